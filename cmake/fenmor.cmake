@@ -1,0 +1,72 @@
+# Helpers that make one static library per source folder and one test executable per test file.
+# Sources are found by pattern, so a new file needs no edit here.
+
+set(FENMOR_LIBRARIES "")
+
+# fenmor_folder_library(folder): static library fenmor_<folder> from every .cpp below <folder>/,
+# except model/main (the program). A folder with no sources yet makes no library.
+function(fenmor_folder_library folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/model/main/")
+  if(NOT sources)
+    return()
+  endif()
+  add_library(fenmor_${folder} STATIC ${sources})
+  target_include_directories(fenmor_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(fenmor_${folder} PUBLIC Threads::Threads)
+  if(OpenMP_CXX_FOUND)
+    target_link_libraries(fenmor_${folder} PUBLIC OpenMP::OpenMP_CXX)
+  endif()
+  if(BLAS_FOUND)
+    target_link_libraries(fenmor_${folder} PUBLIC ${BLAS_LIBRARIES})
+  endif()
+  set(FENMOR_LIBRARIES ${FENMOR_LIBRARIES} fenmor_${folder} PARENT_SCOPE)
+endfunction()
+
+# fenmor_all: every folder library in one link group, because the layers call one another
+# in both directions (the run-time base reports through the run environment and back).
+function(fenmor_link_group)
+  add_library(fenmor_all INTERFACE)
+  target_include_directories(fenmor_all INTERFACE ${PROJECT_SOURCE_DIR})
+  string(REPLACE ";" "," libs "${FENMOR_LIBRARIES}")
+  if(libs)
+    target_link_libraries(fenmor_all INTERFACE "$<LINK_GROUP:RESCAN,${libs}>")
+  endif()
+endfunction()
+
+# One test executable and one CTest entry per tests/<folder>/<module>_test.cpp.
+function(fenmor_add_tests)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  if(support)
+    add_library(fenmor_test_support STATIC ${support})
+    target_link_libraries(fenmor_test_support PUBLIC fenmor_all GTest::gtest)
+    target_include_directories(fenmor_test_support PUBLIC ${PROJECT_SOURCE_DIR})
+  endif()
+  foreach(test IN LISTS tests)
+    get_filename_component(name ${test} NAME_WE)
+    get_filename_component(dir ${test} DIRECTORY)
+    get_filename_component(folder ${dir} NAME)
+    set(target test_${folder}_${name})
+    add_executable(${target} ${test})
+    target_link_libraries(${target} PRIVATE fenmor_all GTest::gtest_main)
+    if(support)
+      target_link_libraries(${target} PRIVATE fenmor_test_support)
+    endif()
+    target_compile_definitions(${target} PRIVATE
+      FENMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      FENMOR_BINARY="$<TARGET_FILE:fenmor>")
+    add_dependencies(${target} fenmor)
+    add_test(NAME ${folder}/${name} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endforeach()
+endfunction()
+
+# One benchmark executable per bench/<name>_bench.cpp.
+function(fenmor_add_benchmarks)
+  file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*_bench.cpp)
+  foreach(bench IN LISTS benches)
+    get_filename_component(name ${bench} NAME_WE)
+    add_executable(bench_${name} ${bench})
+    target_link_libraries(bench_${name} PRIVATE fenmor_all benchmark::benchmark_main)
+  endforeach()
+endfunction()

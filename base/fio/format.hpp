@@ -13,7 +13,7 @@ namespace fio {
 // One value of an output list.
 using OutItem = std::variant<std::int32_t, std::int64_t, float, double, bool, std::string_view>;
 
-// Writes the items under a format specification (the text of a format, enclosing parentheses
+// Writes the items under a format (the text of a format, enclosing parentheses
 // included, such as "(1X,A,I5)"), as a formatted write statement does, and appends the records it
 // makes to records. Returns the status: 0 on success, nonzero for a format that cannot be used or an
 // item that does not match its edit descriptor; iomsg (when given) then receives the message.

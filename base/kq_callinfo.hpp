@@ -1,0 +1,44 @@
+// Module kq_callinfo: the stack of active routine names, with optional call trace and CPU times.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+namespace kq_callinfo {
+
+inline constexpr int max_frames = 1000;
+
+// Opens the stack; reads "--trace=<level>" from the command-line words.
+void init_callinfo(float time_limit, bool trace, std::int32_t mx_dep);
+// rname's identity is the address of its characters: the matching pop must pass the same text object.
+void callinfo_push(std::string_view rname, std::optional<std::int32_t> info_level = std::nullopt);
+void callinfo_pop(std::string_view rname, std::optional<std::int32_t> info_level = std::nullopt);
+// Writes the stack to the terminal, bottom first, then caller when it is not the top name.
+void print_callstack(std::string_view caller);
+void destroy_callinfo();
+// Number of frames on the stack.
+std::int32_t depth();
+// Empties the stack and every record (tests only).
+void reset_for_tests();
+
+// Pushes on construction and pops on destruction: the usual way a routine enters and leaves.
+// While an exception unwinds the frame is popped quietly.
+class Frame {
+ public:
+  explicit Frame(std::string_view rname, std::optional<std::int32_t> info_level = std::nullopt)
+      : rname_(rname), level_(info_level), exceptions_(std::uncaught_exceptions()) {
+    callinfo_push(rname_, level_);
+  }
+  ~Frame() noexcept(false);
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+ private:
+  std::string_view rname_;
+  std::optional<std::int32_t> level_;
+  int exceptions_;
+};
+
+}  // namespace kq_callinfo

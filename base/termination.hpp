@@ -1,0 +1,45 @@
+// Module termination: warnings, the end of every run (kqstop) and fatal errors (error_stop).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace termination {
+
+// Error types of error_stop.
+inline constexpr std::int32_t prog_err_id = 15300;           // misuse by the program (internal error)
+inline constexpr std::int32_t user_err_id = 15500;           // conditions a user can cause
+inline constexpr std::int32_t inp_non_recov_err_id = 17000;  // bad input when the run cannot ask again
+inline constexpr std::int32_t int_write_err_id = 23200;
+inline constexpr std::int32_t end_in_read_err_id = 23500;
+inline constexpr std::int32_t write_err_id = 23600;
+inline constexpr std::int32_t read_err_id = 23700;
+inline constexpr std::int32_t alloc_err_id = 24200;
+inline constexpr std::int32_t dealloc_err_id = 24300;
+
+// While false, error_stop lists neither kept or deleted files nor the call stack.
+inline bool print_file_mess = false;
+
+// Counts warnings: action "in" adds counter to the category, "st" sets it; wtype defaults to "general".
+void kqwrn(std::string_view action, std::int32_t counter, std::optional<std::string_view> wtype = std::nullopt);
+
+// Ends the run: settles files, prints the closing lines and the warning summary, then throws RunEnd
+// with status 4 after an internal error, 2 for a final message beginning "E2", 1 for "E", else 0.
+[[noreturn]] void kqstop(std::string_view errmes);
+
+// Reports a fatal problem and ends the run through kqstop; returns only in the cases that allow it
+// (bad input while the program may ask again, and the active survivable special handlings).
+void error_stop(std::string_view caller,
+                std::string_view errmes,
+                std::int32_t error_type,
+                std::optional<std::int32_t> iostatus = std::nullopt,
+                std::optional<std::int32_t> unit_nr = std::nullopt);
+
+// The lines " ", "(ERROR RETURN FROM ROUTINE:" caller ")" and "(" errmes ")".
+void print_original_err_format(std::string_view caller, std::string_view errmes);
+
+// Forgets every warning and special state (tests only).
+void reset_for_tests();
+
+}  // namespace termination

@@ -1,0 +1,164 @@
+// Message output: modes, the LOG channel, escapes, soft breaks, comment prefixes and NUL characters.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "base/console.hpp"
+#include "base/error_text.hpp"
+#include "base/kq_output.hpp"
+#include "base/run_end.hpp"
+#include "env/kqrun.hpp"
+#include "tests/support/fresh_state.hpp"
+
+namespace {
+
+std::map<int, std::vector<std::string>> unit_lines;
+int capture_unit(std::int32_t unit, std::string_view line) {
+  unit_lines[unit].emplace_back(line);
+  return 0;
+}
+
+// Joins the pieces (keeps GCC 12's false -Wrestrict on string + string out of the way).
+std::string cat(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const auto& p : parts) out += p;
+  return out;
+}
+
+class KqOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_support::fresh_run_state();
+    unit_lines.clear();
+    kq_output::set_unit_line_writer(&capture_unit);
+    console::install(&cap);
+  }
+  void TearDown() override {
+    console::install(nullptr);
+    kq_output::set_unit_line_writer(nullptr);
+  }
+  void set_log(char ch, int unit) {
+    ErrorText e;
+    kqslog(true, unit, std::string(1, ch), e);
+  }
+  console::CapturingConsole cap;
+};
+
+struct Case {
+  const char* message;
+  std::vector<std::string> terminal;
+};
+
+TEST_F(KqOutput, MessagesToTheTerminal) {
+  const Case cases[] = {
+      {"", {" "}},
+      {"abc\\\\n", {" abc", "  "}},
+      {"\\\\n", {" ", "  "}},
+      {"! a\\\\nb", {" ! a", "  !b"}},
+      {"! a\\\\n!b", {" ! a", " !b"}},
+      {"a\\\\nb", {" a", " b"}},
+      {"50\\\\% done", {" 50% done"}},
+      {"\\\\\\n", {" \\n"}},
+      {"a\\\\tb\\\\fc", {" a\tb\fc"}},
+      {"keep \\\\q", {" keep \\\\q"}},
+      {"trail   ", {" trail"}},
+      {"a  \\\\nb", {" a  ", " b"}},
+  };
+  for (const auto& c : cases) {
+    cap.terminal.clear();
+    kq_output::kq_to_out_1('t', 0, m_str::str(c.message));
+    EXPECT_EQ(cap.terminal, c.terminal) << c.message;
+  }
+}
+
+TEST_F(KqOutput, SoftBreaks) {
+  // First backslash at position 110: removed; at 111: a line break.
+  const std::string at110 = cat({std::string(109, 'a'), "\\\\b", "z"});
+  kq_output::kq_to_out_1('t', 0, m_str::str(at110));
+  ASSERT_EQ(cap.terminal.size(), 1u);
+  EXPECT_EQ(cap.terminal[0], cat({" ", std::string(109, 'a'), "z"}));
+  cap.terminal.clear();
+  const std::string at111 = cat({std::string(110, 'a'), "\\\\b", "z"});
+  kq_output::kq_to_out_1('t', 0, m_str::str(at111));
+  ASSERT_EQ(cap.terminal.size(), 2u);
+  EXPECT_EQ(cap.terminal[1], " z");
+  // After a break at 120, the next soft break breaks only from 231 on.
+  cap.terminal.clear();
+  std::string two = cat({std::string(119, 'a'), "\\\\b", std::string(107, 'b'), "\\\\b", "c"});
+  kq_output::kq_to_out_1('t', 0, m_str::str(two));
+  EXPECT_EQ(cap.terminal.size(), 2u);  // second soft break at 230: removed
+  cap.terminal.clear();
+  two = cat({std::string(119, 'a'), "\\\\b", std::string(108, 'b'), "\\\\b", "c"});
+  kq_output::kq_to_out_1('t', 0, m_str::str(two));
+  EXPECT_EQ(cap.terminal.size(), 3u);  // at 231: breaks
+  // A comment message gets its prefix after a soft break, unless the rest is blank or a comment.
+  cap.terminal.clear();
+  kq_output::kq_to_out_1('t', 0, m_str::str(cat({"!", std::string(110, 'a'), "\\\\b", "z"})));
+  ASSERT_EQ(cap.terminal.size(), 2u);
+  EXPECT_EQ(cap.terminal[1], "  !z");
+  cap.terminal.clear();
+  kq_output::kq_to_out_1('t', 0, m_str::str(cat({"!", std::string(110, 'a'), "\\\\b", "!z"})));
+  EXPECT_EQ(cap.terminal[1], " !z");
+}
+
+TEST_F(KqOutput, ModesAndLogChannel) {
+  kq_output::kq_to_out_1('f', 12, m_str::str("to file\\\\n"));
+  EXPECT_EQ(unit_lines[12], (std::vector<std::string>{"to file", " "}));
+  EXPECT_TRUE(cap.terminal.empty());
+  kq_output::kq_to_out_1('u', 0, m_str::str("as t"));
+  EXPECT_EQ(cap.terminal, std::vector<std::string>{" as t"});
+  kq_output::kq_to_out_1('u', 13, m_str::str("as f"));
+  EXPECT_EQ(unit_lines[13], std::vector<std::string>{"as f"});
+  kq_output::kq_to_out_1('f', 14, m_str::str(""));
+  EXPECT_EQ(unit_lines[14], std::vector<std::string>{""});
+
+  set_log('l', 60);
+  cap.terminal.clear();
+  kq_output::kq_to_out_1('t', 0, m_str::str("log only"));
+  EXPECT_TRUE(cap.terminal.empty());
+  EXPECT_EQ(unit_lines[60], std::vector<std::string>{" log only"});
+  set_log('b', 60);
+  kq_output::kq_to_out('b', 15, "both", " and unit");
+  EXPECT_EQ(cap.terminal, std::vector<std::string>{" both and unit"});
+  EXPECT_EQ(unit_lines[60].back(), " both and unit");
+  EXPECT_EQ(unit_lines[15], std::vector<std::string>{"both and unit"});
+}
+
+TEST_F(KqOutput, NulCharactersAreReplacedAndAnnounced) {
+  std::string msg = "one\\\\ntw";
+  msg.push_back('\0');
+  msg += "o\\\\nthree";
+  kq_output::kq_to_out_1('t', 0, m_str::str(msg));
+  ASSERT_EQ(cap.terminal.size(), 4u);
+  EXPECT_EQ(cap.terminal[0], " one");
+  EXPECT_EQ(cap.terminal[1], std::string(" Found control character NULL in the following line. Replaced them with ") +
+                                 static_cast<char>(164));
+  EXPECT_EQ(cap.terminal[2], std::string(" tw") + static_cast<char>(164) + "o");
+  EXPECT_EQ(cap.terminal[3], " three");
+}
+
+TEST_F(KqOutput, BadModesStopAtOnce) {
+  const std::pair<char, const char*> cases[] = {
+      {'f', "unit 0 and output type f causes fatal error"},
+      {'b', "unit 0 and output type b causes fatal error"},
+      {'x', "ERROR: unknown output mode in kq_output"},
+  };
+  for (const auto& [mode, text] : cases) {
+    cap.err.clear();
+    try {
+      kq_output::kq_to_out_1(mode, 0, m_str::str("m"));
+      ADD_FAILURE() << mode;
+    } catch (const RunEnd& e) {
+      EXPECT_NE(e.status, 0);
+      EXPECT_EQ(cap.err, std::string("STOP ") + text + "\n");
+    }
+  }
+}
+
+TEST_F(KqOutput, DebugLines) {
+  kq_output::kq_to_debug2("x=", m_str::str_from_int(3));
+  EXPECT_EQ(cap.terminal, std::vector<std::string>{" >>>DEBUG: x=3"});
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// The reset of process-wide state used by the tests.
+#include "tests/support/fresh_state.hpp"
+
+#include "base/error_text.hpp"
+#include "base/kq_callinfo.hpp"
+#include "base/termination.hpp"
+#include "env/kqbas1_variables.hpp"
+#include "env/kqrun.hpp"
+
+namespace test_support {
+
+void fresh_run_state() {
+  kqrun_reset();
+  kq_callinfo::reset_for_tests();
+  termination::reset_for_tests();
+  kqbas1_variables::reset_for_tests();
+  ErrorText e;
+  kqslog(false, 0, "", e);
+  kqssil(false, e);
+  kqsstp(false);
+}
+
+}  // namespace test_support

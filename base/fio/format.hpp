@@ -26,6 +26,9 @@ using OutItem = std::variant<std::int32_t, std::int64_t, float, double, bool, st
 // item that does not match its edit descriptor; iomsg (when given) then receives the message (for a
 // fault at a place in the format: the message, the format's first 80 characters and a caret line,
 // separated by line ends, as GNU Fortran gives it). On failure no record is appended.
+// Each edit descriptor takes its own type (I integers, F/E/ES/EN/D reals, L logicals, A texts; G any).
+// Tn, TLn, TRn and nX follow the standard: T counts from the record's start, TL and TR from the
+// current position, even after an X (where GNU Fortran carries pending X skips past a T).
 int write_formatted(std::string_view format,
                     std::span<const OutItem> items,
                     std::vector<std::string>& records,

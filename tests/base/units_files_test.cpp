@@ -159,6 +159,36 @@ TEST_F(Files, NewFailsWhenTheTestRecordCannotBeWritten) {
   EXPECT_EQ(sleeps->calls, 3);
 }
 
+// Failing the Nth operation of each kind, N = 1, 2, ... until none fails: every outcome is an open
+// file or a listed reason, and a new file never keeps the test record.
+TEST_F(Files, NewFileUnderCountedFailures) {
+  using Op = fio::testing::Op;
+  const std::int32_t u = new_unit();
+  for (Op op : {Op::open, Op::close, Op::write, Op::inquire}) {
+    int tried = 0;
+    for (int n = 1; n < 50; ++n, ++tried) {
+      SCOPED_TRACE(static_cast<int>(op) * 100 + n);
+      fio::testing::fail_operations(op, n);
+      const bool ok = open_seq(u, "c.bin", "new", "unformatted");
+      const bool fired = fio::testing::failures_injected(op) > 0;
+      fio::testing::fail_operations(op, 0);
+      if (ok) {
+        EXPECT_EQ(fio::inquire_file("c.bin").number, u);
+        EXPECT_EQ(fio::inquire_unit(u).size, 0);
+        clseq(u, "keep", errmes);
+        EXPECT_TRUE(errmes.blank());
+      } else {
+        EXPECT_THAT((std::vector<int>{0, 1, 3}), ::testing::Contains(oseq.omess));
+      }
+      if (!fired) {  // the Nth operation was never reached: every count has been tried
+        EXPECT_TRUE(ok);
+        break;
+      }
+    }
+    EXPECT_GE(tried, 1);  // at least one operation of the kind was failed
+  }
+}
+
 TEST_F(Files, ClfileTempCopiesStatusWordsAndRetries) {
   const std::int32_t u = new_unit();
   ASSERT_TRUE(open_seq(u, "tmp.bin", "new", "unformatted"));

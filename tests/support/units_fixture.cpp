@@ -7,7 +7,6 @@
 
 #include "base/fio/fio.hpp"
 #include "base/kq_files.hpp"
-#include "base/kq_output.hpp"
 #include "base/kq_units.hpp"
 #include "base/run_end.hpp"
 #include "env/kqrun.hpp"
@@ -16,7 +15,6 @@
 std::map<std::int32_t, UnitsTest::Registered> UnitsTest::registered;
 
 namespace {
-int unit_line(std::int32_t unit, std::string_view line) { return fio::write_line(unit, line); }
 void add_handle(std::int32_t unit, std::string_view desc, std::string_view action, std::string_view name) {
   UnitsTest::registered[unit] = {std::string(desc), std::string(action), std::string(name)};
 }
@@ -28,7 +26,6 @@ void UnitsTest::SetUp() {
   kqsefo(false);  // the start-up default
   fio::testing::reset();
   console::install(&cap);
-  kq_output::set_unit_line_writer(&unit_line);
   kq_files::Links links;
   links.add_file_handle = &add_handle;
   links.delete_file_handle = &delete_handle;
@@ -47,7 +44,6 @@ void UnitsTest::TearDown() {
   std::filesystem::current_path(previous_dir);
   delete sleeps;
   kq_files::set_links({});
-  kq_output::set_unit_line_writer(nullptr);
   console::install(nullptr);
 }
 

@@ -1,0 +1,49 @@
+// Stand-ins used by registration and writing: the file index of open units, unit streams, the echo setting.
+#pragma once
+
+// Each service here is a stand-in until the owning module lands (the file index of the header array
+// engine, its unit streams over the record I/O layer, and the run-control accessor kqeha). The
+// names carry the har3_standins namespace so that the owning modules can land beside them.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "base/error_text.hpp"
+#include "base/fixed_text.hpp"
+#include "base/m_str.hpp"
+#include "har/header_records.hpp"
+#include "har/record_stream.hpp"
+
+namespace har3_standins {
+
+// The unit's header dictionary (20 buckets, "HINDEX", insertion order): header name -> record.
+using dict_str_header_index = har_dicts::record_dict<header_index_types::header_index>;
+
+// Gives the unit a new, empty header dictionary, dropping an earlier one.
+void ensure_har_file_index(std::int32_t unitnr);
+// Drops the unit's header dictionary (a unit without one is ignored).
+void remove_har_file_index(std::int32_t unitnr);
+// The record of a header (name trimmed); with should_generate a missing header is created, a name
+// longer than four characters getting a generated four-byte file name. Stops: "Unit not in Index",
+// "Header <name> not on file".
+void get_header_index(std::int32_t unitnr,
+                      std::string_view header,
+                      header_index_types::header_index_ptr& hindex,
+                      bool should_generate);
+// The names of the unit's headers in insertion order.
+std::vector<m_str::str> headers_on_file(std::int32_t unitnr);
+
+// The byte stream of a unit: tests attach a memory stream; a unit without one stops the run.
+void attach_stream(std::int32_t unitnr, std::shared_ptr<har_io::ByteStream> stream, std::string_view file_name = "");
+har_io::ByteStream& unit_stream(std::int32_t unitnr);
+std::string_view unit_file_name(std::int32_t unitnr);
+
+// The header-echo setting EHA from run-control flag 13: "on" (y), "off" (n), "local" (l).
+void kqeha(FixedText<5>& eha, ErrorText& errmes);
+
+// Forgets every index and attached stream.
+void reset_for_tests();
+
+}  // namespace har3_standins

@@ -2,6 +2,7 @@
 #include "base/kq_callinfo.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "base/console.hpp"
@@ -50,11 +51,6 @@ void trace_line(std::string_view text) {
   console::current().stdout_write(line);
 }
 
-std::string seconds_text(std::int32_t ms) {
-  const std::string_view t = m_str::str_from_re(static_cast<float>(ms) / 1000.0f, "F13.3").view();
-  const std::size_t first = t.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(trim_right(t.substr(first)));
-}
 
 // Reads the level of a "--trace=" word; a missing or non-integer level is a user's error.
 std::int32_t trace_level(std::string_view word) {
@@ -70,6 +66,13 @@ std::int32_t trace_level(std::string_view word) {
 }  // namespace
 
 const callinfo& cinfo_ref() { return cinfo; }
+
+std::string seconds_text(float seconds) {
+  // For a non-negative value that fits the field, "%.3f" is the F edit descriptor's text exactly.
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(seconds));
+  return buf;
+}
 
 void init_callinfo(float time_limit, bool, std::int32_t mx_dep) {
   cinfo.routine_id_dict = kq_dict_str_int::create_dict(50, "routine_to_id");
@@ -173,7 +176,8 @@ void callinfo_pop(std::string_view rname, std::optional<std::int32_t> info_level
 
   if (cinfo.trace && depth_popped <= cinfo.tr_mx_depth)
     trace_line(std::to_string(depth_popped) + " " + std::string(static_cast<std::size_t>(3 * depth_popped), '<') +
-               std::string(name.view()) + " Time: " + seconds_text(now - inc_start) + "/" + seconds_text(now - ex_start));
+               std::string(name.view()) + " Time: " + seconds_text(static_cast<float>(now - inc_start) / 1000.0f) + "/" +
+               seconds_text(static_cast<float>(now - ex_start) / 1000.0f));
 }
 
 void print_callstack(std::string_view caller) {

@@ -44,10 +44,8 @@ bool summarise(Summary& s, bool report) {
 
 // F12.3 text, left-adjusted and trimmed, then right-aligned in 12 characters (never cut).
 std::string column(float seconds) {
-  std::string_view t = m_str::str_from_re(seconds, "F12.3").view();
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  t = trim_right(t);
-  return std::string(t.size() < 12 ? 12 - t.size() : 0, ' ') + std::string(t);
+  const std::string t = seconds_text(seconds);
+  return std::string(t.size() < 12 ? 12 - t.size() : 0, ' ') + t;
 }
 
 std::string count_column(std::int32_t n) {

@@ -1,6 +1,8 @@
 // Chained hash dictionaries dict_str_int and dict_ivec_ivec.
 #include "base/kq_dicts.hpp"
 
+#include "base/joaat.hpp"
+
 #include <algorithm>
 
 #include "base/kq_output.hpp"
@@ -135,16 +137,7 @@ auto same_key(std::span<const std::int32_t> key) {
 }  // namespace
 
 std::int64_t joaat_hash(std::span<const std::int32_t> key) {
-  std::uint32_t h = 0;
-  for (std::int32_t v : key) {
-    h += static_cast<std::uint32_t>(v);
-    h += h << 10;
-    h ^= h >> 6;
-  }
-  h += h << 3;
-  h ^= h >> 11;
-  h += h << 15;
-  return static_cast<std::int64_t>(h);
+  return joaat_hash_of(key, [](std::int32_t v) { return v; });
 }
 
 dict_ivec_ivec create_dict(std::int32_t keydim, std::int32_t valdim, std::optional<std::int32_t> volume,

@@ -6,6 +6,7 @@
 #include "base/termination.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "env/kqrun.hpp"
+#include "har/read_write_error_handler.hpp"
 
 namespace test_support {
 
@@ -14,6 +15,7 @@ void fresh_run_state() {
   kq_callinfo::reset_for_tests();
   termination::reset_for_tests();
   kqbas1_variables::reset_for_tests();
+  read_write_error_handler::reset_for_tests();
   ErrorText e;
   kqslog(false, 0, "", e);
   kqssil(false, e);

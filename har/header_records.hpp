@@ -37,18 +37,18 @@ struct data_container {
 
 // What set_data attaches: the first array present is taken, in the order of the members.
 struct data_args {
-  std::optional<FArrayView<float, 1>> rdat;
-  std::optional<FArrayView<double, 1>> ddat;
-  std::optional<FArrayView<std::int32_t, 1>> idat;
-  std::optional<FArrayView<std::int64_t, 1>> qdat;
-  std::optional<FArrayView<bool, 1>> ldat;
-  std::optional<FArrayView<char, 1>> cdat;
-  std::optional<FArrayView<m_str::str, 1>> strdat;
-  std::optional<bool> should_release;
-  std::optional<std::vector<std::int32_t>> data_dim;
-  indexing_types::indexer_ptr index;   // null = absent
-  std::optional<std::int32_t> c_len;
-  std::shared_ptr<void> storage;       // owner of the array handed over with should_release
+  std::optional<FArrayView<float, 1>> rdat{};
+  std::optional<FArrayView<double, 1>> ddat{};
+  std::optional<FArrayView<std::int32_t, 1>> idat{};
+  std::optional<FArrayView<std::int64_t, 1>> qdat{};
+  std::optional<FArrayView<bool, 1>> ldat{};
+  std::optional<FArrayView<char, 1>> cdat{};
+  std::optional<FArrayView<m_str::str, 1>> strdat{};
+  std::optional<bool> should_release{};
+  std::optional<std::vector<std::int32_t>> data_dim{};
+  indexing_types::indexer_ptr index{};   // null = absent
+  std::optional<std::int32_t> c_len{};
+  std::shared_ptr<void> storage{};       // owner of the array handed over with should_release
 };
 
 // Attaches one array to a container (clearing what it held).

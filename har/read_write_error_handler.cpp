@@ -1,6 +1,7 @@
 // Module read_write_error_handler: record checks with the engine's two-line report.
 #include "har/read_write_error_handler.hpp"
 
+#include "base/fio/fio.hpp"
 #include "base/kq_output.hpp"
 #include "base/termination.hpp"
 
@@ -56,6 +57,12 @@ m_str::str quoted(std::string_view s) {
 void set_error_text(std::string_view file_name, std::string_view header) {
   filename = quoted(file_name);
   headname = quoted(header);
+}
+
+void set_error_info(std::int32_t unitnr, std::string_view header) {
+  std::string name = fio::inquire_unit(unitnr).name;
+  if (name.size() > 300) name.resize(300);
+  set_error_text(name, header);
 }
 
 void reset_for_tests() {

@@ -27,8 +27,9 @@ void check_write(std::string_view caller, std::int32_t line, std::int32_t ios);
 // damaged file with the same two lines as check_read when it does not hold.
 void check_data(std::string_view caller, std::int32_t line, bool holds, std::string_view errmes);
 
-// Stores the file's full name and the header's name for later reports (the unit form arrives with
-// the file layer).
+// Stores the unit's file name (up to 300 characters) and the header's name for later reports.
+void set_error_info(std::int32_t unitnr, std::string_view header);
+// The same with the file name given.
 void set_error_text(std::string_view file_name, std::string_view header);
 
 // Messages of the checks.

@@ -257,13 +257,6 @@ TEST_F(NumericBlocks, WriterCountChecks) {
               "write failure");
 }
 
-// Damaged blocks, each read full or sparse into 4 reals, with the one message it must give.
-struct Damage {
-  const char* what;
-  std::vector<std::byte> bytes;
-  bool sparse;
-  const char* message;
-};
 
 TEST_F(NumericBlocks, DamagedBlocksGiveTheirMessage) {
   const Rec full4 = Rec().head(1, 4, 1).f4(1).f4(2).f4(3).f4(4);

@@ -80,6 +80,14 @@ inline std::vector<Framed> records(const std::vector<std::byte>& bytes) {
   return out;
 }
 
+// A damaged block, read full or sparse, with the one message it must give.
+struct Damage {
+  const char* what;
+  std::vector<std::byte> bytes;
+  bool sparse;
+  const char* message;
+};
+
 // A walk over a whole array of the given extents.
 inline indexing_types::indexer_ptr whole(std::vector<std::int32_t> dims) {
   indexing_types::indexer_ptr d;

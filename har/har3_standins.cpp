@@ -7,6 +7,7 @@
 #include "base/run_end.hpp"
 #include "base/termination.hpp"
 #include "env/kqrun.hpp"
+#include "har/har_unit_stream.hpp"
 #include "har/header_register_index.hpp"
 #include "har/header_writer_v1_data.hpp"
 #include "har/read_write_error_handler.hpp"
@@ -78,18 +79,16 @@ void attach_stream(std::int32_t unitnr, std::shared_ptr<har_io::ByteStream> stre
   stream_table()[unitnr] = attached{std::move(stream), std::string(file_name)};
 }
 
-har_io::ByteStream& unit_stream(std::int32_t unitnr) {
+std::shared_ptr<har_io::ByteStream> unit_stream(std::int32_t unitnr) {
   auto it = stream_table().find(unitnr);
-  if (it == stream_table().end() || !it->second.stream) {
-    error_stop("unit_stream", "E-Unit has no header array stream", prog_err_id);
-    throw RunEnd{4};
-  }
-  return *it->second.stream;
+  if (it != stream_table().end() && it->second.stream) return it->second.stream;
+  return std::make_shared<har_io::UnitStream>(unitnr);
 }
 
-std::string_view unit_file_name(std::int32_t unitnr) {
+void set_error_context(std::int32_t unitnr, std::string_view header) {
   auto it = stream_table().find(unitnr);
-  return it == stream_table().end() ? std::string_view() : std::string_view(it->second.file_name);
+  if (it != stream_table().end()) read_write_error_handler::set_error_text(it->second.file_name, header);
+  else read_write_error_handler::set_error_info(unitnr, header);
 }
 
 void kqeha(FixedText<5>& eha, ErrorText& errmes) {

@@ -2,7 +2,7 @@
 #pragma once
 
 // Each service here is a stand-in until the owning module lands (the file index of the header array
-// engine, its unit streams over the record I/O layer, and the run-control accessor kqeha). The
+// engine, memory streams in place of units for tests, and the run-control accessor kqeha). The
 // names carry the har3_standins namespace so that the owning modules can land beside them.
 
 #include <cstdint>
@@ -35,10 +35,12 @@ void get_header_index(std::int32_t unitnr,
 // The names of the unit's headers in insertion order.
 std::vector<m_str::str> headers_on_file(std::int32_t unitnr);
 
-// The byte stream of a unit: tests attach a memory stream; a unit without one stops the run.
+// The byte stream of a unit: a memory stream attached by a test, else a new stream over the unit
+// opened with stream access through the record I/O layer.
 void attach_stream(std::int32_t unitnr, std::shared_ptr<har_io::ByteStream> stream, std::string_view file_name = "");
-har_io::ByteStream& unit_stream(std::int32_t unitnr);
-std::string_view unit_file_name(std::int32_t unitnr);
+std::shared_ptr<har_io::ByteStream> unit_stream(std::int32_t unitnr);
+// The error context of the record checks: the unit's file name and the header name.
+void set_error_context(std::int32_t unitnr, std::string_view header);
 
 // The header-echo setting EHA from run-control flag 13: "on" (y), "off" (n), "local" (l).
 void kqeha(FixedText<5>& eha, ErrorText& errmes);

@@ -84,7 +84,7 @@ void set_hinfo_data_onfile(har_io::ByteStream& s, header_info& h) {
   h.onfile_dim = std::move(dims);
 }
 
-void set_hinfo_data_onfile(std::int32_t unitnr, header_info& h) { set_hinfo_data_onfile(har3_standins::unit_stream(unitnr), h); }
+void set_hinfo_data_onfile(std::int32_t unitnr, header_info& h) { set_hinfo_data_onfile(*har3_standins::unit_stream(unitnr), h); }
 
 bool v1_keeps_names(const header_index& hx) {
   if (header_info_ptr hn = hx.hinfo_dict->get(str("HNAM")); hn && trim_right(first_string(*hn)).size() > 4) return false;
@@ -353,12 +353,13 @@ void write_header_to_file(std::int32_t unitnr, std::string_view header, std::opt
   }
   header_index& hx = *hindex;
   if (forced_hversion) hx.headerversion = *forced_hversion;
-  har_io::ByteStream& s = har3_standins::unit_stream(unitnr);
+  const std::shared_ptr<har_io::ByteStream> stream = har3_standins::unit_stream(unitnr);
+  har_io::ByteStream& s = *stream;
   s.seek(1);
   const std::int64_t p = s.remaining() + 1;
   s.seek(p);
   const std::string name = field(hx.header_name.view(), 4);
-  read_write_error_handler::set_error_text(har3_standins::unit_file_name(unitnr), name);
+  har3_standins::set_error_context(unitnr, name);
   hx.pos = p;
   // Name: [L = 4][name ch4][L]
   std::vector<std::byte> rec;

@@ -1,0 +1,105 @@
+// The report line of a header read or written and the size text of an array.
+#include "har/rprwhsv3.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "base/fixed_text.hpp"
+#include "base/kq_callinfo.hpp"
+#include "base/kq_output.hpp"
+#include "base/termination.hpp"
+#include "har/header_register_index.hpp"
+
+namespace {
+void fail(std::string_view routine, std::string_view text, ErrorText& errmes) {
+  errmes = text;
+  termination::error_stop(routine, text, termination::prog_err_id);
+}
+}  // namespace
+
+void kqcxsz2i8(std::int32_t& acdim, std::span<const std::int64_t> dimarray, std::span<char> chr, std::int32_t& lchar,
+               ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQCXSZ2I8");
+  errmes = "";
+  const std::int32_t given = static_cast<std::int32_t>(std::min<std::size_t>(dimarray.size(), 15));
+  if (acdim < 0) {
+    acdim = 0;
+    for (std::int32_t d = 1; d <= given; ++d) {
+      const std::int64_t v = dimarray[static_cast<std::size_t>(d - 1)];
+      if (v == 0 || v >= 2) acdim = d;
+    }
+  }
+  acdim = std::min(acdim, given);
+  std::fill(chr.begin(), chr.end(), ' ');
+  if (acdim == 0) {
+    if (!chr.empty()) chr[0] = '1';
+    lchar = 1;
+    acdim = 1;
+    return;
+  }
+  std::size_t p = 0;
+  for (std::int32_t d = 1; d <= acdim; ++d) {
+    if (d > 1) {
+      if (p >= chr.size()) return fail("KQCXSZ2I8", "E-CHAR is not long enough (case 1)", errmes);
+      chr[p++] = 'x';
+    }
+    const std::string digits = std::to_string(dimarray[static_cast<std::size_t>(d - 1)]);
+    if (p + digits.size() > chr.size()) return fail("KQCXSZ2I8", "E-CHAR is not long enough (case 2)", errmes);
+    std::copy(digits.begin(), digits.end(), chr.begin() + static_cast<std::ptrdiff_t>(p));
+    p += digits.size();
+  }
+  lchar = static_cast<std::int32_t>(p);
+}
+
+void rprwhsv3(std::string_view act, std::string_view type, std::int32_t nsize, std::span<const std::int64_t> size,
+              std::int32_t stringlength, bool rphead, std::string_view header, std::int32_t linwid, ErrorText& errmes) {
+  kq_callinfo::Frame frame("RPRWHSV3");
+  errmes = "";
+  FixedText<5> eha;
+  har3_standins::kqeha(eha, errmes);
+  if (eha == "off") return;
+  if (act.size() != 1 || type.size() != 1) return fail("RPRWHSV3", "E-length error", errmes);
+  std::string line;
+  if (act == "r") line = "(Read ";
+  else if (act == "w") line = "(Written ";
+  else return fail("RPRWHSV3", "E-ACT or TYPE incorrect", errmes);
+  switch (type[0]) {
+    case 'r': line += "real array, size "; break;
+    case 's': line += "real (single) array, size "; break;
+    case 'd': line += "real (double) array, size "; break;
+    case 'i': line += "integer array, size "; break;
+    case 'c': line += "array of strings, each of length " + std::to_string(stringlength) + ", size "; break;
+    default: return fail("RPRWHSV3", "E-ACT or TYPE incorrect", errmes);
+  }
+  std::array<std::int64_t, 15> sizes{};
+  sizes.fill(1);
+  for (std::int32_t d = 0; d < std::min<std::int32_t>(nsize, 15) && d < static_cast<std::int32_t>(size.size()); ++d)
+    sizes[static_cast<std::size_t>(d)] = size[static_cast<std::size_t>(d)];
+  // The size text has the room left in the 200-character line.
+  std::string room(200 > line.size() ? 200 - line.size() : 0, ' ');
+  std::int32_t acdim = -1, lchar = 0;
+  kqcxsz2i8(acdim, sizes, room, lchar, errmes);
+  line += room.substr(0, static_cast<std::size_t>(lchar));
+  if (rphead) {
+    const std::size_t l = std::max<std::size_t>(1, trim_right(header).size());
+    if (static_cast<std::int64_t>(line.size() + l) >= linwid - 1) return fail("RPRWHSV3", "E-LINWID too small", errmes);
+    std::string name(header.substr(0, std::min(l, header.size())));
+    name.resize(l, ' ');
+    line += ", header \"" + name + "\"";
+  }
+  line += ".)";
+  kq_output::kq_to_out_1('t', 0, std::string_view(trim_right(line)));
+}
+
+void rprwhs(std::string_view act, std::string_view type, std::int32_t nsize, std::span<const std::int32_t> size, bool rphead,
+            std::string_view header, std::int32_t linwid, ErrorText& errmes) {
+  kq_callinfo::Frame frame("RPRWHS");
+  errmes = "";
+  if (type != "r" && type != "i") return fail("RPRWHS", std::string("E-Unexpected TYPE: ") + std::string(type), errmes);
+  std::array<std::int64_t, 15> sizes{};
+  sizes.fill(1);
+  for (std::int32_t d = 0; d < std::min<std::int32_t>(nsize, 15) && d < static_cast<std::int32_t>(size.size()); ++d)
+    sizes[static_cast<std::size_t>(d)] = size[static_cast<std::size_t>(d)];
+  rprwhsv3(act, type, 15, sizes, 1, rphead, header, linwid, errmes);
+}

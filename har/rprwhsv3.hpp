@@ -1,0 +1,38 @@
+// The report line of a header read or written (rprwhsv3, rprwhs) and the size text (kqcxsz2i8).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "base/error_text.hpp"
+
+// The sizes 1..acdim of dimarray (15 entries) in decimal joined by "x" ("1" for none) into chr, its
+// length into lchar. acdim < 0 asks for the count: the last size that is not 1 (0 counts). Stops
+// with "E-CHAR is not long enough (case 1)" (an "x") or "(case 2)" (a size) when chr is too short.
+void kqcxsz2i8(std::int32_t& acdim,
+               std::span<const std::int64_t> dimarray,
+               std::span<char> chr,
+               std::int32_t& lchar,
+               ErrorText& errmes);
+
+// Writes "(Read ..." or "(Written ..." with the kind, the sizes and optionally the header to the
+// terminal and LOG, unless the header echo setting is "off".
+void rprwhsv3(std::string_view act,                 // "r" read, "w" written
+              std::string_view type,                // r s d i c
+              std::int32_t nsize,                   // sizes given
+              std::span<const std::int64_t> size,   // up to 15 sizes
+              std::int32_t stringlength,            // for "c"
+              bool rphead,                          // name the header
+              std::string_view header,
+              std::int32_t linwid,                  // the line stays below linwid - 1 with the name
+              ErrorText& errmes);
+// The same with 4-byte sizes, types "r" and "i" only.
+void rprwhs(std::string_view act,
+            std::string_view type,
+            std::int32_t nsize,
+            std::span<const std::int32_t> size,
+            bool rphead,
+            std::string_view header,
+            std::int32_t linwid,
+            ErrorText& errmes);

@@ -49,15 +49,6 @@ std::int32_t determine_mem_cont_dim(std::int32_t acdim, std::span<const std::int
   return n;
 }
 
-}  // namespace har_data_write_methods
-
-namespace har_copy {
-
-namespace {
-
-using termination::error_stop;
-constexpr std::int32_t err = termination::prog_err_id;
-
 // The subscripts the selection takes in dimension d lie in 1..limit(d): mapped ones each, others
 // as the run offset .. offset + count - 1.
 bool selection_inside(std::int32_t acdim, const std::vector<indexing_types::mappings>& mapping,
@@ -73,6 +64,15 @@ bool selection_inside(std::int32_t acdim, const std::vector<indexing_types::mapp
   }
   return true;
 }
+
+}  // namespace har_data_write_methods
+
+namespace har_copy {
+
+namespace {
+
+using termination::error_stop;
+constexpr std::int32_t err = termination::prog_err_id;
 
 std::vector<std::int32_t> as_i4(std::span<const std::int64_t> v, std::int32_t n) {
   std::vector<std::int32_t> out(static_cast<std::size_t>(n));
@@ -106,9 +106,9 @@ void copy_any(std::string_view name, std::int32_t acdim, std::string_view copyst
   // outside the input, no write outside the output.
   std::int64_t in_size = 1;
   for (std::int32_t d = 0; d < acdim; ++d) in_size *= dimarray[static_cast<std::size_t>(d)];
-  if (!selection_inside(acdim, mapping, offset, numtousearray, dimarray) || in_size > static_cast<std::int64_t>(array.size()))
+  if (!har_data_write_methods::selection_inside(acdim, mapping, offset, numtousearray, dimarray) || in_size > static_cast<std::int64_t>(array.size()))
     return error_stop(name, "Mapped subscript out of range input Carray", err);
-  if (gaps && !selection_inside(acdim, mapping, offset, numtousearray, dimoutarray))
+  if (gaps && !har_data_write_methods::selection_inside(acdim, mapping, offset, numtousearray, dimoutarray))
     return error_stop(name, "Out of range COutarray", err);
   std::int64_t room = total;
   if (gaps) {

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "har/indexing_types.hpp"
 
 // Every member takes, in order (per-dimension spans have at least acdim entries, usually 15):
 //   acdim         dimensions of the copy (0 to 15)
@@ -103,5 +106,13 @@ std::int32_t determine_mem_cont_dim(std::int32_t acdim,
                                     std::span<const std::int64_t> dimarray,
                                     std::span<const std::int32_t> nssmap,
                                     std::span<const std::int64_t> stposarray);
+
+// True when every subscript the selection takes lies in 1..limit(d): each mapped one, and the run
+// offset(d) .. offset(d) + count(d) - 1 of the others (offset and mapping from process_mapping).
+bool selection_inside(std::int32_t acdim,
+                      const std::vector<indexing_types::mappings>& mapping,
+                      const std::vector<std::int64_t>& offset,
+                      std::span<const std::int64_t> count,
+                      std::span<const std::int64_t> limit);
 
 }  // namespace har_data_write_methods

@@ -116,6 +116,8 @@ void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data
   FixedText<10> role10;
   role10 = role ? *role : std::string_view("DATA");
   char file_type = data_type;
+  // Strings go to the file as characters: "c" is the only file type for them.
+  if (data_type == 's') file_type = 'c';
   if (data_type == 'd' && !setting_always()) file_type = 'r';
   else if (data_type == 'd') hx.headerversion = 3;
   header_info_ptr h;

@@ -138,7 +138,10 @@ std::optional<std::string> resolve(const PathContext& c, std::string_view direct
 void kqflpn_platform(std::string_view platform, char sep, std::string_view directoryname,
                      std::string_view relativename, std::span<char> fullname, ErrorText& errmes) {
   const PathContext c{platform, sep};
-  const std::optional<std::string> out = resolve(c, directoryname, directoryname.empty(), relativename, errmes);
+  // The names are copied first: fullname is blank should the run end on the way.
+  const std::string dir(directoryname), rel(relativename);
+  assign_text(fullname, "");
+  const std::optional<std::string> out = resolve(c, dir, directoryname.empty(), rel, errmes);
   assign_text(fullname, out ? std::string_view(*out) : std::string_view());
 }
 

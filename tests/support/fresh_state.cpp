@@ -3,7 +3,9 @@
 
 #include "base/error_text.hpp"
 #include "base/kq_callinfo.hpp"
+#include "base/kq_names.hpp"
 #include "base/termination.hpp"
+#include "base/util_standins.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "env/kqrun.hpp"
 
@@ -14,6 +16,8 @@ void fresh_run_state() {
   kq_callinfo::reset_for_tests();
   termination::reset_for_tests();
   kqbas1_variables::reset_for_tests();
+  kq_names::reset_for_tests();
+  util_standins::reset_for_tests();
   ErrorText e;
   kqslog(false, 0, "", e);
   kqssil(false, e);

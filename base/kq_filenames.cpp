@@ -9,6 +9,7 @@
 #include "base/kq_callinfo.hpp"
 #include "base/kq_output.hpp"
 #include "base/kq_words.hpp"
+#include "base/platform.hpp"
 #include "base/termination.hpp"
 #include "base/util_standins.hpp"
 
@@ -255,5 +256,5 @@ void kqtmpn(std::string_view suffix, std::span<char> fname, ErrorText& errmes) {
 }
 
 void kqflexst(std::string_view filename, bool& fileexists, ErrorText&) {
-  fileexists = util_standins::file_exists(filename);
+  fileexists = platform::file_exists(filename);
 }

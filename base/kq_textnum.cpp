@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "base/fio/fio.hpp"
 #include "base/fio/format.hpp"
 #include "base/fixed_text.hpp"
 #include "base/kq_callinfo.hpp"
@@ -17,6 +18,14 @@
 using kq_callinfo::Frame;
 
 namespace {
+
+// One item of list-directed input read from the text: 0 on success or a null value (target
+// unchanged), negative at the end of the text, positive when the item is no value of that type.
+template <typename T>
+int read_one(std::string_view text, T& value) {
+  const fio::InItem item = &value;
+  return fio::read_list(text, std::span<const fio::InItem>(&item, 1));
+}
 
 // A text that is not an integer at all ends the run with the read-error report.
 void integer_read_failure(std::string_view routine, std::string_view text, int status, ErrorText& errmes) {
@@ -36,7 +45,7 @@ namespace {
 // Reads the text as one integer item; false when the run was not ended but the text is no integer.
 bool read_integer(std::string_view routine, std::string_view text, std::int64_t& v, ErrorText& errmes) {
   v = 0;
-  const int status = util_standins::read_list_item(text, v);
+  const int status = read_one(text, v);
   if (status == 0) return true;
   integer_read_failure(routine, text, status, errmes);
   return false;
@@ -75,9 +84,9 @@ namespace {
 template <typename T>
 void read_real_twice(std::string_view ch, bool& isok, T& value) {
   T v1 = 1;
-  const int s1 = util_standins::read_list_item(ch, v1);
+  const int s1 = read_one(ch, v1);
   T v2 = 2;
-  const int s2 = util_standins::read_list_item(ch, v2);
+  const int s2 = read_one(ch, v2);
   (void)s1;
   value = v2;
   if (v1 == T(1) && v2 == T(2)) {
@@ -116,7 +125,7 @@ void kqctip2(std::string_view chstr, bool& alldigits, bool& okbuttoolarge, std::
     return;
   }
   double maxreal = 0;
-  if (util_standins::read_list_item(maxint, maxreal) != 0) {
+  if (read_one(maxint, maxreal) != 0) {
     errmes = "E-Error converting MaxInt to real";
     termination::error_stop("KQCTIP2", errmes.view(), termination::prog_err_id);
     return;

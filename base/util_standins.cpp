@@ -1,5 +1,5 @@
-// Stand-ins until the owning modules land: platform word, machine facts, file existence and exclusive
-// creation, a list-directed item reader, exception flags, xqier, kqcta2, manreftt and kqdup1.
+// Stand-ins until the owning modules land: platform word, machine facts, exclusive file creation,
+// exception flags, xqier, kqcta2, manreftt and kqdup1.
 #include "base/util_standins.hpp"
 
 #include <fcntl.h>
@@ -8,10 +8,7 @@
 
 #include <cerrno>
 #include <cfenv>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "base/kq_output.hpp"
 #include "base/termination.hpp"
@@ -34,12 +31,6 @@ bool debg(std::int32_t) { return false; }
 
 // ---- platform services (stand-in until base/platform lands) ----
 
-bool file_exists(std::string_view name) {
-  const std::string n(trim_right(name));
-  struct stat st {};
-  return !n.empty() && ::stat(n.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
 CreateResult create_new_file(std::string_view name, std::string* error) {
   const std::string n(trim_right(name));
   const int fd = ::open(n.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
@@ -50,143 +41,6 @@ CreateResult create_new_file(std::string_view name, std::string* error) {
   if (errno == EEXIST) return CreateResult::exists;
   if (error) *error = std::strerror(errno);
   return CreateResult::failed;
-}
-
-// ---- one list-directed item (stand-in until fio::read_list lands) ----
-
-namespace {
-
-bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
-
-// Finds the first item: skips blanks; a comma or slash first gives a null item. Returns -1 at the
-// end of the text, 1 for a null item, 0 with the item's characters in item (a repeat count removed).
-int first_item(std::string_view text, std::string_view& item) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  if (i >= text.size()) return -1;
-  if (text[i] == ',' || text[i] == '/') return 1;
-  std::size_t j = i;
-  while (j < text.size() && !is_separator(text[j])) ++j;
-  item = text.substr(i, j - i);
-  // A repeat count r*value: the value alone counts; r* alone is a null value.
-  const std::size_t star = item.find('*');
-  if (star != std::string_view::npos && star > 0) {
-    bool digits = true;
-    for (std::size_t k = 0; k < star; ++k) digits = digits && item[k] >= '0' && item[k] <= '9';
-    if (digits) {
-      item = item.substr(star + 1);
-      if (item.empty()) return 1;
-    }
-  }
-  return 0;
-}
-
-}  // namespace
-
-int read_list_item(std::string_view text, std::int64_t& value, std::string* iomsg) {
-  std::string_view item;
-  const int r = first_item(text, item);
-  if (r != 0) {
-    if (r < 0 && iomsg) *iomsg = "End of file";
-    return r < 0 ? -1 : 0;
-  }
-  std::size_t k = 0;
-  bool negative = false;
-  if (item[0] == '+' || item[0] == '-') {
-    negative = item[0] == '-';
-    k = 1;
-  }
-  if (k >= item.size()) {
-    if (iomsg) *iomsg = "Bad integer for item 1 in list input";
-    return 5010;
-  }
-  // Accumulated as a negative number so that the most negative 8-byte value is readable.
-  std::int64_t acc = 0;
-  constexpr std::int64_t lo = std::numeric_limits<std::int64_t>::min();
-  for (; k < item.size(); ++k) {
-    const char c = item[k];
-    if (c < '0' || c > '9') {
-      if (iomsg) *iomsg = "Bad integer for item 1 in list input";
-      return 5010;
-    }
-    const int d = c - '0';
-    if (acc < (lo + d) / 10) {
-      if (iomsg) *iomsg = "Integer overflow while reading item 1";
-      return 5010;
-    }
-    acc = acc * 10 - d;
-  }
-  if (!negative && acc == lo) {
-    if (iomsg) *iomsg = "Integer overflow while reading item 1";
-    return 5010;
-  }
-  value = negative ? acc : -acc;
-  return 0;
-}
-
-namespace {
-
-// The item as a C number text (Fortran "d" exponents and bare exponent signs mended), or empty when
-// it is not a real number of list-directed input.
-std::string real_text(std::string_view item) {
-  std::string lower;
-  for (char c : item) lower.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
-  std::string_view body = lower;
-  std::string sign;
-  if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
-    sign = std::string(1, body[0]);
-    body.remove_prefix(1);
-  }
-  if (body == "inf" || body == "infinity") return sign + "inf";
-  if (body == "nan" || (body.size() > 4 && body.substr(0, 4) == "nan(" && body.back() == ')')) return "nan";
-  std::string out = sign;
-  std::size_t i = 0;
-  bool mantissa_digits = false;
-  while (i < body.size() && body[i] >= '0' && body[i] <= '9') out.push_back(body[i++]), mantissa_digits = true;
-  if (i < body.size() && body[i] == '.') {
-    out.push_back(body[i++]);
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') out.push_back(body[i++]), mantissa_digits = true;
-  }
-  if (!mantissa_digits) return {};
-  if (i < body.size()) {
-    if (body[i] == 'e' || body[i] == 'd' || body[i] == 'q') ++i;
-    else if (body[i] != '+' && body[i] != '-') return {};
-    out.push_back('e');
-    if (i < body.size() && (body[i] == '+' || body[i] == '-')) out.push_back(body[i++]);
-    bool exp_digits = false;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') out.push_back(body[i++]), exp_digits = true;
-    if (!exp_digits || i != body.size()) return {};
-  }
-  return out;
-}
-
-template <typename T>
-int read_real_item(std::string_view text, T& value, std::string* iomsg) {
-  std::string_view item;
-  const int r = first_item(text, item);
-  if (r != 0) {
-    if (r < 0 && iomsg) *iomsg = "End of file";
-    return r < 0 ? -1 : 0;
-  }
-  const std::string t = real_text(item);
-  if (t.empty()) {
-    if (iomsg) *iomsg = "Bad real number in item 1 of list input";
-    return 5010;
-  }
-  if constexpr (sizeof(T) == 4)
-    value = std::strtof(t.c_str(), nullptr);
-  else
-    value = std::strtod(t.c_str(), nullptr);
-  return 0;
-}
-
-}  // namespace
-
-int read_list_item(std::string_view text, float& value, std::string* iomsg) {
-  return read_real_item(text, value, iomsg);
-}
-int read_list_item(std::string_view text, double& value, std::string* iomsg) {
-  return read_real_item(text, value, iomsg);
 }
 
 // ---- m_ieee (stand-in until the owning module lands) ----

@@ -1,6 +1,6 @@
 // Stand-ins until the owning modules land: the services of other modules that the general utilities
-// use (platform word, machine facts, file existence and creation, list-directed reads, exception
-// flags, the arithmetic-error reporter, component text, manual reference, the duplicate hash table).
+// use (platform word, machine facts, exclusive file creation, exception flags, the arithmetic-error
+// reporter, component text, manual reference, the duplicate hash table).
 // Each is marked with the module that will own it; callers use these names until then.
 #pragma once
 
@@ -29,19 +29,10 @@ std::string_view kqccmp();
 // Debug switch n of the run (none is on).
 bool debg(std::int32_t n);
 
-// ---- platform services (stand-in until base/platform lands) ----
-// The name (trailing blanks ignored) exists and is not a directory.
-bool file_exists(std::string_view name);
+// ---- platform service missing from base/platform (stand-in until it is added there) ----
 enum class CreateResult { created, exists, failed };
 // Creates an empty file of that name only when no file of that name exists (O_CREAT | O_EXCL).
 CreateResult create_new_file(std::string_view name, std::string* error = nullptr);
-
-// ---- record I/O: one list-directed item read from a text (stand-in until fio::read_list lands) ----
-// Status 0: value read, or a null value (value unchanged); -1: end of the text without a value;
-// > 0: the item is not a value of that type (message in iomsg).
-int read_list_item(std::string_view text, std::int64_t& value, std::string* iomsg = nullptr);
-int read_list_item(std::string_view text, float& value, std::string* iomsg = nullptr);
-int read_list_item(std::string_view text, double& value, std::string* iomsg = nullptr);
 
 // ---- m_ieee (term helper): processor exception flags (stand-in until the owning module lands) ----
 // flags[0] overflow, flags[1] division by zero, flags[2] invalid operation.

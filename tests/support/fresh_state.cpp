@@ -5,8 +5,10 @@
 #include "base/kq_callinfo.hpp"
 #include "base/kq_files_end.hpp"
 #include "base/kq_ieee.hpp"
+#include "base/kq_names.hpp"
 #include "base/termination.hpp"
 #include "base/termination_neighbours.hpp"
+#include "base/util_standins.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "env/kqrun.hpp"
 #include "har/read_write_error_handler.hpp"
@@ -22,6 +24,8 @@ void fresh_run_state() {
   neighbours_reset_for_tests();
   kqbas1_variables::reset_for_tests();
   read_write_error_handler::reset_for_tests();
+  kq_names::reset_for_tests();
+  util_standins::reset_for_tests();
   ErrorText e;
   kqslog(false, 0, "", e);
   kqssil(false, e);

@@ -9,21 +9,23 @@
 #include "base/kq_output.hpp"
 #include "base/termination.hpp"
 #include "base/util_standins.hpp"
+#include "base/kq_ieee.hpp"
+#include "base/termination_neighbours.hpp"
 #include "env/kqbas1_variables.hpp"
 
 using kq_callinfo::Frame;
 namespace kb = kqbas1_variables;
 
 void kqaprb(bool reset, bool& isprob, std::span<char> prbdsc, ErrorText&) {
-  bool flags[3] = {false, false, false};
-  util_standins::ieee_testflag(flags);
+  m_ieee::testflag();
+  const bool flags[3] = {m_ieee::flags[1], m_ieee::flags[2], m_ieee::flags[3]};
   if (!flags[0] && !flags[1] && !flags[2]) {
     isprob = false;
     return;
   }
   isprob = true;
   assign_text(prbdsc, "");
-  if (reset) util_standins::ieee_reset();
+  if (reset) m_ieee::reset_ieee();
   static constexpr std::string_view kNames[3] = {"arithmetic overflow", "division by zero", "invalid operation"};
   std::string d;
   for (int k = 0; k < 3; ++k) {
@@ -41,7 +43,7 @@ namespace {
 void print_context(std::string_view prbln1, std::string_view prbln2, ErrorText& errmes) {
   kq_output::kq_to_out('t', 0, " This problem occurred \\\\b ", trim_right(prbln1));
   if (len_trim(prbln2) > 0) kq_output::kq_to_out('t', 0, " ", trim_right(prbln2));
-  util_standins::manreftt("kqd9.7.4", "[See section 7.4 of KQD-9 about arithmetic problems.]", errmes);
+  kqmanref::manreftt("kqd9.7.4", "[See section 7.4 of KQD-9 about arithmetic problems.]", errmes);
 }
 
 // The stop wanted by the entry points that follow the mode; an integer overflow always stops.
@@ -77,9 +79,9 @@ void kqapw3(bool calltgier, std::int32_t axtun, bool whilecompletingupdate, std:
     if (!stopiffindandfatal) return;
     if (calltgier) {
       if (whilecompletingupdate)
-        util_standins::xqier(-120, updatecsno, errmes);
+        xqier(-120, updatecsno, errmes);
       else
-        util_standins::xqier(-100, axtun, errmes);
+        xqier(-100, axtun, errmes);
     }
     errmes = "E-Arithmetic problem - " + desc.str();
     termination::error_stop("KQAPW3", errmes.view(), termination::user_err_id);
@@ -125,7 +127,7 @@ void kqapsc(bool stopiffindandfatal, std::int32_t vcno, std::int32_t cmpno, std:
   if (!isprob && !kb::intarithproblem) return;
   FixedText<128> comp;
   std::int32_t lchar = 0;
-  util_standins::kqcta2(vcno, cmpno, mmnvc, numvc, vcnam, vcnind, dvcstn, vcstn, mmnst, stelst, ssz, elad, mmel, stel,
+  kqcta2(vcno, cmpno, mmnvc, numvc, vcnam, vcnind, dvcstn, vcstn, mmnst, stelst, ssz, elad, mmel, stel,
                         ",", true, text_out(comp), lchar, errmes);
   const FixedText<128> line2(std::string(mesln2) + " " + std::string(comp.sub(1, static_cast<std::size_t>(lchar))) + ".");
   kqapw2(mesln1, line2.view(), stopiffindandfatal, foundonehereandfatal, errmes);

@@ -223,12 +223,12 @@ void kqtmn2(std::string_view suffix, std::string_view nothis, std::span<char> fn
     icceq2(name, nothis, same, errmes);
     if (same) return false;
     std::string why;
-    switch (util_standins::create_new_file(name, &why)) {
-      case util_standins::CreateResult::created:
+    switch (platform::create_new_file(name, &why)) {
+      case platform::CreateResult::created:
         return true;
-      case util_standins::CreateResult::exists:
+      case platform::CreateResult::exists:
         return false;
-      case util_standins::CreateResult::failed:
+      case platform::CreateResult::failed:
         break;
     }
     errmes = "E-Cannot create temporary file " + std::string(trim_right(name)) + ": " + why;

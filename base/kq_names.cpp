@@ -10,6 +10,7 @@
 #include "base/fixed_text.hpp"
 #include "base/kq_output.hpp"
 #include "base/termination.hpp"
+#include "base/kq_dicts_dup.hpp"
 #include "base/util_standins.hpp"
 
 namespace {
@@ -119,7 +120,7 @@ CdaState cda;
 
 void kqcda(std::string_view action, std::int32_t numstrings, TextArrayView chararray, std::int32_t lenstringstocheck,
            bool ignorecase, bool& isdup, std::int32_t& duppos1, std::int32_t& duppos2, ErrorText& errmes) {
-  namespace dup = util_standins::kqdup1;
+  namespace dup = kqdup1;
   const std::string_view a = trim_right(action);
   if (a != "first" && a != "allfirst" && a != "allcontinue") {
     errmes = "E-Unexpected Action: " + std::string(action);
@@ -146,8 +147,9 @@ void kqcda(std::string_view action, std::int32_t numstrings, TextArrayView chara
     for (std::int32_t k = from; k <= numstrings; ++k) {
       std::int32_t pos = 0;
       std::int32_t stat = 0;
-      dup::kqhashpr(chararray(k), chararray, numstrings, static_cast<std::int32_t>(chararray.len), lenstringstocheck,
-                    ignorecase, dup::hashtable, dup::lenhashtable, pos, stat, skips, errmes);
+      dup::kqhashpr(chararray(k), std::string_view(chararray.data, chararray.len * static_cast<std::size_t>(numstrings)),
+                    numstrings, static_cast<std::int32_t>(chararray.len), lenstringstocheck, ignorecase,
+                    dup::hashtable, dup::lenhashtable, pos, stat, skips, errmes);
       if (stat == 1) {
         isdup = true;
         duppos1 = pos;

@@ -114,19 +114,6 @@ STANDIN void xqier(std::int32_t, std::int32_t, ErrorText& errmes) {
   termination::error_stop("XQIER", errmes, termination::user_err_id);
 }
 
-// Stand-in until the text output lands: the variable's name alone.
-STANDIN void kqcta2(std::int32_t vcno, std::int32_t, std::int32_t numvc, std::span<const std::string_view> vcnam,
-                    std::span<char> chr, std::int32_t& lchar, ErrorText& errmes) {
-  if (vcno < 1 || vcno > numvc || static_cast<std::size_t>(vcno) > vcnam.size()) {
-    errmes = "E-VCNO out of range";
-    termination::error_stop("KQCTA2", errmes, termination::prog_err_id);
-    return;
-  }
-  const std::string_view name = trim_right(vcnam[static_cast<std::size_t>(vcno - 1)]);
-  put_blank_padded(chr, name);
-  lchar = static_cast<std::int32_t>(std::min(name.size(), chr.size()));
-}
-
 void kqtoac(char act, std::int32_t unit, std::span<const std::string_view> array, std::int32_t start,
             std::int32_t number, ErrorText& errmes) {
   const auto dim = static_cast<std::int32_t>(array.size());

@@ -22,10 +22,9 @@ void opflpn(std::int32_t unit, std::string_view fname, std::string_view status, 
             ErrorText& errmes);
 
 // Utilities: error-return lines, sorting, arithmetic problems.
-void peret(std::string_view subnam);
-void peretm(std::string_view subnam, std::string_view errmes);
-void kqqsorti8(std::int32_t numbertosort, bool rankdown, std::span<std::int64_t> list, std::span<std::int32_t> order);
-void kqaprb(bool reset, bool& isprob, std::span<char> prbdsc, ErrorText& errmes);
+#include "base/kq_arith.hpp"
+#include "base/kq_sort.hpp"
+#include "base/kq_words.hpp"
 
 // Run control and clock.
 void kqsti(char& issti, std::int32_t& stiun, ErrorText& errmes);

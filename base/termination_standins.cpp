@@ -2,7 +2,6 @@
 // least that keeps the end of the run and the fatal-error path working. Weak, so the real ones win.
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "base/kq_files_end.hpp"
 #include "base/kq_output.hpp"
@@ -14,33 +13,6 @@
 namespace {
 void blank(std::span<char> t) { std::fill(t.begin(), t.end(), ' '); }
 }  // namespace
-
-// Stand-ins until the utilities land: the error-return lines; a plain descending sort.
-STANDIN void peret(std::string_view subnam) {
-  kq_output::kq_to_out('t', 0, "  (ERROR RETURN FROM ROUTINE: ", trim_right(subnam), ")");
-}
-STANDIN void peretm(std::string_view subnam, std::string_view errmes) {
-  kq_output::kq_to_out_1('t', 0, " ");
-  peret(subnam);
-  const std::string_view e = trim_right(errmes);
-  kq_output::kq_to_out('t', 0, "  (", e.empty() ? std::string_view(" ") : e, ")");
-}
-STANDIN void kqqsorti8(std::int32_t n, bool rankdown, std::span<std::int64_t> list, std::span<std::int32_t> order) {
-  const auto count = static_cast<std::size_t>(std::max(n, 0));
-  std::iota(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), 1);
-  std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), [&](std::int32_t a, std::int32_t b) {
-    const std::int64_t x = list[static_cast<std::size_t>(a - 1)], y = list[static_cast<std::size_t>(b - 1)];
-    return rankdown ? x > y : x < y;
-  });
-  std::vector<std::int64_t> sorted(count);
-  for (std::size_t k = 0; k < count; ++k) sorted[k] = list[static_cast<std::size_t>(order[k] - 1)];
-  std::copy(sorted.begin(), sorted.end(), list.begin());
-}
-// Stand-in until the arithmetic-problem report lands: no problem pending.
-STANDIN void kqaprb(bool, bool& isprob, std::span<char> prbdsc, ErrorText&) {
-  isprob = false;
-  blank(prbdsc);
-}
 
 // Stand-ins until the run-control accessors land: no Stored-input file, no store-inputs file, no
 // file to delete, no report file, no duplicate headers, recovery off.

@@ -6,6 +6,7 @@
 
 #include "base/error_text.hpp"
 #include "base/fixed_text.hpp"
+#include "base/kq_dicts_dup.hpp"
 #include "base/kq_names.hpp"
 #include "base/util_standins.hpp"
 #include "tests/base/kq_words_testing.hpp"
@@ -90,7 +91,7 @@ TEST_F(KqNames, FirstDuplicate) {
   const std::vector<FixedText<6>> prefix{FixedText<6>("abcX"), FixedText<6>("abcY")};
   EXPECT_EQ(find("first", prefix, false, 3), (Dup{true, 1, 2}));
   EXPECT_EQ(find("first", {}, false), (Dup{false, 0, 0}));
-  EXPECT_FALSE(util_standins::kqdup1::allocated);  // "first" frees the table
+  EXPECT_FALSE(kqdup1::hashtable_allocated);  // "first" frees the table
 }
 
 TEST_F(KqNames, EveryDuplicatePair) {
@@ -100,9 +101,9 @@ TEST_F(KqNames, EveryDuplicatePair) {
   EXPECT_EQ(find("allcontinue", s, false), (Dup{true, 1, 4}));
   EXPECT_EQ(find("allcontinue", s, false), (Dup{true, 2, 5}));
   EXPECT_EQ(find("allcontinue", s, false), (Dup{false, 0, 0}));
-  EXPECT_TRUE(util_standins::kqdup1::allocated);  // the caller frees it
+  EXPECT_TRUE(kqdup1::hashtable_allocated);  // the caller frees it
   ErrorText e;
-  util_standins::kqdup1::dallhst(e);
+  kqdup1::dallhst(e);
 }
 
 TEST_F(KqNames, ActionMisuseStops) {

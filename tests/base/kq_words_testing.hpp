@@ -12,6 +12,7 @@
 #include "base/console.hpp"
 #include "base/farray.hpp"
 #include "base/run_end.hpp"
+#include "base/kq_ieee.hpp"
 #include "base/util_standins.hpp"
 #include "tests/support/fresh_state.hpp"
 
@@ -21,7 +22,7 @@ class UtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test_support::fresh_run_state();
-    util_standins::ieee_reset();
+    m_ieee::reset_ieee();
     scope_ = std::make_unique<console::ScopedConsole>(cap);
   }
   void TearDown() override { scope_.reset(); }

@@ -210,6 +210,12 @@ void kqstop(std::string_view errmes) {
       line(description.view());
       if (!starts_e(fin.text)) fin.text = fatal ? "E-Arithmetic problem" : "W-Arithmetic problem";
     }
+    // An integer overflow leaves made-up results behind: a run that saw one never ends with success.
+    if (kqbas1_variables::intarithproblem) {
+      line("%% Have encountered the arithmetic problem:");
+      line("integer overflow");
+      if (!starts_e(fin.text)) fin.text = "E-Arithmetic problem";
+    }
   }
   // 3. The count of arithmetic problems in warning mode.
   const std::int32_t nprob = kqbas1_variables::numberarithmeticproblemsfound;

@@ -207,3 +207,20 @@ TEST_F(TerminationFiles, FileLinesAreListedOnlyWhenAsked) {
 }
 
 }  // namespace
+
+TEST(KqstopIntegerOverflow, PendingOverflowEndsWithError) {
+  test_support::fresh_run_state();
+  console::CapturingConsole cap;
+  console::ScopedConsole use(cap);
+  kqbas1_variables::intarithproblem = true;
+  int status = -1;
+  try {
+    termination::kqstop("");
+  } catch (const RunEnd& e) {
+    status = e.status;
+  }
+  kqbas1_variables::intarithproblem = false;
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(cap.out.find(" integer overflow\n"), std::string::npos) << cap.out;
+  EXPECT_NE(cap.out.find(" (The program terminated with an error.)"), std::string::npos);
+}

@@ -217,7 +217,7 @@ void kqstrt(std::string_view description, std::string_view notice, std::int32_t 
   }
   // 19. Release lines and the notice.
   echprv(description, errmes);
-  if (notice_flag != 0) kq_output::kq_to_out('t', 0, " (", trim_right(notice), ")");
+  if (notice_flag != 0) kq_output::kq_to_out('t', 0, " (Program years ", trim_right(notice), ")");
   // 20-22.
   kqpncd(errmes);
   {

@@ -5,6 +5,8 @@
 #include "base/kq_callinfo.hpp"
 #include "base/termination.hpp"
 #include "env/kqbas1_variables.hpp"
+#include "env/kqcbop.hpp"
+#include "env/kqlog_file.hpp"
 #include "env/kqrun.hpp"
 
 namespace test_support {
@@ -14,6 +16,8 @@ void fresh_run_state() {
   kq_callinfo::reset_for_tests();
   termination::reset_for_tests();
   kqbas1_variables::reset_for_tests();
+  kqlog_file::reset_for_tests();
+  kqcbop_state::reset_for_tests();
   ErrorText e;
   kqslog(false, 0, "", e);
   kqssil(false, e);

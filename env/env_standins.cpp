@@ -10,73 +10,8 @@
 #include "env/env_text.hpp"
 #include "env/kqrun.hpp"
 
-// Stand-in until the owning module lands (words and comparisons).
-void peret(std::string_view subnam) {
-  kq_output::kq_to_out('t', 0, "  (ERROR RETURN FROM ROUTINE: ", trim_right(subnam), ")");
-}
-
-// Stand-in until the owning module lands (words and comparisons).
-void peretm(std::string_view subnam, const ErrorText& errmes) {
-  kq_output::kq_to_out_1('t', 0, " ");
-  peret(subnam);
-  std::string_view e = errmes.trimmed();
-  if (e.empty()) e = " ";
-  kq_output::kq_to_out('t', 0, "  (", e, ")");
-}
-
 // Stand-in until the owning module lands (operating-system commands and environment).
 void kqwopsys(std::string& opsystem, ErrorText&) { opsystem = "unix   "; }
-
-// Stand-in until the owning module lands (random numbers).
-void nd_random_number::seed_random() {}
-
-namespace {
-// Stand-in state of the unit table: units handed out and not yet returned.
-bool unit_in_use[1025] = {};
-}  // namespace
-
-// Stand-in until the owning module lands (unit table).
-void kqunit(std::string_view action, std::int32_t& lunit, ErrorText&) {
-  const std::string_view a = trim_right(action);
-  if (a == "begin") {
-    for (auto& u : unit_in_use) u = false;
-  } else if (a == "new") {
-    for (std::int32_t u = 1024; u >= 10; --u) {
-      if (!unit_in_use[u]) {
-        unit_in_use[u] = true;
-        lunit = u;
-        return;
-      }
-    }
-  } else if (a == "end") {
-    if (lunit >= 0 && lunit <= 1024) unit_in_use[lunit] = false;
-  }
-}
-
-// Stand-in until the owning module lands (opening sequential files): one try, no echo.
-void opseq(std::int32_t unit, std::string_view fname, std::string_view status, std::string_view form,
-           std::int32_t, std::int32_t& acrecl, bool& openok, ErrorText&) {
-  acrecl = 0;
-  openok = false;
-  const std::string_view name = trim_right(fname);
-  if (name.empty()) return;
-  fio::OpenSpec spec;
-  spec.file = std::string(name);
-  const std::string_view st = trim_right(status);
-  if (st == "old") {
-    spec.status = fio::Status::old;
-    spec.action = fio::Action::read;
-  } else if (st == "wro") {
-    spec.status = fio::Status::old;
-    spec.action = fio::Action::readwrite;
-  } else {
-    spec.status = fio::Status::replace;
-  }
-  const std::string_view fm = trim_right(form);
-  spec.form = fm == "formatted" ? fio::Form::formatted : fio::Form::unformatted;
-  if (fm == "stream") spec.access = fio::Access::stream;
-  openok = fio::open(unit, spec) == 0;
-}
 
 // Stand-in until the owning module lands (file opener with prompting).
 void opflpn(std::int32_t unit, std::string_view fname, std::string_view status, std::string_view ftype, bool& openok,
@@ -85,14 +20,6 @@ void opflpn(std::int32_t unit, std::string_view fname, std::string_view status, 
   const std::string_view t = trim_right(ftype);
   opseq(unit, fname, status, t == "header" ? "stream" : (t == "print" ? "formatted" : t), 0, acrecl, openok, errmes);
 }
-
-// Stand-in until the owning module lands (closing files).
-void clseq(std::int32_t unit, std::string_view status, ErrorText&) {
-  fio::close(unit, trim_right(status) == "delete" ? fio::CloseStatus::delete_file : fio::CloseStatus::keep);
-}
-
-// Stand-in until the owning module lands (closing and positioning files).
-void kqrew(std::int32_t un, ErrorText&) { fio::rewind(un); }
 
 // Stand-in until the owning module lands (file-suffix table).
 void kqsuf(std::string_view code, std::span<char> suffix, std::int32_t& lsuf, ErrorText&) {

@@ -358,8 +358,9 @@ void kqdfro(std::string_view action, bool& dfro, std::int32_t& dfroun, std::span
 
 std::string_view kqdphs_first_file() { return priv.dup_first_file.view(); }
 
-void kqdphs(char action, char& dupfat, char& dupocc, std::int32_t dupun, ErrorText& errmes) {
+void kqdphs(std::string_view action_text, char& dupfat, char& dupocc, std::int32_t dupun, ErrorText& errmes) {
   kq_callinfo::Frame frame("KQDPHS");
+  const char action = action_text.empty() ? ' ' : action_text[0];
   auto is_fat = [](char c) { return c == 'd' || c == 'k' || c == 'w' || c == 'i'; };
   switch (action) {
     case 's':
@@ -420,7 +421,7 @@ void kqdphs(char action, char& dupfat, char& dupocc, std::int32_t dupun, ErrorTe
       }
       return;
     default:
-      if (!is_error(errmes)) program_error("KQDPHS", env_text::cat("E-Unexpected ACTION=", std::string_view(&action, 1)), errmes);
+      if (!is_error(errmes)) program_error("KQDPHS", env_text::cat("E-Unexpected ACTION=", action_text), errmes);
   }
 }
 
@@ -455,4 +456,14 @@ void kqstil(char action, char issti, char& errch, std::int32_t& errlno, std::int
     default:
       program_error("KQSTIL", env_text::cat("E-Unexpected ACTION=", std::string_view(&action, 1)), errmes);
   }
+}
+
+void kqsefo(bool efo) {
+  ErrorText unused;
+  kqsefo(efo, unused);
+}
+
+void kqswer(bool iswerr) {
+  ErrorText unused;
+  kqswer(iswerr, unused);
 }

@@ -35,12 +35,14 @@ void kqssif(bool sif, std::int32_t sifun, ErrorText& errmes);   // 11 SIF; unit 
 void kqsclf(bool convlf, bool echcon, ErrorText& errmes);       // 12 CLF: "Y", "y", "n"
 void kqseha(std::string_view eha, ErrorText& errmes);           // 13 EHA: "on", "off", "local"
 void kqsefo(bool efo, ErrorText& errmes);                       // 15 EFO: "y" / "n"
+void kqsefo(bool efo);                                          // the same, for callers without a buffer
 void kqseci(bool eci, ErrorText& errmes);                       // 17 ECI: "y" / "n"
 // 19 LOG: "b" terminal and LOG, "l" LOG only, "n" no LOG; unit in integer 3.
 void kqslog(bool islog, std::int32_t logun, std::string_view outch, ErrorText& errmes);
 void kqsstp(bool isstop);                                       // 21 STP: "y" / "n"
 void kqsrpt(bool isrpt, std::int32_t rptun, ErrorText& errmes); // 23 RPT; unit in integer 5
 void kqswer(bool iswerr, ErrorText& errmes);                    // 25 WER: "y" / "n"
+void kqswer(bool iswerr);                                       // the same, for callers without a buffer
 void kqspvi(std::int32_t prveri);                               // integer 15
 
 // --- Getters (an unexpected character is a program error) ---
@@ -70,7 +72,7 @@ void kqpvi(std::int32_t& prveri);  // integer 15, or 1 when negative
 // "?o"/"?e" queries. drofil is read when setting and written (blank-padded or cut) when querying.
 void kqdfro(std::string_view action, bool& dfro, std::int32_t& dfroun, std::span<char> drofil, ErrorText& errmes);
 // Duplicate headers: action "s" set, "o" an occurrence on unit dupun, "?" query, "m" end-of-run message.
-void kqdphs(char action, char& dupfat, char& dupocc, std::int32_t dupun, ErrorText& errmes);
+void kqdphs(std::string_view action, char& dupfat, char& dupocc, std::int32_t dupun, ErrorText& errmes);
 // Line bookkeeping of input: source 1 the terminal (issti "n"), source 2 the Stored-input file.
 // Actions "b" clear both, "s" save errch/errlno/errcno, "i" count a line, "?" query, "L" current line.
 void kqstil(char action, char issti, char& errch, std::int32_t& errlno, std::int32_t& errcno, std::int32_t& curlno,

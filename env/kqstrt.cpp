@@ -7,7 +7,6 @@
 #include <omp.h>
 #endif
 
-#include "base/fio/fio.hpp"
 #include "base/fixed_text.hpp"
 #include "base/kq_callinfo.hpp"
 #include "base/kq_output.hpp"
@@ -38,10 +37,6 @@ constexpr CompilerCode compiler_table[] = {
 };
 
 }  // namespace
-
-namespace kqstrt_hooks {
-int unit_line_to_file(std::int32_t unit, std::string_view line) { return fio::write_line(unit, line); }
-}  // namespace kqstrt_hooks
 
 void kqsprn(std::string_view name, ErrorText&) {
   FixedText<8> n(name);
@@ -128,11 +123,45 @@ void kq_echo_svn_rev() {
   kq_output::kq_to_out('t', 0, " Kestral source corresponds to revision ", std::to_string(source_revision), ".");
 }
 
+void kqstrt_defaults(ErrorText& errmes) {
+  // 11. LOG off.
+  kqslog(false, 0, " ", errmes);
+  // 12. Defaults of run control.
+  kqsrec(true, errmes);
+  kqsscc(false, errmes);
+  kqsfpr(true, errmes);
+  kqscmf(false, errmes);
+  kqssti('n', 0, errmes);
+  kqssif(false, 0, errmes);
+  kqseha("on", errmes);
+  kqsefo(true, errmes);
+  kqseci(true, errmes);
+  kqsrpt(false, 0, errmes);
+  kqswer(false, errmes);
+  kqstlf(true, errmes);
+  kqsclf(true, true, errmes);
+  // 13. No files to delete at the end.
+  {
+    bool off = false;
+    std::int32_t unit = 0;
+    FixedText<512> name;
+    kqdfro("so", off, unit, std::span<char>(name.data(), name.size()), errmes);
+    kqdfro("se", off, unit, std::span<char>(name.data(), name.size()), errmes);
+  }
+  // 14-15.
+  kqscmp(errmes);
+  {
+    char dupfat = 'd', dupocc = 'n';
+    kqdphs("s", dupfat, dupocc, 0, errmes);
+  }
+}
+
 void kqstrt(std::string_view description, std::string_view notice, std::int32_t notice_flag, std::int32_t menu_flag,
             std::string_view prname, std::int32_t prveri, ErrorText& errmes) {
   using namespace kqbas1_variables;
-  // LOG lines reach their file through the file layer.
-  kq_output::set_unit_line_writer(&kqstrt_hooks::unit_line_to_file);
+  // LOG lines reach their file through the file layer's line write (the writer kq_output keeps
+  // by default; put back here in case another was installed).
+  kq_output::set_unit_line_writer(nullptr);
 
   // 1. Every flag undetermined, every integer -1.
   errmes.clear();
@@ -176,35 +205,7 @@ void kqstrt(std::string_view description, std::string_view notice, std::int32_t 
     std::int32_t unused = 0;
     kqunit("begin", unused, errmes);
   }
-  kqslog(false, 0, " ", errmes);
-  // 12. Defaults of run control.
-  kqsrec(true, errmes);
-  kqsscc(false, errmes);
-  kqsfpr(true, errmes);
-  kqscmf(false, errmes);
-  kqssti('n', 0, errmes);
-  kqssif(false, 0, errmes);
-  kqseha("on", errmes);
-  kqsefo(true, errmes);
-  kqseci(true, errmes);
-  kqsrpt(false, 0, errmes);
-  kqswer(false, errmes);
-  kqstlf(true, errmes);
-  kqsclf(true, true, errmes);
-  // 13. No files to delete at the end.
-  {
-    bool off = false;
-    std::int32_t unit = 0;
-    FixedText<512> name;
-    kqdfro("so", off, unit, std::span<char>(name.data(), name.size()), errmes);
-    kqdfro("se", off, unit, std::span<char>(name.data(), name.size()), errmes);
-  }
-  // 14-15.
-  kqscmp(errmes);
-  {
-    char dupfat = 'd', dupocc = 'n';
-    kqdphs('s', dupfat, dupocc, 0, errmes);
-  }
+  kqstrt_defaults(errmes);
   // 16-17. Temporary LOG, then the command line.
   kqtlog(description, errmes);
   kqpcml(prname, errmes);

@@ -23,6 +23,11 @@ inline constexpr std::int32_t source_revision = 1355;
 void kqstrt(std::string_view description, std::string_view notice, std::int32_t notice_flag, std::int32_t menu_flag,
             std::string_view prname, std::int32_t prveri, ErrorText& errmes);
 
+// Steps of start-up that give run control its defaults: LOG off, REC on, full prompts, no Command,
+// Stored-input, store-inputs or report file, echoes on, no files to delete, this build's compiler
+// code and the duplicate-header defaults.
+void kqstrt_defaults(ErrorText& errmes);
+
 // Program name: the first 8 characters in upper case, in run-control positions 31-38.
 void kqsprn(std::string_view name, ErrorText& errmes);
 void kqprn(std::span<char> name);
@@ -41,8 +46,3 @@ std::int32_t kqthreadnum();
 // The BLAS and OpenMP thread lines; the source revision line.
 void kq_echo_omp_info(ErrorText& errmes);
 void kq_echo_svn_rev();
-
-namespace kqstrt_hooks {
-// The line writer that start-up puts under kq_output: one record to the unit through the file layer.
-int unit_line_to_file(std::int32_t unit, std::string_view line);
-}  // namespace kqstrt_hooks

@@ -24,7 +24,7 @@ class KqLogFile : public ::testing::Test {
     console::install(&cap);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    kq_output::set_unit_line_writer(&kqstrt_hooks::unit_line_to_file);
+    kq_output::set_unit_line_writer(nullptr);
     kqsefo(true, e);
     kqsrpt(false, 0, e);
   }

@@ -129,27 +129,29 @@ TEST_F(KqRun, FilesToDeleteAtTheEnd) {
   EXPECT_TRUE(q);
   EXPECT_EQ(unit, 12);
   EXPECT_EQ(got, "old.har");
+  on = false;  // unit 12 holds no file: the end of the run must not try to delete it
+  kqdfro("se", on, unit, std::span<char>(name.data(), 512), e);
   const std::string out = expect_stop([&] { kqdfro("xx", on, unit, std::span<char>(got.data(), 20), e); }, 4);
   EXPECT_NE(out.find("(E-Unexpected ACTION xx)"), std::string::npos);
 }
 
 TEST_F(KqRun, DuplicateHeaders) {
   char fat = 'w', occ = 'n';
-  kqdphs('s', fat, occ, 0, e);
+  kqdphs("s", fat, occ, 0, e);
   fat = ' ';
   occ = 'y';
-  kqdphs('o', fat, occ, 6, e);  // unit 6: standard output, no file name
+  kqdphs("o", fat, occ, 6, e);  // unit 6: standard output, no file name
   EXPECT_EQ(fat, 'w');
-  kqdphs('m', fat, occ, 0, e);
+  kqdphs("m", fat, occ, 0, e);
   EXPECT_NE(cap.out.find("%%WARNING. There have been duplicate headers on at least one file."), std::string::npos);
   EXPECT_EQ(e, "W-Have been duplicate headers");
   // With "d" an occurrence ends the run as a user error.
   fat = 'd';
   occ = 'n';
   ErrorText e2;
-  kqdphs('s', fat, occ, 0, e2);
+  kqdphs("s", fat, occ, 0, e2);
   occ = 'y';
-  const std::string out = expect_stop([&] { kqdphs('o', fat, occ, 6, e2); }, 1);
+  const std::string out = expect_stop([&] { kqdphs("o", fat, occ, 6, e2); }, 1);
   EXPECT_NE(out.find("(E-Duplicate headers)"), std::string::npos);
 }
 

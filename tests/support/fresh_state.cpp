@@ -3,11 +3,15 @@
 
 #include "base/error_text.hpp"
 #include "base/kq_callinfo.hpp"
+#include "base/kq_files_end.hpp"
+#include "base/kq_ieee.hpp"
 #include "base/termination.hpp"
+#include "base/termination_neighbours.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqlog_file.hpp"
 #include "env/kqrun.hpp"
+#include "env/kqstrt.hpp"
 
 namespace test_support {
 
@@ -15,11 +19,14 @@ void fresh_run_state() {
   kqrun_reset();
   kq_callinfo::reset_for_tests();
   termination::reset_for_tests();
+  termination_types::reset_for_tests();
+  nd_random_number::reset_for_tests();
+  neighbours_reset_for_tests();
   kqbas1_variables::reset_for_tests();
   kqlog_file::reset_for_tests();
   kqcbop_state::reset_for_tests();
   ErrorText e;
-  kqslog(false, 0, "", e);
+  kqstrt_defaults(e);
   kqssil(false, e);
   kqsstp(false);
 }

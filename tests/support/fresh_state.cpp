@@ -10,7 +10,10 @@
 #include "base/termination_neighbours.hpp"
 #include "base/util_standins.hpp"
 #include "env/kqbas1_variables.hpp"
+#include "env/kqcbop.hpp"
+#include "env/kqlog_file.hpp"
 #include "env/kqrun.hpp"
+#include "env/kqstrt.hpp"
 #include "har/read_write_error_handler.hpp"
 
 namespace test_support {
@@ -26,8 +29,10 @@ void fresh_run_state() {
   read_write_error_handler::reset_for_tests();
   kq_names::reset_for_tests();
   util_standins::reset_for_tests();
+  kqlog_file::reset_for_tests();
+  kqcbop_state::reset_for_tests();
   ErrorText e;
-  kqslog(false, 0, "", e);
+  kqstrt_defaults(e);
   kqssil(false, e);
   kqsstp(false);
 }

@@ -1,0 +1,154 @@
+// Stand-ins until the owning modules land: the services of other modules that the operating-system
+// routines, the framing converter and the file opener use, declared under their own names.
+// Each group is marked with the module that will own it; base/os_standins.cpp holds the bodies.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/error_text.hpp"
+#include "base/fixed_text.hpp"
+
+// ---- base/platform (stand-in until the owning module lands) ----
+namespace platform {
+// True when the name (trailing blanks ignored) exists and is not a directory.
+bool file_exists(std::string_view name);
+// True when the name exists and is a directory.
+bool directory_exists(std::string_view name);
+// Value of an environment variable; nullopt when unset.
+std::optional<std::string> get_env(std::string_view name);
+// Sleeps whole seconds through the sleep function in use.
+void sleep_seconds(int seconds);
+using SleepFunction = std::function<void(int seconds)>;
+SleepFunction set_sleep_function(SleepFunction f);
+// For tests: while it lives, sleeps return at once and are counted.
+class InstantSleep {
+ public:
+  InstantSleep();
+  ~InstantSleep();
+  InstantSleep(const InstantSleep&) = delete;
+  InstantSleep& operator=(const InstantSleep&) = delete;
+  int calls = 0;
+  int total_seconds = 0;
+
+ private:
+  SleepFunction previous_;
+};
+// File operations through std::filesystem; true on success.
+bool copy_file(std::string_view from, std::string_view to, std::string* error = nullptr);
+bool remove_file(std::string_view name, std::string* error = nullptr);
+bool make_directory(std::string_view name, std::string* error = nullptr);
+bool remove_files_in_directory(std::string_view dir, std::string* error = nullptr);
+}  // namespace platform
+
+// ---- kqjobs, operating-system services of multi-step control (stand-in until the owning module lands) ----
+namespace kqjobs {
+// Sleeps waitmilliseconds / 1000 rounded to whole seconds, at least one.
+void kqsleep(std::int32_t waitmilliseconds);
+// The file-name hook: no effect.
+void ic_filename(std::string_view fname);
+}  // namespace kqjobs
+
+// ---- file names (util helper; stand-in until the owning module lands) ----
+// Whether a file (not a directory) of that name exists.
+void kqflexst(std::string_view filename, bool& fileexists, ErrorText& errmes);
+
+// ---- run-control accessors (env helper; stand-in until the owning module lands) ----
+void kqefo(bool& efo, ErrorText& errmes);
+void kqsefo(bool efo, ErrorText& errmes);
+void kqclf(bool& convlf, bool& echcon, ErrorText& errmes);
+void kqsclf(bool convlf, bool echcon, ErrorText& errmes);
+void kqtlf(bool& testlf, ErrorText& errmes);
+void kqstlf(bool testlf, ErrorText& errmes);
+// The 6-character compiler code of this build ("GF64  ").
+void kqccmp(std::span<char> code, ErrorText& errmes);
+
+// ---- random numbers (term helper; stand-in until the owning module lands) ----
+namespace nd_random_number {
+// The next random value written with exactly 19 decimal digits.
+FixedText<19> random_str_ch19();
+}  // namespace nd_random_number
+
+// ---- unit table (fio helper; stand-in until the owning module lands) ----
+void kquni2(std::string_view action, std::int32_t& lunit, std::span<char> undesc, ErrorText& errmes);
+void kqunit(std::string_view action, std::int32_t& lunit, ErrorText& errmes);
+// Writes mes and the name of the file on unit filun (outun 0: the terminal).
+void kqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, ErrorText& errmes);
+// The I/O library's explanation of a status.
+void kqtios(std::int32_t iostat);
+
+// ---- opening and closing (fio helper; stand-in until the owning module lands) ----
+// The shared record of the sequential opener: why the last open failed.
+struct oseq_record {
+  std::int32_t omess = 0;        // 0 none, 1 not connected, 3 new-file handling, 4 missing, 22 other framing
+  std::int32_t openiostat = 0;   // I/O status of the failing statement
+  bool openiostatset = false;    // openiostat holds a status
+  bool inqerr = false;           // the failure was an inquiry by name
+};
+inline oseq_record oseq;
+void opseq(std::int32_t unit,
+           std::string_view fname,
+           std::string_view status,
+           std::string_view form,
+           std::int32_t dsrecl,
+           std::int32_t& acrecl,
+           bool& openok,
+           ErrorText& errmes);
+void clseq(std::int32_t unit, std::string_view status, ErrorText& errmes);
+void kqrew(std::int32_t un, ErrorText& errmes);
+
+// ---- files settled at the end of the run (term helper; stand-in until the owning module lands) ----
+namespace termination_types {
+void add_file_handle(std::int32_t unit_nr,
+                     std::string_view description,
+                     std::string_view faction,
+                     std::string_view fname,
+                     bool new_output = false);
+void delete_file_handle(std::int32_t unit_nr);
+}  // namespace termination_types
+
+// ---- header array marks and index (har helper; stand-in until the owning module lands) ----
+namespace kqbas1_procedures {
+void setkqishafile(std::int32_t unit, bool ishafile, ErrorText& errmes);
+void getkqishafile(std::int32_t unit, bool& ishafile, ErrorText& errmes);
+}  // namespace kqbas1_procedures
+namespace read_header_methods {
+// Builds the in-memory header index of the header array file just opened on unit.
+void create_har_file_index(std::int32_t unit);
+}  // namespace read_header_methods
+
+// ---- header array record layer (subsystem 6; stand-in until the owning module lands) ----
+// Action "rd": the write type of the file on the unit ("ha" or "4b"; "4b" when it has no "XXWT").
+void kqflwt(std::string_view action, std::int32_t thisunit, std::span<char> thisfilewritetype, ErrorText& errmes);
+// Reads the creation information of a file opened as old and prints it when write is true.
+void rcrepw(std::int32_t inun, std::string_view ftype, bool write, std::int32_t outun, ErrorText& errmes);
+
+// ---- more run-control accessors, answers (env helper; stand-in until the owning module lands) ----
+void kqeci(bool& eci, ErrorText& errmes);
+void kqseci(bool eci, ErrorText& errmes);
+void kqrec(bool& isrec, ErrorText& errmes);
+void kqsrec(bool isrec, ErrorText& errmes);
+// One answer line from the terminal or the Stored-input file.
+void kqincs(std::span<char> chstr, ErrorText& errmes);
+// Asks whether to give another file name (util helper).
+void kqdfnm(bool& tryag, ErrorText& errmes);
+
+// ---- byte access to a file on a unit (stand-in until base/fio lands; the converter's file I/O) ----
+namespace os_standin_io {
+// Opens a file for byte access: create_new creates it exclusively, else it must exist. Returns 0
+// or an errno value.
+int open_stream(std::int32_t unit, std::string_view name, bool create_new, bool read_only);
+int close(std::int32_t unit, bool delete_file);
+// 0; -1 when the file ends before items is full; an errno value.
+int read(std::int32_t unit, std::span<std::byte> items);
+int write(std::int32_t unit, std::span<const std::byte> data);
+int rewind(std::int32_t unit);
+// Bytes from the current position to the end (-1 when unknown).
+std::int64_t bytes_left(std::int32_t unit);
+// The name of the file on the unit ("" when none).
+std::string name_of(std::int32_t unit);
+}  // namespace os_standin_io

@@ -3,6 +3,7 @@
 
 #include "base/console.hpp"
 #include "base/error_text.hpp"
+#include "base/fio/fio.hpp"
 #include "base/run_end.hpp"
 #include "env/kqrun.hpp"
 
@@ -13,13 +14,8 @@ namespace {
 constexpr std::size_t kSoftBreakLimit = 110;
 constexpr char kNulReplacement = static_cast<char>(164);
 
-int default_unit_writer(std::int32_t unit, std::string_view line) {
-  if (unit != 6) return 1;
-  std::string text(line);
-  text.push_back('\n');
-  console::current().stdout_write(text);
-  return 0;
-}
+// Lines for a unit are records of the formatted file connected to it.
+int default_unit_writer(std::int32_t unit, std::string_view line) { return fio::write_line(unit, line); }
 UnitLineWriter unit_writer = &default_unit_writer;
 
 bool is_comment(std::string_view s) {

@@ -21,8 +21,8 @@ char determine_mode(char mode, std::int32_t unit_nr);
 std::string repl(std::string_view message);
 void rec_write(char mode, char logch, std::int32_t logun, std::int32_t unit_nr, std::string_view string);
 
-// Writes one line (one record) to a unit: how the file layer receives lines from this module.
-// Unit 6 is standard output. Returns 0 on success.
+// Writes one line (one record) to a unit; by default the formatted file connected to it (fio).
+// Tests may install a capturing writer; nullptr puts the default back. Returns 0 on success.
 using UnitLineWriter = int (*)(std::int32_t unit, std::string_view line);
 void set_unit_line_writer(UnitLineWriter writer);
 

@@ -1,18 +1,293 @@
-// Formatted output: not written yet; every call reports that the format cannot be used.
+// Formatted output: runs a parsed format over the output items into records; list-directed output.
 #include "base/fio/format.hpp"
 
+#include <algorithm>
+
+#include "base/fio/format_edit.hpp"
+#include "base/fio/format_parse.hpp"
+
 namespace fio {
+namespace {
 
-int write_formatted(std::string_view, std::span<const OutItem>, std::vector<std::string>&, std::string* iomsg) {
-  if (iomsg) *iomsg = "formatted output not available";
-  return 5000;
+using fmt::Node;
+using fmt::Op;
+
+// Characters of the format shown in a message, as GNU Fortran shows them.
+constexpr std::size_t kShownFormat = 80;
+
+std::string with_context(const std::string& message, std::string_view format, int pos) {
+  return message + "\n" + std::string(format.substr(0, kShownFormat)) + "\n" +
+         std::string(static_cast<std::size_t>(pos), ' ') + "^";
 }
 
-int write_internal(std::string_view, std::span<const OutItem>, std::span<char>, std::string* iomsg) {
-  if (iomsg) *iomsg = "formatted output not available";
-  return 5000;
+const char* type_name(const OutItem& item) {
+  switch (item.index()) {
+    case 0:
+    case 1:
+      return "INTEGER";
+    case 2:
+    case 3:
+      return "REAL";
+    case 4:
+      return "LOGICAL";
+    default:
+      return "CHARACTER";
+  }
 }
 
-std::vector<std::string> write_list_directed(std::span<const OutItem>) { return {}; }
+bool has_data(const std::vector<Node>& list, std::size_t from) {
+  for (std::size_t i = from; i < list.size(); ++i) {
+    if (list[i].op == Op::data) return true;
+    if (list[i].op == Op::group && has_data(list[i].items, 0)) return true;
+  }
+  return false;
+}
+
+// Carries out a format over the items. A record is a growing line with a current position:
+// X, T, TL and TR only move the position; characters written past the end fill the gap with
+// blanks; the record's length is that of its last written character.
+class Runner {
+ public:
+  Runner(std::string_view format, std::span<const OutItem> items, std::size_t max_length, std::size_t max_records)
+      : format_(format), items_(items), max_length_(max_length), max_records_(max_records) {}
+
+  int run(std::vector<std::string>& records, std::string* iomsg) {
+    std::vector<Node> top;
+    fmt::ParseError perr;
+    if (!fmt::parse_format(format_, top, perr)) return fail(kStatusFormatError, with_context(perr.message, format_, perr.pos), iomsg);
+    // Reversion goes back to the last top-level group (with its repeat count), or to the start.
+    std::size_t reversion = 0;
+    for (std::size_t i = 0; i < top.size(); ++i)
+      if (top[i].op == Op::group) reversion = i;
+    Flow flow = run_list(top, 0);
+    while (flow == Flow::more && next_ < items_.size()) {
+      if (!has_data(top, reversion)) {
+        flow = Flow::error;
+        fail_status(kStatusFormatError, "Insufficient data descriptors in format after reversion");
+        break;
+      }
+      if (!end_record()) {
+        flow = Flow::error;
+        break;
+      }
+      flow = run_list(top, reversion);
+    }
+    if (flow != Flow::error && end_record()) {
+      records.insert(records.end(), done_.begin(), done_.end());
+      return kStatusOk;
+    }
+    if (iomsg) *iomsg = message_;
+    return status_;
+  }
+
+ private:
+  enum class Flow { more, stop, error };
+
+  std::string_view format_;
+  std::span<const OutItem> items_;
+  std::size_t max_length_;
+  std::size_t max_records_;
+  std::size_t next_ = 0;  // the next item to write
+  std::vector<std::string> done_;
+  std::string line_;
+  std::size_t pos_ = 0;
+  int scale_ = 0;
+  bool plus_ = false;
+  int status_ = kStatusOk;
+  std::string message_;
+
+  int fail(int status, std::string message, std::string* iomsg) {
+    if (iomsg) *iomsg = std::move(message);
+    return status;
+  }
+  Flow fail_status(int status, std::string message) {
+    status_ = status;
+    message_ = std::move(message);
+    return Flow::error;
+  }
+
+  bool end_record() {
+    if (done_.size() >= max_records_) {
+      fail_status(kStatusEndOfFile, "End of file");
+      return false;
+    }
+    done_.push_back(std::move(line_));
+    line_.clear();
+    pos_ = 0;
+    return true;
+  }
+
+  Flow put(std::string_view text) {
+    if (pos_ + text.size() > max_length_) return fail_status(kStatusEndOfRecord, "End of record");
+    if (line_.size() < pos_) line_.resize(pos_, ' ');
+    const std::size_t overlap = std::min(text.size(), line_.size() - pos_);
+    line_.replace(pos_, overlap, text.substr(0, overlap));
+    line_.append(text.substr(overlap));
+    pos_ += text.size();
+    return Flow::more;
+  }
+
+  Flow mismatch(const Node& node, const char* wanted) {
+    return fail_status(kStatusFormatError, with_context(std::string("Expected ") + wanted + " for item " +
+                                                            std::to_string(next_ + 1) +
+                                                            " in formatted transfer, got " + type_name(items_[next_]),
+                                                        format_, node.pos));
+  }
+
+  // Edits the next item under a data edit descriptor.
+  Flow data(const Node& node) {
+    const OutItem& item = items_[next_];
+    const bool is_int = item.index() <= 1;
+    const bool is_real = item.index() == 2 || item.index() == 3;
+    const bool is_bool = item.index() == 4;
+    const bool is_text = item.index() == 5;
+    std::string field;
+    char code = node.code;
+    if (code == 'G' && !is_real) {
+      // G for other types: Iw (I0 for G0), Lw (L1), Aw (A).
+      code = is_int ? 'I' : (is_bool ? 'L' : 'A');
+    }
+    switch (code) {
+      case 'I': {
+        if (!is_int) return mismatch(node, "INTEGER");
+        const std::int64_t v = item.index() == 0 ? std::get<0>(item) : std::get<1>(item);
+        field = fmt::edit_integer(v, node.w, node.code == 'G' ? -1 : node.e, plus_);
+        break;
+      }
+      case 'L':
+        if (!is_bool) return mismatch(node, "LOGICAL");
+        field = fmt::edit_logical(std::get<4>(item), node.w);
+        break;
+      case 'A':
+        if (!is_text) return mismatch(node, "CHARACTER");
+        field = fmt::edit_character(std::get<5>(item), node.code == 'G' && node.w == 0 ? -1 : node.w);
+        break;
+      default: {
+        if (!is_real) return mismatch(node, "REAL");
+        fmt::RealEdit edit;
+        edit.code = code;
+        edit.w = node.w;
+        edit.d = node.d;
+        edit.e = node.e;
+        edit.k = scale_;
+        edit.plus = plus_;
+        const bool single = item.index() == 2;
+        std::optional<std::string> real = fmt::edit_real(single ? std::get<2>(item) : std::get<3>(item), single, edit);
+        if (!real) return fail_status(kStatusFormatError, "Scale factor out of range in format specifier 'E' or 'D'");
+        field = std::move(*real);
+      }
+    }
+    ++next_;
+    return put(field);
+  }
+
+  Flow run_node(const Node& node) {
+    switch (node.op) {
+      case Op::group:
+        for (int r = 0; r < node.repeat; ++r) {
+          const Flow f = run_list(node.items, 0);
+          if (f != Flow::more) return f;
+        }
+        return Flow::more;
+      case Op::data:
+        for (int r = 0; r < node.repeat; ++r) {
+          if (next_ >= items_.size()) return Flow::stop;
+          const Flow f = data(node);
+          if (f != Flow::more) return f;
+        }
+        return Flow::more;
+      case Op::literal:
+        return put(node.text);
+      case Op::skip_right:
+        pos_ += static_cast<std::size_t>(node.n);
+        return Flow::more;
+      case Op::skip_left:
+        pos_ = pos_ > static_cast<std::size_t>(node.n) ? pos_ - static_cast<std::size_t>(node.n) : 0;
+        return Flow::more;
+      case Op::tab:
+        pos_ = static_cast<std::size_t>(node.n) - 1;
+        return Flow::more;
+      case Op::slash:
+        for (int r = 0; r < node.repeat; ++r)
+          if (!end_record()) return Flow::error;
+        return Flow::more;
+      case Op::colon:
+        return next_ >= items_.size() ? Flow::stop : Flow::more;
+      case Op::scale:
+        scale_ = node.n;
+        return Flow::more;
+      case Op::sign_plus:
+        plus_ = true;
+        return Flow::more;
+      case Op::sign_suppress:
+      case Op::sign_default:
+        plus_ = false;
+        return Flow::more;
+      case Op::blank_mode:
+        return Flow::more;
+    }
+    return Flow::more;
+  }
+
+  Flow run_list(const std::vector<Node>& list, std::size_t from) {
+    for (std::size_t i = from; i < list.size(); ++i) {
+      const Flow f = run_node(list[i]);
+      if (f != Flow::more) return f;
+    }
+    return Flow::more;
+  }
+};
+
+}  // namespace
+
+int write_formatted(std::string_view format,
+                    std::span<const OutItem> items,
+                    std::vector<std::string>& records,
+                    std::string* iomsg) {
+  Runner runner(format, items, std::string::npos / 2, std::string::npos);
+  return runner.run(records, iomsg);
+}
+
+int write_internal(std::string_view format, std::span<const OutItem> items, std::span<char> field, std::string* iomsg) {
+  std::vector<std::string> records;
+  Runner runner(format, items, field.size(), 1);
+  const int status = runner.run(records, iomsg);
+  if (status != kStatusOk) return status;
+  const std::string& line = records.front();
+  std::fill(std::copy(line.begin(), line.end(), field.begin()), field.end(), ' ');
+  return kStatusOk;
+}
+
+std::vector<std::string> write_list_directed(std::span<const OutItem> items) {
+  std::string line;
+  bool after_text = false;
+  for (const OutItem& item : items) {
+    if (item.index() == 5) {
+      if (!after_text) line += ' ';
+      line += std::get<5>(item);
+      after_text = true;
+      continue;
+    }
+    after_text = false;
+    line += ' ';
+    switch (item.index()) {
+      case 0:
+        line += fmt::edit_integer(std::get<0>(item), 11, -1, false);
+        break;
+      case 1:
+        line += fmt::edit_integer(std::get<1>(item), 20, -1, false);
+        break;
+      case 2:
+        line += fmt::list_directed_real(std::get<2>(item), true);
+        break;
+      case 3:
+        line += fmt::list_directed_real(std::get<3>(item), false);
+        break;
+      default:
+        line += std::get<4>(item) ? 'T' : 'F';
+    }
+  }
+  return {line};
+}
 
 }  // namespace fio

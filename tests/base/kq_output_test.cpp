@@ -6,6 +6,7 @@
 
 #include "base/console.hpp"
 #include "base/error_text.hpp"
+#include "base/fio/fio.hpp"
 #include "base/kq_output.hpp"
 #include "base/run_end.hpp"
 #include "env/kqrun.hpp"
@@ -162,3 +163,28 @@ TEST_F(KqOutput, DebugLines) {
 }
 
 }  // namespace
+
+TEST(KqOutputFile, LinesReachTheConnectedFile) {
+  test_support::fresh_run_state();
+  const std::string path = ::testing::TempDir() + "kq_output_unit.txt";
+  fio::OpenSpec spec;
+  spec.file = path;
+  spec.status = fio::Status::replace;
+  spec.form = fio::Form::formatted;
+  ASSERT_EQ(fio::open(77, spec), 0);
+  kq_output::kq_to_out_1('f', 77, m_str::str("first\\\\nsecond"));
+  ASSERT_EQ(fio::close(77), 0);
+  ASSERT_EQ(fio::open(77, [&] {
+              fio::OpenSpec old = spec;
+              old.status = fio::Status::old;
+              return old;
+            }()),
+            0);
+  std::string line;
+  ASSERT_EQ(fio::read_line(77, line), 0);
+  EXPECT_EQ(line, "first");
+  ASSERT_EQ(fio::read_line(77, line), 0);
+  EXPECT_EQ(line, "second");
+  EXPECT_EQ(fio::read_line(77, line), -1);
+  fio::close(77, fio::CloseStatus::delete_file);
+}

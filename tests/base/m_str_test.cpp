@@ -177,3 +177,43 @@ TEST(Str, Searches) {
   EXPECT_EQ(replace_char_char(t, "ab", "X", 1, true).view(), "ababX");
   EXPECT_EQ(replace_char_char(t, "zz", "X", 5).view(), "ababab");
 }
+
+struct RealCase {
+  double value;
+  bool eight_byte;
+  const char* format;  // nullptr: the default "1PG15.7E2"
+  const char* expected;
+};
+
+TEST(StrFromReal, Table) {
+  const RealCase cases[] = {
+      {2.5, false, nullptr, "2.500000"},
+      {-0.25, false, nullptr, "-0.2500000"},
+      {12.345, false, "F12.2", "12.35"},
+      {0.00001, true, nullptr, "1.0000000E-05"},
+      // As a 4-byte real 0.00001 is 9.99999975e-06: its own eight digits.
+      {0.00001, false, nullptr, "9.9999997E-06"},
+      {1.0, false, nullptr, "1.000000"},
+      {123.4567, true, nullptr, "123.4567"},
+      {0.1, true, nullptr, "0.1000000"},
+      {0.0, false, nullptr, "0.000000"},
+      {0.05, true, nullptr, "5.0000000E-02"},
+      {1.5e8, true, nullptr, "1.5000000E+08"},
+      {1.0, true, "1PG15.8E2", "1.0000000"},
+      {3.14159, true, "F7.5", "3.14159"},
+      {1234.5, false, "F6.2", "******"},
+  };
+  for (const auto& c : cases) {
+    std::optional<std::string_view> f;
+    if (c.format) f = c.format;
+    const str r = c.eight_byte ? str_from_re8(c.value, f) : str_from_re(static_cast<float>(c.value), f);
+    EXPECT_EQ(r.view(), c.expected) << c.value << " " << (c.format ? c.format : "default");
+  }
+}
+
+TEST(StrFromInt8, WidthsAreTrimmed) {
+  EXPECT_EQ(str_from_int8(1234567890123LL).view(), "1234567890123");
+  EXPECT_EQ(str_from_int8(1234567890123LL, std::string_view("I20")).view(), "1234567890123");
+  EXPECT_EQ(str_from_int8(-5, std::string_view("I4.3")).view(), "-005");
+  EXPECT_EQ(str_from_int8(7, std::nullopt, std::string_view("I3")).view(), "7");
+}

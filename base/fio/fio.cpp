@@ -1,0 +1,840 @@
+// The unit table and the record transfers of the record I/O layer (POSIX files, buffered here).
+#include "base/fio/fio.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "base/console.hpp"
+
+namespace fio {
+
+namespace {
+
+constexpr std::size_t read_cache_size = 65536;
+constexpr std::size_t write_buffer_limit = 262144;
+
+enum class Kind { file, std_in, std_out, std_err };
+
+// One connection of the table. Positions are 0-based byte offsets.
+struct Connection {
+  Kind kind = Kind::file;
+  int fd = -1;
+  std::string name;  // as given at open
+  std::string path;  // absolute, for deleting
+  dev_t dev = 0;
+  ino_t ino = 0;
+  Access access = Access::sequential;
+  Form form = Form::formatted;
+  bool can_read = true;
+  bool can_write = true;
+  bool scratch = false;
+  std::int32_t recl = 0;
+  std::int64_t pos = 0;
+  std::int64_t size = 0;   // logical size, buffered writes included
+  bool after_eof = false;  // positioned after the end-of-file marker
+  std::string wbuf;        // pending writes, contiguous from woff
+  std::int64_t woff = 0;
+  std::string rcache;      // bytes of the file from roff
+  std::int64_t roff = 0;
+};
+
+struct Fault {
+  int first = 0;
+  int count = 0;
+  int iostat = EIO;
+  int seen = 0;
+};
+
+struct Table {
+  std::map<int, Connection> units;
+  std::int64_t subrecord_limit = default_subrecord_limit;
+  Fault faults[6];
+  ~Table();
+};
+
+Connection console_connection(Kind k) {
+  Connection c;
+  c.kind = k;
+  c.can_read = k == Kind::std_in;
+  c.can_write = k != Kind::std_in;
+  return c;
+}
+
+void preconnect(Table& t) {
+  t.units[0] = console_connection(Kind::std_err);
+  t.units[5] = console_connection(Kind::std_in);
+  t.units[6] = console_connection(Kind::std_out);
+}
+
+Table& table() {
+  static Table t = [] {
+    Table x;
+    preconnect(x);
+    return x;
+  }();
+  return t;
+}
+
+int set_msg(std::string* iomsg, int code, std::string text) {
+  if (iomsg) *iomsg = std::move(text);
+  return code;
+}
+int fail(std::string* iomsg, int code) { return set_msg(iomsg, code, message(code)); }
+
+bool injected(testing::Op op, int& iostat) {
+  Fault& f = table().faults[static_cast<int>(op)];
+  if (f.first <= 0) return false;
+  ++f.seen;
+  if (f.seen >= f.first && f.seen < f.first + f.count) {
+    iostat = f.iostat;
+    return true;
+  }
+  return false;
+}
+
+// --- byte level, with a write-behind buffer and a read cache ---
+
+int flush(Connection& c) {
+  std::size_t done = 0;
+  while (done < c.wbuf.size()) {
+    const ssize_t n = ::pwrite(c.fd, c.wbuf.data() + done, c.wbuf.size() - done, c.woff + done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      c.wbuf.erase(0, done);
+      c.woff += done;
+      return e;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  c.wbuf.clear();
+  return 0;
+}
+
+int write_at(Connection& c, std::int64_t off, const char* src, std::size_t n) {
+  c.rcache.clear();
+  if (!c.wbuf.empty() && off != c.woff + static_cast<std::int64_t>(c.wbuf.size())) {
+    if (int e = flush(c)) return e;
+  }
+  if (c.wbuf.empty()) c.woff = off;
+  c.wbuf.append(src, n);
+  c.size = std::max(c.size, off + static_cast<std::int64_t>(n));
+  if (c.wbuf.size() >= write_buffer_limit) return flush(c);
+  return 0;
+}
+
+// Reads up to n bytes at off; returns the count read (short only at the end of the file) or -errno.
+std::int64_t read_at(Connection& c, std::int64_t off, char* dst, std::size_t n) {
+  if (!c.wbuf.empty()) {
+    if (int e = flush(c)) return -e;
+  }
+  std::size_t got = 0;
+  while (got < n) {
+    const std::int64_t at = off + static_cast<std::int64_t>(got);
+    if (at >= c.roff && at < c.roff + static_cast<std::int64_t>(c.rcache.size())) {
+      const std::size_t from = static_cast<std::size_t>(at - c.roff);
+      const std::size_t k = std::min(n - got, c.rcache.size() - from);
+      std::memcpy(dst + got, c.rcache.data() + from, k);
+      got += k;
+      continue;
+    }
+    if (n - got >= read_cache_size) {  // large reads go straight to the destination
+      const ssize_t k = ::pread(c.fd, dst + got, n - got, at);
+      if (k < 0) {
+        if (errno == EINTR) continue;
+        return -errno;
+      }
+      if (k == 0) break;
+      got += static_cast<std::size_t>(k);
+      continue;
+    }
+    c.rcache.resize(read_cache_size);
+    ssize_t k;
+    do {
+      k = ::pread(c.fd, c.rcache.data(), read_cache_size, at);
+    } while (k < 0 && errno == EINTR);
+    if (k < 0) {
+      c.rcache.clear();
+      return -errno;
+    }
+    c.rcache.resize(static_cast<std::size_t>(k));
+    c.roff = at;
+    if (k == 0) break;
+  }
+  return static_cast<std::int64_t>(got);
+}
+
+int truncate_at(Connection& c, std::int64_t len) {
+  if (int e = flush(c)) return e;
+  c.rcache.clear();
+  if (::ftruncate(c.fd, len) != 0) return errno;
+  c.size = len;
+  return 0;
+}
+
+std::int32_t get_le32(const unsigned char* b) {
+  const std::uint32_t v = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+                          (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+  return static_cast<std::int32_t>(v);
+}
+void put_le32(unsigned char* b, std::int32_t value) {
+  const std::uint32_t v = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+}
+
+// --- checks shared by the transfers ---
+
+const char* const msg_after_eof =
+    "Sequential READ or WRITE not allowed after EOF marker, possibly use REWIND or BACKSPACE";
+
+// Finds the connection of a unit for a transfer; nullptr with the status set when it cannot be used.
+Connection* transfer_unit(int unit, bool writing, testing::Op op, int& status, std::string* iomsg) {
+  if (injected(op, status)) {
+    set_msg(iomsg, status, message(status));
+    return nullptr;
+  }
+  auto it = table().units.find(unit);
+  if (it == table().units.end()) {
+    status = set_msg(iomsg, iostat_bad_unit, "Unit " + std::to_string(unit) + " is not connected");
+    return nullptr;
+  }
+  Connection& c = it->second;
+  if (writing && !c.can_write) {
+    status = set_msg(iomsg, iostat_bad_action, "Cannot write to file opened for READ");
+    return nullptr;
+  }
+  if (!writing && !c.can_read) {
+    status = set_msg(iomsg, iostat_bad_action, "Cannot read from file opened for WRITE");
+    return nullptr;
+  }
+  status = 0;
+  return &c;
+}
+
+bool mode_ok(const Connection& c, Access access, Form form, int& status, std::string* iomsg) {
+  if (c.form != form) {
+    status = set_msg(iomsg, iostat_conflict,
+                     form == Form::formatted ? "Format present for UNFORMATTED data transfer"
+                                             : "Missing format for FORMATTED data transfer");
+    return false;
+  }
+  if (c.access != access) {
+    status = set_msg(iomsg, iostat_conflict, "Data transfer not allowed for this access mode");
+    return false;
+  }
+  return true;
+}
+
+// A sequential write makes its record the last one of the file.
+int cut_after(Connection& c) {
+  if (c.access == Access::sequential && c.pos < c.size) return truncate_at(c, c.pos);
+  return 0;
+}
+
+// Reads the next sequential unformatted record; each piece of data goes to sink(offset in record, bytes).
+template <class Sink>
+int read_framed(Connection& c, Sink&& sink, std::int64_t& total, std::string* iomsg) {
+  if (c.after_eof) return set_msg(iomsg, iostat_conflict, msg_after_eof);
+  std::int64_t off = c.pos;
+  total = 0;
+  bool first = true;
+  std::vector<char> piece;
+  for (;;) {
+    unsigned char head[4];
+    const std::int64_t got = read_at(c, off, reinterpret_cast<char*>(head), 4);
+    if (got < 0) return set_msg(iomsg, static_cast<int>(-got), message(static_cast<int>(-got)));
+    if (got == 0 && first) {
+      c.after_eof = true;
+      return fail(iomsg, iostat_end);
+    }
+    if (got < 4) return fail(iomsg, iostat_corrupt);
+    const std::int32_t lead = get_le32(head);
+    if (lead == INT32_MIN) return fail(iomsg, iostat_corrupt);
+    const std::int64_t len = lead < 0 ? -static_cast<std::int64_t>(lead) : lead;
+    if (off + 8 + len > c.size) return fail(iomsg, iostat_corrupt);
+    if (int e = sink(total, off + 4, len)) return set_msg(iomsg, e, message(e));
+    unsigned char tail[4];
+    const std::int64_t got2 = read_at(c, off + 4 + len, reinterpret_cast<char*>(tail), 4);
+    if (got2 < 0) return set_msg(iomsg, static_cast<int>(-got2), message(static_cast<int>(-got2)));
+    if (got2 < 4) return fail(iomsg, iostat_corrupt);
+    const std::int32_t trail = get_le32(tail);
+    const std::int64_t tlen = trail < 0 ? -static_cast<std::int64_t>(trail) : trail;
+    if (tlen != len || (trail < 0) != !first) return fail(iomsg, iostat_corrupt);
+    total += len;
+    off += 8 + len;
+    first = false;
+    if (lead >= 0) break;
+  }
+  c.pos = off;
+  return 0;
+}
+
+int check_write(Connection& c, std::string* iomsg) {
+  if (c.after_eof) return set_msg(iomsg, iostat_conflict, msg_after_eof);
+  return 0;
+}
+
+std::string trim_name(std::string_view name) {
+  std::size_t n = name.size();
+  while (n > 0 && name[n - 1] == ' ') --n;
+  return std::string(name.substr(0, n));
+}
+
+int close_connection(Connection& c, bool remove, std::string* iomsg) {
+  if (c.kind != Kind::file) return 0;
+  if (int e = flush(c)) return set_msg(iomsg, e, message(e));
+  if (::close(c.fd) != 0 && errno != EINTR) {
+    const int e = errno;
+    c.fd = -1;
+    return set_msg(iomsg, e, message(e));
+  }
+  c.fd = -1;
+  if ((remove || c.scratch) && ::unlink(c.path.c_str()) != 0 && errno != ENOENT) {
+    const int e = errno;
+    return set_msg(iomsg, e, "Cannot delete file '" + c.name + "': " + std::strerror(e));
+  }
+  return 0;
+}
+
+Table::~Table() {
+  for (auto& [unit, c] : units) {
+    std::string ignored;
+    close_connection(c, false, &ignored);
+  }
+}
+
+}  // namespace
+
+std::string message(int iostat) {
+  switch (iostat) {
+    case 0: return "";
+    case iostat_end: return "End of file";
+    case iostat_eor: return "End of record";
+    case iostat_os: return "Operating system error";
+    case iostat_conflict: return msg_after_eof;
+    case iostat_bad_option: return "Non-existing record number";
+    case iostat_bad_unit: return "Bad unit number";
+    case iostat_bad_action: return "Bad action for this file";
+    case iostat_corrupt: return "Corrupt unformatted sequential file";
+    case iostat_read_value: return "Bad value during read";
+    case iostat_direct_eor: return "Write exceeds length of DIRECT access record";
+    case iostat_short_record: return "I/O past end of record on unformatted file";
+    default: break;
+  }
+  if (iostat > 0 && iostat < 5000) return std::strerror(iostat);
+  return "Unknown error code " + std::to_string(iostat);
+}
+
+int open(int unit, const OpenSpec& spec, std::string* iomsg) {
+  const std::string name = trim_name(spec.file);
+  int st = 0;
+  if (injected(testing::Op::open, st)) {
+    return set_msg(iomsg, st, "Cannot open file '" + name + "': " + message(st));
+  }
+  if (unit < 0) return set_msg(iomsg, iostat_bad_unit, "Bad unit number in OPEN statement");
+  if (spec.access == Access::direct && spec.recl <= 0) {
+    return set_msg(iomsg, iostat_bad_option, "RECL parameter required for direct access");
+  }
+  Table& t = table();
+  if (auto it = t.units.find(unit); it != t.units.end()) {
+    if (int e = close_connection(it->second, false, iomsg)) return e;
+    t.units.erase(it);
+  }
+  Connection c;
+  c.access = spec.access;
+  c.form = spec.form;
+  c.recl = spec.recl;
+  std::string path = name;
+  if (spec.status == Status::scratch) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/fenmor_scratch_XXXXXX";
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+      const int e = errno;
+      return set_msg(iomsg, e, "Cannot open scratch file: " + std::string(std::strerror(e)));
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    c.fd = fd;
+    c.scratch = true;
+    path = tmpl;
+    c.name = tmpl;
+  } else {
+    int create = 0;
+    switch (spec.status) {
+      case Status::old: create = 0; break;
+      case Status::new_file: create = O_CREAT | O_EXCL; break;
+      case Status::replace: create = O_CREAT | O_TRUNC; break;
+      default: create = O_CREAT; break;
+    }
+    int modes[3] = {O_RDWR, O_RDONLY, O_WRONLY};
+    int nmodes = 1;
+    switch (spec.action) {
+      case Action::read: modes[0] = O_RDONLY; break;
+      case Action::write: modes[0] = O_WRONLY; break;
+      case Action::readwrite: modes[0] = O_RDWR; break;
+      case Action::unspecified: nmodes = 3; break;
+    }
+    int fd = -1;
+    int e = 0;
+    for (int m = 0; m < nmodes; ++m) {
+      fd = ::open(path.c_str(), modes[m] | create | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        c.can_read = modes[m] != O_WRONLY;
+        c.can_write = modes[m] != O_RDONLY;
+        break;
+      }
+      e = errno;
+      if (e != EACCES && e != EROFS && e != EPERM) break;
+    }
+    if (fd < 0) return set_msg(iomsg, e, "Cannot open file '" + name + "': " + std::strerror(e));
+    c.fd = fd;
+    c.name = name;
+  }
+  struct stat sb {};
+  if (::fstat(c.fd, &sb) != 0 || S_ISDIR(sb.st_mode)) {
+    const int e = S_ISDIR(sb.st_mode) ? EISDIR : errno;
+    ::close(c.fd);
+    return set_msg(iomsg, e, "Cannot open file '" + name + "': " + std::strerror(e));
+  }
+  c.dev = sb.st_dev;
+  c.ino = sb.st_ino;
+  c.size = sb.st_size;
+  std::error_code ec;
+  const auto abs = std::filesystem::absolute(path, ec);
+  c.path = ec ? path : abs.string();
+  if (spec.position == Position::append) c.pos = c.size;
+  t.units[unit] = std::move(c);
+  return 0;
+}
+
+int close(int unit, CloseStatus status, std::string* iomsg) {
+  int st = 0;
+  if (injected(testing::Op::close, st)) return set_msg(iomsg, st, message(st));
+  Table& t = table();
+  auto it = t.units.find(unit);
+  if (it == t.units.end()) return 0;
+  if (it->second.kind != Kind::file) return 0;
+  const int e = close_connection(it->second, status == CloseStatus::delete_file, iomsg);
+  if (it->second.fd >= 0) return e;  // still open (a flush failed): the caller may try again
+  t.units.erase(it);
+  if (unit == 0) t.units[0] = console_connection(Kind::std_err);
+  if (unit == 5) t.units[5] = console_connection(Kind::std_in);
+  if (unit == 6) t.units[6] = console_connection(Kind::std_out);
+  return e;
+}
+
+bool is_connected(int unit) { return table().units.count(unit) != 0; }
+
+namespace {
+const char* access_word(Access a) {
+  switch (a) {
+    case Access::sequential: return "SEQUENTIAL";
+    case Access::direct: return "DIRECT";
+    case Access::stream: return "STREAM";
+  }
+  return "UNDEFINED";
+}
+}  // namespace
+
+UnitInquiry inquire_unit(int unit) {
+  UnitInquiry r;
+  if (injected(testing::Op::inquire, r.iostat)) return r;
+  r.exists = unit >= 0;
+  auto it = table().units.find(unit);
+  if (it == table().units.end()) return r;
+  Connection& c = it->second;
+  r.opened = true;
+  r.access = access_word(c.access);
+  r.form = c.form == Form::formatted ? "FORMATTED" : "UNFORMATTED";
+  r.action = c.can_read && c.can_write ? "READWRITE" : (c.can_read ? "READ" : "WRITE");
+  r.recl = c.recl;
+  if (c.kind == Kind::file) {
+    r.name = c.name;
+    if (int e = flush(c)) {
+      r.iostat = e;
+      return r;
+    }
+    r.size = c.size;
+  }
+  return r;
+}
+
+FileInquiry inquire_file(std::string_view name_in) {
+  FileInquiry r;
+  if (injected(testing::Op::inquire, r.iostat)) return r;
+  const std::string name = trim_name(name_in);
+  if (name.empty()) return r;
+  flush_all();
+  struct stat sb {};
+  if (::stat(name.c_str(), &sb) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) r.iostat = errno;
+    return r;
+  }
+  r.exists = true;
+  r.size = S_ISDIR(sb.st_mode) ? 0 : sb.st_size;
+  for (auto& [unit, c] : table().units) {
+    if (c.kind == Kind::file && c.dev == sb.st_dev && c.ino == sb.st_ino) {
+      r.opened = true;
+      r.number = unit;
+      r.access = access_word(c.access);
+      break;
+    }
+  }
+  return r;
+}
+
+void flush_all() {
+  for (auto& [unit, c] : table().units) {
+    if (c.kind == Kind::file) flush(c);
+  }
+}
+
+int rewind(int unit, std::string* iomsg) {
+  int st = 0;
+  if (injected(testing::Op::rewind, st)) return set_msg(iomsg, st, message(st));
+  auto it = table().units.find(unit);
+  if (it == table().units.end()) return 0;
+  Connection& c = it->second;
+  if (c.kind != Kind::file) return 0;
+  if (int e = flush(c)) return set_msg(iomsg, e, message(e));
+  c.pos = 0;
+  c.after_eof = false;
+  return 0;
+}
+
+int backspace(int unit, std::string* iomsg) {
+  auto it = table().units.find(unit);
+  if (it == table().units.end()) return 0;
+  Connection& c = it->second;
+  if (c.kind != Kind::file) return 0;
+  if (c.access != Access::sequential) {
+    return set_msg(iomsg, iostat_conflict, "Cannot BACKSPACE a file not opened for SEQUENTIAL access");
+  }
+  if (c.after_eof) {  // before the end-of-file marker: at the end of the data
+    c.after_eof = false;
+    return 0;
+  }
+  if (c.pos == 0) return 0;
+  if (c.form == Form::unformatted) {
+    std::int64_t off = c.pos;
+    for (;;) {
+      unsigned char tail[4];
+      if (off < 8 || read_at(c, off - 4, reinterpret_cast<char*>(tail), 4) != 4) {
+        return fail(iomsg, iostat_corrupt);
+      }
+      const std::int32_t trail = get_le32(tail);
+      if (trail == INT32_MIN) return fail(iomsg, iostat_corrupt);
+      const std::int64_t len = trail < 0 ? -static_cast<std::int64_t>(trail) : trail;
+      const std::int64_t start = off - 8 - len;
+      if (start < 0) return fail(iomsg, iostat_corrupt);
+      off = start;
+      if (trail >= 0) break;
+    }
+    c.pos = off;
+    return 0;
+  }
+  // Formatted: back to the first byte after the line end before the previous record.
+  std::int64_t end = c.pos;
+  char last = 0;
+  if (read_at(c, end - 1, &last, 1) == 1 && last == '\n') --end;
+  std::int64_t start = 0;
+  char chunk[4096];
+  std::int64_t hi = end;
+  while (hi > 0) {
+    const std::int64_t lo = std::max<std::int64_t>(0, hi - static_cast<std::int64_t>(sizeof chunk));
+    const std::int64_t got = read_at(c, lo, chunk, static_cast<std::size_t>(hi - lo));
+    if (got != hi - lo) return fail(iomsg, iostat_os);
+    std::int64_t k = got - 1;
+    while (k >= 0 && chunk[k] != '\n') --k;
+    if (k >= 0) {
+      start = lo + k + 1;
+      break;
+    }
+    hi = lo;
+  }
+  c.pos = start;
+  return 0;
+}
+
+int endfile(int unit, std::string* iomsg) {
+  auto it = table().units.find(unit);
+  if (it == table().units.end()) return 0;
+  Connection& c = it->second;
+  if (c.kind != Kind::file) return 0;
+  if (!c.can_write) return set_msg(iomsg, iostat_bad_action, "Cannot perform ENDFILE on a file opened for READ");
+  if (int e = truncate_at(c, c.pos)) return set_msg(iomsg, e, message(e));
+  if (c.access == Access::sequential) c.after_eof = true;
+  return 0;
+}
+
+// --- Sequential unformatted ---
+
+int write_record(int unit, std::span<const std::byte> data, std::string* iomsg) {
+  int st = 0;
+  Connection* c = transfer_unit(unit, true, testing::Op::write, st, iomsg);
+  if (!c) return st;
+  if (!mode_ok(*c, Access::sequential, Form::unformatted, st, iomsg)) return st;
+  if (int e = check_write(*c, iomsg)) return e;
+  if (int e = cut_after(*c)) return set_msg(iomsg, e, message(e));
+  const std::int64_t limit = table().subrecord_limit;
+  std::int64_t left = static_cast<std::int64_t>(data.size());
+  std::int64_t at = 0;
+  bool first = true;
+  do {
+    const std::int64_t chunk = std::min(left, limit);
+    const bool more = left - chunk > 0;
+    unsigned char head[4], tail[4];
+    put_le32(head, static_cast<std::int32_t>(more ? -chunk : chunk));
+    put_le32(tail, static_cast<std::int32_t>(first ? chunk : -chunk));
+    int e = write_at(*c, c->pos, reinterpret_cast<const char*>(head), 4);
+    if (!e) e = write_at(*c, c->pos + 4, reinterpret_cast<const char*>(data.data()) + at, static_cast<std::size_t>(chunk));
+    if (!e) e = write_at(*c, c->pos + 4 + chunk, reinterpret_cast<const char*>(tail), 4);
+    if (e) return set_msg(iomsg, e, message(e));
+    c->pos += 8 + chunk;
+    at += chunk;
+    left -= chunk;
+    first = false;
+  } while (left > 0);
+  return 0;
+}
+
+int read_record(int unit, std::vector<std::byte>& data, std::string* iomsg) {
+  int st = 0;
+  Connection* c = transfer_unit(unit, false, testing::Op::read, st, iomsg);
+  if (!c) return st;
+  if (!mode_ok(*c, Access::sequential, Form::unformatted, st, iomsg)) return st;
+  data.clear();
+  std::int64_t total = 0;
+  return read_framed(
+      *c,
+      [&](std::int64_t at, std::int64_t from, std::int64_t len) -> int {
+        data.resize(static_cast<std::size_t>(at + len));
+        const std::int64_t got = read_at(*c, from, reinterpret_cast<char*>(data.data()) + at, static_cast<std::size_t>(len));
+        if (got < 0) return static_cast<int>(-got);
+        return got == len ? 0 : iostat_corrupt;
+      },
+      total, iomsg);
+}
+
+int read_record_into(int unit, std::span<std::byte> items, std::string* iomsg) {
+  int st = 0;
+  Connection* c = transfer_unit(unit, false, testing::Op::read, st, iomsg);
+  if (!c) return st;
+  if (!mode_ok(*c, Access::sequential, Form::unformatted, st, iomsg)) return st;
+  std::int64_t total = 0;
+  const std::int64_t want = static_cast<std::int64_t>(items.size());
+  const int e = read_framed(
+      *c,
+      [&](std::int64_t at, std::int64_t from, std::int64_t len) -> int {
+        const std::int64_t k = std::min(len, want - at);
+        if (k <= 0) return 0;
+        const std::int64_t got = read_at(*c, from, reinterpret_cast<char*>(items.data()) + at, static_cast<std::size_t>(k));
+        if (got < 0) return static_cast<int>(-got);
+        return got == k ? 0 : iostat_corrupt;
+      },
+      total, iomsg);
+  if (e) return e;
+  if (total < want) return fail(iomsg, iostat_short_record);
+  return 0;
+}
+
+// --- Stream ---
+
+int read_stream(int unit, std::int64_t pos, std::span<std::byte> items, std::string* iomsg) {
+  int st = 0;
+  Connection* c = transfer_unit(unit, false, testing::Op::read, st, iomsg);
+  if (!c) return st;
+  if (!mode_ok(*c, Access::stream, Form::unformatted, st, iomsg)) return st;
+  if (pos < 0) return set_msg(iomsg, iostat_bad_option, "Stream position must be positive");
+  if (pos > 0) c->pos = pos - 1;
+  const std::int64_t got = read_at(*c, c->pos, reinterpret_cast<char*>(items.data()), items.size());
+  if (got < 0) return set_msg(iomsg, static_cast<int>(-got), message(static_cast<int>(-got)));
+  c->pos += got;
+  if (got < static_cast<std::int64_t>(items.size())) return fail(iomsg, iostat_end);
+  return 0;
+}
+
+int write_stream(int unit, std::int64_t pos, std::span<const std::byte> data, std::string* iomsg) {
+  int st = 0;
+  Connection* c = transfer_unit(unit, true, testing::Op::write, st, iomsg);
+  if (!c) return st;
+  if (!mode_ok(*c, Access::stream, Form::unformatted, st, iomsg)) return st;
+  if (pos < 0) return set_msg(iomsg, iostat_bad_option, "Stream position must be positive");
+  if (pos > 0) c->pos = pos - 1;
+  if (int e = write_at(*c, c->pos, reinterpret_cast<const char*>(data.data()), data.size())) {
+    return set_msg(iomsg, e, message(e));
+  }
+  c->pos += static_cast<std::int64_t>(data.size());
+  return 0;
+}
+
+std::int64_t stream_position(int unit) {
+  auto it = table().units.find(unit);
+  if (it == table().units.end() || it->second.access != Access::stream) return 0;
+  return it->second.pos + 1;
+}
+
+// --- Direct ---
+
+namespace {
+int direct_put(int unit, std::int64_t rec, std::string_view bytes, Form form, char pad, std::string* iomsg) {
+  int st = 0;
+  Connection* c = transfer_unit(unit, true, testing::Op::write, st, iomsg);
+  if (!c) return st;
+  if (!mode_ok(*c, Access::direct, form, st, iomsg)) return st;
+  if (rec < 1) return set_msg(iomsg, iostat_bad_option, "Record number must be positive");
+  if (bytes.size() > static_cast<std::size_t>(c->recl)) {
+    return form == Form::formatted ? fail(iomsg, iostat_eor) : fail(iomsg, iostat_direct_eor);
+  }
+  std::string record(bytes);
+  record.resize(static_cast<std::size_t>(c->recl), pad);
+  const std::int64_t off = (rec - 1) * c->recl;
+  if (int e = write_at(*c, off, record.data(), record.size())) return set_msg(iomsg, e, message(e));
+  c->pos = off + c->recl;
+  return 0;
+}
+
+int direct_get(int unit, std::int64_t rec, char* dst, std::size_t n, Form form, std::string* iomsg) {
+  int st = 0;
+  Connection* c = transfer_unit(unit, false, testing::Op::read, st, iomsg);
+  if (!c) return st;
+  if (!mode_ok(*c, Access::direct, form, st, iomsg)) return st;
+  if (rec < 1) return set_msg(iomsg, iostat_bad_option, "Record number must be positive");
+  if (n > static_cast<std::size_t>(c->recl)) return fail(iomsg, iostat_short_record);
+  const std::int64_t off = (rec - 1) * c->recl;
+  if (off + static_cast<std::int64_t>(n) > c->size || off >= c->size) return fail(iomsg, iostat_bad_option);
+  const std::int64_t got = read_at(*c, off, dst, n);
+  if (got < 0) return set_msg(iomsg, static_cast<int>(-got), message(static_cast<int>(-got)));
+  if (got != static_cast<std::int64_t>(n)) return fail(iomsg, iostat_bad_option);
+  c->pos = off + c->recl;
+  return 0;
+}
+}  // namespace
+
+int write_direct(int unit, std::int64_t rec, std::span<const std::byte> data, std::string* iomsg) {
+  return direct_put(unit, rec, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                    Form::unformatted, '\0', iomsg);
+}
+int read_direct(int unit, std::int64_t rec, std::span<std::byte> items, std::string* iomsg) {
+  return direct_get(unit, rec, reinterpret_cast<char*>(items.data()), items.size(), Form::unformatted, iomsg);
+}
+int write_direct_line(int unit, std::int64_t rec, std::string_view line, std::string* iomsg) {
+  return direct_put(unit, rec, line, Form::formatted, ' ', iomsg);
+}
+int read_direct_line(int unit, std::int64_t rec, std::string& line, std::string* iomsg) {
+  auto it = table().units.find(unit);
+  line.assign(it != table().units.end() && it->second.recl > 0 ? static_cast<std::size_t>(it->second.recl) : 0, ' ');
+  return direct_get(unit, rec, line.data(), line.size(), Form::formatted, iomsg);
+}
+
+// --- Formatted sequential ---
+
+int write_line(int unit, std::string_view line, std::string* iomsg) {
+  int st = 0;
+  Connection* c = transfer_unit(unit, true, testing::Op::write, st, iomsg);
+  if (!c) return st;
+  std::string text(line);
+  text.push_back('\n');
+  if (c->kind == Kind::std_out) {
+    console::current().stdout_write(text);
+    return 0;
+  }
+  if (c->kind == Kind::std_err) {
+    console::current().stderr_write(text);
+    return 0;
+  }
+  if (c->form != Form::formatted || c->access == Access::direct) {
+    if (!mode_ok(*c, Access::sequential, Form::formatted, st, iomsg)) return st;
+  }
+  if (int e = check_write(*c, iomsg)) return e;
+  if (c->recl > 0 && line.size() > static_cast<std::size_t>(c->recl)) return fail(iomsg, iostat_eor);
+  if (int e = cut_after(*c)) return set_msg(iomsg, e, message(e));
+  if (int e = write_at(*c, c->pos, text.data(), text.size())) return set_msg(iomsg, e, message(e));
+  c->pos += static_cast<std::int64_t>(text.size());
+  return 0;
+}
+
+int read_line(int unit, std::string& line, std::string* iomsg) {
+  int st = 0;
+  line.clear();
+  Connection* c = transfer_unit(unit, false, testing::Op::read, st, iomsg);
+  if (!c) return st;
+  if (c->kind == Kind::std_in) {
+    return console::current().stdin_line(line) ? 0 : fail(iomsg, iostat_end);
+  }
+  if (c->form != Form::formatted || c->access == Access::direct) {
+    if (!mode_ok(*c, Access::sequential, Form::formatted, st, iomsg)) return st;
+  }
+  if (c->after_eof) return set_msg(iomsg, iostat_conflict, msg_after_eof);
+  if (c->pos >= c->size) {
+    c->after_eof = true;
+    return fail(iomsg, iostat_end);
+  }
+  char chunk[4096];
+  std::int64_t off = c->pos;
+  bool ended = false;
+  while (!ended) {
+    const std::int64_t got = read_at(*c, off, chunk, sizeof chunk);
+    if (got < 0) return set_msg(iomsg, static_cast<int>(-got), message(static_cast<int>(-got)));
+    if (got == 0) break;
+    const char* nl = static_cast<const char*>(std::memchr(chunk, '\n', static_cast<std::size_t>(got)));
+    const std::size_t take = nl ? static_cast<std::size_t>(nl - chunk) : static_cast<std::size_t>(got);
+    line.append(chunk, take);
+    off += static_cast<std::int64_t>(take);
+    if (nl) {
+      ++off;
+      ended = true;
+    }
+  }
+  c->pos = off;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return 0;
+}
+
+int read_line(int unit, std::span<char> field, std::string* iomsg) {
+  std::string line;
+  const int e = read_line(unit, line, iomsg);
+  if (e) return e;
+  const std::size_t n = std::min(line.size(), field.size());
+  std::copy_n(line.data(), n, field.data());
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
+  return 0;
+}
+
+namespace testing {
+
+void reset() {
+  Table& t = table();
+  for (auto& [unit, c] : t.units) {
+    std::string ignored;
+    close_connection(c, false, &ignored);
+  }
+  t.units.clear();
+  preconnect(t);
+  t.subrecord_limit = default_subrecord_limit;
+  for (Fault& f : t.faults) f = Fault{};
+}
+
+void set_subrecord_limit(std::int64_t bytes) {
+  table().subrecord_limit = std::clamp<std::int64_t>(bytes, 1, default_subrecord_limit);
+}
+
+void fail_operations(Op op, int first, int count, int iostat) {
+  Fault& f = table().faults[static_cast<int>(op)];
+  f = Fault{};
+  f.first = first;
+  f.count = count;
+  f.iostat = iostat;
+}
+
+}  // namespace testing
+
+}  // namespace fio

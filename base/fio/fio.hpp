@@ -1,0 +1,156 @@
+// The record I/O layer: a table of units, open/close/inquire, positioning and record transfers.
+#pragma once
+
+// Files are connected to unit numbers (any non-negative int) as Fortran-style run-time libraries do.
+// Every call returns a status (iostat): 0 on success, -1 at the end of a file, -2 at the end of a
+// record, an errno value for a failure of the operating system, or one of the library codes below;
+// iomsg (when given) then receives the message text, worded as GNU Fortran words it.
+//
+// Sequential unformatted record framing (little-endian 4-byte signed counts):
+//   [count][data ... count bytes][count]
+// A record longer than the subrecord limit is split into subrecords of at most the limit each:
+//   the leading count is negative when another subrecord follows,
+//   the trailing count is negative when another subrecord precedes.
+// An empty record is the 8 bytes 00 00 00 00 00 00 00 00.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace fio {
+
+// Library status codes (GNU Fortran's numbering).
+inline constexpr int iostat_end = -1;             // "End of file"
+inline constexpr int iostat_eor = -2;             // "End of record"
+inline constexpr int iostat_os = 5000;            // an operating-system failure without errno
+inline constexpr int iostat_conflict = 5001;      // transfer after the end-of-file marker, wrong form or access
+inline constexpr int iostat_bad_option = 5002;    // bad specifier, non-existing record number
+inline constexpr int iostat_bad_unit = 5005;      // unit not connected / bad unit number
+inline constexpr int iostat_bad_action = 5007;    // read on a write-only file, write on a read-only one
+inline constexpr int iostat_corrupt = 5009;       // "Corrupt unformatted sequential file"
+inline constexpr int iostat_read_value = 5010;    // bad value in list-directed input
+inline constexpr int iostat_direct_eor = 5015;    // write longer than a direct-access record
+inline constexpr int iostat_short_record = 5016;  // read past the end of an unformatted record
+
+// GNU Fortran's default longest subrecord, in bytes.
+inline constexpr std::int64_t default_subrecord_limit = 2147483639;
+
+enum class Status { old, new_file, replace, scratch, unknown };
+enum class Access { sequential, direct, stream };
+enum class Form { formatted, unformatted };
+// unspecified: read and write when the file allows it, else read only, else write only.
+enum class Action { unspecified, read, write, readwrite };
+enum class Position { asis, rewind, append };
+enum class CloseStatus { keep, delete_file };
+
+struct OpenSpec {
+  std::string file;  // the name; trailing blanks are ignored; unused for scratch files
+  Status status = Status::unknown;
+  Access access = Access::sequential;
+  Form form = Form::formatted;
+  Action action = Action::unspecified;
+  std::int32_t recl = 0;  // record length in bytes: required for direct access; 0 = none
+  Position position = Position::asis;
+};
+
+// Result of an inquiry by unit. Texts are upper case, "UNDEFINED" where nothing is connected.
+struct UnitInquiry {
+  int iostat = 0;
+  bool exists = false;      // a valid unit number
+  bool opened = false;      // a file (or a standard stream) is connected
+  std::string name;         // the name given when opened ("" when none)
+  std::string access = "UNDEFINED";
+  std::string form = "UNDEFINED";
+  std::string action = "UNDEFINED";
+  std::int64_t size = -1;   // file size in bytes, -1 when unknown
+  std::int32_t recl = 0;
+};
+
+// Result of an inquiry by file name.
+struct FileInquiry {
+  int iostat = 0;
+  bool exists = false;      // the name exists (a directory counts, as for the library)
+  bool opened = false;      // connected to a unit
+  int number = -1;          // that unit, -1 when not connected
+  std::int64_t size = -1;   // size in bytes, -1 when it does not exist
+  std::string access = "UNDEFINED";
+};
+
+// Connects a file to a unit. A unit already connected is closed first (keeping its file).
+int open(int unit, const OpenSpec& spec, std::string* iomsg = nullptr);
+// Disconnects; a scratch file is always deleted. A unit with nothing connected is left alone.
+int close(int unit, CloseStatus status = CloseStatus::keep, std::string* iomsg = nullptr);
+
+UnitInquiry inquire_unit(int unit);
+FileInquiry inquire_file(std::string_view name);
+bool is_connected(int unit);
+
+int rewind(int unit, std::string* iomsg = nullptr);
+int backspace(int unit, std::string* iomsg = nullptr);
+// Writes the end-of-file marker: the file ends at the current position.
+int endfile(int unit, std::string* iomsg = nullptr);
+// Writes buffered data of every unit to its file.
+void flush_all();
+
+// --- Sequential unformatted records ---
+int write_record(int unit, std::span<const std::byte> data, std::string* iomsg = nullptr);
+// Reads the whole next record.
+int read_record(int unit, std::vector<std::byte>& data, std::string* iomsg = nullptr);
+// Reads the first items.size() bytes of the next record and skips the rest; a shorter record is
+// iostat_short_record (the record is passed all the same). An empty span skips one record.
+int read_record_into(int unit, std::span<std::byte> items, std::string* iomsg = nullptr);
+
+// --- Stream access: pos is a 1-based byte position, 0 for the current one ---
+// A read that reaches the end of the file before items is full is iostat_end.
+int read_stream(int unit, std::int64_t pos, std::span<std::byte> items, std::string* iomsg = nullptr);
+int write_stream(int unit, std::int64_t pos, std::span<const std::byte> data, std::string* iomsg = nullptr);
+// The current 1-based byte position of a stream unit (0 when not a stream unit).
+std::int64_t stream_position(int unit);
+
+// --- Direct access: records of the fixed length, numbered from 1 ---
+// Unformatted: a shorter write is padded with zero bytes; a read of more than recl bytes is
+// iostat_short_record, of a record beyond the end of the file iostat_bad_option.
+int write_direct(int unit, std::int64_t rec, std::span<const std::byte> data, std::string* iomsg = nullptr);
+int read_direct(int unit, std::int64_t rec, std::span<std::byte> items, std::string* iomsg = nullptr);
+// Formatted: a record of recl characters, blank-padded when written.
+int write_direct_line(int unit, std::int64_t rec, std::string_view line, std::string* iomsg = nullptr);
+int read_direct_line(int unit, std::int64_t rec, std::string& line, std::string* iomsg = nullptr);
+
+// --- Formatted sequential records (lines) ---
+// Writes one record; with a record length set, a longer line is iostat_eor.
+int write_line(int unit, std::string_view line, std::string* iomsg = nullptr);
+// Reads the next record without its line end (a carriage return before it is dropped too).
+int read_line(int unit, std::string& line, std::string* iomsg = nullptr);
+// Reads the next record as "(A)" into a field: a longer record is cut, a shorter one blank-padded.
+int read_line(int unit, std::span<char> field, std::string* iomsg = nullptr);
+
+// --- List-directed input ---
+// One target of an input list. A null value leaves the target unchanged.
+using InItem = std::variant<std::int32_t*, std::int64_t*, float*, double*, bool*, std::span<char>>;
+// Reads the items from one internal record (a text), as a list-directed read from a character
+// variable does. A text with too few values is iostat_end (the values read stay assigned).
+int read_list(std::string_view text, std::span<const InItem> items, std::string* iomsg = nullptr);
+// Reads the items from the next records of a formatted unit; the rest of the last record is skipped.
+int read_list(int unit, std::span<const InItem> items, std::string* iomsg = nullptr);
+
+// The message for a status (the operating-system text for errno values).
+std::string message(int iostat);
+
+// Test hooks.
+namespace testing {
+// Closes every unit (keeping files, deleting scratch files), restores units 0, 5 and 6 and every
+// setting below to its default.
+void reset();
+// Longest subrecord written (default_subrecord_limit); at least 1.
+void set_subrecord_limit(std::int64_t bytes);
+enum class Op { open, close, read, write, rewind, inquire };
+// Makes the operations of a kind number first .. first + count - 1 from now (1 = the next) fail
+// with the status given (an errno value; EIO by default). first 0 disarms.
+void fail_operations(Op op, int first, int count = 1, int iostat = 5);
+}  // namespace testing
+
+}  // namespace fio

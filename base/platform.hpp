@@ -1,0 +1,75 @@
+// Platform services for Linux: files, program path, OS caption, environment, clocks, sleep, processes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// True when the name (trailing blanks ignored) exists and is not a directory (stat).
+bool file_exists(std::string_view name);
+// True when the name exists and is a directory.
+bool directory_exists(std::string_view name);
+
+// Full path of the running program (/proc/self/exe); nullopt when it cannot be read.
+std::optional<std::string> program_path();
+// The operating-system caption (PRETTY_NAME of /etc/os-release, else NAME); nullopt when unknown.
+std::optional<std::string> os_caption();
+
+// Value of an environment variable; nullopt when unset.
+std::optional<std::string> get_env(std::string_view name);
+// The current working directory; nullopt when it cannot be read.
+std::optional<std::string> current_directory();
+
+// Local calendar date and time.
+struct DateTime {
+  int year = 0, month = 0, day = 0;  // month 1-12
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+DateTime now();
+// Process CPU time in seconds.
+double cpu_time();
+// Monotonic tick counter and its ticks per second.
+std::int64_t tick_count();
+std::int64_t tick_rate();
+
+// Sleeps whole seconds through the sleep function in use (the real one unless a test replaced it).
+void sleep_seconds(int seconds);
+using SleepFunction = std::function<void(int seconds)>;
+// Puts f in use (empty: the real sleep) and returns the one that was in use.
+SleepFunction set_sleep_function(SleepFunction f);
+// For tests: while it lives, sleeps return at once and are counted.
+class InstantSleep {
+ public:
+  InstantSleep();
+  ~InstantSleep();
+  InstantSleep(const InstantSleep&) = delete;
+  InstantSleep& operator=(const InstantSleep&) = delete;
+  int calls = 0;          // sleeps asked for
+  int total_seconds = 0;  // seconds asked for in all
+ private:
+  SleepFunction previous_;
+};
+
+// File operations through std::filesystem, never a shell. Each returns true on success; on failure
+// error (when given) receives the system's explanation.
+bool copy_file(std::string_view from, std::string_view to, std::string* error = nullptr);  // replaces to
+bool remove_file(std::string_view name, std::string* error = nullptr);  // a missing file is a failure
+bool make_directory(std::string_view name, std::string* error = nullptr);  // parents included
+// Removes every file (not the subdirectories) of a directory.
+bool remove_files_in_directory(std::string_view dir, std::string* error = nullptr);
+
+// Starts a program with its argument words (no shell, posix_spawn). Standard output (and standard
+// error) go to stdout_file when it is not empty. Returns the process id, or -1 with error set.
+long spawn_process(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& stdout_file = "", std::string* error = nullptr);
+// Waits for a process started by spawn_process; returns its exit status (-1 when it did not exit normally).
+int wait_process(long pid);
+// The full name of a program found on PATH; nullopt when none.
+std::optional<std::string> find_program(std::string_view name);
+
+}  // namespace platform

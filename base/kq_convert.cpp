@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "base/fio/fio.hpp"
 #include "base/kq_callinfo.hpp"
 #include "base/kq_os.hpp"
 #include "base/kq_os_standins.hpp"
@@ -33,13 +34,17 @@ std::int32_t lahey_size_code(std::int64_t value) {
 
 namespace {
 
-// Byte access to a file connected to a unit.
+// Byte access to a stream file connected to a unit of the record I/O layer.
 class UnitInput final : public ByteInput {
  public:
   explicit UnitInput(std::int32_t unit) : unit_(unit) {}
-  int read(std::span<std::byte> bytes) override { return os_standin_io::read(unit_, bytes); }
-  int rewind() override { return os_standin_io::rewind(unit_); }
-  std::int64_t bytes_left() override { return os_standin_io::bytes_left(unit_); }
+  int read(std::span<std::byte> bytes) override { return fio::read_stream(unit_, 0, bytes); }
+  int rewind() override { return fio::rewind(unit_); }
+  std::int64_t bytes_left() override {
+    const std::int64_t size = fio::inquire_unit(unit_).size;
+    const std::int64_t pos = fio::stream_position(unit_);
+    return size < 0 || pos < 1 ? -1 : size - (pos - 1);
+  }
   std::int32_t unit() const override { return unit_; }
 
  private:
@@ -49,12 +54,27 @@ class UnitInput final : public ByteInput {
 class UnitOutput final : public ByteOutput {
  public:
   explicit UnitOutput(std::int32_t unit) : unit_(unit) {}
-  int write(std::span<const std::byte> bytes) override { return os_standin_io::write(unit_, bytes); }
+  int write(std::span<const std::byte> bytes) override { return fio::write_stream(unit_, 0, bytes); }
   std::int32_t unit() const override { return unit_; }
 
  private:
   std::int32_t unit_;
 };
+
+// Opens a stream file: an existing one (read only), or a new one, created exclusively.
+int open_stream(std::int32_t unit, std::string_view name, bool create_new) {
+  fio::OpenSpec spec;
+  spec.file = std::string(trim_right(name));
+  spec.status = create_new ? fio::Status::new_file : fio::Status::old;
+  spec.access = fio::Access::stream;
+  spec.form = fio::Form::unformatted;
+  spec.action = create_new ? fio::Action::readwrite : fio::Action::read;
+  return fio::open(unit, spec);
+}
+
+int close_stream(std::int32_t unit, bool delete_file) {
+  return fio::close(unit, delete_file ? fio::CloseStatus::delete_file : fio::CloseStatus::keep);
+}
 
 // The end-of-file report for the input: a record or length field cut off, or a failed data read.
 [[noreturn]] void end_of_input(std::string_view caller, const ByteInput& in, ErrorText& errmes) {
@@ -319,7 +339,7 @@ void kqtclf(std::string_view rdfltp, std::string_view rdflnm, std::string_view w
   kqunit("new", rdun, errmes);
   kqunit("new", wrun, errmes);
   kqjobs::ic_filename(rdflnm);
-  if (os_standin_io::open_stream(rdun, rdflnm, false, true) != 0) {
+  if (kq_convert::open_stream(rdun, rdflnm, false) != 0) {
     if (!silent) kq_output::kq_to_out('t', 0, "Unable to open old file \\\\b", rdflnm);
     doneok = true;
     release_units(rdun, wrun, errmes);
@@ -332,11 +352,11 @@ void kqtclf(std::string_view rdfltp, std::string_view rdflnm, std::string_view w
   bool proceed = true;
   if (writing) {
     // An existing version is deleted first; the new file is then created exclusively.
-    if (os_standin_io::open_stream(wrun, wrflnm, false, true) == 0 && os_standin_io::close(wrun, true) != 0) {
+    if (kq_convert::open_stream(wrun, wrflnm, false) == 0 && kq_convert::close_stream(wrun, true) != 0) {
       if (!silent) kq_output::kq_to_out('t', 0, "Unable to delete existing version of file \\\\b", wrflnm);
       proceed = false;
     }
-    if (proceed && os_standin_io::open_stream(wrun, wrflnm, true, false) != 0) {
+    if (proceed && kq_convert::open_stream(wrun, wrflnm, true) != 0) {
       if (!silent) kq_output::kq_to_out('t', 0, "Unable to open new file \\\\b", wrflnm);
       proceed = false;
     }
@@ -355,10 +375,10 @@ void kqtclf(std::string_view rdfltp, std::string_view rdflnm, std::string_view w
   result = outcome.result;
   if (!result && !silent && !outcome.reason.blank())
     kq_output::kq_to_out('t', 0, "\\\\n ", outcome.reason, ".\\\\n");
-  os_standin_io::close(rdun, false);
+  kq_convert::close_stream(rdun, false);
   termination_types::delete_file_handle(rdun);
   if (have_output) {
-    os_standin_io::close(wrun, false);
+    kq_convert::close_stream(wrun, false);
     termination_types::delete_file_handle(wrun);
   }
   release_units(rdun, wrun, errmes);
@@ -454,15 +474,17 @@ void kqlahtmn(std::string_view suffix, std::span<char> tmpnam, ErrorText& errmes
     kv::envvaluetempknown = true;
   }
   const std::string dir = kv::envvaluetempasstring.blank() ? std::string(".") : kv::envvaluetempasstring.trim_str();
-  for (std::int32_t k = 1; k <= 999999; ++k) {
+  // In a directory that does not exist every candidate fails: the search is not run through.
+  const std::int32_t candidates = platform::directory_exists(dir) ? 999999 : 0;
+  for (std::int32_t k = 1; k <= candidates; ++k) {
     std::string name = dir + "/kq" + nd_random_number::random_str_ch19().str() + std::string(suffix);
     if (name.size() > 512) name.resize(512);
     if (platform::file_exists(name) || platform::directory_exists(name)) continue;
     // The name is taken only when this run can create it exclusively (and remove it again).
     std::int32_t unit = 0;
     kqunit("new", unit, errmes);
-    const bool opened = os_standin_io::open_stream(unit, name, true, false) == 0;
-    const bool closed = opened && os_standin_io::close(unit, true) == 0;
+    const bool opened = kq_convert::open_stream(unit, name, true) == 0;
+    const bool closed = opened && kq_convert::close_stream(unit, true) == 0;
     kqunit("end", unit, errmes);
     if (opened && closed) {
       assign(tmpnam, name);

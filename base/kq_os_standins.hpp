@@ -4,46 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "base/error_text.hpp"
 #include "base/fixed_text.hpp"
-
-// ---- base/platform (stand-in until the owning module lands) ----
-namespace platform {
-// True when the name (trailing blanks ignored) exists and is not a directory.
-bool file_exists(std::string_view name);
-// True when the name exists and is a directory.
-bool directory_exists(std::string_view name);
-// Value of an environment variable; nullopt when unset.
-std::optional<std::string> get_env(std::string_view name);
-// Sleeps whole seconds through the sleep function in use.
-void sleep_seconds(int seconds);
-using SleepFunction = std::function<void(int seconds)>;
-SleepFunction set_sleep_function(SleepFunction f);
-// For tests: while it lives, sleeps return at once and are counted.
-class InstantSleep {
- public:
-  InstantSleep();
-  ~InstantSleep();
-  InstantSleep(const InstantSleep&) = delete;
-  InstantSleep& operator=(const InstantSleep&) = delete;
-  int calls = 0;
-  int total_seconds = 0;
-
- private:
-  SleepFunction previous_;
-};
-// File operations through std::filesystem; true on success.
-bool copy_file(std::string_view from, std::string_view to, std::string* error = nullptr);
-bool remove_file(std::string_view name, std::string* error = nullptr);
-bool make_directory(std::string_view name, std::string* error = nullptr);
-bool remove_files_in_directory(std::string_view dir, std::string* error = nullptr);
-}  // namespace platform
+#include "base/platform.hpp"
 
 // ---- kqjobs, operating-system services of multi-step control (stand-in until the owning module lands) ----
 namespace kqjobs {
@@ -136,19 +103,3 @@ void kqsrec(bool isrec, ErrorText& errmes);
 void kqincs(std::span<char> chstr, ErrorText& errmes);
 // Asks whether to give another file name (util helper).
 void kqdfnm(bool& tryag, ErrorText& errmes);
-
-// ---- byte access to a file on a unit (stand-in until base/fio lands; the converter's file I/O) ----
-namespace os_standin_io {
-// Opens a file for byte access: create_new creates it exclusively, else it must exist. Returns 0
-// or an errno value.
-int open_stream(std::int32_t unit, std::string_view name, bool create_new, bool read_only);
-int close(std::int32_t unit, bool delete_file);
-// 0; -1 when the file ends before items is full; an errno value.
-int read(std::int32_t unit, std::span<std::byte> items);
-int write(std::int32_t unit, std::span<const std::byte> data);
-int rewind(std::int32_t unit);
-// Bytes from the current position to the end (-1 when unknown).
-std::int64_t bytes_left(std::int32_t unit);
-// The name of the file on the unit ("" when none).
-std::string name_of(std::int32_t unit);
-}  // namespace os_standin_io

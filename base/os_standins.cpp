@@ -1,24 +1,16 @@
-// Stand-ins until the owning modules land: platform services, kqjobs, kqflexst, run-control accessors,
-// the compiler code and the 19-digit random text (declared in base/kq_os_standins.hpp).
+// Stand-ins until the owning modules land (declared in base/kq_os_standins.hpp): kqjobs, kqflexst,
+// run-control accessors, the compiler code, random text, the unit table, opseq and clseq, the
+// header array marks, kqflwt and rcrepw, kqincs and kqdfnm. Each is weak: the owner's definition wins.
 #include "base/kq_os_standins.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
+#include <cstring>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "base/console.hpp"
+#include "base/fio/fio.hpp"
 #include "base/kq_callinfo.hpp"
 #include "base/kq_convert.hpp"
 #include "base/kq_output.hpp"
@@ -26,102 +18,8 @@
 #include "env/kqbas1_variables.hpp"
 #include "env/kqrun.hpp"
 
-namespace fs = std::filesystem;
-
 // Weak, so that the owning module's definition wins once it lands.
 #define STANDIN __attribute__((weak))
-
-// ---- base/platform (stand-in until the owning module lands) ----
-namespace platform {
-
-namespace {
-std::string trimmed(std::string_view s) { return std::string(trim_right(s)); }
-SleepFunction& sleep_function() {
-  static SleepFunction f;
-  return f;
-}
-bool report(const std::error_code& ec, std::string* error) {
-  if (error) *error = ec.message();
-  return false;
-}
-}  // namespace
-
-STANDIN bool file_exists(std::string_view name) {
-  const std::string n = trimmed(name);
-  struct stat st {};
-  return !n.empty() && ::stat(n.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-STANDIN bool directory_exists(std::string_view name) {
-  std::error_code ec;
-  const std::string n = trimmed(name);
-  return !n.empty() && fs::is_directory(fs::path(n), ec);
-}
-
-STANDIN std::optional<std::string> get_env(std::string_view name) {
-  const char* v = std::getenv(std::string(name).c_str());
-  if (v == nullptr) return std::nullopt;
-  return std::string(v);
-}
-
-STANDIN void sleep_seconds(int seconds) {
-  if (sleep_function()) {
-    sleep_function()(seconds);
-    return;
-  }
-  if (seconds > 0) std::this_thread::sleep_for(std::chrono::seconds(seconds));
-}
-
-STANDIN SleepFunction set_sleep_function(SleepFunction f) {
-  SleepFunction previous = std::move(sleep_function());
-  sleep_function() = std::move(f);
-  return previous;
-}
-
-STANDIN InstantSleep::InstantSleep() {
-  previous_ = set_sleep_function([this](int s) {
-    ++calls;
-    total_seconds += s;
-  });
-}
-STANDIN InstantSleep::~InstantSleep() { set_sleep_function(std::move(previous_)); }
-
-STANDIN bool copy_file(std::string_view from, std::string_view to, std::string* error) {
-  std::error_code ec;
-  if (!fs::copy_file(fs::path(trimmed(from)), fs::path(trimmed(to)), fs::copy_options::overwrite_existing, ec))
-    return report(ec, error);
-  return true;
-}
-
-STANDIN bool remove_file(std::string_view name, std::string* error) {
-  std::error_code ec;
-  if (!fs::remove(fs::path(trimmed(name)), ec)) {
-    if (!ec) ec = std::make_error_code(std::errc::no_such_file_or_directory);
-    return report(ec, error);
-  }
-  return true;
-}
-
-STANDIN bool make_directory(std::string_view name, std::string* error) {
-  std::error_code ec;
-  fs::create_directories(fs::path(trimmed(name)), ec);
-  if (ec) return report(ec, error);
-  return true;
-}
-
-STANDIN bool remove_files_in_directory(std::string_view dir, std::string* error) {
-  std::error_code ec;
-  bool ok = true;
-  for (const auto& entry : fs::directory_iterator(fs::path(trimmed(dir)), ec)) {
-    std::error_code ec2;
-    if (entry.is_directory(ec2)) continue;
-    if (!fs::remove(entry.path(), ec2) && ec2) ok = report(ec2, error);
-  }
-  if (ec) return report(ec, error);
-  return ok;
-}
-
-}  // namespace platform
 
 // ---- kqjobs (stand-in until the owning module lands) ----
 namespace kqjobs {
@@ -204,90 +102,6 @@ STANDIN FixedText<19> random_str_ch19() {
 
 }  // namespace nd_random_number
 
-// ---- byte access to a file on a unit (stand-in until base/fio lands) ----
-namespace os_standin_io {
-
-namespace {
-struct Connection {
-  int fd = -1;
-  std::string name;
-};
-std::map<std::int32_t, Connection>& connections() {
-  static std::map<std::int32_t, Connection> c;
-  return c;
-}
-Connection* find(std::int32_t unit) {
-  auto it = connections().find(unit);
-  return it == connections().end() ? nullptr : &it->second;
-}
-}  // namespace
-
-int open_stream(std::int32_t unit, std::string_view name, bool create_new, bool read_only) {
-  close(unit, false);
-  const std::string n(trim_right(name));
-  const int flags = create_new ? (O_CREAT | O_EXCL | O_RDWR) : (read_only ? O_RDONLY : O_RDWR);
-  const int fd = ::open(n.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  connections()[unit] = Connection{fd, n};
-  return 0;
-}
-
-int close(std::int32_t unit, bool delete_file) {
-  Connection* c = find(unit);
-  if (c == nullptr) return 0;
-  int status = ::close(c->fd) == 0 ? 0 : errno;
-  if (delete_file && ::unlink(c->name.c_str()) != 0 && status == 0) status = errno;
-  connections().erase(unit);
-  return status;
-}
-
-int read(std::int32_t unit, std::span<std::byte> items) {
-  Connection* c = find(unit);
-  if (c == nullptr) return EBADF;
-  std::size_t got = 0;
-  while (got < items.size()) {
-    const ssize_t r = ::read(c->fd, items.data() + got, items.size() - got);
-    if (r < 0) return errno;
-    if (r == 0) return -1;
-    got += static_cast<std::size_t>(r);
-  }
-  return 0;
-}
-
-int write(std::int32_t unit, std::span<const std::byte> data) {
-  Connection* c = find(unit);
-  if (c == nullptr) return EBADF;
-  std::size_t put = 0;
-  while (put < data.size()) {
-    const ssize_t r = ::write(c->fd, data.data() + put, data.size() - put);
-    if (r < 0) return errno;
-    put += static_cast<std::size_t>(r);
-  }
-  return 0;
-}
-
-int rewind(std::int32_t unit) {
-  Connection* c = find(unit);
-  if (c == nullptr) return EBADF;
-  return ::lseek(c->fd, 0, SEEK_SET) < 0 ? errno : 0;
-}
-
-std::int64_t bytes_left(std::int32_t unit) {
-  Connection* c = find(unit);
-  if (c == nullptr) return -1;
-  struct stat st {};
-  const off_t pos = ::lseek(c->fd, 0, SEEK_CUR);
-  if (pos < 0 || ::fstat(c->fd, &st) != 0) return -1;
-  return static_cast<std::int64_t>(st.st_size - pos);
-}
-
-std::string name_of(std::int32_t unit) {
-  Connection* c = find(unit);
-  return c == nullptr ? std::string() : c->name;
-}
-
-}  // namespace os_standin_io
-
 // ---- unit table (stand-in until the owning module lands) ----
 namespace {
 namespace kv = kqbas1_variables;
@@ -345,12 +159,24 @@ STANDIN void kqunit(std::string_view action, std::int32_t& lunit, ErrorText& err
 }
 
 STANDIN void kqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, ErrorText&) {
-  kq_output::kq_to_out('u', outun, trim_right(mes), " ", os_standin_io::name_of(filun));
+  kq_output::kq_to_out('u', outun, trim_right(mes), " ", fio::inquire_unit(filun).name);
 }
 
 STANDIN void kqtios(std::int32_t) {}
 
 // ---- opening and closing (stand-in until the owning module lands: no retries, no test record) ----
+namespace {
+fio::OpenSpec spec_of(const std::string& name, fio::Status status, const std::string& form, bool read_only) {
+  fio::OpenSpec spec;
+  spec.file = name;
+  spec.status = status;
+  spec.access = form == "stream" ? fio::Access::stream : fio::Access::sequential;
+  spec.form = form == "formatted" ? fio::Form::formatted : fio::Form::unformatted;
+  spec.action = read_only ? fio::Action::read : fio::Action::readwrite;
+  return spec;
+}
+}  // namespace
+
 STANDIN void opseq(std::int32_t unit, std::string_view fname, std::string_view status, std::string_view form,
                    std::int32_t, std::int32_t& acrecl, bool& openok, ErrorText& errmes) {
   oseq = oseq_record{};
@@ -383,15 +209,14 @@ STANDIN void opseq(std::int32_t unit, std::string_view fname, std::string_view s
         return;
       }
     }
-    const int ios = os_standin_io::open_stream(unit, name, false, st == "old");
+    const int ios = fio::open(unit, spec_of(name, fio::Status::old, fm, st == "old"));
     if (ios != 0) {
       oseq.openiostat = ios;
       oseq.openiostatset = true;
       return;
     }
   } else {
-    ::unlink(name.c_str());
-    const int ios = os_standin_io::open_stream(unit, name, true, false);
+    const int ios = fio::open(unit, spec_of(name, fio::Status::replace, fm, false));
     if (ios != 0) {
       oseq.omess = 0;
       oseq.openiostat = ios;
@@ -406,12 +231,12 @@ STANDIN void opseq(std::int32_t unit, std::string_view fname, std::string_view s
 STANDIN void clseq(std::int32_t unit, std::string_view status, ErrorText& errmes) {
   const std::size_t i = unit_position(unit);
   const bool tempcopy = i != 0 && kv::istempcopyopen[i] == 'y';
-  os_standin_io::close(unit, trim_right(status) == "delete" || tempcopy);
+  fio::close(unit, trim_right(status) == "delete" || tempcopy ? fio::CloseStatus::delete_file : fio::CloseStatus::keep);
   termination_types::delete_file_handle(unit);
   if (i != 0) kqbas1_procedures::setkqishafile(unit, false, errmes);
 }
 
-STANDIN void kqrew(std::int32_t un, ErrorText&) { os_standin_io::rewind(un); }
+STANDIN void kqrew(std::int32_t un, ErrorText&) { fio::rewind(un); }
 
 // ---- files settled at the end of the run (stand-in until the owning module lands: no list) ----
 namespace termination_types {
@@ -457,15 +282,16 @@ STANDIN void kqflwt(std::string_view action, std::int32_t thisunit, std::span<ch
     return;
   }
   std::string type = "4b";
-  os_standin_io::rewind(thisunit);
+  fio::rewind(thisunit);
+  const std::int64_t size = fio::inquire_unit(thisunit).size;
   auto next_record = [&](std::vector<std::byte>& content) {
     std::byte len[4];
-    if (os_standin_io::read(thisunit, len) != 0) return false;
+    if (fio::read_stream(thisunit, 0, len) != 0) return false;
     std::int32_t l = 0;
     std::memcpy(&l, len, 4);
-    if (l < 0 || l > os_standin_io::bytes_left(thisunit)) return false;
+    if (l < 0 || l > size - fio::stream_position(thisunit) + 1) return false;
     content.resize(static_cast<std::size_t>(l));
-    return os_standin_io::read(thisunit, content) == 0 && os_standin_io::read(thisunit, len) == 0;
+    return fio::read_stream(thisunit, 0, content) == 0 && fio::read_stream(thisunit, 0, len) == 0;
   };
   std::vector<std::byte> rec;
   int names = 0;
@@ -479,7 +305,7 @@ STANDIN void kqflwt(std::string_view action, std::int32_t thisunit, std::span<ch
       type.assign(reinterpret_cast<const char*>(rec.data()) + rec.size() - 2, 2);
     break;
   }
-  os_standin_io::rewind(thisunit);
+  fio::rewind(thisunit);
   for (std::size_t k = 0; k < thisfilewritetype.size(); ++k) thisfilewritetype[k] = k < type.size() ? type[k] : ' ';
 }
 

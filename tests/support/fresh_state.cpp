@@ -3,6 +3,9 @@
 
 #include "base/error_text.hpp"
 #include "base/kq_callinfo.hpp"
+#include "base/kq_convert.hpp"
+#include "base/kq_opener.hpp"
+#include "base/kq_os.hpp"
 #include "base/termination.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "env/kqrun.hpp"
@@ -14,6 +17,9 @@ void fresh_run_state() {
   kq_callinfo::reset_for_tests();
   termination::reset_for_tests();
   kqbas1_variables::reset_for_tests();
+  kq_os::reset_for_tests();
+  kq_convert::reset_for_tests();
+  kq_opener::reset_for_tests();
   ErrorText e;
   kqslog(false, 0, "", e);
   kqssil(false, e);

@@ -70,3 +70,21 @@ void kqistp(bool& isstop) {
   kq_callinfo::Frame frame("KQISTP");
   isstop = kqrun::kqrcon(21) == 'y';
 }
+
+void kqsefo(bool efo) {
+  kq_callinfo::Frame frame("KQSEFO");
+  kqrun::kqrcon(15) = efo ? 'y' : 'n';
+}
+
+void kqefo(bool& efo, ErrorText&) {
+  kq_callinfo::Frame frame("KQEFO");
+  const char c = kqrun::kqrcon(15);
+  efo = c == 'y';
+  if (c != 'y' && c != 'n')
+    termination::error_stop("KQEFO", "E-UNEXPECTED VALUE OF KQRCON(15:15)", termination::prog_err_id);
+}
+
+void kqswer(bool iswerr) {
+  kq_callinfo::Frame frame("KQSWER");
+  kqrun::kqrcon(25) = iswerr ? 'y' : 'n';
+}

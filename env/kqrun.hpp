@@ -29,3 +29,8 @@ void kqsil(bool& issil, ErrorText& errmes);
 // The program is stopping (flag 21).
 void kqsstp(bool isstop);
 void kqistp(bool& isstop);
+// Echo the names of files opened (flag 15).
+void kqsefo(bool efo);
+void kqefo(bool& efo, ErrorText& errmes);
+// Write error seen (flag 25), set by the write-error report.
+void kqswer(bool iswerr);

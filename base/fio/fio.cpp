@@ -835,6 +835,12 @@ void fail_operations(Op op, int first, int count, int iostat) {
   f.iostat = iostat;
 }
 
+int failures_injected(Op op) {
+  const Fault& f = table().faults[static_cast<int>(op)];
+  if (f.first <= 0 || f.seen < f.first) return 0;
+  return std::min(f.seen - f.first + 1, f.count);
+}
+
 }  // namespace testing
 
 }  // namespace fio

@@ -151,6 +151,8 @@ enum class Op { open, close, read, write, rewind, inquire };
 // Makes the operations of a kind number first .. first + count - 1 from now (1 = the next) fail
 // with the status given (an errno value; EIO by default). first 0 disarms.
 void fail_operations(Op op, int first, int count = 1, int iostat = 5);
+// How many failures of the kind have been made since fail_operations armed it.
+int failures_injected(Op op);
 }  // namespace testing
 
 }  // namespace fio

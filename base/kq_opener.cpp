@@ -169,14 +169,12 @@ void opsfpn(std::int32_t unit, std::string_view fname, std::string_view status, 
   opseq(unit, open_name, status, form, dsrecl, acrecl, openok, errmes);
 
   if (openok) {
-    kqbas1_procedures::setkqishafile(unit, ft == FileType::header, errmes);
+    kqbas1_procedures::setkqishafile(unit, ft == FileType::header);
     // An existing binary file of unstated kind: kept as a header array file when it says so,
     // otherwise reopened as a file of sequential records.
     if (ft == FileType::unformatted && st == OpenStatus::old_file) {
       setishaifmaybe(unit, open_name, errmes);
-      bool isha = false;
-      kqbas1_procedures::getkqishafile(unit, isha, errmes);
-      if (isha) {
+      if (kqbas1_procedures::getkqishafile(unit)) {
         ft = FileType::header;
       } else {
         clseq(unit, "keep", errmes);
@@ -241,7 +239,7 @@ void setishaifmaybe(std::int32_t thisunit, std::string_view, ErrorText& errmes) 
   kq_callinfo::Frame frame("SETISHAIFMAYBE");
   FixedText<2> writetype;
   kqflwt("rd", thisunit, std::span<char>(writetype.data(), writetype.size()), errmes);
-  if (writetype == "ha") kqbas1_procedures::setkqishafile(thisunit, true, errmes);
+  if (writetype == "ha") kqbas1_procedures::setkqishafile(thisunit, true);
 }
 
 namespace {

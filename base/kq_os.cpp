@@ -105,7 +105,7 @@ void kqtd1fl(std::string_view thisfilename, std::string_view methodtouse, ErrorT
   } else if (methodtouse == delete_method_recio) {
     bool efo = false;
     kqefo(efo, errmes);
-    kqsefo(false, errmes);
+    kqsefo(false);
     std::int32_t unit = 0;
     FixedText<6> desc("DELFIL");
     kquni2("new", unit, std::span<char>(desc.data(), desc.size()), errmes);
@@ -113,7 +113,7 @@ void kqtd1fl(std::string_view thisfilename, std::string_view methodtouse, ErrorT
     opflpn(unit, thisfilename, "old", "formatted", openok, errmes);
     if (openok) clseq(unit, "delete", errmes);
     kqunit("end", unit, errmes);
-    kqsefo(efo, errmes);
+    kqsefo(efo);
   } else {
     errmes = std::string("E-Unexpected MethodToUse ") + std::string(methodtouse);
     termination::error_stop("KQTD1FL", errmes.view(), termination::prog_err_id);

@@ -10,7 +10,10 @@
 
 #include "base/error_text.hpp"
 #include "base/fixed_text.hpp"
+#include "base/kq_files.hpp"
+#include "base/kq_units.hpp"
 #include "base/platform.hpp"
+#include "env/kqrun.hpp"
 
 // ---- kqjobs, operating-system services of multi-step control (stand-in until the owning module lands) ----
 namespace kqjobs {
@@ -25,8 +28,6 @@ void ic_filename(std::string_view fname);
 void kqflexst(std::string_view filename, bool& fileexists, ErrorText& errmes);
 
 // ---- run-control accessors (env helper; stand-in until the owning module lands) ----
-void kqefo(bool& efo, ErrorText& errmes);
-void kqsefo(bool efo, ErrorText& errmes);
 void kqclf(bool& convlf, bool& echcon, ErrorText& errmes);
 void kqsclf(bool convlf, bool echcon, ErrorText& errmes);
 void kqtlf(bool& testlf, ErrorText& errmes);
@@ -40,34 +41,6 @@ namespace nd_random_number {
 FixedText<19> random_str_ch19();
 }  // namespace nd_random_number
 
-// ---- unit table (fio helper; stand-in until the owning module lands) ----
-void kquni2(std::string_view action, std::int32_t& lunit, std::span<char> undesc, ErrorText& errmes);
-void kqunit(std::string_view action, std::int32_t& lunit, ErrorText& errmes);
-// Writes mes and the name of the file on unit filun (outun 0: the terminal).
-void kqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, ErrorText& errmes);
-// The I/O library's explanation of a status.
-void kqtios(std::int32_t iostat);
-
-// ---- opening and closing (fio helper; stand-in until the owning module lands) ----
-// The shared record of the sequential opener: why the last open failed.
-struct oseq_record {
-  std::int32_t omess = 0;        // 0 none, 1 not connected, 3 new-file handling, 4 missing, 22 other framing
-  std::int32_t openiostat = 0;   // I/O status of the failing statement
-  bool openiostatset = false;    // openiostat holds a status
-  bool inqerr = false;           // the failure was an inquiry by name
-};
-inline oseq_record oseq;
-void opseq(std::int32_t unit,
-           std::string_view fname,
-           std::string_view status,
-           std::string_view form,
-           std::int32_t dsrecl,
-           std::int32_t& acrecl,
-           bool& openok,
-           ErrorText& errmes);
-void clseq(std::int32_t unit, std::string_view status, ErrorText& errmes);
-void kqrew(std::int32_t un, ErrorText& errmes);
-
 // ---- files settled at the end of the run (term helper; stand-in until the owning module lands) ----
 namespace termination_types {
 void add_file_handle(std::int32_t unit_nr,
@@ -78,11 +51,7 @@ void add_file_handle(std::int32_t unit_nr,
 void delete_file_handle(std::int32_t unit_nr);
 }  // namespace termination_types
 
-// ---- header array marks and index (har helper; stand-in until the owning module lands) ----
-namespace kqbas1_procedures {
-void setkqishafile(std::int32_t unit, bool ishafile, ErrorText& errmes);
-void getkqishafile(std::int32_t unit, bool& ishafile, ErrorText& errmes);
-}  // namespace kqbas1_procedures
+// ---- header array index (har helper; stand-in until the owning module lands) ----
 namespace read_header_methods {
 // Builds the in-memory header index of the header array file just opened on unit.
 void create_har_file_index(std::int32_t unit);

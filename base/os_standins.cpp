@@ -1,6 +1,6 @@
 // Stand-ins until the owning modules land (declared in base/kq_os_standins.hpp): kqjobs, kqflexst,
-// run-control accessors, the compiler code, random text, the unit table, opseq and clseq, the
-// header array marks, kqflwt and rcrepw, kqincs and kqdfnm. Each is weak: the owner's definition wins.
+// run-control accessors, the compiler code, random text, the end-of-run file list, the header array
+// index, kqflwt and rcrepw, kqincs and kqdfnm. Each is weak: the owner's definition wins.
 #include "base/kq_os_standins.hpp"
 
 #include <cctype>
@@ -47,16 +47,6 @@ void flag_stop(std::string_view caller, std::string_view text, ErrorText& errmes
 }
 }  // namespace
 
-STANDIN void kqefo(bool& efo, ErrorText& errmes) {
-  kq_callinfo::Frame frame("KQEFO");
-  const char c = kqrun::kqrcon(15);
-  efo = c == 'y';
-  if (c != 'y' && c != 'n') flag_stop("KQEFO", "E-UNEXPECTED VALUE OF KQRCON(15:15)", errmes);
-}
-STANDIN void kqsefo(bool efo, ErrorText&) {
-  kq_callinfo::Frame frame("KQSEFO");
-  kqrun::kqrcon(15) = efo ? 'y' : 'n';
-}
 STANDIN void kqclf(bool& convlf, bool& echcon, ErrorText& errmes) {
   kq_callinfo::Frame frame("KQCLF");
   const char c = kqrun::kqrcon(12);
@@ -102,169 +92,11 @@ STANDIN FixedText<19> random_str_ch19() {
 
 }  // namespace nd_random_number
 
-// ---- unit table (stand-in until the owning module lands) ----
-namespace {
-namespace kv = kqbas1_variables;
-// Table position of a unit number, 0 when it is none of the table.
-std::size_t unit_position(std::int32_t lunit) {
-  return lunit >= 51 && lunit <= 50 + kv::mmaxun ? static_cast<std::size_t>(lunit - 50) : 0;
-}
-}  // namespace
-
-STANDIN void kquni2(std::string_view action, std::int32_t& lunit, std::span<char> undesc, ErrorText& errmes) {
-  const std::string_view a = trim_right(action);
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(kv::mmaxun); ++i) kv::kqunitnumber[i] = 50 + static_cast<std::int32_t>(i);
-  if (a == "new") {
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(kv::mmaxun); ++i) {
-      if (kv::unitalloc[i]) continue;
-      kv::unitalloc[i] = true;
-      lunit = kv::kqunitnumber[i];
-      kv::unitwidth[i] = kv::unitwide;
-      kv::undsc[i] = std::string_view(undesc.data(), undesc.size());
-      kv::istempcopyopen[i] = 'n';
-      kv::kqishafile[i] = false;
-      return;
-    }
-    errmes = "E - No unit numbers left";
-    termination::error_stop("KQUNI2", errmes.view(), termination::user_err_id);
-    return;
-  }
-  const std::size_t i = unit_position(lunit);
-  if (i == 0) {
-    errmes = "E - LUNIT does not exist";
-    termination::error_stop("KQUNI2", errmes.view(), termination::user_err_id);
-    return;
-  }
-  if (a == "end") {
-    kv::unitalloc[i] = false;
-    kv::istempcopyopen[i] = '?';
-    kv::kqishafile[i] = false;
-  } else if (a == "tempcopy") {
-    kv::istempcopyopen[i] = 'y';
-  } else if (a == "nottempc") {
-    kv::istempcopyopen[i] = 'n';
-  } else if (a == "tempc?") {
-    if (!undesc.empty()) {
-      std::fill(undesc.begin(), undesc.end(), ' ');
-      undesc[0] = kv::istempcopyopen[i];
-    }
-  } else if (a == "desc") {
-    for (std::size_t k = 0; k < undesc.size(); ++k) undesc[k] = k < 6 ? kv::undsc[i](k + 1) : ' ';
-  }
-}
-
-STANDIN void kqunit(std::string_view action, std::int32_t& lunit, ErrorText& errmes) {
-  FixedText<6> blank;
-  kquni2(action, lunit, std::span<char>(blank.data(), blank.size()), errmes);
-}
-
-STANDIN void kqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, ErrorText&) {
-  kq_output::kq_to_out('u', outun, trim_right(mes), " ", fio::inquire_unit(filun).name);
-}
-
-STANDIN void kqtios(std::int32_t) {}
-
-// ---- opening and closing (stand-in until the owning module lands: no retries, no test record) ----
-namespace {
-fio::OpenSpec spec_of(const std::string& name, fio::Status status, const std::string& form, bool read_only) {
-  fio::OpenSpec spec;
-  spec.file = name;
-  spec.status = status;
-  spec.access = form == "stream" ? fio::Access::stream : fio::Access::sequential;
-  spec.form = form == "formatted" ? fio::Form::formatted : fio::Form::unformatted;
-  spec.action = read_only ? fio::Action::read : fio::Action::readwrite;
-  return spec;
-}
-}  // namespace
-
-STANDIN void opseq(std::int32_t unit, std::string_view fname, std::string_view status, std::string_view form,
-                   std::int32_t, std::int32_t& acrecl, bool& openok, ErrorText& errmes) {
-  oseq = oseq_record{};
-  openok = false;
-  acrecl = 0;
-  const std::string name(trim_right(fname));
-  if (name.empty()) return;
-  auto lower = [](std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-  };
-  const std::string st = lower(status), fm = lower(form);
-  if ((st != "old" && st != "wro" && st != "new" && st != "nwk") ||
-      (fm != "formatted" && fm != "unformatted" && fm != "stream")) {
-    errmes = "E-Unexpected STATUS or FORM";
-    termination::error_stop("OPSEQ", errmes.view(), termination::prog_err_id);
-    return;
-  }
-  if (st == "old" || st == "wro") {
-    if (!platform::file_exists(name)) {
-      oseq.omess = 4;
-      return;
-    }
-    if (st == "old" && fm != "formatted") {
-      std::int32_t omess = 0;
-      kqlahtbf(name, omess, errmes);
-      if (omess == 22) {
-        oseq.omess = 22;
-        return;
-      }
-    }
-    const int ios = fio::open(unit, spec_of(name, fio::Status::old, fm, st == "old"));
-    if (ios != 0) {
-      oseq.openiostat = ios;
-      oseq.openiostatset = true;
-      return;
-    }
-  } else {
-    const int ios = fio::open(unit, spec_of(name, fio::Status::replace, fm, false));
-    if (ios != 0) {
-      oseq.omess = 0;
-      oseq.openiostat = ios;
-      oseq.openiostatset = true;
-      return;
-    }
-  }
-  openok = true;
-  termination_types::add_file_handle(unit, "created", "keep", name);
-}
-
-STANDIN void clseq(std::int32_t unit, std::string_view status, ErrorText& errmes) {
-  const std::size_t i = unit_position(unit);
-  const bool tempcopy = i != 0 && kv::istempcopyopen[i] == 'y';
-  fio::close(unit, trim_right(status) == "delete" || tempcopy ? fio::CloseStatus::delete_file : fio::CloseStatus::keep);
-  termination_types::delete_file_handle(unit);
-  if (i != 0) kqbas1_procedures::setkqishafile(unit, false, errmes);
-}
-
-STANDIN void kqrew(std::int32_t un, ErrorText&) { fio::rewind(un); }
-
 // ---- files settled at the end of the run (stand-in until the owning module lands: no list) ----
 namespace termination_types {
 STANDIN void add_file_handle(std::int32_t, std::string_view, std::string_view, std::string_view, bool) {}
 STANDIN void delete_file_handle(std::int32_t) {}
 }  // namespace termination_types
-
-// ---- header array marks and index (stand-in until the owning module lands) ----
-namespace kqbas1_procedures {
-STANDIN void setkqishafile(std::int32_t unit, bool ishafile, ErrorText& errmes) {
-  const std::size_t i = unit_position(unit);
-  if (i == 0 || !kv::unitalloc[i]) {
-    errmes = "E-Unit not allocated";
-    termination::error_stop("SetKQIsHAFile", errmes.view(), termination::prog_err_id);
-    return;
-  }
-  kv::kqishafile[i] = ishafile;
-}
-STANDIN void getkqishafile(std::int32_t unit, bool& ishafile, ErrorText& errmes) {
-  const std::size_t i = unit_position(unit);
-  if (i == 0 || !kv::unitalloc[i]) {
-    errmes = "E-Unit not allocated";
-    termination::error_stop("GetKQISHAFile", errmes.view(), termination::prog_err_id);
-    return;
-  }
-  ishafile = kv::kqishafile[i];
-}
-}  // namespace kqbas1_procedures
 
 namespace read_header_methods {
 // Stand-in until the owning module lands: builds no index.

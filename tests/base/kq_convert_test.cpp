@@ -14,6 +14,7 @@
 #include "base/run_end.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "tests/support/fresh_state.hpp"
+#include "tests/support/os_fixture.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
@@ -78,35 +79,9 @@ Bytes four_byte_file(const std::vector<LaheyCase>& recs) {
   return f;
 }
 
-std::string joined(const console::CapturingConsole& cap) {
-  std::string s;
-  for (const auto& l : cap.terminal) s += l + "\n";
-  return s;
-}
 
-class Convert : public ::testing::Test {
+class Convert : public test_support::OsFixture {
  protected:
-  void SetUp() override {
-    test_support::fresh_run_state();
-    fio::testing::reset();
-    console::install(&cap);
-    ErrorText e;
-    kqsclf(false, false, e);
-    kqstlf(false, e);
-    kqsefo(false, e);
-    const char* t = std::getenv("TEMP");
-    if (t) saved_temp_ = t;
-    had_temp_ = t != nullptr;
-    ::setenv("TEMP", dir.path().c_str(), 1);
-  }
-  void TearDown() override {
-    console::install(nullptr);
-    fio::testing::reset();
-    if (had_temp_)
-      ::setenv("TEMP", saved_temp_.c_str(), 1);
-    else
-      ::unsetenv("TEMP");
-  }
   // Runs the record copier over bytes in memory.
   kq_convert::CopyOutcome copy(const Bytes& in, kq_convert::Framing rd, bool quick, kq_convert::Framing wr,
                                Bytes* out) {
@@ -117,19 +92,7 @@ class Convert : public ::testing::Test {
     if (out) *out = from_bytes(output.bytes);
     return r;
   }
-  int stop_status(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const RunEnd& end) {
-      return end.status;
-    }
-    return -1;
-  }
 
-  console::CapturingConsole cap;
-  ScratchDir dir;
-  std::string saved_temp_;
-  bool had_temp_ = false;
 };
 
 TEST_F(Convert, HeaderAndTrailerBytesAndTheirReadingBack) {
@@ -242,8 +205,8 @@ TEST_F(Convert, DamagedFiles) {
     cap.terminal.clear();
     test_support::fresh_run_state();
     if (c.stops) {
-      EXPECT_EQ(stop_status([&] { copy(c.in, c.rd, false, F::four_byte, nullptr); }), 1);
-      EXPECT_NE(joined(cap).find("END OF FILE DURING READ"), std::string::npos) << joined(cap);
+      EXPECT_EQ(status_of([&] { copy(c.in, c.rd, false, F::four_byte, nullptr); }), 1);
+      EXPECT_NE(said().find("END OF FILE DURING READ"), std::string::npos) << said();
     } else {
       Bytes out;
       auto r = copy(c.in, c.rd, false, c.rd == F::lahey ? F::four_byte : F::lahey, &out);
@@ -282,7 +245,7 @@ TEST_F(Convert, FileCopyMessages) {
   kqtclf("lah", dir.file("missing"), "fuj", dir.file("out"), false, doneok, result, e);
   EXPECT_TRUE(doneok);
   EXPECT_FALSE(result);
-  EXPECT_NE(joined(cap).find("Unable to open old file"), std::string::npos);
+  EXPECT_NE(said().find("Unable to open old file"), std::string::npos);
   EXPECT_FALSE(platform::file_exists(dir.file("out")));
 
   cap.terminal.clear();
@@ -290,14 +253,14 @@ TEST_F(Convert, FileCopyMessages) {
   kqtclf("lah", dir.file("empty"), "fuj", dir.file("out"), false, doneok, result, e);
   EXPECT_FALSE(result);
   // The reason is written with its 80 characters, then the full stop.
-  EXPECT_NE(joined(cap).find("This is an empty file" + std::string(59, ' ') + "."), std::string::npos) << joined(cap);
+  EXPECT_NE(said().find("This is an empty file" + std::string(59, ' ') + "."), std::string::npos) << said();
   EXPECT_TRUE(platform::file_exists(dir.file("out")));  // a started output stays
 
   cap.terminal.clear();
   make_file(dir.file("x.lah"), lahey_file({lahey_cases()[1]}));
   kqtclf("lah", dir.file("x.lah"), "fuj", dir.file("no/such/dir/out"), false, doneok, result, e);
   EXPECT_FALSE(result);
-  EXPECT_NE(joined(cap).find("Unable to open new file"), std::string::npos);
+  EXPECT_NE(said().find("Unable to open new file"), std::string::npos);
 
   cap.terminal.clear();
   kqtclf("lah", dir.file("missing"), "fuj", dir.file("out"), true, doneok, result, e);
@@ -307,11 +270,11 @@ TEST_F(Convert, FileCopyMessages) {
 TEST_F(Convert, UnknownCodesStop) {
   bool doneok = false, result = false;
   ErrorText e;
-  EXPECT_EQ(stop_status([&] { kqtclf("xyz", dir.file("a"), "   ", " ", true, doneok, result, e); }), 4);
-  EXPECT_NE(joined(cap).find("E-Unexpected RDFLTP"), std::string::npos);
+  EXPECT_EQ(status_of([&] { kqtclf("xyz", dir.file("a"), "   ", " ", true, doneok, result, e); }), 4);
+  EXPECT_NE(said().find("E-Unexpected RDFLTP"), std::string::npos);
   test_support::fresh_run_state();
-  EXPECT_EQ(stop_status([&] { kqtclf("lah", dir.file("a"), "laq", dir.file("b"), true, doneok, result, e); }), 4);
-  EXPECT_NE(joined(cap).find("E-Unexpected WRFLTP"), std::string::npos);
+  EXPECT_EQ(status_of([&] { kqtclf("lah", dir.file("a"), "laq", dir.file("b"), true, doneok, result, e); }), 4);
+  EXPECT_NE(said().find("E-Unexpected WRFLTP"), std::string::npos);
 }
 
 // Every failing write of the output, counted from the first: the run ends with the write-error
@@ -323,12 +286,13 @@ TEST_F(Convert, EveryFailingWriteEndsTheRun) {
   for (int n = 1;; ++n) {
     SCOPED_TRACE(n);
     test_support::fresh_run_state();
+    default_flags();
     fio::testing::reset();
     cap.terminal.clear();
     fio::testing::fail_operations(fio::testing::Op::write, n);
     bool doneok = false, result = false;
     ErrorText e;
-    const int status = stop_status([&] { kqtclf("lah", lah, "fuj", fuj, true, doneok, result, e); });
+    const int status = status_of([&] { kqtclf("lah", lah, "fuj", fuj, true, doneok, result, e); });
     fio::testing::fail_operations(fio::testing::Op::write, 0);
     if (status == -1) {
       EXPECT_TRUE(result);
@@ -337,7 +301,7 @@ TEST_F(Convert, EveryFailingWriteEndsTheRun) {
       break;
     }
     EXPECT_EQ(status, 1);
-    EXPECT_NE(joined(cap).find("E-WRITE ERROR"), std::string::npos);
+    EXPECT_NE(said().find("E-WRITE ERROR"), std::string::npos);
     ASSERT_LT(n, 100);
   }
 }
@@ -401,16 +365,17 @@ TEST_F(Convert, ConversionWhenTheSettingsAskForIt) {
   EXPECT_NE(convnm, lah);
   EXPECT_EQ(file_bytes(convnm.trim_str()), four_byte_file(recs));
   EXPECT_EQ(file_bytes(lah), lahey_file(recs));
-  const std::string said = joined(cap);
-  EXPECT_EQ(said.rfind(" [Converted Lahey file", 0), 0u) << said;
-  EXPECT_NE(said.find("\"" + lah + "\""), std::string::npos) << said;
-  EXPECT_NE(said.find("to Fujitsu file"), std::string::npos) << said;
-  EXPECT_NE(said.find("\"" + convnm.trim_str() + "\".]"), std::string::npos) << said;
+  const std::string text = said();
+  EXPECT_EQ(text.rfind(" [Converted Lahey file", 0), 0u) << text;
+  EXPECT_NE(text.find("\"" + lah + "\""), std::string::npos) << text;
+  EXPECT_NE(text.find("to Fujitsu file"), std::string::npos) << text;
+  const std::string tail = std::string(1, '"').append(convnm.trimmed()).append("\".]");
+  EXPECT_NE(text.find(tail), std::string::npos) << text;
 
   FixedText<8> too_short;
   test_support::fresh_run_state();
-  EXPECT_EQ(stop_status([&] { kqcvbf(lah, isconv, std::span<char>(too_short.data(), too_short.size()), e); }), 4);
-  EXPECT_NE(joined(cap).find("E-CONVNM not long enough"), std::string::npos);
+  EXPECT_EQ(status_of([&] { kqcvbf(lah, isconv, std::span<char>(too_short.data(), too_short.size()), e); }), 4);
+  EXPECT_NE(said().find("E-CONVNM not long enough"), std::string::npos);
 }
 
 }  // namespace
@@ -420,11 +385,11 @@ TEST_F(Convert, NoTemporaryNameStopsTheRun) {
   ::setenv("TEMP", dir.file("not-there").c_str(), 1);
   FixedText<512> name;
   ErrorText e;
-  EXPECT_EQ(stop_status([&] { kqlahtmn(".tmg", std::span<char>(name.data(), name.size()), e); }), 1);
-  const std::string said = joined(cap);
-  EXPECT_NE(said.find("%% Unable to find a suitable name to use when"), std::string::npos) << said;
-  EXPECT_NE(said.find("[At present, it seems that TEMP points to"), std::string::npos) << said;
-  EXPECT_NE(said.find(dir.file("not-there") + "]"), std::string::npos) << said;
-  EXPECT_NE(said.find("E-Cannot find new temporary file name"), std::string::npos) << said;
+  EXPECT_EQ(status_of([&] { kqlahtmn(".tmg", std::span<char>(name.data(), name.size()), e); }), 1);
+  const std::string text = said();
+  EXPECT_NE(text.find("%% Unable to find a suitable name to use when"), std::string::npos) << text;
+  EXPECT_NE(text.find("[At present, it seems that TEMP points to"), std::string::npos) << text;
+  EXPECT_NE(text.find(dir.file("not-there") + "]"), std::string::npos) << text;
+  EXPECT_NE(text.find("E-Cannot find new temporary file name"), std::string::npos) << text;
 }
 }  // namespace

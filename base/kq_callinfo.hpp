@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kq_callinfo {
@@ -20,6 +21,9 @@ void print_callstack(std::string_view caller);
 void destroy_callinfo();
 // Number of frames on the stack.
 std::int32_t depth();
+// A non-negative time in seconds with three decimals, left-adjusted (the F13.3 / F12.3 text of
+// the trace lines and the timing table, trimmed).
+std::string seconds_text(float seconds);
 // Empties the stack and every record (tests only).
 void reset_for_tests();
 

@@ -7,7 +7,9 @@
 #include "base/fio/fio.hpp"
 #include "base/kq_callinfo.hpp"
 #include "base/kq_output.hpp"
+#include "base/kq_files_end.hpp"
 #include "base/kq_units.hpp"
+#include "base/termination_neighbours.hpp"
 #include "base/m_str.hpp"
 #include "base/run_end.hpp"
 #include "base/termination.hpp"
@@ -34,11 +36,22 @@ constexpr int maxtries = 4;
 constexpr std::int32_t sleepbeforenexttry_open = 20;
 constexpr std::int32_t sleepbeforenexttry_close = 15;
 
-void add_file_handle(std::int32_t unit, std::string_view desc, std::string_view action, std::string_view name) {
-  if (kq_files::links.add_file_handle) kq_files::links.add_file_handle(unit, desc, action, name);
+// Files opened are registered for the end of the run; a file this run creates is marked as new
+// output, so that a fatal error deletes it rather than leave it half written.
+void add_file_handle(std::int32_t unit, std::string_view desc, std::string_view action, std::string_view name,
+                     bool new_output) {
+  if (kq_files::links.add_file_handle) {
+    kq_files::links.add_file_handle(unit, desc, action, name);
+    return;
+  }
+  termination_types::add_file_handle(unit, desc, action, name, new_output);
 }
 void delete_file_handle(std::int32_t unit) {
-  if (kq_files::links.delete_file_handle) kq_files::links.delete_file_handle(unit);
+  if (kq_files::links.delete_file_handle) {
+    kq_files::links.delete_file_handle(unit);
+    return;
+  }
+  termination_types::delete_file_handle(unit);
 }
 
 void blank_line() { kq_output::kq_to_out_1('t', 0, m_str::str_from_line_char(" ")); }
@@ -180,7 +193,7 @@ void opseq(std::int32_t unit, std::string_view fname, std::string_view status, s
     switch (outcome) {
       case Outcome::done:
         openok = true;
-        add_file_handle(unit, "created", "keep", name);
+        add_file_handle(unit, "created", "keep", name, !(is_old || is_wro));
         return;
       case Outcome::refused:
         return;
@@ -312,7 +325,10 @@ void clseq(std::int32_t unit, std::string_view status, ErrorText& errmes) {
   kqistp(stopping);
   bool attached = false;
   auto drop_index = [&] {
-    if (kq_files::links.remove_har_file_index) kq_files::links.remove_har_file_index(unit);
+    if (kq_files::links.remove_har_file_index)
+      kq_files::links.remove_har_file_index(unit);
+    else
+      har_files::remove_har_file_index(unit);
   };
   if (is_error(errmes)) {  // closing while an earlier error is handled: try every step, stop for none
     kqflatun(unit, true, "internal", attached, errmes);
@@ -433,7 +449,7 @@ void opdir(std::int32_t unit, std::string_view fname, std::string_view status, s
   }
   if (st == 0) {
     result = true;
-    add_file_handle(unit, "", "keep", name);
+    add_file_handle(unit, "", "keep", name, is_new);
     return;
   }
   opnofh(name, static_cast<std::int32_t>(name.size()), st, errmes);

@@ -57,8 +57,8 @@ void opdpfn(std::int32_t unit,
             bool& openok,  // out
             ErrorText& errmes);
 
-// Links to services of later layers: the list of files settled at the end of the run and the
-// header array index. Until their owners install them these do nothing.
+// Replacements for the list of files settled at the end of the run and the header array index,
+// for tests; a link left empty goes to the real service.
 namespace kq_files {
 struct Links {
   void (*add_file_handle)(std::int32_t unit, std::string_view desc, std::string_view action,

@@ -6,6 +6,7 @@
 
 #include "base/console.hpp"
 #include "base/fio/format.hpp"
+#include "base/joaat.hpp"
 #include "base/m_str.hpp"
 #include "base/run_end.hpp"
 
@@ -138,16 +139,7 @@ void unquote_string(const str& str_in, str& str_out) {
 }
 
 std::int64_t joaat_hash_str(const str& key) {
-  std::uint32_t h = 0;
-  for (char ch : key.view()) {
-    h += lower_map(static_cast<unsigned char>(ch));
-    h += h << 10;
-    h ^= h >> 6;
-  }
-  h += h << 3;
-  h ^= h >> 11;
-  h += h << 15;
-  return static_cast<std::int64_t>(h);
+  return joaat_hash_of(key.view(), [](char ch) { return lower_map(static_cast<unsigned char>(ch)); });
 }
 
 namespace {

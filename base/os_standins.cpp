@@ -1,18 +1,16 @@
-// Stand-ins until the owning modules land (declared in base/kq_os_standins.hpp): kqjobs, kqflexst,
-// run-control accessors, the compiler code, random text, the end-of-run file list, the header array
-// index, kqflwt and rcrepw, kqincs and kqdfnm. Each is weak: the owner's definition wins.
+// Stand-ins until the owning modules land (declared in base/kq_os_standins.hpp and the headers it
+// includes): kqsleep, kqflexst, run-control accessors, the compiler code, kqflwt, kqincs and kqdfnm.
+// Each is weak, so that the owner's definition wins, except the two marked strong.
 #include "base/kq_os_standins.hpp"
 
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "base/console.hpp"
 #include "base/fio/fio.hpp"
 #include "base/kq_callinfo.hpp"
-#include "base/kq_convert.hpp"
 #include "base/kq_output.hpp"
 #include "base/termination.hpp"
 #include "env/kqbas1_variables.hpp"
@@ -24,12 +22,11 @@
 // ---- kqjobs (stand-in until the owning module lands) ----
 namespace kqjobs {
 
-STANDIN void kqsleep(std::int32_t waitmilliseconds) {
+// Strong, in place of the no-wait stand-in of the run-time base: the retries of the deletes pause.
+void kqsleep(std::int32_t waitmilliseconds) {
   const long s = std::lround(static_cast<double>(waitmilliseconds) / 1000.0);
   platform::sleep_seconds(s <= 0 ? 1 : static_cast<int>(s));
 }
-
-STANDIN void ic_filename(std::string_view) {}
 
 }  // namespace kqjobs
 
@@ -80,33 +77,11 @@ STANDIN void kqccmp(std::span<char> code, ErrorText&) {
   for (std::size_t i = 0; i < code.size(); ++i) code[i] = i < c.size() ? c[i] : ' ';
 }
 
-// ---- nd_random_number (stand-in until the owning module lands) ----
-namespace nd_random_number {
-
-STANDIN FixedText<19> random_str_ch19() {
-  static std::mt19937_64 gen{std::random_device{}()};
-  std::string digits = std::to_string(gen() >> 1);
-  digits.insert(0, 19 - digits.size(), '0');
-  return FixedText<19>(digits);
-}
-
-}  // namespace nd_random_number
-
-// ---- files settled at the end of the run (stand-in until the owning module lands: no list) ----
-namespace termination_types {
-STANDIN void add_file_handle(std::int32_t, std::string_view, std::string_view, std::string_view, bool) {}
-STANDIN void delete_file_handle(std::int32_t) {}
-}  // namespace termination_types
-
-namespace read_header_methods {
-// Stand-in until the owning module lands: builds no index.
-STANDIN void create_har_file_index(std::int32_t) {}
-}  // namespace read_header_methods
-
 // ---- header array record layer (stand-in until the owning module lands) ----
 // "rd": looks among the first six header-name records (4-byte records of a non-blank name) for
 // "XXWT"; its value is the last two characters of the second record after the name record.
-STANDIN void kqflwt(std::string_view action, std::int32_t thisunit, std::span<char> thisfilewritetype,
+// Strong, in place of the run-time base's stand-in that calls every file a header array file.
+void kqflwt(std::string_view action, std::int32_t thisunit, std::span<char> thisfilewritetype,
                     ErrorText& errmes) {
   if (trim_right(action) != "rd") {
     errmes = "E-Unexpected action";
@@ -141,8 +116,6 @@ STANDIN void kqflwt(std::string_view action, std::int32_t thisunit, std::span<ch
   for (std::size_t k = 0; k < thisfilewritetype.size(); ++k) thisfilewritetype[k] = k < type.size() ? type[k] : ' ';
 }
 
-// Stand-in until the owning module lands: reads and prints nothing, reports no problem.
-STANDIN void rcrepw(std::int32_t, std::string_view, bool, std::int32_t, ErrorText&) {}
 
 // ---- more run-control accessors and answers (stand-in until the owning module lands) ----
 STANDIN void kqeci(bool& eci, ErrorText& errmes) {
@@ -154,10 +127,6 @@ STANDIN void kqeci(bool& eci, ErrorText& errmes) {
 STANDIN void kqseci(bool eci, ErrorText&) {
   kq_callinfo::Frame frame("KQSECI");
   kqrun::kqrcon(17) = eci ? 'y' : 'n';
-}
-STANDIN void kqrec(bool& isrec, ErrorText&) {
-  kq_callinfo::Frame frame("KQREC");
-  isrec = kqrun::kqrcon(1) == 'r';
 }
 STANDIN void kqsrec(bool isrec, ErrorText&) {
   kq_callinfo::Frame frame("KQSREC");

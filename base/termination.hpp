@@ -5,6 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "base/error_text.hpp"
+#include "base/kq_dicts.hpp"
+
 namespace termination {
 
 // Error types of error_stop.
@@ -20,6 +23,9 @@ inline constexpr std::int32_t dealloc_err_id = 24300;
 
 // While false, error_stop lists neither kept or deleted files nor the call stack.
 inline bool print_file_mess = false;
+
+// Warning counts by category ("WARNINGS"); made by the first kqwrn, destroyed by kqstop.
+inline kq_dict_str_int::dict_str_int warning_count;
 
 // Counts warnings: action "in" adds counter to the category, "st" sets it; wtype defaults to "general".
 void kqwrn(std::string_view action, std::int32_t counter, std::optional<std::string_view> wtype = std::nullopt);
@@ -38,6 +44,16 @@ void error_stop(std::string_view caller,
 
 // The lines " ", "(ERROR RETURN FROM ROUTINE:" caller ")" and "(" errmes ")".
 void print_original_err_format(std::string_view caller, std::string_view errmes);
+
+// How the end of the run asks whether a file is open on a unit and closes it (by default the
+// unit table's kqflatun and clfile); tests put recorders in their place.
+struct FileCloser {
+  bool (*is_open)(std::int32_t unit);
+  void (*close)(std::int32_t unit, std::string_view status, ErrorText& errmes);
+};
+// Puts c in use and returns the one that was in use.
+FileCloser set_file_closer(FileCloser c);
+FileCloser default_file_closer();
 
 // Forgets every warning and special state (tests only).
 void reset_for_tests();

@@ -14,6 +14,7 @@ namespace test_support {
 void OsFixture::SetUp() {
   fresh_run_state();
   fio::testing::reset();
+  nd_random_number::seed_random();  // temporary names differ as in a run
   console::install(&cap);
   default_flags();
   const char* t = std::getenv("TEMP");

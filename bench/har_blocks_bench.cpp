@@ -1,0 +1,107 @@
+// Throughput of version-3 real data blocks of 50 million values, written to and read from a file,
+// beside copying the same file (the floor for reading and writing its bytes).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "base/fio/fio.hpp"
+#include "base/platform.hpp"
+#include "har/data_blocks_numeric.hpp"
+#include "har/har_unit_stream.hpp"
+#include "har/walk.hpp"
+
+namespace {
+
+constexpr std::int32_t kValues = 50'000'000;
+constexpr int kUnit = 91;
+
+std::string temp_name(const char* leaf) {
+  return (std::filesystem::temp_directory_path() / (std::string("fenmor_bench_") + leaf)).string();
+}
+
+void open_stream(const std::string& name, fio::Status st) {
+  fio::OpenSpec spec;
+  spec.file = name;
+  spec.status = st;
+  spec.access = fio::Access::stream;
+  spec.form = fio::Form::unformatted;
+  fio::open(kUnit, spec);
+}
+
+std::vector<float>& values() {
+  static std::vector<float> v = [] {
+    std::vector<float> x(kValues);
+    for (std::int32_t k = 0; k < kValues; ++k) x[static_cast<std::size_t>(k)] = static_cast<float>(k % 977) * 0.5f;
+    return x;
+  }();
+  return v;
+}
+
+indexing_types::indexer_ptr whole() {
+  indexing_types::indexer_ptr ix;
+  const std::vector<std::int32_t> dims{kValues}, ones{1};
+  indexing_types::indexer_init(ix, dims, ones, dims);
+  return ix;
+}
+
+void write_file(const std::string& name) {
+  open_stream(name, fio::Status::replace);
+  har_io::UnitStream s(kUnit);
+  auto ix = whole();
+  har_data_write_r_r::write_header_r_r(s, har_walk::flat_view(values().data(), kValues), *ix, kValues, false);
+  fio::close(kUnit);
+}
+
+void BM_WriteRealBlock(benchmark::State& state) {
+  const std::string name = temp_name("write.har");
+  for (auto _ : state) write_file(name);
+  state.SetBytesProcessed(state.iterations() * std::int64_t{kValues} * 4);
+  platform::remove_file(name);
+}
+
+void BM_ReadRealBlock(benchmark::State& state) {
+  const std::string name = temp_name("read.har");
+  write_file(name);
+  std::vector<float> back(kValues);
+  for (auto _ : state) {
+    open_stream(name, fio::Status::old);
+    har_io::UnitStream s(kUnit);
+    auto ix = whole();
+    har_data_write_r_r::read_header_r_r(s, har_walk::flat_view(back.data(), kValues), *ix, false);
+    fio::close(kUnit);
+    benchmark::DoNotOptimize(back.data());
+  }
+  state.SetBytesProcessed(state.iterations() * std::int64_t{kValues} * 4);
+  platform::remove_file(name);
+}
+
+void BM_CopyFile(benchmark::State& state) {
+  const std::string from = temp_name("copy_from.har"), to = temp_name("copy_to.har");
+  write_file(from);
+  for (auto _ : state) platform::copy_file(from, to);
+  state.SetBytesProcessed(state.iterations() * std::int64_t{kValues} * 4);
+  platform::remove_file(from);
+  platform::remove_file(to);
+}
+
+// The encoding alone, into memory.
+void BM_WriteRealBlockToMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    har_io::MemoryStream s;
+    s.bytes().reserve(std::size_t{kValues} * 4 + 40000);
+    auto ix = whole();
+    har_data_write_r_r::write_header_r_r(s, har_walk::flat_view(values().data(), kValues), *ix, kValues, false);
+    benchmark::DoNotOptimize(s.bytes().data());
+  }
+  state.SetBytesProcessed(state.iterations() * std::int64_t{kValues} * 4);
+}
+
+BENCHMARK(BM_WriteRealBlock)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadRealBlock)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteRealBlockToMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,55 @@
+// Shared pieces of the data-block readers and writers: abandoning a block after a reported error.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "har/read_write_error_handler.hpp"
+#include "har/record_stream.hpp"
+
+namespace har_blocks {
+
+// Thrown when a check has reported a failure and the run goes on (a special error handling is
+// active): the routine stops handling the block, restarts its walk and returns.
+struct block_abandoned {};
+
+// check_data that abandons the block when the fact does not hold.
+inline void require(std::string_view caller, std::int32_t line, bool holds, std::string_view errmes) {
+  if (holds) return;
+  read_write_error_handler::check_data(caller, line, false, errmes);
+  throw block_abandoned{};
+}
+
+// The fixed head of a data record's contents: 8 blanks, records left, count, first ordinal (int8 each).
+inline constexpr std::int32_t data_head_bytes = 32;
+
+// Reads the next data record and checks its framing, its blanks field and that it holds the fixed
+// head; the caller checks the length against the counts.
+inline void read_data_record(har_io::ByteStream& s, har_io::RecordIn& rec, std::string_view caller, std::int32_t line) {
+  har_io::read_record(s, rec);
+  require(caller, line, rec.ios != 0 || rec.lead >= 0, read_write_error_handler::msg_bad_length);
+  read_write_error_handler::check_read(caller, line, rec.ios, rec.lead, rec.trail, rec.lead_text(8));
+  if (rec.ios != 0 || rec.lead != rec.trail) throw block_abandoned{};
+  require(caller, line, rec.lead >= data_head_bytes, read_write_error_handler::msg_count);
+}
+
+// Records left, count and first ordinal of a data record read.
+inline std::int64_t records_left(const har_io::RecordIn& rec) { return har_io::get_le<std::int64_t>(rec.content, 8); }
+inline std::int64_t record_count(const har_io::RecordIn& rec) { return har_io::get_le<std::int64_t>(rec.content, 16); }
+
+// True when n >= 0 and the record length is exactly 32 + n * per_item + extra.
+inline bool length_fits(std::int32_t lead, std::int64_t n, std::int64_t per_item) {
+  if (n < 0) return false;
+  const std::int64_t room = lead - data_head_bytes;
+  return per_item == 0 ? room == 0 : n <= room / per_item && n * per_item == room;
+}
+
+// Writes the fixed head of a data record into out at its place after the leading length.
+inline void put_data_head(std::byte* at, std::int64_t nrec, std::int64_t n, std::int64_t first) {
+  std::memset(at, ' ', 8);
+  std::memcpy(at + 8, &nrec, 8);
+  std::memcpy(at + 16, &n, 8);
+  std::memcpy(at + 24, &first, 8);
+}
+
+}  // namespace har_blocks

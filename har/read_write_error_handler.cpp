@@ -1,0 +1,73 @@
+// Module read_write_error_handler: record checks with the engine's two-line report.
+#include "har/read_write_error_handler.hpp"
+
+#include "base/fio/fio.hpp"
+#include "base/kq_output.hpp"
+#include "base/termination.hpp"
+
+namespace read_write_error_handler {
+
+namespace {
+
+// The two report lines, then the stop under the caller's name. A damaged or unreadable file is the
+// user's problem (error type 15500); a failed write keeps the internal-error type.
+void report(std::string_view caller, std::int32_t line, std::string_view errmes, std::int32_t error_type) {
+  const m_str::str file = filename.is_set() ? filename : m_str::str("\"\"");
+  const m_str::str head = headname.is_set() ? headname : m_str::str("\"\"");
+  kq_output::kq_to_out('t', 0, " %%Error-Encountered error while reading file \\\\b", file, "\\\\b at header ", head);
+  kq_output::kq_to_out('t', 0, "         This happened in routine ", trim_right(caller), " at line ",
+                       m_str::str_from_int(line));
+  termination::error_stop(caller, errmes, error_type);
+}
+
+}  // namespace
+
+void check_read(std::string_view caller, std::int32_t line, std::int32_t ios, std::int32_t rec_len,
+                std::int32_t rec_len1, std::string_view blanks) {
+  if (ios > 0) {
+    report(caller, line, msg_read, termination::user_err_id);
+  } else if (ios < 0) {
+    report(caller, line, msg_end, termination::user_err_id);
+  } else if (rec_len != rec_len1) {
+    report(caller, line, msg_mismatch, termination::user_err_id);
+  } else if (blanks.find_first_not_of(' ') != std::string_view::npos) {
+    report(caller, line, msg_nonblank, termination::user_err_id);
+  }
+}
+
+void check_write(std::string_view caller, std::int32_t line, std::int32_t ios) {
+  if (ios > 0) report(caller, line, msg_write, termination::prog_err_id);
+}
+
+void check_data(std::string_view caller, std::int32_t line, bool holds, std::string_view errmes) {
+  if (!holds) report(caller, line, errmes, termination::user_err_id);
+}
+
+namespace {
+m_str::str quoted(std::string_view s) {
+  std::string q;
+  q.reserve(s.size() + 2);
+  q.push_back('"');
+  q.append(trim_right(s));
+  q.push_back('"');
+  return m_str::str(q);
+}
+}  // namespace
+
+void set_error_text(std::string_view file_name, std::string_view header) {
+  filename = quoted(file_name);
+  headname = quoted(header);
+}
+
+void set_error_info(std::int32_t unitnr, std::string_view header) {
+  std::string name = fio::inquire_unit(unitnr).name;
+  if (name.size() > 300) name.resize(300);
+  set_error_text(name, header);
+}
+
+void reset_for_tests() {
+  filename = m_str::str();
+  headname = m_str::str();
+}
+
+}  // namespace read_write_error_handler

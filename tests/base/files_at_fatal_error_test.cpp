@@ -1,0 +1,54 @@
+// At a fatal error, a file the run created and had not finished is deleted; an input file stays.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/fio/fio.hpp"
+#include "base/kq_files.hpp"
+#include "base/kq_units.hpp"
+#include "base/run_end.hpp"
+#include "base/termination.hpp"
+#include "tests/support/units_fixture.hpp"
+
+namespace {
+
+class FilesAtFatalError : public UnitsTest {
+ protected:
+  void SetUp() override {
+    UnitsTest::SetUp();
+    kq_files::set_links({});  // the real end-of-run list
+  }
+};
+
+TEST_F(FilesAtFatalError, NewOutputIsDeletedInputIsKept) {
+  {
+    std::ofstream("input.txt") << "data\n";
+  }
+  const std::int32_t in = new_unit();
+  const std::int32_t out = new_unit();
+  std::int32_t recl = 0;
+  bool ok = false;
+  opseq(in, "input.txt", "old", "formatted", 0, recl, ok, errmes);
+  ASSERT_TRUE(ok);
+  opseq(out, "output.txt", "new", "formatted", 0, recl, ok, errmes);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(fio::write_line(out, "half"), 0);
+  const int status = stops([] { termination::error_stop("TEST", "E-Stopped mid-write", termination::user_err_id); });
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(std::filesystem::exists("output.txt"));
+  EXPECT_TRUE(std::filesystem::exists("input.txt"));
+}
+
+TEST_F(FilesAtFatalError, NormalEndKeepsNewOutput) {
+  const std::int32_t out = new_unit();
+  std::int32_t recl = 0;
+  bool ok = false;
+  opseq(out, "done.txt", "new", "formatted", 0, recl, ok, errmes);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(fio::write_line(out, "all"), 0);
+  EXPECT_EQ(stops([] { termination::kqstop(""); }), 0);
+  EXPECT_TRUE(std::filesystem::exists("done.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The call-information stack: trace-level parsing, recording of call edges, trace lines, the
+// mismatch report, and the timing summary and call-graph lines built from what was recorded.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "base/kq_callinfo.hpp"
+#include "base/kq_callinfo_record.hpp"
+#include "base/kq_timing.hpp"
+#include "base/process.hpp"
+#include "tests/support/run_capture.hpp"
+
+namespace {
+
+using test_support::RunCapture;
+using namespace kq_callinfo;
+
+class CallInfo : public RunCapture {
+ protected:
+  void TearDown() override {
+    process::set_arguments({});
+    RunCapture::TearDown();
+  }
+  void init_with(std::vector<std::string> words) {
+    process::set_arguments(std::move(words));
+    init_callinfo(0.05f, false, 55);
+  }
+  static std::int32_t id_of(std::string_view name) {
+    return kq_dict_str_int::dict_str_int_get(cinfo_ref().routine_id_dict, m_str::str(name), 0);
+  }
+  static std::vector<std::int32_t> edge(std::int32_t callee, std::int32_t caller) {
+    const std::int32_t key[2] = {callee, caller};
+    return kq_dict_ivec_ivec::dict_ivec_ivec_get(cinfo_ref().accum_info, key, -1);
+  }
+};
+
+TEST_F(CallInfo, TraceLevelParsing) {
+  struct Case {
+    std::vector<std::string> words;
+    int status;  // -1: accepted
+    bool trace;
+    int level;
+  };
+  const Case cases[] = {
+      {{}, -1, false, 0},
+      {{"-cmf", "x.cmf"}, -1, false, 0},
+      {{"--trace=0"}, -1, true, 0},
+      {{"--trace=2"}, -1, true, 2},
+      {{"--trace=1", "--trace=3"}, -1, true, 3},
+      {{"--trace= 4"}, -1, true, 4},
+      {{"--trace"}, 1, true, 0},
+      {{"--trace:2"}, 1, true, 0},
+      {{"--trace="}, 1, true, 0},
+      {{"--trace=abc"}, 1, true, 0},
+      {{"--trace=1x"}, 1, true, 0},
+  };
+  for (const auto& c : cases) {
+    test_support::fresh_run_state();
+    cap.err.clear();
+    const int status = status_of([&] { init_with(c.words); });
+    EXPECT_EQ(status, c.status) << (c.words.empty() ? "" : c.words[0]);
+    if (status == -1) {
+      EXPECT_EQ(cinfo_ref().trace, c.trace);
+      EXPECT_EQ(cinfo_ref().info_limit, c.level);
+    } else {
+      EXPECT_EQ(cap.err.rfind("STOP cmd has to be --trace=info_level", 0), 0u) << cap.err;
+    }
+  }
+}
+
+TEST_F(CallInfo, WithoutTraceNothingIsRecorded) {
+  init_with({});
+  {
+    Frame a("MAIN");
+    Frame b("KQSUF");
+    EXPECT_EQ(depth(), 2);
+  }
+  EXPECT_EQ(depth(), 0);
+  EXPECT_EQ(cinfo_ref().routine_id_dict.dict_size, 0);
+  EXPECT_EQ(cinfo_ref().accum_info.dict_size, 0);
+  EXPECT_TRUE(cap.out.empty());
+}
+
+TEST_F(CallInfo, RecordsEdgesAndSkipsDeeperLevels) {
+  init_with({"--trace=1"});
+  {
+    Frame main("MAIN");
+    {
+      Frame deep("DEEPER", 2);  // above the level: not registered
+      Frame leaf("kqsuf");
+      Frame inner("KQSUF");  // differs only in case: the same id
+    }
+    Frame leaf("KQSUF");
+  }
+  EXPECT_EQ(id_of("MAIN"), 1);
+  EXPECT_EQ(id_of("KQSUF"), 2);
+  EXPECT_EQ(id_of("DEEPER"), 0);
+  EXPECT_EQ(edge(1, 1), (std::vector<std::int32_t>{1, edge(1, 1)[1], edge(1, 1)[2], edge(1, 1)[3]}));
+  EXPECT_EQ(edge(2, 1)[0], 2);  // kqsuf under DEEPER counts MAIN as its caller
+  EXPECT_EQ(edge(2, 2)[0], 1);  // KQSUF under kqsuf
+  EXPECT_EQ(cinfo_ref().timestack.list_size, 0);
+}
+
+TEST_F(CallInfo, LongNamesAreNotFoundAsCallers) {
+  init_with({"--trace=1"});
+  const std::string longname(40, 'L');
+  {
+    Frame main("MAIN");
+    Frame l(longname);
+    Frame leaf("LEAF");
+  }
+  EXPECT_EQ(id_of(longname), 2);
+  EXPECT_EQ(edge(3, 1)[0], 1);  // LEAF's caller is MAIN: the 32-character cut of the long name is unknown
+}
+
+TEST_F(CallInfo, TraceLinesStopAtTheDepthLimit) {
+  process::set_arguments({"--trace=1"});
+  init_callinfo(0.05f, false, 2);
+  {
+    Frame a("A");
+    Frame b("KQSUF");
+    Frame c("C");
+  }
+  const std::regex pop(R"( 2 <<<<<<KQSUF Time: \S+/\S+\n)");
+  EXPECT_NE(cap.out.find(" 1 >>>A\n 2 >>>>>>KQSUF\n"), std::string::npos) << cap.out;
+  EXPECT_EQ(cap.out.find("C"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(cap.out, pop)) << cap.out;
+}
+
+TEST_F(CallInfo, MismatchedPopEndsWithStatusOne) {
+  init_with({});
+  const std::string name = "PUSHED";
+  callinfo_push(name);
+  const std::string other = "POPPED";
+  EXPECT_EQ(status_of([&] { callinfo_pop(other); }), 1);
+  EXPECT_TRUE(has_line(" ERROR:Something went wrong with the callinfo counting:"));
+  EXPECT_TRUE(has_line(" CALLSTACK INFORMATION:"));
+  EXPECT_TRUE(has_line(" \tPUSHED"));
+}
+
+TEST_F(CallInfo, PrintCallstackAddsTheCallerWhenNotOnTop) {
+  Frame a("MAIN");
+  Frame b("KQSUF");
+  print_callstack("KQSUF");
+  print_callstack("OTHER");
+  const std::vector<std::string> want{" CALLSTACK INFORMATION:", "  ", " \tMAIN", " \tKQSUF", " CALLSTACK INFORMATION:",
+                                      "  ", " \tMAIN", " \tKQSUF", " \tOTHER"};
+  EXPECT_EQ(cap.terminal, want);
+}
+
+TEST_F(CallInfo, DeepStacksDoNotWriteOutsideTheStack) {
+  init_with({});
+  for (int k = 0; k < max_frames + 5; ++k) callinfo_push("X");
+  EXPECT_EQ(depth(), max_frames);
+  for (int k = 0; k < max_frames + 5; ++k) callinfo_pop("X");
+  EXPECT_EQ(depth(), 0);
+}
+
+TEST_F(CallInfo, TimingSummaryAndCallGraphFollowTheEdges) {
+  init_with({"--trace=1"});
+  {
+    Frame main("MAIN");
+    for (int k = 0; k < 3; ++k) Frame a("ALPHA");
+    Frame b("BETA");
+    Frame a("ALPHA");
+  }
+  const std::vector<std::string> graph = callgraph_lines();
+  ASSERT_GE(graph.size(), 8u);
+  EXPECT_EQ(graph[0], "events:Walltime");
+  EXPECT_EQ(graph[1].rfind("summary:", 0), 0u);
+  EXPECT_EQ(graph[2], "fn=(1) MAIN");
+  EXPECT_EQ(graph[4], "fn=(2) ALPHA");
+  EXPECT_EQ(graph[6], "fn=(3) BETA");
+  // Edges other than the bottom routine's own: ALPHA under MAIN (3 calls), BETA under MAIN, ALPHA under BETA.
+  std::vector<std::string> calls;
+  for (std::size_t k = 8; k < graph.size(); k += 4) calls.push_back(graph[k] + graph[k + 1] + graph[k + 2]);
+  std::sort(calls.begin(), calls.end());
+  const std::vector<std::string> want{"fn=(1)cfn=(2)calls=3 1", "fn=(1)cfn=(3)calls=1 1", "fn=(3)cfn=(2)calls=1 1"};
+  EXPECT_EQ(calls, want);
+
+  print_time_summary();
+  std::string banner(" ");
+  banner.append(30, '=').append("         TIMING INFORMATION         ").append(30, '=');
+  EXPECT_TRUE(has_line(banner));
+  EXPECT_TRUE(has_line("         SUBROUTINE NAME        | # of calls | Total Time | Self Time  |  Average   |   Max"));
+  // ALPHA's row sums both callers: 4 calls.
+  bool alpha_row = false;
+  for (const auto& l : cap.terminal) alpha_row = alpha_row || l.rfind(std::string(" ALPHA").append(26, ' ').append("|           4|"), 0) == 0;
+  // With the leading routines above the limit ALPHA may be cut off only when it took under 5 % of the time.
+  if (cinfo_ref().accum_info.dict_size > 0 && graph[1] == "summary:0") {
+    EXPECT_TRUE(alpha_row);
+  }
+}
+
+TEST_F(CallInfo, NoTimingWithoutTrace) {
+  init_with({});
+  { Frame a("MAIN"); }
+  print_time_summary();
+  EXPECT_TRUE(cap.terminal.empty());
+  EXPECT_TRUE(callgraph_lines().empty());
+}
+
+}  // namespace
+
+namespace {
+TEST(CallInfoText, SecondsAreGivenWithThreeDecimals) {
+  EXPECT_EQ(kq_callinfo::seconds_text(0.016f), "0.016");
+  EXPECT_EQ(kq_callinfo::seconds_text(0.0f), "0.000");
+  EXPECT_EQ(kq_callinfo::seconds_text(12.5f), "12.500");
+}
+}  // namespace

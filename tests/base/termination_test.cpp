@@ -1,0 +1,209 @@
+// The end of the run (closing lines, warning summary, exit status) and fatal errors through RunEnd.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/error_text.hpp"
+#include "base/kq_files_end.hpp"
+#include "base/termination.hpp"
+#include "env/kqbas1_variables.hpp"
+#include "env/kqrun.hpp"
+#include "tests/support/run_capture.hpp"
+
+namespace {
+
+using test_support::RunCapture;
+
+class Termination : public RunCapture {
+ protected:
+  void SetUp() override {
+    RunCapture::SetUp();
+    termination::kqwrn("st", 0);  // start-up's "general" at 0
+  }
+  // The terminal lines from the first that equals from on.
+  std::vector<std::string> lines_from(std::string_view from) const {
+    std::vector<std::string> out;
+    bool on = false;
+    for (const auto& l : cap.terminal) {
+      on = on || l == from;
+      if (on) out.push_back(l);
+    }
+    return out;
+  }
+};
+
+TEST_F(Termination, CleanEndHasTheClosingLinesAndStatusZero) {
+  EXPECT_EQ(status_of([] { termination::kqstop(""); }), 0);
+  const auto tail = lines_from("  (The program has completed without error.)");
+  ASSERT_GE(tail.size(), 3u);
+  EXPECT_EQ(tail[1], "  (The program has completed without warnings.)");
+  EXPECT_EQ(tail[2], "  ");
+  EXPECT_EQ(cap.terminal.back(), "  Total elapsed time is:");
+}
+
+struct WarningCase {
+  std::vector<std::pair<const char*, int>> warnings;
+  std::vector<std::string> expected;  // the summary lines after the closing line
+};
+
+TEST_F(Termination, WarningSummaryNamesEachCategoryWithACount) {
+  const WarningCase cases[] = {
+      {{{"accuracy", 1}},
+       {"  (There was 1 accuracy warning.)", "  (If you have a LOG file, search for '%%W' to see them.)"}},
+      {{{"general", 2}, {"input", 3}},
+       {"  (There were 2 general warnings.)", "  (There were 3 input warnings.)",
+        "  (If you have a LOG file, search for '%%W' to see them.)"}},
+  };
+  for (const auto& c : cases) {
+    test_support::fresh_run_state();
+    cap.terminal.clear();
+    termination::kqwrn("st", 0);
+    for (const auto& [category, n] : c.warnings) termination::kqwrn("in", n, std::string_view(category));
+    EXPECT_EQ(status_of([] { termination::kqstop(""); }), 0);
+    auto tail = lines_from("  (The program has completed without error.)");
+    ASSERT_GE(tail.size(), c.expected.size() + 1);
+    // Categories come in the dictionary's bucket order; compare as sets of lines.
+    std::vector<std::string> got(tail.begin() + 1, tail.begin() + 1 + static_cast<long>(c.expected.size()));
+    std::vector<std::string> want = c.expected;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+  }
+}
+
+TEST_F(Termination, ArithmeticProblemsInWarningModeEndWithTheLastWarning) {
+  kqbas1_variables::arithmeticproblemfatal = false;
+  kqbas1_variables::numberarithmeticproblemsfound = 25;
+  EXPECT_EQ(status_of([] { termination::kqstop(""); }), 0);
+  EXPECT_TRUE(has_line("  %%WARNING. There have been 25 arithmetic problems."));
+  EXPECT_TRUE(has_line("  Search for \"arithmetic problem\" in your LOG file"));
+  EXPECT_TRUE(has_line("   to see the first 20 of these."));
+  EXPECT_TRUE(has_line("  (There was 1 general warning.)"));
+  EXPECT_TRUE(has_line("  (The last was:"));
+  EXPECT_TRUE(has_line("   'Have been arithmetic problems')"));
+}
+
+TEST_F(Termination, ExitStatusFollowsTheFinalMessage) {
+  struct Case {
+    const char* errmes;
+    bool internal;
+    int status;
+    const char* closing;
+  };
+  const Case cases[] = {
+      {"", false, 0, "  (The program has completed without error.)"},
+      {"W-Something", false, 0, "  (The program has completed without error.)"},
+      {"E-Bad value", false, 1, "  (The program terminated with an error.)"},
+      {"E2-Servant failed", false, 2, "  (The program terminated with an error.)"},
+      {"", true, 4, "  (The program has completed without error.)"},
+      {"E2-x", true, 4, "  (The program terminated with an error.)"},
+  };
+  for (const auto& c : cases) {
+    test_support::fresh_run_state();
+    cap.terminal.clear();
+    kqbas1_variables::kqinternalerroroccurred = c.internal;
+    EXPECT_EQ(status_of([&] { termination::kqstop(c.errmes); }), c.status) << c.errmes;
+    EXPECT_TRUE(has_line(c.closing)) << c.errmes;
+  }
+}
+
+TEST_F(Termination, UnknownWarningActionStopsNonZero) {
+  EXPECT_EQ(status_of([] { termination::kqwrn("add", 1); }), 4);
+  EXPECT_TRUE(has_line(" Unknown argumnet in KQWRN for action: add"));
+}
+
+TEST_F(Termination, UserErrorShowsTheRoutineAndTheText) {
+  EXPECT_EQ(status_of([] { termination::error_stop("KQSUF", "Bad codeword", termination::user_err_id); }), 1);
+  EXPECT_TRUE(has_line(" (ERROR RETURN FROM ROUTINE:KQSUF)"));
+  EXPECT_TRUE(has_line(" (E-Bad codeword)"));
+  EXPECT_TRUE(has_line("  (The program terminated with an error.)"));
+  bool stopping = false;
+  kqistp(stopping);
+  EXPECT_TRUE(stopping);
+}
+
+TEST_F(Termination, WorkingTextKeepsAnEAndAdjustsOthers) {
+  EXPECT_EQ(status_of([] { termination::error_stop("R", "E-Bad value", 0); }), 1);
+  EXPECT_TRUE(has_line(" (E-Bad value)"));
+  cap.terminal.clear();
+  EXPECT_EQ(status_of([] { termination::error_stop("R", "   no file", 0); }), 1);
+  EXPECT_TRUE(has_line(" (E-no file)"));
+}
+
+TEST_F(Termination, WriteErrorReplacesTheText) {
+  EXPECT_EQ(status_of([] { termination::error_stop("WR", "anything", termination::write_err_id, 28, 60); }), 1);
+  EXPECT_TRUE(has_line(" (E-WRITE ERROR)"));
+}
+
+TEST_F(Termination, InternalErrorPrintsTheBannerAndEndsWithFour) {
+  EXPECT_EQ(status_of([] { termination::error_stop("LIB", "E-Misuse", termination::prog_err_id); }), 4);
+  EXPECT_TRUE(has_line("   A fatal error has occurred while running this program."));
+  EXPECT_TRUE(has_line("   " + std::string(56, '%')));
+  EXPECT_TRUE(kqbas1_variables::kqinternalerroroccurred);
+}
+
+TEST_F(Termination, BadInputReturnsWhileThePromptMayRepeat) {
+  kqrun::kqrcon(1) = 'r';
+  EXPECT_EQ(status_of([] { termination::error_stop("ASK", "E-Bad answer", termination::inp_non_recov_err_id); }), -1);
+  EXPECT_TRUE(cap.terminal.empty());
+  kqrun::kqrcon(1) = 'n';
+  EXPECT_EQ(status_of([] { termination::error_stop("ASK", "E-Bad answer", termination::inp_non_recov_err_id); }), 1);
+  EXPECT_TRUE(has_line(" (E-Unexpected input in non-recovery mode)"));
+}
+
+TEST_F(Termination, SurvivableSpecialHandlings) {
+  termination_types::activate_error_handling("xqvqen1clos");
+  EXPECT_EQ(status_of([] { termination::error_stop("ANY", "E-Whatever", termination::user_err_id); }), -1);
+  EXPECT_TRUE(has_line("  %% Since you have \"simulation = closure-only ;\" in your Command file,"));
+  termination_types::deactivate_error_handling("xqvqen1clos");
+
+  termination_types::activate_error_handling("xqvqeqb1_sing");
+  cap.terminal.clear();
+  EXPECT_EQ(status_of([] { termination::error_stop("LU", "E-Singular LHS matrix", termination::user_err_id); }), -1);
+  EXPECT_TRUE(has_line(" (ERROR RETURN FROM ROUTINE:XQSIM)"));
+  EXPECT_EQ(status_of([] { termination::error_stop("LU", "E-Other problem", termination::user_err_id); }), 1);
+}
+
+// Records every close asked for by the end of the run.
+std::vector<std::pair<int, std::string>> closes;
+bool every_unit_open(std::int32_t) { return true; }
+void record_close(std::int32_t unit, std::string_view status, ErrorText&) {
+  closes.emplace_back(unit, std::string(status));
+  termination_types::delete_file_handle(unit);
+}
+
+class TerminationFiles : public Termination {
+ protected:
+  void SetUp() override {
+    Termination::SetUp();
+    closes.clear();
+    termination::set_file_closer({&every_unit_open, &record_close});
+    termination_types::add_file_handle(60, "created", "keep", "input.har");
+    termination_types::add_file_handle(61, "created", "keep", "result.sl4", /*new_output=*/true);
+    termination_types::add_file_handle(62, "AXS split", "delete", "split.axs");
+  }
+};
+
+TEST_F(TerminationFiles, FatalErrorDeletesUnfinishedNewOutputAndKeepsInput) {
+  EXPECT_EQ(status_of([] { termination::error_stop("R", "E-Failed", termination::user_err_id); }), 1);
+  const std::vector<std::pair<int, std::string>> want{{60, "keep"}, {61, "delete"}, {62, "delete"}};
+  EXPECT_EQ(closes, want);
+  EXPECT_EQ(termination_types::ft_start, nullptr);
+}
+
+TEST_F(TerminationFiles, NormalEndKeepsEveryRegisteredFile) {
+  EXPECT_EQ(status_of([] { termination::kqstop(""); }), 0);
+  const std::vector<std::pair<int, std::string>> want{{60, "keep"}, {61, "keep"}, {62, "keep"}};
+  EXPECT_EQ(closes, want);
+}
+
+TEST_F(TerminationFiles, FileLinesAreListedOnlyWhenAsked) {
+  termination::print_file_mess = true;
+  EXPECT_EQ(status_of([] { termination::error_stop("R", "E-Failed", 0); }), 1);
+  EXPECT_TRUE(has_line(" Retained created file input.har"));
+  EXPECT_TRUE(has_line(" Deleted created file result.sl4"));
+  EXPECT_TRUE(has_line(" CALLSTACK INFORMATION:"));
+}
+
+}  // namespace

@@ -13,7 +13,8 @@
 #include "base/kq_dicts_dup.hpp"
 #include "env/kqbas1_variables.hpp"
 
-#define STANDIN __attribute__((weak))
+// Marks a stand-in; an ordinary definition, so that the real one arriving is a link error to resolve.
+#define STANDIN
 
 namespace {
 void put_blank_padded(std::span<char> out, std::string_view text) {
@@ -26,8 +27,6 @@ STANDIN void xqcmsf(std::string_view, ErrorText&) {}
 
 namespace kqjobs {
 void ic_filename(std::string_view) {}
-// Stand-in until the servant code lands: the sleep of the platform layer is not on hand, so no wait.
-STANDIN void kqsleep(std::int32_t) {}
 // Stand-in until the servant code lands: a regular file (not a directory) of that name exists.
 STANDIN void kqfileexists(std::string_view thisfile, bool& knowresult, bool& fileexists, ErrorText&) {
   knowresult = true;
@@ -100,10 +99,6 @@ namespace read_header_methods {
 STANDIN void create_har_file_index(std::int32_t) {}
 }  // namespace read_header_methods
 
-// Stand-in until the header array record layer lands: every file counts as a header array file.
-STANDIN void kqflwt(std::string_view, std::int32_t, std::span<char> thisfilewritetype, ErrorText&) {
-  put_blank_padded(thisfilewritetype, "ha");
-}
 // Stand-in until the header array record layer lands: succeeds quietly.
 STANDIN void rcrepw(std::int32_t, std::string_view, bool, std::int32_t, ErrorText&) {}
 

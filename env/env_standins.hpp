@@ -13,11 +13,11 @@
 #include "base/kq_units.hpp"
 #include "base/termination_services.hpp"
 
-// The platform word ("unix" in this build), blank-padded to 7 characters.
-void kqwopsys(std::string& opsystem, ErrorText& errmes);
-// The suffix of a code word (".log" for "log"), blank-padded; lsuf 4.
-void kqsuf(std::string_view code, std::span<char> suffix, std::int32_t& lsuf, ErrorText& errmes);
-// A temporary name kqxx1<suffix>..kqx99<suffix> that is not nothis and names no existing file.
-void kqtmn2(std::string_view suffix, std::string_view nothis, std::span<char> fname, ErrorText& errmes);
+// Platform word, suffixes, temporary names and the file opener come from their modules.
+#include "base/kq_filenames.hpp"
+#include "base/kq_opener.hpp"
+#include "base/kq_os.hpp"
+#include "base/kq_suffix.hpp"
+
 // Writes the description and the name of the unit's file into the report file.
 void kqfnrp(std::string_view fldesc, std::int32_t flunit, ErrorText& errmes);

@@ -44,9 +44,10 @@ bool trial(std::int64_t t, std::int32_t c) {
   return ok;
 }
 
-void os_word(std::string& word, ErrorText& errmes) {
-  kqwopsys(word, errmes);
-  word = std::string(trim_right(word));
+void os_word(std::string& word, ErrorText&) {
+  FixedText<7> w;
+  kqwopsys(w);
+  word = std::string(w.trimmed());
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include "base/error_text.hpp"
 #include "base/kq_callinfo.hpp"
+#include "base/kq_convert.hpp"
 #include "base/kq_files_end.hpp"
 #include "base/kq_ieee.hpp"
 #include "base/kq_names.hpp"
+#include "base/kq_opener.hpp"
+#include "base/kq_os.hpp"
 #include "base/termination.hpp"
 #include "base/termination_neighbours.hpp"
 #include "base/util_standins.hpp"
@@ -26,6 +29,9 @@ void fresh_run_state() {
   nd_random_number::reset_for_tests();
   neighbours_reset_for_tests();
   kqbas1_variables::reset_for_tests();
+  kq_os::reset_for_tests();
+  kq_convert::reset_for_tests();
+  kq_opener::reset_for_tests();
   read_write_error_handler::reset_for_tests();
   kq_names::reset_for_tests();
   util_standins::reset_for_tests();

@@ -1,26 +1,52 @@
-// Stand-ins until the owning modules land: the platform word and machine facts of the run
-// environment, and the component text of the text-output layer.
+// The platform word and machine facts in the forms the utilities use; stand-ins until their modules
+// land for the debug switches and the component text of the text-output layer.
 #include "base/util_standins.hpp"
 
 
 
+#include <algorithm>
+
+#include "base/kq_os.hpp"
 #include "base/kq_output.hpp"
+#include "env/kqmachine.hpp"
+#include "env/kqstrt.hpp"
 #include "base/termination.hpp"
 
 namespace util_standins {
 
-// ---- env helper (stand-in until the owning module lands) ----
+// ---- platform word and machine facts, in the forms the utilities use ----
 
-std::string_view kqwopsys() { return "unix   "; }
-char dirsep() { return '/'; }
-char tab_char() { return '\t'; }
-std::string_view kqbnfc(std::string_view key) {
-  const std::string_view k = trim_right(key);
-  if (k == "max int") return "2147483647";
-  if (k == "min int") return "-2147483647";
-  return " ";
+std::string_view kqwopsys() {
+  static FixedText<7> word;
+  ::kqwopsys(word);
+  return word.view();
 }
-std::string_view kqccmp() { return "GF64"; }
+char dirsep() {
+  ErrorText e;
+  std::int32_t code = '/';
+  kqbnf1("dirsep", code, e);
+  return static_cast<char>(code);
+}
+char tab_char() {
+  ErrorText e;
+  std::int32_t code = 9;
+  kqbnf1("tab", code, e);
+  return static_cast<char>(code);
+}
+std::string_view kqbnfc(std::string_view key) {
+  static FixedText<40> text;
+  std::int32_t length = 0;
+  ErrorText e;
+  ::kqbnfc(key, std::span<char>(text.data(), text.size()), length, e);
+  return text.view().substr(0, static_cast<std::size_t>(std::max(length, 1)));
+}
+std::string_view kqccmp() {
+  static FixedText<6> code;
+  ErrorText e;
+  ::kqccmp(std::span<char>(code.data(), code.size()), e);
+  return code.trimmed();
+}
+// Stand-in until the debug switches (module xqdebg) land: none is on.
 bool debg(std::int32_t) { return false; }
 
 void reset_for_tests() {}

@@ -1,5 +1,5 @@
-// Stand-ins until the owning modules land: the platform word and machine facts that the general
-// utilities use, and the component text of the text output layer.
+// The platform word and machine facts in the forms the general utilities use (over the run
+// environment's routines); stand-ins for the debug switches and the component text of text output.
 // Each is marked with the module that will own it; callers use these names until then.
 #pragma once
 
@@ -14,7 +14,7 @@
 
 namespace util_standins {
 
-// ---- env helper: platform word and machine facts (stand-in until the owning module lands) ----
+// ---- platform word and machine facts (over kqwopsys, kqbnf1, kqbnfc, kqccmp) ----
 // The 7-character platform word ("unix   ").
 std::string_view kqwopsys();
 // Machine fact "dirsep": "/".

@@ -10,6 +10,8 @@
 #include "base/console.hpp"
 #include "base/fio/fio.hpp"
 #include "base/kq_convert.hpp"
+#include "base/kq_files.hpp"
+#include "base/kq_units.hpp"
 #include "base/kq_os_standins.hpp"
 #include "base/run_end.hpp"
 #include "env/kqbas1_variables.hpp"
@@ -342,6 +344,23 @@ TEST_F(Convert, FramingTestOfTheOpeners) {
   kqlahtbf(fuj, omess, e);
   EXPECT_EQ(omess, 0);
   EXPECT_TRUE(cap.terminal.empty());
+}
+
+TEST_F(Convert, OpeningAnOtherFramingFileFailsWithItsReason) {
+  const std::string lah = dir.file("a.bin"), fuj = dir.file("b.bin");
+  make_file(lah, lahey_file({lahey_cases()[1], lahey_cases()[4]}));
+  make_file(fuj, four_byte_file({lahey_cases()[1], lahey_cases()[4]}));
+  ErrorText e;
+  kqstlf(true, e);
+  std::int32_t unit = 0, acrecl = 0;
+  kqunit("new", unit, e);
+  bool ok = true;
+  opseq(unit, lah, "old", "unformatted", 0, acrecl, ok, e);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(oseq.omess, 22);
+  opseq(unit, fuj, "old", "unformatted", 0, acrecl, ok, e);
+  EXPECT_TRUE(ok);
+  clfile(unit, "keep", e);
 }
 
 TEST_F(Convert, ConversionWhenTheSettingsAskForIt) {

@@ -7,6 +7,7 @@
 #include "base/fio/fio.hpp"
 #include "base/kq_callinfo.hpp"
 #include "base/kq_output.hpp"
+#include "base/kq_convert.hpp"
 #include "base/kq_files_end.hpp"
 #include "base/kq_units.hpp"
 #include "base/termination_neighbours.hpp"
@@ -140,6 +141,11 @@ void opseq(std::int32_t unit, std::string_view fname, std::string_view status, s
       fio::FileInquiry q = fio::inquire_file(name);
       if (q.iostat != 0) return iostat = q.iostat, Outcome::inquiry_failure;
       if (!q.exists) return oseq.omess = 4, Outcome::failed_try;
+      if (is_old && !formatted) {  // a binary file in the other compiler's record framing
+        std::int32_t omess = 0;
+        kqlahtbf(name, omess, errmes);
+        if (omess == 22) return oseq.omess = 22, Outcome::failed_try;
+      }
       spec.status = fio::Status::old;
       spec.action = is_old ? fio::Action::read : fio::Action::readwrite;
       if (int st = fio::open(unit, spec, &msg)) return open_failed(st, msg);

@@ -93,7 +93,8 @@ void print_time_summary() {
   std::vector<std::int64_t> totals(static_cast<std::size_t>(s.n));
   std::vector<std::int32_t> order(static_cast<std::size_t>(s.n));
   for (std::int32_t j = 1; j <= s.n; ++j) totals[static_cast<std::size_t>(j - 1)] = s.total[static_cast<std::size_t>(j)];
-  kqqsorti8(s.n, true, totals, order);
+  kqqsorti8(s.n, true, FArrayView<std::int64_t, 1>(totals.data(), {FBounds{1, s.n}}),
+            FArrayView<std::int32_t, 1>(order.data(), {FBounds{1, s.n}}));
 
   const std::string eq30(30, '=');
   kq_output::kq_to_out('t', 0, "\\\\n\\\\n", eq30, "         TIMING INFORMATION         ", eq30);

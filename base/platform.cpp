@@ -1,6 +1,8 @@
 // Platform services for Linux, written on POSIX and std::filesystem.
 #include "base/platform.hpp"
 
+#include "base/fixed_text.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -242,6 +244,18 @@ std::optional<std::string> find_program(std::string_view name) {
     if (::access(candidate.c_str(), X_OK) == 0 && file_exists(candidate)) return candidate;
   }
   return std::nullopt;
+}
+
+CreateResult create_new_file(std::string_view name, std::string* error) {
+  const std::string n(trim_right(name));
+  const int fd = ::open(n.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::close(fd);
+    return CreateResult::created;
+  }
+  if (errno == EEXIST) return CreateResult::exists;
+  if (error) *error = std::strerror(errno);
+  return CreateResult::failed;
 }
 
 }  // namespace platform

@@ -62,6 +62,9 @@ bool remove_file(std::string_view name, std::string* error = nullptr);  // a mis
 bool make_directory(std::string_view name, std::string* error = nullptr);  // parents included
 // Removes every file (not the subdirectories) of a directory.
 bool remove_files_in_directory(std::string_view dir, std::string* error = nullptr);
+// Creates an empty file only when no file of that name exists (exclusive creation, no race).
+enum class CreateResult { created, exists, failed };
+CreateResult create_new_file(std::string_view name, std::string* error = nullptr);
 
 // Starts a program with its argument words (no shell, posix_spawn). Standard output (and standard
 // error) go to stdout_file when it is not empty. Returns the process id, or -1 with error set.

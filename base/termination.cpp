@@ -155,6 +155,8 @@ void servant_finished_file(const FinalMessage& fin) {
   kqunit("end", unit, e);
 }
 
+int kqstop_depth = 0;  // kqstop calls under way
+
 int exit_status(std::string_view final_text) {
   if (kqbas1_variables::kqinternalerroroccurred) return 4;
   if (final_text.size() >= 2 && final_text[0] == 'E' && final_text[1] == '2') return 2;
@@ -187,6 +189,19 @@ void kqwrn(std::string_view action, std::int32_t counter, std::optional<std::str
 }
 
 void kqstop(std::string_view errmes) {
+  // A fatal error while the end of the run is being worked through comes back here through
+  // error_stop: end at once with the error status instead of settling the files again (which
+  // would fail again, without end).
+  struct Depth {
+    Depth() { ++kqstop_depth; }
+    ~Depth() { --kqstop_depth; }
+  } depth;
+  if (kqstop_depth > 1) {
+    line(" ");
+    line(" (The program terminated with an error.)");
+    const int status = exit_status(errmes);
+    throw RunEnd{status == 0 ? 1 : status};
+  }
   FinalMessage fin{std::string(errmes)};
   ErrorText e;
 
@@ -209,6 +224,12 @@ void kqstop(std::string_view errmes) {
       line(fatal ? "%% Have encountered the arithmetic problem:" : "%%WARNING. Have encountered the arithmetic problem:");
       line(description.view());
       if (!starts_e(fin.text)) fin.text = fatal ? "E-Arithmetic problem" : "W-Arithmetic problem";
+    }
+    // An integer overflow leaves made-up results behind: a run that saw one never ends with success.
+    if (kqbas1_variables::intarithproblem) {
+      line("%% Have encountered the arithmetic problem:");
+      line("integer overflow");
+      if (!starts_e(fin.text)) fin.text = "E-Arithmetic problem";
     }
   }
   // 3. The count of arithmetic problems in warning mode.

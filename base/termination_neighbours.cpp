@@ -13,7 +13,8 @@
 #include "base/kq_dicts_dup.hpp"
 #include "env/kqbas1_variables.hpp"
 
-#define STANDIN __attribute__((weak))
+// Marks a stand-in; an ordinary definition, so that the real one arriving is a link error to resolve.
+#define STANDIN
 
 namespace {
 void put_blank_padded(std::span<char> out, std::string_view text) {
@@ -26,8 +27,6 @@ STANDIN void xqcmsf(std::string_view, ErrorText&) {}
 
 namespace kqjobs {
 void ic_filename(std::string_view) {}
-// Stand-in until the servant code lands: the sleep of the platform layer is not on hand, so no wait.
-STANDIN void kqsleep(std::int32_t) {}
 // Stand-in until the servant code lands: a regular file (not a directory) of that name exists.
 STANDIN void kqfileexists(std::string_view thisfile, bool& knowresult, bool& fileexists, ErrorText&) {
   knowresult = true;
@@ -100,10 +99,6 @@ namespace read_header_methods {
 STANDIN void create_har_file_index(std::int32_t) {}
 }  // namespace read_header_methods
 
-// Stand-in until the header array record layer lands: every file counts as a header array file.
-STANDIN void kqflwt(std::string_view, std::int32_t, std::span<char> thisfilewritetype, ErrorText&) {
-  put_blank_padded(thisfilewritetype, "ha");
-}
 // Stand-in until the header array record layer lands: succeeds quietly.
 STANDIN void rcrepw(std::int32_t, std::string_view, bool, std::int32_t, ErrorText&) {}
 
@@ -112,19 +107,6 @@ STANDIN void xqier(std::int32_t, std::int32_t, ErrorText& errmes) {
   kq_output::kq_to_out_1('t', 0, "\\\\n    End of arithmetic error report\\\\n    ------------------------------");
   errmes = "E-Arithmetic error";
   termination::error_stop("XQIER", errmes, termination::user_err_id);
-}
-
-// Stand-in until the text output lands: the variable's name alone.
-STANDIN void kqcta2(std::int32_t vcno, std::int32_t, std::int32_t numvc, std::span<const std::string_view> vcnam,
-                    std::span<char> chr, std::int32_t& lchar, ErrorText& errmes) {
-  if (vcno < 1 || vcno > numvc || static_cast<std::size_t>(vcno) > vcnam.size()) {
-    errmes = "E-VCNO out of range";
-    termination::error_stop("KQCTA2", errmes, termination::prog_err_id);
-    return;
-  }
-  const std::string_view name = trim_right(vcnam[static_cast<std::size_t>(vcno - 1)]);
-  put_blank_padded(chr, name);
-  lchar = static_cast<std::int32_t>(std::min(name.size(), chr.size()));
 }
 
 void kqtoac(char act, std::int32_t unit, std::span<const std::string_view> array, std::int32_t start,

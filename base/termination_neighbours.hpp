@@ -63,9 +63,7 @@ void rcrepw(std::int32_t inun, std::string_view ftype, bool write, std::int32_t 
 // Arithmetic-error reporter of the statement services: ends the run.
 void xqier(std::int32_t ier, std::int32_t axtun, ErrorText& errmes);
 
-// Text output: a variable component's text, and an array of texts written line by line.
-void kqcta2(std::int32_t vcno, std::int32_t cmpno, std::int32_t numvc, std::span<const std::string_view> vcnam,
-            std::span<char> chr, std::int32_t& lchar, ErrorText& errmes);
+// Text output: an array of texts written line by line (the component text kqcta2: util_standins.hpp).
 void kqtoac(char act, std::int32_t unit, std::span<const std::string_view> array, std::int32_t start,
             std::int32_t number, ErrorText& errmes);
 

@@ -18,26 +18,16 @@
 #include "base/platform.hpp"
 
 // Opening a file by name (the file opener with prompting).
-void opflpn(std::int32_t unit, std::string_view fname, std::string_view status, std::string_view ftype, bool& openok,
-            ErrorText& errmes);
+#include "base/kq_opener.hpp"
 
 // Utilities: error-return lines, sorting, arithmetic problems.
-void peret(std::string_view subnam);
-void peretm(std::string_view subnam, std::string_view errmes);
-void kqqsorti8(std::int32_t numbertosort, bool rankdown, std::span<std::int64_t> list, std::span<std::int32_t> order);
-void kqaprb(bool reset, bool& isprob, std::span<char> prbdsc, ErrorText& errmes);
+#include "base/kq_arith.hpp"
+#include "base/kq_sort.hpp"
+#include "base/kq_words.hpp"
 
 // Run control and clock.
-void kqsti(char& issti, std::int32_t& stiun, ErrorText& errmes);
-void kqsif(bool& sif, std::int32_t& sifun, ErrorText& errmes);
-void kqdfro(std::string_view action, bool& dfro, std::int32_t& dfroun, std::span<char> drofil, ErrorText& errmes);
-void kqrpt(bool& isrpt, std::int32_t& rptun, ErrorText& errmes);
-void kqdphs(std::string_view action, char& dupfat, char& dupocc, std::int32_t dupun, ErrorText& errmes);
-void kqrec(bool& isrec, ErrorText& errmes);
-void kqrelaps(std::string_view line1, std::string_view line2, std::string_view line3, std::string_view line4,
-              std::int32_t startyearno, std::int32_t startdayno, std::int32_t startsecondsno, ErrorText& errmes);
-void kqtdc(std::span<char> tmdate, ErrorText& errmes);
-
+#include "env/kqclock.hpp"
+#include "env/kqrun.hpp"
 
 namespace termination_services {
 // Opens a text file for writing (created or replaced) on a fixed unit outside the unit table,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/fixed_text.hpp"
 
@@ -31,6 +32,18 @@ inline constexpr int llundesc = 6;
 inline constexpr int maxarithmeticproblemwarnings = 20;
 inline constexpr std::string_view kqhawritetype = "ha";
 inline constexpr std::string_view kq4bwritetype = "4b";
+// Compiler codes (6 characters blank-padded when used) and the code of this build.
+inline constexpr std::string_view compilerlf90 = "LF90";
+inline constexpr std::string_view compilerlf95 = "LF95";
+inline constexpr std::string_view compilerif32 = "IF32";
+inline constexpr std::string_view compilerif64 = "IF64";
+inline constexpr std::string_view compilerif64it = "IF64IT";
+inline constexpr std::string_view compilerunix = "Unix";
+inline constexpr std::string_view compilerunknown = "??";
+inline constexpr std::string_view compilergfunix = "GFUnix";
+inline constexpr std::string_view compilergf32 = "GF32";
+inline constexpr std::string_view compilergf64 = "GF64";
+inline constexpr std::string_view thiscompiler = compilergf64;
 inline constexpr char writehav3always = 'a';
 inline constexpr char writehav2always = 'a';
 inline constexpr char writehav3ifneeded = 'y';

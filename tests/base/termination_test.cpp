@@ -39,7 +39,7 @@ TEST_F(Termination, CleanEndHasTheClosingLinesAndStatusZero) {
   ASSERT_GE(tail.size(), 3u);
   EXPECT_EQ(tail[1], "  (The program has completed without warnings.)");
   EXPECT_EQ(tail[2], "  ");
-  EXPECT_EQ(cap.terminal.back(), "  Total elapsed time is:");
+  EXPECT_EQ(cap.terminal.back().rfind("  Total elapsed time is:", 0), 0u) << cap.terminal.back();
 }
 
 struct WarningCase {
@@ -207,3 +207,41 @@ TEST_F(TerminationFiles, FileLinesAreListedOnlyWhenAsked) {
 }
 
 }  // namespace
+
+TEST(KqstopIntegerOverflow, PendingOverflowEndsWithError) {
+  test_support::fresh_run_state();
+  console::CapturingConsole cap;
+  console::ScopedConsole use(cap);
+  kqbas1_variables::intarithproblem = true;
+  int status = -1;
+  try {
+    termination::kqstop("");
+  } catch (const RunEnd& e) {
+    status = e.status;
+  }
+  kqbas1_variables::intarithproblem = false;
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(cap.out.find(" integer overflow\n"), std::string::npos) << cap.out;
+  EXPECT_NE(cap.out.find(" (The program terminated with an error.)"), std::string::npos);
+}
+
+TEST(KqstopReentry, AFailureWhileSettlingFilesEndsTheRun) {
+  test_support::fresh_run_state();
+  console::CapturingConsole cap;
+  console::ScopedConsole use(cap);
+  // A file to delete on success, registered on a unit that the unit table never handed out:
+  // closing it fails inside kqstop, whose error path comes back into kqstop.
+  ErrorText e;
+  bool dfro = true;
+  std::int32_t unit = 999;
+  FixedText<512> name("nothing.txt");
+  kqdfro("so", dfro, unit, std::span<char>(name.data(), name.size()), e);
+  int status = -1;
+  try {
+    termination::kqstop("");
+  } catch (const RunEnd& end) {
+    status = end.status;
+  }
+  EXPECT_NE(status, 0);
+  EXPECT_NE(cap.out.find(" (The program terminated with an error.)"), std::string::npos) << cap.out;
+}

@@ -3,12 +3,20 @@
 
 #include "base/error_text.hpp"
 #include "base/kq_callinfo.hpp"
+#include "base/kq_convert.hpp"
 #include "base/kq_files_end.hpp"
 #include "base/kq_ieee.hpp"
+#include "base/kq_names.hpp"
+#include "base/kq_opener.hpp"
+#include "base/kq_os.hpp"
 #include "base/termination.hpp"
 #include "base/termination_neighbours.hpp"
+#include "base/util_standins.hpp"
 #include "env/kqbas1_variables.hpp"
+#include "env/kqcbop.hpp"
+#include "env/kqlog_file.hpp"
 #include "env/kqrun.hpp"
+#include "env/kqstrt.hpp"
 #include "har/read_write_error_handler.hpp"
 
 namespace test_support {
@@ -21,9 +29,16 @@ void fresh_run_state() {
   nd_random_number::reset_for_tests();
   neighbours_reset_for_tests();
   kqbas1_variables::reset_for_tests();
+  kq_os::reset_for_tests();
+  kq_convert::reset_for_tests();
+  kq_opener::reset_for_tests();
   read_write_error_handler::reset_for_tests();
+  kq_names::reset_for_tests();
+  util_standins::reset_for_tests();
+  kqlog_file::reset_for_tests();
+  kqcbop_state::reset_for_tests();
   ErrorText e;
-  kqslog(false, 0, "", e);
+  kqstrt_defaults(e);
   kqssil(false, e);
   kqsstp(false);
 }

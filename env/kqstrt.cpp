@@ -1,0 +1,238 @@
+// Program start-up and the identification of the build.
+#include "env/kqstrt.hpp"
+
+#include <string>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+#include "base/fixed_text.hpp"
+#include "base/kq_callinfo.hpp"
+#include "base/kq_output.hpp"
+#include "base/termination.hpp"
+#include "env/env_standins.hpp"
+#include "env/env_text.hpp"
+#include "env/kqbas1_variables.hpp"
+#include "env/kqcbop.hpp"
+#include "env/kqclock.hpp"
+#include "env/kqlog_file.hpp"
+#include "env/kqmachine.hpp"
+#include "env/kqpcml.hpp"
+#include "env/kqrun.hpp"
+
+namespace {
+
+// Compiler codes (6 characters) and their 2-character run-control forms.
+struct CompilerCode {
+  std::string_view code;
+  std::string_view form;
+};
+constexpr CompilerCode compiler_table[] = {
+    {kqbas1_variables::compilerlf90, "L9"},   {kqbas1_variables::compilerlf95, "L5"},
+    {kqbas1_variables::compilerif32, "I3"},   {kqbas1_variables::compilerif64, "I6"},
+    {kqbas1_variables::compilerif64it, "4I"}, {kqbas1_variables::compilerunix, "UN"},
+    {kqbas1_variables::compilerunknown, "??"}, {kqbas1_variables::compilergfunix, "GU"},
+    {kqbas1_variables::compilergf32, "G3"},   {kqbas1_variables::compilergf64, "G6"},
+};
+
+}  // namespace
+
+void kqsprn(std::string_view name, ErrorText&) {
+  FixedText<8> n(name);
+  for (std::size_t i = 1; i <= 8; ++i) n(i) = static_cast<char>(m_str::upper_map(static_cast<unsigned char>(n(i))));
+  kqrun::kqrcon.put(31, n.view());
+}
+
+void kqprn(std::span<char> name) { env_text::assign(name, kqrun::kqrcon.sub(31, 38)); }
+
+void relinf(std::span<char> release, ErrorText&) {
+  kqruni::kqrcni[14] = release_integer;
+  const std::string digits = std::to_string(release_integer);
+  const std::string_view d(digits);
+  const std::string version = env_text::cat(d.substr(0, 2), ".", d.substr(2, 1), ".", d.substr(3));
+  env_text::assign(release, env_text::cat("<KESTRAL Release ", version, "  ", release_date, ">"));
+}
+
+void echprv(std::string_view description, ErrorText& errmes) {
+  kq_callinfo::Frame frame("ECHPRV");
+  FixedText<70> release;
+  relinf(std::span<char>(release.data(), release.size()), errmes);
+  const FixedText<70> desc(description);
+  kq_output::kq_to_out('t', 0, "\\\\n", desc.trimmed());
+  kq_output::kq_to_out_1('t', 0, "  This program accesses some of the routines in the KESTRAL software release");
+  kq_output::kq_to_out('t', 0, release.trimmed(), "\\\\n");
+}
+
+void kqscmp(ErrorText& errmes) {
+  const std::string_view mine = kqbas1_variables::thiscompiler;
+  for (const auto& c : compiler_table) {
+    if (text_equal(c.code, mine)) {
+      kqrun::kqrcon.put(27, c.form);
+      return;
+    }
+  }
+  errmes = env_text::cat("E-Unknown compiler:", mine);
+  termination::error_stop("KQSCMP", errmes.view(), termination::prog_err_id);
+}
+
+void kqccmp(std::span<char> code, ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQCCMP");
+  if (code.size() < 6) {
+    if (!is_error(errmes)) {
+      errmes = "E-CMPILE not long enough";
+      termination::error_stop("KQCCMP", errmes.view(), termination::prog_err_id);
+    }
+    return;
+  }
+  const std::string_view form = kqrun::kqrcon.sub(27, 28);
+  for (const auto& c : compiler_table) {
+    if (c.form == form) {
+      env_text::assign(code, c.code);
+      return;
+    }
+  }
+  errmes = env_text::cat("E-Unknown compiler:", form);
+  termination::error_stop("KQCCMP", errmes.view(), termination::prog_err_id);
+}
+
+void kqccver(std::span<char> text, ErrorText&) { env_text::assign(text, compiler_version); }
+
+std::int32_t kqthreadnum() { return 0; }
+
+void kq_echo_omp_info(ErrorText&) {
+  kq_callinfo::Frame frame("kq_echo_omp_info");
+  kq_output::kq_to_out_1('t', 0, " BLAS library: OpenBlas");
+  int max_threads = 1;
+#ifdef _OPENMP
+#pragma omp parallel
+  {
+    const int m = omp_get_max_threads();
+#pragma omp atomic write
+    max_threads = m;
+#pragma omp barrier
+    if (omp_get_thread_num() == 0)
+      kq_output::kq_to_out('t', 0, " OPENMP number of threads: ", std::to_string(max_threads));
+  }
+#else
+  kq_output::kq_to_out('t', 0, " OPENMP number of threads: ", std::to_string(max_threads));
+#endif
+}
+
+void kq_echo_svn_rev() {
+  kq_output::kq_to_out('t', 0, " Kestral source corresponds to revision ", std::to_string(source_revision), ".");
+}
+
+void kqstrt_defaults(ErrorText& errmes) {
+  // 11. LOG off.
+  kqslog(false, 0, " ", errmes);
+  // 12. Defaults of run control.
+  kqsrec(true, errmes);
+  kqsscc(false, errmes);
+  kqsfpr(true, errmes);
+  kqscmf(false, errmes);
+  kqssti('n', 0, errmes);
+  kqssif(false, 0, errmes);
+  kqseha("on", errmes);
+  kqsefo(true, errmes);
+  kqseci(true, errmes);
+  kqsrpt(false, 0, errmes);
+  kqswer(false, errmes);
+  kqstlf(true, errmes);
+  kqsclf(true, true, errmes);
+  // 13. No files to delete at the end.
+  {
+    bool off = false;
+    std::int32_t unit = 0;
+    FixedText<512> name;
+    kqdfro("so", off, unit, std::span<char>(name.data(), name.size()), errmes);
+    kqdfro("se", off, unit, std::span<char>(name.data(), name.size()), errmes);
+  }
+  // 14-15.
+  kqscmp(errmes);
+  {
+    char dupfat = 'd', dupocc = 'n';
+    kqdphs("s", dupfat, dupocc, 0, errmes);
+  }
+}
+
+void kqstrt(std::string_view description, std::string_view notice, std::int32_t notice_flag, std::int32_t menu_flag,
+            std::string_view prname, std::int32_t prveri, ErrorText& errmes) {
+  using namespace kqbas1_variables;
+  // LOG lines reach their file through the file layer's line write (the writer kq_output keeps
+  // by default; put back here in case another was installed).
+  kq_output::set_unit_line_writer(nullptr);
+
+  // 1. Every flag undetermined, every integer -1.
+  errmes.clear();
+  kqrun_reset();
+  // 2-4.
+  nd_random_number::seed_random();
+  kqspvi(prveri);
+  kqsapn(" ");
+  {
+    char ch = ' ';
+    std::int32_t a = 0, b = 0, c = 0;
+    kqstil('b', 'n', ch, a, b, c, errmes);
+  }
+  // 5. The day number and year of the start date, when the date text converts.
+  {
+    FixedText<11> date;
+    kqdate(std::span<char>(date.data(), date.size()), errmes);
+    auto number = [](std::string_view s, std::int32_t& v) {
+      if (s.empty()) return false;
+      v = 0;
+      for (char ch : s) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
+      }
+      return true;
+    };
+    std::int32_t day = 0, month = 0, year = 0;
+    bool month_ok = false;
+    kqcmn(date.sub(4, 6), month, month_ok, errmes);
+    if (number(date.sub(1, 2), day) && month_ok && number(date.sub(8, 11), year)) {
+      kqruni::kqrcni[49] = kqdno(month, day, year);
+      kqruni::kqrcni[50] = year;
+    }
+  }
+  // 6-11.
+  kqielaps(runstartyear, runstartdayno, runstartsecondsno, errmes);
+  kqsprn(prname, errmes);
+  kqsstp(false);
+  termination::kqwrn("st", 0);
+  {
+    std::int32_t unused = 0;
+    kqunit("begin", unused, errmes);
+  }
+  kqstrt_defaults(errmes);
+  // 16-17. Temporary LOG, then the command line.
+  kqtlog(description, errmes);
+  kqpcml(prname, errmes);
+  // 18. Basic options.
+  const bool log_or_sti_key = sticml || logcml || loncml;
+  if (menu_flag != 0 || log_or_sti_key) {
+    const bool further = pgnuminfiles > 0 || pgnumoutfiles > 0 || pgnumotherwordscommandline > 0;
+    const bool jstcml = menu_flag == 0 || further;
+    kqcbop(description, true, jstcml, errmes);
+  }
+  // 19. Release lines and the notice.
+  echprv(description, errmes);
+  if (notice_flag != 0) kq_output::kq_to_out('t', 0, " (Program years ", trim_right(notice), ")");
+  // 20-22.
+  kqpncd(errmes);
+  {
+    FixedText<6> code;
+    kqccmp(std::span<char>(code.data(), code.size()), errmes);
+    FixedText<50> version;
+    kqccver(std::span<char>(version.data(), version.size()), errmes);
+    const std::string joined = env_text::cat(code.view(), version.view());
+    kq_output::kq_to_out('t', 0, " This program was made with compiler = ", trim_right(joined));
+  }
+  kq_echo_omp_info(errmes);
+  kq_echo_svn_rev();
+  kqeopsys(errmes);
+  // 23.
+  arithmeticproblemfatal = true;
+  numberarithmeticproblemsfound = 0;
+}

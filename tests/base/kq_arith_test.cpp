@@ -1,0 +1,180 @@
+// Arithmetic-problem report: flag descriptions, fatal and warning modes, the 20-report limit, the
+// integer-overflow flag (always fatal), the arithmetic-error reporter path and the component check.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <vector>
+
+#include "base/error_text.hpp"
+#include "base/fixed_text.hpp"
+#include "base/kq_arith.hpp"
+#include "base/kq_intcheck.hpp"
+#include "base/termination.hpp"
+#include "env/kqbas1_variables.hpp"
+#include "tests/base/kq_words_testing.hpp"
+
+namespace {
+
+namespace kb = kqbas1_variables;
+using util_testing::cview;
+using util_testing::run_end_status;
+
+class KqArith : public util_testing::UtilTest {
+ protected:
+  void TearDown() override {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    util_testing::UtilTest::TearDown();
+  }
+  static std::size_t count(const std::string& all, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t p = all.find(what); p != std::string::npos; p = all.find(what, p + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(KqArith, DescribesTheRaisedFlags) {
+  struct Case {
+    int flags;
+    std::string_view text;
+  };
+  const Case cases[] = {{FE_OVERFLOW, "arithmetic overflow"},
+                        {FE_DIVBYZERO | FE_INVALID, "division by zero, invalid operation"},
+                        {FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID, "arithmetic overflow, division by zero, invalid operation"}};
+  for (const auto& c : cases) {
+    std::feraiseexcept(c.flags);
+    FixedText<78> d("old");
+    bool isprob = false;
+    ErrorText e;
+    kqaprb(false, isprob, text_out(d), e);
+    EXPECT_TRUE(isprob);
+    EXPECT_EQ(d, c.text);
+    kqaprb(true, isprob, text_out(d), e);  // reset clears
+    kqaprb(true, isprob, text_out(d), e);
+    EXPECT_FALSE(isprob);
+    EXPECT_EQ(d, c.text);  // left as it was
+  }
+  FixedText<20> shortd;
+  bool isprob = false;
+  ErrorText e;
+  std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO);
+  kqaprb(true, isprob, text_out(shortd), e);
+  EXPECT_EQ(shortd, "arithmetic overflow,");
+}
+
+TEST_F(KqArith, NoProblemChangesNothing) {
+  ErrorText e("W-earlier");
+  kqaprw(" before calculating formula for coefficient \"A\"", "at line 3 in the MRV file", e);
+  EXPECT_EQ(e, "W-earlier");
+  EXPECT_EQ(kb::numberarithmeticproblemsfound, 0);
+  EXPECT_TRUE(cap.terminal.empty());
+}
+
+TEST_F(KqArith, FatalModeReportsWithContextAndStops) {
+  volatile float zero = 0.0f;
+  volatile float x = 1.0f / zero;  // division by zero
+  (void)x;
+  ErrorText e;
+  EXPECT_EQ(run_end_status([&] { kqaprw(" before calculating formula for coefficient \"A\"", "at line 3 in the MRV file", e); }), 1);
+  EXPECT_EQ(e.trimmed(), "E-Arithmetic problem - division by zero");
+  const std::string t = terminal();
+  EXPECT_NE(t.find(" %% Have encountered the following arithmetic problem(s)\n    division by zero"), std::string::npos) << t;
+  EXPECT_NE(t.find("  This problem occurred   before calculating formula for coefficient \"A\""), std::string::npos) << t;
+  EXPECT_NE(t.find("  at line 3 in the MRV file"), std::string::npos);
+  EXPECT_NE(t.find("   [See section 7.4 of KQD-9 about arithmetic problems.]"), std::string::npos);
+  EXPECT_EQ(kb::numberarithmeticproblemsfound, 1);
+  EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), 0);
+}
+
+TEST_F(KqArith, FatalWithoutStopReturnsToTheCaller) {
+  std::feraiseexcept(FE_INVALID);
+  bool found = false;
+  ErrorText e("keep");
+  kqapw2("line one", " ", false, found, e);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(e, "keep");
+  EXPECT_EQ(count(terminal(), "[See section 7.4"), 1u);
+}
+
+TEST_F(KqArith, ReporterPathPrintsNoContext) {
+  std::feraiseexcept(FE_OVERFLOW);
+  ErrorText e;
+  EXPECT_EQ(run_end_status([&] { kqaprw2(true, 55, false, 0, " while calculating submatrix", "at line 9", e); }), 1);
+  const std::string t = terminal();
+  EXPECT_NE(t.find("     Arithmetic error report\n     -----------------------"), std::string::npos) << t;
+  EXPECT_EQ(t.find("This problem occurred"), std::string::npos);
+  EXPECT_EQ(e.trimmed(), "E-Arithmetic error");
+}
+
+TEST_F(KqArith, WarningModePrintsTwentyAndCountsAll) {
+  kb::arithmeticproblemfatal = false;
+  for (int k = 1; k <= 22; ++k) {
+    std::feraiseexcept(FE_DIVBYZERO);
+    ErrorText e;
+    kqaprw(" while calculating formula", " ", e);
+    EXPECT_EQ(e.trimmed(), "W-Arithmetic problem - division by zero");
+  }
+  EXPECT_EQ(kb::numberarithmeticproblemsfound, 22);
+  EXPECT_EQ(count(terminal(), "%%WARNING. Have encountered"), 20u);
+  // The warning count shows in the end-of-run summary.
+  EXPECT_EQ(run_end_status([] { termination::kqstop(""); }), 0);
+  EXPECT_NE(terminal().find("There were 22 arithmetic problem warnings."), std::string::npos) << terminal();
+}
+
+TEST_F(KqArith, WarningModeWithReporterPrintsOnlyTheWarning) {
+  kb::arithmeticproblemfatal = false;
+  std::feraiseexcept(FE_INVALID);
+  ErrorText e;
+  kqaprw2(true, 3, true, 7, " while completing update", "at line 1", e);
+  EXPECT_EQ(e.trimmed(), "W-Arithmetic problem - invalid operation");
+  EXPECT_EQ(terminal().find("This problem occurred"), std::string::npos);
+  EXPECT_EQ(terminal().find("Arithmetic error report"), std::string::npos);
+}
+
+// Mended: an integer overflow leaves made-up results (1), so even in warning mode it ends the run
+// with a failure status instead of a warning, and it is reported at every later check.
+TEST_F(KqArith, IntegerOverflowIsAlwaysFatal) {
+  for (bool fatal : {true, false}) {
+    test_support::fresh_run_state();
+    cap.terminal.clear();
+    kb::arithmeticproblemfatal = fatal;
+    EXPECT_EQ(kqintop("*", 65536, 65536), 1);
+    ErrorText e;
+    EXPECT_EQ(run_end_status([&] { kqaprw(" while calculating formula", " ", e); }), 1) << fatal;
+    EXPECT_EQ(e.trimmed(), "E-Arithmetic problem - integer overflow");
+    EXPECT_TRUE(kb::intarithproblem);  // sticky
+  }
+  std::feraiseexcept(FE_DIVBYZERO);
+  bool found = false;
+  ErrorText e;
+  kqapw2("x", " ", false, found, e);
+  EXPECT_TRUE(found);
+  EXPECT_NE(terminal().find("division by zero, integer overflow"), std::string::npos);
+}
+
+TEST_F(KqArith, ComponentCheck) {
+  const std::vector<FixedText<15>> vcnam{FixedText<15>("xvar"), FixedText<15>("yvar")};
+  const std::vector<std::int32_t> vcnind{2, 0};
+  const std::vector<std::int32_t> vcstn{1, 2, 0, 0};
+  const std::vector<FixedText<1>> stelst{FixedText<1>("k"), FixedText<1>("n")};
+  const std::vector<std::int32_t> ssz{2, 3};
+  const std::vector<std::int32_t> elad{1, 3};
+  const std::vector<FixedText<12>> stel{FixedText<12>("food"), FixedText<12>("mfg")};
+  auto check = [&](bool stop, bool& found, ErrorText& e) {
+    kqapsc(stop, 1, 4, " while computing", "for component", 2, 2, std::span<const FixedText<15>>(vcnam), cview(vcnind),
+           2, cview(vcstn), 2, std::span<const FixedText<1>>(stelst), cview(ssz), cview(elad), 2,
+           std::span<const FixedText<12>>(stel), "", "", false, found, e);
+  };
+  bool found = true;
+  ErrorText e;
+  check(false, found, e);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(cap.terminal.empty());
+  std::feraiseexcept(FE_OVERFLOW);
+  check(false, found, e);
+  EXPECT_TRUE(found);
+  // Component 4 of a 2 x 3 variable is element 2 of the first set and 2 of the second.
+  EXPECT_NE(terminal().find("  for component xvar(\"mfg\",2)."), std::string::npos) << terminal();
+}
+
+}  // namespace

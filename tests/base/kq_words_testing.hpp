@@ -1,0 +1,62 @@
+// Shared by the tests of the general utilities: a fixture with a fresh run state and a captured
+// console, the status of a run that ends, and 1-based views over test arrays.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/console.hpp"
+#include "base/farray.hpp"
+#include "base/run_end.hpp"
+#include "base/kq_ieee.hpp"
+#include "base/util_standins.hpp"
+#include "tests/support/fresh_state.hpp"
+
+namespace util_testing {
+
+class UtilTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_support::fresh_run_state();
+    m_ieee::reset_ieee();
+    scope_ = std::make_unique<console::ScopedConsole>(cap);
+  }
+  void TearDown() override { scope_.reset(); }
+  // Every terminal line, each ended by "\n".
+  std::string terminal() const {
+    std::string all;
+    for (const auto& l : cap.terminal) all += l + "\n";
+    return all;
+  }
+  console::CapturingConsole cap;
+
+ private:
+  std::unique_ptr<console::ScopedConsole> scope_;
+};
+
+// The exit status of the run ended inside f, or -1 when f returned.
+template <typename F>
+int run_end_status(F&& f) {
+  try {
+    f();
+  } catch (const RunEnd& e) {
+    return e.status;
+  }
+  return -1;
+}
+
+// 1-based views of vectors.
+template <typename T>
+FArrayView<T, 1> view(std::vector<T>& v) {
+  return FArrayView<T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+}
+template <typename T>
+FArrayView<const T, 1> cview(const std::vector<T>& v) {
+  return FArrayView<const T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+}
+
+}  // namespace util_testing

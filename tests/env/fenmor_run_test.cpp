@@ -1,0 +1,199 @@
+// Black-box runs of the built program: start-up and end, command-line errors, LOG naming, silent runs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch_dir.hpp"
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Starts the program in dir with the argument words (no shell); stdout and stderr go to files there.
+RunResult run_fenmor(const std::string& dir, const std::vector<std::string>& args) {
+  const std::string out_file = dir + "/stdout.txt";
+  const std::string err_file = dir + "/stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  std::vector<std::string> words = {FENMOR_BINARY};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  RunResult r;
+  const int rc = posix_spawn(&pid, FENMOR_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return r;
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  r.out = file_bytes(out_file);
+  r.err = file_bytes(err_file);
+  std::filesystem::remove(out_file);
+  std::filesystem::remove(err_file);
+  return r;
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> terminal_has;  // lines (as written, with their leading blank) on the terminal
+  std::vector<std::string> files;         // files left in the directory afterwards
+};
+
+const std::string not_built =
+    "  %% Reading the Command file and the simulation that follows are not built yet in this program: the run stops "
+    "here.";
+
+class FenmorRun : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FenmorRun, LinesStatusAndFiles) {
+  const Case& c = GetParam();
+  ScratchDir dir;
+  const RunResult r = run_fenmor(dir.path(), c.args);
+  EXPECT_EQ(r.status, c.status) << r.out;
+  for (const auto& line : c.terminal_has)
+    EXPECT_NE(("\n" + r.out).find("\n" + line + "\n"), std::string::npos) << "missing: [" << line << "]\n" << r.out;
+  EXPECT_EQ(files_in(dir.path()), c.files);
+}
+
+const Case cases[] = {
+    {"CleanStartAndEnd",
+     {},
+     1,
+     {" <FENMOR.for 07-AUG-2023 (a MORVA-generated program)>",
+      "   This program accesses some of the routines in the KESTRAL software release",
+      " <KESTRAL Release 12.1.007   December 2021>", "  This program was made with compiler = GF64   version 6.4.0 64 bit",
+      "  BLAS library: OpenBlas", "  Kestral source corresponds to revision 1355.", not_built,
+      "  (The program terminated with an error.)"},
+     {}},
+    {"CommandFileKeyNeedsTheCommandFile",
+     {"-cmf", "sim.cmf"},
+     1,
+     {not_built},
+     {}},
+    {"RepeatedKey",
+     {"-cmf", "a", "-cmf", "b"},
+     1,
+     {"  %% \"-cmf\" appears twice on the command line.", " (E-Repeated key on command line)"},
+     {"kqxx1.log"}},
+    {"StiAndCmf",
+     {"-sti", "a.sti", "-cmf", "b.cmf"},
+     1,
+     {"  %% Both \"-sti\" and \"-cmf\" appear on the command line.", " (E-sti and cmf both on command line)"},
+     {"kqxx1.log"}},
+    {"LogAndLon",
+     {"-log", "a.log", "-lon", "b.log"},
+     1,
+     {"  %% Both \"-log\" and \"-lon\" appear on the command line.", " (E-log and lon both on command line)"},
+     {"kqxx1.log"}},
+    {"LosThenLonIsRepeated", {"-los", "a", "-lon", "b"}, 1, {" (E-Repeated key on command line)"}, {"kqxx1.log"}},
+    {"FileNameMissing",
+     {"-cmf"},
+     1,
+     {"  %% Expected a file name to follow '-cmf' on the command line.", " (E-File name missing on command line)"},
+     {"kqxx1.log"}},
+    {"InWordRefused",
+     {"-in=data.har"},
+     1,
+     {"  %% Found -in=data.har on the Command line", " (E-No -in=<filename> allowed on the Command line here)"},
+     {"kqxx1.log"}},
+    {"OutWordRefused",
+     {"-OUT=x.har"},
+     1,
+     {" (E-No -out=<filename> allowed on the Command line here)"},
+     {"kqxx1.log"}},
+    {"NeedStiFirst",
+     {"-log", "%sti", "-sti", "run1.sti"},
+     1,
+     {"  %% \"-log %sti\" can only appear after \"-sti\" part of the command line.", " (E-Need \"-sti\" first)"},
+     {"kqxx1.log"}},
+    {"NeedCmfFirst", {"-lon", "#cmf.lg"}, 1, {" (E-Need \"-cmf\" first)"}, {"kqxx1.log"}},
+    {"TooManyWords",
+     {"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10", "w11", "w12", "w13", "w14", "w15", "w16"},
+     1,
+     {"  %% Found w16 on the Command line", " (E-Too many extra words on the Command line)"},
+     {"kqxx1.log"}},
+    {"DoubleQuoteRefused",
+     {"-cmf", "a\"b.cmf"},
+     1,
+     {" (E-Double quote in a command-line word)"},
+     {"kqxx1.log"}},
+    {"OverlongWordRefused",
+     {"-cmf", std::string(513, 'a')},
+     1,
+     {" (E-Command-line word longer than 512 characters)"},
+     {"kqxx1.log"}},
+    {"LogNamedFromCommandFile",
+     {"-cmf", "sim", "-log", "%cmf"},
+     1,
+     {"  (Processing command line options.)", "  (Opening log file 'sim.log')",
+      " Sending output to a log file (and the terminal)", not_built},
+     {"sim.log"}},
+    {"StoredInputFileMissing",
+     {"-sti", "run1.sti", "-log", "#sti.lg"},
+     1,
+     {"  (Opening log file 'run1.lg')", "  (Opening Stored-input file 'run1.sti')"},
+     {"run1.lg"}},
+    {"TraceWordIsNoFurtherWord", {"--trace=3"}, 1, {not_built}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FenmorRun, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// The named LOG holds the heading, everything written before it was named, and what followed.
+TEST(FenmorLog, NamedLogHoldsTheWholeRun) {
+  ScratchDir dir;
+  const RunResult r = run_fenmor(dir.path(), {"-cmf", "sim.cmf", "-log", "%cmf"});
+  const std::string log = file_bytes(dir.file("sim.log"));
+  // The heading's first line is empty and is copied as one blank.
+  EXPECT_EQ(log.find(" \n This KESTRAL log file was created at "), 0u) << log;
+  EXPECT_NE(log.find("\n  <FENMOR.for 07-AUG-2023 (a MORVA-generated program)>\n"), std::string::npos);
+  EXPECT_NE(log.find("\n  (Processing command line options.)\n"), std::string::npos);
+  EXPECT_NE(log.find("\n  (Opening log file 'sim.log')\n"), std::string::npos);
+  EXPECT_NE(log.find("\n" + not_built + "\n"), std::string::npos);
+  // Every terminal line after the LOG was named is in the LOG too.
+  const std::string tail = r.out.substr(r.out.find(" <FENMOR.for"));
+  EXPECT_NE(log.find(tail.substr(0, tail.find("  (The program"))), std::string::npos);
+}
+
+// -los sends everything to the LOG and nothing to the terminal.
+TEST(FenmorLog, LosLeavesTheTerminalSilent) {
+  ScratchDir dir;
+  const RunResult r = run_fenmor(dir.path(), {"-cmf", "sim.cmf", "-los", "quiet.log"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("FENMOR.for"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("not built yet"), std::string::npos) << r.out;
+  const std::string log = file_bytes(dir.file("quiet.log"));
+  EXPECT_NE(log.find("\n Sending output just to a log file\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(not_built), std::string::npos) << log;
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"quiet.log"});
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The LOG file: temporary LOG heading, the whole copy into a named LOG and settling the temporary LOG.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/console.hpp"
+#include "base/fio/fio.hpp"
+#include "base/kq_output.hpp"
+#include "base/run_end.hpp"
+#include "env/kqlog_file.hpp"
+#include "env/kqrun.hpp"
+#include "env/kqstrt.hpp"
+#include "tests/support/fresh_state.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+class KqLogFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_support::fresh_run_state();
+    fio::testing::reset();
+    console::install(&cap);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    kq_output::set_unit_line_writer(nullptr);
+    kqsefo(true, e);
+    kqsrpt(false, 0, e);
+  }
+  void TearDown() override {
+    kq_output::set_unit_line_writer(nullptr);
+    fio::testing::reset();
+    std::filesystem::current_path(previous_);
+    console::install(nullptr);
+  }
+  std::string open_named(const std::string& name, int unit) {
+    fio::OpenSpec spec;
+    spec.file = name;
+    spec.status = fio::Status::replace;
+    EXPECT_EQ(fio::open(unit, spec), 0);
+    return dir.file(name);
+  }
+  ScratchDir dir;
+  std::filesystem::path previous_;
+  console::CapturingConsole cap;
+  ErrorText e;
+};
+
+TEST_F(KqLogFile, NamedLogTakesTheWholeTemporaryLog) {
+  kqtlog("<TEST program>", e);
+  ASSERT_TRUE(kqlog_file::temporary_log_in_use());
+  EXPECT_EQ(kqlog_file::temporary_log_name(), "kqxx1.log");
+  kq_output::kq_to_out_1('t', 0, "first line");
+  kq_output::kq_to_out_1('f', kqlog_file::temporary_log_unit(), "");
+  kq_output::kq_to_out_1('t', 0, "$$$XYXYXY$$$");  // a line of the run that looks like an end marker
+  kq_output::kq_to_out_1('t', 0, "after it");
+  const std::string named = open_named("named.log", 900);
+  kqplog(900, e);
+  kqslog(true, 900, "b", e);
+  kq_output::kq_to_out_1('t', 0, "later");
+  fio::flush_all();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("kqxx1.log")));
+  const std::string log = file_bytes(named);
+  EXPECT_EQ(log.find(" \n This KESTRAL log file was created at "), 0u) << log;
+  EXPECT_NE(log.find(" by the program\n  <TEST program>\n which accesses some of the routines in the KESTRAL "
+                     "software release\n  <KESTRAL Release 12.1.007   December 2021>\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\n first line\n \n $$$XYXYXY$$$\n after it\n later\n"), std::string::npos) << log;
+}
+
+TEST_F(KqLogFile, CopyNeedsTheLogOnlyChannelWhenSilent) {
+  kqtlog("<TEST program>", e);
+  kqssil(true, e);
+  open_named("named.log", 900);
+  try {
+    kqplog(900, e);
+    FAIL();
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.status, 4);
+  }
+  EXPECT_NE(cap.out.find("(E-Unexpected TLOGCH)"), std::string::npos);
+}
+
+TEST_F(KqLogFile, SettlingDeletesOrKeeps) {
+  kqtlog("<TEST program>", e);
+  bool tlogop = true;
+  kqtlg(tlogop, false, e);
+  EXPECT_FALSE(tlogop);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("kqxx1.log")));
+  EXPECT_EQ(kqrun::kqrcon(19), 'n');
+
+  kqtlog("<TEST program>", e);
+  tlogop = true;
+  kqtlg(tlogop, true, e);
+  kq_output::kq_to_out_1('t', 0, "kept");
+  fio::flush_all();
+  EXPECT_EQ(kqrun::kqrcon(19), 'b');
+  EXPECT_NE(file_bytes(dir.file("kqxx1.log")).find("\n kept\n"), std::string::npos);
+  // With tlogop false nothing changes.
+  kqtlg(tlogop, false, e);
+  EXPECT_EQ(kqrun::kqrcon(19), 'b');
+}
+
+}  // namespace

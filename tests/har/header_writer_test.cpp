@@ -69,11 +69,11 @@ void add_sets(std::string_view header, std::int32_t rank) {
   std::string els;
   std::vector<char> st;
   std::vector<std::int32_t> addr, sizes, nums;
-  for (std::int32_t i = 1; i <= rank; ++i) names.push_back("SET" + std::to_string(i));
+  for (std::int32_t i = 1; i <= rank; ++i) names.push_back(std::string("SET").append(std::to_string(i)));
   for (std::int32_t i = 1; i <= rank; ++i) {
     views.push_back(names[static_cast<std::size_t>(i - 1)]);
     for (int j = 1; j <= 2; ++j) {
-      std::string e = "E" + std::to_string(i) + "_" + std::to_string(j);
+      std::string e = std::string("E").append(std::to_string(i)).append("_").append(std::to_string(j));
       e.resize(8, ' ');
       els += e;
     }
@@ -123,7 +123,7 @@ TEST_P(WriterRoundTrip, ValuesNamesAndSetsComeBack) {
     rv.push_back(nonzero(k) ? 0.25f * static_cast<float>(k) + 1.0f : 0.0f);
     dv.push_back(nonzero(k) ? 1.0 / 3.0 + static_cast<double>(k) : 0.0);
     iv.push_back(nonzero(k) ? static_cast<std::int32_t>(7 * k - 3) : 0);
-    std::string t = nonzero(k) ? "T" + std::to_string(k) : "";
+    std::string t = nonzero(k) ? std::string("T").append(std::to_string(k)) : std::string();
     texts.push_back(t);
     sv.emplace_back(t);
     t.resize(6, ' ');
@@ -213,11 +213,11 @@ TEST_P(WriterRoundTrip, ValuesNamesAndSetsComeBack) {
   const std::vector<std::string> pairs = har_readback::strings_v3(ms->bytes(), *h.sub(role_of_friend["SetElStruc"]));
   ASSERT_EQ(pairs.size(), static_cast<std::size_t>(2 * c.rank));
   for (int i = 1; i <= c.rank; ++i) {
-    EXPECT_EQ(pairs[static_cast<std::size_t>(2 * i - 2)], "SET" + std::to_string(i));
+    EXPECT_EQ(pairs[static_cast<std::size_t>(2 * i - 2)], std::string("SET").append(std::to_string(i)));
     const har_readback::Sub* set = h.sub(pairs[static_cast<std::size_t>(2 * i - 1)]);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->role, "ElementSet");
-    const std::string e = "E" + std::to_string(i) + "_";
+    const std::string e = std::string("E").append(std::to_string(i)).append("_");
     EXPECT_EQ(har_readback::strings_v3(ms->bytes(), *set), (std::vector<std::string>{e + "1", e + "2"}));
   }
 }

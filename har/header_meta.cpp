@@ -284,7 +284,8 @@ void get_header_info(std::int32_t unitnr, std::string_view header, std::optional
       header_info_ptr f = hindex->hinfo_dict->get(key);
       if (!f || !m_str::equals_str_char(f->role, "LongName")) continue;
       std::fill(lname->begin(), lname->end(), ' ');
-      const std::string_view v = first_string(*f).view();
+      const str text = first_string(*f);
+      const std::string_view v = text.view();
       std::copy_n(v.begin(), std::min(v.size(), lname->size()), lname->begin());
     }
   }

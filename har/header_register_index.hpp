@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/error_text.hpp"
@@ -18,8 +20,17 @@
 
 namespace har3_standins {
 
+// The dictionary template of the sub-header dictionaries, taken for header records.
+template <typename Dict, typename V>
+struct rebind_dict;
+template <template <typename> class D, typename U, typename V>
+struct rebind_dict<D<U>, V> {
+  using type = D<V>;
+};
 // The unit's header dictionary (20 buckets, "HINDEX", insertion order): header name -> record.
-using dict_str_header_index = har_dicts::record_dict<header_index_types::header_index>;
+using dict_str_header_index =
+    rebind_dict<std::remove_cvref_t<decltype(*std::declval<header_index_types::header_index&>().hinfo_dict)>,
+                header_index_types::header_index>::type;
 
 // Gives the unit a new, empty header dictionary, dropping an earlier one.
 void ensure_har_file_index(std::int32_t unitnr);

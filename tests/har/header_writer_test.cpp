@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/fio/fio.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "har/header_register.hpp"
 #include "har/header_register_index.hpp"
 #include "har/walk.hpp"
 #include "tests/har/har_test_bytes.hpp"
 #include "tests/har/header_writer_readback.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -410,6 +412,80 @@ TEST_F(Writer, BytesOfASmallFile) {
   }
   want = har_test::cat({want, Rec().text("    END ").framed()});
   EXPECT_EQ(ms->bytes(), want);
+}
+
+}  // namespace
+
+namespace {
+
+// Large matrices cut into records: whole columns when a column fits a record, runs of rows
+// otherwise; the values come back in order.
+TEST_F(Writer, LargeMatricesAreCutIntoRecords) {
+  std::vector<float> big(10000), tall(10000);
+  for (std::size_t k = 0; k < big.size(); ++k) big[k] = tall[k] = static_cast<float>(k);
+  register_data("SQ", 'r', big, {100, 100});
+  register_data("TALL", 'r', tall, {5000, 2});
+  har_data_write::write_header_to_file(kUnit, "SQ");
+  har_data_write::write_header_to_file(kUnit, "TALL");
+  const std::vector<Header> hs = headers();
+  ASSERT_EQ(hs.size(), 2u);
+  ASSERT_EQ(hs[0].data.size(), 3u);
+  const std::int32_t cols[3][2] = {{1, 39}, {40, 78}, {79, 100}};
+  for (std::size_t r = 0; r < 3; ++r) {
+    EXPECT_EQ(hs[0].data[r].get<std::int32_t>(4), static_cast<std::int32_t>(3 - r));
+    EXPECT_EQ(hs[0].data[r].get<std::int32_t>(24), cols[r][0]);
+    EXPECT_EQ(hs[0].data[r].get<std::int32_t>(28), cols[r][1]);
+  }
+  ASSERT_EQ(hs[1].data.size(), 4u);
+  EXPECT_EQ(hs[1].data[1].get<std::int32_t>(16), 3997);  // first row of the second record
+  EXPECT_EQ(hs[1].data[1].get<std::int32_t>(20), 5000);
+  const std::vector<double> want(big.begin(), big.end());
+  EXPECT_EQ(har_readback::values_v1(hs[0], 10000), want);
+  EXPECT_EQ(har_readback::values_v1(hs[1], 10000), want);
+  header_index_types::header_index_ptr sq;
+  har3_standins::get_header_index(kUnit, "SQ", sq, false);
+  EXPECT_EQ(sq->max_rec_len, 32 + 4 * 3900);
+}
+
+}  // namespace
+
+namespace {
+
+// Through a real file on a unit: the writer appends after what the file holds, and the bytes are
+// those written to memory.
+TEST_F(Writer, AppendsToAFileOnAUnit) {
+  std::vector<float> m{1, 2, 3, 4, 5, 6};
+  std::vector<str> s{str("ab"), str("c")};
+  auto write_both = [&] {
+    register_data("MAT", 'r', m, {3, 2});
+    register_data("STRINGS", 's', s, {2});
+    har_data_write::write_header_to_file(kUnit, "MAT");
+    har_data_write::write_header_to_file(kUnit, "STRINGS");
+  };
+  write_both();
+  const std::vector<std::byte> in_memory = ms->bytes();
+
+  ScratchDir dir;
+  const std::string name = dir.file("w.har");
+  std::vector<std::byte> before = har_test::Rec().text("OLD ").framed();
+  make_file(name, std::string(reinterpret_cast<const char*>(before.data()), before.size()));
+  har3_standins::reset_for_tests();
+  har3_standins::ensure_har_file_index(kUnit);
+  fio::OpenSpec spec;
+  spec.file = name;
+  spec.status = fio::Status::old;
+  spec.access = fio::Access::stream;
+  spec.form = fio::Form::unformatted;
+  ASSERT_EQ(fio::open(kUnit, spec), 0);
+  write_both();
+  fio::close(kUnit);
+  fio::testing::reset();
+  header_index_types::header_index_ptr hi;
+  har3_standins::get_header_index(kUnit, "MAT", hi, false);
+  EXPECT_EQ(hi->pos, static_cast<std::int64_t>(before.size()) + 1);
+  const std::string bytes = file_bytes(name);
+  std::vector<std::byte> want = har_test::cat({before, in_memory});
+  EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(want.data()), want.size()));
 }
 
 }  // namespace

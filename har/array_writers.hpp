@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "base/error_text.hpp"
+#include "base/farray.hpp"
 #include "har/header_meta.hpp"
+#include "har/header_register_index.hpp"
 
 namespace putheaders {
 
@@ -100,3 +102,17 @@ void putv3haess(std::int32_t unitnr,
                 std::span<char> chararr);
 
 }  // namespace putheaders
+
+namespace array_utils {
+
+// One-dimensional views (lower bound 1) of reference pointerdim (1..14) of the three pointer sets.
+// Stops with "Pointer Dim to large for Cflatten" for any other rank.
+void flatten_ptr_array(const har3_standins::pointer_set<float>& cvrp,
+                       const har3_standins::pointer_set<double>& cvdp,
+                       const har3_standins::pointer_set<std::int32_t>& cvip,
+                       FArrayView<float, 1>& r_ptr,
+                       FArrayView<double, 1>& d_ptr,
+                       FArrayView<std::int32_t, 1>& i_ptr,
+                       std::int32_t pointerdim);
+
+}  // namespace array_utils

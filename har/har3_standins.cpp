@@ -106,6 +106,7 @@ void kqeha(FixedText<5>& eha, ErrorText& errmes) {
 void reset_for_tests() {
   index_table().clear();
   stream_table().clear();
+  sets = model_sets{};
 }
 
 // ---- version-1 data writers (stand-in until the owning module lands) ----

@@ -293,3 +293,17 @@ void get_header_info(std::int32_t unitnr, std::string_view header, std::optional
 }
 
 }  // namespace kq_header_interface
+
+namespace set_methods {
+
+m_str::str element_name_from_index(std::int32_t index, std::int32_t setno) {
+  const har3_standins::model_sets& ms = har3_standins::sets;
+  const std::size_t s = static_cast<std::size_t>(setno - 1);
+  if (setno >= 1 && s < ms.stelst.size() && ms.stelst[s] == 'k') {
+    const std::int64_t at = static_cast<std::int64_t>(ms.stadd[s]) + index - 1;
+    if (at >= 1 && at <= static_cast<std::int64_t>(ms.stel.size())) return m_str::str(ms.stel[static_cast<std::size_t>(at - 1)].trimmed());
+  }
+  return m_str::str_from_int(index);
+}
+
+}  // namespace set_methods

@@ -104,3 +104,11 @@ void get_header_info(std::int32_t unitnr,
                      std::int32_t* version);
 
 }  // namespace kq_header_interface
+
+namespace set_methods {
+
+// The name of element index of model set setno for messages: its name when the set's names are
+// known, else index in decimal.
+m_str::str element_name_from_index(std::int32_t index, std::int32_t setno);
+
+}  // namespace set_methods

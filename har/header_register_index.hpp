@@ -1,11 +1,14 @@
-// Stand-ins used by registration and writing: the file index of open units, unit streams, the echo setting.
+// Stand-ins used by registration and writing: the file index, memory streams, the echo setting, model sets.
 #pragma once
 
 // Each service here is a stand-in until the owning module lands (the file index of the header array
-// engine, memory streams in place of units for tests, and the run-control accessor kqeha). The
-// names carry the har3_standins namespace so that the owning modules can land beside them.
+// engine, memory streams in place of units for tests, the run-control accessor kqeha, and the
+// model tables' set names and pointer sets). The names carry the har3_standins namespace so that
+// the owning modules can land beside them.
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -55,6 +58,22 @@ void set_error_context(std::int32_t unitnr, std::string_view header);
 
 // The header-echo setting EHA from run-control flag 13: "on" (y), "off" (n), "local" (l).
 void kqeha(FixedText<5>& eha, ErrorText& errmes);
+
+// The model's sets as far as element names need them (model tables): status letter, first place in
+// the element-name table and the 12-character names; index 0 is set 1.
+struct model_sets {
+  std::vector<char> stelst;
+  std::vector<std::int32_t> stadd;
+  std::vector<FixedText<12>> stel;
+};
+inline model_sets sets;
+
+// The pointer sets of the generated model store: reference n (1..15) seen as the consecutive
+// elements of its array, whatever its rank.
+template <typename T>
+struct pointer_set {
+  std::array<std::span<T>, 15> ref{};
+};
 
 // Forgets every index and attached stream.
 void reset_for_tests();

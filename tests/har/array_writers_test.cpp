@@ -325,3 +325,30 @@ TEST_F(Writers, Putv3haessFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Writers, FlattenPointerSets) {
+  std::vector<float> r(24);
+  std::vector<double> d(6);
+  std::vector<std::int32_t> i(2);
+  for (std::size_t k = 0; k < r.size(); ++k) r[k] = static_cast<float>(k + 1);
+  har3_standins::pointer_set<float> cvr;
+  har3_standins::pointer_set<double> cvd;
+  har3_standins::pointer_set<std::int32_t> cvi;
+  cvr.ref[2] = r;  // rank 3: 2 x 3 x 4
+  cvd.ref[2] = d;
+  cvi.ref[2] = i;
+  FArrayView<float, 1> rp;
+  FArrayView<double, 1> dp;
+  FArrayView<std::int32_t, 1> ip;
+  array_utils::flatten_ptr_array(cvr, cvd, cvi, rp, dp, ip, 3);
+  EXPECT_EQ(rp.size(), 24);
+  EXPECT_EQ(rp(1), 1.0f);
+  EXPECT_EQ(rp(24), 24.0f);
+  EXPECT_EQ(dp.size(), 6);
+  expect_stop([&] { array_utils::flatten_ptr_array(cvr, cvd, cvi, rp, dp, ip, 15); }, 4, "Pointer Dim to large for Cflatten",
+              "rank 15");
+}
+
+}  // namespace

@@ -212,3 +212,15 @@ TEST_F(Meta, FourByteLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Meta, ElementNamesForMessages) {
+  har3_standins::sets.stelst = {'u', 'k'};
+  har3_standins::sets.stadd = {0, 2};
+  har3_standins::sets.stel = {FixedText<12>("x"), FixedText<12>("usa"), FixedText<12>("row")};
+  EXPECT_EQ(set_methods::element_name_from_index(7, 1), "7");
+  EXPECT_EQ(set_methods::element_name_from_index(2, 2), "row");
+}
+
+}  // namespace

@@ -6,7 +6,6 @@
 #include "base/kq_callinfo.hpp"
 #include "base/run_end.hpp"
 #include "base/termination.hpp"
-#include "env/kqrun.hpp"
 #include "har/har_unit_stream.hpp"
 #include "har/header_register_index.hpp"
 #include "har/header_writer_v1_data.hpp"
@@ -89,18 +88,6 @@ void set_error_context(std::int32_t unitnr, std::string_view header) {
   auto it = stream_table().find(unitnr);
   if (it != stream_table().end()) read_write_error_handler::set_error_text(it->second.file_name, header);
   else read_write_error_handler::set_error_info(unitnr, header);
-}
-
-void kqeha(FixedText<5>& eha, ErrorText& errmes) {
-  errmes = "";
-  switch (kqrun::kqrcon(13)) {
-    case 'y': eha = "on"; break;
-    case 'n': eha = "off"; break;
-    case 'l': eha = "local"; break;
-    default:
-      errmes = "E-UNEXPECTED VALUE OF KQRCON(13:13)";
-      error_stop("KQEHA", errmes.view(), prog_err_id);
-  }
 }
 
 void reset_for_tests() {

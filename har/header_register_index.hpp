@@ -1,10 +1,9 @@
-// Stand-ins used by registration and writing: the file index, memory streams, the echo setting, model sets.
+// Stand-ins used by registration and writing: the file index, memory streams, model sets.
 #pragma once
 
 // Each service here is a stand-in until the owning module lands (the file index of the header array
-// engine, memory streams in place of units for tests, the run-control accessor kqeha, and the
-// model tables' set names and pointer sets). The names carry the har3_standins namespace so that
-// the owning modules can land beside them.
+// engine, memory streams in place of units for tests, and the model tables' set names and pointer
+// sets). The names carry the har3_standins namespace so that the owning modules can land beside them.
 
 #include <array>
 #include <cstdint>
@@ -55,9 +54,6 @@ void attach_stream(std::int32_t unitnr, std::shared_ptr<har_io::ByteStream> stre
 std::shared_ptr<har_io::ByteStream> unit_stream(std::int32_t unitnr);
 // The error context of the record checks: the unit's file name and the header name.
 void set_error_context(std::int32_t unitnr, std::string_view header);
-
-// The header-echo setting EHA from run-control flag 13: "on" (y), "off" (n), "local" (l).
-void kqeha(FixedText<5>& eha, ErrorText& errmes);
 
 // The model's sets as far as element names need them (model tables): status letter, first place in
 // the element-name table and the 12-character names; index 0 is set 1.

@@ -9,7 +9,7 @@
 #include "base/kq_callinfo.hpp"
 #include "base/kq_output.hpp"
 #include "base/termination.hpp"
-#include "har/header_register_index.hpp"
+#include "env/kqrun.hpp"
 
 namespace {
 void fail(std::string_view routine, std::string_view text, ErrorText& errmes) {
@@ -57,7 +57,7 @@ void rprwhsv3(std::string_view act, std::string_view type, std::int32_t nsize, s
   kq_callinfo::Frame frame("RPRWHSV3");
   errmes = "";
   FixedText<5> eha;
-  har3_standins::kqeha(eha, errmes);
+  kqeha(eha, errmes);
   if (eha == "off") return;
   if (act.size() != 1 || type.size() != 1) return fail("RPRWHSV3", "E-length error", errmes);
   std::string line;

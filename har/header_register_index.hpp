@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/error_text.hpp"
 #include "base/fixed_text.hpp"
 #include "base/m_str.hpp"
 #include "har/header_records.hpp"

@@ -489,3 +489,26 @@ TEST_F(Writer, AppendsToAFileOnAUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+// One set name whose two arguments lead to different element lists cannot go to version 1.
+TEST_F(Writer, SameSetNameWithDifferentLinksStops) {
+  std::vector<float> v{1, 2, 3, 4};
+  register_data("AB", 'r', v, {2, 2});
+  const std::string els = "a       b       c       d       ";
+  const std::vector<std::string_view> sets{"REG", "COM"};
+  const std::vector<char> st{'k', 'k'};
+  const std::vector<std::int32_t> addr{1, 3}, sizes{2, 2}, nums{0, 0};
+  str sub;
+  create_header_methods::set_header_setel_info_via_hname(kUnit, "AB", sets, st, std::span<const char>(els.data(), els.size()), 8,
+                                                         addr, sizes, nums, sub);
+  create_header_methods::add_header_friend(kUnit, "AB", str("DATA"), sub);
+  header_index_types::header_index_ptr hi;
+  har3_standins::get_header_index(kUnit, "AB", hi, false);
+  har_walk::at(hi->hinfo_dict->get(sub)->in_data.str_dat, 3) = str("REG");
+  expect_stop([] { har_data_write::write_header_to_file(kUnit, "AB"); }, 4, "%%WARNING same set name uses different links",
+              "two links");
+}
+
+}  // namespace

@@ -92,14 +92,6 @@ void getkqishafile(std::int32_t unit, bool& ishafile, ErrorText& errmes) {
 }
 }  // namespace kqbas1_procedures
 
-// Stand-ins until the header array engine lands: the in-memory index stays empty.
-namespace har_files {
-STANDIN void remove_har_file_index(std::int32_t) {}
-}  // namespace har_files
-namespace read_header_methods {
-STANDIN void create_har_file_index(std::int32_t) {}
-}  // namespace read_header_methods
-
 // Stand-in until the header array record layer lands: every file counts as a header array file.
 STANDIN void kqflwt(std::string_view, std::int32_t, std::span<char> thisfilewritetype, ErrorText&) {
   put_blank_padded(thisfilewritetype, "ha");

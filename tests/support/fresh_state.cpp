@@ -9,6 +9,7 @@
 #include "base/termination_neighbours.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "env/kqrun.hpp"
+#include "har/har_files.hpp"
 #include "har/read_write_error_handler.hpp"
 
 namespace test_support {
@@ -22,6 +23,7 @@ void fresh_run_state() {
   neighbours_reset_for_tests();
   kqbas1_variables::reset_for_tests();
   read_write_error_handler::reset_for_tests();
+  har_files::reset_for_tests();
   ErrorText e;
   kqslog(false, 0, "", e);
   kqssil(false, e);

@@ -352,9 +352,10 @@ void parse_header_v3(std::int32_t unitnr, header_index_ptr& hindex) {
     if (trim_right(name).empty()) fail(caller, "Problem blanks when subhead expected", termination::prog_err_id);
     if (name == "END ") return;
     create_header_methods::replicate_header_from_file(unitnr, hindex, name, k);
-    if (trim_right(name) == "DATA")
-      skip_data_block_v3(s, *hindex);
-    else
+    if (trim_right(name) == "DATA") {
+      // A sub-header of file type "v" has no data block.
+      if (hindex->hinfo_dict->get(str("DATA"))->data_type != 'v') skip_data_block_v3(s, *hindex);
+    } else
       create_header_methods::store_data_from_file(unitnr, hindex, name);
   }
 }

@@ -148,3 +148,11 @@ inline std::vector<std::byte> v3_strings(const std::string& name, const std::vec
 }
 
 }  // namespace har_test
+
+namespace har_test {
+// A file of one version-3 header holding only a "DATA" sub-header of the given type.
+inline std::vector<std::byte> v3_sub_file(const std::string& name, char ftype, const std::vector<std::int32_t>& dims,
+                                          const std::vector<std::byte>& block) {
+  return cat({v3_head(name), v3_sub("DATA", ftype, "DATA", dims, {}, block), v3_end()});
+}
+}  // namespace har_test

@@ -1,5 +1,5 @@
-// Reference-counted dictionaries from str keys to shared, reference-counted records (the template
-// and its four instances), with the least of the record types they hold.
+// Reference-counted dictionaries from str keys to shared, reference-counted records: the one template,
+// its instance for the subset records, and the hooks through which other folders instance it.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,20 @@
 
 namespace kq_record_dicts {
 
-// Retain and release of a value record type V: rc_value<V>::retain(source, target) and
-// rc_value<V>::release(ref), specialised for every record a dictionary holds.
+// How a dictionary holds a value record type V, specialised for every record a dictionary holds:
+// rc_value<V>::handle (a reference to a record, null or not), rc_value<V>::retain(source, target)
+// (source takes a reference to target's record, dropping its own) and rc_value<V>::release(ref)
+// (drops the reference; ref is null afterwards).
 template <typename V>
 struct rc_value;
+
+// The form of rc_value for records held through std::shared_ptr (the count is the pointer's).
+template <typename V>
+struct shared_value {
+  using handle = std::shared_ptr<V>;
+  static void retain(handle& source, const handle& target) { source = target; }
+  static void release(handle& ref) { ref.reset(); }
+};
 
 // Stops the run when a dictionary's keys or items are asked for without its bucket array, or items
 // are written into an array that is already allocated.
@@ -30,9 +40,10 @@ void did_not_exist(const m_str::str& dict_name);
 // The dictionary record: a reference-counted object always reached through a pointer.
 template <typename V>
 struct rc_dict {
+  using handle = typename rc_value<V>::handle;
   struct dict_item {
     m_str::str key;
-    V* val = nullptr;  // holds one count
+    handle val{};  // holds one count
     std::int64_t hash = 0;
     dict_item* ord_prev = nullptr;
     dict_item* ord_next = nullptr;
@@ -40,7 +51,7 @@ struct rc_dict {
   };
   struct key_val {
     m_str::str key;
-    V* val = nullptr;  // holds one count
+    handle val{};  // holds one count
   };
 
   std::int32_t ref_count = 1;
@@ -51,10 +62,23 @@ struct rc_dict {
   dict_item* ord_first = nullptr;
   dict_item* ord_last = nullptr;
 
+  rc_dict() = default;
+  // An empty dictionary of volume buckets (25 when absent), named dname ("UNKNOWN"), in insertion
+  // order only when ordered is true.
+  rc_dict(std::optional<std::int32_t> volume, std::optional<std::string_view> dname, std::optional<bool> ordered = std::nullopt)
+      : ordereddict(ordered.value_or(false)),
+        hash_entries(std::in_place, kq_dict_core::bucket_count_for(volume)),
+        dict_name(m_str::str_from_line_char(dname ? *dname : std::string_view("UNKNOWN"))) {}
+  ~rc_dict() {
+    if (hash_entries) clear();
+  }
+  rc_dict(const rc_dict&) = delete;
+  rc_dict& operator=(const rc_dict&) = delete;
+
   std::int32_t buckets() const { return hash_entries ? static_cast<std::int32_t>(hash_entries->size()) : 0; }
 
   // Stores val (which must refer to a record) under key: a present key's record is replaced.
-  void set(const m_str::str& key, V* val, std::optional<std::int64_t> hash = std::nullopt) {
+  void set(const m_str::str& key, const handle& val, std::optional<std::int64_t> hash = std::nullopt) {
     auto& b = *hash_entries;
     const std::int64_t h = hash ? *hash : m_str::joaat_hash_str(key);
     if (dict_item* found = kq_dict_core::find(b, h, same_key(key))) {
@@ -79,13 +103,19 @@ struct rc_dict {
     }
   }
   // Present: val takes a count of the record (what it referred to before is released); absent: nothing.
-  void get(const m_str::str& key, V*& val, std::optional<std::int64_t> hash = std::nullopt) const {
+  void get(const m_str::str& key, handle& val, std::optional<std::int64_t> hash = std::nullopt) const {
     const dict_item* found =
         kq_dict_core::find(*hash_entries, hash ? *hash : m_str::joaat_hash_str(key), same_key(key));
     if (found)
       rc_value<V>::retain(val, found->val);
     else
       rc_value<V>::release(val);
+  }
+  // The record stored under key as a new reference, or null.
+  handle get(const m_str::str& key) const {
+    handle val{};
+    get(key, val);
+    return val;
   }
   bool haskey(const m_str::str& key, std::optional<std::int64_t> hash = std::nullopt) const {
     return kq_dict_core::find(*hash_entries, hash ? *hash : m_str::joaat_hash_str(key), same_key(key)) != nullptr;
@@ -107,6 +137,14 @@ struct rc_dict {
     out.allocate(dict_size);
     std::int64_t k = 0;
     for_each_in_order([&](const dict_item& it) { out(++k) = it.key; });
+  }
+  // The keys as a list, in the same order.
+  std::vector<m_str::str> keys() const {
+    if (!hash_entries) not_initialized();
+    std::vector<m_str::str> out;
+    out.reserve(static_cast<std::size_t>(dict_size));
+    for_each_in_order([&](const dict_item& it) { out.push_back(it.key); });
+    return out;
   }
   void items(FArray<key_val, 1>& out) const {
     if (!hash_entries) not_initialized();
@@ -166,10 +204,7 @@ template <typename V>
 void rc_dict_init(rc_dict<V>*& dict, std::optional<std::int32_t> volume, std::optional<std::string_view> dname,
                   std::optional<bool> ordered) {
   rc_dict_release(dict);
-  dict = new rc_dict<V>();
-  dict->hash_entries.emplace(kq_dict_core::bucket_count_for(volume));
-  dict->dict_name = m_str::str_from_line_char(dname ? *dname : std::string_view("UNKNOWN"));
-  dict->ordereddict = ordered.value_or(false);
+  dict = new rc_dict<V>(volume, dname, ordered);
 }
 template <typename V>
 void rc_dict_destroy(rc_dict<V>*& dict) {
@@ -204,7 +239,7 @@ void rc_dict_items_release(FArray<typename rc_dict<V>::key_val, 1>& ki_pairs) {
   ki_pairs.deallocate();
 }
 
-// Reference counting of a plain record type with a ref_count field and a cleanup of its own storage.
+// Reference counting of a record type held by plain pointer, with a ref_count field.
 template <typename R>
 void record_retain(R*& source, R* target) {
   if (target) ++target->ref_count;
@@ -215,91 +250,6 @@ void record_retain(R*& source, R* target) {
 
 }  // namespace kq_record_dicts
 
-namespace header_info_types {
-// A sub-header's record; the dictionaries rely only on its count.
-struct header_info {
-  std::int32_t ref_count = 1;
-};
-void header_info_retain(header_info*& hinfo_source, header_info* hinfo_target);
-void header_info_release(header_info*& hinfo);
-}  // namespace header_info_types
-
-template <>
-struct kq_record_dicts::rc_value<header_info_types::header_info> {
-  static void retain(header_info_types::header_info*& s, header_info_types::header_info* t) {
-    header_info_types::header_info_retain(s, t);
-  }
-  static void release(header_info_types::header_info*& r) { header_info_types::header_info_release(r); }
-};
-
-namespace m_dict_str_header_info {
-using dict_str_header_info = kq_record_dicts::rc_dict<header_info_types::header_info>;
-using str_header_info_key_val = dict_str_header_info::key_val;
-void dict_str_header_info_init(dict_str_header_info*& dict, std::optional<std::int32_t> volume = std::nullopt,
-                               std::optional<std::string_view> dname = std::nullopt,
-                               std::optional<bool> ordered = std::nullopt);
-void dict_str_header_info_retain(dict_str_header_info*& dict_source, dict_str_header_info* dict_target);
-void dict_str_header_info_release(dict_str_header_info*& dict);
-void dict_str_header_info_destroy(dict_str_header_info*& dict);
-void dict_str_header_info_items_release(FArray<str_header_info_key_val, 1>& ki_pairs);
-}  // namespace m_dict_str_header_info
-
-namespace header_index_types {
-// One header of a file: its sub-header dictionary and its set-and-element names go with it.
-struct header_index {
-  std::int32_t ref_count = 1;
-  m_dict_str_header_info::dict_str_header_info* hinfo_dict = nullptr;
-  kq_list_str::list_str sestructs;
-};
-void header_index_retain(header_index*& hindex_source, header_index* hindex_target);
-void header_index_release(header_index*& hindex);
-}  // namespace header_index_types
-
-template <>
-struct kq_record_dicts::rc_value<header_index_types::header_index> {
-  static void retain(header_index_types::header_index*& s, header_index_types::header_index* t) {
-    header_index_types::header_index_retain(s, t);
-  }
-  static void release(header_index_types::header_index*& r) { header_index_types::header_index_release(r); }
-};
-
-namespace m_dict_str_header_index {
-using dict_str_header_index = kq_record_dicts::rc_dict<header_index_types::header_index>;
-using str_header_index_key_val = dict_str_header_index::key_val;
-void dict_str_header_index_init(dict_str_header_index*& dict, std::optional<std::int32_t> volume = std::nullopt,
-                                std::optional<std::string_view> dname = std::nullopt,
-                                std::optional<bool> ordered = std::nullopt);
-void dict_str_header_index_retain(dict_str_header_index*& dict_source, dict_str_header_index* dict_target);
-void dict_str_header_index_release(dict_str_header_index*& dict);
-void dict_str_header_index_destroy(dict_str_header_index*& dict);
-void dict_str_header_index_items_release(FArray<str_header_index_key_val, 1>& ki_pairs);
-}  // namespace m_dict_str_header_index
-
-template <>
-struct kq_record_dicts::rc_value<m_dict_str_header_index::dict_str_header_index> {
-  static void retain(m_dict_str_header_index::dict_str_header_index*& s, m_dict_str_header_index::dict_str_header_index* t) {
-    m_dict_str_header_index::dict_str_header_index_retain(s, t);
-  }
-  static void release(m_dict_str_header_index::dict_str_header_index*& r) {
-    // A released value is forgotten by its holder even while other holders keep the dictionary.
-    m_dict_str_header_index::dict_str_header_index_release(r);
-    r = nullptr;
-  }
-};
-
-namespace m_dict_str_dict_str_header_index {
-using dict_str_dict_str_header_index = kq_record_dicts::rc_dict<m_dict_str_header_index::dict_str_header_index>;
-using str_dict_str_header_index_key_val = dict_str_dict_str_header_index::key_val;
-void dict_str_dict_str_header_index_init(dict_str_dict_str_header_index*& dict,
-                                         std::optional<std::int32_t> volume = std::nullopt,
-                                         std::optional<std::string_view> dname = std::nullopt,
-                                         std::optional<bool> ordered = std::nullopt);
-void dict_str_dict_str_header_index_retain(dict_str_dict_str_header_index*& dict_source,
-                                           dict_str_dict_str_header_index* dict_target);
-void dict_str_dict_str_header_index_release(dict_str_dict_str_header_index*& dict);
-void dict_str_dict_str_header_index_destroy(dict_str_dict_str_header_index*& dict);
-void dict_str_dict_str_header_index_items_release(FArray<str_dict_str_header_index_key_val, 1>& ki_pairs);
-}  // namespace m_dict_str_dict_str_header_index
 
 namespace ss_info_types {
 // A cached subset relation between two sets.
@@ -314,6 +264,7 @@ void ss_info_type_release(ss_info_type*& info);
 
 template <>
 struct kq_record_dicts::rc_value<ss_info_types::ss_info_type> {
+  using handle = ss_info_types::ss_info_type*;
   static void retain(ss_info_types::ss_info_type*& s, ss_info_types::ss_info_type* t) { ss_info_types::ss_info_type_retain(s, t); }
   static void release(ss_info_types::ss_info_type*& r) { ss_info_types::ss_info_type_release(r); }
 };

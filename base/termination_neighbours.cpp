@@ -91,14 +91,6 @@ void getkqishafile(std::int32_t unit, bool& ishafile, ErrorText& errmes) {
 }
 }  // namespace kqbas1_procedures
 
-// Stand-ins until the header array engine lands: the in-memory index stays empty.
-namespace har_files {
-STANDIN void remove_har_file_index(std::int32_t) {}
-}  // namespace har_files
-namespace read_header_methods {
-STANDIN void create_har_file_index(std::int32_t) {}
-}  // namespace read_header_methods
-
 // Stand-in until the header array record layer lands: succeeds quietly.
 STANDIN void rcrepw(std::int32_t, std::string_view, bool, std::int32_t, ErrorText&) {}
 

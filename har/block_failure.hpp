@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "har/read_write_error_handler.hpp"
 #include "har/record_stream.hpp"
@@ -23,15 +24,49 @@ inline void require(std::string_view caller, std::int32_t line, bool holds, std:
 // The fixed head of a data record's contents: 8 blanks, records left, count, first ordinal (int8 each).
 inline constexpr std::int32_t data_head_bytes = 32;
 
-// Reads the next data record and checks its framing, its blanks field and that it holds the fixed
-// head; the caller checks the length against the counts.
-inline void read_data_record(har_io::ByteStream& s, har_io::RecordIn& rec, std::string_view caller, std::int32_t line) {
+// Reads the next record and checks its framing, its blanks field of nblank bytes and that it holds
+// at least min_len content bytes; the caller checks the length against the counts.
+inline void read_checked_record(har_io::ByteStream& s, har_io::RecordIn& rec, std::string_view caller, std::int32_t line,
+                                std::size_t nblank, std::int32_t min_len) {
   har_io::read_record(s, rec);
   require(caller, line, rec.ios != 0 || rec.lead >= 0, read_write_error_handler::msg_bad_length);
-  read_write_error_handler::check_read(caller, line, rec.ios, rec.lead, rec.trail, rec.lead_text(8));
+  read_write_error_handler::check_read(caller, line, rec.ios, rec.lead, rec.trail, rec.lead_text(nblank));
   if (rec.ios != 0 || rec.lead != rec.trail) throw block_abandoned{};
-  require(caller, line, rec.lead >= data_head_bytes, read_write_error_handler::msg_count);
+  require(caller, line, rec.lead >= min_len, read_write_error_handler::msg_count);
 }
+
+// Reads the next version-3 data record (8 blanks and the fixed head).
+inline void read_data_record(har_io::ByteStream& s, har_io::RecordIn& rec, std::string_view caller, std::int32_t line) {
+  read_checked_record(s, rec, caller, line, 8, data_head_bytes);
+}
+
+// A version-1 record under construction: four blanks, then the fields; written with its check.
+class V1Record {
+ public:
+  V1Record& start() {
+    har_io::begin_record(b_);
+    har_io::put_text(b_, "    ");
+    return *this;
+  }
+  template <typename T>
+  V1Record& put(T v) {
+    har_io::put_le<T>(b_, v);
+    return *this;
+  }
+  V1Record& text(std::string_view t) {
+    har_io::put_text(b_, t);
+    return *this;
+  }
+  // Frames and writes the record; returns its length.
+  std::int32_t write(har_io::ByteStream& s, std::string_view caller, int line) {
+    const std::int32_t len = har_io::finish_record(b_);
+    read_write_error_handler::check_write(caller, line, har_io::write_record(s, b_));
+    return len;
+  }
+
+ private:
+  std::vector<std::byte> b_;
+};
 
 // Records left, count and first ordinal of a data record read.
 inline std::int64_t records_left(const har_io::RecordIn& rec) { return har_io::get_le<std::int64_t>(rec.content, 8); }

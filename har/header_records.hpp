@@ -10,9 +10,9 @@
 
 #include "base/farray.hpp"
 #include "base/fixed_text.hpp"
+#include "base/kq_record_dicts.hpp"
 #include "base/m_str.hpp"
 #include "har/indexing_types.hpp"
-#include "har/record_dicts.hpp"
 
 namespace data_container_types {
 
@@ -98,8 +98,14 @@ bool dims_match(std::span<const std::int32_t> onfile, std::span<const std::int32
 
 }  // namespace header_info_types
 
+// The dictionaries of the run-time base hold header records through std::shared_ptr.
+template <>
+struct kq_record_dicts::rc_value<header_info_types::header_info> : kq_record_dicts::shared_value<header_info_types::header_info> {};
+
 namespace m_dict_str_header_info {
-using dict_str_header_info = har_dicts::record_dict<header_info_types::header_info>;
+// Sub-header key to sub-header record.
+using dict_str_header_info = kq_record_dicts::rc_dict<header_info_types::header_info>;
+using str_header_info_key_val = dict_str_header_info::key_val;
 }
 
 namespace header_index_types {
@@ -129,3 +135,24 @@ void get_header_friend_by_role(const header_index& hindex,
                                m_str::str& shead_name);
 
 }  // namespace header_index_types
+
+template <>
+struct kq_record_dicts::rc_value<header_index_types::header_index>
+    : kq_record_dicts::shared_value<header_index_types::header_index> {};
+
+namespace m_dict_str_header_index {
+// Header name to header record (one file).
+using dict_str_header_index = kq_record_dicts::rc_dict<header_index_types::header_index>;
+using str_header_index_key_val = dict_str_header_index::key_val;
+using dict_str_header_index_ptr = std::shared_ptr<dict_str_header_index>;
+}  // namespace m_dict_str_header_index
+
+template <>
+struct kq_record_dicts::rc_value<m_dict_str_header_index::dict_str_header_index>
+    : kq_record_dicts::shared_value<m_dict_str_header_index::dict_str_header_index> {};
+
+namespace m_dict_str_dict_str_header_index {
+// Unit number (decimal text) to the unit's header dictionary.
+using dict_str_dict_str_header_index = kq_record_dicts::rc_dict<m_dict_str_header_index::dict_str_header_index>;
+using str_dict_str_header_index_key_val = dict_str_dict_str_header_index::key_val;
+}  // namespace m_dict_str_dict_str_header_index

@@ -1,9 +1,9 @@
 // Module read_write_error_handler: record checks with the engine's two-line report.
 #include "har/read_write_error_handler.hpp"
 
-#include "base/fio/fio.hpp"
 #include "base/kq_output.hpp"
 #include "base/termination.hpp"
+#include "har/har_files.hpp"
 
 namespace read_write_error_handler {
 
@@ -60,7 +60,7 @@ void set_error_text(std::string_view file_name, std::string_view header) {
 }
 
 void set_error_info(std::int32_t unitnr, std::string_view header) {
-  std::string name = fio::inquire_unit(unitnr).name;
+  std::string name = har_files::unit_file_name(unitnr);
   if (name.size() > 300) name.resize(300);
   set_error_text(name, header);
 }

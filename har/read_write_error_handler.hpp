@@ -43,6 +43,8 @@ inline constexpr std::string_view msg_bad_length = "E-Record length out of range
 inline constexpr std::string_view msg_count = "E-Record length does not match its counts";
 inline constexpr std::string_view msg_positions = "E-Sparse positions out of order or out of range";
 inline constexpr std::string_view msg_short_block = "E-Data block holds fewer values than the array";
+inline constexpr std::string_view msg_dims = "E-Negative dimension size on file";
+inline constexpr std::string_view msg_setel = "E-Set and element information does not fit the header";
 
 void reset_for_tests();
 

@@ -26,29 +26,32 @@ std::string rec(const std::string& content) {
   const auto n = static_cast<std::int32_t>(content.size());
   return le32(n) + content + le32(n);
 }
-// A header array file whose first header is "XXWT" holding the write type: the name record, the
-// second record of a version-1 "1C" header (one string of 2 characters) and its string data record.
-std::string har_with_write_type(const std::string& type) {
+// The records of a header array file whose only header is "XXWT" holding the write type: the name
+// record, the second record of a version-1 "1C" header (one string of 2 characters) and its data.
+std::vector<std::string> write_type_records(const std::string& type) {
   const std::string longname = std::string("How this file is written - ha or 4b").append(35, ' ');
-  return rec("XXWT") + rec("    1CFULL" + longname + le32(2) + le32(1) + le32(2)) +
-         rec("    " + le32(1) + le32(1) + le32(1) + type);
+  return {"XXWT", "    1CFULL" + longname + le32(2) + le32(1) + le32(2), "    " + le32(1) + le32(1) + le32(1) + type};
 }
-// The same records in the Lahey framing (all lengths below 64: one-byte headers; trailers of
-// value L + 1 need two bytes from L = 63 on).
+std::string har_with_write_type(const std::string& type) {
+  std::string f;
+  for (const auto& r : write_type_records(type)) f += rec(r);
+  return f;
+}
+// The same records in the Lahey framing: header 4L + n in n + 1 bytes, lowest first; trailer
+// 4T + m, T = L + n + 1, in m + 1 bytes, highest first (n, m: 0 up to 63, 1 up to 16383).
 std::string lahey_of(const std::vector<std::string>& records) {
+  auto size_code = [](int v) { return v <= 63 ? 0 : 1; };
   std::string f(1, static_cast<char>(0xFD));
   for (const auto& r : records) {
     const auto l = static_cast<int>(r.size());
-    f += static_cast<char>(l * 4);
+    const int n = size_code(l);
+    const int h = 4 * l + n;
+    for (int k = 0; k <= n; ++k) f += static_cast<char>((h >> (8 * k)) & 0xFF);
     f += r;
-    const int t = l + 1;
-    if (t <= 63) {
-      f += static_cast<char>(t * 4);
-    } else {
-      const int v = t * 4 + 1;
-      f += static_cast<char>(v >> 8);
-      f += static_cast<char>(v & 0xFF);
-    }
+    const int t = l + n + 1;
+    const int m = size_code(t);
+    const int v = 4 * t + m;
+    for (int k = m; k >= 0; --k) f += static_cast<char>((v >> (8 * k)) & 0xFF);
   }
   return f;
 }
@@ -68,7 +71,7 @@ class Opener : public test_support::OsFixture {
 TEST_F(Opener, FileTypesAreOpenedAndEchoedAsTheySay) {
   kqsefo(true);
   make_file(dir.file("old.txt"), "a line\n");
-  make_file(dir.file("old.har"), har_with_write_type("ha") + rec("NEXT"));
+  make_file(dir.file("old.har"), har_with_write_type("ha"));
   make_file(dir.file("ha.bin"), har_with_write_type("ha"));
   make_file(dir.file("4b.bin"), rec("plain binary record"));
   struct Case {
@@ -166,7 +169,7 @@ TEST_F(Opener, FailureParagraphs) {
 
 TEST_F(Opener, ForeignFramedFileOpensAsConvertedCopy) {
   const std::string name = dir.file("lahey.har");
-  const std::vector<std::string> records = {"XXWT", "data of the second record", "DATA"};
+  const std::vector<std::string> records = write_type_records("ha");
   make_file(name, lahey_of(records));
   ErrorText flags;
   kqsclf(true, false, flags);

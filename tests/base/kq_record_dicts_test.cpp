@@ -5,15 +5,28 @@
 #include "tests/support/run_capture.hpp"
 
 namespace {
+// A record held through std::shared_ptr, and a dictionary of dictionaries of it.
+struct shared_rec {
+  int tag = 0;
+};
+}  // namespace
+
+template <>
+struct kq_record_dicts::rc_value<shared_rec> : kq_record_dicts::shared_value<shared_rec> {};
+template <>
+struct kq_record_dicts::rc_value<kq_record_dicts::rc_dict<shared_rec>>
+    : kq_record_dicts::shared_value<kq_record_dicts::rc_dict<shared_rec>> {};
+
+namespace {
 
 using test_support::RunCapture;
 using m_str::str;
-using namespace m_dict_str_header_index;
-using header_index_types::header_index;
+using namespace m_dict_str_ss_info_type;
+using ss_info_types::ss_info_type;
 
 class RecordDicts : public RunCapture {};
 
-std::vector<std::string> keys_of(const dict_str_header_index* d) {
+std::vector<std::string> keys_of(const dict_str_ss_info_type* d) {
   FArray<str, 1> keys;
   d->keys(keys);
   std::vector<std::string> out;
@@ -22,91 +35,94 @@ std::vector<std::string> keys_of(const dict_str_header_index* d) {
 }
 
 TEST_F(RecordDicts, CountsFollowEveryHolder) {
-  dict_str_header_index* d = nullptr;
-  dict_str_header_index_init(d, 20, "HINDEX", true);
-  header_index* rec = new header_index();  // the caller's count
+  dict_str_ss_info_type* d = nullptr;
+  dict_str_ss_info_type_init(d, 20, "SSINFO");
+  ss_info_type* rec = new ss_info_type();  // the caller's count
   d->set(str("ABCD"), rec);
   EXPECT_EQ(rec->ref_count, 2);
   d->set(str("abcd"), rec);  // same key, same record: one release, one retain
   EXPECT_EQ(rec->ref_count, 2);
-  header_index* got = nullptr;
+  ss_info_type* got = nullptr;
   d->get(str("ABCD"), got);
   EXPECT_EQ(got, rec);
   EXPECT_EQ(rec->ref_count, 3);
-  header_index* none = nullptr;
+  ss_info_type* none = nullptr;
   d->get(str("XXXX"), none);
   EXPECT_EQ(none, nullptr);
 
-  FArray<str_header_index_key_val, 1> items;
+  FArray<str_ss_info_type_key_val, 1> items;
   d->items(items);
   EXPECT_EQ(rec->ref_count, 4);
-  dict_str_header_index_items_release(items);
+  kq_record_dicts::rc_dict_items_release<ss_info_type>(items);
   EXPECT_EQ(rec->ref_count, 3);
 
   d->del(str("ABCD"));
   EXPECT_EQ(rec->ref_count, 2);
-  header_index_types::header_index_release(got);
+  ss_info_types::ss_info_type_release(got);
   EXPECT_EQ(got, nullptr);
-  header_index_types::header_index_release(rec);  // the last holder frees it
-  dict_str_header_index_release(d);
+  ss_info_types::ss_info_type_release(rec);  // the last holder frees it
+  dict_str_ss_info_type_release(d);
   EXPECT_EQ(d, nullptr);
 }
 
-TEST_F(RecordDicts, OrderedKeysAndExtend) {
-  dict_str_header_index* d = nullptr;
-  dict_str_header_index_init(d, 20, "HINDEX", true);
+TEST_F(RecordDicts, BucketOrderExtendAndRetain) {
+  dict_str_ss_info_type* d = nullptr;
+  dict_str_ss_info_type_init(d, 1);
   for (const char* k : {"C", "A", "B"}) {
-    header_index* r = new header_index();
+    ss_info_type* r = new ss_info_type();
     d->set(str(k), r);
-    header_index_types::header_index_release(r);
+    ss_info_types::ss_info_type_release(r);
   }
-  EXPECT_EQ(keys_of(d), (std::vector<std::string>{"C", "A", "B"}));
+  EXPECT_EQ(d->keys().size(), 3u);
   d->del(str("A"));
-  EXPECT_EQ(keys_of(d), (std::vector<std::string>{"C", "B"}));
+  EXPECT_EQ(keys_of(d).size(), 2u);
 
-  dict_str_header_index* other = nullptr;
-  dict_str_header_index_init(other);
-  header_index* shared = new header_index();
+  dict_str_ss_info_type* other = nullptr;
+  dict_str_ss_info_type_init(other);
+  ss_info_type* shared = new ss_info_type();
   other->set(str("C"), shared);
   other->set(str("D"), shared);
   d->extend(other);
-  EXPECT_EQ(keys_of(d), (std::vector<std::string>{"C", "B", "D"}));  // C keeps its place
+  EXPECT_EQ(d->size(), 3);
   EXPECT_EQ(shared->ref_count, 5);
-  dict_str_header_index_release(other);
+  dict_str_ss_info_type_release(other);
   EXPECT_EQ(shared->ref_count, 3);
-  header_index_types::header_index_release(shared);
+  ss_info_types::ss_info_type_release(shared);
 
   // A dictionary held twice survives the first release.
-  dict_str_header_index* second = nullptr;
-  dict_str_header_index_retain(second, d);
-  dict_str_header_index_release(second);
+  dict_str_ss_info_type* second = nullptr;
+  dict_str_ss_info_type_retain(second, d);
+  dict_str_ss_info_type_release(second);
   EXPECT_EQ(second, d);
   EXPECT_EQ(d->ref_count, 1);
-  dict_str_header_index_release(d);
+  dict_str_ss_info_type_release(d);
 }
 
-TEST_F(RecordDicts, ClearKeepsBucketsAndTheIndexOfFilesFreesEverything) {
-  using namespace m_dict_str_dict_str_header_index;
-  dict_str_dict_str_header_index* files = nullptr;
-  dict_str_dict_str_header_index_init(files);
-  dict_str_header_index* headers = nullptr;
-  dict_str_header_index_init(headers, 1, "HINDEX", true);
+TEST_F(RecordDicts, SharedHandlesOrderedKeysAndNestedDictionariesFreeEverything) {
+  using dict = kq_record_dicts::rc_dict<shared_rec>;
+  using dict_of_dicts = kq_record_dicts::rc_dict<dict>;
+  auto files = std::make_shared<dict_of_dicts>(std::nullopt, std::nullopt);
+  auto headers = std::make_shared<dict>(1, "HINDEX", true);
+  std::weak_ptr<shared_rec> first;
   for (int k = 0; k < 40; ++k) {
-    header_index* r = new header_index();
-    m_dict_str_header_info::dict_str_header_info_init(r->hinfo_dict, 14, "HinfoDict");
-    r->sestructs = kq_list_str::create_list_str(5);
+    auto r = std::make_shared<shared_rec>();
+    r->tag = k;
+    if (k == 0) first = r;
     headers->set(m_str::str_from_int(k), r);
-    header_index_types::header_index_release(r);
   }
-  const int buckets = headers->buckets();
-  EXPECT_GT(buckets, 1);
+  EXPECT_GT(headers->buckets(), 1);
+  const std::vector<str> keys = headers->keys();
+  ASSERT_EQ(keys.size(), 40u);
+  for (int k = 0; k < 40; ++k) EXPECT_EQ(keys[static_cast<std::size_t>(k)], m_str::str_from_int(k));  // insertion order
+  EXPECT_EQ(headers->get(str("39"))->tag, 39);
+  EXPECT_EQ(headers->get(str("40")), nullptr);
   files->set(str("60"), headers);
-  dict_str_header_index_release(headers);  // the index holds it now
-  // Freeing the index of files frees each file's headers and their sub-header dictionaries
-  // (the sanitizer build checks that nothing leaks).
-  dict_str_dict_str_header_index_release(files);
-  EXPECT_EQ(files, nullptr);
+  headers.reset();  // the index holds it now
+  EXPECT_FALSE(first.expired());
+  files->del(str("60"));
+  EXPECT_TRUE(first.expired());
 
+  // clear keeps the buckets of a raw-held dictionary.
   m_dict_str_ss_info_type::dict_str_ss_info_type* ss = nullptr;
   m_dict_str_ss_info_type::dict_str_ss_info_type_init(ss, 2, "ss_info");
   auto* info = new ss_info_types::ss_info_type();

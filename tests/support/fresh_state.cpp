@@ -17,6 +17,7 @@
 #include "env/kqlog_file.hpp"
 #include "env/kqrun.hpp"
 #include "env/kqstrt.hpp"
+#include "har/har_files.hpp"
 #include "har/read_write_error_handler.hpp"
 
 namespace test_support {
@@ -37,6 +38,7 @@ void fresh_run_state() {
   util_standins::reset_for_tests();
   kqlog_file::reset_for_tests();
   kqcbop_state::reset_for_tests();
+  har_files::reset_for_tests();
   ErrorText e;
   kqstrt_defaults(e);
   kqssil(false, e);

@@ -1,0 +1,320 @@
+// Module har_files: the file index and its lookups; attaching arrays and reading a header's values.
+#include "har/har_files.hpp"
+
+#include <map>
+#include <string>
+
+#include "base/fio/fio.hpp"
+#include "base/kq_output.hpp"
+#include "base/termination.hpp"
+#include "har/data_blocks_char.hpp"
+#include "har/data_blocks_numeric.hpp"
+#include "har/data_blocks_v1_real.hpp"
+#include "har/har_unit_stream.hpp"
+#include "har/putheaders_v1.hpp"
+#include "har/read_write_error_handler.hpp"
+
+namespace har_files {
+
+namespace {
+
+using m_dict_str_header_index::dict_str_header_index;
+using m_dict_str_header_index::dict_str_header_index_ptr;
+using m_str::str;
+using termination::error_stop;
+using termination::prog_err_id;
+using termination::user_err_id;
+
+struct unit_state {
+  std::shared_ptr<har_io::ByteStream> stream;
+  bool attached = false;        // a test's stream, kept over a new index
+  std::string file_name;        // of an attached stream
+  std::vector<str> names;       // headers in file order, repeated names included
+};
+std::map<std::int32_t, unit_state>& units() {
+  static std::map<std::int32_t, unit_state> u;
+  return u;
+}
+
+str unit_key(std::int32_t unitnr) { return m_str::str_from_int(unitnr); }
+
+dict_str_header_index_ptr unit_dict(std::int32_t unitnr) {
+  return index ? index->get(unit_key(unitnr)) : nullptr;
+}
+
+}  // namespace
+
+void ensure_har_file_index(std::int32_t unitnr) {
+  if (!index) index = std::make_shared<m_dict_str_dict_str_header_index::dict_str_dict_str_header_index>(std::nullopt, std::nullopt);
+  const str key = unit_key(unitnr);
+  if (index->haskey(key)) index->del(key);
+  index->set(key, std::make_shared<dict_str_header_index>(20, "HINDEX", true));
+  unit_state& u = units()[unitnr];
+  u.names.clear();
+  if (!u.attached) u.stream = std::make_shared<har_io::UnitStream>(unitnr);
+}
+
+void add_header_to_har_file(std::int32_t unitnr, const header_index_types::header_index_ptr& hindex) {
+  if (!hindex) {
+    error_stop("add_header_to_HAR_file", "Problem hindex not associated", prog_err_id);
+    return;
+  }
+  dict_str_header_index_ptr d = unit_dict(unitnr);
+  if (!d) {
+    error_stop("add_header_to_HAR_file", "Unit not in Index", prog_err_id);
+    return;
+  }
+  if (!d->haskey(hindex->header_name)) units()[unitnr].names.push_back(hindex->header_name);
+  d->set(hindex->header_name, hindex);
+}
+
+void remove_har_file_index(std::int32_t unit) {
+  units().erase(unit);
+  if (!index) return;
+  const str key = unit_key(unit);
+  if (index->haskey(key)) index->del(key);
+  if (index->size() == 0) index.reset();
+}
+
+void get_header_index(std::int32_t unitnr, std::string_view header, header_index_types::header_index_ptr& hindex,
+                      bool should_generate) {
+  hindex.reset();
+  dict_str_header_index_ptr d = unit_dict(unitnr);
+  if (!d) {
+    error_stop("get_header_index", "Unit not in Index", prog_err_id);
+    return;
+  }
+  const str key(trim_right(header));
+  if ((hindex = d->get(key))) return;
+  if (!should_generate) {
+    error_stop("get_header_index", "Header " + std::string(key.view()) + " not on file", user_err_id);
+    return;
+  }
+  header_index_types::header_index_init(hindex);
+  if (key.view().size() <= 4) {
+    hindex->header_name = key;
+  } else {
+    // "X" and the three bytes 128 + (n / 10000) mod 100, 128 + (n / 100) mod 100, 128 + n mod 100.
+    const std::int32_t n = d->size();
+    std::string g = "X";
+    for (std::int32_t part : {(n / 10000) % 100, (n / 100) % 100, n % 100}) g.push_back(static_cast<char>(128 + part));
+    hindex->header_name = str(g);
+  }
+  d->set(key, hindex);
+  units()[unitnr].names.push_back(key);
+}
+
+void get_subheader_info(std::int32_t unitnr, const str& header, const std::optional<str>& subheader,
+                        header_info_types::header_info_ptr& hinfo) {
+  hinfo.reset();
+  header_index_types::header_index_ptr h;
+  get_header_index(unitnr, header.view(), h, false);
+  if (!h) return;
+  const str sub = subheader ? str(trim_right(subheader->view())) : str("DATA");
+  if (!(hinfo = h->hinfo_dict->get(sub))) error_stop("compile_meta", "Subheader does not exist", prog_err_id);
+}
+
+bool file_has_header(std::int32_t unitnr, std::string_view header, std::optional<std::string_view> subheader,
+                     std::int64_t* headerpos) {
+  dict_str_header_index_ptr d = unit_dict(unitnr);
+  if (!d) {
+    error_stop("file_has_header", "File not in index", prog_err_id);
+    return false;
+  }
+  if (headerpos) *headerpos = 0;
+  header_index_types::header_index_ptr h = d->get(str(trim_right(header)));
+  if (!h) return false;
+  if (!subheader) {
+    if (headerpos) *headerpos = h->pos;
+    return true;
+  }
+  header_info_types::header_info_ptr hi = h->hinfo_dict->get(str(trim_right(*subheader)));
+  if (!hi) return false;
+  if (headerpos) *headerpos = hi->pos;
+  return true;
+}
+
+std::vector<str> headers_on_file(std::int32_t unitnr) {
+  if (!unit_dict(unitnr)) {
+    error_stop("get_headers_on_file", "File not in index", prog_err_id);
+    return {};
+  }
+  return units()[unitnr].names;
+}
+
+void get_headers_on_file(std::int32_t unitnr, FArray<str, 1>& headers) {
+  const std::vector<str> names = headers_on_file(unitnr);
+  headers.allocate(static_cast<std::int64_t>(names.size()));
+  for (std::size_t k = 0; k < names.size(); ++k) headers(static_cast<std::int64_t>(k) + 1) = names[k];
+}
+
+void note_duplicate_header(std::int32_t unitnr, const str& name) { units()[unitnr].names.push_back(name); }
+
+std::shared_ptr<har_io::ByteStream> unit_stream(std::int32_t unitnr) {
+  unit_state& u = units()[unitnr];
+  if (!u.stream) u.stream = std::make_shared<har_io::UnitStream>(unitnr);
+  return u.stream;
+}
+
+void attach_stream(std::int32_t unitnr, std::shared_ptr<har_io::ByteStream> stream, std::string_view file_name) {
+  unit_state& u = units()[unitnr];
+  u.stream = std::move(stream);
+  u.attached = true;
+  u.file_name = std::string(file_name);
+}
+
+std::string unit_file_name(std::int32_t unitnr) {
+  auto it = units().find(unitnr);
+  if (it != units().end() && it->second.attached) return it->second.file_name;
+  return fio::inquire_unit(unitnr).name;
+}
+
+std::string unit_access(std::int32_t unitnr) {
+  auto it = units().find(unitnr);
+  if (it != units().end() && it->second.attached) return "STREAM";
+  return fio::inquire_unit(unitnr).access;
+}
+
+header_info_types::header_info_ptr subheader_on_file(std::int32_t unitnr, std::string_view header,
+                                                    std::optional<std::string_view> subheader,
+                                                    header_index_types::header_index_ptr& hindex, std::string_view routine) {
+  get_header_index(unitnr, header, hindex, false);
+  if (!hindex) return nullptr;
+  header_info_types::header_info_ptr hi = hindex->hinfo_dict->get(str(trim_right(subheader.value_or("DATA"))));
+  if (!hi) error_stop(routine, "Subheader does not exist", prog_err_id);
+  return hi;
+}
+
+void reset_for_tests() {
+  index.reset();
+  units().clear();
+}
+
+}  // namespace har_files
+
+namespace create_header_methods {
+
+void register_header_data_obj(std::int32_t unitnr, std::string_view header, std::optional<std::string_view> subheader,
+                              const data_container_types::data_args& data) {
+  header_index_types::header_index_ptr h;
+  header_info_types::header_info_ptr hi = har_files::subheader_on_file(unitnr, header, subheader, h, "register_header_data_obj");
+  if (!hi) return;
+  data_container_types::data_args a = data;
+  a.should_release = false;  // the caller keeps the array
+  header_info_types::set_header_data(hi, false, a);
+}
+
+}  // namespace create_header_methods
+
+namespace read_header_methods {
+
+void read_header_data(std::int32_t unitnr, std::string_view header, std::optional<std::string_view> subheader) {
+  read_write_error_handler::set_error_text(har_files::unit_file_name(unitnr), header);
+  header_index_types::header_index_ptr h;
+  header_info_types::header_info_ptr hi = har_files::subheader_on_file(unitnr, header, subheader, h, "read_header_data");
+  if (!hi) return;
+  if (hi->data_pos < 0) {
+    termination::error_stop("read_header_data", "POS <0", termination::prog_err_id);
+    return;
+  }
+  har_files::unit_stream(unitnr)->seek(hi->data_pos);
+  if (h->headerversion == 3)
+    har_data_read::read_data_v3(unitnr, *hi);
+  else
+    har_data_read::read_data_v1(unitnr, *hi, h->max_rec_len);
+}
+
+}  // namespace read_header_methods
+
+namespace har_data_read {
+
+namespace {
+
+// The name of a type letter, for the incompatible-types report.
+std::string_view ichar_to_data_str(char t) {
+  switch (t) {
+    case 'c': return "Character";
+    case 'd': return "8byte Real";
+    case 'i': return "4byte Integer";
+    case 'l': return "Logical";
+    case 'q': return "8byte Integer";
+    case 'r': return "4byte Real";
+    case 's': return "String";
+    default:
+      termination::error_stop("ichar_to_data_str", "Unknwon data type" + std::string(1, t), termination::user_err_id);
+      return "";
+  }
+}
+
+void incompatible(std::string_view routine, char file_type, char memory_type) {
+  std::string mem(ichar_to_data_str(memory_type));
+  mem.resize(16, ' ');
+  kq_output::kq_to_out('t', 0, "   Can not read ", trim_right(ichar_to_data_str(file_type)), " into array of type ", mem,
+                       "\\\\n");
+  termination::error_stop(routine, "incompatible data types on file and demanded by user", termination::user_err_id);
+}
+
+}  // namespace
+
+void read_data_v1(std::int32_t unitnr, header_info_types::header_info& h, std::int64_t& max_rec_len) {
+  har_io::ByteStream& s = *har_files::unit_stream(unitnr);
+  data_container_types::data_container& d = h.in_data;
+  const std::string_view v1 = h.onfile_dtype.view();
+  const char m = d.thisdata;
+  if (v1 == "1C") {
+    if (m == 'c') return putheaders_v1::read_header_1c(s, d.c_dat, *d.index, max_rec_len);
+    if (m == 's') return putheaders_v1::read_header_1c_s(s, d.str_dat, *d.index, h.onfile_clen, max_rec_len);
+    return incompatible("read_data_v1", 'c', m);
+  }
+  if (v1 == "2I") {
+    if (m == 'i') return putheaders_v1::read_header_2i(s, d.i_dat, *d.index, max_rec_len);
+    return incompatible("read_data_v1", 'i', m);
+  }
+  if (v1 == "2R") {
+    if (m == 'r') return putheaders_v1::read_header_2r(s, d.r_dat, *d.index, max_rec_len);
+    if (m == 'd') return putheaders_v1::read_header_2r_d(s, d.d_dat, *d.index, max_rec_len);
+    return incompatible("read_data_v1", 'r', m);
+  }
+  if (v1 == "RE" || v1 == "RL") {
+    if (m == 'i') return har_data_write_r_i::read_header_r_i_v1(s, d.i_dat, *d.index, h.issparse);
+    if (m == 'r') return har_data_write_r_r::read_header_r_r_v1(s, d.r_dat, *d.index, h.issparse);
+    if (m == 'd') return har_data_write_r_d::read_header_r_d_v1(s, d.d_dat, *d.index, h.issparse);
+    return incompatible("read_data_v1", 'r', m);
+  }
+  termination::error_stop("print_appropriate_error", "Unknwon data type" + std::string(v1), termination::user_err_id);
+}
+
+void read_data_v3(std::int32_t unitnr, header_info_types::header_info& h) {
+  const char f = h.data_type;
+  if (f == 'v') return;
+  har_io::ByteStream& s = *har_files::unit_stream(unitnr);
+  data_container_types::data_container& d = h.in_data;
+  const char m = d.thisdata;
+  const bool sp = h.issparse;
+  switch (f) {
+    case 'c':
+      if (m == 'c') return har_data_write_c_c::read_header_c_c(s, d.c_dat, *d.index, sp, h.onfile_clen);
+      if (m == 's') return har_data_write_s_c::read_header_c_s(s, d.str_dat, *d.index, sp, h.onfile_clen);
+      break;
+    case 'd':
+      if (m == 'i') return har_data_write_d_i::read_header_d_i(s, d.i_dat, *d.index, sp);
+      if (m == 'r') return har_data_write_d_r::read_header_d_r(s, d.r_dat, *d.index, sp);
+      if (m == 'd') return har_data_write_d_d::read_header_d_d(s, d.d_dat, *d.index, sp);
+      break;
+    case 'i':
+      if (m == 'i') return har_data_write_i_i::read_header_i_i(s, d.i_dat, *d.index, sp);
+      if (m == 'r') return har_data_write_i_r::read_header_i_r(s, d.r_dat, *d.index, sp);
+      if (m == 'd') return har_data_write_i_d::read_header_i_d(s, d.d_dat, *d.index, sp);
+      break;
+    case 'r':
+      if (m == 'i') return har_data_write_r_i::read_header_r_i(s, d.i_dat, *d.index, sp);
+      if (m == 'r') return har_data_write_r_r::read_header_r_r(s, d.r_dat, *d.index, sp);
+      if (m == 'd') return har_data_write_r_d::read_header_r_d(s, d.d_dat, *d.index, sp);
+      break;
+    default:
+      break;
+  }
+  incompatible("read_data_v3", f, m);
+}
+
+}  // namespace har_data_read

@@ -8,7 +8,7 @@
 #include "base/error_text.hpp"
 #include "base/farray.hpp"
 #include "har/header_meta.hpp"
-#include "har/header_register_index.hpp"
+#include "har/header_meta_standins.hpp"
 
 namespace putheaders {
 

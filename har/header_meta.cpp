@@ -7,7 +7,8 @@
 
 #include "base/termination.hpp"
 #include "har/header_records.hpp"
-#include "har/header_register_index.hpp"
+#include "har/har_files.hpp"
+#include "har/header_meta_standins.hpp"
 #include "har/walk.hpp"
 
 namespace kqbas1_procedures {
@@ -177,7 +178,7 @@ void compile_se_info(const header_index_types::header_index& hx, const header_in
 
 void compile_har_meta_data(std::int32_t unitnr, const str& header, const str& subheader, har_meta_type& m) {
   header_index_types::header_index_ptr hindex;
-  har3_standins::get_header_index(unitnr, header.view(), hindex, false);
+  har_files::get_header_index(unitnr, header.view(), hindex, false);
   if (!hindex) return;
   header_info_ptr h = hindex->hinfo_dict->get(subheader);
   if (!h) {
@@ -267,7 +268,7 @@ void get_header_info(std::int32_t unitnr, std::string_view header, std::optional
                      std::span<char>* lname, std::optional<std::vector<std::int32_t>>* dims, std::int32_t* c_len,
                      char* data_type, FixedText<2>* dtype, std::int32_t* version) {
   header_index_types::header_index_ptr hindex;
-  har3_standins::get_header_index(unitnr, header, hindex, false);
+  har_files::get_header_index(unitnr, header, hindex, false);
   if (!hindex) return;
   header_info_ptr h = hindex->hinfo_dict->get(str(trim_right(subheader.value_or("DATA"))));
   if (!h) {

@@ -8,7 +8,7 @@
 #include "base/kq_output.hpp"
 #include "base/termination.hpp"
 #include "env/kqbas1_variables.hpp"
-#include "har/header_register_index.hpp"
+#include "har/har_files.hpp"
 #include "har/walk.hpp"
 
 namespace create_header_methods {
@@ -95,7 +95,7 @@ void attach_owned_strings(header_info_ptr& hinfo, std::vector<str> values, std::
 void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data_type, std::optional<std::string_view> role,
                          const data_container_types::data_args& data) {
   header_index_ptr hindex;
-  har3_standins::get_header_index(unitnr, header, hindex, true);
+  har_files::get_header_index(unitnr, header, hindex, true);
   if (!hindex) return;
   header_index& hx = *hindex;
   if (setting_always() || data_type == 'l' || data_type == 'q') hx.headerversion = 3;
@@ -140,13 +140,13 @@ void set_header_sname_via_hindex(header_index_ptr& hindex, std::string_view snam
 void set_header_lname_via_hname(std::int32_t unitnr, std::string_view header, std::string_view lname, str& subhead) {
   subhead = str("");
   header_index_ptr hindex;
-  har3_standins::get_header_index(unitnr, header, hindex, false);
+  har_files::get_header_index(unitnr, header, hindex, false);
   set_header_lname_via_hindex(hindex, lname, subhead);
 }
 void set_header_sname_via_hname(std::int32_t unitnr, std::string_view header, std::string_view sname, str& subhead) {
   subhead = str("");
   header_index_ptr hindex;
-  har3_standins::get_header_index(unitnr, header, hindex, false);
+  har_files::get_header_index(unitnr, header, hindex, false);
   set_header_sname_via_hindex(hindex, sname, subhead);
 }
 
@@ -289,14 +289,14 @@ void set_header_setel_info_via_hname(std::int32_t unitnr, std::string_view heade
                                      std::span<const std::int32_t> elementnums, str& subhead) {
   subhead = str("");
   header_index_ptr hindex;
-  har3_standins::get_header_index(unitnr, header, hindex, false);
+  har_files::get_header_index(unitnr, header, hindex, false);
   set_header_setel_info_via_hindex(hindex, setnames, argstatus, elements, lenelements, elemaddr, arraydims, elementnums,
                                    subhead);
 }
 
 void add_header_friend(std::int32_t unitnr, std::string_view header, const str& parent, const str& friend_key) {
   header_index_ptr hindex;
-  har3_standins::get_header_index(unitnr, header, hindex, false);
+  har_files::get_header_index(unitnr, header, hindex, false);
   if (!hindex) return;
   header_info_ptr p = hindex->hinfo_dict->get(parent);
   if (!p) {

@@ -7,8 +7,9 @@
 #include "base/termination.hpp"
 #include "har/data_blocks_char.hpp"
 #include "har/data_blocks_numeric.hpp"
-#include "har/header_register_index.hpp"
-#include "har/header_writer_v1_data.hpp"
+#include "har/har_files.hpp"
+#include "har/data_blocks_v1_real.hpp"
+#include "har/putheaders_v1.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "har/walk.hpp"
 
@@ -84,7 +85,7 @@ void set_hinfo_data_onfile(har_io::ByteStream& s, header_info& h) {
   h.onfile_dim = std::move(dims);
 }
 
-void set_hinfo_data_onfile(std::int32_t unitnr, header_info& h) { set_hinfo_data_onfile(*har3_standins::unit_stream(unitnr), h); }
+void set_hinfo_data_onfile(std::int32_t unitnr, header_info& h) { set_hinfo_data_onfile(*har_files::unit_stream(unitnr), h); }
 
 bool v1_keeps_names(const header_index& hx) {
   if (header_info_ptr hn = hx.hinfo_dict->get(str("HNAM")); hn && trim_right(first_string(*hn)).size() > 4) return false;
@@ -179,7 +180,7 @@ void write_se_records_v1(har_io::ByteStream& s, header_index& hx, const header_i
   har_io::put_le<std::int32_t>(rec, static_cast<std::int32_t>(elnames.size()));
   for (const std::string& n : elnames) har_io::put_text(rec, n);
   put_record(s, rec, "write_SE_record_v1", 1);
-  for (const header_info_ptr& link : distinct_links) har3_standins::write_header_1c_s(s, *link, 12);
+  for (const header_info_ptr& link : distinct_links) putheaders_v1::write_header_1c_s(s, *link, 12);
 }
 
 }  // namespace
@@ -247,19 +248,19 @@ void write_header_v1(har_io::ByteStream& s, header_index& hx) {
   set_hinfo_data_onfile(s, h);
   indexing_types::indexer& ix = *h.in_data.index;
   if (type == "1C") {
-    if (mt == 'c') har3_standins::write_header_1c(s, h);
-    else if (mt == 's') har3_standins::write_header_1c_s(s, h, h.in_data.c_len);
+    if (mt == 'c') putheaders_v1::write_header_1c(s, h);
+    else if (mt == 's') putheaders_v1::write_header_1c_s(s, h, h.in_data.c_len);
     else error_stop("write_data_v1", std::string("Bad combination '1C' '") + mt + "'", prog_err_id);
   } else if (type == "2I") {
-    har3_standins::write_header_2i(s, h, hx.max_rec_len);
+    putheaders_v1::write_header_2i(s, h, hx.max_rec_len);
   } else if (type == "2R") {
-    har3_standins::write_header_2r(s, h, hx.max_rec_len);
+    putheaders_v1::write_header_2r(s, h, hx.max_rec_len);
   } else if (mt == 'i') {
-    har3_standins::write_header_i_r_v1(s, h.in_data.i_dat, ix, h.in_data.nnon_zero, h.issparse);
+    har_data_write_i_r::write_header_i_r_v1(s, h.in_data.i_dat, ix, h.in_data.nnon_zero, h.issparse);
   } else if (mt == 'r') {
-    har3_standins::write_header_r_r_v1(s, h.in_data.r_dat, ix, h.in_data.nnon_zero, h.issparse);
+    har_data_write_r_r::write_header_r_r_v1(s, h.in_data.r_dat, ix, h.in_data.nnon_zero, h.issparse);
   } else if (mt == 'd') {
-    har3_standins::write_header_d_r_v1(s, h.in_data.d_dat, ix, h.in_data.nnon_zero, h.issparse);
+    har_data_write_d_r::write_header_d_r_v1(s, h.in_data.d_dat, ix, h.in_data.nnon_zero, h.issparse);
   } else {
     error_stop("write_data_v1", std::string("Bad combination 'r' '") + mt + "'", prog_err_id);
   }
@@ -345,7 +346,7 @@ void write_header_v3(har_io::ByteStream& s, header_index& hx) {
 
 void write_header_to_file(std::int32_t unitnr, std::string_view header, std::optional<std::int32_t> forced_hversion) {
   header_index_types::header_index_ptr hindex;
-  har3_standins::get_header_index(unitnr, header, hindex, false);
+  har_files::get_header_index(unitnr, header, hindex, false);
   if (!hindex) {
     error_stop("write_header_to_file", std::string("Header ") + std::string(trim_right(header)) + "not registered",
                prog_err_id);
@@ -353,13 +354,13 @@ void write_header_to_file(std::int32_t unitnr, std::string_view header, std::opt
   }
   header_index& hx = *hindex;
   if (forced_hversion) hx.headerversion = *forced_hversion;
-  const std::shared_ptr<har_io::ByteStream> stream = har3_standins::unit_stream(unitnr);
+  const std::shared_ptr<har_io::ByteStream> stream = har_files::unit_stream(unitnr);
   har_io::ByteStream& s = *stream;
   s.seek(1);
   const std::int64_t p = s.remaining() + 1;
   s.seek(p);
   const std::string name = field(hx.header_name.view(), 4);
-  har3_standins::set_error_context(unitnr, name);
+  read_write_error_handler::set_error_info(unitnr, name);
   hx.pos = p;
   // Name: [L = 4][name ch4][L]
   std::vector<std::byte> rec;

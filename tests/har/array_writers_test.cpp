@@ -8,7 +8,8 @@
 
 #include "env/kqbas1_variables.hpp"
 #include "env/kqrun.hpp"
-#include "har/header_register_index.hpp"
+#include "har/har_files.hpp"
+#include "har/header_meta_standins.hpp"
 #include "tests/har/har_test_bytes.hpp"
 #include "tests/har/header_writer_readback.hpp"
 
@@ -72,12 +73,14 @@ class Writers : public har_test::HarTest {
  protected:
   void SetUp() override {
     HarTest::SetUp();
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
     kqrun::kqrcon(13) = 'y';
   }
   void TearDown() override {
     kqbas1_variables::writehav3char = 'y';
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
     HarTest::TearDown();
   }
@@ -131,7 +134,7 @@ TEST_F(Writers, Put7reWithSetsAndNames) {
   EXPECT_EQ(har_readback::values_v1(h, 6), (std::vector<double>{1, 2, 3, 4, 5, 6}));
   // Sub-headers: symbol, structure with its sets, then the long name.
   header_index_types::header_index_ptr hi;
-  har3_standins::get_header_index(kUnit, "CRG", hi, false);
+  har_files::get_header_index(kUnit, "CRG", hi, false);
   const std::vector<m_str::str>& fr = hi->hinfo_dict->get(m_str::str("DATA"))->friends_list;
   ASSERT_EQ(fr.size(), 3u);
   EXPECT_EQ(hi->hinfo_dict->get(fr[0])->role, "SymName");
@@ -149,6 +152,7 @@ TEST_F(Writers, Putv3haessDoublesBySetting) {
   };
   for (const Case& c : {Case{'a', false, 3, 'd'}, Case{'y', false, 1, 'r'}, Case{'n', false, 1, 'r'}, Case{'a', true, 3, 'r'}}) {
     SCOPED_TRACE(std::string(1, c.setting) + (c.as_single ? " single" : ""));
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
     kqbas1_variables::writehav3char = c.setting;
@@ -319,6 +323,7 @@ TEST_F(Writers, Putv3haessFailures) {
   }
   for (Bad& b : bad) {
     expect_stop([&] { b.v.call(); }, 4, b.message, b.what);
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
   }

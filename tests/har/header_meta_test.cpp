@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "har/header_register.hpp"
-#include "har/header_register_index.hpp"
+#include "har/har_files.hpp"
+#include "har/header_meta_standins.hpp"
 #include "har/header_writer.hpp"
 #include "har/walk.hpp"
 #include "tests/har/har_test_bytes.hpp"
@@ -24,10 +25,12 @@ class Meta : public har_test::HarTest {
  protected:
   void SetUp() override {
     HarTest::SetUp();
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
   }
   void TearDown() override {
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
     HarTest::TearDown();
   }
@@ -126,20 +129,22 @@ TEST_F(Meta, CompileFailures) {
   real("D1", {3}, false, {"REG"}, "k", {"a", "b", "c"}, {1}, {3});
   // A set whose link holds 3 names for a dimension of 4.
   header_index_types::header_index_ptr hi;
-  har3_standins::get_header_index(kUnit, "D1", hi, false);
+  har_files::get_header_index(kUnit, "D1", hi, false);
   hi->hinfo_dict->get(str("DATA"))->onfile_dim = std::vector<std::int32_t>{4};
   kq_header_interface::har_meta_type m;
   expect_stop([&] { kq_header_interface::compile_har_meta_data(kUnit, str("D1"), str("DATA"), m); }, 4,
               "Dim does not match set size", "size");
+  har_files::reset_for_tests();
   har3_standins::reset_for_tests();
   ms = har_readback::memory_unit(kUnit);
   real("E1", {1}, false, {"REG"}, "e", {"a"}, {1}, {1});
-  har3_standins::get_header_index(kUnit, "E1", hi, false);
+  har_files::get_header_index(kUnit, "E1", hi, false);
   for (const str& key : hi->hinfo_dict->keys())
     if (hi->hinfo_dict->get(key)->role == "ElementInd") hi->hinfo_dict->get(key)->friends_list.clear();
   kq_header_interface::har_meta_type m2;
   expect_stop([&] { kq_header_interface::compile_har_meta_data(kUnit, str("E1"), str("DATA"), m2); }, 4,
               "Element without address", "address");
+  har_files::reset_for_tests();
   har3_standins::reset_for_tests();
   ms = har_readback::memory_unit(kUnit);
   real("S1", {1}, false);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "env/kqbas1_variables.hpp"
-#include "har/header_register_index.hpp"
+#include "har/har_files.hpp"
+#include "har/header_meta_standins.hpp"
 #include "har/walk.hpp"
 #include "tests/har/har_test_bytes.hpp"
 
@@ -21,16 +22,18 @@ class Register : public har_test::HarTest {
  protected:
   void SetUp() override {
     HarTest::SetUp();
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
-    har3_standins::ensure_har_file_index(kUnit);
+    har_files::ensure_har_file_index(kUnit);
   }
   void TearDown() override {
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
     HarTest::TearDown();
   }
   header_index_ptr hindex(std::string_view name) {
     header_index_ptr h;
-    har3_standins::get_header_index(kUnit, name, h, false);
+    har_files::get_header_index(kUnit, name, h, false);
     return h;
   }
   std::vector<std::string> values(std::string_view header, const str& key) {
@@ -133,8 +136,9 @@ TEST_F(Register, VersionChoiceTable) {
   };
   for (const VersionCase& vc : cases) {
     SCOPED_TRACE(vc.what);
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
-    har3_standins::ensure_har_file_index(kUnit);
+    har_files::ensure_har_file_index(kUnit);
     kqbas1_variables::writehav3char = vc.setting;
     data(vc.header, vc.type, vc.dims);
     str sub;
@@ -233,36 +237,36 @@ TEST_F(Register, EqualStructuresAreShared) {
 TEST_F(Register, Failures) {
   data("DUP", 'r', {2});
   expect_stop([&] { data("DUP", 'r', {2}); }, 4, "DATA already present at Header \"DUP\"", "twice");
-  har3_standins::ensure_har_file_index(kUnit);
+  har_files::ensure_har_file_index(kUnit);
   data("E1", 'r', {2, 2});
   expect_stop([&] { setel("E1", {"REG", "REG"}, "kk", {"a", "b", "a", "c"}, {1, 3}, {2, 2}); }, 4,
               "Elements in set do not match", "different elements");
-  har3_standins::ensure_har_file_index(kUnit);
+  har_files::ensure_har_file_index(kUnit);
   data("E2", 'r', {2, 3});
   expect_stop([&] { setel("E2", {"REG", "REG"}, "kk", {"a", "b", "a", "b", "c"}, {1, 3}, {2, 3}); }, 4,
               "Elements in set do not match", "longer second list");
-  har3_standins::ensure_har_file_index(kUnit);
+  har_files::ensure_har_file_index(kUnit);
   data("E3", 'r', {2, 1});
   expect_stop([&] { setel("E3", {"REG", "REG"}, "ue", {"a"}, {0, 1}, {2, 1}); }, 4, "Can not have element of IntegerSet",
               "element of an unlabelled set");
-  har3_standins::ensure_har_file_index(kUnit);
+  har_files::ensure_har_file_index(kUnit);
   data("E4", 'r', {3});
   expect_stop([&] { setel("E4", {"REG"}, "k", {"a", "b"}, {1}, {3}); }, 4, "Bad Dim for elements", "past the names");
-  har3_standins::ensure_har_file_index(kUnit);
+  har_files::ensure_har_file_index(kUnit);
   data("E5", 'r', {3});
   expect_stop([&] { setel("E5", {"REG"}, "x", {"a"}, {1}, {1}); }, 4, "Unknown Argument status x", "status");
-  har3_standins::ensure_har_file_index(kUnit);
+  har_files::ensure_har_file_index(kUnit);
   data("E6", 'r', {3});
   expect_stop([&] { setel("E6", {"REG"}, "e", {"a"}, {2}, {1}); }, 4, "Bad Dim for elements", "element position");
-  har3_standins::ensure_har_file_index(kUnit);
+  har_files::ensure_har_file_index(kUnit);
   data("E7", 'r', {3});
   expect_stop([&] { create_header_methods::add_header_friend(kUnit, "E7", str("XXXX"), str("DATA")); }, 4,
               "Parent XXXX not in header E7", "parent");
-  har3_standins::ensure_har_file_index(kUnit);
+  har_files::ensure_har_file_index(kUnit);
   data("E8", 'r', {3});
   expect_stop([&] { create_header_methods::add_header_friend(kUnit, "E8", str("DATA"), str("0009")); }, 4,
               "Friend 0009 not in header E8", "friend");
-  har3_standins::ensure_har_file_index(kUnit);
+  har_files::ensure_har_file_index(kUnit);
   expect_stop([&] {
     str sub;
     create_header_methods::set_header_lname_via_hname(kUnit, "NOPE", "x", sub);

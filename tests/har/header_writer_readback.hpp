@@ -10,7 +10,8 @@
 
 #include "har/data_blocks_char.hpp"
 #include "har/data_blocks_numeric.hpp"
-#include "har/header_register_index.hpp"
+#include "har/har_files.hpp"
+#include "har/header_meta_standins.hpp"
 #include "har/record_stream.hpp"
 #include "tests/har/har_test_bytes.hpp"
 
@@ -235,8 +236,8 @@ inline std::vector<std::string> strings_v3(const std::vector<std::byte>& bytes, 
 // A memory stream attached to a unit with a fresh index: what the writer appends to.
 inline std::shared_ptr<har_io::MemoryStream> memory_unit(std::int32_t unit) {
   auto ms = std::make_shared<har_io::MemoryStream>();
-  har3_standins::ensure_har_file_index(unit);
-  har3_standins::attach_stream(unit, ms, "/tmp/written.har");
+  har_files::ensure_har_file_index(unit);
+  har_files::attach_stream(unit, ms, "/tmp/written.har");
   return ms;
 }
 

@@ -10,8 +10,10 @@
 
 #include "base/fio/fio.hpp"
 #include "env/kqbas1_variables.hpp"
+#include "har/header_parser.hpp"
 #include "har/header_register.hpp"
-#include "har/header_register_index.hpp"
+#include "har/har_files.hpp"
+#include "har/header_meta_standins.hpp"
 #include "har/walk.hpp"
 #include "tests/har/har_test_bytes.hpp"
 #include "tests/har/header_writer_readback.hpp"
@@ -28,10 +30,12 @@ class Writer : public har_test::HarTest {
  protected:
   void SetUp() override {
     HarTest::SetUp();
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
   }
   void TearDown() override {
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
     HarTest::TearDown();
   }
@@ -87,6 +91,25 @@ void add_sets(std::string_view header, std::int32_t rank) {
   create_header_methods::set_header_setel_info_via_hname(kUnit, header, views, st, std::span<const char>(els.data(), els.size()),
                                                          8, addr, sizes, nums, sub);
   create_header_methods::add_header_friend(kUnit, header, str("DATA"), sub);
+}
+
+constexpr std::int32_t kCopy = 65;
+
+// The header's DATA read through the index into a fresh array shaped like model.
+template <typename T>
+std::vector<T> read_back(std::string_view header, char, const std::vector<T>& model, std::vector<std::int32_t> dims) {
+  std::vector<T> out(model.size());
+  data_container_types::data_args a;
+  a.index = har_test::whole(dims);
+  auto view = har_walk::flat_view(out.data(), static_cast<std::int64_t>(out.size()));
+  if constexpr (std::is_same_v<T, float>) a.rdat = view;
+  else if constexpr (std::is_same_v<T, double>) a.ddat = view;
+  else if constexpr (std::is_same_v<T, std::int32_t>) a.idat = view;
+  else if constexpr (std::is_same_v<T, char>) a.cdat = view;
+  else a.strdat = view;
+  create_header_methods::register_header_data_obj(kCopy, header, std::nullopt, a);
+  read_header_methods::read_header_data(kCopy, header);
+  return out;
 }
 
 struct RoundTrip {
@@ -156,6 +179,28 @@ TEST_P(WriterRoundTrip, ValuesNamesAndSetsComeBack) {
   const Header& h = hs[0];
   ASSERT_EQ(h.version, expected_version(c));
   const bool sparse = c.sparse && n > 1;  // one element is never sparse
+  // Read back through the file index of a second unit over the same bytes, into the memory type written.
+  {
+    har_files::attach_stream(kCopy, std::make_shared<har_io::MemoryStream>(ms->bytes()), "/tmp/copy.har");
+    read_header_methods::create_har_file_index(kCopy);
+    ASSERT_TRUE(har_files::file_has_header(kCopy, header));
+    switch (c.type) {
+      case 'r': EXPECT_EQ(read_back(header, 'r', rv, dims), rv); break;
+      case 'd': {
+        std::vector<double> want_d;
+        for (double x : dv) want_d.push_back(static_cast<double>(static_cast<float>(x)));
+        EXPECT_EQ(read_back(header, 'd', dv, dims), want_d);
+        break;
+      }
+      case 'i': EXPECT_EQ(read_back(header, 'i', iv, dims), iv); break;
+      case 's': EXPECT_EQ(read_back(header, 's', sv, dims), sv); break;
+      default: {
+        std::vector<std::int32_t> cd = dims;
+        cd.insert(cd.begin(), 6);
+        EXPECT_EQ(read_back(header, 'c', cv, cd), cv);
+      }
+    }
+  }
   std::vector<double> want;
   for (std::int64_t k = 0; k < n; ++k)
     want.push_back(c.type == 'r' ? rv[static_cast<std::size_t>(k)]
@@ -313,6 +358,7 @@ TEST_F(Writer, IntegerDowngradeOnlyWhenNothingIsLost) {
   };
   for (const DowngradeCase& c : cases) {
     SCOPED_TRACE(c.what);
+    har_files::reset_for_tests();
     har3_standins::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
     kqbas1_variables::writehav3char = c.setting;
@@ -342,8 +388,8 @@ TEST_F(Writer, ForcedVersionAndHeaderPositions) {
   const std::size_t first_size = ms->bytes().size();
   har_data_write::write_header_to_file(kUnit, "BB");
   header_index_types::header_index_ptr ha, hb;
-  har3_standins::get_header_index(kUnit, "AA", ha, false);
-  har3_standins::get_header_index(kUnit, "BB", hb, false);
+  har_files::get_header_index(kUnit, "AA", ha, false);
+  har_files::get_header_index(kUnit, "BB", hb, false);
   EXPECT_EQ(ha->pos, 1);
   EXPECT_EQ(hb->pos, static_cast<std::int64_t>(first_size) + 1);
   const std::vector<Header> hs = headers();
@@ -358,6 +404,7 @@ TEST_F(Writer, ForcedVersionAndHeaderPositions) {
 
 TEST_F(Writer, ErrorsOfTheWriter) {
   expect_stop([] { har_data_write::write_header_to_file(kUnit, "NONE"); }, 1, "Header NONE not on file", "unregistered");
+  har_files::reset_for_tests();
   har3_standins::reset_for_tests();
   ms = har_readback::memory_unit(kUnit);
   bool lv[2] = {true, false};
@@ -366,6 +413,7 @@ TEST_F(Writer, ErrorsOfTheWriter) {
   a.ldat = har_walk::flat_view(lv, 2);
   create_header_methods::set_header_data_obj(kUnit, "LOG", 'l', std::nullopt, a);
   expect_stop([] { har_data_write::write_header_to_file(kUnit, "LOG"); }, 4, "Bad combination 'l\" \"l'", "logical");
+  har_files::reset_for_tests();
   har3_standins::reset_for_tests();
   ms = har_readback::memory_unit(kUnit);
   std::vector<float> r{1};
@@ -394,7 +442,7 @@ TEST_F(Writer, BytesOfASmallFile) {
   std::vector<std::byte> want = har_test::cat({Rec().text("MAT ").framed(), second.framed(), mat.framed()});
   // Version 3: the sub-headers in the listing order of the header's dictionary.
   header_index_types::header_index_ptr hi;
-  har3_standins::get_header_index(kUnit, "INTS", hi, false);
+  har_files::get_header_index(kUnit, "INTS", hi, false);
   std::string v3text = "This record only distinguishes V1 and V3 headers";
   v3text.resize(70, ' ');
   want = har_test::cat({want, Rec().text("INTS").framed(), Rec().text("    V4Ver4").text(v3text).i4(0).framed()});
@@ -443,7 +491,7 @@ TEST_F(Writer, LargeMatricesAreCutIntoRecords) {
   EXPECT_EQ(har_readback::values_v1(hs[0], 10000), want);
   EXPECT_EQ(har_readback::values_v1(hs[1], 10000), want);
   header_index_types::header_index_ptr sq;
-  har3_standins::get_header_index(kUnit, "SQ", sq, false);
+  har_files::get_header_index(kUnit, "SQ", sq, false);
   EXPECT_EQ(sq->max_rec_len, 32 + 4 * 3900);
 }
 
@@ -469,19 +517,20 @@ TEST_F(Writer, AppendsToAFileOnAUnit) {
   const std::string name = dir.file("w.har");
   std::vector<std::byte> before = har_test::Rec().text("OLD ").framed();
   make_file(name, std::string(reinterpret_cast<const char*>(before.data()), before.size()));
+  har_files::reset_for_tests();
   har3_standins::reset_for_tests();
-  har3_standins::ensure_har_file_index(kUnit);
   fio::OpenSpec spec;
   spec.file = name;
   spec.status = fio::Status::old;
   spec.access = fio::Access::stream;
   spec.form = fio::Form::unformatted;
   ASSERT_EQ(fio::open(kUnit, spec), 0);
+  har_files::ensure_har_file_index(kUnit);  // the file layer indexes a unit once it is open
   write_both();
   fio::close(kUnit);
   fio::testing::reset();
   header_index_types::header_index_ptr hi;
-  har3_standins::get_header_index(kUnit, "MAT", hi, false);
+  har_files::get_header_index(kUnit, "MAT", hi, false);
   EXPECT_EQ(hi->pos, static_cast<std::int64_t>(before.size()) + 1);
   const std::string bytes = file_bytes(name);
   std::vector<std::byte> want = har_test::cat({before, in_memory});
@@ -505,7 +554,7 @@ TEST_F(Writer, SameSetNameWithDifferentLinksStops) {
                                                          addr, sizes, nums, sub);
   create_header_methods::add_header_friend(kUnit, "AB", str("DATA"), sub);
   header_index_types::header_index_ptr hi;
-  har3_standins::get_header_index(kUnit, "AB", hi, false);
+  har_files::get_header_index(kUnit, "AB", hi, false);
   har_walk::at(hi->hinfo_dict->get(sub)->in_data.str_dat, 3) = str("REG");
   expect_stop([] { har_data_write::write_header_to_file(kUnit, "AB"); }, 4, "%%WARNING same set name uses different links",
               "two links");

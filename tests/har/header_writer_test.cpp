@@ -43,9 +43,9 @@ class Writer : public har_test::HarTest {
   std::shared_ptr<har_io::MemoryStream> ms;
 };
 
-// Registers data over a whole array with its iterator.
+// The whole array v with a walk over extents dims, as the data of a sub-header.
 template <typename T>
-void register_data(std::string_view name, char type, std::vector<T>& v, std::vector<std::int32_t> dims) {
+data_container_types::data_args whole_array(std::vector<T>& v, std::vector<std::int32_t> dims) {
   data_container_types::data_args a;
   a.index = har_test::whole(dims);
   auto view = har_walk::flat_view(v.data(), static_cast<std::int64_t>(v.size()));
@@ -54,9 +54,14 @@ void register_data(std::string_view name, char type, std::vector<T>& v, std::vec
   else if constexpr (std::is_same_v<T, std::int32_t>) a.idat = view;
   else if constexpr (std::is_same_v<T, char>) a.cdat = view;
   else if constexpr (std::is_same_v<T, str>) a.strdat = view;
-  else if constexpr (std::is_same_v<T, std::int64_t>) a.qdat = view;
-  else a.ldat = view;
-  create_header_methods::set_header_data_obj(kUnit, name, type, std::nullopt, a);
+  else a.qdat = view;
+  return a;
+}
+
+// Registers data over a whole array with its iterator.
+template <typename T>
+void register_data(std::string_view name, char type, std::vector<T>& v, std::vector<std::int32_t> dims) {
+  create_header_methods::set_header_data_obj(kUnit, name, type, std::nullopt, whole_array(v, dims));
 }
 
 void add_long_name(std::string_view header, std::string_view lname) {
@@ -99,15 +104,7 @@ constexpr std::int32_t kCopy = 65;
 template <typename T>
 std::vector<T> read_back(std::string_view header, char, const std::vector<T>& model, std::vector<std::int32_t> dims) {
   std::vector<T> out(model.size());
-  data_container_types::data_args a;
-  a.index = har_test::whole(dims);
-  auto view = har_walk::flat_view(out.data(), static_cast<std::int64_t>(out.size()));
-  if constexpr (std::is_same_v<T, float>) a.rdat = view;
-  else if constexpr (std::is_same_v<T, double>) a.ddat = view;
-  else if constexpr (std::is_same_v<T, std::int32_t>) a.idat = view;
-  else if constexpr (std::is_same_v<T, char>) a.cdat = view;
-  else a.strdat = view;
-  create_header_methods::register_header_data_obj(kCopy, header, std::nullopt, a);
+  create_header_methods::register_header_data_obj(kCopy, header, std::nullopt, whole_array(out, dims));
   read_header_methods::read_header_data(kCopy, header);
   return out;
 }

@@ -140,6 +140,15 @@ const Dialogue dialogues[] = {
      {"BAT  Run in batch", "  Enter <Carriage Return> to continue HELP information, or\n  any other key to stop HELP "
                            "information.\n q\n \n  End of help"},
      nullptr},
+    {"TerminalHelpOnAllOptions",
+     false,
+     {"??", "", "", "", "", "", "", "", "", ""},  // eight pauses: none after ASI
+     -1,
+     {"BAT  Run in batch", "BPR  Brief Prompts", "LOG  Output to a log file", "STI  Take inputs from a Stored-input file",
+      "SIF  Store inputs on a file", "ASI  Add to a Stored-Input file", "WHS  Write Header arrays in Sparse format",
+      "SH2  Set when to write Version 2 header arrays",
+      "  ============== RH2  Report when this program writes Version 2 header arrays ==\n"},
+     nullptr},
     {"TerminalMissingStoredInputFileIsAskedAgain",
      false,
      {"sti", "gone.sti", "n", ""},

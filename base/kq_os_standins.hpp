@@ -22,14 +22,6 @@
 #include "env/kqrun.hpp"
 #include "env/kqstrt.hpp"
 
-// ---- file names (util helper; stand-in until the owning module lands) ----
-// Whether a file (not a directory) of that name exists.
-
-// ---- run-control accessors (env helper; stand-in until the owning module lands) ----
-// The 6-character compiler code of this build ("GF64  ").
-
-// ---- more run-control accessors, answers (env helper; stand-in until the owning module lands) ----
-// One answer line from the terminal or the Stored-input file.
-void kqincs(std::span<char> chstr, ErrorText& errmes);
-// Asks whether to give another file name (util helper).
-void kqdfnm(bool& tryag, ErrorText& errmes);
+// Answer lines and the file-name question of the run environment.
+#include "env/kqfile_dialogue.hpp"
+#include "env/kqinc2.hpp"

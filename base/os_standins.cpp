@@ -1,6 +1,5 @@
 // Stand-ins until the owning modules land (declared in base/kq_os_standins.hpp and the headers it
-// includes): kqsleep (servant services), kqflwt (header array record layer), kqincs (input lines)
-// and kqdfnm (file names).
+// includes): kqsleep (servant services) and kqflwt (header array record layer).
 #include "base/kq_os_standins.hpp"
 
 #include <cctype>
@@ -67,32 +66,4 @@ void kqflwt(std::string_view action, std::int32_t thisunit, std::span<char> this
   }
   fio::rewind(thisunit);
   for (std::size_t k = 0; k < thisfilewritetype.size(); ++k) thisfilewritetype[k] = k < type.size() ? type[k] : ' ';
-}
-
-
-
-STANDIN void kqincs(std::span<char> chstr, ErrorText& errmes) {
-  std::string line;
-  if (!console::current().stdin_line(line)) {
-    errmes = "E-DONEOK problem";
-    termination::error_stop("KQINCS", errmes.view(), termination::prog_err_id);
-    return;
-  }
-  for (std::size_t k = 0; k < chstr.size(); ++k) chstr[k] = k < line.size() ? line[k] : ' ';
-}
-
-STANDIN void kqdfnm(bool& tryag, ErrorText& errmes) {
-  kq_callinfo::Frame frame("KQDFNM");
-  bool isrec = false;
-  kqrec(isrec, errmes);
-  if (!isrec) {
-    termination::error_stop("KQDFNM", "E-Unexpected input in non-recovery mode", termination::inp_non_recov_err_id);
-    return;
-  }
-  kq_output::kq_to_out('t', 0, "\\\\n Do you wish to enter a different file name?    [Y/n]");
-  FixedText<80> answer;
-  kqincs(std::span<char>(answer.data(), answer.size()), errmes);
-  const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(answer(1))));
-  tryag = c != 'n';
-  if (!tryag) kq_output::kq_to_out('t', 0, "  (Not attempting again to open the file.)");
 }

@@ -1,5 +1,5 @@
 // Basic program options: applying the command-line options, the options menu, one option on or off,
-// the option codes and the settling of a selection.
+// the option codes, the settling of a selection, the option table and the debug switches.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/error_text.hpp"
+#include "base/farray.hpp"
 
 // Working state of one option selection.
 struct BasicOptionState {
@@ -30,6 +31,28 @@ void kqbop(std::string_view curopt, bool& isbop, ErrorText& errmes);
 // Applies batch running and brief prompts (and clears the debug switches when initialisedebg).
 void kqsbop2(bool tbat, bool tbpr, bool initialisedebg, ErrorText& errmes);
 void kqsbop(bool tbat, bool tbpr, ErrorText& errmes);
+// part "top": the table of options with "-->" before those in effect; "bot": how to select.
+void kqdbop(std::string_view prname,
+            std::string_view part,
+            bool tbat,
+            bool tbpr,
+            char tsti,
+            bool tsif,
+            bool tlog,
+            ErrorText& errmes);
+// Reads the numbers of the debug switches to set to 1 (all mmdeb are set to 0 first).
+void kqdbsl(std::int32_t mmdeb, FArrayView<std::int32_t, 1> debug, ErrorText& errmes);  // debug: size mmdeb
+
+// The menu: shows the table titled prname, then reads selections (codes, "-code", "?code", "/")
+// and applies them to st until an empty line.
+void kqcbop_menu(std::string_view prname, std::string_view prognv, BasicOptionState& st, ErrorText& errmes);
+
+// The debug switches.
+namespace xqdebg {
+inline constexpr std::int32_t mmdebg = 400;
+inline std::int32_t debg[mmdebg + 1] = {};  // 1..400 (index 0 unused)
+inline FArrayView<std::int32_t, 1> debg_view() { return FArrayView<std::int32_t, 1>(debg + 1, {FBounds{1, mmdebg}}); }
+}  // namespace xqdebg
 
 namespace kqcbop_state {
 // Units of the option files, kept between calls (0 when none).
@@ -39,5 +62,6 @@ struct OptionUnits {
   std::int32_t sif = 0;
 };
 OptionUnits& units();
+// Forgets the units and clears the debug switches (tests only).
 void reset_for_tests();
 }  // namespace kqcbop_state

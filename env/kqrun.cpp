@@ -8,7 +8,15 @@
 #include "base/kq_callinfo.hpp"
 #include "base/kq_output.hpp"
 #include "base/termination.hpp"
-#include "env/env_standins.hpp"
+#include "base/kq_files.hpp"
+#include "base/kq_filenames.hpp"
+#include "base/kq_ieee.hpp"
+#include "base/kq_opener.hpp"
+#include "base/kq_os.hpp"
+#include "base/kq_suffix.hpp"
+#include "base/kq_units.hpp"
+#include "base/termination_services.hpp"
+#include "env/kqfile_dialogue.hpp"
 #include "env/env_text.hpp"
 
 namespace {

@@ -11,7 +11,9 @@
 #include "base/run_end.hpp"
 #include "base/termination.hpp"
 #include "env/kqbas1_variables.hpp"
+#include "env/kqcbop.hpp"
 #include "env/kqlog_file.hpp"
+#include "env/kqrun.hpp"
 #include "env/kqstrt.hpp"
 
 namespace {
@@ -19,8 +21,36 @@ namespace {
 constexpr std::string_view banner = "<FENMOR.for 07-AUG-2023 (a MORVA-generated program)>";
 constexpr std::string_view yeartext = "2021-2023";
 
-// The run up to the point the program is built to: start-up and the command line. The Command
-// file comes next, and its part of the run is not built yet, so the run stops there with an error.
+// Stand-in for the program's own options menu until it lands: the screen with the basic options,
+// whose selections are read from the terminal or the Stored-input file. A Command file named on the
+// command line is chosen without a prompt (its reading is not built yet).
+BasicOptionState program_options(std::string_view prognv, ErrorText& errmes) {
+  using namespace kqbas1_variables;
+  BasicOptionState st;
+  char issti = 'n';
+  std::int32_t stiun = 0;
+  kqsti(issti, stiun, errmes);
+  st.tsti = issti;
+  if (logcml || loncml) {
+    st.tlog = true;
+    st.tlogop = false;
+  }
+  st.tlogop = st.tlogop && kqlog_file::temporary_log_in_use();
+  static constexpr std::string_view title = "MORVA-GENERATED PROGRAM";
+  if (cmfcml) {
+    kqdbop(title, "top", st.tbat, st.tbpr, st.tsti, st.tsif, st.tlog, errmes);
+    kqdbop(title, "bot", st.tbat, st.tbpr, st.tsti, st.tsif, st.tlog, errmes);
+    st.tbat = true;
+    kqsrec(false, errmes);
+  } else {
+    kqcbop_menu(title, prognv, st, errmes);
+  }
+  kqsbop2(st.tbat, st.tbpr, false, errmes);
+  return st;
+}
+
+// The run up to the point the program is built to: start-up, the command line and the options. The
+// Command file comes next, and its part of the run is not built yet, so the run stops there with an error.
 [[noreturn]] void run() {
   kq_callinfo::init_callinfo(0.05f, false, 55);
   static constexpr std::string_view main_label = "XQ_PROGRAM";
@@ -32,9 +62,10 @@ constexpr std::string_view yeartext = "2021-2023";
     errmes = "E-LocalDimOtherWords too small";
     termination::error_stop("XQPROG", errmes.view(), termination::prog_err_id);
   }
+  BasicOptionState options = program_options(banner, errmes);
   // The temporary LOG is settled as after the Command file's LOG statements.
-  bool tlogop = kqlog_file::temporary_log_in_use();
-  kqtlg(tlogop, false, errmes);
+  bool tlogop = options.tlogop && kqlog_file::temporary_log_in_use();
+  kqtlg(tlogop, options.kptlog, errmes);
   kq_output::kq_to_out_1('t', 0,
                          "\\\\n %% Reading the Command file and the simulation that follows are not built yet in "
                          "this program: the run stops here.");

@@ -22,13 +22,16 @@ struct RunResult {
   std::string err;
 };
 
-// Starts the program in dir with the argument words (no shell); stdout and stderr go to files there.
-RunResult run_fenmor(const std::string& dir, const std::vector<std::string>& args) {
+// Starts the program in dir with the argument words (no shell); stdout and stderr go to files there,
+// and standard input gives the lines of input.
+RunResult run_fenmor(const std::string& dir, const std::vector<std::string>& args, const std::string& input = "\n") {
   const std::string out_file = dir + "/stdout.txt";
   const std::string err_file = dir + "/stderr.txt";
+  const std::string in_file = dir + "/stdin.txt";
+  make_file(in_file, input);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, in_file.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -49,6 +52,7 @@ RunResult run_fenmor(const std::string& dir, const std::vector<std::string>& arg
   r.err = file_bytes(err_file);
   std::filesystem::remove(out_file);
   std::filesystem::remove(err_file);
+  std::filesystem::remove(in_file);
   return r;
 }
 
@@ -65,6 +69,8 @@ struct Case {
   int status;
   std::vector<std::string> terminal_has;  // lines (as written, with their leading blank) on the terminal
   std::vector<std::string> files;         // files left in the directory afterwards
+  std::string input = "\n";               // standard input
+  std::vector<std::pair<std::string, std::string>> made = {};  // files made before the run
 };
 
 const std::string not_built =
@@ -76,7 +82,8 @@ class FenmorRun : public ::testing::TestWithParam<Case> {};
 TEST_P(FenmorRun, LinesStatusAndFiles) {
   const Case& c = GetParam();
   ScratchDir dir;
-  const RunResult r = run_fenmor(dir.path(), c.args);
+  for (const auto& [name, bytes] : c.made) make_file(dir.file(name), bytes);
+  const RunResult r = run_fenmor(dir.path(), c.args, c.input);
   EXPECT_EQ(r.status, c.status) << r.out;
   for (const auto& line : c.terminal_has)
     EXPECT_NE(("\n" + r.out).find("\n" + line + "\n"), std::string::npos) << "missing: [" << line << "]\n" << r.out;
@@ -162,6 +169,41 @@ const Case cases[] = {
      {"  (Opening log file 'run1.lg')", "  (Opening Stored-input file 'run1.sti')"},
      {"run1.lg"}},
     {"TraceWordIsNoFurtherWord", {"--trace=3"}, 1, {not_built}, {}},
+    {"OptionsFromTheTerminal",
+     {},
+     1,
+     {"                    MORVA-GENERATED PROGRAM OPTIONS", " Your selection >", " bpr", " Brief prompts", not_built},
+     {},
+     "bpr\n\n"},
+    {"EndOfTerminalInputAtTheOptions",
+     {},
+     1,
+     {"   **STOP since end of file reached during", " (E--END OF FILE DURING READ)"},
+     {"kqxx1.log"},
+     ""},
+    {"OptionsFromAStoredInputFile",
+     {"-sti", "run.sti"},
+     1,
+     {"  (Opening Stored-input file 'run.sti')", " Taking inputs from a Stored-input file",
+      "       BAT Run in batch          --> STI Take inputs from a Stored-input file", " bat  ! batch",
+      " Running in batch", " sh2", " Set WriteHAV2Char=a", not_built},
+     {"run.sti"},
+     "",
+     {{"run.sti", "bat  ! batch\nsh2\na\n\n"}}},
+    {"StoredInputFileEndsEarly",
+     {"-sti", "short.sti"},
+     1,
+     {" Running in batch", " (E--END OF FILE DURING READ)"},
+     {"kqxx1.log", "short.sti"},
+     "",
+     {{"short.sti", "bat\n"}}},
+    {"BadOptionInAStoredInputFile",
+     {"-sti", "bad.sti"},
+     1,
+     {"  Invalid option", " (E-Unexpected input in non-recovery mode)"},
+     {"bad.sti", "kqxx1.log"},
+     "",
+     {{"bad.sti", "nope\n"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, FenmorRun, ::testing::ValuesIn(cases),

@@ -11,7 +11,7 @@
 #include "base/termination.hpp"
 #include "har/block_failure.hpp"
 #include "har/har_files.hpp"
-#include "har/parser_standins.hpp"
+#include "har/header_register.hpp"
 #include "har/putheaders_v1.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "har/walk.hpp"

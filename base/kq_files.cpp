@@ -470,9 +470,10 @@ void opdpfn(std::int32_t unit, std::string_view fname, std::string_view status, 
   if (!(is_old || is_new) || !(same_word(ftype, "formatted") || same_word(ftype, "unformatted"))) {
     stop("OPDPFN", errmes, "E-UNEXPECTED STATUS OR TYPE", termination::user_err_id);
   }
+  const bool earlier = is_error(errmes);
   opdir(unit, fname, status, ftype, numc, numi, numr, openok, errmes);
   if (!openok) {
-    if (is_error(errmes)) return;  // refused: the reason is already printed
+    if (!earlier && is_error(errmes)) return;  // refused: the reason is already printed
     kq_output::kq_to_out('t', 0, "\\\\n **UNABLE TO OPEN FILE \\\\b'", trim_right(fname), "'.");
     kq_output::kq_to_out_1('t', 0, m_str::str_from_line_char(
                                        "\\\\n This may be because this file does not exist, or\\\\n  because this is not a "

@@ -337,6 +337,13 @@ TEST_F(Files, DirectAccessOpeners) {
   EXPECT_THAT(out(), HasSubstr("**UNABLE TO OPEN FILE 'none.bin'."));
   EXPECT_THAT(out(), HasSubstr("for one of several other reasons."));
   EXPECT_EQ(sleeps->calls, 0);
+  // An error text left by an earlier step does not silence the explanation.
+  cap.out.clear();
+  errmes = "E-Earlier problem";
+  opdpfn(u, "none.bin", "old", "unformatted", 4, 0, 0, ok, errmes);
+  EXPECT_FALSE(ok);
+  EXPECT_THAT(out(), HasSubstr("**UNABLE TO OPEN FILE 'none.bin'."));
+  errmes.clear();
   EXPECT_EQ(stops([&] { opdpfn(u, "x", "old", "stream", 4, 0, 0, ok, errmes); }), 1);
   EXPECT_THAT(out(), HasSubstr("E-UNEXPECTED STATUS OR TYPE"));
 }

@@ -189,7 +189,10 @@ void kqswer(bool iswerr, ErrorText&) {
   kqrcon(25) = iswerr ? 'y' : 'n';
 }
 
-void kqspvi(std::int32_t prveri) { kqrcni[15] = prveri; }
+void kqspvi(std::int32_t prveri) {
+  kq_callinfo::Frame frame("KQSPVI");
+  kqrcni[15] = prveri;
+}
 
 // ---------------------------------------------------------------- getters
 
@@ -406,10 +409,10 @@ void kqdphs(std::string_view action_text, char& dupfat, char& dupocc, std::int32
     case '?':
       dupfat = kqrcon(16);
       dupocc = kqrcon(18);
+      // Each bad position is put right; the first stops the run unless an error is being reported.
       if (!is_fat(dupfat)) {
         kqrcon(16) = 'd';
         if (!is_error(errmes)) program_error("KQDPHS", "E-Unexpected value in KQRCON(16:16)", errmes);
-        return;
       }
       if (dupocc != 'y' && dupocc != 'n') {
         kqrcon(18) = 'n';

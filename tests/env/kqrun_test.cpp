@@ -155,6 +155,18 @@ TEST_F(KqRun, DuplicateHeaders) {
   EXPECT_NE(out.find("(E-Duplicate headers)"), std::string::npos);
 }
 
+// While an error is being reported, a query puts both bad positions right without stopping.
+TEST_F(KqRun, DuplicateHeaderQueryResetsBothPositionsDuringAnError) {
+  kqrun::kqrcon(16) = 'x';
+  kqrun::kqrcon(18) = 'z';
+  ErrorText earlier("E-Earlier problem");
+  char fat = ' ', occ = ' ';
+  kqdphs("?", fat, occ, 0, earlier);
+  EXPECT_EQ(kqrun::kqrcon(16), 'd');
+  EXPECT_EQ(kqrun::kqrcon(18), 'n');
+  EXPECT_EQ(earlier, "E-Earlier problem");
+}
+
 TEST_F(KqRun, LineCountsPerSource) {
   char ch = ' ';
   std::int32_t l = 0, c = 0, cur = 0;

@@ -2,9 +2,13 @@
 #include "env/kqclock.hpp"
 
 #include <cstdio>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "base/kq_callinfo.hpp"
+#include "base/run_random.hpp"
+#include "base/termination_neighbours.hpp"
 #include "base/kq_output.hpp"
 #include "base/termination.hpp"
 #include "base/kq_files.hpp"
@@ -274,4 +278,39 @@ double kqwalltime() {
   for (int m = 1; m < t.month && m <= 12; ++m) secs += (m == 2 && leap) ? 2505600.0 : month_seconds_common[m - 1];
   secs += (t.day - 1) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
   return secs;
+}
+
+void kqsrnd(std::int32_t, bool randst, ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQSRND");
+  const int n = run_random::seed_size;
+  if (randst) {
+    std::vector<std::int32_t> seed;
+    try {
+      seed.assign(static_cast<std::size_t>(n), 0);
+    } catch (const std::bad_alloc&) {
+      errmes = "E-Failed to allocate PutSeed";
+      termination::error_stop("KQSRND", errmes.view(), termination::alloc_err_id, 5014);
+      return;
+    }
+    auto low = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v & 0xffffffffLL)); };
+    auto high = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32)); };
+    if (n == 1) {
+      seed[0] = low(nd_random_number::next_random_i8());
+    } else {
+      for (int k = 0; k < n / 2; ++k) {
+        const std::int64_t v = nd_random_number::next_random_i8();
+        seed[static_cast<std::size_t>(2 * k)] = low(v);
+        seed[static_cast<std::size_t>(2 * k + 1)] = high(v);
+      }
+      if (n % 2 == 1) seed[static_cast<std::size_t>(n - 1)] = low(nd_random_number::next_random_i8());
+    }
+    run_random::put_seed(seed);
+  }
+  try {
+    if (jqxqcom1::origseedvalues.empty()) jqxqcom1::origseedvalues.assign(static_cast<std::size_t>(n), 0);
+  } catch (const std::bad_alloc&) {
+    termination::error_stop("KQSRND", errmes.view(), termination::alloc_err_id, 5014);
+    return;
+  }
+  run_random::get_seed(jqxqcom1::origseedvalues);
 }

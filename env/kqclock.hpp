@@ -39,6 +39,9 @@ void kqcpu(float& x, ErrorText& errmes);
 void kqcpud(double& x, ErrorText& errmes);
 // Seconds since 1 January 2000 00:00 local time, milliseconds as fractions.
 double kqwalltime();
+// Seeds the run-time random-number generator from the program's own generator when randst is
+// true, and keeps the generator's seed in jqxqcom1::origseedvalues (axtun is not used).
+void kqsrnd(std::int32_t axtun, bool randst, ErrorText& errmes);
 
 namespace kqclock {
 // For tests: the source of the calendar date and time (empty: the platform's clock).

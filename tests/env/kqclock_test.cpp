@@ -4,7 +4,10 @@
 #include <string>
 
 #include "base/console.hpp"
+#include "base/kq_ieee.hpp"
 #include "base/run_end.hpp"
+#include "base/run_random.hpp"
+#include "base/termination_neighbours.hpp"
 #include "env/kqclock.hpp"
 #include "env/kqrun.hpp"
 #include "tests/support/fresh_state.hpp"
@@ -106,3 +109,33 @@ TEST_F(KqClock, WallClockSeconds) {
 }
 
 }  // namespace
+
+TEST(Kqsrnd, SeedsFromTheProgramGeneratorAndKeepsTheSeed) {
+  test_support::fresh_run_state();
+  run_random::reset_for_tests();
+  jqxqcom1::origseedvalues.clear();
+  ErrorText e;
+  kqsrnd(0, false, e);  // default seed kept and recorded
+  ASSERT_EQ(jqxqcom1::origseedvalues.size(), 8u);
+  const std::vector<std::int32_t> default_seed = jqxqcom1::origseedvalues;
+
+  nd_random_number::s = {0, 12345, 67890};
+  // The words the seed must hold: each program value gives its low then its high 32 bits.
+  std::vector<std::int32_t> expected;
+  {
+    const auto saved = nd_random_number::s;
+    for (int k = 0; k < 4; ++k) {
+      const std::int64_t v = nd_random_number::next_random_i8();
+      expected.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(v & 0xffffffffLL)));
+      expected.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32)));
+    }
+    nd_random_number::s = saved;
+  }
+  kqsrnd(0, true, e);
+  EXPECT_EQ(jqxqcom1::origseedvalues, expected);
+  EXPECT_NE(jqxqcom1::origseedvalues, default_seed);
+  const double x = run_random::next_double();
+  EXPECT_GE(x, 0.0);
+  EXPECT_LT(x, 1.0);
+  EXPECT_FALSE(is_error(e));
+}

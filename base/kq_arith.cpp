@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "base/fio/fio.hpp"
 #include "base/fixed_text.hpp"
+#include "base/kq_files.hpp"
+#include "base/kq_opener.hpp"
+#include "base/kq_units.hpp"
 #include "base/kq_callinfo.hpp"
 #include "base/kq_output.hpp"
 #include "base/termination.hpp"
@@ -131,4 +135,36 @@ void kqapsc(bool stopiffindandfatal, std::int32_t vcno, std::int32_t cmpno, std:
                         ",", true, text_out(comp), lchar, errmes);
   const FixedText<128> line2(std::string(mesln2) + " " + std::string(comp.sub(1, static_cast<std::size_t>(lchar))) + ".");
   kqapw2(mesln1, line2.view(), stopiffindandfatal, foundonehereandfatal, errmes);
+}
+
+void kqaptf(std::int32_t appendtounit, std::string_view appendfilename, ErrorText& errmes) {
+  Frame frame("KQAPTF");
+  std::int32_t unit = 0;
+  kquni2("new", unit, "TXTFIL", errmes);
+  bool openok = false;
+  opflpn(unit, appendfilename, "old", "formatted", openok, errmes);
+  if (!openok) {
+    errmes = "E-Unable to open old text file";
+    termination::error_stop("KQAPTF", errmes.view(), termination::user_err_id);
+    return;
+  }
+  kqrew(unit, errmes);
+  FixedText<256> line;
+  for (;;) {
+    const int ios = fio::read_line(unit, text_out(line));
+    if (ios == fio::iostat_end) break;
+    if (ios != 0) {
+      errmes = "E-Read error";
+      termination::error_stop("KQAPTF", errmes.view(), termination::read_err_id, ios, unit);
+      return;
+    }
+    const std::string_view out = line.blank() ? std::string_view(" ") : line.trimmed();
+    if (const int wst = fio::write_line(appendtounit, out); wst != 0) {
+      errmes = "E-WRITE ERROR";
+      termination::error_stop("KQAPTF", errmes.view(), termination::write_err_id, wst, appendtounit);
+      return;
+    }
+  }
+  clseq(unit, "keep", errmes);
+  kqunit("end", unit, errmes);
 }

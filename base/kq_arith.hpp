@@ -66,3 +66,7 @@ void kqapsc(bool stopiffindandfatal,
             bool addquo,
             bool& foundonehereandfatal,
             ErrorText& errmes);
+
+// Appends the lines of the text file appendfilename (each cut to 256 characters, trailing blanks
+// dropped, a blank line as one blank) to the open formatted unit appendtounit.
+void kqaptf(std::int32_t appendtounit, std::string_view appendfilename, ErrorText& errmes);

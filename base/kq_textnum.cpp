@@ -290,13 +290,13 @@ void kqaitc(std::int32_t value, std::span<char> chr, std::int32_t& length, Error
     kqpitc(value, chr, length, errmes);
     return;
   }
+  // The magnitude goes through the digits of kqpitc (widened, so that the smallest value has one).
   if (chr.empty()) {
-    errmes = "E-At line __LINE__: input character string not long enough";
-    termination::error_stop("KQAITC", errmes.view(), termination::prog_err_id);
+    digits_to_text("KQPITC", -static_cast<std::int64_t>(value), false, chr, length, errmes);
     return;
   }
   chr[0] = '-';
-  kqpi8tc(-static_cast<std::int64_t>(value), false, chr.subspan(1), length, errmes);
+  digits_to_text("KQPITC", -static_cast<std::int64_t>(value), false, chr.subspan(1), length, errmes);
   length += 1;
 }
 

@@ -3,6 +3,7 @@
 #include "base/kq_words.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "base/kq_callinfo.hpp"
@@ -196,11 +197,16 @@ void kqislt(char ch, bool& answer, ErrorText&) {
 
 void kqistc(std::int32_t value, std::span<char> chr, std::int32_t& lchar, ErrorText& errmes) {
   Frame frame("KQISTC");
+  // The sign, then the digits of the magnitude after it (a target too short for them stops the run
+  // in kqpitc; the smallest value, whose magnitude has no 4-byte form, goes through kqpi8tc).
   const std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
-  FixedText<30> digits;
   std::int32_t n = 0;
-  kqpi8tc(magnitude, false, text_out(digits), n, errmes);
-  assign_text(chr, cat_text(std::string_view(value < 0 ? "-" : "+"), digits.trimmed()));
+  if (!chr.empty()) chr[0] = value < 0 ? '-' : '+';
+  const std::span<char> rest = chr.empty() ? chr : chr.subspan(1);
+  if (magnitude > std::numeric_limits<std::int32_t>::max())
+    kqpi8tc(magnitude, false, rest, n, errmes);
+  else
+    kqpitc(static_cast<std::int32_t>(magnitude), rest, n, errmes);
   lchar = n + 1;
 }
 

@@ -1,5 +1,6 @@
 // Arithmetic-problem report: flag descriptions, fatal and warning modes, the 20-report limit, the
-// integer-overflow flag (always fatal), the arithmetic-error reporter path and the component check.
+// integer-overflow flag (always fatal), the arithmetic-error reporter path, the component check and
+// the appending of a text file to an open unit.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -9,10 +10,15 @@
 #include "base/error_text.hpp"
 #include "base/fixed_text.hpp"
 #include "base/kq_arith.hpp"
+#include "base/kq_files.hpp"
 #include "base/kq_intcheck.hpp"
+#include "base/kq_opener.hpp"
+#include "base/kq_units.hpp"
+#include "base/platform.hpp"
 #include "base/termination.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "tests/base/kq_words_testing.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -175,6 +181,31 @@ TEST_F(KqArith, ComponentCheck) {
   EXPECT_TRUE(found);
   // Component 4 of a 2 x 3 variable is element 2 of the first set and 2 of the second.
   EXPECT_NE(terminal().find("  for component xvar(\"mfg\",2)."), std::string::npos) << terminal();
+}
+
+// The lines of a text file go to the open unit trimmed, cut at 256 characters, a blank line as one
+// blank; an empty file adds nothing; a missing file stops the run.
+TEST_F(KqArith, AppendsATextFileToAnOpenUnit) {
+  const platform::InstantSleep no_waits;
+  ScratchDir dir;
+  const std::string long_line(300, 'x');
+  make_file(dir.file("in.txt"), "first  \n\n" + long_line + "\nlast\n");
+  make_file(dir.file("empty.txt"), "");
+  std::int32_t out = 0;
+  ErrorText e;
+  kqunit("new", out, e);
+  bool openok = false;
+  opflpn(out, dir.file("out.txt"), "new", "formatted", openok, e);
+  ASSERT_TRUE(openok);
+  kqaptf(out, dir.file("empty.txt"), e);
+  kqaptf(out, dir.file("in.txt"), e);
+  clseq(out, "keep", e);
+  EXPECT_EQ(file_bytes(dir.file("out.txt")), "first\n \n" + std::string(256, 'x') + "\nlast\n");
+  EXPECT_EQ(file_bytes(dir.file("in.txt")), "first  \n\n" + long_line + "\nlast\n");
+  EXPECT_FALSE(is_error(e));
+
+  EXPECT_EQ(run_end_status([&] { kqaptf(6, dir.file("missing.txt"), e); }), 1);
+  EXPECT_EQ(e.trimmed(), "E-Unable to open old text file");
 }
 
 }  // namespace

@@ -230,6 +230,13 @@ TEST_F(KqTextnum, Digits) {
   EXPECT_EQ(e.trimmed(), "E-At line __LINE__: input character string not long enough");
   EXPECT_EQ(run_end_status([&] { kqpitc(-1, text_out(t), n, e); }), 4);
   EXPECT_EQ(e.trimmed(), "E-At line __LINE__: Negative integer not allowed in kqpitc");
+  // A negative value's digits go through kqpitc, which stops on a short target.
+  cap.terminal.clear();
+  EXPECT_EQ(run_end_status([&] { kqaitc(-123, text_out(small), n, e); }), 4);
+  EXPECT_EQ(small, "-12");
+  EXPECT_EQ(e.trimmed(), "E-At line __LINE__: input character string not long enough");
+  EXPECT_NE(terminal().find("KQPITC"), std::string::npos) << terminal();
+  EXPECT_EQ(terminal().find("KQPI8TC"), std::string::npos) << terminal();
 }
 
 TEST_F(KqTextnum, RealsWithFixedDecimalsZeroAndLimits) {

@@ -139,6 +139,14 @@ TEST_F(KqWords, CaseBlindComparisons) {
   EXPECT_EQ(n, 3);
   kqistc(0, text_out(signed_text), n, e);
   EXPECT_EQ(signed_text, "+0");
+  kqistc(-2147483647 - 1, text_out(signed_text), n, e);
+  EXPECT_EQ(signed_text, "-2147483648");
+  EXPECT_EQ(n, 11);
+  // The digits go through kqpitc: a target too short for them stops the run, not cuts the number.
+  FixedText<3> small;
+  EXPECT_EQ(run_end_status([&] { kqistc(1234, text_out(small), n, e); }), 4);
+  EXPECT_EQ(small, "+12");
+  EXPECT_EQ(e.trimmed(), "E-At line __LINE__: input character string not long enough");
 }
 
 TEST_F(KqWords, NameSearch) {

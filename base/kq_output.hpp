@@ -27,8 +27,15 @@ using UnitLineWriter = int (*)(std::int32_t unit, std::string_view line);
 void set_unit_line_writer(UnitLineWriter writer);
 
 namespace detail {
+// Every piece after the first is the right operand of a join: unset, it stops the run.
 inline std::string_view piece(const m_str::str& s) {
   if (!s.is_set()) m_str::mstr_error_stop("second entry on string concatination not initialized");
+  return s.view();
+}
+// The first piece: the left operand of the first join when more pieces follow; alone it is
+// written as it is (an unset string as an empty one).
+inline std::string_view first_piece(const m_str::str& s, bool joined) {
+  if (joined && !s.is_set()) m_str::mstr_error_stop("first entry on string concatination not initialized");
   return s.view();
 }
 inline std::string_view piece(std::string_view s) { return s; }
@@ -37,10 +44,14 @@ inline std::string_view piece(const std::string& s) { return s; }
 inline std::string_view piece(char c) = delete;
 template <std::size_t N>
 std::string_view piece(const FixedText<N>& t) { return t.view(); }
+template <typename T>
+std::string_view first_piece(const T& t, bool) {
+  return piece(t);
+}
 
-template <typename... P>
-m_str::str join(const P&... p) {
-  std::string out;
+template <typename First, typename... P>
+m_str::str join(const First& first, const P&... p) {
+  std::string out(first_piece(first, sizeof...(P) > 0));
   (out.append(piece(p)), ...);
   return m_str::str_from_line_char(out);
 }

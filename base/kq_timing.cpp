@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "base/console.hpp"
 #include "base/kq_callinfo_record.hpp"
 #include "base/kq_output.hpp"
 #include "base/kq_reports.hpp"
+#include "base/run_end.hpp"
 #include "base/termination_services.hpp"
 
 namespace kq_callinfo {
@@ -120,7 +122,13 @@ void print_time_summary() {
   }
   kq_output::kq_to_out_1('t', 0, "\\\\n\\\\n");
 
-  if (!termination_services::open_text_unit(callgraph_unit, callgraph_name)) return;
+  // A file that cannot be made ends the run with the reason, as any failed open of the I/O layer does.
+  std::string iomsg;
+  if (!termination_services::open_text_unit(callgraph_unit, callgraph_name, &iomsg)) {
+    console::current().stderr_write(iomsg + "\n");
+    console::current().flush();
+    throw RunEnd{1};
+  }
   for (const std::string& line : graph_lines(s)) kq_output::kq_to_out_1('f', callgraph_unit, line);
   termination_services::close_text_unit(callgraph_unit);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/console.hpp"
+#include "base/fio/fio.hpp"
 #include "base/fixed_text.hpp"
 #include "base/kq_files_end.hpp"
 #include "base/kq_callinfo.hpp"
@@ -150,7 +151,10 @@ void servant_finished_file(const FinalMessage& fin) {
     if (!starts_e(fin.text)) error_stop("WriteSlaveFinishFile", "E-Could not open Servant Finished file", user_err_id);
     return;
   }
-  kq_output::kq_to_out_1('f', unit, "Finished");
+  // Written straight to the unit so that a failed write is seen and reported.
+  std::string iomsg;
+  const int ios = fio::write_line(unit, "Finished", &iomsg);
+  if (ios != 0) error_stop("WriteSlaveFinishFile", "E-Could not write Servant Finished file", write_err_id, ios, unit);
   clseq(unit, "keep", e);
   kqunit("end", unit, e);
 }

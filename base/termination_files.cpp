@@ -4,13 +4,13 @@
 
 namespace termination_services {
 
-bool open_text_unit(std::int32_t unit, std::string_view name) {
+bool open_text_unit(std::int32_t unit, std::string_view name, std::string* iomsg) {
   fio::OpenSpec spec;
   spec.file = std::string(trim_right(name));
   spec.status = fio::Status::replace;
   spec.form = fio::Form::formatted;
   spec.action = fio::Action::write;
-  return fio::open(unit, spec) == 0;
+  return fio::open(unit, spec, iomsg) == 0;
 }
 
 void close_text_unit(std::int32_t unit) { fio::close(unit, fio::CloseStatus::keep); }

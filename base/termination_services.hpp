@@ -31,7 +31,8 @@
 
 namespace termination_services {
 // Opens a text file for writing (created or replaced) on a fixed unit outside the unit table,
-// and closes it with keep: the call-graph file. False when it could not be opened.
-bool open_text_unit(std::int32_t unit, std::string_view name);
+// and closes it with keep: the call-graph file. False when it could not be opened, with the
+// reason in iomsg.
+bool open_text_unit(std::int32_t unit, std::string_view name, std::string* iomsg = nullptr);
 void close_text_unit(std::int32_t unit);
 }  // namespace termination_services

@@ -2,10 +2,12 @@
 // mismatch report, and the timing summary and call-graph lines built from what was recorded.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "base/fio/fio.hpp"
 #include "base/kq_callinfo.hpp"
 #include "base/kq_callinfo_record.hpp"
 #include "base/kq_timing.hpp"
@@ -192,6 +194,16 @@ TEST_F(CallInfo, TimingSummaryAndCallGraphFollowTheEdges) {
   if (cinfo_ref().accum_info.dict_size > 0 && graph[1] == "summary:0") {
     EXPECT_TRUE(alpha_row);
   }
+}
+
+TEST_F(CallInfo, ACallGraphFileThatCannotBeMadeEndsTheRun) {
+  init_with({"--trace=1"});
+  { Frame main("MAIN"); }
+  fio::testing::fail_operations(fio::testing::Op::open, 1, 1, EACCES);
+  const int status = status_of([] { print_time_summary(); });
+  fio::testing::fail_operations(fio::testing::Op::open, 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(cap.err.find("Permission denied"), std::string::npos) << cap.err;
 }
 
 TEST_F(CallInfo, NoTimingWithoutTrace) {

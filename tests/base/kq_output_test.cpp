@@ -1,6 +1,7 @@
 // Message output: modes, the LOG channel, escapes, soft breaks, comment prefixes and NUL characters.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -155,6 +156,27 @@ TEST_F(KqOutput, BadModesStopAtOnce) {
       EXPECT_EQ(cap.err, std::string("STOP ") + text + "\n");
     }
   }
+}
+
+TEST_F(KqOutput, UnsetPiecesStopAsTheirJoinDoes) {
+  const m_str::str unset;
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] { kq_output::kq_to_out_2('t', 0, unset, "x"); }, "first entry on string concatination not initialized"},
+      {[&] { kq_output::kq_to_out_2('t', 0, "x", unset); }, "second entry on string concatination not initialized"},
+      {[&] { kq_output::kq_to_out_3('t', 0, m_str::str("a"), "x", unset); },
+       "second entry on string concatination not initialized"},
+  };
+  for (const auto& [call, text] : cases) {
+    cap.out.clear();
+    try {
+      call();
+      ADD_FAILURE() << text;
+    } catch (const RunEnd& e) {
+      EXPECT_EQ(e.status, 1);
+      EXPECT_NE(cap.out.find(std::string(" ") + text + "\n"), std::string::npos) << cap.out;
+    }
+  }
+  EXPECT_TRUE(cap.terminal.empty());
 }
 
 TEST_F(KqOutput, DebugLines) {

@@ -7,9 +7,12 @@
 #include "base/error_text.hpp"
 #include "base/kq_files_end.hpp"
 #include "base/termination.hpp"
+#include "base/fio/fio.hpp"
+#include "base/termination_neighbours.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "env/kqrun.hpp"
 #include "tests/support/run_capture.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -171,6 +174,28 @@ bool every_unit_open(std::int32_t) { return true; }
 void record_close(std::int32_t unit, std::string_view status, ErrorText&) {
   closes.emplace_back(unit, std::string(status));
   termination_types::delete_file_handle(unit);
+}
+
+TEST_F(Termination, ServantFinishedFileHoldsOneLineAndAFailedWriteIsAnError) {
+  for (const bool fail_write : {false, true}) {
+    ScratchDir dir;
+    const std::string path = dir.file("run.fin");
+    mslave::isslave = true;
+    mslave::thisslavefinishedfile = path;
+    cap.terminal.clear();
+    // The opener's own write comes first; the second is the line "Finished".
+    if (fail_write) fio::testing::fail_operations(fio::testing::Op::write, 2);
+    const int status = status_of([] { termination::kqstop(""); });
+    fio::testing::fail_operations(fio::testing::Op::write, 0);
+    mslave::isslave = false;
+    if (fail_write) {
+      EXPECT_EQ(status, 1);
+      EXPECT_TRUE(has_line(" (ERROR RETURN FROM ROUTINE:WriteSlaveFinishFile)"));
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(file_bytes(path), "Finished\n");
+    }
+  }
 }
 
 class TerminationFiles : public Termination {

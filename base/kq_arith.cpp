@@ -50,8 +50,8 @@ void print_context(std::string_view prbln1, std::string_view prbln2, ErrorText& 
   kqmanref::manreftt("kqd9.7.4", "[See section 7.4 of KQD-9 about arithmetic problems.]", errmes);
 }
 
-// The stop wanted by the entry points that follow the mode; an integer overflow always stops.
-bool stop_as_mode_says() { return kb::arithmeticproblemfatal || kb::intarithproblem; }
+// The stop wanted by the entry points that follow the mode.
+bool stop_as_mode_says() { return kb::arithmeticproblemfatal; }
 
 }  // namespace
 
@@ -72,8 +72,9 @@ void kqapw3(bool calltgier, std::int32_t axtun, bool whilecompletingupdate, std:
   }
   if (!isprob) return;
   ++kb::numberarithmeticproblemsfound;
-  // Mended: an integer overflow is fatal in either mode (its operations returned made-up values).
-  if (kb::arithmeticproblemfatal || kb::intarithproblem) {
+  // The integer-overflow flag stays set, so an overflow is reported at every later check, and the
+  // end of the run turns it into an error: its operations returned made-up values (1).
+  if (kb::arithmeticproblemfatal) {
     if (calltgier)
       kq_output::kq_to_out('t', 0, "\\\\n    Arithmetic error report\\\\n    -----------------------");
     kq_output::kq_to_out('t', 0, "\\\\n %% Have encountered the following arithmetic problem(s)\\\\n   ",

@@ -137,19 +137,29 @@ TEST_F(KqArith, WarningModeWithReporterPrintsOnlyTheWarning) {
   EXPECT_EQ(terminal().find("Arithmetic error report"), std::string::npos);
 }
 
-// Mended: an integer overflow leaves made-up results (1), so even in warning mode it ends the run
-// with a failure status instead of a warning, and it is reported at every later check.
-TEST_F(KqArith, IntegerOverflowIsAlwaysFatal) {
+// An integer overflow leaves made-up results (1): fatal mode stops at once; warning mode reports
+// it at every later check (the flag is sticky) and the end of the run fails.
+TEST_F(KqArith, IntegerOverflowNeverEndsWithSuccess) {
   for (bool fatal : {true, false}) {
     test_support::fresh_run_state();
     cap.terminal.clear();
     kb::arithmeticproblemfatal = fatal;
     EXPECT_EQ(kqintop("*", 65536, 65536), 1);
     ErrorText e;
-    EXPECT_EQ(run_end_status([&] { kqaprw(" while calculating formula", " ", e); }), 1) << fatal;
-    EXPECT_EQ(e.trimmed(), "E-Arithmetic problem - integer overflow");
-    EXPECT_TRUE(kb::intarithproblem);  // sticky
+    if (fatal) {
+      EXPECT_EQ(run_end_status([&] { kqaprw(" while calculating formula", " ", e); }), 1);
+      EXPECT_EQ(e.trimmed(), "E-Arithmetic problem - integer overflow");
+    } else {
+      kqaprw(" while calculating formula", " ", e);
+      EXPECT_EQ(e.trimmed(), "W-Arithmetic problem - integer overflow");
+      e.clear();
+      kqaprw(" while calculating formula", " ", e);  // reported again: the flag is sticky
+      EXPECT_EQ(count(terminal(), "%%WARNING. Have encountered"), 2u);
+      EXPECT_EQ(run_end_status([] { termination::kqstop(""); }), 1);
+    }
+    EXPECT_TRUE(kb::intarithproblem);
   }
+  kb::arithmeticproblemfatal = true;
   std::feraiseexcept(FE_DIVBYZERO);
   bool found = false;
   ErrorText e;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -98,3 +99,18 @@ inline std::size_t len_trim(std::string_view s) {
   return n;
 }
 inline std::string_view trim_right(std::string_view s) { return s.substr(0, len_trim(s)); }
+
+// Fills a caller's text field: the characters of src, cut at the field's end or blank-padded to it.
+inline void assign_text(std::span<char> dst, std::string_view src) {
+  const std::size_t n = std::min(dst.size(), src.size());
+  std::copy_n(src.data(), n, dst.begin());
+  std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
+}
+
+// Joins texts by appending (keeps GCC 12's false -Wrestrict on string + string out of the way).
+template <typename... P>
+std::string cat_text(const P&... pieces) {
+  std::string out;
+  (out.append(std::string_view(pieces)), ...);
+  return out;
+}

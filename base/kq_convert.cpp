@@ -396,14 +396,11 @@ void kqlahtbf(std::string_view filnam, std::int32_t& omess, ErrorText& errmes) {
 
 namespace {
 
-void assign(std::span<char> dst, std::string_view src) {
-  for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = i < src.size() ? src[i] : ' ';
-}
 
 // convnm = filnam; a convnm shorter than filnam stops the run.
 void start_conversion_name(std::string_view caller, std::string_view filnam, std::span<char> convnm,
                            ErrorText& errmes) {
-  assign(convnm, filnam);
+  assign_text(convnm, filnam);
   if (convnm.size() < filnam.size()) {
     errmes = "E-CONVNM not long enough";
     termination::error_stop(caller, errmes.view(), termination::prog_err_id);
@@ -445,7 +442,7 @@ void kqlahcvb(std::string_view filnam, bool echcon, bool& isconv, std::span<char
            errmes);
     if (doneok && result) {
       isconv = true;
-      assign(convnm, tmpnam.view());
+      assign_text(convnm, tmpnam.view());
       if (echcon) {
         const std::string from(trim_right(filnam)), to(tmpnam.trimmed());
         if (lahey_build)
@@ -487,7 +484,7 @@ void kqlahtmn(std::string_view suffix, std::span<char> tmpnam, ErrorText& errmes
     const bool closed = opened && kq_convert::close_stream(unit, true) == 0;
     kqunit("end", unit, errmes);
     if (opened && closed) {
-      assign(tmpnam, name);
+      assign_text(tmpnam, name);
       return;
     }
   }

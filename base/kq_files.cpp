@@ -10,6 +10,7 @@
 #include "base/kq_convert.hpp"
 #include "base/kq_files_end.hpp"
 #include "base/kq_units.hpp"
+#include "base/kq_words.hpp"
 #include "base/termination_neighbours.hpp"
 #include "base/m_str.hpp"
 #include "base/run_end.hpp"
@@ -74,7 +75,7 @@ void refuse_input_replacement(std::string_view name, std::int32_t holder, std::s
   kq_output::kq_to_out('t', 0, "\\\\n %% The file \\\\b'", name, "'\\\\b is open for reading on unit ",
                        std::to_string(holder), ", so it cannot be replaced by a new file.");
   errmes = "E-New file would replace a file the run is reading";
-  print_error_return_m(caller, errmes.view());
+  peretm(caller, errmes.view());
 }
 
 std::string trimmed_name(std::string_view fname) { return std::string(trim_right(fname)); }
@@ -118,7 +119,7 @@ void opseq(std::int32_t unit, std::string_view fname, std::string_view status, s
   if (formatted && dsrecl > 0) {
     acrecl = std::max<std::int32_t>(80, std::min(dsrecl, kq_files::mxrecl));
     std::int32_t u = unit;
-    kqunit(acrecl > kv::unitnwide ? std::string("w999") : join({"w", std::to_string(acrecl)}), u, errmes);
+    kqunit(acrecl > kv::unitnwide ? std::string("w999") : cat_text("w", std::to_string(acrecl)), u, errmes);
   }
 
   fio::OpenSpec spec;
@@ -221,7 +222,7 @@ void opseq(std::int32_t unit, std::string_view fname, std::string_view status, s
         if (attempt == maxtries) return;
         break;
     }
-    pause_milliseconds(sleepbeforenexttry_open);
+    kqjobs::kqsleep(sleepbeforenexttry_open);
   }
 }
 
@@ -235,7 +236,7 @@ void kqrew(std::int32_t un, ErrorText& errmes) {
   kq_output::kq_to_out('t', 0, "      (IOSTAT value is ", i6(st), ".)");
   kqtios(st);
   errmes = "E-ERROR REWINDING FILE";
-  print_error_return_m("KQREW", errmes.view());
+  peretm("KQREW", errmes.view());
 }
 
 void kqbsp(std::int32_t un, std::int32_t ntimes, ErrorText& errmes) {
@@ -262,7 +263,7 @@ void clfile(std::int32_t unit, std::string_view status, ErrorText& errmes) {
   kqflatun(unit, true, "internal", attached, errmes);
   if (!fatal_situation && is_error(errmes)) {
     if (!stopping) {
-      print_error_return("CLFILE");
+      peret("CLFILE");
       return;
     }
     fatal_situation = true;
@@ -289,7 +290,7 @@ void clfile(std::int32_t unit, std::string_view status, ErrorText& errmes) {
   } else {
     kq_output::kq_to_out_1('t', 0, m_str::str_from_line_char(" Status must be lowercase 'keep' or 'delete'"));
     errmes = "E-Unexpected status";
-    print_error_return_m("CLFILE", errmes.view());
+    peretm("CLFILE", errmes.view());
     if (stopping) {
       delete_file_handle(unit);
       return;
@@ -309,10 +310,10 @@ void clfile(std::int32_t unit, std::string_view status, ErrorText& errmes) {
       kq_output::kq_to_out('t', 0, "      (IOSTAT value is ", i6(st), ".)");
       kqtios(st);
       errmes = "E-Error closing unit";
-      print_error_return_m("CLFILE", errmes.view());
+      peretm("CLFILE", errmes.view());
       return;
     }
-    pause_milliseconds(sleepbeforenexttry_close);
+    kqjobs::kqsleep(sleepbeforenexttry_close);
   }
   if (in_table) {
     std::int32_t u = unit;
@@ -347,14 +348,14 @@ void clseq(std::int32_t unit, std::string_view status, ErrorText& errmes) {
   kqflatun(unit, true, "internal", attached, errmes);
   kqrew(unit, errmes);
   if (is_error(errmes) && !stopping) {
-    print_error_return("CLSEQ");
+    peret("CLSEQ");
     errmes = "E-ERROR REWINDING FILE";
     return;
   }
   drop_index();
   clfile(unit, status, errmes);
   if (is_error(errmes) && !stopping) {
-    print_error_return("CLSEQ");
+    peret("CLSEQ");
     return;
   }
   kqbas1_procedures::setkqishafile(unit, false);

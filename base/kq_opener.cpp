@@ -64,9 +64,6 @@ std::string_view type_word(FileType ft) {
   return "";
 }
 
-void assign(std::span<char> dst, std::string_view src) {
-  for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = i < src.size() ? src[i] : ' ';
-}
 
 void stop(std::string_view caller, std::string_view text, std::int32_t type, ErrorText& errmes) {
   errmes = text;
@@ -256,7 +253,7 @@ void opsfl(std::int32_t unit, bool knownm, std::string_view name, std::string_vi
            std::int32_t& acrecl, std::span<char> usnam, std::int32_t& lusnam, bool ftfail, bool& openok,
            ErrorText& errmes) {
   kq_callinfo::Frame frame("OPSFL");
-  assign(usnam, "");
+  assign_text(usnam, "");
   lusnam = 1;
   openok = false;
   bool offer = offdef;
@@ -316,7 +313,7 @@ void opsfl(std::int32_t unit, bool knownm, std::string_view name, std::string_vi
         const std::size_t room = usnam.size() > suf.size() ? usnam.size() - suf.size() : 0;
         used = std::string(typed.substr(0, std::min(typed.size(), room))) + std::string(suf);
       }
-      assign(usnam, used);
+      assign_text(usnam, used);
       lusnam = static_cast<std::int32_t>(std::min(used.size(), usnam.size()));
       if (static_cast<std::size_t>(lusnam) != std::max<std::size_t>(1, len_trim(std::string_view(usnam.data(), usnam.size())))) {
         stop("OPSFL", "E-Unexpected NLFNAM value", termination::prog_err_id, errmes);

@@ -51,9 +51,6 @@ void check_platform(std::string_view caller, ErrorText& errmes) {
   termination::error_stop(caller, errmes.view(), termination::prog_err_id);
 }
 
-void assign(std::span<char> dst, std::string_view src) {
-  for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = i < src.size() ? src[i] : ' ';
-}
 
 }  // namespace
 
@@ -151,7 +148,7 @@ void kqgetenv(std::string_view envtoget, std::span<char> env, std::int32_t& lenv
   if (work.size() > work_length) work.resize(work_length);
   const std::size_t v = len_trim(work);
   if (v == 0) {
-    assign(env, "");
+    assign_text(env, "");
     lenv = 1;
     return;
   }
@@ -163,7 +160,7 @@ void kqgetenv(std::string_view envtoget, std::span<char> env, std::int32_t& lenv
   }
   const std::size_t room = env.size() >= 2 ? env.size() - 2 : 0;
   const std::size_t n = std::min(v, room);
-  assign(env, std::string_view(work).substr(0, n));
+  assign_text(env, std::string_view(work).substr(0, n));
   lenv = static_cast<std::int32_t>(std::max<std::size_t>(1, n));
 }
 
@@ -176,7 +173,7 @@ void getkqdir(std::span<char> env, std::int32_t& lenv, ErrorText& errmes) {
     return;
   }
   if (kv::envvaluekqdirknown) {
-    assign(env, kv::envvaluekqdirasstring.view());
+    assign_text(env, kv::envvaluekqdirasstring.view());
     lenv = static_cast<std::int32_t>(std::max<std::size_t>(1, len_trim(std::string_view(env.data(), env.size()))));
     return;
   }
@@ -189,7 +186,7 @@ void getkqdir(std::span<char> env, std::int32_t& lenv, ErrorText& errmes) {
     FixedText<7> opsys;
     kqwopsys(opsys);
     if (opsys == kv::opsyswindows) {
-      assign(env, "C:\\KQ");
+      assign_text(env, "C:\\KQ");
       lenv = 5;
     }
   }

@@ -8,6 +8,8 @@
 #include "base/fio/fio.hpp"
 #include "base/kq_callinfo.hpp"
 #include "base/kq_output.hpp"
+#include "base/kq_textnum.hpp"
+#include "base/kq_words.hpp"
 #include "base/m_str.hpp"
 #include "base/run_end.hpp"
 #include "base/platform.hpp"
@@ -30,35 +32,12 @@ std::string i6(std::int64_t value) {
   return std::string(6 - s.size(), ' ') + s;
 }
 
-std::string join(std::initializer_list<std::string_view> pieces) {
-  std::string out;
-  for (std::string_view p : pieces) out.append(p);
-  return out;
-}
-
 bool same_word(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
-}
-
-void print_error_return(std::string_view name) {
-  kq_output::kq_to_out('t', 0, "  (ERROR RETURN FROM ROUTINE: ", name, ")");
-}
-
-void print_error_return_m(std::string_view name, std::string_view errmes) {
-  kq_output::kq_to_out_1('t', 0, m_str::str_from_line_char(" "));
-  print_error_return(name);
-  std::string_view text = trim_right(errmes);
-  if (text.empty()) text = errmes.substr(0, std::min<std::size_t>(1, errmes.size()));
-  kq_output::kq_to_out('t', 0, "  (", text, ")");
-}
-
-void pause_milliseconds(std::int32_t ms) {
-  const int seconds = static_cast<int>(std::lround(ms / 1000.0));
-  platform::sleep_seconds(seconds <= 0 ? 1 : seconds);
 }
 
 }  // namespace kq_units_detail
@@ -125,19 +104,9 @@ void kquni2(std::string_view action_in, std::int32_t& lunit, std::span<char> und
   } else if (action == "width") {
     lunit = kv::unitwidth[pos];
   } else if (!action.empty() && action[0] == 'w') {
-    // "w" and digits: the new width, at most unitnwide; kqchti's rule for a negative value.
-    std::int64_t value = 0;
-    const fio::InItem item[] = {&value};
-    if (const int st = fio::read_list(action.substr(1), item); st != 0) {
-      errmes = "E-Read error";
-      termination::error_stop("KQCHTI", errmes.trimmed(), termination::read_err_id, st);
-      return;
-    }
-    const std::int32_t width = static_cast<std::int32_t>(static_cast<std::uint64_t>(value) & 0xFFFFFFFFu);
-    if (width < 0) {
-      errmes = "E-Character is not a digit";
-      print_error_return_m("KQCHTI", errmes.view());
-    }
+    // "w" and digits: the new width, at most unitnwide, read as kqchti reads integers.
+    std::int32_t width = 0;
+    kqchti(action.substr(1), width, errmes);
     kv::unitwidth[pos] = std::min(width, kv::unitnwide);
   } else if (action == "desc") {
     fill(kv::undsc[pos].view());
@@ -154,10 +123,10 @@ void kquni2(std::string_view action_in, std::int32_t& lunit, std::span<char> und
     fill("z");
     kq_output::kq_to_out_1('t', 0, m_str::str_from_line_char(" "));
     kq_output::kq_to_out('t', 0, "KQUNI2. ACTION=tempc?. UNIT=", i6(lunit), ". UNDESC=", kv::undsc[pos].view());
-    table_stop("KQUNI2", errmes, join({"E-Unexpected value \"", std::string_view(&c, 1), "\" in IsTempCopyOpen array"}),
+    table_stop("KQUNI2", errmes, cat_text("E-Unexpected value \"", std::string_view(&c, 1), "\" in IsTempCopyOpen array"),
                termination::prog_err_id);
   } else {
-    table_stop("KQUNI2", errmes, join({"E - Unexpected Action - ", action}), termination::user_err_id);
+    table_stop("KQUNI2", errmes, cat_text("E - Unexpected Action - ", action), termination::user_err_id);
   }
 }
 
@@ -170,7 +139,7 @@ void kqunit(std::string_view action, std::int32_t& lunit, ErrorText& errmes) {
   kq_callinfo::Frame frame("KQUNIT");
   const std::string_view a = trim_right(action);
   if (a == "desc" || a == "tempcopy" || a == "nottempc" || a == "tempc?") {
-    table_stop("KQUNIT", errmes, join({"E-Unexpected ACTION:", action}), termination::prog_err_id);
+    table_stop("KQUNIT", errmes, cat_text("E-Unexpected ACTION:", action), termination::prog_err_id);
   }
   char blanks[kv::llundesc] = {' ', ' ', ' ', ' ', ' ', ' '};
   kquni2(action, lunit, std::span<char>(blanks), errmes);
@@ -228,7 +197,7 @@ void kqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, ErrorT
     kq_output::kq_to_out('t', 0, "      (IOSTAT value is ", i6(q.iostat), ".)");
     kqtios(q.iostat);
     errmes = "E-INQUIRE ERROR";
-    print_error_return_m("KQIEFN", errmes.view());
+    peretm("KQIEFN", errmes.view());
     return;
   }
   const std::string_view nm = trim_right(name);
@@ -236,23 +205,23 @@ void kqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, ErrorT
   std::string first, second;
   if (outun == 0) {
     if (mes.size() + k <= 71) {
-      first = join({"(", mes, " '", nm, "'.)"});
+      first = cat_text("(", mes, " '", nm, "'.)");
     } else {
-      first = join({"(", mes});
-      second = join({" '", nm, "'.)"});
+      first = cat_text("(", mes);
+      second = cat_text(" '", nm, "'.)");
     }
   } else if (mes.size() + k + 2 <= 71) {
-    first = join({"! (", mes, " '", nm, "'.)"});
+    first = cat_text("! (", mes, " '", nm, "'.)");
   } else {
-    first = join({"! (", mes});
-    second = join({"! '", nm, "'.)"});
+    first = cat_text("! (", mes);
+    second = cat_text("! '", nm, "'.)");
   }
   kq_output::kq_to_out('u', outun, first);
   if (second.empty()) return;
   if (is_error(errmes)) {
     kq_output::kq_to_out('u', outun, second);
   } else {
-    kq_output::kq_to_out(outun == 0 ? 't' : 'f', outun, join({" ", trim_right(second)}));
+    kq_output::kq_to_out(outun == 0 ? 't' : 'f', outun, cat_text(" ", trim_right(second)));
   }
 }
 

@@ -45,13 +45,6 @@ namespace kq_units_detail {
 int position_of(std::int32_t unit);
 // A number right-justified in six columns, as the I6 edit descriptor writes it.
 std::string i6(std::int64_t value);
-// The pieces joined in order (in place of string "+", which GCC 12 warns about wrongly).
-std::string join(std::initializer_list<std::string_view> pieces);
 // Equal ignoring letter case, texts of different lengths unequal.
 bool same_word(std::string_view a, std::string_view b);
-// "  (ERROR RETURN FROM ROUTINE: " name ")", and the form followed by the error text.
-void print_error_return(std::string_view name);
-void print_error_return_m(std::string_view name, std::string_view errmes);
-// The pause between tries: milliseconds rounded to whole seconds, at least one.
-void pause_milliseconds(std::int32_t ms);
 }  // namespace kq_units_detail

@@ -14,11 +14,6 @@
 
 using kq_callinfo::Frame;
 
-void assign_text(std::span<char> dst, std::string_view src) {
-  const std::size_t n = std::min(dst.size(), src.size());
-  std::copy_n(src.data(), n, dst.begin());
-  std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
-}
 
 std::string decimal_text(std::int64_t value) { return std::to_string(value); }
 

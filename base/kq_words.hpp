@@ -20,19 +20,10 @@ std::span<char> text_out(FixedText<N>& t) {
   return std::span<char>(t.data(), N);
 }
 
-// dst receives src, blank-padded or cut to dst's length (Fortran assignment of text).
-void assign_text(std::span<char> dst, std::string_view src);
 
 // Decimal digits of an integer, "-" in front of a negative one (the minimal-width number of messages).
 std::string decimal_text(std::int64_t value);
 
-// Joins texts by appending (keeps GCC 12's false -Wrestrict on string + string out of the way).
-template <typename... P>
-std::string cat_text(const P&... pieces) {
-  std::string out;
-  (out.append(std::string_view(pieces)), ...);
-  return out;
-}
 
 // Non-owning view of `count` texts of `len` characters each, stored one after another (an array of
 // fixed-length texts); elements are counted from 1.

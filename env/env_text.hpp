@@ -1,6 +1,8 @@
 // Small text helpers of the run environment: filling caller-sized text fields.
 #pragma once
 
+#include "base/fixed_text.hpp"
+
 #include <algorithm>
 #include <span>
 #include <string>
@@ -9,18 +11,12 @@
 namespace env_text {
 
 // Copies s into the field, blank-padded when shorter, cut when longer.
-inline void assign(std::span<char> field, std::string_view s) {
-  const std::size_t n = std::min(field.size(), s.size());
-  std::copy_n(s.data(), n, field.begin());
-  std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
-}
+inline void assign(std::span<char> field, std::string_view s) { assign_text(field, s); }
 
 // Joins the pieces left to right (in place of chains of + on strings).
 template <typename... P>
 std::string cat(const P&... pieces) {
-  std::string out;
-  (out.append(std::string_view(pieces)), ...);
-  return out;
+  return cat_text(pieces...);
 }
 
 }  // namespace env_text

@@ -277,6 +277,13 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
       const std::int32_t ia2 = column_end(j);
       const std::int64_t len = static_cast<std::int64_t>(ia2) - ia1 + 1;
       info4 = std::max(info4, full_bottom + dense_full + len + m);
+      if (info4 > kMaxInt) {
+        // More than any 4-byte length can hold: a shortage, whatever the space.
+        info(1) = -3;
+        stopped = true;
+        kstop = k;
+        break;
+      }
       std::int64_t il1 = if1 - len;
       if (il1 - iu2 <= m) {
         if (!short1) {

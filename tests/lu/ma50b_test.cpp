@@ -275,6 +275,28 @@ TEST(BlockFactorize, CountingModeGivesASufficientLength) {
   }
 }
 
+TEST(BlockFactorize, ADenseRemainderBeyondFourByteLengthsIsAShortage) {
+  // 70000 rows and 31000 dense columns: MF x NF exceeds 2147483647.
+  Columns c;
+  c.m = 70000;
+  c.n = 31000;
+  c.ptr.push_back(1);
+  for (std::int32_t j = 1; j <= c.n; ++j) {
+    c.vals.push_back(1.0F);
+    c.rows.push_back(j);
+    c.ptr.push_back(j + 1);
+  }
+  Block blk(Columns{}, 0);
+  blk.a = c;
+  blk.ip.resize(c.m);
+  std::iota(blk.ip.begin(), blk.ip.end(), 1);
+  blk.iq.assign(1, 0);
+  blk.set_lfact(200000);
+  blk.factorize(1);
+  EXPECT_EQ(blk.info[0], -3);
+  EXPECT_EQ(blk.info[3], 2147483647);
+}
+
 // The records written on a unit by one call, read back from the file behind it.
 class Listings : public test_support::RunCapture {
  protected:

@@ -23,7 +23,7 @@ void part(std::int32_t unit, std::string_view format, std::int32_t j, std::strin
 }  // namespace
 
 void factors(std::int32_t unit, std::int32_t n, std::int32_t np, CF1 fact, CI1 irnf, CI1 iptrl, CI1 iptru,
-             std::string_view pair_format, std::int32_t max_columns) {
+             std::string_view pair_format, std::int32_t max_columns, bool whole_matrix) {
   if (unit <= 0 || n < 1) return;
   const std::int32_t shown = max_columns < 0 ? n : std::min(n, max_columns);
   for (std::int32_t j = 1; j <= shown; ++j) {
@@ -35,6 +35,16 @@ void factors(std::int32_t unit, std::int32_t n, std::int32_t np, CF1 fact, CI1 i
   const std::int32_t nf = n - np;
   if (mf <= 0 || nf <= 0) return;
   const std::int32_t if1 = iptrl(n) + 1;
+  if (whole_matrix) {
+    unit_listing::write(unit, "(A)", {" Full block"});
+    unit_listing::write(unit, "(A)", {" Row indices"});
+    unit_listing::write(unit, "(10I6)", unit_listing::items("", &irnf(if1), mf));
+    unit_listing::write(unit, "(A)", {" Column pivoting information"});
+    unit_listing::write(unit, "(10I6)", unit_listing::items("", &irnf(if1 + mf), nf));
+    unit_listing::write(unit, "(A)", {" Reals by columns"});
+    unit_listing::write(unit, "(1P,5E12.4)", unit_listing::items("", &fact(if1), static_cast<std::int64_t>(mf) * nf));
+    return;
+  }
   unit_listing::write(unit, "(A)", {" Full part"});
   unit_listing::write(unit, "((6I12))", unit_listing::items("", &irnf(if1 + mf), nf));
   for (std::int32_t i = 1; i <= mf; ++i) {

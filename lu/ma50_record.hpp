@@ -48,13 +48,6 @@ using CF1 = FArrayView<const float, 1>;
 using I1 = FArrayView<std::int32_t, 1>;
 using CI1 = FArrayView<const std::int32_t, 1>;
 
-// Elements start .. start+length-1 of a one-dimensional view as a new view numbered from 1 (the Fortran habit of
-// passing A(K) as an array). A length below 0 counts as 0.
-template <typename T>
-FArrayView<T, 1> lu_part(FArrayView<T, 1> v, std::int64_t start, std::int64_t length) {
-  if (length < 0) length = 0;
-  return FArrayView<T, 1>(v.data() + (start - v.lbound(1)), {FBounds{1, length}});
-}
 // The same view, read-only.
 template <typename T>
 FArrayView<const T, 1> lu_const(FArrayView<T, 1> v) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lu/ma50_listing.hpp"
+#include "lu/lu_work.hpp"
 #include "lu/ma50_record.hpp"
 #include "lu/unit_listing.hpp"
 
@@ -518,7 +519,7 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
   } else if (mf > 0 && nf > 0) {
     const std::int32_t dense1 = iptrl(n) + 1;
     FArrayView<float, 2> block(&fact(dense1), {FBounds{1, mf}, FBounds{1, nf}});
-    I1 ipiv = lu_part(irnf, dense1 + mf, nf);
+    I1 ipiv = lu_work::tail(irnf, dense1 + mf, nf);
     std::int32_t rank = 0;
     if (icntl(5) > 1) {
       ma50g(mf, nf, block, mf, icntl(5), zero_tol, ipiv, rank);

@@ -10,6 +10,7 @@
 #include "base/text/m_str.hpp"
 #include "lu/blas.hpp"
 #include "lu/ma50_listing.hpp"
+#include "lu/lu_work.hpp"
 #include "lu/ma50_record.hpp"
 #include "lu/unit_listing.hpp"
 
@@ -109,7 +110,7 @@ void ma50c(std::int32_t m, std::int32_t n, CI1 icntl, CI1 iq, std::int32_t np, b
   const bool trace = xqdebg::debg[24] != 0 && !trans;
   const std::int32_t r = x0impdr.x0impdrelcolno;
   const auto dense = [&]() { return FArrayView<const float, 2>(&fact(if1), {FBounds{1, mf}, FBounds{1, nf}}); };
-  const auto dense_ipiv = [&]() { return lu_part(irnf, if1 + mf, nf); };
+  const auto dense_ipiv = [&]() { return lu_work::tail(irnf, if1 + mf, nf); };
 
   if (!trans) {
     for (std::int32_t i = 1; i <= m; ++i) w(i) = b(i);

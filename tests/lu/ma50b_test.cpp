@@ -13,8 +13,7 @@
 #include "base/run/xqdebg.hpp"
 #include "lu/ma50_record.hpp"
 #include "tests/lu/sparse_block.hpp"
-#include "tests/support/run_capture.hpp"
-#include "tests/support/scratch_dir.hpp"
+#include "tests/lu/unit_capture.hpp"
 
 namespace {
 
@@ -297,32 +296,7 @@ TEST(BlockFactorize, ADenseRemainderBeyondFourByteLengthsIsAShortage) {
   EXPECT_EQ(blk.info[3], 2147483647);
 }
 
-// The records written on a unit by one call, read back from the file behind it.
-class Listings : public test_support::RunCapture {
- protected:
-  std::vector<std::string> on_unit(const std::function<void()>& call) {
-    const std::string name = dir.file("unit.txt");
-    fio::OpenSpec spec;
-    spec.file = name;
-    spec.status = fio::Status::replace;
-    EXPECT_EQ(fio::open(kUnit, spec), 0);
-    call();
-    fio::close(kUnit);
-    std::vector<std::string> lines;
-    std::string all = file_bytes(name), line;
-    for (char ch : all) {
-      if (ch == '\n') {
-        lines.push_back(line);
-        line.clear();
-      } else {
-        line += ch;
-      }
-    }
-    return lines;
-  }
-  static constexpr std::int32_t kUnit = 37;
-  ScratchDir dir;
-};
+using Listings = unit_capture::UnitCapture;
 
 TEST_F(Listings, ErrorMessagesOnTheErrorUnit) {
   struct Case {
@@ -399,7 +373,7 @@ TEST_F(Listings, EntryAndExitListings) {
   EXPECT_EQ(lines[1], " Entering MA50B with M =     2 N =     2 NE =       4 JOB =  1");
   EXPECT_EQ(lines[2], " LFACT =      82 NP =      1");
   EXPECT_EQ(lines[3], " CNTL =  4.00E-01  1.00E-01  0.00E+00  0.00E+00");
-  EXPECT_EQ(lines[4], " ICNTL =       0      37       3       0     256       0       0");
+  EXPECT_EQ(lines[4], " ICNTL =       0      41       3       0     256       0       0");
   EXPECT_EQ(lines[5], " Leaving MA50B with IRNF(2) =     1 RINFO =         5.0");
   EXPECT_EQ(lines[6], " INFO(1) =  0 INFO(4:7) =      10       2       0       1");
   // Level 4 adds the permutations, the columns and the factors with the dense part.

@@ -403,6 +403,28 @@ TEST_F(SolveEdges, RowClassesOfTheBackwardError) {
   EXPECT_EQ(s.error[1], 0.0F);
 }
 
+TEST_F(SolveEdges, RectangularMatrixHasNoErrorEstimate) {
+  // 6 rows, 4 columns, one block; a consistent right-hand side is solved, refined, and ERROR(3) stays 0.
+  BlockForm f;
+  f.m = 6;
+  f.n = 4;
+  f.block_order = {4};
+  f.block_np = {4};
+  std::mt19937 gen(12);
+  std::uniform_real_distribution<float> val(-1.0F, 1.0F);
+  for (std::int32_t j = 1; j <= 4; ++j)
+    for (std::int32_t i = 1; i <= 6; ++i)
+      if (i == j || val(gen) > 0.2F) f.entries.push_back({i, j, i == j ? 3.0F : val(gen)});
+  Solver s(f, 2000);
+  s.factorize(1);
+  ASSERT_EQ(s.info[0], 0);
+  EXPECT_EQ(s.info[4], 4);
+  std::vector<float> b = rhs_for(f, false, 6), rhs = b;
+  const std::vector<float> x = s.solve(rhs, false, 4);
+  EXPECT_LE(scaled_residual(f, x, b, false), 10.0);
+  EXPECT_EQ(s.error[2], 0.0F);
+}
+
 TEST_F(SolveEdges, TransposedResidualDoesNotDependOnTheThreadCount) {
   const BlockForm f = random_form({15, 10, 25}, {15, -1, 10}, 21);
   Solver s(f, 20000);

@@ -172,6 +172,25 @@ TEST(BlockFactorize, DependentColumnGivesRankWarningAndZeroSolution) {
   }
 }
 
+TEST(BlockFactorize, FastRefactorizationOfAColumnWithoutPivot) {
+  // Column 2's candidates are all below CNTL(4): no pivot. What it leaves in the work vector must not reach the
+  // dense column 4, whose row 3 is empty.
+  Columns c;
+  c.m = c.n = 4;
+  c.vals = {2.0F, 0.1F, 0.1F, 1.0F, 1.0F, 1.0F};
+  c.rows = {1, 2, 3, 1, 2, 4};
+  c.ptr = {1, 2, 4, 6, 7};
+  Block blk(c, 3);
+  blk.cntl[3] = 0.5F;
+  blk.factorize(1);
+  ASSERT_EQ(blk.info[0], 1);
+  EXPECT_EQ(blk.info[4], 3);
+  const std::vector<float> fact1 = blk.fact;
+  blk.factorize(2);
+  EXPECT_EQ(blk.info[0], 1);
+  EXPECT_EQ(blk.fact, fact1);
+}
+
 TEST(BlockFactorize, FastRefactorizationReproducesAndReuses) {
   for (const std::int32_t np : {30, 15, 0}) {
     Block blk(sparse_block::random_columns(30, 30, 0.15, 77), np);
@@ -420,6 +439,34 @@ TEST_F(Listings, SolveListingAndTrace) {
   }
   EXPECT_TRUE(case1);
   EXPECT_TRUE(case0);
+  // Back substitution lines: column 1 traced through the U part of the sparse column 2 (case 3) or of the dense
+  // column 2 (case 2), and solution values above 1.0E6.
+  struct TraceCase {
+    std::int32_t np;
+    std::vector<float> b;
+    std::string line;
+  };
+  const std::vector<TraceCase> traces{
+      {2, {3.0F, 4.0F}, " MA50C. Case 3. II=5, J=2, X(X0ImpDRelColNo)=1.000000, was 1.500000"},
+      {1, {3.0F, 4.0F}, " MA50C. Case 2. II=5, J=2, X(X0ImpDRelColNo)=1.000000, was 1.500000"},
+      {2, {3.5e6F, 5.0e6F}, " MA50C. Large value. I=2, X(I)="},
+  };
+  for (const TraceCase& t : traces) {
+    Block tb(two_by_two(3.0F), t.np);
+    tb.factorize(1);
+    ASSERT_GE(tb.info[0], 0);
+    std::vector<float> tx(2), tw(2);
+    xqdebg::debg[24] = 1;
+    x0impdr.x0impdrelcolno = 1;
+    cap.terminal.clear();
+    ma50c(2, 2, Block::cv(icntl), Block::cv(tb.iq), t.np, false, tb.lfact, Block::cv(tb.fact), Block::cv(tb.irnf),
+          Block::cv(tb.iptrl), Block::cv(tb.iptru), Block::cv(t.b), Block::v(tx), Block::v(tw), Block::v(sinfo));
+    xqdebg::debg[24] = 0;
+    x0impdr.x0impdrelcolno = 0;
+    bool found = false;
+    for (const std::string& l : cap.terminal) found = found || l.rfind(t.line, 0) == 0;
+    EXPECT_TRUE(found) << t.line;
+  }
   // M < 1: INFO(1) = -1 with its message; X untouched.
   const std::vector<std::int32_t> lp{kUnit, 0, 1, 0, 256, 0, 0};
   x = {7.0F, 7.0F};

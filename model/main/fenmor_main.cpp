@@ -10,6 +10,7 @@
 #include "base/process.hpp"
 #include "base/run_end.hpp"
 #include "base/termination.hpp"
+#include "cmf/cmf_startup.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqlog_file.hpp"
@@ -49,8 +50,8 @@ BasicOptionState program_options(std::string_view prognv, ErrorText& errmes) {
   return st;
 }
 
-// The run up to the point the program is built to: start-up, the command line and the options. The
-// Command file comes next, and its part of the run is not built yet, so the run stops there with an error.
+// The run up to the point the program is built to: start-up, the command line, the options and the
+// Command file, read and checked. What follows is not built yet, so the run stops there with an error.
 [[noreturn]] void run() {
   kq_callinfo::init_callinfo(0.05f, false, 55);
   static constexpr std::string_view main_label = "XQ_PROGRAM";
@@ -66,6 +67,8 @@ BasicOptionState program_options(std::string_view prognv, ErrorText& errmes) {
   // The temporary LOG is settled as after the Command file's LOG statements.
   bool tlogop = options.tlogop && kqlog_file::temporary_log_in_use();
   kqtlg(tlogop, options.kptlog, errmes);
+  cmf_startup::take_command_file_words(errmes);
+  cmf_startup::read_command_file(errmes);
   kq_output::kq_to_out_1('t', 0,
                          "\\\\n %% Reading the Command file and the simulation that follows are not built yet in "
                          "this program: the run stops here.");

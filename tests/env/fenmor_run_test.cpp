@@ -103,8 +103,10 @@ const Case cases[] = {
     {"CommandFileKeyNeedsTheCommandFile",
      {"-cmf", "sim.cmf"},
      1,
-     {not_built},
-     {}},
+     {"  (Finished reading the command file.)", not_built},
+     {"sim.cmf"},
+     "\n",
+     {{"sim.cmf", "method = euler ;\n"}}},
     {"RepeatedKey",
      {"-cmf", "a", "-cmf", "b"},
      1,
@@ -162,7 +164,9 @@ const Case cases[] = {
      1,
      {"  (Processing command line options.)", "  (Opening log file 'sim.log')",
       " Sending output to a log file (and the terminal)", not_built},
-     {"sim.log"}},
+     {"sim", "sim.log"},
+     "\n",
+     {{"sim", "steps = 2 ;\n"}}},
     {"StoredInputFileMissing",
      {"-sti", "run1.sti", "-log", "#sti.lg"},
      1,
@@ -212,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FenmorRun, ::testing::ValuesIn(cases),
 // The named LOG holds the heading, everything written before it was named, and what followed.
 TEST(FenmorLog, NamedLogHoldsTheWholeRun) {
   ScratchDir dir;
+  make_file(dir.file("sim.cmf"), "method = euler ;\n");
   const RunResult r = run_fenmor(dir.path(), {"-cmf", "sim.cmf", "-log", "%cmf"});
   const std::string log = file_bytes(dir.file("sim.log"));
   // The heading's first line is empty and is copied as one blank.
@@ -228,6 +233,7 @@ TEST(FenmorLog, NamedLogHoldsTheWholeRun) {
 // -los sends everything to the LOG and nothing to the terminal.
 TEST(FenmorLog, LosLeavesTheTerminalSilent) {
   ScratchDir dir;
+  make_file(dir.file("sim.cmf"), "method = euler ;\n");
   const RunResult r = run_fenmor(dir.path(), {"-cmf", "sim.cmf", "-los", "quiet.log"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.find("FENMOR.for"), std::string::npos) << r.out;
@@ -235,7 +241,7 @@ TEST(FenmorLog, LosLeavesTheTerminalSilent) {
   const std::string log = file_bytes(dir.file("quiet.log"));
   EXPECT_NE(log.find("\n Sending output just to a log file\n"), std::string::npos) << log;
   EXPECT_NE(log.find(not_built), std::string::npos) << log;
-  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"quiet.log"});
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"quiet.log", "sim.cmf"}));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "base/termination.hpp"
 #include "base/termination_neighbours.hpp"
 #include "base/util_standins.hpp"
+#include "cmf/kqcm.hpp"
+#include "cmf/xqrwcmf.hpp"
 #include "env/kqbas1_variables.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqlog_file.hpp"
@@ -39,6 +41,9 @@ void fresh_run_state() {
   kqlog_file::reset_for_tests();
   kqcbop_state::reset_for_tests();
   har_files::reset_for_tests();
+  kqcm::reset_for_tests();
+  work_arrays_reset_for_tests();
+  xqbas1::reset_cmf_settings_for_tests();
   ErrorText e;
   kqstrt_defaults(e);
   kqssil(false, e);

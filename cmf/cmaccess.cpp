@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "base/fixed_text.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_output.hpp"
-#include "base/kq_textnum.hpp"
-#include "base/kq_words.hpp"
-#include "base/termination.hpp"
-#include "base/termination_neighbours.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/text/kq_textnum.hpp"
+#include "base/text/kq_words.hpp"
+#include "base/output/termination.hpp"
+#include "base/hooks.hpp"
 #include "cmf/kqcm.hpp"
 
 namespace {
@@ -160,7 +160,7 @@ void cmpsc(std::string_view keywd, char exval, std::int32_t wrdno, bool& found, 
         if (toolarge) {
           cmsep("sm", mmcm, number, cmst, cmen, mmcmch, value_at, cmch, errmes);
           kq_output::kq_to_out('t', 0, "  After ", quoted_kw, ", ", mess.trimmed(), ".");
-          kqmanref::manreftt("kqd9.4.1.1", "[See section 4.1.1 of KQD-9.]", errmes);
+          base_hooks::manreftt("kqd9.4.1.1", "[See section 4.1.1 of KQD-9.]", errmes);
           stop_with("CMPSC", "E-Integer is too large", termination::user_err_id, errmes);
           return;
         }
@@ -199,8 +199,8 @@ void cmpsoc(std::string_view keywd, std::int32_t wrdno, std::string_view opts, b
   }
   kq_output::kq_to_out('t', 0, "\\\\n %% Unexpected word number ", decimal_text(wrdno), " \"", word.trimmed(),
                        "\" in Command file\\\\n    statement beginning \"", trim_right(keywd), "\".");
-  kqmanref::manreftt("kqd3.18", "[See KQD-3 for allowed options for this statement.]", errmes);
-  kqmanref::manreftt("kqd3.14", "[See chapter 14 of KQD-3]", errmes);
+  base_hooks::manreftt("kqd3.18", "[See KQD-3 for allowed options for this statement.]", errmes);
+  base_hooks::manreftt("kqd3.14", "[See chapter 14 of KQD-3]", errmes);
   stop_with("CMPSOC", cat_text("E-Unexpected option ", word.trimmed(), " in Command file statement"),
             termination::user_err_id, errmes);
 }

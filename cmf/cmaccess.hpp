@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
-#include "base/farray.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
 
 using CmChars = FArrayView<const char, 1>;            // cmch, size mmcmch
 using CmStarts = FArrayView<std::int32_t, 1>;         // cmst, size mmcm (negated once taken)

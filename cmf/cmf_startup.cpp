@@ -5,15 +5,15 @@
 #include <string>
 #include <utility>
 
-#include "base/fixed_text.hpp"
-#include "base/kq_output.hpp"
-#include "base/kq_words.hpp"
-#include "base/termination.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/text/kq_words.hpp"
+#include "base/output/termination.hpp"
 #include "cmf/cmaccess.hpp"
 #include "cmf/kqcm.hpp"
 #include "cmf/xqrcmf.hpp"
 #include "cmf/xqrwcmf.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "env/kqcbop.hpp"
 
 namespace cmf_startup {

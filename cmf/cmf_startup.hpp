@@ -2,7 +2,7 @@
 // loading, counting, sizing the store, storing and the debug options.
 #pragma once
 
-#include "base/error_text.hpp"
+#include "base/core/error_text.hpp"
 
 namespace cmf_startup {
 

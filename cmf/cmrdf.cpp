@@ -8,15 +8,15 @@
 #include <string>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_filenames.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_os.hpp"
-#include "base/kq_output.hpp"
-#include "base/termination.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/files/kq_filenames.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/platform/kq_os.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
 #include "cmf/kqcm.hpp"
-#include "env/kqinc2.hpp"
-#include "env/kqmachine.hpp"
+#include "base/run/kqinc2.hpp"
+#include "base/run/kqmachine.hpp"
 
 namespace {
 

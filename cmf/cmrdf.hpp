@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
-#include "base/farray.hpp"
-#include "base/kq_words.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+#include "base/text/kq_words.hpp"
 
 // Reads the Command file (unit 0: the line store kqcm::cmflines; else a text file open on the unit),
 // checks every statement against the patterns scmd(1..nscmd) and, unless prelim, stores them in kqcm.

@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "base/kq_callinfo.hpp"
-#include "base/termination.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/termination.hpp"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <array>
 #include <string_view>
 
-#include "base/kq_callinfo.hpp"
-#include "base/kq_output.hpp"
-#include "base/kq_units.hpp"
-#include "base/termination.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/output/termination.hpp"
 #include "cmf/cmrdf.hpp"
 #include "cmf/kqcm.hpp"
 #include "env/kqcbop.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 
 namespace {
 

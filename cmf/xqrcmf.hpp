@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/fixed_text.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
 
 using StatementPattern = FixedText<256>;
 

@@ -9,16 +9,16 @@
 #include <system_error>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_opener.hpp"
-#include "base/kq_output.hpp"
-#include "base/kq_units.hpp"
-#include "base/kq_words.hpp"
-#include "base/termination.hpp"
-#include "base/termination_neighbours.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/text/kq_words.hpp"
+#include "base/output/termination.hpp"
+#include "base/hooks.hpp"
 #include "cmf/kqcm.hpp"
-#include "env/kqinc2.hpp"
+#include "base/run/kqinc2.hpp"
 
 namespace xqbas1 {
 void reset_cmf_settings_for_tests() {
@@ -120,7 +120,7 @@ void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText
     std::int32_t nc = strip_comment(line, len, noncomment, errmes);
     if (nc > kqcm::mwidok) {
       too_long_lines(noncomment);
-      kqmanref::manreftt("kqd3.2.7", "[See Section 2.7 of KQD-3.]", errmes);
+      base_hooks::manreftt("kqd3.2.7", "[See Section 2.7 of KQD-3.]", errmes);
       return stop("E-Line too long", termination::user_err_id, errmes);
     }
     // Each reference is replaced once; the search goes on after the value put in, so a value that
@@ -154,7 +154,7 @@ void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText
                            " \\\\n It is your responsibilty to modify the original \\\\n  Command file so that this does "
                            "not happen.\\\\n Remember that each statement (ending with",
                            "\";\"", ") can \\\\n  be split over several lines of the file.");
-      kqmanref::manreftt("cmfparm", "", errmes);
+      base_hooks::manreftt("cmfparm", "", errmes);
       return stop("E-New Line too long after command-line parameter substitution", termination::user_err_id, errmes);
     }
     ++kqcm::numcmflines;
@@ -191,7 +191,7 @@ void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText
   else {
     kq_output::kq_to_out('t', 0, "\\\\n %% Command-line -newcmf=filename too long, cannot add ", "\".cmf\"",
                          " file extension.");
-    kqmanref::manreftt("newcmf", "", errmes);
+    base_hooks::manreftt("newcmf", "", errmes);
     return stop("E-newcmf=filename too long", termination::user_err_id, errmes);
   }
   // Writing the new file over the Command file itself would destroy the user's original.

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
-#include "base/fixed_text.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
 
 // The Command-file settings of the command line and the new Command file written from them.
 namespace xqbas1 {

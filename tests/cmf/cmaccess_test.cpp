@@ -82,7 +82,8 @@ const ValueCase value_cases[] = {
      {"          ?", " Expected integer after \"steps =\".", " (E-Expected integer in Command file statement)"}},
     {"NotWhole", "steps = 4.5 ;", "steps =", 'i', 3, 1, "", {" (E-Expected integer in Command file statement)"}},
     {"TooLarge", "steps = 99999999999 ;", "steps =", 'i', 3, 1, "",
-     {"   [See section 4.1.1 of KQD-9.]", " (E-Integer is too large)"}},
+     {"   After \"steps =\", largest integer allowed is 2147483647.", "   [TopicID:kqd9.4.1.1]",
+      " (E-Integer is too large)"}},
     {"NotReal", "subintervals = abc ;", "subintervals =", 'r', 3, 1, "",
      {" (E-Expected real number in Command file statement)"}},
     {"NoWord", "model = ;", "model =", 'c', 3, 1, "", {" Expected word after \"model =\".",
@@ -148,7 +149,8 @@ TEST_F(Access, YesNoAndOptionLetters) {
   EXPECT_EQ(stops([&] { cmpsoc("simulation =", 3, "yn", found, value, errmes); }), 1);
   EXPECT_TRUE(has_line("  %% Unexpected word number 3 \"analyse-closure\" in Command file")) << out();
   EXPECT_TRUE(has_line("     statement beginning \"simulation =\"."));
-  EXPECT_TRUE(has_line("   [See KQD-3 for allowed options for this statement.]"));
+  EXPECT_TRUE(said("[TopicID:kqd3.18]")) << out();
+  EXPECT_TRUE(said("[TopicID:kqd3.14]"));
   EXPECT_TRUE(has_line(" (E-Unexpected option analyse-closure in Command file statement)"));
 }
 

@@ -10,7 +10,7 @@
 #include "cmf/cmrdf.hpp"
 #include "cmf/kqcm.hpp"
 #include "cmf/xqrcmf.hpp"
-#include "base/kq_opener.hpp"
+#include "base/files/kq_opener.hpp"
 #include "env/kqcbop.hpp"
 #include "tests/cmf/cmf_testing.hpp"
 

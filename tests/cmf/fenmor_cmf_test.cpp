@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/fixed_text.hpp"
+#include "base/core/fixed_text.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
 

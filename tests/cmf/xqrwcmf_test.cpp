@@ -10,7 +10,7 @@
 #include "cmf/cmf_startup.hpp"
 #include "cmf/kqcm.hpp"
 #include "cmf/xqrwcmf.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "tests/cmf/cmf_testing.hpp"
 
 namespace {
@@ -83,7 +83,7 @@ TEST_F(Load, LineLengths) {
   EXPECT_EQ(load_file(std::string(501, 'a') + "\n"), 1);
   EXPECT_TRUE(has_line("  %% This line of the new Command file is too long.")) << out();
   EXPECT_TRUE(has_line(cat_text("   ", std::string(500, 'a'))));
-  EXPECT_TRUE(has_line("   [See Section 2.7 of KQD-3.]"));
+  EXPECT_TRUE(said("[TopicID:kqd3.2.7]")) << out();
   EXPECT_TRUE(has_line(" (E-Line too long)"));
 }
 

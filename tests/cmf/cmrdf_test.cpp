@@ -340,3 +340,32 @@ TEST_F(CmfTest, CmfReplacement) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two passes through xqrcmf: a good file releases the line store, a bad one stops the run after
+// the storing pass (without a LOG, nothing points to one).
+TEST_F(CmfTest, TableReaderPasses) {
+  load("steps = 2 ;");
+  kqcm::kqalcm("p", 1, 1, errmes);
+  xqrcmf(true, errmes);
+  kqcm::kqalcm("d", kqcm::ncm, kqcm::cmst(1), errmes);
+  xqrcmf(false, errmes);
+  EXPECT_FALSE(kqcm::cmflines.allocated());
+  EXPECT_EQ(statements(), std::vector<std::string>{"steps = 2 ;"});
+
+  kqcm::reset_for_tests();
+  cap.terminal.clear();
+  load("metod = euler ;");
+  kqcm::kqalcm("p", 1, 1, errmes);
+  xqrcmf(true, errmes);
+  EXPECT_TRUE(cap.terminal.empty());
+  kqcm::kqalcm("d", kqcm::ncm, kqcm::cmst(1), errmes);
+  EXPECT_EQ(stops([&] { xqrcmf(false, errmes); }), 1);
+  EXPECT_TRUE(has_line("  %% Unknown keyword 'metod'")) << out();
+  EXPECT_TRUE(has_line("  There is at least one error in your Command file."));
+  EXPECT_FALSE(said("look at the LOG file"));
+  EXPECT_TRUE(has_line(" (E-Error in command file input)"));
+}
+
+}  // namespace

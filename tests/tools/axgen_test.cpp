@@ -27,9 +27,10 @@ struct Axt {
   std::vector<std::string> names;  // in file order
   std::map<std::string, std::vector<std::int32_t>> ints;
   std::map<std::string, std::vector<std::int32_t>> dims;
+  std::map<std::string, std::vector<float>> reals;
   std::map<std::string, std::vector<std::string>> strings;
   std::map<std::string, std::int32_t> lens;
-  bool has(const std::string& h) const { return ints.count(h) || strings.count(h); }
+  bool has(const std::string& h) const { return ints.count(h) || reals.count(h) || strings.count(h); }
 };
 
 std::string trimmed(std::string_view s) {
@@ -63,6 +64,13 @@ Axt read_axt(const std::string& name) {
       create_header_methods::register_header_data_obj(unit, n, std::nullopt, a);
       read_header_methods::read_header_data(unit, n);
       out.ints[n] = v;
+      out.dims[n] = dims;
+    } else if (hi->data_type == 'r') {
+      std::vector<float> v(static_cast<std::size_t>(count));
+      a.rdat = har_walk::flat_view(v.data(), count);
+      create_header_methods::register_header_data_obj(unit, n, std::nullopt, a);
+      read_header_methods::read_header_data(unit, n);
+      out.reals[n] = v;
       out.dims[n] = dims;
     } else {
       std::vector<str> v(static_cast<std::size_t>(count));
@@ -455,6 +463,28 @@ TEST_F(AxgenTest, TheSameDescriptionGivesTheSameBytes) {
   EXPECT_EQ(file_bytes(dir.file("a.axs")), a_axs);
   EXPECT_EQ(file_bytes(dir.file("a.axt")), a_axt);
   EXPECT_EQ(file_bytes(dir.file("d.har")), a_d);
+}
+
+// The example of the README is a working description.
+TEST_F(AxgenTest, TheReadmeExampleWrites) {
+  const std::string readme = file_bytes(std::string(FENMOR_SOURCE_DIR) + "/tools/axgen/README.md");
+  const std::size_t at = readme.find("## Example");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t b = readme.find("```\n", at) + 4, e = readme.find("```", b);
+  make_file(dir.file("example.axd"), readme.substr(b, e - b));
+  std::ostringstream err;
+  ASSERT_EQ(axgen::run({dir.file("example.axd"), dir.file("tiny")}, err), 0) << err.str();
+  const Axt t = read_axt(dir.file("tiny.axt"));
+  EXPECT_EQ(t.strings.at("IGTP"), (std::vector<std::string>{"st", "st", "st", "ss", "rd", "lp", "fm", "lp", "wr", "ds"}));
+  EXPECT_EQ(t.ints.at("ELAD"), (std::vector<std::int32_t>{1, 3, 0}));
+  EXPECT_EQ(t.strings.at("TSFN"), (std::vector<std::string>{"tiny.tab", ""}));
+  EXPECT_EQ(t.strings.at("DTXT"), std::vector<std::string>{"at 09:30:00 on 01-MAR-2024"});
+  const std::vector<std::string> r = read_axs(dir.file("tiny.axs"));
+  EXPECT_EQ(block(r, "BCBC", "BEQS"), (std::vector<std::string>{lp(6, 'b'), lp(8, 'e')}));
+  EXPECT_EQ(block(r, "BEQS", "BBSL"), std::vector<std::string>{rec("EQ01", {1, 2})});
+  const Axt base = read_axt(dir.file("base.har"));
+  EXPECT_EQ(base.reals.at("VVAL"), (std::vector<float>{1.5f, 2.0f, 3.0f, 4.25f}));
+  EXPECT_EQ(base.strings.at("CNAM"), (std::vector<std::string>{"food", "mfg"}));
 }
 
 struct Bad {

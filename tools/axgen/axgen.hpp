@@ -23,13 +23,14 @@ class DescriptionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One header of a header array file: an integer matrix or a list of fixed-length strings.
+// One header of a header array file: an integer or real matrix or a list of fixed-length strings.
 struct Header {
   std::string name;                   // 4 characters
-  char type = 'i';                    // 'i' integers, 'c' strings
-  std::int32_t rows = 0, cols = 1;    // 'i': matrix extents (column-major values)
+  char type = 'i';                    // 'i' integers, 'r' 4-byte reals, 'c' strings
+  std::int32_t rows = 0, cols = 1;    // 'i', 'r': matrix extents (column-major values)
   std::int32_t len = 1;               // 'c': string length
   std::vector<std::int32_t> ints;     // 'i': rows * cols values
+  std::vector<float> reals;           // 'r': rows * cols values
   std::vector<std::string> strings;   // 'c': the strings (padded or cut to len when written)
   std::string longname;
 };

@@ -224,8 +224,8 @@ void Builder::coefficient_tables() {
     ints("NUCS", {0}, "numucs");
     strings("CSPI", 1, ccol(cs, [](const CoefDecl& c) { return yn(c.postsim); }), "cspostsim");
     strings("CSMT", 2, ccol(cs, [](const CoefDecl& c) { return std::string(c.onto ? "o " : "? "); }), "csmptp");
-    strings("CSRC", 1, ccol(cs, [](const CoefDecl&) { return std::string("y"); }), "cscalc");
   }
+  strings("CSRC", 1, ccol(cs, [](const CoefDecl&) { return std::string("y"); }), "cscalc");
 }
 
 // Sets: sources, kinds and the element layout. Sets whose elements are listed lie one after the
@@ -521,13 +521,16 @@ void Builder::apply_edits() {
     }
     Header* h = f_.header(e.name);
     if (!h) throw DescriptionError(at + "no header \"" + e.name + "\"");
-    const std::size_t n = h->type == 'i' ? h->ints.size() : h->strings.size();
+    const bool numbers = h->type != 'c';
+    const std::size_t n = h->type == 'i' ? h->ints.size() : h->type == 'r' ? h->reals.size() : h->strings.size();
     if (e.pos < 1 || static_cast<std::size_t>(e.pos) > n)
       throw DescriptionError(at + "header \"" + e.name + "\" has no entry " + std::to_string(e.pos));
-    if ((h->type == 'i') != (e.kind == Edit::Kind::value))
-      throw DescriptionError(at + "header \"" + e.name + "\" holds " + (h->type == 'i' ? "integers" : "strings"));
-    if (h->type == 'i') h->ints[static_cast<std::size_t>(e.pos - 1)] = static_cast<std::int32_t>(e.ival);
-    else h->strings[static_cast<std::size_t>(e.pos - 1)] = e.text;
+    if (numbers != (e.kind == Edit::Kind::value))
+      throw DescriptionError(at + "header \"" + e.name + "\" holds " + (numbers ? "numbers" : "strings"));
+    const std::size_t k = static_cast<std::size_t>(e.pos - 1);
+    if (h->type == 'i') h->ints[k] = static_cast<std::int32_t>(e.ival);
+    else if (h->type == 'r') h->reals[k] = static_cast<float>(e.ival);
+    else h->strings[k] = e.text;
   }
 }
 

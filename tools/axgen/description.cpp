@@ -294,19 +294,29 @@ void Reader::file_line(Line& l) {
   m.files.push_back(f);
 }
 
-// int DIMS V... | strings LEN S...   (DIMS: N or RxC)
+// int DIMS V... | real DIMS V... | strings LEN S...   (DIMS: N or RxC)
 void Reader::header_values(Line& l, Header& h) {
-  const std::string type = l.word("int or strings");
-  if (type == "int") {
-    h.type = 'i';
+  const std::string type = l.word("int, real or strings");
+  if (type == "int" || type == "real") {
+    h.type = type == "int" ? 'i' : 'r';
     const std::string dims = l.word("dimensions");
     const std::size_t x = dims.find('x');
     h.rows = static_cast<std::int32_t>(number({dims.substr(0, x), false}, l.lno()));
     h.cols = x == std::string::npos ? 1 : static_cast<std::int32_t>(number({dims.substr(x + 1), false}, l.lno()));
     if (h.rows < 0 || h.cols < 0) fail(l.lno(), "negative dimension");
-    while (!l.done()) h.ints.push_back(static_cast<std::int32_t>(l.num("value")));
-    if (h.ints.size() != static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols))
-      fail(l.lno(), "header " + quote(h.name) + " has " + std::to_string(h.ints.size()) + " values for " +
+    std::size_t n = 0;
+    for (; !l.done(); ++n) {
+      if (h.type == 'i') {
+        h.ints.push_back(static_cast<std::int32_t>(l.num("value")));
+        continue;
+      }
+      const Token t = l.next("value");
+      char* end = nullptr;
+      h.reals.push_back(std::strtof(t.text.c_str(), &end));
+      if (t.quoted || t.text.empty() || *end != '\0') fail(l.lno(), "expected a number, found " + quote(t.text));
+    }
+    if (n != static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols))
+      fail(l.lno(), "header " + quote(h.name) + " has " + std::to_string(n) + " values for " +
                         std::to_string(static_cast<std::int64_t>(h.rows) * h.cols) + " entries");
   } else if (type == "strings") {
     h.type = 'c';
@@ -316,7 +326,7 @@ void Reader::header_values(Line& l, Header& h) {
     while (!l.done()) h.strings.push_back(l.word("string"));
     h.rows = static_cast<std::int32_t>(h.strings.size());
   } else {
-    fail(l.lno(), "expected int or strings, found " + quote(type));
+    fail(l.lno(), "expected int, real or strings, found " + quote(type));
   }
 }
 

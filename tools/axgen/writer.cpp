@@ -47,11 +47,17 @@ void check(int iostat, const std::string& what, const std::string& name, const s
   if (iostat != 0) throw DescriptionError("E-Unable to " + what + " \"" + name + "\": " + msg);
 }
 
-// One header through the header array writer: integers as a matrix, strings as a list.
+// One header through the header array writer: numbers as a matrix, strings as a list.
 void put_header(std::int32_t unit, const Header& h) {
   data_container_types::data_args a;
   a.should_release = true;
-  if (h.type == 'i') {
+  if (h.type == 'r') {
+    auto v = std::make_shared<std::vector<float>>(h.reals);
+    v->resize(static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols), 0.0f);
+    a.rdat = har_walk::flat_view(v->data(), static_cast<std::int64_t>(v->size()));
+    a.data_dim = std::vector<std::int32_t>{h.rows, h.cols};
+    a.storage = v;
+  } else if (h.type == 'i') {
     auto v = std::make_shared<std::vector<std::int32_t>>(h.ints);
     v->resize(static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols), 0);
     a.idat = har_walk::flat_view(v->data(), static_cast<std::int64_t>(v->size()));

@@ -521,6 +521,24 @@ TEST_F(AxgenTest, BadDescriptionsNameTheLineAndExitWithOne) {
   EXPECT_EQ(axgen::run({dir.file("none.axd"), dir.file("x")}, err), 1);
   EXPECT_EQ(err.str().rfind("E-Unable to open description", 0), 0u) << err.str();
   EXPECT_EQ(axgen::run({"only-one"}, err), 1);
+
+  // A model built in code gets the same checks.
+  axgen::Model m;
+  m.program.push_back({});
+  m.program.back().kind = "rd";
+  m.program.back().object = "X";
+  m.program.back().line = 3;
+  try {
+    axgen::build(m);
+    ADD_FAILURE() << "no error";
+  } catch (const axgen::DescriptionError& e) {
+    EXPECT_STREQ(e.what(), "E-Line 3: unknown coefficient \"X\"");
+  }
+  m.program.back().kind = "lp";
+  m.program.back().over = "S";
+  m.sets.push_back({});
+  m.sets.back().name = "S";
+  EXPECT_THROW(axgen::build(m), axgen::DescriptionError);  // a LOOP without its end
 }
 
 }  // namespace

@@ -147,6 +147,9 @@ struct Model {
   std::vector<Edit> edits;
 };
 
+// The operators of a set expression: ( ) u i + - \ (single elements are written [name]).
+bool is_set_operator(std::string_view token);
+
 // Reads a description; a fault throws DescriptionError naming the line.
 Model parse_description(std::string_view text);
 Model read_description_file(const std::string& path);

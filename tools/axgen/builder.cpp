@@ -1,6 +1,6 @@
 // Derives from a model every count and table of the auxiliary files, so that they agree with one another.
 #include <algorithm>
-#include <numeric>
+#include <cstdlib>
 
 #include "tools/axgen/axgen.hpp"
 
@@ -9,6 +9,13 @@ namespace axgen {
 namespace {
 
 std::string yn(bool b) { return b ? "y" : "n"; }
+
+// The subset a subset statement makes: its number, held as text.
+std::int32_t subset_no(const Statement& s) {
+  char* end = nullptr;
+  const long v = std::strtol(s.object.c_str(), &end, 10);
+  return s.object.empty() || *end != '\0' || v < 1 || v > INT32_MAX ? 0 : static_cast<std::int32_t>(v);
+}
 
 // Numbers of the declared objects by name (1-based).
 template <typename T>
@@ -92,6 +99,7 @@ class Builder {
   void main_program_headers();
   void axs_records();
   void apply_edits();
+  void validate() const;
 
   std::vector<std::string> index_names_;
   std::int32_t tcsrig_ = 0;
@@ -111,7 +119,7 @@ void Builder::statement_tables() {
     const std::int32_t k = ++seen[s.kind];
     std::int32_t tbn = k;
     if (s.kind == "st") tbn = set_no(s.object);
-    else if (s.kind == "ss") tbn = std::stoi(s.object);
+    else if (s.kind == "ss") tbn = subset_no(s);
     else if (s.kind == "lp") tbn = ++loops;
     igtn.push_back(tbn);
     std::vector<std::int32_t> cs;
@@ -534,7 +542,57 @@ void Builder::apply_edits() {
   }
 }
 
+// A model built in code gets the checks the reader makes: every name it uses is declared, every
+// LOOP is closed.
+void Builder::validate() const {
+  auto need = [](bool ok, int line, const std::string& what, const std::string& name) {
+    if (!ok) throw DescriptionError("E-Line " + std::to_string(line) + ": unknown " + what + " \"" + name + "\"");
+  };
+  auto set = [&](int line, const std::string& n) { need(set_no(n) > 0, line, "set", n); };
+  auto coef = [&](int line, const std::string& n) { need(coef_no(n) > 0, line, "coefficient", n); };
+  auto file = [&](int line, const std::string& n) { need(file_no(n) > 0, line, "file", n); };
+  for (const SetDecl& d : m_.sets) {
+    if (!d.read_file.empty()) file(d.line, d.read_file);
+    for (const std::string& t : d.expr)
+      if (!is_set_operator(t) && !(t.size() > 2 && t.front() == '[' && t.back() == ']')) set(d.line, t);
+  }
+  for (const SubsetDecl& d : m_.subsets) {
+    set(d.line, d.small);
+    set(d.line, d.big);
+    if (!d.read_file.empty()) file(d.line, d.read_file);
+  }
+  for (const CoefDecl& c : m_.coefs) {
+    for (const std::string& a : c.args) set(c.line, a);
+    if (!c.domain.empty() || !c.codomain.empty()) {
+      set(c.line, c.domain);
+      set(c.line, c.codomain);
+    }
+  }
+  std::int32_t depth = 0;
+  for (const Statement& s : m_.program) {
+    const int l = s.line;
+    if (s.kind == "st") set(l, s.object);
+    if (s.kind == "ss") need(subset_no(s) >= 1 && static_cast<std::size_t>(subset_no(s)) <= m_.subsets.size(), l, "subset", s.object);
+    if (s.kind == "rd" || s.kind == "fm" || s.kind == "wr" || s.kind == "ds") coef(l, s.object);
+    for (const std::string& c : s.uses) coef(l, c);
+    for (const std::string& c : s.table) coef(l, c);
+    if (s.kind == "rd" || s.kind == "wr" || s.kind == "tr" || (s.kind == "fm" && !s.file.empty())) file(l, s.file);
+    if (s.kind == "tr") file(l, s.file2);
+    if (s.kind == "mf") {
+      set(l, s.from);
+      set(l, s.to);
+    }
+    if (s.kind == "lp") {
+      set(l, s.over);
+      depth += s.loop_end == 'b' ? 1 : -1;
+      if (depth < 0) throw DescriptionError("E-Line " + std::to_string(l) + ": endloop without a LOOP");
+    }
+  }
+  if (depth != 0) throw DescriptionError("E-A LOOP has no endloop");
+}
+
 Files Builder::run() {
+  validate();
   main_program_headers();
   statement_tables();
   formula_tables();
@@ -552,6 +610,10 @@ Files Builder::run() {
 }
 
 }  // namespace
+
+bool is_set_operator(std::string_view t) {
+  return t == "(" || t == ")" || t == "u" || t == "i" || t == "+" || t == "-" || t == "\\";
+}
 
 Header* Files::header(std::string_view name) {
   for (Header& h : axt)

@@ -177,7 +177,7 @@ void Reader::set_line(Line& l) {
       s.expr = l.until({});
       if (s.expr.empty()) fail(s.line, "empty set expression");
       for (const std::string& t : s.expr) {
-        const bool op = t == "(" || t == ")" || t == "u" || t == "i" || t == "+" || t == "-" || t == "\\";
+        const bool op = is_set_operator(t);
         const bool single = t.size() > 2 && t.front() == '[' && t.back() == ']';
         if (single) check_name(s.line, "element", t.substr(1, t.size() - 2), 12);
         else if (!op) need_set(s.line, t);

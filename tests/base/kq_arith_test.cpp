@@ -7,16 +7,16 @@
 #include <cmath>
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_arith.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_intcheck.hpp"
-#include "base/kq_opener.hpp"
-#include "base/kq_units.hpp"
-#include "base/platform.hpp"
-#include "base/termination.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/numbers/kq_arith.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/numbers/kq_intcheck.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/platform/platform.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "tests/base/kq_words_testing.hpp"
 #include "tests/support/scratch_dir.hpp"
 

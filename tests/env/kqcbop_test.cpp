@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_units.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqhop.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/fresh_state.hpp"
 #include "tests/support/units_fixture.hpp"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
-#include "base/m_str.hpp"
+#include "base/text/m_str.hpp"
 #include "har/har_files.hpp"
 #include "har/header_parser.hpp"
 #include "har/walk.hpp"

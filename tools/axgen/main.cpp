@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "env/install.hpp"
+#include "har/install.hpp"
 #include "tools/axgen/axgen.hpp"
 
 int main(int argc, char** argv) {
+  // The hooks through which the lower folders call the run environment and the header array engine.
+  env::install();
+  har::install();
   std::vector<std::string> args(argv + 1, argv + argc);
   return axgen::run(args, std::cerr);
 }

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "base/fio/fio.hpp"
-#include "base/run_end.hpp"
+#include "base/core/run_end.hpp"
 #include "har/har_files.hpp"
 #include "har/header_register.hpp"
 #include "har/header_writer.hpp"

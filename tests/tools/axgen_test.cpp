@@ -175,6 +175,11 @@ set XR = ( REG - [row] ) + [xx]
 set REG2 = REG
 subset COM of ALL
 subset SEC of ALL read BASE SSH
+coef NR int
+set NSET size NR
+set PAIR = REG x COM
+set SIZED size 4
+set REST = REG - SIZED
 )";
 
 const char* const kProgram = R"(
@@ -237,34 +242,39 @@ const std::vector<Case> kCases = {
       {"MFDM", {}, {}, true}},
      {{"vnofl", 62}, {"numig", 0}, {"numst", 0}, {"numfl", 0}, {"numcs", 0}},
      {}},
-    {"sets: sources, element layout and set expressions",
+    {"sets: sources, kinds, element layout and set expressions",
      kSets,
-     {{"STNM", {}, {"REG", "COM", "SEC", "ALL", "XR", "REG2"}},
-      {"SZUB", {3, 2, 4, 5, 5, 3}, {}},
-      {"ELAD", {1, 4, 0, 0, 0, 0}, {}},
-      {"ELST", {}, {"f", "f", "r", "E", "E", "="}},
-      {"STZS", {}, {"f", "f", "e", "e", "e", "e"}},
-      {"STIS", {0, 0, 0, -150, -150, -130}, {}},
-      {"STSI", {0, 0, 0, 0, 0, 1}, {}},
-      {"STEF", {0, 0, 1, 0, 0, 0}, {}},
-      {"STEH", {}, {"", "", "H1", "", "", ""}},
-      {"STLB", {}, {"Regions", "", "", "", "", ""}},
+     {{"STNM", {}, {"REG", "COM", "SEC", "ALL", "XR", "REG2", "NSET", "PAIR", "SIZED", "REST"}},
+      {"SZUB", {3, 2, 4, 5, 5, 3, 0, 6, 4, 3}, {}},
+      {"ELAD", {1, 4, 0, 0, 0, 0, 0, 0, 0, 0}, {}},
+      {"ELST", {}, {"f", "f", "r", "E", "E", "=", "u", "p", "u", "u"}},
+      {"STZS", {}, {"f", "f", "e", "e", "e", "e", "c", "e", "f", "e"}},
+      {"STIS", {0, 0, 0, -150, -150, -130, 0, -140, 0, -100}, {}},
+      {"STIE", {0, 0, 0, -150, -150, -130, 0, -140, 0, -100}, {}},
+      {"STSI", {0, 0, 0, 0, 0, 1, 0, 1, 0, 0}, {}},
+      {"STEI", {0, 0, 0, 0, 0, 0, 0, 2, 0, 0}, {}},
+      {"STZC", {0, 0, 0, 0, 0, 0, 1, 0, 0, 0}, {}},
+      {"STEF", {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, {}},
+      {"STEH", {}, {"", "", "H1", "", "", "", "", "", "", ""}},
+      {"STLB", {}, {"Regions", "", "", "", "", "", "", "", "", ""}},
       {"STEL", {}, {"usa", "eu", "row", "food", "mfg"}},
       {"LSTL", {}, {"usa", "eu", "row", "food", "mfg"}},
-      {"NTSE", {0, 0, 0, 3, 7, 0}, {}},
-      {"SXPA", {1, -3, 2, -1, 1, -6, -21, -2, -5, -22}, {}},
-      {"NSSG", {0, 0, 0, 0, 2, 0}, {}},
+      {"NTSE", {0, 0, 0, 3, 7, 0, 0, 0, 0, 3}, {}},
+      {"SXPA", {1, -3, 2, -1, 1, -6, -21, -2, -5, -22, 1, -6, 9}, {}},
+      {"NSSG", {0, 0, 0, 0, 2, 0, 0, 0, 0, 0}, {}},
       {"SSGA", {}, {"row", "xx"}},
       {"SSLS", {2, 3}, {}},
       {"SSBS", {4, 4}, {}},
       {"SSTP", {}, {"e", "n"}},
       {"SSEF", {0, 1}, {}},
       {"SSEH", {}, {"", "SSH"}},
-      {"IGTP", {}, {"st", "st", "st", "st", "st", "st", "ss", "ss"}},
-      {"IGTN", {1, 2, 3, 4, 5, 6, 1, 2}, {}},
-      {"IGLN", {3, 4, 6, 7, 8, 9, 10, 11}, {}},
+      {"IGTP", {}, {"st", "st", "st", "st", "st", "st", "ss", "ss", "st", "st", "st", "st"}},
+      {"IGTN", {1, 2, 3, 4, 5, 6, 1, 2, 7, 8, 9, 10}, {}},
+      {"IGLN", {3, 4, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16}, {}},
+      {"NCSR", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}, {}},
+      {"CSRI", {1}, {}},
       {"FLUS", {}, {"n", "n"}}},
-     {{"numst", 6}, {"numss", 2}, {"numig", 8}, {"tcsrig", 0}, {"numfl", 1}},
+     {{"numst", 10}, {"numss", 2}, {"numig", 12}, {"tcsrig", 1}, {"numfl", 1}, {"numcs", 1}},
      {}},
     {"statements: per-kind numbers, coefficient lists, arguments and the write table",
      kProgram,
@@ -392,6 +402,8 @@ TEST_F(AxgenTest, CountsBlocksHaveTheirLayout) {
   EXPECT_EQ(axt.lens["TSFN"], 256);
   EXPECT_EQ(axt.lens["DTXT"], 40);
   EXPECT_EQ(axt.dims["XXPR"], (std::vector<std::int32_t>{2, 1}));
+  EXPECT_EQ(axt.dims["CPIN"], (std::vector<std::int32_t>{11, 0}));
+  EXPECT_EQ(axt.dims["SSLS"], (std::vector<std::int32_t>{0, 1}));
 }
 
 // Raw records after the other blocks' tags, and raw extra headers after the derived ones.
@@ -417,6 +429,8 @@ TEST_F(AxgenTest, EditsChangeOneItem) {
   EXPECT_EQ(field_at(axs[7], 6), 1);
   EXPECT_EQ(axt.ints["XXPR"], (std::vector<std::int32_t>{0, 121008}));
   EXPECT_EQ(axt.strings["XXCP"], std::vector<std::string>{"IF64"});
+  EXPECT_EQ(axt.dims["RDAG"], (std::vector<std::int32_t>{1, 7}));
+  EXPECT_EQ(axt.dims["WRAG"], (std::vector<std::int32_t>{1, 7}));
   EXPECT_FALSE(axt.has("FLUS"));
   EXPECT_TRUE(axt.has("FLLN"));
   EXPECT_EQ(axt.strings["DTXT"], std::vector<std::string>{"at 10:00:00 on 01-JAN-2024"});

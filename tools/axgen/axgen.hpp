@@ -63,10 +63,11 @@ struct SetDecl {
   std::string name, label;
   std::int32_t size = 0;                 // upper bound of the size
   bool size_given = false;
+  std::string size_coef;                 // the integer coefficient that gives the size
   std::vector<std::string> elements;     // listed element names
   bool listed = false;
   std::string read_file, read_header;    // elements read from a data file
-  std::vector<std::string> expr;         // tokens of a set expression ("=" form)
+  std::vector<std::string> expr;         // tokens of a set expression, a set equality or a product A x B
   bool postsim = false;
   int line = 0;
 };

@@ -37,6 +37,15 @@ class Builder {
   std::int32_t set_no(const std::string& n) const { return number_of(m_.sets, n); }
   std::int32_t coef_no(const std::string& n) const { return number_of(m_.coefs, n); }
   std::int32_t file_no(const std::string& n) const { return number_of(m_.files, n); }
+  static bool is_product(const SetDecl& s) { return s.expr.size() == 3 && s.expr[1] == "x"; }
+  // A - B where B has neither listed elements nor a way to get names at run time.
+  bool is_unknown_complement(const SetDecl& s) const {
+    if (s.expr.size() != 3 || s.expr[1] != "-") return false;
+    const std::int32_t a = set_no(s.expr[0]), b = set_no(s.expr[2]);
+    if (a < 1 || b < 1) return false;
+    auto unknown = [](const SetDecl& d) { return !d.listed && d.read_file.empty() && d.expr.empty(); };
+    return unknown(m_.sets[static_cast<std::size_t>(b - 1)]) && !unknown(m_.sets[static_cast<std::size_t>(a - 1)]);
+  }
 
   void ints(const std::string& name, std::vector<std::int32_t> v, const std::string& lname, std::int32_t cols = 1) {
     Header h;
@@ -123,6 +132,10 @@ void Builder::statement_tables() {
     else if (s.kind == "lp") tbn = ++loops;
     igtn.push_back(tbn);
     std::vector<std::int32_t> cs;
+    if (s.kind == "st") {  // the coefficient that gives the set's size
+      const SetDecl& d = m_.sets[static_cast<std::size_t>(set_no(s.object) - 1)];
+      if (!d.size_coef.empty()) cs.push_back(coef_no(d.size_coef));
+    }
     if (s.kind == "rd" || s.kind == "fm" || s.kind == "wr" || s.kind == "ds") {
       cs.push_back(coef_no(s.object));
       for (const std::string& u : s.uses)
@@ -249,12 +262,25 @@ void Builder::set_tables() {
     std::string source = "u", sizesrc = "f";
     if (s.listed) {
       source = "f";
+    } else if (!s.size_coef.empty()) {
+      sizesrc = "c";
     } else if (!s.read_file.empty()) {
       source = "r";
       sizesrc = "e";
     } else if (!s.expr.empty()) {
       sizesrc = "e";
-      if (s.expr.size() == 1) {  // equality with another set
+      if (is_product(s)) {
+        kind = -140;
+        source = "p";
+        opa = set_no(s.expr[0]);
+        opb = set_no(s.expr[2]);
+        if (!s.size_given) ub = st[static_cast<std::size_t>(opa - 1)].size * st[static_cast<std::size_t>(opb - 1)].size;
+      } else if (is_unknown_complement(s)) {
+        // A set minus a set whose elements are unknown: sizes only, no names.
+        kind = -100;
+        source = "u";
+        if (!s.size_given) ub = st[static_cast<std::size_t>(set_no(s.expr[0]) - 1)].size;
+      } else if (s.expr.size() == 1) {  // equality with another set
         kind = -130;
         source = "=";
         opa = set_no(s.expr[0]);
@@ -303,7 +329,7 @@ void Builder::set_tables() {
     ints("STSI", stsi, "stisin");
     ints("STEI", stei, "stiein");
     strings("STTM", 6, ccol(st, [](const SetDecl&) { return std::string(); }), "stistm");
-    ints("STZC", icol(st, [](const SetDecl&) { return 0; }), "stszcn");
+    ints("STZC", icol(st, [&](const SetDecl& s) { return s.size_coef.empty() ? 0 : coef_no(s.size_coef); }), "stszcn");
     strings("STZS", 1, szst, "stszst");
     strings("STPS", 1, ccol(st, [](const SetDecl& s) { return yn(s.postsim); }), "stpostsim");
   }
@@ -311,7 +337,7 @@ void Builder::set_tables() {
   std::vector<std::int32_t> ntse, sxpa, nssg;
   std::vector<std::string> ssga;
   for (const SetDecl& s : st) {
-    const bool expression = s.expr.size() > 1;
+    const bool expression = s.expr.size() > 1 && !is_product(s);
     std::int32_t terms = 0, singles = 0;
     if (expression) {
       for (const std::string& t : s.expr) {
@@ -422,8 +448,9 @@ void Builder::statement_kinds() {
     ints("DSEI", std::vector<std::int32_t>(ds.size() * 7, 0), "dsseteltisin", 7);
     ints("DSCN", icol(ds, [&](const Statement* s) { return coef_no(s->object); }), "dscsn");
   }
-  // No complementarities: 11 integers and one name each.
-  ints("CPIN", {}, "cpint", 11);
+  // No complementarities: 11 integers each (an 11 x numcp matrix) and one name each.
+  ints("CPIN", {}, "cpint", 0);
+  f_.axt.back().rows = 11;
   strings("CPCH", 63, {}, "cpchar");
 }
 
@@ -553,8 +580,10 @@ void Builder::validate() const {
   auto file = [&](int line, const std::string& n) { need(file_no(n) > 0, line, "file", n); };
   for (const SetDecl& d : m_.sets) {
     if (!d.read_file.empty()) file(d.line, d.read_file);
+    if (!d.size_coef.empty()) coef(d.line, d.size_coef);
     for (const std::string& t : d.expr)
-      if (!is_set_operator(t) && !(t.size() > 2 && t.front() == '[' && t.back() == ']')) set(d.line, t);
+      if (!is_set_operator(t) && !(is_product(d) && t == "x") && !(t.size() > 2 && t.front() == '[' && t.back() == ']'))
+        set(d.line, t);
   }
   for (const SubsetDecl& d : m_.subsets) {
     set(d.line, d.small);

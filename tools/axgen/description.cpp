@@ -157,7 +157,12 @@ void Reader::set_line(Line& l) {
   while (!l.done()) {
     const std::string kw = l.word("keyword");
     if (kw == "size") {
-      const std::int64_t n = l.num("size");
+      const Token t = l.next("size");
+      if (!t.quoted && has_coef(t.text)) {
+        s.size_coef = t.text;
+        continue;
+      }
+      const std::int64_t n = number(t, s.line);
       if (n < 0) fail(s.line, "a set size cannot be negative");
       s.size = static_cast<std::int32_t>(n);
       s.size_given = true;
@@ -176,6 +181,11 @@ void Reader::set_line(Line& l) {
     } else if (kw == "=") {
       s.expr = l.until({});
       if (s.expr.empty()) fail(s.line, "empty set expression");
+      if (s.expr.size() == 3 && s.expr[1] == "x") {  // a product of two sets
+        need_set(s.line, s.expr[0]);
+        need_set(s.line, s.expr[2]);
+        continue;
+      }
       for (const std::string& t : s.expr) {
         const bool op = is_set_operator(t);
         const bool single = t.size() > 2 && t.front() == '[' && t.back() == ']';
@@ -186,7 +196,7 @@ void Reader::set_line(Line& l) {
       fail(s.line, "unexpected " + quote(kw));
     }
   }
-  const int sources = (s.listed ? 1 : 0) + (s.read_file.empty() ? 0 : 1) + (s.expr.empty() ? 0 : 1);
+  const int sources = (s.listed ? 1 : 0) + (s.read_file.empty() ? 0 : 1) + (s.expr.empty() ? 0 : 1) + (s.size_coef.empty() ? 0 : 1);
   if (sources > 1) fail(s.line, "set " + quote(s.name) + " has more than one source of elements");
   if (s.listed) {
     if (s.size_given && static_cast<std::size_t>(s.size) != s.elements.size())

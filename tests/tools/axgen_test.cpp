@@ -535,6 +535,10 @@ TEST_F(AxgenTest, BadDescriptionsNameTheLineAndExitWithOne) {
   EXPECT_EQ(axgen::run({dir.file("none.axd"), dir.file("x")}, err), 1);
   EXPECT_EQ(err.str().rfind("E-Unable to open description", 0), 0u) << err.str();
   EXPECT_EQ(axgen::run({"only-one"}, err), 1);
+  make_file(dir.file("good.axd"), "set A size 2\n");
+  err.str("");
+  EXPECT_EQ(axgen::run({dir.file("good.axd"), dir.file("no-such-dir/m")}, err), 1);
+  EXPECT_EQ(err.str().rfind("E-Unable to create \"" + dir.file("no-such-dir/m.axs") + "\"", 0), 0u) << err.str();
 
   // A model built in code gets the same checks.
   axgen::Model m;

@@ -17,6 +17,7 @@
 #include "env/install.hpp"
 #include "env/kqstrt.hpp"
 #include "har/install.hpp"
+#include "manual/install.hpp"
 
 namespace {
 
@@ -57,6 +58,7 @@ BasicOptionState program_options(std::string_view prognv, ErrorText& errmes) {
   // Each folder sets the hooks through which the folders beneath call it, lowest first.
   env::install();
   har::install();
+  manual::install();
   kq_callinfo::init_callinfo(0.05f, false, 55);
   static constexpr std::string_view main_label = "XQ_PROGRAM";
   kq_callinfo::callinfo_push(main_label);

@@ -21,6 +21,8 @@
 #include "env/install.hpp"
 #include "har/har_files.hpp"
 #include "har/install.hpp"
+#include "manual/install.hpp"
+#include "manual/kqmanref.hpp"
 #include "har/read_write_error_handler.hpp"
 
 namespace test_support {
@@ -46,6 +48,8 @@ void fresh_run_state() {
   base_hooks::reset_for_tests();
   env::install();
   har::install();
+  kqmanref::reset_for_tests();
+  manual::install();
   ErrorText e;
   kqstrt_defaults(e);
   kqssil(false, e);

@@ -5,12 +5,15 @@
 
 #include "env/install.hpp"
 #include "har/install.hpp"
+#include "manual/install.hpp"
 #include "tools/axgen/axgen.hpp"
 
 int main(int argc, char** argv) {
-  // The hooks through which the lower folders call the run environment and the header array engine.
+  // The hooks through which the lower folders call the run environment, the header array engine
+  // and the manual references.
   env::install();
   har::install();
+  manual::install();
   std::vector<std::string> args(argv + 1, argv + argc);
   return axgen::run(args, std::cerr);
 }

@@ -11,7 +11,7 @@ constexpr long kMaxNumber = 1000000;
 
 class Parser {
  public:
-  Parser(std::string_view text, ParseError& err) : s_(text), err_(err) {}
+  Parser(std::string_view text, ParseError& err, bool input) : s_(text), err_(err), input_(input) {}
 
   bool parse(std::vector<Node>& items) {
     skip_blanks();
@@ -23,6 +23,7 @@ class Parser {
  private:
   std::string_view s_;
   ParseError& err_;
+  bool input_;
   std::size_t i_ = 0;
 
   bool at_end() const { return i_ >= s_.size(); }
@@ -76,10 +77,15 @@ class Parser {
     return required_number(out, missing, last);
   }
 
-  // A width after a descriptor letter: required (nonnegative) unless required is false.
+  // A width after a descriptor letter: required (nonnegative) unless required is false. In a
+  // format for input a zero width is refused (I0 with its own message).
   bool width(Node& node, bool required) {
     if (!required && !std::isdigit(static_cast<unsigned char>(peek()))) return true;
-    return required_number(node.w, "Nonnegative width required in format");
+    std::size_t last = 0;
+    if (!required_number(node.w, "Nonnegative width required in format", last)) return false;
+    if (input_ && required && node.w == 0)
+      return fail(node.code == 'I' ? "Positive integer required in format" : "Zero width in format descriptor", last);
+    return true;
   }
   // ".d" after the width.
   bool decimals(Node& node) {
@@ -113,7 +119,7 @@ class Parser {
           i_ += 2;
           continue;
         }
-        ++i_;
+        node.end = static_cast<int>(i_++);
         return true;
       }
       node.text += s_[i_++];
@@ -225,6 +231,7 @@ class Parser {
         node.repeat = 1;
         node.text = std::string(s_.substr(i_, static_cast<std::size_t>(count)));
         i_ += static_cast<std::size_t>(count);
+        node.end = static_cast<int>(i_ - 1);
         break;
       }
       case 'X':
@@ -271,6 +278,7 @@ class Parser {
         if (count > 0 || (next != 'N' && next != 'Z')) return unexpected(at_end() ? i_ - 1 : i_);
         ++i_;
         node.op = Op::blank_mode;
+        node.code = next;
         break;
       }
       case 'P':
@@ -318,9 +326,9 @@ class Parser {
 
 }  // namespace
 
-bool parse_format(std::string_view text, std::vector<Node>& items, ParseError& err) {
+bool parse_format(std::string_view text, std::vector<Node>& items, ParseError& err, bool input) {
   items.clear();
-  Parser parser(text, err);
+  Parser parser(text, err, input);
   return parser.parse(items);
 }
 

@@ -20,7 +20,7 @@ enum class Op {
   sign_plus,      // SP
   sign_suppress,  // SS
   sign_default,   // S
-  blank_mode,     // BN or BZ: input only, accepted and ignored
+  blank_mode,     // BN or BZ (code 'N' or 'Z'): blanks in numeric input fields ignored or zeros
   group           // a parenthesised list with a repeat count
 };
 
@@ -35,6 +35,7 @@ struct Node {
   int e = -1;      // exponent digits (Ee), or the minimum digits m of Iw.m
   int n = 0;       // positions of X/T/TL/TR; the scale factor k of kP
   int pos = 0;     // 0-based offset of the descriptor in the format text (for messages)
+  int end = 0;     // 0-based offset of a literal's last character
   std::string text;         // the characters of a literal
   std::vector<Node> items;  // the items of a group
 };
@@ -47,7 +48,8 @@ struct ParseError {
 
 // Parses a whole format text, enclosing parentheses included (blanks outside literals are
 // ignored, letters are case-blind, text after the closing parenthesis is ignored). Fills items with
-// the top-level list; returns false and fills err when the text is not a valid format.
-bool parse_format(std::string_view text, std::vector<Node>& items, ParseError& err);
+// the top-level list; returns false and fills err when the text is not a valid format. A format for
+// input (input set) takes no zero widths: not I0, nor F0.d, E0.d, ES0.d, EN0.d, D0.d, G0.
+bool parse_format(std::string_view text, std::vector<Node>& items, ParseError& err, bool input = false);
 
 }  // namespace fio::fmt

@@ -134,6 +134,9 @@ int read_line(int unit, std::span<char> field, std::string* iomsg = nullptr);
 using InItem = std::variant<std::int32_t*, std::int64_t*, float*, double*, bool*, std::span<char>>;
 // Reads the items from one internal record (a text), as a list-directed read from a character
 // variable does. A text with too few values is iostat_end (the values read stay assigned).
+// Values are separated by blanks, "," or ";"; a quoted string is a value for a text item only and
+// must be followed by a separator ("Invalid string input in item N"); one that the input ends
+// inside ends there. An item whose value cannot be converted keeps its value (iostat_read_value).
 int read_list(std::string_view text, std::span<const InItem> items, std::string* iomsg = nullptr);
 // Reads the items from the next records of a formatted unit; the rest of the last record is skipped.
 int read_list(int unit, std::span<const InItem> items, std::string* iomsg = nullptr);

@@ -1,4 +1,5 @@
-// Formatted input under edit descriptors, checked against a table of reads made with GNU Fortran.
+// Formatted input under edit descriptors and list-directed input, checked against a table of reads
+// made with GNU Fortran.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace {
 
 // One line of tests/data/fio/read_table.txt:
 //   format|types|records|iostat|message|value|...|next record or <end>|
+// A format of "*" is a list-directed read.
 struct ReadCase {
   std::string line, format, types, records, message, next;
   int status = 0;
@@ -134,8 +136,9 @@ class ReadFormatted : public ::testing::Test {
   ScratchDir dir;
 };
 
-// Each case from a file of its records; the next record shows how many records the read took
-// (not after a format error, where GNU Fortran leaves the file in the middle of a record).
+// Each case from a file of its records. The next record shows how many records the read took;
+// after some failures GNU Fortran leaves the file inside a record, which a later read here does
+// not continue: there only a record taken whole is checked.
 TEST_F(ReadFormatted, ReadsFromAUnitAsGnuFortran) {
   const std::vector<ReadCase> cases = read_table();
   ASSERT_FALSE(cases.empty());
@@ -155,10 +158,12 @@ TEST_F(ReadFormatted, ReadsFromAUnitAsGnuFortran) {
     ASSERT_EQ(fio::open(20, spec), 0);
     Items items(c.types);
     std::string msg;
-    EXPECT_EQ(fio::read_formatted(20, c.format, items.list, &msg), c.status) << c.line;
+    const int status = c.format == "*" ? fio::read_list(20, items.list, &msg)
+                                       : fio::read_formatted(20, c.format, items.list, &msg);
+    EXPECT_EQ(status, c.status) << c.line;
     EXPECT_EQ(c.status == 0 ? std::string() : msg, c.message) << c.line;
     items.expect(c, "unit");
-    if (c.status != 5006) {
+    if (c.status <= 0 || c.next == "<end>") {
       std::string next;
       const int st = fio::read_line(20, next);
       EXPECT_EQ(st == 0 ? next : std::string("<end>"), c.next) << c.line;
@@ -173,7 +178,9 @@ TEST_F(ReadFormatted, ReadsFromOneRecordOfText) {
     if (c.records == "<end>" || c.records.find('~') != std::string::npos) continue;
     Items items(c.types);
     std::string msg;
-    EXPECT_EQ(fio::read_internal(c.format, c.records, items.list, &msg), c.status) << c.line;
+    const int status = c.format == "*" ? fio::read_list(c.records, items.list, &msg)
+                                       : fio::read_internal(c.format, c.records, items.list, &msg);
+    EXPECT_EQ(status, c.status) << c.line;
     EXPECT_EQ(c.status == 0 ? std::string() : msg, c.message) << c.line;
     items.expect(c, "text");
   }

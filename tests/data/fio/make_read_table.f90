@@ -1,8 +1,8 @@
-! Writes read_table.txt: formatted reads from a sequential file under edit descriptors, as GNU
-! Fortran does them.
+! Writes read_table.txt: formatted and list-directed reads from a sequential file, as GNU Fortran
+! does them.
 !   gfortran -o /tmp/make_read_table make_read_table.f90 && /tmp/make_read_table > read_table.txt
 ! Each case writes its records to a file ("~" separates records), reads the items under the format
-! once, then reads the next record with "(A)"; "`" in a record stands for a blank, so that a
+! (a format of "*" is a list-directed read) once, then reads the next record with "(A)"; "`" in a record stands for a blank, so that a
 ! record may end in blanks. Each line of the output:
 !   format|types|records|iostat|message|value|...|next record or <end>|
 ! types: one letter per item: i 4-byte integer (77 before the read), j 8-byte integer (77),
@@ -211,6 +211,72 @@ program make_read_table
   call add('(I5)', 'i', '<end>')
   call add('(I2/I2)', 'ii', '<end>')
   call add('(I5)', 'ii', '1')
+  ! List-directed reads: separators, quotes, nulls, the value after a failed conversion.
+  call add('*', 'iii', '1;2;3')
+  call add('*', 'iii', '1 ; 2 ;3')
+  call add('*', 'iii', '1;;3')
+  call add('*', 'rr', '1.5;2.5')
+  call add('*', 'aa', 'ab;cd ef')
+  call add('*', 'aa', '''ab;cd'' ef')
+  call add('*', 'i', '''12''')
+  call add('*', 'j', '"12"')
+  call add('*', 'r', '''1.5''')
+  call add('*', 'd', '"1.5"')
+  call add('*', 'l', '''T''')
+  call add('*', 'ii', '1 ''2''')
+  call add('*', 'a', '''ab''cd')
+  call add('*', 'aa', '''ab''cd ef')
+  call add('*', 'aa', '''ab'',cd')
+  call add('*', 'aa', '''ab''/cd')
+  call add('*', 'aa', '''ab''  cd')
+  call add('*', 'a', '''ab')
+  call add('*', 'aa', '''ab')
+  call add('*', 'a', '''ab~cd''')
+  call add('*', 'a', '''ab''''')
+  call add('*', 'a', '"it""s"')
+  call add('*', 'a', '''a"b''')
+  call add('*', 'aa', '2*''ab''')
+  call add('*', 'a', '''2*x''')
+  call add('*', 'aa', '2*''ab''cd')
+  call add('*', 'iii', '1 ;~;5')
+  call add('*', 'ii', '~,5')
+  call add('*', 'ii', '``~,5')
+  call add('*', 'iii', '1~,5')
+  call add('*', 'iii', '1,~,5')
+  call add('*', 'iii', ',5')
+  call add('*', 'iii', ', ,5')
+  call add('*', 'ii', '~~5 6')
+  call add('*', 'i', 'x')
+  call add('*', 'ii', '1 x')
+  call add('*', 'i', '1.5')
+  call add('*', 'i', '12x')
+  call add('*', 'i', '99999999999')
+  call add('*', 'r', 'x')
+  call add('*', 'r', '1.5x')
+  call add('*', 'r', '1.5.')
+  call add('*', 'd', 'T')
+  call add('*', 'rr', '1.5 x')
+  call add('*', 'l', 'x')
+  call add('*', 'l', '.x')
+  call add('*', 'll', 'T x')
+  call add('*', 'llll', '.t. .false. true f')
+  call add('*', 'a', 'abc,def')
+  call add('*', 'aa', 'abc,def')
+  call add('*', 'aa', 'ab/cd')
+  call add('*', 'rrr', '3*1.5')
+  call add('*', 'rr', 'Infinity NaN')
+  call add('*', 'dd', '-inf 1.5d0')
+  call add('*', 'iii', '1 2 / 3')
+  call add('*', 'iii', '1,2,')
+  call add('*', 'iii', '1,2,~3')
+  call add('*', 'iii', '2*~3')
+  call add('*', 'iii', '1'//char(9)//'2'//char(9)//'3')
+  call add('*', 'ii', '+5 -6')
+  call add('*', 'i', '- 5')
+  call add('*', 'ai', 'abc 5')
+  call add('*', 'ia', '5 abc')
+  call add('*', 'ia', '5,')
+  call add('*', 'ii', '<end>')
   do i = 1, n
     call run(trim(cases(1, i)), trim(cases(2, i)))
   end do
@@ -259,25 +325,71 @@ contains
     msg = ''
     select case (types)
     case ('i', 'ii', 'iii', 'iiiii')
-      read (10, f, iostat=ios, iomsg=msg) (vi(k), k = 1, len(types))
+      if (f == '*') then
+        read (10, *, iostat=ios, iomsg=msg) (vi(k), k = 1, len(types))
+      else
+        read (10, f, iostat=ios, iomsg=msg) (vi(k), k = 1, len(types))
+      end if
     case ('j')
-      read (10, f, iostat=ios, iomsg=msg) vj(1)
-    case ('r', 'rr')
-      read (10, f, iostat=ios, iomsg=msg) (vr(k), k = 1, len(types))
-    case ('d')
-      read (10, f, iostat=ios, iomsg=msg) vd(1)
+      if (f == '*') then
+        read (10, *, iostat=ios, iomsg=msg) vj(1)
+      else
+        read (10, f, iostat=ios, iomsg=msg) vj(1)
+      end if
+    case ('r', 'rr', 'rrr')
+      if (f == '*') then
+        read (10, *, iostat=ios, iomsg=msg) (vr(k), k = 1, len(types))
+      else
+        read (10, f, iostat=ios, iomsg=msg) (vr(k), k = 1, len(types))
+      end if
+    case ('d', 'dd')
+      if (f == '*') then
+        read (10, *, iostat=ios, iomsg=msg) (vd(k), k = 1, len(types))
+      else
+        read (10, f, iostat=ios, iomsg=msg) (vd(k), k = 1, len(types))
+      end if
     case ('rd')
-      read (10, f, iostat=ios, iomsg=msg) vr(1), vd(2)
-    case ('l', 'll')
-      read (10, f, iostat=ios, iomsg=msg) (vl(k), k = 1, len(types))
+      if (f == '*') then
+        read (10, *, iostat=ios, iomsg=msg) vr(1), vd(2)
+      else
+        read (10, f, iostat=ios, iomsg=msg) vr(1), vd(2)
+      end if
+    case ('l', 'll', 'llll')
+      if (f == '*') then
+        read (10, *, iostat=ios, iomsg=msg) (vl(k), k = 1, len(types))
+      else
+        read (10, f, iostat=ios, iomsg=msg) (vl(k), k = 1, len(types))
+      end if
     case ('a', 'aa')
-      read (10, f, iostat=ios, iomsg=msg) (va(k), k = 1, len(types))
+      if (f == '*') then
+        read (10, *, iostat=ios, iomsg=msg) (va(k), k = 1, len(types))
+      else
+        read (10, f, iostat=ios, iomsg=msg) (va(k), k = 1, len(types))
+      end if
     case ('c')
-      read (10, f, iostat=ios, iomsg=msg) vc(1)
+      if (f == '*') then
+        read (10, *, iostat=ios, iomsg=msg) vc(1)
+      else
+        read (10, f, iostat=ios, iomsg=msg) vc(1)
+      end if
     case ('ira')
-      read (10, f, iostat=ios, iomsg=msg) vi(1), vr(2), va(3)
+      if (f == '*') then
+        read (10, *, iostat=ios, iomsg=msg) vi(1), vr(2), va(3)
+      else
+        read (10, f, iostat=ios, iomsg=msg) vi(1), vr(2), va(3)
+      end if
     case ('ai')
-      read (10, f, iostat=ios, iomsg=msg) va(1), vi(2)
+      if (f == '*') then
+        read (10, *, iostat=ios, iomsg=msg) va(1), vi(2)
+      else
+        read (10, f, iostat=ios, iomsg=msg) va(1), vi(2)
+      end if
+    case ('ia')
+      if (f == '*') then
+        read (10, *, iostat=ios, iomsg=msg) vi(1), va(2)
+      else
+        read (10, f, iostat=ios, iomsg=msg) vi(1), va(2)
+      end if
     case default
       stop 'unknown types'
     end select

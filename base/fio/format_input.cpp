@@ -13,41 +13,13 @@
 namespace fio {
 namespace {
 
+using fmt::Flow;
+using fmt::message_at;
 using fmt::Node;
 using fmt::Op;
 
-// Characters of the format shown in a message, as GNU Fortran shows them.
-constexpr std::size_t kShownFormat = 80;
 // Largest exponent taken from an input field: beyond it every value is zero or infinite anyway.
 constexpr int kMaxExponent = 10000000;
-
-std::string with_context(const std::string& message, std::string_view format, int pos) {
-  return message + "\n" + std::string(format.substr(0, kShownFormat)) + "\n" +
-         std::string(static_cast<std::size_t>(pos), ' ') + "^";
-}
-
-const char* type_name(const InItem& item) {
-  switch (item.index()) {
-    case 0:
-    case 1:
-      return "INTEGER";
-    case 2:
-    case 3:
-      return "REAL";
-    case 4:
-      return "LOGICAL";
-    default:
-      return "CHARACTER";
-  }
-}
-
-bool has_data(const std::vector<Node>& list, std::size_t from) {
-  for (std::size_t i = from; i < list.size(); ++i) {
-    if (list[i].op == Op::data) return true;
-    if (list[i].op == Op::group && has_data(list[i].items, 0)) return true;
-  }
-  return false;
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -203,27 +175,51 @@ class Reader {
     std::vector<Node> top;
     fmt::ParseError perr;
     if (!fmt::parse_format(format_, top, perr, true))
-      return done(kStatusFormatError, with_context(perr.message, format_, perr.pos), iomsg);
-    std::size_t reversion = 0;
-    for (std::size_t i = 0; i < top.size(); ++i)
-      if (top[i].op == Op::group) reversion = i;
-    Flow flow = run_list(top, 0);
-    while (flow == Flow::more && next_item_ < items_.size()) {
-      if (!has_data(top, reversion)) {
-        flow = fail(kStatusFormatError, "Insufficient data descriptors in format after reversion");
-        break;
-      }
-      flow = end_record();
-      if (flow == Flow::more) flow = run_list(top, reversion);
-    }
+      return done(kStatusFormatError, message_at(perr.message, format_, perr.pos), iomsg);
+    Flow flow = fmt::walk_format(*this, top);
     if (flow != Flow::error && !have_record_) flow = need_record();
     if (flow == Flow::error) return done(status_, message_, iomsg);
     return kStatusOk;
   }
 
- private:
-  enum class Flow { more, stop, error };
+  // The walk over the format (fmt::walk_format).
+  bool items_left() const { return next_item_ < items_.size(); }
+  Flow next_record() { return end_record(); }
+  Flow no_data_after_reversion() {
+    return fail(kStatusFormatError, "Insufficient data descriptors in format after reversion");
+  }
+  Flow step(const Node& node) {
+    switch (node.op) {
+      case Op::data:
+        return data(node);
+      case Op::literal:
+        return fail(kStatusFormatError, message_at("Constant string in input format", format_, node.end));
+      case Op::skip_right:
+      case Op::skip_left:
+      case Op::tab:
+        pos_ = fmt::position_after(node, pos_);
+        return Flow::more;
+      case Op::slash:
+        for (int r = 0; r < node.repeat; ++r)
+          if (end_record() == Flow::error) return Flow::error;
+        return Flow::more;
+      case Op::scale:
+        scale_ = node.n;
+        return Flow::more;
+      case Op::blank_mode:
+        blank_zero_ = node.code == 'Z';
+        return Flow::more;
+      case Op::group:
+      case Op::colon:
+      case Op::sign_plus:
+      case Op::sign_suppress:
+      case Op::sign_default:
+        return Flow::more;
+    }
+    return Flow::more;
+  }
 
+ private:
   std::string_view format_;
   std::span<const InItem> items_;
   std::function<int(std::string&, std::string&)> next_;
@@ -278,10 +274,8 @@ class Reader {
   }
 
   Flow mismatch(const Node& node, const char* wanted) {
-    return fail(kStatusFormatError, with_context(std::string("Expected ") + wanted + " for item " +
-                                                     std::to_string(next_item_ + 1) + " in formatted transfer, got " +
-                                                     type_name(items_[next_item_]),
-                                                 format_, node.pos));
+    return fail(kStatusFormatError,
+                fmt::mismatch_message(wanted, next_item_ + 1, items_[next_item_].index(), format_, node.pos));
   }
 
   Flow data(const Node& node) {
@@ -340,60 +334,6 @@ class Reader {
     }
     if (fault.status != 0) return fail(fault.status, fault.message);
     ++next_item_;
-    return Flow::more;
-  }
-
-  Flow run_node(const Node& node) {
-    switch (node.op) {
-      case Op::group:
-        for (int r = 0; r < node.repeat; ++r) {
-          const Flow f = run_list(node.items, 0);
-          if (f != Flow::more) return f;
-        }
-        return Flow::more;
-      case Op::data:
-        for (int r = 0; r < node.repeat; ++r) {
-          if (next_item_ >= items_.size()) return Flow::stop;
-          const Flow f = data(node);
-          if (f != Flow::more) return f;
-        }
-        return Flow::more;
-      case Op::literal:
-        return fail(kStatusFormatError, with_context("Constant string in input format", format_, node.end));
-      case Op::skip_right:
-        pos_ += static_cast<std::size_t>(node.n);
-        return Flow::more;
-      case Op::skip_left:
-        pos_ = pos_ > static_cast<std::size_t>(node.n) ? pos_ - static_cast<std::size_t>(node.n) : 0;
-        return Flow::more;
-      case Op::tab:
-        pos_ = static_cast<std::size_t>(node.n) - 1;
-        return Flow::more;
-      case Op::slash:
-        for (int r = 0; r < node.repeat; ++r)
-          if (end_record() == Flow::error) return Flow::error;
-        return Flow::more;
-      case Op::colon:
-        return next_item_ >= items_.size() ? Flow::stop : Flow::more;
-      case Op::scale:
-        scale_ = node.n;
-        return Flow::more;
-      case Op::blank_mode:
-        blank_zero_ = node.code == 'Z';
-        return Flow::more;
-      case Op::sign_plus:
-      case Op::sign_suppress:
-      case Op::sign_default:
-        return Flow::more;
-    }
-    return Flow::more;
-  }
-
-  Flow run_list(const std::vector<Node>& list, std::size_t from) {
-    for (std::size_t i = from; i < list.size(); ++i) {
-      const Flow f = run_node(list[i]);
-      if (f != Flow::more) return f;
-    }
     return Flow::more;
   }
 };

@@ -332,4 +332,40 @@ bool parse_format(std::string_view text, std::vector<Node>& items, ParseError& e
   return parser.parse(items);
 }
 
+std::string message_at(const std::string& message, std::string_view format, int pos) {
+  constexpr std::size_t shown = 80;  // characters of the format in a message
+  return message + "\n" + std::string(format.substr(0, shown)) + "\n" + std::string(static_cast<std::size_t>(pos), ' ') +
+         "^";
+}
+
+std::string mismatch_message(const char* wanted, std::size_t number, std::size_t index, std::string_view format,
+                             int pos) {
+  const char* const got = index <= 1 ? "INTEGER" : index <= 3 ? "REAL" : index == 4 ? "LOGICAL" : "CHARACTER";
+  return message_at(std::string("Expected ") + wanted + " for item " + std::to_string(number) +
+                        " in formatted transfer, got " + got,
+                    format, pos);
+}
+
+std::size_t position_after(const Node& node, std::size_t pos) {
+  const auto n = static_cast<std::size_t>(node.n);
+  switch (node.op) {
+    case Op::skip_right:
+      return pos + n;
+    case Op::skip_left:
+      return pos > n ? pos - n : 0;
+    case Op::tab:
+      return n - 1;
+    default:
+      return pos;
+  }
+}
+
+bool has_data(const std::vector<Node>& list, std::size_t from) {
+  for (std::size_t i = from; i < list.size(); ++i) {
+    if (list[i].op == Op::data) return true;
+    if (list[i].op == Op::group && has_data(list[i].items, 0)) return true;
+  }
+  return false;
+}
+
 }  // namespace fio::fmt

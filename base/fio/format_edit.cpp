@@ -256,9 +256,16 @@ std::string edit_en(double v, const RealEdit& ed) {
                         s - static_cast<int>(before) + 1, ed, 'E');
 }
 
-// 10^e rounded to the precision of T.
+// 10^e in the precision of T as GNU Fortran's G editing computes it: a negative power rounded
+// once, a positive one by repeated multiplication by 10 (each product rounded), which falls
+// below the nearest value from 10^23 on in double precision.
 template <class T>
 T power_of_ten(int e) {
+  if (e >= 0) {
+    T p = 1;
+    for (int i = 0; i < e && std::isfinite(p); ++i) p = static_cast<T>(p * 10);
+    return p;
+  }
   const std::string text = "1e" + std::to_string(e);
   if constexpr (std::is_same_v<T, float>)
     return std::strtof(text.c_str(), nullptr);

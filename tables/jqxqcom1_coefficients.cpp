@@ -68,8 +68,9 @@ void reset_coefficient_table_for_tests() {
   Columns all = shared_coefficient_columns();
   for (auto& group : {program_coefficient_columns(), translator_coefficient_columns()})
     all.insert(all.end(), group.begin(), group.end());
+  all.push_back({csstn});
   table_alloc::free_columns(all);
-  mmncs = numcs = 0;
+  mmncs = numcs = ncsstn = 0;
 }
 
 }  // namespace jqxqcom1

@@ -68,6 +68,11 @@ inline FArray<tpcharvec, 1> vqcharvectargetarr;
 inline FArray<tpsinglevec, 1> vqucsinglevectargetarr;
 inline FArray<tpdoublevec, 1> vqucdoublevectargetarr;
 
+// The argument sets of all coefficients, those of coefficient C from csstnp(C) on (ncsstn in
+// use; its allocation belongs to the argument-set services).
+inline FArray<std::int32_t, 1> csstn;
+inline std::int32_t ncsstn = 0;
+
 // Translator-only columns (jqalcs); new slots 0, 0, false.
 inline FArray<std::int32_t, 1> cslsbn;
 inline FArray<std::int32_t, 1> cslmdn;

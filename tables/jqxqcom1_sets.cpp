@@ -69,17 +69,10 @@ void allst(std::string_view action, std::int32_t n1, ErrorText& errmes) {
 }
 
 void allss(std::string_view action, std::int32_t n1, ErrorText& errmes) {
-  constexpr std::string_view caller = "ALLSS ";
   const std::int32_t n = std::max(n1, 1);
   jqalss(action, n, n, errmes);
   Columns prog = program_subset_columns();
-  if (text_equal(action, "d")) {
-    table_alloc::free_or_report(caller, prog, errmes);
-  } else if (!text_equal(action, "p")) {
-    table_alloc::report_unexpected_action(caller, errmes);
-    return;
-  }
-  table_alloc::allocate_or_report(caller, mmnss, prog, errmes);
+  table_alloc::recreate_program_columns("ALLSS ", action, mmnss, prog, errmes);
 }
 
 void reset_set_tables_for_tests() {

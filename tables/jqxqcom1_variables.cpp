@@ -44,8 +44,9 @@ void reset_variable_table_for_tests() {
   Columns all = shared_variable_columns();
   for (auto& group : {program_variable_columns(), translator_variable_columns()})
     all.insert(all.end(), group.begin(), group.end());
+  all.push_back({vcstn});
   table_alloc::free_columns(all);
-  mmnvc = numvc = 0;
+  mmnvc = numvc = nvcstn = 0;
 }
 
 }  // namespace jqxqcom1

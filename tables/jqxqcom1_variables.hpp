@@ -37,6 +37,11 @@ inline FArray<std::int64_t, 2> vcmult;      // mmnvc x 7: multiplier of each arg
 inline FArray<FixedText<1>, 1> vcpgch;      // flag from header "VCPG"
 inline FArray<std::int32_t, 1> vcbseq;      // equation that backsolves the variable, 0 none
 
+// The argument sets of all variables, those of variable V from vcstnp(V) on (nvcstn in use;
+// its allocation belongs to the argument-set services).
+inline FArray<std::int32_t, 1> vcstn;
+inline std::int32_t nvcstn = 0;
+
 // Translator-only columns (jqalvc; vcbseq is allocated there as well).
 inline FArray<std::int32_t, 1> vclsbn;
 inline FArray<std::int32_t, 1> vcbsor;

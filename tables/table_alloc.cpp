@@ -179,6 +179,17 @@ void free_or_report(std::string_view caller, Columns& cols, ErrorText& errmes) {
   if (!free_columns(cols)) report_dealloc_failure(caller, errmes);
 }
 
+void recreate_program_columns(std::string_view caller, std::string_view action, std::int32_t capacity, Columns& cols,
+                              ErrorText& errmes) {
+  if (is_action(action, "d")) {
+    free_or_report(caller, cols, errmes);
+  } else if (!is_action(action, "p")) {
+    report_unexpected_action(caller, errmes);
+    return;
+  }
+  allocate_or_report(caller, capacity, cols, errmes);
+}
+
 void reset_for_tests() { allocations_before_failure = 0; }
 
 }  // namespace table_alloc

@@ -198,6 +198,12 @@ void allocate_or_report(std::string_view caller, std::int32_t capacity, Columns&
 // Frees the columns; failed-deallocation report when one is not allocated.
 void free_or_report(std::string_view caller, Columns& cols, ErrorText& errmes);
 
+// The program-side step of allss and xqallmf: "d" frees the columns (failed-deallocation report
+// when one is not allocated), any letter but "p" and "d" stops with "E-Unexpected ACTION"; then
+// the columns are allocated fresh at the capacity.
+void recreate_program_columns(std::string_view caller, std::string_view action, std::int32_t capacity, Columns& cols,
+                              ErrorText& errmes);
+
 // Switches the failure hook off (tests only).
 void reset_for_tests();
 

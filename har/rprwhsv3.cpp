@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "base/fixed_text.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_output.hpp"
-#include "base/termination.hpp"
-#include "env/kqrun.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqrun.hpp"
 
 namespace {
 void fail(std::string_view routine, std::string_view text, ErrorText& errmes) {

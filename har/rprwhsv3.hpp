@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
+#include "base/core/error_text.hpp"
 
 // The sizes 1..acdim of dimarray (15 entries) in decimal joined by "x" ("1" for none) into chr, its
 // length into lchar. acdim < 0 asks for the count: the last size that is not 1 (0 counts). Stops

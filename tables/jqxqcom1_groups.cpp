@@ -1,7 +1,7 @@
 // Module jqxqcom1: allocators of the instruction-group table and csrig, and the LOOP lookups.
 #include "tables/jqxqcom1_groups.hpp"
 
-#include "base/kq_words.hpp"
+#include "base/text/kq_words.hpp"
 #include "tables/table_alloc.hpp"
 
 namespace jqxqcom1 {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/error_text.hpp"
-#include "base/farray.hpp"
-#include "base/fixed_text.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+#include "base/core/fixed_text.hpp"
 
 namespace jqxqcom1 {
 

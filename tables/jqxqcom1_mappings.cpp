@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "base/termination.hpp"
+#include "base/output/termination.hpp"
 #include "tables/table_alloc.hpp"
 
 namespace jqxqcom1 {

@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
-#include "base/farray.hpp"
-#include "base/fixed_text.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+#include "base/core/fixed_text.hpp"
 
 namespace jqxqcom1 {
 

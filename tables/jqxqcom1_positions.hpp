@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "base/error_text.hpp"
-#include "base/farray.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
 
 namespace jqxqcom1 {
 

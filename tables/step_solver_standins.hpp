@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/error_text.hpp"
+#include "base/core/error_text.hpp"
 
 // The number of values of coefficient ("cs") or variable ("vc") CSVCNO: the product of the
 // current sizes (ssz) of its argument sets, 1 without arguments, times cschlen for a

@@ -4,8 +4,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "base/fixed_text.hpp"
-#include "base/termination.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/termination.hpp"
 
 namespace table_alloc {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/farray.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
 
 namespace table_alloc {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "base/farray.hpp"
+#include "base/core/farray.hpp"
 
 namespace table_lists {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "base/kq_files_end.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"

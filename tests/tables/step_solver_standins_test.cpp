@@ -17,6 +17,10 @@ class ObjectSize : public tables_test::TablesTest {
  protected:
   void SetUp() override {
     TablesTest::SetUp();
+    fill();
+  }
+  // The tables of the cases (a fresh run state frees them).
+  static void fill() {
     ErrorText e;
     allst("p", 3, e);
     numst = 3;
@@ -65,6 +69,7 @@ TEST_F(ObjectSize, ProductsAndStops) {
   for (const auto& c : cases) {
     SCOPED_TRACE(cat_text(c.kind, std::to_string(c.no)));
     test_support::fresh_run_state();
+    fill();
     cap.out.clear();
     ErrorText e;
     std::int64_t size = -7;

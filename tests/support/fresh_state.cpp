@@ -25,6 +25,7 @@
 #include "har/install.hpp"
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
+#include "tables/tables_reset.hpp"
 #include "har/read_write_error_handler.hpp"
 
 namespace test_support {
@@ -53,6 +54,7 @@ void fresh_run_state() {
   base_hooks::reset_for_tests();
   env::install();
   har::install();
+  tables_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
   ErrorText e;

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <map>
 
-#include "base/console.hpp"
+#include "base/core/console.hpp"
 
 namespace fio {
 

@@ -2,19 +2,22 @@
 #include <string>
 #include <vector>
 
-#include "base/console.hpp"
-#include "base/error_text.hpp"
+#include "base/core/console.hpp"
+#include "base/core/error_text.hpp"
 #include "base/fio/fio.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_output.hpp"
-#include "base/process.hpp"
-#include "base/run_end.hpp"
-#include "base/termination.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/core/process.hpp"
+#include "base/core/run_end.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqlog_file.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
+#include "env/install.hpp"
 #include "env/kqstrt.hpp"
+#include "har/install.hpp"
+#include "manual/install.hpp"
 
 namespace {
 
@@ -52,6 +55,10 @@ BasicOptionState program_options(std::string_view prognv, ErrorText& errmes) {
 // The run up to the point the program is built to: start-up, the command line and the options. The
 // Command file comes next, and its part of the run is not built yet, so the run stops there with an error.
 [[noreturn]] void run() {
+  // Each folder sets the hooks through which the folders beneath call it, lowest first.
+  env::install();
+  har::install();
+  manual::install();
   kq_callinfo::init_callinfo(0.05f, false, 55);
   static constexpr std::string_view main_label = "XQ_PROGRAM";
   kq_callinfo::callinfo_push(main_label);

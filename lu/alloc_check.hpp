@@ -5,8 +5,8 @@
 #include <limits>
 #include <string_view>
 
-#include "base/run_end.hpp"
-#include "base/termination.hpp"
+#include "base/core/run_end.hpp"
+#include "base/output/termination.hpp"
 
 namespace lu_alloc {
 

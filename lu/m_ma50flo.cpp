@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "base/kq_output.hpp"
-#include "base/m_str.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/text/m_str.hpp"
 #include "lu/alloc_check.hpp"
 #include "lu/ma50flo_methods.hpp"
 

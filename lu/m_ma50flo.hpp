@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/farray.hpp"
+#include "base/core/farray.hpp"
 #include "lu/ma50flo_types.hpp"
 #include "lu/rb_tree.hpp"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_sort.hpp"
-#include "base/kq_units.hpp"
-#include "base/run_end.hpp"
-#include "base/termination.hpp"
+#include "base/containers/kq_sort.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/core/run_end.hpp"
+#include "base/output/termination.hpp"
 #include "lu/alloc_check.hpp"
 #include "lu/blas.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "base/farray.hpp"
+#include "base/core/farray.hpp"
 #include "lu/ma50flo_types.hpp"
 
 namespace ma50flo_methods {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/farray.hpp"
+#include "base/core/farray.hpp"
 
 namespace ma50flo_types {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "base/farray.hpp"
+#include "base/core/farray.hpp"
 
 // The pattern by rows as for mc21a (row i's entries are icn(ip(i)) .. icn(ip(i)+lenr(i)-1)); the graph has an edge
 // from node i to node icn(k) for every entry k of row i. The diagonal is meant to be free of zeros.

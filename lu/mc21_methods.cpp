@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "base/kq_output.hpp"
-#include "base/m_str.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/text/m_str.hpp"
 #include "lu/alloc_check.hpp"
 
 namespace graphgenbp {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "base/farray.hpp"
+#include "base/core/farray.hpp"
 #include "lu/rb_tree.hpp"
 
 namespace graphgenbp {

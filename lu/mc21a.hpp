@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "base/farray.hpp"
+#include "base/core/farray.hpp"
 
 // The pattern by rows: the entries of row i are icn(ip(i)) .. icn(ip(i)+lenr(i)-1), in any order; rows need not be
 // contiguous. licn is the declared length of icn (passed through only).

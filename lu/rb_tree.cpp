@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "base/kq_output.hpp"
-#include "base/kq_reports.hpp"
-#include "base/m_str.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/kq_reports.hpp"
+#include "base/text/m_str.hpp"
 
 namespace rb_tree {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/farray.hpp"
+#include "base/core/farray.hpp"
 
 namespace lu_test {
 

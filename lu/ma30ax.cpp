@@ -271,6 +271,7 @@ Space Kernel::place_row(std::int32_t i, std::int32_t extra, std::int32_t keep_fr
 // to the lowest free place of the column area.
 Space Kernel::add_to_column(std::int32_t j, std::int32_t i) {
   const std::int32_t len = lenc_(j);
+  ma30f.minirn = static_cast<std::int32_t>(std::max<std::int64_t>(ma30f.minirn, nzcol_ + 1 + len));
   if (len > 0) {
     const std::int32_t q = ipc_(j) + len;
     if (q <= lirn_ && irn_(q) == 0) {
@@ -280,7 +281,6 @@ Space Kernel::add_to_column(std::int32_t j, std::int32_t i) {
       return Space::ok;
     }
   }
-  ma30f.minirn = static_cast<std::int32_t>(std::max<std::int64_t>(ma30f.minirn, nzcol_ + 1 + len));
   if (icolb_ - (len + 1) < 1) {
     compress_cols();
     if (icolb_ - (len + 1) < 1) {

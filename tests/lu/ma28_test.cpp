@@ -15,6 +15,7 @@
 #include "lu/ma28ax.hpp"
 #include "lu/ma28bx.hpp"
 #include "lu/ma28c.hpp"
+#include "lu/ma30ax.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {
@@ -97,9 +98,9 @@ Factors analyse(const Entries& m, std::int32_t licn, std::int32_t lirn, float u 
   f.nz = m.nz();
   f.licn = licn;
   f.lirn = lirn;
-  f.a.assign(static_cast<std::size_t>(std::max(licn, 1)), 0.0f);
-  f.icn.assign(static_cast<std::size_t>(std::max(licn, 1)), 0);
-  f.irn.assign(static_cast<std::size_t>(std::max(lirn, 1)), 0);
+  f.a.assign(static_cast<std::size_t>(std::max({licn, m.nz(), 1})), 0.0f);
+  f.icn.assign(static_cast<std::size_t>(std::max({licn, m.nz(), 1})), 0);
+  f.irn.assign(static_cast<std::size_t>(std::max({lirn, m.nz(), 1})), 0);
   std::copy(m.a.begin(), m.a.end(), f.a.begin());
   std::copy(m.icn.begin(), m.icn.end(), f.icn.begin());
   std::copy(m.irn.begin(), m.irn.end(), f.irn.begin());
@@ -162,8 +163,19 @@ class Ma28 : public test_support::RunCapture {
     ma28_records_reset_for_tests();
     RunCapture::TearDown();
   }
+  // The terminal lines as the routines wrote them (the terminal puts one blank in front of each).
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (const auto& l : cap.terminal) out.push_back(!l.empty() && l[0] == ' ' ? l.substr(1) : l);
+    return out;
+  }
+  bool shows(std::string_view text) const {
+    for (const auto& l : lines())
+      if (l == text) return true;
+    return false;
+  }
   bool has_line_starting(std::string_view text) const {
-    for (const auto& l : cap.terminal)
+    for (const auto& l : lines())
       if (l.rfind(text, 0) == 0) return true;
     return false;
   }
@@ -237,6 +249,378 @@ TEST_F(Ma28, RefactorizeReproducesTheSolution) {
     const auto y = solve(g, b, 1);
     for (std::int32_t i = 0; i < m.n; ++i) EXPECT_NEAR(x[i], y[i], 1e-4f * (1.0f + std::fabs(y[i])));
   }
+}
+
+Entries from_dense(const std::vector<std::vector<float>>& rows, bool keep_zeros = false) {
+  Entries e;
+  e.n = static_cast<std::int32_t>(rows.size());
+  for (std::int32_t i = 1; i <= e.n; ++i)
+    for (std::int32_t j = 1; j <= e.n; ++j)
+      if (keep_zeros || rows[i - 1][j - 1] != 0.0f) e.add(i, j, rows[i - 1][j - 1]);
+  return e;
+}
+
+Entries drop_zero_entries(Entries e, const std::vector<std::pair<std::int32_t, std::int32_t>>& keep_zero = {}) {
+  Entries out;
+  out.n = e.n;
+  for (std::int32_t k = 0; k < e.nz(); ++k) {
+    const bool kept = std::find(keep_zero.begin(), keep_zero.end(), std::make_pair(e.irn[k], e.icn[k])) !=
+                      keep_zero.end();
+    if (e.a[k] != 0.0f || kept) out.add(e.irn[k], e.icn[k], e.a[k]);
+  }
+  return out;
+}
+
+struct SizeCase {
+  std::int32_t n, nz, licn, lirn, iflag;
+  std::string line;
+};
+
+TEST_F(Ma28, SizeChecksInOrder) {
+  const std::vector<SizeCase> cases = {
+      {0, 1, 5, 5, -8, " Error return from MA28A because    N OUT OF RANGE =          0"},
+      {2, 0, 0, 0, -9, " Error return from MA28A because    NZ NON POSITIVE =          0"},
+      {2, 3, 2, 5, -10, " Error return from MA28A because    LICN TOO SMALL =          2"},
+      {2, 3, 5, 2, -11, " Error return from MA28A because    LIRN TOO SMALL =          2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iflag);
+    cap.terminal.clear();
+    Entries m;
+    m.n = c.n;
+    for (std::int32_t k = 0; k < c.nz; ++k) m.add(1, 1, 1.0f);
+    const Factors f = analyse(m, c.licn, c.lirn);
+    EXPECT_EQ(f.iflag, c.iflag);
+    EXPECT_EQ(lines(), std::vector<std::string>{c.line});
+  }
+}
+
+TEST_F(Ma28, IndicesOutOfRangeAreAllReported) {
+  Entries m = from_dense({{1, 2}, {3, 4}});
+  m.irn[1] = 0;
+  m.icn[3] = 3;
+  const Factors f = analyse(m, 20, 20);
+  EXPECT_EQ(f.iflag, -12);
+  const std::vector<std::string> want = {"",
+                                         " Error return from MA28A because indices found out of range.",
+                                         " ",
+                                         " Element number 2 with value 2.000000 is out of range with",
+                                         "  indices 0 and 2.",
+                                         " Element number 4 with value 4.000000 is out of range with",
+                                         "  indices 2 and 3."};
+  EXPECT_EQ(lines(), want);
+}
+
+TEST_F(Ma28, DuplicatesAreSummed) {
+  Entries m = from_dense({{4, 0, 1}, {0, 5, 1}, {1, 0, 6}});
+  m.add(2, 3, 2.0f);
+  m.add(2, 3, 4.0f);
+  Factors f = analyse(m, 60, 60);
+  EXPECT_EQ(f.iflag, -14);
+  int dup_lines = 0;
+  for (const auto& l : lines()) dup_lines += l.rfind(" Duplicate element in position 2, 3 with value", 0) == 0;
+  EXPECT_EQ(dup_lines, 2);
+  EXPECT_TRUE(has_line_starting(" Duplicate element in position 2, 3 with value 2.0"));
+  EXPECT_TRUE(has_line_starting(" Duplicate element in position 2, 3 with value 4.0"));
+  const auto b = seeded_rhs(3, 9);
+  const auto x = solve(f, b, 1);
+  EXPECT_LE(relative_residual(m, x, b, 1), bound(3));  // the residual of the listed entries: their sum is used
+}
+
+TEST_F(Ma28, OrderOneMatrix) {
+  Entries m = from_dense({{-3}});
+  Factors f = analyse(m, 5, 5);
+  f.w.push_back(123.0f);
+  EXPECT_EQ(f.iflag, 0);
+  EXPECT_EQ(f.w[0], 3.0f);
+  const auto x = solve(f, {6.0f}, 1);
+  EXPECT_EQ(x[0], -2.0f);
+}
+
+// The analyse records the space it needed: a little less fails with the kernel's lines, the amount itself
+// succeeds.
+TEST_F(Ma28, SpaceTooSmallThenRetryAtTheMinimum) {
+  const Entries m = random_matrix(21, 60, 5, false);
+  const Factors big = analyse(m, 20 * m.nz(), 20 * m.nz());
+  ASSERT_EQ(big.iflag, 0);
+  const std::int32_t minicn = ma28f.minicn, minirn = ma28f.minirn;
+  ASSERT_GT(minicn, m.nz());
+  ASSERT_GT(minirn, m.nz());
+
+  // The largest too small LICN, and the largest too small LIRN.
+  Factors f;
+  std::int32_t licn = minicn;
+  do {
+    cap.terminal.clear();
+    f = analyse(m, --licn, 20 * m.nz());
+  } while (f.iflag == 0 && licn > m.nz());
+  EXPECT_EQ(f.iflag, -5);
+  EXPECT_TRUE(shows(" LU DECOMPOSITION DESTROYED TO CREATE MORE SPACE"));
+  EXPECT_TRUE(shows(" ERROR RETURN FROM MA30A/AD BECAUSE LICN NOT BIG ENOUGH"));
+  EXPECT_TRUE(has_line_starting(" AT STAGE "));
+  EXPECT_TRUE(shows(" Error return from MA28A because    ERROR RETURN FROM MA30A/AD"));
+  EXPECT_GT(ma28f.icncp, 0);
+  EXPECT_LE(ma28f.minicn, minicn);  // what was measured up to the stop
+
+  std::int32_t lirn = minirn;
+  do {
+    cap.terminal.clear();
+    f = analyse(m, 20 * m.nz(), --lirn);
+  } while (f.iflag == 0 && lirn > m.nz());
+  EXPECT_EQ(f.iflag, -3);
+  EXPECT_TRUE(shows(" ERROR RETURN FROM MA30A/AD BECAUSE LIRN NOT BIG ENOUGH"));
+  EXPECT_TRUE(has_line_starting(" AT STAGE "));
+  EXPECT_GT(ma28f.irncp, 0);
+  EXPECT_LE(ma28f.minirn, minirn);
+
+  cap.terminal.clear();
+  f = analyse(m, minicn, minirn);
+  EXPECT_EQ(f.iflag, 0);
+  const auto b = seeded_rhs(m.n, 4);
+  EXPECT_LE(relative_residual(m, solve(f, b, 1), b, 1), bound(m.n));
+}
+
+// Without the third abort switch the analyse gives up the factors and goes on measuring: the space it reports
+// then lets a second analyse succeed.
+TEST_F(Ma28, GivingUpTheFactorsMeasuresTheSpace) {
+  const Entries m = random_matrix(22, 50, 5, false);
+  analyse(m, 20 * m.nz(), 20 * m.nz());
+  const std::int32_t need = ma28f.minicn;
+  bdma30();
+  ma30e.abort3 = false;
+  cap.terminal.clear();
+  const Factors f = analyse(m, need - 10, 20 * m.nz());
+  EXPECT_EQ(f.iflag, -5);
+  EXPECT_TRUE(shows(" LU DECOMPOSITION DESTROYED TO CREATE MORE SPACE"));
+  EXPECT_FALSE(shows(" ERROR RETURN FROM MA30A/AD BECAUSE LICN NOT BIG ENOUGH"));
+  EXPECT_GE(ma28f.minicn, need);
+}
+
+// The kernel called directly on one full block of order 2 held in positions 5..8 of A/ICN.
+struct KernelCall {
+  std::vector<std::int32_t> icn = {0, 0, 0, 0, 1, 2, 1, 2}, lenr = {2, 2}, lenrl = {0, 0}, idisp = {1, 5},
+                            ip = {1, 2}, iq = {1, 2}, irn, work = std::vector<std::int32_t>(16, 0);
+  std::vector<float> a = {0, 0, 0, 0, 4, 1, 1, 3};
+  std::int32_t iflag = 99;
+  void run(std::int32_t lirn, float& u) {
+    irn.assign(static_cast<std::size_t>(std::max(lirn, 1)), 0);
+    ErrorText errmes;
+    auto col = [&](int k) { return lu_work::tail(view(work), 2 * k + 1, 2); };
+    ma30ax(2, view(icn), view(a), 8, view(lenr), view(lenrl), view(idisp), view(ip), view(iq), view(irn), lirn,
+           col(0), col(1), col(2), col(3), col(4), col(5), col(6), col(7), u, iflag, errmes);
+  }
+};
+
+TEST_F(Ma28, KernelLirnBelowTheBlockFailsAtStageZero) {
+  KernelCall k;
+  float u = 0.1f;
+  bdma30();
+  k.run(3, u);
+  EXPECT_EQ(k.iflag, -3);
+  const std::vector<std::string> want = {" ERROR RETURN FROM MA30A/AD BECAUSE LIRN NOT BIG ENOUGH",
+                                         " AT STAGE     0 IN BLOCK     1 WITH FIRST ROW     1 AND LAST ROW     2",
+                                         " TO CONTINUE SET LIRN TO AT LEAST        4"};
+  EXPECT_EQ(lines(), want);
+  EXPECT_EQ(ma30f.minirn, 4);
+}
+
+TEST_F(Ma28, KernelThresholdIsBroughtIntoRange) {
+  bdma30();
+  for (const auto& [given, used] : std::vector<std::pair<float, float>>{
+           {1.5f, 0.9999f}, {-0.1f, 0.0f}, {0.5f, 0.5f}, {std::numeric_limits<float>::quiet_NaN(), 0.9999f}}) {
+    SCOPED_TRACE(given);
+    KernelCall k;
+    float u = given;
+    k.run(8, u);
+    EXPECT_EQ(u, used);
+    EXPECT_EQ(k.iflag, 0);
+    EXPECT_EQ(ma30f.irank, 2);
+  }
+}
+
+struct SingularCase {
+  std::string name;
+  std::vector<std::vector<float>> rows;
+  std::vector<std::pair<std::int32_t, std::int32_t>> zeros_kept;  // zero entries that are part of the pattern
+  bool lblock, abort1, abort2;
+  std::int32_t iflag, irank, negative_iq;
+  std::vector<std::string> lines;
+  std::vector<float> consistent_b, inconsistent_b;
+};
+
+TEST_F(Ma28, SingularMatrices) {
+  const std::vector<std::vector<float>> structural = {{1, 0, 0}, {2, 0, 0}, {0, 1, 1}};
+  const std::vector<std::vector<float>> numerical = {{1, 2, 0}, {2, 4, 0}, {0, 0, 1}};
+  const std::string ma30 = " Error return from MA28A because    ERROR RETURN FROM MA30A/AD";
+  const std::vector<SingularCase> cases = {
+      {"structural, block split stops", structural, {}, true, true, true, -1, 0, 0,
+       {"Error return from MC23A since  MATRIX IS STRUCTURALLY SINGULAR, RANK =      2",
+        " Error return from MA28A because    ERROR RETURN FROM MC23A/AD"},
+       {}, {}},
+      {"structural, kernel stops", structural, {}, false, true, true, -1, 0, 0,
+       {" ERROR RETURN FROM MA30A/AD BECAUSE MATRIX IS STRUCTURALLY SINGULAR", ma30}, {}, {}},
+      {"structural, going on in blocks", structural, {}, true, false, true, 1, 2, 1, {}, {1, 2, 2}, {1, 3, 2}},
+      {"structural, going on in one block", structural, {}, false, false, true, 1, 2, 1, {}, {1, 2, 2}, {1, 3, 2}},
+      {"numerical, stops", numerical, {}, true, true, true, -2, 0, 0,
+       {" ERROR RETURN FROM MA30A/AD BECAUSE MATRIX IS NUMERICALLY SINGULAR", ma30}, {}, {}},
+      {"numerical, going on", numerical, {}, true, true, false, 2, 2, 1, {}, {3, 6, 1}, {3, 7, 1}},
+      {"zero diagonal of order 2, stops", {{0, 0}, {0, 0}}, {{1, 1}, {2, 2}}, true, true, true, -2, 0, 0,
+       {" ERROR RETURN FROM MA30A/AD BECAUSE MATRIX IS NUMERICALLY SINGULAR", ma30}, {}, {}},
+      {"zero diagonal of order 2, going on", {{0, 0}, {0, 0}}, {{1, 1}, {2, 2}}, true, true, false, 2, 0, 2, {},
+       {0, 0}, {1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bdma28();
+    ma28e.lblock = c.lblock;
+    ma28f.abort1 = c.abort1;
+    ma28f.abort2 = c.abort2;
+    cap.terminal.clear();
+    const Entries m = drop_zero_entries(from_dense(c.rows, true), c.zeros_kept);
+    Factors f = analyse(m, 40, 40);
+    EXPECT_EQ(f.iflag, c.iflag);
+    if (f.iflag < 0) {
+      EXPECT_EQ(lines(), c.lines);
+      continue;
+    }
+    EXPECT_EQ(ma28f.irank, c.irank);
+    int negative = 0;
+    for (std::int32_t i = 1; i <= m.n; ++i) negative += f.keep()(i, 3) < 0;
+    EXPECT_EQ(negative, c.negative_iq);
+    const auto x = solve(f, c.consistent_b, 1);
+    EXPECT_EQ(ma28f.resid, 0.0f);
+    EXPECT_LE(relative_residual(m, x, c.consistent_b, 1), bound(m.n));
+    solve(f, c.inconsistent_b, 1);
+    EXPECT_GT(ma28f.resid, 0.0f);
+    // The transposed solve of the same factors is consistent for A^T x = A^T y.
+    std::vector<float> y(static_cast<std::size_t>(m.n), 1.0f), bt(static_cast<std::size_t>(m.n), 0.0f);
+    for (std::int32_t k = 0; k < m.nz(); ++k) bt[m.icn[k] - 1] += m.a[k] * y[m.irn[k] - 1];
+    const auto xt = solve(f, bt, 2);
+    EXPECT_EQ(ma28f.resid, 0.0f);
+    EXPECT_LE(relative_residual(m, xt, bt, 2), bound(m.n));
+  }
+}
+
+class Ma28Refactorize : public Ma28 {
+ protected:
+  // Analyses rows, then refactorizes with the entries given; returns IFLAG of the refactorize.
+  std::int32_t refactorize(Factors& f, const Entries& fresh) {
+    std::copy(fresh.a.begin(), fresh.a.end(), f.a.begin());
+    std::vector<std::int32_t> ivect = fresh.irn, jvect = fresh.icn, iw(static_cast<std::size_t>(5 * f.n));
+    ErrorText errmes;
+    std::int32_t iflag = 99;
+    cap.terminal.clear();
+    ma28bx(f.n, fresh.nz(), view(f.a), f.licn, view(ivect), view(jvect), view(f.icn), f.keep(),
+           FArrayView<std::int32_t, 2>(iw.data(), {FBounds{1, f.n}, FBounds{1, 5}}), view(f.w), iflag, errmes);
+    return iflag;
+  }
+};
+
+TEST_F(Ma28Refactorize, FailureCodesAndWarnings) {
+  // Two blocks: {1} then {2, 3}; entry (2,3) is fill-free, (3,1) lies in the lower off-diagonal block.
+  const Entries m = from_dense({{2, 0, 0}, {1, 3, 1}, {1, 1, 4}});
+  {
+    SCOPED_TRACE("same values");
+    Factors f = analyse(m, 40, 40);
+    ASSERT_EQ(f.iflag, 0);
+    EXPECT_EQ(refactorize(f, m), 0);
+    const auto b = seeded_rhs(3, 1);
+    EXPECT_LE(relative_residual(m, solve(f, b, 1), b, 1), bound(3));
+  }
+  {
+    SCOPED_TRACE("a value in the zero upper off-diagonal block");
+    Factors f = analyse(m, 40, 40);
+    Entries bad = m;
+    bad.add(1, 2, 1.0f);
+    EXPECT_EQ(refactorize(f, bad), -13);
+    EXPECT_TRUE(shows(" (Is nonzero 1, 2 in zero off-diagonal block.)"));
+  }
+  {
+    SCOPED_TRACE("a value outside the factor pattern");
+    // One block holding the cycle 1 -> 2 -> 3 -> 1; (1,3) is neither an entry nor a fill-in.
+    const Entries cycle = from_dense({{4, 1, 0}, {0, 4, 1}, {1, 0, 4}});
+    Factors f = analyse(cycle, 40, 40);
+    ASSERT_EQ(f.iflag, 0);
+    Entries bad = cycle;
+    bad.add(1, 3, 1.0f);
+    EXPECT_EQ(refactorize(f, bad), -13);
+    EXPECT_TRUE(shows(" (Element 1, 3 was not in L/U pattern.)"));
+    // (3,2) is a fill-in: a value there is accepted.
+    Entries fill = cycle;
+    fill.add(3, 2, 0.5f);
+    EXPECT_EQ(refactorize(f, fill), 0);
+    const auto b = seeded_rhs(3, 7);
+    EXPECT_LE(relative_residual(fill, solve(f, b, 1), b, 1), bound(3));
+  }
+  {
+    SCOPED_TRACE("an index out of range");
+    Factors f = analyse(m, 40, 40);
+    Entries bad = m;
+    bad.irn[0] = 4;
+    EXPECT_EQ(refactorize(f, bad), -12);
+    EXPECT_TRUE(shows("  indices 4, 1 which are out of range."));
+  }
+  {
+    SCOPED_TRACE("a zero pivot");
+    const Entries full = from_dense({{1, 1}, {1, 2}});
+    Factors f = analyse(full, 20, 20);
+    ASSERT_EQ(f.iflag, 0);
+    EXPECT_EQ(refactorize(f, from_dense({{1, 1}, {1, 1}})), -2);
+    EXPECT_TRUE(has_line_starting(" (Cannot reuse pivots - singularity detected by MA30B in row "));
+  }
+  {
+    SCOPED_TRACE("duplicates and a missing value");
+    Factors f = analyse(m, 40, 40);
+    Entries d;
+    d.n = 3;
+    for (std::int32_t k = 0; k < m.nz(); ++k)
+      if (!(m.irn[k] == 3 && m.icn[k] == 1)) d.add(m.irn[k], m.icn[k], m.a[k]);
+    d.add(2, 2, 1.0f);  // (2,2) becomes 4
+    EXPECT_EQ(refactorize(f, d), -14);
+    const Entries want = from_dense({{2, 0, 0}, {1, 4, 1}, {0, 1, 4}});
+    const auto b = seeded_rhs(3, 2);
+    EXPECT_LE(relative_residual(want, solve(f, b, 1), b, 1), bound(3));
+  }
+  {
+    SCOPED_TRACE("a small pivot, and the ratio test switched off");
+    const Entries band = from_dense({{1, 1, 0}, {1, 2, 1}, {0, 1, 3}});
+    Factors f = analyse(band, 40, 40);
+    const Entries tiny = from_dense({{1, 1, 0}, {1, 1.00001f, 1}, {0, 1, 3}});
+    const std::int32_t iflag = refactorize(f, tiny);
+    EXPECT_EQ(iflag, 2);
+    EXPECT_LT(ma28f.rmin, ma28f.eps);
+    ma28f.eps = 2.0f;
+    EXPECT_EQ(refactorize(f, tiny), 0);
+    EXPECT_EQ(ma28f.rmin, 2.0f);
+  }
+  {
+    SCOPED_TRACE("sizes");
+    Factors f = analyse(m, 40, 40);
+    std::vector<std::int32_t> v(20, 1), iw(20);
+    ErrorText errmes;
+    std::int32_t iflag = 0;
+    auto keep = f.keep();
+    FArrayView<std::int32_t, 2> w2(iw.data(), {FBounds{1, 3}, FBounds{1, 5}});
+    ma28bx(0, 3, view(f.a), 40, view(v), view(v), view(f.icn), keep, w2, view(f.w), iflag, errmes);
+    EXPECT_EQ(iflag, -11);
+    ma28bx(3, 0, view(f.a), 40, view(v), view(v), view(f.icn), keep, w2, view(f.w), iflag, errmes);
+    EXPECT_EQ(iflag, -10);
+    ma28bx(3, 41, view(f.a), 40, view(v), view(v), view(f.icn), keep, w2, view(f.w), iflag, errmes);
+    EXPECT_EQ(iflag, -9);
+  }
+}
+
+TEST_F(Ma28Refactorize, RefusedAfterAnAnalyseThatDropped) {
+  ma28h.tol = 0.01f;
+  // The update of (2,2) gives 1.001 - 1 * 1 = 0.001 (below TOL), which is dropped.
+  const Entries m = from_dense({{1, 1, 0}, {1, 1.001f, 1}, {0, 1, 3}});
+  Factors f = analyse(m, 40, 40);
+  ASSERT_GE(f.iflag, 0);
+  ASSERT_GT(ma28h.ndrop, 0);
+  EXPECT_EQ(refactorize(f, m), -15);
+  const std::vector<std::string> want = {"", " Error return from MA28B with IFLAG -15.",
+                                         " " + std::to_string(ma28h.ndrop) + " entries dropped from structure by MA28A."};
+  EXPECT_EQ(lines(), want);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ Factors analyse(const Entries& m, std::int32_t licn, std::int32_t lirn, float u 
   const std::int32_t n1 = std::max(m.n, 1);
   f.ikeep.assign(static_cast<std::size_t>(5 * n1), 0);
   f.iw.assign(static_cast<std::size_t>(8 * n1), 0);
-  f.w.assign(static_cast<std::size_t>(n1), 0.0f);
+  f.w.assign(static_cast<std::size_t>(n1 + 1), 123.0f);  // one beyond N, to see that it stays
   ErrorText errmes;
   ma28ax(m.n, m.nz(), view(f.a), licn, view(f.irn), lirn, view(f.icn), u,
          FArrayView<std::int32_t, 2>(f.ikeep.data(), {FBounds{1, n1}, FBounds{1, 5}}),
@@ -330,9 +330,9 @@ TEST_F(Ma28, DuplicatesAreSummed) {
 TEST_F(Ma28, OrderOneMatrix) {
   Entries m = from_dense({{-3}});
   Factors f = analyse(m, 5, 5);
-  f.w.push_back(123.0f);
   EXPECT_EQ(f.iflag, 0);
-  EXPECT_EQ(f.w[0], 3.0f);
+  EXPECT_EQ(f.w[0], 3.0f);    // no growth term, plus the largest modulus
+  EXPECT_EQ(f.w[1], 123.0f);  // W(2) is not written for N = 1
   const auto x = solve(f, {6.0f}, 1);
   EXPECT_EQ(x[0], -2.0f);
 }
@@ -616,11 +616,47 @@ TEST_F(Ma28Refactorize, RefusedAfterAnAnalyseThatDropped) {
   const Entries m = from_dense({{1, 1, 0}, {1, 1.001f, 1}, {0, 1, 3}});
   Factors f = analyse(m, 40, 40);
   ASSERT_GE(f.iflag, 0);
-  ASSERT_GT(ma28h.ndrop, 0);
+  ASSERT_EQ(ma28h.ndrop, 1);
   EXPECT_EQ(refactorize(f, m), -15);
   const std::vector<std::string> want = {"", " Error return from MA28B with IFLAG -15.",
-                                         " " + std::to_string(ma28h.ndrop) + " entries dropped from structure by MA28A."};
+                                         " 1 entries dropped from structure by MA28A."};
   EXPECT_EQ(lines(), want);
+}
+
+// A lower triangular matrix with a full diagonal splits into N blocks of order 1. The split packs the front
+// part when the two parts would meet: NZ + 3 positions (room for the longest row) suffice although four
+// diagonal entries move; with no free position at all (LICN = NZ) the split reports LICN too small.
+TEST_F(Ma28, LowerTriangularSplitPacksTheFront) {
+  const Entries m = from_dense({{2, 0, 0, 0}, {1, 3, 0, 0}, {0, 1, 4, 0}, {5, 0, 1, 6}});
+  cap.terminal.clear();
+  EXPECT_EQ(analyse(m, m.nz(), m.nz()).iflag, -7);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"Error return from MC23A since  LICN NOT BIG ENOUGH INCREASE BY      4",
+                                               " Error return from MA28A because    ERROR RETURN FROM MC23A/AD"}));
+  Factors f = analyse(m, m.nz() + 3, m.nz());
+  ASSERT_EQ(f.iflag, 0);
+  EXPECT_EQ(mc23b.num, 4);
+  EXPECT_EQ(mc23b.large, 1);
+  for (std::int32_t i = 1; i <= 4; ++i) EXPECT_EQ(f.keep()(i, 1), 1);  // one factor entry per row
+  for (const std::int32_t mtype : {1, 2}) {
+    const auto b = seeded_rhs(4, 8);
+    EXPECT_LE(relative_residual(m, solve(f, b, mtype), b, mtype), bound(4));
+  }
+}
+
+// After a structurally singular stop in the block split, the transversal's work column IW(.,6) lists the
+// columns left unmatched and IKEEP(.,2) gives, for every column, the row placed there (unmatched rows fill
+// unmatched columns in increasing order).
+TEST_F(Ma28, StructuralSingularityLeavesTheUnmatchedColumns) {
+  // Row 2 has only column 1, which row 1 holds; column 3 is reached by row 3 only, which takes column 2 first.
+  const Entries m = from_dense({{1, 0, 0}, {2, 0, 0}, {0, 1, 1}, });
+  Factors f = analyse(m, 40, 40);
+  ASSERT_EQ(f.iflag, -1);
+  EXPECT_EQ(mc23b.numnz, 2);
+  const std::int32_t n = 3;
+  EXPECT_EQ(f.iw[static_cast<std::size_t>(5 * n)], 3);  // IW(5N+1) = IW(1,6): the unmatched column
+  EXPECT_EQ(f.keep()(3, 2), 2);                         // IKEEP(3,2) = IKEEP(N+3): the unmatched row
+  EXPECT_EQ(f.keep()(1, 2), 1);
+  EXPECT_EQ(f.keep()(2, 2), 3);
 }
 
 }  // namespace

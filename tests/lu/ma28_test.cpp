@@ -205,7 +205,11 @@ TEST_F(Ma28, AnalyseAndSolveWithinTheBound) {
       ASSERT_EQ(f.iflag, 0);
       EXPECT_EQ(ma28f.irank, c.n);
       if (!c.lblock || !c.reducible) { EXPECT_EQ(f.keep()(1, 5), -1); }
-      if (c.lblock && c.reducible && c.n > 4) { EXPECT_GT(mc23b.num, 1); }
+      if (c.lblock && c.reducible && c.n > 4) {
+        EXPECT_GT(mc23b.num, 1);
+        EXPECT_EQ(xqma28a.maxdiagnumrows, mc23b.large);
+        EXPECT_EQ(xqma28a.totdiagnumnz, m.nz() - (ma28g.idisp[0] - 1));  // all but the off-diagonal entries
+      }
       const auto b = seeded_rhs(c.n, c.seed + 100);
       const auto ipn = f.keep()(c.n, 2);
       const auto x = solve(f, b, mtype);
@@ -394,6 +398,12 @@ TEST_F(Ma28, GivingUpTheFactorsMeasuresTheSpace) {
   EXPECT_TRUE(shows(" LU DECOMPOSITION DESTROYED TO CREATE MORE SPACE"));
   EXPECT_FALSE(shows(" ERROR RETURN FROM MA30A/AD BECAUSE LICN NOT BIG ENOUGH"));
   EXPECT_GE(ma28f.minicn, need);
+
+  // With hardly any room the row store stays too small even after the factors are given up.
+  cap.terminal.clear();
+  EXPECT_EQ(analyse(m, m.nz() + 4, 20 * m.nz()).iflag, -4);
+  EXPECT_TRUE(shows(" ERROR RETURN FROM MA30A/AD BECAUSE LICN NOT BIG ENOUGH"));
+  EXPECT_TRUE(has_line_starting(" AT STAGE "));
 }
 
 // The kernel called directly on one full block of order 2 held in positions 5..8 of A/ICN.
@@ -657,6 +667,90 @@ TEST_F(Ma28, StructuralSingularityLeavesTheUnmatchedColumns) {
   EXPECT_EQ(f.keep()(3, 2), 2);                         // IKEEP(3,2) = IKEEP(N+3): the unmatched row
   EXPECT_EQ(f.keep()(1, 2), 1);
   EXPECT_EQ(f.keep()(2, 2), 3);
+}
+
+// Equal Markowitz costs: with the default search limit the first candidate found is kept; with NSRCH <= N+1
+// the one with the larger ratio to its row's largest entry wins.
+TEST_F(Ma28, KernelTieBreak) {
+  for (const auto& [nsrch, first_column] : std::vector<std::pair<std::int32_t, std::int32_t>>{{32768, 1}, {3, 2}}) {
+    SCOPED_TRACE(nsrch);
+    bdma30();
+    ma30i.nsrch = nsrch;
+    KernelCall k;
+    k.a = {0, 0, 0, 0, 1, 4, 4, 1};
+    float u = 0.1f;
+    k.run(8, u);
+    EXPECT_EQ(k.iflag, 0);
+    EXPECT_EQ(k.iq[0], first_column);
+  }
+}
+
+// The resets put the controls back and leave the results of the last use.
+TEST_F(Ma28, ResetsKeepTheResults) {
+  ma28f.rmin = 0.25f;
+  ma28f.resid = 3.0f;
+  ma28f.minicn = 77;
+  ma28f.eps = 0.5f;
+  ma28h.nsrch = 4;
+  ma30e.abort3 = false;
+  mc23b.abort = true;
+  mc23b.num = 5;
+  mc19b.ifail = 3;
+  bdma28();
+  bdma30();
+  bdmc19();
+  bdmc23();
+  EXPECT_EQ(ma28f.rmin, 0.25f);
+  EXPECT_EQ(ma28f.resid, 3.0f);
+  EXPECT_EQ(ma28f.minicn, 77);
+  EXPECT_EQ(mc23b.num, 5);
+  EXPECT_EQ(mc19b.ifail, 3);
+  EXPECT_EQ(ma28f.eps, 1.0e-4f);
+  EXPECT_EQ(ma28h.nsrch, 32768);
+  EXPECT_TRUE(ma30e.abort3);
+  EXPECT_FALSE(mc23b.abort);
+  EXPECT_EQ(ma28h.maxit, 16);
+  EXPECT_EQ(ma28h.cgce, 0.5f);
+  EXPECT_TRUE(ma28e.lblock && ma28e.grow && ma28h.lbig);
+}
+
+// Many seeded matrices under every search setting (column lists kept or not, a short search limit), two
+// thresholds, and the stores held at the least space the analyse reported, so that both are compressed often:
+// every solve stays within the bound.
+TEST_F(Ma28, SearchSettingsAndTightStores) {
+  for (unsigned seed = 30; seed < 42; ++seed)
+    for (const std::int32_t nsrch : {32768, 6, 1})
+      for (const float u : {0.1f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " nsrch " << nsrch << " u " << u);
+        bdma28();
+        ma28h.nsrch = nsrch;
+        const Entries m = random_matrix(seed, 20 + static_cast<std::int32_t>(seed % 5) * 10, 3 + seed % 3, seed % 2);
+        Factors ample = analyse(m, 30 * m.nz(), 30 * m.nz(), u);
+        ASSERT_EQ(ample.iflag, 0);
+        const float growth = ample.w[0] / ma28h.themax;
+        const auto b = seeded_rhs(m.n, seed);
+        const auto x1 = solve(ample, b, 1), x2 = solve(ample, b, 2);
+        const std::int32_t licn = ma28f.minicn, lirn = ma28f.minirn;
+        Factors f = analyse(m, licn, lirn, u);
+        ASSERT_EQ(f.iflag, 0);
+        // The pivots do not depend on where the stores keep their entries: the same solutions, bit for bit.
+        EXPECT_EQ(solve(f, b, 1), x1);
+        EXPECT_EQ(solve(f, b, 2), x2);
+        EXPECT_LE(relative_residual(m, x1, b, 1), bound(m.n) * std::max(1.0f, growth)) << growth;
+        EXPECT_LE(relative_residual(m, x2, b, 2), bound(m.n) * std::max(1.0f, growth)) << growth;
+      }
+}
+
+// A drop tolerance removes small updated entries (counted in NDROP) and the factors still solve the matrix
+// approximately.
+TEST_F(Ma28, DropTolerance) {
+  const Entries m = random_matrix(50, 60, 4, false);
+  ma28h.tol = 0.05f;
+  Factors f = analyse(m, 20 * m.nz(), 20 * m.nz());
+  ASSERT_GE(f.iflag, 0);
+  EXPECT_GT(ma28h.ndrop, 0);
+  const auto b = seeded_rhs(m.n, 5);
+  EXPECT_LE(relative_residual(m, solve(f, b, 1), b, 1), 0.05);
 }
 
 }  // namespace

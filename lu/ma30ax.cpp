@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "base/text/kq_words.hpp"
 #include "lu/lu_lines.hpp"
 #include "lu/lu_work.hpp"
 #include "lu/ma28_records.hpp"

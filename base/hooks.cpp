@@ -93,40 +93,6 @@ void default_kqflwt(std::string_view action, std::int32_t thisunit, std::span<ch
   for (std::size_t k = 0; k < thisfilewritetype.size(); ++k) thisfilewritetype[k] = k < type.size() ? type[k] : ' ';
 }
 
-void default_kqcta2(std::int32_t vcno, std::int32_t cmpno, std::int32_t, std::int32_t numvc, TextArrayView vcnam,
-            FArrayView<const std::int32_t, 1> vcnind, std::int32_t dvcstn, FArrayView<const std::int32_t, 1> vcstn,
-            std::int32_t, TextArrayView stelst, FArrayView<const std::int32_t, 1> ssz,
-            FArrayView<const std::int32_t, 1> elad, std::int32_t, TextArrayView stel, std::string_view sep,
-            bool addquo, std::span<char> chr, std::int32_t& lchar, ErrorText& errmes) {
-  if (vcno < 1 || vcno > numvc) {
-    errmes = "E-VCNO out of range";
-    termination::error_stop("KQCTA2", errmes.view(), termination::prog_err_id);
-    return;
-  }
-  std::string text(trim_right(vcnam(vcno)));
-  const std::int32_t narg = vcnind(vcno);
-  if (narg > 0) {
-    text += "(";
-    std::int64_t rest = cmpno - 1;
-    for (std::int32_t i = 1; i <= narg; ++i) {
-      const std::int32_t s = vcstn(static_cast<std::int64_t>(vcno - 1) * dvcstn + i);
-      const std::int32_t size = std::max<std::int32_t>(ssz(s), 1);
-      const std::int32_t j = static_cast<std::int32_t>(rest % size) + 1;
-      rest /= size;
-      if (i > 1) text += sep;
-      if (stelst(s)[0] == 'k') {
-        const std::string_view e = trim_right(stel(elad(s) + j - 1));
-        text += addquo ? cat_text(std::string_view("\""), e, std::string_view("\"")) : std::string(e);
-      } else {
-        text += std::to_string(j);
-      }
-    }
-    text += ")";
-  }
-  assign_text(chr, text);
-  lchar = static_cast<std::int32_t>(std::min(text.size(), chr.size()));
-}
-
 void reset_for_tests() {
   kqdfnm = &default_kqdfnm;
   create_har_file_index = &default_no_index;
@@ -135,7 +101,6 @@ void reset_for_tests() {
   rcrepw = &default_rcrepw;
   xqier = &default_xqier;
   xqcmsf = &default_xqcmsf;
-  kqcta2 = &default_kqcta2;
   manreftt = &default_manreftt;
   manrefr2l = &default_manrefr2l;
 }

@@ -48,24 +48,6 @@ using xqcmsf_fn = void (*)(std::string_view stopreason, ErrorText& errmes);
 void default_xqcmsf(std::string_view stopreason, ErrorText& errmes);
 inline xqcmsf_fn xqcmsf = &default_xqcmsf;
 
-// ---- text output (results/) ----
-// Text of one component of a variable. vcstn holds the argument set numbers, dvcstn per variable:
-// argument i of variable v is vcstn((v - 1) * dvcstn + i); element j of set s is stel(elad(s) + j - 1).
-// Default: names from those tables, or element numbers where a set's names are not known.
-using kqcta2_fn = void (*)(std::int32_t vcno, std::int32_t cmpno, std::int32_t mmnvc, std::int32_t numvc,
-                           TextArrayView vcnam, FArrayView<const std::int32_t, 1> vcnind, std::int32_t dvcstn,
-                           FArrayView<const std::int32_t, 1> vcstn, std::int32_t mmnst, TextArrayView stelst,
-                           FArrayView<const std::int32_t, 1> ssz, FArrayView<const std::int32_t, 1> elad,
-                           std::int32_t mmel, TextArrayView stel, std::string_view sep, bool addquo,
-                           std::span<char> chr, std::int32_t& lchar, ErrorText& errmes);
-void default_kqcta2(std::int32_t vcno, std::int32_t cmpno, std::int32_t mmnvc, std::int32_t numvc,
-                    TextArrayView vcnam, FArrayView<const std::int32_t, 1> vcnind, std::int32_t dvcstn,
-                    FArrayView<const std::int32_t, 1> vcstn, std::int32_t mmnst, TextArrayView stelst,
-                    FArrayView<const std::int32_t, 1> ssz, FArrayView<const std::int32_t, 1> elad, std::int32_t mmel,
-                    TextArrayView stel, std::string_view sep, bool addquo, std::span<char> chr, std::int32_t& lchar,
-                    ErrorText& errmes);
-inline kqcta2_fn kqcta2 = &default_kqcta2;
-
 // ---- manual references (manual/) ----
 // Default: the run has no installed manual index; the old reference is written as it stands.
 using manreftt_fn = void (*)(std::string_view topicid, std::string_view oldref, ErrorText& errmes);

@@ -12,7 +12,7 @@ namespace lu_alloc {
 
 // Ends the run with an allocation error (as a failed allocation of the named routine does).
 [[noreturn]] inline void failed(std::string_view caller) {
-  termination::error_stop(caller, "E-Insufficient memory", termination::alloc_err_id, 5014);
+  termination::error_stop(caller, "E-Insufficient memory", termination::alloc_err_id, 5020);  // 5020: out of memory
   throw RunEnd{1};  // error_stop does not return for allocation errors
 }
 

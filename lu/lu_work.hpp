@@ -52,3 +52,13 @@ FArrayView<T, 1> view(std::vector<T>& v) {
 }
 
 }  // namespace lu_work
+
+namespace lu_work {
+
+// The same array, read only.
+template <typename T, std::size_t R>
+FArrayView<const T, R> as_const(FArrayView<T, R> x) {
+  return FArrayView<const T, R>(x.data(), x.layout());
+}
+
+}  // namespace lu_work

@@ -1,6 +1,7 @@
 // The arithmetic-problem report: kqaprb tests the exception flags, kqapw3 counts and reports, and the
 // entry points kqaprw, kqaprw2, kqapw2 and kqapsc used around generated statements and in the library.
 #include "base/hooks.hpp"
+#include "base/text/kq_element_text.hpp"
 #include "base/numbers/kq_arith.hpp"
 
 #include <string>
@@ -133,7 +134,7 @@ void kqapsc(bool stopiffindandfatal, std::int32_t vcno, std::int32_t cmpno, std:
   if (!isprob && !kb::intarithproblem) return;
   FixedText<128> comp;
   std::int32_t lchar = 0;
-  base_hooks::kqcta2(vcno, cmpno, mmnvc, numvc, vcnam, vcnind, dvcstn, vcstn, mmnst, stelst, ssz, elad, mmel, stel,
+  kqcta2(vcno, cmpno, mmnvc, numvc, vcnam, vcnind, dvcstn, vcstn, mmnst, stelst, ssz, elad, mmel, stel,
                         ",", true, text_out(comp), lchar, errmes);
   const FixedText<128> line2(std::string(mesln2) + " " + std::string(comp.sub(1, static_cast<std::size_t>(lchar))) + ".");
   kqapw2(mesln1, line2.view(), stopiffindandfatal, foundonehereandfatal, errmes);

@@ -1,5 +1,5 @@
 // Routines of other modules that the run-time base needs whole: the translator's refusal jqcnsi, the
-// header array marks of the unit table and the plain writer of an array of texts.
+// header array marks of the unit table.
 #include "base/output/shared_routines.hpp"
 
 #include "base/output/kq_output.hpp"
@@ -48,18 +48,6 @@ void getkqishafile(std::int32_t unit, bool& ishafile, ErrorText& errmes) {
   ishafile = kqbas1_variables::kqishafile[static_cast<std::size_t>(pos)];
 }
 }  // namespace kqbas1_procedures
-
-void kqtoac(char act, std::int32_t unit, std::span<const std::string_view> array, std::int32_t start,
-            std::int32_t number, ErrorText& errmes) {
-  const auto dim = static_cast<std::int32_t>(array.size());
-  if (number < 0 || start < 1 || start + number - 1 > dim) {
-    errmes = "E-Array bounds in KQTOAC";
-    termination::error_stop("KQTOAC", errmes, termination::prog_err_id);
-    return;
-  }
-  for (std::int32_t k = start; k <= start + number - 1; ++k)
-    kq_output::kq_to_out_1(act, unit, array[static_cast<std::size_t>(k - 1)]);
-}
 
 void neighbours_reset_for_tests() {
   mslave::isslave = false;

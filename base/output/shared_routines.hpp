@@ -1,5 +1,5 @@
 // Routines of other modules that the run-time base needs whole: the translator's refusal jqcnsi, the
-// header array marks of the unit table and the plain writer of an array of texts; with the state of
+// header array marks of the unit table; with the state of
 // higher modules that the base reads (base/run/shared_state.hpp) and the job services (kqjobs).
 #pragma once
 
@@ -23,10 +23,6 @@ namespace kqbas1_procedures {
 void setkqishafile(std::int32_t unit, bool ishafile, ErrorText& errmes);
 void getkqishafile(std::int32_t unit, bool& ishafile, ErrorText& errmes);
 }  // namespace kqbas1_procedures
-// Text output: an array of texts written line by line.
-void kqtoac(char act, std::int32_t unit, std::span<const std::string_view> array, std::int32_t start,
-            std::int32_t number, ErrorText& errmes);
-
 // Puts the shared state back (servant flags, statement unit, seed array) and frees the
 // duplicate-name table (tests only).
 void neighbours_reset_for_tests();

@@ -87,7 +87,9 @@ TEST_F(KqArith, FatalModeReportsWithContextAndStops) {
   EXPECT_NE(t.find(" %% Have encountered the following arithmetic problem(s)\n    division by zero"), std::string::npos) << t;
   EXPECT_NE(t.find("  This problem occurred   before calculating formula for coefficient \"A\""), std::string::npos) << t;
   EXPECT_NE(t.find("  at line 3 in the MRV file"), std::string::npos);
-  EXPECT_NE(t.find("   [See section 7.4 of KQD-9 about arithmetic problems.]"), std::string::npos);
+  EXPECT_NE(t.find("   [See Section 34.3 of the KESTRAL Manual, \"Reporting arithmetic errors\".]\n   [TopicID:kqd9.7.4]"),
+            std::string::npos)
+      << t;
   EXPECT_EQ(kb::numberarithmeticproblemsfound, 1);
   EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), 0);
 }
@@ -99,7 +101,7 @@ TEST_F(KqArith, FatalWithoutStopReturnsToTheCaller) {
   kqapw2("line one", " ", false, found, e);
   EXPECT_TRUE(found);
   EXPECT_EQ(e, "keep");
-  EXPECT_EQ(count(terminal(), "[See section 7.4"), 1u);
+  EXPECT_EQ(count(terminal(), "[See Section 34.3"), 1u);
 }
 
 TEST_F(KqArith, ReporterPathPrintsNoContext) {

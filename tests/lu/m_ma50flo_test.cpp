@@ -283,6 +283,46 @@ INSTANTIATE_TEST_SUITE_P(
                  "     The pivot element is not part of the matrix anymore"}}),
     [](const auto& info) { return info.param.name; });
 
+// Saved pivots whose row is already used are refused with the dense line; one in a zero column silently.
+TEST_F(PivotSearch, SavedPivotInAUsedRowOrAZeroColumnIsRefused) {
+  for (bool zero_column : {false, true}) {
+    m_ma50flo::reset_for_tests();
+    m_ma50flo::pivs.allocate(1);
+    auto& ps = m_ma50flo::pivs(1);
+    ps.ipiv.allocate(2);
+    ps.jpiv.allocate(2);
+    ps.ipiv(1) = 1;
+    ps.jpiv(1) = 1;
+    ps.ipiv(2) = zero_column ? 2 : 1;  // (1, 2): row 1 is taken by the first pivot
+    ps.jpiv(2) = 2;
+    ps.nselect = 2;
+    m_ma50flo::attempt_reuse = true;
+    cap.terminal.clear();
+    const Columns used_row_block{{{1, 1.0F}, {2, 1.0F}}, {{1, 1.0F}, {2, 3.0F}}};
+    const Columns zero_block{{{1, 1.0F}}, {{2, 0.0F}}};
+    const Search s = run(2, zero_column ? zero_block : used_row_block, 0.1F);
+    EXPECT_FALSE(m_ma50flo::attempt_reuse);
+    EXPECT_EQ(has_line("     The pivot column was marked as dense and filtered"), !zero_column);
+    EXPECT_EQ(has_text("Failed Reusing"), !zero_column);
+    ASSERT_TRUE(is_perm(s.iq, 2));
+    ASSERT_TRUE(is_perm(s.ip, 2));
+  }
+}
+
+// A column the search takes for zero but which the analysis, with its own small threshold, can pivot: no
+// dependency is found and the analysis says so.
+TEST_F(PivotSearch, AnalysisThatFindsNoDependencyWarns) {
+  m_ma50flo::lutreataszero = 0.5F;
+  const Search s = run(2, {{{1, 1.0F}}, {{2, 0.1F}}}, 0.1F);
+  EXPECT_EQ(s.info(1), 1);
+  EXPECT_EQ(s.info(5), 1);
+  EXPECT_EQ(s.np, 1);
+  EXPECT_TRUE(has_text("   %%W-Failed to fully analyse singularity due to numerics"));
+  EXPECT_TRUE(has_text("   The following output will only contain a subset of the linear dependent system"));
+  ASSERT_TRUE(s.lindepj.allocated());
+  EXPECT_EQ(s.lindepj.size(), 0);
+}
+
 TEST_F(PivotSearch, ZeroBlockHasNoPivotsAndIsItsOwnDependency) {
   const Search s = run(3, {{{1, 0.0F}}, {{2, 0.0F}, {1, 0.0F}}, {{3, 0.0F}}}, 0.1F);
   EXPECT_EQ(s.np, 0);

@@ -133,6 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"no_threshold",
                  {{{1, 3.0F}, {2, 0.2F}}, {{1, 1.0F}}, {{1, 1.0F}}, {{1, 1.0F}}},
                  2, 0.0F, 0.0F, 1.0F - 0.2F / 3.0F, 2},
+        // With no threshold at all an exact zero still never pivots (it would tie with the row of 2.0 and win).
+        CostCase{"zero_never_pivots",
+                 {{{1, 0.0F}, {2, 2.0F}}, {{2, 1.0F}}, {{2, 1.0F}}},
+                 2, 0.0F, 0.0F, 1.0F, 2},
         // Equal costs: the first entry met wins.
         CostCase{"tie", {{{1, 1.0F}, {2, 1.0F}}}, 2, 0.0F, 0.5F, 0.0F, 1}),
     [](const auto& info) { return info.param.name; });

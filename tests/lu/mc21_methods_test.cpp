@@ -98,6 +98,16 @@ TEST_F(Mc21Interface, FullTwoByTwoMatchesColumnOneToItsFirstStoredRow) {
   EXPECT_EQ(iperm, (std::vector<std::int32_t>{2, 1}));
 }
 
+TEST_F(Mc21Interface, VertexCountBeyondFourBytesIsAnAllocationFailure) {
+  std::int32_t one[1] = {1};
+  FArrayView<const std::int32_t, 1> v(one, {FBounds{1, 1}});
+  FArrayView<std::int32_t, 1> out(one, {FBounds{1, 1}});
+  std::int32_t numnz = -1;
+  EXPECT_EQ(status_of([&] { mc21_methods::mc21a_interface(1500000000, v, 1, v, v, out, numnz); }), 1);
+  EXPECT_TRUE(has_line("  %% Unable to allocate sufficient memory."));
+  EXPECT_TRUE(has_line(" (ERROR RETURN FROM ROUTINE:MC21A_INTERFACE)"));
+}
+
 TEST_F(Mc21Interface, EmptyOrderMatchesNothing) {
   std::int32_t numnz = -1;
   EXPECT_TRUE(match(Pattern{0, {}}, numnz).empty());

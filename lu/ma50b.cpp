@@ -532,7 +532,11 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
     flops += dense_flops(mf, nf);
   }
   rinfo = static_cast<float>(flops);
-  if (info(1) == 0 && info(5) < std::min(m, n)) info(1) = 1;
+  // Rank deficient when the pivots of the kept columns and those found by this call fall short (INFO(5) counts
+  // only the latter, so the kept ones are added for the test).
+  std::int32_t kept_pivots = 0;
+  for (std::int32_t k = 1; k <= jlast; ++k) kept_pivots += iptru(k) < iptrl(k) ? 1 : 0;
+  if (info(1) == 0 && info(5) + kept_pivots < std::min(m, n)) info(1) = 1;
 
   if (mp > 0 && icntl(3) > 2) {
     unit_listing::write(mp, "(A,I6,A,F12.1/A,I3,A,4I8)",

@@ -226,6 +226,41 @@ TEST(BlockFactorize, FastRefactorizationReproducesAndReuses) {
   }
 }
 
+TEST(BlockFactorize, RefactorizationFromTheChangedColumnsOn) {
+  // JOB 3 keeps the factors of the columns before the changed trailing ones and factorizes the rest again.
+  for (const std::int32_t changed : {10, 0, 30}) {
+    Block blk(sparse_block::random_columns(30, 30, 0.15, 44), 30);
+    blk.factorize(1);
+    ASSERT_EQ(blk.info[0], 0);
+    const std::int32_t kept = (changed > 0 && changed < 30) ? 30 - changed : 0;
+    const std::vector<std::int32_t> iptrl1 = blk.iptrl;
+    const std::vector<float> fact1 = blk.fact;
+    const std::vector<std::int32_t> irnf1 = blk.irnf;
+    // New values in the changed columns only.
+    for (std::int32_t j = kept + 1; j <= 30; ++j)
+      for (std::int32_t k = blk.a.ptr[j - 1]; k < blk.a.ptr[j]; ++k) blk.a.vals[k - 1] *= 1.5F;
+    blk.icntl[5] = changed;
+    blk.factorize(3);
+    ASSERT_EQ(blk.info[0], 0) << changed;
+    EXPECT_EQ(blk.info[4], 30 - kept) << "rank found by this call";
+    for (std::int32_t j = 1; j <= kept; ++j) EXPECT_EQ(blk.iptrl[j - 1], iptrl1[j - 1]) << j;
+    if (kept > 0) {
+      // The kept factors are unchanged; later pruning may only reorder the entries of their L columns.
+      const auto entries = [&](const std::vector<float>& f, const std::vector<std::int32_t>& r) {
+        std::vector<std::pair<std::int32_t, float>> e;
+        for (std::int32_t p = 3; p <= iptrl1[kept - 1]; ++p) e.emplace_back(r[p - 1], f[p - 1]);
+        std::sort(e.begin(), e.end());
+        return e;
+      };
+      EXPECT_EQ(entries(blk.fact, blk.irnf), entries(fact1, irnf1));
+    }
+    for (const bool trans : {false, true}) {
+      const std::vector<float> b = sparse_block::consistent_rhs(blk.a, trans, 8);
+      EXPECT_LE(sparse_block::scaled_residual(blk.a, blk.solve(b, trans), b, trans), 10.0) << changed;
+    }
+  }
+}
+
 // [[2, 1], [1, d]] by columns.
 Columns two_by_two(float d) {
   Columns c;

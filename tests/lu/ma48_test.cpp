@@ -301,6 +301,30 @@ TEST_F(SolveEdges, AllTriangularNeedsNoBlockFactorize) {
   EXPECT_EQ(xqma48b1.maxnzludiagblocknumber, -1);
 }
 
+TEST_F(SolveEdges, FactorizeStatisticsNameTheFirstOfEqualBlocks) {
+  // Two equal ordinary blocks [[2, 1], [1, 3]]: four factor entries each (L of column 1, U and L of column 2).
+  BlockForm f;
+  f.m = f.n = 4;
+  f.block_order = {2, 2};
+  f.block_np = {2, 2};
+  for (const std::int32_t o : {0, 2}) {
+    f.entries.push_back({o + 1, o + 1, 2.0F});
+    f.entries.push_back({o + 2, o + 1, 1.0F});
+    f.entries.push_back({o + 1, o + 2, 1.0F});
+    f.entries.push_back({o + 2, o + 2, 3.0F});
+  }
+  Solver s(f, 200);
+  s.factorize(1);
+  ASSERT_EQ(s.info[0], 0);
+  EXPECT_EQ(xqma48b1.totnzludiag, 8);
+  EXPECT_EQ(xqma48b1.maxnzludiag, 4);
+  EXPECT_EQ(xqma48b1.maxnzludiagblocknumber, 1);
+  EXPECT_EQ(xqma48b1.nzbeforelargestnzlu, 4);
+  const Ma48Offsets o = ma48_offsets(4, 4);
+  EXPECT_EQ(s.l.keep[o.kblock + 3 - 1], 2) << "NB back in its place";
+  EXPECT_EQ(s.l.keep[o.kblock + 6 - 1], 7) << "block 2's factors follow block 1's";
+}
+
 // A laid-out matrix with a unit diagonal as one ordinary block; solutions are exact.
 BlockForm diagonal_form(std::vector<float> diag) {
   BlockForm f;
@@ -550,7 +574,7 @@ TEST_F(Ma48Units, SolveErrorsAndListings) {
 }
 
 TEST_F(Ma48Units, FactorizeListingAtLevelThree) {
-  Solver s(random_form({2, 3}, {-1, 3}, 5, false), 200);
+  Solver s(random_form({2, 3}, {-1, 1}, 5, false), 200);
   s.icntl[1] = kUnit;
   s.icntl[2] = 3;
   const auto lines = on_unit([&] { s.factorize(1); });
@@ -563,6 +587,22 @@ TEST_F(Ma48Units, FactorizeListingAtLevelThree) {
   EXPECT_TRUE(has(" INFO(1)   =      0"));
   EXPECT_TRUE(has(" Factorized matrix by blocks"));
   EXPECT_TRUE(has(" Contents of KEEP array"));
+  // Level 4: every column, and the dense part of block 2, in the factorize and the solve listings.
+  s.icntl[2] = 4;
+  for (const bool solve : {false, true}) {
+    const auto all = on_unit([&] {
+      if (solve) {
+        std::vector<float> rhs(5, 1.0F);
+        s.solve(rhs, false, 4);
+      } else {
+        s.factorize(1);
+      }
+    });
+    const auto in_all = [&](const std::string& t) { return std::find(all.begin(), all.end(), t) != all.end(); };
+    EXPECT_TRUE(in_all(" Full block")) << solve;
+    EXPECT_TRUE(in_all(" Reals by columns")) << solve;
+    EXPECT_FALSE(in_all(" Only first column of up to 10 blocks printed")) << solve;
+  }
 }
 
 TEST_F(Ma48Units, BlockSolveTrace) {

@@ -119,6 +119,20 @@ TEST(BlockFactorize, RandomBlocksSolveWithinTheBoundBothWays) {
   }
 }
 
+TEST(BlockFactorize, ThresholdOutsideZeroToOneIsClamped) {
+  for (const auto& [given, same_as] : {std::pair{1.5F, 1.0F}, std::pair{-0.2F, 0.0F}}) {
+    Block a(sparse_block::random_columns(20, 20, 0.2, 31), 10);
+    Block b = a;
+    a.cntl[1] = given;
+    b.cntl[1] = same_as;
+    a.factorize(1);
+    b.factorize(1);
+    EXPECT_EQ(a.info, b.info) << given;
+    EXPECT_EQ(a.ip, b.ip) << given;
+    EXPECT_EQ(a.fact, b.fact) << given;
+  }
+}
+
 TEST(BlockFactorize, OneEntryBlock) {
   Columns c;
   c.m = c.n = 1;

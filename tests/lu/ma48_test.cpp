@@ -178,6 +178,18 @@ class SolveEdges : public test_support::RunCapture {
   }
 };
 
+TEST(Controls, DefaultsAndTheDensityOfDebugSwitch207) {
+  for (const bool switch207 : {false, true}) {
+    xqdebg::debg[207] = switch207 ? 1 : 0;
+    std::vector<float> cntl(5, -9.0F);
+    std::vector<std::int32_t> icntl(9, -9);
+    ma48i(v(cntl), v(icntl));
+    xqdebg::debg[207] = 0;
+    EXPECT_EQ(cntl, (std::vector<float>{switch207 ? 0.5F : 0.4F, 0.1F, 0.0F, 0.0F, 0.05F}));
+    EXPECT_EQ(icntl, (std::vector<std::int32_t>{0, 0, 0, 3, 256, 1, 1, 0, 10}));
+  }
+}
+
 TEST(BlockLayout, KeepAndPatternAsTheAnalyseLeavesThem) {
   for (const FormCase& c : forms()) {
     const Layout l = ma48_layout::lay_out(c.form, 2 * static_cast<std::int32_t>(c.form.entries.size()) + 400);

@@ -2,10 +2,14 @@
 // number lists, position-range strings and array listings.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/core/fixed_text.hpp"
+#include "base/hooks.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_listings.hpp"
 #include "base/text/kq_element_text.hpp"
 #include "base/text/kq_fields.hpp"
@@ -379,6 +383,88 @@ TEST_F(TextBuilders, TextArrays) {
   kqtoac('t', 0, 3, std::span<const FixedText<6>>(a), 1, 0, e);
   EXPECT_TRUE(cap.terminal.empty());
   EXPECT_EQ(status_of([&] { kqtoac('t', 0, 3, std::span<const FixedText<6>>(a), 3, 2, e); }), 4);
+}
+
+// The depth of the call-information stack when a routine stops the run, seen from the stop's
+// special handling.
+std::int32_t depth_at_stop = -1;
+void record_depth(std::string_view, ErrorText&) { depth_at_stop = kq_callinfo::depth(); }
+
+TEST_F(TextBuilders, FramesOnTheCallStackWhenARoutineStops) {
+  char out[40], tiny[3];
+  std::int32_t l = 0;
+  ErrorText e;
+  const std::vector<float> v{1, 2, 3};
+  const std::vector<std::int32_t> iv{1, 2, 3};
+  const std::vector<std::int32_t> sizes{3, 4}, stn{1, 2}, eln{0, 0};
+  std::vector<std::int32_t> arg(2, 0);
+  std::vector<std::int32_t> a{1, 1}, as{1, 2};
+  struct Case {
+    const char* what;
+    std::function<void()> stop;
+    std::int32_t depth;
+  };
+  const Case cases[] = {
+      {"kqatc2", [&] { kqatc2(2, 2, Sets::view(a), Sets::view(as), 3, sets.status(), sets.ad(), 6, sets.elements(),
+                              ",", false, tiny, l, e); }, 0},
+      {"kqcnta", [&] { kqcnta(13, 2, 2, Sets::view(sizes), FArrayView<std::int32_t, 1>(arg.data(), {FBounds{1, 2}}),
+                              e); }, 0},
+      {"kqses2", [&] { kqses2(8, ",", {}, {}, 3, sets.names(), sets.status(), sets.ad(), 6, sets.elements(), out, l,
+                              e); }, 1},
+      {"kqses3", [&] { kqses3(2, ",", 2, stn, eln, 3, sets.names(), sets.status(), sets.ad(), 6, sets.elements(), tiny,
+                              l, e); }, 1},
+      {"kqcxsz", [&] { kqcxsz(8, {}, out, l, e); }, 1},
+      {"kqcxsz2", [&] { std::int32_t ac = 8; kqcxsz2(ac, {}, out, l, e); }, 1},
+      {"kqcpsz", [&] { kqcpsz(8, {}, {}, out, l, e); }, 1},
+      {"kqcpsz2", [&] { kqcpsz2(0, 1, iv, iv, out, l, e); }, 1},
+      {"kqptcs", [&] { kqptcs('l', "x", std::span<char>(tiny, 2), e); }, 2},
+      {"kqoare", [&] { kqoare('t', 0, 3, v, 0, 1, 1, false, false, false, ' ', " ", 0, 0, 0, 3, sets.status(),
+                              sets.ad(), 6, sets.elements(), e); }, 2},
+      {"kqtoar", [&] { kqtoar('t', 0, 3, v, 0, 1, 1, e); }, 3},
+      {"kqtoai", [&] { kqtoai('t', 0, 3, iv, 3, 2, 1, e); }, 3},
+      {"kqtoardi", [&] { kqtoardi('t', 0, true, 3, v, false, 1, {}, false, 1, {}, 0, 1, 1, e); }, 2},
+  };
+  for (const auto& c : cases) {
+    test_support::fresh_run_state();
+    base_hooks::xqcmsf = &record_depth;
+    termination_types::activate_error_handling("IsSlave");
+    depth_at_stop = -1;
+    EXPECT_GT(status_of(c.stop), 0) << c.what;
+    EXPECT_EQ(depth_at_stop, c.depth) << c.what;
+  }
+}
+
+// Sizes are written by the number writer: a negative size, or digits past the end of the field,
+// stop the run with its messages.
+TEST_F(TextBuilders, SizeDigitsGoThroughTheNumberWriter) {
+  struct Case {
+    std::vector<std::int32_t> sizes;
+    std::size_t width;
+    const char* message;
+  };
+  const Case cases[] = {{{3, -2}, 20, "E-At line __LINE__: Negative integer not allowed in kqpitc"},
+                        {{3, 12345}, 4, "E-At line __LINE__: input character string not long enough"},
+                        {{3, 4}, 2, "E-CHAR is not long enough (case 2)"},
+                        {{3, 4}, 1, "E-CHAR is not long enough (case 1)"}};
+  for (const auto& c : cases) {
+    std::string out(c.width, ' ');
+    std::int32_t l = 0, acdim = static_cast<std::int32_t>(c.sizes.size());
+    ErrorText e;
+    EXPECT_EQ(status_of([&] { kqcxsz3(acdim, acdim, c.sizes, std::span<char>(out.data(), out.size()), l, e); }), 4);
+    EXPECT_EQ(e.trimmed(), c.message) << c.width;
+  }
+  // A "%" with no position left: its number meets an empty field.
+  test_support::fresh_run_state();
+  std::string out(5, ' ');
+  std::int32_t l = 0;
+  ErrorText e;
+  const std::int32_t s[] = {1, -1}, n[] = {10, 5};
+  EXPECT_EQ(status_of([&] { kqcpsz2(2, 2, s, n, std::span<char>(out.data(), out.size()), l, e); }), 1);
+  EXPECT_EQ(e.trimmed(), "E-CHAR not long enough");
+  test_support::fresh_run_state();
+  std::string out2(7, ' ');
+  EXPECT_EQ(status_of([&] { kqcpsz2(2, 2, s, n, std::span<char>(out2.data(), out2.size()), l, e); }), 4);
+  EXPECT_EQ(e.trimmed(), "E-At line __LINE__: input character string not long enough");
 }
 
 }  // namespace

@@ -346,6 +346,24 @@ TEST_F(TextBuilders, ListingBoundsAreCheckedAtBothEnds) {
     EXPECT_EQ(e.trimmed(), "E-Bounds problem, SingleArray case");
     EXPECT_NE(lines().find("DimSingleArray=3"), std::string::npos);
   }
+  // The other two kinds name their own array.
+  const std::vector<double> dv{1, 2};
+  const std::vector<std::int32_t> iv{1, 2};
+  struct Kind {
+    bool dbl;
+    const char* dim_line;
+    const char* message;
+  };
+  for (const Kind k : {Kind{true, "DimDoubleArray=2", "E-Bounds problem, DoubleArray case"},
+                       Kind{false, "DimIntArray=2", "E-Bounds problem, IntArray case"}}) {
+    test_support::fresh_run_state();
+    cap.terminal.clear();
+    ErrorText e;
+    EXPECT_EQ(status_of([&] { kqtoardi('t', 0, false, 1, {}, k.dbl, 2, dv, !k.dbl, 2, iv, 2, 2, 1, e); }), 4);
+    EXPECT_EQ(e.trimmed(), k.message);
+    EXPECT_NE(lines().find("START=2, FINISH=3"), std::string::npos) << lines();
+    EXPECT_NE(lines().find(k.dim_line), std::string::npos) << lines();
+  }
 }
 
 TEST_F(TextBuilders, LabelledListings) {

@@ -308,8 +308,13 @@ TEST_F(TextBuilders, PositionRanges) {
   EXPECT_EQ(e.trimmed(), "E-Unexpected SizeArray value");
 }
 
+// A line as the terminal shows it: one blank in front, no trailing blanks.
+std::string shown(const std::string& s) {
+  std::string t(" ");
+  t += trim_right(s);
+  return t;
+}
 // The value field of 1PG15.8E2 for a whole number 1..9.
-std::string trim_str(const std::string& s) { return std::string(trim_right(s)); }
 std::string g15(int k) { return "  " + std::to_string(k) + ".0000000    "; }
 
 TEST_F(TextBuilders, ListingsWithoutLabels) {
@@ -317,8 +322,8 @@ TEST_F(TextBuilders, ListingsWithoutLabels) {
   ErrorText e;
   kqtoar('t', 0, 7, v, 1, 7, 1, e);
   ASSERT_EQ(cap.terminal.size(), 2u);
-  EXPECT_EQ(cap.terminal[0], " " + trim_str(g15(1) + " " + g15(2) + " " + g15(3) + " " + g15(4) + " " + g15(5)));
-  EXPECT_EQ(cap.terminal[1], " " + trim_str(g15(6) + " " + g15(7)));
+  EXPECT_EQ(cap.terminal[0], shown(g15(1) + " " + g15(2) + " " + g15(3) + " " + g15(4) + " " + g15(5)));
+  EXPECT_EQ(cap.terminal[1], shown(g15(6) + " " + g15(7)));
   cap.terminal.clear();
   const std::vector<std::int32_t> iv{12, -3, 456};
   kqtoai('t', 0, 3, iv, 1, 3, 1, e);
@@ -375,10 +380,12 @@ TEST_F(TextBuilders, LabelledListings) {
   ASSERT_EQ(cap.terminal.size(), 5u) << lines();
   EXPECT_EQ(cap.terminal[0], " ");
   EXPECT_EQ(cap.terminal[1], " ! %2=      1              2               3               4");
-  EXPECT_EQ(cap.terminal[2],
-            " " + g15(1) + " " + g15(2) + " " + g15(3) + " " + trim_str(g15(4)) + "    ! %1=row");
+  std::string row1 = " ";
+  for (int k = 1; k <= 3; ++k) row1 += g15(k) + " ";
+  row1 += "  4.0000000    ! %1=row";  // the row comment right after the fourth value field
+  EXPECT_EQ(cap.terminal[2], row1);
   EXPECT_EQ(cap.terminal[3], " ! %2=      5              6               7");
-  EXPECT_EQ(cap.terminal[4], " " + trim_str(g15(5) + " " + g15(6) + " " + g15(7)));
+  EXPECT_EQ(cap.terminal[4], shown(g15(5) + " " + g15(6) + " " + g15(7)));
   // A short row gets column labels only when it begins a matrix; names where they are known.
   cap.terminal.clear();
   kqoare('t', 0, 7, v, 1, 2, 1, true, true, false, '1', "2", 2, 2, 1, 3, sets.status(), sets.ad(), 6,

@@ -20,9 +20,11 @@
 namespace har_record_layer {
 
 std::string size_text(std::span<const std::int32_t> sizes) {
-  if (sizes.empty()) return "1";
+  std::size_t n = sizes.size();
+  while (n > 1 && sizes[n - 1] == 1) --n;
+  if (n == 0) return "1";
   std::string out;
-  for (std::size_t k = 0; k < sizes.size(); ++k) {
+  for (std::size_t k = 0; k < n; ++k) {
     if (k > 0) out += "x";
     out += std::to_string(sizes[k]);
   }

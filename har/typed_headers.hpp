@@ -215,7 +215,7 @@ void wrhist(std::int32_t unit, std::int32_t mmhist, TextArrayView hist, std::int
 
 namespace har_record_layer {
 
-// The sizes joined by "x" ("1" for none), as the messages of the record layer show them.
+// The sizes joined by "x" without trailing sizes of 1 ("1" for none), as the messages show them.
 std::string size_text(std::span<const std::int32_t> sizes);
 // Stops (kind 15500) with "E-Header 'name' of size <sizes> does not fit " and where.
 void stop_not_fitting(std::string_view routine,

@@ -57,6 +57,9 @@ void write_file(const std::string& name) {
 
 void BM_WriteRealBlock(benchmark::State& state) {
   const std::string name = temp_name("write.har");
+  // Made before the timing, as the copy's source file is: the values and a first file (a process's
+  // first large write also pays for the system's start-up of its page cache).
+  write_file(name);
   for (auto _ : state) write_file(name);
   state.SetBytesProcessed(state.iterations() * std::int64_t{kValues} * 4);
   platform::remove_file(name);
@@ -87,12 +90,15 @@ void BM_CopyFile(benchmark::State& state) {
   platform::remove_file(to);
 }
 
-// The encoding alone, into memory.
+// The encoding alone, into memory: one buffer, made and touched before the timing, written over
+// from its start each time (a fresh buffer each time would time the system's page zeroing).
 void BM_WriteRealBlockToMemory(benchmark::State& state) {
+  values();
+  har_io::MemoryStream s;
+  auto ix = whole();
+  har_data_write_r_r::write_header_r_r(s, har_walk::flat_view(values().data(), kValues), *ix, kValues, false);
   for (auto _ : state) {
-    har_io::MemoryStream s;
-    s.bytes().reserve(std::size_t{kValues} * 4 + 40000);
-    auto ix = whole();
+    s.seek(1);
     har_data_write_r_r::write_header_r_r(s, har_walk::flat_view(values().data(), kValues), *ix, kValues, false);
     benchmark::DoNotOptimize(s.bytes().data());
   }

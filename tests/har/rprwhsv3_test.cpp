@@ -110,7 +110,9 @@ TEST_F(Report, DataTypeCheck) {
     EXPECT_EQ(ok, c.ok) << c.expected << c.found;
     // The line begins with a new line of its own.
     EXPECT_EQ(cap.terminal.size(), *c.line ? 2u : 0u) << c.expected << c.found;
-    if (*c.line && !cap.terminal.empty()) EXPECT_EQ(trim_right(cap.terminal.back()), std::string(" ") + c.line);
+    if (*c.line && !cap.terminal.empty()) {
+      EXPECT_EQ(trim_right(cap.terminal.back()), std::string(" ") + c.line);
+    }
   }
   bool ok = true;
   kqcdt("i", "i", ok, e);

@@ -219,6 +219,17 @@ TEST_F(Typed, MissingHeaderAndBadWriterArguments) {
   expect_stop([&] { putiv(kOut, "BIGV", a, 4, 2, 2, 2, "", e); }, 4, "lies outside the array", "vector block");
 }
 
+TEST_F(Typed, NoStringsNeedNoLength) {
+  std::vector<FixedText<8>> s{"a"};
+  putcv(kOut, "NONE", std::span<const FixedText<8>>(s), 1, 1, 0, 0, "", e);
+  reopen();
+  std::vector<FixedText<8>> back(1, FixedText<8>("keep"));
+  std::int32_t ns = -1, chl = -1;
+  getcvn(kIn, "NONE", std::span<FixedText<8>>(back), 1, 1, ns, chl, text_out(lname), e);
+  EXPECT_EQ(ns, 0);
+  EXPECT_EQ(back[0], "keep");
+}
+
 TEST_F(Typed, LongTextsAsStringHeaders) {
   putcsha("abcdefghijKLMNOPQRSTuvwxy", kOut, "CSHA", "long text", 10, e);
   putcsha("", kOut, "CSH0", "", 10, e);

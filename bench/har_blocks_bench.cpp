@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
-#include "base/platform.hpp"
+#include "base/platform/platform.hpp"
 #include "har/data_blocks_numeric.hpp"
 #include "har/har_unit_stream.hpp"
 #include "har/walk.hpp"

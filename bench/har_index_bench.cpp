@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
-#include "base/platform.hpp"
-#include "env/kqrun.hpp"
+#include "base/platform/platform.hpp"
+#include "base/run/kqrun.hpp"
 #include "har/har_files.hpp"
 #include "har/header_parser.hpp"
 #include "har/typed_headers.hpp"

@@ -3,8 +3,22 @@
 
 set(FENMOR_LIBRARIES "")
 
+# fenmor_read_folders(var): the folder order of cmake/folders.txt, lowest first.
+function(fenmor_read_folders var)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/folders.txt lines)
+  set(folders "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line AND NOT line MATCHES "^#")
+      list(APPEND folders ${line})
+    endif()
+  endforeach()
+  set(${var} ${folders} PARENT_SCOPE)
+endfunction()
+
 # fenmor_folder_library(folder): static library fenmor_<folder> from every .cpp below <folder>/,
-# except model/main (the program). A folder with no sources yet makes no library.
+# except model/main (the program), linked to the libraries of the folders beneath it. A folder
+# with no sources yet makes no library.
 function(fenmor_folder_library folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/model/main/")
@@ -13,25 +27,20 @@ function(fenmor_folder_library folder)
   endif()
   add_library(fenmor_${folder} STATIC ${sources})
   target_include_directories(fenmor_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(fenmor_${folder} PUBLIC Threads::Threads)
+  target_link_libraries(fenmor_${folder} PUBLIC ${FENMOR_LIBRARIES} Threads::Threads BLAS::BLAS)
   if(OpenMP_CXX_FOUND)
     target_link_libraries(fenmor_${folder} PUBLIC OpenMP::OpenMP_CXX)
-  endif()
-  if(BLAS_FOUND)
-    target_link_libraries(fenmor_${folder} PUBLIC ${BLAS_LIBRARIES})
   endif()
   set(FENMOR_LIBRARIES ${FENMOR_LIBRARIES} fenmor_${folder} PARENT_SCOPE)
 endfunction()
 
-# fenmor_all: every folder library in one link group, because the layers call one another
-# in both directions (the run-time base reports through the run environment and back).
-function(fenmor_link_group)
+# fenmor_all: every folder library, for the program, the tests and the benchmarks; the libraries'
+# own links put them in order, so no link group is needed.
+function(fenmor_all_libraries)
   add_library(fenmor_all INTERFACE)
   target_include_directories(fenmor_all INTERFACE ${PROJECT_SOURCE_DIR})
-  string(REPLACE ";" "," libs "${FENMOR_LIBRARIES}")
-  if(libs)
-    target_link_libraries(fenmor_all INTERFACE "$<LINK_GROUP:RESCAN,${libs}>")
-  endif()
+  list(REVERSE FENMOR_LIBRARIES)
+  target_link_libraries(fenmor_all INTERFACE ${FENMOR_LIBRARIES})
 endfunction()
 
 # One test executable and one CTest entry per tests/<folder>/<module>_test.cpp.
@@ -49,7 +58,11 @@ function(fenmor_add_tests)
     get_filename_component(folder ${dir} NAME)
     set(target test_${folder}_${name})
     add_executable(${target} ${test})
-    target_link_libraries(${target} PRIVATE fenmor_all GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE fenmor_xqprog fenmor_all GTest::gtest_main)
+    # Tests of the tools link the tools' libraries.
+    if(folder STREQUAL "tools")
+      target_link_libraries(${target} PRIVATE axgen)
+    endif()
     if(support)
       target_link_libraries(${target} PRIVATE fenmor_test_support)
     endif()

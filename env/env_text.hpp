@@ -1,7 +1,7 @@
 // Small text helpers of the run environment: filling caller-sized text fields.
 #pragma once
 
-#include "base/fixed_text.hpp"
+#include "base/core/fixed_text.hpp"
 
 #include <algorithm>
 #include <span>

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_output.hpp"
-#include "base/kq_textnum.hpp"
-#include "base/kq_words.hpp"
-#include "base/termination.hpp"
-#include "env/kqinc2.hpp"
-#include "env/kqrun.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/text/kq_textnum.hpp"
+#include "base/text/kq_words.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqinc2.hpp"
+#include "base/run/kqrun.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
-#include "base/farray.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
 
 // Reads number values into the one array in use, at positions st, st + jump, ... (1-based).
 // readun 0 reads the user's answer lines; style "kq" reads lines of words (values and repeats

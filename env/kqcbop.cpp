@@ -6,22 +6,22 @@
 #include <span>
 #include <string>
 
-#include "base/fixed_text.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_opener.hpp"
-#include "base/kq_output.hpp"
-#include "base/kq_units.hpp"
-#include "base/kq_words.hpp"
-#include "base/termination.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/text/kq_words.hpp"
+#include "base/output/termination.hpp"
 #include "env/kqanswers.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "env/kqfile_dialogue.hpp"
 #include "env/kqhop.hpp"
-#include "env/kqinc2.hpp"
+#include "base/run/kqinc2.hpp"
 #include "env/kqlog_file.hpp"
-#include "env/kqrun.hpp"
-#include "env/kqstrt.hpp"
+#include "base/run/kqrun.hpp"
+#include "base/run/kqbuild.hpp"
 
 namespace {
 

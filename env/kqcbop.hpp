@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/error_text.hpp"
-#include "base/farray.hpp"
+#include "base/core/error_text.hpp"
+#include "base/run/xqdebg.hpp"
+#include "base/core/farray.hpp"
 
 // Working state of one option selection.
 struct BasicOptionState {
@@ -46,13 +47,6 @@ void kqdbsl(std::int32_t mmdeb, FArrayView<std::int32_t, 1> debug, ErrorText& er
 // The menu: shows the table titled prname, then reads selections (codes, "-code", "?code", "/")
 // and applies them to st until an empty line.
 void kqcbop_menu(std::string_view prname, std::string_view prognv, BasicOptionState& st, ErrorText& errmes);
-
-// The debug switches.
-namespace xqdebg {
-inline constexpr std::int32_t mmdebg = 400;
-inline std::int32_t debg[mmdebg + 1] = {};  // 1..400 (index 0 unused)
-inline FArrayView<std::int32_t, 1> debg_view() { return FArrayView<std::int32_t, 1>(debg + 1, {FBounds{1, mmdebg}}); }
-}  // namespace xqdebg
 
 namespace kqcbop_state {
 // Units of the option files, kept between calls (0 when none).

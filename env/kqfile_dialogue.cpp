@@ -4,14 +4,14 @@
 #include <string>
 
 #include "base/fio/fio.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_output.hpp"
-#include "base/kq_units.hpp"
-#include "base/kq_words.hpp"
-#include "base/termination.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/text/kq_words.hpp"
+#include "base/output/termination.hpp"
 #include "env/kqanswers.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 
 void kqdfnm(bool& tryag, ErrorText& errmes) {
   kq_callinfo::Frame frame("KQDFNM");

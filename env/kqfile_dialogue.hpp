@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/error_text.hpp"
+#include "base/core/error_text.hpp"
 
 // Asks whether to give another file name; tryag true for "y" or an empty answer. Not asked (the run
 // ends) when bad input cannot be asked again.

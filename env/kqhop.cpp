@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "base/kq_callinfo.hpp"
-#include "base/kq_output.hpp"
-#include "base/kq_words.hpp"
-#include "base/termination_neighbours.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/text/kq_words.hpp"
+#include "base/hooks.hpp"
+#include "base/output/kq_listings.hpp"
+#include "base/output/shared_routines.hpp"
 #include "env/kqcbop.hpp"
-#include "env/kqinc2.hpp"
+#include "base/run/kqinc2.hpp"
 
 namespace {
 
@@ -109,13 +111,12 @@ void write_block(const HelpBlock& b, ErrorText& errmes) {
   for (const auto line : b.text) m[n++] = cat_text(std::string(10, ' '), line);
   if (!b.reference.empty()) {
     std::int32_t len1 = 0, len2 = 0;
-    kqmanref::manrefr2l(b.topic, b.reference, help_width, 11, std::span<char>(m[n].data(), m[n].size()), len1, 11,
+    base_hooks::manrefr2l(b.topic, b.reference, 67, 11, std::span<char>(m[n].data(), m[n].size()), len1, 12,
                         std::span<char>(m[n + 1].data(), m[n + 1].size()), len2, errmes);
     n += 2;
   }
-  std::vector<std::string_view> lines;
-  for (std::size_t k = 0; k < n; ++k) lines.push_back(m[k].view());
-  kqtoac('t', 0, lines, 1, static_cast<std::int32_t>(n), errmes);
+  kqtoac('t', 0, static_cast<std::int32_t>(m.size()), TextArrayView(std::span<const HelpLine>(m)), 1,
+         static_cast<std::int32_t>(n), errmes);
 }
 
 }  // namespace

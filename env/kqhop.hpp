@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
-#include "base/fixed_text.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
 
 // A help block: 24 lines of 79 characters.
 inline constexpr std::int32_t help_lines = 24;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/error_text.hpp"
+#include "base/core/error_text.hpp"
 
 // Opens the temporary LOG (kqxx1.log, ...) and writes its heading; the LOG channel becomes "b".
 void kqtlog(std::string_view prognv, ErrorText& errmes);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "base/kq_callinfo.hpp"
-#include "base/kq_output.hpp"
-#include "base/process.hpp"
-#include "base/termination.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/core/process.hpp"
+#include "base/output/termination.hpp"
 #include "env/env_text.hpp"
-#include "env/kqbas1_variables.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
+#include "base/core/error_text.hpp"
 
 // Fills cmdlin with the arguments (not those beginning "--trace"), each after a blank, a word
 // holding a blank between double quotes; what does not fit is cut.

@@ -7,44 +7,28 @@
 #include <omp.h>
 #endif
 
-#include "base/fixed_text.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_output.hpp"
-#include "base/termination.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_filenames.hpp"
-#include "base/kq_ieee.hpp"
-#include "base/kq_opener.hpp"
-#include "base/kq_os.hpp"
-#include "base/kq_suffix.hpp"
-#include "base/kq_units.hpp"
-#include "base/termination_services.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_filenames.hpp"
+#include "base/numbers/kq_ieee.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/platform/kq_os.hpp"
+#include "base/files/kq_suffix.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/output/termination_services.hpp"
 #include "env/kqfile_dialogue.hpp"
 #include "env/env_text.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "env/kqcbop.hpp"
-#include "env/kqclock.hpp"
+#include "base/run/kqclock.hpp"
 #include "env/kqlog_file.hpp"
-#include "env/kqmachine.hpp"
+#include "base/run/kqmachine.hpp"
 #include "env/kqpcml.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 
-namespace {
-
-// Compiler codes (6 characters) and their 2-character run-control forms.
-struct CompilerCode {
-  std::string_view code;
-  std::string_view form;
-};
-constexpr CompilerCode compiler_table[] = {
-    {kqbas1_variables::compilerlf90, "L9"},   {kqbas1_variables::compilerlf95, "L5"},
-    {kqbas1_variables::compilerif32, "I3"},   {kqbas1_variables::compilerif64, "I6"},
-    {kqbas1_variables::compilerif64it, "4I"}, {kqbas1_variables::compilerunix, "UN"},
-    {kqbas1_variables::compilerunknown, "??"}, {kqbas1_variables::compilergfunix, "GU"},
-    {kqbas1_variables::compilergf32, "G3"},   {kqbas1_variables::compilergf64, "G6"},
-};
-
-}  // namespace
 
 void kqsprn(std::string_view name, ErrorText&) {
   FixedText<8> n(name);
@@ -53,14 +37,6 @@ void kqsprn(std::string_view name, ErrorText&) {
 }
 
 void kqprn(std::span<char> name) { env_text::assign(name, kqrun::kqrcon.sub(31, 38)); }
-
-void relinf(std::span<char> release, ErrorText&) {
-  kqruni::kqrcni[14] = release_integer;
-  const std::string digits = std::to_string(release_integer);
-  const std::string_view d(digits);
-  const std::string version = env_text::cat(d.substr(0, 2), ".", d.substr(2, 1), ".", d.substr(3));
-  env_text::assign(release, env_text::cat("<KESTRAL Release ", version, "  ", release_date, ">"));
-}
 
 void echprv(std::string_view description, ErrorText& errmes) {
   kq_callinfo::Frame frame("ECHPRV");
@@ -71,40 +47,6 @@ void echprv(std::string_view description, ErrorText& errmes) {
   kq_output::kq_to_out_1('t', 0, "  This program accesses some of the routines in the KESTRAL software release");
   kq_output::kq_to_out('t', 0, release.trimmed(), "\\\\n");
 }
-
-void kqscmp(ErrorText& errmes) {
-  const std::string_view mine = kqbas1_variables::thiscompiler;
-  for (const auto& c : compiler_table) {
-    if (text_equal(c.code, mine)) {
-      kqrun::kqrcon.put(27, c.form);
-      return;
-    }
-  }
-  errmes = env_text::cat("E-Unknown compiler:", mine);
-  termination::error_stop("KQSCMP", errmes.view(), termination::prog_err_id);
-}
-
-void kqccmp(std::span<char> code, ErrorText& errmes) {
-  kq_callinfo::Frame frame("KQCCMP");
-  if (code.size() < 6) {
-    if (!is_error(errmes)) {
-      errmes = "E-CMPILE not long enough";
-      termination::error_stop("KQCCMP", errmes.view(), termination::prog_err_id);
-    }
-    return;
-  }
-  const std::string_view form = kqrun::kqrcon.sub(27, 28);
-  for (const auto& c : compiler_table) {
-    if (c.form == form) {
-      env_text::assign(code, c.code);
-      return;
-    }
-  }
-  errmes = env_text::cat("E-Unknown compiler:", form);
-  termination::error_stop("KQCCMP", errmes.view(), termination::prog_err_id);
-}
-
-void kqccver(std::span<char> text, ErrorText&) { env_text::assign(text, compiler_version); }
 
 std::int32_t kqthreadnum() { return 0; }
 

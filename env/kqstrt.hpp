@@ -6,13 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
-
-// Build identification.
-inline constexpr std::int32_t release_integer = 121007;
-inline constexpr std::string_view release_date = " December 2021";
-inline constexpr std::string_view compiler_version = " version 6.4.0 64 bit";
-inline constexpr std::int32_t source_revision = 1355;
+#include "base/core/error_text.hpp"
+#include "base/run/kqbuild.hpp"
 
 // Puts the run environment into its start state, opens the temporary LOG, splits the command line,
 // applies the command-line options and writes the identification lines. Returns only on success.
@@ -31,16 +26,8 @@ void kqstrt_defaults(ErrorText& errmes);
 // Program name: the first 8 characters in upper case, in run-control positions 31-38.
 void kqsprn(std::string_view name, ErrorText& errmes);
 void kqprn(std::span<char> name);
-// Stores the release integer (integer 14) and returns the release text, blank-padded or cut.
-void relinf(std::span<char> release, ErrorText& errmes);
 // Writes the description and the release lines.
 void echprv(std::string_view description, ErrorText& errmes);
-// Stores this build's compiler code (2-character form in positions 27-28).
-void kqscmp(ErrorText& errmes);
-// Returns the 6-character compiler code read back from run control; code must hold 6 characters.
-void kqccmp(std::span<char> code, ErrorText& errmes);
-// Returns the compiler version text, blank-padded or cut.
-void kqccver(std::span<char> text, ErrorText& errmes);
 // The number of the calling thread (0 in this build).
 std::int32_t kqthreadnum();
 // The BLAS and OpenMP thread lines; the source revision line.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "base/kq_callinfo.hpp"
-#include "base/kq_intcheck.hpp"
-#include "base/termination.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/numbers/kq_intcheck.hpp"
+#include "base/output/termination.hpp"
 #include "har/array_copy.hpp"
 #include "har/array_writers.hpp"
 #include "har/har_files.hpp"

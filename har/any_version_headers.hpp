@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
+#include "base/core/error_text.hpp"
 #include "har/header_meta.hpp"
 #include "har/typed_headers.hpp"
 

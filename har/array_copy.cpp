@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/fixed_text.hpp"
-#include "base/termination.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/termination.hpp"
 #include "har/indexing_types.hpp"
 
 namespace har_data_write_methods {

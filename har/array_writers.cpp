@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/kq_callinfo.hpp"
-#include "base/termination.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "har/array_copy.hpp"
 #include "har/header_register.hpp"
 #include "har/header_writer.hpp"
@@ -255,8 +255,8 @@ void putv3haess(std::int32_t unitnr, std::string_view header, bool copytooutarra
 
 namespace array_utils {
 
-void flatten_ptr_array(const har3_standins::pointer_set<float>& cvrp, const har3_standins::pointer_set<double>& cvdp,
-                       const har3_standins::pointer_set<std::int32_t>& cvip, FArrayView<float, 1>& r_ptr,
+void flatten_ptr_array(const xqbas1::pointer_set<float>& cvrp, const xqbas1::pointer_set<double>& cvdp,
+                       const xqbas1::pointer_set<std::int32_t>& cvip, FArrayView<float, 1>& r_ptr,
                        FArrayView<double, 1>& d_ptr, FArrayView<std::int32_t, 1>& i_ptr, std::int32_t pointerdim) {
   if (pointerdim < 1 || pointerdim > 14) {
     termination::error_stop("flatten_ptr_array", "Pointer Dim to large for Cflatten", termination::prog_err_id);

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/termination.hpp"
+#include "base/output/termination.hpp"
 #include "har/block_failure.hpp"
-#include "har/har_standins.hpp"
+#include "base/run/machine_facts.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "har/walk.hpp"
 
@@ -258,7 +258,7 @@ namespace har_data_write_s_c {
 
 void write_header_s_c(har_io::ByteStream& s, const FArrayView<m_str::str, 1>& array, indexing_types::indexer& index,
                       std::int64_t nnon_zero, bool issparse, std::int32_t max_len) {
-  const std::int64_t mmreclr = har_standins::kqbnf1("mmrlch");
+  const std::int64_t mmreclr = machine_facts::kqbnf1("mmrlch");
   const std::int64_t n_all = index.walk_size();
   const std::int64_t z = issparse ? nnon_zero : n_all;
   const std::int64_t maxwrt =

@@ -9,9 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/termination.hpp"
+#include "base/output/termination.hpp"
 #include "har/block_failure.hpp"
-#include "har/har_standins.hpp"
+#include "base/run/machine_facts.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "har/walk.hpp"
 
@@ -141,7 +141,7 @@ template <typename M, typename F>
 void write_block(ByteStream& s, const FArrayView<M, 1>& array, indexer& index, std::int64_t nnon_zero, bool issparse,
                  std::string_view key, const Names& nm) {
   constexpr std::int64_t w = sizeof(F);
-  const std::int64_t mlim = har_standins::kqbnf1(key);
+  const std::int64_t mlim = machine_facts::kqbnf1(key);
   const std::int64_t st = har_walk::stride(array);
   std::vector<std::byte> out;
   if (issparse) {

@@ -9,9 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/termination.hpp"
+#include "base/output/termination.hpp"
 #include "har/block_failure.hpp"
-#include "har/har_standins.hpp"
+#include "base/run/machine_facts.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "har/walk.hpp"
 
@@ -105,7 +105,7 @@ void end_checks(std::string_view caller, std::int64_t written, std::int64_t expe
 
 template <typename M>
 void write_full(har_io::ByteStream& s, const FArrayView<M, 1>& a, indexing_types::indexer& ix, const V1Names& nm) {
-  const std::int64_t mmreclr = har_standins::kqbnf1("mmrlr");
+  const std::int64_t mmreclr = machine_facts::kqbnf1("mmrlr");
   std::vector<std::int64_t> ext(7, 1);
   for (std::int32_t d = 1; d <= std::min(ix.ndim, 7); ++d) ext[static_cast<std::size_t>(d - 1)] = ix.level(d).dim_size;
   std::int64_t writesize = 1;
@@ -159,7 +159,7 @@ void write_full(har_io::ByteStream& s, const FArrayView<M, 1>& a, indexing_types
 template <typename M>
 void write_sparse(har_io::ByteStream& s, const FArrayView<M, 1>& a, indexing_types::indexer& ix, std::int64_t nnon_zero,
                   const V1Names& nm) {
-  const std::int64_t mmreclr = har_standins::kqbnf1("mmrlr");
+  const std::int64_t mmreclr = machine_facts::kqbnf1("mmrlr");
   const std::int64_t e = std::max<std::int64_t>(1, std::min(nnon_zero, mmreclr / 2 - 4));
   const std::int64_t m = std::max<std::int64_t>(1, (nnon_zero - 1) / e + 1);
   V1Record rec;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <span>
 
-#include "base/farray.hpp"
+#include "base/core/farray.hpp"
 #include "har/indexing_types.hpp"
 #include "har/record_stream.hpp"
 

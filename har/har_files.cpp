@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_output.hpp"
-#include "base/termination.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
 #include "har/data_blocks_char.hpp"
 #include "har/data_blocks_numeric.hpp"
 #include "har/data_blocks_v1_real.hpp"

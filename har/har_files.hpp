@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/farray.hpp"
-#include "base/m_str.hpp"
+#include "base/core/farray.hpp"
+#include "base/text/m_str.hpp"
 #include "har/header_records.hpp"
 #include "har/record_stream.hpp"
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_words.hpp"
-#include "base/termination.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/text/kq_words.hpp"
+#include "base/output/termination.hpp"
 #include "har/har_files.hpp"
 
 namespace header_list_standins {

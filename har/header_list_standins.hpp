@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/error_text.hpp"
+#include "base/core/error_text.hpp"
 #include "har/typed_headers.hpp"
 
 namespace header_list_standins {

@@ -5,10 +5,11 @@
 #include <limits>
 #include <string>
 
-#include "base/termination.hpp"
+#include "base/output/termination.hpp"
 #include "har/header_records.hpp"
 #include "har/har_files.hpp"
-#include "har/header_meta_standins.hpp"
+#include "har/hooks.hpp"
+#include "har/pointer_set.hpp"
 #include "har/walk.hpp"
 
 namespace kqbas1_procedures {
@@ -298,7 +299,7 @@ void get_header_info(std::int32_t unitnr, std::string_view header, std::optional
 namespace set_methods {
 
 m_str::str element_name_from_index(std::int32_t index, std::int32_t setno) {
-  const har3_standins::model_sets& ms = har3_standins::sets;
+  const har_hooks::model_sets& ms = har_hooks::sets_of_model();
   const std::size_t s = static_cast<std::size_t>(setno - 1);
   if (setno >= 1 && s < ms.stelst.size() && ms.stelst[s] == 'k') {
     const std::int64_t at = static_cast<std::int64_t>(ms.stadd[s]) + index - 1;

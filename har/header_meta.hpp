@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/fixed_text.hpp"
-#include "base/m_str.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/text/m_str.hpp"
 
 namespace kqbas1_procedures {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/kq_output.hpp"
-#include "base/termination.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
 #include "har/block_failure.hpp"
 #include "har/har_files.hpp"
 #include "har/header_register.hpp"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/m_str.hpp"
+#include "base/text/m_str.hpp"
 #include "har/header_records.hpp"
 
 namespace read_header_methods {

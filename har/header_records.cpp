@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "base/kq_output.hpp"
-#include "base/termination.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "har/nonzero_counts.hpp"
 
 namespace data_container_types {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/farray.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_record_dicts.hpp"
-#include "base/m_str.hpp"
+#include "base/core/farray.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/containers/kq_record_dicts.hpp"
+#include "base/text/m_str.hpp"
 #include "har/indexing_types.hpp"
 
 namespace data_container_types {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/kq_output.hpp"
-#include "base/termination.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "har/har_files.hpp"
 #include "har/walk.hpp"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/m_str.hpp"
+#include "base/text/m_str.hpp"
 #include "har/header_records.hpp"
 
 namespace create_header_methods {

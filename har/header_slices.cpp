@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/fixed_text.hpp"
-#include "base/kq_words.hpp"
-#include "base/termination.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/text/kq_words.hpp"
+#include "base/output/termination.hpp"
 #include "har/header_meta.hpp"
 #include "har/indexing_types.hpp"
 #include "har/typed_headers.hpp"

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
+#include "base/core/error_text.hpp"
 
 // Reads the slice of the real (or double) header at element `element` (case-blind, trailing blanks
 // ignored) of dimension slicedim (given with knowslicedim, else searched over every dimension and

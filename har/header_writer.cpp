@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/termination.hpp"
+#include "base/output/termination.hpp"
 #include "har/data_blocks_char.hpp"
 #include "har/data_blocks_numeric.hpp"
 #include "har/har_files.hpp"

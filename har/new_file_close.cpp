@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/kq_callinfo.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_output.hpp"
-#include "base/kq_units.hpp"
-#include "base/termination.hpp"
-#include "env/kqrun.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqrun.hpp"
 #include "har/header_list_standins.hpp"
 #include "har/typed_headers.hpp"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/error_text.hpp"
-#include "base/kq_words.hpp"
+#include "base/core/error_text.hpp"
+#include "base/text/kq_words.hpp"
 
 // Closes the header array file open on unit with status "keep" or "delete" through clnw4bh4;
 // a unit not marked as holding a header array file stops with "E-Expect IsHAFile to be true".

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "base/farray.hpp"
-#include "base/m_str.hpp"
+#include "base/core/farray.hpp"
+#include "base/text/m_str.hpp"
 #include "har/indexing_types.hpp"
 
 // Numbers: any value that does not compare equal to zero (a NaN counts, a negative zero does not).

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/termination.hpp"
+#include "base/output/termination.hpp"
 #include "har/block_failure.hpp"
 #include "har/data_blocks_v1_real.hpp"
 #include "har/read_write_error_handler.hpp"

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "base/farray.hpp"
-#include "base/m_str.hpp"
+#include "base/core/farray.hpp"
+#include "base/text/m_str.hpp"
 #include "har/header_records.hpp"
 #include "har/indexing_types.hpp"
 #include "har/record_stream.hpp"

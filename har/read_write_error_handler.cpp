@@ -1,8 +1,8 @@
 // Module read_write_error_handler: record checks with the engine's two-line report.
 #include "har/read_write_error_handler.hpp"
 
-#include "base/kq_output.hpp"
-#include "base/termination.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
 #include "har/har_files.hpp"
 
 namespace read_write_error_handler {

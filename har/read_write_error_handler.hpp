@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/m_str.hpp"
+#include "base/text/m_str.hpp"
 
 namespace read_write_error_handler {
 

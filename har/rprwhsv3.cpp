@@ -1,15 +1,16 @@
-// The report line of a header read or written, the size text of an array and the data-type check.
+// The report line of a header read or written and the data-type check.
 #include "har/rprwhsv3.hpp"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "base/fixed_text.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_output.hpp"
-#include "base/termination.hpp"
-#include "env/kqrun.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqrun.hpp"
+#include "base/text/kq_element_text.hpp"
 
 namespace {
 void fail(std::string_view routine, std::string_view text, ErrorText& errmes) {
@@ -17,40 +18,6 @@ void fail(std::string_view routine, std::string_view text, ErrorText& errmes) {
   termination::error_stop(routine, text, termination::prog_err_id);
 }
 }  // namespace
-
-void kqcxsz2i8(std::int32_t& acdim, std::span<const std::int64_t> dimarray, std::span<char> chr, std::int32_t& lchar,
-               ErrorText& errmes) {
-  kq_callinfo::Frame frame("KQCXSZ2I8");
-  errmes = "";
-  const std::int32_t given = static_cast<std::int32_t>(std::min<std::size_t>(dimarray.size(), 15));
-  if (acdim < 0) {
-    acdim = 0;
-    for (std::int32_t d = 1; d <= given; ++d) {
-      const std::int64_t v = dimarray[static_cast<std::size_t>(d - 1)];
-      if (v == 0 || v >= 2) acdim = d;
-    }
-  }
-  acdim = std::min(acdim, given);
-  std::fill(chr.begin(), chr.end(), ' ');
-  if (acdim == 0) {
-    if (!chr.empty()) chr[0] = '1';
-    lchar = 1;
-    acdim = 1;
-    return;
-  }
-  std::size_t p = 0;
-  for (std::int32_t d = 1; d <= acdim; ++d) {
-    if (d > 1) {
-      if (p >= chr.size()) return fail("KQCXSZ2I8", "E-CHAR is not long enough (case 1)", errmes);
-      chr[p++] = 'x';
-    }
-    const std::string digits = std::to_string(dimarray[static_cast<std::size_t>(d - 1)]);
-    if (p + digits.size() > chr.size()) return fail("KQCXSZ2I8", "E-CHAR is not long enough (case 2)", errmes);
-    std::copy(digits.begin(), digits.end(), chr.begin() + static_cast<std::ptrdiff_t>(p));
-    p += digits.size();
-  }
-  lchar = static_cast<std::int32_t>(p);
-}
 
 void rprwhsv3(std::string_view act, std::string_view type, std::int32_t nsize, std::span<const std::int64_t> size,
               std::int32_t stringlength, bool rphead, std::string_view header, std::int32_t linwid, ErrorText& errmes) {

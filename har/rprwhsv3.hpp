@@ -1,20 +1,14 @@
-// The report line of a header read or written (rprwhsv3, rprwhs), the size text (kqcxsz2i8) and the data-type check.
+// The report line of a header read or written (rprwhsv3, rprwhs) and the data-type check (kqcdt2, kqcdt); the size
+// text kqcxsz2i8 is in base.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
+#include "base/text/kq_element_text.hpp"
 
-// The sizes 1..acdim of dimarray (15 entries) in decimal joined by "x" ("1" for none) into chr, its
-// length into lchar. acdim < 0 asks for the count: the last size that is not 1 (0 counts). Stops
-// with "E-CHAR is not long enough (case 1)" (an "x") or "(case 2)" (a size) when chr is too short.
-void kqcxsz2i8(std::int32_t& acdim,
-               std::span<const std::int64_t> dimarray,
-               std::span<char> chr,
-               std::int32_t& lchar,
-               ErrorText& errmes);
+#include "base/core/error_text.hpp"
 
 // Writes "(Read ..." or "(Written ..." with the kind, the sizes and optionally the header to the
 // terminal and LOG, unless the header echo setting is "off".

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "base/kq_callinfo.hpp"
-#include "base/kq_output.hpp"
-#include "base/termination.hpp"
-#include "env/kqbas1_variables.hpp"
-#include "env/kqrun.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
 #include "har/har_files.hpp"
 #include "har/header_meta.hpp"
 #include "har/header_register.hpp"

@@ -5,10 +5,10 @@
 #include <span>
 #include <string_view>
 
-#include "base/error_text.hpp"
-#include "base/farray.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_words.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/text/kq_words.hpp"
 #include "har/header_records.hpp"
 #include "har/indexing_types.hpp"
 

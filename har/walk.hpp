@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "base/farray.hpp"
+#include "base/core/farray.hpp"
 #include "har/indexing_types.hpp"
 
 namespace har_walk {

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <map>
 
-#include "base/console.hpp"
+#include "base/core/console.hpp"
 
 namespace fio {
 

@@ -32,7 +32,8 @@ inline constexpr int iostat_bad_option = 5002;    // bad specifier, non-existing
 inline constexpr int iostat_bad_unit = 5005;      // unit not connected / bad unit number
 inline constexpr int iostat_bad_action = 5007;    // read on a write-only file, write on a read-only one
 inline constexpr int iostat_corrupt = 5009;       // "Corrupt unformatted sequential file"
-inline constexpr int iostat_read_value = 5010;    // bad value in list-directed input
+inline constexpr int iostat_read_value = 5010;    // bad value in list-directed or formatted input
+inline constexpr int iostat_read_overflow = 5011; // an integer too large for its item in formatted input
 inline constexpr int iostat_direct_eor = 5015;    // write longer than a direct-access record
 inline constexpr int iostat_short_record = 5016;  // read past the end of an unformatted record
 
@@ -136,9 +137,29 @@ int read_line(int unit, std::span<char> field, std::string* iomsg = nullptr);
 using InItem = std::variant<std::int32_t*, std::int64_t*, float*, double*, bool*, std::span<char>>;
 // Reads the items from one internal record (a text), as a list-directed read from a character
 // variable does. A text with too few values is iostat_end (the values read stay assigned).
+// Values are separated by blanks, "," or ";"; a quoted string is a value for a text item only and
+// must be followed by a separator ("Invalid string input in item N"); one that the input ends
+// inside ends there. An item whose value cannot be converted keeps its value (iostat_read_value).
 int read_list(std::string_view text, std::span<const InItem> items, std::string* iomsg = nullptr);
 // Reads the items from the next records of a formatted unit; the rest of the last record is skipped.
 int read_list(int unit, std::span<const InItem> items, std::string* iomsg = nullptr);
+
+// --- Formatted input under a format ---
+// Reads the items from the next records of a formatted unit under a format (its text, enclosing
+// parentheses included, such as "(i4,2X,i8)"), as a formatted read statement does: I, F, E, ES,
+// EN, D, G, L, A with and without a width, X, T, TL, TR, "/", ":", BN, BZ, kP, repeat counts,
+// groups and reversion. Blanks in numeric fields are ignored until BZ; a record shorter than the
+// fields is taken as padded with blanks; a comma ends a numeric or logical field early. One record
+// is read at least, and the rest of the last one is skipped. Returns 0, iostat_end at the end of the
+// file, iostat_read_value for a field that is not a value of its kind ("Bad value during integer
+// read", "Bad value during floating point read", "Bad value on logical read"), iostat_read_overflow
+// ("Value overflowed during integer read"), or 5006 for a format that cannot be used for input or an
+// item that does not suit its edit descriptor (the message then shows the format and a caret, as
+// for output). An item whose field fails keeps its value, and so do the items after it.
+int read_formatted(int unit, std::string_view format, std::span<const InItem> items, std::string* iomsg = nullptr);
+// The same from an internal file of one record (a text): a second record is iostat_end.
+int read_internal(std::string_view format, std::string_view record, std::span<const InItem> items,
+                  std::string* iomsg = nullptr);
 
 // The message for a status (the operating-system text for errno values).
 std::string message(int iostat);

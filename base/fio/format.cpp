@@ -10,38 +10,9 @@ namespace fio {
 namespace {
 
 using fmt::Node;
+using fmt::Flow;
+using fmt::message_at;
 using fmt::Op;
-
-// Characters of the format shown in a message, as GNU Fortran shows them.
-constexpr std::size_t kShownFormat = 80;
-
-std::string with_context(const std::string& message, std::string_view format, int pos) {
-  return message + "\n" + std::string(format.substr(0, kShownFormat)) + "\n" +
-         std::string(static_cast<std::size_t>(pos), ' ') + "^";
-}
-
-const char* type_name(const OutItem& item) {
-  switch (item.index()) {
-    case 0:
-    case 1:
-      return "INTEGER";
-    case 2:
-    case 3:
-      return "REAL";
-    case 4:
-      return "LOGICAL";
-    default:
-      return "CHARACTER";
-  }
-}
-
-bool has_data(const std::vector<Node>& list, std::size_t from) {
-  for (std::size_t i = from; i < list.size(); ++i) {
-    if (list[i].op == Op::data) return true;
-    if (list[i].op == Op::group && has_data(list[i].items, 0)) return true;
-  }
-  return false;
-}
 
 // Carries out a format over the items. A record is a growing line with a current position:
 // X, T, TL and TR only move the position; characters written past the end fill the gap with
@@ -54,24 +25,8 @@ class Runner {
   int run(std::vector<std::string>& records, std::string* iomsg) {
     std::vector<Node> top;
     fmt::ParseError perr;
-    if (!fmt::parse_format(format_, top, perr)) return fail(kStatusFormatError, with_context(perr.message, format_, perr.pos), iomsg);
-    // Reversion goes back to the last top-level group (with its repeat count), or to the start.
-    std::size_t reversion = 0;
-    for (std::size_t i = 0; i < top.size(); ++i)
-      if (top[i].op == Op::group) reversion = i;
-    Flow flow = run_list(top, 0);
-    while (flow == Flow::more && next_ < items_.size()) {
-      if (!has_data(top, reversion)) {
-        flow = Flow::error;
-        fail_status(kStatusFormatError, "Insufficient data descriptors in format after reversion");
-        break;
-      }
-      if (!end_record()) {
-        flow = Flow::error;
-        break;
-      }
-      flow = run_list(top, reversion);
-    }
+    if (!fmt::parse_format(format_, top, perr)) return fail(kStatusFormatError, message_at(perr.message, format_, perr.pos), iomsg);
+    const Flow flow = fmt::walk_format(*this, top);
     if (flow != Flow::error && end_record()) {
       records.insert(records.end(), done_.begin(), done_.end());
       return kStatusOk;
@@ -80,9 +35,46 @@ class Runner {
     return status_;
   }
 
- private:
-  enum class Flow { more, stop, error };
+  // The walk over the format (fmt::walk_format).
+  bool items_left() const { return next_ < items_.size(); }
+  Flow next_record() { return end_record() ? Flow::more : Flow::error; }
+  Flow no_data_after_reversion() {
+    return fail_status(kStatusFormatError, "Insufficient data descriptors in format after reversion");
+  }
+  Flow step(const Node& node) {
+    switch (node.op) {
+      case Op::data:
+        return data(node);
+      case Op::literal:
+        return put(node.text);
+      case Op::skip_right:
+      case Op::skip_left:
+      case Op::tab:
+        pos_ = fmt::position_after(node, pos_);
+        return Flow::more;
+      case Op::slash:
+        for (int r = 0; r < node.repeat; ++r)
+          if (!end_record()) return Flow::error;
+        return Flow::more;
+      case Op::scale:
+        scale_ = node.n;
+        return Flow::more;
+      case Op::sign_plus:
+        plus_ = true;
+        return Flow::more;
+      case Op::sign_suppress:
+      case Op::sign_default:
+        plus_ = false;
+        return Flow::more;
+      case Op::group:
+      case Op::colon:
+      case Op::blank_mode:
+        return Flow::more;
+    }
+    return Flow::more;
+  }
 
+ private:
   std::string_view format_;
   std::span<const OutItem> items_;
   std::size_t max_length_;
@@ -128,10 +120,8 @@ class Runner {
   }
 
   Flow mismatch(const Node& node, const char* wanted) {
-    return fail_status(kStatusFormatError, with_context(std::string("Expected ") + wanted + " for item " +
-                                                            std::to_string(next_ + 1) +
-                                                            " in formatted transfer, got " + type_name(items_[next_]),
-                                                        format_, node.pos));
+    return fail_status(kStatusFormatError,
+                       fmt::mismatch_message(wanted, next_ + 1, items_[next_].index(), format_, node.pos));
   }
 
   // Edits the next item under a data edit descriptor.
@@ -179,62 +169,6 @@ class Runner {
     }
     ++next_;
     return put(field);
-  }
-
-  Flow run_node(const Node& node) {
-    switch (node.op) {
-      case Op::group:
-        for (int r = 0; r < node.repeat; ++r) {
-          const Flow f = run_list(node.items, 0);
-          if (f != Flow::more) return f;
-        }
-        return Flow::more;
-      case Op::data:
-        for (int r = 0; r < node.repeat; ++r) {
-          if (next_ >= items_.size()) return Flow::stop;
-          const Flow f = data(node);
-          if (f != Flow::more) return f;
-        }
-        return Flow::more;
-      case Op::literal:
-        return put(node.text);
-      case Op::skip_right:
-        pos_ += static_cast<std::size_t>(node.n);
-        return Flow::more;
-      case Op::skip_left:
-        pos_ = pos_ > static_cast<std::size_t>(node.n) ? pos_ - static_cast<std::size_t>(node.n) : 0;
-        return Flow::more;
-      case Op::tab:
-        pos_ = static_cast<std::size_t>(node.n) - 1;
-        return Flow::more;
-      case Op::slash:
-        for (int r = 0; r < node.repeat; ++r)
-          if (!end_record()) return Flow::error;
-        return Flow::more;
-      case Op::colon:
-        return next_ >= items_.size() ? Flow::stop : Flow::more;
-      case Op::scale:
-        scale_ = node.n;
-        return Flow::more;
-      case Op::sign_plus:
-        plus_ = true;
-        return Flow::more;
-      case Op::sign_suppress:
-      case Op::sign_default:
-        plus_ = false;
-        return Flow::more;
-      case Op::blank_mode:
-        return Flow::more;
-    }
-    return Flow::more;
-  }
-
-  Flow run_list(const std::vector<Node>& list, std::size_t from) {
-    for (std::size_t i = from; i < list.size(); ++i) {
-      const Flow f = run_node(list[i]);
-      if (f != Flow::more) return f;
-    }
-    return Flow::more;
   }
 };
 

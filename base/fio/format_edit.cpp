@@ -5,10 +5,13 @@
 // under GNU Fortran).
 #include "base/fio/format_edit.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <type_traits>
 
 namespace fio::fmt {
 namespace {
@@ -253,11 +256,46 @@ std::string edit_en(double v, const RealEdit& ed) {
                         s - static_cast<int>(before) + 1, ed, 'E');
 }
 
-// Gw.dEe for a real. The value rounded to d significant digits decides: 0.1 <= N < 10^d gives
-// fixed point with d significant digits in w - n characters and n blanks (n = e + 2, or 4);
-// otherwise kPEw.dEe (d = 0 always takes the exponent form). With d_total set, the exponent form
-// keeps d significant digits when k > 0 (list-directed output, and G0 with its own digits).
-std::optional<std::string> edit_g(double v, const RealEdit& ed, bool d_total) {
+// 10^e in the precision of T as GNU Fortran's G editing computes it: a negative power rounded
+// once, a positive one by repeated multiplication by 10 (each product rounded), which falls
+// below the nearest value from 10^23 on in double precision.
+template <class T>
+T power_of_ten(int e) {
+  if (e >= 0) {
+    T p = 1;
+    for (int i = 0; i < e && std::isfinite(p); ++i) p = static_cast<T>(p * 10);
+    return p;
+  }
+  const std::string text = "1e" + std::to_string(e);
+  if constexpr (std::is_same_v<T, float>)
+    return std::strtof(text.c_str(), nullptr);
+  else
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// The range of Gw.d for a positive finite value: the number s of integer digits of the fixed
+// form (0 to d), or -1 for the exponent form. GNU Fortran compares the value with boundaries
+// that it computes in the value's own precision (a 4-byte real as a 4-byte real), each
+// operation rounded: below 0.1 - 0.5 x 10^(-d-1) and from 10^d - 0.5 on the exponent form,
+// else the least s with the value below (1 - 0.5 x 10^-d) x 10^s. Near a power of ten this
+// differs from a comparison of the exact value with the decimal boundaries.
+template <class T>
+int g_range(T x, int d) {
+  const T half = 0.5;
+  if (x < static_cast<T>(power_of_ten<T>(-1) - static_cast<T>(half * power_of_ten<T>(-1 - d)))) return -1;
+  if (x >= static_cast<T>(power_of_ten<T>(d) - half)) return -1;
+  const T below_one = static_cast<T>(1) - static_cast<T>(half * power_of_ten<T>(-d));
+  // Every boundary below 10^(s0-1) <= x lies under x: start the search next to it.
+  int s = std::max(exact_exponent(static_cast<double>(x)), 0);
+  while (s < d && x >= static_cast<T>(below_one * power_of_ten<T>(s))) ++s;
+  return s;
+}
+
+// Gw.dEe for a real: the fixed form with s integer digits (g_range) and d - s decimals, rounded
+// from the exact value, in w - n characters and n blanks (n = e + 2, or 4); otherwise kPEw.dEe
+// (d = 0 always takes the exponent form). With d_total set, the exponent form keeps d
+// significant digits when k > 0 (list-directed output, and G0 with its own digits).
+std::optional<std::string> edit_g(double v, bool single, const RealEdit& ed, bool d_total) {
   const char sign = sign_char(v, ed.plus);
   const int n_blanks = ed.w == 0 ? 0 : (ed.e > 0 ? ed.e + 2 : 4);
   const int fw = ed.w == 0 ? 0 : ed.w - n_blanks;
@@ -269,10 +307,16 @@ std::optional<std::string> edit_g(double v, const RealEdit& ed, bool d_total) {
   };
   if (ed.d > 0) {
     if (v == 0) return fixed({}, std::string(static_cast<std::size_t>(ed.d - 1), '0'));
-    const Digits g = significant(std::fabs(v), ed.d);
-    if (g.exp10 >= 0 && g.exp10 <= ed.d) {
-      const std::size_t e = static_cast<std::size_t>(g.exp10);
-      return fixed(std::string_view(g.d).substr(0, e), std::string_view(g.d).substr(e));
+    const double ax = std::fabs(v);
+    const int s = single ? g_range(static_cast<float>(ax), ed.d) : g_range(ax, ed.d);
+    if (s >= 0) {
+      const std::size_t decimals = static_cast<std::size_t>(ed.d - s);
+      std::string a = scaled_fixed(ax, ed.d - s, 0);
+      if (a.size() < decimals) a.insert(0, decimals - a.size(), '0');
+      std::string int_digits = a.substr(0, a.size() - decimals);
+      const std::size_t nz = int_digits.find_first_not_of('0');
+      int_digits = nz == std::string::npos ? std::string() : int_digits.substr(nz);
+      return fixed(int_digits, std::string_view(a).substr(a.size() - decimals));
     }
   }
   RealEdit as_e = ed;
@@ -317,7 +361,7 @@ std::optional<std::string> edit_real(double value, bool single, const RealEdit& 
       RealEdit g = edit;
       const bool own_digits = g.w == 0 && g.d <= 0;  // G0 and G0.0: the processor's digits
       if (own_digits) g.d = single ? 9 : 17;
-      return edit_g(value, g, own_digits);
+      return edit_g(value, single, g, own_digits);
     }
   }
 }
@@ -329,7 +373,7 @@ std::string list_directed_real(double value, bool single) {
   g.e = single ? 2 : 3;
   g.k = 1;
   if (!std::isfinite(value)) return inf_nan(value, g.w, false);
-  return *edit_g(value, g, true);
+  return *edit_g(value, single, g, true);
 }
 
 std::string edit_logical(bool value, int w) { return right_justify(value ? "T" : "F", w); }

@@ -11,7 +11,7 @@ constexpr long kMaxNumber = 1000000;
 
 class Parser {
  public:
-  Parser(std::string_view text, ParseError& err) : s_(text), err_(err) {}
+  Parser(std::string_view text, ParseError& err, bool input) : s_(text), err_(err), input_(input) {}
 
   bool parse(std::vector<Node>& items) {
     skip_blanks();
@@ -23,6 +23,7 @@ class Parser {
  private:
   std::string_view s_;
   ParseError& err_;
+  bool input_;
   std::size_t i_ = 0;
 
   bool at_end() const { return i_ >= s_.size(); }
@@ -76,10 +77,15 @@ class Parser {
     return required_number(out, missing, last);
   }
 
-  // A width after a descriptor letter: required (nonnegative) unless required is false.
+  // A width after a descriptor letter: required (nonnegative) unless required is false. In a
+  // format for input a zero width is refused (I0 with its own message).
   bool width(Node& node, bool required) {
     if (!required && !std::isdigit(static_cast<unsigned char>(peek()))) return true;
-    return required_number(node.w, "Nonnegative width required in format");
+    std::size_t last = 0;
+    if (!required_number(node.w, "Nonnegative width required in format", last)) return false;
+    if (input_ && required && node.w == 0)
+      return fail(node.code == 'I' ? "Positive integer required in format" : "Zero width in format descriptor", last);
+    return true;
   }
   // ".d" after the width.
   bool decimals(Node& node) {
@@ -113,7 +119,7 @@ class Parser {
           i_ += 2;
           continue;
         }
-        ++i_;
+        node.end = static_cast<int>(i_++);
         return true;
       }
       node.text += s_[i_++];
@@ -225,6 +231,7 @@ class Parser {
         node.repeat = 1;
         node.text = std::string(s_.substr(i_, static_cast<std::size_t>(count)));
         i_ += static_cast<std::size_t>(count);
+        node.end = static_cast<int>(i_ - 1);
         break;
       }
       case 'X':
@@ -271,6 +278,7 @@ class Parser {
         if (count > 0 || (next != 'N' && next != 'Z')) return unexpected(at_end() ? i_ - 1 : i_);
         ++i_;
         node.op = Op::blank_mode;
+        node.code = next;
         break;
       }
       case 'P':
@@ -318,10 +326,46 @@ class Parser {
 
 }  // namespace
 
-bool parse_format(std::string_view text, std::vector<Node>& items, ParseError& err) {
+bool parse_format(std::string_view text, std::vector<Node>& items, ParseError& err, bool input) {
   items.clear();
-  Parser parser(text, err);
+  Parser parser(text, err, input);
   return parser.parse(items);
+}
+
+std::string message_at(const std::string& message, std::string_view format, int pos) {
+  constexpr std::size_t shown = 80;  // characters of the format in a message
+  return message + "\n" + std::string(format.substr(0, shown)) + "\n" + std::string(static_cast<std::size_t>(pos), ' ') +
+         "^";
+}
+
+std::string mismatch_message(const char* wanted, std::size_t number, std::size_t index, std::string_view format,
+                             int pos) {
+  const char* const got = index <= 1 ? "INTEGER" : index <= 3 ? "REAL" : index == 4 ? "LOGICAL" : "CHARACTER";
+  return message_at(std::string("Expected ") + wanted + " for item " + std::to_string(number) +
+                        " in formatted transfer, got " + got,
+                    format, pos);
+}
+
+std::size_t position_after(const Node& node, std::size_t pos) {
+  const auto n = static_cast<std::size_t>(node.n);
+  switch (node.op) {
+    case Op::skip_right:
+      return pos + n;
+    case Op::skip_left:
+      return pos > n ? pos - n : 0;
+    case Op::tab:
+      return n - 1;
+    default:
+      return pos;
+  }
+}
+
+bool has_data(const std::vector<Node>& list, std::size_t from) {
+  for (std::size_t i = from; i < list.size(); ++i) {
+    if (list[i].op == Op::data) return true;
+    if (list[i].op == Op::group && has_data(list[i].items, 0)) return true;
+  }
+  return false;
 }
 
 }  // namespace fio::fmt

@@ -1,4 +1,5 @@
-// Parsing of a Fortran format text into a tree of edit descriptors, groups and literals.
+// Parsing of a Fortran format text into a tree of edit descriptors, groups and literals, and the
+// walk of that tree over the items of a transfer.
 #pragma once
 
 #include <string>
@@ -20,7 +21,7 @@ enum class Op {
   sign_plus,      // SP
   sign_suppress,  // SS
   sign_default,   // S
-  blank_mode,     // BN or BZ: input only, accepted and ignored
+  blank_mode,     // BN or BZ (code 'N' or 'Z'): blanks in numeric input fields ignored or zeros
   group           // a parenthesised list with a repeat count
 };
 
@@ -35,6 +36,7 @@ struct Node {
   int e = -1;      // exponent digits (Ee), or the minimum digits m of Iw.m
   int n = 0;       // positions of X/T/TL/TR; the scale factor k of kP
   int pos = 0;     // 0-based offset of the descriptor in the format text (for messages)
+  int end = 0;     // 0-based offset of a literal's last character
   std::string text;         // the characters of a literal
   std::vector<Node> items;  // the items of a group
 };
@@ -47,7 +49,73 @@ struct ParseError {
 
 // Parses a whole format text, enclosing parentheses included (blanks outside literals are
 // ignored, letters are case-blind, text after the closing parenthesis is ignored). Fills items with
-// the top-level list; returns false and fills err when the text is not a valid format.
-bool parse_format(std::string_view text, std::vector<Node>& items, ParseError& err);
+// the top-level list; returns false and fills err when the text is not a valid format. A format for
+// input (input set) takes no zero widths: not I0, nor F0.d, E0.d, ES0.d, EN0.d, D0.d, G0.
+bool parse_format(std::string_view text, std::vector<Node>& items, ParseError& err, bool input = false);
+
+// A message about a place in a format, as GNU Fortran gives it: the message, the format's first
+// 80 characters and a caret under offset pos, separated by line ends.
+std::string message_at(const std::string& message, std::string_view format, int pos);
+
+// The message for item number (1-based) that does not suit the edit descriptor at offset pos,
+// which wants a type ("INTEGER", "REAL", "LOGICAL", "CHARACTER"); index is the item's index in the
+// item variants of a transfer (4- and 8-byte integers, 4- and 8-byte reals, logical, text).
+std::string mismatch_message(const char* wanted, std::size_t number, std::size_t index, std::string_view format,
+                             int pos);
+
+// The 0-based position in a record after nX or TRn (to the right), TLn (to the left, not before
+// the record's start) or Tn (to position n) from pos.
+std::size_t position_after(const Node& node, std::size_t pos);
+
+// True when list[from..] holds a data edit descriptor (in a group too).
+bool has_data(const std::vector<Node>& list, std::size_t from);
+
+// How a walk over a format goes on.
+enum class Flow { more, stop, error };
+
+// Walks list[from..] for a transfer: host.step(node) for each item that is not a group or a
+// colon, a data edit descriptor once per repeat while host.items_left(); groups are repeated; a
+// colon, or a data edit descriptor with no items left, stops the walk.
+template <class Host>
+Flow walk_items(Host& host, const std::vector<Node>& list, std::size_t from) {
+  for (std::size_t i = from; i < list.size(); ++i) {
+    const Node& node = list[i];
+    if (node.op == Op::group) {
+      for (int r = 0; r < node.repeat; ++r) {
+        const Flow f = walk_items(host, node.items, 0);
+        if (f != Flow::more) return f;
+      }
+    } else if (node.op == Op::data) {
+      for (int r = 0; r < node.repeat; ++r) {
+        if (!host.items_left()) return Flow::stop;
+        const Flow f = host.step(node);
+        if (f != Flow::more) return f;
+      }
+    } else if (node.op == Op::colon) {
+      if (!host.items_left()) return Flow::stop;
+    } else {
+      const Flow f = host.step(node);
+      if (f != Flow::more) return f;
+    }
+  }
+  return Flow::more;
+}
+
+// Walks a whole format; while items are left at its end, reversion: host.next_record(), then on
+// from the last top-level group (with its repeat count), or from the start. A format with no data
+// edit descriptor there ends with host.no_data_after_reversion().
+template <class Host>
+Flow walk_format(Host& host, const std::vector<Node>& top) {
+  std::size_t reversion = 0;
+  for (std::size_t i = 0; i < top.size(); ++i)
+    if (top[i].op == Op::group) reversion = i;
+  Flow flow = walk_items(host, top, 0);
+  while (flow == Flow::more && host.items_left()) {
+    if (!has_data(top, reversion)) return host.no_data_after_reversion();
+    flow = host.next_record();
+    if (flow == Flow::more) flow = walk_items(host, top, reversion);
+  }
+  return flow;
+}
 
 }  // namespace fio::fmt

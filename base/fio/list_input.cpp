@@ -24,29 +24,33 @@ bool all_digits(std::string_view s) {
 // One value of the input: null, or its text (quoted strings already without their quotes).
 struct Value {
   bool null = true;
+  bool quoted = false;
   std::string text;
 };
 
 // Reads values from records handed out by next_record (0, or a status such as iostat_end).
+// Values are separated by blanks, a comma or a semicolon (with blanks around it), or a record's
+// end; a comma or semicolon first in the first record, or after another, stands for a null value.
 class ListScanner {
  public:
   ListScanner(std::function<int(std::string&)> next_record) : next_(std::move(next_record)) {}
 
   // Starts on the first record; returns its status.
-  int start() { return next_(rec_); }
+  int start() { return next_record(); }
 
-  enum class Got { value, slash, error };
-  // The next value (null or text), or "/" or a failed record read (status in st).
+  enum class Got { value, slash, error, bad_string };
+  // The next value (null or text), or "/", or a failed record read (status in st), or a quoted
+  // string with something other than a separator straight after its closing quote.
   Got next(Value& v, int& st) {
     for (;;) {
       while (p_ < rec_.size() && (rec_[p_] == ' ' || rec_[p_] == '\t')) ++p_;
       if (p_ >= rec_.size()) {
-        if ((st = next_(rec_)) != 0) return Got::error;
-        p_ = 0;
+        if ((st = next_record()) != 0) return Got::error;
+        at_start_ = false;  // a comma opening a later record is a separator
         continue;
       }
       const char ch = rec_[p_];
-      if (ch == ',') {
+      if (ch == ',' || ch == ';') {
         ++p_;
         if (at_start_ || after_comma_) {
           at_start_ = false;
@@ -63,7 +67,10 @@ class ListScanner {
       }
       at_start_ = false;
       after_comma_ = false;
-      if (ch == '\'' || ch == '"') return quoted(v, st) ? Got::value : Got::error;
+      if (ch == '\'' || ch == '"') {
+        quoted(v);
+        return p_ < rec_.size() && !is_separator(rec_[p_]) ? Got::bad_string : Got::value;
+      }
       const std::size_t b = p_;
       while (p_ < rec_.size() && !is_separator(rec_[p_])) {
         // "r*" directly before a quoted value ends here; the quoted value is read next.
@@ -75,6 +82,7 @@ class ListScanner {
         ++p_;
       }
       v.null = false;
+      v.quoted = false;
       v.text = rec_.substr(b, p_ - b);
       return Got::value;
     }
@@ -84,16 +92,26 @@ class ListScanner {
   bool value_follows() const { return p_ < rec_.size() && !is_separator(rec_[p_]); }
 
  private:
-  static bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+  static bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '/'; }
 
-  bool quoted(Value& v, int& st) {
+  // The next record; once one read has failed (the end of the file), its status again.
+  int next_record() {
+    if (ended_ == 0) ended_ = next_(rec_);
+    if (ended_ != 0) rec_.clear();
+    p_ = 0;
+    return ended_;
+  }
+
+  // A quoted string from its opening quote; it may go on in the next records, and the end of the
+  // file ends it.
+  void quoted(Value& v) {
     const char q = rec_[p_++];
     v.null = false;
+    v.quoted = true;
     v.text.clear();
     for (;;) {
-      if (p_ >= rec_.size()) {  // a quoted value may go on in the next record
-        if ((st = next_(rec_)) != 0) return false;
-        p_ = 0;
+      if (p_ >= rec_.size()) {
+        if (next_record() != 0) return;
         continue;
       }
       const char c = rec_[p_++];
@@ -106,11 +124,12 @@ class ListScanner {
         ++p_;
         continue;
       }
-      return true;
+      return;
     }
   }
 
   std::function<int(std::string&)> next_;
+  int ended_ = 0;
   std::string rec_;
   std::size_t p_ = 0;
   bool at_start_ = true;
@@ -155,8 +174,10 @@ std::optional<std::string> real_text(std::string_view s) {
   return out;
 }
 
-// Stores one value into one item; returns 0 or iostat_read_value with the message.
-int store(const InItem& item, const std::string& text, int number, std::string* iomsg) {
+// Stores one value into one item; returns 0 or iostat_read_value with the message. A quoted
+// string is a value for a text item only.
+int store(const InItem& item, const Value& value, int number, std::string* iomsg) {
+  const std::string& text = value.text;
   const std::string n = std::to_string(number);
   auto bad = [&](std::string msg) {
     if (iomsg) *iomsg = std::move(msg);
@@ -171,7 +192,7 @@ int store(const InItem& item, const std::string& text, int number, std::string* 
   if (auto* b = std::get_if<bool*>(&item)) {
     std::size_t i = text.size() > 0 && text[0] == '.' ? 1 : 0;
     const char c = i < text.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[i]))) : ' ';
-    if (c != 't' && c != 'f') return bad("Bad logical value while reading item " + n);
+    if (value.quoted || (c != 't' && c != 'f')) return bad("Bad logical value while reading item " + n);
     **b = c == 't';
     return 0;
   }
@@ -179,7 +200,8 @@ int store(const InItem& item, const std::string& text, int number, std::string* 
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (!all_digits(std::string_view(text).substr(i))) return bad("Bad integer for item " + n + " in list input");
+    if (value.quoted || !all_digits(std::string_view(text).substr(i)))
+      return bad("Bad integer for item " + n + " in list input");
     const bool is32 = std::holds_alternative<std::int32_t*>(item);
     const std::uint64_t limit = is32 ? (negative ? 2147483648ull : 2147483647ull)
                                      : (negative ? 9223372036854775808ull : 9223372036854775807ull);
@@ -194,7 +216,7 @@ int store(const InItem& item, const std::string& text, int number, std::string* 
     else *std::get<std::int64_t*>(item) = value;
     return 0;
   }
-  const auto c_text = real_text(text);
+  const auto c_text = value.quoted ? std::nullopt : real_text(text);
   if (!c_text) return bad("Bad real number in item " + n + " of list input");
   // strtof / strtod round correctly and give infinity on overflow, zero or a denormal on underflow.
   if (auto* f = std::get_if<float*>(&item)) **f = std::strtof(c_text->c_str(), nullptr);
@@ -207,22 +229,27 @@ int read_list_from(ListScanner& sc, std::span<const InItem> items, std::string* 
     if (iomsg) *iomsg = message(st);
     return st;
   }
+  // The status of a scanner result other than a value or "/", with its message.
+  auto failed = [&](ListScanner::Got got, int st, int number) {
+    if (got == ListScanner::Got::bad_string) {
+      if (iomsg) *iomsg = "Invalid string input in item " + std::to_string(number);
+      return iostat_read_value;
+    }
+    if (iomsg) *iomsg = message(st);
+    return st;
+  };
   Value value;
   long long repeat = 0;  // copies of value still to hand out
   for (std::size_t k = 0; k < items.size(); ++k) {
     const int number = static_cast<int>(k + 1);
     if (repeat == 0) {
       int st = 0;
-      switch (sc.next(value, st)) {
-        case ListScanner::Got::slash: return 0;  // the remaining items keep their values
-        case ListScanner::Got::error:
-          if (iomsg) *iomsg = message(st);
-          return st;
-        case ListScanner::Got::value: break;
-      }
+      const ListScanner::Got got = sc.next(value, st);
+      if (got == ListScanner::Got::slash) return 0;  // the remaining items keep their values
+      if (got != ListScanner::Got::value) return failed(got, st, number);
       repeat = 1;
       // "r*value" or "r*" (r nulls): the count is digits before the first "*".
-      const std::size_t star = value.null ? std::string::npos : value.text.find('*');
+      const std::size_t star = value.null || value.quoted ? std::string::npos : value.text.find('*');
       if (star != std::string::npos && all_digits(std::string_view(value.text).substr(0, star))) {
         const std::string count = value.text.substr(0, star);
         const long long r = count.size() > 9 ? 999999999 : std::stoll(count);
@@ -235,11 +262,8 @@ int read_list_from(ListScanner& sc, std::span<const InItem> items, std::string* 
         if (rest.empty()) {
           // A quoted value can follow the "*" directly: the scanner stopped at its quote.
           if (sc.value_follows()) {
-            int st2 = 0;
-            if (sc.next(value, st2) == ListScanner::Got::error) {
-              if (iomsg) *iomsg = message(st2);
-              return st2;
-            }
+            const ListScanner::Got again = sc.next(value, st);
+            if (again != ListScanner::Got::value) return failed(again, st, number);
           } else {
             value = Value{};
           }
@@ -250,7 +274,7 @@ int read_list_from(ListScanner& sc, std::span<const InItem> items, std::string* 
     }
     --repeat;
     if (value.null) continue;
-    if (int e = store(items[k], value.text, number, iomsg)) return e;
+    if (int e = store(items[k], value, number, iomsg)) return e;
   }
   return 0;
 }

@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_units.hpp"
-#include "base/run_end.hpp"
-#include "base/termination.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/core/run_end.hpp"
+#include "base/output/termination.hpp"
 #include "tests/support/units_fixture.hpp"
 
 namespace {

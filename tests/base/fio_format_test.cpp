@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -478,6 +480,65 @@ TEST(WriteListDirected, LaysOutItemsAsGnuFortran) {
     const std::vector<std::string> records = fio::write_list_directed(c.items);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0], c.record) << (c.items.empty() ? std::string("no items") : show(c.items[0]));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Splits "kind bits format|record|" (one line of a table made by tests/data/fio) into its parts.
+struct TableLine {
+  int kind = 0;
+  std::uint64_t bits = 0;
+  std::string format, record;
+};
+
+bool parse_table_line(const std::string& line, TableLine& out) {
+  const std::size_t s1 = line.find(' '), s2 = line.find(' ', s1 + 1), bar = line.find('|', s2 + 1);
+  if (s1 == std::string::npos || s2 == std::string::npos || bar == std::string::npos || line.back() != '|') return false;
+  out.kind = std::stoi(line.substr(0, s1));
+  out.bits = std::stoull(line.substr(s1 + 1, s2 - s1 - 1), nullptr, 16);
+  out.format = line.substr(s2 + 1, bar - s2 - 1);
+  out.record = line.substr(bar + 1, line.size() - bar - 2);
+  return true;
+}
+
+std::vector<std::string> table_lines(const char* name) {
+  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/tests/data/fio/" + name);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Reals on both sides of every decimal boundary that Gw.d meets (10^s and 10^s less half a unit
+// of the d-th digit), 4- and 8-byte, with and without a scale factor, G0 and list-directed.
+TEST(WriteFormatted, GSwitchesFormAtTheBoundariesAsGnuFortran) {
+  const std::vector<std::string> lines = table_lines("g_edit_table.txt");
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) {
+    TableLine t;
+    ASSERT_TRUE(parse_table_line(line, t)) << line;
+    OutItem item;
+    if (t.kind == 4) {
+      const auto b = static_cast<std::uint32_t>(t.bits);
+      float f;
+      std::memcpy(&f, &b, sizeof f);
+      item = f;
+    } else {
+      double d;
+      std::memcpy(&d, &t.bits, sizeof d);
+      item = d;
+    }
+    std::vector<std::string> records;
+    if (t.format == "*") {
+      records = fio::write_list_directed(std::span<const OutItem>(&item, 1));
+    } else {
+      ASSERT_EQ(fio::write_formatted(t.format, std::span<const OutItem>(&item, 1), records), 0) << line;
+    }
+    ASSERT_EQ(records.size(), 1u) << line;
+    if (records[0] != t.record) ADD_FAILURE() << line << " here: |" << records[0] << "|";
   }
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/fio/fio.hpp"
-#include "base/platform.hpp"
+#include "base/platform/platform.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "base/console.hpp"
+#include "base/core/console.hpp"
 #include "base/fio/fio.hpp"
 #include "tests/support/scratch_dir.hpp"
 

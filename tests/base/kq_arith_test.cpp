@@ -7,16 +7,16 @@
 #include <cmath>
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_arith.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_intcheck.hpp"
-#include "base/kq_opener.hpp"
-#include "base/kq_units.hpp"
-#include "base/platform.hpp"
-#include "base/termination.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/numbers/kq_arith.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/numbers/kq_intcheck.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/platform/platform.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "tests/base/kq_words_testing.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -87,7 +87,9 @@ TEST_F(KqArith, FatalModeReportsWithContextAndStops) {
   EXPECT_NE(t.find(" %% Have encountered the following arithmetic problem(s)\n    division by zero"), std::string::npos) << t;
   EXPECT_NE(t.find("  This problem occurred   before calculating formula for coefficient \"A\""), std::string::npos) << t;
   EXPECT_NE(t.find("  at line 3 in the MRV file"), std::string::npos);
-  EXPECT_NE(t.find("   [See section 7.4 of KQD-9 about arithmetic problems.]"), std::string::npos);
+  EXPECT_NE(t.find("   [See Section 34.3 of the KESTRAL Manual, \"Reporting arithmetic errors\".]\n   [TopicID:kqd9.7.4]"),
+            std::string::npos)
+      << t;
   EXPECT_EQ(kb::numberarithmeticproblemsfound, 1);
   EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), 0);
 }
@@ -99,7 +101,7 @@ TEST_F(KqArith, FatalWithoutStopReturnsToTheCaller) {
   kqapw2("line one", " ", false, found, e);
   EXPECT_TRUE(found);
   EXPECT_EQ(e, "keep");
-  EXPECT_EQ(count(terminal(), "[See section 7.4"), 1u);
+  EXPECT_EQ(count(terminal(), "[See Section 34.3"), 1u);
 }
 
 TEST_F(KqArith, ReporterPathPrintsNoContext) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_callinfo_record.hpp"
-#include "base/kq_timing.hpp"
-#include "base/process.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_callinfo_record.hpp"
+#include "base/output/kq_timing.hpp"
+#include "base/core/process.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <map>
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_complists.hpp"
-#include "base/kq_output.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/text/kq_complists.hpp"
+#include "base/output/kq_output.hpp"
 #include "tests/base/kq_words_testing.hpp"
 
 namespace {

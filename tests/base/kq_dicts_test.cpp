@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "base/kq_dicts.hpp"
+#include "base/containers/kq_dicts.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "base/error_text.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_filenames.hpp"
-#include "base/kq_words.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/files/kq_filenames.hpp"
+#include "base/text/kq_words.hpp"
 #include "tests/base/kq_words_testing.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // The register of files settled at the end of the run and the list of active special handlings.
 #include <gtest/gtest.h>
 
-#include "base/kq_files_end.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // Floating-point exception flags and the program's own random numbers.
 #include <gtest/gtest.h>
 
-#include "base/kq_ieee.hpp"
+#include "base/numbers/kq_ieee.hpp"
 
 namespace {
 

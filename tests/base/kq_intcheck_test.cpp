@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/kq_intcheck.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/core/error_text.hpp"
+#include "base/numbers/kq_intcheck.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "tests/base/kq_words_testing.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // Lists: growth by doubling, positions from 1, copies in and out, join, misuse stops.
 #include <gtest/gtest.h>
 
-#include "base/kq_lists.hpp"
+#include "base/containers/kq_lists.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {

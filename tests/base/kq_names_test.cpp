@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_dicts_dup.hpp"
-#include "base/kq_names.hpp"
-#include "base/util_standins.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/containers/kq_dicts_dup.hpp"
+#include "base/text/kq_names.hpp"
+#include "base/run/machine_facts.hpp"
 #include "tests/base/kq_words_testing.hpp"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <map>
 #include <vector>
 
-#include "base/console.hpp"
-#include "base/error_text.hpp"
+#include "base/core/console.hpp"
+#include "base/core/error_text.hpp"
 #include "base/fio/fio.hpp"
-#include "base/kq_output.hpp"
-#include "base/run_end.hpp"
-#include "env/kqrun.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/core/run_end.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/fresh_state.hpp"
 
 namespace {

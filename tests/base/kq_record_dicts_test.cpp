@@ -1,7 +1,7 @@
 // Reference-counted record dictionaries: counts through set, get, del, items and release; order.
 #include <gtest/gtest.h>
 
-#include "base/kq_record_dicts.hpp"
+#include "base/containers/kq_record_dicts.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {

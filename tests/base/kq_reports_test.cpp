@@ -1,10 +1,11 @@
 // Small run-time reports, the duplicate-name hash table and the no-manual-index references.
 #include <gtest/gtest.h>
 
-#include "base/kq_dicts_dup.hpp"
-#include "base/kq_reports.hpp"
-#include "base/termination_neighbours.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/hooks.hpp"
+#include "base/containers/kq_dicts_dup.hpp"
+#include "base/output/kq_reports.hpp"
+#include "base/output/shared_routines.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {
@@ -75,13 +76,17 @@ TEST_F(Reports, DuplicateNamesThroughTheHashTable) {
 
 TEST_F(Reports, ManualReferenceWithoutAnIndex) {
   ErrorText e;
-  kqmanref::manreftt("kqd9.7.4", "[See section 7.4 of KQD-9 about arithmetic problems.]", e);
-  EXPECT_TRUE(has_line("   [See section 7.4 of KQD-9 about arithmetic problems.]"));
+  base_hooks::manreftt("kqd9.7.4", "[See section 7.4 of KQD-9 about arithmetic problems.]", e);
+  EXPECT_TRUE(has_line("   [See Section 34.3 of the KESTRAL Manual, \"Reporting arithmetic errors\".]"));
+  EXPECT_TRUE(has_line("   [TopicID:kqd9.7.4]"));
+  EXPECT_TRUE(has_line("   17 December 2019. A local copy of KQMANUAL.HTM was not found. Download"));
   char m1[80], m2[80];
   std::int32_t l1 = 0, l2 = 5;
-  kqmanref::manrefr2l("kqd1.5.3", "[See Section 5.3 of KQD-1]", 67, 11, m1, l1, 12, m2, l2, e);
-  EXPECT_EQ(std::string_view(m1, static_cast<std::size_t>(l1)), "           [See Section 5.3 of KQD-1]");
-  EXPECT_EQ(l2, 0);
+  base_hooks::manrefr2l("kqd1.5.3", "[See Section 5.3 of KQD-1]", 67, 11, std::span<char>(m1), l1, 12, std::span<char>(m2), l2, e);
+  EXPECT_EQ(std::string_view(m1, static_cast<std::size_t>(l1)),
+            "           [See Section 48.3 of the KESTRAL Manual, \"Interactive");
+  EXPECT_EQ(std::string_view(m2, static_cast<std::size_t>(l2)),
+            "            and batch operation, stored-input and log files\".]");
 }
 
 }  // namespace

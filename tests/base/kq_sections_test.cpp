@@ -5,8 +5,8 @@
 #include <numeric>
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/kq_sections.hpp"
+#include "base/core/error_text.hpp"
+#include "base/numbers/kq_sections.hpp"
 #include "tests/base/kq_words_testing.hpp"
 
 namespace {

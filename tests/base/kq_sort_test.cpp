@@ -6,8 +6,8 @@
 #include <numeric>
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/kq_sort.hpp"
+#include "base/core/error_text.hpp"
+#include "base/containers/kq_sort.hpp"
 #include "tests/base/kq_words_testing.hpp"
 
 namespace {

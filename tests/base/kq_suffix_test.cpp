@@ -2,11 +2,11 @@
 // words, and suffix replacement in file names.
 #include <gtest/gtest.h>
 
-#include "base/error_text.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_suffix.hpp"
-#include "base/kq_words.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/files/kq_suffix.hpp"
+#include "base/text/kq_words.hpp"
 #include "tests/base/kq_words_testing.hpp"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <limits>
 #include <string>
 
-#include "base/error_text.hpp"
+#include "base/core/error_text.hpp"
 #include "base/fio/format.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_textnum.hpp"
-#include "base/kq_words.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/text/kq_textnum.hpp"
+#include "base/text/kq_words.hpp"
 #include "tests/base/kq_words_testing.hpp"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/fixed_text.hpp"
-#include "base/kq_words.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/text/kq_words.hpp"
 #include "tests/base/kq_words_testing.hpp"
 
 namespace {

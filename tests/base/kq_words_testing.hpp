@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "base/console.hpp"
-#include "base/farray.hpp"
-#include "base/run_end.hpp"
-#include "base/kq_ieee.hpp"
-#include "base/util_standins.hpp"
+#include "base/core/console.hpp"
+#include "base/core/farray.hpp"
+#include "base/core/run_end.hpp"
+#include "base/numbers/kq_ieee.hpp"
+#include "base/run/machine_facts.hpp"
 #include "tests/support/fresh_state.hpp"
 
 namespace util_testing {

@@ -1,9 +1,9 @@
 // The string type: construction, comparison, slicing, sharing, integer text, searches, hash.
 #include <gtest/gtest.h>
 
-#include "base/console.hpp"
-#include "base/m_str.hpp"
-#include "base/run_end.hpp"
+#include "base/core/console.hpp"
+#include "base/text/m_str.hpp"
+#include "base/core/run_end.hpp"
 
 using namespace m_str;
 

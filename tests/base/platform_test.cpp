@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "base/platform.hpp"
+#include "base/platform/platform.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {

@@ -1,11 +1,11 @@
 // FixedText, ErrorText, FArray, FArrayView, RunEnd and the capturing console.
 #include <gtest/gtest.h>
 
-#include "base/console.hpp"
-#include "base/error_text.hpp"
-#include "base/farray.hpp"
-#include "base/fixed_text.hpp"
-#include "base/run_end.hpp"
+#include "base/core/console.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/core/run_end.hpp"
 
 TEST(FixedText, PadsCutsAndComparesWithoutTrailingBlanks) {
   FixedText<5> a("ab");

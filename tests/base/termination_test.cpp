@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "base/error_text.hpp"
-#include "base/kq_files_end.hpp"
-#include "base/termination.hpp"
+#include "base/core/error_text.hpp"
+#include "base/output/kq_files_end.hpp"
+#include "base/output/termination.hpp"
 #include "base/fio/fio.hpp"
-#include "base/termination_neighbours.hpp"
-#include "env/kqbas1_variables.hpp"
-#include "env/kqrun.hpp"
+#include "base/output/shared_routines.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/run_capture.hpp"
 #include "tests/support/scratch_dir.hpp"
 

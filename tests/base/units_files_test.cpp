@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_units.hpp"
-#include "env/kqbas1_variables.hpp"
-#include "env/kqrun.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/units_fixture.hpp"
 
 using ::testing::HasSubstr;

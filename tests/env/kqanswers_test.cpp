@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "base/kq_opener.hpp"
+#include "base/files/kq_opener.hpp"
 #include "env/kqanswers.hpp"
 #include "env/kqcbop.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/units_fixture.hpp"
 
 namespace {

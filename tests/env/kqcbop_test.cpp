@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_units.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqhop.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/fresh_state.hpp"
 #include "tests/support/units_fixture.hpp"
 
@@ -129,7 +129,9 @@ const Dialogue dialogues[] = {
      {"?BAT", "?xyz", "?rpt", "?", "bpr", ""},
      -1,
      {"  ============== BAT  Run in batch ==============",
-      "If you select option STI, SIF or ASI then BAT is selected as well.", "[See Section 5.3 of KQD-1]",
+      "If you select option STI, SIF or ASI then BAT is selected as well.",
+      "           [See Section 48.3 of the KESTRAL Manual, \"Interactive\n"
+      "             and batch operation, stored-input and log files\".]",
       "  End of help - Returned to main menu\n", " Either 'xyz' is not an option or no help is available yet.",
       " Please enter help option", "BPR  Brief Prompts"},
      nullptr},

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "base/console.hpp"
-#include "base/kq_ieee.hpp"
-#include "base/run_end.hpp"
-#include "base/run_random.hpp"
-#include "base/termination_neighbours.hpp"
-#include "env/kqclock.hpp"
-#include "env/kqrun.hpp"
+#include "base/core/console.hpp"
+#include "base/numbers/kq_ieee.hpp"
+#include "base/core/run_end.hpp"
+#include "base/numbers/run_random.hpp"
+#include "base/output/shared_routines.hpp"
+#include "base/run/kqclock.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/fresh_state.hpp"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "base/fixed_text.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_opener.hpp"
-#include "base/kq_units.hpp"
-#include "env/kqinc2.hpp"
-#include "env/kqrun.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/run/kqinc2.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/units_fixture.hpp"
 
 namespace {

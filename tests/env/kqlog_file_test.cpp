@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
-#include "base/console.hpp"
+#include "base/core/console.hpp"
 #include "base/fio/fio.hpp"
-#include "base/kq_output.hpp"
-#include "base/run_end.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/core/run_end.hpp"
 #include "env/kqlog_file.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 #include "env/kqstrt.hpp"
 #include "tests/support/fresh_state.hpp"
 #include "tests/support/scratch_dir.hpp"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/console.hpp"
-#include "base/run_end.hpp"
-#include "env/kqmachine.hpp"
+#include "base/core/console.hpp"
+#include "base/core/run_end.hpp"
+#include "base/run/kqmachine.hpp"
 #include "tests/support/fresh_state.hpp"
 
 namespace {

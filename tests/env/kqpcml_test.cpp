@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "base/console.hpp"
-#include "base/process.hpp"
-#include "base/run_end.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/core/console.hpp"
+#include "base/core/process.hpp"
+#include "base/core/run_end.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "env/kqpcml.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/fresh_state.hpp"
 
 namespace {

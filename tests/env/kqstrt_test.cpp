@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "base/console.hpp"
-#include "base/run_end.hpp"
-#include "env/kqrun.hpp"
+#include "base/core/console.hpp"
+#include "base/core/run_end.hpp"
+#include "base/run/kqrun.hpp"
 #include "env/kqstrt.hpp"
 #include "tests/support/fresh_state.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 #include "har/har_files.hpp"
 #include "har/header_parser.hpp"
 #include "tests/har/har_test_bytes.hpp"

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "env/kqbas1_variables.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
 #include "har/har_files.hpp"
-#include "har/header_meta_standins.hpp"
+#include "har/hooks.hpp"
+#include "har/pointer_set.hpp"
 #include "tests/har/har_test_bytes.hpp"
 #include "tests/har/header_writer_readback.hpp"
 
@@ -74,14 +75,14 @@ class Writers : public har_test::HarTest {
   void SetUp() override {
     HarTest::SetUp();
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
     kqrun::kqrcon(13) = 'y';
   }
   void TearDown() override {
     kqbas1_variables::writehav3char = 'y';
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     HarTest::TearDown();
   }
   std::vector<Header> headers() { return har_readback::parse(ms->bytes()); }
@@ -153,7 +154,7 @@ TEST_F(Writers, Putv3haessDoublesBySetting) {
   for (const Case& c : {Case{'a', false, 3, 'd'}, Case{'y', false, 1, 'r'}, Case{'n', false, 1, 'r'}, Case{'a', true, 3, 'r'}}) {
     SCOPED_TRACE(std::string(1, c.setting) + (c.as_single ? " single" : ""));
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
     kqbas1_variables::writehav3char = c.setting;
     V3Call v;
@@ -324,7 +325,7 @@ TEST_F(Writers, Putv3haessFailures) {
   for (Bad& b : bad) {
     expect_stop([&] { b.v.call(); }, 4, b.message, b.what);
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
   }
 }
@@ -338,9 +339,9 @@ TEST_F(Writers, FlattenPointerSets) {
   std::vector<double> d(6);
   std::vector<std::int32_t> i(2);
   for (std::size_t k = 0; k < r.size(); ++k) r[k] = static_cast<float>(k + 1);
-  har3_standins::pointer_set<float> cvr;
-  har3_standins::pointer_set<double> cvd;
-  har3_standins::pointer_set<std::int32_t> cvi;
+  xqbas1::pointer_set<float> cvr;
+  xqbas1::pointer_set<double> cvd;
+  xqbas1::pointer_set<std::int32_t> cvi;
   cvr.ref[2] = r;  // rank 3: 2 x 3 x 4
   cvd.ref[2] = d;
   cvi.ref[2] = i;

@@ -7,7 +7,7 @@
 #include <limits>
 #include <numeric>
 
-#include "base/farray.hpp"
+#include "base/core/farray.hpp"
 #include "har/data_blocks_numeric.hpp"
 #include "har/nonzero_counts.hpp"
 #include "har/walk.hpp"

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_files_end.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "har/data_blocks_v1_real.hpp"
 #include "har/har_unit_stream.hpp"
 #include "har/putheaders_v1.hpp"

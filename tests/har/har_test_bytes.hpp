@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/console.hpp"
-#include "base/run_end.hpp"
+#include "base/core/console.hpp"
+#include "base/core/run_end.hpp"
 #include "har/indexing_types.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "har/record_stream.hpp"

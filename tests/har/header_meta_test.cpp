@@ -8,7 +8,8 @@
 
 #include "har/header_register.hpp"
 #include "har/har_files.hpp"
-#include "har/header_meta_standins.hpp"
+#include "har/hooks.hpp"
+#include "har/pointer_set.hpp"
 #include "har/header_writer.hpp"
 #include "har/walk.hpp"
 #include "tests/har/har_test_bytes.hpp"
@@ -26,12 +27,12 @@ class Meta : public har_test::HarTest {
   void SetUp() override {
     HarTest::SetUp();
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
   }
   void TearDown() override {
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     HarTest::TearDown();
   }
   // A real header with optional long name, symbol and sets; written when write is set.
@@ -135,7 +136,7 @@ TEST_F(Meta, CompileFailures) {
   expect_stop([&] { kq_header_interface::compile_har_meta_data(kUnit, str("D1"), str("DATA"), m); }, 4,
               "Dim does not match set size", "size");
   har_files::reset_for_tests();
-  har3_standins::reset_for_tests();
+  har_hooks::reset_for_tests();
   ms = har_readback::memory_unit(kUnit);
   real("E1", {1}, false, {"REG"}, "e", {"a"}, {1}, {1});
   har_files::get_header_index(kUnit, "E1", hi, false);
@@ -145,7 +146,7 @@ TEST_F(Meta, CompileFailures) {
   expect_stop([&] { kq_header_interface::compile_har_meta_data(kUnit, str("E1"), str("DATA"), m2); }, 4,
               "Element without address", "address");
   har_files::reset_for_tests();
-  har3_standins::reset_for_tests();
+  har_hooks::reset_for_tests();
   ms = har_readback::memory_unit(kUnit);
   real("S1", {1}, false);
   kq_header_interface::har_meta_type m3;
@@ -221,9 +222,9 @@ TEST_F(Meta, FourByteLimits) {
 namespace {
 
 TEST_F(Meta, ElementNamesForMessages) {
-  har3_standins::sets.stelst = {'u', 'k'};
-  har3_standins::sets.stadd = {0, 2};
-  har3_standins::sets.stel = {FixedText<12>("x"), FixedText<12>("usa"), FixedText<12>("row")};
+  har_hooks::standin_sets.stelst = {'u', 'k'};
+  har_hooks::standin_sets.stadd = {0, 2};
+  har_hooks::standin_sets.stel = {FixedText<12>("x"), FixedText<12>("usa"), FixedText<12>("row")};
   EXPECT_EQ(set_methods::element_name_from_index(7, 1), "7");
   EXPECT_EQ(set_methods::element_name_from_index(2, 2), "row");
 }

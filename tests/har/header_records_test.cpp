@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "env/kqbas1_variables.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "har/header_records.hpp"
 #include "har/nonzero_counts.hpp"
 #include "har/walk.hpp"

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "env/kqbas1_variables.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "har/har_files.hpp"
-#include "har/header_meta_standins.hpp"
+#include "har/hooks.hpp"
+#include "har/pointer_set.hpp"
 #include "har/walk.hpp"
 #include "tests/har/har_test_bytes.hpp"
 
@@ -23,12 +24,12 @@ class Register : public har_test::HarTest {
   void SetUp() override {
     HarTest::SetUp();
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     har_files::ensure_har_file_index(kUnit);
   }
   void TearDown() override {
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     HarTest::TearDown();
   }
   header_index_ptr hindex(std::string_view name) {
@@ -137,7 +138,7 @@ TEST_F(Register, VersionChoiceTable) {
   for (const VersionCase& vc : cases) {
     SCOPED_TRACE(vc.what);
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     har_files::ensure_har_file_index(kUnit);
     kqbas1_variables::writehav3char = vc.setting;
     data(vc.header, vc.type, vc.dims);

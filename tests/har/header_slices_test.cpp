@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 #include "har/any_version_headers.hpp"
 #include "har/har_files.hpp"
 #include "har/header_parser.hpp"

@@ -11,7 +11,8 @@
 #include "har/data_blocks_char.hpp"
 #include "har/data_blocks_numeric.hpp"
 #include "har/har_files.hpp"
-#include "har/header_meta_standins.hpp"
+#include "har/hooks.hpp"
+#include "har/pointer_set.hpp"
 #include "har/record_stream.hpp"
 #include "tests/har/har_test_bytes.hpp"
 

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "har/header_parser.hpp"
 #include "har/header_register.hpp"
 #include "har/har_files.hpp"
-#include "har/header_meta_standins.hpp"
+#include "har/hooks.hpp"
+#include "har/pointer_set.hpp"
 #include "har/walk.hpp"
 #include "tests/har/har_test_bytes.hpp"
 #include "tests/har/header_writer_readback.hpp"
@@ -31,12 +32,12 @@ class Writer : public har_test::HarTest {
   void SetUp() override {
     HarTest::SetUp();
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
   }
   void TearDown() override {
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     HarTest::TearDown();
   }
   std::vector<Header> headers() { return har_readback::parse(ms->bytes()); }
@@ -356,7 +357,7 @@ TEST_F(Writer, IntegerDowngradeOnlyWhenNothingIsLost) {
   for (const DowngradeCase& c : cases) {
     SCOPED_TRACE(c.what);
     har_files::reset_for_tests();
-    har3_standins::reset_for_tests();
+    har_hooks::reset_for_tests();
     ms = har_readback::memory_unit(kUnit);
     kqbas1_variables::writehav3char = c.setting;
     std::vector<std::int32_t> dims(static_cast<std::size_t>(c.rank), 2);
@@ -402,7 +403,7 @@ TEST_F(Writer, ForcedVersionAndHeaderPositions) {
 TEST_F(Writer, ErrorsOfTheWriter) {
   expect_stop([] { har_data_write::write_header_to_file(kUnit, "NONE"); }, 1, "Header NONE not on file", "unregistered");
   har_files::reset_for_tests();
-  har3_standins::reset_for_tests();
+  har_hooks::reset_for_tests();
   ms = har_readback::memory_unit(kUnit);
   bool lv[2] = {true, false};
   data_container_types::data_args a;
@@ -411,7 +412,7 @@ TEST_F(Writer, ErrorsOfTheWriter) {
   create_header_methods::set_header_data_obj(kUnit, "LOG", 'l', std::nullopt, a);
   expect_stop([] { har_data_write::write_header_to_file(kUnit, "LOG"); }, 4, "Bad combination 'l\" \"l'", "logical");
   har_files::reset_for_tests();
-  har3_standins::reset_for_tests();
+  har_hooks::reset_for_tests();
   ms = har_readback::memory_unit(kUnit);
   std::vector<float> r{1};
   register_data("VV", 'r', r, {1});
@@ -515,7 +516,7 @@ TEST_F(Writer, AppendsToAFileOnAUnit) {
   std::vector<std::byte> before = har_test::Rec().text("OLD ").framed();
   make_file(name, std::string(reinterpret_cast<const char*>(before.data()), before.size()));
   har_files::reset_for_tests();
-  har3_standins::reset_for_tests();
+  har_hooks::reset_for_tests();
   fio::OpenSpec spec;
   spec.file = name;
   spec.status = fio::Status::old;

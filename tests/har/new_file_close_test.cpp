@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "base/kq_output.hpp"
-#include "base/kq_units.hpp"
-#include "base/kq_opener.hpp"
-#include "base/termination.hpp"
-#include "env/kqrun.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqrun.hpp"
 #include "har/typed_headers.hpp"
 #include "tests/support/fresh_state.hpp"
 #include "tests/support/units_fixture.hpp"

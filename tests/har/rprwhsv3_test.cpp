@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/har/har_test_bytes.hpp"
 
 namespace {

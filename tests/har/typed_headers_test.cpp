@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "env/kqbas1_variables.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
 #include "har/har_files.hpp"
 #include "har/header_parser.hpp"
 #include "tests/har/har_test_bytes.hpp"

@@ -1,23 +1,31 @@
 // The reset of process-wide state used by the tests.
 #include "tests/support/fresh_state.hpp"
 
-#include "base/error_text.hpp"
-#include "base/kq_callinfo.hpp"
-#include "base/kq_convert.hpp"
-#include "base/kq_files_end.hpp"
-#include "base/kq_ieee.hpp"
-#include "base/kq_names.hpp"
-#include "base/kq_opener.hpp"
-#include "base/kq_os.hpp"
-#include "base/termination.hpp"
-#include "base/termination_neighbours.hpp"
-#include "base/util_standins.hpp"
-#include "env/kqbas1_variables.hpp"
+#include "base/core/error_text.hpp"
+#include "base/hooks.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/files/kq_convert.hpp"
+#include "base/output/kq_files_end.hpp"
+#include "base/numbers/kq_ieee.hpp"
+#include "base/text/kq_names.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/platform/kq_os.hpp"
+#include "base/output/termination.hpp"
+#include "base/output/shared_routines.hpp"
+#include "base/run/machine_facts.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "cmf/kqcm.hpp"
+#include "cmf/xqrwcmf.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqlog_file.hpp"
-#include "env/kqrun.hpp"
+#include "base/run/kqrun.hpp"
 #include "env/kqstrt.hpp"
+#include "env/install.hpp"
 #include "har/har_files.hpp"
+#include "har/install.hpp"
+#include "manual/install.hpp"
+#include "manual/kqmanref.hpp"
+#include "tables/tables_reset.hpp"
 #include "har/read_write_error_handler.hpp"
 
 namespace test_support {
@@ -35,10 +43,20 @@ void fresh_run_state() {
   kq_opener::reset_for_tests();
   read_write_error_handler::reset_for_tests();
   kq_names::reset_for_tests();
-  util_standins::reset_for_tests();
+  machine_facts::reset_for_tests();
   kqlog_file::reset_for_tests();
   kqcbop_state::reset_for_tests();
   har_files::reset_for_tests();
+  kqcm::reset_for_tests();
+  work_arrays_reset_for_tests();
+  xqbas1::reset_cmf_settings_for_tests();
+  // Each folder sets the hooks of the folders beneath, as the program does at its start.
+  base_hooks::reset_for_tests();
+  env::install();
+  har::install();
+  tables_reset_for_tests();
+  kqmanref::reset_for_tests();
+  manual::install();
   ErrorText e;
   kqstrt_defaults(e);
   kqssil(false, e);

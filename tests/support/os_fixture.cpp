@@ -4,9 +4,22 @@
 #include <cstdlib>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_os_standins.hpp"
-#include "base/run_end.hpp"
-#include "env/kqrun.hpp"
+#include "base/files/kq_filenames.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/hooks.hpp"
+#include "base/numbers/kq_ieee.hpp"
+#include "base/output/kq_files_end.hpp"
+#include "base/output/shared_routines.hpp"
+#include "base/output/termination_services.hpp"
+#include "base/platform/kqjobs.hpp"
+#include "base/platform/platform.hpp"
+#include "base/run/kqbuild.hpp"
+#include "base/run/kqinc2.hpp"
+#include "base/run/kqrun.hpp"
+#include "env/kqfile_dialogue.hpp"
+#include "base/core/run_end.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/fresh_state.hpp"
 
 namespace test_support {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "base/console.hpp"
-#include "base/error_text.hpp"
+#include "base/core/console.hpp"
+#include "base/core/error_text.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace test_support {

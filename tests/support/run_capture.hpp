@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "base/console.hpp"
-#include "base/kq_output.hpp"
-#include "base/run_end.hpp"
+#include "base/core/console.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/core/run_end.hpp"
 #include "tests/support/fresh_state.hpp"
 
 namespace test_support {

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "base/fio/fio.hpp"
-#include "base/kq_files.hpp"
-#include "base/kq_units.hpp"
-#include "base/run_end.hpp"
-#include "env/kqrun.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/core/run_end.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/fresh_state.hpp"
 
 std::map<std::int32_t, UnitsTest::Registered> UnitsTest::registered;

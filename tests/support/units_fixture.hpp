@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "base/console.hpp"
-#include "base/error_text.hpp"
-#include "base/platform.hpp"
+#include "base/core/console.hpp"
+#include "base/core/error_text.hpp"
+#include "base/platform/platform.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 class UnitsTest : public ::testing::Test {

@@ -1,0 +1,381 @@
+// The file opener with prompting: opsfpn, opflpn, opsfl and its entry points, setishaifmaybe.
+#include "base/files/kq_opener.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "base/output/kq_callinfo.hpp"
+#include "base/files/kq_convert.hpp"
+#include "base/files/kq_filenames.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/hooks.hpp"
+#include "base/numbers/kq_ieee.hpp"
+#include "base/output/kq_files_end.hpp"
+#include "base/output/shared_routines.hpp"
+#include "base/output/termination_services.hpp"
+#include "base/platform/kqjobs.hpp"
+#include "base/platform/platform.hpp"
+#include "base/run/kqbuild.hpp"
+#include "base/run/kqinc2.hpp"
+#include "base/run/kqrun.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/text/m_str.hpp"
+#include "base/output/termination.hpp"
+
+namespace {
+
+enum class OpenStatus { old_file, new_file, wro, nwk };
+enum class FileType { header, formatted, unformatted, print };
+
+// Equal ignoring letter case, lengths exactly equal.
+bool same_word(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool decode_status(std::string_view s, OpenStatus& st) {
+  if (same_word(s, "old")) st = OpenStatus::old_file;
+  else if (same_word(s, "new")) st = OpenStatus::new_file;
+  else if (same_word(s, "wro")) st = OpenStatus::wro;
+  else if (same_word(s, "nwk")) st = OpenStatus::nwk;
+  else return false;
+  return true;
+}
+
+bool decode_type(std::string_view s, FileType& ft) {
+  if (same_word(s, "header")) ft = FileType::header;
+  else if (same_word(s, "formatted")) ft = FileType::formatted;
+  else if (same_word(s, "unformatted")) ft = FileType::unformatted;
+  else if (same_word(s, "print")) ft = FileType::print;
+  else return false;
+  return true;
+}
+
+// The type as echo lines call it.
+std::string_view echo_word(FileType ft) {
+  switch (ft) {
+    case FileType::header: return "header";
+    case FileType::formatted: return "text";
+    case FileType::unformatted: return "binary";
+    case FileType::print: return "print";
+  }
+  return "";
+}
+
+// The type word handed to the creation-information reader.
+std::string_view type_word(FileType ft) {
+  switch (ft) {
+    case FileType::header: return "header";
+    case FileType::formatted: return "formatted";
+    case FileType::unformatted: return "unformatted";
+    case FileType::print: return "print";
+  }
+  return "";
+}
+
+
+void stop(std::string_view caller, std::string_view text, std::int32_t type, ErrorText& errmes) {
+  errmes = text;
+  termination::error_stop(caller, errmes.view(), type);
+}
+
+// The explanation of a failed open, from the reason the sequential opener left.
+void print_open_failure(std::string_view name, bool creating, ErrorText& errmes) {
+  const std::int32_t omess = oseq.omess;
+  auto general = [] {
+    kq_output::kq_to_out('t', 0,
+                         " This may be because this file does not exist, or\\\\n  because this is not a legal file "
+                         "name,\\\\n  or an existing version of this file may be in use\\\\n  in another application. "
+                         "[If so, you will need to");
+    kq_output::kq_to_out('t', 0, "  close the file in that application before\\\\n  proceeding here.]");
+    kq_output::kq_to_out('t', 0, " Alternatively, perhaps the file is owned by another \\\\n  user, or is read only.");
+  };
+  if (creating) {
+    kq_output::kq_to_out('t', 0, "\\\\n %% UNABLE TO CREATE NEW FILE \\\\b'", name, "'.");
+    if (omess == 3) {
+      kq_output::kq_to_out('t', 0, " Unable to write to new file \\\\n", name);
+      kq_output::kq_to_out('t', 0,
+                           " Is this file open in another application or\\\\n is writing not permitted in this directory?");
+    } else if (omess == 0) {
+      general();
+    } else {
+      stop("OPSFPN", "E-Expect OMESS=0. new/nwk cases", termination::prog_err_id, errmes);
+      return;
+    }
+  } else {
+    kq_output::kq_to_out('t', 0, "\\\\n %% UNABLE TO OPEN FILE \\\\b'", name, "'.");
+    if (omess == 1) {
+      kq_output::kq_to_out('t', 0, " It seems that the file may be in use in another application.");
+      kq_output::kq_to_out('t', 0, " [If so, you will need to close the file in \\\\n  that application before proceeding here.]");
+      kq_output::kq_to_out('t', 0, " Alternatively, perhaps the file is owned by another \\\\n  user, or is read only.");
+    } else if (omess == 4) {
+      kq_output::kq_to_out('t', 0, "  It seems that the file does not exist.");
+    } else if (omess == 22) {
+      kq_output::kq_to_out('t', 0,
+                           "This file is a Lahey binary file. You need to convert it\\\\n to a Fujitsu binary file before "
+                           "this program read it.");
+    } else if (omess == 0) {
+      general();
+    } else {
+      kq_output::kq_to_out('t', 0, " [OMESS=", m_str::str_from_int(omess), "]");
+      stop("OPSFPN", "E-Expect OMESS=0. old/wro cases", termination::prog_err_id, errmes);
+      return;
+    }
+  }
+  if (oseq.openiostatset) {
+    kqtios(oseq.openiostat);
+    if (oseq.inqerr)
+      kq_output::kq_to_out('t', 0, "     [IOSTAT value is ", m_str::str_from_int(oseq.openiostat), ", an Inquire error.]");
+    else
+      kq_output::kq_to_out('t', 0, "     [IOSTAT value is ", m_str::str_from_int(oseq.openiostat), ".]");
+  }
+}
+
+}  // namespace
+
+void opsfpn(std::int32_t unit, std::string_view fname, std::string_view status, std::string_view ftype,
+            std::int32_t dsrecl, std::int32_t& acrecl, bool& openok, ErrorText& errmes) {
+  kq_callinfo::Frame frame("OPSFPN");
+  oseq.omess = 0;
+  openok = false;
+  OpenStatus st{};
+  FileType ft{};
+  if (!decode_status(status, st) || !decode_type(ftype, ft)) {
+    stop("OPSFPN", std::string("E-UNEXPECTED STATUS: ") + std::string(status) + " OR TYPE: " + std::string(ftype),
+         termination::prog_err_id, errmes);
+    return;
+  }
+  const bool existing = st == OpenStatus::old_file || st == OpenStatus::wro;
+  if (ft == FileType::print && existing) {
+    stop("OPSFPN", "E-PRINT FILES CANNOT BE OLD FILES", termination::prog_err_id, errmes);
+    return;
+  }
+  if (fname.size() > 512) {
+    stop("OPSFPN", "E-CONVNM not long enough", termination::prog_err_id, errmes);
+    return;
+  }
+  const bool binary = ft == FileType::header || ft == FileType::unformatted;
+  const bool creating = st == OpenStatus::new_file || st == OpenStatus::nwk;
+
+  // A binary file written with the other framing is opened as a converted copy.
+  bool isconv = false;
+  FixedText<512> toopen(fname);
+  if (binary && st == OpenStatus::old_file)
+    kqcvbf(fname, isconv, std::span<char>(toopen.data(), toopen.size()), errmes);
+  kqcvnm.convch = isconv ? 'y' : 'n';
+  kqcvnm.convnm = toopen;
+  kqcvnm.convor = fname;
+  const std::string_view open_name = isconv ? toopen.view() : fname;
+
+  std::string_view form = "formatted";
+  if (ft == FileType::header || (ft == FileType::unformatted && st == OpenStatus::old_file))
+    form = "stream";
+  else if (ft == FileType::unformatted)
+    form = "unformatted";
+  opseq(unit, open_name, status, form, dsrecl, acrecl, openok, errmes);
+
+  if (openok) {
+    kqbas1_procedures::setkqishafile(unit, ft == FileType::header);
+    // An existing binary file of unstated kind: kept as a header array file when it says so,
+    // otherwise reopened as a file of sequential records.
+    if (ft == FileType::unformatted && st == OpenStatus::old_file) {
+      setishaifmaybe(unit, open_name, errmes);
+      if (kqbas1_procedures::getkqishafile(unit)) {
+        ft = FileType::header;
+      } else {
+        clseq(unit, "keep", errmes);
+        opseq(unit, open_name, status, "unformatted", dsrecl, acrecl, openok, errmes);
+      }
+    }
+  }
+
+  if (!openok) {
+    print_open_failure(trim_right(fname), creating, errmes);
+    return;
+  }
+
+  if (ft == FileType::header) base_hooks::create_har_file_index(unit);
+  if (isconv) {
+    FixedText<6> answer;
+    kquni2("tempcopy", unit, std::span<char>(answer.data(), answer.size()), errmes);
+    kquni2("tempc?", unit, std::span<char>(answer.data(), answer.size()), errmes);
+    if (answer != "y") {
+      stop("OPSFPN", std::string("E-Expect UNDESC=y but found UNDESC=") + answer.str(), termination::prog_err_id,
+           errmes);
+      return;
+    }
+  }
+  bool efo = false;
+  kqefo(efo, errmes);
+  if (efo) {
+    std::string mes;
+    if (creating)
+      mes = std::string("Opened new ") + std::string(echo_word(ft)) + " file";
+    else if (st == OpenStatus::old_file)
+      mes = std::string("Opened, as ") + std::string(echo_word(ft)) + ", existing file";
+    else
+      mes = std::string("Opened, for writing, ") + std::string(echo_word(ft)) + " file";
+    kqiefn(0, unit, mes, errmes);
+  }
+  if (creating) return;
+
+  if (st == OpenStatus::old_file) {
+    bool eci = false;
+    if (efo) kqeci(eci, errmes);
+    base_hooks::rcrepw(unit, type_word(ft), efo && eci, 0, errmes);
+    if (is_error(errmes)) {
+      errmes = "W-Problem reading Creation Information";
+      termination::kqwrn("in", 1);
+      kq_output::kq_to_out('t', 0, "\\\\n  %% WARNING. Problem in reading the Creation Information from this file.");
+      if (ft == FileType::header) kq_output::kq_to_out('t', 0, "    (Is this file really a Header Array file?)");
+      kq_output::kq_to_out('t', 0, " Despite that, continue executing the program.");
+    }
+  }
+  if (ft == FileType::header) kqrew(unit, errmes);
+}
+
+void opflpn(std::int32_t unit, std::string_view fname, std::string_view status, std::string_view ftype, bool& openok,
+            ErrorText& errmes) {
+  kq_callinfo::Frame frame("OPFLPN");
+  std::int32_t acrecl = 0;
+  opsfpn(unit, fname, status, ftype, 0, acrecl, openok, errmes);
+}
+
+void setishaifmaybe(std::int32_t thisunit, std::string_view, ErrorText& errmes) {
+  kq_callinfo::Frame frame("SETISHAIFMAYBE");
+  FixedText<2> writetype;
+  base_hooks::kqflwt("rd", thisunit, std::span<char>(writetype.data(), writetype.size()), errmes);
+  if (writetype == "ha") kqbas1_procedures::setkqishafile(thisunit, true);
+}
+
+namespace {
+
+// True when the significant name ends with the suffix, letter case ignored.
+bool ends_with_suffix(std::string_view name, std::string_view suffix) {
+  return name.size() >= suffix.size() && same_word(name.substr(name.size() - suffix.size()), suffix);
+}
+
+}  // namespace
+
+void opsfl(std::int32_t unit, bool knownm, std::string_view name, std::string_view status, std::string_view ftype,
+           bool appsuf, std::string_view suffix, bool offdef, std::string_view defnm, std::int32_t dsrecl,
+           std::int32_t& acrecl, std::span<char> usnam, std::int32_t& lusnam, bool ftfail, bool& openok,
+           ErrorText& errmes) {
+  kq_callinfo::Frame frame("OPSFL");
+  assign_text(usnam, "");
+  lusnam = 1;
+  openok = false;
+  bool offer = offdef;
+  const std::string_view suf =
+      appsuf ? suffix.substr(0, std::max<std::size_t>(1, len_trim(suffix))) : std::string_view();
+  const std::string_view def = trim_right(defnm);
+
+  for (;;) {
+    FixedText<512> namexs;
+    bool used_default = false;
+    bool named = true;
+    if (knownm) {
+      if (len_trim(name) > 512) {
+        stop("OPSFL", "E-NAMEXS too short", termination::prog_err_id, errmes);
+        return;
+      }
+      namexs = name;
+    } else {
+      if (!appsuf) {
+        kq_output::kq_to_out('t', 0, "\\\\n Input the full name (INCLUDING suffix) of this file.");
+      } else {
+        kq_output::kq_to_out('t', 0, "\\\\n Input the full name (excluding suffix) of this file.");
+        kq_output::kq_to_out('t', 0, "  (The suffix '", suf, "' will be appended automatically to your input.)");
+      }
+      if (offer) {
+        if (def.size() + suf.size() > usnam.size()) {
+          stop("OPSFL", "DEFNM plus SUFFIX too long", termination::prog_err_id, errmes);
+          return;
+        }
+        kq_output::kq_to_out('t', 0, "   Enter a CARRIAGE-RETURN to use the name \\\\b'", def, "'.");
+      }
+      kqincs(std::span<char>(namexs.data(), namexs.size()), errmes);
+      if (offer && namexs.blank()) {
+        namexs = def;
+        used_default = true;
+      } else if (!offer && namexs(1) == ' ') {
+        kq_output::kq_to_out('t', 0, " Filenames should not begin with a blank character.");
+        named = false;
+      }
+    }
+
+    if (named) {
+      // The name used: the name, with the suffix appended unless it already ends with it.
+      const std::string_view typed = namexs.sub(1, std::max<std::size_t>(1, namexs.len_trim()));
+      std::string used;
+      if (!appsuf || ends_with_suffix(typed, suf)) {
+        if (knownm && typed.size() > usnam.size()) {
+          stop("OPSFL", "E-NAME too long", termination::prog_err_id, errmes);
+          return;
+        }
+        used = typed.substr(0, std::min(typed.size(), usnam.size()));
+      } else {
+        if (knownm && typed.size() + suf.size() > usnam.size()) {
+          stop("OPSFL", "E-NAME plus SUFFIX too long", termination::prog_err_id, errmes);
+          return;
+        }
+        const std::size_t room = usnam.size() > suf.size() ? usnam.size() - suf.size() : 0;
+        used = std::string(typed.substr(0, std::min(typed.size(), room))) + std::string(suf);
+      }
+      assign_text(usnam, used);
+      lusnam = static_cast<std::int32_t>(std::min(used.size(), usnam.size()));
+      if (static_cast<std::size_t>(lusnam) != std::max<std::size_t>(1, len_trim(std::string_view(usnam.data(), usnam.size())))) {
+        stop("OPSFL", "E-Unexpected NLFNAM value", termination::prog_err_id, errmes);
+        return;
+      }
+      opsfpn(unit, std::string_view(usnam.data(), static_cast<std::size_t>(lusnam)), status, ftype, dsrecl, acrecl,
+             openok, errmes);
+      if (openok) return;
+    }
+
+    // The open failed (or no usable name was typed).
+    if (ftfail) {
+      stop("OPSFL", "E-Unable to open an essential file", termination::user_err_id, errmes);
+      return;
+    }
+    bool isrec = false;
+    kqrec(isrec, errmes);
+    if (!isrec) {
+      termination::error_stop("OPSFL", errmes.view(), termination::inp_non_recov_err_id);
+      return;
+    }
+    if (knownm) return;
+    bool tryag = false;
+    base_hooks::kqdfnm(tryag, errmes);
+    if (!tryag) return;
+    if (used_default) offer = false;
+  }
+}
+
+void opfile(std::int32_t unit, std::string_view status, std::string_view ftype, std::span<char> fname, bool& openok,
+            ErrorText& errmes) {
+  kq_callinfo::Frame frame("OPFILE");
+  std::int32_t acrecl = 0, lusnam = 0;
+  opsfl(unit, false, " ", status, ftype, false, " ", false, " ", 0, acrecl, fname, lusnam, false, openok, errmes);
+}
+
+void opapps(std::int32_t unit, std::string_view status, std::string_view ftype, std::string_view suffix,
+            std::span<char> fname, bool& openok, ErrorText& errmes) {
+  kq_callinfo::Frame frame("OPAPPS");
+  std::int32_t acrecl = 0, lusnam = 0;
+  opsfl(unit, false, " ", status, ftype, true, suffix, false, " ", 0, acrecl, fname, lusnam, false, openok, errmes);
+}
+
+void opflps(std::int32_t unit, std::string_view status, std::string_view ftype, std::string_view namexs,
+            std::string_view suffix, std::span<char> fname, bool& openok, ErrorText& errmes) {
+  kq_callinfo::Frame frame("OPFLPS");
+  std::int32_t acrecl = 0, lusnam = 0;
+  opsfl(unit, true, namexs, status, ftype, true, suffix, false, " ", 0, acrecl, fname, lusnam, false, openok, errmes);
+}
+
+namespace kq_opener {
+void reset_for_tests() { kqcvnm = kqcvnm_record{}; }
+}  // namespace kq_opener

@@ -1,0 +1,91 @@
+// The file opener that most of the program calls (opsfpn, opflpn) and its dialogue (opsfl and the
+// entry points opfile, opapps, opflps): file types, conversion of foreign-framed binary files,
+// recognition of header array files, creation information, echo lines and the failure paragraphs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
+
+// Written by every call of opsfpn: the name actually opened and whether it is a converted copy.
+struct kqcvnm_record {
+  char convch = 'n';       // "y" when the file opened is a converted copy
+  FixedText<512> convnm;   // the name actually opened
+  FixedText<512> convor;   // the name the caller asked for
+};
+inline kqcvnm_record kqcvnm;
+
+// Opens fname on unit with status "old", "new", "wro" or "nwk" and type "header", "formatted",
+// "unformatted" or "print" (both words case-blind, exact length). A failure prints its explanation
+// and leaves openok false; a creation-information problem leaves openok true and errmes
+// "W-Problem reading Creation Information".
+void opsfpn(std::int32_t unit,
+            std::string_view fname,
+            std::string_view status,
+            std::string_view ftype,
+            std::int32_t dsrecl,   // record length wanted for a text file, 0 for none
+            std::int32_t& acrecl,  // record length used
+            bool& openok,
+            ErrorText& errmes);
+// opsfpn without a record length.
+void opflpn(std::int32_t unit,
+            std::string_view fname,
+            std::string_view status,
+            std::string_view ftype,
+            bool& openok,
+            ErrorText& errmes);
+
+// Asks for a file name unless knownm (appending suffix when appsuf, offering defnm when offdef),
+// opens it with opsfpn, and after a failure asks whether to try another name. A failure stops the
+// run for an essential file (ftfail) and in a run that cannot ask again.
+void opsfl(std::int32_t unit,
+           bool knownm,
+           std::string_view name,  // the name when knownm
+           std::string_view status,
+           std::string_view ftype,
+           bool appsuf,
+           std::string_view suffix,
+           bool offdef,
+           std::string_view defnm,  // the default answer, without suffix
+           std::int32_t dsrecl,
+           std::int32_t& acrecl,
+           std::span<char> usnam,   // out: the name used
+           std::int32_t& lusnam,    // out: its length
+           bool ftfail,
+           bool& openok,
+           ErrorText& errmes);
+// Asks for the full name, suffix included.
+void opfile(std::int32_t unit,
+            std::string_view status,
+            std::string_view ftype,
+            std::span<char> fname,
+            bool& openok,
+            ErrorText& errmes);
+// Asks for the name without suffix and appends suffix.
+void opapps(std::int32_t unit,
+            std::string_view status,
+            std::string_view ftype,
+            std::string_view suffix,
+            std::span<char> fname,
+            bool& openok,
+            ErrorText& errmes);
+// Opens namexs, appending suffix unless it already ends with it.
+void opflps(std::int32_t unit,
+            std::string_view status,
+            std::string_view ftype,
+            std::string_view namexs,
+            std::string_view suffix,
+            std::span<char> fname,
+            bool& openok,
+            ErrorText& errmes);
+
+// Marks the unit as a header array file when the file's write type says "ha".
+void setishaifmaybe(std::int32_t thisunit, std::string_view thisfilename, ErrorText& errmes);
+
+namespace kq_opener {
+// Clears kqcvnm (tests only).
+void reset_for_tests();
+}  // namespace kq_opener

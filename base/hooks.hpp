@@ -1,0 +1,67 @@
+// Every call of the run-time base into a higher folder goes through one of these hooks. Each is a
+// function pointer whose default (base/hooks.cpp) is what the run does while the owning folder has
+// nothing to do; the owning folder sets it in its install(). Callers in base/ call base_hooks::name.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+#include "base/text/kq_words.hpp"
+
+namespace base_hooks {
+
+// ---- run environment (env/) ----
+// The question after a failed open: tryag true to give another name. Default: not asked, no retry.
+using kqdfnm_fn = void (*)(bool& tryag, ErrorText& errmes);
+void default_kqdfnm(bool& tryag, ErrorText& errmes);
+inline kqdfnm_fn kqdfnm = &default_kqdfnm;
+
+// ---- header array engine and record layer (har/) ----
+// The in-memory header index of a header array file opened or closed on a unit. Default: no index.
+using unit_fn = void (*)(std::int32_t unit);
+void default_no_index(std::int32_t unit);
+inline unit_fn create_har_file_index = &default_no_index;
+inline unit_fn remove_har_file_index = &default_no_index;
+// Write type and creation information of a file (kqflwt "rd", rcrepw).
+using kqflwt_fn = void (*)(std::string_view action, std::int32_t thisunit, std::span<char> thisfilewritetype,
+                           ErrorText& errmes);
+void default_kqflwt(std::string_view action, std::int32_t thisunit, std::span<char> thisfilewritetype,
+                    ErrorText& errmes);
+inline kqflwt_fn kqflwt = &default_kqflwt;
+using rcrepw_fn = void (*)(std::int32_t inun, std::string_view ftype, bool write, std::int32_t outun,
+                           ErrorText& errmes);
+void default_rcrepw(std::int32_t inun, std::string_view ftype, bool write, std::int32_t outun, ErrorText& errmes);
+inline rcrepw_fn rcrepw = &default_rcrepw;
+
+// ---- statement services (runtime/) ----
+// The arithmetic-error reporter: ends the run. Default: the closing lines of the report, then the end.
+using xqier_fn = void (*)(std::int32_t ier, std::int32_t axtun, ErrorText& errmes);
+void default_xqier(std::int32_t ier, std::int32_t axtun, ErrorText& errmes);
+inline xqier_fn xqier = &default_xqier;
+
+// ---- servants (solver/) ----
+// Writes the servant's master-stop file. Default: none is written (as when it cannot be opened).
+using xqcmsf_fn = void (*)(std::string_view stopreason, ErrorText& errmes);
+void default_xqcmsf(std::string_view stopreason, ErrorText& errmes);
+inline xqcmsf_fn xqcmsf = &default_xqcmsf;
+
+// ---- manual references (manual/) ----
+// Default: the run has no installed manual index; the old reference is written as it stands.
+using manreftt_fn = void (*)(std::string_view topicid, std::string_view oldref, ErrorText& errmes);
+void default_manreftt(std::string_view topicid, std::string_view oldref, ErrorText& errmes);
+inline manreftt_fn manreftt = &default_manreftt;
+using manrefr2l_fn = void (*)(std::string_view topicid, std::string_view oldref, std::int32_t maxll,
+                              std::int32_t margin1, std::span<char> mess1, std::int32_t& len1, std::int32_t margin2,
+                              std::span<char> mess2, std::int32_t& len2, ErrorText& errmes);
+void default_manrefr2l(std::string_view topicid, std::string_view oldref, std::int32_t maxll, std::int32_t margin1,
+                       std::span<char> mess1, std::int32_t& len1, std::int32_t margin2, std::span<char> mess2,
+                       std::int32_t& len2, ErrorText& errmes);
+inline manrefr2l_fn manrefr2l = &default_manrefr2l;
+
+// Puts every hook back to its default (tests only).
+void reset_for_tests();
+
+}  // namespace base_hooks

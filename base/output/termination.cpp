@@ -1,0 +1,469 @@
+// Module termination: warning counts, the end of the run and the fatal-error door.
+#include "base/hooks.hpp"
+#include "base/output/termination.hpp"
+
+#include <string>
+
+#include "base/core/console.hpp"
+#include "base/fio/fio.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/output/kq_files_end.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/kq_reports.hpp"
+#include "base/core/run_end.hpp"
+#include "base/output/shared_routines.hpp"
+#include "base/output/termination_services.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
+
+namespace termination {
+
+namespace {
+
+bool unit_is_open(std::int32_t unit) {
+  bool attached = false;
+  ErrorText e;
+  kqflatun(unit, false, "internal", attached, e);
+  return attached;
+}
+
+FileCloser file_closer = default_file_closer();
+
+bool starts_e(std::string_view s) { return !s.empty() && s[0] == 'E'; }
+
+void line(std::string_view text) { kq_output::kq_to_out_1('t', 0, text); }
+
+// The final message of kqstop, which the routines it calls may turn into an error.
+struct FinalMessage {
+  std::string text;
+  // A buffer for a service call: the message as it stands, so that a routine sees an earlier error.
+  ErrorText buffer() const { return ErrorText(text); }
+  // A new error left by a service becomes the final message.
+  void take(const ErrorText& e) {
+    if (is_error(e) && !starts_e(text)) text = std::string(e.trimmed());
+  }
+};
+
+void warning_summary(const std::string& final_text) {
+  using namespace kq_dict_str_int;
+  if (!warning_count.hash_entries) return;
+  FArray<str_int_key_val, 1> items;
+  dict_str_int_items(warning_count, items);
+  if (items.size() == 1 && items(1).val == 0) {
+    line(" (The program has completed without warnings.)\\\\n");
+  } else if (items.size() > 0) {
+    for (std::int64_t k = 1; k <= items.size(); ++k) {
+      const std::int32_t n = items(k).val;
+      if (n == 0) continue;
+      if (n == 1)
+        kq_output::kq_to_out('t', 0, " (There was ", m_str::str_from_int(n), " ", items(k).key, " warning.)");
+      else
+        kq_output::kq_to_out('t', 0, " (There were ", m_str::str_from_int(n), " ", items(k).key, " warnings.)");
+    }
+    line(" (If you have a LOG file, search for '%%W' to see them.)");
+    char letter = ' ';
+    kqapn(std::span<char>(&letter, 1));
+    if (letter == 'T') line(" (Alternatively, search the Information file for '%%W'.)");
+    if (!final_text.empty() && final_text[0] == 'W') {
+      line(" (The last was:");
+      const std::string_view rest = final_text.size() > 2 ? trim_right(std::string_view(final_text).substr(2)) : "";
+      line(("  '" + std::string(rest) + "')").substr(0, 75));
+    }
+  }
+  dict_str_int_destroy(warning_count);
+  warning_count = dict_str_int{};
+}
+
+// Steps 4 to 7 of the end of the run: the Stored-input file, the store-inputs file and the files
+// to delete on success or on error.
+void settle_special_files(FinalMessage& fin) {
+  ErrorText e = fin.buffer();
+  char issti = 'n';
+  std::int32_t stiun = 0;
+  kqsti(issti, stiun, e);
+  if (issti != 'n') clseq(stiun, "keep", e);
+  bool sif = false;
+  std::int32_t sifun = 0;
+  kqsif(sif, sifun, e);
+  if (sif) {
+    kqiefn(0, sifun, "Inputs are stored on file", e);
+    clseq(sifun, "keep", e);
+  }
+  fin.take(e);
+  const bool failed = starts_e(fin.text);
+  for (const char* which : {"?o", "?e"}) {
+    bool dfro = false;
+    std::int32_t dfroun = 0;
+    FixedText<512> name;
+    e = fin.buffer();
+    kqdfro(which, dfro, dfroun, std::span<char>(name.data(), 512), e);
+    if (!dfro) continue;
+    const bool delete_it = (which[1] == 'o') != failed;  // on success for "?o", on error for "?e"
+    if (delete_it) {
+      line(" ");
+      line(which[1] == 'o' ? "(Ran ok so deleting specified file)" : "(Ran with error so deleting specified file)");
+      kq_output::kq_to_out('t', 0, "(Specified file is ", name);
+    }
+    clseq(dfroun, delete_it ? "delete" : "keep", e);
+    fin.take(e);
+  }
+}
+
+void report_file(const FinalMessage& fin) {
+  ErrorText e = fin.buffer();
+  bool isrpt = false;
+  std::int32_t rptun = 0;
+  kqrpt(isrpt, rptun, e);
+  if (!isrpt) return;
+  using namespace kqbas1_variables;
+  auto put = [&](std::string_view a, std::string_view b = {}) { kq_output::kq_to_out('f', rptun, a, b); };
+  if (programfullpathnameknown) {
+    put("Full path name of EXE known = yes");
+    put("Full path name of EXE = ", programfullpathname);
+  } else {
+    put("Full path name of EXE known = no");
+  }
+  if (currentdirectoryknown) {
+    put("Current directory known = yes");
+    put("CurrentDirectory = ", currentdirectory);
+  } else {
+    put("Current directory known = no");
+  }
+  put(kqinternalerroroccurred ? "Internal error = yes" : "Internal error = no");
+  if (starts_e(fin.text)) {
+    put("Status = error");
+    put("Error = ", fin.text);
+  } else {
+    put("Status = ok");
+  }
+  clseq(rptun, "keep", e);
+}
+
+void servant_finished_file(const FinalMessage& fin) {
+  if (!mslave::isslave) return;
+  ErrorText e = fin.buffer();
+  std::int32_t unit = 0;
+  char desc[6] = {'S', 'L', 'F', 'I', 'N', ' '};
+  kquni2("new", unit, std::span<char>(desc, 6), e);
+  bool openok = false;
+  opflpn(unit, mslave::thisslavefinishedfile.trimmed(), "new", "formatted", openok, e);
+  if (!openok) {
+    if (!starts_e(fin.text)) error_stop("WriteSlaveFinishFile", "E-Could not open Servant Finished file", user_err_id);
+    return;
+  }
+  // Written straight to the unit so that a failed write is seen and reported.
+  std::string iomsg;
+  const int ios = fio::write_line(unit, "Finished", &iomsg);
+  if (ios != 0) error_stop("WriteSlaveFinishFile", "E-Could not write Servant Finished file", write_err_id, ios, unit);
+  clseq(unit, "keep", e);
+  kqunit("end", unit, e);
+}
+
+int kqstop_depth = 0;  // kqstop calls under way
+
+int exit_status(std::string_view final_text) {
+  if (kqbas1_variables::kqinternalerroroccurred) return 4;
+  if (final_text.size() >= 2 && final_text[0] == 'E' && final_text[1] == '2') return 2;
+  if (starts_e(final_text)) return 1;
+  return 0;
+}
+
+}  // namespace
+
+FileCloser default_file_closer() { return FileCloser{&unit_is_open, &clfile}; }
+
+FileCloser set_file_closer(FileCloser c) {
+  const FileCloser previous = file_closer;
+  file_closer = c;
+  return previous;
+}
+
+void kqwrn(std::string_view action, std::int32_t counter, std::optional<std::string_view> wtype) {
+  using namespace kq_dict_str_int;
+  if (!warning_count.hash_entries) warning_count = create_dict(20, "WARNINGS");
+  const m_str::str category = m_str::str_from_line_char(wtype.value_or("general"));
+  if (text_equal(action, "in")) {
+    dict_str_int_set(warning_count, category, dict_str_int_get(warning_count, category, 0) + counter);
+  } else if (text_equal(action, "st")) {
+    dict_str_int_set(warning_count, category, counter);
+  } else {
+    kq_output::kq_to_out('t', 0, "Unknown argumnet in KQWRN for action: ", action);
+    kq_reports::plain_stop();
+  }
+}
+
+void kqstop(std::string_view errmes) {
+  // A fatal error while the end of the run is being worked through comes back here through
+  // error_stop: end at once with the error status instead of settling the files again (which
+  // would fail again, without end).
+  struct Depth {
+    Depth() { ++kqstop_depth; }
+    ~Depth() { --kqstop_depth; }
+  } depth;
+  if (kqstop_depth > 1) {
+    line(" ");
+    line(" (The program terminated with an error.)");
+    const int status = exit_status(errmes);
+    throw RunEnd{status == 0 ? 1 : status};
+  }
+  FinalMessage fin{std::string(errmes)};
+  ErrorText e;
+
+  // 1. Duplicate headers.
+  {
+    char dupfat = ' ', dupocc = ' ';
+    e = fin.buffer();
+    kqdphs("m", dupfat, dupocc, 0, e);
+    if (trim_right(fin.text).empty() && !e.blank()) fin.text = std::string(e.trimmed());
+    fin.take(e);
+  }
+  // 2. Pending arithmetic problems.
+  {
+    bool isprob = false;
+    FixedText<128> description;
+    e = fin.buffer();
+    kqaprb(true, isprob, std::span<char>(description.data(), 128), e);
+    if (isprob) {
+      const bool fatal = kqbas1_variables::arithmeticproblemfatal;
+      line(fatal ? "%% Have encountered the arithmetic problem:" : "%%WARNING. Have encountered the arithmetic problem:");
+      line(description.view());
+      if (!starts_e(fin.text)) fin.text = fatal ? "E-Arithmetic problem" : "W-Arithmetic problem";
+    }
+    // An integer overflow leaves made-up results behind: a run that saw one never ends with success.
+    if (kqbas1_variables::intarithproblem) {
+      line("%% Have encountered the arithmetic problem:");
+      line("integer overflow");
+      if (!starts_e(fin.text)) fin.text = "E-Arithmetic problem";
+    }
+  }
+  // 3. The count of arithmetic problems in warning mode.
+  const std::int32_t nprob = kqbas1_variables::numberarithmeticproblemsfound;
+  if (!kqbas1_variables::arithmeticproblemfatal && nprob > 0) {
+    line(" ");
+    kq_output::kq_to_out('t', 0, " %%WARNING. There have been ", m_str::str_from_int(nprob), " arithmetic problems.");
+    const std::int32_t shown = kqbas1_variables::maxarithmeticproblemwarnings;
+    if (nprob <= shown) {
+      line(" Search for \"arithmetic problem\" in your LOG file to see them.");
+    } else {
+      line(" Search for \"arithmetic problem\" in your LOG file");
+      kq_output::kq_to_out('t', 0, "  to see the first ", m_str::str_from_int(shown), " of these.");
+    }
+    if (!starts_e(fin.text)) {
+      kqwrn("in", 1);
+      fin.text = "W-Have been arithmetic problems";
+    }
+  }
+  // 4 to 7. Stored-input, store-inputs and the files to delete on success or error.
+  settle_special_files(fin);
+  // 8. The closing lines reach the terminal too when the LOG takes everything and the run is not silent.
+  char logch = 'n';
+  std::int32_t logun = 0;
+  bool issil = false;
+  e = fin.buffer();
+  kqlog(logch, logun, e);
+  kqsil(issil, e);
+  if (logch == 'l' && !issil) kqslog(true, logun, "b", e);
+  fin.take(e);
+  // 9. Closing line.
+  line(" ");
+  line(starts_e(fin.text) ? " (The program terminated with an error.)" : " (The program has completed without error.)");
+  // 10. Warning summary.
+  warning_summary(fin.text);
+  // 11. Temporary copies.
+  for (int pos = 1; pos <= kqbas1_variables::mmaxun; ++pos) {
+    if (kqbas1_variables::istempcopyopen[static_cast<std::size_t>(pos)] != 'y') continue;
+    const std::int32_t unit = kqbas1_variables::kqunitnumber[static_cast<std::size_t>(pos)];
+    e = fin.buffer();
+    if (file_closer.is_open(unit)) file_closer.close(unit, "delete", e);
+  }
+  // 12. Elapsed time.
+  e = fin.buffer();
+  kqrelaps(" Total elapsed time is:", " ", " ", " ", kqbas1_variables::runstartyear, kqbas1_variables::runstartdayno,
+           kqbas1_variables::runstartsecondsno, e);
+  // 13. LOG file.
+  if (logch == 'l' || logch == 'b') {
+    e = fin.buffer();
+    kqslog(false, 0, "", e);
+    if (!issil) kqiefn(0, logun, "Output has also been written to log file", e);
+    FixedText<40> stamp;
+    kqtdc(std::span<char>(stamp.data(), 40), e);
+    kq_output::kq_to_out_1('f', logun, " ");
+    kq_output::kq_to_out_1('f', logun, (" This run ended " + stamp.str()).substr(0, 75));
+    clseq(logun, "keep", e);
+  }
+  // 14. Report file.
+  report_file(fin);
+  // 15. Every file still registered is kept.
+  for (termination_types::file_termination* n = termination_types::ft_start.get(); n;) {
+    termination_types::file_termination* next = n->next.get();
+    const std::int32_t unit = n->unit_nr;
+    e = fin.buffer();
+    if (file_closer.is_open(unit)) file_closer.close(unit, "keep", e);
+    n = next;
+  }
+  // 16. Servant Finished file.
+  servant_finished_file(fin);
+  // 17. Exit status.
+  console::current().flush();
+  throw RunEnd{exit_status(fin.text)};
+}
+
+void error_stop(std::string_view caller, std::string_view errmes, std::int32_t error_type,
+                std::optional<std::int32_t> iostatus, std::optional<std::int32_t> unit_nr) {
+  // 1. The program is stopping.
+  kqsstp(true);
+  // 2. Working text: left-adjusted, "E-" in front unless the text began with "E".
+  std::string work;
+  {
+    const std::size_t first = errmes.find_first_not_of(' ');
+    const std::string_view adjusted = first == std::string_view::npos ? std::string_view() : errmes.substr(first);
+    work = starts_e(errmes) ? std::string(adjusted) : "E-" + std::string(adjusted);
+    work = std::string(trim_right(work));
+  }
+  // 3. Special handlings, from the last activated to the first.
+  using termination_types::extra_output;
+  if (extra_output.list_size > 0) {
+    bool ignore = false;
+    for (std::int32_t i = extra_output.list_size; i >= 1; --i) {
+      const FixedText<30> name(kq_list_str::list_str_get(extra_output, i).view());
+      if (name.view() == FixedText<30>("IsSlave").view()) {
+        ErrorText e(work);
+        base_hooks::xqcmsf("fatal", e);
+      } else if (name.view() == FixedText<30>("jqcnmc").view()) {
+        // The report goes into the statement-text file; there is none to write to when its unit is 0.
+        if (jqunits::infun != 0) {
+          for (const char* text : {" ", "    MORVA exited due to a serious error", "    -----------------------------------",
+                                   "The following summaries only indicate the true state",
+                                   "of the condensed system just before the error occurred.",
+                                   "In particular, the last condensation action may not",
+                                   "have been completed successfully.", " "})
+            kq_output::kq_to_out_1('f', jqunits::infun, text);
+        }
+        ErrorText fresh;
+        jqcnsi(fresh);
+      } else if (name.view() == FixedText<30>("xqvqen1clos").view()) {
+        line("");
+        line(" %% Since you have \"simulation = closure-only ;\" in your Command file,");
+        line("   will ignore the above errors and continue to write");
+        line(" out SLC and Solution files you can load into EQPROBE..");
+        ignore = true;
+      } else if (name.view() == FixedText<30>("xqvqeqb1_sing").view()) {
+        if (work.find("LHS") != std::string::npos) {
+          print_original_err_format("XQSIM", work);
+          ignore = true;
+        }
+      }
+    }
+    if (ignore) return;
+  }
+  // 4. The report of the error type.
+  const std::int32_t ios = iostatus.value_or(0);
+  const std::int32_t unit = unit_nr.value_or(0);
+  ErrorText e;
+  switch (error_type) {
+    case prog_err_id:
+      kqpger(0, e);
+      if (jqunits::infun != 0 && file_closer.is_open(jqunits::infun)) kqpger(jqunits::infun, e);
+      break;
+    case user_err_id:
+      print_file_mess = false;
+      break;
+    case inp_non_recov_err_id: {
+      bool isrec = false;
+      kqrec(isrec, e);
+      if (isrec) return;
+      print_file_mess = false;
+      work = "E-Unexpected input in non-recovery mode";
+      break;
+    }
+    case int_write_err_id:
+      kqiwer(ios, e);
+      work = "E-Internal write error";
+      break;
+    case end_in_read_err_id:
+      kqeofe(unit, e);
+      work = std::string(e.trimmed());
+      break;
+    case write_err_id:
+      kqwerr(unit, ios, e);
+      work = std::string(e.trimmed());
+      break;
+    case read_err_id:
+      kqrerr(unit, ios, e);
+      work = std::string(e.trimmed());
+      break;
+    case alloc_err_id:
+      kqaerr(ios, e);
+      work = std::string(e.trimmed());
+      break;
+    case dealloc_err_id:
+      kqderr(ios, e);
+      work = std::string(e.trimmed());
+      break;
+    default:
+      break;
+  }
+  // 5. The run's own special files are settled by kqstop: off the list.
+  {
+    ErrorText q(work);
+    char issti = 'n';
+    std::int32_t u = 0;
+    kqsti(issti, u, q);
+    if (issti != 'n') termination_types::delete_file_handle(u);
+    for (const char* which : {"?o", "?e"}) {
+      bool dfro = false;
+      FixedText<512> name;
+      u = 0;
+      kqdfro(which, dfro, u, std::span<char>(name.data(), 512), q);
+      if (dfro) termination_types::delete_file_handle(u);
+    }
+    char logch = 'n';
+    u = 0;
+    kqlog(logch, u, q);
+    if (logch == 'b' || logch == 'l') termination_types::delete_file_handle(u);
+    bool on = false;
+    u = 0;
+    kqrpt(on, u, q);
+    if (on) termination_types::delete_file_handle(u);
+    on = false;
+    u = 0;
+    kqsif(on, u, q);
+    if (on) termination_types::delete_file_handle(u);
+  }
+  // 6. Every other registered file is kept or deleted by its action; a new output file that the
+  // run had not finished writing is deleted, so that no half-written file stays under its name.
+  for (termination_types::file_termination* n = termination_types::ft_start.get(); n;) {
+    termination_types::file_termination* next = n->next.get();
+    const bool keep = n->faction == "keep";
+    const bool del = n->faction == "delete" || (keep && n->new_output);
+    if (keep || del) {
+      if (print_file_mess)
+        kq_output::kq_to_out('t', 0, del ? "Deleted " : "Retained ", n->file_description.trimmed(), " file \\\\b",
+                             n->fname.trimmed());
+      ErrorText ce(work);
+      file_closer.close(n->unit_nr, del ? "delete" : "keep", ce);
+    }
+    n = next;
+  }
+  // 7 to 9.
+  print_original_err_format(caller, work);
+  if (print_file_mess) kq_callinfo::print_callstack(caller);
+  kqstop(work);
+}
+
+void print_original_err_format(std::string_view caller, std::string_view errmes) {
+  const std::size_t first = errmes.find_first_not_of(' ');
+  const std::string_view text = first == std::string_view::npos ? std::string_view() : trim_right(errmes.substr(first));
+  line(" ");
+  kq_output::kq_to_out('t', 0, "(ERROR RETURN FROM ROUTINE:", caller, ")");
+  kq_output::kq_to_out('t', 0, "(", text, ")");
+}
+
+void reset_for_tests() {
+  warning_count = kq_dict_str_int::dict_str_int{};
+  print_file_mess = false;
+  file_closer = default_file_closer();
+}
+
+}  // namespace termination

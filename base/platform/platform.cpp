@@ -1,0 +1,261 @@
+// Platform services for Linux, written on POSIX and std::filesystem.
+#include "base/platform/platform.hpp"
+
+#include "base/core/fixed_text.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string trimmed(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return std::string(s.substr(0, n));
+}
+
+SleepFunction& sleep_function() {
+  static SleepFunction f;
+  return f;
+}
+
+bool report(const std::error_code& ec, std::string* error) {
+  if (ec) {
+    if (error) *error = ec.message();
+    return false;
+  }
+  return true;
+}
+
+// The whole of a small file read with POSIX calls; nullopt when it cannot be read.
+std::optional<std::string> slurp(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+  ::close(fd);
+  if (n < 0) return std::nullopt;
+  return text;
+}
+}  // namespace
+
+bool file_exists(std::string_view name) {
+  struct stat sb {};
+  return ::stat(trimmed(name).c_str(), &sb) == 0 && !S_ISDIR(sb.st_mode);
+}
+
+bool directory_exists(std::string_view name) {
+  struct stat sb {};
+  return ::stat(trimmed(name).c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+}
+
+std::optional<std::string> program_path() {
+  std::error_code ec;
+  const fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  return p.string();
+}
+
+std::optional<std::string> os_caption() {
+  const auto text = slurp("/etc/os-release");
+  if (!text) return std::nullopt;
+  std::string name;
+  std::size_t at = 0;
+  while (at < text->size()) {
+    std::size_t end = text->find('\n', at);
+    if (end == std::string::npos) end = text->size();
+    const std::string line = text->substr(at, end - at);
+    at = end + 1;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    std::string value = line.substr(eq + 1);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
+    }
+    if (key == "PRETTY_NAME" && !value.empty()) return value;
+    if (key == "NAME") name = value;
+  }
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
+std::optional<std::string> get_env(std::string_view name) {
+  const char* v = std::getenv(std::string(name).c_str());
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+std::optional<std::string> current_directory() {
+  std::error_code ec;
+  const fs::path p = fs::current_path(ec);
+  if (ec) return std::nullopt;
+  return p.string();
+}
+
+DateTime now() {
+  const auto t = std::chrono::system_clock::now();
+  const std::time_t secs = std::chrono::system_clock::to_time_t(t);
+  std::tm tm {};
+  ::localtime_r(&secs, &tm);
+  DateTime d;
+  d.year = tm.tm_year + 1900;
+  d.month = tm.tm_mon + 1;
+  d.day = tm.tm_mday;
+  d.hour = tm.tm_hour;
+  d.minute = tm.tm_min;
+  d.second = tm.tm_sec;
+  d.millisecond =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000);
+  return d;
+}
+
+double cpu_time() {
+  timespec ts {};
+  if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0.0;
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+std::int64_t tick_count() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+std::int64_t tick_rate() { return 1000000; }
+
+void sleep_seconds(int seconds) {
+  if (sleep_function()) {
+    sleep_function()(seconds);
+    return;
+  }
+  if (seconds > 0) std::this_thread::sleep_for(std::chrono::seconds(seconds));
+}
+
+SleepFunction set_sleep_function(SleepFunction f) {
+  SleepFunction previous = std::move(sleep_function());
+  sleep_function() = std::move(f);
+  return previous;
+}
+
+InstantSleep::InstantSleep()
+    : previous_(set_sleep_function([this](int s) {
+        ++calls;
+        total_seconds += s;
+      })) {}
+InstantSleep::~InstantSleep() { set_sleep_function(std::move(previous_)); }
+
+bool copy_file(std::string_view from, std::string_view to, std::string* error) {
+  std::error_code ec;
+  fs::copy_file(fs::path(trimmed(from)), fs::path(trimmed(to)), fs::copy_options::overwrite_existing, ec);
+  return report(ec, error);
+}
+
+bool remove_file(std::string_view name, std::string* error) {
+  std::error_code ec;
+  const fs::path p(trimmed(name));
+  if (fs::is_directory(p, ec)) {
+    if (error) *error = std::strerror(EISDIR);
+    return false;
+  }
+  if (!fs::remove(p, ec) && !ec) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+  return report(ec, error);
+}
+
+bool make_directory(std::string_view name, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(fs::path(trimmed(name)), ec);
+  return report(ec, error);
+}
+
+bool remove_files_in_directory(std::string_view dir, std::string* error) {
+  std::error_code ec;
+  bool ok = true;
+  for (const auto& entry : fs::directory_iterator(fs::path(trimmed(dir)), ec)) {
+    std::error_code ec2;
+    if (entry.is_directory(ec2)) continue;
+    if (!fs::remove(entry.path(), ec2) && ec2) {
+      ok = false;
+      if (error) *error = ec2.message();
+    }
+  }
+  if (ec) return report(ec, error);
+  return ok;
+}
+
+long spawn_process(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& stdout_file, std::string* error) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!stdout_file.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  pid_t pid = -1;
+  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    if (error) *error = std::strerror(rc);
+    return -1;
+  }
+  return static_cast<long>(pid);
+}
+
+int wait_process(long pid) {
+  int status = 0;
+  while (::waitpid(static_cast<pid_t>(pid), &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<std::string> find_program(std::string_view name) {
+  const auto path = get_env("PATH");
+  if (!path) return std::nullopt;
+  std::size_t at = 0;
+  while (at <= path->size()) {
+    std::size_t end = path->find(':', at);
+    if (end == std::string::npos) end = path->size();
+    const std::string dir = path->substr(at, end - at);
+    at = end + 1;
+    if (dir.empty()) continue;
+    const std::string candidate = dir + "/" + std::string(name);
+    if (::access(candidate.c_str(), X_OK) == 0 && file_exists(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
+CreateResult create_new_file(std::string_view name, std::string* error) {
+  const std::string n(trim_right(name));
+  const int fd = ::open(n.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::close(fd);
+    return CreateResult::created;
+  }
+  if (errno == EEXIST) return CreateResult::exists;
+  if (error) *error = std::strerror(errno);
+  return CreateResult::failed;
+}
+
+}  // namespace platform

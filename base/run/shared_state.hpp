@@ -1,0 +1,26 @@
+// State of higher modules that the run-time base reads: the servant flags (mslave), the unit of the
+// statement text being parsed (jqunits) and the model-table array that receives the random seed
+// (jqxqcom1). The owning folders reopen these namespaces for the rest of their modules.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/core/fixed_text.hpp"
+
+// Servant state and the servant's master-stop file.
+namespace mslave {
+inline bool isslave = false;
+inline FixedText<512> thisslavefinishedfile;
+}  // namespace mslave
+
+
+// Unit of the statement text being parsed (0 when none).
+namespace jqunits {
+inline std::int32_t infun = 0;
+}  // namespace jqunits
+
+// Model-table array that receives the run-time random seed.
+namespace jqxqcom1 {
+inline std::vector<std::int32_t> origseedvalues;
+}  // namespace jqxqcom1

@@ -1,0 +1,206 @@
+// The reader of the installed manual index KQMANUAL.HTM: its topic block, between the lines that
+// hold "BeginHelpIDs" and "EndHelpIDs", copied into the installed table.
+#include "manual/kqmanref.hpp"
+
+#include <deque>
+#include <string>
+
+#include "base/fio/fio.hpp"
+#include "base/files/kq_filenames.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
+#include "base/platform/kqjobs.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/text/m_str.hpp"
+
+namespace kqmanref {
+namespace {
+
+// Block layout, columns 1-based:
+//   count line  1-4 N (i4), 7-14 date YYYYMMDD (i8), 17-18, 21-22, 25-26 the declared field widths (i2)
+//   row line    1-20 topic id, 21-32 section number, 33-102 title; at least 33 characters without
+//               trailing blanks; what follows column 102 is ignored
+constexpr std::size_t strt1col = 1, end1col = 20, strt2col = 21, end2col = 32, strt3col = 33, end3col = 102;
+
+// Lines of the file, each cut or blank-padded to 200 characters. A line ends at a line feed, a
+// carriage return, or both; the record layer splits at line feeds and drops a carriage return
+// before one, so a carriage return inside a record ends a line here.
+class LineReader {
+ public:
+  explicit LineReader(std::int32_t unit) : unit_(unit) {}
+  // 0 a line, fio::iostat_end at the end of the file, another status on an error.
+  int next(std::string& line) {
+    if (pending_.empty()) {
+      std::string record;
+      const int status = fio::read_line(unit_, record);
+      if (status != 0) return status;
+      std::size_t start = 0;
+      for (std::size_t k = 0; k <= record.size(); ++k) {
+        if (k == record.size() || record[k] == '\r') {
+          pending_.push_back(record.substr(start, k - start));
+          start = k + 1;
+          if (k + 1 == record.size()) break;  // a carriage return that ends the record ends one line
+        }
+      }
+    }
+    line = pending_.front();
+    pending_.pop_front();
+    line.resize(maxlinelenkqhtmmanfile, ' ');
+    return 0;
+  }
+
+ private:
+  std::int32_t unit_;
+  std::deque<std::string> pending_;
+};
+
+// One integer field of formatted input: blanks ignored, all blank reads 0, one leading sign.
+bool read_int_field(std::string_view f, std::int64_t& value) {
+  value = 0;
+  bool negative = false, digits = false, sign_seen = false;
+  for (const char c : f) {
+    if (c == ' ') continue;
+    if ((c == '+' || c == '-') && !sign_seen && !digits) {
+      sign_seen = true;
+      negative = c == '-';
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    digits = true;
+    value = value * 10 + (c - '0');
+  }
+  if (negative) value = -value;
+  return true;
+}
+
+bool read_count_line(std::string_view line) {
+  struct FieldAt {
+    std::size_t from, width;
+    std::int32_t* into;
+  };
+  const FieldAt fields[] = {{1, 4, &htm_nmanref},
+                            {7, 8, &htm_manref_creation_date},
+                            {17, 2, &htm_manref_id_fwidth},
+                            {21, 2, &htm_manref_sectionno_fwidth},
+                            {25, 2, &htm_manref_text_fwidth}};
+  for (const FieldAt& f : fields) {
+    std::int64_t v = 0;
+    if (!read_int_field(line.substr(f.from - 1, f.width), v)) return false;
+    *f.into = static_cast<std::int32_t>(v);
+  }
+  return true;
+}
+
+bool holds(std::string_view line, std::string_view marker) { return line.find(marker) != std::string_view::npos; }
+
+void write_corrupt_file_message() {
+  kq_output::kq_to_out_1('t', 0, m_str::str_from_line_char(
+                                     "\\\\n %%WARNING. Corrupt KQMANUAL.HTM file. An error occurred reading"));
+  const std::string_view name =
+      fullnamekqhtmmanfile.view().substr(0, static_cast<std::size_t>(std::max(lenfullnamekqhtm, 1)));
+  kq_output::kq_to_out_1(
+      't', 0,
+      m_str::str_from_line_char(cat_text("    ", name, ".  To fix this please re-install the manual using the ",
+                                         manual_installer_name, " install\\\\n",
+                                         "  program. You can download the KESTRAL manual from\\\\n", "    ",
+                                         manual_download_address, ".\\\\n")));
+}
+
+}  // namespace
+
+void kqreadhtmmanrefs(bool& readok, ErrorText& errmes) {
+  readok = false;
+  std::int32_t unit = 0;
+  kquni2("new", unit, "MREFUN", errmes);
+  bool opened = false;
+  for (int trycount = 1; trycount <= 2 && !opened; ++trycount) {
+    if (trycount == 1) {
+      // A package directory that is not known, or blank, is no location.
+      if (!kqbas1_variables::envvaluekqdirknown || kqbas1_variables::envvaluekqdirasstring.blank()) continue;
+      kqflfn(kqbas1_variables::envvaluekqdirasstring.trimmed(), kqhtmmanfile,
+             std::span<char>(fullnamekqhtmmanfile.data(), fullnamekqhtmmanfile.size()), errmes);
+    } else {
+      kqflfn(kqpath, kqhtmmanfile, std::span<char>(fullnamekqhtmmanfile.data(), fullnamekqhtmmanfile.size()), errmes);
+    }
+    bool knowresult = false, exists = false;
+    kqjobs::kqfileexists(fullnamekqhtmmanfile.trimmed(), knowresult, exists, errmes);
+    if (!(knowresult && exists)) continue;
+    std::int32_t acrecl = 0;
+    bool openok = false;
+    opseq(unit, fullnamekqhtmmanfile.trimmed(), "old", "formatted", 0, acrecl, openok, errmes);
+    opened = openok;
+  }
+  if (!opened) {
+    kqunit("end", unit, errmes);
+    return;
+  }
+  lenfullnamekqhtm = static_cast<std::int32_t>(std::max<std::size_t>(fullnamekqhtmmanfile.len_trim(), 1));
+
+  LineReader reader(unit);
+  std::string line;
+  // A read error ends the run; at the end of the file where a line must stand, so does the end.
+  // Both go on as a corrupt file only when the error service returns.
+  auto fail_read = [&](int status) {
+    errmes = "E-Error reading KQMANUAL.HTM";
+    if (status == fio::iostat_end)
+      termination::error_stop("KQReadHTMManRefs", errmes.view(), termination::end_in_read_err_id, std::nullopt, unit);
+    else
+      termination::error_stop("KQReadHTMManRefs", errmes.view(), termination::read_err_id, status, unit);
+  };
+  bool corrupt = false;
+  for (;;) {  // the start marker
+    const int status = reader.next(line);
+    if (status == fio::iostat_end) {
+      corrupt = true;
+      break;
+    }
+    if (status != 0) {
+      fail_read(status);
+      corrupt = true;
+      break;
+    }
+    if (holds(line, "BeginHelpIDs")) break;
+  }
+  if (!corrupt) {
+    const int status = reader.next(line);
+    if (status != 0) {
+      fail_read(status);
+      corrupt = true;
+    } else if (!read_count_line(line)) {
+      fail_read(fio::iostat_read_value);
+      corrupt = true;
+    } else if (htm_nmanref > mmnmanref) {
+      corrupt = true;
+    }
+  }
+  for (std::int32_t i = 1; !corrupt && i <= htm_nmanref; ++i) {
+    const int status = reader.next(line);
+    if (status != 0) {
+      fail_read(status);
+      corrupt = true;
+    } else if (len_trim(line) < minrefreadlen) {
+      corrupt = true;
+    } else {
+      assign_text(htm_manref_id.row_span(i), std::string_view(line).substr(strt1col - 1, end1col - strt1col + 1));
+      assign_text(htm_manref_sectionno.row_span(i), std::string_view(line).substr(strt2col - 1, end2col - strt2col + 1));
+      assign_text(htm_manref_text.row_span(i), std::string_view(line).substr(strt3col - 1, end3col - strt3col + 1));
+    }
+  }
+  if (!corrupt) {
+    const int status = reader.next(line);
+    if (status != 0) {
+      fail_read(status);
+      corrupt = true;
+    } else if (!holds(line, "EndHelpIDs")) {
+      corrupt = true;
+    }
+  }
+  if (corrupt) write_corrupt_file_message();
+  readok = !corrupt;
+  clseq(unit, "keep", errmes);
+  kqunit("end", unit, errmes);
+}
+
+}  // namespace kqmanref

@@ -1,0 +1,24 @@
+// The reset of every model table of this folder, for in-process tests.
+#include "tables/tables_reset.hpp"
+
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
+#include "tables/jqxqcom1_groups.hpp"
+#include "tables/jqxqcom1_mappings.hpp"
+#include "tables/jqxqcom1_positions.hpp"
+#include "tables/jqxqcom1_sets.hpp"
+#include "tables/jqxqcom1_statements.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+#include "tables/table_alloc.hpp"
+
+void tables_reset_for_tests() {
+  table_alloc::reset_for_tests();
+  jqxqcom1::reset_set_tables_for_tests();
+  jqxqcom1::reset_coefficient_table_for_tests();
+  jqxqcom1::reset_variable_table_for_tests();
+  jqxqcom1::reset_statement_tables_for_tests();
+  jqxqcom1::reset_formula_tables_for_tests();
+  jqxqcom1::reset_group_tables_for_tests();
+  jqxqcom1::reset_mapping_tables_for_tests();
+  jqxqcom1::reset_position_tables_for_tests();
+}

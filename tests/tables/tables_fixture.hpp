@@ -1,0 +1,26 @@
+// A test fixture with a fresh run state, a capturing console and every model table freed.
+#pragma once
+
+#include "tables/tables_reset.hpp"
+#include "tests/support/run_capture.hpp"
+
+namespace tables_test {
+
+class TablesTest : public test_support::RunCapture {
+ protected:
+  void SetUp() override {
+    RunCapture::SetUp();
+    tables_reset_for_tests();
+  }
+  void TearDown() override {
+    tables_reset_for_tests();
+    RunCapture::TearDown();
+  }
+  // A fresh run and freed tables, for each row of a table of cases.
+  static void fresh_tables() {
+    test_support::fresh_run_state();
+    tables_reset_for_tests();
+  }
+};
+
+}  // namespace tables_test

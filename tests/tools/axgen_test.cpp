@@ -1,0 +1,562 @@
+// Tests of the auxiliary-file writer: descriptions and the headers and records they give, read back
+// through the header array engine and the record layer; bad descriptions; repeatable bytes.
+#include "tools/axgen/axgen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/fio/fio.hpp"
+#include "base/text/m_str.hpp"
+#include "har/har_files.hpp"
+#include "har/header_parser.hpp"
+#include "har/walk.hpp"
+#include "tests/har/har_test_bytes.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+using m_str::str;
+
+// What an auxiliary table file holds, read back through the header array engine.
+struct Axt {
+  std::vector<std::string> names;  // in file order
+  std::map<std::string, std::vector<std::int32_t>> ints;
+  std::map<std::string, std::vector<std::int32_t>> dims;
+  std::map<std::string, std::vector<float>> reals;
+  std::map<std::string, std::vector<std::string>> strings;
+  std::map<std::string, std::int32_t> lens;
+  bool has(const std::string& h) const { return ints.count(h) || reals.count(h) || strings.count(h); }
+};
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+Axt read_axt(const std::string& name) {
+  constexpr int unit = 71;
+  fio::OpenSpec spec;
+  spec.file = name;
+  spec.status = fio::Status::old;
+  spec.access = fio::Access::stream;
+  spec.form = fio::Form::unformatted;
+  EXPECT_EQ(fio::open(unit, spec), 0) << name;
+  read_header_methods::create_har_file_index(unit);
+  Axt out;
+  for (const str& h : har_files::headers_on_file(unit)) {
+    const std::string n(h.view());
+    out.names.push_back(n);
+    header_info_types::header_info_ptr hi;
+    har_files::get_subheader_info(unit, h, std::nullopt, hi);
+    const std::vector<std::int32_t> dims = hi->onfile_dim.value_or(std::vector<std::int32_t>{});
+    std::int64_t count = 1;
+    for (std::int32_t d : dims) count *= d;
+    data_container_types::data_args a;
+    a.index = har_test::whole(dims);
+    if (hi->data_type == 'i') {
+      std::vector<std::int32_t> v(static_cast<std::size_t>(count));
+      a.idat = har_walk::flat_view(v.data(), count);
+      create_header_methods::register_header_data_obj(unit, n, std::nullopt, a);
+      read_header_methods::read_header_data(unit, n);
+      out.ints[n] = v;
+      out.dims[n] = dims;
+    } else if (hi->data_type == 'r') {
+      std::vector<float> v(static_cast<std::size_t>(count));
+      a.rdat = har_walk::flat_view(v.data(), count);
+      create_header_methods::register_header_data_obj(unit, n, std::nullopt, a);
+      read_header_methods::read_header_data(unit, n);
+      out.reals[n] = v;
+      out.dims[n] = dims;
+    } else {
+      std::vector<str> v(static_cast<std::size_t>(count));
+      a.strdat = har_walk::flat_view(v.data(), count);
+      create_header_methods::register_header_data_obj(unit, n, std::nullopt, a);
+      read_header_methods::read_header_data(unit, n);
+      for (const str& s : v) out.strings[n].push_back(trimmed(s.view()));
+      if (count == 0) out.strings[n];
+      out.lens[n] = hi->onfile_clen;
+    }
+  }
+  fio::close(unit);
+  har_files::remove_har_file_index(unit);
+  return out;
+}
+
+// The records of an auxiliary statement file, read back through the record layer.
+std::vector<std::string> read_axs(const std::string& name) {
+  constexpr int unit = 72;
+  fio::OpenSpec spec;
+  spec.file = name;
+  spec.status = fio::Status::old;
+  spec.form = fio::Form::unformatted;
+  EXPECT_EQ(fio::open(unit, spec), 0) << name;
+  std::vector<std::string> out;
+  std::vector<std::byte> rec;
+  while (fio::read_record(unit, rec) == 0) out.emplace_back(reinterpret_cast<const char*>(rec.data()), rec.size());
+  fio::close(unit);
+  return out;
+}
+
+// Record contents made of a text and 4-byte integers.
+std::string rec(std::string_view tag, std::vector<std::int32_t> v = {}) {
+  std::string out(tag);
+  for (std::int32_t x : v) {
+    char b[4];
+    std::memcpy(b, &x, 4);
+    out.append(b, 4);
+  }
+  return out;
+}
+std::string lp(std::int32_t igno, char be) { return rec("    lp", {igno}) + be; }
+
+// The position of the record whose contents begin with the tag.
+std::size_t find_tag(const std::vector<std::string>& recs, std::string_view tag) {
+  for (std::size_t i = 0; i < recs.size(); ++i)
+    if (recs[i].compare(0, tag.size(), tag) == 0) return i;
+  return recs.size();
+}
+
+// The records between a block's tag record and the next block.
+std::vector<std::string> block(const std::vector<std::string>& recs, std::string_view tag, std::string_view next) {
+  const std::size_t a = find_tag(recs, tag), b = next.empty() ? recs.size() : find_tag(recs, next);
+  EXPECT_LT(a, recs.size()) << tag;
+  return std::vector<std::string>(recs.begin() + static_cast<std::ptrdiff_t>(a + 1), recs.begin() + static_cast<std::ptrdiff_t>(b));
+}
+
+class AxgenTest : public har_test::HarTest {
+ protected:
+  void TearDown() override {
+    har_files::reset_for_tests();
+    fio::testing::reset();
+    HarTest::TearDown();
+  }
+  // Writes the description's files under the stem "m" and reads them back.
+  void write(const std::string& description) {
+    axgen::write(axgen::parse_description(description), dir.file("m"));
+    axt = read_axt(dir.file("m.axt"));
+    axs = read_axs(dir.file("m.axs"));
+  }
+  ScratchDir dir;
+  Axt axt;
+  std::vector<std::string> axs;
+};
+
+// One expected header: integers or strings (trailing blanks dropped); absent when both are empty
+// and absent is set.
+struct Want {
+  std::string header;
+  std::vector<std::int32_t> ints;
+  std::vector<std::string> strings;
+  bool absent = false;
+};
+
+struct Case {
+  const char* what;
+  const char* description;
+  std::vector<Want> headers;
+  // Records 1 to 12 of the statement file are checked through these counts (name, value).
+  std::map<std::string, std::int32_t> counts;
+  std::vector<std::string> bcbc;  // records after "BCBC" up to "BEQS"
+};
+
+const char* const kSets = R"(
+# three sets with listed elements and the sets made from them at run time
+set REG elements usa eu row label "Regions"
+set COM size 2 elements food mfg
+file BASE
+set SEC read BASE H1 size 4
+set ALL = REG u COM
+set XR = ( REG - [row] ) + [xx]
+set REG2 = REG
+subset COM of ALL
+subset SEC of ALL read BASE SSH
+coef NR int
+set NSET size NR
+set PAIR = REG x COM
+set SIZED size 4
+set REST = REG - SIZED
+)";
+
+const char* const kProgram = R"(
+set REG elements usa eu
+file BASE old header
+file OUT new text
+coef V real over REG REG label "Values"
+coef T real over REG
+mapping M from REG to REG
+read V from BASE header VVAL longname "the values"
+formula T = V V initial write OUT TOUT longname "totals"
+write T to OUT header TT table x V T
+display V label "shown"
+transfer HX from BASE to OUT
+mf REG to REG
+)";
+
+const char* const kLoops = R"(
+set REG elements usa eu
+coef V over REG
+axs BCBC "RAW1" 7
+loop OUTER over REG index r
+formula V
+loop INNER over REG
+axs BCBC "RAW2" r4:1.5 l4:y i8:9
+formula V
+endloop INNER
+endloop
+loop LAST over REG index r
+endloop
+axs BEQS "EQ01" 1 2
+axs BUPD "UD01"
+)";
+
+const std::vector<Case> kCases = {
+    {"an empty model still has the always-read tables",
+     "",
+     {{"DTXT", {}, {"at 14:02:05 on 07-AUG-2023"}},
+      {"90CD", {}, {"y"}},
+      {"XXPR", {0, 121007}, {}},
+      {"XXCP", {}, {"GF64"}},
+      {"TSFN", {}, {"fenmor.tab", ""}},
+      {"FLUS", {}, {"n"}},
+      {"SSLS", {}, {}},
+      {"SSTP", {}, {}},
+      {"NMLP", {0}, {}},
+      {"TPCR", {0}, {}},
+      {"NOMF", {0}, {}},
+      {"PGCN", std::vector<std::int32_t>(13, 0), {}},
+      {"COPR", {4}, {}},
+      {"CITS", {}, {"n"}},
+      {"SVFM", {}, {"n"}},
+      {"MXDP", {0}, {}},
+      {"CPIN", {}, {}},
+      {"CPCH", {}, {}},
+      {"CSNM", {}, {}, true},
+      {"STNM", {}, {}, true},
+      {"FLSM", {}, {}, true},
+      {"RDFN", {}, {}, true},
+      {"MFDM", {}, {}, true}},
+     {{"vnofl", 62}, {"numig", 0}, {"numst", 0}, {"numfl", 0}, {"numcs", 0}},
+     {}},
+    {"sets: sources, kinds, element layout and set expressions",
+     kSets,
+     {{"STNM", {}, {"REG", "COM", "SEC", "ALL", "XR", "REG2", "NSET", "PAIR", "SIZED", "REST"}},
+      {"SZUB", {3, 2, 4, 5, 5, 3, 0, 6, 4, 3}, {}},
+      {"ELAD", {1, 4, 0, 0, 0, 0, 0, 0, 0, 0}, {}},
+      {"ELST", {}, {"f", "f", "r", "E", "E", "=", "u", "p", "u", "u"}},
+      {"STZS", {}, {"f", "f", "e", "e", "e", "e", "c", "e", "f", "e"}},
+      {"STIS", {0, 0, 0, -150, -150, -130, 0, -140, 0, -100}, {}},
+      {"STIE", {0, 0, 0, -150, -150, -130, 0, -140, 0, -100}, {}},
+      {"STSI", {0, 0, 0, 0, 0, 1, 0, 1, 0, 0}, {}},
+      {"STEI", {0, 0, 0, 0, 0, 0, 0, 2, 0, 0}, {}},
+      {"STZC", {0, 0, 0, 0, 0, 0, 1, 0, 0, 0}, {}},
+      {"STEF", {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, {}},
+      {"STEH", {}, {"", "", "H1", "", "", "", "", "", "", ""}},
+      {"STLB", {}, {"Regions", "", "", "", "", "", "", "", "", ""}},
+      {"STEL", {}, {"usa", "eu", "row", "food", "mfg"}},
+      {"LSTL", {}, {"usa", "eu", "row", "food", "mfg"}},
+      {"NTSE", {0, 0, 0, 3, 7, 0, 0, 0, 0, 3}, {}},
+      {"SXPA", {1, -3, 2, -1, 1, -6, -21, -2, -5, -22, 1, -6, 9}, {}},
+      {"NSSG", {0, 0, 0, 0, 2, 0, 0, 0, 0, 0}, {}},
+      {"SSGA", {}, {"row", "xx"}},
+      {"SSLS", {2, 3}, {}},
+      {"SSBS", {4, 4}, {}},
+      {"SSTP", {}, {"e", "n"}},
+      {"SSEF", {0, 1}, {}},
+      {"SSEH", {}, {"", "SSH"}},
+      {"IGTP", {}, {"st", "st", "st", "st", "st", "st", "ss", "ss", "st", "st", "st", "st"}},
+      {"IGTN", {1, 2, 3, 4, 5, 6, 1, 2, 7, 8, 9, 10}, {}},
+      {"IGLN", {3, 4, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16}, {}},
+      {"NCSR", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}, {}},
+      {"CSRI", {1}, {}},
+      {"FLUS", {}, {"n", "n"}}},
+     {{"numst", 10}, {"numss", 2}, {"numig", 12}, {"tcsrig", 1}, {"numfl", 1}, {"numcs", 1}},
+     {}},
+    {"statements: per-kind numbers, coefficient lists, arguments and the write table",
+     kProgram,
+     {{"IGTP", {}, {"st", "rd", "fm", "wr", "ds", "tr", "mf"}},
+      {"IGTN", {1, 1, 1, 1, 1, 1, 1}, {}},
+      {"NCSR", {0, 1, 2, 1, 1, 0, 0}, {}},
+      {"CSRI", {1, 2, 1, 2, 1}, {}},
+      {"CSNM", {}, {"V", "T", "M"}},
+      {"CNIN", {2, 1, 1}, {}},
+      {"CSTN", {1, 1, 1, 1}, {}},
+      {"CSTP", {}, {"r", "r", "i"}},
+      {"CSAS", {}, {"a", "a", "n"}},
+      {"CSMD", {0, 0, 1}, {}},
+      {"CSMC", {0, 0, 1}, {}},
+      {"CSLB", {}, {"Values", "", ""}},
+      {"MXDP", {2}, {}},
+      {"FLLN", {}, {"BASE", "OUT"}},
+      {"FLTP", {}, {"old", "new"}},
+      {"FLFM", {}, {"h", "t"}},
+      {"FLUS", {}, {"n", "n", "n"}},
+      {"RDFN", {1}, {}},
+      {"RDHD", {}, {"VVAL"}},
+      {"RDLN", {}, {"the values"}},
+      {"RDAG", {1, 1, 0, 0, 0, 0, 0}, {}},
+      {"FMLC", {2}, {}},
+      {"FMIN", {}, {"y"}},
+      {"FMIU", {}, {"y"}},
+      {"FMIF", {2}, {}},
+      {"FMIH", {}, {"TOUT"}},
+      {"FMIL", {}, {"totals"}},
+      {"WRFN", {2}, {}},
+      {"WRCN", {2}, {}},
+      {"WRTB", {}, {"x"}},
+      {"WRTN", {2}, {}},
+      {"WRCV", {1, 2}, {}},
+      {"WRAG", {1, 0, 0, 0, 0, 0, 0}, {}},
+      {"DSLB", {}, {"shown"}},
+      {"DSCN", {1}, {}},
+      {"TRF1", {1}, {}},
+      {"TRF2", {2}, {}},
+      {"TRHD", {}, {"HX"}},
+      {"NOMF", {1}, {}},
+      {"MFDM", {1}, {}},
+      {"MFCD", {1}, {}},
+      {"MFGT", {}, {"t"}}},
+     {{"numig", 7}, {"tcsrig", 5}, {"numfm", 1}, {"numcs", 3}, {"ncsstn", 4}, {"numrd", 1}, {"numwr", 1},
+      {"numds", 1}, {"numtr", 1}, {"numfl", 2}, {"nwrpg", 1}, {"ndspg", 1}},
+     {}},
+    {"LOOPs: the LOOP table, the index names and the markers among raw records",
+     kLoops,
+     {{"IGTP", {}, {"st", "lp", "fm", "lp", "fm", "lp", "lp", "lp", "lp"}},
+      {"IGTN", {1, 1, 1, 2, 2, 3, 4, 5, 6}, {}},
+      {"NMLP", {6}, {}},
+      {"LPIG", {2, 4, 6, 7, 8, 9}, {}},
+      {"LPBE", {}, {"b", "b", "e", "e", "b", "e"}},
+      {"LPMI", {7, 6, 4, 2, 9, 8}, {}},
+      {"LPLV", {1, 2, 2, 1, 1, 1}, {}},
+      {"LPSN", {1, 1, 1, 1, 1, 1}, {}},
+      {"LPIN", {1, 2, 2, 1, 1, 1}, {}},
+      {"LPNM", {}, {"OUTER", "INNER", "INNER", "OUTER", "LAST", "LAST"}},
+      {"INNM", {}, {"r", "i"}}},
+     {{"numig", 9}, {"numin", 2}, {"numfm", 2}},
+     {rec("RAW1", {7}), lp(2, 'b'), lp(4, 'b'),
+      std::string("RAW2") + std::string("\x00\x00\xc0\x3f\x01\x00\x00\x00\x09\x00\x00\x00\x00\x00\x00\x00", 16), lp(6, 'e'),
+      lp(7, 'e'), lp(8, 'b'), lp(9, 'e')}},
+};
+
+// Where each count sits in the statement file: record (from 0) and 4-byte field (from 0).
+const std::map<std::string, std::pair<int, int>> kCountAt = {
+    {"vnofl", {0, 0}}, {"numig", {2, 0}},  {"tcsrig", {2, 1}}, {"numin", {3, 0}},  {"numfm", {4, 0}},
+    {"numcs", {8, 0}}, {"numfl", {8, 3}},  {"numst", {8, 4}},  {"numss", {8, 5}},  {"numrd", {8, 6}},
+    {"numwr", {8, 7}}, {"numds", {8, 8}},  {"ncsstn", {8, 11}}, {"numtr", {8, 13}}, {"ndspg", {9, 1}},
+    {"nwrpg", {9, 2}}};
+
+std::int32_t field_at(const std::string& r, int k) {
+  std::int32_t v = 0;
+  std::memcpy(&v, r.data() + 4 + 4 * k, 4);
+  return v;
+}
+
+TEST_F(AxgenTest, DescriptionsGiveTheirHeadersAndRecords) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    write(c.description);
+    for (const Want& w : c.headers) {
+      SCOPED_TRACE(w.header);
+      if (w.absent) {
+        EXPECT_FALSE(axt.has(w.header));
+      } else if (axt.ints.count(w.header)) {
+        EXPECT_EQ(axt.ints[w.header], w.ints);
+      } else {
+        ASSERT_TRUE(axt.strings.count(w.header));
+        EXPECT_EQ(axt.strings[w.header], w.strings);
+      }
+    }
+    ASSERT_GE(axs.size(), 16u);
+    const char* tags[] = {"XSVN", "BENF", "    ", "    ", "    ", "    ", "VQEN", "BPNF", "    ", "    ", "    ", "    ", "BCBC"};
+    for (std::size_t i = 0; i < 13; ++i) EXPECT_EQ(axs[i].substr(0, 4), tags[i]) << "record " << i;
+    for (const auto& [name, value] : c.counts) {
+      const auto [r, k] = kCountAt.at(name);
+      EXPECT_EQ(field_at(axs[static_cast<std::size_t>(r)], k), value) << name;
+    }
+    EXPECT_EQ(block(axs, "BCBC", "BEQS"), c.bcbc);
+    har_files::reset_for_tests();
+    fio::testing::reset();
+  }
+}
+
+// The fixed layout of the counts blocks: lengths, flags, the 512-character name and the date.
+TEST_F(AxgenTest, CountsBlocksHaveTheirLayout) {
+  write("info \"tiny.inf\"\naxsdate \"at 01:02:03 on 01-JAN-2024\"\n");
+  const std::size_t lengths[] = {8, 20, 16, 8, 8, 12, 40, 72, 64, 24, 516, 44, 4, 4, 4, 4};
+  ASSERT_EQ(axs.size(), 16u);
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(axs[i].size(), lengths[i]) << "record " << i;
+  // pgdods pgdoeq pgdoud skpsmd pgdsim pgdost lowmem pgdowr ndewk extuf extif anyinu ucshm pcshm oldtx pgdoas allexs
+  const std::vector<std::int32_t> flags = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+  for (int k = 0; k < 17; ++k) EXPECT_EQ(field_at(axs[7], k), flags[static_cast<std::size_t>(k)]) << "flag " << k;
+  EXPECT_EQ(axs[10].substr(4), std::string("tiny.inf").append(504, ' '));
+  EXPECT_EQ(axs[11].substr(4), std::string("at 01:02:03 on 01-JAN-2024").append(14, ' '));
+  EXPECT_EQ(axt.strings["DTXT"], std::vector<std::string>{"at 14:02:05 on 07-AUG-2023"});
+  EXPECT_EQ(axs[12], "BCBC");
+  EXPECT_EQ(axs[13], "BEQS");
+  EXPECT_EQ(axs[14], "BBSL");
+  EXPECT_EQ(axs[15], "BUPD");
+  EXPECT_EQ(axt.lens["TSFN"], 256);
+  EXPECT_EQ(axt.lens["DTXT"], 40);
+  EXPECT_EQ(axt.dims["XXPR"], (std::vector<std::int32_t>{2, 1}));
+  EXPECT_EQ(axt.dims["CPIN"], (std::vector<std::int32_t>{11, 0}));
+  EXPECT_EQ(axt.dims["SSLS"], (std::vector<std::int32_t>{0, 1}));
+}
+
+// Raw records after the other blocks' tags, and raw extra headers after the derived ones.
+TEST_F(AxgenTest, RawRecordsAndHeadersGoWhereTheDescriptionPutsThem) {
+  write(std::string(kLoops) + "axt ZZZ1 int 2x3 1 2 3 4 5 6\naxt ZZZ2 strings 3 ab cde\n");
+  EXPECT_EQ(block(axs, "BEQS", "BBSL"), std::vector<std::string>{rec("EQ01", {1, 2})});
+  EXPECT_EQ(block(axs, "BBSL", "BUPD"), std::vector<std::string>{});
+  EXPECT_EQ(block(axs, "BUPD", ""), std::vector<std::string>{"UD01"});
+  EXPECT_EQ(axt.names.back(), "ZZZ2");
+  EXPECT_EQ(axt.ints["ZZZ1"], (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(axt.dims["ZZZ1"], (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(axt.strings["ZZZ2"], (std::vector<std::string>{"ab", "cde"}));
+  EXPECT_EQ(axt.lens["ZZZ2"], 3);
+}
+
+// One item changed after the tables are derived: a count, a flag, a value, a date, a header left out.
+TEST_F(AxgenTest, EditsChangeOneItem) {
+  write(std::string(kProgram) +
+        "count numig 99\nflag lowmem y\nvalue XXPR 2 121008\nvalue XXCP 1 \"IF64\"\nomit FLUS\nversion 61\n"
+        "date \"at 10:00:00 on 01-JAN-2024\"\n");
+  EXPECT_EQ(field_at(axs[2], 0), 99);
+  EXPECT_EQ(field_at(axs[0], 0), 61);
+  EXPECT_EQ(field_at(axs[7], 6), 1);
+  EXPECT_EQ(axt.ints["XXPR"], (std::vector<std::int32_t>{0, 121008}));
+  EXPECT_EQ(axt.strings["XXCP"], std::vector<std::string>{"IF64"});
+  EXPECT_EQ(axt.dims["RDAG"], (std::vector<std::int32_t>{1, 7}));
+  EXPECT_EQ(axt.dims["WRAG"], (std::vector<std::int32_t>{1, 7}));
+  EXPECT_FALSE(axt.has("FLUS"));
+  EXPECT_TRUE(axt.has("FLLN"));
+  EXPECT_EQ(axt.strings["DTXT"], std::vector<std::string>{"at 10:00:00 on 01-JAN-2024"});
+  EXPECT_EQ(axs[11].substr(4, 26), "at 10:00:00 on 01-JAN-2024");
+
+  // The same through the library: a model built in code, its files changed before writing.
+  axgen::Model m;
+  m.sets.push_back({});
+  m.sets.back().name = "S";
+  m.sets.back().size = 2;
+  m.program.push_back({});
+  m.program.back().kind = "st";
+  m.program.back().object = "S";
+  axgen::Files f = axgen::build(m);
+  f.counts["numst"] = 3;
+  ASSERT_TRUE(f.omit("STNM"));
+  EXPECT_FALSE(f.omit("STNM"));
+  f.header("SZUB")->ints = {7};
+  axgen::write_files(f, dir.file("c"));
+  const Axt c = read_axt(dir.file("c.axt"));
+  const std::vector<std::string> r = read_axs(dir.file("c.axs"));
+  EXPECT_FALSE(c.has("STNM"));
+  EXPECT_EQ(c.ints.at("SZUB"), std::vector<std::int32_t>{7});
+  EXPECT_EQ(c.strings.at("ELST"), std::vector<std::string>{"u"});
+  EXPECT_EQ(field_at(r[8], 4), 3);
+}
+
+TEST_F(AxgenTest, DataFilesHoldTheHeadersNamed) {
+  write("data base.har VVAL int 2x2 1 2 3 4\ndata base.har H1 strings 12 a b c\ndata other.har ONE int 1 5\n");
+  const Axt base = read_axt(dir.file("base.har"));
+  EXPECT_EQ(base.names, (std::vector<std::string>{"VVAL", "H1"}));
+  EXPECT_EQ(base.ints.at("VVAL"), (std::vector<std::int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(base.strings.at("H1"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(base.lens.at("H1"), 12);
+  EXPECT_EQ(read_axt(dir.file("other.har")).ints.at("ONE"), std::vector<std::int32_t>{5});
+}
+
+TEST_F(AxgenTest, TheSameDescriptionGivesTheSameBytes) {
+  axgen::write(axgen::parse_description(std::string(kLoops) + "data d.har X int 2 1 2\n"), dir.file("a"));
+  const std::string a_axs = file_bytes(dir.file("a.axs")), a_axt = file_bytes(dir.file("a.axt")), a_d = file_bytes(dir.file("d.har"));
+  axgen::write(axgen::parse_description(std::string(kLoops) + "data d.har X int 2 1 2\n"), dir.file("a"));
+  EXPECT_FALSE(a_axs.empty());
+  EXPECT_FALSE(a_axt.empty());
+  EXPECT_EQ(file_bytes(dir.file("a.axs")), a_axs);
+  EXPECT_EQ(file_bytes(dir.file("a.axt")), a_axt);
+  EXPECT_EQ(file_bytes(dir.file("d.har")), a_d);
+}
+
+// The example of the README is a working description.
+TEST_F(AxgenTest, TheReadmeExampleWrites) {
+  const std::string readme = file_bytes(std::string(FENMOR_SOURCE_DIR) + "/tools/axgen/README.md");
+  const std::size_t at = readme.find("## Example");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t b = readme.find("```\n", at) + 4, e = readme.find("```", b);
+  make_file(dir.file("example.axd"), readme.substr(b, e - b));
+  std::ostringstream err;
+  ASSERT_EQ(axgen::run({dir.file("example.axd"), dir.file("tiny")}, err), 0) << err.str();
+  const Axt t = read_axt(dir.file("tiny.axt"));
+  EXPECT_EQ(t.strings.at("IGTP"), (std::vector<std::string>{"st", "st", "st", "ss", "rd", "lp", "fm", "lp", "wr", "ds"}));
+  EXPECT_EQ(t.ints.at("ELAD"), (std::vector<std::int32_t>{1, 3, 0}));
+  EXPECT_EQ(t.strings.at("TSFN"), (std::vector<std::string>{"tiny.tab", ""}));
+  EXPECT_EQ(t.strings.at("DTXT"), std::vector<std::string>{"at 09:30:00 on 01-MAR-2024"});
+  const std::vector<std::string> r = read_axs(dir.file("tiny.axs"));
+  EXPECT_EQ(block(r, "BCBC", "BEQS"), (std::vector<std::string>{lp(6, 'b'), lp(8, 'e')}));
+  EXPECT_EQ(block(r, "BEQS", "BBSL"), std::vector<std::string>{rec("EQ01", {1, 2})});
+  const Axt base = read_axt(dir.file("base.har"));
+  EXPECT_EQ(base.reals.at("VVAL"), (std::vector<float>{1.5f, 2.0f, 3.0f, 4.25f}));
+  EXPECT_EQ(base.strings.at("CNAM"), (std::vector<std::string>{"food", "mfg"}));
+}
+
+struct Bad {
+  const char* description;
+  const char* message;
+};
+
+TEST_F(AxgenTest, BadDescriptionsNameTheLineAndExitWithOne) {
+  const Bad cases[] = {
+      {"set A size 2\nsubset B of A\n", "E-Line 2: unknown set \"B\""},
+      {"set A size 2\nset U = A u C\n", "E-Line 2: unknown set \"C\""},
+      {"set A size 2\nloop L over A\ncoef X\n", "E-Line 2: LOOP \"L\" has no endloop"},
+      {"set A size 2\nendloop\n", "E-Line 2: endloop without a LOOP"},
+      {"set A size 2\nloop L over A\nloop K over A\nendloop L\nendloop\n", "E-Line 4: endloop \"L\" closes LOOP \"K\""},
+      {"set A size 3 elements a b\n", "E-Line 1: set \"A\" lists 2 elements but has size 3"},
+      {"set A size 2\nmapping M from A\n", "E-Line 2: mapping \"M\" has no codomain"},
+      {"set A size 2\nmf A\n", "E-Line 2: mapping from \"A\" has no codomain"},
+      {"set A size 2\nfrobnicate A\n", "E-Line 2: unknown item \"frobnicate\""},
+      {"read X from F header H\n", "E-Line 1: unknown coefficient \"X\""},
+      {"coef X\nread X from F header H\n", "E-Line 2: unknown file \"F\""},
+      {"set A size two\n", "E-Line 1: expected a number, found \"two\""},
+      {"omit ABCD\n", "E-Line 1: no header \"ABCD\" to omit"},
+      {"# fine\ncount numwhat 3\n", "E-Line 2: unknown count \"numwhat\""},
+      {"set A elements a \"b\n", "E-Line 1: unclosed quote"},
+  };
+  for (const Bad& b : cases) {
+    SCOPED_TRACE(b.description);
+    make_file(dir.file("bad.axd"), b.description);
+    std::ostringstream err;
+    EXPECT_EQ(axgen::run({dir.file("bad.axd"), dir.file("bad")}, err), 1);
+    EXPECT_EQ(err.str(), std::string(b.message) + "\n");
+  }
+  std::ostringstream err;
+  EXPECT_EQ(axgen::run({dir.file("none.axd"), dir.file("x")}, err), 1);
+  EXPECT_EQ(err.str().rfind("E-Unable to open description", 0), 0u) << err.str();
+  EXPECT_EQ(axgen::run({"only-one"}, err), 1);
+  make_file(dir.file("good.axd"), "set A size 2\n");
+  err.str("");
+  EXPECT_EQ(axgen::run({dir.file("good.axd"), dir.file("no-such-dir/m")}, err), 1);
+  EXPECT_EQ(err.str().rfind("E-Unable to create \"" + dir.file("no-such-dir/m.axs") + "\"", 0), 0u) << err.str();
+
+  // A model built in code gets the same checks.
+  axgen::Model m;
+  m.program.push_back({});
+  m.program.back().kind = "rd";
+  m.program.back().object = "X";
+  m.program.back().line = 3;
+  try {
+    axgen::build(m);
+    ADD_FAILURE() << "no error";
+  } catch (const axgen::DescriptionError& e) {
+    EXPECT_STREQ(e.what(), "E-Line 3: unknown coefficient \"X\"");
+  }
+  m.program.back().kind = "lp";
+  m.program.back().over = "S";
+  m.sets.push_back({});
+  m.sets.back().name = "S";
+  EXPECT_THROW(axgen::build(m), axgen::DescriptionError);  // a LOOP without its end
+}
+
+}  // namespace

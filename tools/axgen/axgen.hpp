@@ -1,0 +1,191 @@
+// The auxiliary-file writer for small test models: the description, the derived tables and the writers.
+#pragma once
+
+// A Model is what a description says (identity, declarations, the statement program, edits);
+// build() derives from it every table and count that must agree and gives Files, the exact
+// contents of the auxiliary statement file (AXS) and the auxiliary table file (AXT) plus any data
+// files; write_files() puts them on disk as STEM.axs, STEM.axt and the data files named.
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace axgen {
+
+// A fault in a description; the text begins "E-" and names the line.
+class DescriptionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One header of a header array file: an integer or real matrix or a list of fixed-length strings.
+struct Header {
+  std::string name;                   // 4 characters
+  char type = 'i';                    // 'i' integers, 'r' 4-byte reals, 'c' strings
+  std::int32_t rows = 0, cols = 1;    // 'i', 'r': matrix extents (column-major values)
+  std::int32_t len = 1;               // 'c': string length
+  std::vector<std::int32_t> ints;     // 'i': rows * cols values
+  std::vector<float> reals;           // 'r': rows * cols values
+  std::vector<std::string> strings;   // 'c': the strings (padded or cut to len when written)
+  std::string longname;
+};
+
+// One field of a raw record: text written as it stands, or a little-endian number.
+struct Field {
+  char kind = 'c';    // 'c' text, 'i' 4-byte integer, 'q' 8-byte integer, 'r' 4-byte real, 'l' 4-byte logical
+  std::string text;
+  std::int64_t ival = 0;
+  double rval = 0.0;
+};
+using Record = std::vector<Field>;
+
+// A raw record of the statement file and where it goes.
+struct RawRecord {
+  std::string block;        // "BCBC", "BEQS", "BBSL" or "BUPD"
+  std::size_t after = 0;    // BCBC: number of statements before it
+  Record fields;
+};
+
+// A header array data file that a test asks for.
+struct DataFile {
+  std::string name;         // relative to the directory of the stem
+  std::vector<Header> headers;
+};
+
+// --- What a description says ---
+
+struct SetDecl {
+  std::string name, label;
+  std::int32_t size = 0;                 // upper bound of the size
+  bool size_given = false;
+  std::string size_coef;                 // the integer coefficient that gives the size
+  std::vector<std::string> elements;     // listed element names
+  bool listed = false;
+  std::string read_file, read_header;    // elements read from a data file
+  std::vector<std::string> expr;         // tokens of a set expression, a set equality or a product A x B
+  bool postsim = false;
+  int line = 0;
+};
+
+struct SubsetDecl {
+  std::string small, big;
+  std::string read_file, read_header;    // element numbers read from a data file
+  bool postsim = false;
+  int line = 0;
+};
+
+struct CoefDecl {
+  std::string name, label;
+  char type = 'r';                       // 'r' real, 'i' integer, 's' string
+  std::vector<std::string> args;         // argument sets
+  std::string domain, codomain;          // a set mapping: from domain to codomain
+  bool onto = false;
+  bool postsim = false;
+  int line = 0;
+};
+
+struct FileDecl {
+  std::string name;                      // logical name
+  std::string kind = "old";              // "old", "new" or "wuv"
+  char form = 'h';                       // 'h' header array, 't' text
+  std::string actual;                    // a name fixed by the model
+  bool updated = false;
+  int line = 0;
+};
+
+// One statement of the statement program.
+struct Statement {
+  std::string kind;                      // st ss rd fm wr ds tr mf lp
+  int line = 0;
+  bool postsim = false;
+  std::string object;                    // set, coefficient or loop name; transfer header
+  std::vector<std::string> uses;         // formula: coefficients on the right
+  std::string file, file2, header, longname, label;
+  bool initial = false;                  // FORMULA(INITIAL)
+  std::string table_type;                // write table: type letter and coefficients
+  std::vector<std::string> table;
+  std::string from, to;                  // mapping statement: domain and codomain
+  std::string over, index;               // LOOP begin: set and index name
+  char loop_end = 'b';                   // 'b' begin, 'e' end
+};
+
+// A change made after the tables are derived: one entry, one count, or a header left out.
+struct Edit {
+  enum class Kind { value, text, count, flag, omit } kind = Kind::value;
+  std::string name;                      // header or count name
+  std::int32_t pos = 1;                  // 1-based entry
+  std::int64_t ival = 0;
+  std::string text;
+  int line = 0;
+};
+
+struct Model {
+  // Identity.
+  std::int32_t version = 62;
+  std::int32_t release = 121007;
+  std::string compiler = "GF64";
+  std::string codeform = "y";
+  std::string axs_date = "at 14:02:05 on 07-AUG-2023";
+  std::string axt_date = "at 14:02:05 on 07-AUG-2023";
+  std::string mrv_file = "fenmor.tab";
+  std::string sti_file;
+  std::string info_file;
+  std::int32_t copr = 4;
+
+  std::vector<SetDecl> sets;
+  std::vector<SubsetDecl> subsets;
+  std::vector<CoefDecl> coefs;
+  std::vector<FileDecl> files;
+  std::vector<Statement> program;        // in order; set and subset declarations are statements too
+  std::vector<Header> extra_axt;         // raw headers written after the derived ones
+  std::vector<RawRecord> raw_axs;
+  std::vector<DataFile> data_files;
+  std::vector<Edit> edits;
+};
+
+// The operators of a set expression: ( ) u i + - \ (single elements are written [name]).
+bool is_set_operator(std::string_view token);
+
+// Reads a description; a fault throws DescriptionError naming the line.
+Model parse_description(std::string_view text);
+Model read_description_file(const std::string& path);
+
+// --- What is written ---
+
+struct Files {
+  std::map<std::string, std::int64_t> counts;  // every number of the statement file's counts block, by name
+  std::map<std::string, bool> flags;           // the 17 logicals of the "BPNF" record
+  std::string info_file;                       // 512 characters on file
+  std::string axs_date;                        // 40 characters on file
+  std::vector<Header> axt;                     // in file order
+  std::vector<Record> bcbc, beqs, bbsl, bupd;  // records after each block's tag record
+  std::vector<DataFile> data_files;
+
+  Header* header(std::string_view name);
+  const Header* header(std::string_view name) const;
+  // Leaves a header out; false when there is none of that name.
+  bool omit(std::string_view name);
+};
+
+// Derives every table and count from the model and applies its edits.
+Files build(const Model& model);
+
+// The statement file's records in order (each a tag of 4 characters and its fields).
+std::vector<Record> axs_records(const Files& files);
+// The bytes of one record's contents.
+std::string record_bytes(const Record& r);
+
+// Writes STEM.axs, STEM.axt and the data files (beside the stem). Failures throw
+// DescriptionError with an "E-" text.
+void write_files(const Files& files, const std::string& stem);
+void write(const Model& model, const std::string& stem);
+
+// The program: axgen DESCRIPTION STEM. Returns the exit status (0, or 1 after an "E-" line on err).
+int run(const std::vector<std::string>& args, std::ostream& err);
+
+}  // namespace axgen

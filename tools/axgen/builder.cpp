@@ -1,0 +1,666 @@
+// Derives from a model every count and table of the auxiliary files, so that they agree with one another.
+#include <algorithm>
+#include <cstdlib>
+
+#include "tools/axgen/axgen.hpp"
+
+namespace axgen {
+
+namespace {
+
+std::string yn(bool b) { return b ? "y" : "n"; }
+
+// The subset a subset statement makes: its number, held as text.
+std::int32_t subset_no(const Statement& s) {
+  char* end = nullptr;
+  const long v = std::strtol(s.object.c_str(), &end, 10);
+  return s.object.empty() || *end != '\0' || v < 1 || v > INT32_MAX ? 0 : static_cast<std::int32_t>(v);
+}
+
+// Numbers of the declared objects by name (1-based).
+template <typename T>
+std::int32_t number_of(const std::vector<T>& v, const std::string& name) {
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (v[i].name == name) return static_cast<std::int32_t>(i + 1);
+  return 0;
+}
+
+class Builder {
+ public:
+  explicit Builder(const Model& m) : m_(m) {}
+  Files run();
+
+ private:
+  const Model& m_;
+  Files f_;
+
+  std::int32_t set_no(const std::string& n) const { return number_of(m_.sets, n); }
+  std::int32_t coef_no(const std::string& n) const { return number_of(m_.coefs, n); }
+  std::int32_t file_no(const std::string& n) const { return number_of(m_.files, n); }
+  static bool is_product(const SetDecl& s) { return s.expr.size() == 3 && s.expr[1] == "x"; }
+  // A - B where B has neither listed elements nor a way to get names at run time.
+  bool is_unknown_complement(const SetDecl& s) const {
+    if (s.expr.size() != 3 || s.expr[1] != "-") return false;
+    const std::int32_t a = set_no(s.expr[0]), b = set_no(s.expr[2]);
+    if (a < 1 || b < 1) return false;
+    auto unknown = [](const SetDecl& d) { return !d.listed && d.read_file.empty() && d.expr.empty(); };
+    return unknown(m_.sets[static_cast<std::size_t>(b - 1)]) && !unknown(m_.sets[static_cast<std::size_t>(a - 1)]);
+  }
+
+  void ints(const std::string& name, std::vector<std::int32_t> v, const std::string& lname, std::int32_t cols = 1) {
+    Header h;
+    h.name = name;
+    h.type = 'i';
+    h.cols = cols;
+    h.rows = cols == 0 ? 0 : static_cast<std::int32_t>(v.size()) / cols;
+    h.ints = std::move(v);
+    h.longname = lname;
+    f_.axt.push_back(std::move(h));
+  }
+  void strings(const std::string& name, std::int32_t len, std::vector<std::string> v, const std::string& lname) {
+    Header h;
+    h.name = name;
+    h.type = 'c';
+    h.len = len;
+    h.rows = static_cast<std::int32_t>(v.size());
+    h.strings = std::move(v);
+    h.longname = lname;
+    f_.axt.push_back(std::move(h));
+  }
+  // A column over a table: f(entry) for each entry.
+  template <typename T, typename F>
+  std::vector<std::int32_t> icol(const std::vector<T>& v, F f) {
+    std::vector<std::int32_t> out;
+    for (const T& x : v) out.push_back(f(x));
+    return out;
+  }
+  template <typename T, typename F>
+  std::vector<std::string> ccol(const std::vector<T>& v, F f) {
+    std::vector<std::string> out;
+    for (const T& x : v) out.push_back(f(x));
+    return out;
+  }
+  // The 7 argument positions of a statement, statement after statement (numrd x 7, column-major).
+  std::vector<std::int32_t> args7(const std::vector<const Statement*>& st) {
+    const std::size_t n = st.size();
+    std::vector<std::int32_t> out(n * 7, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const CoefDecl& c = m_.coefs[static_cast<std::size_t>(coef_no(st[i]->object) - 1)];
+      for (std::size_t k = 0; k < c.args.size() && k < 7; ++k) out[k * n + i] = set_no(c.args[k]);
+    }
+    return out;
+  }
+  std::vector<const Statement*> of_kind(const std::string& kind) const {
+    std::vector<const Statement*> out;
+    for (const Statement& s : m_.program)
+      if (s.kind == kind) out.push_back(&s);
+    return out;
+  }
+
+  void statement_tables();
+  void formula_tables();
+  void loop_tables();
+  void coefficient_tables();
+  void set_tables();
+  void subset_tables();
+  void file_tables();
+  void statement_kinds();
+  void main_program_headers();
+  void axs_records();
+  void apply_edits();
+  void validate() const;
+
+  std::vector<std::string> index_names_;
+  std::int32_t tcsrig_ = 0;
+};
+
+// Statement kinds: number of each statement within its own table; coefficients per statement.
+void Builder::statement_tables() {
+  std::map<std::string, std::int32_t> seen;
+  std::vector<std::string> igtp, igps;
+  std::vector<std::int32_t> igln, igcn, ncsr, csri, igtn;
+  std::int32_t loops = 0;
+  for (const Statement& s : m_.program) {
+    igtp.push_back(s.kind);
+    igln.push_back(s.line);
+    igcn.push_back(1);
+    igps.push_back(yn(s.postsim));
+    const std::int32_t k = ++seen[s.kind];
+    std::int32_t tbn = k;
+    if (s.kind == "st") tbn = set_no(s.object);
+    else if (s.kind == "ss") tbn = subset_no(s);
+    else if (s.kind == "lp") tbn = ++loops;
+    igtn.push_back(tbn);
+    std::vector<std::int32_t> cs;
+    if (s.kind == "st") {  // the coefficient that gives the set's size
+      const SetDecl& d = m_.sets[static_cast<std::size_t>(set_no(s.object) - 1)];
+      if (!d.size_coef.empty()) cs.push_back(coef_no(d.size_coef));
+    }
+    if (s.kind == "rd" || s.kind == "fm" || s.kind == "wr" || s.kind == "ds") {
+      cs.push_back(coef_no(s.object));
+      for (const std::string& u : s.uses)
+        if (std::find(cs.begin(), cs.end(), coef_no(u)) == cs.end()) cs.push_back(coef_no(u));
+    }
+    ncsr.push_back(static_cast<std::int32_t>(cs.size()));
+    csri.insert(csri.end(), cs.begin(), cs.end());
+  }
+  tcsrig_ = static_cast<std::int32_t>(csri.size());
+  strings("IGTP", 2, igtp, "igtp");
+  ints("IGLN", igln, "iglno");
+  ints("IGCN", igcn, "igcno");
+  ints("NCSR", ncsr, "ncsrig");
+  ints("CSRI", csri, "csrig");
+  strings("IGPS", 1, igps, "igpostsim");
+  ints("IGTN", igtn, "igtbn");
+}
+
+void Builder::formula_tables() {
+  const std::vector<const Statement*> fm = of_kind("fm");
+  strings("FMHR", 1, ccol(fm, [](const Statement*) { return std::string("n"); }), "fmhasras");
+  ints("FSLM", icol(fm, [](const Statement*) { return 0; }), "fmsizelhsmapinfo");
+  ints("FMLM", {}, "fmlhsmapinfo");
+  strings("FMIN", 1, ccol(fm, [](const Statement* s) { return yn(s->initial); }), "fminit");
+  ints("FMLC", icol(fm, [&](const Statement* s) { return coef_no(s->object); }), "fmlscn");
+  strings("FMTP", 1, ccol(fm, [](const Statement*) { return std::string("u"); }), "fmtp");
+  strings("FMRA", 1, ccol(fm, [](const Statement*) { return std::string("n"); }), "fmhasrandom");
+}
+
+// The LOOP table: one record per begin and end, with its partner, level and index name.
+void Builder::loop_tables() {
+  std::vector<std::int32_t> lpig, lpin, lpsn, lpmi, lplv;
+  std::vector<std::string> lpbe, lpnm;
+  std::vector<std::size_t> open;  // positions in the LOOP table
+  for (std::size_t ig = 0; ig < m_.program.size(); ++ig) {
+    const Statement& s = m_.program[ig];
+    if (s.kind != "lp") continue;
+    if (std::find(index_names_.begin(), index_names_.end(), s.index) == index_names_.end()) index_names_.push_back(s.index);
+    const std::int32_t in = static_cast<std::int32_t>(std::find(index_names_.begin(), index_names_.end(), s.index) -
+                                                      index_names_.begin()) + 1;
+    lpig.push_back(static_cast<std::int32_t>(ig + 1));
+    lpin.push_back(in);
+    lpsn.push_back(set_no(s.over));
+    lpbe.push_back(std::string(1, s.loop_end));
+    lpnm.push_back(s.object);
+    lpmi.push_back(0);
+    if (s.loop_end == 'b') {
+      open.push_back(lpig.size() - 1);
+      lplv.push_back(static_cast<std::int32_t>(open.size()));
+    } else {
+      const std::size_t b = open.back();
+      open.pop_back();
+      lplv.push_back(lplv[b]);
+      lpmi[b] = lpig.back();
+      lpmi.back() = lpig[b];
+    }
+  }
+  ints("NMLP", {static_cast<std::int32_t>(lpig.size())}, "numloopig");
+  ints("LPIG", lpig, "igno");
+  ints("LPIN", lpin, "indexnumber");
+  ints("LPSN", lpsn, "setnumber");
+  ints("LPMI", lpmi, "matchingigno");
+  strings("LPBE", 1, lpbe, "beginendtype");
+  strings("LPNM", 32, lpnm, "loopname");
+  ints("LPLV", lplv, "looplevel");
+  strings("INNM", 12, index_names_, "innam");
+  const std::vector<const Statement*> fm = of_kind("fm");
+  strings("FMIU", 1, ccol(fm, [](const Statement* s) { return yn(!s->file.empty()); }), "fminitwrudv");
+  ints("FMIF", icol(fm, [&](const Statement* s) { return s->file.empty() ? 0 : file_no(s->file); }), "fminitwrudvfileno");
+  strings("FMIH", 4, ccol(fm, [](const Statement* s) { return s->header; }), "fminitwrudvheader");
+  strings("FMIL", 70, ccol(fm, [](const Statement* s) { return s->longname; }), "fminitwrudvlongname");
+}
+
+void Builder::coefficient_tables() {
+  const std::vector<CoefDecl>& cs = m_.coefs;
+  // A coefficient that some statement reads or computes has all its values assigned.
+  auto assigned = [&](const CoefDecl& c) {
+    for (const Statement& s : m_.program)
+      if ((s.kind == "rd" || s.kind == "fm") && s.object == c.name) return true;
+    return false;
+  };
+  std::vector<std::int32_t> cstn;
+  for (const CoefDecl& c : cs)
+    for (const std::string& a : c.args) cstn.push_back(set_no(a));
+  f_.counts["ncsstn"] = static_cast<std::int64_t>(cstn.size());
+  if (!cs.empty()) {
+    strings("CSNM", 12, ccol(cs, [](const CoefDecl& c) { return c.name; }), "csnam");
+    ints("CNIN", icol(cs, [](const CoefDecl& c) { return static_cast<std::int32_t>(c.args.size()); }), "csnind");
+    ints("CSTN", cstn, "csstn");
+    strings("CSOW", 1, ccol(cs, [](const CoefDecl&) { return std::string("n"); }), "csow");
+    strings("CSSM", 1, ccol(cs, [](const CoefDecl&) { return std::string("n"); }), "cssmch");
+    strings("CSTP", 1, ccol(cs, [](const CoefDecl& c) { return std::string(1, c.type); }), "cstp");
+    strings("CSAS", 1, ccol(cs, [&](const CoefDecl& c) { return assigned(c) ? std::string("a") : std::string("n"); }), "csas");
+    strings("CSVT", 1, ccol(cs, [](const CoefDecl&) { return std::string("u"); }), "csvpqtype");
+    ints("CSCL", icol(cs, [](const CoefDecl& c) { return c.type == 's' ? 12 : 0; }), "cschlen");
+    strings("CSNU", 1, ccol(cs, [](const CoefDecl&) { return std::string("n"); }), "csnud");
+    ints("CSMD", icol(cs, [&](const CoefDecl& c) { return c.domain.empty() ? 0 : set_no(c.domain); }), "csmpdm");
+    ints("CSMC", icol(cs, [&](const CoefDecl& c) { return c.codomain.empty() ? 0 : set_no(c.codomain); }), "csmpcd");
+    strings("CSIU", 1, ccol(cs, [](const CoefDecl&) { return std::string("n"); }), "csiufm");
+    ints("CSDI", icol(cs, [](const CoefDecl&) { return 0; }), "csdif");
+    strings("CSLB", 80, ccol(cs, [](const CoefDecl& c) { return c.label; }), "cslb");
+    ints("CSRP", icol(cs, [](const CoefDecl&) { return 0; }), "csvrp");
+  }
+  ints("TPCR", {0}, "tpcsvr");
+  if (!cs.empty()) {
+    strings("CSRT", 1, {}, "csvrst");
+    ints("NUCS", {0}, "numucs");
+    strings("CSPI", 1, ccol(cs, [](const CoefDecl& c) { return yn(c.postsim); }), "cspostsim");
+    strings("CSMT", 2, ccol(cs, [](const CoefDecl& c) { return std::string(c.onto ? "o " : "? "); }), "csmptp");
+  }
+  strings("CSRC", 1, ccol(cs, [](const CoefDecl&) { return std::string("y"); }), "cscalc");
+}
+
+// Sets: sources, kinds and the element layout. Sets whose elements are listed lie one after the
+// other in set order, each at the position after the sets before it; the others have no place.
+void Builder::set_tables() {
+  const std::vector<SetDecl>& st = m_.sets;
+  std::vector<std::int32_t> szub, elad, stis, stie, stsi, stei;
+  std::vector<std::string> elst, szst, stel, lstl;
+  std::int32_t skip = 0;
+  for (const SetDecl& s : st) {
+    std::int32_t ub = s.size;
+    std::int32_t kind = 0, opa = 0, opb = 0;
+    std::string source = "u", sizesrc = "f";
+    if (s.listed) {
+      source = "f";
+    } else if (!s.size_coef.empty()) {
+      sizesrc = "c";
+    } else if (!s.read_file.empty()) {
+      source = "r";
+      sizesrc = "e";
+    } else if (!s.expr.empty()) {
+      sizesrc = "e";
+      if (is_product(s)) {
+        kind = -140;
+        source = "p";
+        opa = set_no(s.expr[0]);
+        opb = set_no(s.expr[2]);
+        if (!s.size_given) ub = st[static_cast<std::size_t>(opa - 1)].size * st[static_cast<std::size_t>(opb - 1)].size;
+      } else if (is_unknown_complement(s)) {
+        // A set minus a set whose elements are unknown: sizes only, no names.
+        kind = -100;
+        source = "u";
+        if (!s.size_given) ub = st[static_cast<std::size_t>(set_no(s.expr[0]) - 1)].size;
+      } else if (s.expr.size() == 1) {  // equality with another set
+        kind = -130;
+        source = "=";
+        opa = set_no(s.expr[0]);
+        if (!s.size_given) ub = st[static_cast<std::size_t>(opa - 1)].size;
+      } else {
+        kind = -150;
+        source = "E";
+        if (!s.size_given) {
+          ub = 0;
+          for (const std::string& t : s.expr) {
+            if (set_no(t) > 0) ub += st[static_cast<std::size_t>(set_no(t) - 1)].size;
+            else if (t.front() == '[') ub += 1;
+          }
+        }
+      }
+    }
+    szub.push_back(ub);
+    elst.push_back(source);
+    szst.push_back(sizesrc);
+    stis.push_back(kind);
+    stie.push_back(kind);
+    stsi.push_back(opa);
+    stei.push_back(opb);
+    if (source == "f") {
+      elad.push_back(skip + 1);
+      skip += ub;
+      for (const std::string& e : s.elements) {
+        stel.push_back(e);
+        lstl.push_back(e);
+      }
+    } else {
+      elad.push_back(0);
+    }
+  }
+  if (!st.empty()) {
+    strings("STNM", 12, ccol(st, [](const SetDecl& s) { return s.name; }), "stnam");
+    ints("SZUB", szub, "stszub");
+    ints("ELAD", elad, "stadd");
+    strings("STLB", 80, ccol(st, [](const SetDecl& s) { return s.label; }), "stlb");
+    strings("STEH", 4, ccol(st, [](const SetDecl& s) { return s.read_header; }), "stelhd");
+    ints("STEF", icol(st, [&](const SetDecl& s) { return s.read_file.empty() ? 0 : file_no(s.read_file); }), "stelfn");
+    strings("ELST", 1, elst, "stelst");
+    strings("STTP", 1, ccol(st, [](const SetDecl&) { return std::string("n"); }), "sttp");
+    ints("STIS", stis, "stiscn");
+    ints("STIE", stie, "stiecn");
+    ints("STSI", stsi, "stisin");
+    ints("STEI", stei, "stiein");
+    strings("STTM", 6, ccol(st, [](const SetDecl&) { return std::string(); }), "stistm");
+    ints("STZC", icol(st, [&](const SetDecl& s) { return s.size_coef.empty() ? 0 : coef_no(s.size_coef); }), "stszcn");
+    strings("STZS", 1, szst, "stszst");
+    strings("STPS", 1, ccol(st, [](const SetDecl& s) { return yn(s.postsim); }), "stpostsim");
+  }
+  // Set expressions: operands by number, operators by code, single elements by -(20 + k).
+  std::vector<std::int32_t> ntse, sxpa, nssg;
+  std::vector<std::string> ssga;
+  for (const SetDecl& s : st) {
+    const bool expression = s.expr.size() > 1 && !is_product(s);
+    std::int32_t terms = 0, singles = 0;
+    if (expression) {
+      for (const std::string& t : s.expr) {
+        std::int32_t code = 0;
+        if (t == "(") code = -1;
+        else if (t == ")") code = -2;
+        else if (t == "u") code = -3;
+        else if (t == "i") code = -4;
+        else if (t == "+") code = -5;
+        else if (t == "-") code = -6;
+        else if (t == "\\") code = -7;
+        else if (t.front() == '[') {
+          ++singles;
+          code = -(20 + singles);
+          ssga.push_back(t.substr(1, t.size() - 2));
+        } else {
+          code = set_no(t);
+        }
+        sxpa.push_back(code);
+        ++terms;
+      }
+    }
+    ntse.push_back(terms);
+    nssg.push_back(singles);
+  }
+  ints("NTSE", ntse, "NTermsSetExp");
+  ints("SXPA", sxpa, "SetExpArray");
+  ints("NSSG", nssg, "NumSetSingleton");
+  strings("SSGA", 12, ssga, "SetSingletonArray");
+  // The names of the listed elements, read back through the temporary element file.
+  strings("STEL", 12, stel, "stel");
+  strings("LSTL", 40, lstl, "longstel");
+}
+
+void Builder::subset_tables() {
+  const std::vector<SubsetDecl>& ss = m_.subsets;
+  ints("SSLS", icol(ss, [&](const SubsetDecl& s) { return set_no(s.small); }), "ssltsn");
+  ints("SSBS", icol(ss, [&](const SubsetDecl& s) { return set_no(s.big); }), "ssbgsn");
+  ints("SSEF", icol(ss, [&](const SubsetDecl& s) { return s.read_file.empty() ? 0 : file_no(s.read_file); }), "ssenfn");
+  strings("SSEH", 4, ccol(ss, [](const SubsetDecl& s) { return s.read_header; }), "ssenhd");
+  strings("SSPS", 1, ccol(ss, [](const SubsetDecl& s) { return yn(s.postsim); }), "sspostsim");
+  strings("SSTP", 1, ccol(ss, [](const SubsetDecl& s) { return std::string(s.read_file.empty() ? "e" : "n"); }), "sstp");
+}
+
+void Builder::file_tables() {
+  const std::vector<FileDecl>& fl = m_.files;
+  if (!fl.empty()) {
+    strings("FLSM", 1, ccol(fl, [](const FileDecl&) { return std::string("y"); }), "flsm");
+    strings("FLTP", 3, ccol(fl, [](const FileDecl& f) { return f.kind; }), "fltyp");
+    strings("FLST", 1, ccol(fl, [](const FileDecl& f) { return std::string(f.actual.empty() ? "c" : "a"); }), "flstat");
+    strings("FLFM", 1, ccol(fl, [](const FileDecl& f) { return std::string(1, f.form); }), "flfm");
+    strings("FLLN", 20, ccol(fl, [](const FileDecl& f) { return f.name; }), "fllnam");
+    strings("FLAN", 40, ccol(fl, [](const FileDecl& f) { return f.actual; }), "flanam");
+    strings("FLTO", 3, ccol(fl, [](const FileDecl&) { return std::string(); }), "fltoo");
+    strings("FLSP", 1, ccol(fl, [](const FileDecl&) { return std::string(); }), "flspsp");
+  }
+  // One entry more than the files: the extra-data entry.
+  std::vector<std::string> flus = ccol(fl, [](const FileDecl& f) { return yn(f.updated); });
+  flus.push_back("n");
+  strings("FLUS", 1, flus, "fludst");
+}
+
+void Builder::statement_kinds() {
+  const std::vector<const Statement*> rd = of_kind("rd"), tr = of_kind("tr"), wr = of_kind("wr"), ds = of_kind("ds");
+  auto file_form = [&](const std::string& file) { return std::string(1, m_.files[static_cast<std::size_t>(file_no(file) - 1)].form); };
+  if (!rd.empty()) {
+    ints("RDFN", icol(rd, [&](const Statement* s) { return file_no(s->file); }), "rdfln");
+    ints("RDAG", args7(rd), "rdarg", 7);
+    ints("RDEI", std::vector<std::int32_t>(rd.size() * 7, 0), "rdseteltisin", 7);
+    strings("RDIN", 1, ccol(rd, [](const Statement*) { return std::string("n"); }), "rdinit");
+    strings("RDHD", 4, ccol(rd, [](const Statement* s) { return s->header; }), "rdhd");
+    strings("RDTP", 1, ccol(rd, [&](const Statement* s) { return file_form(s->file); }), "rdtp");
+    strings("RDLN", 70, ccol(rd, [](const Statement* s) { return s->longname; }), "rdlnm");
+    strings("RDIH", 1, ccol(rd, [](const Statement*) { return std::string("n"); }), "rdifheaderexists");
+  }
+  if (!tr.empty()) {
+    ints("TRF1", icol(tr, [&](const Statement* s) { return file_no(s->file); }), "trfln1");
+    ints("TRF2", icol(tr, [&](const Statement* s) { return file_no(s->file2); }), "trfln2");
+    strings("TRHD", 4, ccol(tr, [](const Statement* s) { return s->header; }), "trhd");
+    strings("TRIH", 1, ccol(tr, [](const Statement*) { return std::string("n"); }), "trifheaderexists");
+  }
+  if (!wr.empty()) {
+    // The write tables of all writes one after another: their total is the count of "WRCV".
+    std::vector<std::int32_t> cv;
+    for (const Statement* s : wr)
+      for (const std::string& c : s->table) cv.push_back(coef_no(c));
+    ints("WRFN", icol(wr, [&](const Statement* s) { return file_no(s->file); }), "wrfln");
+    strings("WRHD", 4, ccol(wr, [](const Statement* s) { return s->header; }), "wrhd");
+    strings("WRVL", 1, ccol(wr, [](const Statement*) { return std::string("c"); }), "wrvltp");
+    strings("WRLN", 70, ccol(wr, [](const Statement* s) { return s->longname; }), "wrln");
+    strings("WRLB", 80, ccol(wr, [](const Statement* s) { return s->label; }), "wrlb");
+    ints("WRAG", args7(wr), "wrarg", 7);
+    ints("WREI", std::vector<std::int32_t>(wr.size() * 7, 0), "wrseteltisin", 7);
+    ints("WRCN", icol(wr, [&](const Statement* s) { return coef_no(s->object); }), "wrcsn");
+    strings("WRTB", 1, ccol(wr, [](const Statement* s) { return s->table.empty() && s->table_type.empty() ? std::string("n") : s->table_type; }),
+            "wrtabletype");
+    ints("WRTN", icol(wr, [](const Statement* s) { return static_cast<std::int32_t>(s->table.size()); }), "numcvwritetable");
+    ints("WRCV", cv, "cvwritetable");
+    strings("WRVR", 1, ccol(wr, [](const Statement*) { return std::string("n"); }), "wrvar");
+    strings("WRTP", 1, ccol(wr, [&](const Statement* s) { return file_form(s->file); }), "wrtp");
+    strings("WRMT", 1, ccol(wr, [&](const Statement* s) {
+              return yn(!m_.coefs[static_cast<std::size_t>(coef_no(s->object) - 1)].domain.empty());
+            }), "wrmaptp");
+  }
+  if (!ds.empty()) {
+    strings("DSLB", 80, ccol(ds, [](const Statement* s) { return s->label; }), "dslb");
+    ints("DSAG", args7(ds), "dsarg", 7);
+    ints("DSEI", std::vector<std::int32_t>(ds.size() * 7, 0), "dsseteltisin", 7);
+    ints("DSCN", icol(ds, [&](const Statement* s) { return coef_no(s->object); }), "dscsn");
+  }
+  // No complementarities: 11 integers each (an 11 x numcp matrix) and one name each.
+  ints("CPIN", {}, "cpint", 0);
+  f_.axt.back().rows = 11;
+  strings("CPCH", 63, {}, "cpchar");
+}
+
+// The identification headers and the headers the main program reads itself.
+void Builder::main_program_headers() {
+  strings("DTXT", 40, {m_.axt_date}, "Creation time");
+  strings("90CD", 1, {m_.codeform}, "Current form of the libraries");
+  ints("XXPR", {0, m_.release}, "Release");
+  strings("XXCP", 6, {m_.compiler}, "Compiler");
+  strings("TSFN", 256, {m_.mrv_file, m_.sti_file}, "Translator input files");
+  ints("COPR", {m_.copr}, "Coefficient precision");
+  std::vector<std::int32_t> pgcn(13, 0);
+  ints("PGCN", pgcn, "Program counts");
+  const std::vector<const Statement*> mf = of_kind("mf");
+  ints("NOMF", {static_cast<std::int32_t>(mf.size())}, "nummf");
+  if (!mf.empty()) {
+    ints("MFDM", icol(mf, [&](const Statement* s) { return set_no(s->from); }), "mfdomain");
+    ints("MFCD", icol(mf, [&](const Statement* s) { return set_no(s->to); }), "mfcodomain");
+    strings("MFGT", 1, ccol(mf, [](const Statement*) { return std::string("t"); }), "mfneededforxqorvq");
+  }
+  strings("CITS", 1, {"n"}, "haveconvertediinstosums");
+  strings("SVFM", 1, {"n"}, "Interpreter stacks");
+  std::int32_t mxdp = 0;
+  for (const CoefDecl& c : m_.coefs) mxdp = std::max(mxdp, static_cast<std::int32_t>(c.args.size()));
+  ints("MXDP", {mxdp}, "maxdimptrxqprog");
+}
+
+// The counts and flags of the statement file, from the tables.
+void Builder::axs_records() {
+  auto count = [&](const std::string& kind) { return static_cast<std::int64_t>(of_kind(kind).size()); };
+  std::map<std::string, std::int64_t>& c = f_.counts;
+  c["vnofl"] = m_.version;
+  for (const char* n : {"numcvc", "xcvcsn", "numbvc", "xbvcsn", "tcsmvc", "topeqoccinfo", "topvcoccinfo", "mxvqrs",
+                        "mxvqis", "mxvqlg", "mxvqop", "mxvqin", "mxvqrc", "mxvqic", "mxvqns", "mxvqstr", "numvc",
+                        "numeq", "nvcstn", "neqstn", "numas", "numcp", "neqpg", "tnumce", "neqstp"})
+    c[n] = 0;
+  c["numig"] = static_cast<std::int64_t>(m_.program.size());
+  c["tcsrig"] = tcsrig_;
+  c["numin"] = static_cast<std::int64_t>(index_names_.size());
+  c["numfm"] = count("fm");
+  c["numcs"] = static_cast<std::int64_t>(m_.coefs.size());
+  c["numfl"] = static_cast<std::int64_t>(m_.files.size());
+  c["numst"] = static_cast<std::int64_t>(m_.sets.size());
+  c["numss"] = static_cast<std::int64_t>(m_.subsets.size());
+  c["numrd"] = count("rd");
+  c["numwr"] = count("wr");
+  c["numds"] = count("ds");
+  c["numtr"] = count("tr");
+  c["ndspg"] = count("ds");
+  c["nwrpg"] = count("wr");
+  std::map<std::string, bool>& fl = f_.flags;
+  for (const char* n : {"pgdoeq", "pgdoud", "pgdsim", "pgdost", "lowmem", "ndewk", "extuf", "extif", "anyinu", "ucshm",
+                        "oldtx", "pgdoas", "allexs"})
+    fl[n] = false;
+  fl["pgdods"] = c["numds"] > 0;
+  fl["skpsmd"] = true;
+  fl["pcshm"] = true;
+  bool writes = c["numwr"] > 0;
+  for (const Statement* s : of_kind("fm")) writes = writes || !s->file.empty();
+  fl["pgdowr"] = writes;
+  f_.info_file = m_.info_file;
+  f_.axs_date = m_.axs_date;
+  for (const RawRecord& r : m_.raw_axs) {
+    if (r.block == "BEQS") f_.beqs.push_back(r.fields);
+    else if (r.block == "BBSL") f_.bbsl.push_back(r.fields);
+    else if (r.block == "BUPD") f_.bupd.push_back(r.fields);
+  }
+  // BCBC: each LOOP statement's marker at its place, raw records where the description put them.
+  auto raw_after = [&](std::size_t k) {
+    for (const RawRecord& r : m_.raw_axs)
+      if (r.block == "BCBC" && r.after == k) f_.bcbc.push_back(r.fields);
+  };
+  raw_after(0);
+  for (std::size_t ig = 0; ig < m_.program.size(); ++ig) {
+    const Statement& s = m_.program[ig];
+    if (s.kind == "lp") {
+      Record marker;
+      marker.push_back({'c', "    lp", 0, 0.0});
+      marker.push_back({'i', "", static_cast<std::int64_t>(ig + 1), 0.0});
+      marker.push_back({'c', std::string(1, s.loop_end), 0, 0.0});
+      f_.bcbc.push_back(marker);
+    }
+    raw_after(ig + 1);
+  }
+}
+
+void Builder::apply_edits() {
+  for (const Edit& e : m_.edits) {
+    const std::string at = "E-Line " + std::to_string(e.line) + ": ";
+    if (e.kind == Edit::Kind::count) {
+      if (!f_.counts.count(e.name)) throw DescriptionError(at + "unknown count \"" + e.name + "\"");
+      f_.counts[e.name] = e.ival;
+      continue;
+    }
+    if (e.kind == Edit::Kind::flag) {
+      if (!f_.flags.count(e.name)) throw DescriptionError(at + "unknown flag \"" + e.name + "\"");
+      f_.flags[e.name] = e.ival != 0;
+      continue;
+    }
+    if (e.kind == Edit::Kind::omit) {
+      if (!f_.omit(e.name)) throw DescriptionError(at + "no header \"" + e.name + "\" to omit");
+      continue;
+    }
+    Header* h = f_.header(e.name);
+    if (!h) throw DescriptionError(at + "no header \"" + e.name + "\"");
+    const bool numbers = h->type != 'c';
+    const std::size_t n = h->type == 'i' ? h->ints.size() : h->type == 'r' ? h->reals.size() : h->strings.size();
+    if (e.pos < 1 || static_cast<std::size_t>(e.pos) > n)
+      throw DescriptionError(at + "header \"" + e.name + "\" has no entry " + std::to_string(e.pos));
+    if (numbers != (e.kind == Edit::Kind::value))
+      throw DescriptionError(at + "header \"" + e.name + "\" holds " + (numbers ? "numbers" : "strings"));
+    const std::size_t k = static_cast<std::size_t>(e.pos - 1);
+    if (h->type == 'i') h->ints[k] = static_cast<std::int32_t>(e.ival);
+    else if (h->type == 'r') h->reals[k] = static_cast<float>(e.ival);
+    else h->strings[k] = e.text;
+  }
+}
+
+// A model built in code gets the checks the reader makes: every name it uses is declared, every
+// LOOP is closed.
+void Builder::validate() const {
+  auto need = [](bool ok, int line, const std::string& what, const std::string& name) {
+    if (!ok) throw DescriptionError("E-Line " + std::to_string(line) + ": unknown " + what + " \"" + name + "\"");
+  };
+  auto set = [&](int line, const std::string& n) { need(set_no(n) > 0, line, "set", n); };
+  auto coef = [&](int line, const std::string& n) { need(coef_no(n) > 0, line, "coefficient", n); };
+  auto file = [&](int line, const std::string& n) { need(file_no(n) > 0, line, "file", n); };
+  for (const SetDecl& d : m_.sets) {
+    if (!d.read_file.empty()) file(d.line, d.read_file);
+    if (!d.size_coef.empty()) coef(d.line, d.size_coef);
+    for (const std::string& t : d.expr)
+      if (!is_set_operator(t) && !(is_product(d) && t == "x") && !(t.size() > 2 && t.front() == '[' && t.back() == ']'))
+        set(d.line, t);
+  }
+  for (const SubsetDecl& d : m_.subsets) {
+    set(d.line, d.small);
+    set(d.line, d.big);
+    if (!d.read_file.empty()) file(d.line, d.read_file);
+  }
+  for (const CoefDecl& c : m_.coefs) {
+    for (const std::string& a : c.args) set(c.line, a);
+    if (!c.domain.empty() || !c.codomain.empty()) {
+      set(c.line, c.domain);
+      set(c.line, c.codomain);
+    }
+  }
+  std::int32_t depth = 0;
+  for (const Statement& s : m_.program) {
+    const int l = s.line;
+    if (s.kind == "st") set(l, s.object);
+    if (s.kind == "ss") need(subset_no(s) >= 1 && static_cast<std::size_t>(subset_no(s)) <= m_.subsets.size(), l, "subset", s.object);
+    if (s.kind == "rd" || s.kind == "fm" || s.kind == "wr" || s.kind == "ds") coef(l, s.object);
+    for (const std::string& c : s.uses) coef(l, c);
+    for (const std::string& c : s.table) coef(l, c);
+    if (s.kind == "rd" || s.kind == "wr" || s.kind == "tr" || (s.kind == "fm" && !s.file.empty())) file(l, s.file);
+    if (s.kind == "tr") file(l, s.file2);
+    if (s.kind == "mf") {
+      set(l, s.from);
+      set(l, s.to);
+    }
+    if (s.kind == "lp") {
+      set(l, s.over);
+      depth += s.loop_end == 'b' ? 1 : -1;
+      if (depth < 0) throw DescriptionError("E-Line " + std::to_string(l) + ": endloop without a LOOP");
+    }
+  }
+  if (depth != 0) throw DescriptionError("E-A LOOP has no endloop");
+}
+
+Files Builder::run() {
+  validate();
+  main_program_headers();
+  statement_tables();
+  formula_tables();
+  loop_tables();
+  coefficient_tables();
+  set_tables();
+  subset_tables();
+  file_tables();
+  statement_kinds();
+  axs_records();
+  for (const Header& h : m_.extra_axt) f_.axt.push_back(h);
+  f_.data_files = m_.data_files;
+  apply_edits();
+  return f_;
+}
+
+}  // namespace
+
+bool is_set_operator(std::string_view t) {
+  return t == "(" || t == ")" || t == "u" || t == "i" || t == "+" || t == "-" || t == "\\";
+}
+
+Header* Files::header(std::string_view name) {
+  for (Header& h : axt)
+    if (h.name == name) return &h;
+  return nullptr;
+}
+const Header* Files::header(std::string_view name) const {
+  for (const Header& h : axt)
+    if (h.name == name) return &h;
+  return nullptr;
+}
+bool Files::omit(std::string_view name) {
+  const auto it = std::find_if(axt.begin(), axt.end(), [&](const Header& h) { return h.name == name; });
+  if (it == axt.end()) return false;
+  axt.erase(it);
+  return true;
+}
+
+Files build(const Model& model) { return Builder(model).run(); }
+
+}  // namespace axgen

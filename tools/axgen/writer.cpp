@@ -1,0 +1,203 @@
+// Writes the auxiliary table file and data files through the header array writer and the statement file through the record layer.
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "base/fio/fio.hpp"
+#include "base/core/run_end.hpp"
+#include "har/har_files.hpp"
+#include "har/header_register.hpp"
+#include "har/header_writer.hpp"
+#include "har/walk.hpp"
+#include "tools/axgen/axgen.hpp"
+
+namespace axgen {
+
+namespace {
+
+// Units of the files being written (any free numbers of the record layer).
+constexpr int kAxsUnit = 931;
+constexpr int kHarUnit = 932;
+
+std::string padded(std::string_view s, std::size_t n) {
+  std::string out(s.substr(0, std::min(s.size(), n)));
+  out.resize(n, ' ');
+  return out;
+}
+
+template <typename T>
+void put_le(std::string& out, T v) {
+  char b[sizeof(T)];
+  std::memcpy(b, &v, sizeof(T));
+  out.append(b, sizeof(T));
+}
+
+Field text_field(std::string s) { return {'c', std::move(s), 0, 0.0}; }
+Field int_field(std::int64_t v) { return {'i', "", v, 0.0}; }
+
+// A record of a tag and 4-byte numbers taken by name from the counts.
+Record counts_record(const Files& f, std::string_view tag, std::initializer_list<const char*> names) {
+  Record r{text_field(std::string(tag))};
+  for (const char* n : names) r.push_back(int_field(f.counts.at(n)));
+  return r;
+}
+
+void check(int iostat, const std::string& what, const std::string& name, const std::string& msg) {
+  if (iostat != 0) throw DescriptionError("E-Unable to " + what + " \"" + name + "\": " + msg);
+}
+
+// One header through the header array writer: numbers as a matrix, strings as a list.
+void put_header(std::int32_t unit, const Header& h) {
+  data_container_types::data_args a;
+  a.should_release = true;
+  if (h.type == 'r') {
+    auto v = std::make_shared<std::vector<float>>(h.reals);
+    v->resize(static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols), 0.0f);
+    a.rdat = har_walk::flat_view(v->data(), static_cast<std::int64_t>(v->size()));
+    a.data_dim = std::vector<std::int32_t>{h.rows, h.cols};
+    a.storage = v;
+  } else if (h.type == 'i') {
+    auto v = std::make_shared<std::vector<std::int32_t>>(h.ints);
+    v->resize(static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols), 0);
+    a.idat = har_walk::flat_view(v->data(), static_cast<std::int64_t>(v->size()));
+    a.data_dim = std::vector<std::int32_t>{h.rows, h.cols};
+    a.storage = v;
+  } else {
+    auto v = std::make_shared<std::vector<char>>();
+    for (const std::string& s : h.strings) {
+      const std::string p = padded(s, static_cast<std::size_t>(h.len));
+      v->insert(v->end(), p.begin(), p.end());
+    }
+    a.cdat = har_walk::flat_view(v->data(), static_cast<std::int64_t>(v->size()));
+    a.data_dim = std::vector<std::int32_t>{static_cast<std::int32_t>(h.strings.size())};
+    a.c_len = h.len;
+    a.storage = v;
+  }
+  create_header_methods::set_header_data_obj(unit, h.name, h.type, std::nullopt, a);
+  m_str::str sub;
+  create_header_methods::set_header_lname_via_hname(unit, h.name, h.longname, sub);
+  create_header_methods::add_header_friend(unit, h.name, m_str::str("DATA"), sub);
+  har_data_write::write_header_to_file(unit, h.name);
+}
+
+// A new header array file holding the headers in order.
+void write_har(const std::string& name, const std::vector<Header>& headers) {
+  fio::OpenSpec spec;
+  spec.file = name;
+  spec.status = fio::Status::replace;
+  spec.access = fio::Access::stream;
+  spec.form = fio::Form::unformatted;
+  std::string msg;
+  check(fio::open(kHarUnit, spec, &msg), "create", name, msg);
+  har_files::ensure_har_file_index(kHarUnit);
+  try {
+    for (const Header& h : headers) put_header(kHarUnit, h);
+  } catch (...) {
+    har_files::remove_har_file_index(kHarUnit);
+    fio::close(kHarUnit, fio::CloseStatus::delete_file);
+    throw;
+  }
+  har_files::remove_har_file_index(kHarUnit);
+  check(fio::close(kHarUnit, fio::CloseStatus::keep, &msg), "close", name, msg);
+}
+
+}  // namespace
+
+std::string record_bytes(const Record& r) {
+  std::string out;
+  for (const Field& f : r) {
+    switch (f.kind) {
+      case 'c': out += f.text; break;
+      case 'q': put_le<std::int64_t>(out, f.ival); break;
+      case 'r': put_le<float>(out, static_cast<float>(f.rval)); break;
+      default: put_le<std::int32_t>(out, static_cast<std::int32_t>(f.ival)); break;
+    }
+  }
+  return out;
+}
+
+// The statement file: the version record, the counts blocks "BENF", "VQEN" and "BPNF" (their
+// further records tagged with four blanks), then the blocks "BCBC", "BEQS", "BBSL" and "BUPD",
+// each a record holding only its tag followed by the block's records.
+std::vector<Record> axs_records(const Files& f) {
+  std::vector<Record> out;
+  const std::string more = "    ";
+  out.push_back(counts_record(f, "XSVN", {"vnofl"}));
+  out.push_back(counts_record(f, "BENF", {"numcvc", "xcvcsn", "numbvc", "xbvcsn"}));
+  out.push_back(counts_record(f, more, {"numig", "tcsrig", "tcsmvc"}));
+  out.push_back(counts_record(f, more, {"numin"}));
+  out.push_back(counts_record(f, more, {"numfm"}));
+  out.push_back(counts_record(f, more, {"topeqoccinfo", "topvcoccinfo"}));
+  out.push_back(counts_record(f, "VQEN",
+                              {"mxvqrs", "mxvqis", "mxvqlg", "mxvqop", "mxvqin", "mxvqrc", "mxvqic", "mxvqns", "mxvqstr"}));
+  Record flags{text_field("BPNF")};
+  for (const char* n : {"pgdods", "pgdoeq", "pgdoud", "skpsmd", "pgdsim", "pgdost", "lowmem", "pgdowr", "ndewk", "extuf",
+                        "extif", "anyinu", "ucshm", "pcshm", "oldtx", "pgdoas", "allexs"})
+    flags.push_back({'l', "", f.flags.at(n) ? 1 : 0, 0.0});
+  out.push_back(flags);
+  out.push_back(counts_record(f, more,
+                              {"numcs", "numvc", "numeq", "numfl", "numst", "numss", "numrd", "numwr", "numds", "nvcstn",
+                               "neqstn", "ncsstn", "numas", "numtr", "numcp"}));
+  out.push_back(counts_record(f, more, {"neqpg", "ndspg", "nwrpg", "tnumce", "neqstp"}));
+  out.push_back({text_field(more), text_field(padded(f.info_file, 512))});
+  out.push_back({text_field(more), text_field(padded(f.axs_date, 40))});
+  const std::pair<const char*, const std::vector<Record>*> blocks[] = {
+      {"BCBC", &f.bcbc}, {"BEQS", &f.beqs}, {"BBSL", &f.bbsl}, {"BUPD", &f.bupd}};
+  for (const auto& [tag, recs] : blocks) {
+    out.push_back({text_field(tag)});
+    out.insert(out.end(), recs->begin(), recs->end());
+  }
+  return out;
+}
+
+void write_files(const Files& f, const std::string& stem) {
+  const std::string axs = stem + ".axs";
+  fio::OpenSpec spec;
+  spec.file = axs;
+  spec.status = fio::Status::replace;
+  spec.access = fio::Access::sequential;
+  spec.form = fio::Form::unformatted;
+  std::string msg;
+  check(fio::open(kAxsUnit, spec, &msg), "create", axs, msg);
+  for (const Record& r : axs_records(f)) {
+    const std::string b = record_bytes(r);
+    const int st = fio::write_record(kAxsUnit, std::as_bytes(std::span<const char>(b.data(), b.size())), &msg);
+    if (st != 0) fio::close(kAxsUnit, fio::CloseStatus::delete_file);
+    check(st, "write", axs, msg);
+  }
+  check(fio::close(kAxsUnit, fio::CloseStatus::keep, &msg), "close", axs, msg);
+
+  try {
+    write_har(stem + ".axt", f.axt);
+  } catch (const RunEnd&) {
+    throw DescriptionError("E-Unable to write \"" + stem + ".axt\"");
+  }
+  const std::filesystem::path dir = std::filesystem::path(stem).parent_path();
+  for (const DataFile& d : f.data_files) {
+    const std::string name = (dir / d.name).string();
+    try {
+      write_har(name, d.headers);
+    } catch (const RunEnd&) {
+      throw DescriptionError("E-Unable to write \"" + name + "\"");
+    }
+  }
+}
+
+void write(const Model& model, const std::string& stem) { write_files(build(model), stem); }
+
+int run(const std::vector<std::string>& args, std::ostream& err) {
+  if (args.size() != 2) {
+    err << "E-Usage: axgen DESCRIPTION STEM\n";
+    return 1;
+  }
+  try {
+    write(read_description_file(args[0]), args[1]);
+  } catch (const DescriptionError& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace axgen

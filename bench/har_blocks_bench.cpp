@@ -11,7 +11,10 @@
 #include "base/platform/platform.hpp"
 #include "har/data_blocks_numeric.hpp"
 #include "har/har_unit_stream.hpp"
+#include "har/har_files.hpp"
+#include "har/typed_headers.hpp"
 #include "har/walk.hpp"
+#include "base/run/kqrun.hpp"
 
 namespace {
 
@@ -65,6 +68,26 @@ void BM_WriteRealBlock(benchmark::State& state) {
   platform::remove_file(name);
 }
 
+// The same values as one real header through the record layer (registration, the engine's choice
+// of form and storage, its records), as a 5,000 x 10,000 matrix.
+void write_header_file(const std::string& name) {
+  open_stream(name, fio::Status::replace);
+  har_files::ensure_har_file_index(kUnit);
+  ErrorText e;
+  putrm(kUnit, "BIGR", values(), 5000, 10000, 5000, 10000, "a large real header", e);
+  har_files::remove_har_file_index(kUnit);
+  fio::close(kUnit);
+}
+
+void BM_WriteRealHeader(benchmark::State& state) {
+  kqrun::kqrcon(13) = 'n';  // no echo line
+  const std::string name = temp_name("header.har");
+  write_header_file(name);
+  for (auto _ : state) write_header_file(name);
+  state.SetBytesProcessed(state.iterations() * std::int64_t{kValues} * 4);
+  platform::remove_file(name);
+}
+
 void BM_ReadRealBlock(benchmark::State& state) {
   const std::string name = temp_name("read.har");
   write_file(name);
@@ -106,6 +129,7 @@ void BM_WriteRealBlockToMemory(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WriteRealBlock)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteRealHeader)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadRealBlock)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteRealBlockToMemory)->Unit(benchmark::kMillisecond)->Iterations(3);

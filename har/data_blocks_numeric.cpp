@@ -2,7 +2,6 @@
 #include "har/data_blocks_numeric.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "base/output/termination.hpp"
 #include "har/block_failure.hpp"
+#include "har/gathered_records.hpp"
 #include "base/run/machine_facts.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "har/walk.hpp"
@@ -79,58 +79,35 @@ Names names_for(char x, char y) {
           "read_header_" + p + "_sparse", "read_Header" + p};
 }
 
-// Runs of at least this many values are written from the caller's array as they are.
-constexpr std::int64_t gather_run = 1024;
-
-// A full block whose values need no conversion and lie in long runs: every record is its 36-byte
-// head (length and data head), the values straight from the array, and its 4-byte trailing length;
-// up to 128 records go to the stream in one gathered write.
+// A full block whose values need no conversion and lie in long runs: every record is its head
+// (the data head), the values straight from the array, and its trailing length.
 template <typename F>
 void write_full_gathered(ByteStream& s, const FArrayView<F, 1>& array, indexer& index, std::int64_t n_all,
                          std::int64_t p_max, const Names& nm) {
   constexpr std::int64_t w = sizeof(F);
-  constexpr std::size_t batch = 128;
   std::int64_t nrec = std::max<std::int64_t>(n_all - 1, 0) / p_max + 1;
-  std::vector<std::array<std::byte, 36>> heads(batch);
-  std::vector<std::array<std::byte, 4>> tails(batch);
-  std::vector<std::span<const std::byte>> pieces;
-  std::size_t in_batch = 0;
+  GatheredRecords out(s, nm.write_full);
   std::int64_t written = 0, left = 0;  // values of the open record still to come
-  int line = 0;
-  auto write_batch = [&] {
-    check_write(nm.write_full, line, s.write_gather(pieces));
-    pieces.clear();
-    in_batch = 0;
-  };
   har_walk::runs(index, [&](std::int64_t off, std::int64_t run) {
-    const std::byte* v = reinterpret_cast<const std::byte*>(&har_walk::at(array, off));
+    const F* v = &har_walk::at(array, off);
     std::int64_t j = 0;
     while (j < run) {
       if (left == 0) {
         const std::int64_t c = std::min(p_max, n_all - written);
-        const std::int32_t len = static_cast<std::int32_t>(data_head_bytes + w * c);
-        std::byte* h = heads[in_batch].data();
-        std::memcpy(h, &len, 4);
-        put_data_head(h + 4, nrec, c, written + 1);
-        std::memcpy(tails[in_batch].data(), &len, 4);
-        pieces.emplace_back(h, 36);
+        put_data_head(out.begin(static_cast<std::int32_t>(data_head_bytes + w * c), data_head_bytes), nrec, c, written + 1);
         left = c;
         nrec -= 1;
         written += c;
-        ++line;
       }
       const std::int64_t take = std::min(run - j, left);
-      pieces.emplace_back(v + j * w, static_cast<std::size_t>(take * w));
+      out.values(v + j, static_cast<std::size_t>(take * w));
       j += take;
       left -= take;
-      if (left == 0) {
-        pieces.emplace_back(tails[in_batch].data(), 4);
-        if (++in_batch == batch) write_batch();
-      }
+      if (left == 0) out.end();
     }
     return true;
   });
-  if (!pieces.empty()) write_batch();
+  out.finish();
   if (written != n_all || left != 0)
     termination::error_stop(nm.write_full, "Total output /= WriteSize", termination::prog_err_id);
   else if (nrec != 0)

@@ -219,6 +219,35 @@ TEST_F(Typed, MissingHeaderAndBadWriterArguments) {
   expect_stop([&] { putiv(kOut, "BIGV", a, 4, 2, 2, 2, "", e); }, 4, "lies outside the array", "vector block");
 }
 
+// A large matrix goes out from the caller's array in place when its columns lie together, and
+// through a record buffer otherwise: the same bytes either way, and the values read back.
+TEST_F(Typed, LargeMatricesTheSameWhetherWrittenInPlaceOrBuffered) {
+  constexpr std::int32_t kOther = 65, rows = 1500, cols = 7;
+  std::vector<float> whole(static_cast<std::size_t>(rows * cols)), wider(static_cast<std::size_t>((rows + 1) * cols), -1);
+  for (std::int32_t j = 0; j < cols; ++j)
+    for (std::int32_t i = 0; i < rows; ++i) {
+      const float v = static_cast<float>(i) * 0.25f + static_cast<float>(j);
+      whole[static_cast<std::size_t>(i + j * rows)] = v;
+      wider[static_cast<std::size_t>(i + j * (rows + 1))] = v;
+    }
+  kqrun::kqrcon(13) = 'n';
+  putrm(kOut, "BIGM", whole, rows, cols, rows, cols, "large", e);
+  const std::vector<std::int32_t> ints(whole.begin(), whole.end());
+  putim(kOut, "BIGI", ints, rows, cols, rows, cols, "large", e);
+  auto other = har_readback::memory_unit(kOther);
+  putrm(kOther, "BIGM", wider, rows + 1, cols, rows, cols, "large", e);
+  std::vector<std::int32_t> wider_i(wider.begin(), wider.end());
+  putim(kOther, "BIGI", wider_i, rows + 1, cols, rows, cols, "large", e);
+  EXPECT_EQ(ms->bytes(), other->bytes());
+  reopen();
+  std::vector<float> back(whole.size(), 0);
+  getrmc(kIn, "BIGM", back, rows, cols, 0, 0, text_out(lname), e);
+  EXPECT_EQ(back, whole);
+  std::vector<std::int32_t> back_i(ints.size(), 0);
+  getimc(kIn, "BIGI", back_i, rows, cols, 0, 0, text_out(lname), e);
+  EXPECT_EQ(back_i, ints);
+}
+
 TEST_F(Typed, NoStringsNeedNoLength) {
   std::vector<FixedText<8>> s{"a"};
   putcv(kOut, "NONE", std::span<const FixedText<8>>(s), 1, 1, 0, 0, "", e);

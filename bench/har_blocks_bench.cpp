@@ -1,5 +1,5 @@
-// Throughput of version-3 real data blocks of 50 million values, written to and read from a file,
-// beside copying the same file (the floor for reading and writing its bytes).
+// Throughput of version-3 real data blocks of 50 million values, written to and read from a file, and of
+// the same values written as one real header through the record layer, beside copying the same file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -383,6 +383,18 @@ TEST_F(NumericBlocks, LongRunsWrittenFromTheArray) {
   ASSERT_EQ(fio::close(61), 0);
   const std::vector<std::byte> want = full_real_records(a);
   EXPECT_EQ(file_bytes(name), "ab" + std::string(reinterpret_cast<const char*>(want.data()), want.size()));
+  // A gathered write that fails is the block's write error.
+  ASSERT_EQ(fio::open(61, spec), 0);
+  fio::testing::fail_operations(fio::testing::Op::write, 1);
+  expect_stop(
+      [&] {
+        har_io::UnitStream u(61);
+        auto ix = whole({static_cast<std::int32_t>(a.size())});
+        har_data_write_r_r::write_header_r_r(u, flat_view(a.data(), static_cast<std::int64_t>(a.size())), *ix, 0, false);
+      },
+      4, "E-Error in write", "failed gathered write");
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::write), 1);
+  fio::testing::reset();
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/table_alloc.hpp"
 #include "tables/hooks.hpp"
+#include "tables/jqcddec.hpp"
+#include "tables/jqstack.hpp"
+#include "tables/jqvqim.hpp"
+#include "tables/jqxqcom1_vqvec.hpp"
 #include "tables/record_layer_standins.hpp"
 #include "tables/ss_info.hpp"
 #include "tables/table.hpp"
@@ -33,4 +37,8 @@ void tables_reset_for_tests() {
   ss_info::reset_for_tests();
   record_layer_standins::reset_for_tests();
   tables_hooks::reset_for_tests();
+  jqstack::reset_for_tests();
+  jqvqim::reset_for_tests();
+  jqcddec::reset_for_tests();
+  jqxqcom1::reset_vqvec_for_tests();
 }

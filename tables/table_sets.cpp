@@ -96,7 +96,10 @@ void jqaddsetint(std::int32_t setno1, std::int32_t setno2, ErrorText& errmes) {
   }
   stnamedby(n) = "s";
   auto quoted = [](const FixedText<12>& name) {
-    return "\"" + std::string(name.view().substr(0, std::max<std::size_t>(name.len_trim(), 1))) + "\"";
+    std::string q(1, '"');
+    q.append(name.view().substr(0, std::max<std::size_t>(name.len_trim(), 1)));
+    q.push_back('"');
+    return q;
   };
   stlb(n) = "Intersection of set " + d1 + " " + quoted(stnam(setno1)) + " and set " + d2 + " " +
             quoted(stnam(setno2));

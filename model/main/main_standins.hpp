@@ -11,6 +11,7 @@
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/run/shared_state.hpp"
+#include "tables/xqincf.hpp"
 
 namespace shsolcheck1 {
 inline bool shsolcheckfatalerror = false;
@@ -82,10 +83,6 @@ inline bool cinri = false;
 namespace orsng {
 inline bool orsing = false, stsgse = false;
 }  // namespace orsng
-namespace xqincf {
-inline bool incflg = true;
-inline float incfrl = 0.0f;
-}  // namespace xqincf
 namespace xqnzbg {
 inline std::int64_t mmnzbig = 0, mmnz1big = 0, mmnz2big = 0, lhsnzbig = 0;
 }  // namespace xqnzbg

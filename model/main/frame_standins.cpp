@@ -2,6 +2,7 @@
 #include "model/main/frame_standins.hpp"
 
 void frame_standins_reset_for_tests() {
+  run_records_reset_for_tests();
   using namespace xqrun1;
   ksint = 0;
   nsint = 1;

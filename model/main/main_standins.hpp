@@ -11,6 +11,7 @@
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/run/shared_state.hpp"
+#include "cmf/run_records.hpp"
 #include "tables/xqincf.hpp"
 
 namespace shsolcheck1 {
@@ -30,11 +31,6 @@ inline std::array<bool, 29> flags{};
 }  // namespace xqlg1
 void xqipfl();
 
-namespace xqrun1 {
-inline std::int32_t lfnord = 0, lfnowr = 0, rdfsno = 1, wrfsno = 1;
-inline bool wrcli = false, wrsvi = false, wrcdi = false, wrsmz = false, wrcvl = false, wrudc = false, wravc = false;
-inline bool slcasc = true, dumpcuvallsteps = false;
-}  // namespace xqrun1
 namespace vqinc1 {
 inline bool rdtop = false, scshm = false;
 }  // namespace vqinc1

@@ -165,7 +165,7 @@ const Case cases[] = {
     {"BadOptionInAStoredInputFile",
      {"-sti", "bad.sti"},
      1,
-     {"  Invalid option", " (E-Unexpected input in non-recovery mode)"},
+     {"  Invalid option code", " (E-Unexpected input in non-recovery mode)"},
      {"bad.sti", "kqxx1.log"},
      "",
      {{"bad.sti", "nope\n"}}},

@@ -26,6 +26,7 @@
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
 #include "tables/tables_reset.hpp"
+#include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
 
 namespace test_support {
@@ -55,6 +56,7 @@ void fresh_run_state() {
   env::install();
   har::install();
   tables_reset_for_tests();
+  run_records_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
   ErrorText e;

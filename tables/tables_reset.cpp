@@ -9,7 +9,14 @@
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_statements.hpp"
 #include "tables/jqxqcom1_variables.hpp"
+#include "tables/simulation_work.hpp"
 #include "tables/table_alloc.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc1b.hpp"
+#include "tables/vqinc3.hpp"
+#include "tables/vqinc4.hpp"
+#include "tables/vqinc5.hpp"
+#include "tables/xqmemwf.hpp"
 
 void tables_reset_for_tests() {
   table_alloc::reset_for_tests();
@@ -21,4 +28,16 @@ void tables_reset_for_tests() {
   jqxqcom1::reset_group_tables_for_tests();
   jqxqcom1::reset_mapping_tables_for_tests();
   jqxqcom1::reset_position_tables_for_tests();
+  // Simulation storage.
+  vqinc1::reset_for_tests();
+  vqinc1b::reset_for_tests();
+  vqinc3::reset_for_tests();
+  vqinc4::reset_for_tests();
+  vqinc5::reset_for_tests();
+  vqinc8::reset_for_tests();
+  vqcomp::reset_for_tests();
+  vqinc5b::reset_for_tests();
+  simres0::reset_for_tests();
+  kqaccsum::reset_for_tests();
+  xqmemwf::reset_for_tests();
 }

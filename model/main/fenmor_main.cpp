@@ -17,6 +17,7 @@
 #include "env/install.hpp"
 #include "env/kqstrt.hpp"
 #include "har/install.hpp"
+#include "tables/install.hpp"
 #include "manual/install.hpp"
 
 namespace {
@@ -58,6 +59,7 @@ BasicOptionState program_options(std::string_view prognv, ErrorText& errmes) {
   // Each folder sets the hooks through which the folders beneath call it, lowest first.
   env::install();
   har::install();
+  tables::install();
   manual::install();
   kq_callinfo::init_callinfo(0.05f, false, 55);
   static constexpr std::string_view main_label = "XQ_PROGRAM";

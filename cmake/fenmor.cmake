@@ -58,7 +58,7 @@ function(fenmor_add_tests)
     get_filename_component(folder ${dir} NAME)
     set(target test_${folder}_${name})
     add_executable(${target} ${test})
-    target_link_libraries(${target} PRIVATE fenmor_all GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE fenmor_xqprog fenmor_all GTest::gtest_main)
     # Tests of the tools link the tools' libraries.
     if(folder STREQUAL "tools")
       target_link_libraries(${target} PRIVATE axgen)

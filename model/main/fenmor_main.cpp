@@ -9,8 +9,10 @@
 #include "base/output/kq_output.hpp"
 #include "base/core/process.hpp"
 #include "base/core/run_end.hpp"
+#include "model/main/xqprog.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "cmf/cmf_startup.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqlog_file.hpp"
 #include "base/run/kqrun.hpp"
@@ -21,9 +23,6 @@
 #include "manual/install.hpp"
 
 namespace {
-
-constexpr std::string_view banner = "<FENMOR.for 07-AUG-2023 (a MORVA-generated program)>";
-constexpr std::string_view yeartext = "2021-2023";
 
 // Stand-in for the program's own options menu until it lands: the screen with the basic options,
 // whose selections are read from the terminal or the Stored-input file. A Command file named on the
@@ -53,28 +52,22 @@ BasicOptionState program_options(std::string_view prognv, ErrorText& errmes) {
   return st;
 }
 
-// The run up to the point the program is built to: start-up, the command line and the options. The
-// Command file comes next, and its part of the run is not built yet, so the run stops there with an error.
+// The run up to the point the program is built to: start-up, the command line, the options and the
+// Command file, read and checked. What follows is not built yet, so the run stops there with an error.
 [[noreturn]] void run() {
   // Each folder sets the hooks through which the folders beneath call it, lowest first.
   env::install();
   har::install();
   tables::install();
   manual::install();
-  kq_callinfo::init_callinfo(0.05f, false, 55);
-  static constexpr std::string_view main_label = "XQ_PROGRAM";
-  kq_callinfo::callinfo_push(main_label);
-  kqbas1_variables::pgmaxotherwordscommandline = 15;
-  ErrorText errmes;
-  kqstrt(banner, yeartext, 1, 0, "XQPROG", 41000, errmes);
-  if (kqbas1_variables::pgmaxotherwordscommandline > 15) {
-    errmes = "E-LocalDimOtherWords too small";
-    termination::error_stop("XQPROG", errmes.view(), termination::prog_err_id);
-  }
-  BasicOptionState options = program_options(banner, errmes);
+  xqprog::startup();
+  xqprog::command_line_words();
+  ErrorText& errmes = kqmain1::errmes;
+  BasicOptionState options = program_options(xqprog::banner, errmes);
   // The temporary LOG is settled as after the Command file's LOG statements.
-  bool tlogop = options.tlogop && kqlog_file::temporary_log_in_use();
-  kqtlg(tlogop, options.kptlog, errmes);
+  xqprog::mv.tlogop = xqprog::mv.tlogop && options.tlogop && kqlog_file::temporary_log_in_use();
+  kqtlg(xqprog::mv.tlogop, options.kptlog, errmes);
+  cmf_startup::read_command_file(errmes);
   kq_output::kq_to_out_1('t', 0,
                          "\\\\n %% Reading the Command file and the simulation that follows are not built yet in "
                          "this program: the run stops here.");

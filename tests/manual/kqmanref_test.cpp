@@ -96,7 +96,9 @@ TEST_F(ManualRefs, LayoutOfReferences) {
                          l2, two, e);
     const std::string_view line1(m1, static_cast<std::size_t>(l1)), line2(m2, static_cast<std::size_t>(l2));
     EXPECT_TRUE(line1.ends_with(c.line1_end)) << c.id << ": " << line1;
-    if (c.len1 > 0) EXPECT_EQ(l1, c.len1) << c.id;
+    if (c.len1 > 0) {
+      EXPECT_EQ(l1, c.len1) << c.id;
+    }
     EXPECT_EQ(trim_right(line2), c.line2) << c.id;
     EXPECT_EQ(l2, c.len2) << c.id;
     EXPECT_EQ(two, c.len2 > 1) << c.id;
@@ -388,7 +390,9 @@ TEST_F(ManualRefs, ReaderOverDamagedFiles) {
     ErrorText e;
     const int status = status_of([&] { kqmanref::kqreadhtmmanrefs(readok, e); });
     EXPECT_EQ(status, c.status) << c.what;
-    if (status != -1) EXPECT_TRUE(status > 0) << c.what;
+    if (status != -1) {
+      EXPECT_TRUE(status > 0) << c.what;
+    }
     EXPECT_EQ(readok, c.readok) << c.what;
     EXPECT_EQ(terminal().find("%%WARNING. Corrupt KQMANUAL.HTM file.") != std::string::npos, c.warning)
         << c.what << "\n" << terminal();

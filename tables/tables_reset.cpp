@@ -9,6 +9,7 @@
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_statements.hpp"
 #include "tables/jqxqcom1_variables.hpp"
+#include "tables/psimmod2.hpp"
 #include "tables/simulation_work.hpp"
 #include "tables/table_alloc.hpp"
 #include "tables/vqinc1.hpp"
@@ -16,6 +17,7 @@
 #include "tables/vqinc3.hpp"
 #include "tables/vqinc4.hpp"
 #include "tables/vqinc5.hpp"
+#include "tables/xqbas1.hpp"
 #include "tables/xqmemwf.hpp"
 
 void tables_reset_for_tests() {
@@ -40,4 +42,6 @@ void tables_reset_for_tests() {
   simres0::reset_for_tests();
   kqaccsum::reset_for_tests();
   xqmemwf::reset_for_tests();
+  psimmod2::reset_for_tests();
+  xqbas1::usedoublec = false;
 }

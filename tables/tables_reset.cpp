@@ -1,6 +1,7 @@
 // The reset of every model table of this folder, for in-process tests.
 #include "tables/tables_reset.hpp"
 
+#include "tables/axs_splitting.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_groups.hpp"
@@ -43,5 +44,6 @@ void tables_reset_for_tests() {
   kqaccsum::reset_for_tests();
   xqmemwf::reset_for_tests();
   psimmod2::reset_for_tests();
+  axs_splitting::reset_for_tests();
   xqbas1::usedoublec = false;
 }

@@ -9,6 +9,7 @@
 #include "cmf/xqrwcmf.hpp"
 #include "env/kqstrt.hpp"
 #include "model/main/main_standins.hpp"
+#include "model/main/model_program.hpp"
 
 namespace xqprog {
 
@@ -92,7 +93,8 @@ void startup() {
   mv = MainVariables{};
   // 6. The program start routine: banner, temporary LOG, the command line split.
   kqbas1_variables::pgmaxotherwordscommandline = mmotherwords;
-  kqstrt(banner, yeartext, 1, 0, progname, progversion, kqmain1::errmes);
+  const model_program::Model* m = model_program::current;
+  kqstrt(m ? m->banner : banner, yeartext, 1, 0, progname, m ? m->version : progversion, kqmain1::errmes);
   // 7. A LOG chosen on the command line is already settled.
   if (kqbas1_variables::logcml || kqbas1_variables::loncml) mv.tlogop = false;
   // 8. The table of extra words must hold what kqstrt may hand over.

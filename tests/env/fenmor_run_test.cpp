@@ -35,8 +35,8 @@ struct Case {
 };
 
 const std::string not_built =
-    "  %% Reading the Command file and the simulation that follows are not built yet in this program: the run stops "
-    "here.";
+    "  %% The auxiliary files and the simulation that follow the Command file are not built yet in this program: the "
+    "run stops here.";
 
 class FenmorRun : public ::testing::TestWithParam<Case> {};
 

@@ -84,7 +84,11 @@ TEST_F(Report, SizeText) {
   acdim = 2;
   expect_stop([&] { kqcxsz2i8(acdim, sizes({1000, 2}), small, lchar, e); }, 4, "E-CHAR is not long enough (case 1)", "x");
   acdim = 2;
-  expect_stop([&] { kqcxsz2i8(acdim, sizes({10, 200}), small, lchar, e); }, 4, "E-CHAR is not long enough (case 2)", "size");
+  expect_stop([&] { kqcxsz2i8(acdim, sizes({100, 2}), small, lchar, e); }, 4, "E-CHAR is not long enough (case 2)", "size");
+  acdim = 2;
+  // A size that starts inside the field but does not end there stops in the number writer.
+  expect_stop([&] { kqcxsz2i8(acdim, sizes({10, 200}), small, lchar, e); }, 4,
+              "E-At line __LINE__: input character string not long enough", "digits");
 }
 
 }  // namespace

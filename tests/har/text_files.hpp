@@ -52,6 +52,23 @@ class TextFileTest : public test_support::RunCapture {
     fio::close(write_unit);
     return file_bytes(out_name_);
   }
+  // The lines of what was written (closed first).
+  std::vector<std::string> written_lines() {
+    const std::string bytes = written();
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+      const std::size_t end = bytes.find('\n', start);
+      lines.push_back(bytes.substr(start, end - start));
+      start = end == std::string::npos ? bytes.size() : end + 1;
+    }
+    return lines;
+  }
+  // Each line in brackets, for failure messages.
+  static std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "[" + l + "]\n";
+    return s;
+  }
   // Reopens what was written for reading on read_unit.
   void reread() { open_read(written()); }
   std::string terminal_text() const {

@@ -74,24 +74,7 @@ class MatrixPages : public text_test::TextFileTest {
   std::vector<std::string> page_lines(Display& d) {
     open_write();
     d.show(write_unit);
-    std::string bytes = written();
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-      const std::size_t end = bytes.find('\n', start);
-      lines.push_back(bytes.substr(start, end - start));
-      start = end + 1;
-    }
-    return lines;
-  }
-  static std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (auto l : lines) {
-      for (auto& c : l)
-        if (c == '\f') c = '#';
-      s += "[" + l + "]\n";
-    }
-    return s;
+    return written_lines();
   }
 };
 

@@ -10,6 +10,16 @@
 #include "tables/jqxqcom1_statements.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/table_alloc.hpp"
+#include "tables/hooks.hpp"
+#include "tables/jqcddec.hpp"
+#include "tables/jqstack.hpp"
+#include "tables/jqvqim.hpp"
+#include "tables/jqxqcom1_vqvec.hpp"
+#include "tables/record_layer_standins.hpp"
+#include "tables/ss_info.hpp"
+#include "tables/table.hpp"
+#include "tables/vqinc6.hpp"
+#include "tables/xqbas1_setexp.hpp"
 
 void tables_reset_for_tests() {
   table_alloc::reset_for_tests();
@@ -21,4 +31,14 @@ void tables_reset_for_tests() {
   jqxqcom1::reset_group_tables_for_tests();
   jqxqcom1::reset_mapping_tables_for_tests();
   jqxqcom1::reset_position_tables_for_tests();
+  xqbas1::reset_setexp_for_tests();
+  table::reset_table_module_for_tests();
+  vqinc6::reset_for_tests();
+  ss_info::reset_for_tests();
+  record_layer_standins::reset_for_tests();
+  tables_hooks::reset_for_tests();
+  jqstack::reset_for_tests();
+  jqvqim::reset_for_tests();
+  jqcddec::reset_for_tests();
+  jqxqcom1::reset_vqvec_for_tests();
 }

@@ -17,7 +17,7 @@
 #include "base/run/kqmachine.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/text/kq_textnum.hpp"
-#include "har/text/text_standins.hpp"
+#include "har/rprwhsv3.hpp"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "base/output/termination.hpp"
 #include "base/text/kq_element_text.hpp"
 #include "har/text/matrix_pages.hpp"
+#include "har/text/text_common.hpp"
 
 namespace {
 
@@ -61,7 +62,7 @@ void wrrimt(std::int32_t adim, std::span<const std::int64_t> dimarray, std::span
             std::span<std::int32_t> pgefmt, std::span<std::int32_t> cntfmt, std::span<std::int32_t> valfmt,
             std::int32_t mphead, std::int32_t mpfoot, std::int32_t mmhead, std::int32_t& nphead,
             std::int32_t& npfoot, std::int32_t& nmhead, TextArrayView phead, TextArrayView pfoot,
-            text_common::TextLines mhead, std::int32_t lout, FixedText<70>& result, bool& intflg, char& intres,
+            TextArraySpan mhead, std::int32_t lout, FixedText<70>& result, bool& intflg, char& intres,
             bool fpfm, std::int32_t nemhst, bool usesei, std::string_view cname,
             std::span<const std::int32_t> setnoarray, std::span<const std::int64_t> eltnoarray, std::int32_t,
             std::int32_t mmnst, TextArrayView stnm, TextArrayView stelst, FArrayView<const std::int64_t, 1> elad,
@@ -220,10 +221,10 @@ void wrrimt(std::int32_t adim, std::span<const std::int64_t> dimarray, std::span
         }
         const std::string name(trim_right(cname));
         const std::string now = element_string(ndims, setnoarray, part, mmnst, stnm, stelst, elad, mmel, stel, errmes);
-        assign_text(mhead.line(entry_nmhead + 1), " Next submatrix contains numbers from " + name + now + " part, which are");
-        assign_text(mhead.line(entry_nmhead + 2), "  positions (" + where + " of " + name + whole_sets + ".");
+        assign_text(mhead(entry_nmhead + 1), " Next submatrix contains numbers from " + name + now + " part, which are");
+        assign_text(mhead(entry_nmhead + 2), "  positions (" + where + " of " + name + whole_sets + ".");
       } else {
-        assign_text(mhead.line(entry_nmhead + 1), "Next submatrix contains numbers from (" + where);
+        assign_text(mhead(entry_nmhead + 1), "Next submatrix contains numbers from (" + where);
       }
     }
 
@@ -259,7 +260,7 @@ void wrrimt(std::int32_t adim, std::span<const std::int64_t> dimarray, std::span
     const std::int32_t id1 = type == 'i' ? n1 : 1, id2 = type == 'i' ? n2 : 1;
     const std::int32_t dd1 = type == 'd' ? n1 : 1, dd2 = type == 'd' ? n2 : 1;
     wr2dmt(type, rv, iv, rd1, rd2, id1, id2, dd1, dd2, dv, n1, n2, 1, 1, outfmt, pgefmt, cntfmt, valfmt, mphead, mpfoot,
-           mmhead, nphead, npfoot, nmhead, phead, pfoot, mhead.view(), lout, result, intflg, intres, fpfm && isub == 1,
+           mmhead, nphead, npfoot, nmhead, phead, pfoot, TextArrayView(mhead), lout, result, intflg, intres, fpfm && isub == 1,
            nemhst, usesei, stn1, stn2, eln1, eln2, mmnst, stelst, elad4v, mmel4, stel, errmes);
     if (is_error(errmes) || result(1) == 'E') {
       peret("WRRIMT");

@@ -15,7 +15,7 @@
 #include "base/core/farray.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/text/kq_words.hpp"
-#include "har/text/text_common.hpp"
+#include "har/typed_headers.hpp"
 
 // multarray(1) = 1, multarray(i) = multarray(i-1) * dimarray(i-1) for i = 2..acdim, the rest 1.
 void kqcmultarr(std::int32_t acdim,
@@ -61,7 +61,7 @@ void wrrimt(std::int32_t adim,                              // dimensions, or be
             std::int32_t& nmhead,
             TextArrayView phead,
             TextArrayView pfoot,
-            text_common::TextLines mhead,                   // mmhead lines; the next ones are rewritten
+            TextArraySpan mhead,                   // mmhead lines; the next ones are rewritten
             std::int32_t lout,
             FixedText<70>& result,
             bool& intflg,

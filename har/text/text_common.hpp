@@ -1,16 +1,13 @@
-// Small pieces shared by the text file and display routines: trimmed names, program errors, rewritable lines.
+// Small pieces shared by the text data file routines: names trimmed to at least one character, program errors.
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/output/termination.hpp"
-#include "base/text/kq_words.hpp"
 
 namespace text_common {
 
@@ -27,15 +24,5 @@ inline void fatal(std::string_view routine, std::string_view text, ErrorText& er
   errmes = text;
   termination::error_stop(routine, errmes.view(), termination::prog_err_id);
 }
-
-// Non-owning view of count fixed-length text lines of len characters each that a routine rewrites.
-struct TextLines {
-  char* data = nullptr;
-  std::size_t len = 0;
-  std::int64_t count = 0;
-  // Line i (1-based).
-  std::span<char> line(std::int64_t i) const { return {data + static_cast<std::size_t>(i - 1) * len, len}; }
-  TextArrayView view() const { return TextArrayView(data, len, count); }
-};
 
 }  // namespace text_common

@@ -1,59 +1,20 @@
 // Black-box runs of the built program: start-up and end, command-line errors, LOG naming, silent runs.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
-
-extern char** environ;
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using RunResult = test_support::ProgramRun;
 
-// Starts the program in dir with the argument words (no shell); stdout and stderr go to files there,
-// and standard input gives the lines of input.
+// Starts the program in dir with the argument words; standard input gives the lines of input.
 RunResult run_fenmor(const std::string& dir, const std::vector<std::string>& args, const std::string& input = "\n") {
-  const std::string out_file = dir + "/stdout.txt";
-  const std::string err_file = dir + "/stderr.txt";
-  const std::string in_file = dir + "/stdin.txt";
-  make_file(in_file, input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in_file.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  std::vector<std::string> words = {FENMOR_BINARY};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  RunResult r;
-  const int rc = posix_spawn(&pid, FENMOR_BINARY, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return r;
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  r.out = file_bytes(out_file);
-  r.err = file_bytes(err_file);
-  std::filesystem::remove(out_file);
-  std::filesystem::remove(err_file);
-  std::filesystem::remove(in_file);
-  return r;
+  return test_support::run_program(FENMOR_BINARY, dir, args, input);
 }
 
 std::vector<std::string> files_in(const std::string& dir) {
@@ -74,8 +35,8 @@ struct Case {
 };
 
 const std::string not_built =
-    "  %% Reading the Command file and the simulation that follows are not built yet in this program: the run stops "
-    "here.";
+    "  %% The auxiliary files and the simulation that follow the Command file are not built yet in this program: the "
+    "run stops here.";
 
 class FenmorRun : public ::testing::TestWithParam<Case> {};
 
@@ -103,8 +64,10 @@ const Case cases[] = {
     {"CommandFileKeyNeedsTheCommandFile",
      {"-cmf", "sim.cmf"},
      1,
-     {not_built},
-     {}},
+     {"  (Finished reading the command file.)", not_built},
+     {"sim.cmf"},
+     "\n",
+     {{"sim.cmf", "method = euler ;\n"}}},
     {"RepeatedKey",
      {"-cmf", "a", "-cmf", "b"},
      1,
@@ -162,7 +125,9 @@ const Case cases[] = {
      1,
      {"  (Processing command line options.)", "  (Opening log file 'sim.log')",
       " Sending output to a log file (and the terminal)", not_built},
-     {"sim.log"}},
+     {"sim", "sim.log"},
+     "\n",
+     {{"sim", "steps = 2 ;\n"}}},
     {"StoredInputFileMissing",
      {"-sti", "run1.sti", "-log", "#sti.lg"},
      1,
@@ -200,7 +165,7 @@ const Case cases[] = {
     {"BadOptionInAStoredInputFile",
      {"-sti", "bad.sti"},
      1,
-     {"  Invalid option", " (E-Unexpected input in non-recovery mode)"},
+     {"  Invalid option code", " (E-Unexpected input in non-recovery mode)"},
      {"bad.sti", "kqxx1.log"},
      "",
      {{"bad.sti", "nope\n"}}},
@@ -212,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FenmorRun, ::testing::ValuesIn(cases),
 // The named LOG holds the heading, everything written before it was named, and what followed.
 TEST(FenmorLog, NamedLogHoldsTheWholeRun) {
   ScratchDir dir;
+  make_file(dir.file("sim.cmf"), "method = euler ;\n");
   const RunResult r = run_fenmor(dir.path(), {"-cmf", "sim.cmf", "-log", "%cmf"});
   const std::string log = file_bytes(dir.file("sim.log"));
   // The heading's first line is empty and is copied as one blank.
@@ -228,6 +194,7 @@ TEST(FenmorLog, NamedLogHoldsTheWholeRun) {
 // -los sends everything to the LOG and nothing to the terminal.
 TEST(FenmorLog, LosLeavesTheTerminalSilent) {
   ScratchDir dir;
+  make_file(dir.file("sim.cmf"), "method = euler ;\n");
   const RunResult r = run_fenmor(dir.path(), {"-cmf", "sim.cmf", "-los", "quiet.log"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.find("FENMOR.for"), std::string::npos) << r.out;
@@ -235,7 +202,7 @@ TEST(FenmorLog, LosLeavesTheTerminalSilent) {
   const std::string log = file_bytes(dir.file("quiet.log"));
   EXPECT_NE(log.find("\n Sending output just to a log file\n"), std::string::npos) << log;
   EXPECT_NE(log.find(not_built), std::string::npos) << log;
-  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"quiet.log"});
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"quiet.log", "sim.cmf"}));
 }
 
 }  // namespace

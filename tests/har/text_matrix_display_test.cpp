@@ -63,7 +63,7 @@ struct Show {
     static const std::vector<std::int32_t> no_i;
     wrrimt(adim, dim, start, true, static_cast<std::int64_t>(values.size()), values, false, 0, no_d, false, 0, no_i,
            count, outfmt, pgefmt, cntfmt, valfmt, 5, 4, 8, nphead, npfoot, nmhead, view(phead), view(pfoot),
-           text_common::TextLines{mhead[0].data(), 200, 8}, lout, result, intflg, intres, true, 0, usesei, "V", setno,
+           TextArraySpan(mhead[0].data(), 200, 8), lout, result, intflg, intres, true, 0, usesei, "V", setno,
            eltno, 12, 2, TextArrayView(stnm[0].data(), 12, 2), TextArrayView(stelst[0].data(), 1, 2),
            FArrayView<const std::int64_t, 1>(elad.data(), {FBounds{1, 2}}), 7, TextArrayView(stel[0].data(), 12, 7),
            d1drow, errmes);

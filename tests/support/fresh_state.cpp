@@ -14,6 +14,8 @@
 #include "base/output/shared_routines.hpp"
 #include "base/run/machine_facts.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "cmf/kqcm.hpp"
+#include "cmf/xqrwcmf.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqlog_file.hpp"
 #include "base/run/kqrun.hpp"
@@ -24,6 +26,7 @@
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
 #include "tables/tables_reset.hpp"
+#include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
 
 namespace test_support {
@@ -45,11 +48,15 @@ void fresh_run_state() {
   kqlog_file::reset_for_tests();
   kqcbop_state::reset_for_tests();
   har_files::reset_for_tests();
+  kqcm::reset_for_tests();
+  work_arrays_reset_for_tests();
+  xqbas1::reset_cmf_settings_for_tests();
   // Each folder sets the hooks of the folders beneath, as the program does at its start.
   base_hooks::reset_for_tests();
   env::install();
   har::install();
   tables_reset_for_tests();
+  run_records_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
   ErrorText e;

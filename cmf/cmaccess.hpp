@@ -1,0 +1,63 @@
+// Statement access: the next statement by its leading keywords (cmgnck), words by position (cmgnwc,
+// cmexwd), single-value statements (cmpsc, cmpsoc, cmpyn), the error locator (cmsep) and the debug
+// options (cmdbop). Each routine takes the statement store as arguments; the short forms read kqcm.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+
+using CmChars = FArrayView<const char, 1>;            // cmch, size mmcmch
+using CmStarts = FArrayView<std::int32_t, 1>;         // cmst, size mmcm (negated once taken)
+using CmEnds = FArrayView<const std::int32_t, 1>;     // cmen, size mmcm
+
+// The first untaken statement whose leading words are those of keywrd (case ignored), now taken;
+// number 0 when there is none.
+void cmgnck(std::string_view keywrd, std::int32_t& number, std::int32_t mmcmch, CmChars cmch, std::int32_t mmcm,
+            CmStarts cmst, CmEnds cmen, std::int32_t ncm, ErrorText& errmes);
+void cmgnck(std::string_view keywrd, std::int32_t& number, ErrorText& errmes);
+
+// The word after skip words from relative position positn of statement cmdnum, and the relative
+// position just after it.
+void cmgnwc(std::span<char> word, std::int32_t cmdnum, std::int32_t positn, std::int32_t& nextp, std::int32_t skip,
+            std::int32_t mmcmch, CmChars cmch, std::int32_t mmcm, CmStarts cmst, CmEnds cmen, ErrorText& errmes);
+void cmgnwc(std::span<char> word, std::int32_t cmdnum, std::int32_t positn, std::int32_t& nextp, std::int32_t skip,
+            ErrorText& errmes);
+
+// Returns only when that word is exword (case and trailing blanks ignored); otherwise reports and stops.
+void cmexwd(std::string_view exword, std::int32_t startp, std::int32_t& nextp, std::int32_t skip, std::int32_t mmcm,
+            std::int32_t cmdnum, CmStarts cmst, CmEnds cmen, std::int32_t mmcmch, CmChars cmch, ErrorText& errmes);
+void cmexwd(std::string_view exword, std::int32_t startp, std::int32_t& nextp, std::int32_t skip,
+            std::int32_t cmdnum, ErrorText& errmes);
+
+// Word wrdno of the one statement beginning with keywd, as text ("c"), integer ("i") or real ("r").
+void cmpsc(std::string_view keywd, char exval, std::int32_t wrdno, bool& found, std::span<char> cval,
+           std::int32_t& ival, float& rval, std::int32_t mmcmch, CmChars cmch, std::int32_t mmcm, CmStarts cmst,
+           CmEnds cmen, std::int32_t ncm, ErrorText& errmes);
+void cmpsc(std::string_view keywd, char exval, std::int32_t wrdno, bool& found, std::span<char> cval,
+           std::int32_t& ival, float& rval, ErrorText& errmes);
+
+// The option letter (one of opts, in its spelling there) of the one statement beginning with keywd.
+void cmpsoc(std::string_view keywd, std::int32_t wrdno, std::string_view opts, bool& found, char& value,
+            std::int32_t mmcmch, CmChars cmch, std::int32_t mmcm, CmStarts cmst, CmEnds cmen, std::int32_t ncm,
+            ErrorText& errmes);
+void cmpsoc(std::string_view keywd, std::int32_t wrdno, std::string_view opts, bool& found, char& value,
+            ErrorText& errmes);
+
+// log from a "keywd = yes|no ;" statement, with its confirmation line; unchanged when absent.
+void cmpyn(std::string_view keywd, bool& log, std::string_view ymes, std::string_view nmes, std::int32_t mmcmch,
+           CmChars cmch, std::int32_t mmcm, CmStarts cmst, CmEnds cmen, std::int32_t ncm, ErrorText& errmes);
+void cmpyn(std::string_view keywd, bool& log, std::string_view ymes, std::string_view nmes, ErrorText& errmes);
+
+// Shows statement cmdnum with a "?" under absolute position cmchps and the error line; type "sy"
+// (syntax) or "sm" (semantic). Returns; the caller explains and stops.
+void cmsep(std::string_view type, std::int32_t mmcm, std::int32_t cmdnum, CmStarts cmst, CmEnds cmen,
+           std::int32_t mmcmch, std::int32_t cmchps, CmChars cmch, ErrorText& errmes);
+void cmsep(std::string_view type, std::int32_t cmdnum, std::int32_t cmchps, ErrorText& errmes);
+
+// debg(k) = 1 for every k of the one "debug options = ... ;" statement.
+void cmdbop(std::int32_t mmcmch, CmChars cmch, std::int32_t mmcm, CmStarts cmst, CmEnds cmen, std::int32_t ncm,
+            std::int32_t mmdebg, FArrayView<std::int32_t, 1> debg, ErrorText& errmes);

@@ -1,0 +1,14 @@
+// The Command file at start-up, for the main program: loading, counting, sizing the store, storing
+// and the debug options.
+#pragma once
+
+#include "base/core/error_text.hpp"
+
+namespace cmf_startup {
+
+// With a Command file: loads it (parameters put in, a new Command file written when asked), reads
+// and checks its statements into the store and takes the debug options; without one, only sizes
+// the empty store (and warns about a -newcmf= that has nothing to act on).
+void read_command_file(ErrorText& errmes);
+
+}  // namespace cmf_startup

@@ -1,0 +1,503 @@
+// Module ma50flo_methods: the block's vectors and their operations for the simulated elimination.
+#include "lu/ma50flo_methods.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "base/fio/fio.hpp"
+#include "base/containers/kq_sort.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/core/run_end.hpp"
+#include "base/output/termination.hpp"
+#include "lu/alloc_check.hpp"
+#include "lu/blas.hpp"
+
+namespace ma50flo_methods {
+
+using namespace ma50flo_types;
+
+namespace {
+
+bool row_used(std::int32_t i) { return used_row.allocated() && used_row(i); }
+bool col_used(std::int32_t j) { return used_col.allocated() && used_col(j); }
+
+// Drops the slots of eliminated rows from a list, keeping the order.
+void compact(ind_val& list) {
+  std::int32_t kept = 0;
+  for (std::int32_t k = 1; k <= list.vec_len; ++k) {
+    if (row_used(list.ivec(k))) continue;
+    ++kept;
+    list.ivec(kept) = list.ivec(k);
+    list.rvec(kept) = list.rvec(k);
+  }
+  list.vec_len = kept;
+}
+
+// Largest absolute value of list(1..len) by isamax; 0 for an empty list.
+float list_max(const ind_val& list) {
+  if (list.vec_len <= 0) return 0.0F;
+  const int len = list.vec_len;
+  const int one = 1;
+  const int i = isamax_(&len, list.rvec.data(), &one);
+  return i >= 1 ? std::fabs(list.rvec(i)) : 0.0F;
+}
+
+void mark(FArrayView<std::int32_t, 1> target, std::int32_t t, std::int32_t k, std::int32_t pivpos, std::int32_t& pip,
+          std::int32_t shift) {
+  target(t) = -k - shift;
+  if (t == pivpos) pip = k;
+}
+
+}  // namespace
+
+void convert_classic(FArray<rowvec_p, 1>& row_col_map,
+                     FArray<ivec_p, 1>& col_row_map,
+                     std::int32_t m,
+                     std::int32_t n,
+                     std::int32_t ne,
+                     FArrayView<const std::int32_t, 1> row_numbers,
+                     FArrayView<const std::int32_t, 1> col_starts,
+                     FArrayView<const float, 1> values) {
+  static constexpr std::string_view me = "CONVERT_CLASSIC";
+  std::vector<std::int32_t> counts;
+  try {
+    row_col_map.allocate(std::max(m, 0));
+    col_row_map.allocate(std::max(n, 0));
+    counts.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(me);
+  }
+  std::vector<std::int32_t> list, order;
+  for (std::int32_t j = 1; j <= n; ++j) {
+    const std::int32_t first = col_starts(j);
+    const std::int32_t len = (j < n ? col_starts(j + 1) : ne + 1) - first;
+    ivec_p& col = col_row_map(j);
+    allocate_list(col.base, len, me);
+    try {
+      list.resize(static_cast<std::size_t>(std::max(len, 1)));
+      order.resize(static_cast<std::size_t>(std::max(len, 1)));
+    } catch (const std::bad_alloc&) {
+      lu_alloc::failed(me);
+    }
+    for (std::int32_t k = 0; k < len; ++k) list[static_cast<std::size_t>(k)] = row_numbers(first + k);
+    if (len > 0)
+      kqqsorti4(len, false, FArrayView<std::int32_t, 1>(list.data(), {FBounds{1, len}}),
+                FArrayView<std::int32_t, 1>(order.data(), {FBounds{1, len}}));
+    for (std::int32_t k = 1; k <= len; ++k) {
+      col.base.ivec(k) = list[static_cast<std::size_t>(k - 1)];
+      col.base.rvec(k) = values(first + order[static_cast<std::size_t>(k - 1)] - 1);
+      counts[static_cast<std::size_t>(col.base.ivec(k))] += 1;
+    }
+    col.base.vec_len = len;
+    col.nelement = len;
+    col.nelement_aug = 0;
+    col.max_known = false;
+  }
+  for (std::int32_t i = 1; i <= m; ++i) {
+    rowvec_p& row = row_col_map(i);
+    allocate_row(row, counts[static_cast<std::size_t>(i)], me);
+    row.nelement = counts[static_cast<std::size_t>(i)];
+    row.nscreened_rows = 0.0F;
+  }
+  for (std::int32_t j = 1; j <= n; ++j) {
+    const ivec_p& col = col_row_map(j);
+    for (std::int32_t k = 1; k <= col.base.vec_len; ++k) {
+      rowvec_p& row = row_col_map(col.base.ivec(k));
+      row.ivec(++row.vec_len) = j;
+    }
+  }
+}
+
+float get_maxent(ivec_p& col) {
+  if (col.max_known) return col.maxent;
+  float mx = list_max(col.base);
+  if (col.nelement_aug > 0 && col.aug.ipow >= 0) {
+    const float mx_aug = list_max(col.aug);
+    if (mx_aug > mx) mx = mx_aug;
+  }
+  col.maxent = mx;
+  col.max_known = true;
+  return mx;
+}
+
+void current_cost(ivec_p& col,
+                  const FArray<rowvec_p, 1>& row_col_map,
+                  float& cost,
+                  float zero_val,
+                  float u,
+                  std::int32_t& ipiv) {
+  ipiv = 0;
+  const float mx = get_maxent(col);
+  cost = std::numeric_limits<float>::max();
+  if (mx <= zero_val) {
+    cost = -100.0F;
+    return;
+  }
+  const float product = u * mx;
+  const float t = std::isnan(product) ? zero_val : std::max(zero_val, product);
+  const float others = static_cast<float>(col.nelement - 1);
+  auto scan = [&](const ind_val& list) {
+    for (std::int32_t k = 1; k <= list.vec_len; ++k) {
+      const float a = std::fabs(list.rvec(k));
+      // An exact zero never qualifies, also when the threshold is 0 (the slots of eliminated rows hold 0).
+      if (!(a >= t) || a == 0.0F) continue;
+      const rowvec_p& row = row_col_map(list.ivec(k));
+      const float h = std::max(1.0F, std::ceil(static_cast<float>(row.nelement) + row.nscreened_rows - 1.0F));
+      const float c = h * others - a / mx;
+      if (c < cost) {
+        cost = c;
+        ipiv = list.ivec(k);
+      }
+    }
+  };
+  scan(col.base);
+  if (col.aug.ipow >= 0) scan(col.aug);
+}
+
+std::int32_t find_in_ordered_row(std::int32_t itarget,
+                                 FArrayView<const std::int32_t, 1> list,
+                                 std::int32_t istart,
+                                 std::int32_t iend) {
+  std::int32_t lo = istart, hi = iend;
+  while (lo <= hi) {
+    const std::int32_t mid = lo + (hi - lo) / 2;
+    const std::int32_t v = list(mid);
+    if (v == itarget) return row_used(itarget) ? 0 : mid;
+    if (v < itarget) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return 0;
+}
+
+void intersect_lists_2_m(FArrayView<std::int32_t, 1> target,
+                         std::int32_t tar_size,
+                         FArrayView<const std::int32_t, 1> base,
+                         std::int32_t bas_size,
+                         std::int32_t pivpos,
+                         std::int32_t& pip,
+                         std::int32_t shift) {
+  if (tar_size <= 0 || bas_size <= 0) return;
+  const std::int32_t lo = base(1), hi = base(bas_size);
+  // The stretch of the target that lies within the base list's range.
+  std::int32_t t1 = 1;
+  while (t1 <= tar_size && (target(t1) < 0 || target(t1) < lo)) ++t1;
+  std::int32_t t2 = tar_size;
+  while (t2 >= t1 && (target(t2) < 0 || target(t2) > hi)) --t2;
+  if (t1 > t2) return;
+  const float x = static_cast<float>(t2 - t1 + 1) / static_cast<float>(bas_size);
+
+  if (x > 1.1F) {
+    // Walk the base list, advancing in the target.
+    std::int32_t t = t1;
+    for (std::int32_t b = 1; b <= bas_size; ++b) {
+      const std::int32_t v = base(b);
+      while (t <= t2 && target(t) < v) ++t;  // marked entries are negative and skipped too
+      if (t > t2) break;
+      if (target(t) == v) mark(target, t++, b, pivpos, pip, shift);
+    }
+  } else if (x > 0.1F) {
+    // Linear merge walking the target.
+    std::int32_t b = 1;
+    for (std::int32_t t = t1; t <= t2; ++t) {
+      const std::int32_t v = target(t);
+      if (v < 0) continue;
+      while (b <= bas_size && base(b) < v) ++b;
+      if (b > bas_size) break;
+      if (base(b) == v) mark(target, t, b++, pivpos, pip, shift);
+    }
+  } else if (x > 0.025F) {
+    // Galloping through the base list in strides of 32, then linearly.
+    std::int32_t b = 1;
+    for (std::int32_t t = t1; t <= t2; ++t) {
+      const std::int32_t v = target(t);
+      if (v < 0) continue;
+      while (b + 32 <= bas_size && base(b + 32) < v) b += 32;
+      while (b <= bas_size && base(b) < v) ++b;
+      if (b > bas_size) break;
+      if (base(b) == v) mark(target, t, b++, pivpos, pip, shift);
+    }
+  } else {
+    // Bisection in the base list for each target entry, each search starting after the previous hit.
+    std::int32_t from = 1;
+    for (std::int32_t t = t1; t <= t2 && from <= bas_size; ++t) {
+      const std::int32_t v = target(t);
+      if (v < 0) continue;
+      std::int32_t l = from, h = bas_size;
+      while (l <= h) {
+        const std::int32_t mid = l + (h - l) / 2;
+        if (base(mid) == v) {
+          mark(target, t, mid, pivpos, pip, shift);
+          from = mid + 1;
+          break;
+        }
+        if (base(mid) < v) {
+          l = mid + 1;
+        } else {
+          h = mid - 1;
+        }
+      }
+    }
+  }
+}
+
+void cv_merge(ind_val& base, const ind_val& aug) {
+  const std::int32_t la = aug.vec_len, lb = base.vec_len;
+  const std::int64_t total = static_cast<std::int64_t>(la) + lb;
+  ind_val grown;
+  ind_val* dst = &base;
+  if (base.ipow < 0 || pow2(base.ipow) < total) {
+    allocate_list(grown, total, "CV_MERGE");
+    dst = &grown;
+  }
+  std::int32_t i = lb, k = la;
+  auto w = static_cast<std::int32_t>(total);
+  // From the back: the larger row first; on equal rows the main entry goes after the fill-in entry.
+  while (k >= 1) {
+    if (i >= 1 && base.ivec(i) >= aug.ivec(k)) {
+      dst->ivec(w) = base.ivec(i);
+      dst->rvec(w) = base.rvec(i);
+      --i;
+    } else {
+      dst->ivec(w) = aug.ivec(k);
+      dst->rvec(w) = aug.rvec(k);
+      --k;
+    }
+    --w;
+  }
+  if (dst != &base) {
+    for (; i >= 1; --i) {
+      dst->ivec(i) = base.ivec(i);
+      dst->rvec(i) = base.rvec(i);
+    }
+    base = std::move(grown);
+  }
+  base.vec_len = static_cast<std::int32_t>(total);
+}
+
+void merge_col_val_vec(ivec_p& col) {
+  if (col.aug.ipow >= 0) {
+    if (col.base.vec_len != col.nelement - col.nelement_aug) compact(col.base);
+    if (col.aug.vec_len != col.nelement_aug) compact(col.aug);
+    cv_merge(col.base, col.aug);
+    release_list(col.aug);
+    col.nelement_aug = 0;
+    col.vec_len_aug = 0;
+  } else if (col.base.vec_len != col.nelement) {
+    compact(col.base);
+  }
+  col.base.vec_len = col.nelement;
+}
+
+void merge_col_val_fill(ivec_p& col, const ivec_p& fill_in) {
+  const std::int32_t count = fill_in.base.vec_len;
+  col.nelement += count;
+  if (col.aug.ipow >= 0) {
+    if (col.aug.vec_len != col.nelement_aug) compact(col.aug);
+    cv_merge(col.aug, fill_in.base);
+    col.nelement_aug += count;
+  } else {
+    allocate_list(col.aug, count, "MERGE_COL_VAL_FILL");
+    for (std::int32_t k = 1; k <= count; ++k) {
+      col.aug.ivec(k) = fill_in.base.ivec(k);
+      col.aug.rvec(k) = fill_in.base.rvec(k);
+    }
+    col.nelement_aug = count;
+  }
+  col.aug.vec_len = col.nelement_aug;
+  if (col.nelement_aug > 20 &&
+      (col.base.vec_len == 0 ||
+       static_cast<float>(col.nelement_aug) / static_cast<float>(col.base.vec_len) > 0.1F)) {
+    merge_col_val_vec(col);
+  }
+}
+
+void apply_pivot_to_col(std::int32_t ipiv,
+                        ivec_p& col,
+                        ivec_p& piv,
+                        FArray<rowvec_p, 1>& row_col_map,
+                        ivec_p& fill_in,
+                        std::int32_t j,
+                        std::int32_t piv_pos,
+                        float eps) {
+  static constexpr std::string_view me = "APPLY_PIVOT_TO_COL";
+  const std::int32_t len = piv.base.vec_len;
+  if (fill_in.base.ipow < 0 || pow2(fill_in.base.ipow) < len) allocate_list(fill_in.base, len, me);
+  for (std::int32_t k = 1; k <= len; ++k) fill_in.base.ivec(k) = piv.base.ivec(k);
+  FArrayView<std::int32_t, 1> marks = fill_in.base.ivec.view();
+  std::int32_t pip_main = 0, pip_aug = 0;
+  intersect_lists_2_m(marks, len, std::as_const(col.base.ivec).view(), col.base.vec_len, piv_pos, pip_main, 0);
+  const std::int32_t main_len = col.base.vec_len;
+  if (col.aug.ipow >= 0)
+    intersect_lists_2_m(marks, len, std::as_const(col.aug.ivec).view(), col.aug.vec_len, piv_pos, pip_aug, main_len);
+
+  col.nelement -= 1;
+  float* h_slot;
+  if (pip_aug > 0) {
+    h_slot = &col.aug.rvec(pip_aug);
+    col.nelement_aug -= 1;
+  } else if (pip_main > 0) {
+    h_slot = &col.base.rvec(pip_main);
+  } else {
+    termination::error_stop(me, "E-Pivot row is not in the column", termination::prog_err_id);
+    return;
+  }
+  (void)ipiv;
+  const float f = *h_slot / piv.base.rvec(piv_pos);
+  if (std::fabs(f) < eps) {
+    *h_slot = 0.0F;
+    return;
+  }
+  std::int32_t nfill = 0;
+  for (std::int32_t k = 1; k <= len; ++k) {
+    const float value = -f * piv.base.rvec(k);
+    const std::int32_t mk = fill_in.base.ivec(k);
+    if (mk < 0) {
+      const std::int32_t pos = -mk;
+      if (pos <= main_len) {
+        col.base.rvec(pos) += value;
+      } else {
+        col.aug.rvec(pos - main_len) += value;
+      }
+    } else if (std::fabs(value) > eps) {
+      ++nfill;
+      fill_in.base.ivec(nfill) = mk;
+      fill_in.base.rvec(nfill) = value;
+      rowvec_p& row = row_col_map(mk);
+      if (row.vec_len >= row.ivec.size()) resize_row_vec(row, 1);
+      row.nelement += 1;
+      row.vec_len += 1;
+      row.ivec(row.vec_len) = j;
+    }
+  }
+  *h_slot = 0.0F;
+  n_reduced += nfill;
+  if (nfill > 0) {
+    fill_in.base.vec_len = nfill;
+    merge_col_val_fill(col, fill_in);
+  }
+  fill_in.base.vec_len = 0;
+}
+
+void filter_row_col(rowvec_p& row) {
+  if (row.nelement == row.vec_len) return;
+  std::int32_t kept = 0;
+  for (std::int32_t k = 1; k <= row.vec_len; ++k) {
+    const std::int32_t c = row.ivec(k);
+    if (col_used(c)) continue;
+    row.ivec(++kept) = c;
+  }
+  for (std::int32_t k = kept + 1; k <= row.vec_len; ++k) row.ivec(k) = 0;
+  if (kept != row.nelement) termination::error_stop("FILTER_ROW_COL", "BAD", termination::prog_err_id);
+  row.vec_len = kept;
+}
+
+void resize_row_vec(rowvec_p& row, std::int32_t nadd) {
+  const std::int32_t k = capacity_exponent(static_cast<std::int64_t>(row.vec_len) + nadd, "RESIZE_ROW_VEC");
+  if (row.ivec.size() >= pow2(k)) return;
+  FArray<std::int32_t, 1> grown;
+  try {
+    grown.allocate(pow2(k));
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed("RESIZE_ROW_VEC");
+  }
+  grown.fill(0);
+  std::int32_t kept = 0;
+  for (std::int32_t s = 1; s <= row.vec_len; ++s)
+    if (!col_used(row.ivec(s))) grown(++kept) = row.ivec(s);
+  row.ivec = std::move(grown);
+  row.vec_len = row.nelement;
+}
+
+}  // namespace ma50flo_methods
+
+namespace ma50flo_methods {
+
+namespace {
+
+// Ends the run for a "mat.dat" that cannot be read as a block.
+[[noreturn]] void bad_matrix_file(std::string_view text) {
+  termination::error_stop("PARSE_MATRIX", text, termination::user_err_id);
+  throw RunEnd{1};
+}
+
+// One record of 4-byte items; its length must be exactly `count` items.
+template <typename T>
+std::vector<T> read_items(int unit, std::int64_t count, std::string_view what) {
+  std::vector<std::byte> bytes;
+  if (fio::read_record(unit, bytes) != 0) bad_matrix_file(std::string("E-Cannot read the ") + std::string(what) + " of mat.dat");
+  if (static_cast<std::int64_t>(bytes.size()) != count * static_cast<std::int64_t>(sizeof(T)))
+    bad_matrix_file(std::string("E-The ") + std::string(what) + " of mat.dat do not match its counts");
+  std::vector<T> items(static_cast<std::size_t>(count));
+  if (count > 0) std::memcpy(items.data(), bytes.data(), bytes.size());
+  return items;
+}
+
+}  // namespace
+
+void parse_matrix(FArray<rowvec_p, 1>& row_col_map,
+                  FArray<ivec_p, 1>& col_row_map,
+                  std::int32_t& m,
+                  std::int32_t& n,
+                  std::int32_t& ne) {
+  if (row_col_map.allocated() || col_row_map.allocated())
+    termination::error_stop("PARSE_MATRIX", "E-Maps already allocated", termination::prog_err_id);
+  ErrorText errmes;
+  std::int32_t unit = 0;
+  kqunit("new", unit, errmes);
+  fio::OpenSpec spec;
+  spec.file = "mat.dat";
+  spec.status = fio::Status::old;
+  spec.form = fio::Form::unformatted;
+  spec.action = fio::Action::read;
+  if (fio::open(unit, spec) != 0) {
+    kqunit("end", unit, errmes);
+    bad_matrix_file("E-Cannot open mat.dat");
+  }
+  std::vector<std::int32_t> rows, starts;
+  std::vector<float> values;
+  try {
+    const auto counts = read_items<std::int32_t>(unit, 3, "counts");
+    m = counts[0];
+    n = counts[1];
+    ne = counts[2];
+    if (m < 0 || n < 0 || ne < 0) bad_matrix_file("E-Negative counts in mat.dat");
+    rows = read_items<std::int32_t>(unit, ne, "row numbers");
+    starts = read_items<std::int32_t>(unit, n, "column starts");
+    values = read_items<float>(unit, ne, "values");
+  } catch (const std::bad_alloc&) {
+    fio::close(unit);
+    kqunit("end", unit, errmes);
+    lu_alloc::failed("PARSE_MATRIX");
+  } catch (...) {
+    fio::close(unit);
+    kqunit("end", unit, errmes);
+    throw;
+  }
+  fio::close(unit);
+  kqunit("end", unit, errmes);
+  // The column starts must rise from 1 within the entries, the row numbers lie within the block.
+  for (std::int32_t j = 0; j < n; ++j) {
+    const std::int32_t next = j + 1 < n ? starts[static_cast<std::size_t>(j + 1)] : ne + 1;
+    const std::int32_t s = starts[static_cast<std::size_t>(j)];
+    if ((j == 0 && s != 1) || s > next || next > ne + 1) bad_matrix_file("E-Bad column starts in mat.dat");
+  }
+  if (n == 0 && ne != 0) bad_matrix_file("E-Bad column starts in mat.dat");
+  for (const std::int32_t r : rows)
+    if (r < 1 || r > m) bad_matrix_file("E-Row number out of range in mat.dat");
+  auto view_of = [](auto& v) {
+    using T = std::remove_reference_t<decltype(v[0])>;
+    return FArrayView<const T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+  };
+  convert_classic(row_col_map, col_row_map, m, n, ne, view_of(rows), view_of(starts), view_of(values));
+}
+
+}  // namespace ma50flo_methods

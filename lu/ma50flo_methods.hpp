@@ -1,0 +1,91 @@
+// Module ma50flo_methods: building a block's sparse vectors, the cost of a column, the column maximum, sorted-list
+// intersection and merges, and the update of one column by a pivot, for the simulated elimination.
+#pragma once
+
+#include <cstdint>
+
+#include "base/core/farray.hpp"
+#include "lu/ma50flo_types.hpp"
+
+namespace ma50flo_methods {
+
+using ma50flo_types::ind_val;
+using ma50flo_types::ivec_p;
+using ma50flo_types::rowvec_p;
+
+// Running count of fill-ins made in the remaining matrix (a statistic only).
+inline std::int64_t n_reduced = 0;
+
+// Builds the block's columns (sorted, with values) and rows (columns in increasing order) from column-wise input:
+// column j's rows are row_numbers(col_starts(j) .. col_starts(j+1)-1), the last column running to ne.
+void convert_classic(FArray<rowvec_p, 1>& row_col_map,   // m, out
+                     FArray<ivec_p, 1>& col_row_map,     // n, out
+                     std::int32_t m,
+                     std::int32_t n,
+                     std::int32_t ne,
+                     FArrayView<const std::int32_t, 1> row_numbers,  // ne
+                     FArrayView<const std::int32_t, 1> col_starts,   // n
+                     FArrayView<const float, 1> values);             // ne
+
+// Test entry: reads a block from the unformatted sequential file "mat.dat" (record 1: m, n, ne; record 2: the ne
+// row numbers; record 3: the n column starts; record 4: the ne values) and builds its vectors. The maps must not
+// be allocated yet. A record that does not hold the counts of record 1 stops the run.
+void parse_matrix(FArray<rowvec_p, 1>& row_col_map,
+                  FArray<ivec_p, 1>& col_row_map,
+                  std::int32_t& m,
+                  std::int32_t& n,
+                  std::int32_t& ne);
+
+// Largest absolute value of a column (main and fill-in list), cached in maxent; 0 for an empty column.
+float get_maxent(ivec_p& col_row_map);
+
+// Cost and pivot row of a column: -100 and no row (ipiv 0) when its largest value is at most zero_val; otherwise
+// the least max(1, ceil(r + s - 1)) * (c - 1) - |a| / mx over entries with |a| >= max(zero_val, u * mx).
+void current_cost(ivec_p& col_row_vec,
+                  const FArray<rowvec_p, 1>& row_col_map,
+                  float& cost,
+                  float zero_val,
+                  float u,
+                  std::int32_t& ipiv);
+
+// Position of itarget in the sorted list(istart .. iend), by bisection; 0 when absent or the row is eliminated.
+std::int32_t find_in_ordered_row(std::int32_t itarget,
+                                 FArrayView<const std::int32_t, 1> list,
+                                 std::int32_t istart,
+                                 std::int32_t iend);
+
+// Eliminates the entry of pivot row ipiv from column j (col_row_map) with the pivot column col_row_map_piv, whose
+// pivot row sits at piv_pos; fill-ins of absolute value at most eps are dropped, a multiplier below eps leaves the
+// column unchanged but for its pivot-row value, which becomes 0.
+void apply_pivot_to_col(std::int32_t ipiv,
+                        ivec_p& col_row_map,
+                        ivec_p& col_row_map_piv,
+                        FArray<rowvec_p, 1>& row_col_map,
+                        ivec_p& fill_in,
+                        std::int32_t j,
+                        std::int32_t piv_pos,
+                        float eps);
+
+// Marks the entries of the ascending target_list(1..tar_size) that also stand in the ascending
+// base_list(1..bas_size): an entry found at base position k becomes -k - shift; entries already marked (negative)
+// are skipped; pip = k when the entry at pivpos is found.
+void intersect_lists_2_m(FArrayView<std::int32_t, 1> target_list,
+                         std::int32_t tar_size,
+                         FArrayView<const std::int32_t, 1> base_list,
+                         std::int32_t bas_size,
+                         std::int32_t pivpos,
+                         std::int32_t& pip,
+                         std::int32_t shift);
+
+// Merges the sorted list aug(1..aug.vec_len) into the sorted list base, growing base by the capacity rule.
+void cv_merge(ind_val& base, const ind_val& aug);
+// Folds a column's fill-in list into its main list, dropping eliminated rows.
+void merge_col_val_vec(ivec_p& col_row_vec);
+// Adds the new fill-ins fill_in.base(1..vec_len) (ascending) to a column's fill-in list.
+void merge_col_val_fill(ivec_p& col_row_vec, const ivec_p& fill_in);
+// Drops eliminated columns from a row.
+void filter_row_col(rowvec_p& row_col_vec);
+// Makes room in a row for nadd more columns.
+void resize_row_vec(rowvec_p& row_col_vec, std::int32_t nadd);
+
+}  // namespace ma50flo_methods

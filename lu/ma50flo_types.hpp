@@ -1,0 +1,66 @@
+// Module ma50flo_types: the sparse vectors of the pivot search (sorted value lists, block columns with a separate
+// fill-in list, block rows) with power-of-two capacities, and the flags of pivoted or moved rows and columns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "base/core/farray.hpp"
+
+namespace ma50flo_types {
+
+// One sorted list with values: ivec(1..vec_len) strictly increasing row numbers, rvec the values beside them.
+struct ind_val {
+  std::int32_t ipow = -1;     // the arrays have pow2(ipow) slots; -1 when there are none
+  std::int32_t vec_len = 0;   // slots in use
+  FArray<std::int32_t, 1> ivec;
+  FArray<float, 1> rvec;
+};
+
+// One column of the block.
+struct ivec_p {
+  std::int32_t nelement = 0;        // entries in rows not yet eliminated (main and fill-in list)
+  std::int32_t nscreened_rows = 0;  // not used by the search
+  std::int32_t nelement_aug = 0;    // live entries of the fill-in list
+  std::int32_t vec_len_aug = 0;     // not used by the search
+  float maxent = 0.0F;              // cached largest absolute value
+  bool max_known = false;           // maxent is valid
+  ind_val base;                     // main list
+  ind_val aug;                      // fill-in list (no arrays without fill-in)
+};
+
+// One row of the block: the column numbers only, in order of arrival.
+struct rowvec_p {
+  std::int32_t nelement = 0;      // entries in columns not yet eliminated or moved out
+  float nscreened_rows = 0.0F;    // weight of the row's entries in columns moved to the full part
+  std::int32_t vec_len = 0;       // slots in use of ivec
+  FArray<std::int32_t, 1> ivec;
+};
+
+// pow2(k) = 2^(k-1), k = 1..31.
+inline const std::array<std::int32_t, 32> pow2_table = [] {
+  std::array<std::int32_t, 32> t{};
+  for (int k = 1; k <= 31; ++k) t[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(1U << (k - 1));
+  return t;
+}();
+inline std::int32_t pow2(std::int32_t k) { return pow2_table[static_cast<std::size_t>(k)]; }
+
+// Rows and columns already pivoted or moved out (allocated by the search).
+inline FArray<bool, 1> used_row;
+inline FArray<bool, 1> used_col;
+
+// The capacity exponent for a list of `entries` entries: the smallest power of two strictly greater than entries
+// (1 for an empty list) has pow2(exponent) slots. A size beyond 2^30 slots is an allocation failure of caller.
+std::int32_t capacity_exponent(std::int64_t entries, std::string_view caller);
+
+// Allocates a list's arrays for `entries` entries by the capacity rule (values too when with_values); vec_len 0.
+void allocate_list(ind_val& list, std::int64_t entries, std::string_view caller);
+// Releases a list's arrays (ipow -1, vec_len 0).
+void release_list(ind_val& list);
+// Allocates a row's array for `entries` entries by the capacity rule, zeroed.
+void allocate_row(rowvec_p& row, std::int64_t entries, std::string_view caller);
+void release_row(rowvec_p& row);
+void release_col(ivec_p& col);
+
+}  // namespace ma50flo_types

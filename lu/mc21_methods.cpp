@@ -1,0 +1,353 @@
+// Module mc21_methods with graphgenbp: Karp-Sipser greedy matching on a degree tree, then MS-BFS-Graft augmentation.
+#include "lu/mc21_methods.hpp"
+
+#include <new>
+#include <vector>
+
+#include "base/output/kq_output.hpp"
+#include "base/text/m_str.hpp"
+#include "lu/alloc_check.hpp"
+
+namespace graphgenbp {
+
+namespace {
+
+constexpr std::int32_t alpha = 5;  // bottom-up levels once the frontier exceeds the unvisited rows / alpha
+
+}  // namespace
+
+void build_graph(std::int32_t n,
+                 FArrayView<const std::int32_t, 1> icn,
+                 std::int32_t licn,
+                 FArrayView<const std::int32_t, 1> ip,
+                 graph& g) {
+  g.nrows = n;
+  g.n = lu_alloc::size4(2 * static_cast<std::int64_t>(n), "MC21A_INTERFACE");
+  const std::int64_t entries = n > 0 ? static_cast<std::int64_t>(licn) - ip(1) + 1 : 0;
+  g.m = lu_alloc::size4(2 * std::max<std::int64_t>(entries, 0), "MC21A_INTERFACE");
+  try {
+    g.vtx_pointer.allocate(static_cast<std::int64_t>(g.n) + 1);
+    g.endv.allocate(std::max(g.m, 1));
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed("MC21A_INTERFACE");
+  }
+  g.vtx_pointer.fill(0);
+  auto column_end = [&](std::int32_t j) { return j < n ? ip(j + 1) - 1 : licn; };
+  // Degrees, then list starts by a prefix sum from 1.
+  for (std::int32_t j = 1; j <= n; ++j) {
+    for (std::int32_t k = ip(j); k <= column_end(j); ++k) {
+      g.vtx_pointer(j) += 1;
+      g.vtx_pointer(n + icn(k)) += 1;
+    }
+  }
+  std::int32_t start = 1;
+  for (std::int32_t v = 1; v <= g.n + 1; ++v) {
+    const std::int32_t d = v <= g.n ? g.vtx_pointer(v) : 0;
+    g.vtx_pointer(v) = start;
+    start += d;
+  }
+  // Place the neighbours in storage order; next(v) is the next free slot of v's list.
+  std::vector<std::int32_t> next(static_cast<std::size_t>(g.n) + 1);
+  for (std::int32_t v = 1; v <= g.n; ++v) next[static_cast<std::size_t>(v)] = g.vtx_pointer(v);
+  for (std::int32_t j = 1; j <= n; ++j) {
+    for (std::int32_t k = ip(j); k <= column_end(j); ++k) {
+      const std::int32_t r = n + icn(k);
+      g.endv(next[static_cast<std::size_t>(j)]++) = r;
+      g.endv(next[static_cast<std::size_t>(r)]++) = j;
+    }
+  }
+}
+
+void findmatex(std::int32_t u,
+               const graph& g,
+               FArray<std::int32_t, 1>& flag,
+               FArray<std::int32_t, 1>& mate,
+               rb_tree::rb_node_t*& degreetree,
+               FArray<rb_tree::rb_node_t, 1>& nodes,
+               bool modtree) {
+  // The recursion of the greedy step, kept on an explicit stack: a frame works through the neighbours of its
+  // matched partner f (stage 0) and then of u itself (stage 1).
+  struct Frame {
+    std::int32_t u, f, stage, pos;
+  };
+  std::vector<Frame> stack;
+  auto take = [&](std::int32_t v) {
+    flag(v) = 1;
+    if (modtree) rb_tree::rbdelete(degreetree, &nodes(v));
+  };
+  auto start = [&](std::int32_t v) {
+    if (flag(v) != 0) return;
+    take(v);
+    std::int32_t f = 0;
+    float best = 0.0F;
+    for (std::int32_t k = g.vtx_pointer(v); k < g.vtx_pointer(v + 1); ++k) {
+      const std::int32_t w = g.endv(k);
+      if (flag(w) != 0) continue;
+      if (f == 0 || nodes(w).cost < best) {
+        f = w;
+        best = nodes(w).cost;
+      }
+    }
+    if (f != 0) {
+      take(f);
+      mate(v) = f;
+      mate(f) = v;
+      stack.push_back({v, f, 0, g.vtx_pointer(f)});
+    } else {
+      stack.push_back({v, 0, 1, g.vtx_pointer(v)});
+    }
+  };
+  start(u);
+  while (!stack.empty()) {
+    Frame& fr = stack.back();
+    const std::int32_t owner = fr.stage == 0 ? fr.f : fr.u;
+    const std::int32_t end = g.vtx_pointer(owner + 1);
+    bool descended = false;
+    while (fr.pos < end) {
+      const std::int32_t c = g.endv(fr.pos++);
+      if (flag(c) != 0 || nodes(c).cost <= 0.0F) continue;
+      nodes(c).cost -= 1.0F;
+      if (nodes(c).cost == 1.0F) {
+        const std::size_t before = stack.size();
+        start(c);  // may grow the stack: fr is not used after this
+        if (stack.size() != before) {
+          descended = true;
+          break;
+        }
+      }
+    }
+    if (descended) continue;
+    Frame& top = stack.back();
+    if (top.stage == 0) {
+      top.stage = 1;
+      top.pos = g.vtx_pointer(top.u);
+    } else {
+      stack.pop_back();
+    }
+  }
+}
+
+void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray<std::int32_t, 1>& mate) {
+  using namespace rb_tree;
+  const std::int32_t nv = g.n;
+  FArray<std::int32_t, 1> flag;
+  FArray<rb_node_t, 1> nodes;
+  try {
+    flag.allocate(std::max(nv, 1));
+    nodes.allocate(std::max(nv, 1));
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed("KARPSIPSERINITS");
+  }
+  flag.fill(0);
+  rb_node_t* degreetree = nilptr;
+  for (std::int32_t v = 1; v <= nv; ++v) {
+    nodes(v).column = v;
+    nodes(v).cost = static_cast<float>(g.degree(v));
+    rbinsert(degreetree, &nodes(v));
+  }
+  while (rb_nequals(degreetree, nilptr)) {
+    findmatex(minimum(degreetree)->column, g, flag, mate, degreetree, nodes, true);
+  }
+  const std::int32_t n = g.nrows;
+  std::int32_t count = 0, unmatched = 0;
+  for (std::int32_t j = 1; j <= n; ++j) {
+    if (mate(j) != 0) {
+      ++count;
+    } else if (g.degree(j) > 0) {
+      ++unmatched;
+    }
+  }
+  try {
+    unmatchedu.allocate(std::max(unmatched, 1));
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed("KARPSIPSERINITS");
+  }
+  std::int32_t k = 0;
+  for (std::int32_t j = 1; j <= n; ++j)
+    if (mate(j) == 0 && g.degree(j) > 0) unmatchedu(++k) = j;
+  const float percent = n > 0 ? 100.0F * static_cast<float>(count) / static_cast<float>(n) : 0.0F;
+  kq_output::kq_to_out('t', 0, std::string_view(" Karp-Sipser Initialization matched "), m_str::str_from_int(count),
+                       std::string_view(" rows corresponding to "), m_str::str_from_re(percent, "F6.2"),
+                       std::string_view("%"));
+}
+
+std::int32_t ms_bfs_graft(const graph& g,
+                          const FArray<std::int32_t, 1>& matei,
+                          FArray<std::int32_t, 1>& mate,
+                          std::int32_t& matched_rows) {
+  const std::int32_t n = g.nrows;
+  const std::int32_t nv = g.n;
+  std::vector<std::int32_t> root, parent, flag, leaf, qf, qfnext, unmatchedu, nextunmatchedu;
+  try {
+    mate = matei;
+    const auto size = static_cast<std::size_t>(nv) + 1;
+    root.assign(size, 0);
+    parent.assign(size, 0);
+    flag.assign(size, 0);
+    leaf.assign(size, 0);
+    qf.reserve(static_cast<std::size_t>(n));
+    qfnext.reserve(static_cast<std::size_t>(n));
+    unmatchedu.reserve(static_cast<std::size_t>(n));
+    nextunmatchedu.reserve(static_cast<std::size_t>(n));
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed("MS_BFS_GRAFT");
+  }
+  auto at = [](std::vector<std::int32_t>& v, std::int32_t i) -> std::int32_t& { return v[static_cast<std::size_t>(i)]; };
+  // x is a column vertex of an active tree: it has a root, and that root has found no unmatched row yet.
+  auto active = [&](std::int32_t x) { return at(root, x) != 0 && at(leaf, at(root, x)) == 0; };
+
+  for (std::int32_t x = 1; x <= n; ++x) {
+    if (mate(x) == 0 && g.degree(x) > 0) {
+      unmatchedu.push_back(x);
+      at(root, x) = x;
+      qf.push_back(x);
+    }
+  }
+  std::int64_t u_count = n;  // estimate of unvisited row vertices
+
+  while (true) {
+    // Breadth-first search from every frontier vertex at once, one level at a time.
+    while (!qf.empty()) {
+      qfnext.clear();
+      if (static_cast<std::int64_t>(qf.size()) > u_count / alpha) {
+        for (std::int32_t y = n + 1; y <= nv; ++y) {
+          if (at(flag, y) != 0) continue;
+          for (std::int32_t k = g.vtx_pointer(y + 1) - 1; k >= g.vtx_pointer(y); --k) {
+            const std::int32_t x = g.endv(k);
+            if (!active(x)) continue;
+            at(flag, y) = 1;
+            at(root, y) = at(root, x);
+            at(parent, y) = x;
+            if (mate(y) != 0) {
+              at(root, mate(y)) = at(root, x);
+              qfnext.push_back(mate(y));
+            } else {
+              at(leaf, at(root, x)) = y;
+            }
+            break;
+          }
+        }
+      } else {
+        for (const std::int32_t x : qf) {
+          if (at(leaf, at(root, x)) != 0) continue;
+          for (std::int32_t k = g.vtx_pointer(x); k < g.vtx_pointer(x + 1); ++k) {
+            const std::int32_t y = g.endv(k);
+            if (at(flag, y) != 0) continue;
+            at(flag, y) = 1;
+            at(root, y) = at(root, x);
+            at(parent, y) = x;
+            if (mate(y) == 0) {
+              at(leaf, at(root, x)) = y;
+              break;
+            }
+            at(root, mate(y)) = at(root, x);
+            qfnext.push_back(mate(y));
+          }
+        }
+      }
+      u_count -= static_cast<std::int64_t>(qfnext.size());
+      std::swap(qf, qfnext);
+    }
+
+    // Augment along the path of every tree that reached an unmatched row.
+    bool augmented = false;
+    nextunmatchedu.clear();
+    for (const std::int32_t r : unmatchedu) {
+      std::int32_t y = at(leaf, r);
+      if (y == 0) {
+        nextunmatchedu.push_back(r);
+        continue;
+      }
+      augmented = true;
+      while (y != 0) {
+        const std::int32_t x = at(parent, y);
+        const std::int32_t next = mate(x);
+        mate(y) = x;
+        mate(x) = y;
+        y = next;
+      }
+    }
+    std::swap(unmatchedu, nextunmatchedu);
+    if (!augmented) break;
+
+    // Graft the rows of used-up trees onto the active trees, or start every tree afresh.
+    std::int64_t q = 0, rn = 0;
+    for (std::int32_t v = 1; v <= nv; v += 100) {
+      if (v <= n) {
+        if (active(v)) ++q;
+      } else if (at(root, v) != 0 && at(leaf, at(root, v)) != 0) {
+        ++rn;
+      }
+    }
+    qf.clear();
+    if (q < rn / alpha) {
+      for (std::int32_t y = n + 1; y <= nv; ++y) {
+        if (at(root, y) == 0) continue;
+        at(flag, y) = 0;
+        at(root, y) = 0;
+      }
+      for (std::int32_t x = 1; x <= n; ++x)
+        if (active(x)) at(root, x) = 0;
+      for (const std::int32_t x : unmatchedu) {
+        at(root, x) = x;
+        at(leaf, x) = 0;
+        qf.push_back(x);
+      }
+      u_count = n;
+    } else {
+      for (std::int32_t y = n + 1; y <= nv; ++y) {
+        if (at(root, y) == 0 || at(leaf, at(root, y)) == 0) continue;
+        at(flag, y) = 0;
+        at(root, y) = 0;
+        for (std::int32_t k = g.vtx_pointer(y + 1) - 1; k >= g.vtx_pointer(y); --k) {
+          const std::int32_t x = g.endv(k);
+          if (!active(x)) continue;
+          at(root, y) = at(root, x);
+          at(parent, y) = x;
+          at(flag, y) = 1;
+          at(root, mate(y)) = at(root, x);
+          qf.push_back(mate(y));
+          break;
+        }
+      }
+      u_count = n - static_cast<std::int64_t>(qf.size());
+    }
+  }
+
+  std::int32_t matched = 0;
+  for (std::int32_t x = 1; x <= n; ++x)
+    if (mate(x) != 0) ++matched;
+  matched_rows = matched;
+  return matched;
+}
+
+}  // namespace graphgenbp
+
+namespace mc21_methods {
+
+void mc21a_interface(std::int32_t n,
+                     FArrayView<const std::int32_t, 1> icn,
+                     std::int32_t licn,
+                     FArrayView<const std::int32_t, 1> ip,
+                     FArrayView<const std::int32_t, 1> /*lenr*/,
+                     FArrayView<std::int32_t, 1> iperm,
+                     std::int32_t& numnz) {
+  numnz = 0;
+  if (n < 1) return;
+  graphgenbp::graph g;
+  graphgenbp::build_graph(n, icn, licn, ip, g);
+  FArray<std::int32_t, 1> greedy, mate, unmatchedu;
+  try {
+    greedy.allocate(g.n);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed("MC21A_INTERFACE");
+  }
+  greedy.fill(0);
+  graphgenbp::karpsipserinits(g, unmatchedu, greedy);
+  std::int32_t matched_rows = 0;
+  numnz = graphgenbp::ms_bfs_graft(g, greedy, mate, matched_rows);
+  for (std::int32_t j = 1; j <= n; ++j)
+    if (mate(j) != 0) iperm(mate(j) - n) = j;
+}
+
+}  // namespace mc21_methods

@@ -1,0 +1,198 @@
+// Tests of mc21_methods::mc21a_interface (pattern by columns, iperm(row) = column, unmatched rows left 0): the
+// greedy stage, the augmenting search and agreement with mc21a's structural rank.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lu/mc21_methods.hpp"
+#include "lu/mc21a.hpp"
+#include "lu/rb_tree.hpp"
+#include "tests/lu/sparse_patterns.hpp"
+#include "tests/support/run_capture.hpp"
+
+using lu_test::Pattern;
+
+namespace {
+
+class Mc21Interface : public test_support::RunCapture {
+ protected:
+  void SetUp() override {
+    RunCapture::SetUp();
+    rb_tree::reset_for_tests();
+  }
+
+  // mc21a_interface on p stored by columns; iperm starts zeroed as the caller sets it.
+  std::vector<std::int32_t> match(const Pattern& p, std::int32_t& numnz) {
+    const auto cols = lu_test::compress(p, true);
+    FArray<std::int32_t, 1> iperm(std::max(p.n, 1));
+    iperm.fill(0);
+    FArray<std::int32_t, 1> unused(std::max(p.n, 1));
+    mc21_methods::mc21a_interface(p.n, cols.cindex(), static_cast<std::int32_t>(p.entries.size()), cols.cstart(),
+                                  std::as_const(unused).view(), iperm.view(), numnz);
+    return std::vector<std::int32_t>(iperm.data(), iperm.data() + p.n);
+  }
+
+  // The size of the greedy matching alone.
+  static std::int32_t greedy_size(const Pattern& p) {
+    const auto cols = lu_test::compress(p, true);
+    graphgenbp::graph g;
+    graphgenbp::build_graph(p.n, cols.cindex(), static_cast<std::int32_t>(p.entries.size()), cols.cstart(), g);
+    FArray<std::int32_t, 1> mate(2 * p.n), unmatchedu;
+    mate.fill(0);
+    graphgenbp::karpsipserinits(g, unmatchedu, mate);
+    std::int32_t greedy = 0;
+    for (std::int32_t j = 1; j <= p.n; ++j) greedy += mate(j) != 0 ? 1 : 0;
+    return greedy;
+  }
+
+  // Every match is an entry, no column is used twice, the count is the structural rank and equals mc21a's.
+  void expect_maximum(const Pattern& p, const std::vector<std::int32_t>& iperm, std::int32_t numnz) {
+    std::vector<bool> used(static_cast<std::size_t>(p.n + 1), false);
+    std::int32_t matched = 0;
+    for (std::int32_t i = 1; i <= p.n; ++i) {
+      const std::int32_t j = iperm[static_cast<std::size_t>(i - 1)];
+      if (j == 0) continue;
+      ++matched;
+      ASSERT_TRUE(p.has(i, j)) << "row " << i << " column " << j;
+      ASSERT_FALSE(used[static_cast<std::size_t>(j)]) << "column " << j << " twice";
+      used[static_cast<std::size_t>(j)] = true;
+    }
+    EXPECT_EQ(matched, numnz);
+    EXPECT_EQ(numnz, lu_test::structural_rank(p));
+    const auto rows = lu_test::compress(p);
+    FArray<std::int32_t, 1> perm(std::max(p.n, 1));
+    FArray<std::int32_t, 2> iw(std::max(p.n, 1), 4);
+    std::int32_t rank = -1;
+    mc21a(p.n, rows.cindex(), static_cast<std::int32_t>(p.entries.size()), rows.cstart(), rows.clen(), perm.view(),
+          rank, iw.view());
+    EXPECT_EQ(numnz, rank);
+  }
+};
+
+TEST_F(Mc21Interface, DiagonalIsMatchedByTheGreedyStage) {
+  Pattern p{4, {{3, 3}, {1, 1}, {4, 4}, {2, 2}}};
+  std::int32_t numnz = -1;
+  const auto iperm = match(p, numnz);
+  EXPECT_EQ(numnz, 4);
+  EXPECT_EQ(iperm, (std::vector<std::int32_t>{1, 2, 3, 4}));
+  EXPECT_TRUE(has_line("  Karp-Sipser Initialization matched 4 rows corresponding to 100.00%"));
+}
+
+TEST_F(Mc21Interface, EmptyColumnLeavesExactlyOneRowUnmatched) {
+  Pattern p{3, {{1, 1}, {2, 1}, {2, 3}, {3, 3}, {3, 1}}};  // column 2 is empty
+  std::int32_t numnz = -1;
+  const auto iperm = match(p, numnz);
+  EXPECT_EQ(numnz, 2);
+  EXPECT_EQ(std::count(iperm.begin(), iperm.end(), 0), 1);
+  expect_maximum(p, iperm, numnz);
+  EXPECT_TRUE(has_line("  Karp-Sipser Initialization matched 2 rows corresponding to 66.67%"));
+}
+
+TEST_F(Mc21Interface, FullTwoByTwoMatchesColumnOneToItsFirstStoredRow) {
+  Pattern p{2, {{2, 1}, {1, 1}, {1, 2}, {2, 2}}};  // column 1 stores row 2 first
+  std::int32_t numnz = -1;
+  const auto iperm = match(p, numnz);
+  EXPECT_EQ(numnz, 2);
+  EXPECT_EQ(iperm, (std::vector<std::int32_t>{2, 1}));
+}
+
+TEST_F(Mc21Interface, VertexCountBeyondFourBytesIsAnAllocationFailure) {
+  std::int32_t one[1] = {1};
+  FArrayView<const std::int32_t, 1> v(one, {FBounds{1, 1}});
+  FArrayView<std::int32_t, 1> out(one, {FBounds{1, 1}});
+  std::int32_t numnz = -1;
+  EXPECT_EQ(status_of([&] { mc21_methods::mc21a_interface(1500000000, v, 1, v, v, out, numnz); }), 1);
+  EXPECT_TRUE(has_line("  %% Unable to allocate sufficient memory."));
+  EXPECT_TRUE(has_line(" (ERROR RETURN FROM ROUTINE:MC21A_INTERFACE)"));
+}
+
+TEST_F(Mc21Interface, EmptyOrderMatchesNothing) {
+  std::int32_t numnz = -1;
+  EXPECT_TRUE(match(Pattern{0, {}}, numnz).empty());
+  EXPECT_EQ(numnz, 0);
+}
+
+// Every 4 x 4 pattern is matched to its rank.
+TEST_F(Mc21Interface, EveryFourByFourPatternIsMatchedToItsRank) {
+  for (int bits = 0; bits < 65536; ++bits) {
+    Pattern p{4, {}};
+    for (int k = 0; k < 16; ++k)
+      if (bits >> k & 1) p.entries.push_back({k % 4 + 1, k / 4 + 1});
+    std::int32_t numnz = -1;
+    const auto iperm = match(p, numnz);
+    SCOPED_TRACE("pattern bits " + std::to_string(bits));
+    expect_maximum(p, iperm, numnz);
+    if (HasFailure()) break;
+    cap.terminal.clear();
+  }
+}
+
+// Small random patterns, among which the greedy stage now and then stops short of the rank.
+TEST_F(Mc21Interface, SmallRandomPatternsWhereTheGreedyStageFallsShort) {
+  int greedy_short = 0;
+  for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+    const std::int32_t n = static_cast<std::int32_t>(5 + seed % 40);
+    const Pattern p = lu_test::random_pattern(n, 1.0 + (seed % 7), false, seed);
+    std::int32_t numnz = -1;
+    const auto iperm = match(p, numnz);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    expect_maximum(p, iperm, numnz);
+    if (greedy_size(p) < numnz) ++greedy_short;
+    if (HasFailure()) break;
+    cap.terminal.clear();
+  }
+  EXPECT_GT(greedy_short, 0);
+}
+
+// The augmenting search alone, from an empty matching and from a poor maximal one, over many phases.
+TEST_F(Mc21Interface, SearchAloneReachesTheRankFromPoorStarts) {
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    const std::int32_t n = static_cast<std::int32_t>(50 + 61 * seed * seed % 3000);
+    const Pattern p = seed % 4 == 0 ? lu_test::random_singular_pattern(n, 3.0, 7, seed)
+                                    : lu_test::random_pattern(n, 1.0 + seed % 4, seed % 2 == 0, 500 + seed);
+    const auto cols = lu_test::compress(p, true);
+    graphgenbp::graph g;
+    graphgenbp::build_graph(n, cols.cindex(), static_cast<std::int32_t>(p.entries.size()), cols.cstart(), g);
+    const std::int32_t rank = lu_test::structural_rank(p);
+    for (int start = 0; start < 2; ++start) {
+      FArray<std::int32_t, 1> matei(2 * n), mate;
+      matei.fill(0);
+      if (start == 1) {
+        // Columns from the last, each to its last free row.
+        for (std::int32_t j = n; j >= 1; --j)
+          for (std::int32_t k = g.vtx_pointer(j + 1) - 1; k >= g.vtx_pointer(j); --k)
+            if (matei(g.endv(k)) == 0) {
+              matei(j) = g.endv(k);
+              matei(g.endv(k)) = j;
+              break;
+            }
+      }
+      std::int32_t rows = -1;
+      const std::int32_t got = graphgenbp::ms_bfs_graft(g, matei, mate, rows);
+      SCOPED_TRACE("seed " + std::to_string(seed) + " start " + std::to_string(start));
+      EXPECT_EQ(got, rank);
+      EXPECT_EQ(rows, rank);
+      for (std::int32_t j = 1; j <= n; ++j) {
+        if (mate(j) == 0) continue;
+        ASSERT_EQ(mate(mate(j)), j);
+        ASSERT_TRUE(p.has(mate(j) - n, j));
+      }
+    }
+  }
+}
+
+TEST_F(Mc21Interface, RandomPatternsAreMatchedToTheirRank) {
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    const std::int32_t n = static_cast<std::int32_t>(20 + 41 * seed * seed % 3000);
+    const Pattern p = seed % 3 == 0 ? lu_test::random_singular_pattern(n, 2.0, 3 + static_cast<std::int32_t>(seed), seed)
+                                    : lu_test::random_pattern(n, seed % 2 ? 1.1 : 2.5, false, 1000 + seed);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " n " + std::to_string(n));
+    std::int32_t numnz = -1;
+    const auto iperm = match(p, numnz);
+    expect_maximum(p, iperm, numnz);
+  }
+}
+
+}  // namespace

@@ -31,12 +31,9 @@ bool has_header(std::int32_t unit, std::string_view header) {
 
 void reset_for_tests() { units.clear(); }
 
-}  // namespace record_layer_standins
 
 namespace {
 
-using record_layer_standins::header_key;
-using record_layer_standins::stop;
 
 // The header of the unit; null after a stop under the caller's name.
 const record_layer_standins::stored_header* find_header(std::string_view caller, std::int32_t unit,
@@ -114,3 +111,5 @@ void putcv(std::int32_t unitnr, std::string_view header, TextArrayView arr, std:
   h.lname = std::string(lname);
   record_layer_standins::units[unitnr][header_key(header)] = std::move(h);
 }
+
+}  // namespace record_layer_standins

@@ -38,7 +38,6 @@ bool has_header(std::int32_t unit, std::string_view header);
 // Empties the store (tests only).
 void reset_for_tests();
 
-}  // namespace record_layer_standins
 
 // Reads header HEADER, an integer matrix of SPECNR x SPECNC, into ARRAY (RDIM x CDIM); its long
 // name into LNAME. A missing header or other dimensions stop the run.
@@ -82,3 +81,5 @@ void putcv(std::int32_t unitnr,
            std::int32_t chl,
            std::string_view lname,
            ErrorText& errmes);
+
+}  // namespace record_layer_standins

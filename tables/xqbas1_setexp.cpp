@@ -183,17 +183,17 @@ void xqrdsetexpinfo(std::int32_t numst, std::int32_t readunit, ErrorText& errmes
     return;
   }
   FixedText<70> lname;
-  getimc(readunit, "NTSE", as_column(ntermssetexp, numst), numst, 1, numst, 1, lname, errmes);
+  record_layer_standins::getimc(readunit, "NTSE", as_column(ntermssetexp, numst), numst, 1, numst, 1, lname, errmes);
   std::int32_t t = 0;
   if (!checked_total(caller, "NTSE", ntermssetexp, numst, t, errmes)) return;
   xqasetexparray(std::max(t, 1), errmes);
-  getimc(readunit, "SXPA", as_column(setexparray, t), t, 1, t, 1, lname, errmes);
+  record_layer_standins::getimc(readunit, "SXPA", as_column(setexparray, t), t, 1, t, 1, lname, errmes);
 
-  getimc(readunit, "NSSG", as_column(numsetsingleton, numst), numst, 1, numst, 1, lname, errmes);
+  record_layer_standins::getimc(readunit, "NSSG", as_column(numsetsingleton, numst), numst, 1, numst, 1, lname, errmes);
   std::int32_t u = 0;
   if (!checked_total(caller, "NSSG", numsetsingleton, numst, u, errmes)) return;
   xqasetsingletonarray(std::max(u, 1), errmes);
-  getcvc(readunit, "SSGA",
+  record_layer_standins::getcvc(readunit, "SSGA",
          std::span<char>(setsingletonarray.data()->data(), static_cast<std::size_t>(dimsetsingletonarray) * 12),
          dimsetsingletonarray, 1, u, 12, lname, errmes);
 }
@@ -209,10 +209,10 @@ void xqwrsetexpinfo(std::int32_t numst, std::int32_t outunit, ErrorText& errmes)
     internal_stop(caller, "E-Set expressions longer than SetExpArray or SetSingletonArray", errmes);
     return;
   }
-  putim(outunit, "NTSE", as_column(std::as_const(ntermssetexp), numst), numst, 1, numst, 1, "NTermsSetExp", errmes);
-  putim(outunit, "SXPA", as_column(std::as_const(setexparray), t), t, 1, t, 1, "SetExpArray", errmes);
-  putim(outunit, "NSSG", as_column(std::as_const(numsetsingleton), numst), numst, 1, numst, 1, "NumSetSingleton", errmes);
-  putcv(outunit, "SSGA", setsingletonarray, dimsetsingletonarray, 1, u, 12, "SetSingletonArray", errmes);
+  record_layer_standins::putim(outunit, "NTSE", as_column(std::as_const(ntermssetexp), numst), numst, 1, numst, 1, "NTermsSetExp", errmes);
+  record_layer_standins::putim(outunit, "SXPA", as_column(std::as_const(setexparray), t), t, 1, t, 1, "SetExpArray", errmes);
+  record_layer_standins::putim(outunit, "NSSG", as_column(std::as_const(numsetsingleton), numst), numst, 1, numst, 1, "NumSetSingleton", errmes);
+  record_layer_standins::putcv(outunit, "SSGA", setsingletonarray, dimsetsingletonarray, 1, u, 12, "SetSingletonArray", errmes);
 }
 
 void xqasetexpstack(bool uselowvalues, ErrorText& errmes) {

@@ -98,7 +98,9 @@ TEST_F(Menu, TableOfAnswers) {
     EXPECT_EQ(status, c.status) << c.answers[0] << "\n" << said();
     if (status == -1) {
       EXPECT_TRUE(has(c.text)) << c.answers[0] << "\n" << said();
-      if (c.check) EXPECT_TRUE(c.check(s)) << c.answers[0];
+      if (c.check) {
+        EXPECT_TRUE(c.check(s)) << c.answers[0];
+      }
     } else {
       EXPECT_EQ(e.trimmed(), c.text) << c.answers[0];
     }

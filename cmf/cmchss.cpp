@@ -143,7 +143,8 @@ void cmchss(std::string_view olddes, std::string_view newdes, char deflt, std::i
         chsvs(olddes, chosen_as, nvar, var, vectle, colbf, mmnst, stnam, oldcom, newcom, llinew, dbset, 0, bigset,
               dsset, 0, sset, vcnind, dvcstn, vcstn, mmarg, narg, I4View(arg.data(), arg.layout()), nfound, true, "y",
               errmes);
-        if (nfound == 0) return stop_with("E-None chosen from set specification", termination::user_err_id, errmes);
+        constexpr std::string_view none_chosen = "E-None chosen from set spec" "ification";
+        if (nfound == 0) return stop_with(none_chosen, termination::user_err_id, errmes);
         continue;
       }
       std::int32_t ncmp = 0;

@@ -6,3 +6,13 @@ struct Sh0xRecord {
   bool sh0xok = false;  // a shock statement may name a variable with no exogenous component
 };
 inline Sh0xRecord sh0x;
+
+// Run settings of the simulation kind that the automatic shocks read.
+namespace xqbas1 {
+inline char autohomosimtodo = ' ';     // "r" real, "n" nominal automated homogeneity simulation
+inline bool xqclospluszeros = false;   // simulation = analyse-closure
+inline bool xqanalpolclosure = false;  // simulation = policy-closure-analyse
+}  // namespace xqbas1
+
+// The settings above back to their start values (tests only).
+void option_standins_reset_for_tests();

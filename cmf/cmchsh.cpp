@@ -759,7 +759,7 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
   bool rootok = false;
   std::int32_t lroot = 0;
   if (iscmdf) xqcmrt(rootok, text_out(root), lroot, errmes_);
-  kqreps("<cmf>", iscmdf && rootok, root.trimmed(), text_out(fname), errmes_);
+  kqreps("cmf", iscmdf && rootok, root.trimmed(), text_out(fname), errmes_);
   const std::string file(fname.trimmed());
   const std::string quoted_file = cat_text("\"", file, "\"");
   bool openok = true;

@@ -1,37 +1,69 @@
-// Stand-ins for the real-header reads of shock files: until the record layer provides them, a
-// header array shock file cannot be read and the run stops with a clear message.
+// Stand-ins for the real-header reads of shock files, over the header array engine's file index:
+// the sizes and the values of a real header; a slice cannot be read yet.
 #include "cmf/record_layer_standins.hpp"
 
+#include <optional>
+
+#include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
+#include "har/har_files.hpp"
+#include "har/header_records.hpp"
+#include "har/indexing_types.hpp"
 
 namespace {
-void not_readable(std::string_view caller, ErrorText& errmes) {
-  kq_output::kq_to_out('t', 0, " Header array shock files cannot be read by this program yet.");
-  errmes = "E-Header array shock file not readable";
-  termination::error_stop(caller, errmes.view(), termination::user_err_id);
+
+// The sizes on file of the header's data, after checking that they are reals.
+std::vector<std::int32_t> real_sizes(std::int32_t unit, std::string_view header, std::string_view caller,
+                                     char& datatype, ErrorText& errmes) {
+  header_index_types::header_index_ptr hindex;
+  const header_info_types::header_info_ptr h = har_files::subheader_on_file(unit, header, std::nullopt, hindex, caller);
+  datatype = h->data_type;
+  if (datatype != 'r' && datatype != 'd') {
+    kq_output::kq_to_out('t', 0, " Header \"", header, "\" does not hold real numbers.");
+    errmes = "E-Unexpected data type";
+    termination::error_stop(caller, errmes.view(), termination::user_err_id);
+  }
+  return h->onfile_dim.value_or(std::vector<std::int32_t>{});
 }
+
 }  // namespace
 
-void hahmd7(std::int32_t, std::string_view, bool, bool, bool, char, char& founddatatp1, std::int32_t& numdim,
-            std::array<std::int32_t, 15>& dimsz, std::int32_t& totalhere, ErrorText& errmes) {
-  founddatatp1 = ' ';
-  numdim = 0;
+void hahmd7(std::int32_t thisunit, std::string_view header, bool, bool, bool, char, char& founddatatp1,
+            std::int32_t& numdim, std::array<std::int32_t, 15>& dimsz, std::int32_t& totalhere, ErrorText& errmes) {
+  kq_callinfo::Frame frame("HAHMD7");
+  const std::vector<std::int32_t> dims = real_sizes(thisunit, header, "HAHMD7", founddatatp1, errmes);
+  founddatatp1 = 'r';
   dimsz.fill(1);
-  totalhere = 0;
-  not_readable("HAHMD7", errmes);
+  numdim = static_cast<std::int32_t>(std::min<std::size_t>(dims.size(), 15));
+  std::int64_t total = 1;
+  for (std::int32_t k = 0; k < numdim; ++k) {
+    dimsz[static_cast<std::size_t>(k)] = dims[static_cast<std::size_t>(k)];
+    total *= dims[static_cast<std::size_t>(k)];
+  }
+  totalhere = static_cast<std::int32_t>(std::min<std::int64_t>(total, 2147483647));
 }
 
-void read_real_header(std::int32_t, std::string_view, std::vector<float>& values, ErrorText& errmes) {
-  values.clear();
-  not_readable("READ_REAL_HEADER", errmes);
+void read_real_header(std::int32_t unit, std::string_view header, std::vector<float>& values, ErrorText& errmes) {
+  kq_callinfo::Frame frame("READ_REAL_HEADER");
+  char datatype = ' ';
+  std::vector<std::int32_t> dims = real_sizes(unit, header, "READ_REAL_HEADER", datatype, errmes);
+  if (dims.empty()) dims.push_back(1);
+  std::int64_t total = 1;
+  for (const std::int32_t d : dims) total *= d;
+  values.assign(static_cast<std::size_t>(total), 0.0f);
+  data_container_types::data_args a;
+  const std::vector<std::int32_t> ones(dims.size(), 1);
+  indexing_types::indexer_init(a.index, dims, ones, dims);
+  a.rdat = FArrayView<float, 1>(values.data(), {FBounds{1, total}});
+  create_header_methods::register_header_data_obj(unit, header, std::nullopt, a);
+  read_header_methods::read_header_data(unit, header);
 }
 
 void gtrslc(std::int32_t, std::string_view, std::string_view, std::vector<float>& values,
-            std::array<std::int32_t, 15>& nels, bool& doneok, std::string& message, ErrorText& errmes) {
+            std::array<std::int32_t, 15>& nels, bool& doneok, std::string& message, ErrorText&) {
   values.clear();
   nels.fill(1);
   doneok = false;
-  message.clear();
-  not_readable("GTRSLC", errmes);
+  message = " Slices of headers cannot be read by this program yet.";
 }

@@ -11,6 +11,12 @@
 #include "cmf/cmchsh.hpp"
 #include "cmf/hooks.hpp"
 #include "cmf/options_standins.hpp"
+#include "cmf/xqrwcmf.hpp"
+#include "har/har_files.hpp"
+#include "har/header_register.hpp"
+#include "har/header_writer.hpp"
+#include "har/indexing_types.hpp"
+#include "har/record_stream.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tests/cmf/cmf_model.hpp"
 
@@ -131,6 +137,33 @@ class Shocks : public ModelTest {
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(text.c_str(), f);
     std::fclose(f);
+    return path;
+  }
+
+  // A header array file at path holding real headers (name, sizes, values).
+  struct RealHeader {
+    std::string name;
+    std::vector<std::int32_t> dims;
+    std::vector<float> values;
+  };
+  std::string har_file(const std::string& name, std::vector<RealHeader> headers) {
+    constexpr std::int32_t unit = 77;
+    auto ms = std::make_shared<har_io::MemoryStream>();
+    har_files::ensure_har_file_index(unit);
+    har_files::attach_stream(unit, ms, "/tmp/shocks.har");
+    for (RealHeader& h : headers) {
+      data_container_types::data_args a;
+      const std::vector<std::int32_t> ones(h.dims.size(), 1);
+      indexing_types::indexer_init(a.index, h.dims, ones, h.dims);
+      a.rdat = FArrayView<float, 1>(h.values.data(), {FBounds{1, static_cast<std::int64_t>(h.values.size())}});
+      create_header_methods::set_header_data_obj(unit, h.name, 'r', std::nullopt, a);
+      har_data_write::write_header_to_file(unit, h.name);
+    }
+    const std::string path = cat_text(dir.path(), "/", name);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(ms->bytes().data(), 1, ms->bytes().size(), f);
+    std::fclose(f);
+    har_files::remove_har_file_index(unit);
     return path;
   }
 
@@ -310,6 +343,86 @@ TEST_F(Shocks, ShockFilesWithTheWrongCount) {
       EXPECT_TRUE(said(path)) << out();
     }
   }
+}
+
+TEST_F(Shocks, HeaderArrayFileValues) {
+  const std::string path = har_file("shocks.har", {{"PSHK", {3}, {1, 2, 3}},
+                                                   {"QSHK", {2}, {7, 8}},
+                                                   {"LONG", {10}, std::vector<float>(10, 1.0f)}});
+  const std::string q = cat_text("\"", path, "\"");
+  ASSERT_EQ(stops([&] {
+              run(cat_text("shock p = file ", q, " header \"PSHK\" ;\nshock qo(AGCOM,\"eu\") = file ", q,
+                           " header \"QSHK\" ;"));
+            }),
+            -1)
+      << out();
+  EXPECT_EQ(values(), (std::vector<float>{7, 8, 1, 2, 3}));  // qo before p in component order
+  EXPECT_EQ(list(), (std::vector<std::int32_t>{5, 8}));
+  // The wrong count names the file, the header and both counts.
+  struct Case {
+    std::string statement;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {cat_text("shock x 1-12 = file ", q, " header \"LONG\" ;"),
+       {cat_text(" Expected 12 values at header \"LONG\" on file ", q, " but found 10."), "(E-Error reading shocks)"}},
+      {cat_text("shock p = file ", q, " header \"NONE\" ;"),
+       {" Header \"NONE\" not found on shock file", "(E - Header not found on shock file)"}},
+      {cat_text("shock p = file ", q, " header \"TOOLONG\" ;"), {" Incorrect syntax for header name [\"TOOLONG\"]"}},
+      {cat_text("shock p = file ", q, " header \"PSHK\" slice \"usa\" ;"),
+       {"(E - error reading slice of header array)"}},
+      {"shock p = file \"nowhere.har\" header \"PSHK\" ;", {"(E-Shock file not opened)"}},
+  };
+  for (const Case& c : cases) {
+    test_support::fresh_run_state();
+    build_model();
+    setup_shock_model();
+    EXPECT_EQ(stops([&] { run(c.statement); }), 1) << c.statement << "\n" << out();
+    for (const auto& l : c.said) EXPECT_TRUE(said(l)) << l << "\n" << out();
+  }
+}
+
+void zero_first_level(std::int32_t, std::span<float> values, ErrorText&) {
+  values[0] = 0;
+  values[1] = 200;
+  values[2] = 50;
+}
+
+TEST_F(Shocks, LevelsAtZeroAndUncalculated) {
+  cmf_hooks::xqccuvv = &zero_first_level;
+  ASSERT_EQ(stops([&] { run("final_level p 1 = 0 ;"); }), -1) << out();
+  EXPECT_EQ(values(), (std::vector<float>{0}));
+  struct Case {
+    std::string statement;
+    bool calculated;
+    int status;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"final_level p 1 = 5 ;", true, 1,
+       {"  Original levels value of p(\"usa\") is zero.", "  Cannot move to levels value 5",
+        "(E-LEVEL not possible via %-change shock)"}},
+      {"change p 1 = 5 ;", true, 1, {"  Cannot change value by 5", "(E-CHANGE not possible via %-change shock)"}},
+      {"change p = uniform 5 ;", false, 4, {"(E-Values of coeff LP not calculated)"}},
+  };
+  for (const Case& c : cases) {
+    test_support::fresh_run_state();
+    build_model();
+    setup_shock_model();
+    cmf_hooks::xqccuvv = &zero_first_level;
+    if (!c.calculated) jqxqcom1::cscalc(1) = "n";
+    EXPECT_EQ(stops([&] { run(c.statement); }), c.status) << c.statement << "\n" << out();
+    for (const auto& l : c.said) EXPECT_TRUE(said(l)) << l << "\n" << out();
+  }
+}
+
+// "<cmf>" in a shock file name stands for the Command file's name without ".cmf".
+TEST_F(Shocks, CommandFileRootInFileName) {
+  file("sim-shocks.txt", "3 real ;\n1 2 3\n");
+  xqbas1::origcmfname = cat_text(dir.path(), "/sim.cmf");
+  ASSERT_EQ(stops([&] { run("shock p = file \"<cmf>-shocks.txt\" ;"); }), -1) << out();
+  EXPECT_EQ(values(), (std::vector<float>{1, 2, 3}));
+  EXPECT_FALSE(said("All 3 are equal to")) << out();
 }
 
 // The values a coefficient gives for more components than the shock array can hold are refused

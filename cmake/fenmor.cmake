@@ -58,7 +58,7 @@ function(fenmor_add_tests)
     get_filename_component(folder ${dir} NAME)
     set(target test_${folder}_${name})
     add_executable(${target} ${test})
-    target_link_libraries(${target} PRIVATE fenmor_all GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE fenmor_xqprog fenmor_all GTest::gtest_main)
     # Tests of the tools link the tools' libraries.
     if(folder STREQUAL "tools")
       target_link_libraries(${target} PRIVATE axgen)
@@ -68,8 +68,9 @@ function(fenmor_add_tests)
     endif()
     target_compile_definitions(${target} PRIVATE
       FENMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      FENMOR_BINARY="$<TARGET_FILE:fenmor>")
-    add_dependencies(${target} fenmor)
+      FENMOR_BINARY="$<TARGET_FILE:fenmor>"
+      TINYMODEL_BINARY="$<TARGET_FILE:tinymodel>")
+    add_dependencies(${target} fenmor tinymodel)
     add_test(NAME ${folder}/${name} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
 endfunction()

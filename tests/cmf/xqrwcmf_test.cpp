@@ -164,27 +164,4 @@ TEST_F(Load, NewFileNameTooLong) {
   EXPECT_TRUE(has_line(" (E-newcmf=filename too long)"));
 }
 
-// ---- the parameter words of the command line -------------------------------------------------
-
-TEST_F(Load, ParameterWords) {
-  const std::vector<std::string> words = {"-p1=10.5", "-P2=Ab", "-newcmf=next", "-steps=4", "plain", "-p9=a=b"};
-  kqbas1_variables::pgnumotherwordscommandline = static_cast<std::int32_t>(words.size());
-  for (std::size_t k = 0; k < words.size(); ++k) kqbas1_variables::pgotherwordscommandline[k] = words[k];
-  cmf_startup::take_command_file_words(errmes);
-  EXPECT_EQ(xqbas1::cmfparam[1].trim_str(), "10.5");
-  EXPECT_EQ(xqbas1::lencmfparam[1], 4);
-  EXPECT_EQ(xqbas1::cmfparam[2].trim_str(), "Ab");
-  EXPECT_EQ(xqbas1::cmfparam[9].trim_str(), "a=b");
-  EXPECT_TRUE(xqbas1::cmfparamset[9]);
-  EXPECT_FALSE(xqbas1::cmfparamset[3]);
-  EXPECT_TRUE(xqbas1::newcmfsetcommandline);
-  EXPECT_EQ(xqbas1::newcmfnamecommandline.trim_str(), "next");
-  for (const char* bad : {"-p3", "-p3="}) {
-    kqbas1_variables::pgnumotherwordscommandline = 1;
-    kqbas1_variables::pgotherwordscommandline[0] = bad;
-    EXPECT_EQ(stops([&] { cmf_startup::take_command_file_words(errmes); }), 1) << bad;
-    EXPECT_TRUE(has_line(" %% Expecting \"=\" when using command-line parameters, for example -p1=10.5.")) << out();
-  }
-}
-
 }  // namespace

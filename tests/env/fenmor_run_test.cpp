@@ -35,8 +35,8 @@ struct Case {
 };
 
 const std::string not_built =
-    "  %% Reading the Command file and the simulation that follows are not built yet in this program: the run stops "
-    "here.";
+    "  %% The auxiliary files and the simulation that follow the Command file are not built yet in this program: the "
+    "run stops here.";
 
 class FenmorRun : public ::testing::TestWithParam<Case> {};
 
@@ -162,10 +162,11 @@ const Case cases[] = {
      {"kqxx1.log", "short.sti"},
      "",
      {{"short.sti", "bat\n"}}},
+    {"NoArgumentsAndNoInput", {}, 1, {" Your selection >", " (E--END OF FILE DURING READ)"}, {"kqxx1.log"}, ""},
     {"BadOptionInAStoredInputFile",
      {"-sti", "bad.sti"},
      1,
-     {"  Invalid option", " (E-Unexpected input in non-recovery mode)"},
+     {"  Invalid option code", " (E-Unexpected input in non-recovery mode)"},
      {"bad.sti", "kqxx1.log"},
      "",
      {{"bad.sti", "nope\n"}}},

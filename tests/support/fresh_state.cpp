@@ -25,9 +25,11 @@
 #include "env/install.hpp"
 #include "har/har_files.hpp"
 #include "har/install.hpp"
+#include "tables/install.hpp"
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
 #include "tables/tables_reset.hpp"
+#include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
 
 namespace test_support {
@@ -58,7 +60,9 @@ void fresh_run_state() {
   option_standins_reset_for_tests();
   env::install();
   har::install();
+  tables::install();
   tables_reset_for_tests();
+  run_records_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
   ErrorText e;

@@ -1,0 +1,92 @@
+// FENMOR's model table: m00001 to m00192 with the LOOP {10912, 10914, set 20, body m00181} after
+// m00180, the late formula groups m00193 and m00194, the equation groups m00195 to m00246 and the
+// update groups m00247 to m00274. Until the generated groups land, each group is a stand-in that
+// stops the run with "E-Group mNNNNN not built yet".
+#include "model/main/fenmor_model.hpp"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "base/output/termination.hpp"
+
+namespace fenmor_model {
+namespace {
+
+void not_built(int n, ErrorText& errmes) {
+  char name[8];
+  std::snprintf(name, sizeof name, "m%05d", n);
+  errmes = cat_text("E-Group ", std::string_view(name), " not built yet");
+  termination::error_stop("XQPROG", errmes.view(), termination::prog_err_id);
+}
+
+template <int N>
+void formula_group(model_program::FormulaArgs& a) {
+  not_built(N, a.errmes);
+}
+template <int N>
+void loop_body(model_program::LoopBodyArgs& a) {
+  not_built(N, a.f.errmes);
+}
+template <int N>
+void equation_group(model_program::EquationArgs& a) {
+  not_built(N, a.errmes);
+}
+template <int N>
+void update_group(model_program::UpdateArgs& a) {
+  not_built(N, a.errmes);
+}
+
+template <int First, std::size_t... I>
+constexpr std::array<model_program::FormulaGroup, sizeof...(I)> formulas(std::index_sequence<I...>) {
+  return {&formula_group<First + static_cast<int>(I)>...};
+}
+template <int First, std::size_t... I>
+constexpr std::array<model_program::EquationGroup, sizeof...(I)> equations(std::index_sequence<I...>) {
+  return {&equation_group<First + static_cast<int>(I)>...};
+}
+template <int First, std::size_t... I>
+constexpr std::array<model_program::UpdateGroup, sizeof...(I)> updates(std::index_sequence<I...>) {
+  return {&update_group<First + static_cast<int>(I)>...};
+}
+
+constexpr auto first_formulas = formulas<1>(std::make_index_sequence<180>{});   // m00001..m00180
+constexpr auto after_loop = formulas<182>(std::make_index_sequence<11>{});      // m00182..m00192
+constexpr auto late = formulas<193>(std::make_index_sequence<2>{});             // m00193, m00194
+constexpr auto eqs = equations<195>(std::make_index_sequence<52>{});            // m00195..m00246
+constexpr auto ups = updates<247>(std::make_index_sequence<28>{});              // m00247..m00274
+
+const model_program::Loop the_loop{10912, 10914, 20, &loop_body<181>};
+
+std::array<model_program::FormulaEntry, 192> formula_list() {
+  std::array<model_program::FormulaEntry, 192> list{};
+  std::size_t k = 0;
+  for (const auto g : first_formulas) list[k++].group = g;
+  list[k++].loop = &the_loop;
+  for (const auto g : after_loop) list[k++].group = g;
+  return list;
+}
+
+}  // namespace
+
+const model_program::Model& model() {
+  static const auto list = formula_list();
+  static const model_program::Model m{
+      "<FENMOR.for 07-AUG-2023 (a MORVA-generated program)>",
+      "<FENMOR 07-AUG-2023 (a MORVA-generated program)>",
+      "FENMOR",
+      41000,
+      "FENMOR",
+      "at 14:02:05 on 07-AUG-2023",
+      "C:\\KQ",
+      list,
+      late,
+      eqs,
+      ups,
+      {},
+  };
+  return m;
+}
+
+}  // namespace fenmor_model

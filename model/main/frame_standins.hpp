@@ -1,0 +1,51 @@
+// Records of the run position, run files, display and range-test settings that the run frame and
+// the group argument lists refer to, owned by later folders (run files, statement services, step
+// solver, multi-step control). Plain records until their owners land; each owner then takes its
+// record and this header includes the owner's instead.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
+#include "cmf/run_records.hpp"
+
+namespace vqinc1 {
+inline bool prelim = false, isextp = false, dopre = true;
+}  // namespace vqinc1
+namespace xqrcw1 {
+inline bool autacc = false;
+}  // namespace xqrcw1
+namespace xqrcw2 {
+inline FixedText<1> udrtst, inrtst;
+}  // namespace xqrcw2
+namespace xqun1 {
+inline std::int32_t axsun = 0, axtun = 0, cwkun = 0, ewkun = 0, dwkun = 0, slnun = 0;
+}  // namespace xqun1
+// The main program's real work area (passed twice to the formula and update groups).
+namespace xqext {
+inline std::array<float, 1> area{};
+}  // namespace xqext
+namespace cpdbl2 {
+inline double cpslen = 0.0, cpsdon = 0.0, cpstot = 0.0;
+}  // namespace cpdbl2
+namespace cpdbl3 {
+inline double cpslenpreviousstep = 0.0;
+}  // namespace cpdbl3
+namespace xqsubt1 {
+inline std::int32_t nsubtoac = 0;
+}  // namespace xqsubt1
+// The equations matrix and the row work arrays the equation groups receive.
+namespace xqmnz {
+inline std::int32_t minmmnz = 0, eqnz = 0, mmnz = 0;
+inline std::array<float, 1> eqcoef{};
+inline std::array<std::int32_t, 1> eqrow{}, eqcol{};
+}  // namespace xqmnz
+namespace vqinc5b {
+inline std::int32_t mco = 0;
+inline std::array<float, 1> ent{};
+inline std::array<std::int32_t, 1> icn{}, adr{}, lrw{};
+}  // namespace vqinc5b
+
+void frame_standins_reset_for_tests();

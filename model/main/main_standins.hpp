@@ -1,0 +1,166 @@
+// Run-wide records that the start of the main program gives their first values but that later
+// folders own (the step solver, the multi-step control and servants, the run files, complementarity
+// and Newton settings, the memory plan). Each owner moves its records into its own folder and this
+// header then includes that one instead.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "base/core/error_text.hpp"
+#include "base/core/fixed_text.hpp"
+#include "base/run/shared_state.hpp"
+#include "cmf/run_records.hpp"
+#include "tables/xqincf.hpp"
+
+namespace shsolcheck1 {
+inline bool shsolcheckfatalerror = false;
+inline std::int32_t numshsolfatalerrors = 0;
+}  // namespace shsolcheck1
+namespace shsolcheck2 {
+inline std::array<FixedText<80>, 5> shsolcheckmess;
+}  // namespace shsolcheck2
+namespace e2wk {
+inline bool e2kop = false;
+inline bool use2un = true;
+}  // namespace e2wk
+// Open and keep flags of the run files.
+namespace xqlg1 {
+inline std::array<bool, 29> flags{};
+}  // namespace xqlg1
+void xqipfl();
+
+namespace vqinc1 {
+inline bool rdtop = false, scshm = false;
+}  // namespace vqinc1
+namespace sh0x {
+inline bool sh0xok = false;
+}  // namespace sh0x
+namespace dolevl {
+inline bool dolev = true;
+}  // namespace dolevl
+namespace wqwens {
+inline std::int32_t nwens = 0;
+}  // namespace wqwens
+namespace wqnz2 {
+inline std::int32_t minnz = 1, minnz1 = 1;
+}  // namespace wqnz2
+namespace cplog1 {
+inline bool cpdoac = false, cpdoap = false;
+}  // namespace cplog1
+namespace cplog1a {
+inline bool cpfstpasdoneaccrun = false;
+}  // namespace cplog1a
+namespace cplog2 {
+inline bool cprdos = false, cpvrsl = false;
+}  // namespace cplog2
+namespace cplog3 {
+inline bool cprds2 = false;
+}  // namespace cplog3
+namespace cplog5 {
+inline bool cprsar = true;
+}  // namespace cplog5
+namespace cplog6 {
+inline bool cpsbef = true;
+}  // namespace cplog6
+namespace cplog7 {
+inline bool cpskac = false;
+}  // namespace cplog7
+namespace cplog8 {
+inline bool flag = true;
+}  // namespace cplog8
+namespace cpch2 {
+inline char flag = ' ';
+}  // namespace cpch2
+namespace cinril {
+inline bool cinri = false;
+}  // namespace cinril
+namespace orsng {
+inline bool orsing = false, stsgse = false;
+}  // namespace orsng
+namespace xqnzbg {
+inline std::int64_t mmnzbig = 0, mmnz1big = 0, mmnz2big = 0, lhsnzbig = 0;
+}  // namespace xqnzbg
+namespace xqmemwf {
+inline bool csshm = false, nzshm = false, udcshm = false, vcshm = false;
+inline bool usefgawk = false, fgawkop = false, usemvwk = false, mvwkop = false, usesol1wk = false, sol1wkop = false,
+            usemstsolwk = false, mstsolwkop = false, iscndwkfil = false;
+}  // namespace xqmemwf
+namespace xqmkow {
+inline bool markowitzpivots = false;
+}  // namespace xqmkow
+namespace xq48or {
+inline bool use48orig = false;
+}  // namespace xq48or
+namespace newtl {
+inline bool nwtask = false, nwtopt = false, nwtyes = false, nwmeth = false;
+}  // namespace newtl
+namespace newtc {
+inline char nwtucd = 'c';
+}  // namespace newtc
+namespace newti {
+inline std::int32_t nwtcad = 2, nwtext = 4;
+}  // namespace newti
+namespace newtr {
+inline float nwtres = 0.0f;
+}  // namespace newtr
+namespace newtrptlog {
+inline bool rnwterrinit = true, rnwterrsubint = false, rnwterrend = false, rnwtrnwterrall = false, rnwtpasend = false;
+}  // namespace newtrptlog
+namespace delnewtl {
+inline bool delnewtavailable = false, calcnewterr = false;
+}  // namespace delnewtl
+namespace psimmod1 {
+inline bool postsimjob = false, postsimpass1 = false, postsimpass2 = false, postsimpass3 = false;
+inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, dopostsimpass3 = false;
+}  // namespace psimmod1
+namespace xqlowacc {
+inline bool programaccuracytoolow = false;
+}  // namespace xqlowacc
+namespace jqxqcom1 {
+inline std::int64_t maxprecsmem = 0, maxpostcsmem = 0, maxucmem = 0, maxvcmem = 0;
+}  // namespace jqxqcom1
+namespace xqslc2 {
+inline bool delnewslc = false;
+}  // namespace xqslc2
+namespace xqclospluszeros {
+inline bool solnisclosurepluszeros = false;
+}  // namespace xqclospluszeros
+namespace xqanalpolclosure {
+inline bool analysepolclosure = false;
+}  // namespace xqanalpolclosure
+namespace xqpiv2lh2 {
+inline bool piv2lh2valid = false;
+}  // namespace xqpiv2lh2
+
+// Program kind and the settings of the command line that later services read.
+namespace xqbas1 {
+inline std::int32_t isxqprog = 0, ispaluno = 0;
+inline FixedText<512> axsfil, axtfil;
+inline bool minvfacesetcommandline = false, mindfacesetcommandline = false, minoallvfacesetcommandline = false,
+            minoalldfacesetcommandline = false;
+inline std::int32_t minvfaceintcommandline = 0, mindfaceintcommandline = 0, minoallvfaceintcommandline = 0,
+                    minoalldfaceintcommandline = 0;
+}  // namespace xqbas1
+
+// Servant state (the flags the base reads are in base/run/shared_state.hpp).
+namespace mslave {
+inline std::int32_t thisslavekmstsl = 0;
+inline FixedText<512> thisslaveworkdir, thisslaverunningfile, thisslavesetinfofile, thisslaveslcinfofile,
+    thisslavetopsolfile, thisslaveoutputfile, thisslavejobinfofile, thisslavelogfile, thisslavecmffile,
+    thisslavexsfile, thisslavextfile, thisslaveswkfile, thisslavepwkfile, thisslavesbtfile, thisslavebcvfile,
+    thisslaveiwkfile, thisslaveensfile, thisslavepnsfile, thisslave_slavestopfile, thisslave_masterstopfile;
+inline FixedText<512> slaveswkshortname, slavepwkshortname, slavesbtshortname, slavebcvshortname,
+    slaveiwkshortname, slaveensshortname, slavepnsshortname, slavexqmnzworkshortname;
+}  // namespace mslave
+namespace mslave_methods {
+// The servant's short file names: "servant-output" with each kind's suffix.
+void slaveshortnames(ErrorText& errmes);
+// Creates the running file (one line "Running"); a file that cannot be made is "E-Could not open
+// Servant Running file".
+void writeslaverunningfile(ErrorText& errmes);
+}  // namespace mslave_methods
+
+// Puts every record above back to its first value (tests only).
+void main_standins_reset_for_tests();

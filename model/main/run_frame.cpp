@@ -1,0 +1,469 @@
+// The run frame: the four nested loops of a simulation, their counters, the redo and skip paths and
+// the master's jump convention; the reads-and-formulas driver over the model's formula list.
+#include "model/main/run_frame.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "base/core/run_end.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/shared_state.hpp"
+#include "base/run/xqdebg.hpp"
+#include "model/main/frame_standins.hpp"
+#include "model/main/main_standins.hpp"
+#include "model/main/xqprog.hpp"
+#include "tables/jqxqcom1_groups.hpp"
+#include "tables/jqxqcom1_sets.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc5.hpp"
+
+namespace run_frame {
+namespace {
+
+using xqprog::mv;
+
+void say(std::string_view line) { kq_output::kq_to_out_1('t', 0, line); }
+
+[[noreturn]] void program_stop(std::string_view text) {
+  kqmain1::errmes = text;
+  termination::error_stop(xqprog::progname, kqmain1::errmes.view(), termination::prog_err_id);
+  throw RunEnd{4};
+}
+
+bool debg(int n) { return xqdebg::debg[n] != 0; }
+
+// Main-program variables that only the group lists carry.
+struct GroupVars {
+  bool ovok = true;
+  float minsil = 0.0f;
+  FixedText<1> minsfl;
+  std::int32_t mmrdr = 0;
+  bool pgdods = false, dsalls = false, wtalls = false, doud = false, ctrthr = false, suvfi = false, ndewk = false;
+  std::int32_t drcow = 0x20202020, unused49 = 0, ksubto = 0;
+};
+GroupVars gv;
+
+Next record(std::string_view name) {
+  trace.emplace_back(name);
+  return Next::on;
+}
+
+// Recording defaults of the phases that are not built yet.
+Next d_pass_start() { return record("pass_start"); }
+Next d_pass_prologue() { return record("pass_prologue"); }
+Next d_formula_start() { return record("formula_start"); }
+Next d_formulas() {
+  trace.emplace_back("formulas");
+  if (model_program::current) run_formulas(*model_program::current, formula_args());
+  return Next::on;
+}
+Next d_formula_end() {
+  trace.emplace_back("formula_end");
+  if (model_program::current)
+    for (const auto g : model_program::current->late_formulas) g(formula_args());
+  return Next::on;
+}
+Next d_pass_results() { return record("pass_results"); }
+Next d_memory_plan() { return record("memory_plan"); }
+Next d_equations() {
+  trace.emplace_back("equations");
+  if (model_program::current)
+    for (const auto g : model_program::current->equations) g(equation_args());
+  return Next::on;
+}
+Next d_step_solve() { return record("step_solve"); }
+Next d_backsolve() { return record("backsolve"); }
+Next d_updates() {
+  trace.emplace_back("updates");
+  mv.contsi = true;
+  if (model_program::current)
+    for (const auto g : model_program::current->updates) {
+      g(update_args());
+      if (!mv.contsi) break;  // a failed range test ends the update pass
+    }
+  return Next::on;
+}
+Next d_end_of_step() { return record("end_of_step"); }
+Next d_end_of_calculation() { return record("end_of_calculation"); }
+Next d_end_of_subinterval() {
+  trace.emplace_back("end_of_subinterval");
+  if (!xqrcw1::autacc) ls.sidone = ls.sitot;
+  return Next::on;
+}
+Next d_accurate_rerun() { return record("accurate_rerun"); }
+Next d_final_results() { return record("final_results"); }
+Next d_postsim_start() {
+  trace.emplace_back("postsim_start");
+  psimmod1::postsimjob = true;
+  return Next::on;
+}
+Next d_results() { return record("results"); }
+Next d_end_of_run() {
+  trace.emplace_back("end_of_run");
+  return Next::end;
+}
+void d_xqrjsl(std::string_view action) { trace.push_back(cat_text("xqrjsl ", action)); }
+void d_xqcpep() { trace.emplace_back("xqcpep"); }
+void d_xqcppr(std::string_view which) { trace.push_back(cat_text("xqcppr ", which)); }
+void d_xqmwsf() { trace.emplace_back("xqmwsf"); }
+void d_allmnz2(std::string_view action, std::int64_t, std::int64_t, std::int64_t) {
+  trace.push_back(cat_text("allmnz2 ", action));
+}
+
+// The phases of one pass, from the pass start to the end of the step.
+Next run_pass(bool closing) {
+  const Phases& p = phases;
+  auto step = [](Next n) { return n; };
+  Next n = step(p.pass_start());
+  if (n != Next::on) return n;
+  if ((n = p.pass_prologue()) != Next::on) return n;
+  if (!vqinc1::isextp && !closing) {
+    if ((n = p.formula_start()) != Next::on) return n;
+    if ((n = p.formulas()) != Next::on) return n;
+    if ((n = p.formula_end()) != Next::on) return n;
+    if ((n = p.pass_results()) != Next::on) return n;
+    if (vqinc1::prelim) {
+      n = p.memory_plan();
+      return n == Next::on ? Next::end_of_pass : n;
+    }
+    if (psimmod1::postsimjob) return Next::end_of_pass;
+    if ((n = p.equations()) != Next::on) return n;
+  }
+  if ((n = p.step_solve()) != Next::on) return n;
+  if ((n = p.backsolve()) != Next::on) return n;
+  if ((n = p.updates()) != Next::on) return n;
+  n = p.end_of_step();
+  return n == Next::on ? Next::end_of_pass : n;
+}
+
+std::string servant_skip_line(std::string_view middle) {
+  return cat_text("Is a servant, only doing subinterval number ", std::to_string(ls.thisslaveksint), middle,
+                  std::to_string(xqrun1::ksint), ".");
+}
+
+}  // namespace
+
+Next master_jump() {
+  if (!ls.mastermuststop) return Next::on;
+  if (ls.masterjumpsto.trimmed() == "8260") {
+    ls.mastermuststop = false;
+    return Next::on;  // on with the end of the step, which redoes the subinterval
+  }
+  program_stop(cat_text("E-Unexpected MasterJumpsTo:", ls.masterjumpsto.view()));
+}
+
+Phases default_phases() {
+  return Phases{d_pass_start, d_pass_prologue, d_formula_start, d_formulas, d_formula_end, d_pass_results,
+                d_memory_plan, d_equations, d_step_solve, d_backsolve, d_updates, d_end_of_step,
+                d_end_of_calculation, d_end_of_subinterval, d_accurate_rerun, d_final_results, d_postsim_start,
+                d_results, d_end_of_run, d_xqrjsl, d_xqcpep, d_xqcppr, d_xqmwsf, d_allmnz2};
+}
+
+void xqloop(std::int32_t&, std::int32_t thisigno, std::int32_t&, bool& is_cycle, bool& is_break, ErrorText&) {
+  trace.push_back(cat_text("xqloop ", std::to_string(thisigno)));
+  is_cycle = false;
+  is_break = false;
+}
+
+void run_formulas(const model_program::Model& m, model_program::FormulaArgs& args) {
+  for (const auto& e : m.formulas) {
+    if (e.group) {
+      e.group(args);
+      continue;
+    }
+    if (!e.loop) continue;
+    const model_program::Loop& lp = *e.loop;
+    ls.is_break = false;
+    ls.is_cycle = false;
+    ls.indexvalue = 1;
+    const std::int32_t n =
+        jqxqcom1::ssz.allocated() && lp.loop_set <= jqxqcom1::ssz.size() ? jqxqcom1::ssz(lp.loop_set) : 0;
+    if (n < 1) continue;
+    model_program::LoopBodyArgs body{args, ls.indexvalue, ls.is_break, ls.is_cycle};
+    for (;;) {
+      xqloop_service(xqun1::axsun, lp.head_igno, ls.indexvalue, ls.is_cycle, ls.is_break, kqmain1::errmes);
+      if (jqxqcom1::doig.allocated() && lp.head_igno <= jqxqcom1::doig.size() && jqxqcom1::doig(lp.head_igno) == "n")
+        break;
+      lp.body(body);
+      if (ls.is_break) {
+        xqloop_service(xqun1::axsun, lp.head_igno, ls.indexvalue, ls.is_cycle, ls.is_break, kqmain1::errmes);
+        break;
+      }
+      xqloop_service(xqun1::axsun, ls.is_cycle ? lp.head_igno : lp.end_igno, ls.indexvalue, ls.is_cycle, ls.is_break,
+                     kqmain1::errmes);
+      const std::int32_t k = ls.indexvalue;
+      ls.indexvalue = k + 1;
+      if (k == n) break;
+    }
+  }
+}
+
+model_program::FormulaArgs& formula_args() {
+  using namespace xqrun1;
+  static model_program::FormulaArgs a{
+      rdun,         xqpf1::mmi,   xqpf1::mmr,    lfnord,        lfnowr,         lffowr,        rdfsno,
+      wrfsno,       wtmo,         ksint,         nsint,         ksinta,         xqext::area,   xqext::area,
+      gv.ovok,      ls.rangetested, kmstsl,      xqrcw1::autacc, ls.silen,      gv.minsil,     gv.minsfl,
+      xqrcw2::udrtst, xqrcw2::inrtst, mv.contsi, xqun1::axsun,  xqun1::axtun,   wrun,          xqun1::cwkun,
+      gv.mmrdr,     dspun,        xqdspi::dsppw, xqdspi::dsppl, xqdspi::dspdec, gv.pgdods,     dowr,
+      ls.pgdoeq,    gv.dsalls,    gv.wtalls,     kstepa,        npassa,         mv.sertab,     xqdspl::dspanp,
+      xqdspl::dspoim, xqdspl::d1drow, xqdspi::dspcpn, xqdspi::dspcln, neltx,     gv.drcow,      gv.unused49,
+      gv.doud,      calc1,        fstpas,        gv.ctrthr,     gv.suvfi,       kqmain1::errmes};
+  return a;
+}
+
+model_program::EquationArgs& equation_args() {
+  using namespace xqrun1;
+  static model_program::EquationArgs a{
+      formula_args(), gv.ksubto,    xqext::area,   xqun1::ewkun,  xqmnz::minmmnz, xqmnz::eqcoef, xqmnz::eqrow,
+      xqmnz::eqcol,   xqmnz::eqnz,  kstep,         kstepa,        vqinc5b::mco,   vqinc5b::ent,  vqinc5b::icn,
+      vqinc5b::adr,   vqinc5b::lrw, xqun1::axsun,  xqun1::axtun,  wrun,           xqun1::cwkun,  gv.mmrdr,
+      ls.strhs,       ls.strhnz,    ls.pgdoeq,     gv.ndewk,      delnewtl::calcnewterr, calc1,   fstpas,
+      gv.ctrthr,      gv.suvfi,     kqmain1::errmes};
+  return a;
+}
+
+model_program::UpdateArgs& update_args() {
+  using namespace xqrun1;
+  static model_program::UpdateArgs a{
+      formula_args(), xqext::area,  xqext::area,   mv.rtsiok,     kmstsl,        xqrcw1::autacc, ls.silen,
+      gv.minsil,      gv.minsfl,    xqrcw2::udrtst, xqrcw2::inrtst, mv.contsi,   xqun1::dwkun,   kstep,
+      nstep,          kstepa,       npassa,        xqun1::axsun,  xqun1::axtun,  wrun,           xqun1::cwkun,
+      gv.mmrdr,       neltx,        calc1,         fstpas,        gv.ctrthr,     gv.suvfi,       kqmain1::errmes};
+  return a;
+}
+
+void run_simulation() {
+  using namespace xqrun1;
+  const Phases& p = phases;
+  for (;;) {  // subinterval loop head
+    ++ksint;
+    // Heading.
+    const bool heading = xqrcw1::autacc ? !(cplog1::cpdoap) : !(nsint < 2 || cplog1::cpdoap);
+    if (heading && !psimmod1::postsimjob && (!mslave::isslave || ksint == ls.thisslaveksint))
+      say(cat_text("\\\\n +++>  Beginning subinterval number ", std::to_string(ksint), "."));
+    // Lengths.
+    if (xqrcw1::autacc) {
+      ls.rustp1 = ls.rhonew = false;
+      ls.strhs = !(debg(74) || (ksint == 1 && ls.svef));
+    } else {
+      ls.sidone = static_cast<double>(ksint - 1) / nsint;
+      ls.silen = 1.0 / nsint;
+      if (ksint < nsint)
+        ls.sitot = static_cast<double>(ksint) / nsint;
+      else if (ksint == nsint)
+        ls.sitot = 1.0;
+      ls.rustp1 = ls.rhonew = ls.strhs = false;
+    }
+    ls.strhnz = 0;
+    ls.autaccprev = false;
+    ls.strhs_kept = ls.strhs;
+
+    bool leave_subinterval = false;  // the servant skip
+    for (;;) {  // attempt head
+      ++ksinta;
+      ls.nwens_at_attempt = wqwens::nwens;
+      if (mslave::isslave) {
+        if (ksint == 1) {
+          p.xqrjsl("ksint");
+          if (ls.thisslaveksint != 1)
+            say("Is a servant but will do preliminary pass and then skip rest of subinterval number 1.");
+        } else if (ksint != ls.thisslaveksint) {
+          say(servant_skip_line(". So are skipping subinterval number "));
+          leave_subinterval = true;
+          break;
+        }
+      }
+      if (xqrcw1::autacc) {
+        if (static_cast<float>(ls.sitot) >= 0.9999995f) {
+          ls.sitot = 1.0;
+          nsint = ksint;
+        } else {
+          nsint = ksint + 1;
+        }
+      }
+      mv.rtsiok = true;
+      ls.cpsiok = true;
+      if (ls.pgdocp && !psimmod1::postsimjob) {
+        if (!cplog1::cpdoap) {
+          if (ksinta >= 2) p.xqcpep();
+          p.xqcppr("approx");
+          cplog1::cpdoap = true;
+          cplog1::cpdoac = false;
+          cplog2::cpvrsl = !debg(182);
+          if (!debg(182)) cpdbl2::cpsdon = cpdbl2::cpstot = 0.0;
+        } else {
+          cplog1::cpdoap = false;
+          cplog1::cpdoac = true;
+        }
+        const bool accumulates = cplog8::flag ? cplog1::cpdoap : cplog1::cpdoac;
+        vqinc5::nsubto = accumulates ? xqsubt1::nsubtoac : 0;
+      }
+      if (psimmod1::postsimjob) vqinc5::nmstsl = 1;
+
+      // Multi-step loop.
+      kmstsl = 1;
+      // The post-simulation job is one calculation of its own passes.
+      const std::int32_t bound = psimmod1::postsimjob ? 1 : ls.nmstps;
+      bool redo = false;
+      if (bound >= 1) {
+        for (;;) {
+          bool skip_calculation = orsng::orsing && kmstsl > ls.nmstps;
+          if (!skip_calculation) {
+            vqinc1::isextp = false;
+            bool closing = false;
+            if (ls.pgdoeq && vqinc1::pgdsim) {
+              if (mv.extrap && kmstsl == ls.nmstps) {
+                npass = 1;
+                vqinc1::isextp = true;
+              } else if (vqinc5::nmstsl == 1 && kmstsl == 2) {
+                npass = 1;
+                closing = true;
+              } else {
+                nstep = vqinc5::mstsl(kmstsl);
+                npass = vqinc1::method.trimmed() == "gragg" ? nstep + 1 : nstep;
+              }
+            } else {
+              npass = 1;
+            }
+            if (psimmod1::postsimjob) vqinc1::isextp = false;
+            npassa = npass;
+            std::int32_t first = 1;
+            if (kmstsl == 1 && ksinta == 1 && vqinc1::dopre) first = cplog1::cpdoac ? 1 : 0;
+            kstepa = first - 1;
+            if (cplog2::cpvrsl) {
+              cpdbl2::cpslen = 1.0 / std::max(nstep, 1);
+              if (cplog1::cpdoap && kmstsl == 1 && ksinta == 1 && kstepa == -1 && cpdbl2::cpstot == 0.0)
+                cpdbl2::cpstot = cpdbl2::cpslen;
+              cpdbl3::cpslenpreviousstep = cpdbl2::cpslen;
+            }
+            kstep = first - 1;
+            bool extra_pass = false;
+            for (;;) {  // pass loop head
+              if (!extra_pass) {
+                udcpas = false;
+                if (psimmod1::postsimjob) {
+                  if (psimmod1::dopostsimpass3)
+                    npass = npassa = 3;
+                  else if (psimmod1::dopostsimpass1)
+                    npass = npassa = 1;
+                  else
+                    program_stop("E-Unexpected DoPostsim values");
+                }
+              }
+              extra_pass = false;
+              ++kstep;
+              psimmod1::postsimpass1 = psimmod1::postsimpass2 = psimmod1::postsimpass3 = false;
+              if (psimmod1::postsimjob) {
+                psimmod1::postsimpass1 = kstep == 1;
+                psimmod1::postsimpass2 = kstep == 2;
+                psimmod1::postsimpass3 = kstep == 3;
+                if (kstep >= 2) newtrptlog::rnwtpasend = false;
+              }
+              ls.rangetested = false;
+              vqinc1::prelim = kstep == 0;
+              ++kstepa;
+              if (mslave::isslave && kstep != 0) {
+                if (ksint != ls.thisslaveksint) {
+                  say(servant_skip_line(". So are skipping rest of subinterval number "));
+                  leave_subinterval = true;
+                  break;
+                }
+                if (kmstsl < mslave::thisslavekmstsl) {
+                  skip_calculation = true;
+                  break;
+                }
+                if (kmstsl > mslave::thisslavekmstsl) program_stop("E-Should not get here with servant program");
+              }
+              const Next n = run_pass(closing);
+              if (n == Next::redo) {
+                redo = true;
+                break;
+              }
+              if (n == Next::next_calculation) {
+                skip_calculation = true;
+                break;
+              }
+              if (n == Next::next_subinterval) {
+                leave_subinterval = true;
+                break;
+              }
+              if (n == Next::results || n == Next::end) {
+                p.results();
+                p.end_of_run();
+                throw RunEnd{0};
+              }
+              // End-of-pass test.
+              if (cplog2::cpvrsl) {
+                npassa = std::max(kstep + 1, npassa);
+                if (cpdbl2::cpsdon < 1.0) continue;
+              } else if (kstep < npass) {
+                continue;
+              }
+              if (debg(161) && !udcpas && !vqinc1::isextp && !(cplog1::cpdoap && !cplog7::cpskac)) {
+                say("\\\\n [Doing extra pass to get updated coefficient values\\\\n   from this solution.]");
+                udcpas = true;
+                extra_pass = true;
+                continue;
+              }
+              break;
+            }
+            if (leave_subinterval || redo) break;
+            if (!skip_calculation) {
+              const Next e = p.end_of_calculation();
+              if (e == Next::redo) {
+                redo = true;
+                break;
+              }
+              if (mslave::isslave && kmstsl == mslave::thisslavekmstsl) {
+                trace.emplace_back("xqwslo");
+                ls.sidone = ls.sitot = 1.0;
+                p.end_of_run();
+                throw RunEnd{0};
+              }
+            }
+          }
+          if (kmstsl == bound) break;
+          ++kmstsl;
+        }
+      }
+      if (leave_subinterval) break;
+      if (!redo && p.end_of_subinterval() != Next::redo) break;
+      // Redo the subinterval: same number, next attempt.
+      say(cat_text("\\\\n +++>  Redoing subinterval number ", std::to_string(ksint), "."));
+      if (!(debg(74) || ls.strhnz > xqmnz::mmnz || ls.pgdocp)) {
+        ls.rustp1 = true;
+        ls.strhs = false;
+        ls.rhonew = ls.strhs_kept;
+        if (xqmemwf::nzshm) p.allmnz2("d", xqnzbg::mmnzbig, xqnzbg::mmnz1big, xqnzbg::mmnz2big);
+      }
+    }
+    if (leave_subinterval) continue;
+    if (ls.pgdocp && cplog1::cpdoap && !cplog7::cpskac) {
+      p.accurate_rerun();
+      --ksint;
+      --ksinta;
+      continue;
+    }
+    if (ls.sidone < 1.0 && !(ls.pgdocp && cplog7::cpskac)) continue;
+    if (!psimmod1::postsimjob) p.final_results();
+    if (!psimmod1::dopostsimpass1 || ls.postsim_done) break;
+    p.postsim_start();
+    ls.postsim_done = true;
+  }
+  p.results();
+  p.end_of_run();
+  throw RunEnd{0};
+}
+
+void reset_for_tests() {
+  phases = default_phases();
+  trace.clear();
+  ls = LoopState{};
+  gv = GroupVars{};
+  xqloop_service = &xqloop;
+  frame_standins_reset_for_tests();
+}
+
+}  // namespace run_frame

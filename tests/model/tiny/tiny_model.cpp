@@ -1,0 +1,29 @@
+// A tiny model behind the model interface, run by the same main program as FENMOR: its groups are
+// small functions that grow with the program's passes.
+#include "model/main/model_program.hpp"
+#include "model/main/program_main.hpp"
+
+namespace {
+
+void first_formulas(model_program::FormulaArgs&) {}
+
+const model_program::FormulaEntry formulas[] = {{&first_formulas, nullptr}};
+
+const model_program::Model tiny{
+    "<TINY.for 26-DEC-2026 (a test model)>",
+    "<TINY 26-DEC-2026 (a test model)>",
+    "TINY",
+    41000,
+    "TINY",
+    "at 12:00:00 on 26-DEC-2026",
+    "C:\\KQ",
+    formulas,
+    {},
+    {},
+    {},
+    {},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return program_main(argc, argv, tiny); }

@@ -28,15 +28,19 @@
 #include "cmf/closure_standins.hpp"
 #include "cmf/cmcomps.hpp"
 #include "cmf/cmrdf.hpp"
-#include "cmf/extra_statements_standins.hpp"
 #include "cmf/hooks.hpp"
 #include "cmf/kqcm.hpp"
 #include "cmf/options_standins.hpp"
 #include "cmf/record_layer_standins.hpp"
 #include "cmf/simulation_support_standins.hpp"
 #include "cmf/text_files_standins.hpp"
+#include "har/any_version_headers.hpp"
+#include "har/header_slices.hpp"
+#include "har/text/hmd_reader.hpp"
+#include "har/text/hmd_sizes.hpp"
 #include "env/kqstrt.hpp"
 #include "har/har_files.hpp"
+#include "tables/extra_statement_standins.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
@@ -620,10 +624,10 @@ std::vector<float> ShockReader::coefficient_values(std::int32_t wordpos, std::st
       if (a > 0) {
         bool answer = false;
         std::int32_t level = 0;
-        std::vector<std::int32_t> dec(1, 0);
-        jqsmis(a, s, false, mmnss, numss, std::as_const(ssltsn).view(), std::as_const(ssbgsn).view(), answer, level, 1, "DSSDECN", 0, view_of(dec),
-               errmes_);
-        if (!answer) {
+        std::vector<std::int32_t> dec(200, 0);
+        jqsmis(a, s, false, mmnss, numss, std::as_const(ssltsn).view(), std::as_const(ssbgsn).view(), answer, level,
+               200, "DSSDECN", 0, view_of(dec), errmes_);
+        if (!answer || level > 1) {  // relations are not followed through chains
           kq_output::kq_to_out('t', 0, "  Sorry, argument number ", decimal_text(k), ", \"", trim_right(stnam(a)),
                                "\", of \"", csn, "\" is not a subset\\\\n    of the expected set \"",
                                trim_right(stnam(s)), "\".");
@@ -787,7 +791,7 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
   kqseci(eci, errmes_);
 
   const bool whole = selectfrom_ || (which_ == 'a' && ncsh_ == cv_.cvcncp(v_));
-  std::array<std::int64_t, 15> rqsz{};
+  std::array<std::int32_t, 15> rqsz{};
   rqsz.fill(1);
   {
     std::int32_t before = 0;
@@ -796,9 +800,10 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
       rqsz[static_cast<std::size_t>(k - 1)] = jqxqcom1::ssz(cv_.cvcstn(before + k));
   }
   std::int32_t fldim = 0;
-  std::array<std::int64_t, 15> flsz{};
+  std::array<std::int32_t, 15> flsz{};
   flsz.fill(1);
   std::int64_t count = 0;
+  const std::int64_t free = sl_.mmshk - static_cast<std::int64_t>(held_.size()) - ncsh_;
   if (has_header) {
     if (!har_files_has(header)) {
       kq_output::kq_to_out('t', 0, " Header \"", header, "\" not found on shock file \\\\n ", quoted_file);
@@ -806,35 +811,44 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
       return values;
     }
     if (!slice.empty()) {
-      std::array<std::int32_t, 15> nels{};
-      bool doneok = false;
-      std::string message;
-      gtrslc(shkun_, header, slice, values, nels, doneok, message, errmes_);
-      if (!doneok) {
+      // Read into the free part of the shock array's room.
+      values.assign(static_cast<std::size_t>(std::max<std::int64_t>(free, 1)), 0.0f);
+      std::int32_t slicedim = 0;
+      bool sliceok = false;
+      bool noroom = false;
+      FixedText<256> mes;
+      FixedText<70> lname;
+      gtrslc(shkun_, header, slice, slicedim, false, values, static_cast<std::int32_t>(values.size()), "MMSHK", 1,
+             flsz, 15, text_out(lname), false, sliceok, noroom, text_out(mes), errmes_);
+      if (!sliceok && !noroom) {
         point(wpos);
-        say(message);
+        say(mes.trimmed());
         stop("E - error reading slice of header array");
-        return values;
+        return {};
       }
-      for (std::size_t k = 0; k < 15; ++k) flsz[k] = nels[k];
       fldim = 15;
+      count = 1;
+      for (const std::int32_t n : flsz) count *= n;
+      values.resize(sliceok ? static_cast<std::size_t>(count) : 0);
     } else {
       char found = ' ';
-      std::array<std::int32_t, 15> dims{};
       std::int32_t totalhere = 0;
-      hahmd7(shkun_, header, true, false, true, 'r', found, fldim, dims, totalhere, errmes_);
-      for (std::size_t k = 0; k < 15; ++k) flsz[k] = dims[k];
-      if (fits(totalhere)) read_real_header(shkun_, header, values, errmes_);
+      hahmd7(shkun_, header, true, false, true, 'r', found, fldim, flsz, totalhere, errmes_);
       count = totalhere;
+      if (count <= free) {
+        values.assign(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)), 0.0f);
+        FixedText<70> lname;
+        grdvc(shkun_, header, true, static_cast<std::int64_t>(values.size()), values, 1, false, 0, {}, 1, flsz, false,
+              text_out(lname), errmes_);
+        values.resize(static_cast<std::size_t>(count));
+      }
     }
-    if (!slice.empty()) count = static_cast<std::int64_t>(values.size());
   } else {
-    std::array<std::int64_t, 15> dims{};
-    txhmd2(shkun_, true, 'r', fldim, dims, errmes_);
-    flsz = dims;
+    char dattp = 'r';
+    txhmd2(shkun_, true, dattp, fldim, flsz, errmes_);
     count = 1;
-    for (std::int32_t k = 0; k < fldim; ++k) count *= dims[static_cast<std::size_t>(k)];
-    if (fits(count)) {
+    for (std::int32_t k = 0; k < fldim; ++k) count *= flsz[static_cast<std::size_t>(k)];
+    if (count <= free) {
       kqrew(shkun_, errmes_);
       values.assign(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)), 0.0f);
       bool doneok = false;
@@ -852,7 +866,8 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
   auto shape_ok = [&] {
     if (!whole) return true;
     bool szok = true;
-    kqchmd2(rqsz, fldim, flsz, slice.empty() ? "data" : "slice", szok, false, errmes_);
+    bool perfm = true;
+    kqchmd2(rqsz, fldim, flsz, slice.empty() ? "data" : "slice", szok, perfm, errmes_);
     if (szok) return true;
     say(" [See section 5.8 of KQD-3.]\\\\n");
     base_hooks::manreftt("kqd3.5.8", " [See section 5.8 of KQD-3.]", errmes_);

@@ -9,7 +9,7 @@
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/kq_textnum.hpp"
-#include "cmf/extra_statements_standins.hpp"
+#include "tables/extra_statement_standins.hpp"
 
 namespace {
 
@@ -322,7 +322,7 @@ void clcmpa(std::string_view vname, std::int32_t mmarg, std::int32_t narg, I4Vie
     std::int32_t lev = 0;
     jqsmis(g, s, true, mmnss, numss, ssltsn, ssbgsn, answer, lev, dsmap, "DSMAP declared in subroutine CLCMPA", nsmap,
            view_of(ssmaps), errmes);
-    if (!answer) {
+    if (!answer || lev > 1) {  // a subset of a subset is not accepted
       kq_output::kq_to_out('t', 0, "\\\\n Argument number ", decimal_text(k), " of variable '", name, "' is '",
                            trim_right(stnam(g)), "'.\\\\n ", " This is not a subset of the required set '",
                            trim_right(stnam(s)), "'.");

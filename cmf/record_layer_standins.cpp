@@ -1,5 +1,4 @@
-// Stand-ins for the real-header reads of shock files, over the header array engine's file index:
-// the sizes and the values of a real header; a slice cannot be read yet.
+// Stand-in for the size query of a real header, over the header array engine's file index.
 #include "cmf/record_layer_standins.hpp"
 
 #include <optional>
@@ -9,7 +8,6 @@
 #include "base/output/termination.hpp"
 #include "har/har_files.hpp"
 #include "har/header_records.hpp"
-#include "har/indexing_types.hpp"
 
 namespace {
 
@@ -44,26 +42,3 @@ void hahmd7(std::int32_t thisunit, std::string_view header, bool, bool, bool, ch
   totalhere = static_cast<std::int32_t>(std::min<std::int64_t>(total, 2147483647));
 }
 
-void read_real_header(std::int32_t unit, std::string_view header, std::vector<float>& values, ErrorText& errmes) {
-  kq_callinfo::Frame frame("READ_REAL_HEADER");
-  char datatype = ' ';
-  std::vector<std::int32_t> dims = real_sizes(unit, header, "READ_REAL_HEADER", datatype, errmes);
-  if (dims.empty()) dims.push_back(1);
-  std::int64_t total = 1;
-  for (const std::int32_t d : dims) total *= d;
-  values.assign(static_cast<std::size_t>(total), 0.0f);
-  data_container_types::data_args a;
-  const std::vector<std::int32_t> ones(dims.size(), 1);
-  indexing_types::indexer_init(a.index, dims, ones, dims);
-  a.rdat = FArrayView<float, 1>(values.data(), {FBounds{1, total}});
-  create_header_methods::register_header_data_obj(unit, header, std::nullopt, a);
-  read_header_methods::read_header_data(unit, header);
-}
-
-void gtrslc(std::int32_t, std::string_view, std::string_view, std::vector<float>& values,
-            std::array<std::int32_t, 15>& nels, bool& doneok, std::string& message, ErrorText&) {
-  values.clear();
-  nels.fill(1);
-  doneok = false;
-  message = " Slices of headers cannot be read by this program yet.";
-}

@@ -324,9 +324,9 @@ TEST_F(Shocks, ShockFilesWithTheWrongCount) {
       {"3 real ;\n1 2 3\n", "shock qo(AGCOM,\"eu\") = file %F ;", true,
        {" Expected 2 values on shock file \"", "\" but found 3."}},
       {"1 real ;\n7\n", "shock p = file %F ;", true,
-       {" Expecting data of size 3 but found size 1.", " Expected 3 values on shock file \"", "\" but found 1."}},
+       {" Expecting data of size 3 but found", "data of size 1 on the file.", " Expected 3 values on shock file \"", "\" but found 1."}},
       {"12 real ;\n1 2 3 4 5 6 7 8 9 10 11 12\n", "shock qo = select from file %F ;", false,
-       {" Expecting data of size 4x3 but found size 12.", "[See section 5.8 of KQD-3.]"}},
+       {" Expecting data of size 4x3 but found", "data of size 12 on the file.", "[See section 5.8 of KQD-3.]"}},
       {"2 real ;\n1\n", "shock qo(AGCOM,\"eu\") = file %F ;", false, {"(E-Error reading shocks (text file case))"}},
   };
   for (const Case& c : cases) {

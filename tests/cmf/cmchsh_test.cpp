@@ -145,6 +145,7 @@ class Shocks : public ModelTest {
     std::string name;
     std::vector<std::int32_t> dims;
     std::vector<float> values;
+    std::vector<std::vector<std::string>> sets;  // per dimension: set name, then its elements
   };
   std::string har_file(const std::string& name, std::vector<RealHeader> headers) {
     constexpr std::int32_t unit = 77;
@@ -157,6 +158,25 @@ class Shocks : public ModelTest {
       indexing_types::indexer_init(a.index, h.dims, ones, h.dims);
       a.rdat = FArrayView<float, 1>(h.values.data(), {FBounds{1, static_cast<std::int64_t>(h.values.size())}});
       create_header_methods::set_header_data_obj(unit, h.name, 'r', std::nullopt, a);
+      if (!h.sets.empty()) {
+        std::vector<std::string_view> names;
+        std::vector<char> status;
+        std::string elements;
+        std::vector<std::int32_t> addr, sizes, nums;
+        for (const auto& set : h.sets) {
+          names.push_back(set[0]);
+          status.push_back('k');
+          addr.push_back(static_cast<std::int32_t>(elements.size() / 12) + 1);
+          sizes.push_back(static_cast<std::int32_t>(set.size()) - 1);
+          nums.push_back(0);
+          for (std::size_t e = 1; e < set.size(); ++e) elements += FixedText<12>(set[e]).str();
+        }
+        m_str::str sub;
+        create_header_methods::set_header_setel_info_via_hname(unit, h.name, names, status,
+                                                               std::span<const char>(elements.data(), elements.size()),
+                                                               12, addr, sizes, nums, sub);
+        create_header_methods::add_header_friend(unit, h.name, m_str::str("DATA"), sub);
+      }
       har_data_write::write_header_to_file(unit, h.name);
     }
     const std::string path = cat_text(dir.path(), "/", name);
@@ -209,6 +229,7 @@ const ListCase list_cases[] = {
     {"AdditionalAlone", "ashock gdp = 3 ;", {0, 0, 1, 0, 0, 0}, {}, {3}},
     {"Target", "shock p = uniform 10 ;\ntshock p 2 = 3 ;", {0, 3, 0, 0, 0, 0}, {}, {10, 3, 10}},
     {"TargetAlone", "tshock gdp = 4 ;", {0, 0, 1, 0, 0, 0}, {}, {4}},
+    {"LevelsName", "shock c_qo 1 = 7 ;", {1, 0, 0, 0, 0, 0}, {1}, {7}},
     {"KindOrderNotFileOrder", "change p = uniform 100 ;\nshock gdp = 2 ;\nshock qo 1 = 7 ;", {1, 3, 1, 0, 0, 0}, {1},
      {7, 100, 50, 200, 2}},
 };
@@ -346,9 +367,9 @@ TEST_F(Shocks, ShockFilesWithTheWrongCount) {
 }
 
 TEST_F(Shocks, HeaderArrayFileValues) {
-  const std::string path = har_file("shocks.har", {{"PSHK", {3}, {1, 2, 3}},
-                                                   {"QSHK", {2}, {7, 8}},
-                                                   {"LONG", {10}, std::vector<float>(10, 1.0f)}});
+  const std::string path = har_file("shocks.har", {{"PSHK", {3}, {1, 2, 3}, {}},
+                                                   {"QSHK", {2}, {7, 8}, {}},
+                                                   {"LONG", {10}, std::vector<float>(10, 1.0f), {}}});
   const std::string q = cat_text("\"", path, "\"");
   ASSERT_EQ(stops([&] {
               run(cat_text("shock p = file ", q, " header \"PSHK\" ;\nshock qo(AGCOM,\"eu\") = file ", q,
@@ -358,6 +379,15 @@ TEST_F(Shocks, HeaderArrayFileValues) {
       << out();
   EXPECT_EQ(values(), (std::vector<float>{7, 8, 1, 2, 3}));  // qo before p in component order
   EXPECT_EQ(list(), (std::vector<std::int32_t>{5, 8}));
+  // A slice at one element of a labelled header.
+  test_support::fresh_run_state();
+  build_model();
+  setup_shock_model();
+  const std::string labelled = har_file("labelled.har", {{"PREG", {3, 2}, {1, 2, 3, 4, 5, 6},
+                                                          {{"REG", "usa", "eu", "row"}, {"CASE", "low", "high"}}}});
+  ASSERT_EQ(stops([&] { run(cat_text("shock p = file \"", labelled, "\" header \"PREG\" slice \"high\" ;")); }), -1)
+      << out();
+  EXPECT_EQ(values(), (std::vector<float>{4, 5, 6}));
   // The wrong count names the file, the header and both counts.
   struct Case {
     std::string statement;
@@ -466,6 +496,30 @@ TEST_F(Shocks, HomogeneityShocks) {
   exocom = {0, 3, 0, 0, 0, 0};
   EXPECT_EQ(stops([&] { run("steps = 2 ;", 'r'); }), 1) << out();
   EXPECT_TRUE(said("(E-No shock statements)")) << out();
+}
+
+// With "statements to shock variable with none exogenous are ok = yes", a select-from statement on
+// such a variable reads its values and shocks nothing; any other statement is refused.
+TEST_F(Shocks, NoneExogenousAllowed) {
+  sh0x.sh0xok = true;
+  ASSERT_EQ(stops([&] { run("shock p = uniform 1 ;\nshock kt = select from 1 2 3 4 ;"); }), -1) << out();
+  EXPECT_TRUE(said("%% For information only. No components of variable 'kt'")) << out();
+  EXPECT_TRUE(said("  are exogenous, so none will be shocked.")) << out();
+  EXPECT_EQ(shkcmp, (std::vector<std::int32_t>{0, 3, 0, 0, 0, 0}));
+  EXPECT_EQ(values(), (std::vector<float>{1, 1, 1}));
+  test_support::fresh_run_state();
+  build_model();
+  setup_shock_model();
+  sh0x.sh0xok = true;
+  EXPECT_EQ(stops([&] { run("shock kt = select from 1 2 3 ;"); }), 1) << out();
+  EXPECT_TRUE(said("(E-Too few shock values)")) << out();  // the values are still checked
+  test_support::fresh_run_state();
+  build_model();
+  setup_shock_model();
+  sh0x.sh0xok = true;
+  EXPECT_EQ(stops([&] { run("shock kt = uniform 1 ;"); }), 1) << out();
+  EXPECT_TRUE(said(" No components of 'kt' are exogenous.")) << out();
+  EXPECT_TRUE(said("(E-Invalid shock statement)")) << out();
 }
 
 TEST_F(Shocks, ZeroShockOfAClosureAnalysis) {

@@ -4,49 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
+#include "tests/cmf/closure_files.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {
 
-using V = std::vector<std::int32_t>;
+using closure_test::in;
+using closure_test::into;
+using closure_test::V;
+using Random = closure_test::RandomList;
 
-template <typename T>
-FArrayView<T, 1> view_of(std::vector<std::remove_const_t<T>>& v) {
-  return FArrayView<T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
-}
-I4View in(const V& v) { return I4View(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}}); }
-I4Out out(V& v) { return view_of<std::int32_t>(v); }
-FlagsOut fout(std::vector<char>& v) { return view_of<char>(v); }
+FlagsOut fout(std::vector<char>& v) { return FlagsOut(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}}); }
 FlagsIn fin(const std::vector<char>& v) { return FlagsIn(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}}); }
-
-// A random list over variables of 1 to 12 components, built from random flags by hand: whole
-// variables have no entries.
-struct Random {
-  V ncomp, numcom, list;
-  std::vector<char> flags;
-  explicit Random(unsigned seed) {
-    std::mt19937 g(seed);
-    const int nvar = 1 + static_cast<int>(g() % 6);
-    for (int v = 0; v < nvar; ++v) {
-      const int n = 1 + static_cast<int>(g() % 12);
-      ncomp.push_back(n);
-      const int mode = static_cast<int>(g() % 4);  // 0 none, 1 all, else partly
-      V chosen;
-      for (int c = 1; c <= n; ++c) {
-        const bool on = mode == 1 || (mode >= 2 && g() % 2 == 0);
-        flags.push_back(on ? 'x' : 'n');
-        if (on) chosen.push_back(c);
-      }
-      numcom.push_back(static_cast<std::int32_t>(chosen.size()));
-      if (!chosen.empty() && static_cast<int>(chosen.size()) < n) list.insert(list.end(), chosen.begin(), chosen.end());
-    }
-  }
-  std::int32_t nvar() const { return static_cast<std::int32_t>(ncomp.size()); }
-  std::int32_t ncol() const { return static_cast<std::int32_t>(flags.size()); }
-};
 
 class Complists : public test_support::RunCapture {
  protected:
@@ -64,7 +35,7 @@ TEST_F(Complists, ListToFlagsAndBackAgreeOnRandomLists) {
     V back(r.list.size() + 1, -1);
     std::int32_t total = -1;
     ssctl('x', r.ncol(), 1, fin(flags), r.nvar(), in(r.ncomp), r.nvar(), 0, in(r.numcom),
-          static_cast<std::int32_t>(back.size()), "MMLIST", 0, out(back), total, e);
+          static_cast<std::int32_t>(back.size()), "MMLIST", 0, into(back), total, e);
     ASSERT_EQ(total, static_cast<std::int32_t>(r.list.size())) << "seed " << seed;
     back.resize(static_cast<std::size_t>(total));
     EXPECT_EQ(back, r.list) << "seed " << seed;
@@ -78,7 +49,7 @@ TEST_F(Complists, ComplementIsDisjointIncreasingAndAddsUp) {
     std::int32_t total = -1;
     const V list = r.list.empty() ? V{0} : r.list;
     opptr(r.nvar(), in(r.ncomp), in(r.numcom), static_cast<std::int32_t>(r.list.size()), in(list),
-          static_cast<std::int32_t>(fin_list.size()), 12, out(fin_num), total, out(fin_list), out(work), e);
+          static_cast<std::int32_t>(fin_list.size()), 12, into(fin_num), total, into(fin_list), into(work), e);
     // The complement is the list of the flags that were not chosen.
     std::vector<char> flipped = r.flags;
     for (char& f : flipped) f = f == 'x' ? 'n' : 'x';
@@ -117,8 +88,8 @@ TEST_F(Complists, ComplementCases) {
     V num(c.maxnum.size(), -1), list(8, -1), work(8, 0);
     std::int32_t total = -1;
     const V origli = c.origli.empty() ? V{0} : c.origli;
-    opptr(static_cast<std::int32_t>(c.maxnum.size()), in(c.maxnum), in(c.orignu), 0, in(origli), 8, 8, out(num), total,
-          out(list), out(work), e);
+    opptr(static_cast<std::int32_t>(c.maxnum.size()), in(c.maxnum), in(c.orignu), 0, in(origli), 8, 8, into(num), total,
+          into(list), into(work), e);
     EXPECT_EQ(num, c.num);
     list.resize(static_cast<std::size_t>(total));
     EXPECT_EQ(list, c.list);
@@ -130,14 +101,14 @@ TEST_F(Complists, FailuresStopTheRun) {
   // beyond their array.
   V num(1), list(4), work(5);
   std::int32_t total = 0;
-  EXPECT_EQ(status_of([&] { opptr(1, in(V{5}), in(V{2}), 2, in(V{3, 3}), 4, 5, out(num), total, out(list), out(work), e); }), 4);
+  EXPECT_EQ(status_of([&] { opptr(1, in(V{5}), in(V{2}), 2, in(V{3, 3}), 4, 5, into(num), total, into(list), into(work), e); }), 4);
   EXPECT_EQ(e.view().substr(0, 23), "E-addition check failed");
-  EXPECT_EQ(status_of([&] { opptr(1, in(V{5}), in(V{1}), 1, in(V{3}), 3, 5, out(num), total, out(list), out(work), e); }), 4);
+  EXPECT_EQ(status_of([&] { opptr(1, in(V{5}), in(V{1}), 1, in(V{3}), 3, 5, into(num), total, into(list), into(work), e); }), 4);
   EXPECT_NE(cap.out.find("Parameter problem with 'MMLIST'"), std::string::npos) << cap.out;
   const std::vector<char> flags{'y', 'n', 'y', 'y', 'y'};
   V sl(4);
   EXPECT_EQ(status_of([&] {
-              ssctl('y', 5, 1, fin(flags), 2, in(V{3, 2}), 2, 0, in(V{1, 2}), 4, "MMLIST", 0, out(sl), total, e);
+              ssctl('y', 5, 1, fin(flags), 2, in(V{3, 2}), 2, 0, in(V{1, 2}), 4, "MMLIST", 0, into(sl), total, e);
             }),
             4);
   EXPECT_EQ(e.view().substr(0, 16), "E-Count mismatch");
@@ -152,7 +123,7 @@ TEST_F(Complists, FlagsToListDetails) {
   const std::vector<char> flags{'#', 'y', 'y', 'y', 'a', 'b', 'n', 'y', 'y'};
   V sl(4, -1);
   std::int32_t total = -1;
-  ssctl('y', 9, 2, fin(flags), 4, in(V{3, 2, 0, 3}), 4, 0, in(V{3, 0, 99, 2}), 4, "MMLIST", 0, out(sl), total, e);
+  ssctl('y', 9, 2, fin(flags), 4, in(V{3, 2, 0, 3}), 4, 0, in(V{3, 0, 99, 2}), 4, "MMLIST", 0, into(sl), total, e);
   EXPECT_EQ(total, 2);
   EXPECT_EQ(sl[0], 2);
   EXPECT_EQ(sl[1], 3);
@@ -164,15 +135,15 @@ TEST_F(Complists, JustSpecialKeepsOtherFlagsAndCopies) {
   EXPECT_EQ(std::string(flags.begin(), flags.end()), "sysyy");
   V num{9, 9}, list{9, 9};
   std::int32_t total = -1;
-  eqptr(2, in(V{1, 0}), 2, 1, in(V{3, 7}), out(num), total, out(list), e);
+  eqptr(2, in(V{1, 0}), 2, 1, in(V{3, 7}), into(num), total, into(list), e);
   EXPECT_EQ(num, (V{1, 0}));
   EXPECT_EQ(list, (V{3, 9}));
   EXPECT_EQ(total, 1);
-  zroptr(2, out(num), total, e);
+  zroptr(2, into(num), total, e);
   EXPECT_EQ(num, (V{0, 0}));
   EXPECT_EQ(total, 0);
   std::int32_t navmac = -1;
-  mcptr(4, in(V{1, 3, 1, 1}), in(V{1, 3, 0, 1}), out(num = V(4, 9)), total = 5, navmac, e);
+  mcptr(4, in(V{1, 3, 1, 1}), in(V{1, 3, 0, 1}), into(num = V(4, 9)), total = 5, navmac, e);
   EXPECT_EQ(num, (V{1, 0, 0, 1}));
   EXPECT_EQ(navmac, 2);
   EXPECT_EQ(total, 0);

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "base/hooks.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -23,6 +22,13 @@ bool stream_unit(std::int32_t unit) { return har_files::unit_access(unit) == "ST
 void fatal(std::string_view routine, std::string_view text, ErrorText& errmes) {
   errmes = text;
   termination::error_stop(routine, errmes.view(), termination::user_err_id);
+}
+
+// The header of the component numbers: the fourth character of header becomes "L".
+std::string list_header(std::string_view header) {
+  std::string l(header.substr(0, std::min<std::size_t>(header.size(), 3)));
+  l.resize(3, ' ');
+  return l + 'L';
 }
 
 std::span<const std::int32_t> span_of(I4View v, std::int32_t n) {
@@ -56,9 +62,7 @@ void wrptr(std::int32_t unit, std::string_view header, std::string_view writetyp
     return;
   }
   putiv(unit, header, span_of(numcom, nvar), nvar, 1, nvar, 1, complname, errmes);
-  std::string lheader(header.substr(0, std::min<std::size_t>(header.size(), 3)));
-  lheader.resize(3, ' ');
-  lheader += 'L';
+  const std::string lheader = list_header(header);
   if (lheader == std::string(header.substr(0, std::min<std::size_t>(header.size(), 4))))
     return fatal("WRPTR", "E-Headers must not agree", errmes);
   std::string lname = cat_text("LIST for ", complname);
@@ -74,14 +78,7 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
   const bool stream = stream_unit(unit);
   std::array<char, 4> tempch{};
   if (!stream) posfil(unit, header, tempch, errmes);
-  std::string type;
-  if (knowreadtype) {
-    type = std::string(trim_right(readtype));
-  } else {
-    std::array<char, 2> found{' ', ' '};
-    base_hooks::kqflwt("rd", unit, found, errmes);
-    type = std::string(trim_right(std::string_view(found.data(), 2)));
-  }
+  const std::string type = knowreadtype ? std::string(trim_right(readtype)) : found_write_type(unit, errmes);
   if (type == "4b" || !stream) {
     std::int32_t nvar1 = 0;
     rd1i1b(unit, nvar, numcom, 1, nvar1, "    ", std::span<char>(kqbas1_variables::tfilpb.data(), 4), errmes);
@@ -92,12 +89,9 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
     FixedText<70> lname;
     for (std::int32_t i = 1; i <= nvar; ++i) numcom(i) = 0;  // a short header leaves no stale counts
     getimc(unit, header, span_of(numcom, nvar), nvar, 1, nvar, 1, text_out(lname), errmes);
-    std::string lheader(header.substr(0, std::min<std::size_t>(header.size(), 3)));
-    lheader.resize(3, ' ');
-    lheader += 'L';
     std::int32_t ncread = 0;
-    getivn(unit, lheader, span_of(list, mmlist), mmlist, 1, totlis, ncread, text_out(lname), errmes);
-    if (totlis > 0 && ncread != 1) return fatal("RPTRD", "E-Expect NCREAD=1", errmes);
+    getivn(unit, list_header(header), span_of(list, mmlist), mmlist, 1, totlis, ncread, text_out(lname), errmes);
+    if (ncread != 1) return fatal("RPTRD", "E-Expect NCREAD=1", errmes);
   } else {
     return fatal("RPTRD", cat_text("E-Unexpected ReadType:", std::string_view(type).substr(0, 2)), errmes);
   }

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/hooks.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -16,12 +15,6 @@
 #include "cmf/model_records_standins.hpp"
 
 namespace {
-
-std::string file_form(std::int32_t unit, ErrorText& errmes) {
-  std::array<char, 2> found{' ', ' '};
-  base_hooks::kqflwt("rd", unit, found, errmes);
-  return std::string(trim_right(std::string_view(found.data(), 2)));
-}
 
 void show_identity(std::int32_t unit, std::span<const char> model, std::int32_t versn, std::span<const char> modid,
                    ErrorText& errmes) {
@@ -59,7 +52,7 @@ void rden4(std::int32_t unit, std::span<char> model, std::int32_t& versn, std::s
            I4Out excmp, I4Out endcmp, std::int32_t mmlist, std::string_view name3, std::int32_t& texlst, I4Out exlst,
            std::int32_t& tndlst, I4Out endlst, bool echmod, ErrorText& errmes) {
   kq_callinfo::Frame frame("RDEN4");
-  const std::string type = file_form(unit, errmes);
+  const std::string type = found_write_type(unit, errmes);
   rmodel(unit, true, type, model, versn, modid, errmes);
   if (echmod) show_identity(unit, model, versn, modid, errmes);
   rdvars(unit, true, type, mmnvar, name1, maxncomp, nvar, vnam, ncomp, errmes);
@@ -73,7 +66,7 @@ void rdensl(std::int32_t rdunit, bool justnumcvcfile, std::int32_t& numcvcfile, 
             I4Out cvcncpfile, I4Out excmp, I4Out endcmp, std::int32_t mmlist, std::string_view name3,
             std::int32_t& texlst, I4Out exlst, std::int32_t& tndlst, I4Out endlst, bool echmod, ErrorText& errmes) {
   kq_callinfo::Frame frame("RDENSL");
-  if (file_form(rdunit, errmes) != "ha") return fail("E-Can only read HA Solution file", errmes);
+  if (found_write_type(rdunit, errmes) != "ha") return fail("E-Can only read HA Solution file", errmes);
   bool found = false;
   std::int32_t numbvcfile = 0;
   rhmdv2(rdunit, "ha", "VARS", true, found, numbvcfile, errmes);

@@ -26,10 +26,7 @@ bool is_4b(std::string_view type) { return trim_right(type) == "4b"; }
 
 // The form of the file on unit: the caller's or the one found on the file.
 std::string read_form(std::int32_t unit, bool knowreadtype, std::string_view readtype, ErrorText& errmes) {
-  if (knowreadtype) return std::string(trim_right(readtype));
-  std::array<char, 2> found{' ', ' '};
-  base_hooks::kqflwt("rd", unit, found, errmes);
-  return std::string(trim_right(std::string_view(found.data(), 2)));
+  return knowreadtype ? std::string(trim_right(readtype)) : found_write_type(unit, errmes);
 }
 
 void put_text(std::span<char> to, std::string_view from) {
@@ -37,6 +34,12 @@ void put_text(std::span<char> to, std::string_view from) {
 }
 
 }  // namespace
+
+std::string found_write_type(std::int32_t unit, ErrorText& errmes) {
+  std::array<char, 2> found{' ', ' '};
+  base_hooks::kqflwt("rd", unit, found, errmes);
+  return std::string(trim_right(std::string_view(found.data(), 2)));
+}
 
 void wmodel(std::int32_t thisunit, std::string_view writetype, std::string_view model, std::int32_t modelversion,
             std::string_view modelidentifier, ErrorText& errmes) {

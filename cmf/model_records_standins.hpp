@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
 #include "cmf/cmvcsel.hpp"
 #include "har/typed_headers.hpp"
+
+// The form of the file open on unit as its write-type record says: "ha" or "4b".
+std::string found_write_type(std::int32_t unit, ErrorText& errmes);
 
 // MODL: the model name, its version and identifier (3 strings of 60 characters).
 void wmodel(std::int32_t thisunit, std::string_view writetype, std::string_view model, std::int32_t modelversion,

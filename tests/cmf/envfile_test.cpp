@@ -155,6 +155,26 @@ TEST_F(EnvFile, RefusedFiles) {
   clnwhf(u, "keep", e);
   EXPECT_NE(stop_status([&] { read_env("short.en4", got); }), -1);
   EXPECT_NE(terminal().find("There is no header 'ORND' on the file."), std::string::npos) << terminal();
+  // A version that is not a number, and names that are not of 15 characters.
+  const std::vector<FixedText<60>> modl{FixedText<60>("FENMOR"), FixedText<60>("4l"), FixedText<60>("id")};
+  const std::vector<FixedText<12>> short_names(5, FixedText<12>("v"));
+  struct Case {
+    bool bad_version;
+    std::string text;
+  };
+  for (const Case& c : {Case{true, "E-Problem getting model version number"}, Case{false, "E-NCRead/LLVC problem"}}) {
+    const std::int32_t w = new_har("odd.en4");
+    if (c.bad_version) {
+      putcv(w, "MODL", TextArrayView(std::span<const FixedText<60>>(modl)), 3, 1, 3, 60, "m", e);
+    } else {
+      wmodel(w, "ha", "FENMOR", 1, "id", e);
+      putcv(w, "VARS", TextArrayView(std::span<const FixedText<12>>(short_names)), 5, 1, 5, 12, "n", e);
+    }
+    clnwhf(w, "keep", e);
+    e = "";
+    EXPECT_NE(stop_status([&] { read_env("odd.en4", got); }), -1);
+    EXPECT_EQ(e.trimmed(), c.text);
+  }
 }
 
 // A Solution file: the model's variables with their statuses, the condensed and backsolved ones

@@ -136,4 +136,25 @@ TEST_F(Enwcli, RefusedActionAndTooManyArguments) {
   EXPECT_NE(stops([&] { write("svi", t, false); }), -1);
 }
 
+TEST_F(Enwcli, FailingWriteStopsAsAWriteError) {
+  // The second line written is the number of sets, the eleventh the count of x's exogenous components.
+  for (const int nth : {2, 11}) {
+    const std::int32_t u = new_unit();
+    bool ok = false;
+    opflpn(u, "bad.cli", "new", "formatted", ok, errmes);
+    fio::testing::fail_operations(fio::testing::Op::write, nth);
+    const Tables t;
+    EXPECT_EQ(stops([&] {
+                enwcli("cli", u, 2, 2, texts(t.stnam), in(t.ssz), texts(t.stlb), chars(t.stelst), in(t.elad), in({}),
+                       2, texts(t.stel), 0, 0, 3, texts(t.vcnam), in(t.vcnind), texts(t.vclb), in(t.vectle),
+                       in(t.orexco), 3, in(t.vcstn), 5, in(t.orexli), true, chars(t.vcstat), chars(t.vctp), false, 1,
+                       1, in(t.ssltsn), in(t.ssbgsn), errmes);
+              }),
+              1)
+        << nth;
+    EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::write), 1);
+    fio::testing::fail_operations(fio::testing::Op::write, 0);
+  }
+}
+
 }  // namespace

@@ -26,6 +26,8 @@
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
 #include "tables/tables_reset.hpp"
+#include "cmf/lu_settings.hpp"
+#include "cmf/option_records.hpp"
 #include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
 
@@ -57,6 +59,8 @@ void fresh_run_state() {
   har::install();
   tables_reset_for_tests();
   run_records_reset_for_tests();
+  option_records_reset_for_tests();
+  lu_settings_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
   ErrorText e;

@@ -356,7 +356,8 @@ void information_files(OptionReader& r, CommandFileOptions& s) {
 void run_statements(OptionReader& r, CommandFileOptions& s) {
   using O = CommandFileOptions;
   simulation_statement(r, s);
-  r.yes_no_not("NIR", s.itref, "Not doing iterative refinement of solutions", "Doing iterative refinement of solutions");
+  r.yes_no_not("NIR", s.itref, "Not doing iterative refinement of solutions",
+               "Doing iterative refinement of solutions");
   cpu_statement(r, s);
   refused_statements(r);
   char v = ' ';

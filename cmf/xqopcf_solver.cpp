@@ -274,7 +274,8 @@ void own_lu_statements(OptionReader& r) {
     lu_max_col_dense = n;
   }
   if (r.real("KQLUClassicReuseU =", 3, x)) {
-    if (x > 1.0f) return r.out_of_range("KQLUClassicReuseU = *", value(x), "at most 1 (negative: the threshold of the first search)");
+    if (x > 1.0f)
+      return r.out_of_range("KQLUClassicReuseU = *", value(x), "at most 1 (negative: the threshold of the first search)");
     lu_reuse_u = x;
   }
   r.yes_no("KQLUOptimize", kqluoptimize, "Performing no simulations but optimize the LU parameters", "");
@@ -394,7 +395,8 @@ void solver_statements(OptionReader& r, std::string_view caller, CommandFileOpti
            "Will not solve modified equations if structurally singular");
   initialise_coefficients(r);
   xqsim_kq::usekqlu = true;
-  r.yes_no("KestralLU", xqsim_kq::usekqlu, "Using Kestrals version of LU decomposition (improved version of classic LU)",
+  r.yes_no("KestralLU", xqsim_kq::usekqlu,
+           "Using Kestrals version of LU decomposition (improved version of classic LU)",
            "Using Pre Release 12 version (classic LU + reuse of pivots)");
   if (s.stsgse && xqsim_kq::usekqlu) {
     s.stsgse = false;

@@ -26,7 +26,8 @@ TEST(FenmorOptions, LogNamedInTheCommandFile) {
   const std::string log = file_bytes(dir.file("sim.log"));
   for (const std::string line :
        {"  --> Reading the Command file.", "  (Writing output to log file, and also to the terminal.)",
-        "  (Not reusing pivots.)", "  (Display file width set to 100.)", "  (Will be a master program with 1 servants.)",
+        "  (Not reusing pivots.)", "  (Display file width set to 100.)",
+        "  (Will be a master program with 1 servants.)",
         " (Will only warn about assertion failures.)"}) {
     EXPECT_TRUE(has_line(log, line)) << line << "\n" << log;
     EXPECT_TRUE(has_line(r.out, line)) << line;

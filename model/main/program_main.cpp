@@ -27,6 +27,7 @@
 #include "env/install.hpp"
 #include "env/kqstrt.hpp"
 #include "har/install.hpp"
+#include "tables/install.hpp"
 #include "manual/install.hpp"
 
 namespace {
@@ -153,6 +154,7 @@ void command_file_options(MenuSettings& m, std::string_view prognv, ErrorText& e
   // Each folder sets the hooks through which the folders beneath call it, lowest first.
   env::install();
   har::install();
+  tables::install();
   manual::install();
   model_program::current = &model;
   xqprog::startup();

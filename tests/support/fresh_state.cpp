@@ -23,6 +23,7 @@
 #include "env/install.hpp"
 #include "har/har_files.hpp"
 #include "har/install.hpp"
+#include "tables/install.hpp"
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
 #include "tables/tables_reset.hpp"
@@ -57,6 +58,7 @@ void fresh_run_state() {
   base_hooks::reset_for_tests();
   env::install();
   har::install();
+  tables::install();
   tables_reset_for_tests();
   run_records_reset_for_tests();
   option_records_reset_for_tests();

@@ -18,9 +18,6 @@ void option_records_reset_for_tests() {
   newtr::nwtres = 0.0f;
   newtrptlog::rnwterrinit = true;
   newtrptlog::rnwterrsubint = newtrptlog::rnwterrend = newtrptlog::rnwterrall = newtrptlog::rnwtpasend = false;
-  xqmemwf::csshm = xqmemwf::nzshm = xqmemwf::udcshm = xqmemwf::vcshm = false;
-  xqmemwf::usefgawk = xqmemwf::fgawkop = xqmemwf::usemvwk = xqmemwf::mvwkop = xqmemwf::usesol1wk =
-      xqmemwf::sol1wkop = xqmemwf::usemstsolwk = xqmemwf::mstsolwkop = xqmemwf::iscndwkfil = false;
   xqmkow::markowitzpivots = false;
   xq48or::use48orig = false;
   xqrun1::rcpueachact = false;

@@ -1,5 +1,5 @@
 // Run settings that the Command-file options write and later folders read: analysis runs, Newton
-// reports, memory sharing, the MA48 choices, assertion and homogeneity kinds, thread counts and the
+// reports, the MA48 choices, assertion and homogeneity kinds, thread counts and the
 // master and servant counts.
 #pragma once
 
@@ -21,12 +21,6 @@ namespace newtrptlog {
 // end of a pass.
 inline bool rnwterrinit = true, rnwterrsubint = false, rnwterrend = false, rnwterrall = false, rnwtpasend = false;
 }  // namespace newtrptlog
-// Memory sharing and the work files that stand in for memory.
-namespace xqmemwf {
-inline bool csshm = false, nzshm = false, udcshm = false, vcshm = false;
-inline bool usefgawk = false, fgawkop = false, usemvwk = false, mvwkop = false, usesol1wk = false, sol1wkop = false,
-            usemstsolwk = false, mstsolwkop = false, iscndwkfil = false;
-}  // namespace xqmemwf
 namespace xqmkow {
 inline bool markowitzpivots = false;
 }  // namespace xqmkow

@@ -17,6 +17,7 @@
 #include "cmf/run_records.hpp"
 #include "cmf/xqopcf_groups.hpp"
 #include "tables/xqincf.hpp"
+#include "tables/xqmemwf.hpp"
 
 namespace {
 

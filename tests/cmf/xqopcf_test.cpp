@@ -23,6 +23,7 @@
 #include "cmf/xqopcf.hpp"
 #include "env/kqlog_file.hpp"
 #include "tables/xqincf.hpp"
+#include "tables/xqmemwf.hpp"
 #include "tests/cmf/cmf_testing.hpp"
 
 namespace {

@@ -427,6 +427,16 @@ TEST_F(Options, UnexpectedCallerIsAnInternalError) {
   EXPECT_TRUE(s.rupiv);
 }
 
+// Coefficient memory sharing needs the caller's offer; the interpreting program must always offer it.
+TEST_F(Options, CoefficientSharingNeedsTheOffer) {
+  ASSERT_EQ(take("KestralLU = no ;\nshare_memory yes ;", [](CommandFileOptions& o) { o.offer_csshm = false; }), -1);
+  EXPECT_FALSE(xqmemwf::csshm);
+  EXPECT_TRUE(xqmemwf::nzshm);
+  ASSERT_TRUE(read("KestralLU = no ;"));
+  EXPECT_EQ(stops([&] { xqopcf("vq", s, "p", errmes); }), 4);
+  EXPECT_TRUE(wrote("(E-OFFER_CSSHM problem in PALUNO)")) << terminal();
+}
+
 // The statements are taken in a fixed order, whatever their order in the file: the confirmation
 // lines come in that order, and a later statement settles what an earlier one set.
 TEST_F(Options, FixedOrderOfStatements) {
@@ -521,8 +531,10 @@ TEST_F(LogStatements, ServantKeepsItsOwnLogAndTheTerminal) {
 }
 
 TEST_F(LogStatements, NoStatementOpensNoLog) {
+  kqbas1_variables::logfil = "cmdline.log";
   ASSERT_EQ(take_then_say("NRP = yes ;", true), -1);
   EXPECT_TRUE(s.tlogop);
+  EXPECT_EQ(kqbas1_variables::logfil.trim_str(), "cmdline.log");  // a name from the command line stays
   char ch = ' ';
   std::int32_t unit = 0;
   kqlog(ch, unit, errmes);

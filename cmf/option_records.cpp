@@ -13,6 +13,7 @@ void lu_settings_reset_for_tests() {
 }
 
 void option_records_reset_for_tests() {
+  sh0x = Sh0xRecord{};
   xqclospluszeros::solnisclosurepluszeros = false;
   xqanalpolclosure::analysepolclosure = false;
   newtr::nwtres = 0.0f;

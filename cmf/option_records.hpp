@@ -7,6 +7,11 @@
 
 #include "base/core/fixed_text.hpp"
 
+// Shock statements may name a variable with no exogenous component.
+struct Sh0xRecord {
+  bool sh0xok = false;
+};
+inline Sh0xRecord sh0x;
 namespace xqclospluszeros {
 inline bool solnisclosurepluszeros = false;  // "simulation = analyse-closure"
 }  // namespace xqclospluszeros

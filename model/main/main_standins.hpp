@@ -36,9 +36,6 @@ void xqipfl();
 namespace vqinc1 {
 inline bool rdtop = false, scshm = false;
 }  // namespace vqinc1
-namespace sh0x {
-inline bool sh0xok = false;
-}  // namespace sh0x
 namespace dolevl {
 inline bool dolev = true;
 }  // namespace dolevl

@@ -70,7 +70,7 @@ void command_file_options(MenuSettings& m, std::string_view prognv, ErrorText& e
   s.tssl = mv.ssl;
   s.tsup = mv.sup;
   s.suvfi = m.suvfi;
-  s.sh0xok = sh0x::sh0xok;
+  s.sh0xok = sh0x.sh0xok;
   s.dolev = mv.dolev;
   s.randst = mv.randst;
   s.sermrv = mv.sertab;
@@ -124,7 +124,7 @@ void command_file_options(MenuSettings& m, std::string_view prognv, ErrorText& e
   mv.ssl = s.tssl;
   mv.sup = s.tsup;
   m.suvfi = s.suvfi;
-  sh0x::sh0xok = s.sh0xok;
+  sh0x.sh0xok = s.sh0xok;
   mv.dolev = s.dolev;
   xqrun1::wrcli = s.wrcli;
   xqrun1::wrsvi = s.wrsvi;

@@ -46,7 +46,7 @@ void startup() {
   xqrun1::slcasc = true;
   xqrun1::dumpcuvallsteps = false;
   vqinc1::rdtop = vqinc1::scshm = false;
-  sh0x::sh0xok = false;
+  sh0x.sh0xok = false;
   dolevl::dolev = true;
   wqwens::nwens = 0;
   wqnz2::minnz = wqnz2::minnz1 = 1;

@@ -14,6 +14,7 @@
 #include "base/output/shared_routines.hpp"
 #include "base/run/machine_facts.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "cmf/hooks.hpp"
 #include "cmf/kqcm.hpp"
 #include "cmf/xqrwcmf.hpp"
 #include "env/kqcbop.hpp"
@@ -56,6 +57,7 @@ void fresh_run_state() {
   xqbas1::reset_cmf_settings_for_tests();
   // Each folder sets the hooks of the folders beneath, as the program does at its start.
   base_hooks::reset_for_tests();
+  cmf_hooks::reset_for_tests();
   env::install();
   har::install();
   tables::install();

@@ -15,7 +15,7 @@ void frame_standins_reset_for_tests() {
   cpdbl2::cpslen = cpdbl2::cpsdon = cpdbl2::cpstot = 0.0;
   cpdbl3::cpslenpreviousstep = 0.0;
   xqsubt1::nsubtoac = 0;
-  xqmnz::mmnz = 0;
+  xqmnz::reset_for_tests();
   frame_vqinc5::nmstsl = 1;
   frame_vqinc5::mstsl = {1, 1, 1};
   frame_vqinc5::nsubto = 0;

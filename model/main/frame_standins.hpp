@@ -9,6 +9,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "lu/xqmnz.hpp"
 
 namespace xqrun1 {
 inline std::int32_t ksint = 0, nsint = 1, ksinta = 0, kmstsl = 1, nstep = 0, npass = 0, npassa = 0, kstep = 0,
@@ -53,12 +54,7 @@ inline double cpslenpreviousstep = 0.0;
 namespace xqsubt1 {
 inline std::int32_t nsubtoac = 0;
 }  // namespace xqsubt1
-// The equations matrix and the row work arrays the equation groups receive.
-namespace xqmnz {
-inline std::int32_t minmmnz = 0, eqnz = 0, mmnz = 0;
-inline std::array<float, 1> eqcoef{};
-inline std::array<std::int32_t, 1> eqrow{}, eqcol{};
-}  // namespace xqmnz
+// The row work arrays the equation groups receive (the equations matrix is lu/xqmnz.hpp).
 namespace vqinc5b {
 inline std::int32_t mco = 0;
 inline std::array<float, 1> ent{};

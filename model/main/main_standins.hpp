@@ -11,6 +11,7 @@
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/run/shared_state.hpp"
+#include "lu/store_records.hpp"
 
 namespace shsolcheck1 {
 inline bool shsolcheckfatalerror = false;
@@ -19,10 +20,6 @@ inline std::int32_t numshsolfatalerrors = 0;
 namespace shsolcheck2 {
 inline std::array<FixedText<80>, 5> shsolcheckmess;
 }  // namespace shsolcheck2
-namespace e2wk {
-inline bool e2kop = false;
-inline bool use2un = true;
-}  // namespace e2wk
 // Open and keep flags of the run files.
 namespace xqlg1 {
 inline std::array<bool, 29> flags{};
@@ -86,14 +83,6 @@ namespace xqincf {
 inline bool incflg = true;
 inline float incfrl = 0.0f;
 }  // namespace xqincf
-namespace xqnzbg {
-inline std::int64_t mmnzbig = 0, mmnz1big = 0, mmnz2big = 0, lhsnzbig = 0;
-}  // namespace xqnzbg
-namespace xqmemwf {
-inline bool csshm = false, nzshm = false, udcshm = false, vcshm = false;
-inline bool usefgawk = false, fgawkop = false, usemvwk = false, mvwkop = false, usesol1wk = false, sol1wkop = false,
-            usemstsolwk = false, mstsolwkop = false, iscndwkfil = false;
-}  // namespace xqmemwf
 namespace xqmkow {
 inline bool markowitzpivots = false;
 }  // namespace xqmkow

@@ -27,6 +27,10 @@
 #include "manual/kqmanref.hpp"
 #include "tables/tables_reset.hpp"
 #include "har/read_write_error_handler.hpp"
+#include "lu/hooks.hpp"
+#include "lu/simulation_standins.hpp"
+#include "lu/store_records.hpp"
+#include "lu/xqmnz.hpp"
 
 namespace test_support {
 
@@ -55,6 +59,10 @@ void fresh_run_state() {
   env::install();
   har::install();
   tables_reset_for_tests();
+  lu_hooks::reset_for_tests();
+  xqmnz::reset_for_tests();
+  store_records::reset_for_tests();
+  simulation_standins_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
   ErrorText e;

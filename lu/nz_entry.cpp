@@ -304,7 +304,10 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
   // Every number of the records that serves as an index is checked before the store is touched.
   for (std::int32_t k = 1; k <= nall; ++k)
     if (allsn[k] < 1 || allsn[k] > jq::numst || allsn[k] > jq::ssz.size()) return bad_field("ALLSN", allsn[k], errmes);
-  auto index_extent = [&](std::int32_t pos) { return std::max(jq::ssz(allsn[pos]), 0); };
+  // ALL index k runs at loop position k (an equation index) or 4 + k - neqall (an index that only
+  // the variable has); its extent is the size of its set.
+  auto loop_position = [&](std::int32_t k) { return k <= neqall ? k : 4 + k - neqall; };
+  auto index_extent = [&](std::int32_t k) { return std::max(jq::ssz(allsn[k]), 0); };
   std::array<std::int32_t, 11> vs{};
   vs.fill(1);
   for (std::int32_t j = 1; j <= nv; ++j) {
@@ -369,7 +372,7 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
     float value = rcvalue;
     if (is_cf) {
       for (std::int32_t j = 1; j <= nc; ++j)
-        if (cipos[j] > 0) c[j - 1] = i[cipos[j]];
+        if (cipos[j] > 0) c[j - 1] = i[loop_position(cipos[j])];
       std::int64_t pos = 1;
       kqarrposi8(nc, 15, cview, dimview, pos, errmes);
       const std::int64_t size = usedouble ? sizedoublearray : usesingle ? sizesinglearray : useint ? sizeintarray : 0;
@@ -390,7 +393,7 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
     }
     if (value == 0.0f && !kzc) return true;
     for (std::int32_t j = 1; j <= nv; ++j)
-      if (vipos[j] > 0) v[j - 1] = i[vipos[j]];
+      if (vipos[j] > 0) v[j - 1] = i[loop_position(vipos[j])];
     std::int32_t col = 1;
     if (nv >= 1 && nv <= 4) {
       std::int64_t inner = 0;

@@ -194,7 +194,10 @@ void xqcmnz(bool pgdsim, bool autacc, bool svef, std::int32_t nsint, bool use48,
       xqmnz::allmnz("d", eqnz, eqnz, errmes);
       if (failed(errmes)) {
         memory_report();
-        if (failed(errmes)) return stop(me_cmnz, errmes, errmes.view(), termination::user_err_id);
+        if (failed(errmes)) {
+          const std::string text(errmes.view());
+          return stop(me_cmnz, errmes, text, termination::user_err_id);
+        }
       }
     }
     bool grew = false;

@@ -210,15 +210,20 @@ TEST_F(LoadTest, LargestIntegerBoundary) {
 
 TEST_F(LoadTest, FailedReallocationStopsWithoutRefilling) {
   // While the run's error handling lets the stop return, the store that could not be had is not refilled.
-  for (const std::int32_t n : {5, 3}) {  // case A and case B
+  struct Case {
+    bool pgdsim;
+    std::int32_t n;  // 5: case A, 3: case B
+  };
+  for (const Case c : {Case{true, 5}, Case{true, 3}, Case{false, 5}}) {
+    const std::int32_t n = c.n;
     SCOPED_TRACE(n);
     xqmnz::reset_for_tests();
     fio::rewind(e2);
     entered(3, n);
-    xqmnz::allocation_gate = [](std::string_view, std::int64_t m) { return m < 10; };
+    xqmnz::allocation_gate = [](std::string_view, std::int64_t m) { return m < 5; };
     termination_types::activate_error_handling("xqvqen1clos");
     cap.terminal.clear();
-    load(true, false, 4);
+    load(c.pgdsim, false, 4);
     termination_types::deactivate_error_handling("xqvqen1clos");
     EXPECT_TRUE(e.view().starts_with("E-")) << e.view();
     EXPECT_FALSE(xqmnz::eqrow.allocated());

@@ -1,5 +1,5 @@
-// Throughput of version-3 real data blocks of 50 million values, written to and read from a file,
-// beside copying the same file (the floor for reading and writing its bytes).
+// Throughput of version-3 real data blocks of 50 million values, written to and read from a file, and of
+// the same values written as one real header through the record layer, beside copying the same file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,7 +11,10 @@
 #include "base/platform/platform.hpp"
 #include "har/data_blocks_numeric.hpp"
 #include "har/har_unit_stream.hpp"
+#include "har/har_files.hpp"
+#include "har/typed_headers.hpp"
 #include "har/walk.hpp"
+#include "base/run/kqrun.hpp"
 
 namespace {
 
@@ -57,7 +60,30 @@ void write_file(const std::string& name) {
 
 void BM_WriteRealBlock(benchmark::State& state) {
   const std::string name = temp_name("write.har");
+  // Made before the timing, as the copy's source file is: the values and a first file (a process's
+  // first large write also pays for the system's start-up of its page cache).
+  write_file(name);
   for (auto _ : state) write_file(name);
+  state.SetBytesProcessed(state.iterations() * std::int64_t{kValues} * 4);
+  platform::remove_file(name);
+}
+
+// The same values as one real header through the record layer (registration, the engine's choice
+// of form and storage, its records), as a 5,000 x 10,000 matrix.
+void write_header_file(const std::string& name) {
+  open_stream(name, fio::Status::replace);
+  har_files::ensure_har_file_index(kUnit);
+  ErrorText e;
+  putrm(kUnit, "BIGR", values(), 5000, 10000, 5000, 10000, "a large real header", e);
+  har_files::remove_har_file_index(kUnit);
+  fio::close(kUnit);
+}
+
+void BM_WriteRealHeader(benchmark::State& state) {
+  kqrun::kqrcon(13) = 'n';  // no echo line
+  const std::string name = temp_name("header.har");
+  write_header_file(name);
+  for (auto _ : state) write_header_file(name);
   state.SetBytesProcessed(state.iterations() * std::int64_t{kValues} * 4);
   platform::remove_file(name);
 }
@@ -87,12 +113,15 @@ void BM_CopyFile(benchmark::State& state) {
   platform::remove_file(to);
 }
 
-// The encoding alone, into memory.
+// The encoding alone, into memory: one buffer, made and touched before the timing, written over
+// from its start each time (a fresh buffer each time would time the system's page zeroing).
 void BM_WriteRealBlockToMemory(benchmark::State& state) {
+  values();
+  har_io::MemoryStream s;
+  auto ix = whole();
+  har_data_write_r_r::write_header_r_r(s, har_walk::flat_view(values().data(), kValues), *ix, kValues, false);
   for (auto _ : state) {
-    har_io::MemoryStream s;
-    s.bytes().reserve(std::size_t{kValues} * 4 + 40000);
-    auto ix = whole();
+    s.seek(1);
     har_data_write_r_r::write_header_r_r(s, har_walk::flat_view(values().data(), kValues), *ix, kValues, false);
     benchmark::DoNotOptimize(s.bytes().data());
   }
@@ -100,6 +129,7 @@ void BM_WriteRealBlockToMemory(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WriteRealBlock)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteRealHeader)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadRealBlock)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteRealBlockToMemory)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,6 +1,8 @@
 // Shared pieces of the data-block readers and writers: abandoning a block after a reported error.
 #pragma once
 
+#include <cstring>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,19 @@ class V1Record {
   template <typename T>
   V1Record& put(T v) {
     har_io::put_le<T>(b_, v);
+    return *this;
+  }
+  // Appends n values from src, stride st, in their 4-byte little-endian form.
+  template <typename T>
+  V1Record& put_values(const T* src, std::int64_t st, std::int64_t n) {
+    const std::size_t at = b_.size();
+    b_.resize(at + static_cast<std::size_t>(n) * sizeof(T));
+    std::byte* dst = b_.data() + at;
+    if (st == 1) {
+      std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(T));
+    } else {
+      for (std::int64_t j = 0; j < n; ++j) std::memcpy(dst + j * static_cast<std::int64_t>(sizeof(T)), src + j * st, sizeof(T));
+    }
     return *this;
   }
   V1Record& text(std::string_view t) {

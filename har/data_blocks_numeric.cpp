@@ -10,6 +10,7 @@
 
 #include "base/output/termination.hpp"
 #include "har/block_failure.hpp"
+#include "har/gathered_records.hpp"
 #include "base/run/machine_facts.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "har/walk.hpp"
@@ -78,6 +79,41 @@ Names names_for(char x, char y) {
           "read_header_" + p + "_sparse", "read_Header" + p};
 }
 
+// A full block whose values need no conversion and lie in long runs: every record is its head
+// (the data head), the values straight from the array, and its trailing length.
+template <typename F>
+void write_full_gathered(ByteStream& s, const FArrayView<F, 1>& array, indexer& index, std::int64_t n_all,
+                         std::int64_t p_max, const Names& nm) {
+  constexpr std::int64_t w = sizeof(F);
+  std::int64_t nrec = std::max<std::int64_t>(n_all - 1, 0) / p_max + 1;
+  GatheredRecords out(s, nm.write_full);
+  std::int64_t written = 0, left = 0;  // values of the open record still to come
+  har_walk::runs(index, [&](std::int64_t off, std::int64_t run) {
+    const F* v = &har_walk::at(array, off);
+    std::int64_t j = 0;
+    while (j < run) {
+      if (left == 0) {
+        const std::int64_t c = std::min(p_max, n_all - written);
+        put_data_head(out.begin(static_cast<std::int32_t>(data_head_bytes + w * c), data_head_bytes), nrec, c, written + 1);
+        left = c;
+        nrec -= 1;
+        written += c;
+      }
+      const std::int64_t take = std::min(run - j, left);
+      out.values(v + j, static_cast<std::size_t>(take * w));
+      j += take;
+      left -= take;
+      if (left == 0) out.end();
+    }
+    return true;
+  });
+  out.finish();
+  if (written != n_all || left != 0)
+    termination::error_stop(nm.write_full, "Total output /= WriteSize", termination::prog_err_id);
+  else if (nrec != 0)
+    termination::error_stop(nm.write_full, "Nrec /= 0 at end of write", termination::prog_err_id);
+}
+
 template <typename M, typename F>
 void write_block(ByteStream& s, const FArrayView<M, 1>& array, indexer& index, std::int64_t nnon_zero, bool issparse,
                  std::string_view key, const Names& nm) {
@@ -128,6 +164,13 @@ void write_block(ByteStream& s, const FArrayView<M, 1>& array, indexer& index, s
   } else {
     const std::int64_t n_all = index.walk_size();
     const std::int64_t p_max = std::max<std::int64_t>(1, std::min<std::int64_t>(n_all, mlim - 4));
+    if constexpr (std::is_same_v<F, M>) {
+      if (st == 1 && n_all > 0 && index.nmemcontdim > 0 && index.nmemcontel >= gather_run) {
+        write_full_gathered<F>(s, array, index, n_all, p_max, nm);
+        indexing_types::indexer_restart(index);
+        return;
+      }
+    }
     std::int64_t nrec = std::max<std::int64_t>(n_all - 1, 0) / p_max + 1;
     out.resize(static_cast<std::size_t>(4 + data_head_bytes + w * p_max + 4));
     std::int64_t c = 0, written = 0;

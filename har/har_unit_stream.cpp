@@ -20,6 +20,12 @@ int UnitStream::write(std::span<const std::byte> in) {
   return ios;
 }
 
+int UnitStream::write_gather(std::span<const std::span<const std::byte>> pieces) {
+  const int ios = fio::write_stream_gather(unit_, pieces);
+  if (ios == 0) size_ = std::max(size_, position() - 1);
+  return ios;
+}
+
 std::int64_t UnitStream::remaining() { return std::max<std::int64_t>(0, size_ - position() + 1); }
 
 std::int64_t UnitStream::position() { return fio::stream_position(unit_); }

@@ -13,6 +13,8 @@ class UnitStream final : public ByteStream {
   explicit UnitStream(std::int32_t unit);
   int read(std::span<std::byte> out) override;
   int write(std::span<const std::byte> in) override;
+  // One write of all the pieces, straight from their memory.
+  int write_gather(std::span<const std::span<const std::byte>> pieces) override;
   std::int64_t remaining() override;
   std::int64_t position() override;
   int seek(std::int64_t pos) override;

@@ -10,6 +10,7 @@
 #include "base/output/termination.hpp"
 #include "har/block_failure.hpp"
 #include "har/data_blocks_v1_real.hpp"
+#include "har/gathered_records.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "har/walk.hpp"
 
@@ -59,26 +60,63 @@ void write_matrix(har_io::ByteStream& s, header_info_types::header_info& h, cons
     return;
   }
   std::int32_t left = nrec, w = 1;
-  std::int64_t written = 0;
-  std::vector<T> buf;
+  std::int64_t written = 0, in_rec = 0, extra = 0;  // values in the open record; values past the last
+  const std::int64_t st = har_walk::stride(a);
+  // Long runs go out from the array itself; other walks through a record buffer.
+  const bool gathered = st == 1 && ix.nmemcontdim > 0 && ix.nmemcontel >= har_blocks::gather_run;
+  har_blocks::GatheredRecords out(s, caller);
+  // A record: 4 blanks, the records left, the sizes, the slice's ends (7 integers), the values.
+  auto head = [&](std::byte* h) {
+    std::memcpy(h, "    ", 4);
+    const std::int32_t fields[7] = {left, rows, cols, st_end(1, w), st_end(2, w), st_end(3, w), st_end(4, w)};
+    std::memcpy(h + 4, fields, sizeof fields);
+  };
   har_walk::runs(ix, [&](std::int64_t p, std::int64_t run) {
-    for (std::int64_t j = 0; j < run; ++j) {
-      buf.push_back(har_walk::at(a, p + j));
-      if (w <= nrec && static_cast<std::int64_t>(buf.size()) == nwrites(w)) {
-        rec.start();
-        for (std::int32_t v : {left, rows, cols, st_end(1, w), st_end(2, w), st_end(3, w), st_end(4, w)}) rec.put(v);
-        for (T v : buf) rec.put(v);
-        max_rec_len = std::max<std::int64_t>(max_rec_len, rec.write(s, caller, 2));
-        written += static_cast<std::int64_t>(buf.size());
-        buf.clear();
+    const T* v = &har_walk::at(a, p);
+    std::int64_t j = 0;
+    while (j < run) {
+      if (w > nrec) {
+        extra += run - j;
+        return true;
+      }
+      const std::int64_t n = nwrites(w);
+      if (in_rec == 0) {
+        if (gathered) {
+          head(out.begin(static_cast<std::int32_t>(32 + sizeof(T) * static_cast<std::size_t>(n)), 32));
+        } else {
+          rec.start();
+          for (std::int32_t x : {left, rows, cols, st_end(1, w), st_end(2, w), st_end(3, w), st_end(4, w)}) rec.put(x);
+        }
+      }
+      const std::int64_t take = std::min<std::int64_t>(run - j, n - in_rec);
+      if (take <= 0) {  // a record planned without values
+        extra += run - j;
+        return true;
+      }
+      if (gathered)
+        out.values(v + j, static_cast<std::size_t>(take) * sizeof(T));
+      else
+        rec.put_values(v + j * st, st, take);
+      in_rec += take;
+      j += take;
+      if (in_rec == n) {
+        if (gathered) {
+          out.end();
+          max_rec_len = std::max<std::int64_t>(max_rec_len, 32 + static_cast<std::int64_t>(sizeof(T)) * n);
+        } else {
+          max_rec_len = std::max<std::int64_t>(max_rec_len, rec.write(s, caller, 2));
+        }
+        written += in_rec;
+        in_rec = 0;
         --left;
         ++w;
       }
     }
     return true;
   });
+  out.finish();
   indexing_types::indexer_restart(ix);
-  if (!buf.empty())
+  if (in_rec > 0 || extra > 0)
     bad_count(caller, bad);
   else if (left != 0 || written != total)
     bad_count(caller, "BAD 1I");

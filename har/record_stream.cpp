@@ -17,8 +17,10 @@ int MemoryStream::read(std::span<std::byte> out) {
 
 int MemoryStream::write(std::span<const std::byte> in) {
   if (fail_write_ > 0 && --fail_write_ == 0) return 5;  // as an I/O error status
-  if (pos_ + in.size() > bytes_.size()) bytes_.resize(pos_ + in.size());
-  std::copy(in.begin(), in.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(pos_));
+  // At the end the bytes are appended (no zero fill first); elsewhere they overwrite, then append.
+  const std::size_t over = std::min(in.size(), bytes_.size() - pos_);
+  std::copy_n(in.begin(), over, bytes_.begin() + static_cast<std::ptrdiff_t>(pos_));
+  bytes_.insert(bytes_.end(), in.begin() + static_cast<std::ptrdiff_t>(over), in.end());
   pos_ += in.size();
   return 0;
 }

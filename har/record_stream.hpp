@@ -26,6 +26,12 @@ class ByteStream {
   virtual int read(std::span<std::byte> out) = 0;
   // Writes the bytes at the current position.
   virtual int write(std::span<const std::byte> in) = 0;
+  // Writes the pieces one after another at the current position (by default one write each).
+  virtual int write_gather(std::span<const std::span<const std::byte>> pieces) {
+    for (const auto& p : pieces)
+      if (int ios = write(p)) return ios;
+    return 0;
+  }
   // Bytes from the current position to the end of the data.
   virtual std::int64_t remaining() = 0;
   // The current position.

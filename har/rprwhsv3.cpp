@@ -1,4 +1,4 @@
-// The report line of a header read or written.
+// The report line of a header read or written and the data-type check.
 #include "har/rprwhsv3.hpp"
 
 #include <algorithm>
@@ -69,4 +69,36 @@ void rprwhs(std::string_view act, std::string_view type, std::int32_t nsize, std
   for (std::int32_t d = 0; d < std::min<std::int32_t>(nsize, 15) && d < static_cast<std::int32_t>(size.size()); ++d)
     sizes[static_cast<std::size_t>(d)] = size[static_cast<std::size_t>(d)];
   rprwhsv3(act, type, 15, sizes, 1, rphead, header, linwid, errmes);
+}
+
+namespace {
+// The name of a type letter in the mismatch line; empty for a letter that is none of the four.
+std::string_view type_name(std::string_view t) {
+  const std::string_view l = trim_right(t);
+  if (l == "r") return "real";
+  if (l == "d") return "double precision";
+  if (l == "i") return "integer";
+  if (l == "c") return "character";
+  return "";
+}
+bool is_real_letter(std::string_view t) { return trim_right(t) == "r" || trim_right(t) == "d"; }
+}  // namespace
+
+void kqcdt2(bool needexact, std::string_view extp, std::string_view newtp, bool& dtok, ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQCDT2");
+  if (type_name(extp).empty()) return fail("KQCDT2", cat_text("E-Unexpected EXTP: ", extp), errmes);
+  dtok = false;
+  if (text_equal(extp, newtp) || (!needexact && is_real_letter(extp) && is_real_letter(newtp))) {
+    dtok = true;
+    return;
+  }
+  if (type_name(newtp).empty()) return fail("KQCDT2", cat_text("E-Unexpected NEWTP: ", newtp), errmes);
+  kq_output::kq_to_out('t', 0, " \\\\nExpected ", type_name(extp), " data but found ", type_name(newtp), " data on the file.");
+}
+
+void kqcdt(std::string_view extp, std::string_view newtp, bool& dtok, ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQCDT");
+  const std::string_view l = trim_right(extp);
+  if (l != "r" && l != "i" && l != "c") return fail("KQCDT", cat_text("E-Unexpected EXTP: ", extp), errmes);
+  kqcdt2(true, extp, newtp, dtok, errmes);
 }

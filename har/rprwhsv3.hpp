@@ -1,4 +1,5 @@
-// The report line of a header read or written (rprwhsv3, rprwhs); the size text kqcxsz2i8 is in base.
+// The report line of a header read or written (rprwhsv3, rprwhs) and the data-type check (kqcdt2, kqcdt); the size
+// text kqcxsz2i8 is in base.
 #pragma once
 
 #include <cstdint>
@@ -29,3 +30,10 @@ void rprwhs(std::string_view act,
             std::string_view header,
             std::int32_t linwid,
             ErrorText& errmes);
+
+// Compares the expected type letter extp (r i c d) with the type newtp found: dtok when equal, or
+// when needexact is false and both are real ("r" or "d"); otherwise writes what was expected and
+// what was found and leaves dtok false.
+void kqcdt2(bool needexact, std::string_view extp, std::string_view newtp, bool& dtok, ErrorText& errmes);
+// kqcdt2 with needexact, for the expected letters r, i and c only.
+void kqcdt(std::string_view extp, std::string_view newtp, bool& dtok, ErrorText& errmes);

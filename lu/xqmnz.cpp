@@ -20,9 +20,10 @@
 #include "base/run/xqdebg.hpp"
 #include "base/text/kq_textnum.hpp"
 #include "base/hooks.hpp"
-#include "lu/array_records_standins.hpp"
 #include "lu/lu_lines.hpp"
 #include "lu/simulation_standins.hpp"
+#include "tables/work_record_standins.hpp"
+#include "tables/work_records.hpp"
 
 namespace xqmnz {
 namespace {
@@ -124,19 +125,29 @@ struct ScratchFile {
 };
 
 template <typename T>
+std::span<const T> whole(const FArray<T, 1>& a) {
+  return std::span<const T>(a.data(), static_cast<std::size_t>(a.size()));
+}
+template <typename T>
+std::span<T> whole(FArray<T, 1>& a) {
+  return std::span<T>(a.data(), static_cast<std::size_t>(a.size()));
+}
+template <typename T>
 void write_array(ScratchFile& f, const FArray<T, 1>& a, std::int32_t count, ErrorText& errmes) {
+  const auto dim = static_cast<std::int32_t>(a.size());
   if constexpr (std::is_same_v<T, float>)
-    wr1r1(f.unit, static_cast<std::int32_t>(a.size()), a.view(), 1, count, record_words, errmes);
+    wr1r1(f.unit, dim, whole(a), 1, count, record_words, errmes);
   else
-    wr1i1(f.unit, static_cast<std::int32_t>(a.size()), a.view(), 1, count, record_words, errmes);
+    wr1i1(f.unit, dim, whole(a), 1, count, record_words, errmes);
 }
 template <typename T>
 std::int32_t read_array(ScratchFile& f, FArray<T, 1>& a, ErrorText& errmes) {
   std::int32_t n = 0;
+  const auto dim = static_cast<std::int32_t>(a.size());
   if constexpr (std::is_same_v<T, float>)
-    rd1r1(f.unit, static_cast<std::int32_t>(a.size()), a.view(), 1, n, errmes);
+    work_records::rd1r1(f.unit, dim, whole(a), 1, n, errmes);
   else
-    rd1i1(f.unit, static_cast<std::int32_t>(a.size()), a.view(), 1, n, errmes);
+    work_records::rd1i1(f.unit, dim, whole(a), 1, n, errmes);
   return n;
 }
 

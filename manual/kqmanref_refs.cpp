@@ -72,21 +72,20 @@ void kqfmtmrtts(std::string_view manrefid, std::string_view secno, std::string_v
                 std::int32_t reqmaxll, std::int32_t lhmargin1, std::span<char> manrefmess1,
                 std::int32_t& lenmanrefmess1, std::int32_t lhmargin2, std::span<char> manrefmess2,
                 std::int32_t& lenmanrefmess2, bool& writetwolines, ErrorText& errmes) {
+  // When a stop below returns, the layout goes on with the line length asked for; every line is
+  // cut at its buffer.
   const std::int32_t L = reqmaxll == 0 ? defaultmaxll : reqmaxll;
   if (L < defaultminll || L > defaultmaxll) {
     kq_output::kq_to_out_1('t', 0, cat_text("KQFMTMRTTS: ReqMaxLL=", std::to_string(reqmaxll)));
     fatal("KQFMTMRTTS", "E-ReqMaxLL out of allowed range", errmes);
-    return;
   }
   writetwolines = false;
   assign_text(manrefmess1, "");
   assign_text(manrefmess2, "");
   lenmanrefmess1 = 0;
   lenmanrefmess2 = 0;
-  if (manrefmess1.size() < static_cast<std::size_t>(L) || manrefmess2.size() < static_cast<std::size_t>(L)) {
+  if (static_cast<std::int64_t>(manrefmess1.size()) < L || static_cast<std::int64_t>(manrefmess2.size()) < L)
     fatal("KQFMTMRTTS", "E-length of ManRefMess1/2 too small", errmes);
-    return;
-  }
   const std::string_view sec = secno.substr(0, static_cast<std::size_t>(tlen(secno)));
   const std::string_view chapsec = sec.find('.') != std::string_view::npos ? "Section" : "Chapter";
   std::string line1 = cat_text(margin(lhmargin1), "[See ", chapsec, " ", sec, " of the KESTRAL Manual, \"");
@@ -139,8 +138,10 @@ void kqfmtmrtts(std::string_view manrefid, std::string_view secno, std::string_v
             line1 += T.substr(0, B - 1);
             line2 = cat_text(margin(lhmargin2), T.substr(B), closing, tidv);
           } else if (M2 + (t - R) + 3 + p <= L) {
-            line1 += T.substr(0, static_cast<std::size_t>(R));
-            line2 = cat_text(margin(lhmargin2), T.substr(static_cast<std::size_t>(R)), closing, tidv);
+            // Broken at the end of line 1; when the room exceeds the title, the title ends line 1 whole.
+            const auto r = static_cast<std::size_t>(std::min(R, t));
+            line1 += T.substr(0, r);
+            line2 = cat_text(margin(lhmargin2), T.substr(r), closing, tidv);
           } else {
             line1 += T.substr(0, B - 1);
             line2 = cat_text(margin(lhmargin2), T.substr(B), closing);
@@ -187,11 +188,10 @@ void manreftt(std::string_view manrefid, std::string_view oldmess, ErrorText& er
     }
     return;
   }
-  if (tlen(oldmess) > maxll) {
-    fatal("MANREFTT", "E-Old manual reference string too long", errmes);
-    return;
-  }
-  kq_output::kq_to_out_1('t', 0, trim_right(old_reference(oldmess, 2)));
+  // Should the stop return, the text is printed cut to the line buffer.
+  if (tlen(oldmess) > maxll) fatal("MANREFTT", "E-Old manual reference string too long", errmes);
+  assign_text(mess1, old_reference(oldmess, 2));
+  kq_output::kq_to_out_1('t', 0, trim_right(field(mess1)));
 }
 
 void manrefr2l(std::string_view manrefid, std::string_view oldmess, std::int32_t reqmaxll, std::int32_t lhmargin1,
@@ -208,10 +208,8 @@ void manrefr2l(std::string_view manrefid, std::string_view oldmess, std::int32_t
                lenmanrefmess1, lhmargin2, manrefmess2, lenmanrefmess2, writetwolines, errmes);
     return;
   }
-  if (lhmargin1 + tlen(oldmess) > defaultmaxll) {
+  if (lhmargin1 + tlen(oldmess) > defaultmaxll)
     fatal("MANREFR2L", "E-Old manual ref string longer than defaultMaxLL", errmes);
-    return;
-  }
   assign_text(manrefmess1, old_reference(oldmess, lhmargin1));
   lenmanrefmess1 = tlen(field(manrefmess1));
 }

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,6 +129,43 @@ int write_at(Connection& c, std::int64_t off, const char* src, std::size_t n) {
   c.wbuf.append(src, n);
   c.size = std::max(c.size, off + static_cast<std::int64_t>(n));
   if (c.wbuf.size() >= write_buffer_limit) return flush(c);
+  return 0;
+}
+
+// Writes the pieces one after another at off, after any pending buffered bytes; returns 0 or errno.
+int write_gather_at(Connection& c, std::int64_t off, std::span<const std::span<const std::byte>> pieces) {
+  c.rcache.clear();
+  if (!c.wbuf.empty()) {
+    if (int e = flush(c)) return e;
+  }
+  constexpr std::size_t kMaxPieces = 1024;  // IOV_MAX on Linux
+  std::vector<iovec> iov;
+  std::int64_t at = off;
+  for (std::size_t first = 0; first < pieces.size(); first += kMaxPieces) {
+    const std::size_t n = std::min(kMaxPieces, pieces.size() - first);
+    iov.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      iov[k].iov_base = const_cast<std::byte*>(pieces[first + k].data());
+      iov[k].iov_len = pieces[first + k].size();
+    }
+    std::size_t k = 0;
+    while (k < n) {
+      const ssize_t got = ::pwritev(c.fd, iov.data() + k, static_cast<int>(n - k), at);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      at += got;
+      // Past the pieces written whole, then into the one written in part.
+      std::size_t left = static_cast<std::size_t>(got);
+      while (k < n && left >= iov[k].iov_len) left -= iov[k++].iov_len;
+      if (k < n) {
+        iov[k].iov_base = static_cast<char*>(iov[k].iov_base) + left;
+        iov[k].iov_len -= left;
+      }
+    }
+  }
+  c.size = std::max(c.size, at);
   return 0;
 }
 
@@ -673,6 +711,16 @@ int write_stream(int unit, std::int64_t pos, std::span<const std::byte> data, st
     return set_msg(iomsg, e, message(e));
   }
   c->pos += static_cast<std::int64_t>(data.size());
+  return 0;
+}
+
+int write_stream_gather(int unit, std::span<const std::span<const std::byte>> pieces, std::string* iomsg) {
+  int st = 0;
+  Connection* c = transfer_unit(unit, true, testing::Op::write, st, iomsg);
+  if (!c) return st;
+  if (!mode_ok(*c, Access::stream, Form::unformatted, st, iomsg)) return st;
+  if (int e = write_gather_at(*c, c->pos, pieces)) return set_msg(iomsg, e, message(e));
+  for (const auto& p : pieces) c->pos += static_cast<std::int64_t>(p.size());
   return 0;
 }
 

@@ -109,6 +109,9 @@ int read_record_into(int unit, std::span<std::byte> items, std::string* iomsg = 
 // A read that reaches the end of the file before items is full is iostat_end.
 int read_stream(int unit, std::int64_t pos, std::span<std::byte> items, std::string* iomsg = nullptr);
 int write_stream(int unit, std::int64_t pos, std::span<const std::byte> data, std::string* iomsg = nullptr);
+// Writes the pieces one after another at the current position as one operation, straight from
+// the caller's memory (no copy into the write-behind buffer): the form for large writes.
+int write_stream_gather(int unit, std::span<const std::span<const std::byte>> pieces, std::string* iomsg = nullptr);
 // The current 1-based byte position of a stream unit (0 when not a stream unit).
 std::int64_t stream_position(int unit);
 

@@ -206,6 +206,7 @@ void kqoare(char act, std::int32_t unit, std::int32_t dim, std::span<const float
             std::string_view chcol, std::int32_t setnor, std::int32_t elnor, std::int32_t setnoc, std::int32_t mmnst,
             TextArrayView stelst, FArrayView<const std::int32_t, 1> elad, std::int32_t mmel, TextArrayView stel,
             ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQOARE");
   const auto e8 = widen(elad, mmnst);
   kqoardie(act, unit, true, dim, array, false, 1, dummy_double, false, 1, dummy_int, start, number, jump, addlab,
            usesei, begmat, chrow, chcol, setnor, elnor, setnoc, mmnst, stelst, view_of(e8), mmel, stel, errmes);
@@ -216,6 +217,7 @@ void kqoaie(char act, std::int32_t unit, std::int32_t dim, std::span<const std::
             std::string_view chcol, std::int32_t setnor, std::int32_t elnor, std::int32_t setnoc, std::int32_t mmnst,
             TextArrayView stelst, FArrayView<const std::int32_t, 1> elad, std::int32_t mmel, TextArrayView stel,
             ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQOAIE");
   const auto e8 = widen(elad, mmnst);
   kqoardie(act, unit, false, 1, dummy_real, false, 1, dummy_double, true, dim, array, start, number, jump, addlab,
            usesei, begmat, chrow, chcol, setnor, elnor, setnoc, mmnst, stelst, view_of(e8), mmel, stel, errmes);
@@ -238,23 +240,23 @@ namespace {
 const char blank_status[1] = {' '};
 const char blank_name[1] = {' '};
 const std::int64_t no_elad[1] = {0};
+const std::int32_t no_elad4[1] = {0};
 TextArrayView one_blank(const char* c) { return TextArrayView(c, 1, 1); }
+FArrayView<const std::int32_t, 1> no_elad4_view() { return FArrayView<const std::int32_t, 1>(no_elad4, {FBounds{1, 1}}); }
 }  // namespace
 
 void kqtoai(char act, std::int32_t unit, std::int32_t dim, std::span<const std::int32_t> array, std::int32_t start,
             std::int32_t number, std::int32_t jump, ErrorText& errmes) {
   kq_callinfo::Frame frame("KQTOAI");
-  kqoardie(act, unit, false, 1, dummy_real, false, 1, dummy_double, true, dim, array, start, number, jump, false,
-           false, false, ' ', " ", 0, 0, 0, 1, one_blank(blank_status),
-           FArrayView<const std::int64_t, 1>(no_elad, {FBounds{1, 1}}), 1, one_blank(blank_name), errmes);
+  kqoaie(act, unit, dim, array, start, number, jump, false, false, false, ' ', " ", 0, 0, 0, 1,
+         one_blank(blank_status), no_elad4_view(), 1, one_blank(blank_name), errmes);
 }
 
 void kqtoar(char act, std::int32_t unit, std::int32_t dim, std::span<const float> array, std::int32_t start,
             std::int32_t number, std::int32_t jump, ErrorText& errmes) {
   kq_callinfo::Frame frame("KQTOAR");
-  kqoardie(act, unit, true, dim, array, false, 1, dummy_double, false, 1, dummy_int, start, number, jump, false,
-           false, false, ' ', " ", 0, 0, 0, 1, one_blank(blank_status),
-           FArrayView<const std::int64_t, 1>(no_elad, {FBounds{1, 1}}), 1, one_blank(blank_name), errmes);
+  kqoare(act, unit, dim, array, start, number, jump, false, false, false, ' ', " ", 0, 0, 0, 1,
+         one_blank(blank_status), no_elad4_view(), 1, one_blank(blank_name), errmes);
 }
 
 void kqtoardi(char act, std::int32_t unit, bool usesinglearray, std::int64_t dimsinglearray,

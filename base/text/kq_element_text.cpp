@@ -138,7 +138,6 @@ template <typename Eln, typename Elad>
 void kqses(std::string_view routine, std::int32_t actdim, std::string_view sep, std::span<const std::int32_t> stn,
            std::span<const Eln> eln, TextArrayView stnm, TextArrayView stelst, const Elad& elad, TextArrayView stel,
            std::span<char> sech, std::int32_t& lsech, ErrorText& errmes) {
-  kq_callinfo::Frame frame(routine);
   FieldWriter w(sech);
   if (actdim <= 0) {
     w.put(" ");
@@ -170,11 +169,11 @@ void kqses(std::string_view routine, std::int32_t actdim, std::string_view sep, 
   if (too_long) fail(routine, "E-SECH too small", errmes);
 }
 
-// Size strings; the sizes given and the 8-byte flag for the digits.
+// Size strings from the sizes given; 8-byte sizes are written by kqpi8tc, the others by kqpitc,
+// which stop the run themselves on a negative size or digits that do not fit.
 template <typename Size>
 void size_string(std::string_view routine, std::int32_t& acdim, std::span<const Size> sizes, std::span<char> chr,
                  std::int32_t& lchar, ErrorText& errmes) {
-  kq_callinfo::Frame frame(routine);
   const auto given = static_cast<std::int32_t>(sizes.size());
   if (acdim < 0) {
     acdim = 0;
@@ -200,11 +199,7 @@ void size_string(std::string_view routine, std::int32_t& acdim, std::span<const 
       fail(routine, "E-CHAR is not long enough (case 2)", errmes);
       return;
     }
-    const std::string digits = std::to_string(static_cast<std::int64_t>(sizes[static_cast<std::size_t>(d - 1)]));
-    if (!w.put(digits)) {
-      fail(routine, "E-CHAR is not long enough (case 2)", errmes);
-      return;
-    }
+    w.put_int(static_cast<std::int64_t>(sizes[static_cast<std::size_t>(d - 1)]), sizeof(Size) == 8, errmes);
   }
   lchar = w.length();
 }
@@ -269,6 +264,7 @@ void kqses2(std::int32_t actdim, std::string_view sep, const std::array<std::int
             const std::array<std::int32_t, 7>& eln, std::int32_t, TextArrayView stnm, TextArrayView stelst,
             FArrayView<const std::int32_t, 1> elad, std::int32_t, TextArrayView stel, std::span<char> sech,
             std::int32_t& lsech, ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQSES2");
   if (actdim > 7) {
     fail("KQSES2", "E-Cannot handle ACTDIM>7. Use KQSES3 instead?", errmes);
     return;
@@ -280,6 +276,7 @@ void kqses3(std::int32_t actdim, std::string_view sep, std::int32_t dimstnelnarr
             std::span<const std::int32_t> stnarray, std::span<const std::int32_t> elnarray, std::int32_t,
             TextArrayView stnm, TextArrayView stelst, FArrayView<const std::int32_t, 1> elad, std::int32_t,
             TextArrayView stel, std::span<char> sech, std::int32_t& lsech, ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQSES3");
   const std::int32_t n = std::min(actdim, dimstnelnarrays);
   kqses<std::int32_t>("KQSES3", n, sep, stnarray, elnarray, stnm, stelst, elad, stel, sech, lsech, errmes);
 }
@@ -288,6 +285,7 @@ void kqses3i8(std::int32_t actdim, std::string_view sep, std::int32_t dimstnelna
               std::span<const std::int32_t> stnarray, std::span<const std::int64_t> elnarray, std::int32_t,
               TextArrayView stnm, TextArrayView stelst, FArrayView<const std::int64_t, 1> elad, std::int64_t,
               TextArrayView stel, std::span<char> sech, std::int32_t& lsech, ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQSES3I8");
   const std::int32_t n = std::min(actdim, dimstnelnarrays);
   kqses<std::int64_t>("KQSES3I8", n, sep, stnarray, elnarray, stnm, stelst, elad, stel, sech, lsech, errmes);
 }
@@ -312,6 +310,7 @@ void kqcxsz(std::int32_t acdim, const std::array<std::int32_t, 7>& d, std::span<
 
 void kqcxsz2(std::int32_t& acdim, const std::array<std::int32_t, 7>& d, std::span<char> chr, std::int32_t& lchar,
              ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQCXSZ2");
   if (acdim > 7) {
     fail("KQCXSZ2", "E-Cannot handle ACDIM>7. Use KQCXSZ3 instead?", errmes);
     return;
@@ -321,12 +320,14 @@ void kqcxsz2(std::int32_t& acdim, const std::array<std::int32_t, 7>& d, std::spa
 
 void kqcxsz2i8(std::int32_t& acdim, std::span<const std::int64_t> dimarray, std::span<char> chr, std::int32_t& lchar,
                ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQCXSZ2I8");
   size_string<std::int64_t>("KQCXSZ2I8", acdim, dimarray.subspan(0, std::min<std::size_t>(dimarray.size(), 15)), chr,
                             lchar, errmes);
 }
 
 void kqcxsz3(std::int32_t& acdim, std::int32_t dimsizearray, std::span<const std::int32_t> sizearray,
              std::span<char> chr, std::int32_t& lchar, ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQCXSZ3");
   const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(dimsizearray, 0, static_cast<std::int64_t>(sizearray.size())));
   size_string<std::int32_t>("KQCXSZ3", acdim, sizearray.subspan(0, n), chr, lchar, errmes);
 }

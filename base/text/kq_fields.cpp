@@ -151,7 +151,6 @@ namespace {
 template <typename T>
 void position_string(std::string_view routine, std::int32_t acdim, std::span<const T> s, std::span<const T> n,
                      std::span<char> chr, std::int32_t& lchar, ErrorText& errmes) {
-  kq_callinfo::Frame frame(routine);
   if (acdim < 1) {
     fail(routine, "E-Expected ACDIM at least 1", errmes, termination::prog_err_id);
     return;
@@ -175,8 +174,8 @@ void position_string(std::string_view routine, std::int32_t acdim, std::span<con
     const std::int64_t si = static_cast<std::int64_t>(s[static_cast<std::size_t>(i - 1)]);
     const std::int64_t ni = static_cast<std::int64_t>(n[static_cast<std::size_t>(i - 1)]);
     if (si < 0) {
-      if (p > len) return too_short();
-      chr[p - 1] = '%';
+      // With no position left for the "%", its number meets an empty field and kqpitc stops the run.
+      if (p <= len) chr[p - 1] = '%';
       ++p;
       digits(++k);
     } else if (ni == 1) {
@@ -211,6 +210,7 @@ void position_string(std::string_view routine, std::int32_t acdim, std::span<con
 
 void kqcpsz(std::int32_t acdim, const std::array<std::int32_t, 7>& s, const std::array<std::int32_t, 7>& n,
             std::span<char> chr, std::int32_t& lchar, ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQCPSZ");
   if (acdim > 7) {
     fail("KQCPSZ", "E-Cannot handle ACDIM>7. Use KQCPSZ2 instead?", errmes, termination::prog_err_id);
     return;
@@ -220,6 +220,7 @@ void kqcpsz(std::int32_t acdim, const std::array<std::int32_t, 7>& s, const std:
 
 void kqcpsz2(std::int32_t acdim, std::int32_t dimarrays, std::span<const std::int32_t> startposarray,
              std::span<const std::int32_t> sizearray, std::span<char> chr, std::int32_t& lchar, ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQCPSZ2");
   const auto m = static_cast<std::int32_t>(std::min({static_cast<std::size_t>(std::max(dimarrays, 0)),
                                                      startposarray.size(), sizearray.size()}));
   position_string<std::int32_t>("KQCPSZ2", std::min(acdim, m), startposarray, sizearray, chr, lchar, errmes);
@@ -227,6 +228,7 @@ void kqcpsz2(std::int32_t acdim, std::int32_t dimarrays, std::span<const std::in
 
 void kqcpsz3(std::int32_t acdim, std::int32_t dimarrays, std::span<const std::int64_t> startposarray,
              std::span<const std::int64_t> sizearray, std::span<char> chr, std::int32_t& lchar, ErrorText& errmes) {
+  kq_callinfo::Frame frame("KQCPSZ3");
   const auto m = static_cast<std::int32_t>(std::min({static_cast<std::size_t>(std::max(dimarrays, 0)),
                                                      startposarray.size(), sizearray.size()}));
   position_string<std::int64_t>("KQCPSZ3", std::min(acdim, m), startposarray, sizearray, chr, lchar, errmes);

@@ -2,6 +2,7 @@
 #include "model/main/frame_standins.hpp"
 
 void frame_standins_reset_for_tests() {
+  run_records_reset_for_tests();
   using namespace xqrun1;
   ksint = 0;
   nsint = 1;
@@ -16,9 +17,4 @@ void frame_standins_reset_for_tests() {
   cpdbl3::cpslenpreviousstep = 0.0;
   xqsubt1::nsubtoac = 0;
   xqmnz::reset_for_tests();
-  frame_vqinc5::nmstsl = 1;
-  frame_vqinc5::mstsl = {1, 1, 1};
-  frame_vqinc5::nsubto = 0;
-  frame_vqinc5::method = "euler";
-  frame_vqinc5::pgdsim = true;
 }

@@ -12,6 +12,8 @@
 #include "base/core/fixed_text.hpp"
 #include "base/run/shared_state.hpp"
 #include "lu/store_records.hpp"
+#include "cmf/run_records.hpp"
+#include "tables/xqincf.hpp"
 
 namespace shsolcheck1 {
 inline bool shsolcheckfatalerror = false;
@@ -26,11 +28,6 @@ inline std::array<bool, 29> flags{};
 }  // namespace xqlg1
 void xqipfl();
 
-namespace xqrun1 {
-inline std::int32_t lfnord = 0, lfnowr = 0, rdfsno = 1, wrfsno = 1;
-inline bool wrcli = false, wrsvi = false, wrcdi = false, wrsmz = false, wrcvl = false, wrudc = false, wravc = false;
-inline bool slcasc = true, dumpcuvallsteps = false;
-}  // namespace xqrun1
 namespace vqinc1 {
 inline bool rdtop = false, scshm = false;
 }  // namespace vqinc1
@@ -79,10 +76,6 @@ inline bool cinri = false;
 namespace orsng {
 inline bool orsing = false, stsgse = false;
 }  // namespace orsng
-namespace xqincf {
-inline bool incflg = true;
-inline float incfrl = 0.0f;
-}  // namespace xqincf
 namespace xqmkow {
 inline bool markowitzpivots = false;
 }  // namespace xqmkow

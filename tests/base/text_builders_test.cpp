@@ -2,10 +2,14 @@
 // number lists, position-range strings and array listings.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/core/fixed_text.hpp"
+#include "base/hooks.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_listings.hpp"
 #include "base/text/kq_element_text.hpp"
 #include "base/text/kq_fields.hpp"
@@ -304,8 +308,13 @@ TEST_F(TextBuilders, PositionRanges) {
   EXPECT_EQ(e.trimmed(), "E-Unexpected SizeArray value");
 }
 
+// A line as the terminal shows it: one blank in front, no trailing blanks.
+std::string shown(const std::string& s) {
+  std::string t(" ");
+  t += trim_right(s);
+  return t;
+}
 // The value field of 1PG15.8E2 for a whole number 1..9.
-std::string trim_str(const std::string& s) { return std::string(trim_right(s)); }
 std::string g15(int k) { return "  " + std::to_string(k) + ".0000000    "; }
 
 TEST_F(TextBuilders, ListingsWithoutLabels) {
@@ -313,8 +322,8 @@ TEST_F(TextBuilders, ListingsWithoutLabels) {
   ErrorText e;
   kqtoar('t', 0, 7, v, 1, 7, 1, e);
   ASSERT_EQ(cap.terminal.size(), 2u);
-  EXPECT_EQ(cap.terminal[0], " " + trim_str(g15(1) + " " + g15(2) + " " + g15(3) + " " + g15(4) + " " + g15(5)));
-  EXPECT_EQ(cap.terminal[1], " " + trim_str(g15(6) + " " + g15(7)));
+  EXPECT_EQ(cap.terminal[0], shown(g15(1) + " " + g15(2) + " " + g15(3) + " " + g15(4) + " " + g15(5)));
+  EXPECT_EQ(cap.terminal[1], shown(g15(6) + " " + g15(7)));
   cap.terminal.clear();
   const std::vector<std::int32_t> iv{12, -3, 456};
   kqtoai('t', 0, 3, iv, 1, 3, 1, e);
@@ -342,6 +351,24 @@ TEST_F(TextBuilders, ListingBoundsAreCheckedAtBothEnds) {
     EXPECT_EQ(e.trimmed(), "E-Bounds problem, SingleArray case");
     EXPECT_NE(lines().find("DimSingleArray=3"), std::string::npos);
   }
+  // The other two kinds name their own array.
+  const std::vector<double> dv{1, 2};
+  const std::vector<std::int32_t> iv{1, 2};
+  struct Kind {
+    bool dbl;
+    const char* dim_line;
+    const char* message;
+  };
+  for (const Kind k : {Kind{true, "DimDoubleArray=2", "E-Bounds problem, DoubleArray case"},
+                       Kind{false, "DimIntArray=2", "E-Bounds problem, IntArray case"}}) {
+    test_support::fresh_run_state();
+    cap.terminal.clear();
+    ErrorText e;
+    EXPECT_EQ(status_of([&] { kqtoardi('t', 0, false, 1, {}, k.dbl, 2, dv, !k.dbl, 2, iv, 2, 2, 1, e); }), 4);
+    EXPECT_EQ(e.trimmed(), k.message);
+    EXPECT_NE(lines().find("START=2, FINISH=3"), std::string::npos) << lines();
+    EXPECT_NE(lines().find(k.dim_line), std::string::npos) << lines();
+  }
 }
 
 TEST_F(TextBuilders, LabelledListings) {
@@ -353,10 +380,12 @@ TEST_F(TextBuilders, LabelledListings) {
   ASSERT_EQ(cap.terminal.size(), 5u) << lines();
   EXPECT_EQ(cap.terminal[0], " ");
   EXPECT_EQ(cap.terminal[1], " ! %2=      1              2               3               4");
-  EXPECT_EQ(cap.terminal[2],
-            " " + g15(1) + " " + g15(2) + " " + g15(3) + " " + trim_str(g15(4)) + "    ! %1=row");
+  std::string row1 = " ";
+  for (int k = 1; k <= 3; ++k) row1 += g15(k) + " ";
+  row1 += "  4.0000000    ! %1=row";  // the row comment right after the fourth value field
+  EXPECT_EQ(cap.terminal[2], row1);
   EXPECT_EQ(cap.terminal[3], " ! %2=      5              6               7");
-  EXPECT_EQ(cap.terminal[4], " " + trim_str(g15(5) + " " + g15(6) + " " + g15(7)));
+  EXPECT_EQ(cap.terminal[4], shown(g15(5) + " " + g15(6) + " " + g15(7)));
   // A short row gets column labels only when it begins a matrix; names where they are known.
   cap.terminal.clear();
   kqoare('t', 0, 7, v, 1, 2, 1, true, true, false, '1', "2", 2, 2, 1, 3, sets.status(), sets.ad(), 6,
@@ -379,6 +408,88 @@ TEST_F(TextBuilders, TextArrays) {
   kqtoac('t', 0, 3, std::span<const FixedText<6>>(a), 1, 0, e);
   EXPECT_TRUE(cap.terminal.empty());
   EXPECT_EQ(status_of([&] { kqtoac('t', 0, 3, std::span<const FixedText<6>>(a), 3, 2, e); }), 4);
+}
+
+// The depth of the call-information stack when a routine stops the run, seen from the stop's
+// special handling.
+std::int32_t depth_at_stop = -1;
+void record_depth(std::string_view, ErrorText&) { depth_at_stop = kq_callinfo::depth(); }
+
+TEST_F(TextBuilders, FramesOnTheCallStackWhenARoutineStops) {
+  char out[40], tiny[3];
+  std::int32_t l = 0;
+  ErrorText e;
+  const std::vector<float> v{1, 2, 3};
+  const std::vector<std::int32_t> iv{1, 2, 3};
+  const std::vector<std::int32_t> sizes{3, 4}, stn{1, 2}, eln{0, 0};
+  std::vector<std::int32_t> arg(2, 0);
+  std::vector<std::int32_t> a{1, 1}, as{1, 2};
+  struct Case {
+    const char* what;
+    std::function<void()> stop;
+    std::int32_t depth;
+  };
+  const Case cases[] = {
+      {"kqatc2", [&] { kqatc2(2, 2, Sets::view(a), Sets::view(as), 3, sets.status(), sets.ad(), 6, sets.elements(),
+                              ",", false, tiny, l, e); }, 0},
+      {"kqcnta", [&] { kqcnta(13, 2, 2, Sets::view(sizes), FArrayView<std::int32_t, 1>(arg.data(), {FBounds{1, 2}}),
+                              e); }, 0},
+      {"kqses2", [&] { kqses2(8, ",", {}, {}, 3, sets.names(), sets.status(), sets.ad(), 6, sets.elements(), out, l,
+                              e); }, 1},
+      {"kqses3", [&] { kqses3(2, ",", 2, stn, eln, 3, sets.names(), sets.status(), sets.ad(), 6, sets.elements(), tiny,
+                              l, e); }, 1},
+      {"kqcxsz", [&] { kqcxsz(8, {}, out, l, e); }, 1},
+      {"kqcxsz2", [&] { std::int32_t ac = 8; kqcxsz2(ac, {}, out, l, e); }, 1},
+      {"kqcpsz", [&] { kqcpsz(8, {}, {}, out, l, e); }, 1},
+      {"kqcpsz2", [&] { kqcpsz2(0, 1, iv, iv, out, l, e); }, 1},
+      {"kqptcs", [&] { kqptcs('l', "x", std::span<char>(tiny, 2), e); }, 2},
+      {"kqoare", [&] { kqoare('t', 0, 3, v, 0, 1, 1, false, false, false, ' ', " ", 0, 0, 0, 3, sets.status(),
+                              sets.ad(), 6, sets.elements(), e); }, 2},
+      {"kqtoar", [&] { kqtoar('t', 0, 3, v, 0, 1, 1, e); }, 3},
+      {"kqtoai", [&] { kqtoai('t', 0, 3, iv, 3, 2, 1, e); }, 3},
+      {"kqtoardi", [&] { kqtoardi('t', 0, true, 3, v, false, 1, {}, false, 1, {}, 0, 1, 1, e); }, 2},
+  };
+  for (const auto& c : cases) {
+    test_support::fresh_run_state();
+    base_hooks::xqcmsf = &record_depth;
+    termination_types::activate_error_handling("IsSlave");
+    depth_at_stop = -1;
+    EXPECT_GT(status_of(c.stop), 0) << c.what;
+    EXPECT_EQ(depth_at_stop, c.depth) << c.what;
+  }
+}
+
+// Sizes are written by the number writer: a negative size, or digits past the end of the field,
+// stop the run with its messages.
+TEST_F(TextBuilders, SizeDigitsGoThroughTheNumberWriter) {
+  struct Case {
+    std::vector<std::int32_t> sizes;
+    std::size_t width;
+    const char* message;
+  };
+  const Case cases[] = {{{3, -2}, 20, "E-At line __LINE__: Negative integer not allowed in kqpitc"},
+                        {{3, 12345}, 4, "E-At line __LINE__: input character string not long enough"},
+                        {{3, 4}, 2, "E-CHAR is not long enough (case 2)"},
+                        {{3, 4}, 1, "E-CHAR is not long enough (case 1)"}};
+  for (const auto& c : cases) {
+    std::string out(c.width, ' ');
+    std::int32_t l = 0, acdim = static_cast<std::int32_t>(c.sizes.size());
+    ErrorText e;
+    EXPECT_EQ(status_of([&] { kqcxsz3(acdim, acdim, c.sizes, std::span<char>(out.data(), out.size()), l, e); }), 4);
+    EXPECT_EQ(e.trimmed(), c.message) << c.width;
+  }
+  // A "%" with no position left: its number meets an empty field.
+  test_support::fresh_run_state();
+  std::string out(5, ' ');
+  std::int32_t l = 0;
+  ErrorText e;
+  const std::int32_t s[] = {1, -1}, n[] = {10, 5};
+  EXPECT_EQ(status_of([&] { kqcpsz2(2, 2, s, n, std::span<char>(out.data(), out.size()), l, e); }), 1);
+  EXPECT_EQ(e.trimmed(), "E-CHAR not long enough");
+  test_support::fresh_run_state();
+  std::string out2(7, ' ');
+  EXPECT_EQ(status_of([&] { kqcpsz2(2, 2, s, n, std::span<char>(out2.data(), out2.size()), l, e); }), 4);
+  EXPECT_EQ(e.trimmed(), "E-At line __LINE__: input character string not long enough");
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(FenmorNewCmf, MissingCommandFile) {
   ScratchDir dir;
   const test_support::ProgramRun r = test_support::run_program(FENMOR_BINARY, dir.path(), {"-cmf", "none.cmf"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("\n (E-Could not open original Command file)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n (E-Unable to open Command file)\n"), std::string::npos) << r.out;  // the options menu opens it
 }
 
 }  // namespace

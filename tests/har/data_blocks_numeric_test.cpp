@@ -11,7 +11,10 @@
 #include "har/data_blocks_numeric.hpp"
 #include "har/nonzero_counts.hpp"
 #include "har/walk.hpp"
+#include "base/fio/fio.hpp"
+#include "har/har_unit_stream.hpp"
 #include "tests/har/har_test_bytes.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 using namespace har_test;
 using har_io::MemoryStream;
@@ -317,6 +320,81 @@ TEST_F(NumericBlocks, ReportNamesTheFileTheHeaderAndTheRoutine) {
   ix = whole({1});
   expect_stop([&] { har_data_write_r_r::read_header_r_r(s3, flat_view(out.data(), 1), *ix, false); }, 1,
               "(ERROR RETURN FROM ROUTINE:read_Headerr_r)");
+}
+
+}  // namespace
+
+namespace {
+
+// The records of a full real block of the values given, built field by field (at most 7996 a record).
+std::vector<std::byte> full_real_records(const std::vector<float>& v) {
+  const std::int64_t n = static_cast<std::int64_t>(v.size()), per = 7996;
+  const std::int64_t nrec = (n - 1) / per + 1;
+  std::vector<std::byte> out;
+  for (std::int64_t r = 0; r < nrec; ++r) {
+    const std::int64_t first = r * per, c = std::min(per, n - first);
+    Rec rec;
+    rec.head(nrec - r, c, first + 1);
+    for (std::int64_t k = 0; k < c; ++k) rec.f4(v[static_cast<std::size_t>(first + k)]);
+    const std::vector<std::byte> f = rec.framed();
+    out.insert(out.end(), f.begin(), f.end());
+  }
+  return out;
+}
+
+// Long runs of values that need no conversion go out straight from the array: the same records,
+// whether the walk is one run or runs that records straddle, in memory and through a file.
+TEST_F(NumericBlocks, LongRunsWrittenFromTheArray) {
+  std::vector<float> a(1200 * 20);
+  for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<float>(k % 977) + 0.5f;
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> dims, start, count;
+  } cases[] = {{"one run", {1200, 20}, {1, 1}, {1200, 20}}, {"runs of 1200", {1200, 20}, {1, 3}, {1200, 15}}};
+  for (const Case& c : cases) {
+    std::vector<float> part;
+    for (std::int32_t j = c.start[1]; j < c.start[1] + c.count[1]; ++j)
+      for (std::int32_t i = 1; i <= 1200; ++i) part.push_back(a[static_cast<std::size_t>(i - 1 + (j - 1) * 1200)]);
+    indexing_types::indexer_ptr ix;
+    indexing_types::indexer_init(ix, c.dims, c.start, c.count);
+    MemoryStream s;
+    har_data_write_r_r::write_header_r_r(s, flat_view(a.data(), static_cast<std::int64_t>(a.size())), *ix, 0, false);
+    EXPECT_EQ(s.bytes(), full_real_records(part)) << c.what;
+    EXPECT_EQ(ix->offset, ix->initial_offset) << c.what;
+    EXPECT_EQ(read_block(har_data_write_r_r::read_header_r_r, s.bytes(), part.size(), false), part) << c.what;
+  }
+  // Through a file of the record I/O layer, after a few bytes already buffered.
+  ScratchDir dir;
+  const std::string name = dir.file("gathered.bin");
+  fio::OpenSpec spec;
+  spec.file = name;
+  spec.status = fio::Status::replace;
+  spec.access = fio::Access::stream;
+  spec.form = fio::Form::unformatted;
+  ASSERT_EQ(fio::open(61, spec), 0);
+  {
+    har_io::UnitStream u(61);
+    const std::vector<std::byte> lead{std::byte{'a'}, std::byte{'b'}};
+    ASSERT_EQ(u.write(lead), 0);
+    auto ix = whole({static_cast<std::int32_t>(a.size())});
+    har_data_write_r_r::write_header_r_r(u, flat_view(a.data(), static_cast<std::int64_t>(a.size())), *ix, 0, false);
+    EXPECT_EQ(u.position(), 3 + static_cast<std::int64_t>(full_real_records(a).size()));
+  }
+  ASSERT_EQ(fio::close(61), 0);
+  const std::vector<std::byte> want = full_real_records(a);
+  EXPECT_EQ(file_bytes(name), "ab" + std::string(reinterpret_cast<const char*>(want.data()), want.size()));
+  // A gathered write that fails is the block's write error.
+  ASSERT_EQ(fio::open(61, spec), 0);
+  fio::testing::fail_operations(fio::testing::Op::write, 1);
+  expect_stop(
+      [&] {
+        har_io::UnitStream u(61);
+        auto ix = whole({static_cast<std::int32_t>(a.size())});
+        har_data_write_r_r::write_header_r_r(u, flat_view(a.data(), static_cast<std::int64_t>(a.size())), *ix, 0, false);
+      },
+      4, "E-Error in write", "failed gathered write");
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::write), 1);
+  fio::testing::reset();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Tests of the header report line and the size text.
+// Tests of the header report line, the size text and the data-type check.
 #include "har/rprwhsv3.hpp"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,48 @@ TEST_F(Report, SizeText) {
   acdim = 2;
   expect_stop([&] { kqcxsz2i8(acdim, sizes({1000, 2}), small, lchar, e); }, 4, "E-CHAR is not long enough (case 1)", "x");
   acdim = 2;
-  expect_stop([&] { kqcxsz2i8(acdim, sizes({10, 200}), small, lchar, e); }, 4, "E-CHAR is not long enough (case 2)", "size");
+  expect_stop([&] { kqcxsz2i8(acdim, sizes({100, 2}), small, lchar, e); }, 4, "E-CHAR is not long enough (case 2)", "size");
+  acdim = 2;
+  // A size that starts inside the field but does not end there stops in the number writer.
+  expect_stop([&] { kqcxsz2i8(acdim, sizes({10, 200}), small, lchar, e); }, 4,
+              "E-At line __LINE__: input character string not long enough", "digits");
+}
+
+TEST_F(Report, DataTypeCheck) {
+  ErrorText e;
+  struct Case {
+    bool exact;
+    const char* expected;
+    const char* found;
+    bool ok;
+    const char* line;  // the mismatch line, "" for none
+  } cases[] = {
+      {false, "r", "d", true, ""},
+      {false, "d", "r ", true, ""},
+      {true, "r", "r", true, ""},
+      {true, "r", "d", false, "Expected real data but found double precision data on the file."},
+      {false, "i", "r", false, "Expected integer data but found real data on the file."},
+      {false, "c", "i", false, "Expected character data but found integer data on the file."},
+  };
+  for (const Case& c : cases) {
+    cap.terminal.clear();
+    bool ok = !c.ok;
+    kqcdt2(c.exact, c.expected, c.found, ok, e);
+    EXPECT_EQ(ok, c.ok) << c.expected << c.found;
+    // The line begins with a new line of its own.
+    EXPECT_EQ(cap.terminal.size(), *c.line ? 2u : 0u) << c.expected << c.found;
+    if (*c.line && !cap.terminal.empty()) {
+      EXPECT_EQ(trim_right(cap.terminal.back()), std::string(" ") + c.line);
+    }
+  }
+  bool ok = true;
+  kqcdt("i", "i", ok, e);
+  EXPECT_TRUE(ok);
+  kqcdt("r", "d", ok, e);
+  EXPECT_FALSE(ok);
+  expect_stop([&] { kqcdt("d", "d", ok, e); }, 4, "E-Unexpected EXTP: d", "kqcdt d");
+  expect_stop([&] { kqcdt2(false, "x", "r", ok, e); }, 4, "E-Unexpected EXTP: x", "extp");
+  expect_stop([&] { kqcdt2(false, "r", "q", ok, e); }, 4, "E-Unexpected NEWTP: q", "newtp");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/hooks.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "manual/kqmanref.hpp"
 #include "manual/kqref1.hpp"
@@ -125,6 +126,56 @@ TEST_F(ManualRefs, LineLengthOutsideItsRangeStops) {
   ErrorText e;
   EXPECT_EQ(status_of([&] { kqmanref::kqfmtmrtts("kqd3.2", "20", "x", true, 0, 2, small1, l1, 3, m2, l2, two, e); }), 4);
   EXPECT_EQ(e.trimmed(), "E-length of ManRefMess1/2 too small");
+}
+
+// A short title, a room on line 1 one wider than the title and a topic id that fits on line 2 only
+// after a break at the end of line 1: the title ends line 1 whole, line 2 holds the closing mark.
+TEST_F(ManualRefs, BreakAtTheEndOfLineOneWithRoomBeyondTheTitle) {
+  char m1[99], m2[99];
+  std::int32_t l1 = 0, l2 = 0;
+  bool two = false;
+  ErrorText e;
+  kqmanref::kqfmtmrtts("abcdefghij", FixedText<12>("1"), FixedText<70>("ab cdefg"), true, 48, 0, m1, l1, 21, m2, l2,
+                       two, e);
+  EXPECT_EQ(std::string_view(m1, static_cast<std::size_t>(l1)), "[See Chapter 1 of the KESTRAL Manual, \"ab cdefg");
+  EXPECT_EQ(std::string_view(m2, static_cast<std::size_t>(l2)), std::string(21, ' ') + "\".][TopicID:abcdefghij]");
+  EXPECT_TRUE(two);
+}
+
+// Under a special handling that lets the stop return, the routines go on with what they have and
+// keep every line within its buffer.
+TEST_F(ManualRefs, StopsThatReturnLeaveBoundedLines) {
+  termination_types::activate_error_handling("xqvqen1clos");
+  char m1[99], m2[99];
+  std::int32_t l1 = 0, l2 = 0;
+  bool two = false;
+  ErrorText e;
+  // Line length 47 is refused, then used.
+  kqmanref::kqfmtmrtts("kqd3.2", FixedText<12>("20"), FixedText<70>("Command (CMF) files"), true, 47, 2, m1, l1, 3, m2,
+                       l2, two, e);
+  EXPECT_EQ(e.trimmed(), "E-ReqMaxLL out of allowed range");
+  EXPECT_EQ(std::string_view(m1, static_cast<std::size_t>(l1)), "  [See Chapter 20 of the KESTRAL Manual,");
+  EXPECT_EQ(std::string_view(m2, static_cast<std::size_t>(l2)), "   \"Command (CMF) files\".][TopicID:kqd3.2]");
+  // A buffer shorter than the line: the line is cut at the buffer.
+  char small1[30];
+  kqmanref::kqfmtmrtts("kqd3.2", FixedText<12>("20"), FixedText<70>("Command (CMF) files"), true, 79, 2, small1, l1, 3,
+                       m2, l2, two, e);
+  EXPECT_EQ(e.trimmed(), "E-length of ManRefMess1/2 too small");
+  EXPECT_EQ(std::string_view(small1, 30), "  [See Chapter 20 of the KESTR");
+  // The lookup off: an old text too long is printed cut to the line, or returned cut to the buffer.
+  kqmanref::use_kqmanref = false;
+  const std::string old(120, 'x');
+  cap.terminal.clear();
+  kqmanref::manreftt("kqd9.7.4", old, e);
+  EXPECT_EQ(e.trimmed(), "E-Old manual reference string too long");
+  EXPECT_EQ(cap.terminal.back(), "   " + std::string(97, 'x'));
+  char r1[79], r2[79];
+  kqmanref::manrefr2l("kqd9.7.4", old, 67, 11, r1, l1, 12, r2, l2, e);
+  EXPECT_EQ(e.trimmed(), "E-Old manual ref string longer than defaultMaxLL");
+  EXPECT_EQ(std::string_view(r1, 79), std::string(11, ' ') + std::string(68, 'x'));
+  EXPECT_EQ(l1, 79);
+  EXPECT_EQ(l2, 0);
+  termination_types::deactivate_error_handling("xqvqen1clos");
 }
 
 TEST_F(ManualRefs, BlankTitleAndSectionAreCitedAsOneBlank) {

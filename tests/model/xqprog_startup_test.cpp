@@ -118,9 +118,15 @@ TEST_F(Words, TableOfWords) {
     cap.terminal.clear();
     const int status = run(c.words, c.cmf);
     EXPECT_EQ(status, c.status) << c.words[0] << "\n" << said();
-    if (c.status != -1 && c.text) EXPECT_EQ(kqmain1::errmes.trimmed(), c.text) << c.words[0];
-    if (c.status == -1 && c.text) EXPECT_NE(said().find(c.text), std::string::npos) << c.words[0] << "\n" << said();
-    if (c.set) EXPECT_TRUE(c.set()) << c.words[0];
+    if (c.status != -1 && c.text) {
+      EXPECT_EQ(kqmain1::errmes.trimmed(), c.text) << c.words[0];
+    }
+    if (c.status == -1 && c.text) {
+      EXPECT_NE(said().find(c.text), std::string::npos) << c.words[0] << "\n" << said();
+    }
+    if (c.set) {
+      EXPECT_TRUE(c.set()) << c.words[0];
+    }
   }
 }
 

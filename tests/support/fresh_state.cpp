@@ -23,9 +23,11 @@
 #include "env/install.hpp"
 #include "har/har_files.hpp"
 #include "har/install.hpp"
+#include "tables/install.hpp"
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
 #include "tables/tables_reset.hpp"
+#include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
@@ -58,11 +60,13 @@ void fresh_run_state() {
   base_hooks::reset_for_tests();
   env::install();
   har::install();
+  tables::install();
   tables_reset_for_tests();
   lu_hooks::reset_for_tests();
   xqmnz::reset_for_tests();
   store_records::reset_for_tests();
   simulation_standins_reset_for_tests();
+  run_records_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
   ErrorText e;

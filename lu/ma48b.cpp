@@ -1,0 +1,216 @@
+// Factorize of a matrix in block upper triangular form: triangular blocks tested, the others by the block factorize.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/core/run_end.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
+#include "lu/lu_work.hpp"
+#include "lu/ma48_listing.hpp"
+#include "lu/ma48_record.hpp"
+#include "lu/unit_listing.hpp"
+
+namespace {
+
+constexpr std::int64_t kMaxInt = std::numeric_limits<std::int32_t>::max();
+
+std::int32_t clamp_length(std::int64_t v) { return static_cast<std::int32_t>(std::min(v, kMaxInt)); }
+
+void length_message(std::int32_t lp, std::int32_t la, std::int32_t need) {
+  unit_listing::write(lp, "(' Error return from MA48B/BD because LA is',I10/' and mu','st be at least',I10)",
+                      {la, need});
+}
+
+void incompatible_message(std::int32_t lp) {
+  unit_listing::write(lp, "(A)", {" Error return from MA48B/BD with JOB=2 because "});
+  unit_listing::write(lp, "(A)", {" the matrix is incompatible with expectations"});
+}
+
+}  // namespace
+
+void ma48b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, std::int32_t la, F1 a, I1 irn, CI1 jcn,
+           I1 keep, CF1 cntl, CI1 icntl, F1 w, I1 iw, I1 info, float& rinfo) {
+  // IQB(1) = 0: the block routines apply no column order of their own.
+  std::vector<std::int32_t> iqb = ma48_iqb(n, "MA48B");
+  const std::int32_t lp = icntl(3) > 0 ? icntl(1) : 0;
+  const std::int32_t mp = icntl(2);
+  if (m < 1 || n < 1) {
+    info(1) = -1;
+    unit_listing::write(lp, "(' Error return from MA48B/BD because M =',I10,' and N =',          I10)", {m, n});
+    return;
+  }
+  if (ne < 1) {
+    info(1) = -2;
+    unit_listing::write(lp, "(' Error return from MA48B/BD because NE =',I10)", {ne});
+    return;
+  }
+  if (la < 2 * static_cast<std::int64_t>(ne)) {
+    info(4) = clamp_length(2 * static_cast<std::int64_t>(ne));
+    info(1) = -3;
+    length_message(lp, la, info(4));
+    return;
+  }
+  if (job < 1 || job > 3) {
+    info(1) = -6;
+    unit_listing::write(lp, "(' Error return from MA48B/BD because ','JOB = ',I10)", {job});
+    return;
+  }
+
+  info(1) = 0;
+  const Ma48Offsets o = ma48_offsets(m, n);
+  const std::int32_t nb = keep(o.kblock + 3);
+  std::vector<float> cntl5{cntl(1), cntl(2), cntl(3), cntl(4)};
+  std::vector<std::int32_t> icntl5{icntl(1), icntl(2), 0, icntl(4), icntl(5), 0, 0};
+  std::vector<std::int32_t> info5(7, 0);
+  float rinfo5 = 0.0F;
+  const float tol = std::max(cntl(4), 0.0F);
+  const bool listing = mp > 0 && icntl(3) > 2;
+  if (listing) ma48_listing::factorize_entry(mp, m, n, ne, job, la, lu_const(a), lu_const(irn), jcn, lu_const(keep), cntl, icntl);
+  std::int64_t info4 = ne;
+  info(5) = 0;
+  info(6) = 0;
+  double flops = 0.0;
+
+  // The new values to the positions of the permuted matrix.
+  if (jcn(1) > 0) {
+    for (std::int32_t k = 1; k <= ne; ++k) a(ne + k) = a(k);
+    for (std::int32_t k = 1; k <= ne; ++k) a(jcn(k)) = a(ne + k);
+  } else {
+    for (std::int32_t k = 1; k <= ne; ++k) {
+      a(ne + k) = a(k);
+      a(k) = 0.0F;
+    }
+    a(-jcn(1)) = a(ne + 1);
+    for (std::int32_t k = 2; k <= ne; ++k) a(jcn(k)) += a(ne + k);
+  }
+
+  xqma48b1.totnzludiag = 0;
+  xqma48b1.maxnzludiag = 0;
+  xqma48b1.maxnzludiagblocknumber = -1;
+  const CI1 iqb_view(iqb.data(), {FBounds{1, static_cast<std::int64_t>(iqb.size())}});
+  const std::int32_t kblock = keep(o.kblock);  // first position of the factors
+  std::int32_t kk = 0;
+  std::int64_t newne = 0;
+  for (std::int32_t jb = 1; jb <= nb; ++jb) {
+    const std::int32_t nc = keep(o.kblock + 3 * jb - 2);
+    keep(o.kblock + 3 * jb) = 0;
+    if (keep(o.kblock + 3 * jb - 1) < 0) {
+      // Triangular block: its diagonal entries are its pivots.
+      bool singular = false;
+      for (std::int32_t k = kk + 1; k <= kk + nc; ++k) {
+        keep(o.iptrl + k) = 0;
+        keep(o.iptru + k) = 0;
+        if (!(std::fabs(a(keep(o.iptrd + k))) > tol)) singular = true;
+      }
+      if (!singular) {
+        info(5) += nc;
+        kk += nc;
+        continue;
+      }
+      if (job == 2) {
+        info(1) = -7;
+        if (icntl(3) > 0) incompatible_message(icntl(1));
+        return;
+      }
+      keep(o.kblock + 3 * jb - 1) = nc;  // an ordinary block from now on
+    }
+    // Ordinary block: renumbered locally and handed to the block factorize.
+    const std::int32_t nr = nb == 1 ? m : nc;
+    const std::int32_t j1 = keep(o.iptrd + kk + 1);
+    const std::int32_t nzb = keep(o.iptrd + kk + nc + 1) - j1;
+    if (icntl(8) != 0) icntl5[5] = keep(o.kblock + 3 * nb + jb);
+    for (std::int32_t k = j1; k <= j1 + nzb - 1; ++k) irn(k) -= kk;
+    if (nc >= 1) keep(o.iptrd + kk + 1) = 1;
+    for (std::int32_t k = kk + 2; k <= kk + nc; ++k) keep(o.iptrd + k) -= j1 - 1;
+    for (std::int32_t i = 1; i <= nr; ++i) iw(kk + i) = i;
+    const std::int32_t np = keep(o.kblock + 3 * jb - 1);
+    const std::int64_t start = kblock + newne;
+    const std::int64_t lfact = static_cast<std::int64_t>(la) - (kblock - 1) - newne;
+    std::int32_t lf = clamp_length(std::max<std::int64_t>(lfact, 0));
+    F1 fact = lu_work::tail(a, start, lf);
+    I1 irnf = lu_work::tail(irn, start, lf);
+    // When what is left is below the least length the block factorize accepts, it runs in counting mode in
+    // private arrays of that length, so that the length it needs is learned rather than only its least.
+    const std::int64_t least = std::max<std::int64_t>(nr, static_cast<std::int64_t>(nzb) + 2);
+    std::vector<float> private_fact;
+    std::vector<std::int32_t> private_irnf;
+    const bool counting_only = lfact < least && job != 2;
+    if (counting_only) {
+      private_fact = lu_work::work_vector<float>(least);
+      private_irnf = lu_work::work_vector<std::int32_t>(least);
+      lf = clamp_length(least);
+      fact = lu_work::view(private_fact);
+      irnf = lu_work::view(private_irnf);
+    }
+    ma50b(nr, nc, nzb, job, lu_work::tail(lu_const(a), j1, nzb), lu_work::tail(lu_const(irn), j1, nzb),
+          lu_work::tail(lu_const(keep), o.iptrd + kk + 1, nc), CF1(cntl5.data(), {FBounds{1, 4}}),
+          CI1(icntl5.data(), {FBounds{1, 7}}), lu_work::tail(iw, kk + 1, nr), iqb_view, np, lf, fact, irnf,
+          lu_work::tail(keep, o.iptrl + kk + 1, nc), lu_work::tail(keep, o.iptru + kk + 1, nc), lu_work::tail(w, 1, m),
+          lu_work::tail(iw, m + 1, m + 2 * n), I1(info5.data(), {FBounds{1, 7}}), rinfo5);
+    if (counting_only && info5[0] >= 0) info5[0] = -3;  // the factors are not where they belong
+    // Statistics from the block's factor header.
+    const std::int64_t mf_block = lf >= 2 ? irnf(2) : 0;
+    const std::int64_t numnzluhere = static_cast<std::int64_t>(keep(o.iptrl + kk + nr)) + mf_block * mf_block - 2;
+    xqma48b1.totnzludiag = clamp_length(xqma48b1.totnzludiag + numnzluhere);
+    if (numnzluhere > xqma48b1.maxnzludiag) {
+      xqma48b1.maxnzludiag = clamp_length(numnzluhere);
+      xqma48b1.maxnzludiagblocknumber = jb;
+      xqma48b1.nzbeforelargestnzlu = nzb;
+    }
+    for (std::int32_t k = kk + 1; k <= kk + nc; ++k) keep(o.iptrd + k) += j1 - 1;
+    for (std::int32_t k = j1; k <= j1 + nzb - 1; ++k) irn(k) += kk;
+
+    const std::int32_t code = info5[0];
+    if (code == -6) {
+      info(1) = -6;
+      if (icntl(3) > 0) {
+        unit_listing::write(icntl(1), "(A)", {" Error return from MA48B/BD with JOB greater than 1"});
+        unit_listing::write(icntl(1), "(A)", {" and entries dropped during previous factorization"});
+      }
+      return;
+    }
+    if (code < -7) {
+      info(1) = -7;
+      if (icntl(3) > 0) incompatible_message(icntl(1));
+      return;
+    }
+    if (code == -3 || info(1) == -3) {
+      info(1) = -3;
+      newne = 0;
+      info4 += info5[3];
+    } else if (code < 0) {
+      // Any other error of the block factorize means the analyse's layout is broken.
+      termination::error_stop("MA48B",
+                              "E-Broken factor layout: block " + std::to_string(jb) + " gave code " +
+                                  std::to_string(code),
+                              termination::prog_err_id);
+      return;
+    } else {
+      info4 = std::max<std::int64_t>(info4, kblock - 1 + newne + info5[3]);
+      keep(o.kblock + 3 * jb) = clamp_length(newne + 1);
+      const std::int64_t dc = nc - np;
+      const std::int64_t dr = nr - np;
+      newne += keep(o.iptrl + kk + nc) + std::max(dc * dr, dc + dr);
+      if (code == 1) info(1) = 2;
+    }
+    flops += rinfo5;
+    info(5) += info5[4];
+    info(6) += info5[5];
+    kk += nc;
+  }
+  info4 = std::max<std::int64_t>(info4, 2 * static_cast<std::int64_t>(ne));
+  info(4) = clamp_length(info4);
+  keep(o.kblock + 3) = nb;
+  rinfo = static_cast<float>(flops);
+  if (info(1) == -3) {
+    if (icntl(3) > 0) length_message(icntl(1), la, info(4));
+  } else if (listing) {
+    ma48_listing::factorize_exit(mp, m, n, ne, la, lu_const(a), lu_const(irn), lu_const(keep), icntl, lu_const(info),
+                                 rinfo);
+  }
+}

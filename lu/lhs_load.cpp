@@ -30,6 +30,7 @@
 #include "lu/xqmnz.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
+#include "tables/xqmemwf.hpp"
 
 namespace {
 

@@ -9,12 +9,6 @@ void reset_for_tests() {
   e2wk::e2kop = false;
   xqnzbg::mmnzbig = xqnzbg::mmnz1big = xqnzbg::mmnz2big = xqnzbg::lhsnzbig = 0;
   xqstmnz::stmnz = xqstmnz::stmnz1 = xqstmnz::stmnz2 = 0;
-  using namespace xqmemwf;
-  tmem1 = tmem2 = coeffmem = updatedcoeffmem = formulasmem = variablesmem = updatemem = lusolvememexcmmnz =
-      backsolvemem = extrapmem = unshareablexqmem1 = submatricesmem = mstsolmem = vnfgamem = dimmvmem = sol1mem =
-          0.0f;
-  csshm = nzshm = udcshm = vcshm = false;
-  usefgawk = fgawkop = usemvwk = mvwkop = usesol1wk = sol1wkop = usemstsolwk = mstsolwkop = iscndwkfil = false;
 }
 
 }  // namespace store_records

@@ -1,6 +1,6 @@
 // Run-wide records of the step that the equations-matrix store reads and the main program and the
 // step solver set: the second equations work file (e2wk), the largest store sizes of the run
-// (xqnzbg), the starting sizes (xqstmnz) and the memory estimates with the sharing flags (xqmemwf).
+// (xqnzbg) and the starting sizes (xqstmnz).
 #pragma once
 
 #include <cstdint>
@@ -20,19 +20,6 @@ namespace xqstmnz {
 // Starting sizes of the store (0 when not set).
 inline std::int32_t stmnz = 0, stmnz1 = 0, stmnz2 = 0;
 }  // namespace xqstmnz
-
-namespace xqmemwf {
-// Memory estimates in bytes.
-inline float tmem1 = 0.0f, tmem2 = 0.0f, coeffmem = 0.0f, updatedcoeffmem = 0.0f, formulasmem = 0.0f,
-             variablesmem = 0.0f, updatemem = 0.0f, lusolvememexcmmnz = 0.0f, backsolvemem = 0.0f,
-             extrapmem = 0.0f, unshareablexqmem1 = 0.0f, submatricesmem = 0.0f, mstsolmem = 0.0f,
-             vnfgamem = 0.0f, dimmvmem = 0.0f, sol1mem = 0.0f;
-// Sharing of memory between the simulation arrays and the store (nzshm) and the other shares.
-inline bool csshm = false, nzshm = false, udcshm = false, vcshm = false;
-// Work files that hold arrays while memory is shared, and whether each is open.
-inline bool usefgawk = false, fgawkop = false, usemvwk = false, mvwkop = false, usesol1wk = false, sol1wkop = false,
-            usemstsolwk = false, mstsolwkop = false, iscndwkfil = false;
-}  // namespace xqmemwf
 
 namespace store_records {
 // Every record above back to its first value (tests only).

@@ -11,6 +11,7 @@
 #include "base/core/fixed_text.hpp"
 #include "lu/xqmnz.hpp"
 #include "cmf/run_records.hpp"
+#include "tables/simulation_work.hpp"
 
 namespace vqinc1 {
 inline bool prelim = false, isextp = false, dopre = true;
@@ -37,11 +38,5 @@ inline double cpslenpreviousstep = 0.0;
 namespace xqsubt1 {
 inline std::int32_t nsubtoac = 0;
 }  // namespace xqsubt1
-// The row work arrays the equation groups receive (the equations matrix is lu/xqmnz.hpp).
-namespace vqinc5b {
-inline std::int32_t mco = 0;
-inline std::array<float, 1> ent{};
-inline std::array<std::int32_t, 1> icn{}, adr{}, lrw{};
-}  // namespace vqinc5b
 
 void frame_standins_reset_for_tests();

@@ -14,6 +14,7 @@
 #include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
 #include "tables/xqincf.hpp"
+#include "tables/xqmemwf.hpp"
 
 namespace shsolcheck1 {
 inline bool shsolcheckfatalerror = false;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
 #include "base/core/fixed_text.hpp"
 
 namespace model_program {
@@ -85,17 +86,17 @@ struct EquationArgs {
   std::span<float> xqext;
   std::int32_t& ewkun;
   std::int32_t& minmmnz;
-  std::span<float> eqcoef;
-  std::span<std::int32_t> eqrow;
-  std::span<std::int32_t> eqcol;
+  FArray<float, 1>& eqcoef;  // the equations-matrix store, as it stands when the group runs
+  FArray<std::int32_t, 1>& eqrow;
+  FArray<std::int32_t, 1>& eqcol;
   std::int32_t& eqnz;
   std::int32_t& kstep;
   std::int32_t& kstepa;
   std::int32_t& mco;
-  std::span<float> ent;
-  std::span<std::int32_t> icn;
-  std::span<std::int32_t> adr;
-  std::span<std::int32_t> lrw;
+  FArray<float, 1>& ent;  // the row work arrays, as they stand when the group runs
+  FArray<std::int32_t, 1>& icn;
+  FArray<std::int32_t, 1>& adr;
+  FArray<std::int32_t, 1>& lrw;
   std::int32_t& axsun;
   std::int32_t& axtun;
   std::int32_t& wrun;

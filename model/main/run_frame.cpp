@@ -216,15 +216,11 @@ model_program::FormulaArgs& formula_args() {
 model_program::EquationArgs& equation_args() {
   using namespace xqrun1;
   static model_program::EquationArgs a{
-      formula_args(), gv.ksubto,    xqext::area,   xqun1::ewkun,  xqmnz::minmmnz, {},            {},
-      {},             xqmnz::eqnz,  kstep,         kstepa,        vqinc5b::mco,   vqinc5b::ent,  vqinc5b::icn,
+      formula_args(), gv.ksubto,    xqext::area,   xqun1::ewkun,  xqmnz::minmmnz, xqmnz::eqcoef, xqmnz::eqrow,
+      xqmnz::eqcol,   xqmnz::eqnz,  kstep,         kstepa,        vqinc5b::mco,   vqinc5b::ent,  vqinc5b::icn,
       vqinc5b::adr,   vqinc5b::lrw, xqun1::axsun,  xqun1::axtun,  wrun,           xqun1::cwkun,  gv.mmrdr,
       ls.strhs,       ls.strhnz,    ls.pgdoeq,     gv.ndewk,      delnewtl::calcnewterr, calc1,   fstpas,
       gv.ctrthr,      gv.suvfi,     kqmain1::errmes};
-  // The store's arrays are reallocated between steps: the views follow them.
-  a.eqcoef = std::span<float>(xqmnz::eqcoef.data(), static_cast<std::size_t>(xqmnz::eqcoef.size()));
-  a.eqrow = std::span<std::int32_t>(xqmnz::eqrow.data(), static_cast<std::size_t>(xqmnz::eqrow.size()));
-  a.eqcol = std::span<std::int32_t>(xqmnz::eqcol.data(), static_cast<std::size_t>(xqmnz::eqcol.size()));
   return a;
 }
 

@@ -19,6 +19,7 @@
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc3.hpp"
 #include "tables/vqinc5.hpp"
+#include "tables/xqmemwf.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
 #include "tables/jqxqcom1_sets.hpp"

@@ -130,6 +130,14 @@ void xqcmnz(bool pgdsim, bool autacc, bool svef, std::int32_t nsint, bool use48,
     errmes = text;
     termination::error_stop(me_cmnz, errmes.view(), termination::user_err_id);
   };
+  // The store at new sizes; false when the allocation came back with an error text (in errmes).
+  auto reallocate = [&](std::string_view action, std::int32_t n1, std::int32_t n2, std::int32_t n3) {
+    ErrorText text;
+    xqmnz::allmnz2(action, n1, n2, n3, text);
+    if (!failed(text)) return true;
+    errmes = text;
+    return false;
+  };
   const std::int32_t eqnz = xqmnz::eqnz;
   const std::int32_t minmmnz = xqmnz::minmmnz;
   if (eqnz > minmmnz) {
@@ -192,11 +200,9 @@ void xqcmnz(bool pgdsim, bool autacc, bool svef, std::int32_t nsint, bool use48,
       } else if (use == mmnzbig && use1 == mmnz1big && use2 == mmnz2big) {
         action = "d";
       }
-      xqmnz::allmnz2(action, use, use1, use2, errmes);
-      if (failed(errmes)) return allocation_failed();
+      if (!reallocate(action, use, use1, use2)) return allocation_failed();
     } else {
-      xqmnz::allmnz("d", eqnz, eqnz, errmes);
-      if (failed(errmes)) {
+      if (!reallocate("d", eqnz, eqnz, eqnz)) {
         memory_report();
         if (failed(errmes)) {
           const std::string text(errmes.view());
@@ -246,8 +252,7 @@ void xqcmnz(bool pgdsim, bool autacc, bool svef, std::int32_t nsint, bool use48,
       const std::int32_t t = std::max(mmnzmin, nzshm ? mmnzbig : xqmnz::mmnz);
       const std::int32_t t1 = std::max(mmnzmin, nzshm ? mmnz1big : xqmnz::mmnz1);
       const std::int32_t t2 = std::max(mmnzmin, nzshm ? mmnz2big : xqmnz::mmnz2);
-      xqmnz::allmnz2(action, t, t1, t2, errmes);
-      if (failed(errmes)) return allocation_failed();
+      if (!reallocate(action, t, t1, t2)) return allocation_failed();
       if (nzshm) {
         mmnzbig = std::max(mmnzbig, xqmnz::mmnz);
         mmnz1big = std::max(mmnz1big, xqmnz::mmnz1);

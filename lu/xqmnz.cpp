@@ -112,6 +112,7 @@ struct ScratchFile {
     opflpn(unit, name, "new", "unformatted", openok, errmes);
     kqsefo(true, errmes);
     if (!openok) {
+      kqunit("end", unit, errmes);
       stop(caller, errmes, "E-Unable to open work file", termination::user_err_id);
       return false;
     }
@@ -174,7 +175,7 @@ void allmnz2(std::string_view action, std::int32_t n1, std::int32_t n2, std::int
   mnznox = false;
   const float multipliers[3] = {1.2f, 1.1f, 1.05f};
   // Allocates the three arrays at s1, s2, s3 in the order eqrow, eqcol, eqcoef; 0 or the first
-  // failing status, with whatever was allocated released again.
+  // failing status (the arrays allocated before it stay allocated).
   auto allocate_three = [](std::int64_t s1, std::int64_t s2, std::int64_t s3) -> std::int32_t {
     std::int32_t st = allocate(eqrow, "eqrow", s1);
     if (st == 0) st = allocate(eqcol, "eqcol", s3);
@@ -321,8 +322,8 @@ void xqsvramnz(std::string_view caller, std::string_view dowhich, bool trymore, 
   if (racol) write_array(f, eqcol, static_cast<std::int32_t>(coldimorig), errmes);
   if ((racoef && release(eqcoef) != 0) || (rarow && release(eqrow) != 0) || (racol && release(eqcol) != 0))
     return dealloc_stop(me, errmes);
-  // Allocates the arrays being reallocated, each at size(old size); 0 or the failing status, with
-  // whatever this call allocated released again.
+  // Allocates the arrays being reallocated, each at size(old size); 0 or the failing status (the
+  // arrays allocated before it stay allocated until release_set).
   auto allocate_set = [&](auto size) -> std::int32_t {
     std::int32_t st = 0;
     if (racoef) st = allocate(eqcoef, "eqcoef", size(coefdimorig));

@@ -189,7 +189,7 @@ TEST_F(LoadTest, LargestIntegerBoundary) {
   };
   const std::int32_t big = 1000000000;
   const Case cases[] = {
-      {"2 x EQNZ + TOTROW = 2^31 - 1 is accepted", 3, big, 147483647, "Insufficient memory", ""},
+      {"2 x EQNZ + TOTROW = 2^31 - 1 is accepted", 3, big, 147483647, "", "Unable to allocate sufficient memory"},
       {"one more overflows", 3, big, 147483648, "E-integer overflow", "Integer overflow while calculating MMNZUSE."},
       {"all in the store, checked too", 3, 2, std::numeric_limits<std::int32_t>::max() - 3, "E-integer overflow",
        "Integer overflow while calculating MMNZMIN."},
@@ -204,9 +204,10 @@ TEST_F(LoadTest, LargestIntegerBoundary) {
     xqmnz::eqnz = c.eqnz;
     xqmnz::allocation_gate = [](std::string_view, std::int64_t n) { return n < 1000; };
     EXPECT_EQ(status_of([&] { load(true, false, c.totrow); }), 1);
-    EXPECT_NE(e.view().find(c.text), std::string_view::npos) << e.view();
-    if (!c.line.empty()) {
-      EXPECT_TRUE(said(c.line)) << all_lines();
+    EXPECT_TRUE(said(c.line)) << all_lines();
+    EXPECT_EQ(said("Integer overflow"), !c.text.empty());
+    if (!c.text.empty()) {
+      EXPECT_EQ(e.trimmed(), c.text);
       EXPECT_TRUE(said("EQNZ=" + std::to_string(c.eqnz) + " and TOTROW=" + std::to_string(c.totrow) + ".]"));
     }
   }

@@ -346,6 +346,9 @@ void xqsvramnz(std::string_view caller, std::string_view dowhich, bool trymore, 
       const bool last = t == ntries;
       const std::int64_t tryvalue = last ? newminvalue : product(mult[t - 1]);
       if (!last && tryvalue > max_int) continue;
+      // Above 2^24 the single-precision product can fall below the minimum itself (the minimum
+      // is rounded before the multiplication): such a try is passed over, the last try covers it.
+      if (!last && tryvalue < newminvalue) continue;
       if (tryvalue < 1 || tryvalue < newminvalue) {
         say("NewMinValue=", i0(newminvalue), " but TryValue=", i0(tryvalue), ".");
         return stop(me, errmes, "E-Bad TryValue", termination::prog_err_id);
@@ -363,7 +366,7 @@ void xqsvramnz(std::string_view caller, std::string_view dowhich, bool trymore, 
         float m = mult[t - 1];
         if (r == Rate::medium) m = (m + 1.0f) / 2.0f;
         else if (r == Rate::fast) m = (5.0f * m + 1.0f) / 6.0f;
-        const std::int64_t keep = product(m);
+        const std::int64_t keep = std::max<std::int64_t>(product(m), newminvalue);
         if (const std::int32_t st2 = allocate_set([&](std::int64_t old) { return std::max(old, keep); });
             st2 != 0) {
           say("\\\\n ** Reallocation failed.");

@@ -3,6 +3,7 @@
 // analysis, the shrinking of eqcol and the per-thread arrays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -348,6 +349,37 @@ TEST_F(StoreTest, PerThreadArrays) {
   EXPECT_EQ(e.trimmed(), "E-Unexpected ThreadNum");
   EXPECT_EQ(status_of([&] { xqmnz::all1eqnzth("q", 1, 10, e); }), 4);
   EXPECT_EQ(e.trimmed(), "E-Unexpected ACTION: q");
+}
+
+TEST_F(StoreTest, MinimumAboveSinglePrecisionReachesTheLastTry) {
+  // 16777217 is not a single-precision number: the products of the smaller tries round below it.
+  struct Case {
+    std::string caller;
+    int status;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"ma48ag", -1, "  Instead turning on compression within MA48AG and"},
+      {"XQSIM3", 1, "Unable to allocate sufficient memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caller);
+    xqmnz::reset_for_tests();
+    test_support::fresh_run_state();
+    kv::xqmnzworkfile = dir.file("store.w5k");
+    cap.terminal.clear();
+    fill_store(800, 800, 800);
+    limit_memory(800);
+    bool notdone = false;
+    EXPECT_EQ(status_of([&] { xqmnz::xqsvramnz(c.caller, "3", true, 16777217, notdone, e); }), c.status);
+    EXPECT_NE(all_lines().find(c.line), std::string::npos) << all_lines();
+    EXPECT_EQ(all_lines().find("E-Bad TryValue"), std::string::npos);
+    EXPECT_NE(std::find(requests.begin(), requests.end(), 16777217), requests.end());  // the last try was made
+    for (const std::int64_t n : requests) EXPECT_TRUE(n == 800 || n >= 16777217) << n;
+    if (c.status < 0) {
+      EXPECT_TRUE(pattern_kept(800, 800, 800));
+    }
+  }
 }
 
 }  // namespace

@@ -34,6 +34,14 @@ class StoreTest : public test_support::RunCapture {
     xqmnz::reset_for_tests();
     RunCapture::TearDown();
   }
+  // A fresh run for the next case of a table: no store, no output, no recorded requests.
+  void next_case() {
+    xqmnz::reset_for_tests();
+    test_support::fresh_run_state();
+    kv::xqmnzworkfile = dir.file("store.w5k");
+    cap.terminal.clear();
+    requests.clear();
+  }
   // Allocations above `limit` entries fail; every request is recorded.
   void limit_memory(std::int64_t limit) {
     xqmnz::allocation_gate = [this, limit](std::string_view, std::int64_t n) {
@@ -135,9 +143,7 @@ TEST_F(StoreTest, AllocationErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action + " " + c.text);
-    xqmnz::reset_for_tests();
-    test_support::fresh_run_state();
-    cap.terminal.clear();
+    next_case();
     if (c.allocated_before) xqmnz::allmnz2("p", 5, 5, 5, e);
     limit_memory(c.limit);
     EXPECT_EQ(status_of([&] { xqmnz::allmnz2(c.action, c.n1, c.n2, c.n2, e); }), c.status);
@@ -180,10 +186,7 @@ TEST_F(StoreTest, GrowthTable) {
   };
   for (const Growth& c : cases) {
     SCOPED_TRACE(c.name);
-    xqmnz::reset_for_tests();
-    test_support::fresh_run_state();
-    kv::xqmnzworkfile = dir.file("store.w5k");
-    cap.terminal.clear();
+    next_case();
     kv::increasemmnzratema48 = c.rate;
     fill_store(800, 800, 800);
     limit_memory(c.limit);
@@ -243,10 +246,7 @@ TEST_F(StoreTest, AnalysisHandBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    xqmnz::reset_for_tests();
-    test_support::fresh_run_state();
-    kv::xqmnzworkfile = dir.file("store.w5k");
-    cap.terminal.clear();
+    next_case();
     fill_store(800, 800, 800);
     xqmnz::numnwalnz = c.numnwalnz;
     xqmnz::numtry1fails = c.try1fails;
@@ -301,8 +301,7 @@ TEST_F(StoreTest, GrowthErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    xqmnz::reset_for_tests();
-    test_support::fresh_run_state();
+    next_case();
     fill_store(800, 800, 800);
     kv::increasemmnzratema48 = c.rate;
     bool notdone = false;
@@ -364,10 +363,7 @@ TEST_F(StoreTest, MinimumAboveSinglePrecisionReachesTheLastTry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caller);
-    xqmnz::reset_for_tests();
-    test_support::fresh_run_state();
-    kv::xqmnzworkfile = dir.file("store.w5k");
-    cap.terminal.clear();
+    next_case();
     fill_store(800, 800, 800);
     limit_memory(800);
     bool notdone = false;

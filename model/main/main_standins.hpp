@@ -12,6 +12,7 @@
 #include "base/core/fixed_text.hpp"
 #include "base/run/shared_state.hpp"
 #include "cmf/option_records.hpp"
+#include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
 #include "tables/xqincf.hpp"
 #include "tables/xqmemwf.hpp"
@@ -23,10 +24,6 @@ inline std::int32_t numshsolfatalerrors = 0;
 namespace shsolcheck2 {
 inline std::array<FixedText<80>, 5> shsolcheckmess;
 }  // namespace shsolcheck2
-namespace e2wk {
-inline bool e2kop = false;
-inline bool use2un = true;
-}  // namespace e2wk
 // Open and keep flags of the run files.
 namespace xqlg1 {
 inline std::array<bool, 29> flags{};
@@ -78,9 +75,6 @@ inline bool cinri = false;
 namespace orsng {
 inline bool orsing = false, stsgse = false;
 }  // namespace orsng
-namespace xqnzbg {
-inline std::int64_t mmnzbig = 0, mmnz1big = 0, mmnz2big = 0, lhsnzbig = 0;
-}  // namespace xqnzbg
 namespace newtl {
 inline bool nwtask = false, nwtopt = false, nwtyes = false, nwmeth = false;
 }  // namespace newtl

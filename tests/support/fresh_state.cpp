@@ -32,6 +32,10 @@
 #include "cmf/option_records.hpp"
 #include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
+#include "lu/hooks.hpp"
+#include "lu/simulation_standins.hpp"
+#include "lu/store_records.hpp"
+#include "lu/xqmnz.hpp"
 
 namespace test_support {
 
@@ -62,6 +66,10 @@ void fresh_run_state() {
   har::install();
   tables::install();
   tables_reset_for_tests();
+  lu_hooks::reset_for_tests();
+  xqmnz::reset_for_tests();
+  store_records::reset_for_tests();
+  simulation_standins_reset_for_tests();
   run_records_reset_for_tests();
   option_records_reset_for_tests();
   lu_settings_reset_for_tests();

@@ -4,5 +4,4 @@
 void simulation_standins_reset_for_tests() {
   vqinc1::fmrhsc = false;
   vqinc1::kzc = false;
-  xqrun1::numthreadsforsm = 1;
 }

@@ -1,4 +1,4 @@
-// Stand-ins for the members of the simulation storage (vqinc1) and of the run position (xqrun1)
+// Stand-ins for the members of the simulation storage (vqinc1)
 // that the entry of submatrix nonzeros uses and their owners do not have yet.
 #pragma once
 
@@ -9,9 +9,7 @@ inline bool fmrhsc = false;  // right-hand-side mode of the entry
 inline bool kzc = false;     // keep entries that are exactly zero
 }  // namespace vqinc1
 
-namespace xqrun1 {
-inline std::int32_t numthreadsforsm = 1;  // threads of submatrix entry
-}  // namespace xqrun1
+#include "cmf/option_records.hpp"  // xqrun1::numthreadsforsm
 
 // Every record above back to its first value (tests only).
 void simulation_standins_reset_for_tests();

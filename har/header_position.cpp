@@ -133,7 +133,10 @@ class RecordWalk {
 // the purpose and dropped again when the unit had none).
 void read_v3_value(std::int32_t unit, FixedText<2>& value, ErrorText& errmes) {
   const bool indexed = har_files::index && har_files::index->haskey(m_str::str_from_int(unit));
-  if (!indexed) read_header_methods::create_har_file_index(unit);
+  if (!indexed) {
+    kqrew(unit, errmes);
+    read_header_methods::create_har_file_index(unit);
+  }
   std::int32_t nsread = 0, chl = 0;
   FixedText<70> lname;
   getcvn(unit, "XXWT", TextArraySpan(value.data(), value.size(), 1), 1, 1, nsread, chl, text_out(lname), errmes);

@@ -64,11 +64,11 @@ TEST_F(Position, FindingHeadersFromAnyPosition) {
   EXPECT_EQ(next_record(u), "AAAA");
 
   // posfil stops on a missing header, naming the unit and the header.
-  expect_stop([&] { e.clear(); posfil(u, "NROW", text_out(tfilpb), e); }, 1, "E-Header \"NROW\" not found");
+  expect_stop([&] { ErrorText e; posfil(u, "NROW", text_out(tfilpb), e); }, 1, "E-Header \"NROW\" not found");
   EXPECT_TRUE(said(" %% While searching unit number " + std::to_string(u) + ",")) << terminal();
   EXPECT_TRUE(said("  unable to find header 'NROW'.")) << terminal();
   EXPECT_TRUE(said("three.4b")) << terminal();
-  expect_stop([&] { e.clear(); psfils(u, "ABCDE", text_out(tfilpb), found, e); }, 4,
+  expect_stop([&] { ErrorText e; psfils(u, "ABCDE", text_out(tfilpb), found, e); }, 4,
               "CHAR and TMPCH not the same length");
 }
 
@@ -170,15 +170,15 @@ TEST_F(Position, WriteTypeOfHandMadeFiles) {
   make_file("zz.bin", v1_xxwt("zz"));
   const std::int32_t z = old_stream("zz.bin");
   FixedText<2> wt;
-  expect_stop([&] { e.clear(); kqflwt("rd", z, text_out(wt), e); }, 1, "E-Unexpected WriteType:zz");
+  expect_stop([&] { ErrorText e; kqflwt("rd", z, text_out(wt), e); }, 1, "E-Unexpected WriteType:zz");
   make_file("mismatch.bin", framed("XXWT") + har_test::le32(92) + "    1CFULL" + lname + ints({2, 1, 2}) +
                                 har_test::le32(91));
   const std::int32_t m = old_stream("mismatch.bin");
-  expect_stop([&] { e.clear(); kqflwt("rd", m, text_out(wt), e); }, 4, "Mismatch in records length");
-  expect_stop([&] { e.clear(); kqflwt("xx", m, text_out(wt), e); }, 4, "E-Unexpected ACTION:xx");
+  expect_stop([&] { ErrorText e; kqflwt("rd", m, text_out(wt), e); }, 4, "Mismatch in records length");
+  expect_stop([&] { ErrorText e; kqflwt("xx", m, text_out(wt), e); }, 4, "E-Unexpected ACTION:xx");
   const std::int32_t h = har_file("odd.har", "new");
   FixedText<2> odd("zz");
-  expect_stop([&] { e.clear(); kqflwt("wr", h, text_out(odd), e); }, 4, "E-Unexpected WriteType:zz");
+  expect_stop([&] { ErrorText e; kqflwt("wr", h, text_out(odd), e); }, 4, "E-Unexpected WriteType:zz");
 }
 
 TEST_F(Position, NumberOfBlanks) {
@@ -204,7 +204,7 @@ TEST_F(Position, NumberOfBlanks) {
   kqflnb("rd", r, n, err);
   EXPECT_EQ(n, 4);
   EXPECT_FALSE(is_error(err));
-  expect_stop([&] { e.clear(); kqflnb("xx", r, n, e); }, 4, "E-Unexpected ACTION:xx");
+  expect_stop([&] { ErrorText e; kqflnb("xx", r, n, e); }, 4, "E-Unexpected ACTION:xx");
 }
 
 }  // namespace

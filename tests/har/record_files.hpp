@@ -14,6 +14,7 @@
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "base/text/kq_words.hpp"
 #include "tests/har/har_test_bytes.hpp"
 #include "tests/support/fresh_state.hpp"
@@ -106,6 +107,7 @@ class RecordFiles : public UnitsTest {
     EXPECT_EQ(got, status) << what << "\n" << terminal();
     EXPECT_TRUE(said(text)) << what << ": wanted " << text << "\n" << terminal();
     termination::reset_for_tests();
+    kqbas1_variables::kqinternalerroroccurred = false;
   }
 };
 

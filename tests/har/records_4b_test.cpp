@@ -134,11 +134,11 @@ TEST_F(Records4b, DamagedRecordsEachGiveTheirMessage) {
        "E--TYPE: 4  POSITION: 250"},
       {"values short of TOTAL", array_rec(1, 4, 3, v3), 10, 4, "E--TYPE: 4  POSITION: 260"},
       // A record shorter than the values it announces, or than its counts: a failed read.
-      {"record too short for NHERE", array_rec(1, 3, 3, ints({5, 6})), 10, 4, "Read error"},
-      {"record too short for counts", framed("    " + le32(1)), 10, 4, "Read error"},
+      {"record too short for NHERE", array_rec(1, 3, 3, ints({5, 6})), 10, 1, "Read error"},
+      {"record too short for counts", framed("    " + le32(1)), 10, 1, "Read error"},
       // Strings of 2 characters read as integers: the record is too short.
-      {"wrong type", array_rec(1, 3, 3, "aabbcc"), 10, 4, "Read error"},
-      {"file ends inside the array", array_rec(2, 6, 3, v3), 10, 4, "END OF FILE"},
+      {"wrong type", array_rec(1, 3, 3, "aabbcc"), 10, 1, "Read error"},
+      {"file ends inside the array", array_rec(2, 6, 3, v3), 10, 1, "END OF FILE"},
       {"array too long for the caller", array_rec(1, 3, 3, v3), 2, 4, "E-Parameter value problem"},
   };
   for (const Case& c : cases) {
@@ -146,7 +146,7 @@ TEST_F(Records4b, DamagedRecordsEachGiveTheirMessage) {
     const std::int32_t u = seq_file("bad.4b", c.bytes);
     std::int32_t total = 0;
     ErrorText err;
-    expect_stop([&] { e.clear(); r1i1bd(u, c.dimarr, "MMHERE", arr, 1, total, "    ", text_out(tfilpb), err); }, c.status,
+    expect_stop([&] { ErrorText e; r1i1bd(u, c.dimarr, "MMHERE", arr, 1, total, "    ", text_out(tfilpb), err); }, c.status,
                 c.message, c.what);
     // Nothing is ever stored beyond the capacity.
     for (std::size_t k = static_cast<std::size_t>(c.dimarr); k < arr.size(); ++k) EXPECT_EQ(arr[k], -9) << c.what;
@@ -156,19 +156,19 @@ TEST_F(Records4b, DamagedRecordsEachGiveTheirMessage) {
   const std::int32_t u = seq_file("big.4b", array_rec(1, 3, 3, v3) + array_rec(1, 3, 3, v3));
   std::vector<std::int32_t> arr(3);
   std::int32_t total = 0;
-  expect_stop([&] { e.clear(); r1i1bd(u, 2, "MMHERE", arr, 1, total, "    ", text_out(tfilpb), e); }, 4, "MMHERE");
-  expect_stop([&] { e.clear(); rd1i1b(u, 2, arr, 1, total, "    ", text_out(tfilpb), e); }, 4, "E--TYPE: 3  POSITION: 240");
+  expect_stop([&] { ErrorText e; r1i1bd(u, 2, "MMHERE", arr, 1, total, "    ", text_out(tfilpb), e); }, 4, "MMHERE");
+  expect_stop([&] { ErrorText e; rd1i1b(u, 2, arr, 1, total, "    ", text_out(tfilpb), e); }, 4, "E--TYPE: 3  POSITION: 240");
 }
 
 TEST_F(Records4b, WriterChecks) {
   const std::int32_t u = new_seq("w.4b");
   const std::vector<std::int32_t> v{1, 2, 3};
-  expect_stop([&] { e.clear(); wr1i1b(u, 3, v, 0, 3, 8000, "    ", e); }, 4, "E--TYPE: 1  POSITION: 110");
-  expect_stop([&] { e.clear(); wr1i1b(u, 3, v, 2, 3, 8000, "    ", e); }, 4, "E--TYPE: 1  POSITION: 140");
-  expect_stop([&] { e.clear(); wr1i1b(u, 3, v, 1, -1, 8000, "    ", e); }, 4, "E--TYPE: 1  POSITION: 130");
-  expect_stop([&] { e.clear(); wr1i1b(u, 3, v, 1, 3, 4, "    ", e); }, 4, "E--TYPE: 1  POSITION: 150");
+  expect_stop([&] { ErrorText e; wr1i1b(u, 3, v, 0, 3, 8000, "    ", e); }, 4, "E--TYPE: 1  POSITION: 110");
+  expect_stop([&] { ErrorText e; wr1i1b(u, 3, v, 2, 3, 8000, "    ", e); }, 4, "E--TYPE: 1  POSITION: 140");
+  expect_stop([&] { ErrorText e; wr1i1b(u, 3, v, 1, -1, 8000, "    ", e); }, 4, "E--TYPE: 1  POSITION: 130");
+  expect_stop([&] { ErrorText e; wr1i1b(u, 3, v, 1, 3, 4, "    ", e); }, 4, "E--TYPE: 1  POSITION: 150");
   fio::testing::fail_operations(fio::testing::Op::write, 1);
-  expect_stop([&] { e.clear(); wr1i1b(u, 3, v, 1, 3, 8000, "    ", e); }, 4, "WRITE");
+  expect_stop([&] { ErrorText e; wr1i1b(u, 3, v, 1, 3, 8000, "    ", e); }, 1, "WRITE");
 }
 
 TEST_F(Records4b, SkippingArraysOnSequentialAndStreamUnits) {
@@ -208,12 +208,12 @@ TEST_F(Records4b, SkippingArraysOnSequentialAndStreamUnits) {
       {"negative", array_rec(-4, 1, 1, ints({1})), true, 4, "E-Unexpected negative NREC"},
       {"wide count", framed("    " + le32(-1)) + wide(0), true, 4, "E-Expect NRECI8 to be at least 1"},
       {"wide gap", framed("    " + le32(-1)) + wide(3) + wide(1), true, 4, "E-Expect KRECI8 to decrease by 1 [1]"},
-      {"end", array_rec(3, 5, 2, ints({1, 2})), false, 4, "END OF FILE"},
+      {"end", array_rec(3, 5, 2, ints({1, 2})), false, 1, "END OF FILE"},
   };
   for (const Case& c : cases) {
     make_file("bad.4b", c.bytes);
     const std::int32_t u = c.stream ? old_stream("bad.4b") : old_seq("bad.4b");
-    expect_stop([&] { e.clear(); skarb(u, 1, "    ", text_out(tfilpb), e); }, c.status, c.message, c.what);
+    expect_stop([&] { ErrorText e; skarb(u, 1, "    ", text_out(tfilpb), e); }, c.status, c.message, c.what);
     fio::close(u);
   }
 }
@@ -252,7 +252,7 @@ TEST_F(Records4b, CharacterRecordsFromAStreamUnit) {
     make_file("bad.har", c.bytes);
     const std::int32_t b = old_stream("bad.har");
     std::vector<FixedText<5>> into(4);
-    expect_stop([&] { e.clear(); xmrcbd(b, 4, "MMC", std::span<FixedText<5>>(into), 1, c.lentoread, total, "    ",
+    expect_stop([&] { ErrorText e; xmrcbd(b, 4, "MMC", std::span<FixedText<5>>(into), 1, c.lentoread, total, "    ",
                              text_out(tfilpb), e); },
                 1, c.message, c.what);
     if (c.lentoread == 6) {

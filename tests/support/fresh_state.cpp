@@ -23,6 +23,7 @@
 #include "env/install.hpp"
 #include "har/har_files.hpp"
 #include "har/install.hpp"
+#include "tables/install.hpp"
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
 #include "tables/tables_reset.hpp"
@@ -55,6 +56,7 @@ void fresh_run_state() {
   base_hooks::reset_for_tests();
   env::install();
   har::install();
+  tables::install();
   tables_reset_for_tests();
   run_records_reset_for_tests();
   kqmanref::reset_for_tests();

@@ -254,20 +254,25 @@ void rcrepw(std::int32_t inun, std::string_view ftype, bool write, std::int32_t 
   if (kind == Kind::other)
     return stop_with("RCREPW", std::string("E-UNEXPECTED FILE TYPE ") + std::string(ftype), termination::user_err_id,
                      errmes);
-  kqrew(inun, errmes);
+  // The routine's own problems, apart from a text the caller's buffer may hold already.
+  ErrorText local;
+  kqrew(inun, local);
   std::optional<Creation> found;
   if (kind == Kind::header) {
     Creation c;
-    if (write && read_creation_headers(inun, c, errmes)) found = c;
+    if (write && read_creation_headers(inun, c, local)) found = c;
   } else if (kind == Kind::unformatted) {
-    found = read_unformatted(inun, ftype, errmes);
+    found = read_unformatted(inun, ftype, local);
   } else {
-    found = read_formatted(inun, ftype, errmes);
+    found = read_formatted(inun, ftype, local);
   }
-  if (is_error(errmes)) return;
-  if (!found) return no_creation(inun, write, outun, errmes);
-  if (write) print_creation(inun, *found, outun, errmes);
-  kqrew(inun, errmes);
+  if (is_error(local)) {
+    errmes = local;
+    return;
+  }
+  if (!found) return no_creation(inun, write, outun, local);
+  if (write) print_creation(inun, *found, outun, local);
+  kqrew(inun, local);
 }
 
 void wrtmdt(std::int32_t outun, std::string_view filtyp, std::string_view tmdate, std::string_view header,

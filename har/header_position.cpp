@@ -234,8 +234,12 @@ void read_type(std::int32_t unit, std::span<char> thisfilewritetype, ErrorText& 
 void kqflwt(std::string_view action, std::int32_t thisunit, std::span<char> thisfilewritetype, ErrorText& errmes) {
   kq_callinfo::Frame frame("KQFLWT");
   const std::string_view act = trim_right(action);
-  if (act == "wr") return write_type(thisunit, thisfilewritetype, errmes);
-  if (act == "rd") return read_type(thisunit, thisfilewritetype, errmes);
+  // The routine's own problems, apart from a text the caller's buffer may hold already.
+  ErrorText local;
+  if (act == "wr") write_type(thisunit, thisfilewritetype, local);
+  if (act == "rd") read_type(thisunit, thisfilewritetype, local);
+  if (is_error(local)) errmes = local;
+  if (act == "wr" || act == "rd") return;
   stop_with("KQFLWT", std::string("E-Unexpected ACTION:") + std::string(action), termination::prog_err_id, errmes);
 }
 

@@ -52,12 +52,20 @@ struct Family {
   std::int32_t per_record;  // MAXWRT
 };
 
+// After a check: a text beginning "E" in the buffer (left by the check or by an earlier call)
+// stops the run under the routine's name; false then.
+bool checked(const Family& f, ErrorText& errmes) {
+  if (!is_error(errmes)) return true;
+  termination::error_stop(f.routine, errmes.view(), termination::user_err_id);
+  return false;
+}
+
 // Writing one array: the checks, then records of KREC, TOTAL, NHERE and values until none is left.
 // put(rec, first, n) appends values first .. first + n - 1 (1-based positions of the caller's array).
 template <class Put>
 void write_array(const Family& f, std::int32_t unit, std::int32_t dimarr, std::int32_t arrst, std::int32_t total,
                  std::string_view filpb, Put put, ErrorText& errmes) {
-  auto ok = [&] { return !is_error(errmes); };
+  auto ok = [&] { return checked(f, errmes); };
   if (total > 0) {
     tstlei(1, arrst, "E 1 110", errmes);
     if (!ok()) return;
@@ -92,6 +100,7 @@ void write_array(const Family& f, std::int32_t unit, std::int32_t dimarr, std::i
     newst += nhere;
     if (ntodo <= 0) {
       tsteqi(krec, 0, "E 4 210", errmes);
+      ok();
       return;
     }
     nhere = std::min(f.per_record, ntodo);
@@ -105,7 +114,7 @@ template <class Store>
 void read_array(const Family& f, std::int32_t unit, std::int32_t dimarr, std::optional<std::string_view> dimnam,
                 std::int32_t arrst, std::int32_t& total, std::string_view filpb, std::span<char> tfilpb, Store store,
                 ErrorText& errmes) {
-  auto ok = [&] { return !is_error(errmes); };
+  auto ok = [&] { return checked(f, errmes); };
   tstlei(1, arrst, "E 1 110", errmes);
   if (!ok()) return;
   tstlei(arrst, dimarr, "E 1 120", errmes);
@@ -164,6 +173,7 @@ void read_array(const Family& f, std::int32_t unit, std::int32_t dimarr, std::op
     newst += nhere;
     if (krec < 2) {
       tsteqi(clamp_i4(nread), total, "E 4 260", errmes);
+      ok();
       return;
     }
   }

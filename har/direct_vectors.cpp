@@ -83,8 +83,9 @@ void wrvda(std::int32_t outunit, std::int64_t dirst, std::int64_t totalsizevecto
     har_io::put_le<std::int64_t>(rec, counter);
     har_io::put_le<std::int32_t>(rec, static_cast<std::int32_t>(nhere));
     har_io::put_le<std::int64_t>(rec, done + 1);
-    har_io::put_text(rec, std::string_view(reinterpret_cast<const char*>(values) + done * elem,
-                                           static_cast<std::size_t>(nhere) * elem));
+    if (nhere > 0)
+      har_io::put_text(rec, std::string_view(reinterpret_cast<const char*>(values) + done * elem,
+                                             static_cast<std::size_t>(nhere) * elem));
     if (!write(dirst + rec_k)) return;
     done += nhere;
   } while (done < n);

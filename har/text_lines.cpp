@@ -244,7 +244,7 @@ void kqdt4b(std::string_view action, std::int32_t drtun, std::int32_t unfun, std
                                                  "4btod", "hatot", "hatod", "4bto4b"};
   if (std::find(std::begin(actions), std::end(actions), act) == std::end(actions))
     return internal_stop(std::string("E-Unexpected ACTION: ") + std::string(action), errmes);
-  const bool has_d = act.front() == 'd' || (act.back() == 'd' && act != "4bto4b");
+  const bool has_d = act.front() == 'd' || act.back() == 'd';
   if (has_d && lldaf > static_cast<std::int32_t>(mmline)) return internal_stop("E-MMLINE is too small", errmes);
   if (header.size() != 4) return internal_stop("E-HEADER problem", errmes);
   if (act == "4bto4b") return copy_4b_text(drtun, unfun, header, headfd, totlin, errmes);

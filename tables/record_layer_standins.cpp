@@ -5,6 +5,7 @@
 
 #include "base/output/termination.hpp"
 #include "har/har_files.hpp"
+#include "har/typed_headers.hpp"
 
 namespace record_layer_standins {
 
@@ -55,6 +56,12 @@ void other_dimensions(std::string_view caller, std::string_view header, ErrorTex
 
 void getimc(std::int32_t unit, std::string_view header, FArrayView<std::int32_t, 2> array, std::int32_t rdim,
             std::int32_t cdim, std::int32_t specnr, std::int32_t specnc, FixedText<70>& lname, ErrorText& errmes) {
+  // A unit with no headers kept here is a header array file: the record layer reads it.
+  if (units.find(unit) == units.end()) {
+    ::getimc(unit, header, std::span<std::int32_t>(array.data(), static_cast<std::size_t>(rdim) * cdim), rdim, cdim,
+             specnr, specnc, text_out(lname), errmes);
+    return;
+  }
   const auto* found = find_header("GETIMC", unit, header, errmes);
   if (!found) return;
   const auto& h = *found;
@@ -70,6 +77,11 @@ void getimc(std::int32_t unit, std::string_view header, FArrayView<std::int32_t,
 
 void getcvc(std::int32_t unit, std::string_view header, std::span<char> array, std::int32_t dimarr,
             std::int32_t arrst, std::int32_t specns, std::int32_t spchl, FixedText<70>& lname, ErrorText& errmes) {
+  if (units.find(unit) == units.end()) {
+    ::getcvc(unit, header, TextArraySpan(array.data(), static_cast<std::size_t>(spchl), dimarr), dimarr, arrst, specns,
+             spchl, text_out(lname), errmes);
+    return;
+  }
   const auto* found = find_header("GETCVC", unit, header, errmes);
   if (!found) return;
   const auto& h = *found;

@@ -29,6 +29,10 @@
 #include "tables/tables_reset.hpp"
 #include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
+#include "runtime/hooks.hpp"
+#include "runtime/runfiles/aux_tables.hpp"
+#include "runtime/runfiles/run_facts.hpp"
+#include "runtime/runfiles/run_file_records.hpp"
 
 namespace test_support {
 
@@ -59,6 +63,10 @@ void fresh_run_state() {
   tables::install();
   tables_reset_for_tests();
   run_records_reset_for_tests();
+  runtime_hooks::reset_for_tests();
+  run_file_records_reset_for_tests();
+  run_facts_reset_for_tests();
+  jqxqcom1::tpcsvr = jqxqcom1::tcsmvc = jqxqcom1::topeqoccinfo = jqxqcom1::topvcoccinfo = 0;
   kqmanref::reset_for_tests();
   manual::install();
   ErrorText e;

@@ -88,6 +88,10 @@ void open_aux(std::string_view kind, std::string_view stem, std::string_view suf
 }
 
 void split_statement_file(std::int32_t unit, const std::string& full) { axs_splitting::split_axs_loops(unit, full); }
+void echo_input_again(std::int32_t, const std::string&) {
+  ErrorText e;
+  kqseci(true, e);
+}
 
 }  // namespace
 
@@ -140,8 +144,7 @@ void xqoaxf(std::string_view caller, FixedText<512>& axsfil, FixedText<512>& axt
   kq_output::kq_to_out('t', 0, "\\\\n ", label, " Statement File\\\\n ---------------------");
   open_aux("Statement", axsfil.view(), sufs, axsun, axsop, "unformatted", &split_statement_file, errmes);
   kq_output::kq_to_out('t', 0, "\\\\n ", label, " Table File\\\\n -----------------");
-  kqseci(true, errmes);
-  open_aux("Table", axtfil.view(), suft, axtun, axtop, "header", nullptr, errmes);
+  open_aux("Table", axtfil.view(), suft, axtun, axtop, "header", &echo_input_again, errmes);
 
   FixedText<40> datext;
   {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/run/kqrun.hpp"
 #include "runtime/runfiles/aux_files.hpp"
 #include "runtime/runfiles/run_flags.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -151,7 +152,12 @@ std::vector<std::string> trimmed(const std::vector<std::string>& in) {
 TEST_F(AuxTables, ToolModelLoadsTableByTable) {
   axgen::Files f = files_of(std::string(small_model) + variable_headers);
   write(f);
+  kqseha("local", errmes);
   ASSERT_EQ(stops([&] { load(); }), -1) << out();
+  FixedText<5> eha;
+  kqeha(eha, errmes);
+  EXPECT_EQ(eha.trimmed(), "local");  // the reads were not echoed, and the setting is back
+  EXPECT_EQ(out().find("VCNM"), std::string::npos);
   using namespace jqxqcom1;
   struct IntTable {
     const char* header;

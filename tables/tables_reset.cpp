@@ -18,7 +18,6 @@
 #include "tables/jqstack.hpp"
 #include "tables/jqvqim.hpp"
 #include "tables/jqxqcom1_vqvec.hpp"
-#include "tables/record_layer_standins.hpp"
 #include "tables/ss_info.hpp"
 #include "tables/table.hpp"
 #include "tables/vqinc6.hpp"
@@ -45,7 +44,6 @@ void tables_reset_for_tests() {
   table::reset_table_module_for_tests();
   vqinc6::reset_for_tests();
   ss_info::reset_for_tests();
-  record_layer_standins::reset_for_tests();
   tables_hooks::reset_for_tests();
   jqstack::reset_for_tests();
   jqvqim::reset_for_tests();

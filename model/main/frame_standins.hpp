@@ -12,6 +12,7 @@
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "tables/simulation_work.hpp"
 
 namespace vqinc1 {
 inline bool prelim = false, isextp = false;
@@ -38,10 +39,5 @@ inline std::int32_t minmmnz = 0, eqnz = 0, mmnz = 0;
 inline std::array<float, 1> eqcoef{};
 inline std::array<std::int32_t, 1> eqrow{}, eqcol{};
 }  // namespace xqmnz
-namespace vqinc5b {
-inline std::int32_t mco = 0;
-inline std::array<float, 1> ent{};
-inline std::array<std::int32_t, 1> icn{}, adr{}, lrw{};
-}  // namespace vqinc5b
 
 void frame_standins_reset_for_tests();

@@ -14,6 +14,7 @@
 #include "base/output/shared_routines.hpp"
 #include "base/run/machine_facts.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "cmf/hooks.hpp"
 #include "cmf/kqcm.hpp"
 #include "cmf/xqrwcmf.hpp"
 #include "env/kqcbop.hpp"
@@ -27,6 +28,8 @@
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
 #include "tables/tables_reset.hpp"
+#include "cmf/lu_settings.hpp"
+#include "cmf/option_records.hpp"
 #include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "runtime/hooks.hpp"
@@ -58,6 +61,7 @@ void fresh_run_state() {
   xqbas1::reset_cmf_settings_for_tests();
   // Each folder sets the hooks of the folders beneath, as the program does at its start.
   base_hooks::reset_for_tests();
+  cmf_hooks::reset_for_tests();
   env::install();
   har::install();
   tables::install();
@@ -67,6 +71,8 @@ void fresh_run_state() {
   run_file_records_reset_for_tests();
   run_facts_reset_for_tests();
   jqxqcom1::tpcsvr = jqxqcom1::tcsmvc = jqxqcom1::topeqoccinfo = jqxqcom1::topvcoccinfo = 0;
+  option_records_reset_for_tests();
+  lu_settings_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
   ErrorText e;

@@ -521,7 +521,12 @@ void xqrfe(std::int32_t axtun, std::int32_t mmnst, std::int32_t numst, const FAr
     texts(axtun, "LSTL", TextArraySpan(longs.data()->data(), 40, n), errmes);
   }
   vqinc1::tpstel = static_cast<std::int32_t>(n);
-  // Each set's records are written from the same records of the list; only records 1..N exist.
+  // The listed sets' elements must lie within the N records of the list, which are all there is.
+  IndexCheck check(errmes);
+  for (std::int32_t i = 1; i <= numst; ++i)
+    if (stelst(i) == std::string_view("f") && szub(i) > 0 && !check.in("ELAD", i, elad(i), 1, n - szub(i) + 1))
+      return;
+  // Each set's records are written from the same records of the list; never past record N.
   for (std::int32_t i = 1; i <= numst; ++i) {
     if (elad(i) <= 0 || szub(i) <= 0) continue;
     const std::int64_t last = std::min<std::int64_t>(static_cast<std::int64_t>(elad(i)) + szub(i) - 1, n);

@@ -10,6 +10,7 @@
 
 #include "base/run/kqrun.hpp"
 #include "runtime/runfiles/aux_files.hpp"
+#include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_flags.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
@@ -297,6 +298,33 @@ TEST_F(AuxTables, RecordLengthOfAFileOutsideTheTableStops) {
     EXPECT_EQ(stops([&] { xqrlut(1, 1, txor, fln, drls, 3, 3, flrls, e); }), 4) << bad;
     EXPECT_TRUE(has("(E-FLNO out of range)"));
   }
+}
+
+
+
+// A listed set whose element addresses reach past the listed elements is refused, however the
+// names would be read back.
+TEST_F(AuxTables, ElementAddressesPastTheListedElements) {
+  for (bool whole : {true, false}) {
+    SCOPED_TRACE(whole);
+    fresh_row();
+    write(files_of(std::string(small_model) + "value ELAD 2 5\n"));
+    vqinc1::dopre = vqinc1::runtel = whole;
+    EXPECT_EQ(stops([&] { load(); }), 1) << out();
+    EXPECT_TRUE(has("Entry 2 of header 'ELAD' on the Auxiliary Table file is 5:")) << out();
+    EXPECT_TRUE(has("it must be 1 to 3."));
+  }
+}
+
+
+TEST_F(AuxTables, ElementNamesReadBackSetBySet) {
+  write(files_of(small_model));
+  vqinc1::dopre = false;
+  ASSERT_EQ(stops([&] { load(); }), -1) << out();
+  const std::int32_t com = 2;
+  EXPECT_EQ(vqinc3::stel(jqxqcom1::stadd(com)).trimmed(), "food");
+  EXPECT_EQ(vqinc3::stel(jqxqcom1::stadd(com) + 1).trimmed(), "mfg");
+  EXPECT_EQ(jqxqcom1::stelst(com).view(), "k");
 }
 
 }  // namespace

@@ -300,8 +300,6 @@ TEST_F(AuxTables, RecordLengthOfAFileOutsideTheTableStops) {
   }
 }
 
-
-
 // A listed set whose element addresses reach past the listed elements is refused, however the
 // names would be read back.
 TEST_F(AuxTables, ElementAddressesPastTheListedElements) {
@@ -315,7 +313,6 @@ TEST_F(AuxTables, ElementAddressesPastTheListedElements) {
     EXPECT_TRUE(has("it must be 1 to 3."));
   }
 }
-
 
 TEST_F(AuxTables, ElementNamesReadBackSetBySet) {
   write(files_of(small_model));

@@ -12,6 +12,7 @@
 #include "base/core/fixed_text.hpp"
 #include "base/run/shared_state.hpp"
 #include "cmf/option_records.hpp"
+#include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "tables/xqincf.hpp"
@@ -70,9 +71,6 @@ inline bool cinri = false;
 namespace orsng {
 inline bool orsing = false, stsgse = false;
 }  // namespace orsng
-namespace xqnzbg {
-inline std::int64_t mmnzbig = 0, mmnz1big = 0, mmnz2big = 0, lhsnzbig = 0;
-}  // namespace xqnzbg
 namespace newtl {
 inline bool nwtask = false, nwtopt = false, nwtyes = false, nwmeth = false;
 }  // namespace newtl

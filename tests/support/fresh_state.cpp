@@ -36,6 +36,10 @@
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "lu/hooks.hpp"
+#include "lu/simulation_standins.hpp"
+#include "lu/store_records.hpp"
+#include "lu/xqmnz.hpp"
 
 namespace test_support {
 
@@ -66,6 +70,10 @@ void fresh_run_state() {
   har::install();
   tables::install();
   tables_reset_for_tests();
+  lu_hooks::reset_for_tests();
+  xqmnz::reset_for_tests();
+  store_records::reset_for_tests();
+  simulation_standins_reset_for_tests();
   run_records_reset_for_tests();
   runtime_hooks::reset_for_tests();
   run_file_records_reset_for_tests();

@@ -18,9 +18,6 @@ void run_file_records_reset_for_tests() {
   xqipfl();
   xqslc1::slcun = 0;
   xqslc1::slcop = xqslc1::kpslc = false;
-  e2wk::e2kun = 0;
-  e2wk::use2un = true;
-  e2wk::e2kop = false;
   vql1::paluno = vql1::xqprog = false;
   xqbas1::mrvfilename.clear();
   xqbas1::morvastifilename.clear();

@@ -1,4 +1,4 @@
-// The run-file records: units (xqun1), open and keep flags (xqlg1, xqslc1, e2wk), program-kind
+// The run-file records: units (xqun1), open and keep flags (xqlg1, xqslc1; e2wk is the store's), program-kind
 // flags of the statement rewriting (vql1), and the run facts the auxiliary files leave behind.
 #pragma once
 
@@ -6,6 +6,7 @@
 
 #include "base/core/fixed_text.hpp"
 #include "base/run/shared_state.hpp"
+#include "lu/store_records.hpp"  // e2wk, the second equations work file
 
 // Units of the run files; -1 when the run has no file of that kind.
 namespace xqun1 {
@@ -30,12 +31,6 @@ namespace xqslc1 {
 inline std::int32_t slcun = 0;
 inline bool slcop = false, kpslc = false;
 }  // namespace xqslc1
-
-// The second equations work file; use2un: matrix entries beyond the in-memory store go there.
-namespace e2wk {
-inline std::int32_t e2kun = 0;
-inline bool use2un = true, e2kop = false;
-}  // namespace e2wk
 
 // For which kind of program the shared statement rewriting works.
 namespace vql1 {

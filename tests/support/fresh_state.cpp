@@ -32,6 +32,10 @@
 #include "cmf/option_records.hpp"
 #include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
+#include "runtime/hooks.hpp"
+#include "runtime/runfiles/aux_tables.hpp"
+#include "runtime/runfiles/run_facts.hpp"
+#include "runtime/runfiles/run_file_records.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
 #include "lu/store_records.hpp"
@@ -71,6 +75,10 @@ void fresh_run_state() {
   store_records::reset_for_tests();
   simulation_standins_reset_for_tests();
   run_records_reset_for_tests();
+  runtime_hooks::reset_for_tests();
+  run_file_records_reset_for_tests();
+  run_facts_reset_for_tests();
+  jqxqcom1::tpcsvr = jqxqcom1::tcsmvc = jqxqcom1::topeqoccinfo = jqxqcom1::topvcoccinfo = 0;
   option_records_reset_for_tests();
   lu_settings_reset_for_tests();
   kqmanref::reset_for_tests();

@@ -61,7 +61,7 @@ function(fenmor_add_tests)
     target_link_libraries(${target} PRIVATE fenmor_xqprog fenmor_all GTest::gtest_main)
     # Tests of the tools link the tools' libraries.
     if(folder STREQUAL "tools")
-      target_link_libraries(${target} PRIVATE axgen)
+      target_link_libraries(${target} PRIVATE axgen store_gen)
     endif()
     if(support)
       target_link_libraries(${target} PRIVATE fenmor_test_support)

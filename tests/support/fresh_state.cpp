@@ -25,6 +25,8 @@
 #include "har/install.hpp"
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
+#include "model/store/install.hpp"
+#include "model/store/store_registry.hpp"
 #include "tables/tables_reset.hpp"
 #include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
@@ -59,6 +61,8 @@ void fresh_run_state() {
   run_records_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
+  store_registry::reset_for_tests(fenmor_store::registry);
+  model_store::install();
   ErrorText e;
   kqstrt_defaults(e);
   kqssil(false, e);

@@ -11,6 +11,7 @@
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/m_str.hpp"
+#include "model/store/gen/fenmor_store.hpp"
 #include "model/store/pointer_set_standins.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_vqvec.hpp"

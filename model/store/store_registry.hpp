@@ -61,8 +61,3 @@ const entry* find(const family& f, std::int32_t number);
 void reset_for_tests(const store& s);
 
 }  // namespace store_registry
-
-// FENMOR's store (gen/store_registry.cpp).
-namespace fenmor_store {
-extern const store_registry::store registry;
-}  // namespace fenmor_store

@@ -13,6 +13,7 @@
 #include "model/store/gen/fenmor_c11.hpp"
 #include "model/store/gen/fenmor_c14.hpp"
 #include "model/store/gen/fenmor_c15.hpp"
+#include "model/store/gen/fenmor_store.hpp"
 #include "model/store/pointer_set_standins.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"

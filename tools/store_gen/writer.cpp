@@ -1,5 +1,6 @@
 // The store generator's output: one header of array declarations per module of 300 numbers and
-// family, and store_registry.cpp with every array by number; the program's run.
+// family, store_registry.cpp with every array by number and the header that declares it; the
+// program's run.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -107,7 +108,7 @@ std::string registry_source(const Table& t, const std::vector<FamilyModule>& mod
   o << banner(input);
   o << "// The registry of the " << t.model
     << " store: every coefficient, update and variable array by number, with its type and extents.\n";
-  o << "#include \"model/store/store_registry.hpp\"\n\n";
+  o << "#include \"" << include_dir << "/" << t.model << "_store.hpp\"\n\n";
   for (const FamilyModule& m : mods)
     o << "#include \"" << include_dir << "/" << module_name(t, m.family, m.index) << ".hpp\"\n";
   o << "\nnamespace " << t.model << "_store {\nnamespace {\n\n";
@@ -133,9 +134,20 @@ std::string registry_source(const Table& t, const std::vector<FamilyModule>& mod
     return n ? std::string("{") + name + "}" : std::string("{}");
   };
   o << "\n}  // namespace\n\n";
-  o << "extern const store_registry::store registry{" << span("coefficients", nc) << ", " << span("updates", nu)
+  o << "const store_registry::store registry{" << span("coefficients", nc) << ", " << span("updates", nu)
     << ", " << span("variables", nv) << "};\n\n";
   o << "}  // namespace " << t.model << "_store\n";
+  return o.str();
+}
+
+// The declaration of the registry, for the model's own code.
+std::string registry_header(const Table& t, std::string_view input) {
+  std::ostringstream o;
+  o << banner(input);
+  o << "// The registry of the " << t.model << " store (store_registry.cpp beside this header).\n";
+  o << "#pragma once\n\n#include \"model/store/store_registry.hpp\"\n\n";
+  o << "namespace " << t.model << "_store {\nextern const store_registry::store registry;\n}  // namespace " << t.model
+    << "_store\n";
   return o.str();
 }
 
@@ -146,6 +158,7 @@ std::map<std::string, std::string> generate(const Table& t, std::string_view inp
   const std::vector<FamilyModule> mods = modules(t);
   for (const FamilyModule& m : mods) files[module_name(t, m.family, m.index) + ".hpp"] = module_header(t, m, input);
   files["store_registry.cpp"] = registry_source(t, mods, input, include_dir);
+  files[t.model + "_store.hpp"] = registry_header(t, input);
   return files;
 }
 

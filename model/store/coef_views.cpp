@@ -4,6 +4,7 @@
 #include "model/store/coef_views.hpp"
 
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 
@@ -12,28 +13,29 @@
 #include "base/output/termination.hpp"
 #include "base/text/m_str.hpp"
 #include "model/store/gen/fenmor_store.hpp"
-#include "model/store/pointer_set_standins.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
-#include "tables/jqxqcom1_vqvec.hpp"
+#include "tables/psimmod2.hpp"
+#include "tables/vqinc4.hpp"
+#include "tables/xqbas1.hpp"
 
 namespace store_views {
 namespace {
 
-// The whole array, elements in storage order, in the slot of its rank.
+// The whole array, with its own bounds, in the member of its rank.
 template <std::size_t R>
-void point(FArray<float, R>* a, xqbas1::pointer_set<float>& cvrp, xqbas1::pointer_set<std::int32_t>&) {
-  cvrp.ref[R - 1] = std::span<float>(a->data(), static_cast<std::size_t>(a->size()));
+void point(FArray<float, R>* a, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcipointers&) {
+  std::get<R - 1>(xqbas1::members(cvrp)) = a->view();
 }
 template <std::size_t R>
-void point(FArray<std::int32_t, R>* a, xqbas1::pointer_set<float>&, xqbas1::pointer_set<std::int32_t>& cvip) {
-  cvip.ref[R - 1] = std::span<std::int32_t>(a->data(), static_cast<std::size_t>(a->size()));
+void point(FArray<std::int32_t, R>* a, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcipointers& cvip) {
+  std::get<R - 1>(xqbas1::members(cvip)) = a->view();
 }
 
 }  // namespace
 
 bool point_slot(const store_registry::entry& e,
-                xqbas1::pointer_set<float>& cvrp,
-                xqbas1::pointer_set<std::int32_t>& cvip) {
+                xqbas1::tpcsvcrpointers& cvrp,
+                xqbas1::tpcsvcipointers& cvip) {
   if (std::holds_alternative<std::monostate>(e.array)) return false;
   std::visit(
       [&](auto a) {
@@ -59,8 +61,8 @@ void range_view(std::int32_t first,
                 std::int32_t last,
                 std::string_view label,
                 std::int32_t csno,
-                xqbas1::pointer_set<float>& cvrp,
-                xqbas1::pointer_set<std::int32_t>& cvip,
+                xqbas1::tpcsvcrpointers& cvrp,
+                xqbas1::tpcsvcipointers& cvip,
                 std::span<char> errmes) {
   const store_registry::entry* e =
       csno >= first && csno <= last ? store_registry::find(fenmor_store::registry.coefficients, csno) : nullptr;
@@ -72,10 +74,10 @@ void range_view(std::int32_t first,
 
 namespace fenmor_c3 {
 void ssctp(std::int32_t csno,
-           xqbas1::pointer_set<float>& cvrp,
-           xqbas1::pointer_set<double>& cvdp,
-           xqbas1::pointer_set<std::int32_t>& cvip,
-           xqbas1::pointer_set<char>& cscp,
+           xqbas1::tpcsvcrpointers& cvrp,
+           xqbas1::tpcsvcdpointers& cvdp,
+           xqbas1::tpcsvcipointers& cvip,
+           xqbas1::tpcscpointers& cscp,
            std::span<char> errmes) {
   if (csno >= 1 && csno <= 300)
     fenmor_c31::ssctp1(csno, cvrp, cvdp, cvip, cscp, errmes);
@@ -94,10 +96,10 @@ void ssctp(std::int32_t csno,
 
 namespace fenmor_c31 {
 void ssctp1(std::int32_t csno,
-            xqbas1::pointer_set<float>& cvrp,
-            xqbas1::pointer_set<double>&,
-            xqbas1::pointer_set<std::int32_t>& cvip,
-            xqbas1::pointer_set<char>&,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers&,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers&,
             std::span<char> errmes) {
   range_view(1, 300, "SSCTP1", csno, cvrp, cvip, errmes);
 }
@@ -105,10 +107,10 @@ void ssctp1(std::int32_t csno,
 
 namespace fenmor_c32 {
 void ssctp2(std::int32_t csno,
-            xqbas1::pointer_set<float>& cvrp,
-            xqbas1::pointer_set<double>&,
-            xqbas1::pointer_set<std::int32_t>& cvip,
-            xqbas1::pointer_set<char>&,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers&,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers&,
             std::span<char> errmes) {
   range_view(301, 600, "SSCTP2", csno, cvrp, cvip, errmes);
 }
@@ -116,10 +118,10 @@ void ssctp2(std::int32_t csno,
 
 namespace fenmor_c33 {
 void ssctp3(std::int32_t csno,
-            xqbas1::pointer_set<float>& cvrp,
-            xqbas1::pointer_set<double>&,
-            xqbas1::pointer_set<std::int32_t>& cvip,
-            xqbas1::pointer_set<char>&,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers&,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers&,
             std::span<char> errmes) {
   range_view(601, 900, "SSCTP3", csno, cvrp, cvip, errmes);
 }
@@ -127,10 +129,10 @@ void ssctp3(std::int32_t csno,
 
 namespace fenmor_c34 {
 void ssctp4(std::int32_t csno,
-            xqbas1::pointer_set<float>& cvrp,
-            xqbas1::pointer_set<double>&,
-            xqbas1::pointer_set<std::int32_t>& cvip,
-            xqbas1::pointer_set<char>&,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers&,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers&,
             std::span<char> errmes) {
   range_view(901, 1200, "SSCTP4", csno, cvrp, cvip, errmes);
 }
@@ -138,20 +140,20 @@ void ssctp4(std::int32_t csno,
 
 namespace fenmor_c35 {
 void ssctp5(std::int32_t csno,
-            xqbas1::pointer_set<float>& cvrp,
-            xqbas1::pointer_set<double>&,
-            xqbas1::pointer_set<std::int32_t>& cvip,
-            xqbas1::pointer_set<char>&,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers&,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers&,
             std::span<char> errmes) {
   range_view(1201, 1205, "SSCTP5", csno, cvrp, cvip, errmes);
 }
 }  // namespace fenmor_c35
 
 void xqctp(std::int32_t csno,
-           xqbas1::pointer_set<float>& cvrp,
-           xqbas1::pointer_set<double>& cvdp,
-           xqbas1::pointer_set<std::int32_t>& cvip,
-           xqbas1::pointer_set<char>& cscp,
+           xqbas1::tpcsvcrpointers& cvrp,
+           xqbas1::tpcsvcdpointers& cvdp,
+           xqbas1::tpcsvcipointers& cvip,
+           xqbas1::tpcscpointers& cscp,
            ErrorText& errmes) {
   xqbas1::xqinitspv3(cvrp, errmes);
   xqbas1::xqinitdpv3(cvdp, errmes);
@@ -166,10 +168,13 @@ void xqctp(std::int32_t csno,
     errmes = "E-Coeff not allocated";
     termination::error_stop("XQCTP ", errmes, termination::prog_err_id);
   }
-  const std::span<char> buffer(&errmes(1), ErrorText::size());
   if (known && jqxqcom1::cstp(csno) == "s") {
-    errmes = "E-Views of string-valued coefficients not built yet";
-    termination::error_stop("XQCTP ", errmes, termination::prog_err_id);
+    // From the coefficient's first character K to the end UB of its store, renumbered from 1.
+    FArray<char, 1>& store = jqxqcom1::cspostsim(csno) == "n" ? vqinc4::chcsmem : psimmod2::chcsmemps;
+    const std::int64_t k = jqxqcom1::cschwkst(csno);
+    const std::int64_t ub = store.allocated() ? store.ubound(1) : 0;
+    cscp.pcvalues1 = k >= 1 && k <= ub ? FArrayView<char, 1>(store.data() + (k - 1), {FBounds{1, ub - k + 1}})
+                                       : FArrayView<char, 1>();
     return;
   }
   if (xqbas1::usedoublec) {
@@ -178,5 +183,5 @@ void xqctp(std::int32_t csno,
     termination::error_stop("XQCTP ", errmes, termination::prog_err_id);
     return;
   }
-  fenmor_c3::ssctp(csno, cvrp, cvdp, cvip, cscp, buffer);
+  fenmor_c3::ssctp(csno, cvrp, cvdp, cvip, cscp, std::span<char>(&errmes(1), ErrorText::size()));
 }

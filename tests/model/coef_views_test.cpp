@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -14,9 +15,11 @@
 #include "model/store/gen/fenmor_c14.hpp"
 #include "model/store/gen/fenmor_c15.hpp"
 #include "model/store/gen/fenmor_store.hpp"
-#include "model/store/pointer_set_standins.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/psimmod2.hpp"
+#include "tables/vqinc4.hpp"
+#include "tables/xqbas1.hpp"
 #include "tests/support/fenmor_catalogue.hpp"
 #include "tests/support/run_capture.hpp"
 
@@ -25,10 +28,10 @@ namespace {
 using store_registry::entry;
 
 struct Sets {
-  xqbas1::pointer_set<float> cvrp;
-  xqbas1::pointer_set<double> cvdp;
-  xqbas1::pointer_set<std::int32_t> cvip;
-  xqbas1::pointer_set<char> cscp;
+  xqbas1::tpcsvcrpointers cvrp;
+  xqbas1::tpcsvcdpointers cvdp;
+  xqbas1::tpcsvcipointers cvip;
+  xqbas1::tpcscpointers cscp;
   Sets() {
     ErrorText e;
     xqbas1::xqinitspv3(cvrp, e);
@@ -36,15 +39,21 @@ struct Sets {
     xqbas1::xqinitipv3(cvip, e);
     xqbas1::xqinitcp(cscp, e);
   }
-  // True when every slot 1 to 7 of every set shows its dummy, but for the one given (set 'r' or
-  // 'i', slot 1 to 7; 0 for none).
-  bool dummies_but(char set, std::size_t slot) const {
-    for (std::size_t k = 1; k <= 7; ++k) {
-      if (!(set == 'r' && k == slot) && cvrp.ref[k - 1].data() != &xqbas1::tempra[k - 1]) return false;
-      if (!(set == 'i' && k == slot) && cvip.ref[k - 1].data() != &xqbas1::tempia[k - 1]) return false;
-      if (cvdp.ref[k - 1].data() != &xqbas1::tempda[k - 1]) return false;
+  // True when every member 1 to 7 of every set shows its dummy, but for the one given (set 'r' or
+  // 'i', member 1 to 7; 0 for none).
+  bool dummies_but(char set, std::int32_t member) const {
+    const void* r[] = {xqbas1::tempra1.data(), xqbas1::tempra2.data(), xqbas1::tempra3.data(), xqbas1::tempra4.data(),
+                       xqbas1::tempra5.data(), xqbas1::tempra6.data(), xqbas1::tempra7.data()};
+    const void* d[] = {xqbas1::tempda1.data(), xqbas1::tempda2.data(), xqbas1::tempda3.data(), xqbas1::tempda4.data(),
+                       xqbas1::tempda5.data(), xqbas1::tempda6.data(), xqbas1::tempda7.data()};
+    const void* i[] = {xqbas1::tempia1.data(), xqbas1::tempia2.data(), xqbas1::tempia3.data(), xqbas1::tempia4.data(),
+                       xqbas1::tempia5.data(), xqbas1::tempia6.data(), xqbas1::tempia7.data()};
+    for (std::int32_t k = 1; k <= 7; ++k) {
+      if (!(set == 'r' && k == member) && xqbas1::member_elements(cvrp, k).data() != r[k - 1]) return false;
+      if (!(set == 'i' && k == member) && xqbas1::member_elements(cvip, k).data() != i[k - 1]) return false;
+      if (xqbas1::member_elements(cvdp, k).data() != d[k - 1]) return false;
     }
-    return cscp.ref[0].data() == &xqbas1::tempca1[0];
+    return cscp.pcvalues1.data() == xqbas1::tempca1.data();
   }
 };
 
@@ -98,11 +107,12 @@ TEST_F(CoefViews, EveryCoefficientIsViewedThroughItsCatalogueSlot) {
     const auto [data, size] = allocate_twos(*e);
     fenmor_c3::ssctp(n, s.cvrp, s.cvdp, s.cvip, s.cscp, buffer(errmes));
     const bool integer = code == 'i' || code == 'j';
-    const std::size_t rank = code == 's' || code == 'j' || code == 'i' ? 1 : static_cast<std::size_t>(code - 'v' + 1);
+    const std::int32_t rank = code == 's' || code == 'j' || code == 'i' ? 1 : code - 'v' + 1;
     const std::size_t elements = code == 's' || code == 'j' ? 1 : (std::size_t{1} << rank);
-    const void* seen = integer ? static_cast<const void*>(s.cvip.ref[rank - 1].data())
-                               : static_cast<const void*>(s.cvrp.ref[rank - 1].data());
-    const std::size_t seen_size = integer ? s.cvip.ref[rank - 1].size() : s.cvrp.ref[rank - 1].size();
+    const void* seen = integer ? static_cast<const void*>(xqbas1::member_elements(s.cvip, rank).data())
+                               : static_cast<const void*>(xqbas1::member_elements(s.cvrp, rank).data());
+    const std::size_t seen_size =
+        integer ? xqbas1::member_elements(s.cvip, rank).size() : xqbas1::member_elements(s.cvrp, rank).size();
     EXPECT_EQ(seen, data) << n;
     EXPECT_EQ(seen_size, elements) << n;
     EXPECT_EQ(size, elements) << n;
@@ -115,8 +125,8 @@ TEST_F(CoefViews, EveryCoefficientIsViewedThroughItsCatalogueSlot) {
 // neighbouring range refuses it under its own label; numbers outside 1 to 1205 stop in the
 // dispatcher.
 TEST_F(CoefViews, NumbersFallOnTheirSideOfEachRangeBoundary) {
-  using Routine = void (*)(std::int32_t, xqbas1::pointer_set<float>&, xqbas1::pointer_set<double>&,
-                           xqbas1::pointer_set<std::int32_t>&, xqbas1::pointer_set<char>&, std::span<char>);
+  using Routine = void (*)(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&,
+                           xqbas1::tpcsvcipointers&, xqbas1::tpcscpointers&, std::span<char>);
   const Routine routines[] = {&fenmor_c31::ssctp1, &fenmor_c32::ssctp2, &fenmor_c33::ssctp3, &fenmor_c34::ssctp4,
                               &fenmor_c35::ssctp5};
   const char* labels[] = {"SSCTP1    ", "SSCTP2    ", "SSCTP3    ", "SSCTP4    ", "SSCTP5    "};
@@ -171,18 +181,20 @@ TEST_F(CoefViews, WritesThroughAViewAreTheArraysOwn) {
   Sets s;
   ErrorText errmes;
   for (const std::int32_t n : {1, 6, 231, 1142}) fenmor_c3::ssctp(n, s.cvrp, s.cvdp, s.cvip, s.cscp, buffer(errmes));
-  s.cvrp.ref[0][0] = 1.5f;
-  s.cvip.ref[0][2] = -7;
-  s.cvrp.ref[4][31] = 2.5f;
-  s.cvrp.ref[2][3 + 9] = 3.5f;  // element (1, 2, 2) of extents 3, 3, 2
+  s.cvrp.prvalues1(1) = 1.5f;
+  s.cvip.pivalues1(3) = -7;
+  s.cvrp.prvalues5(2, 2, 2, 2, 2) = 2.5f;
+  s.cvrp.prvalues3(1, 2, 2) = 3.5f;
   EXPECT_EQ(fenmor_c11::c00001(1), 1.5f);
   EXPECT_EQ(fenmor_c11::c00006(3), -7);
   EXPECT_EQ(fenmor_c11::c00231(2, 2, 2, 2, 2), 2.5f);
   EXPECT_EQ(fenmor_c14::c01142(1, 2, 2), 3.5f);
   fenmor_c15::c01205(4, 3, 2) = 4.5f;
   fenmor_c3::ssctp(1205, s.cvrp, s.cvdp, s.cvip, s.cscp, buffer(errmes));
-  EXPECT_EQ(s.cvrp.ref[2][23], 4.5f);
-  EXPECT_EQ(s.cvrp.ref[2].size(), 24u);
+  EXPECT_EQ(s.cvrp.prvalues3(4, 3, 2), 4.5f);
+  EXPECT_EQ(s.cvrp.prvalues3.size(), 24);
+  EXPECT_EQ(s.cvrp.prvalues3.ubound(1), 4);
+  EXPECT_EQ(s.cvrp.prvalues3.ubound(2), 3);
 }
 
 // The library's view routine behind the tables' hook: an unallocated coefficient stops the run
@@ -204,14 +216,50 @@ TEST_F(CoefViews, TheTablesHookChecksTheAllocatedFlagFirst) {
 
   fenmor_c11::c00006.allocate(4);
   jqxqcom1::csisallocated(6) = true;
-  s.cvip.ref[0] = {};
+  s.cvip.pivalues1 = {};
+  errmes.clear();
   tables_hooks::xqctp(6, s.cvrp, s.cvdp, s.cvip, s.cscp, errmes);
-  EXPECT_EQ(s.cvip.ref[0].data(), fenmor_c11::c00006.data());
+  EXPECT_EQ(s.cvip.pivalues1.data(), fenmor_c11::c00006.data());
   EXPECT_TRUE(s.dummies_but('i', 1));
+  EXPECT_TRUE(errmes.blank());
+}
 
-  jqxqcom1::csisallocated(123) = true;
-  expect_stop([&] { tables_hooks::xqctp(123, s.cvrp, s.cvdp, s.cvip, s.cscp, errmes); }, "XQCTP ",
-              "E-Views of string-valued coefficients not built yet", 4);
+// A string-valued coefficient is viewed in the character store of its part, from its first
+// character to the store's end, renumbered from 1; the other sets keep their dummies.
+TEST_F(CoefViews, StringValuedCoefficientsAreViewedInTheirCharacterStore) {
+  jqxqcom1::csisallocated.allocate(1205);
+  jqxqcom1::csnam.allocate(1205);
+  jqxqcom1::cstp.allocate(1205);
+  jqxqcom1::cspostsim.allocate(1205);
+  jqxqcom1::cschwkst.allocate(1205);
+  vqinc4::chcsmem.allocate(10);
+  psimmod2::chcsmemps.allocate(4);
+  std::copy_n("ABCDEFGHIJ", 10, vqinc4::chcsmem.data());
+  std::copy_n("wxyz", 4, psimmod2::chcsmemps.data());
+  const struct {
+    std::int32_t csno;
+    const char* postsim;
+    std::int32_t first;
+    std::string seen;
+  } cases[] = {{123, "n", 1, "ABCDEFGHIJ"}, {265, "n", 3, "CDEFGHIJ"}, {303, "n", 10, "J"},
+               {1098, "y", 2, "xyz"},       {1100, "y", 4, "z"}};
+  for (const auto& c : cases) {
+    jqxqcom1::cstp(c.csno) = "s";
+    jqxqcom1::cspostsim(c.csno) = c.postsim;
+    jqxqcom1::cschwkst(c.csno) = c.first;
+    jqxqcom1::csisallocated(c.csno) = true;
+    Sets s;
+    ErrorText errmes;
+    xqctp(c.csno, s.cvrp, s.cvdp, s.cvip, s.cscp, errmes);
+    const FArrayView<char, 1>& v = s.cscp.pcvalues1;
+    ASSERT_EQ(v.lbound(1), 1) << c.csno;
+    ASSERT_EQ(v.ubound(1), static_cast<std::int64_t>(c.seen.size())) << c.csno;
+    EXPECT_EQ(std::string(v.data(), static_cast<std::size_t>(v.size())), c.seen) << c.csno;
+    EXPECT_EQ(v(1), c.seen[0]) << c.csno;
+    s.cscp.pcvalues1 = xqbas1::tempca1.view();
+    EXPECT_TRUE(s.dummies_but(' ', 0)) << c.csno;
+    EXPECT_TRUE(errmes.blank());
+  }
 }
 
 }  // namespace

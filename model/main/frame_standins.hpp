@@ -9,6 +9,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "lu/xqmnz.hpp"
 #include "cmf/run_records.hpp"
 #include "tables/simulation_work.hpp"
 
@@ -37,11 +38,5 @@ inline double cpslenpreviousstep = 0.0;
 namespace xqsubt1 {
 inline std::int32_t nsubtoac = 0;
 }  // namespace xqsubt1
-// The equations matrix and the row work arrays the equation groups receive.
-namespace xqmnz {
-inline std::int32_t minmmnz = 0, eqnz = 0, mmnz = 0;
-inline std::array<float, 1> eqcoef{};
-inline std::array<std::int32_t, 1> eqrow{}, eqcol{};
-}  // namespace xqmnz
 
 void frame_standins_reset_for_tests();

@@ -55,7 +55,7 @@ void main_standins_reset_for_tests() {
   mslave::thisslavekmstsl = 0;
   for (auto* f : {&mslave::thisslaveworkdir, &mslave::thisslaverunningfile, &mslave::thisslavesetinfofile,
                   &mslave::thisslaveslcinfofile, &mslave::thisslavetopsolfile, &mslave::thisslaveoutputfile,
-                  &mslave::thisslavejobinfofile, &mslave::thisslavelogfile, &mslave::thisslavecmffile,
+                  &mslave::thisslavejobinfofile, &mslave::thisslavecmffile,
                   &mslave::thisslavexsfile, &mslave::thisslavextfile, &mslave::thisslaveswkfile,
                   &mslave::thisslavepwkfile, &mslave::thisslavesbtfile, &mslave::thisslavebcvfile,
                   &mslave::thisslaveiwkfile, &mslave::thisslaveensfile, &mslave::thisslavepnsfile,

@@ -12,6 +12,8 @@
 #include "base/run/kqmachine.hpp"
 #include "base/text/kq_words.hpp"
 #include "cmf/model_records_standins.hpp"
+#include "har/header_position.hpp"
+#include "har/records_4b.hpp"
 #include "har/har_files.hpp"
 #include "har/typed_headers.hpp"
 
@@ -56,9 +58,9 @@ void wrptr(std::int32_t unit, std::string_view header, std::string_view writetyp
   if (four_b) {
     std::int32_t mrecl = 0;
     kqbnf1("mmrli", mrecl, errmes);
-    write_tag_record(unit, header, errmes);
-    wr1i1b(unit, mmcomp, numcom, 1, nvar, mrecl, "    ", errmes);
-    wr1i1b(unit, mmlist, list, 1, totlis, mrecl, "    ", errmes);
+    records_4b::write_text_record("WRPTR", unit, header.substr(0, std::min<std::size_t>(header.size(), 4)), errmes);
+    wr1i1b(unit, nvar, span_of(numcom, nvar), 1, nvar, mrecl, "    ", errmes);
+    wr1i1b(unit, std::max(totlis, 1), span_of(list, std::max(totlis, 1)), 1, totlis, mrecl, "    ", errmes);
     return;
   }
   putiv(unit, header, span_of(numcom, nvar), nvar, 1, nvar, 1, complname, errmes);
@@ -81,9 +83,9 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
   const std::string type = knowreadtype ? std::string(trim_right(readtype)) : found_write_type(unit, errmes);
   if (type == "4b" || !stream) {
     std::int32_t nvar1 = 0;
-    rd1i1b(unit, nvar, numcom, 1, nvar1, "    ", std::span<char>(kqbas1_variables::tfilpb.data(), 4), errmes);
+    rd1i1b(unit, nvar, span_of(numcom, nvar), 1, nvar1, "    ", std::span<char>(kqbas1_variables::tfilpb.data(), 4), errmes);
     if (nvar1 != nvar) return fatal("RPTRD", "NVAR1 is not NVAR", errmes);
-    r1i1bd(unit, mmlist, name2, list, 1, totlis, "    ", std::span<char>(kqbas1_variables::tfilpb.data(), 4), errmes);
+    r1i1bd(unit, mmlist, name2, span_of(list, mmlist), 1, totlis, "    ", std::span<char>(kqbas1_variables::tfilpb.data(), 4), errmes);
     if (!trim_right(kqbas1_variables::tfilpb.view()).empty()) return fatal("RPTRD", "E-FILPB/TFILPB problem", errmes);
   } else if (type == "ha") {
     FixedText<70> lname;

@@ -13,6 +13,7 @@
 #include "cmf/complist_records.hpp"
 #include "cmf/complists.hpp"
 #include "cmf/model_records_standins.hpp"
+#include "har/header_queries.hpp"
 
 namespace {
 

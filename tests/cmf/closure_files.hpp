@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/output/termination.hpp"
 #include "cmf/cmvcsel.hpp"
 #include "har/new_file_close.hpp"
 #include "har/typed_headers.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/support/units_fixture.hpp"
 
 namespace closure_test {
@@ -53,12 +55,24 @@ struct RandomList {
 // Header array files in the scratch directory.
 class FileTest : public UnitsTest {
  protected:
-  std::int32_t open_har(const std::string& name, std::string_view status) {
+  std::int32_t open_file(const std::string& name, std::string_view status, std::string_view ftype) {
     const std::int32_t u = new_unit();
     bool ok = false;
-    opflpn(u, name, status, "header", ok, errmes);
+    opflpn(u, name, status, ftype, ok, errmes);
     EXPECT_TRUE(ok) << name;
     return u;
+  }
+  std::int32_t open_har(const std::string& name, std::string_view status) { return open_file(name, status, "header"); }
+  // A sequential binary file ("4b" form).
+  std::int32_t open_seq(const std::string& name, std::string_view status) {
+    return open_file(name, status, "unformatted");
+  }
+  std::int32_t reopen_seq(std::int32_t u, const std::string& name) {
+    clseq(u, "keep", errmes);
+    return open_seq(name, "old");
+  }
+  static void write_bytes(const std::string& name, const std::vector<std::byte>& b) {
+    make_file(name, std::string(reinterpret_cast<const char*>(b.data()), b.size()));
   }
   // A new file with the write-type header "ha" first.
   std::int32_t new_har(const std::string& name) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "har/records_4b.hpp"
 #include "tests/cmf/closure_files.hpp"
+#include "tests/har/har_test_bytes.hpp"
 
 namespace {
 
@@ -39,7 +41,7 @@ class Records : public closure_test::FileTest {
 TEST_F(Records, RandomListsComeBackAsWritten) {
   for (unsigned seed = 1; seed <= 40; ++seed) {
     const closure_test::RandomList r(seed);
-    const std::string name = "r" + std::to_string(seed) + ".har";
+    const std::string name = std::to_string(seed).append(".har");
     const std::int32_t w = new_har(name);
     const V list = r.list.empty() ? V{0} : r.list;
     wrptr(w, "OREX", "ha", "Exogenous components", r.nvar(), r.nvar(), in(r.numcom), r.totlis(),
@@ -49,6 +51,56 @@ TEST_F(Records, RandomListsComeBackAsWritten) {
     EXPECT_EQ(num, r.numcom) << "seed " << seed;
     EXPECT_EQ(back, r.list) << "seed " << seed;
     EXPECT_EQ(e(1), ' ') << e.trimmed();
+  }
+}
+
+TEST_F(Records, RandomListsComeBackInTheFourByteForm) {
+  for (unsigned seed = 41; seed <= 80; ++seed) {
+    const closure_test::RandomList r(seed);
+    const std::string name = std::to_string(seed).append(".bin");
+    const std::int32_t w = open_seq(name, "new");
+    const V list = r.list.empty() ? V{0} : r.list;
+    // Other records before the pair; "ha" asked of a sequential unit still gives the "4b" form.
+    records_4b::write_text_record("TEST", w, "ABCD", e);
+    wrptr(w, "OREX", seed % 2 ? "4b" : "ha", "Exogenous components", r.nvar(), r.nvar(), in(r.numcom), r.totlis(),
+          static_cast<std::int32_t>(list.size()), in(list), e);
+    const std::int32_t u = reopen_seq(w, name);
+    const auto [num, back] = read(u, r.ncomp, 40, seed % 2 ? "ha" : "4b");
+    EXPECT_EQ(num, r.numcom) << "seed " << seed;
+    EXPECT_EQ(back, r.list) << "seed " << seed;
+    EXPECT_EQ(e(1), ' ') << e.trimmed();
+  }
+}
+
+// A "4b" array record: fill, records left, total, count here, values.
+std::vector<std::byte> array_record(std::string_view fill, std::int32_t left, std::int32_t total, const V& values) {
+  har_test::Rec r;
+  r.text(fill).i4(left).i4(total).i4(static_cast<std::int32_t>(values.size()));
+  for (const std::int32_t v : values) r.i4(v);
+  return r.framed();
+}
+
+TEST_F(Records, DamagedFourBytePairsStopTheReader) {
+  struct Case {
+    std::string what;
+    std::vector<std::byte> bytes;
+    std::string text;
+  };
+  const std::vector<std::byte> tag = har_test::Rec().text("OREX").framed();
+  const std::vector<Case> cases = {
+      {"two counts for three variables", har_test::cat({tag, array_record("    ", 1, 2, {1, 0}), array_record("    ", 1, 1, {2})}),
+       "NVAR1 is not NVAR"},
+      // The record reader refuses another fill before the pair's own check of it.
+      {"a list under another fill", har_test::cat({tag, array_record("    ", 1, 3, {1, 0, 0}), array_record("LIST", 1, 1, {2})}),
+       "E--TYPE: 2  POSITION: 225"},
+      {"a list entry beyond the variable", har_test::cat({tag, array_record("    ", 1, 3, {1, 0, 0}), array_record("    ", 1, 1, {4})}),
+       " N1 < N3"},
+  };
+  for (const Case& c : cases) {
+    write_bytes("d.bin", c.bytes);
+    e = "";
+    EXPECT_NE(stop_status([&] { read(open_seq("d.bin", "old"), {3, 3, 3}, 40, "4b"); }), -1) << c.what;
+    EXPECT_EQ(e.trimmed(), c.text) << c.what;
   }
 }
 

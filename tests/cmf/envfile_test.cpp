@@ -11,6 +11,7 @@
 #include "base/run/kqbas1_variables.hpp"
 #include "cmf/complist_records.hpp"
 #include "cmf/model_records_standins.hpp"
+#include "har/header_position.hpp"
 #include "tests/cmf/closure_files.hpp"
 
 namespace {
@@ -40,17 +41,30 @@ class EnvFile : public closure_test::FileTest {
     FileTest::SetUp();
     kqbas1_variables::programenvfilewritetype = "ha";
   }
+  // Writes the Environment file in the run's form: a header array file or a sequential "4b" file,
+  // each beginning with its write-type record.
   void write_env(const std::string& name, const Closure& c) {
-    const std::int32_t u = new_har(name);
+    std::int32_t u = 0;
+    if (kqbas1_variables::programenvfilewritetype.trimmed() == "4b") {
+      u = open_seq(name, "new");
+      std::array<char, 2> type{'4', 'b'};
+      kqflwt("wr", u, type, e);
+    } else {
+      u = new_har(name);
+    }
     const V exl = c.exlst.empty() ? V{0} : c.exlst, enl = c.endlst.empty() ? V{0} : c.endlst;
     wren4(u, "FENMOR", 41000, "FENMOR model 26-DEC-2026", 5, view(c.vnam), in(c.ncomp), in(c.excmp), in(c.endcmp), 8,
           static_cast<std::int32_t>(c.exlst.size()), in(exl), static_cast<std::int32_t>(c.endlst.size()), in(enl), 0,
           0, e);
-    clnwhf(u, "keep", e);
+    if (kqbas1_variables::programenvfilewritetype.trimmed() == "4b")
+      clseq(u, "keep", e);
+    else
+      clnwhf(u, "keep", e);
   }
   // Reads the Environment file into got.
-  void read_env(const std::string& name, Closure& got, std::int32_t mmnvar = 8, bool echmod = false) {
-    const std::int32_t u = open_har(name, "old");
+  void read_env(const std::string& name, Closure& got, std::int32_t mmnvar = 8, bool echmod = false,
+                bool four_b = false) {
+    const std::int32_t u = four_b ? open_seq(name, "old") : open_har(name, "old");
     got.vnam.assign(static_cast<std::size_t>(mmnvar), FixedText<15>());
     got.ncomp.assign(static_cast<std::size_t>(mmnvar), -1);
     got.excmp = got.endcmp = V(static_cast<std::size_t>(mmnvar), -1);
@@ -80,28 +94,31 @@ TEST_F(EnvFile, ClosuresComeBackWhole) {
   Closure whole;
   whole.excmp = {6, 0, 1, 1, 0};
   whole.endcmp = {0, 4, 0, 0, 1};
-  for (const Closure* c : {&partial, &whole}) {
-    write_env("c.en4", *c);
-    // The reader takes the form from the file, whatever the run would write.
-    kqbas1_variables::programenvfilewritetype = "4b";
-    Closure got;
-    read_env("c.en4", got, 8, true);
-    kqbas1_variables::programenvfilewritetype = "ha";
-    EXPECT_EQ(got.vnam, c->vnam);
-    EXPECT_EQ(got.ncomp, c->ncomp);
-    EXPECT_EQ(got.excmp, c->excmp);
-    EXPECT_EQ(got.exlst, c->exlst);
-    EXPECT_EQ(got.endcmp, c->endcmp);
-    EXPECT_EQ(got.endlst, c->endlst);
-    EXPECT_EQ(maxncomp, 6);
-    EXPECT_EQ(versn, 41000);
-    EXPECT_EQ(std::string(model.data(), 8), "FENMOR  ");
-    EXPECT_EQ(trim_right(std::string_view(modid.data(), 60)), "FENMOR model 26-DEC-2026");
-    const std::string t = terminal();
-    EXPECT_NE(t.find("  INFORMATION FROM THE OLD FILE IS AS FOLLOWS:\n \n  THE UNDERLYING MODEL IS 'FENMOR'.\n"
-                     "   VERSION NUMBER IS 41000\n    IDENTIFIER IS 'FENMOR model 26-DEC-2026'\n"),
-              std::string::npos)
-        << t;
+  for (const bool four_b : {false, true}) {
+    for (const Closure* c : {&partial, &whole}) {
+      cap.terminal.clear();
+      kqbas1_variables::programenvfilewritetype = four_b ? "4b" : "ha";
+      write_env("c.en4", *c);
+      // The reader takes the form from the file, whatever the run would write.
+      kqbas1_variables::programenvfilewritetype = four_b ? "ha" : "4b";
+      Closure got;
+      read_env("c.en4", got, 8, true, four_b);
+      EXPECT_EQ(got.vnam, c->vnam);
+      EXPECT_EQ(got.ncomp, c->ncomp);
+      EXPECT_EQ(got.excmp, c->excmp);
+      EXPECT_EQ(got.exlst, c->exlst);
+      EXPECT_EQ(got.endcmp, c->endcmp);
+      EXPECT_EQ(got.endlst, c->endlst);
+      EXPECT_EQ(maxncomp, 6);
+      EXPECT_EQ(versn, 41000);
+      EXPECT_EQ(std::string(model.data(), 8), "FENMOR  ");
+      EXPECT_EQ(trim_right(std::string_view(modid.data(), 60)), "FENMOR model 26-DEC-2026");
+      const std::string t = terminal();
+      EXPECT_NE(t.find("  INFORMATION FROM THE OLD FILE IS AS FOLLOWS:\n \n  THE UNDERLYING MODEL IS 'FENMOR'.\n"
+                       "   VERSION NUMBER IS 41000\n    IDENTIFIER IS 'FENMOR model 26-DEC-2026'\n"),
+                std::string::npos)
+          << t;
+    }
   }
 }
 

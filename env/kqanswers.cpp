@@ -1,6 +1,7 @@
 // Reading numbers, lists and answers: the list reader, its wrappers, integers within bounds, choices.
 #include "env/kqanswers.hpp"
 
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -188,8 +189,13 @@ void kqinrdia(std::int32_t readun, std::string_view style, bool usesinglearray, 
           failed = true;
           break;
         }
-        for (std::int64_t k = 0; k < std::min(repeat, number - counter); ++k)
-          target.store(st + (counter + k) * jump, sv, dv, iv);
+        // A repeat count beyond the values still wanted is refused below (and never overflows the count).
+        if (repeat > number - counter) {
+          counter = repeat > std::numeric_limits<std::int64_t>::max() - counter ? std::numeric_limits<std::int64_t>::max()
+                                                                               : counter + repeat;
+          break;
+        }
+        for (std::int64_t k = 0; k < repeat; ++k) target.store(st + (counter + k) * jump, sv, dv, iv);
         counter += repeat;
       }
       if (!failed && counter > number) {

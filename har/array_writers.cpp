@@ -255,17 +255,19 @@ void putv3haess(std::int32_t unitnr, std::string_view header, bool copytooutarra
 
 namespace array_utils {
 
-void flatten_ptr_array(const xqbas1::pointer_set<float>& cvrp, const xqbas1::pointer_set<double>& cvdp,
-                       const xqbas1::pointer_set<std::int32_t>& cvip, FArrayView<float, 1>& r_ptr,
+void flatten_ptr_array(const xqbas1::tpcsvcrpointers& cvrp, const xqbas1::tpcsvcdpointers& cvdp,
+                       const xqbas1::tpcsvcipointers& cvip, FArrayView<float, 1>& r_ptr,
                        FArrayView<double, 1>& d_ptr, FArrayView<std::int32_t, 1>& i_ptr, std::int32_t pointerdim) {
   if (pointerdim < 1 || pointerdim > 14) {
     termination::error_stop("flatten_ptr_array", "Pointer Dim to large for Cflatten", termination::prog_err_id);
     return;
   }
-  const std::size_t n = static_cast<std::size_t>(pointerdim - 1);
-  r_ptr = har_walk::flat_view(cvrp.ref[n].data(), static_cast<std::int64_t>(cvrp.ref[n].size()));
-  d_ptr = har_walk::flat_view(cvdp.ref[n].data(), static_cast<std::int64_t>(cvdp.ref[n].size()));
-  i_ptr = har_walk::flat_view(cvip.ref[n].data(), static_cast<std::int64_t>(cvip.ref[n].size()));
+  const auto r = xqbas1::member_elements(cvrp, pointerdim);
+  const auto d = xqbas1::member_elements(cvdp, pointerdim);
+  const auto i = xqbas1::member_elements(cvip, pointerdim);
+  r_ptr = har_walk::flat_view(r.data(), static_cast<std::int64_t>(r.size()));
+  d_ptr = har_walk::flat_view(d.data(), static_cast<std::int64_t>(d.size()));
+  i_ptr = har_walk::flat_view(i.data(), static_cast<std::int64_t>(i.size()));
 }
 
 }  // namespace array_utils

@@ -108,9 +108,9 @@ namespace array_utils {
 
 // One-dimensional views (lower bound 1) of reference pointerdim (1..14) of the three pointer sets.
 // Stops with "Pointer Dim to large for Cflatten" for any other rank.
-void flatten_ptr_array(const xqbas1::pointer_set<float>& cvrp,
-                       const xqbas1::pointer_set<double>& cvdp,
-                       const xqbas1::pointer_set<std::int32_t>& cvip,
+void flatten_ptr_array(const xqbas1::tpcsvcrpointers& cvrp,
+                       const xqbas1::tpcsvcdpointers& cvdp,
+                       const xqbas1::tpcsvcipointers& cvip,
                        FArrayView<float, 1>& r_ptr,
                        FArrayView<double, 1>& d_ptr,
                        FArrayView<std::int32_t, 1>& i_ptr,

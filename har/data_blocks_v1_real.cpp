@@ -218,8 +218,14 @@ void read_full(har_io::ByteStream& s, const FArrayView<M, 1>& a, indexing_types:
   std::int32_t left = har_io::get_le<std::int32_t>(rec.content, 4);
   const std::int32_t ndim = har_io::get_le<std::int32_t>(rec.content, 8);
   require(rname, 2, ndim >= 0 && ndim <= 7 && rec.lead == 12 + 4 * ndim, msg::msg_count);
+  // The extents are sizes: none negative, and their product (a block empty only when one of them
+  // is 0) never wraps.
   std::int64_t size = 1;
-  for (std::int32_t d = 0; d < ndim; ++d) size *= har_io::get_le<std::int32_t>(rec.content, static_cast<std::size_t>(12 + 4 * d));
+  for (std::int32_t d = 0; d < ndim; ++d) {
+    const std::int64_t e = har_io::get_le<std::int32_t>(rec.content, static_cast<std::size_t>(12 + 4 * d));
+    require(rname, 2, e >= 0 && (e == 0 || size <= std::numeric_limits<std::int64_t>::max() / e), msg::msg_count);
+    size *= e;
+  }
   if (ndim >= 1 && size == 0) return;
   std::int64_t ntodo = 0, ndone = 0;
   har_walk::runs(ix, [&](std::int64_t p, std::int64_t run) {

@@ -185,6 +185,9 @@ std::int32_t parse_set_el_v1(har_io::ByteStream& s, header_index_ptr& hindex, he
       } else if (st == 'k') {
         // The set's element names: the next "1C" block, straight into the buffer.
         const std::int32_t m = dims[u];
+        // The names come in a block that follows on the file: a size the rest of the file cannot
+        // hold is a damaged record, refused before any room is made for it.
+        require(caller, 7, m >= 0 && 12 * static_cast<std::int64_t>(m) <= s.remaining(), msg::msg_setel);
         const std::size_t at = names.size();
         names.append(12 * static_cast<std::size_t>(m), ' ');
         indexing_types::indexer_ptr ix;
@@ -295,7 +298,9 @@ void store_data_from_file(std::int32_t unitnr, header_index_ptr& hindex, std::st
   har_io::ByteStream& s = *har_files::unit_stream(unitnr);
   std::int64_t count = 1;
   const std::vector<std::int32_t> dims = h->onfile_dim.value_or(std::vector<std::int32_t>{});
-  for (std::int32_t d : dims) count = std::min<std::int64_t>(count * d, std::int64_t{1} << 40);
+  // Saturates at the cap before the product could overflow 8 bytes.
+  constexpr std::int64_t cap = std::int64_t{1} << 40;
+  for (std::int32_t d : dims) count = d != 0 && count > cap / d ? cap : std::min<std::int64_t>(count * d, cap);
   // A sub-header read at once holds at most as many elements as its file could describe (a
   // damaged count must not make an array of any size).
   const std::int64_t room = 8 * (s.position() - 1 + s.remaining()) + 1024;

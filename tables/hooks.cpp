@@ -9,8 +9,8 @@
 
 namespace tables_hooks {
 
-void default_xqctp(std::int32_t csno, xqbas1::pointer_set<float>&, xqbas1::pointer_set<double>&,
-                   xqbas1::pointer_set<std::int32_t>&, xqbas1::pointer_set<char>&, ErrorText& errmes) {
+void default_xqctp(std::int32_t csno, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&,
+                   xqbas1::tpcsvcipointers&, xqbas1::tpcscpointers&, ErrorText& errmes) {
   std::string name;
   if (csno >= 1 && csno <= jqxqcom1::csnam.size()) name = jqxqcom1::csnam(csno).trim_str();
   kq_output::kq_to_out('t', 0, " Coefficient ", std::to_string(csno), " ", name,

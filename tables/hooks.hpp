@@ -15,16 +15,16 @@ namespace tables_hooks {
 // an integer coefficient of rank 1 in the first view of the integer set). Default: no coefficient
 // is allocated, so the run stops with "E-Coeff not allocated".
 using xqctp_fn = void (*)(std::int32_t csno,
-                          xqbas1::pointer_set<float>& cvrp,
-                          xqbas1::pointer_set<double>& cvdp,
-                          xqbas1::pointer_set<std::int32_t>& cvip,
-                          xqbas1::pointer_set<char>& cvcp,
+                          xqbas1::tpcsvcrpointers& cvrp,
+                          xqbas1::tpcsvcdpointers& cvdp,
+                          xqbas1::tpcsvcipointers& cvip,
+                          xqbas1::tpcscpointers& cvcp,
                           ErrorText& errmes);
 void default_xqctp(std::int32_t csno,
-                   xqbas1::pointer_set<float>& cvrp,
-                   xqbas1::pointer_set<double>& cvdp,
-                   xqbas1::pointer_set<std::int32_t>& cvip,
-                   xqbas1::pointer_set<char>& cvcp,
+                   xqbas1::tpcsvcrpointers& cvrp,
+                   xqbas1::tpcsvcdpointers& cvdp,
+                   xqbas1::tpcsvcipointers& cvip,
+                   xqbas1::tpcscpointers& cvcp,
                    ErrorText& errmes);
 inline xqctp_fn xqctp = &default_xqctp;
 

@@ -7,10 +7,8 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
+#include "tables/xqbas1.hpp"
 
-namespace xqbas1 {
-inline bool usedoublec = false;  // real coefficients held in 8-byte reals
-}  // namespace xqbas1
 
 namespace jqxqcom1 {
 

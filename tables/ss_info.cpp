@@ -257,13 +257,13 @@ void get_map_from_to(std::int32_t domain, std::int32_t codomain, std::int32_t do
         index_struct(k) = domain_offset + m;
       }
     } else {
-      xqbas1::pointer_set<float> cvrp;
-      xqbas1::pointer_set<double> cvdp;
-      xqbas1::pointer_set<std::int32_t> cvip;
-      xqbas1::pointer_set<char> cvcp;
+      xqbas1::tpcsvcrpointers cvrp;
+      xqbas1::tpcsvcdpointers cvdp;
+      xqbas1::tpcsvcipointers cvip;
+      xqbas1::tpcscpointers cvcp;
       ErrorText errmes;
       tables_hooks::xqctp(stmap[i - 1], cvrp, cvdp, cvip, cvcp, errmes);
-      const std::span<std::int32_t> v = cvip.ref[0];
+      const std::span<std::int32_t> v = xqbas1::member_elements(cvip, 1);
       for (std::int64_t k = 1; k <= index_struct.size() && ok; ++k) {
         const std::int64_t at = index_struct(k);
         std::int32_t m = 0;

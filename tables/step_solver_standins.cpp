@@ -1,7 +1,6 @@
 // Stand-in for the step solver's object-size service: sizes from the set table's current sizes.
 #include "tables/step_solver_standins.hpp"
 
-#include <string>
 
 #include "base/core/fixed_text.hpp"
 #include "base/output/termination.hpp"
@@ -42,7 +41,7 @@ void xqcvsizi8(std::string_view csvctp, std::int32_t csvcno, std::int64_t& size,
   for (std::int32_t j = 0; j < nind; ++j) {
     const std::int32_t setno = (*sets)(first + j);
     const std::int32_t n = ssz(setno);
-    if (n < 0) return stop(cat_text("E-Negative size of set ", std::to_string(setno)), errmes);
+    if (n < 0) return stop("E-Set size should not be negative", errmes);
     size *= n;
   }
   if (string_valued) size *= cschlen(csvcno);

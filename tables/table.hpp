@@ -10,7 +10,8 @@
 #include "base/core/farray.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/text/kq_words.hpp"
-#include "tables/simulation_storage_standins.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc5.hpp"
 
 namespace jqxqcom1 {
 // The translator's list of the coefficients of each formula (capacity mmncsf; jqacsf).

@@ -9,13 +9,12 @@
 
 namespace table_alloc {
 
-namespace {
-
-// True when the failure hook says this allocation fails (and counts it).
 bool hook_fails() {
   if (allocations_before_failure <= 0) return false;
   return --allocations_before_failure == 0;
 }
+
+namespace {
 
 bool is_action(std::string_view action, std::string_view letter) { return text_equal(action, letter); }
 

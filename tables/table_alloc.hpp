@@ -27,6 +27,9 @@ inline constexpr std::int32_t not_allocated_status = 1;
 inline std::int32_t allocations_before_failure = 0;
 // Makes the Nth allocation from now fail (n = 1: the next one); 0 switches the hook off.
 inline void fail_nth_allocation(std::int32_t n) { allocations_before_failure = n; }
+// True when the failure hook makes this allocation fail (and counts it); for allocation steps of
+// other shapes than the columns below.
+bool hook_fails();
 
 // One column of a table: an FArray whose extent follows the table's capacity, and the value a
 // slot gets when it holds no kept contents (the new-slot value).

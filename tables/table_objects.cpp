@@ -237,7 +237,6 @@ void reset_table_module_for_tests() {
   numas = tpcnw = tprec = tpstel = tpsve = 0;
   rec.clear();
   setelt.clear();
-  reset_simulation_storage_standins_for_tests();
 }
 
 }  // namespace table

@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "base/output/termination.hpp"
-#include "tables/record_layer_standins.hpp"
+#include "base/text/kq_words.hpp"
+#include "har/har_files.hpp"
+#include "har/typed_headers.hpp"
 #include "tables/table_alloc.hpp"
 
 namespace xqbas1 {
@@ -96,12 +98,12 @@ bool per_set_tables_hold(std::string_view caller, std::int32_t numst, ErrorText&
   return false;
 }
 
-FArrayView<std::int32_t, 2> as_column(FArray<std::int32_t, 1>& a, std::int32_t rows) {
-  return FArrayView<std::int32_t, 2>(a.data(), {FBounds{1, rows}, FBounds{1, 1}});
+// The first N entries of a table, as the record layer takes them.
+std::span<std::int32_t> first(FArray<std::int32_t, 1>& a, std::int32_t n) {
+  return {a.data(), static_cast<std::size_t>(n)};
 }
-
-FArrayView<const std::int32_t, 2> as_column(const FArray<std::int32_t, 1>& a, std::int32_t rows) {
-  return FArrayView<const std::int32_t, 2>(a.data(), {FBounds{1, rows}, FBounds{1, 1}});
+std::span<const std::int32_t> first(const FArray<std::int32_t, 1>& a, std::int32_t n) {
+  return {a.data(), static_cast<std::size_t>(n)};
 }
 
 }  // namespace
@@ -176,26 +178,24 @@ void xqrasetsingletonarray(std::int32_t newsize, ErrorText& errmes) {
 void xqrdsetexpinfo(std::int32_t numst, std::int32_t readunit, ErrorText& errmes) {
   constexpr std::string_view caller = "XQRDSETEXPINFO";
   if (!per_set_tables_hold(caller, numst, errmes)) return;
-  if (!record_layer_standins::has_header(readunit, "NTSE")) {
+  if (!har_files::file_has_header(readunit, "NTSE")) {
     for (std::int32_t s = 1; s <= numst; ++s) ntermssetexp(s) = numsetsingleton(s) = 0;
     xqasetexparray(1, errmes);
     xqasetsingletonarray(1, errmes);
     return;
   }
   FixedText<70> lname;
-  record_layer_standins::getimc(readunit, "NTSE", as_column(ntermssetexp, numst), numst, 1, numst, 1, lname, errmes);
+  getimc(readunit, "NTSE", first(ntermssetexp, numst), numst, 1, numst, 1, text_out(lname), errmes);
   std::int32_t t = 0;
   if (!checked_total(caller, "NTSE", ntermssetexp, numst, t, errmes)) return;
   xqasetexparray(std::max(t, 1), errmes);
-  record_layer_standins::getimc(readunit, "SXPA", as_column(setexparray, t), t, 1, t, 1, lname, errmes);
+  getimc(readunit, "SXPA", first(setexparray, t), t, 1, t, 1, text_out(lname), errmes);
 
-  record_layer_standins::getimc(readunit, "NSSG", as_column(numsetsingleton, numst), numst, 1, numst, 1, lname, errmes);
+  getimc(readunit, "NSSG", first(numsetsingleton, numst), numst, 1, numst, 1, text_out(lname), errmes);
   std::int32_t u = 0;
   if (!checked_total(caller, "NSSG", numsetsingleton, numst, u, errmes)) return;
   xqasetsingletonarray(std::max(u, 1), errmes);
-  record_layer_standins::getcvc(readunit, "SSGA",
-         std::span<char>(setsingletonarray.data()->data(), static_cast<std::size_t>(dimsetsingletonarray) * 12),
-         dimsetsingletonarray, 1, u, 12, lname, errmes);
+  getcvc(readunit, "SSGA", setsingletonarray, dimsetsingletonarray, 1, u, 12, text_out(lname), errmes);
 }
 
 void xqwrsetexpinfo(std::int32_t numst, std::int32_t outunit, ErrorText& errmes) {
@@ -209,10 +209,10 @@ void xqwrsetexpinfo(std::int32_t numst, std::int32_t outunit, ErrorText& errmes)
     internal_stop(caller, "E-Set expressions longer than SetExpArray or SetSingletonArray", errmes);
     return;
   }
-  record_layer_standins::putim(outunit, "NTSE", as_column(std::as_const(ntermssetexp), numst), numst, 1, numst, 1, "NTermsSetExp", errmes);
-  record_layer_standins::putim(outunit, "SXPA", as_column(std::as_const(setexparray), t), t, 1, t, 1, "SetExpArray", errmes);
-  record_layer_standins::putim(outunit, "NSSG", as_column(std::as_const(numsetsingleton), numst), numst, 1, numst, 1, "NumSetSingleton", errmes);
-  record_layer_standins::putcv(outunit, "SSGA", setsingletonarray, dimsetsingletonarray, 1, u, 12, "SetSingletonArray", errmes);
+  putim(outunit, "NTSE", first(std::as_const(ntermssetexp), numst), numst, 1, numst, 1, "NTermsSetExp", errmes);
+  putim(outunit, "SXPA", first(std::as_const(setexparray), t), t, 1, t, 1, "SetExpArray", errmes);
+  putim(outunit, "NSSG", first(std::as_const(numsetsingleton), numst), numst, 1, numst, 1, "NumSetSingleton", errmes);
+  putcv(outunit, "SSGA", setsingletonarray, dimsetsingletonarray, 1, u, 12, "SetSingletonArray", errmes);
 }
 
 void xqasetexpstack(bool uselowvalues, ErrorText& errmes) {

@@ -1,6 +1,7 @@
 // Module kqdup1: allocation of the duplicate-name hash table and its probe.
 #include "base/containers/kq_dicts_dup.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "base/output/termination.hpp"
@@ -8,8 +9,14 @@
 namespace kqdup1 {
 
 namespace {
-// The "already allocated" status of the build's compiler.
+// The statuses of the build's compiler: already allocated, not allocated.
 constexpr std::int32_t already_allocated_status = 5014;
+constexpr std::int32_t not_allocated_status = 1;
+
+void unexpected_action(std::string_view caller, ErrorText& errmes) {
+  errmes = "E-Unexpected ACTION";
+  termination::error_stop(caller, errmes, termination::prog_err_id);
+}
 
 std::string key_of(std::string_view text, std::int32_t n, bool ignorecase) {
   std::string key(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(n, 0)))));
@@ -27,17 +34,17 @@ void fail(std::string_view text, ErrorText& errmes) {
 }  // namespace
 
 void allhst(std::string_view action, std::int32_t n1, ErrorText& errmes) {
+  constexpr std::string_view caller = "ALLHST";
   if (text_equal(action, "d")) {
+    const bool was_allocated = hashtable_allocated;
     dallhst(errmes);
-    return;
-  }
-  if (!text_equal(action, "p")) {
-    errmes = "E-Unexpected ACTION";
-    termination::error_stop("ALLHST", errmes, termination::prog_err_id);
+    if (!was_allocated) termination::error_stop(caller, errmes, termination::dealloc_err_id, not_allocated_status);
+  } else if (!text_equal(action, "p")) {
+    unexpected_action(caller, errmes);
     return;
   }
   if (hashtable_allocated) {
-    termination::error_stop("ALLHST", errmes, termination::alloc_err_id, already_allocated_status);
+    termination::error_stop(caller, errmes, termination::alloc_err_id, already_allocated_status);
     return;
   }
   lenhashtable = std::max(n1, 1);
@@ -53,6 +60,55 @@ void dallhst(ErrorText&) {
   lenhashtable = 0;
 }
 
+void alldup1(std::string_view action, std::int32_t desval, ErrorText& errmes) {
+  constexpr std::string_view caller = "ALLDUP1";
+  const std::int32_t n = std::max(desval, 0);
+  if (text_equal(action, "p")) {
+    if (dupteststrings_allocated) {
+      termination::error_stop(caller, errmes, termination::alloc_err_id, already_allocated_status);
+      return;
+    }
+    dimdupteststrings = desval;
+    dupteststrings.assign(static_cast<std::size_t>(n), FixedText<12>());
+    dupteststrings_allocated = true;
+    return;
+  }
+  if (!text_equal(action, "d")) {
+    unexpected_action(caller, errmes);
+    return;
+  }
+  if (desval < dimdupteststrings) {
+    errmes = "E-New capacity below the old one: strings cannot be kept";
+    termination::error_stop(caller, errmes, termination::prog_err_id);
+    return;
+  }
+  if (!dupteststrings_allocated) {
+    termination::error_stop(caller, errmes, termination::dealloc_err_id, not_allocated_status);
+    return;
+  }
+  // The old entries go through the copy into the enlarged array.
+  dimdupteststrings2 = dimdupteststrings;
+  dupteststrings2 = std::move(dupteststrings);
+  dimdupteststrings = desval;
+  dupteststrings.assign(static_cast<std::size_t>(n), FixedText<12>());
+  std::copy_n(dupteststrings2.begin(), std::min(dupteststrings2.size(), dupteststrings.size()), dupteststrings.begin());
+  dupteststrings2.clear();
+  dupteststrings2.shrink_to_fit();
+  dimdupteststrings2 = 0;
+}
+
+void dalldup1(ErrorText&) {
+  if (!dupteststrings_allocated) return;
+  dupteststrings.clear();
+  dupteststrings.shrink_to_fit();
+  dupteststrings_allocated = false;
+}
+
+void kqedp1(ErrorText& errmes) {
+  dallhst(errmes);
+  dalldup1(errmes);
+}
+
 std::uint32_t elf_hash(std::string_view key) {
   std::uint32_t h = 0;
   for (std::size_t k = len_trim(key); k > 0; --k) {
@@ -61,6 +117,10 @@ std::uint32_t elf_hash(std::string_view key) {
     if (g != 0) h = (h ^ (g >> 24)) & ~g;
   }
   return h;
+}
+
+void kqelfhsh(std::string_view value, std::int32_t tablesize, std::int32_t& hash, ErrorText&) {
+  hash = static_cast<std::int32_t>(elf_hash(value) % static_cast<std::uint32_t>(std::max(tablesize, 1))) + 1;
 }
 
 void kqhashpr(std::string_view s, std::string_view theset, std::int32_t sizset, std::int32_t lenstring,
@@ -72,7 +132,8 @@ void kqhashpr(std::string_view s, std::string_view theset, std::int32_t sizset, 
     return;
   }
   const std::string key = key_of(s, lenstringstocheck, ignorecase);
-  const std::int32_t first = static_cast<std::int32_t>(elf_hash(key) % static_cast<std::uint32_t>(sizhash)) + 1;
+  std::int32_t first = 0;
+  kqelfhsh(key, sizhash, first, errmes);
   std::int32_t slot = first;
   for (;;) {
     if (slot < 1 || slot > sizhash || static_cast<std::size_t>(slot) > table.size()) return fail("E-Inx out of range", errmes);
@@ -82,7 +143,7 @@ void kqhashpr(std::string_view s, std::string_view theset, std::int32_t sizset, 
       pos = slot;
       return;
     }
-    if (q < 1 || q > sizhash || q > sizset) return fail("E-Q out of range", errmes);
+    if (q < 1 || q > sizset) return fail("E-Q out of range", errmes);
     const auto at = static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(lenstring);
     const std::string candidate =
         key_of(at < theset.size() ? theset.substr(at, static_cast<std::size_t>(lenstring)) : std::string_view(),
@@ -92,9 +153,9 @@ void kqhashpr(std::string_view s, std::string_view theset, std::int32_t sizset, 
       pos = q;
       return;
     }
-    ++skips;
     slot = slot == sizhash ? 1 : slot + 1;
     if (slot == first) return fail("E-Hash table full", errmes);
+    ++skips;
   }
 }
 

@@ -36,6 +36,12 @@ class Runner {
   }
 
   // The walk over the format (fmt::walk_format).
+  bool charge() {
+    if (++steps_ <= fmt::max_format_steps + fmt::format_steps_per_item * static_cast<long long>(items_.size()))
+      return true;
+    fail_status(kStatusFormatError, "Format needs more than the allowed work (nested repeat counts too large)");
+    return false;
+  }
   bool items_left() const { return next_ < items_.size(); }
   Flow next_record() { return end_record() ? Flow::more : Flow::error; }
   Flow no_data_after_reversion() {
@@ -80,6 +86,7 @@ class Runner {
   std::size_t max_length_;
   std::size_t max_records_;
   std::size_t next_ = 0;  // the next item to write
+  long long steps_ = 0;
   std::vector<std::string> done_;
   std::string line_;
   std::size_t pos_ = 0;
@@ -99,6 +106,7 @@ class Runner {
   }
 
   bool end_record() {
+    if (!charge()) return false;  // every record is a step of the work bound
     if (done_.size() >= max_records_) {
       fail_status(kStatusEndOfFile, "End of file");
       return false;
@@ -178,7 +186,7 @@ int write_formatted(std::string_view format,
                     std::span<const OutItem> items,
                     std::vector<std::string>& records,
                     std::string* iomsg) {
-  Runner runner(format, items, std::string::npos / 2, std::string::npos);
+  Runner runner(format, items, fmt::max_record_length, std::string::npos);
   return runner.run(records, iomsg);
 }
 

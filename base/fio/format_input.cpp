@@ -183,6 +183,12 @@ class Reader {
   }
 
   // The walk over the format (fmt::walk_format).
+  bool charge() {
+    if (++steps_ <= fmt::max_format_steps + fmt::format_steps_per_item * static_cast<long long>(items_.size()))
+      return true;
+    fail(kStatusFormatError, "Format needs more than the allowed work (nested repeat counts too large)");
+    return false;
+  }
   bool items_left() const { return next_item_ < items_.size(); }
   Flow next_record() { return end_record(); }
   Flow no_data_after_reversion() {
@@ -220,6 +226,7 @@ class Reader {
   }
 
  private:
+  long long steps_ = 0;
   std::string_view format_;
   std::span<const InItem> items_;
   std::function<int(std::string&, std::string&)> next_;
@@ -251,6 +258,7 @@ class Reader {
   }
   // Finishes the current record (reading it first when it was not read yet).
   Flow end_record() {
+    if (!charge()) return Flow::error;  // every record is a step of the work bound
     if (need_record() == Flow::error) return Flow::error;
     have_record_ = false;
     pos_ = 0;

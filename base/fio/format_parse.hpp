@@ -73,6 +73,14 @@ bool has_data(const std::vector<Node>& list, std::size_t from);
 // How a walk over a format goes on.
 enum class Flow { more, stop, error };
 
+// The most steps (edit descriptors carried out and group repetitions) one transfer may take, beyond
+// a few for each item: nested repeat counts multiply, and a format that passes this is an error, not
+// a hang.
+inline constexpr long long max_format_steps = 2'000'000;
+inline constexpr long long format_steps_per_item = 64;
+// The longest record a formatted transfer makes.
+inline constexpr std::size_t max_record_length = 16 * 1024 * 1024;
+
 // Walks list[from..] for a transfer: host.step(node) for each item that is not a group or a
 // colon, a data edit descriptor once per repeat while host.items_left(); groups are repeated; a
 // colon, or a data edit descriptor with no items left, stops the walk.
@@ -80,14 +88,17 @@ template <class Host>
 Flow walk_items(Host& host, const std::vector<Node>& list, std::size_t from) {
   for (std::size_t i = from; i < list.size(); ++i) {
     const Node& node = list[i];
+    if (!host.charge()) return Flow::error;
     if (node.op == Op::group) {
       for (int r = 0; r < node.repeat; ++r) {
+        if (!host.charge()) return Flow::error;
         const Flow f = walk_items(host, node.items, 0);
         if (f != Flow::more) return f;
       }
     } else if (node.op == Op::data) {
       for (int r = 0; r < node.repeat; ++r) {
         if (!host.items_left()) return Flow::stop;
+        if (!host.charge()) return Flow::error;
         const Flow f = host.step(node);
         if (f != Flow::more) return f;
       }

@@ -55,5 +55,5 @@ void neighbours_reset_for_tests() {
   jqunits::infun = 0;
   jqxqcom1::origseedvalues.clear();
   ErrorText e;
-  kqdup1::dallhst(e);
+  kqdup1::kqedp1(e);
 }

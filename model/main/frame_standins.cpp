@@ -17,9 +17,4 @@ void frame_standins_reset_for_tests() {
   cpdbl3::cpslenpreviousstep = 0.0;
   xqsubt1::nsubtoac = 0;
   xqmnz::mmnz = 0;
-  frame_vqinc5::nmstsl = 1;
-  frame_vqinc5::mstsl = {1, 1, 1};
-  frame_vqinc5::nsubto = 0;
-  frame_vqinc5::method = "euler";
-  frame_vqinc5::pgdsim = true;
 }

@@ -10,6 +10,7 @@
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
 #include "cmf/run_records.hpp"
+#include "tables/simulation_work.hpp"
 
 namespace vqinc1 {
 inline bool prelim = false, isextp = false, dopre = true;
@@ -42,18 +43,5 @@ inline std::int32_t minmmnz = 0, eqnz = 0, mmnz = 0;
 inline std::array<float, 1> eqcoef{};
 inline std::array<std::int32_t, 1> eqrow{}, eqcol{};
 }  // namespace xqmnz
-namespace vqinc5b {
-inline std::int32_t mco = 0;
-inline std::array<float, 1> ent{};
-inline std::array<std::int32_t, 1> icn{}, adr{}, lrw{};
-}  // namespace vqinc5b
-namespace frame_vqinc5 {
-// The multi-step settings the frame reads: calculations, their step counts, subtotals.
-inline std::int32_t nmstsl = 1;
-inline std::array<std::int32_t, 3> mstsl{1, 1, 1};
-inline std::int32_t nsubto = 0;
-inline FixedText<6> method = "euler";
-inline bool pgdsim = true;
-}  // namespace frame_vqinc5
 
 void frame_standins_reset_for_tests();

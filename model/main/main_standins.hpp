@@ -13,6 +13,7 @@
 #include "base/run/shared_state.hpp"
 #include "cmf/run_records.hpp"
 #include "tables/xqincf.hpp"
+#include "tables/xqmemwf.hpp"
 
 namespace shsolcheck1 {
 inline bool shsolcheckfatalerror = false;
@@ -82,11 +83,6 @@ inline bool orsing = false, stsgse = false;
 namespace xqnzbg {
 inline std::int64_t mmnzbig = 0, mmnz1big = 0, mmnz2big = 0, lhsnzbig = 0;
 }  // namespace xqnzbg
-namespace xqmemwf {
-inline bool csshm = false, nzshm = false, udcshm = false, vcshm = false;
-inline bool usefgawk = false, fgawkop = false, usemvwk = false, mvwkop = false, usesol1wk = false, sol1wkop = false,
-            usemstsolwk = false, mstsolwkop = false, iscndwkfil = false;
-}  // namespace xqmemwf
 namespace xqmkow {
 inline bool markowitzpivots = false;
 }  // namespace xqmkow

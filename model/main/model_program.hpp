@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
 #include "base/core/fixed_text.hpp"
 
 namespace model_program {
@@ -92,10 +93,10 @@ struct EquationArgs {
   std::int32_t& kstep;
   std::int32_t& kstepa;
   std::int32_t& mco;
-  std::span<float> ent;
-  std::span<std::int32_t> icn;
-  std::span<std::int32_t> adr;
-  std::span<std::int32_t> lrw;
+  FArray<float, 1>& ent;  // the row work arrays, as they stand when the group runs
+  FArray<std::int32_t, 1>& icn;
+  FArray<std::int32_t, 1>& adr;
+  FArray<std::int32_t, 1>& lrw;
   std::int32_t& axsun;
   std::int32_t& axtun;
   std::int32_t& wrun;

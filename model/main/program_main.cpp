@@ -25,6 +25,7 @@
 #include "env/install.hpp"
 #include "env/kqstrt.hpp"
 #include "har/install.hpp"
+#include "tables/install.hpp"
 #include "manual/install.hpp"
 
 namespace {
@@ -35,6 +36,7 @@ namespace {
   // Each folder sets the hooks through which the folders beneath call it, lowest first.
   env::install();
   har::install();
+  tables::install();
   manual::install();
   model_program::current = &model;
   xqprog::startup();

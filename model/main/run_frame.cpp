@@ -15,6 +15,8 @@
 #include "model/main/xqprog.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc5.hpp"
 
 namespace run_frame {
 namespace {
@@ -296,9 +298,9 @@ void run_simulation() {
           cplog1::cpdoac = true;
         }
         const bool accumulates = cplog8::flag ? cplog1::cpdoap : cplog1::cpdoac;
-        frame_vqinc5::nsubto = accumulates ? xqsubt1::nsubtoac : 0;
+        vqinc5::nsubto = accumulates ? xqsubt1::nsubtoac : 0;
       }
-      if (psimmod1::postsimjob) frame_vqinc5::nmstsl = 1;
+      if (psimmod1::postsimjob) vqinc5::nmstsl = 1;
 
       // Multi-step loop.
       kmstsl = 1;
@@ -311,16 +313,16 @@ void run_simulation() {
           if (!skip_calculation) {
             vqinc1::isextp = false;
             bool closing = false;
-            if (ls.pgdoeq && frame_vqinc5::pgdsim) {
+            if (ls.pgdoeq && vqinc1::pgdsim) {
               if (mv.extrap && kmstsl == ls.nmstps) {
                 npass = 1;
                 vqinc1::isextp = true;
-              } else if (frame_vqinc5::nmstsl == 1 && kmstsl == 2) {
+              } else if (vqinc5::nmstsl == 1 && kmstsl == 2) {
                 npass = 1;
                 closing = true;
               } else {
-                nstep = frame_vqinc5::mstsl[static_cast<std::size_t>(kmstsl - 1)];
-                npass = frame_vqinc5::method.trimmed() == "gragg" ? nstep + 1 : nstep;
+                nstep = vqinc5::mstsl(kmstsl);
+                npass = vqinc1::method.trimmed() == "gragg" ? nstep + 1 : nstep;
               }
             } else {
               npass = 1;

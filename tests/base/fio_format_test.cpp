@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fio/fio.hpp"
 #include "base/fio/format.hpp"
 
 namespace {
@@ -540,6 +541,29 @@ TEST(WriteFormatted, GSwitchesFormAtTheBoundariesAsGnuFortran) {
     ASSERT_EQ(records.size(), 1u) << line;
     if (records[0] != t.record) ADD_FAILURE() << line << " here: |" << records[0] << "|";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Nested repeat counts multiply: a format that needs more than the allowed work, or builds a record
+// longer than the allowed length, is an error, not a hang or endless memory.
+TEST(WriteFormatted, BoundsTheWorkAndTheRecordOfAFormat) {
+  for (const char* format : {"(1000000(1000000(1000000X)))", "(1000000(1000000(1000000\"ab\")))", "(1000000(1000000/))"}) {
+    std::vector<std::string> records;
+    std::string iomsg;
+    const std::vector<fio::OutItem> none;
+    EXPECT_NE(fio::write_formatted(format, none, records, &iomsg), 0) << format;
+    EXPECT_TRUE(records.empty()) << format;
+  }
+  std::vector<std::string> records;
+  EXPECT_EQ(fio::write_formatted("(2(3X,\"ab\"))", std::vector<fio::OutItem>{}, records), 0);
+  EXPECT_EQ(records, std::vector<std::string>{"   ab   ab"});
+  std::string line;
+  std::int32_t v = 0;
+  const fio::InItem in[] = {&v};
+  EXPECT_NE(fio::read_internal("(1000000(1000000(1000000X)),I1)", "5", in), 0);
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ const Case cases[] = {
      {"kqxx1.log", "short.sti"},
      "",
      {{"short.sti", "bat\n"}}},
+    {"NoArgumentsAndNoInput", {}, 1, {" Your selection >", " (E--END OF FILE DURING READ)"}, {"kqxx1.log"}, ""},
     {"BadOptionInAStoredInputFile",
      {"-sti", "bad.sti"},
      1,

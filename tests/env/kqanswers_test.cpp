@@ -81,6 +81,9 @@ TEST_F(Answers, BadListsAreAskedForAgain) {
       {{"x*5", "4 5 6"}, {"Expecting one or more integers."}},
       {{"1.5", "4 5 6"}, {"Expecting one or more integers."}},
       {{"1", "2 x 9", "4 5 6"}, {"Expecting one or more integers."}},  // the whole list again
+      // A repeat count beyond the values still wanted is refused at once (it never overflows the count).
+      {{"9223372036854775807*1 2", "4 5 6"}, {"Expecting 3 numbers but found (at least) 9,223,372,036,854,775,807."}},
+      {{"1 9223372036854775807*1", "4 5 6"}, {"Expecting 3 numbers but found (at least) 9,223,372,036,854,775,807."}},
   };
   for (const Case& c : cases) {
     cap.input.assign(c.lines.begin(), c.lines.end());

@@ -339,12 +339,12 @@ TEST_F(Writers, FlattenPointerSets) {
   std::vector<double> d(6);
   std::vector<std::int32_t> i(2);
   for (std::size_t k = 0; k < r.size(); ++k) r[k] = static_cast<float>(k + 1);
-  xqbas1::pointer_set<float> cvr;
-  xqbas1::pointer_set<double> cvd;
-  xqbas1::pointer_set<std::int32_t> cvi;
-  cvr.ref[2] = r;  // rank 3: 2 x 3 x 4
-  cvd.ref[2] = d;
-  cvi.ref[2] = i;
+  xqbas1::tpcsvcrpointers cvr;
+  xqbas1::tpcsvcdpointers cvd;
+  xqbas1::tpcsvcipointers cvi;
+  cvr.prvalues3 = FArrayView<float, 3>(r.data(), {FBounds{1, 2}, FBounds{1, 3}, FBounds{1, 4}});
+  cvd.pdvalues3 = FArrayView<double, 3>(d.data(), {FBounds{1, 1}, FBounds{1, 2}, FBounds{1, 3}});
+  cvi.pivalues3 = FArrayView<std::int32_t, 3>(i.data(), {FBounds{1, 1}, FBounds{1, 2}, FBounds{1, 1}});
   FArrayView<float, 1> rp;
   FArrayView<double, 1> dp;
   FArrayView<std::int32_t, 1> ip;

@@ -195,6 +195,10 @@ TEST_F(HarFiles, DamagedFilesTable) {
       {"bad argument status", setel(1, {{"S", 'x'}}), 1, "Bad ArgStatus"},
       {"more arguments than dimensions", setel(0, std::vector<std::pair<std::string, char>>(8, {"S", 'u'})), 1, "E-Set and element information does not fit the header"},
       {"element without its name", setel(1, {{"S", 'k'}, {"T", 'e'}}), 1, "E-Set and element information does not fit the header"},
+      // A set size read off the file that the rest of the file cannot hold sizes nothing.
+      {"set of two thousand million elements",
+       cat({v1_head("SETL", "RE", "FULL", "x", seven({2000000000})), setel_rec(1, true, "C", {{"S", 'k'}}, {}, {}).framed()}),
+       1, "E-Set and element information does not fit the header"},
   };
   int k = 0;
   for (const Damaged& d : table) {
@@ -207,6 +211,43 @@ TEST_F(HarFiles, DamagedFilesTable) {
   }
   expect_stop([&] { index_file(with_second("V5", "FULL", {}), kUnit, "v5.har"); }, 1,
               "A more recent version of this program is required to read files containing version 5 Headers.");
+}
+
+// Counts and extents read off the file that would size or wrap are refused when the header is read.
+TEST_F(HarFiles, DamagedSizesAreRefusedOnRead) {
+  const auto re_extents = [](std::vector<std::int32_t> ext) {
+    Rec e;
+    e.text("    ").i4(3).i4(7);
+    for (auto d : ext) e.i4(d);
+    return cat({v1_head("NEGX", "RE", "FULL", "x", seven({1})), setel_rec(0, true, "C", {}, {}, {}).framed(), e.framed()});
+  };
+  struct Damaged {
+    const char* what;
+    std::vector<std::byte> bytes;
+    const char* header;
+    const char* message;
+  };
+  const std::vector<Damaged> table = {
+      // Dimensions whose product passes 8 bytes saturate at the cap and are refused.
+      {"element count past 8 bytes",
+       cat({v3_head("V3BG"), v3_sub("DATA", 'r', "DATA", {2147483647, 2147483647, 2147483647}, {}, Rec().head(1, 1, 1).f4(1).framed()),
+            v3_end()}),
+       "V3BG", "Mismatch between Header dimensions on file and coefficient dimensions."},
+      // Version-1 extents: a negative one, and a product that would wrap to 0 (an "empty" block).
+      {"negative extents", re_extents({-1, -1, 1, 1, 1, 1, 1}), "NEGX", "E-Record length does not match its counts"},
+      {"extents wrapping to 0", re_extents({65536, 65536, 65536, 65536, 1, 1, 1}), "NEGX",
+       "E-Record length does not match its counts"},
+  };
+  int k = 0;
+  for (const Damaged& d : table) {
+    const std::string leaf = "read" + std::to_string(++k) + ".har";
+    expect_stop([&] {
+      index_file(d.bytes, kUnit, leaf);
+      read<float>(d.header, {1});
+    }, 1, d.message, d.what);
+    har_files::reset_for_tests();
+    fio::testing::reset();
+  }
 }
 
 TEST_F(HarFiles, RepeatedHeaderNameKeepsTheFirstAndWarns) {

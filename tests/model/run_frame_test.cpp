@@ -15,6 +15,8 @@
 #include "model/main/xqprog.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc5.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {
@@ -74,11 +76,13 @@ class Frame : public test_support::RunCapture {
 };
 
 void setup(const char* method, std::vector<int> steps, bool extrap, int nsint) {
-  frame_vqinc5::method = method;
-  frame_vqinc5::nmstsl = static_cast<int>(steps.size());
-  for (std::size_t k = 0; k < steps.size(); ++k) frame_vqinc5::mstsl[k] = steps[k];
+  vqinc1::method = method;
+  vqinc1::pgdsim = true;
+  vqinc5::nmstsl = static_cast<int>(steps.size());
+  if (!vqinc5::mstsl.allocated()) vqinc5::mstsl.allocate(3);
+  for (std::size_t k = 0; k < steps.size(); ++k) vqinc5::mstsl(static_cast<std::int64_t>(k) + 1) = steps[k];
   xqprog::mv.extrap = extrap;
-  run_frame::ls.nmstps = frame_vqinc5::nmstsl + 1;
+  run_frame::ls.nmstps = vqinc5::nmstsl + 1;
   xqrun1::nsint = nsint;
 }
 

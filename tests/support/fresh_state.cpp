@@ -14,7 +14,9 @@
 #include "base/output/shared_routines.hpp"
 #include "base/run/machine_facts.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "cmf/hooks.hpp"
 #include "cmf/kqcm.hpp"
+#include "cmf/options_standins.hpp"
 #include "cmf/xqrwcmf.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqlog_file.hpp"
@@ -23,6 +25,7 @@
 #include "env/install.hpp"
 #include "har/har_files.hpp"
 #include "har/install.hpp"
+#include "tables/install.hpp"
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
 #include "tables/tables_reset.hpp"
@@ -53,8 +56,11 @@ void fresh_run_state() {
   xqbas1::reset_cmf_settings_for_tests();
   // Each folder sets the hooks of the folders beneath, as the program does at its start.
   base_hooks::reset_for_tests();
+  cmf_hooks::reset_for_tests();
+  option_standins_reset_for_tests();
   env::install();
   har::install();
+  tables::install();
   tables_reset_for_tests();
   run_records_reset_for_tests();
   kqmanref::reset_for_tests();

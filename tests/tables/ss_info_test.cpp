@@ -20,9 +20,9 @@ enum : std::int32_t { A = 1, B, C, D, E, F, G, H, I };
 
 // Values of mapping coefficient 1 (D to E), handed out by the store hook.
 std::vector<std::int32_t> mapping_values;
-void test_xqctp(std::int32_t, xqbas1::pointer_set<float>&, xqbas1::pointer_set<double>&,
-                xqbas1::pointer_set<std::int32_t>& cvip, xqbas1::pointer_set<char>&, ErrorText&) {
-  cvip.ref[0] = std::span<std::int32_t>(mapping_values);
+void test_xqctp(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&,
+                xqbas1::tpcsvcipointers& cvip, xqbas1::tpcscpointers&, ErrorText&) {
+  cvip.pivalues1 = FArrayView<std::int32_t, 1>(mapping_values.data(), {FBounds{1, static_cast<std::int64_t>(mapping_values.size())}});
 }
 
 class SubsetMaps : public tables_test::TablesTest {

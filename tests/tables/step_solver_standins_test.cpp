@@ -61,7 +61,7 @@ TEST_F(ObjectSize, ProductsAndStops) {
       {"cs", 1, 1, nullptr},
       {"cs", 2, 3 * 4 * 10, nullptr},
       {"vc", 1, 16, nullptr},
-      {"cs", 3, 0, "(E-Negative size of set 3)"},
+      {"cs", 3, 0, "(E-Set size should not be negative)"},
       {"cs", 4, 0, "(E - csno out of range)"},
       {"vc", 0, 0, "(E - vcno out of range)"},
       {"xx", 1, 0, "(E-bad csvctp (cs/vc))"},

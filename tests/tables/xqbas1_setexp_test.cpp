@@ -2,46 +2,87 @@
 // table file, and the growth of the tables and stacks.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "tables/record_layer_standins.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/fio/fio.hpp"
+#include "base/platform/platform.hpp"
+#include "base/text/kq_words.hpp"
+#include "har/new_file_close.hpp"
+#include "har/typed_headers.hpp"
 #include "tables/xqbas1_setexp.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/tables/tables_fixture.hpp"
 
 namespace {
 
 using namespace xqbas1;
-using record_layer_standins::stored_header;
-
-constexpr std::int32_t axt = 61;
-
-stored_header ints(std::vector<std::int32_t> v) {
-  stored_header h;
-  h.nrow = static_cast<std::int32_t>(v.size());
-  h.ncol = 1;
-  h.ints = std::move(v);
-  return h;
-}
-
-stored_header names(std::vector<std::string> v) {
-  stored_header h;
-  h.is_char = true;
-  h.chl = 12;
-  h.strings = std::move(v);
-  return h;
-}
+using I = std::vector<std::int32_t>;
+using Names = std::vector<FixedText<12>>;
 
 class SetExp : public tables_test::TablesTest {
  protected:
-  // A table file of three sets: set 2 is (1 u "a"), set 3 is (1 i 2) with "b" and "c" named.
-  static void three_set_file() {
-    auto& f = record_layer_standins::units[axt];
-    f["NTSE"] = ints({0, 3, 5});
-    f["SXPA"] = ints({1, -3, -21, 1, -4, 2, -21, -22});
-    f["NSSG"] = ints({0, 1, 2});
-    f["SSGA"] = names({"a", "b", "c"});
+  void SetUp() override {
+    TablesTest::SetUp();
+    std::int32_t u = 0;
+    kquni2("begin", u, std::string_view(), e);
   }
+  void TearDown() override {
+    fio::testing::reset();
+    TablesTest::TearDown();
+  }
+  std::int32_t open_file(const std::string& name, std::string_view status) {
+    std::int32_t u = 0;
+    kqunit("new", u, e);
+    bool ok = false;
+    opflpn(u, dir.file(name), status, "header", ok, e);
+    EXPECT_TRUE(ok) << name;
+    return u;
+  }
+  // A header array file written by put on a new unit and closed; then opened again for reading.
+  std::int32_t made_file(const std::string& name, const std::function<void(std::int32_t)>& put) {
+    const std::int32_t u = open_file(name, "new");
+    put(u);
+    clnwhf(u, "keep", e);
+    return open_file(name, "old");
+  }
+  void put_ints(std::int32_t u, std::string_view header, const I& v) {
+    const auto n = static_cast<std::int32_t>(v.size());
+    putim(u, header, v, n, 1, n, 1, "", e);
+  }
+  void put_names(std::int32_t u, std::string_view header, const Names& v) {
+    const auto n = static_cast<std::int32_t>(v.size());
+    putcv(u, header, std::span<const FixedText<12>>(v), n, 1, n, 12, "", e);
+  }
+  // The four headers with these contents.
+  std::int32_t setexp_file(const std::string& name, const I& ntse, const I& sxpa, const I& nssg, const Names& ssga) {
+    return made_file(name, [&](std::int32_t u) {
+      put_ints(u, "NTSE", ntse);
+      put_ints(u, "SXPA", sxpa);
+      put_ints(u, "NSSG", nssg);
+      put_names(u, "SSGA", ssga);
+    });
+  }
+  // A table file of three sets: set 2 is (1 u "a"), set 3 is (1 i 2) with "b" and "c" named.
+  std::int32_t three_set_file() {
+    return setexp_file("three.axt", {0, 3, 5}, {1, -3, -21, 1, -4, 2, -21, -22}, {0, 1, 2}, {"a", "b", "c"});
+  }
+  // Header h of the file open on unit u as integers (n of them), and its long name.
+  I read_ints(std::int32_t u, std::string_view h, std::int32_t n, std::string& lname) {
+    I v(static_cast<std::size_t>(n), -99);
+    FixedText<70> l;
+    getimc(u, h, v, n, 1, n, 1, text_out(l), e);
+    lname = std::string(l.trimmed());
+    return v;
+  }
+
+  ScratchDir dir;
+  platform::InstantSleep sleeps;
+  ErrorText e;
 };
 
 TEST_F(SetExp, OperatorCodes) {
@@ -53,7 +94,6 @@ TEST_F(SetExp, OperatorCodes) {
   const Case cases[] = {{-1, true, '('}, {-2, true, ')'}, {-3, true, 'u'}, {-4, true, 'i'}, {-5, true, '+'},
                         {-6, true, '-'}, {-7, true, '\\'}, {-20, false, ' '}, {-21, false, ' '}, {0, false, ' '},
                         {5, false, ' '}};
-  ErrorText e;
   for (const auto& c : cases) {
     char ch = 'x';
     EXPECT_EQ(xqintissetop(c.code, ch, e), c.is_op) << c.code;
@@ -66,7 +106,6 @@ TEST_F(SetExp, OperatorCodes) {
 }
 
 TEST_F(SetExp, OperatorCodesOutsideTheTableStop) {
-  ErrorText e;
   char ch = ' ';
   EXPECT_EQ(status_of([&] { xqintissetop(-8, ch, e); }), 4);
   EXPECT_TRUE(error_says("XQSETOPASCHAR", "E-Unexpected ThisOpInt")) << cap.out;
@@ -77,8 +116,7 @@ TEST_F(SetExp, OperatorCodesOutsideTheTableStop) {
 }
 
 TEST_F(SetExp, ReadsTheFourHeaders) {
-  ErrorText e;
-  three_set_file();
+  const std::int32_t axt = three_set_file();
   xqantermnsing(4, e);
   xqrdsetexpinfo(3, axt, e);
   EXPECT_EQ(ntermssetexp(3), 5);
@@ -98,15 +136,16 @@ TEST_F(SetExp, FilesWithoutExpressionsGiveOneEntryArrays) {
   for (const Case c : {Case{"no NTSE", false}, Case{"all counts 0", true}}) {
     SCOPED_TRACE(c.what);
     fresh_tables();
-    ErrorText e;
-    auto& f = record_layer_standins::units[axt];
-    f["XXXX"] = ints({1});
-    if (c.with_headers) {
-      f["NTSE"] = ints({0, 0});
-      f["SXPA"] = ints({});
-      f["NSSG"] = ints({0, 0});
-      f["SSGA"] = names({});
-    }
+    e = ErrorText{};
+    const std::int32_t axt = made_file(c.with_headers ? "zeros.axt" : "none.axt", [&](std::int32_t u) {
+      put_ints(u, "ABCD", {1});
+      if (c.with_headers) {
+        put_ints(u, "NTSE", {0, 0});
+        put_ints(u, "SXPA", {});
+        put_ints(u, "NSSG", {0, 0});
+        put_names(u, "SSGA", {});
+      }
+    });
     xqantermnsing(2, e);
     ntermssetexp(1) = numsetsingleton(2) = 9;
     xqrdsetexpinfo(2, axt, e);
@@ -129,15 +168,13 @@ TEST_F(SetExp, CountsThatCannotGiveOffsetsStopNamingTheHeader) {
       {{0, 0}, {}, {-3, 0}, "E-Negative count in header NSSG"},
       {{2147483647, 1}, {7, 7}, {0, 0}, "E-Counts of header NTSE add up past 2147483647"},
   };
+  int k = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     fresh_tables();
+    e = ErrorText{};
+    const std::int32_t axt = setexp_file("counts" + std::to_string(++k) + ".axt", c.ntse, c.sxpa, c.nssg, {});
     cap.out.clear();
-    auto& f = record_layer_standins::units[axt];
-    f["NTSE"] = ints(c.ntse);
-    f["SXPA"] = ints(c.sxpa);
-    f["NSSG"] = ints(c.nssg);
-    ErrorText e;
     xqantermnsing(2, e);
     EXPECT_EQ(status_of([&] { xqrdsetexpinfo(2, axt, e); }), 1);
     EXPECT_TRUE(error_says("XQRDSETEXPINFO", c.text)) << cap.out;
@@ -145,21 +182,30 @@ TEST_F(SetExp, CountsThatCannotGiveOffsetsStopNamingTheHeader) {
 }
 
 TEST_F(SetExp, WrittenHeadersReadBack) {
-  ErrorText e;
-  three_set_file();
+  const std::int32_t axt = three_set_file();
   xqantermnsing(3, e);
   xqrdsetexpinfo(3, axt, e);
-  xqwrsetexpinfo(3, axt + 1, e);
-  const auto& out = record_layer_standins::units[axt + 1];
-  EXPECT_EQ(out.at("NTSE").lname, "NTermsSetExp");
-  EXPECT_EQ(out.at("SSGA").lname, "SetSingletonArray");
-  const auto& in = record_layer_standins::units[axt];
-  for (const char* h : {"NTSE", "SXPA", "NSSG"}) EXPECT_EQ(out.at(h).ints, in.at(h).ints) << h;
-  EXPECT_EQ(out.at("SSGA").strings, (std::vector<std::string>{"a           ", "b           ", "c           "}));
+  const std::int32_t out = made_file("out.axt", [&](std::int32_t u) { xqwrsetexpinfo(3, u, e); });
+  struct Case {
+    const char* header;
+    std::int32_t n;
+    const char* lname;
+  };
+  for (const Case& c : {Case{"NTSE", 3, "NTermsSetExp"}, Case{"SXPA", 8, "SetExpArray"},
+                        Case{"NSSG", 3, "NumSetSingleton"}}) {
+    std::string lin, lout;
+    EXPECT_EQ(read_ints(out, c.header, c.n, lout), read_ints(axt, c.header, c.n, lin)) << c.header;
+    EXPECT_EQ(lout, c.lname);
+  }
+  Names got(4, FixedText<12>("?"));
+  FixedText<70> lname;
+  getcvc(out, "SSGA", std::span<FixedText<12>>(got), 4, 1, 3, 12, text_out(lname), e);
+  EXPECT_EQ(got, (Names{"a", "b", "c", "?"}));
+  EXPECT_EQ(lname.trimmed(), "SetSingletonArray");
+  EXPECT_TRUE(e.blank()) << e.view();
 }
 
 TEST_F(SetExp, PerSetTablesGrowKeepingTheirCounts) {
-  ErrorText e;
   xqantermnsing(5, e);
   for (int s = 1; s <= 5; ++s) ntermssetexp(s) = numsetsingleton(s) = s;
   xqrantermnsing(8, e);
@@ -205,16 +251,15 @@ TEST_F(SetExp, GrowthRefusals) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fresh_tables();
+    e = ErrorText{};
     cap.out.clear();
-    ErrorText e;
-    c.setup(e);
+      c.setup(e);
     EXPECT_EQ(status_of([&] { c.grow(e); }), 4);
     EXPECT_TRUE(error_says(c.routine, c.text)) << cap.out;
   }
 }
 
 TEST_F(SetExp, StacksStartSmallOrLargeAndGrowKeepingEntries) {
-  ErrorText e;
   xqasetexpstack(true, e);
   EXPECT_EQ(dimsetexpstack, 2);
   EXPECT_EQ(dimsetexpeltstack, 2);

@@ -401,6 +401,72 @@ TEST(WholeAnalyse, BlockShortOfSpace) {
   check_layout(again);
 }
 
+// Messages on the units: each error's lines on LP at print level 1, warnings on MP at level 2, the entry and exit
+// summaries at level 3.
+class AnalyseMessages : public unit_capture::UnitCapture {};
+
+TEST_F(AnalyseMessages, ErrorsAndWarningsOnTheirUnits) {
+  const Problem cyc3{3, 3, {{1, 1, 2.0F}, {2, 1, 1.0F}, {2, 2, 2.0F}, {3, 2, 1.0F}, {3, 3, 2.0F}, {1, 3, 1.0F}}};
+  const Problem struct_singular{4, 4, {{1, 1, 1.0F}, {2, 1, 1.0F}, {1, 2, 2.0F}, {2, 2, 1.0F}, {1, 3, 1.0F},
+                                       {2, 3, 1.0F}, {3, 4, 1.0F}, {4, 4, 1.0F}}};
+  Problem no_rows = cyc3;
+  no_rows.m = 0;
+  Problem no_entries = cyc3;
+  no_entries.t.clear();
+  Problem warned = cyc3;
+  warned.t.push_back({2, 2, 1.0F});
+  warned.t.push_back({0, 3, 1.0F});
+  std::vector<std::int32_t> bad_keep(3 + 9 * 3 + 2, 1);
+  struct Case {
+    Problem p;
+    std::int32_t job, la, level;
+    std::vector<std::int32_t> keep;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {no_rows, 1, 20, 1, {}, {" Error return from MA48A/AD because M =         0 and N =         3"}},
+      {no_entries, 1, 20, 1, {}, {" Error return from MA48A/AD because NE =         0"}},
+      {cyc3, 1, 11, 1, {},
+       {" Error return from MA48A/AD because LA is        11", " and must be at least        12"}},
+      {cyc3, 4, 20, 1, {}, {" Error return from MA48A/AD because JOB =          4"}},
+      {cyc3, 2, 20, 1, bad_keep, {" Error return from MA48A/AD because faulty permutations input when JOB = 2"}},
+      {struct_singular, 1, 40, 1, {},
+       {" Error return from MA48A/AD because matrix structurally  singular",
+        " order is       4 and structural rank      3"}},
+      {warned, 1, 40, 2, {},
+       {" Message from MA48A/AD .. indices for entry       8 are     0     3",
+        " Message from MA48A/AD .. duplicate in position       3 with indices     2     2",
+        " Message from MA48A/AD ..       1 duplicates found",
+        " Message from MA48A/AD ..       1 out-of-range indices found"}},
+  };
+  for (const Case& c : cases) {
+    Analysed r(c.p);
+    r.job = c.job;
+    r.keep = c.keep;
+    r.icntl[0] = r.icntl[1] = kUnit;
+    r.icntl[2] = c.level;
+    const std::vector<std::string> lines = on_unit([&] { r.run(c.la); });
+    EXPECT_EQ(lines, c.lines) << c.lines.front();
+  }
+}
+
+TEST_F(AnalyseMessages, SummariesAtLevelThree) {
+  Analysed r(reducible({4, 1, 3}, 9));
+  r.icntl[1] = kUnit;
+  r.icntl[2] = 3;
+  const std::vector<std::string> lines = on_unit([&] { r.run(3 * r.p.ne() + 40); });
+  ASSERT_GE(r.info[0], 0);
+  for (const char* expected : {" Entering MA48A with", " Entries:", " Leaving MA48A with",
+                               " Permuted matrix by blocks (IRN)", " Diagonal blocks", " JCN (MAP) =",
+                               " Contents of KEEP array", " Block structure information from KEEP"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  const auto at = std::find(lines.begin(), lines.end(), " Entering MA48A with");
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(*(at + 1), " M =      8     N =     8     NE =" + std::string(7 - std::to_string(r.p.ne()).size(), ' ') +
+                           std::to_string(r.p.ne()) + "     JOB = 1     LA =" +
+                           std::string(7 - std::to_string(r.la).size(), ' ') + std::to_string(r.la));
+}
+
 // ---- the growable form ----
 
 class GrowableAnalyse : public test_support::RunCapture {
@@ -486,6 +552,25 @@ TEST_F(GrowableAnalyse, GrowsTheStoreAndGivesTheFixedResults) {
     }
     xqdebg::debg[128] = 0;
   }
+}
+
+// Debug switches: the block's call line (112), its CPU line (117) and the reallocation summary (178).
+TEST_F(GrowableAnalyse, DebugLines) {
+  Analysed r(reducible({60}, 3, 0.12));
+  fill_store(r.p, 2 * r.p.ne());
+  for (std::int32_t k : {112, 117, 178}) xqdebg::debg[k] = 1;
+  Stats s;
+  ErrorText err;
+  run(r, s, err);
+  for (std::int32_t k : {112, 117, 178}) xqdebg::debg[k] = 0;
+  ASSERT_GE(r.info[0], 0);
+  EXPECT_TRUE(has_line("  [MA48AX. Calling MA50AX, JB=1, NR=60.]"));
+  EXPECT_EQ(count_lines(" MA48AG. Block 1, size 60 (non-triangular      ). CPU="), 1);
+  const std::int32_t requests = count_lines("  [Exit from MA50AG since must increase MMNZ, MMNZ1 and MMNZ2");
+  ASSERT_GT(requests, 0);
+  EXPECT_TRUE(has_line("  There were " + std::to_string(requests) +
+                       " reallocations of MMNZ etc in MA48AG via routine XQSVRAMNZ."));
+  EXPECT_EQ(count_lines("   CPU time for these reallocations was "), 1);
 }
 
 TEST_F(GrowableAnalyse, BadInputStopsTheRun) {

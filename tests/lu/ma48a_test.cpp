@@ -379,6 +379,41 @@ TEST(WholeAnalyse, DeficiencyListsAfterStructuralSingularity) {
   EXPECT_EQ(r.keep[5 * n], unmatched[0]);
 }
 
+// With ICNTL(8) the columns marked 0 in IW go last in their block and are counted in LBLOCK.
+TEST(WholeAnalyse, ChangedColumnsLast) {
+  const Problem p{4, 4, {{1, 1, 3.0F}, {2, 1, 1.0F}, {2, 2, 3.0F}, {3, 2, 1.0F}, {3, 3, 3.0F}, {4, 3, 1.0F},
+                         {4, 4, 3.0F}, {1, 4, 1.0F}}};
+  struct Case {
+    std::int32_t job;
+    std::vector<std::int32_t> marks;
+    std::int32_t lblock;
+  };
+  for (const Case& c : {Case{3, {1, 0, 1, 0}, 2}, Case{2, {1, 1, 0, 1}, 2}, Case{3, {1, 1, 1, 1}, 0}}) {
+    Analysed r(p);
+    r.job = c.job;
+    r.icntl[7] = 1;
+    r.keep.assign(4 + 9 * 4 + 2, 0);
+    for (std::int32_t i = 0; i < 4; ++i) r.keep[i] = r.keep[4 + i] = i + 1;
+    r.iw.assign(6 * 4 + 3 * 4, 0);
+    std::copy(c.marks.begin(), c.marks.end(), r.iw.begin());
+    r.run(40);
+    ASSERT_GE(r.info[0], 0) << c.job;
+    const Ma48Offsets o = ma48_offsets(4, 4);
+    EXPECT_EQ(r.k(o.kblock + 3 * 1 + 1), c.lblock) << c.job;
+    check_layout(r);
+    if (c.job == 3) {
+      // The marked-0 columns stand in the last positions.
+      std::vector<std::int32_t> last;
+      for (std::int32_t j = 4 - c.lblock + 1; j <= 4; ++j) last.push_back(r.k(4 + j));
+      std::sort(last.begin(), last.end());
+      std::vector<std::int32_t> zeros;
+      for (std::int32_t j = 1; j <= 4; ++j)
+        if (c.marks[j - 1] == 0) zeros.push_back(j);
+      EXPECT_EQ(last, zeros);
+    }
+  }
+}
+
 // A block that needs more room than LA leaves: -3 with the need found so far, the other blocks still analysed.
 TEST(WholeAnalyse, BlockShortOfSpace) {
   Analysed r(reducible({40, 1, 40}, 7, 0.15));

@@ -65,9 +65,10 @@ struct Analyse {
 
   void prepare(std::int32_t la_in) {
     la = la_in;
-    a.assign(la, 0.0F);
-    irn.assign(la, 0);
-    jcn.assign(la, 0);
+    const std::int32_t len = std::max(la, c.ne());  // room for the entries even when LA is too short
+    a.assign(len, 0.0F);
+    irn.assign(len, 0);
+    jcn.assign(len, 0);
     std::copy(c.vals.begin(), c.vals.end(), a.begin());
     std::copy(c.rows.begin(), c.rows.end(), irn.begin());
     iq.assign(c.ptr.begin(), c.ptr.end() - 1);

@@ -59,8 +59,8 @@ function(fenmor_add_tests)
     set(target test_${folder}_${name})
     add_executable(${target} ${test})
     target_link_libraries(${target} PRIVATE fenmor_xqprog fenmor_all GTest::gtest_main)
-    # Tests of the tools link the tools' libraries.
-    if(folder STREQUAL "tools")
+    # Tests of the tools and of the run files (which make their auxiliary files) link the tools' libraries.
+    if(folder STREQUAL "tools" OR folder STREQUAL "runtime")
       target_link_libraries(${target} PRIVATE axgen)
     endif()
     if(support)

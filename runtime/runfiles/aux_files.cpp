@@ -25,10 +25,10 @@
 #include "base/text/kq_words.hpp"
 #include "cmf/cmaccess.hpp"
 #include "har/har_files.hpp"
+#include "har/header_position.hpp"
 #include "runtime/hooks.hpp"
 #include "tables/axs_splitting.hpp"
 #include "runtime/runfiles/axt_readers.hpp"
-#include "runtime/runfiles/positioning_standins.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 
 namespace {
@@ -302,7 +302,8 @@ void check_size(std::string_view name, std::int32_t v, std::int32_t spare, Error
 void xqraxs(std::int32_t axsun, std::int32_t rqvno, AxsCounts& c, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQRAXS");
   bool found = false;
-  psfils(axsun, "XSVN", found, errmes);
+  std::array<char, 4> tag{};  // the name record's first four characters
+  psfils(axsun, "XSVN", tag, found, errmes);
   std::string vfound = "none";
   if (found) {
     // The number follows the tag in the tag record itself.
@@ -324,7 +325,7 @@ void xqraxs(std::int32_t axsun, std::int32_t rqvno, AxsCounts& c, ErrorText& err
     return stop("XQRAXS", errmes, "E-Incompatible Auxiliary files");
   }
 
-  posfil(axsun, "BENF", errmes);
+  posfil(axsun, "BENF", tag, errmes);
   fio::backspace(axsun);
   {
     AxsRecord r(axsun, errmes);
@@ -346,7 +347,7 @@ void xqraxs(std::int32_t axsun, std::int32_t rqvno, AxsCounts& c, ErrorText& err
     c.topeqoccinfo = r.i4(errmes);
     c.topvcoccinfo = r.i4(errmes);
   }
-  posfil(axsun, "VQEN", errmes);
+  posfil(axsun, "VQEN", tag, errmes);
   fio::backspace(axsun);
   {
     AxsRecord r(axsun, errmes);
@@ -354,7 +355,7 @@ void xqraxs(std::int32_t axsun, std::int32_t rqvno, AxsCounts& c, ErrorText& err
                             &c.mxvqstr})
       *v = r.i4(errmes);
   }
-  posfil(axsun, "BPNF", errmes);
+  posfil(axsun, "BPNF", tag, errmes);
   fio::backspace(axsun);
   {
     AxsRecord r(axsun, errmes);

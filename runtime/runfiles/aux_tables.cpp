@@ -18,7 +18,7 @@
 #include "base/run/xqdebg.hpp"
 #include "base/text/kq_words.hpp"
 #include "runtime/runfiles/axt_readers.hpp"
-#include "runtime/runfiles/element_record_standins.hpp"
+#include "har/hooks.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "tables/axs_splitting.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -531,7 +531,7 @@ void xqrfe(std::int32_t axtun, std::int32_t mmnst, std::int32_t numst, const FAr
     if (elad(i) <= 0 || szub(i) <= 0) continue;
     const std::int64_t last = std::min<std::int64_t>(static_cast<std::int64_t>(elad(i)) + szub(i) - 1, n);
     for (std::int64_t r = elad(i); r <= last; ++r)
-      jqptrc(el2un, r, cat_text(names(r).view(), longs(r).view()), errmes);
+      har_hooks::jqptrc(el2un, static_cast<std::int32_t>(r), cat_text(names(r).view(), longs(r).view()), errmes);
   }
 }
 
@@ -543,7 +543,7 @@ void xqtem(std::int32_t mmnst, std::int32_t numst, const FArray<FixedText<1>, 1>
   vqinc3::allel("p", vqinc1::tpstel, errmes);
   std::array<char, 52> rec{};
   auto take = [&](std::int64_t k) {
-    jqgtrc(el2un, k, std::span<char>(rec), errmes);
+    har_hooks::jqgtrc(el2un, static_cast<std::int32_t>(k), std::span<char>(rec), errmes);
     vqinc3::stel(k) = std::string_view(rec.data(), 12);
     vqinc3::longstel(k) = std::string_view(rec.data() + 12, 40);
   };

@@ -27,6 +27,8 @@
 #include "tables/install.hpp"
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
+#include "model/store/gen/fenmor_store.hpp"
+#include "model/store/install.hpp"
 #include "tables/tables_reset.hpp"
 #include "cmf/lu_settings.hpp"
 #include "cmf/option_records.hpp"
@@ -83,6 +85,8 @@ void fresh_run_state() {
   lu_settings_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
+  store_registry::reset_for_tests(fenmor_store::registry);
+  model_store::install();
   ErrorText e;
   kqstrt_defaults(e);
   kqssil(false, e);

@@ -18,11 +18,11 @@
 #include "lu/ma48_record.hpp"
 #include "lu/ma48a_core.hpp"
 #include "lu/unit_listing.hpp"
-#include "lu/xqmnz_standins.hpp"
+#include "lu/xqmnz.hpp"
 
 namespace {
 
-namespace store = xqmnz_standins;
+namespace store = xqmnz;
 namespace kv = kqbas1_variables;
 using m_str::str_from_int;
 

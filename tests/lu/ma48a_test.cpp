@@ -14,13 +14,16 @@
 #include "base/output/kq_files_end.hpp"
 #include "base/run/xqdebg.hpp"
 #include "lu/ma48_record.hpp"
-#include "lu/xqmnz_standins.hpp"
+#include "lu/xqmnz.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/lu/unit_capture.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {
 
-namespace store = xqmnz_standins;
+namespace store = xqmnz;
 using unit_capture::cv;
 using unit_capture::v;
 
@@ -506,6 +509,13 @@ TEST_F(AnalyseMessages, SummariesAtLevelThree) {
 
 class GrowableAnalyse : public test_support::RunCapture {
  protected:
+  void SetUp() override {
+    RunCapture::SetUp();
+    std::int32_t u = 0;
+    ErrorText e;
+    kquni2("begin", u, std::string_view(), e);
+    kqbas1_variables::xqmnzworkfile = dir.file("store.w5k");
+  }
   void TearDown() override {
     store::reset_for_tests();
     RunCapture::TearDown();
@@ -513,9 +523,9 @@ class GrowableAnalyse : public test_support::RunCapture {
   // The problem into the store, whose three arrays have length la.
   static void fill_store(const Problem& p, std::int32_t la) {
     store::reset_for_tests();
-    store::eqcoef.allocate(la);
-    store::eqrow.allocate(la);
-    store::eqcol.allocate(la);
+    kqbas1_variables::compressma48a = "no ";  // an earlier run may have turned compression on
+    ErrorText e;
+    store::allmnz2("p", la, la, la, e);
     for (std::int32_t e = 1; e <= p.ne(); ++e) {
       store::eqcoef(e) = p.t[e - 1].value;
       store::eqrow(e) = p.t[e - 1].row;
@@ -536,6 +546,7 @@ class GrowableAnalyse : public test_support::RunCapture {
       return l.rfind(start, 0) == 0;
     }));
   }
+  ScratchDir dir;
 };
 
 TEST_F(GrowableAnalyse, GrowsTheStoreAndGivesTheFixedResults) {

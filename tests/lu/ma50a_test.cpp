@@ -449,6 +449,25 @@ TEST_F(ResumableAnalyse, OverflowWarningFromTheRowsLeft) {
   }
 }
 
+// The information lines when no diagonal pivot is found, and the progress line of every step (switch 122).
+TEST_F(ResumableAnalyse, InformationAndProgressLines) {
+  Analyse an(by_columns(3, 3, {{2, 1, 1.0F}, {3, 2, 1.0F}, {1, 3, 1.0F}}));
+  an.icntl[6] = 1;
+  an.cntl[0] = 1.0F;
+  an.prepare(20);
+  float cpu = 0.0F;
+  ErrorText err;
+  xqdebg::debg[122] = 1;
+  an.call_resumable("no ", false, cpu, err);
+  xqdebg::debg[122] = 0;
+  EXPECT_EQ(an.info[0], 2);
+  EXPECT_TRUE(has_line("  [Information from MA50AG: no suitable diagonal pivot found,"));
+  EXPECT_TRUE(has_line("    so switched to full matrix processing. INFO(1)=2."));
+  EXPECT_TRUE(has_line("   Full submatrix has 3 rows in a diagonal block with 3 rows.]"));
+  EXPECT_NE(cap.out.find("  [MA50AG. Finding pivot number         1 in block of size         3.]\n"),
+            std::string::npos);
+}
+
 TEST_F(ResumableAnalyse, BrokenHandshakesStopTheRun) {
   Analyse an(sparse_block::random_columns(40, 40, 0.08, 3));
   an.prepare(an.c.ne() + 1);

@@ -34,6 +34,7 @@
 #include "har/read_write_error_handler.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
+#include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
 
@@ -70,6 +71,7 @@ void fresh_run_state() {
   xqmnz::reset_for_tests();
   store_records::reset_for_tests();
   simulation_standins_reset_for_tests();
+  solve_records_reset_for_tests();
   run_records_reset_for_tests();
   option_records_reset_for_tests();
   lu_settings_reset_for_tests();

@@ -31,7 +31,7 @@
 #include "cmf/hooks.hpp"
 #include "cmf/kqcm.hpp"
 #include "cmf/option_records.hpp"
-#include "cmf/record_layer_standins.hpp"
+#include "har/header_queries.hpp"
 #include "cmf/xqcmrt.hpp"
 #include "cmf/text_files_standins.hpp"
 #include "har/any_version_headers.hpp"
@@ -833,7 +833,7 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
     } else {
       char found = ' ';
       std::int32_t totalhere = 0;
-      hahmd7(shkun_, header, true, false, true, 'r', found, fldim, flsz, totalhere, errmes_);
+      hahmd7(shkun_, header, true, false, true, "r", found, fldim, flsz, totalhere, errmes_);
       count = totalhere;
       if (count <= free) {
         values.assign(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)), 0.0f);

@@ -22,7 +22,7 @@
 #include "base/hooks.hpp"
 #include "lu/lu_lines.hpp"
 #include "lu/simulation_standins.hpp"
-#include "tables/work_record_standins.hpp"
+#include "har/records_4b.hpp"
 #include "tables/work_records.hpp"
 
 namespace xqmnz {

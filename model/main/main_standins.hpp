@@ -15,6 +15,7 @@
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
+#include "runtime/runfiles/run_file_records.hpp"
 #include "tables/xqincf.hpp"
 #include "tables/xqmemwf.hpp"
 
@@ -25,11 +26,6 @@ inline std::int32_t numshsolfatalerrors = 0;
 namespace shsolcheck2 {
 inline std::array<FixedText<80>, 5> shsolcheckmess;
 }  // namespace shsolcheck2
-// Open and keep flags of the run files.
-namespace xqlg1 {
-inline std::array<bool, 29> flags{};
-}  // namespace xqlg1
-void xqipfl();
 
 namespace vqinc1 {
 inline bool rdtop = false, scshm = false;
@@ -117,7 +113,7 @@ namespace mslave {
 inline std::int32_t thisslavekmstsl = 0;
 inline FixedText<512> thisslaveworkdir, thisslaverunningfile, thisslavesetinfofile, thisslaveslcinfofile,
     thisslavetopsolfile, thisslaveoutputfile, thisslavejobinfofile, thisslavecmffile,
-    thisslavexsfile, thisslavextfile, thisslaveswkfile, thisslavepwkfile, thisslavesbtfile, thisslavebcvfile,
+    thisslaveswkfile, thisslavepwkfile, thisslavesbtfile, thisslavebcvfile,
     thisslaveiwkfile, thisslaveensfile, thisslavepnsfile, thisslave_slavestopfile, thisslave_masterstopfile;
 inline FixedText<512> slaveswkshortname, slavepwkshortname, slavesbtshortname, slavebcvshortname,
     slaveiwkshortname, slaveensshortname, slavepnsshortname, slavexqmnzworkshortname;

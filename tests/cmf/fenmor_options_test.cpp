@@ -36,8 +36,11 @@ TEST(FenmorOptions, LogNamedInTheCommandFile) {
   EXPECT_EQ(log.find(" This KESTRAL log file was created "), log.rfind(" This KESTRAL log file was created "));
   EXPECT_NE(log.find(" This KESTRAL log file was created "), std::string::npos);
   // No other LOG is left behind, and the Command file is untouched.
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    if (entry.path().extension() == ".log") EXPECT_EQ(entry.path().filename(), "sim.log");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().extension() == ".log") {
+      EXPECT_EQ(entry.path().filename(), "sim.log");
+    }
+  }
   EXPECT_EQ(file_bytes(dir.file("sim.cmf")), cmf);
 }
 

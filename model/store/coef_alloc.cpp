@@ -1,0 +1,158 @@
+// Allocation of FENMOR's coefficients by number over the store registry: one generic arm serves
+// every coefficient that has an array, its type, rank and extents taken from the registry.
+#include "model/store/coef_alloc.hpp"
+
+#include <cmath>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
+#include <variant>
+
+#include "base/core/fixed_text.hpp"
+#include "base/output/termination.hpp"
+#include "model/store/alloc_standins.hpp"
+#include "model/store/coef_views.hpp"
+#include "model/store/gen/fenmor_store.hpp"
+#include "tables/xqincf.hpp"
+
+namespace store_alloc {
+
+std::int32_t integer_fill(float v) {
+  if (std::isnan(v)) return 0;
+  const double t = std::trunc(static_cast<double>(v));
+  if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(t);
+}
+
+}  // namespace store_alloc
+
+namespace {
+
+constexpr std::int32_t alloc_failed = 5014;
+
+// The extent of dimension d (0-based) of entry e: the set's current size or the constant. A set
+// outside the size table counts as size 0 (the registry and the set table disagree; the shape
+// check of the caller reports it).
+std::int64_t extent_of(const store_registry::entry& e, std::size_t d, const FArray<std::int32_t, 1>& ssz) {
+  const store_registry::extent& x = e.extents[d];
+  if (x.set <= 0) return x.constant;
+  return x.set <= ssz.size() ? ssz(x.set) : 0;
+}
+
+// Allocates the array at the current extents; 0 or the failure status.
+template <typename T, std::size_t R>
+std::int32_t allocate(FArray<T, R>& a, const store_registry::entry& e, const FArray<std::int32_t, 1>& ssz) {
+  std::array<FBounds, R> b{};
+  std::uint64_t count = 1;
+  bool overflow = false;
+  for (std::size_t d = 0; d < R; ++d) {
+    const std::int64_t n = e.rank == 0 ? 1 : extent_of(e, d, ssz);
+    b[d] = FBounds{1, n};
+    const std::uint64_t un = n > 0 ? static_cast<std::uint64_t>(n) : 0;
+    overflow = overflow || __builtin_mul_overflow(count, un, &count);
+  }
+  std::uint64_t bytes = 0;
+  overflow = overflow || __builtin_mul_overflow(count, std::uint64_t{sizeof(T)}, &bytes);
+  // The array's own element count is a signed 64-bit product: keep it in range.
+  if (overflow || count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return alloc_failed;
+  if (a.allocated()) return alloc_failed;
+  try {
+    if (store_alloc::fail_request > 0 && --store_alloc::fail_request == 0) throw std::bad_alloc();
+    a.allocate_bounds(b);
+  } catch (const std::bad_alloc&) {
+    return alloc_failed;
+  } catch (const std::length_error&) {
+    return alloc_failed;
+  }
+  return 0;
+}
+
+template <std::size_t R>
+void fill(FArray<float, R>& a) {
+  if (a.allocated()) a.fill(xqincf::incfrl);
+}
+template <std::size_t R>
+void fill(FArray<std::int32_t, R>& a) {
+  if (a.allocated()) a.fill(store_alloc::integer_fill(xqincf::incfrl));
+}
+
+// The common template of the range routines.
+void range_alloc(std::int32_t first,
+                 std::int32_t last,
+                 std::string_view label,
+                 bool alloc,
+                 bool init,
+                 std::int32_t csno,
+                 const FArray<std::int32_t, 1>& ssz,
+                 ErrorText& errmes) {
+  xqtarsz2("cs", csno, errmes);
+  std::int32_t status = 0;
+  const store_registry::entry* e =
+      csno >= first && csno <= last ? store_registry::find(fenmor_store::registry.coefficients, csno) : nullptr;
+  if (e == nullptr || std::holds_alternative<std::monostate>(e->array)) return;
+  std::visit(
+      [&](auto a) {
+        if constexpr (std::is_pointer_v<decltype(a)>) {
+          if (alloc) status = allocate(*a, *e, ssz);
+          if (init && xqincf::incflg && status == 0) fill(*a);
+        }
+      },
+      e->array);
+  if (status != 0) {
+    const FixedText<10> caller(label);
+    termination::error_stop(caller.view(), errmes.view(), termination::alloc_err_id, status);
+  }
+}
+
+}  // namespace
+
+namespace fenmor_c5 {
+void ssal1c(bool alloc, bool init, std::int32_t csno, std::int32_t mmnst, const FArray<std::int32_t, 1>& ssz,
+            ErrorText& errmes) {
+  if (csno >= 1 && csno <= 300)
+    fenmor_c51::ssal1c1(alloc, init, csno, mmnst, ssz, errmes);
+  else if (csno >= 301 && csno <= 600)
+    fenmor_c52::ssal1c2(alloc, init, csno, mmnst, ssz, errmes);
+  else if (csno >= 601 && csno <= 900)
+    fenmor_c53::ssal1c3(alloc, init, csno, mmnst, ssz, errmes);
+  else if (csno >= 901 && csno <= 1200)
+    fenmor_c54::ssal1c4(alloc, init, csno, mmnst, ssz, errmes);
+  else if (csno >= 1201 && csno <= 1205)
+    fenmor_c55::ssal1c5(alloc, init, csno, mmnst, ssz, errmes);
+  else
+    store_views::unexpected_number("SSAL1C", "E-Unexpected CSNO", std::span<char>(&errmes(1), ErrorText::size()));
+}
+}  // namespace fenmor_c5
+
+namespace fenmor_c51 {
+void ssal1c1(bool alloc, bool init, std::int32_t csno, std::int32_t, const FArray<std::int32_t, 1>& ssz,
+             ErrorText& errmes) {
+  range_alloc(1, 300, "SSAL1C1", alloc, init, csno, ssz, errmes);
+}
+}  // namespace fenmor_c51
+namespace fenmor_c52 {
+void ssal1c2(bool alloc, bool init, std::int32_t csno, std::int32_t, const FArray<std::int32_t, 1>& ssz,
+             ErrorText& errmes) {
+  range_alloc(301, 600, "SSAL1C2", alloc, init, csno, ssz, errmes);
+}
+}  // namespace fenmor_c52
+namespace fenmor_c53 {
+void ssal1c3(bool alloc, bool init, std::int32_t csno, std::int32_t, const FArray<std::int32_t, 1>& ssz,
+             ErrorText& errmes) {
+  range_alloc(601, 900, "SSAL1C3", alloc, init, csno, ssz, errmes);
+}
+}  // namespace fenmor_c53
+namespace fenmor_c54 {
+void ssal1c4(bool alloc, bool init, std::int32_t csno, std::int32_t, const FArray<std::int32_t, 1>& ssz,
+             ErrorText& errmes) {
+  range_alloc(901, 1200, "SSAL1C4", alloc, init, csno, ssz, errmes);
+}
+}  // namespace fenmor_c54
+namespace fenmor_c55 {
+void ssal1c5(bool alloc, bool init, std::int32_t csno, std::int32_t, const FArray<std::int32_t, 1>& ssz,
+             ErrorText& errmes) {
+  range_alloc(1201, 1205, "SSAL1C5", alloc, init, csno, ssz, errmes);
+}
+}  // namespace fenmor_c55

@@ -64,7 +64,9 @@ void fresh_state() {
   // Sleeps the run asks for (waits before a retry, pauses at errors) return at once.
   static const platform::InstantSleep* const sleeps = new platform::InstantSleep();
   (void)sleeps;
-  console::install(&quiet);
+  // FENMOR_FUZZ_SHOW set: the reports reach the terminal, to see what a kept input does.
+  static const bool show = std::getenv("FENMOR_FUZZ_SHOW") != nullptr;
+  console::install(show ? nullptr : &quiet);
   fio::testing::reset();
   har_files::reset_for_tests();
   kqrun_reset();

@@ -10,7 +10,8 @@
 namespace fuzz_support {
 
 // Puts the run-time state of the base, environment and header array folders back to a fresh run,
-// closes every unit and puts the discarding console in use (standard input at its end).
+// closes every unit and puts the discarding console in use (standard input at its end); with
+// FENMOR_FUZZ_SHOW in the environment the standard console instead.
 void fresh_state();
 
 // A file name of this process in the temporary directory, ending in leaf.

@@ -15,8 +15,8 @@
 namespace {
 
 constexpr std::int32_t unit = 61;
-// The harness makes arrays of the shape on file; larger ones are not asked for (a reader's own
-// room checks are what the target exercises, not the harness's allocations).
+// The harness makes arrays of the shape on file up to this many values (a reader's own room checks
+// are what the target exercises, not the harness's allocations).
 constexpr std::int64_t most_values = 1 << 20;
 
 // Reads the values of the header into an array of the type and the shape the file gives.
@@ -25,13 +25,18 @@ void read_values(const m_str::str& name) {
   har_files::get_header_index(unit, name.view(), hindex, false);
   if (!hindex || !hindex->hinfo_dict) return;
   const header_info_types::header_info_ptr data = hindex->hinfo_dict->get(m_str::str("DATA"));
-  if (!data || !data->onfile_dim || data->onfile_dim->empty()) return;
-  const std::vector<std::int32_t> dims = *data->onfile_dim;
+  if (!data) return;
+  // The shape on file when it is one the harness makes; otherwise a single value, which the reader
+  // must refuse or fill without going past it.
+  std::vector<std::int32_t> dims = data->onfile_dim.value_or(std::vector<std::int32_t>{});
   std::int64_t n = 1;
   for (const std::int32_t d : dims) {
-    if (d < 1 || d > most_values) return;
-    n *= d;
-    if (n > most_values) return;
+    n = d < 1 || d > most_values ? most_values + 1 : n * d;
+    if (n > most_values) break;
+  }
+  if (dims.empty() || n > most_values) {
+    dims = {1};
+    n = 1;
   }
   data_container_types::data_args a;
   std::vector<float> r;

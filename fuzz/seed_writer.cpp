@@ -1,5 +1,6 @@
 // Writes the seed corpora of the fuzz targets: small well-formed inputs of each reader, the header
-// array files made by the byte builders of the header array tests. Usage: seed_writer CORPUS_DIR
+// array files made by the byte builders of the header array tests, and the inputs of faults mended
+// before the targets ran. Usage: seed_writer CORPUS_DIR REGRESSIONS_DIR
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,11 +86,38 @@ void stored_input_seeds(const fs::path& dir) {
   put(dir, "comments", std::string(1, '\x00') + "!! not a comment\n  ! only a comment\nline\t tab\n1,2\n1 2 3 4\n5\n");
 }
 
+// Inputs of faults mended before the targets ran, kept with the found ones: sizes read off a damaged
+// header array file, repeat counts at the 8-byte maximum, formats whose repeats multiply without bound.
+void known_faults(const fs::path& root) {
+  const fs::path har = root / "har_read";
+  put(har, "set_of_two_thousand_million_elements",
+      cat({v1_head("SETL", "RE", "FULL", "x", seven({2000000000})), setel_rec(1, true, "C", {{"S", 'k'}}, {}, {}).framed()}));
+  put(har, "element_count_past_8_bytes",
+      cat({v3_head("V3BG"),
+           v3_sub("DATA", 'r', "DATA", {2147483647, 2147483647, 2147483647}, {}, Rec().head(1, 1, 1).f4(1).framed()),
+           v3_end()}));
+  const auto re_extents = [](std::vector<std::int32_t> ext) {
+    Rec e;
+    e.text("    ").i4(3).i4(7);
+    for (auto d : ext) e.i4(d);
+    return cat({v1_head("NEGX", "RE", "FULL", "x", seven({1})), setel_rec(0, true, "C", {}, {}, {}).framed(), e.framed()});
+  };
+  put(har, "negative_extents", re_extents({-1, -1, 1, 1, 1, 1, 1}));
+  put(har, "extents_wrapping_to_0", re_extents({65536, 65536, 65536, 65536, 1, 1, 1}));
+  put(root / "stored_input", "repeat_count_at_the_maximum", std::string(1, '\x00') + "x\n9223372036854775807*1 2\n");
+  put(root / "stored_input", "repeat_count_at_the_maximum_later", std::string(1, '\x02') + "x\n1 9223372036854775807*1\n");
+  put(root / "list_input", "repeat_count_at_the_maximum", "9223372036854775807*1 2\n");
+  put(root / "formatted_io", "nested_repeats", "(1000000(1000000(1000000X)))\n");
+  put(root / "formatted_io", "nested_repeats_of_a_literal", "(1000000(1000000(1000000\"ab\")))\n");
+  put(root / "formatted_io", "nested_repeats_of_records", "(1000000(1000000/))\n");
+  put(root / "formatted_io", "nested_repeats_before_a_read", "(1000000(1000000(1000000X)),I1)\n5");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seed_writer CORPUS_DIR\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: seed_writer CORPUS_DIR REGRESSIONS_DIR\n");
     return 2;
   }
   const fs::path root(argv[1]);
@@ -98,5 +126,6 @@ int main(int argc, char** argv) {
   list_seeds(root / "list_input");
   formatted_seeds(root / "formatted_io");
   stored_input_seeds(root / "stored_input");
+  known_faults(argv[2]);
   return 0;
 }

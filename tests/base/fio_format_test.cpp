@@ -557,6 +557,15 @@ TEST(WriteFormatted, BoundsTheWorkAndTheRecordOfAFormat) {
     EXPECT_NE(fio::write_formatted(format, none, records, &iomsg), 0) << format;
     EXPECT_TRUE(records.empty()) << format;
   }
+  // Literals repeated within the work bound: the characters of all records are bounded too.
+  {
+    std::vector<std::string> records;
+    std::string iomsg;
+    const std::string format = "(1000000(\"" + std::string(1000, 'x') + "\"/))";
+    EXPECT_NE(fio::write_formatted(format, std::vector<fio::OutItem>{}, records, &iomsg), 0);
+    EXPECT_NE(iomsg.find("more output than allowed"), std::string::npos) << iomsg;
+    EXPECT_TRUE(records.empty());
+  }
   std::vector<std::string> records;
   EXPECT_EQ(fio::write_formatted("(2(3X,\"ab\"))", std::vector<fio::OutItem>{}, records), 0);
   EXPECT_EQ(records, std::vector<std::string>{"   ab   ab"});

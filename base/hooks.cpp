@@ -3,12 +3,8 @@
 #include "base/hooks.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <string>
-#include <vector>
 
-#include "base/fio/fio.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 
@@ -58,39 +54,8 @@ void default_manrefr2l(std::string_view, std::string_view oldref, std::int32_t, 
   len2 = 0;
 }
 
-void default_kqflwt(std::string_view action, std::int32_t thisunit, std::span<char> thisfilewritetype,
-                    ErrorText& errmes) {
-  if (trim_right(action) != "rd") {
-    errmes = "E-Unexpected action";
-    termination::error_stop("KQFLWT", errmes.view(), termination::prog_err_id);
-    return;
-  }
-  std::string type = "4b";
-  fio::rewind(thisunit);
-  const std::int64_t size = fio::inquire_unit(thisunit).size;
-  auto next_record = [&](std::vector<std::byte>& content) {
-    std::byte len[4];
-    if (fio::read_stream(thisunit, 0, len) != 0) return false;
-    std::int32_t l = 0;
-    std::memcpy(&l, len, 4);
-    if (l < 0 || l > size - fio::stream_position(thisunit) + 1) return false;
-    content.resize(static_cast<std::size_t>(l));
-    return fio::read_stream(thisunit, 0, content) == 0 && fio::read_stream(thisunit, 0, len) == 0;
-  };
-  std::vector<std::byte> rec;
-  int names = 0;
-  while (names < 6 && next_record(rec)) {
-    if (rec.size() != 4) continue;
-    const std::string name(reinterpret_cast<const char*>(rec.data()), 4);
-    if (trim_right(name).empty()) continue;
-    ++names;
-    if (name != "XXWT") continue;
-    if (next_record(rec) && next_record(rec) && rec.size() >= 2)
-      type.assign(reinterpret_cast<const char*>(rec.data()) + rec.size() - 2, 2);
-    break;
-  }
-  fio::rewind(thisunit);
-  for (std::size_t k = 0; k < thisfilewritetype.size(); ++k) thisfilewritetype[k] = k < type.size() ? type[k] : ' ';
+void default_kqflwt(std::string_view, std::int32_t, std::span<char> thisfilewritetype, ErrorText&) {
+  put_blank_padded(thisfilewritetype, "4b");
 }
 
 void reset_for_tests() {

@@ -25,7 +25,8 @@ using unit_fn = void (*)(std::int32_t unit);
 void default_no_index(std::int32_t unit);
 inline unit_fn create_har_file_index = &default_no_index;
 inline unit_fn remove_har_file_index = &default_no_index;
-// Write type and creation information of a file (kqflwt "rd", rcrepw).
+// Write type and creation information of a file (kqflwt "rd", rcrepw). Defaults: no write type is
+// known, so that a binary file counts as a file of sequential records ("4b"); no creation report.
 using kqflwt_fn = void (*)(std::string_view action, std::int32_t thisunit, std::span<char> thisfilewritetype,
                            ErrorText& errmes);
 void default_kqflwt(std::string_view action, std::int32_t thisunit, std::span<char> thisfilewritetype,

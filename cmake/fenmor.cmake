@@ -59,8 +59,10 @@ function(fenmor_add_tests)
     set(target test_${folder}_${name})
     add_executable(${target} ${test})
     target_link_libraries(${target} PRIVATE fenmor_xqprog fenmor_all GTest::gtest_main)
-    # Tests of the tools link the tools' libraries.
+    # Tests of the tools link the tools' libraries; those of the run files make their auxiliary files with axgen.
     if(folder STREQUAL "tools")
+      target_link_libraries(${target} PRIVATE axgen store_gen)
+    elseif(folder STREQUAL "runtime")
       target_link_libraries(${target} PRIVATE axgen)
     endif()
     if(support)

@@ -30,9 +30,9 @@
 #include "cmf/cmrdf.hpp"
 #include "cmf/hooks.hpp"
 #include "cmf/kqcm.hpp"
-#include "cmf/options_standins.hpp"
-#include "cmf/record_layer_standins.hpp"
-#include "cmf/simulation_support_standins.hpp"
+#include "cmf/option_records.hpp"
+#include "har/header_queries.hpp"
+#include "cmf/xqcmrt.hpp"
 #include "cmf/text_files_standins.hpp"
 #include "har/any_version_headers.hpp"
 #include "har/header_slices.hpp"
@@ -833,7 +833,7 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
     } else {
       char found = ' ';
       std::int32_t totalhere = 0;
-      hahmd7(shkun_, header, true, false, true, 'r', found, fldim, flsz, totalhere, errmes_);
+      hahmd7(shkun_, header, true, false, true, "r", found, fldim, flsz, totalhere, errmes_);
       count = totalhere;
       if (count <= free) {
         values.assign(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)), 0.0f);
@@ -1119,7 +1119,7 @@ void ShockReader::convert_and_place(const KindRow& row, std::vector<std::pair<st
 
 void ShockReader::zero_shock() {
   sl_.tshock = 0;
-  const bool analysis = xqbas1::xqclospluszeros || xqbas1::xqanalpolclosure;
+  const bool analysis = xqclospluszeros::solnisclosurepluszeros || xqanalpolclosure::analysepolclosure;
   if ((caller_ == "xq" || caller_ == "vq") && analysis) {
     std::int32_t v = 0;
     for (std::int32_t u = 1; u <= cv_.numcvc; ++u) {

@@ -12,7 +12,7 @@
 #include "base/text/kq_fields.hpp"
 #include "cmf/cmcomps.hpp"
 #include "cmf/kqcm.hpp"
-#include "cmf/options_standins.hpp"
+#include "cmf/option_records.hpp"
 
 namespace {
 

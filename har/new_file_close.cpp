@@ -10,7 +10,7 @@
 #include "base/files/kq_units.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqrun.hpp"
-#include "har/header_list_standins.hpp"
+#include "har/header_queries.hpp"
 #include "har/typed_headers.hpp"
 
 namespace {
@@ -75,10 +75,10 @@ void clnw4bh4(std::int32_t unit, std::string_view status, bool ishafile, ErrorTe
   if (st == "delete") return clseq(unit, st, errmes);
   std::int32_t nhead = 0;
   std::vector<FixedText<40>> one(1);
-  header_list_standins::lsthd2(unit, true, ishafile, 1, "MMHEAD", std::span<FixedText<40>>(one), nhead, errmes);
+  lsthd2(unit, true, ishafile, 1, "MMHEAD", std::span<FixedText<40>>(one), nhead, errmes);
   std::vector<FixedText<40>> names(static_cast<std::size_t>(std::max(1, nhead)));
   const std::int32_t mmhead = static_cast<std::int32_t>(names.size());
-  header_list_standins::lsthd2(unit, false, ishafile, mmhead, "MMHEAD", std::span<FixedText<40>>(names), nhead, errmes);
+  lsthd2(unit, false, ishafile, mmhead, "MMHEAD", std::span<FixedText<40>>(names), nhead, errmes);
   bool disthd = true;
   ErrorText warned;
   duphd(mmhead, nhead, std::span<const FixedText<40>>(names), disthd, warned);

@@ -7,19 +7,13 @@
 #include <vector>
 
 #include "base/core/farray.hpp"
+#include "cmf/lu_settings.hpp"
 #include "lu/ma50flo_types.hpp"
 #include "lu/rb_tree.hpp"
 
 namespace m_ma50flo {
 
-// Settings, from the Command file ("KQLUSearchDepth", "KQLUEpsColFilter", "KQLUMaxColDense", "KQLUTreatAsZero",
-// "KQLUClassicReuseU", "KQLUOptimize") and the tuning run.
-inline std::int32_t lu_max_search = 32;       // search depth
-inline float lu_eps_col = 0.05F;              // dense-column filter, used clamped to [0, 1]
-inline std::int32_t lu_max_col_dense = 40000; // most columns a block may move to its full part
-inline float lutreataszero = 0.0F;            // numerically-zero column limit and fill-in drop tolerance
-inline float lu_reuse_u = -1.0F;              // least stability for a saved pivot; negative: U of the first search
-inline bool kqluoptimize = false;             // run the settings tuning instead of simulations
+// The settings of the search live with the Command-file options, which choose them.
 
 // The pivots of one block: step k pivoted row ipiv(k) in column jpiv(k), nselect steps saved.
 struct pivot_save {

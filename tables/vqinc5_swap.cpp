@@ -10,7 +10,7 @@
 #include "base/run/kqmachine.hpp"
 #include "tables/sim_alloc.hpp"
 #include "tables/vqinc5.hpp"
-#include "tables/work_record_standins.hpp"
+#include "har/records_4b.hpp"
 #include "tables/work_records.hpp"
 #include "tables/xqmemwf.hpp"
 

@@ -49,7 +49,7 @@ void reset_for_tests() {
   compressma48a = "no ";
   increasemmnzratema48 = "veryfast";
   totalcpuforcompressionsma48a = totalcpuforreallocatesma48 = 0.0f;
-  xqmnzworkfile.clear();
+  xqmnzworkfile = "kqxxx.w5k";
   inmultithreadmode = false;
   tfilpb.clear();
   echotbsmislevel = false;

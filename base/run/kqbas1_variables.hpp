@@ -128,7 +128,7 @@ inline FixedText<3> compressma48a("no ");
 inline FixedText<8> increasemmnzratema48("veryfast");
 inline float totalcpuforcompressionsma48a = 0.0f;
 inline float totalcpuforreallocatesma48 = 0.0f;
-inline FileName xqmnzworkfile;
+inline FileName xqmnzworkfile("kqxxx.w5k");
 inline bool inmultithreadmode = false;
 
 // Other.

@@ -16,5 +16,5 @@ void frame_standins_reset_for_tests() {
   cpdbl2::cpslen = cpdbl2::cpsdon = cpdbl2::cpstot = 0.0;
   cpdbl3::cpslenpreviousstep = 0.0;
   xqsubt1::nsubtoac = 0;
-  xqmnz::mmnz = 0;
+  xqmnz::reset_for_tests();
 }

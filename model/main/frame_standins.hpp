@@ -9,21 +9,18 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "lu/xqmnz.hpp"
 #include "cmf/run_records.hpp"
+#include "runtime/runfiles/run_facts.hpp"
+#include "runtime/runfiles/run_file_records.hpp"
 #include "tables/simulation_work.hpp"
 
 namespace vqinc1 {
-inline bool prelim = false, isextp = false, dopre = true;
+inline bool prelim = false, isextp = false;
 }  // namespace vqinc1
-namespace xqrcw1 {
-inline bool autacc = false;
-}  // namespace xqrcw1
 namespace xqrcw2 {
 inline FixedText<1> udrtst, inrtst;
 }  // namespace xqrcw2
-namespace xqun1 {
-inline std::int32_t axsun = 0, axtun = 0, cwkun = 0, ewkun = 0, dwkun = 0, slnun = 0;
-}  // namespace xqun1
 // The main program's real work area (passed twice to the formula and update groups).
 namespace xqext {
 inline std::array<float, 1> area{};
@@ -37,11 +34,5 @@ inline double cpslenpreviousstep = 0.0;
 namespace xqsubt1 {
 inline std::int32_t nsubtoac = 0;
 }  // namespace xqsubt1
-// The equations matrix and the row work arrays the equation groups receive.
-namespace xqmnz {
-inline std::int32_t minmmnz = 0, eqnz = 0, mmnz = 0;
-inline std::array<float, 1> eqcoef{};
-inline std::array<std::int32_t, 1> eqrow{}, eqcol{};
-}  // namespace xqmnz
 
 void frame_standins_reset_for_tests();

@@ -7,8 +7,6 @@
 #include "base/output/termination.hpp"
 #include "base/platform/platform.hpp"
 
-void xqipfl() { xqlg1::flags.fill(false); }
-
 namespace mslave_methods {
 
 void slaveshortnames(ErrorText&) {
@@ -49,14 +47,12 @@ void main_standins_reset_for_tests() {
   shsolcheck1::shsolcheckfatalerror = false;
   shsolcheck1::numshsolfatalerrors = 0;
   for (auto& m : shsolcheck2::shsolcheckmess) m.clear();
-  e2wk::e2kop = false;
-  e2wk::use2un = true;
-  xqipfl();
+  run_file_records_reset_for_tests();
   mslave::thisslavekmstsl = 0;
   for (auto* f : {&mslave::thisslaveworkdir, &mslave::thisslaverunningfile, &mslave::thisslavesetinfofile,
                   &mslave::thisslaveslcinfofile, &mslave::thisslavetopsolfile, &mslave::thisslaveoutputfile,
-                  &mslave::thisslavejobinfofile, &mslave::thisslavelogfile, &mslave::thisslavecmffile,
-                  &mslave::thisslavexsfile, &mslave::thisslavextfile, &mslave::thisslaveswkfile,
+                  &mslave::thisslavejobinfofile, &mslave::thisslavecmffile,
+                  &mslave::thisslaveswkfile,
                   &mslave::thisslavepwkfile, &mslave::thisslavesbtfile, &mslave::thisslavebcvfile,
                   &mslave::thisslaveiwkfile, &mslave::thisslaveensfile, &mslave::thisslavepnsfile,
                   &mslave::thisslave_slavestopfile, &mslave::thisslave_masterstopfile})

@@ -11,7 +11,10 @@
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/run/shared_state.hpp"
+#include "cmf/option_records.hpp"
+#include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
+#include "runtime/runfiles/run_file_records.hpp"
 #include "tables/xqincf.hpp"
 #include "tables/xqmemwf.hpp"
 
@@ -22,22 +25,10 @@ inline std::int32_t numshsolfatalerrors = 0;
 namespace shsolcheck2 {
 inline std::array<FixedText<80>, 5> shsolcheckmess;
 }  // namespace shsolcheck2
-namespace e2wk {
-inline bool e2kop = false;
-inline bool use2un = true;
-}  // namespace e2wk
-// Open and keep flags of the run files.
-namespace xqlg1 {
-inline std::array<bool, 29> flags{};
-}  // namespace xqlg1
-void xqipfl();
 
 namespace vqinc1 {
 inline bool rdtop = false, scshm = false;
 }  // namespace vqinc1
-namespace sh0x {
-inline bool sh0xok = false;
-}  // namespace sh0x
 namespace dolevl {
 inline bool dolev = true;
 }  // namespace dolevl
@@ -80,15 +71,6 @@ inline bool cinri = false;
 namespace orsng {
 inline bool orsing = false, stsgse = false;
 }  // namespace orsng
-namespace xqnzbg {
-inline std::int64_t mmnzbig = 0, mmnz1big = 0, mmnz2big = 0, lhsnzbig = 0;
-}  // namespace xqnzbg
-namespace xqmkow {
-inline bool markowitzpivots = false;
-}  // namespace xqmkow
-namespace xq48or {
-inline bool use48orig = false;
-}  // namespace xq48or
 namespace newtl {
 inline bool nwtask = false, nwtopt = false, nwtyes = false, nwmeth = false;
 }  // namespace newtl
@@ -98,12 +80,6 @@ inline char nwtucd = 'c';
 namespace newti {
 inline std::int32_t nwtcad = 2, nwtext = 4;
 }  // namespace newti
-namespace newtr {
-inline float nwtres = 0.0f;
-}  // namespace newtr
-namespace newtrptlog {
-inline bool rnwterrinit = true, rnwterrsubint = false, rnwterrend = false, rnwtrnwterrall = false, rnwtpasend = false;
-}  // namespace newtrptlog
 namespace delnewtl {
 inline bool delnewtavailable = false, calcnewterr = false;
 }  // namespace delnewtl
@@ -120,12 +96,6 @@ inline std::int64_t maxprecsmem = 0, maxpostcsmem = 0, maxucmem = 0, maxvcmem = 
 namespace xqslc2 {
 inline bool delnewslc = false;
 }  // namespace xqslc2
-namespace xqclospluszeros {
-inline bool solnisclosurepluszeros = false;
-}  // namespace xqclospluszeros
-namespace xqanalpolclosure {
-inline bool analysepolclosure = false;
-}  // namespace xqanalpolclosure
 namespace xqpiv2lh2 {
 inline bool piv2lh2valid = false;
 }  // namespace xqpiv2lh2
@@ -144,8 +114,8 @@ inline std::int32_t minvfaceintcommandline = 0, mindfaceintcommandline = 0, mino
 namespace mslave {
 inline std::int32_t thisslavekmstsl = 0;
 inline FixedText<512> thisslaveworkdir, thisslaverunningfile, thisslavesetinfofile, thisslaveslcinfofile,
-    thisslavetopsolfile, thisslaveoutputfile, thisslavejobinfofile, thisslavelogfile, thisslavecmffile,
-    thisslavexsfile, thisslavextfile, thisslaveswkfile, thisslavepwkfile, thisslavesbtfile, thisslavebcvfile,
+    thisslavetopsolfile, thisslaveoutputfile, thisslavejobinfofile, thisslavecmffile,
+    thisslaveswkfile, thisslavepwkfile, thisslavesbtfile, thisslavebcvfile,
     thisslaveiwkfile, thisslaveensfile, thisslavepnsfile, thisslave_slavestopfile, thisslave_masterstopfile;
 inline FixedText<512> slaveswkshortname, slavepwkshortname, slavesbtshortname, slavebcvshortname,
     slaveiwkshortname, slaveensshortname, slavepnsshortname, slavexqmnzworkshortname;

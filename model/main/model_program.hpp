@@ -86,9 +86,9 @@ struct EquationArgs {
   std::span<float> xqext;
   std::int32_t& ewkun;
   std::int32_t& minmmnz;
-  std::span<float> eqcoef;
-  std::span<std::int32_t> eqrow;
-  std::span<std::int32_t> eqcol;
+  FArray<float, 1>& eqcoef;  // the equations-matrix store, as it stands when the group runs
+  FArray<std::int32_t, 1>& eqrow;
+  FArray<std::int32_t, 1>& eqcol;
   std::int32_t& eqnz;
   std::int32_t& kstep;
   std::int32_t& kstepa;

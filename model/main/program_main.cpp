@@ -12,12 +12,14 @@
 #include "base/core/run_end.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/model_program.hpp"
+#include "model/main/main_standins.hpp"
 #include "model/main/xqprog.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_units.hpp"
 #include "cmf/cmf_startup.hpp"
+#include "cmf/xqopcf.hpp"
 #include "cmf/xqcop.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqlog_file.hpp"
@@ -29,6 +31,122 @@
 #include "manual/install.hpp"
 
 namespace {
+
+// The option statements of the Command file, over the settings that the menu and the start-up gave.
+void command_file_options(MenuSettings& m, std::string_view prognv, ErrorText& errmes) {
+  xqprog::MainVariables& mv = xqprog::mv;
+  CommandFileOptions s;
+  s.reqf = vqinc1::reqf;
+  s.kzc1 = m.kzc1;
+  s.kzc2 = m.kzc2;
+  s.rcpu = xqpf1::rcpu;
+  s.rupiv = xqpf1::rupiv;
+  s.itref = xqpf1::itref;
+  s.dsppw = xqdspi::dsppw;
+  s.dsppl = xqdspi::dsppl;
+  s.dspdec = xqdspi::dspdec;
+  s.dsalls = m.dsalls;
+  s.wtalls = m.wtalls;
+  s.wtmo = xqrun1::wtmo.view();
+  s.wrnens = xqpf1::wrnens;
+  s.dspanp = xqdspl::dspanp;
+  s.dspoim = xqdspl::dspoim;
+  s.d1drow = xqdspl::d1drow;
+  s.neltx = xqrun1::neltx;
+  s.scshm = vqinc1::scshm;
+  s.svef = m.svef;
+  s.tneq = m.tneq;
+  s.tnds = m.tnds;
+  s.tnwr = m.tnwr;
+  s.tnud = m.tnud;
+  s.tnsm = m.tnsm;
+  s.ceaa = m.ceaa;
+  s.use48 = m.use48;
+  s.tlogop = mv.tlogop;
+  s.tnas = m.tnas;
+  s.usenwt = m.usenwt;
+  s.nwtyes = newtl::nwtyes;
+  s.nwtask = newtl::nwtask;
+  s.tssl = mv.ssl;
+  s.tsup = mv.sup;
+  s.suvfi = m.suvfi;
+  s.sh0xok = sh0x.sh0xok;
+  s.dolev = mv.dolev;
+  s.randst = mv.randst;
+  s.sermrv = mv.sertab;
+  s.cpalsc = mv.cpalsc;
+  s.cprpsc = mv.cprpsc;
+  s.cpstar = mv.cpstar;
+  s.cprsar = cplog5::cprsar;
+  s.cpslmf = mv.cpslmf;
+  s.cpsbef = cplog6::cpsbef;
+  s.cpskac = cplog7::cpskac;
+  s.autshk = mv.autshk;
+  s.stsgse = orsng::stsgse;
+  s.offer_csshm = mv.offer_csshm;
+  s.cpapproxassubtotset = mv.cpapproxassubtotset;
+  s.ludecomposetranspose = mv.ludecomposetranspose;
+  s.nopostsimprocessing = mv.nopostsimprocessing;
+  s.ismastersetcommandline = mv.ismastersetcommandline;
+  s.numberslavessetcommandline = mv.numberslavessetcommandline;
+  s.keepaddingrupivcmffile = mv.keepaddingrupivcmffile.view();
+  s.modifypivotinfocmffile = mv.modifypivotinfocmffile.view();
+  xqopcf(mv.caller.view(), s, prognv, errmes);
+  vqinc1::reqf = s.reqf;
+  m.kzc1 = s.kzc1;
+  m.kzc2 = s.kzc2;
+  xqpf1::rcpu = s.rcpu;
+  xqpf1::rupiv = s.rupiv;
+  xqpf1::itref = s.itref;
+  xqdspi::dsppw = s.dsppw;
+  xqdspi::dsppl = s.dsppl;
+  xqdspi::dspdec = s.dspdec;
+  m.dsalls = s.dsalls;
+  m.wtalls = s.wtalls;
+  xqrun1::wtmo = s.wtmo.view();
+  xqpf1::wrnens = s.wrnens;
+  xqdspl::dspanp = s.dspanp;
+  xqdspl::dspoim = s.dspoim;
+  xqdspl::d1drow = s.d1drow;
+  xqrun1::neltx = s.neltx;
+  m.tneq = s.tneq;
+  m.tnds = s.tnds;
+  m.tnwr = s.tnwr;
+  m.tnud = s.tnud;
+  m.tnsm = s.tnsm;
+  m.ceaa = s.ceaa;
+  m.use48 = s.use48;
+  mv.tlogop = s.tlogop;
+  m.tnas = s.tnas;
+  m.usenwt = s.usenwt;
+  newtl::nwtyes = s.nwtyes;
+  newtl::nwtask = s.nwtask;
+  mv.ssl = s.tssl;
+  mv.sup = s.tsup;
+  m.suvfi = s.suvfi;
+  sh0x.sh0xok = s.sh0xok;
+  mv.dolev = s.dolev;
+  xqrun1::wrcli = s.wrcli;
+  xqrun1::wrsvi = s.wrsvi;
+  xqrun1::wrcdi = s.wrcdi;
+  xqrun1::wrsmz = s.wrsmz;
+  mv.randst = s.randst;
+  mv.sertab = s.sermrv;
+  mv.cpalsc = s.cpalsc;
+  mv.cprpsc = s.cprpsc;
+  mv.cpstar = s.cpstar;
+  cplog5::cprsar = s.cprsar;
+  mv.cpslmf = s.cpslmf;
+  cplog6::cpsbef = s.cpsbef;
+  cplog7::cpskac = s.cpskac;
+  mv.autshk = s.autshk;
+  orsng::stsgse = s.stsgse;
+  mv.cpapproxassubtotset = s.cpapproxassubtotset;
+  mv.ludecomposetranspose = s.ludecomposetranspose;
+  mv.nopostsimprocessing = s.nopostsimprocessing;
+  mv.keepaddingrupivcmffile = s.keepaddingrupivcmffile.view();
+  mv.modifypivotinfocmffile = s.modifypivotinfocmffile.view();
+}
 
 // The run up to the point the program is built to: start-up, the command line, the options and the
 // Command file, read and checked. What follows is not built yet, so the run stops there with an error.
@@ -51,10 +169,11 @@ namespace {
     kqunit("end", options.cmdfun, errmes);
   }
   xqprog::mv.kptlog = options.kptlog;
-  // The temporary LOG is settled as after the Command file's LOG statements.
   xqprog::mv.tlogop = options.tlogop && kqlog_file::temporary_log_in_use();
-  kqtlg(xqprog::mv.tlogop, xqprog::mv.kptlog, errmes);
   cmf_startup::read_command_file(errmes);
+  if (options.iscmdf) command_file_options(options, model.program_line, errmes);
+  // The temporary LOG is settled once the Command file has had its say about the LOG.
+  kqtlg(xqprog::mv.tlogop, xqprog::mv.kptlog, errmes);
   kq_output::kq_to_out_1('t', 0,
                          "\\\\n %% The auxiliary files and the simulation that follow the Command file are not built "
                          "yet in this program: the run stops here.");

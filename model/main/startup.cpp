@@ -46,7 +46,7 @@ void startup() {
   xqrun1::slcasc = true;
   xqrun1::dumpcuvallsteps = false;
   vqinc1::rdtop = vqinc1::scshm = false;
-  sh0x::sh0xok = false;
+  sh0x.sh0xok = false;
   dolevl::dolev = true;
   wqwens::nwens = 0;
   wqnz2::minnz = wqnz2::minnz1 = 1;
@@ -75,7 +75,7 @@ void startup() {
   newti::nwtext = 4;
   newtr::nwtres = 0.0f;
   newtrptlog::rnwterrinit = true;
-  newtrptlog::rnwterrsubint = newtrptlog::rnwterrend = newtrptlog::rnwtrnwterrall = newtrptlog::rnwtpasend = false;
+  newtrptlog::rnwterrsubint = newtrptlog::rnwterrend = newtrptlog::rnwterrall = newtrptlog::rnwtpasend = false;
   delnewtl::delnewtavailable = delnewtl::calcnewterr = false;
   psimmod1::postsimjob = psimmod1::postsimpass1 = psimmod1::postsimpass2 = psimmod1::postsimpass3 = false;
   psimmod1::dopostsim = psimmod1::dopostsimpass1 = psimmod1::dopostsimpass2 = psimmod1::dopostsimpass3 = false;

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "cmf/cmchsh.hpp"
 #include "cmf/hooks.hpp"
-#include "cmf/options_standins.hpp"
+#include "cmf/option_records.hpp"
 #include "cmf/xqrwcmf.hpp"
 #include "har/har_files.hpp"
 #include "har/header_register.hpp"
@@ -449,7 +450,7 @@ TEST_F(Shocks, LevelsAtZeroAndUncalculated) {
 // "<cmf>" in a shock file name stands for the Command file's name without ".cmf".
 TEST_F(Shocks, CommandFileRootInFileName) {
   file("sim-shocks.txt", "3 real ;\n1 2 3\n");
-  xqbas1::origcmfname = cat_text(dir.path(), "/sim.cmf");
+  kqbas1_variables::cmdfil = cat_text(dir.path(), "/sim.cmf");
   ASSERT_EQ(stops([&] { run("shock p = file \"<cmf>-shocks.txt\" ;"); }), -1) << out();
   EXPECT_EQ(values(), (std::vector<float>{1, 2, 3}));
   EXPECT_FALSE(said("All 3 are equal to")) << out();
@@ -523,7 +524,7 @@ TEST_F(Shocks, NoneExogenousAllowed) {
 }
 
 TEST_F(Shocks, ZeroShockOfAClosureAnalysis) {
-  xqbas1::xqclospluszeros = true;
+  xqclospluszeros::solnisclosurepluszeros = true;
   ASSERT_EQ(stops([&] { run("steps = 2 ;"); }), -1) << out();
   EXPECT_EQ(shkcmp, (std::vector<std::int32_t>{1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(list(), (std::vector<std::int32_t>{1}));

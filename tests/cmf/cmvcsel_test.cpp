@@ -7,7 +7,7 @@
 
 #include "base/run/kqrun.hpp"
 #include "cmf/cmvcsel.hpp"
-#include "cmf/options_standins.hpp"
+#include "cmf/option_records.hpp"
 #include "tests/cmf/cmf_model.hpp"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "base/run/kqbas1_variables.hpp"
 #include "cmf/hooks.hpp"
 #include "cmf/kqcm.hpp"
-#include "cmf/options_standins.hpp"
 #include "cmf/xqrwcmf.hpp"
 #include "env/kqcbop.hpp"
 #include "env/kqlog_file.hpp"
@@ -28,9 +27,21 @@
 #include "tables/install.hpp"
 #include "manual/install.hpp"
 #include "manual/kqmanref.hpp"
+#include "model/store/gen/fenmor_store.hpp"
+#include "model/store/install.hpp"
 #include "tables/tables_reset.hpp"
+#include "cmf/lu_settings.hpp"
+#include "cmf/option_records.hpp"
 #include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
+#include "runtime/hooks.hpp"
+#include "runtime/runfiles/aux_tables.hpp"
+#include "runtime/runfiles/run_facts.hpp"
+#include "runtime/runfiles/run_file_records.hpp"
+#include "lu/hooks.hpp"
+#include "lu/simulation_standins.hpp"
+#include "lu/store_records.hpp"
+#include "lu/xqmnz.hpp"
 
 namespace test_support {
 
@@ -57,14 +68,25 @@ void fresh_run_state() {
   // Each folder sets the hooks of the folders beneath, as the program does at its start.
   base_hooks::reset_for_tests();
   cmf_hooks::reset_for_tests();
-  option_standins_reset_for_tests();
   env::install();
   har::install();
   tables::install();
   tables_reset_for_tests();
+  lu_hooks::reset_for_tests();
+  xqmnz::reset_for_tests();
+  store_records::reset_for_tests();
+  simulation_standins_reset_for_tests();
   run_records_reset_for_tests();
+  runtime_hooks::reset_for_tests();
+  run_file_records_reset_for_tests();
+  run_facts_reset_for_tests();
+  jqxqcom1::tpcsvr = jqxqcom1::tcsmvc = jqxqcom1::topeqoccinfo = jqxqcom1::topvcoccinfo = 0;
+  option_records_reset_for_tests();
+  lu_settings_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
+  store_registry::reset_for_tests(fenmor_store::registry);
+  model_store::install();
   ErrorText e;
   kqstrt_defaults(e);
   kqssil(false, e);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
-#include "tables/work_record_standins.hpp"
+#include "har/records_4b.hpp"
 #include "tables/work_records.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/tables/tables_fixture.hpp"

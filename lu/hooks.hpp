@@ -1,0 +1,48 @@
+// Services that the equations-matrix store calls in higher folders: the echo lines of a block's
+// entry counts (run-time statement services) and the memory report (step solver).
+#pragma once
+
+#include <cstdint>
+
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+
+namespace lu_hooks {
+
+// Echo of one block's count when shocked columns stay on the left-hand side.
+using jqecnz_fn = void (*)(std::int32_t smnz, ErrorText& errmes);
+// Echo of one block's LHS and right-hand-side counts.
+using xqenz2_fn = void (*)(std::int32_t lhsnz, std::int32_t rhsnz, ErrorText& errmes);
+// The memory report with the present sizes of the store.
+using xqtmem_fn = void (*)(bool autacc,
+                           std::int32_t nsint,
+                           bool pgdsim,
+                           bool svef,
+                           std::int32_t mmnz,
+                           std::int32_t mmnz1,
+                           std::int32_t mmnz2,
+                           std::int32_t mmnzbig,
+                           std::int32_t mmnz1big,
+                           std::int32_t mmnz2big,
+                           bool use48,
+                           std::int32_t lhsnzbig,
+                           std::int32_t mmdebg,
+                           FArrayView<const std::int32_t, 1> debg,  // size mmdebg
+                           ErrorText& errmes);
+
+// What the run does while the owners have nothing to do: the echo lines, and a one-line report.
+void default_jqecnz(std::int32_t smnz, ErrorText& errmes);
+void default_xqenz2(std::int32_t lhsnz, std::int32_t rhsnz, ErrorText& errmes);
+void default_xqtmem(bool autacc, std::int32_t nsint, bool pgdsim, bool svef, std::int32_t mmnz, std::int32_t mmnz1,
+                    std::int32_t mmnz2, std::int32_t mmnzbig, std::int32_t mmnz1big, std::int32_t mmnz2big,
+                    bool use48, std::int32_t lhsnzbig, std::int32_t mmdebg, FArrayView<const std::int32_t, 1> debg,
+                    ErrorText& errmes);
+
+inline jqecnz_fn jqecnz = &default_jqecnz;
+inline xqenz2_fn xqenz2 = &default_xqenz2;
+inline xqtmem_fn xqtmem = &default_xqtmem;
+
+// Every hook back to its default (tests only).
+void reset_for_tests();
+
+}  // namespace lu_hooks

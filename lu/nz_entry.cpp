@@ -1,0 +1,452 @@
+// Entry of submatrix nonzeros: xqanz2 (rows of compiled submatrices), xqcsm2 (blocks described on
+// the auxiliary statement file), xqnztl, jqdfor and jqvccl.
+#include "lu/nz_entry.hpp"
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "base/fio/fio.hpp"
+#include "base/hooks.hpp"
+#include "base/numbers/kq_sections.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqclock.hpp"
+#include "base/run/kqmachine.hpp"
+#include "base/run/xqdebg.hpp"
+#include "base/text/kq_textnum.hpp"
+#include "base/text/m_str.hpp"
+#include "har/record_stream.hpp"
+#include "lu/hooks.hpp"
+#include "lu/lu_lines.hpp"
+#include "lu/simulation_standins.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc3.hpp"
+#include "tables/vqinc5.hpp"
+#include "lu/store_records.hpp"
+#include "lu/xqmnz.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
+#include "tables/jqxqcom1_sets.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+
+namespace {
+
+using lu_lines::say;
+constexpr std::int32_t max_int = std::numeric_limits<std::int32_t>::max();
+
+void stop(std::string_view caller, ErrorText& errmes, std::string_view text, std::int32_t type) {
+  errmes = text;
+  termination::error_stop(caller, errmes.view(), type);
+}
+
+// Writes one equations work-file record; false after a write error (reported and stopped).
+bool write_entry(std::string_view caller, std::int32_t unit, float v, std::int32_t r, std::int32_t c,
+                 const std::int32_t* count_to_report, ErrorText& errmes) {
+  std::vector<std::byte> rec;
+  rec.reserve(12);
+  har_io::put_le<float>(rec, v);
+  har_io::put_le<std::int32_t>(rec, r);
+  har_io::put_le<std::int32_t>(rec, c);
+  const int ios = fio::write_record(unit, rec);
+  if (ios == 0) return true;
+  if (count_to_report)
+    say("At write error, TOTNZ=", std::to_string(*count_to_report), " (may not be quite up-to-date)");
+  errmes = "E-WRITE ERROR";
+  termination::error_stop(caller, errmes.view(), termination::write_err_id, ios, unit);
+  return false;
+}
+
+// The store as one routine fills it: entries 1..capacity in the arrays, the rest on the second
+// equations work file (or only counted).
+struct Store {
+  std::string_view caller;
+  std::int32_t capacity;
+  FArrayView<float, 1> coef;
+  FArrayView<std::int32_t, 1> row, col;
+  std::int32_t count;
+  bool report_count;  // a write error reports the count first
+
+  // Places one entry; false when the run is stopping.
+  bool put(float v, std::int32_t r, std::int32_t c, std::string_view desc, ErrorText& errmes) {
+    if (count == max_int) {
+      xqnztl(desc, errmes);
+      return false;
+    }
+    ++count;
+    if (count <= capacity) {
+      coef(count) = v;
+      row(count) = r;
+      col(count) = c;
+      return true;
+    }
+    if (!e2wk::use2un) return true;
+    return write_entry(caller, e2wk::e2kun, v, r, c, report_count ? &count : nullptr, errmes);
+  }
+  bool to_rhs_file(std::int32_t ewkun, float v, std::int32_t r, std::int32_t c, std::int32_t& strhnz,
+                   ErrorText& errmes) {
+    if (!write_entry(caller, ewkun, v, r, c, report_count ? &count : nullptr, errmes)) return false;
+    ++strhnz;
+    return true;
+  }
+};
+
+bool shocked(std::int32_t c, std::int32_t k) { return vqinc5::shenv(c, k) == FixedText<1>("s"); }
+
+// Adds value times the shocks of column c to the right-hand sides of row r.
+void add_shocked(FArrayView<float, 2> cumcol, std::int32_t r, std::int32_t c, float v, bool l2, bool l3) {
+  using namespace vqinc5;
+  cumcol(r, 1) += xshock(c) * v;
+  if (l2) mstsol(r, 1, 2) += xshoc2(c) * v;
+  if (l3) mstsol(r, 1, 3) += xshoc3(c) * v;
+  for (std::int32_t j = 1; j <= nsubto; ++j) {
+    if (!shocked(c, 1 + j)) continue;
+    cumcol(r, 1 + j) += xshock(c) * v;
+    if (l2) mstsol(r, 1 + j, 2) += xshoc2(c) * v;
+    if (l3) mstsol(r, 1 + j, 3) += xshoc3(c) * v;
+  }
+}
+
+}  // namespace
+
+void xqanz2(std::int32_t, std::int32_t& nz, std::int32_t row, FArrayView<const float, 1> ent,
+            FArrayView<const std::int32_t, 1> icn, std::int32_t mmnz, FArrayView<float, 1> eqcoef,
+            FArrayView<std::int32_t, 1> eqrow, FArrayView<std::int32_t, 1> eqcol, std::int32_t nrowbf,
+            std::int32_t ncolbf, std::int32_t& totnz, std::int32_t& smnz, std::int32_t, FArrayView<float, 2> cumcol,
+            std::int32_t kstep, std::int32_t& rhsnz, std::int32_t ewkun, bool strhs, std::int32_t& strhnz,
+            bool calcnewterrsubmatrix, ErrorText& errmes) {
+  const std::int32_t r = nrowbf + row;
+  if (calcnewterrsubmatrix && nz == 1) vqinc5::newterr(r) = ent(1);
+  Store s{"XQANZ2", mmnz, eqcoef, eqrow, eqcol, totnz, true};
+  std::int32_t rhscount = 0;
+  const bool l2 = vqinc5::nmstsl > 1 && kstep == 1;
+  const bool l3 = l2 && vqinc5::nmstsl > 2;
+  // Leaves the counts as far as they got (also when the run is stopping).
+  auto finish = [&] {
+    smnz += s.count - totnz;
+    totnz = s.count;
+    if (vqinc1::fmrhsc) rhsnz += rhscount;
+    nz = 0;
+  };
+  for (std::int32_t i = 1; i <= nz; ++i) {
+    const float v = ent(i);
+    if (v == 0.0f && !vqinc1::kzc) continue;
+    const std::int32_t c = ncolbf + icn(i);
+    if (!vqinc1::fmrhsc) {
+      if (!s.put(v, r, c, "eq", errmes)) return finish();
+      if (strhs && v != 0.0f && shocked(c, 1) && !s.to_rhs_file(ewkun, v, r, c, strhnz, errmes)) return finish();
+    } else if (vqinc5::shenv(c, 1) == FixedText<1>("n")) {
+      if (!s.put(v, r, vqinc5::lhsmap(c), "lhs", errmes)) return finish();
+    } else if (shocked(c, 1) && v != 0.0f) {
+      ++rhscount;
+      add_shocked(cumcol, r, c, v, l2, l3);
+      if (strhs && !s.to_rhs_file(ewkun, v, r, c, strhnz, errmes)) return finish();
+    }
+  }
+  finish();
+}
+
+void xqnztl(std::string_view descstring, ErrorText& errmes) {
+  constexpr std::string_view me = "XQNZTL";
+  kq_callinfo::Frame frame(me);
+  FixedText<20> text;
+  std::int32_t len = 0;
+  kqbnfc("max int", std::span<char>(text.data(), 20), len, errmes);
+  const std::string_view maxtext(text.data(), static_cast<std::size_t>(len > 0 && len <= 20 ? len : 0));
+  bool isint = false;
+  std::int32_t maxinteger = 0;
+  kqctip(maxtext, isint, maxinteger, errmes);
+  if (!isint) return stop(me, errmes, "E-Expect integer from max int call", termination::prog_err_id);
+  std::string_view place;
+  if (descstring == "eq")
+    place = "in the Equations Matrix";
+  else if (descstring == "lhs")
+    place = "on the LHS";
+  else
+    return stop(me, errmes, std::string("E-Unexpected DescString: ") + std::string(descstring),
+                termination::prog_err_id);
+  say("\\\\n %% It seems that there are more than ", std::to_string(maxinteger),
+      std::string(" nonzeros ") + std::string(place) + ".\\\\n   At present KESTRAL does not allow this.");
+  base_hooks::manreftt("kqd9.4.1.1", "See section 4.1.1 of KQD-9.", errmes);
+  stop(me, errmes, "E-MMNZ too large", termination::user_err_id);
+}
+
+std::int32_t jqdfor(std::int32_t n, const std::array<std::int32_t, 10>& i, const std::array<std::int32_t, 10>& m,
+                    ErrorText& errmes) {
+  kq_callinfo::Frame frame("JQDFOR");
+  if (n == 0) return 1;
+  if (n < 0 || n > 10) {
+    say("\\\\n Not implemented for N = ", std::to_string(n), ".");
+    stop("JQDFOR", errmes, "E-NOT YET IMPLEMENTED", termination::prog_err_id);
+    return 1;
+  }
+  // i1 + m1 x ((i2 - 1) + m2 x ((i3 - 1) + ...)), innermost term first.
+  std::int64_t pos = 0;
+  for (std::int32_t k = n; k >= 2; --k) pos = (i[k - 1] - 1) + static_cast<std::int64_t>(m[k - 1]) * pos;
+  pos = i[0] + static_cast<std::int64_t>(m[0]) * pos;
+  return static_cast<std::int32_t>(pos);
+}
+
+void jqvccl(std::int32_t, std::int32_t nind, const std::array<std::int32_t, 10>& i,
+            const std::array<std::int32_t, 10>& m, std::int32_t& colnum, ErrorText& errmes) {
+  kq_callinfo::Frame frame("JQVCCL");
+  colnum = jqdfor(nind, i, m, errmes);
+}
+
+namespace {
+
+// Fields of one auxiliary statement record, read in order; a record too short leaves ok false.
+struct Fields {
+  const std::vector<std::byte>& rec;
+  std::size_t at = 0;
+  bool ok = true;
+
+  std::int32_t i4() {
+    if (at + 4 > rec.size()) {
+      ok = false;
+      return 0;
+    }
+    const auto v = har_io::get_le<std::int32_t>(rec, at);
+    at += 4;
+    return v;
+  }
+  std::string text(std::size_t n) {
+    if (at + n > rec.size()) {
+      ok = false;
+      return std::string(n, ' ');
+    }
+    std::string s(reinterpret_cast<const char*>(rec.data()) + at, n);
+    at += n;
+    return s;
+  }
+};
+
+// Reads the next record of axsun; false after an end of file or read error (reported and stopped).
+bool read_axs(std::int32_t axsun, std::vector<std::byte>& rec, ErrorText& errmes) {
+  const int ios = fio::read_record(axsun, rec);
+  if (ios == 0) return true;
+  errmes = "E-Read error";
+  termination::error_stop("XQCSM2", errmes.view(),
+                          ios < 0 ? termination::end_in_read_err_id : termination::read_err_id, ios, axsun);
+  return false;
+}
+bool short_record(std::int32_t axsun, ErrorText& errmes) {
+  errmes = "E-Read error";
+  termination::error_stop("XQCSM2", errmes.view(), termination::read_err_id, fio::iostat_short_record, axsun);
+  return false;
+}
+
+// A bad number read from the auxiliary statement file: the field and the value.
+void bad_field(std::string_view field, std::int64_t value, ErrorText& errmes) {
+  stop("XQCSM2", errmes, std::string("E-") + std::string(field) + " out of range on AXS file: " + std::to_string(value),
+       termination::user_err_id);
+}
+
+}  // namespace
+
+void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view needsm, bool echo1, std::int32_t rbf,
+            std::int32_t cbf, std::int32_t ewkun, const std::array<std::int64_t, 15>& dimarray, bool usesingle,
+            std::int64_t sizesinglearray, FArrayView<const float, 1> singlearr, bool usedouble,
+            std::int64_t sizedoublearray, FArrayView<const double, 1> doublearr, bool useint,
+            std::int64_t sizeintarray, FArrayView<const std::int32_t, 1> intarr, bool kzc, bool ndewk, bool svef,
+            bool strhs, std::int32_t& strhnz, bool calcnewterr, std::int32_t delnewtvcno, ErrorText& errmes) {
+  constexpr std::string_view me = "XQCSM2";
+  kq_callinfo::Frame frame(me);
+  namespace jq = jqxqcom1;
+  // 1.
+  if (strhs && ndewk) return stop(me, errmes, "E-STRHS/NDEWK problem", termination::prog_err_id);
+  float cpu0 = 0.0f;
+  const bool timing = echo1 && xqdebg::debg[64] != 0;
+  if (timing) kqcpu(cpu0, errmes);
+  // 2. The description record.
+  std::vector<std::byte> rec;
+  if (!read_axs(axsun, rec, errmes)) return;
+  Fields f{rec};
+  kqbas1_variables::tfilpb = f.text(4);
+  const std::string sign = f.text(1);
+  const std::string type = f.text(2);
+  const std::int32_t lchar = f.i4();
+  const std::string char2 = f.text(20);
+  f.i4();  // releqn
+  const std::int32_t neqall = f.i4(), nxvall = f.i4(), nall = f.i4();
+  if (!f.ok) return void(short_record(axsun, errmes));
+  if (nall < 0 || neqall < 0 || nxvall < 0 || nall != neqall + nxvall)
+    return stop(me, errmes, "E-NALL problem", termination::prog_err_id);
+  if (nall > 8 || neqall > 4 || nxvall > 4) return stop(me, errmes, "E-MMALL too small", termination::prog_err_id);
+  std::array<std::int32_t, 9> allsn{};
+  for (std::int32_t k = 1; k <= nall; ++k) allsn[k] = f.i4();
+  const std::int32_t vnum = f.i4();
+  if (!f.ok) return void(short_record(axsun, errmes));
+  if (vnum < 1 || vnum > jq::numvc || vnum > jq::vcnind.size()) return bad_field("VNUM", vnum, errmes);
+  const std::int32_t nv = jq::vcnind(vnum);
+  if (nv < 0 || nv > 10) return bad_field("VNUM", vnum, errmes);
+  std::array<std::int32_t, 11> vipos{};
+  for (std::int32_t j = 1; j <= nv; ++j) vipos[j] = f.i4();
+  const std::int32_t csno2 = f.i4(), ceqno = f.i4(), cvcno = f.i4();
+  if (!f.ok) return void(short_record(axsun, errmes));
+  // 3. The second record of a coefficient block.
+  const bool is_cf = type == "cf";
+  std::int32_t nc = 0;
+  std::array<std::int32_t, 16> cipos{};
+  if (is_cf) {
+    if (csno2 < 1 || csno2 > jq::numcs || csno2 > jq::csnind.size()) return bad_field("CSNO2", csno2, errmes);
+    nc = jq::csnind(csno2);
+    if (nc < 0 || nc > 15) return bad_field("CSNO2", csno2, errmes);
+    if (!read_axs(axsun, rec, errmes)) return;
+    Fields g{rec};
+    kqbas1_variables::tfilpb = g.text(4);
+    for (std::int32_t j = 1; j <= nc; ++j) cipos[j] = g.i4();
+    if (!g.ok) return void(short_record(axsun, errmes));
+  } else if (type != "rc") {
+    return stop(me, errmes, "E-Unexpected TYPE: " + type, termination::prog_err_id);
+  }
+  // 5.
+  if (!doeq || needsm == "n") return;
+  // Every number of the records that serves as an index is checked before the store is touched.
+  for (std::int32_t k = 1; k <= nall; ++k)
+    if (allsn[k] < 1 || allsn[k] > jq::numst || allsn[k] > jq::ssz.size()) return bad_field("ALLSN", allsn[k], errmes);
+  // ALL index k runs at loop position k (an equation index) or 4 + k - neqall (an index that only
+  // the variable has); its extent is the size of its set.
+  auto loop_position = [&](std::int32_t k) { return k <= neqall ? k : 4 + k - neqall; };
+  auto index_extent = [&](std::int32_t k) { return std::max(jq::ssz(allsn[k]), 0); };
+  std::array<std::int32_t, 11> vs{};
+  vs.fill(1);
+  for (std::int32_t j = 1; j <= nv; ++j) {
+    const std::int64_t at = static_cast<std::int64_t>(jq::vcstnp(vnum)) + j - 1;
+    if (at < 1 || at > jq::vcstn.size() || jq::vcstn(at) < 1 || jq::vcstn(at) > jq::ssz.size())
+      return bad_field("VNUM", vnum, errmes);
+    vs[j] = std::max(jq::ssz(jq::vcstn(at)), 0);
+    const std::int32_t p = vipos[j];
+    const bool good = p > 0 ? p <= nall && index_extent(p) <= vs[j] : p < 0 && -p <= vs[j];
+    if (!good) return bad_field("VIPOS", p, errmes);
+  }
+  for (std::int32_t j = 1; j <= nc; ++j) {
+    const std::int32_t p = cipos[j];
+    const bool good = p > 0 ? p <= nall && index_extent(p) <= dimarray[j - 1] : p < 0 && -p <= dimarray[j - 1];
+    if (!good) return bad_field("CIPOS", p, errmes);
+  }
+  if (ceqno < 1 || ceqno > jq::ceqrinfo.size(1) || !jq::ceqrinfo.allocated()) return bad_field("CEQNO", ceqno, errmes);
+  if (cvcno < 1 || cvcno > jq::ceqrinfo.size(2)) return bad_field("CVCNO", cvcno, errmes);
+  // 8. The value of a real constant.
+  float rcvalue = 0.0f;
+  if (!is_cf) {
+    if (lchar < 1 || lchar > 20) return bad_field("LCHAR", lchar, errmes);
+    bool isok = false;
+    kqchtr(std::string_view(char2).substr(0, static_cast<std::size_t>(lchar)), isok, rcvalue, errmes);
+    if (!isok) return stop(me, errmes, "E-Conversion to real failed", termination::prog_err_id);
+    if (sign == "-")
+      rcvalue = -rcvalue;
+    else if (sign != "+")
+      return stop(me, errmes, "E-Unexpected SIGN", termination::prog_err_id);
+  }
+  // 6.
+  const bool l2 = !svef && vqinc5::nmstsl > 1 && kstep == 1;
+  const bool l3 = l2 && vqinc5::nmstsl > 2;
+  std::int32_t rhscount = 0;
+  if (echo1) say("    Submatrix for variable '", jq::vcnam(vnum).trimmed(), "'");
+  // 7. Loop extents, fixed arguments.
+  std::array<std::int32_t, 9> ls{};
+  ls.fill(1);
+  for (std::int32_t k = 1; k <= neqall; ++k) ls[k] = index_extent(k);
+  for (std::int32_t k = 1; k <= nxvall; ++k) ls[4 + k] = index_extent(neqall + k);
+  std::array<std::int32_t, 10> v{};
+  v.fill(1);
+  for (std::int32_t j = 1; j <= nv; ++j)
+    if (vipos[j] < 0) v[j - 1] = -vipos[j];
+  std::array<std::int64_t, 15> c{};
+  c.fill(1);
+  for (std::int32_t j = 1; j <= nc; ++j)
+    if (cipos[j] < 0) c[j - 1] = -cipos[j];
+  std::array<std::int32_t, 10> vsz{};
+  for (std::int32_t j = 0; j < 10; ++j) vsz[j] = vs[j + 1];
+  const FArrayView<const std::int64_t, 1> dimview(dimarray.data(), {FBounds{1, 15}});
+  const FArrayView<const std::int64_t, 1> cview(c.data(), {FBounds{1, 15}});
+  // 9. The entries.
+  Store s{me, xqmnz::minmmnz, xqmnz::eqcoef.view(), xqmnz::eqrow.view(), xqmnz::eqcol.view(), xqmnz::eqnz, false};
+  const std::int32_t before = xqmnz::eqnz;
+  const FArrayView<float, 2> cumcol = vqinc5::cumcol.view();
+  std::int32_t relrow = 0;
+  std::array<std::int32_t, 9> i{};
+  bool stopping = false;
+  // One entry at the loop indices i; false when the run is stopping.
+  auto one = [&]() -> bool {
+    float value = rcvalue;
+    if (is_cf) {
+      for (std::int32_t j = 1; j <= nc; ++j)
+        if (cipos[j] > 0) c[j - 1] = i[loop_position(cipos[j])];
+      std::int64_t pos = 1;
+      kqarrposi8(nc, 15, cview, dimview, pos, errmes);
+      const std::int64_t size = usedouble ? sizedoublearray : usesingle ? sizesinglearray : useint ? sizeintarray : 0;
+      if ((usedouble || usesingle || useint) && (pos < 1 || pos > size)) {
+        bad_field("CIPOS", pos, errmes);
+        return false;
+      }
+      value = usedouble ? static_cast<float>(doublearr(pos))
+              : usesingle ? singlearr(pos)
+              : useint    ? static_cast<float>(intarr(pos))
+                          : 0.0f;
+      if (sign == "-")
+        value = -value;
+      else if (sign != "+") {
+        stop(me, errmes, "E-Unexpected SIGN", termination::prog_err_id);
+        return false;
+      }
+    }
+    if (value == 0.0f && !kzc) return true;
+    for (std::int32_t j = 1; j <= nv; ++j)
+      if (vipos[j] > 0) v[j - 1] = i[loop_position(vipos[j])];
+    std::int32_t col = 1;
+    if (nv >= 1 && nv <= 4) {
+      std::int64_t inner = 0;
+      for (std::int32_t k = nv; k >= 2; --k) inner = (v[k - 1] - 1) + static_cast<std::int64_t>(vs[k]) * inner;
+      col = static_cast<std::int32_t>(v[0] + static_cast<std::int64_t>(vs[1]) * inner);
+    } else if (nv >= 5) {
+      jqvccl(vnum, nv, v, vsz, col, errmes);
+    }
+    const std::int32_t xrow = rbf + relrow, xcol = cbf + col;
+    if (calcnewterr && vnum == delnewtvcno) vqinc5::newterr(xrow) = value;
+    if (ndewk) {
+      stop(me, errmes, "E-Expect NDEWK false", termination::prog_err_id);
+      return false;
+    }
+    if (svef) {
+      if (!s.put(value, xrow, xcol, "eq", errmes)) return false;
+      if (strhs && value != 0.0f && shocked(xcol, 1)) return s.to_rhs_file(ewkun, value, xrow, xcol, strhnz, errmes);
+    } else if (vqinc5::shenv(xcol, 1) == FixedText<1>("n")) {
+      return s.put(value, xrow, vqinc5::lhsmap(xcol), "lhs", errmes);
+    } else if (shocked(xcol, 1) && value != 0.0f) {
+      ++rhscount;
+      add_shocked(cumcol, xrow, xcol, value, l2, l3);
+      if (strhs && vqinc5::xshock(xcol) != 0.0f) return s.to_rhs_file(ewkun, value, xrow, xcol, strhnz, errmes);
+    }
+    return true;
+  };
+  for (i[1] = 1; i[1] <= ls[1] && !stopping; ++i[1])
+    for (i[2] = 1; i[2] <= ls[2] && !stopping; ++i[2])
+      for (i[3] = 1; i[3] <= ls[3] && !stopping; ++i[3])
+        for (i[4] = 1; i[4] <= ls[4] && !stopping; ++i[4]) {
+          ++relrow;
+          for (i[5] = 1; i[5] <= ls[5] && !stopping; ++i[5])
+            for (i[6] = 1; i[6] <= ls[6] && !stopping; ++i[6])
+              for (i[7] = 1; i[7] <= ls[7] && !stopping; ++i[7])
+                for (i[8] = 1; i[8] <= ls[8] && !stopping; ++i[8]) stopping = !one();
+        }
+  xqmnz::eqnz = s.count;
+  if (stopping) return;
+  // 10. Counts.
+  const std::int32_t smnz = xqmnz::eqnz - before;
+  jq::ceqrinfo(ceqno, cvcno) = static_cast<float>(svef ? smnz : smnz + rhscount);
+  if (echo1) {
+    if (svef)
+      lu_hooks::jqecnz(smnz, errmes);
+    else
+      lu_hooks::xqenz2(smnz, rhscount, errmes);
+    if (timing) {
+      float cpu1 = 0.0f;
+      kqcpu(cpu1, errmes);
+      say(" [CPU time is ", std::string(m_str::str_from_re(cpu1 - cpu0, "F12.2").view()), " seconds.]");
+    }
+  }
+}

@@ -1,0 +1,187 @@
+// Views of FENMOR's coefficients by number over the store registry: the dispatcher by range and
+// one range routine per storage module, each serving the coefficients of its range that have an
+// array.
+#include "model/store/coef_views.hpp"
+
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <variant>
+
+#include "base/core/fixed_text.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
+#include "base/text/m_str.hpp"
+#include "model/store/gen/fenmor_store.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/psimmod2.hpp"
+#include "tables/vqinc4.hpp"
+#include "tables/xqbas1.hpp"
+
+namespace store_views {
+namespace {
+
+// The whole array, with its own bounds, in the member of its rank.
+template <std::size_t R>
+void point(FArray<float, R>* a, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcipointers&) {
+  std::get<R - 1>(xqbas1::members(cvrp)) = a->view();
+}
+template <std::size_t R>
+void point(FArray<std::int32_t, R>* a, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcipointers& cvip) {
+  std::get<R - 1>(xqbas1::members(cvip)) = a->view();
+}
+
+}  // namespace
+
+bool point_slot(const store_registry::entry& e,
+                xqbas1::tpcsvcrpointers& cvrp,
+                xqbas1::tpcsvcipointers& cvip) {
+  if (std::holds_alternative<std::monostate>(e.array)) return false;
+  std::visit(
+      [&](auto a) {
+        if constexpr (std::is_pointer_v<decltype(a)>) point(a, cvrp, cvip);
+      },
+      e.array);
+  return true;
+}
+
+void unexpected_number(std::string_view label, std::string_view text, std::span<char> errmes) {
+  assign_text(errmes, text);
+  const FixedText<10> caller(label);
+  termination::error_stop(caller.view(), std::string_view(errmes.data(), errmes.size()), termination::user_err_id);
+}
+
+}  // namespace store_views
+
+namespace {
+
+// The range routine of first..last: the arm of csno points its slot; a number of the range
+// without an array, or outside the range, stops under the routine's label.
+void range_view(std::int32_t first,
+                std::int32_t last,
+                std::string_view label,
+                std::int32_t csno,
+                xqbas1::tpcsvcrpointers& cvrp,
+                xqbas1::tpcsvcipointers& cvip,
+                std::span<char> errmes) {
+  const store_registry::entry* e =
+      csno >= first && csno <= last ? store_registry::find(fenmor_store::registry.coefficients, csno) : nullptr;
+  if (e == nullptr || !store_views::point_slot(*e, cvrp, cvip))
+    store_views::unexpected_number(label, "E-Unexpected CSNO", errmes);
+}
+
+}  // namespace
+
+namespace fenmor_c3 {
+void ssctp(std::int32_t csno,
+           xqbas1::tpcsvcrpointers& cvrp,
+           xqbas1::tpcsvcdpointers& cvdp,
+           xqbas1::tpcsvcipointers& cvip,
+           xqbas1::tpcscpointers& cscp,
+           std::span<char> errmes) {
+  if (csno >= 1 && csno <= 300)
+    fenmor_c31::ssctp1(csno, cvrp, cvdp, cvip, cscp, errmes);
+  else if (csno >= 301 && csno <= 600)
+    fenmor_c32::ssctp2(csno, cvrp, cvdp, cvip, cscp, errmes);
+  else if (csno >= 601 && csno <= 900)
+    fenmor_c33::ssctp3(csno, cvrp, cvdp, cvip, cscp, errmes);
+  else if (csno >= 901 && csno <= 1200)
+    fenmor_c34::ssctp4(csno, cvrp, cvdp, cvip, cscp, errmes);
+  else if (csno >= 1201 && csno <= 1205)
+    fenmor_c35::ssctp5(csno, cvrp, cvdp, cvip, cscp, errmes);
+  else
+    store_views::unexpected_number("SSCTP", "E-Unexpected CSNO", errmes);
+}
+}  // namespace fenmor_c3
+
+namespace fenmor_c31 {
+void ssctp1(std::int32_t csno,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers&,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers&,
+            std::span<char> errmes) {
+  range_view(1, 300, "SSCTP1", csno, cvrp, cvip, errmes);
+}
+}  // namespace fenmor_c31
+
+namespace fenmor_c32 {
+void ssctp2(std::int32_t csno,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers&,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers&,
+            std::span<char> errmes) {
+  range_view(301, 600, "SSCTP2", csno, cvrp, cvip, errmes);
+}
+}  // namespace fenmor_c32
+
+namespace fenmor_c33 {
+void ssctp3(std::int32_t csno,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers&,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers&,
+            std::span<char> errmes) {
+  range_view(601, 900, "SSCTP3", csno, cvrp, cvip, errmes);
+}
+}  // namespace fenmor_c33
+
+namespace fenmor_c34 {
+void ssctp4(std::int32_t csno,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers&,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers&,
+            std::span<char> errmes) {
+  range_view(901, 1200, "SSCTP4", csno, cvrp, cvip, errmes);
+}
+}  // namespace fenmor_c34
+
+namespace fenmor_c35 {
+void ssctp5(std::int32_t csno,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers&,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers&,
+            std::span<char> errmes) {
+  range_view(1201, 1205, "SSCTP5", csno, cvrp, cvip, errmes);
+}
+}  // namespace fenmor_c35
+
+void xqctp(std::int32_t csno,
+           xqbas1::tpcsvcrpointers& cvrp,
+           xqbas1::tpcsvcdpointers& cvdp,
+           xqbas1::tpcsvcipointers& cvip,
+           xqbas1::tpcscpointers& cscp,
+           ErrorText& errmes) {
+  xqbas1::xqinitspv3(cvrp, errmes);
+  xqbas1::xqinitdpv3(cvdp, errmes);
+  xqbas1::xqinitipv3(cvip, errmes);
+  xqbas1::xqinitcp(cscp, errmes);
+  const bool known = csno >= 1 && csno <= jqxqcom1::csisallocated.size() && csno <= jqxqcom1::csnam.size() &&
+                     csno <= jqxqcom1::cstp.size();
+  if (!known || !jqxqcom1::csisallocated(csno)) {
+    const std::string name = known ? jqxqcom1::csnam(csno).trim_str() : std::string();
+    kq_output::kq_to_out_3('t', 0, m_str::str_from_line_char("\\\\n %% Coeff number "), m_str::str_from_int(csno),
+                           m_str::str_from_line_char(" \"" + name + "\" is not allocated yet are about to use it.\\\\n"));
+    errmes = "E-Coeff not allocated";
+    termination::error_stop("XQCTP ", errmes, termination::prog_err_id);
+  }
+  if (known && jqxqcom1::cstp(csno) == "s") {
+    // From the coefficient's first character K to the end UB of its store, renumbered from 1.
+    FArray<char, 1>& store = jqxqcom1::cspostsim(csno) == "n" ? vqinc4::chcsmem : psimmod2::chcsmemps;
+    const std::int64_t k = jqxqcom1::cschwkst(csno);
+    const std::int64_t ub = store.allocated() ? store.ubound(1) : 0;
+    cscp.pcvalues1 = k >= 1 && k <= ub ? FArrayView<char, 1>(store.data() + (k - 1), {FBounds{1, ub - k + 1}})
+                                       : FArrayView<char, 1>();
+    return;
+  }
+  if (xqbas1::usedoublec) {
+    // The double-precision twins are never allocated: a read through cvdp would meet a dummy.
+    errmes = "E-Double-precision coefficients not supported";
+    termination::error_stop("XQCTP ", errmes, termination::prog_err_id);
+    return;
+  }
+  fenmor_c3::ssctp(csno, cvrp, cvdp, cvip, cscp, std::span<char>(&errmes(1), ErrorText::size()));
+}

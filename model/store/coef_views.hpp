@@ -1,0 +1,91 @@
+// Views of FENMOR's coefficients by number: the dispatcher fenmor_c3::ssctp and the range routines
+// fenmor_c31::ssctp1 to fenmor_c35::ssctp5, which point one slot of the caller's pointer sets at a
+// coefficient's array (a real array in the slot of its rank in cvrp, an integer one in cvip).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "base/core/error_text.hpp"
+#include "har/pointer_set.hpp"
+#include "model/store/store_registry.hpp"
+
+// All six take: csno, the coefficient number (in); cvrp, cvdp, cvip, cscp, the caller's pointer
+// sets (cvrp and cvip updated, cvdp and cscp passed on unchanged); errmes, the caller's error
+// buffer of any length (written only on an unexpected number). A number without an array stops
+// the run with "E-Unexpected CSNO" under the routine's label.
+namespace fenmor_c3 {
+void ssctp(std::int32_t csno,
+           xqbas1::tpcsvcrpointers& cvrp,
+           xqbas1::tpcsvcdpointers& cvdp,
+           xqbas1::tpcsvcipointers& cvip,
+           xqbas1::tpcscpointers& cscp,
+           std::span<char> errmes);  // 1 to 1205, by range ("SSCTP")
+}
+namespace fenmor_c31 {
+void ssctp1(std::int32_t csno,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers& cvdp,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers& cscp,
+            std::span<char> errmes);  // 1 to 300 ("SSCTP1")
+}
+namespace fenmor_c32 {
+void ssctp2(std::int32_t csno,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers& cvdp,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers& cscp,
+            std::span<char> errmes);  // 301 to 600 ("SSCTP2")
+}
+namespace fenmor_c33 {
+void ssctp3(std::int32_t csno,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers& cvdp,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers& cscp,
+            std::span<char> errmes);  // 601 to 900 ("SSCTP3")
+}
+namespace fenmor_c34 {
+void ssctp4(std::int32_t csno,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers& cvdp,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers& cscp,
+            std::span<char> errmes);  // 901 to 1200 ("SSCTP4")
+}
+namespace fenmor_c35 {
+void ssctp5(std::int32_t csno,
+            xqbas1::tpcsvcrpointers& cvrp,
+            xqbas1::tpcsvcdpointers& cvdp,
+            xqbas1::tpcsvcipointers& cvip,
+            xqbas1::tpcscpointers& cscp,
+            std::span<char> errmes);  // 1201 to 1205 ("SSCTP5")
+}
+
+namespace store_views {
+
+// Points the member of the entry's array (its rank's member of cvrp or cvip) at the whole array;
+// false for an entry without an array, which changes nothing.
+bool point_slot(const store_registry::entry& e,
+                xqbas1::tpcsvcrpointers& cvrp,
+                xqbas1::tpcsvcipointers& cvip);
+
+// "E-Unexpected CSNO" into errmes (blank-padded or cut to its length) and the stop under the
+// label blank-padded to 10 characters, error type user_err_id.
+void unexpected_number(std::string_view label, std::string_view text, std::span<char> errmes);
+
+}  // namespace store_views
+
+// The library's view of the current values of coefficient CSNO: the four sets are first pointed at
+// their dummies; an unallocated coefficient stops the run with "E-Coeff not allocated"; a
+// string-valued one is viewed in its character store (pcvalues1: from its first character to the
+// store's end, renumbered from 1); any other through fenmor_c3::ssctp. The double-precision mode
+// is refused ("E-Double-precision coefficients not supported"): its twins are never allocated.
+void xqctp(std::int32_t csno,
+           xqbas1::tpcsvcrpointers& cvrp,
+           xqbas1::tpcsvcdpointers& cvdp,
+           xqbas1::tpcsvcipointers& cvip,
+           xqbas1::tpcscpointers& cscp,
+           ErrorText& errmes);

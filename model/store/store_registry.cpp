@@ -1,0 +1,31 @@
+// Lookup by number in a store registry, and the release of a whole store for tests.
+#include "model/store/store_registry.hpp"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace store_registry {
+
+const entry* find(const family& f, std::int32_t number) {
+  const std::span<const entry> e = f.entries;
+  // A family that holds every number from 1 is indexed directly; any other is searched.
+  if (number >= 1 && static_cast<std::size_t>(number) <= e.size() && e[static_cast<std::size_t>(number - 1)].number == number)
+    return &e[static_cast<std::size_t>(number - 1)];
+  const auto it = std::lower_bound(e.begin(), e.end(), number,
+                                   [](const entry& x, std::int32_t n) { return x.number < n; });
+  return it != e.end() && it->number == number ? &*it : nullptr;
+}
+
+void reset_for_tests(const store& s) {
+  for (const family* f : {&s.coefficients, &s.updates, &s.variables})
+    for (const entry& e : f->entries)
+      std::visit(
+          [](auto a) {
+            if constexpr (std::is_pointer_v<decltype(a)>) {
+              if (a != nullptr) a->deallocate();
+            }
+          },
+          e.array);
+}
+
+}  // namespace store_registry

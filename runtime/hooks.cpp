@@ -1,0 +1,53 @@
+// Defaults of the hooks through which the run-time services call higher folders.
+#include "runtime/hooks.hpp"
+
+#include <cctype>
+#include <string>
+
+#include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "cmf/cmrdf.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+
+namespace runtime_hooks {
+
+namespace {
+bool in_table(std::int32_t csno) { return csno >= 1 && csno <= jqxqcom1::csisallocated.size(); }
+}  // namespace
+
+void default_xqal1c(std::int32_t csno, ErrorText&) {
+  if (in_table(csno)) jqxqcom1::csisallocated(csno) = true;
+}
+
+void default_xqal1cv2(bool doalloc, bool, std::int32_t csno, ErrorText& errmes) {
+  if (!in_table(csno)) return;
+  if (doalloc) {
+    jqxqcom1::csisallocated(csno) = true;
+  } else if (!jqxqcom1::csisallocated(csno)) {
+    errmes = "E-Expect CSNO to be allocated";
+    termination::error_stop("XQAL1CV2", errmes.view(), termination::prog_err_id);
+  }
+}
+
+void default_xqda1c(std::int32_t csno, ErrorText&) {
+  if (in_table(csno)) jqxqcom1::csisallocated(csno) = false;
+}
+
+void default_xqecmf(std::span<char> name, ErrorText& errmes) {
+  std::string root(kqbas1_variables::cmdfil.trimmed());
+  if (root.size() >= 4) {
+    std::string tail = root.substr(root.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tail == ".cmf") root.resize(root.size() - 4);
+  }
+  kqreps("cmf", !root.empty(), root, name, errmes);
+}
+
+void reset_for_tests() {
+  xqal1c = &default_xqal1c;
+  xqal1cv2 = &default_xqal1cv2;
+  xqda1c = &default_xqda1c;
+  xqecmf = &default_xqecmf;
+}
+
+}  // namespace runtime_hooks

@@ -1,0 +1,38 @@
+// Every call of the run-time services into a higher folder goes through one of these hooks: a
+// function pointer whose default (runtime/hooks.cpp) is what the run does while the owning folder
+// has nothing to do; the owner sets it in its install(). Callers in runtime/ call runtime_hooks::name.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/core/error_text.hpp"
+
+namespace runtime_hooks {
+
+// ---- generated model store (model/store) ----
+// Allocates and initialises coefficient csno when it is not allocated. Default: only marks it
+// allocated (jqxqcom1::csisallocated).
+using coef_fn = void (*)(std::int32_t csno, ErrorText& errmes);
+void default_xqal1c(std::int32_t csno, ErrorText& errmes);
+inline coef_fn xqal1c = &default_xqal1c;
+// With doalloc false re-initialises coefficient csno, which must be allocated ("E-Expect CSNO to be
+// allocated"); with doalloc true as xqal1c. Default: the allocation mark only.
+using coef2_fn = void (*)(bool doalloc, bool doinit, std::int32_t csno, ErrorText& errmes);
+void default_xqal1cv2(bool doalloc, bool doinit, std::int32_t csno, ErrorText& errmes);
+inline coef2_fn xqal1cv2 = &default_xqal1cv2;
+// Releases coefficient csno when it is allocated. Default: clears the allocation mark.
+void default_xqda1c(std::int32_t csno, ErrorText& errmes);
+inline coef_fn xqda1c = &default_xqda1c;
+
+// ---- simulation support (solver/) ----
+// Replaces "<cmf>" in a file name by the Command-file name without its suffix. Default: the
+// Command-file name less a final ".cmf" (any case), through the "<cmf>" replacement of cmf/.
+using xqecmf_fn = void (*)(std::span<char> name, ErrorText& errmes);
+void default_xqecmf(std::span<char> name, ErrorText& errmes);
+inline xqecmf_fn xqecmf = &default_xqecmf;
+
+// Puts every hook back to its default (tests only).
+void reset_for_tests();
+
+}  // namespace runtime_hooks

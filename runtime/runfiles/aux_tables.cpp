@@ -1,0 +1,576 @@
+// The auxiliary table file into the model tables, the temporary element file and the record
+// lengths of text data files.
+#include "runtime/runfiles/aux_tables.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+
+#include "base/files/kq_filenames.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
+#include "base/run/xqdebg.hpp"
+#include "base/text/kq_words.hpp"
+#include "runtime/runfiles/axt_readers.hpp"
+#include "har/hooks.hpp"
+#include "runtime/runfiles/run_facts.hpp"
+#include "tables/axs_splitting.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
+#include "tables/jqxqcom1_groups.hpp"
+#include "tables/jqxqcom1_sets.hpp"
+#include "tables/jqxqcom1_statements.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+#include "tables/simulation_work.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc3.hpp"
+#include "tables/vqinc5.hpp"
+#include "tables/xqbas1_setexp.hpp"
+
+namespace {
+
+using axt_read::ints;
+using axt_read::matrix;
+using axt_read::texts;
+
+void stop(std::string_view routine, ErrorText& errmes, std::string_view text,
+          std::int32_t kind = termination::user_err_id) {
+  errmes = text;
+  termination::error_stop(routine, errmes.view(), kind);
+}
+
+// Allocates a table column of n entries (at least 1), each set to v.
+template <typename T>
+void fresh(FArray<T, 1>& a, std::int32_t n, const T& v) {
+  a.allocate(std::max(n, 1));
+  for (std::int64_t i = 1; i <= a.size(); ++i) a(i) = v;
+}
+
+// ---- the one check of the numbers that later serve as indexes ----
+
+class IndexCheck {
+ public:
+  explicit IndexCheck(ErrorText& errmes) : errmes_(errmes) {}
+  // Entry e of header h holds v, which must lie in lo..hi (or equal one of the extra values).
+  bool in(std::string_view h, std::int64_t e, std::int64_t v, std::int64_t lo, std::int64_t hi,
+          std::initializer_list<std::int64_t> also = {}) {
+    if (v >= lo && v <= hi) return true;
+    for (std::int64_t a : also)
+      if (v == a) return true;
+    std::string allowed = std::to_string(lo) + " to " + std::to_string(hi);
+    for (std::int64_t a : also) allowed += " or " + std::to_string(a);
+    kq_output::kq_to_out('t', 0, "\\\\n %% Entry ", std::to_string(e), " of header '", h,
+                         "' on the Auxiliary Table file is ", std::to_string(v), ":\\\\n  it must be ", allowed, ".");
+    stop("XQRXT", errmes_, "E-Index out of range on AXT file");
+    return false;
+  }
+  template <typename A>
+  bool all(std::string_view h, const A& a, std::int64_t n, std::int64_t lo, std::int64_t hi,
+           std::initializer_list<std::int64_t> also = {}) {
+    for (std::int64_t e = 1; e <= n; ++e)
+      if (!in(h, e, a(e), lo, hi, also)) return false;
+    return true;
+  }
+  // The first n lengths of a list laid out one after another must add up to at most total.
+  template <typename A>
+  bool lengths(std::string_view h, const A& a, std::int64_t n, std::int64_t most, std::int64_t total) {
+    std::int64_t sum = 0;
+    for (std::int64_t e = 1; e <= n; ++e) {
+      if (!in(h, e, a(e), 0, most)) return false;
+      sum += a(e);
+      if (!in(h, e, sum, 0, total)) return false;
+    }
+    return true;
+  }
+
+ private:
+  ErrorText& errmes_;
+};
+
+// The count of the statements' own objects per kind, for "IGTN".
+std::int64_t objects_of_kind(std::string_view kind) {
+  using namespace jqxqcom1;
+  if (kind == "rd") return numrd;
+  if (kind == "wr") return numwr;
+  if (kind == "ds") return numds;
+  if (kind == "fm") return numfm;
+  if (kind == "st") return numst;
+  if (kind == "ss") return numss;
+  if (kind == "tr") return numtr;
+  if (kind == "lp") return numloopig;
+  return -1;  // a kind whose objects are not counted here
+}
+
+void check_first_tables(ErrorText& errmes) {
+  using namespace jqxqcom1;
+  IndexCheck c(errmes);
+  const std::int64_t nfl = numfl;
+  if (!c.lengths("NCSR", ncsrig, numig, tcsrig, tcsrig)) return;
+  if (!c.all("CSRI", csrig, tcsrig, 1, numcs)) return;
+  for (std::int32_t ig = 1; ig <= numig; ++ig) {
+    const std::int64_t n = objects_of_kind(igtp(ig).view());
+    if (n >= 0 && !c.in("IGTN", ig, igtbn(ig), 1, n)) return;
+  }
+  if (!c.all("FMLC", fmlscn, numfm, 0, numcs)) return;
+  if (!c.all("FMIF", fminitwrudvfileno, numfm, 1, nfl, {0, -1})) return;
+  for (std::int32_t j = 1; j <= numloopig; ++j) {
+    const tploopig& r = loopigarray(j);
+    if (!c.in("LPIG", j, r.igno, 1, numig) || !c.in("LPMI", j, r.matchingigno, 1, numig) ||
+        !c.in("LPSN", j, r.setnumber, 1, numst) || !c.in("LPIN", j, r.indexnumber, 1, vqinc5::numin))
+      return;
+  }
+  if (numcs > 0) {
+    if (!c.lengths("CNIN", csnind, numcs, 7, ncsstn)) return;
+    if (!c.all("CSTN", csstn, ncsstn, 1, numst)) return;
+    if (!c.all("CSMD", csmpdm, numcs, 0, numst) || !c.all("CSMC", csmpcd, numcs, 0, numst)) return;
+  }
+  if (numst > 0 && !c.all("STEF", stelfn, numst, 0, nfl, {-1})) return;
+  if (!c.all("SSLS", ssltsn, numss, 1, numst) || !c.all("SSBS", ssbgsn, numss, 1, numst)) return;
+  if (!c.all("SSEF", ssenfn, numss, 0, nfl, {-1})) return;
+  if (numrd > 0 && !c.all("RDFN", rdfln, numrd, 1, nfl, {-1})) return;
+  if (numtr > 0 && (!c.all("TRF1", trfln1, numtr, 1, nfl) || !c.all("TRF2", trfln2, numtr, 1, nfl))) return;
+  if (numwr > 0) {
+    if (!c.all("WRFN", wrfln, numwr, 1, nfl, {-1})) return;
+    for (std::int32_t w = 1; w <= numwr; ++w)
+      if (!c.in("WRCN", w, wrcsn(w), 1, wrvar(w) ? numvc : numcs)) return;
+  }
+  for (std::int32_t d = 1; d <= numds; ++d)
+    if (!c.in("DSCN", d, std::abs(dscsn(d)), 1, dscsn(d) < 0 ? numvc : numcs)) return;
+}
+
+void check_variable_tables(ErrorText& errmes) {
+  using namespace jqxqcom1;
+  IndexCheck c(errmes);
+  if (numvc > 0) {
+    if (!c.lengths("VNIN", vcnind, numvc, 7, nvcstn)) return;
+    if (!c.all("VSTN", vcstn, nvcstn, 1, numst)) return;
+    if (!c.lengths("NCSV", ncsmvc, numvc, tcsmvc, tcsmvc)) return;
+    if (!c.all("CSMV", csmvc, tcsmvc, 1, numcs)) return;
+    if (!c.all("VCBE", vcbseq, numvc, 0, numeq)) return;
+  }
+  if (numeq > 0) {
+    if (!c.lengths("ENIN", eqnind, numeq, 7, neqstn)) return;
+    if (!c.all("ESTN", eqstn, neqstn, 1, numst)) return;
+  }
+}
+
+// Argument pointers: p(1) = 1, p(i + 1) = p(i) + n(i).
+void pointers(FArray<std::int32_t, 1>& p, const FArray<std::int32_t, 1>& n, std::int32_t count) {
+  if (p.size() == 0) return;
+  p(1) = 1;
+  for (std::int32_t i = 1; i < count && i < p.size(); ++i) p(i + 1) = p(i) + n(i);
+}
+
+// A "y"/"n" column read into a text scratch column, converted to logicals; false at another letter.
+bool yes_no(const FArray<FixedText<1>, 1>& scratch, FArray<bool, 1>& to, std::int32_t n, char& bad) {
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const char ch = scratch(i).view()[0];
+    if (ch != 'y' && ch != 'n') {
+      bad = ch;
+      return false;
+    }
+    to(i) = ch == 'y';
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+void xqrxt1(std::int32_t axtun, std::string_view, FixedText<40>& datext, bool, std::int32_t& numucs,
+            ErrorText& errmes) {
+  kq_callinfo::Frame frame("XQRXT1");
+  using namespace jqxqcom1;
+  axt_read::EchoOff quiet;
+  const std::int32_t u = axtun;
+
+  axt_read::text1(u, "DTXT", datext, errmes);
+  texts(u, "IGTP", igtp, errmes);
+  ints(u, "IGLN", iglno, errmes);
+  ints(u, "IGCN", igcno, errmes);
+  ints(u, "NCSR", ncsrig, errmes);
+  ints(u, "CSRI", csrig, errmes);
+  texts(u, "IGPS", igpostsim, errmes);
+  ints(u, "IGTN", igtbn, errmes);
+
+  texts(u, "FMHR", fmhasras, errmes);
+  ints(u, "FSLM", fmsizelhsmapinfo, errmes);
+  std::int64_t total = 0;
+  for (std::int32_t f = 1; f <= numfm; ++f) total += fmsizelhsmapinfo(f);
+  if (total < 0 || total > std::numeric_limits<std::int32_t>::max() - 1) {
+    kq_output::kq_to_out('t', 0, "\\\\n %% The sizes of header 'FSLM' on the Auxiliary Table file add up to ",
+                         std::to_string(total), ".");
+    return stop("XQRXT1", errmes, "E-Index out of range on AXT file");
+  }
+  topfmlhsmapinfo = static_cast<std::int32_t>(total);
+  dimfmlhsmapinfo = std::max(1, topfmlhsmapinfo);
+  fmlhsmapinfo.allocate(dimfmlhsmapinfo);
+  ints(u, "FMLM", fmlhsmapinfo, errmes);
+  texts(u, "FMIN", fminit, errmes);
+  ints(u, "FMLC", fmlscn, errmes);
+  texts(u, "FMTP", fmtp, errmes);
+  texts(u, "FMRA", fmhasrandom, errmes);
+
+  // LOOP records: the count is checked against the table's 600 records before any is read.
+  numloopig = axt_read::int1(u, "NMLP", errmes);
+  if (numloopig < 0 || numloopig > mmnloopig) {
+    kq_output::kq_to_out('t', 0, "\\\\n %% The number of LOOP statements on the Auxiliary Table file is ",
+                         std::to_string(numloopig), ":\\\\n  at most ", std::to_string(mmnloopig), " are allowed.");
+    return stop("XQRXT1", errmes, "E-Too many LOOPs on AXT file");
+  }
+  {
+    FArray<std::int32_t, 1> buf(mmnloopig);
+    FArray<FixedText<1>, 1> be(mmnloopig);
+    FArray<FixedText<32>, 1> nm(mmnloopig);
+    auto each = [&](auto set) {
+      for (std::int32_t j = 1; j <= numloopig; ++j) set(loopigarray(j), j);
+    };
+    ints(u, "LPIG", buf, errmes);
+    each([&](tploopig& r, std::int32_t j) { r.igno = buf(j); });
+    ints(u, "LPIN", buf, errmes);
+    each([&](tploopig& r, std::int32_t j) { r.indexnumber = buf(j); });
+    ints(u, "LPSN", buf, errmes);
+    each([&](tploopig& r, std::int32_t j) { r.setnumber = buf(j); });
+    ints(u, "LPMI", buf, errmes);
+    each([&](tploopig& r, std::int32_t j) { r.matchingigno = buf(j); });
+    texts(u, "LPBE", be, errmes);
+    each([&](tploopig& r, std::int32_t j) { r.beginendtype = be(j); });
+    texts(u, "LPNM", nm, errmes);
+    each([&](tploopig& r, std::int32_t j) { r.loopname = nm(j); });
+    ints(u, "LPLV", buf, errmes);
+    each([&](tploopig& r, std::int32_t j) {
+      r.looplevel = buf(j);
+      r.loopvalue = -1;
+    });
+  }
+  axs_splitting::assign_loop_axs_files(numloopig);
+
+  texts(u, "INNM", vqinc5::innam, errmes);
+
+  fresh(fminitwrudv, mmnfm, FixedText<1>("n"));
+  fresh(fminitwrudvfileno, mmnfm, 0);
+  fresh(fminitwrudvheader, mmnfm, FixedText<4>());
+  fresh(fminitwrudvlongname, mmnfm, FixedText<70>());
+  texts(u, "FMIU", fminitwrudv, errmes);
+  ints(u, "FMIF", fminitwrudvfileno, errmes);
+  texts(u, "FMIH", fminitwrudvheader, errmes);
+  texts(u, "FMIL", fminitwrudvlongname, errmes);
+
+  if (numcs > 0) {
+    texts(u, "CSNM", csnam, errmes);
+    ints(u, "CNIN", csnind, errmes);
+    pointers(csstnp, csnind, numcs);
+    ints(u, "CSTN", csstn, errmes);
+    texts(u, "CSOW", cstp, errmes);
+    char bad = ' ';
+    if (!yes_no(cstp, csow, numcs, bad)) return stop("XQRXT1", errmes, "E-Unexpected CSOW");
+    texts(u, "CSSM", cssmch, errmes);
+    texts(u, "CSTP", cstp, errmes);
+    texts(u, "CSAS", csas, errmes);
+    texts(u, "CSVT", csvpqtype, errmes);
+    ints(u, "CSCL", cschlen, errmes);
+    texts(u, "CSNU", csnud, errmes);
+    ints(u, "CSMD", csmpdm, errmes);
+    ints(u, "CSMC", csmpcd, errmes);
+    texts(u, "CSIU", csiufm, errmes);
+    ints(u, "CSDI", csdif, errmes);
+    texts(u, "CSLB", cslb, errmes);
+    ints(u, "CSRP", csvrp, errmes);
+    tpcsvr = axt_read::int1(u, "TPCR", errmes);
+    texts(u, "CSRT", csvrst, errmes);
+    numucs = axt_read::int1(u, "NUCS", errmes);
+    texts(u, "CSPI", cspostsim, errmes);
+    texts(u, "CSMT", csmptp, errmes);
+  }
+
+  if (numst > 0) {
+    texts(u, "STNM", stnam, errmes);
+    ints(u, "SZUB", stszub, errmes);
+    ints(u, "ELAD", stadd, errmes);
+    texts(u, "STLB", stlb, errmes);
+    texts(u, "STEH", stelhd, errmes);
+    ints(u, "STEF", stelfn, errmes);
+    texts(u, "ELST", stelst, errmes);
+    texts(u, "STTP", sttp, errmes);
+    ints(u, "STIS", stiscn, errmes);
+    ints(u, "STIE", stiecn, errmes);
+    ints(u, "STSI", stisin, errmes);
+    ints(u, "STEI", stiein, errmes);
+    texts(u, "STTM", stistm, errmes);
+    ints(u, "STZC", stszcn, errmes);
+    texts(u, "STZS", stszst, errmes);
+    texts(u, "STPS", stpostsim, errmes);
+  }
+  for (std::int32_t i = numst + 1; i <= mmnst; ++i) stpostsim(i) = "?";
+  xqbas1::xqrdsetexpinfo(numst, u, errmes);
+  xqbas1::xqasetexpstack(xqdebg::debg[211] != 0, errmes);
+
+  ints(u, "SSLS", ssltsn, errmes);
+  ints(u, "SSBS", ssbgsn, errmes);
+  ints(u, "SSEF", ssenfn, errmes);
+  texts(u, "SSEH", ssenhd, errmes);
+  texts(u, "SSPS", sspostsim, errmes);
+  texts(u, "SSTP", sstp, errmes);
+  for (std::int32_t k = numss + 1; k <= mmnss; ++k) {
+    sspostsim(k) = "?";
+    ssenhd(k).clear();
+    ssenfn(k) = 0;
+  }
+
+  if (numfl > 0) {
+    texts(u, "FLSM", flstat, errmes);
+    for (std::int32_t i = 1; i <= numfl; ++i) flsm(i) = flstat(i) == std::string_view("y");
+    texts(u, "FLTP", fltyp, errmes);
+    texts(u, "FLST", flstat, errmes);
+    texts(u, "FLFM", flfm, errmes);
+    texts(u, "FLLN", fllnam, errmes);
+    texts(u, "FLAN", flanam, errmes);
+    texts(u, "FLTO", fltoo, errmes);
+    texts(u, "FLSP", flspsp, errmes);
+  }
+  texts(u, "FLUS", fludst, errmes);
+
+  if (numrd > 0) {
+    ints(u, "RDFN", rdfln, errmes);
+    matrix(u, "RDAG", rdarg, errmes);
+    matrix(u, "RDEI", rdseteltisin, errmes);
+    texts(u, "RDIN", rdinit, errmes);
+    texts(u, "RDHD", rdhd, errmes);
+    texts(u, "RDTP", rdtp, errmes);
+    texts(u, "RDLN", rdlnm, errmes);
+    texts(u, "RDIH", rdifheaderexists, errmes);
+    // The coefficient of each READ: the first of its statement's part of csrig.
+    if (numig > 0) {
+      std::int32_t k = 0, start = 1;
+      for (std::int32_t ig = 1; ig <= numig; ++ig) {
+        if (igtp(ig) == std::string_view("rd")) {
+          ++k;
+          if (k > numrd) {
+            kq_output::kq_to_out('t', 0, "\\\\n %% The Auxiliary Table file has more READ statements than its ",
+                                 "count ", std::to_string(numrd), ".");
+            return stop("XQRXT1", errmes, "E-Too many READs on AXT file");
+          }
+          if (ncsrig(ig) < 1 || start > tcsrig) {
+            kq_output::kq_to_out('t', 0, "\\\\n %% READ statement ", std::to_string(k), " (statement ",
+                                 std::to_string(ig), ") on the Auxiliary Table file reads no coefficient.");
+            return stop("XQRXT1", errmes, "E-READ without coefficient on AXT file");
+          }
+          rdcsn(k) = csrig(start);
+        }
+        start += std::max(ncsrig(ig), 0);
+      }
+    }
+  }
+
+  if (numtr > 0) {
+    ints(u, "TRF1", trfln1, errmes);
+    ints(u, "TRF2", trfln2, errmes);
+    texts(u, "TRHD", trhd, errmes);
+    texts(u, "TRIH", trifheaderexists, errmes);
+  }
+
+  if (numwr > 0) {
+    ints(u, "WRFN", wrfln, errmes);
+    texts(u, "WRHD", wrhd, errmes);
+    texts(u, "WRVL", wrvltp, errmes);
+    texts(u, "WRLN", wrln, errmes);
+    texts(u, "WRLB", wrlb, errmes);
+    matrix(u, "WRAG", wrarg, errmes);
+    matrix(u, "WREI", wrseteltisin, errmes);
+    ints(u, "WRCN", wrcsn, errmes);
+    texts(u, "WRTB", wrtabletype, errmes);
+    ints(u, "WRTN", numcvwritetable, errmes);
+    std::int64_t tot = 0;
+    for (std::int32_t w = 1; w <= numwr; ++w)
+      if (wrtabletype(w) != std::string_view("n")) tot += numcvwritetable(w);
+    if (tot < 0 || tot > dimcvwritetable) {
+      kq_output::kq_to_out('t', 0, "\\\\n %% The write tables on the Auxiliary Table file hold ", std::to_string(tot),
+                           " entries:\\\\n  at most ", std::to_string(dimcvwritetable), " are allowed.");
+      return stop("XQRXT1", errmes, "E-Index out of range on AXT file");
+    }
+    totcvwritetable = static_cast<std::int32_t>(tot);
+    ints(u, "WRCV", std::span<std::int32_t>(cvwritetable.data(), static_cast<std::size_t>(totcvwritetable)),
+         errmes);
+    texts(u, "WRVR", wrtp, errmes);
+    char bad = ' ';
+    if (!yes_no(wrtp, wrvar, numwr, bad))
+      return stop("XQRXT1", errmes, cat_text("E-Unexpected WRTP value: ", std::string(1, bad)));
+    texts(u, "WRTP", wrtp, errmes);
+    texts(u, "WRMT", wrmaptp, errmes);
+  } else {
+    totcvwritetable = 0;
+  }
+
+  if (numds > 0) {
+    texts(u, "DSLB", dslb, errmes);
+    matrix(u, "DSAG", dsarg, errmes);
+    matrix(u, "DSEI", dsseteltisin, errmes);
+    ints(u, "DSCN", dscsn, errmes);
+  }
+
+  check_first_tables(errmes);
+}
+
+// ---------------------------------------------------------------------------------------------
+void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& errmes) {
+  kq_callinfo::Frame frame("XQRXT2");
+  using namespace jqxqcom1;
+  axt_read::EchoOff quiet;
+  const std::int32_t u = axtun;
+  if (pgdoeq) {
+    if (numvc >= 1) {
+      texts(u, "VCNM", vcnam, errmes);
+      texts(u, "VCST", vcstat, errmes);
+      ints(u, "VNIN", vcnind, errmes);
+      pointers(vcstnp, vcnind, numvc);
+      ints(u, "VSTN", vcstn, errmes);
+      texts(u, "VCPG", vcpgch, errmes);
+      texts(u, "VCLB", vclb, errmes);
+      ints(u, "NCSV", ncsmvc, errmes);
+      ints(u, "CSMV", csmvc, errmes);
+      ints(u, "VCLV", vclev, errmes);
+      texts(u, "VCLC", vclevc, errmes);
+      texts(u, "VCVT", vcvpqtype, errmes);
+      ints(u, "VCBE", vcbseq, errmes);
+      std::int32_t kcvc = 0;
+      for (std::int32_t i = 1; i <= numvc; ++i) {
+        if (vcstat(i) != std::string_view("c")) continue;
+        ++kcvc;
+        if (kcvc <= vqinc1::cvcvpqtype.size()) vqinc1::cvcvpqtype(kcvc) = vcvpqtype(i);
+      }
+      if (kcvc != vqinc1::numcvc) {
+        kq_output::kq_to_out('t', 0, " [KCVC=", std::to_string(kcvc), ", NUMCVC=", std::to_string(vqinc1::numcvc),
+                             ".]");
+        return stop("XQRXT2", errmes, "E-KCVC/NUMCVC problem", termination::prog_err_id);
+      }
+      texts(u, "VCTP", vctp, errmes);
+      texts(u, "VCHO", vchasios, errmes);
+      texts(u, "CVTP", vqinc1::cvctp, errmes);
+      texts(u, "BVTP", vqinc1::bvctp, errmes);
+    }
+    if (numeq > 0) {
+      texts(u, "EQNM", eqnam, errmes);
+      texts(u, "EQLB", eqlb, errmes);
+      texts(u, "EQST", eqstat, errmes);
+      ints(u, "ENIN", eqnind, errmes);
+      pointers(eqstnp, eqnind, numeq);
+      ints(u, "ESTN", eqstn, errmes);
+      texts(u, "EQPG", eqpgch, errmes);
+      ints(u, "ENSB", eqnsubmat, errmes);
+      ints(u, "EOIN", eqoccinfo, errmes);
+      ints(u, "VOIN", vcoccinfo, errmes);
+      ints(u, "VOSI", vcoccsinfo, errmes);
+      numceq = 0;
+      for (std::int32_t e = 1; e <= numeq; ++e)
+        if (eqstat(e) == std::string_view("c")) ++numceq;
+      fresh(ceqnam, numceq, FixedText<20>());
+      std::int32_t k = 0;
+      for (std::int32_t e = 1; e <= numeq; ++e)
+        if (eqstat(e) == std::string_view("c")) ceqnam(++k) = eqnam(e);
+      ceqrinfo.allocate(std::max(numceq, 1), std::max(vqinc1::numcvc, 1));
+      for (std::int64_t p = 0; p < ceqrinfo.size(); ++p) ceqrinfo.data()[p] = -1.0f;
+    }
+  }
+  matrix(u, "CPIN", vqcomp::cpint, errmes);
+  texts(u, "CPCH", vqcomp::cpchar, errmes);
+  check_variable_tables(errmes);
+}
+
+// ---------------------------------------------------------------------------------------------
+void xqrfe(std::int32_t axtun, std::int32_t mmnst, std::int32_t numst, const FArray<FixedText<1>, 1>& stelst,
+           FArray<std::int32_t, 1>& elad, const FArray<std::int32_t, 1>& szub, std::int32_t& el2un,
+           ErrorText& errmes) {
+  kq_callinfo::Frame frame("XQRFE");
+  (void)mmnst;
+  kquni2("new", el2un, "EL2UN ", errmes);
+  FixedText<512> name;
+  const std::string_view cmd = kqbas1_variables::cmdfil.trimmed();
+  if (!cmd.empty()) {
+    std::string root(cmd);
+    const std::size_t dot = root.find_last_of('.');
+    const std::size_t sep = root.find_last_of("/\\");
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) root.resize(dot);
+    name = root + ".el2";
+  } else {
+    kqtmpn(".el2", text_out(name), errmes);
+  }
+  bool ok = false;
+  kqsefo(false, errmes);
+  opdpfn(el2un, name.trimmed(), "new", "unformatted", 52, 0, 0, ok, errmes);
+  kqsefo(true, errmes);
+  if (!ok) return stop("XQRFE", errmes, "E-EL2UN not open");
+
+  {
+    axt_read::EchoOff quiet;
+    ints(axtun, "ELAD", elad, errmes);
+  }
+  std::int64_t n = 0;
+  for (std::int32_t i = 1; i <= numst; ++i)
+    if (stelst(i) == std::string_view("f")) n += std::max(szub(i), 0);
+  FArray<FixedText<12>, 1> names(std::max<std::int64_t>(n, 1));
+  FArray<FixedText<40>, 1> longs(std::max<std::int64_t>(n, 1));
+  if (n > 0) {
+    axt_read::EchoOff quiet;
+    texts(axtun, "STEL", TextArraySpan(names.data()->data(), 12, n), errmes);
+    texts(axtun, "LSTL", TextArraySpan(longs.data()->data(), 40, n), errmes);
+  }
+  vqinc1::tpstel = static_cast<std::int32_t>(n);
+  // The listed sets' elements must lie within the N records of the list, which are all there is.
+  IndexCheck check(errmes);
+  for (std::int32_t i = 1; i <= numst; ++i)
+    if (stelst(i) == std::string_view("f") && szub(i) > 0 && !check.in("ELAD", i, elad(i), 1, n - szub(i) + 1))
+      return;
+  // Each set's records are written from the same records of the list; never past record N.
+  for (std::int32_t i = 1; i <= numst; ++i) {
+    if (elad(i) <= 0 || szub(i) <= 0) continue;
+    const std::int64_t last = std::min<std::int64_t>(static_cast<std::int64_t>(elad(i)) + szub(i) - 1, n);
+    for (std::int64_t r = elad(i); r <= last; ++r)
+      har_hooks::jqptrc(el2un, static_cast<std::int32_t>(r), cat_text(names(r).view(), longs(r).view()), errmes);
+  }
+}
+
+void xqtem(std::int32_t mmnst, std::int32_t numst, const FArray<FixedText<1>, 1>& stelst,
+           const FArray<std::int32_t, 1>& elad, const FArray<std::int32_t, 1>& szub, std::int32_t el2un,
+           ErrorText& errmes) {
+  kq_callinfo::Frame frame("XQTEM");
+  (void)mmnst;
+  vqinc3::allel("p", vqinc1::tpstel, errmes);
+  std::array<char, 52> rec{};
+  auto take = [&](std::int64_t k) {
+    har_hooks::jqgtrc(el2un, static_cast<std::int32_t>(k), std::span<char>(rec), errmes);
+    vqinc3::stel(k) = std::string_view(rec.data(), 12);
+    vqinc3::longstel(k) = std::string_view(rec.data() + 12, 40);
+  };
+  if (vqinc1::dopre && vqinc1::runtel) {
+    for (std::int64_t k = 1; k <= vqinc1::tpstel; ++k) take(k);
+  } else {
+    for (std::int32_t i = 1; i <= numst; ++i) {
+      if (stelst(i) != std::string_view("f")) continue;
+      const std::int32_t last = elad(i) + szub(i) - 1;
+      incpar(last, vqinc3::mmel, "MMEL", errmes);
+      for (std::int64_t k = elad(i); k <= last; ++k) take(k);
+    }
+  }
+  clfile(el2un, "delete", errmes);
+}
+
+// ---------------------------------------------------------------------------------------------
+void xqrlut(std::int32_t, std::int32_t numrd, const FArray<FixedText<1>, 1>& rdtxor,
+            const FArray<std::int32_t, 1>& rdfln, const FArray<std::int32_t, 1>& rddrls, std::int32_t,
+            std::int32_t numfl, FArray<std::int32_t, 1>& flrls, ErrorText& errmes) {
+  kq_callinfo::Frame frame("XQRLUT");
+  for (std::int32_t i = 1; i <= numrd; ++i) {
+    if (rdtxor(i) != std::string_view("s")) continue;
+    const std::int32_t f = rdfln(i);
+    if (f < 1 || f > numfl) return stop("XQRLUT", errmes, "E-FLNO out of range", termination::prog_err_id);
+    flrls(f) = std::max(flrls(f), rddrls(i));
+  }
+  for (std::int32_t f = 1; f <= numfl; ++f)
+    if (flrls(f) > 0) flrls(f) = 16 * flrls(f) + 1;
+}

@@ -1,0 +1,35 @@
+// Run facts that the run-file services set or read and later folders own as well: the limits of
+// range-check and assertion warnings, the coefficient-size totals, and the main program's
+// preliminary-pass switches.
+#pragma once
+
+#include <cstdint>
+
+// Range-check warnings for initial, updated and extrapolated values: maximum and count of each.
+namespace xqrcw1 {
+inline bool autacc = false;
+inline std::int32_t mxinrw = 0, ninrw = 0, mxudrw = 0, nudrw = 0, mxexrw = 0, nexrw = 0;
+}  // namespace xqrcw1
+
+// Assertion warnings written in full (maximum and count) and failing positions written per assertion.
+namespace xqbas1 {
+inline std::int32_t mxaswn = 0, naswn = 0, mxassfailpos = 0;
+}  // namespace xqbas1
+
+// Totals of the coefficient-size report; the preliminary-pass switches (dopre: a preliminary pass
+// is made; runtel: element names are read back whole from the element file).
+namespace vqinc1 {
+inline std::int32_t tpicm = 0;
+inline std::int64_t tprcm = 0;
+inline bool dopre = true, runtel = true;
+}  // namespace vqinc1
+
+// Every fact above back to its first value (tests only).
+inline void run_facts_reset_for_tests() {
+  xqrcw1::autacc = false;
+  xqrcw1::mxinrw = xqrcw1::ninrw = xqrcw1::mxudrw = xqrcw1::nudrw = xqrcw1::mxexrw = xqrcw1::nexrw = 0;
+  xqbas1::mxaswn = xqbas1::naswn = xqbas1::mxassfailpos = 0;
+  vqinc1::tpicm = 0;
+  vqinc1::tprcm = 0;
+  vqinc1::dopre = vqinc1::runtel = true;
+}

@@ -1,0 +1,265 @@
+// Tests of the coefficient views by number: every coefficient's slot against the model's catalogue,
+// the dispatcher's ranges and refusals, error buffers of other lengths, writes through a view read
+// by name, and the library's view routine behind the tables' hook.
+#include "model/store/coef_views.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "model/store/gen/fenmor_c11.hpp"
+#include "model/store/gen/fenmor_c14.hpp"
+#include "model/store/gen/fenmor_c15.hpp"
+#include "model/store/gen/fenmor_store.hpp"
+#include "tables/hooks.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/psimmod2.hpp"
+#include "tables/vqinc4.hpp"
+#include "tables/xqbas1.hpp"
+#include "tests/support/fenmor_catalogue.hpp"
+#include "tests/support/run_capture.hpp"
+
+namespace {
+
+using store_registry::entry;
+
+struct Sets {
+  xqbas1::tpcsvcrpointers cvrp;
+  xqbas1::tpcsvcdpointers cvdp;
+  xqbas1::tpcsvcipointers cvip;
+  xqbas1::tpcscpointers cscp;
+  Sets() {
+    ErrorText e;
+    xqbas1::xqinitspv3(cvrp, e);
+    xqbas1::xqinitdpv3(cvdp, e);
+    xqbas1::xqinitipv3(cvip, e);
+    xqbas1::xqinitcp(cscp, e);
+  }
+  // True when every member 1 to 7 of every set shows its dummy, but for the one given (set 'r' or
+  // 'i', member 1 to 7; 0 for none).
+  bool dummies_but(char set, std::int32_t member) const {
+    const void* r[] = {xqbas1::tempra1.data(), xqbas1::tempra2.data(), xqbas1::tempra3.data(), xqbas1::tempra4.data(),
+                       xqbas1::tempra5.data(), xqbas1::tempra6.data(), xqbas1::tempra7.data()};
+    const void* d[] = {xqbas1::tempda1.data(), xqbas1::tempda2.data(), xqbas1::tempda3.data(), xqbas1::tempda4.data(),
+                       xqbas1::tempda5.data(), xqbas1::tempda6.data(), xqbas1::tempda7.data()};
+    const void* i[] = {xqbas1::tempia1.data(), xqbas1::tempia2.data(), xqbas1::tempia3.data(), xqbas1::tempia4.data(),
+                       xqbas1::tempia5.data(), xqbas1::tempia6.data(), xqbas1::tempia7.data()};
+    for (std::int32_t k = 1; k <= 7; ++k) {
+      if (!(set == 'r' && k == member) && xqbas1::member_elements(cvrp, k).data() != r[k - 1]) return false;
+      if (!(set == 'i' && k == member) && xqbas1::member_elements(cvip, k).data() != i[k - 1]) return false;
+      if (xqbas1::member_elements(cvdp, k).data() != d[k - 1]) return false;
+    }
+    return cscp.pcvalues1.data() == xqbas1::tempca1.data();
+  }
+};
+
+// Allocates an array with every extent 2 (one element for a scalar); its data and element count.
+template <typename T, std::size_t R>
+std::pair<const void*, std::size_t> allocate_twos(FArray<T, R>* a, std::int32_t rank) {
+  std::array<FBounds, R> b{};
+  for (FBounds& x : b) x = FBounds{1, rank == 0 ? 1 : 2};
+  a->allocate_bounds(b);
+  return {a->data(), static_cast<std::size_t>(a->size())};
+}
+std::pair<const void*, std::size_t> allocate_twos(const entry& e) {
+  std::pair<const void*, std::size_t> out{nullptr, 0};
+  std::visit(
+      [&](auto a) {
+        if constexpr (std::is_pointer_v<decltype(a)>) out = allocate_twos(a, e.rank);
+      },
+      e.array);
+  return out;
+}
+
+class CoefViews : public test_support::RunCapture {
+ protected:
+  // The stop of a call: its exit status, with the routine line and the message line checked.
+  void expect_stop(const std::function<void()>& f, std::string_view label, std::string_view message, int status = 1) {
+    cap.out.clear();
+    EXPECT_EQ(status_of(f), status) << label;
+    EXPECT_NE(cap.out.find(cat_text("(ERROR RETURN FROM ROUTINE:", label, ")")), std::string::npos) << cap.out;
+    EXPECT_NE(cap.out.find(cat_text("(", message, ")")), std::string::npos) << cap.out;
+  }
+  static std::span<char> buffer(ErrorText& e) { return std::span<char>(&e(1), ErrorText::size()); }
+};
+
+// Every coefficient that has an array is viewed in its catalogue slot, with every other slot at
+// its dummy; string-valued numbers are refused by the routine of their range.
+TEST_F(CoefViews, EveryCoefficientIsViewedThroughItsCatalogueSlot) {
+  const std::string_view labels[] = {"SSCTP1    ", "SSCTP2    ", "SSCTP3    ", "SSCTP4    ", "SSCTP5    "};
+  for (std::int32_t n = 1; n <= 1205; ++n) {
+    const char code = test_support::fenmor_catalogue[static_cast<std::size_t>(n - 1)];
+    const entry* e = store_registry::find(fenmor_store::registry.coefficients, n);
+    ASSERT_NE(e, nullptr) << n;
+    ASSERT_EQ(e->number, n);
+    Sets s;
+    ErrorText errmes;
+    if (code == '-') {
+      expect_stop([&] { fenmor_c3::ssctp(n, s.cvrp, s.cvdp, s.cvip, s.cscp, buffer(errmes)); },
+                  labels[(n - 1) / 300], "E-Unexpected CSNO");
+      EXPECT_TRUE(s.dummies_but(' ', 0)) << n;
+      continue;
+    }
+    const auto [data, size] = allocate_twos(*e);
+    fenmor_c3::ssctp(n, s.cvrp, s.cvdp, s.cvip, s.cscp, buffer(errmes));
+    const bool integer = code == 'i' || code == 'j';
+    const std::int32_t rank = code == 's' || code == 'j' || code == 'i' ? 1 : code - 'v' + 1;
+    const std::size_t elements = code == 's' || code == 'j' ? 1 : (std::size_t{1} << rank);
+    const void* seen = integer ? static_cast<const void*>(xqbas1::member_elements(s.cvip, rank).data())
+                               : static_cast<const void*>(xqbas1::member_elements(s.cvrp, rank).data());
+    const std::size_t seen_size =
+        integer ? xqbas1::member_elements(s.cvip, rank).size() : xqbas1::member_elements(s.cvrp, rank).size();
+    EXPECT_EQ(seen, data) << n;
+    EXPECT_EQ(seen_size, elements) << n;
+    EXPECT_EQ(size, elements) << n;
+    EXPECT_TRUE(s.dummies_but(integer ? 'i' : 'r', rank)) << n;
+    EXPECT_TRUE(errmes.blank()) << n;
+  }
+}
+
+// The dispatcher's ranges: each number reaches the routine of its range, and the routine of the
+// neighbouring range refuses it under its own label; numbers outside 1 to 1205 stop in the
+// dispatcher.
+TEST_F(CoefViews, NumbersFallOnTheirSideOfEachRangeBoundary) {
+  using Routine = void (*)(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&,
+                           xqbas1::tpcsvcipointers&, xqbas1::tpcscpointers&, std::span<char>);
+  const Routine routines[] = {&fenmor_c31::ssctp1, &fenmor_c32::ssctp2, &fenmor_c33::ssctp3, &fenmor_c34::ssctp4,
+                              &fenmor_c35::ssctp5};
+  const char* labels[] = {"SSCTP1    ", "SSCTP2    ", "SSCTP3    ", "SSCTP4    ", "SSCTP5    "};
+  const struct {
+    std::int32_t csno;
+    int routine;  // 0-based index of the routine that serves it
+    int other;    // a routine that must refuse it
+  } cases[] = {{1, 0, 1},   {300, 0, 1},  {301, 1, 0},  {600, 1, 2},   {601, 2, 1},   {900, 2, 3},
+               {901, 3, 2}, {1200, 3, 4}, {1201, 4, 3}, {1205, 4, 3}};
+  for (const auto& c : cases) {
+    allocate_twos(*store_registry::find(fenmor_store::registry.coefficients, c.csno));
+    Sets s;
+    ErrorText errmes;
+    routines[c.routine](c.csno, s.cvrp, s.cvdp, s.cvip, s.cscp, buffer(errmes));
+    EXPECT_FALSE(s.dummies_but(' ', 0)) << c.csno;
+    Sets t;
+    expect_stop([&] { routines[c.other](c.csno, t.cvrp, t.cvdp, t.cvip, t.cscp, buffer(errmes)); }, labels[c.other],
+                "E-Unexpected CSNO");
+    EXPECT_TRUE(t.dummies_but(' ', 0)) << c.csno;
+  }
+  for (const std::int32_t csno : {0, -1, 1206}) {
+    Sets s;
+    ErrorText errmes;
+    expect_stop([&] { fenmor_c3::ssctp(csno, s.cvrp, s.cvdp, s.cvip, s.cscp, buffer(errmes)); }, "SSCTP     ",
+                "E-Unexpected CSNO");
+    EXPECT_EQ(errmes.view(), std::string("E-Unexpected CSNO") + std::string(53, ' '));
+    EXPECT_TRUE(s.dummies_but(' ', 0)) << csno;
+  }
+}
+
+// Error buffers shorter or longer than the message get it cut or blank-padded.
+TEST_F(CoefViews, ErrorBuffersOfOtherLengthsGetTheMessageCutOrPadded) {
+  const struct {
+    std::size_t length;
+    std::string want;
+  } cases[] = {{10, "E-Unexpect"}, {17, "E-Unexpected CSNO"}, {20, "E-Unexpected CSNO   "}, {0, ""}};
+  for (const auto& c : cases) {
+    std::string buf(c.length, '#');
+    Sets s;
+    EXPECT_EQ(status_of([&] { fenmor_c3::ssctp(1206, s.cvrp, s.cvdp, s.cvip, s.cscp, std::span<char>(buf)); }), 1);
+    EXPECT_EQ(buf, c.want) << c.length;
+  }
+}
+
+// A write through a view is what the arrays hold by name, and a write by name shows in the view.
+TEST_F(CoefViews, WritesThroughAViewAreTheArraysOwn) {
+  fenmor_c11::c00001.allocate(1);
+  fenmor_c11::c00006.allocate(3);
+  fenmor_c11::c00231.allocate(2, 2, 2, 2, 2);
+  fenmor_c14::c01142.allocate(3, 3, 2);
+  fenmor_c15::c01205.allocate(4, 3, 2);
+  Sets s;
+  ErrorText errmes;
+  for (const std::int32_t n : {1, 6, 231, 1142}) fenmor_c3::ssctp(n, s.cvrp, s.cvdp, s.cvip, s.cscp, buffer(errmes));
+  s.cvrp.prvalues1(1) = 1.5f;
+  s.cvip.pivalues1(3) = -7;
+  s.cvrp.prvalues5(2, 2, 2, 2, 2) = 2.5f;
+  s.cvrp.prvalues3(1, 2, 2) = 3.5f;
+  EXPECT_EQ(fenmor_c11::c00001(1), 1.5f);
+  EXPECT_EQ(fenmor_c11::c00006(3), -7);
+  EXPECT_EQ(fenmor_c11::c00231(2, 2, 2, 2, 2), 2.5f);
+  EXPECT_EQ(fenmor_c14::c01142(1, 2, 2), 3.5f);
+  fenmor_c15::c01205(4, 3, 2) = 4.5f;
+  fenmor_c3::ssctp(1205, s.cvrp, s.cvdp, s.cvip, s.cscp, buffer(errmes));
+  EXPECT_EQ(s.cvrp.prvalues3(4, 3, 2), 4.5f);
+  EXPECT_EQ(s.cvrp.prvalues3.size(), 24);
+  EXPECT_EQ(s.cvrp.prvalues3.ubound(1), 4);
+  EXPECT_EQ(s.cvrp.prvalues3.ubound(2), 3);
+}
+
+// The library's view routine behind the tables' hook: an unallocated coefficient stops the run
+// naming it; an allocated one is viewed; a string-valued one is refused with its own message.
+TEST_F(CoefViews, TheTablesHookChecksTheAllocatedFlagFirst) {
+  ASSERT_EQ(tables_hooks::xqctp, &xqctp);
+  jqxqcom1::csisallocated.allocate(1205);
+  jqxqcom1::csnam.allocate(1205);
+  jqxqcom1::cstp.allocate(1205);
+  for (std::int32_t n = 1; n <= 1205; ++n) jqxqcom1::cstp(n) = "r";
+  jqxqcom1::cstp(123) = "s";
+  jqxqcom1::csnam(6) = "MAPX";
+  Sets s;
+  ErrorText errmes;
+  expect_stop([&] { tables_hooks::xqctp(6, s.cvrp, s.cvdp, s.cvip, s.cscp, errmes); }, "XQCTP ",
+              "E-Coeff not allocated", 4);
+  EXPECT_NE(cap.out.find(" %% Coeff number 6 \"MAPX\" is not allocated yet are about to use it.\n"),
+            std::string::npos);
+
+  fenmor_c11::c00006.allocate(4);
+  jqxqcom1::csisallocated(6) = true;
+  s.cvip.pivalues1 = {};
+  errmes.clear();
+  tables_hooks::xqctp(6, s.cvrp, s.cvdp, s.cvip, s.cscp, errmes);
+  EXPECT_EQ(s.cvip.pivalues1.data(), fenmor_c11::c00006.data());
+  EXPECT_TRUE(s.dummies_but('i', 1));
+  EXPECT_TRUE(errmes.blank());
+}
+
+// A string-valued coefficient is viewed in the character store of its part, from its first
+// character to the store's end, renumbered from 1; the other sets keep their dummies.
+TEST_F(CoefViews, StringValuedCoefficientsAreViewedInTheirCharacterStore) {
+  jqxqcom1::csisallocated.allocate(1205);
+  jqxqcom1::csnam.allocate(1205);
+  jqxqcom1::cstp.allocate(1205);
+  jqxqcom1::cspostsim.allocate(1205);
+  jqxqcom1::cschwkst.allocate(1205);
+  vqinc4::chcsmem.allocate(10);
+  psimmod2::chcsmemps.allocate(4);
+  std::copy_n("ABCDEFGHIJ", 10, vqinc4::chcsmem.data());
+  std::copy_n("wxyz", 4, psimmod2::chcsmemps.data());
+  const struct {
+    std::int32_t csno;
+    const char* postsim;
+    std::int32_t first;
+    std::string seen;
+  } cases[] = {{123, "n", 1, "ABCDEFGHIJ"}, {265, "n", 3, "CDEFGHIJ"}, {303, "n", 10, "J"},
+               {1098, "y", 2, "xyz"},       {1100, "y", 4, "z"}};
+  for (const auto& c : cases) {
+    jqxqcom1::cstp(c.csno) = "s";
+    jqxqcom1::cspostsim(c.csno) = c.postsim;
+    jqxqcom1::cschwkst(c.csno) = c.first;
+    jqxqcom1::csisallocated(c.csno) = true;
+    Sets s;
+    ErrorText errmes;
+    xqctp(c.csno, s.cvrp, s.cvdp, s.cvip, s.cscp, errmes);
+    const FArrayView<char, 1>& v = s.cscp.pcvalues1;
+    ASSERT_EQ(v.lbound(1), 1) << c.csno;
+    ASSERT_EQ(v.ubound(1), static_cast<std::int64_t>(c.seen.size())) << c.csno;
+    EXPECT_EQ(std::string(v.data(), static_cast<std::size_t>(v.size())), c.seen) << c.csno;
+    EXPECT_EQ(v(1), c.seen[0]) << c.csno;
+    s.cscp.pcvalues1 = xqbas1::tempca1.view();
+    EXPECT_TRUE(s.dummies_but(' ', 0)) << c.csno;
+    EXPECT_TRUE(errmes.blank());
+  }
+}
+
+}  // namespace

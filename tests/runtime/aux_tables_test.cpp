@@ -1,0 +1,327 @@
+// The auxiliary table file into the model tables: a tool-made model loaded in the main program's
+// order and compared table by table, the refusals, the element file and the text-file record lengths.
+#include "runtime/runfiles/aux_tables.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/run/kqrun.hpp"
+#include "runtime/runfiles/aux_files.hpp"
+#include "runtime/runfiles/run_facts.hpp"
+#include "runtime/runfiles/run_flags.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
+#include "tables/jqxqcom1_groups.hpp"
+#include "tables/jqxqcom1_sets.hpp"
+#include "tables/jqxqcom1_statements.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+#include "tables/simulation_work.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc3.hpp"
+#include "tables/vqinc5.hpp"
+#include "tables/xqbas1_setexp.hpp"
+#include "tests/runtime/runfiles_fixture.hpp"
+
+namespace {
+
+using runfiles_test::RunFilesTest;
+using runfiles_test::small_model;
+
+// Two variables of the condensed system over REG (no equations), for the variable tables.
+const char* const variable_headers = R"(
+flag pgdoeq y
+count numvc 2
+count numcvc 2
+count numbvc 1
+count nvcstn 2
+count tcsmvc 1
+axt VCNM strings 15 p_x q_y
+axt VCST strings 1 c c
+axt VNIN int 2 1 1
+axt VSTN int 2 1 1
+axt VCPG strings 1 y y
+axt VCLB strings 80 "price" "quantity"
+axt NCSV int 2 1 0
+axt CSMV int 1 2
+axt VCLV int 2 0 0
+axt VCLC strings 16 a b
+axt VCVT strings 1 p q
+axt VCBE int 2 0 0
+axt VCTP strings 1 p c
+axt VCHO strings 1 n n
+axt CVTP strings 1 p c
+axt BVTP strings 1 p
+)";
+
+class AuxTables : public RunFilesTest {
+ protected:
+  bool has(std::string_view text) const { return out().find(text) != std::string::npos; }
+
+  // The table allocation of the main program, from the counts block.
+  void allocate_tables() {
+    using namespace jqxqcom1;
+    const AxsCounts& c = counts;
+    numig = c.numig;
+    tcsrig = c.tcsrig;
+    numfm = c.numfm;
+    numcs = c.numcs;
+    numvc = c.numvc;
+    numeq = c.numeq;
+    numfl = c.numfl;
+    numst = c.numst;
+    numss = c.numss;
+    numrd = c.numrd;
+    numwr = c.numwr;
+    numds = c.numds;
+    numtr = c.numtr;
+    ncsstn = c.ncsstn;
+    nvcstn = c.nvcstn;
+    neqstn = c.neqstn;
+    tcsmvc = c.tcsmvc;
+    topeqoccinfo = c.topeqoccinfo;
+    topvcoccinfo = c.topvcoccinfo;
+    vqinc5::numin = c.numin;
+    vqinc1::numcvc = c.numcvc;
+    vqinc1::numbvc = c.numbvc;
+    vqcomp::numcp = c.numcp;
+    allig(numig + 20, errmes);
+    allrig(tcsrig + 20, errmes);
+    allfm(numfm + 1, errmes);
+    allcs(numcs + 1, errmes);
+    allst("p", numst + 5, errmes);
+    allss("p", numss + 5, errmes);
+    xqalrd(numrd + 1, errmes);
+    xqalwr(numwr + 1, errmes);
+    xqalds(numds + 1, errmes);
+    alltr(numtr + 1, errmes);
+    allfl(numfl + 3, errmes);
+    allvc(numvc + 1, errmes);
+    alleq(numeq + 1, errmes);
+    alleqs(neqstn + 1, errmes);
+    vqinc5::allin(vqinc5::numin + 1, errmes);
+    vqinc1::allcss(ncsstn + 1, errmes);
+    vqinc1::allvcs(nvcstn + 1, errmes);
+    vqinc1::allcmv(tcsmvc + 1, errmes);
+    vqinc1::alcsvr(100, errmes);
+    vqinc1::alloccinfo(topeqoccinfo + 1, topvcoccinfo + 1, errmes);
+    vqinc1::allcvc(vqinc1::numcvc + 1, errmes);
+    vqinc1::allbvc(vqinc1::numbvc + 1, errmes);
+    vqcomp::xqalcp("p", vqcomp::numcp + 1, errmes);
+    xqbas1::xqantermnsing(mmnst, errmes);
+  }
+  // The start-up in the main program's order, up to the element names.
+  void load() {
+    open_and_count();
+    allocate_tables();
+    check_identity();
+    FixedText<40> datext;
+    std::int32_t numucs = 0;
+    xqrxt1(xqun1::axtun, "xq", datext, counts.pgdoeq, numucs, errmes);
+    xqrxt2(xqun1::axtun, "xq", counts.pgdoeq, counts.pgdsim, errmes);
+    std::int32_t el2un = 0;
+    xqrfe(xqun1::axtun, jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, jqxqcom1::stadd, jqxqcom1::stszub, el2un,
+          errmes);
+    xqtem(jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, jqxqcom1::stadd, jqxqcom1::stszub, el2un, errmes);
+    xqmels(jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, errmes);
+  }
+};
+
+template <typename A>
+std::vector<std::int32_t> ints_of(const A& a, std::int64_t n) {
+  std::vector<std::int32_t> v;
+  for (std::int64_t i = 1; i <= n; ++i) v.push_back(a(i));
+  return v;
+}
+template <typename A>
+std::vector<std::string> texts_of(const A& a, std::int64_t n) {
+  std::vector<std::string> v;
+  for (std::int64_t i = 1; i <= n; ++i) v.push_back(a(i).trim_str());
+  return v;
+}
+std::vector<std::string> trimmed(const std::vector<std::string>& in) {
+  std::vector<std::string> v;
+  for (std::string s : in) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    v.push_back(s);
+  }
+  return v;
+}
+
+TEST_F(AuxTables, ToolModelLoadsTableByTable) {
+  axgen::Files f = files_of(std::string(small_model) + variable_headers);
+  write(f);
+  kqseha("local", errmes);
+  ASSERT_EQ(stops([&] { load(); }), -1) << out();
+  FixedText<5> eha;
+  kqeha(eha, errmes);
+  EXPECT_EQ(eha.trimmed(), "local");  // the reads were not echoed, and the setting is back
+  EXPECT_EQ(out().find("VCNM"), std::string::npos);
+  using namespace jqxqcom1;
+  struct IntTable {
+    const char* header;
+    std::vector<std::int32_t> got;
+  };
+  const std::vector<IntTable> int_tables = {
+      {"IGLN", ints_of(iglno, numig)},          {"NCSR", ints_of(ncsrig, numig)},
+      {"CSRI", ints_of(csrig, tcsrig)},         {"IGTN", ints_of(igtbn, numig)},
+      {"FSLM", ints_of(fmsizelhsmapinfo, numfm)}, {"FMLC", ints_of(fmlscn, numfm)},
+      {"CNIN", ints_of(csnind, numcs)},         {"CSTN", ints_of(csstn, ncsstn)},
+      {"SZUB", ints_of(stszub, numst)},         {"ELAD", ints_of(stadd, numst)},
+      {"SSLS", ints_of(ssltsn, numss)},         {"SSBS", ints_of(ssbgsn, numss)},
+      {"RDFN", ints_of(rdfln, numrd)},          {"WRFN", ints_of(wrfln, numwr)},
+      {"WRCN", ints_of(wrcsn, numwr)},          {"DSCN", ints_of(dscsn, numds)},
+      {"VNIN", ints_of(vcnind, numvc)},         {"VSTN", ints_of(vcstn, nvcstn)},
+      {"CSMV", ints_of(csmvc, tcsmvc)},
+  };
+  for (const IntTable& t : int_tables) {
+    const axgen::Header* h = f.header(t.header);
+    ASSERT_NE(h, nullptr) << t.header;
+    EXPECT_EQ(t.got, h->ints) << t.header;
+  }
+  struct TextTable {
+    const char* header;
+    std::vector<std::string> got;
+  };
+  const std::vector<TextTable> text_tables = {
+      {"IGTP", texts_of(igtp, numig)},    {"IGPS", texts_of(igpostsim, numig)}, {"FMTP", texts_of(fmtp, numfm)},
+      {"CSNM", texts_of(csnam, numcs)},   {"CSTP", texts_of(cstp, numcs)},      {"CSLB", texts_of(cslb, numcs)},
+      {"STNM", texts_of(stnam, numst)},   {"STLB", texts_of(stlb, numst)},      {"FLLN", texts_of(fllnam, numfl)},
+      {"FLTP", texts_of(fltyp, numfl)},   {"FLFM", texts_of(flfm, numfl)},      {"RDHD", texts_of(rdhd, numrd)},
+      {"WRHD", texts_of(wrhd, numwr)},    {"WRLN", texts_of(wrln, numwr)},      {"INNM", texts_of(vqinc5::innam, vqinc5::numin)},
+      {"VCNM", texts_of(vcnam, numvc)},   {"VCVT", texts_of(vcvpqtype, numvc)}, {"CVTP", texts_of(vqinc1::cvctp, 2)},
+  };
+  for (const TextTable& t : text_tables) {
+    const axgen::Header* h = f.header(t.header);
+    ASSERT_NE(h, nullptr) << t.header;
+    EXPECT_EQ(t.got, trimmed(h->strings)) << t.header;
+  }
+  // The LOOP records field by field.
+  ASSERT_EQ(numloopig, 2);
+  EXPECT_EQ(loopigarray(1).igno, f.header("LPIG")->ints[0]);
+  EXPECT_EQ(loopigarray(2).matchingigno, f.header("LPMI")->ints[1]);
+  EXPECT_EQ(loopigarray(1).beginendtype.trimmed(), "b");
+  EXPECT_EQ(loopigarray(2).beginendtype.trimmed(), "e");
+  EXPECT_EQ(loopigarray(1).loopname.trimmed(), "EACH");
+  EXPECT_EQ(loopigarray(1).loopvalue, -1);
+  // Derived: argument pointers, the coefficient of the READ, the slots behind the counts.
+  EXPECT_EQ(csstnp(1), 1);
+  EXPECT_EQ(csstnp(2), 1 + csnind(1));
+  EXPECT_EQ(vcstnp(2), 2);
+  EXPECT_EQ(rdcsn(1), 1);  // V
+  EXPECT_EQ(stpostsim(numst + 1).view(), "?");
+  EXPECT_EQ(sspostsim(numss + 1).view(), "?");
+  EXPECT_TRUE(ssenhd(numss + 1).blank());
+  EXPECT_EQ(ssenfn(numss + 1), 0);
+  EXPECT_EQ(fludst.size() >= numfl + 1, true);
+  EXPECT_EQ(vqinc1::cvcvpqtype(1).view(), "p");
+  EXPECT_EQ(vqinc1::cvcvpqtype(2).view(), "q");
+  // The element names came through the element file, which is gone; listed sets are now known.
+  const std::int32_t reg = 1;
+  EXPECT_EQ(vqinc3::stel(stadd(reg)).trimmed(), "north");
+  EXPECT_EQ(vqinc3::stel(stadd(reg) + 1).trimmed(), "south");
+  EXPECT_EQ(stelst(reg).view(), "k");
+  EXPECT_FALSE(std::filesystem::exists("run.el2"));
+}
+
+TEST_F(AuxTables, RefusalsStopWithTheirText) {
+  struct Row {
+    const char* name;
+    std::string lines;
+    std::vector<std::string> expect;
+    int status = 1;  // 4: tables that disagree with each other, a program error
+  };
+  // The statement numbers of the small model: 1-2 files are not statements; REG, COM, ALL, the
+  // subset, then the READ (5), the LOOP begin (6), the FORMULA (7), the LOOP end, WRITE, DISPLAY.
+  const std::vector<Row> rows = {
+      {"CsowCapital", "value CSOW 1 \"Y\"", {"(E-Unexpected CSOW)"}},
+      {"WrvrUnknown", "value WRVR 1 \"x\"", {"(E-Unexpected WRTP value: x)"}},
+      {"CondensedCount", std::string(variable_headers) + "count numcvc 3\n", {" [KCVC=2, NUMCVC=3.]", "(E-KCVC/NUMCVC problem)"}, 4},
+      {"TooManyLoops", "value NMLP 1 601", {"at most 600 are allowed", "(E-Too many LOOPs on AXT file)"}},
+      {"SubsetSetOutOfRange", "value SSLS 1 9",
+       {"Entry 1 of header 'SSLS' on the Auxiliary Table file is 9:", "it must be 1 to 3.",
+        "(E-Index out of range on AXT file)"}},
+      {"FileNumberOutOfRange", "value RDFN 1 5",
+       {"Entry 1 of header 'RDFN' on the Auxiliary Table file is 5:", "it must be 1 to 2 or -1."}},
+      {"StatementNumberOutOfRange", "value LPMI 1 99", {"header 'LPMI'", "(E-Index out of range on AXT file)"}},
+      {"MoreReadsThanCounted", "value IGTP 7 \"rd\"", {"(E-Too many READs on AXT file)"}},
+      {"ReadWithoutCoefficient", "value NCSR 5 0", {"(E-READ without coefficient on AXT file)"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fresh_row();
+    axgen::Files f = files_of(std::string(small_model) + row.lines + "\n");
+    write(f);
+    EXPECT_EQ(stops([&] { load(); }), row.status) << out();
+    for (const std::string& e : row.expect) EXPECT_TRUE(has(e)) << e << "\n" << out();
+  }
+}
+
+TEST(TextRecordLengths, LargestReadOfOriginSPerFile) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> origin;
+    std::vector<std::int32_t> file, drls;
+    std::vector<std::int32_t> flrls;  // expected, files 1..3
+  };
+  const std::vector<Row> rows = {
+      {"LargestOfTwo", {"s", "s"}, {1, 1}, {3, 5}, {81, 0, 0}},
+      {"OtherOriginSkipped", {"t", "s"}, {9, 2}, {7, 2}, {0, 33, 0}},
+      {"NoReads", {}, {}, {}, {0, 0, 0}},
+  };
+  for (const Row& r : rows) {
+    const auto n = static_cast<std::int32_t>(r.origin.size());
+    FArray<FixedText<1>, 1> txor(std::max(n, 1));
+    FArray<std::int32_t, 1> fln(std::max(n, 1)), drls(std::max(n, 1)), flrls(3);
+    for (std::int32_t i = 1; i <= n; ++i) {
+      txor(i) = r.origin[i - 1];
+      fln(i) = r.file[i - 1];
+      drls(i) = r.drls[i - 1];
+    }
+    for (std::int32_t f = 1; f <= 3; ++f) flrls(f) = 0;
+    ErrorText e;
+    xqrlut(n, n, txor, fln, drls, 3, 3, flrls, e);
+    EXPECT_EQ(ints_of(flrls, 3), r.flrls) << r.name;
+  }
+}
+
+TEST_F(AuxTables, RecordLengthOfAFileOutsideTheTableStops) {
+  for (std::int32_t bad : {0, 4}) {
+    FArray<FixedText<1>, 1> txor(1);
+    FArray<std::int32_t, 1> fln(1), drls(1), flrls(3);
+    txor(1) = "s";
+    fln(1) = bad;
+    drls(1) = 2;
+    ErrorText e;
+    EXPECT_EQ(stops([&] { xqrlut(1, 1, txor, fln, drls, 3, 3, flrls, e); }), 4) << bad;
+    EXPECT_TRUE(has("(E-FLNO out of range)"));
+  }
+}
+
+// A listed set whose element addresses reach past the listed elements is refused, however the
+// names would be read back.
+TEST_F(AuxTables, ElementAddressesPastTheListedElements) {
+  for (bool whole : {true, false}) {
+    SCOPED_TRACE(whole);
+    fresh_row();
+    write(files_of(std::string(small_model) + "value ELAD 2 5\n"));
+    vqinc1::dopre = vqinc1::runtel = whole;
+    EXPECT_EQ(stops([&] { load(); }), 1) << out();
+    EXPECT_TRUE(has("Entry 2 of header 'ELAD' on the Auxiliary Table file is 5:")) << out();
+    EXPECT_TRUE(has("it must be 1 to 3."));
+  }
+}
+
+TEST_F(AuxTables, ElementNamesReadBackSetBySet) {
+  write(files_of(small_model));
+  vqinc1::dopre = false;
+  ASSERT_EQ(stops([&] { load(); }), -1) << out();
+  const std::int32_t com = 2;
+  EXPECT_EQ(vqinc3::stel(jqxqcom1::stadd(com)).trimmed(), "food");
+  EXPECT_EQ(vqinc3::stel(jqxqcom1::stadd(com) + 1).trimmed(), "mfg");
+  EXPECT_EQ(jqxqcom1::stelst(com).view(), "k");
+}
+
+}  // namespace

@@ -78,6 +78,8 @@ enum class Flow { more, stop, error };
 // a hang.
 inline constexpr long long max_format_steps = 2'000'000;
 inline constexpr long long format_steps_per_item = 64;
+// The most groups nested inside the format's own parentheses.
+inline constexpr int max_group_depth = 100;
 // The longest record a formatted transfer makes.
 inline constexpr std::size_t max_record_length = 16 * 1024 * 1024;
 // The most characters a formatted write makes in all its records (each record counting one more),

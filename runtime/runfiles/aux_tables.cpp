@@ -141,7 +141,7 @@ void check_first_tables(ErrorText& errmes) {
       if (!c.in("WRCN", w, wrcsn(w), 1, wrvar(w) ? numvc : numcs)) return;
   }
   for (std::int32_t d = 1; d <= numds; ++d)
-    if (!c.in("DSCN", d, std::abs(dscsn(d)), 1, dscsn(d) < 0 ? numvc : numcs)) return;
+    if (!c.in("DSCN", d, std::abs(std::int64_t{dscsn(d)}), 1, dscsn(d) < 0 ? numvc : numcs)) return;
 }
 
 void check_variable_tables(ErrorText& errmes) {
@@ -479,7 +479,8 @@ void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& 
   }
   matrix(u, "CPIN", vqcomp::cpint, errmes);
   texts(u, "CPCH", vqcomp::cpchar, errmes);
-  check_variable_tables(errmes);
+  // Only the tables read here are checked: without equations the variable tables stay unread.
+  if (pgdoeq) check_variable_tables(errmes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -506,17 +507,13 @@ void xqrfe(std::int32_t axtun, std::int32_t mmnst, std::int32_t numst, const FAr
   kqsefo(true, errmes);
   if (!ok) return stop("XQRFE", errmes, "E-EL2UN not open");
 
-  {
-    axt_read::EchoOff quiet;
-    ints(axtun, "ELAD", elad, errmes);
-  }
+  ints(axtun, "ELAD", elad, errmes);
   std::int64_t n = 0;
   for (std::int32_t i = 1; i <= numst; ++i)
     if (stelst(i) == std::string_view("f")) n += std::max(szub(i), 0);
   FArray<FixedText<12>, 1> names(std::max<std::int64_t>(n, 1));
   FArray<FixedText<40>, 1> longs(std::max<std::int64_t>(n, 1));
   if (n > 0) {
-    axt_read::EchoOff quiet;
     texts(axtun, "STEL", TextArraySpan(names.data()->data(), 12, n), errmes);
     texts(axtun, "LSTL", TextArraySpan(longs.data()->data(), 40, n), errmes);
   }

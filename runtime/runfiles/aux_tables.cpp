@@ -65,8 +65,12 @@ class IndexCheck {
       if (v == a) return true;
     std::string allowed = std::to_string(lo) + " to " + std::to_string(hi);
     for (std::int64_t a : also) allowed += " or " + std::to_string(a);
+    return fail(h, e, v, "it must be " + allowed);
+  }
+  // Entry e of header h holds v, which is out of range for the reason given.
+  bool fail(std::string_view h, std::int64_t e, std::int64_t v, std::string_view why) {
     kq_output::kq_to_out('t', 0, "\\\\n %% Entry ", std::to_string(e), " of header '", h,
-                         "' on the Auxiliary Table file is ", std::to_string(v), ":\\\\n  it must be ", allowed, ".");
+                         "' on the Auxiliary Table file is ", std::to_string(v), ":\\\\n  ", why, ".");
     stop("XQRXT", errmes_, "E-Index out of range on AXT file");
     return false;
   }
@@ -131,6 +135,19 @@ void check_first_tables(ErrorText& errmes) {
     if (!c.all("CSMD", csmpdm, numcs, 0, numst) || !c.all("CSMC", csmpcd, numcs, 0, numst)) return;
   }
   if (numst > 0 && !c.all("STEF", stelfn, numst, 0, nfl, {-1})) return;
+  // Set expressions: the sets they name, and no more single elements than each set lists.
+  std::int64_t e = 0;
+  for (std::int32_t st = 1; st <= numst; ++st) {
+    std::int64_t singles = 0;
+    for (std::int32_t t = 1; t <= xqbas1::ntermssetexp(st); ++t) {
+      const std::int32_t v = xqbas1::setexparray(++e);
+      if (v >= 1 && !c.in("SXPA", e, v, 1, numst)) return;
+      if ((v == 0 || v < xqbas1::lowest_operator_code) && ++singles > xqbas1::numsetsingleton(st))
+        return (void)c.fail("SXPA", e, v,
+                            cat_text("set ", std::to_string(st), " names more single elements than the ",
+                                     std::to_string(xqbas1::numsetsingleton(st)), " of header 'NSSG'"));
+    }
+  }
   if (!c.all("SSLS", ssltsn, numss, 1, numst) || !c.all("SSBS", ssbgsn, numss, 1, numst)) return;
   if (!c.all("SSEF", ssenfn, numss, 0, nfl, {-1})) return;
   if (numrd > 0 && !c.all("RDFN", rdfln, numrd, 1, nfl, {-1})) return;

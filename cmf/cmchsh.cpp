@@ -25,7 +25,7 @@
 #include "base/text/kq_element_text.hpp"
 #include "base/text/kq_textnum.hpp"
 #include "base/text/m_str.hpp"
-#include "cmf/closure_standins.hpp"
+#include "cmf/complists.hpp"
 #include "cmf/cmcomps.hpp"
 #include "cmf/cmrdf.hpp"
 #include "cmf/hooks.hpp"
@@ -264,7 +264,7 @@ void ShockReader::first_statement() {
     if (v > 1) firstpos_[static_cast<std::size_t>(v - 1)] = firstpos_[static_cast<std::size_t>(v - 2)] + cv_.cvcncp(v - 1);
   }
   ssltc('y', 'n', exocom_, exolis_, cv_.cvcncp, total_, cv_.numcvc, std::max(texlis_, 1),
-        static_cast<std::int32_t>(exo_.size()), 0, view_of(exo_), errmes_);
+        static_cast<std::int32_t>(exo_.size()), 1, view_of(exo_), errmes_);
   // The complementarity variable's automatic shock.
   if (rovek_ || !autshk_) return;
   for (std::int32_t v = 1; v <= cv_.numcvc; ++v) {
@@ -1146,7 +1146,7 @@ void ShockReader::zero_shock() {
 void ShockReader::finish() {
   for (char& f : flags_)
     if (f == 'a' || f == 't') f = 'y';
-  ssctl('y', total_, 0, cview_of(flags_), cv_.numcvc, cv_.cvcncp, cv_.numcvc, 0,
+  ssctl('y', total_, 1, cview_of(flags_), cv_.numcvc, cv_.cvcncp, cv_.numcvc, 0,
         I4View(sl_.shkcmp.data(), sl_.shkcmp.layout()), sl_.mmlist, sl_.mmlist_name, 0, sl_.shockl, sl_.tshlis,
         errmes_);
   incpar(static_cast<std::int32_t>(held_.size()), sl_.mmshk, sl_.mmshk_name, errmes_);

@@ -11,6 +11,7 @@
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "cmf/closure_standins.hpp"
+#include "cmf/complists.hpp"
 #include "cmf/cmcomps.hpp"
 
 namespace {
@@ -74,7 +75,7 @@ void cmchss(std::string_view olddes, std::string_view newdes, char deflt, std::i
     return finish();
   }
 
-  ssltc('y', 'n', oldcom, oldlis, vectle, total, nvar, mmlist, dbset, 0, bset, errmes);
+  ssltc('y', 'n', oldcom, oldlis, vectle, total, nvar, mmlist, dbset, 1, bset, errmes);
   incpar(total, dsset, "DSSET", errmes);
   for (std::int32_t k = 1; k <= total; ++k) sset(k) = 'n';
   std::vector<std::int32_t> offsets(static_cast<std::size_t>(std::max(nvar, 1)), 0);
@@ -208,7 +209,7 @@ void cmchss(std::string_view olddes, std::string_view newdes, char deflt, std::i
     }
     cmgnck(newdes, number, mmcmch, cmch, mmcm, cmst, cmen, ncm, errmes);
   }
-  ssctl('y', dsset, 0, FlagsIn(sset.data(), sset.layout()), nvar, vectle, nvar, 0, newcom_in, mmlist, name1, 0, newlis,
+  ssctl('y', dsset, 1, FlagsIn(sset.data(), sset.layout()), nvar, vectle, nvar, 0, newcom_in, mmlist, name1, 0, newlis,
         nnewls, errmes);
   finish();
 }

@@ -1,8 +1,10 @@
-// Services that the equations-matrix store calls in higher folders: the echo lines of a block's
-// entry counts (run-time statement services) and the memory report (step solver).
+// Services that the sparse LU folder calls in higher folders: the echo lines of a block's entry counts
+// (run-time statement services), the memory report (step solver), and the names of equations and of
+// LHS columns used in the warnings of the step solve.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
@@ -41,6 +43,17 @@ void default_xqtmem(bool autacc, std::int32_t nsint, bool pgdsim, bool svef, std
 inline jqecnz_fn jqecnz = &default_jqecnz;
 inline xqenz2_fn xqenz2 = &default_xqenz2;
 inline xqtmem_fn xqtmem = &default_xqtmem;
+
+// The name of equation i into name (blank-padded), its length into len. Default: "number i".
+using kqeqn1_fn = void (*)(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText& errmes);
+void default_kqeqn1(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText& errmes);
+inline kqeqn1_fn kqeqn1 = &default_kqeqn1;
+
+// The name of the component in LHS column p into name (blank-padded), its length into len. Default: the
+// condensed variable's name and the component's number among its endogenous components.
+using eqdvlh_fn = void (*)(std::int32_t p, std::span<char> name, std::int32_t& len, ErrorText& errmes);
+void default_eqdvlh(std::int32_t p, std::span<char> name, std::int32_t& len, ErrorText& errmes);
+inline eqdvlh_fn eqdvlh = &default_eqdvlh;
 
 // Every hook back to its default (tests only).
 void reset_for_tests();

@@ -112,6 +112,11 @@ void permuted_matrix(std::int32_t mp, std::int32_t level, std::int32_t m, std::i
   by_blocks(mp, level, m, n, a, irn, keep);
 }
 
+void analysed_pattern(std::int32_t mp, std::int32_t level, std::int32_t m, std::int32_t n, CI1 irn, CI1 keep) {
+  line(mp, " Permuted matrix by blocks (IRN)");
+  by_blocks(mp, level, m, n, CF1(), irn, keep);
+}
+
 void factorized_blocks(std::int32_t mp, std::int32_t level, std::int32_t m, std::int32_t n, CF1 a, CI1 irn,
                        CI1 keep) {
   const Ma48Offsets o = ma48_offsets(m, n);

@@ -1,5 +1,5 @@
-// Diagnostic listings of the MA48 factorize and solve on the unit MP (print level 3: lists cut at ten values and
-// the first column of up to ten blocks; level 4 and above: everything).
+// Diagnostic listings of the MA48 analyse, factorize and solve on the unit MP (print level 3: lists cut at ten
+// values and the first column of up to ten blocks; level 4 and above: everything).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@ void factorize_exit(std::int32_t mp, std::int32_t m, std::int32_t n, std::int32_
 // The permuted matrix by blocks as (value, row) pairs, the factors of the non-triangular blocks and KEEP, as the
 // solve lists them on entry.
 void permuted_matrix(std::int32_t mp, std::int32_t level, std::int32_t m, std::int32_t n, CF1 a, CI1 irn, CI1 keep);
+// The analyse's permuted pattern by blocks (row indices only).
+void analysed_pattern(std::int32_t mp, std::int32_t level, std::int32_t m, std::int32_t n, CI1 irn, CI1 keep);
 void factorized_blocks(std::int32_t mp, std::int32_t level, std::int32_t m, std::int32_t n, CF1 a, CI1 irn,
                        CI1 keep);
 void keep_contents(std::int32_t mp, std::int32_t level, std::int32_t m, std::int32_t n, CI1 keep, bool factors,

@@ -92,6 +92,30 @@ std::vector<std::int32_t> ma48_iqb(std::int32_t n, std::string_view routine);
 // Sets CNTL(1..5) and ICNTL(1..9) to their defaults.
 void ma48i(F1 cntl, I1 icntl);
 
+// Analyses an M x N matrix of NE entries (JOB 1: block triangular form and pivots chosen, 2: the permutations
+// given in KEEP kept as one block, 3: one block with diagonal pivots), leaving KEEP, IRN and JCN in the layout
+// above; fills xqma48a1 and xqma48a2. Errors return INFO(1) < 0 (LA < 2 NE or a block short of space: -3 with
+// INFO(3) the length needed; structurally singular under ICNTL(7): -4 with the unmatched rows from KEEP(5N+1)
+// and each row's paired column in IW(5N+1+row)).
+void ma48a(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, std::int32_t la,
+           F1 a,       // la: A(1..NE) the entries (unchanged), the rest work
+           I1 irn,     // la: in the row indices; out the permuted pattern
+           I1 jcn,     // in the column indices (la long: the blocks' work beyond NE); out the map
+           I1 keep,    // M+5N+3NB+2 (NB more with ICNTL(8)); in the permutations with JOB 2
+           CF1 cntl,   // 5
+           CI1 icntl,  // 9
+           I1 iw,      // 6M+3N work; in the column marks with ICNTL(8)
+           I1 info,    // 12
+           float& rinfo);
+
+// The same analyse on the equations-matrix store (xqmnz::eqcoef, eqrow, eqcol, LA their least length), which it
+// enlarges when a block needs more room; wrong arguments, out-of-range entries and duplicates met during the
+// block triangularization stop the run. The statistics go to the five arguments.
+void ma48ag(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, I1 keep, CF1 cntl, CI1 icntl, I1 iw,
+            I1 info, float& rinfo, std::int32_t mmdebg_loc, CI1 debg_loc, std::int32_t& maxnzbeforediag,
+            std::int32_t& maxnzbeforediagblocknumber, std::int32_t& maxnzbeforediagblocksize,
+            std::int32_t& totnztriangblocks, std::int32_t& totnzoffdiagonal, ErrorText& errmes);
+
 // Factorizes with the block structure and pivot sequence of an analyse (JOB 1, 2 or 3).
 void ma48b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, std::int32_t la,
            F1 a,       // la: in A(1..NE) the entries in the caller's order; out the permuted entries and factors

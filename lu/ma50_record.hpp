@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -104,3 +106,40 @@ void ma50c(std::int32_t m, std::int32_t n, CI1 icntl, CI1 iq, std::int32_t np, b
 // Solves in place in b with the factors of a dense kernel (icntl5 > 0 matrix-vector, else vector operations).
 void ma50h(bool trans, std::int32_t m, std::int32_t n, FArrayView<const float, 2> a, std::int32_t lda, CI1 ipiv,
            F1 b, std::int32_t icntl5);
+
+// ---- analyse of one block (pivot sequence by Markowitz search with threshold pivoting) ----
+// On entry a/irn hold the NE entries column by column with iq(j) the start of column j; on return ip(i) is the
+// position of row i, iq(k) the column in position k and np the columns done in sparse form. Under ICNTL(7) = 2
+// the column sequence is given in ifirst(1..n) and the row order in ip(1..m). a, irn, jcn and the work arrays
+// are overwritten.
+void ma50a(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t la,
+           F1 a,              // la, the entries by columns, then work
+           I1 irn,            // la, their row indices, then work
+           I1 jcn,            // la, work (the row file)
+           I1 iq,             // n, in: column starts; out: column in each position
+           CF1 cntl,          // 4
+           CI1 icntl,         // 7
+           I1 ip,             // m, out: position of each row (in: the row order under ICNTL(7) = 2)
+           std::int32_t& np,  // out: columns in sparse form
+           I1 jfirst, I1 lenr, I1 lastr, I1 nextr, I1 iw,    // m each, work
+           I1 ifirst, I1 lenc, I1 lastc, I1 nextc,           // n each, work (ifirst: the sequence under ICNTL(7) = 2)
+           I1 info,           // 7
+           float& rinfo);
+
+// ---- resumable analyse of one block ----
+// As ma50a, but when a file runs out of room it saves its state in holdint50a(58)/holdreal50a(11) and returns
+// INFO(1) = 11 with holdint50a(57) the least LA that lets it go on; the caller enlarges a, irn and jcn keeping
+// their contents and calls again with everything else unchanged. holdint50a(1) is 0 for a fresh start.
+// compressma48a ("no", "yes" or "few") says whether to compress before asking; reallocrequestedbutnotdone is
+// set by the caller when it did not enlarge. Reads debug switches 109, 121, 122 and 136.
+void ma50ag(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t la, F1 a, I1 irn, I1 jcn, I1 iq, CF1 cntl,
+            CI1 icntl, I1 ip, std::int32_t& np, I1 jfirst, I1 lenr, I1 lastr, I1 nextr, I1 iw, I1 ifirst, I1 lenc,
+            I1 lastc, I1 nextc, I1 info, float& rinfo,
+            std::int32_t mmdebg,
+            CI1 debg,                  // mmdebg, the run's debug switches
+            I1 holdint50a,             // 58, state code and integer state
+            F1 holdreal50a,            // 11, real state
+            std::string_view compressma48a,
+            bool reallocrequestedbutnotdone,
+            float& cpuforcompressions,  // in/out: CPU seconds spent compressing
+            ErrorText& errmes);

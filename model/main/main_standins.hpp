@@ -12,6 +12,7 @@
 #include "base/core/fixed_text.hpp"
 #include "base/run/shared_state.hpp"
 #include "cmf/option_records.hpp"
+#include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
@@ -32,9 +33,6 @@ inline bool rdtop = false, scshm = false;
 namespace dolevl {
 inline bool dolev = true;
 }  // namespace dolevl
-namespace wqwens {
-inline std::int32_t nwens = 0;
-}  // namespace wqwens
 namespace wqnz2 {
 inline std::int32_t minnz = 1, minnz1 = 1;
 }  // namespace wqnz2

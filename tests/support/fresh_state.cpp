@@ -40,6 +40,7 @@
 #include "runtime/runfiles/run_file_records.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
+#include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
 
@@ -76,6 +77,7 @@ void fresh_run_state() {
   xqmnz::reset_for_tests();
   store_records::reset_for_tests();
   simulation_standins_reset_for_tests();
+  solve_records_reset_for_tests();
   run_records_reset_for_tests();
   runtime_hooks::reset_for_tests();
   run_file_records_reset_for_tests();

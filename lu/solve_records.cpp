@@ -1,0 +1,9 @@
+// Resets the step solve's run records.
+#include "lu/solve_records.hpp"
+
+void solve_records_reset_for_tests() {
+  wqwens::nwens = 0;
+  xqbas1::maxresidrat1wholesim = 0.0f;
+  xqbas1::maxresidrat2wholesim = 0.0f;
+  xqbas1::maxresidrat3wholesim = 0.0f;
+}

@@ -1,0 +1,17 @@
+// Records of the step solve that later folders read: the count of equations found not satisfied
+// accurately (wqwens) and the whole-run maxima of the residual ratios per size class (xqbas1).
+#pragma once
+
+#include <cstdint>
+
+namespace wqwens {
+inline std::int32_t nwens = 0;  // equations found not satisfied accurately, over the run
+}  // namespace wqwens
+
+namespace xqbas1 {
+inline float maxresidrat1wholesim = 0.0f;  // sums of absolute terms of at least 1
+inline float maxresidrat2wholesim = 0.0f;  // 0.01 to 1
+inline float maxresidrat3wholesim = 0.0f;  // 1e-5 to 0.01
+}  // namespace xqbas1
+
+void solve_records_reset_for_tests();

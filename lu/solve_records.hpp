@@ -1,5 +1,5 @@
-// Records of the step solve that later folders read: the singular-LHS flag (xqsin1), the count of equations found not satisfied
-// accurately (wqwens) and the whole-run maxima of the residual ratios per size class (xqbas1).
+// Records of the step solve that later folders read: the singular-LHS flag (xqsin1), the count of equations
+// found not satisfied accurately (wqwens) and the whole-run maxima of the residual ratios per size class (xqbas1).
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,10 @@ void run_records_reset_for_tests() {
   lfnord = lfnowr = 0;
   rdfsno = wrfsno = 1;
   wrcli = wrsvi = wrcdi = wrsmz = wrcvl = wrudc = wravc = false;
+  clifil.clear();
+  svifil.clear();
+  cdifil.clear();
+  smzfil.clear();
   slcasc = true;
   dumpcuvallsteps = false;
   ksint = 0;

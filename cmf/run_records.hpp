@@ -10,6 +10,8 @@
 namespace xqrun1 {
 inline std::int32_t lfnord = 0, lfnowr = 0, rdfsno = 1, wrfsno = 1;
 inline bool wrcli = false, wrsvi = false, wrcdi = false, wrsmz = false, wrcvl = false, wrudc = false, wravc = false;
+// The names of the closure, SVI, condensation and submatrix-nonzeros information files.
+inline FixedText<512> clifil, svifil, cdifil, smzfil;
 inline bool slcasc = true, dumpcuvallsteps = false;
 inline std::int32_t ksint = 0, nsint = 1, ksinta = 0, kmstsl = 1, nstep = 0, npass = 0, npassa = 0, kstep = 0,
                     kstepa = 0;

@@ -182,8 +182,9 @@ bool read_creation_records_v1(std::int32_t inun, Creation& c, ErrorText& errmes)
   return !is_error(errmes);
 }
 
-// The records of an "unformatted" file; nullopt when it has none.
-std::optional<Creation> read_unformatted(std::int32_t inun, std::string_view ftype, ErrorText& errmes) {
+// The records of an "unformatted" file; nullopt when it has none. A header array file opened as a
+// binary file is read as a header file: only when the report is wanted.
+std::optional<Creation> read_unformatted(std::int32_t inun, std::string_view ftype, bool write, ErrorText& errmes) {
   Creation c;
   std::byte first[4];
   int ios = fio::read_record_into(inun, first);
@@ -191,6 +192,7 @@ std::optional<Creation> read_unformatted(std::int32_t inun, std::string_view fty
   if (ios != 0 || (tag != "CREI" && tag != "XXCR")) return std::nullopt;
   if (tag == "XXCR") {
     kqrew(inun, errmes);
+    if (!write) return std::nullopt;
     const bool indexed = har_files::index && har_files::index->haskey(m_str::str_from_int(inun));
     const bool got = indexed ? read_creation_headers(inun, c, errmes) : read_creation_records_v1(inun, c, errmes);
     if (!got) return std::nullopt;
@@ -262,7 +264,7 @@ void rcrepw(std::int32_t inun, std::string_view ftype, bool write, std::int32_t 
     Creation c;
     if (write && read_creation_headers(inun, c, local)) found = c;
   } else if (kind == Kind::unformatted) {
-    found = read_unformatted(inun, ftype, local);
+    found = read_unformatted(inun, ftype, write, local);
   } else {
     found = read_formatted(inun, ftype, local);
   }

@@ -72,7 +72,7 @@ void posfil(std::int32_t unit, std::string_view chr, std::span<char> tempch, Err
   kq_output::kq_to_out('t', 0, " %% While searching unit number ", decimal_text(unit),
                        ",\\\\n  unable to find header '", trim_right(chr), "'.");
   kqtun(unit);
-  stop_with("POSFIL", std::string("E-Header \"") + std::string(trim_right(chr)) + "\" not found",
+  stop_with("POSFIL", std::string("E-Header \"") + std::string(chr) + "\" not found",
             termination::user_err_id, errmes);
 }
 
@@ -223,7 +223,7 @@ void read_type(std::int32_t unit, std::span<char> thisfilewritetype, ErrorText& 
   }
   if (is_error(errmes)) return;
   if (value != kqbas1_variables::kqhawritetype && value != kqbas1_variables::kq4bwritetype)
-    return stop_with("KQFLWT", std::string("E-Unexpected WriteType:") + value.str(), termination::user_err_id,
+    return stop_with("KQFLWT", std::string("E-Unexpected WriteType:") + value.str(), termination::prog_err_id,
                      errmes);
   kqrew(unit, errmes);
   put_padded(thisfilewritetype, value.view());

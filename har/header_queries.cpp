@@ -135,13 +135,22 @@ void lsthd2(std::int32_t unit, bool counto, bool ishafile, std::int32_t mmhead, 
   if (ishafile) {
     FArray<m_str::str, 1> names;
     har_files::get_headers_on_file(unit, names);
+    // The capacity is checked once against the number of headers on the file.
+    if (!counto) {
+      incpar(static_cast<std::int32_t>(names.size()),
+             static_cast<std::int32_t>(std::min<std::int64_t>(mmhead, head.count)), dname, errmes);
+      if (is_error(errmes)) return;
+    }
     for (std::int64_t k = 1; k <= names.size(); ++k)
       if (!store(names(k).view())) return;
   } else {
     // "4b" records: a record that begins with four characters other than blanks names a header.
     kqrew(unit, errmes);
     std::vector<std::byte> rec;
-    while (fio::read_record(unit, rec) == 0) {
+    for (;;) {
+      const int ios = fio::read_record(unit, rec);
+      if (ios == fio::iostat_end) break;
+      if (ios != 0) return records_4b::stop_read("LSTHD2", unit, ios, errmes);
       const std::string_view first(reinterpret_cast<const char*>(rec.data()), std::min<std::size_t>(4, rec.size()));
       if (!trim_right(first).empty() && !store(first)) return;
     }

@@ -173,7 +173,11 @@ void read_matrix(har_io::ByteStream& s, const FArrayView<M, 1>& a, indexing_type
           left = har_io::get_le<std::int32_t>(rec.content, 4);
           const std::int64_t nr = std::int64_t{har_io::get_le<std::int32_t>(rec.content, 20)} - har_io::get_le<std::int32_t>(rec.content, 16) + 1;
           const std::int64_t nc = std::int64_t{har_io::get_le<std::int32_t>(rec.content, 28)} - har_io::get_le<std::int32_t>(rec.content, 24) + 1;
-          require(rname, 3, nr >= 0 && nc >= 0 && rec.lead == 32 + 4 * nr * nc, msg::msg_count);
+          // Unless one is 0, each extent is at most the values the record holds, so their product
+          // cannot overflow.
+          const std::int64_t room = (std::int64_t{rec.lead} - 32) / 4;
+          const bool sized = nr == 0 || nc == 0 || (nr <= room && nc <= room);
+          require(rname, 3, nr >= 0 && nc >= 0 && sized && rec.lead == 32 + 4 * nr * nc, msg::msg_count);
           if (nr * nc == 0) return false;  // a record of no values ends the reading
           count = nr * nc;
           done = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/core/fixed_text.hpp"
 
@@ -58,12 +59,65 @@ void default_eqdvlh(std::int32_t p, std::span<char> name, std::int32_t& len, Err
   len = static_cast<std::int32_t>(std::min(text.size(), name.size()));
 }
 
+namespace {
+
+// The name that a naming hook gives to i, cut to its stated length.
+template <typename Namer>
+std::string named(Namer namer, std::int32_t i, ErrorText& errmes) {
+  char buf[160];
+  std::int32_t len = 0;
+  namer(i, std::span<char>(buf, sizeof buf), len, errmes);
+  return std::string(buf, static_cast<std::size_t>(std::clamp<std::int32_t>(len, 0, sizeof buf)));
+}
+
+}  // namespace
+
+void default_eqrcz2(std::int32_t totrow, std::int32_t totcol, std::string_view, FArrayView<const float, 1> a,
+                    FArrayView<const std::int32_t, 1> irn, FArrayView<const std::int32_t, 1> colptr,
+                    FArrayView<std::int32_t, 1>, bool& rowne, bool& rowaez, bool& colne, bool& colaez,
+                    ErrorText& errmes) {
+  using lu_lines::say;
+  rowne = rowaez = colne = colaez = false;
+  // Per row: 0 no entries, 1 only zero entries, 2 a non-zero entry.
+  std::vector<int> row(static_cast<std::size_t>(std::max(totrow, 0)) + 1, 0);
+  for (std::int32_t j = 1; j <= totcol; ++j) {
+    const std::int32_t first = colptr(j), last = colptr(j + 1) - 1;
+    bool nonzero = false;
+    for (std::int32_t e = first; e <= last; ++e) {
+      const std::int32_t i = irn(e);
+      const bool nz = a(e) != 0.0f;
+      nonzero = nonzero || nz;
+      if (i < 1 || i > totrow) continue;
+      int& seen = row[static_cast<std::size_t>(i)];
+      seen = std::max(seen, nz ? 2 : 1);
+    }
+    if (last < first) {
+      colne = true;
+      say("  Column ", std::to_string(j), " (", named(lu_hooks::eqdvlh, j, errmes), ") has no entries.");
+    } else if (!nonzero) {
+      colaez = true;
+      say("  Column ", std::to_string(j), " (", named(lu_hooks::eqdvlh, j, errmes), ") has only zero entries.");
+    }
+  }
+  for (std::int32_t i = 1; i <= totrow; ++i) {
+    const int r = row[static_cast<std::size_t>(i)];
+    if (r == 0) {
+      rowne = true;
+      say("  Row ", std::to_string(i), " (", named(lu_hooks::kqeqn1, i, errmes), ") has no entries.");
+    } else if (r == 1) {
+      rowaez = true;
+      say("  Row ", std::to_string(i), " (", named(lu_hooks::kqeqn1, i, errmes), ") has only zero entries.");
+    }
+  }
+}
+
 void reset_for_tests() {
   jqecnz = &default_jqecnz;
   xqenz2 = &default_xqenz2;
   xqtmem = &default_xqtmem;
   kqeqn1 = &default_kqeqn1;
   eqdvlh = &default_eqdvlh;
+  eqrcz2 = &default_eqrcz2;
 }
 
 }  // namespace lu_hooks

@@ -1,10 +1,11 @@
 // Services that the sparse LU folder calls in higher folders: the echo lines of a block's entry counts
-// (run-time statement services), the memory report (step solver), and the names of equations and of
-// LHS columns used in the warnings of the step solve.
+// (run-time statement services), the memory report (step solver), the names of equations and of
+// LHS columns used in the warnings of the step solve, and the report of empty rows and columns of the LHS.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
@@ -54,6 +55,21 @@ inline kqeqn1_fn kqeqn1 = &default_kqeqn1;
 using eqdvlh_fn = void (*)(std::int32_t p, std::span<char> name, std::int32_t& len, ErrorText& errmes);
 void default_eqdvlh(std::int32_t p, std::span<char> name, std::int32_t& len, ErrorText& errmes);
 inline eqdvlh_fn eqdvlh = &default_eqdvlh;
+
+// The check of a column-sorted matrix (type "lhs" for the LHS, "eqs" for the Equations file) for rows and columns
+// with no entries or only zero entries: lists them by equation and variable name and returns the four flags.
+// rowptr is work of at least totcol+1 entries. Default: the flags, and each such row and column named through
+// kqeqn1 and eqdvlh.
+using eqrcz2_fn = void (*)(std::int32_t totrow, std::int32_t totcol, std::string_view type,
+                           FArrayView<const float, 1> a, FArrayView<const std::int32_t, 1> irn,
+                           FArrayView<const std::int32_t, 1> colptr,  // totcol+1
+                           FArrayView<std::int32_t, 1> rowptr, bool& rowne, bool& rowaez, bool& colne, bool& colaez,
+                           ErrorText& errmes);
+void default_eqrcz2(std::int32_t totrow, std::int32_t totcol, std::string_view type, FArrayView<const float, 1> a,
+                    FArrayView<const std::int32_t, 1> irn, FArrayView<const std::int32_t, 1> colptr,
+                    FArrayView<std::int32_t, 1> rowptr, bool& rowne, bool& rowaez, bool& colne, bool& colaez,
+                    ErrorText& errmes);
+inline eqrcz2_fn eqrcz2 = &default_eqrcz2;
 
 // Every hook back to its default (tests only).
 void reset_for_tests();

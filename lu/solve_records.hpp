@@ -1,5 +1,5 @@
-// Records of the step solve that later folders read: the count of equations found not satisfied
-// accurately (wqwens) and the whole-run maxima of the residual ratios per size class (xqbas1).
+// Records of the step solve that later folders read: the singular-LHS flag (xqsin1), the count of equations
+// found not satisfied accurately (wqwens) and the whole-run maxima of the residual ratios per size class (xqbas1).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,11 @@
 namespace wqwens {
 inline std::int32_t nwens = 0;  // equations found not satisfied accurately, over the run
 }  // namespace wqwens
+
+// Set by the LHS checks and the LU return-code judging before they stop for a singular or empty LHS.
+namespace xqsin1 {
+inline bool lhsing = false;  // the LHS matrix is singular
+}  // namespace xqsin1
 
 namespace xqbas1 {
 inline float maxresidrat1wholesim = 0.0f;  // sums of absolute terms of at least 1

@@ -289,22 +289,22 @@ void xqsvramnz(std::string_view caller, std::string_view dowhich, bool trymore, 
   // 7. The tries.
   std::array<float, 4> mult{1.0f, 1.0f, 1.0f, 1.0f};
   int ntries = 4;
+  // Without trymore the rate is not looked at: one try at the minimum.
   enum class Rate { slow, medium, fast, veryfast } r = Rate::slow;
-  if (rate == FixedText<8>("slow")) r = Rate::slow;
-  else if (rate == FixedText<8>("medium")) r = Rate::medium;
-  else if (rate == FixedText<8>("fast")) r = Rate::fast;
-  else if (rate == FixedText<8>("veryfast")) r = Rate::veryfast;
-  else
+  if (!trymore || rate == FixedText<8>("slow")) {
+    ntries = 1;
+  } else if (rate == FixedText<8>("medium")) {
+    r = Rate::medium;
+    mult = {1.2f, 1.1f, 1.05f, 1.0f};
+  } else if (rate == FixedText<8>("fast")) {
+    r = Rate::fast;
+    mult = {1.3f, 1.2f, 1.1f, 1.0f};
+  } else if (rate == FixedText<8>("veryfast")) {
+    r = Rate::veryfast;
+    mult = {1.5f, 1.35f, 1.15f, 1.0f};
+  } else {
     return stop(me, errmes, std::string("E-Unexpected value of IncreaseMMNZRateMA48: ") + std::string(rate.view()),
                 termination::prog_err_id);
-  if (!trymore || r == Rate::slow) {
-    ntries = 1;
-  } else if (r == Rate::medium) {
-    mult = {1.2f, 1.1f, 1.05f, 1.0f};
-  } else if (r == Rate::fast) {
-    mult = {1.3f, 1.2f, 1.1f, 1.0f};
-  } else {
-    mult = {1.5f, 1.35f, 1.15f, 1.0f};
   }
   auto product = [&](float m) { return static_cast<std::int64_t>(m * nmin); };
   std::int64_t maxtryvalue = newminvalue;

@@ -87,6 +87,7 @@ class Runner {
   std::size_t max_records_;
   std::size_t next_ = 0;  // the next item to write
   long long steps_ = 0;
+  std::size_t written_ = 0;  // characters of the records done, one more for each
   std::vector<std::string> done_;
   std::string line_;
   std::size_t pos_ = 0;
@@ -94,6 +95,11 @@ class Runner {
   bool plus_ = false;
   int status_ = kStatusOk;
   std::string message_;
+
+  static constexpr std::string_view too_much_output = "Format makes more output than allowed (repeat counts too large)";
+  std::size_t transfer_limit() const {
+    return fmt::max_transfer_characters + fmt::transfer_characters_per_item * items_.size();
+  }
 
   int fail(int status, std::string message, std::string* iomsg) {
     if (iomsg) *iomsg = std::move(message);
@@ -111,6 +117,11 @@ class Runner {
       fail_status(kStatusEndOfFile, "End of file");
       return false;
     }
+    written_ += line_.size() + 1;
+    if (written_ > transfer_limit()) {
+      fail_status(kStatusFormatError, std::string(too_much_output));
+      return false;
+    }
     done_.push_back(std::move(line_));
     line_.clear();
     pos_ = 0;
@@ -119,6 +130,7 @@ class Runner {
 
   Flow put(std::string_view text) {
     if (pos_ + text.size() > max_length_) return fail_status(kStatusEndOfRecord, "End of record");
+    if (written_ + pos_ + text.size() > transfer_limit()) return fail_status(kStatusFormatError, std::string(too_much_output));
     if (line_.size() < pos_) line_.resize(pos_, ' ');
     const std::size_t overlap = std::min(text.size(), line_.size() - pos_);
     line_.replace(pos_, overlap, text.substr(0, overlap));

@@ -25,6 +25,7 @@ class Parser {
   ParseError& err_;
   bool input_;
   std::size_t i_ = 0;
+  int depth_ = 0;  // groups open around the current item
 
   bool at_end() const { return i_ >= s_.size(); }
   void skip_blanks() {
@@ -213,9 +214,14 @@ class Parser {
       case 0:
         return fail_end();
       case '(':
+        // The parse and the walk recurse into groups: a damaged or hostile format must not
+        // exhaust the stack.
+        if (depth_ >= max_group_depth) return fail("Groups in format nested too deeply", i_);
         ++i_;
         node.op = Op::group;
+        ++depth_;
         if (!parse_list(node.items)) return false;
+        --depth_;
         break;
       case '\'':
       case '"':

@@ -78,8 +78,14 @@ enum class Flow { more, stop, error };
 // a hang.
 inline constexpr long long max_format_steps = 2'000'000;
 inline constexpr long long format_steps_per_item = 64;
+// The most groups nested inside the format's own parentheses.
+inline constexpr int max_group_depth = 100;
 // The longest record a formatted transfer makes.
 inline constexpr std::size_t max_record_length = 16 * 1024 * 1024;
+// The most characters a formatted write makes in all its records (each record counting one more),
+// beyond a share for each item: literals repeated in groups cannot grow memory without end.
+inline constexpr std::size_t max_transfer_characters = 16 * 1024 * 1024;
+inline constexpr std::size_t transfer_characters_per_item = 256;
 
 // Walks list[from..] for a transfer: host.step(node) for each item that is not a group or a
 // colon, a data edit descriptor once per repeat while host.items_left(); groups are repeated; a

@@ -30,8 +30,6 @@
 #include "tables/install.hpp"
 #include "manual/install.hpp"
 
-namespace {
-
 // The option statements of the Command file, over the settings that the menu and the start-up gave.
 void command_file_options(MenuSettings& m, std::string_view prognv, ErrorText& errmes) {
   xqprog::MainVariables& mv = xqprog::mv;
@@ -127,9 +125,13 @@ void command_file_options(MenuSettings& m, std::string_view prognv, ErrorText& e
   sh0x.sh0xok = s.sh0xok;
   mv.dolev = s.dolev;
   xqrun1::wrcli = s.wrcli;
+  xqrun1::clifil = s.clifil;
   xqrun1::wrsvi = s.wrsvi;
+  xqrun1::svifil = s.svifil;
   xqrun1::wrcdi = s.wrcdi;
+  xqrun1::cdifil = s.cdifil;
   xqrun1::wrsmz = s.wrsmz;
+  xqrun1::smzfil = s.smzfil;
   mv.randst = s.randst;
   mv.sertab = s.sermrv;
   mv.cpalsc = s.cpalsc;
@@ -142,11 +144,14 @@ void command_file_options(MenuSettings& m, std::string_view prognv, ErrorText& e
   mv.autshk = s.autshk;
   orsng::stsgse = s.stsgse;
   mv.cpapproxassubtotset = s.cpapproxassubtotset;
+  cplog8::flag = s.cpsubtotonapprox;
   mv.ludecomposetranspose = s.ludecomposetranspose;
   mv.nopostsimprocessing = s.nopostsimprocessing;
   mv.keepaddingrupivcmffile = s.keepaddingrupivcmffile.view();
   mv.modifypivotinfocmffile = s.modifypivotinfocmffile.view();
 }
+
+namespace {
 
 // The run up to the point the program is built to: start-up, the command line, the options and the
 // Command file, read and checked. What follows is not built yet, so the run stops there with an error.

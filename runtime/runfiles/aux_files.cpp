@@ -419,10 +419,7 @@ void xqcaxd(std::string_view caller, std::string_view datexs, FixedText<40>& dat
   (void)caller;
   const std::string_view pg = trim_right(datepg), xs = trim_right(datexs);
   kq_output::kq_to_out('t', 0, "[This XQ-program was created by MORVA ", pg, ".]");
-  {
-    axt_read::EchoOff quiet;
-    axt_read::text1(axtun, "DTXT", datext, errmes);
-  }
+  axt_read::text1(axtun, "DTXT", datext, errmes);
   if (xs != datext.trimmed()) {
     kq_output::kq_to_out('t', 0, "\\\\n %% Auxiliary files were created at different times.\\\\n AXS file was created ", xs,
                          " while\\\\n AXT was created ", datext.trimmed(), ".");

@@ -65,8 +65,12 @@ class IndexCheck {
       if (v == a) return true;
     std::string allowed = std::to_string(lo) + " to " + std::to_string(hi);
     for (std::int64_t a : also) allowed += " or " + std::to_string(a);
+    return fail(h, e, v, "it must be " + allowed);
+  }
+  // Entry e of header h holds v, which is out of range for the reason given.
+  bool fail(std::string_view h, std::int64_t e, std::int64_t v, std::string_view why) {
     kq_output::kq_to_out('t', 0, "\\\\n %% Entry ", std::to_string(e), " of header '", h,
-                         "' on the Auxiliary Table file is ", std::to_string(v), ":\\\\n  it must be ", allowed, ".");
+                         "' on the Auxiliary Table file is ", std::to_string(v), ":\\\\n  ", why, ".");
     stop("XQRXT", errmes_, "E-Index out of range on AXT file");
     return false;
   }
@@ -131,6 +135,19 @@ void check_first_tables(ErrorText& errmes) {
     if (!c.all("CSMD", csmpdm, numcs, 0, numst) || !c.all("CSMC", csmpcd, numcs, 0, numst)) return;
   }
   if (numst > 0 && !c.all("STEF", stelfn, numst, 0, nfl, {-1})) return;
+  // Set expressions: the sets they name, and no more single elements than each set lists.
+  std::int64_t e = 0;
+  for (std::int32_t st = 1; st <= numst; ++st) {
+    std::int64_t singles = 0;
+    for (std::int32_t t = 1; t <= xqbas1::ntermssetexp(st); ++t) {
+      const std::int32_t v = xqbas1::setexparray(++e);
+      if (v >= 1 && !c.in("SXPA", e, v, 1, numst)) return;
+      if ((v == 0 || v < xqbas1::lowest_operator_code) && ++singles > xqbas1::numsetsingleton(st))
+        return (void)c.fail("SXPA", e, v,
+                            cat_text("set ", std::to_string(st), " names more single elements than the ",
+                                     std::to_string(xqbas1::numsetsingleton(st)), " of header 'NSSG'"));
+    }
+  }
   if (!c.all("SSLS", ssltsn, numss, 1, numst) || !c.all("SSBS", ssbgsn, numss, 1, numst)) return;
   if (!c.all("SSEF", ssenfn, numss, 0, nfl, {-1})) return;
   if (numrd > 0 && !c.all("RDFN", rdfln, numrd, 1, nfl, {-1})) return;
@@ -141,7 +158,7 @@ void check_first_tables(ErrorText& errmes) {
       if (!c.in("WRCN", w, wrcsn(w), 1, wrvar(w) ? numvc : numcs)) return;
   }
   for (std::int32_t d = 1; d <= numds; ++d)
-    if (!c.in("DSCN", d, std::abs(dscsn(d)), 1, dscsn(d) < 0 ? numvc : numcs)) return;
+    if (!c.in("DSCN", d, std::abs(std::int64_t{dscsn(d)}), 1, dscsn(d) < 0 ? numvc : numcs)) return;
 }
 
 void check_variable_tables(ErrorText& errmes) {
@@ -479,7 +496,8 @@ void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& 
   }
   matrix(u, "CPIN", vqcomp::cpint, errmes);
   texts(u, "CPCH", vqcomp::cpchar, errmes);
-  check_variable_tables(errmes);
+  // Only the tables read here are checked: without equations the variable tables stay unread.
+  if (pgdoeq) check_variable_tables(errmes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -506,17 +524,13 @@ void xqrfe(std::int32_t axtun, std::int32_t mmnst, std::int32_t numst, const FAr
   kqsefo(true, errmes);
   if (!ok) return stop("XQRFE", errmes, "E-EL2UN not open");
 
-  {
-    axt_read::EchoOff quiet;
-    ints(axtun, "ELAD", elad, errmes);
-  }
+  ints(axtun, "ELAD", elad, errmes);
   std::int64_t n = 0;
   for (std::int32_t i = 1; i <= numst; ++i)
     if (stelst(i) == std::string_view("f")) n += std::max(szub(i), 0);
   FArray<FixedText<12>, 1> names(std::max<std::int64_t>(n, 1));
   FArray<FixedText<40>, 1> longs(std::max<std::int64_t>(n, 1));
   if (n > 0) {
-    axt_read::EchoOff quiet;
     texts(axtun, "STEL", TextArraySpan(names.data()->data(), 12, n), errmes);
     texts(axtun, "LSTL", TextArraySpan(longs.data()->data(), 40, n), errmes);
   }

@@ -557,6 +557,30 @@ TEST(WriteFormatted, BoundsTheWorkAndTheRecordOfAFormat) {
     EXPECT_NE(fio::write_formatted(format, none, records, &iomsg), 0) << format;
     EXPECT_TRUE(records.empty()) << format;
   }
+  // Literals repeated within the work bound: the characters of all records are bounded too.
+  {
+    std::vector<std::string> records;
+    std::string iomsg;
+    const std::string format = "(1000000(\"" + std::string(1000, 'x') + "\"/))";
+    EXPECT_NE(fio::write_formatted(format, std::vector<fio::OutItem>{}, records, &iomsg), 0);
+    EXPECT_NE(iomsg.find("more output than allowed"), std::string::npos) << iomsg;
+    EXPECT_TRUE(records.empty());
+  }
+  // Groups nested as deep as the bound allows are carried out; deeper ones are refused, not a crash.
+  const auto nested = [](std::size_t depth) {
+    std::string f(depth + 1, '(');
+    f += "\"a\"";
+    f.append(depth + 1, ')');
+    return f;
+  };
+  {
+    std::vector<std::string> records;
+    EXPECT_EQ(fio::write_formatted(nested(100), std::vector<fio::OutItem>{}, records), 0);
+    EXPECT_EQ(records, std::vector<std::string>{"a"});
+    std::string iomsg;
+    EXPECT_NE(fio::write_formatted(nested(100000), std::vector<fio::OutItem>{}, records, &iomsg), 0);
+    EXPECT_NE(iomsg.find("Groups in format nested too deeply"), std::string::npos) << iomsg.substr(0, 200);
+  }
   std::vector<std::string> records;
   EXPECT_EQ(fio::write_formatted("(2(3X,\"ab\"))", std::vector<fio::OutItem>{}, records), 0);
   EXPECT_EQ(records, std::vector<std::string>{"   ab   ab"});

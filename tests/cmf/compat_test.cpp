@@ -40,9 +40,11 @@ std::string shown(const std::string& lines) {
   std::size_t from = 0;
   for (;;) {
     const std::size_t bar = lines.find('|', from);
-    std::string line = " " + lines.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+    std::string line(1, ' ');
+    line += lines.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
     while (line.size() > 1 && line.back() == ' ') line.pop_back();
-    out += (from == 0 ? "" : "|") + line;
+    if (from != 0) out += '|';
+    out += line;
     if (bar == std::string::npos) return out;
     from = bar + 1;
   }

@@ -109,6 +109,20 @@ TEST_F(Creation, BinaryAndTextFiles) {
   const std::string text_report = report(text_file("made.txt", fio::Status::old), "formatted");
   EXPECT_NE(text_report.find(" !  This file was created  by the program"), std::string::npos) << text_report;
 
+  // A header array file opened as a binary file: its headers are read only when the report is wanted.
+  auto har_as_binary = [&](const std::string& fill) {
+    return framed("XXCR") + framed("    1CFULL" + std::string(70, ' ') + har_test::ints({2, 2, 70})) +
+           har_test::array_rec(1, 2, 2, pad70(program) + pad70("Release 9"), fill);
+  };
+  EXPECT_NE(report(seq_file("har.bin", har_as_binary("    ")), "unformatted").find(" !    " + program),
+            std::string::npos);
+  const std::int32_t damaged = seq_file("damaged.bin", har_as_binary("ZZZZ"));
+  EXPECT_EQ(report(damaged, "unformatted", false), "");
+  std::vector<std::byte> name;
+  EXPECT_EQ(fio::read_record(damaged, name), 0);  // left rewound
+  EXPECT_EQ(har_test::bytes_text(name), "XXCR");
+  expect_stop([&] { ErrorText e; rcrepw(damaged, "unformatted", true, 0, e); }, 4, "E--TYPE: 2  POSITION: 225");
+
   // Files without creation records: a note only when the report is wanted.
   make_file("plain.txt", "first line\nsecond\n");
   const std::string note = " !  (There is no CREATION information on this file.)";

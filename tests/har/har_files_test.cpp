@@ -237,6 +237,11 @@ TEST_F(HarFiles, DamagedSizesAreRefusedOnRead) {
       {"negative extents", re_extents({-1, -1, 1, 1, 1, 1, 1}), "NEGX", "E-Record length does not match its counts"},
       {"extents wrapping to 0", re_extents({65536, 65536, 65536, 65536, 1, 1, 1}), "NEGX",
        "E-Record length does not match its counts"},
+      // A matrix record whose row and column ranges multiply past 8 bytes.
+      {"matrix ranges past 8 bytes",
+       cat({v1_head("MATX", "2R", "FULL", "x", {1, 1}),
+            Rec().text("    ").i4(1).i4(1).i4(1).i4(-2147483647).i4(2147483647).i4(-2147483647).i4(2147483647).f4(1).framed()}),
+       "MATX", "E-Record length does not match its counts"},
   };
   int k = 0;
   for (const Damaged& d : table) {

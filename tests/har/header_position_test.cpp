@@ -68,6 +68,9 @@ TEST_F(Position, FindingHeadersFromAnyPosition) {
   EXPECT_TRUE(said(" %% While searching unit number " + std::to_string(u) + ",")) << terminal();
   EXPECT_TRUE(said("  unable to find header 'NROW'.")) << terminal();
   EXPECT_TRUE(said("three.4b")) << terminal();
+  // The search line gives the name without its trailing blanks, the stop text as it is.
+  expect_stop([&] { ErrorText e; posfil(u, "AB  ", text_out(tfilpb), e); }, 1, "E-Header \"AB  \" not found");
+  EXPECT_TRUE(said("  unable to find header 'AB'.")) << terminal();
   expect_stop([&] { ErrorText e; psfils(u, "ABCDE", text_out(tfilpb), found, e); }, 4,
               "CHAR and TMPCH not the same length");
 }
@@ -170,7 +173,7 @@ TEST_F(Position, WriteTypeOfHandMadeFiles) {
   make_file("zz.bin", v1_xxwt("zz"));
   const std::int32_t z = old_stream("zz.bin");
   FixedText<2> wt;
-  expect_stop([&] { ErrorText e; kqflwt("rd", z, text_out(wt), e); }, 1, "E-Unexpected WriteType:zz");
+  expect_stop([&] { ErrorText e; kqflwt("rd", z, text_out(wt), e); }, 4, "E-Unexpected WriteType:zz");
   make_file("mismatch.bin", framed("XXWT") + har_test::le32(92) + "    1CFULL" + lname + ints({2, 1, 2}) +
                                 har_test::le32(91));
   const std::int32_t m = old_stream("mismatch.bin");

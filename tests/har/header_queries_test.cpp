@@ -165,8 +165,10 @@ TEST_F(Queries, HeaderListsOfBothForms) {
   EXPECT_EQ(head[2], "DBLS");
   expect_stop([&] { ErrorText e; lsthd2(u, false, true, 3, "MMH", std::span<FixedText<4>>(small), nhead, e); }, 4,
               "E-Strings in HEAD() array may be too short");
-  expect_stop([&] { ErrorText e; lsthd2(u, false, true, 2, "MMHEADERS", std::span<FixedText<40>>(head), nhead, e); },
+  // The capacity report asks for room for every header of the file.
+  expect_stop([&] { ErrorText e; lsthd2(u, false, true, 1, "MMHEADERS", std::span<FixedText<40>>(head), nhead, e); },
               4, "MMHEADERS");
+  EXPECT_TRUE(said("(Current value is 1 but should be at least 3.)")) << terminal();
   // "4b": only records that do not begin with blanks name headers; the unit is rewound.
   const std::int32_t b = seq_file("list.4b", framed("AAAA") + array_rec(2, 2, 1, ints({1})) +
                                                  array_rec(1, 2, 1, ints({2})) + framed("BBBB") +
@@ -176,6 +178,11 @@ TEST_F(Queries, HeaderListsOfBothForms) {
   EXPECT_EQ(nhead, 2);
   EXPECT_EQ(head[1], "BBBB");
   EXPECT_EQ(next_record(b), "AAAA");
+  // A record cut short by the end of the file ends the run; it does not end the list.
+  const std::string whole = framed("AAAA") + framed("BBBB");
+  const std::int32_t cut = seq_file("cut.4b", whole.substr(0, whole.size() - 2));
+  expect_stop([&] { ErrorText e; lsthd2(cut, false, false, 3, "MMH", std::span<FixedText<40>>(head), nhead, e); }, 1,
+              "LSTHD2");
 }
 
 TEST_F(Queries, SizesOfFourBArrays) {

@@ -20,8 +20,10 @@
 #include "lu/solve_records.hpp"
 #include "lu/step_solve.hpp"
 #include "lu/wqrsid.hpp"
+#include "lu/ma48_record.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
+#include "tests/lu/ma48_layout.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {
@@ -318,6 +320,35 @@ TEST_F(Solve, UnscaledCheckRestoresTheMatrix) {
   EXPECT_NE(all_text().find("[Above relates to scaled problem, below to original.]"), std::string::npos);
 }
 
+// The MA48 column layout: entry k of stored column j is unscaled by rscal(stored row) * cscal(KEEP(n+j)) and
+// rhs(i) by rscal(KEEP(i)); afterwards the matrix holds its scaled values again.
+TEST_F(Solve, UnscaledCheckInTheMa48Layout) {
+  const std::int32_t n = 6;
+  const Matrix m = seeded_matrix(4, n, 2);
+  Layout l = ma48_layout(m, false, 3);
+  const std::vector<float> saved = l.coef;
+  const std::vector<float> rscal = {2, 4, 0.5f, 1, 8, 0.25f}, cscal = {1, 2, 4, 0.5f, 0.25f, 2};
+  std::vector<float> rhs(n, 1.0f), x(n), resid(n), abv(n), mx(n);
+  for (std::int32_t i = 0; i < n; ++i) x[i] = 0.1f * static_cast<float>(i + 1);
+  std::vector<double> val(n);
+  ErrorText errmes;
+  lu_solve::wqrsos(n, 1, 0, true, "Cumulative solution", static_cast<std::int32_t>(l.coef.size()), view(l.coef),
+                   static_cast<std::int32_t>(l.colv.size()), cview(l.colv), static_cast<std::int32_t>(l.rowv.size()),
+                   cview(l.rowv), view(rhs), cview(x), view(resid), false, 0, true, "    ", view(val), view(abv),
+                   view(mx), 0, true, static_cast<std::int32_t>(l.keep.size()), cview(l.keep), cview(rscal),
+                   cview(cscal), false, errmes);
+  for (std::size_t k = 0; k < saved.size(); ++k) EXPECT_FLOAT_EQ(l.coef[k], saved[k]);
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const std::int32_t stored_row = l.keep[static_cast<std::size_t>(i - 1)];
+    EXPECT_FLOAT_EQ(rhs[i - 1], 1.0f / rscal[stored_row - 1]);
+    double sum = 0.0;
+    for (std::int32_t k = 0; k < m.nz(); ++k)
+      if (m.row[k] == i)
+        sum += static_cast<double>(m.val[k] / (rscal[stored_row - 1] * cscal[m.col[k] - 1]) * x[m.col[k] - 1]);
+    EXPECT_NEAR(val[i - 1], sum, 1e-5 * (1.0 + std::fabs(sum))) << i;
+  }
+}
+
 struct NbadCase {
   double s, m, s0, m0;
   std::int32_t increase;
@@ -461,6 +492,168 @@ TEST_F(Refinement, NegativeIterationLimitStops) {
   ErrorText errmes;
   EXPECT_GT(status_of([&] { s.solve(std::vector<float>(5, 1.0f), true, errmes); }), 0);
   EXPECT_NE(all_text().find("Should not reach here"), std::string::npos);
+}
+
+// A nearly singular system: the residual measures stop improving and NBAD ends the refinement early, unless
+// debug switch 229 keeps it going to the iteration limit.
+TEST_F(Refinement, BadlyConditionedSystemsStopOnNbad) {
+  const std::int32_t n = 10;
+  Matrix h;
+  h.n = n;
+  for (std::int32_t i = 1; i <= n; ++i)
+    for (std::int32_t j = 1; j <= n; ++j) h.add(i, j, 1.0f / static_cast<float>(i + j - 1));
+  std::vector<float> b(n);
+  for (std::int32_t i = 0; i < n; ++i) b[i] = 1.0f + 0.1f * static_cast<float>(i);
+  for (const bool keep_going : {false, true}) {
+    SCOPED_TRACE(keep_going);
+    one_variable(n);
+    System s(h);
+    ma28h.maxit = 16;
+    xqdebg::debg[229] = keep_going ? 1 : 0;
+    ErrorText errmes;
+    s.solve(b, true, errmes);
+    xqdebg::debg[229] = 0;
+    if (keep_going) {
+      EXPECT_EQ(ma28h.noiter, 16);
+    } else {
+      EXPECT_LT(ma28h.noiter, 16);
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+// Debug switch 228: four passes on the same right-hand side, the first two with the absolute measures, the
+// last two with the ratios; the switches are left as the last pass sets them.
+TEST_F(Refinement, TestModeRunsFourPasses) {
+  const std::int32_t n = 30;
+  one_variable(n);
+  System s(seeded_matrix(5, n, 4));
+  std::vector<float> b(n);
+  for (std::int32_t i = 0; i < n; ++i) b[i] = std::cos(static_cast<float>(i)) * 7.0f;
+  ma28h.maxit = 3;
+  xqdebg::debg[228] = 1;
+  xqdebg::debg[10] = 1;
+  ErrorText errmes;
+  s.solve(b, true, errmes);
+  xqdebg::debg[228] = 0;
+  xqdebg::debg[10] = 0;
+  EXPECT_EQ(xqdebg::debg[77], 0);
+  EXPECT_EQ(xqdebg::debg[229], 0);
+  EXPECT_EQ(xqdebg::debg[231], 0);
+  // The lines of each pass end with its KPASS line.
+  std::vector<std::string> passes(1);
+  for (const auto& l : cap.terminal) {
+    passes.back() += l + "\n";
+    if (l.find(" KPASS=") != std::string::npos) passes.emplace_back();
+  }
+  // The ratio sum of the last ITERATION line of a pass and the one of its KPASS line.
+  auto sums = [](const std::string& pass) {
+    const auto it = pass.rfind("ITERATION");
+    const auto a = pass.find("SumResidRat=", it) + 12;
+    const auto k = pass.find("KPASS=");
+    const auto b = pass.find("SumResidRat=", k) + 12;
+    return std::make_pair(pass.substr(a, pass.find(',', a) - a), pass.substr(b, pass.find(',', b) - b));
+  };
+  ASSERT_EQ(passes.size(), 5u) << all_text();
+  for (std::size_t p = 0; p < 4; ++p) {
+    SCOPED_TRACE(p + 1);
+    EXPECT_NE(passes[p].find(" KPASS=" + std::to_string(p + 1) + ". SumResidRat="), std::string::npos);
+    EXPECT_NE(passes[p].find(", MaxResidRat="), std::string::npos);
+    const bool absolute = p < 2;
+    EXPECT_EQ(passes[p].find(". SUMRES=") != std::string::npos, absolute) << passes[p];
+    EXPECT_EQ(passes[p].find(", SumResidRat0=") != std::string::npos, !absolute) << passes[p];
+  }
+  EXPECT_TRUE(passes[4].empty());
+  // Pass 3 does not stop on NBAD, so its last iterate is accepted; pass 4 stops there and keeps the one before.
+  EXPECT_NE(passes[3].find("NBAD = 2"), std::string::npos) << passes[3];
+  EXPECT_EQ(sums(passes[2]).first, sums(passes[2]).second);
+  EXPECT_NE(sums(passes[3]).first, sums(passes[3]).second);
+}
+
+// A system factorised on the MA48 path from a hand-made analysis: one block, rows and columns permuted. With
+// transposed, A^T is factorised and the solve asks for the transpose (TRANS), as the step does then.
+struct System48 {
+  Matrix m;
+  std::int32_t n = 0;
+  bool transposed = false;
+  ma48_layout::Layout l;
+  std::vector<float> cntl = std::vector<float>(5), error = std::vector<float>(3), r, w, y, abrd;
+  std::vector<std::int32_t> icntl = std::vector<std::int32_t>(9), info = std::vector<std::int32_t>(12), iww;
+  std::vector<double> rd;
+
+  System48(const Matrix& mm, bool trans)
+      : m(mm), n(mm.n), transposed(trans), r(n), w(6 * n), y(n), abrd(n), iww(9 * n), rd(n) {
+    ma48_layout::BlockForm f;
+    f.m = f.n = n;
+    for (std::int32_t k = 0; k < m.nz(); ++k)
+      f.entries.push_back(trans ? ma48_layout::Entry{m.col[k], m.row[k], m.val[k]}
+                                : ma48_layout::Entry{m.row[k], m.col[k], m.val[k]});
+    f.block_order = {n};
+    f.block_np = {n};
+    std::mt19937 gen(8);
+    f.row_position.resize(n);
+    f.column_in_position.resize(n);
+    for (std::int32_t i = 0; i < n; ++i) f.row_position[i] = f.column_in_position[i] = i + 1;
+    std::shuffle(f.row_position.begin(), f.row_position.end(), gen);
+    std::shuffle(f.column_in_position.begin(), f.column_in_position.end(), gen);
+    l = ma48_layout::lay_out(f, 4 * m.nz() + 20 * n * n);
+    ma48i(view(cntl), view(icntl));
+    std::vector<float> wb(n);
+    std::vector<std::int32_t> iwb(4 * n);
+    float rinfo = 0.0f;
+    ma48b(n, n, l.ne, 1, l.la(), view(l.a), view(l.irn), cview(l.jcn), view(l.keep), cview(cntl), cview(icntl),
+          view(wb), view(iwb), view(info), rinfo);
+    EXPECT_EQ(info[0], 0);
+  }
+
+  std::vector<float> solve(std::vector<float> b, bool itref, ErrorText& errmes) {
+    std::vector<float> x(n, 0.0f);
+    std::vector<std::int32_t> icn(1, 0);
+    lu_solve::m4828i("xqvq", n, 1, 0, 1, l.la(), view(l.a), view(icn), l.la(), view(l.irn), view(l.keep), view(b),
+                     view(x), view(r), view(w), view(y), view(rd), view(abrd), false, 0, true, "    ",
+                     "Cumulative solution", true, itref, true, l.la(), view(iww), view(cntl), view(icntl),
+                     view(error), view(info), transposed, errmes);
+    return x;
+  }
+
+  // The largest residual ratio of x for A x = b, from the check on the coordinate layout of A.
+  double max_ratio(const std::vector<float>& b, const std::vector<float>& x) {
+    return run_check(coordinate(m), n, m.nz(), b, x, false).max;
+  }
+};
+
+// The MA48 path: the iteration limit comes from ICNTL(9); the own refinement improves the plain solution of
+// A x = b, for the factors of A and of its transpose; with debug switch 77 MA48C refines it itself.
+TEST_F(Refinement, Ma48PathSolvesAndRefines) {
+  const std::int32_t n = 40;
+  for (const bool transposed : {false, true}) {
+    SCOPED_TRACE(transposed);
+    one_variable(n);
+    Matrix a = seeded_matrix(13, n, 5);
+    for (float& v : a.val) v *= 1.0f + 1e-3f * v;  // values not exactly representable sums
+    System48 s(a, transposed);
+    std::vector<float> b(n);
+    for (std::int32_t i = 0; i < n; ++i) b[i] = std::sin(1.0f + static_cast<float>(i)) * 3.0f;
+    ErrorText errmes;
+    ma28h.maxit = 99;
+    const std::vector<float> plain = s.solve(b, false, errmes);
+    EXPECT_EQ(ma28h.maxit, 10);
+    EXPECT_EQ(ma28h.noiter, 0);
+    EXPECT_LT(s.max_ratio(b, plain), 1e-4);
+    const std::vector<float> refined = s.solve(b, true, errmes);
+    EXPECT_LE(s.max_ratio(b, refined), s.max_ratio(b, plain));
+    EXPECT_GE(ma28h.noiter, 1);
+    EXPECT_LE(ma28h.noiter, 10);
+    xqdebg::debg[77] = 1;
+    ma28h.noiter = -1;
+    const std::vector<float> by_ma48c = s.solve(b, true, errmes);
+    xqdebg::debg[77] = 0;
+    EXPECT_EQ(ma28h.noiter, 0);
+    EXPECT_LT(s.max_ratio(b, by_ma48c), 1e-4);
+    TearDown();
+    SetUp();
+  }
 }
 
 struct SetCase {

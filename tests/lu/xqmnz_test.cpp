@@ -173,6 +173,8 @@ TEST_F(StoreTest, GrowthTable) {
       {"fast keeps a little less", "fast", true, "3", "XQSIM3", ample, 1250, 1250, 1250, 0, 0, false, ""},
       {"one try without trymore", "veryfast", false, "3", "XQSIM3", ample, 1000, 1000, 1000, 0, 0, false, ""},
       {"one try when slow", "slow", true, "3", "XQSIM3", ample, 1000, 1000, 1000, 0, 0, false, ""},
+      {"without trymore the rate is not looked at", "quick", false, "3", "XQSIM3", ample, 1000, 1000, 1000, 0, 0, false,
+       ""},
       {"fr leaves eqcol", "veryfast", true, "fr", "XQSIM5", ample, 1500, 1500, 0, 0, 0, false, ""},
       {"first try fails", "veryfast", true, "3", "XQSIM3", 1400, 1350, 1350, 1350, 1, 0, false,
        "(XQSVRAMNZ - TRY 1 did not work)"},

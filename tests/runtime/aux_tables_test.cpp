@@ -159,6 +159,13 @@ TEST_F(AuxTables, ToolModelLoadsTableByTable) {
   kqeha(eha, errmes);
   EXPECT_EQ(eha.trimmed(), "local");  // the reads were not echoed, and the setting is back
   EXPECT_EQ(out().find("VCNM"), std::string::npos);
+  // Only the table readers are quiet: the date check and the element file echo their reads.
+  const std::string dtxt = "Header \"DTXT\")";
+  EXPECT_NE(out().find(dtxt), std::string::npos) << out();
+  EXPECT_EQ(out().find(dtxt), out().rfind(dtxt));
+  EXPECT_TRUE(has("Header 'ELAD')"));
+  EXPECT_TRUE(has("Header \"STEL\")"));
+  EXPECT_TRUE(has("Header \"LSTL\")"));
   using namespace jqxqcom1;
   struct IntTable {
     const char* header;
@@ -245,6 +252,11 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
         "(E-Index out of range on AXT file)"}},
       {"FileNumberOutOfRange", "value RDFN 1 5",
        {"Entry 1 of header 'RDFN' on the Auxiliary Table file is 5:", "it must be 1 to 2 or -1."}},
+      {"SetExpressionSetOutOfRange", "value SXPA 1 9",
+       {"Entry 1 of header 'SXPA' on the Auxiliary Table file is 9:", "it must be 1 to 3."}},
+      {"SetExpressionSingleElementNotListed", "value SXPA 2 -21",
+       {"Entry 2 of header 'SXPA' on the Auxiliary Table file is -21:",
+        "set 3 names more single elements than the 0 of header 'NSSG'.", "(E-Index out of range on AXT file)"}},
       {"StatementNumberOutOfRange", "value LPMI 1 99", {"header 'LPMI'", "(E-Index out of range on AXT file)"}},
       {"MoreReadsThanCounted", "value IGTP 7 \"rd\"", {"(E-Too many READs on AXT file)"}},
       {"ReadWithoutCoefficient", "value NCSR 5 0", {"(E-READ without coefficient on AXT file)"}},
@@ -257,6 +269,14 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
     EXPECT_EQ(stops([&] { load(); }), row.status) << out();
     for (const std::string& e : row.expect) EXPECT_TRUE(has(e)) << e << "\n" << out();
   }
+}
+
+// A program without equations reads no variable or equation tables, and checks none.
+TEST_F(AuxTables, VariableCountsWithoutEquationsAreNotChecked) {
+  write(files_of(std::string(small_model) +
+                 "flag pgdoeq n\ncount numvc 2\ncount nvcstn 2\ncount tcsmvc 1\ncount numeq 1\ncount neqstn 1\n"));
+  ASSERT_EQ(stops([&] { load(); }), -1) << out();
+  EXPECT_EQ(jqxqcom1::numvc, 2);
 }
 
 TEST(TextRecordLengths, LargestReadOfOriginSPerFile) {

@@ -1,0 +1,117 @@
+// The shared part of the fuzz targets: the reset of the run state they use, the quiet console, files.
+#include "fuzz/fuzz_support.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "base/core/console.hpp"
+#include "base/core/error_text.hpp"
+#include "base/files/kq_convert.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/fio/fio.hpp"
+#include "base/hooks.hpp"
+#include "base/numbers/kq_ieee.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
+#include "base/output/shared_routines.hpp"
+#include "base/output/termination.hpp"
+#include "base/platform/kq_os.hpp"
+#include "base/platform/platform.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
+#include "base/run/machine_facts.hpp"
+#include "base/text/kq_names.hpp"
+#include "env/install.hpp"
+#include "env/kqcbop.hpp"
+#include "env/kqlog_file.hpp"
+#include "env/kqstrt.hpp"
+#include "har/har_files.hpp"
+#include "har/install.hpp"
+#include "har/read_write_error_handler.hpp"
+
+namespace fuzz_support {
+
+namespace {
+
+// Output is dropped (a fuzz run writes millions of reports); standard input is always at its end.
+class QuietConsole final : public console::Console {
+ public:
+  void terminal_line(std::string_view) override {}
+  void stdout_write(std::string_view) override {}
+  void stderr_write(std::string_view) override {}
+  bool stdin_line(std::string&) override { return false; }
+};
+
+QuietConsole quiet;
+
+// The scratch files handed out, removed when the process ends.
+std::vector<std::string>& scratch_names() {
+  static std::vector<std::string> names;
+  return names;
+}
+void remove_scratch_files() {
+  for (const std::string& n : scratch_names()) std::remove(n.c_str());
+}
+
+}  // namespace
+
+void fresh_state() {
+  // Sleeps the run asks for (waits before a retry, pauses at errors) return at once.
+  static const platform::InstantSleep* const sleeps = new platform::InstantSleep();
+  (void)sleeps;
+  // FENMOR_FUZZ_SHOW set: the reports reach the terminal, to see what a kept input does.
+  static const bool show = std::getenv("FENMOR_FUZZ_SHOW") != nullptr;
+  console::install(show ? nullptr : &quiet);
+  fio::testing::reset();
+  har_files::reset_for_tests();
+  kqrun_reset();
+  kq_callinfo::reset_for_tests();
+  termination::reset_for_tests();
+  termination_types::reset_for_tests();
+  nd_random_number::reset_for_tests();
+  neighbours_reset_for_tests();
+  kqbas1_variables::reset_for_tests();
+  kq_os::reset_for_tests();
+  kq_convert::reset_for_tests();
+  kq_opener::reset_for_tests();
+  read_write_error_handler::reset_for_tests();
+  kq_names::reset_for_tests();
+  machine_facts::reset_for_tests();
+  kqlog_file::reset_for_tests();
+  kqcbop_state::reset_for_tests();
+  base_hooks::reset_for_tests();
+  env::install();
+  har::install();
+  ErrorText e;
+  kqstrt_defaults(e);
+  kqssil(false, e);
+  kqsstp(false);
+  kqsefo(false);
+}
+
+std::string scratch_file(std::string_view leaf) {
+  // A memory file system where there is one: the targets write a file for every input.
+  std::error_code ec;
+  static const std::filesystem::path dir =
+      std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+  std::string name = (dir / ("fenmor_fuzz_" + std::to_string(getpid()) + "_" + std::string(leaf))).string();
+  if (scratch_names().empty()) std::atexit(remove_scratch_files);
+  if (std::find(scratch_names().begin(), scratch_names().end(), name) == scratch_names().end()) scratch_names().push_back(name);
+  return name;
+}
+
+void write_file(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  // A new file each time: rewriting a truncated one makes some file systems write it out at close.
+  std::remove(name.c_str());
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (f == nullptr) return;
+  if (size > 0) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
+}  // namespace fuzz_support

@@ -1,0 +1,31 @@
+// What every fuzz target shares: a fresh run state for each input, a console that discards its
+// output, and a scratch file of this process for the readers that read files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fuzz_support {
+
+// Puts the run-time state of the base, environment and header array folders back to a fresh run,
+// closes every unit and puts the discarding console in use (standard input at its end); with
+// FENMOR_FUZZ_SHOW in the environment the standard console instead.
+void fresh_state();
+
+// A file name of this process in the temporary directory, ending in leaf.
+std::string scratch_file(std::string_view leaf);
+
+// Writes the bytes to the file, replacing it.
+void write_file(const std::string& name, const std::uint8_t* data, std::size_t size);
+
+// The input as text.
+inline std::string_view text_of(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace fuzz_support
+
+// The entry point of each target (the libFuzzer name), called by libFuzzer or by the replay main.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);

@@ -1,0 +1,131 @@
+// Writes the seed corpora of the fuzz targets: small well-formed inputs of each reader, the header
+// array files made by the byte builders of the header array tests, and the inputs of faults mended
+// before the targets ran. Usage: seed_writer CORPUS_DIR REGRESSIONS_DIR
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/har/har_file_bytes.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace har_test;
+
+void put(const fs::path& dir, const std::string& leaf, const std::string& bytes) {
+  fs::create_directories(dir);
+  std::ofstream(dir / leaf, std::ios::binary) << bytes;
+}
+void put(const fs::path& dir, const std::string& leaf, const std::vector<std::byte>& bytes) {
+  put(dir, leaf, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void har_seeds(const fs::path& dir) {
+  const std::vector<std::string> com{"food", "mfg"};
+  put(dir, "v1_strings", v1_strings("CNAM", "Commodity names", com, 12));
+  put(dir, "v1_ints", v1_matrix_i("INTS", "Integers", 2, 3, {1, 2, 3, 4, 5, 6}));
+  put(dir, "v1_reals", v1_matrix_r("REAL", "Reals", 2, 2, {1.5f, -2.5f, 3.5f, 0.0f}));
+  put(dir, "v1_re_full", v1_re_full("COEF", "Coefficient", "CSHR", {{"COM", 'k'}, {"REG", 'u'}}, {{"food", "mfg"}},
+                                    {2, 3}, {1, 2, 3, 4, 5, 6}));
+  put(dir, "v1_rl_sparse", v1_rl_sparse("SPAR", "Sparse", {4, 1}, {{2, 9.0f}, {4, -1.0f}}));
+  put(dir, "v3_real", v3_real("LongHeaderName", "Long-named header", {2, 2}, {1, 2, 3, 4}));
+  put(dir, "v3_strings", v3_strings("VSTR", {"alpha", "be"}, 7));
+  put(dir, "mixed", cat({v1_matrix_i("ABCD", "first", 1, 1, {1}), v3_real("V3RL", "v3", {3}, {1, 2, 3}),
+                         v1_strings("SETS", "set", com, 4)}));
+}
+
+// Lahey framing: the file mark, then per record a header, the data and a trailer (records below 64
+// bytes: header 4L, trailer (L + 1) as one byte each); the 4-byte framing: length, data, length.
+void convert_seeds(const fs::path& dir) {
+  const auto lahey = [](const std::vector<std::string>& records) {
+    std::string s(1, '\xFD');
+    for (const auto& r : records) s += static_cast<char>(4 * r.size()) + r + static_cast<char>(4 * (r.size() + 1));
+    return s;
+  };
+  const auto four = [](const std::vector<std::string>& records) {
+    std::string s;
+    for (const auto& r : records) {
+      const auto n = static_cast<std::uint32_t>(r.size());
+      const std::string len{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
+                            static_cast<char>((n >> 16) & 0xFF), static_cast<char>(n >> 24)};
+      s += len + r + len;
+    }
+    return s;
+  };
+  const std::vector<std::string> recs{"abcd", "", "a longer record of text", std::string(100, 'x')};
+  // The first byte: bit 1 Lahey input, 2 quick test, 4 Lahey output, 8 no output.
+  put(dir, "lahey_to_four", std::string(1, '\x01') + lahey({"abcd", "", "a longer record of text"}));
+  put(dir, "four_to_lahey", std::string(1, '\x04') + four(recs));
+  put(dir, "four_quick", std::string(1, '\x02') + four({"abcd"}));
+  put(dir, "lahey_quick", std::string(1, '\x0B') + lahey({"abcd"}));
+}
+
+void list_seeds(const fs::path& dir) {
+  put(dir, "values", "1 2.5 'text' T 123456789012 -1e3 7 ab 0.5\n");
+  put(dir, "repeats", "2*3, , 4*'x' 3*,\n1;2;3 /\n");
+  put(dir, "quotes", "\"a \"\"b\"\" c\" 'it''s' , .true. , 1.0d2 -0 +5 inf nan\n");
+  put(dir, "lines", "1\n2.5\n'c'\nF\n8\n9.\n10\nzz\n11\n");
+}
+
+void formatted_seeds(const fs::path& dir) {
+  put(dir, "ints", "(I4,I12,F8.3,ES12.4,L2,A6,I3,E12.3)\n  12        3456  1.500  1.2500E+01 T abcdef  7");
+  put(dir, "groups", "(2(I3,1X),3X,\"lit\",T20,G12.5,TL3,TR2,/,BN,BZ,2P,D10.3,EN12.3,:,A)\n  1  2  3.5 4.5 T x");
+  put(dir, "reversion", "(I2,(F6.2,1X))\n 5  1.25  2.50  3.75 T");
+  put(dir, "plain", "(A)\nabc");
+  put(dir, "list_like", "(*)\n1 2 3");
+}
+
+// The first byte: bit 1 an incomplete Stored-input file, 2 recovery mode.
+void stored_input_seeds(const fs::path& dir) {
+  const std::string answers = "first answer ! comment\n1 2\n3*0.5 1.5\n4\ny\n2.5e1\n";
+  put(dir, "complete", std::string(1, '\x00') + answers + answers);
+  put(dir, "incomplete", std::string(1, '\x01') + answers);
+  put(dir, "recovery", std::string(1, '\x02') + "x\n1 2 3\n2*1\nq\n99\n4\nn\nbad\n1.0\n");
+  put(dir, "comments", std::string(1, '\x00') + "!! not a comment\n  ! only a comment\nline\t tab\n1,2\n1 2 3 4\n5\n");
+}
+
+// Inputs of faults mended before the targets ran, kept with the found ones: sizes read off a damaged
+// header array file, repeat counts at the 8-byte maximum, formats whose repeats multiply without bound.
+void known_faults(const fs::path& root) {
+  const fs::path har = root / "har_read";
+  put(har, "set_of_two_thousand_million_elements",
+      cat({v1_head("SETL", "RE", "FULL", "x", seven({2000000000})), setel_rec(1, true, "C", {{"S", 'k'}}, {}, {}).framed()}));
+  put(har, "element_count_past_8_bytes",
+      cat({v3_head("V3BG"),
+           v3_sub("DATA", 'r', "DATA", {2147483647, 2147483647, 2147483647}, {}, Rec().head(1, 1, 1).f4(1).framed()),
+           v3_end()}));
+  const auto re_extents = [](std::vector<std::int32_t> ext) {
+    Rec e;
+    e.text("    ").i4(3).i4(7);
+    for (auto d : ext) e.i4(d);
+    return cat({v1_head("NEGX", "RE", "FULL", "x", seven({1})), setel_rec(0, true, "C", {}, {}, {}).framed(), e.framed()});
+  };
+  put(har, "negative_extents", re_extents({-1, -1, 1, 1, 1, 1, 1}));
+  put(har, "extents_wrapping_to_0", re_extents({65536, 65536, 65536, 65536, 1, 1, 1}));
+  put(root / "stored_input", "repeat_count_at_the_maximum", std::string(1, '\x00') + "x\n9223372036854775807*1 2\n");
+  put(root / "stored_input", "repeat_count_at_the_maximum_later", std::string(1, '\x02') + "x\n1 9223372036854775807*1\n");
+  put(root / "list_input", "repeat_count_at_the_maximum", "9223372036854775807*1 2\n");
+  put(root / "formatted_io", "nested_repeats", "(1000000(1000000(1000000X)))\n");
+  put(root / "formatted_io", "nested_repeats_of_a_literal", "(1000000(1000000(1000000\"ab\")))\n");
+  put(root / "formatted_io", "nested_repeats_of_records", "(1000000(1000000/))\n");
+  put(root / "formatted_io", "nested_repeats_before_a_read", "(1000000(1000000(1000000X)),I1)\n5");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: seed_writer CORPUS_DIR REGRESSIONS_DIR\n");
+    return 2;
+  }
+  const fs::path root(argv[1]);
+  har_seeds(root / "har_read");
+  convert_seeds(root / "kq_convert");
+  list_seeds(root / "list_input");
+  formatted_seeds(root / "formatted_io");
+  stored_input_seeds(root / "stored_input");
+  known_faults(argv[2]);
+  return 0;
+}

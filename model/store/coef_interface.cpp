@@ -67,6 +67,20 @@ void check_shape(std::int32_t csno, ErrorText& errmes) {
   termination::error_stop("XQAL1CV2", errmes, termination::user_err_id);
 }
 
+// True when csno has its array allocated, or has no array of its own (a string-valued
+// coefficient, or a number the store does not hold: the shape check reports it).
+bool has_storage(std::int32_t csno) {
+  const store_registry::entry* e = store_registry::find(fenmor_store::registry.coefficients, csno);
+  bool out = true;
+  if (e != nullptr)
+    std::visit(
+        [&](auto a) {
+          if constexpr (std::is_pointer_v<decltype(a)>) out = a->allocated();
+        },
+        e->array);
+  return out;
+}
+
 // Records the element count, sizes and multipliers of csno at the current set sizes.
 void record_sizes(std::int32_t csno, ErrorText& errmes) {
   using namespace jqxqcom1;
@@ -102,6 +116,8 @@ void xqal1cv2(bool alloc, bool init, std::int32_t csno, ErrorText& errmes) {
   if (alloc) {
     if (csisallocated(csno)) return;
     fenmor_c5::ssal1c(true, init, csno, mmnst, ssz, errmes);
+    // A failed allocation whose stop returned leaves the table as it was.
+    if (!has_storage(csno)) return;
     record_sizes(csno, errmes);
     check_shape(csno, errmes);
     return;

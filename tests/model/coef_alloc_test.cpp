@@ -270,7 +270,7 @@ TEST_F(CoefAlloc, FailedAllocationsStopWithTheRangeLabel) {
     store_alloc::fail_request = 1;
     ErrorText errmes;
     cap.out.clear();
-    EXPECT_NE(status_of([&] { xqal1c(n, errmes); }), -1) << n;
+    EXPECT_EQ(status_of([&] { xqal1c(n, errmes); }), 1) << n;
     EXPECT_TRUE(names_routine(label)) << cap.out;
     EXPECT_NE(cap.out.find("5014"), std::string::npos) << cap.out;
     EXPECT_FALSE(allocated(entry_of(n))) << n;
@@ -282,7 +282,7 @@ TEST_F(CoefAlloc, FailedAllocationsStopWithTheRangeLabel) {
   store_alloc::fail_request = 2;
   ErrorText errmes;
   xqal1c(2, errmes);
-  EXPECT_NE(status_of([&] { xqal1c(3, errmes); }), -1);
+  EXPECT_EQ(status_of([&] { xqal1c(3, errmes); }), 1);
   EXPECT_TRUE(allocated(entry_of(2)));
   EXPECT_FALSE(allocated(entry_of(3)));
 
@@ -292,7 +292,7 @@ TEST_F(CoefAlloc, FailedAllocationsStopWithTheRangeLabel) {
   fenmor_c11::c00007(1) = 9.0f;
   xqincf::incfrl = 1.0f;
   cap.out.clear();
-  EXPECT_NE(status_of([&] { xqal1c(7, errmes); }), -1);
+  EXPECT_EQ(status_of([&] { xqal1c(7, errmes); }), 1);
   EXPECT_NE(cap.out.find("SSAL1C1"), std::string::npos) << cap.out;
   EXPECT_EQ(fenmor_c11::c00007(1), 9.0f);
 }
@@ -302,7 +302,7 @@ TEST_F(CoefAlloc, ByteCountBeyondSixtyFourBitsStops) {
   for (std::int32_t s : {30, 31, 32}) jqxqcom1::ssz(s) = 1900000;  // 6.9e18 elements, 2.7e19 bytes
   ErrorText errmes;
   cap.out.clear();
-  EXPECT_NE(status_of([&] { xqal1c(9, errmes); }), -1);
+  EXPECT_EQ(status_of([&] { xqal1c(9, errmes); }), 1);
   EXPECT_NE(cap.out.find("SSAL1C1"), std::string::npos) << cap.out;
   EXPECT_NE(cap.out.find("5014"), std::string::npos) << cap.out;
   EXPECT_FALSE(allocated(entry_of(9)));

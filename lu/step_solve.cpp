@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/core/fixed_text.hpp"
 #include "base/hooks.hpp"
 #include "base/numbers/kq_arith.hpp"
 #include "base/output/kq_output.hpp"
@@ -32,11 +33,6 @@ using lu_lines::re;
 
 CF1 cf(F1v v) { return CF1(v.data(), v.layout()); }
 CI1 ci(I1v v) { return CI1(v.data(), v.layout()); }
-
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
 
 // A CPU time as the edit descriptor F12.2 writes it, leading blanks dropped.
 std::string f12_2(double t) {
@@ -88,7 +84,7 @@ void refinement_accuracy_warnings(std::int32_t n, F1v x, std::string_view cldesc
                              "\\\\n ITERATIVE REFINEMENT ACCURACY WARNINGS\\\\n --------------------------------------");
         kq_output::kq_to_out('t', 0,
                              " %%WARNING. Relatively large changes during iterative refinement indicate\\\\n   that the " +
-                                 trimmed(cldesc) + " results for the following variables");
+                                 std::string(trim_right(cldesc)) + " results for the following variables");
         kq_output::kq_to_out('t', 0,
                              "   may not be very accurate. Please be careful when using/reporting\\\\n   results for "
                              "these variables.");
@@ -103,7 +99,7 @@ void refinement_accuracy_warnings(std::int32_t n, F1v x, std::string_view cldesc
       name.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(len, 0, 160)));
       const std::string loss = lose <= 11.0f ? "\\\\b [Lose " + i0(static_cast<std::int64_t>(lose)) + " figs.]"
                                              : std::string("\\\\b [Lose at least 10 figs.]");
-      kq_output::kq_to_out('t', 0, "  " + trimmed(name) + ". Result:",
+      kq_output::kq_to_out('t', 0, "  " + std::string(trim_right(name)) + ". Result:",
                            re(x(p)) + ", \\\\bOne candidate:\\\\b" + re(acc) + loss);
       termination::kqwrn("in", 1, "accuracy");
       errmes = "W-Iterative refinement accuracy warnings";
@@ -115,7 +111,7 @@ void refinement_accuracy_warnings(std::int32_t n, F1v x, std::string_view cldesc
                          " (%% Another " + i0(nwarn - 10) +
                              " iterative refinement accurace warnings\\\\n  for this RHS have been suppressed.)");
   if (nwarn > 0) {
-    kq_output::kq_to_out('t', 0, " [End of iterative refinement accuracy warnings for " + trimmed(cldesc) + "]\\\\n");
+    kq_output::kq_to_out('t', 0, " [End of iterative refinement accuracy warnings for " + std::string(trim_right(cldesc)) + "]\\\\n");
     base_hooks::manreftt("kqd9.7.6", "[See section 7.6 of KQD-9.]", errmes);
   }
 }
@@ -284,7 +280,7 @@ void xqs1c(std::int32_t, std::int32_t totrow, F2v cols, F1v rhs, std::int32_t mm
     }
     cldesc.resize(64, ' ');
     F1v x(&cols(1, k), {FBounds{1, totrow}});
-    kqaprw("before calculating " + trimmed(cldesc), " ", errmes);
+    kqaprw("before calculating " + std::string(trim_right(cldesc)), " ", errmes);
     for (std::int32_t i = 1; i <= totrow; ++i) {
       x(i) = -x(i);
       rhs(i) = x(i);
@@ -313,7 +309,7 @@ void xqs1c(std::int32_t, std::int32_t totrow, F2v cols, F1v rhs, std::int32_t mm
                itrefr, uwfref, swkun, true, "    ", itrfrd, itrfar, simrw, debg(10), use48, dkeep1, ci(ikeep1),
                cf(rscal), cf(cscal), ludecomposetranspose, errmes);
     }
-    kqaprw("while calculating " + trimmed(cldesc), " ", errmes);
+    kqaprw("while calculating " + std::string(trim_right(cldesc)), " ", errmes);
   }
   const float t1 = cpu_now(errmes);
   if (rcpu && nsubto > 0) lu_lines::say(" [CPU time for solving all RH sides is ", f12_2(t1 - t0), " seconds.]");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/fixed_text.hpp"
 #include "base/hooks.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -42,14 +43,7 @@ std::string equation_name(std::int32_t i, ErrorText& errmes) {
   name.fill(' ');
   std::int32_t len = 0;
   lu_hooks::kqeqn1(i, name, len, errmes);
-  std::string text(name.data(), static_cast<std::size_t>(std::clamp<std::int32_t>(len, 0, 128)));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
+  return std::string(trim_right(std::string_view(name.data(), static_cast<std::size_t>(std::clamp<std::int32_t>(len, 0, 128)))));
 }
 
 using lu_lines::i0;
@@ -166,7 +160,7 @@ void wqrsid(std::int32_t neq, std::int32_t lhsst, std::int32_t lhsnz, bool warn,
     if (rs > *whole_run[cls]) *whole_run[cls] = rs;
     if (static_cast<double>(absres) < threshold(cls, s)) continue;
     ++nwarn;
-    if (nwarn == 1) kq_output::kq_to_out('t', 0, "\\\\n " + trimmed(cldesc));
+    if (nwarn == 1) kq_output::kq_to_out('t', 0, "\\\\n " + std::string(trim_right(cldesc)));
     if (nwarn > 10) continue;
     const std::string name = equation_name(i, errmes);
     kq_output::kq_to_out('t', 0,

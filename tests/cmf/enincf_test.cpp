@@ -42,7 +42,8 @@ class ClosureStatements : public ClosureTest {
              closure_fixture::vview(comps), closure_fixture::vview(comp2), cl, 78, hvclos, errmes);
     });
   }
-  // Writes the real values under header VALS (and a 5-value header FIVE) of a header array file.
+  // Writes the real values under header VALS (and a 5-value header FIVE) of a header array file;
+  // VALS is 2 x 3, another shape than the 3 x 2 of x: only the count matters.
   void write_values(const std::string& name, const std::vector<float>& values) {
     const std::int32_t u = new_unit();
     bool ok = false;
@@ -50,7 +51,7 @@ class ClosureStatements : public ClosureTest {
     ASSERT_TRUE(ok);
     const std::vector<FixedText<2>> ha{FixedText<2>("ha")};
     putcv(u, "XXWT", TextArrayView(std::span<const FixedText<2>>(ha)), 1, 1, 1, 2, "How this file is written", errmes);
-    putrv(u, "VALS", values, static_cast<std::int32_t>(values.size()), 1, 3, 2, "closure values", errmes);
+    putrv(u, "VALS", values, static_cast<std::int32_t>(values.size()), 1, 2, 3, "closure values", errmes);
     const std::vector<float> five{1, 2, 3, 4, 5};
     putrv(u, "FIVE", five, 5, 1, 5, 1, "five values", errmes);
     clnwhf(u, "keep", errmes);
@@ -136,6 +137,10 @@ TEST_F(ClosureStatements, CompletenessTable) {
   for (const char* l : lines) EXPECT_TRUE(shown(l)) << l << "\n" << terminal();
   EXPECT_FALSE(shown("    p                      1           0           0           1"));
   EXPECT_NE(terminal().find("? Maybe put \"rest endogenous ;\" in Command file?"), std::string::npos);
+  // A 15-character name shows its first 12 characters.
+  jqxqcom1::vcnam(U3) = "abcdefghijklmno";
+  ASSERT_EQ(run("exogenous p ;"), 1);
+  EXPECT_TRUE(shown("    abcdefghijkl           0           0           1           1")) << terminal();
 }
 
 TEST_F(ClosureStatements, ArgumentsWithoutSetInformation) {

@@ -351,22 +351,28 @@ TEST_F(ClosureSetUp, InteractiveMenu) {
     std::vector<std::string> answers;
     std::int32_t nequat;
     int status;
-    bool giveup;
+    bool giveup, luopen;
     const char* line;
   } cases[] = {
-      {{"x", ""}, 0, -1, false, "(Completed specifying a closure.)"},
-      {{"N", "u"}, 19, -1, false, "(Completed specifying a closure.)"},
-      {{"g"}, 11, -1, true, ""},
-      {{"x", "g"}, 11, -1, true, "to modify the current exogenous/endogenous split."},
-      {{"x", ""}, 11, 4, false, "(E-Closure modification dialogue not available)"},
-      {{"p"}, 11, 4, false, "(E-Component-choice dialogue not available)"},
-      {{"e", "e", "e1", "u"}, 11, -1, false, "ENVIRONMENT FILE TO BE USED"},
+      {{"x", ""}, 0, -1, false, false, "(Completed specifying a closure.)"},
+      {{"N", "u"}, 19, -1, false, false, "(Completed specifying a closure.)"},
+      {{"g"}, 11, -1, true, false, ""},
+      {{"x", "g"}, 11, -1, true, false, "to modify the current exogenous/endogenous split."},
+      {{"x", ""}, 11, 4, false, false, "(E-Closure modification dialogue not available)"},
+      {{"p"}, 11, 4, false, false, "(E-Component-choice dialogue not available)"},
+      {{"e", "l", "l1", "", "u"}, 11, -1, false, true, "LU FILE TO BE USED"},
+      {{"e", "l", "l1", "b", "g"}, 11, -1, true, false, "    both the closure AND LU decomposition on this file?  [B]"},
+      {{"e", "l", "l1", "c", "u"}, 11, -1, false, false, "or just take the closure from this file?  [c]"},
+      {{"e", "e", "e1", "u"}, 11, -1, false, false, "ENVIRONMENT FILE TO BE USED"},
   };
   write_env("e1.en4", {6, 0, 0, 1, 1, 0, 0, 0}, {});
+  write_env("l1.lu", {0, 0, 6, 0, 0, 1, 1, 0}, {});
   for (const Case& c : cases) {
     cap.input.assign(c.answers.begin(), c.answers.end());
     EXPECT_EQ(run("", c.nequat), c.status) << c.answers.front() << "\n" << terminal();
     EXPECT_EQ(giveup, c.giveup) << c.answers.front();
+    EXPECT_EQ(luopen, c.luopen) << c.answers.front();
+    if (luopen) clseq(51, "keep", errmes);
     EXPECT_TRUE(said(c.line)) << c.answers.front() << "\n" << terminal();
     EXPECT_FALSE(said("Are you sure?"));  // batch: no confirmation
   }

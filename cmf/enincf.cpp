@@ -135,7 +135,7 @@ class ClosureStatements {
   ErrorText e_;
   std::int32_t num_ = 0;  // the statement being processed
   char kind_ = 'x';       // its kind: "x" exogenous, "n" endogenous
-  bool isinc_dummy_ = true;
+  bool isinc_ = true;     // the readers tell whether listed components increase; not needed here
 };
 
 std::int32_t ClosureStatements::first_untaken(std::string_view key) {
@@ -207,7 +207,7 @@ void ClosureStatements::kind_statement(char kind) {
     }
     char which = 'a';
     cmgvcl(num_, p, p, text_out(name), which, m_.nvar, m_.vcnam, m_.ncomp, m_.levok, m_.cvclvn, mmcomp_, dname_,
-           comps_, ncmp, isinc_dummy_, kqcm::mmcmch, std::as_const(kqcm::cmch).view(), kqcm::mmcm, kqcm::cmst.view(),
+           comps_, ncmp, isinc_, kqcm::mmcmch, std::as_const(kqcm::cmch).view(), kqcm::mmcm, kqcm::cmst.view(),
            std::as_const(kqcm::cmen).view(), e_);
     if (failed()) return;
     if (!apply(name.trimmed(), which, ncmp, wpos, p)) return;
@@ -242,7 +242,7 @@ bool ClosureStatements::argument_item(std::int32_t& p, std::string_view w, std::
   clcmpa(name.trimmed(), mmarg, narg, read_only(argv), argev, m_.mmnst, m_.numst, m_.stnam, m_.ssz, m_.stelst,
          m_.sttp, m_.elad, m_.nvar, m_.vcnam, m_.vcnind, m_.dvcstn, m_.vcstn, m_.mmel, m_.stel, m_.mmnss, m_.numss,
          m_.ssltsn, m_.ssbgsn, m_.ssios, m_.ssmpst, m_.dssmp, m_.nssmp, m_.ssmp, mmcomp_, dname_, 0, into, ncmp,
-         m_.levok, m_.cvclvn, argok, isinc_dummy_, e_);
+         m_.levok, m_.cvclvn, argok, isinc_, e_);
   if (failed()) return false;
   if (!argok) {
     stop("E-CLCMPA error");
@@ -263,7 +263,7 @@ bool ClosureStatements::read_item(std::int32_t& p, FixedText<512>& name, char& w
     return argument_item(p, w.trimmed(), wpos, name, into, ncmp);
   }
   cmgvcl(num_, p, p, text_out(name), which, m_.nvar, m_.vcnam, m_.ncomp, m_.levok, m_.cvclvn, mmcomp_, dname_, into,
-         ncmp, isinc_dummy_, kqcm::mmcmch, std::as_const(kqcm::cmch).view(), kqcm::mmcm, kqcm::cmst.view(),
+         ncmp, isinc_, kqcm::mmcmch, std::as_const(kqcm::cmch).view(), kqcm::mmcm, kqcm::cmst.view(),
          std::as_const(kqcm::cmen).view(), e_);
   return !failed();
 }

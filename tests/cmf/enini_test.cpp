@@ -114,7 +114,8 @@ class ClosureSetUp : public ClosureTest {
 
   // Runs the driver over the Command file text (nothing read when text is empty); returns the exit
   // status (-1 when it returns).
-  int run(const std::string& text, std::int32_t nequat = 11, bool olupos = true) {
+  int run(const std::string& text, std::int32_t nequat = 11, bool olupos = true, std::string_view caller = "xq",
+          std::int32_t mmncol = ncol) {
     if (!text.empty()) {
       EXPECT_TRUE(read(text)) << out();
     }
@@ -134,7 +135,7 @@ class ClosureSetUp : public ClosureTest {
     ClosureCapacities c;
     c.mmvar = 12;
     c.mmcomp = 20;
-    c.mmncol = ncol;
+    c.mmncol = mmncol;
     files.unit1 = 51;
     files.model = "FENMOR";
     files.modid = "FENMOR model";
@@ -146,7 +147,7 @@ class ClosureSetUp : public ClosureTest {
     errmes = "";
     giveup = luopen = false;
     return stops([&] {
-      enini("xq", m, nequat, files, olupos, c, false, giveup, luopen, cl, info, vview(env), vview(cmplst),
+      enini(caller, m, nequat, files, olupos, c, false, giveup, luopen, cl, info, vview(env), vview(cmplst),
             vview(cmlst2), vview(colbf), vview(big), vview(subset), errmes);
     });
   }
@@ -231,6 +232,15 @@ TEST_F(ClosureSetUp, CommandFileRefusals) {
     EXPECT_TRUE(said(c.report)) << c.text << "\n" << terminal();
     EXPECT_TRUE(shown(cat_text("(", c.code, ")"))) << c.text << "\n" << terminal();
   }
+}
+
+TEST_F(ClosureSetUp, InternalRefusals) {
+  // Flags beyond their capacity fail the assertion, an internal error.
+  EXPECT_EQ(run("rest endogenous ;", 11, true, "xq", ncol - 1), 4);
+  EXPECT_TRUE(said("should not have been greater than 18.")) << terminal();
+  EXPECT_TRUE(shown("(E--TYPE: 1  POSITION: 110)"));
+  EXPECT_EQ(run("rest endogenous ;", 11, true, "vq"), 4);
+  EXPECT_TRUE(shown("(E-Unexpected CALLER: vq)")) << terminal();
 }
 
 TEST_F(ClosureSetUp, LuFileWithoutItsDecomposition) {

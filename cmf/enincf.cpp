@@ -382,8 +382,12 @@ bool ClosureStatements::value_file_item(std::int32_t p) {
   bool openok = false;
   if (e_.blank()) opflpn(unit, fname.trimmed(), "old", has_header ? "header" : "formatted", openok, e_);
   kqseci(eci, e_);
-  if (failed()) return false;
-  if (!openok) return refuse("E-Closure values file not opened");
+  if (!e_.blank() || !openok) {
+    ErrorText c;
+    kqunit("end", unit, c);
+    if (failed()) return false;
+    return refuse("E-Closure values file not opened");
+  }
 
   auto close = [&] {
     ErrorText c;

@@ -382,6 +382,7 @@ void jqcndm2(std::string_view caller, std::int32_t unit, std::int32_t maxsiz, Te
              std::int32_t stpos, std::int32_t endpos, std::string_view mode, std::int32_t outun,
              const TokenTables& tables, ErrorText& errmes) {
   kq_callinfo::Frame frame(routine);
+  errmes.clear();
   try {
     const bool morva = text_equal(caller, "morva");
     if (!morva && !text_equal(caller, "xqvq")) fail(errmes, cat_text("E-unexpected caller: ", caller));

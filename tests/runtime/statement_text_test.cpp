@@ -264,4 +264,33 @@ TEST_F(StatementText, TheModeStackGrowsByOneEntry) {
   EXPECT_EQ(jqstack::tpmosk, 51);
 }
 
+TEST_F(StatementText, TheTranslatorsFileModeAndElementFile) {
+  ScratchDir dir;
+  fio::OpenSpec spec;
+  spec.file = dir.file("elements.bin");
+  spec.status = fio::Status::replace;
+  spec.access = fio::Access::direct;
+  spec.form = fio::Form::unformatted;
+  spec.recl = 12;
+  ASSERT_EQ(fio::open(65, spec), 0);
+  const char* names[] = {"agr", "mnf", "svc", "usa", "eu", "fixed1"};
+  for (int k = 0; k < 6; ++k) jqptrc(65, k + 1, FixedText<12>(names[k]).view(), e);
+  jqunits::eltun = 65;
+  // The translator's element (of a set of fixed elements) comes from the element file, not from
+  // the table of names.
+  TestModel m;
+  m.stel[5] = FixedText<12>("unused");
+  Records r;
+  r.rv(VAL).el(1, FIX).in(I).op("*").rv(A).op("*").op("(").rv(B).op("R+").rv(C).op(")");
+  for (int k = 0; k < 5; ++k) r.op("R-").rv(VAL).in(J).in(K);
+  jqcndm2("morva", 0, r.dim(), r.view(), 1, r.last(), "FIL", 64, m.tables(), e);
+  fio::close(65);
+  jqunits::eltun = 0;
+  EXPECT_TRUE(cap.terminal.empty());
+  // The last line of the call has no line end of its own.
+  EXPECT_EQ(test_support::captured_unit_lines[64],
+            (Lines{"     VAL(\"fixed1\",i) * a * {b + c} - VAL(j,k) - VAL(j,k) - VAL(j,k) -", " ",
+                   "     VAL(j,k) - VAL(j,k)"}));
+}
+
 }  // namespace

@@ -106,6 +106,8 @@ TEST_F(StatementText, StoredStatementsAndTheLinesTheyPrint) {
   cases.push_back({"a $POS and a function", Records().fn("LOGE").op("BFARG").pos().in(I).st(COM).op("EFARG")
                                                 .op("OR").vv(ZERO).op("EQ").rc("0.5"),
                    {"LOGE$POS(i , COM ) OR  Zero EQ 0.5"}});
+  cases.push_back({"a quantifier over an index pointer", Records().op("ALL").in(4, 0, true).st(COM).rv(A),
+                   {"(ALL,*04,COM) a"}});
   cases.push_back({"separators", Records().rv(A).op(",").rv(B).op(";;").rv(C).op("!!"), {"a , b ; c !"}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -279,7 +279,9 @@ TEST_F(Rewriter, UnaryOperators) {
     EXPECT_EQ(cls(), k.cls_after);
     EXPECT_EQ(jqstack::velsk(1), k.operand.last() + k.added);
     EXPECT_EQ(jqstack::tpvesk, input + k.operand.last() + k.added);
-    if (!k.text.empty()) EXPECT_EQ(shown(), k.text);
+    if (!k.text.empty()) {
+      EXPECT_EQ(shown(), k.text);
+    }
   }
   // A vector minus on a product writes one real minus token, not its own records.
   fresh_tables();

@@ -21,17 +21,43 @@
 namespace store_views {
 namespace {
 
-// The whole array, with its own bounds, in the member of its rank.
+// The whole array with its own bounds; an unallocated array gives the empty view (no data, no
+// extents), never an address it held before.
+template <typename T, std::size_t R>
+FArrayView<T, R> whole(FArray<T, R>& a) {
+  return a.allocated() ? a.view() : FArrayView<T, R>();
+}
+
+template <typename P>
+constexpr bool is_real_array = false;
+template <std::size_t R>
+constexpr bool is_real_array<FArray<float, R>*> = true;
+
+// The whole array in the member of its rank.
 template <std::size_t R>
 void point(FArray<float, R>* a, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcipointers&) {
-  std::get<R - 1>(xqbas1::members(cvrp)) = a->view();
+  std::get<R - 1>(xqbas1::members(cvrp)) = whole(*a);
 }
 template <std::size_t R>
 void point(FArray<std::int32_t, R>* a, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcipointers& cvip) {
-  std::get<R - 1>(xqbas1::members(cvip)) = a->view();
+  std::get<R - 1>(xqbas1::members(cvip)) = whole(*a);
 }
 
 }  // namespace
+
+bool point_real_slot(const store_registry::entry& e, xqbas1::tpcsvcrpointers& cvrp) {
+  bool done = false;
+  std::visit(
+      [&]<typename P>(P a) {
+        if constexpr (is_real_array<P>) {
+          xqbas1::tpcsvcipointers unused;
+          point(a, cvrp, unused);
+          done = true;
+        }
+      },
+      e.array);
+  return done;
+}
 
 bool point_slot(const store_registry::entry& e,
                 xqbas1::tpcsvcrpointers& cvrp,

@@ -72,6 +72,12 @@ bool point_slot(const store_registry::entry& e,
                 xqbas1::tpcsvcrpointers& cvrp,
                 xqbas1::tpcsvcipointers& cvip);
 
+// Points the member of cvrp of the entry's rank at its single-precision array; false for an entry
+// without one, which changes nothing.
+bool point_real_slot(const store_registry::entry& e, xqbas1::tpcsvcrpointers& cvrp);
+
+// A slot set for an array that is not allocated is the empty view: no data and zero extents.
+
 // "E-Unexpected CSNO" into errmes (blank-padded or cut to its length) and the stop under the
 // label blank-padded to 10 characters, error type user_err_id.
 void unexpected_number(std::string_view label, std::string_view text, std::span<char> errmes);

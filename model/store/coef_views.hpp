@@ -1,6 +1,7 @@
 // Views of FENMOR's coefficients by number: the dispatcher fenmor_c3::ssctp and the range routines
 // fenmor_c31::ssctp1 to fenmor_c35::ssctp5, which point one slot of the caller's pointer sets at a
-// coefficient's array (a real array in the slot of its rank in cvrp, an integer one in cvip).
+// coefficient's array (a real array in the slot of its rank in cvrp, an integer one in cvip), and
+// the slot helpers that the variable and update views share.
 #pragma once
 
 #include <cstdint>
@@ -83,15 +84,3 @@ bool point_real_slot(const store_registry::entry& e, xqbas1::tpcsvcrpointers& cv
 void unexpected_number(std::string_view label, std::string_view text, std::span<char> errmes);
 
 }  // namespace store_views
-
-// The library's view of the current values of coefficient CSNO: the four sets are first pointed at
-// their dummies; an unallocated coefficient stops the run with "E-Coeff not allocated"; a
-// string-valued one is viewed in its character store (pcvalues1: from its first character to the
-// store's end, renumbered from 1); any other through fenmor_c3::ssctp. The double-precision mode
-// is refused ("E-Double-precision coefficients not supported"): its twins are never allocated.
-void xqctp(std::int32_t csno,
-           xqbas1::tpcsvcrpointers& cvrp,
-           xqbas1::tpcsvcdpointers& cvdp,
-           xqbas1::tpcsvcipointers& cvip,
-           xqbas1::tpcscpointers& cscp,
-           ErrorText& errmes);

@@ -84,6 +84,31 @@ const void* member_data(const Set& p, std::int32_t k) {
   return xqbas1::member_elements(p, k).data();
 }
 
+// The four pointer sets of a caller, as it declares them (members referring to nothing).
+struct PointerSets {
+  xqbas1::tpcsvcrpointers cvrp;
+  xqbas1::tpcsvcdpointers cvdp;
+  xqbas1::tpcsvcipointers cvip;
+  xqbas1::tpcscpointers cscp;
+  // True when members 1 to 7 of every numeric set and the character member show their dummies,
+  // but for member `member` of set `set` ('r' or 'i'; ' ' for none); the character member is left
+  // out when `chars` is false.
+  bool dummies_but(char set, std::int32_t member, bool chars = true) const {
+    const void* r[] = {xqbas1::tempra1.data(), xqbas1::tempra2.data(), xqbas1::tempra3.data(), xqbas1::tempra4.data(),
+                       xqbas1::tempra5.data(), xqbas1::tempra6.data(), xqbas1::tempra7.data()};
+    const void* d[] = {xqbas1::tempda1.data(), xqbas1::tempda2.data(), xqbas1::tempda3.data(), xqbas1::tempda4.data(),
+                       xqbas1::tempda5.data(), xqbas1::tempda6.data(), xqbas1::tempda7.data()};
+    const void* i[] = {xqbas1::tempia1.data(), xqbas1::tempia2.data(), xqbas1::tempia3.data(), xqbas1::tempia4.data(),
+                       xqbas1::tempia5.data(), xqbas1::tempia6.data(), xqbas1::tempia7.data()};
+    for (std::int32_t k = 1; k <= 7; ++k) {
+      if (!(set == 'r' && k == member) && member_data(cvrp, k) != r[k - 1]) return false;
+      if (!(set == 'i' && k == member) && member_data(cvip, k) != i[k - 1]) return false;
+      if (member_data(cvdp, k) != d[k - 1]) return false;
+    }
+    return !chars || cscp.pcvalues1.data() == xqbas1::tempca1.data();
+  }
+};
+
 class StoreFixture : public RunCapture {
  protected:
   static constexpr std::int32_t num_sets = 940;

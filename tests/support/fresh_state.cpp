@@ -29,6 +29,7 @@
 #include "manual/kqmanref.hpp"
 #include "model/store/gen/fenmor_store.hpp"
 #include "model/store/install.hpp"
+#include "model/store/table_standins.hpp"
 #include "tables/tables_reset.hpp"
 #include "cmf/lu_settings.hpp"
 #include "cmf/option_records.hpp"
@@ -92,6 +93,7 @@ void fresh_run_state() {
   kqmanref::reset_for_tests();
   manual::install();
   store_registry::reset_for_tests(fenmor_store::registry);
+  xqbas1::usedoubleu = false;
   model_store::install();
   ErrorText e;
   kqstrt_defaults(e);

@@ -38,7 +38,9 @@
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/services/services_standins.hpp"
 #include "runtime/services/statement_context.hpp"
+#include "runtime/services/statement_timing.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
 #include "lu/solve_records.hpp"
@@ -84,6 +86,8 @@ void fresh_run_state() {
   run_file_records_reset_for_tests();
   run_facts_reset_for_tests();
   aritherror::reset_for_tests();
+  services_standins_reset_for_tests();
+  statement_timing::reset_for_tests();
   jqxqcom1::tpcsvr = jqxqcom1::tcsmvc = jqxqcom1::topeqoccinfo = jqxqcom1::topvcoccinfo = 0;
   option_records_reset_for_tests();
   lu_settings_reset_for_tests();

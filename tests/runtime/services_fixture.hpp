@@ -19,6 +19,7 @@
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
+#include "tables/xqbas1.hpp"
 #include "tests/tables/tables_fixture.hpp"
 
 namespace services_test {

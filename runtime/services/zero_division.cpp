@@ -12,8 +12,8 @@ void jqedz(std::int32_t nzdz, float zdzval, std::int32_t nndz, float ndzval, std
     kq_output::kq_to_out('t', 0,
                          formula ? " (Number of ZERO DIVIDED BY ZERO operations was "
                                  : "%%WARNING. Number of ZERO DIVIDED BY ZERO operations was ",
-                         m_str::str_from_int(nzdz), ".)\\\\n   ( Default value used was ", m_str::str_from_re(zdzval),
-                         ". )");
+                         m_str::str_from_int(nzdz), formula ? ".)" : ".", "\\\\n   ( Default value used was ",
+                         m_str::str_from_re(zdzval), ". )");
   }
   if (nndz > 0) {
     if (formula)

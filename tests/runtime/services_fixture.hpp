@@ -139,6 +139,8 @@ class ServicesModel : public tables_test::TablesTest {
   // Sets, tables and storage of the test model; the store hooks serve the storage.
   void build() {
     using namespace jqxqcom1;
+    coefficient_storage.clear();
+    variable_storage.clear();
     ErrorText e;
     allst("p", 3, e);
     numst = 3;

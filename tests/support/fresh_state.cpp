@@ -35,6 +35,7 @@
 #include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "runtime/hooks.hpp"
+#include "runtime/install.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
@@ -83,6 +84,7 @@ void fresh_run_state() {
   solve_records_reset_for_tests();
   run_records_reset_for_tests();
   runtime_hooks::reset_for_tests();
+  runtime::install();
   run_file_records_reset_for_tests();
   run_facts_reset_for_tests();
   aritherror::reset_for_tests();

@@ -14,7 +14,7 @@ inline float ndzval = 0.0F;    // result of a nonzero divided by zero in the run
 
 namespace xqbas1 {
 inline bool usedoublev = false;  // variables are held in double precision
-inline bool ispaluno = false;    // the library runs inside the interpreting program
+inline std::int32_t ispaluno = 0;  // 4-byte logical: the library runs inside the interpreting program
 }  // namespace xqbas1
 
 namespace jqxqcom1 {

@@ -177,7 +177,7 @@ void xqget1vri(std::int32_t csvcno, std::string_view csvctp, const std::array<st
   // 4. No or one argument: the rank-1 view.
   if (nind <= 1) return read(1, {nind == 0 ? 1 : argarray[0], 1, 1, 1, 1, 1, 1}, natural);
   // 5. The interpreting program: the column-order position within the set sizes.
-  if (xqbas1::ispaluno) {
+  if (xqbas1::ispaluno != 0) {
     std::array<std::int32_t, 15> extents;
     extents.fill(1);
     for (std::int32_t k = 1; k <= nind; ++k) extents[static_cast<std::size_t>(k - 1)] = set_size(sets[static_cast<std::size_t>(k - 1)]);

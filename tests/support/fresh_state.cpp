@@ -42,6 +42,7 @@
 #include "runtime/services/services_standins.hpp"
 #include "runtime/services/statement_context.hpp"
 #include "runtime/services/statement_timing.hpp"
+#include "runtime/tokens/rewriter.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
 #include "lu/solve_records.hpp"
@@ -85,6 +86,7 @@ void fresh_run_state() {
   run_records_reset_for_tests();
   runtime_hooks::reset_for_tests();
   runtime::install();
+  jqrw = jqrw_record{};
   run_file_records_reset_for_tests();
   run_facts_reset_for_tests();
   aritherror::reset_for_tests();

@@ -60,6 +60,9 @@ constexpr std::string_view csm2w = "XQCSM2W";
 //   record A: prefix (4 characters), kind (2 characters, "sf")
 //   record B: prefix (4 characters), equation (4-byte integer), variable (4-byte integer),
 //             value kind (2 characters, "cf" or "rc"), coefficient (4-byte integer)
+// The block's description record and, for "cf", its index record follow B and are read by xqcsm2;
+// the description repeats B's kind and numbers, which are taken as written (the translator writes
+// them equal) and not compared here.
 struct RecordFields {
   const std::vector<std::byte>& rec;
   std::size_t at = 0;

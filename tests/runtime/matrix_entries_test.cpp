@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
+#include "base/numbers/kq_arith.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "cmf/option_records.hpp"
 #include "har/record_stream.hpp"
 #include "lu/simulation_standins.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
+#include "runtime/services/statement_context.hpp"
+#include "runtime/services/statement_timing.hpp"
 #include "tables/vqinc5.hpp"
 #include "tests/runtime/services_fixture.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -151,6 +156,81 @@ TEST_F(MatrixEntries, RowsReachTheStoreWithTheirOffsets) {
   EXPECT_EQ(nz, 0);
   EXPECT_EQ(smnz, 2);
   EXPECT_EQ(xqmnz::eqnz, 2);
+}
+
+double clock_now = 0.0;
+
+// A submatrix routine as the translator writes one, through the services in the order they are
+// called: timing, label, statement context, rows, count, echo, timing line, label off. The block of
+// V32 (THREE x TWO) in E_one (rows over TWO): entry (i, j) of row r is r + 10 j + i, zero when
+// i = j.
+void submatrix_v32_in_e_one(ErrorText& errmes) {
+  constexpr std::int32_t igno = 5, eqno = 1, vcno = 2;
+  double start = 0.0;
+  const bool timing = vqinc1::echo1 && xqrun1::rcpueachact;
+  if (timing) xqicpu1act("sm", start, errmes);
+  const std::string label = "submatrix V32                   ";
+  kq_callinfo::callinfo_push(label);
+  aritherror::currentaction = "submatrix for variable \"V32\"";
+  aritherror::currentaction2 = " in equation \"E_one\"";
+  aritherror::currentigno = igno;
+  aritherror::currentigtp = "sm";
+  aritherror::currentactno1 = eqno;
+  aritherror::currentactno2 = vcno;
+  kqaprw(" before calculating submatrix for variable \"V32\"", " in equation \"E_one\"", errmes);
+  if (!(jqxqcom1::smnd(vcno) == "n")) {
+    std::int32_t smnz = 0, rhsnz = 0, strhnz = 0;
+    if (vqinc1::echo1) kq_output::kq_to_out('t', 0, "    Submatrix for variable '", "V32", "'");
+    std::array<float, 6> ent{};
+    std::array<std::int32_t, 6> icn{};
+    for (std::int32_t r = 1; r <= 2; ++r) {
+      std::int32_t nz = 0;
+      for (std::int32_t j = 1; j <= 2; ++j)
+        for (std::int32_t i = 1; i <= 3; ++i) {
+          ent[static_cast<std::size_t>(nz)] = i == j ? 0.0F : static_cast<float>(r + 10 * j + i);
+          icn[static_cast<std::size_t>(nz++)] = i + 3 * (j - 1);
+        }
+      xqanz2w(6, nz, r, FArrayView<const float, 1>(ent.data(), {FBounds{1, 6}}),
+              FArrayView<const std::int32_t, 1>(icn.data(), {FBounds{1, 6}}), jqxqcom1::rowbf(eqno),
+              jqxqcom1::colbf(vcno), smnz, 1, rhsnz, 0, false, strhnz, false, errmes);
+    }
+    jqxqcom1::ceqrinfo(eqno, vcno) = static_cast<float>(vqinc1::fmrhsc ? smnz + rhsnz : smnz);
+    if (vqinc1::echo1) {
+      if (vqinc1::fmrhsc)
+        xqenz2(smnz, rhsnz, errmes);
+      else
+        jqecnz(smnz, errmes);
+      if (timing) xqcpu1act("sm", start, igno, vcno, errmes);
+    }
+  }
+  kqaprw2(true, 0, false, 0, " while calculating submatrix for variable \"V32\"", " in equation \"E_one\"", errmes);
+  kq_callinfo::callinfo_pop(label);
+}
+
+TEST_F(MatrixEntries, GeneratedSubmatrixRoutine) {
+  vqinc1::echo1 = true;
+  xqrun1::rcpueachact = true;
+  statement_timing::cpu_clock = [] {
+    clock_now += 0.25;
+    return clock_now;
+  };
+  submatrix_v32_in_e_one(e);
+  EXPECT_EQ(cap.terminal, (std::vector<std::string>{
+                              "     Submatrix for variable 'V32'",
+                              "     (Number of nonzeros is 8.)",
+                              "  [CPU 0.2500 sec. Submat. Var \"V32\" eq \"E_one\".]",
+                          }));
+  EXPECT_EQ(jqxqcom1::ceqrinfo(1, 2), 8.0F);
+  EXPECT_EQ(xqmnz::eqnz, 8);
+  EXPECT_EQ(entries().front(), Entry(13.0F, 1, 2));  // row 1, column 2: i = 2, j = 1
+  EXPECT_EQ(jqxqcom1::smtopcpuinfo(1).vcno, 2);
+  EXPECT_EQ(aritherror::currentigtp.view(), "sm");
+  // A variable whose submatrices are not needed adds nothing.
+  jqxqcom1::smnd(2) = "n";
+  cap.terminal.clear();
+  submatrix_v32_in_e_one(e);
+  EXPECT_EQ(xqmnz::eqnz, 8);
+  EXPECT_TRUE(cap.terminal.empty());
 }
 
 TEST_F(MatrixEntries, EchoLines) {

@@ -133,6 +133,10 @@ std::string element_record_name(std::string_view routine, std::int32_t i, ErrorT
 }
 
 std::int32_t at(std::span<const std::int32_t> a, std::int32_t i) { return a[static_cast<std::size_t>(i - 1)]; }
+// The size upper bound of set i; 0 for a set beyond the table.
+std::int32_t bound_of(std::span<const std::int32_t> stszub, std::int32_t i) {
+  return i >= 1 && static_cast<std::size_t>(i) <= stszub.size() ? stszub[static_cast<std::size_t>(i - 1)] : 0;
+}
 
 }  // namespace
 
@@ -175,7 +179,7 @@ void wrstel(std::int32_t lunit, std::string_view writetype, std::int32_t, std::i
     const bool known = stelst(i)[0] == 'k';
     const std::int32_t size = at(stsz, i);
     if (known && size >= 0 && k.of(i) != 0) numelttowrite += size;
-    if (reserve && known && size < 0 && at(elad, i) > 0) numelttowrite += at(stszub, i);
+    if (reserve && known && size < 0 && at(elad, i) > 0) numelttowrite += bound_of(stszub, i);
     if (!four_b || !known || size < 0 || k.of(i) == 0) continue;
     // The per-set record carries the set's number on the file and its elements from its address,
     // so that a reader finds them whatever room the element list reserves between sets.

@@ -212,10 +212,9 @@ void kqwiacs(std::string_view action, std::int32_t writeun, std::int32_t readun,
                   "Overall Updated Data Accuracy Summary", "DataAccSumType", errmes);
   } else if (act == "rw") {
     for (std::string_view header : {"ACSV", "ACSD"}) {
-      std::array<char, 4> tempch{};
-      bool found = false;
-      psfils(readun, header, tempch, found, errmes);
-      if (found) kqtrhd(header, readun, writeun, errmes);
+      // The header index of a header array file; the name records of a "4b" file.
+      std::int32_t ndata = 0;
+      if (model_records::has_header(readun, header, ndata, errmes)) kqtrhd(header, readun, writeun, errmes);
     }
   } else {
     internal_stop("KQWIACS", cat_text("E-Unexpected ACTION:", action), errmes);

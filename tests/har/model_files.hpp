@@ -46,6 +46,12 @@ inline I4Out into(std::vector<std::int32_t>& v) {
 class ModelFiles : public RecordFiles {
  protected:
   ErrorText e;
+  // RecordFiles::expect_stop, the shared error buffer emptied afterwards.
+  template <typename F>
+  void expect_stop(F&& f, int status, const std::string& text, const std::string& what = "") {
+    RecordFiles::expect_stop(std::forward<F>(f), status, text, what);
+    e = "";
+  }
   // A new file of the form with its write-type record first.
   std::int32_t new_file(const std::string& name, const std::string& form) {
     const std::int32_t u = form == "ha" ? har_file(name, "new") : new_seq(name);

@@ -196,6 +196,12 @@ TEST_F(SetRecords, WhatTheSolutionFileReservesAndWhatLeavingOutNothingWrites) {
   const std::int32_t u = reopen(w, "sol.ha", "ha");
   EXPECT_EQ(describe(u, "STEL").total, 3 + 5 + 2);
   EXPECT_EQ(ints_of(u, "ha", "ELAD"), sol.elad);
+  // On a "4b" file the per-set record of a set after the reserved room still holds that set's elements.
+  const std::int32_t b = new_file("sol.4b", "4b");
+  wrstel(b, "4b", 4, 4, sol.stsz, view(sol.stelst), static_cast<std::int32_t>(sol.stel.size()), view(sol.stel), true,
+         false, 4, view(sol.stpostsim), true, sol.elad, sol.stszub, e);
+  const std::int32_t r = reopen(b, "sol.4b", "4b");
+  EXPECT_EQ(strings_of_len<12>(r, "4b", "E004"), S({"c1", "c2"}));
 
   // Leaving out a model without post-simulation sets or subsets writes what keeping everything writes.
   Model plain = m;

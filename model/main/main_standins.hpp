@@ -16,6 +16,7 @@
 #include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/xqincf.hpp"
 #include "tables/xqmemwf.hpp"
 
@@ -88,9 +89,6 @@ inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, d
 namespace xqlowacc {
 inline bool programaccuracytoolow = false;
 }  // namespace xqlowacc
-namespace jqxqcom1 {
-inline std::int64_t maxprecsmem = 0, maxpostcsmem = 0, maxucmem = 0, maxvcmem = 0;
-}  // namespace jqxqcom1
 namespace xqslc2 {
 inline bool delnewslc = false;
 }  // namespace xqslc2

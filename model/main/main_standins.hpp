@@ -37,9 +37,6 @@ inline bool dolev = true;
 namespace wqnz2 {
 inline std::int32_t minnz = 1, minnz1 = 1;
 }  // namespace wqnz2
-namespace cplog1 {
-inline bool cpdoac = false, cpdoap = false;
-}  // namespace cplog1
 namespace cplog1a {
 inline bool cpfstpasdoneaccrun = false;
 }  // namespace cplog1a

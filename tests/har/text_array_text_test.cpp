@@ -239,6 +239,32 @@ TEST_F(TextArrays, DoubleSpreadsheetCellsUseTheListingForm) {
   EXPECT_EQ(write_bytes(k), lines({"", " 2, real spreadsheet;", "", "0.10000000000", "-12345.678901", ""}));
 }
 
+// Written in place or through the work copy, a block gives the same file: numbers of a leading
+// block, and strings whose text starts inside a longer slot.
+TEST_F(TextArrays, InPlaceWriteMatchesTheWorkCopy) {
+  Call n;
+  n.dims = i8_of({5, 3});
+  n.stpos = i8_of({1, 2});
+  n.hm = i8_of({5, 1});
+  fill(n, 15);
+  Call c;
+  c.kind = 'c';
+  c.dims = i8_of({2, 3});
+  c.stpos = i8_of({1, 2});
+  c.hm = i8_of({2, 2});
+  c.lenmem = 6;
+  c.charstpos = 2;
+  c.lenw = 3;
+  fill(c, 6);
+  for (Call* k : {&n, &c}) {
+    k->rwd = false;
+    const std::string copied = write_bytes(*k);
+    k->rwd = true;
+    EXPECT_EQ(write_bytes(*k), copied);
+    EXPECT_NE(copied.find(k->kind == 'c' ? "tr3  !" : "6.0000000       7.0000000"), std::string::npos) << copied;
+  }
+}
+
 // ---- refusals ----
 
 TEST_F(TextArrays, RefusedCalls) {

@@ -42,6 +42,12 @@ void default_kqeqn1(std::int32_t i, std::span<char> name, std::int32_t& len, Err
   len = static_cast<std::int32_t>(std::min(text.size(), name.size()));
 }
 
+void default_kqeqn0(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText&) {
+  const std::string text = "row " + std::to_string(i);
+  assign_text(name, text);
+  len = static_cast<std::int32_t>(std::min(text.size(), name.size()));
+}
+
 void default_eqdvlh(std::int32_t p, std::span<char> name, std::int32_t& len, ErrorText&) {
   // The LHS columns follow the condensed variables' endogenous components in order.
   std::string text = "column " + std::to_string(p);
@@ -116,6 +122,7 @@ void reset_for_tests() {
   xqenz2 = &default_xqenz2;
   xqtmem = &default_xqtmem;
   kqeqn1 = &default_kqeqn1;
+  kqeqn0 = &default_kqeqn0;
   eqdvlh = &default_eqdvlh;
   eqrcz2 = &default_eqrcz2;
 }

@@ -1,6 +1,7 @@
 // Services that the sparse LU folder calls in higher folders: the echo lines of a block's entry counts
-// (run-time statement services), the memory report (step solver), the names of equations and of
-// LHS columns used in the warnings of the step solve, and the report of empty rows and columns of the LHS.
+// (run-time statement services), the memory report (step solver), the names of equations, equation rows and
+// LHS columns used in the warnings and singularity reports of the step solve, and the report of empty rows and
+// columns of the LHS.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,12 @@ inline xqtmem_fn xqtmem = &default_xqtmem;
 using kqeqn1_fn = void (*)(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText& errmes);
 void default_kqeqn1(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText& errmes);
 inline kqeqn1_fn kqeqn1 = &default_kqeqn1;
+
+// The name of equation row i with its set elements into name (blank-padded, 128 characters), its length into len.
+// Default: "row i".
+using kqeqn0_fn = void (*)(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText& errmes);
+void default_kqeqn0(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText& errmes);
+inline kqeqn0_fn kqeqn0 = &default_kqeqn0;
 
 // The name of the component in LHS column p into name (blank-padded), its length into len. Default: the
 // condensed variable's name and the component's number among its endogenous components.

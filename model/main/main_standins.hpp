@@ -33,9 +33,6 @@ inline bool rdtop = false, scshm = false;
 namespace dolevl {
 inline bool dolev = true;
 }  // namespace dolevl
-namespace wqnz2 {
-inline std::int32_t minnz = 1, minnz1 = 1;
-}  // namespace wqnz2
 namespace cplog1 {
 inline bool cpdoac = false, cpdoap = false;
 }  // namespace cplog1

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/core/error_text.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/run/xqdebg.hpp"
 #include "lu/ma50_record.hpp"
 #include "tests/lu/sparse_block.hpp"
@@ -47,12 +48,25 @@ struct Block {
     iptru.assign(a.n, 0);
   }
   std::int32_t least() const { return std::max(a.m, a.ne() + 2); }
-  // Grows the factor arrays to l entries, keeping what they hold.
+  // Grows the factor arrays to LFACT = l entries, keeping what they hold; a guard of sentinels follows them.
   void grow_to(std::int32_t l) {
+    fact.resize(lf);
+    irnf.resize(lf);
+    lf = l;
     fact.resize(l, 0.0F);
     irnf.resize(l, 0);
+    fact.resize(l + kGuard, kSentinel);
+    irnf.resize(l + kGuard, kSentinel);
   }
-  std::int32_t lfact() const { return static_cast<std::int32_t>(fact.size()); }
+  std::int32_t lfact() const { return lf; }
+  // Nothing was written past LFACT.
+  bool guard_intact() const {
+    for (std::int32_t k = lf; k < lf + kGuard; ++k)
+      if (fact[k] != kSentinel || irnf[k] != kSentinel) return false;
+    return true;
+  }
+  static constexpr std::int32_t kGuard = 16, kSentinel = -7777;
+  std::int32_t lf = 0;
   void call_g(std::int32_t job) {
     ma50bg(a.m, a.n, a.ne(), job, cv(a.vals), cv(a.rows), CI1(a.ptr.data(), {FBounds{1, a.n}}), cv(cntl), cv(icntl),
            v(ip), cv(iq), np, lfact(), v(fact), v(irnf), v(iptrl), v(iptru), v(w), v(iw), v(info), rinfo,
@@ -126,6 +140,7 @@ TEST_F(ResumableFactorize, ManyHandBacksGiveTheFactorsOfOneAmpleCall) {
     while (grown.info[0] == 11) {
       ++handbacks;
       ASSERT_EQ(grown.holdint[0], 1) << what;
+      ASSERT_TRUE(grown.guard_intact()) << what;
       ASSERT_GT(grown.holdint[32], grown.lfact()) << what;
       EXPECT_EQ(grown.holdint[33], grown.lfact()) << what;
       grown.grow_to(grown.holdint[32]);  // exactly the least length asked for
@@ -176,6 +191,17 @@ TEST_F(ResumableFactorize, BrokenHandShakesStopWithTheirTexts) {
       EXPECT_NE(terminal().find(c.line), std::string::npos) << c.name;
     }
     EXPECT_GE(b.lfact(), lfact_before - 1) << c.name;
+    cap.terminal.clear();
+    test_support::fresh_run_state();
+    // Where the stop returns (a special handling lets the run go on), the routine returns at once with the text
+    // in ERRMES and nothing written past LFACT.
+    Block again = handed_back_block();
+    c.spoil(again);
+    termination_types::activate_error_handling("xqvqen1clos");
+    EXPECT_EQ(status_of([&] { again.call_g(1); }), -1) << c.name;
+    termination_types::deactivate_error_handling("xqvqen1clos");
+    EXPECT_EQ(std::string(again.errmes.trimmed()), c.text) << c.name;
+    EXPECT_TRUE(again.guard_intact()) << c.name;
     cap.terminal.clear();
     test_support::fresh_run_state();
   }

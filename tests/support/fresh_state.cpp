@@ -38,6 +38,8 @@
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/tokens/rewriter.hpp"
+#include "runtime/tokens/token_standins.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
 #include "lu/solve_records.hpp"
@@ -80,6 +82,8 @@ void fresh_run_state() {
   solve_records_reset_for_tests();
   run_records_reset_for_tests();
   runtime_hooks::reset_for_tests();
+  token_standins::reset_for_tests();
+  jqrw = jqrw_record{};
   run_file_records_reset_for_tests();
   run_facts_reset_for_tests();
   jqxqcom1::tpcsvr = jqxqcom1::tcsmvc = jqxqcom1::topeqoccinfo = jqxqcom1::topvcoccinfo = 0;

@@ -360,6 +360,63 @@ TEST_F(OwnAnalyse, Job81FactorizesWhenTheFactorsFitAndRefusesToGrow) {
   }
 }
 
+// Grown through many requests, the factors are those of the fixed-space factorize given ample room.
+TEST_F(OwnAnalyse, GrowableFactorizeGivesTheFixedFormsFactors) {
+  unsigned seed = 600;
+  for (const auto& orders : std::vector<std::vector<std::int32_t>>{{50}, {20, 1, 30, 2, 2}}) {
+    ++seed;
+    Road r(reducible(orders, seed, 0.15));
+    r.load(2 * r.p.ne());
+    r.analyse();
+    ASSERT_EQ(r.info[0], 0);
+    // The analysed arrays, copied for the fixed form with room to spare.
+    const std::int32_t ne = r.p.ne(), big = 60 * ne + 2000;
+    std::vector<float> a(big, 0.0F);
+    std::vector<std::int32_t> irn(big, 0), jcn(ne), keep = r.keep;
+    std::copy(&store::eqcoef(1), &store::eqcoef(1) + 2 * ne, a.begin());
+    std::copy(&store::eqrow(1), &store::eqrow(1) + 2 * ne, irn.begin());
+    std::copy(&store::eqcol(1), &store::eqcol(1) + ne, jcn.begin());
+    std::vector<float> c = r.cntl, w(r.p.m);
+    c[1] = 0.0F;
+    std::vector<std::int32_t> iw(2 * r.p.m + 2 * r.p.n), info(12, 0);
+    float rinfo = 0.0F;
+    ma48b(r.p.m, r.p.n, ne, 1, big, v(a), v(irn), cv(jcn), v(keep), cv(c), cv(r.icntl), v(w), v(iw), v(info), rinfo);
+    ASSERT_EQ(info[0], 0);
+    xqdebg::debg[178] = 1;
+    std::int32_t job = 1;
+    r.factorize(job);
+    xqdebg::debg[178] = 0;
+    ASSERT_EQ(r.info[0], 0);
+    for (const std::size_t k : {3, 4, 5}) EXPECT_EQ(r.info[k], info[k]) << "INFO(" << k + 1 << ")";
+    EXPECT_EQ(r.keep, keep);
+    // Both sets of factors give the same solution, bit for bit.
+    const std::int32_t n = r.p.n;
+    std::vector<float> rhs1(n), rhs2, x1(n), x2(n), error(3), w1(6 * n), w2(6 * n);
+    for (std::int32_t i = 0; i < n; ++i) rhs1[i] = static_cast<float>(i % 7) - 3.0F;
+    rhs2 = rhs1;
+    std::vector<std::int32_t> iw1(n), iw2(n), sinfo(12, 0);
+    ma48c(n, n, false, 1, big, cv(a), cv(irn), cv(keep), cv(r.cntl), cv(r.icntl), v(rhs1), v(x1), v(error), v(w1),
+          v(iw1), v(sinfo));
+    ma48c(n, n, false, 1, r.la(), lu_const(store::eqcoef.view()), lu_const(store::eqrow.view()), cv(r.keep),
+          cv(r.cntl), cv(r.icntl), v(rhs2), v(x2), v(error), v(w2), v(iw2), v(sinfo));
+    EXPECT_EQ(x1, x2);
+    bool reported = false;
+    for (const auto& l : cap.terminal) reported = reported || l.find("reallocations of MMNZ etc in MA48BG") != std::string::npos;
+    EXPECT_TRUE(reported);
+  }
+  // No growth: no report.
+  forget_lines();
+  Road r(reducible({20}, 5, 0.2));
+  r.load(50 * r.p.ne());
+  r.analyse();
+  xqdebg::debg[178] = 1;
+  std::int32_t job = 1;
+  r.factorize(job);
+  xqdebg::debg[178] = 0;
+  ASSERT_EQ(r.info[0], 0);
+  for (const auto& l : cap.terminal) EXPECT_EQ(l.find("reallocations of MMNZ"), std::string::npos);
+}
+
 TEST_F(OwnAnalyse, FactorizeDebugSwitches) {
   // 31 with JOB 2: -7 before any block is touched, the factorize statistics unchanged; with JOB 1 no effect.
   {

@@ -109,10 +109,10 @@ void default_eqrcz2(std::int32_t totrow, std::int32_t totcol, std::string_view, 
     const int r = row[static_cast<std::size_t>(i)];
     if (r == 0) {
       rowne = true;
-      say("  Row ", std::to_string(i), " (", named(lu_hooks::kqeqn1, i, errmes), ") has no entries.");
+      say("  Row ", std::to_string(i), " (", named(lu_hooks::kqeqn0, i, errmes), ") has no entries.");
     } else if (r == 1) {
       rowaez = true;
-      say("  Row ", std::to_string(i), " (", named(lu_hooks::kqeqn1, i, errmes), ") has only zero entries.");
+      say("  Row ", std::to_string(i), " (", named(lu_hooks::kqeqn0, i, errmes), ") has only zero entries.");
     }
   }
 }

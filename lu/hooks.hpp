@@ -66,7 +66,7 @@ inline eqdvlh_fn eqdvlh = &default_eqdvlh;
 // The check of a column-sorted matrix (type "lhs" for the LHS, "eqs" for the Equations file) for rows and columns
 // with no entries or only zero entries: lists them by equation and variable name and returns the four flags.
 // rowptr is work of at least totcol+1 entries. Default: the flags, and each such row and column named through
-// kqeqn1 and eqdvlh.
+// kqeqn0 and eqdvlh.
 using eqrcz2_fn = void (*)(std::int32_t totrow, std::int32_t totcol, std::string_view type,
                            FArrayView<const float, 1> a, FArrayView<const std::int32_t, 1> irn,
                            FArrayView<const std::int32_t, 1> colptr,  // totcol+1

@@ -119,6 +119,8 @@ void factorize_matrix(std::int32_t lhsnz, std::string_view caller, bool autacc, 
       return;
     }
     if (info(1) == 2) return;
+    // Any other failure leaves no layout to factorise (reached only when the report's stop returns).
+    if (info(1) < 0) return;
   }
 
   // Factorise.

@@ -211,4 +211,16 @@ TEST_F(FactorizeMatrix, SingularAndFailureTable) {
   termination_types::deactivate_error_handling("xqvqeqb1_sing");
 }
 
+// A failed analysis whose report's stop returns (as under "simulation = closure-only") is not factorised.
+TEST_F(FactorizeMatrix, FailedAnalysisIsNotFactorised) {
+  const Problem p = reducible({10}, 4, 0.3);
+  termination_types::activate_error_handling("xqvqen1clos");
+  factorize(p, 2 * p.ne() - 1);
+  termination_types::deactivate_error_handling("xqvqen1clos");
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(info[0], -3);
+  EXPECT_TRUE(shows("%% Not enough memory has been allocated to carry out"));
+  EXPECT_FALSE(shows("[Calling MA48BG.]"));
+}
+
 }  // namespace

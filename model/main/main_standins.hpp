@@ -16,6 +16,7 @@
 #include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/services/services_standins.hpp"
 #include "tables/xqincf.hpp"
 #include "tables/xqmemwf.hpp"
 
@@ -97,7 +98,7 @@ inline bool piv2lh2valid = false;
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {
-inline std::int32_t isxqprog = 0, ispaluno = 0;
+inline std::int32_t isxqprog = 0;  // ispaluno: runtime/services/services_standins.hpp
 inline FixedText<512> axsfil, axtfil;
 inline bool minvfacesetcommandline = false, mindfacesetcommandline = false, minoallvfacesetcommandline = false,
             minoalldfacesetcommandline = false;

@@ -11,7 +11,7 @@
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/shared_state.hpp"
-#include "runtime/tokens/token_standins.hpp"
+#include "runtime/services/statement_context.hpp"
 #include "tables/jqstack.hpp"
 
 using tokens_detail::stop;
@@ -247,9 +247,9 @@ void Printer::item_text(const TokenItem& item, std::int32_t pos) {
       name = coefficient_name(item.tkint, "Coefficient");
     } else if (morva_) {
       fail(errmes_, "E-Expecting tkint greater than 0");
-    } else if (token_standins::currentigtp == "as") {
+    } else if (aritherror::currentigtp == "as") {
       name = "Assertion";
-    } else if (token_standins::currentigtp == "st") {
+    } else if (aritherror::currentigtp == "st") {
       name = "Data dependent set";
     } else {
       fail(errmes_, "E-unexpected currentIGTP with tkint<0");

@@ -10,7 +10,7 @@
 #include "base/fio/fio.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/shared_state.hpp"
-#include "runtime/tokens/token_standins.hpp"
+#include "runtime/services/statement_context.hpp"
 #include "tables/jqstack.hpp"
 #include "tests/runtime/tokens_fixture.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -201,7 +201,7 @@ TEST_F(StatementText, CoefficientsOutsideTheTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.igtp);
     fresh_tables();
-    token_standins::currentigtp = c.igtp;
+    aritherror::currentigtp = c.igtp;
     Records r;
     r.rv(-2).in(I).in(J);
     if (c.text.empty()) {

@@ -42,12 +42,6 @@ void default_kqeqn1(std::int32_t i, std::span<char> name, std::int32_t& len, Err
   len = static_cast<std::int32_t>(std::min(text.size(), name.size()));
 }
 
-void default_kqeqn0(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText&) {
-  const std::string text = "row " + std::to_string(i);
-  assign_text(name, text);
-  len = static_cast<std::int32_t>(std::min(text.size(), name.size()));
-}
-
 void default_eqdvlh(std::int32_t p, std::span<char> name, std::int32_t& len, ErrorText&) {
   // The LHS columns follow the condensed variables' endogenous components in order.
   std::string text = "column " + std::to_string(p);
@@ -109,10 +103,10 @@ void default_eqrcz2(std::int32_t totrow, std::int32_t totcol, std::string_view, 
     const int r = row[static_cast<std::size_t>(i)];
     if (r == 0) {
       rowne = true;
-      say("  Row ", std::to_string(i), " (", named(lu_hooks::kqeqn0, i, errmes), ") has no entries.");
+      say("  Row ", std::to_string(i), " (", named(lu_hooks::kqeqn1, i, errmes), ") has no entries.");
     } else if (r == 1) {
       rowaez = true;
-      say("  Row ", std::to_string(i), " (", named(lu_hooks::kqeqn0, i, errmes), ") has only zero entries.");
+      say("  Row ", std::to_string(i), " (", named(lu_hooks::kqeqn1, i, errmes), ") has only zero entries.");
     }
   }
 }
@@ -122,7 +116,6 @@ void reset_for_tests() {
   xqenz2 = &default_xqenz2;
   xqtmem = &default_xqtmem;
   kqeqn1 = &default_kqeqn1;
-  kqeqn0 = &default_kqeqn0;
   eqdvlh = &default_eqdvlh;
   eqrcz2 = &default_eqrcz2;
 }

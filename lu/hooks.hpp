@@ -1,5 +1,5 @@
 // Services that the sparse LU folder calls in higher folders: the echo lines of a block's entry counts
-// (run-time statement services), the memory report (step solver), the names of equations, equation rows and
+// (run-time statement services), the memory report (step solver), the names of equations and of
 // LHS columns used in the warnings and singularity reports of the step solve, and the report of empty rows and
 // columns of the LHS.
 #pragma once
@@ -51,12 +51,6 @@ using kqeqn1_fn = void (*)(std::int32_t i, std::span<char> name, std::int32_t& l
 void default_kqeqn1(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText& errmes);
 inline kqeqn1_fn kqeqn1 = &default_kqeqn1;
 
-// The name of equation row i with its set elements into name (blank-padded, 128 characters), its length into len.
-// Default: "row i".
-using kqeqn0_fn = void (*)(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText& errmes);
-void default_kqeqn0(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText& errmes);
-inline kqeqn0_fn kqeqn0 = &default_kqeqn0;
-
 // The name of the component in LHS column p into name (blank-padded), its length into len. Default: the
 // condensed variable's name and the component's number among its endogenous components.
 using eqdvlh_fn = void (*)(std::int32_t p, std::span<char> name, std::int32_t& len, ErrorText& errmes);
@@ -66,7 +60,7 @@ inline eqdvlh_fn eqdvlh = &default_eqdvlh;
 // The check of a column-sorted matrix (type "lhs" for the LHS, "eqs" for the Equations file) for rows and columns
 // with no entries or only zero entries: lists them by equation and variable name and returns the four flags.
 // rowptr is work of at least totcol+1 entries. Default: the flags, and each such row and column named through
-// kqeqn0 and eqdvlh.
+// kqeqn1 and eqdvlh.
 using eqrcz2_fn = void (*)(std::int32_t totrow, std::int32_t totcol, std::string_view type,
                            FArrayView<const float, 1> a, FArrayView<const std::int32_t, 1> irn,
                            FArrayView<const std::int32_t, 1> colptr,  // totcol+1

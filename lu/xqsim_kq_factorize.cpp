@@ -166,7 +166,7 @@ void print_identified_lindep(const FArray<std::int32_t, 1>& lindepj, bool decomp
     say("\\\\n To help with debugging, one set of linear dependent equations has been identified");
     say(" If you are interested in linear dependent variables solve with 'LU decompose transpose=no;'\\\\n");
     say(" The set of linear dependent equations is:\\\\n");
-    for (std::int64_t k = 1; k <= lindepj.size(); ++k) say("   " + name_of(lu_hooks::kqeqn0, lindepj(k), errmes));
+    for (std::int64_t k = 1; k <= lindepj.size(); ++k) say("   " + name_of(lu_hooks::kqeqn1, lindepj(k), errmes));
   } else {
     say("\\\\n To help with debugging, one set of linear dependent variables has been identified");
     say(" If you are interested in linear dependent Equations solve with 'LU decompose transpose=yes;'\\\\n");
@@ -208,7 +208,7 @@ void print_singularity_report(std::int32_t strank) {
   // Pass 2: the equations.
   if (nprob > 1) say("\\\\n The following ", str_from_int(nprob), " equations would not be used.");
   for (std::int32_t k = 1; k <= nprob; ++k) {
-    equations[k - 1] = name_of(lu_hooks::kqeqn0, vqinc5::ikeep1(k), errmes);
+    equations[k - 1] = name_of(lu_hooks::kqeqn1, vqinc5::ikeep1(k), errmes);
     if (nprob > 1) say("  " + equations[k - 1]);
   }
   if (nprob > 1) {

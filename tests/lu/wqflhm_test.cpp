@@ -75,7 +75,7 @@ TEST_F(Wqflhm, AllZeroRowIsReportedButDoesNotStop) {
   Condensed c;
   c.a[6] = 0.0f;  // z component 1: the only entry of row 4
   EXPECT_EQ(status_of([&] { c.run(); }), -1);
-  EXPECT_TRUE(shows("Row 4 (row 4) has only zero entries."));
+  EXPECT_TRUE(shows("Row 4 (number 4) has only zero entries."));
   EXPECT_TRUE(shows("has only zero entries."));
   EXPECT_FALSE(xqsin1::lhsing);
 }
@@ -91,7 +91,7 @@ TEST_F(Wqflhm, EmptyColumnStopsBeforeTheCountTest) {
   EXPECT_TRUE(xqsin1::lhsing);
   EXPECT_TRUE(shows("  LHS matrix must be structurally singular, because\n   at least one row or column contains no "
                     "entries.\n  See above for detailed information about which row(s) and/or column(s).\n"));
-  EXPECT_TRUE(shows("Column 2 (column 2) has no entries.\n  Row 2 (row 2) has no entries.\n"));
+  EXPECT_TRUE(shows("Column 2 (column 2) has no entries.\n  Row 2 (number 2) has no entries.\n"));
   EXPECT_FALSE(shows("NENDOG"));
 }
 

@@ -12,6 +12,7 @@
 #include "base/files/kq_units.hpp"
 #include "base/output/kq_files_end.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "lu/hooks.hpp"
 #include "lu/m_ma50flo.hpp"
 #include "lu/ma48_record.hpp"
 #include "lu/ma48mod.hpp"
@@ -39,6 +40,8 @@ class FactorizeMatrix : public test_support::RunCapture {
     std::int32_t u = 0;
     kquni2("begin", u, std::string_view(), e);
     kqbas1_variables::xqmnzworkfile = dir.file("store.w5k");
+    // No equation tables here: rows are named by the equations-matrix default ("number i").
+    lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
   }
   void TearDown() override {
     xqmnz::reset_for_tests();
@@ -155,14 +158,14 @@ TEST_F(FactorizeMatrix, SingularAndFailureTable) {
        false,
        "E-LHS structurally singular",
        {"%% Left-hand-side matrix is STRUCTURALLY singular.", "Structural rank is 2. Hence rank deficiency is 1.",
-        "to solve for variable \"column 3\".", " Equation \"row 2\" would not be used."},
+        "to solve for variable \"column 3\".", " Equation \"number 2\" would not be used."},
        {}},
       {"structural rank deficiency 2",
        rank2of4_clean,
        false,
        "E-LHS structurally singular",
        {"Structural rank is 2. Hence rank deficiency is 2.", "   to solve for the following 2 variables."},
-       {"  column 3", "  column 4", "", " The following 2 equations would not be used.", "  row 2", "  row 3", ""}},
+       {"  column 3", "  column 4", "", " The following 2 equations would not be used.", "  number 2", "  number 3", ""}},
       {"dependent columns as variables",
        dependent,
        false,
@@ -200,7 +203,7 @@ TEST_F(FactorizeMatrix, SingularAndFailureTable) {
     }
     if (c.name == "dependent columns as variables" || c.name == "dependent columns as equations") {
       // The dependent set, one line per column after three blanks: columns 5 and 9.
-      const std::string kind = c.decomposetr ? "row " : "column ";
+      const std::string kind = c.decomposetr ? "number " : "column ";
       std::vector<std::string> listed;
       for (const auto& l : cap.terminal)
         if (l.rfind("    " + kind, 0) == 0) listed.push_back(l.substr(4));

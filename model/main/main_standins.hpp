@@ -17,6 +17,7 @@
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/xqincf.hpp"
 #include "tables/xqmemwf.hpp"
 
@@ -34,9 +35,6 @@ inline bool rdtop = false, scshm = false;
 namespace dolevl {
 inline bool dolev = true;
 }  // namespace dolevl
-namespace cplog1 {
-inline bool cpdoac = false, cpdoap = false;
-}  // namespace cplog1
 namespace cplog1a {
 inline bool cpfstpasdoneaccrun = false;
 }  // namespace cplog1a
@@ -86,9 +84,6 @@ inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, d
 namespace xqlowacc {
 inline bool programaccuracytoolow = false;
 }  // namespace xqlowacc
-namespace jqxqcom1 {
-inline std::int64_t maxprecsmem = 0, maxpostcsmem = 0, maxucmem = 0, maxvcmem = 0;
-}  // namespace jqxqcom1
 namespace xqslc2 {
 inline bool delnewslc = false;
 }  // namespace xqslc2

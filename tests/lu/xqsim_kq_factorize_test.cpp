@@ -33,6 +33,14 @@ using reducible_matrix::Problem;
 using reducible_matrix::reducible;
 using unit_capture::v;
 
+// The memory reports asked for, with the store size each gave.
+std::vector<std::int32_t> memory_reports;
+void record_memory_report(bool, std::int32_t, bool, bool, std::int32_t mmnz, std::int32_t, std::int32_t,
+                          std::int32_t, std::int32_t, std::int32_t, bool, std::int32_t, std::int32_t,
+                          FArrayView<const std::int32_t, 1>, ErrorText&) {
+  memory_reports.push_back(mmnz);
+}
+
 class FactorizeMatrix : public test_support::RunCapture {
  protected:
   void SetUp() override {
@@ -103,7 +111,10 @@ TEST_F(FactorizeMatrix, RegularLhsIsFactorisedWithTheStoreGrown) {
     ma48mod::reset_for_tests();
     m_ma50flo::reset_for_tests();
     const Problem p = reducible({25, 1, 30}, 17, 0.15);
+    memory_reports.clear();
+    lu_hooks::xqtmem = &record_memory_report;
     factorize(p, 2 * p.ne(), rcpu);
+    lu_hooks::xqtmem = &lu_hooks::default_xqtmem;
     ASSERT_EQ(status, -1);
     EXPECT_EQ(info[0], 0);
     EXPECT_FALSE(is_error(errmes));
@@ -111,7 +122,7 @@ TEST_F(FactorizeMatrix, RegularLhsIsFactorisedWithTheStoreGrown) {
     EXPECT_TRUE(shows(" [Calling MA48BG.]"));
     EXPECT_TRUE(shows(" (Minimum size of MMNZ and MMNZ1 to allow LU decomposition by MA48 is " +
                       std::to_string(info[3]) + ".)"));
-    EXPECT_TRUE(shows("[Equations-matrix store: MMNZ="));  // the memory report after the growth
+    EXPECT_EQ(memory_reports, std::vector<std::int32_t>{xqmnz::mmnz});  // one memory report after the growth
     EXPECT_GT(xqmnz::mmnz, 2 * p.ne());
     EXPECT_EQ(wqnz2::minnz, info[3]);
     EXPECT_EQ(wqnz2::minnz2, wqnz2::minnz1);

@@ -43,6 +43,7 @@
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
+#include "solver/solver_reset.hpp"
 
 namespace test_support {
 
@@ -80,6 +81,7 @@ void fresh_run_state() {
   solve_records_reset_for_tests();
   run_records_reset_for_tests();
   runtime_hooks::reset_for_tests();
+  solver_reset_for_tests();
   run_file_records_reset_for_tests();
   run_facts_reset_for_tests();
   jqxqcom1::tpcsvr = jqxqcom1::tcsmvc = jqxqcom1::topeqoccinfo = jqxqcom1::topvcoccinfo = 0;

@@ -1,0 +1,18 @@
+// The shock of the Newton correction variable "$del_Newton" in a step's shock list.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+#include "base/text/kq_words.hpp"
+
+// action "add": the Newton variable's shock becomes 1; "only": it is 1 and every other shock 0.
+void xqnwsh(std::string_view action,
+            std::int32_t numcvc,
+            TextArrayView cvcnam,                     // numcvc names
+            FArrayView<const std::int32_t, 1> shcmp,  // numcvc: shocked components per variable
+            std::int32_t tshock,
+            FArrayView<float, 1> shock,  // tshock
+            ErrorText& errmes);

@@ -1,0 +1,102 @@
+// Stand-ins for the object sizes and the statement services' whole-object copies.
+#include "solver/value_copy_standins.hpp"
+
+#include "base/core/fixed_text.hpp"
+#include "base/output/termination.hpp"
+#include "solver/hooks.hpp"
+#include "tables/hooks.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+#include "tables/step_solver_standins.hpp"
+#include "tables/xqbas1.hpp"
+
+namespace {
+
+void stop(std::string_view caller, std::string_view text, ErrorText& errmes) {
+  errmes = text;
+  termination::error_stop(caller, errmes.view(), termination::prog_err_id);
+}
+
+// The storage of member r of a pointer set as one run of values (the views are contiguous).
+template <typename Set>
+auto member_data(Set& set, std::int32_t r) {
+  auto all = xqbas1::members(set);
+  using T = std::remove_pointer_t<decltype(std::get<0>(all).data())>;
+  std::span<T> out;
+  std::int32_t k = 0;
+  std::apply([&](auto&... m) { ((++k == r ? (void)(out = std::span<T>(m.data(), static_cast<std::size_t>(m.size()))) : (void)0), ...); }, all);
+  return out;
+}
+
+}  // namespace
+
+std::int32_t xqcvsiz(std::string_view csvctp, std::int32_t csvcno, ErrorText& errmes) {
+  std::int64_t size = 0;
+  xqcvsizi8(csvctp, csvcno, size, errmes);
+  return static_cast<std::int32_t>(size);
+}
+
+void xqptrdim(std::string_view csvctp, std::int32_t csvcno, std::int32_t& ptrdim, ErrorText&) {
+  const std::int32_t n = text_equal(csvctp, "vc") ? jqxqcom1::vcnind(csvcno) : jqxqcom1::csnind(csvcno);
+  ptrdim = n < 1 ? 1 : n;
+}
+
+void xq1datcv(std::string_view, std::string_view, std::int32_t vcno, std::int64_t, FArrayView<const float, 1> realin,
+              std::int64_t realinstartpos, std::int64_t, FArrayView<const std::int32_t, 1>, std::int64_t,
+              ErrorText& errmes) {
+  xqbas1::tpcsvcrpointers cvrp;
+  xqbas1::tpcsvcdpointers cvdp;
+  solver_hooks::xqvtp(vcno, cvrp, cvdp, errmes);
+  std::int32_t r = 1;
+  xqptrdim("vc", vcno, r, errmes);
+  const std::int32_t n = xqcvsiz("vc", vcno, errmes);
+  std::span<float> s = member_data(cvrp, r);
+  std::span<double> d = member_data(cvdp, r);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const float x = realin(realinstartpos + i);
+    if (i < static_cast<std::int32_t>(s.size())) s[static_cast<std::size_t>(i)] = x;
+    if (xqbas1::usedoublev && i < static_cast<std::int32_t>(d.size())) d[static_cast<std::size_t>(i)] = x;
+  }
+}
+
+void xqwcvva_arr_gaps(std::string_view csvctp, std::int32_t csvcno, bool updated, std::span<float> realout,
+                      std::int64_t realstart, bool todouble, std::span<double> doubleout, std::int64_t doublestart,
+                      bool tointeger, std::span<std::int32_t> intout, std::int64_t intstart, ErrorText& errmes) {
+  xqbas1::tpcsvcrpointers cvrp;
+  xqbas1::tpcsvcdpointers cvdp;
+  xqbas1::tpcsvcipointers cvip;
+  xqbas1::tpcscpointers cvcp;
+  const bool variable = text_equal(csvctp, "vc");
+  bool twin = false;
+  if (variable) {
+    solver_hooks::xqvtp(csvcno, cvrp, cvdp, errmes);
+    twin = xqbas1::usedoublev;
+  } else if (updated) {
+    solver_hooks::xqutp(csvcno, cvrp, cvdp, errmes);
+    twin = xqbas1::usedoubleu;
+  } else {
+    tables_hooks::xqctp(csvcno, cvrp, cvdp, cvip, cvcp, errmes);
+    twin = xqbas1::usedoublec;
+  }
+  std::int32_t r = 1;
+  xqptrdim(csvctp, csvcno, r, errmes);
+  const std::int64_t n = xqcvsiz(csvctp, csvcno, errmes);
+  auto put = [&](auto out, std::int64_t start, auto source) {
+    if (start < 1 || start - 1 + n > static_cast<std::int64_t>(out.size()))
+      return stop("XQWCVVA", "E-Output array is too small", errmes);
+    for (std::int64_t i = 0; i < n && i < static_cast<std::int64_t>(source.size()); ++i)
+      out[static_cast<std::size_t>(start - 1 + i)] = static_cast<typename decltype(out)::value_type>(source[static_cast<std::size_t>(i)]);
+  };
+  if (tointeger) return put(intout, intstart, member_data(cvip, r));
+  if (twin) {
+    if (todouble) return put(doubleout, doublestart, member_data(cvdp, r));
+    return put(realout, realstart, member_data(cvdp, r));
+  }
+  if (todouble) return put(doubleout, doublestart, member_data(cvrp, r));
+  put(realout, realstart, member_data(cvrp, r));
+}
+
+void value_copy_standins_reset_for_tests() {
+  xqbas1::isxqprog = xqbas1::ispaluno = 0;
+  xqbas1::usedoubleu = xqbas1::usedoublev = false;
+}

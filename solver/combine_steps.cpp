@@ -142,7 +142,7 @@ void xqcbsl(std::int32_t, std::int32_t& tbcol, std::int32_t, FArrayView<float, 3
   for (std::int32_t v = 1; v <= numbvc; ++v) {
     const char tp = bvctp(v)[0];
     if (tp != 'p' && tp != 'c' && tp != 'n') {
-      kq_output::kq_to_out('t', 0, "\\n Combining solutions for variables of\\n  unspecified type is not yet implemented.");
+      kq_output::kq_to_out('t', 0, "\\\\n Combining solutions for variables of\\\\n  unspecified type is not yet implemented.");
       stop("XQCBSL", "E-Not implemented", errmes);
       return;
     }

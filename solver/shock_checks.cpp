@@ -189,7 +189,7 @@ void xqcshs(std::string_view whencalled, std::int32_t swkun, std::int32_t kmstsl
             xqcvac("va", v, true, c, 0, 0, 0, 0, 0, 0, 0, ",", false, std::span<char>(label.data(), label.size()), len,
                    errmes);
             kq_output::kq_to_out('t', 0, " [", std::string_view(label).substr(0, static_cast<std::size_t>(len)),
-                                 ". Overwriting ENDSOL value=", real(r), "\\n            with Shock value=", real(s));
+                                 ". Overwriting ENDSOL value=", real(r), "\\\\n            with Shock value=", real(s));
           }
           vqinc5::endsol(solpos + c) = s;
         }
@@ -252,7 +252,7 @@ void xqnewt(bool isextp, bool doeq, bool& dostep, bool usenwt, char& newtan, std
   dostep = true;
   newtan = ' ';
   if (pgdsim && usenwt && !text_equal(method, "euler")) {
-    kq_output::kq_to_out('t', 0, "\\n For Newton solution, you must select Newton's  method or Euler's method.");
+    kq_output::kq_to_out('t', 0, "\\\\n For Newton solution, you must select Newton's  method or Euler's method.");
     ErrorText e2;
     base_hooks::manreftt("kqd3.7.5", "[See section 7.5 of KQD-3.]", e2);
     errmes = "E - Newton solution needs Euler method";
@@ -271,10 +271,10 @@ void xqnewt(bool isextp, bool doeq, bool& dostep, bool usenwt, char& newtan, std
     return;
   }
   if (newtl::nwtask) {
-    kq_output::kq_to_out('t', 0, "\\n Do you want to\\n    give the usual shocks                        [u] or");
+    kq_output::kq_to_out('t', 0, "\\\\n Do you want to\\\\n    give the usual shocks                        [u] or");
     kq_output::kq_to_out('t', 0, "    add a Newton correction to the usual shocks  [c], or");
     ansck(newtan, "uc", errmes);
-    kq_output::kq_to_out('t', 0, "\\n How many (if any) subsequent Newton corrections do you want?");
+    kq_output::kq_to_out('t', 0, "\\\\n How many (if any) subsequent Newton corrections do you want?");
     kqinnt(newtca, errmes);
     if (newtca < 0) newtca = 0;
   } else {

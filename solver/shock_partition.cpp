@@ -34,19 +34,19 @@ std::string num(std::int32_t i) { return std::string(str_from_int(i).view()); }
 // The report of a shock that takes a levels value to exactly zero before pass j, then the stop.
 [[noreturn]] void report_exact_zero(float x, std::string_view name, std::int32_t nsint, std::int32_t i,
                                     std::int32_t j, std::int32_t p, bool gragg, ErrorText& errmes) {
-  const std::string head = "\\n The shock of " + num(x) + " per cent to one of the components of '" +
-                           std::string(trim_right(name)) + "\\n " + " would result in that variable being exactly zero (in\\n  levels) ";
+  const std::string head = "\\\\n The shock of " + num(x) + " per cent to one of the components of '" +
+                           std::string(trim_right(name)) + "\\\\n " + " would result in that variable being exactly zero (in\\\\n  levels) ";
   if (nsint == 1) {
     say(head + "after " + num(j - 1) + " passes of the " + num(p) + "-pass simulation.");
   } else {
     say(head + "during subinterval number " + num(i) + ",");
     say("  after " + num(j - 1) + " passes of the " + num(p) + "-pass simulation.");
   }
-  say(" This would make it impossible to assign a shock to this\\n  percentage-change variable on pass number " +
+  say(" This would make it impossible to assign a shock to this\\\\n  percentage-change variable on pass number " +
       num(j) + ".");
-  say("\\n To rectify this, either change the number of passes\\n  in this simulation or change the shock slightly.");
+  say("\\\\n To rectify this, either change the number of passes\\\\n  in this simulation or change the shock slightly.");
   if (gragg && j == p) {
-    say("\\n You may be able to apply this shock if you use the\\n  midpoint method rather than Gragg's method.");
+    say("\\\\n You may be able to apply this shock if you use the\\\\n  midpoint method rather than Gragg's method.");
     ErrorText e2;
     base_hooks::manreftt("kqd3.12.2", "[See section 12.2 of KQD-3.]", e2);
   }
@@ -61,16 +61,16 @@ void gragg_last_pass(float x, std::string_view name, std::int32_t nsint, std::in
     const double xd = x;
     const float jump = static_cast<float>((100.0 / ns) / ((ns * xd + 100.0 * ns) / (100.0 * ns)));
     if (!(std::fabs(jump) >= 200000.0F)) continue;
-    say("\\n %% The shock of " + num(x) + " per cent to one of the components of '" + std::string(trim_right(name)) +
-        "\\n " + " would result in that variable being very close to zero\\n " +
+    say("\\\\n %% The shock of " + num(x) + " per cent to one of the components of '" + std::string(trim_right(name)) +
+        "\\\\n " + " would result in that variable being very close to zero\\\\n " +
         " (in levels) prior to the last Gragg step in subinterval number " + num(nsint) + ".");
     say(" That would result in a very large shock of " + num(jump) +
-        " to\\n  that component on this last Gragg step.\\n As a consequence, numerical results after that step\\n"
+        " to\\\\n  that component on this last Gragg step.\\\\n As a consequence, numerical results after that step\\\\n"
         "  would be completely unreliable.");
-    say("\\n Hence Gragg's method is not suitable for this simulation.\\n We STRONGLY recommend that you change to the "
-        "\\n  midpoint method [\"method = midpoint ;\"] or\\n  to Euler's method [\"method = Euler ;\"].");
+    say("\\\\n Hence Gragg's method is not suitable for this simulation.\\\\n We STRONGLY recommend that you change to the "
+        "\\\\n  midpoint method [\"method = midpoint ;\"] or\\\\n  to Euler's method [\"method = Euler ;\"].");
     say(" [If you want to insist on Gragg, you can put the statement   \"debug options = 223 ;\" in your Command "
-        "file\\n   but we STRONGLY recommend against doing that.]");
+        "file\\\\n   but we STRONGLY recommend against doing that.]");
     if (!sw223) stop("XQPSHK", "E-Gragg not suitable this shock", errmes);
     termination::kqwrn("in", 1);
     errmes = "W-Gragg not suitable this shock";
@@ -78,7 +78,7 @@ void gragg_last_pass(float x, std::string_view name, std::int32_t nsint, std::in
 }
 
 [[noreturn]] void zero_levels_aa(ErrorText& errmes) {
-  say("\\n Error partitioning shock in automatic accuracy case.\\n Levels value is zero before this substep.");
+  say("\\\\n Error partitioning shock in automatic accuracy case.\\\\n Levels value is zero before this substep.");
   stop("XQPSHK", "E-Partition shock error", errmes);
 }
 
@@ -200,7 +200,7 @@ void xqcpsi(std::int32_t swkun, std::int32_t numcvc, FArrayView<const std::int32
       if (tp == 'p') {
         const double l = 100.0 + x * sidone;
         if (l == 0.0) {
-          say("\\n Error partitioning shock.\\n Levels value is zero before this subinterval.");
+          say("\\\\n Error partitioning shock.\\\\n Levels value is zero before this subinterval.");
           stop("XQCPSI", "E-Partition shock error", errmes);
         }
         value = static_cast<float>(100.0 * x * silen / l);

@@ -1,5 +1,5 @@
 // Fixture of the multi-step tests: a tiny model whose exogenous percentage-change variables x1..xn are
-// shocked and whose one endogenous variable y moves by y = sum of a_i x_i in every step (Y = X^2 has
+// shocked (and z1..zm exogenous and not shocked) and whose one endogenous variable y moves by y = sum of a_i x_i in every step (Y = X^2 has
 // a = 2), its SWK and subtotals files, and a pass driver that runs one multi-step calculation through
 // the right-hand side, a stand-in solve, the full solution vectors and their combination.
 #pragma once
@@ -44,10 +44,10 @@ class TinyModel : public har_test::RecordFiles {
  protected:
   // Shocks of x1..xn, the coefficients a_i, and the shocks of each subtotal (by exogenous variable).
   void build(const std::vector<float>& shocks, const std::vector<float>& a,
-             const std::vector<std::vector<std::int32_t>>& subtotals = {}) {
+             const std::vector<std::vector<std::int32_t>>& subtotals = {}, std::int32_t nz = 0) {
     nx = static_cast<std::int32_t>(shocks.size());
     coef = a;
-    const std::int32_t nv = nx + 1;
+    const std::int32_t nv = nx + nz + 1;
     nsub = static_cast<std::int32_t>(subtotals.size());
     using namespace jqxqcom1;
     numvc = nv;
@@ -63,8 +63,8 @@ class TinyModel : public har_test::RecordFiles {
     cvcstn.allocate(1);
     bvcstn.allocate(1);
     for (std::int32_t v = 1; v <= nv; ++v) {
-      const bool ex = v <= nx;
-      const std::string name = ex ? "x" + std::to_string(v) : "y";
+      const bool ex = v <= nx + nz;
+      const std::string name = v <= nx ? "x" + std::to_string(v) : ex ? "z" + std::to_string(v - nx) : "y";
       jqxqcom1::vcnam(v) = name;
       cvcnam(v) = name;
       bvcnam(v) = name;
@@ -74,7 +74,8 @@ class TinyModel : public har_test::RecordFiles {
       vcstat(v) = "c";
       vcwkst(v) = v;
       cvctp(v) = bvctp(v) = "p";
-      excmp(v) = shcomp(v) = ex ? 1 : 0;
+      excmp(v) = ex ? 1 : 0;
+      shcomp(v) = v <= nx ? 1 : 0;
       endcmp(v) = ex ? 0 : 1;
     }
     totcol = nv;

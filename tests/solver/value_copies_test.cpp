@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/output/termination.hpp"
+#include "solver/combine_steps.hpp"
 #include "solver/hooks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/hooks.hpp"
@@ -121,6 +122,32 @@ TEST_F(ValueCopies, ScalarCoefficientAtTheStartPosition) {
   const std::vector<float> source = {0, 1.5F};
   xqvtcuv("cs", 1, false, 2, source, 2, 0, {}, 1, e);
   EXPECT_EQ(coefficient_values[0], 1.5F);
+}
+
+// The cumulative solution into the variables after the simulation (xqetsp): the condensed and
+// backsolved variables take their values in order, the "B" variable only keeps its place.
+TEST_F(ValueCopies, CumulativeSolutionIntoTheVariables) {
+  jqxqcom1::vcwkst.allocate(6);
+  const std::int32_t starts[] = {1, 4, 8, 10, 12};
+  for (std::int32_t v = 1; v <= 5; ++v) jqxqcom1::vcwkst(v) = starts[v - 1];
+  const std::vector<float> endsol = {1, 2, 3, 8, 9, 10, 11};
+  std::vector<float> simres(1, 0.0F);
+  ErrorText e;
+  const FArrayView<const std::int32_t, 1> wkst(jqxqcom1::vcwkst.data(), {FBounds{1, 6}});
+  xqetsp(5, 5, status(), wkst, 7, in(endsol), 1, rw(simres), e);
+  std::vector<float> got(7, 0.0F);
+  xqcuvtv("xq", "vc", 1, false, 7, got, 1, 0, {}, 1, e);
+  xqcuvtv("xq", "vc", 3, false, 7, got, 4, 0, {}, 1, e);
+  xqcuvtv("xq", "vc", 4, false, 7, got, 6, 0, {}, 1, e);
+  EXPECT_EQ(got, endsol);
+  jqxqcom1::vcwkst(3) = 9;
+  cap.terminal.clear();
+  EXPECT_EQ(status_of([&] {
+              ErrorText e2;
+              xqetsp(5, 5, status(), wkst, 7, in(endsol), 1, rw(simres), e2);
+            }),
+            4);
+  EXPECT_NE(terminal().find("(E-VCWKST/SimResStart problem)"), std::string::npos) << terminal();
 }
 
 TEST_F(ValueCopies, Stops) {

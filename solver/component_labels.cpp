@@ -55,7 +55,9 @@ void xqcvac(std::string_view csvctp, std::int32_t csvcno, bool usecmpno, std::in
     a = vqinc1::cvcnin(csvcno), list = &vqinc1::cvcstn, first = start_after(vqinc1::cvcnin, csvcno);
     name = vqinc1::cvcnam(csvcno).view();
   } else {
-    return stop(std::string("E-Unexpected CSVCTP:") + std::string(csvctp.substr(0, 2)), errmes);
+    std::string text = "E-Unexpected CSVCTP:";
+    text.append(csvctp.substr(0, 2));
+    return stop(text, errmes);
   }
   a = std::clamp(a, 0, 7);
   for (std::int32_t j = 0; j < a; ++j) sets[static_cast<std::size_t>(j)] = (*list)(first + j);
@@ -94,8 +96,14 @@ void xqcvac(std::string_view csvctp, std::int32_t csvcno, bool usecmpno, std::in
              vqinc3::mmel, stel_names, sep, addquo, std::span<char>(t.data(), t.size()), lt, errmes);
   }
   std::string label(nm);
-  if (a == 1 && !set_form) label += "(" + t.substr(0, static_cast<std::size_t>(lt)) + ")";
-  else if (a > 0) label += t.substr(0, static_cast<std::size_t>(lt));
+  const std::string_view elements = std::string_view(t).substr(0, static_cast<std::size_t>(lt));
+  if (a == 1 && !set_form) {
+    label.push_back('(');
+    label.append(elements);
+    label.push_back(')');
+  } else if (a > 0) {
+    label.append(elements);
+  }
   std::fill(chstr.begin(), chstr.end(), ' ');
   const std::size_t n = std::min(label.size(), chstr.size());
   std::copy_n(label.begin(), n, chstr.begin());

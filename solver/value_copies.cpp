@@ -47,16 +47,6 @@ bool check_updated(std::string_view caller, std::int32_t csno, ErrorText& errmes
   return false;
 }
 
-template <typename Set>
-auto slot(Set& set, std::int32_t r) {
-  auto all = xqbas1::members(set);
-  using T = std::remove_pointer_t<decltype(std::get<0>(all).data())>;
-  std::span<T> out;
-  std::int32_t k = 0;
-  std::apply([&](auto&... m) { ((++k == r ? (void)(out = std::span<T>(m.data(), static_cast<std::size_t>(m.size()))) : (void)0), ...); }, all);
-  return out;
-}
-
 }  // namespace
 
 void xqcuvtvsd(std::string_view caller, std::string_view csvctp, std::int32_t csvcno, bool copyupdatedvalues,
@@ -125,11 +115,11 @@ void xqvtcuv(std::string_view csvctp, std::int32_t csvcno, bool copyfromdouble, 
           static_cast<typename decltype(dest)::value_type>(source[static_cast<std::size_t>(start - 1 + i)]);
   };
   if (twin) {
-    if (copyfromdouble) return copy(slot(cvdp, r), doublevector, doublevectorstartpos);
-    return copy(slot(cvdp, r), singlevector, singlevectorstartpos);
+    if (copyfromdouble) return copy(pointer_slot(cvdp, r), doublevector, doublevectorstartpos);
+    return copy(pointer_slot(cvdp, r), singlevector, singlevectorstartpos);
   }
-  if (copyfromdouble) return copy(slot(cvrp, r), doublevector, doublevectorstartpos);
-  copy(slot(cvrp, r), singlevector, singlevectorstartpos);
+  if (copyfromdouble) return copy(pointer_slot(cvrp, r), doublevector, doublevectorstartpos);
+  copy(pointer_slot(cvrp, r), singlevector, singlevectorstartpos);
 }
 
 void xqcmpv(std::int32_t numvc, TextArrayView vcstat, std::int32_t, FArrayView<const float, 1> orig, std::int32_t,

@@ -17,17 +17,6 @@ void stop(std::string_view caller, std::string_view text, ErrorText& errmes) {
   termination::error_stop(caller, errmes.view(), termination::prog_err_id);
 }
 
-// The storage of member r of a pointer set as one run of values (the views are contiguous).
-template <typename Set>
-auto member_data(Set& set, std::int32_t r) {
-  auto all = xqbas1::members(set);
-  using T = std::remove_pointer_t<decltype(std::get<0>(all).data())>;
-  std::span<T> out;
-  std::int32_t k = 0;
-  std::apply([&](auto&... m) { ((++k == r ? (void)(out = std::span<T>(m.data(), static_cast<std::size_t>(m.size()))) : (void)0), ...); }, all);
-  return out;
-}
-
 }  // namespace
 
 std::int32_t xqcvsiz(std::string_view csvctp, std::int32_t csvcno, ErrorText& errmes) {
@@ -50,8 +39,8 @@ void xq1datcv(std::string_view, std::string_view, std::int32_t vcno, std::int64_
   std::int32_t r = 1;
   xqptrdim("vc", vcno, r, errmes);
   const std::int32_t n = xqcvsiz("vc", vcno, errmes);
-  std::span<float> s = member_data(cvrp, r);
-  std::span<double> d = member_data(cvdp, r);
+  std::span<float> s = pointer_slot(cvrp, r);
+  std::span<double> d = pointer_slot(cvdp, r);
   for (std::int32_t i = 0; i < n; ++i) {
     const float x = realin(realinstartpos + i);
     if (i < static_cast<std::int32_t>(s.size())) s[static_cast<std::size_t>(i)] = x;
@@ -87,13 +76,13 @@ void xqwcvva_arr_gaps(std::string_view csvctp, std::int32_t csvcno, bool updated
     for (std::int64_t i = 0; i < n && i < static_cast<std::int64_t>(source.size()); ++i)
       out[static_cast<std::size_t>(start - 1 + i)] = static_cast<typename decltype(out)::value_type>(source[static_cast<std::size_t>(i)]);
   };
-  if (tointeger) return put(intout, intstart, member_data(cvip, r));
+  if (tointeger) return put(intout, intstart, pointer_slot(cvip, r));
   if (twin) {
-    if (todouble) return put(doubleout, doublestart, member_data(cvdp, r));
-    return put(realout, realstart, member_data(cvdp, r));
+    if (todouble) return put(doubleout, doublestart, pointer_slot(cvdp, r));
+    return put(realout, realstart, pointer_slot(cvdp, r));
   }
-  if (todouble) return put(doubleout, doublestart, member_data(cvrp, r));
-  put(realout, realstart, member_data(cvrp, r));
+  if (todouble) return put(doubleout, doublestart, pointer_slot(cvrp, r));
+  put(realout, realstart, pointer_slot(cvrp, r));
 }
 
 void value_copy_standins_reset_for_tests() {

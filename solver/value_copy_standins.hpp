@@ -7,14 +7,33 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
+#include "har/pointer_set.hpp"
 
 namespace xqbas1 {
 inline std::int32_t isxqprog = 0, ispaluno = 0;  // this program / PALUNO (nonzero: true)
 inline bool usedoubleu = false, usedoublev = false;  // 8-byte twins of updated coefficients, variables
 }  // namespace xqbas1
+
+// The storage of member r (1..15) of a pointer set as one run of values (the store's views are
+// contiguous).
+template <typename Set>
+auto pointer_slot(Set& set, std::int32_t r) {
+  auto all = xqbas1::members(set);
+  using T = std::remove_pointer_t<decltype(std::get<0>(all).data())>;
+  std::span<T> out;
+  std::int32_t k = 0;
+  std::apply(
+      [&](auto&... m) {
+        ((++k == r ? (void)(out = std::span<T>(m.data(), static_cast<std::size_t>(m.size()))) : (void)0), ...);
+      },
+      all);
+  return out;
+}
 
 // The number of values of coefficient ("cs") or variable ("vc") csvcno: the product of its argument
 // sets' sizes (through the tables' 8-byte size service).

@@ -29,7 +29,7 @@ class Partition : public har_test::RecordFiles {
     const std::int32_t n = static_cast<std::int32_t>(values.size());
     std::vector<std::int32_t> shcmp = {n};
     std::vector<FixedText<1>> type(1);
-    type[0] = std::string(1, tp);
+    type[0](1) = tp;
     std::vector<FixedText<15>> name(1);
     name[0] = "xsh";
     ErrorText e;

@@ -64,7 +64,8 @@ class TinyModel : public har_test::RecordFiles {
     bvcstn.allocate(1);
     for (std::int32_t v = 1; v <= nv; ++v) {
       const bool ex = v <= nx + nz;
-      const std::string name = v <= nx ? "x" + std::to_string(v) : ex ? "z" + std::to_string(v - nx) : "y";
+      std::string name(1, v <= nx ? 'x' : ex ? 'z' : 'y');
+      if (ex) name.append(std::to_string(v <= nx ? v : v - nx));
       jqxqcom1::vcnam(v) = name;
       cvcnam(v) = name;
       bvcnam(v) = name;

@@ -43,7 +43,8 @@ class ValueCopies : public test_support::RunCapture {
     const char* status[] = {"c", "B", "c", "b", "s"};
     const std::int32_t set[] = {1, 2, 3, 3, 1};
     for (std::int32_t v = 1; v <= 5; ++v) {
-      vcnam(v) = "v" + std::to_string(v);
+      vcnam(v) = "v";
+      vcnam(v)(2) = static_cast<char>('0' + v);
       vcnind(v) = v == 5 ? 0 : 1;
       vcstnp(v) = v;
       vcstn(v) = set[v - 1];
@@ -53,7 +54,8 @@ class ValueCopies : public test_support::RunCapture {
     csnam.allocate(4), csnind.allocate(4), csstnp.allocate(4), csstn.allocate(1), cstp.allocate(4);
     cspostsim.allocate(4), csiufm.allocate(4), cschlen.allocate(4);
     for (std::int32_t c = 1; c <= 4; ++c) {
-      csnam(c) = "c" + std::to_string(c);
+      csnam(c) = "c";
+      csnam(c)(2) = static_cast<char>('0' + c);
       csnind(c) = 0;
       csstnp(c) = 1;
       cstp(c) = c == 3 ? "i" : "r";

@@ -1,4 +1,5 @@
-// Stand-in for the closure's choice of whole variables by their argument sets.
+// Stand-ins for the closure's choice of whole variables by their argument sets and for the
+// interactive closure dialogues.
 #include "cmf/closure_standins.hpp"
 
 #include "base/output/kq_callinfo.hpp"
@@ -37,4 +38,17 @@ void chsvs(std::string_view olddes, std::string_view newdes, std::int32_t nvar, 
   std::string sets;
   for (std::int32_t k = 1; k <= narg; ++k) sets = cat_text(sets, k > 1 ? "," : "", trim_right(stnam(arg(k))));
   kq_output::kq_to_out('t', 0, "\\\\n There are no variables with arguments (", sets, ") available for selection.");
+}
+
+void chss(const ClosureModel&, std::string_view, I4Out, std::int32_t&, I4Out, ErrorText& errmes) {
+  kq_callinfo::Frame frame("CHSS");
+  errmes = "E-Component-choice dialogue not available";
+  termination::error_stop("CHSS", errmes.view(), termination::prog_err_id);
+}
+
+void enmod(const ClosureModel&, bool& enok, ErrorText& errmes) {
+  kq_callinfo::Frame frame("ENMOD");
+  enok = false;
+  errmes = "E-Closure modification dialogue not available";
+  termination::error_stop("ENMOD", errmes.view(), termination::prog_err_id);
 }

@@ -11,7 +11,7 @@
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqmachine.hpp"
 #include "base/text/kq_words.hpp"
-#include "cmf/model_records_standins.hpp"
+#include "har/header_position.hpp"
 #include "har/header_position.hpp"
 #include "har/records_4b.hpp"
 #include "har/har_files.hpp"

@@ -12,15 +12,16 @@
 #include "base/text/kq_words.hpp"
 #include "cmf/complist_records.hpp"
 #include "cmf/complists.hpp"
-#include "cmf/model_records_standins.hpp"
+#include "har/equations_file.hpp"
+#include "har/header_position.hpp"
 #include "har/header_queries.hpp"
 
 namespace {
 
-void show_identity(std::int32_t unit, std::span<const char> model, std::int32_t versn, std::span<const char> modid,
+void show_identity(std::span<const char> model, std::int32_t versn, std::span<const char> modid,
                    ErrorText& errmes) {
   kq_output::kq_to_out('t', 0, " INFORMATION FROM THE OLD FILE IS AS FOLLOWS:");
-  tmodel(unit, std::string_view(model.data(), model.size()), versn, std::string_view(modid.data(), modid.size()),
+  tmodel(0, std::string_view(model.data(), model.size()), versn, std::string_view(modid.data(), modid.size()),
          errmes);
 }
 
@@ -55,7 +56,7 @@ void rden4(std::int32_t unit, std::span<char> model, std::int32_t& versn, std::s
   kq_callinfo::Frame frame("RDEN4");
   const std::string type = found_write_type(unit, errmes);
   rmodel(unit, true, type, model, versn, modid, errmes);
-  if (echmod) show_identity(unit, model, versn, modid, errmes);
+  if (echmod) show_identity(model, versn, modid, errmes);
   rdvars(unit, true, type, mmnvar, name1, maxncomp, nvar, vnam, ncomp, errmes);
   const I4View counts(ncomp.data(), ncomp.layout());
   rptrd(unit, "OREX", true, type, nvar, counts, excmp, texlst, mmlist, name3, exlst, errmes);
@@ -91,7 +92,7 @@ void rdensl(std::int32_t rdunit, bool justnumcvcfile, std::int32_t& numcvcfile, 
   for (std::int32_t k = 0; k < numvcfile; ++k) numcvcfile += status[static_cast<std::size_t>(k)](1) == 'c' ? 1 : 0;
   if (justnumcvcfile) return;
   rmodel(rdunit, true, "ha", model, versn, modid, errmes);
-  if (echmod) show_identity(rdunit, model, versn, modid, errmes);
+  if (echmod) show_identity(model, versn, modid, errmes);
   FArray<std::int32_t, 1> wcount(std::max(numbvcfile, 1));
   FArray<std::int32_t, 1> wlist(std::max(mmlist, 1));
   std::int32_t wtotal = 0;

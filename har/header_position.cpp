@@ -1,6 +1,7 @@
 // Header positioning on sequential binary files and the write-type and blank-count records.
 #include "har/header_position.hpp"
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -277,4 +278,10 @@ void kqflnb(std::string_view action, std::int32_t thisunit, std::int32_t& number
     if (total == 1) numberofblanks = value[0];
   }
   kqrew(thisunit, errmes);
+}
+
+std::string found_write_type(std::int32_t unit, ErrorText& errmes) {
+  std::array<char, 2> found{' ', ' '};
+  kqflwt("rd", unit, found, errmes);
+  return std::string(trim_right(std::string_view(found.data(), 2)));
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
@@ -23,4 +24,6 @@ void posfil(std::int32_t unit, std::string_view chr, std::span<char> tempch, Err
 void kqflwt(std::string_view action, std::int32_t thisunit, std::span<char> thisfilewritetype, ErrorText& errmes);
 // "wr": writes "XXNB" holding numberofblanks; "rd": its value, 4 when the file has none. On a unit
 // that holds no header array file the header is a name record and a "4b" integer record.
+// The form of the file open on unit as kqflwt "rd" finds it: "ha" or "4b" (the unit rewound).
+std::string found_write_type(std::int32_t unit, ErrorText& errmes);
 void kqflnb(std::string_view action, std::int32_t thisunit, std::int32_t& numberofblanks, ErrorText& errmes);

@@ -8,6 +8,7 @@
 #include "base/run/kqbas1_variables.hpp"
 #include "cmf/cmrdf.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/xqbas1.hpp"
 
 namespace runtime_hooks {
 
@@ -33,6 +34,22 @@ void default_xqda1c(std::int32_t csno, ErrorText&) {
   if (in_table(csno)) jqxqcom1::csisallocated(csno) = false;
 }
 
+void default_xqvtp(std::int32_t vcno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp,
+                   xqbas1::tpcsvcipointers& cvip, xqbas1::tpcscpointers& cvcp, ErrorText& errmes) {
+  xqbas1::xqinitspv3(cvrp, errmes);
+  xqbas1::xqinitdpv3(cvdp, errmes);
+  xqbas1::xqinitipv3(cvip, errmes);
+  xqbas1::xqinitcp(cvcp, errmes);
+  for (const served_variable& v : served_variables) {
+    if (v.vcno != vcno) continue;
+    cvrp = v.cvrp;
+    cvdp = v.cvdp;
+    return;
+  }
+  errmes = "E-Variable storage not available";
+  termination::error_stop("XQVTP", errmes.view(), termination::prog_err_id);
+}
+
 void default_xqecmf(std::span<char> name, ErrorText& errmes) {
   std::string root(kqbas1_variables::cmdfil.trimmed());
   if (root.size() >= 4) {
@@ -48,6 +65,8 @@ void reset_for_tests() {
   xqal1cv2 = &default_xqal1cv2;
   xqda1c = &default_xqda1c;
   xqecmf = &default_xqecmf;
+  xqvtp = &default_xqvtp;
+  served_variables.clear();
 }
 
 }  // namespace runtime_hooks

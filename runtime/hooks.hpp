@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "base/core/error_text.hpp"
+#include "har/pointer_set.hpp"
 
 namespace runtime_hooks {
 
@@ -24,6 +26,30 @@ inline coef2_fn xqal1cv2 = &default_xqal1cv2;
 // Releases coefficient csno when it is allocated. Default: clears the allocation mark.
 void default_xqda1c(std::int32_t csno, ErrorText& errmes);
 inline coef_fn xqda1c = &default_xqda1c;
+
+// Points the four pointer sets at the current values of variable VCNO (every member first at its
+// dummy). Default: the sets a test placed in served_variables for VCNO; a variable without any
+// stops the run with "E-Variable storage not available".
+using xqvtp_fn = void (*)(std::int32_t vcno,
+                          xqbas1::tpcsvcrpointers& cvrp,
+                          xqbas1::tpcsvcdpointers& cvdp,
+                          xqbas1::tpcsvcipointers& cvip,
+                          xqbas1::tpcscpointers& cvcp,
+                          ErrorText& errmes);
+void default_xqvtp(std::int32_t vcno,
+                   xqbas1::tpcsvcrpointers& cvrp,
+                   xqbas1::tpcsvcdpointers& cvdp,
+                   xqbas1::tpcsvcipointers& cvip,
+                   xqbas1::tpcscpointers& cvcp,
+                   ErrorText& errmes);
+inline xqvtp_fn xqvtp = &default_xqvtp;
+// The views the default xqvtp serves, by variable number (set by tests).
+struct served_variable {
+  std::int32_t vcno = 0;
+  xqbas1::tpcsvcrpointers cvrp;
+  xqbas1::tpcsvcdpointers cvdp;
+};
+inline std::vector<served_variable> served_variables;
 
 // ---- simulation support (solver/) ----
 // Replaces "<cmf>" in a file name by the Command-file name without its suffix. Default: the

@@ -13,6 +13,7 @@
 #include "base/text/kq_element_text.hpp"
 #include "har/records_4b.hpp"
 #include "lu/fulsln.hpp"
+#include "runtime/services/variable_values.hpp"
 #include "solver/value_copies.hpp"
 #include "solver/value_copy_standins.hpp"
 
@@ -224,7 +225,7 @@ void xqetsp(std::int32_t, std::int32_t numvc, TextArrayView vcstat, CombineI1 vc
     const std::int32_t z = xqcvsiz("vc", v, errmes);
     if (p != vcwkst(v)) return stop("XQETSP", "E-VCWKST/SimResStart problem", errmes);
     if (st != 'B') {
-      xq1datcv("xq", "vc", v, mbncol, endsol, q, 0, {}, 1, errmes);
+      xq1datcv("xq", "vc", v, mbncol, endsol, static_cast<std::int32_t>(q), 0, {}, 1, errmes);
       q += z;
     }
     p += z;

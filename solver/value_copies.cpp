@@ -8,6 +8,10 @@
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/kq_words.hpp"
+#include "runtime/hooks.hpp"
+#include "runtime/services/matrix_entries.hpp"
+#include "runtime/services/services_standins.hpp"
+#include "runtime/services/variable_values.hpp"
 #include "solver/hooks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/hooks.hpp"
@@ -94,7 +98,7 @@ void xqvtcuv(std::string_view csvctp, std::int32_t csvcno, bool copyfromdouble, 
   xqbas1::tpcscpointers cvcp;
   bool twin = false;
   if (variable) {
-    solver_hooks::xqvtp(csvcno, cvrp, cvdp, errmes);
+    runtime_hooks::xqvtp(csvcno, cvrp, cvdp, cvip, cvcp, errmes);
     twin = xqbas1::usedoublev;
   } else if (updated) {
     solver_hooks::xqutp(csvcno, cvrp, cvdp, errmes);
@@ -156,7 +160,7 @@ void xqspdv(std::string_view action, std::int32_t numvc, TextArrayView vcstat, s
     const bool selected = st == 'c' || (!only_condensed && st == 'b');
     if (selected) {
       if (xqbas1::isxqprog != 0) {
-        xq1datcv("xq", "vc", v, dorig, orig, packed + 1, 0, {}, 1, errmes);
+        xq1datcv("xq", "vc", v, dorig, orig, static_cast<std::int32_t>(packed + 1), 0, {}, 1, errmes);
       } else {
         for (std::int32_t i = 1; i <= n; ++i) final(full + i) = orig(packed + i);
       }

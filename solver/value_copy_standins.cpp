@@ -3,6 +3,9 @@
 
 #include "base/core/fixed_text.hpp"
 #include "base/output/termination.hpp"
+#include "runtime/hooks.hpp"
+#include "runtime/services/matrix_entries.hpp"
+#include "runtime/services/services_standins.hpp"
 #include "solver/hooks.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -25,29 +28,6 @@ std::int32_t xqcvsiz(std::string_view csvctp, std::int32_t csvcno, ErrorText& er
   return static_cast<std::int32_t>(size);
 }
 
-void xqptrdim(std::string_view csvctp, std::int32_t csvcno, std::int32_t& ptrdim, ErrorText&) {
-  const std::int32_t n = text_equal(csvctp, "vc") ? jqxqcom1::vcnind(csvcno) : jqxqcom1::csnind(csvcno);
-  ptrdim = n < 1 ? 1 : n;
-}
-
-void xq1datcv(std::string_view, std::string_view, std::int32_t vcno, std::int64_t, FArrayView<const float, 1> realin,
-              std::int64_t realinstartpos, std::int64_t, FArrayView<const std::int32_t, 1>, std::int64_t,
-              ErrorText& errmes) {
-  xqbas1::tpcsvcrpointers cvrp;
-  xqbas1::tpcsvcdpointers cvdp;
-  solver_hooks::xqvtp(vcno, cvrp, cvdp, errmes);
-  std::int32_t r = 1;
-  xqptrdim("vc", vcno, r, errmes);
-  const std::int32_t n = xqcvsiz("vc", vcno, errmes);
-  std::span<float> s = pointer_slot(cvrp, r);
-  std::span<double> d = pointer_slot(cvdp, r);
-  for (std::int32_t i = 0; i < n; ++i) {
-    const float x = realin(realinstartpos + i);
-    if (i < static_cast<std::int32_t>(s.size())) s[static_cast<std::size_t>(i)] = x;
-    if (xqbas1::usedoublev && i < static_cast<std::int32_t>(d.size())) d[static_cast<std::size_t>(i)] = x;
-  }
-}
-
 void xqwcvva_arr_gaps(std::string_view csvctp, std::int32_t csvcno, bool updated, std::span<float> realout,
                       std::int64_t realstart, bool todouble, std::span<double> doubleout, std::int64_t doublestart,
                       bool tointeger, std::span<std::int32_t> intout, std::int64_t intstart, ErrorText& errmes) {
@@ -58,7 +38,7 @@ void xqwcvva_arr_gaps(std::string_view csvctp, std::int32_t csvcno, bool updated
   const bool variable = text_equal(csvctp, "vc");
   bool twin = false;
   if (variable) {
-    solver_hooks::xqvtp(csvcno, cvrp, cvdp, errmes);
+    runtime_hooks::xqvtp(csvcno, cvrp, cvdp, cvip, cvcp, errmes);
     twin = xqbas1::usedoublev;
   } else if (updated) {
     solver_hooks::xqutp(csvcno, cvrp, cvdp, errmes);
@@ -86,6 +66,6 @@ void xqwcvva_arr_gaps(std::string_view csvctp, std::int32_t csvcno, bool updated
 }
 
 void value_copy_standins_reset_for_tests() {
-  xqbas1::isxqprog = xqbas1::ispaluno = 0;
-  xqbas1::usedoubleu = xqbas1::usedoublev = false;
+  xqbas1::isxqprog = 0;
+  xqbas1::usedoubleu = false;
 }

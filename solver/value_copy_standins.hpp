@@ -1,7 +1,7 @@
 // Stand-ins for what the value copies need of lower folders not built yet: the program-kind and
-// precision flags of module xqbas1, the size of a coefficient or variable (xqcvsiz), and the
-// statement services' copies of all values of an object into and out of its storage (xq1datcv,
-// xqptrdim and the "arr-gaps" copy of xqwcvva).
+// update-precision flags of module xqbas1, the size of a coefficient or variable (xqcvsiz), and the
+// statement services' copy of all values of an object out of its storage (the "arr-gaps" copy of
+// xqwcvva).
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,10 @@
 #include "har/pointer_set.hpp"
 
 namespace xqbas1 {
-inline std::int32_t isxqprog = 0, ispaluno = 0;  // this program / PALUNO (nonzero: true)
-inline bool usedoubleu = false, usedoublev = false;  // 8-byte twins of updated coefficients, variables
+inline std::int32_t isxqprog = 0;  // 4-byte logical: this is an XQ-program
+// True when the update arrays of the updated coefficients are held in double precision; set at
+// start-up like usedoublec and not changed afterwards.
+inline bool usedoubleu = false;
 }  // namespace xqbas1
 
 // The storage of member r (1..15) of a pointer set as one run of values (the store's views are
@@ -38,22 +40,6 @@ auto pointer_slot(Set& set, std::int32_t r) {
 // The number of values of coefficient ("cs") or variable ("vc") csvcno: the product of its argument
 // sets' sizes (through the tables' 8-byte size service).
 std::int32_t xqcvsiz(std::string_view csvctp, std::int32_t csvcno, ErrorText& errmes);
-
-// The rank slot of the pointer set that holds the object's values: its argument count, 1 for a scalar.
-void xqptrdim(std::string_view csvctp, std::int32_t csvcno, std::int32_t& ptrdim, ErrorText& errmes);
-
-// All values of variable vcno, in storage order, from realin(startpos ..) into the variable's own
-// storage. caller "xq", kind "vc"; the integer vector is not used for variables.
-void xq1datcv(std::string_view caller,
-              std::string_view csvctp,
-              std::int32_t vcno,
-              std::int64_t dimrealin,
-              FArrayView<const float, 1> realin,
-              std::int64_t realinstartpos,
-              std::int64_t diminin,
-              FArrayView<const std::int32_t, 1> intin,
-              std::int64_t intinstartpos,
-              ErrorText& errmes);
 
 // The "arr-gaps" copy: every value of coefficient ("cs", current or, with updated, updated values)
 // or variable ("vc") csvcno in array order into one of the three vectors from its start position.

@@ -34,9 +34,10 @@ struct Arguments {
   std::int32_t set(std::int32_t i) const { return (*list)(start + i - 1); }
 };
 
-// The arguments of object CSVCNO; with check_range, a number outside the table stops the run.
+// The arguments of object CSVCNO, at most max_arguments of them (the room of the caller's
+// arrays); a number outside the table stops the run.
 bool arguments_of(std::string_view caller, std::string_view csvctp, std::int32_t csvcno, Arguments& a,
-                  ErrorText& errmes) {
+                  ErrorText& errmes, std::int32_t max_arguments = 15) {
   using namespace jqxqcom1;
   const bool cs = text_equal(csvctp, "cs");
   if (!cs && !text_equal(csvctp, "vc")) {
@@ -53,7 +54,7 @@ bool arguments_of(std::string_view caller, std::string_view csvctp, std::int32_t
   a.start = cs ? csstnp(csvcno) : vcstnp(csvcno);
   a.list = cs ? &csstn : &vcstn;
   // Never a list entry beyond the list itself.
-  if (a.nind < 0 || a.nind > 7 || a.start < 1 || std::int64_t{a.start} + a.nind - 1 > a.list->size()) {
+  if (a.nind < 0 || a.nind > max_arguments || a.start < 1 || std::int64_t{a.start} + a.nind - 1 > a.list->size()) {
     stop(caller, "E-Argument sets out of range", errmes);
     return false;
   }
@@ -102,7 +103,7 @@ void getrwdseteltargno(std::string_view actp, std::string_view csvctp, std::int3
   std::int32_t object = (*t.object)(thistableno);
   if (ds && text_equal(csvctp, "vc")) object = -object;
   Arguments a;
-  if (!arguments_of(caller, csvctp, object, a, errmes)) return;
+  if (!arguments_of(caller, csvctp, object, a, errmes, 7)) return;
 
   argsetno.fill(0);
   argeltno.fill(0);

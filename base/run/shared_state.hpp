@@ -15,9 +15,12 @@ inline FixedText<512> thisslavefinishedfile;
 }  // namespace mslave
 
 
-// Unit of the statement text being parsed (0 when none).
+// Units of the statement reader: the statement-information file (0 when none), the set-element
+// record file and the token-record work file (0: token records stay in memory).
 namespace jqunits {
 inline std::int32_t infun = 0;
+inline std::int32_t eltun = 0;
+inline std::int32_t recun = 0;
 }  // namespace jqunits
 
 // Model-table array that receives the run-time random seed.

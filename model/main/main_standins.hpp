@@ -16,10 +16,11 @@
 #include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/services/services_standins.hpp"
 #include "solver/complementarity_standins.hpp"
-#include "solver/value_copy_standins.hpp"
 #include "solver/newton_standins.hpp"
 #include "solver/shock_checks.hpp"
+#include "solver/value_copy_standins.hpp"
 #include "tables/xqincf.hpp"
 #include "tables/xqmemwf.hpp"
 
@@ -61,6 +62,7 @@ inline bool piv2lh2valid = false;
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {
+// isxqprog: solver/value_copy_standins.hpp; ispaluno: runtime/services/services_standins.hpp.
 inline FixedText<512> axsfil, axtfil;
 inline bool minvfacesetcommandline = false, mindfacesetcommandline = false, minoallvfacesetcommandline = false,
             minoalldfacesetcommandline = false;

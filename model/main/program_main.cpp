@@ -28,6 +28,7 @@
 #include "env/kqstrt.hpp"
 #include "har/install.hpp"
 #include "tables/install.hpp"
+#include "runtime/install.hpp"
 #include "manual/install.hpp"
 
 // The option statements of the Command file, over the settings that the menu and the start-up gave.
@@ -160,6 +161,7 @@ namespace {
   env::install();
   har::install();
   tables::install();
+  runtime::install();
   manual::install();
   model_program::current = &model;
   xqprog::startup();

@@ -69,6 +69,36 @@ std::int32_t allocate(FArray<T, R>& a, const store_registry::entry& e, const FAr
   return 0;
 }
 
+}  // namespace
+
+namespace store_alloc {
+
+std::int32_t allocate_array(const store_registry::entry& e, const FArray<std::int32_t, 1>& ssz) {
+  std::int32_t status = 0;
+  std::visit(
+      [&](auto a) {
+        if constexpr (std::is_pointer_v<decltype(a)>) status = allocate(*a, e, ssz);
+      },
+      e.array);
+  return status;
+}
+
+void alloc_stop(std::string_view label, std::int32_t status, ErrorText& errmes) {
+  const FixedText<10> caller(label);
+  termination::error_stop(caller.view(), errmes.view(), termination::alloc_err_id, status);
+}
+
+void allocate_missing(const store_registry::entry& e, std::string_view label, const FArray<std::int32_t, 1>& ssz,
+                      ErrorText& errmes) {
+  if (store_registry::is_allocated(e)) return;
+  const std::int32_t status = allocate_array(e, ssz);
+  if (status != 0) alloc_stop(label, status, errmes);
+}
+
+}  // namespace store_alloc
+
+namespace {
+
 template <std::size_t R>
 void fill(FArray<float, R>& a) {
   if (a.allocated()) a.fill(xqincf::incfrl);
@@ -92,18 +122,14 @@ void range_alloc(std::int32_t first,
   const store_registry::entry* e =
       csno >= first && csno <= last ? store_registry::find(fenmor_store::registry.coefficients, csno) : nullptr;
   if (e == nullptr || std::holds_alternative<std::monostate>(e->array)) return;
-  std::visit(
-      [&](auto a) {
-        if constexpr (std::is_pointer_v<decltype(a)>) {
-          if (alloc) status = allocate(*a, *e, ssz);
-          if (init && xqincf::incflg && status == 0) fill(*a);
-        }
-      },
-      e->array);
-  if (status != 0) {
-    const FixedText<10> caller(label);
-    termination::error_stop(caller.view(), errmes.view(), termination::alloc_err_id, status);
-  }
+  if (alloc) status = store_alloc::allocate_array(*e, ssz);
+  if (init && xqincf::incflg && status == 0)
+    std::visit(
+        [](auto a) {
+          if constexpr (std::is_pointer_v<decltype(a)>) fill(*a);
+        },
+        e->array);
+  if (status != 0) store_alloc::alloc_stop(label, status, errmes);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
+#include "model/store/store_registry.hpp"
 
 // Every routine: the size check (xqtarsz2) first; a number of the range without an array returns;
 // ALLOC allocates at the extents of ssz (or the arm's constants); INIT fills with xqincf::incfrl
@@ -42,6 +44,17 @@ namespace store_alloc {
 // Tests only: when N > 0, the Nth memory request from now on fails as if memory were not granted
 // (counted down by every request; 0 turns it off).
 inline std::int64_t fail_request = 0;
+// Allocates the entry's array at the current extents of ssz (one element for rank 0): 0, or the
+// status 5014 when it is already allocated, its byte count does not fit in 64 bits or memory is
+// not granted (nothing allocated then). An entry without an array gives 0.
+std::int32_t allocate_array(const store_registry::entry& e, const FArray<std::int32_t, 1>& ssz);
+// The stop of a failed allocation: the label blank-padded to 10 characters, errmes, alloc_err_id
+// and the status.
+void alloc_stop(std::string_view label, std::int32_t status, ErrorText& errmes);
+// An entry whose array is allocated is left as it is; another is allocated at the current
+// extents, a failure stopping under the label with status 5014.
+void allocate_missing(const store_registry::entry& e, std::string_view label, const FArray<std::int32_t, 1>& ssz,
+                      ErrorText& errmes);
 // The value an integer coefficient receives for fill value v: truncated toward zero, clamped to
 // the 4-byte integer range, NaN as 0.
 std::int32_t integer_fill(float v);

@@ -71,14 +71,7 @@ void check_shape(std::int32_t csno, ErrorText& errmes) {
 // coefficient, or a number the store does not hold: the shape check reports it).
 bool has_storage(std::int32_t csno) {
   const store_registry::entry* e = store_registry::find(fenmor_store::registry.coefficients, csno);
-  bool out = true;
-  if (e != nullptr)
-    std::visit(
-        [&](auto a) {
-          if constexpr (std::is_pointer_v<decltype(a)>) out = a->allocated();
-        },
-        e->array);
-  return out;
+  return e == nullptr || std::holds_alternative<std::monostate>(e->array) || store_registry::is_allocated(*e);
 }
 
 // Records the element count, sizes and multipliers of csno at the current set sizes.

@@ -2,9 +2,6 @@
 // an array is freed, so that the allocation flag and the array always agree.
 #include "model/store/coef_release.hpp"
 
-#include <type_traits>
-#include <variant>
-
 #include "model/store/coef_views.hpp"
 #include "model/store/gen/fenmor_store.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -14,14 +11,7 @@ namespace {
 void range_release(std::int32_t first, std::int32_t last, std::int32_t csno) {
   const store_registry::entry* e =
       csno >= first && csno <= last ? store_registry::find(fenmor_store::registry.coefficients, csno) : nullptr;
-  if (e == nullptr) return;
-  std::visit(
-      [](auto a) {
-        if constexpr (std::is_pointer_v<decltype(a)>) {
-          if (a->allocated()) a->deallocate();
-        }
-      },
-      e->array);
+  if (e != nullptr) store_registry::release(*e);
 }
 
 }  // namespace

@@ -3,35 +3,54 @@
 // array.
 #include "model/store/coef_views.hpp"
 
-#include <string>
-#include <tuple>
 #include <type_traits>
 #include <variant>
 
 #include "base/core/fixed_text.hpp"
-#include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
-#include "base/text/m_str.hpp"
 #include "model/store/gen/fenmor_store.hpp"
-#include "tables/jqxqcom1_coefficients.hpp"
-#include "tables/psimmod2.hpp"
-#include "tables/vqinc4.hpp"
 #include "tables/xqbas1.hpp"
 
 namespace store_views {
 namespace {
 
-// The whole array, with its own bounds, in the member of its rank.
+// The whole array with its own bounds; an unallocated array gives the empty view (no data, no
+// extents), never an address it held before.
+template <typename T, std::size_t R>
+FArrayView<T, R> whole(FArray<T, R>& a) {
+  return a.allocated() ? a.view() : FArrayView<T, R>();
+}
+
+template <typename P>
+constexpr bool is_real_array = false;
+template <std::size_t R>
+constexpr bool is_real_array<FArray<float, R>*> = true;
+
+// The whole array in the member of its rank.
 template <std::size_t R>
 void point(FArray<float, R>* a, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcipointers&) {
-  std::get<R - 1>(xqbas1::members(cvrp)) = a->view();
+  std::get<R - 1>(xqbas1::members(cvrp)) = whole(*a);
 }
 template <std::size_t R>
 void point(FArray<std::int32_t, R>* a, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcipointers& cvip) {
-  std::get<R - 1>(xqbas1::members(cvip)) = a->view();
+  std::get<R - 1>(xqbas1::members(cvip)) = whole(*a);
 }
 
 }  // namespace
+
+bool point_real_slot(const store_registry::entry& e, xqbas1::tpcsvcrpointers& cvrp) {
+  bool done = false;
+  std::visit(
+      [&]<typename P>(P a) {
+        if constexpr (is_real_array<P>) {
+          xqbas1::tpcsvcipointers unused;
+          point(a, cvrp, unused);
+          done = true;
+        }
+      },
+      e.array);
+  return done;
+}
 
 bool point_slot(const store_registry::entry& e,
                 xqbas1::tpcsvcrpointers& cvrp,
@@ -148,40 +167,3 @@ void ssctp5(std::int32_t csno,
   range_view(1201, 1205, "SSCTP5", csno, cvrp, cvip, errmes);
 }
 }  // namespace fenmor_c35
-
-void xqctp(std::int32_t csno,
-           xqbas1::tpcsvcrpointers& cvrp,
-           xqbas1::tpcsvcdpointers& cvdp,
-           xqbas1::tpcsvcipointers& cvip,
-           xqbas1::tpcscpointers& cscp,
-           ErrorText& errmes) {
-  xqbas1::xqinitspv3(cvrp, errmes);
-  xqbas1::xqinitdpv3(cvdp, errmes);
-  xqbas1::xqinitipv3(cvip, errmes);
-  xqbas1::xqinitcp(cscp, errmes);
-  const bool known = csno >= 1 && csno <= jqxqcom1::csisallocated.size() && csno <= jqxqcom1::csnam.size() &&
-                     csno <= jqxqcom1::cstp.size();
-  if (!known || !jqxqcom1::csisallocated(csno)) {
-    const std::string name = known ? jqxqcom1::csnam(csno).trim_str() : std::string();
-    kq_output::kq_to_out_3('t', 0, m_str::str_from_line_char("\\\\n %% Coeff number "), m_str::str_from_int(csno),
-                           m_str::str_from_line_char(" \"" + name + "\" is not allocated yet are about to use it.\\\\n"));
-    errmes = "E-Coeff not allocated";
-    termination::error_stop("XQCTP ", errmes, termination::prog_err_id);
-  }
-  if (known && jqxqcom1::cstp(csno) == "s") {
-    // From the coefficient's first character K to the end UB of its store, renumbered from 1.
-    FArray<char, 1>& store = jqxqcom1::cspostsim(csno) == "n" ? vqinc4::chcsmem : psimmod2::chcsmemps;
-    const std::int64_t k = jqxqcom1::cschwkst(csno);
-    const std::int64_t ub = store.allocated() ? store.ubound(1) : 0;
-    cscp.pcvalues1 = k >= 1 && k <= ub ? FArrayView<char, 1>(store.data() + (k - 1), {FBounds{1, ub - k + 1}})
-                                       : FArrayView<char, 1>();
-    return;
-  }
-  if (xqbas1::usedoublec) {
-    // The double-precision twins are never allocated: a read through cvdp would meet a dummy.
-    errmes = "E-Double-precision coefficients not supported";
-    termination::error_stop("XQCTP ", errmes, termination::prog_err_id);
-    return;
-  }
-  fenmor_c3::ssctp(csno, cvrp, cvdp, cvip, cscp, std::span<char>(&errmes(1), ErrorText::size()));
-}

@@ -1,6 +1,7 @@
 // Views of FENMOR's coefficients by number: the dispatcher fenmor_c3::ssctp and the range routines
 // fenmor_c31::ssctp1 to fenmor_c35::ssctp5, which point one slot of the caller's pointer sets at a
-// coefficient's array (a real array in the slot of its rank in cvrp, an integer one in cvip).
+// coefficient's array (a real array in the slot of its rank in cvrp, an integer one in cvip), and
+// the slot helpers that the variable and update views share.
 #pragma once
 
 #include <cstdint>
@@ -72,20 +73,14 @@ bool point_slot(const store_registry::entry& e,
                 xqbas1::tpcsvcrpointers& cvrp,
                 xqbas1::tpcsvcipointers& cvip);
 
+// Points the member of cvrp of the entry's rank at its single-precision array; false for an entry
+// without one, which changes nothing.
+bool point_real_slot(const store_registry::entry& e, xqbas1::tpcsvcrpointers& cvrp);
+
+// A slot set for an array that is not allocated is the empty view: no data and zero extents.
+
 // "E-Unexpected CSNO" into errmes (blank-padded or cut to its length) and the stop under the
 // label blank-padded to 10 characters, error type user_err_id.
 void unexpected_number(std::string_view label, std::string_view text, std::span<char> errmes);
 
 }  // namespace store_views
-
-// The library's view of the current values of coefficient CSNO: the four sets are first pointed at
-// their dummies; an unallocated coefficient stops the run with "E-Coeff not allocated"; a
-// string-valued one is viewed in its character store (pcvalues1: from its first character to the
-// store's end, renumbered from 1); any other through fenmor_c3::ssctp. The double-precision mode
-// is refused ("E-Double-precision coefficients not supported"): its twins are never allocated.
-void xqctp(std::int32_t csno,
-           xqbas1::tpcsvcrpointers& cvrp,
-           xqbas1::tpcsvcdpointers& cvdp,
-           xqbas1::tpcsvcipointers& cvip,
-           xqbas1::tpcscpointers& cscp,
-           ErrorText& errmes);

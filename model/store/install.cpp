@@ -1,16 +1,22 @@
-// The model store's hooks in the folders beneath: coefficient views, allocation and release by number.
+// The model store's hooks in the folders beneath: coefficient views, allocation and release by
+// number, the names of equation rows and the updated values of a coefficient.
 #include "model/store/install.hpp"
 
+#include "lu/hooks.hpp"
 #include "model/store/coef_interface.hpp"
-#include "model/store/coef_views.hpp"
+#include "model/store/lib_flags.hpp"
+#include "model/store/lib_views.hpp"
 #include "runtime/hooks.hpp"
+#include "solver/hooks.hpp"
 #include "tables/hooks.hpp"
 
 namespace model_store {
 void install() {
-  tables_hooks::xqctp = &xqctp;
+  tables_hooks::xqctp = static_cast<tables_hooks::xqctp_fn>(&xqctp);
   runtime_hooks::xqal1c = &xqal1c;
   runtime_hooks::xqal1cv2 = &xqal1cv2;
   runtime_hooks::xqda1c = &xqda1c;
+  lu_hooks::kqeqn1 = &kqeqn1;
+  solver_hooks::xqutp = static_cast<solver_hooks::xqutp_fn>(&xqutp);
 }
 }  // namespace model_store

@@ -1,4 +1,5 @@
-// Lookup by number in a store registry, and the release of a whole store for tests.
+// Lookup by number in a store registry, the allocation state and release of one entry, and the
+// release of a whole store for tests.
 #include "model/store/store_registry.hpp"
 
 #include <algorithm>
@@ -16,16 +17,29 @@ const entry* find(const family& f, std::int32_t number) {
   return it != e.end() && it->number == number ? &*it : nullptr;
 }
 
+bool is_allocated(const entry& e) {
+  bool out = false;
+  std::visit(
+      [&](auto a) {
+        if constexpr (std::is_pointer_v<decltype(a)>) out = a->allocated();
+      },
+      e.array);
+  return out;
+}
+
+void release(const entry& e) {
+  std::visit(
+      [](auto a) {
+        if constexpr (std::is_pointer_v<decltype(a)>) {
+          if (a->allocated()) a->deallocate();
+        }
+      },
+      e.array);
+}
+
 void reset_for_tests(const store& s) {
   for (const family* f : {&s.coefficients, &s.updates, &s.variables})
-    for (const entry& e : f->entries)
-      std::visit(
-          [](auto a) {
-            if constexpr (std::is_pointer_v<decltype(a)>) {
-              if (a != nullptr) a->deallocate();
-            }
-          },
-          e.array);
+    for (const entry& e : f->entries) release(e);
 }
 
 }  // namespace store_registry

@@ -57,6 +57,11 @@ struct store {
 // The entry of `number` in a family, or nullptr when it has none.
 const entry* find(const family& f, std::int32_t number);
 
+// True when the entry has an array and it is allocated.
+bool is_allocated(const entry& e);
+// Frees the entry's array when it is allocated.
+void release(const entry& e);
+
 // Releases every array of the store (tests only: a fresh process state).
 void reset_for_tests(const store& s);
 

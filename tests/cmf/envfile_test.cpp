@@ -10,7 +10,7 @@
 #include "base/files/kq_files.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "cmf/complist_records.hpp"
-#include "cmf/model_records_standins.hpp"
+#include "har/equations_file.hpp"
 #include "har/header_position.hpp"
 #include "tests/cmf/closure_files.hpp"
 

@@ -55,15 +55,7 @@ std::vector<std::int64_t> extents_of(const entry& e) {
       e.array);
   return out;
 }
-bool allocated(const entry& e) {
-  bool out = false;
-  std::visit(
-      [&](auto a) {
-        if constexpr (std::is_pointer_v<decltype(a)>) out = a->allocated();
-      },
-      e.array);
-  return out;
-}
+bool allocated(const entry& e) { return store_registry::is_allocated(e); }
 
 class CoefAlloc : public test_support::RunCapture {
  protected:

@@ -2,6 +2,7 @@
 // the dispatcher's ranges and refusals, error buffers of other lengths, writes through a view read
 // by name, and the library's view routine behind the tables' hook.
 #include "model/store/coef_views.hpp"
+#include "model/store/lib_views.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,38 +23,20 @@
 #include "tables/xqbas1.hpp"
 #include "tests/support/fenmor_catalogue.hpp"
 #include "tests/support/run_capture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace {
 
 using store_registry::entry;
 
-struct Sets {
-  xqbas1::tpcsvcrpointers cvrp;
-  xqbas1::tpcsvcdpointers cvdp;
-  xqbas1::tpcsvcipointers cvip;
-  xqbas1::tpcscpointers cscp;
+// The four sets, each member 1 to 7 at its dummy.
+struct Sets : test_support::PointerSets {
   Sets() {
     ErrorText e;
     xqbas1::xqinitspv3(cvrp, e);
     xqbas1::xqinitdpv3(cvdp, e);
     xqbas1::xqinitipv3(cvip, e);
     xqbas1::xqinitcp(cscp, e);
-  }
-  // True when every member 1 to 7 of every set shows its dummy, but for the one given (set 'r' or
-  // 'i', member 1 to 7; 0 for none).
-  bool dummies_but(char set, std::int32_t member) const {
-    const void* r[] = {xqbas1::tempra1.data(), xqbas1::tempra2.data(), xqbas1::tempra3.data(), xqbas1::tempra4.data(),
-                       xqbas1::tempra5.data(), xqbas1::tempra6.data(), xqbas1::tempra7.data()};
-    const void* d[] = {xqbas1::tempda1.data(), xqbas1::tempda2.data(), xqbas1::tempda3.data(), xqbas1::tempda4.data(),
-                       xqbas1::tempda5.data(), xqbas1::tempda6.data(), xqbas1::tempda7.data()};
-    const void* i[] = {xqbas1::tempia1.data(), xqbas1::tempia2.data(), xqbas1::tempia3.data(), xqbas1::tempia4.data(),
-                       xqbas1::tempia5.data(), xqbas1::tempia6.data(), xqbas1::tempia7.data()};
-    for (std::int32_t k = 1; k <= 7; ++k) {
-      if (!(set == 'r' && k == member) && xqbas1::member_elements(cvrp, k).data() != r[k - 1]) return false;
-      if (!(set == 'i' && k == member) && xqbas1::member_elements(cvip, k).data() != i[k - 1]) return false;
-      if (xqbas1::member_elements(cvdp, k).data() != d[k - 1]) return false;
-    }
-    return cscp.pcvalues1.data() == xqbas1::tempca1.data();
   }
 };
 
@@ -200,7 +183,7 @@ TEST_F(CoefViews, WritesThroughAViewAreTheArraysOwn) {
 // The library's view routine behind the tables' hook: an unallocated coefficient stops the run
 // naming it; an allocated one is viewed; a string-valued one is refused with its own message.
 TEST_F(CoefViews, TheTablesHookChecksTheAllocatedFlagFirst) {
-  ASSERT_EQ(tables_hooks::xqctp, &xqctp);
+  ASSERT_EQ(tables_hooks::xqctp, static_cast<tables_hooks::xqctp_fn>(&xqctp));
   jqxqcom1::csisallocated.allocate(1205);
   jqxqcom1::csnam.allocate(1205);
   jqxqcom1::cstp.allocate(1205);

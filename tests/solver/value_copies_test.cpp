@@ -10,6 +10,7 @@
 
 #include "base/output/termination.hpp"
 #include "solver/combine_steps.hpp"
+#include "runtime/hooks.hpp"
 #include "solver/hooks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/hooks.hpp"
@@ -50,6 +51,17 @@ class ValueCopies : public test_support::RunCapture {
       vcstn(v) = set[v - 1];
       vcstat(v) = status[v - 1];
     }
+    // Each variable's own storage, served through the store's variable views.
+    const std::int64_t sizes[] = {3, 4, 2, 2, 1};
+    for (std::int32_t v = 1; v <= 5; ++v) {
+      storage[v - 1].assign(static_cast<std::size_t>(sizes[v - 1]), 0.0F);
+      twins[v - 1].assign(static_cast<std::size_t>(sizes[v - 1]), 0.0);
+      runtime_hooks::served_variable s;
+      s.vcno = v;
+      s.cvrp.prvalues1 = FArrayView<float, 1>(storage[v - 1].data(), {FBounds{1, sizes[v - 1]}});
+      s.cvdp.pdvalues1 = FArrayView<double, 1>(twins[v - 1].data(), {FBounds{1, sizes[v - 1]}});
+      runtime_hooks::served_variables.push_back(s);
+    }
     numcs = 4;
     csnam.allocate(4), csnind.allocate(4), csstnp.allocate(4), csstn.allocate(1), cstp.allocate(4);
     cspostsim.allocate(4), csiufm.allocate(4), cschlen.allocate(4);
@@ -63,6 +75,8 @@ class ValueCopies : public test_support::RunCapture {
       csiufm(c) = c == 1 || c == 3 ? "n" : "y";
     }
   }
+  std::vector<float> storage[5];
+  std::vector<double> twins[5];
   static FArrayView<float, 1> rw(std::vector<float>& v) {
     return FArrayView<float, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
   }

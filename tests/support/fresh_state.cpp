@@ -29,15 +29,21 @@
 #include "manual/kqmanref.hpp"
 #include "model/store/gen/fenmor_store.hpp"
 #include "model/store/install.hpp"
+#include "model/store/table_standins.hpp"
 #include "tables/tables_reset.hpp"
 #include "cmf/lu_settings.hpp"
 #include "cmf/option_records.hpp"
 #include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "runtime/hooks.hpp"
+#include "runtime/install.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/services/services_standins.hpp"
+#include "runtime/services/statement_context.hpp"
+#include "runtime/services/statement_timing.hpp"
+#include "runtime/tokens/rewriter.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
 #include "lu/solve_records.hpp"
@@ -81,15 +87,21 @@ void fresh_run_state() {
   solve_records_reset_for_tests();
   run_records_reset_for_tests();
   runtime_hooks::reset_for_tests();
+  runtime::install();
+  jqrw = jqrw_record{};
   solver_reset_for_tests();
   run_file_records_reset_for_tests();
   run_facts_reset_for_tests();
+  aritherror::reset_for_tests();
+  services_standins_reset_for_tests();
+  statement_timing::reset_for_tests();
   jqxqcom1::tpcsvr = jqxqcom1::tcsmvc = jqxqcom1::topeqoccinfo = jqxqcom1::topvcoccinfo = 0;
   option_records_reset_for_tests();
   lu_settings_reset_for_tests();
   kqmanref::reset_for_tests();
   manual::install();
   store_registry::reset_for_tests(fenmor_store::registry);
+  xqbas1::usedoubleu = false;
   model_store::install();
   ErrorText e;
   kqstrt_defaults(e);

@@ -1,0 +1,171 @@
+// The update arrays of FENMOR's updated coefficients by number over the store registry:
+// allocation with the flag pass, views and release, one generic arm per piece serving the
+// updated coefficients of its range.
+#include "model/store/upd_store.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "base/output/termination.hpp"
+#include "model/store/coef_alloc.hpp"
+#include "model/store/coef_views.hpp"
+#include "model/store/gen/fenmor_store.hpp"
+#include "model/store/table_standins.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+
+namespace {
+
+// The update entries of first..last, in ascending number.
+std::span<const store_registry::entry> range_entries(std::int32_t first, std::int32_t last) {
+  const std::span<const store_registry::entry> all = fenmor_store::registry.updates.entries;
+  const auto below = [](const store_registry::entry& x, std::int32_t n) { return x.number < n; };
+  const auto from = std::lower_bound(all.begin(), all.end(), first, below);
+  const auto to = std::lower_bound(from, all.end(), last + 1, below);
+  return {from, to};
+}
+
+void range_alloc(std::int32_t first, std::int32_t last, std::string_view label, const FArray<std::int32_t, 1>& ssz,
+                 ErrorText& errmes) {
+  for (const store_registry::entry& e : range_entries(first, last))
+    store_alloc::allocate_missing(e, label, ssz, errmes);
+}
+
+void range_view(std::int32_t first, std::int32_t last, std::string_view label, std::int32_t csno,
+                xqbas1::tpcsvcrpointers& cvrp, std::span<char> errmes) {
+  const store_registry::entry* e =
+      csno >= first && csno <= last ? store_registry::find(fenmor_store::registry.updates, csno) : nullptr;
+  if (e == nullptr || !store_views::point_real_slot(*e, cvrp))
+    store_views::unexpected_number(label, "E-Unexpected CSNO", errmes);
+}
+
+void range_release(std::int32_t first, std::int32_t last) {
+  for (const store_registry::entry& e : range_entries(first, last)) store_registry::release(e);
+}
+
+// The table entries 1..numcs that both flag columns hold (a count past them is not read).
+std::int32_t flag_count() {
+  using namespace jqxqcom1;
+  return static_cast<std::int32_t>(std::min<std::int64_t>({numcs, csiufm.size(), csucisallocated.size()}));
+}
+
+// Marks every coefficient that the model updates and whose update array is allocated. One whose
+// allocation failed while the stop returned stays unmarked: the library would read its array.
+void flag_pass() {
+  using namespace jqxqcom1;
+  const std::int32_t n = flag_count();
+  for (std::int32_t csno = 1; csno <= n; ++csno) {
+    if (csiufm(csno) != "y") continue;
+    const store_registry::entry* e = store_registry::find(fenmor_store::registry.updates, csno);
+    if (e != nullptr && store_registry::is_allocated(*e)) csucisallocated(csno) = true;
+  }
+}
+
+}  // namespace
+
+namespace fenmor_u5 {
+void ssaluc(std::int32_t mmnst, const FArray<std::int32_t, 1>& ssz, ErrorText& errmes) {
+  if (xqbas1::usedoubleu) {
+    // The store has no double-precision update arrays: the update statements and the lookup
+    // work on the single-precision ones, which that mode would leave unallocated.
+    errmes = "E-Double-precision model data is not supported";
+    termination::error_stop("SSALUC    ", errmes.view(), termination::user_err_id);
+    return;
+  }
+  fenmor_u51::ssaluc1(mmnst, ssz, errmes);
+  fenmor_u52::ssaluc2(mmnst, ssz, errmes);
+  fenmor_u53::ssaluc3(mmnst, ssz, errmes);
+  fenmor_u54::ssaluc4(mmnst, ssz, errmes);
+  fenmor_u55::ssaluc5(mmnst, ssz, errmes);
+  flag_pass();
+}
+}  // namespace fenmor_u5
+namespace fenmor_u51 {
+void ssaluc1(std::int32_t, const FArray<std::int32_t, 1>& ssz, ErrorText& errmes) {
+  range_alloc(1, 300, "SSALUC1", ssz, errmes);
+}
+}  // namespace fenmor_u51
+namespace fenmor_u52 {
+void ssaluc2(std::int32_t, const FArray<std::int32_t, 1>& ssz, ErrorText& errmes) {
+  range_alloc(301, 600, "SSALUC2", ssz, errmes);
+}
+}  // namespace fenmor_u52
+namespace fenmor_u53 {
+void ssaluc3(std::int32_t, const FArray<std::int32_t, 1>&, ErrorText&) {}
+}  // namespace fenmor_u53
+namespace fenmor_u54 {
+void ssaluc4(std::int32_t, const FArray<std::int32_t, 1>& ssz, ErrorText& errmes) {
+  range_alloc(901, 1200, "SSALUC4", ssz, errmes);
+}
+}  // namespace fenmor_u54
+namespace fenmor_u55 {
+void ssaluc5(std::int32_t, const FArray<std::int32_t, 1>&, ErrorText&) {}
+}  // namespace fenmor_u55
+
+namespace fenmor_u3 {
+void ssutp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp, std::span<char> errmes) {
+  if (csno >= 1 && csno <= 300)
+    fenmor_u31::ssutp1(csno, cvrp, cvdp, errmes);
+  else if (csno >= 301 && csno <= 600)
+    fenmor_u32::ssutp2(csno, cvrp, cvdp, errmes);
+  else if (csno >= 601 && csno <= 900)
+    fenmor_u33::ssutp3(csno, cvrp, cvdp, errmes);
+  else if (csno >= 901 && csno <= 1200)
+    fenmor_u34::ssutp4(csno, cvrp, cvdp, errmes);
+  else if (csno >= 1201 && csno <= 1205)
+    fenmor_u35::ssutp5(csno, cvrp, cvdp, errmes);
+  else
+    store_views::unexpected_number("SSUTP", "E-Unexpected CSNO", errmes);
+}
+}  // namespace fenmor_u3
+namespace fenmor_u31 {
+void ssutp1(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, std::span<char> errmes) {
+  range_view(1, 300, "SSUTP1", csno, cvrp, errmes);
+}
+}  // namespace fenmor_u31
+namespace fenmor_u32 {
+void ssutp2(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, std::span<char> errmes) {
+  range_view(301, 600, "SSUTP2", csno, cvrp, errmes);
+}
+}  // namespace fenmor_u32
+namespace fenmor_u33 {
+void ssutp3(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&, std::span<char> errmes) {
+  store_views::unexpected_number("SSUTP3", "E-Unexpected CSNO", errmes);
+}
+}  // namespace fenmor_u33
+namespace fenmor_u34 {
+void ssutp4(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, std::span<char> errmes) {
+  range_view(901, 1200, "SSUTP4", csno, cvrp, errmes);
+}
+}  // namespace fenmor_u34
+namespace fenmor_u35 {
+void ssutp5(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&, std::span<char> errmes) {
+  store_views::unexpected_number("SSUTP5", "E-Unexpected CSNO", errmes);
+}
+}  // namespace fenmor_u35
+
+namespace fenmor_u6 {
+void ssdauc(ErrorText& errmes) {
+  fenmor_u61::ssdauc1(errmes);
+  fenmor_u62::ssdauc2(errmes);
+  fenmor_u63::ssdauc3(errmes);
+  fenmor_u64::ssdauc4(errmes);
+  fenmor_u65::ssdauc5(errmes);
+  const auto n = std::min<std::int64_t>(jqxqcom1::numcs, jqxqcom1::csucisallocated.size());
+  for (std::int64_t csno = 1; csno <= n; ++csno) jqxqcom1::csucisallocated(csno) = false;
+}
+}  // namespace fenmor_u6
+namespace fenmor_u61 {
+void ssdauc1(ErrorText&) { range_release(1, 300); }
+}  // namespace fenmor_u61
+namespace fenmor_u62 {
+void ssdauc2(ErrorText&) { range_release(301, 600); }
+}  // namespace fenmor_u62
+namespace fenmor_u63 {
+void ssdauc3(ErrorText&) {}
+}  // namespace fenmor_u63
+namespace fenmor_u64 {
+void ssdauc4(ErrorText&) { range_release(901, 1200); }
+}  // namespace fenmor_u64
+namespace fenmor_u65 {
+void ssdauc5(ErrorText&) {}
+}  // namespace fenmor_u65

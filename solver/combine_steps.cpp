@@ -16,6 +16,7 @@
 #include "runtime/services/variable_values.hpp"
 #include "solver/value_copies.hpp"
 #include "solver/value_copy_standins.hpp"
+#include "tables/object_sizes.hpp"
 
 namespace {
 
@@ -222,7 +223,8 @@ void xqetsp(std::int32_t, std::int32_t numvc, TextArrayView vcstat, CombineI1 vc
   for (std::int32_t v = 1; v <= numvc; ++v) {
     const char st = vcstat(v)[0];
     if (st != 'c' && st != 'b' && st != 'B') continue;
-    const std::int32_t z = xqcvsiz("vc", v, errmes);
+    std::int32_t z = 0;
+    xqcvsiz("vc", v, z, errmes);
     if (p != vcwkst(v)) return stop("XQETSP", "E-VCWKST/SimResStart problem", errmes);
     if (st != 'B') {
       xq1datcv("xq", "vc", v, mbncol, endsol, static_cast<std::int32_t>(q), 0, {}, 1, errmes);

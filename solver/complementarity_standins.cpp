@@ -2,7 +2,6 @@
 #include "solver/complementarity_standins.hpp"
 
 void complementarity_standins_reset_for_tests() {
-  cplog1::cpdoac = cplog1::cpdoap = false;
   cplog1a::cpfstpasdoneaccrun = false;
   cplog2::cprdos = cplog2::cpvrsl = false;
   cplog3::cprds2 = false;

@@ -5,10 +5,8 @@
 #include <cstdint>
 
 #include "base/core/fixed_text.hpp"
+#include "lu/solve_records.hpp"  // cplog1: the run in progress
 
-namespace cplog1 {
-inline bool cpdoac = false, cpdoap = false;  // accurate / approximate run in progress
-}  // namespace cplog1
 namespace cplog1a {
 inline bool cpfstpasdoneaccrun = false;
 }  // namespace cplog1a

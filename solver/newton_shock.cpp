@@ -3,9 +3,10 @@
 
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
+#include "base/text/kq_words.hpp"
 
-void xqnwsh(std::string_view action, std::int32_t numcvc, TextArrayView cvcnam,
-            FArrayView<const std::int32_t, 1> shcmp, std::int32_t tshock, FArrayView<float, 1> shock,
+void xqnwsh(std::string_view action, std::int32_t numcvc, FArrayView<const FixedText<15>, 1> cvcnam,
+            FArrayView<const std::int32_t, 1> shcmp, std::int32_t, std::int32_t tshock, FArrayView<float, 1> shock,
             ErrorText& errmes) {
   kq_callinfo::Frame frame("XQNWSH");
   auto fail = [&](std::string_view text) {
@@ -14,7 +15,8 @@ void xqnwsh(std::string_view action, std::int32_t numcvc, TextArrayView cvcnam,
   };
   bool found = false;
   std::int32_t k = 0;
-  gicfd("$del_Newton", numcvc, cvcnam, 1, numcvc, found, k, errmes);
+  gicfd("$del_Newton", numcvc, std::span<const FixedText<15>>(cvcnam.data(), static_cast<std::size_t>(numcvc)), 1,
+        numcvc, found, k, errmes);
   if (!found) return fail("E-Newton variable not found");
   std::int32_t nbef = 0;
   for (std::int32_t v = 1; v < k; ++v) nbef += shcmp(v);

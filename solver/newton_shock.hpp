@@ -6,13 +6,14 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
-#include "base/text/kq_words.hpp"
+#include "base/core/fixed_text.hpp"
 
 // action "add": the Newton variable's shock becomes 1; "only": it is 1 and every other shock 0.
 void xqnwsh(std::string_view action,
             std::int32_t numcvc,
-            TextArrayView cvcnam,                     // numcvc names
-            FArrayView<const std::int32_t, 1> shcmp,  // numcvc: shocked components per variable
+            FArrayView<const FixedText<15>, 1> cvcnam,  // numcvc names
+            FArrayView<const std::int32_t, 1> shcmp,    // numcvc: shocked components per variable
+            std::int32_t mmshk,
             std::int32_t tshock,
-            FArrayView<float, 1> shock,  // tshock
+            FArrayView<float, 1> shock,  // mmshk, tshock in use
             ErrorText& errmes);

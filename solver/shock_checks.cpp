@@ -103,7 +103,7 @@ void xqcshs(std::string_view whencalled, std::int32_t swkun, std::int32_t kmstsl
   std::vector<float> shock(static_cast<std::size_t>(std::max(vqinc5::mmshk, 1)), 0.0F);
   std::int32_t tshock = 0;
   const FArrayView<float, 1> shockv(shock.data(), {FBounds{1, static_cast<std::int64_t>(shock.size())}});
-  const TextArrayView types(cvctp);
+  const FArrayView<const FixedText<1>, 1> types(cvctp.data(), {FBounds{1, cvctp.size()}});
   const FArrayView<const std::int32_t, 1> shc(shcomp.data(), {FBounds{1, shcomp.size()}});
   auto share = [&](double from, double length) {
     xqcpsi(swkun, numcvc, shc, types, static_cast<std::int32_t>(shock.size()), tshock, shockv, from, length, 0, {},

@@ -125,9 +125,9 @@ void check_count(std::string_view routine, std::int32_t walked, std::int32_t tsh
 }  // namespace
 
 void xqpshk(std::int32_t, std::int32_t kstep, std::int32_t kstepa, std::int32_t nstep, std::int32_t ksint,
-            std::int32_t nsint, std::int32_t numcvc, FArrayView<const std::int32_t, 1> shcmp, TextArrayView cvctp,
+            std::int32_t nsint, std::int32_t numcvc, FArrayView<const std::int32_t, 1> shcmp, FArrayView<const FixedText<1>, 1> cvctp,
             std::int32_t, std::int32_t tshock, FArrayView<float, 1> shock, std::int32_t nmstsl,
-            FArrayView<const std::int32_t, 1> mstsl, std::int32_t kmstsl, std::string_view, TextArrayView cvcnam,
+            FArrayView<const std::int32_t, 1> mstsl, std::int32_t kmstsl, std::string_view, FArrayView<const FixedText<15>, 1> cvcnam,
             bool autacc, double sidone, double silen, std::int32_t, FArrayView<const std::int32_t, 1> debg,
             ErrorText& errmes) {
   kq_callinfo::Frame frame("XQPSHK");
@@ -136,8 +136,8 @@ void xqpshk(std::int32_t, std::int32_t kstep, std::int32_t kstepa, std::int32_t 
   const bool guards = ksint == 1 && kmstsl == 1 && kstepa == 1;
   std::int32_t s = 0;
   for (std::int32_t v = 1; v <= numcvc; ++v) {
-    const char tp = cvctp(v)[0];
-    const std::string_view name = cvcnam(v);
+    const char tp = cvctp(v)(1);
+    const std::string_view name = cvcnam(v).view();
     if (tp != 'p' && tp != 'c' && tp != 'n') stop("XQPSHK", "E-Cannot shock this type of variable", errmes);
     for (std::int32_t j = 1; j <= shcmp(v); ++j) {
       float& value = shock(s + j);
@@ -180,7 +180,7 @@ void xqpshk(std::int32_t, std::int32_t kstep, std::int32_t kstepa, std::int32_t 
   check_count("XQPSHK", s, tshock, errmes);
 }
 
-void xqcpsi(std::int32_t swkun, std::int32_t numcvc, FArrayView<const std::int32_t, 1> shcomp, TextArrayView cvctp,
+void xqcpsi(std::int32_t swkun, std::int32_t numcvc, FArrayView<const std::int32_t, 1> shcomp, FArrayView<const FixedText<1>, 1> cvctp,
             std::int32_t mmshk, std::int32_t& tshock, FArrayView<float, 1> shock, double sidone, double silen,
             std::int32_t, FArrayView<const std::int32_t, 1>, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQCPSI");
@@ -192,7 +192,7 @@ void xqcpsi(std::int32_t swkun, std::int32_t numcvc, FArrayView<const std::int32
          std::span<char>(tfilpb.data(), 4), errmes);
   std::int32_t s = 0;
   for (std::int32_t v = 1; v <= numcvc; ++v) {
-    const char tp = cvctp(v)[0];
+    const char tp = cvctp(v)(1);
     if (tp != 'p' && tp != 'c' && tp != 'n') stop("XQCPSI", "E-Cannot shock this type of variable", errmes);
     for (std::int32_t j = 1; j <= shcomp(v); ++j) {
       float& value = shock(s + j);

@@ -8,7 +8,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
-#include "base/text/kq_words.hpp"
+#include "base/core/fixed_text.hpp"
 
 // Overwrites shock(1..tshock), the total shocks variable after variable, with this pass's shares.
 // axtun, method, mmshk and mmdebg are not used; the Gragg tests read cpch1::meth0. May leave
@@ -21,7 +21,7 @@ void xqpshk(std::int32_t axtun,
             std::int32_t nsint,
             std::int32_t numcvc,
             FArrayView<const std::int32_t, 1> shcmp,  // numcvc: shocked components per variable
-            TextArrayView cvctp,                       // numcvc: type letters
+            FArrayView<const FixedText<1>, 1> cvctp,  // numcvc: type letters
             std::int32_t mmshk,
             std::int32_t tshock,
             FArrayView<float, 1> shock,  // in: totals; out: shares
@@ -29,7 +29,7 @@ void xqpshk(std::int32_t axtun,
             FArrayView<const std::int32_t, 1> mstsl,  // nmstsl step counts
             std::int32_t kmstsl,
             std::string_view method,
-            TextArrayView cvcnam,  // numcvc names (15)
+            FArrayView<const FixedText<15>, 1> cvcnam,  // numcvc names
             bool autacc,
             double sidone,
             double silen,
@@ -42,7 +42,7 @@ void xqpshk(std::int32_t axtun,
 void xqcpsi(std::int32_t swkun,
             std::int32_t numcvc,
             FArrayView<const std::int32_t, 1> shcomp,
-            TextArrayView cvctp,
+            FArrayView<const FixedText<1>, 1> cvctp,
             std::int32_t mmshk,
             std::int32_t& tshock,
             FArrayView<float, 1> shock,  // mmshk

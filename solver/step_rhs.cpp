@@ -94,7 +94,7 @@ std::int32_t read_tagged_int(std::int32_t unit, ErrorText& errmes) {
 void xqprs(std::int32_t totrow, std::int32_t totcol, std::int32_t swkun, std::int32_t axtun, std::int32_t kstep,
            std::int32_t kstepa, std::int32_t nstep, std::int32_t ksint, std::int32_t nsint, std::int32_t nmstsl,
            SolverI1 mstsl, std::int32_t kmstsl, std::string_view method, std::int32_t numcvc, SolverI1 cvcncp,
-           TextArrayView cvctp, TextArrayView cvcnam, std::int32_t mmlist, SolverI1 excmp, SolverI1 exlst,
+           FArrayView<const FixedText<1>, 1> cvctp, FArrayView<const FixedText<15>, 1> cvcnam, std::int32_t mmlist, SolverI1 excmp, SolverI1 exlst,
            SolverI1 endcmp, SolverI1 shcomp, SolverI1 shlst, std::int32_t mmshk, std::int32_t& tshock,
            FArrayView<float, 1> shock, std::int32_t mmnrow, FArrayView<float, 2> cumcol, std::int32_t dim1_mstsol,
            std::int32_t, FArrayView<float, 3> mstsol, std::int32_t mmncol, FArrayView<FixedText<1>, 2> shenv,
@@ -133,9 +133,9 @@ void xqprs(std::int32_t totrow, std::int32_t totcol, std::int32_t swkun, std::in
       partition(nstep, kmstsl);
     } else if (newtan == 'c') {
       partition(nstep, kmstsl);
-      xqnwsh("add", numcvc, cvcnam, shcomp, tshock, shock, errmes);
+      xqnwsh("add", numcvc, cvcnam, shcomp, mmshk, tshock, shock, errmes);
     } else if (newtan == 'n') {
-      xqnwsh("only", numcvc, cvcnam, shcomp, tshock, shock, errmes);
+      xqnwsh("only", numcvc, cvcnam, shcomp, mmshk, tshock, shock, errmes);
     }
   }
 

@@ -28,8 +28,8 @@ void xqprs(std::int32_t totrow,
            std::string_view method,
            std::int32_t numcvc,
            SolverI1 cvcncp,      // numcvc: components
-           TextArrayView cvctp,  // numcvc
-           TextArrayView cvcnam,  // numcvc
+           FArrayView<const FixedText<1>, 1> cvctp,    // numcvc
+           FArrayView<const FixedText<15>, 1> cvcnam,  // numcvc
            std::int32_t mmlist,
            SolverI1 excmp,
            SolverI1 exlst,

@@ -17,6 +17,7 @@
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_variables.hpp"
+#include "tables/object_sizes.hpp"
 #include "tables/xqbas1.hpp"
 
 namespace {
@@ -91,7 +92,8 @@ void xqvtcuv(std::string_view csvctp, std::int32_t csvcno, bool copyfromdouble, 
   if (!variable && jqxqcom1::cstp(csvcno) == "i") return stop("XQVTCUV", "E-Integer Coeffs not allowed here", errmes);
   if (updated && !check_updated("XQVTCUV", csvcno, errmes)) return;
   const std::string_view kind = variable ? "vc" : "cs";
-  const std::int64_t n = xqcvsiz(kind, csvcno, errmes);
+  std::int64_t n = 0;
+  xqcvsizi8(kind, csvcno, n, errmes);
   xqbas1::tpcsvcrpointers cvrp;
   xqbas1::tpcsvcdpointers cvdp;
   xqbas1::tpcsvcipointers cvip;
@@ -133,7 +135,8 @@ void xqcmpv(std::int32_t numvc, TextArrayView vcstat, std::int32_t, FArrayView<c
   for (std::int32_t v = 1; v <= numvc; ++v) {
     const char st = vcstat(v)[0];
     if (!in_condensed_layout(st)) continue;
-    const std::int32_t n = xqcvsiz("vc", v, errmes);
+    std::int32_t n = 0;
+    xqcvsiz("vc", v, n, errmes);
     if (st != 'B') {
       if (xqbas1::isxqprog != 0) {
         xqcuvtvsd("xq", "vc", v, false, final.size(), std::span<float>(final.data(), static_cast<std::size_t>(final.size())),
@@ -156,7 +159,8 @@ void xqspdv(std::string_view action, std::int32_t numvc, TextArrayView vcstat, s
   for (std::int32_t v = 1; v <= numvc; ++v) {
     const char st = vcstat(v)[0];
     if (!in_condensed_layout(st)) continue;
-    const std::int32_t n = xqcvsiz("vc", v, errmes);
+    std::int32_t n = 0;
+    xqcvsiz("vc", v, n, errmes);
     const bool selected = st == 'c' || (!only_condensed && st == 'b');
     if (selected) {
       if (xqbas1::isxqprog != 0) {

@@ -1,4 +1,4 @@
-// Stand-ins for the object sizes and the statement services' whole-object copies.
+// Stand-ins for the statement services' copy of all values of an object.
 #include "solver/value_copy_standins.hpp"
 
 #include "base/core/fixed_text.hpp"
@@ -10,7 +10,7 @@
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_variables.hpp"
-#include "tables/step_solver_standins.hpp"
+#include "tables/object_sizes.hpp"
 #include "tables/xqbas1.hpp"
 
 namespace {
@@ -21,12 +21,6 @@ void stop(std::string_view caller, std::string_view text, ErrorText& errmes) {
 }
 
 }  // namespace
-
-std::int32_t xqcvsiz(std::string_view csvctp, std::int32_t csvcno, ErrorText& errmes) {
-  std::int64_t size = 0;
-  xqcvsizi8(csvctp, csvcno, size, errmes);
-  return static_cast<std::int32_t>(size);
-}
 
 void xqwcvva_arr_gaps(std::string_view csvctp, std::int32_t csvcno, bool updated, std::span<float> realout,
                       std::int64_t realstart, bool todouble, std::span<double> doubleout, std::int64_t doublestart,
@@ -49,7 +43,8 @@ void xqwcvva_arr_gaps(std::string_view csvctp, std::int32_t csvcno, bool updated
   }
   std::int32_t r = 1;
   xqptrdim(csvctp, csvcno, r, errmes);
-  const std::int64_t n = xqcvsiz(csvctp, csvcno, errmes);
+  std::int64_t n = 0;
+  xqcvsizi8(csvctp, csvcno, n, errmes);
   auto put = [&](auto out, std::int64_t start, auto source) {
     if (start < 1 || start - 1 + n > static_cast<std::int64_t>(out.size()))
       return stop("XQWCVVA", "E-Output array is too small", errmes);

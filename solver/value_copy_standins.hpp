@@ -1,7 +1,6 @@
 // Stand-ins for what the value copies need of lower folders not built yet: the program-kind and
-// update-precision flags of module xqbas1, the size of a coefficient or variable (xqcvsiz), and the
-// statement services' copy of all values of an object out of its storage (the "arr-gaps" copy of
-// xqwcvva).
+// update-precision flags of module xqbas1, and the statement services' copy of all values of an
+// object out of its storage (the "arr-gaps" copy of xqwcvva).
 #pragma once
 
 #include <cstdint>
@@ -36,10 +35,6 @@ auto pointer_slot(Set& set, std::int32_t r) {
       all);
   return out;
 }
-
-// The number of values of coefficient ("cs") or variable ("vc") csvcno: the product of its argument
-// sets' sizes (through the tables' 8-byte size service).
-std::int32_t xqcvsiz(std::string_view csvctp, std::int32_t csvcno, ErrorText& errmes);
 
 // The "arr-gaps" copy: every value of coefficient ("cs", current or, with updated, updated values)
 // or variable ("vc") csvcno in array order into one of the three vectors from its start position.

@@ -21,6 +21,7 @@
 #include "solver/newton_standins.hpp"
 #include "solver/shock_checks.hpp"
 #include "solver/value_copy_standins.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/xqincf.hpp"
 #include "tables/xqmemwf.hpp"
 
@@ -50,9 +51,6 @@ inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, d
 namespace xqlowacc {
 inline bool programaccuracytoolow = false;
 }  // namespace xqlowacc
-namespace jqxqcom1 {
-inline std::int64_t maxprecsmem = 0, maxpostcsmem = 0, maxucmem = 0, maxvcmem = 0;
-}  // namespace jqxqcom1
 namespace xqslc2 {
 inline bool delnewslc = false;
 }  // namespace xqslc2

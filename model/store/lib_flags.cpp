@@ -11,7 +11,7 @@
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/m_str.hpp"
-#include "model/store/row_name_standins.hpp"
+#include "har/equation_diagnostics.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_sets.hpp"
@@ -73,6 +73,10 @@ void jqscsp(std::int32_t csno, std::span<char> psimch, ErrorText& errmes) {
 
 void kqeqn1(std::int32_t eqnum, std::span<char> text, std::int32_t& ltext, ErrorText& errmes) {
   using namespace jqxqcom1;
-  kqeqn0(eqnum, true, mmnst, numst, ssz, stelst, stadd, true, vqinc3::mmel, vqinc3::stel, true, mmneq, numeq, eqnam,
-         eqnind, eqstat, true, deqstn, eqstn, text, ltext, errmes);
+  const FArray<std::int32_t, 1>& cssz = ssz;
+  const FArray<std::int32_t, 1>& cstadd = stadd;
+  const FArray<std::int32_t, 1>& ceqnind = eqnind;
+  const FArray<std::int32_t, 1>& ceqstn = eqstn;
+  kqeqn0(eqnum, true, mmnst, numst, cssz.view(), stelst, cstadd.view(), true, vqinc3::mmel, vqinc3::stel, true, mmneq,
+         numeq, eqnam, ceqnind.view(), eqstat, true, deqstn, ceqstn.view(), text, ltext, errmes);
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "lu/hooks.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
+#include "tables/vqinc3.hpp"
 #include "tests/support/store_fixture.hpp"
 
 namespace {
@@ -103,21 +105,52 @@ TEST_F(LibFlags, FlagNeitherNNorYIsReportedAndStops) {
 // padded, its full length returned.
 TEST_F(LibFlags, RowNameComesFromTheEquationNameService) {
   ASSERT_EQ(lu_hooks::kqeqn1, &kqeqn1);
+  // Two condensed equations, E_ONE without arguments and E_TWO(REG) over set 2 (two named
+  // elements), with an omitted equation between them whose rows are not counted.
+  ErrorText e;
+  jqxqcom1::numst = 2;
+  jqxqcom1::ssz(1) = 3;
+  jqxqcom1::ssz(2) = 2;
+  jqxqcom1::stelst(2) = "k";
+  jqxqcom1::stadd(2) = 1;
+  vqinc3::allel("p", 4, e);
+  vqinc3::stel(1) = "r1";
+  vqinc3::stel(2) = "r2";
+  jqxqcom1::alleq(3, e);
+  jqxqcom1::alleqs(2, e);
+  ASSERT_TRUE(e.blank());
+  jqxqcom1::numeq = 3;
+  const char* names[] = {"E_ONE", "E_OMIT", "E_TWO"};
+  const std::int32_t args[] = {0, 1, 1};
+  const char* stat[] = {"c", "o", "c"};
+  for (std::int32_t q = 1; q <= 3; ++q) {
+    jqxqcom1::eqnam(q) = names[q - 1];
+    jqxqcom1::eqnind(q) = args[q - 1];
+    jqxqcom1::eqstat(q) = stat[q - 1];
+  }
+  jqxqcom1::eqstn(1) = 1;  // E_OMIT over set 1
+  jqxqcom1::eqstn(2) = 2;  // E_TWO over REG
   const struct {
     std::int32_t row;
     std::size_t length;
     std::string want;
     std::int32_t full;
-  } cases[] = {{1, 12, "number 1    ", 8}, {4213, 9, "number 42", 11}};
+  } cases[] = {{1, 8, "E_ONE   ", 5}, {3, 20, "E_TWO(\"r2\")         ", 11}, {2, 14, "E_TWO(\"r1\")   ", 11}};
   for (const auto& c : cases) {
     std::string text(c.length, '#');
     std::int32_t len = -1;
     ErrorText errmes;
-    lu_hooks::kqeqn1(c.row, text, len, errmes);
+    EXPECT_EQ(status_of([&] { lu_hooks::kqeqn1(c.row, text, len, errmes); }), -1) << c.row;
     EXPECT_EQ(text, c.want);
     EXPECT_EQ(len, c.full);
     EXPECT_TRUE(errmes.blank());
   }
+  // The last row plus one lies beyond the counted rows.
+  std::string text(12, ' ');
+  std::int32_t len = 0;
+  ErrorText errmes;
+  EXPECT_EQ(status_of([&] { lu_hooks::kqeqn1(4, text, len, errmes); }), 4);
+  EXPECT_EQ(errmes.trim_str(), "E-EQBLNO problem no 1");
 }
 
 }  // namespace

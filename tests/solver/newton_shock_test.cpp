@@ -23,9 +23,10 @@ class NewtonShock : public test_support::RunCapture {
     std::vector<float> shock(static_cast<std::size_t>(std::max(total, 1)));
     for (std::size_t i = 0; i < shock.size(); ++i) shock[i] = 10.0F * static_cast<float>(i + 1);
     ErrorText e;
-    xqnwsh(action, static_cast<std::int32_t>(names.size()), std::span<const FixedText<15>>(nam),
+    xqnwsh(action, static_cast<std::int32_t>(names.size()),
+           FArrayView<const FixedText<15>, 1>(nam.data(), {FBounds{1, static_cast<std::int64_t>(nam.size())}}),
            FArrayView<const std::int32_t, 1>(counts.data(), {FBounds{1, static_cast<std::int64_t>(counts.size())}}),
-           tshock < 0 ? total : tshock, FArrayView<float, 1>(shock.data(), {FBounds{1, static_cast<std::int64_t>(shock.size())}}), e);
+           static_cast<std::int32_t>(shock.size()), tshock < 0 ? total : tshock, FArrayView<float, 1>(shock.data(), {FBounds{1, static_cast<std::int64_t>(shock.size())}}), e);
     return shock;
   }
 };

@@ -34,11 +34,15 @@ class Partition : public har_test::RecordFiles {
     name[0] = "xsh";
     ErrorText e;
     xqpshk(0, p.kstep, p.kstepa, p.nstep, p.ksint, p.nsint, 1, view(shcmp),
-           std::span<const FixedText<1>>(type), n, tshock < 0 ? n : tshock, rw(values),
-           static_cast<std::int32_t>(p.mstsl.size()), view(p.mstsl), p.kmstsl, "", std::span<const FixedText<15>>(name),
+           c1(type), n, tshock < 0 ? n : tshock, rw(values),
+           static_cast<std::int32_t>(p.mstsl.size()), view(p.mstsl), p.kmstsl, "", c1(name),
            p.autacc, p.sidone, p.silen, 400, view(debug), e);
     last = std::string(e.trimmed());
     return values;
+  }
+  template <typename T>
+  static FArrayView<const T, 1> c1(const std::vector<T>& v) {
+    return FArrayView<const T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
   }
   static FArrayView<const std::int32_t, 1> view(const std::vector<std::int32_t>& v) {
     return FArrayView<const std::int32_t, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
@@ -195,7 +199,7 @@ TEST_F(Partition, SubintervalShares) {
   std::vector<float> shock(5, 0.0F);
   std::int32_t tshock = 0;
   ErrorText e;
-  xqcpsi(u, 3, view(shcomp), std::span<const FixedText<1>>(type), 5, tshock, rw(shock), 0.5, 0.25, 400, view(debug),
+  xqcpsi(u, 3, view(shcomp), c1(type), 5, tshock, rw(shock), 0.5, 0.25, 400, view(debug),
          e);
   EXPECT_EQ(tshock, 3);
   EXPECT_FLOAT_EQ(shock[0], 100.0F * 10 * 0.25F / 105.0F);
@@ -204,7 +208,7 @@ TEST_F(Partition, SubintervalShares) {
   make_file("zero.swk", har_test::framed("SHOC") + har_test::array_rec(1, 1, 1, solver_test::floats({-200})));
   const std::int32_t z = old_seq("zero.swk");
   expect_stop([&] {
-    xqcpsi(z, 1, view(shcomp), std::span<const FixedText<1>>(type), 5, tshock, rw(shock), 0.5, 0.25, 400, view(debug),
+    xqcpsi(z, 1, view(shcomp), c1(type), 5, tshock, rw(shock), 0.5, 0.25, 400, view(debug),
            e);
   }, 1, "E-Partition shock error");
   EXPECT_TRUE(said("Levels value is zero before this subinterval."));

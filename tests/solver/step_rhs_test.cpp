@@ -51,7 +51,7 @@ class Rhs : public har_test::RecordFiles {
     FArrayView<float, 2> rhs(cumcol.data(), {FBounds{1, 4}, FBounds{1, 2}});
     FArrayView<float, 3> sols(mstsol.data(), {FBounds{1, 9}, FBounds{1, 2}, FBounds{1, 3}});
     xqprs(totrow, totcol, swkun, 0, kstepa, kstepa, 2, 1, 1, nmstsl, c1(mstsl), 1, "euler", 4, c1(ncomp),
-          std::span<const FixedText<1>>(type), std::span<const FixedText<15>>(names), 8, c1(excmp), c1(exlst),
+          c1(type), c1(names), 8, c1(excmp), c1(exlst),
           c1(endcmp), c1(shcomp), c1(shlst), static_cast<std::int32_t>(shock.size()), tshock, v1(shock), 4, rhs, 9, 3, sols, mmncol, letters, v1(xshock),
           v1(lhsmap), v1(xshoc2), v1(xshoc3), 5, std::span<const FixedText<1>>(vcstat), v1(smnd), newtan, false,
           0.0, 1.0, 0, {}, 1, nsubto, sbtun, v1(sblist), v1(sbcomp), des, tsubli, form, false, e);

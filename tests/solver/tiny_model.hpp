@@ -144,7 +144,7 @@ class TinyModel : public har_test::RecordFiles {
     FixedText<77> sbtdes;
     mstsl(1) = nstep;
     xqprs(totrow, totcol, swkun, 0, kstep, kstepa, nstep, 1, 1, 1, in(mstsl), 1, method, numcvc, in(cvcncp),
-          TextArrayView(cvctp), TextArrayView(cvcnam), mmlist, in(excmp), in(exlst), in(endcmp), in(shcomp),
+          in(cvctp), in(cvcnam), mmlist, in(excmp), in(exlst), in(endcmp), in(shcomp),
           in(shlst), mmshk, tshock, rw(shock), mmnrow, cumcol.view(), dim1_mstsol, 1, mstsol.view(), mmncol,
           shenv.view(), rw(xshock), rw(lhsmap), rw(xshoc2), rw(xshoc3), jqxqcom1::numvc,
           TextArrayView(jqxqcom1::vcstat), rw(jqxqcom1::smnd), 'u', false, 0.0, 1.0, 0, {}, mmsbt, nsubto, sbtun,

@@ -1,5 +1,6 @@
-// Stand-in for the complementarity run records: every record holds its "no complementarity run in
-// progress" value until the complementarity table and its runs are built.
+// Stand-in for the complementarity run records (cplog1 itself is with the step solve's records):
+// every record holds its "no complementarity run in progress" value until the complementarity
+// table and its runs are built.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Tests of the post-simulation flags by number (stored flags, numbers of 0 or less, numbers past
 // the table, flags neither "n" nor "y" with their report lines, a longer flag variable) and of the
-// equation-row name behind the equations-matrix hook.
+// equation-row name behind the equations-matrix hook over the model tables.
 #include "model/store/lib_flags.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <string>
 
 #include "lu/hooks.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
+#include "tables/vqinc3.hpp"
 #include "tests/support/store_fixture.hpp"
 
 namespace {
@@ -99,25 +101,57 @@ TEST_F(LibFlags, FlagNeitherNNorYIsReportedAndStops) {
   }
 }
 
-// The row name behind the equations-matrix hook: the service's text cut to the buffer and blank
-// padded, its full length returned.
-TEST_F(LibFlags, RowNameComesFromTheEquationNameService) {
+// The row name behind the equations-matrix hook, from the model's tables: rows are counted over
+// the equations of status "c" only (the first, of status "n", holds none); a set of status "k"
+// shows its elements by name, another by position; the text is cut to the buffer and blank
+// padded, its full length returned; past the last row the service stops.
+TEST_F(LibFlags, RowNameComesFromTheModelTables) {
   ASSERT_EQ(lu_hooks::kqeqn1, &kqeqn1);
+  ErrorText e;
+  jqxqcom1::ssz(1) = 2;  // REG: r1, r2
+  jqxqcom1::ssz(2) = 3;  // COM, shown by position
+  jqxqcom1::stelst(1) = "k";
+  jqxqcom1::stelst(2) = "u";
+  jqxqcom1::stadd(1) = 1;
+  jqxqcom1::stadd(2) = 3;
+  vqinc3::allel("p", 5, e);
+  vqinc3::stel(1) = "r1";
+  vqinc3::stel(2) = "r2";
+  jqxqcom1::alleq(3, e);
+  jqxqcom1::alleqs(3, e);
+  jqxqcom1::numeq = 3;
+  const char* names[] = {"E_skip", "E_ab", "E_c"};
+  const char* status[] = {"n", "c", "c"};
+  const std::int32_t nind[] = {1, 2, 0};
+  for (std::int32_t q = 1; q <= 3; ++q) {
+    jqxqcom1::eqnam(q) = names[q - 1];
+    jqxqcom1::eqstat(q) = status[q - 1];
+    jqxqcom1::eqnind(q) = nind[q - 1];
+  }
+  jqxqcom1::eqstn(1) = 1;  // E_skip(REG)
+  jqxqcom1::eqstn(2) = 1;  // E_ab(REG, COM)
+  jqxqcom1::eqstn(3) = 2;
   const struct {
     std::int32_t row;
     std::size_t length;
     std::string want;
     std::int32_t full;
-  } cases[] = {{1, 12, "number 1    ", 8}, {4213, 9, "number 42", 11}};
+  } cases[] = {{1, 16, "E_ab(\"r1\",1)    ", 12}, {6, 8, "E_ab(\"r2", 12}, {7, 4, "E_c ", 3}};
   for (const auto& c : cases) {
     std::string text(c.length, '#');
     std::int32_t len = -1;
     ErrorText errmes;
     lu_hooks::kqeqn1(c.row, text, len, errmes);
-    EXPECT_EQ(text, c.want);
-    EXPECT_EQ(len, c.full);
+    EXPECT_EQ(text, c.want) << c.row;
+    EXPECT_EQ(len, c.full) << c.row;
     EXPECT_TRUE(errmes.blank());
   }
+  std::string text(10, '#');
+  std::int32_t len = -1;
+  ErrorText errmes;
+  expect_stop([&] { lu_hooks::kqeqn1(8, text, len, errmes); }, "KQEQN0", "E-EQBLNO problem no 1", 4, false);
+  jqxqcom1::reset_formula_tables_for_tests();
+  vqinc3::reset_for_tests();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "base/core/fixed_text.hpp"
 
 #include "lu/lu_lines.hpp"
+#include "lu/xqtmem.hpp"
 #include "tables/vqinc1.hpp"
 
 namespace lu_hooks {
@@ -29,12 +30,22 @@ void default_xqenz2(std::int32_t lhsnz, std::int32_t rhsnz, ErrorText&) {
     say("    (Number of nonzeros is 0.)");
 }
 
-void default_xqtmem(bool, std::int32_t, bool, bool, std::int32_t mmnz, std::int32_t mmnz1, std::int32_t mmnz2,
-                    std::int32_t, std::int32_t, std::int32_t, bool, std::int32_t, std::int32_t,
-                    FArrayView<const std::int32_t, 1>, ErrorText&) {
-  lu_lines::say("  [Equations-matrix store: MMNZ=", std::to_string(mmnz), ", MMNZ1=", std::to_string(mmnz1),
-                ", MMNZ2=", std::to_string(mmnz2), ".]");
+void default_xqtmem(bool autacc, std::int32_t nsint, bool pgdsim, bool svef, std::int32_t mmnz, std::int32_t mmnz1,
+                    std::int32_t mmnz2, std::int32_t mmnzbig, std::int32_t mmnz1big, std::int32_t mmnz2big,
+                    bool use48, std::int32_t lhsnzbig, std::int32_t mmdebg, FArrayView<const std::int32_t, 1> debg,
+                    ErrorText& errmes) {
+  ::xqtmem(autacc, nsint, pgdsim, svef, mmnz, mmnz1, mmnz2, mmnzbig, mmnz1big, mmnz2big, use48, lhsnzbig, mmdebg,
+           debg, errmes);
 }
+
+void default_xqpshk(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    FArrayView<const std::int32_t, 1>, FArrayView<const FixedText<1>, 1>, std::int32_t, std::int32_t,
+                    FArrayView<float, 1>, std::int32_t, FArrayView<const std::int32_t, 1>, std::int32_t,
+                    std::string_view, FArrayView<const FixedText<15>, 1>, bool, double, double, std::int32_t,
+                    FArrayView<const std::int32_t, 1>, ErrorText&) {}
+
+void default_xqnwsh(std::string_view, std::int32_t, FArrayView<const FixedText<15>, 1>,
+                    FArrayView<const std::int32_t, 1>, std::int32_t, std::int32_t, FArrayView<float, 1>, ErrorText&) {}
 
 void default_kqeqn1(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText&) {
   const std::string text = "number " + std::to_string(i);
@@ -118,6 +129,8 @@ void reset_for_tests() {
   kqeqn1 = &default_kqeqn1;
   eqdvlh = &default_eqdvlh;
   eqrcz2 = &default_eqrcz2;
+  xqpshk = &default_xqpshk;
+  xqnwsh = &default_xqnwsh;
 }
 
 }  // namespace lu_hooks

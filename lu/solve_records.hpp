@@ -19,4 +19,10 @@ inline float maxresidrat2wholesim = 0.0f;  // 0.01 to 1
 inline float maxresidrat3wholesim = 0.0f;  // 1e-5 to 0.01
 }  // namespace xqbas1
 
+// The complementarity runs in progress: the accurate one takes its shocks from "SHCI", not "SHOC".
+namespace cplog1 {
+inline bool cpdoac = false;  // the accurate run
+inline bool cpdoap = false;  // the approximate run
+}  // namespace cplog1
+
 void solve_records_reset_for_tests();

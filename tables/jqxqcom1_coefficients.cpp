@@ -71,6 +71,7 @@ void reset_coefficient_table_for_tests() {
   all.push_back({csstn});
   table_alloc::free_columns(all);
   mmncs = numcs = ncsstn = 0;
+  totprecsmemnow = totpostcsmemnow = maxprecsmem = maxpostcsmem = totucmem = maxucmem = maxvcmem = 0;
 }
 
 }  // namespace jqxqcom1

@@ -73,6 +73,14 @@ inline FArray<tpdoublevec, 1> vqucdoublevectargetarr;
 inline FArray<std::int32_t, 1> csstn;
 inline std::int32_t ncsstn = 0;
 
+// Coefficient memory in bytes (the object-size services): allocated simulation-part and
+// post-simulation coefficients at the last count, their largest values in the run, the updated
+// coefficients' total of the memory plan; the largest updated-coefficient and variable totals.
+inline std::int64_t totprecsmemnow = 0, totpostcsmemnow = 0;
+inline std::int64_t maxprecsmem = 0, maxpostcsmem = 0;
+inline std::int64_t totucmem = 0;
+inline std::int64_t maxucmem = 0, maxvcmem = 0;
+
 // Translator-only columns (jqalcs); new slots 0, 0, false.
 inline FArray<std::int32_t, 1> cslsbn;
 inline FArray<std::int32_t, 1> cslmdn;

@@ -11,7 +11,7 @@
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
-#include "tables/step_solver_standins.hpp"
+#include "tables/object_sizes.hpp"
 #include "tables/table_alloc.hpp"
 
 namespace jqxqcom1 {

@@ -12,7 +12,7 @@
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/sim_alloc.hpp"
-#include "tables/step_solver_standins.hpp"
+#include "tables/object_sizes.hpp"
 #include "tables/vqinc4.hpp"
 #include "tables/xqbas1.hpp"
 #include "tables/xqmemwf.hpp"

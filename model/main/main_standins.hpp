@@ -17,6 +17,7 @@
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/xqincf.hpp"
 #include "tables/xqmemwf.hpp"
 
@@ -37,9 +38,6 @@ inline bool dolev = true;
 namespace wqnz2 {
 inline std::int32_t minnz = 1, minnz1 = 1;
 }  // namespace wqnz2
-namespace cplog1 {
-inline bool cpdoac = false, cpdoap = false;
-}  // namespace cplog1
 namespace cplog1a {
 inline bool cpfstpasdoneaccrun = false;
 }  // namespace cplog1a
@@ -89,9 +87,6 @@ inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, d
 namespace xqlowacc {
 inline bool programaccuracytoolow = false;
 }  // namespace xqlowacc
-namespace jqxqcom1 {
-inline std::int64_t maxprecsmem = 0, maxpostcsmem = 0, maxucmem = 0, maxvcmem = 0;
-}  // namespace jqxqcom1
 namespace xqslc2 {
 inline bool delnewslc = false;
 }  // namespace xqslc2

@@ -11,7 +11,7 @@
 
 #include "base/core/fixed_text.hpp"
 #include "base/output/termination.hpp"
-#include "model/store/alloc_standins.hpp"
+#include "tables/object_sizes.hpp"
 #include "model/store/coef_views.hpp"
 #include "model/store/gen/fenmor_store.hpp"
 #include "tables/xqincf.hpp"

@@ -16,7 +16,7 @@
 #include "model/store/gen/fenmor_store.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
-#include "tables/step_solver_standins.hpp"
+#include "tables/object_sizes.hpp"
 #include "tables/xqbas1.hpp"
 
 namespace {

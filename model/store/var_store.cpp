@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "model/store/alloc_standins.hpp"
+#include "tables/object_sizes.hpp"
 #include "model/store/coef_alloc.hpp"
 #include "model/store/coef_views.hpp"
 #include "model/store/gen/fenmor_store.hpp"

@@ -16,7 +16,7 @@
 #include "cmf/complist_records.hpp"
 #include "cmf/enecl.hpp"
 #include "cmf/envfile.hpp"
-#include "cmf/model_records_standins.hpp"
+#include "har/equations_file.hpp"
 #include "har/header_position.hpp"
 #include "har/new_file_close.hpp"
 #include "har/typed_headers.hpp"

@@ -135,7 +135,7 @@ TEST_F(LoadTest, SimulationSizesTheStoreForTheFactors) {
     EXPECT_EQ(store(), c.order);
     EXPECT_EQ(debg[125 - 1], c.keep_in_memory && !c.memory_refused ? 1 : 0);
     EXPECT_TRUE(said("  [Organising LHS into memory - are 5 nonzeros.]"));
-    EXPECT_TRUE(said("[Equations-matrix store: MMNZ=15")) << all_lines();  // grown: the memory report
+    EXPECT_TRUE(said("MMNZ=15, MMNZ1=15 and MMNZ2=15.]")) << all_lines();  // grown: the memory report
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(LoadTest, SharedMemoryKeepsTheRunMaxima) {
     EXPECT_EQ(xqnzbg::mmnzbig, c.size);
     EXPECT_EQ(xqnzbg::mmnz2big, c.size);
     EXPECT_EQ(store(), entries({4, 5, 1, 2, 3}));
-    EXPECT_EQ(said("[Equations-matrix store:"), c.report) << all_lines();
+    EXPECT_EQ(said("for all arrays is approximately"), c.report) << all_lines();
     EXPECT_TRUE(said("[CPU for putting nonzeros into memory (NZSHM case) is ")) << all_lines();
   }
 }
@@ -232,7 +232,7 @@ TEST_F(LoadTest, FailedReallocationStopsWithoutRefilling) {
     termination_types::deactivate_error_handling("xqvqen1clos");
     EXPECT_TRUE(e.view().starts_with("E-")) << e.view();
     EXPECT_FALSE(xqmnz::eqrow.allocated());
-    EXPECT_TRUE(said("[Equations-matrix store:")) << all_lines();
+    EXPECT_TRUE(said("for all arrays is approximately")) << all_lines();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "base/containers/kq_dicts.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/xqdebg.hpp"
+#include "lu/hooks.hpp"
 #include "lu/lu_work.hpp"
 #include "lu/ma28_records.hpp"
 #include "lu/ma28ax.hpp"
@@ -170,6 +171,11 @@ std::int32_t accuracy_count() {
 
 class Solve : public test_support::RunCapture {
  protected:
+  // No equation tables here: rows are named by the equations-matrix default ("number i").
+  void SetUp() override {
+    RunCapture::SetUp();
+    lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
+  }
   void TearDown() override {
     vqinc1::endcmp.deallocate();
     vqinc1::cvctp.deallocate();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "lu/hooks.hpp"
 #include "lu/solve_records.hpp"
 #include "lu/wqflhm.hpp"
 #include "tests/support/run_capture.hpp"
@@ -44,6 +45,11 @@ struct Condensed {
 
 class Wqflhm : public test_support::RunCapture {
  protected:
+  // No equation tables here: rows are named by the equations-matrix default ("number i").
+  void SetUp() override {
+    RunCapture::SetUp();
+    lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
+  }
   bool shows(const std::string& s) const {
     std::string out;
     // Every terminal line starts with the carriage-control blank; drop it.

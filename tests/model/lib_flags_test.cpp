@@ -1,6 +1,6 @@
 // Tests of the post-simulation flags by number (stored flags, numbers of 0 or less, numbers past
 // the table, flags neither "n" nor "y" with their report lines, a longer flag variable) and of the
-// equation-row name behind the equations-matrix hook over the model tables.
+// equation-row name behind the equations-matrix hook.
 #include "model/store/lib_flags.hpp"
 
 #include <gtest/gtest.h>
@@ -101,57 +101,59 @@ TEST_F(LibFlags, FlagNeitherNNorYIsReportedAndStops) {
   }
 }
 
-// The row name behind the equations-matrix hook, from the model's tables: rows are counted over
-// the equations of status "c" only (the first, of status "n", holds none); a set of status "k"
-// shows its elements by name, another by position; the text is cut to the buffer and blank
-// padded, its full length returned; past the last row the service stops.
-TEST_F(LibFlags, RowNameComesFromTheModelTables) {
+// The row name behind the equations-matrix hook: the service's text cut to the buffer and blank
+// padded, its full length returned.
+TEST_F(LibFlags, RowNameComesFromTheEquationNameService) {
   ASSERT_EQ(lu_hooks::kqeqn1, &kqeqn1);
+  // Two condensed equations, E_ONE without arguments and E_TWO(REG) over set 2 (two named
+  // elements), with an omitted equation between them whose rows are not counted.
   ErrorText e;
-  jqxqcom1::ssz(1) = 2;  // REG: r1, r2
-  jqxqcom1::ssz(2) = 3;  // COM, shown by position
-  jqxqcom1::stelst(1) = "k";
-  jqxqcom1::stelst(2) = "u";
-  jqxqcom1::stadd(1) = 1;
-  jqxqcom1::stadd(2) = 3;
-  vqinc3::allel("p", 5, e);
+  jqxqcom1::numst = 2;
+  jqxqcom1::ssz(1) = 3;
+  jqxqcom1::ssz(2) = 2;
+  jqxqcom1::stelst(2) = "k";
+  jqxqcom1::stadd(2) = 1;
+  vqinc3::allel("p", 4, e);
   vqinc3::stel(1) = "r1";
   vqinc3::stel(2) = "r2";
   jqxqcom1::alleq(3, e);
-  jqxqcom1::alleqs(3, e);
+  jqxqcom1::alleqs(2, e);
+  ASSERT_TRUE(e.blank());
   jqxqcom1::numeq = 3;
-  const char* names[] = {"E_skip", "E_ab", "E_c"};
-  const char* status[] = {"n", "c", "c"};
-  const std::int32_t nind[] = {1, 2, 0};
+  const char* names[] = {"E_ONE", "E_OMIT", "E_TWO"};
+  const std::int32_t args[] = {0, 1, 1};
+  const char* stat[] = {"c", "o", "c"};
   for (std::int32_t q = 1; q <= 3; ++q) {
     jqxqcom1::eqnam(q) = names[q - 1];
-    jqxqcom1::eqstat(q) = status[q - 1];
-    jqxqcom1::eqnind(q) = nind[q - 1];
+    jqxqcom1::eqnind(q) = args[q - 1];
+    jqxqcom1::eqstat(q) = stat[q - 1];
   }
-  jqxqcom1::eqstn(1) = 1;  // E_skip(REG)
-  jqxqcom1::eqstn(2) = 1;  // E_ab(REG, COM)
-  jqxqcom1::eqstn(3) = 2;
+  jqxqcom1::eqstn(1) = 1;  // E_OMIT over set 1
+  jqxqcom1::eqstn(2) = 2;  // E_TWO over REG
   const struct {
     std::int32_t row;
     std::size_t length;
     std::string want;
     std::int32_t full;
-  } cases[] = {{1, 16, "E_ab(\"r1\",1)    ", 12}, {6, 8, "E_ab(\"r2", 12}, {7, 4, "E_c ", 3}};
+  } cases[] = {{1, 8, "E_ONE   ", 5},
+               {3, 20, "E_TWO(\"r2\")         ", 11},
+               {2, 14, "E_TWO(\"r1\")   ", 11},
+               {3, 8, "E_TWO(\"r", 11}};  // a name longer than the buffer is cut, not refused
   for (const auto& c : cases) {
     std::string text(c.length, '#');
     std::int32_t len = -1;
     ErrorText errmes;
-    lu_hooks::kqeqn1(c.row, text, len, errmes);
-    EXPECT_EQ(text, c.want) << c.row;
-    EXPECT_EQ(len, c.full) << c.row;
+    EXPECT_EQ(status_of([&] { lu_hooks::kqeqn1(c.row, text, len, errmes); }), -1) << c.row;
+    EXPECT_EQ(text, c.want);
+    EXPECT_EQ(len, c.full);
     EXPECT_TRUE(errmes.blank());
   }
-  std::string text(10, '#');
-  std::int32_t len = -1;
+  // The last row plus one lies beyond the counted rows.
+  std::string text(12, ' ');
+  std::int32_t len = 0;
   ErrorText errmes;
-  expect_stop([&] { lu_hooks::kqeqn1(8, text, len, errmes); }, "KQEQN0", "E-EQBLNO problem no 1", 4, false);
-  jqxqcom1::reset_formula_tables_for_tests();
-  vqinc3::reset_for_tests();
+  EXPECT_EQ(status_of([&] { lu_hooks::kqeqn1(4, text, len, errmes); }), 4);
+  EXPECT_EQ(errmes.trim_str(), "E-EQBLNO problem no 1");
 }
 
 }  // namespace

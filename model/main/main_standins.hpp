@@ -32,9 +32,6 @@ inline bool rdtop = false, scshm = false;
 namespace dolevl {
 inline bool dolev = true;
 }  // namespace dolevl
-namespace wqnz2 {
-inline std::int32_t minnz = 1, minnz1 = 1;
-}  // namespace wqnz2
 namespace cinril {
 inline bool cinri = false;
 }  // namespace cinril

@@ -575,6 +575,34 @@ TEST_F(TextArrays, RealSectionWrittenAndReadBack) {
   EXPECT_EQ(r.arr, w.arr);
 }
 
+// A labelled spreadsheet: 12-character labels, the column-label lines led by the matrix name (its
+// sets joined by ':' since ',' separates the cells).
+TEST_F(TextArrays, RealSpreadsheetWithLabels) {
+  Sets sets;
+  std::vector<std::int32_t> elad4(sets.elad.begin(), sets.elad.end());
+  std::array<std::int32_t, 7> d{3, 7, 1, 1, 1, 1, 1}, s{1, 1, 1, 1, 1, 1, 1}, n = d, stn{1, 2, 0, 0, 0, 0, 0}, eln{};
+  std::vector<float> vect;
+  for (int v = 1; v <= 21; ++v) vect.push_back(static_cast<float>(v));
+  FixedText<3> dftopt("sse");
+  bool doneok = false;
+  ErrorText e;
+  open_write();
+  rwr7tx('w', write_unit, 'v', true, false, 2, d, {}, s, 21, "MMTEST", vect, 1, n, dftopt, ",", false, 100, true, true,
+         "VAL", stn, eln, 4, TextArrayView(std::span<const FixedText<12>>(sets.stnm)),
+         TextArrayView(std::span<const FixedText<1>>(sets.stelst)),
+         FArrayView<const std::int32_t, 1>(elad4.data(), {FBounds{1, 4}}), 14,
+         TextArrayView(std::span<const FixedText<12>>(sets.stel)), false, doneok, false, " ", " ", e);
+  ASSERT_TRUE(doneok) << terminal_text();
+  const std::vector<std::string> got = written_lines();
+  ASSERT_GE(got.size(), 12u) << joined(got);
+  EXPECT_EQ(got[0], "VAL(COM:SEC),s1          ,s2          ,s3") << joined(got);
+  EXPECT_EQ(got[2], "VAL(COM:SEC),s7") << joined(got);
+  EXPECT_EQ(got[3], "agr         ,1.0000000,4.0000000,7.0000000") << joined(got);
+  EXPECT_EQ(got[4], "            ,10.000000,13.000000,16.000000") << joined(got);
+  EXPECT_EQ(got[5], "            ,19.000000") << joined(got);
+  EXPECT_EQ(got[6], "mnf         ,2.0000000,5.0000000,8.0000000") << joined(got);
+}
+
 TEST_F(TextArrays, RealVectorReadsThatCannotFit) {
   struct Case {
     const char* name;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -93,15 +94,15 @@ class ExtraTest : public test_support::RunCapture {
             "       character number " + std::to_string(offset + 1) + "."};
   }
 
-  // Sets 1.. with their names, element status "f" and sizes; the element names go to
-  // vqinc3-like positions in `elements` (set s from stadd(s)).
+  // Sets 1.. with their names, element status "f" ("u" without elements) and sizes; the element
+  // names go to `elements`, set s from position stadd(s). Room for twice as many relations.
   void sets(const std::vector<std::pair<std::string, Lines>>& defs) {
     using namespace jqxqcom1;
     ErrorText e;
-    allst("p", 12, e);
-    allss("p", 40, e);
-    allig(60, e);
     numst = static_cast<std::int32_t>(defs.size());
+    allst("p", std::max(12, numst), e);
+    allss("p", 2 * numst + 40, e);
+    allig(2 * numst + 60, e);
     elements.clear();
     for (std::int32_t s = 1; s <= numst; ++s) {
       const auto& [name, elts] = defs[static_cast<std::size_t>(s - 1)];

@@ -414,4 +414,28 @@ TEST_F(Implied, FullTablesStop) {
   EXPECT_NE(cap.out.find("(Parameter problem with 'MMNIG'.)"), std::string::npos) << cap.out;
 }
 
+// More implied relations than the call's work lists hold stop the run.
+TEST_F(Implied, WorkListsHoldFiveHundredRelations) {
+  using extra_test::Lines;
+  std::vector<std::pair<std::string, Lines>> many;
+  for (int s = 1; s <= 503; ++s) many.push_back({cat_text("S", std::to_string(s)), {"a"}});
+  fresh();
+  sets(many);
+  numig = 1;
+  for (std::int32_t k = 3; k <= 503; ++k) relation(2, k);  // S2 in each of 501 sets
+  relation(1, 2);                                          // new: S1 in S2
+  std::int32_t added = 0;
+  EXPECT_EQ(status_of([&] { jqaddss(numss, true, added, errmes); }), 4);
+  EXPECT_NE(cap.out.find("(Parameter problem with 'MMNEWSS declared locally in JQADDSS'.)"), std::string::npos);
+  // Five hundred fit.
+  fresh();
+  sets(many);
+  numig = 1;
+  for (std::int32_t k = 4; k <= 503; ++k) relation(2, k);
+  relation(1, 2);
+  EXPECT_EQ(status_of([&] { jqaddss(numss, true, added, errmes); }), -1) << cap.out;
+  EXPECT_EQ(added, 500);
+  EXPECT_EQ(numss, 1001);
+}
+
 }  // namespace

@@ -40,7 +40,7 @@
 #include "har/text/hmd_sizes.hpp"
 #include "env/kqstrt.hpp"
 #include "har/har_files.hpp"
-#include "tables/extra_statement_standins.hpp"
+#include "tables/jqsmis.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"

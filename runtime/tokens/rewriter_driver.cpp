@@ -380,7 +380,9 @@ void Driver::operand() {
     return;
   }
   if (tktp == "fn") {
-    const std::string_view fname(chr_.data(), static_cast<std::size_t>(std::clamp(item_.lchar, 0, 24)));
+    // The text of a token fills its last record with blanks.
+    const std::string_view text(chr_.data(), static_cast<std::size_t>(std::clamp(item_.lchar, 0, 24)));
+    const std::string_view fname = trim_right(text);
     if (search_) {
       if (!room_for_push(&jqvqim::jqafsk, jqvqim::tpfsk, jqvqim::mmfsk, errmes_)) return;
       ++jqvqim::tpfsk;
@@ -398,7 +400,7 @@ void Driver::operand() {
       done_ = true;
       return;
     }
-    jqrwof(state_, tktp.view(), item_.tkop.view(), fname, item_.lchar, false, useintvt_, errmes_);
+    jqrwof(state_, tktp.view(), item_.tkop.view(), text, item_.lchar, false, useintvt_, errmes_);
     return;
   }
   if (tktp == "ie") {
@@ -559,8 +561,13 @@ void Driver::after_operand() {
 void Driver::end_of_statement() {
   using namespace jqstack;
   if (!finexp_) leqexp_ = tpvesk - veskip_;
+  // The closing of a formula leaves the body's start at its begin operator: the body starts after
+  // that operator's records, as after the closing of an equation or update.
+  const std::int32_t begin_records = oelsk(tpopsk);
+  const std::int32_t before = anxst_;
   jqrwoe(opsk(tpopsk).view(), item_.tkop.view(), rdunit_, stpos_, nxtpos_, anxst_, false, useintvt_, errmes_);
   if (failed()) return;
+  if (anxst_ == before) anxst_ += begin_records;
   if (tpopsk != 0 || neall_ != nquant_ || nxtpos_ != rdend_ + 1 || tpvtsk != 1) {
     kq_output::kq_to_out('t', 0, "TPOPSK=", num(tpopsk), ", TPVTSK=", num(tpvtsk));
     kq_output::kq_to_out('t', 0, "NEALL=", num(neall_), ", NQUANT=", num(nquant_));

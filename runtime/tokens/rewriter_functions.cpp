@@ -42,7 +42,8 @@ void integer_rules(bool closing, char arg_type, ErrorText& errmes) {
          errmes);
   if (is_error(errmes)) return;
   if (tktp != "fn") return stop(name, errmes, cat_text("E-Expect \"fn\" but found: ", tktp.view()));
-  const std::string func(chr.data(), static_cast<std::size_t>(std::clamp(lchar, 0, 24)));
+  // The text fills its last record with blanks.
+  const std::string func(trim_right(std::string_view(chr.data(), static_cast<std::size_t>(std::clamp(lchar, 0, 24)))));
   const FixedText<12>& func2 = fnskjqrwof(tpfskjqrwof);
   bool same = false;
   iccheq(func, func2.trimmed(), same, errmes);

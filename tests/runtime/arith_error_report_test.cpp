@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/hooks.hpp"
+#include "base/numbers/kq_arith.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/xqdebg.hpp"
 #include "har/pointer_set.hpp"
@@ -416,6 +418,21 @@ TEST_F(ArithReport, OnlyAVariableOnTheRight) {
   EXPECT_NE(report_text().find("\n  [Have written Variable values to header \"0001\"\n"), std::string::npos)
       << report_text();
   EXPECT_EQ(read_back("0001").values, xv_values);
+}
+
+TEST_F(ArithReport, TheArithmeticCheckAfterAStatementEndsWithTheReport) {
+  // An overflow found by the run-time base's check after formula 2 reaches the report.
+  formula_context(2, "formula for coefficient \"P\"");
+  std::feraiseexcept(FE_OVERFLOW);
+  ErrorText e;
+  EXPECT_EQ(stops([&] { kqaprw2(true, axtun, false, 0, " while calculating formula", "at line 200", e); }), 1);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const std::string text = report_text();
+  EXPECT_NE(text.find("\n    This occurred doing formula for coefficient \"P\",\n     at line 200 in the MRV file.\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n       P = Q^R^T\n"), std::string::npos) << text;
+  EXPECT_TRUE(ended_with("E-Arithmetic error")) << cap.out;
 }
 
 TEST_F(ArithReport, ARewriterFaultBecomesAWarning) {

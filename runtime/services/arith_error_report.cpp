@@ -240,20 +240,25 @@ void Report::print_records(TextArrayView recs, std::int32_t dim, std::int32_t fi
 
 void Report::failing_subexpression(std::string_view type) {
   const auto n = static_cast<std::int32_t>(records_.size());
-  jqstack::jqavek("p", 10 * n, 10 * n, errmes_);
-  if (failed()) return;
-  for (std::int32_t k = 1; k <= n; ++k) jqstack::vesk(k) = records_[static_cast<std::size_t>(k - 1)].view();
   const std::string vkeep(static_cast<std::size_t>(std::max(jqxqcom1::mmnvc, 0)), 'k');
   const ArithErrorOrdinals ordinals{ae::errordivno,  ae::errorpowerno,     ae::errorlog10no,       ae::errorlogeno,
                                     ae::errorsqrtno, ae::errorlognormalno, ae::errorcumlognormalno};
   ArithErrorFound found;
   bool isdvbz = false;
   std::int32_t anxst = 0, anxend = 0, nquant = 0;
-  // The output goes after the N input records, so that the rebuilt expression, which may gain
-  // brackets, never overwrites records still to be read. A stop inside the rewriter returns here.
+  // A stop of the allocators or the rewriter returns here and the report goes on without the
+  // sub-expression. The output goes after the N input records, so that the rebuilt expression,
+  // which may gain brackets, never overwrites records still to be read.
   termination_types::activate_error_handling(xqier_rewriter_handling);
-  jqrwov2("xqvq", ae::currentigno, kind_.view(), 0, false, "check", 1, n, jqxqcom1::mmnvc, vkeep, false, isdvbz, n,
-          anxst, anxend, 1, nquant, tables_, jqxqcom1::cstp, false, true, type, ordinals, found, errmes_);
+  jqstack::jqavek("p", 10 * n, 10 * n, errmes_);
+  // A refused allocation that returns may leave the buffer blank and the array as it was.
+  if (!failed() && jqstack::vesk.size() < 10 * static_cast<std::int64_t>(n))
+    errmes_ = "E-Value-element array not allocated";
+  if (!failed()) {
+    for (std::int32_t k = 1; k <= n; ++k) jqstack::vesk(k) = records_[static_cast<std::size_t>(k - 1)].view();
+    jqrwov2("xqvq", ae::currentigno, kind_.view(), 0, false, "check", 1, n, jqxqcom1::mmnvc, vkeep, false, isdvbz, n,
+            anxst, anxend, 1, nquant, tables_, jqxqcom1::cstp, false, true, type, ordinals, found, errmes_);
+  }
   termination_types::deactivate_error_handling(xqier_rewriter_handling);
   if (is_error(errmes_)) {
     termination::kqwrn("in", 1);

@@ -216,6 +216,11 @@ void Driver::run() {
       a("p", start, start, errmes_);
       if (failed()) return;
     }
+    // A refused allocation that returns (under a special handling) may leave the buffer blank and
+    // a stack smaller than its capacity says.
+    if (opsk.size() < start || vtsk.size() < start || mosk.size() < start || innisk.size() < start ||
+        oesk.size() < start || jqvqim::fnsk.size() < start)
+      return fail("E-Stacks of the statement reader not allocated");
     jqvqim::tpfsk = 0;
   }
   jqvqim::tpfskjqrwof = 0;
@@ -384,7 +389,10 @@ void Driver::operand() {
     const std::string_view text(chr_.data(), static_cast<std::size_t>(std::clamp(item_.lchar, 0, 24)));
     const std::string_view fname = trim_right(text);
     if (search_) {
-      if (!room_for_push(&jqvqim::jqafsk, jqvqim::tpfsk, jqvqim::mmfsk, errmes_)) return;
+      if (jqvqim::tpfsk >= jqvqim::mmfsk) {
+        jqvqim::jqafsk("d", 2 * jqvqim::tpfsk + 2, jqvqim::tpfsk + 1, errmes_);
+        if (failed()) return;
+      }
       ++jqvqim::tpfsk;
       jqvqim::fnsk(jqvqim::tpfsk) = fname;
     }

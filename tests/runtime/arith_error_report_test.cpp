@@ -26,6 +26,7 @@
 #include "runtime/tokens/rewriter.hpp"
 #include "runtime/services/statement_context.hpp"
 #include "tables/hooks.hpp"
+#include "tables/jqstack.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_sets.hpp"
@@ -446,6 +447,34 @@ TEST_F(ArithReport, ARewriterFaultBecomesAWarning) {
   // The report still ends with the code's own text, and the fault is counted as a warning.
   EXPECT_TRUE(ended_with("E-Division by zero")) << cap.out;
   EXPECT_NE(cap.out.find("(There was 1 general warning.)"), std::string::npos) << cap.out;
+}
+
+TEST_F(ArithReport, AStatementReaderStillInUseCostsOnlyTheSubexpression) {
+  // The value-element array is already allocated: its allocation for the search is refused, and
+  // the report goes on without the sub-expression.
+  ErrorText e;
+  jqstack::jqavek("p", 10, 10, e);
+  formula_context(1);
+  active_indices(2);
+  aritherror::errorrval1 = 4.0F;
+  aritherror::errordivno = 1;
+  EXPECT_EQ(report(2, axtun), 1);
+  const std::string text = report_text();
+  EXPECT_NE(text.find("INFORMATION. Suppressing the fatal error from JQRWOV2"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n       (ALL,i,COMM) (ALL,r,REG) Y(i,r) = A(i) / B(r)\n"), std::string::npos) << text;
+  EXPECT_TRUE(ended_with("E-Division by zero")) << cap.out;
+}
+
+TEST_F(ArithReport, StacksStillInUseCostOnlyTheSubexpression) {
+  ErrorText e;
+  jqstack::jqaopk("p", 10, 10, e);
+  formula_context(2, "formula for coefficient \"P\"");
+  aritherror::errorpowerno = 1;
+  EXPECT_EQ(report(11, axtun), 1);
+  const std::string text = report_text();
+  EXPECT_NE(text.find("INFORMATION. Suppressing the fatal error from JQRWOV2"), std::string::npos) << text;
+  EXPECT_NE(text.find(" [Extra info about the error not found in JQRWOV2]"), std::string::npos) << text;
+  EXPECT_TRUE(ended_with("E-Zero raised to power zero")) << cap.out;
 }
 
 TEST_F(ArithReport, InternalStops) {

@@ -209,6 +209,8 @@ class ArithReport : public UnitsTest {
       const std::int32_t n = h.records.last();
       putcv(u, h.name, std::span<const FixedText<4>>(h.records.recs()), n, 1, n, 4, "Tokens", errmes);
     }
+    std::vector<FixedText<4>> none(1, FixedText<4>("OBFM"));
+    putcv(u, "FM8", std::span<const FixedText<4>>(none), 1, 1, 0, 4, "Tokens", errmes);
     std::vector<FixedText<8>> wide(3, FixedText<8>("OBFM"));
     putcv(u, "FM6", std::span<const FixedText<8>>(wide), 3, 1, 3, 8, "Tokens", errmes);
     ErrorText e;
@@ -490,6 +492,7 @@ TEST_F(ArithReport, InternalStops) {
       {"an unknown kind", 2, 1, "zz", 0, "E-Unexpected currentIGTP:zz"},
       {"too many active indices", 2, 1, "fm", 11, "E-Unexpected number of active indices: 11"},
       {"records of 8 characters", 2, 6, "fm", 0, "E-Unexpected NUMDIM or LenStrings"},
+      {"no records", 2, 8, "fm", 0, "E-Unexpected NUMDIM or LenStrings"},
       {"no assignment", -100, 5, "fm", 0, "E-Did not find assignment operator"},
   };
   for (const Case& k : cases) {

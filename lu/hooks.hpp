@@ -1,8 +1,8 @@
 // Services that the sparse LU folder calls in higher folders: the echo lines of a block's entry counts
 // (run-time statement services), the memory report (step solver), the names of equations and of
-// LHS columns used in the warnings of the step solve, the report of empty rows and columns of the LHS,
-// and the shock partition and Newton shock of the step's right-hand sides (multi-step control, simulation
-// support).
+// LHS columns used in the warnings and singularity reports of the step solve, the report of empty rows and
+// columns of the LHS, and the shock partition and Newton shock of the step's right-hand sides (multi-step
+// control, simulation support).
 #pragma once
 
 #include <cstdint>

@@ -129,6 +129,21 @@ void ma48b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, st
            I1 info,    // 12
            float& rinfo);
 
+// The same factorize on the equations-matrix store (A is xqmnz::eqcoef, IRN xqmnz::eqrow, LA the smaller of their
+// lengths), which it grows through xqmnz::xqsvramnz when a block's factors need more room; each block by ma50bg.
+// JOB 81 is a JOB 1 after a partial reuse of pivots that fails with INFO(1) = -7 rather than grow (job then reads
+// 1). Wrong arguments stop the run. Reads debug switches 31, 33, 36, 114, 117, 127, 128, 137 and 178.
+void ma48bg(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t& job,
+            CI1 jcn,    // ne: the analyse's map
+            I1 keep, CF1 cntl, CI1 icntl,
+            F1 w,       // m, work
+            I1 iw,      // 2m + 2n, work
+            I1 info,    // 12
+            float& rinfo,
+            std::int32_t mmdebg_loc,
+            CI1 debg_loc,  // mmdebg_loc debug switches
+            ErrorText& errmes);
+
 // Solves A x = b or A^T x = b with the factors (JOB 1 to 4: solve, residual and backward errors, refinement,
 // error estimate).
 void ma48c(std::int32_t m, std::int32_t n, bool trans, std::int32_t job, std::int32_t la, CF1 a, CI1 irn, CI1 keep,

@@ -98,6 +98,20 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job,
            I1 info,            // 7
            float& rinfo);
 
+// As ma50b, but a shortage of FACT/IRNF on the search path saves the loop state in holdint50b(34)/holdreal50b(5)
+// and returns INFO(1) = 11 with holdint50b(33) the least LFACT that lets it go on; the caller enlarges fact and
+// irnf keeping their first (old LFACT) entries and calls again with everything else unchanged. holdint50b(1) is 0
+// for a fresh start. Broken hand-shakes and overflowing sizes stop the run with an "E-" text in errmes. Reads
+// debug switches 20 (progress), 27 (pivot rows) and 109 (counting mode of ma50b instead of the hand-back).
+void ma50bg(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF1 aa, CI1 irna, CI1 iptra, CF1 cntl,
+            CI1 icntl, I1 ip, CI1 iq, std::int32_t np, std::int32_t lfact, F1 fact, I1 irnf, I1 iptrl, I1 iptru,
+            F1 w, I1 iw, I1 info, float& rinfo,
+            std::int32_t mmdebg,
+            CI1 debg,          // mmdebg, the run's debug switches
+            I1 holdint50b,     // 34, state code and integer state
+            F1 holdreal50b,    // 5, real state
+            ErrorText& errmes);
+
 // ---- solve with one block's factors ----
 // A x = b (trans false: b has M entries, x N) or A^T x = b (trans true: b N, x M). x has room for max(M, N)
 // entries, w is max(M, N) work. info(1) = -1 for M < 1 or N < 1; nothing else is written to info.

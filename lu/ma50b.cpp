@@ -6,9 +6,12 @@
 #include <numeric>
 #include <vector>
 
+#include "base/output/kq_output.hpp"
+#include "base/text/m_str.hpp"
 #include "lu/ma50_listing.hpp"
 #include "lu/lu_work.hpp"
 #include "lu/ma50_record.hpp"
+#include "lu/ma50b_growth.hpp"
 #include "lu/unit_listing.hpp"
 
 namespace {
@@ -60,11 +63,35 @@ void entry_listing(std::int32_t mp, std::int32_t level, std::int32_t m, std::int
 void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF1 aa, CI1 irna, CI1 iptra, CF1 cntl,
            CI1 icntl, I1 ip, CI1 iq, std::int32_t np, std::int32_t lfact, F1 fact, I1 irnf, I1 iptrl, I1 iptru,
            F1 w, I1 iw, I1 info, float& rinfo) {
+  ma50b_engine(m, n, ne, job, aa, irna, iptra, cntl, icntl, ip, iq, np, lfact, fact, irnf, iptrl, iptru, w, iw, info,
+               rinfo, nullptr);
+}
+
+void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF1 aa, CI1 irna, CI1 iptra,
+                  CF1 cntl, CI1 icntl, I1 ip, CI1 iq, std::int32_t np, std::int32_t lfact, F1 fact, I1 irnf,
+                  I1 iptrl, I1 iptru, F1 w, I1 iw, I1 info, float& rinfo, Ma50bGrowth* g) {
+  // With growth, a shortage of FACT/IRNF hands back (INFO(1) = 11) unless debug switch 109 keeps counting mode.
+  const bool hand_back_mode = g != nullptr && !g->on(109);
+  const auto hold = [&](std::int32_t k) -> std::int32_t& { return g->hold_int(k); };
+  const bool resume = g != nullptr && hold(1) == 1;
+  if (g != nullptr && hold(1) != 0 && hold(1) != 1) {
+    g->fault("E-Unexpected value of HoldInt50B(1)", 15300);
+    return;
+  }
+  std::int32_t lp = icntl(1);
+  std::int32_t mp = icntl(2);
+  if (resume) {
+    info(1) = 0;
+    if (hold(3) != 0 && hold(3) != 1) {
+      g->fault("E-Unexpected HoldInt50B(3) value", 15300);
+      return;
+    }
+    lp = hold(25);
+    mp = hold(28);
+  } else {
   info(1) = 0;
   for (int i = 4; i <= 7; ++i) info(i) = 0;
   rinfo = 0.0F;
-  std::int32_t lp = icntl(1);
-  std::int32_t mp = icntl(2);
   if (icntl(3) <= 0) lp = mp = 0;
   if (icntl(3) == 1) mp = 0;
 
@@ -106,6 +133,7 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
     return;
   }
   if (mp > 0 && icntl(3) > 2) entry_listing(mp, icntl(3), m, n, ne, job, aa, irna, iptra, cntl, icntl, lu_const(ip), iq, np, lfact);
+  }
 
   // ---- set-up ----
   const F1 fact_in = fact;
@@ -115,17 +143,20 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
   float u = cntl(2);
   if (std::isnan(u) || u > 1.0F) u = 1.0F;
   if (u < 0.0F) u = 0.0F;
+  if (resume) u = g->hold_real(5);
   const float drop_tol = cntl(3);
   const float zero_tol = cntl(4);
-  for (std::int32_t i = 1; i <= m; ++i) w(i) = 0.0F;
-  for (std::int32_t i = 1; i <= m; ++i) iw(n + i) = 0;
-  std::int32_t mf = 0;
+  if (!resume) {
+    for (std::int32_t i = 1; i <= m; ++i) w(i) = 0.0F;
+    for (std::int32_t i = 1; i <= m; ++i) iw(n + i) = 0;
+  }
+  std::int32_t mf = resume ? hold(26) : 0;
   const std::int32_t nf = n - np;
   const auto column_of = [&](std::int32_t k) { return iq(1) > 0 ? iq(k) : k; };
   const auto column_end = [&](std::int32_t j) { return j < n ? iptra(j + 1) - 1 : ne; };
   const auto u_start = [&](std::int32_t k) { return (k > 1 ? iptrl(k - 1) : 2) + 1; };
-  double flops = 0.0;
-  std::int64_t info4 = 0;
+  double flops = resume ? static_cast<double>(rinfo) : 0.0;
+  std::int64_t info4 = resume ? info(4) : 0;
 
   if (job == 2) {
     // ---- fast path: the pattern and pivot rows of the earlier JOB = 1 call ----
@@ -145,6 +176,11 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
       }
       if (k > np) {
         const std::int32_t base = iptrl(n) + (k - np - 1) * mf;
+        if (g != nullptr && static_cast<std::int64_t>(base) + mf > lfact) {
+          g->too_small(base, mf, lfact, " is too small. [JOB=2]");
+          g->fault("E-LFACT too small. Full column case [JOB=2]", 15300);
+          return;
+        }
         for (std::int32_t i = 1; i <= mf; ++i) {
           const std::int32_t row = irnf(iptrl(n) + i);
           fact(base + i) = w(row);
@@ -175,8 +211,8 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
     info4 = static_cast<std::int64_t>(iptrl(n)) + dense_area(mf, nf);
   } else {
     // ---- search path (JOB 1 and 3) ----
-    std::int32_t mord = 0;
-    if (job == 3) {
+    std::int32_t mord = resume ? hold(27) : 0;
+    if (job == 3 && !resume) {
       for (std::int32_t k = 1; k <= np; ++k) {
         if (iptru(k) >= iptrl(k)) continue;
         const std::int32_t r = irnf(iptru(k) + 1);
@@ -190,13 +226,45 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
       const std::int32_t mf_old = irnf(2);
       for (std::int32_t i = 1; i <= mf_old; ++i) ip(irnf(iptrl(n) + i)) = np + i;
     }
-    for (std::int32_t k = 1; k <= jlast; ++k) iw(n + m + k) = iptrl(k);
+    if (!resume) {
+      for (std::int32_t k = 1; k <= jlast; ++k) iw(n + m + k) = iptrl(k);
+    }
 
     std::int64_t iu2 = jlast > 0 ? iptrl(jlast) : 2;  // last position used at the bottom
-    std::int64_t full_bottom = iu2;                    // what iu2 would be had nothing been discarded
     std::int64_t if1 = static_cast<std::int64_t>(lfact) + 1;  // dense area at the top
     std::int64_t if2 = lfact;
     std::int64_t dense_full = 0;  // the whole dense area, for the space estimate
+    std::int32_t kfirst = jlast + 1;
+    bool switched = false;  // the dense remainder is set up
+    bool grown = false;     // resumed after a growth: the next storage test must pass
+    if (resume) {
+      iu2 = hold(18);
+      if1 = hold(10);
+      if2 = hold(11);
+      kfirst = hold(24);
+      const std::int32_t previous = hold(34);
+      switched = kfirst > np && !(kfirst == np + 1 && if1 == static_cast<std::int64_t>(previous) + 1);
+      if (switched) dense_full = dense_area(mf, nf);
+      hold(1) = 0;
+      const std::int64_t extra = static_cast<std::int64_t>(lfact) - previous;
+      if (extra <= 0) {
+        kq_output::kq_to_out('t', 0, "\\\\n [MA50BG. LFACT=", m_str::str_from_int(lfact), ", PreviousLFACT=",
+                             m_str::str_from_int(previous), ".]");
+        g->fault("E-Expect LFACTExtra > 0", 15300);
+        return;
+      }
+      // The filled dense columns, then (once set up) the dense row list, move up with the growth; top down, as
+      // the old and new places may overlap.
+      for (std::int64_t p = if2; p >= if1; --p) fact(static_cast<std::int32_t>(p + extra)) = fact(static_cast<std::int32_t>(p));
+      if (switched) {
+        for (std::int64_t p = previous; p >= static_cast<std::int64_t>(previous) - mf - nf + 1; --p)
+          irnf(static_cast<std::int32_t>(p + extra)) = irnf(static_cast<std::int32_t>(p));
+      }
+      if1 += extra;
+      if2 += extra;
+      grown = true;
+    }
+    std::int64_t full_bottom = iu2;  // what iu2 would be had nothing been discarded
     bool short1 = false;          // a shortage happened: U parts are counted, not stored
     bool stopped = false;
     std::int32_t kstop = n + 1;
@@ -267,17 +335,77 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
       return true;
     };
 
-    for (std::int32_t k = jlast + 1; k <= n; ++k) {
-      if (k == np + 1 && !switch_to_dense(k)) {
-        stopped = true;
-        kstop = k;
-        break;
+    // Hand-back at column k (loaded from ia1..ia2 at il1 when there is room): the loop state is saved and the
+    // caller is asked for the length at which the gap below the column becomes M+1. Returns true when the
+    // engine is to return (handed back, or a stop that returned).
+    const auto hand_back = [&](std::int32_t k, std::int64_t il1, std::int32_t ia1, std::int32_t ia2) {
+      if (grown) {
+        g->fault("E-Reallocation does not solve problem", 15300);
+        return true;
       }
+      const std::int64_t minlfactnew = static_cast<std::int64_t>(lfact) + m + 1 - (il1 - iu2);
+      if (minlfactnew > kMaxInt) {
+        g->length_overflow(lfact, static_cast<std::int64_t>(m) + 1 + iu2 - il1);
+        return true;
+      }
+      for (std::int32_t e = 2; e <= 34; ++e) hold(e) = 0;
+      for (std::int32_t e = 1; e <= 5; ++e) g->hold_real(e) = 0.0F;
+      const std::int32_t j = k <= n ? column_of(k) : 0;
+      hold(3) = 0;  // the column's drop flag: nothing of column k is stored yet
+      hold(8) = ia1;
+      hold(9) = ia2;
+      hold(10) = static_cast<std::int32_t>(if1);
+      hold(11) = static_cast<std::int32_t>(if2);
+      hold(13) = static_cast<std::int32_t>(il1);
+      hold(14) = static_cast<std::int32_t>(il1 + (ia2 - ia1));
+      hold(16) = j;
+      hold(17) = k <= n ? u_start(k) : 0;
+      hold(18) = static_cast<std::int32_t>(iu2);
+      hold(20) = j;
+      hold(23) = jlast;
+      hold(24) = k;
+      hold(25) = lp;
+      hold(26) = mf;
+      hold(27) = mord;
+      hold(28) = mp;
+      hold(30) = nf;
+      hold(33) = static_cast<std::int32_t>(minlfactnew);
+      hold(34) = lfact;
+      g->hold_real(5) = u;
+      hold(1) = 1;
+      info(4) = static_cast<std::int32_t>(std::min(info4, kMaxInt));
+      rinfo = static_cast<float>(flops);
+      info(1) = 11;
+      return true;
+    };
+
+    for (std::int32_t k = kfirst; k <= n; ++k) {
       const std::int32_t j = column_of(k);
       const std::int32_t ia1 = iptra(j);
       const std::int32_t ia2 = column_end(j);
       const std::int64_t len = static_cast<std::int64_t>(ia2) - ia1 + 1;
+      if (g != nullptr && g->on(20) && k % 50 == 0 && !grown) {
+        kq_output::kq_to_out('t', 0, "MA50BG. When K=", m_str::str_from_int(k), ", INFO(4)=",
+                             m_str::str_from_int(static_cast<std::int32_t>(std::min(info4, kMaxInt))));
+      }
+      if (k == np + 1 && !switched) {
+        if (g != nullptr && !g->product_ok(m - mord, nf, m, '1')) return;
+        if (hand_back_mode) {
+          // The dense area is reserved only when column k then fits below it.
+          const std::int64_t il1 = static_cast<std::int64_t>(lfact) + 1 - dense_area(m - mord, nf) - len;
+          if (il1 - iu2 <= m && hand_back(k, il1, ia1, ia2)) return;
+        }
+        if (!switch_to_dense(k)) {
+          stopped = true;
+          kstop = k;
+          break;
+        }
+        switched = true;
+      }
       info4 = std::max(info4, full_bottom + dense_full + len + m);
+      std::int64_t il1 = if1 - len;
+      // The hand-back comes first: a length beyond the 4-byte range is its overflow stop, not a shortage.
+      if (il1 - iu2 <= m && hand_back_mode && hand_back(k, il1, ia1, ia2)) return;
       if (info4 > kMaxInt) {
         // More than any 4-byte length can hold: a shortage, whatever the space.
         info(1) = -3;
@@ -285,7 +413,7 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
         kstop = k;
         break;
       }
-      std::int64_t il1 = if1 - len;
+      grown = false;
       if (il1 - iu2 <= m) {
         if (!short1) {
           compact(k);
@@ -388,6 +516,11 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
       if (k > np) {
         // A column of the dense remainder: its values in the dense rows become the next dense column.
         if (short1) if2 = if1 - 1;
+        if (g != nullptr && if2 + mf > lfact) {
+          g->too_small(if2, mf, lfact, " is too small.");
+          g->fault("E-LFACT too small. Full column case", 15300);
+          return;
+        }
         for (std::int32_t i = 1; i <= mf; ++i) {
           const std::int32_t row = irnf(lfact - mf + i);
           fact(static_cast<std::int32_t>(if2 + i)) = w(row);
@@ -425,6 +558,10 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
           std::swap(fact(best), fact(first));
           std::swap(irnf(best), irnf(first));
           fact(first) = 1.0F / fact(first);
+          if (g != nullptr && g->on(27) && irnf(first) != k) {
+            kq_output::kq_to_out('t', 0, " [MA50BG. Recommended pivot number ", m_str::str_from_int(k),
+                                 " changed to be in row ", m_str::str_from_int(irnf(first)), ".]");
+          }
           ip(irnf(first)) = -k;
           ++mord;
           info(5) += 1;
@@ -467,9 +604,17 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
       }
     }
 
-    if (!stopped && np == n && !switch_to_dense(n + 1)) {
-      stopped = true;
-      kstop = n + 1;
+    if (!stopped && np == n && !switched) {
+      // Every column in sparse form: the rows without pivot are listed at the top.
+      if (g != nullptr && !g->product_ok(m - mord, nf, m, '2')) return;
+      if (hand_back_mode) {
+        const std::int64_t il1 = static_cast<std::int64_t>(lfact) + 1 - dense_area(m - mord, nf);
+        if (il1 - 1 < iu2 && hand_back(n + 1, il1, 0, -1)) return;
+      }
+      if (!switch_to_dense(n + 1)) {
+        stopped = true;
+        kstop = n + 1;
+      }
     }
     info4 = std::max(info4, full_bottom + dense_full);
     if (stopped) {
@@ -500,6 +645,7 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
     fact(2) = zero_tol;
     if (info(1) != -3) {
       // The dense block and its row list move down to just after the sparse factors.
+      if (g != nullptr && !g->product_ok(mf, nf, m, '3')) return;
       const std::int32_t to = iptrl(n);
       const std::int64_t values = static_cast<std::int64_t>(mf) * nf;
       for (std::int64_t i = 1; i <= values; ++i) fact(to + static_cast<std::int32_t>(i)) = fact(static_cast<std::int32_t>(if1 + i - 1));

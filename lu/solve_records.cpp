@@ -4,6 +4,7 @@
 void solve_records_reset_for_tests() {
   wqwens::nwens = 0;
   xqsin1::lhsing = false;
+  cplog9::cpstatechprevstep = false;
   xqbas1::maxresidrat1wholesim = 0.0f;
   xqbas1::maxresidrat2wholesim = 0.0f;
   xqbas1::maxresidrat3wholesim = 0.0f;

@@ -13,6 +13,11 @@ namespace xqsin1 {
 inline bool lhsing = false;  // the LHS matrix is singular
 }  // namespace xqsin1
 
+// Complementarity states of the previous step (owned by the multi-step control).
+namespace cplog9 {
+inline bool cpstatechprevstep = false;  // a complementarity state changed in the previous step
+}  // namespace cplog9
+
 namespace xqbas1 {
 inline float maxresidrat1wholesim = 0.0f;  // sums of absolute terms of at least 1
 inline float maxresidrat2wholesim = 0.0f;  // 0.01 to 1

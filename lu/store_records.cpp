@@ -8,6 +8,7 @@ void reset_for_tests() {
   e2wk::use2un = true;
   e2wk::e2kop = false;
   xqnzbg::mmnzbig = xqnzbg::mmnz1big = xqnzbg::mmnz2big = xqnzbg::lhsnzbig = 0;
+  wqnz2::minnz = wqnz2::minnz1 = wqnz2::minnz2 = 1;
   xqstmnz::stmnz = xqstmnz::stmnz1 = xqstmnz::stmnz2 = 0;
 }
 

@@ -1,6 +1,6 @@
 // Run-wide records of the step that the equations-matrix store reads and the main program and the
 // step solver set: the second equations work file (e2wk), the largest store sizes of the run
-// (xqnzbg) and the starting sizes (xqstmnz).
+// (xqnzbg), the smallest sizes the factors needed (wqnz2) and the starting sizes (xqstmnz).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,11 @@ namespace xqnzbg {
 // The largest sizes of eqrow, eqcoef and eqcol and the largest LHS count of the run.
 inline std::int32_t mmnzbig = 0, mmnz1big = 0, mmnz2big = 0, lhsnzbig = 0;
 }  // namespace xqnzbg
+
+namespace wqnz2 {
+// The smallest store sizes seen (raised by every factorisation to the length its factors needed).
+inline std::int32_t minnz = 1, minnz1 = 1, minnz2 = 1;
+}  // namespace wqnz2
 
 namespace xqstmnz {
 // Starting sizes of the store (0 when not set).

@@ -1,0 +1,450 @@
+// ma48a_clean: the own analyse of the default LU path, with the kept transversal, blocks and pivots tried again.
+#include "lu/ma48mod.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "base/output/kq_output.hpp"
+#include "lu/alloc_check.hpp"
+#include "lu/lu_work.hpp"
+#include "lu/m_ma50flo.hpp"
+#include "lu/ma48_record.hpp"
+#include "lu/mc13d.hpp"
+#include "lu/mc21_methods.hpp"
+#include "lu/solve_records.hpp"
+
+namespace ma48mod {
+
+namespace {
+
+constexpr std::string_view kMe = "MA48A_CLEAN";
+
+void say(std::string_view line) { kq_output::kq_to_out('t', 0, line); }
+
+// A work vector of n + 1 zeros (index 0 unused), or the run ends with an allocation error.
+std::vector<std::int32_t> ivec(std::int64_t n) {
+  try {
+    return std::vector<std::int32_t>(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(kMe);
+  } catch (const std::length_error&) {
+    lu_alloc::failed(kMe);
+  }
+}
+
+template <typename T>
+FArrayView<T, 1> from1(std::vector<T>& v) {  // v[1..] as a 1-based array
+  return FArrayView<T, 1>(v.data() + 1, {FBounds{1, static_cast<std::int64_t>(v.size()) - 1}});
+}
+template <typename T>
+FArrayView<const T, 1> cfrom1(const std::vector<T>& v) {
+  return FArrayView<const T, 1>(v.data() + 1, {FBounds{1, static_cast<std::int64_t>(v.size()) - 1}});
+}
+
+// The distinct rows of each column, columns contiguous in order (start[j], len[j]), and the entry chains.
+struct ColumnLists {
+  std::vector<std::int32_t> start, len, rows;  // start/len 1..n, rows 1..nz
+  std::vector<std::int32_t> head, next;        // chain of entries per column, last given first
+  std::int32_t nz = 0;
+};
+
+// Whether row i has an entry in column diag_perm(i) for every row: one pass over the column lists.
+bool transversal_holds(const ColumnLists& cl, std::int32_t n) {
+  if (!diag_perm.allocated() || diag_perm.size() != n) return false;
+  std::vector<std::int32_t> matched_row = ivec(n);  // column -> the row matched to it
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const std::int32_t c = diag_perm(i);
+    if (c < 1 || c > n || matched_row[c] != 0) return false;
+    matched_row[c] = i;
+  }
+  for (std::int32_t c = 1; c <= n; ++c) {
+    bool found = false;
+    for (std::int32_t p = cl.start[c]; p < cl.start[c] + cl.len[c] && !found; ++p) found = cl.rows[p] == matched_row[c];
+    if (!found) return false;
+  }
+  return true;
+}
+
+// Fresh transversal by matching; the structural rank is returned.
+std::int32_t compute_transversal(const ColumnLists& cl, std::int32_t n) {
+  std::vector<std::int32_t> iperm = ivec(n);
+  std::int32_t numnz = 0;
+  std::vector<std::int32_t> rows = cl.rows;
+  if (rows.size() < 2) rows.resize(2, 0);
+  mc21_methods::mc21a_interface(n, cfrom1(rows), std::max(cl.nz, 1), cfrom1(cl.start), cfrom1(cl.len), from1(iperm),
+                                numnz);
+  diag_perm.allocate(n);
+  for (std::int32_t i = 1; i <= n; ++i) diag_perm(i) = iperm[i];
+  return numnz;
+}
+
+}  // namespace
+
+void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, std::int32_t la, F1 a, I1 irn,
+                 I1 jcn, I1 keep, CF1 cntl, CI1 icntl, I1 info, float& rinfo, FArray<std::int32_t, 1>& lindepj) {
+  namespace flo = m_ma50flo;
+  // 1. A changed complementarity state makes the saved structure suspect.
+  if (cplog9::cpstatechprevstep) flo::attempt_reuse = false;
+  // 2. Checks.
+  if (m < 1 || n < 1) {
+    info(1) = -1;
+    return;
+  }
+  if (ne < 1) {
+    info(1) = -2;
+    return;
+  }
+  if (la < 2 * static_cast<std::int64_t>(ne)) {
+    info(1) = -3;
+    info(3) = 2 * ne;
+    return;
+  }
+  if (job < 1 || job > 3) {
+    info(1) = -6;
+    return;
+  }
+  // 3. Set-up.
+  for (std::int32_t k = 1; k <= 12; ++k) info(k) = 0;
+  info(3) = 2 * ne;
+  info(4) = ne;
+  info(10) = std::min(m, n);
+  rinfo = 0.0F;
+  std::vector<float> cntl_blk{cntl(1), cntl(2), cntl(3), cntl(4)};
+  std::vector<std::int32_t> icntl_blk{icntl(1), icntl(2), icntl(3), icntl(4), icntl(5), 0, 0};
+  const float tol = std::max(cntl(4), 0.0F);
+  const std::int32_t minblk = icntl(6);
+  const Ma48Offsets o = ma48_offsets(m, n);
+
+  // 4. Column lists: out-of-range entries dropped, each column's entries chained (last given first), then each
+  // column's distinct rows copied in chain order.
+  ColumnLists cl;
+  cl.head = ivec(n);
+  cl.next = ivec(ne);
+  std::vector<std::int32_t> in_row = ivec(ne), in_col = ivec(ne);
+  for (std::int32_t k = 1; k <= ne; ++k) {
+    in_row[k] = irn(k);
+    in_col[k] = jcn(k);
+    if (in_row[k] < 1 || in_row[k] > m || in_col[k] < 1 || in_col[k] > n) {
+      ++info(12);
+      in_col[k] = 0;
+      continue;
+    }
+    cl.next[k] = cl.head[in_col[k]];
+    cl.head[in_col[k]] = k;
+  }
+  cl.start = ivec(n + 1);
+  cl.len = ivec(n);
+  cl.rows = ivec(ne);
+  {
+    std::vector<std::int32_t> seen = ivec(m);  // column that last listed the row
+    for (std::int32_t j = 1; j <= n; ++j) {
+      cl.start[j] = cl.nz + 1;
+      for (std::int32_t k = cl.head[j]; k != 0; k = cl.next[k]) {
+        const std::int32_t r = in_row[k];
+        if (seen[r] == j) {
+          ++info(11);
+          continue;
+        }
+        seen[r] = j;
+        cl.rows[++cl.nz] = r;
+      }
+      cl.len[j] = cl.nz + 1 - cl.start[j];
+    }
+    cl.start[n + 1] = cl.nz + 1;
+  }
+
+  // 5. Transversal: the kept one when asked for and still a transversal of this pattern, else a fresh one.
+  if (flo::attempt_reuse && diag_perm.allocated() && transversal_holds(cl, n)) {
+    say(" Reusing permutations for zero free diagonal");
+    info(10) = n;
+  } else {
+    info(10) = compute_transversal(cl, n);
+  }
+
+  // 6. Structurally singular: the unmatched rows and columns.
+  if (info(10) < n) {
+    std::vector<std::int32_t> col_used = ivec(n);
+    std::int32_t r = 0;
+    for (std::int32_t i = 1; i <= m; ++i) {
+      const std::int32_t c = i <= n ? diag_perm(i) : 0;
+      if (c >= 1 && c <= n) {
+        col_used[c] = 1;
+      } else {
+        keep(++r) = i;
+      }
+    }
+    std::int32_t c = 0;
+    for (std::int32_t j = 1; j <= n; ++j)
+      if (col_used[j] == 0) keep(m + ++c) = j;
+    info(1) = -4;
+    return;
+  }
+
+  // 7. Blocks of the matrix with the transversal on its diagonal: node i is the column matched to row i, its
+  // edges the rows of that column.
+  std::vector<std::int32_t> node_start = ivec(n), node_len = ivec(n);
+  for (std::int32_t i = 1; i <= n; ++i) {
+    node_start[i] = cl.start[diag_perm(i)];
+    node_len[i] = cl.len[diag_perm(i)];
+  }
+  bool use_saved = false;
+  if (flo::attempt_reuse && strong_perm.allocated() && strong_perm.size() == n && nblock_save >= 1) {
+    std::vector<std::int32_t> block_of = ivec(n);
+    for (std::int32_t b = 1; b <= nblock_save; ++b) {
+      const std::int32_t last = b < nblock_save ? block_starts(b + 1) - 1 : n;
+      for (std::int32_t k = block_starts(b); k <= last; ++k) block_of[strong_perm(k)] = b;
+    }
+    use_saved = true;
+    for (std::int32_t i = 1; i <= n && use_saved; ++i) {
+      for (std::int32_t p = node_start[i]; p < node_start[i] + node_len[i]; ++p) {
+        if (block_of[cl.rows[p]] > block_of[i]) {
+          use_saved = false;
+          break;
+        }
+      }
+    }
+    say(use_saved ? " Reusing strong connect permutations"
+                  : " Failed reusing strong connect permutation: recomputing pivot structure");
+    if (!use_saved) flo::attempt_reuse = false;
+  }
+  if (!use_saved) {
+    std::vector<std::int32_t> ior = ivec(n), ib = ivec(n), work = ivec(3 * static_cast<std::int64_t>(n));
+    std::vector<std::int32_t> rows = cl.rows;
+    if (rows.size() < 2) rows.resize(2, 0);
+    std::int32_t num = 0;
+    mc13d(n, cfrom1(rows), std::max(cl.nz, 1), cfrom1(node_start), cfrom1(node_len), from1(ior), from1(ib), num,
+          FArrayView<std::int32_t, 2>(work.data() + 1, {FBounds{1, n}, FBounds{1, 3}}));
+    strong_perm.allocate(n);
+    for (std::int32_t k = 1; k <= n; ++k) strong_perm(k) = ior[k];
+    block_starts.allocate(std::max(num, 1));
+    for (std::int32_t b = 1; b <= num; ++b) block_starts(b) = ib[b];
+    nblock_save = num;
+    flo::pivs.allocate(std::max(num, 1));
+    for (std::int32_t b = 1; b <= flo::pivs.size(); ++b) flo::pivs(b) = flo::pivot_save{};
+  }
+
+  // 8. Block sizes; runs of order-1 blocks become one triangular block; small blocks absorb the next.
+  std::vector<std::int32_t> sizes;  // negative: triangular
+  for (std::int32_t b = 1; b <= nblock_save; ++b) {
+    const std::int32_t last = b < nblock_save ? block_starts(b + 1) - 1 : n;
+    const std::int32_t size = last - block_starts(b) + 1;
+    if (size == 1 && !sizes.empty() && sizes.back() < 0) {
+      --sizes.back();
+    } else {
+      sizes.push_back(size == 1 ? -1 : size);
+    }
+  }
+  {
+    const std::int32_t least = std::max(minblk, 1);
+    std::vector<std::int32_t> merged;
+    for (std::size_t b = 0; b < sizes.size(); ++b) {
+      std::int32_t s = sizes[b];
+      while (std::abs(s) < least && b + 1 < sizes.size()) s = std::abs(s) + std::abs(sizes[++b]);
+      merged.push_back(s);
+    }
+    sizes.swap(merged);
+  }
+  const std::int32_t nb = static_cast<std::int32_t>(sizes.size());
+  std::vector<std::int32_t> first = ivec(nb + 1);  // first position of each block
+  first[1] = 1;
+  for (std::int32_t b = 1; b <= nb; ++b) {
+    keep(o.kblock + 3 * b - 2) = std::abs(sizes[b - 1]);
+    keep(o.kblock + 3 * b - 1) = sizes[b - 1] < 0 ? sizes[b - 1] : std::abs(sizes[b - 1]);
+    first[b + 1] = first[b] + std::abs(sizes[b - 1]);
+  }
+  keep(o.kblock + 3) = nb;
+  std::vector<std::int32_t> block_of_pos = ivec(n);
+  for (std::int32_t b = 1; b <= nb; ++b)
+    for (std::int32_t k = first[b]; k < first[b + 1]; ++k) block_of_pos[k] = b;
+
+  // 9. Arrangement in block order: position k holds row strong_perm(k) and column diag_perm(strong_perm(k)).
+  for (std::int32_t k = 1; k <= n; ++k) {
+    keep(strong_perm(k)) = k;
+    keep(m + k) = diag_perm(strong_perm(k));
+  }
+  std::vector<std::int32_t> dstart = ivec(n + 1), dlen = ivec(n), ostart = ivec(n + 1), olen = ivec(n);
+  {
+    std::vector<std::int32_t> slot_of_row = ivec(m), row_col = ivec(m);  // where row r went in the current column
+    std::int32_t up = 0, down = ne + 1;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const std::int32_t b = block_of_pos[k];
+      const bool triangular = keep(o.kblock + 3 * b - 1) < 0;
+      const std::int32_t col = keep(m + k);
+      dstart[k] = up + 1;
+      if (triangular) {
+        ++up;
+        a(ne + up) = 0.0F;
+        irn(ne + up) = k;
+        slot_of_row[k] = up;
+        row_col[k] = k;
+      }
+      std::vector<std::int32_t> above;
+      for (std::int32_t e = cl.head[col]; e != 0; e = cl.next[e]) {
+        const std::int32_t r = keep(in_row[e]);  // row position
+        std::int32_t pos = 0;
+        if (row_col[r] == k) {
+          pos = slot_of_row[r];
+          a(ne + pos) += a(e);
+        } else if (block_of_pos[r] == b || m != n) {
+          pos = ++up;
+          a(ne + pos) = a(e);
+          irn(ne + pos) = r;
+        } else {
+          pos = --down;
+          a(ne + pos) = a(e);
+          irn(ne + pos) = r;
+          above.push_back(pos);
+        }
+        row_col[r] = k;
+        slot_of_row[r] = pos;
+        jcn(e) = pos;
+      }
+      dlen[k] = up + 1 - dstart[k];
+      olen[k] = static_cast<std::int32_t>(above.size());
+      ostart[k] = above.empty() ? 0 : above.back();  // counted down: the last placed is the lowest
+    }
+    // The diagonal-block parts to irn(1 ..), the above-diagonal parts just below irn(ne), the gap zeroed.
+    for (std::int32_t p = 1; p <= up; ++p) irn(p) = irn(ne + p);
+    for (std::int32_t p = down; p <= ne; ++p) irn(p) = irn(ne + p);
+    for (std::int32_t p = up + 1; p < down; ++p) irn(p) = 0;
+    for (std::int32_t k = 1; k <= ne; ++k)
+      if (in_col[k] == 0) jcn(k) = ne;
+  }
+  xqma48a1 = xqma48a1_common{0, -1, -1};
+
+  // 10. Pivots per block, last block first; each block tries its own saved pivots.
+  std::vector<std::int32_t> blkrow = ivec(n), blkcol = ivec(n);  // within-block row positions and column order
+  std::vector<std::int32_t> blk_info4 = ivec(nb), blk_rows = ivec(nb);
+  const bool save_reuse_flag = flo::attempt_reuse;
+  bool reuse_worked = true;
+  bool lindep_converted = false;
+  for (std::int32_t b = nb; b >= 1; --b) {
+    const std::int32_t f = first[b], nc = first[b + 1] - f;
+    if (keep(o.kblock + 3 * b - 1) < 0) {
+      for (std::int32_t k = f; k < f + nc; ++k) {
+        if (std::fabs(a(ne + dstart[k])) > tol) ++info(5);
+        blkrow[k] = k;
+        blkcol[k] = k;
+      }
+    } else {
+      const std::int32_t st = dstart[f];
+      const std::int32_t nzb = dstart[f + nc - 1] + dlen[f + nc - 1] - st;
+      const std::int32_t rows = nb == 1 ? m : nc;
+      for (std::int32_t p = st; p < st + nzb; ++p) irn(ne + p) = irn(p) - f + 1;
+      std::vector<std::int32_t> iq = ivec(nc), ip = ivec(rows), binfo(8, 0);
+      for (std::int32_t j = 1; j <= nc; ++j) iq[j] = dstart[f + j - 1] - st + 1;
+      if (nzb > xqma48a1.maxnzbeforediag) xqma48a1 = xqma48a1_common{nzb, b, nc};
+      info(7) = std::max(info(7), rows);
+      info(8) += nc;
+      info(9) += nzb;
+      std::int32_t np = keep(o.kblock + 3 * b - 1);
+      float brinfo = 0.0F;
+      flo::ma48interface(rows, nc, nzb, la - ne - (st - 1), lu_work::tail(lu_const(a), ne + st, nzb),
+                         lu_work::tail(lu_const(irn), ne + st, nzb), from1(iq),
+                         FArrayView<const float, 1>(cntl_blk.data(), {FBounds{1, 4}}),
+                         FArrayView<const std::int32_t, 1>(icntl_blk.data(), {FBounds{1, 7}}), from1(ip), np,
+                         FArrayView<std::int32_t, 1>(binfo.data() + 1, {FBounds{1, 7}}), brinfo, b, lindepj);
+      keep(o.kblock + 3 * b - 1) = np;
+      if (binfo[5] < rows && !lindep_converted && lindepj.allocated()) {
+        lindep_converted = true;
+        for (std::int32_t e = 1; e <= lindepj.size(); ++e) lindepj(e) = keep(m + f + lindepj(e) - 1);
+      }
+      for (std::int32_t i = 1; i <= nc; ++i) blkrow[f + i - 1] = ip[i] + f - 1;
+      for (std::int32_t k = 1; k <= nc; ++k) blkcol[f + k - 1] = iq[k] + f - 1;
+      const std::int32_t s = binfo[1];
+      if (s == 1 && (info(1) == 0 || info(1) == 4)) info(1) += 2;
+      if (s == 2 && (info(1) == 0 || info(1) == 2)) info(1) += 4;
+      if (s == 3 && info(1) >= 0) info(1) = 6;
+      if (s == -3) info(1) = -3;
+      info(2) += binfo[2];
+      info(3) = std::max<std::int32_t>(info(3), ne + (st - 1) + nzb);
+      info(5) += binfo[5];
+      info(6) += binfo[6];
+      rinfo += brinfo;
+      blk_info4[b] = binfo[4];
+      blk_rows[b] = rows;
+    }
+    if (!flo::attempt_reuse) reuse_worked = false;
+    flo::attempt_reuse = save_reuse_flag;
+  }
+
+  // 11. Reuse report and the minimum space.
+  if (flo::attempt_reuse) say(reuse_worked ? " ReUse of pivots successful" : " Only part of previous pivots have been reused");
+  {
+    std::int64_t s = ne, info4 = ne;
+    for (std::int32_t b = 1; b <= nb; ++b) {
+      if (keep(o.kblock + 3 * b - 1) < 0 || blk_rows[b] == 0) continue;
+      info4 = std::max<std::int64_t>(info4, s + blk_info4[b]);
+      s += blk_info4[b] - 2 * static_cast<std::int64_t>(blk_rows[b]);
+    }
+    info(4) = static_cast<std::int32_t>(std::min<std::int64_t>(info4, 2147483647));
+    info(3) = std::max(info(3), info(4));
+  }
+  if (info(1) == -3) return;
+
+  // 12. Final order: columns in the blocks' column orders, rows through the blocks' row positions.
+  for (std::int32_t p = 1; p <= ne; ++p) irn(ne + p) = irn(p);
+  {
+    std::int32_t pos = 0;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const std::int32_t c = blkcol[k];
+      keep(o.iptrd + k) = pos + 1;
+      for (std::int32_t p = dstart[c]; p < dstart[c] + dlen[c]; ++p) {
+        irn(++pos) = blkrow[irn(ne + p)];
+        irn(ne + p) = pos;
+      }
+    }
+    keep(o.iptrd + n + 1) = pos + 1;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const std::int32_t c = blkcol[k];
+      keep(o.iptro + k) = pos + 1;
+      for (std::int32_t p = ostart[c]; olen[c] > 0 && p < ostart[c] + olen[c]; ++p) {
+        irn(++pos) = blkrow[irn(ne + p)];
+        irn(ne + p) = pos;
+      }
+    }
+    keep(o.iptro + n + 1) = pos + 1;
+    for (std::int32_t p = pos + 1; p <= ne; ++p) irn(p) = 0;
+    for (std::int32_t k = 1; k <= ne; ++k) jcn(k) = in_col[k] == 0 ? ne : irn(ne + jcn(k));
+    for (std::int32_t i = 1; i <= m; ++i) keep(i) = blkrow[keep(i)];
+    std::vector<std::int32_t> cols = ivec(n);
+    for (std::int32_t k = 1; k <= n; ++k) cols[k] = keep(m + blkcol[k]);
+    for (std::int32_t k = 1; k <= n; ++k) keep(m + k) = cols[k];
+    // blkrow maps old position -> new; keep(1:m) composed above holds each row's final position.
+  }
+
+  // 13. Duplicates and out-of-range entries; the rank bounded by the structural rank.
+  if (info(11) >= 1) {
+    jcn(1) = -jcn(1);
+    info(1) += 1;
+  } else if (info(12) > 0) {
+    info(1) += 1;
+  }
+  if (info(10) < info(5)) {
+    info(5) = info(10);
+    if (info(1) != 2 && info(1) != 3 && info(1) <= 5) info(1) += 2;
+  }
+
+  // 14. Statistics.
+  xqma48a2 = xqma48a2_common{};
+  for (std::int32_t k = 1; k <= n; ++k) {
+    if (keep(o.kblock + 3 * block_of_pos[k] - 1) < 0) xqma48a2.totnztriangblocks += dlen[k];
+    xqma48a2.totnzoffdiagonal += olen[k];
+  }
+
+  // 15. The next analysis may reuse this one.
+  flo::attempt_reuse = true;
+}
+
+void reset_for_tests() {
+  diag_perm.deallocate();
+  strong_perm.deallocate();
+  block_starts.deallocate();
+  nblock_save = 0;
+}
+
+}  // namespace ma48mod

@@ -9,6 +9,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "lu/driver_records.hpp"  // cpdbl2, cpdbl3
 #include "lu/xqmnz.hpp"
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_facts.hpp"
@@ -25,12 +26,6 @@ inline FixedText<1> udrtst, inrtst;
 namespace xqext {
 inline std::array<float, 1> area{};
 }  // namespace xqext
-namespace cpdbl2 {
-inline double cpslen = 0.0, cpsdon = 0.0, cpstot = 0.0;
-}  // namespace cpdbl2
-namespace cpdbl3 {
-inline double cpslenpreviousstep = 0.0;
-}  // namespace cpdbl3
 namespace xqsubt1 {
 inline std::int32_t nsubtoac = 0;
 }  // namespace xqsubt1

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -22,6 +24,7 @@
 #include "lu/driver_records.hpp"
 #include "lu/hooks.hpp"
 #include "lu/m_ma50flo.hpp"
+#include "lu/ma48_record.hpp"
 #include "lu/ma48mod.hpp"
 #include "lu/run_units.hpp"
 #include "lu/solve_records.hpp"
@@ -382,6 +385,47 @@ TEST_F(Driver, RepeatedFirstStepReadsThePwkCopy) {
   EXPECT_TRUE(contents(dir.file("empty.pwk")).empty());
 }
 
+// The repeated first step with the shocked entries kept on the equations work file: they alone form the
+// right-hand side; more of them than eqcol holds is refused before any is read.
+TEST_F(Driver, RepeatedFirstStepWithStoredShockedEntries) {
+  load_store(200);
+  Step s;
+  s.autacc = true;
+  ASSERT_EQ(run(s), -1);
+  const std::vector<float> x = solution();
+  xqun1::ewkun = new_seq(dir.file("shocked.ewk"));
+  std::int32_t strhnz = 0;
+  for (const Entry& en : kSystem)
+    if (en.col > kN) {
+      std::vector<std::byte> rec(12);
+      std::memcpy(rec.data(), &en.value, 4);
+      std::memcpy(rec.data() + 4, &en.row, 4);
+      std::memcpy(rec.data() + 8, &en.col, 4);
+      ASSERT_EQ(fio::write_record(xqun1::ewkun, rec), 0);
+      ++strhnz;
+    }
+  load_store(200);
+  for (std::int32_t k = 1; k <= 200; ++k) xqmnz::eqcoef(k) = -7.0f;
+  const auto again = [&](std::int32_t entries) {
+    cap.terminal.clear();
+    errmes = "";
+    bool use48 = false;
+    s.rustp1 = true;
+    return stops([&] {
+      xqsim_kq::xqsim_opt("xq", false, use48, s.scaleq, true, " ", " ", false, s.newtan, 1, 1, newtcn, 1, true, 0.0,
+                          1.0, true, entries, 0, s.prevas, " ", " ", false, false, errmes);
+    });
+  };
+  ASSERT_EQ(again(strhnz), -1) << terminal();
+  EXPECT_EQ(count(" (Read LU decomposition from PWK file.)"), 1);
+  EXPECT_EQ(solution(), x);
+  // eqcol shorter than the other two arrays: its length is the limit.
+  xqmnz::reset_for_tests();
+  xqmnz::allmnz2("p", 200, 200, strhnz - 1, e);
+  EXPECT_EQ(again(strhnz), 4);
+  EXPECT_EQ(count("E-STRHNZ exceeds MMNZ"), 1);
+}
+
 TEST_F(Driver, LuFileWrittenByOneRunIsUsedByTheNext) {
   for (const std::string form : {"4b", "ha"})
     for (const bool scaled_then : {false, true}) {
@@ -411,6 +455,23 @@ TEST_F(Driver, LuFileWrittenByOneRunIsUsedByTheNext) {
       TearDown();
       SetUp();
     }
+}
+
+// Without refinement and residual checks the LHS is still formed, so that the file's LHS count is tested.
+TEST_F(Driver, OldLuFileWithoutResidualChecks) {
+  std::string name;
+  const std::vector<float> x = first_run_writing_lu("4b", false, name);
+  TearDown();
+  SetUp();
+  xqun1::envun = old_seq(name);
+  xqlg1::luop = true;
+  xqrun1::usoebc = true;
+  xqpf1::itref = xqpf1::wrnens = false;
+  load_store(200);
+  Step s;
+  ASSERT_EQ(run(s), -1) << terminal();
+  EXPECT_EQ(count("(Old LU decomposition read.)"), 1);
+  for (std::int32_t i = 0; i < kN; ++i) EXPECT_NEAR(solution()[i], x[i], 1e-5f * (1.0f + std::fabs(x[i])));
 }
 
 TEST_F(Driver, OldLuFileLargerThanTheStoreRedoesTheStepOnce) {
@@ -510,6 +571,65 @@ TEST_F(Driver, TuningRunPrintsItsRecommendationAndEndsTheRun) {
   EXPECT_EQ(count(" start with mmnz  = "), 1);
   EXPECT_EQ(count("(The program has completed without error.)"), 1);
   EXPECT_EQ(count(" [KSTEPA=1, NPASSA=1]"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The tuning run called directly on an LHS of the store (the LHS entries of the model, or a structurally
+// singular one).
+class Tuning : public Driver {
+ protected:
+  void lhs(std::int32_t len, bool singular) {
+    xqmnz::reset_for_tests();
+    xqmnz::allmnz2("p", len, len, len, e);
+    lhsnz = 0;
+    for (const Entry& en : kSystem)
+      if (en.col <= kN) {
+        ++lhsnz;
+        xqmnz::eqcoef(lhsnz) = en.value;
+        // Singular: every entry of columns 4 and 5 in row 4.
+        xqmnz::eqrow(lhsnz) = singular && (en.col == 4 || en.col == 5) ? 4 : en.row;
+        xqmnz::eqcol(lhsnz) = en.col;
+      }
+    ma48i(FArrayView<float, 1>(cntl.data(), {FBounds{1, 5}}),
+          FArrayView<std::int32_t, 1>(icntl.data(), {FBounds{1, 9}}));
+    cap.terminal.clear();
+    xqsim_kq::optimize_factorization(lhsnz, 0.1f, FArrayView<std::int32_t, 1>(info.data(), {FBounds{1, 12}}),
+                                     FArrayView<std::int32_t, 1>(icntl.data(), {FBounds{1, 9}}),
+                                     FArrayView<float, 1>(cntl.data(), {FBounds{1, 5}}), errmes);
+  }
+  std::int32_t lhsnz = 0;
+  std::array<std::int32_t, 12> info{};
+  std::array<std::int32_t, 9> icntl{};
+  std::array<float, 5> cntl{};
+};
+
+TEST_F(Tuning, GrowthOfTheStoreRedoesOneTest) {
+  lhs(2 * 14, false);
+  EXPECT_EQ(count(" Redoing this value with new mmnz as reallocations were performed"), 1);
+  EXPECT_EQ(count("    Total Time         =  "), 10);
+  EXPECT_GT(xqmnz::mmnz, 2 * 14);
+  // The store holds the LHS as it was given.
+  for (std::int32_t k = 1; k <= lhsnz; ++k) EXPECT_NE(xqmnz::eqrow(k), 0);
+}
+
+TEST_F(Tuning, FailedAnalysesAreLeftOutOfTheChoice) {
+  lhs(200, true);
+  EXPECT_EQ(count("    Analysis time      =  "), 10);
+  EXPECT_EQ(count("; no factorisation for this value."), 10);
+  EXPECT_EQ(count("    Factorisation time =  "), 0);
+  // Nothing was factorised: the first values of both lists are named.
+  bool depth = false, filter = false, mmnz = false;
+  for (const auto& l : cap.terminal) {
+    depth = depth || l.ends_with(" KQLUSearchDepth  = 32;");
+    filter = filter || l.ends_with(" KQLUEpsColFilter = 0.005;");
+    mmnz = mmnz || l.ends_with(" start with mmnz  = 0; ! or larger");
+  }
+  EXPECT_TRUE(depth);
+  EXPECT_TRUE(filter);
+  EXPECT_TRUE(mmnz);
 }
 
 }  // namespace

@@ -182,6 +182,7 @@ bool Ma48bCore::factorize_blocks() {
     info(6) += info5[5];
     kk += nc;
   }
+  after_blocks();
   info4_ = std::max<std::int64_t>(info4_, 2 * static_cast<std::int64_t>(ne));
   info(4) = clamp_length(info4_);
   keep(o.kblock + 3) = nb;

@@ -40,6 +40,8 @@ class Ma48bCore {
   virtual Outcome factorize_block(const Block& b, I1 info5, float& rinfo5) = 0;
   // The block's statistics are in; numnzluhere its factor count, largest whether it is the new largest.
   virtual void after_block(const Block&, std::int64_t /*numnzluhere*/, std::int64_t /*mf*/, bool /*largest*/) {}
+  // Every block is factorized; called before the ending (INFO(4), NB, the closing listing).
+  virtual void after_blocks() {}
   // Re-reads A, IRN and LA.
   virtual void refresh() {}
 

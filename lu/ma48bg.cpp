@@ -53,17 +53,7 @@ class GrowableFactorize final : public Ma48bCore {
   bool on(std::int32_t k) const { return k <= mmdebg_ && debg_(k) != 0; }
   bool stopped() const { return stopped_; }
 
-  // The two blocks that took longest, and the growth report.
-  void closing_reports() const {
-    if (on(127)) {
-      for (int k = 0; k < 2; ++k) {
-        if (!(largestcpu_[k] > 0.0F)) continue;
-        say(k == 0 ? "Largest CPU is block " : "2nd largest CPU is block ", str_from_int(blocknumbercpu_[k]),
-            ", size ", str_from_int(blocksizecpu_[k]), " (", blocktypecpu_[k].trimmed(), "). CPU=",
-            f12(largestcpu_[k]), " seconds");
-      }
-    }
-  }
+  // The growth report.
   void growth_report() const {
     kqbas1_variables::totalcpuforreallocatesma48 += cpuforreallocates_;
     if (on(178) && numberreallocates_ > 0) {
@@ -74,6 +64,16 @@ class GrowableFactorize final : public Ma48bCore {
   }
 
  protected:
+  // The two blocks that took longest, reported before the ending of the block loop.
+  void after_blocks() override {
+    if (!on(127)) return;
+    for (int k = 0; k < 2; ++k) {
+      if (!(largestcpu_[k] > 0.0F)) continue;
+      say(k == 0 ? "Largest CPU is block " : "2nd largest CPU is block ", str_from_int(blocknumbercpu_[k]),
+          ", size ", str_from_int(blocksizecpu_[k]), " (", blocktypecpu_[k].trimmed(), "). CPU=",
+          f12(largestcpu_[k]), " seconds");
+    }
+  }
   void refresh() override {
     la = static_cast<std::int32_t>(std::min<std::int64_t>({store::eqrow.size(), store::eqcoef.size(), kMaxInt}));
     a = store::eqcoef.view();
@@ -236,8 +236,7 @@ void ma48bg(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t& job, 
       info(1) = -7;
       say("debg_loc(33). Pretending MA48BG failed (ReuseJob1)");
     } else {
-      const bool done = f.factorize_blocks();
-      if (done) f.closing_reports();
+      f.factorize_blocks();
     }
     kq_callinfo::callinfo_pop(kMe);
     f.growth_report();

@@ -403,6 +403,9 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
         switched = true;
       }
       info4 = std::max(info4, full_bottom + dense_full + len + m);
+      std::int64_t il1 = if1 - len;
+      // The hand-back comes first: a length beyond the 4-byte range is its overflow stop, not a shortage.
+      if (il1 - iu2 <= m && hand_back_mode && hand_back(k, il1, ia1, ia2)) return;
       if (info4 > kMaxInt) {
         // More than any 4-byte length can hold: a shortage, whatever the space.
         info(1) = -3;
@@ -410,8 +413,6 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
         kstop = k;
         break;
       }
-      std::int64_t il1 = if1 - len;
-      if (il1 - iu2 <= m && hand_back_mode && hand_back(k, il1, ia1, ia2)) return;
       grown = false;
       if (il1 - iu2 <= m) {
         if (!short1) {

@@ -13,8 +13,7 @@ void frame_standins_reset_for_tests() {
   vqinc1::prelim = vqinc1::isextp = false;
   vqinc1::dopre = true;
   xqrcw1::autacc = false;
-  cpdbl2::cpslen = cpdbl2::cpsdon = cpdbl2::cpstot = 0.0;
-  cpdbl3::cpslenpreviousstep = 0.0;
+  complementarity_standins_reset_for_tests();
   xqsubt1::nsubtoac = 0;
   xqmnz::reset_for_tests();
 }

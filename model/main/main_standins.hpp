@@ -18,17 +18,14 @@
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
+#include "solver/complementarity_standins.hpp"
+#include "solver/newton_standins.hpp"
+#include "solver/shock_checks.hpp"
+#include "solver/value_copy_standins.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/xqincf.hpp"
 #include "tables/xqmemwf.hpp"
 
-namespace shsolcheck1 {
-inline bool shsolcheckfatalerror = false;
-inline std::int32_t numshsolfatalerrors = 0;
-}  // namespace shsolcheck1
-namespace shsolcheck2 {
-inline std::array<FixedText<80>, 5> shsolcheckmess;
-}  // namespace shsolcheck2
 
 namespace vqinc1 {
 inline bool rdtop = false, scshm = false;
@@ -36,45 +33,12 @@ inline bool rdtop = false, scshm = false;
 namespace dolevl {
 inline bool dolev = true;
 }  // namespace dolevl
-namespace cplog1a {
-inline bool cpfstpasdoneaccrun = false;
-}  // namespace cplog1a
-namespace cplog2 {
-inline bool cprdos = false, cpvrsl = false;
-}  // namespace cplog2
-namespace cplog3 {
-inline bool cprds2 = false;
-}  // namespace cplog3
-namespace cplog5 {
-inline bool cprsar = true;
-}  // namespace cplog5
-namespace cplog6 {
-inline bool cpsbef = true;
-}  // namespace cplog6
-namespace cplog7 {
-inline bool cpskac = false;
-}  // namespace cplog7
-namespace cplog8 {
-inline bool flag = true;
-}  // namespace cplog8
-namespace cpch2 {
-inline char flag = ' ';
-}  // namespace cpch2
 namespace cinril {
 inline bool cinri = false;
 }  // namespace cinril
 namespace orsng {
 inline bool orsing = false, stsgse = false;
 }  // namespace orsng
-namespace newtl {
-inline bool nwtask = false, nwtopt = false, nwtyes = false, nwmeth = false;
-}  // namespace newtl
-namespace newtc {
-inline char nwtucd = 'c';
-}  // namespace newtc
-namespace newti {
-inline std::int32_t nwtcad = 2, nwtext = 4;
-}  // namespace newti
 namespace delnewtl {
 inline bool delnewtavailable = false, calcnewterr = false;
 }  // namespace delnewtl
@@ -91,7 +55,7 @@ inline bool delnewslc = false;
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {
-inline std::int32_t isxqprog = 0;  // ispaluno: runtime/services/services_standins.hpp
+// isxqprog: solver/value_copy_standins.hpp; ispaluno: runtime/services/services_standins.hpp.
 inline FixedText<512> axsfil, axtfil;
 inline bool minvfacesetcommandline = false, mindfacesetcommandline = false, minoallvfacesetcommandline = false,
             minoalldfacesetcommandline = false;

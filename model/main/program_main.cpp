@@ -29,6 +29,7 @@
 #include "har/install.hpp"
 #include "tables/install.hpp"
 #include "runtime/install.hpp"
+#include "solver/install.hpp"
 #include "manual/install.hpp"
 
 // The option statements of the Command file, over the settings that the menu and the start-up gave.
@@ -162,6 +163,7 @@ namespace {
   har::install();
   tables::install();
   runtime::install();
+  solver::install();
   manual::install();
   model_program::current = &model;
   xqprog::startup();

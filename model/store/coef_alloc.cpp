@@ -55,8 +55,9 @@ std::int32_t allocate(FArray<T, R>& a, const store_registry::entry& e, const FAr
   }
   std::uint64_t bytes = 0;
   overflow = overflow || __builtin_mul_overflow(count, std::uint64_t{sizeof(T)}, &bytes);
-  // The array's own element count is a signed 64-bit product: keep it in range.
-  if (overflow || count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return alloc_failed;
+  // The byte count must fit in a signed 64-bit number (and so the element count too): a larger
+  // one is refused before memory is asked for.
+  if (overflow || bytes > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return alloc_failed;
   if (a.allocated()) return alloc_failed;
   try {
     if (store_alloc::fail_request > 0 && --store_alloc::fail_request == 0) throw std::bad_alloc();

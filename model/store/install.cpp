@@ -1,5 +1,5 @@
 // The model store's hooks in the folders beneath: coefficient views, allocation and release by
-// number, and the names of equation rows.
+// number, the names of equation rows and the updated values of a coefficient.
 #include "model/store/install.hpp"
 
 #include "lu/hooks.hpp"
@@ -7,6 +7,7 @@
 #include "model/store/lib_flags.hpp"
 #include "model/store/lib_views.hpp"
 #include "runtime/hooks.hpp"
+#include "solver/hooks.hpp"
 #include "tables/hooks.hpp"
 
 namespace model_store {
@@ -16,5 +17,6 @@ void install() {
   runtime_hooks::xqal1cv2 = &xqal1cv2;
   runtime_hooks::xqda1c = &xqda1c;
   lu_hooks::kqeqn1 = &kqeqn1;
+  solver_hooks::xqutp = static_cast<solver_hooks::xqutp_fn>(&xqutp);
 }
 }  // namespace model_store

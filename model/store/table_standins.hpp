@@ -1,8 +1,5 @@
-// Stand-in for the model tables' switch of double-precision update arrays, until the tables hold it.
+// Stand-in for the model tables' switch of double-precision update arrays, until the tables hold it:
+// the switch lives with the value copies of the simulation folder, which read it.
 #pragma once
 
-namespace xqbas1 {
-// True when the update arrays of the updated coefficients are held in double precision; set at
-// start-up like usedoublec and not changed afterwards.
-inline bool usedoubleu = false;
-}  // namespace xqbas1
+#include "solver/value_copy_standins.hpp"  // xqbas1::usedoubleu

@@ -1,5 +1,6 @@
-// The run-file records: units (xqun1) and open and keep flags (xqlg1) of the LU folder, xqslc1 (e2wk is the store's), program-kind
-// flags of the statement rewriting (vql1), and the run facts the auxiliary files leave behind.
+// The run-file records: the Solution Coefficients file (xqslc1; the units xqun1 and flags xqlg1 are the LU
+// folder's, e2wk the store's), program-kind flags of the statement rewriting (vql1), and the run facts the
+// auxiliary files leave behind.
 #pragma once
 
 #include <cstdint>

@@ -461,6 +461,31 @@ TEST_F(OwnAnalyse, FactorizeDebugSwitches) {
   EXPECT_LE(r.residual(9), 10.0);
 }
 
+// 127: the two slowest blocks are reported after the block loop and before the closing listing of the factorize.
+TEST_F(OwnAnalyse, SlowestBlocksAreReportedBeforeTheClosingListing) {
+  Road r(reducible({40, 40}, 31, 0.2));
+  r.load(40 * r.p.ne());
+  r.analyse();
+  ASSERT_EQ(r.info[0], 0);
+  r.icntl[1] = 6;  // the listings on the terminal
+  r.icntl[2] = 3;
+  forget_lines();
+  xqdebg::debg[127] = 1;
+  std::int32_t job = 1;
+  r.factorize(job);
+  xqdebg::debg[127] = 0;
+  ASSERT_EQ(r.info[0], 0);
+  // Standard output in order: the terminal lines and the records of unit 6.
+  const std::size_t largest = cap.out.find("Largest CPU is block ");
+  const std::size_t second = cap.out.find("2nd largest CPU is block ");
+  const std::size_t leaving = cap.out.find("Leaving MA48B with");
+  ASSERT_NE(largest, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  ASSERT_NE(leaving, std::string::npos);
+  EXPECT_LT(largest, second);
+  EXPECT_LT(second, leaving);
+}
+
 TEST_F(OwnAnalyse, FactorizeArgumentErrorsStop) {
   struct Case {
     std::string name;

@@ -226,6 +226,38 @@ TEST_F(ResumableFactorize, DenseRemainderBeyondTheIntegerRangeStops) {
   EXPECT_NE(terminal().find("more than 2^31 entries"), std::string::npos);
 }
 
+TEST_F(ResumableFactorize, NeededLengthBeyondTheIntegerRangeStops) {
+  // A 46340 x 46340 dense remainder fits the integer range, but with the full first column below it the length
+  // asked for would not: the overflow reports and the stop, nothing written past LFACT even when the stop returns.
+  const std::int32_t n = 46340;
+  Columns c;
+  c.m = c.n = n;
+  c.ptr.push_back(1);
+  for (std::int32_t j = 1; j <= n; ++j) {
+    for (std::int32_t i = (j == 1 ? 1 : j); i <= (j == 1 ? n : j); ++i) {
+      c.vals.push_back(1.0F);
+      c.rows.push_back(i);
+    }
+    c.ptr.push_back(static_cast<std::int32_t>(c.rows.size()) + 1);
+  }
+  for (const bool returns : {false, true}) {
+    Block b(c, 0, 1);
+    b.grow_to(b.least());
+    if (returns) termination_types::activate_error_handling("xqvqen1clos");
+    const int status = status_of([&] { b.call_g(1); });
+    if (returns) termination_types::deactivate_error_handling("xqvqen1clos");
+    EXPECT_EQ(status == -1, returns);
+    EXPECT_EQ(std::string(b.errmes.trimmed()), "E-MinMMNZ too large");
+    EXPECT_NE(b.info[0], 11);
+    EXPECT_TRUE(b.guard_intact());
+    EXPECT_NE(terminal().find("calculating minimum size of MMNZ for LU decomposition."), std::string::npos);
+    EXPECT_NE(terminal().find(" [Current value of LFACT is " + std::to_string(b.lfact()) + ". Now need to add "),
+              std::string::npos);
+    cap.terminal.clear();
+    test_support::fresh_run_state();
+  }
+}
+
 TEST_F(ResumableFactorize, DebugSwitches) {
   // 109: the counting mode of the plain form instead of the hand-back.
   {

@@ -135,7 +135,10 @@ TEST_F(LibFlags, RowNameComesFromTheEquationNameService) {
     std::size_t length;
     std::string want;
     std::int32_t full;
-  } cases[] = {{1, 8, "E_ONE   ", 5}, {3, 20, "E_TWO(\"r2\")         ", 11}, {2, 14, "E_TWO(\"r1\")   ", 11}};
+  } cases[] = {{1, 8, "E_ONE   ", 5},
+               {3, 20, "E_TWO(\"r2\")         ", 11},
+               {2, 14, "E_TWO(\"r1\")   ", 11},
+               {3, 8, "E_TWO(\"r", 11}};  // a name longer than the buffer is cut, not refused
   for (const auto& c : cases) {
     std::string text(c.length, '#');
     std::int32_t len = -1;

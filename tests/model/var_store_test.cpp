@@ -255,13 +255,16 @@ TEST_F(VarStore, FailedAllocationStopsWithThePieceLabel) {
   }
 }
 
-// A byte count beyond 64 bits stops before memory is asked for.
+// A byte count beyond signed 64 bits stops before memory is asked for: the element count
+// (2.56e18) still fits, its 4 bytes each do not. Every variable before 255 made one request.
 TEST_F(VarStore, ByteCountBeyondSixtyFourBitsStops) {
   jqxqcom1::ssz(17) = 1600000000;
   jqxqcom1::ssz(157) = 1600000000;  // variable 255: 17, 157, 1
+  store_alloc::fail_request = 1000;  // counts the requests, fails none here
   ErrorText errmes;
   expect_stop([&] { fenmor_v5::ssalvc(jqxqcom1::mmnst, jqxqcom1::ssz, errmes); }, "SSALVC1",
               insufficient, 1);
+  EXPECT_EQ(store_alloc::fail_request, 1000 - 254);
   EXPECT_TRUE(store_registry::is_allocated(var(254)));
   EXPECT_FALSE(store_registry::is_allocated(var(255)));
 }

@@ -50,6 +50,8 @@
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
+#include "solver/install.hpp"
+#include "solver/solver_reset.hpp"
 
 namespace test_support {
 
@@ -90,6 +92,8 @@ void fresh_run_state() {
   runtime_hooks::reset_for_tests();
   runtime::install();
   jqrw = jqrw_record{};
+  solver_reset_for_tests();
+  solver::install();
   run_file_records_reset_for_tests();
   run_facts_reset_for_tests();
   aritherror::reset_for_tests();

@@ -296,8 +296,8 @@ void wqrnlu(std::int32_t oldnvu, bool& use48, std::int32_t& lunz, ErrorText& err
   use48 = lu_file::holds_ma48(oldnvu, wt, errmes);
   std::int32_t nr = 0;
   if (ha) {
-    rhmdv2(oldnvu, "ha", use48 ? "MA48" : "AE28", true, use48, nr, errmes);
-    use48 = har_files::file_has_header(oldnvu, "MA48");
+    bool found = false;
+    rhmdv2(oldnvu, "ha", use48 ? "MA48" : "AE28", true, found, nr, errmes);
     lunz = nr;
     return;
   }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -382,7 +383,8 @@ TEST_F(Driver, RepeatedFirstStepReadsThePwkCopy) {
   s.autacc = true;
   ASSERT_EQ(run(s), -1);
   xqdebg::debg[53] = 0;
-  EXPECT_TRUE(contents(dir.file("empty.pwk")).empty());
+  fio::flush_all();
+  EXPECT_EQ(std::filesystem::file_size(dir.file("empty.pwk")), 0u);
 }
 
 // The repeated first step with the shocked entries kept on the equations work file: they alone form the

@@ -281,6 +281,7 @@ TEST_F(Driver, FreshFirstStepThenASecondPass) {
   EXPECT_EQ(count("(Beginning a simulation.)"), 1);
   EXPECT_EQ(count(" [KSTEPA=1, NPASSA=1]"), 1);
   EXPECT_EQ(count("(Calculating the LU decomposition.)"), 1);
+  EXPECT_EQ(count("ReUse of pivots"), 0);
   EXPECT_TRUE(hook_calls.empty());  // no shock preparation without newtan "u" or "c"
 
   // The second pass of a two-pass calculation on the same equations.
@@ -293,6 +294,15 @@ TEST_F(Driver, FreshFirstStepThenASecondPass) {
   EXPECT_EQ(count("(Beginning simulation for pass number 2 of a 2-pass simulation.)"), 1);
   EXPECT_EQ(count("%%WARNING. Variation"), 0);
   EXPECT_FALSE(is_error(errmes));
+  EXPECT_EQ(count(" ReUse of pivots successful"), 1);
+
+  // Without pivot reuse every pass analyses from scratch.
+  xqpf1::rupiv = false;
+  load_store(200);
+  ASSERT_EQ(run(s), -1);
+  EXPECT_EQ(count("ReUse of pivots"), 0);
+  EXPECT_EQ(count("Reusing"), 0);
+  EXPECT_LT(residual(solution()), 1e-5);
 }
 
 TEST_F(Driver, VariationBoundsAreStrict) {
@@ -300,13 +310,24 @@ TEST_F(Driver, VariationBoundsAreStrict) {
   Step first;
   ASSERT_EQ(run(first), -1);
   const float curas = first.prevas;
+  // In an approximate complementarity run only a pass of the same step length (within 0.01 %) and no state
+  // change is compared.
   struct Case {
     float prevas;
     bool warned;
+    bool cpdoap = false;
+    double previous_length = 1.0;
+    bool state_changed = false;
   };
   for (const Case c : {Case{2.0f * curas, false}, Case{0.5f * curas, false}, Case{2.1f * curas, true},
-                       Case{0.45f * curas, true}}) {
-    SCOPED_TRACE(c.prevas);
+                       Case{0.45f * curas, true}, Case{10.0f * curas, true, true, 1.00005},
+                       Case{10.0f * curas, false, true, 1.0002}, Case{10.0f * curas, false, true, 0.9998},
+                       Case{10.0f * curas, false, true, 1.0, true}}) {
+    SCOPED_TRACE(testing::Message() << c.prevas << " " << c.cpdoap << " " << c.previous_length);
+    cplog1::cpdoap = c.cpdoap;
+    cpdbl2::cpslen = 1.0;
+    cpdbl3::cpslenpreviousstep = c.previous_length;
+    cplog9::cpstatechprevstep = c.state_changed;
     load_store(200);
     Step s;
     s.kstepa = 2;

@@ -80,8 +80,9 @@ void write_retained(std::int32_t slnun, std::int32_t numbvc, TextArrayView vclvc
     title.resize(4 + 77, ' ');
     const int ios = fio::write_record(slnun, std::as_bytes(std::span<const char>(title.data(), title.size())));
     if (ios != 0) return records_4b::stop_write("WRLSL4", slnun, ios, errmes);
-    wr1i1b(slnun, nv, cndcmp, 1, numbvc, lim.mmrli, filpb, errmes);
-    wr1i1b(slnun, nl, cndlst, 1, tcnlst, lim.mmrli, filpb, errmes);
+    // The section's integer arrays take the real-record limit, as its values do.
+    wr1i1b(slnun, nv, cndcmp, 1, numbvc, lim.mmrlr, filpb, errmes);
+    wr1i1b(slnun, nl, cndlst, 1, tcnlst, lim.mmrlr, filpb, errmes);
     std::vector<float> values;
     std::int32_t cmpskip = 0, lvalskip = 0;
     for (std::int32_t i = 1; i <= numbvc; ++i) {

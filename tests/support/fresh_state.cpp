@@ -36,6 +36,7 @@
 #include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "runtime/hooks.hpp"
+#include "runtime/extra/reader.hpp"
 #include "runtime/install.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/run_facts.hpp"
@@ -89,6 +90,7 @@ void fresh_run_state() {
   run_records_reset_for_tests();
   runtime_hooks::reset_for_tests();
   runtime::install();
+  jqsdec::reset_for_tests();
   jqrw = jqrw_record{};
   solver_reset_for_tests();
   solver::install();

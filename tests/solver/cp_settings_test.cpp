@@ -98,6 +98,11 @@ TEST_F(Tolerances, Stops) {
       {"named expression then named plain",
        "complementarity expression_tolerance = 2 cpa ; complementarity tolerance = 1 cpa ;", {"cpa"},
        " Complementarity expression_tolerance for complementarity cpa has already been set.", conflict},
+      {"subject cut to 50 characters",
+       "complementarity variable_tolerance = 1 abcdefghijklmnopqrst ;\n"
+       "complementarity variable_tolerance = 2 ABCDEFGHIJKLMNOPQRST ;",
+       {"abcdefghijklmnopqrst"}, " Complementarity variable_tolerance for complementarity abcdefghijk has already been set.",
+       conflict},
       {"not a number", "complementarity tolerance = abc ;", {"cpa"},
        " Expected real value for complementarity tolerance", "(E-real value complementarity tolerance not valid)"},
       {"unknown name", "complementarity tolerance = 1 cpz ;", {"cpa"}, " Complementarity name \"cpz\" not in model",

@@ -83,6 +83,8 @@ class StateTest : public test_support::RunCapture {
     sys.mmel = 3;
     sys.stel = TextArrayView(std::span<const FixedText<12>>(stel));
     Cps1Store st;
+    st.dcpcst = static_cast<std::int32_t>(cpcst.size());
+    st.cpcst = view1(cpcst);
     st.kstep = kstep;
     st.mmcomp = 3;
     st.cmpwk1 = cview1(cmpwk1);
@@ -98,6 +100,7 @@ class StateTest : public test_support::RunCapture {
   std::vector<FixedText<1>> stelst{"k"};
   std::vector<FixedText<12>> stel{"r1", "r2", "r3"};
   std::vector<std::int32_t> debg;
+  std::vector<char> cpcst = std::vector<char>(4, '?');  // the state store, left to the accurate run's set-up
   bool cpacpr = false;
   float etol = 2E-05F, btol = 2E-05F;
   ErrorText errmes;
@@ -203,6 +206,8 @@ TEST_F(StateTest, EndStepFractionAndRedo) {
   EXPECT_TRUE(has_line("    State change from 2 to 1 during this step.")) << cap.out;
   EXPECT_TRUE(has_line("    State change from 1 to 2 during this step.")) << cap.out;
   EXPECT_TRUE(has_line("     Occurs after 0.3000000 part of the step.]")) << cap.out;
+  // The states after the step are not stored: the accurate run checks against those it set up with.
+  EXPECT_EQ(std::string(cpcst.begin(), cpcst.end()), "????");
 
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 #include "solver/complementarity/settings.hpp"
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 

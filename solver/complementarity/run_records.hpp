@@ -1,15 +1,16 @@
 // The complementarity run records: which complementarity run is in progress, the step-redo flags,
 // the step-length fractions and the settings kept for the accurate run. Every flag is false and
 // every fraction 0 while no complementarity run is in progress (except the option defaults of
-// cplog5, cplog6 and cplog8). cplog1 and the previous-step half of cplog9 live with the step
-// solve's records, which the step solver beneath reads.
+// cplog5, cplog6 and cplog8). cplog1, the previous-step half of cplog9, cplog4 and the step lengths
+// cpdbl2 and cpdbl3 live with the LU folder's records, which the step solver beneath reads.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "base/core/fixed_text.hpp"
-#include "lu/solve_records.hpp"  // cplog1 (run in progress), cplog9::cpstatechprevstep
+#include "lu/driver_records.hpp"  // cplog4 (automatic accuracy), cpdbl2 and cpdbl3 (step lengths)
+#include "lu/solve_records.hpp"   // cplog1 (run in progress), cplog9::cpstatechprevstep
 
 namespace cplog1a {
 inline bool cpfstpasdoneaccrun = false;  // the first pass of the accurate run is done
@@ -21,9 +22,6 @@ inline bool cpvrsl = false;  // steps of the approximate run may be shortened an
 namespace cplog3 {
 inline bool cprds2 = false;  // the redone step changed no state: lengthen it slightly and redo it again
 }  // namespace cplog3
-namespace cplog4 {
-inline bool autac0 = false;  // automatic accuracy as chosen for the run
-}  // namespace cplog4
 namespace cplog5 {
 inline bool cprsar = true;  // a step whose states change may be redone ("complementarity redo_steps")
 }  // namespace cplog5
@@ -42,14 +40,6 @@ inline bool cpstatechthisstep = false;  // a state changed in this step (approxi
 namespace cpdbl1 {
 inline double cpslfr = 0.0;  // fraction of the current step after which the first state change happens
 }  // namespace cpdbl1
-namespace cpdbl2 {
-inline double cpslen = 0.0;  // length of the current step as a fraction of the approximate run
-inline double cpsdon = 0.0;  // fraction done before it
-inline double cpstot = 0.0;  // fraction done at its end
-}  // namespace cpdbl2
-namespace cpdbl3 {
-inline double cpslenpreviousstep = 0.0;  // length of the previous accepted step
-}  // namespace cpdbl3
 namespace cpch1 {
 inline FixedText<6> meth0;  // the solution method as chosen for the run ("euler", "midpt", "gragg")
 }  // namespace cpch1

@@ -14,7 +14,7 @@
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "tables/simulation_work.hpp"
 
 namespace vqinc1 {

@@ -18,7 +18,7 @@
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "solver/newton_standins.hpp"
 #include "solver/shock_checks.hpp"
 #include "solver/value_copy_standins.hpp"

@@ -1,0 +1,325 @@
+// The seeded generator of a square system shaped like the model's LHS (see lu_model_matrix.hpp).
+#include "bench/lu_model_matrix.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace lu_model_matrix {
+
+namespace {
+
+// splitmix64: the same sequence on every platform and library.
+struct Rng {
+  std::uint64_t s;
+  explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ULL + 0x2545F4914F6CDD1DULL) {}
+  std::uint64_t next() {
+    std::uint64_t z = (s += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }  // [0, 1)
+  double uniform(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+  std::int32_t below(std::int32_t k) { return static_cast<std::int32_t>(next() % static_cast<std::uint64_t>(k)); }
+  double sign() { return (next() & 1U) != 0U ? 1.0 : -1.0; }
+};
+
+// Sets: regions, commodities, activities, factors, margins and the two halves of a split variable.
+enum Set : std::int32_t { REG, COM, ACT, FAC, MAR, DIR, NSETS };
+
+using Shape = std::vector<std::int32_t>;  // set ids, the first the fastest index
+
+struct ShapeWeight {
+  Shape shape;
+  double weight;
+};
+const std::vector<ShapeWeight>& shape_mix() {
+  static const std::vector<ShapeWeight> mix{
+      {{}, 30},         {{REG}, 15},      {{COM}, 6},           {{ACT}, 4},
+      {{FAC, REG}, 5},  {{COM, REG}, 15}, {{ACT, REG}, 12},     {{FAC, ACT, REG}, 5},
+      {{COM, ACT, REG}, 3}, {{COM, REG, REG}, 3}, {{MAR, COM, REG, REG}, 2}};
+  return mix;
+}
+
+std::vector<std::int32_t> set_sizes_for(double t) {
+  auto r = [](double x, std::int32_t lo, std::int32_t hi) {
+    return std::clamp(static_cast<std::int32_t>(std::lround(x)), lo, hi);
+  };
+  return {r(t, 1, 1 << 20), r(1.2 * t, 1, 1 << 20), r(1.1 * t, 1, 1 << 20), r(t / 4, 1, 5), r(t / 8, 1, 3), 2};
+}
+
+std::int64_t shape_size(const Shape& sh, const std::vector<std::int32_t>& sizes) {
+  std::int64_t k = 1;
+  for (std::int32_t id : sh) k *= sizes[id];
+  return k;
+}
+
+struct Block {
+  Shape shape;          // of the variable block
+  std::int32_t group;   // position in the block triangular order of groups
+  bool split = false;   // owned by two equation blocks (its last set is DIR)
+  bool dense = false;   // a dense column
+};
+
+std::vector<Block> draw_blocks(const Settings& s, Rng& rng) {
+  const auto& mix = shape_mix();
+  double total = 0;
+  for (const auto& m : mix) total += m.weight;
+  std::vector<Block> b(s.variable_blocks);
+  for (auto& blk : b) {
+    double u = rng.uniform() * total;
+    std::size_t k = 0;
+    while (k + 1 < mix.size() && u >= mix[k].weight) u -= mix[k++].weight;
+    blk.shape = mix[k].shape;
+  }
+  // The last ones are the dense columns.
+  const std::int32_t nd = std::min(s.dense_columns, s.variable_blocks / 2);
+  for (std::int32_t k = 0; k < nd; ++k) {
+    b[s.variable_blocks - 1 - k].shape = {};
+    b[s.variable_blocks - 1 - k].dense = true;
+  }
+  // Split blocks make up the surplus of equation blocks: a mid-sized block gets the set DIR as its slowest index.
+  std::int32_t surplus = s.equation_blocks - s.variable_blocks;
+  for (std::int32_t tries = 0; surplus > 0 && tries < 100000; ++tries) {
+    Block& blk = b[rng.below(s.variable_blocks - nd)];
+    if (blk.split || blk.shape.size() != 2) continue;
+    blk.shape.push_back(DIR);
+    blk.split = true;
+    --surplus;
+  }
+  // Groups: consecutive blocks, about twenty of them.
+  const std::int32_t ngroups = std::max(1, std::min(20, s.variable_blocks / 4));
+  std::vector<std::int32_t> cuts{0, s.variable_blocks};
+  while (static_cast<std::int32_t>(cuts.size()) < ngroups + 1) {
+    const std::int32_t c = 1 + rng.below(s.variable_blocks - 1);
+    if (std::find(cuts.begin(), cuts.end(), c) == cuts.end()) cuts.push_back(c);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  for (std::size_t g = 0; g + 1 < cuts.size(); ++g)
+    for (std::int32_t k = cuts[g]; k < cuts[g + 1]; ++k) b[k].group = static_cast<std::int32_t>(g);
+  return b;
+}
+
+// Index helpers: a linear 0-based index of a shape from its indices and back.
+void unpack(std::int64_t lin, const Shape& sh, const std::vector<std::int32_t>& sizes, std::vector<std::int32_t>& idx) {
+  idx.resize(sh.size());
+  for (std::size_t k = 0; k < sh.size(); ++k) {
+    idx[k] = static_cast<std::int32_t>(lin % sizes[sh[k]]);
+    lin /= sizes[sh[k]];
+  }
+}
+
+// A coupling of an equation shape to a variable shape: every variable index taken from a matching equation index
+// (a projection, one entry a row) or all but one (a sum over that set's elements, one entry per element).
+struct Coupling {
+  bool ok = false;
+  std::vector<std::int32_t> from;  // per variable position: the equation position, or -1 for the summed one
+  std::int32_t per_row = 0;
+};
+Coupling couple(const Shape& e, const Shape& v, const std::vector<std::int32_t>& sizes) {
+  Coupling c;
+  std::vector<bool> used(e.size(), false);
+  std::int32_t free_pos = -1;
+  c.from.assign(v.size(), -1);
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    for (std::size_t j = 0; j < e.size(); ++j)
+      if (!used[j] && e[j] == v[k]) {
+        used[j] = true;
+        c.from[k] = static_cast<std::int32_t>(j);
+        break;
+      }
+    if (c.from[k] < 0) {
+      if (free_pos >= 0) return c;
+      free_pos = static_cast<std::int32_t>(k);
+    }
+  }
+  c.ok = true;
+  c.per_row = free_pos < 0 ? 1 : sizes[v[free_pos]];
+  return c;
+}
+
+std::int32_t total_rows(const std::vector<Block>& b, const std::vector<std::int32_t>& sizes) {
+  std::int64_t n = 0;
+  for (const auto& blk : b) n += shape_size(blk.shape, sizes);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(n, 1 << 30));
+}
+
+float as_float(double x) { return static_cast<float>(x); }
+
+}  // namespace
+
+Matrix generate(const Settings& s) {
+  Rng rng(s.seed);
+  std::vector<Block> blocks = draw_blocks(s, rng);
+  // The scale of the sets that brings the order nearest the target.
+  double lo = 0.5, hi = 4096;
+  for (int it = 0; it < 60; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (total_rows(blocks, set_sizes_for(mid)) < s.rows ? lo : hi) = mid;
+  }
+  const std::vector<std::int32_t> sizes = set_sizes_for(hi);
+  Matrix a;
+  a.set_sizes = sizes;
+  const std::int32_t nv = s.variable_blocks;
+  std::vector<std::int32_t> eq_var;  // per equation block its variable block
+  std::vector<Shape> eq_shape;
+  std::vector<std::int32_t> first_row_of_var(nv);
+  std::int32_t pos = 1;
+  for (std::int32_t v = 0; v < nv; ++v) {
+    const Block& blk = blocks[v];
+    const std::int32_t size = static_cast<std::int32_t>(shape_size(blk.shape, sizes));
+    a.var_first.push_back(pos);
+    a.var_size.push_back(size);
+    a.var_group.push_back(blk.group);
+    first_row_of_var[v] = pos;
+    if (blk.split) {
+      const Shape half(blk.shape.begin(), blk.shape.end() - 1);
+      for (int d = 0; d < 2; ++d) {
+        a.eq_first.push_back(pos + d * size / 2);
+        a.eq_size.push_back(size / 2);
+        eq_var.push_back(v);
+        eq_shape.push_back(half);
+      }
+    } else {
+      a.eq_first.push_back(pos);
+      a.eq_size.push_back(size);
+      eq_var.push_back(v);
+      eq_shape.push_back(blk.shape);
+    }
+    pos += size;
+  }
+  a.n = pos - 1;
+  a.target_entries = std::llround(s.entries_per_row * a.n);
+
+  // Couplings per equation block, the budget carried so that the total comes near the target.
+  std::int32_t ndense = 0;
+  for (const auto& blk : blocks) ndense += blk.dense ? 1 : 0;
+  const double base = std::max(0.0, s.entries_per_row - 1.0 - ndense * s.dense_share);
+  double carry = 0.0;  // entries short of the target so far
+  std::vector<std::int32_t> group_first(nv + 1, 0), group_last(nv + 1, 0);
+  for (std::int32_t v = nv - 1; v >= 0; --v) group_first[blocks[v].group] = v;
+  for (std::int32_t v = 0; v < nv; ++v) group_last[blocks[v].group] = v;
+  std::vector<std::int32_t> idx, vidx;
+  std::vector<std::vector<Entry>> rows(a.n + 1);
+  const std::int32_t neq = static_cast<std::int32_t>(eq_var.size());
+  for (std::int32_t e = 0; e < neq; ++e) {
+    const std::int32_t own = eq_var[e], size = a.eq_size[e], g = blocks[own].group;
+    const Shape& es = eq_shape[e];
+    const double budget = std::clamp(base + carry / size, 0.0, 4.0 * base + 1.0);
+    double got = 0.0;
+    std::set<std::int32_t> partners;
+    for (int tries = 0; tries < 200 && got < budget - 0.5; ++tries) {
+      // Mostly within the group, else a later group (entries above the block diagonal).
+      std::int32_t v;
+      if (rng.uniform() < 0.7 || g == blocks[nv - 1].group) {
+        v = group_first[g] + rng.below(group_last[g] - group_first[g] + 1);
+      } else {
+        const std::int32_t from = group_last[g] + 1;
+        v = from + rng.below(nv - from);
+      }
+      if (v == own || blocks[v].dense || partners.count(v) != 0) continue;
+      const Coupling c = couple(es, blocks[v].shape, sizes);
+      if (!c.ok || got + c.per_row > budget + 0.5) continue;
+      partners.insert(v);
+      got += c.per_row;
+      const double magnitude = std::pow(10.0, rng.uniform(-1.0, 1.0));
+      const Shape& vs = blocks[v].shape;
+      for (std::int32_t r = 0; r < size; ++r) {
+        unpack(r, es, sizes, idx);
+        vidx.assign(vs.size(), 0);
+        std::int32_t free_pos = -1;
+        for (std::size_t k = 0; k < vs.size(); ++k) {
+          if (c.from[k] >= 0) vidx[k] = idx[c.from[k]];
+          else free_pos = static_cast<std::int32_t>(k);
+        }
+        const std::int32_t count = free_pos < 0 ? 1 : sizes[vs[free_pos]];
+        for (std::int32_t q = 0; q < count; ++q) {
+          if (free_pos >= 0) vidx[free_pos] = q;
+          std::int64_t lin = 0, stride = 1;
+          for (std::size_t k = 0; k < vs.size(); ++k) {
+            lin += vidx[k] * stride;
+            stride *= sizes[vs[k]];
+          }
+          const double x = rng.sign() * magnitude * rng.uniform(0.1, 1.0);
+          rows[a.eq_first[e] + r].push_back({a.eq_first[e] + r, first_row_of_var[v] + static_cast<std::int32_t>(lin), x});
+        }
+      }
+    }
+    carry += (base - got) * size;
+  }
+  // Dense columns: entries in a share of all rows.
+  for (std::int32_t v = 0; v < nv; ++v) {
+    if (!blocks[v].dense) continue;
+    const std::int32_t col = first_row_of_var[v];
+    const double magnitude = std::pow(10.0, rng.uniform(-1.0, 1.0));
+    for (std::int32_t i = 1; i <= a.n; ++i)
+      if (i != col && rng.uniform() < s.dense_share) rows[i].push_back({i, col, rng.sign() * magnitude * rng.uniform(0.1, 1.0)});
+  }
+  // The diagonal dominates each row; then rows and columns scaled blockwise, values rounded to single precision.
+  std::vector<double> row_scale(a.n + 1), col_scale(a.n + 1);
+  for (std::int32_t e = 0; e < neq; ++e) {
+    const double f = std::pow(10.0, rng.uniform(-2.0, 2.0));
+    for (std::int32_t r = 0; r < a.eq_size[e]; ++r) row_scale[a.eq_first[e] + r] = f;
+  }
+  for (std::int32_t v = 0; v < nv; ++v) {
+    const double f = std::pow(10.0, rng.uniform(-2.0, 2.0));
+    for (std::int32_t r = 0; r < a.var_size[v]; ++r) col_scale[a.var_first[v] + r] = f;
+  }
+  a.entries.reserve(a.target_entries + a.target_entries / 10);
+  for (std::int32_t i = 1; i <= a.n; ++i) {
+    double sum = 0.0;
+    for (const Entry& t : rows[i]) sum += std::fabs(t.value);
+    a.entries.push_back({i, i, rng.sign() * (1.5 * sum + 0.1 + rng.uniform())});
+    a.entries.insert(a.entries.end(), rows[i].begin(), rows[i].end());
+    std::vector<Entry>().swap(rows[i]);
+  }
+  for (Entry& t : a.entries) t.value = as_float(t.value * row_scale[t.row] * col_scale[t.col]);
+  return a;
+}
+
+Matrix next_pass(const Matrix& a, std::uint64_t salt) {
+  Rng rng(salt ^ 0xA5A5A5A5ULL);
+  Matrix b = a;
+  for (Entry& t : b.entries) {
+    const double f = 1.0 + rng.uniform(-0.03, 0.03);
+    t.value = as_float(t.value * f);
+    if (t.value == 0.0) t.value = a.entries.front().value;  // never a zero where one was not
+  }
+  return b;
+}
+
+Matrix below_diagonal_variant(const Matrix& a, std::uint64_t salt) {
+  Rng rng(salt ^ 0x5A5A5A5AULL);
+  Matrix b = a;
+  // Rows of a block in a later group, columns of a block in an earlier one.
+  const std::int32_t nb = static_cast<std::int32_t>(a.var_first.size());
+  if (nb < 2 || a.var_group.front() == a.var_group.back()) return b;
+  std::vector<double> diag(a.n + 1, 1.0);
+  for (const Entry& t : a.entries)
+    if (t.row == t.col) diag[t.row] = t.value;
+  const std::int32_t count = std::max(3, a.n / 20000);
+  std::set<std::pair<std::int32_t, std::int32_t>> added;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const std::int32_t vr = rng.below(nb), vc = rng.below(nb);
+    if (a.var_group[vc] >= a.var_group[vr]) {
+      --k;
+      continue;
+    }
+    const std::int32_t row = a.var_first[vr] + rng.below(a.var_size[vr]);
+    const std::int32_t col = a.var_first[vc] + rng.below(a.var_size[vc]);
+    if (!added.insert({row, col}).second) continue;
+    b.entries.push_back({row, col, as_float(0.01 * diag[row])});
+  }
+  return b;
+}
+
+bool zero_free_diagonal(const Matrix& a) {
+  std::vector<bool> seen(a.n + 1, false);
+  for (const Entry& t : a.entries)
+    if (t.row == t.col && t.value != 0.0) seen[t.row] = true;
+  return std::all_of(seen.begin() + 1, seen.end(), [](bool x) { return x; });
+}
+
+}  // namespace lu_model_matrix

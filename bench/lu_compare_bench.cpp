@@ -812,11 +812,11 @@ int main(int argc, char** argv) {
 #ifdef FENMOR_HAVE_UMFPACK
   add("umfpack", p, one<run_umfpack>);
 #endif
-#ifdef FENMOR_HAVE_SUPERLU
-  add("superlu", p, one<run_superlu>);
-#endif
 #ifdef FENMOR_HAVE_MUMPS
   add("mumps", p, one<run_mumps>);
+#endif
+#ifdef FENMOR_HAVE_SUPERLU
+  add("superlu", p, one<run_superlu>);
 #endif
   int bargc = static_cast<int>(rest.size());
   benchmark::Initialize(&bargc, rest.data());

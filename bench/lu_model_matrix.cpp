@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <set>
 #include <utility>
 
@@ -159,7 +160,10 @@ Matrix generate(const Settings& s) {
     const double mid = 0.5 * (lo + hi);
     (total_rows(blocks, set_sizes_for(mid)) < s.rows ? lo : hi) = mid;
   }
-  const std::vector<std::int32_t> sizes = set_sizes_for(hi);
+  // The nearer of the two bracketing orders.
+  const std::vector<std::int32_t> below = set_sizes_for(lo), above = set_sizes_for(hi);
+  const std::vector<std::int32_t> sizes =
+      s.rows - total_rows(blocks, below) < total_rows(blocks, above) - s.rows ? below : above;
   Matrix a;
   a.set_sizes = sizes;
   const std::int32_t nv = s.variable_blocks;
@@ -193,61 +197,82 @@ Matrix generate(const Settings& s) {
   a.n = pos - 1;
   a.target_entries = std::llround(s.entries_per_row * a.n);
 
-  // Couplings per equation block, the budget carried so that the total comes near the target.
+  // Couplings in two passes. First the sums over one set (rows dense in one set, which close the cycles of the
+  // large strongly connected blocks), in a random order of the blocks while half the budget of couplings lasts;
+  // then projections and small sums, each block's budget carried so that the total comes near the target.
   std::int32_t ndense = 0;
   for (const auto& blk : blocks) ndense += blk.dense ? 1 : 0;
   const double base = std::max(0.0, s.entries_per_row - 1.0 - ndense * s.dense_share);
-  double carry = 0.0;  // entries short of the target so far
   std::vector<std::int32_t> group_first(nv + 1, 0), group_last(nv + 1, 0);
   for (std::int32_t v = nv - 1; v >= 0; --v) group_first[blocks[v].group] = v;
   for (std::int32_t v = 0; v < nv; ++v) group_last[blocks[v].group] = v;
   std::vector<std::int32_t> idx, vidx;
   std::vector<std::vector<Entry>> rows(a.n + 1);
   const std::int32_t neq = static_cast<std::int32_t>(eq_var.size());
-  for (std::int32_t e = 0; e < neq; ++e) {
-    const std::int32_t own = eq_var[e], size = a.eq_size[e], g = blocks[own].group;
+  std::vector<std::set<std::int32_t>> partners(neq);
+  std::vector<double> got(neq, 0.0);  // entries a row so far, per equation block
+  // A partner of equation block e: mostly within its group, else a later group (above the block diagonal).
+  auto partner = [&](std::int32_t e) {
+    const std::int32_t g = blocks[eq_var[e]].group;
+    if (rng.uniform() < 0.7 || g == blocks[nv - 1].group) return group_first[g] + rng.below(group_last[g] - group_first[g] + 1);
+    const std::int32_t from = group_last[g] + 1;
+    return from + rng.below(nv - from);
+  };
+  // Adds the coupling of e to v when its entries a row lie in [lo, hi].
+  auto try_couple = [&](std::int32_t e, std::int32_t v, std::int32_t lo, double hi) {
+    if (v == eq_var[e] || blocks[v].dense || partners[e].count(v) != 0) return false;
     const Shape& es = eq_shape[e];
-    const double budget = std::clamp(base + carry / size, 0.0, 4.0 * base + 1.0);
-    double got = 0.0;
-    std::set<std::int32_t> partners;
-    for (int tries = 0; tries < 200 && got < budget - 0.5; ++tries) {
-      // Mostly within the group, else a later group (entries above the block diagonal).
-      std::int32_t v;
-      if (rng.uniform() < 0.7 || g == blocks[nv - 1].group) {
-        v = group_first[g] + rng.below(group_last[g] - group_first[g] + 1);
-      } else {
-        const std::int32_t from = group_last[g] + 1;
-        v = from + rng.below(nv - from);
+    const Shape& vs = blocks[v].shape;
+    const Coupling c = couple(es, vs, sizes);
+    if (!c.ok || c.per_row < lo || c.per_row > hi) return false;
+    partners[e].insert(v);
+    got[e] += c.per_row;
+    const double magnitude = std::pow(10.0, rng.uniform(-1.0, 1.0));
+    for (std::int32_t r = 0; r < a.eq_size[e]; ++r) {
+      unpack(r, es, sizes, idx);
+      vidx.assign(vs.size(), 0);
+      std::int32_t free_pos = -1;
+      for (std::size_t k = 0; k < vs.size(); ++k) {
+        if (c.from[k] >= 0) vidx[k] = idx[c.from[k]];
+        else free_pos = static_cast<std::int32_t>(k);
       }
-      if (v == own || blocks[v].dense || partners.count(v) != 0) continue;
-      const Coupling c = couple(es, blocks[v].shape, sizes);
-      if (!c.ok || got + c.per_row > budget + 0.5) continue;
-      partners.insert(v);
-      got += c.per_row;
-      const double magnitude = std::pow(10.0, rng.uniform(-1.0, 1.0));
-      const Shape& vs = blocks[v].shape;
-      for (std::int32_t r = 0; r < size; ++r) {
-        unpack(r, es, sizes, idx);
-        vidx.assign(vs.size(), 0);
-        std::int32_t free_pos = -1;
+      const std::int32_t count = free_pos < 0 ? 1 : sizes[vs[free_pos]];
+      for (std::int32_t q = 0; q < count; ++q) {
+        if (free_pos >= 0) vidx[free_pos] = q;
+        std::int64_t lin = 0, stride = 1;
         for (std::size_t k = 0; k < vs.size(); ++k) {
-          if (c.from[k] >= 0) vidx[k] = idx[c.from[k]];
-          else free_pos = static_cast<std::int32_t>(k);
+          lin += vidx[k] * stride;
+          stride *= sizes[vs[k]];
         }
-        const std::int32_t count = free_pos < 0 ? 1 : sizes[vs[free_pos]];
-        for (std::int32_t q = 0; q < count; ++q) {
-          if (free_pos >= 0) vidx[free_pos] = q;
-          std::int64_t lin = 0, stride = 1;
-          for (std::size_t k = 0; k < vs.size(); ++k) {
-            lin += vidx[k] * stride;
-            stride *= sizes[vs[k]];
-          }
-          const double x = rng.sign() * magnitude * rng.uniform(0.1, 1.0);
-          rows[a.eq_first[e] + r].push_back({a.eq_first[e] + r, first_row_of_var[v] + static_cast<std::int32_t>(lin), x});
-        }
+        const double x = rng.sign() * magnitude * rng.uniform(0.1, 1.0);
+        rows[a.eq_first[e] + r].push_back({a.eq_first[e] + r, first_row_of_var[v] + static_cast<std::int32_t>(lin), x});
       }
     }
-    carry += (base - got) * size;
+    return true;
+  };
+  std::vector<std::int32_t> order(neq);
+  std::iota(order.begin(), order.end(), 0);
+  for (std::int32_t k = neq - 1; k > 0; --k) std::swap(order[k], order[rng.below(k + 1)]);
+  double sum_budget = 0.5 * base * a.n;
+  for (std::int32_t e : order) {
+    if (sum_budget <= 0) break;
+    for (int tries = 0; tries < 60; ++tries)
+      if (try_couple(e, partner(e), 2, 64)) {
+        sum_budget -= got[e] * a.eq_size[e];
+        break;
+      }
+  }
+  double spent = 0.0;
+  for (std::int32_t e = 0; e < neq; ++e) spent += got[e] * a.eq_size[e];
+  const double rest = std::max(0.0, base - spent / a.n);  // entries a row left for the second pass
+  double carry = 0.0;                                     // entries short of the target so far
+  for (std::int32_t e = 0; e < neq; ++e) {
+    const std::int32_t size = a.eq_size[e];
+    const double budget = std::clamp(rest + carry / size, 0.0, 4.0 * base + 1.0);
+    const double before = got[e];
+    for (int tries = 0; tries < 200 && got[e] - before < budget - 0.5; ++tries)
+      try_couple(e, partner(e), 1, budget + 0.5 - (got[e] - before));
+    carry += (rest - (got[e] - before)) * size;
   }
   // Dense columns: entries in a share of all rows.
   for (std::int32_t v = 0; v < nv; ++v) {

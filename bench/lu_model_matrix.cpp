@@ -90,8 +90,8 @@ std::vector<Block> draw_blocks(const Settings& s, Rng& rng) {
     blk.split = true;
     --surplus;
   }
-  // Groups: consecutive blocks, about twenty of them.
-  const std::int32_t ngroups = std::max(1, std::min(20, s.variable_blocks / 4));
+  // Groups: consecutive blocks, eight of them.
+  const std::int32_t ngroups = std::max(1, std::min(8, s.variable_blocks / 4));
   std::vector<std::int32_t> cuts{0, s.variable_blocks};
   while (static_cast<std::int32_t>(cuts.size()) < ngroups + 1) {
     const std::int32_t c = 1 + rng.below(s.variable_blocks - 1);
@@ -113,7 +113,8 @@ void unpack(std::int64_t lin, const Shape& sh, const std::vector<std::int32_t>& 
 }
 
 // A coupling of an equation shape to a variable shape: every variable index taken from a matching equation index
-// (a projection, one entry a row) or all but one (a sum over that set's elements, one entry per element).
+// (a projection, one entry a row) or all but one (a sum over that set's elements, one entry per element, or
+// where that is too wide a mapping of the row's first index to one element).
 struct Coupling {
   bool ok = false;
   std::vector<std::int32_t> from;  // per variable position: the equation position, or -1 for the summed one
@@ -198,7 +199,8 @@ Matrix generate(const Settings& s) {
   a.target_entries = std::llround(s.entries_per_row * a.n);
 
   // Couplings in two passes. First the sums over one set (rows dense in one set, which close the cycles of the
-  // large strongly connected blocks), in a random order of the blocks while half the budget of couplings lasts;
+  // large strongly connected blocks), within the group, in a random order of the blocks while 70 % of the budget
+  // of couplings lasts;
   // then projections and small sums, each block's budget carried so that the total comes near the target.
   std::int32_t ndense = 0;
   for (const auto& blk : blocks) ndense += blk.dense ? 1 : 0;
@@ -211,10 +213,11 @@ Matrix generate(const Settings& s) {
   const std::int32_t neq = static_cast<std::int32_t>(eq_var.size());
   std::vector<std::set<std::int32_t>> partners(neq);
   std::vector<double> got(neq, 0.0);  // entries a row so far, per equation block
-  // A partner of equation block e: mostly within its group, else a later group (above the block diagonal).
-  auto partner = [&](std::int32_t e) {
+  // A partner of equation block e: within its group at the odds given, else in a later group (above the block
+  // diagonal).
+  auto partner = [&](std::int32_t e, double within) {
     const std::int32_t g = blocks[eq_var[e]].group;
-    if (rng.uniform() < 0.7 || g == blocks[nv - 1].group) return group_first[g] + rng.below(group_last[g] - group_first[g] + 1);
+    if (rng.uniform() < within || g == blocks[nv - 1].group) return group_first[g] + rng.below(group_last[g] - group_first[g] + 1);
     const std::int32_t from = group_last[g] + 1;
     return from + rng.below(nv - from);
   };
@@ -223,8 +226,12 @@ Matrix generate(const Settings& s) {
     if (v == eq_var[e] || blocks[v].dense || partners[e].count(v) != 0) return false;
     const Shape& es = eq_shape[e];
     const Shape& vs = blocks[v].shape;
-    const Coupling c = couple(es, vs, sizes);
-    if (!c.ok || c.per_row < lo || c.per_row > hi) return false;
+    Coupling c = couple(es, vs, sizes);
+    if (!c.ok) return false;
+    // A sum too wide for the budget becomes a mapping: the free index a function of the row's first index.
+    const bool mapped = c.per_row > hi && c.per_row > 1 && lo <= 1;
+    if (mapped) c.per_row = 1;
+    if (c.per_row < lo || c.per_row > hi) return false;
     partners[e].insert(v);
     got[e] += c.per_row;
     const double magnitude = std::pow(10.0, rng.uniform(-1.0, 1.0));
@@ -236,9 +243,10 @@ Matrix generate(const Settings& s) {
         if (c.from[k] >= 0) vidx[k] = idx[c.from[k]];
         else free_pos = static_cast<std::int32_t>(k);
       }
-      const std::int32_t count = free_pos < 0 ? 1 : sizes[vs[free_pos]];
+      const std::int32_t count = free_pos < 0 || mapped ? 1 : sizes[vs[free_pos]];
       for (std::int32_t q = 0; q < count; ++q) {
-        if (free_pos >= 0) vidx[free_pos] = q;
+        if (mapped) vidx[free_pos] = ((idx.empty() ? 0 : idx[0]) * 7 + 1) % sizes[vs[free_pos]];
+        else if (free_pos >= 0) vidx[free_pos] = q;
         std::int64_t lin = 0, stride = 1;
         for (std::size_t k = 0; k < vs.size(); ++k) {
           lin += vidx[k] * stride;
@@ -253,12 +261,14 @@ Matrix generate(const Settings& s) {
   std::vector<std::int32_t> order(neq);
   std::iota(order.begin(), order.end(), 0);
   for (std::int32_t k = neq - 1; k > 0; --k) std::swap(order[k], order[rng.below(k + 1)]);
-  double sum_budget = 0.5 * base * a.n;
+  double sum_budget = 0.7 * base * a.n;
+  std::vector<std::vector<std::int32_t>> summed_by(nv);  // per variable block the equation blocks summing over it
   for (std::int32_t e : order) {
     if (sum_budget <= 0) break;
     for (int tries = 0; tries < 60; ++tries)
-      if (try_couple(e, partner(e), 2, 64)) {
+      if (const std::int32_t v = partner(e, 1.0); try_couple(e, v, 2, 64)) {
         sum_budget -= got[e] * a.eq_size[e];
+        summed_by[v].push_back(e);
         break;
       }
   }
@@ -270,8 +280,11 @@ Matrix generate(const Settings& s) {
     const std::int32_t size = a.eq_size[e];
     const double budget = std::clamp(rest + carry / size, 0.0, 4.0 * base + 1.0);
     const double before = got[e];
+    // The rows of a block that others sum over project onto those others' variables: the cycle closes.
+    for (std::int32_t y : summed_by[eq_var[e]])
+      if (got[e] - before < budget - 0.5) try_couple(e, eq_var[y], 1, 1);
     for (int tries = 0; tries < 200 && got[e] - before < budget - 0.5; ++tries)
-      try_couple(e, partner(e), 1, budget + 0.5 - (got[e] - before));
+      try_couple(e, partner(e, 0.85), 1, budget + 0.5 - (got[e] - before));
     carry += (rest - (got[e] - before)) * size;
   }
   // Dense columns: entries in a share of all rows.

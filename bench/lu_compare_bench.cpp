@@ -3,11 +3,15 @@
 // sides (the total and three subtotals), with the fill and the scaled residual, and a closing table of ratios.
 //
 // Options (before the Google Benchmark ones): --rows=N (default 300000), --seed=S, --entries-per-row=E,
-// --threads=N|all (default 1: every solver and the BLAS on one thread), --check (exit status 1 when a residual is
-// over its bound or the generator misbehaves).
+// --threads=N|all (default 1: every solver and the BLAS on one thread), --solver-limit=S (seconds a solver may
+// take, default 900), --check (exit status 1 when a residual is over its bound or the generator misbehaves).
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -669,11 +673,107 @@ void report_counters(benchmark::State& state, const std::vector<Figures>& fs) {
   state.SetLabel(f.precision + (f.note.empty() ? "" : ", " + f.note));
 }
 
+// Figures through a pipe: per solver its three texts on lines of their own, then the numbers.
+std::string encoded(const std::vector<Figures>& fs) {
+  std::string out;
+  char line[256];
+  for (const Figures& f : fs) {
+    out += f.name + "\n" + f.precision + "\n" + f.note + "\n";
+    std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %d\n", f.analyse, f.factor,
+                  f.refactor, f.solve, f.changed, f.fill, f.residual, f.bound, f.ran ? 1 : 0);
+    out += line;
+  }
+  return out;
+}
+std::vector<Figures> decoded(const std::string& text) {
+  std::vector<Figures> fs;
+  std::size_t at = 0;
+  auto next_line = [&](std::string& line) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) return false;
+    line = text.substr(at, end - at);
+    at = end + 1;
+    return true;
+  };
+  Figures f;
+  std::string numbers;
+  while (next_line(f.name) && next_line(f.precision) && next_line(f.note) && next_line(numbers)) {
+    int ran = 0;
+    if (std::sscanf(numbers.c_str(), "%lg %lg %lg %lg %lg %lg %lg %lg %d", &f.analyse, &f.factor, &f.refactor,
+                    &f.solve, &f.changed, &f.fill, &f.residual, &f.bound, &ran) != 9)
+      break;
+    f.ran = ran != 0;
+    fs.push_back(f);
+  }
+  return fs;
+}
+
+// Each solver runs in a child process, so that one that crashes or overruns the time limit loses only its own
+// figures (and no solver's threads or state reach another).
+double solver_limit_s = 900;
+std::vector<Figures> isolated(const char* name, const Problem& p, std::vector<Figures> (*run)(const Problem&)) {
+  int fd[2];
+  if (pipe(fd) != 0) return run(p);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fd[0]);
+    close(fd[1]);
+    return run(p);
+  }
+  if (child == 0) {
+    close(fd[0]);
+    const std::string text = encoded(run(p));
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t k = write(fd[1], text.data() + done, text.size() - done);
+      if (k <= 0) break;
+      done += static_cast<std::size_t>(k);
+    }
+    close(fd[1]);
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  close(fd[1]);
+  std::string text;
+  const auto t0 = std::chrono::steady_clock::now();
+  bool timed_out = false;
+  char buf[4096];
+  for (;;) {
+    pollfd pfd{fd[0], POLLIN, 0};
+    const double left = solver_limit_s - seconds_since(t0);
+    if (left <= 0) {
+      timed_out = true;
+      kill(child, SIGKILL);
+      break;
+    }
+    const int ready = poll(&pfd, 1, static_cast<int>(std::min(left, 1.0) * 1000) + 1);
+    if (ready <= 0) continue;
+    const ssize_t k = read(fd[0], buf, sizeof buf);
+    if (k <= 0) break;
+    text.append(buf, static_cast<std::size_t>(k));
+  }
+  close(fd[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::vector<Figures> fs = decoded(text);
+  if (fs.empty()) {
+    Figures f;
+    f.name = name;
+    char note[96];
+    if (timed_out) std::snprintf(note, sizeof note, "over the time limit of %.0f s", solver_limit_s);
+    else std::snprintf(note, sizeof note, "no figures (exit status %d)", status);
+    f.note = note;
+    fs.push_back(f);
+  }
+  return fs;
+}
+
 void add(const char* name, const Problem& p, std::vector<Figures> (*run)(const Problem&)) {
-  benchmark::RegisterBenchmark(name, [&p, run](benchmark::State& state) {
+  benchmark::RegisterBenchmark(name, [name, &p, run](benchmark::State& state) {
     std::vector<Figures> fs;
     for (auto _ : state) {
-      fs = run(p);
+      fs = isolated(name, p, run);
       state.SetIterationTime(fs.empty() ? 0.0 : fs.front().total());
     }
     report_counters(state, fs);
@@ -770,6 +870,7 @@ int main(int argc, char** argv) {
     else if (const char* v2 = value("--seed=")) o.gen.seed = std::strtoull(v2, nullptr, 10);
     else if (const char* v3 = value("--entries-per-row=")) o.gen.entries_per_row = std::atof(v3);
     else if (const char* v4 = value("--threads=")) o.threads = v4;
+    else if (const char* v5 = value("--solver-limit=")) solver_limit_s = std::atof(v5);
     else if (a == "--check") o.check = true;
     else rest.push_back(argv[k]);
   }

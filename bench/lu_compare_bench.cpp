@@ -761,7 +761,7 @@ std::vector<Figures> isolated(const char* name, const Problem& p, std::vector<Fi
     Figures f;
     f.name = name;
     char note[96];
-    if (timed_out) std::snprintf(note, sizeof note, "over the time limit of %.0f s", solver_limit_s);
+    if (timed_out) std::snprintf(note, sizeof note, "over the time limit of %.3g s", solver_limit_s);
     else std::snprintf(note, sizeof note, "no figures (exit status %d)", status);
     f.note = note;
     fs.push_back(f);
@@ -769,11 +769,12 @@ std::vector<Figures> isolated(const char* name, const Problem& p, std::vector<Fi
   return fs;
 }
 
-void add(const char* name, const Problem& p, std::vector<Figures> (*run)(const Problem&)) {
-  benchmark::RegisterBenchmark(name, [name, &p, run](benchmark::State& state) {
+// The benchmark `name` of the solver shown as `shown`.
+void add(const char* name, const char* shown, const Problem& p, std::vector<Figures> (*run)(const Problem&)) {
+  benchmark::RegisterBenchmark(name, [shown, &p, run](benchmark::State& state) {
     std::vector<Figures> fs;
     for (auto _ : state) {
-      fs = isolated(name, p, run);
+      fs = isolated(shown, p, run);
       state.SetIterationTime(fs.empty() ? 0.0 : fs.front().total());
     }
     report_counters(state, fs);
@@ -906,18 +907,18 @@ int main(int argc, char** argv) {
   std::printf("Generated order %d with %zu entries in %.2f s\n", p.first.n, p.first.entries.size(), gen_s);
   bool ok = !o.check || generator_holds(o, p);
 
-  add("own_lu", p, run_own);
+  add("own_lu", "own LU", p, run_own);
 #ifdef FENMOR_HAVE_KLU
-  add("klu", p, one<run_klu>);
+  add("klu", "KLU", p, one<run_klu>);
 #endif
 #ifdef FENMOR_HAVE_UMFPACK
-  add("umfpack", p, one<run_umfpack>);
+  add("umfpack", "UMFPACK", p, one<run_umfpack>);
 #endif
 #ifdef FENMOR_HAVE_MUMPS
-  add("mumps", p, one<run_mumps>);
+  add("mumps", "MUMPS", p, one<run_mumps>);
 #endif
 #ifdef FENMOR_HAVE_SUPERLU
-  add("superlu", p, one<run_superlu>);
+  add("superlu", "SuperLU", p, one<run_superlu>);
 #endif
   int bargc = static_cast<int>(rest.size());
   benchmark::Initialize(&bargc, rest.data());

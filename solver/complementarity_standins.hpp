@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/core/fixed_text.hpp"
+#include "lu/driver_records.hpp"  // cpdbl2, cpdbl3: the step lengths
 #include "lu/solve_records.hpp"  // cplog1: the run in progress
 
 namespace cplog1a {
@@ -32,12 +33,6 @@ inline bool flag = true;
 namespace cpdbl1 {
 inline double cpslfr = 0.0;  // fraction of a redone step
 }  // namespace cpdbl1
-namespace cpdbl2 {
-inline double cpslen = 0.0, cpsdon = 0.0, cpstot = 0.0;  // step length, done, total (fractions)
-}  // namespace cpdbl2
-namespace cpdbl3 {
-inline double cpslenpreviousstep = 0.0;
-}  // namespace cpdbl3
 namespace cpch1 {
 inline FixedText<6> meth0;  // the solution method chosen for the run
 }  // namespace cpch1

@@ -9,6 +9,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "lu/driver_records.hpp"  // cpdbl2, cpdbl3
 #include "lu/xqmnz.hpp"
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_facts.hpp"

@@ -12,6 +12,7 @@
 #include "base/core/fixed_text.hpp"
 #include "base/run/shared_state.hpp"
 #include "cmf/option_records.hpp"
+#include "lu/driver_records.hpp"
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
@@ -51,9 +52,6 @@ inline bool programaccuracytoolow = false;
 namespace xqslc2 {
 inline bool delnewslc = false;
 }  // namespace xqslc2
-namespace xqpiv2lh2 {
-inline bool piv2lh2valid = false;
-}  // namespace xqpiv2lh2
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {

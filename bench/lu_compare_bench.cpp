@@ -143,7 +143,7 @@ struct Csc {
     return v;
   }
 };
-Csc csc_of(const Matrix& a) {
+[[maybe_unused]] Csc csc_of(const Matrix& a) {  // unused when no comparator is found
   Csc c;
   c.p.assign(a.n + 1, 0);
   for (const auto& t : a.entries) ++c.p[t.col];

@@ -17,7 +17,7 @@
 #include "env/kqanswers.hpp"
 #include "har/header_position.hpp"
 #include "har/records_4b.hpp"
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "solver/component_labels.hpp"
 #include "solver/newton_standins.hpp"
 #include "solver/shock_partition.hpp"

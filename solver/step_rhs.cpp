@@ -14,7 +14,7 @@
 #include "cmf/complists.hpp"
 #include "har/header_position.hpp"
 #include "har/records_4b.hpp"
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "solver/newton_shock.hpp"
 #include "solver/shock_partition.hpp"
 

@@ -106,12 +106,12 @@ class FileParser {
       else
         flfm(n_) = tk_.is_word("HEADER") ? "h" : "t";
     } else if (tk_.is_word("GAMS")) {
-      if (form_given) {
+      // GAMS records its form even when refused, like FOR_UPDATES its origin.
+      if (form_given)
         semantic(" File form [HEADER/TEXT/GAMS] has already been specified.");
-      } else {
-        if (!(fltyp(n_) == "new")) semantic(" This is only valid for a NEW file.");
-        flfm(n_) = "g";
-      }
+      else if (!(fltyp(n_) == "new"))
+        semantic(" This is only valid for a NEW file.");
+      flfm(n_) = "g";
     } else if (const std::string_view order = order_of(); !order.empty()) {
       if (!new_text) {
         semantic(" This is only valid for a NEW, TEXT file.");

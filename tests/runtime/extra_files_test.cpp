@@ -51,6 +51,10 @@ TEST_F(Files, FileStatements) {
        {"old", "h", "", "", "", "u", "form"}},
       {"xfile (new, gams) g ;", {}, true, {"new", "g", "", "", "", "u", "g"}},
       {"xfile (gams) g ;", {" This is only valid for a NEW file."}, false, {"old", "g", "", "", "", "u", "g"}},
+      // A refused GAMS still records its form, so an order after it is refused too.
+      {"xfile (new, text, gams, col_order) g2 ;",
+       {" File form [HEADER/TEXT/GAMS] has already been specified.", " This is only valid for a NEW, TEXT file."}, false,
+       {"new", "g", "", "", "", "u", "g2"}},
       {"xfile (for_updates) upd ;", {" File qualifier FOR_UPDATES is not allowed in \"extra\" statements."}, false,
        {"wuv", "h", "", "", "", "u", "upd"}},
       {"xfile (new, text, sse, separator = \";\", separator = \",\") s2 ;",

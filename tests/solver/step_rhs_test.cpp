@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "tests/solver/tiny_model.hpp"
 
 namespace {

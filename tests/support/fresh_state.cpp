@@ -47,6 +47,7 @@
 #include "runtime/tokens/rewriter.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
+#include "lu/driver_records.hpp"
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
@@ -87,6 +88,7 @@ void fresh_run_state() {
   store_records::reset_for_tests();
   simulation_standins_reset_for_tests();
   solve_records_reset_for_tests();
+  driver_records::reset_for_tests();
   run_records_reset_for_tests();
   runtime_hooks::reset_for_tests();
   runtime::install();

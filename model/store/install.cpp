@@ -1,10 +1,12 @@
 // The model store's hooks in the folders beneath: coefficient views, allocation and release by
-// number, the names of equation rows and the updated values of a coefficient.
+// number, variable views, the names of equation rows and LHS columns, the empty-row and
+// empty-column check of the LHS and the updated values of a coefficient.
 #include "model/store/install.hpp"
 
 #include "lu/hooks.hpp"
 #include "model/store/coef_interface.hpp"
 #include "model/store/lib_flags.hpp"
+#include "model/store/lib_rows.hpp"
 #include "model/store/lib_views.hpp"
 #include "runtime/hooks.hpp"
 #include "solver/hooks.hpp"
@@ -19,7 +21,10 @@ void install() {
   runtime_hooks::xqal1c = &xqal1c;
   runtime_hooks::xqal1cv2 = &xqal1cv2;
   runtime_hooks::xqda1c = &xqda1c;
+  runtime_hooks::xqvtp = static_cast<runtime_hooks::xqvtp_fn>(&xqvtp);
   lu_hooks::kqeqn1 = &kqeqn1;
+  lu_hooks::eqdvlh = &eqdvlh;
+  lu_hooks::eqrcz2 = &eqrcz2;
   solver_hooks::xqutp = static_cast<solver_hooks::xqutp_fn>(&xqutp);
 }
 }  // namespace model_store

@@ -46,6 +46,8 @@ class LuFile : public har_test::ModelFiles {
     kquni2("begin", u, std::string_view(), e);
     kqbas1_variables::xqmnzworkfile = dir.file("store.w5k");
     lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
+    lu_hooks::eqdvlh = &lu_hooks::default_eqdvlh;
+    lu_hooks::eqrcz2 = &lu_hooks::default_eqrcz2;
   }
   void TearDown() override {
     xqmnz::reset_for_tests();

@@ -175,6 +175,8 @@ class Solve : public test_support::RunCapture {
   void SetUp() override {
     RunCapture::SetUp();
     lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
+    lu_hooks::eqdvlh = &lu_hooks::default_eqdvlh;
+    lu_hooks::eqrcz2 = &lu_hooks::default_eqrcz2;
   }
   void TearDown() override {
     vqinc1::endcmp.deallocate();

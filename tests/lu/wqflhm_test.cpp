@@ -49,6 +49,8 @@ class Wqflhm : public test_support::RunCapture {
   void SetUp() override {
     RunCapture::SetUp();
     lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
+    lu_hooks::eqdvlh = &lu_hooks::default_eqdvlh;
+    lu_hooks::eqrcz2 = &lu_hooks::default_eqrcz2;
   }
   bool shows(const std::string& s) const {
     std::string out;

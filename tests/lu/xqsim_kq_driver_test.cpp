@@ -84,6 +84,8 @@ class Driver : public har_test::RecordFiles {
     kquni2("begin", u, std::string_view(), e);
     kqbas1_variables::xqmnzworkfile = dir.file("store.w5k");
     lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
+    lu_hooks::eqdvlh = &lu_hooks::default_eqdvlh;
+    lu_hooks::eqrcz2 = &lu_hooks::default_eqrcz2;
     lu_hooks::xqpshk = &record_xqpshk;
     lu_hooks::xqnwsh = &record_xqnwsh;
     hook_calls.clear();

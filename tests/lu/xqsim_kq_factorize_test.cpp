@@ -50,6 +50,8 @@ class FactorizeMatrix : public test_support::RunCapture {
     kqbas1_variables::xqmnzworkfile = dir.file("store.w5k");
     // No equation tables here: rows are named by the equations-matrix default ("number i").
     lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
+    lu_hooks::eqdvlh = &lu_hooks::default_eqdvlh;
+    lu_hooks::eqrcz2 = &lu_hooks::default_eqrcz2;
   }
   void TearDown() override {
     xqmnz::reset_for_tests();

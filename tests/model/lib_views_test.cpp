@@ -1,6 +1,7 @@
 // Tests of the library's views by number: coefficients of every kind (real, integer, scalar,
 // string-valued in either character store), unallocated and released ones, numbers outside the
-// table, and the views of updated copies and variables; every set member not viewed keeps its dummy.
+// table, the views of updated copies and variables, and the run-time services' variable hook; every
+// set member not viewed keeps its dummy.
 #include "model/store/lib_views.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "model/store/gen/fenmor_u12.hpp"
 #include "model/store/gen/fenmor_v11.hpp"
 #include "model/store/gen/fenmor_v12.hpp"
+#include "runtime/hooks.hpp"
 #include "tables/psimmod2.hpp"
 #include "tables/vqinc4.hpp"
 #include "tests/support/store_fixture.hpp"
@@ -206,6 +208,20 @@ TEST_F(LibViews, VariableIsViewedInTheMemberOfItsRank) {
   PointerSets s;
   ErrorText errmes;
   expect_stop([&] { xqvtp(419, s.cvrp, s.cvdp, s.cvip, s.cscp, errmes); }, "SSVTP", "E-Unexpected VCNO", 1);
+}
+
+// The run-time services' variable hook is the store's view: a variable that no test serves is seen in
+// its own array.
+TEST_F(LibViews, VariableHookServesTheStoresArray) {
+  ASSERT_EQ(runtime_hooks::xqvtp, static_cast<runtime_hooks::xqvtp_fn>(&xqvtp));
+  runtime_hooks::served_variables.clear();
+  fenmor_v11::v00004.allocate(2, 2, 3);
+  PointerSets s;
+  ErrorText errmes;
+  runtime_hooks::xqvtp(4, s.cvrp, s.cvdp, s.cvip, s.cscp, errmes);
+  EXPECT_TRUE(errmes.blank());
+  EXPECT_EQ(test_support::member_data(s.cvrp, 3), fenmor_v11::v00004.data());
+  EXPECT_TRUE(s.dummies_but('r', 3));
 }
 
 }  // namespace

@@ -180,6 +180,7 @@ class ArithReport : public UnitsTest {
     vcnind(XV) = 1;
     vcstnp(XV) = 1;
     vcstn(1) = COMM;
+    runtime_hooks::xqvtp = &runtime_hooks::default_xqvtp;  // the test's views, not the model store's
     runtime_hooks::served_variable sv;
     sv.vcno = XV;
     xqbas1::xqinitspv3(sv.cvrp, e);

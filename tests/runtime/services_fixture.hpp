@@ -233,6 +233,7 @@ class ServicesModel : public tables_test::TablesTest {
   // Serves the variables' storage through the variable hook (again after a change of
   // maxdimptrxqprog or of the storage).
   static void serve_variables() {
+    runtime_hooks::xqvtp = &runtime_hooks::default_xqvtp;  // the test's views, not the model store's
     runtime_hooks::served_variables.clear();
     for (std::int32_t v = 1; v <= 3; ++v) {
       Storage& s = variable_storage[static_cast<std::size_t>(v - 1)];

@@ -53,6 +53,7 @@ class ValueCopies : public test_support::RunCapture {
     }
     // Each variable's own storage, served through the store's variable views.
     const std::int64_t sizes[] = {3, 4, 2, 2, 1};
+    runtime_hooks::xqvtp = &runtime_hooks::default_xqvtp;  // the test's views, not the model store's
     for (std::int32_t v = 1; v <= 5; ++v) {
       storage[v - 1].assign(static_cast<std::size_t>(sizes[v - 1]), 0.0F);
       twins[v - 1].assign(static_cast<std::size_t>(sizes[v - 1]), 0.0);

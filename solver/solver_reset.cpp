@@ -4,11 +4,13 @@
 #include "solver/complementarity_standins.hpp"
 #include "solver/hooks.hpp"
 #include "solver/shock_checks.hpp"
+#include "solver/subinterval_standins.hpp"
 #include "solver/value_copy_standins.hpp"
 
 void solver_reset_for_tests() {
   solver_hooks::reset_for_tests();
   complementarity_standins_reset_for_tests();
   shock_checks_reset_for_tests();
+  subinterval_standins_reset_for_tests();
   value_copy_standins_reset_for_tests();
 }

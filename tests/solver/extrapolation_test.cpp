@@ -16,7 +16,7 @@
 #include "solver/subinterval_files.hpp"
 #include "solver/subinterval_standins.hpp"
 #include "tables/xqmemwf.hpp"
-#include "tests/solver/tiny_model.hpp"
+#include "tests/solver/subinterval_run.hpp"
 
 namespace {
 
@@ -208,6 +208,78 @@ TEST_F(Extrapolation, ResultCodeCombinationRows) {
   for (const Case& c : cases)
     EXPECT_EQ(combined_result_code(c.old_code, c.new_code), c.want) << c.old_code << " " << c.new_code;
   for (std::int32_t k = 1; k <= 18; ++k) EXPECT_EQ(combined_result_code(k, k), k);
+}
+
+}  // namespace
+
+namespace {
+
+class Subintervals : public solver_test::SubintervalRun {};
+
+TEST_F(Subintervals, ResultsOverSubintervalsThroughTheWorkFiles) {
+  struct Case {
+    const char* method;
+    std::vector<std::int32_t> n;
+    std::int32_t nsint;
+    double want;
+  } cases[] = {
+      {"euler", {2}, 2, 20.731707},          {"euler", {2, 4, 8}, 2, 20.999979},
+      {"gragg", {2, 4, 6}, 3, 21.000002},    {"euler", {2, 4}, 1, 20.987224},
+  };
+  for (const Case& c : cases) {
+    for (const bool subtotal : {false, true}) {
+      setup(subtotal ? std::vector<std::vector<std::int32_t>>{{1}} : std::vector<std::vector<std::int32_t>>{});
+      run(c.method, c.n, c.nsint);
+      EXPECT_NEAR(vqinc5::endsol(2), c.want, 2e-5) << c.method << c.n.size() << " in " << c.nsint;
+      EXPECT_NEAR(vqinc5::endsol(1), 10.0, 2e-5) << c.method << c.n.size() << " in " << c.nsint;
+      if (!subtotal) continue;
+      // The ENS file: subtotal 1 then the cumulative block, each of the end solution.
+      ErrorText e;
+      kqrew(xqun1::ensun, e);
+      EXPECT_EQ(subinterval_files::read_header(xqun1::ensun, "TEST", 1, e)[0], 1);
+      FArray<float, 1> v(vqinc5::mbncol);
+      EXPECT_EQ(subinterval_files::read_vector(xqun1::ensun, vqinc5::mbncol, v.view(), e), 2);
+      EXPECT_NEAR(v(2), c.want, 2e-5) << "the one subtotal is the whole";
+      EXPECT_EQ(subinterval_files::read_header(xqun1::ensun, "TEST", 1, e)[0], 0);
+    }
+  }
+}
+
+TEST_F(Subintervals, AgreementCodesCarryOver) {
+  setup();
+  run("euler", {2, 4, 8}, 2);
+  // Column 2 (y): code 7 in both subintervals, its least figures and levels figures kept.
+  const std::string_view code = vqinc5::vnfga(2).view();
+  EXPECT_EQ(code[5], '0' + 7) << code;
+  EXPECT_EQ(code[4], '0' + 7) << code;
+  EXPECT_LE(code[1], code[0]) << code;
+  std::int32_t counted = 0;
+  for (std::int32_t v : vsum) counted += v;
+  EXPECT_EQ(counted, 2) << "both columns counted in the last subinterval";
+}
+
+TEST_F(Subintervals, RecordOrderStops) {
+  setup({{1}});
+  subinterval("euler", {2, 4, 8}, 1, 2);
+  // Taking the cumulative set first finds subtotal 1's record on the PNS file.
+  const auto again = [&] {
+    ErrorText e;
+    kqrew(xqun1::pnsun, e);
+    kqrew(xqun1::ensun, e);
+    end_of(1, 3, 2, 2);
+  };
+  vqinc5::mstsol.allocate(vqinc5::mbncol, vqinc5::mmsbt + 1, 3);
+  expect_stop(again, 4, "E-Unexepcted SubtNoRead (PNSUN)");
+  // A PNS file of the subinterval before the previous one.
+  setup({{1}});
+  subinterval("euler", {2, 4, 8}, 1, 3);
+  vqinc5::mstsol.allocate(vqinc5::mbncol, vqinc5::mmsbt + 1, 3);
+  const auto later = [&] {
+    ErrorText e;
+    kqrew(xqun1::pnsun, e);
+    end_of(2, 3, 3, 3);
+  };
+  expect_stop(later, 4, "E-Unexpected SubIntRead (PNSUN)");
 }
 
 }  // namespace

@@ -203,3 +203,107 @@ void xqface(std::string_view whencalled, std::string_view whichcase, std::int32_
                        " number(s) and the\\n  accuracy summaries just above.\\n");
   stop("XQFACE", "E-Accuracy too low", errmes, termination::user_err_id);
 }
+
+namespace {
+
+std::int32_t at(const FixedText<6>& c, std::size_t i) { return c.view()[i] - '0'; }
+
+// The counts of one overall summary, figures 0..20 and codes 1..18.
+struct Counts {
+  std::array<std::int32_t, 19> sum{}, minf{};
+  std::array<std::int32_t, 21> npfig{}, lnpfig{};
+  AccI1 s() const { return AccI1(sum.data() + 1, {FBounds{1, 18}}); }
+  AccI1 m() const { return AccI1(minf.data() + 1, {FBounds{1, 18}}); }
+  AccI1 n() const { return AccI1(npfig.data(), {FBounds{0, 20}}); }
+  AccI1 l() const { return AccI1(lnpfig.data(), {FBounds{0, 20}}); }
+  void add(std::int32_t figs, std::int32_t code) {
+    ++npfig.at(static_cast<std::size_t>(figs));
+    ++sum.at(static_cast<std::size_t>(code));
+    minf.at(static_cast<std::size_t>(code)) = std::min(minf.at(static_cast<std::size_t>(code)), figs);
+  }
+};
+
+}  // namespace
+
+void xqwoas(std::int32_t slxun, bool slxop, std::int32_t nmstsl, bool autacc, std::int32_t nsint,
+            std::int32_t numbvc, AccI1 bvcncp, std::int32_t, FArrayView<const FixedText<6>, 1> vnfga,
+            std::int32_t mmres, std::int32_t mmfig, ErrorText& errmes) {
+  kq_callinfo::Frame frame("XQWOAS");
+  if (nmstsl != 3) return;
+  const char mode = slxop ? 'b' : 't';
+  const std::int32_t unit = slxop ? slxun : 0;
+  if (mmres != 18 || mmfig != 20) stop("XQWOAS", "E-LMMRES,LMMFIG problem", errmes);
+  const std::int32_t machf = machine_facts::kqbnf1("machf");
+  if (mmfig < machf) stop("XQWOAS", "mmfig < machf", errmes);
+  const subinterval_files::RetainedList slx =
+      subinterval_files::read_retained("XQWOAS", "E-LISTUS problem", errmes);
+  Counts v;
+  v.minf.fill(machf);
+  std::int32_t col0 = 0, used = 0;
+  for (std::int32_t b = 1; b <= numbvc; ++b) {
+    const std::int32_t ncp = bvcncp(b), r = slx.counts(b);
+    for (std::int32_t u = 1; u <= ncp; ++u) {
+      bool retained = r >= 1 && r == ncp;
+      if (!retained && r >= 1 && used < slx.total && slx.entries(used + 1) == u) {
+        retained = true;
+        ++used;
+      }
+      if (!retained) continue;
+      const FixedText<6>& c = vnfga(col0 + u);
+      v.add(at(c, 1), at(c, 5));
+      ++v.lnpfig.at(static_cast<std::size_t>(at(c, 3)));
+    }
+    col0 += ncp;
+  }
+  if (used != slx.total) stop("XQWOAS", "E-LISTUS problem", errmes);
+  FArray<FixedText<3>, 1> labels(18);
+  const AccI1 none;
+  kq_output::kq_to_out(mode, unit, "\\n-----------------------------------------------------\\n",
+                       " ACCURACY SUMMARY FOR OVERALL RESULTS");
+  xqwexs(mode, unit, machf, false, true, 18, v.s(), v.m(), labels.view(), 20, v.n(), true, v.l(), true, "ov", errmes);
+  kq_output::kq_to_out(mode, unit,
+                       slxop || autacc ? "\\n (The summary above covers the XAC-retained variables.)\\n"
+                                       : "\\n (The summary above covers all endogenous variables.)\\n");
+  xqface("end", "v", nmstsl, autacc, nsint, nsint, mmfig, none, v.l(), errmes);
+  kq_output::kq_to_out(mode, unit, " END OF ACCURACY SUMMARY FOR OVERALL RESULTS\\n",
+                       "------------------------------------------------------");
+  Counts d;
+  d.minf.fill(machf);
+  for (std::int32_t i = 1; i <= vqinc5::tdatnfga && i <= vqinc5::datnfga.size(); ++i) {
+    const std::string_view c = vqinc5::datnfga(i).view();
+    d.add(c[1] - '0', c[3] - '0');
+  }
+  kq_output::kq_to_out(mode, unit, "\\n-----------------------------------------------------\\n",
+                       " ACCURACY SUMMARY FOR OVERALL DATA");
+  xqwexs(mode, unit, machf, false, true, 18, d.s(), d.m(), labels.view(), 20, d.n(), false, none, true, "od",
+         errmes);
+  xqface("end", "d", nmstsl, autacc, nsint, nsint, mmfig, d.n(), none, errmes);
+  kq_output::kq_to_out(mode, unit, " END OF ACCURACY SUMMARY FOR OVERALL DATA\\n",
+                       "------------------------------------------------------");
+}
+
+void xqwmve(std::int32_t numbvc, AccI1 bvcncp, std::int32_t tbcol, AccI1 mvsint, ErrorText& errmes) {
+  kq_callinfo::Frame frame("XQWMVE");
+  bool any = false;
+  for (std::int32_t i = 1; i <= tbcol; ++i) {
+    if (mvsint(i) <= 0) continue;
+    std::int32_t before = 0, b = 0;
+    for (std::int32_t v = 1; v <= numbvc && b == 0; ++v) {
+      if (before + bvcncp(v) >= i) b = v;
+      else before += bvcncp(v);
+    }
+    if (b == 0) stop("XQWMVE", "E-I,BVC problem", errmes);
+    if (!any) {
+      kq_output::kq_to_out('t', 0, "%%WARNING. One or more convergence problems have been reported;\\n",
+                           " search for '%%Convergence problem' in your log file to see them.");
+      termination::kqwrn("in", 1, "convergence");
+      any = true;
+    }
+    std::string label(128, ' ');
+    std::int32_t len = 0;
+    xqcvac("vb", b, true, i - before, 0, 0, 0, 0, 0, 0, 0, ",", false, label, len, errmes);
+    label.resize(static_cast<std::size_t>(std::clamp(len, 0, 128)));
+    kq_output::kq_to_out('t', 0, " %% ", rtrim(label), " in subinterval number ", std::to_string(mvsint(i)), ".");
+  }
+  if (any) errmes = "W-Convergence problems";
+}

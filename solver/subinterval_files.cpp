@@ -144,3 +144,88 @@ void xqceps(std::int32_t mbncol, FArrayView<float, 1> pndsol, std::int32_t ensun
     write_vector(pnsun, mbncol, tbcol, vec, errmes);
   }
 }
+
+namespace {
+
+void esl_write(std::int32_t unit, std::string_view format, std::initializer_list<fio::OutItem> items,
+               ErrorText& errmes) {
+  std::vector<std::string> recs;
+  fio::write_formatted(format, std::span<const fio::OutItem>(items.begin(), items.size()), recs);
+  for (const std::string& r : recs)
+    if (const int ios = fio::write_line(unit, r); ios != 0) io_stop("XQESL", ios, unit, false, errmes);
+}
+
+// The values of a variable's components, five a line.
+void esl_values(std::int32_t unit, const std::vector<float>& v, ErrorText& errmes) {
+  for (std::size_t i = 0; i < v.size(); i += 5) {
+    std::vector<fio::OutItem> items;
+    for (std::size_t j = i; j < std::min(v.size(), i + 5); ++j) items.emplace_back(v[j]);
+    std::vector<std::string> recs;
+    fio::write_formatted("( 5(1X, 1PG15.6E2))", items, recs);
+    for (const std::string& r : recs)
+      if (const int ios = fio::write_line(unit, r); ios != 0) io_stop("XQESL", ios, unit, false, errmes);
+  }
+}
+
+}  // namespace
+
+void xqesl(std::int32_t slnun, std::int32_t kstep, std::int32_t nstep, std::int32_t ksubto, std::int32_t kmstsl,
+           ErrorText& errmes) {
+  kq_callinfo::Frame frame("XQESL");
+  using namespace vqinc1;
+  const subinterval_files::RetainedList slx =
+      subinterval_files::read_retained("XQESL", "E-FoundTSXLSTValue problem [1]", errmes);
+  const auto kstep_line = [&] {
+    if (ksubto == 1)
+      esl_write(slnun, "(/,'  ------> KSTEP = ',I3,' NSTEP = ',I3)", {kstep, nstep}, errmes);
+    else
+      esl_write(slnun, "(/,'  ------> KSTEP = ',I3,' NSTEP = ',I3,' SUBTOTAL = ',I3)", {kstep, nstep, ksubto - 1},
+                errmes);
+  };
+  // For each variable with retained components: its columns' values from value(col) (all of them on
+  // lines of five, else one line per retained component with its number).
+  const auto listing = [&](const auto& value, bool per_set) {
+    std::int32_t col0 = 0, used = 0;
+    for (std::int32_t b = 1; b <= numbvc; ++b) {
+      const std::int32_t ncp = bvcncp(b), r = slx.counts(b);
+      if (r >= 1) {
+        esl_write(slnun, "('   --> variable ''',A,'''')", {bvcnam(b).trimmed()}, errmes);
+        if (r == ncp) {
+          for (std::int32_t k = 1; k <= (per_set ? vqinc5::nsubto + 1 : 1); ++k) {
+            std::vector<float> v;
+            for (std::int32_t u = 1; u <= ncp; ++u) v.push_back(value(col0 + u, k));
+            esl_values(slnun, v, errmes);
+          }
+        } else {
+          for (std::int32_t j = 1; j <= r; ++j) {
+            const std::int32_t u = slx.entries(used + j);
+            std::vector<fio::OutItem> items{u};
+            for (std::int32_t k = 1; k <= (per_set ? vqinc5::nsubto + 1 : 1); ++k) items.emplace_back(value(col0 + u, k));
+            std::vector<std::string> recs;
+            fio::write_formatted(per_set ? "( 1X, I10, 2X, 10(1X, 1PG15.6E2))" : "( 1X, I10, 2X, 1PG15.6E2)", items,
+                                 recs);
+            for (const std::string& rec : recs)
+              if (const int ios = fio::write_line(slnun, rec); ios != 0) io_stop("XQESL", ios, slnun, false, errmes);
+          }
+          used += r;
+        }
+      }
+      col0 += ncp;
+    }
+    return col0;
+  };
+  const auto check = [&](std::int32_t n1, std::string_view message) {
+    if (n1 + 1 == vqinc5::mbncol) return;
+    kq_output::kq_to_out('t', 0, "N1=", std::to_string(n1), ", MBNCOL=", std::to_string(vqinc5::mbncol));
+    stop("XQESL", message, errmes);
+  };
+  kstep_line();
+  esl_write(slnun, "(/, 1X, 10A)", {" FULSOL"}, errmes);
+  check(listing([](std::int32_t col, std::int32_t) { return vqinc5::fulsol(col); }, false),
+        "E-Expect N1=MBNCOL-1 [1]");
+  if (ksubto != 1) return;
+  esl_write(slnun, "(/, 1X, 10A)", {" MSTSOL"}, errmes);
+  kstep_line();
+  check(listing([&](std::int32_t col, std::int32_t k) { return vqinc5::mstsol(col, k, kmstsl); }, true),
+        "E-Expect N1=MBNCOL-1 [2]");
+}

@@ -23,6 +23,7 @@ class SubintervalRun : public TinyModel {
   void setup(const std::vector<std::vector<std::int32_t>>& subtotals = {}) {
     build({10.0F}, {2.0F}, subtotals);
     using namespace vqinc5;
+    tbcol = mbncol;
     pndsol.allocate(mbncol);
     pndsol.fill(0.0F);
     endsol.fill(0.0F);
@@ -95,6 +96,25 @@ class SubintervalRun : public TinyModel {
 
   void run(const std::string& method, const std::vector<std::int32_t>& n, std::int32_t nsint) {
     for (std::int32_t k = 1; k <= nsint; ++k) subinterval(method, n, k, nsint);
+  }
+
+  // A formatted text file for the XAC lines, and its lines.
+  std::int32_t new_formatted(const std::string& name) {
+    return open_unit(name, fio::Status::replace, fio::Access::sequential, 0, fio::Form::formatted);
+  }
+  static std::vector<std::string> text_lines(const std::string& name) {
+    std::vector<std::string> out;
+    std::string line;
+    for (char ch : file_bytes(name)) {
+      if (ch == '\n') {
+        out.push_back(line);
+        line.clear();
+      } else if (ch != '\r') {
+        line += ch;
+      }
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
   }
 
   std::array<std::int32_t, 18> vsum{};

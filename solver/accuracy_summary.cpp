@@ -109,7 +109,7 @@ void xqwexs(char actch, std::int32_t actun, std::int32_t machf, bool wrcm, bool 
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     lines[i] = rtrim(lines[i]);
-    kq_output::kq_to_out(actch, actun, i == 0 ? "\\n" + lines[i] : lines[i]);
+    kq_output::kq_to_out(actch, actun, i == 0 ? "\\\\n" + lines[i] : lines[i]);
   }
   if (!formaccsumstrings) return;
   const std::string t(formaccsumtype.substr(0, formaccsumtype.find_last_not_of(' ') + 1));
@@ -147,9 +147,9 @@ void xqface(std::string_view whencalled, std::string_view whichcase, std::int32_
   const std::string face = "\"face\"";
   if (whencalled == "veryend") {
     const bool each = machine_facts::debg(171);
-    kq_output::kq_to_out('t', 0, "\\n %% Stopping with a fatal error since accuracy\\n  was too low at the end of ",
+    kq_output::kq_to_out('t', 0, "\\\\n %% Stopping with a fatal error since accuracy\\\\n  was too low at the end of ",
                          each ? "one" : "the final", " subinterval.");
-    kq_output::kq_to_out('t', 0, " Check the ", face, " numbers and the accuracy summaries\\n  at the end of ",
+    kq_output::kq_to_out('t', 0, " Check the ", face, " numbers and the accuracy summaries\\\\n  at the end of ",
                          each ? "each" : "the final", " subinterval.");
     stop("XQFACE", "E-Accuracy too low", errmes, termination::user_err_id);
   }
@@ -165,12 +165,12 @@ void xqface(std::string_view whencalled, std::string_view whichcase, std::int32_
   const std::int32_t v = wantv ? accuracy_face_number(vnpfig, machf, errmes) : -1;
   const std::int32_t d = wantd ? accuracy_face_number(dnpfig, machf, errmes) : -1;
   if (v >= 0 && d >= 0)
-    kq_output::kq_to_out('t', 0, "\\n Variable accuracy ", face, " number is ", std::to_string(v),
-                         " (out of 10).\\n Data accuracy ", face, " number is ", std::to_string(d), " (out of 10).\\n");
+    kq_output::kq_to_out('t', 0, "\\\\n Variable accuracy ", face, " number is ", std::to_string(v),
+                         " (out of 10).\\\\n Data accuracy ", face, " number is ", std::to_string(d), " (out of 10).\\\\n");
   else if (v >= 0)
-    kq_output::kq_to_out('t', 0, "\\n Variable accuracy ", face, " number is ", std::to_string(v), " (out of 10).\\n");
+    kq_output::kq_to_out('t', 0, "\\\\n Variable accuracy ", face, " number is ", std::to_string(v), " (out of 10).\\\\n");
   else if (d >= 0)
-    kq_output::kq_to_out('t', 0, "\\n Data accuracy ", face, " number is ", std::to_string(d), " (out of 10).\\n");
+    kq_output::kq_to_out('t', 0, "\\\\n Data accuracy ", face, " number is ", std::to_string(d), " (out of 10).\\\\n");
   const bool low_v = v >= 0 && v <= 3;
   const bool low_d = wantv && d >= 0 && d <= 3;  // the data number alone is never too low
   const bool toolow = (atend || (whencalled == "endint" && !autacc)) && (low_v || low_d);
@@ -191,16 +191,16 @@ void xqface(std::string_view whencalled, std::string_view whichcase, std::int32_
   }
   if (!toolow || machine_facts::debg(191)) return;
   if (atend || machine_facts::debg(171)) {
-    kq_output::kq_to_out('t', 0, "\\n %%WARNING. Accuracy is too low - see the\\n    latest ", face,
-                         " number(s) and the\\n  accuracy summaries just above.");
+    kq_output::kq_to_out('t', 0, "\\\\n %%WARNING. Accuracy is too low - see the\\\\n    latest ", face,
+                         " number(s) and the\\\\n  accuracy summaries just above.");
     kq_output::kq_to_out('t', 0,
-                         "Since this is the last subinterval, will continue to the end\\n  to complete all files, "
-                         "but will then end with a fatal error.\\n");
+                         "Since this is the last subinterval, will continue to the end\\\\n  to complete all files, "
+                         "but will then end with a fatal error.\\\\n");
     xqlowacc::programaccuracytoolow = true;
     return;
   }
-  kq_output::kq_to_out('t', 0, "\\n %% Stopping because accuracy is too low.\\n  Check the latest ", face,
-                       " number(s) and the\\n  accuracy summaries just above.\\n");
+  kq_output::kq_to_out('t', 0, "\\\\n %% Stopping because accuracy is too low.\\\\n  Check the latest ", face,
+                       " number(s) and the\\\\n  accuracy summaries just above.\\\\n");
   stop("XQFACE", "E-Accuracy too low", errmes, termination::user_err_id);
 }
 
@@ -258,14 +258,14 @@ void xqwoas(std::int32_t slxun, bool slxop, std::int32_t nmstsl, bool autacc, st
   if (used != slx.total) stop("XQWOAS", "E-LISTUS problem", errmes);
   FArray<FixedText<3>, 1> labels(18);
   const AccI1 none;
-  kq_output::kq_to_out(mode, unit, "\\n-----------------------------------------------------\\n",
+  kq_output::kq_to_out(mode, unit, "\\\\n-----------------------------------------------------\\\\n",
                        " ACCURACY SUMMARY FOR OVERALL RESULTS");
   xqwexs(mode, unit, machf, false, true, 18, v.s(), v.m(), labels.view(), 20, v.n(), true, v.l(), true, "ov", errmes);
   kq_output::kq_to_out(mode, unit,
-                       slxop || autacc ? "\\n (The summary above covers the XAC-retained variables.)\\n"
-                                       : "\\n (The summary above covers all endogenous variables.)\\n");
+                       slxop || autacc ? "\\\\n (The summary above covers the XAC-retained variables.)\\\\n"
+                                       : "\\\\n (The summary above covers all endogenous variables.)\\\\n");
   xqface("end", "v", nmstsl, autacc, nsint, nsint, mmfig, none, v.l(), errmes);
-  kq_output::kq_to_out(mode, unit, " END OF ACCURACY SUMMARY FOR OVERALL RESULTS\\n",
+  kq_output::kq_to_out(mode, unit, " END OF ACCURACY SUMMARY FOR OVERALL RESULTS\\\\n",
                        "------------------------------------------------------");
   Counts d;
   d.minf.fill(machf);
@@ -273,12 +273,12 @@ void xqwoas(std::int32_t slxun, bool slxop, std::int32_t nmstsl, bool autacc, st
     const std::string_view c = vqinc5::datnfga(i).view();
     d.add(c[1] - '0', c[3] - '0');
   }
-  kq_output::kq_to_out(mode, unit, "\\n-----------------------------------------------------\\n",
+  kq_output::kq_to_out(mode, unit, "\\\\n-----------------------------------------------------\\\\n",
                        " ACCURACY SUMMARY FOR OVERALL DATA");
   xqwexs(mode, unit, machf, false, true, 18, d.s(), d.m(), labels.view(), 20, d.n(), false, none, true, "od",
          errmes);
   xqface("end", "d", nmstsl, autacc, nsint, nsint, mmfig, d.n(), none, errmes);
-  kq_output::kq_to_out(mode, unit, " END OF ACCURACY SUMMARY FOR OVERALL DATA\\n",
+  kq_output::kq_to_out(mode, unit, " END OF ACCURACY SUMMARY FOR OVERALL DATA\\\\n",
                        "------------------------------------------------------");
 }
 
@@ -294,7 +294,7 @@ void xqwmve(std::int32_t numbvc, AccI1 bvcncp, std::int32_t tbcol, AccI1 mvsint,
     }
     if (b == 0) stop("XQWMVE", "E-I,BVC problem", errmes);
     if (!any) {
-      kq_output::kq_to_out('t', 0, "%%WARNING. One or more convergence problems have been reported;\\n",
+      kq_output::kq_to_out('t', 0, "%%WARNING. One or more convergence problems have been reported;\\\\n",
                            " search for '%%Convergence problem' in your log file to see them.");
       termination::kqwrn("in", 1, "convergence");
       any = true;

@@ -127,7 +127,7 @@ void xqnfa(float val1, float val2, std::int32_t machf, std::int32_t& nfig, Error
     nfig = 0;
     if (!errmes.view().starts_with("W-Implied floating point")) {
       termination::kqwrn("in", 1);
-      kq_output::kq_to_out('t', 0, "\\n %%Warning. Implied floating point overflow detected while extrapolating.");
+      kq_output::kq_to_out('t', 0, "\\\\n %%Warning. Implied floating point overflow detected while extrapolating.");
     }
     errmes = "W-Implied floating point overflow detected in routineXQNFA ";
     return;
@@ -296,9 +296,9 @@ void xqrext(std::int32_t nmstsl, FArrayView<const std::int32_t, 1> mstsl, std::i
             FArrayView<const float, 3> mstsol, FArrayView<float, 1> extsol, std::int32_t nsubto,
             std::int32_t ksubto, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQREXT");
-  if (nsubto == 1) kq_output::kq_to_out('t', 0, "\\n (Extrapolating.)");
-  else if (ksubto == 1) kq_output::kq_to_out('t', 0, "\\n (Extrapolating - Cumulative results.)");
-  else kq_output::kq_to_out('t', 0, "\\n (Extrapolating - Subtotal ", std::to_string(ksubto - 1), ".)");
+  if (nsubto == 1) kq_output::kq_to_out('t', 0, "\\\\n (Extrapolating.)");
+  else if (ksubto == 1) kq_output::kq_to_out('t', 0, "\\\\n (Extrapolating - Cumulative results.)");
+  else kq_output::kq_to_out('t', 0, "\\\\n (Extrapolating - Subtotal ", std::to_string(ksubto - 1), ".)");
   kqaprw("before calling subroutine XQREXT", "", errmes);
   std::int32_t total = 0;
   for (std::int32_t v = 1; v <= vqinc1::numbvc; ++v) total += vqinc1::bvcncp(v);

@@ -226,8 +226,8 @@ void xqexsl(std::int32_t slxun, bool slxop, std::int32_t nmstsl, FArrayView<cons
     const bool keep = ksubto == 1 && ksint == 1 && nsint == 1;
     xqwexs(mode, unit, machf, false, true, 18, s, mf, labels.view(), 20, np, true, lnp, keep, "v", errmes);
     kq_output::kq_to_out(mode, unit,
-                         slxop || autacc ? "\\n (The summary above covers the XAC-retained variables.)\\n"
-                                         : "\\n (The summary above covers all endogenous variables.)\\n");
+                         slxop || autacc ? "\\\\n (The summary above covers the XAC-retained variables.)\\\\n"
+                                         : "\\\\n (The summary above covers all endogenous variables.)\\\\n");
   }
   if (ksubto == 1) {
     for (std::int32_t i = 1; i <= 18; ++i) vsum(i) = sum[static_cast<std::size_t>(i)];

@@ -283,3 +283,43 @@ TEST_F(Subintervals, RecordOrderStops) {
 }
 
 }  // namespace
+
+namespace {
+
+class SpecialCase : public solver_test::SubintervalRun {
+ protected:
+  void special(std::int32_t ksubto, std::int32_t ksint) {
+    ErrorText e;
+    const FArrayView<std::int32_t, 1> sums(vsum.data(), {FBounds{1, 18}});
+    const FArrayView<std::int32_t, 1> figs(vnpfig.data(), {FBounds{0, 20}});
+    xqpext(false, 1, 1, ksubto, ksint, 2, false, true, scpvoc, sums, figs, e);
+  }
+};
+
+// After the approximate run of a complementarity simulation the subtotal columns are folded in from
+// the first calculation alone and put back into it.
+TEST_F(SpecialCase, SubtotalFromTheFirstCalculation) {
+  setup({{1}});
+  ErrorText e;
+  // The PNS file of subinterval 1 with subtotal 1 at 10 per cent for both columns.
+  FArray<float, 1> v(vqinc5::mbncol);
+  v.fill(10.0F);
+  subinterval_files::write_header(xqun1::pnsun, "TEST", {1, 1}, e);
+  subinterval_files::write_vector(xqun1::pnsun, vqinc5::mbncol, vqinc5::tbcol, in(v), e);
+  kqrew(xqun1::pnsun, e);
+  vqinc5::pndsol.fill(10.0F);
+  vqinc5::mstsol(1, 2, 1) = 10.0F;
+  vqinc5::mstsol(2, 2, 1) = -50.0F;
+  special(2, 2);
+  EXPECT_NEAR(vqinc5::mstsol(1, 2, 1), 21.0F, 1e-5);
+  EXPECT_NEAR(vqinc5::mstsol(2, 2, 1), -45.0F, 1e-5);  // 10 - 50 - 5
+  kqrew(xqun1::ensun, e);
+  EXPECT_EQ(subinterval_files::read_header(xqun1::ensun, "TEST", 1, e)[0], 1);
+  EXPECT_EQ(subinterval_files::read_vector(xqun1::ensun, vqinc5::mbncol, v.view(), e), 2);
+  EXPECT_NEAR(v(1), 21.0F, 1e-5);
+
+  setup();
+  expect_stop([&] { special(2, 1); }, 4, "E-Expect ENSOP true");
+}
+
+}  // namespace

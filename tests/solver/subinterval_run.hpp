@@ -41,6 +41,7 @@ class SubintervalRun : public TinyModel {
     xqmemwf::cndwkfil = "tiny.cdk";
     xqmemwf::iscndwkfil = xqmemwf::slxoncndwk = true;
     tsxlst = 0;
+    xqlg1::ensop = xqlg1::pnsop = false;
     if (nsub > 0) {
       xqun1::ensun = new_seq("tiny.en0");
       xqun1::pnsun = new_seq("tiny.pn0");

@@ -24,7 +24,6 @@ void default_xqcmsf(std::string_view, ErrorText&) {}
 void default_rcrepw(std::int32_t, std::string_view, bool, std::int32_t, ErrorText&) {}
 
 void default_xqier(std::int32_t, std::int32_t, ErrorText& errmes) {
-  kq_output::kq_to_out_1('t', 0, "\\\\n    End of arithmetic error report\\\\n    ------------------------------");
   errmes = "E-Arithmetic error";
   termination::error_stop("XQIER", errmes, termination::user_err_id);
 }

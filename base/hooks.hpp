@@ -38,7 +38,8 @@ void default_rcrepw(std::int32_t inun, std::string_view ftype, bool write, std::
 inline rcrepw_fn rcrepw = &default_rcrepw;
 
 // ---- statement services (runtime/) ----
-// The arithmetic-error reporter: ends the run. Default: the closing lines of the report, then the end.
+// The arithmetic-error report (runtime/ sets it): ends the run. Default, before the report is
+// installed: the run ends with "E-Arithmetic error" and no report.
 using xqier_fn = void (*)(std::int32_t ier, std::int32_t axtun, ErrorText& errmes);
 void default_xqier(std::int32_t ier, std::int32_t axtun, ErrorText& errmes);
 inline xqier_fn xqier = &default_xqier;

@@ -33,14 +33,14 @@
 #include "cmf/option_records.hpp"
 #include "har/header_queries.hpp"
 #include "cmf/xqcmrt.hpp"
-#include "cmf/text_files_standins.hpp"
 #include "har/any_version_headers.hpp"
 #include "har/header_slices.hpp"
 #include "har/text/hmd_reader.hpp"
+#include "har/text/real_arrays.hpp"
 #include "har/text/hmd_sizes.hpp"
 #include "env/kqstrt.hpp"
 #include "har/har_files.hpp"
-#include "tables/extra_statement_standins.hpp"
+#include "tables/jqsmis.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
@@ -852,8 +852,7 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
       kqrew(shkun_, errmes_);
       values.assign(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)), 0.0f);
       bool doneok = false;
-      rwr7tx('r', shkun_, count, view_of(values), 1, static_cast<std::int64_t>(values.size()), "MMSHK", doneok,
-             errmes_);
+      rwr7tx_read_vector(shkun_, values, "MMSHK", doneok, errmes_);
       values.resize(static_cast<std::size_t>(count));
       if (!doneok) {
         stop("E-Error reading shocks (text file case)");

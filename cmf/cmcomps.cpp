@@ -9,7 +9,7 @@
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/kq_textnum.hpp"
-#include "tables/extra_statement_standins.hpp"
+#include "tables/jqsmis.hpp"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include "cmf/encksw.hpp"
 #include "cmf/hooks.hpp"
 #include "cmf/kqcm.hpp"
-#include "cmf/text_files_standins.hpp"
 #include "har/any_version_headers.hpp"
 #include "har/header_queries.hpp"
 #include "har/text/hmd_reader.hpp"
+#include "har/text/real_arrays.hpp"
 
 namespace {
 
@@ -418,8 +418,7 @@ bool ClosureStatements::value_file_item(std::int32_t p) {
     }
   } else {
     bool doneok = false;
-    rwr7tx('r', unit, n, FArrayView<float, 1>(values.data(), {FBounds{1, static_cast<std::int64_t>(values.size())}}),
-           1, static_cast<std::int64_t>(values.size()), "DRVECT locally in ENINCF", doneok, e_);
+    rwr7tx_read_vector(unit, values, "DRVECT locally in ENINCF", doneok, e_);
     if (failed()) {
       close();
       return false;

@@ -17,7 +17,7 @@
 #include "har/records_4b.hpp"
 #include "lu/alloc_check.hpp"
 #include "lu/hooks.hpp"
-#include "lu/rhs_standins.hpp"
+#include "lu/wqcirh.hpp"
 #include "lu/solve_records.hpp"
 
 namespace {

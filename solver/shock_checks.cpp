@@ -17,7 +17,7 @@
 #include "env/kqanswers.hpp"
 #include "har/header_position.hpp"
 #include "har/records_4b.hpp"
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "solver/component_labels.hpp"
 #include "solver/newton_standins.hpp"
 #include "solver/shock_partition.hpp"
@@ -118,8 +118,8 @@ void xqcshs(std::string_view whencalled, std::int32_t swkun, std::int32_t kmstsl
     else share(sidone, silen);
   } else {
     result = vqinc5::endsol.view();
-    const float reach = static_cast<float>(sidone + silen);
-    if (end || reach >= 0.999995F) read_totals(swkun, "SHOC", shock, tshock, errmes);
+    // The sum stays in double precision; only the bound is the single-precision constant.
+    if (end || sidone + silen >= static_cast<double>(0.999995F)) read_totals(swkun, "SHOC", shock, tshock, errmes);
     else share(0.0, sidone + silen);
   }
 
@@ -193,7 +193,7 @@ void xqcshs(std::string_view whencalled, std::int32_t swkun, std::int32_t kmstsl
           }
           vqinc5::endsol(solpos + c) = s;
         }
-      } else if (r != 0.0F) {
+      } else if (ow.chosen(k, n, c) && r != 0.0F) {
         problem = true;
         e = std::fabs(r);
         largest = std::max(largest, e);

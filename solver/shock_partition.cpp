@@ -11,7 +11,7 @@
 #include "base/text/m_str.hpp"
 #include "har/header_position.hpp"
 #include "har/records_4b.hpp"
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "base/core/run_end.hpp"
 #include "base/files/kq_files.hpp"
 

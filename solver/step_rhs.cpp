@@ -1,6 +1,7 @@
 // The right-hand side of one pass.
 #include "solver/step_rhs.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "cmf/complists.hpp"
 #include "har/header_position.hpp"
 #include "har/records_4b.hpp"
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "solver/newton_shock.hpp"
 #include "solver/shock_partition.hpp"
 
@@ -167,7 +168,10 @@ void xqprs(std::int32_t totrow, std::int32_t totcol, std::int32_t swkun, std::in
   }
 
   if (form) {
-    if (first) {
+    if (first && nmstsl >= 2) {
+      // The other calculations' shares go through shock; this pass's shares are put back after them,
+      // as the step's full solution takes the shocked components from shock.
+      const std::vector<float> own(shock.data(), shock.data() + std::max(tshock, 0));
       FArrayView<float, 1> more[2] = {xshoc2, xshoc3};
       for (std::int32_t calc = 2; calc <= std::min(nmstsl, 3); ++calc) {
         read_totals(swkun, mmshk, tshock, shock, errmes);
@@ -186,6 +190,8 @@ void xqprs(std::int32_t totrow, std::int32_t totcol, std::int32_t swkun, std::in
         for (std::int32_t g = 1; g <= nsubto + 1; ++g)
           for (std::int32_t i = 1; i <= rows; ++i) mstsol(i, g, calc) = 0.0F;
       }
+      tshock = static_cast<std::int32_t>(own.size());
+      std::copy(own.begin(), own.end(), shock.data());
     }
     std::int32_t next = 0;
     for (std::int32_t i = 1; i <= totcol; ++i) lhsmap(i) = shenv(i, 1) == "n" ? ++next : 0;

@@ -8,7 +8,7 @@
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/m_str.hpp"
-#include "tables/extra_statement_standins.hpp"
+#include "tables/jqsmis.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
@@ -28,7 +28,7 @@ namespace {
 using ss_info_types::ss_info_type;
 using ss_info_types::ss_info_type_release;
 
-constexpr std::int32_t chain_capacity = 200;
+constexpr std::int32_t chain_capacity = kqbas1_variables::mssdec;
 
 void ensure_dict() {
   if (!subset_dict) m_dict_str_ss_info_type::dict_str_ss_info_type_init(subset_dict, 200, "ss_info");
@@ -182,7 +182,7 @@ void compute_subset_map(std::int32_t domain, std::int32_t codomain, std::string_
   std::int32_t level = 0;
   ErrorText errmes;
   jqsmis(domain, codomain, text_equal(postsimch, "n"), mmnss, std::min(nssbefig, numss), std::as_const(ssltsn).view(),
-         std::as_const(ssbgsn).view(), found, level, chain_capacity, "SSDECN", 0,
+         std::as_const(ssbgsn).view(), found, level, chain_capacity, kqbas1_variables::mssdec_name, 0,
          FArrayView<std::int32_t, 1>(ssdecn.data(), {FBounds{1, chain_capacity}}), errmes);
   info.is_ss = found;
   const bool both_intertemporal = intertemporal(domain) && intertemporal(codomain);

@@ -348,6 +348,11 @@ void error_stop(std::string_view caller, std::string_view errmes, std::int32_t e
         line("   will ignore the above errors and continue to write");
         line(" out SLC and Solution files you can load into EQPROBE..");
         ignore = true;
+      } else if (name.view() == FixedText<30>("xqierjqrwov2").view()) {
+        // The arithmetic-error report looks for the failing sub-expression: a stop of the
+        // statement rewriter is shown and goes back to it, so that the report can be completed.
+        print_original_err_format(caller, work);
+        ignore = true;
       } else if (name.view() == FixedText<30>("xqvqeqb1_sing").view()) {
         if (work.find("LHS") != std::string::npos) {
           print_original_err_format("XQSIM", work);

@@ -13,7 +13,7 @@ void frame_standins_reset_for_tests() {
   vqinc1::prelim = vqinc1::isextp = false;
   vqinc1::dopre = true;
   xqrcw1::autacc = false;
-  complementarity_standins_reset_for_tests();
+  complementarity_records_reset();
   xqsubt1::nsubtoac = 0;
   xqmnz::reset_for_tests();
 }

@@ -9,11 +9,12 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "lu/driver_records.hpp"  // cpdbl2, cpdbl3
 #include "lu/xqmnz.hpp"
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "tables/simulation_work.hpp"
 
 namespace vqinc1 {

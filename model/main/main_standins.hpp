@@ -12,13 +12,14 @@
 #include "base/core/fixed_text.hpp"
 #include "base/run/shared_state.hpp"
 #include "cmf/option_records.hpp"
+#include "lu/driver_records.hpp"
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "solver/accuracy_state.hpp"
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "solver/newton_standins.hpp"
 #include "solver/shock_checks.hpp"
 #include "solver/value_copy_standins.hpp"
@@ -49,9 +50,6 @@ inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, d
 namespace xqslc2 {
 inline bool delnewslc = false;
 }  // namespace xqslc2
-namespace xqpiv2lh2 {
-inline bool piv2lh2valid = false;
-}  // namespace xqpiv2lh2
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {

@@ -50,15 +50,7 @@ void startup() {
   dolevl::dolev = true;
   wqwens::nwens = 0;
   wqnz2::minnz = wqnz2::minnz1 = 1;
-  cplog1::cpdoac = cplog1::cpdoap = false;
-  cplog1a::cpfstpasdoneaccrun = false;
-  cplog2::cprdos = cplog2::cpvrsl = false;
-  cplog3::cprds2 = false;
-  cplog5::cprsar = true;
-  cplog6::cpsbef = true;
-  cplog7::cpskac = false;
-  cplog8::flag = true;
-  cpch2::flag = ' ';
+  complementarity_records_reset();
   cinril::cinri = xqbas1::ispaluno != 0;
   orsng::orsing = orsng::stsgse = false;
   xqincf::incflg = true;

@@ -13,6 +13,9 @@
 namespace model_store {
 void install() {
   tables_hooks::xqctp = static_cast<tables_hooks::xqctp_fn>(&xqctp);
+  tables_hooks::jqsstp = &jqsstp;
+  tables_hooks::jqsssp = &jqsssp;
+  tables_hooks::jqscsp = &jqscsp;
   runtime_hooks::xqal1c = &xqal1c;
   runtime_hooks::xqal1cv2 = &xqal1cv2;
   runtime_hooks::xqda1c = &xqda1c;

@@ -9,6 +9,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "base/hooks.hpp"
 #include "base/numbers/kq_arith.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/numbers/kq_intcheck.hpp"
@@ -105,6 +106,8 @@ TEST_F(KqArith, FatalWithoutStopReturnsToTheCaller) {
 }
 
 TEST_F(KqArith, ReporterPathPrintsNoContext) {
+  // The reporter the run-time base has of its own (the statement services install the full report).
+  base_hooks::xqier = &base_hooks::default_xqier;
   std::feraiseexcept(FE_OVERFLOW);
   ErrorText e;
   EXPECT_EQ(run_end_status([&] { kqaprw2(true, 55, false, 0, " while calculating submatrix", "at line 9", e); }), 1);

@@ -166,6 +166,19 @@ TEST_F(Termination, SurvivableSpecialHandlings) {
   EXPECT_EQ(status_of([] { termination::error_stop("LU", "E-Singular LHS matrix", termination::user_err_id); }), -1);
   EXPECT_TRUE(has_line(" (ERROR RETURN FROM ROUTINE:XQSIM)"));
   EXPECT_EQ(status_of([] { termination::error_stop("LU", "E-Other problem", termination::user_err_id); }), 1);
+  termination_types::deactivate_error_handling("xqvqeqb1_sing");
+
+  // Around the arithmetic-error report's search for the failing sub-expression every stop, even
+  // an internal one, is shown and returns.
+  termination_types::activate_error_handling("xqierjqrwov2");
+  cap.terminal.clear();
+  EXPECT_EQ(status_of([] { termination::error_stop("JQRWOB", "E-Unexpected value types", termination::prog_err_id); }),
+            -1);
+  EXPECT_TRUE(has_line(" (ERROR RETURN FROM ROUTINE:JQRWOB)"));
+  EXPECT_TRUE(has_line(" (E-Unexpected value types)"));
+  termination_types::deactivate_error_handling("xqierjqrwov2");
+  EXPECT_EQ(status_of([] { termination::error_stop("JQRWOB", "E-Unexpected value types", termination::prog_err_id); }),
+            4);
 }
 
 // Records every close asked for by the end of the run.

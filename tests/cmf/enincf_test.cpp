@@ -303,7 +303,7 @@ TEST_F(ClosureStatements, ValueFileInTextForm) {
   make_file("v.txt", "6 real ;\n0 2 0\n3 0 -1\n");
   ASSERT_EQ(run("exogenous x = positive value on file v.txt ; rest endogenous ;"), -1) << terminal();
   EXPECT_EQ(ex_list(), (V{2, 4}));
-  make_file("short.txt", "6 real ;\n0 2 0\n");
+  make_file("short.txt", "6 real spreadsheet ;\n0 2 0\n");
   EXPECT_EQ(run("exogenous x = positive value on file short.txt ; rest endogenous ;"), 1);
   EXPECT_NE(terminal().find("(E-Error reading closure values file)"), std::string::npos) << terminal();
 }

@@ -88,7 +88,7 @@ class RecordFiles : public UnitsTest {
     std::vector<std::string> out;
     const std::string b = file_bytes(name);
     std::vector<std::byte> bytes(b.size());
-    std::memcpy(bytes.data(), b.data(), b.size());
+    if (!b.empty()) std::memcpy(bytes.data(), b.data(), b.size());  // an empty file has no buffer
     for (const Framed& f : records(bytes)) out.push_back(bytes_text(f.content));
     return out;
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lu/hooks.hpp"
+#include "tables/hooks.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/vqinc3.hpp"
 #include "tests/support/store_fixture.hpp"
@@ -70,6 +71,13 @@ TEST_F(LibFlags, StoredFlagsAndNumbersOutsideTheTable) {
     expect_stop([&] { r.f(n, psimch, errmes); }, r.name, cat_text("E-Unexpected ", r.word), 4, false);
     EXPECT_EQ(psimch, "##");
   }
+}
+
+// The model tables ask the store's routines.
+TEST_F(LibFlags, TheTablesHooksAreTheStoreRoutines) {
+  EXPECT_EQ(tables_hooks::jqsstp, &jqsstp);
+  EXPECT_EQ(tables_hooks::jqsssp, &jqsssp);
+  EXPECT_EQ(tables_hooks::jqscsp, &jqscsp);
 }
 
 // A stored flag neither "n" nor "y": the line with the flag in quotes and the number (for a

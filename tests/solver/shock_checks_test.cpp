@@ -8,6 +8,8 @@
 
 #include "base/run/xqdebg.hpp"
 #include "solver/newton_standins.hpp"
+#include "tables/jqxqcom1_sets.hpp"
+#include "tables/vqinc3.hpp"
 #include "tests/solver/tiny_model.hpp"
 
 namespace {
@@ -90,9 +92,56 @@ TEST_F(ShockCheck, MomentsCompareWithTheirShocks) {
   check("end", 10, 5.0F, 0);
   EXPECT_TRUE(shsolcheck1::shsolcheckfatalerror);
   again();
+  // Just below the bound (a sum that would round up to it in single precision) the share up to the
+  // end of the subinterval, 10 * 0.99999498, is the reference: 10.09997 is more than 1 per cent above it.
+  check("endint", 10, 10.09997F, 0, 0.5, 0.49999498);
+  EXPECT_TRUE(shsolcheck1::shsolcheckfatalerror);
+  again();
+  check("endint", 10, 10.09997F, 0, 0.5, 0.49999500);
+  EXPECT_FALSE(shsolcheck1::shsolcheckfatalerror);
+  again();
   // A calculation's own subinterval [0.5, 1]: 100*10*0.5/105.
   check("endmstsl", 10, 100.0F * 10 * 0.5F / 105.0F, 0, 0.5, 0.5);
   EXPECT_FALSE(shsolcheck1::shsolcheckfatalerror);
+}
+
+// z1 over a set of two elements unknown by name: component 1 endogenous, component 2 exogenous and
+// not shocked. Only the exogenous component is held to zero.
+TEST_F(ShockCheck, EndogenousComponentsOfAPartlyExogenousVariableAreNotTested) {
+  struct Case {
+    float r1, r2;
+    bool problem;
+  } cases[] = {{7.0F, 0.0F, false}, {7.0F, 0.5F, true}};
+  for (const Case& c : cases) {
+    build({5.0F}, {2.0F}, {}, 1);
+    using namespace jqxqcom1;
+    mmnst = numst = 1;
+    stnam.allocate(1), ssz.allocate(1), stelst.allocate(1), stadd.allocate(1);
+    stnam(1) = "NUM", ssz(1) = 2, stelst(1) = "u", stadd(1) = 0;
+    vqinc3::mmel = 1;
+    vqinc3::stel.allocate(1);
+    vcnind(2) = 1, vcstn(1) = 1, ncp(2) = 2;
+    vqinc1::cvcncp(2) = 2, vqinc1::endcmp(2) = 1;
+    vqinc5::exlst(1) = 2;
+    const std::string swk = har_test::framed("SHOC") + har_test::array_rec(1, 1, 1, solver_test::floats({5.0F})) +
+                            har_test::framed("OREX") + har_test::array_rec(1, 3, 3, har_test::ints({1, 1, 0})) +
+                            har_test::array_rec(1, 1, 1, har_test::ints({2})) + har_test::framed("SHCK") +
+                            har_test::array_rec(1, 3, 3, har_test::ints({1, 0, 0})) +
+                            har_test::array_rec(1, 0, 0, "");
+    make_file("mixed.swk", swk);
+    const std::int32_t unit = open_unit("mixed.swk", fio::Status::old, fio::Access::sequential);
+    vqinc5::tbcol = 4;
+    vqinc5::endsol.allocate(4);
+    vqinc5::endsol(1) = 5.0F, vqinc5::endsol(2) = c.r1, vqinc5::endsol(3) = c.r2, vqinc5::endsol(4) = 10.0F;
+    ErrorText e;
+    xqcshs("end", unit, 1, 1, false, 0.0, 1.0, e);
+    EXPECT_EQ(shsolcheck1::shsolcheckfatalerror, c.problem) << c.r2;
+    EXPECT_EQ(shsolcheck1::numshsolfatalerrors, c.problem ? 1 : 0) << c.r2;
+    if (c.problem) {
+      EXPECT_EQ(line(1), " z1(2) which is exogenous and not shocked.");
+    }
+    again();
+  }
 }
 
 TEST_F(ShockCheck, NewtonVariableIsOverwrittenNotTested) {

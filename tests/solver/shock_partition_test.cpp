@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/core/fixed_text.hpp"
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "tests/har/record_files.hpp"
 #include "tests/solver/tiny_model.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "tests/solver/tiny_model.hpp"
 
 namespace {
@@ -107,6 +107,9 @@ TEST_F(Rhs, FirstPassPreparesTheOtherCalculations) {
   run();
   EXPECT_EQ(xshoc2, (std::vector<float>{2.5F, 5, 7.5F, 1.5F, 0, 2, 0, 0, 0}));
   EXPECT_EQ(xshoc3, (std::vector<float>{1.25F, 2.5F, 3.75F, 0.75F, 0, 1, 0, 0, 0}));
+  // shock is left holding this pass's shares, from which the step's full solution is formed.
+  EXPECT_EQ(shock, (std::vector<float>{5, 10, 15, 3, 4}));
+  EXPECT_EQ(xshock, (std::vector<float>{5, 10, 15, 3, 0, 4, 0, 0, 0}));
   for (std::int32_t calc = 2; calc <= 3; ++calc)
     for (std::int32_t i = 1; i <= totrow; ++i) EXPECT_EQ(mstsol[static_cast<std::size_t>((calc - 1) * 18 + i - 1)], 0.0F);
   // A later pass leaves them alone.

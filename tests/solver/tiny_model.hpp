@@ -12,7 +12,7 @@
 
 #include "base/text/kq_words.hpp"
 #include "solver/combine_steps.hpp"
-#include "solver/complementarity_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "solver/step_rhs.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"

@@ -36,6 +36,7 @@
 #include "cmf/run_records.hpp"
 #include "har/read_write_error_handler.hpp"
 #include "runtime/hooks.hpp"
+#include "runtime/extra/reader.hpp"
 #include "runtime/install.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/run_facts.hpp"
@@ -46,6 +47,7 @@
 #include "runtime/tokens/rewriter.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
+#include "lu/driver_records.hpp"
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
@@ -86,9 +88,11 @@ void fresh_run_state() {
   store_records::reset_for_tests();
   simulation_standins_reset_for_tests();
   solve_records_reset_for_tests();
+  driver_records::reset_for_tests();
   run_records_reset_for_tests();
   runtime_hooks::reset_for_tests();
   runtime::install();
+  jqsdec::reset_for_tests();
   jqrw = jqrw_record{};
   solver_reset_for_tests();
   solver::install();

@@ -199,6 +199,7 @@ TEST_F(SubsetMaps, IntertemporalMaps) {
   numss = 6;
   ssltsn(6) = I;
   ssbgsn(6) = H;
+  sspostsim(6) = "n";
   ssios(6) = 1;
   EXPECT_EQ(map_of(I, H), (V{2, 3, 4}));
   ss_info::reset_for_tests();

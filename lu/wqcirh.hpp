@@ -1,4 +1,4 @@
-// Stand-in for the right-hand-side former wqcirh until it is built: the total column only.
+// wqcirh: the right-hand sides of the linear system from the shocked columns of the condensed-system matrix.
 #pragma once
 
 #include <cstdint>
@@ -6,11 +6,12 @@
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
 
-// With anytot: sbtcol(1..nequat) = 0, then for every variable k (vectle(k) components, shockc(k) of them
-// shocked, their numbers in shockl variable after variable) and every shocked component, shock x entry
-// added to the row of every entry of that component's column (colptr over all components). With shinic
-// the entries of the shocked columns are multiplied by their shocks in place. Writing own or total
-// columns to a unit (anyivc, tconrh) is not available here: asking for it is an internal stop.
+// For every variable k (vectle(k) components, shockc(k) of them shocked, their numbers in shockl variable
+// after variable) and every shocked component: with anytot, shock x entry added to the row of every entry
+// of that component's column (colptr over all components) in sbtcol(1..nequat), first cleared; with shinic
+// the entries multiplied by the shock in place. With anyivc, each shocked component listed in iexcom/iexlis
+// is written to rhsuni as its own column (the pair k, j, its values as they stand in a, its rows); with
+// anytot and tconrh the total follows, announced by the pair 0, 0. isup16 prints each own column.
 void wqcirh(std::int32_t nvar,
             std::int32_t mmtvec,
             FArrayView<const std::int32_t, 1> vectle,  // nvar: components per variable

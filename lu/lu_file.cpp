@@ -1,0 +1,315 @@
+// The LU file: writing U, the factors and the scale factors, finding the form and size, reading them back.
+#include "lu/lu_file.hpp"
+
+#include <array>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "base/fio/fio.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/machine_facts.hpp"
+#include "base/text/kq_words.hpp"
+#include "har/har_files.hpp"
+#include "har/header_position.hpp"
+#include "har/header_queries.hpp"
+#include "har/records_4b.hpp"
+#include "har/typed_headers.hpp"
+#include "lu/lu_lines.hpp"
+
+namespace {
+
+using lu_lines::i0;
+using lu_lines::say;
+
+constexpr std::string_view kBlank = "    ";
+
+template <typename T>
+std::span<T> sp(FArrayView<T, 1> v) {
+  return std::span<T>(v.data(), static_cast<std::size_t>(v.size()));
+}
+
+void stop(std::string_view routine, std::string_view text, std::int32_t type, ErrorText& errmes) {
+  errmes = text;
+  termination::error_stop(routine, errmes.view(), type);
+}
+
+// A record of four blanks and one 4-byte value.
+template <typename T>
+void write_value_record(std::string_view routine, std::int32_t unit, T value, ErrorText& errmes) {
+  std::array<std::byte, 8> rec{};
+  std::memcpy(rec.data(), kBlank.data(), 4);
+  std::memcpy(rec.data() + 4, &value, 4);
+  const int ios = fio::write_record(unit, rec);
+  if (ios != 0) {
+    errmes = "E-Write error on LU file";
+    records_4b::stop_write(routine, unit, ios, errmes);
+  }
+}
+
+template <typename T>
+T read_value_record(std::string_view routine, std::int32_t unit, ErrorText& errmes) {
+  std::vector<std::byte> rec;
+  int ios = fio::read_record(unit, rec);
+  if (ios == 0 && rec.size() < 8) ios = fio::iostat_short_record;
+  if (ios != 0) {
+    errmes = ios == fio::iostat_end ? "E--END OF FILE DURING READ" : "E--READ ERROR";
+    records_4b::stop_read(routine, unit, ios, errmes);
+    termination::error_stop(routine, errmes.view(), termination::user_err_id);
+    return T{};
+  }
+  T v{};
+  std::memcpy(&v, rec.data() + 4, 4);
+  return v;
+}
+
+void tag(std::string_view routine, std::int32_t unit, std::string_view t, ErrorText& errmes) {
+  records_4b::write_text_record(routine, unit, t, errmes);
+}
+
+void wr_r(std::int32_t unit, FArrayView<const float, 1> a, std::int32_t dim, std::int32_t n, std::int32_t mmrlr,
+          ErrorText& errmes) {
+  wr1r1b(unit, dim, sp(a), 1, n, mmrlr, kBlank, errmes);
+}
+void wr_i(std::int32_t unit, FArrayView<const std::int32_t, 1> a, std::int32_t dim, std::int32_t n,
+          std::int32_t mmrli, ErrorText& errmes) {
+  wr1i1b(unit, dim, sp(a), 1, n, mmrli, kBlank, errmes);
+}
+
+}  // namespace
+
+namespace lu_file {
+
+std::string write_type(std::int32_t unit, ErrorText& errmes) { return found_write_type(unit, errmes); }
+
+bool holds_ma48(std::int32_t unit, std::string_view wtype, ErrorText& errmes) {
+  if (wtype == "ha") return har_files::file_has_header(unit, "MA48");
+  std::array<char, 4> t{};
+  bool found = false;
+  psfils(unit, "MA48", t, found, errmes);
+  return found;
+}
+
+bool holds_scale_factors(std::int32_t unit, std::string_view wtype, ErrorText& errmes) {
+  if (wtype == "ha") return har_files::file_has_header(unit, "RSCL");
+  std::array<char, 4> t{};
+  bool found = false;
+  psfils(unit, "SCAL", t, found, errmes);
+  return found;
+}
+
+void check_ma48_keep(std::int32_t n, std::int32_t lunz, FArrayView<const std::int32_t, 1> keep, ErrorText& errmes) {
+  const auto damaged = [&](std::string_view what) {
+    say("\\\\n %% The LU file is damaged: its ", what, " cannot belong to an LU decomposition.");
+    stop("WQRLU", "E-Damaged LU file", termination::user_err_id, errmes);
+  };
+  // Each half of the two permutations once.
+  for (std::int32_t half = 0; half < 2; ++half) {
+    std::vector<char> seen(static_cast<std::size_t>(n) + 1, 0);
+    for (std::int32_t i = 1; i <= n; ++i) {
+      const std::int32_t p = keep(half * n + i);
+      if (p < 1 || p > n || seen[static_cast<std::size_t>(p)]) return damaged(half == 0 ? "row permutation" : "column permutation");
+      seen[static_cast<std::size_t>(p)] = 1;
+    }
+  }
+  const std::int32_t kblock = 6 * n + 2;
+  const std::int32_t nb = keep(kblock + 3);
+  if (nb < 1 || nb > n) return damaged("number of diagonal blocks");
+  std::int64_t sum = 0;
+  for (std::int32_t jb = 1; jb <= nb; ++jb) {
+    const std::int32_t order = keep(kblock + 3 * jb - 2);
+    if (order < 1) return damaged("block orders");
+    sum += order;
+  }
+  if (sum != n) return damaged("block orders");
+  // Column starts of the diagonal-block and off-diagonal parts (IPTRD, IPTRO).
+  for (const std::int32_t base : {4 * n, 5 * n + 1}) {
+    std::int32_t prev = 1;
+    for (std::int32_t j = 1; j <= n + 1; ++j) {
+      const std::int32_t p = keep(base + j);
+      if (p < prev || p > lunz + 1) return damaged("column pointers");
+      prev = p;
+    }
+  }
+}
+
+}  // namespace lu_file
+
+void wqwlu(std::int32_t luunit, bool use48, float u, std::int32_t nendog, FArrayView<const std::int32_t, 1> idisp,
+           std::int32_t dima, FArrayView<const float, 1> a, std::int32_t dimicn,
+           FArrayView<const std::int32_t, 1> icn, std::int32_t dimirn, FArrayView<const std::int32_t, 1> irn,
+           std::int32_t, FArrayView<const std::int32_t, 1> ikeep1, bool scaleq, std::int32_t dscal,
+           FArrayView<const float, 1> rscal, FArrayView<const float, 1> cscal, ErrorText& errmes) {
+  kq_callinfo::Frame frame("WQWLU");
+  constexpr std::string_view r = "WQWLU";
+  const std::int32_t mmrli = machine_facts::kqbnf1("mmrli"), mmrlr = machine_facts::kqbnf1("mmrlr");
+  const bool ha = trim_right(kqbas1_variables::programenvfilewritetype.view()) == "ha";
+  const std::int32_t lunz = idisp(2);
+  const std::int32_t dkeep = static_cast<std::int32_t>(ikeep1.size());
+  const float uval[1] = {u};
+  if (ha) {
+    putrv(luunit, "UVAL", uval, 1, 1, 1, 1, "Value of classic U parameter", errmes);
+  } else {
+    tag(r, luunit, "UVAL", errmes);
+    write_value_record(r, luunit, u, errmes);
+  }
+  if (use48) {
+    if (lunz > std::min(dima, dimirn)) return stop(r, "E-LUNZ,DimA,DimIRN error", termination::prog_err_id, errmes);
+    const std::int32_t nb = ikeep1(6 * nendog + 5);
+    const std::int32_t nkeep = 6 * nendog + 2 + 3 * nb;
+    if (ha) {
+      putrv(luunit, "MA48", sp(a), dima, 1, lunz, 1, "A array - entries", errmes);
+      putiv(luunit, "IR48", sp(irn), dimirn, 1, lunz, 1, "IRN array - row positions", errmes);
+      putiv(luunit, "IK48", sp(ikeep1), dkeep, 1, nkeep, 1, "IKEEP1 array", errmes);
+    } else {
+      tag(r, luunit, "MA48", errmes);
+      write_value_record(r, luunit, lunz, errmes);
+      wr_r(luunit, a, dima, lunz, mmrlr, errmes);
+      wr_i(luunit, irn, dimirn, lunz, mmrli, errmes);
+      wr_i(luunit, ikeep1, dkeep, nkeep, mmrli, errmes);
+    }
+  } else {
+    if (lunz > std::min(dima, dimicn)) return stop(r, "E-LUNZ,DimA,DimICN error", termination::prog_err_id, errmes);
+    if (ha) {
+      putiv(luunit, "MA28", sp(idisp), 2, 1, 2, 1, "IDISP(1,2)", errmes);
+      putrv(luunit, "AE28", sp(a), dima, 1, lunz, 1, "A array - entries", errmes);
+      putiv(luunit, "IC28", sp(icn), dimicn, 1, lunz, 1, "ICN array - column positions", errmes);
+      putiv(luunit, "IK28", sp(ikeep1), dkeep, 1, 5 * nendog, 1, "IKEEP1 array", errmes);
+    } else {
+      tag(r, luunit, "MA28", errmes);
+      write_value_record(r, luunit, idisp(1), errmes);
+      wr_r(luunit, a, dima, lunz, mmrlr, errmes);
+      wr_i(luunit, icn, dimicn, lunz, mmrli, errmes);
+      wr_i(luunit, ikeep1, dkeep, 5 * nendog, mmrli, errmes);
+    }
+  }
+  if (!scaleq) return;
+  if (ha) {
+    putrv(luunit, "RSCL", sp(rscal), dscal, 1, nendog, 1, "RSCAL array - row scaling values", errmes);
+    putrv(luunit, "CSCL", sp(cscal), dscal, 1, nendog, 1, "CSCAL array - column scaling values", errmes);
+  } else {
+    tag(r, luunit, "SCAL", errmes);
+    wr_r(luunit, rscal, dscal, nendog, mmrlr, errmes);
+    wr_r(luunit, cscal, dscal, nendog, mmrlr, errmes);
+  }
+}
+
+void wqrlu(std::int32_t oldnvu, std::string_view action, std::int32_t nendog, FArrayView<std::int32_t, 1> idisp,
+           std::int32_t llicn, std::string_view name1, FArrayView<float, 1> a, FArrayView<std::int32_t, 1> icn,
+           std::int32_t dkeep1, std::string_view dnamkp, FArrayView<std::int32_t, 1> ikeep1, bool& use48,
+           std::int32_t mmnz48, std::string_view dnam48, FArrayView<std::int32_t, 1> irn, bool& scaleq,
+           std::int32_t mmtend, std::string_view name2, FArrayView<float, 1> rscal, FArrayView<float, 1> cscal,
+           std::int32_t lhscst, std::int32_t lhsnz, ErrorText& errmes) {
+  kq_callinfo::Frame frame("WQRLU");
+  constexpr std::string_view r = "WQRLU";
+  const auto internal = [&](std::string_view text) { stop(r, text, termination::prog_err_id, errmes); };
+  const bool all = action == "all";
+  if (!all && action != "pivot") return internal("E-Unexpected action");
+  kqrew(oldnvu, errmes);
+  const std::string wt = lu_file::write_type(oldnvu, errmes);
+  const bool ha = wt == "ha";
+  use48 = lu_file::holds_ma48(oldnvu, wt, errmes);
+  std::array<char, 4> tf{};
+  FixedText<70> lname;
+  std::int32_t nr = 0, nc = 0;
+  if (use48) {
+    if (!all) return internal("E-cannot read pivots from MA48 LU file");
+    std::int32_t lunz = 0, n = 0;
+    if (ha) {
+      getrvn(oldnvu, "MA48", sp(a), mmnz48, 1, lunz, nc, text_out(lname), errmes);
+      getivn(oldnvu, "IR48", sp(irn), mmnz48, 1, nr, nc, text_out(lname), errmes);
+      if (nr != lunz) return internal("N2 /= lunz");
+      getivn(oldnvu, "IK48", sp(ikeep1), dkeep1, 1, n, nc, text_out(lname), errmes);
+    } else {
+      lunz = read_value_record<std::int32_t>(r, oldnvu, errmes);
+      std::int32_t n3 = 0, n2 = 0;
+      r1r1bd(oldnvu, mmnz48, dnam48, sp(a), 1, n3, kBlank, tf, errmes);
+      if (n3 != lunz) return internal("N3 /= lunz");
+      r1i1bd(oldnvu, mmnz48, dnam48, sp(irn), 1, n2, kBlank, tf, errmes);
+      if (n2 != lunz) return internal("N2 /= lunz");
+      r1i1bd(oldnvu, dkeep1, dnamkp, sp(ikeep1), 1, n, kBlank, tf, errmes);
+    }
+    idisp(2) = lunz;
+    if (n <= 6 * nendog + 4) return internal("E-NIKeep1Read error");
+    if (n != 6 * nendog + 2 + 3 * ikeep1(6 * nendog + 5)) return internal("NIKeep1Read /=  6*NENDOG+2+3*nblock");
+    if (ikeep1(6 * nendog + 2) - 1 != lhsnz) {
+      say("\\\\n %% Cannot use this LU file since the number of LHS nonzeros when\\\\n  LU decomp was calculated is "
+          "different from the \\\\n   current number of LHS nonzeros.\\\\n");
+      return stop(r, "E-LHSNZ mismatch on LU file", termination::user_err_id, errmes);
+    }
+    lu_file::check_ma48_keep(nendog, lunz, FArrayView<const std::int32_t, 1>(ikeep1.data(), {FBounds{1, n}}),
+                             errmes);
+  } else if (!ha) {
+    posfil(oldnvu, "MA28", tf, errmes);
+    idisp(1) = read_value_record<std::int32_t>(r, oldnvu, errmes);
+    std::int32_t n = 0;
+    rhmd1(oldnvu, true, n, errmes);
+    idisp(2) = n;
+    incpar(llicn + idisp(2) - lhscst + 1, llicn, name1, errmes);
+    posfil(oldnvu, "MA28", tf, errmes);
+    if (read_value_record<std::int32_t>(r, oldnvu, errmes) != idisp(1)) return internal("n2 /= idisp(1)");
+    std::int32_t n3 = 0, n2 = 0;
+    if (all)
+      r1r1bd(oldnvu, lhscst - 1, "?LLICN", sp(a), 1, n3, kBlank, tf, errmes);
+    else
+      skarb(oldnvu, 1, kBlank, tf, errmes);
+    r1i1bd(oldnvu, lhscst - 1, "?LLICN", sp(icn), 1, n2, kBlank, tf, errmes);
+    if (n2 != idisp(2)) return internal("N2 /= idisp(2)");
+    if (all && n2 != n3) return internal("N2 /= N3");
+    r1i1bd(oldnvu, dkeep1, dnamkp, sp(ikeep1), 1, n2, kBlank, tf, errmes);
+    if (n2 != 5 * nendog) return internal("N2 /= 5*NENDOG");
+  } else {
+    getivn(oldnvu, "MA28", sp(idisp), 2, 1, nr, nc, text_out(lname), errmes);
+    if (all) getrvn(oldnvu, "AE28", sp(a), lhscst - 1, 1, nr, nc, text_out(lname), errmes);
+    getivn(oldnvu, "IC28", sp(icn), lhscst - 1, 1, nr, nc, text_out(lname), errmes);
+    getivn(oldnvu, "IK28", sp(ikeep1), dkeep1, 1, nr, nc, text_out(lname), errmes);
+    if (nr != 5 * nendog) return internal("NIKeep1Read /= 5*NENDOG");
+  }
+  if (!all) return;
+  scaleq = lu_file::holds_scale_factors(oldnvu, wt, errmes);
+  if (scaleq) {
+    std::int32_t n3 = 0;
+    if (ha) {
+      getrvn(oldnvu, "RSCL", sp(rscal), mmtend, 1, n3, nc, text_out(lname), errmes);
+      if (n3 != nendog) return internal("nendog /= N3");
+      getrvn(oldnvu, "CSCL", sp(cscal), mmtend, 1, n3, nc, text_out(lname), errmes);
+      if (n3 != nendog) return internal("nendog /= N3");
+    } else {
+      r1r1bd(oldnvu, mmtend, name2, sp(rscal), 1, n3, kBlank, tf, errmes);
+      if (n3 != nendog) return internal("nendog /= N3");
+      r1r1bd(oldnvu, mmtend, name2, sp(cscal), 1, n3, kBlank, tf, errmes);
+      if (n3 != nendog) return internal("nendog /= N3");
+    }
+  }
+  say("\\\\n  (Old LU decomposition read.)");
+  if (scaleq) say("  (Equations are scaled.)");
+}
+
+void wqrnlu(std::int32_t oldnvu, bool& use48, std::int32_t& lunz, ErrorText& errmes) {
+  kq_callinfo::Frame frame("WQRNLU");
+  kqrew(oldnvu, errmes);
+  const std::string wt = lu_file::write_type(oldnvu, errmes);
+  const bool ha = wt == "ha";
+  use48 = lu_file::holds_ma48(oldnvu, wt, errmes);
+  std::int32_t nr = 0;
+  if (ha) {
+    bool found = false;
+    rhmdv2(oldnvu, "ha", use48 ? "MA48" : "AE28", true, found, nr, errmes);
+    lunz = nr;
+    return;
+  }
+  if (use48) {
+    // The record after the tag holds LUNZ.
+    lunz = read_value_record<std::int32_t>("WQRNLU", oldnvu, errmes);
+    return;
+  }
+  kqrew(oldnvu, errmes);
+  std::array<char, 4> tf{};
+  posfil(oldnvu, "MA28", tf, errmes);
+  (void)read_value_record<std::int32_t>("WQRNLU", oldnvu, errmes);
+  rhmd1(oldnvu, true, nr, errmes);
+  lunz = nr;
+}

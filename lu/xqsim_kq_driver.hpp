@@ -1,0 +1,41 @@
+// The own-LU step driver (xqsim_kq::xqsim_opt): one linear step on the default path, its decomposition
+// fresh, from the old LU file, from the PWK copy or not needed, the solve and the pass-variation and Newton
+// reports; and the tuning run of the own-LU settings (optimize_factorization).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+
+namespace xqsim_kq {
+
+// Solves one step (pass kstepa of npassa) whose equations are in the store xqmnz; the solution ends in the
+// first columns of vqinc5::cumcol. lhrhdn: the LHS and right-hand sides were formed during the equation pass.
+// use48 is set true; scaleq may change to follow an old LU file. rustp1: this first pass repeats one already
+// factorised (read the PWK copy; rhonew: read back the strhnz entries of the equations work file). newtan,
+// newtcn: the Newton action and the count of consecutive Newton corrections. prevas: the sum of absolute
+// values of the previous pass's solution, updated. ssl, sbtdes, lhsnz1 and the four trailing settings are
+// accepted and not used on this path. With m_ma50flo::kqluoptimize the first factorisation becomes the
+// tuning run and the run ends.
+void xqsim_opt(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool rustp1, std::string_view ssl,
+               std::string_view sbtdes, bool ludecomposetranspose, std::string_view newtan, std::int32_t kstepa,
+               std::int32_t npassa, std::int32_t& newtcn, std::int32_t ksinta, bool autacc, double sidone,
+               double silen, bool rhonew, std::int32_t strhnz, std::int32_t lhsnz1, float& prevas,
+               std::string_view keepaddingrupivcmffile, std::string_view modifypivotinfocmffile, bool likeserv1,
+               bool likeserv2, ErrorText& errmes);
+
+// The step's opening lines: the count of nonzeros after the first pass, then the pass and subinterval.
+void output_sim_info(std::int32_t kstepa, std::int32_t npassa, ErrorText& errmes);
+
+// Times the own analysis and the factorisation of the LHS of lhsnz entries in the store for five column
+// filters and then five search depths (with the best filter), prints the times and recommends the fastest
+// pair and a starting store size. The store's LHS is restored before every test; uma28 is not used.
+void optimize_factorization(std::int32_t lhsnz, float uma28,
+                            FArrayView<std::int32_t, 1> info,   // 12
+                            FArrayView<std::int32_t, 1> icntl,  // 9
+                            FArrayView<float, 1> cntl,          // 5
+                            ErrorText& errmes);
+
+}  // namespace xqsim_kq

@@ -5,7 +5,6 @@
 
 void subinterval_standins_reset_for_tests() {
   vqinc5::tcnlst = vqinc5::tsxlst = 0;
-  vqinc1::reqf = 0;
   xqlowacc::programaccuracytoolow = false;
   xqbas1::minvfacesetcommandline = xqbas1::mindfacesetcommandline = false;
   xqbas1::minoallvfacesetcommandline = xqbas1::minoalldfacesetcommandline = false;

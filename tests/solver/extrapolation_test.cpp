@@ -318,7 +318,8 @@ TEST_F(SpecialCase, SubtotalFromTheFirstCalculation) {
   EXPECT_EQ(subinterval_files::read_vector(xqun1::ensun, vqinc5::mbncol, v.view(), e), 2);
   EXPECT_NEAR(v(1), 21.0F, 1e-5);
 
-  setup();
+  setup({{1}});
+  xqlg1::ensop = xqlg1::pnsop = false;
   expect_stop([&] { special(2, 1); }, 4, "E-Expect ENSOP true");
 }
 

@@ -77,11 +77,16 @@ function(fenmor_add_tests)
   endforeach()
 endfunction()
 
-# One benchmark executable per bench/<name>_bench.cpp.
+# One benchmark executable per bench/<name>_bench.cpp; the LU comparison with its own generator and solvers.
+include(${CMAKE_CURRENT_LIST_DIR}/lu_compare.cmake)
 function(fenmor_add_benchmarks)
   file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*_bench.cpp)
   foreach(bench IN LISTS benches)
     get_filename_component(name ${bench} NAME_WE)
+    if(name STREQUAL "lu_compare_bench")
+      fenmor_lu_compare_benchmark(${bench})
+      continue()
+    endif()
     add_executable(bench_${name} ${bench})
     target_link_libraries(bench_${name} PRIVATE fenmor_all benchmark::benchmark_main)
   endforeach()

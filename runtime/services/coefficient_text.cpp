@@ -41,6 +41,10 @@ bool rwrictxss_direct(char acttp, std::int32_t csdim, std::span<const std::int64
                       std::span<const std::int64_t> stposarray, std::span<const std::int64_t> hm) {
   if (acttp == 'r') return false;
   if (csdim < 1) return true;
+  // In place the block is not tested against the array: one that reaches past it goes through the
+  // work copy, whose end-position test reports it.
+  for (std::int32_t i = 1; i <= csdim; ++i)
+    if (stposarray[at(i)] < 1 || stposarray[at(i)] + hm[at(i)] - 1 > dimarray[at(i)]) return false;
   bool whole = true;
   for (std::int32_t i = 1; i <= csdim; ++i) whole = whole && stposarray[at(i)] == 1 && hm[at(i)] == dimarray[at(i)];
   if (whole) return true;

@@ -13,7 +13,7 @@
 
 // Whether the text reader and writer may move the slice in place when no subset mapping is used:
 // never on read; on write for a scalar, the whole array, or a block that leads it (every dimension
-// with more than one position whole, and every dimension before it).
+// with more than one position whole, and every dimension before it), when the block lies inside it.
 bool rwrictxss_direct(char acttp,
                       std::int32_t csdim,
                       std::span<const std::int64_t> dimarray,              // 15

@@ -195,15 +195,6 @@ class Driver {
 void Driver::run() {
   using namespace jqstack;
   // Set-up.
-  const bool morva = caller_ == std::string_view("morva");
-  const FixedText<2> igtype(igtype_);
-  if (morva) {
-    if (!one_of(FixedText<6>(igtype.view()), {"eq", "ud", "fm"}))
-      return fail(cat_text("E-Unexpected type:", igtype.view()));
-    kind_ = igtype.view();
-  } else if (one_of(FixedText<6>(igtype.view()), {"ud", "fm", "bs", "sm"})) {
-    kind_ = igtype.view();
-  }
   found_ = ArithErrorFound{};
   if (search_) {
     const FixedText<5> t(type_);
@@ -230,6 +221,15 @@ void Driver::run() {
   }
   tpncsk = 0;
   localtpinsk_ = inskip_;
+  // The statement kind, after the stacks are set up.
+  const FixedText<2> igtype(igtype_);
+  if (caller_ == std::string_view("morva")) {
+    if (!one_of(FixedText<6>(igtype.view()), {"eq", "ud", "fm"}))
+      return fail(cat_text("E-Unexpected type:", igtype.view()));
+    kind_ = igtype.view();
+  } else if (one_of(FixedText<6>(igtype.view()), {"ud", "fm", "bs", "sm"})) {
+    kind_ = igtype.view();
+  }
   state_ = pstate_ = -1;
   tpvesk = veskip_;
   tpvtsk = tpopsk = tpoesk = tpmosk = 0;

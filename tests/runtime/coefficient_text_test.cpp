@@ -39,6 +39,8 @@ TEST(CoefficientTextDirect, WhichSlicesMoveInPlace) {
       {"PartialFirstWithSecond", 'w', 2, i8_of({5, 3}), i8_of({}), i8_of({2, 3}), false},
       {"SingleElement", 'w', 3, i8_of({5, 3, 2}), i8_of({3, 2, 2}), i8_of({}), true},
       {"Scalar", 'w', 0, i8_of({}), i8_of({}), i8_of({}), true},
+      {"LeadingBlockPastTheArray", 'w', 2, i8_of({5, 3}), i8_of({1, 4}), i8_of({5, 1}), false},
+      {"SingleElementPastTheArray", 'w', 2, i8_of({5, 3}), i8_of({6, 1}), i8_of({}), false},
       {"ReadingWholeArray", 'r', 3, i8_of({5, 3, 2}), i8_of({}), i8_of({5, 3, 2}), false},
   };
   for (const Case& c : cases)
@@ -52,20 +54,22 @@ struct Mapped {
   std::vector<double> d{1, 2, 3, 4};
   std::vector<char> c;
   std::int32_t lenmem = 6, lenw = 6;
-  I8 hm = i8_of({2});
+  I8 hm = i8_of({2}), dims = i8_of({4}), start = i8_of({});
+  std::int32_t csdim = 1;
+  std::string order = "row";
   std::array<std::int32_t, 15> nssmap{1};
   std::vector<std::int64_t> ssmp{2, 4}, ssmpsk{0}, ssios{0};
   bool doneok = false;
   ErrorText errmes;
 
   void run(char acttp, std::int32_t unit) {
-    const I8 dims = i8_of({4}), start = i8_of({});
-    FixedText<3> dftopt("row");
+    FixedText<3> dftopt(order);
     const std::array<std::int32_t, 15> sets{};
     const I8 elts{};
     const std::int64_t one = 0;
     std::vector<std::int32_t> none{0};
-    rwrictxss(acttp, unit, true, false, 1, dims, start, kind == 's', 4, s, kind == 'd', 4, d, false, 1, none,
+    rwrictxss(acttp, unit, true, false, csdim, dims, start, kind == 's', static_cast<std::int64_t>(s.size()), s,
+              kind == 'd', static_cast<std::int64_t>(d.size()), d, false, 1, none,
               kind == 'c', static_cast<std::int64_t>(c.size()), lenmem, 1, lenw, hm, dftopt, " ", false, 0, nssmap,
               1, ssmpsk, 2, ssmp, 1, ssios, true, false, "VAL", sets, elts, 0, TextArrayView(), TextArrayView(),
               FArrayView<const std::int64_t, 1>(&one, {FBounds{1, 1}}), 12, 0, TextArrayView(), false, doneok, false,
@@ -95,6 +99,24 @@ TEST_F(CoefficientText, ValuesThroughASubsetMappingBothWays) {
   dr.run('r', read_unit);
   ASSERT_TRUE(dr.doneok) << terminal_text();
   EXPECT_EQ(dr.d, (std::vector<double>{1, static_cast<double>(0.1F), 3, 8}));
+}
+
+// A column past the end of its array is reported, not moved in place (a spreadsheet write would read
+// beyond the values).
+TEST_F(CoefficientText, BlockPastTheArrayIsReported) {
+  Mapped w;
+  w.s.assign(15, 1.0F);
+  w.csdim = 2;
+  w.dims = i8_of({5, 3});
+  w.start = i8_of({1, 4});
+  w.hm = i8_of({5, 1});
+  w.nssmap = {};
+  w.order = "sso";
+  open_write();
+  w.run('w', write_unit);
+  EXPECT_FALSE(w.doneok);
+  EXPECT_NE(terminal_text().find("I=2"), std::string::npos) << terminal_text();
+  EXPECT_NE(terminal_text().find("EndPosArray(i)=4, DimArray(i)=3"), std::string::npos) << terminal_text();
 }
 
 TEST_F(CoefficientText, StringsThroughASubsetMapping) {

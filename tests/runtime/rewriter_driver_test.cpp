@@ -372,3 +372,32 @@ TEST_F(Driver, PrecedenceTable) {
 }
 
 }  // namespace
+
+// The error type is checked and the search's stacks allocated before the statement kind is looked
+// at, so a translator's call with an unknown kind and an unknown type stops on the type.
+TEST_F(Driver, TheSetUpChecksTheErrorTypeBeforeTheKind) {
+  struct Case {
+    std::string what, type, message;
+  } cases[] = {{"an unknown type", "bogus", "E-Unexpected ArithErrorType: bogus"},
+               {"a known type", "divz", "E-Unexpected type:zz"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fresh_tables();
+    const Records r = formula([](Records& x) { x.rv(A); });
+    ErrorText e;
+    jqstack::jqavek("p", 10 * r.last(), 10 * r.last(), e);
+    for (std::int32_t j = 1; j <= r.last(); ++j) jqstack::vesk(j) = r.record(j);
+    bool isdvbz = false;
+    std::int32_t anxst = 0, anxend = 0, nquant = 0;
+    ArithErrorFound found;
+    EXPECT_EQ(status_of([&] {
+                jqrwov2("morva", 1, "zz", 0, false, "check", 1, r.last(), 1, "k", false, isdvbz, r.last(), anxst,
+                        anxend, 1, nquant, model.tables(), std::span<const FixedText<1>>(cstp), false, true, k.type,
+                        {1}, found, e);
+              }),
+              4);
+    EXPECT_TRUE(error_says("JQRWOV2", k.message)) << cap.out;
+  }
+  // The kind stop comes after the stacks were allocated for the search.
+  EXPECT_GE(jqstack::mmopsk, 10000);
+}

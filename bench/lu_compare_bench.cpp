@@ -1,0 +1,939 @@
+// The own sparse LU beside the sparse solvers found on the system (KLU, UMFPACK, SuperLU, MUMPS) on a generated
+// system shaped like the model's LHS: analyse, factorise, refactorise on the next pass, solve of four right-hand
+// sides (the total and three subtotals), with the fill and the scaled residual, and a closing table of ratios.
+//
+// Options (before the Google Benchmark ones): --rows=N (default 300000), --seed=S, --entries-per-row=E,
+// --threads=N|all (default 1: every solver and the BLAS on one thread), --solver-limit=S (seconds a solver may
+// take, default 900), --check (exit status 1 when a residual is over its bound or the generator misbehaves).
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/core/console.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/run_end.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
+#include "base/run/xqdebg.hpp"
+#include "bench/lu_model_matrix.hpp"
+#include "env/install.hpp"
+#include "env/kqstrt.hpp"
+#include "lu/m_ma50flo.hpp"
+#include "lu/ma48_record.hpp"
+#include "lu/ma48mod.hpp"
+#include "lu/xqmnz.hpp"
+
+#ifdef FENMOR_HAVE_KLU
+#include <klu.h>
+#endif
+#ifdef FENMOR_HAVE_UMFPACK
+#include <umfpack.h>
+#endif
+#ifdef FENMOR_HAVE_SUPERLU
+#include <slu_sdefs.h>
+#endif
+#ifdef FENMOR_HAVE_MUMPS
+#include <mpi.h>
+#include <smumps_c.h>
+#endif
+
+namespace {
+
+using lu_model_matrix::Matrix;
+constexpr int kRhs = 4;  // the total and three subtotal columns
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+// Runs f and returns its wall-clock seconds.
+double timed(const std::function<void()>& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return seconds_since(t0);
+}
+
+// The three matrices with their right-hand sides: b = A x for seeded x, rounded to single precision.
+struct Problem {
+  Matrix first, next, changed;
+  std::vector<float> b_first, b_next, b_changed;  // n by kRhs, by columns
+};
+
+std::vector<float> rhs_for(const Matrix& a, std::uint64_t seed) {
+  std::vector<double> x(static_cast<std::size_t>(a.n) * kRhs), b(x.size(), 0.0);
+  std::uint64_t s = seed;
+  for (double& v : x) {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    v = static_cast<double>(s >> 11) * 0x1.0p-52 - 1.0;
+  }
+  for (int c = 0; c < kRhs; ++c) {
+    const std::size_t off = static_cast<std::size_t>(c) * a.n;
+    for (const auto& t : a.entries) b[off + t.row - 1] += t.value * x[off + t.col - 1];
+  }
+  return std::vector<float>(b.begin(), b.end());
+}
+
+// max over the columns of ||A x - b||inf / (||A||inf ||x||inf), in double.
+double scaled_residual(const Matrix& a, const std::vector<double>& x, const std::vector<float>& b) {
+  std::vector<double> rowsum(a.n, 0.0);
+  for (const auto& t : a.entries) rowsum[t.row - 1] += std::fabs(t.value);
+  const double anorm = *std::max_element(rowsum.begin(), rowsum.end());
+  double worst = 0.0;
+  std::vector<double> r(a.n);
+  for (int c = 0; c < kRhs; ++c) {
+    const std::size_t off = static_cast<std::size_t>(c) * a.n;
+    for (std::int32_t i = 0; i < a.n; ++i) r[i] = -static_cast<double>(b[off + i]);
+    double xnorm = 0.0;
+    for (std::int32_t i = 0; i < a.n; ++i) xnorm = std::max(xnorm, std::fabs(x[off + i]));
+    for (const auto& t : a.entries) r[t.row - 1] += t.value * x[off + t.col - 1];
+    double rn = 0.0;
+    for (double v : r) rn = std::max(rn, std::isfinite(v) ? std::fabs(v) : HUGE_VAL);
+    const double scaled = rn / (anorm * std::max(xnorm, 1e-300));
+    worst = std::max(worst, std::isfinite(scaled) ? scaled : HUGE_VAL);
+  }
+  return worst;
+}
+
+// One solver's figures.
+struct Figures {
+  std::string name, precision;
+  double analyse = 0, factor = 0, refactor = 0, solve = 0, changed = 0;  // seconds
+  double fill = 0;      // factor entries / entries of A
+  double residual = 0;  // the worst scaled residual of every solve
+  double bound = 0;     // the residual bound of its precision
+  std::string note;
+  bool ran = false;
+  double total() const { return analyse + factor + refactor + solve; }
+};
+
+// Figures of a solver in the precision given ("single" or "double"), with that precision's residual bound.
+Figures named(const char* name, const char* precision) {
+  Figures f;
+  f.name = name;
+  f.precision = precision;
+  f.bound = std::strcmp(precision, "single") == 0 ? 1e-4 : 1e-10;
+  return f;
+}
+
+// The columns by compressed columns, with the entry each position came from (the next pass keeps the order).
+struct Csc {
+  std::vector<std::int32_t> p, i, from;
+  template <typename T>
+  std::vector<T> values(const Matrix& a) const {
+    std::vector<T> v(from.size());
+    for (std::size_t k = 0; k < from.size(); ++k) v[k] = static_cast<T>(a.entries[from[k]].value);
+    return v;
+  }
+};
+[[maybe_unused]] Csc csc_of(const Matrix& a) {  // unused when no comparator is found
+  Csc c;
+  c.p.assign(a.n + 1, 0);
+  for (const auto& t : a.entries) ++c.p[t.col];
+  std::partial_sum(c.p.begin(), c.p.end(), c.p.begin());
+  std::vector<std::int32_t> next(c.p.begin(), c.p.end() - 1);
+  c.i.resize(a.entries.size());
+  c.from.resize(a.entries.size());
+  for (std::size_t k = 0; k < a.entries.size(); ++k) {
+    const auto& t = a.entries[k];
+    const std::int32_t at = next[t.col - 1]++;
+    c.i[at] = t.row - 1;
+    c.from[at] = static_cast<std::int32_t>(k);
+  }
+  return c;
+}
+
+template <typename T>
+std::vector<double> widened(const std::vector<T>& x) {
+  return std::vector<double>(x.begin(), x.end());
+}
+
+// ---- the own LU: analyse, the growable factorize on the store, the solve ----
+
+// Keeps the last of the LU's terminal lines while it runs, to show them when it stops.
+class QuietConsole final : public console::Console {
+ public:
+  std::vector<std::string> last;
+  void terminal_line(std::string_view line) override { keep(line); }
+  void stdout_write(std::string_view text) override { keep(text); }
+  void stderr_write(std::string_view text) override { keep(text); }
+  bool stdin_line(std::string&) override { return false; }
+
+ private:
+  void keep(std::string_view text) {
+    last.emplace_back(text);
+    if (last.size() > 12) last.erase(last.begin());
+  }
+};
+
+template <typename T>
+FArrayView<T, 1> view(std::vector<T>& x) {
+  return FArrayView<T, 1>(x.data(), {FBounds{1, static_cast<std::int64_t>(x.size())}});
+}
+template <typename T>
+FArrayView<const T, 1> cview(const std::vector<T>& x) {
+  return FArrayView<const T, 1>(x.data(), {FBounds{1, static_cast<std::int64_t>(x.size())}});
+}
+
+struct OwnRun {
+  Figures main, job2;         // refactorised by a reanalysis with reuse and JOB 1; by JOB 2
+  std::int64_t grown_to = 0;  // nonzero: the store outgrew its size, the case must be redone
+  std::string failure;
+};
+
+class OwnLu {
+ public:
+  explicit OwnLu(std::int64_t len) : len_(len) {}
+
+  OwnRun run(const Problem& p) {
+    OwnRun out;
+    xqmnz::reset_for_tests();
+    ma48mod::reset_for_tests();
+    m_ma50flo::reset_for_tests();
+    const std::int32_t n = p.first.n;
+    cntl_.assign(5, 0.0F);
+    icntl_.assign(9, 0);
+    ma48i(view(cntl_), view(icntl_));
+    Figures& f = out.main;
+    f = named("own LU", "single");
+    auto fail = [&](const char* what) {
+      out.failure = std::string(what) + " INFO(1) = " + std::to_string(info_[0]);
+      return out;
+    };
+    // First pass.
+    load(p.first);
+    f.analyse = timed([&] { analyse(p.first); });
+    if (info_[0] == -3) return grow(out);
+    if (info_[0] < 0) return fail("analyse");
+    f.factor = timed([&] { factorize(n, p.first, 1); });
+    if (grown(out)) return out;
+    if (info_[0] < 0) return fail("factorize");
+    f.fill = static_cast<double>(static_cast<std::int64_t>(xqma48b1.totnzludiag) + xqma48a2.totnztriangblocks +
+                                 xqma48a2.totnzoffdiagonal) /
+             static_cast<double>(p.first.entries.size());
+    std::vector<double> x;
+    f.solve = timed([&] { x = solve(n, p.b_first, 2); });
+    f.residual = scaled_residual(p.first, x, p.b_first);
+    const double estimate = timed([&] { solve(n, p.b_first, 4); });
+    // The next pass by JOB 2: the previous pivot sequence on the new values.
+    for (std::size_t k = 0; k < p.next.entries.size(); ++k)
+      xqmnz::eqcoef(static_cast<std::int64_t>(k) + 1) = static_cast<float>(p.next.entries[k].value);
+    const double job2_s = timed([&] { factorize(n, p.next, 2); });
+    if (grown(out)) return out;
+    double res_job2 = HUGE_VAL;
+    if (info_[0] >= 0) res_job2 = scaled_residual(p.next, solve(n, p.b_next, 2), p.b_next);
+    // The next pass as the program does it: reanalysed with the kept structure and pivots, then JOB 1.
+    load(p.next);
+    f.refactor = timed([&] {
+      analyse(p.next);
+      if (info_[0] >= 0) factorize(n, p.next, 1);
+    });
+    if (info_[0] == -3) return grow(out);
+    if (grown(out)) return out;
+    if (info_[0] < 0) return fail("refactorize");
+    f.residual = std::max(f.residual, scaled_residual(p.next, solve(n, p.b_next, 2), p.b_next));
+    // The variant with entries below the block diagonal: the reuse fails and the structure is recomputed.
+    load(p.changed);
+    f.changed = timed([&] {
+      analyse(p.changed);
+      if (info_[0] >= 0) factorize(n, p.changed, 1);
+    });
+    if (info_[0] == -3) return grow(out);
+    if (grown(out)) return out;
+    if (info_[0] < 0) return fail("new entries");
+    f.residual = std::max(f.residual, scaled_residual(p.changed, solve(n, p.b_changed, 2), p.b_changed));
+    char note[96];
+    std::snprintf(note, sizeof note, "JOB 4 solve %.3g s, store %lld", estimate, static_cast<long long>(len_));
+    f.note = note;
+    f.ran = true;
+    Figures& g = out.job2;
+    g = f;
+    g.name = "own LU JOB 2";
+    g.refactor = job2_s;
+    g.residual = std::max(f.residual, res_job2);
+    g.note = "refactorise by JOB 2";
+    return out;
+  }
+
+  std::int64_t len() const { return len_; }
+
+ private:
+  void load(const Matrix& a) {
+    ErrorText e;
+    xqmnz::reset_for_tests();
+    xqmnz::allmnz2("p", static_cast<std::int32_t>(len_), static_cast<std::int32_t>(len_),
+                   static_cast<std::int32_t>(len_), e);
+    for (std::size_t k = 0; k < a.entries.size(); ++k) {
+      const auto kk = static_cast<std::int64_t>(k) + 1;
+      xqmnz::eqcoef(kk) = static_cast<float>(a.entries[k].value);
+      xqmnz::eqrow(kk) = a.entries[k].row;
+      xqmnz::eqcol(kk) = a.entries[k].col;
+    }
+  }
+  std::int32_t la() const {
+    return static_cast<std::int32_t>(std::min(xqmnz::eqrow.size(), xqmnz::eqcoef.size()));
+  }
+  void analyse(const Matrix& a) {
+    const std::int32_t n = a.n;
+    keep_.assign(static_cast<std::size_t>(n) * 9 + 2, 0);
+    info_.assign(12, 0);
+    lindepj_.deallocate();
+    float rinfo = 0.0F;
+    ma48mod::ma48a_clean(n, n, static_cast<std::int32_t>(a.entries.size()), 1, la(), xqmnz::eqcoef.view(),
+                         xqmnz::eqrow.view(), xqmnz::eqcol.view(), view(keep_), cview(cntl_), cview(icntl_),
+                         view(info_), rinfo, lindepj_);
+  }
+  void factorize(std::int32_t n, const Matrix& a, std::int32_t job) {
+    std::vector<float> c = cntl_, w(n);
+    c[1] = 0.0F;  // the analysed pivots are kept
+    std::vector<std::int32_t> iw(4 * static_cast<std::size_t>(n));
+    float rinfo = 0.0F;
+    ErrorText errmes;
+    ma48bg(n, n, static_cast<std::int32_t>(a.entries.size()), job, lu_const(xqmnz::eqcol.view()), view(keep_),
+           cview(c), cview(icntl_), view(w), view(iw), view(info_), rinfo, xqdebg::mmdebg,
+           lu_const(xqdebg::debg_view()), errmes);
+  }
+  std::vector<double> solve(std::int32_t n, const std::vector<float>& b, std::int32_t job) {
+    std::vector<double> x(b.size());
+    std::vector<float> rhs(n), xs(n), error(3), w(6 * static_cast<std::size_t>(n));
+    std::vector<std::int32_t> iw(n), sinfo(12, 0);
+    for (int c = 0; c < kRhs; ++c) {
+      const std::size_t off = static_cast<std::size_t>(c) * n;
+      std::copy(b.begin() + off, b.begin() + off + n, rhs.begin());
+      ma48c(n, n, false, job, la(), lu_const(xqmnz::eqcoef.view()), lu_const(xqmnz::eqrow.view()), cview(keep_),
+            cview(cntl_), cview(icntl_), view(rhs), view(xs), view(error), view(w), view(iw), view(sinfo));
+      std::copy(xs.begin(), xs.end(), x.begin() + off);
+    }
+    return x;
+  }
+  bool grown(OwnRun& out) {
+    const std::int64_t now = std::min(xqmnz::eqrow.size(), xqmnz::eqcoef.size());
+    if (now > len_) out.grown_to = now;
+    return out.grown_to != 0;
+  }
+  OwnRun& grow(OwnRun& out) {
+    out.grown_to = 2 * len_;
+    return out;
+  }
+
+  std::int64_t len_;
+  std::vector<float> cntl_;
+  std::vector<std::int32_t> icntl_, keep_, info_;
+  FArray<std::int32_t, 1> lindepj_;
+};
+
+std::vector<Figures> run_own(const Problem& p) {
+  QuietConsole quiet;
+  std::int64_t len = std::max<std::int64_t>(8 * static_cast<std::int64_t>(p.changed.entries.size()), 50000);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    OwnRun r;
+    try {
+      console::ScopedConsole scoped(quiet);
+      r = OwnLu(len).run(p);
+    } catch (const RunEnd& end) {
+      r.failure = "stopped with status " + std::to_string(end.status);
+      for (const auto& line : quiet.last) std::fprintf(stderr, "own LU: %s\n", line.c_str());
+    }
+    if (r.grown_to != 0) {
+      std::fprintf(stderr, "own LU: the store grew from %lld to %lld entries; the case is redone\n",
+                   static_cast<long long>(len), static_cast<long long>(r.grown_to));
+      len = r.grown_to + r.grown_to / 8;
+      continue;
+    }
+    if (!r.failure.empty()) {
+      Figures f;
+      f.name = "own LU";
+      f.note = r.failure;
+      return {f};
+    }
+    return {r.main, r.job2};
+  }
+  return {};
+}
+
+// ---- KLU and UMFPACK (double) ----
+
+#ifdef FENMOR_HAVE_KLU
+Figures run_klu(const Problem& p) {
+  Figures f = named("KLU", "double");
+  const std::int32_t n = p.first.n;
+  klu_common common;
+  klu_defaults(&common);
+  const Csc c = csc_of(p.first);
+  std::vector<double> ax = c.values<double>(p.first);
+  klu_symbolic* sym = nullptr;
+  klu_numeric* num = nullptr;
+  f.analyse = timed([&] { sym = klu_analyze(n, const_cast<int*>(c.p.data()), const_cast<int*>(c.i.data()), &common); });
+  f.factor = timed([&] { num = klu_factor(const_cast<int*>(c.p.data()), const_cast<int*>(c.i.data()), ax.data(), sym, &common); });
+  if (sym == nullptr || num == nullptr) {
+    f.note = "failed, status " + std::to_string(common.status);
+    return f;
+  }
+  f.fill = (static_cast<double>(num->lnz) + num->unz - n + num->nzoff) / static_cast<double>(ax.size());
+  auto solve = [&](const std::vector<float>& b) {
+    std::vector<double> x = widened(b);
+    klu_solve(sym, num, n, kRhs, x.data(), &common);
+    return x;
+  };
+  std::vector<double> x;
+  f.solve = timed([&] { x = solve(p.b_first); });
+  f.residual = scaled_residual(p.first, x, p.b_first);
+  std::vector<double> ax2 = c.values<double>(p.next);
+  f.refactor = timed([&] { klu_refactor(const_cast<int*>(c.p.data()), const_cast<int*>(c.i.data()), ax2.data(), sym, num, &common); });
+  f.residual = std::max(f.residual, scaled_residual(p.next, solve(p.b_next), p.b_next));
+  klu_free_numeric(&num, &common);
+  klu_free_symbolic(&sym, &common);
+  const Csc v = csc_of(p.changed);
+  std::vector<double> av = v.values<double>(p.changed);
+  f.changed = timed([&] {
+    sym = klu_analyze(n, const_cast<int*>(v.p.data()), const_cast<int*>(v.i.data()), &common);
+    num = klu_factor(const_cast<int*>(v.p.data()), const_cast<int*>(v.i.data()), av.data(), sym, &common);
+  });
+  f.residual = std::max(f.residual, scaled_residual(p.changed, solve(p.b_changed), p.b_changed));
+  klu_free_numeric(&num, &common);
+  klu_free_symbolic(&sym, &common);
+  f.ran = true;
+  return f;
+}
+#endif
+
+#ifdef FENMOR_HAVE_UMFPACK
+Figures run_umfpack(const Problem& p) {
+  Figures f = named("UMFPACK", "double");
+  const std::int32_t n = p.first.n;
+  double control[UMFPACK_CONTROL], info[UMFPACK_INFO];
+  umfpack_di_defaults(control);
+  const Csc c = csc_of(p.first);
+  std::vector<double> ax = c.values<double>(p.first);
+  void* sym = nullptr;
+  void* num = nullptr;
+  int status = 0;
+  f.analyse = timed([&] { status = umfpack_di_symbolic(n, n, c.p.data(), c.i.data(), ax.data(), &sym, control, info); });
+  if (status == UMFPACK_OK)
+    f.factor = timed([&] { status = umfpack_di_numeric(c.p.data(), c.i.data(), ax.data(), sym, &num, control, info); });
+  if (status != UMFPACK_OK) {
+    f.note = "failed, status " + std::to_string(status);
+    return f;
+  }
+  auto fill_of = [&](void* numeric, double entries) {
+    int lnz = 0, unz = 0, nr = 0, nc = 0, nzud = 0;
+    umfpack_di_get_lunz(&lnz, &unz, &nr, &nc, &nzud, numeric);
+    return (static_cast<double>(lnz) + unz - n) / entries;
+  };
+  f.fill = fill_of(num, static_cast<double>(ax.size()));
+  auto solve = [&](const Csc& cc, const std::vector<double>& vals, const std::vector<float>& b) {
+    std::vector<double> x(b.size()), bb = widened(b);
+    for (int k = 0; k < kRhs; ++k) {
+      const std::size_t off = static_cast<std::size_t>(k) * n;
+      umfpack_di_solve(UMFPACK_A, cc.p.data(), cc.i.data(), vals.data(), x.data() + off, bb.data() + off, num,
+                       control, info);
+    }
+    return x;
+  };
+  std::vector<double> x;
+  f.solve = timed([&] { x = solve(c, ax, p.b_first); });
+  f.residual = scaled_residual(p.first, x, p.b_first);
+  std::vector<double> ax2 = c.values<double>(p.next);
+  f.refactor = timed([&] {
+    umfpack_di_free_numeric(&num);
+    umfpack_di_numeric(c.p.data(), c.i.data(), ax2.data(), sym, &num, control, info);
+  });
+  f.residual = std::max(f.residual, scaled_residual(p.next, solve(c, ax2, p.b_next), p.b_next));
+  umfpack_di_free_numeric(&num);
+  umfpack_di_free_symbolic(&sym);
+  const Csc v = csc_of(p.changed);
+  std::vector<double> av = v.values<double>(p.changed);
+  f.changed = timed([&] {
+    umfpack_di_symbolic(n, n, v.p.data(), v.i.data(), av.data(), &sym, control, info);
+    umfpack_di_numeric(v.p.data(), v.i.data(), av.data(), sym, &num, control, info);
+  });
+  f.residual = std::max(f.residual, scaled_residual(p.changed, solve(v, av, p.b_changed), p.b_changed));
+  umfpack_di_free_numeric(&num);
+  umfpack_di_free_symbolic(&sym);
+  f.ran = true;
+  return f;
+}
+#endif
+
+// ---- SuperLU, the single-precision expert driver ----
+
+#ifdef FENMOR_HAVE_SUPERLU
+Figures run_superlu(const Problem& p) {
+  Figures f = named("SuperLU", "single");
+  const int n = p.first.n;
+  superlu_options_t options;
+  set_default_options(&options);
+  options.PrintStat = NO;
+  SuperLUStat_t stat;
+  StatInit(&stat);
+  std::vector<int> perm_c(n), perm_r(n), etree(n);
+  std::vector<float> r(n), cscale(n), ferr(kRhs), berr(kRhs);
+  char equed[2] = "N";
+  SuperMatrix l{}, u{};
+  GlobalLU_t glu{};
+  mem_usage_t mem{};
+  float rpg = 0, rcond = 0;
+  int info = 0;
+  // The matrix (its values copied: equilibration scales them in place) and the right-hand sides.
+  struct Sys {
+    Csc c;
+    std::vector<float> a;
+    SuperMatrix m{};
+  };
+  auto make = [&](const Matrix& mat, const Csc* pattern) {
+    Sys s;
+    s.c = pattern != nullptr ? *pattern : csc_of(mat);
+    s.a = s.c.values<float>(mat);
+    sCreate_CompCol_Matrix(&s.m, n, n, static_cast<int>(s.a.size()), s.a.data(), s.c.i.data(), s.c.p.data(), SLU_NC,
+                           SLU_S, SLU_GE);
+    return s;
+  };
+  auto driver = [&](Sys& s, std::vector<float>& b, std::vector<float>& x, int nrhs) {
+    SuperMatrix bm{}, xm{};
+    sCreate_Dense_Matrix(&bm, n, nrhs, b.data(), n, SLU_DN, SLU_S, SLU_GE);
+    sCreate_Dense_Matrix(&xm, n, nrhs, x.data(), n, SLU_DN, SLU_S, SLU_GE);
+    sgssvx(&options, &s.m, perm_c.data(), perm_r.data(), etree.data(), equed, r.data(), cscale.data(), &l, &u,
+           nullptr, 0, &bm, &xm, &rpg, &rcond, ferr.data(), berr.data(), &glu, &mem, &stat, &info);
+    Destroy_SuperMatrix_Store(&bm);
+    Destroy_SuperMatrix_Store(&xm);
+  };
+  auto solve = [&](Sys& s, const std::vector<float>& b) {
+    options.Fact = FACTORED;
+    std::vector<float> bb = b, x(b.size());
+    driver(s, bb, x, kRhs);
+    return widened(x);
+  };
+  std::vector<float> none(1), none_x(1);
+  Sys first = make(p.first, nullptr);
+  f.analyse = timed([&] {
+    get_perm_c(COLAMD, &first.m, perm_c.data());
+    options.ColPerm = MY_PERMC;
+  });
+  options.Fact = DOFACT;
+  f.factor = timed([&] { driver(first, none, none_x, 0); });
+  if (info != 0) {
+    f.note = "failed, info " + std::to_string(info);
+    return f;
+  }
+  auto fill_of = [&](double entries) {
+    return (static_cast<double>(static_cast<SCformat*>(l.Store)->nnz) + static_cast<NCformat*>(u.Store)->nnz) / entries;
+  };
+  f.fill = fill_of(static_cast<double>(first.a.size()));
+  std::vector<double> x;
+  f.solve = timed([&] { x = solve(first, p.b_first); });
+  f.residual = scaled_residual(p.first, x, p.b_first);
+  Sys next = make(p.next, &first.c);
+  f.refactor = timed([&] {
+    options.Fact = SamePattern_SameRowPerm;
+    driver(next, none, none_x, 0);
+  });
+  f.residual = std::max(f.residual, scaled_residual(p.next, solve(next, p.b_next), p.b_next));
+  Destroy_SuperNode_Matrix(&l);
+  Destroy_CompCol_Matrix(&u);
+  Sys changed = make(p.changed, nullptr);
+  f.changed = timed([&] {
+    get_perm_c(COLAMD, &changed.m, perm_c.data());
+    options.Fact = DOFACT;
+    driver(changed, none, none_x, 0);
+  });
+  f.residual = std::max(f.residual, scaled_residual(p.changed, solve(changed, p.b_changed), p.b_changed));
+  Destroy_SuperNode_Matrix(&l);
+  Destroy_CompCol_Matrix(&u);
+  for (Sys* s : {&first, &next, &changed}) Destroy_SuperMatrix_Store(&s->m);
+  StatFree(&stat);
+  f.ran = info == 0;
+  if (info != 0) f.note = "info " + std::to_string(info);
+  return f;
+}
+#endif
+
+// ---- MUMPS, single precision, sequential ----
+
+#ifdef FENMOR_HAVE_MUMPS
+Figures run_mumps(const Problem& p) {
+  Figures f = named("MUMPS", "single");
+  const std::int32_t n = p.first.n;
+  SMUMPS_STRUC_C id{};
+  id.comm_fortran = -987654;  // the communicator of the whole (one-process) world
+  id.par = 1;
+  id.sym = 0;
+  id.job = -1;
+  smumps_c(&id);
+  id.icntl[0] = -1;  // no error, warning, diagnostic or global output
+  id.icntl[1] = -1;
+  id.icntl[2] = -1;
+  id.icntl[3] = 0;
+  std::vector<int> irn, jcn;
+  std::vector<float> a;
+  auto set = [&](const Matrix& m) {
+    irn.clear();
+    jcn.clear();
+    a.clear();
+    for (const auto& t : m.entries) {
+      irn.push_back(t.row);
+      jcn.push_back(t.col);
+      a.push_back(static_cast<float>(t.value));
+    }
+    id.n = n;
+    id.nnz = static_cast<MUMPS_INT8>(a.size());
+    id.irn = irn.data();
+    id.jcn = jcn.data();
+    id.a = a.data();
+  };
+  // A factorize that runs out of its estimated workspace is retried with more room.
+  auto factorize = [&] {
+    for (int k = 0; k < 6; ++k) {
+      id.job = 2;
+      smumps_c(&id);
+      if (id.infog[0] != -9 && id.infog[0] != -8) return;
+      id.icntl[13] = std::max(id.icntl[13], 20) * 2;
+    }
+  };
+  auto solve = [&](const std::vector<float>& b) {
+    std::vector<float> x = b;
+    id.rhs = x.data();
+    id.nrhs = kRhs;
+    id.lrhs = n;
+    id.job = 3;
+    smumps_c(&id);
+    return widened(x);
+  };
+  set(p.first);
+  f.analyse = timed([&] {
+    id.job = 1;
+    smumps_c(&id);
+  });
+  if (id.infog[0] >= 0) f.factor = timed(factorize);
+  if (id.infog[0] < 0) {
+    f.note = "failed, INFOG(1) = " + std::to_string(id.infog[0]);
+    id.job = -2;
+    smumps_c(&id);
+    return f;
+  }
+  const double factors = id.infog[28] >= 0 ? id.infog[28] : -1e6 * id.infog[28];
+  f.fill = factors / static_cast<double>(a.size());
+  std::vector<double> x;
+  f.solve = timed([&] { x = solve(p.b_first); });
+  f.residual = scaled_residual(p.first, x, p.b_first);
+  for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<float>(p.next.entries[k].value);
+  f.refactor = timed(factorize);
+  f.residual = std::max(f.residual, scaled_residual(p.next, solve(p.b_next), p.b_next));
+  set(p.changed);
+  f.changed = timed([&] {
+    id.job = 1;
+    smumps_c(&id);
+    factorize();
+  });
+  f.residual = std::max(f.residual, scaled_residual(p.changed, solve(p.b_changed), p.b_changed));
+  f.ran = id.infog[0] >= 0;
+  if (!f.ran) f.note = "INFOG(1) = " + std::to_string(id.infog[0]);
+  id.job = -2;
+  smumps_c(&id);
+  return f;
+}
+#endif
+
+// ---- the run ----
+
+struct Options {
+  lu_model_matrix::Settings gen;
+  std::string threads = "1";
+  bool check = false;
+};
+
+std::vector<Figures> results;
+
+void report_counters(benchmark::State& state, const std::vector<Figures>& fs) {
+  if (fs.empty()) return;
+  const Figures& f = fs.front();
+  state.counters["analyse_s"] = f.analyse;
+  state.counters["factor_s"] = f.factor;
+  state.counters["refactor_s"] = f.refactor;
+  state.counters["solve_s"] = f.solve;
+  state.counters["new_entries_s"] = f.changed;
+  state.counters["fill"] = f.fill;
+  state.counters["residual"] = f.residual;
+  state.SetLabel(f.precision + (f.note.empty() ? "" : ", " + f.note));
+}
+
+// Figures through a pipe: per solver its three texts on lines of their own, then the numbers.
+std::string encoded(const std::vector<Figures>& fs) {
+  std::string out;
+  char line[256];
+  for (const Figures& f : fs) {
+    out += f.name + "\n" + f.precision + "\n" + f.note + "\n";
+    std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %d\n", f.analyse, f.factor,
+                  f.refactor, f.solve, f.changed, f.fill, f.residual, f.bound, f.ran ? 1 : 0);
+    out += line;
+  }
+  return out;
+}
+std::vector<Figures> decoded(const std::string& text) {
+  std::vector<Figures> fs;
+  std::size_t at = 0;
+  auto next_line = [&](std::string& line) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) return false;
+    line = text.substr(at, end - at);
+    at = end + 1;
+    return true;
+  };
+  Figures f;
+  std::string numbers;
+  while (next_line(f.name) && next_line(f.precision) && next_line(f.note) && next_line(numbers)) {
+    int ran = 0;
+    if (std::sscanf(numbers.c_str(), "%lg %lg %lg %lg %lg %lg %lg %lg %d", &f.analyse, &f.factor, &f.refactor,
+                    &f.solve, &f.changed, &f.fill, &f.residual, &f.bound, &ran) != 9)
+      break;
+    f.ran = ran != 0;
+    fs.push_back(f);
+  }
+  return fs;
+}
+
+// Each solver runs in a child process, so that one that crashes or overruns the time limit loses only its own
+// figures (and no solver's threads or state reach another).
+double solver_limit_s = 900;
+std::vector<Figures> isolated(const char* name, const Problem& p, std::vector<Figures> (*run)(const Problem&)) {
+  int fd[2];
+  if (pipe(fd) != 0) return run(p);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fd[0]);
+    close(fd[1]);
+    return run(p);
+  }
+  if (child == 0) {
+    close(fd[0]);
+    const std::string text = encoded(run(p));
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t k = write(fd[1], text.data() + done, text.size() - done);
+      if (k <= 0) break;
+      done += static_cast<std::size_t>(k);
+    }
+    close(fd[1]);
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  close(fd[1]);
+  std::string text;
+  const auto t0 = std::chrono::steady_clock::now();
+  bool timed_out = false;
+  char buf[4096];
+  for (;;) {
+    pollfd pfd{fd[0], POLLIN, 0};
+    const double left = solver_limit_s - seconds_since(t0);
+    if (left <= 0) {
+      timed_out = true;
+      kill(child, SIGKILL);
+      break;
+    }
+    const int ready = poll(&pfd, 1, static_cast<int>(std::min(left, 1.0) * 1000) + 1);
+    if (ready <= 0) continue;
+    const ssize_t k = read(fd[0], buf, sizeof buf);
+    if (k <= 0) break;
+    text.append(buf, static_cast<std::size_t>(k));
+  }
+  close(fd[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::vector<Figures> fs = decoded(text);
+  if (fs.empty()) {
+    Figures f;
+    f.name = name;
+    char note[96];
+    if (timed_out) std::snprintf(note, sizeof note, "over the time limit of %.3g s", solver_limit_s);
+    else std::snprintf(note, sizeof note, "no figures (exit status %d)", status);
+    f.note = note;
+    fs.push_back(f);
+  }
+  return fs;
+}
+
+// The benchmark `name` of the solver shown as `shown`.
+void add(const char* name, const char* shown, const Problem& p, std::vector<Figures> (*run)(const Problem&)) {
+  benchmark::RegisterBenchmark(name, [shown, &p, run](benchmark::State& state) {
+    std::vector<Figures> fs;
+    for (auto _ : state) {
+      fs = isolated(shown, p, run);
+      state.SetIterationTime(fs.empty() ? 0.0 : fs.front().total());
+    }
+    report_counters(state, fs);
+    results.insert(results.end(), fs.begin(), fs.end());
+  })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+}
+
+template <Figures (*F)(const Problem&)>
+std::vector<Figures> one(const Problem& p) {
+  return {F(p)};
+}
+
+void print_tables(const std::vector<Figures>& fs, const Matrix& a) {
+  std::printf("\nOrder %d, %zu entries (%.2f a row); set sizes", a.n, a.entries.size(),
+              static_cast<double>(a.entries.size()) / a.n);
+  for (std::int32_t s : a.set_sizes) std::printf(" %d", s);
+  std::printf("\n\n%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %10s  %s\n", "solver", "prec.", "total s", "analyse",
+              "factor", "refactor", "solve", "new entr.", "fill", "residual", "note");
+  for (const Figures& f : fs)
+    std::printf("%-14s %-7s %10.4f %10.4f %10.4f %10.4f %10.4f %10.4f %8.2f %10.2e  %s\n", f.name.c_str(),
+                f.precision.c_str(), f.total(), f.analyse, f.factor, f.refactor, f.solve, f.changed, f.fill,
+                f.residual, f.note.c_str());
+  const Figures* own = nullptr;
+  for (const Figures& f : fs)
+    if (f.name == "own LU" && f.ran) own = &f;
+  if (own == nullptr) {
+    std::printf("\nNo figures of the own LU: no ratios.\n");
+    return;
+  }
+  auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
+  std::printf("\nRatio to the own LU\n%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %10s\n", "solver", "prec.",
+              "total", "analyse", "factor", "refactor", "solve", "new entr.", "fill", "residual");
+  for (const Figures& f : fs)
+    std::printf("%-14s %-7s %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %8.3f %10.3g\n", f.name.c_str(),
+                f.precision.c_str(), ratio(f.total(), own->total()), ratio(f.analyse, own->analyse),
+                ratio(f.factor, own->factor), ratio(f.refactor, own->refactor), ratio(f.solve, own->solve),
+                ratio(f.changed, own->changed), ratio(f.fill, own->fill), ratio(f.residual, own->residual));
+}
+
+// The generator's promises: the same matrix from the same seed, another from another, a zero-free diagonal and
+// the entry count within 5 % of its target.
+bool generator_holds(const Options& o, const Problem& p) {
+  bool ok = true;
+  auto say = [&](bool good, const char* what) {
+    std::printf("%s: %s\n", good ? "ok" : "FAILED", what);
+    ok = ok && good;
+  };
+  auto same = [](const Matrix& x, const Matrix& y) {
+    return x.n == y.n && x.entries.size() == y.entries.size() &&
+           std::equal(x.entries.begin(), x.entries.end(), y.entries.begin(), [](const auto& s, const auto& t) {
+             return s.row == t.row && s.col == t.col && s.value == t.value;
+           });
+  };
+  say(same(lu_model_matrix::generate(o.gen), p.first), "the same seed gives the same matrix");
+  lu_model_matrix::Settings other = o.gen;
+  other.seed += 1;
+  say(!same(lu_model_matrix::generate(other), p.first), "another seed gives another matrix");
+  say(lu_model_matrix::zero_free_diagonal(p.first) && lu_model_matrix::zero_free_diagonal(p.next) &&
+          lu_model_matrix::zero_free_diagonal(p.changed),
+      "zero-free diagonal in every matrix");
+  const double off = std::fabs(static_cast<double>(p.first.entries.size()) - p.first.target_entries) /
+                     static_cast<double>(p.first.target_entries);
+  say(off <= 0.05, "entry count within 5 % of its target");
+  say(p.next.entries.size() == p.first.entries.size() && p.changed.entries.size() > p.first.entries.size(),
+      "the next pass keeps the pattern, the variant adds entries");
+  return ok;
+}
+
+// Every solver and the BLAS on the asked number of threads: the libraries read it at start, so the program
+// starts itself again with the environment set.
+void settle_threads(const std::string& threads, char** argv) {
+  const std::string want =
+      threads == "all" ? std::to_string(std::max(1U, std::thread::hardware_concurrency())) : threads;
+  const char* have = std::getenv("FENMOR_LU_BENCH_THREADS");
+  if (have != nullptr && want == have) return;
+  for (const char* name : {"FENMOR_LU_BENCH_THREADS", "OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS"})
+    setenv(name, want.c_str(), 1);
+  execv("/proc/self/exe", argv);
+  std::perror("execv");  // only on failure: continue with the threads as they are
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::vector<char*> rest{argv[0]};
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    auto value = [&](const char* key) -> const char* {
+      const std::size_t len = std::strlen(key);
+      return a.compare(0, len, key) == 0 ? argv[k] + len : nullptr;
+    };
+    if (const char* v = value("--rows=")) o.gen.rows = std::atoi(v);
+    else if (const char* v2 = value("--seed=")) o.gen.seed = std::strtoull(v2, nullptr, 10);
+    else if (const char* v3 = value("--entries-per-row=")) o.gen.entries_per_row = std::atof(v3);
+    else if (const char* v4 = value("--threads=")) o.threads = v4;
+    else if (const char* v5 = value("--solver-limit=")) solver_limit_s = std::atof(v5);
+    else if (a == "--check") o.check = true;
+    else rest.push_back(argv[k]);
+  }
+  settle_threads(o.threads, argv);
+  if (o.gen.rows < 50) {
+    std::fprintf(stderr, "E-Expect --rows= at least 50\n");
+    return 2;
+  }
+#ifdef FENMOR_HAVE_MUMPS
+  MPI_Init(&argc, &argv);
+#endif
+  // The LU's run state: run control at its start-up defaults (no LOG), the unit table, the store's work file.
+  ErrorText e;
+  kqrun_reset();
+  env::install();
+  kqstrt_defaults(e);
+  std::int32_t unit = 0;
+  kquni2("begin", unit, std::string_view(), e);
+  const std::string work =
+      (std::filesystem::temp_directory_path() / ("fenmor_lu_bench_" + std::to_string(getpid()) + ".w5k")).string();
+  kqbas1_variables::xqmnzworkfile = work;
+
+  std::printf("Threads: %s\n", std::getenv("OMP_NUM_THREADS"));
+  Problem p;
+  const double gen_s = timed([&] {
+    p.first = lu_model_matrix::generate(o.gen);
+    p.next = lu_model_matrix::next_pass(p.first, o.gen.seed);
+    p.changed = lu_model_matrix::below_diagonal_variant(p.first, o.gen.seed);
+    p.b_first = rhs_for(p.first, o.gen.seed + 11);
+    p.b_next = rhs_for(p.next, o.gen.seed + 12);
+    p.b_changed = rhs_for(p.changed, o.gen.seed + 13);
+  });
+  std::printf("Generated order %d with %zu entries in %.2f s\n", p.first.n, p.first.entries.size(), gen_s);
+  bool ok = !o.check || generator_holds(o, p);
+
+  add("own_lu", "own LU", p, run_own);
+#ifdef FENMOR_HAVE_KLU
+  add("klu", "KLU", p, one<run_klu>);
+#endif
+#ifdef FENMOR_HAVE_UMFPACK
+  add("umfpack", "UMFPACK", p, one<run_umfpack>);
+#endif
+#ifdef FENMOR_HAVE_MUMPS
+  add("mumps", "MUMPS", p, one<run_mumps>);
+#endif
+#ifdef FENMOR_HAVE_SUPERLU
+  add("superlu", "SuperLU", p, one<run_superlu>);
+#endif
+  int bargc = static_cast<int>(rest.size());
+  benchmark::Initialize(&bargc, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  print_tables(results, p.first);
+  for (const Figures& f : results) {
+    const bool good = f.ran && f.residual <= f.bound;
+    if (!good) std::printf("%s: residual %.3g over its bound %.0e or the run failed %s\n", f.name.c_str(),
+                           f.residual, f.bound, f.note.c_str());
+    ok = ok && good;
+  }
+  std::filesystem::remove(work);
+#ifdef FENMOR_HAVE_MUMPS
+  MPI_Finalize();
+#endif
+  return o.check && !ok ? 1 : 0;
+}

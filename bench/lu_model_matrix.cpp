@@ -1,0 +1,363 @@
+// The seeded generator of a square system shaped like the model's LHS (see lu_model_matrix.hpp).
+#include "bench/lu_model_matrix.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <set>
+#include <utility>
+
+namespace lu_model_matrix {
+
+namespace {
+
+// splitmix64: the same sequence on every platform and library.
+struct Rng {
+  std::uint64_t s;
+  explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ULL + 0x2545F4914F6CDD1DULL) {}
+  std::uint64_t next() {
+    std::uint64_t z = (s += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }  // [0, 1)
+  double uniform(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+  std::int32_t below(std::int32_t k) { return static_cast<std::int32_t>(next() % static_cast<std::uint64_t>(k)); }
+  double sign() { return (next() & 1U) != 0U ? 1.0 : -1.0; }
+};
+
+// Sets: regions, commodities, activities, factors, margins and the two halves of a split variable.
+enum Set : std::int32_t { REG, COM, ACT, FAC, MAR, DIR, NSETS };
+
+using Shape = std::vector<std::int32_t>;  // set ids, the first the fastest index
+
+struct ShapeWeight {
+  Shape shape;
+  double weight;
+};
+const std::vector<ShapeWeight>& shape_mix() {
+  static const std::vector<ShapeWeight> mix{
+      {{}, 30},         {{REG}, 15},      {{COM}, 6},           {{ACT}, 4},
+      {{FAC, REG}, 5},  {{COM, REG}, 15}, {{ACT, REG}, 12},     {{FAC, ACT, REG}, 5},
+      {{COM, ACT, REG}, 3}, {{COM, REG, REG}, 3}, {{MAR, COM, REG, REG}, 2}};
+  return mix;
+}
+
+std::vector<std::int32_t> set_sizes_for(double t) {
+  auto r = [](double x, std::int32_t lo, std::int32_t hi) {
+    return std::clamp(static_cast<std::int32_t>(std::lround(x)), lo, hi);
+  };
+  return {r(t, 1, 1 << 20), r(1.2 * t, 1, 1 << 20), r(1.1 * t, 1, 1 << 20), r(t / 4, 1, 5), r(t / 8, 1, 3), 2};
+}
+
+std::int64_t shape_size(const Shape& sh, const std::vector<std::int32_t>& sizes) {
+  std::int64_t k = 1;
+  for (std::int32_t id : sh) k *= sizes[id];
+  return k;
+}
+
+struct Block {
+  Shape shape;          // of the variable block
+  std::int32_t group;   // position in the block triangular order of groups
+  bool split = false;   // owned by two equation blocks (its last set is DIR)
+  bool dense = false;   // a dense column
+};
+
+std::vector<Block> draw_blocks(const Settings& s, Rng& rng) {
+  const auto& mix = shape_mix();
+  double total = 0;
+  for (const auto& m : mix) total += m.weight;
+  std::vector<Block> b(s.variable_blocks);
+  for (auto& blk : b) {
+    double u = rng.uniform() * total;
+    std::size_t k = 0;
+    while (k + 1 < mix.size() && u >= mix[k].weight) u -= mix[k++].weight;
+    blk.shape = mix[k].shape;
+  }
+  // The last ones are the dense columns.
+  const std::int32_t nd = std::min(s.dense_columns, s.variable_blocks / 2);
+  for (std::int32_t k = 0; k < nd; ++k) {
+    b[s.variable_blocks - 1 - k].shape = {};
+    b[s.variable_blocks - 1 - k].dense = true;
+  }
+  // Split blocks make up the surplus of equation blocks: a mid-sized block gets the set DIR as its slowest index.
+  std::int32_t surplus = s.equation_blocks - s.variable_blocks;
+  for (std::int32_t tries = 0; surplus > 0 && tries < 100000; ++tries) {
+    Block& blk = b[rng.below(s.variable_blocks - nd)];
+    if (blk.split || blk.shape.size() != 2) continue;
+    blk.shape.push_back(DIR);
+    blk.split = true;
+    --surplus;
+  }
+  // Groups: consecutive blocks, eight of them.
+  const std::int32_t ngroups = std::max(1, std::min(8, s.variable_blocks / 4));
+  std::vector<std::int32_t> cuts{0, s.variable_blocks};
+  while (static_cast<std::int32_t>(cuts.size()) < ngroups + 1) {
+    const std::int32_t c = 1 + rng.below(s.variable_blocks - 1);
+    if (std::find(cuts.begin(), cuts.end(), c) == cuts.end()) cuts.push_back(c);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  for (std::size_t g = 0; g + 1 < cuts.size(); ++g)
+    for (std::int32_t k = cuts[g]; k < cuts[g + 1]; ++k) b[k].group = static_cast<std::int32_t>(g);
+  return b;
+}
+
+// Index helpers: a linear 0-based index of a shape from its indices and back.
+void unpack(std::int64_t lin, const Shape& sh, const std::vector<std::int32_t>& sizes, std::vector<std::int32_t>& idx) {
+  idx.resize(sh.size());
+  for (std::size_t k = 0; k < sh.size(); ++k) {
+    idx[k] = static_cast<std::int32_t>(lin % sizes[sh[k]]);
+    lin /= sizes[sh[k]];
+  }
+}
+
+// A coupling of an equation shape to a variable shape: every variable index taken from a matching equation index
+// (a projection, one entry a row) or all but one (a sum over that set's elements, one entry per element, or
+// where that is too wide a mapping of the row's first index to one element).
+struct Coupling {
+  bool ok = false;
+  std::vector<std::int32_t> from;  // per variable position: the equation position, or -1 for the summed one
+  std::int32_t per_row = 0;
+};
+Coupling couple(const Shape& e, const Shape& v, const std::vector<std::int32_t>& sizes) {
+  Coupling c;
+  std::vector<bool> used(e.size(), false);
+  std::int32_t free_pos = -1;
+  c.from.assign(v.size(), -1);
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    for (std::size_t j = 0; j < e.size(); ++j)
+      if (!used[j] && e[j] == v[k]) {
+        used[j] = true;
+        c.from[k] = static_cast<std::int32_t>(j);
+        break;
+      }
+    if (c.from[k] < 0) {
+      if (free_pos >= 0) return c;
+      free_pos = static_cast<std::int32_t>(k);
+    }
+  }
+  c.ok = true;
+  c.per_row = free_pos < 0 ? 1 : sizes[v[free_pos]];
+  return c;
+}
+
+std::int32_t total_rows(const std::vector<Block>& b, const std::vector<std::int32_t>& sizes) {
+  std::int64_t n = 0;
+  for (const auto& blk : b) n += shape_size(blk.shape, sizes);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(n, 1 << 30));
+}
+
+float as_float(double x) { return static_cast<float>(x); }
+
+}  // namespace
+
+Matrix generate(const Settings& s) {
+  Rng rng(s.seed);
+  std::vector<Block> blocks = draw_blocks(s, rng);
+  // The scale of the sets that brings the order nearest the target.
+  double lo = 0.5, hi = 4096;
+  for (int it = 0; it < 60; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (total_rows(blocks, set_sizes_for(mid)) < s.rows ? lo : hi) = mid;
+  }
+  // The nearer of the two bracketing orders.
+  const std::vector<std::int32_t> below = set_sizes_for(lo), above = set_sizes_for(hi);
+  const std::vector<std::int32_t> sizes =
+      s.rows - total_rows(blocks, below) < total_rows(blocks, above) - s.rows ? below : above;
+  Matrix a;
+  a.set_sizes = sizes;
+  const std::int32_t nv = s.variable_blocks;
+  std::vector<std::int32_t> eq_var;  // per equation block its variable block
+  std::vector<Shape> eq_shape;
+  std::vector<std::int32_t> first_row_of_var(nv);
+  std::int32_t pos = 1;
+  for (std::int32_t v = 0; v < nv; ++v) {
+    const Block& blk = blocks[v];
+    const std::int32_t size = static_cast<std::int32_t>(shape_size(blk.shape, sizes));
+    a.var_first.push_back(pos);
+    a.var_size.push_back(size);
+    a.var_group.push_back(blk.group);
+    first_row_of_var[v] = pos;
+    if (blk.split) {
+      const Shape half(blk.shape.begin(), blk.shape.end() - 1);
+      for (int d = 0; d < 2; ++d) {
+        a.eq_first.push_back(pos + d * size / 2);
+        a.eq_size.push_back(size / 2);
+        eq_var.push_back(v);
+        eq_shape.push_back(half);
+      }
+    } else {
+      a.eq_first.push_back(pos);
+      a.eq_size.push_back(size);
+      eq_var.push_back(v);
+      eq_shape.push_back(blk.shape);
+    }
+    pos += size;
+  }
+  a.n = pos - 1;
+  a.target_entries = std::llround(s.entries_per_row * a.n);
+
+  // Couplings in two passes. First the sums over one set (rows dense in one set, which close the cycles of the
+  // large strongly connected blocks), within the group, in a random order of the blocks while 70 % of the budget
+  // of couplings lasts;
+  // then projections and small sums, each block's budget carried so that the total comes near the target.
+  std::int32_t ndense = 0;
+  for (const auto& blk : blocks) ndense += blk.dense ? 1 : 0;
+  const double base = std::max(0.0, s.entries_per_row - 1.0 - ndense * s.dense_share);
+  std::vector<std::int32_t> group_first(nv + 1, 0), group_last(nv + 1, 0);
+  for (std::int32_t v = nv - 1; v >= 0; --v) group_first[blocks[v].group] = v;
+  for (std::int32_t v = 0; v < nv; ++v) group_last[blocks[v].group] = v;
+  std::vector<std::int32_t> idx, vidx;
+  std::vector<std::vector<Entry>> rows(a.n + 1);
+  const std::int32_t neq = static_cast<std::int32_t>(eq_var.size());
+  std::vector<std::set<std::int32_t>> partners(neq);
+  std::vector<double> got(neq, 0.0);  // entries a row so far, per equation block
+  // A partner of equation block e: within its group at the odds given, else in a later group (above the block
+  // diagonal).
+  auto partner = [&](std::int32_t e, double within) {
+    const std::int32_t g = blocks[eq_var[e]].group;
+    if (rng.uniform() < within || g == blocks[nv - 1].group) return group_first[g] + rng.below(group_last[g] - group_first[g] + 1);
+    const std::int32_t from = group_last[g] + 1;
+    return from + rng.below(nv - from);
+  };
+  // Adds the coupling of e to v when its entries a row lie in [lo, hi].
+  auto try_couple = [&](std::int32_t e, std::int32_t v, std::int32_t lo, double hi) {
+    if (v == eq_var[e] || blocks[v].dense || partners[e].count(v) != 0) return false;
+    const Shape& es = eq_shape[e];
+    const Shape& vs = blocks[v].shape;
+    Coupling c = couple(es, vs, sizes);
+    if (!c.ok) return false;
+    // A sum too wide for the budget becomes a mapping: the free index a function of the row's first index.
+    const bool mapped = c.per_row > hi && c.per_row > 1 && lo <= 1;
+    if (mapped) c.per_row = 1;
+    if (c.per_row < lo || c.per_row > hi) return false;
+    partners[e].insert(v);
+    got[e] += c.per_row;
+    const double magnitude = std::pow(10.0, rng.uniform(-1.0, 1.0));
+    for (std::int32_t r = 0; r < a.eq_size[e]; ++r) {
+      unpack(r, es, sizes, idx);
+      vidx.assign(vs.size(), 0);
+      std::int32_t free_pos = -1;
+      for (std::size_t k = 0; k < vs.size(); ++k) {
+        if (c.from[k] >= 0) vidx[k] = idx[c.from[k]];
+        else free_pos = static_cast<std::int32_t>(k);
+      }
+      const std::int32_t count = free_pos < 0 || mapped ? 1 : sizes[vs[free_pos]];
+      for (std::int32_t q = 0; q < count; ++q) {
+        if (mapped) vidx[free_pos] = ((idx.empty() ? 0 : idx[0]) * 7 + 1) % sizes[vs[free_pos]];
+        else if (free_pos >= 0) vidx[free_pos] = q;
+        std::int64_t lin = 0, stride = 1;
+        for (std::size_t k = 0; k < vs.size(); ++k) {
+          lin += vidx[k] * stride;
+          stride *= sizes[vs[k]];
+        }
+        const double x = rng.sign() * magnitude * rng.uniform(0.1, 1.0);
+        rows[a.eq_first[e] + r].push_back({a.eq_first[e] + r, first_row_of_var[v] + static_cast<std::int32_t>(lin), x});
+      }
+    }
+    return true;
+  };
+  std::vector<std::int32_t> order(neq);
+  std::iota(order.begin(), order.end(), 0);
+  for (std::int32_t k = neq - 1; k > 0; --k) std::swap(order[k], order[rng.below(k + 1)]);
+  double sum_budget = 0.7 * base * a.n;
+  std::vector<std::vector<std::int32_t>> summed_by(nv);  // per variable block the equation blocks summing over it
+  for (std::int32_t e : order) {
+    if (sum_budget <= 0) break;
+    for (int tries = 0; tries < 60; ++tries)
+      if (const std::int32_t v = partner(e, 1.0); try_couple(e, v, 2, 64)) {
+        sum_budget -= got[e] * a.eq_size[e];
+        summed_by[v].push_back(e);
+        break;
+      }
+  }
+  double spent = 0.0;
+  for (std::int32_t e = 0; e < neq; ++e) spent += got[e] * a.eq_size[e];
+  const double rest = std::max(0.0, base - spent / a.n);  // entries a row left for the second pass
+  double carry = 0.0;                                     // entries short of the target so far
+  for (std::int32_t e = 0; e < neq; ++e) {
+    const std::int32_t size = a.eq_size[e];
+    const double budget = std::clamp(rest + carry / size, 0.0, 4.0 * base + 1.0);
+    const double before = got[e];
+    // The rows of a block that others sum over project onto those others' variables: the cycle closes.
+    for (std::int32_t y : summed_by[eq_var[e]])
+      if (got[e] - before < budget - 0.5) try_couple(e, eq_var[y], 1, 1);
+    for (int tries = 0; tries < 200 && got[e] - before < budget - 0.5; ++tries)
+      try_couple(e, partner(e, 0.85), 1, budget + 0.5 - (got[e] - before));
+    carry += (rest - (got[e] - before)) * size;
+  }
+  // Dense columns: entries in a share of all rows.
+  for (std::int32_t v = 0; v < nv; ++v) {
+    if (!blocks[v].dense) continue;
+    const std::int32_t col = first_row_of_var[v];
+    const double magnitude = std::pow(10.0, rng.uniform(-1.0, 1.0));
+    for (std::int32_t i = 1; i <= a.n; ++i)
+      if (i != col && rng.uniform() < s.dense_share) rows[i].push_back({i, col, rng.sign() * magnitude * rng.uniform(0.1, 1.0)});
+  }
+  // The diagonal dominates each row; then rows and columns scaled blockwise, values rounded to single precision.
+  std::vector<double> row_scale(a.n + 1), col_scale(a.n + 1);
+  for (std::int32_t e = 0; e < neq; ++e) {
+    const double f = std::pow(10.0, rng.uniform(-2.0, 2.0));
+    for (std::int32_t r = 0; r < a.eq_size[e]; ++r) row_scale[a.eq_first[e] + r] = f;
+  }
+  for (std::int32_t v = 0; v < nv; ++v) {
+    const double f = std::pow(10.0, rng.uniform(-2.0, 2.0));
+    for (std::int32_t r = 0; r < a.var_size[v]; ++r) col_scale[a.var_first[v] + r] = f;
+  }
+  a.entries.reserve(a.target_entries + a.target_entries / 10);
+  for (std::int32_t i = 1; i <= a.n; ++i) {
+    double sum = 0.0;
+    for (const Entry& t : rows[i]) sum += std::fabs(t.value);
+    a.entries.push_back({i, i, rng.sign() * (1.5 * sum + 0.1 + rng.uniform())});
+    a.entries.insert(a.entries.end(), rows[i].begin(), rows[i].end());
+    std::vector<Entry>().swap(rows[i]);
+  }
+  for (Entry& t : a.entries) t.value = as_float(t.value * row_scale[t.row] * col_scale[t.col]);
+  return a;
+}
+
+Matrix next_pass(const Matrix& a, std::uint64_t salt) {
+  Rng rng(salt ^ 0xA5A5A5A5ULL);
+  Matrix b = a;
+  for (Entry& t : b.entries) {
+    const double f = 1.0 + rng.uniform(-0.03, 0.03);
+    t.value = as_float(t.value * f);
+    if (t.value == 0.0) t.value = a.entries.front().value;  // never a zero where one was not
+  }
+  return b;
+}
+
+Matrix below_diagonal_variant(const Matrix& a, std::uint64_t salt) {
+  Rng rng(salt ^ 0x5A5A5A5AULL);
+  Matrix b = a;
+  // Rows of a block in a later group, columns of a block in an earlier one.
+  const std::int32_t nb = static_cast<std::int32_t>(a.var_first.size());
+  if (nb < 2 || a.var_group.front() == a.var_group.back()) return b;
+  std::vector<double> diag(a.n + 1, 1.0);
+  for (const Entry& t : a.entries)
+    if (t.row == t.col) diag[t.row] = t.value;
+  const std::int32_t count = std::max(3, a.n / 20000);
+  std::set<std::pair<std::int32_t, std::int32_t>> added;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const std::int32_t vr = rng.below(nb), vc = rng.below(nb);
+    if (a.var_group[vc] >= a.var_group[vr]) {
+      --k;
+      continue;
+    }
+    const std::int32_t row = a.var_first[vr] + rng.below(a.var_size[vr]);
+    const std::int32_t col = a.var_first[vc] + rng.below(a.var_size[vc]);
+    if (!added.insert({row, col}).second) continue;
+    b.entries.push_back({row, col, as_float(0.01 * diag[row])});
+  }
+  return b;
+}
+
+bool zero_free_diagonal(const Matrix& a) {
+  std::vector<bool> seen(a.n + 1, false);
+  for (const Entry& t : a.entries)
+    if (t.row == t.col && t.value != 0.0) seen[t.row] = true;
+  return std::all_of(seen.begin() + 1, seen.end(), [](bool x) { return x; });
+}
+
+}  // namespace lu_model_matrix

@@ -5,6 +5,7 @@
 #include "solver/complementarity/state_test.hpp"
 #include "solver/hooks.hpp"
 #include "solver/shock_checks.hpp"
+#include "solver/subinterval_standins.hpp"
 #include "solver/value_copy_standins.hpp"
 
 void solver_reset_for_tests() {
@@ -12,5 +13,6 @@ void solver_reset_for_tests() {
   complementarity_records_reset();
   xqcps1_counts::reset_for_tests();
   shock_checks_reset_for_tests();
+  subinterval_standins_reset_for_tests();
   value_copy_standins_reset_for_tests();
 }

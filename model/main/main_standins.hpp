@@ -18,6 +18,7 @@
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
+#include "solver/accuracy_state.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/newton_standins.hpp"
 #include "solver/shock_checks.hpp"
@@ -46,9 +47,6 @@ namespace psimmod1 {
 inline bool postsimjob = false, postsimpass1 = false, postsimpass2 = false, postsimpass3 = false;
 inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, dopostsimpass3 = false;
 }  // namespace psimmod1
-namespace xqlowacc {
-inline bool programaccuracytoolow = false;
-}  // namespace xqlowacc
 namespace xqslc2 {
 inline bool delnewslc = false;
 }  // namespace xqslc2
@@ -57,10 +55,7 @@ inline bool delnewslc = false;
 namespace xqbas1 {
 // isxqprog: solver/value_copy_standins.hpp; ispaluno: runtime/services/services_standins.hpp.
 inline FixedText<512> axsfil, axtfil;
-inline bool minvfacesetcommandline = false, mindfacesetcommandline = false, minoallvfacesetcommandline = false,
-            minoalldfacesetcommandline = false;
-inline std::int32_t minvfaceintcommandline = 0, mindfaceintcommandline = 0, minoallvfaceintcommandline = 0,
-                    minoalldfaceintcommandline = 0;
+// The face-number limits of the command line: solver/accuracy_state.hpp.
 }  // namespace xqbas1
 
 // Servant state (the flags the base reads are in base/run/shared_state.hpp).

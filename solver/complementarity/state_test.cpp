@@ -177,10 +177,12 @@ void xqcps1(std::string_view action, const Cps1Complementarity& cp, const Cps1Va
     }
     double fraction = 0.0;
     if (end_step && pre.state != pst.state) {
+      // A buffer of its own: errmes may already hold a text of the caller's or a "W-" warning.
+      ErrorText fraction_error;
       fraction = cp_change_fraction(pre.state, pst.state, pre.g - static_cast<double>(pre.l),
                                     pst.g - static_cast<double>(pst.l), pre.g - static_cast<double>(pre.u),
-                                    pst.g - static_cast<double>(pst.u), errmes);
-      if (!errmes.blank() && errmes.view()[0] == 'E') return stop(std::string(errmes.trimmed()));
+                                    pst.g - static_cast<double>(pst.u), fraction_error);
+      if (!fraction_error.blank()) return stop(std::string(fraction_error.trimmed()));
       if (!cplog2::cprdos && (fraction < cpdbl1::cpslfr || std::isnan(cpdbl1::cpslfr))) cpdbl1::cpslfr = fraction;
     }
     ++xqcps1_counts::states[static_cast<std::size_t>(pre.state - 1)][static_cast<std::size_t>(pst.state - 1)];

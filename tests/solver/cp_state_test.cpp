@@ -88,7 +88,7 @@ class StateTest : public test_support::RunCapture {
     st.kstep = kstep;
     st.mmcomp = 3;
     st.cmpwk1 = cview1(cmpwk1);
-    errmes.clear();
+    errmes = errmes_in;
     xqcps1(action, cp, v, sys, st, cpacpr, false, false, etol, btol, 400, cview1(debg), errmes);
   }
   static Counts counts() { return xqcps1_counts::states; }
@@ -103,6 +103,7 @@ class StateTest : public test_support::RunCapture {
   std::vector<char> cpcst = std::vector<char>(4, '?');  // the state store, left to the accurate run's set-up
   bool cpacpr = false;
   float etol = 2E-05F, btol = 2E-05F;
+  std::string errmes_in;  // the error buffer as the caller passes it
   ErrorText errmes;
 };
 
@@ -241,6 +242,24 @@ TEST_F(StateTest, EndStepFractionAndRedo) {
   run("end-step", {{9995.0}, {0.0}, {-5.0}, {0.0}});
   EXPECT_FALSE(cplog2::cprdos);
   EXPECT_DOUBLE_EQ(cpdbl1::cpslfr, 0.9995);
+}
+
+TEST_F(StateTest, TextAlreadyInTheErrorBufferIsNoStop) {
+  // A text the caller left in the buffer, or the pre-sim accuracy warning, is not a failed fraction.
+  cplog5::cprsar = true;
+  cpdbl2::cpslen = 0.5;
+  for (const char* left : {"E-Error left by an earlier routine", "W-At least one pre-sim state not very accurate"}) {
+    test_support::fresh_run_state();
+    cpdbl2::cpslen = 0.5;
+    errmes_in = left;
+    EXPECT_EQ(status_of([&] { run("end-step", crossing); }), -1) << left << "\n" << cap.out;
+    EXPECT_TRUE(cplog2::cprdos) << left;
+    EXPECT_DOUBLE_EQ(cpdbl1::cpslfr, 0.3 + static_cast<double>(0.0001F)) << left;
+  }
+  // A failed fraction still stops, whatever the buffer held.
+  errmes_in = "W-At least one pre-sim state not very accurate";
+  EXPECT_EQ(status_of([&] { run("end-step", {{-1e-30}, {0.0}, {1e30}, {0.0}}); }), 4);
+  EXPECT_TRUE(has_line(" (E-STFRA0 problem)")) << cap.out;
 }
 
 TEST_F(StateTest, RedoneStep) {

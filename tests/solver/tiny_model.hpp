@@ -137,13 +137,14 @@ class TinyModel : public har_test::RecordFiles {
 
   // One pass: right-hand side, the stand-in solve (y's step change from the shocks of each group),
   // then the subtotals and last the whole simulation combined.
-  void pass(const std::string& method, std::int32_t kstep, std::int32_t kstepa, std::int32_t nstep) {
+  void pass(const std::string& method, std::int32_t kstep, std::int32_t kstepa, std::int32_t nstep,
+            std::int32_t ksint = 1, std::int32_t nsint = 1) {
     using namespace vqinc1;
     using namespace vqinc5;
     ErrorText e;
     FixedText<77> sbtdes;
     mstsl(1) = nstep;
-    xqprs(totrow, totcol, swkun, 0, kstep, kstepa, nstep, 1, 1, 1, in(mstsl), 1, method, numcvc, in(cvcncp),
+    xqprs(totrow, totcol, swkun, 0, kstep, kstepa, nstep, ksint, nsint, 1, in(mstsl), 1, method, numcvc, in(cvcncp),
           in(cvctp), in(cvcnam), mmlist, in(excmp), in(exlst), in(endcmp), in(shcomp),
           in(shlst), mmshk, tshock, rw(shock), mmnrow, cumcol.view(), dim1_mstsol, 1, mstsol.view(), mmncol,
           shenv.view(), rw(xshock), rw(lhsmap), rw(xshoc2), rw(xshoc3), jqxqcom1::numvc,
@@ -179,11 +180,11 @@ class TinyModel : public har_test::RecordFiles {
            none, none, 0, TextArrayView(), method, kstep, kstepa, nstep, true, scpvoc, mmsbt, nsubto, ksubto, e);
   }
 
-  // A whole calculation of N steps (N + 1 passes for Gragg).
-  void calculation(const std::string& method, std::int32_t n) {
+  // A whole calculation of N steps (N + 1 passes for Gragg), in subinterval ksint of nsint.
+  void calculation(const std::string& method, std::int32_t n, std::int32_t ksint = 1, std::int32_t nsint = 1) {
     cpch1::meth0 = method;
     const std::int32_t passes = method == "gragg" ? n + 1 : n;
-    for (std::int32_t k = 1; k <= passes; ++k) pass(method, k, k, n);
+    for (std::int32_t k = 1; k <= passes; ++k) pass(method, k, k, n, ksint, nsint);
   }
 
   float result(std::int32_t column, std::int32_t group = 1) const { return vqinc5::mstsol(column, group, 1); }

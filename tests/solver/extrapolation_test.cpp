@@ -1,0 +1,326 @@
+// Tests of the end of a subinterval: figures of agreement, the judgement of three results and the
+// value kept, extrapolation of the tiny model's calculations, combination over subintervals through
+// the ENS and PNS work files, the PNS preparation and the record-order stops.
+#include "solver/extrapolation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "base/files/kq_files.hpp"
+#include "cmf/complist_records.hpp"
+#include "runtime/runfiles/run_file_records.hpp"
+#include "solver/extrapolation_report.hpp"
+#include "solver/subinterval_files.hpp"
+#include "solver/subinterval_standins.hpp"
+#include "tables/xqmemwf.hpp"
+#include "tests/solver/subinterval_run.hpp"
+
+namespace {
+
+using solver_test::in;
+
+FArray<std::int32_t, 1> steps(std::initializer_list<std::int32_t> n) {
+  FArray<std::int32_t, 1> s(3);
+  s.fill(0);
+  std::int32_t k = 0;
+  for (std::int32_t v : n) s(++k) = v;
+  return s;
+}
+
+class Extrapolation : public solver_test::TinyModel {};
+
+TEST_F(Extrapolation, FiguresOfAgreement) {
+  struct Case {
+    float a, b;
+    std::int32_t want;
+  } cases[] = {{1.0F, 1.0F, 6},          {1.0F, 1.0004F, 4}, {1.0F, 1.0000001F, 6}, {0.0F, 1e-30F, 0},
+               {100.0F, -100.0F, 0},     {2.0F, 0.0F, 0},    {123456.0F, 123457.0F, 5}, {-3.0F, -3.0F, 6},
+               {0.00123F, 0.00124F, 2}};
+  for (const Case& c : cases) {
+    ErrorText e;
+    std::int32_t nfig = -9;
+    xqnfa(c.a, c.b, 6, nfig, e);
+    EXPECT_EQ(nfig, c.want) << c.a << " " << c.b;
+    EXPECT_TRUE(e.view().find_first_not_of(' ') == std::string_view::npos) << c.a << " " << c.b;
+  }
+}
+
+TEST_F(Extrapolation, OverflowWarnsUnlessTheBufferHoldsIt) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string warning = "%%Warning. Implied floating point overflow detected while extrapolating.";
+  const auto count = [&] {
+    std::size_t n = 0;
+    for (const auto& l : cap.terminal) n += l.find(warning) != std::string::npos;
+    return n;
+  };
+  ErrorText e;
+  std::int32_t nfig = -9;
+  xqnfa(1.0F, nan, 6, nfig, e);
+  EXPECT_EQ(nfig, 0);
+  EXPECT_TRUE(e.view().starts_with("W-Implied floating point overflow detected in routineXQNFA"));
+  xqnfa(2.0F, nan, 6, nfig, e);  // the buffer still holds it: no second warning
+  EXPECT_EQ(count(), 1U);
+  ErrorText fresh;
+  xqnfa(2.0F, nan, 6, nfig, fresh);
+  EXPECT_EQ(count(), 2U);
+}
+
+TEST_F(Extrapolation, JudgementAndKeptValue) {
+  struct Case {
+    const char* method;
+    std::array<std::int32_t, 3> n;
+    std::array<double, 3> s;
+    std::int32_t code, nfig;
+    double kept;
+  } cases[] = {
+      {"euler", {2, 4, 8}, {1.0, 1.5, 1.75}, 3, 6, 2.0},
+      {"euler", {2, 4, 8}, {1.0, 1.5, 1.76}, 7, 2, 2.0266667},
+      {"gragg", {2, 4, 6}, {1.0, 1.5, 1.76}, 11, 2, 1.76},
+      {"euler", {2, 4, 8}, {0.0, 0.0, 0.0}, 3, 6, 0.0},
+      {"euler", {2, 4, 8}, {1e-9, 2e-9, 3e-9}, 5, -1, 4.3333333e-9},
+      {"euler", {2, 4, 8}, {1e-6, 2e-6, 3e-6}, 6, -1, 4.3333333e-6},
+      {"euler", {2, 4, 8}, {5e-5, 6e-5, 9e-5}, 10, 0, 6.6666667e-5},
+      {"euler", {2, 4, 8}, {1.0, 1.2, 1.1}, 16, 0, 1.1},
+      {"euler", {2, 4, 8}, {1.0, 1.1, 1.5}, 13, 0, 1.5},
+  };
+  for (const Case& c : cases) {
+    vqinc1::method = c.method;
+    const FArray<std::int32_t, 1> n = steps({c.n[0], c.n[1], c.n[2]});
+    ErrorText e;
+    std::int32_t code = 0, nfig = 0, lnfig = 0;
+    xqtds(3, 3, in(n), static_cast<float>(c.s[0]), static_cast<float>(c.s[1]), static_cast<float>(c.s[2]),
+          c.method, 6, 0, code, nfig, ' ', lnfig, e);
+    EXPECT_EQ(code, c.code) << c.method << " " << c.s[2];
+    if (c.code <= 8) {
+      EXPECT_EQ(nfig, c.nfig) << c.method << " " << c.s[2];
+    }
+    double x = -1.0;
+    xqrex1(3, in(n), c.s[0], c.s[1], c.s[2], x, e);
+    EXPECT_NEAR(x, c.kept, std::max(1e-6, std::fabs(c.kept)) * 1e-6) << c.method << " " << c.s[2];
+  }
+}
+
+TEST_F(Extrapolation, TwoResultsAndLevelsFigures) {
+  const FArray<std::int32_t, 1> n = steps({2, 4});
+  ErrorText e;
+  double x = 0.0;
+  vqinc1::method = "euler";
+  xqrex1(2, in(n), 1.0, 1.5, 0.0, x, e);
+  EXPECT_DOUBLE_EQ(x, 2.0);
+  vqinc1::method = "midpt";
+  xqrex1(2, in(n), 1.0, 1.5, 0.0, x, e);
+  EXPECT_NEAR(x, 1.6666667, 1e-7);
+  x = 7.0;
+  xqrex1(1, in(n), 1.0, 1.5, 0.0, x, e);
+  EXPECT_EQ(x, 7.0) << "one result leaves the value";
+
+  // Percentage changes are also judged on the levels 50 + e/2: one more figure here.
+  const FArray<std::int32_t, 1> n3 = steps({2, 4, 8});
+  std::int32_t code = 0, nfig = 0, lnfig = 0;
+  xqtds(3, 3, in(n3), 1.0F, 1.5F, 1.76F, "euler", 6, 0, code, nfig, 'p', lnfig, e);
+  EXPECT_EQ(nfig, 2);
+  EXPECT_EQ(lnfig, 3);
+  // Required figures met by the extrapolations: code 4.
+  xqtds(3, 3, in(n3), 1.0F, 1.5F, 1.76F, "euler", 6, 2, code, nfig, ' ', lnfig, e);
+  EXPECT_EQ(code, 4);
+  expect_stop([&] { xqtds(3, 2, in(n3), 1.0F, 1.5F, 1.76F, "euler", 6, 0, code, nfig, ' ', lnfig, e); }, 4,
+              "E-Not implemented");
+}
+
+// y of the tiny model (Y = X^2, X up 10 per cent, exact 21) for each step count, extrapolated.
+TEST_F(Extrapolation, TinyModelReferenceFigures) {
+  struct Case {
+    const char* method;
+    std::vector<std::int32_t> n;
+    double want;
+    std::int32_t code, nfig;
+  } cases[] = {
+      {"euler", {2, 4}, 20.987224, 0, 0},         {"euler", {2, 4, 8}, 20.999842, 7, 3},
+      {"midpt", {2, 4, 6}, 21.000000, 7, 5},      {"gragg", {2, 4, 6}, 21.000002, 7, 5},
+      {"gragg", {4, 6, 8}, 21.0, 3, 6},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> y;
+    for (std::int32_t n : c.n) {
+      build({10.0F}, {2.0F});
+      calculation(c.method, n);
+      y.push_back(result(2));
+    }
+    vqinc1::method = c.method;
+    const auto nm = static_cast<std::int32_t>(c.n.size());
+    const FArray<std::int32_t, 1> n = steps({c.n[0], c.n[1], nm == 3 ? c.n[2] : 0});
+    ErrorText e;
+    double x = 0.0;
+    xqrex1(nm, in(n), y[0], y[1], nm == 3 ? y[2] : 0.0, x, e);
+    EXPECT_NEAR(x, c.want, 2e-5) << c.method << " " << nm;
+    if (nm == 3) {
+      std::int32_t code = 0, nfig = 0, lnfig = 0;
+      xqtds(3, 3, in(n), static_cast<float>(y[0]), static_cast<float>(y[1]), static_cast<float>(y[2]), c.method, 6,
+            0, code, nfig, 'p', lnfig, e);
+      EXPECT_EQ(code, c.code) << c.method;
+      EXPECT_EQ(nfig, c.nfig) << c.method;
+    }
+  }
+}
+
+TEST_F(Extrapolation, CombinationOverSubintervals) {
+  struct Case {
+    char type;
+    std::int32_t ksint;
+    float old_end, ext, previous, want;
+    bool minus100;
+  } cases[] = {
+      {'p', 1, 99.0F, 10.0F, 0.0F, 10.0F, false},  {'p', 2, 10.0F, 10.0F, 10.0F, 21.0F, false},
+      {'p', 2, -50.0F, -50.0F, -50.0F, -75.0F, false}, {'p', 2, -50.0F, -100.0F, -50.0F, -100.0F, true},
+      {'c', 2, 3.0F, 4.0F, 100.0F, 7.0F, false},   {'n', 2, 3.0F, 4.0F, 100.0F, 4.0F, false},
+  };
+  for (const Case& c : cases) {
+    build({10.0F}, {2.0F});
+    FArray<float, 1> endsol(2), extsol(2), pndsol(2);
+    endsol.fill(c.old_end);
+    extsol.fill(c.ext);
+    pndsol.fill(c.previous);
+    FArray<FixedText<1>, 1> tp(2);
+    tp.fill(std::string(1, c.type));
+    bool scpvoc = false;
+    ErrorText e;
+    xqcbs2(2, endsol.view(), in(extsol), in(pndsol), 2, in(vqinc1::bvcncp), in(tp), c.ksint, scpvoc, e);
+    EXPECT_FLOAT_EQ(endsol(1), c.want) << c.type << c.ksint << " " << c.ext;
+    EXPECT_EQ(scpvoc, c.minus100) << c.type << c.ksint << " " << c.ext;
+  }
+  FArray<float, 1> v(2);
+  FArray<FixedText<1>, 1> bad(2);
+  bad.fill("x");
+  bool scpvoc = false;
+  ErrorText e;
+  expect_stop([&] { xqcbs2(2, v.view(), in(v), in(v), 2, in(vqinc1::bvcncp), in(bad), 2, scpvoc, e); }, 4,
+              "E-Unexpected variable type");
+}
+
+TEST_F(Extrapolation, ResultCodeCombinationRows) {
+  struct Case {
+    std::int32_t old_code, new_code, want;
+  } cases[] = {{5, 3, 7},   {6, 4, 8},   {9, 2, 8},   {9, 10, 9},  {10, 9, 9},  {14, 12, 14},
+               {15, 14, 14}, {3, 12, 12}, {18, 1, 18}, {1, 17, 17}, {7, 7, 7},   {15, 10, 15}};
+  for (const Case& c : cases)
+    EXPECT_EQ(combined_result_code(c.old_code, c.new_code), c.want) << c.old_code << " " << c.new_code;
+  for (std::int32_t k = 1; k <= 18; ++k) EXPECT_EQ(combined_result_code(k, k), k);
+}
+
+}  // namespace
+
+namespace {
+
+class Subintervals : public solver_test::SubintervalRun {};
+
+TEST_F(Subintervals, ResultsOverSubintervalsThroughTheWorkFiles) {
+  struct Case {
+    const char* method;
+    std::vector<std::int32_t> n;
+    std::int32_t nsint;
+    double want;
+  } cases[] = {
+      {"euler", {2}, 2, 20.731707},          {"euler", {2, 4, 8}, 2, 20.999979},
+      {"gragg", {2, 4, 6}, 3, 21.000002},    {"euler", {2, 4}, 1, 20.987224},
+  };
+  for (const Case& c : cases) {
+    for (const bool subtotal : {false, true}) {
+      setup(subtotal ? std::vector<std::vector<std::int32_t>>{{1}} : std::vector<std::vector<std::int32_t>>{});
+      run(c.method, c.n, c.nsint);
+      EXPECT_NEAR(vqinc5::endsol(2), c.want, 2e-5) << c.method << c.n.size() << " in " << c.nsint;
+      EXPECT_NEAR(vqinc5::endsol(1), 10.0, 2e-5) << c.method << c.n.size() << " in " << c.nsint;
+      if (!subtotal) continue;
+      // The ENS file: subtotal 1 then the cumulative block, each of the end solution.
+      ErrorText e;
+      kqrew(xqun1::ensun, e);
+      EXPECT_EQ(subinterval_files::read_header(xqun1::ensun, "TEST", 1, e)[0], 1);
+      FArray<float, 1> v(vqinc5::mbncol);
+      EXPECT_EQ(subinterval_files::read_vector(xqun1::ensun, vqinc5::mbncol, v.view(), e), 2);
+      EXPECT_NEAR(v(2), c.want, 2e-5) << "the one subtotal is the whole";
+      EXPECT_EQ(subinterval_files::read_header(xqun1::ensun, "TEST", 1, e)[0], 0);
+    }
+  }
+}
+
+TEST_F(Subintervals, AgreementCodesCarryOver) {
+  setup();
+  run("euler", {2, 4, 8}, 2);
+  // Column 2 (y): code 7 in both subintervals, its least figures and levels figures kept.
+  const std::string_view code = vqinc5::vnfga(2).view();
+  EXPECT_EQ(code[5], '0' + 7) << code;
+  EXPECT_EQ(code[4], '0' + 7) << code;
+  EXPECT_LE(code[1], code[0]) << code;
+  std::int32_t counted = 0;
+  for (std::int32_t v : vsum) counted += v;
+  EXPECT_EQ(counted, 2) << "both columns counted in the last subinterval";
+}
+
+TEST_F(Subintervals, RecordOrderStops) {
+  setup({{1}});
+  subinterval("euler", {2, 4, 8}, 1, 2);
+  // Taking the cumulative set first finds subtotal 1's record on the PNS file.
+  const auto again = [&] {
+    ErrorText e;
+    kqrew(xqun1::pnsun, e);
+    kqrew(xqun1::ensun, e);
+    end_of(1, 3, 2, 2);
+  };
+  vqinc5::mstsol.allocate(vqinc5::mbncol, vqinc5::mmsbt + 1, 3);
+  expect_stop(again, 4, "E-Unexepcted SubtNoRead (PNSUN)");
+  // A PNS file of the subinterval before the previous one.
+  setup({{1}});
+  subinterval("euler", {2, 4, 8}, 1, 3);
+  vqinc5::mstsol.allocate(vqinc5::mbncol, vqinc5::mmsbt + 1, 3);
+  const auto later = [&] {
+    ErrorText e;
+    kqrew(xqun1::pnsun, e);
+    end_of(2, 3, 3, 3);
+  };
+  expect_stop(later, 4, "E-Unexpected SubIntRead (PNSUN)");
+}
+
+}  // namespace
+
+namespace {
+
+class SpecialCase : public solver_test::SubintervalRun {
+ protected:
+  void special(std::int32_t ksubto, std::int32_t ksint) {
+    ErrorText e;
+    const FArrayView<std::int32_t, 1> sums(vsum.data(), {FBounds{1, 18}});
+    const FArrayView<std::int32_t, 1> figs(vnpfig.data(), {FBounds{0, 20}});
+    xqpext(false, 1, 1, ksubto, ksint, 2, false, true, scpvoc, sums, figs, e);
+  }
+};
+
+// After the approximate run of a complementarity simulation the subtotal columns are folded in from
+// the first calculation alone and put back into it.
+TEST_F(SpecialCase, SubtotalFromTheFirstCalculation) {
+  setup({{1}});
+  ErrorText e;
+  // The PNS file of subinterval 1 with subtotal 1 at 10 per cent for both columns.
+  FArray<float, 1> v(vqinc5::mbncol);
+  v.fill(10.0F);
+  subinterval_files::write_header(xqun1::pnsun, "TEST", {1, 1}, e);
+  subinterval_files::write_vector(xqun1::pnsun, vqinc5::mbncol, vqinc5::tbcol, in(v), e);
+  kqrew(xqun1::pnsun, e);
+  vqinc5::pndsol.fill(10.0F);
+  vqinc5::mstsol(1, 2, 1) = 10.0F;
+  vqinc5::mstsol(2, 2, 1) = -50.0F;
+  special(2, 2);
+  EXPECT_NEAR(vqinc5::mstsol(1, 2, 1), 21.0F, 1e-5);
+  EXPECT_NEAR(vqinc5::mstsol(2, 2, 1), -45.0F, 1e-5);  // 10 - 50 - 5
+  kqrew(xqun1::ensun, e);
+  EXPECT_EQ(subinterval_files::read_header(xqun1::ensun, "TEST", 1, e)[0], 1);
+  EXPECT_EQ(subinterval_files::read_vector(xqun1::ensun, vqinc5::mbncol, v.view(), e), 2);
+  EXPECT_NEAR(v(1), 21.0F, 1e-5);
+
+  setup({{1}});
+  xqlg1::ensop = xqlg1::pnsop = false;
+  expect_stop([&] { special(2, 1); }, 4, "E-Expect ENSOP true");
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "base/core/run_end.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/numbers/kq_arith.hpp"
+#include "base/numbers/kq_ieee.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -72,22 +73,25 @@ double extrapolate2(double n1, double s1, double n2, double s2) {
   return n2 / (n2 - n1) * s2 - n1 / (n2 - n1) * s1;
 }
 
-bool arith_problem_now() {
+// The three exception flags as they stand, read without clearing them.
+std::array<bool, 4> arith_flags_now() {
   bool isprob = false;
   std::array<char, 80> dsc{};
   ErrorText e;
   kqaprb(false, isprob, dsc, e);
-  return isprob;
+  return m_ieee::flags;
 }
 
-// The arithmetic check of component c of solved variable v (the BVC tables of vqinc1).
-void check_component(std::int32_t v, std::int32_t c, std::string_view context, bool& fatal, ErrorText& errmes) {
+// The arithmetic check of component c of solved variable v (the BVC tables of vqinc1); intro leads
+// the component's label on the report's second line.
+void check_component(std::int32_t v, std::int32_t c, std::string_view context, std::string_view intro, bool& fatal,
+                     ErrorText& errmes) {
   using namespace vqinc1;
   const auto in = [](const FArray<std::int32_t, 1>& a) {
     return FArrayView<const std::int32_t, 1>(a.data(), {FBounds{1, a.size()}});
   };
   bool found = false;
-  kqapsc(false, v, c, context, "  for", numbvc, numbvc, TextArrayView(bvcnam), in(bvcnin), dbvcsn, in(bvcstn),
+  kqapsc(false, v, c, context, intro, numbvc, numbvc, TextArrayView(bvcnam), in(bvcnin), dbvcsn, in(bvcstn),
          jqxqcom1::mmnst, TextArrayView(jqxqcom1::stelst), in(jqxqcom1::ssz), FArrayView<const std::int32_t, 1>(),
          vqinc3::mmel, TextArrayView(vqinc3::stel), "", ",", false, found, errmes);
   fatal = fatal || found;
@@ -180,7 +184,7 @@ void xqtds(std::int32_t, std::int32_t nsol, FArrayView<const std::int32_t, 1> ms
   const std::array<float, 3> e{static_cast<float>(extrapolate2(n1, sol1, n2, sol2)),
                                static_cast<float>(extrapolate2(n2, sol2, n3, sol3)),
                                static_cast<float>(extrapolate2(n1, sol1, n3, sol3))};
-  const bool before = arith_problem_now();
+  const std::array<bool, 4> before = arith_flags_now();
   const auto least = [&](const std::array<float, 3>& x) {
     std::int32_t f12 = 0, f23 = 0, f31 = 0;
     xqnfa(x[0], x[1], machf, f12, errmes);
@@ -195,12 +199,14 @@ void xqtds(std::int32_t, std::int32_t nsol, FArrayView<const std::int32_t, 1> ms
     for (std::size_t i = 0; i < 3; ++i) lv[i] = 50.0F + e[i] / 2.0F;
     lnfig = least(lv);
   }
-  if (!before) {
+  {
     bool isprob = false;
     std::array<char, 80> dsc{};
     ErrorText ignored;
     kqaprb(false, isprob, dsc, ignored);
-    if (isprob) {
+    bool raised = false;  // a flag set now that was clear before
+    for (std::size_t k = 1; k <= 3; ++k) raised = raised || (m_ieee::flags[k] && !before[k]);
+    if (raised) {
       std::string text(dsc.data(), dsc.size());
       text.erase(text.find_last_not_of(' ') + 1);
       text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
@@ -313,7 +319,7 @@ void xqrext(std::int32_t nmstsl, FArrayView<const std::int32_t, 1> mstsl, std::i
       double x = 0.0;
       xqrex1(nmstsl, mstsl, mstsol(i, ksubto, 1), mstsol(i, ksubto, 2), s3, x, errmes);
       extsol(i) = static_cast<float>(x);
-      check_component(v, c, "while extrapolating multistep solutions", fatal, errmes);
+      check_component(v, c, "while extrapolating multistep solutions", ", for", fatal, errmes);
     }
   if (fatal) stop("XQREXT", "E-Arithmetic problem encountered during routine XQREXT", errmes);
   kqaprw("while extrapolating in subroutine XQREXT", "", errmes);
@@ -340,7 +346,7 @@ void xqcbs2(std::int32_t ncol, FArrayView<float, 1> endsol, FArrayView<const flo
         }
         const double x = extsol(j), old = endsol(j);
         endsol(j) = static_cast<float>(tp == 'p' ? x + old + static_cast<double>(pndsol(j)) * x / 100.0 : old + x);
-        check_component(v, c, "while combining multistep solutions", fatal, errmes);
+        check_component(v, c, "while combining multistep solutions", "  for", fatal, errmes);
         if (tp == 'p' && endsol(j) <= -100.0F) scpvoc = true;
       }
     }

@@ -119,7 +119,8 @@ void xqexsl(std::int32_t slxun, bool slxop, std::int32_t nmstsl, FArrayView<cons
       xac_write(slxun, "(/, 1X, 10A)",
                 {" ---> EXTRAPOLATION RESULTS for SUBINTERVAL number ", std::to_string(ksint), "."}, "XQEXSL",
                 errmes);
-    if (nsubto > 0) {
+    // A subtotal count of 1 counts as none here, as in the extrapolation notice of the column set.
+    if (nsubto > 1) {
       if (ksubto == 1) xac_write(slxun, "(1X, 10A)", {"       Cumulative results."}, "XQEXSL", errmes);
       else
         xac_write(slxun, "(1X, 10A)", {"       SUBTOTAL number ", std::to_string(ksubto - 1), "."}, "XQEXSL", errmes);

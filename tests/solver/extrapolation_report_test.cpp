@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "base/run/xqdebg.hpp"
 #include "solver/accuracy_summary.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/simulation_work.hpp"
@@ -60,10 +63,11 @@ class Report : public solver_test::SubintervalRun {
     slx.entries.allocate(1);
     slx.total = 0;
   }
-  void report(std::int32_t slxun, bool slxop, std::int32_t nm, std::int32_t ksint = 1, std::int32_t nsint = 1) {
+  void report(std::int32_t slxun, bool slxop, std::int32_t nm, std::int32_t ksint = 1, std::int32_t nsint = 1,
+              std::int32_t nsubto = 0, std::int32_t ksubto = 1) {
     ErrorText e;
     const FArrayView<const float, 3> sols(vqinc5::mstsol.data(), vqinc5::mstsol.view().layout());
-    xqexsl(slxun, slxop, nm, in(vqinc5::mstsl), sols, in(extsol), slx, ksint, nsint, false, false, 0, 1,
+    xqexsl(slxun, slxop, nm, in(vqinc5::mstsl), sols, in(extsol), slx, ksint, nsint, false, false, nsubto, ksubto,
            FArrayView<std::int32_t, 1>(vsum.data(), {FBounds{1, 18}}),
            FArrayView<std::int32_t, 1>(vnpfig.data(), {FBounds{0, 20}}), vqinc5::mvxtpc.view(), vqinc5::vnfga.view(),
            e);
@@ -168,6 +172,38 @@ TEST_F(Report, TwoCalculationsAndNoXacFile) {
   report(0, false, 3, 2, 2);
   EXPECT_EQ(vqinc5::vnfga(2).view(), "223377") << "old c2, least nfig, old c4, least lnfig, old code, combined";
   EXPECT_EQ(vqinc5::vnfga(3).view().substr(4), "55");
+}
+
+// The result-set line under the heading: only with a subtotal count above 1.
+TEST_F(Report, SubtotalHeadings) {
+  // Column set 2 (subtotal 1) holds the same results as the cumulative set.
+  vqinc5::mstsol.allocate(3, 2, 3);
+  const float r[3][3] = {{1.0F, 1.5F, 1.75F}, {1.0F, 1.5F, 1.76F}, {1e-9F, 2e-9F, 3e-9F}};
+  for (int c = 0; c < 3; ++c)
+    for (int s = 1; s <= 2; ++s)
+      for (int k = 0; k < 3; ++k) vqinc5::mstsol(c + 1, s, k + 1) = r[c][k];
+  xqdebg::debg[164] = 1;
+  struct Case {
+    std::int32_t nsubto, ksubto;
+    const char* line;  // the line after the heading
+  } cases[] = {
+      {1, 1, "   "},
+      {1, 2, "   "},
+      {2, 1, "        Cumulative results."},
+      {3, 2, "        SUBTOTAL number 1."},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t u = new_formatted("sub.xac");
+    report(u, true, 3, 1, 2, c.nsubto, c.ksubto);
+    ErrorText e;
+    clseq(u, "keep", e);
+    const std::vector<std::string> lines = text_lines("sub.xac");
+    const auto at = std::find(lines.begin(), lines.end(), "  ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1.");
+    ASSERT_NE(at, lines.end()) << c.nsubto;
+    ASSERT_LT(at + 1, lines.end());
+    EXPECT_EQ(at[1], c.line) << c.nsubto << " " << c.ksubto;
+  }
+  xqdebg::debg[164] = 0;
 }
 
 TEST_F(Report, Stops) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -128,6 +129,26 @@ TEST_F(Extrapolation, TwoResultsAndLevelsFigures) {
   EXPECT_EQ(code, 4);
   expect_stop([&] { xqtds(3, 2, in(n3), 1.0F, 1.5F, 1.76F, "euler", 6, 0, code, nfig, ' ', lnfig, e); }, 4,
               "E-Not implemented");
+}
+
+// A flag raised while the figures are judged stops the run, also when another flag was already set.
+TEST_F(Extrapolation, NewArithmeticFlagWhileJudging) {
+  const FArray<std::int32_t, 1> n3 = steps({2, 4, 8});
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const bool overflow_before : {false, true}) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    if (overflow_before) std::feraiseexcept(FE_OVERFLOW);
+    cap.terminal.clear();
+    std::int32_t code = 0, nfig = 0, lnfig = 0;
+    expect_stop(
+        [&] {
+          ErrorText e;
+          xqtds(3, 3, in(n3), 1.0F, nan, 1.76F, "euler", 6, 0, code, nfig, ' ', lnfig, e);
+        },
+        4, "E-Arithmetic problems in XQNFA", overflow_before ? "overflow before" : "clear before");
+    EXPECT_TRUE(said("%% Has been arithmetic problems in XQNFA. PRBDSC=\"")) << terminal();
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 // y of the tiny model (Y = X^2, X up 10 per cent, exact 21) for each step count, extrapolated.
@@ -256,6 +277,29 @@ TEST_F(Subintervals, AgreementCodesCarryOver) {
   std::int32_t counted = 0;
   for (std::int32_t v : vsum) counted += v;
   EXPECT_EQ(counted, 2) << "both columns counted in the last subinterval";
+}
+
+// A value that overflows single precision stops the column set after the walk; the report names the
+// component, introduced by ", for".
+TEST_F(Subintervals, ArithmeticProblemWhileExtrapolating) {
+  setup();
+  vqinc1::method = "euler";
+  FArray<std::int32_t, 1> n = steps({2, 4});
+  FArray<float, 3> sols(vqinc5::mbncol, 1, 2);
+  sols.fill(1.0F);
+  sols(1, 1, 1) = -3e38F;
+  sols(1, 1, 2) = 3e38F;  // 2 * 3e38 + 3e38 is beyond single precision
+  FArray<float, 1> ext(vqinc5::mbncol);
+  const FArrayView<const float, 3> in3(sols.data(), sols.view().layout());
+  std::feclearexcept(FE_ALL_EXCEPT);
+  expect_stop(
+      [&] {
+        ErrorText e;
+        xqrext(2, in(n), vqinc5::tbcol, in3, ext.view(), 0, 1, e);
+      },
+      4, "E-Arithmetic problem encountered during routine XQREXT");
+  EXPECT_TRUE(said("while extrapolating multistep solutions\n  , for x1.")) << terminal();
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST_F(Subintervals, RecordOrderStops) {

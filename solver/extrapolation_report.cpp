@@ -77,7 +77,12 @@ std::string label_of(std::int32_t b, std::int32_t component, ErrorText& errmes) 
 }  // namespace
 
 std::int32_t combined_result_code(std::int32_t old_code, std::int32_t new_code) {
-  return combination.at(static_cast<std::size_t>(old_code - 1)).at(static_cast<std::size_t>(new_code - 1));
+  // A code outside 1..18 (a figures-agree record never filled in subinterval 1) is an internal error.
+  if (old_code < 1 || old_code > 18 || new_code < 1 || new_code > 18) {
+    ErrorText errmes;
+    stop("E-Unexpected extrapolation result code", errmes);
+  }
+  return combination[static_cast<std::size_t>(old_code - 1)][static_cast<std::size_t>(new_code - 1)];
 }
 
 void xqexsl(std::int32_t slxun, bool slxop, std::int32_t nmstsl, FArrayView<const std::int32_t, 1> mstsl,

@@ -229,6 +229,10 @@ TEST_F(Extrapolation, ResultCodeCombinationRows) {
   for (const Case& c : cases)
     EXPECT_EQ(combined_result_code(c.old_code, c.new_code), c.want) << c.old_code << " " << c.new_code;
   for (std::int32_t k = 1; k <= 18; ++k) EXPECT_EQ(combined_result_code(k, k), k);
+  // A figures-agree record left blank reads as a negative code: an internal stop, not a read outside the table.
+  expect_stop([] { combined_result_code(' ' - '0', 3); }, 4,
+              "E-Unexpected extrapolation result code");
+  expect_stop([] { combined_result_code(3, 19); }, 4, "E-Unexpected extrapolation result code");
 }
 
 }  // namespace

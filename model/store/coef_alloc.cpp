@@ -120,8 +120,7 @@ void range_alloc(std::int32_t first,
                  ErrorText& errmes) {
   xqtarsz2("cs", csno, errmes);
   std::int32_t status = 0;
-  const store_registry::entry* e =
-      csno >= first && csno <= last ? store_registry::find(fenmor_store::registry.coefficients, csno) : nullptr;
+  const store_registry::entry* e = store_registry::find_in(fenmor_store::registry.coefficients, first, last, csno);
   if (e == nullptr || std::holds_alternative<std::monostate>(e->array)) return;
   if (alloc) status = store_alloc::allocate_array(*e, ssz);
   if (init && xqincf::incflg && status == 0)

@@ -9,8 +9,7 @@
 namespace {
 
 void range_release(std::int32_t first, std::int32_t last, std::int32_t csno) {
-  const store_registry::entry* e =
-      csno >= first && csno <= last ? store_registry::find(fenmor_store::registry.coefficients, csno) : nullptr;
+  const store_registry::entry* e = store_registry::find_in(fenmor_store::registry.coefficients, first, last, csno);
   if (e != nullptr) store_registry::release(*e);
 }
 

@@ -83,8 +83,7 @@ void range_view(std::int32_t first,
                 xqbas1::tpcsvcrpointers& cvrp,
                 xqbas1::tpcsvcipointers& cvip,
                 std::span<char> errmes) {
-  const store_registry::entry* e =
-      csno >= first && csno <= last ? store_registry::find(fenmor_store::registry.coefficients, csno) : nullptr;
+  const store_registry::entry* e = store_registry::find_in(fenmor_store::registry.coefficients, first, last, csno);
   if (e == nullptr || !store_views::point_slot(*e, cvrp, cvip))
     store_views::unexpected_number(label, "E-Unexpected CSNO", errmes);
 }

@@ -17,6 +17,17 @@ const entry* find(const family& f, std::int32_t number) {
   return it != e.end() && it->number == number ? &*it : nullptr;
 }
 
+const entry* find_in(const family& f, std::int32_t first, std::int32_t last, std::int32_t number) {
+  return number >= first && number <= last ? find(f, number) : nullptr;
+}
+
+std::span<const entry> entries_in(const family& f, std::int32_t first, std::int32_t last) {
+  const auto below = [](const entry& x, std::int32_t n) { return x.number < n; };
+  const auto from = std::lower_bound(f.entries.begin(), f.entries.end(), first, below);
+  const auto to = std::lower_bound(from, f.entries.end(), last + 1, below);
+  return {from, to};
+}
+
 bool is_allocated(const entry& e) {
   bool out = false;
   std::visit(

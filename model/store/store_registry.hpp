@@ -56,6 +56,10 @@ struct store {
 
 // The entry of `number` in a family, or nullptr when it has none.
 const entry* find(const family& f, std::int32_t number);
+// As find, for a number in first..last only (nullptr outside it).
+const entry* find_in(const family& f, std::int32_t first, std::int32_t last, std::int32_t number);
+// The entries of numbers first..last, in ascending number.
+std::span<const entry> entries_in(const family& f, std::int32_t first, std::int32_t last);
 
 // True when the entry has an array and it is allocated.
 bool is_allocated(const entry& e);

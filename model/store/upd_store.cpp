@@ -15,31 +15,21 @@
 
 namespace {
 
-// The update entries of first..last, in ascending number.
-std::span<const store_registry::entry> range_entries(std::int32_t first, std::int32_t last) {
-  const std::span<const store_registry::entry> all = fenmor_store::registry.updates.entries;
-  const auto below = [](const store_registry::entry& x, std::int32_t n) { return x.number < n; };
-  const auto from = std::lower_bound(all.begin(), all.end(), first, below);
-  const auto to = std::lower_bound(from, all.end(), last + 1, below);
-  return {from, to};
-}
-
 void range_alloc(std::int32_t first, std::int32_t last, std::string_view label, const FArray<std::int32_t, 1>& ssz,
                  ErrorText& errmes) {
-  for (const store_registry::entry& e : range_entries(first, last))
+  for (const store_registry::entry& e : store_registry::entries_in(fenmor_store::registry.updates, first, last))
     store_alloc::allocate_missing(e, label, ssz, errmes);
 }
 
 void range_view(std::int32_t first, std::int32_t last, std::string_view label, std::int32_t csno,
                 xqbas1::tpcsvcrpointers& cvrp, std::span<char> errmes) {
-  const store_registry::entry* e =
-      csno >= first && csno <= last ? store_registry::find(fenmor_store::registry.updates, csno) : nullptr;
+  const store_registry::entry* e = store_registry::find_in(fenmor_store::registry.updates, first, last, csno);
   if (e == nullptr || !store_views::point_real_slot(*e, cvrp))
     store_views::unexpected_number(label, "E-Unexpected CSNO", errmes);
 }
 
 void range_release(std::int32_t first, std::int32_t last) {
-  for (const store_registry::entry& e : range_entries(first, last)) store_registry::release(e);
+  for (const store_registry::entry& e : store_registry::entries_in(fenmor_store::registry.updates, first, last)) store_registry::release(e);
 }
 
 // The table entries 1..numcs that both flag columns hold (a count past them is not read).

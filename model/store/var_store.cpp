@@ -12,7 +12,7 @@
 namespace {
 
 const store_registry::entry* variable(std::int32_t first, std::int32_t last, std::int32_t vcno) {
-  return vcno >= first && vcno <= last ? store_registry::find(fenmor_store::registry.variables, vcno) : nullptr;
+  return store_registry::find_in(fenmor_store::registry.variables, first, last, vcno);
 }
 
 void range_alloc(std::int32_t first, std::int32_t last, std::string_view label, const FArray<std::int32_t, 1>& ssz,
@@ -31,8 +31,8 @@ void range_view(std::int32_t first, std::int32_t last, std::string_view label, s
 }
 
 void range_release(std::int32_t first, std::int32_t last) {
-  for (std::int32_t n = first; n <= last; ++n)
-    if (const store_registry::entry* e = variable(first, last, n)) store_registry::release(*e);
+  for (const store_registry::entry& e : store_registry::entries_in(fenmor_store::registry.variables, first, last))
+    store_registry::release(e);
 }
 
 }  // namespace

@@ -94,21 +94,7 @@ void xqvtcuv(std::string_view csvctp, std::int32_t csvcno, bool copyfromdouble, 
   const std::string_view kind = variable ? "vc" : "cs";
   std::int64_t n = 0;
   xqcvsizi8(kind, csvcno, n, errmes);
-  xqbas1::tpcsvcrpointers cvrp;
-  xqbas1::tpcsvcdpointers cvdp;
-  xqbas1::tpcsvcipointers cvip;
-  xqbas1::tpcscpointers cvcp;
-  bool twin = false;
-  if (variable) {
-    runtime_hooks::xqvtp(csvcno, cvrp, cvdp, cvip, cvcp, errmes);
-    twin = xqbas1::usedoublev;
-  } else if (updated) {
-    solver_hooks::xqutp(csvcno, cvrp, cvdp, errmes);
-    twin = xqbas1::usedoubleu;
-  } else {
-    tables_hooks::xqctp(csvcno, cvrp, cvdp, cvip, cvcp, errmes);
-    twin = xqbas1::usedoublec;
-  }
+  auto [cvrp, cvdp, cvip, cvcp, twin] = object_views(variable, updated, csvcno, errmes);
   std::int32_t r = 1;
   xqptrdim(kind, csvcno, r, errmes);
   if (r < 1 || r > 10) return stop("XQVTCUV", "E-Not implemented for NIND>10", errmes);

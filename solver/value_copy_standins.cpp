@@ -22,25 +22,26 @@ void stop(std::string_view caller, std::string_view text, ErrorText& errmes) {
 
 }  // namespace
 
+ObjectViews object_views(bool variable, bool updated, std::int32_t csvcno, ErrorText& errmes) {
+  ObjectViews v;
+  if (variable) {
+    runtime_hooks::xqvtp(csvcno, v.cvrp, v.cvdp, v.cvip, v.cvcp, errmes);
+    v.twin = xqbas1::usedoublev;
+  } else if (updated) {
+    solver_hooks::xqutp(csvcno, v.cvrp, v.cvdp, errmes);
+    v.twin = xqbas1::usedoubleu;
+  } else {
+    tables_hooks::xqctp(csvcno, v.cvrp, v.cvdp, v.cvip, v.cvcp, errmes);
+    v.twin = xqbas1::usedoublec;
+  }
+  return v;
+}
+
 void xqwcvva_arr_gaps(std::string_view csvctp, std::int32_t csvcno, bool updated, std::span<float> realout,
                       std::int64_t realstart, bool todouble, std::span<double> doubleout, std::int64_t doublestart,
                       bool tointeger, std::span<std::int32_t> intout, std::int64_t intstart, ErrorText& errmes) {
-  xqbas1::tpcsvcrpointers cvrp;
-  xqbas1::tpcsvcdpointers cvdp;
-  xqbas1::tpcsvcipointers cvip;
-  xqbas1::tpcscpointers cvcp;
   const bool variable = text_equal(csvctp, "vc");
-  bool twin = false;
-  if (variable) {
-    runtime_hooks::xqvtp(csvcno, cvrp, cvdp, cvip, cvcp, errmes);
-    twin = xqbas1::usedoublev;
-  } else if (updated) {
-    solver_hooks::xqutp(csvcno, cvrp, cvdp, errmes);
-    twin = xqbas1::usedoubleu;
-  } else {
-    tables_hooks::xqctp(csvcno, cvrp, cvdp, cvip, cvcp, errmes);
-    twin = xqbas1::usedoublec;
-  }
+  auto [cvrp, cvdp, cvip, cvcp, twin] = object_views(variable, updated, csvcno, errmes);
   std::int32_t r = 1;
   xqptrdim(csvctp, csvcno, r, errmes);
   std::int64_t n = 0;

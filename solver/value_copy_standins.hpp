@@ -36,6 +36,17 @@ auto pointer_slot(Set& set, std::int32_t r) {
   return out;
 }
 
+// The storage views of one object: variable, updated coefficient or coefficient csvcno, and whether
+// its values are held in the double twins.
+struct ObjectViews {
+  xqbas1::tpcsvcrpointers cvrp;
+  xqbas1::tpcsvcdpointers cvdp;
+  xqbas1::tpcsvcipointers cvip;
+  xqbas1::tpcscpointers cvcp;
+  bool twin = false;
+};
+ObjectViews object_views(bool variable, bool updated, std::int32_t csvcno, ErrorText& errmes);
+
 // The "arr-gaps" copy: every value of coefficient ("cs", current or, with updated, updated values)
 // or variable ("vc") csvcno in array order into one of the three vectors from its start position.
 void xqwcvva_arr_gaps(std::string_view csvctp,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/run/xqdebg.hpp"
+#include "base/text/kq_words.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "solver/memory_estimates.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -73,7 +74,7 @@ class ModelSizes : public test_support::RunCapture {
     for (std::int32_t v = 1; v <= numvc; ++v) {
       const Obj& o = vs[static_cast<std::size_t>(v - 1)];
       vcstat(v) = std::string(1, o.kind);
-      vcnam(v) = "v" + std::to_string(v);
+      vcnam(v) = cat_text("v", decimal_text(v));
       vcnind(v) = static_cast<std::int32_t>(o.args.size());
       vcstnp(v) = static_cast<std::int32_t>(all.size()) + 1;
       all.insert(all.end(), o.args.begin(), o.args.end());

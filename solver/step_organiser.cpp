@@ -304,8 +304,8 @@ void xqoreq(std::int32_t eqsun, std::int32_t numcvc, FArrayView<const FixedText<
   if (svef) {
     wreq4(eqsun, kqbas1_variables::programeqfilewritetype.view(), model, vers, modid, numcvc, numcvc,
           TextArrayView(std::span<const FixedText<15>>(cvcnam.data(), static_cast<std::size_t>(numcvc))), cvcncp,
-          totrow, mmnz, eqnz, std::span<const float>(eqcoef.data(), static_cast<std::size_t>(eqnz)),
-          std::span<const std::int32_t>(eqrow.data(), static_cast<std::size_t>(eqnz)), dim2 - 1, totcol,
+          totrow, mmnz, eqnz, std::span<const float>(eqcoef.data(), static_cast<std::size_t>(mmnz)),
+          std::span<const std::int32_t>(eqrow.data(), static_cast<std::size_t>(mmnz)), dim2 - 1, totcol,
           std::span<const std::int32_t>(colptr.data(), static_cast<std::size_t>(totcol + 1)), errmes);
     kqiefn(0, eqsun, "Equations file is", errmes);
     kpeqs = true;

@@ -339,6 +339,8 @@ TEST_F(ModelSizes, TableMemoryUnits) {
   } cases[] = {
       {249998, 1, 999999.0F, "976.56 KB (kilobytes)."},
       {250000, 0, 1000000.0F, "0.95 MB (megabytes)."},
+      // 4 x 600000000 bytes overflow a 4-byte sum; the estimate is summed in 64 bits.
+      {600000000, 0, 2.4e9F, "2288.82 MB (megabytes)."},
   };
   for (const Case& c : cases) {
     cap.terminal.clear();

@@ -474,6 +474,45 @@ TEST_F(Organiser, RowAndColumnBases) {
   }
 }
 
+TEST_F(Organiser, SizesOfTheCondensedSystem) {
+  using namespace jqxqcom1;
+  vcpgch.allocate(3);
+  vcpgch.fill(FixedText<1>("y"));
+  eqpgch.allocate(2);
+  eqpgch.fill(FixedText<1>("y"));
+  colbf.allocate(3);
+  rowbf.allocate(2);
+  ncp.fill(0);
+  vcstat(2) = "b";
+  struct Case {
+    std::int32_t mmncol, mmnrow;
+    int status;
+    const char* name;  // the parameter too small
+  } cases[] = {{2, 2, -1, ""}, {2, 1, 4, "MMNROW"}, {1, 2, 4, "MMNCOL"}};
+  for (const Case& c : cases) {
+    std::int32_t totcol = -1, totrow = -1;
+    cap.terminal.clear();
+    errmes = "";
+    const int st = stops([&] {
+      xqpreq(numvc, std::as_const(vcnind).view(), std::as_const(vcpgch).view(), ncp.view(),
+             std::as_const(vcstat).view(), 1, std::as_const(vcstn).view(), numeq, std::as_const(eqnind).view(),
+             std::as_const(eqpgch).view(), neq.view(), std::as_const(eqstat).view(), 1, std::as_const(eqstn).view(),
+             mmnst, std::as_const(ssz).view(), c.mmncol, c.mmnrow, colbf.view(), totcol, rowbf.view(), totrow, errmes);
+    });
+    EXPECT_EQ(st, c.status) << terminal();
+    if (st != -1) {
+      EXPECT_TRUE(said("(E-Parameter value problem)")) << terminal();
+      EXPECT_TRUE(said(c.name)) << terminal();
+      continue;
+    }
+    // x and a are condensed (one component each), y is backsolved.
+    EXPECT_EQ(totcol, 2);
+    EXPECT_EQ(totrow, 2);
+    EXPECT_EQ(ncp(2), 1);
+    EXPECT_EQ(colbf(3), 1);
+  }
+}
+
 TEST_F(Organiser, ClassicDriverAndTearCaseAreNotSilent) {
   load_store();
   xqsim_kq::usekqlu = false;

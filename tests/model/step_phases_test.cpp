@@ -39,6 +39,7 @@ class StepPhases : public test_support::RunCapture {
     numvc = mmnvc = 3;
     for (auto* a : {&vcnind, &vcstnp, &ncp, &colbf}) a->allocate(3);
     for (auto* a : {&vcstat, &vcpgch}) a->allocate(3);
+    vcnam.allocate(3);
     vcdim.allocate(3, 7);
     vcmult.allocate(3, 7);
     vcstn.allocate(2);

@@ -1,6 +1,7 @@
 // The main program's memory-plan and step-solve phases over the step solver's routines.
 #include "model/main/step_phases.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/core/fixed_text.hpp"
@@ -49,9 +50,12 @@ run_frame::Next memory_plan() {
   xqapr2(xqprog::mv.caller.view(), ls.pgdoeq, vqinc1::pgdsim, xmnrow, xmncol, xmcomp, xmnrowdouble, xmncoldouble,
          xmcompdouble, errmes);
   if (vqinc1::dopre) {
-    xqmem1(xqprog::mv.caller.view(), vqinc1::pgdsim, ls.pgdoeq, ls.pgdoeq, settings.scaleq, 0, xmncol, xmnrow, xmcomp,
-           vqinc5::newterr_dim, xmnrowdouble, xmncoldouble, xmcompdouble, 0, 0, vqinc5::mbncol, 0, 0, vqinc5::mmsbt,
-           xqrun1::nsint, xqrcw1::autacc, vqinc5::nmstsl, errmes);
+    // The components of the simulation's variables and the Gragg and midpoint extra are not kept by the
+    // main program yet and count as 0.
+    const auto tpucm = static_cast<std::int32_t>(std::min<std::int64_t>(totucmem, 2147483647));
+    xqmem1(xqprog::mv.caller.view(), vqinc1::pgdsim, ls.pgdoeq, ls.pgdoeq, settings.scaleq, vqinc5::tlval, xmncol,
+           xmnrow, xmcomp, vqinc5::newterr_dim, xmnrowdouble, xmncoldouble, xmcompdouble, tpucm, 0, vqinc5::mbncol, 0,
+           0, vqinc5::mmsbt, xqrun1::nsint, xqrcw1::autacc, vqinc5::nmstsl, errmes);
     xqmem2(xqprog::mv.caller.view(), ls.pgdoeq, vqinc1::pgdsim, tcsmvc, numig, tcsrig, numst, numss, numcs, ncsstn,
            numwr, numrd, numfl + 3, numvc, nvcstn, numeq, neqstn, vqinc1::numcvc, vqinc1::numbvc, vqinc1::ncvcsn,
            vqinc1::nbvcsn, 0, 0, 0, 0, 0, 0, 0, 0, 0, errmes);

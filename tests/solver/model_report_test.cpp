@@ -329,6 +329,24 @@ TEST_F(ModelSizes, MemoryEstimates) {
   EXPECT_TRUE(has_line(" (E-Unexpected CALLER)"));
 }
 
+TEST_F(ModelSizes, LeadingFigureDecimals) {
+  // Without simulation or condensed-system arrays tmem1 = 4 (tprcm + 5) + 4 x 26.
+  xqdebg::debg[96] = 1;
+  vqinc1::pgdsim = false;
+  vqinc4::tpicmdouble = 0.0;
+  struct Case {
+    double tprcm;
+    const char* figure;
+  } cases[] = {{1310851041.0, "approximately 5000.50 MB"}, {2621439969.0, "approximately 10000.0 MB"}};
+  for (const Case& c : cases) {
+    cap.terminal.clear();
+    vqinc4::tprcmdouble = c.tprcm;
+    ErrorText e;
+    xqmem1("xq", false, false, false, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, false, 1, e);
+    EXPECT_NE(terminal().find(c.figure), std::string::npos) << terminal();
+  }
+}
+
 TEST_F(ModelSizes, TableMemoryUnits) {
   xqdebg::debg[96] = 1;
   // tmem2 = 4 (tcsmvc + xnumig) + 3 xnumig bytes.

@@ -42,6 +42,7 @@
 #include "tables/vqinc3.hpp"
 #include "tables/vqinc5.hpp"
 #include "tables/vqinc6.hpp"
+#include "tables/xqmemwf.hpp"
 #include "tests/har/model_files.hpp"
 
 namespace {
@@ -436,6 +437,60 @@ TEST_F(Organiser, NewtonReport) {
   EXPECT_EQ(cap.terminal, S({"  Variable $del_newton not found."}));
 }
 
+TEST_F(Organiser, NewtonReportHeadings) {
+  vqinc1::cvcnam(3) = "$DEL_NEWTON";  // found whatever the case
+  const std::vector<float> t{0.0F, 0.0F};
+  struct Case {
+    bool postsim;
+    const char* newtan;
+    std::int32_t kstep, ksint;
+    const char* heading;
+  } cases[] = {
+      {true, "n", 1, 1, "  Final Newton error terms (based on updated data)."},
+      {false, "n", 1, 1, "  Newton error terms (as at the start of this Newton correction step)."},
+      {false, " ", 1, 1, "  Newton error terms (based on initial data)."},
+      {false, " ", 1, 2, "  Newton error terms (at the start of this subinterval)."},
+      {false, " ", 3, 2, "  Newton error terms (as at the start of this simulation step)."},
+  };
+  for (const Case& c : cases) {
+    cap.terminal.clear();
+    psimmod1::postsimjob = c.postsim;
+    xqrele(c.kstep, c.ksint, c.newtan, 2, 3, std::as_const(vqinc1::cvcnam).view(),
+           std::as_const(vqinc1::cvcncp).view(), v1(t), errmes);
+    ASSERT_GE(cap.terminal.size(), 2u);
+    EXPECT_EQ(cap.terminal[1], c.heading);
+  }
+  // A $del_Newton of more than one component: nothing.
+  cap.terminal.clear();
+  vqinc1::cvcncp(3) = 2;
+  xqrele(1, 1, " ", 2, 3, std::as_const(vqinc1::cvcnam).view(), std::as_const(vqinc1::cvcncp).view(), v1(t), errmes);
+  EXPECT_TRUE(cap.terminal.empty()) << terminal();
+}
+
+TEST_F(Organiser, CountAndMemorySharingStops) {
+  struct Case {
+    const char* what;
+    std::int32_t numcvc, numbvc;
+    bool nzshm;
+    const char* text;
+  } cases[] = {
+      {"condensed count", 2, 3, false, "(E-NUMCVC/NUMBVC problem)"},
+      {"backsolved count", 3, 4, false, "(E-NUMCVC/NUMBVC problem)"},
+      {"shared store with a simulation", 3, 3, true, "(E-NZSHM,SVEF,PGDSIM problem)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load_store();
+    vqinc1::numcvc = c.numcvc;
+    vqinc1::numbvc = c.numbvc;
+    xqmemwf::nzshm = c.nzshm;
+    cap.terminal.clear();
+    EXPECT_EQ(step(1, true), 4);
+    EXPECT_TRUE(said(c.text)) << terminal();
+    xqmemwf::nzshm = false;
+  }
+}
+
 TEST_F(Organiser, RowAndColumnBases) {
   struct Case {
     std::string vstat, estat;
@@ -533,6 +588,15 @@ TEST_F(Organiser, ClassicDriverAndTearCaseAreNotSilent) {
   xqun1::slnun = new_file("sim3.sl4", "ha");
   EXPECT_EQ(step(1, false), 4);
   EXPECT_TRUE(said("(E-The tear-case ordering (XQTEARCVE) is not in this program)")) << terminal();
+  // A homogeneity check asked for without an Equations file: the statistics, then the check.
+  xqdebg::debg[259] = 0;
+  xqbas1::homotypetocheck = 'n';
+  xqun1::slnun = new_file("sim4.sl4", "ha");
+  cap.terminal.clear();
+  EXPECT_EQ(step(1, false), 4);
+  EXPECT_TRUE(said("  total number of nonzero entries is 4.")) << terminal();
+  EXPECT_FALSE(said("(Writing the Equations file.)"));
+  EXPECT_TRUE(said("(E-The homogeneity check (XQHOMOT) is not in this program)")) << terminal();
 }
 
 }  // namespace

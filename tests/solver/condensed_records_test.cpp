@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
+#include "tests/har/header_writer_readback.hpp"
 #include "tests/har/model_files.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -164,6 +167,20 @@ TEST_F(CondensedRecords, SubmatrixNonzerosFile) {
   EXPECT_EQ(ints_of(u, "ha", "NCQB"), V({6, 3}));
   EXPECT_EQ(ints_of(u, "ha", "NCVB"), V({6, 3}));
   EXPECT_EQ(describe(u, "NCQB").lname, pad70("Number of equations in each block in condensed system"));
+  // The set and element information of CNZ: names cut to 12 characters.
+  const std::string b = file_bytes("stem-CEQNZ.har");
+  std::vector<std::byte> bytes(b.size());
+  std::memcpy(bytes.data(), b.data(), b.size());
+  bool seen = false;
+  for (const har_readback::Header& h : har_readback::parse(bytes)) {
+    if (h.name != "CNZ ") continue;
+    seen = true;
+    EXPECT_EQ(h.se.text(16, 12), "CREQInfo    ");
+    ASSERT_EQ(h.set_blocks.size(), 2u);
+    EXPECT_EQ(har_readback::strings_1c(h.set_blocks[0], 12), S({"market_clear", "prices      "}));
+    EXPECT_EQ(har_readback::strings_1c(h.set_blocks[1], 12), S({"qo          ", "pm          "}));
+  }
+  EXPECT_TRUE(seen);
   expect_stop([&] { xqwceqinfo("vq", e); }, 4, "(E-Unexpected CALLER: vq)");
 }
 

@@ -13,7 +13,9 @@
 
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/core/run_end.hpp"
 #include "base/fio/fio.hpp"
+#include "base/output/termination.hpp"
 #include "cmf/complist_records.hpp"
 #include "har/new_file_close.hpp"
 #include "har/typed_headers.hpp"
@@ -411,7 +413,8 @@ TEST_F(TearCase, RegionalCaseOrdersReportsAndWritesBothFiles) {
 TEST_F(TearCase, ExistingOutputFilesAreReplaced) {
   make_file("tiny.SBBD", "old contents\n");
   make_file("tiny.LHS", "not a header array file");
-  ASSERT_EQ(run("vedo61-reg"), -1) << ::testing::PrintToString(lines());
+  // The Solution file's suffix goes whatever its letter case, and so do enclosing quotes.
+  ASSERT_EQ(run("vedo61-reg", [] { xqbas1::slnfil = "\"tiny.SL4\""; }), -1) << ::testing::PrintToString(lines());
   EXPECT_EQ(numbers<std::int32_t>(file_lines("tiny.SBBD")[0]), (std::vector<std::int32_t>{11, 3, 32}));
   const std::int32_t u = har_file("tiny.LHS", "old");
   std::vector<std::int32_t> got(16);
@@ -608,6 +611,44 @@ TEST_F(BuiltinCases, RegionalCaseMarksByItsRules) {
     std::string got = flags_after("vedo61-reg", "REG");
     EXPECT_EQ(got.substr(0, 10), r.flags) << r.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every write of the ordering failing in turn: the run either copes (the opener tries a new file
+// again) or ends with an error report, never by a crash, until the writes run out.
+TEST_F(TearCase, EachFailedWriteEndsTheRunWithAnError) {
+  bool sbbd_reported = false;
+  int n = 1;
+  for (;; ++n) {
+    ASSERT_LT(n, 400) << "the writes never ran out";
+    if (n > 1) {  // a fresh run for each try
+      TearDown();
+      SetUp();
+    }
+    int status = 0;
+    try {
+      status = run("vedo61-reg", [n] { fio::testing::fail_operations(fio::testing::Op::write, n); });
+    } catch (const std::exception& x) {
+      ADD_FAILURE() << "write " << n << ": " << x.what() << "\n" << ::testing::PrintToString(lines());
+      break;
+    } catch (const RunEnd& x) {
+      ADD_FAILURE() << "write " << n << ": outside the ordering, status " << x.status << "\n" << ::testing::PrintToString(lines());
+      break;
+    }
+    const bool failed = fio::testing::failures_injected(fio::testing::Op::write) > 0;
+    fio::testing::fail_operations(fio::testing::Op::write, 0);
+    if (!failed) {
+      EXPECT_EQ(status, -1) << n;
+      break;
+    }
+    EXPECT_TRUE(status == -1 || status == 1 || status == 4) << "write " << n << ": " << status;
+    if (has_text("[Unit is SBBD  ]") && has_text("E-WRITE ERROR")) sbbd_reported = true;
+  }
+  EXPECT_TRUE(sbbd_reported);
+  EXPECT_GT(n, 20);
 }
 
 }  // namespace

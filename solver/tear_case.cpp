@@ -315,10 +315,10 @@ void xqtearcve(ErrorText& errmes) {
   }
 
   // 13. Block rows; the rows of an equation without a tear set join the last block.
-  std::int32_t newrowpos = 0;
+  std::int32_t newrowpos = 0, rowoffset = 0;
   for (std::int32_t e = 1; e <= blocks; ++e) {
     const FixedText<12> ename = vqinc3::stel(jq::stadd(tearsetno) + e - 1);
-    offset = 0;
+    rowoffset = 0;
     kceq = 0;
     for (std::int32_t q = 1; q <= jq::numeq; ++q) {
       if (jq::eqstat(q)(1) != 'c') continue;
@@ -335,25 +335,25 @@ void xqtearcve(ErrorText& errmes) {
         count = jq::neq(q);
       }
       for (std::int32_t eqno = first; eqno < first + count; ++eqno) {
-        const std::int32_t thisrowno = offset + eqno;
+        const std::int32_t thisrowno = rowoffset + eqno;
         ++newrowpos;
         ++numeqteargroup(e);
         const bool row_in = thisrowno <= totrow, pos_in = newrowpos <= totrow;
         if (!row_in || !pos_in || ceqperm(thisrowno) != 0 || ceqinverseperm(newrowpos) != 0) {
           say("ThisRowNo=" + num(thisrowno) + ", NewRowPos=" + num(newrowpos));
-          say("EqNo=" + num(eqno) + ", NumRowSkip=" + num(offset));
+          say("EqNo=" + num(eqno) + ", NumRowSkip=" + num(rowoffset));
           if (row_in) say("CEQPerm(ThisRowNo)=" + num(ceqperm(thisrowno)));
           stop("E-CEQPerm is not a permutation", errmes);
         }
         ceqperm(thisrowno) = newrowpos;
         ceqinverseperm(newrowpos) = thisrowno;
       }
-      offset += jq::neq(q);
+      rowoffset += jq::neq(q);
     }
     eqpointer(e + 1) = eqpointer(e) + numeqteargroup(e);
   }
-  if (offset != totrow || newrowpos != totrow) {
-    say("NumRowSkip=" + num(offset) + ", NewRowPos=" + num(newrowpos));
+  if (rowoffset != totrow || newrowpos != totrow) {
+    say("NumRowSkip=" + num(rowoffset) + ", NewRowPos=" + num(newrowpos));
     say("TOTROW=" + num(totrow));
     stop("E-NumRowSkip/NewRowPos problem", errmes);
   }

@@ -526,6 +526,12 @@ const TableCase table_cases[] = {
      {"lhsmap(ThisColNo)=12, NewColPos=11"}},
     {"ColumnMissing", [] { vqinc5::lhsmap(12) = 0; }, 4, "E-NumColSkip/newColPos problem [2]",
      {"Number of cols in RH border is 3", "NumColSkip=12, NewColPos=10", "TOTCOL=12, TOTROW=11"}},
+    // E_y given a fourth row: E_q's row would lie beyond the matrix.
+    {"RowBeyondTheMatrix", [] { jq::neq(2) = 4; }, 4, "E-CEQPerm is not a permutation",
+     {"ThisRowNo=12, NewRowPos=11", "EqNo=1, NumRowSkip=11"}},
+    // E_y with two rows over three regions places none of them.
+    {"RowsMissing", [] { jq::neq(2) = 2; }, 4, "E-NumRowSkip/NewRowPos problem",
+     {"NumRowSkip=10, NewRowPos=8", "TOTROW=11"}},
     {"NoCndWorkFile", [] { xqmemwf::cndwkfil = "missing.cnd"; }, 1, "E-Unable to open CND Work file", {}},
 };
 

@@ -445,6 +445,18 @@ TEST_F(TearCase, SubsetColumnsAndUnrelatedEquationSet) {
       << sbbd[11];
 }
 
+// Under "alltime" the model's flags stay: y, flagged "y", goes to the border with its last set the
+// tear set, without a message; the tear set is found by name regardless of case.
+TEST_F(TearCase, ModelFlagsStayUnderTheOtherCases) {
+  sets[1].first = "ALLTIME";
+  ASSERT_EQ(run("alltime"), -1) << ::testing::PrintToString(lines());
+  for (const char* l : {"  3 by 2", "  3 by 1", "  5 by 2", "NETCUT (number of cols in RH border) is 6"})
+    EXPECT_GE(find_line(l), 0) << l << "\n" << ::testing::PrintToString(lines());
+  EXPECT_FALSE(has_text("Variable is"));
+  const std::vector<std::string> sbbd = file_lines("tiny.SBBD");
+  EXPECT_EQ(numbers<std::int32_t>(sbbd[13]), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
 struct StopCase {
   const char* what;
   const char* tearcase;  // "" for no statement

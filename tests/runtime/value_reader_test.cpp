@@ -11,7 +11,9 @@
 #include "base/containers/kq_dicts.hpp"
 #include "base/output/termination.hpp"
 #include "runtime/services/check_on_read.hpp"
+#include "base/fio/fio.hpp"
 #include "tests/runtime/read_model_fixture.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -117,6 +119,42 @@ TEST_F(ValueReader, MoreThanSevenArgumentsStopsBeforeReading) {
   EXPECT_EQ(status_of([&] { read("XALL", X, {COMM, REG}, {}); }), 4);
   EXPECT_TRUE(error_says("XQRDPCU", "E-MMCSARG too small"));
   EXPECT_EQ(x(), std::vector<float>(6, -1));
+}
+
+// A text data file: the next array, through the subset FOOD, and the orientation it carries.
+TEST_F(ValueReader, TextArraysThroughASubsetAndTheUpdatedCopy) {
+  kq_output::set_unit_line_writer(nullptr);
+  ErrorText e;
+  kqsrec(true, e);
+  ScratchDir dir;
+  const std::string name = dir.file("values.txt");
+  make_file(name, "2 2 real row_order ;\n 1 2\n 3 4\n");
+  fio::OpenSpec spec;
+  spec.file = name;
+  spec.status = fio::Status::old;
+  spec.action = fio::Action::read;
+  ASSERT_EQ(fio::open(kIn, spec), 0);
+  FixedText<3> txoo = "xyz";
+  const A7 sets{FOOD, REG}, none{};
+  xqrdpcu(kIn, 't', "", "cs", X, sets, none, false, "nnnn", false, txoo, errmes);
+  EXPECT_EQ(x(), (std::vector<float>{1, -1, 3, 2, -1, 4})) << cap.out;
+  EXPECT_EQ(txoo, "row");
+  fio::close(kIn);
+
+  // The updated copy: the reader takes the views the store gives for it.
+  static std::vector<float> updated;
+  updated.assign(6, -1);
+  runtime_hooks::xqutp = [](std::int32_t, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp, ErrorText& er) {
+    xqbas1::xqinitspv3(cvrp, er);
+    xqbas1::xqinitdpv3(cvdp, er);
+    cvrp.prvalues2 = FArrayView<float, 2>(updated.data(), {FBounds{1, 3}, FBounds{1, 2}});
+  };
+  put_real("XALL", v8({3, 2}), 2);
+  reopen();
+  read("XALL", X, {COMM, REG}, {}, "nnnn", 'h', "uc");
+  EXPECT_EQ(updated, (std::vector<float>{10, 20, 30, 40, 50, 60}));
+  EXPECT_EQ(x(), (std::vector<float>{1, -1, 3, 2, -1, 4}));
+  runtime_hooks::reset_for_tests();
 }
 
 // ---- check-on-read ----

@@ -108,13 +108,16 @@ Finding Checker::pass(std::int32_t p) {
   // The combined severity of the checks that need either set or element checks.
   const char either = chsets_ == 'f' || chelts_ == 'f' ? 'f' : chsets_ != 'n' || chelts_ != 'n' ? 'w' : 'n';
   const std::size_t nfile = file_.size();
-  if (chnind_ != 'n' && expected_.size() != nfile) {
+  // A differing argument count is a mismatch found even when this pass does not act on it: the
+  // arguments are then not compared one by one.
+  const bool count_differs = chnind_ != 'n' && expected_.size() != nfile;
+  if (count_differs) {
     Finding f = hit(chnind_, "Number of arguments",
                     cat_text("\\\\n%% Number of arguments on file is ", decimal_text(static_cast<std::int64_t>(nfile)),
                              ", expected ", decimal_text(static_cast<std::int64_t>(expected_.size())), "."));
     if (f.found) return f;
   }
-  if (chsets_ != 'n' || chelts_ != 'n') {
+  if (!count_differs && (chsets_ != 'n' || chelts_ != 'n')) {
     if (p == 2 && set_warning_) return Finding{true, "Set", "", 'w'};
     for (std::size_t w = 1; w <= expected_.size(); ++w) {
       if (w > nfile) break;  // no counterpart on file: only the argument count can tell

@@ -78,6 +78,19 @@ TEST_F(ValueReader, DoubleTwinIntegersAndStrings) {
   EXPECT_EQ(std::string(storage[S - 1].c.begin(), storage[S - 1].c.end()), text);
 }
 
+TEST_F(ValueReader, ScalarAndUnnamedSet) {
+  put_real("SCAL", v8({}), 0);
+  // NUM has no element names in the model or on file: only its set name is compared.
+  const auto yinfo = info("Y", {{"NUM", {}}, {"REG", {"usa", "eu"}}});
+  put_real("YNUM", v8({2, 2}), 2, &yinfo);
+  reopen();
+  read("SCAL", SC, {}, {});
+  EXPECT_EQ(storage[SC - 1].r, std::vector<float>{10});
+  read("YNUM", Y, {NUM, REG}, {}, "fffy");
+  EXPECT_EQ(storage[Y - 1].r, (std::vector<float>{10, 20, 30, 40}));
+  EXPECT_EQ(errmes, "");
+}
+
 TEST_F(ValueReader, RefusedReadsLeaveTheCoefficientUntouched) {
   put_real("XALL", v8({3, 2}), 2);
   put_real("XROW", v8({2}), 1);
@@ -223,6 +236,8 @@ TEST_F(CheckOnRead, SettingsAgainstFileDifferences) {
        {"%% Number of arguments on file is 1, expected 2.",
         "(Number of arguments information mismatch reading from header 'XNAR')"},
        {}},
+      {"argument count as a warning: the arguments are not compared", "wfny", "XNAR", {}, -1, warn,
+       {"(%%WARNING.  Number of arguments info mismatch reading from header 'XNAR')"}, {"%% Set", "%% Element"}},
       {"set not in the model", "fnnn", "XUNK", {}, 4, fatal,
        {" %% Unexpected set \"COMMODITY\" on the file.", "   Unexpected since this set is not in the MRV file.",
         "(Set information mismatch reading from header 'XUNK')"},

@@ -216,7 +216,9 @@ TEST_F(SubsetTransfer, StopsMoveNothing) {
     t.sv.assign(4, -1);
     EXPECT_EQ(status_of([&] { t.call(); }), 4) << c.what;
     EXPECT_TRUE(says(c.message)) << c.what << "\n" << cap.out;
-    if (!c.line.empty()) EXPECT_TRUE(says(c.line)) << c.what << "\n" << cap.out;
+    if (!c.line.empty()) {
+      EXPECT_TRUE(says(c.line)) << c.what << "\n" << cap.out;
+    }
     EXPECT_EQ(t.r, iota_f(10)) << c.what;
     EXPECT_EQ(t.sv, std::vector<float>(4, -1)) << c.what;
   }

@@ -113,7 +113,9 @@ TEST_F(ValueReader, RefusedReadsLeaveTheCoefficientUntouched) {
     cap.out.clear();
     EXPECT_EQ(status_of([&] { read(c.header, X, c.sets, c.elts, "nnnn", c.filetype, c.actp); }), 4) << c.what;
     EXPECT_TRUE(error_says("XQRDPCU", c.message)) << c.what << "\n" << cap.out;
-    if (!c.line.empty()) EXPECT_TRUE(shows(c.line)) << c.what << "\n" << terminal_text(cap);
+    if (!c.line.empty()) {
+      EXPECT_TRUE(shows(c.line)) << c.what << "\n" << terminal_text(cap);
+    }
     EXPECT_EQ(x(), std::vector<float>(6, -1)) << c.what;
     fresh_tables();
     build();
@@ -269,12 +271,17 @@ TEST_F(CheckOnRead, SettingsAgainstFileDifferences) {
     cap.out.clear();
     const int status = status_of([&] { read(c.header, X, {COMM, REG}, c.elts, c.chstel); });
     EXPECT_EQ(status, c.status) << c.what << "\n" << cap.out;
-    if (c.status < 0) EXPECT_EQ(errmes, c.errmes) << c.what;
-    else EXPECT_TRUE(error_says("XQCSE", c.errmes)) << c.what << "\n" << cap.out;
+    if (c.status < 0) {
+      EXPECT_EQ(errmes, c.errmes) << c.what;
+    } else {
+      EXPECT_TRUE(error_says("XQCSE", c.errmes)) << c.what << "\n" << cap.out;
+    }
     for (const std::string& l : c.lines) EXPECT_TRUE(shows(l)) << c.what << ": " << l << "\n" << terminal_text(cap);
     for (const std::string& t : c.absent) EXPECT_EQ(cap.out.find(t), std::string::npos) << c.what << ": " << t;
     // A warning or no mismatch leaves the values read.
-    if (c.status < 0 && c.elts[0] == 0) EXPECT_EQ(x()[0], 10.0F) << c.what;
+    if (c.status < 0 && c.elts[0] == 0) {
+      EXPECT_EQ(x()[0], 10.0F) << c.what;
+    }
   }
 }
 

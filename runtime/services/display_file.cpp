@@ -93,8 +93,7 @@ void xqdsp(std::string_view caller, std::int32_t dspun, std::string_view cname, 
       nargs > 0 ? set_text(nargs, bigsetnoarray, no_elements, mmnst, stnm, stelst, elad, mmel, stel, errmes) : "";
   const std::string part_text =
       whole ? "" : set_text(nargs, smallsetnoarray, eltnoarray, mmnst, stnm, stelst, elad, mmel, stel, errmes);
-  std::string name(trim_right(cname));
-  if (name.empty()) name = " ";
+  const std::string name = trim_right(cname).empty() ? std::string(1, ' ') : std::string(trim_right(cname));
 
   // 4.
   const std::string title =

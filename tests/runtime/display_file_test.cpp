@@ -53,6 +53,8 @@ struct Display {
   std::vector<float> r;
   std::vector<double> d;
   bool use_double = false;
+  bool in_use = true;  // false: no array flagged
+  std::string caller = "xq";
   std::vector<FixedText<200>> labels;
   bool dspanp = false, dspoim = false, d1drow = true;
   std::int32_t page = 1, line = 15, width = 132, length = 58, ndec = 6;
@@ -78,12 +80,12 @@ struct Display {
     const auto nl = static_cast<std::int32_t>(labels.size());
     const auto sr = static_cast<std::int64_t>(r.size()), sd = static_cast<std::int64_t>(d.size());
     if (through_subsets)
-      xqdspss("xq", write_unit, name, cdim, dims, starts, !use_double, sr, r, use_double, sd, d, false, 1, no_int,
+      xqdspss(caller, write_unit, name, cdim, dims, starts, in_use && !use_double, sr, r, in_use && use_double, sd, d, false, 1, no_int,
               amounts, big, small, elts, 4, stnm, stelst, elad, 17, stel, nl, label, dspanp, dspoim, d1drow, page, line,
               width, length, ndec, nssmap, static_cast<std::int64_t>(ssmpsk.size()), ssmpsk,
               static_cast<std::int64_t>(ssmp.size()), ssmp, static_cast<std::int32_t>(ssios.size()), ssios, e);
     else
-      xqdsp("xq", write_unit, name, cdim, dims, starts, !use_double, sr, r, use_double, sd, d, false, 1, no_int,
+      xqdsp(caller, write_unit, name, cdim, dims, starts, in_use && !use_double, sr, r, in_use && use_double, sd, d, false, 1, no_int,
             amounts, big, small, elts, 4, stnm, stelst, elad, 17, stel, nl, label, dspanp, dspoim, d1drow, page, line,
             width, length, ndec, e);
   }
@@ -213,16 +215,25 @@ TEST_F(DisplayFile, EmptySubsetNotice) {
 TEST_F(DisplayFile, LayoutChecksAndDecimals) {
   struct Case {
     std::int32_t width, length;
-  } bad[] = {{69, 58}, {201, 58}, {132, 19}};
+    std::string caller;
+    bool in_use;
+    std::string message;
+  } bad[] = {{69, 58, "xq", true, "E-DSPWID or DSPLPG not as expected"},
+             {201, 58, "xq", true, "E-DSPWID or DSPLPG not as expected"},
+             {132, 19, "xq", true, "E-DSPWID or DSPLPG not as expected"},
+             {132, 58, "zz", true, "E-Unexpected CALLER"},
+             {132, 58, "xq", false, "E-Should not get here"}};
   for (const Case& c : bad) {
     Display d;
     d.width = c.width;
     d.length = c.length;
+    d.caller = c.caller;
+    d.in_use = c.in_use;
     cap.out.clear();
     open_write();
-    EXPECT_EQ(status_of([&] { d.show(false); }), 4) << c.width << " " << c.length;
-    written();
-    EXPECT_NE(cap.out.find("E-DSPWID or DSPLPG not as expected"), std::string::npos) << cap.out;
+    EXPECT_EQ(status_of([&] { d.show(false); }), 4) << c.message;
+    EXPECT_TRUE(written().empty()) << c.message;
+    EXPECT_NE(cap.out.find(c.message), std::string::npos) << cap.out;
   }
   Display d;
   d.cdim = 1;

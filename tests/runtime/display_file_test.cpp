@@ -175,6 +175,14 @@ TEST_F(DisplayFile, PartScalarAndLabels) {
   EXPECT_EQ(lines[k + 3], "Second label");
   EXPECT_EQ(lines[k + 4], "");
 
+  // More labels than the display heading holds beside its own lines and the submatrix lines.
+  Display many;
+  for (const char* l : {"L1", "L2", "L3", "L4"}) many.labels.emplace_back(l);
+  Lines shown;
+  EXPECT_EQ(status_of([&] { shown = lines_of(many); }), -1) << cap.out;
+  EXPECT_TRUE(has(shown, "L2")) << joined(shown);
+  EXPECT_FALSE(has(shown, "L3")) << joined(shown);
+
   Display scalar;
   scalar.name = "SC";
   scalar.cdim = 0;

@@ -105,6 +105,7 @@ TEST_F(ValueReader, RefusedReadsLeaveTheCoefficientUntouched) {
       {"fixed element 0 is a set; -1 is outside", "XROW", {COMM, REG}, {-1, 0}, 'h', "cs", "E-Fixed element -1", ""},
       {"not a subset", "XALL", {REG, REG}, {}, 'h', "cs", "E-Expect subset",
        "RDArgSetNo set is \"REG\" 3, CS set is \"COMM\" 1"},
+      {"set number outside the set table", "XALL", {COMM, 9}, {}, 'h', "cs", "E-RDArgSetNo out of range: 9", ""},
       {"file type", "XALL", {COMM, REG}, {}, 'x', "cs", "E-Unexpected FileType: x", ""},
       {"storage kind", "XALL", {COMM, REG}, {}, 'h', "zz", "E-Unexpected ACTP: zz", ""},
   };

@@ -363,7 +363,9 @@ TEST_F(StateTest, ChangeFraction) {
     errmes.clear();
     const double f = cp_change_fraction(c.pre, c.post, c.dl0, c.dl1, c.du0, c.du1, errmes);
     EXPECT_EQ(errmes.trim_str(), c.stop) << c.name;
-    if (*c.stop == '\0') EXPECT_DOUBLE_EQ(f, c.fraction) << c.name;
+    if (*c.stop == '\0') {
+      EXPECT_DOUBLE_EQ(f, c.fraction) << c.name;
+    }
   }
 }
 
@@ -428,7 +430,9 @@ TEST_F(StateTest, Stops) {
       xqcps1("end-step", cp, v, sys, st, cpacpr, false, false, 0, 0, 400, cview1(debg), errmes);
     });
     EXPECT_EQ(status, s.stops ? 4 : -1) << s.cvcncp[0] << s.cvcncp[1] << s.cvcncp[2] << s.cvcncp[3];
-    if (s.stops) EXPECT_TRUE(has_line(" (E-CVCNCP problem)")) << cap.out;
+    if (s.stops) {
+      EXPECT_TRUE(has_line(" (E-CVCNCP problem)")) << cap.out;
+    }
     test_support::fresh_run_state();
   }
 }

@@ -21,6 +21,7 @@
 #include "har/header_position.hpp"
 #include "har/records_4b.hpp"
 #include "runtime/services/services_standins.hpp"
+#include "solver/complementarity/approx_runs.hpp"
 #include "solver/complementarity/cp_table.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/complementarity/state_test.hpp"
@@ -33,6 +34,7 @@
 #include "tables/simulation_work.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc3.hpp"
+#include "tables/vqinc6.hpp"
 #include "tests/har/record_files.hpp"
 
 namespace {
@@ -133,8 +135,38 @@ class StateMachine : public har_test::RecordFiles {
     cl.shock = view1(shock);
     errmes.clear();
     xqcpsc(action, kstep, 1, nsint, pgdocp, 0.0, autacc, cpsiok, pgdocpsim, wrslc, swkun, cl, cpalsc, 2, 4,
-           FArrayView<const float, 1>(prelev.data(), {FBounds{1, 4}}), FArrayView<const float, 1>(prelev.data(), {FBounds{1, 4}}),
+           levels(), levels(),
            400, FArrayView<const std::int32_t, 1>(debg.data(), {FBounds{1, 400}}), errmes);
+  }
+  FArrayView<const float, 1> levels() const {
+    return FArrayView<const float, 1>(prelev.data(), {FBounds{1, static_cast<std::int64_t>(prelev.size())}});
+  }
+  // The complementarity variable's levels coefficient over BIG, elements big (REG is a subset of
+  // BIG: its elements at places map of BIG); x then has three components.
+  void variable_over_big(const std::vector<std::string>& big, const std::vector<std::int64_t>& map) {
+    using namespace jqxqcom1;
+    mmnst = numst = 2;
+    for (auto* a : {&stnam}) a->allocate(2);
+    ssz.allocate(2), stelst.allocate(2), stadd.allocate(2), sttp.allocate(2);
+    stnam(1) = "REG", ssz(1) = 2, stelst(1) = "k", stadd(1) = 1, sttp(1) = "n";
+    stnam(2) = "BIG", ssz(2) = 3, stelst(2) = "k", stadd(2) = 3, sttp(2) = "n";
+    vqinc3::mmel = 5;
+    vqinc3::stel.allocate(5);
+    vqinc3::stel(1) = "r1", vqinc3::stel(2) = "r2";
+    for (std::int64_t i = 0; i < 3; ++i) vqinc3::stel(3 + i) = big[static_cast<std::size_t>(i)];
+    mmnss = numss = 1;
+    ssltsn.allocate(1), ssbgsn.allocate(1), ssmpst.allocate(2), ssios.allocate(1);
+    ssltsn(1) = 1, ssbgsn(1) = 2, ssmpst(1) = 1, ssmpst(2) = 3, ssios(1) = 0;
+    vqinc6::ssmp.allocate(2);
+    vqinc6::ssmp(1) = map[0], vqinc6::ssmp(2) = map[1];
+    vqinc6::dssmp = vqinc6::nssmp = 2;
+    tables_hooks::jqsssp = [](std::int32_t, std::span<char> psimch, ErrorText&) { psimch[0] = 'n'; };
+    csstn(1) = 2;
+    vcstn(1) = 2, ncp(1) = 3;
+    vqinc1::cvcstn(1) = 2, vqinc1::cvcncp(1) = 3, vqinc1::colbfc(2) = 3, vqinc1::colbfc(3) = 5;
+    xnenv.assign(7, ' '), shenv.assign(7, ' ');
+    current[1] = updated[1] = {1.0F, 1.0F, 1.0F};
+    prelev = {1.0F, 1.0F, 1.0F, 0.0F, 0.0F};
   }
   bool has_part(std::string_view text) const { return cap.out.find(text) != std::string::npos; }
   bool has_line(std::string_view text) const {
@@ -360,6 +392,176 @@ TEST_F(StateMachine, EndWritesTheStateHeadersAndClosesTheSlcFile) {
     for (const std::string& s : c.absent) EXPECT_EQ(b.find(s), std::string::npos) << s;
     EXPECT_TRUE(has_part(" Summary of state changes over whole simulation:")) << cap.out;
   }
+}
+
+
+TEST_F(StateMachine, VariableOverABiggerSetGoesThroughTheComponentMap) {
+  // REG's r1 and r2 are BIG's second and third elements; x's first component may be exogenous.
+  variable_over_big({"r0", "r1", "r2"}, {2, 3});
+  excmp = {1, 0, 2}, endcmp = {2, 2, 0};
+  exlst[0] = 1;
+  texlst = 1;
+  updated[1] = {-5.0F, 1.0F, -1.0F};  // only r2 (x's third component) crosses its bound
+  call("end-step", 1);
+  EXPECT_EQ(std::string(xnenv.begin(), xnenv.end()), "xnnnnxx");
+  EXPECT_TRUE(has_part("[Complementarity cpa(\"r2\"):")) << cap.out;
+  EXPECT_TRUE(has_part("State change from 2 to 1 during this step.")) << cap.out;
+  EXPECT_FALSE(has_part("[Complementarity cpa(\"r1\"):")) << cap.out;
+  EXPECT_TRUE(has_part("Numbers initially in states")) << cap.out;
+  EXPECT_TRUE(has_part("  1 and 2 are 0 and 2 respectively.]")) << cap.out;
+}
+
+TEST_F(StateMachine, ElementOrderOfTheVariablesSetMustFollowTheComplementarity) {
+  variable_over_big({"r2", "r1", "r0"}, {2, 1});
+  EXPECT_EQ(status_of([&] { call("end-step", 2); }), 1);
+  EXPECT_TRUE(has_part("The Complementarity Variable \"XLEV\" has 1 arguments.")) << cap.out;
+  EXPECT_TRUE(has_part("Unfortunately, this is not allowed.")) << cap.out;
+  EXPECT_TRUE(has_part("[TopicID:kqd2.4.14]")) << cap.out;
+  EXPECT_TRUE(has_line(" (E-Element order problem for a Complementarity)")) << cap.out;
+}
+
+TEST_F(StateMachine, PlainCoefficientBoundServesBeforeAndAfter) {
+  // A lower bound of coefficient LB (not a levels variable): 0.5 for both components.
+  using namespace jqxqcom1;
+  numcs = mmncs = 3;
+  for (auto* a : {&csnam}) a->allocate(3);
+  csnind.allocate(3), csstnp.allocate(3), csstn.allocate(3), cstp.allocate(3), cspostsim.allocate(3);
+  csiufm.allocate(3), csdif.allocate(3), cschlen.allocate(3);
+  for (std::int32_t c = 1; c <= 3; ++c) {
+    csnam(c) = c == 1 ? "XLEV" : c == 2 ? "ELEV" : "LB";
+    csnind(c) = 1, csstnp(c) = c, csstn(c) = 1, cstp(c) = "r", cspostsim(c) = "n", csiufm(c) = "y";
+    csdif(c) = c < 3 ? c : 0;
+  }
+  std::string c(vqcomp::cpchar(1).view());
+  c[1] = 'a';
+  vqcomp::cpchar(1) = c;
+  vqcomp::cpint(vqcomp::cplbcn, 1) = 3;
+  current[2] = {0.5F, 0.5F};  // LB's values (coefficient 2's slot holds ELEV)
+  static std::vector<float> lb;
+  lb = {0.5F, 0.5F};
+  tables_hooks::xqctp = [](std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& d,
+                           xqbas1::tpcsvcipointers& i, xqbas1::tpcscpointers& ch, ErrorText& e) {
+    if (csno == 3) {
+      cvrp.prvalues1 = FArrayView<float, 1>(lb.data(), {FBounds{1, 2}});
+      return;
+    }
+    test_xqctp(csno, cvrp, d, i, ch, e);
+  };
+  current[2] = {0.0F, 0.0F};
+  updated[1] = {0.2F, 1.0F};
+  call("end-step", 1);
+  EXPECT_TRUE(has_part("[Complementarity cpa(\"r1\"):")) << cap.out;
+  EXPECT_TRUE(has_part("State change from 2 to 1 during this step.")) << cap.out;
+  EXPECT_FALSE(has_part("[Complementarity cpa(\"r2\"):")) << cap.out;
+}
+
+TEST_F(StateMachine, RepStatesListsThePreStepStates) {
+  current[1] = {-1.0F, 1.0F};
+  call("rep-states", 3);
+  EXPECT_TRUE(has_part("we list the pre-step states for all complementarities.")) << cap.out;
+  EXPECT_TRUE(has_part("Complementarity cpa(\"r1\"): Pre-step state is 1.")) << cap.out;
+  EXPECT_TRUE(has_part("Complementarity cpa(\"r2\"): Pre-step state is 2.")) << cap.out;
+  EXPECT_TRUE(has_part("** Earlier fatal error because LHS matrix is singular.")) << cap.out;
+  EXPECT_TRUE(has_part("looking for \"singular\" in")) << cap.out;
+}
+
+TEST_F(StateMachine, WithoutComplementaritiesTheActionsStillDoTheirWholeSetWork) {
+  vqcomp::numcp = 0;
+  make_file("none.swk", har_test::framed("SHOC") + har_test::array_rec(1, 0, 0, "") + har_test::framed("SHCI") +
+                            har_test::array_rec(1, 0, 0, ""));
+  swkun = old_seq("none.swk");
+  shcomp = {1, 0, 0};
+  shlst[0] = 2;
+  tshlst = 1;
+  shock[0] = 3.5F;
+  tshock = 1;
+  call("acc", 0);
+  kqrew(swkun, errmes);
+  FixedText<4> tag;
+  posfil(swkun, "SHCI", std::span<char>(tag.data(), 4), errmes);
+  std::vector<float> back(4, 0.0F);
+  std::int32_t n = 0;
+  FixedText<4> fill;
+  r1r1bd(swkun, 4, "MMSHK", back, 1, n, "    ", std::span<char>(fill.data(), 4), errmes);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(back[0], 3.5F);
+  EXPECT_EQ(std::string(shenv.begin(), shenv.end()), "nynnnn");
+  nsint = 2;
+  call("end-subint", 2);
+  EXPECT_TRUE(has_part("Summary of state changes after accurate")) << cap.out;
+  std::int32_t u = 0;
+  kqunit("new", u, errmes);
+  bool ok = false;
+  opflpn(u, dir.file("none.slc"), "new", "header", ok, errmes);
+  ASSERT_TRUE(ok);
+  xqslc1::slcun = u, xqslc1::slcop = true;
+  wrslc = true;
+  call("end", 2);
+  EXPECT_TRUE(has_part("Summary of state changes over whole simulation:")) << cap.out;
+  EXPECT_FALSE(xqslc1::slcop);
+  EXPECT_TRUE(xqslc1::kpslc);
+  EXPECT_TRUE(errmes.blank());
+}
+
+TEST_F(StateMachine, ApproximateRunAccurateSetUpSubintervalAndEnd) {
+  // Step 1 of the approximate run (half the run): r1 falls below its bound half-way.
+  cpdbl2::cpslen = 0.5;
+  current[1] = {1.0F, 1.0F};
+  updated[1] = {-1.0F, 1.0F};
+  call("end-step", 1);
+  ASSERT_TRUE(cplog2::cprdos);
+  std::int32_t lfnowr = 0, strhnz = 0;
+  std::vector<std::int32_t> none(400, 0);
+  const FArrayView<const std::int32_t, 1> off(none.data(), {FBounds{1, 400}});
+  xqcprs(cplog2::cprdos, cplog3::cprds2, false, 0, lfnowr, cpdbl2::cpslen, cpdbl2::cpsdon, cpdbl2::cpstot, 0.5,
+         cpdbl1::cpslfr, 0.005F, false, strhnz, 0, 400, off, errmes);
+  EXPECT_NEAR(cpdbl2::cpslen, 0.5 * static_cast<double>(static_cast<float>(0.5 + static_cast<double>(0.0001F))), 1e-7);
+  // The redone step ends just below the bound: the state change is seen and the step accepted.
+  updated[1] = {-0.00001F, 1.0F};
+  call("end-step", 1);
+  EXPECT_FALSE(cplog2::cprdos);
+  xqcprs(cplog2::cprdos, cplog3::cprds2, false, 0, lfnowr, cpdbl2::cpslen, cpdbl2::cpsdon, cpdbl2::cpstot, 0.5,
+         cpdbl1::cpslfr, 0.005F, false, strhnz, 0, 400, off, errmes);
+  EXPECT_NEAR(cpdbl2::cpsdon, 0.25005, 1e-6);
+  EXPECT_DOUBLE_EQ(cpdbl2::cpslen, 0.5);
+  EXPECT_NEAR(cpdbl2::cpstot, 0.75005, 1e-6);
+
+  // The accurate run's set-up from the levels at the end of the approximate run.
+  prelev = {-0.00001F, 1.0F, 0.0F, 0.0F};
+  updated[1] = {-0.00001F, 1.0F};
+  make_file("run.swk", har_test::framed("SHOC") + har_test::array_rec(1, 0, 0, "") + har_test::framed("SHCI") +
+                           har_test::array_rec(1, 0, 0, ""));
+  swkun = old_seq("run.swk");
+  call("acc", 0);
+  ASSERT_EQ(tshock, 2);
+  EXPECT_EQ(shock[0], -100.0F);  // x to its bound 0
+  EXPECT_EQ(shock[1], 0.0F);     // e stays 0
+  EXPECT_EQ(std::string(xnenv.begin(), xnenv.end()), "xnnxnn");
+
+  // End of the subinterval: r1 ends on its bound but in state 2, close enough to state 1.
+  prelev = {0.0F, 1.0F, 0.0F, 0.0F};
+  updated[1] = {0.0F, 1.2F};
+  call("end-subint", 2);
+  EXPECT_TRUE(has_part("but states are sufficiently close to be ok.")) << cap.out;
+  EXPECT_TRUE(cpsiok);
+  EXPECT_TRUE(errmes.blank()) << errmes.trimmed();
+
+  // End of the simulation, with the state headers on the SLC file.
+  std::int32_t u = 0;
+  kqunit("new", u, errmes);
+  bool ok = false;
+  opflpn(u, dir.file("run.slc"), "new", "header", ok, errmes);
+  ASSERT_TRUE(ok);
+  xqslc1::slcun = u, xqslc1::slcop = true;
+  wrslc = true;
+  pgdocpsim = true;
+  call("end", 2);
+  EXPECT_TRUE(xqslc1::kpslc);
+  std::ifstream f(dir.file("run.slc"), std::ios::binary);
+  std::stringstream bytes;
+  bytes << f.rdbuf();
+  EXPECT_NE(bytes.str().find("C001"), std::string::npos);
+  EXPECT_NE(bytes.str().find("$CPINFO"), std::string::npos);
 }
 
 }  // namespace

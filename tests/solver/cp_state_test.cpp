@@ -705,4 +705,33 @@ TEST_F(EndTest, EndReportsAndInformationArray) {
   EXPECT_EQ(starr, (std::vector<float>{2, 1, 1, -1, 0, 0, 0, 0, -1, -1}));
 }
 
+
+TEST_F(EndTest, RoomInTheStateStoreAndTheInformationArray) {
+  struct Case {
+    const char* action;
+    std::int32_t cstsk;
+    std::int32_t n;
+    const char* name;  // the capacity reported; nullptr: enough room
+  } cases[] = {
+      {"acc", 7, 1, nullptr},
+      {"acc", 8, 1, "DCPCST"},
+      {"end-subint", 7, 2, "DCPCST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " " + std::to_string(c.cstsk));
+    cp.cptp = 'L';
+    closure(c.n);
+    cstsk = c.cstsk;
+    cpcst.assign(8, '1');
+    const std::vector<double> one(static_cast<std::size_t>(c.n), 1.0), zero(static_cast<std::size_t>(c.n), 0.0);
+    const int status = status_of([&] { call(c.action, {one, zero, one, zero}, c.n); });
+    EXPECT_EQ(status, c.name ? 4 : -1) << cap.out;
+    if (c.name) {
+      EXPECT_TRUE(has_part(c.name)) << cap.out;
+      EXPECT_EQ(std::string(cpcst.begin(), cpcst.end()), "11111111");
+    }
+    test_support::fresh_run_state();
+  }
+}
+
 }  // namespace

@@ -272,6 +272,14 @@ TEST_F(StateMachine, SubintervalSummaryHeading) {
   call("end-subint", 2);
   EXPECT_TRUE(has_part("Summary of state changes after accurate")) << cap.out;
   EXPECT_TRUE(has_part("[Are no state changes.]")) << cap.out;
+  // Automatic accuracy over a single subinterval asks for the summary too.
+  cap.out.clear();
+  nsint = 1;
+  autacc = true;
+  call("end-subint", 2);
+  EXPECT_TRUE(has_part("Summary of state changes after accurate")) << cap.out;
+  EXPECT_TRUE(has_part("[Are no state changes.]")) << cap.out;
+  EXPECT_TRUE(cpsiok);
 }
 
 TEST_F(StateMachine, CpinfoElements) {

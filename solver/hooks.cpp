@@ -24,10 +24,6 @@ void default_xqsim(std::string_view, bool, bool&, bool&, bool, std::string_view,
   missing("XQSIM", "E-The MA48/MA28 step driver (XQSIM) is not in this program", errmes);
 }
 
-void default_xqtearcve(ErrorText& errmes) {
-  missing("XQTEARCVE", "E-The tear-case ordering (XQTEARCVE) is not in this program", errmes);
-}
-
 void default_xqhomot(std::int32_t, std::int32_t, FArrayView<const float, 1>, FArrayView<const std::int32_t, 1>,
                      FArrayView<const std::int32_t, 1>, std::string_view, ErrorText& errmes) {
   missing("XQHOMOT", "E-The homogeneity check (XQHOMOT) is not in this program", errmes);
@@ -36,7 +32,6 @@ void default_xqhomot(std::int32_t, std::int32_t, FArrayView<const float, 1>, FAr
 void reset_for_tests() {
   xqutp = &default_xqutp;
   xqsim = &default_xqsim;
-  xqtearcve = &default_xqtearcve;
   xqhomot = &default_xqhomot;
 }
 

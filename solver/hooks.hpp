@@ -39,11 +39,6 @@ void default_xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scal
                    bool likeserv2, ErrorText& errmes);
 inline xqsim_fn xqsim = &default_xqsim;
 
-// The tear-case ordering of the LHS (debug switch 259). Default: stops with an internal error naming it.
-using xqtearcve_fn = void (*)(ErrorText& errmes);
-void default_xqtearcve(ErrorText& errmes);
-inline xqtearcve_fn xqtearcve = &default_xqtearcve;
-
 // The homogeneity check of the column-sorted Equations-file matrix (homotest::xqhomot). Default: stops
 // with an internal error naming it.
 using xqhomot_fn = void (*)(std::int32_t mmnz, std::int32_t eqnz, FArrayView<const float, 1> eqcoef,

@@ -38,6 +38,7 @@
 #include "solver/condensed_records.hpp"
 #include "solver/hooks.hpp"
 #include "solver/organiser_records.hpp"
+#include "solver/tear_case.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_sets.hpp"
@@ -261,7 +262,7 @@ void xqeqb(std::string_view caller, std::string_view newtan, std::int32_t& newtc
       }
     }
     if (bad) return stop("XQEQB", "EQCol out of range", errmes);
-    solver_hooks::xqtearcve(errmes);
+    xqtearcve(errmes);
   }
   // 14. The step driver.
   FixedText<77> sbtdes;

@@ -568,7 +568,7 @@ TEST_F(Organiser, SizesOfTheCondensedSystem) {
   }
 }
 
-TEST_F(Organiser, ClassicDriverAndTearCaseAreNotSilent) {
+TEST_F(Organiser, ClassicDriverTearCaseAndHomogeneityCheck) {
   load_store();
   xqsim_kq::usekqlu = false;
   EXPECT_EQ(step(1, false), 4);
@@ -586,8 +586,9 @@ TEST_F(Organiser, ClassicDriverAndTearCaseAreNotSilent) {
   EXPECT_TRUE(said("(EQCol out of range)"));
   xqmnz::eqcol(2) = 3;
   xqun1::slnun = new_file("sim3.sl4", "ha");
-  EXPECT_EQ(step(1, false), 4);
-  EXPECT_TRUE(said("(E-The tear-case ordering (XQTEARCVE) is not in this program)")) << terminal();
+  // The columns in range: the tear-case ordering runs, and asks for its statement.
+  EXPECT_EQ(step(1, false), 1);
+  EXPECT_TRUE(said("(ERROR RETURN FROM ROUTINE:XQTEARCVE)")) << terminal();
   // A homogeneity check asked for without an Equations file: the statistics, then the check.
   xqdebg::debg[259] = 0;
   xqbas1::homotypetocheck = 'n';

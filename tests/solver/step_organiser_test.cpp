@@ -587,8 +587,8 @@ TEST_F(Organiser, ClassicDriverTearCaseAndHomogeneityCheck) {
   xqmnz::eqcol(2) = 3;
   xqun1::slnun = new_file("sim3.sl4", "ha");
   // The columns in range: the tear-case ordering runs, and asks for its statement.
-  EXPECT_EQ(step(1, false), 1);
-  EXPECT_TRUE(said("(ERROR RETURN FROM ROUTINE:XQTEARCVE)")) << terminal();
+  EXPECT_EQ(step(1, false), 4);
+  EXPECT_TRUE(said("(E-Expect \"tear-case = <TearCase> ;\" in Command file)")) << terminal();
   // A homogeneity check asked for without an Equations file: the statistics, then the check.
   xqdebg::debg[259] = 0;
   xqbas1::homotypetocheck = 'n';

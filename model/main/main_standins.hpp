@@ -15,6 +15,7 @@
 #include "lu/driver_records.hpp"
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
+#include "results/solution_records.hpp"  // psimmod1, xqslc2, vqinc1::scshm
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
@@ -29,7 +30,7 @@
 
 
 namespace vqinc1 {
-inline bool rdtop = false, scshm = false;
+inline bool rdtop = false;  // scshm: results/solution_records.hpp
 }  // namespace vqinc1
 namespace dolevl {
 inline bool dolev = true;
@@ -43,13 +44,6 @@ inline bool orsing = false, stsgse = false;
 namespace delnewtl {
 inline bool delnewtavailable = false, calcnewterr = false;
 }  // namespace delnewtl
-namespace psimmod1 {
-inline bool postsimjob = false, postsimpass1 = false, postsimpass2 = false, postsimpass3 = false;
-inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, dopostsimpass3 = false;
-}  // namespace psimmod1
-namespace xqslc2 {
-inline bool delnewslc = false;
-}  // namespace xqslc2
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {

@@ -53,6 +53,7 @@
 #include "lu/xqmnz.hpp"
 #include "solver/install.hpp"
 #include "solver/solver_reset.hpp"
+#include "results/solution_records.hpp"
 
 namespace test_support {
 
@@ -95,6 +96,7 @@ void fresh_run_state() {
   jqsdec::reset_for_tests();
   jqrw = jqrw_record{};
   solver_reset_for_tests();
+  solution_records_reset_for_tests();
   solver::install();
   run_file_records_reset_for_tests();
   run_facts_reset_for_tests();

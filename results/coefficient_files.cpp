@@ -180,10 +180,10 @@ void xqwacv(std::string_view stssact, std::int32_t /*cwkun*/, std::string_view a
     bool ok = false;
     opflps(unit, "new", "header", name.trimmed(), suffix, text_out(fname), ok, errmes);
     if (!ok) return stop("XQWACV", "E-Could not open temporary UDC file", errmes, termination::user_err_id);
-    kq_output::kq_to_out('t', 0, "\\n (Writing Coefficient values to temporary UDC file.)\\n");
+    kq_output::kq_to_out('t', 0, "\\\\n (Writing Coefficient values to temporary UDC file.)\\\\n");
   } else if (udc) {
     unit = udcun;
-    if (echo1) kq_output::kq_to_out('t', 0, "\\n (Writing post-simulation values of all Coefficients to UDC file.)\\n");
+    if (echo1) kq_output::kq_to_out('t', 0, "\\\\n (Writing post-simulation values of all Coefficients to UDC file.)\\\\n");
   } else if (avc) {
     unit = avcun;
   } else {
@@ -195,11 +195,11 @@ void xqwacv(std::string_view stssact, std::int32_t /*cwkun*/, std::string_view a
     unit = xqslc1::slcun;
     if (slc && echo1) {
       if (!xqslc1::slcop)
-        kq_output::kq_to_out('t', 0, "\\n (Writing the Coefficient Values (CVL) file.)");
+        kq_output::kq_to_out('t', 0, "\\\\n (Writing the Coefficient Values (CVL) file.)");
       else if (s_juststss)
-        kq_output::kq_to_out('t', 0, "\\n (Completing the Solution Coefficients (SLC) file.)");
+        kq_output::kq_to_out('t', 0, "\\\\n (Completing the Solution Coefficients (SLC) file.)");
       else
-        kq_output::kq_to_out('t', 0, "\\n (Writing the Solution Coefficients (SLC) file.)");
+        kq_output::kq_to_out('t', 0, "\\\\n (Writing the Solution Coefficients (SLC) file.)");
     }
   }
   const std::int32_t N = slcasc || slc ? numcs : numucs;
@@ -290,7 +290,7 @@ void xqwavc(std::string_view udcfil, std::int32_t avcun, std::string_view slcfil
     std::int32_t slc = 0, udc = 0;
     kquni2("new", slc, "TMPUN1", errmes);
     kquni2("new", udc, "TMPUN2", errmes);
-    kq_output::kq_to_out('t', 0, "\\n (Writing Average values of all Coefficients to AVC file.)\\n");
+    kq_output::kq_to_out('t', 0, "\\\\n (Writing Average values of all Coefficients to AVC file.)\\\\n");
     bool ok = false;
     opflpn(slc, trim_right(slcfil), "old", "unformatted", ok, errmes);
     if (!ok) return stop("XQWAVC", "E-Unable to reopen SLC file", errmes, termination::user_err_id);
@@ -337,7 +337,7 @@ void xqwavc(std::string_view udcfil, std::int32_t avcun, std::string_view slcfil
                      real, false, starts, dims, true, info, lname.view(), false, errmes, {});
       bool found = false;
       kqapw2(" The problem occurred while extrapolating",
-             "\\n  to find updated values of coefficient \"" + csnam(c).trim_str() + "\".", false, found, errmes);
+             "\\\\n  to find updated values of coefficient \"" + csnam(c).trim_str() + "\".", false, found, errmes);
       if (found) fatal = true;
     }
     kqfnrp("AVC file", avcun, errmes);

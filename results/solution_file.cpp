@@ -471,8 +471,8 @@ void closure_analysis_end(ErrorText& errmes) {
   xqlg1::slnop = false;
   xqlg1::kpsln = true;
   const std::string w = xqanalpolclosure::analysepolclosure ? "policy-closure-analyse" : "analyse-closure";
-  kq_output::kq_to_out('t', 0, "\\n %% Have now completed the \"simulation = ", w, " ;\" case.\\n  Are about to end with a fatal error.\\n ",
-            " You should be able to load the SL4 and SLC files into EQPROBE.\\n ",
+  kq_output::kq_to_out('t', 0, "\\\\n %% Have now completed the \"simulation = ", w, " ;\" case.\\\\n  Are about to end with a fatal error.\\\\n ",
+            " You should be able to load the SL4 and SLC files into EQPROBE.\\\\n ",
             "Good luck with sorting out your closure problem! ");
   stop("E-Solution contains closure and zero endogenous values", errmes, termination::user_err_id);
 }
@@ -538,13 +538,13 @@ void xqssim(std::string_view action, bool lhrhdn, char ssl, std::int32_t /*npass
     // Cumulatively-retained endogenous components.
     cum = sized_pair();
     if (iscmdf) {
-      kq_output::kq_to_out('t', 0, "\\n CUMULATIVELY-RETAINED ENDOGENOUS\\n --------------------------------\\n");
+      kq_output::kq_to_out('t', 0, "\\\\n CUMULATIVELY-RETAINED ENDOGENOUS\\\\n --------------------------------\\\\n");
       choose_from_cmf("endogenous", "cumulatively-retained endogenous", 'a', end, end, cum, errmes);
     } else {
       while (true) {
         choose_interactively("cumulatively-retained endogenous", cum, errmes);
         if (cum.chosen() > 0) break;
-        kq_output::kq_to_out('t', 0, "\\n At least one component must be cumulatively-retained endogenous.");
+        kq_output::kq_to_out('t', 0, "\\\\n At least one component must be cumulatively-retained endogenous.");
         if (!isrec) return stop("E-No cumulatively-retained endogenous component", errmes, termination::inp_non_recov_err_id);
         kq_output::kq_to_out('t', 0, " Please respond again.");
       }
@@ -569,8 +569,8 @@ void xqssim(std::string_view action, bool lhrhdn, char ssl, std::int32_t /*npass
         choose_interactively("XAC-retained", slx, errmes);
       } else {
         slx = end;
-        kq_output::kq_to_out('t', 0, "\\n  Total number (of components) chosen to\\n   be XAC-retained is ",
-                  std::to_string(slx.chosen()), ".\\n");
+        kq_output::kq_to_out('t', 0, "\\\\n  Total number (of components) chosen to\\\\n   be XAC-retained is ",
+                  std::to_string(slx.chosen()), ".\\\\n");
       }
       tsxlst = slx.total;
     }

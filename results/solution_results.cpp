@@ -239,7 +239,7 @@ void xqcmst(std::int32_t slnun, bool /*slnop*/, char ssl, bool /*autac0*/, std::
                     comps.begin() + static_cast<std::ptrdiff_t>(col - 1) * nv);
           glist.insert(glist.end(), sblist.data(), sblist.data() + tsubli);
         }
-        kq_output::kq_to_out('t', 0, "\\n Subtotal ", std::to_string(n), " written to Solution file.");
+        kq_output::kq_to_out('t', 0, "\\\\n Subtotal ", std::to_string(n), " written to Solution file.");
       } else {
         if (fourb) {
           records_4b::write_text_record(routine, slnun, "CUMS", errmes);
@@ -250,7 +250,7 @@ void xqcmst(std::int32_t slnun, bool /*slnop*/, char ssl, bool /*autac0*/, std::
           putrm(slnun, "CUMS", results, std::max(T, 1), 1, T, 1,
                 "Cumulative solution (cum-retained endogenous components only)", errmes);
         }
-        kq_output::kq_to_out('t', 0, "\\n (Final cumulative solution written to Solution file.)");
+        kq_output::kq_to_out('t', 0, "\\\\n (Final cumulative solution written to Solution file.)");
       }
     }
     // The group's headers.

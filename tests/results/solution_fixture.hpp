@@ -183,9 +183,9 @@ class SolutionFiles : public har_test::ModelFiles {
   // The header names of a closed header array file, in file order.
   std::vector<std::string> headers_of(const std::string& name) {
     const std::int32_t u = har_file(name, "old");
-    std::vector<FixedText<40>> head(400);
+    std::vector<FixedText<40>> head(4000);
     std::int32_t n = 0;
-    lsthd2(u, false, true, 400, "MMHEAD", std::span<FixedText<40>>(head), n, e);
+    lsthd2(u, false, true, 4000, "MMHEAD", std::span<FixedText<40>>(head), n, e);
     std::vector<std::string> out;
     for (std::int32_t k = 0; k < n; ++k) out.emplace_back(head[static_cast<std::size_t>(k)].view().substr(0, 4));
     clseq(u, "keep", e);

@@ -292,9 +292,9 @@ void xqwavc(std::string_view udcfil, std::int32_t avcun, std::string_view slcfil
     kquni2("new", udc, "TMPUN2", errmes);
     kq_output::kq_to_out('t', 0, "\\\\n (Writing Average values of all Coefficients to AVC file.)\\\\n");
     bool ok = false;
-    opflpn(slc, trim_right(slcfil), "old", "unformatted", ok, errmes);
+    opflpn(slc, trim_right(slcfil), "old", "header", ok, errmes);
     if (!ok) return stop("XQWAVC", "E-Unable to reopen SLC file", errmes, termination::user_err_id);
-    opflpn(udc, trim_right(udcfil), "old", "unformatted", ok, errmes);
+    opflpn(udc, trim_right(udcfil), "old", "header", ok, errmes);
     if (!ok) return stop("XQWAVC", "E-Unable to reopen UDC file", errmes, termination::user_err_id);
     for (std::int32_t c = 1; c <= numucs; ++c) {
       // Only the coefficients whose values the SLC and UDC files hold.

@@ -338,8 +338,8 @@ void write_tagged(std::int32_t unit, std::span<const T> values, ErrorText& errme
   if (ios != 0) records_4b::stop_write(routine, unit, ios, errmes);
 }
 
-void write_closure_group(char ssl, bool iscmdf, bool isrec, bool autacc, const Pair& ex, const Pair& end,
-                         const Pair& sh, const Pair& cum, ErrorText& errmes) {
+void write_closure_group(char ssl, const Pair& ex, const Pair& end, const Pair& sh, const Pair& cum,
+                         ErrorText& errmes) {
   using namespace jqxqcom1;
   using namespace vqinc1;
   using namespace vqinc5;
@@ -347,9 +347,6 @@ void write_closure_group(char ssl, bool iscmdf, bool isrec, bool autacc, const P
   const std::string wt = form_4b() ? "4b" : "ha";
   using model_records::put_ints;
   using model_records::put_texts;
-  (void)iscmdf;
-  (void)isrec;
-  (void)autacc;
   put_texts(u, "VCNM", TextArrayView(vcnam), numvc, 15, "VCNAM(NUMVC) - names of all the variables", errmes);
   put_ints(u, "VCNI", head(vcnind, numvc), numvc, "VCNIND(NUMVC) - how many arguments each variable has", errmes);
   put_ints(u, "VCSP", head(vcstnp, numvc), numvc, "VCSTNP(NUMVC) - pointers into VCSTN array for each variable",
@@ -555,7 +552,7 @@ void xqssim(std::string_view action, bool lhrhdn, char ssl, std::int32_t /*npass
       wqvdcf(errmes);
     else
       vbdsc(errmes);
-    (void)autacc;
+    (void)autacc;  // the automatic lines of a typed description (not made by the stand-in)
 
     // XAC-retained components.
     if (cpin1::nmsts0 > 1 || xqdebg::debg[1] != 0) {
@@ -577,7 +574,7 @@ void xqssim(std::string_view action, bool lhrhdn, char ssl, std::int32_t /*npass
 
     if (top_written) return stop("E-Top of Solution file written twice", errmes);
     top_written = true;
-    write_closure_group(ssl, iscmdf, isrec, autacc, ex, end, sh, cum, errmes);
+    write_closure_group(ssl, ex, end, sh, cum, errmes);
   }
 
   if (!notstss) write_sets_group(errmes);

@@ -211,6 +211,8 @@ TEST_F(CoefficientFiles, AverageValues) {
   psimmod1::postsimpass1 = true;
   acv("notstss", "avc", avc);
   psimmod1::postsimpass1 = false;
+  // Coefficients 5 (not calculated) and 6 (not allocated) have no header on the SLC and UDC files
+  // and are passed over rather than looked for.
   xqwavc("t.udc", avc, "t.slc", 0, 0, nullptr, "euler", 0, 1205, 0, 0, 0, nullptr, e);
   EXPECT_TRUE(said("(Writing Average values of all Coefficients to AVC file.)"));
   EXPECT_EQ(values_headers("t.avc"), (std::vector<std::string>{"0001", "0002", "0003", "0007", "1205"}));

@@ -210,39 +210,54 @@ TEST_F(Results, Stops) {
 class TinySolution : public solver_test::SubintervalRun {};
 
 TEST_F(TinySolution, CumulativeAndSubtotalColumns) {
-  for (const bool subtotal : {false, true}) {
-    setup(subtotal ? std::vector<std::vector<std::int32_t>>{{1}} : std::vector<std::vector<std::int32_t>>{});
-    // Every component retained: the CND work file's CMND list.
-    const std::int32_t c = new_seq("tiny.cdk");
-    const std::vector<std::int32_t> list{0}, ones{1, 1};
-    ErrorText e;
-    wrptr(c, "CMND", "4b", " ", 2, 2, har_test::in(ones), 0, 1,
-          FArrayView<const std::int32_t, 1>(list.data(), {FBounds{1, 1}}), e);
-    wrptr(c, "SLXR", "4b", " ", 2, 2, har_test::in(ones), 0, 1,
-          FArrayView<const std::int32_t, 1>(list.data(), {FBounds{1, 1}}), e);
-    clseq(c, "keep", e);
-    vqinc5::tcnlst = 0;
-    vqinc5::mmcomp = 1;
-    run("euler", {4}, 1);
-    const std::string name = subtotal ? "tiny-s.sl4" : "tiny.sl4";
-    kqbas1_variables::programslfilewritetype = "ha";
-    const std::int32_t u = har_file(name, "new");
-    std::int32_t total = 2;
-    xqcmst(u, true, 'n', false, 1, 2, har_test::in(ones), 2, 2, total, xqlg1::sbtop || subtotal, sbtun,
-           xqlg1::ensop, xqun1::ensun, solver_test::in(vqinc1::shcomp), e);
-    clnwhf(u, "keep", e);
-    const std::int32_t r = har_file(name, "old");
-    std::vector<float> cums(2);
-    FixedText<70> ln;
-    getrmc(r, "CUMS", cums, 2, 1, 2, 1, text_out(ln), e);
-    EXPECT_EQ(cums, (std::vector<float>{vqinc5::endsol(1), vqinc5::endsol(2)}));
-    EXPECT_GT(cums[1], 20.0F);
-    if (subtotal) {
-      std::vector<float> sub(2);
-      getrmc(r, "001S", sub, 2, 1, 2, 1, text_out(ln), e);
-      EXPECT_EQ(sub, cums) << "the one subtotal is the whole simulation";
+  for (const std::string form : {"ha", "4b"}) {
+    for (const bool subtotal : {false, true}) {
+      setup(subtotal ? std::vector<std::vector<std::int32_t>>{{1}} : std::vector<std::vector<std::int32_t>>{});
+      // Every component retained: the CND work file's CMND list.
+      const std::int32_t c = new_seq("tiny.cdk");
+      const std::vector<std::int32_t> list{0}, ones{1, 1};
+      ErrorText e;
+      wrptr(c, "CMND", "4b", " ", 2, 2, har_test::in(ones), 0, 1,
+            FArrayView<const std::int32_t, 1>(list.data(), {FBounds{1, 1}}), e);
+      wrptr(c, "SLXR", "4b", " ", 2, 2, har_test::in(ones), 0, 1,
+            FArrayView<const std::int32_t, 1>(list.data(), {FBounds{1, 1}}), e);
+      clseq(c, "keep", e);
+      vqinc5::tcnlst = 0;
+      vqinc5::mmcomp = 1;
+      run("euler", {4}, 1);
+      const std::string name = std::string(subtotal ? "tiny-s." : "tiny.") + form;
+      kqbas1_variables::programslfilewritetype = form;
+      const std::int32_t u = form == "ha" ? har_file(name, "new") : new_seq(name);
+      std::int32_t total = 2;
+      xqcmst(u, true, 'n', false, 1, 2, har_test::in(ones), 2, 2, total, subtotal, sbtun, xqlg1::ensop, xqun1::ensun,
+             solver_test::in(vqinc1::shcomp), e);
+      const std::vector<float> cumulative{vqinc5::endsol(1), vqinc5::endsol(2)};
+      EXPECT_GT(cumulative[1], 20.0F);
+      if (form == "4b") {
+        clseq(u, "keep", e);
+        // The values follow the "CUMS" record, the count and the numbers 0 and 0.
+        const std::vector<std::string> recs = contents(name);
+        const auto at = std::find(recs.begin(), recs.end(), "CUMS");
+        ASSERT_NE(at, recs.end());
+        ASSERT_GE(recs.end() - at, 4);
+        std::vector<float> values(2);
+        std::memcpy(values.data(), at[3].data() + 16, 8);
+        EXPECT_EQ(values, cumulative) << name;
+        continue;
+      }
+      clnwhf(u, "keep", e);
+      const std::int32_t r = har_file(name, "old");
+      std::vector<float> cums(2);
+      FixedText<70> ln;
+      getrmc(r, "CUMS", cums, 2, 1, 2, 1, text_out(ln), e);
+      EXPECT_EQ(cums, cumulative);
+      if (subtotal) {
+        std::vector<float> sub(2);
+        getrmc(r, "001S", sub, 2, 1, 2, 1, text_out(ln), e);
+        EXPECT_EQ(sub, cums) << "the one subtotal is the whole simulation";
+      }
+      clseq(r, "keep", e);
     }
-    clseq(r, "keep", e);
   }
 }
 

@@ -3,6 +3,7 @@
 // of the post-simulation job, the temporary UDC file's name, the AVC averages and the closing rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -190,6 +191,23 @@ TEST_F(CoefficientFiles, NothingWrittenAndClosingRules) {
   const std::vector<std::string> all = headers_of("t.slc");
   EXPECT_EQ(all.front(), "SZUB") << "only the last call wrote";
   EXPECT_EQ(values_headers("t.slc"), (std::vector<std::string>{"0004"}));
+}
+
+TEST_F(CoefficientFiles, CoefficientValuesFileAndDeletedSlcFile) {
+  // A run without a simulation: the CVL file on the SLC unit, closed at once.
+  xqslc1::slcop = false;
+  xqwacv("all", 0, "slc", 0, "", 0, 1, 0, 1205, 0, 0, 0, true, true, 0, true, "", true, e);
+  EXPECT_TRUE(said("(Writing the Coefficient Values (CVL) file.)"));
+  EXPECT_EQ(values_headers("t.slc"), (std::vector<std::string>{"0001", "0002", "0003", "0007", "1205"}));
+  // A new SLC file to be deleted goes when the post-simulation job closes it.
+  xqslc1::slcun = har_file("d.slc", "new");
+  xqslc1::slcop = true;
+  xqslc2::delnewslc = true;
+  psimmod1::postsimjob = psimmod1::postsimpass1 = psimmod1::dopostsimpass1 = true;
+  acv("none", "slc");
+  EXPECT_TRUE(said("Closing and deleting new SLC file"));
+  EXPECT_FALSE(xqslc1::slcop);
+  EXPECT_FALSE(std::filesystem::exists("d.slc"));
 }
 
 TEST_F(CoefficientFiles, TemporaryUdcFileName) {

@@ -29,6 +29,7 @@
 #include "runtime/runfiles/axt_readers.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
+#include "solver/complementarity/run_records.hpp"
 #include "tables/argument_sets.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_groups.hpp"

@@ -4,7 +4,6 @@
 void solution_records_reset_for_tests() {
   psimmod1::postsimjob = psimmod1::postsimpass1 = psimmod1::postsimpass2 = psimmod1::postsimpass3 = false;
   psimmod1::dopostsim = psimmod1::dopostsimpass1 = psimmod1::dopostsimpass2 = psimmod1::dopostsimpass3 = false;
-  xqslc2::delnewslc = false;
   xqsubt1::nsubtoac = 0;
   vqinc1::scshm = false;
   vqinc1::model.clear();

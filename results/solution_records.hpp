@@ -1,6 +1,7 @@
 // Run records that the Solution file and the coefficient-values files read and that the main program
-// sets: the post-simulation passes (psimmod1), the deletion of a new SLC file (xqslc2), the subtotals
-// accumulated (xqsubt1), and the model identity, shared-memory flag and endogenous total of vqinc1.
+// sets: the post-simulation passes (psimmod1), the subtotals accumulated (xqsubt1), and the model
+// identity, shared-memory flag and endogenous total of vqinc1. The deletion of a new SLC file
+// (xqslc2) is in solver/complementarity/run_records.hpp.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,6 @@ namespace psimmod1 {
 inline bool postsimjob = false, postsimpass1 = false, postsimpass2 = false, postsimpass3 = false;
 inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, dopostsimpass3 = false;
 }  // namespace psimmod1
-namespace xqslc2 {
-inline bool delnewslc = false;  // close the new SLC file with "delete"
-}  // namespace xqslc2
 namespace xqsubt1 {
 inline std::int32_t nsubtoac = 0;  // subtotals accumulated in the simulation
 }  // namespace xqsubt1

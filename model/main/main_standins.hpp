@@ -15,7 +15,7 @@
 #include "lu/driver_records.hpp"
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
-#include "results/solution_records.hpp"  // psimmod1, xqslc2, vqinc1::scshm
+#include "results/solution_records.hpp"  // psimmod1, vqinc1::scshm
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
@@ -44,6 +44,7 @@ inline bool orsing = false, stsgse = false;
 namespace delnewtl {
 inline bool delnewtavailable = false, calcnewterr = false;
 }  // namespace delnewtl
+// psimmod1: results/solution_records.hpp; xqslc2: solver/complementarity/run_records.hpp.
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {

@@ -8,6 +8,7 @@
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/kq_words.hpp"
+#include "har/any_version_headers.hpp"
 #include "har/array_writers.hpp"
 #include "har/pointer_set.hpp"
 #include "runtime/hooks.hpp"
@@ -40,8 +41,43 @@ void value_writer_stop(std::string_view text, ErrorText& errmes) {
 }
 }  // namespace
 
+void xqhasecv(std::string_view csvctp, std::int32_t csvcno, bool /*useargsetinfo*/,
+              kqbas1_procedures::tphasetandeltinfo& info, ErrorText& errmes) {
+  kq_callinfo::Frame frame("XQHASECV");
+  const bool cs = text_equal(csvctp, "cs");
+  if (!cs && !text_equal(csvctp, "vc")) return value_writer_stop(cat_text("E-Unexpected CSVCTP: ", csvctp), errmes);
+  kqbas1_procedures::inithasetandeltinfo(info, errmes);
+  std::int32_t nind = 0;
+  std::array<std::int32_t, 15> sets{};
+  vqinc5::getfullargsetno(cs ? "cs" : "vc", csvcno, nind, sets, errmes);
+  if (is_error(errmes)) return;
+  info.coeffdimknown = true;
+  info.coeffdim = nind;
+  info.csname = cs ? jqxqcom1::csnam(csvcno).trimmed() : jqxqcom1::vcnam(csvcno).trimmed();
+  info.setinfoknown = true;
+  info.numargwhichareelements = 0;
+  info.numsetargwitheltshere = 0;
+  for (std::int32_t k = 0; k < nind && k < 15; ++k) {
+    const std::int32_t s = sets[static_cast<std::size_t>(k)];
+    const auto i = static_cast<std::size_t>(k);
+    info.setnames[i] = jqxqcom1::stnam(s).trimmed();
+    info.argstatus[i] = jqxqcom1::stelst(s)(1) == 'k' ? 'k' : 'u';
+    info.argelad[i] = jqxqcom1::stadd(s);
+    if (info.argstatus[i] == 'k') ++info.numsetargwitheltshere;
+  }
+  const std::size_t len = FixedText<12>::size();
+  const std::int64_t n = std::min<std::int64_t>(vqinc3::mmel, vqinc3::stel.size());
+  std::vector<char> names(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)) * len, ' ');
+  for (std::int64_t k = 1; k <= n; ++k)
+    std::copy_n(vqinc3::stel(k).view().data(), len, names.begin() + static_cast<std::ptrdiff_t>((k - 1) * len));
+  info.stel = std::move(names);
+  info.totalsizestel = static_cast<std::int64_t>(info.stel->size());
+  info.numstringsinstel = n;
+  info.lenstringsinstel = static_cast<std::int32_t>(len);
+}
+
 void xqwcuvv(std::string_view csvctp, std::int32_t csvcno, std::string_view writeto, std::int32_t wrun,
-             std::string_view headin, std::string_view speclname, bool /*writetextarrayheading*/, bool /*writereal*/,
+             std::string_view headin, std::string_view speclname, bool /*writetextarrayheading*/, bool writereal,
              ErrorText& errmes) {
   kq_callinfo::Frame frame("XQWCUVV");
   const bool cs = text_equal(csvctp, "cs");
@@ -79,6 +115,19 @@ void xqwcuvv(std::string_view csvctp, std::int32_t csvcno, std::string_view writ
   auto take = [&](auto elements) {
     for (std::size_t k = 0; k < values.size() && k < elements.size(); ++k) values[k] = static_cast<float>(elements[k]);
   };
+  if (integer && !writereal) {
+    const auto from = xqbas1::member_elements(cvip, p);
+    std::vector<std::int32_t> ints(values.size(), 0);
+    for (std::size_t k = 0; k < ints.size() && k < from.size(); ++k) ints[k] = from[k];
+    kqbas1_procedures::tphasetandeltinfo info;
+    xqhasecv("cs", csvcno, false, info, errmes);
+    const std::array<std::int64_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
+    const std::int32_t ndim = std::max(nind, 1);
+    putv3haenossnc(wrun, trim_right(headin), ndim, dims, false, 0, {}, false, 0, {}, true,
+                   static_cast<std::int64_t>(ints.size()), ints, false, 0, 0, 0, 0, false, false, ones, dims, true,
+                   info, speclname, false, errmes, {});
+    return;
+  }
   if (integer)
     take(xqbas1::member_elements(cvip, p));
   else if (doubles)

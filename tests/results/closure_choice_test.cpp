@@ -1,0 +1,108 @@
+// Tests of the closure and shock keywords (a table of Command files), the condensed variable names,
+// and the choice of economic environment on a small condensed model.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cmf/kqcm.hpp"
+#include "cmf/option_records.hpp"
+#include "results/closure_choice.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc5.hpp"
+#include "tests/cmf/closure_fixture.hpp"
+#include "tests/cmf/cmf_testing.hpp"
+
+namespace {
+
+class Keywords : public CmfTest {};
+
+struct KeywordRow {
+  const char* name;
+  const char* text;
+  char homo;
+  bool doclos, doshck, isfnlv;
+};
+
+const KeywordRow keyword_rows[] = {
+    {"ShocksWithoutClosure", "shock p = 1 ;", ' ', false, false, false},
+    {"ClosureOnly", "rest endogenous ;", ' ', true, false, false},
+    {"PlainShock", "exogenous p ; shock p = 1 ;", ' ', true, true, false},
+    {"LevelsForm", "exogenous p ; final_level p = 3 ;", ' ', true, true, true},
+    {"ChangeForm", "swap p = q ; tpercent_change p = 3 ;", ' ', true, true, true},
+    {"RateInShock", "exogenous p ; shock p = rate% 3 ;", ' ', true, true, true},
+    {"RateInAshock", "exogenous p ; ashock p = rate% 3 ;", ' ', true, true, false},
+    {"Coefficient", "exogenous p ; shock p = coefficient C2 ;", ' ', true, true, true},
+    {"SelectCoefficient", "exogenous p ; tshock p = select from coefficient C2 ;", ' ', true, true, true},
+    {"SelectFile", "exogenous p ; shock p = select from file s.har header \"AB\" ;", ' ', true, true, false},
+    {"SecondShockStatement", "exogenous p ; shock p = 2 ; ashock q = coefficient C ;", ' ', true, true, true},
+    {"OnlyWordAfterEquals", "exogenous p ; shock p = 2 coefficient C ;", ' ', true, true, false},
+    {"UseAnyFile", "use slc file x.slc ; ashock p = 1 ;", ' ', true, true, false},
+    {"AutoHomogeneity", "shock p = 1 ;", 'r', true, true, true},
+    {"AutoHomogeneityEmpty", "verbal description = none ;", 'n', true, true, true},
+};
+
+class KeywordTable : public Keywords, public ::testing::WithParamInterface<KeywordRow> {};
+
+TEST_P(KeywordTable, AnswersAndLeavesEveryStatementAvailable) {
+  const KeywordRow& r = GetParam();
+  ASSERT_TRUE(read(r.text)) << out();
+  xqbas1::autohomosimtodo = r.homo;
+  for (int call = 1; call <= 2; ++call) {
+    bool doclos = !r.doclos, doshck = !r.doshck, isfnlv = !r.isfnlv;
+    xqclos(doclos, doshck, isfnlv, errmes);
+    EXPECT_EQ(doclos, r.doclos) << "call " << call;
+    EXPECT_EQ(doshck, r.doshck) << "call " << call;
+    EXPECT_EQ(isfnlv, r.isfnlv) << "call " << call;
+    for (std::int32_t i = 1; i <= kqcm::ncm; ++i) EXPECT_GT(kqcm::cmst(i), 0) << "statement " << i;
+  }
+  xqbas1::autohomosimtodo = ' ';
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeywordTable, ::testing::ValuesIn(keyword_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Keywords, StatementTakenBeforeStaysTaken) {
+  ASSERT_TRUE(read("exogenous p ; shock p = coefficient C2 ; shock q = 1 ;")) << out();
+  kqcm::cmst(2) = -kqcm::cmst(2);
+  bool doclos = false, doshck = false, isfnlv = false;
+  xqclos(doclos, doshck, isfnlv, errmes);
+  EXPECT_TRUE(doclos);
+  EXPECT_TRUE(doshck);
+  EXPECT_FALSE(isfnlv);
+  EXPECT_LT(kqcm::cmst(2), 0);
+  EXPECT_GT(kqcm::cmst(1), 0);
+  EXPECT_GT(kqcm::cmst(3), 0);
+}
+
+// ---- xqcvc ----
+
+class Names : public UnitsTest {};
+
+TEST_F(Names, CondensedAndBacksolvedInTableOrder) {
+  const std::vector<FixedText<15>> names = {"a", "b", "c", "d", "e"};
+  const std::vector<FixedText<1>> status = {"c", "b", "c", "x", "b"};
+  const std::vector<std::int32_t> ncp = {3, 1, 4, 2, 5};
+  std::vector<FixedText<15>> picked(5);
+  std::vector<std::int32_t> counts(5, -1);
+  auto view_out = closure_fixture::vview(picked);
+  auto view_counts = closure_fixture::vview(counts);
+  const TextArrayView vn{std::span<const FixedText<15>>(names)};
+  const TextArrayView vs{std::span<const FixedText<1>>(status)};
+  xqcvc("c", 5, vn, closure_fixture::cview(ncp), vs, 2, view_out, view_counts, errmes);
+  EXPECT_EQ(picked[0].trimmed(), "a");
+  EXPECT_EQ(picked[1].trimmed(), "c");
+  EXPECT_EQ(counts[1], 4);
+  xqcvc("b", 5, vn, closure_fixture::cview(ncp), vs, 4, view_out, view_counts, errmes);
+  std::vector<std::string> got;
+  for (int k = 0; k < 4; ++k) got.push_back(picked[static_cast<std::size_t>(k)].trim_str() + std::to_string(counts[static_cast<std::size_t>(k)]));
+  EXPECT_EQ(got, (std::vector<std::string>{"a3", "b1", "c4", "e5"}));
+
+  EXPECT_EQ(stops([&] { xqcvc("x", 5, vn, closure_fixture::cview(ncp), vs, 2, view_out, view_counts, errmes); }), 4);
+  EXPECT_NE(out().find("E-Unexpected ACTION"), std::string::npos);
+  EXPECT_EQ(stops([&] { xqcvc("c", 5, vn, closure_fixture::cview(ncp), vs, 3, view_out, view_counts, errmes); }), 4);
+  EXPECT_NE(out().find("POSITION: 100"), std::string::npos) << out();
+}
+
+}  // namespace

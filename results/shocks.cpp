@@ -1,13 +1,10 @@
 // The shocks of a simulation and their records on the SWK work file.
 #include "results/shocks.hpp"
 
-#include <cstddef>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/core/run_end.hpp"
-#include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/hooks.hpp"
 #include "base/output/kq_callinfo.hpp"
@@ -45,18 +42,6 @@ using condensed_views::whole;
 }
 
 void say(std::string_view text) { kq_output::kq_to_out('t', 0, text); }
-
-// A record holding only the 4 characters tag.
-void write_tag(std::int32_t unit, std::string_view tag, ErrorText& errmes) {
-  std::byte rec[4];
-  std::memcpy(rec, tag.data(), 4);
-  std::string msg;
-  if (const int ios = fio::write_record(unit, rec, &msg); ios != 0) {
-    errmes = "E-Write error on the SWK work file";
-    termination::error_stop("XQSHK", errmes.view(), termination::write_err_id, ios, unit);
-    throw RunEnd{1};
-  }
-}
 
 // The shocks chosen: from the statements of a Command-file run, else chosen at the terminal.
 void choose_shocks(std::string_view caller, bool iscmdf, std::int32_t numucs, std::int32_t shun, bool ssinav,
@@ -170,7 +155,7 @@ void add_newton_shock(ErrorText& errmes) {
 void write_swk(std::int32_t swkun, std::int32_t mmrlr, ErrorText& errmes) {
   using namespace vqinc1;
   const std::span<const float> values(vqinc5::shock.data(), static_cast<std::size_t>(vqinc5::shock.size()));
-  write_tag(swkun, "SHOC", errmes);
+  records_4b::write_text_record("XQSHK", swkun, "SHOC", errmes);
   wr1r1b(swkun, vqinc5::mmshk, values, 1, vqinc5::tshock, mmrlr, "    ", errmes);
   FixedText<5> eha;
   kqeha(eha, errmes);
@@ -180,7 +165,7 @@ void write_swk(std::int32_t swkun, std::int32_t mmrlr, ErrorText& errmes) {
   wrptr(swkun, "ORND", "ha", " ", numcvc, n, ro(endcmp), vqinc5::tndlst, vqinc5::mmlist, ro(vqinc5::endlst), errmes);
   wrptr(swkun, "SHCK", "ha", " ", numcvc, n, ro(shcomp), vqinc5::tshlst, vqinc5::mmlist, ro(vqinc5::shlst), errmes);
   kqseha(eha.trimmed(), errmes);
-  write_tag(swkun, "SHCI", errmes);
+  records_4b::write_text_record("XQSHK", swkun, "SHCI", errmes);
   wr1r1b(swkun, vqinc5::mmshk, values, 1, vqinc5::tshock, mmrlr, "    ", errmes);
 }
 

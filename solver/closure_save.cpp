@@ -22,6 +22,7 @@
 #include "har/creation_records.hpp"
 #include "har/header_position.hpp"
 #include "har/new_file_close.hpp"
+#include "har/records_4b.hpp"
 #include "har/typed_headers.hpp"
 
 namespace {
@@ -136,8 +137,14 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
     FixedText<2> wt = kqbas1_variables::programenvfilewritetype;
     kqflwt("wr", savun, text_out(wt), errmes);
     const std::array<std::int32_t, 1> one{1};
-    putiv(savun, "XXVN", one, 1, 1, 1, 1, lu ? "LU file Version number " : "Environment file Version number ",
-          errmes);
+    if (fourb) {
+      // A "4b" file holds the header as its name record and one integer record.
+      records_4b::write_text_record("WQESVGP", savun, "XXVN", errmes);
+      wr1i1b(savun, 1, one, 1, 1, mmrli, "    ", errmes);
+    } else {
+      putiv(savun, "XXVN", one, 1, 1, 1, 1, lu ? "LU file Version number " : "Environment file Version number ",
+            errmes);
+    }
     wren4(savun, model, vers, modid, nvar, vnam, ncomp, excmp, endcmp, mmlist, texlst, exlst, tndlst, endlst, mmrli,
           mmrlch, errmes);
     return true;

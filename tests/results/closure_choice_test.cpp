@@ -9,6 +9,7 @@
 #include "cmf/option_records.hpp"
 #include "results/closure_choice.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
 #include "tests/cmf/closure_fixture.hpp"
@@ -104,5 +105,111 @@ TEST_F(Names, CondensedAndBacksolvedInTableOrder) {
   EXPECT_EQ(stops([&] { xqcvc("c", 5, vn, closure_fixture::cview(ncp), vs, 3, view_out, view_counts, errmes); }), 4);
   EXPECT_NE(out().find("POSITION: 100"), std::string::npos) << out();
 }
+
+}  // namespace
+
+// ---- xqen ----
+
+namespace {
+
+// The closure model of the closure tests with u3 backsolved: 7 condensed variables, 18 columns,
+// 10 equation rows; coefficient 1 ("LEVY") holds the levels of y, coefficient 2 of no variable.
+class Environment : public ClosureTest {
+ protected:
+  void SetUp() override {
+    ClosureTest::SetUp();
+    using namespace jqxqcom1;
+    vcstat(U3) = "b";
+    allcs(2, errmes);
+    numcs = 2;
+    csnam(1) = "LEVY";
+    csdif(1) = Y;
+    csnam(2) = "OTHER";
+    csdif(2) = 0;
+    vqinc1::allcvc(8, errmes);
+    vqinc1::allbvc(8, errmes);
+    vqinc1::allcvs(nvcstn, errmes);
+    vqinc1::numcvc = 7;
+    vqinc1::numbvc = 8;
+    vqinc1::totrow = 10;
+    xqcvc("c", numvc, TextArrayView(vcnam), std::as_const(ncp).view(), TextArrayView(vcstat), 7,
+          vqinc1::cvcnam.view(), vqinc1::cvcncp.view(), errmes);
+    vqinc5::allmnc(18, errmes);
+    vqinc5::allmli(40, errmes);
+    vqinc5::mmcomp = 6;
+    vqinc1::pgdsim = true;
+  }
+  int run(const std::string& text, bool usoebc = false, std::string_view caller = "xq") {
+    if (!text.empty()) {
+      EXPECT_TRUE(read(text)) << out();
+    }
+    errmes = "";
+    return stops([&] {
+      xqen(caller, usoebc, "prog 1.0", 8000, 8000, 30000, 0, false, uma28, luop, savelu, saveun, abtsim, true,
+           errmes);
+    });
+  }
+  std::vector<std::int32_t> exogenous() const {
+    std::vector<std::int32_t> v;
+    for (std::int32_t k = 1; k <= 7; ++k) v.push_back(vqinc1::excmp(k));
+    return v;
+  }
+  float uma28 = -1;
+  bool luop = false, savelu = false, abtsim = false;
+  std::int32_t saveun = 0;
+};
+
+TEST_F(Environment, ClosureFromTheCommandFile) {
+  ASSERT_EQ(run(cat_text("exogenous a p q ;\nrest endogenous ;\nsave environment file ", dir.path(), "/cl ;")), -1)
+      << terminal();
+  EXPECT_TRUE(shown(" CHOICE OF ECONOMIC ENVIRONMENT")) << terminal();
+  EXPECT_EQ(exogenous(), (std::vector<std::int32_t>{0, 0, 6, 1, 1, 0, 0}));
+  EXPECT_EQ(vqinc1::endcmp(X), 6);
+  EXPECT_FALSE(abtsim);
+  EXPECT_GT(uma28, 0.0F);  // the pivot threshold is settled
+  FILE* f = std::fopen(cat_text(dir.path(), "/cl.en4").c_str(), "rb");
+  EXPECT_NE(f, nullptr) << terminal();
+  if (f) std::fclose(f);
+  // Argument sets of the condensed variables and the levels names found through csdif.
+  EXPECT_EQ(vqinc1::cvcnin(X), 2);
+  EXPECT_EQ(vqinc1::cvcnin(Y), 1);
+  EXPECT_EQ(vqinc1::cvcstn(3), REG);  // y(REG) follows x(COM,REG)
+  EXPECT_EQ(vqinc1::cvclvn(Y).trimmed(), "LEVY");
+  EXPECT_TRUE(vqinc1::cvclvn(X).blank());
+  EXPECT_EQ(vqinc1::bvclvn(Y).trimmed(), "LEVY");
+}
+
+TEST_F(Environment, NoSimulationWithEarlierEquations) {
+  vqinc1::pgdsim = false;
+  ASSERT_EQ(run("exogenous a p q ;\nrest endogenous ;", true), -1) << terminal();
+  EXPECT_TRUE(abtsim);
+  EXPECT_EQ(uma28, -1.0F);  // not settled
+}
+
+struct EnvironmentRefusal {
+  const char* name;
+  void (*spoil)();
+  const char* caller;
+  const char* text;
+};
+
+const EnvironmentRefusal environment_refusals[] = {
+    {"Caller", [] {}, "vq", "E-Unexpected CALLER: vq"},
+    {"ArgumentSets", [] { vqinc1::dcvcsn = 2; }, "xq", "E-DCVCSN error"},
+    {"Condensed", [] { vqinc1::numcvc = 6; }, "xq", "E - NUMCVC incorrect"},
+    {"Backsolved", [] { vqinc1::numbvc = 7; }, "xq", "E - NUMBVC incorrect"},
+};
+
+class EnvironmentRefusals : public Environment, public ::testing::WithParamInterface<EnvironmentRefusal> {};
+
+TEST_P(EnvironmentRefusals, Stop) {
+  const EnvironmentRefusal& r = GetParam();
+  r.spoil();
+  EXPECT_EQ(run("rest endogenous ;", false, r.caller), 4);
+  EXPECT_NE(out().find(r.text), std::string::npos) << out();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EnvironmentRefusals, ::testing::ValuesIn(environment_refusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

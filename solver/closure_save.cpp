@@ -118,7 +118,7 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
   const bool fourb = kqbas1_variables::programenvfilewritetype.trimmed() == "4b";
   const std::string_view ftype = fourb ? "unformatted" : "header";
   // Opens the file of one kind and writes its closure records; true when it opened.
-  auto write_one = [&](bool lu, FixedText<512>& name) {
+  auto write_one = [&](bool lu, FixedText<512>& name) -> bool {
     const std::string_view suffix = lu ? lusuf.trimmed() : ensuf.trimmed();
     FixedText<512> fname;
     bool openok = false;
@@ -132,7 +132,10 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
         kq_output::kq_to_out('t', 0, "\\\\n  NAME OF ENVIRONMENT FILE TO BE SAVED\\\\n  ------------------------------------");
       opapps(savun, "new", ftype, suffix, text_out(fname), openok, errmes);
     }
-    if (!openok) return false;
+    // A file the user asked for and that cannot be made is an error, not a silent skip.
+    if (!openok)
+      refuse(cat_text("\\n %% Could not open the ", lu ? "LU" : "Environment", " file to be saved."),
+             cat_text("E-Save file not opened: ", fname.blank() ? name.trimmed() : fname.trimmed()), errmes);
     wrcref(savun, prognv, ftype, errmes);
     FixedText<2> wt = kqbas1_variables::programenvfilewritetype;
     kqflwt("wr", savun, text_out(wt), errmes);

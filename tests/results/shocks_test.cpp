@@ -274,3 +274,21 @@ TEST_F(ShockReader, ExpectsCondensedTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShockReader, UnspecifiedTypeAsksAgainInRecoveryMode) {
+  ErrorText e;
+  kqsrec(true, e);
+  vqinc1::cvctp(QF) = "x";
+  Options multi;
+  multi.npassa = 2;
+  // The shocks are read again; a Command file has no statements left to give them.
+  EXPECT_EQ(run("shock qf = 1 2 ;", multi), 1);
+  EXPECT_TRUE(said(" Please re-specify the shocks.")) << out();
+  EXPECT_TRUE(said("E-No shock statements")) << out();
+  EXPECT_FALSE(said("E-Unexpected input in non-recovery mode")) << out();
+  kqsrec(false, e);
+}
+
+}  // namespace

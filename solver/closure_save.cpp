@@ -9,6 +9,7 @@
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_suffix.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -51,6 +52,7 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
              FArrayView<const std::int32_t, 1> endcmp, std::int32_t mmlist, std::int32_t texlst,
              FArrayView<const std::int32_t, 1> exlst, std::int32_t tndlst, FArrayView<const std::int32_t, 1> endlst,
              bool& savelu, std::string_view spfile, bool modenv, ErrorText& errmes) {
+  kq_callinfo::Frame frame("WQESVGP");
   savelu = false;
   FixedText<8> ensuf, lusuf;
   std::int32_t lsuf = 0;

@@ -292,3 +292,16 @@ TEST_F(ShockReader, UnspecifiedTypeAsksAgainInRecoveryMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShockReader, NoRoomForTheNewtonShock) {
+  vqinc5::mmshk = 3;  // the capacity the shocks are checked against
+  vqinc1::cvcnam(GDP) = "$del_Newton";
+  Options o;
+  o.newton = true;
+  EXPECT_EQ(run("shock p = 1 2 3 ;", o), 4);  // the capacity report of an internal limit
+  EXPECT_TRUE(said("MMSHK")) << out();
+}
+
+}  // namespace

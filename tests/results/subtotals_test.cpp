@@ -250,3 +250,13 @@ TEST_F(Subtotals, CountedBeforeTheSimulation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Subtotals, StatementChoosingNothing) {
+  EXPECT_EQ(run("subtotal %none = nothing ;", ' '), 1);
+  EXPECT_TRUE(out().find("No exogenous components chosen to be summed over.") != std::string::npos) << out();
+  EXPECT_TRUE(out().find("E-Nothing summed over") != std::string::npos) << out();
+}
+
+}  // namespace

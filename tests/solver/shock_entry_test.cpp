@@ -100,3 +100,28 @@ TEST_F(ShockEntry, MissingFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShockEntry, CountsThatDoNotAddUp) {
+  // Shocked counts of 8 against 9 shocks in all, and of 8 against 7.
+  for (const std::int32_t tshock : {9, 7}) {
+    cap.input = {"n", "1", "y", "3", "y", "4"};
+    errmes = "";
+    std::vector<float> s(10, -7.0F);
+    std::int32_t unit = 0;
+    kquni2("new", unit, "SHKUN", errmes);
+    EXPECT_EQ(stops([&] {
+                wqshk(4, TextArrayView{std::span<const FixedText<15>>(names)},
+                      FArrayView<const std::int32_t, 1>(counts.data(), {FBounds{1, 4}}), 10, tshock,
+                      FArrayView<float, 1>(s.data(), {FBounds{1, 10}}), unit, text_out(shfile), errmes);
+              }),
+              4)
+        << tshock;
+    EXPECT_TRUE(said("POSITION: 170")) << out();
+    EXPECT_EQ(s[7], tshock == 7 ? -7.0F : 4.0F);  // no value beyond tshock
+    cap.out.clear();
+  }
+}
+
+}  // namespace

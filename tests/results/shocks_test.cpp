@@ -8,6 +8,8 @@
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/fio/fio.hpp"
+#include "tables/jqxqcom1_statements.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
 #include "cmf/complist_records.hpp"
@@ -302,6 +304,34 @@ TEST_F(ShockReader, NoRoomForTheNewtonShock) {
   o.newton = true;
   EXPECT_EQ(run("shock p = 1 2 3 ;", o), 4);  // the capacity report of an internal limit
   EXPECT_TRUE(said("MMSHK")) << out();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShockReader, FileOfTheWriteStatementsIsClosedFirst) {
+  jqxqcom1::afs.allocate_bounds({FBounds{0, 6}, FBounds{1, 9}});
+  for (const std::int32_t wrfsno : {2, 4}) {
+    ASSERT_TRUE(read("shock p = 1 2 3 ;")) << out();
+    std::int32_t wrun = 0;
+    kquni2("new", wrun, "WRUN", errmes);
+    bool ok = false;
+    opflpn(wrun, cat_text(dir.path(), "/w", std::to_string(wrfsno), ".txt"), "new", "formatted", ok, errmes);
+    ASSERT_TRUE(ok);
+    std::int32_t lfnowr = 3;
+    FixedText<1> lffowr("t");
+    ASSERT_EQ(stops([&] {
+                xqshk("xq", 0, true, 3, 1, 41, false, 1, false, true, lfnowr, text_out(lffowr), wrun, wrfsno, false,
+                      false, false, errmes);
+              }),
+              -1)
+        << out();
+    EXPECT_EQ(lfnowr, 0);
+    EXPECT_TRUE(lffowr.blank());
+    EXPECT_FALSE(fio::is_connected(wrun));
+    EXPECT_EQ(jqxqcom1::afs(3, wrfsno).view(), wrfsno == 4 ? "d" : "k");
+  }
 }
 
 }  // namespace

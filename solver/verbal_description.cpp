@@ -86,9 +86,8 @@ void vbdsce(std::int32_t mmdesc, std::int32_t& ndesc, FArrayView<FixedText<79>, 
   bool iscmdf = false;
   kqcmdf(iscmdf, errmes);
   if (!iscmdf) return;
-  std::string name(kqbas1_variables::cmdfil.trimmed());
-  if (name.empty()) name = " ";
-  const std::string text = cat_text("[CMF file: ", name);
+  const std::string_view name = kqbas1_variables::cmdfil.trimmed();
+  const std::string text = cat_text("[CMF file: ", name.empty() ? std::string_view(" ") : name);
   const std::int32_t nlines = static_cast<std::int32_t>(text.size()) / 79 + 1;
   if (ndesc + nlines > mmdesc) return;
   for (std::int32_t j = 0; j < nlines; ++j) {

@@ -1,7 +1,6 @@
 // Defaults of the hooks through which the run-time services call higher folders.
 #include "runtime/hooks.hpp"
 
-
 #include "base/output/termination.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/xqbas1.hpp"
@@ -46,11 +45,17 @@ void default_xqvtp(std::int32_t vcno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpc
   termination::error_stop("XQVTP", errmes.view(), termination::prog_err_id);
 }
 
+void default_xqutp(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&, ErrorText& errmes) {
+  errmes = "E-Coeff not allocated";
+  termination::error_stop("XQUTP", errmes.view(), termination::prog_err_id);
+}
+
 void reset_for_tests() {
   xqal1c = &default_xqal1c;
   xqal1cv2 = &default_xqal1cv2;
   xqda1c = &default_xqda1c;
   xqvtp = &default_xqvtp;
+  xqutp = &default_xqutp;
   served_variables.clear();
 }
 

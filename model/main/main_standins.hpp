@@ -47,9 +47,7 @@ namespace psimmod1 {
 inline bool postsimjob = false, postsimpass1 = false, postsimpass2 = false, postsimpass3 = false;
 inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, dopostsimpass3 = false;
 }  // namespace psimmod1
-namespace xqslc2 {
-inline bool delnewslc = false;
-}  // namespace xqslc2
+// xqslc2 (delete the new SLC file): solver/complementarity/run_records.hpp.
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {

@@ -5,12 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
+#include "cmf/complist_records.hpp"
 #include "cmf/kqcm.hpp"
+#include "har/header_position.hpp"
+#include "har/records_4b.hpp"
+#include "lu/driver_records.hpp"
 #include "cmf/option_records.hpp"
 #include "results/closure_choice.hpp"
+#include "results/shocks.hpp"
+#include "results/subtotals.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
+#include "tables/vqinc3.hpp"
 #include "tables/vqinc5.hpp"
 #include "tests/cmf/closure_fixture.hpp"
 #include "tests/cmf/cmf_testing.hpp"
@@ -211,5 +221,71 @@ TEST_P(EnvironmentRefusals, Stop) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, EnvironmentRefusals, ::testing::ValuesIn(environment_refusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ---- the closure, the shocks and the subtotals of one Command file ----
+
+namespace {
+
+TEST_F(Environment, ClosureShocksAndSubtotalsReachTheWorkFiles) {
+  const std::string text =
+      "exogenous a p q ;\nrest endogenous ;\nshock a = 1 0 2 0 3 0 ;\nshock p = 5 ;\n"
+      "subtotal a = from a ;\nsubtotal q = not shocked ;";
+  ASSERT_EQ(run(text), -1) << terminal();
+  for (std::int32_t v = 1; v <= 7; ++v) {
+    vqinc1::cvctp(v) = "p";
+    vqinc1::cvcvpqtype(v) = "q";
+  }
+  vqinc3::mmel = static_cast<std::int32_t>(stel.size());
+  vqinc3::stel = FArray<FixedText<12>, 1>(vqinc3::mmel);
+  for (std::int32_t k = 1; k <= vqinc3::mmel; ++k) vqinc3::stel(k) = stel[static_cast<std::size_t>(k - 1)].view();
+  vqinc5::allsh(20, errmes);
+  std::int32_t swkun = 0, sbtun = 0;
+  kquni2("new", swkun, "SWK", errmes);
+  kquni2("new", sbtun, "SBT", errmes);
+  bool ok = false;
+  opflpn(swkun, cat_text(dir.path(), "/run.swk"), "new", "unformatted", ok, errmes);
+  ASSERT_TRUE(ok);
+  std::int32_t lfnowr = 0, nsubto = 0;
+  FixedText<1> lffowr;
+  FixedText<77> sbtdes;
+  bool sbtope = false;
+  ASSERT_EQ(stops([&] {
+              xqshk("xq", swkun, true, 0, 1, 41, false, 1, false, true, lfnowr, text_out(lffowr), 0, 1, true, false,
+                    false, errmes);
+              wquist("xq", true, sbtope, sbtun, cat_text(dir.path(), "/run.sl4"), "sln", nsubto, true,
+                     text_out(sbtdes), ' ', false, errmes);
+            }),
+            -1)
+      << terminal();
+  // The zero shocks of a are dropped: a 1, 3, 5 and p remain.
+  EXPECT_EQ(vqinc5::tshock, 4);
+  EXPECT_EQ(vqinc1::shcomp(A), 3);
+  EXPECT_EQ(vqinc5::tshlst, 3);
+  EXPECT_EQ(nsubto, 2);
+  EXPECT_TRUE(sbtope);
+  // The SWK file holds the shocks and the closure.
+  kqrew(swkun, errmes);
+  FixedText<4> tag, tfilpb;
+  posfil(swkun, "SHCI", std::span<char>(tag.data(), 4), errmes);
+  std::vector<float> values(20, -1);
+  std::int32_t total = 0;
+  r1r1bd(swkun, 20, "MMSHK", values, 1, total, "    ", std::span<char>(tfilpb.data(), 4), errmes);
+  values.resize(static_cast<std::size_t>(total));
+  EXPECT_EQ(values, (std::vector<float>{1, 2, 3, 5}));
+  std::vector<std::int32_t> counts(7, -1), list(40, -1);
+  std::int32_t tot = 0;
+  rptrd(swkun, "OREX", true, "ha", 7, std::as_const(vqinc1::cvcncp).view(), closure_fixture::vview(counts), tot, 40,
+        "MMLIST", closure_fixture::vview(list), errmes);
+  EXPECT_EQ(counts, (std::vector<std::int32_t>{0, 0, 6, 1, 1, 0, 0}));
+  // The SBT file: subtotal 2 ("not shocked") has no components.
+  EXPECT_TRUE(shown(" SHOCKED VARIABLES DEFINING SUBTOTAL NUMBER 2 ")) << terminal();
+  EXPECT_EQ(vqinc5::tsubli, 0);
+  for (std::int32_t v = 1; v <= 7; ++v) EXPECT_EQ(vqinc1::sbcomp(v), 0) << v;
+  EXPECT_EQ(sbtdes.trimmed(), "not shocked");
+  clseq(swkun, "keep", errmes);
+  clseq(sbtun, "keep", errmes);
+}
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc3.hpp"
 #include "tables/vqinc5.hpp"
-#include "tests/cmf/cmf_model.hpp"
+#include "tests/results/condensed_fixture.hpp"
 
 namespace {
 
@@ -36,41 +36,15 @@ std::ostream& operator<<(std::ostream& os, const Subtotal& s) {
   return os << ']';
 }
 
-class Subtotals : public ModelTest {
+class Subtotals : public CondensedModelTest {
  protected:
   void SetUp() override {
-    ModelTest::SetUp();
-    ErrorText e;
-    kqsrec(false, e);
-    kqscmf(true, e);
-    using namespace jqxqcom1;
-    vqinc1::allcvc(numvc, errmes);
-    vqinc1::allcvs(std::max(nvcstn, 1), errmes);
-    vqinc1::allbvc(numvc, errmes);  // holds sbcomp
-    vqinc1::numcvc = numvc;
-    for (std::int32_t v = 1; v <= numvc; ++v) {
-      vqinc1::cvcnam(v) = vcnam(v);
-      vqinc1::cvcncp(v) = ncp(v);
-      vqinc1::cvctp(v) = "p";
-      vqinc1::cvclvn(v) = "";
-      vqinc1::cvcnin(v) = vcnind(v);
-    }
-    for (std::int32_t k = 1; k <= nvcstn; ++k) vqinc1::cvcstn(k) = vcstn(k);
-    vqinc3::mmel = static_cast<std::int32_t>(stel.size());
-    vqinc3::stel = FArray<FixedText<12>, 1>(vqinc3::mmel);
-    for (std::int32_t k = 1; k <= vqinc3::mmel; ++k) vqinc3::stel(k) = stel[static_cast<std::size_t>(k - 1)].view();
-    vqinc5::allmli(40, errmes);
-    vqinc5::mmcomp = 12;
-    // Exogenous: qo at 1, 4, 5, 8, 9, 12, all of p, gdp, x and qf. Shocked: qo 4 and 9, p 1 and 3, gdp.
-    const std::int32_t exog[] = {6, 3, 1, 12, 0, 2}, shocked[] = {2, 2, 1, 0, 0, 0};
-    for (std::int32_t v = 1; v <= numvc; ++v) {
-      vqinc1::excmp(v) = exog[v - 1];
-      vqinc1::shcomp(v) = shocked[v - 1];
-    }
-    const std::int32_t exl[] = {1, 4, 5, 8, 9, 12}, shl[] = {4, 9, 1, 3};
-    for (std::int32_t k = 1; k <= 6; ++k) vqinc5::exlst(k) = exl[k - 1];
+    CondensedModelTest::SetUp();
+    // Shocked: qo 4 and 9, p 1 and 3, gdp.
+    const std::int32_t shocked[] = {2, 2, 1, 0, 0, 0};
+    for (std::int32_t v = 1; v <= jqxqcom1::numvc; ++v) vqinc1::shcomp(v) = shocked[v - 1];
+    const std::int32_t shl[] = {4, 9, 1, 3};
     for (std::int32_t k = 1; k <= 4; ++k) vqinc5::shlst(k) = shl[k - 1];
-    vqinc5::texlst = 6;
     vqinc5::tshlst = 4;
   }
 

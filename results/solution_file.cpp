@@ -45,10 +45,10 @@
 #include "lu/solve_records.hpp"
 #include "results/array_views.hpp"
 #include "results/solution_records.hpp"
-#include "results/step_solver_standins.hpp"
-#include "results/verbal_description_standins.hpp"
 #include "runtime/runfiles/axt_readers.hpp"
 #include "solver/complementarity/run_records.hpp"
+#include "solver/condensed_records.hpp"
+#include "solver/verbal_description.hpp"
 #include "solver/subinterval_standins.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
@@ -549,10 +549,10 @@ void xqssim(std::string_view action, bool lhrhdn, char ssl, std::int32_t /*npass
     tcnlst = cum.total;
 
     if (iscmdf)
-      wqvdcf(errmes);
+      wqvdcf(cpch1::meth0.view(), cpin1::nmsts0, FArrayView<const std::int32_t, 1>(cpin1::mstsl0.data(), {FBounds{1, 3}}),
+             xqrun1::nsint, cplog4::autac0, errmes);
     else
-      vbdsc(errmes);
-    (void)autacc;  // the automatic lines of a typed description (not made by the stand-in)
+      vbdsc(vqinc1::method.view(), vqinc5::nmstsl, ro(vqinc5::mstsl), xqrun1::nsint, autacc, errmes);
 
     // XAC-retained components.
     if (cpin1::nmsts0 > 1 || xqdebg::debg[1] != 0) {
@@ -582,7 +582,7 @@ void xqssim(std::string_view action, bool lhrhdn, char ssl, std::int32_t /*npass
   if (!juststss) {
     using namespace jqxqcom1;
     xqwcva("b", xqun1::slnun, form_4b() ? "4b" : "ha", numvc, ro(vcstat), ro(vcnind), dvcstn, ro(vcstn),
-           TextArrayView(vclb), false, mmnst, numst, TextArrayView(stpostsim), errmes);
+           ro(vclb), false, mmnst, numst, ro(stpostsim), errmes);
     std::int32_t kc = 0;
     if (smnd.size() < numvc) smnd.resize(numvc);
     for (std::int32_t v = 1; v <= numvc; ++v) {

@@ -59,13 +59,6 @@ struct served_variable {
 };
 inline std::vector<served_variable> served_variables;
 
-// ---- simulation support (solver/) ----
-// Replaces "<cmf>" in a file name by the Command-file name without its suffix. Default: the
-// Command-file name less a final ".cmf" (any case), through the "<cmf>" replacement of cmf/.
-using xqecmf_fn = void (*)(std::span<char> name, ErrorText& errmes);
-void default_xqecmf(std::span<char> name, ErrorText& errmes);
-inline xqecmf_fn xqecmf = &default_xqecmf;
-
 // Puts every hook back to its default (tests only).
 void reset_for_tests();
 

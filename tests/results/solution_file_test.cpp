@@ -76,7 +76,7 @@ TEST_F(SolutionFiles, TopHeadersInOrderWithTheirContents) {
   const Expect expect[] = {
       {"VCNM", 'c', 5, "VCNAM(NUMVC) - names of all the variables"},
       {"VCSN", 'i', 3, "VCSTN(NVCSTN) - set numbers arguments range over var1,var2 etc"},
-      {"VDSC", 'c', 1, "Verbal description of this simulation"},
+      {"VDSC", 'c', 3, "Verbal description of this simulation"},
       {"UVAL", 'r', 1, "Value of classic U parameter"},
       {"SHOC", 'r', 5, "Shock values (nonzero ones only)"},
       {"PSHK", 'i', 4, "Start pos of shocks for vars [header VARS] in shocks [header SHOC]"},
@@ -123,6 +123,7 @@ TEST_F(SolutionFiles, CumulativeAnswer) {
   std::int32_t k = 0;
   for (const Case& c : cases) {
     solution_file_reset_for_tests();
+    command_file("");  // the verbal description statement is taken by each top written
     xqsubt1::nsubtoac = c.subtotals;
     const std::string name = "c" + std::to_string(++k) + ".sl4";
     open_solution(name, "ha");
@@ -171,6 +172,7 @@ TEST_F(SolutionFiles, TopWrittenOnceAndNothingInAnAccurateRun) {
   cplog1::cpdoac = false;
   xqssim("notstss", false, 'n', 0, false, e);
   xqssim("juststss", false, 'n', 0, false, e);
+  command_file("");  // the flag is tested after the verbal description is taken again
   expect_stop([&] { xqssim("all", false, 'n', 0, false, e); }, 4, "E-Top of Solution file written twice");
   expect_stop([&] { xqssim("most", false, 'n', 0, false, e); }, 4, "E-Unexpected ACTION:most");
 }

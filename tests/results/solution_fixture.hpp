@@ -52,6 +52,8 @@ class SolutionFiles : public har_test::ModelFiles {
     vqinc1::modid = "tiny model";
     xqmemwf::cndwkfil = "t.cnd";
     cpin1::nmsts0 = 1;
+    cpch1::meth0 = "euler";
+    command_file("verbal description = tiny test ;");
   }
 
   struct SetDef {
@@ -158,7 +160,11 @@ class SolutionFiles : public har_test::ModelFiles {
   }
 
   // Reads the statements of text as the Command file of the run.
-  void command_file(const std::string& text) {
+  // A Command file without its own "verbal description" statement is given one.
+  void command_file(const std::string& statements) {
+    const std::string text = statements.find("verbal description") == std::string::npos
+                                 ? "verbal description = tiny test ; " + statements
+                                 : statements;
     kqcm::reset_for_tests();
     kqcm::kqalcmfl(1, e);
     kqcm::numcmflines = 1;

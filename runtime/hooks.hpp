@@ -51,6 +51,26 @@ struct served_variable {
 };
 inline std::vector<served_variable> served_variables;
 
+// Points the real and double pointer sets at the updated values of coefficient csno. Default: no
+// coefficient has updated values, so the run stops with "E-Coeff not allocated".
+using xqutp_fn = void (*)(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp,
+                          ErrorText& errmes);
+void default_xqutp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp,
+                   ErrorText& errmes);
+inline xqutp_fn xqutp = &default_xqutp;
+
+// ---- multi-step control (solver/) ----
+// Range test of coefficient csno against its required range (when "s": its current values); a failed
+// test clears rtsiok or contsi, which the caller sets to true before the call. Default: nothing is
+// tested, both flags stay as they are.
+using xqpcuv_fn = void (*)(std::int32_t csno, char when, std::int32_t kstepa, std::int32_t kmstsl,
+                           std::int32_t ksinta, bool autacc, bool postsimpass3, float silen, float minsil,
+                           char minsfl, char udrtst, char inrtst, bool& rtsiok, bool& contsi, ErrorText& errmes);
+void default_xqpcuv(std::int32_t csno, char when, std::int32_t kstepa, std::int32_t kmstsl, std::int32_t ksinta,
+                    bool autacc, bool postsimpass3, float silen, float minsil, char minsfl, char udrtst, char inrtst,
+                    bool& rtsiok, bool& contsi, ErrorText& errmes);
+inline xqpcuv_fn xqpcuv = &default_xqpcuv;
+
 // ---- simulation support (solver/) ----
 // Replaces "<cmf>" in a file name by the Command-file name without its suffix. Default: the
 // Command-file name less a final ".cmf" (any case), through the "<cmf>" replacement of cmf/.

@@ -17,6 +17,7 @@
 #include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/services/pass_flags.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "solver/accuracy_state.hpp"
 #include "solver/complementarity/run_records.hpp"
@@ -43,10 +44,6 @@ inline bool orsing = false, stsgse = false;
 namespace delnewtl {
 inline bool delnewtavailable = false, calcnewterr = false;
 }  // namespace delnewtl
-namespace psimmod1 {
-inline bool postsimjob = false, postsimpass1 = false, postsimpass2 = false, postsimpass3 = false;
-inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, dopostsimpass3 = false;
-}  // namespace psimmod1
 namespace xqslc2 {
 inline bool delnewslc = false;
 }  // namespace xqslc2

@@ -26,5 +26,6 @@ void install() {
   lu_hooks::eqdvlh = &eqdvlh;
   lu_hooks::eqrcz2 = &eqrcz2;
   solver_hooks::xqutp = static_cast<solver_hooks::xqutp_fn>(&xqutp);
+  runtime_hooks::xqutp = static_cast<runtime_hooks::xqutp_fn>(&xqutp);
 }
 }  // namespace model_store

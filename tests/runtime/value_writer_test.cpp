@@ -145,6 +145,9 @@ TEST_F(ValueWriter, CopiesOfAPartWithAndWithoutGaps) {
   std::vector<float> part;
   cmf_hooks::xqwcvva(X, std::vector<std::int32_t>{REG, AGR}, std::vector<std::int32_t>{0, 0}, part, errmes);
   EXPECT_EQ(part, (std::vector<float>{3, 4, 5, 6}));
+  std::vector<float> all(3, -1.0F);
+  cmf_hooks::xqccuvv(IC, all, errmes);
+  EXPECT_EQ(all, (std::vector<float>{10, 20, 30}));
 }
 
 TEST_F(ValueWriter, UpdatedValuesAndThePostSimulationPasses) {
@@ -186,6 +189,13 @@ TEST_F(ValueWriter, TextWithItsHeadingAndAStringDisplayAsText) {
   EXPECT_EQ(text.find("1.0000000"), std::string::npos) << text;
   EXPECT_NE(text.find("abcd"), std::string::npos) << text;
   EXPECT_NE(text.find("ijkl"), std::string::npos) << text;
+  // The matrix line of a one-argument array names no set for its columns.
+  EXPECT_NE(text.find("with %1 in COM and %2 in ."), std::string::npos) << text;
+  EXPECT_EQ(text.find("control character"), std::string::npos) << text;
+  // "ter" writes to the terminal whatever unit is passed.
+  xqwcuvv("cs", Y, "ter", 12345, "", "", true, false, errmes);
+  EXPECT_NE(out().find("! Values of Y(TIME) - a real array of size 3"), std::string::npos) << out();
+  EXPECT_NE(out().find("2.5000000"), std::string::npos) << out();
 }
 
 TEST_F(ValueWriter, SubsetChains) {

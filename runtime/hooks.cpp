@@ -50,6 +50,11 @@ void default_xqvtp(std::int32_t vcno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpc
   termination::error_stop("XQVTP", errmes.view(), termination::prog_err_id);
 }
 
+void default_xqutp(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&, ErrorText& errmes) {
+  errmes = "E-Coeff not allocated";
+  termination::error_stop("XQUTP", errmes.view(), termination::prog_err_id);
+}
+
 void default_xqecmf(std::span<char> name, ErrorText& errmes) {
   std::string root(kqbas1_variables::cmdfil.trimmed());
   if (root.size() >= 4) {
@@ -60,22 +65,17 @@ void default_xqecmf(std::span<char> name, ErrorText& errmes) {
   kqreps("cmf", !root.empty(), root, name, errmes);
 }
 
-void default_xqutp(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&, ErrorText& errmes) {
-  errmes = "E-Coeff not allocated";
-  termination::error_stop("XQUTP", errmes.view(), termination::prog_err_id);
-}
-
 void default_xqpcuv(std::int32_t, char, std::int32_t, std::int32_t, std::int32_t, bool, bool, float, float, char, char,
                     char, bool&, bool&, ErrorText&) {}
 
 void reset_for_tests() {
-  xqutp = &default_xqutp;
   xqpcuv = &default_xqpcuv;
   xqal1c = &default_xqal1c;
   xqal1cv2 = &default_xqal1cv2;
   xqda1c = &default_xqda1c;
   xqecmf = &default_xqecmf;
   xqvtp = &default_xqvtp;
+  xqutp = &default_xqutp;
   served_variables.clear();
 }
 

@@ -21,12 +21,13 @@
 #include "har/header_meta.hpp"
 #include "runtime/hooks.hpp"
 #include "runtime/services/coefficient_text.hpp"
+#include "runtime/services/display_file.hpp"
 #include "runtime/services/headings.hpp"
 #include "runtime/services/matrix_entries.hpp"
 #include "runtime/services/pass_flags.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "runtime/services/set_element_info.hpp"
-#include "runtime/services/writer_standins.hpp"
+#include "runtime/services/value_reader.hpp"
 #include "tables/argument_sets.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqsmis.hpp"
@@ -311,8 +312,8 @@ void xqwcvva(std::string_view csvctp, std::int32_t csvcno, bool writeupdatedvalu
     if (rank > 9) return stop(me, "E-Not implemented for PointerDim>9", errmes);
     const FixedText<80> label;
     xqdspss("xq", unit, name, nind, dfull, start, fromsingle, sizesingle, flat(rv), fromdouble, sizedouble, flat(dv),
-            fromint, sizeint, flat(iv), amount, full, wrsetno, wreln, mmnst, stnam, stelst,
-            std::as_const(stadd).view(), vqinc3::mmel, vqinc3::stel, 1,
+            fromint, sizeint, flat(iv), amount, full, wrsetno, wreln8, mmnst, stnam, stelst,
+            std::as_const(eladi8).view(), vqinc3::mmeli8, vqinc3::stel, 1,
             TextArrayView(label.data(), label.size(), 1), xqdspl::dspanp, xqdspl::dspoim, xqdspl::d1drow,
             xqdspi::dspcpn, xqdspi::dspcln, xqdspi::dsppw, xqdspi::dsppl, xqdspi::dspdec, nssmap, chain_capacity,
             ssmpsk, vqinc6::dssmp, ssmp, mmnss, whole(ssios), errmes);

@@ -198,6 +198,31 @@ TEST_F(ValueWriter, TextWithItsHeadingAndAStringDisplayAsText) {
   EXPECT_NE(out().find("2.5000000"), std::string::npos) << out();
 }
 
+TEST_F(ValueWriter, DisplayOfAPart) {
+  xqdspi::dsppw = 80;
+  xqdspi::dsppl = 60;
+  xqdspi::dspdec = 6;
+  const std::int32_t u = new_unit();
+  bool ok = false;
+  opflpn(u, "x.dsp", "new", "formatted", ok, errmes);
+  ASSERT_TRUE(ok);
+  std::array<float, 1> r{};
+  std::array<double, 1> d{};
+  std::array<std::int32_t, 1> i{};
+  EXPECT_EQ(stops([&] {
+              xqwcvva("cs", X, false, "dsp", u, "", "", false, "", ",", false, 1, r, 1, false, 1, d, 1, false, 1, i, 1,
+                      true, args({REG, AGR}), args({}), false, jqxqcom1::numss, errmes);
+            }),
+            -1)
+      << out();
+  close(u);
+  const std::string text = file_text("x.dsp");
+  EXPECT_NE(text.find("Display of the X(REG,AGR) part of\n 'X(REG,COM)'. This part is of size 2x2."), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("   2 south           4.000000     6.000000    10.000000"), std::string::npos) << text;
+  EXPECT_EQ(text.find("food"), std::string::npos) << text;
+}
+
 TEST_F(ValueWriter, SubsetChains) {
   std::array<std::int32_t, 15> nssmap{};
   std::array<std::int64_t, 60> ssmpsk{};

@@ -3,21 +3,9 @@
 // to do; the owner sets it in its install(). Callers in solver/ call solver_hooks::name.
 #pragma once
 
-#include <cstdint>
-
-#include "base/core/error_text.hpp"
-#include "har/pointer_set.hpp"
-
 namespace solver_hooks {
 
-// ---- generated model store (model/store) ----
-// The pointer sets at the updated values of coefficient csno. Default: no coefficient has updated
-// values, so the run stops with "E-Coeff not allocated".
-using xqutp_fn = void (*)(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp,
-                          ErrorText& errmes);
-void default_xqutp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp,
-                   ErrorText& errmes);
-inline xqutp_fn xqutp = &default_xqutp;
+// (None at present: the updated values of a coefficient come through runtime_hooks::xqutp.)
 
 // Puts every hook back to its default (tests only).
 void reset_for_tests();

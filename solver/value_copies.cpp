@@ -17,7 +17,6 @@
 #include "runtime/services/services_standins.hpp"
 #include "runtime/services/value_writer.hpp"
 #include "runtime/services/variable_values.hpp"
-#include "solver/hooks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -64,7 +63,7 @@ ObjectViews object_views(bool variable, bool updated, std::int32_t csvcno, Error
     runtime_hooks::xqvtp(csvcno, v.cvrp, v.cvdp, v.cvip, v.cvcp, errmes);
     v.twin = xqbas1::usedoublev;
   } else if (updated) {
-    solver_hooks::xqutp(csvcno, v.cvrp, v.cvdp, errmes);
+    runtime_hooks::xqutp(csvcno, v.cvrp, v.cvdp, errmes);
     v.twin = xqbas1::usedoubleu;
   } else {
     tables_hooks::xqctp(csvcno, v.cvrp, v.cvdp, v.cvip, v.cvcp, errmes);

@@ -44,9 +44,7 @@ inline bool orsing = false, stsgse = false;
 namespace delnewtl {
 inline bool delnewtavailable = false, calcnewterr = false;
 }  // namespace delnewtl
-namespace xqslc2 {
-inline bool delnewslc = false;
-}  // namespace xqslc2
+// xqslc2 (delete the new SLC file): solver/complementarity/run_records.hpp.
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {

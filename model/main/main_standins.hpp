@@ -22,6 +22,7 @@
 #include "solver/accuracy_state.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/newton_standins.hpp"
+#include "solver/organiser_records.hpp"
 #include "solver/shock_checks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -29,9 +30,6 @@
 #include "tables/xqmemwf.hpp"
 
 
-namespace vqinc1 {
-inline bool rdtop = false, scshm = false;
-}  // namespace vqinc1
 namespace dolevl {
 inline bool dolev = true;
 }  // namespace dolevl
@@ -41,9 +39,6 @@ inline bool cinri = false;
 namespace orsng {
 inline bool orsing = false, stsgse = false;
 }  // namespace orsng
-namespace delnewtl {
-inline bool delnewtavailable = false, calcnewterr = false;
-}  // namespace delnewtl
 // xqslc2 (delete the new SLC file): solver/complementarity/run_records.hpp.
 
 // Program kind and the settings of the command line that later services read.

@@ -11,6 +11,7 @@
 #include "base/core/fixed_text.hpp"
 #include "lu/driver_records.hpp"  // cpdbl2, cpdbl3
 #include "lu/xqmnz.hpp"
+#include "results/solution_records.hpp"  // xqsubt1
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
@@ -22,8 +23,5 @@
 namespace xqext {
 inline std::array<float, 1> area{};
 }  // namespace xqext
-namespace xqsubt1 {
-inline std::int32_t nsubtoac = 0;
-}  // namespace xqsubt1
 
 void frame_standins_reset_for_tests();

@@ -6,6 +6,7 @@
 
 #include "base/core/farray.hpp"
 #include "base/core/fixed_text.hpp"
+#include "har/header_meta.hpp"
 
 namespace vqinc1 {
 inline bool echo1 = false;     // echo each statement's work to the terminal

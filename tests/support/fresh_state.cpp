@@ -54,6 +54,9 @@
 #include "lu/xqmnz.hpp"
 #include "solver/install.hpp"
 #include "solver/solver_reset.hpp"
+#include "results/solution_file.hpp"
+#include "results/solution_records.hpp"
+#include "results/verbal_description_standins.hpp"
 
 namespace test_support {
 
@@ -96,6 +99,9 @@ void fresh_run_state() {
   jqsdec::reset_for_tests();
   jqrw = jqrw_record{};
   solver_reset_for_tests();
+  solution_records_reset_for_tests();
+  solution_file_reset_for_tests();
+  verbal_description_standins_reset_for_tests();
   solver::install();
   run_file_records_reset_for_tests();
   run_facts_reset_for_tests();

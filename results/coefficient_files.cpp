@@ -29,6 +29,8 @@
 #include "runtime/runfiles/axt_readers.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
+#include "runtime/services/set_element_info.hpp"
+#include "runtime/services/value_writer.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "tables/argument_sets.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -332,7 +334,8 @@ void xqwavc(std::string_view udcfil, std::int32_t avcun, std::string_view slcfil
                                            2.0F;
       }
       kqbas1_procedures::tphasetandeltinfo info;
-      xqhasecv("cs", c, false, info, errmes);
+      const std::array<std::int32_t, 15> none{};
+      xqhasecv("cs", c, false, none, none, info, errmes);
       FixedText<70> lname = csnam(c).str() + "  (Average values)";
       putv3haenossnc(avcun, header, std::max(nind, 1), dims, real, n, r, false, 0, {}, !real, n, iv, false, 0, 0, 0, 0,
                      real, false, starts, dims, true, info, lname.view(), false, errmes, {});

@@ -50,7 +50,11 @@ void default_xqutp(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointe
   termination::error_stop("XQUTP", errmes.view(), termination::prog_err_id);
 }
 
+void default_xqpcuv(std::int32_t, char, std::int32_t, std::int32_t, std::int32_t, bool, bool, float, float, char, char,
+                    char, bool&, bool&, ErrorText&) {}
+
 void reset_for_tests() {
+  xqpcuv = &default_xqpcuv;
   xqal1c = &default_xqal1c;
   xqal1cv2 = &default_xqal1cv2;
   xqda1c = &default_xqda1c;

@@ -18,6 +18,7 @@
 #include "results/solution_records.hpp"  // psimmod1, vqinc1::scshm
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/services/pass_flags.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "solver/accuracy_state.hpp"
 #include "solver/complementarity/run_records.hpp"

@@ -43,6 +43,7 @@
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "runtime/services/statement_context.hpp"
+#include "runtime/services/statement_memory.hpp"
 #include "runtime/services/statement_timing.hpp"
 #include "runtime/tokens/rewriter.hpp"
 #include "lu/hooks.hpp"
@@ -105,6 +106,7 @@ void fresh_run_state() {
   aritherror::reset_for_tests();
   services_standins_reset_for_tests();
   statement_timing::reset_for_tests();
+  statement_memory_reset_for_tests();
   jqxqcom1::tpcsvr = jqxqcom1::tcsmvc = jqxqcom1::topeqoccinfo = jqxqcom1::topvcoccinfo = 0;
   option_records_reset_for_tests();
   lu_settings_reset_for_tests();

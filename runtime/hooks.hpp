@@ -5,9 +5,13 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+#include "base/core/fixed_text.hpp"
 #include "har/pointer_set.hpp"
 
 namespace runtime_hooks {
@@ -50,6 +54,55 @@ struct served_variable {
   xqbas1::tpcsvcdpointers cvdp;
 };
 inline std::vector<served_variable> served_variables;
+
+// ---- set services (runtime/sets) ----
+// xqcofl (simulation support): TYPE must be "r" or "w" and NEWFM "h" or "t"; with "r" the file open
+// on UNIT (LFNOP not 0) is closed and kept; then NEWFIL is opened on UNIT as an existing header
+// array file ("h") or text file ("t"); LFNOP := NEWFNO and afs(NEWFNO, FSNO) := TYPE. Default: the
+// same through clseq and opflpn; a file that will not open stops with "E-Cannot open file".
+using xqcofl_fn = void (*)(std::string_view newfil,
+                           std::int32_t unit,
+                           std::int32_t& lfnop,
+                           std::string_view lffop,
+                           std::string_view type,
+                           std::string_view newfm,
+                           std::int32_t newfno,
+                           std::int32_t fsno,
+                           std::int32_t mmnfl,
+                           FArray<FixedText<1>, 2>& afs,
+                           std::int32_t recl,
+                           ErrorText& errmes);
+void default_xqcofl(std::string_view newfil, std::int32_t unit, std::int32_t& lfnop, std::string_view lffop,
+                    std::string_view type, std::string_view newfm, std::int32_t newfno, std::int32_t fsno,
+                    std::int32_t mmnfl, FArray<FixedText<1>, 2>& afs, std::int32_t recl, ErrorText& errmes);
+inline xqcofl_fn xqcofl = &default_xqcofl;
+
+// xqcuvtv (solver/): the current (or updated) values of coefficient ("cs") or variable ("vc")
+// CSVCNO into OUTREALARRAY from OUTREALARRAYSTARTPOS. Default: the values a test placed in
+// served_values for that kind and number; any other stops with "E-Values not available".
+using xqcuvtv_fn = void (*)(std::string_view caller,
+                            std::string_view csvctp,
+                            std::int32_t csvcno,
+                            bool copyupdatedvalues,
+                            std::int64_t dimoutrealarray,
+                            std::span<float> outrealarray,
+                            std::int64_t outrealarraystartpos,
+                            std::int64_t dimoutintarray,
+                            std::span<std::int32_t> outintarray,
+                            std::int64_t outintarraystartpos,
+                            ErrorText& errmes);
+void default_xqcuvtv(std::string_view caller, std::string_view csvctp, std::int32_t csvcno, bool copyupdatedvalues,
+                     std::int64_t dimoutrealarray, std::span<float> outrealarray, std::int64_t outrealarraystartpos,
+                     std::int64_t dimoutintarray, std::span<std::int32_t> outintarray,
+                     std::int64_t outintarraystartpos, ErrorText& errmes);
+inline xqcuvtv_fn xqcuvtv = &default_xqcuvtv;
+// The values the default xqcuvtv serves (set by tests).
+struct served_value {
+  std::string kind;  // "cs" or "vc"
+  std::int32_t number = 0;
+  std::vector<float> values;
+};
+inline std::vector<served_value> served_values;
 
 // ---- simulation support (solver/) ----
 // Replaces "<cmf>" in a file name by the Command-file name without its suffix. Default: the

@@ -18,7 +18,7 @@
 #include "tables/simulation_work.hpp"
 
 namespace vqinc1 {
-inline bool prelim = false, isextp = false;
+inline bool isextp = false;  // prelim: runtime/runfiles/run_facts.hpp
 }  // namespace vqinc1
 namespace xqrcw2 {
 inline FixedText<1> udrtst, inrtst;

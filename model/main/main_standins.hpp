@@ -16,6 +16,7 @@
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "cmf/run_records.hpp"
+#include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "solver/accuracy_state.hpp"
@@ -43,10 +44,7 @@ inline bool orsing = false, stsgse = false;
 namespace delnewtl {
 inline bool delnewtavailable = false, calcnewterr = false;
 }  // namespace delnewtl
-namespace psimmod1 {
-inline bool postsimjob = false, postsimpass1 = false, postsimpass2 = false, postsimpass3 = false;
-inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, dopostsimpass3 = false;
-}  // namespace psimmod1
+// psimmod1 (the post-simulation pass switches): runtime/runfiles/run_facts.hpp.
 namespace xqslc2 {
 inline bool delnewslc = false;
 }  // namespace xqslc2

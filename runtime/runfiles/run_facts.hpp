@@ -1,6 +1,6 @@
 // Run facts that the run-file services set or read and later folders own as well: the limits of
 // range-check and assertion warnings, the coefficient-size totals, and the main program's
-// preliminary-pass switches.
+// preliminary-pass and post-simulation pass switches.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,15 @@ namespace vqinc1 {
 inline std::int32_t tpicm = 0;
 inline std::int64_t tprcm = 0;
 inline bool dopre = true, runtel = true;
+// The preliminary pass is running (prelim); one has been made in this run (didpre).
+inline bool prelim = false, didpre = false;
 }  // namespace vqinc1
+
+// Which post-simulation pass is running and which are to be made (the run frame sets them).
+namespace psimmod1 {
+inline bool postsimjob = false, postsimpass1 = false, postsimpass2 = false, postsimpass3 = false;
+inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, dopostsimpass3 = false;
+}  // namespace psimmod1
 
 // Every fact above back to its first value (tests only).
 inline void run_facts_reset_for_tests() {
@@ -32,4 +40,7 @@ inline void run_facts_reset_for_tests() {
   vqinc1::tpicm = 0;
   vqinc1::tprcm = 0;
   vqinc1::dopre = vqinc1::runtel = true;
+  vqinc1::prelim = vqinc1::didpre = false;
+  psimmod1::postsimjob = psimmod1::postsimpass1 = psimmod1::postsimpass2 = psimmod1::postsimpass3 = false;
+  psimmod1::dopostsim = psimmod1::dopostsimpass1 = psimmod1::dopostsimpass2 = psimmod1::dopostsimpass3 = false;
 }

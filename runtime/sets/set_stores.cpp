@@ -60,7 +60,11 @@ void xqincpi8(std::int64_t minsiz, std::int64_t curval, std::string_view dname, 
   if (curval >= minsiz) return;
   if (without_trailing_blanks(dname) != "DSSMP") refuse_name(rname, dname, errmes);
   if (curval != vqinc6::dssmp) stop(rname, errmes, "E-curval/DSSMP problem", termination::prog_err_id);
-  vqinc6::grow_ssmp(curval, std::max(minsiz, 3 * curval / 2), errmes);
+  const std::int64_t newsiz = std::max(minsiz, 3 * curval / 2);
+  if (!vqinc6::ssmp.allocated())
+    vqinc6::allssm("p", newsiz, errmes);  // nothing to keep yet
+  else
+    vqinc6::grow_ssmp(curval, newsiz, errmes);
 }
 
 void xqincp(std::int32_t minsiz, std::int32_t curval, std::string_view dname, ErrorText& errmes) {

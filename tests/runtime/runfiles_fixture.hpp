@@ -166,7 +166,8 @@ class RunFilesTest : public CmfTest {
     vqcomp::xqalcp("p", vqcomp::numcp + 1, errmes);
     xqbas1::xqantermnsing(mmnst, errmes);
   }
-  // The start-up in the main program's order, up to the element names.
+  // The start-up in the main program's order, up to the element names and the element sources
+  // (the element statuses as read, kept before they are reduced to "k" and "u").
   void load_tables() {
     open_and_count();
     allocate_tables();
@@ -179,6 +180,7 @@ class RunFilesTest : public CmfTest {
     xqrfe(xqun1::axtun, jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, jqxqcom1::stadd, jqxqcom1::stszub, el2un,
           errmes);
     xqtem(jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, jqxqcom1::stadd, jqxqcom1::stszub, el2un, errmes);
+    for (std::int32_t s = 1; s <= jqxqcom1::numst; ++s) jqxqcom1::stelstorig(s) = jqxqcom1::stelst(s);
     xqmels(jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, errmes);
   }
 

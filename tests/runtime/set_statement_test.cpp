@@ -90,6 +90,7 @@ class SetStatement : public RunFilesTest {
     RunFilesTest::SetUp();
     integer_values = {{1, 2}};
     tables_hooks::xqctp = &serve_integer;
+    runtime_hooks::xqcuvtv = &runtime_hooks::default_xqcuvtv;  // the test store of values
     runtime_hooks::served_values = {{"cs", 2, {3.0F, 1.0F, 2.0F}}};
   }
   void TearDown() override {
@@ -271,6 +272,42 @@ set P = F x S
   EXPECT_TRUE(said("   truncated to \"abcdefghijxx\".]")) << out();
   EXPECT_TRUE(said("[TopicID:kqd2.4.6.10]")) << out();
   EXPECT_TRUE(said("E-Product not set up"));
+}
+
+// A condition no element meets; an equality from intertemporal names without brackets.
+TEST_F(SetStatement, EmptyConditionsAndPlainIntertemporalNames) {
+  model(std::string(set_model) + "data base.har SETS strings 12 usa\n");
+  for (std::int32_t s = REG; s <= EQY; ++s) {
+    if (s == EQY)
+      for (std::int32_t k = 0; k < 11; ++k)
+        vqinc3::stel(jqxqcom1::stadd(YRS) + k) = "y" + std::to_string(2010 + k);
+    ASSERT_EQ(run(s), -1) << out();
+  }
+  EXPECT_EQ(names(EQY).front(), "y2010");
+  cap.out.clear();
+  ASSERT_EQ(stops([&] { membership({0, 2, -1}); }), -1);
+  ASSERT_EQ(run(CND), -1) << out();
+  EXPECT_EQ(jqxqcom1::ssz(CND), 0);
+  EXPECT_TRUE(said("  [Set has size 0.]"));
+  for (std::int64_t k = 0; k < 3; ++k) EXPECT_EQ(vqinc6::ssmp(jqxqcom1::ssmpst(1) + k), 0);
+  EXPECT_EQ(vqinc6::nssmp, 0);
+  ASSERT_EQ(run(RNK), -1) << out();
+  ASSERT_EQ(run(LAST), -1) << out();
+  EXPECT_EQ(jqxqcom1::stadd(LAST), vqinc1::tpstel - 1);
+}
+
+// A post-simulation set is placed in post-simulation pass 2 when it had no size yet.
+TEST_F(SetStatement, PostSimulationSetsArePlacedInTheirPass) {
+  model(std::string(set_model) + "data base.har SETS strings 12 usa chn\n");
+  ASSERT_EQ(run(REG), -1);
+  vqinc1::prelim = false;
+  vqinc1::didpre = true;
+  psimmod1::postsimpass2 = true;
+  jqxqcom1::igpostsim(statement_of(REQ)) = "y";
+  ASSERT_EQ(run(REQ), -1) << out();
+  EXPECT_EQ(names(REQ), (Names{"north", "south", "east"}));
+  EXPECT_EQ(vqinc1::tpstel, 3 + 2 + 3 + 2);  // REG, COM, REQ and LAST
+  psimmod1::postsimpass2 = false;
 }
 
 // Sizes worked out from data stop when negative or past the 4-byte range, whatever the source.

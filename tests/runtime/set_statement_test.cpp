@@ -336,6 +336,15 @@ TEST_F(SetStatement, SizesFromDataMustBeUsable) {
     EXPECT_TRUE(said(r.stop)) << out();
     fresh_row();
   }
+  // A product past the 4-byte range stops before any room is asked for.
+  model(std::string(set_model) + "data base.har SETS strings 12 usa\n");
+  ASSERT_EQ(run(REG), -1);
+  ASSERT_EQ(run(COM), -1);
+  jqxqcom1::ssz(REG) = 100000;
+  jqxqcom1::ssz(COM) = 100000;
+  EXPECT_EQ(run(PRD), 4);
+  EXPECT_TRUE(said("E-SSZ(SETNO) problem")) << out();
+  fresh_row();
   // An intertemporal size past the 4-byte range.
   model(std::string(set_model) + "value STSI 9 -2000000000\nvalue STEI 9 2000000000\nvalue STZS 9 \"e\"\n");
   EXPECT_EQ(run(YRS), 4);

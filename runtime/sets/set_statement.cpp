@@ -60,6 +60,9 @@ Kind kind_of(std::int32_t setno) {
 
 bool is(const FixedText<1>& t, char c) { return t(1) == c; }
 
+// The element sources whose sets are placed at run time and get their names in xqst.
+constexpr std::string_view named_sources = "=EFRipr";
+
 class SetStatement {
  public:
   SetStatement(std::string_view caller, std::int32_t igno, bool sertab, ErrorText& errmes)
@@ -233,9 +236,8 @@ class SetStatement {
 
   void place() {
     using namespace jqxqcom1;
-    static constexpr std::string_view placed_sources = "=EFRipr";
     const bool now = vqinc1::prelim || (psimmod1::postsimpass2 && origsetsize_ == -1);
-    if (!now || placed_sources.find(source_) == std::string_view::npos) return;
+    if (!now || named_sources.find(source_) == std::string_view::npos) return;
     stadd(s_) = vqinc1::tpstel + 1;
     const std::int32_t n = ssz(s_);
     if (n < 0) fail(errmes_, "E-SSZ(SETNO) problem");
@@ -270,6 +272,10 @@ class SetStatement {
     using namespace jqxqcom1;
     const std::int32_t e0 = stadd(s_);
     const std::int32_t n = ssz(s_);
+    // A set that gets names here must have a place for them (one not placed in this pass keeps
+    // the place the auxiliary table file gave it, which may be none).
+    if (named_sources.find(source_) != std::string_view::npos && !(source_ == 'E' && !evaluated_))
+      check_names_source(rname, s_, errmes_);
     if (type_ == 'i' && source_ == 'i') return name_intertemporal_set(s_, start_, errmes_);
     stist(s_) = 0;
     switch (source_) {

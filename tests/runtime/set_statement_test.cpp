@@ -367,6 +367,14 @@ TEST_F(SetStatement, ACopiedSetWithoutPlaceIsAProgramError) {
   jqxqcom1::ssz(REG) = 3;
   EXPECT_EQ(run(REQ), 4);
   EXPECT_TRUE(said("Set 'REG' has size 3 and first element position 0.")) << out();
+  // Without a preliminary pass a run-time set is not placed: it is refused, not written at 0.
+  fresh_row();
+  model(set_model);
+  vqinc1::prelim = false;
+  xqrun1::fstpas = true;
+  ASSERT_EQ(run(REG), -1);
+  EXPECT_EQ(run(REQ), 4);
+  EXPECT_TRUE(said("Set 'REQ' has size 3 and first element position 0.")) << out();
 }
 
 TEST_F(SetStatement, TheLayoutCheckFindsAMisplacedSet) {

@@ -36,19 +36,19 @@ char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 // The first MORVA naming rule NAME breaks, as the line that reports it; empty when it keeps them.
 std::string morva_rule_line(std::int32_t i, const FixedText<12>& name) {
-  const std::string rule = std::string(" Normally characters must be letters, digits, ") + "\"_\"" + " or " + "\"@\"" + ".";
-  const std::string head = "\\\\n Element number " + decimal_text(i) + " \"" + std::string(name.trimmed()) + "\"";
+  const std::string rule = cat_text(" Normally characters must be letters, digits, ", "\"_\"", " or ", "\"@\"", ".");
+  const std::string head = cat_text("\\\\n Element number ", decimal_text(i), " \"", name.trimmed(), "\"");
   bool letter = false;
   ErrorText e;
   kqislt(name(1), letter, e);
-  if (!letter) return head + " does not begin with a letter.\\\\n  This is normally not allowed.";
+  if (!letter) return cat_text(head, " does not begin with a letter.\\\\n  This is normally not allowed.");
   const std::size_t n = std::max<std::size_t>(name.len_trim(), 1);
   for (std::size_t k = 1; k <= n; ++k)
-    if (name(k) == ' ') return head + " has a space in its name.\\\\n " + rule;
+    if (name(k) == ' ') return cat_text(head, " has a space in its name.\\\\n ", rule);
   for (std::size_t k = 1; k <= n; ++k) {
     const char c = lower(name(k));
     if (allowed.find(c) == std::string_view::npos)
-      return head + " contains character \"" + std::string(1, c) + "\".\\\\n " + rule;
+      return cat_text(head, " contains character \"", std::string(1, c), "\".\\\\n ", rule);
   }
   return {};
 }

@@ -54,7 +54,7 @@ void name_intertemporal_set(std::int32_t setno, std::int64_t start, ErrorText& e
   const std::string head(stem.view().substr(0, l));
   for (std::int32_t i = 1; i <= n; ++i) {
     const std::string digits = decimal_text(start + i - 1);
-    const FixedText<12> name = brackets ? head + "[" + digits + "]" : head + digits;
+    const FixedText<12> name = brackets ? cat_text(head, "[", digits, "]") : cat_text(head, digits);
     vqinc3::stel(e0 + i - 1) = name;
     vqinc3::longstel(e0 + i - 1) = name.view();
   }

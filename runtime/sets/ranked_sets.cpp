@@ -76,7 +76,7 @@ void xqszub(std::string_view action,
   else if (action == "o")
     first = numst + 1;
   else
-    run_sets::stop(rname, errmes, std::string("E-Unexpected ACTION ") + std::string(action), termination::prog_err_id);
+    run_sets::stop(rname, errmes, cat_text("E-Unexpected ACTION ", action), termination::prog_err_id);
   for (std::int32_t i = first; i <= numstf; ++i) szub(i) = ssz(i);
   numst = numstf;
 }

@@ -33,7 +33,7 @@ constexpr std::int32_t prog = termination::prog_err_id;
 bool is_singleton_term(std::int32_t term) { return term <= 0 && term < xqbas1::lowest_operator_code; }
 bool is_singleton_code(std::int32_t term) { return term == 0 || is_singleton_term(term); }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) { return cat_text("\"", s, "\""); }
 
 // The 12 characters of an element name, upper-cased, for the linear cross-check.
 bool same_name(const FixedText<12>& a, const FixedText<12>& b) {
@@ -85,7 +85,7 @@ class Evaluator {
       if (state == 1) {
         char op = ' ';
         if (xqintissetop(term, op, errmes_)) {
-          if (op != '(') fail(errmes_, std::string("E-Unexpected OP in state 1: ") + op);
+          if (op != '(') fail(errmes_, cat_text("E-Unexpected OP in state 1: ", std::string(1, op)));
           push_operator('(', pos);
           continue;
         }
@@ -229,7 +229,7 @@ class Evaluator {
       else if (op == '-')
         result = size1 - size2;
       else
-        fail(errmes_, std::string("E-When JustDoSize is true, do not expect ") + op);
+        fail(errmes_, cat_text("E-When JustDoSize is true, do not expect ", std::string(1, op)));
     } else {
       const bool check = xqdebg::debg[258] != 0;
       std::vector<FixedText<12>> c1, c2;
@@ -283,7 +283,7 @@ class Evaluator {
           result = keep_first(start1, size1, false, "E-Unexpected STAT value");
           break;
         default:
-          fail(errmes_, std::string("E-Unexpected operator in state 2: ") + op);
+          fail(errmes_, cat_text("E-Unexpected operator in state 2: ", std::string(1, op)));
       }
       kqdup1::dallhst(errmes_);
       hashed_n_ = 0;
@@ -424,7 +424,7 @@ class Evaluator {
                              ">\\\\n  since element ", e, " is in first expression above but not in second.");
       kq_output::kq_to_out(mode, unit, " Maybe use relative complement operator \"\\\" here instead of \"-\"?");
     } else {
-      fail(errmes_, "E-Unexpected ErrorType: " + std::string(kind));
+      fail(errmes_, cat_text("E-Unexpected ErrorType: ", kind));
     }
     doneok_ = false;
     if (jq_) return false;
@@ -444,8 +444,8 @@ class Evaluator {
       neweltstart_ = setexpstartstack(1);
       if (jq_) {
         for (std::int32_t k = 1; k <= setsize_; ++k) {
-          std::string rec(setexpeltstack(neweltstart_ + k - 1).view());
-          rec += setexplongeltstack(neweltstart_ + k - 1).view();
+          const std::string rec =
+              cat_text(setexpeltstack(neweltstart_ + k - 1).view(), setexplongeltstack(neweltstart_ + k - 1).view());
           jqptrc(eltun_, jqxqcom1::stadd(setno_) + k - 1, rec, errmes_);
         }
       }
@@ -485,7 +485,7 @@ void xqstexp(std::string_view caller,
              std::int32_t& neweltstart,
              ErrorText& errmes) {
   kq_callinfo::Frame frame(rname);
-  if (caller != "xq" && caller != "jq") fail(errmes, "E-Unexpected CALLER: " + std::string(caller));
+  if (caller != "xq" && caller != "jq") fail(errmes, cat_text("E-Unexpected CALLER: ", caller));
   if (caller == "jq" && eltun == 0) fail(errmes, "E-Expect ELTUN nonzero for JQSST");
   if (caller == "xq" && eltun != 0) fail(errmes, "E-Expect ELTUN zero for XQST");
   if (doelements && justdosize) fail(errmes, "E-Do not allow both JustDoSize and DoElements true");
@@ -520,7 +520,7 @@ void xqstexp1(std::int32_t wholeexpressionstartpos,
       text += op;
     } else {
       ++singleton;
-      text += quoted(xqbas1::setsingletonarray(singleton).trimmed());
+      text.append(quoted(xqbas1::setsingletonarray(singleton).trimmed()));
     }
   }
   if (text.size() > FixedText<2048>::size()) {

@@ -38,9 +38,12 @@ constexpr std::int32_t prog = termination::prog_err_id;
   run_sets::stop(rname, errmes, text, kind);
 }
 
-void say(const std::string& line) { kq_output::kq_to_out('t', 0, line); }
+template <typename... P>
+void say(const P&... pieces) {
+  kq_output::kq_to_out('t', 0, pieces...);
+}
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) { return cat_text("\"", s, "\""); }
 
 enum class Kind { plain, equality, product, condition, ranked, expression, unknown_complement };
 
@@ -79,7 +82,7 @@ class SetStatement {
     check_kind();
     if (!pass_runs()) return;
     origsetsize_ = ssz(s_);
-    say("Set '" + std::string(stnam(s_).trimmed()) + "'");
+    say("Set '", stnam(s_).trimmed(), "'");
     work_out_size();
     place();
     write_names();
@@ -107,8 +110,8 @@ class SetStatement {
 
   [[noreturn]] void unexpected_description() {
     using namespace jqxqcom1;
-    say("TYPE=" + quoted(sttp(s_).view()) + ", SZST=" + quoted(stszst(s_).view()));
-    say("ELST=" + quoted(stelstorig(s_).view()));
+    say("TYPE=", quoted(sttp(s_).view()), ", SZST=", quoted(stszst(s_).view()));
+    say("ELST=", quoted(stelstorig(s_).view()));
     fail(errmes_, "E-Unexpected TYPE, SZST and/or ELST");
   }
 
@@ -192,7 +195,7 @@ class SetStatement {
     const std::int64_t n = ssz(superset);
     if (n < 0) fail(errmes_, "E-SSZ(SETNO) problem");
     if (n > 0 && (pos < 1 || pos + n - 1 > vqinc6::dssmp)) {
-      say("SSMPST=" + decimal_text(pos) + ", superset size " + decimal_text(n) + ", DSSMP=" +
+      say("SSMPST=", decimal_text(pos), ", superset size ", decimal_text(n), ", DSSMP=",
           decimal_text(vqinc6::dssmp));
       fail(errmes_, "E-Membership area outside the subset map");
     }
@@ -214,9 +217,9 @@ class SetStatement {
                          small = xqbas1::setexparray(skip + 3);
       if (big > 0 && small > 0 && op == -6 && is(stelst(small), 'u') && !is(stelst(big), 'u')) {
         if (!is(stelst(s_), 'u')) {
-          say("BIGSETNO=" + decimal_text(big) + ", LITSETNO=" + decimal_text(small) + ",\\\\n STELST(BIGSETNO)=" +
-              std::string(stelst(big).view()) + ", STELST(LITSETNO)=" + std::string(stelst(small).view()));
-          say("STELST(SETNO)=" + std::string(stelst(s_).view()) + ", SETNO=" + decimal_text(s_));
+          say("BIGSETNO=", decimal_text(big), ", LITSETNO=", decimal_text(small), ",\\\\n STELST(BIGSETNO)=",
+              std::string(stelst(big).view()), ", STELST(LITSETNO)=", std::string(stelst(small).view()));
+          say("STELST(SETNO)=", std::string(stelst(s_).view()), ", SETNO=", decimal_text(s_));
           fail(errmes_, "E-Expect stelstUnknown");
         }
         if (sttp(big)(1) != 'n' || sttp(small)(1) != 'n') fail(errmes_, "E-Expect Non-Intertemporal sets");
@@ -357,10 +360,10 @@ class SetStatement {
       which = "second";
     else
       fail(errmes_, "E-Unexpected ProbSetNo");
-    say(" Unable to assign names for elements of Set product.\\\\n [Problem occurs with elements " +
-        quoted(orig1.view()) + " (number " + decimal_text(prben1) + " and\\\\n   " + quoted(orig2.view()) +
-        " (number " + decimal_text(prben2) + ") of the " + which + " set.");
-    say("  When trying to assign elements, these elements are both\\\\n   truncated to " + quoted(prbel1.trimmed()) +
+    say(" Unable to assign names for elements of Set product.\\\\n [Problem occurs with elements ",
+        quoted(orig1.view()), " (number ", decimal_text(prben1), " and\\\\n   ", quoted(orig2.view()),
+        " (number ", decimal_text(prben2), ") of the ", which, " set.");
+    say("  When trying to assign elements, these elements are both\\\\n   truncated to ", quoted(prbel1.trimmed()),
         ".]");
     base_hooks::manreftt("kqd2.4.6.10", "[See Section 4.6.10 of KQD-2.]", errmes_);
     fail(errmes_, "E-Product not set up", termination::user_err_id);
@@ -387,7 +390,7 @@ class SetStatement {
     const FixedText<6>& stem = stistm(s_);
     const bool down = stem.view() == std::string_view("d     ");
     if (!down && !(stem.view() == std::string_view("u     ")))
-      fail(errmes_, "E-Unexpected ISTEM value for Set Ranked:" + std::string(stem.view()));
+      fail(errmes_, cat_text("E-Unexpected ISTEM value for Set Ranked:", stem.view()));
     xqstrnk(n, down, stadd(from), e0, vqinc3::mmel, vqinc3::stel,
             FArrayView<const float, 1>(values.data(), {FBounds{1, n}}), errmes_);
   }
@@ -396,7 +399,7 @@ class SetStatement {
     using namespace jqxqcom1;
     const std::int32_t e0 = stadd(s_);
     if (e0 > 0) make_element_room(e0, errmes_);
-    say("  [Set has size " + decimal_text(ssz(s_)) + ".]");
+    say("  [Set has size ", decimal_text(ssz(s_)), ".]");
     if (!is(stelst(s_), 'u') && e0 > 0)
       for (std::int32_t i = 1; i <= ssz(s_); ++i)
         if (vqinc3::longstel(e0 + i - 1).len_trim() == 0) vqinc3::longstel(e0 + i - 1) = vqinc3::stel(e0 + i - 1).view();
@@ -428,14 +431,14 @@ void check_element_layout(ErrorText& errmes) {
     if (!is(stelst(k), 'k')) continue;
     if (ssz(k) < 0 && stadd(k) <= 0) continue;
     if (stadd(k) != skip + 1) {
-      say("\\\\n %% For set number " + decimal_text(k) + ", ELAD is " + decimal_text(stadd(k)) +
-          " but it should be " + decimal_text(skip + 1) + ".");
+      say("\\\\n %% For set number ", decimal_text(k), ", ELAD is ", decimal_text(stadd(k)),
+          " but it should be ", decimal_text(skip + 1), ".");
       fail(errmes, "E-ELAD,SSZ,STELST not consistent");
     }
     skip += ssz(k) >= 0 ? ssz(k) : stszub(k);
   }
   if (vqinc1::tpstel != skip) {
-    say("XQST, end. TPSTEL=" + decimal_text(vqinc1::tpstel) + ", SKIP=" + decimal_text(skip));
+    say("XQST, end. TPSTEL=", decimal_text(vqinc1::tpstel), ", SKIP=", decimal_text(skip));
     fail(errmes, "E-Expect TPSTEL=SKIP");
   }
 }

@@ -29,7 +29,7 @@ std::string_view without_trailing_blanks(std::string_view s) {
 using run_sets::stop;
 
 void refuse_name(std::string_view rname, std::string_view dname, ErrorText& errmes) {
-  stop(rname, errmes, std::string("E-Unexpected DNAME '") + std::string(dname) + "'", termination::prog_err_id);
+  stop(rname, errmes, cat_text("E-Unexpected DNAME '", dname, "'"), termination::prog_err_id);
 }
 
 // Both name arrays grown to NEWSIZ together, entries 1..CURVAL kept, the rest blank.

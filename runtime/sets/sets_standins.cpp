@@ -35,7 +35,7 @@ void xqelpr(std::int32_t /*eltun*/,
     for (std::int64_t j = 1; j <= size2; ++j) {
       const FixedText<12>& a = stel(stelt1 + i - 1);
       const FixedText<12>& b = stel(stelt2 + j - 1);
-      const FixedText<12> name = std::string(a.trimmed()) + std::string(b.trimmed());
+      const FixedText<12> name = cat_text(a.trimmed(), b.trimmed());
       std::string key(name.view());
       for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       const auto [it, fresh] = seen.emplace(key, std::make_pair(i, j));

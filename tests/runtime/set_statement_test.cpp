@@ -143,9 +143,11 @@ class SetStatement : public RunFilesTest {
 
 TEST_F(SetStatement, EveryKindGetsSizePlaceAndNamesInThePreliminaryPass) {
   const std::string data = "data base.har SETS strings 40 usa chn:::China ind\n";
-  model(std::string(set_model) + data);
+  model(cat_text(set_model, data));
   for (std::int32_t s = REG; s <= LAST; ++s) {
-    if (s == CND) ASSERT_EQ(stops([&] { membership({1, 2, 1}); }), -1) << out();  // 2 is no member
+    if (s == CND) {
+      ASSERT_EQ(stops([&] { membership({1, 2, 1}); }), -1) << out();  // 2 is no member
+    }
     ASSERT_EQ(run(s), -1) << "set " << s << "\n" << out();
     EXPECT_EQ(jqxqcom1::stszub(s), jqxqcom1::ssz(s)) << s;
   }
@@ -222,7 +224,7 @@ TEST_F(SetStatement, NamesReadFromADataFileAreChecked) {
       {"a:b", "Element number 1 \"a:b\" contains character \":\".", "E-Illegal element name (MORVA style)"},
   };
   for (const Row& r : rows) {
-    model(std::string(set_model) + "data base.har SETS strings 20 " + r.strings + "\n");
+    model(cat_text(set_model, "data base.har SETS strings 20 ", r.strings, "\n"));
     ASSERT_EQ(run(REG), -1);
     ASSERT_EQ(run(COM), -1);
     ASSERT_EQ(run(SZC), -1);
@@ -242,7 +244,7 @@ TEST_F(SetStatement, NamesReadFromADataFileAreChecked) {
     fresh_row();
   }
   // A size fixed beforehand must match the count; the file already open is not reopened.
-  model(std::string(set_model) + "value STZS 4 \"f\"\nvalue SZUB 4 3\ndata base.har SETS strings 12 usa chn\n");
+  model(cat_text(set_model, "value STZS 4 \"f\"\nvalue SZUB 4 3\ndata base.har SETS strings 12 usa chn\n"));
   ASSERT_EQ(run(REG), -1);
   EXPECT_EQ(run(RDS), 1);
   EXPECT_TRUE(said("At header 'SETS' expected 3 names but found 2.")) << out();
@@ -250,8 +252,26 @@ TEST_F(SetStatement, NamesReadFromADataFileAreChecked) {
   EXPECT_EQ(xqrun1::lfnord, 1);
 }
 
+// The data file open on the read unit serves the next set without being opened again.
+TEST_F(SetStatement, TwoSetsReadFromOneFileOpenItOnce) {
+  model(R"(
+file BASE old header
+set R1 read BASE SETS
+set R2 read BASE SETT
+data base.har SETS strings 12 usa
+data base.har SETT strings 12 chn eur
+)");
+  ASSERT_EQ(run(1), -1) << out();
+  ASSERT_EQ(run(2), -1) << out();
+  EXPECT_EQ(names(1), (Names{"usa"}));
+  EXPECT_EQ(names(2), (Names{"chn", "eur"}));
+  const std::string opened = "(Opened, as header, existing file 'base.har'.)";
+  EXPECT_NE(out().find(opened), std::string::npos) << out();
+  EXPECT_EQ(out().find(opened), out().rfind(opened));
+}
+
 TEST_F(SetStatement, AnEmptyHeaderGivesAnEmptySet) {
-  model(std::string(set_model) + "data base.har SETS strings 12\n");
+  model(cat_text(set_model, "data base.har SETS strings 12\n"));
   for (std::int32_t s = REG; s <= RDS; ++s) ASSERT_EQ(run(s), -1) << out();
   EXPECT_EQ(jqxqcom1::ssz(RDS), 0);
   EXPECT_TRUE(said("  [Set has size 0.]"));
@@ -276,11 +296,11 @@ set P = F x S
 
 // A condition no element meets; an equality from intertemporal names without brackets.
 TEST_F(SetStatement, EmptyConditionsAndPlainIntertemporalNames) {
-  model(std::string(set_model) + "data base.har SETS strings 12 usa\n");
+  model(cat_text(set_model, "data base.har SETS strings 12 usa\n"));
   for (std::int32_t s = REG; s <= EQY; ++s) {
     if (s == EQY)
       for (std::int32_t k = 0; k < 11; ++k)
-        vqinc3::stel(jqxqcom1::stadd(YRS) + k) = "y" + std::to_string(2010 + k);
+        vqinc3::stel(jqxqcom1::stadd(YRS) + k) = cat_text("y", std::to_string(2010 + k));
     ASSERT_EQ(run(s), -1) << out();
   }
   EXPECT_EQ(names(EQY).front(), "y2010");
@@ -298,7 +318,7 @@ TEST_F(SetStatement, EmptyConditionsAndPlainIntertemporalNames) {
 
 // A post-simulation set is placed in post-simulation pass 2 when it had no size yet.
 TEST_F(SetStatement, PostSimulationSetsArePlacedInTheirPass) {
-  model(std::string(set_model) + "data base.har SETS strings 12 usa chn\n");
+  model(cat_text(set_model, "data base.har SETS strings 12 usa chn\n"));
   ASSERT_EQ(run(REG), -1);
   vqinc1::prelim = false;
   vqinc1::didpre = true;
@@ -326,10 +346,12 @@ TEST_F(SetStatement, SizesFromDataMustBeUsable) {
       {"value STEI 12 0\n", 2, RNK, "E-Unexpected IEIN value for ranked set", 4},
   };
   for (const Row& r : rows) {
-    model(std::string(set_model) + r.edits + "data base.har SETS strings 12 usa\n");
+    model(cat_text(set_model, r.edits, "data base.har SETS strings 12 usa\n"));
     integer_values[1] = r.nreg;
     for (std::int32_t s = REG; s < r.setno; ++s) {
-      if (s == CND) membership({1, 0, 0});
+      if (s == CND) {
+        membership({1, 0, 0});
+      }
       ASSERT_EQ(run(s), -1) << s << out();
     }
     EXPECT_EQ(run(r.setno), r.status) << r.stop;
@@ -337,7 +359,7 @@ TEST_F(SetStatement, SizesFromDataMustBeUsable) {
     fresh_row();
   }
   // A product past the 4-byte range stops before any room is asked for.
-  model(std::string(set_model) + "data base.har SETS strings 12 usa\n");
+  model(cat_text(set_model, "data base.har SETS strings 12 usa\n"));
   ASSERT_EQ(run(REG), -1);
   ASSERT_EQ(run(COM), -1);
   jqxqcom1::ssz(REG) = 100000;
@@ -346,7 +368,7 @@ TEST_F(SetStatement, SizesFromDataMustBeUsable) {
   EXPECT_TRUE(said("E-SSZ(SETNO) problem")) << out();
   fresh_row();
   // An intertemporal size past the 4-byte range.
-  model(std::string(set_model) + "value STSI 9 -2000000000\nvalue STEI 9 2000000000\nvalue STZS 9 \"e\"\n");
+  model(cat_text(set_model, "value STSI 9 -2000000000\nvalue STEI 9 2000000000\nvalue STZS 9 \"e\"\n"));
   EXPECT_EQ(run(YRS), 4);
   EXPECT_TRUE(said("E-SSZ(SETNO) problem")) << out();
 }
@@ -421,12 +443,12 @@ TEST_F(SetStatement, IntertemporalNamesFollowTheStemLength) {
     fresh_row();
   }
   // End below start: size 0, no names, the start kept; a start coefficient shifts the numbers.
-  model(std::string(set_model) + "value STSI 9 2020\nvalue STEI 9 2010\nvalue STZS 9 \"e\"\n");
+  model(cat_text(set_model, "value STSI 9 2020\nvalue STEI 9 2010\nvalue STZS 9 \"e\"\n"));
   ASSERT_EQ(run(YRS), -1) << out();
   EXPECT_EQ(jqxqcom1::ssz(YRS), 0);
   EXPECT_EQ(jqxqcom1::stist(YRS), 2020);
   fresh_row();
-  model(std::string(set_model) + "value STSI 9 0\nvalue STEI 9 7\nvalue STIS 9 1\nvalue STZS 9 \"e\"\n");
+  model(cat_text(set_model, "value STSI 9 0\nvalue STEI 9 7\nvalue STIS 9 1\nvalue STZS 9 \"e\"\n"));
   integer_values[1] = 5;
   ASSERT_EQ(run(YRS), -1) << out();
   EXPECT_EQ(names(YRS), (Names{"p[5]", "p[6]", "p[7]"}));

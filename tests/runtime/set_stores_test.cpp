@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/core/fixed_text.hpp"
 #include "tables/vqinc3.hpp"
 #include "tables/vqinc6.hpp"
 #include "tests/support/units_fixture.hpp"
@@ -37,8 +38,8 @@ TEST_F(SetStores, ElementNamesGrowTogetherKeepingNamesAndBlankFilling) {
   for (const Growth& g : growth_rows) {
     if (g.capacity > 0) vqinc3::allel("p", g.capacity, errmes);
     for (std::int32_t k = 1; k <= g.capacity; ++k) {
-      vqinc3::stel(k) = "e" + std::to_string(k);
-      vqinc3::longstel(k) = "long " + std::to_string(k);
+      vqinc3::stel(k) = cat_text("e", std::to_string(k));
+      vqinc3::longstel(k) = cat_text("long ", std::to_string(k));
     }
     xqincp(g.minsiz, vqinc3::mmel, "MMEL", errmes);
     const std::int32_t want = std::max(g.grown, 1);
@@ -46,8 +47,8 @@ TEST_F(SetStores, ElementNamesGrowTogetherKeepingNamesAndBlankFilling) {
     ASSERT_GE(vqinc3::stel.size(), want);
     ASSERT_EQ(vqinc3::longstel.size(), vqinc3::stel.size());
     for (std::int32_t k = 1; k <= g.grown; ++k) {
-      EXPECT_EQ(vqinc3::stel(k).trim_str(), k <= g.capacity ? "e" + std::to_string(k) : "") << k;
-      EXPECT_EQ(vqinc3::longstel(k).trim_str(), k <= g.capacity ? "long " + std::to_string(k) : "") << k;
+      EXPECT_EQ(vqinc3::stel(k).trim_str(), k <= g.capacity ? cat_text("e", std::to_string(k)) : "") << k;
+      EXPECT_EQ(vqinc3::longstel(k).trim_str(), k <= g.capacity ? cat_text("long ", std::to_string(k)) : "") << k;
     }
     vqinc3::reset_for_tests();
   }

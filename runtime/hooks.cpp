@@ -52,6 +52,11 @@ void default_xqvtp(std::int32_t vcno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpc
   termination::error_stop("XQVTP", errmes.view(), termination::prog_err_id);
 }
 
+void default_xqutp(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&, ErrorText& errmes) {
+  errmes = "E-Coeff not allocated";
+  termination::error_stop("XQUTP", errmes.view(), termination::prog_err_id);
+}
+
 void default_xqecmf(std::span<char> name, ErrorText& errmes) {
   std::string root(kqbas1_variables::cmdfil.trimmed());
   if (root.size() >= 4) {
@@ -110,6 +115,7 @@ void reset_for_tests() {
   xqda1c = &default_xqda1c;
   xqecmf = &default_xqecmf;
   xqvtp = &default_xqvtp;
+  xqutp = &default_xqutp;
   served_variables.clear();
 }
 

@@ -47,6 +47,14 @@ void default_xqvtp(std::int32_t vcno,
                    xqbas1::tpcscpointers& cvcp,
                    ErrorText& errmes);
 inline xqvtp_fn xqvtp = &default_xqvtp;
+// Points the single and double pointer sets at the updated copy of coefficient csno. Default: no
+// coefficient has an updated copy, so the run stops with "E-Coeff not allocated".
+using xqutp_fn = void (*)(std::int32_t csno,
+                          xqbas1::tpcsvcrpointers& cvrp,
+                          xqbas1::tpcsvcdpointers& cvdp,
+                          ErrorText& errmes);
+void default_xqutp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp, ErrorText& errmes);
+inline xqutp_fn xqutp = &default_xqutp;
 // The views the default xqvtp serves, by variable number (set by tests).
 struct served_variable {
   std::int32_t vcno = 0;

@@ -1,6 +1,7 @@
 // The reset of this folder's process-wide state (tests only).
 #include "solver/solver_reset.hpp"
 
+#include "solver/complementarity/approx_runs.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/complementarity/state_test.hpp"
 #include "solver/hooks.hpp"
@@ -12,6 +13,7 @@ void solver_reset_for_tests() {
   solver_hooks::reset_for_tests();
   complementarity_records_reset();
   xqcps1_counts::reset_for_tests();
+  xqcppr_saved::reset_for_tests();
   shock_checks_reset_for_tests();
   subinterval_standins_reset_for_tests();
   value_copy_standins_reset_for_tests();

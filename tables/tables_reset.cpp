@@ -64,4 +64,5 @@ void tables_reset_for_tests() {
   psimmod2::reset_for_tests();
   axs_splitting::reset_for_tests();
   xqbas1::usedoublec = false;
+  xqbas1::slnfil = "";
 }

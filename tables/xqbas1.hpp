@@ -1,5 +1,5 @@
 // Module xqbas1 (with the model tables): the dummy targets and initialisers of the pointer sets,
-// the names of the updated-data work files, and the double-precision coefficient switch.
+// the names of the updated-data work files, the Solution file's name and the double-precision coefficient switch.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
+#include "base/core/fixed_text.hpp"
 #include "har/pointer_set.hpp"
 
 namespace xqbas1 {
@@ -14,6 +15,9 @@ namespace xqbas1 {
 // The real coefficients also have double-precision copies. Set with the generated store's
 // options; false until then.
 inline bool usedoublec = false;
+
+// The Solution file's name as the run settles it (blank until then).
+inline FixedText<512> slnfil;
 
 // Dummy targets, extent 1 in every dimension; their values are never used.
 inline FArray<float, 1> tempra1(1);

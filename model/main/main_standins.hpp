@@ -45,9 +45,7 @@ namespace delnewtl {
 inline bool delnewtavailable = false, calcnewterr = false;
 }  // namespace delnewtl
 // psimmod1 (the post-simulation pass switches): runtime/runfiles/run_facts.hpp.
-namespace xqslc2 {
-inline bool delnewslc = false;
-}  // namespace xqslc2
+// xqslc2 (delete the new SLC file): solver/complementarity/run_records.hpp.
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {

@@ -22,6 +22,7 @@ void install() {
   runtime_hooks::xqal1cv2 = &xqal1cv2;
   runtime_hooks::xqda1c = &xqda1c;
   runtime_hooks::xqvtp = static_cast<runtime_hooks::xqvtp_fn>(&xqvtp);
+  runtime_hooks::xqutp = static_cast<runtime_hooks::xqutp_fn>(&xqutp);
   lu_hooks::kqeqn1 = &kqeqn1;
   lu_hooks::eqdvlh = &eqdvlh;
   lu_hooks::eqrcz2 = &eqrcz2;

@@ -11,7 +11,7 @@
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "har/text/array_text.hpp"
-#include "runtime/services/text_values_standins.hpp"
+#include "runtime/services/subset_transfer.hpp"
 
 namespace {
 

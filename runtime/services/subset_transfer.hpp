@@ -1,5 +1,5 @@
-// Stand-in for the statement services' subset slice transfer that the coefficient text reader and
-// writer use (xqtricss): positions through subset chains, without the capacity report by name.
+// The subset slice transfer (xqtricss): one part of an array of up to 9 dimensions moved between the
+// array and a compact vector in the part's own column order, each dimension through its subset chain.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,16 @@
 #include "base/core/farray.hpp"
 
 // act "f": the part of the big array into the small vector (column order of dimsmallarray); "t" back.
+// Exactly one big array is in use; a single or double array pairs with svect (sdvect when usesdvect),
+// an integer array with sivect, a character array with scvect (lenstringstotransfer characters of each
+// string of lenstringsinmemory from charstpos, back to back in scvect).
 // Dimension i of the part: nssmap(i) > 0 maps its positions through that many subset relations
-// (ssmp(ssmpsk(.) + b)), < 0 shifts them by the relations' ssios, 0 takes them as they are; the start
-// bigstposarray(i) is added after. Too small a vector or array stops the run.
+// (b = ssmp(ssmpsk(.) + b), the relation nearest the part first), < 0 shifts them by the sum of the
+// relations' ssios, 0 takes them as they are; the start bigstposarray(i) is added after.
+// Every mapped position is checked against 1..dimbigarray(i) before anything moves: a position
+// outside, or a chain entry outside its table, stops with "E-BS,DS,DB problem". A vector too small
+// for the part stops with "E-DSVECT/DSIVECT/DSCVECT problem", or when gathering with dname other
+// than "?" with the parameter problem of the chosen vector's name.
 void xqtricss(char act,
               std::int32_t bignumdims,
               std::int64_t dsvect, std::string_view dname, std::span<float> svect,

@@ -215,7 +215,7 @@ TEST_F(SetStatement, NamesReadFromADataFileAreChecked) {
     std::string stop;
   };
   const Row rows[] = {
-      {"usa u_s@a x9", "", ""},
+      {"usa u_s@a x9::Nine", "", ""},  // the short name ends at "::"
       {"1usa", "Element number 1 \"1usa\" does not begin with a letter.", "E-Illegal element name (MORVA style)"},
       {"usa \"  \"", "Element name number 2 is all blanks.", "E-One name blank"},
       {"usa us-a", "Element number 2 \"us-a\" contains character \"-\".", "E-Illegal element name (MORVA style)"},

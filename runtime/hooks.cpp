@@ -53,8 +53,25 @@ void default_xqutp(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointe
 void default_xqpcuv(std::int32_t, char, std::int32_t, std::int32_t, std::int32_t, bool, bool, float, float, char, char,
                     char, bool&, bool&, ErrorText&) {}
 
+void default_xqcuvtv(std::string_view, std::string_view csvctp, std::int32_t csvcno, bool, std::int64_t,
+                     std::span<float> outrealarray, std::int64_t outrealarraystartpos, std::int64_t,
+                     std::span<std::int32_t>, std::int64_t, ErrorText& errmes) {
+  for (const served_value& v : served_values) {
+    if (v.kind != csvctp || v.number != csvcno) continue;
+    for (std::size_t k = 0; k < v.values.size(); ++k) {
+      const std::size_t at = static_cast<std::size_t>(outrealarraystartpos - 1) + k;
+      if (at < outrealarray.size()) outrealarray[at] = v.values[k];
+    }
+    return;
+  }
+  errmes = "E-Values not available";
+  termination::error_stop("XQCUVTV", errmes.view(), termination::prog_err_id);
+}
+
 void reset_for_tests() {
   xqpcuv = &default_xqpcuv;
+  xqcuvtv = &default_xqcuvtv;
+  served_values.clear();
   xqal1c = &default_xqal1c;
   xqal1cv2 = &default_xqal1cv2;
   xqda1c = &default_xqda1c;

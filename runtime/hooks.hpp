@@ -5,9 +5,13 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+#include "base/core/fixed_text.hpp"
 #include "har/pointer_set.hpp"
 
 namespace runtime_hooks {
@@ -70,6 +74,34 @@ void default_xqpcuv(std::int32_t csno, char when, std::int32_t kstepa, std::int3
                     bool autacc, bool postsimpass3, float silen, float minsil, char minsfl, char udrtst, char inrtst,
                     bool& rtsiok, bool& contsi, ErrorText& errmes);
 inline xqpcuv_fn xqpcuv = &default_xqpcuv;
+
+// ---- set services (runtime/sets) ----
+// xqcuvtv (solver/): the current (or updated) values of coefficient ("cs") or variable ("vc")
+// CSVCNO into OUTREALARRAY from OUTREALARRAYSTARTPOS. Default: the values a test placed in
+// served_values for that kind and number; any other stops with "E-Values not available".
+using xqcuvtv_fn = void (*)(std::string_view caller,
+                            std::string_view csvctp,
+                            std::int32_t csvcno,
+                            bool copyupdatedvalues,
+                            std::int64_t dimoutrealarray,
+                            std::span<float> outrealarray,
+                            std::int64_t outrealarraystartpos,
+                            std::int64_t dimoutintarray,
+                            std::span<std::int32_t> outintarray,
+                            std::int64_t outintarraystartpos,
+                            ErrorText& errmes);
+void default_xqcuvtv(std::string_view caller, std::string_view csvctp, std::int32_t csvcno, bool copyupdatedvalues,
+                     std::int64_t dimoutrealarray, std::span<float> outrealarray, std::int64_t outrealarraystartpos,
+                     std::int64_t dimoutintarray, std::span<std::int32_t> outintarray,
+                     std::int64_t outintarraystartpos, ErrorText& errmes);
+inline xqcuvtv_fn xqcuvtv = &default_xqcuvtv;
+// The values the default xqcuvtv serves (set by tests).
+struct served_value {
+  std::string kind;  // "cs" or "vc"
+  std::int32_t number = 0;
+  std::vector<float> values;
+};
+inline std::vector<served_value> served_values;
 
 // Puts every hook back to its default (tests only).
 void reset_for_tests();

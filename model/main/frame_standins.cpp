@@ -10,7 +10,7 @@ void frame_standins_reset_for_tests() {
   kmstsl = 1;
   nstep = npass = npassa = kstep = kstepa = 0;
   fstpas = udcpas = calc1 = dowr = neltx = false;
-  vqinc1::prelim = vqinc1::isextp = false;
+  vqinc1::prelim = vqinc1::didpre = vqinc1::isextp = false;
   vqinc1::dopre = true;
   xqrcw1::autacc = false;
   complementarity_records_reset();

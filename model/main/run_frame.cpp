@@ -124,6 +124,7 @@ Next run_pass(bool closing) {
     if ((n = p.formula_end()) != Next::on) return n;
     if ((n = p.pass_results()) != Next::on) return n;
     if (vqinc1::prelim) {
+      vqinc1::didpre = true;  // the set statements of later passes see that their work is done
       n = p.memory_plan();
       return n == Next::on ? Next::end_of_pass : n;
     }

@@ -1,9 +1,10 @@
 // Run facts that the run-file services set or read and later folders own as well: the limits of
 // range-check and assertion warnings, the coefficient-size totals, and the main program's
-// preliminary-pass switches.
+// preliminary-pass and post-simulation pass switches.
 #pragma once
 
 #include <cstdint>
+#include "runtime/services/pass_flags.hpp"
 
 // Range-check warnings for initial, updated and extrapolated values: maximum and count of each.
 namespace xqrcw1 {
@@ -22,6 +23,9 @@ namespace vqinc1 {
 inline std::int32_t tpicm = 0;
 inline std::int64_t tprcm = 0;
 inline bool dopre = true, runtel = true;
+// A preliminary pass has been made in this run (didpre); prelim, whether one is running, and the
+// post-simulation pass switches psimmod1 are in runtime/services/pass_flags.hpp.
+inline bool didpre = false;
 }  // namespace vqinc1
 
 // Every fact above back to its first value (tests only).
@@ -32,4 +36,9 @@ inline void run_facts_reset_for_tests() {
   vqinc1::tpicm = 0;
   vqinc1::tprcm = 0;
   vqinc1::dopre = vqinc1::runtel = true;
+  vqinc1::prelim = vqinc1::didpre = false;
+  psimmod1::postsimjob = psimmod1::postsimpass1 = psimmod1::postsimpass2 = psimmod1::postsimpass3 = false;
+  psimmod1::dopostsim = psimmod1::dopostsimpass1 = psimmod1::dopostsimpass2 = psimmod1::dopostsimpass3 = false;
+  vqinc1::isextp = false;
+  xqrcw2::udrtst = xqrcw2::inrtst = "";
 }

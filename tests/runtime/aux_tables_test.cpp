@@ -60,73 +60,6 @@ class AuxTables : public RunFilesTest {
  protected:
   bool has(std::string_view text) const { return out().find(text) != std::string::npos; }
 
-  // The table allocation of the main program, from the counts block.
-  void allocate_tables() {
-    using namespace jqxqcom1;
-    const AxsCounts& c = counts;
-    numig = c.numig;
-    tcsrig = c.tcsrig;
-    numfm = c.numfm;
-    numcs = c.numcs;
-    numvc = c.numvc;
-    numeq = c.numeq;
-    numfl = c.numfl;
-    numst = c.numst;
-    numss = c.numss;
-    numrd = c.numrd;
-    numwr = c.numwr;
-    numds = c.numds;
-    numtr = c.numtr;
-    ncsstn = c.ncsstn;
-    nvcstn = c.nvcstn;
-    neqstn = c.neqstn;
-    tcsmvc = c.tcsmvc;
-    topeqoccinfo = c.topeqoccinfo;
-    topvcoccinfo = c.topvcoccinfo;
-    vqinc5::numin = c.numin;
-    vqinc1::numcvc = c.numcvc;
-    vqinc1::numbvc = c.numbvc;
-    vqcomp::numcp = c.numcp;
-    allig(numig + 20, errmes);
-    allrig(tcsrig + 20, errmes);
-    allfm(numfm + 1, errmes);
-    allcs(numcs + 1, errmes);
-    allst("p", numst + 5, errmes);
-    allss("p", numss + 5, errmes);
-    xqalrd(numrd + 1, errmes);
-    xqalwr(numwr + 1, errmes);
-    xqalds(numds + 1, errmes);
-    alltr(numtr + 1, errmes);
-    allfl(numfl + 3, errmes);
-    allvc(numvc + 1, errmes);
-    alleq(numeq + 1, errmes);
-    alleqs(neqstn + 1, errmes);
-    vqinc5::allin(vqinc5::numin + 1, errmes);
-    vqinc1::allcss(ncsstn + 1, errmes);
-    vqinc1::allvcs(nvcstn + 1, errmes);
-    vqinc1::allcmv(tcsmvc + 1, errmes);
-    vqinc1::alcsvr(100, errmes);
-    vqinc1::alloccinfo(topeqoccinfo + 1, topvcoccinfo + 1, errmes);
-    vqinc1::allcvc(vqinc1::numcvc + 1, errmes);
-    vqinc1::allbvc(vqinc1::numbvc + 1, errmes);
-    vqcomp::xqalcp("p", vqcomp::numcp + 1, errmes);
-    xqbas1::xqantermnsing(mmnst, errmes);
-  }
-  // The start-up in the main program's order, up to the element names.
-  void load() {
-    open_and_count();
-    allocate_tables();
-    check_identity();
-    FixedText<40> datext;
-    std::int32_t numucs = 0;
-    xqrxt1(xqun1::axtun, "xq", datext, counts.pgdoeq, numucs, errmes);
-    xqrxt2(xqun1::axtun, "xq", counts.pgdoeq, counts.pgdsim, errmes);
-    std::int32_t el2un = 0;
-    xqrfe(xqun1::axtun, jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, jqxqcom1::stadd, jqxqcom1::stszub, el2un,
-          errmes);
-    xqtem(jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, jqxqcom1::stadd, jqxqcom1::stszub, el2un, errmes);
-    xqmels(jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, errmes);
-  }
 };
 
 template <typename A>
@@ -154,7 +87,7 @@ TEST_F(AuxTables, ToolModelLoadsTableByTable) {
   axgen::Files f = files_of(std::string(small_model) + variable_headers);
   write(f);
   kqseha("local", errmes);
-  ASSERT_EQ(stops([&] { load(); }), -1) << out();
+  ASSERT_EQ(stops([&] { load_tables(); }), -1) << out();
   FixedText<5> eha;
   kqeha(eha, errmes);
   EXPECT_EQ(eha.trimmed(), "local");  // the reads were not echoed, and the setting is back
@@ -266,7 +199,7 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
     fresh_row();
     axgen::Files f = files_of(std::string(small_model) + row.lines + "\n");
     write(f);
-    EXPECT_EQ(stops([&] { load(); }), row.status) << out();
+    EXPECT_EQ(stops([&] { load_tables(); }), row.status) << out();
     for (const std::string& e : row.expect) EXPECT_TRUE(has(e)) << e << "\n" << out();
   }
 }
@@ -275,7 +208,7 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
 TEST_F(AuxTables, VariableCountsWithoutEquationsAreNotChecked) {
   write(files_of(std::string(small_model) +
                  "flag pgdoeq n\ncount numvc 2\ncount nvcstn 2\ncount tcsmvc 1\ncount numeq 1\ncount neqstn 1\n"));
-  ASSERT_EQ(stops([&] { load(); }), -1) << out();
+  ASSERT_EQ(stops([&] { load_tables(); }), -1) << out();
   EXPECT_EQ(jqxqcom1::numvc, 2);
 }
 
@@ -328,7 +261,7 @@ TEST_F(AuxTables, ElementAddressesPastTheListedElements) {
     fresh_row();
     write(files_of(std::string(small_model) + "value ELAD 2 5\n"));
     vqinc1::dopre = vqinc1::runtel = whole;
-    EXPECT_EQ(stops([&] { load(); }), 1) << out();
+    EXPECT_EQ(stops([&] { load_tables(); }), 1) << out();
     EXPECT_TRUE(has("Entry 2 of header 'ELAD' on the Auxiliary Table file is 5:")) << out();
     EXPECT_TRUE(has("it must be 1 to 3."));
   }
@@ -337,7 +270,7 @@ TEST_F(AuxTables, ElementAddressesPastTheListedElements) {
 TEST_F(AuxTables, ElementNamesReadBackSetBySet) {
   write(files_of(small_model));
   vqinc1::dopre = false;
-  ASSERT_EQ(stops([&] { load(); }), -1) << out();
+  ASSERT_EQ(stops([&] { load_tables(); }), -1) << out();
   const std::int32_t com = 2;
   EXPECT_EQ(vqinc3::stel(jqxqcom1::stadd(com)).trimmed(), "food");
   EXPECT_EQ(vqinc3::stel(jqxqcom1::stadd(com) + 1).trimmed(), "mfg");

@@ -1,5 +1,6 @@
 // A fixture for the run-file tests: a scratch directory as the current one, a Command file in
-// memory, tool-made auxiliary files, and the start-up steps in the main program's order.
+// memory, tool-made auxiliary files, and the start-up steps in the main program's order, up to
+// the model tables loaded from the auxiliary table file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +14,20 @@
 #include "base/numbers/kq_ieee.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "runtime/runfiles/aux_files.hpp"
+#include "runtime/runfiles/aux_tables.hpp"
+#include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/runfiles/run_flags.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
+#include "tables/jqxqcom1_groups.hpp"
+#include "tables/jqxqcom1_sets.hpp"
+#include "tables/jqxqcom1_statements.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+#include "tables/simulation_work.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc5.hpp"
+#include "tables/xqbas1_setexp.hpp"
 #include "tests/cmf/cmf_testing.hpp"
 #include "tools/axgen/axgen.hpp"
 
@@ -98,6 +112,76 @@ class RunFilesTest : public CmfTest {
     FixedText<40> datext;
     xqcaxd("xq", counts.datexs.view(), datext, xqun1::axtun, program_date, errmes);
     xqcgrn(xqun1::axtun, errmes);
+  }
+
+  // The table allocation of the main program, from the counts block.
+  void allocate_tables() {
+    using namespace jqxqcom1;
+    const AxsCounts& c = counts;
+    numig = c.numig;
+    tcsrig = c.tcsrig;
+    numfm = c.numfm;
+    numcs = c.numcs;
+    numvc = c.numvc;
+    numeq = c.numeq;
+    numfl = c.numfl;
+    numst = c.numst;
+    numss = c.numss;
+    numrd = c.numrd;
+    numwr = c.numwr;
+    numds = c.numds;
+    numtr = c.numtr;
+    ncsstn = c.ncsstn;
+    nvcstn = c.nvcstn;
+    neqstn = c.neqstn;
+    tcsmvc = c.tcsmvc;
+    topeqoccinfo = c.topeqoccinfo;
+    topvcoccinfo = c.topvcoccinfo;
+    vqinc5::numin = c.numin;
+    vqinc1::numcvc = c.numcvc;
+    vqinc1::numbvc = c.numbvc;
+    vqcomp::numcp = c.numcp;
+    allig(numig + 20, errmes);
+    allrig(tcsrig + 20, errmes);
+    allfm(numfm + 1, errmes);
+    allcs(numcs + 1, errmes);
+    allst("p", numst + 5, errmes);
+    allss("p", numss + 5, errmes);
+    xqalrd(numrd + 1, errmes);
+    xqalwr(numwr + 1, errmes);
+    xqalds(numds + 1, errmes);
+    alltr(numtr + 1, errmes);
+    allfl(numfl + 3, errmes);
+    allvc(numvc + 1, errmes);
+    alleq(numeq + 1, errmes);
+    alleqs(neqstn + 1, errmes);
+    vqinc5::allin(vqinc5::numin + 1, errmes);
+    vqinc1::allcss(ncsstn + 1, errmes);
+    vqinc1::allvcs(nvcstn + 1, errmes);
+    vqinc1::allcmv(tcsmvc + 1, errmes);
+    vqinc1::alcsvr(100, errmes);
+    vqinc1::alloccinfo(topeqoccinfo + 1, topvcoccinfo + 1, errmes);
+    vqinc1::allcvc(vqinc1::numcvc + 1, errmes);
+    vqinc1::allbvc(vqinc1::numbvc + 1, errmes);
+    vqcomp::xqalcp("p", vqcomp::numcp + 1, errmes);
+    xqbas1::xqantermnsing(mmnst, errmes);
+  }
+  // The start-up in the main program's order, up to the element names and the element sources
+  // (the element statuses as read, kept before they are reduced to "k" and "u").
+  void load_tables() {
+    open_and_count();
+    allocate_tables();
+    check_identity();
+    FixedText<40> datext;
+    std::int32_t numucs = 0;
+    xqrxt1(xqun1::axtun, "xq", datext, counts.pgdoeq, numucs, errmes);
+    xqrxt2(xqun1::axtun, "xq", counts.pgdoeq, counts.pgdsim, errmes);
+    std::int32_t el2un = 0;
+    xqrfe(xqun1::axtun, jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, jqxqcom1::stadd, jqxqcom1::stszub, el2un,
+          errmes);
+    xqtem(jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, jqxqcom1::stadd, jqxqcom1::stszub, el2un, errmes);
+    for (std::int32_t s = 1; s <= jqxqcom1::numst; ++s) jqxqcom1::stelstorig(s) = jqxqcom1::stelst(s);
+    xqmels(jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, errmes);
   }
 
   FixedText<512> axsfil{"FENMOR"}, axtfil{"FENMOR"};

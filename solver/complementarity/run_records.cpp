@@ -19,4 +19,5 @@ void complementarity_records_reset() {
   cpch2::flag = ' ';
   cpin1::nmsts0 = 0;
   cpin1::mstsl0 = {};
+  xqslc2::delnewslc = false;
 }

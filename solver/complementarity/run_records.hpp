@@ -52,5 +52,11 @@ inline std::array<std::int32_t, 3> mstsl0{};      // their step counts (1-based:
 inline std::int32_t& mstsl0_at(std::int32_t k) { return mstsl0[static_cast<std::size_t>(k - 1)]; }
 }  // namespace cpin1
 
+// The new Solution Coefficients file is deleted at the end (set by the main program, read by the
+// state machine when it closes the file).
+namespace xqslc2 {
+inline bool delnewslc = false;
+}  // namespace xqslc2
+
 // Every record above back to its first value (the run start and tests).
 void complementarity_records_reset();

@@ -1,7 +1,8 @@
 // The per-complementarity state test (xqcps1): the state of every component before and after the
 // period an action concerns, its accuracy and the state counts, and for "end-step" the fraction of
 // the step at which a state changes and the decision to redo the step; "rep-states" lists the
-// pre-step states.
+// pre-step states; "acc" fixes the accurate run's closure and shocks from the states reached,
+// "end-subint" and "end" report states and bounds, "end" fills the information array.
 #pragma once
 
 #include <array>

@@ -30,7 +30,7 @@ FArrayView<const T, 1> cview1(const std::vector<T>& v) {
 
 // Values of the components before and after (variable x, expression e, array bounds l and u).
 struct Blocks {
-  std::vector<double> xpre, epre, xpst, epst;
+  std::vector<double> xpre, epre, xpst{}, epst{};
   std::vector<double> lpre{}, upre{}, lpst{}, upst{};
 };
 
@@ -363,7 +363,9 @@ TEST_F(StateTest, ChangeFraction) {
     errmes.clear();
     const double f = cp_change_fraction(c.pre, c.post, c.dl0, c.dl1, c.du0, c.du1, errmes);
     EXPECT_EQ(errmes.trim_str(), c.stop) << c.name;
-    if (*c.stop == '\0') EXPECT_DOUBLE_EQ(f, c.fraction) << c.name;
+    if (*c.stop == '\0') {
+      EXPECT_DOUBLE_EQ(f, c.fraction) << c.name;
+    }
   }
 }
 
@@ -428,7 +430,306 @@ TEST_F(StateTest, Stops) {
       xqcps1("end-step", cp, v, sys, st, cpacpr, false, false, 0, 0, 400, cview1(debg), errmes);
     });
     EXPECT_EQ(status, s.stops ? 4 : -1) << s.cvcncp[0] << s.cvcncp[1] << s.cvcncp[2] << s.cvcncp[3];
-    if (s.stops) EXPECT_TRUE(has_line(" (E-CVCNCP problem)")) << cap.out;
+    if (s.stops) {
+      EXPECT_TRUE(has_line(" (E-CVCNCP problem)")) << cap.out;
+    }
+    test_support::fresh_run_state();
+  }
+}
+
+
+// The accurate run's set-up and the end reports: condensed variables x (the complementarity
+// variable), e (expression), d (dummy), ld (lower-bound difference) and lv (the bound's levels
+// variable), n components each, in that column order; d exogenous, the others endogenous.
+class EndTest : public StateTest {
+ public:
+  void SetUp() override {
+    StateTest::SetUp();
+    cpcst.assign(8, '?');
+  }
+  // The closure before the accurate run: d exogenous, nothing shocked.
+  void closure(std::int32_t n) {
+    xnenv.assign(static_cast<std::size_t>(5 * n), 'n');
+    shenv.assign(xnenv.size(), 'n');
+    for (std::int32_t i = 0; i < n; ++i) xnenv[static_cast<std::size_t>(2 * n + i)] = 'x';
+    excmp = {0, 0, n, 0, 0};
+    endcmp = {n, n, 0, n, n};
+    shcomp = {0, 0, 0, 0, 0};
+  }
+  void call(std::string_view action, const Blocks& b, std::int32_t n = 1) {
+    cvcncp.assign(5, n);
+    colbfc = {0, n, 2 * n, 3 * n, 4 * n};
+    names = {"x", "e", "d", "ld", "lv"};
+    nin.assign(5, 1);
+    stn.assign(5, 1);
+    if (xnenv.empty()) closure(n);
+    cp.cpname = "cpa";
+    cp.cpvcnm = "XLEV";
+    cp.cpvcvn = 1, cp.cpecvn = 2, cp.cpdcvn = 3;
+    Cps1Values v;
+    v.dims[0] = v.sizes[0] = n;
+    v.c1pre = b.xpre.data();
+    v.e1pre = b.epre.data();
+    v.c1pst = b.xpst.data();
+    v.e1pst = b.epst.data();
+    v.lbpre = b.lpre.data();
+    v.ubpre = b.upre.data();
+    v.lbpst = b.lpst.empty() ? b.lpre.data() : b.lpst.data();
+    v.ubpst = b.upst.empty() ? b.upre.data() : b.upst.data();
+    Cps1System sys;
+    sys.mmncvc = sys.numcvc = 5;
+    sys.cvcncp = cview1(cvcncp);
+    sys.colbfc = cview1(colbfc);
+    sys.excmp = view1(excmp), sys.endcmp = view1(endcmp), sys.shcomp = view1(shcomp);
+    sys.cvcnam = TextArrayView(std::span<const FixedText<15>>(names));
+    sys.cvcnin = cview1(nin);
+    sys.dcvcsn = 5;
+    sys.cvcstn = cview1(stn);
+    sys.mmnst = 1;
+    sys.stelst = TextArrayView(std::span<const FixedText<1>>(stelst));
+    sys.ssz = cview1(ssz);
+    sys.elad = cview1(elad);
+    sys.mmel = 3;
+    sys.stel = TextArrayView(std::span<const FixedText<12>>(stel));
+    sys.mmncol = static_cast<std::int32_t>(xnenv.size());
+    sys.xnenv = view1(xnenv), sys.shenv = view1(shenv);
+    shock.resize(static_cast<std::size_t>(dshock), 0.0F);
+    sys.dshock = dshock;
+    sys.tshock = &tshock;
+    sys.shock = view1(shock);
+    Cps1Store st;
+    st.dcpcst = static_cast<std::int32_t>(cpcst.size());
+    st.cpcst = view1(cpcst);
+    st.cstsk = cstsk;
+    st.mmcomp = 3;
+    st.cmpwk1 = cview1(cmpwk1);
+    starr.assign(static_cast<std::size_t>(10 * n), -1.0F);
+    st.dstarr = static_cast<std::int32_t>(starr.size());
+    st.starr = view1(starr);
+    errmes.clear();
+    xqcps1(action, cp, v, sys, st, cpacpr, wrsmei, pgdocpsim, etol, btol, 400, cview1(debg), errmes);
+  }
+  bool has_part(std::string_view text) const { return cap.out.find(text) != std::string::npos; }
+
+  std::vector<std::int32_t> colbfc, excmp, endcmp, shcomp;
+  std::vector<char> xnenv, shenv;
+  std::vector<float> shock, starr;
+  std::int32_t dshock = 4, tshock = 0, cstsk = 0;
+  bool wrsmei = false, pgdocpsim = false;
+};
+
+TEST_F(EndTest, AccShockPerComponentFromTheApproximateState) {
+  struct Case {
+    const char* name;
+    char vltp, eltp;
+    float lower;
+    bool levels_bound;
+    Blocks b;
+    std::size_t column;  // 0-based column made exogenous and shocked
+    float shock;         // NaN: the run stops
+  } cases[] = {
+      {"state 1, bound 0, x0 not 0", 'p', 'c', 0.0F, false, {{2.0}, {0.0}, {-1.0}, {0.0}}, 0, -100.0F},
+      {"state 1, bound 0, x0 = 0", 'p', 'c', 0.0F, false, {{0.0}, {0.0}, {-1.0}, {0.0}}, 0, 0.0F},
+      {"state 1, bound 5, x0 = 0", 'p', 'c', 5.0F, false, {{0.0}, {0.0}, {4.0}, {0.0}}, 0, std::nanf("")},
+      {"state 1, percentage change", 'p', 'c', 1.0F, false, {{4.0}, {0.0}, {0.5}, {0.0}}, 0, -75.0F},
+      {"state 1, change variable", 'c', 'c', 0.0F, false, {{2.0}, {0.0}, {-1.0}, {0.0}}, 0, -2.0F},
+      {"state 2, e0 = cpepst", 'p', 'p', 0.0F, false, {{1.0}, {0.0}, {1.0}, {0.0}}, 1, 0.0F},
+      {"state 2, change expression", 'p', 'c', 0.0F, false, {{1.0}, {0.25}, {1.0}, {0.0}}, 1, -0.25F},
+      {"levels bound: its difference", 'p', 'c', 0.0F, true, {{3.0}, {0.0}, {0.0}, {0.0}, {1.0}, {}, {2.0}}, 3, -2.0F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    xnenv.clear();
+    tshock = 0;
+    cp.cptp = 'L';
+    cp.cplbtp = c.levels_bound ? 'a' : 's';
+    cp.cpstlv = c.lower;
+    cp.cpvltp = c.vltp;
+    cp.cpeltp = c.eltp;
+    cp.lblevv = c.levels_bound;
+    cp.lbcvn = c.levels_bound ? 5 : 0;
+    cp.ldcvn = 4;
+    if (std::isnan(c.shock)) {
+      EXPECT_EQ(status_of([&] { call("acc", c.b); }), 1);
+      EXPECT_TRUE(has_line(" (E-Division by zero getting Comp Var shock)")) << cap.out;
+      EXPECT_EQ(tshock, 0);
+      test_support::fresh_run_state();
+      continue;
+    }
+    call("acc", c.b);
+    ASSERT_EQ(tshock, 1);
+    EXPECT_FLOAT_EQ(shock[0], c.shock);
+    std::string xn(xnenv.begin(), xnenv.end()), sh(shenv.begin(), shenv.end());
+    std::string want_xn = "nnnnn", want_sh = "nnnnn";
+    want_xn[c.column] = 'x';
+    want_sh[c.column] = 'y';
+    EXPECT_EQ(xn, want_xn);
+    EXPECT_EQ(sh, want_sh);
+    std::vector<std::int32_t> ex{0, 0, 0, 0, 0}, en{1, 1, 1, 1, 1}, shc{0, 0, 0, 0, 0};
+    ex[c.column] = 1, en[c.column] = 0, shc[c.column] = 1;
+    EXPECT_EQ(excmp, ex);
+    EXPECT_EQ(endcmp, en);
+    EXPECT_EQ(shcomp, shc);
+    EXPECT_EQ(cpcst[0], c.column == 1 ? '2' : '1');
+  }
+}
+
+TEST_F(EndTest, AccKeepsTheShockListInColumnOrder) {
+  // Component 1 ends at its bound (its variable is shocked), component 2 between (its expression);
+  // the Command file's shock on lv's second component stays behind both new shocks.
+  cp.cptp = 'L';
+  cp.cpvltp = 'c';
+  cp.cpeltp = 'c';
+  cp.ldcvn = 4;
+  closure(2);
+  shenv[9] = 'y';
+  shcomp[4] = 1;
+  shock.assign(4, 0.0F);
+  shock[0] = 9.0F;
+  tshock = 1;
+  call("acc", {{2.0, 2.0}, {0.0, 0.25}, {-1.0, 3.0}, {0.0, 0.0}}, 2);
+  ASSERT_EQ(tshock, 3);
+  EXPECT_EQ(shock, (std::vector<float>{-2.0F, -0.25F, 9.0F, 0.0F}));
+  EXPECT_EQ(std::string(xnenv.begin(), xnenv.end()), "xnnxnnnnnn");
+  EXPECT_EQ(std::string(shenv.begin(), shenv.end()), "ynnynnnnny");
+  EXPECT_EQ(excmp, (std::vector<std::int32_t>{1, 1, 0, 0, 0}));
+  EXPECT_EQ(endcmp, (std::vector<std::int32_t>{1, 1, 2, 2, 2}));
+  EXPECT_EQ(shcomp, (std::vector<std::int32_t>{1, 1, 0, 0, 1}));
+  EXPECT_EQ(std::string(cpcst.begin(), cpcst.begin() + 2), "12");
+}
+
+TEST_F(EndTest, AccStopsOnAFullShockListBeforeWriting) {
+  cp.cptp = 'L';
+  dshock = 1;
+  closure(1);
+  shock.assign(1, 7.0F);
+  tshock = 1;
+  EXPECT_EQ(status_of([&] { call("acc", {{2.0}, {0.0}, {-1.0}, {0.0}}); }), 4);
+  EXPECT_TRUE(has_line(" (E-Parameter value problem)")) << cap.out;
+  EXPECT_TRUE(has_part("MMSHK")) << cap.out;
+  EXPECT_EQ(tshock, 1);
+  EXPECT_EQ(shock[0], 7.0F);
+}
+
+TEST_F(EndTest, AccStops) {
+  struct Case {
+    const char* name;
+    std::function<void(EndTest&)> set;
+    const char* line;
+  } cases[] = {
+      {"dummy shocked", [](EndTest& t) { t.shenv[2] = 'y'; }, " (E-Dummy variable was shocked in approx sim)"},
+      {"dummy endogenous", [](EndTest& t) { t.xnenv[2] = 'n'; }, " (E-Unexpected DPOS value n)"},
+      {"expression exogenous", [](EndTest& t) { t.xnenv[1] = 'x'; }, " (E-Unexpected VPOS/EPOS value n x)"},
+      {"lower difference shocked", [](EndTest& t) { t.shenv[3] = 'y'; },
+       " (E-Expect no shock in approx run to lower-bound-diff)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cp.cptp = 'L';
+    cp.ldcvn = 4;
+    closure(1);
+    c.set(*this);
+    EXPECT_NE(status_of([&] { call("acc", {{2.0}, {0.0}, {-1.0}, {0.0}}); }), -1);
+    EXPECT_TRUE(has_line(c.line)) << cap.out;
+    test_support::fresh_run_state();
+  }
+}
+
+TEST_F(EndTest, EndSubintervalReports) {
+  struct Case {
+    const char* name;
+    char approx;
+    float lower, btol;
+    Blocks b;
+    bool information, state_report;
+    std::int32_t bound_reports;
+  } cases[] = {
+      // Accurate state 2, approximate 1, both conditions within tolerance, x1 below the bound's limit.
+      {"close states", '1', 0.5F, 2E-05F, {{0}, {0}, {0.499985}, {-0.000018}}, true, false, 0},
+      {"different states", '1', 0.0F, 2E-05F, {{0}, {0}, {5.0}, {0.0}}, false, true, 0},
+      {"equal states below the bound", '1', 0.0F, 2E-05F, {{0}, {0}, {-0.002}, {0.0}}, false, false, 1},
+      {"bound 0, t 0.001, -0.0005 passes", '1', 0.0F, 0.001F, {{0}, {0}, {-0.0005}, {0.0}}, false, false, 0},
+      {"bound 0, t 0.001, -0.002 fails", '1', 0.0F, 0.001F, {{0}, {0}, {-0.002}, {0.0}}, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cap.terminal.clear();
+    cap.out.clear();
+    cpacpr = false;
+    cp.cptp = 'L';
+    cp.cpstlv = c.lower;
+    btol = c.btol;
+    cpcst[0] = c.approx;
+    call("end-subint", c.b);
+    EXPECT_EQ(has_part("INFORMATION. Complementarity cpa(\"r1\"): State 2 after"), c.information) << cap.out;
+    EXPECT_EQ(has_part("run (so complementarity simulation has not worked)"), c.state_report)
+        << cap.out;
+    EXPECT_EQ(xqcps1_counts::npstdf, c.state_report ? 1 : 0);
+    EXPECT_EQ(xqcps1_counts::nbnder, c.bound_reports);
+    EXPECT_EQ(has_part(" after accurate simulation is "), c.bound_reports > 0) << cap.out;
+    EXPECT_EQ(cpacpr, c.state_report || c.bound_reports > 0);
+    // A single subinterval without problems has no summary.
+    EXPECT_EQ(has_part("[Are no state changes.]") || has_part("changing from state"), cpacpr) << cap.out;
+  }
+  cpcst[0] = '?';
+  EXPECT_EQ(status_of([&] { call("end-subint", {{0}, {0}, {1.0}, {0.0}}); }), 4);
+  EXPECT_TRUE(has_line(" (E-Unexpected APRPST value)")) << cap.out;
+}
+
+TEST_F(EndTest, EndReportsAndInformationArray) {
+  cp.cptp = 'B';
+  cp.cpstlv = 0.0F;
+  cp.cpstuv = 5.0F;
+  const Blocks b{{1.0}, {0.0}, {-1.0}, {0.0}};  // state 2 before, 1 after
+  pgdocpsim = true;
+  call("end", b);
+  EXPECT_FALSE(has_part("is different from pre-sim state")) << cap.out;
+  EXPECT_EQ(xqcps1_counts::npstdf, 0);
+  EXPECT_EQ(xqcps1_counts::nbnder, 1);  // x1 = -1 is below the lower bound
+  EXPECT_EQ(starr, (std::vector<float>{2, 1, 1, -1, 0, 0, 0, 0, 5, 5}));
+  EXPECT_TRUE(has_part("  [Are 1 changing from state 2 to state 1")) << cap.out;
+  pgdocpsim = false;
+  cap.out.clear();
+  call("end", b);
+  EXPECT_TRUE(has_part(": Post-sim state 1")) << cap.out;
+  EXPECT_TRUE(has_part("is different from pre-sim state 2")) << cap.out;
+  EXPECT_EQ(xqcps1_counts::npstdf, 1);
+  EXPECT_TRUE(cpacpr);
+  debg[180] = 1;  // switch 181
+  call("end", b);
+  EXPECT_EQ(starr, (std::vector<float>{1, 0, 0, 5, 2, -1, 0, 0, 5, 1}));
+  // A lower-bound-only complementarity fills eight columns.
+  debg[180] = 0;
+  cp.cptp = 'L';
+  call("end", b);
+  EXPECT_EQ(starr, (std::vector<float>{2, 1, 1, -1, 0, 0, 0, 0, -1, -1}));
+}
+
+
+TEST_F(EndTest, RoomInTheStateStoreAndTheInformationArray) {
+  struct Case {
+    const char* action;
+    std::int32_t cstsk;
+    std::int32_t n;
+    const char* name;  // the capacity reported; nullptr: enough room
+  } cases[] = {
+      {"acc", 7, 1, nullptr},
+      {"acc", 8, 1, "DCPCST"},
+      {"end-subint", 7, 2, "DCPCST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " " + std::to_string(c.cstsk));
+    cp.cptp = 'L';
+    closure(c.n);
+    cstsk = c.cstsk;
+    cpcst.assign(8, '1');
+    const std::vector<double> one(static_cast<std::size_t>(c.n), 1.0), zero(static_cast<std::size_t>(c.n), 0.0);
+    const int status = status_of([&] { call(c.action, {one, zero, one, zero}, c.n); });
+    EXPECT_EQ(status, c.name ? 4 : -1) << cap.out;
+    if (c.name) {
+      EXPECT_TRUE(has_part(c.name)) << cap.out;
+      EXPECT_EQ(std::string(cpcst.begin(), cpcst.end()), "11111111");
+    }
     test_support::fresh_run_state();
   }
 }

@@ -57,13 +57,14 @@ class Checker {
  public:
   Checker(std::string_view chstel, std::string_view header, std::int32_t csno, std::vector<Expected> expected,
           std::vector<OnFile> file, std::string_view file_csname, std::vector<FixedText<40>> file_names,
-          bool set_warning)
+          bool stknow, bool set_warning)
       : header_(trim_right(header)),
         csno_(csno),
         expected_(std::move(expected)),
         file_(std::move(file)),
         file_csname_(trim_right(file_csname)),
         file_names_(std::move(file_names)),
+        stknow_(stknow),
         set_warning_(set_warning) {
     auto flag = [&](std::size_t i) { return i < chstel.size() ? chstel[i] : 'n'; };
     chsets_ = flag(0);
@@ -95,6 +96,7 @@ class Checker {
   std::vector<OnFile> file_;
   std::string file_csname_;
   std::vector<FixedText<40>> file_names_;
+  bool stknow_;  // set names on file: the argument checks run only then
   bool set_warning_;
   char chsets_ = 'n', chelts_ = 'n', chcoef_ = 'n', chnind_ = 'n';
   bool exact_ = false;
@@ -110,14 +112,14 @@ Finding Checker::pass(std::int32_t p) {
   const std::size_t nfile = file_.size();
   // A differing argument count is a mismatch found even when this pass does not act on it: the
   // arguments are then not compared one by one.
-  const bool count_differs = chnind_ != 'n' && expected_.size() != nfile;
+  const bool count_differs = stknow_ && chnind_ != 'n' && expected_.size() != nfile;
   if (count_differs) {
     Finding f = hit(chnind_, "Number of arguments",
                     cat_text("\\\\n%% Number of arguments on file is ", decimal_text(static_cast<std::int64_t>(nfile)),
                              ", expected ", decimal_text(static_cast<std::int64_t>(expected_.size())), "."));
     if (f.found) return f;
   }
-  if (!count_differs && (chsets_ != 'n' || chelts_ != 'n')) {
+  if (stknow_ && !count_differs && (chsets_ != 'n' || chelts_ != 'n')) {
     if (p == 2 && set_warning_) return Finding{true, "Set", "", 'w'};
     for (std::size_t w = 1; w <= expected_.size(); ++w) {
       if (w > nfile) break;  // no counterpart on file: only the argument count can tell
@@ -232,7 +234,8 @@ void xqcse(std::string_view chstel, std::string_view header, std::int32_t csno, 
   convhaseteltinfotooldbits(thishabasicinfo, readhasetandeltinfo, max_dims, old, true, static_cast<std::int32_t>(held),
                             "element names", std::span<FixedText<40>>(file_names), std::span<FixedText<40>>(argelt),
                             errmes);
-  if (!acdmkn || !stknow) return;
+  // Without the argument count nothing is compared; without set names only the coefficient name.
+  if (!acdmkn) return;
 
   // The expected list and the file list, shortened to the arguments that vary unless exact.
   std::vector<Expected> expected;
@@ -243,7 +246,7 @@ void xqcse(std::string_view chstel, std::string_view header, std::int32_t csno, 
   std::vector<OnFile> file;
   bool set_warning = false;
   std::string unknown_set;
-  for (std::int32_t i = 1; i <= std::min(acdim, max_dims); ++i) {
+  for (std::int32_t i = 1; stknow && i <= std::min(acdim, max_dims); ++i) {
     OnFile y;
     y.arg = i;
     y.set = std::string(rdstnm[at(stno[at(i)])].trimmed());
@@ -268,7 +271,7 @@ void xqcse(std::string_view chstel, std::string_view header, std::int32_t csno, 
   }
 
   Checker checker(chstel, header, csno, std::move(expected), std::move(file), csname.view(), std::move(file_names),
-                  set_warning);
+                  stknow, set_warning);
   const std::string hd(trim_right(header));
   auto fatal = [&](std::string_view word) {
     ok = false;

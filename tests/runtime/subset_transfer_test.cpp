@@ -252,4 +252,45 @@ TEST_F(SubsetTransfer, StopsMoveNothing) {
   }
 }
 
+TEST_F(SubsetTransfer, ShiftPastTheArrayOrNoSingleArrayMovesNothing) {
+  struct Case {
+    std::string what;
+    std::vector<std::int64_t> ssios;
+    char act;
+    bool also_int;  // a second big array in use
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      // Offset 3 takes positions 4, 5, 6 of a set of 5.
+      {"offset past the bigger set, gathering", {3}, 'f', false, "E-BS,DS,DB problem"},
+      {"offset past the bigger set, scattering", {3}, 't', false, "E-BS,DS,DB problem"},
+      {"negative offset", {-1}, 't', false, "E-BS,DS,DB problem"},
+      {"two arrays in use", {2}, 'f', true, "E-Logicals problem"},
+  };
+  for (const Case& c : cases) {
+    cap.out.clear();
+    Transfer t;
+    t.act = c.act;
+    t.dims = 1;
+    t.big = v8({5});
+    t.small = v8({3});
+    t.nssmap = {-1};
+    t.ssmpsk = {1};
+    t.ssios = c.ssios;
+    t.r = iota_f(5);
+    t.sv.assign(3, -1);
+    if (c.also_int) t.i.assign(5, 0);
+    const auto call = [&] {
+      if (!c.also_int) return t.call();
+      xqtricss(t.act, t.dims, 3, "DWA", t.sv, false, 1, "DDWA", t.sdv, 1, "DIWA", t.siv, 1, "DCWA", t.scv, t.small,
+               true, 5, t.r, false, 1, t.d, true, 5, t.i, false, 1, t.c, 1, 1, 1, t.big, t.start,
+               static_cast<std::int64_t>(t.ssmp.size()), t.ssmp, t.nssmap, 1, t.ssmpsk, 1, t.ssios, t.e);
+    };
+    EXPECT_EQ(status_of(call), 4) << c.what;
+    EXPECT_TRUE(says(c.message)) << c.what << "\n" << cap.out;
+    EXPECT_EQ(t.r, iota_f(5)) << c.what;
+    EXPECT_EQ(t.sv, std::vector<float>(3, -1)) << c.what;
+  }
+}
+
 }  // namespace

@@ -306,4 +306,39 @@ TEST_F(CheckOnRead, ReportReturnsOkAndCountsOneWarning) {
   EXPECT_EQ(kq_dict_str_int::dict_str_int_get(termination::warning_count, m_str::str("general"), 0), 1);
 }
 
+TEST_F(CheckOnRead, CoefficientNameComparedWithoutSetNames) {
+  write_headers();
+  reopen();
+  // XCNM names the coefficient XX; the cases take away the set names, then also the argument count.
+  struct Case {
+    std::string what;
+    bool coeffdimknown, setinfoknown;
+    int status;
+  } cases[] = {{"argument count but no set names", true, false, 4}, {"no argument count", false, false, -1}};
+  for (const Case& c : cases) {
+    kqbas1_procedures::tphasetandeltinfo se;
+    kqbas1_procedures::tphabasicinfo basic;
+    kq_header_interface::translate_header_info(kIn, m_str::str("XCNM"), std::nullopt, &basic, &se);
+    se.coeffdimknown = c.coeffdimknown;
+    se.setinfoknown = c.setinfoknown;
+    se.setnames[0] = "NOSUCHSET";
+    const A7 sets{COMM, REG}, elts{};
+    const V8 rssz = v8({3, 2});
+    bool ok = true;
+    ErrorText e;
+    cap.out.clear();
+    cap.terminal.clear();
+    EXPECT_EQ(status_of([&] { xqcse("ffff", "XCNM", X, sets, elts, rssz, se, basic, ok, e); }), c.status) << c.what;
+    if (c.status > 0) {
+      EXPECT_TRUE(shows("%% Coefficient name on file is 'XX' but expected 'X'.")) << c.what << "\n" << terminal_text(cap);
+      EXPECT_TRUE(error_says("XQCSE", "E:Check-on-read fatal error")) << c.what;
+    } else {
+      EXPECT_TRUE(ok) << c.what;
+    }
+    // Set names are not on file: they are neither looked up nor compared.
+    EXPECT_EQ(cap.out.find("Unexpected set"), std::string::npos) << c.what;
+    EXPECT_EQ(cap.out.find("%% Set at argument"), std::string::npos) << c.what;
+  }
+}
+
 }  // namespace

@@ -5,7 +5,10 @@
 #include "solver/complementarity/run_records.hpp"
 #include "solver/complementarity/state_test.hpp"
 #include "solver/hooks.hpp"
+#include "solver/model_report.hpp"
+#include "solver/organiser_records.hpp"
 #include "solver/shock_checks.hpp"
+#include "solver/step_organiser.hpp"
 #include "solver/subinterval_standins.hpp"
 #include "solver/value_copy_standins.hpp"
 
@@ -17,4 +20,7 @@ void solver_reset_for_tests() {
   shock_checks_reset_for_tests();
   subinterval_standins_reset_for_tests();
   value_copy_standins_reset_for_tests();
+  organiser_records_reset_for_tests();
+  step_organiser_reset_for_tests();
+  model_report_reset_for_tests();
 }

@@ -21,6 +21,7 @@
 #include "solver/accuracy_state.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/newton_standins.hpp"
+#include "solver/organiser_records.hpp"
 #include "solver/shock_checks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -28,9 +29,6 @@
 #include "tables/xqmemwf.hpp"
 
 
-namespace vqinc1 {
-inline bool rdtop = false, scshm = false;
-}  // namespace vqinc1
 namespace dolevl {
 inline bool dolev = true;
 }  // namespace dolevl
@@ -40,13 +38,6 @@ inline bool cinri = false;
 namespace orsng {
 inline bool orsing = false, stsgse = false;
 }  // namespace orsng
-namespace delnewtl {
-inline bool delnewtavailable = false, calcnewterr = false;
-}  // namespace delnewtl
-namespace psimmod1 {
-inline bool postsimjob = false, postsimpass1 = false, postsimpass2 = false, postsimpass3 = false;
-inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, dopostsimpass3 = false;
-}  // namespace psimmod1
 // xqslc2 (delete the new SLC file): solver/complementarity/run_records.hpp.
 
 // Program kind and the settings of the command line that later services read.

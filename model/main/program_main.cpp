@@ -13,6 +13,7 @@
 #include "model/main/program_main.hpp"
 #include "model/main/model_program.hpp"
 #include "model/main/main_standins.hpp"
+#include "model/main/step_phases.hpp"
 #include "model/main/xqprog.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -181,6 +182,10 @@ namespace {
   xqprog::mv.tlogop = options.tlogop && kqlog_file::temporary_log_in_use();
   cmf_startup::read_command_file(errmes);
   if (options.iscmdf) command_file_options(options, model.program_line, errmes);
+  // The step solver's phases of the simulation: the condensed system's sizes and every pass and step.
+  step_phases::settings.use48 = options.use48;
+  step_phases::settings.usenwt = options.usenwt;
+  step_phases::install();
   // The temporary LOG is settled once the Command file has had its say about the LOG.
   kqtlg(xqprog::mv.tlogop, xqprog::mv.kptlog, errmes);
   kq_output::kq_to_out_1('t', 0,

@@ -1,0 +1,27 @@
+// The main program's step-solver phases of the run frame: sizing the condensed system with the model
+// report and memory estimates at the end of the preliminary pass, and handing every pass and step to the
+// step organiser.
+#pragma once
+
+#include "model/main/run_frame.hpp"
+
+namespace step_phases {
+
+// Settings of the options that the two phases pass on (from the options menu and the Command file).
+struct Settings {
+  bool use48 = true;
+  bool usenwt = false;
+  bool scaleq = false;
+};
+inline Settings settings;
+
+// End of the preliminary pass: xqapr1, xqapr2 (MODEL REPORT), xqmem1 and xqmem2 when vqinc1::dopre,
+// then xqpreq (the condensed system's sizes and bases).
+run_frame::Next memory_plan();
+// One pass or step: xqeqb with the main program's run values.
+run_frame::Next step_solve();
+
+// Points the run frame's memory-plan and step-solve phases at the two above.
+void install();
+
+}  // namespace step_phases

@@ -38,7 +38,7 @@ void step_end(double& len, double cpsdon, double& cpstot) {
   if (cpstot > 1.0) {
     len = 1.0 - cpsdon;
     cpstot = 1.0;
-  } else if (cpstot >= static_cast<double>(0.9999995F)) {
+  } else if (cpstot >= 0.9999995) {
     cpstot = 1.0;
   }
 }
@@ -117,12 +117,12 @@ void xqcpep(std::int32_t mmncol, TextArrayView cpxnap, TextArrayView cpshap, std
   // One character per column, for the list conversions.
   std::vector<char> xn(static_cast<std::size_t>(std::max(mmncol, 1)), ' ');
   std::vector<char> sh(xn.size(), ' ');
-  std::int32_t col = 0;
-  for (std::int32_t v = 1; v <= numcvc; ++v) {
-    excmp(v) = endcmp(v) = shcomp(v) = 0;
+  auto counts = [](FArrayView<std::int32_t, 1> a) { return I4View(a.data(), {FBounds{1, a.size()}}); };
+  // The exogenous and endogenous columns and their lists first, then the shocked ones.
+  for (std::int32_t v = 1, col = 0; v <= numcvc; ++v) {
+    excmp(v) = endcmp(v) = 0;
     for (std::int32_t j = 1; j <= cvcncp(v); ++j) {
-      ++col;
-      const char x = cpxnap(col)[0];
+      const char x = cpxnap(++col)[0];
       if (x == 'x') {
         ++excmp(v);
       } else if (x == 'n') {
@@ -130,21 +130,25 @@ void xqcpep(std::int32_t mmncol, TextArrayView cpxnap, TextArrayView cpshap, std
       } else {
         return stop("XQCPEP", std::string("E-Unexpected CPXNAP character ") + x, errmes);
       }
-      const char s = cpshap(col)[0];
+      xn[static_cast<std::size_t>(col - 1)] = x;
+    }
+  }
+  const FlagsIn xnv(xn.data(), {FBounds{1, static_cast<std::int64_t>(xn.size())}});
+  ssctl('x', mmncol, 1, xnv, numcvc, cvcncp, numcvc, 0, counts(excmp), mmlist, "MMLIST", 0, exlst, texlst, errmes);
+  ssctl('n', mmncol, 1, xnv, numcvc, cvcncp, numcvc, 0, counts(endcmp), mmlist, "MMLIST", 0, endlst, tndlst, errmes);
+  for (std::int32_t v = 1, col = 0; v <= numcvc; ++v) {
+    shcomp(v) = 0;
+    for (std::int32_t j = 1; j <= cvcncp(v); ++j) {
+      const char s = cpshap(++col)[0];
       if (s == 'y') {
         ++shcomp(v);
       } else if (s != 'n') {
         return stop("XQCPEP", std::string("E-Unexpected CPSHAP character ") + s, errmes);
       }
-      xn[static_cast<std::size_t>(col - 1)] = x;
       sh[static_cast<std::size_t>(col - 1)] = s;
     }
   }
-  const FlagsIn xnv(xn.data(), {FBounds{1, static_cast<std::int64_t>(xn.size())}});
   const FlagsIn shv(sh.data(), {FBounds{1, static_cast<std::int64_t>(sh.size())}});
-  auto counts = [](FArrayView<std::int32_t, 1> a) { return I4View(a.data(), {FBounds{1, a.size()}}); };
-  ssctl('x', mmncol, 1, xnv, numcvc, cvcncp, numcvc, 0, counts(excmp), mmlist, "MMLIST", 0, exlst, texlst, errmes);
-  ssctl('n', mmncol, 1, xnv, numcvc, cvcncp, numcvc, 0, counts(endcmp), mmlist, "MMLIST", 0, endlst, tndlst, errmes);
   ssctl('y', mmncol, 1, shv, numcvc, cvcncp, numcvc, 0, counts(shcomp), mmlist, "MMLIST", 0, shlst, tshlst, errmes);
 }
 

@@ -170,6 +170,13 @@ TEST_F(ApproxRuns, StepLengths) {
   prs(false, false, 0.1, 0.9, 1.0);
   EXPECT_DOUBLE_EQ(cpsdon, 1.0);
   EXPECT_DOUBLE_EQ(cpslen, 0.1);
+  // A total of exactly 0.9999995 counts as 1 (the threshold is not rounded to single precision).
+  cpslor = 0.2499995;
+  prs(false, false, 0.25, 0.5, 1.0);
+  ASSERT_DOUBLE_EQ(cpsdon, 0.75);
+  EXPECT_DOUBLE_EQ(cpstot, 1.0);
+  EXPECT_DOUBLE_EQ(cpslen, 0.2499995);
+  cpslor = 0.1;
   // A fraction that is not a number shortens by the minimum.
   prs(true, false, 0.1, 0.2, std::nan(""));
   EXPECT_NEAR(cpslen, 0.1 * static_cast<double>(0.005F), 1e-12);
@@ -205,6 +212,13 @@ TEST_F(ApproxRuns, ClosureListsFromTheCommandFileCopies) {
   sh[2] = "s";
   EXPECT_EQ(status_of(call), 4);
   EXPECT_TRUE(has_line(" (E-Unexpected CPSHAP character s)")) << cap.out;
+  // Every closure character is checked before any shock character.
+  test_support::fresh_run_state();
+  cap.terminal.clear();
+  xn[4] = "?";
+  EXPECT_EQ(status_of(call), 4);
+  EXPECT_TRUE(has_line(" (E-Unexpected CPXNAP character ?)")) << cap.out;
+  EXPECT_FALSE(has_line(" (E-Unexpected CPSHAP character s)")) << cap.out;
 }
 
 }  // namespace

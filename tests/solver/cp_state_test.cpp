@@ -574,6 +574,51 @@ TEST_F(EndTest, AccShockPerComponentFromTheApproximateState) {
   }
 }
 
+TEST_F(EndTest, AccAtTheUpperBound) {
+  // Type "U": d is exogenous, ld stands for the upper-bound difference and lv for the bound's
+  // levels variable.
+  struct Case {
+    const char* name;
+    bool levels_bound;
+    Blocks b;
+    std::size_t column;
+    float shock;
+  } cases[] = {
+      {"state 3, constant bound 5", false, {{4.0}, {0.0}, {6.0}, {0.0}}, 0, 25.0F},
+      {"state 3, levels bound: its difference", true, {{4.0}, {0.0}, {6.0}, {0.0}, {}, {7.0}, {}, {5.0}}, 3, 3.0F},
+      {"state 2", false, {{4.0}, {0.5}, {4.0}, {0.0}}, 1, -0.5F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    xnenv.clear();
+    tshock = 0;
+    cp.cptp = 'U';
+    cp.cpubtp = c.levels_bound ? 'a' : 's';
+    cp.cpstuv = 5.0F;
+    cp.cpvltp = 'p';
+    cp.cpeltp = 'c';
+    cp.ublevv = c.levels_bound;
+    cp.ubcvn = c.levels_bound ? 5 : 0;
+    cp.udcvn = 4;
+    call("acc", c.b);
+    ASSERT_EQ(tshock, 1);
+    EXPECT_FLOAT_EQ(shock[0], c.shock);
+    std::string want_xn = "nnnnn", want_sh = "nnnnn";
+    want_xn[c.column] = 'x';
+    want_sh[c.column] = 'y';
+    EXPECT_EQ(std::string(xnenv.begin(), xnenv.end()), want_xn);
+    EXPECT_EQ(std::string(shenv.begin(), shenv.end()), want_sh);
+    EXPECT_EQ(cpcst[0], c.column == 1 ? '2' : '3');
+  }
+  // A shock on the upper-bound difference in the approximate run stops the set-up.
+  xnenv.clear();
+  closure(1);
+  shenv[3] = 'y';
+  cp.ublevv = false, cp.ubcvn = 0, cp.cpubtp = 's';
+  EXPECT_EQ(status_of([&] { call("acc", {{4.0}, {0.0}, {6.0}, {0.0}}); }), 1);
+  EXPECT_TRUE(has_line(" (E-Expect no shock in approx run to upper-bound-diff)")) << cap.out;
+}
+
 TEST_F(EndTest, AccKeepsTheShockListInColumnOrder) {
   // Component 1 ends at its bound (its variable is shocked), component 2 between (its expression);
   // the Command file's shock on lv's second component stays behind both new shocks.
@@ -662,6 +707,8 @@ TEST_F(EndTest, EndSubintervalReports) {
     cpcst[0] = c.approx;
     call("end-subint", c.b);
     EXPECT_EQ(has_part("INFORMATION. Complementarity cpa(\"r1\"): State 2 after"), c.information) << cap.out;
+    // The paragraph's prefix keeps its backslash: only doubled backslashes are escapes.
+    EXPECT_EQ(has_part(" %\\INFORMATION. Complementarity cpa(\"r1\"): State 2 after"), c.information) << cap.out;
     EXPECT_EQ(has_part("run (so complementarity simulation has not worked)"), c.state_report)
         << cap.out;
     EXPECT_EQ(xqcps1_counts::npstdf, c.state_report ? 1 : 0);

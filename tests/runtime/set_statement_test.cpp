@@ -250,6 +250,14 @@ TEST_F(SetStatement, NamesReadFromADataFileAreChecked) {
   EXPECT_TRUE(said("At header 'SETS' expected 3 names but found 2.")) << out();
   EXPECT_TRUE(said("E-Unexpected number of names"));
   EXPECT_EQ(xqrun1::lfnord, 1);
+  // A set of size 0 without a place (no preliminary pass) refuses the count without storing names.
+  fresh_row();
+  model(cat_text(set_model, "value STZS 4 \"f\"\nvalue SZUB 4 0\ndata base.har SETS strings 12 usa chn\n"));
+  vqinc1::prelim = false;
+  xqrun1::fstpas = true;
+  jqxqcom1::stadd(RDS) = 0;
+  EXPECT_EQ(run(RDS), 1) << out();  // the store's bound checks catch a name written at position 0
+  EXPECT_TRUE(said("At header 'SETS' expected 0 names but found 2.")) << out();
 }
 
 // The data file open on the read unit serves the next set without being opened again.

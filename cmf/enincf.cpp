@@ -23,6 +23,7 @@
 #include "cmf/complists.hpp"
 #include "cmf/encksw.hpp"
 #include "cmf/hooks.hpp"
+#include "cmf/xqcmrt.hpp"
 #include "cmf/kqcm.hpp"
 #include "har/any_version_headers.hpp"
 #include "har/header_queries.hpp"
@@ -377,7 +378,7 @@ bool ClosureStatements::value_file_item(std::int32_t p) {
   bool rootok = false;
   FixedText<512> root;
   std::int32_t lroot = 0;
-  cmf_hooks::xqcmrt(rootok, text_out(root), lroot, e_);
+  xqcmrt(rootok, text_out(root), lroot, e_);
   kqreps("cmf", rootok, root.view().substr(0, static_cast<std::size_t>(std::max(lroot, 1))), text_out(fname), e_);
   bool openok = false;
   if (e_.blank()) opflpn(unit, fname.trimmed(), "old", has_header ? "header" : "formatted", openok, e_);

@@ -2,7 +2,6 @@
 #include "cmf/hooks.hpp"
 
 #include "base/output/termination.hpp"
-#include "cmf/xqcmrt.hpp"
 
 namespace cmf_hooks {
 
@@ -20,12 +19,7 @@ void default_xqwcvva(std::int32_t, std::span<const std::int32_t>, std::span<cons
 
 void default_xqccuvv(std::int32_t, std::span<float>, ErrorText& errmes) { no_values("XQCCUVV", errmes); }
 
-void default_xqcmrt(bool& cmrtok, std::span<char> cmroot, std::int32_t& lcmroot, ErrorText& errmes) {
-  ::xqcmrt(cmrtok, cmroot, lcmroot, errmes);
-}
-
 void reset_for_tests() {
-  xqcmrt = &default_xqcmrt;
   xqwcvva = &default_xqwcvva;
   xqccuvv = &default_xqccuvv;
 }

@@ -1,5 +1,5 @@
 // Hooks through which the Command-file readers reach services of higher folders: coefficient
-// values for shocks and for the levels of shocked variables, and the Command-file root. Each default is what the run does
+// values for shocks and for the levels of shocked variables. Each default is what the run does
 // while the owner has nothing to do; the owning folder sets the hook in its install(). Callers in
 // cmf/ call cmf_hooks::name.
 #pragma once
@@ -27,13 +27,6 @@ inline xqwcvva_fn xqwcvva = &default_xqwcvva;
 using xqccuvv_fn = void (*)(std::int32_t csno, std::span<float> values, ErrorText& errmes);
 void default_xqccuvv(std::int32_t csno, std::span<float> values, ErrorText& errmes);
 inline xqccuvv_fn xqccuvv = &default_xqccuvv;
-
-// The Command-file root for "<cmf>" in names that closure statements give: cmrtok, the root in
-// cmroot and its length. The default is xqcmrt: the Command file's name without a final ".cmf",
-// cmrtok false when it has none.
-using xqcmrt_fn = void (*)(bool& cmrtok, std::span<char> cmroot, std::int32_t& lcmroot, ErrorText& errmes);
-void default_xqcmrt(bool& cmrtok, std::span<char> cmroot, std::int32_t& lcmroot, ErrorText& errmes);
-inline xqcmrt_fn xqcmrt = &default_xqcmrt;
 
 void reset_for_tests();
 

@@ -7,13 +7,15 @@
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "base/text/kq_words.hpp"
+#include "cmf/cmrdf.hpp"
 
-void xqcmrt(bool& cmrtok, std::span<char> cmroot, std::int32_t& lcmroot, ErrorText& errmes) {
+void xqcmrt2(std::string_view name_in, bool& cmrtok, std::span<char> cmroot, std::int32_t& lcmroot, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQCMRT");
   cmrtok = false;
   lcmroot = 0;
   assign_text(cmroot, "");
-  const std::string_view name = kqbas1_variables::cmdfil.trimmed();
+  const std::string_view name = trim_right(name_in);
   if (name.size() <= 4) return;
   constexpr std::string_view suffix = ".cmf";
   for (std::size_t k = 0; k < 4; ++k)
@@ -27,4 +29,16 @@ void xqcmrt(bool& cmrtok, std::span<char> cmroot, std::int32_t& lcmroot, ErrorTe
   assign_text(cmroot, root);
   lcmroot = static_cast<std::int32_t>(root.size());
   cmrtok = true;
+}
+
+void xqcmrt(bool& cmrtok, std::span<char> cmroot, std::int32_t& lcmroot, ErrorText& errmes) {
+  xqcmrt2(kqbas1_variables::cmdfil.view(), cmrtok, cmroot, lcmroot, errmes);
+}
+
+void xqecmf(std::span<char> thisfilename, ErrorText& errmes) {
+  bool cmrtok = false;
+  FixedText<512> root;
+  std::int32_t lroot = 0;
+  xqcmrt(cmrtok, text_out(root), lroot, errmes);
+  kqreps("cmf", cmrtok, root.trimmed(), thisfilename, errmes);
 }

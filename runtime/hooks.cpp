@@ -1,12 +1,7 @@
 // Defaults of the hooks through which the run-time services call higher folders.
 #include "runtime/hooks.hpp"
 
-#include <cctype>
-#include <string>
-
 #include "base/output/termination.hpp"
-#include "base/run/kqbas1_variables.hpp"
-#include "cmf/cmrdf.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/xqbas1.hpp"
 
@@ -55,21 +50,14 @@ void default_xqutp(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointe
   termination::error_stop("XQUTP", errmes.view(), termination::prog_err_id);
 }
 
-void default_xqecmf(std::span<char> name, ErrorText& errmes) {
-  std::string root(kqbas1_variables::cmdfil.trimmed());
-  if (root.size() >= 4) {
-    std::string tail = root.substr(root.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (tail == ".cmf") root.resize(root.size() - 4);
-  }
-  kqreps("cmf", !root.empty(), root, name, errmes);
-}
+void default_xqpcuv(std::int32_t, char, std::int32_t, std::int32_t, std::int32_t, bool, bool, float, float, char, char,
+                    char, bool&, bool&, ErrorText&) {}
 
 void reset_for_tests() {
+  xqpcuv = &default_xqpcuv;
   xqal1c = &default_xqal1c;
   xqal1cv2 = &default_xqal1cv2;
   xqda1c = &default_xqda1c;
-  xqecmf = &default_xqecmf;
   xqvtp = &default_xqvtp;
   xqutp = &default_xqutp;
   served_variables.clear();

@@ -59,12 +59,17 @@ struct served_variable {
 };
 inline std::vector<served_variable> served_variables;
 
-// ---- simulation support (solver/) ----
-// Replaces "<cmf>" in a file name by the Command-file name without its suffix. Default: the
-// Command-file name less a final ".cmf" (any case), through the "<cmf>" replacement of cmf/.
-using xqecmf_fn = void (*)(std::span<char> name, ErrorText& errmes);
-void default_xqecmf(std::span<char> name, ErrorText& errmes);
-inline xqecmf_fn xqecmf = &default_xqecmf;
+// ---- multi-step control (solver/) ----
+// Range test of coefficient csno against its required range (when "s": its current values); a failed
+// test clears rtsiok or contsi, which the caller sets to true before the call. Default: nothing is
+// tested, both flags stay as they are.
+using xqpcuv_fn = void (*)(std::int32_t csno, char when, std::int32_t kstepa, std::int32_t kmstsl,
+                           std::int32_t ksinta, bool autacc, bool postsimpass3, float silen, float minsil,
+                           char minsfl, char udrtst, char inrtst, bool& rtsiok, bool& contsi, ErrorText& errmes);
+void default_xqpcuv(std::int32_t csno, char when, std::int32_t kstepa, std::int32_t kmstsl, std::int32_t ksinta,
+                    bool autacc, bool postsimpass3, float silen, float minsil, char minsfl, char udrtst, char inrtst,
+                    bool& rtsiok, bool& contsi, ErrorText& errmes);
+inline xqpcuv_fn xqpcuv = &default_xqpcuv;
 
 // Puts every hook back to its default (tests only).
 void reset_for_tests();

@@ -15,6 +15,7 @@
 #include "cmf/run_records.hpp"
 #include "har/array_writers.hpp"
 #include "har/equations_file.hpp"
+#include "har/model_records_common.hpp"
 #include "har/new_file_close.hpp"
 #include "har/typed_headers.hpp"
 #include "har/variable_records.hpp"
@@ -94,8 +95,9 @@ void xqwcva(std::string_view action, std::int32_t lunit, std::string_view writet
          TextArrayView(std::span<const FixedText<80>>(labels)), errmes);
   if (cond) return;
   wrvcst(lunit, writetype, nv, TextArrayView(std::span<const FixedText<1>>(status)), errmes);
-  putcv(lunit, "VPQT", TextArrayView(std::span<const FixedText<1>>(vpq)), nv, 1, nv, 1,
-        padded("VPQType(NUMBVC). v=Value, p=Price, q=Quantity, n=None, u=Unspecified", 70), errmes);
+  // putcv on a header array file; a "4b" Solution file takes the name record and array records.
+  model_records::put_texts(lunit, "VPQT", TextArrayView(std::span<const FixedText<1>>(vpq)), nv, 1,
+                           padded("VPQType(NUMBVC). v=Value, p=Price, q=Quantity, n=None, u=Unspecified", 70), errmes);
 }
 
 void xqwcei(std::int32_t lunit, std::int32_t, std::int32_t numeq, FArrayView<const FixedText<1>, 1> eqstat,

@@ -5,11 +5,6 @@
 
 namespace solver_hooks {
 
-void default_xqutp(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&, ErrorText& errmes) {
-  errmes = "E-Coeff not allocated";
-  termination::error_stop("XQUTP", errmes.view(), termination::prog_err_id);
-}
-
 namespace {
 void missing(std::string_view routine, std::string_view text, ErrorText& errmes) {
   errmes = text;
@@ -30,7 +25,6 @@ void default_xqhomot(std::int32_t, std::int32_t, FArrayView<const float, 1>, FAr
 }
 
 void reset_for_tests() {
-  xqutp = &default_xqutp;
   xqsim = &default_xqsim;
   xqhomot = &default_xqhomot;
 }

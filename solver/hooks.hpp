@@ -8,18 +8,8 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
-#include "har/pointer_set.hpp"
 
 namespace solver_hooks {
-
-// ---- generated model store (model/store) ----
-// The pointer sets at the updated values of coefficient csno. Default: no coefficient has updated
-// values, so the run stops with "E-Coeff not allocated".
-using xqutp_fn = void (*)(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp,
-                          ErrorText& errmes);
-void default_xqutp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp,
-                   ErrorText& errmes);
-inline xqutp_fn xqutp = &default_xqutp;
 
 // ---- step drivers and checks that the step organiser hands over to ----
 // The classic step driver (MA48 or MA28, "KestralLU = no ;"), with the argument list of the own-LU driver.

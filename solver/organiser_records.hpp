@@ -1,11 +1,12 @@
 // Run records that the step organiser and the model report read and the main program sets: the pass's
-// organising switch and model identification (vqinc1), the Newton-error switches (delnewtl) and the
-// post-simulation flags (psimmod1).
+// organising switch and model identification (vqinc1) and the Newton-error switches (delnewtl); the
+// post-simulation flags (psimmod1) are the run-time services' (runtime/services/pass_flags.hpp).
 #pragma once
 
 #include <cstdint>
 
 #include "base/core/fixed_text.hpp"
+#include "runtime/services/pass_flags.hpp"
 
 namespace vqinc1 {
 inline bool rdtop = false, scshm = false;
@@ -17,10 +18,6 @@ inline FixedText<60> modid;
 namespace delnewtl {
 inline bool delnewtavailable = false, calcnewterr = false;
 }  // namespace delnewtl
-namespace psimmod1 {
-inline bool postsimjob = false, postsimpass1 = false, postsimpass2 = false, postsimpass3 = false;
-inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, dopostsimpass3 = false;
-}  // namespace psimmod1
 
-// Every record above back to its first value (tests only).
+// Every record above and psimmod1 back to their first values (tests only).
 void organiser_records_reset_for_tests();

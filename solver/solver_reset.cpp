@@ -11,6 +11,7 @@
 #include "solver/step_organiser.hpp"
 #include "solver/subinterval_standins.hpp"
 #include "solver/value_copy_standins.hpp"
+#include "solver/verbal_description.hpp"
 
 void solver_reset_for_tests() {
   solver_hooks::reset_for_tests();
@@ -23,4 +24,5 @@ void solver_reset_for_tests() {
   organiser_records_reset_for_tests();
   step_organiser_reset_for_tests();
   model_report_reset_for_tests();
+  verbal_description::reset_for_tests();
 }

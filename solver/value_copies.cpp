@@ -1,7 +1,11 @@
 // Value copies between model storage and flat vectors.
 #include "solver/value_copies.hpp"
 
+#include <array>
+#include <span>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 #include "base/core/fixed_text.hpp"
 #include "base/output/kq_callinfo.hpp"
@@ -11,11 +15,12 @@
 #include "runtime/hooks.hpp"
 #include "runtime/services/matrix_entries.hpp"
 #include "runtime/services/services_standins.hpp"
+#include "runtime/services/value_writer.hpp"
 #include "runtime/services/variable_values.hpp"
-#include "solver/hooks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/object_sizes.hpp"
 #include "tables/xqbas1.hpp"
@@ -25,6 +30,46 @@ namespace {
 void stop(std::string_view caller, std::string_view text, ErrorText& errmes) {
   errmes = text;
   termination::error_stop(caller, errmes.view(), termination::prog_err_id);
+}
+
+// The storage of member r (1..15) of a pointer set as one run of values (the store's views are
+// contiguous).
+template <typename Set>
+auto pointer_slot(Set& set, std::int32_t r) {
+  auto all = xqbas1::members(set);
+  using T = std::remove_pointer_t<decltype(std::get<0>(all).data())>;
+  std::span<T> out;
+  std::int32_t k = 0;
+  std::apply(
+      [&](auto&... m) {
+        ((++k == r ? (void)(out = std::span<T>(m.data(), static_cast<std::size_t>(m.size()))) : (void)0), ...);
+      },
+      all);
+  return out;
+}
+
+// The storage views of one object: variable, updated coefficient or coefficient csvcno, and whether
+// its values are held in the double twins.
+struct ObjectViews {
+  xqbas1::tpcsvcrpointers cvrp;
+  xqbas1::tpcsvcdpointers cvdp;
+  xqbas1::tpcsvcipointers cvip;
+  xqbas1::tpcscpointers cvcp;
+  bool twin = false;
+};
+ObjectViews object_views(bool variable, bool updated, std::int32_t csvcno, ErrorText& errmes) {
+  ObjectViews v;
+  if (variable) {
+    runtime_hooks::xqvtp(csvcno, v.cvrp, v.cvdp, v.cvip, v.cvcp, errmes);
+    v.twin = xqbas1::usedoublev;
+  } else if (updated) {
+    runtime_hooks::xqutp(csvcno, v.cvrp, v.cvdp, errmes);
+    v.twin = xqbas1::usedoubleu;
+  } else {
+    tables_hooks::xqctp(csvcno, v.cvrp, v.cvdp, v.cvip, v.cvcp, errmes);
+    v.twin = xqbas1::usedoublec;
+  }
+  return v;
 }
 
 bool in_condensed_layout(char st) { return st == 'b' || st == 'c' || st == 'B'; }
@@ -55,9 +100,10 @@ bool check_updated(std::string_view caller, std::int32_t csno, ErrorText& errmes
 }  // namespace
 
 void xqcuvtvsd(std::string_view caller, std::string_view csvctp, std::int32_t csvcno, bool copyupdatedvalues,
-               std::int64_t, std::span<float> outrealarray, std::int64_t outrealarraystartpos, bool copytodouble,
-               std::int64_t, std::span<double> outdoublearray, std::int64_t outdoublearraystartpos, std::int64_t,
-               std::span<std::int32_t> outintarray, std::int64_t outintarraystartpos, ErrorText& errmes) {
+               std::int64_t dimoutrealarray, std::span<float> outrealarray, std::int64_t outrealarraystartpos,
+               bool copytodouble, std::int64_t dimoutdoublearray, std::span<double> outdoublearray,
+               std::int64_t outdoublearraystartpos, std::int64_t dimoutintarray, std::span<std::int32_t> outintarray,
+               std::int64_t outintarraystartpos, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQCUVTVSD");
   const bool variable = text_equal(csvctp, "vc");
   if (!variable && !text_equal(csvctp, "cs")) return stop("XQCUVTVSD", "E - bad csvctp (cs/vc)", errmes);
@@ -69,8 +115,10 @@ void xqcuvtvsd(std::string_view caller, std::string_view csvctp, std::int32_t cs
     if (!check_updated("XQCUVTVSD", csvcno, errmes)) return;
   }
   const bool integer = !variable && jqxqcom1::cstp(csvcno) == "i";
-  xqwcvva_arr_gaps(csvctp, csvcno, copyupdatedvalues, outrealarray, outrealarraystartpos, !integer && copytodouble,
-                   outdoublearray, outdoublearraystartpos, integer, outintarray, outintarraystartpos, errmes);
+  const std::array<std::int32_t, 15> none{};
+  xqwcvva(csvctp, csvcno, copyupdatedvalues, "arr-gaps", 0, "", "", false, "", "", true, dimoutrealarray, outrealarray,
+          outrealarraystartpos, !integer && copytodouble, dimoutdoublearray, outdoublearray, outdoublearraystartpos,
+          integer, dimoutintarray, outintarray, outintarraystartpos, false, none, none, false, jqxqcom1::numss, errmes);
 }
 
 void xqcuvtv(std::string_view caller, std::string_view csvctp, std::int32_t csvcno, bool copyupdatedvalues,

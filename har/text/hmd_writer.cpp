@@ -223,8 +223,9 @@ void txsmhd(bool dowrite, std::int32_t actun, std::int32_t csdim, bool usesei, s
     meln[col_arg] = -1;
     if (usesei) {
       const std::string first = "! The matrix " + name_of(csname) + element_string();
-      const std::string sets = " with %1 in " + name_of(stnm(stn[row_arg])) + " and %2 in " +
-                               name_of(stnm(stn[col_arg])) + ".";
+      // A dimension beyond the array's own (a one-argument array's columns) has no set: no name.
+      auto set_name = [&](std::int32_t s) { return s >= 1 && s <= stnm.count ? name_of(stnm(s)) : std::string(); };
+      const std::string sets = " with %1 in " + set_name(stn[row_arg]) + " and %2 in " + set_name(stn[col_arg]) + ".";
       std::string line = first + " " + sets;
       if (line.size() > 72) {
         kq_output::kq_to_out_1('u', actun, first);

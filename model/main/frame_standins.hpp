@@ -11,24 +11,17 @@
 #include "base/core/fixed_text.hpp"
 #include "lu/driver_records.hpp"  // cpdbl2, cpdbl3
 #include "lu/xqmnz.hpp"
+#include "results/solution_records.hpp"  // xqsubt1
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/services/pass_flags.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "tables/simulation_work.hpp"
 
-namespace vqinc1 {
-inline bool prelim = false, isextp = false;
-}  // namespace vqinc1
-namespace xqrcw2 {
-inline FixedText<1> udrtst, inrtst;
-}  // namespace xqrcw2
 // The main program's real work area (passed twice to the formula and update groups).
 namespace xqext {
 inline std::array<float, 1> area{};
 }  // namespace xqext
-namespace xqsubt1 {
-inline std::int32_t nsubtoac = 0;
-}  // namespace xqsubt1
 
 void frame_standins_reset_for_tests();

@@ -15,8 +15,10 @@
 #include "lu/driver_records.hpp"
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
+#include "results/solution_records.hpp"  // psimmod1, vqinc1::scshm
 #include "cmf/run_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/services/pass_flags.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "solver/accuracy_state.hpp"
 #include "solver/complementarity/run_records.hpp"
@@ -38,7 +40,8 @@ inline bool cinri = false;
 namespace orsng {
 inline bool orsing = false, stsgse = false;
 }  // namespace orsng
-// xqslc2 (delete the new SLC file): solver/complementarity/run_records.hpp.
+// vqinc1, delnewtl, psimmod1: solver/organiser_records.hpp; xqslc2 (delete the new SLC file):
+// solver/complementarity/run_records.hpp.
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {

@@ -9,7 +9,6 @@
 #include "model/store/lib_rows.hpp"
 #include "model/store/lib_views.hpp"
 #include "runtime/hooks.hpp"
-#include "solver/hooks.hpp"
 #include "tables/hooks.hpp"
 
 namespace model_store {
@@ -26,6 +25,5 @@ void install() {
   lu_hooks::kqeqn1 = &kqeqn1;
   lu_hooks::eqdvlh = &eqdvlh;
   lu_hooks::eqrcz2 = &eqrcz2;
-  solver_hooks::xqutp = static_cast<solver_hooks::xqutp_fn>(&xqutp);
 }
 }  // namespace model_store

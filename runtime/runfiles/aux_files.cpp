@@ -24,6 +24,7 @@
 #include "base/text/kq_fields.hpp"
 #include "base/text/kq_words.hpp"
 #include "cmf/cmaccess.hpp"
+#include "cmf/xqcmrt.hpp"
 #include "har/har_files.hpp"
 #include "har/header_position.hpp"
 #include "runtime/hooks.hpp"
@@ -135,7 +136,7 @@ void xqoaxf(std::string_view caller, FixedText<512>& axsfil, FixedText<512>& axt
     float rval = 0.0f;
     cmpsc("auxiliary files =", 'c', 4, found, text_out(name), ival, rval, errmes);
     if (found) {
-      runtime_hooks::xqecmf(text_out(name), errmes);
+      xqecmf(text_out(name), errmes);
       axsfil = name;
       axtfil = name;
     }

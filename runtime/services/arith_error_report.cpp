@@ -25,6 +25,7 @@
 #include "har/header_queries.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "runtime/services/statement_context.hpp"
+#include "runtime/services/value_writer.hpp"
 #include "runtime/tokens/rewriter.hpp"
 #include "runtime/tokens/statement_text.hpp"
 #include "runtime/tokens/token_decoding.hpp"

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
-#include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
 #include "base/core/fixed_text.hpp"
+#include "har/header_meta.hpp"
 
 namespace vqinc1 {
 inline bool echo1 = false;     // echo each statement's work to the terminal
@@ -24,20 +23,6 @@ inline std::int32_t numheadassertfailwritten = 0;
 inline std::int32_t assertfailunit = 0;
 inline FixedText<512> assertfailfilename;
 }  // namespace xqbas1
-
-// The value writer's entry for a whole coefficient ("cs") or variable ("vc"), reduced to what the
-// arithmetic-error report asks of it: WRITETO "har", the current values as real header HEADIN with
-// set and element information and the long name SPECLNAME, on the header array file open on WRUN.
-// Any other request stops with the value writer's messages.
-void xqwcuvv(std::string_view csvctp,
-             std::int32_t csvcno,
-             std::string_view writeto,
-             std::int32_t wrun,
-             std::string_view headin,
-             std::string_view speclname,
-             bool writetextarrayheading,
-             bool writereal,
-             ErrorText& errmes);
 
 namespace jqxqcom1 {
 // The program's largest pointer rank (the auxiliary table file's "MXDP"): 7 in this program.

@@ -25,6 +25,7 @@
 #include "solver/complementarity/cp_table.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/complementarity/state_test.hpp"
+#include "runtime/hooks.hpp"
 #include "solver/hooks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/hooks.hpp"
@@ -42,14 +43,22 @@ namespace {
 // Current and updated values by coefficient number.
 std::vector<float> current[3], updated[3];
 
+// The values in the member of the coefficient's rank, as the store serves them (rank 1 or, for
+// seven arguments, 7).
+void serve(std::vector<float>& v, std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp) {
+  const auto n = static_cast<std::int64_t>(v.size());
+  if (jqxqcom1::csnind(csno) == 7)
+    cvrp.prvalues7 = FArrayView<float, 7>(v.data(), {FBounds{1, 1}, FBounds{1, 1}, FBounds{1, 1}, FBounds{1, 1},
+                                                     FBounds{1, 1}, FBounds{1, 1}, FBounds{1, n}});
+  else
+    cvrp.prvalues1 = FArrayView<float, 1>(v.data(), {FBounds{1, n}});
+}
 void test_xqctp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, xqbas1::tpcsvcipointers&,
                 xqbas1::tpcscpointers&, ErrorText&) {
-  auto& v = current[csno];
-  cvrp.prvalues1 = FArrayView<float, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+  serve(current[csno], csno, cvrp);
 }
 void test_xqutp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, ErrorText&) {
-  auto& v = updated[csno];
-  cvrp.prvalues1 = FArrayView<float, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+  serve(updated[csno], csno, cvrp);
 }
 
 template <typename T>
@@ -103,7 +112,7 @@ class StateMachine : public har_test::RecordFiles {
     vqcomp::cpeactol(1) = vqcomp::cpbactol(1) = 2E-05F;
     xqbas1::isxqprog = 1;
     tables_hooks::xqctp = &test_xqctp;
-    solver_hooks::xqutp = &test_xqutp;
+    runtime_hooks::xqutp = &test_xqutp;
     current[1] = {1.0F, 1.0F}, current[2] = {0.0F, 0.0F};
     updated[1] = {1.0F, 1.0F}, updated[2] = {0.0F, 0.0F};
     // The closure: x and e endogenous, d exogenous, nothing shocked.

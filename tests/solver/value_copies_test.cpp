@@ -17,6 +17,8 @@
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
+#include "tables/tables_reset.hpp"
+#include "tables/vqinc1.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {
@@ -35,12 +37,15 @@ class ValueCopies : public test_support::RunCapture {
   // scalar real, c2 an updated real, c3 integer, c4 a post-simulation real with updates.
   void SetUp() override {
     RunCapture::SetUp();
+    tables_reset_for_tests();
     using namespace jqxqcom1;
-    mmnst = numst = 3;
-    ssz.allocate(3);
+    ErrorText e;
+    allst("p", 3, e);
+    numst = 3;
     ssz(1) = 3, ssz(2) = 4, ssz(3) = 2;
     numvc = 5;
-    vcnam.allocate(5), vcnind.allocate(5), vcstnp.allocate(5), vcstn.allocate(5), vcstat.allocate(5);
+    allvc(5, e);
+    vqinc1::allvcs(5, e);
     const char* status[] = {"c", "B", "c", "b", "s"};
     const std::int32_t set[] = {1, 2, 3, 3, 1};
     for (std::int32_t v = 1; v <= 5; ++v) {
@@ -64,8 +69,8 @@ class ValueCopies : public test_support::RunCapture {
       runtime_hooks::served_variables.push_back(s);
     }
     numcs = 4;
-    csnam.allocate(4), csnind.allocate(4), csstnp.allocate(4), csstn.allocate(1), cstp.allocate(4);
-    cspostsim.allocate(4), csiufm.allocate(4), cschlen.allocate(4);
+    allcs(4, e);
+    vqinc1::allcss(1, e);
     for (std::int32_t c = 1; c <= 4; ++c) {
       csnam(c) = "c";
       csnam(c)(2) = static_cast<char>('0' + c);

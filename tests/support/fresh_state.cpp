@@ -43,6 +43,7 @@
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "runtime/services/statement_context.hpp"
+#include "runtime/services/statement_memory.hpp"
 #include "runtime/services/statement_timing.hpp"
 #include "runtime/tokens/rewriter.hpp"
 #include "lu/hooks.hpp"
@@ -53,6 +54,8 @@
 #include "lu/xqmnz.hpp"
 #include "solver/install.hpp"
 #include "solver/solver_reset.hpp"
+#include "results/solution_file.hpp"
+#include "results/solution_records.hpp"
 
 namespace test_support {
 
@@ -95,12 +98,15 @@ void fresh_run_state() {
   jqsdec::reset_for_tests();
   jqrw = jqrw_record{};
   solver_reset_for_tests();
+  solution_records_reset_for_tests();
+  solution_file_reset_for_tests();
   solver::install();
   run_file_records_reset_for_tests();
   run_facts_reset_for_tests();
   aritherror::reset_for_tests();
   services_standins_reset_for_tests();
   statement_timing::reset_for_tests();
+  statement_memory_reset_for_tests();
   jqxqcom1::tpcsvr = jqxqcom1::tcsmvc = jqxqcom1::topeqoccinfo = jqxqcom1::topvcoccinfo = 0;
   option_records_reset_for_tests();
   lu_settings_reset_for_tests();

@@ -1,0 +1,32 @@
+// The results on the Solution file (xqcmst): one column per subtotal and per separate multi-step
+// calculation chosen by SSL, then the cumulative solution, for the cumulatively-retained endogenous
+// components only, in the header array ("ha") or the "4b" form of the run.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+
+// slnun: the open Solution file; ssl "a", "l" or "n"; bvcncp(numbvc) the components of the condensed
+// and backsolved variables; xmcndr the capacity of the "4b" results buffer; shcomp(numcvc) the shocked
+// components of the condensed variables; totcumendogretained in: the retained count, out: recounted
+// from the CMND list of the CND work file. The subtotals come from the ENS work file (end solutions)
+// and the SBT file (descriptions and components). slnop, autac0 and nsint take no part.
+void xqcmst(std::int32_t slnun,
+            bool slnop,
+            char ssl,
+            bool autac0,
+            std::int32_t nsint,
+            std::int32_t numbvc,
+            FArrayView<const std::int32_t, 1> bvcncp,
+            std::int32_t xmcndr,
+            std::int32_t numcvc,
+            std::int32_t& totcumendogretained,
+            bool sbtop,
+            std::int32_t sbtun,
+            bool ensop,
+            std::int32_t ensun,
+            FArrayView<const std::int32_t, 1> shcomp,
+            ErrorText& errmes);

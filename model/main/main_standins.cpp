@@ -7,54 +7,10 @@
 #include "base/output/termination.hpp"
 #include "base/platform/platform.hpp"
 
-namespace mslave_methods {
-
-void slaveshortnames(ErrorText&) {
-  const std::string_view base = "servant-output";
-  mslave::slaveswkshortname = cat_text(base, ".swk");
-  mslave::slavepwkshortname = cat_text(base, ".pwk");
-  mslave::slavesbtshortname = cat_text(base, ".sbt");
-  mslave::slavebcvshortname = cat_text(base, ".bcv");
-  mslave::slaveiwkshortname = cat_text(base, ".iwk");
-  mslave::slaveensshortname = cat_text(base, ".ens");
-  mslave::slavepnsshortname = cat_text(base, ".pns");
-  mslave::slavexqmnzworkshortname = cat_text(base, ".nzw");
-}
-
-void writeslaverunningfile(ErrorText& errmes) {
-  // Created exclusively, so that a file left by an earlier servant is never taken for this one's.
-  const std::string_view name = mslave::thisslaverunningfile.trimmed();
-  bool ok = platform::create_new_file(name) == platform::CreateResult::created;
-  if (ok) {
-    std::int32_t unit = 0;
-    kquni2("new", unit, "SLRUN", errmes);
-    fio::OpenSpec spec;
-    spec.file = std::string(name);
-    spec.status = fio::Status::old;
-    ok = fio::open(unit, spec) == 0 && fio::write_line(unit, "Running") == 0;
-    fio::close(unit);
-    kqunit("end", unit, errmes);
-  }
-  if (!ok) {
-    errmes = "E-Could not open Servant Running file";
-    termination::error_stop("WriteSlaveRunningFile", errmes.view(), termination::user_err_id);
-  }
-}
-
-}  // namespace mslave_methods
 
 void main_standins_reset_for_tests() {
   shsolcheck1::shsolcheckfatalerror = false;
   shsolcheck1::numshsolfatalerrors = 0;
   for (auto& m : shsolcheck2::shsolcheckmess) m.clear();
   run_file_records_reset_for_tests();
-  mslave::thisslavekmstsl = 0;
-  for (auto* f : {&mslave::thisslaveworkdir, &mslave::thisslaverunningfile, &mslave::thisslavesetinfofile,
-                  &mslave::thisslaveslcinfofile, &mslave::thisslavetopsolfile, &mslave::thisslaveoutputfile,
-                  &mslave::thisslavejobinfofile, &mslave::thisslavecmffile,
-                  &mslave::thisslaveswkfile,
-                  &mslave::thisslavepwkfile, &mslave::thisslavesbtfile, &mslave::thisslavebcvfile,
-                  &mslave::thisslaveiwkfile, &mslave::thisslaveensfile, &mslave::thisslavepnsfile,
-                  &mslave::thisslave_slavestopfile, &mslave::thisslave_masterstopfile})
-    f->clear();
 }

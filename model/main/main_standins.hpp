@@ -25,6 +25,7 @@
 #include "solver/complementarity/run_records.hpp"
 #include "solver/newton_standins.hpp"
 #include "solver/organiser_records.hpp"
+#include "solver/servants/mslave.hpp"
 #include "solver/shock_checks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -51,23 +52,7 @@ inline FixedText<512> axsfil, axtfil;
 // The face-number limits of the command line: solver/accuracy_state.hpp.
 }  // namespace xqbas1
 
-// Servant state (the flags the base reads are in base/run/shared_state.hpp).
-namespace mslave {
-inline std::int32_t thisslavekmstsl = 0;
-inline FixedText<512> thisslaveworkdir, thisslaverunningfile, thisslavesetinfofile, thisslaveslcinfofile,
-    thisslavetopsolfile, thisslaveoutputfile, thisslavejobinfofile, thisslavecmffile,
-    thisslaveswkfile, thisslavepwkfile, thisslavesbtfile, thisslavebcvfile,
-    thisslaveiwkfile, thisslaveensfile, thisslavepnsfile, thisslave_slavestopfile, thisslave_masterstopfile;
-inline FixedText<512> slaveswkshortname, slavepwkshortname, slavesbtshortname, slavebcvshortname,
-    slaveiwkshortname, slaveensshortname, slavepnsshortname, slavexqmnzworkshortname;
-}  // namespace mslave
-namespace mslave_methods {
-// The servant's short file names: "servant-output" with each kind's suffix.
-void slaveshortnames(ErrorText& errmes);
-// Creates the running file (one line "Running"); a file that cannot be made is "E-Could not open
-// Servant Running file".
-void writeslaverunningfile(ErrorText& errmes);
-}  // namespace mslave_methods
+// Servant state and file routines: solver/servants/mslave.hpp.
 
 // Puts every record above back to its first value (tests only).
 void main_standins_reset_for_tests();

@@ -153,7 +153,10 @@ void write_job_file(std::int32_t k, std::string_view cmffil, std::int32_t ksint,
   const std::array<std::int32_t, 2> ks{ksint, ksinta};
   putiv(unit, "KSNT", ks, 2, 1, 2, 1, "KSINT", errmes);
   std::array<double, 3> si{sidone, silen, sitot};
-  const std::array<std::int64_t, 1> dims{3}, st{1};
+  std::array<std::int64_t, 15> dims{}, st{};  // 15 dimensions, the unused ones 1
+  dims.fill(1);
+  st.fill(1);
+  dims[0] = 3;
   putv3dv(unit, "SIDN", 1, dims, 3, si, st, dims, "SIDONE, SILEN, SITOT (doubles)", false, errmes);
   put_int(unit, "CPDA", cpdoac ? 1 : 0, "CPDOAC - true if value is 1, false if value is 0", errmes);
   put_int(unit, "PSP1", dopostsimpass1 ? 1 : 0, "DoPostsimPass1 - true if value is 1, false if value is 0", errmes);
@@ -239,7 +242,7 @@ void xqresl(std::int32_t swkun, float& uma28, ErrorText& errmes) {
   Frame frame("XQRESL");
   using namespace vqinc1;
   kq_output::kq_to_out('t', 0, " [Reading closure and shock information.]");
-  FixedText<8> eha;
+  FixedText<5> eha;
   kqeha(eha, errmes);
   kqseha("off", errmes);
   const std::int32_t mmlist = std::max(vqinc5::mmlist, 1);

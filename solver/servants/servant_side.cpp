@@ -55,14 +55,14 @@ void xqrjsl(std::string_view action, std::int32_t totrow, std::int32_t& ksinttod
             bool& masterdopostsimpass1, ErrorText& errmes) {
   Frame frame("XQRJSL");
   // 1. Echo settings off for the reads.
-  FixedText<8> eha;
+  FixedText<5> eha;
   kqeha(eha, errmes);
   kqseha("off", errmes);
   bool efo = false;
   kqefo(efo, errmes);
   kqsefo(false, errmes);
   struct Restore {
-    FixedText<8>& eha;
+    FixedText<5>& eha;
     bool efo;
     ~Restore() {
       ErrorText e;
@@ -93,7 +93,10 @@ void xqrjsl(std::string_view action, std::int32_t totrow, std::int32_t& ksinttod
     getimc(unit, "KSNT", ks, 2, 1, 2, 1, text_out(lname), errmes);
     ksinttodo = ks[0];
     ksintatouse = ks[1];
-    const std::array<std::int64_t, 1> dims{3}, st{1};
+    std::array<std::int64_t, 15> dims{}, st{};  // 15 dimensions, the unused ones 1
+    dims.fill(1);
+    st.fill(1);
+    dims[0] = 3;
     std::array<double, 3> si{};
     getv3dvc(unit, "SIDN", dims, 3, si, 1, st, dims, false, text_out(lname), errmes);
     sidone = si[0];

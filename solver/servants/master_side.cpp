@@ -193,10 +193,14 @@ void xqmwsf(std::int32_t nmstsl, bool autac0, bool repmastservelapsed, bool& mas
     std::int32_t y = 0, d = 0, s = 0;
     for (;;) {
       look_for_stops();
-      const bool stopped = !mslave::doingkmstslbyslave[kk];  // its master-stop file was read
+      if (!mslave::doingkmstslbyslave[kk]) {
+        // It stopped with a reason and ends its run: wait for its process (killed when it does not end).
+        mslave_methods::stopslavejob(k, errmes);
+        break;
+      }
       bool finished = false;
       mslave_methods::kqisslavejobfinished(k, finished, errmes);
-      if (finished && !stopped) {
+      if (finished) {
         // The master-stop file is written before the finished file: look once more.
         look_for_stops();
         if (!mslave::doingkmstslbyslave[kk]) break;
@@ -210,8 +214,7 @@ void xqmwsf(std::int32_t nmstsl, bool autac0, bool repmastservelapsed, bool& mas
         xqaslf(k, errmes);
         break;
       }
-      if (finished) break;  // a stopped servant that has now ended its run
-      if (first && !stopped) {
+      if (first) {
         say(" [Waiting for multi-step calculation ", digits(k), " to finish.]");
         say(" [Started waiting ", time_stamp(), " ]");
         if (repmastservelapsed) kqielaps(y, d, s, errmes);
@@ -223,7 +226,6 @@ void xqmwsf(std::int32_t nmstsl, bool autac0, bool repmastservelapsed, bool& mas
           // Its last files were written before it ended: one more look decides.
           mslave_methods::kqisslavejobfinished(k, finished, errmes);
           if (finished) continue;
-          if (stopped) break;
           say("\\n %% Sorry, it seems that the servant running multi-step calculation ", digits(k),
               "\\n   has terminated abnormally.");
           say(runtime_remark);

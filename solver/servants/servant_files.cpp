@@ -183,6 +183,11 @@ void writeslaverunningfile(ErrorText& errmes) {
     termination::error_stop("WriteSlaveRunningFile", errmes.view(), termination::user_err_id);
     return;
   }
+  // Refused (another start's running file is there): leave that start's files alone.
+  if (r == kq_signal_files::WriteResult::exists) {
+    mslave::thisslavefinishedfile.clear();
+    mslave::thisslave_masterstopfile.clear();
+  }
   errmes = "E-Could not open Servant Running file";
   termination::error_stop("WriteSlaveRunningFile", errmes.view(), termination::user_err_id);
 }

@@ -13,6 +13,7 @@
 #include "base/fio/fio.hpp"
 #include "base/platform/kq_os.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "har/any_version_headers.hpp"
 #include "har/new_file_close.hpp"
 #include "har/typed_headers.hpp"
 #include "lu/driver_records.hpp"
@@ -205,6 +206,30 @@ TEST_F(ServantInputs, WrittenByTheMasterAndReadBackByTheServant) {
   EXPECT_NE(out().find("[Reading closure and shock information.]"), std::string::npos);
   clseq(topun, "keep", errmes);
   mslave::isslave = false;
+}
+
+TEST_F(ServantInputs, JobFileFlagOtherThanZeroOrOne) {
+  std::int32_t u = new_unit();
+  bool ok = false;
+  opflpn(u, mslave::slavejobinfofile[3].trimmed(), "new", "header", ok, errmes);
+  ASSERT_TRUE(ok);
+  const std::array<std::int32_t, 2> ks{1, 1};
+  putiv(u, "KSNT", ks, 2, 1, 2, 1, "KSINT", errmes);
+  std::array<double, 3> si{0, 1, 1};
+  std::array<std::int64_t, 15> dims{}, st{};
+  dims.fill(1);
+  st.fill(1);
+  dims[0] = 3;
+  putv3dv(u, "SIDN", 1, dims, 3, si, st, dims, "SIDN", false, errmes);
+  const std::array<std::int32_t, 1> two{2};
+  putiv(u, "CPDA", two, 1, 1, 1, 1, "CPDA", errmes);
+  clnwhf(u, "keep", errmes);
+  mslave::thisslavejobinfofile = mslave::slavejobinfofile[3];
+  std::int32_t a = 0, b = 0, c = 0, d = 0, f = 0, g = 0;
+  double x = 0, y = 0, z = 0;
+  bool p = false, q = false, r = false;
+  EXPECT_EQ(stops([&] { xqrjsl("rest", 3, a, b, x, y, z, c, p, d, f, g, q, r, errmes); }), 4);
+  EXPECT_EQ(errmes.trimmed(), "E-Unexpected integer value for MasterCPDOAC");
 }
 
 TEST_F(ServantInputs, CallerAndSlcChecks) {

@@ -310,9 +310,12 @@ TEST_F(Servants, EndOfMasterRunStopsItsServants) {
 TEST_F(Servants, RerunInTheSameDirectory) {
   ASSERT_EQ(start(3, "finish"), -1);
   ASSERT_EQ(wait_all().status, -1);
-  // Without clearing, the old running file refuses the new servant.
+  // Without clearing, the old running file refuses the new servant, which leaves the old files alone.
+  const std::string finished = file_bytes(std::string(mslave::slavefinishedfile[3].trimmed()));
   EXPECT_EQ(start(3, "finish"), 1);
   EXPECT_EQ(e.trimmed(), "E-Servant did not start running");
+  EXPECT_EQ(file_bytes(std::string(mslave::slavefinishedfile[3].trimmed())), finished);
+  EXPECT_FALSE(platform::file_exists(mslave::masterstopfile[3].trimmed()));
   // Cleared, the directory takes a new start.
   e.clear();
   mslave_methods::masterclearslaveworkfiles(3, e);

@@ -46,7 +46,7 @@ inline bool orsing = false, stsgse = false;
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {
-// isxqprog: solver/value_copy_standins.hpp; ispaluno: runtime/services/services_standins.hpp.
+// isxqprog, ispaluno: runtime/services/services_standins.hpp.
 inline FixedText<512> axsfil, axtfil;
 // The face-number limits of the command line: solver/accuracy_state.hpp.
 }  // namespace xqbas1

@@ -136,7 +136,7 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
     }
     // A file the user asked for and that cannot be made is an error, not a silent skip.
     if (!openok)
-      refuse(cat_text("\\n %% Could not open the ", lu ? "LU" : "Environment", " file to be saved."),
+      refuse(cat_text("\\\\n %% Could not open the ", lu ? "LU" : "Environment", " file to be saved."),
              cat_text("E-Save file not opened: ", fname.blank() ? name.trimmed() : fname.trimmed()), errmes);
     wrcref(savun, prognv, ftype, errmes);
     FixedText<2> wt = kqbas1_variables::programenvfilewritetype;

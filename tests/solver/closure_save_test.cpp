@@ -195,7 +195,8 @@ TEST_F(ClosureSave, FileThatCannotBeMadeIsNamed) {
   kqsrec(true, e);  // the opener returns instead of ending the run
   const std::string where = path("no/such/env");
   EXPECT_EQ(run(cat_text("save environment file ", where, " ;"), {}), 1);
-  EXPECT_TRUE(said("Could not open the Environment file to be saved.")) << out();
+  EXPECT_TRUE(said(" %% Could not open the Environment file to be saved.")) << out();
+  EXPECT_FALSE(said("\\n %% Could not open")) << out();  // the line break is a break, not text
   EXPECT_TRUE(said(cat_text("E-Save file not opened: ", where).substr(0, 70))) << out();
   kqsrec(false, e);
 }

@@ -148,6 +148,10 @@ const RefusalRow refusal_rows[] = {
     {"SameNameAsModified", "save environment file OLD.en4 ;", false, true, false, true, "old",
      "%% Cannot save a new Environment file with same name as the old Environment file being modified.",
      "E-Modify/Save Environment file must not have same name"},
+    // The closure set-up gives the full name of the file it read.
+    {"SameNameAsModifiedFullName", "save environment file OLD ;", false, true, false, true, "old.en4",
+     "%% Cannot save a new Environment file with same name as the old Environment file being modified.",
+     "E-Modify/Save Environment file must not have same name"},
 };
 
 class SaveRefusals : public ClosureSave, public ::testing::WithParamInterface<RefusalRow> {};

@@ -95,6 +95,14 @@ TEST_F(Mappings, ASubsetOrAFixedElementPlacesTheValues) {
     EXPECT_TRUE(said(r.line)) << out();
     fresh_row();
   }
+  // An intertemporal subset: value i goes to i plus the subset's offset.
+  load("data base.har MAPH strings 12 EU ROW\n");
+  jqxqcom1::sttp(set("SUB")) = "i";
+  jqxqcom1::ssios(1) = 2;
+  open_base();
+  unit = xqrun1::rdun;
+  ASSERT_EQ(read_mapping(set("SUB")), -1) << out();
+  EXPECT_EQ(values(), (Values{0, 0, 2, 3}));
 }
 
 TEST_F(Mappings, HeaderArrayFailuresStopWithTheirReports) {

@@ -7,6 +7,7 @@
 
 #include "base/run/xqdebg.hpp"
 #include "runtime/sets/map_checks.hpp"
+#include "runtime/sets/mappings.hpp"
 #include "runtime/sets/set_stores.hpp"
 #include "tests/runtime/mappings_fixture.hpp"
 
@@ -31,6 +32,7 @@ set PIK read BASE PIKS
 subset PIK of ALL read BASE PNUM
 mf REG to ALL
 mf TWO to PIK
+mapping MAPR from REG to TWO onto
 )";
 
 TEST_F(Subsets, AModelsSubsetsAndMembershipFunctionsAreBuiltInThePreliminaryPass) {
@@ -52,6 +54,10 @@ TEST_F(Subsets, AModelsSubsetsAndMembershipFunctionsAreBuiltInThePreliminaryPass
   EXPECT_EQ(mfvaluesarray(mfskippos(2) + 1), 0);  // West is not in PIK
   EXPECT_EQ(mfvaluesarray(mfskippos(2) + 2), 0);
   EXPECT_EQ(topmfvaluesarray, 5);
+  // The mapping of REG onto TWO, read by the READ service, is checked in the same pass.
+  mappings_test::int_store[coef("MAPR")] = {1, 1, 2};
+  EXPECT_EQ(stops([&] { xqchmr(true, coef("MAPR"), errmes); }), -1) << out();
+  EXPECT_TRUE(mapping_methods::mapping_checked_has(mapping_methods::mapping_key(coef("MAPR"))));
 }
 
 TEST_F(Subsets, TheGateRunsAStatementOnceInThePassWhereItsWorkIsDone) {

@@ -244,6 +244,15 @@ TEST_F(Subsets, ABlockNeverReservedIsNotWritten) {
   ASSERT_EQ(run_program(1, 4), -1);
   EXPECT_EQ(stops([&] { xqssel(2, 1, vqinc6::dssmp - 1, errmes); }), 4);
   EXPECT_TRUE(said("E-DSSMP problem"));
+  // Element numbers for a block never reserved (start 0): stopped before the file is touched.
+  cap.out.clear();
+  using namespace jqxqcom1;
+  EXPECT_EQ(stops([&] {
+              xqssen(1, xqrun1::lfnord, 1, mmnfl, afn, afs, xqrun1::rdun, "PNUM", 2, 5, -1, errmes);
+            }),
+            4);
+  EXPECT_TRUE(said("E-DSSMP problem"));
+  EXPECT_FALSE(said("Opened"));
 }
 
 // Set difference: DIF = ALL - TAK, with TAK a subset of ALL.

@@ -4,15 +4,18 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/fio/format.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
+#include "cmf/kqcm.hpp"
 #include "har/text/strings_mappings.hpp"
 #include "har/typed_headers.hpp"
 #include "runtime/services/headings.hpp"
+#include "runtime/services/subset_transfer.hpp"
 #include "runtime/sets/mappings.hpp"
 #include "runtime/sets/set_stops.hpp"
 #include "runtime/sets/subsets.hpp"
@@ -20,6 +23,7 @@
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_statements.hpp"
 #include "tables/vqinc3.hpp"
+#include "tables/vqinc6.hpp"
 
 namespace {
 
@@ -47,6 +51,40 @@ void require_known(std::string_view rname, std::int32_t setno, TextArrayView ste
 template <typename... P>
 void out(std::int32_t unit, const P&... pieces) {
   kq_output::kq_to_out('u', unit, pieces...);
+}
+
+// The values of a mapping at the positions of the subset SMALL of its domain (NBIG elements)
+// that CHAIN leads up from, gathered by the slice walker into the integer work array and copied
+// to V (COUNT values). The work array lives only for this copy.
+void gather_through_chain(const std::vector<std::int32_t>& chain, std::int32_t small, std::int32_t nbig,
+                          std::int32_t count, std::span<std::int32_t> all, std::vector<std::int32_t>& v,
+                          ErrorText& errmes) {
+  using namespace jqxqcom1;
+  const bool intertemporal = sttp(small)(1) == 'i';
+  const auto steps = static_cast<std::int32_t>(chain.size());
+  std::array<std::int32_t, 15> nssmap{};
+  nssmap[0] = intertemporal ? -steps : steps;
+  std::vector<std::int64_t> ssmpsk(static_cast<std::size_t>(std::max(steps, 1)), 0);
+  for (std::size_t k = 0; k < chain.size(); ++k) ssmpsk[k] = intertemporal ? chain[k] : ssmpst(chain[k]) - 1;
+  std::array<std::int64_t, 15> dimsmall{}, dimbig{}, bigst{};
+  dimsmall.fill(1);
+  dimbig.fill(1);
+  bigst.fill(1);
+  dimsmall[0] = count;
+  dimbig[0] = nbig;
+  kqiwk::kqaiw(std::max(nbig, 1), errmes);
+  const std::span<std::int32_t> iwork(kqiwk::iwork.data(), static_cast<std::size_t>(kqiwk::iwork.size()));
+  std::array<float, 1> one_real{};
+  std::array<double, 1> one_double{};
+  std::array<char, 1> one_char{};
+  const std::span<const std::int64_t> ssmp(vqinc6::ssmp.data(), static_cast<std::size_t>(std::max<std::int64_t>(vqinc6::dssmp, 0)));
+  const std::span<const std::int64_t> offsets(ssios.data(), static_cast<std::size_t>(ssios.size()));
+  xqtricss('f', 1, 1, "OneR", one_real, false, 1, "OneD", one_double, static_cast<std::int64_t>(iwork.size()), "DIWA",
+           iwork, 1, "OneC", one_char, dimsmall, false, 1, one_real, false, 1, one_double, true,
+           static_cast<std::int64_t>(all.size()), all, false, 1, one_char, 1, 1, 1, dimbig, bigst, vqinc6::dssmp, ssmp,
+           nssmap, static_cast<std::int64_t>(ssmpsk.size()), ssmpsk, mmnss, offsets, errmes);
+  for (std::size_t j = 0; j < v.size(); ++j) v[j] = iwork[j];
+  kqiwk::kqdiw(errmes);
 }
 
 }  // namespace
@@ -200,10 +238,16 @@ void xqwmap(std::int32_t flno,
   const std::int32_t ntowrite = writearg > 0 ? std::max(ssz(writearg), 0) : 1;
   if (csnind(csno) != 1) run_sets::stop(rname, errmes, "E-Expect NIND=1 when writing set mapping", prog);
   const bool subsets = argeltno[0] <= 0 && argsetno[0] != fullargsetno[0];
-  std::vector<std::int64_t> positions;
-  if (subsets)
-    positions = subset_maps::slice_positions(rname, argsetno[0], fullargsetno[0], numsstouse, ignorepostsimss,
-                                             "DSSDECN local to XQWMAP", errmes);
+  std::optional<std::vector<std::int32_t>> chain;
+  if (subsets) {
+    chain = subset_maps::subset_chain(argsetno[0], fullargsetno[0], numsstouse, ignorepostsimss, 60,
+                                      "DSSDECN local to XQWMAP", errmes);
+    if (!chain) {
+      kq_output::kq_to_out('t', 0, "ArgSetNo(1)=", decimal_text(argsetno[0]), ", FullArgSetNo(1)=",
+                           decimal_text(fullargsetno[0]));
+      run_sets::stop(rname, errmes, "E-Not a subset", prog);
+    }
+  }
   std::string lname(longnamefromtabfile);
   if (fndlnm)
     lname = cat_text("Mapping ", name, " from ", stnam(dset).trimmed(), "(", decimal_text(nd), ") to ",
@@ -223,14 +267,18 @@ void xqwmap(std::int32_t flno,
   }
   const std::span<std::int32_t> all = set_mappings::mapping_values(rname, csno, errmes);
   std::vector<std::int32_t> v(static_cast<std::size_t>(ntowrite), 0);
-  for (std::int32_t j = 1; j <= ntowrite; ++j) {
-    const std::int64_t at = subsets ? positions[static_cast<std::size_t>(j - 1)] : s[0] + j - 1;
-    if (at < 1 || at > static_cast<std::int64_t>(all.size())) {
-      kq_output::kq_to_out('t', 0, "Position ", decimal_text(at), " of set mapping '", name, "' with ",
-                           decimal_text(static_cast<std::int64_t>(all.size())), " values.");
-      run_sets::stop(rname, errmes, "E-Mapping position out of range", prog);
+  if (subsets) {
+    gather_through_chain(*chain, argsetno[0], n[0], d[0], all, v, errmes);
+  } else {
+    for (std::int32_t j = 1; j <= ntowrite; ++j) {
+      const std::int64_t at = s[0] + j - 1;
+      if (at < 1 || at > static_cast<std::int64_t>(all.size())) {
+        kq_output::kq_to_out('t', 0, "Position ", decimal_text(at), " of set mapping '", name, "' with ",
+                             decimal_text(static_cast<std::int64_t>(all.size())), " values.");
+        run_sets::stop(rname, errmes, "E-Mapping position out of range", prog);
+      }
+      v[static_cast<std::size_t>(j - 1)] = all[static_cast<std::size_t>(at - 1)];
     }
-    v[static_cast<std::size_t>(j - 1)] = all[static_cast<std::size_t>(at - 1)];
   }
   const bool whole_text = !harform && !subsets && writearg == fullargsetno[0];
   const FArrayView<const std::int32_t, 1> mapint(all.data(), {FBounds{1, static_cast<std::int64_t>(all.size())}});

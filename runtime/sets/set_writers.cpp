@@ -218,6 +218,8 @@ void xqwmap(std::int32_t flno,
   const std::string_view name = csnam(csno).trimmed();
   const std::int32_t dset = csmpdm(csno), cset = csmpcd(csno);
   const std::int32_t nd = std::max(ssz(dset), 0), nc = std::max(ssz(cset), 0);
+  // A mapping has one argument; checked before any argument's facts are read.
+  if (csnind(csno) != 1) run_sets::stop(rname, errmes, "E-Expect NIND=1 when writing set mapping", prog);
   std::array<std::int32_t, 7> n{}, d{}, s{};
   n.fill(1);
   d.fill(1);
@@ -236,7 +238,6 @@ void xqwmap(std::int32_t flno,
   const std::string order(flno > 0 ? fltoo(flno).view() : wtmo);  // the text order of a slice: one argument here
   (void)order;
   const std::int32_t ntowrite = writearg > 0 ? std::max(ssz(writearg), 0) : 1;
-  if (csnind(csno) != 1) run_sets::stop(rname, errmes, "E-Expect NIND=1 when writing set mapping", prog);
   const bool subsets = argeltno[0] <= 0 && argsetno[0] != fullargsetno[0];
   std::optional<std::vector<std::int32_t>> chain;
   if (subsets) {

@@ -19,6 +19,9 @@ namespace fc = fenmor_changes;
 
 enum After { none, test, test_end };  // test: returns when the continue flag is off
 
+// FENMOR's variables without arguments: time (1), zeroupdate (2), 3 and 318.
+constexpr bool single_value(std::int32_t v) { return v == 1 || v == 2 || v == 3 || v == 318; }
+
 constexpr Routine row(std::string_view routine, std::int32_t cs, std::string_view name, char kind, Sets sets,
                       Statement s, Form f, std::int32_t v1 = 0, std::int32_t v2 = 0, After a = none) {
   Routine r;
@@ -31,6 +34,7 @@ constexpr Routine row(std::string_view routine, std::int32_t cs, std::string_vie
   r.nstatements = 1;
   r.form = f;
   r.vars = {v1, v2};
+  r.single = {single_value(v1), single_value(v2)};
   r.range_test = a != none;
   r.returns = a == test;
   return r;

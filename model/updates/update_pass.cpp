@@ -80,7 +80,7 @@ void standard_change(const Routine& r, Context& x) {
     return;
   }
   const Values v1 = x.var(r.vars[0]);
-  const bool single1 = single_value_variable(r.vars[0]);
+  const bool single1 = r.single[0];
   auto at1 = [&](std::int64_t e) { return v1(single1 ? 1 : e); };
   if (r.form == Form::copy) {
     for (std::int64_t e = 1; e <= n; ++e) x.u(e) = at1(e);
@@ -88,7 +88,7 @@ void standard_change(const Routine& r, Context& x) {
     for (std::int64_t e = 1; e <= n; ++e) x.u(e) = x.c(e) * at1(e) / 100.0F;
   } else {
     const Values v2 = x.var(r.vars[1]);
-    const bool single2 = single_value_variable(r.vars[1]);
+    const bool single2 = r.single[1];
     for (std::int64_t e = 1; e <= n; ++e)
       x.u(e) = x.c(e) * (at1(e) / 100.0F + v2(single2 ? 1 : e) / 100.0F);
   }
@@ -139,8 +139,6 @@ std::int32_t Context::map(std::int32_t subset, std::int32_t k) const {
 }
 
 void default_after_statement(std::int32_t igno, ErrorText& errmes) { xqchmemaftig(igno, errmes); }
-
-bool single_value_variable(std::int32_t vcno) { return vcno == 1 || vcno == 2 || vcno == 3 || vcno == 318; }
 
 std::string statement_place(const Statement& s) {
   if (s.mrvline == 0) return "which is a levels variable...";

@@ -68,6 +68,7 @@ struct Routine {
   std::int32_t nstatements = 1;
   Form form = Form::zero;
   std::array<std::int32_t, 2> vars{};  // the variables of a standard form
+  std::array<bool, 2> single{};        // a variable without arguments: its one value serves every element
   ComputedChange computed = nullptr;
   bool zero_first = false;  // kqcvar before the first statement
   bool range_test = false;  // xqpcuv after the routine
@@ -85,9 +86,6 @@ struct Group {
 using AfterStatement = void (*)(std::int32_t igno, ErrorText& errmes);
 void default_after_statement(std::int32_t igno, ErrorText& errmes);
 inline AfterStatement after_statement = &default_after_statement;
-
-// The variables that hold a single value (no arguments): they serve every element.
-bool single_value_variable(std::int32_t vcno);
 
 // Runs one routine of the template (steps 1 to 10 of an update routine).
 void run_routine(const Routine& r, model_program::UpdateArgs& a);

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "base/fio/fio.hpp"
 #include "base/run/xqdebg.hpp"
+#include "har/direct_vectors.hpp"
+#include "lu/run_units.hpp"
 #include "cmf/run_records.hpp"
 #include "model/main/fenmor_model.hpp"
 #include "model/main/run_frame.hpp"
@@ -24,6 +27,7 @@
 #include "tables/tables_reset.hpp"
 #include "tables/vqinc1.hpp"
 #include "tests/support/run_capture.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/support/update_storage.hpp"
 
 namespace {
@@ -440,6 +444,51 @@ TEST_F(UpdatePass, StandardForms) {
     const auto& b = var(10, sets);
     check(34, sets, [&](const Idx& x) { return at(c, x, sets) * (at(a, x, sets) / 100.0F + at(b, x, sets) / 100.0F); });
   }
+}
+
+// Debug switch 11 floors a negative new value of a percentage update at C / 100, never a change
+// update's.
+TEST_F(UpdatePass, KindReachesTheMethodStep) {
+  xqdebg::debg[11] = 1;
+  var(2, {})[0] = -500.0F;
+  coef(76, {1});
+  update_pass::run_routine(routine(76), run_frame::update_args());
+  EXPECT_FLOAT_EQ(test_support::stored_updates[76].r[0], 0.02F);
+  coef(1001, {1});
+  var(307, {1})[0] = -100.0F;
+  update_pass::run_routine(routine(1001), run_frame::update_args());
+  EXPECT_FLOAT_EQ(test_support::stored_updates[1001].r[0], -98.0F);
+  xqdebg::debg[11] = 0;
+}
+
+// VERNUM under Gragg with N = 2: its middle pass gives the stored value, its final pass the mean of
+// the current and the stored value.
+TEST_F(UpdatePass, ZeroChangeUnderGragg) {
+  ScratchDir dir;
+  fio::OpenSpec spec;
+  spec.file = dir.file("dwk.dat");
+  spec.status = fio::Status::replace;
+  spec.access = fio::Access::direct;
+  spec.form = fio::Form::unformatted;
+  spec.recl = 800;
+  const std::int32_t unit = 71;
+  ASSERT_EQ(fio::open(unit, spec), 0);
+  const std::vector<float> w{3.0F};
+  ErrorText e;
+  wrvda(unit, 5, 1, true, 1, w, false, 0, {}, e);
+  ASSERT_TRUE(e.blank()) << e.view();
+  vqinc1::method = "gragg";
+  xqrun1::nstep = 2;
+  xqun1::dwkun = unit;
+  dwkpos(2) = 5;
+  for (auto [kstep, expected] : {std::pair{1, 7.0F}, std::pair{2, 3.0F}, std::pair{3, 5.0F}}) {
+    coef(2, {})[0] = 7.0F;
+    xqrun1::kstep = kstep;
+    update_pass::run_routine(routine(2), run_frame::update_args());
+    EXPECT_FLOAT_EQ(test_support::stored_updates[2].r[0], expected) << kstep;
+  }
+  xqun1::dwkun = 0;
+  fio::close(unit);
 }
 
 TEST_F(UpdatePass, ContextTextsAndTiming) {

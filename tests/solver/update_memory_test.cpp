@@ -44,6 +44,7 @@ class MemoryPlan : public test_support::RunCapture {
     for (auto* a : {&csnind, &csstnp, &cschlen}) a->allocate(numcs);
     for (auto* a : {&cstp, &cssmch, &csiufm, &cspostsim}) a->allocate(numcs);
     dwkpos.allocate(numcs);
+    csnam.allocate(numcs);
     csstn.allocate(numcs);
     for (std::int32_t c = 1; c <= numcs; ++c) {
       const Cs& o = cs[static_cast<std::size_t>(c - 1)];
@@ -61,6 +62,7 @@ class MemoryPlan : public test_support::RunCapture {
     numvc = mmnvc = static_cast<std::int32_t>(vs.size());
     for (auto* a : {&vcnind, &vcstnp}) a->allocate(numvc);
     vcstat.allocate(numvc);
+    vcnam.allocate(numvc);
     vcwkst.allocate(numvc + 1);
     std::vector<std::int32_t> all;
     for (std::int32_t v = 1; v <= numvc; ++v) {

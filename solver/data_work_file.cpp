@@ -6,10 +6,14 @@
 #include "base/output/termination.hpp"
 #include "base/text/kq_words.hpp"
 #include "har/array_writers.hpp"
+#include "cmf/run_records.hpp"
 #include "har/direct_vectors.hpp"
+#include "lu/solve_records.hpp"
 #include "runtime/services/matrix_entries.hpp"
+#include "runtime/services/pass_flags.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "runtime/services/value_writer.hpp"
+#include "solver/dump_standins.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_variables.hpp"
@@ -64,6 +68,14 @@ std::string dump_prefix(const DumpPosition& at) {
   const std::string_view step = at.cpdoap ? "AP" : "S";
   if (at.postsimjob) return cat_text("PSJ", step, decimal_text(at.kstepa));
   return cat_text("I", decimal_text(at.ksinta), "M", decimal_text(at.kmstsl), step, decimal_text(at.kstepa));
+}
+
+DumpPosition current_dump_position() {
+  return {xqrun1::ksinta, xqrun1::kmstsl, xqrun1::kstepa, psimmod1::postsimjob, psimmod1::postsimpass3, cplog1::cpdoap};
+}
+
+void xqdcuvalls(std::string_view csvctp, ErrorText& errmes) {
+  xqdcuvalls(csvctp, current_dump_position(), xqrun1::dumpcuvallstepsunit, errmes);
 }
 
 void xqdcuvalls(std::string_view csvctp, const DumpPosition& at, std::int32_t dumpun, ErrorText& errmes) {

@@ -25,8 +25,12 @@ struct DumpPosition {
 };
 // "I" ksinta "M" kmstsl "S" kstepa, or "PSJS" kstepa in the post-simulation job.
 std::string dump_prefix(const DumpPosition& at);
+// The run's position now (xqrun1, psimmod1, cplog1).
+DumpPosition current_dump_position();
 
 // csvctp "cs" (current coefficient values), "uc" (updated values) or "vc" (variables of status "b"
 // and "c"), each to the header prefix + "C", "U" or "V" + number on unit dumpun; any other:
 // "E-Unexpected CSVCTP: " + csvctp under "XQDCUVALLS".
 void xqdcuvalls(std::string_view csvctp, const DumpPosition& at, std::int32_t dumpun, ErrorText& errmes);
+// The same at the run's position, to xqrun1::dumpcuvallstepsunit.
+void xqdcuvalls(std::string_view csvctp, ErrorText& errmes);

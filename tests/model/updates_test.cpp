@@ -583,6 +583,7 @@ TEST_F(UpdatePass, FailedRangeTestEndsThePass) {
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& s) { return s.starts_with("mem"); }), 107);
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& s) { return s.starts_with("test"); }), 36);
   EXPECT_EQ(calls.back(), "test u 1131");
+  EXPECT_FALSE(has_line(" Update of \"VERNUM\"")) << "no echo without echo1";
 }
 
 }  // namespace

@@ -100,14 +100,18 @@ void range_test(std::int32_t c, ErrorText& errmes) {
   if (!rtsiok || !contsi) stop("XQChMemAftIG", "E-Range test failed", errmes, termination::user_err_id);
 }
 
-// Minimum memory: every coefficient of the list leaves memory, the first one saved before.
+// Minimum memory: every coefficient of the list leaves memory, each one still allocated saved
+// before. Besides the left-hand side, a coefficient can hold values that are on no scratch file: one
+// computed inside a LOOP or kept by the stop at a header-array write stays allocated unsaved, and
+// later statements would read back a missing or stale file.
 void release_all_to_scratch(const StatementList& list, ErrorText& errmes) {
-  bool first = true;
   for (std::int32_t k = 1; k <= list.count; ++k) {
     const std::int32_t c = list(k);
     if (c <= 0) continue;
-    if (first && jqxqcom1::csisallocated(c)) xqrwcsscr("w", c, errmes);
-    first = false;
+    if (jqxqcom1::csisallocated(c)) {
+      xqrwcsscr("w", c, errmes);
+      if (is_error(errmes)) return;
+    }
     runtime_hooks::xqda1c(c, errmes);
   }
   xqcsmem(errmes);

@@ -280,6 +280,14 @@ TEST_F(StatementMemory, MinimumMemorySavesEveryCoefficientItReleases) {
               -1)
         << out();
     EXPECT_EQ(reals[X - 1], (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    // Saved again over its existing file, it reads back the same.
+    EXPECT_EQ(stops([&] {
+                xqchmemaftig(last, errmes);
+                xqchmembefig(last, errmes);
+              }),
+              -1)
+        << out();
+    EXPECT_EQ(reals[X - 1], (std::vector<float>{1, 2, 3, 4, 5, 6}));
   }
 }
 

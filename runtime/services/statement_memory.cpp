@@ -69,12 +69,16 @@ enum class LaterUse { none, needed, header_write_only };
 LaterUse later_use(std::int32_t thisigno, std::int32_t c) {
   using namespace jqxqcom1;
   LaterUse use = LaterUse::none;
+  // The lists follow one another: each statement's list starts where the one before ends.
+  StatementList list = list_of(thisigno);
   for (std::int32_t g = thisigno + 1; g <= numig; ++g) {
+    list.skip += list.count;
+    list.count = std::max(ncsrig(g), 0);
     if (!runs_in_this_pass(g)) continue;
     const bool computes = kind_is(g, "fm") || kind_is(g, "rd") || kind_is(g, "st");
     const bool shows = kind_is(g, "ds") || kind_is(g, "wr");
     if (!computes && !(shows && xqdebg::debg[234] == 0)) continue;
-    if (!list_of(g).contains(c)) continue;
+    if (!list.contains(c)) continue;
     if (computes) return LaterUse::needed;
     const std::int32_t file = kind_is(g, "wr") ? wrfln(igtbn(g)) : 0;
     if (file >= 1 && flfm(file).view() == "h")

@@ -310,7 +310,7 @@ void xqwmap(std::int32_t flno,
   if (harform && subsets) {
     const std::int32_t r = std::max(d[0], 1), c = std::max(d[1], 1);
     v.resize(static_cast<std::size_t>(r) * static_cast<std::size_t>(c), 0);
-    putim(actun, thisheader, v, r, c, r, c, lname, errmes);
+    putim(actun, thisheader, v, r, c, d[0], d[1], lname, errmes);
   } else if (harform) {
     putis(actun, thisheader, all, n[0], n[1], s[0], s[1], d[0], d[1], lname, errmes);
   } else if (whole_text) {

@@ -229,6 +229,11 @@ TEST_F(Writers, AMappingWrittenToAHeaderArrayFileReadsBackEqual) {
   ASSERT_EQ(write_mapping(1, s, 'i', set("SUB")), -1) << out();
   clseq(s, "keep", errmes);
   EXPECT_EQ(integers("sub.har", "MAPW"), (std::vector<std::int32_t>{2, 1}));
+  // Over an empty subset: a header of no values.
+  const std::int32_t e = open_har("emp.har", "new");
+  ASSERT_EQ(write_mapping(1, e, 'i', set("EMP")), -1) << out();
+  clseq(e, "keep", errmes);
+  EXPECT_EQ(integers("emp.har", "MAPW"), std::vector<std::int32_t>{});
 }
 
 TEST_F(Writers, MappingTextFormsWholeOverASubsetAtOneElementOrOverNothing) {

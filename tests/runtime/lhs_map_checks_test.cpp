@@ -86,6 +86,16 @@ TEST_F(LhsMaps, ArgumentsOverTheSameIndexFormOneKeyAndAnUnmappedIndexFormsNoGrou
   EXPECT_TRUE(has("   r = \"r2\"            --->  \"c2\""));
 }
 
+TEST_F(LhsMaps, ALoopIndexNeverStartsAGroup) {
+  load(4, 3, {1, 2, 2, 3});
+  // X(MAP(t)) with t the index of an enclosing LOOP over RR: no ALL index, nothing to compare.
+  const std::vector<std::int32_t> record = {0, coef("X"), 1, coef("MAP"), 0, 1003, 0, set("RR")};
+  jqxqcom1::fmsizelhsmapinfo(1) = static_cast<std::int32_t>(record.size());
+  for (std::size_t k = 0; k < record.size(); ++k) jqxqcom1::fmlhsmapinfo(static_cast<std::int64_t>(k + 1)) = record[k];
+  EXPECT_EQ(check(1), -1) << out();
+  EXPECT_EQ(out(), "");
+}
+
 TEST_F(LhsMaps, AtMostFiveValuesAndTenPatternsAreShown) {
   struct Row {
     int nr, nc;

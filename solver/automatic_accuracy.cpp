@@ -80,6 +80,8 @@ void back_up_xac(std::int32_t slxun, std::int32_t ksint, bool rtsiok, float newl
   }
   if (!found) {
     if (rtsiok) stop("XQACOK", "E-Problem backing up on XAC file", errmes);
+    // Back before the end-of-file condition, so that the note is appended.
+    fio::backspace(slxun);
   } else {
     kqbsp(slxun, 1, errmes);
     // Nothing of the failed attempt stays, even when no line follows.

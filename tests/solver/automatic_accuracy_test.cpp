@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files/kq_files.hpp"
 #include "base/run/xqdebg.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
@@ -186,6 +187,78 @@ TEST_F(AutomaticAccuracy, CommandLineTestsForceOneRedo) {
     EXPECT_EQ(count(terminal_lines(), c.line), 1U) << c.line;
     EXPECT_NEAR(vqinc5::endsol(2), 21.0F, 2e-5F);
   }
+}
+
+// A failed attempt of subinterval 2 cuts the XAC file where that subinterval's report begins.
+TEST_F(AutomaticAccuracy, RedoCutsTheXacFileAtTheFailedReport) {
+  struct Case {
+    std::int32_t ksint;
+    bool rtsiok;
+    std::vector<std::string> lines, kept;
+    int status;  // -1: returns
+  } cases[] = {
+      {2, true,
+       {" legend", " Euler's Method.", " ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1.", " y 1",
+        " ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 2.", " y 2", " summary 2"},
+       {" legend", " Euler's Method.", " ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1.", " y 1",
+        " [Next subinterval was redone. Subinterval length reduced to 0.2000000.]", " "},
+       -1},
+      {1, true,
+       {" legend", " Euler's Method.", " ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1.", " y 1"},
+       {" legend", " [Next subinterval was redone. Subinterval length reduced to 0.2000000.]", " "},
+       -1},
+      // The report of a subinterval whose range tests failed may be missing.
+      {2, false,
+       {" legend", " ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1."},
+       {" legend", " ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1.",
+        " [Next subinterval was redone. Subinterval length reduced to 0.3000000.]", " "},
+       -1},
+      {2, true, {" legend", " ---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1."}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    cap.terminal.clear();
+    {
+      std::ofstream f("cut.xac");
+      for (const auto& l : c.lines) f << l << "\n";
+    }
+    const std::int32_t unit = open_unit("cut.xac", fio::Status::old, fio::Access::sequential, 0, fio::Form::formatted);
+    double sidone = 0.2, silen = 0.5, sitot = 0.7;
+    bool accok = false, accstp = false, d1 = false, d2 = false;
+    std::array<std::int32_t, 21> vfig{};
+    vfig[0] = 1;  // nothing agrees: 0 percent
+    const int st = stops([&] {
+      ErrorText e;
+      xqacok(c.ksint, 3, 's', 5, 100.0F, sidone, silen, sitot, 18, sums(), sums(), 20, none_figs(),
+             FArrayView<const std::int32_t, 1>(vfig.data(), {FBounds{0, 20}}), vqinc5::mbncol, vqinc5::tbcol,
+             vqinc5::endsol.view(), vqinc5::pndsol.view(), xqdebg::mmdebg, debug_switches(), true, unit, c.rtsiok,
+             1e-4F, 's', accok, accstp, 0, 0, false, 0, false, "euler", false, 0, d1, false, 0, false, d2, e);
+    });
+    EXPECT_EQ(st, c.status) << c.ksint << c.rtsiok;
+    if (c.status == -1) {
+      EXPECT_FALSE(accok);
+      ErrorText e;
+      clfile(unit, "keep", e);
+      EXPECT_EQ(text_lines("cut.xac"), c.kept) << c.ksint << c.rtsiok;
+    } else {
+      EXPECT_NE(terminal().find("E-Problem backing up on XAC file"), std::string::npos) << terminal();
+    }
+  }
+}
+
+TEST_F(AutomaticAccuracy, AalFileMustExist) {
+  xqaal1::aalfil = "missing.aal";
+  xqaal2::doaal = true;
+  double sidone = 0.0, silen = 0.5, sitot = 0.5;
+  bool accok = false, accstp = false, d1 = false, d2 = false;
+  EXPECT_EQ(stops([&] {
+              ErrorText e;
+              xqacok(1, 1, 's', 5, 100.0F, sidone, silen, sitot, 18, sums(), sums(), 20, none_figs(), none_figs(),
+                     vqinc5::mbncol, vqinc5::tbcol, vqinc5::endsol.view(), vqinc5::pndsol.view(), xqdebg::mmdebg,
+                     debug_switches(), false, 0, true, 1e-4F, 's', accok, accstp, 0, 0, false, 0, false, "euler",
+                     false, 0, d1, false, 0, false, d2, e);
+            }),
+            1);
+  EXPECT_NE(terminal().find("E-Could not open AAL file"), std::string::npos) << terminal();
 }
 
 // xqacok on its own: figure counts given directly.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/run/xqdebg.hpp"
+#include "lu/driver_records.hpp"
 #include "runtime/hooks.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/run_facts.hpp"
@@ -227,6 +228,19 @@ TEST_F(RangeTests, StageSettingAndAutomaticAccuracy) {
   const std::vector<float> good{2.0F};
   xqcuv(1, 'u', ext, good, ext, 0.5, 0.1F, 's', o.rtsiok, o.contsi, e);
   EXPECT_TRUE(o.contsi);
+}
+
+// The saved automatic-accuracy setting of a complementarity run is not the flag in force: the
+// approximate run (automatic accuracy switched off) never asks for a redo.
+TEST_F(RangeTests, TheApproximateRunNeverAsksForARedo) {
+  cplog4::autac0 = true;
+  xqrcw1::autacc = false;
+  xqrcw2::udrtst = "u";
+  const Outcome o = test(1, 'u', {-1.0F});
+  EXPECT_FALSE(o.rtsiok);
+  EXPECT_TRUE(o.contsi);
+  EXPECT_FALSE(has_line(" Redoing this subinterval."));
+  EXPECT_EQ(o.errmes, "W-Updated value out of range");
 }
 
 TEST_F(RangeTests, BadRestrictionsStop) {

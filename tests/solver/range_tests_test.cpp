@@ -24,6 +24,7 @@
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/tables_reset.hpp"
 #include "tables/vqinc1.hpp"
+#include "tables/xqbas1.hpp"
 #include "tests/support/run_capture.hpp"
 
 namespace {
@@ -96,6 +97,7 @@ class RangeTests : public test_support::RunCapture {
     if (HasFailure())
       for (const auto& l : cap.terminal) std::cerr << "|" << l << "|\n";
     xqdebg::debg[76] = 0;
+    xqbas1::usedoublec = false;
     RunCapture::TearDown();
   }
 
@@ -387,6 +389,12 @@ TEST_F(DueTests, Stops) {
       {"E-Expect CSNO to be allocated", [] { jqxqcom1::csisallocated(1) = false; }, 's'},
       {"E-Unexpected value for csRangeCheckedThisStep:z", [] { jqxqcom1::csrangecheckedthisstep(1) = "z"; }, 's'},
       {"E-Not implemented NIND>7 here", [] { jqxqcom1::csnind(1) = 8; }, 's'},
+      {"E-Expect real values here",
+       [] {
+         xqbas1::usedoublec = true;
+         jqxqcom1::cstp(1) = "i";
+       },
+       's'},
   };
   for (const Case& c : cases) {
     TearDown();

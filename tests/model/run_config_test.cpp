@@ -23,6 +23,8 @@
 #include "tables/xqmemwf.hpp"
 #include "runtime/services/statement_memory.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
+#include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -551,6 +553,18 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   EXPECT_EQ(jqxqcom1::stnam(1).trimmed(), "REG");
   EXPECT_EQ(jqxqcom1::numfl, 2);
   EXPECT_EQ(xqrun1::ksint, 0);
+}
+
+// The program finds its auxiliary files beside itself, by its own path.
+TEST(RunConfigProgram, TinyModelFindsItsAuxiliaryFilesBesideItself) {
+  ScratchDir dir;
+  make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\n");
+  const auto r = test_support::run_program(TINYMODEL_BINARY, dir.path(), {"-cmf", "run.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  for (const char* text : {"tinymodel.axs'", "tinymodel.axt'", "[This XQ-program was created by MORVA at 12:00:00 on 26-DEC-2026.]",
+                           " This run of the MORVA-generated program", "      o can carry out 1 WRITEs",
+                           "is not built yet in this program"})
+    EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
 }
 
 }  // namespace

@@ -639,6 +639,10 @@ void run_decisions(MenuSettings& menu, ErrorText& errmes) {
     run_frame::ls.silen = run_frame::ls.sitot = 1.0 / xqrun1::nsint;
   }
   cfg.csifludexsi_done = cfg.csiflud_done = cfg.formula_setup_done = false;
+  // The loops read the run's model flags from their own record.
+  run_frame::ls.pgdoeq = c.pgdoeq;
+  run_frame::ls.pgdocp = cfg.pgdocp;
+  run_frame::ls.svef = menu.svef;
   xqrun1::ksint = 0;
   xqrun1::ksinta = 0;
 }

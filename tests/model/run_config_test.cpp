@@ -149,7 +149,8 @@ TEST_F(RunConfig, DamagedAuxiliaryFilesStopWithTheirMessage) {
       {"date \"at 12:00:00 on 27-DEC-2026\"", 0, "E-PG date problem"},
       {"release 121006", 0, "E-MORVA and libraries from different KESTRAL releases"},
       {"compiler LF90", 0, "E-MORVA and EXE built with different compilers"},
-      {"omit MXDP", 0, "MXDP"},
+      {"omit MXDP", 0, "There is no header 'MXDP' on the file."},
+      {"omit TPCR", 0, "There is no header 'TPCR' on the file."},
       {"flag lowmem y", 0, "E-LOWMEM and RUNTSS incompatible"},
       {"flag pgdoeq y\nflag pcshm n", 0, "E-Program flag inconsistency"},
       {"", 260, "E-Error because DEBG(260) is set"},
@@ -552,7 +553,13 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   EXPECT_EQ(jqxqcom1::numst, 1);
   EXPECT_EQ(jqxqcom1::stnam(1).trimmed(), "REG");
   EXPECT_EQ(jqxqcom1::numfl, 2);
+  EXPECT_EQ(jqxqcom1::mmnig, 5 + 3050);
+  // A model without equations: one pass of one calculation, no extrapolation.
+  EXPECT_FALSE(run_frame::ls.pgdoeq);
+  EXPECT_EQ(run_frame::ls.nmstps, 1);
+  EXPECT_FALSE(xqprog::mv.extrap);
   EXPECT_EQ(xqrun1::ksint, 0);
+  EXPECT_EQ(xqrun1::ksinta, 0);
 }
 
 // The program finds its auxiliary files beside itself, by its own path.

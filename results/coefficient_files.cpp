@@ -329,9 +329,9 @@ void xqwavc(std::string_view udcfil, std::int32_t avcun, std::string_view slcfil
       }
       if (real) {
         for (std::int64_t i = 0; i < n; ++i)
-          r[static_cast<std::size_t>(i)] = static_cast<float>(static_cast<double>(r[static_cast<std::size_t>(i)]) +
-                                                              static_cast<double>(r[static_cast<std::size_t>(i + n)])) /
-                                           2.0F;
+          r[static_cast<std::size_t>(i)] = static_cast<float>((static_cast<double>(r[static_cast<std::size_t>(i)]) +
+                                                               static_cast<double>(r[static_cast<std::size_t>(i + n)])) /
+                                                              2.0);
       }
       kqbas1_procedures::tphasetandeltinfo info;
       const std::array<std::int32_t, 15> none{};

@@ -137,9 +137,12 @@ void levels_information(bool pgdocp, bool cpdoac, bool cpalsc, bool svef, ErrorT
   if (vqinc1::pgdsim) write_vcle(xqun1::slnun, lines, numvc, errmes);
   if (!svef) return;
   if (vqinc1::numcvc < numvc) {
-    std::stable_partition(lines.begin(), lines.end(), [&, v = 0](const FixedText<80>&) mutable {
-      return vcstat(++v)(1) == 'c';
-    });
+    // The condensed variables' lines first, in variable order (the rest follow, unwritten).
+    std::vector<FixedText<80>> front, rest;
+    for (std::int32_t v = 1; v <= numvc; ++v)
+      (vcstat(v)(1) == 'c' ? front : rest).push_back(lines[static_cast<std::size_t>(v - 1)]);
+    front.insert(front.end(), rest.begin(), rest.end());
+    lines.swap(front);
   }
   write_vcle(xqun1::eqsun, lines, vqinc1::numcvc, errmes);
 }

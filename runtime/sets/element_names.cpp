@@ -91,6 +91,7 @@ void read_set_elements(std::int32_t setno, std::int32_t nread, bool sertab, Erro
     ErrorText e;
     gshlngelt(strings[static_cast<std::size_t>(i - 1)].view(), text_out(shortname), text_out(longname), e);
     if (e.view().starts_with("E")) user_stop(errmes, e.trimmed());
+    if (e0 < 1) continue;  // a set of size 0 without a place: the count check below refuses the names
     vqinc3::stel(e0 + i - 1) = shortname;
     vqinc3::longstel(e0 + i - 1) = longname;
   }

@@ -218,9 +218,12 @@ TEST_F(CoefficientFiles, TemporaryUdcFileName) {
 }
 
 TEST_F(CoefficientFiles, AverageValues) {
+  // Near the top of the single-precision range the average is formed before it is rounded.
+  reals[7] = {3.0E38F};
   acv("all", "slc", 0, true);
   clnwhf(xqslc1::slcun, "keep", e);
   reals[1] = {4.0F, 20.0F};
+  reals[7] = {3.2E38F};
   integers[2] = {7, 8, 9, 10, 11, 12};
   const std::int32_t udc = har_file("t.udc", "new");
   acv("none", "udc", udc);
@@ -239,6 +242,9 @@ TEST_F(CoefficientFiles, AverageValues) {
   FixedText<70> ln;
   getrmc(r, "0001", a, 2, 1, 2, 1, text_out(ln), e);
   EXPECT_EQ(a, (std::vector<float>{3.0F, 15.0F}));
+  std::vector<float> big(1);
+  getrmc(r, "0007", big, 1, 1, 1, 1, text_out(ln), e);
+  EXPECT_EQ(big[0], static_cast<float>((static_cast<double>(3.0E38F) + static_cast<double>(3.2E38F)) / 2.0));
   EXPECT_EQ(describe(r, "0001").lname, pad70("A             (Average values)"));
   EXPECT_EQ(describe(r, "0002").type, 'i');
   std::vector<std::int32_t> ic(6);

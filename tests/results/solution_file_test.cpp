@@ -105,6 +105,24 @@ TEST_F(SolutionFiles, TopHeadersInOrderWithTheirContents) {
   for (const auto& rec : cnd) EXPECT_NE(rec.substr(0, 4), "SLXR");
 }
 
+// In a Command-file run the description holds the statement's text and the automatic lines of the
+// method, calculations and steps saved for the run, not those currently in use.
+TEST_F(SolutionFiles, VerbalDescriptionFromTheSavedMethod) {
+  cpch1::meth0 = "gragg";
+  cpin1::nmsts0 = 1;
+  cpin1::mstsl0_at(1) = 4;
+  vqinc1::method = "johansen";
+  vqinc5::nmstsl = 2;
+  open_solution("d.sl4", "ha");
+  xqssim("all", false, 'n', 0, false, e);
+  const std::int32_t r = reopen_solution("d.sl4");
+  const std::vector<std::string> lines = strings_of_len<79>(r, "ha", "VDSC");
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_NE(lines[0].find("tiny test"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1], "[Solution method is gragg. Steps = 4.]");
+  clseq(r, "keep", e);
+}
+
 TEST_F(SolutionFiles, SetsWrittenLaterGiveTheSameHeaders) {
   open_solution("s.sl4", "ha");
   xqssim("notstss", false, 'n', 0, false, e);

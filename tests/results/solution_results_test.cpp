@@ -119,7 +119,9 @@ TEST_F(Results, SubtotalGroups) {
         << c.n;
     EXPECT_EQ(describe(r, last + "L").total, 0);
     EXPECT_EQ(describe(r, "STDS").total, c.n);
-    if (c.n > 1) EXPECT_EQ(describe(r, "STNL").total, c.n);
+    if (c.n > 1) {
+      EXPECT_EQ(describe(r, "STNL").total, c.n);
+    }
     clseq(r, "keep", e);
   }
 }

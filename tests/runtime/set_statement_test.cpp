@@ -250,6 +250,14 @@ TEST_F(SetStatement, NamesReadFromADataFileAreChecked) {
   EXPECT_TRUE(said("At header 'SETS' expected 3 names but found 2.")) << out();
   EXPECT_TRUE(said("E-Unexpected number of names"));
   EXPECT_EQ(xqrun1::lfnord, 1);
+  // A set of size 0 without a place (no preliminary pass) refuses the count without storing names.
+  fresh_row();
+  model(cat_text(set_model, "value STZS 4 \"f\"\nvalue SZUB 4 0\ndata base.har SETS strings 12 usa chn\n"));
+  vqinc1::prelim = false;
+  xqrun1::fstpas = true;
+  jqxqcom1::stadd(RDS) = 0;
+  EXPECT_EQ(run(RDS), 1) << out();  // the store's bound checks catch a name written at position 0
+  EXPECT_TRUE(said("At header 'SETS' expected 0 names but found 2.")) << out();
 }
 
 // The data file open on the read unit serves the next set without being opened again.
@@ -452,6 +460,49 @@ TEST_F(SetStatement, IntertemporalNamesFollowTheStemLength) {
   integer_values[1] = 5;
   ASSERT_EQ(run(YRS), -1) << out();
   EXPECT_EQ(names(YRS), (Names{"p[5]", "p[6]", "p[7]"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Inconsistent set descriptions stop as program errors with the values that disagree.
+TEST_F(SetStatement, InconsistentDescriptionsAreProgramErrors) {
+  struct Row {
+    std::string edits;             // table values changed in the model
+    std::int32_t setno;            // the statement that stops; the sets before it run first
+    void (*tweak)();               // a change made just before that statement, or none
+    std::vector<std::string> lines;  // the lines written, the stop text last
+  };
+  const Row rows[] = {
+      {"value STTP 11 \"i\"\n", CND, nullptr, {"E-Unexpected ISCOMP/SETCND,TYPE"}},
+      {"value STTP 7 \"i\"\n", PRD, nullptr, {"E-Unexpected ISCOMP/SETCND,TYPE"}},
+      {"value STIS 2 -100\nvalue STIE 2 -100\n", COM, nullptr, {"E-Expected simple KU set complement"}},
+      {"value STTP 6 \"x\"\n", REQ, nullptr, {"E-Unexpected STTP combination in Set Equality case"}},
+      {"value STZC 3 0\n", SZC, nullptr, {"E-Unexpected SZCN"}},
+      {"value STZS 1 \"x\"\n", REG, nullptr,
+       {"TYPE=\"n\", SZST=\"x\"", "ELST=\"f\"", "E-Unexpected TYPE, SZST and/or ELST"}},
+      {"value STZS 9 \"f\"\nvalue SZUB 9 10\n", YRS, nullptr, {"E-Size and Max size expected equal"}},
+      {"", REG, [] { jqxqcom1::stelstorig(REG) = "F"; }, {"E-Expect SETCND"}},
+      {"value STIS 8 -150\nvalue STIE 8 -150\nvalue ELST 8 \"E\"\n", CMP, nullptr,
+       {"BIGSETNO=1, LITSETNO=3,", "STELST(SETNO)=k, SETNO=8", "E-Expect stelstUnknown"}},
+      {"", CMP, [] { jqxqcom1::sttp(SZC) = "i"; }, {"E-Expect Non-Intertemporal sets"}},
+      {"", REG, [] { ++vqinc1::tpstel; }, {"XQST, end. TPSTEL=", "E-Expect TPSTEL=SKIP"}},
+  };
+  for (const Row& r : rows) {
+    model(cat_text(set_model, r.edits, "data base.har SETS strings 12 usa\n"));
+    for (std::int32_t s = REG; s < r.setno; ++s) ASSERT_EQ(run(s), -1) << r.edits << s << out();
+    if (r.tweak) r.tweak();
+    EXPECT_EQ(run(r.setno), 4) << r.edits << out();
+    for (const std::string& line : r.lines) EXPECT_TRUE(said(line)) << line << "\n" << out();
+    fresh_row();
+  }
+  // A statement that is not a set statement.
+  model(set_model);
+  std::int32_t other = 1;
+  while (jqxqcom1::igtp(other).view() == std::string_view("st")) ++other;
+  EXPECT_EQ(stops([&] { xqst("xq", other, true, errmes); }), 4);
+  EXPECT_TRUE(said("E-Expect set here")) << out();
 }
 
 }  // namespace

@@ -316,6 +316,19 @@ TEST_F(Organiser, LevelsInformationOnBothFiles) {
   EXPECT_EQ(strings_of_len<80>(q, "ha", "VCLE"), S({" lvxLEVX", " olyORIG_LEVEL=100", " lna"}));
 }
 
+TEST_F(Organiser, EquationsFileLevelsKeepTheCondensedOrder) {
+  // The condensed variables come after a backsolved one and are moved to the front in their own order.
+  model({'b', 'c', 'c', 'c'});
+  newtrptlog::rnwtpasend = true;
+  xqun1::eqsun = new_file("model.eq4", "ha");
+  load_store();
+  ASSERT_EQ(step(1, true), -1) << terminal();
+  const std::int32_t s = reopen(xqun1::slnun, "sim.sl4", "ha");
+  EXPECT_EQ(strings_of_len<80>(s, "ha", "VCLE"), S({" lvxLEVX", " olyORIG_LEVEL=100", " lna", " olwLEVX"}));
+  const std::int32_t q = reopen(xqun1::eqsun, "model.eq4", "ha");
+  EXPECT_EQ(strings_of_len<80>(q, "ha", "VCLE"), S({" olyORIG_LEVEL=100", " lna", " olwLEVX"}));
+}
+
 TEST_F(Organiser, LevelsLinkOutOfTheTableStops) {
   for (const std::int32_t lev : {3, -2}) {
     SCOPED_TRACE(lev);

@@ -236,7 +236,7 @@ Capacities table_capacities(const AxsCounts& c, const ExtraCounts& x, bool no_re
 void allocate_tables(const MenuSettings&, ErrorText& errmes) {
   const AxsCounts& c = cfg.counts;
   jqxqcom1::allocate_string_work_area(errmes);
-  if (c.ucshm) stop("E-Expect UCSHM false");
+  if (c.ucshm) stop("E-Expect UCSHM false", termination::prog_err_id);
   if (c.numeq == 0 || c.numvc == 0) xqrun1::wrcli = xqrun1::wrsvi = xqrun1::wrcdi = xqrun1::wrsmz = false;
   xqbas1::datamaniplowmem = 0;
   xqbas1::datamanipminmem = 0;
@@ -309,8 +309,12 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
   const std::int32_t copr = axt_read::int1(axtun, "COPR", errmes);
   xqbas1::usedoublec = xqbas1::usedoubleu = copr == 8;
   xqcgrn(axtun, errmes);
-  if (c.lowmem) stop(vqinc1::runtcs ? "E-LOWMEM and RUNTSS incompatible" : "E-Program flag inconsistency");
-  if (c.pgdoeq && (c.ndewk || c.ucshm || c.pgdost || !c.pcshm || !c.skpsmd)) stop("E-Program flag inconsistency");
+  if (c.lowmem) {
+    if (vqinc1::runtcs) stop("E-LOWMEM and RUNTSS incompatible");
+    stop("E-Program flag inconsistency", termination::prog_err_id);
+  }
+  if (c.pgdoeq && (c.ndewk || c.ucshm || c.pgdost || !c.pcshm || !c.skpsmd))
+    stop("E-Program flag inconsistency", termination::prog_err_id);
   vqinc1::zdzval = 0.0f;
   vqinc1::ndzval = 0.0f;
   xqpf1::abtsim = false;
@@ -374,7 +378,7 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
   vqinc3::xqaiinsvsk("p", 1, 1, errmes);
   if (vqcomp::numcp > 0)
     xqcpbt(cfg.iscmdf, kqcm::mmcmch, cm_chars(), kqcm::mmcm, cm_starts(), cm_ends(), kqcm::ncm, errmes);
-  if (!vqinc1::runtcs) stop("E-Expect RUNTCS to be true");
+  if (!vqinc1::runtcs) stop("E-Expect RUNTCS to be true", termination::prog_err_id);
   xqrfe(axtun, mmnst, numst, stelst, stadd, stszub, cfg.el2un, errmes);
   kqseha("on", errmes);
   xqlg1::exsop = false;

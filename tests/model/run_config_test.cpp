@@ -152,6 +152,7 @@ TEST_F(RunConfig, DamagedAuxiliaryFilesStopWithTheirMessage) {
       {"omit MXDP", 0, "There is no header 'MXDP' on the file."},
       {"omit TPCR", 0, "There is no header 'TPCR' on the file."},
       {"flag lowmem y", 0, "E-LOWMEM and RUNTSS incompatible"},
+      {"flag ucshm y", 0, "E-Expect UCSHM false"},
       {"flag pgdoeq y\nflag pcshm n", 0, "E-Program flag inconsistency"},
       {"", 260, "E-Error because DEBG(260) is set"},
       {"value PGCN 11 -2", 0, "E-Negative number of updates -2 in PGCN"},
@@ -184,6 +185,15 @@ TEST_F(RunConfig, GoodVariantsOfTheTableFileAreRead) {
     EXPECT_EQ(jqxqcom1::mmnmf, 1) << c.extra;
     EXPECT_TRUE(has_line(" When MORVA was run, KQDIR=\"C:\\KQ\"")) << out();
   }
+}
+
+// The element work-out flag is always on by the time the table file is read; off, it stops.
+TEST_F(RunConfig, ElementsWorkedOutAtRunTime) {
+  write_tiny();
+  ASSERT_EQ(configure("", 2), -1) << out();
+  vqinc1::runtcs = false;
+  EXPECT_NE(stops([&] { run_config::read_table_file(menu, errmes); }), -1);
+  EXPECT_TRUE(said("E-Expect RUNTCS to be true")) << out();
 }
 
 // The update list is sized from the table file: negative lengths and a total past the 4-byte
@@ -399,6 +409,66 @@ TEST_F(RunDecisions, PostsimStatementsIgnoredWhenNotSimulating) {
         << out();
     EXPECT_FALSE(psimmod1::pgdopostsim);
     EXPECT_EQ(kqmain1::errmes.trimmed(), c.code);
+  }
+}
+
+// Starting from existing Equations and BCV files refuses postsim sets and extra statements.
+TEST_F(RunDecisions, ExistingEquationsAndBcvFiles) {
+  struct Case {
+    const char* name;
+    bool postsim_set, extra_statement;
+    const char* stop;
+  } const cases[] = {
+      {"postsim set", true, false, "E-Using Eq,SLC not allowed with postsim sets"},
+      {"extra statement", false, true, "E-BCV and extra statements not compatible"},
+      {"neither", false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    const int status = decide([&] {
+      simulating();
+      xqrun1::usoebc = true;
+      if (c.postsim_set) {
+        postsim_statement();
+        jqxqcom1::stpostsim(1) = "y";
+      }
+      if (c.extra_statement) run_config::cfg.counts.numigo = jqxqcom1::numig - 1;
+    });
+    xqrun1::usoebc = false;
+    EXPECT_EQ(status == -1, c.stop == nullptr) << c.name << "\n" << out();
+    if (c.stop) {
+      EXPECT_TRUE(said(c.stop)) << c.name << "\n" << out();
+    }
+  }
+}
+
+// Levels results need a levels variable and no existing Equations and BCV files; the notice comes
+// only when the Command file asked for them.
+TEST_F(RunDecisions, LevelsResults) {
+  struct Case {
+    bool levels_variable, usoebc, asked, simulates;
+    bool dolev, notice;
+  } const cases[] = {
+      {true, false, true, true, true, false},   {false, false, true, true, false, false},
+      {true, true, true, true, false, true},    {true, true, false, true, false, false},
+      {true, false, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(decide([&] {
+                simulating();
+                vqinc1::pgdsim = c.simulates;
+                jqxqcom1::numvc = 1;
+                jqxqcom1::vclev(1) = c.levels_variable ? 1 : 0;
+                xqrun1::usoebc = c.usoebc;
+                xqprog::mv.dolev = c.asked;
+                dolevl::dolev = true;
+                run_config::cfg.pgdocp = true;
+              }),
+              -1)
+        << out();
+    xqrun1::usoebc = false;
+    EXPECT_EQ(dolevl::dolev, c.dolev);
+    EXPECT_EQ(said("Levels results will not be available since are"), c.notice) << out();
+    EXPECT_EQ(run_frame::ls.pgdocp, c.simulates);  // no complementarity handling without a simulation
   }
 }
 

@@ -464,7 +464,7 @@ std::array<bool, 3> servant_calculations(std::int32_t nmstsl, std::int32_t& numb
     numberslaves = 1;
     say(" [Will only use one servant since only doing 2 multi-step calculations.]");
   }
-  if (numberslaves == 1) {
+  if (numberslaves < 2) {
     const std::int32_t k = debug145 && nmstsl >= 2 ? nmstsl - 1 : nmstsl;
     by[static_cast<std::size_t>(k - 1)] = true;
   } else {

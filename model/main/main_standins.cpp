@@ -8,7 +8,31 @@
 #include "base/platform/platform.hpp"
 
 
+void xqcexs(std::int32_t& nexfl, std::int32_t& nexst, std::int32_t& nexss, std::int32_t& nexwr,
+            std::int32_t& nexds, std::int32_t& nexig, std::int32_t& nextr, ErrorText&) {
+  const auto& r = setup_standins::results;
+  nexfl = r.nexfl;
+  nexst = r.nexst;
+  nexss = r.nexss;
+  nexwr = r.nexwr;
+  nexds = r.nexds;
+  nexig = r.nexig;
+  nextr = r.nextr;
+}
+void xqpeac(ErrorText&) {}
+void xqondf(ErrorText&) { ++setup_standins::results.xqondf_calls; }
+void xqoadf(ErrorText&) { ++setup_standins::results.xqoadf_calls; }
+void xqntds(ErrorText&) {}
+void xqcaa(ErrorText&) { ++setup_standins::results.xqcaa_calls; }
+bool xqrjsl_psp1(ErrorText&) { return setup_standins::results.psp1; }
+
 void main_standins_reset_for_tests() {
+  setup_standins::results = {};
+  vqinc1::runtcs = vqinc1::runtss = vqinc1::runtsz = true;
+  vqinc1::machf = 6;
+  psimmod1::pgdopostsim = false;
+  jqxqcom1::haveconvertediinstosums = false;
+  delnewti::delnewti = -1;
   shsolcheck1::shsolcheckfatalerror = false;
   shsolcheck1::numshsolfatalerrors = 0;
   for (auto& m : shsolcheck2::shsolcheckmess) m.clear();

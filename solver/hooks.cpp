@@ -12,20 +12,12 @@ void missing(std::string_view routine, std::string_view text, ErrorText& errmes)
 }
 }  // namespace
 
-void default_xqsim(std::string_view, bool, bool&, bool&, bool, std::string_view, std::string_view, bool,
-                   std::string_view, std::int32_t, std::int32_t, std::int32_t&, std::int32_t, bool, double, double, bool,
-                   std::int32_t, std::int32_t, float&, std::string_view, std::string_view, bool, bool,
-                   ErrorText& errmes) {
-  missing("XQSIM", "E-The MA48/MA28 step driver (XQSIM) is not in this program", errmes);
-}
-
 void default_xqhomot(std::int32_t, std::int32_t, FArrayView<const float, 1>, FArrayView<const std::int32_t, 1>,
                      FArrayView<const std::int32_t, 1>, std::string_view, ErrorText& errmes) {
   missing("XQHOMOT", "E-The homogeneity check (XQHOMOT) is not in this program", errmes);
 }
 
 void reset_for_tests() {
-  xqsim = &default_xqsim;
   xqhomot = &default_xqhomot;
 }
 

@@ -11,24 +11,7 @@
 
 namespace solver_hooks {
 
-// ---- step drivers and checks that the step organiser hands over to ----
-// The classic step driver (MA48 or MA28, "KestralLU = no ;"), with the argument list of the own-LU driver.
-// Default: the classic path is not built, so the run stops with an internal error naming it.
-using xqsim_fn = void (*)(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool rustp1,
-                          std::string_view ssl, std::string_view sbtdes, bool ludecomposetranspose,
-                          std::string_view newtan, std::int32_t kstepa, std::int32_t npassa, std::int32_t& newtcn,
-                          std::int32_t ksinta, bool autacc, double sidone, double silen, bool rhonew,
-                          std::int32_t strhnz, std::int32_t lhsnz1, float& prevas,
-                          std::string_view keepaddingrupivcmffile, std::string_view modifypivotinfocmffile,
-                          bool likeserv1, bool likeserv2, ErrorText& errmes);
-void default_xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool rustp1, std::string_view ssl,
-                   std::string_view sbtdes, bool ludecomposetranspose, std::string_view newtan, std::int32_t kstepa,
-                   std::int32_t npassa, std::int32_t& newtcn, std::int32_t ksinta, bool autacc, double sidone,
-                   double silen, bool rhonew, std::int32_t strhnz, std::int32_t lhsnz1, float& prevas,
-                   std::string_view keepaddingrupivcmffile, std::string_view modifypivotinfocmffile, bool likeserv1,
-                   bool likeserv2, ErrorText& errmes);
-inline xqsim_fn xqsim = &default_xqsim;
-
+// ---- checks that the step organiser hands over to ----
 // The homogeneity check of the column-sorted Equations-file matrix (homotest::xqhomot). Default: stops
 // with an internal error naming it.
 using xqhomot_fn = void (*)(std::int32_t mmnz, std::int32_t eqnz, FArrayView<const float, 1> eqcoef,

@@ -1,6 +1,8 @@
 // The reset of this folder's process-wide state (tests only).
 #include "solver/solver_reset.hpp"
 
+#include "solver/classic_pivots.hpp"
+#include "solver/classic_standins.hpp"
 #include "solver/complementarity/approx_runs.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/complementarity/state_test.hpp"
@@ -25,4 +27,6 @@ void solver_reset_for_tests() {
   step_organiser_reset_for_tests();
   model_report_reset_for_tests();
   verbal_description::reset_for_tests();
+  classic_pivots::reset_for_tests();
+  classic_standins::reset_for_tests();
 }

@@ -36,6 +36,7 @@
 #include "lu/xqsnz.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/condensed_records.hpp"
+#include "solver/classic_step.hpp"
 #include "solver/hooks.hpp"
 #include "solver/organiser_records.hpp"
 #include "solver/tear_case.hpp"
@@ -274,7 +275,7 @@ void xqeqb(std::string_view caller, std::string_view newtan, std::int32_t& newtc
                         newtan, kstepa, npassa, newtcn, ksinta, autacc, sidone, silen, rhonew, strhnz, lhsnz1, prevas,
                         keepaddingrupivcmffile, modifypivotinfocmffile, likeserv1, likeserv2, errmes);
   else
-    solver_hooks::xqsim(caller, vqinc1::fmrhsc, use48, scaleq, rustp1, ssl, sbtdes.view(), ludecomposetranspose,
+    classic_step::xqsim(caller, vqinc1::fmrhsc, use48, scaleq, rustp1, ssl, sbtdes.view(), ludecomposetranspose,
                         newtan, kstepa, npassa, newtcn, ksinta, autacc, sidone, silen, rhonew, strhnz, lhsnz1, prevas,
                         keepaddingrupivcmffile, modifypivotinfocmffile, likeserv1, likeserv2, errmes);
 }

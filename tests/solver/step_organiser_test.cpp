@@ -584,8 +584,12 @@ TEST_F(Organiser, SizesOfTheCondensedSystem) {
 TEST_F(Organiser, ClassicDriverTearCaseAndHomogeneityCheck) {
   load_store();
   xqsim_kq::usekqlu = false;
-  EXPECT_EQ(step(1, false), 4);
-  EXPECT_TRUE(said("(E-The MA48/MA28 step driver (XQSIM) is not in this program)")) << terminal();
+  // The classic driver reports its pivot-reuse strategy under debug switch 47 (the own-LU driver does not),
+  // then stops reading the shock work file that this fixture does not have.
+  xqdebg::debg[47] = 1;
+  EXPECT_EQ(step(1, false), 1);
+  EXPECT_TRUE(said("[Release 10 reuse of pivots idea") || said(" ** KeepAddingToRUPivLHSMA48")) << terminal();
+  xqdebg::debg[47] = 0;
   test_support::fresh_run_state();
   e2wk::use2un = false;
   model({'c', 'c', 'c'});

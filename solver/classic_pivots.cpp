@@ -122,7 +122,8 @@ void xqsim5(bool nd48a, std::int32_t totrow, std::int32_t lhsnz, std::int32_t& j
     kqaprw("before call to MA48A", " ", errmes);
     if (xq48or::use48orig) {
       say(" [Calling MA48A.]");
-      ma48a(n, n, lhsnz, job, xqmnz::mmnz48, xqmnz::eqcoef.view(), xqmnz::eqrow.view(), xqmnz::eqcol.view(),
+      // The analysis also works in the column indices beyond the entries: the length all three arrays have.
+      ma48a(n, n, lhsnz, job, std::min(xqmnz::mmnz48, xqmnz::mmnz2), xqmnz::eqcoef.view(), xqmnz::eqrow.view(), xqmnz::eqcol.view(),
             vqinc5::ikeep1.view(), ccntl, cicntl, vqinc5::iww.view(), info, rinfo);
     } else {
       say(" [Calling MA48AG with LHSNZ=", i0(lhsnz), ".]");

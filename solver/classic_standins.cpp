@@ -3,12 +3,13 @@
 #include "solver/classic_standins.hpp"
 
 #include "base/output/termination.hpp"
+#include "cmf/run_records.hpp"
 #include "lu/xqmnz.hpp"
 #include "lu/wqiflg.hpp"
 
 namespace classic_standins {
 
-void xqsim3(bool pvfail, bool& nd48a) { nd48a = pvfail || xqsim3_nd48a; }
+void xqsim3(bool pvfail, bool& nd48a) { nd48a = pvfail || !xqpf1::rupiv || xqsim3_nd48a; }
 
 void singular_system(std::string_view caller, std::string_view whichr, std::int32_t iflag,
                      FArrayView<const std::int32_t, 1> info, ErrorText& errmes) {

@@ -14,7 +14,7 @@ namespace classic_standins {
 inline bool xqsim3_nd48a = true;
 
 // The pattern decision of MA48 pivot reuse: leaves everything as it is and answers xqsim3_nd48a (always a fresh
-// analysis after a failed reuse).
+// analysis after a failed reuse or without pivot reuse).
 void xqsim3(bool pvfail, bool& nd48a);
 
 // The report of a structurally singular LHS: the diagnosis of the return code of routine whichr ("ma48a" or

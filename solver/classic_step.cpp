@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -303,6 +304,11 @@ Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp
         classic_standins::singular_system(caller, "ma48a", 0, s.cinfo(), errmes);
         return Outcome::returned;
       }
+      // Debug switch 46 pretends a numerically singular LHS at step 2 of the first subinterval (step 3 in a servant).
+      if (debg[46] != 0 && xqrun1::ksint == 1 && kstepa == (mslave::isslave ? 3 : 2)) {
+        xqsin1::lhsing = true;
+        return stop("E-LHS numerically singular - DEBG(46)", termination::user_err_id, errmes), Outcome::returned;
+      }
       if (realnz) {
         if (xqmnz::mmnz < 2 * std::int64_t{s.lhnzor}) return internal("E-MMNZ,LHNZOR problem", errmes), Outcome::returned;
         classic_standins::enlarge_and_redo(errmes);
@@ -531,7 +537,10 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
           // MA28 overwrites its input: the solve's checks read a copy kept at the top of the store.
           if (xqmnz::mmnz > xqmnz::mmnz1) return internal("E-MMNZ,MMNZ1 problem", errmes);
           if (xqpf1::itref || xqpf1::wrnens) {
-            if (2 * std::int64_t{s.lhnzor} > xqmnz::mmnz) incpar(2 * s.lhnzor, xqmnz::mmnz, "MMNZ", errmes);
+            const std::int64_t twice_or = 2 * std::int64_t{s.lhnzor};
+            if (twice_or > xqmnz::mmnz)
+              incpar(static_cast<std::int32_t>(std::min<std::int64_t>(twice_or, INT32_MAX)), xqmnz::mmnz, "MMNZ",
+                     errmes);
             if (xqmnz::mmnz1 > xqmnz::mmnz2) {
               say("MMNZ1=", i0(xqmnz::mmnz1), ", MMNZ2=", i0(xqmnz::mmnz2), ". Expect MMNZ2 >= MMNZ1.");
               return internal("E-MMNZ1,MMNZ2 problem (MA28) case", errmes);

@@ -291,8 +291,13 @@ TEST_F(Classic, EverySolverMatchesTheOwnLuDriver) {
 // Step 1 writes its pivot information record by record; step 2 loads it and factorises with JOB 2; debug switch
 // 38 makes that reuse fail, and the step restores its LHS, analyses afresh and still gives the same x.
 TEST_F(Classic, PivotWorkFileWrittenAtStepOneAndReusedAtStepTwo) {
-  for (const bool scaleq : {false, true}) {
-    SCOPED_TRACE(scaleq);
+  struct Case {
+    bool scaleq, rupiv;
+  };
+  for (const Case c : {Case{false, true}, Case{true, true}, Case{true, false}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scaleq << " reuse " << c.rupiv);
+    const bool scaleq = c.scaleq;
+    xqpf1::rupiv = c.rupiv;
     use(six());
     load_store();
     Settings st;
@@ -329,6 +334,8 @@ TEST_F(Classic, PivotWorkFileWrittenAtStepOneAndReusedAtStepTwo) {
       EXPECT_EQ(total, nn);
     }
     EXPECT_EQ(xqsim_kq::read_tag(u, e), "LH2 ");
+    xqpf1::rupiv = true;
+    if (!c.rupiv) continue;  // without reuse the step 1 section serves a repeated first step only
 
     // Step 2 with the same pattern: the stored pivots and JOB 2.
     classic_standins::xqsim3_nd48a = false;

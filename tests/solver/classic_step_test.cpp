@@ -26,6 +26,7 @@
 #include "lu/ma28_records.hpp"
 #include "lu/ma48mod.hpp"
 #include "lu/run_units.hpp"
+#include "lu/solve_records.hpp"
 #include "lu/xqmnz.hpp"
 #include "lu/xqsim_kq_driver.hpp"
 #include "solver/classic_pivots.hpp"
@@ -33,6 +34,7 @@
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
+#include "tables/xqmemwf.hpp"
 #include "tests/har/record_files.hpp"
 
 namespace {
@@ -86,7 +88,8 @@ System eight() {
 struct Settings {
   std::int32_t kstepa = 1, npassa = 1;
   bool scaleq = false, transpose = false, autacc = false, rustp1 = false;
-  bool use48 = true;
+  bool use48 = true, lhrhdn = false;
+  std::string keepadding = " ", modify = " ";  // the "pivots keep adding MA48" and "pivots modify MA48" values
 };
 
 class Classic : public har_test::RecordFiles {
@@ -213,8 +216,9 @@ class Classic : public har_test::RecordFiles {
     float prevas = 0.0f;
     return stops([&] {
       if (classic)
-        classic_step::xqsim("xq", false, use48, scaleq, st.rustp1, " ", " ", st.transpose, " ", st.kstepa, st.npassa,
-                            newtcn, 1, st.autacc, 0.0, 1.0, false, 0, 0, prevas, " ", " ", false, false, errmes);
+        classic_step::xqsim("xq", st.lhrhdn, use48, scaleq, st.rustp1, " ", " ", st.transpose, " ", st.kstepa, st.npassa,
+                            newtcn, 1, st.autacc, 0.0, 1.0, false, 0, 0, prevas, st.keepadding, st.modify, false,
+                            false, errmes);
       else
         xqsim_kq::xqsim_opt("xq", false, use48, scaleq, st.rustp1, " ", " ", st.transpose, " ", st.kstepa,
                             st.npassa, newtcn, 1, st.autacc, 0.0, 1.0, false, 0, 0, prevas, " ", " ", false, false,
@@ -486,6 +490,65 @@ TEST_F(Classic, OldLuFile) {
     expect_close(solution(), x);
     xqlg1::luop = false;
   }
+}
+
+// The LHS formed during the equation pass with an empty column stops either family as a singular system.
+TEST_F(Classic, EmptyLhsColumnIsASingularSystem) {
+  for (const bool use48 : {true, false}) {
+    SCOPED_TRACE(use48);
+    xqmnz::reset_for_tests();
+    xqmnz::allmnz2("p", 200, 200, 200, e);
+    std::int32_t k = 0;
+    for (const Entry& en : sys.entries)
+      if (en.col <= n() && en.col != 5) {
+        ++k;
+        xqmnz::eqcoef(k) = en.value;
+        xqmnz::eqrow(k) = en.row;
+        xqmnz::eqcol(k) = en.col;
+      }
+    xqmnz::eqnz = k;
+    xqsin1::lhsing = false;
+    Settings st;
+    st.lhrhdn = true;
+    st.use48 = use48;
+    EXPECT_EQ(run(st), 1);
+    EXPECT_TRUE(xqsin1::lhsing);
+    EXPECT_EQ(count("The LHS Matrix must be structurally singular because"), 1);
+    EXPECT_EQ(count("Column 5 (x(5)) has no entries."), 1);
+    EXPECT_EQ(count("E-One row or column of LHS Matrix has no entries"), 1);
+    EXPECT_EQ(count("(Calculating the LU decomposition.)"), 0);
+  }
+}
+
+// Debug switch 47 names the pivot-reuse strategy the statements and the memory sharing give.
+TEST_F(Classic, ReuseStrategyLine) {
+  struct Case {
+    bool rupiv, nzshm;
+    const char* keep;
+    const char* modify;
+    const char* line;
+  };
+  const char* release10 = " [Release 10 reuse of pivots idea - always increase";
+  const char* rel9 = " ** KeepAddingToRUPivLHSMA48 and MayModifyPivotInfo are false";
+  const char* off = " ** KeepAddingToRUPivLHSMA48 is false. **";
+  xqdebg::debg[47] = 1;
+  for (const Case c : {Case{true, false, " ", " ", release10}, Case{true, true, " ", " ", off},
+                       Case{true, true, "yes", " ", release10}, Case{true, false, "no", "no", rel9},
+                       Case{true, false, "no", "above", off}, Case{false, false, "yes", "no", rel9}}) {
+    SCOPED_TRACE(testing::Message() << c.rupiv << c.nzshm << " '" << c.keep << "' '" << c.modify << "'");
+    xqpf1::rupiv = c.rupiv;
+    xqmemwf::nzshm = c.nzshm;
+    load_store();
+    Settings st;
+    st.keepadding = c.keep;
+    st.modify = c.modify;
+    ASSERT_EQ(run(st), -1) << terminal();
+    EXPECT_EQ(count(c.line), 1);
+    EXPECT_EQ(count(release10) + count(rel9) + count(off), 1);
+  }
+  xqdebg::debg[47] = 0;
+  xqpf1::rupiv = true;
+  xqmemwf::nzshm = false;
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ System eight() {
 struct Settings {
   std::int32_t kstepa = 1, npassa = 1;
   bool scaleq = false, transpose = false, autacc = false, rustp1 = false;
-  bool use48 = true, lhrhdn = false;
+  bool use48 = true, lhrhdn = false, likeserv2 = false;
   std::string keepadding = " ", modify = " ";  // the "pivots keep adding MA48" and "pivots modify MA48" values
 };
 
@@ -218,7 +218,7 @@ class Classic : public har_test::RecordFiles {
       if (classic)
         classic_step::xqsim("xq", st.lhrhdn, use48, scaleq, st.rustp1, " ", " ", st.transpose, " ", st.kstepa, st.npassa,
                             newtcn, 1, st.autacc, 0.0, 1.0, false, 0, 0, prevas, st.keepadding, st.modify, false,
-                            false, errmes);
+                            st.likeserv2, errmes);
       else
         xqsim_kq::xqsim_opt("xq", false, use48, scaleq, st.rustp1, " ", " ", st.transpose, " ", st.kstepa,
                             st.npassa, newtcn, 1, st.autacc, 0.0, 1.0, false, 0, 0, prevas, " ", " ", false, false,
@@ -549,6 +549,45 @@ TEST_F(Classic, ReuseStrategyLine) {
   xqdebg::debg[47] = 0;
   xqpf1::rupiv = true;
   xqmemwf::nzshm = false;
+}
+
+// Step 2 of a repeated calculation starts from the step-1 pivot information unless the Release 10 strategy of a
+// master keeps the latest ("PIV2") one; the chosen section is the one loaded.
+TEST_F(Classic, StepTwoTags) {
+  struct Case {
+    const char* keep;
+    bool likeserv2, piv2valid, switched;
+  };
+  for (const Case c : {Case{"no", false, true, true}, Case{" ", true, true, true}, Case{" ", false, false, true},
+                       Case{" ", false, true, false}}) {
+    SCOPED_TRACE(testing::Message() << "'" << c.keep << "' " << c.likeserv2 << c.piv2valid);
+    use(six());
+    load_store();
+    Settings st;
+    ASSERT_EQ(run(st), -1) << terminal();
+    const std::vector<float> x = solution();
+    // As if a later step had stored its pivots last.
+    classic_pivots::pivath = "PIV2";
+    xqpiv2lh2::piv2lh2valid = c.piv2valid;
+    classic_standins::xqsim3_nd48a = false;
+    st.kstepa = st.npassa = 2;
+    st.rustp1 = true;
+    st.keepadding = c.keep;
+    st.likeserv2 = c.likeserv2;
+    load_store();
+    const int status = run(st);
+    EXPECT_EQ(count(" LikeServ2 set so starting this KMSTSL at PIV1, LH1"), c.likeserv2 ? 1 : 0);
+    if (c.switched) {
+      ASSERT_EQ(status, -1) << terminal();
+      EXPECT_EQ(classic_pivots::lhsath, "LH1 ");
+      EXPECT_EQ(count(" (Calculating the LU decomposition reusing pivots.)"), 1);
+      expect_close(solution(), x);
+    } else {
+      EXPECT_NE(status, -1);  // there is no "PIV2" section to load
+      EXPECT_EQ(classic_pivots::pivath, "PIV2");
+    }
+    classic_standins::xqsim3_nd48a = true;
+  }
 }
 
 }  // namespace

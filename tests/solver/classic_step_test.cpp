@@ -590,4 +590,28 @@ TEST_F(Classic, StepTwoTags) {
   }
 }
 
+// MA28 at step 2 with a value that makes the stored pivot sequence singular: the refactorisation fails, the LHS
+// comes back from the kept copy and a fresh analysis gives the own-LU driver's x of that system.
+TEST_F(Classic, Ma28FailedReuseAnalysesAfresh) {
+  load_store();
+  xqmnz::eqcoef(2) = 0.0f;  // entry (2, 1), on which the stored pivot sequence relies
+  Settings own;
+  ASSERT_EQ(run(own, false), -1) << terminal();
+  const std::vector<float> want = solution();
+  fio::close(xqun1::pwkun);
+  xqun1::pwkun = new_seq(dir.file("pivots-ma28.pwk"));
+
+  load_store();
+  Settings st;
+  st.use48 = false;
+  ASSERT_EQ(run(st), -1) << terminal();
+  st.kstepa = st.npassa = 2;
+  load_store();
+  xqmnz::eqcoef(2) = 0.0f;
+  ASSERT_EQ(run(st), -1) << terminal();
+  EXPECT_EQ(count(" (Calculating the LU decomposition reusing pivots.)"), 1);
+  EXPECT_EQ(count(" (For information only - reusing pivots unsuccessful. IFLAG = "), 1);
+  expect_close(solution(), want);
+}
+
 }  // namespace

@@ -270,7 +270,8 @@ void xqs1c(std::int32_t, std::int32_t totrow, F2v cols, F1v rhs, std::int32_t mm
            I1v info, std::int32_t, I1v iww, bool ludecomposetranspose, bool scaleq, std::int32_t, F1v rscal,
            F1v cscal, std::int32_t, std::int32_t nsubto, std::int32_t, ErrorText& errmes) {
   const std::int32_t lirn = mmnz - lhsrst + 1;
-  I1v irn(&eqrow(lhsrst), {FBounds{1, lirn}});
+  // Without a kept copy of the LHS (MA28 with neither check) lhsrst lies one past the store and irn is empty.
+  I1v irn(eqrow.data() + (lhsrst - 1), {FBounds{1, std::max(lirn, 0)}});
   float t0 = cpu_now(errmes);
   for (std::int32_t k = 1; k <= nsubto + 1; ++k) {
     std::string cldesc = "Cumulative solution";

@@ -121,7 +121,7 @@ void check_old_lu_file(bool use48, bool& scaleq, ErrorText& errmes) {
 
 // The step's LHS checks of the equation pass's columns or of the condensed system; false when the LHS has an
 // empty row or column (errmes then holds the error).
-bool check_lhs(bool lhrhdn, bool use48, std::int32_t& lhsnz, ErrorText& errmes) {
+bool check_lhs(bool lhrhdn, std::int32_t& lhsnz, ErrorText& errmes) {
   using vqinc1::totrow;
   if (!lhrhdn) {
     std::vector<std::int32_t> nendco, rowptr;
@@ -147,7 +147,6 @@ bool check_lhs(bool lhrhdn, bool use48, std::int32_t& lhsnz, ErrorText& errmes) 
     say("  (Total number of nonzero entries \\\\n   in the left hand side matrix is ", i0(lhsnz), ".)");
   }
   // Every route needs each entry's column; pivot reuse also needs the same entry order at every step.
-  (void)use48;
   xqsim_kq::sort_by_column(totrow, lhsnz);
   bool rowne = false, rowaez = false, colne = false, colaez = false;
   std::vector<std::int32_t> rowptr(static_cast<std::size_t>(totrow) + 1, 0);
@@ -521,7 +520,7 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
       if (ksint == 1 && kstepa == 1 && kmstsl == 1 && !luop) classic_pivots::usedlu = false;
       const bool reuslu = !uselu && rustp1 && kstepa == 1 && kmstsl == 1;
       if (!reuslu && (!uselu || xqpf1::itref || xqpf1::wrnens)) {
-        if (!check_lhs(lhrhdn, use48, s.lhsnz, errmes)) return;
+        if (!check_lhs(lhrhdn, s.lhsnz, errmes)) return;
         s.lhnzor = s.lhsnz;
         if (ludecomposetranspose) {
           for (std::int32_t k = 1; k <= s.lhsnz; ++k) std::swap(xqmnz::eqrow(k), xqmnz::eqcol(k));

@@ -1,6 +1,7 @@
 // The reset of this folder's process-wide state (tests only).
 #include "solver/solver_reset.hpp"
 
+#include "solver/accuracy_standins.hpp"
 #include "solver/classic_pivots.hpp"
 #include "solver/classic_standins.hpp"
 #include "solver/complementarity/approx_runs.hpp"
@@ -29,4 +30,5 @@ void solver_reset_for_tests() {
   verbal_description::reset_for_tests();
   classic_pivots::reset_for_tests();
   classic_standins::reset_for_tests();
+  accuracy_standins_reset_for_tests();
 }

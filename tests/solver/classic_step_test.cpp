@@ -614,4 +614,49 @@ TEST_F(Classic, Ma28FailedReuseAnalysesAfresh) {
   expect_close(solution(), want);
 }
 
+// The stored MA48 section read back and its size checks.
+TEST_F(Classic, StoredMa48SectionChecks) {
+  load_store();
+  const std::int32_t u = xqun1::pwkun, nn = n(), lhsnz = 14;
+  const auto section = [&](std::string_view head, std::int32_t mapcount, std::int32_t keepcount, std::int32_t nb) {
+    kqrew(u, e);
+    for (std::string_view t : {std::string_view("PIV1"), head}) records_4b::write_text_record("TEST", u, t, e);
+    const std::vector<std::int32_t> rows(12, 7), map(static_cast<std::size_t>(mapcount), 3);
+    wr1i1b(u, 12, rows, 1, 12, 1000, "    ", e);
+    wr1i1b(u, mapcount, map, 1, mapcount, 1000, "    ", e);
+    records_4b::write_text_record("TEST", u, "IKP1", e);
+    std::vector<std::int32_t> keep(static_cast<std::size_t>(keepcount), 1);
+    if (keepcount >= 6 * nn + 5) keep[static_cast<std::size_t>(6 * nn + 4)] = nb;
+    wr1i1b(u, keepcount, keep, 1, keepcount, 1000, "    ", e);
+  };
+  struct Case {
+    const char* head;
+    std::int32_t mapcount, keepcount, nb;
+    bool justkeep;
+    int status;
+    const char* text;
+  };
+  for (const Case c : {Case{"MA48", lhsnz, 6 * 6 + 5, 1, false, -1, ""}, Case{"MA48", lhsnz, 6 * 6 + 5, 1, true, -1, ""},
+                       Case{"MA48", lhsnz, 6 * 6 + 4, 1, false, 4, "E-N1 problem"},
+                       Case{"MA48", lhsnz, 6 * 6 + 5, 2, false, 1, "nkeep1 /= n1"},
+                       Case{"MA48", lhsnz - 1, 6 * 6 + 5, 1, false, 1, "lhsnz /= n1"},
+                       Case{"MA28", lhsnz, 6 * 6 + 5, 1, false, 4, "E-THEAD should be MA48"}}) {
+    SCOPED_TRACE(testing::Message() << c.head << " " << c.mapcount << " " << c.keepcount << " " << c.justkeep);
+    e = "";
+    section(c.head, c.mapcount, c.keepcount, c.nb);
+    xqmnz::eqrow(1) = -5;
+    std::int32_t nkeep1 = 0, nb = 0, rows = 0;
+    const auto read = [&] { classic_pivots::xqsim5a(u, nn, lhsnz, false, "PIV1", c.justkeep, nkeep1, nb, rows, e); };
+    if (c.status != -1) {
+      expect_stop(read, c.status, c.text);
+      continue;
+    }
+    ASSERT_EQ(stops(read), -1) << terminal();
+    EXPECT_EQ(nkeep1, 6 * nn + 5);
+    EXPECT_EQ(nb, 1);
+    EXPECT_EQ(rows, c.justkeep ? -1 : 12);
+    EXPECT_EQ(xqmnz::eqrow(1), c.justkeep ? -5 : 7);  // KEEP alone leaves the row indices as they were
+  }
+}
+
 }  // namespace

@@ -19,14 +19,8 @@ void default_xqsim(std::string_view, bool, bool&, bool&, bool, std::string_view,
   missing("XQSIM", "E-The MA48/MA28 step driver (XQSIM) is not in this program", errmes);
 }
 
-void default_xqhomot(std::int32_t, std::int32_t, FArrayView<const float, 1>, FArrayView<const std::int32_t, 1>,
-                     FArrayView<const std::int32_t, 1>, std::string_view, ErrorText& errmes) {
-  missing("XQHOMOT", "E-The homogeneity check (XQHOMOT) is not in this program", errmes);
-}
-
 void reset_for_tests() {
   xqsim = &default_xqsim;
-  xqhomot = &default_xqhomot;
 }
 
 }  // namespace solver_hooks

@@ -29,16 +29,6 @@ void default_xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scal
                    bool likeserv2, ErrorText& errmes);
 inline xqsim_fn xqsim = &default_xqsim;
 
-// The homogeneity check of the column-sorted Equations-file matrix (homotest::xqhomot). Default: stops
-// with an internal error naming it.
-using xqhomot_fn = void (*)(std::int32_t mmnz, std::int32_t eqnz, FArrayView<const float, 1> eqcoef,
-                            FArrayView<const std::int32_t, 1> eqrow, FArrayView<const std::int32_t, 1> eqcol,
-                            std::string_view prognv, ErrorText& errmes);
-void default_xqhomot(std::int32_t mmnz, std::int32_t eqnz, FArrayView<const float, 1> eqcoef,
-                     FArrayView<const std::int32_t, 1> eqrow, FArrayView<const std::int32_t, 1> eqcol,
-                     std::string_view prognv, ErrorText& errmes);
-inline xqhomot_fn xqhomot = &default_xqhomot;
-
 // Puts every hook back to its default (tests only).
 void reset_for_tests();
 

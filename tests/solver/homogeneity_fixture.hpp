@@ -30,6 +30,7 @@ struct Var {
   std::int32_t ncomp;  // 1, or 2 over COM
   std::int32_t lev;
   const char* levc;
+  std::int32_t many = 0;  // that many arguments over ONE instead (one component)
 };
 struct Eq {
   const char* name;
@@ -106,7 +107,9 @@ class Homogeneity : public har_test::RecordFiles {
     vclevc.allocate(nv);
     for (auto* a : {&vcstat, &vcvpqtype, &vctp}) a->allocate(nv);
     for (auto* a : {&vcnind, &vcstnp, &vclev, &ncp}) a->allocate(nv);
-    vcstn.allocate(nv);
+    std::int32_t nargs = 0;
+    for (const Var& v : vars) nargs += v.many > 0 ? v.many : v.ncomp == 2 ? 1 : 0;
+    vcstn.allocate(std::max(nargs, 1));
     vqinc1::numcvc = 0;
     for (const Var& v : vars)
       if (v.status == 'c') ++vqinc1::numcvc;
@@ -123,9 +126,9 @@ class Homogeneity : public har_test::RecordFiles {
       vclev(v) = d.lev;
       vclevc(v) = d.levc;
       ncp(v) = d.ncomp;
-      vcnind(v) = d.ncomp == 2 ? 1 : 0;
+      vcnind(v) = d.many > 0 ? d.many : d.ncomp == 2 ? 1 : 0;
       vcstnp(v) = at + 1;
-      if (d.ncomp == 2) vcstn(++at) = 1;
+      for (std::int32_t j = 1; j <= vcnind(v); ++j) vcstn(++at) = d.many > 0 ? 2 : 1;
       if (d.status == 'c') {
         ++k;
         vqinc1::cvcncp(k) = d.ncomp;

@@ -7,7 +7,6 @@
 #include "solver/complementarity/approx_runs.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/complementarity/state_test.hpp"
-#include "solver/hooks.hpp"
 #include "solver/model_report.hpp"
 #include "solver/organiser_records.hpp"
 #include "solver/shock_checks.hpp"
@@ -17,7 +16,6 @@
 #include "solver/verbal_description.hpp"
 
 void solver_reset_for_tests() {
-  solver_hooks::reset_for_tests();
   complementarity_records_reset();
   xqcps1_counts::reset_for_tests();
   xqcppr_saved::reset_for_tests();

@@ -37,7 +37,7 @@
 #include "solver/complementarity/run_records.hpp"
 #include "solver/condensed_records.hpp"
 #include "solver/classic_step.hpp"
-#include "solver/hooks.hpp"
+#include "solver/homogeneity_check.hpp"
 #include "solver/organiser_records.hpp"
 #include "solver/tear_case.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -323,9 +323,9 @@ void xqoreq(std::int32_t eqsun, std::int32_t numcvc, FArrayView<const FixedText<
     }
   }
   if (xqbas1::homotypetocheck == 'n' || xqbas1::homotypetocheck == 'r')
-    solver_hooks::xqhomot(mmnz, eqnz, FArrayView<const float, 1>(eqcoef.data(), eqcoef.layout()),
-                          FArrayView<const std::int32_t, 1>(eqrow.data(), eqrow.layout()),
-                          FArrayView<const std::int32_t, 1>(eqcol.data(), eqcol.layout()), prognv, errmes);
+    homotest::xqhomot(mmnz, eqnz, FArrayView<const float, 1>(eqcoef.data(), eqcoef.layout()),
+                      FArrayView<const std::int32_t, 1>(eqrow.data(), eqrow.layout()),
+                      FArrayView<const std::int32_t, 1>(eqcol.data(), eqcol.layout()), prognv, errmes);
 }
 
 void xqpreq(std::int32_t numvc, FArrayView<const std::int32_t, 1> vcnind, FArrayView<const FixedText<1>, 1> vcpgch,

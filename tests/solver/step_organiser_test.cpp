@@ -32,7 +32,6 @@
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
-#include "solver/hooks.hpp"
 #include "solver/organiser_records.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
@@ -614,7 +613,11 @@ TEST_F(Organiser, ClassicDriverTearCaseAndHomogeneityCheck) {
   EXPECT_EQ(step(1, false), 4);
   EXPECT_TRUE(said("  total number of nonzero entries is 4.")) << terminal();
   EXPECT_FALSE(said("(Writing the Equations file.)"));
-  EXPECT_TRUE(said("(E-The homogeneity check (XQHOMOT) is not in this program)")) << terminal();
+  // The check runs on the sorted matrix and the step goes on.
+  EXPECT_TRUE(said("=================================== NOMINAL homogeneity check")) << terminal();
+  EXPECT_TRUE(said("E_x                  :: 1 out of 1 could not be tested")) << terminal();
+  EXPECT_TRUE(said("END OF NOMINAL homogeneity check")) << terminal();
+  EXPECT_TRUE(said("(Beginning a simulation.)")) << terminal();
 }
 
 }  // namespace

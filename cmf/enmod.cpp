@@ -21,6 +21,7 @@
 #include "cmf/envfile.hpp"
 #include "env/kqanswers.hpp"
 #include "har/header_position.hpp"
+#include "har/new_file_close.hpp"
 
 namespace {
 
@@ -245,7 +246,10 @@ void enmod(const ClosureModel& m, std::int32_t nequat, std::int32_t ncol, const 
       wren4(f.unit1, f.model, f.versn, f.modid, nvar, m.vcnam, m.ncomp, exog_in, endog_in, cl.mmlist, cl.texlst,
             I4View(cl.exlst.data(), cl.exlst.layout()), cl.tndlst, I4View(cl.endlst.data(), cl.endlst.layout()), mmrli,
             mmrlch, errmes);
-      clseq(f.unit1, "keep", errmes);
+      if (ftype == "header")
+        clnwhf(f.unit1, "keep", errmes);
+      else
+        clseq(f.unit1, "keep", errmes);
       say("(Environment saved.)");
     } else if (name == "f") {
       if (enok) {

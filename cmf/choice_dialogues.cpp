@@ -106,7 +106,6 @@ void chsome(std::string_view olddes, std::string_view newdes, std::int32_t nvar,
   }
   say(" ");
   const I4View compsin(comps.data(), comps.layout());
-  const I4View finalin(finaln.data(), finaln.layout());
   std::int32_t nlistu = 0;  // list entries of the partly chosen variables before v
   for (std::int32_t v = 1; v <= nvar; nlistu += (orignu(v) > 0 && orignu(v) < vectle(v)) ? orignu(v) : 0, ++v) {
     if (orignu(v) == 0) {
@@ -150,7 +149,6 @@ void chsome(std::string_view olddes, std::string_view newdes, std::int32_t nvar,
       say(" Begin by entering again the response (a/s/n/w) for this variable.");
     }
   }
-  (void)finalin;
   doneok = true;
 }
 

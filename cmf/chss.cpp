@@ -2,6 +2,7 @@
 #include "cmf/chss.hpp"
 
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 

@@ -91,6 +91,8 @@ TEST_F(ClosureDialogue, SwapsAndSettings) {
       // Components 1, 3, 4 and 5 of a exogenous; a then mixes the states.
       {{"sxs a", "4", "1 3-5", "sw a x"}, {6, 0, 4, 1, 0, 0, 0, 0},
        {"Components of 'a' are a mixture of exogenous/endogenous."}},
+      // Components 1 and 6 of x endogenous.
+      {{"sns x", "2", "1", "6"}, {4, 0, 0, 1, 0, 0, 0, 0}, {"   (You require 2 more exogenous.)"}},
       {{"sx x(COM,\"r2\")"}, xp, {" Some components of 'x' have been specified more than once."}},
       {{"sn x(COM,\"r2\")"}, {3, 0, 0, 1, 0, 0, 0, 0}, {"  [ Closure is not yet valid."}},
       {{"sx (REG)", "sn p"}, {6, 2, 0, 0, 0, 0, 0, 0}, {}},

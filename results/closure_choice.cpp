@@ -181,6 +181,7 @@ void xqclos(bool& doclos, bool& doshck, bool& isfnlv, ErrorText& errmes) {
 void xqcvc(std::string_view action, std::int32_t numvc, TextArrayView vcnam, FArrayView<const std::int32_t, 1> ncp,
            TextArrayView vcstat, std::int32_t numcvc, FArrayView<FixedText<15>, 1> cvcnam,
            FArrayView<std::int32_t, 1> cvcncp, ErrorText& errmes) {
+  kq_callinfo::Frame frame("XQCVC");
   if (action != "b" && action != "c") stop("XQCVC", "E-Unexpected ACTION", errmes);
   std::int32_t k = 0;
   for (std::int32_t v = 1; v <= numvc; ++v) {

@@ -71,8 +71,14 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
     saveen = save_statement("save environment file", enname, errmes);
     if (saveen) {
       kqomsf(text_out(enname), ensuf.trimmed(), errmes);
+      // The file being modified is known by its full name: compare both without the suffix.
       bool same = false;
-      if (modenv) icceq2(enname.view(), spfile, same, errmes);
+      if (modenv) {
+        FixedText<512> oldname;
+        oldname = spfile;
+        kqomsf(text_out(oldname), ensuf.trimmed(), errmes);
+        icceq2(enname.view(), oldname.view(), same, errmes);
+      }
       if (same)
         refuse("\\\\n %% Cannot save a new Environment file with same name as the old Environment file being modified.",
                "E-Modify/Save Environment file must not have same name", errmes);
@@ -136,7 +142,7 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
     }
     // A file the user asked for and that cannot be made is an error, not a silent skip.
     if (!openok)
-      refuse(cat_text("\\n %% Could not open the ", lu ? "LU" : "Environment", " file to be saved."),
+      refuse(cat_text("\\\\n %% Could not open the ", lu ? "LU" : "Environment", " file to be saved."),
              cat_text("E-Save file not opened: ", fname.blank() ? name.trimmed() : fname.trimmed()), errmes);
     wrcref(savun, prognv, ftype, errmes);
     FixedText<2> wt = kqbas1_variables::programenvfilewritetype;

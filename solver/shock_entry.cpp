@@ -37,7 +37,8 @@ void from_file(std::int32_t k, std::int32_t p, FArrayView<float, 1> shock, std::
   if (!openok) stop("E-Shock file not opened", errmes);
   const std::array<std::int32_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
   const std::array<std::int32_t, 7> none{};
-  std::array<std::int32_t, 7> n = ones;
+  // The reader sets the sizes once it has read them; -1 marks a file whose sizes were never read.
+  std::array<std::int32_t, 7> n{-1, 1, 1, 1, 1, 1, 1};
   FixedText<3> dftopt("row");
   const std::int32_t one_set = 0;
   bool doneok = false;
@@ -48,7 +49,9 @@ void from_file(std::int32_t k, std::int32_t p, FArrayView<float, 1> shock, std::
          " ", errmes);
   std::int64_t found = 1;
   for (const std::int32_t d : n) found *= d;
-  if (found != k) {
+  if (n[0] < 0) {
+    stop("E-Error reading shocks", errmes);
+  } else if (found != k) {
     kq_output::kq_to_out('t', 0, "\\\\n Expected ", decimal_text(k), " values but found ", decimal_text(found), ".");
     stop("E-Error reading shocks", errmes);
   }

@@ -1,6 +1,7 @@
 // The reset of this folder's process-wide state (tests only).
 #include "solver/solver_reset.hpp"
 
+#include "solver/accuracy_standins.hpp"
 #include "solver/complementarity/approx_runs.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/complementarity/state_test.hpp"
@@ -25,4 +26,5 @@ void solver_reset_for_tests() {
   step_organiser_reset_for_tests();
   model_report_reset_for_tests();
   verbal_description::reset_for_tests();
+  accuracy_standins_reset_for_tests();
 }

@@ -1,7 +1,7 @@
 // FENMOR's model table: m00001 to m00192 with the LOOP {10912, 10914, set 20, body m00181} after
 // m00180, the late formula groups m00193 and m00194, the equation groups m00195 to m00246 and the
-// update groups m00247 to m00274. Until the generated groups land, each group is a stand-in that
-// stops the run with "E-Group mNNNNN not built yet".
+// update groups m00247 to m00274 (model/updates). Until the generated formula and equation groups
+// land, each of them is a stand-in that stops the run with "E-Group mNNNNN not built yet".
 #include "model/main/fenmor_model.hpp"
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/output/termination.hpp"
+#include "model/updates/fenmor_updates.hpp"
 
 namespace fenmor_model {
 namespace {
@@ -33,10 +34,6 @@ template <int N>
 void equation_group(model_program::EquationArgs& a) {
   not_built(N, a.errmes);
 }
-template <int N>
-void update_group(model_program::UpdateArgs& a) {
-  not_built(N, a.errmes);
-}
 
 template <int First, std::size_t... I>
 constexpr std::array<model_program::FormulaGroup, sizeof...(I)> formulas(std::index_sequence<I...>) {
@@ -46,16 +43,11 @@ template <int First, std::size_t... I>
 constexpr std::array<model_program::EquationGroup, sizeof...(I)> equations(std::index_sequence<I...>) {
   return {&equation_group<First + static_cast<int>(I)>...};
 }
-template <int First, std::size_t... I>
-constexpr std::array<model_program::UpdateGroup, sizeof...(I)> updates(std::index_sequence<I...>) {
-  return {&update_group<First + static_cast<int>(I)>...};
-}
 
 constexpr auto first_formulas = formulas<1>(std::make_index_sequence<180>{});   // m00001..m00180
 constexpr auto after_loop = formulas<182>(std::make_index_sequence<11>{});      // m00182..m00192
 constexpr auto late = formulas<193>(std::make_index_sequence<2>{});             // m00193, m00194
 constexpr auto eqs = equations<195>(std::make_index_sequence<52>{});            // m00195..m00246
-constexpr auto ups = updates<247>(std::make_index_sequence<28>{});              // m00247..m00274
 
 const model_program::Loop the_loop{10912, 10914, 20, &loop_body<181>};
 
@@ -83,7 +75,7 @@ const model_program::Model& model() {
       list,
       late,
       eqs,
-      ups,
+      fenmor_updates::groups(),
       {},
   };
   return m;

@@ -69,12 +69,16 @@ enum class LaterUse { none, needed, header_write_only };
 LaterUse later_use(std::int32_t thisigno, std::int32_t c) {
   using namespace jqxqcom1;
   LaterUse use = LaterUse::none;
+  // The lists follow one another: each statement's list starts where the one before ends.
+  StatementList list = list_of(thisigno);
   for (std::int32_t g = thisigno + 1; g <= numig; ++g) {
+    list.skip += list.count;
+    list.count = std::max(ncsrig(g), 0);
     if (!runs_in_this_pass(g)) continue;
     const bool computes = kind_is(g, "fm") || kind_is(g, "rd") || kind_is(g, "st");
     const bool shows = kind_is(g, "ds") || kind_is(g, "wr");
     if (!computes && !(shows && xqdebg::debg[234] == 0)) continue;
-    if (!list_of(g).contains(c)) continue;
+    if (!list.contains(c)) continue;
     if (computes) return LaterUse::needed;
     const std::int32_t file = kind_is(g, "wr") ? wrfln(igtbn(g)) : 0;
     if (file >= 1 && flfm(file).view() == "h")
@@ -100,14 +104,18 @@ void range_test(std::int32_t c, ErrorText& errmes) {
   if (!rtsiok || !contsi) stop("XQChMemAftIG", "E-Range test failed", errmes, termination::user_err_id);
 }
 
-// Minimum memory: every coefficient of the list leaves memory, the first one saved before.
+// Minimum memory: every coefficient of the list leaves memory, each one still allocated saved
+// before. Besides the left-hand side, a coefficient can hold values that are on no scratch file: one
+// computed inside a LOOP or kept by the stop at a header-array write stays allocated unsaved, and
+// later statements would read back a missing or stale file.
 void release_all_to_scratch(const StatementList& list, ErrorText& errmes) {
-  bool first = true;
   for (std::int32_t k = 1; k <= list.count; ++k) {
     const std::int32_t c = list(k);
     if (c <= 0) continue;
-    if (first && jqxqcom1::csisallocated(c)) xqrwcsscr("w", c, errmes);
-    first = false;
+    if (jqxqcom1::csisallocated(c)) {
+      xqrwcsscr("w", c, errmes);
+      if (is_error(errmes)) return;
+    }
     runtime_hooks::xqda1c(c, errmes);
   }
   xqcsmem(errmes);

@@ -222,9 +222,9 @@ void xqwcvva(std::string_view csvctp, std::int32_t csvcno, bool writeupdatedvalu
       if (aelt[i] != 0 && (aset[i] < 1 || aelt[i] < 0))
         return stop(me, "E-Invalid input ArgSet/EltNo information", errmes);
       if (aelt[i] == 0 && aset[i] < 1) return stop(me, "E-Invalid input ArgSetNo information", errmes);
-      // A set beyond the table or an element beyond the argument's own set would be read outside
-      // the arrays.
-      if (aset[i] > numst || aelt[i] > std::max(ssz(full[i]), 0))
+      // A set beyond the table, or an element beyond the argument's own set or beyond the set it is
+      // labelled from, would be read outside the arrays.
+      if (aset[i] > numst || aelt[i] > std::max(ssz(full[i]), 0) || aelt[i] > std::max(ssz(aset[i]), 0))
         return stop(me, "E-Invalid input ArgSet/EltNo information", errmes);
     }
     nsstouse = numsstouse;

@@ -8,6 +8,7 @@
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/output/termination.hpp"
 #include "cmf/complist_records.hpp"
 #include "cmf/kqcm.hpp"
 #include "har/header_position.hpp"
@@ -112,8 +113,10 @@ TEST_F(Names, CondensedAndBacksolvedInTableOrder) {
 
   EXPECT_EQ(stops([&] { xqcvc("x", 5, vn, closure_fixture::cview(ncp), vs, 2, view_out, view_counts, errmes); }), 4);
   EXPECT_NE(out().find("E-Unexpected ACTION"), std::string::npos);
+  termination::print_file_mess = true;  // the report then shows the call stack
   EXPECT_EQ(stops([&] { xqcvc("c", 5, vn, closure_fixture::cview(ncp), vs, 3, view_out, view_counts, errmes); }), 4);
   EXPECT_NE(out().find("POSITION: 100"), std::string::npos) << out();
+  EXPECT_NE(out().find("\tXQCVC"), std::string::npos) << out();
 }
 
 }  // namespace

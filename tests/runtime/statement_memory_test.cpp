@@ -237,6 +237,60 @@ TEST_F(StatementMemory, MinimumMemoryRoundTripThroughScratchFiles) {
   close(u);
 }
 
+// Coefficients still allocated when a statement releases its list, such as one computed inside a
+// LOOP or one kept for a header-array write, are saved first, so that later statements read back
+// their values rather than a missing or stale file.
+TEST_F(StatementMemory, MinimumMemorySavesEveryCoefficientItReleases) {
+  xqbas1::datamaniplowmem = 1;
+  xqbas1::datamanipminmem = 1;
+  std::filesystem::create_directory("scratch");
+  xqbas1::progscratchdir = (std::filesystem::current_path() / "scratch").string();
+  struct Case {
+    const char* what;
+    std::vector<Statement> statements;
+    std::int32_t computed;  // the statement that gives X its values
+  } cases[] = {
+      {"computed inside a LOOP",
+       {{"rd", {Z}}, {"lp", {}, 0, "b"}, {"fm", {X, Z}}, {"lp", {}, 0, "e"}, {"fm", {Y, X}}, {"fm", {UPD, X}}},
+       3},
+      {"kept for a header-array write",
+       {{"rd", {Z}}, {"fm", {X, Z}}, {"wr", {Z}, 1}, {"fm", {Y, X}}, {"fm", {UPD, X}}},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_model();
+    xqbas1::datamaniplowmem = 1;
+    xqbas1::datamanipminmem = 1;
+    std::filesystem::remove_all("scratch");
+    std::filesystem::create_directory("scratch");
+    program(c.statements);
+    for (auto& r : reals) std::fill(r.begin(), r.end(), 0.0F);
+    for (std::int32_t c2 = 1; c2 <= NCS; ++c2) jqxqcom1::csisallocated(c2) = false;
+    const std::int32_t last = jqxqcom1::numig;
+    EXPECT_EQ(stops([&] {
+                for (std::int32_t g = 1; g < last; ++g) {
+                  xqchmembefig(g, errmes);
+                  if (g == 1) reals[Z - 1] = {7, 8, 9};
+                  if (g == c.computed) reals[X - 1] = {1, 2, 3, 4, 5, 6};
+                  xqchmemaftig(g, errmes);
+                }
+                xqchmembefig(last, errmes);
+              }),
+              -1)
+        << out();
+    EXPECT_EQ(reals[X - 1], (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    // Saved again over its existing file, it reads back the same.
+    EXPECT_EQ(stops([&] {
+                xqchmemaftig(last, errmes);
+                xqchmembefig(last, errmes);
+              }),
+              -1)
+        << out();
+    EXPECT_EQ(reals[X - 1], (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  }
+}
+
 TEST_F(StatementMemory, ScratchFileStops) {
   xqbas1::progscratchdir = std::filesystem::current_path().string();
   EXPECT_NE(stops([&] { xqrwcsscr("q", X, errmes); }), -1);

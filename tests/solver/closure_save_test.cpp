@@ -148,6 +148,10 @@ const RefusalRow refusal_rows[] = {
     {"SameNameAsModified", "save environment file OLD.en4 ;", false, true, false, true, "old",
      "%% Cannot save a new Environment file with same name as the old Environment file being modified.",
      "E-Modify/Save Environment file must not have same name"},
+    // The closure set-up gives the full name of the file it read.
+    {"SameNameAsModifiedFullName", "save environment file OLD ;", false, true, false, true, "old.en4",
+     "%% Cannot save a new Environment file with same name as the old Environment file being modified.",
+     "E-Modify/Save Environment file must not have same name"},
 };
 
 class SaveRefusals : public ClosureSave, public ::testing::WithParamInterface<RefusalRow> {};
@@ -195,7 +199,8 @@ TEST_F(ClosureSave, FileThatCannotBeMadeIsNamed) {
   kqsrec(true, e);  // the opener returns instead of ending the run
   const std::string where = path("no/such/env");
   EXPECT_EQ(run(cat_text("save environment file ", where, " ;"), {}), 1);
-  EXPECT_TRUE(said("Could not open the Environment file to be saved.")) << out();
+  EXPECT_TRUE(said(" %% Could not open the Environment file to be saved.")) << out();
+  EXPECT_FALSE(said("\\n %% Could not open")) << out();  // the line break is a break, not text
   EXPECT_TRUE(said(cat_text("E-Save file not opened: ", where).substr(0, 70))) << out();
   kqsrec(false, e);
 }

@@ -82,15 +82,23 @@ TEST_F(ShockEntry, FileWithTheWrongCount) {
     const char* line;  // "" when no count line is expected
   };
   const Row rows[] = {{"6 real ;\n 1 2 3 4 5 6\n", " Expected 4 values but found 6."},
-                      {"2 real ;\n 1 2\n", " Expected 4 values but found 2."}};
+                      {"2 real ;\n 1 2\n", " Expected 4 values but found 2."},
+                      {"nonsense\n", ""}};
   for (const Row& r : rows) {
+    ErrorText e;
+    kqsrec(*r.line == '\0', e);  // in recovery mode the reader returns from a bad file
     const std::string path = file("bad.txt", r.contents);
     EXPECT_EQ(run({"n", "1", "y", "3", "n", "f", path}), 1) << out();
-    EXPECT_TRUE(said(r.line)) << out();
+    if (*r.line != '\0')
+      EXPECT_TRUE(said(r.line)) << out();
+    else
+      EXPECT_FALSE(said("values but found")) << out();  // no sizes were read: no count to report
     EXPECT_TRUE(said("E-Error reading shocks")) << out();
     EXPECT_EQ(shock[8], -7.0F) << "nothing is written past the variable's share";
     cap.out.clear();
   }
+  ErrorText e;
+  kqsrec(false, e);
 }
 
 TEST_F(ShockEntry, MissingFile) {

@@ -92,7 +92,7 @@ class SubintervalRun : public TinyModel {
     ErrorText e;
     const FArrayView<std::int32_t, 1> sums(vsum.data(), {FBounds{1, 18}});
     const FArrayView<std::int32_t, 1> figs(vnpfig.data(), {FBounds{0, 20}});
-    xqpext(nm > 1, nm, 2, ksubto, ksint, nsint, false, false, scpvoc, sums, figs, e);
+    xqpext(nm > 1, nm, 2, ksubto, ksint, nsint, autacc_run, false, scpvoc, sums, figs, e);
   }
 
   void run(const std::string& method, const std::vector<std::int32_t>& n, std::int32_t nsint) {

@@ -148,7 +148,8 @@ class TinyModel : public har_test::RecordFiles {
           in(cvctp), in(cvcnam), mmlist, in(excmp), in(exlst), in(endcmp), in(shcomp),
           in(shlst), mmshk, tshock, rw(shock), mmnrow, cumcol.view(), dim1_mstsol, 1, mstsol.view(), mmncol,
           shenv.view(), rw(xshock), rw(lhsmap), rw(xshoc2), rw(xshoc3), jqxqcom1::numvc,
-          TextArrayView(jqxqcom1::vcstat), rw(jqxqcom1::smnd), 'u', false, 0.0, 1.0, 0, {}, mmsbt, nsubto, sbtun,
+          TextArrayView(jqxqcom1::vcstat), rw(jqxqcom1::smnd), 'u', autacc_run, sidone_run, silen_run, 0, {}, mmsbt,
+          nsubto, sbtun,
           rw(sblist), rw(sbcomp), sbtdes, tsubli, true, false, e);
     for (std::int32_t g = 1; g <= nsubto + 1; ++g) {
       double y = 0.0;
@@ -198,6 +199,9 @@ class TinyModel : public har_test::RecordFiles {
   FArray<float, 1> simres;
   std::vector<std::int32_t> debug = std::vector<std::int32_t>(400, 0);
   bool cpdoap = false, cprdos = false, cprsar = false, scpvoc = false;
+  // Under automatic accuracy: the subinterval starts at sidone_run of the simulation and has length silen_run.
+  bool autacc_run = false;
+  double sidone_run = 0.0, silen_run = 1.0;
   double cpslfr = 1.0;
 };
 

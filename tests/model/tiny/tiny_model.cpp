@@ -2,6 +2,7 @@
 // small functions that grow with the program's passes.
 #include "model/main/model_program.hpp"
 #include "model/main/program_main.hpp"
+#include "tests/model/tiny/tiny_updates.hpp"
 
 namespace {
 
@@ -20,7 +21,7 @@ const model_program::Model tiny{
     formulas,
     {},
     {},
-    {},
+    tiny_updates::groups,
     {},
 };
 

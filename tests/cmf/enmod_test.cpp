@@ -205,6 +205,22 @@ TEST_F(ClosureDialogue, Help) {
   }
 }
 
+TEST_F(ClosureDialogue, FromStoredInputFile) {
+  // The answers come from a Stored-input file, comments and all, in a batch run.
+  make_file(dir.file("closure.sti"), "sn x q ! x and q endogenous\nsxs a\n2\n2 5\nsx y u1 u2\nf\n");
+  const std::int32_t unit = new_unit();
+  bool ok = false;
+  opflpn(unit, "closure.sti", "old", "formatted", ok, errmes);
+  ASSERT_TRUE(ok);
+  kqssti('u', unit, errmes);
+  recovery(false);
+  ASSERT_EQ(modify({6, 0, 0, 1, 1, 0, 0, 0}, {}, 12, {}), -1) << terminal();
+  EXPECT_TRUE(enok);
+  EXPECT_EQ(exog, (V{0, 2, 2, 1, 0, 1, 1, 0}));
+  EXPECT_EQ(ex_list(), (V{2, 5}));
+  EXPECT_TRUE(shown("(Finished specifying closure.)")) << terminal();
+}
+
 TEST_F(ClosureDialogue, BatchMistakesStop) {
   struct Case {
     std::vector<std::string> input;

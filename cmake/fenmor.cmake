@@ -59,10 +59,11 @@ function(fenmor_add_tests)
     set(target test_${folder}_${name})
     add_executable(${target} ${test})
     target_link_libraries(${target} PRIVATE fenmor_xqprog fenmor_all GTest::gtest_main)
-    # Tests of the tools link the tools' libraries; those of the run files make their auxiliary files with axgen.
+    # Tests of the tools link the tools' libraries; those of the run files and of the main program make their
+    # auxiliary files with axgen.
     if(folder STREQUAL "tools")
       target_link_libraries(${target} PRIVATE axgen store_gen)
-    elseif(folder STREQUAL "runtime")
+    elseif(folder STREQUAL "runtime" OR folder STREQUAL "model")
       target_link_libraries(${target} PRIVATE axgen)
     endif()
     if(support)

@@ -14,6 +14,7 @@
 #include "base/text/kq_textnum.hpp"
 #include "base/text/kq_words.hpp"
 #include "runtime/runfiles/run_facts.hpp"
+#include "runtime/sets/mapping_standins.hpp"
 #include "solver/organiser_records.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
@@ -27,11 +28,6 @@
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc4.hpp"
 #include "tables/vqinc6.hpp"
-
-namespace model_report_state {
-// Mappings already turned into sums (then the mapping-values store needs one entry).
-inline bool haveconvertediinstosums = false;
-}  // namespace model_report_state
 
 namespace {
 
@@ -87,7 +83,7 @@ std::string whole(std::int64_t n) { return decimal_text(n); }
 
 }  // namespace
 
-void model_report_reset_for_tests() { model_report_state::haveconvertediinstosums = false; }
+void model_report_reset_for_tests() {}
 
 void xqapr1(bool prelim, bool& didpre, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQAPR1");
@@ -153,7 +149,7 @@ void xqapr1(bool prelim, bool& didpre, ErrorText& errmes) {
     if (d < 1 || d > numst) return stop("XQAPR1", "E-Unexpected MFDOMAIN of a mapping", errmes);
     size += ssz(d);
   }
-  if (model_report_state::haveconvertediinstosums) size = 1;
+  if (jqxqcom1::haveconvertediinstosums) size = 1;  // mappings already turned into sums: one entry
   const std::int32_t size4 = int4_total(size, "mapping values", errmes);
   if (prelim) {
     xqallmfval("p", size4, errmes);

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
+#include "runtime/services/services_standins.hpp"  // xqbas1::isxqprog
+
 namespace xqbas1 {
-inline std::int32_t isxqprog = 0;  // 4-byte logical: this is an XQ-program
 // True when the update arrays of the updated coefficients are held in double precision; set at
 // start-up like usedoublec and not changed afterwards.
 inline bool usedoubleu = false;

@@ -67,7 +67,26 @@ bool directory_exists(std::string_view name) {
   return ::stat(trimmed(name).c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
 }
 
+namespace {
+// The test's program path: engaged while a ProgramPathOverride lives.
+struct PathOverride {
+  bool active = false;
+  std::optional<std::string> path;
+};
+PathOverride& path_override() {
+  static PathOverride o;
+  return o;
+}
+}  // namespace
+
+ProgramPathOverride::ProgramPathOverride(std::optional<std::string> path)
+    : had_previous_(path_override().active), previous_(path_override().path) {
+  path_override() = {true, std::move(path)};
+}
+ProgramPathOverride::~ProgramPathOverride() { path_override() = {had_previous_, std::move(previous_)}; }
+
 std::optional<std::string> program_path() {
+  if (path_override().active) return path_override().path;
   std::error_code ec;
   const fs::path p = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return std::nullopt;

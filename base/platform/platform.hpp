@@ -15,8 +15,22 @@ bool file_exists(std::string_view name);
 // True when the name exists and is a directory.
 bool directory_exists(std::string_view name);
 
-// Full path of the running program (/proc/self/exe); nullopt when it cannot be read.
+// Full path of the running program (/proc/self/exe, or the path a test put in its place); nullopt
+// when it cannot be read.
 std::optional<std::string> program_path();
+// For tests: while it lives, program_path() gives this path (nullopt: not known), so that an
+// in-process run looks for its auxiliary files in a scratch directory.
+class ProgramPathOverride {
+ public:
+  explicit ProgramPathOverride(std::optional<std::string> path);
+  ~ProgramPathOverride();
+  ProgramPathOverride(const ProgramPathOverride&) = delete;
+  ProgramPathOverride& operator=(const ProgramPathOverride&) = delete;
+
+ private:
+  bool had_previous_ = false;
+  std::optional<std::string> previous_;
+};
 // The operating-system caption (PRETTY_NAME of /etc/os-release, else NAME); nullopt when unknown.
 std::optional<std::string> os_caption();
 

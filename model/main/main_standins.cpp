@@ -41,9 +41,44 @@ void writeslaverunningfile(ErrorText& errmes) {
   }
 }
 
+void masterslavefilenames(std::string_view, std::string_view slnfil, ErrorText&) {
+  std::string_view stem = slnfil.substr(0, slnfil.find_last_not_of(' ') + 1);
+  if (stem.empty()) stem = "master";
+  for (std::size_t k = 0; k < mslave::slaveworkdir.size(); ++k)
+    mslave::slaveworkdir[k] = cat_text(stem, "-servant", std::to_string(k + 1));
+}
+
 }  // namespace mslave_methods
 
+void xqcexs(std::int32_t& nexfl, std::int32_t& nexst, std::int32_t& nexss, std::int32_t& nexwr,
+            std::int32_t& nexds, std::int32_t& nexig, std::int32_t& nextr, ErrorText&) {
+  const auto& r = setup_standins::results;
+  nexfl = r.nexfl;
+  nexst = r.nexst;
+  nexss = r.nexss;
+  nexwr = r.nexwr;
+  nexds = r.nexds;
+  nexig = r.nexig;
+  nextr = r.nextr;
+}
+void xqfindscrdir(ErrorText&) {}
+void xqpeac(ErrorText&) {}
+void xqondf(ErrorText&) { ++setup_standins::results.xqondf_calls; }
+void xqoadf(ErrorText&) { ++setup_standins::results.xqoadf_calls; }
+void xqntds(ErrorText&) {}
+void xqcaa(ErrorText&) { ++setup_standins::results.xqcaa_calls; }
+bool xqrjsl_psp1(ErrorText&) { return setup_standins::results.psp1; }
+
 void main_standins_reset_for_tests() {
+  setup_standins::results = {};
+  vqinc1::runtcs = vqinc1::runtss = vqinc1::runtsz = true;
+  vqinc1::machf = 6;
+  psimmod1::pgdopostsim = false;
+  jqxqcom1::haveconvertediinstosums = false;
+  delnewti::delnewti = -1;
+  mslave::dokmstslbyslave = {};
+  mslave::slavekmstsl = {};
+  for (auto& d : mslave::slaveworkdir) d.clear();
   shsolcheck1::shsolcheckfatalerror = false;
   shsolcheck1::numshsolfatalerrors = 0;
   for (auto& m : shsolcheck2::shsolcheckmess) m.clear();

@@ -46,7 +46,7 @@ inline bool orsing = false, stsgse = false;
 
 // Program kind and the settings of the command line that later services read.
 namespace xqbas1 {
-// isxqprog: solver/value_copy_standins.hpp; ispaluno: runtime/services/services_standins.hpp.
+// isxqprog, ispaluno: runtime/services/services_standins.hpp.
 inline FixedText<512> axsfil, axtfil;
 // The face-number limits of the command line: solver/accuracy_state.hpp.
 }  // namespace xqbas1
@@ -67,6 +67,62 @@ void slaveshortnames(ErrorText& errmes);
 // Creates the running file (one line "Running"); a file that cannot be made is "E-Could not open
 // Servant Running file".
 void writeslaverunningfile(ErrorText& errmes);
+}  // namespace mslave_methods
+
+// Run-time switches of the statement services: sets, subsets and sizes are worked out at run time
+// (runtel, the element names, is in runtime/runfiles/run_facts.hpp); the figures of accuracy of a
+// single-precision real.
+namespace vqinc1 {
+inline bool runtcs = true, runtss = true, runtsz = true;
+inline std::int32_t machf = 6;
+}  // namespace vqinc1
+namespace psimmod1 {
+inline bool pgdopostsim = false;  // the model has post-simulation statements this run can do
+}  // namespace psimmod1
+namespace jqxqcom1 {
+inline bool haveconvertediinstosums = false;  // "CITS"
+}  // namespace jqxqcom1
+namespace delnewti {
+inline std::int32_t delnewti = -1;  // variable number of "$del_Newton", -1 when absent
+}  // namespace delnewti
+namespace mslave {
+inline std::array<bool, 3> dokmstslbyslave{};       // calculation k is done by a servant
+inline std::array<std::int32_t, 3> slavekmstsl{};   // k where a servant does calculation k, else 0
+inline std::array<FixedText<512>, 3> slaveworkdir;  // work directory of the servant of calculation k
+}  // namespace mslave
+
+// Services of the extra statements, the run files and the servants that are not built yet. Each
+// stand-in does what a run with nothing of its kind needs; the records below let tests set what
+// it returns.
+namespace setup_standins {
+struct Results {
+  std::int32_t nexfl = 0, nexst = 0, nexss = 0, nexwr = 0, nexds = 0, nexig = 0, nextr = 0;  // xqcexs
+  bool psp1 = false;                                                                          // xqrjsl "psp1"
+  int xqondf_calls = 0, xqoadf_calls = 0, xqcaa_calls = 0;
+};
+inline Results results;
+}  // namespace setup_standins
+// The extra-statement counts of the Command file (the test's counts; 0 in a run).
+void xqcexs(std::int32_t& nexfl, std::int32_t& nexst, std::int32_t& nexss, std::int32_t& nexwr,
+            std::int32_t& nexds, std::int32_t& nexig, std::int32_t& nextr, ErrorText& errmes);
+// The scratch directory name of the extra statements (left as it is).
+void xqfindscrdir(ErrorText& errmes);
+// Checks and adds the extra statements to the tables (none: nothing added).
+void xqpeac(ErrorText& errmes);
+// Method, step and file settings and the new files (the settings as the Command file left them;
+// no file opened).
+void xqondf(ErrorText& errmes);
+// Opens the data files (none opened).
+void xqoadf(ErrorText& errmes);
+// Checks the Display file name (nothing to check).
+void xqntds(ErrorText& errmes);
+// Automatic-accuracy compatibility (no conflict found).
+void xqcaa(ErrorText& errmes);
+// The servant's reading of the master's post-simulation pass 1 decision from its job file.
+bool xqrjsl_psp1(ErrorText& errmes);
+namespace mslave_methods {
+// The master's servant file names: each servant's work directory beside the Solution file.
+void masterslavefilenames(std::string_view caller, std::string_view slnfil, ErrorText& errmes);
 }  // namespace mslave_methods
 
 // Puts every record above back to its first value (tests only).

@@ -13,6 +13,7 @@
 #include "model/main/program_main.hpp"
 #include "model/main/model_program.hpp"
 #include "model/main/main_standins.hpp"
+#include "model/main/run_config.hpp"
 #include "model/main/step_phases.hpp"
 #include "model/main/xqprog.hpp"
 #include "base/output/termination.hpp"
@@ -156,8 +157,9 @@ void command_file_options(MenuSettings& m, std::string_view prognv, ErrorText& e
 
 namespace {
 
-// The run up to the point the program is built to: start-up, the command line, the options and the
-// Command file, read and checked. What follows is not built yet, so the run stops there with an error.
+// The run up to the point the program is built to: start-up, the command line, the options, the
+// Command file, the auxiliary files and the set-up of the run. What follows is not built yet, so the
+// run stops at the head of the subinterval loop with an error.
 [[noreturn]] void run(const model_program::Model& model) {
   // Each folder sets the hooks through which the folders beneath call it, lowest first.
   env::install();
@@ -181,17 +183,21 @@ namespace {
   xqprog::mv.kptlog = options.kptlog;
   xqprog::mv.tlogop = options.tlogop && kqlog_file::temporary_log_in_use();
   cmf_startup::read_command_file(errmes);
-  if (options.iscmdf) command_file_options(options, model.program_line, errmes);
+  // The configuration: options and auxiliary files, the model tables, the set-up of the run and its
+  // decisions, up to the head of the subinterval loop.
+  run_config::command_file_and_aux_files(options, model.program_line, errmes);
+  run_config::allocate_tables(options, errmes);
+  run_config::read_table_file(options, errmes);
+  run_config::run_setup(options, errmes);
+  run_config::run_decisions(options, errmes);
   // The step solver's phases of the simulation: the condensed system's sizes and every pass and step.
   step_phases::settings.use48 = options.use48;
   step_phases::settings.usenwt = options.usenwt;
   step_phases::install();
-  // The temporary LOG is settled once the Command file has had its say about the LOG.
-  kqtlg(xqprog::mv.tlogop, xqprog::mv.kptlog, errmes);
   kq_output::kq_to_out_1('t', 0,
-                         "\\\\n %% The auxiliary files and the simulation that follow the Command file are not built "
-                         "yet in this program: the run stops here.");
-  termination::kqstop("E-Run after the Command file not built yet");
+                         "\\\\n %% The simulation that follows the set-up of the run is not built yet in this "
+                         "program: the run stops here.");
+  termination::kqstop("E-Run after the set-up not built yet");
 }
 
 }  // namespace

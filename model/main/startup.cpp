@@ -1,6 +1,7 @@
 // Start-up of the main program: program kind, auxiliary stems, the call-information stack, the
 // first values of every run-wide switch, then kqstrt and the LOG choice.
 #include "model/main/xqprog.hpp"
+#include "model/main/run_config.hpp"
 
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
@@ -16,6 +17,7 @@ namespace xqprog {
 void reset_for_tests() {
   mv = MainVariables{};
   main_standins_reset_for_tests();
+  run_config::reset_for_tests();
   kqmain1::errmes.clear();
 }
 

@@ -17,6 +17,7 @@ inline float ndzval = 0.0F;    // result of a nonzero divided by zero in the run
 namespace xqbas1 {
 inline bool usedoublev = false;  // variables are held in double precision
 inline std::int32_t ispaluno = 0;  // 4-byte logical: the library runs inside the interpreting program
+inline std::int32_t isxqprog = 0;  // 4-byte logical: this is an XQ-program
 // The assertion-failure values file: headers "0001" to "9999" written so far in this run, the
 // unit it is open on (0: not open) and its name.
 inline std::int32_t numheadassertfailwritten = 0;

@@ -11,9 +11,9 @@
 
 namespace {
 
-const std::string not_built =
-    "  %% The auxiliary files and the simulation that follow the Command file are not built yet in this program: the "
-    "run stops here.";
+// FENMOR's auxiliary files are not beside the program in the build tree: its runs stop when the
+// auxiliary files are opened, after the Command file.
+const std::string aux_files_missing = " (E-Unable to open Auxiliary Statement file)";
 
 struct Case {
   const char* name;
@@ -30,7 +30,7 @@ const Case cases[] = {
      {},
      1,
      {"  --> Reading the Command file.", " method = eu ; ! the method", "  (Finished reading the command file.)",
-      not_built},
+      aux_files_missing},
      {"%% Unknown", "There is at least one error"}},
     {"StatementErrors",
      "metod = euler ;\nsteps = 2 ;\nsolution file x.sl4 ;\nfile base = \"my data.har ;\nexo a\n",
@@ -41,26 +41,26 @@ const Case cases[] = {
       "  There is at least one error in your Command file.",
       " (To see the error(s), look at the LOG file 'run.log'.)", " (Search for %% in this LOG file.)",
       " (E-Error in command file input)"},
-     {not_built}},
+     {aux_files_missing}},
     {"ControlCharacter",
      "steps = 2 ;\nmethod\x01 = euler ;\n",
      {},
      1,
      {"  %% Found a Control Character in the Command file", "    at character position 7 of line number 2.",
       " (E-Control character in Command file)"},
-     {not_built}},
-    {"ControlZEndsTheFile", "steps = 2 ;\x1a\n", {}, 1, {not_built}, {"Control"}},
+     {aux_files_missing}},
+    {"ControlZEndsTheFile", "steps = 2 ;\x1a\n", {}, 1, {aux_files_missing}, {"Control"}},
     {"LineTooLong",
      "identifier = " + std::string(490, 'x') + " ;\n",
      {},
      1,
      {"  %% This line of the new Command file is too long.", " (E-Line too long)"},
-     {not_built}},
+     {aux_files_missing}},
     {"Parameters",
      "steps = <p1> ;\nmethod = <p2> ;\n",
      {"-p1=4", "-p2=euler"},
      1,
-     {" steps = 4 ;", " method = euler ;", not_built},
+     {" steps = 4 ;", " method = euler ;", aux_files_missing},
      {"Unexpected"}},
     {"ParameterWithoutValue", "steps = <p1> ;\n", {"-p1"}, 1,
      {" (E-Expecting \"=\" when using command-line parameters)"}, {"Reading the Command file"}},
@@ -75,9 +75,9 @@ const Case cases[] = {
      {},
      1,
      {"  %% Debug options cannot exceed 400.", " (E-debug option too large)"},
-     {not_built}},
+     {aux_files_missing}},
     {"RepeatedDebugOptions", "debug options = 3 ;\ndebug options = 4 ;\n", {}, 1,
-     {" (1 debug options set.)", " (E-Two 'DEBUG OPTIONS =' statements)"}, {not_built}},
+     {" (1 debug options set.)", " (E-Two 'DEBUG OPTIONS =' statements)"}, {aux_files_missing}},
 };
 
 class FenmorCmf : public ::testing::TestWithParam<Case> {};
@@ -118,7 +118,7 @@ TEST(FenmorNewCmf, WrittenAndRead) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("\n steps = 6 ; ! from the command line\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(not_built), std::string::npos);
+  EXPECT_NE(r.out.find(aux_files_missing), std::string::npos);
 }
 
 TEST(FenmorNewCmf, MissingCommandFile) {

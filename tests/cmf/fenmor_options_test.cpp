@@ -1,5 +1,6 @@
-// Black-box runs of the program on Command files of option statements: the LOG the Command file
-// names, the confirmation lines in it, and a refused option's exit status.
+// Black-box runs of a model program (the tiny test model, whose auxiliary files lie beside it, so
+// that the option statements are reached) on Command files of option statements: the LOG the
+// Command file names, the confirmation lines in it, and a refused option's exit status.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +21,7 @@ TEST(FenmorOptions, LogNamedInTheCommandFile) {
   const std::string cmf =
       "log file = yes ;\nNRP = yes ;\ndisplay width = 100 ;\nservants = 1 ;\nthreads = 2 ;\nassertions = warn ;\n";
   make_file(dir.file("sim.cmf"), cmf);
-  const test_support::ProgramRun r = test_support::run_program(FENMOR_BINARY, dir.path(), {"-cmf", "sim.cmf"});
+  const test_support::ProgramRun r = test_support::run_program(TINYMODEL_BINARY, dir.path(), {"-cmf", "sim.cmf"});
   EXPECT_EQ(r.status, 1) << r.out;  // the run stops where the program is not built yet
   ASSERT_TRUE(std::filesystem::exists(dir.file("sim.log"))) << r.out;
   const std::string log = file_bytes(dir.file("sim.log"));
@@ -48,7 +49,7 @@ TEST(FenmorOptions, RefusedOptionStopsTheRun) {
   ScratchDir dir;
   make_file(dir.file("sim.cmf"), "NRP = yes ;\nthreads = 0 ;\n");
   const test_support::ProgramRun r =
-      test_support::run_program(FENMOR_BINARY, dir.path(), {"-cmf", "sim.cmf", "-log", "run.log"});
+      test_support::run_program(TINYMODEL_BINARY, dir.path(), {"-cmf", "sim.cmf", "-log", "run.log"});
   EXPECT_EQ(r.status, 1);
   const std::string log = file_bytes(dir.file("run.log"));
   EXPECT_TRUE(has_line(log, "  (Not reusing pivots.)")) << log;

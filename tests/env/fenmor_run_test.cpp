@@ -34,9 +34,9 @@ struct Case {
   std::vector<std::pair<std::string, std::string>> made = {};  // files made before the run
 };
 
-const std::string not_built =
-    "  %% The auxiliary files and the simulation that follow the Command file are not built yet in this program: the "
-    "run stops here.";
+// FENMOR's auxiliary files are not beside the program in the build tree: its runs stop when the
+// auxiliary files are opened, after the Command file, with the temporary LOG kept.
+const std::string aux_files_missing = " (E-Unable to open Auxiliary Statement file)";
 
 class FenmorRun : public ::testing::TestWithParam<Case> {};
 
@@ -58,14 +58,14 @@ const Case cases[] = {
      {" <FENMOR.for 07-AUG-2023 (a MORVA-generated program)>",
       "   This program accesses some of the routines in the KESTRAL software release",
       " <KESTRAL Release 12.1.007   December 2021>", "  This program was made with compiler = GF64   version 6.4.0 64 bit",
-      "  BLAS library: OpenBlas", "  Kestral source corresponds to revision 1355.", not_built,
+      "  BLAS library: OpenBlas", "  Kestral source corresponds to revision 1355.", aux_files_missing,
       "  (The program terminated with an error.)"},
-     {}},
+     {"kqxx1.log"}},
     {"CommandFileKeyNeedsTheCommandFile",
      {"-cmf", "sim.cmf"},
      1,
-     {"  (Finished reading the command file.)", not_built},
-     {"sim.cmf"},
+     {"  (Finished reading the command file.)", aux_files_missing},
+     {"kqxx1.log", "sim.cmf"},
      "\n",
      {{"sim.cmf", "method = euler ;\n"}}},
     {"RepeatedKey",
@@ -124,7 +124,7 @@ const Case cases[] = {
      {"-cmf", "sim", "-log", "%cmf"},
      1,
      {"  (Processing command line options.)", "  (Opening log file 'sim.log')",
-      " Sending output to a log file (and the terminal)", not_built},
+      " Sending output to a log file (and the terminal)", aux_files_missing},
      {"sim", "sim.log"},
      "\n",
      {{"sim", "steps = 2 ;\n"}}},
@@ -133,12 +133,12 @@ const Case cases[] = {
      1,
      {"  (Opening log file 'run1.lg')", "  (Opening Stored-input file 'run1.sti')"},
      {"run1.lg"}},
-    {"TraceWordIsNoFurtherWord", {"--trace=3"}, 1, {not_built}, {}},
+    {"TraceWordIsNoFurtherWord", {"--trace=3"}, 1, {aux_files_missing}, {"kqxx1.log"}},
     {"OptionsFromTheTerminal",
      {},
      1,
-     {"                    MORVA-GENERATED PROGRAM OPTIONS", " Your selection >", " bpr", " Brief prompts", not_built},
-     {},
+     {"                    MORVA-GENERATED PROGRAM OPTIONS", " Your selection >", " bpr", " Brief prompts", aux_files_missing},
+     {"kqxx1.log"},
      "bpr\n\n"},
     {"EndOfTerminalInputAtTheOptions",
      {},
@@ -151,8 +151,8 @@ const Case cases[] = {
      1,
      {"  (Opening Stored-input file 'run.sti')", " Taking inputs from a Stored-input file",
       "       BAT Run in batch          --> STI Take inputs from a Stored-input file", " bat  ! batch",
-      " Running in batch", " sh2", " Set WriteHAV2Char=a", not_built},
-     {"run.sti"},
+      " Running in batch", " sh2", " Set WriteHAV2Char=a", aux_files_missing},
+     {"kqxx1.log", "run.sti"},
      "",
      {{"run.sti", "bat  ! batch\nsh2\na\n\n"}}},
     {"StoredInputFileEndsEarly",
@@ -186,7 +186,7 @@ TEST(FenmorLog, NamedLogHoldsTheWholeRun) {
   EXPECT_NE(log.find("\n  <FENMOR.for 07-AUG-2023 (a MORVA-generated program)>\n"), std::string::npos);
   EXPECT_NE(log.find("\n  (Processing command line options.)\n"), std::string::npos);
   EXPECT_NE(log.find("\n  (Opening log file 'sim.log')\n"), std::string::npos);
-  EXPECT_NE(log.find("\n" + not_built + "\n"), std::string::npos);
+  EXPECT_NE(log.find("\n" + aux_files_missing + "\n"), std::string::npos);
   // Every terminal line after the LOG was named is in the LOG too.
   const std::string tail = r.out.substr(r.out.find(" <FENMOR.for"));
   EXPECT_NE(log.find(tail.substr(0, tail.find("  (The program"))), std::string::npos);
@@ -202,7 +202,7 @@ TEST(FenmorLog, LosLeavesTheTerminalSilent) {
   EXPECT_EQ(r.out.find("not built yet"), std::string::npos) << r.out;
   const std::string log = file_bytes(dir.file("quiet.log"));
   EXPECT_NE(log.find("\n Sending output just to a log file\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(not_built), std::string::npos) << log;
+  EXPECT_NE(log.find(aux_files_missing), std::string::npos) << log;
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"quiet.log", "sim.cmf"}));
 }
 

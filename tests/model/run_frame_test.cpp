@@ -289,7 +289,11 @@ TEST(ModelPrograms, TinyAndFenmorRunTheSameMain) {
     EXPECT_NE(r.out.find(tiny ? "<TINY.for 26-DEC-2026 (a test model)>" : "<FENMOR.for 07-AUG-2023"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("are not built yet in this program"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(Finished reading the command file.)"), std::string::npos) << r.out;
+    // The tiny model's auxiliary files lie beside it, FENMOR's not in the build tree.
+    EXPECT_NE(r.out.find(tiny ? "is not built yet in this program" : "(E-Unable to open Auxiliary Statement file)"),
+              std::string::npos)
+        << r.out;
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/run/kqrun.hpp"
+#include "base/run/xqdebg.hpp"
 #include "env/kqstrt.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
@@ -108,6 +110,22 @@ TEST_F(MemoryPlan, TotalsAndPositions) {
   for (std::int32_t c = 1; c <= numcs; ++c) EXPECT_EQ(dwkpos(c), dwk[static_cast<std::size_t>(c - 1)]) << c;
   const std::vector<std::int32_t> wk{1, 0, 6, 16, 0, 18};
   for (std::int32_t v = 1; v <= numvc + 1; ++v) EXPECT_EQ(vcwkst(v), wk[static_cast<std::size_t>(v - 1)]) << v;
+}
+
+// The debug lines (switch 97) on the terminal (after the terminal's leading blank) and the totals
+// on the report file, numbers without leading blanks.
+TEST_F(MemoryPlan, DebugAndReportLines) {
+  sets({180, 5});
+  coefficients({{'r', 'y', 'y', 'n', 1}, {'i', 'y', 'n', 'n', 2}});
+  variables({{'c', {2}}});
+  xqdebg::debg[97] = 1;
+  kqsrpt(true, 57, e);
+  ASSERT_EQ(plan_status(), -1) << e.view();
+  for (const char* line : {"  DRCMEM=180, DICMEM=5", "  DUCMEMI8=180, XSMRESI8=5", "  TMEM=370"})
+    EXPECT_TRUE(has_line(line)) << line;
+  const std::vector<std::string> report{"TPRCM = 180", "TPICM = 5", "TPUCM = 180", "XSMRES = 5", "TMEM = 370"};
+  EXPECT_EQ(test_support::captured_unit_lines[57], report);
+  xqdebg::debg[97] = 0;
 }
 
 TEST_F(MemoryPlan, RecordsOfOneCoefficient) {

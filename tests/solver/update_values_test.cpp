@@ -14,6 +14,7 @@
 #include "solver/data_work_file.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
+#include "runtime/services/services_standins.hpp"
 #include "tables/xqbas1.hpp"
 #include "tests/har/record_files.hpp"
 #include "tests/support/update_storage.hpp"
@@ -146,6 +147,19 @@ TEST_F(UpdateValues, Stops) {
   csow(1) = true;
   EXPECT_NE(status_of([&] { xqwdwk(0, true, 200, e); }), -1);
   EXPECT_EQ(e.trimmed(), "E-Expect CSOW false");
+}
+
+// With echo1 the writer says what it does, before the check of pcshm.
+TEST_F(UpdateValues, DataWorkFileEcho) {
+  vqinc1::echo1 = true;
+  test_support::stored_coefficients[1].r = w_single;
+  const std::int32_t u = work_file("dwk.dat", 800);
+  xqwdwk(u, true, 200, e);
+  EXPECT_TRUE(e.blank()) << e.view();
+  EXPECT_TRUE(said(" (Writing the Data Work file.)")) << terminal();
+  EXPECT_NE(status_of([&] { xqwdwk(u, false, 200, e); }), -1);
+  EXPECT_TRUE(said(" (Storing coefficient values for update at next step.)")) << terminal();
+  vqinc1::echo1 = false;
 }
 
 TEST_F(UpdateValues, CopyOfUpdatedValues) {

@@ -45,6 +45,8 @@
 #include "runtime/services/statement_context.hpp"
 #include "runtime/services/statement_memory.hpp"
 #include "runtime/services/statement_timing.hpp"
+#include "runtime/sets/map_checks.hpp"
+#include "runtime/sets/mapping_standins.hpp"
 #include "runtime/tokens/rewriter.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
@@ -105,6 +107,8 @@ void fresh_run_state() {
   run_facts_reset_for_tests();
   aritherror::reset_for_tests();
   services_standins_reset_for_tests();
+  mapping_methods::reset_for_tests();
+  mapping_standins_reset_for_tests();
   statement_timing::reset_for_tests();
   statement_memory_reset_for_tests();
   jqxqcom1::tpcsvr = jqxqcom1::tcsmvc = jqxqcom1::topeqoccinfo = jqxqcom1::topvcoccinfo = 0;

@@ -1,0 +1,647 @@
+// The run's configuration: table capacities, the auxiliary files and their checks, the set-up and
+// the post-simulation, master and servant decisions, over the tiny test model's auxiliary files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/platform/platform.hpp"
+#include "base/run/xqdebg.hpp"
+#include "cmf/cmf_startup.hpp"
+#include "cmf/xqrwcmf.hpp"
+#include "model/main/main_standins.hpp"
+#include "model/main/program_main.hpp"
+#include "model/main/run_config.hpp"
+#include "model/main/run_frame.hpp"
+#include "model/main/xqprog.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
+#include "tables/jqxqcom1_mappings.hpp"
+#include "tables/jqxqcom1_statements.hpp"
+#include "tables/xqbas1.hpp"
+#include "tables/xqmemwf.hpp"
+#include "runtime/services/statement_memory.hpp"
+#include "tests/runtime/runfiles_fixture.hpp"
+#include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+std::string tiny_description() {
+  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/tests/model/tiny/tiny.desc");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const model_program::Model tiny_model{
+    "<TINY.for 26-DEC-2026 (a test model)>", "<TINY 26-DEC-2026 (a test model)>", "TINY", 41000, "TINY",
+    "at 12:00:00 on 26-DEC-2026",            "C:\\KQ",                             {},     {},    {},
+    {},                                      {},
+};
+
+class RunConfig : public runfiles_test::RunFilesTest {
+ protected:
+  void SetUp() override {
+    RunFilesTest::SetUp();
+    fresh();
+  }
+  void TearDown() override {
+    fresh();
+    RunFilesTest::TearDown();
+  }
+  void fresh() {
+    xqprog::reset_for_tests();
+    run_frame::reset_for_tests();
+    for (auto& d : xqdebg::debg) d = 0;
+    model_program::current = &tiny_model;
+    xqbas1::isxqprog = 1;
+    xqprog::mv.tlogop = false;
+  }
+  // A fresh run and scratch directory for the next row of a table.
+  void next_row() {
+    fresh_row();
+    fresh();
+  }
+  // Writes the tiny model's auxiliary files, with the description lines extra after its own.
+  void write_tiny(const std::string& extra = "") { write(files_of(tiny_description() + "\n" + extra)); }
+  // Reads cmf as the Command file (empty: none) and runs the configuration phases up to
+  // last (1 to 5); returns the stop status (-1: reached the end).
+  int configure(const std::string& cmf = "", int last = 5) {
+    menu = MenuSettings{};
+    if (!cmf.empty()) {
+      EXPECT_TRUE(read(cmf)) << out();
+      menu.iscmdf = true;
+    } else if (kqcm::mmcm == 0) {
+      kqcm::kqalcm("p", 1, 1, errmes);
+    }
+    return stops([&] {
+      run_config::command_file_and_aux_files(menu, runfiles_test::program_line, errmes);
+      if (last >= 2) run_config::allocate_tables(menu, errmes);
+      if (last >= 3) run_config::read_table_file(menu, errmes);
+      if (last >= 4) run_config::run_setup(menu, errmes);
+      if (last >= 5) run_config::run_decisions(menu, errmes);
+    });
+  }
+  MenuSettings menu;
+};
+
+// ---- Capacities ----
+
+TEST_F(RunConfig, CapacitiesFollowTheCountsExtraStatementsAndReserves) {
+  struct Case {
+    const char* name;
+    bool debug165;
+    run_config::ExtraCounts extra;
+    std::int32_t mmnig, mmnst, mmnss, dcsrig, mmnfl, mmnwr, mmnds;
+  };
+  // The tiny model: 5 statements, 1 set, no subsets, 5 coefficient reads by the groups, 2 files,
+  // 1 write, 1 display.
+  const Case cases[] = {
+      {"no Command file", false, {}, 5 + 3050, 1 + 50, 0 + 3000, 5 + 100, 2 + 3, 1, 1},
+      {"debug 165", true, {}, 5, 1, 1, 5, 2 + 3, 1, 1},
+      {"two xwrites and one xdisplay", false, {0, 0, 0, 2, 1, 3, 0}, 5 + 3 + 42 + 3050, 1 + 21 + 50, 21 + 3000,
+       5 + 2 * (21 + 50) + 3, 2 + 3, 3, 2},
+  };
+  for (const Case& c : cases) {
+    next_row();
+    write_tiny();
+    ASSERT_EQ(configure("", 1), -1) << c.name << "\n" << out();
+    xqdebg::debg[165] = c.debug165;
+    run_config::cfg.extra = c.extra;
+    ASSERT_EQ(stops([&] { run_config::allocate_tables(menu, errmes); }), -1) << c.name << "\n" << out();
+    EXPECT_EQ(jqxqcom1::mmnig, c.mmnig) << c.name;
+    EXPECT_EQ(jqxqcom1::mmnst, c.mmnst) << c.name;
+    EXPECT_EQ(jqxqcom1::mmnss, c.mmnss) << c.name;
+    EXPECT_EQ(jqxqcom1::dcsrig, c.dcsrig) << c.name;
+    EXPECT_EQ(jqxqcom1::mmnfl, c.mmnfl) << c.name;
+    EXPECT_EQ(jqxqcom1::mmnwr, c.mmnwr) << c.name;
+    EXPECT_EQ(jqxqcom1::mmnds, c.mmnds) << c.name;
+    // Without equations the variable and equation tables have one entry.
+    EXPECT_EQ(jqxqcom1::mmnvc, 1) << c.name;
+    EXPECT_EQ(jqxqcom1::mmneq, 1) << c.name;
+  }
+}
+
+TEST_F(RunConfig, DataJobTakesLowMemoryUnlessTheCommandFileSaysNo) {
+  for (const bool say_no : {false, true}) {
+    next_row();
+    write_tiny();
+    xqrun1::wrsvi = xqrun1::wrcli = true;
+    ASSERT_EQ(configure(say_no ? "data job low memory = no ;" : "", 2), -1) << out();
+    EXPECT_EQ(xqbas1::datamaniplowmem, say_no ? 0 : 1);
+    EXPECT_FALSE(xqrun1::wrsvi || xqrun1::wrcli);  // a model without equations writes no closure files
+  }
+}
+
+// ---- The auxiliary files: one change, one message ----
+
+TEST_F(RunConfig, DamagedAuxiliaryFilesStopWithTheirMessage) {
+  struct Case {
+    const char* extra;  // description lines after the tiny model's own
+    int debug;          // a debug switch to set, or 0
+    const char* message;
+  };
+  const Case cases[] = {
+      {"version 61", 0, "E-Incompatible Auxiliary files"},
+      {"axsdate \"at 12:00:01 on 26-DEC-2026\"", 0, "E-AX date problem"},
+      {"date \"at 12:00:00 on 27-DEC-2026\"", 0, "E-PG date problem"},
+      {"release 121006", 0, "E-MORVA and libraries from different KESTRAL releases"},
+      {"compiler LF90", 0, "E-MORVA and EXE built with different compilers"},
+      {"omit MXDP", 0, "There is no header 'MXDP' on the file."},
+      {"omit TPCR", 0, "There is no header 'TPCR' on the file."},
+      {"flag lowmem y", 0, "E-LOWMEM and RUNTSS incompatible"},
+      {"flag ucshm y", 0, "E-Expect UCSHM false"},
+      {"flag pgdoeq y\nflag pcshm n", 0, "E-Program flag inconsistency"},
+      {"", 260, "E-Error because DEBG(260) is set"},
+      {"value PGCN 11 -2", 0, "E-Negative number of updates -2 in PGCN"},
+      {"value NOMF 1 -1", 0, "E-Negative number of mappings -1 in NOMF"},
+  };
+  for (const Case& c : cases) {
+    next_row();
+    write_tiny(c.extra);
+    if (c.debug) xqdebg::debg[c.debug] = 1;
+    EXPECT_NE(configure("", 3), -1) << c.extra;
+    EXPECT_TRUE(said(c.message)) << c.extra << "\n" << out();
+  }
+}
+
+TEST_F(RunConfig, GoodVariantsOfTheTableFileAreRead) {
+  struct Case {
+    const char* extra;
+    bool doubles;
+  };
+  const Case cases[] = {{"copr 4", false}, {"copr 8", true}, {"value PGCN 11 0", false}, {"value NOMF 1 0", false}};
+  for (const Case& c : cases) {
+    next_row();
+    write_tiny(c.extra);
+    ASSERT_EQ(configure("", 3), -1) << c.extra << "\n" << out();
+    EXPECT_EQ(xqbas1::usedoublec, c.doubles) << c.extra;
+    EXPECT_EQ(xqbas1::usedoubleu, c.doubles) << c.extra;
+    EXPECT_EQ(jqxqcom1::numud, 0) << c.extra;
+    EXPECT_EQ(jqxqcom1::mmnud, 1) << c.extra;  // the update tables are there, with one entry
+    EXPECT_EQ(jqxqcom1::dimudcvi, 1) << c.extra;
+    EXPECT_EQ(jqxqcom1::mmnmf, 1) << c.extra;
+    EXPECT_TRUE(has_line(" When MORVA was run, KQDIR=\"C:\\KQ\"")) << out();
+  }
+}
+
+// The element work-out flag is always on by the time the table file is read; off, it stops.
+TEST_F(RunConfig, ElementsWorkedOutAtRunTime) {
+  write_tiny();
+  ASSERT_EQ(configure("", 2), -1) << out();
+  vqinc1::runtcs = false;
+  EXPECT_NE(stops([&] { run_config::read_table_file(menu, errmes); }), -1);
+  EXPECT_TRUE(said("E-Expect RUNTCS to be true")) << out();
+}
+
+// The update list is sized from the table file: negative lengths and a total past the 4-byte
+// range stop before anything is allocated.
+TEST_F(RunConfig, UpdateListSizesAreChecked) {
+  struct Case {
+    const char* extra;
+    const char* message;
+  } const cases[] = {
+      {"value PGCN 11 2\naxt UDTP strings 1 c c\naxt UDLC int 2 1 1\naxt UDNC int 2 3 -1", "E-Negative UDNC entry -1"},
+      {"value PGCN 11 2\naxt UDTP strings 1 c c\naxt UDLC int 2 1 1\naxt UDNC int 2 2000000000 2000000000",
+       "E-UDNC total too large"},
+  };
+  for (const Case& c : cases) {
+    next_row();
+    write_tiny(c.extra);
+    EXPECT_NE(configure("", 3), -1) << c.extra;
+    EXPECT_TRUE(said(c.message)) << c.extra << "\n" << out();
+  }
+}
+
+// A mapping statement whose mapping number lies outside the mapping table stops, naming it.
+TEST_F(RunConfig, MappingStatementOutsideTheMappingTableStops) {
+  next_row();
+  write_tiny("set COM elements food mfg\nmapping MAP from REG to COM\nmf REG to COM\nvalue IGTN 7 5");
+  EXPECT_NE(configure("", 3), -1);
+  EXPECT_TRUE(said("E-Mapping number 5 of statement 7 outside 1..1")) << out();
+}
+
+// ---- Options and the Command file ----
+
+TEST_F(RunConfig, CommandLineWordsAndRequiredFigures) {
+  struct Case {
+    bool tr, m28;
+    std::int32_t reqf_in;
+    int status;
+    const char* line;
+    std::int32_t reqf;
+  } const cases[] = {
+      {true, true, 0, 1, "E-Cannot LU decomp tranpose if using MA28", 0},
+      {true, false, 0, -1, "[Will LU decompose transpose (command line)]", 0},
+      {false, true, 0, -1, "[Will use MA28 (command line)]", 0},
+      {false, false, -3, -1, "", 0},
+      {false, false, 9, -1, "", 6},
+      {false, false, 4, -1, "", 4},
+  };
+  for (const Case& c : cases) {
+    next_row();
+    write_tiny();
+    xqprog::mv.trcommandline = c.tr;
+    xqprog::mv.m28commandline = c.m28;
+    vqinc1::reqf = c.reqf_in;
+    EXPECT_EQ(configure("", 1) == -1 ? -1 : 1, c.status) << c.line << "\n" << out();
+    EXPECT_TRUE(said(c.line)) << c.line << "\n" << out();
+    if (c.status == -1) {
+      EXPECT_EQ(vqinc1::reqf, c.reqf) << c.reqf_in;
+    }
+  }
+  // The Command file's transpose statement meets the command line's MA28 word.
+  next_row();
+  write_tiny();
+  xqprog::mv.m28commandline = true;
+  EXPECT_NE(configure("LU decompose transpose = yes ;", 1), -1);
+  EXPECT_TRUE(said("E-Cannot LU decomp tranpose if using MA28")) << out();
+}
+
+// "newcmf=" without a Command file is a warning; the run goes on.
+TEST_F(RunConfig, NewCommandFileWordWithoutCommandFileWarns) {
+  write_tiny();
+  xqbas1::newcmfsetcommandline = true;
+  xqbas1::newcmfnamecommandline = "new.cmf";
+  ASSERT_EQ(stops([&] { cmf_startup::read_command_file(errmes); }), -1) << out();
+  EXPECT_TRUE(said("Command line option -newcmf= ignored")) << out();
+  EXPECT_EQ(configure("", 5), -1) << out();
+  EXPECT_EQ(kqcm::mmcm, 1);
+}
+
+// ---- Set-up ----
+
+TEST_F(RunConfig, SetUpKeepsTheElementStatusesAsReadAndOpensTheNewFiles) {
+  write_tiny();
+  ASSERT_EQ(configure("", 4), -1) << out();
+  EXPECT_EQ(jqxqcom1::numst, 1);
+  EXPECT_EQ(jqxqcom1::stelstorig(1), "f");  // elements listed in the model, as read
+  EXPECT_EQ(setup_standins::results.xqondf_calls, 1);
+  EXPECT_TRUE(said("This run of the MORVA-generated program")) << out();
+  EXPECT_TRUE(said("'tiny.inf'")) << out();
+  EXPECT_EQ(xqdspi::dspcln, 15);
+  EXPECT_FALSE(run_config::cfg.doclos);
+}
+
+TEST_F(RunConfig, ApproximateComplementaritySolutionAsASubtotal) {
+  struct Case {
+    char setting;
+    bool servant;
+    std::int32_t nsubto;
+    bool notice;
+  } const cases[] = {{' ', false, 3, true}, {'n', false, 2, false}, {'l', false, 3, false}, {' ', true, 0, true}};
+  for (const Case& c : cases) {
+    next_row();
+    write_tiny();
+    ASSERT_EQ(configure("", 3), -1) << out();
+    // Two subtotal statements and complementarities in a simulating run.
+    ASSERT_TRUE(read("subtotal p = one ;\nsubtotal q = two ;"));
+    run_config::cfg.iscmdf = true;
+    run_config::cfg.pgdocp = true;
+    vqcomp::numcp = 1;
+    vqinc1::pgdsim = true;
+    run_config::cfg.counts.pgdoeq = run_config::cfg.counts.pgdoud = true;
+    xqprog::mv.cpapproxassubtotset = c.setting;
+    mslave::isslave = c.servant;
+    cplog8::flag = true;
+    xqrun1::wrsvi = true;  // an SVI file: the run has an action
+    stops([&] { run_config::run_setup(menu, errmes); });
+    mslave::isslave = false;
+    EXPECT_EQ(vqinc5::nsubto, c.nsubto) << c.setting;
+    EXPECT_EQ(xqsubt1::nsubtoac, c.nsubto) << c.setting;
+    EXPECT_EQ(said("(Approximate solution will be first subtotal.)"), c.notice) << c.setting;
+  }
+}
+
+TEST_F(RunConfig, NothingToDoStopsUnlessAnSviFileIsWritten) {
+  for (const bool svi : {false, true}) {
+    next_row();
+    write_tiny();
+    ASSERT_EQ(configure("", 3), -1) << out();
+    menu.tnds = menu.tnwr = true;  // no displays, no writes
+    xqrun1::wrsvi = svi;
+    const int status = stops([&] { run_config::run_setup(menu, errmes); });
+    EXPECT_EQ(status == -1, svi) << out();
+    EXPECT_EQ(said("E-No actions to carry out"), !svi) << out();
+  }
+}
+
+// ---- Decisions ----
+
+class RunDecisions : public RunConfig {
+ protected:
+  // The tiny model loaded and set up, then the flags of a row, then the decisions.
+  int decide(const std::function<void()>& row) {
+    next_row();
+    write_tiny();
+    EXPECT_EQ(configure("", 4), -1) << out();
+    row();
+    return stops([&] { run_config::run_decisions(menu, errmes); });
+  }
+  static void simulating() {
+    vqinc1::pgdsim = true;
+    run_config::cfg.pgdms = true;
+    run_config::cfg.counts.pgdoeq = true;
+    run_config::cfg.doud = true;
+    vqinc5::nmstsl = 1;
+  }
+  static void postsim_statement() { jqxqcom1::igpostsim(1) = "y"; }
+};
+
+TEST_F(RunDecisions, PostSimulationPasses) {
+  struct Case {
+    const char* name;
+    bool postsim, nud, nps_word, nps_statement, udc, newton_end;
+    const char* stop;
+    bool dopostsim, pass1, pass3;
+  } const cases[] = {
+      {"no postsim statements", false, false, false, false, false, false, nullptr, false, false, false},
+      {"postsim statements", true, false, false, false, false, false, nullptr, true, true, true},
+      {"NUD yes", true, true, false, false, false, false, "E-Must do updated data for postsim statements", false,
+       false, false},
+      {"nps word", true, false, true, false, false, false, nullptr, false, false, false},
+      {"postsim = no", true, false, false, true, false, false, nullptr, false, false, false},
+      {"UDC file, no postsim", false, false, false, false, true, false, nullptr, false, true, false},
+      {"Newton errors at the end", false, false, false, false, false, true, nullptr, false, true, false},
+  };
+  for (const Case& c : cases) {
+    const int status = decide([&] {
+      simulating();
+      if (c.postsim) postsim_statement();
+      run_config::cfg.doud = !c.nud;
+      xqprog::mv.npscommandline = c.nps_word;
+      xqprog::mv.nopostsimprocessing = c.nps_statement;
+      xqrun1::wrudc = c.udc;
+      newtrptlog::rnwterrend = c.newton_end;
+      if (c.newton_end) {
+        jqxqcom1::numvc = 1;
+        jqxqcom1::vcnam(1) = "$del_Newton";
+      }
+    });
+    if (c.stop) {
+      EXPECT_NE(status, -1) << c.name;
+      EXPECT_TRUE(said(c.stop)) << c.name << "\n" << out();
+      continue;
+    }
+    ASSERT_EQ(status, -1) << c.name << "\n" << out();
+    EXPECT_EQ(psimmod1::pgdopostsim, c.postsim) << c.name;
+    EXPECT_EQ(psimmod1::dopostsim, c.dopostsim) << c.name;
+    EXPECT_EQ(psimmod1::dopostsimpass1, c.pass1) << c.name;
+    EXPECT_EQ(psimmod1::dopostsimpass3, c.pass3) << c.name;
+    EXPECT_EQ(said("[Postsim processing suppressed (from command line)]"), c.nps_word) << c.name;
+  }
+}
+
+TEST_F(RunDecisions, PostsimStatementsIgnoredWhenNotSimulating) {
+  struct Case {
+    bool can_simulate;
+    const char* code;
+  } const cases[] = {{false, "W-Postsim actions will be ignored (no Eq etc)"},
+                     {true, "W-Postsim actions will be ignored (not doing sim)"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(decide([&] {
+                postsim_statement();
+                run_config::cfg.pgdms = c.can_simulate;
+              }),
+              -1)
+        << out();
+    EXPECT_FALSE(psimmod1::pgdopostsim);
+    EXPECT_EQ(kqmain1::errmes.trimmed(), c.code);
+  }
+}
+
+// Starting from existing Equations and BCV files refuses postsim sets and extra statements.
+TEST_F(RunDecisions, ExistingEquationsAndBcvFiles) {
+  struct Case {
+    const char* name;
+    bool postsim_set, extra_statement;
+    const char* stop;
+  } const cases[] = {
+      {"postsim set", true, false, "E-Using Eq,SLC not allowed with postsim sets"},
+      {"extra statement", false, true, "E-BCV and extra statements not compatible"},
+      {"neither", false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    const int status = decide([&] {
+      simulating();
+      xqrun1::usoebc = true;
+      if (c.postsim_set) {
+        postsim_statement();
+        jqxqcom1::stpostsim(1) = "y";
+      }
+      if (c.extra_statement) run_config::cfg.counts.numigo = jqxqcom1::numig - 1;
+    });
+    xqrun1::usoebc = false;
+    EXPECT_EQ(status == -1, c.stop == nullptr) << c.name << "\n" << out();
+    if (c.stop) {
+      EXPECT_TRUE(said(c.stop)) << c.name << "\n" << out();
+    }
+  }
+}
+
+// Levels results need a levels variable and no existing Equations and BCV files; the notice comes
+// only when the Command file asked for them.
+TEST_F(RunDecisions, LevelsResults) {
+  struct Case {
+    bool levels_variable, usoebc, asked, simulates;
+    bool dolev, notice;
+  } const cases[] = {
+      {true, false, true, true, true, false},   {false, false, true, true, false, false},
+      {true, true, true, true, false, true},    {true, true, false, true, false, false},
+      {true, false, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(decide([&] {
+                simulating();
+                vqinc1::pgdsim = c.simulates;
+                jqxqcom1::numvc = 1;
+                jqxqcom1::vclev(1) = c.levels_variable ? 1 : 0;
+                xqrun1::usoebc = c.usoebc;
+                xqprog::mv.dolev = c.asked;
+                dolevl::dolev = true;
+                run_config::cfg.pgdocp = true;
+              }),
+              -1)
+        << out();
+    xqrun1::usoebc = false;
+    EXPECT_EQ(dolevl::dolev, c.dolev);
+    EXPECT_EQ(said("Levels results will not be available since are"), c.notice) << out();
+    EXPECT_EQ(run_frame::ls.pgdocp, c.simulates);  // no complementarity handling without a simulation
+  }
+}
+
+TEST_F(RunDecisions, MasterDecision) {
+  struct Case {
+    const char* name;
+    bool sim;
+    std::int32_t nmstsl, servants;
+    bool shared, usoebc, debug145;
+    const char* said_text;
+    bool master;
+    std::array<std::int32_t, 3> slavekmstsl;
+  } const cases[] = {
+      {"no simulation", false, 2, 1, false, false, false, "since are not doing a simulation", false, {0, 0, 0}},
+      {"one calculation", true, 1, 1, false, false, false, "since only doing 1 multi-step calculation", false,
+       {0, 0, 0}},
+      {"shared memory", true, 2, 1, true, false, false, "since are sharing memory", false, {0, 0, 0}},
+      {"existing files", true, 2, 1, false, true, false, "E-Cannot be a master since are using existing EQ/BCV files",
+       false, {0, 0, 0}},
+      {"two servants, two calculations", true, 2, 2, false, false, false,
+       "[Will only use one servant since only doing 2 multi-step calculations.]", true, {0, 2, 0}},
+      {"two servants, three calculations", true, 3, 2, false, false, false, "", true, {0, 2, 3}},
+      {"one servant, three calculations", true, 3, 1, false, false, false, "", true, {0, 0, 3}},
+      {"one servant, debug 145", true, 3, 1, false, false, true, "", true, {0, 2, 0}},
+      {"two servants, debug 145", true, 3, 2, false, false, true, "", true, {1, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    const int status = decide([&] {
+      simulating();
+      vqinc1::pgdsim = c.sim;
+      vqinc5::nmstsl = c.nmstsl;
+      for (int k = 1; k <= 3; ++k) vqinc5::mstsl(k) = 2 * k;
+      mslave::ismaster = true;
+      mslave::numberslaves = c.servants;
+      xqmemwf::nzshm = c.shared;
+      xqrun1::usoebc = c.usoebc;
+      xqdebg::debg[145] = c.debug145;
+      xqbas1::slnfil = "sim.sl4";
+    });
+    xqmemwf::nzshm = false;
+    EXPECT_TRUE(said(c.said_text)) << c.name << "\n" << out();
+    if (c.usoebc) {
+      EXPECT_NE(status, -1) << c.name;
+      continue;
+    }
+    ASSERT_EQ(status, -1) << c.name << "\n" << out();
+    EXPECT_EQ(mslave::ismaster, c.master) << c.name;
+    EXPECT_EQ(mslave::slavekmstsl, c.slavekmstsl) << c.name;
+    for (int k = 1; k <= 3; ++k) {
+      if (c.slavekmstsl[k - 1] != 0) {
+        EXPECT_TRUE(platform::directory_exists(mslave::slaveworkdir[k - 1].trimmed())) << c.name << " " << k;
+      }
+    }
+  }
+}
+
+TEST_F(RunDecisions, MasterWithComplementarities) {
+  struct Case {
+    bool approx, skip_accurate;
+    std::int32_t subtotals;
+    bool subtotals_on_approx;
+    const char* stop;
+  } const cases[] = {
+      {false, false, 0, true, "E-Not be master. Are complementarities but not doing approx run"},
+      {true, true, 0, true, "E-Not a master. Complementarities but not doing accurate run"},
+      {true, false, 1, false, "E-When a master, complement subtots must be done on approx run"},
+      {true, false, 1, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    const int status = decide([&] {
+      simulating();
+      vqinc5::nmstsl = 3;
+      mslave::ismaster = true;
+      mslave::numberslaves = 1;
+      vqcomp::numcp = 1;
+      xqprog::mv.cpalsc = c.approx;
+      cplog7::cpskac = c.skip_accurate;
+      vqinc5::nsubto = c.subtotals;
+      cplog8::flag = c.subtotals_on_approx;
+    });
+    if (c.stop) {
+      EXPECT_NE(status, -1);
+      EXPECT_TRUE(said(c.stop)) << out();
+    } else {
+      EXPECT_EQ(status, -1) << out();
+      EXPECT_TRUE(mslave::ismaster);
+    }
+  }
+}
+
+TEST_F(RunDecisions, NewtonVariableAndSubintervalOptions) {
+  struct Case {
+    const char* name;
+    bool newton, variable;
+    std::int32_t nsint, nmstsl;
+    char ssl;
+    const char* stop;
+    char ssl_after;
+  } const cases[] = {
+      {"Newton without its variable", true, false, 1, 1, 'n', "E-Newton variable not found", 'n'},
+      {"Newton with its variable", true, true, 1, 1, 'n', nullptr, 'n'},
+      {"SSL last, two subintervals", false, false, 2, 2, 'l', "E-SSL/SUP incompatible with more than one subinterval",
+       'l'},
+      {"SSL all, one calculation", false, false, 1, 1, 'a', nullptr, 'n'},
+      {"SSL all, two calculations", false, false, 1, 2, 'a', nullptr, 'a'},
+  };
+  for (const Case& c : cases) {
+    const int status = decide([&] {
+      simulating();
+      menu.usenwt = c.newton;
+      if (c.variable) {
+        jqxqcom1::numvc = 1;
+        jqxqcom1::vcnam(1) = "$del_Newton";
+      }
+      xqrun1::nsint = c.nsint;
+      vqinc5::nmstsl = c.nmstsl;
+      xqprog::mv.ssl = c.ssl;
+    });
+    if (c.stop) {
+      EXPECT_NE(status, -1) << c.name;
+      EXPECT_TRUE(said(c.stop)) << c.name << "\n" << out();
+      continue;
+    }
+    ASSERT_EQ(status, -1) << c.name << "\n" << out();
+    EXPECT_EQ(delnewtl::delnewtavailable, c.variable) << c.name;
+    EXPECT_EQ(delnewti::delnewti, c.variable ? 1 : -1) << c.name;
+    EXPECT_EQ(xqprog::mv.ssl, c.ssl_after) << c.name;
+    EXPECT_EQ(run_frame::ls.nmstps, c.nmstsl + 1) << c.name;
+    EXPECT_EQ(xqrun1::ksint, 0);
+  }
+}
+
+// ---- A whole run, in process ----
+
+// The run reaches the subinterval loop head with its tables filled from the auxiliary files that
+// lie beside the program (a scratch directory stands for the program's own).
+TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
+  write_tiny();
+  {
+    std::ofstream cmf(dir.file("run.cmf"));
+    cmf << "method = euler ;\nsteps = 2 ;\n";
+  }
+  platform::ProgramPathOverride path(dir.file("model"));
+  std::vector<std::string> words = {"tiny", "-cmf", "run.cmf"};
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  const int status = program_main(static_cast<int>(argv.size()), argv.data(), tiny_model);
+  EXPECT_EQ(status, 1) << out();
+  EXPECT_TRUE(has_line("  %% The simulation that follows the set-up of the run is not built yet in this program: the "
+                       "run stops here."))
+      << out();
+  EXPECT_EQ(jqxqcom1::numst, 1);
+  EXPECT_EQ(jqxqcom1::stnam(1).trimmed(), "REG");
+  EXPECT_EQ(jqxqcom1::numfl, 2);
+  EXPECT_EQ(jqxqcom1::mmnig, 5 + 3050);
+  // A model without equations: one pass of one calculation, no extrapolation.
+  EXPECT_FALSE(run_frame::ls.pgdoeq);
+  EXPECT_EQ(run_frame::ls.nmstps, 1);
+  EXPECT_FALSE(xqprog::mv.extrap);
+  EXPECT_EQ(xqrun1::ksint, 0);
+  EXPECT_EQ(xqrun1::ksinta, 0);
+}
+
+// The program finds its auxiliary files beside itself, by its own path.
+TEST(RunConfigProgram, TinyModelFindsItsAuxiliaryFilesBesideItself) {
+  ScratchDir dir;
+  make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\n");
+  const auto r = test_support::run_program(TINYMODEL_BINARY, dir.path(), {"-cmf", "run.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  for (const char* text : {"tinymodel.axs'", "tinymodel.axt'", "[This XQ-program was created by MORVA at 12:00:00 on 26-DEC-2026.]",
+                           " This run of the MORVA-generated program", "      o can carry out 1 WRITEs",
+                           "is not built yet in this program"})
+    EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+}
+
+}  // namespace

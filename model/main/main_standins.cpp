@@ -31,7 +31,6 @@ void main_standins_reset_for_tests() {
   vqinc1::runtcs = vqinc1::runtss = vqinc1::runtsz = true;
   vqinc1::machf = 6;
   psimmod1::pgdopostsim = false;
-  jqxqcom1::haveconvertediinstosums = false;
   delnewti::delnewti = -1;
   shsolcheck1::shsolcheckfatalerror = false;
   shsolcheck1::numshsolfatalerrors = 0;

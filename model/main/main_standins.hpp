@@ -21,6 +21,7 @@
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/pass_flags.hpp"
 #include "runtime/services/services_standins.hpp"
+#include "runtime/sets/mapping_standins.hpp"
 #include "solver/accuracy_state.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/newton_standins.hpp"
@@ -64,9 +65,7 @@ inline std::int32_t machf = 6;
 namespace psimmod1 {
 inline bool pgdopostsim = false;  // the model has post-simulation statements this run can do
 }  // namespace psimmod1
-namespace jqxqcom1 {
-inline bool haveconvertediinstosums = false;  // "CITS"
-}  // namespace jqxqcom1
+// jqxqcom1::haveconvertediinstosums ("CITS"): runtime/sets/mapping_standins.hpp.
 namespace delnewti {
 inline std::int32_t delnewti = -1;  // variable number of "$del_Newton", -1 when absent
 }  // namespace delnewti

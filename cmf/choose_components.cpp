@@ -241,9 +241,9 @@ void chsvs(std::string_view olddes, std::string_view newdes, std::int32_t nvar, 
     const std::string_view name = trim_right(stnam(arg(k)));
     sets = cat_text(sets, k > 1 ? "," : "", name.empty() ? std::string_view(" ") : name);
   }
+  say("\\\\n There are no variables of the form");
   sets += ")'";
   if (sets.size() > 81) return stop_with("CHSVS", "E-LINE not long enough", termination::prog_err_id, errmes);
-  say("\\\\n There are no variables of the form");
   say(sets, "\\\\n available for selection.");
 }
 

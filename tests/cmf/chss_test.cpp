@@ -360,8 +360,11 @@ TEST_F(ChoiceTest, ArgumentSetPatterns) {
   // Twelve-character set names: seven of them do not fit the echo line.
   jqxqcom1::stnam(1) = "COMMODITIES1";
   jqxqcom1::stnam(2) = "REGIONSREGIO";
+  cap.terminal.clear();
   EXPECT_EQ(run(7, all), 4);
   EXPECT_TRUE(said("E-LINE not long enough")) << terminal();
+  // The no-match line comes first; only the echo of the sets does not fit.
+  EXPECT_TRUE(said(" There are no variables of the form")) << terminal();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/platform/platform.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "base/run/xqdebg.hpp"
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqrwcmf.hpp"
@@ -265,10 +266,31 @@ TEST_F(RunConfig, NewCommandFileWordWithoutCommandFileWarns) {
   write_tiny();
   xqbas1::newcmfsetcommandline = true;
   xqbas1::newcmfnamecommandline = "new.cmf";
-  ASSERT_EQ(stops([&] { cmf_startup::read_command_file(errmes); }), -1) << out();
+  ASSERT_EQ(stops([&] { cmf_startup::read_command_file(false, errmes); }), -1) << out();
   EXPECT_TRUE(said("Command line option -newcmf= ignored")) << out();
   EXPECT_EQ(configure("", 5), -1) << out();
   EXPECT_EQ(kqcm::mmcm, 1);
+}
+
+// A Command file chosen in the options menu (not named on the command line) is read into the
+// store just as one named on the command line.
+TEST_F(RunConfig, CommandFileChosenInTheMenuIsRead) {
+  struct Case {
+    bool on_command_line;
+  } const cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    next_row();
+    {
+      std::ofstream cmf(dir.file("chosen.cmf"));
+      cmf << "method = euler ;\nsteps = 2 ;\n";
+    }
+    kqbas1_variables::cmfcml = c.on_command_line;
+    kqbas1_variables::cmdfil = dir.file("chosen.cmf");
+    ASSERT_EQ(stops([&] { cmf_startup::read_command_file(true, errmes); }), -1) << out();
+    EXPECT_EQ(kqcm::ncm, 2) << c.on_command_line << "\n" << out();
+    EXPECT_EQ(kqcm::mmcm, 2) << c.on_command_line;
+    EXPECT_TRUE(said("(Finished reading the command file.)")) << out();
+  }
 }
 
 // ---- Set-up ----

@@ -17,6 +17,7 @@
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/main/xqprog.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_mappings.hpp"
 #include "tables/jqxqcom1_statements.hpp"
@@ -122,6 +123,22 @@ TEST_F(RunConfig, CapacitiesFollowTheCountsExtraStatementsAndReserves) {
     // Without equations the variable and equation tables have one entry.
     EXPECT_EQ(jqxqcom1::mmnvc, 1) << c.name;
     EXPECT_EQ(jqxqcom1::mmneq, 1) << c.name;
+  }
+}
+
+// The coefficient positions follow the coefficient table, in a generated model's program only.
+TEST_F(RunConfig, CoefficientPositionsOnlyInAGeneratedProgram) {
+  for (const bool generated : {true, false}) {
+    next_row();
+    write_tiny();
+    ASSERT_EQ(configure("", 1), -1) << out();
+    xqbas1::isxqprog = generated;
+    ASSERT_EQ(stops([&] { run_config::allocate_tables(menu, errmes); }), -1) << out();
+    ASSERT_GE(jqxqcom1::mmncs, 1);
+    EXPECT_EQ(jqxqcom1::cspos.allocated(), generated);
+    if (generated) {
+      EXPECT_EQ(jqxqcom1::cspos.size(), jqxqcom1::mmncs);
+    }
   }
 }
 

@@ -18,9 +18,9 @@
 
 namespace cmf_startup {
 
-void read_command_file(ErrorText& errmes) {
+void read_command_file(bool iscmdf, ErrorText& errmes) {
   using namespace kqbas1_variables;
-  if (cmfcml) {
+  if (iscmdf) {
     xqbas1::origcmfname = cmdfil;
     FixedText<512> newname;
     xqrwcmf(cmdfil.view(), text_out(newname), errmes);
@@ -33,7 +33,7 @@ void read_command_file(ErrorText& errmes) {
     errmes = "W-NEWCMF= on command line ignored";
   }
   kqcm::kqalcm("p", 1, 1, errmes);
-  if (!cmfcml) return;
+  if (!iscmdf) return;
   xqrcmf(true, errmes);
   if (is_error(errmes)) return;
   kqcm::kqalcm("d", kqcm::ncm, kqcm::cmst(1), errmes);

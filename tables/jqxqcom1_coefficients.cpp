@@ -70,6 +70,7 @@ void reset_coefficient_table_for_tests() {
     all.insert(all.end(), group.begin(), group.end());
   all.push_back({csstn});
   table_alloc::free_columns(all);
+  if (cspos.allocated()) cspos.deallocate();
   mmncs = numcs = ncsstn = 0;
   totprecsmemnow = totpostcsmemnow = maxprecsmem = maxpostcsmem = totucmem = maxucmem = maxvcmem = 0;
 }

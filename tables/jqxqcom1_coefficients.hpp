@@ -68,6 +68,9 @@ inline FArray<tpcharvec, 1> vqcharvectargetarr;
 inline FArray<tpsinglevec, 1> vqucsinglevectargetarr;
 inline FArray<tpdoublevec, 1> vqucdoublevectargetarr;
 
+// Position of each coefficient (mmncs slots), allocated by the main program of a generated model.
+inline FArray<std::int32_t, 1> cspos;
+
 // The argument sets of all coefficients, those of coefficient C from csstnp(C) on (ncsstn in
 // use; its allocation belongs to the argument-set services).
 inline FArray<std::int32_t, 1> csstn;

@@ -182,7 +182,7 @@ namespace {
   }
   xqprog::mv.kptlog = options.kptlog;
   xqprog::mv.tlogop = options.tlogop && kqlog_file::temporary_log_in_use();
-  cmf_startup::read_command_file(errmes);
+  cmf_startup::read_command_file(options.iscmdf, errmes);
   // The configuration: options and auxiliary files, the model tables, the set-up of the run and its
   // decisions, up to the head of the subinterval loop.
   run_config::command_file_and_aux_files(options, model.program_line, errmes);

@@ -49,6 +49,7 @@
 #include "tables/jqxqcom1_vqvec.hpp"
 #include "tables/model_record_tables.hpp"
 #include "tables/simulation_work.hpp"
+#include "tables/table_alloc.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc1b.hpp"
 #include "tables/vqinc3.hpp"
@@ -262,6 +263,10 @@ void allocate_tables(const MenuSettings&, ErrorText& errmes) {
   xqbas1::xqanumsetsingleton(jqxqcom1::mmnst, errmes);
   jqxqcom1::allss("p", k.ss, errmes);
   jqxqcom1::allcs(k.cs, errmes);
+  if (xqbas1::isxqprog && jqxqcom1::mmncs > 0) {
+    table_alloc::Columns positions{{jqxqcom1::cspos}};
+    table_alloc::allocate_or_report(xqprog::progname, jqxqcom1::mmncs, positions, errmes);
+  }
   vqinc1::allcss(k.css, errmes);
   jqxqcom1::xqalwr(k.wr, errmes);
   jqxqcom1::alltr(k.tr, errmes);

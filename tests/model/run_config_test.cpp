@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/platform/platform.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "base/run/xqdebg.hpp"
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqrwcmf.hpp"
@@ -16,6 +17,7 @@
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/main/xqprog.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_mappings.hpp"
 #include "tables/jqxqcom1_statements.hpp"
@@ -121,6 +123,22 @@ TEST_F(RunConfig, CapacitiesFollowTheCountsExtraStatementsAndReserves) {
     // Without equations the variable and equation tables have one entry.
     EXPECT_EQ(jqxqcom1::mmnvc, 1) << c.name;
     EXPECT_EQ(jqxqcom1::mmneq, 1) << c.name;
+  }
+}
+
+// The coefficient positions follow the coefficient table, in a generated model's program only.
+TEST_F(RunConfig, CoefficientPositionsOnlyInAGeneratedProgram) {
+  for (const bool generated : {true, false}) {
+    next_row();
+    write_tiny();
+    ASSERT_EQ(configure("", 1), -1) << out();
+    xqbas1::isxqprog = generated;
+    ASSERT_EQ(stops([&] { run_config::allocate_tables(menu, errmes); }), -1) << out();
+    ASSERT_GE(jqxqcom1::mmncs, 1);
+    EXPECT_EQ(jqxqcom1::cspos.allocated(), generated);
+    if (generated) {
+      EXPECT_EQ(jqxqcom1::cspos.size(), jqxqcom1::mmncs);
+    }
   }
 }
 
@@ -265,10 +283,31 @@ TEST_F(RunConfig, NewCommandFileWordWithoutCommandFileWarns) {
   write_tiny();
   xqbas1::newcmfsetcommandline = true;
   xqbas1::newcmfnamecommandline = "new.cmf";
-  ASSERT_EQ(stops([&] { cmf_startup::read_command_file(errmes); }), -1) << out();
+  ASSERT_EQ(stops([&] { cmf_startup::read_command_file(false, errmes); }), -1) << out();
   EXPECT_TRUE(said("Command line option -newcmf= ignored")) << out();
   EXPECT_EQ(configure("", 5), -1) << out();
   EXPECT_EQ(kqcm::mmcm, 1);
+}
+
+// A Command file chosen in the options menu (not named on the command line) is read into the
+// store just as one named on the command line.
+TEST_F(RunConfig, CommandFileChosenInTheMenuIsRead) {
+  struct Case {
+    bool on_command_line;
+  } const cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    next_row();
+    {
+      std::ofstream cmf(dir.file("chosen.cmf"));
+      cmf << "method = euler ;\nsteps = 2 ;\n";
+    }
+    kqbas1_variables::cmfcml = c.on_command_line;
+    kqbas1_variables::cmdfil = dir.file("chosen.cmf");
+    ASSERT_EQ(stops([&] { cmf_startup::read_command_file(true, errmes); }), -1) << out();
+    EXPECT_EQ(kqcm::ncm, 2) << c.on_command_line << "\n" << out();
+    EXPECT_EQ(kqcm::mmcm, 2) << c.on_command_line;
+    EXPECT_TRUE(said("(Finished reading the command file.)")) << out();
+  }
 }
 
 // ---- Set-up ----

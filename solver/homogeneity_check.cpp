@@ -128,6 +128,11 @@ void xqhomot(std::int32_t, std::int32_t eqnz, FArrayView<const float, 1> eqcoef,
     ++k;
     if (k > vqinc1::numcvc) break;
     const std::int32_t ncomp = vqinc1::cvcncp(k);
+    // Columns beyond the matrix have no column starts: only counted, so that the column check stops.
+    if (c0 + ncomp > vqinc1::totcol) {
+      c0 += ncomp;
+      continue;
+    }
     const std::int32_t first = vqinc5::colptr(c0 + 1), last = vqinc5::colptr(c0 + ncomp + 1) - 1;
     const char type = vcvpqtype(v).view()[0];
     Change change = Change::none;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -243,13 +244,50 @@ TEST_F(HomogeneityCheck, Stops) {
       {"level text", [] { jqxqcom1::vclevc(7) = "fifty"; }, 1, "(E-VCLEVC conversion error)"},
       {"level size", [] { homogeneity_test::lev_values = {200.0F, 400.0F, 600.0F}; }, 1,
        "(E-LEV has 3 values, dc 2 components)"},
-      {"columns", [] { vqinc1::totcol = 10; }, 4, "(E-Expect EqMatrixCol=TOTCOL)"}};
+      {"columns", [] { vqinc1::totcol = 10; }, 4, "(E-Expect EqMatrixCol=TOTCOL)"},
+      {"fewer columns", [] { vqinc1::totcol = 8; }, 4, "(E-Expect EqMatrixCol=TOTCOL)"},
+      {"condensed count", [] { vqinc1::numcvc = 9; }, 4, "(E-KCVC/NUMCVC problem)"},
+      {"report file", [] { kqbas1_variables::cmdfil = "no_such_dir/model.cmf"; }, 1,
+       "(E-Could not open output HA file)"}};
   for (const Case& c : cases) {
     model();
     c.change();
     expect_stop([&] { run(); }, c.status, c.text, c.what);
-    if (std::string(c.what) == "columns") EXPECT_TRUE(said("EqMatrixCol=9, TOTCOL=10")) << terminal();
+    if (std::string(c.what) == "columns") {
+      EXPECT_TRUE(said("EqMatrixCol=9, TOTCOL=10")) << terminal();
+    }
+    if (std::string(c.what) == "fewer columns") {
+      EXPECT_TRUE(said("EqMatrixCol=9, TOTCOL=8")) << terminal();
+    }
   }
+}
+
+TEST_F(HomogeneityCheck, SetInformationSlots) {
+  using namespace jqxqcom1;
+  std::array<std::int64_t, 15> dims{};
+  std::array<FixedText<12>, 15> names{};
+  std::array<std::int32_t, 15> setnos{}, elad{}, elno{};
+  std::array<char, 15> elst{};
+  const auto call = [&](std::int32_t acdim, std::int32_t slots) {
+    ErrorText e;
+    kqreinf(acdim, 1, static_cast<std::int32_t>(eqstn.size()), std::as_const(eqstn).view(), mmnst,
+            std::as_const(ssz).view(), TextArrayView(stnam), TextArrayView(stelst), std::as_const(stadd).view(), slots,
+            dims, names, setnos, elst, elad, elno, e);
+  };
+  elad.fill(9);
+  call(1, 3);
+  EXPECT_EQ(dims[0], ssz(eqstn(1)));
+  EXPECT_EQ(trim_right(names[0].view()), trim_right(stnam(eqstn(1)).view()));
+  EXPECT_EQ(setnos[0], 1);
+  EXPECT_EQ(elad[0], stadd(eqstn(1)));
+  for (std::size_t j = 1; j < 3; ++j) {
+    EXPECT_EQ(dims[j], 1);
+    EXPECT_EQ(trim_right(names[j].view()), "");
+    EXPECT_EQ(elst[j], 'u');
+    EXPECT_EQ(elad[j] + setnos[j] + elno[j], 0);
+  }
+  expect_stop([&] { call(2, 1); }, 4, "ACDIM=2, DimOutputArrays=1");
+  expect_stop([&] { call(2, 1); }, 4, "(E-DimOutputArrays too small)");
 }
 
 TEST(HomogeneityNames, ShortNamesAndFileNames) {

@@ -10,7 +10,7 @@
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
-#include "cmf/closure_standins.hpp"
+#include "cmf/choose_components.hpp"
 #include "cmf/complists.hpp"
 #include "cmf/cmcomps.hpp"
 
@@ -88,6 +88,7 @@ void cmchss(std::string_view olddes, std::string_view newdes, char deflt, std::i
   for (const char c : keyword)
     if (c == ' ') ++skip;
 
+  ChoiceOrder order;  // the statements keep no order
   std::vector<std::int32_t> argv(mmarg, 0);
   std::vector<FixedText<12>> argev(mmarg);
   const I4Out arg(argv.data(), {FBounds{1, mmarg}});
@@ -125,7 +126,7 @@ void cmchss(std::string_view olddes, std::string_view newdes, char deflt, std::i
         } else if (is("macro") || is("scalar")) {
           std::int32_t nfound = 0;
           chsvs(olddes, chosen_as, nvar, var, vectle, colbf, mmnst, stnam, oldcom, newcom, llinew, dbset, 0, bigset,
-                dsset, 0, sset, vcnind, dvcstn, vcstn, mmarg, 0, I4View(arg.data(), arg.layout()), nfound, true, "y", errmes);
+                dsset, 0, sset, vcnind, dvcstn, vcstn, mmarg, 0, I4View(arg.data(), arg.layout()), nfound, order, true, "y", errmes);
           if (nfound == 0) return stop_with("E-No macros chosen", termination::user_err_id, errmes);
         } else {
           return refuse(cat_text("\\\\n Unknown % command '", w, "',."), "E-Unknown % command");
@@ -142,8 +143,8 @@ void cmchss(std::string_view olddes, std::string_view newdes, char deflt, std::i
               cmen, errmes);
         std::int32_t nfound = 0;
         chsvs(olddes, chosen_as, nvar, var, vectle, colbf, mmnst, stnam, oldcom, newcom, llinew, dbset, 0, bigset,
-              dsset, 0, sset, vcnind, dvcstn, vcstn, mmarg, narg, I4View(arg.data(), arg.layout()), nfound, true, "y",
-              errmes);
+              dsset, 0, sset, vcnind, dvcstn, vcstn, mmarg, narg, I4View(arg.data(), arg.layout()), nfound, order, true,
+              "y", errmes);
         constexpr std::string_view none_chosen = "E-None chosen from set spec" "ification";
         if (nfound == 0) return stop_with(none_chosen, termination::user_err_id, errmes);
         continue;

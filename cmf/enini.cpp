@@ -13,12 +13,13 @@
 #include "base/output/termination.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/text/kq_words.hpp"
-#include "cmf/closure_standins.hpp"
+#include "cmf/chss.hpp"
 #include "cmf/cmaccess.hpp"
 #include "cmf/compat.hpp"
 #include "cmf/complists.hpp"
 #include "cmf/enecl.hpp"
 #include "cmf/enincf.hpp"
+#include "cmf/enmod.hpp"
 #include "cmf/envfile.hpp"
 #include "env/kqanswers.hpp"
 #include "har/header_position.hpp"
@@ -372,7 +373,9 @@ void ClosureSetUp::interactive() {
       if (r == Read::stopped) return;
       if (r == Read::menu) continue;
     } else if (choice == 'p') {
-      chss(m_, "exogenous", cl_.exog, cl_.texlst, cl_.exlst, errmes_);
+      // Every component of every variable is a candidate.
+      std::int32_t totalc = 0;
+      chss(m_, " ", "exogenous", "s", m_.ncomp, 0, I4View(), cl_.exog, cl_.texlst, cl_.exlst, totalc, errmes_);
       if (!errmes_.blank()) return;
       opptr(m_.nvar, m_.ncomp, read_only(cl_.exog), cl_.texlst, read_only(cl_.exlst), cl_.mmlist, cap_.mmcomp,
             cl_.endog, cl_.tndlst, cl_.endlst, cmplst_, errmes_);
@@ -419,7 +422,8 @@ void ClosureSetUp::interactive() {
         return;
       }
       if (ans == 'm') {
-        enmod(m_, enok_, errmes_);
+        enmod(m_, nequat_, ncol_, f_, info_.ofile, read_only(colbf_), enok_, cl_, cap_.mmncol, env_, cmplst_,
+              cap_.mmcomp, cap_.mmnam3, cap_.llinew, cap_.mmrli, cap_.mmrlch, errmes_);
         if (!errmes_.blank()) return;
         if (!enok_) break;  // aborted: back to the menu
         continue;

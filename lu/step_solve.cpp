@@ -131,6 +131,8 @@ void m4828i(std::string_view, std::int32_t n, std::int32_t lhsst, std::int32_t n
   }
   FArrayView<std::int32_t, 2> ikeep28(ikeep1.data(), {FBounds{1, n}, FBounds{1, 5}});
   const std::int32_t licn28 = std::min(licn, dima);
+  // The factors of a transposed LHS solve the step through their transpose (MTYPE other than 1).
+  const std::int32_t mtype28 = ludecomposetranspose ? 2 : 1;
 
   // The residual r = b - A y with the sum and maximum of the residual ratios.
   auto residual = [&](F1v sol, double& s, double& m) {
@@ -145,7 +147,7 @@ void m4828i(std::string_view, std::int32_t n, std::int32_t lhsst, std::int32_t n
             w, iww, info);
       report_ma48c(info, errmes);
     } else {
-      ma28c(n, a, licn28, icn, ikeep28, v, w, 1);
+      ma28c(n, a, licn28, icn, ikeep28, v, w, mtype28);
     }
   };
 
@@ -164,7 +166,7 @@ void m4828i(std::string_view, std::int32_t n, std::int32_t lhsst, std::int32_t n
       report_ma48c(info, errmes);
     } else {
       for (std::int32_t i = 1; i <= n; ++i) x(i) = rhs(i);
-      ma28c(n, a, licn28, icn, ikeep28, x, w, 1);
+      ma28c(n, a, licn28, icn, ikeep28, x, w, mtype28);
     }
     for (std::int32_t i = 1; i <= n; ++i) vqinc5::itrefaccwarnvalues(i) = std::fabs(x(i));
 
@@ -268,7 +270,8 @@ void xqs1c(std::int32_t, std::int32_t totrow, F2v cols, F1v rhs, std::int32_t mm
            I1v info, std::int32_t, I1v iww, bool ludecomposetranspose, bool scaleq, std::int32_t, F1v rscal,
            F1v cscal, std::int32_t, std::int32_t nsubto, std::int32_t, ErrorText& errmes) {
   const std::int32_t lirn = mmnz - lhsrst + 1;
-  I1v irn(&eqrow(lhsrst), {FBounds{1, lirn}});
+  // Without a kept copy of the LHS (MA28 with neither check) lhsrst lies one past the store and irn is empty.
+  I1v irn(eqrow.data() + (lhsrst - 1), {FBounds{1, std::max(lirn, 0)}});
   float t0 = cpu_now(errmes);
   for (std::int32_t k = 1; k <= nsubto + 1; ++k) {
     std::string cldesc = "Cumulative solution";
@@ -303,7 +306,9 @@ void xqs1c(std::int32_t, std::int32_t totrow, F2v cols, F1v rhs, std::int32_t mm
         lu_lines::say(" [CPU time for solution accuracy check is ", f12_2(t1 - t0), " seconds.]");
     }
     if (scaleq) {
-      for (std::int32_t i = 1; i <= totrow; ++i) x(i) *= cscal(i);
+      // The factors of a transposed LHS were scaled as the transpose: its row factors belong to the columns.
+      const F1v& colscal = ludecomposetranspose ? rscal : cscal;
+      for (std::int32_t i = 1; i <= totrow; ++i) x(i) *= colscal(i);
       if (wrnens && debg(10) != 0)
         wqrsos(totrow, lhscst, lhsnz, true, cldesc, mmnz1, eqcoef, mmnz2, ci(eqcol), lirn, ci(irn), rhs, cf(x),
                itrefr, uwfref, swkun, true, "    ", itrfrd, itrfar, simrw, debg(10), use48, dkeep1, ci(ikeep1),
@@ -327,7 +332,7 @@ void xqs3c(std::int32_t mmnrow, std::int32_t totrow, F2v cumcol, F1v rhs, std::i
   auto solve_set = [&](F2v cols, std::int32_t lead) {
     if (scaleq)
       for (std::int32_t j = 1; j <= nsubto + 1; ++j)
-        for (std::int32_t i = 1; i <= totrow; ++i) cols(i, j) *= rscal(i);
+        for (std::int32_t i = 1; i <= totrow; ++i) cols(i, j) *= ludecomposetranspose ? cscal(i) : rscal(i);
     xqs1c(mmnrow, totrow, cols, rhs, mmnz1, mmnz, mmnz2, mmnz48, eqcoef, eqcol, eqrow, dkeep1, ikeep1, dsimrw, simrw,
           itref, wrnens, kstepa, lhscst, lhsrst, lhsnz, itrefr, itrefy, itrfrd, itrfar, uwfref, swkun, rcpu, mmdebg,
           debg, use48, cntl, icntl, error, info, diww, iww, ludecomposetranspose, scaleq, dscal, rscal, cscal, mmsbt,

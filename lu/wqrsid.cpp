@@ -49,9 +49,10 @@ std::string equation_name(std::int32_t i, ErrorText& errmes) {
 using lu_lines::i0;
 using lu_lines::re;
 
-// Accumulates the terms of every equation in the coordinate layout or the MA48 column layout.
+// Accumulates the terms of every equation in the coordinate layout or the MA48 column layout. A coordinate
+// layout of the transposed LHS (transposed) holds equation i as column i.
 void accumulate_serial(std::int32_t n, std::int32_t lhsst, std::int32_t lhsnz, CF1 coefor, CI1 color, CI1 rowor,
-                       CF1 soln, D1 lhsval, F1 lhsabv, F1 mxsleq, bool use48, CI1 keep) {
+                       CF1 soln, D1 lhsval, F1 lhsabv, F1 mxsleq, bool use48, CI1 keep, bool transposed) {
   auto add = [&](std::int32_t i, float a, float x) {
     const float p = a * x;
     lhsval(i) += static_cast<double>(p);
@@ -59,7 +60,13 @@ void accumulate_serial(std::int32_t n, std::int32_t lhsst, std::int32_t lhsnz, C
     if (a != 0.0f) mxsleq(i) = std::max(mxsleq(i), x);
   };
   if (!use48) {
-    for (std::int32_t k = 1; k <= lhsnz; ++k) add(rowor(k), coefor(lhsst + k - 1), soln(color(lhsst + k - 1)));
+    for (std::int32_t k = 1; k <= lhsnz; ++k) {
+      const std::int32_t r = rowor(k), c = color(lhsst + k - 1);
+      if (transposed)
+        add(c, coefor(lhsst + k - 1), soln(r));
+      else
+        add(r, coefor(lhsst + k - 1), soln(c));
+    }
     return;
   }
   // Stored row r holds equation i with keep(i) = r: accumulate at that equation directly.
@@ -130,7 +137,8 @@ void wqrsid(std::int32_t neq, std::int32_t lhsst, std::int32_t lhsnz, bool warn,
   if (use48 && ludecomposetranspose)
     accumulate_transposed(n, coefor, rowor, soln, lhsval, lhsabv, mxsleq, keep);
   else
-    accumulate_serial(n, lhsst, lhsnz, coefor, color, rowor, soln, lhsval, lhsabv, mxsleq, use48, keep);
+    accumulate_serial(n, lhsst, lhsnz, coefor, color, rowor, soln, lhsval, lhsabv, mxsleq, use48, keep,
+                      ludecomposetranspose);
   for (std::int32_t i = 1; i <= n; ++i)
     resid(i) = static_cast<float>(static_cast<double>(rhs(i)) - lhsval(i));
 

@@ -76,6 +76,8 @@ FArrayView<const std::int32_t, 1> debg_c() {
   return FArrayView<const std::int32_t, 1>(xqdebg::debg_view().data(), xqdebg::debg_view().layout());
 }
 
+}  // namespace
+
 // A record holding only a 4-character tag.
 void write_tag(std::int32_t unit, std::string_view tag, ErrorText& errmes) {
   records_4b::write_text_record(kRoutine, unit, tag, errmes);
@@ -211,7 +213,6 @@ std::int32_t read_pwk_copy(bool scaleq, ErrorText& errmes) {
   return lhsnz;
 }
 
-}  // namespace
 
 void output_sim_info(std::int32_t kstepa, std::int32_t npassa, ErrorText&) {
   const std::int32_t ksint = xqrun1::ksint, nsint = xqrun1::nsint;

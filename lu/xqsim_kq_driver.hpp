@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
@@ -37,5 +38,20 @@ void optimize_factorization(std::int32_t lhsnz, float uma28,
                             FArrayView<std::int32_t, 1> icntl,  // 9
                             FArrayView<float, 1> cntl,          // 5
                             ErrorText& errmes);
+
+// Pieces of the step that the classic driver shares.
+// A record holding only a 4-character tag, written and read on a work file.
+void write_tag(std::int32_t unit, std::string_view tag, ErrorText& errmes);
+std::string read_tag(std::int32_t unit, ErrorText& errmes);
+// Sorts the lhsnz entries of the store by column (n columns), sets colptr(n+1) and writes each entry's column.
+void sort_by_column(std::int32_t n, std::int32_t lhsnz);
+// The condensed variables' argument counts and argument sets.
+void condensed_lists(ErrorText& errmes);
+// The condensed system read from the Equations file.
+void lhs_from_equations_file(ErrorText& errmes);
+// The strhnz entries kept on the equations work file, sorted by column.
+void stored_shocked_entries(std::int32_t strhnz, ErrorText& errmes);
+// The first step's factors read back from the "PIV1" section of the pivot work file; returns the LHS count.
+std::int32_t read_pwk_copy(bool scaleq, ErrorText& errmes);
 
 }  // namespace xqsim_kq

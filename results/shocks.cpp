@@ -14,7 +14,7 @@
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
 #include "base/text/kq_words.hpp"
-#include "cmf/closure_standins.hpp"
+#include "cmf/chss.hpp"
 #include "cmf/cmchsh.hpp"
 #include "cmf/complist_records.hpp"
 #include "cmf/complists.hpp"
@@ -64,7 +64,9 @@ void choose_shocks(std::string_view caller, bool iscmdf, std::int32_t numucs, st
     vqinc5::tshock = sl.tshock;
   } else {
     const ClosureModel m = condensed_views::closure_model(ssinav);
-    chss(m, "shocked", vqinc1::shcomp.view(), vqinc5::tshlst, vqinc5::shlst.view(), errmes);
+    std::int32_t chosen = 0;
+    chss(m, "exogenous", "shocked", "am1fsLw", ro(vqinc1::excmp), vqinc5::texlst, ro(vqinc5::exlst),
+         vqinc1::shcomp.view(), vqinc5::tshlst, vqinc5::shlst.view(), chosen, errmes);
     std::int32_t total = 0;
     for (std::int32_t v = 1; v <= vqinc1::numcvc; ++v) total += vqinc1::shcomp(v);
     vqinc5::tshock = total;

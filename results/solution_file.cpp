@@ -20,7 +20,7 @@
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
 #include "base/text/kq_words.hpp"
-#include "cmf/closure_standins.hpp"
+#include "cmf/chss.hpp"
 #include "cmf/cmaccess.hpp"
 #include "cmf/cmchss.hpp"
 #include "cmf/cmrdf.hpp"
@@ -90,6 +90,13 @@ Pair sized_pair() {
   return p;
 }
 
+// Every component of every BVC variable.
+Pair all_components() {
+  Pair p = sized_pair();
+  for (std::int32_t k = 1; k <= vqinc1::numbvc; ++k) p.counts[static_cast<std::size_t>(k - 1)] = vqinc1::bvcncp(k);
+  return p;
+}
+
 // The pair of the condensed variables' counts (one per condensed variable, in order) and their
 // list, over the BVC variables: a backsolved variable takes backsolved_count(k-th BVC variable).
 template <typename F>
@@ -154,13 +161,16 @@ void choose_from_cmf(std::string_view olddes, std::string_view newdes, char defl
          ro(vqinc6::ssmpi4), false, TextArrayView(bvclvn), errmes);
 }
 
-// The interactive chooser over the BVC variables.
-void choose_interactively(std::string_view newdes, Pair& out, ErrorText& errmes) {
+// The interactive chooser over the BVC variables, among the olddes components of the old pair.
+void choose_interactively(std::string_view olddes, std::string_view newdes, const Pair& old, Pair& out,
+                          ErrorText& errmes) {
   ClosureModel m;
   m.nvar = vqinc1::numbvc;
   m.vcnam = TextArrayView(vqinc1::bvcnam);
   m.ncomp = ro(vqinc1::bvcncp);
-  chss(m, newdes, rw(out.counts), out.total, rw(out.list), errmes);
+  std::int32_t totalc = 0;
+  chss(m, olddes, newdes, "am1fsLw", ro(old.counts), old.total, ro(old.list), rw(out.counts), out.total, rw(out.list),
+       totalc, errmes);
 }
 
 // The closure-analysis headers and marker shocks ---------------------------------------------------
@@ -539,7 +549,7 @@ void xqssim(std::string_view action, bool lhrhdn, char ssl, std::int32_t /*npass
       choose_from_cmf("endogenous", "cumulatively-retained endogenous", 'a', end, end, cum, errmes);
     } else {
       while (true) {
-        choose_interactively("cumulatively-retained endogenous", cum, errmes);
+        choose_interactively("endogenous", "cumulatively-retained endogenous", end, cum, errmes);
         if (cum.chosen() > 0) break;
         kq_output::kq_to_out('t', 0, "\\\\n At least one component must be cumulatively-retained endogenous.");
         if (!isrec) return stop("E-No cumulatively-retained endogenous component", errmes, termination::inp_non_recov_err_id);
@@ -559,11 +569,9 @@ void xqssim(std::string_view action, bool lhrhdn, char ssl, std::int32_t /*npass
       have_slx = true;
       slx = sized_pair();
       if (iscmdf) {
-        Pair allc = sized_pair();
-        for (std::int32_t k = 1; k <= numbvc; ++k) allc.counts[static_cast<std::size_t>(k - 1)] = bvcncp(k);
-        choose_from_cmf("all", "XAC-retained", 'd', allc, end, slx, errmes);
+        choose_from_cmf("all", "XAC-retained", 'd', all_components(), end, slx, errmes);
       } else if (xqpf1::svslx) {
-        choose_interactively("XAC-retained", slx, errmes);
+        choose_interactively("all", "XAC-retained", all_components(), slx, errmes);
       } else {
         slx = end;
         kq_output::kq_to_out('t', 0, "\\\\n  Total number (of components) chosen to\\\\n   be XAC-retained is ",

@@ -2,10 +2,11 @@
 #include "solver/solver_reset.hpp"
 
 #include "solver/accuracy_standins.hpp"
+#include "solver/classic_pivots.hpp"
+#include "solver/classic_standins.hpp"
 #include "solver/complementarity/approx_runs.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/complementarity/state_test.hpp"
-#include "solver/hooks.hpp"
 #include "solver/model_report.hpp"
 #include "solver/organiser_records.hpp"
 #include "solver/shock_checks.hpp"
@@ -15,7 +16,6 @@
 #include "solver/verbal_description.hpp"
 
 void solver_reset_for_tests() {
-  solver_hooks::reset_for_tests();
   complementarity_records_reset();
   xqcps1_counts::reset_for_tests();
   xqcppr_saved::reset_for_tests();
@@ -26,5 +26,7 @@ void solver_reset_for_tests() {
   step_organiser_reset_for_tests();
   model_report_reset_for_tests();
   verbal_description::reset_for_tests();
+  classic_pivots::reset_for_tests();
+  classic_standins::reset_for_tests();
   accuracy_standins_reset_for_tests();
 }

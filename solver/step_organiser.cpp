@@ -36,7 +36,8 @@
 #include "lu/xqsnz.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/condensed_records.hpp"
-#include "solver/hooks.hpp"
+#include "solver/classic_step.hpp"
+#include "solver/homogeneity_check.hpp"
 #include "solver/organiser_records.hpp"
 #include "solver/tear_case.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -274,7 +275,7 @@ void xqeqb(std::string_view caller, std::string_view newtan, std::int32_t& newtc
                         newtan, kstepa, npassa, newtcn, ksinta, autacc, sidone, silen, rhonew, strhnz, lhsnz1, prevas,
                         keepaddingrupivcmffile, modifypivotinfocmffile, likeserv1, likeserv2, errmes);
   else
-    solver_hooks::xqsim(caller, vqinc1::fmrhsc, use48, scaleq, rustp1, ssl, sbtdes.view(), ludecomposetranspose,
+    classic_step::xqsim(caller, vqinc1::fmrhsc, use48, scaleq, rustp1, ssl, sbtdes.view(), ludecomposetranspose,
                         newtan, kstepa, npassa, newtcn, ksinta, autacc, sidone, silen, rhonew, strhnz, lhsnz1, prevas,
                         keepaddingrupivcmffile, modifypivotinfocmffile, likeserv1, likeserv2, errmes);
 }
@@ -322,9 +323,9 @@ void xqoreq(std::int32_t eqsun, std::int32_t numcvc, FArrayView<const FixedText<
     }
   }
   if (xqbas1::homotypetocheck == 'n' || xqbas1::homotypetocheck == 'r')
-    solver_hooks::xqhomot(mmnz, eqnz, FArrayView<const float, 1>(eqcoef.data(), eqcoef.layout()),
-                          FArrayView<const std::int32_t, 1>(eqrow.data(), eqrow.layout()),
-                          FArrayView<const std::int32_t, 1>(eqcol.data(), eqcol.layout()), prognv, errmes);
+    homotest::xqhomot(mmnz, eqnz, FArrayView<const float, 1>(eqcoef.data(), eqcoef.layout()),
+                      FArrayView<const std::int32_t, 1>(eqrow.data(), eqrow.layout()),
+                      FArrayView<const std::int32_t, 1>(eqcol.data(), eqcol.layout()), prognv, errmes);
 }
 
 void xqpreq(std::int32_t numvc, FArrayView<const std::int32_t, 1> vcnind, FArrayView<const FixedText<1>, 1> vcpgch,

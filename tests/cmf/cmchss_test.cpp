@@ -127,7 +127,7 @@ TEST_F(Subtotals, RefusedStatements) {
        {"qo(\"mnfc\",\"eu\") [this is component number 6] is not exogenous"}},
       {"subtotal qo(AGCOM,REG) qo(AGCOM,\"eu\") = twice ;", 40, 1, {"(E-NOTNEW > 0 after CLCMPA called.)"}},
       {"subtotal (TIME,REG) = none such ;", 40, 1,
-       {"There are no variables with arguments (TIME,REG)", "(E-None chosen from set spec" "ification)"}},
+       {" '(TIME,REG)'", "(E-None chosen from set spec" "ification)"}},
       {"subtotal x = none exogenous ;", 40, -1, {}},
       {"subtotal p = a description of thirty chars ;", 20, 1,
        {" Subtotal description is too long.", "  (Subtotal descriptions cannot exceed 20 characters.)",

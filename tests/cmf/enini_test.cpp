@@ -368,8 +368,12 @@ TEST_F(ClosureSetUp, InteractiveMenu) {
       {{"N", "u"}, 19, -1, false, false, "(Completed specifying a closure.)"},
       {{"g"}, 11, -1, true, false, ""},
       {{"x", "g"}, 11, -1, true, false, "to modify the current exogenous/endogenous split."},
-      {{"x", ""}, 11, 4, false, false, "(E-Closure modification dialogue not available)"},
-      {{"p"}, 11, 4, false, false, "(E-Component-choice dialogue not available)"},
+      // The modification dialogue aborted in batch: the menu is shown again.
+      {{"x", "", "a", "g"}, 11, -1, true, false, "(Aborting in non-recovery mode)"},
+      // Closure by prompts: all of x and y exogenous (8 of 19 with 11 equations).
+      {{"p", "a", "a", "n", "n", "n", "n", "n", "n", "u"}, 11, -1, false, false, "(Completed specifying a closure.)"},
+      // All exogenous, then modified to x and y exogenous and finished.
+      {{"x", "", "sn a p q u1 u2 u3", "f", "u"}, 11, -1, false, false, "(Finished specifying closure.)"},
       {{"e", "l", "l1", "", "u"}, 11, -1, false, true, "LU FILE TO BE USED"},
       {{"e", "l", "l1", "b", "g"}, 11, -1, true, false, "    both the closure AND LU decomposition on this file?  [B]"},
       {{"e", "l", "l1", "c", "u"}, 11, -1, false, false, "or just take the closure from this file?  [c]"},
@@ -387,6 +391,17 @@ TEST_F(ClosureSetUp, InteractiveMenu) {
     EXPECT_FALSE(said("Are you sure?"));  // batch: no confirmation
   }
   EXPECT_EQ(exog, (V{6, 0, 0, 1, 1, 0, 0, 0}));
+  // The dialogues' closures reach the caller.
+  auto run_case = [&](std::vector<std::string> answers) {
+    cap.input.assign(answers.begin(), answers.end());
+    EXPECT_EQ(run("", 11), -1) << terminal();
+  };
+  run_case({"p", "a", "a", "n", "n", "n", "n", "n", "n", "u"});
+  EXPECT_EQ(exog, (V{6, 2, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(endog, (V{0, 0, 6, 1, 1, 1, 1, 1}));
+  run_case({"x", "", "sn x y p q u1", "f", "u"});
+  EXPECT_EQ(exog, (V{0, 0, 6, 0, 0, 0, 1, 1}));
+  EXPECT_EQ(endog, (V{6, 2, 0, 1, 1, 1, 0, 0}));
   // With recovery the give-up is confirmed; "n" shows the menu again.
   kqsrec(true, e);
   cap.input = {"g", "n", "x", "u"};

@@ -71,7 +71,7 @@ void record_xqnwsh(std::string_view action, std::int32_t, FArrayView<const Fixed
 // One call's settings.
 struct Step {
   std::int32_t kstepa = 1, npassa = 1, ksinta = 1;
-  bool lhrhdn = false, scaleq = false, rustp1 = false, autacc = false;
+  bool lhrhdn = false, scaleq = false, rustp1 = false, autacc = false, transpose = false;
   std::string newtan = " ";
   float prevas = 0.0f;
 };
@@ -218,7 +218,7 @@ class Driver : public har_test::RecordFiles {
     errmes = "";
     bool use48 = false;
     return stops([&] {
-      xqsim_kq::xqsim_opt("xq", s.lhrhdn, use48, s.scaleq, s.rustp1, " ", " ", false, s.newtan, s.kstepa, s.npassa,
+      xqsim_kq::xqsim_opt("xq", s.lhrhdn, use48, s.scaleq, s.rustp1, " ", " ", s.transpose, s.newtan, s.kstepa, s.npassa,
                           newtcn, s.ksinta, s.autacc, 0.0, 1.0, false, 0, 0, s.prevas, " ", " ", false, false, errmes);
     });
   }
@@ -305,6 +305,20 @@ TEST_F(Driver, FreshFirstStepThenASecondPass) {
   EXPECT_EQ(count("ReUse of pivots"), 0);
   EXPECT_EQ(count("Reusing"), 0);
   EXPECT_LT(residual(solution()), 1e-5);
+}
+
+// The transpose of the LHS factorised, with and without scaling: the scale factors belong to the transposed
+// matrix, and the solution is that of the step's own system.
+TEST_F(Driver, TransposedLhsWithAndWithoutScaling) {
+  for (const bool scaleq : {false, true}) {
+    SCOPED_TRACE(scaleq);
+    load_store(200);
+    Step s;
+    s.scaleq = scaleq;
+    s.transpose = true;
+    ASSERT_EQ(run(s), -1) << terminal();
+    EXPECT_LT(residual(solution()), 1e-5);
+  }
 }
 
 TEST_F(Driver, VariationBoundsAreStrict) {

@@ -26,7 +26,6 @@
 #include "solver/complementarity/run_records.hpp"
 #include "solver/complementarity/state_test.hpp"
 #include "runtime/hooks.hpp"
-#include "solver/hooks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"

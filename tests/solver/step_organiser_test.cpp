@@ -32,7 +32,6 @@
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
-#include "solver/hooks.hpp"
 #include "solver/organiser_records.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
@@ -584,8 +583,12 @@ TEST_F(Organiser, SizesOfTheCondensedSystem) {
 TEST_F(Organiser, ClassicDriverTearCaseAndHomogeneityCheck) {
   load_store();
   xqsim_kq::usekqlu = false;
-  EXPECT_EQ(step(1, false), 4);
-  EXPECT_TRUE(said("(E-The MA48/MA28 step driver (XQSIM) is not in this program)")) << terminal();
+  // The classic driver reports its pivot-reuse strategy under debug switch 47 (the own-LU driver does not),
+  // then stops reading the shock work file that this fixture does not have.
+  xqdebg::debg[47] = 1;
+  EXPECT_EQ(step(1, false), 1);
+  EXPECT_TRUE(said("[Release 10 reuse of pivots idea") || said(" ** KeepAddingToRUPivLHSMA48")) << terminal();
+  xqdebg::debg[47] = 0;
   test_support::fresh_run_state();
   e2wk::use2un = false;
   model({'c', 'c', 'c'});
@@ -610,7 +613,11 @@ TEST_F(Organiser, ClassicDriverTearCaseAndHomogeneityCheck) {
   EXPECT_EQ(step(1, false), 4);
   EXPECT_TRUE(said("  total number of nonzero entries is 4.")) << terminal();
   EXPECT_FALSE(said("(Writing the Equations file.)"));
-  EXPECT_TRUE(said("(E-The homogeneity check (XQHOMOT) is not in this program)")) << terminal();
+  // The check runs on the sorted matrix and the step goes on.
+  EXPECT_TRUE(said("=================================== NOMINAL homogeneity check")) << terminal();
+  EXPECT_TRUE(said("E_x                  :: 1 out of 1 could not be tested")) << terminal();
+  EXPECT_TRUE(said("END OF NOMINAL homogeneity check")) << terminal();
+  EXPECT_TRUE(said("(Beginning a simulation.)")) << terminal();
 }
 
 }  // namespace

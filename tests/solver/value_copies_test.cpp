@@ -11,7 +11,6 @@
 #include "base/output/termination.hpp"
 #include "solver/combine_steps.hpp"
 #include "runtime/hooks.hpp"
-#include "solver/hooks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"

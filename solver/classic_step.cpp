@@ -1,0 +1,620 @@
+// The classic step: set-up, restart point, old LU file, solver defaults, pivot-file tags, the LHS and right-hand
+// sides, LHS checks, transpose, scaling, the kept MA28 copy, pivot reuse and the MA48 or MA28 factorisation.
+#include "solver/classic_step.hpp"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/files/kq_files.hpp"
+#include "base/hooks.hpp"
+#include "base/numbers/kq_arith.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/termination.hpp"
+#include "base/run/shared_state.hpp"
+#include "base/run/xqdebg.hpp"
+#include "base/text/kq_words.hpp"
+#include "cmf/option_records.hpp"
+#include "cmf/run_records.hpp"
+#include "har/har_files.hpp"
+#include "har/header_position.hpp"
+#include "lu/driver_records.hpp"
+#include "lu/hooks.hpp"
+#include "lu/lhs_load.hpp"
+#include "lu/lu_file.hpp"
+#include "lu/lu_lines.hpp"
+#include "lu/ma28_records.hpp"
+#include "lu/ma28ax.hpp"
+#include "lu/ma28bx.hpp"
+#include "lu/ma48_record.hpp"
+#include "lu/mc20a.hpp"
+#include "lu/run_units.hpp"
+#include "lu/solve_records.hpp"
+#include "lu/step_solve.hpp"
+#include "lu/store_records.hpp"
+#include "lu/wqflhm.hpp"
+#include "lu/wqiflg.hpp"
+#include "lu/xqmnz.hpp"
+#include "lu/xqsim1.hpp"
+#include "lu/xqsim2.hpp"
+#include "lu/xqsim_kq_driver.hpp"
+#include "solver/classic_pivots.hpp"
+#include "solver/classic_standins.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc5.hpp"
+#include "tables/xqmemwf.hpp"
+
+namespace classic_step {
+
+namespace {
+
+using lu_lines::i0;
+using lu_lines::re;
+using lu_lines::say;
+
+constexpr std::string_view kRoutine = "XQSIM";
+
+void stop(std::string_view text, std::int32_t type, ErrorText& errmes) {
+  errmes = text;
+  termination::error_stop(kRoutine, errmes.view(), type);
+}
+void internal(std::string_view text, ErrorText& errmes) { stop(text, termination::prog_err_id, errmes); }
+
+template <typename T>
+FArrayView<const T, 1> cv(const FArray<T, 1>& a) {
+  return a.view();
+}
+FArrayView<const std::int32_t, 1> debg_c() {
+  return FArrayView<const std::int32_t, 1>(xqdebg::debg_view().data(), xqdebg::debg_view().layout());
+}
+// The MA28 IKEEP (n, 5) in ikeep1 and a work array of n x cols in iww.
+FArrayView<std::int32_t, 2> ikeep28(std::int32_t n) {
+  return FArrayView<std::int32_t, 2>(vqinc5::ikeep1.data(), {FBounds{1, n}, FBounds{1, 5}});
+}
+FArrayView<std::int32_t, 2> iw28(std::int32_t n, std::int32_t cols) {
+  return FArrayView<std::int32_t, 2>(vqinc5::iww.data(), {FBounds{1, n}, FBounds{1, cols}});
+}
+// The store arrays from position first on.
+template <typename T>
+FArrayView<T, 1> from(FArray<T, 1>& a, std::int32_t first) {
+  return FArrayView<T, 1>(a.data() + (first - 1), {FBounds{1, std::max<std::int64_t>(a.size() - (first - 1), 0)}});
+}
+
+bool is_e(const ErrorText& errmes) { return !errmes.blank() && errmes.view().front() == 'E'; }
+
+// Whether the old LU file holds the form under the tag or header name.
+bool lu_holds(std::int32_t unit, std::string_view wt, std::string_view name, ErrorText& errmes) {
+  if (wt == "ha") return har_files::file_has_header(unit, name);
+  std::array<char, 4> t{};
+  bool found = false;
+  psfils(unit, name, t, found, errmes);
+  return found;
+}
+
+// The old LU file must come from the chosen family; its scale factors decide the scaling.
+void check_old_lu_file(bool use48, bool& scaleq, ErrorText& errmes) {
+  const std::int32_t u = xqun1::envun;
+  const std::string wt = lu_file::write_type(u, errmes);
+  if (lu_file::holds_ma48(u, wt, errmes)) {
+    if (!use48) {
+      say(" %% Old LU file comes from MA48. So please remove\\\\n ", "\"M28 = yes ;\"",
+          " from your Command file and rerun this.");
+      return stop("E-LU from MA48 but asked to use MA28", termination::user_err_id, errmes);
+    }
+  } else {
+    if (!lu_holds(u, wt, "MA28", errmes)) return internal("E-LU file problem", errmes);
+    if (use48) {
+      say(" %% Old LU file comes from MA28. So please add\\\\n ", "\"M28 = yes ;\"",
+          " to your Command file and rerun this.");
+      return stop("E-LU from MA28 but asked to use MA48", termination::user_err_id, errmes);
+    }
+  }
+  const bool scal = lu_file::holds_scale_factors(u, wt, errmes);
+  if (scal && !scaleq) say("\\\\n (Will scale the equations since this was done when producing the LU file.)\\\\n");
+  if (!scal && scaleq) say("\\\\n (Will not scale the equations since this happened when producing the LU file.)\\\\n");
+  scaleq = scal;
+}
+
+// The step's LHS checks of the equation pass's columns or of the condensed system; false when the LHS has an
+// empty row or column (errmes then holds the error).
+bool check_lhs(bool lhrhdn, std::int32_t& lhsnz, ErrorText& errmes) {
+  using vqinc1::totrow;
+  if (!lhrhdn) {
+    std::vector<std::int32_t> nendco, rowptr;
+    try {
+      nendco.assign(static_cast<std::size_t>(std::max(vqinc5::mmcomp, 1)), 0);
+      rowptr.assign(static_cast<std::size_t>(vqinc5::mmncol) + 1, 0);
+    } catch (const std::bad_alloc&) {
+      errmes = "E-Allocation failure";
+      termination::error_stop(kRoutine, errmes.view(), termination::alloc_err_id, 5014);
+      return false;
+    }
+    const auto n1 = static_cast<std::int64_t>(nendco.size()), n2 = static_cast<std::int64_t>(rowptr.size());
+    wqflhm("xq", vqinc1::numcvc, vqinc1::numcvc, cv(vqinc1::cvcncp), totrow, cv(vqinc1::endcmp), vqinc5::mmlist,
+           vqinc5::tndlst, cv(vqinc5::endlst), xqmnz::mmnz1, xqmnz::eqcoef.view(), xqmnz::eqcol.view(), xqmnz::mmnz,
+           xqmnz::eqrow.view(), vqinc5::mmncol + 1, vqinc5::colptr.view(), 0, 0, 0, lhsnz,
+           static_cast<std::int32_t>(n1), FArrayView<std::int32_t, 1>(nendco.data(), {FBounds{1, n1}}),
+           static_cast<std::int32_t>(n2), FArrayView<std::int32_t, 1>(rowptr.data(), {FBounds{1, n2}}), errmes);
+    return !is_error(errmes);
+  }
+  lhsnz = xqmnz::eqnz;
+  if (xqrun1::ksint == 1 && xqrun1::kmstsl == 1 && xqrun1::kstepa <= 1) {
+    say("\\\\n  (Total number of endogenous variables is ", i0(totrow), ".)");
+    say("  (Total number of nonzero entries \\\\n   in the left hand side matrix is ", i0(lhsnz), ".)");
+  }
+  // Every route needs each entry's column; pivot reuse also needs the same entry order at every step.
+  xqsim_kq::sort_by_column(totrow, lhsnz);
+  bool rowne = false, rowaez = false, colne = false, colaez = false;
+  std::vector<std::int32_t> rowptr(static_cast<std::size_t>(totrow) + 1, 0);
+  lu_hooks::eqrcz2(totrow, totrow, "lhs", cv(xqmnz::eqcoef), cv(xqmnz::eqrow), cv(vqinc5::colptr),
+                   FArrayView<std::int32_t, 1>(rowptr.data(), {FBounds{1, totrow + 1}}), rowne, rowaez, colne,
+                   colaez, errmes);
+  if (!(rowne || colne)) return true;
+  say("\\\\n  The LHS Matrix must be structurally singular because\\\\n   at least one row or column contains no entries.");
+  base_hooks::manreftt("kqd1.2.13.2", "[See section 2.13.2 of KQD-1.]", errmes);
+  base_hooks::manreftt("kqd3.15.1", "[See section 15.1 of KQD-3.]", errmes);
+  base_hooks::manreftt("kqd3.15.2", "[See section 15.2 of KQD-3.]", errmes);
+  say("  See above for detailed information about the row(s)   and/or column(s) which show these problems.");
+  xqsin1::lhsing = true;
+  stop("E-One row or column of LHS Matrix has no entries", termination::user_err_id, errmes);
+  errmes = "E-One row or column of LHS Matrix has no entries";
+  return false;
+}
+
+// The step's factorisation state shared by the phases below.
+struct Step {
+  std::array<std::int32_t, 12> info{};
+  std::array<std::int32_t, 9> icntl{};
+  std::array<float, 5> cntl{};
+  float rinfo = 0.0f;
+  std::int32_t lhsnz = 0, lhnzor = 0, lhscst = 1, lhsrst = 1, iflag = 0, job = 1;
+  bool canupv = true;
+  FArrayView<std::int32_t, 1> vinfo() { return FArrayView<std::int32_t, 1>(info.data(), {FBounds{1, 12}}); }
+  FArrayView<std::int32_t, 1> vicntl() { return FArrayView<std::int32_t, 1>(icntl.data(), {FBounds{1, 9}}); }
+  FArrayView<float, 1> vcntl() { return FArrayView<float, 1>(cntl.data(), {FBounds{1, 5}}); }
+  FArrayView<const std::int32_t, 1> cinfo() const { return FArrayView<const std::int32_t, 1>(info.data(), {FBounds{1, 12}}); }
+  FArrayView<const std::int32_t, 1> cicntl() const { return FArrayView<const std::int32_t, 1>(icntl.data(), {FBounds{1, 9}}); }
+  FArrayView<const float, 1> ccntl() const { return FArrayView<const float, 1>(cntl.data(), {FBounds{1, 5}}); }
+};
+
+enum class Outcome { factorised, returned };
+
+// Raises the run's minima after an MA28 call, below the kept copy of the LHS.
+void ma28_minima(const Step& s, std::string_view which, ErrorText& errmes) {
+  const std::int32_t n = xqmnz::mmnz1 + 1 - s.lhscst;
+  if (n != xqmnz::mmnz + 1 - s.lhsrst) return internal(std::string("E-MINIRN,MINICN problem ") + std::string(which), errmes);
+  wqnz2::minnz = std::max(wqnz2::minnz, ma28f.minirn + n);
+  wqnz2::minnz1 = wqnz2::minnz2 = std::max(wqnz2::minnz1, n + ma28f.minicn);
+}
+
+// MA28: refactorisation with the stored pivots when they fit, else (or when it fails) a fresh analysis.
+Outcome factorise_ma28(Step& s, std::string_view caller, ErrorText& errmes) {
+  const std::int32_t n = vqinc1::totrow;
+  bool nd28a = true;
+  std::int32_t n2 = 0;
+  classic_pivots::xqsim4(xqrun1::kstepa, xqrun1::kmstsl, xqpf1::rupiv, s.canupv, xqun1::pwkun, s.lhscst, nd28a,
+                         ma28g.idisp, n2, classic_pivots::pivath, errmes);
+  if (!nd28a) {
+    classic_pivots::read_ma28(xqun1::pwkun, n, classic_pivots::pivath, errmes);
+    say(" (Calculating the LU decomposition reusing pivots.)");
+    kqaprw("before call to MA28B", " ", errmes);
+    ma28bx(n, s.lhsnz, xqmnz::eqcoef.view(), s.lhscst - 1, from(xqmnz::eqrow, s.lhsrst), from(xqmnz::eqcol, s.lhscst),
+           xqmnz::eqcol.view(), ikeep28(n), iw28(n, 5), vqinc5::simrw.view(), s.iflag, errmes);
+    kqaprw("during call to MA28B", " ", errmes);
+    // A small pivot (IFLAG > 0) and summed duplicates (-14) are successes of the refactorisation.
+    if (s.iflag == 0 || s.iflag > 0 || s.iflag == -14) {
+      ma28_minima(s, "0", errmes);
+      if (xqdebg::debg[8] > 0) say(" (", "\"Growth\"", " estimate from MA28B is ", re(vqinc5::simrw(1)), ".)");
+    } else {
+      say(" (For information only - reusing pivots unsuccessful. IFLAG = ", i0(s.iflag), ".)");
+      say(" (Although reusing pivots was unsuccessful, we can continue the\\\\n  simulation by recomputing the LU "
+          "decomposition from scratch.)");
+      nd28a = true;
+      for (std::int32_t k = 0; k < s.lhsnz; ++k) {
+        xqmnz::eqcoef(1 + k) = xqmnz::eqcoef(s.lhscst + k);
+        xqmnz::eqcol(1 + k) = xqmnz::eqcol(s.lhscst + k);
+        xqmnz::eqrow(1 + k) = xqmnz::eqrow(s.lhsrst + k);
+      }
+    }
+  }
+  if (nd28a) {
+    kqaprw("before call to MA28A", " ", errmes);
+    ma28ax(n, s.lhsnz, xqmnz::eqcoef.view(), s.lhscst - 1, xqmnz::eqrow.view(), s.lhsrst - 1, xqmnz::eqcol.view(),
+           xqpf1::uma28, ikeep28(n), iw28(n, 8), vqinc5::simrw.view(), s.iflag, errmes);
+    kqaprw("during call to MA28A", " ", errmes);
+    ma28_minima(s, "1", errmes);
+    if (xqdebg::debg[8] > 0) say(" (", "\"Growth\"", " estimate from MA28A is ", re(vqinc5::simrw(1)), ".)");
+    if (s.iflag != 0) {
+      const std::int32_t room = xqmnz::mmnz1 + 1 - s.lhscst;
+      if (room != xqmnz::mmnz + 1 - s.lhsrst) return internal("E-MINIRN,MINICN problem 2", errmes), Outcome::returned;
+      ma28f.minirn += room;
+      ma28f.minicn += room;
+      if (s.iflag >= -7 && s.iflag <= -3) {
+        if (s.iflag == -7) {
+          nwnz::nwmnz = xqmnz::mmnz + n;
+          nwnz::nwmnz1 = xqmnz::mmnz1 + n;
+        } else if (s.iflag == -5) {
+          nwnz::nwmnz = nwnz::nwmnz1 = ma28f.minicn;
+        } else {
+          nwnz::nwmnz = ma28f.minirn;
+          nwnz::nwmnz1 = ma28f.minicn;
+        }
+        if (nwnz::nwmnz <= xqmnz::mmnz && nwnz::nwmnz1 <= xqmnz::mmnz1)
+          return internal("E-NWMNZ,NWMNZ1 problem MA28", errmes), Outcome::returned;
+        wqnz2::minnz = std::max(wqnz2::minnz, nwnz::nwmnz);
+        wqnz2::minnz1 = std::max(wqnz2::minnz1, nwnz::nwmnz1);
+        wqnz2::minnz2 = std::max(wqnz2::minnz2, nwnz::nwmnz1);
+        if (xqdebg::debg[107] != 0) say(" [XQSIM. About to reallocate MMNZ etc after MA28A.]");
+        classic_standins::enlarge_and_redo(errmes);
+        return Outcome::returned;
+      }
+      if (s.iflag == -1) {
+        classic_standins::singular_system(caller, "ma28a", s.iflag, s.cinfo(), errmes);
+        return Outcome::returned;
+      }
+      const bool vq = caller == "vq";
+      wqiflg(caller, "ma28a", s.iflag, s.cinfo(), "m", xqmnz::mmnz1,
+             vq ? "MMNZ1 declared in PALUNO Include file VQINC" : "MMNZ1 declared in main program", xqmnz::mmnz,
+             vq ? "MMNZ declared in PALUNO Include file VQINC" : "MMNZ declared in the main program", ma28f.minicn,
+             ma28f.minirn, errmes);
+      if (is_e(errmes)) return Outcome::returned;
+    }
+    if (xqpf1::rupiv) classic_pivots::save_ma28(xqrun1::kstepa, n, false, false, errmes);
+  }
+  if (xqdebg::debg[113] != 0)
+    say(" Compressions in MA28: IRNCP = ", i0(ma28f.irncp), ", ICNCP = ", i0(ma28f.icncp), ".");
+  return Outcome::factorised;
+}
+
+// The LHS back in original numbering after a failed reuse: the permuted pattern turned into rows and columns,
+// the values that went into the factorisation placed by the position map, all sorted by column again.
+void restore_lhs(std::int32_t lhsnz, const std::vector<float>& values, const std::vector<std::int32_t>& map,
+                 ErrorText& errmes) {
+  const std::int32_t n = vqinc1::totrow;
+  xqolhs(xqmnz::minmmnz, lhsnz, n, xqmnz::eqrow.view(), xqmnz::eqcol.view(), vqinc5::dkeep1, vqinc5::ikeep1.view(),
+         errmes);
+  for (std::size_t k = 0; k < values.size(); ++k) xqmnz::eqcoef(map[k]) = values[k];
+  xqsim_kq::sort_by_column(n, lhsnz);
+}
+
+// MA48: the pattern decision, the analysis or the stored pivots, MA48B with JOB 1, 2 or 81, the pivot
+// information saved, and a fresh analysis after a failed reuse.
+Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp1, bool scaleq, ErrorText& errmes) {
+  using xqrun1::kstepa;
+  const std::int32_t n = vqinc1::totrow;
+  auto& debg = xqdebg::debg;
+  bool pvfail = false, nd48a = true, modifypivotinfo = false, modifypivotinfoallabove = false;
+  bool use48ajob2 = false, ikeep1read = false;
+  for (;;) {
+    classic_standins::xqsim3(pvfail, nd48a);
+    s.job = 1;
+    s.cntl[1] = xqpf1::uma28;
+    bool realnz = false, us48a = false;
+    std::int32_t numdiagblocks = 0, nkeep1 = 0;
+    classic_pivots::xqsim5(nd48a, n, s.lhsnz, s.job, caller, autacc, modifypivotinfo, use48ajob2, ikeep1read,
+                           s.vcntl(), s.vicntl(), s.vinfo(), s.rinfo, realnz, us48a, numdiagblocks, nkeep1, errmes);
+    if (is_e(errmes)) return Outcome::returned;
+    if (nd48a) {
+      if (s.info[0] == -4) {
+        classic_standins::singular_system(caller, "ma48a", 0, s.cinfo(), errmes);
+        return Outcome::returned;
+      }
+      // Debug switch 46 pretends a numerically singular LHS at step 2 of the first subinterval (step 3 in a servant).
+      if (debg[46] != 0 && xqrun1::ksint == 1 && kstepa == (mslave::isslave ? 3 : 2)) {
+        xqsin1::lhsing = true;
+        return stop("E-LHS numerically singular - DEBG(46)", termination::user_err_id, errmes), Outcome::returned;
+      }
+      if (realnz) {
+        if (xqmnz::mmnz < 2 * std::int64_t{s.lhnzor}) return internal("E-MMNZ,LHNZOR problem", errmes), Outcome::returned;
+        classic_standins::enlarge_and_redo(errmes);
+        return Outcome::returned;
+      }
+    }
+    s.job = 1;
+    if (!nd48a && debg[53] == 0) {
+      if (modifypivotinfo && !modifypivotinfoallabove) {
+        s.job = xq48or::use48orig ? 1 : 81;
+        say(" [Calling MA48B with JOB=1 - partial reuse of pivots]");
+      } else {
+        s.job = 2;
+        say(" (Calculating the LU decomposition reusing pivots.)");
+      }
+    }
+    // A reuse keeps the values and the position map so that a failure can rebuild the LHS.
+    std::vector<float> values;
+    std::vector<std::int32_t> map;
+    if (!nd48a) {
+      values.assign(xqmnz::eqcoef.data(), xqmnz::eqcoef.data() + s.lhsnz);
+      map.assign(xqmnz::eqcol.data(), xqmnz::eqcol.data() + s.lhsnz);
+    }
+    const std::int32_t mmnz0 = xqmnz::mmnz, mmnz10 = xqmnz::mmnz1;
+    xqnzbg::lhsnzbig = std::max(xqnzbg::lhsnzbig, s.lhsnz);
+    kqaprw("before call to MA48B", " ", errmes);
+    if (xq48or::use48orig) {
+      say(" [Calling MA48B.]");
+      ma48b(n, n, s.lhsnz, s.job, xqmnz::mmnz48, xqmnz::eqcoef.view(), xqmnz::eqrow.view(), cv(xqmnz::eqcol),
+            vqinc5::ikeep1.view(), s.ccntl(), s.cicntl(), vqinc5::simrw.view(), vqinc5::iww.view(), s.vinfo(),
+            s.rinfo);
+    } else {
+      say(" [Calling MA48BG.]");
+      ma48bg(n, n, s.lhsnz, s.job, cv(xqmnz::eqcol), vqinc5::ikeep1.view(), s.ccntl(), s.cicntl(),
+             vqinc5::simrw.view(), vqinc5::iww.view(), s.vinfo(), s.rinfo, xqdebg::mmdebg, debg_c(), errmes);
+    }
+    kqaprw("during call to MA48B", " ", errmes);
+    wqnz2::minnz = std::max(wqnz2::minnz, s.info[3]);
+    wqnz2::minnz1 = std::max(wqnz2::minnz1, s.info[3]);
+    if (xqmemwf::nzshm) {
+      xqnzbg::mmnzbig = std::max(xqnzbg::mmnzbig, xqmnz::mmnz);
+      xqnzbg::mmnz1big = std::max(xqnzbg::mmnz1big, xqmnz::mmnz1);
+    }
+    if (xqmnz::mmnz > mmnz0 || xqmnz::mmnz1 > mmnz10)
+      lu_hooks::xqtmem(autacc, xqrun1::nsint, vqinc1::pgdsim, false, xqmnz::mmnz, xqmnz::mmnz1, xqmnz::mmnz2,
+                       xqnzbg::mmnzbig, xqnzbg::mmnz1big, xqnzbg::mmnz2big, true, xqnzbg::lhsnzbig, xqdebg::mmdebg,
+                       debg_c(), errmes);
+    if (debg[38] != 0 && s.info[0] == 0 && !nd48a) {
+      s.info[0] = -7;
+      say("\\\\n DEBG(38). Pretending reuse in MA48B failed. Setting INFO(1)=-7.\\\\n");
+    }
+    if (s.info[0] == 0) {
+      if (!nd48a && debg[3] != 0) say("(Reusing pivots successful in MA48B.)");
+      const bool step1 = kstepa == 1 && xqrun1::kmstsl == 1;
+      if ((xqpf1::rupiv || (autacc && step1)) && (nd48a || modifypivotinfo) && debg[53] == 0) {
+        if (modifypivotinfo) say(" [ModifyPivotInfo is true. Writing pivot info in XQSIM.]");
+        classic_pivots::save_ma48(xqpf1::rupiv, kstepa, s.info[3], s.lhsnz, autacc && step1 && !rustp1, scaleq,
+                                  errmes);
+        classic_pivots::lhsnzpivot = s.lhsnz;
+      }
+      break;
+    }
+    if (xqpf1::rupiv && !nd48a) {
+      say(" (For information only - reusing pivots unsuccessful. INFO(1) = ", i0(s.info[0]), ".)");
+      say(" (Although reusing pivots was unsuccessful, we can continue the\\\\n  simulation by recomputing the LU "
+          "decomposition from scratch.)");
+      if (xqmemwf::nzshm && xqmnz::mmnz2 < xqnzbg::mmnz2big) {
+        say("  [Restoring MMNZ2 to value needed for MA48A.]");
+        bool notdone = false;
+        xqmnz::xqsvramnz(kRoutine, "3", false, xqnzbg::mmnz2big, notdone, errmes);
+      }
+      restore_lhs(s.lhsnz, values, map, errmes);
+      if (is_e(errmes)) return Outcome::returned;
+      pvfail = true;
+      modifypivotinfo = false;
+      continue;
+    }
+    if (s.info[0] == -3) {
+      nwnz::nwmnz = nwnz::nwmnz1 = s.info[3];
+      if (nwnz::nwmnz <= xqmnz::mmnz1 && nwnz::nwmnz <= xqmnz::mmnz && nwnz::nwmnz <= xqmnz::mmnz2)
+        return internal("E-NWMNZ,NWMNZ1,MMNZ2 problem MA48", errmes), Outcome::returned;
+      wqnz2::minnz = std::max(wqnz2::minnz, nwnz::nwmnz);
+      wqnz2::minnz1 = std::max(wqnz2::minnz1, nwnz::nwmnz1);
+      if (debg[107] != 0) say(" [XQSIM. Need to increase MMNZ etc found in MA48B.]");
+      classic_standins::enlarge_and_redo(errmes);
+      return Outcome::returned;
+    }
+    if (caller == "xq" || caller == "vq")
+      wqiflg(caller, "ma48b", 0, s.cinfo(), "m", xqmnz::mmnz1,
+             caller == "vq" ? "MMNZ1 declared in PALUNO Include file VQINC" : "MMNZ1 declared in the main program",
+             xqmnz::mmnz, "MMNZ", 0, 0, errmes);
+    if (is_e(errmes)) return Outcome::returned;
+    break;
+  }
+  if (nd48a || modifypivotinfo) {
+    say(" (Minimum size of MMNZ and MMNZ1 to allow LU decomposition by MA48 is ", i0(s.info[3]), ".)");
+    wqnz2::minnz = std::max(wqnz2::minnz, s.info[3]);
+    wqnz2::minnz1 = std::max(wqnz2::minnz1, s.info[3]);
+  }
+  return Outcome::factorised;
+}
+
+}  // namespace
+
+void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool rustp1, std::string_view,
+           std::string_view, bool ludecomposetranspose, std::string_view newtan, std::int32_t kstepa,
+           std::int32_t npassa, std::int32_t& newtcn, std::int32_t ksinta, bool autacc, double sidone, double silen,
+           bool rhonew, std::int32_t strhnz, std::int32_t lhsnz1, float& prevas,
+           std::string_view keepaddingrupivcmffile, std::string_view modifypivotinfocmffile, bool likeserv1,
+           bool likeserv2, ErrorText& errmes) {
+  kq_callinfo::Frame frame(kRoutine);
+  using vqinc1::totrow;
+  using vqinc5::cumcol;
+  using xqrun1::kmstsl;
+  using xqrun1::ksint;
+  auto& debg = xqdebg::debg;
+  auto& luop = xqlg1::luop;
+  tsgemmcpu::totalsgemmcpu = 0.0;
+  xqrun1::kstepa = kstepa;
+  const auto starts = [](std::string_view v, std::string_view w) { return v.substr(0, w.size()) == w; };
+  const bool keepadding = xqpf1::rupiv && !starts(keepaddingrupivcmffile, "no") &&
+                          (starts(keepaddingrupivcmffile, "yes") || !xqmemwf::nzshm);
+  if (debg[47] != 0) {
+    if (keepadding)
+      say(" [Release 10 reuse of pivots idea - always increase\\\\n    set of entries sent to MA48A - now in force.]");
+    else if (starts(modifypivotinfocmffile, "no"))
+      say(" ** KeepAddingToRUPivLHSMA48 and MayModifyPivotInfo are false\\\\n  so get Rel 9 reuse of pivots strategy. **");
+    else
+      say(" ** KeepAddingToRUPivLHSMA48 is false. **");
+  }
+
+  for (;;) {  // the restart point of a step redone after the store was enlarged
+    Step s;
+    s.canupv = !nwnz::nwalnz;
+    nwnz::nwalnz = false;
+    const bool firststep = kstepa == 1 && kmstsl == 1 && ksint == 1;
+
+    if (firststep && luop) {
+      check_old_lu_file(use48, scaleq, errmes);
+      if (is_e(errmes)) return;
+    }
+    if (autacc && ksint > 1 && luop) {
+      clseq(xqun1::envun, "keep", errmes);
+      luop = false;
+    }
+    if (use48) {
+      ma48i(s.vcntl(), s.vicntl());
+      if (xqmkow::markowitzpivots) s.icntl[3] = 0;
+      if (debg[140] != 0) s.cntl[0] = 1.0f;
+    } else {
+      bdma28();
+      bdma30();
+      bdmc19();
+      bdmc23();
+    }
+    newtcn = newtan == "n" ? newtcn + 1 : 0;
+
+    // The pivot-file tags of the step.
+    auto& pv = classic_pivots::pivath;
+    auto& lh = classic_pivots::lhsath;
+    if ((xqpf1::rupiv || autacc) && kstepa == 1 && kmstsl == 1 && ksinta == 1) {
+      pv = lh = "????";
+      xqpiv2lh2::piv2lh2valid = false;
+    }
+    if (xqpf1::rupiv && kstepa == 2 && (kmstsl > 1 || rustp1)) {
+      if (!use48 || !keepadding || mslave::isslave || debg[160] != 0) {
+        pv = "PIV1";
+        lh = "LH1 ";
+        if (use48) classic_pivots::lhsnzpivot = lhsnz1;
+      } else if (likeserv1 && kmstsl == vqinc5::nmstsl) {
+        say(" LikeServ1 set so starting this KMSTSL at PIV1, LH1");
+        pv = "PIV1";
+        lh = "LH1 ";
+      } else if (likeserv2) {
+        say(" LikeServ2 set so starting this KMSTSL at PIV1, LH1");
+        pv = "PIV1";
+        lh = "LH1 ";
+      } else if (rustp1 && !xqpiv2lh2::piv2lh2valid) {
+        pv = "PIV1";
+        lh = "LH1 ";
+      }
+    }
+
+    if (kstepa == 1 && kmstsl > 1) {
+      // Solved with the first calculation's first step: the total and every subtotal column.
+      for (std::int32_t c = 1; c <= vqinc5::nsubto + 1; ++c)
+        for (std::int32_t i = 1; i <= totrow; ++i) cumcol(i, c) = vqinc5::mstsol(i, c, kmstsl);
+    } else {
+      if (firststep) incpar(totrow, vqinc5::mbncol, "MBNCOL", errmes);
+      xqsim_kq::condensed_lists(errmes);
+      if (ksint == 1 && kstepa == 1 && (xqrun1::usoebc || (kmstsl == 1 && rustp1 && !rhonew))) {
+        xqsim_kq::lhs_from_equations_file(errmes);
+        if (is_error(errmes)) return;
+      }
+      xqsim_kq::output_sim_info(kstepa, npassa, errmes);
+      if (rhonew && rustp1 && kstepa == 1 && kmstsl == 1) xqsim_kq::stored_shocked_entries(strhnz, errmes);
+      xqsim1(lhrhdn, rustp1, xqrun1::kstep, kstepa, kmstsl, vqinc5::nmstsl, vqinc5::dmstsl, cv(vqinc5::mstsl),
+             xqrun1::nstep, ksint, xqrun1::nsint, vqinc1::numcvc, cv(vqinc1::cvctp), cv(vqinc1::cvcnam),
+             vqinc1::method.view(), cv(vqinc1::cvcncp), xqun1::swkun, xqun1::axtun, vqinc5::mmshk, vqinc5::mmcomp,
+             newtan, autacc, sidone, silen, xqdebg::mmdebg, debg_c(), xqmnz::mmnz, xqmnz::mmnz1, vqinc5::mmncol,
+             vqinc5::mbncol, vqinc1::totcol, vqinc5::mmnrow, totrow, xqmnz::eqcoef.view(), cv(xqmnz::eqrow),
+             cv(vqinc5::colptr), vqinc5::mmlist, vqinc5::tshock, vqinc5::shock.view(), cv(vqinc1::shcomp),
+             vqinc5::tshlst, cv(vqinc5::shlst), cumcol.view(), vqinc5::mstsol.view(), vqinc5::mmsbt, vqinc5::nsubto,
+             FArrayView<const FixedText<1>, 2>(vqinc5::shenv.view().data(), vqinc5::shenv.view().layout()), errmes);
+      if (is_error(errmes)) return;
+
+      // An old LU file at the first step, or the stored decomposition of step 1 when it is repeated.
+      const bool uselu = firststep && luop;
+      if (firststep && luop) classic_pivots::usedlu = true;
+      if (ksint == 1 && kstepa == 1 && kmstsl == 1 && !luop) classic_pivots::usedlu = false;
+      const bool reuslu = !uselu && rustp1 && kstepa == 1 && kmstsl == 1;
+      if (!reuslu && (!uselu || xqpf1::itref || xqpf1::wrnens)) {
+        if (!check_lhs(lhrhdn, s.lhsnz, errmes)) return;
+        s.lhnzor = s.lhsnz;
+        if (ludecomposetranspose) {
+          for (std::int32_t k = 1; k <= s.lhsnz; ++k) std::swap(xqmnz::eqrow(k), xqmnz::eqcol(k));
+          xqsim_kq::sort_by_column(totrow, s.lhsnz);
+          say(" [Have formed transpose of LHS matrix.]");
+        }
+        if (scaleq)
+          xqsim2(xqdebg::mmdebg, debg_c(), vqinc5::mmnrow, totrow, s.lhsnz, vqinc5::dsimrw, xqmnz::mmnz,
+                 xqmnz::mmnz1, xqmnz::mmnz2, kstepa, kmstsl, ksinta, vqinc5::dscal, vqinc5::rscal.view(),
+                 vqinc5::cscal.view(), xqmnz::eqcoef.view(), cv(xqmnz::eqrow), cv(xqmnz::eqcol),
+                 vqinc5::simrw.view(), errmes);
+        if (!use48) {
+          // MA28 overwrites its input: the solve's checks read a copy kept at the top of the store.
+          if (xqmnz::mmnz > xqmnz::mmnz1) return internal("E-MMNZ,MMNZ1 problem", errmes);
+          if (xqpf1::itref || xqpf1::wrnens) {
+            const std::int64_t twice_or = 2 * std::int64_t{s.lhnzor};
+            if (twice_or > xqmnz::mmnz)
+              incpar(static_cast<std::int32_t>(std::min<std::int64_t>(twice_or, INT32_MAX)), xqmnz::mmnz, "MMNZ",
+                     errmes);
+            if (xqmnz::mmnz1 > xqmnz::mmnz2) {
+              say("MMNZ1=", i0(xqmnz::mmnz1), ", MMNZ2=", i0(xqmnz::mmnz2), ". Expect MMNZ2 >= MMNZ1.");
+              return internal("E-MMNZ1,MMNZ2 problem (MA28) case", errmes);
+            }
+            s.lhscst = xqmnz::mmnz1 - s.lhnzor + 1;
+            s.lhsrst = xqmnz::mmnz - s.lhnzor + 1;
+            for (std::int32_t k = 0; k < s.lhnzor; ++k) {
+              xqmnz::eqcoef(s.lhscst + k) = xqmnz::eqcoef(1 + k);
+              xqmnz::eqcol(s.lhscst + k) = xqmnz::eqcol(1 + k);
+              xqmnz::eqrow(s.lhsrst + k) = xqmnz::eqrow(1 + k);
+            }
+          } else {
+            s.lhscst = xqmnz::mmnz1 + 1;
+            s.lhsrst = xqmnz::mmnz + 1;
+          }
+          const std::int64_t twice = 2 * std::int64_t{s.lhsnz};
+          if (twice > xqmnz::mmnz || twice > xqmnz::mmnz1 || twice > xqmnz::mmnz2)
+            return internal("E-MMNZ,1,2/LHSNZ problem", errmes);
+        }
+      }
+
+      if (reuslu) {
+        if (!use48) return internal("E-The stored MA28 decomposition of step 1 is not read by this program", errmes);
+        s.lhsnz = s.lhnzor = xqsim_kq::read_pwk_copy(scaleq, errmes);
+      } else if (uselu) {
+        std::array<std::int32_t, 2> idisp{};
+        bool luse48 = use48, lscleq = false;
+        wqrlu(xqun1::envun, "all", totrow, FArrayView<std::int32_t, 1>(idisp.data(), {FBounds{1, 2}}), xqmnz::mmnz1,
+              "MMNZ1", xqmnz::eqcoef.view(), xqmnz::eqcol.view(), vqinc5::dkeep1, "DKEEP1", vqinc5::ikeep1.view(),
+              luse48, xqmnz::mmnz48, "MMNZ48", xqmnz::eqrow.view(), lscleq, vqinc5::dscal, "DSCAL",
+              vqinc5::rscal.view(), vqinc5::cscal.view(), s.lhscst, s.lhsnz, errmes);
+        ma28g.idisp[0] = idisp[0];
+        ma28g.idisp[1] = idisp[1];
+        if (!autacc) {
+          clseq(xqun1::envun, "keep", errmes);
+          luop = false;
+        }
+      } else {
+        say("\\\\n (Calculating the LU decomposition.)");
+        say(" [KSTEPA=", i0(kstepa), ", NPASSA=", i0(npassa), "]");
+        if (xqmnz::numnwalnz > 0) {
+          say(" [Have been ", i0(xqmnz::numnwalnz), " extra reallocations of MMNZ,MMNZ1. This may be\\\\n",
+              "   slowing down this sim considerably. A suitable\\\\n ", "  ", "\"start with MMNZ = <value> ;\"",
+              " statement\\\\n    may speed things up.]");
+          base_hooks::manreftt("kqd3.13.3", "[See section 13.3 of KQD-3.]", errmes);
+        }
+        if (cplog4::autac0)
+          say(" [Completed ", re(static_cast<float>(100.0 * sidone)), " percent of the whole sim. Subint ", i0(ksint),
+              " will do ", re(static_cast<float>(100.0 * silen)), ".]");
+        const Outcome o = use48 ? factorise_ma48(s, caller, autacc, rustp1, scaleq, errmes)
+                                : factorise_ma28(s, caller, errmes);
+        if (o == Outcome::returned || is_e(errmes)) return;
+      }
+      if (is_error(errmes)) return;
+
+      // The solve with the factors.
+      std::array<float, 3> error{};
+      const std::int32_t diww = 9 * vqinc5::mmnrow;
+      lu_solve::xqs3c(vqinc5::mmnrow, totrow, cumcol.view(), vqinc5::rhs.view(), xqmnz::mmnz1, xqmnz::mmnz,
+                      xqmnz::mmnz2, xqmnz::mmnz48, xqmnz::eqcoef.view(), xqmnz::eqcol.view(), xqmnz::eqrow.view(),
+                      vqinc5::dkeep1, vqinc5::ikeep1.view(), vqinc5::dsimrw, vqinc5::simrw.view(), xqpf1::itref,
+                      xqpf1::wrnens, kstepa, s.lhscst, s.lhsrst, s.lhnzor, vqinc5::itrefr.view(),
+                      vqinc5::itrefy.view(), vqinc5::itrfdr.view(), vqinc5::itrfar.view(), false, xqun1::swkun,
+                      xqpf1::rcpu, xqdebg::mmdebg, xqdebg::debg_view(), use48, s.vcntl(), s.vicntl(),
+                      FArrayView<float, 1>(error.data(), {FBounds{1, 3}}), s.vinfo(), diww, vqinc5::iww.view(),
+                      ludecomposetranspose, scaleq, vqinc5::dscal, vqinc5::rscal.view(), vqinc5::cscal.view(), kmstsl,
+                      vqinc5::nmstsl, vqinc5::mbncol, vqinc5::dmstsl, vqinc5::mstsol.view(), vqinc5::mmsbt,
+                      vqinc5::nsubto, errmes);
+      if (is_error(errmes)) return;
+    }
+    float curas = 0.0f;
+    for (std::int32_t i = 1; i <= totrow; ++i) curas += std::fabs(cumcol(i, 1));
+    prevas = curas;
+    return;
+  }
+}
+
+}  // namespace classic_step

@@ -369,8 +369,9 @@ void xqssen(std::int32_t rdfno,
   }
   const auto first = values.begin(), last = values.begin() + n;
   if (std::adjacent_find(first, last, [](std::int32_t x, std::int32_t y) { return x >= y; }) != last) {
-    for (auto i = first + 1; i < last; ++i) {
-      if (std::find(first, i, *i) == i) continue;
+    // Pairs in order: the first value that has an equal one after it is reported.
+    for (auto i = first; i < last; ++i) {
+      if (std::find(i + 1, last, *i) == last) continue;
       say("\\\\n  At header '", h, "' expected numbers to be distinct,but\\\\n   found two equal to ", decimal_text(*i), ".");
       run_sets::stop(rname, errmes, "E-Values not distinct", user);
     }

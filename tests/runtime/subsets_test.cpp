@@ -181,6 +181,17 @@ data base.har PNUM int 3 3 1 3
 )");
   EXPECT_EQ(run_program(), 1);
   EXPECT_TRUE(said("found two equal to 3.")) << out();
+  // 1 is the first value with an equal one later, though the 2s repeat first.
+  fresh_row();
+  model(R"(
+file BASE old header
+set ALL elements a b c d
+set PIK size 4
+subset PIK of ALL read BASE PNUM
+data base.har PNUM int 4 1 2 2 1
+)");
+  EXPECT_EQ(run_program(), 1);
+  EXPECT_TRUE(said("found two equal to 1.")) << out();
 }
 
 // A chain of subset statements: TWO of REG, REG of ALL, then TWO of ALL composed from them.

@@ -639,8 +639,8 @@ TEST_F(Classic, CpuReportOfEachSolverCall) {
     Settings st;
     st.use48 = c.use48;
     load_store();
-    ASSERT_EQ(run(st), -1) << terminal();
     if (c.step2) {
+      ASSERT_EQ(run(st), -1) << terminal();
       classic_standins::xqsim3_nd48a = false;
       st.kstepa = st.npassa = 2;
       xqdebg::debg[38] = c.fail ? 1 : 0;

@@ -49,6 +49,11 @@ inline xqier_fn xqier = &default_xqier;
 using xqcmsf_fn = void (*)(std::string_view stopreason, ErrorText& errmes);
 void default_xqcmsf(std::string_view stopreason, ErrorText& errmes);
 inline xqcmsf_fn xqcmsf = &default_xqcmsf;
+// At the end of every run (errors too): a master stops the servants still running, kills those that
+// do not stop in time and reaps them. Default: there are none.
+using stop_servants_fn = void (*)();
+void default_stop_servants();
+inline stop_servants_fn stop_servants = &default_stop_servants;
 
 // ---- manual references (manual/) ----
 // Default: the run has no installed manual index; the old reference is written as it stands.

@@ -93,7 +93,8 @@ void back_up_xac(std::int32_t slxun, std::int32_t ksint, bool rtsiok, float newl
                          ".]\\\\n");
 }
 
-void append_aal_line(std::int32_t ksint, float percent, ErrorText& errmes) {
+// Opens the AAL file at its end and reads the time of day for its next line.
+std::int32_t open_aal(std::string& curtim, ErrorText& errmes) {
   std::int32_t unit = 0;
   kquni2("new", unit, "AAL", errmes);
   std::int32_t acrecl = 0;
@@ -103,9 +104,14 @@ void append_aal_line(std::int32_t ksint, float percent, ErrorText& errmes) {
   bool endok = false;
   endseq(unit, "formatted", endok, errmes);
   if (!endok) stop("XQACOK", "E-Could not go to end of AAL file", errmes);
-  std::string curtim(20, ' ');
+  curtim.assign(20, ' ');
   kqtime(curtim, errmes);
   curtim.erase(curtim.find_last_not_of(' ') + 1);
+  return unit;
+}
+
+void append_aal_line(std::int32_t unit, std::int32_t ksint, float percent, const std::string& curtim,
+                     ErrorText& errmes) {
   kq_output::kq_to_out('f', unit, " Subinterval ", whole(ksint), ". Completed ", real(percent), " percent. ", curtim);
   clfile(unit, "keep", errmes);
   kqunit("end", unit, errmes);
@@ -152,7 +158,7 @@ void xqacok(std::int32_t ksint, std::int32_t ksinta, char acctst, std::int32_t a
       }
     }
     if (pass && autaccfaillastsisetcommandline && !autaccfaillastsidone &&
-        static_cast<float>(sidone + silen) >= 0.999995F) {
+        sidone + silen >= static_cast<double>(0.999995F)) {
       autaccfaillastsidone = true;
       say(" [This subinterval (would have been the last) deemed\\\\n  not sufficiently accurate (command line).]");
       pass = false;
@@ -220,6 +226,9 @@ void xqacok(std::int32_t ksint, std::int32_t ksinta, char acctst, std::int32_t a
   }
   // Step 9: advancing after acceptance.
   sidone = sitot;
+  std::int32_t aalun = 0;
+  std::string curtim;
+  if (xqaal2::doaal) aalun = open_aal(curtim, errmes);
   float percent = 100.0F;
   if (sidone < 1.0) {
     percent = static_cast<float>(sidone * 100.0);
@@ -228,7 +237,7 @@ void xqacok(std::int32_t ksint, std::int32_t ksinta, char acctst, std::int32_t a
   } else {
     say(" (Now have completed the whole simulation.)");
   }
-  if (xqaal2::doaal) append_aal_line(ksint, percent, errmes);
+  if (xqaal2::doaal) append_aal_line(aalun, ksint, percent, curtim, errmes);
   // Step 10: the next length.
   if (sidone >= 1.0) return;
   sitot = sidone + silen;

@@ -9,6 +9,7 @@
 #include "solver/complementarity/state_test.hpp"
 #include "solver/model_report.hpp"
 #include "solver/organiser_records.hpp"
+#include "solver/servants/mslave.hpp"
 #include "solver/shock_checks.hpp"
 #include "solver/step_organiser.hpp"
 #include "solver/subinterval_standins.hpp"
@@ -26,6 +27,7 @@ void solver_reset_for_tests() {
   step_organiser_reset_for_tests();
   model_report_reset_for_tests();
   verbal_description::reset_for_tests();
+  servants_reset_for_tests();
   classic_pivots::reset_for_tests();
   classic_standins::reset_for_tests();
   accuracy_standins_reset_for_tests();

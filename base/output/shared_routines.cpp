@@ -52,6 +52,7 @@ void getkqishafile(std::int32_t unit, bool& ishafile, ErrorText& errmes) {
 void neighbours_reset_for_tests() {
   mslave::isslave = false;
   mslave::thisslavefinishedfile.clear();
+  mslave::thisslavetoken.clear();
   jqunits::infun = jqunits::eltun = jqunits::recun = 0;
   jqxqcom1::origseedvalues.clear();
   ErrorText e;

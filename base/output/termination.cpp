@@ -6,6 +6,7 @@
 
 #include "base/core/console.hpp"
 #include "base/fio/fio.hpp"
+#include "base/files/kq_signal_files.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/output/kq_files_end.hpp"
 #include "base/output/kq_callinfo.hpp"
@@ -142,22 +143,15 @@ void report_file(const FinalMessage& fin) {
 
 void servant_finished_file(const FinalMessage& fin) {
   if (!mslave::isslave) return;
-  ErrorText e = fin.buffer();
-  std::int32_t unit = 0;
-  char desc[6] = {'S', 'L', 'F', 'I', 'N', ' '};
-  kquni2("new", unit, std::span<char>(desc, 6), e);
-  bool openok = false;
-  opflpn(unit, mslave::thisslavefinishedfile.trimmed(), "new", "formatted", openok, e);
-  if (!openok) {
-    if (!starts_e(fin.text)) error_stop("WriteSlaveFinishFile", "E-Could not open Servant Finished file", user_err_id);
+  // The line "Finished" and the token of this start; the file appears only complete.
+  const auto r = kq_signal_files::write_complete(mslave::thisslavefinishedfile.trimmed(),
+                                                  kq_signal_files::with_token("Finished", mslave::thisslavetoken.trimmed()), false);
+  if (r == kq_signal_files::WriteResult::written) return;
+  if (r == kq_signal_files::WriteResult::write_failed) {
+    if (!starts_e(fin.text)) error_stop("WriteSlaveFinishFile", "E-Could not write Servant Finished file", user_err_id);
     return;
   }
-  // Written straight to the unit so that a failed write is seen and reported.
-  std::string iomsg;
-  const int ios = fio::write_line(unit, "Finished", &iomsg);
-  if (ios != 0) error_stop("WriteSlaveFinishFile", "E-Could not write Servant Finished file", write_err_id, ios, unit);
-  clseq(unit, "keep", e);
-  kqunit("end", unit, e);
+  if (!starts_e(fin.text)) error_stop("WriteSlaveFinishFile", "E-Could not open Servant Finished file", user_err_id);
 }
 
 int kqstop_depth = 0;  // kqstop calls under way
@@ -209,6 +203,9 @@ void kqstop(std::string_view errmes) {
   }
   FinalMessage fin{std::string(errmes)};
   ErrorText e;
+
+  // 0. A master's servants still running are stopped (and killed when they do not stop in time).
+  base_hooks::stop_servants();
 
   // 1. Duplicate headers.
   {

@@ -68,12 +68,14 @@ void check_platform(std::string_view caller, ErrorText& errmes) {
 
 void kqwopsys(FixedText<7>& opsystem) { opsystem = kqbas1_variables::opsysunix; }
 
-void kqcpfl(std::string_view infile, std::string_view outfile, ErrorText& errmes) {
+void kqcpfl(std::string_view infile, std::string_view outfile, ErrorText& errmes) { kqcpflok(infile, outfile, errmes); }
+
+bool kqcpflok(std::string_view infile, std::string_view outfile, ErrorText& errmes) {
   kq_callinfo::Frame frame("KQCPFL");
   check_platform("KQCPFL", errmes);
   const std::string from = os_name(infile);
   kqjobs::ic_filename(from);
-  platform::copy_file(from, os_name(outfile));
+  return platform::copy_file(from, os_name(outfile));
 }
 
 void kqmkdir(std::string_view directoryname, ErrorText&) {
@@ -104,6 +106,18 @@ bool kqdfld(std::string_view thisdirectory, ErrorText& errmes) {
     return false;
   }
   return platform::remove_files_in_directory(dir);
+}
+
+bool kqrmdir(std::string_view thisdirectory, ErrorText&) {
+  kq_callinfo::Frame frame("KQRMDIR");
+  const std::string dir = os_name(thisdirectory);
+  if (trim_right(dir).empty()) return false;
+  const std::string normal = normal_directory(dir);
+  if (!made_directories().contains(normal)) return false;
+  std::error_code ec;
+  if (!fs::is_directory(normal, ec) || !fs::is_empty(normal, ec) || !fs::remove(normal, ec)) return false;
+  made_directories().erase(normal);
+  return true;
 }
 
 void kqtd1fl(std::string_view thisfilename, std::string_view methodtouse, ErrorText& errmes) {

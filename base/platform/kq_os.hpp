@@ -18,6 +18,8 @@ void kqwopsys(FixedText<7>& opsystem);
 
 // Copies infile to outfile (replacing it). A failed copy is not reported; callers test the result.
 void kqcpfl(std::string_view infile, std::string_view outfile, ErrorText& errmes);
+// kqcpfl that tells whether the copy was made (true) or failed (false).
+bool kqcpflok(std::string_view infile, std::string_view outfile, ErrorText& errmes);
 
 // Creates a directory (and missing parents). A failure (say, it exists already) is not reported.
 // A directory that this call brings into being is remembered as made by the run.
@@ -27,6 +29,9 @@ void kqmkdir(std::string_view directoryname, ErrorText& errmes);
 // A blank name, the root directory and any directory the run did not make are refused: nothing is
 // deleted and an information line says so. Returns true when the files were deleted.
 bool kqdfld(std::string_view thisdirectory, ErrorText& errmes);
+// Removes a directory that kqmkdir made in this run, once it is empty; any other directory is left
+// alone. Returns true when it was removed.
+bool kqrmdir(std::string_view thisdirectory, ErrorText& errmes);
 
 // The two delete methods of kqtd1fl: the operating system's delete, or open-and-close-with-delete
 // through the record I/O layer.

@@ -1,12 +1,14 @@
-// Operating-system services of the job and servant routines (module kqjobs) that the base uses:
-// file existence, current directory, program path, the operating-system caption and the sleep.
+// Operating-system services of the job and servant routines (module kqjobs): launched jobs and their
+// end probe, file existence, current directory, program path, the operating-system caption and the sleep.
 #include "base/platform/kqjobs.hpp"
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "base/platform/platform.hpp"
+#include "base/platform/processes.hpp"
 
 namespace {
 void put_blank_padded(std::span<char> out, std::string_view text) {
@@ -44,4 +46,69 @@ void kqgetprogrampathname(std::span<char> thisprogrampathname, bool& fullnamefou
 }
 // The caption is not looked up (no shell).
 FixedText<128> kqosversionwmic() { return FixedText<128>("Unknwon/ Error retrieving info"); }
+}  // namespace kqjobs
+
+namespace kqjobs {
+namespace {
+struct JobRecord {
+  bool ended = false;
+  std::int32_t exitcode = 0;
+};
+std::map<std::int32_t, JobRecord>& jobs() {
+  static std::map<std::int32_t, JobRecord> table;
+  return table;
+}
+// Asks the process once more when it is still known to run; records how it ended.
+JobRecord& refresh(std::int32_t pid) {
+  JobRecord& r = jobs()[pid];
+  if (r.ended) return r;
+  const platform::ChildState s = platform::probe_child(pid);
+  if (s.kind == platform::ChildState::running) return r;
+  r.ended = true;
+  r.exitcode = s.kind == platform::ChildState::signalled ? -s.code : s.code;
+  return r;
+}
+}  // namespace
+
+std::int32_t kqlaunchjob(std::string_view program, const std::vector<std::string>& words, std::string_view outputfile,
+                         std::string_view token, std::int32_t& threadhandle, std::int32_t& processhandle,
+                         std::string* errortext) {
+  threadhandle = 0;
+  processhandle = 0;
+  platform::SpawnSpec spec;
+  spec.program = std::string(trim_right(program));
+  spec.args = words;
+  spec.output_file = std::string(trim_right(outputfile));
+  spec.environment_extra.emplace_back(job_token_variable, std::string(trim_right(token)));
+  const long pid = platform::spawn_child(spec, errortext);
+  if (pid <= 0) return -1;
+  processhandle = static_cast<std::int32_t>(pid);
+  jobs()[processhandle] = JobRecord{};
+  return 0;
+}
+
+std::int32_t kqisjobdone(std::int32_t, std::int32_t processhandle, std::int32_t, std::int32_t& exitcode, ErrorText&) {
+  exitcode = 0;
+  if (processhandle <= 0 || !jobs().contains(processhandle)) return 0;
+  const JobRecord& r = refresh(processhandle);
+  if (!r.ended) return 0;
+  exitcode = r.exitcode;
+  return 1;
+}
+
+void kqkilljob(std::int32_t, std::int32_t processhandle) {
+  if (processhandle <= 0 || !jobs().contains(processhandle)) return;
+  JobRecord& r = refresh(processhandle);
+  if (r.ended) return;
+  platform::kill_child(processhandle);
+  const platform::ChildState s = platform::reap_child(processhandle);
+  r.ended = true;
+  r.exitcode = s.kind == platform::ChildState::signalled ? -s.code : s.code;
+}
+
+void reset_for_tests() {
+  for (auto& [pid, r] : jobs())
+    if (!r.ended) kqkilljob(0, pid);
+  jobs().clear();
+}
 }  // namespace kqjobs

@@ -12,6 +12,8 @@
 namespace mslave {
 inline bool isslave = false;
 inline FixedText<512> thisslavefinishedfile;
+// In a servant: the token its master gave this start (written into every file it hands back).
+inline FixedText<32> thisslavetoken;
 }  // namespace mslave
 
 

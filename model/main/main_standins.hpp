@@ -26,6 +26,7 @@
 #include "solver/complementarity/run_records.hpp"
 #include "solver/newton_standins.hpp"
 #include "solver/organiser_records.hpp"
+#include "solver/servants/mslave.hpp"
 #include "solver/shock_checks.hpp"
 #include "solver/value_copy_standins.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
@@ -52,23 +53,7 @@ inline FixedText<512> axsfil, axtfil;
 // The face-number limits of the command line: solver/accuracy_state.hpp.
 }  // namespace xqbas1
 
-// Servant state (the flags the base reads are in base/run/shared_state.hpp).
-namespace mslave {
-inline std::int32_t thisslavekmstsl = 0;
-inline FixedText<512> thisslaveworkdir, thisslaverunningfile, thisslavesetinfofile, thisslaveslcinfofile,
-    thisslavetopsolfile, thisslaveoutputfile, thisslavejobinfofile, thisslavecmffile,
-    thisslaveswkfile, thisslavepwkfile, thisslavesbtfile, thisslavebcvfile,
-    thisslaveiwkfile, thisslaveensfile, thisslavepnsfile, thisslave_slavestopfile, thisslave_masterstopfile;
-inline FixedText<512> slaveswkshortname, slavepwkshortname, slavesbtshortname, slavebcvshortname,
-    slaveiwkshortname, slaveensshortname, slavepnsshortname, slavexqmnzworkshortname;
-}  // namespace mslave
-namespace mslave_methods {
-// The servant's short file names: "servant-output" with each kind's suffix.
-void slaveshortnames(ErrorText& errmes);
-// Creates the running file (one line "Running"); a file that cannot be made is "E-Could not open
-// Servant Running file".
-void writeslaverunningfile(ErrorText& errmes);
-}  // namespace mslave_methods
+// Servant state and file routines: solver/servants/mslave.hpp.
 
 // Run-time switches of the statement services: sets, subsets and sizes are worked out at run time
 // (runtel, the element names, is in runtime/runfiles/run_facts.hpp); the figures of accuracy of a
@@ -84,11 +69,6 @@ inline bool pgdopostsim = false;  // the model has post-simulation statements th
 namespace delnewti {
 inline std::int32_t delnewti = -1;  // variable number of "$del_Newton", -1 when absent
 }  // namespace delnewti
-namespace mslave {
-inline std::array<bool, 3> dokmstslbyslave{};       // calculation k is done by a servant
-inline std::array<std::int32_t, 3> slavekmstsl{};   // k where a servant does calculation k, else 0
-inline std::array<FixedText<512>, 3> slaveworkdir;  // work directory of the servant of calculation k
-}  // namespace mslave
 
 // Services of the extra statements, the run files and the servants that are not built yet. Each
 // stand-in does what a run with nothing of its kind needs; the records below let tests set what
@@ -104,8 +84,6 @@ inline Results results;
 // The extra-statement counts of the Command file (the test's counts; 0 in a run).
 void xqcexs(std::int32_t& nexfl, std::int32_t& nexst, std::int32_t& nexss, std::int32_t& nexwr,
             std::int32_t& nexds, std::int32_t& nexig, std::int32_t& nextr, ErrorText& errmes);
-// The scratch directory name of the extra statements (left as it is).
-void xqfindscrdir(ErrorText& errmes);
 // Checks and adds the extra statements to the tables (none: nothing added).
 void xqpeac(ErrorText& errmes);
 // Method, step and file settings and the new files (the settings as the Command file left them;
@@ -119,10 +97,6 @@ void xqntds(ErrorText& errmes);
 void xqcaa(ErrorText& errmes);
 // The servant's reading of the master's post-simulation pass 1 decision from its job file.
 bool xqrjsl_psp1(ErrorText& errmes);
-namespace mslave_methods {
-// The master's servant file names: each servant's work directory beside the Solution file.
-void masterslavefilenames(std::string_view caller, std::string_view slnfil, ErrorText& errmes);
-}  // namespace mslave_methods
 
 // Puts every record above back to its first value (tests only).
 void main_standins_reset_for_tests();

@@ -545,12 +545,13 @@ void run_decisions(MenuSettings& menu, ErrorText& errmes) {
       }
       const auto by = servant_calculations(vqinc5::nmstsl, mslave::numberslaves, debg(145));
       for (std::int32_t k = 1; k <= 3; ++k) {
-        mslave::dokmstslbyslave[k - 1] = by[static_cast<std::size_t>(k - 1)];
-        mslave::slavekmstsl[k - 1] = by[static_cast<std::size_t>(k - 1)] ? k : 0;
+        mslave::dokmstslbyslave[static_cast<std::size_t>(k)] = by[static_cast<std::size_t>(k - 1)];
+        mslave::slavekmstsl[static_cast<std::size_t>(k)] = by[static_cast<std::size_t>(k - 1)] ? k : 0;
       }
       mslave_methods::masterslavefilenames(mv.caller.view(), xqbas1::slnfil.view(), errmes);
       for (std::int32_t k = 1; k <= 3; ++k)
-        if (mslave::dokmstslbyslave[k - 1]) kqmkdir(mslave::slaveworkdir[k - 1].trimmed(), errmes);
+        if (mslave::dokmstslbyslave[static_cast<std::size_t>(k)])
+          kqmkdir(mslave::slaveworkdir[static_cast<std::size_t>(k)].trimmed(), errmes);
     }
   }
   if (xqrun1::wrudc) psimmod1::dopostsimpass1 = true;

@@ -516,10 +516,12 @@ TEST_F(RunDecisions, MasterDecision) {
     }
     ASSERT_EQ(status, -1) << c.name << "\n" << out();
     EXPECT_EQ(mslave::ismaster, c.master) << c.name;
-    EXPECT_EQ(mslave::slavekmstsl, c.slavekmstsl) << c.name;
+    const std::array<std::int32_t, 3> by{mslave::slavekmstsl[1], mslave::slavekmstsl[2], mslave::slavekmstsl[3]};
+    EXPECT_EQ(by, c.slavekmstsl) << c.name;
     for (int k = 1; k <= 3; ++k) {
       if (c.slavekmstsl[k - 1] != 0) {
-        EXPECT_TRUE(platform::directory_exists(mslave::slaveworkdir[k - 1].trimmed())) << c.name << " " << k;
+        EXPECT_TRUE(platform::directory_exists(mslave::slaveworkdir[static_cast<std::size_t>(k)].trimmed()))
+            << c.name << " " << k;
       }
     }
   }

@@ -259,6 +259,8 @@ TEST_F(AutomaticAccuracy, AalFileMustExist) {
             }),
             1);
   EXPECT_NE(terminal().find("E-Could not open AAL file"), std::string::npos) << terminal();
+  // The log is opened before the progress of the accepted subinterval is reported.
+  EXPECT_EQ(terminal().find("Now have completed"), std::string::npos) << terminal();
 }
 
 // xqacok on its own: figure counts given directly.
@@ -420,6 +422,31 @@ TEST_F(AccuracyVerdict, MinimumLength) {
   }
   EXPECT_EQ(status_of([&] { verdict(figures({{0, 1}}), 0.3, 0.01, 100.0F, true, 0.01F, 'q'); }), 4);
   EXPECT_EQ(lines_with("E-Unexpected MINSFL"), 1U);
+}
+
+TEST_F(AccuracyVerdict, LastSubintervalTestComparesTheEndInDoublePrecision) {
+  // "aafllast" fires from the end point 0.999995 (the single-precision constant) on.
+  struct Case {
+    double silen;
+    bool fires;
+  } cases[] = {{0.49999497, false}, {0.4999950, true}, {0.5, true}};
+  for (const Case& c : cases) {
+    cap.terminal.clear();
+    double sidone = 0.5, silen = c.silen, sitot = 0.5 + c.silen;
+    std::array<std::int32_t, 21> vfig = figures({{6, 1}}), dfig{};
+    std::array<std::int32_t, 18> sums{};
+    std::vector<float> es{5.0F, 6.0F}, ps{1.0F, 2.0F};
+    bool accok = false, accstp = false, d1 = false, done = false;
+    ErrorText e;
+    xqacok(1, 1, 's', 5, 100.0F, sidone, silen, sitot, 18, view(sums, 1), view(sums, 1), 20, view(dfig, 0),
+           view(vfig, 0), 2, 2, FArrayView<float, 1>(es.data(), {FBounds{1, 2}}),
+           FArrayView<float, 1>(ps.data(), {FBounds{1, 2}}), xqdebg::mmdebg,
+           FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}}), false, 0, true, 0.01F,
+           's', accok, accstp, 0, 0, false, 0, false, "euler", false, 0, d1, false, 0, true, done, e);
+    EXPECT_EQ(accok, !c.fires) << c.silen;
+    EXPECT_EQ(done, c.fires) << c.silen;
+    EXPECT_EQ(lines_with("(would have been the last)"), c.fires ? 1U : 0U) << c.silen;
+  }
 }
 
 TEST_F(AccuracyVerdict, CompatibilityChecks) {

@@ -149,6 +149,10 @@ TEST_F(RangeTests, EachOperatorAndAPair) {
   test(5, 's', {1.0F});
   EXPECT_TRUE(has_line(" %% Test that initial values of both LT 1 fails since"));
   EXPECT_EQ(lines_with("   both="), 1U);
+  // A failing element is named by its set element.
+  cap.terminal.clear();
+  test(7, 'u', {1.0F, 2.0F, -2.5F});
+  EXPECT_TRUE(has_line("   vec(3)=-2.500000"));
 }
 
 TEST_F(RangeTests, WarningCountsAndTheirReportLimit) {

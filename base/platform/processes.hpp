@@ -1,0 +1,38 @@
+// Child processes without a shell: start one with an argument vector and extra environment words,
+// ask without blocking whether it has ended (reaping it), signal it, and make random tokens.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// What to start: the program's path and its argument words (the program path is the first word the
+// child sees). Standard input is /dev/null; standard output and error go to output_file (replaced)
+// when it is not empty. environment_extra adds or replaces variables of the child's environment.
+struct SpawnSpec {
+  std::string program;
+  std::vector<std::string> args;
+  std::string output_file;
+  std::vector<std::pair<std::string, std::string>> environment_extra;
+};
+// Starts the process (posix_spawn); returns its process id, or -1 with error set.
+long spawn_child(const SpawnSpec& spec, std::string* error = nullptr);
+
+// State of a child process, asked with waitpid(WNOHANG). An ended child is reaped by the question,
+// so the caller must keep the answer: asking again about the same id afterwards says unknown.
+struct ChildState {
+  enum Kind { running, exited, signalled, unknown } kind = unknown;
+  int code = 0;  // exit status (exited) or signal number (signalled)
+};
+ChildState probe_child(long pid);
+// Waits for the child to end and reaps it (blocking).
+ChildState reap_child(long pid);
+// Sends SIGKILL; true when the signal was delivered.
+bool kill_child(long pid);
+
+// A random token of 16 hexadecimal digits (from /dev/urandom, else from the clock and the process id).
+std::string random_token();
+
+}  // namespace platform

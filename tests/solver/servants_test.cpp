@@ -1,0 +1,387 @@
+// The servant protocol: names, the master against fake servant processes (finish, out of range,
+// fatal error, crash, no start, hang, ignored stop, stale files), stopping and killing, reruns.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "base/core/console.hpp"
+#include "base/core/run_end.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/files/kq_signal_files.hpp"
+#include "base/output/termination.hpp"
+#include "base/platform/kq_os.hpp"
+#include "base/platform/kqjobs.hpp"
+#include "base/platform/platform.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
+#include "base/text/kq_words.hpp"
+#include "lu/solve_records.hpp"
+#include "runtime/services/statement_memory.hpp"
+#include "solver/servants/master_side.hpp"
+#include "solver/servants/mslave.hpp"
+#include "solver/servants/servant_side.hpp"
+#include "tables/vqinc5.hpp"
+#include "tables/xqbas1.hpp"
+#include "tests/support/fake_servant.hpp"
+#include "tests/support/fresh_state.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+int main(int argc, char** argv) {
+  // Started by a master under test: act as the fake servant.
+  const int fake = test_support::run_fake_servant_if_asked(argc, argv);
+  if (fake >= 0) return fake;
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
+
+namespace {
+namespace fs = std::filesystem;
+using test_support::fake_value;
+
+// The status of the RunEnd that f throws; -1 when it returns.
+int status_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const RunEnd& end) {
+    return end.status;
+  }
+  return -1;
+}
+
+class Servants : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_support::fresh_run_state();
+    console::install(&cap);
+    old_dir_ = fs::current_path();
+    fs::current_path(dir.path());
+    previous_sleep_ = platform::set_sleep_function(
+        [](int seconds) { std::this_thread::sleep_for(std::chrono::milliseconds(10 * seconds)); });
+    kqbas1_variables::programfullpathname = fs::read_symlink("/proc/self/exe").string();
+    kqbas1_variables::programfullpathnameknown = true;
+    kqbas1_variables::cmdfil = "master.cmf";
+    mslave::ismaster = true;
+    mslave_methods::masterslavefilenames("xq", "case.sl4", e);
+    for (int k = 1; k <= 3; ++k) kqmkdir(mslave::slaveworkdir[static_cast<std::size_t>(k)].trimmed(), e);
+    test_support::fake_servant_arrays();
+  }
+  void TearDown() override {
+    kqjobs::reset_for_tests();
+    ::unsetenv(test_support::fake_servant_variable);
+    platform::set_sleep_function(previous_sleep_);
+    fs::current_path(old_dir_);
+    console::install(nullptr);
+    test_support::fresh_run_state();
+  }
+  std::string said() const {
+    std::string s;
+    for (const auto& l : cap.terminal) s += l + "\n";
+    return s;
+  }
+  // Starts the servant of calculation k with the script.
+  int start(int k, const std::string& script) {
+    ::setenv(test_support::fake_servant_variable, script.c_str(), 1);
+    mslave::dokmstslbyslave[static_cast<std::size_t>(k)] = true;
+    const int status = status_of([&] { xqstsl(k, 7, false, false, e); });
+    if (status < 0) mslave::doingkmstslbyslave[static_cast<std::size_t>(k)] = true;
+    return status;
+  }
+  struct Wait {
+    int status = -1;
+    bool stop = false, contsi = true, rtsiok = true;
+    FixedText<8> reason;
+    FixedText<4> jump;
+  };
+  Wait wait_all(bool autac0 = true) {
+    Wait w;
+    w.status = status_of([&] { xqmwsf(3, autac0, false, w.stop, w.reason, w.jump, w.contsi, w.rtsiok, e); });
+    return w;
+  }
+  // The process of calculation k ends within a few seconds (a servant writes its finished file just
+  // before it exits), and the job service reaps it: it is no child any more.
+  static bool reaped(int k) {
+    const pid_t pid = mslave_methods::slaveprocesshandle[static_cast<std::size_t>(k)];
+    if (pid <= 0) return false;
+    std::int32_t code = 0;
+    ErrorText e;
+    for (int i = 0; i < 300 && kqjobs::kqisjobdone(0, pid, 0, code, e) != 1; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) < 0 && errno == ECHILD;
+  }
+
+  console::CapturingConsole cap;
+  ScratchDir dir;
+  ErrorText e;
+
+ private:
+  fs::path old_dir_;
+  platform::SleepFunction previous_sleep_;
+};
+
+TEST(ServantNames, WorkDirectoriesAndFileNames) {
+  test_support::fresh_run_state();
+  ErrorText e;
+  struct Case {
+    const char* solution;
+    const char* dir2;
+  };
+  for (const Case& c : {Case{"/runs/base case.sl4", "base@case-ms2"}, Case{"sub/dir/x.sl4", "x-ms2"},
+                        Case{"a.sl", "-ms2"}, Case{"sl4", "-ms2"}}) {
+    mslave_methods::masterslavefilenames("xq", c.solution, e);
+    EXPECT_EQ(mslave::slaveworkdir[2].trimmed(), c.dir2) << c.solution;
+    EXPECT_EQ(mslave::masterstopfile[2].trimmed(), std::string(c.dir2) + "/master-stop") << c.solution;
+  }
+  mslave_methods::masterslavefilenames("xq", "base case.sl4", e);
+  EXPECT_EQ(mslave::slaveswkfile[1].trimmed(), "base@case-ms1/servant-output.swk");
+  EXPECT_EQ(mslave::slaveensfile[3].trimmed(), "base@case-ms3/servant-output.en0");
+  FixedText<512> ucx;
+  mslave_methods::getservantucxfilename(2, 12, text_out(ucx), e);
+  EXPECT_EQ(ucx.trimmed(), "base@case-ms2/servant-cmf-12-2.uc6");
+  console::CapturingConsole cap;
+  console::ScopedConsole scope(cap);
+  EXPECT_EQ(status_of([&] { mslave_methods::getservantucxfilename(5, 1, text_out(ucx), e); }), 4);
+  EXPECT_EQ(e.trimmed(), "E-Unexpected KMSTSL");
+  // A name that does not fit into 512 characters stops the run; it is never cut.
+  test_support::fresh_run_state();
+  const std::string longname(495, 'q');
+  EXPECT_EQ(status_of([&] { mslave_methods::masterslavefilenames("xq", longname + ".sl4", e); }), 1);
+  EXPECT_EQ(e.trimmed(), "E-Servant file name longer than 512 characters");
+  test_support::fresh_run_state();
+}
+
+TEST(ServantNames, ScratchDirectory) {
+  test_support::fresh_run_state();
+  ErrorText e;
+  xqbas1::progscratchdir = "unchanged";
+  kqscmf(false, e);
+  xqfindscrdir(e);
+  EXPECT_EQ(xqbas1::progscratchdir.trimmed(), "unchanged");
+  kqscmf(true, e);
+  kqbas1_variables::cmdfil = "runs/sim.cmf";
+  xqfindscrdir(e);
+  EXPECT_EQ(xqbas1::progscratchdir.trimmed(), "runs/sim-xxkqxxx");
+  test_support::fresh_run_state();
+}
+
+TEST_F(Servants, FinishedServantIsCollected) {
+  ASSERT_EQ(start(3, "finish"), -1) << said();
+  const Wait w = wait_all();
+  ASSERT_EQ(w.status, -1) << said();
+  EXPECT_FALSE(w.stop);
+  EXPECT_FALSE(mslave::doingkmstslbyslave[3]);
+  EXPECT_NE(said().find("Servant to do multi-step calculation 3 started"), std::string::npos);
+  ASSERT_EQ(status_of([&] { xqrslo(3, 1, 0, e); }), -1) << said();
+  for (int i = 1; i <= test_support::fake_rows; ++i) EXPECT_EQ(vqinc5::mstsol(i, 1, 3), fake_value(i, 3));
+  EXPECT_EQ(xqbas1::maxresidrat1wholesim, 1.5f);
+  FixedText<512> mine;
+  xqbas1::getucxfilename(3, 1, text_out(mine), e);
+  EXPECT_EQ(file_bytes(std::string(mine.trimmed())), "updated data of calculation 3\n");
+  EXPECT_TRUE(reaped(3));
+}
+
+// Each way a single servant can end, as the master sees it.
+struct EndCase {
+  const char* script;
+  int status;            // of the wait (-1: it returns)
+  const char* errtext;   // the error text, or the stop reason when it returns
+  const char* said;      // a line the master writes
+};
+class ServantEnds : public Servants, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(ServantEnds, MasterReportsTheEnd) {
+  const EndCase& c = GetParam();
+  ASSERT_EQ(start(3, c.script), -1) << said();
+  const Wait w = wait_all();
+  EXPECT_EQ(w.status, c.status) << said();
+  if (c.status < 0) {
+    EXPECT_EQ(w.reason.trimmed(), c.errtext);
+    EXPECT_EQ(w.stop, !std::string(c.errtext).empty());
+    EXPECT_EQ(w.jump.trimmed(), std::string(c.errtext).empty() ? "" : "8260");
+    EXPECT_EQ(w.contsi, std::string(c.errtext).empty());
+  } else {
+    EXPECT_EQ(e.trimmed(), c.errtext) << said();
+  }
+  EXPECT_NE(said().find(c.said), std::string::npos) << said();
+  EXPECT_TRUE(reaped(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocol, ServantEnds,
+    ::testing::Values(
+        EndCase{"finish", -1, "", "finished"},
+        EndCase{"oldtoken", -1, "", "[Waiting finished"},
+        EndCase{"outrange", -1, "outrange", "Coefficient out of range, so must stop."},
+        EndCase{"fatal", 1, "E-Stopping because a servant has stopped with fatal error", "E-Fake servant failure"},
+        EndCase{"crash", 4, "E-Servant job has terminated abnormally", "ended by signal 9"}));
+
+TEST_F(Servants, AlreadyFinishedAtTheFirstPoll) {
+  mslave::doingkmstslbyslave[3] = true;
+  mslave::slavetoken[3] = "abc";
+  kq_signal_files::write_complete(mslave::slaverunningfile[3].trimmed(), {"Running", "abc"}, true);
+  kq_signal_files::write_complete(mslave::slavefinishedfile[3].trimmed(), {"Finished", "abc"}, false);
+  ASSERT_EQ(wait_all().status, -1) << said();
+  EXPECT_EQ(said(), "  [Servant doing multi-step calculation 3 has already finished.]\n");
+  EXPECT_FALSE(mslave::doingkmstslbyslave[3]);
+}
+
+TEST_F(Servants, StaleFilesAreNotTaken) {
+  ASSERT_EQ(start(3, "oldtoken"), -1);
+  const Wait w = wait_all();
+  ASSERT_EQ(w.status, -1) << said();
+  EXPECT_FALSE(w.stop);
+  ASSERT_EQ(status_of([&] { xqrslo(3, 1, 0, e); }), -1) << said();
+  EXPECT_EQ(vqinc5::mstsol(2, 1, 3), fake_value(2, 3));
+}
+
+TEST_F(Servants, ServantThatNeverRunsStopsTheStart) {
+  EXPECT_EQ(start(3, "norun"), 1);
+  EXPECT_EQ(e.trimmed(), "E-Servant did not start running");
+  EXPECT_NE(said().find("ended with exit status 5"), std::string::npos) << said();
+  EXPECT_TRUE(reaped(3));
+}
+
+TEST_F(Servants, OutOfRangeStopsTheOtherServant) {
+  ASSERT_EQ(start(2, "2=hang;3=outrange"), -1);
+  ASSERT_EQ(start(3, "2=hang;3=outrange"), -1);
+  const Wait w = wait_all();
+  ASSERT_EQ(w.status, -1) << said();
+  EXPECT_TRUE(w.stop);
+  EXPECT_EQ(w.reason.trimmed(), "outrange");
+  EXPECT_EQ(w.jump.trimmed(), "8260");
+  EXPECT_NE(said().find("Master telling servant 2 to stop ASAP"), std::string::npos) << said();
+  EXPECT_TRUE(reaped(2));
+  EXPECT_TRUE(reaped(3));
+  // The servant that was told to stop deleted its stop file and wrote no output.
+  EXPECT_FALSE(platform::file_exists(mslave::slavestopfile[2].trimmed()));
+  EXPECT_FALSE(platform::file_exists(mslave::slaveoutputfile[2].trimmed()));
+}
+
+TEST_F(Servants, FatalWinsOverOutOfRange) {
+  ASSERT_EQ(start(2, "2=outrange;3=fatal"), -1);
+  ASSERT_EQ(start(3, "2=outrange;3=fatal"), -1);
+  EXPECT_EQ(wait_all().status, 1);
+  EXPECT_EQ(e.trimmed(), "E-Stopping because a servant has stopped with fatal error");
+}
+
+TEST_F(Servants, OutOfRangeWithoutAutomaticAccuracyIsAnInternalError) {
+  ASSERT_EQ(start(3, "outrange"), -1);
+  EXPECT_EQ(wait_all(false).status, 4);
+  EXPECT_EQ(e.trimmed(), "E-Expect AUTAC0 true here");
+}
+
+TEST_F(Servants, UnexpectedStopWordStops) {
+  ASSERT_EQ(start(3, "hang"), -1);
+  kq_signal_files::write_complete(mslave::masterstopfile[3].trimmed(),
+                                  {"banana", std::string(mslave::slavetoken[3].trimmed())}, false);
+  EXPECT_EQ(wait_all().status, 4);
+  EXPECT_EQ(e.trimmed(), "E-Unexpected word in stop file: banana");
+}
+
+TEST_F(Servants, StopThenKill) {
+  mslave_methods::stop_wait_polls = 200;
+  ASSERT_EQ(start(2, "2=hang;3=ignore"), -1);
+  ASSERT_EQ(start(3, "2=hang;3=ignore"), -1);
+  mslave_methods::stopslavejob(2, e);
+  EXPECT_TRUE(reaped(2));
+  EXPECT_EQ(said().find("did not stop when told"), std::string::npos);
+  mslave_methods::stopslavejob(3, e);
+  EXPECT_TRUE(reaped(3));
+  EXPECT_NE(said().find("Servant doing multi-step calculation 3 did not stop when told"), std::string::npos);
+}
+
+TEST_F(Servants, EndOfMasterRunStopsItsServants) {
+  mslave_methods::stop_wait_polls = 3;
+  ASSERT_EQ(start(3, "ignore"), -1);
+  EXPECT_EQ(status_of([] { termination::kqstop("E-Master failed"); }), 1);
+  EXPECT_TRUE(reaped(3));
+}
+
+TEST_F(Servants, RerunInTheSameDirectory) {
+  ASSERT_EQ(start(3, "finish"), -1);
+  ASSERT_EQ(wait_all().status, -1);
+  // Without clearing, the old running file refuses the new servant, which leaves the old files alone.
+  const std::string finished = file_bytes(std::string(mslave::slavefinishedfile[3].trimmed()));
+  EXPECT_EQ(start(3, "finish"), 1);
+  EXPECT_EQ(e.trimmed(), "E-Servant did not start running");
+  EXPECT_EQ(file_bytes(std::string(mslave::slavefinishedfile[3].trimmed())), finished);
+  EXPECT_FALSE(platform::file_exists(mslave::masterstopfile[3].trimmed()));
+  // Cleared, the directory takes a new start.
+  e.clear();
+  mslave_methods::masterclearslaveworkfiles(3, e);
+  ASSERT_EQ(start(3, "finish"), -1) << said();
+  ASSERT_EQ(wait_all().status, -1) << said();
+  ASSERT_EQ(status_of([&] { xqrslo(3, 1, 0, e); }), -1) << said();
+  EXPECT_EQ(vqinc5::mstsol(1, 1, 3), fake_value(1, 3));
+  // At the end of the run the directory goes.
+  mslave_methods::masterdeleteslaveworkfiles(3, e);
+  EXPECT_FALSE(fs::exists(mslave::slaveworkdir[3].trimmed()));
+}
+
+TEST_F(Servants, ServantStopTestAndMasterStopFile) {
+  // This process plays the servant of calculation 2.
+  mslave::isslave = true;
+  mslave::thisslavekmstsl = 2;
+  mslave::thisslavetoken = "feedface";
+  mslave::thisslave_slavestopfile = mslave::slavestopfile[2];
+  mslave::thisslave_masterstopfile = mslave::masterstopfile[2];
+  mslave::slavetoken[2] = "feedface";
+  bool muststop = true;
+  xqslst(muststop, e);
+  EXPECT_FALSE(muststop);
+  xqcssf(2, e);
+  xqslst(muststop, e);
+  EXPECT_TRUE(muststop);
+  EXPECT_NE(said().find(" [Servant running KMSTSL=2 has been told to stop by the master program.]"), std::string::npos);
+  xqslst(muststop, e);
+  EXPECT_FALSE(muststop);  // the stop file was deleted: one request stops once
+  e = "E-Something broke";
+  xqcmsf("fatal", e);
+  EXPECT_EQ(file_bytes(std::string(mslave::masterstopfile[2].trimmed())), "E-Something broke\nfeedface\n");
+  EXPECT_EQ(status_of([&] { xqcmsf("other", e); }), 4);
+  EXPECT_EQ(e.trimmed(), "E-Unexpected StopReason: other");
+  mslave::isslave = false;
+  EXPECT_EQ(status_of([&] { xqslst(muststop, e); }), 4);
+  EXPECT_EQ(e.trimmed(), "E-Non-servant should not call this routine");
+}
+
+TEST_F(Servants, ServantLogIsAppendedBetweenMarkers) {
+  kq_signal_files::write_complete(mslave::slavelogfile[2].trimmed(), {"first servant line", "second servant line"},
+                                  false);
+  // Without a LOG nothing is written.
+  xqaslf(2, e);
+  EXPECT_EQ(said().find("Appending servant log"), std::string::npos);
+  std::int32_t logun = 0;
+  kquni2("new", logun, "LOGUN", e);
+  bool ok = false;
+  opflpn(logun, dir.file("master.log"), "new", "formatted", ok, e);
+  ASSERT_TRUE(ok);
+  kqslog(true, logun, "b", e);
+  xqaslf(2, e);
+  kqslog(false, 0, "n", e);
+  clseq(logun, "keep", e);
+  kqunit("end", logun, e);
+  const std::string log = file_bytes(dir.file("master.log"));
+  const std::size_t begin = log.find("Begin servant log file for multi-step calculation number 2.");
+  const std::size_t first = log.find("first servant line"), second = log.find("second servant line");
+  const std::size_t end = log.find("End of servant log file for multi-step calculation number 2.");
+  ASSERT_NE(begin, std::string::npos) << log;
+  EXPECT_LT(begin, first);
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, end);
+  EXPECT_NE(end, std::string::npos);
+  mslave::ismaster = false;
+  EXPECT_EQ(status_of([&] { xqaslf(2, e); }), 4);
+}
+
+}  // namespace

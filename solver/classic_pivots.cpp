@@ -12,8 +12,10 @@
 #include "base/numbers/kq_arith.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
+#include "base/run/kqclock.hpp"
 #include "base/run/xqdebg.hpp"
 #include "base/text/kq_words.hpp"
+#include "base/text/m_str.hpp"
 #include "cmf/option_records.hpp"
 #include "cmf/run_records.hpp"
 #include "har/header_position.hpp"
@@ -108,7 +110,8 @@ void xqsim5a(std::int32_t pwkun, std::int32_t totrow, std::int32_t lhsnz, bool, 
 void xqsim5(bool nd48a, std::int32_t totrow, std::int32_t lhsnz, std::int32_t& job, std::string_view caller,
             bool autacc, bool modifypivotinfo, bool use48ajob2, bool& ikeep1read, FArrayView<float, 1> cntl,
             FArrayView<std::int32_t, 1> icntl, FArrayView<std::int32_t, 1> info, float& rinfo, bool& realnz,
-            bool& us48a, std::int32_t& numdiagblocks, std::int32_t& nkeep1, ErrorText& errmes) {
+            bool& us48a, std::int32_t& numdiagblocks, std::int32_t& nkeep1, float xxx1, std::int32_t startyearno1,
+            std::int32_t startdayno1, std::int32_t startsecondsno1, ErrorText& errmes) {
   constexpr std::string_view r = "XQSIM5";
   const std::int32_t n = totrow, pwkun = xqun1::pwkun;
   auto& debg = xqdebg::debg;
@@ -182,6 +185,14 @@ void xqsim5(bool nd48a, std::int32_t totrow, std::int32_t lhsnz, std::int32_t& j
              xqmnz::mmnz1, "MMNZ1 declared in the main program", xqmnz::mmnz, "MMNZ", ma28f.minicn, ma28f.minirn,
              errmes);
       return;
+    }
+    float xxx2 = 0.0f;
+    kqcpu(xxx2, errmes);
+    if (xqpf1::rcpu) {
+      const m_str::str t = m_str::str_from_re(xxx2 - xxx1, "F12.2");
+      const std::string_view tv = t.view();
+      say("  [CPU time for MA48A is ", tv.substr(std::min(tv.find_first_not_of(' '), tv.size())), " seconds.]");
+      kqrelaps("  Elapsed time for MA48A is:", " ", " ", " ", startyearno1, startdayno1, startsecondsno1, errmes);
     }
     if (xqpf1::rupiv && debg[53] != 0 && info(1) == 0) {
       const std::string_view section = xqrun1::kstepa == 1 ? "PIV1" : "PIV2";

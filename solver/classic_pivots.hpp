@@ -27,11 +27,13 @@ void xqsim5a(std::int32_t pwkun, std::int32_t totrow, std::int32_t lhsnz, bool r
 
 // The MA48 analysis of the step's lhsnz entries (nd48a; the published ma48a with xq48or::use48orig, else
 // ma48ag), or the stored pivot information loaded (unless modifypivotinfo). realnz: the analysis needs a larger
-// store (the sizes in nwnz); us48a: an analysis ran. Other analysis failures go to wqiflg.
+// store (the sizes in nwnz); us48a: an analysis ran. Other analysis failures go to wqiflg. xxx1 and the start
+// year, day and seconds are the CPU time and the clock at the start of the factorisation (the times reported).
 void xqsim5(bool nd48a, std::int32_t totrow, std::int32_t lhsnz, std::int32_t& job, std::string_view caller,
             bool autacc, bool modifypivotinfo, bool use48ajob2, bool& ikeep1read, FArrayView<float, 1> cntl,
             FArrayView<std::int32_t, 1> icntl, FArrayView<std::int32_t, 1> info, float& rinfo, bool& realnz,
-            bool& us48a, std::int32_t& numdiagblocks, std::int32_t& nkeep1, ErrorText& errmes);
+            bool& us48a, std::int32_t& numdiagblocks, std::int32_t& nkeep1, float xxx1, std::int32_t startyearno1,
+            std::int32_t startdayno1, std::int32_t startsecondsno1, ErrorText& errmes);
 
 // Positions the pivot work file for writing the section tag ("PIV1" or "PIV2"): after the tag when the file has
 // it; otherwise "PIV1" is written at the start, and "PIV2" after the "LH2 " tag that closes the first section.

@@ -15,9 +15,11 @@
 #include "base/numbers/kq_arith.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
+#include "base/run/kqclock.hpp"
 #include "base/run/shared_state.hpp"
 #include "base/run/xqdebg.hpp"
 #include "base/text/kq_words.hpp"
+#include "base/text/m_str.hpp"
 #include "cmf/option_records.hpp"
 #include "cmf/run_records.hpp"
 #include "har/har_files.hpp"
@@ -85,6 +87,28 @@ FArrayView<T, 1> from(FArray<T, 1>& a, std::int32_t first) {
 }
 
 bool is_e(const ErrorText& errmes) { return !errmes.blank() && errmes.view().front() == 'E'; }
+
+// CPU seconds and an elapsed-time start for the reports of the solver calls.
+float cpu_now(ErrorText& errmes) {
+  float t = 0.0f;
+  kqcpu(t, errmes);
+  return t;
+}
+struct Clock {
+  float cpu = 0.0f;
+  std::int32_t year = 0, day = 0, seconds = 0;
+  void start(ErrorText& errmes) {
+    cpu = cpu_now(errmes);
+    kqielaps(year, day, seconds, errmes);
+  }
+  // With rcpu: "<cpu_head><t in F12.2> seconds.]" and the elapsed time under elapsed_head.
+  void report(std::string_view cpu_head, std::string_view elapsed_head, ErrorText& errmes) const {
+    const float now = cpu_now(errmes);
+    if (!xqpf1::rcpu) return;
+    say(cpu_head, std::string(m_str::str_from_re(now - cpu, "F12.2").view()), " seconds.]");
+    kqrelaps(elapsed_head, " ", " ", " ", year, day, seconds, errmes);
+  }
+};
 
 // Whether the old LU file holds the form under the tag or header name.
 bool lu_holds(std::int32_t unit, std::string_view wt, std::string_view name, ErrorText& errmes) {
@@ -173,6 +197,8 @@ struct Step {
   float rinfo = 0.0f;
   std::int32_t lhsnz = 0, lhnzor = 0, lhscst = 1, lhsrst = 1, iflag = 0, job = 1;
   bool canupv = true;
+  std::int32_t npassa = 1;
+  double sidone = 0.0, silen = 0.0;
   FArrayView<std::int32_t, 1> vinfo() { return FArrayView<std::int32_t, 1>(info.data(), {FBounds{1, 12}}); }
   FArrayView<std::int32_t, 1> vicntl() { return FArrayView<std::int32_t, 1>(icntl.data(), {FBounds{1, 9}}); }
   FArrayView<float, 1> vcntl() { return FArrayView<float, 1>(cntl.data(), {FBounds{1, 5}}); }
@@ -182,6 +208,22 @@ struct Step {
 };
 
 enum class Outcome { factorised, returned };
+
+// The start of a factorisation, after the pattern decision: the progress lines and the clock.
+void start_factorisation(const Step& s, Clock& clock, ErrorText& errmes) {
+  clock.start(errmes);
+  say("\\\\n (Calculating the LU decomposition.)");
+  say(" [KSTEPA=", i0(xqrun1::kstepa), ", NPASSA=", i0(s.npassa), "]");
+  if (xqmnz::numnwalnz > 0) {
+    say(" [Have been ", i0(xqmnz::numnwalnz), " extra reallocations of MMNZ,MMNZ1. This may be\\\\n",
+        "   slowing down this sim considerably. A suitable\\\\n ", "  ", "\"start with MMNZ = <value> ;\"",
+        " statement\\\\n    may speed things up.]");
+    base_hooks::manreftt("kqd3.13.3", "[See section 13.3 of KQD-3.]", errmes);
+  }
+  if (cplog4::autac0)
+    say(" [Completed ", re(static_cast<float>(100.0 * s.sidone)), " percent of the whole sim. Subint ",
+        i0(xqrun1::ksint), " will do ", re(static_cast<float>(100.0 * s.silen)), ".]");
+}
 
 // Raises the run's minima after an MA28 call, below the kept copy of the LHS.
 void ma28_minima(const Step& s, std::string_view which, ErrorText& errmes) {
@@ -198,6 +240,8 @@ Outcome factorise_ma28(Step& s, std::string_view caller, ErrorText& errmes) {
   std::int32_t n2 = 0;
   classic_pivots::xqsim4(xqrun1::kstepa, xqrun1::kmstsl, xqpf1::rupiv, s.canupv, xqun1::pwkun, s.lhscst, nd28a,
                          ma28g.idisp, n2, classic_pivots::pivath, errmes);
+  Clock clock;
+  start_factorisation(s, clock, errmes);
   if (!nd28a) {
     classic_pivots::read_ma28(xqun1::pwkun, n, classic_pivots::pivath, errmes);
     say(" (Calculating the LU decomposition reusing pivots.)");
@@ -206,10 +250,11 @@ Outcome factorise_ma28(Step& s, std::string_view caller, ErrorText& errmes) {
            xqmnz::eqcol.view(), ikeep28(n), iw28(n, 5), vqinc5::simrw.view(), s.iflag, errmes);
     kqaprw("during call to MA28B", " ", errmes);
     // A small pivot (IFLAG > 0) and summed duplicates (-14) are successes of the refactorisation.
-    if (s.iflag == 0 || s.iflag > 0 || s.iflag == -14) {
-      ma28_minima(s, "0", errmes);
-      if (xqdebg::debg[8] > 0) say(" (", "\"Growth\"", " estimate from MA28B is ", re(vqinc5::simrw(1)), ".)");
-    } else {
+    const bool reused = s.iflag == 0 || s.iflag > 0 || s.iflag == -14;
+    if (reused) ma28_minima(s, "0", errmes);
+    if (xqdebg::debg[8] > 0) say(" (", "\"Growth\"", " estimate from MA28B is ", re(vqinc5::simrw(1)), ".)");
+    clock.report(" [CPU time for MA28B is ", "Elapsed time for MA28B is:", errmes);
+    if (!reused) {
       say(" (For information only - reusing pivots unsuccessful. IFLAG = ", i0(s.iflag), ".)");
       say(" (Although reusing pivots was unsuccessful, we can continue the\\\\n  simulation by recomputing the LU "
           "decomposition from scratch.)");
@@ -222,12 +267,14 @@ Outcome factorise_ma28(Step& s, std::string_view caller, ErrorText& errmes) {
     }
   }
   if (nd28a) {
+    clock.start(errmes);
     kqaprw("before call to MA28A", " ", errmes);
     ma28ax(n, s.lhsnz, xqmnz::eqcoef.view(), s.lhscst - 1, xqmnz::eqrow.view(), s.lhsrst - 1, xqmnz::eqcol.view(),
            xqpf1::uma28, ikeep28(n), iw28(n, 8), vqinc5::simrw.view(), s.iflag, errmes);
     kqaprw("during call to MA28A", " ", errmes);
     ma28_minima(s, "1", errmes);
     if (xqdebg::debg[8] > 0) say(" (", "\"Growth\"", " estimate from MA28A is ", re(vqinc5::simrw(1)), ".)");
+    clock.report(" [CPU time for MA28A is ", "Elapsed time for MA28A is:", errmes);
     if (s.iflag != 0) {
       const std::int32_t room = xqmnz::mmnz1 + 1 - s.lhscst;
       if (room != xqmnz::mmnz + 1 - s.lhsrst) return internal("E-MINIRN,MINICN problem 2", errmes), Outcome::returned;
@@ -291,12 +338,15 @@ Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp
   bool use48ajob2 = false, ikeep1read = false;
   for (;;) {
     classic_standins::xqsim3(pvfail, nd48a);
+    Clock clock;
+    start_factorisation(s, clock, errmes);
     s.job = 1;
     s.cntl[1] = xqpf1::uma28;
     bool realnz = false, us48a = false;
     std::int32_t numdiagblocks = 0, nkeep1 = 0;
     classic_pivots::xqsim5(nd48a, n, s.lhsnz, s.job, caller, autacc, modifypivotinfo, use48ajob2, ikeep1read,
-                           s.vcntl(), s.vicntl(), s.vinfo(), s.rinfo, realnz, us48a, numdiagblocks, nkeep1, errmes);
+                           s.vcntl(), s.vicntl(), s.vinfo(), s.rinfo, realnz, us48a, numdiagblocks, nkeep1,
+                           clock.cpu, clock.year, clock.day, clock.seconds, errmes);
     if (is_e(errmes)) return Outcome::returned;
     if (nd48a) {
       if (s.info[0] == -4) {
@@ -331,6 +381,7 @@ Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp
       values.assign(xqmnz::eqcoef.data(), xqmnz::eqcoef.data() + s.lhsnz);
       map.assign(xqmnz::eqcol.data(), xqmnz::eqcol.data() + s.lhsnz);
     }
+    clock.start(errmes);
     const std::int32_t mmnz0 = xqmnz::mmnz, mmnz10 = xqmnz::mmnz1;
     xqnzbg::lhsnzbig = std::max(xqnzbg::lhsnzbig, s.lhsnz);
     kqaprw("before call to MA48B", " ", errmes);
@@ -368,6 +419,7 @@ Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp
                                   errmes);
         classic_pivots::lhsnzpivot = s.lhsnz;
       }
+      clock.report("  [CPU time for MA48B is ", "  Elapsed time for MA48B is:", errmes);
       break;
     }
     if (xqpf1::rupiv && !nd48a) {
@@ -379,6 +431,7 @@ Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp
         bool notdone = false;
         xqmnz::xqsvramnz(kRoutine, "3", false, xqnzbg::mmnz2big, notdone, errmes);
       }
+      clock.report("  [CPU time for (unsuccessful) MA48B is ", "  Elapsed time for (unsuccessful) MA48B is:", errmes);
       restore_lhs(s.lhsnz, values, map, errmes);
       if (is_e(errmes)) return Outcome::returned;
       pvfail = true;
@@ -400,6 +453,7 @@ Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp
              caller == "vq" ? "MMNZ1 declared in PALUNO Include file VQINC" : "MMNZ1 declared in the main program",
              xqmnz::mmnz, "MMNZ", 0, 0, errmes);
     if (is_e(errmes)) return Outcome::returned;
+    clock.report("  [CPU time for MA48B is ", "  Elapsed time for MA48B is:", errmes);
     break;
   }
   if (nd48a || modifypivotinfo) {
@@ -578,17 +632,9 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
           luop = false;
         }
       } else {
-        say("\\\\n (Calculating the LU decomposition.)");
-        say(" [KSTEPA=", i0(kstepa), ", NPASSA=", i0(npassa), "]");
-        if (xqmnz::numnwalnz > 0) {
-          say(" [Have been ", i0(xqmnz::numnwalnz), " extra reallocations of MMNZ,MMNZ1. This may be\\\\n",
-              "   slowing down this sim considerably. A suitable\\\\n ", "  ", "\"start with MMNZ = <value> ;\"",
-              " statement\\\\n    may speed things up.]");
-          base_hooks::manreftt("kqd3.13.3", "[See section 13.3 of KQD-3.]", errmes);
-        }
-        if (cplog4::autac0)
-          say(" [Completed ", re(static_cast<float>(100.0 * sidone)), " percent of the whole sim. Subint ", i0(ksint),
-              " will do ", re(static_cast<float>(100.0 * silen)), ".]");
+        s.npassa = npassa;
+        s.sidone = sidone;
+        s.silen = silen;
         const Outcome o = use48 ? factorise_ma48(s, caller, autacc, rustp1, scaleq, errmes)
                                 : factorise_ma28(s, caller, errmes);
         if (o == Outcome::returned || is_e(errmes)) return;

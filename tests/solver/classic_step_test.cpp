@@ -359,6 +359,7 @@ TEST_F(Classic, PivotWorkFileWrittenAtStepOneAndReusedAtStepTwo) {
     EXPECT_EQ(count("DEBG(38). Pretending reuse in MA48B failed."), 1);
     EXPECT_EQ(count(" (For information only - reusing pivots unsuccessful. INFO(1) = -7.)"), 1);
     EXPECT_EQ(count(" [Calling MA48AG with LHSNZ=14.]"), 1);
+    EXPECT_EQ(count("(Calculating the LU decomposition.)"), 2);  // the fresh start repeats the progress lines
     expect_close(solution(), x);
     EXPECT_EQ(classic_pivots::pivath, "PIV2");
     EXPECT_TRUE(xqpiv2lh2::piv2lh2valid);
@@ -396,7 +397,9 @@ TEST_F(Classic, Ma28ReuseTest) {
     std::int32_t idisp[2] = {0, 0}, n2 = 0;
     classic_pivots::xqsim4(c.kstepa, 1, c.rupiv, c.canupv, u, c.lhscst, nd28a, idisp, n2, "PIV1", e);
     EXPECT_EQ(nd28a, c.nd28a);
-    if (!c.nd28a) EXPECT_EQ(n2, c.extent);
+    if (!c.nd28a) {
+      EXPECT_EQ(n2, c.extent);
+    }
   }
 }
 
@@ -457,7 +460,9 @@ TEST_F(Classic, OldLuFile) {
                               0.0, 1.0, false, 0, 0, prevas, " ", " ", false, false, errmes);
         },
         c.status, c.text);
-    if (*c.line != 0) EXPECT_TRUE(said(c.line)) << terminal();
+    if (*c.line != 0) {
+      EXPECT_TRUE(said(c.line)) << terminal();
+    }
   }
   xqlg1::luop = false;
 
@@ -612,6 +617,42 @@ TEST_F(Classic, Ma28FailedReuseAnalysesAfresh) {
   EXPECT_EQ(count(" (Calculating the LU decomposition reusing pivots.)"), 1);
   EXPECT_EQ(count(" (For information only - reusing pivots unsuccessful. IFLAG = "), 1);
   expect_close(solution(), want);
+}
+
+// With CPU reports on, each solver call reports its time in its own wording, also at a step 2 that reuses
+// pivots (MA28B) or whose reuse fails (MA48B, then the fresh analysis).
+TEST_F(Classic, CpuReportOfEachSolverCall) {
+  struct Case {
+    bool use48, step2, fail;
+    std::vector<const char*> lines;
+  };
+  const std::vector<Case> cases = {
+      {true, false, false, {"  [CPU time for MA48A is ", "  [CPU time for MA48B is "}},
+      {true, true, true, {"  [CPU time for (unsuccessful) MA48B is ", "  [CPU time for MA48A is ",
+                          "  [CPU time for MA48B is "}},
+      {false, false, false, {" [CPU time for MA28A is "}},
+      {false, true, false, {" [CPU time for MA28B is "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "MA48 " << c.use48 << " step 2 " << c.step2 << " fail " << c.fail);
+    use(six());
+    Settings st;
+    st.use48 = c.use48;
+    load_store();
+    if (c.step2) {
+      ASSERT_EQ(run(st), -1) << terminal();
+      classic_standins::xqsim3_nd48a = false;
+      st.kstepa = st.npassa = 2;
+      xqdebg::debg[38] = c.fail ? 1 : 0;
+      load_store();
+    }
+    xqpf1::rcpu = true;
+    ASSERT_EQ(run(st), -1) << terminal();
+    xqpf1::rcpu = false;
+    xqdebg::debg[38] = 0;
+    classic_standins::xqsim3_nd48a = true;
+    for (const char* l : c.lines) EXPECT_EQ(count(l), 1) << l << "\n" << terminal();
+  }
 }
 
 // The stored MA48 section read back and its size checks.

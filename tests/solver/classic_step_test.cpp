@@ -36,29 +36,15 @@
 #include "tables/vqinc5.hpp"
 #include "tables/xqmemwf.hpp"
 #include "tests/har/record_files.hpp"
+#include "tests/support/step_model.hpp"
 
 namespace {
 
-struct Entry {
-  std::int32_t row, col;
-  float value;
-};
-// A system of n endogenous columns followed by its shocked columns.
-struct System {
-  const char* name;
-  std::int32_t n;
-  std::vector<Entry> entries;  // by column
-  std::vector<float> shock;
-};
+using Entry = test_support::StepEntry;
+using System = test_support::StepSystem;
 
 // Six columns with a strong diagonal, a cycle below it and entries above; two shocked columns.
-System six() {
-  return {"six", 6,
-          {{1, 1, 4.0f}, {2, 1, -1.0f}, {2, 2, 5.0f}, {3, 2, 1.5f}, {1, 3, 0.5f}, {3, 3, 3.0f}, {4, 3, -2.0f},
-           {4, 4, 6.0f}, {5, 4, 1.0f}, {5, 5, 2.5f}, {6, 5, 0.5f}, {2, 6, 1.0f}, {6, 6, 4.5f}, {1, 6, -0.75f},
-           {1, 7, 1.0f}, {3, 7, -2.0f}, {6, 7, 0.5f}, {2, 8, 3.0f}, {5, 8, -1.0f}},
-          {2.0f, -1.0f}};
-}
+System six() { return test_support::six_column_system(); }
 // Eight columns in two coupled 4 x 4 diagonal blocks (rows 1-4 and 5-8, the second block also feeding the
 // first), values from a fixed seed; two shocked columns.
 System eight() {
@@ -86,7 +72,8 @@ System eight() {
 }
 
 struct Settings {
-  std::int32_t kstepa = 1, npassa = 1;
+  // A pass of a two-pass simulation unless a test says otherwise: the pivot work file stays open after it.
+  std::int32_t kstepa = 1, npassa = 2;
   bool scaleq = false, transpose = false, autacc = false, rustp1 = false;
   bool use48 = true, lhrhdn = false, likeserv2 = false;
   std::string keepadding = " ", modify = " ";  // the "pivots keep adding MA48" and "pivots modify MA48" values
@@ -110,6 +97,7 @@ class Classic : public har_test::RecordFiles {
     m_ma50flo::reset_for_tests();
     classic_pivots::reset_for_tests();
     classic_standins::reset_for_tests();
+    driver_records::reset_for_tests();
     RecordFiles::TearDown();
   }
 
@@ -125,88 +113,9 @@ class Classic : public har_test::RecordFiles {
   std::int32_t n() const { return sys.n; }
   std::int32_t cols() const { return sys.n + static_cast<std::int32_t>(sys.shock.size()); }
 
-  void model() {
-    using namespace vqinc1;
-    const std::int32_t nn = n(), ns = static_cast<std::int32_t>(sys.shock.size()), nc = cols();
-    numcvc = 2;
-    totrow = nn;
-    totcol = nc;
-    method = "euler";
-    cvcnam.allocate(2);
-    cvcnam(1) = "x";
-    cvcnam(2) = "s";
-    cvcncp.allocate(2);
-    cvcncp(1) = nn;
-    cvcncp(2) = ns;
-    cvctp.allocate(2);
-    cvctp(1) = "p";
-    cvctp(2) = "p";
-    endcmp.allocate(2);
-    endcmp(1) = nn;
-    endcmp(2) = 0;
-    shcomp.allocate(2);
-    shcomp(1) = 0;
-    shcomp(2) = ns;
-    cvcnin.allocate(2);
-    cvcnin.fill(0);
-    jqxqcom1::numvc = 0;
-    using namespace vqinc5;
-    mmshk = ns;
-    tshock = ns;
-    shock.allocate(ns);
-    mmlist = 1;
-    shlst.allocate(1);
-    endlst.allocate(1);
-    tshlst = tndlst = 0;
-    mmcomp = nn;
-    mmncol = nc;
-    mmnrow = nn;
-    mbncol = nn;
-    colptr.allocate(nc + 1);
-    mmsbt = 0;
-    nsubto = 0;
-    nmstsl = 1;
-    dmstsl = 3;
-    mstsl.fill(1);
-    cumcol.allocate(nn, 1);
-    mstsol.allocate(nn, 1, 3);
-    mstsol.fill(0.0f);
-    shenv.allocate(nc, 1);
-    for (std::int32_t j = 1; j <= nc; ++j) shenv(j, 1) = j > nn ? "s" : "n";
-    dkeep1 = 10 * nn + 7;
-    ikeep1.allocate(dkeep1);
-    ikeep1.fill(0);
-    dsimrw = 5 * nn;
-    simrw.allocate(dsimrw);
-    iww.allocate(9 * nn);
-    dscal = nn;
-    rscal.allocate(nn);
-    cscal.allocate(nn);
-    for (FArray<float, 1>* a : {&rhs, &itrefy, &itrefr, &itrfar, &itrefaccwarnvalues}) a->allocate(nn);
-    itrfdr.allocate(nn);
-    xqpf1::mmi = xqpf1::mmr = 1000;
-    xqpf1::rcpu = false;
-    xqrun1::ksint = 1;
-    xqrun1::nsint = 1;
-    xqrun1::kmstsl = 1;
-    xqrun1::kstep = 1;
-    xqrun1::nstep = 1;
-  }
+  void model() { test_support::step_model(sys); }
   // The system in a store of len entries each, sorted by column.
-  void load_store(std::int32_t len = 200) {
-    xqmnz::reset_for_tests();
-    xqmnz::allmnz2("p", len, len, len, e);
-    std::int32_t k = 0, col = 0;
-    for (const Entry& en : sys.entries) {
-      ++k;
-      while (col < en.col) vqinc5::colptr(++col) = k;
-      xqmnz::eqcoef(k) = en.value;
-      xqmnz::eqrow(k) = en.row;
-      xqmnz::eqcol(k) = en.col;
-    }
-    vqinc5::colptr(cols() + 1) = k + 1;
-    xqmnz::eqnz = k;
-  }
+  void load_store(std::int32_t len = 200) { test_support::load_step_store(sys, len, e); }
 
   // Runs the classic driver (classic) or the own-LU driver; the exit status of a run end (-1 when it returns).
   int run(const Settings& st, bool classic = true) {
@@ -484,6 +393,11 @@ TEST_F(Classic, OldLuFile) {
     const std::vector<float> x = solution();
     xqun1::envun = old_seq(name);
     xqlg1::luop = true;
+    // An old LU file serves a run that takes its equations from the Equations file.
+    const std::string eq = dir.file(file_scaled ? "scaled.eq4" : "plain.eq4");
+    test_support::write_step_equations(new_seq(eq), sys, e);
+    xqun1::eqsun = old_seq(eq);
+    xqrun1::usoebc = true;
     load_store();
     st.scaleq = !file_scaled;
     ASSERT_EQ(run(st), -1) << terminal();

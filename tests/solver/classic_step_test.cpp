@@ -757,6 +757,27 @@ TEST_F(Classic, StoreGrowthRedoesTheStep) {
   xqpf1::itref = xqpf1::wrnens = true;
 }
 
+// Debug switch 2: the diagonal-block statistics of either family, whose block ends and factor counts agree with
+// what the factorisation reports.
+TEST_F(Classic, BlockStatisticsUnderDebugSwitchTwo) {
+  xqdebg::debg[2] = 1;
+  for (const bool use48 : {true, false}) {
+    SCOPED_TRACE(use48);
+    use(eight());
+    load_store();
+    Settings st;
+    st.use48 = use48;
+    ASSERT_EQ(run(st), -1) << terminal();
+    EXPECT_EQ(count("[Information about diagonal and off-diagonal blocks.] ----"), 1) << terminal();
+    EXPECT_EQ(count("[End of info about diagonal and off-diagonal blocks.] ----"), 1);
+    EXPECT_EQ(count(use48 ? " (Largest non-triangular diag block is of order "
+                          : " (Total number of nonzeros in diag blocks after LU decomp is "),
+              1);
+    EXPECT_EQ(count(" (Largest number of nonzeros in "), use48 ? 2 : 1);
+  }
+  xqdebg::debg[2] = 0;
+}
+
 int convergence_warnings() {
   if (!termination::warning_count.hash_entries) return 0;
   return kq_dict_str_int::dict_str_int_get(termination::warning_count, m_str::str("convergence"), 0);

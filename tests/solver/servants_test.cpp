@@ -426,4 +426,21 @@ TEST_F(Servants, FatalErrorOfAServantWhoseStopFileCannotBeWritten) {
   termination_types::deactivate_error_handling("IsSlave");
 }
 
+// A launch that fails, and a servant whose running file goes away while it is waited for.
+TEST_F(Servants, LaunchFailureAndServantThatDoesNotActuallyRun) {
+  kqbas1_variables::programfullpathname = dir.file("no-such-program");
+  EXPECT_EQ(start(3, "finish"), 1);
+  EXPECT_EQ(e.trimmed(), "E-Unable to launch servant job");
+  EXPECT_NE(said().find(" %% Did not launch servant to do multi-step calculation 3."), std::string::npos) << said();
+  EXPECT_FALSE(mslave::doingkmstslbyslave[3]);
+
+  kqbas1_variables::programfullpathname = fs::read_symlink("/proc/self/exe").string();
+  ASSERT_EQ(start(3, "hang"), -1) << said();
+  fs::remove(mslave::slaverunningfile[3].trimmed());
+  EXPECT_EQ(wait_all().status, 4);
+  EXPECT_EQ(e.trimmed(), "E-Servant job did not actually run");
+  EXPECT_NE(said().find("the servant to run KMSTSL=3 did not\\n    actually run."), std::string::npos) << said();
+  EXPECT_TRUE(reaped(3));  // the end of the master run stopped it
+}
+
 }  // namespace

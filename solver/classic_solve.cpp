@@ -11,6 +11,7 @@
 #include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/output/kq_listings.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqclock.hpp"
 #include "base/run/xqdebg.hpp"
@@ -21,6 +22,7 @@
 #include "har/header_position.hpp"
 #include "har/records_4b.hpp"
 #include "lu/driver_records.hpp"
+#include "lu/hooks.hpp"
 #include "lu/lu_file.hpp"
 #include "lu/lu_lines.hpp"
 #include "lu/ma28_records.hpp"
@@ -296,6 +298,33 @@ void save_ma28_pivots(const Factorised& f, bool autacc, bool rustp1, bool scaleq
   const bool copy = with_factors && (xqpf1::itref || xqpf1::wrnens) && f.lhscst <= xqmnz::mmnz1;
   classic_pivots::save_ma28(xqrun1::kstepa, vqinc1::totrow, with_factors, scaleq,
                             copy ? xqmnz::mmnz1 - f.lhscst + 1 : 0, f.lhscst, f.lhsrst, errmes);
+}
+
+void before_solve(ErrorText& errmes) {
+  const std::int32_t n = vqinc1::totrow;
+  if (xqdebg::debg[24] != 0) {
+    std::int32_t column = 0;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      std::array<char, 128> name{};
+      name.fill(' ');
+      std::int32_t len = 0;
+      lu_hooks::eqdvlh(k, name, len, errmes);
+      if (std::string_view(name.data(), 18) == "x0imp(\"Dwellings\")") {
+        say("X0ImpDwellColNo=", i0(k));
+        column = k;
+      }
+    }
+    x0impd.x0impdwellpermcolno = 0;
+    for (std::int32_t j = 1; j <= n; ++j)
+      if (column != 0 && vqinc5::ikeep1(n + j) == column) {
+        x0impd.x0impdwellpermcolno = j;
+        say("X0ImpDwellPermColNo=", i0(j));
+      }
+  }
+  if (xqdebg::debg[206] != 0) {
+    say("DEBG(206). CUMCOL (RHS entries) going to XQS3C follow");
+    kqtoar('t', 0, n, std::span<const float>(vqinc5::cumcol.data(), static_cast<std::size_t>(n)), 1, n, 1, errmes);
+  }
 }
 
 void after_solve(std::int32_t kstepa, std::string_view newtan, std::int32_t newtcn, float& prevas, bool autacc,

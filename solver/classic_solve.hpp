@@ -47,6 +47,10 @@ void read_old_lu_file(bool use48, bool scaleq, bool autacc, std::int32_t lhscst,
 // was read) and pivot reuse, or automatic accuracy at the first step, wants it.
 void save_ma28_pivots(const Factorised& f, bool autacc, bool rustp1, bool scaleq, ErrorText& errmes);
 
+// The diagnostics before the solve: debug switch 24 finds the traced variable component's column and its
+// permuted position, debug switch 206 lists the right-hand side.
+void before_solve(ErrorText& errmes);
+
 // The size of the solution in cumcol(:, 1), the pass-variation test or Newton report (kstepa > 1), prevas,
 // and at the first pass the shocks of the following steps.
 void after_solve(std::int32_t kstepa, std::string_view newtan, std::int32_t newtcn, float& prevas, bool autacc,

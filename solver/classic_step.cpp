@@ -749,6 +749,7 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
       classic_solve::save_ma28_pivots(f, autacc, rustp1, scaleq, errmes);
 
       // The solve with the factors.
+      classic_solve::before_solve(errmes);
       std::array<float, 3> error{};
       const std::int32_t diww = 9 * vqinc5::mmnrow;
       lu_solve::xqs3c(vqinc5::mmnrow, totrow, cumcol.view(), vqinc5::rhs.view(), xqmnz::mmnz1, xqmnz::mmnz,

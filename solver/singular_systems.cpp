@@ -47,9 +47,9 @@ std::string trimmed(const Name128& t) { return std::string(t.trimmed()); }
 void list_lhs(std::string_view head, FArrayView<const float, 1> a, FArrayView<const std::int32_t, 1> r,
               FArrayView<const std::int32_t, 1> c, std::int32_t nz, ErrorText& errmes) {
   say(head);
-  kqtoar('t', 0, nz, std::span<const float>(a.data(), static_cast<std::size_t>(nz)), 1, nz, 0, errmes);
-  kqtoai('t', 0, nz, std::span<const std::int32_t>(r.data(), static_cast<std::size_t>(nz)), 1, nz, 0, errmes);
-  kqtoai('t', 0, nz, std::span<const std::int32_t>(c.data(), static_cast<std::size_t>(nz)), 1, nz, 0, errmes);
+  kqtoar('t', 0, nz, std::span<const float>(a.data(), static_cast<std::size_t>(nz)), 1, nz, 1, errmes);
+  kqtoai('t', 0, nz, std::span<const std::int32_t>(r.data(), static_cast<std::size_t>(nz)), 1, nz, 1, errmes);
+  kqtoai('t', 0, nz, std::span<const std::int32_t>(c.data(), static_cast<std::size_t>(nz)), 1, nz, 1, errmes);
 }
 
 template <typename T>

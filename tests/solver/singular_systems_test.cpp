@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/files/kq_files.hpp"
+#include "base/run/xqdebg.hpp"
 #include "har/typed_headers.hpp"
 #include "lu/ma28_records.hpp"
 #include "lu/ma28ax.hpp"
@@ -128,6 +129,17 @@ TEST_F(Xqsing, EmptyRowAndEmptyColumn) {
   load(3, {{1, 1, 1.0f}, {3, 1, 2.0f}, {1, 3, 3.0f}}, 10);  // row 2 and column 2 are empty
   ASSERT_EQ(modify(10, {2}, {0, 2, 0}), -1) << terminal();
   EXPECT_EQ(triples(), (Triples{{1.0f, 1, 1}, {2.0f, 3, 1}, {3.0f, 1, 3}, {1.0f, 2, 2}}));
+}
+
+// Debug switch 166 lists the LHS before and after the modification.
+TEST_F(Xqsing, DebugListing) {
+  xqdebg::debg[166] = 1;
+  load(2, {{1, 1, 1.5f}, {2, 2, 2.5f}}, 10);
+  ASSERT_EQ(modify(10, {2}, {0, 1}), -1) << terminal();
+  xqdebg::debg[166] = 0;
+  EXPECT_TRUE(said("Original LHS:")) << terminal();
+  EXPECT_TRUE(said("Modified LHS:"));
+  EXPECT_TRUE(said("2.5")) << terminal();
 }
 
 // The names go to the Solution file under "STSE" and "STSV" with their long names.

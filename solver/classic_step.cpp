@@ -725,7 +725,9 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
         for (;;) {
           o = use48 ? factorise_ma48(s, caller, autacc, rustp1, scaleq, errmes) : factorise_ma28(s, caller, errmes);
           if (o != Outcome::singular) break;
-          if (!modify_singular(s, caller, use48, kstepa == 1 && kmstsl == 1 && ksinta == 1, npassa, autacc, errmes)) return;
+          if (!modify_singular(s, caller, use48, kstepa == 1 && kmstsl == 1 && ksinta == 1, npassa, autacc, errmes))
+            return;
+          if (use48 && xq48or::use48orig) parked.park(1, 1, s.lhsnz, errmes);
         }
         if (o == Outcome::grow) {
           if (!park_for_growth(s, use48, parked, errmes)) return;

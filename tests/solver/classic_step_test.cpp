@@ -726,12 +726,21 @@ TEST_F(Classic, RepeatedFirstStepReadsTheKeptDecomposition) {
 TEST_F(Classic, StoreGrowthRedoesTheStep) {
   use(eight());
   const std::int32_t nz = static_cast<std::int32_t>(sys.entries.size()) - 4;  // without the shocked columns
-  for (const bool use48 : {true, false}) {
-    SCOPED_TRACE(use48);
+  // The redone step factorises the LHS as it was parked: scaled or transposed once, not twice.
+  struct Case {
+    bool use48, scaleq, transpose;
+  };
+  for (const Case c : {Case{true, false, false}, Case{false, false, false}, Case{true, true, false},
+                       Case{false, true, false}, Case{true, false, true}, Case{false, false, true}}) {
+    SCOPED_TRACE(testing::Message() << (c.use48 ? "MA48" : "MA28") << " scaled " << c.scaleq << " transposed "
+                                    << c.transpose);
+    const bool use48 = c.use48;
     xq48or::use48orig = use48;
     load_store();
     Settings st;
     st.use48 = use48;
+    st.scaleq = c.scaleq;
+    st.transpose = c.transpose;
     ASSERT_EQ(run(st), -1) << terminal();
     const std::vector<float> want = solution();
     const std::int32_t before = xqmnz::numnwalnz;

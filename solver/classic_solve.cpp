@@ -190,6 +190,8 @@ void read_kept_decomposition(bool use48, bool scaleq, std::int32_t& lhsnz, std::
     return;
   }
   const std::int32_t u = xqun1::pwkun, n = vqinc1::totrow;
+  lhscst = xqmnz::mmnz1 + 1;  // no LHS copy unless one is read below
+  lhsrst = xqmnz::mmnz + 1;
   std::array<char, 4> tf{};
   kqrew(u, errmes);
   posfil(u, "PIV1", tf, errmes);

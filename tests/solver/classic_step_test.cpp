@@ -699,8 +699,13 @@ TEST_F(Classic, LuFileOfStepOneServesTheNextRun) {
 // The decomposition of step 1 kept on the pivot work file under automatic accuracy is read back by a repeated first
 // step (rustp1) in either form, with MA28's LHS copy for the residual checks.
 TEST_F(Classic, RepeatedFirstStepReadsTheKeptDecomposition) {
-  for (const bool use48 : {true, false}) {
-    SCOPED_TRACE(use48);
+  struct Case {
+    bool use48, checks;  // checks: iterative refinement and the warning on badly satisfied equations
+  };
+  for (const Case c : {Case{true, true}, Case{false, true}, Case{false, false}}) {
+    const bool use48 = c.use48;
+    SCOPED_TRACE(testing::Message() << use48 << " checks " << c.checks);
+    xqpf1::itref = xqpf1::wrnens = c.checks;
     use(six());
     load_store();
     Settings st;
@@ -714,10 +719,11 @@ TEST_F(Classic, RepeatedFirstStepReadsTheKeptDecomposition) {
     st.rustp1 = true;
     ASSERT_EQ(run(st), -1) << terminal();
     EXPECT_EQ(count(" (Read LU decomposition from PWK file.)"), 1) << terminal();
-    EXPECT_EQ(count(" (Read LHS from PWK file.)"), use48 ? 0 : 1);
+    EXPECT_EQ(count(" (Read LHS from PWK file.)"), !use48 && c.checks ? 1 : 0);
     EXPECT_EQ(count("(Calculating the LU decomposition.)"), 0);
     expect_close(solution(), x);
   }
+  xqpf1::itref = xqpf1::wrnens = true;
 }
 
 // Factors that do not fit a store of twice the LHS: the published MA48 routines (MA48A or MA48B out of room) and

@@ -1,5 +1,6 @@
 // The classic step: set-up, restart point, old LU file, solver defaults, pivot-file tags, the LHS and right-hand
-// sides, LHS checks, transpose, scaling, the kept MA28 copy, pivot reuse and the MA48 or MA28 factorisation.
+// sides, LHS checks, transpose, scaling, the kept MA28 copy, pivot reuse, the MA48 or MA28 factorisation (again
+// after a singular system was modified, or after a redo with a larger store), and the solve.
 #include "solver/classic_step.hpp"
 
 #include <algorithm>

@@ -38,6 +38,8 @@
 #include "lu/xqmnz.hpp"
 #include "lu/xqsim_kq_driver.hpp"
 #include "solver/classic_pivots.hpp"
+#include "solver/classic_solve.hpp"
+#include "lu/lu_file.hpp"
 #include "solver/classic_standins.hpp"
 #include "solver/singular_systems.hpp"
 #include "har/typed_headers.hpp"
@@ -693,6 +695,50 @@ TEST_F(Classic, LuFileOfStepOneServesTheNextRun) {
     EXPECT_FALSE(xqlg1::luop);
     expect_close(solution(), x);
     xqrun1::usoebc = false;
+  }
+}
+
+// The space check of an old LU file against the store: an MA48 file of exactly the store's size fits; an MA28
+// file without an LHS copy needs more than its factors (equal is too small); debug switch 129 forces a new
+// allocation while the store has grown at most once.
+TEST_F(Classic, OldLuFileSpaceCheck) {
+  struct Case {
+    bool use48;
+    std::int32_t less;  // the store's size below the file's factor count
+    std::int32_t debug129;
+    bool fits;
+  };
+  const std::vector<Case> cases = {{true, 0, 0, true},  {true, 1, 0, false}, {false, 0, 0, false},
+                                   {false, -1, 0, true}, {true, 0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.use48 ? "MA48" : "MA28") << " less " << c.less << " debug " << c.debug129);
+    use(six());
+    const std::string name = dir.file(std::string("space-") + (c.use48 ? "48" : "28") + ".lu");
+    new_lu_file(name);
+    load_store();
+    Settings st;
+    st.use48 = c.use48;
+    ASSERT_EQ(run(st), -1) << terminal();
+    xqun1::envun = old_seq(name);
+    bool luse48 = false;
+    std::int32_t lunzf = 0;
+    wqrnlu(xqun1::envun, luse48, lunzf, e);
+    ASSERT_EQ(luse48, c.use48);
+    kqrew(xqun1::envun, e);
+    xqmnz::allmnz2("d", lunzf - c.less, lunzf - c.less, lunzf - c.less, e);  // the sizes alone matter here
+    xqrun1::usoebc = true;
+    xqdebg::debg[129] = c.debug129;
+    nwnz::nwmnz = nwnz::nwmnz1 = 0;
+    bool fits = true;
+    EXPECT_EQ(stops([&] { fits = classic_solve::old_lu_file_fits(xqmnz::mmnz1 + 1, xqmnz::mmnz + 1, errmes); }), -1)
+        << terminal();
+    EXPECT_EQ(fits, c.fits);
+    if (!fits && c.debug129 == 0) {
+      EXPECT_EQ(nwnz::nwmnz1, lunzf);
+    }
+    xqdebg::debg[129] = 0;
+    xqrun1::usoebc = false;
+    fio::close(xqun1::envun);
   }
 }
 

@@ -20,7 +20,6 @@ void xqcexs(std::int32_t& nexfl, std::int32_t& nexst, std::int32_t& nexss, std::
   nextr = r.nextr;
 }
 void xqpeac(ErrorText&) {}
-void xqondf(ErrorText&) { ++setup_standins::results.xqondf_calls; }
 void xqoadf(ErrorText&) { ++setup_standins::results.xqoadf_calls; }
 void xqntds(ErrorText&) {}
 void xqcaa(ErrorText&) { ++setup_standins::results.xqcaa_calls; }

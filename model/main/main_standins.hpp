@@ -77,7 +77,7 @@ namespace setup_standins {
 struct Results {
   std::int32_t nexfl = 0, nexst = 0, nexss = 0, nexwr = 0, nexds = 0, nexig = 0, nextr = 0;  // xqcexs
   bool psp1 = false;                                                                          // xqrjsl "psp1"
-  int xqondf_calls = 0, xqoadf_calls = 0, xqcaa_calls = 0;
+  int xqoadf_calls = 0, xqcaa_calls = 0;
 };
 inline Results results;
 }  // namespace setup_standins
@@ -86,9 +86,6 @@ void xqcexs(std::int32_t& nexfl, std::int32_t& nexst, std::int32_t& nexss, std::
             std::int32_t& nexds, std::int32_t& nexig, std::int32_t& nextr, ErrorText& errmes);
 // Checks and adds the extra statements to the tables (none: nothing added).
 void xqpeac(ErrorText& errmes);
-// Method, step and file settings and the new files (the settings as the Command file left them;
-// no file opened).
-void xqondf(ErrorText& errmes);
 // Opens the data files (none opened).
 void xqoadf(ErrorText& errmes);
 // Checks the Display file name (nothing to check).

@@ -78,6 +78,8 @@ class RunConfig : public runfiles_test::RunFilesTest {
     } else if (kqcm::mmcm == 0) {
       kqcm::kqalcm("p", 1, 1, errmes);
     }
+    // Without a Command file the set-up of the new files asks for the Display file's name.
+    if (cmf.empty() && cap.input.empty()) cap.input.push_back("tiny.dis");
     return stops([&] {
       run_config::command_file_and_aux_files(menu, runfiles_test::program_line, errmes);
       if (last >= 2) run_config::allocate_tables(menu, errmes);
@@ -317,7 +319,7 @@ TEST_F(RunConfig, SetUpKeepsTheElementStatusesAsReadAndOpensTheNewFiles) {
   ASSERT_EQ(configure("", 4), -1) << out();
   EXPECT_EQ(jqxqcom1::numst, 1);
   EXPECT_EQ(jqxqcom1::stelstorig(1), "f");  // elements listed in the model, as read
-  EXPECT_EQ(setup_standins::results.xqondf_calls, 1);
+  EXPECT_TRUE(said("(Range test of initial values will produce warnings.)")) << out();  // xqondf ran
   EXPECT_TRUE(said("This run of the MORVA-generated program")) << out();
   EXPECT_TRUE(said("'tiny.inf'")) << out();
   EXPECT_EQ(xqdspi::dspcln, 15);

@@ -365,7 +365,7 @@ void command_line_steps(OndfArgs& a, ErrorText& errmes) {
     std::int32_t n = 0;
     bool doneok = false;
     kqpli(cl.stepscommandline.trimmed(), 20, n, values.view(), doneok, errmes);
-    if (!doneok || n > 3 || is_error(errmes)) stop("E-Expect up to 3 integers after \"-steps=\" on command line");
+    if (!doneok || n > 3) stop("E-Expect up to 3 integers after \"-steps=\" on command line");
     for (std::int32_t k = 1; k <= n; ++k)
       if (values(k) < 1) {
         say(" %% Number of steps must be at least 1.");

@@ -268,8 +268,8 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
     for (std::int32_t k = from; k < kqcm::cmen(number); ++k) id += kqcm::cmch(k);
     a.modid = id;
   }
-  say(" (Model is '", a.model.view(), "'.   Version number is ", std::to_string(a.vers), ".)");
-  if (!a.modid.blank()) say(" (Model identifier is\\\\b '", a.modid.view(), "'.)");
+  say(" (Model is '", a.model.trimmed(), "'.   Version number is ", std::to_string(a.vers), ".)");
+  if (!a.modid.blank()) say(" (Model identifier is\\\\b '", a.modid.trimmed(), "'.)");
   if (a.svef) a.leqsf = nlfnam(xqbas1::eqsfil.view(), 512);
   if (a.usoebc) a.lbcvf = nlfnam(xqbas1::bcvfil.view(), 512);
   if (a.svef && !a.usoebc) {

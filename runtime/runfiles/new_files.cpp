@@ -41,6 +41,8 @@
 
 namespace {
 
+using new_files::new_unit;
+using new_files::open_or_stop;
 using xqondf_parts::stop;
 
 template <typename... P>
@@ -48,25 +50,11 @@ void say(const P&... pieces) {
   kq_output::kq_to_out('t', 0, pieces...);
 }
 
-void new_unit(std::int32_t& unit, std::string_view desc, ErrorText& errmes) {
-  FixedText<6> d = desc;
-  kquni2("new", unit, std::span<char>(d.data(), 6), errmes);
-}
-
 std::string suffix_of(std::string_view code, ErrorText& errmes) {
   FixedText<4> s;
   std::int32_t l = 0;
   kqsuf(code, text_out(s), l, errmes);
   return s.trim_str();
-}
-
-// Opens name (suffix included) or stops with code; the kind is a user error unless prog.
-void open_or_stop(std::int32_t unit, const std::string& name, std::string_view status, std::string_view ftype,
-                  std::string_view code, ErrorText& errmes, bool prog = false) {
-  bool ok = false;
-  opflpn(unit, name, status, ftype, ok, errmes);
-  if (!ok) stop(code, prog ? termination::prog_err_id : termination::user_err_id);
-  if (!is_error(errmes)) errmes = "";
 }
 
 // Opens namexs + suffix; the full name goes into fname.
@@ -155,6 +143,26 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 namespace new_files {
 
 std::string trimmed(const FixedText<512>& name) { return name.trim_str(); }
+
+void new_unit(std::int32_t& unit, std::string_view desc, ErrorText& errmes) {
+  FixedText<6> d = desc;
+  kquni2("new", unit, std::span<char>(d.data(), 6), errmes);
+}
+
+bool try_open(std::int32_t unit, const std::string& name, std::string_view status, std::string_view ftype,
+              ErrorText& errmes) {
+  bool ok = false;
+  opflpn(unit, name, status, ftype, ok, errmes);
+  // A creation-information warning of the opener is not the caller's concern.
+  if (!is_error(errmes)) errmes = "";
+  return ok;
+}
+
+void open_or_stop(std::int32_t unit, const std::string& name, std::string_view status, std::string_view ftype,
+                  std::string_view code, ErrorText& errmes, bool prog) {
+  if (!try_open(unit, name, status, ftype, errmes))
+    stop(code, prog ? termination::prog_err_id : termination::user_err_id);
+}
 
 std::string statement_name(std::string_view word, const NewFiles& f, std::string_view suffix, ErrorText& errmes) {
   FixedText<512> name = word;
@@ -470,10 +478,7 @@ void copied_records(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
   if (!iscmdf) return;
   std::int32_t cmfun = 0;
   new_unit(cmfun, "XCMFUN", errmes);
-  bool ok = false;
-  opflpn(cmfun, kqbas1_variables::cmdfil.trimmed(), "old", "formatted", ok, errmes);
-  if (!is_error(errmes)) errmes = "";
-  if (ok) {
+  if (new_files::try_open(cmfun, kqbas1_variables::cmdfil.trim_str(), "old", "formatted", errmes)) {
     bool headfd = false;
     std::int32_t totlin = 0;
     const FixedText<2>& wt = kqbas1_variables::programslfilewritetype;
@@ -501,9 +506,7 @@ void extrapolation_accuracy_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorTex
   }
   if (answer == 'y' || answer == 'Y') {
     const std::string name = f.stem + f.xac;
-    bool ok = false;
-    opflpn(xqun1::slxun, name, "new", "formatted", ok, errmes);
-    if (!is_error(errmes)) errmes = "";
+    const bool ok = new_files::try_open(xqun1::slxun, name, "new", "formatted", errmes);
     if (!ok && iscmdf) stop("E-Could not open XAC file");
     if (ok) {
       xqlg1::slxop = true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
@@ -48,6 +49,14 @@ void display_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes);
 std::string statement_name(std::string_view word, const NewFiles& f, std::string_view suffix, ErrorText& errmes);
 // The name without trailing blanks.
 std::string trimmed(const FixedText<512>& name);
+// A unit from the unit table under its 6-character description.
+void new_unit(std::int32_t& unit, std::string_view desc, ErrorText& errmes);
+// Opens name on unit; false when it failed (the opener has explained why).
+bool try_open(std::int32_t unit, const std::string& name, std::string_view status, std::string_view ftype,
+              ErrorText& errmes);
+// Opens name on unit or stops with code (a user error, or a program error when prog).
+void open_or_stop(std::int32_t unit, const std::string& name, std::string_view status, std::string_view ftype,
+                  std::string_view code, ErrorText& errmes, bool prog = false);
 }  // namespace new_files
 
 // Every record above back to its first value (tests only).

@@ -24,26 +24,10 @@
 
 namespace {
 
+using new_files::new_unit;
+using new_files::open_or_stop;
+using new_files::try_open;
 using xqondf_parts::stop;
-
-void new_unit(std::int32_t& unit, std::string_view desc, ErrorText& errmes) {
-  FixedText<6> d = desc;
-  kquni2("new", unit, std::span<char>(d.data(), 6), errmes);
-}
-
-// Opens name on unit; false when it failed (the opener has explained why).
-bool try_open(std::int32_t unit, const std::string& name, std::string_view status, std::string_view ftype,
-              ErrorText& errmes) {
-  bool ok = false;
-  opflpn(unit, name, status, ftype, ok, errmes);
-  if (!is_error(errmes)) errmes = "";
-  return ok;
-}
-void open_or_stop(std::int32_t unit, const std::string& name, std::string_view status, std::string_view ftype,
-                  std::string_view code, ErrorText& errmes, bool prog = false) {
-  if (!try_open(unit, name, status, ftype, errmes))
-    stop(code, prog ? termination::prog_err_id : termination::user_err_id);
-}
 
 bool debug(std::int32_t k) { return xqdebg::debg[k] != 0; }
 

@@ -2,6 +2,7 @@
 #include "runtime/runfiles/history_lines.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "base/core/fixed_text.hpp"
 #include "base/output/kq_callinfo.hpp"
@@ -24,7 +25,10 @@ std::string_view at_least_one(std::string_view s) {
   return t.empty() ? s.substr(0, std::min<std::size_t>(1, s.size())) : t;
 }
 
-std::string line60(std::string s) {
+// The pieces joined, cut or blank-padded to 60 characters.
+std::string line60(std::initializer_list<std::string_view> pieces) {
+  std::string s;
+  for (std::string_view p : pieces) s.append(p);
   s.resize(line_len, ' ');
   return s;
 }
@@ -54,12 +58,12 @@ std::vector<std::string> compose(std::string_view ftype, std::string_view prognv
     errmes = std::string("E-Unexpected FTYPE: ") + std::string(ftype);
     return lines;
   }
-  lines.push_back(line60("This " + std::string(desc) + " file was created"));
-  lines.push_back(line60(" " + std::string(at_least_one(stamp)) + " by the program"));
-  lines.push_back(line60("  " + std::string(at_least_one(prognv)) + "."));
+  lines.push_back(line60({"This ", desc, " file was created"}));
+  lines.push_back(line60({" ", at_least_one(stamp), " by the program"}));
+  lines.push_back(line60({"  ", at_least_one(prognv), "."}));
   if (method_line) {
     if (nmstsl == 1 && !mstsl.empty() && mstsl[0] == 1) {
-      lines.push_back(line60("Simulation used Johansen's method."));
+      lines.push_back(line60({"Simulation used Johansen's method."}));
     } else {
       const std::string_view m = method.substr(0, std::min<std::size_t>(5, method.size()));
       std::string_view phrase;
@@ -78,7 +82,7 @@ std::vector<std::string> compose(std::string_view ftype, std::string_view prognv
         if (k > 1) l += ",";
         l += std::to_string(mstsl[static_cast<std::size_t>(k - 1)]);
       }
-      lines.push_back(line60(l + "-step simulation using " + std::string(phrase)));
+      lines.push_back(line60({l, "-step simulation using ", phrase}));
     }
   }
   bool iscmdf = false;
@@ -87,13 +91,13 @@ std::vector<std::string> compose(std::string_view ftype, std::string_view prognv
   if (iscmdf) {
     const std::string_view name = at_least_one(kqbas1_variables::cmdfil.view());
     if (name.size() <= 41) {
-      lines.push_back(line60("Command file was \"" + std::string(name) + "\""));
+      lines.push_back(line60({"Command file was \"", name, "\""}));
     } else {
-      lines.push_back(line60("Command file was:"));
+      lines.push_back(line60({"Command file was:"}));
       for (std::size_t from = 0; from < name.size(); from += line_len) {
         incpar(static_cast<std::int32_t>(lines.size()) + 1, mmhist, "MMHIST in XQWHS", errmes);
         if (is_error(errmes)) return lines;
-        lines.push_back(line60(std::string(name.substr(from, line_len))));
+        lines.push_back(line60({name.substr(from, line_len)}));
       }
     }
   }

@@ -125,6 +125,7 @@ TEST_F(NewFiles, Refusals) {
       {"<cmf> without a root", "run.txt", "solution file = <cmf>x ; steps = 2 4 6 ;",
        "E-<cmf> replacement not allowed here"},
       {"AVC without UDC", "run.cmf", "avc file = yes ; steps = 2 4 6 ;", "E-AVC/SLC/UDC problem"},
+      {"no display file name", "run.txt", "solution file = out ; steps = 2 4 6 ;", "E-Display file name not specified"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.text, c.cmf_name), 1) << c.name << "\n" << out();
@@ -291,6 +292,25 @@ TEST_F(NewFiles, WorkFilesBySettings) {
   EXPECT_FALSE(xqmemwf::csshm);
   EXPECT_TRUE(exists("run.rdt"));
   EXPECT_TRUE(exists("run-assert-arith-fail.har"));
+  // Neither simulating nor with a Command-file root: the RDT file gets a temporary name.
+  ASSERT_EQ(run("", "run.txt",
+                [](OndfArgs& x) {
+                  x.pgdsim = false;
+                  x.pgdods = false;
+                }),
+            -1)
+      << out();
+  EXPECT_TRUE(a.rdtop);
+  const std::string assert_name = xqbas1::assertfailfilename.trim_str();
+  EXPECT_EQ(assert_name.substr(assert_name.size() - 22), "-assert-arith-fail.har") << assert_name;
+  EXPECT_TRUE(exists(assert_name));
+  // A UDC file asked for on the command line.
+  ASSERT_EQ(run("solution file = out ; method = euler ; steps = 1 ;", "run.cmf",
+                [](OndfArgs& x) { x.cl.udcsetcommandline = true; }),
+            -1)
+      << out();
+  EXPECT_TRUE(said("[Will produce UDC file (command line).]")) << out();
+  EXPECT_TRUE(a.wrudc && exists("out.udc"));
   // The coefficient dump under debug switch 248.
   ASSERT_EQ(run("solution file = out ; method = euler ; steps = 1 ;", "run.cmf",
                 [](OndfArgs&) { xqdebg::debg[248] = 1; }),

@@ -369,6 +369,24 @@ TEST_F(NewFiles, ServantNames) {
             4)
       << out();
   EXPECT_TRUE(said("E-Unexpected ThisSlaveKMSTSL value")) << out();
+  // A servant opens the master's work files as they are: without them it stops.
+  struct Missing {
+    const char* file;
+    const char* code;
+  } const missing[] = {{"sv.swk", "E-Unable to open SWK file"},
+                       {"sv-p.pwk", "E-Unable to open PWK file"},
+                       {"sv.sbt", "E-Unable to open SBT file"}};
+  for (const Missing& m : missing) {
+    EXPECT_EQ(run(text, "run.cmf",
+                  [&](OndfArgs& x) {
+                    servant(3)(x);
+                    make_slc();
+                    fs::remove(m.file);
+                  }),
+              1)
+        << m.file << "\n" << out();
+    EXPECT_TRUE(said(m.code)) << m.file << "\n" << out();
+  }
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ struct OndfArgs {
   bool rnwterrinit = false, rnwterrend = false;  // Newton errors reported at the start / the end
   bool cpskac = false;                           // complementarity do_acc_run = no
 
-  // Settings (defaults on entry, Part of the routine's phase 4).
+  // Settings (xqondf stores their defaults first).
   FixedText<6> method;
   std::int32_t dmstsl = 3;
   std::int32_t nmstsl = 1;

@@ -2,6 +2,7 @@
 // the post-simulation, master and servant decisions, over the tiny test model's auxiliary files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "base/platform/platform.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqrwcmf.hpp"
@@ -324,6 +326,29 @@ TEST_F(RunConfig, SetUpKeepsTheElementStatusesAsReadAndOpensTheNewFiles) {
   EXPECT_TRUE(said("'tiny.inf'")) << out();
   EXPECT_EQ(xqdspi::dspcln, 15);
   EXPECT_FALSE(run_config::cfg.doclos);
+}
+
+// The method and step settings reach the main program's records, and the new files are opened.
+TEST_F(RunConfig, SettingsOfTheCommandFileReachTheRunRecords) {
+  write_tiny();
+  ASSERT_EQ(configure("method = midpoint ; steps = 1 3 ; subintervals = 2 ;", 3), -1) << out();
+  kqscmf(true, errmes);
+  kqbas1_variables::cmdfil = dir.file("run.cmf");
+  std::ofstream(dir.file("run.cmf")) << "method = midpoint ; steps = 1 3 ; subintervals = 2 ;\n";
+  vqinc1::pgdsim = true;
+  run_config::cfg.counts.pgdoeq = run_config::cfg.counts.pgdoud = true;
+  ASSERT_EQ(stops([&] { run_config::run_setup(menu, errmes); }), -1) << out();
+  EXPECT_EQ(vqinc1::method.trimmed(), "midpt");
+  EXPECT_EQ(vqinc5::nmstsl, 2);
+  EXPECT_EQ(vqinc5::mstsl(1), 1);
+  EXPECT_EQ(vqinc5::mstsl(2), 3);
+  EXPECT_TRUE(xqprog::mv.extrap);
+  EXPECT_EQ(xqrun1::nsint, 2);
+  EXPECT_EQ(xqrcw2::udrtst, "w");
+  EXPECT_FALSE(xqrcw1::autacc);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("run.sl4"))) << out();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("run.dwk"))) << out();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("run.iwk"))) << out();
 }
 
 TEST_F(RunConfig, ApproximateComplementaritySolutionAsASubtotal) {

@@ -115,6 +115,28 @@ TEST_F(NewFiles, NamesFromTheCommandFileAndTheSolutionFile) {
   EXPECT_TRUE(xqlg1::kpdsp);
 }
 
+TEST_F(NewFiles, ExtrapolationAccuracyFileHeading) {
+  ASSERT_EQ(run("solution file = out ; method = gragg ; steps = 2 4 6 ; extrapolation accuracy file = yes ;"), -1)
+      << out();
+  ASSERT_TRUE(xqlg1::slxop);
+  clfile(xqun1::slxun, "keep", errmes);
+  std::ifstream in("out.xac");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_GE(lines.size(), 4U);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], " Results shown in the extrapolation part of this file are");
+  EXPECT_EQ(lines[2], "   2-step,  4-step,  6-step  and extrapolated results.");
+  EXPECT_NE(lines[3].find("This Extrapolation Accuracy file is"), std::string::npos) << lines[3];
+  EXPECT_TRUE(said("Extrapolation Accuracy file is")) << out();
+  // Without the statement no file is made and nothing is said.
+  ASSERT_EQ(run("solution file = out ; method = gragg ; steps = 2 4 6 ;"), -1) << out();
+  EXPECT_FALSE(exists("out.xac"));
+  EXPECT_FALSE(said("Extrapolation Accuracy file"));
+  ASSERT_EQ(run("solution file = out ; method = gragg ; steps = 2 4 6 ; extrapolation accuracy file = no ;"), -1);
+  EXPECT_TRUE(said(" (Not creating an Extrapolation Accuracy file)")) << out();
+}
+
 TEST_F(NewFiles, Refusals) {
   struct Case {
     const char* name;

@@ -3,6 +3,7 @@
 // array files in order, the servant's names, and the refusals.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "base/run/xqdebg.hpp"
 #include "har/equations_file.hpp"
 #include "har/header_queries.hpp"
+#include "har/typed_headers.hpp"
 #include "runtime/runfiles/new_files.hpp"
 #include "runtime/runfiles/solution_settings.hpp"
 #include "runtime/services/services_standins.hpp"
@@ -199,6 +201,24 @@ TEST_F(NewFiles, SolutionFileRecordsInOrder) {
                            "TSFN", "CMDF", "CMFN"}));
   EXPECT_EQ(headers(xqslc1::slcun, "out.slc"), with_creation({"XXHS", "XXTD", "XXWT", "XXNB", "XXTT", "TSFN", "CMFN"}));
   EXPECT_EQ(headers(a.udcun, "out.udc"), with_creation({"XXTD", "XXWT", "XXNB", "XXTT", "TSFN", "CMFN"}));
+  // The program's path as the start-up resolved it, and the Command file's name.
+  const std::int32_t u = new_unit();
+  bool ok = false;
+  opflpn(u, "out.sl4", "old", "header", ok, errmes);
+  ASSERT_TRUE(ok);
+  errmes = "";
+  const auto strings = [&](std::string_view header) {
+    std::array<FixedText<256>, 4> v{};
+    std::int32_t n = 0, chl = 0;
+    FixedText<70> lname;
+    getcvn(u, header, TextArraySpan(std::span<FixedText<256>>(v)), 4, 1, n, chl, text_out(lname), errmes);
+    std::string joined;
+    for (std::int32_t k = 0; k < n; ++k) joined += v[static_cast<std::size_t>(k)].trim_str();
+    return joined + "|" + lname.trim_str();
+  };
+  EXPECT_EQ(strings("PGNM"), "model.exe|Full path name of program which wrote this file");
+  EXPECT_EQ(strings("CMFN"), "run.cmf|Name of the Command file");
+  clfile(u, "keep", errmes);
 }
 
 TEST_F(NewFiles, EquationsFileRecordsInOrder) {

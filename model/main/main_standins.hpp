@@ -73,13 +73,10 @@ inline std::int32_t delnewti = -1;  // variable number of "$del_Newton", -1 when
 namespace setup_standins {
 struct Results {
   bool psp1 = false;                                                                          // xqrjsl "psp1"
-  int xqondf_calls = 0, xqoadf_calls = 0, xqcaa_calls = 0;
+  int xqoadf_calls = 0, xqcaa_calls = 0;
 };
 inline Results results;
 }  // namespace setup_standins
-// Method, step and file settings and the new files (the settings as the Command file left them;
-// no file opened).
-void xqondf(ErrorText& errmes);
 // Opens the data files (none opened).
 void xqoadf(ErrorText& errmes);
 // Checks the Display file name (nothing to check).

@@ -201,7 +201,9 @@ class StatementsModel : public UnitsTest {
     vcnind(V) = 1;
     vcstnp(V) = 1;
     vcstn(1) = COMM;
+    vcdim(V, 1) = 3;
     v_values = {0.25F, 0.5F, 0.75F};
+    runtime_hooks::xqvtp = &runtime_hooks::default_xqvtp;
     runtime_hooks::served_variables.clear();
     runtime_hooks::served_variable s;
     s.vcno = V;

@@ -473,7 +473,7 @@ void carry_out(Call& c, ErrorText& errmes) {
       if (c.nomrvln)
         c.longname = c.variable() ? std::string(c.name.trimmed()) : read_long_name(c.ig, c.csno);
       else if (c.blankln)
-        c.longname = "";
+        c.longname = "%none%";  // what the value writer takes for a blank long name
     }
     if (!(jq::wrtabletype(w) == "n")) {
       if (debug(232) && c.istx) {

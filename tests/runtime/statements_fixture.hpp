@@ -13,6 +13,7 @@
 #include "base/core/error_text.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/text/kq_words.hpp"
 #include "har/pointer_set.hpp"
 #include "runtime/hooks.hpp"
 #include "tables/hooks.hpp"
@@ -217,7 +218,7 @@ class StatementsModel : public UnitsTest {
   static std::int32_t add_file(const std::string& name, const char* form, std::int32_t recl = 0) {
     using namespace jqxqcom1;
     const std::int32_t f = ++numfl;
-    fllnam(f) = "F" + std::to_string(f);
+    fllnam(f) = cat_text("F", decimal_text(f));
     flfm(f) = form;
     fltoo(f) = "row";
     flspsp(f) = " ";

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/run/xqdebg.hpp"
 #include "cmf/run_records.hpp"
+#include "har/har_files.hpp"
 #include "har/typed_headers.hpp"
 #include "lu/solve_records.hpp"
 #include "runtime/runfiles/run_facts.hpp"
@@ -429,6 +431,108 @@ TEST_F(ReadWriteStatements, TerminalWritesRepeatedWithUpdatedValues) {
   EXPECT_NE(cap.out.find("11"), std::string::npos) << cap.out;
   EXPECT_NE(cap.out.find("13"), std::string::npos) << cap.out;
   EXPECT_EQ(cap.out.find("north"), std::string::npos) << cap.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The test model's statement program run pass by pass, as the formula groups call it.
+class StatementProgram : public ReadWriteStatements {
+ protected:
+  void SetUp() override {
+    ReadWriteStatements::SetUp();
+    make_har("base.har", D, "DHDR", "D from base");
+    std::ofstream("extra.txt") << "2 real ;\n7.5 8.5\n";
+    std::ofstream("map.txt") << "3 strings length 12 ;\nsouth\nnorth\nsouth\n";
+    close(open_har("out.har", true));
+    make_file("out.txt", "");
+    base = add_file("base.har", "h");
+    extra = add_file("extra.txt", "t");
+    mapfile = add_file("map.txt", "t");
+    outhar = add_file("out.har", "h");
+    outtxt = add_file("out.txt", "t");
+    xqrun1::rdun = new_unit();
+    xqrun1::wrun = new_unit();
+    xqrun1::dspun = open_text("display.txt");
+    vqinc1::rdtun = open_har("terminal.har", true);
+    // Reads: from a header, only if a header exists, from a text file, from the terminal, a mapping.
+    add_read(D, base, "DHDR", {{REG, 0}});
+    add_read(X, base, "NOX ", {{COMM, 0}, {REG, 0}}, "y");
+    add_read(N, extra, "    ", {{NUM, 0}});
+    add_read(U, -1, "    ", {{COMM, 0}});
+    const std::int32_t rmap = add_read(MAP, mapfile, "    ", {{COMM, 0}});
+    jqxqcom1::rdtp(jqxqcom1::igtbn(rmap)) = "e";
+    // A display, then writes: a coefficient, a variable, one set, all sets, a mapping, a TABLE over
+    // unlike sets, a fixed element, and the terminal.
+    add_display(Y, {{FOOD, 0}});
+    add_write(X, outhar, "XOUT", {{COMM, 0}, {REG, 0}});
+    add_write(V, outhar, "VOUT", {{COMM, 0}}, " ", true);
+    add_write(-REG, outtxt, "    ", {}, "s");
+    add_write(0, outhar, "    ", {}, "S");
+    const std::int32_t wmap = add_write(MAP, outtxt, "    ", {{COMM, 0}});
+    jqxqcom1::wrmaptp(jqxqcom1::igtbn(wmap)) = "c";
+    add_table("S", outtxt, {Y, U}, {{FOOD, 0}});
+    add_write(X, outtxt, "    ", {{COMM, 0}, {-2, REG}});
+    add_write(D, -1, "    ", {{REG, 0}});
+  }
+  void run_pass() {
+    for (std::int32_t ig = 1; ig <= jqxqcom1::numig; ++ig) {
+      SCOPED_TRACE(ig);
+      ASSERT_EQ(stops([&] { xqdorwd(ig, errmes); }), -1) << errmes.trimmed() << "\n" << cap.out;
+    }
+  }
+  std::int32_t base = 0, extra = 0, mapfile = 0, outhar = 0, outtxt = 0;
+};
+
+TEST_F(StatementProgram, EveryStatementRunsInItsPasses) {
+  vqinc1::echo1 = true;
+  reals[D - 1] = {0, 0};
+  reals[U - 1] = {0, 0, 0};
+  map_values = {0, 0, 0};
+  // The preliminary pass reads, and asks the terminal for U.
+  set_pass(Pass::prelim);
+  cap.input.push_back("1 2 3");
+  run_pass();
+  EXPECT_EQ(reals[D - 1], (std::vector<float>{4, 5}));
+  EXPECT_EQ(reals[N - 1], (std::vector<float>{7.5F, 8.5F}));
+  EXPECT_EQ(reals[U - 1], (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(map_values, (std::vector<std::int32_t>{2, 1, 2}));
+  EXPECT_TRUE(said("  [Header \"NOX\" does not exist so nothing read.]"));
+  vqinc1::didpre = true;
+  // The first step reads again (U from the saved answers) and writes everything.
+  set_pass(Pass::first);
+  xqrun1::dowr = true;
+  reals[U - 1] = {0, 0, 0};
+  cap.out.clear();
+  run_pass();
+  EXPECT_TRUE(cap.input.empty());
+  EXPECT_EQ(reals[U - 1], (std::vector<float>{1, 2, 3}));
+  for (const char* line : {"Displaying Y(FOOD)", "Writing X(COMM,REG)", "Writing v(COMM)", "Writing elements of set \"REG\"",
+                           "Writing elements of all sets", "Write(TABLE) beginning \"Y(FOOD)\"",
+                           "Writing X(COMM,\"south\")", "Writing D(REG)"})
+    EXPECT_TRUE(said(line)) << line << "\n" << cap.out;
+  // A later step writes only to the terminal.
+  set_pass(Pass::later);
+  cap.out.clear();
+  run_pass();
+  EXPECT_FALSE(said("Writing X(COMM,REG)"));
+  EXPECT_TRUE(said("Writing D(REG)"));
+  ErrorText e;
+  clseq(xqrun1::wrun, "keep", e);
+  clseq(xqrun1::dspun, "keep", e);
+  close(vqinc1::rdtun);
+  EXPECT_EQ(header_of("out.har", "XOUT").first, (std::vector<float>{11, 12, 13, 21, 22, 23}));
+  EXPECT_EQ(header_of("out.har", "VOUT").first, (std::vector<float>{0.25F, 0.5F, 0.75F}));
+  const std::int32_t u = open_har("out.har", false);
+  EXPECT_EQ(har_files::headers_on_file(u).size(), 2U + 3U);  // XOUT, VOUT and the sets with names
+  close(u);
+  const std::string text = file_bytes("out.txt");
+  for (const char* piece : {"! Elements of the set 'REG", "north", "! Table with 2 columns of values",
+                            "     wheat ,    1.5000000,    3.0000000,", "21.000000       22.000000       23.000000",
+                            "south          ! mfg maps to south"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+  EXPECT_NE(file_bytes("display.txt").find("Y"), std::string::npos);
 }
 
 }  // namespace

@@ -36,12 +36,14 @@ namespace statements_test {
 // Sets: FOOD = {rice, wheat} lies one relation below COMM = {mfg, rice, wheat}; NUM has no names.
 enum : std::int32_t { COMM = 1, FOOD, REG, NUM, NSETS = NUM };
 // Coefficients: X(COMM,REG), XI(COMM) integer, XS(COMM) strings of 4, S scalar, U(COMM) updated,
-// Y(FOOD), D(REG), N(NUM), Z(COMM,REG) all zero, a scalar with a 12-character name.
-enum : std::int32_t { X = 1, XI, XS, S, U, Y, D, N, Z, LONGNM, NCS = LONGNM };
+// Y(FOOD), D(REG), N(NUM), Z(COMM,REG) all zero, a scalar with a 12-character name, the set
+// mapping MAP from COMM to REG.
+enum : std::int32_t { X = 1, XI, XS, S, U, Y, D, N, Z, LONGNM, MAP, NCS = MAP };
 inline constexpr std::int32_t V = 1;  // variable v(COMM)
 
 inline std::vector<std::vector<float>> reals;       // by coefficient - 1
 inline std::vector<std::int32_t> xi_values;
+inline std::vector<std::int32_t> map_values;
 inline std::vector<char> xs_values;                 // 3 strings of 4 characters
 inline std::vector<float> v_values;
 
@@ -52,8 +54,8 @@ inline void serve_coefficient(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, 
   xqbas1::xqinitipv3(cvip, errmes);
   xqbas1::xqinitcp(cvcp, errmes);
   auto& r = reals[static_cast<std::size_t>(csno - 1)];
-  if (csno == XI) {
-    cvip.pivalues1 = FArrayView<std::int32_t, 1>(xi_values.data(), {FBounds{1, 3}});
+  if (csno == XI || csno == MAP) {
+    cvip.pivalues1 = FArrayView<std::int32_t, 1>((csno == XI ? xi_values : map_values).data(), {FBounds{1, 3}});
   } else if (csno == XS) {
     cvcp.pcvalues1 = FArrayView<char, 1>(xs_values.data(), {FBounds{1, static_cast<std::int64_t>(xs_values.size())}});
   } else if (jqxqcom1::csnind(csno) == 2) {
@@ -150,7 +152,7 @@ class StatementsModel : public UnitsTest {
     };
     const CsDef defs[] = {{"X", "r", {COMM, REG}}, {"XI", "i", {COMM}}, {"XS", "s", {COMM}}, {"S", "r", {}},
                           {"U", "r", {COMM}},      {"Y", "r", {FOOD}},  {"D", "r", {REG}},   {"N", "r", {NUM}},
-                          {"Z", "r", {COMM, REG}}, {"VERYLONGNAME", "r", {}}};
+                          {"Z", "r", {COMM, REG}}, {"VERYLONGNAME", "r", {}}, {"MAP", "i", {COMM}}};
     reals.assign(NCS, {});
     std::int32_t at = 1;
     for (std::int32_t c = 1; c <= NCS; ++c) {
@@ -186,6 +188,9 @@ class StatementsModel : public UnitsTest {
     reals[D - 1] = {4, 5};
     reals[N - 1] = {7, 8};
     reals[LONGNM - 1] = {1.25F};
+    map_values = {1, 1, 2};
+    csmpdm(MAP) = COMM;
+    csmpcd(MAP) = REG;
     tables_hooks::xqctp = &serve_coefficient;
     runtime_hooks::xqal1c = &mark_allocated;
   }

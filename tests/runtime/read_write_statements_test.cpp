@@ -16,6 +16,7 @@
 #include "base/run/xqdebg.hpp"
 #include "cmf/run_records.hpp"
 #include "har/har_files.hpp"
+#include "har/header_meta.hpp"
 #include "har/typed_headers.hpp"
 #include "lu/solve_records.hpp"
 #include "runtime/runfiles/run_facts.hpp"
@@ -533,6 +534,66 @@ TEST_F(StatementProgram, EveryStatementRunsInItsPasses) {
                             "south          ! mfg maps to south"})
     EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
   EXPECT_NE(file_bytes("display.txt").find("Y"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReadWriteStatements, SpreadsheetReadRecordsItsLineLength) {
+  // A spreadsheet-form array: its orientation letter and the values a line of a copy needs (the
+  // widest argument plus room for a label column), which the run-file set-up turns into flrls.
+  std::ofstream("sheet.txt") << "3 2 real spreadsheet ;\n11,21\n12,22\n13,23\n";
+  std::ofstream("rows.txt") << "3 2 real row_order ;\n11 21\n12 22\n13 23\n";
+  const std::int32_t sheet = add_file("sheet.txt", "t");
+  const std::int32_t rows = add_file("rows.txt", "t");
+  xqrun1::rdun = new_unit();
+  const std::int32_t g1 = add_read(X, sheet, "    ", {{COMM, 0}, {REG, 0}});
+  const std::int32_t g2 = add_read(X, rows, "    ", {{COMM, 0}, {REG, 0}});
+  reals[X - 1].assign(6, 0.0F);
+  xqdorwd(g1, errmes);
+  EXPECT_EQ(reals[X - 1], (std::vector<float>{11, 12, 13, 21, 22, 23}));
+  EXPECT_EQ(jqxqcom1::rdtxor(jqxqcom1::igtbn(g1)), "s");
+  EXPECT_EQ(jqxqcom1::rddrls(jqxqcom1::igtbn(g1)), 3 + 4);
+  xqdorwd(g2, errmes);
+  EXPECT_EQ(jqxqcom1::rdtxor(jqxqcom1::igtbn(g2)), "r");
+  EXPECT_EQ(jqxqcom1::rddrls(jqxqcom1::igtbn(g2)), 0);
+}
+
+TEST_F(ReadWriteStatements, TableWritesToTextFiles) {
+  make_file("out.txt", "");
+  const std::int32_t f = add_file("out.txt", "t");
+  xqrun1::wrun = new_unit();
+  const std::int32_t g = add_table("S", f, {Y, U}, {{FOOD, 0}});
+  // With debug switch 232 the first entry is written as a commented column-order array instead.
+  const std::int32_t g232 = add_table("S", f, {X}, {{FOOD, 0}, {-1, REG}});
+  xqdorwd(g, errmes);
+  xqdebg::debg[232] = 1;
+  xqdorwd(g232, errmes);
+  close(xqrun1::wrun);
+  const std::string text = file_bytes("out.txt");
+  for (const char* piece : {"! Table has 2 rows which range over FOOD", "     rice ,   0.50000000,    2.0000000,",
+                            " 2  1  real col_order coefficient X ;", "    12.000000    !    (\"rice\",\"north\")"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+}
+
+TEST_F(ReadWriteStatements, OneSetToAHeaderArrayFile) {
+  close(open_har("sets.har", true));
+  const std::int32_t f = add_file("sets.har", "h");
+  xqrun1::wrun = new_unit();
+  const std::int32_t plain = add_write(-REG, f, "SREG", {}, "s");
+  const std::int32_t named = add_write(-COMM, f, "SCOM", {}, "s", false, "Goods of the model");
+  xqdorwd(plain, errmes);
+  xqdorwd(named, errmes);
+  close(xqrun1::wrun);
+  const std::int32_t u = open_har("sets.har", false);
+  for (const auto& [hd, expected] : {std::pair<const char*, const char*>{"SREG", "Set REG Set label of REG"},
+                                     {"SCOM", "Goods of the model"}}) {
+    kqbas1_procedures::tphabasicinfo basic;
+    kq_header_interface::translate_header_info(u, m_str::str(hd), std::nullopt, &basic, nullptr);
+    EXPECT_EQ(basic.longname.trimmed(), expected) << hd;
+  }
+  close(u);
 }
 
 }  // namespace

@@ -575,6 +575,13 @@ TEST_F(ReadWriteStatements, TableWritesToTextFiles) {
   for (const char* piece : {"! Table has 2 rows which range over FOOD", "     rice ,   0.50000000,    2.0000000,",
                             " 2  1  real col_order coefficient X ;", "    12.000000    !    (\"rice\",\"north\")"})
     EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+  // A TABLE write to the terminal goes to the terminal, not to the file last opened for writing.
+  xqdebg::debg[232] = 0;
+  const std::int32_t term = add_table("N", -1, {D}, {{REG, 0}});
+  cap.out.clear();
+  xqdorwd(term, errmes);
+  EXPECT_TRUE(said("         4.0000000,")) << cap.out;
+  EXPECT_EQ(file_bytes("out.txt"), text);
 }
 
 TEST_F(ReadWriteStatements, OneSetToAHeaderArrayFile) {

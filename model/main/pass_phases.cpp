@@ -668,6 +668,7 @@ SimulationResults default_simulation_results() { return SimulationResults{&no_re
 CoefficientWriters default_coefficient_writers() { return CoefficientWriters{&default_xqwacv, &default_xqwavc}; }
 
 void install(const MenuSettings& menu) {
+  ps = PassState{};
   ps.kzc1 = menu.kzc1;
   ps.kzc2 = menu.kzc2;
   ps.usenwt = menu.usenwt;

@@ -35,10 +35,11 @@ void note(std::string_view call) {
   pass_standins::calls += ';';
 }
 
-[[noreturn]] void stop(std::string_view caller, std::string_view text, ErrorText& errmes) {
+[[noreturn]] void stop(std::string_view caller, std::string_view text, ErrorText& errmes,
+                       std::int32_t kind = termination::prog_err_id) {
   errmes = text;
-  termination::error_stop(caller, errmes.view(), termination::prog_err_id);
-  throw RunEnd{4};
+  termination::error_stop(caller, errmes.view(), kind);
+  throw RunEnd{kind == termination::prog_err_id ? 4 : 1};
 }
 
 std::string lower(std::string_view s) {
@@ -84,14 +85,14 @@ void open_data_file(std::int32_t f, std::int32_t k, bool reading, std::int32_t& 
     }
     bool openok = false;
     opflpn(unit, name, "NEW", "HEADER", openok, errmes);
-    if (!openok) stop("XQDORWD", "E-New file not opened", errmes);
+    if (!openok) stop("XQDORWD", "E-New file not opened", errmes, termination::user_err_id);
     if (f < static_cast<std::int32_t>(made_new.size())) made_new[f] = true;
     lfnop = f;
     afs(f, k) = "w";
     return;
   }
   xqcofl(name, unit, lfnop, "h", reading ? "r" : "w", "h", f, k, mmnfl, afs.view(), 0, errmes);
-  if (is_error(errmes)) stop("XQDORWD", errmes.view(), errmes);
+  if (is_error(errmes)) stop("XQDORWD", errmes.view(), errmes, termination::user_err_id);
 }
 
 void close_data_files(std::int32_t rdun, std::int32_t& lfnord, std::int32_t wrun, std::int32_t& lfnowr,
@@ -124,7 +125,7 @@ std::string standin_file_name(std::int32_t f, std::int32_t k) {
     return std::string(flanam(f).trimmed());
   }
   ErrorText e;
-  stop("XQDORWD", cat_text("E-No actual name for logical file ", fllnam(f).trimmed()), e);
+  stop("XQDORWD", cat_text("E-No actual name for logical file ", fllnam(f).trimmed()), e, termination::user_err_id);
 }
 
 void xqrftd(bool doall, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool dowr, bool dods, bool, bool,

@@ -208,27 +208,29 @@ TEST_F(Passes, AMissingActualFileNameStopsTheRunWithItsText) {
 
 // ---- Name slots of a formula pass ----
 
-TEST(FormulaSlots, ReadAndWriteSlotsFollowThePassAndTheJob) {
+class FormulaSlots : public test_support::RunCapture {};
+
+TEST_F(FormulaSlots, ReadAndWriteSlotsFollowThePassAndTheJob) {
   struct Case {
     const char* name;
     std::int32_t kstepa, kmstsl, ksint;
     bool prelim, usoebc;
     int postsim;  // 0, or the post-simulation pass
     std::int32_t rdfsno, wrfsno;
-    bool calc1;
+    bool calc1, fstpas;
   };
   const Case cases[] = {
-      {"preliminary pass", 0, 1, 1, true, false, 0, 1, 0, false},
-      {"first pass of the run", 1, 1, 1, false, false, 0, 1, 1, true},
-      {"first pass, old Equations file", 1, 1, 1, false, true, 0, 1, 0, true},
-      {"second pass", 2, 1, 1, false, false, 0, 3, 0, false},
-      {"third pass", 3, 1, 1, false, false, 0, 4, 0, false},
-      {"first pass of calculation 2", 1, 2, 1, false, false, 0, 1, 0, false},
-      {"first pass of subinterval 2", 1, 1, 2, false, false, 0, 8, 1, true},
-      {"first pass of subinterval 3", 1, 1, 3, false, false, 0, 9, 1, true},
-      {"post-sim pass 1", 1, 1, 2, false, false, 1, 3, 0, true},
-      {"post-sim pass 2", 2, 1, 2, false, false, 2, 1, 1, false},
-      {"post-sim pass 3", 3, 1, 2, false, false, 3, 1, 1, false},
+      {"preliminary pass", 0, 1, 1, true, false, 0, 1, 0, false, false},
+      {"first pass of the run", 1, 1, 1, false, false, 0, 1, 1, true, true},
+      {"first pass, old Equations file", 1, 1, 1, false, true, 0, 1, 0, true, true},
+      {"second pass", 2, 1, 1, false, false, 0, 3, 0, false, false},
+      {"third pass", 3, 1, 1, false, false, 0, 4, 0, false, false},
+      {"first pass of calculation 2", 1, 2, 1, false, false, 0, 1, 0, false, false},
+      {"first pass of subinterval 2", 1, 1, 2, false, false, 0, 8, 1, true, false},
+      {"first pass of subinterval 3", 1, 1, 3, false, false, 0, 9, 1, true, false},
+      {"post-sim pass 1", 1, 1, 2, false, false, 1, 3, 0, true, false},
+      {"post-sim pass 2", 2, 1, 2, false, false, 2, 1, 1, false, false},
+      {"post-sim pass 3", 3, 1, 2, false, false, 3, 1, 1, false, false},
   };
   for (const Case& c : cases) {
     run_frame::reset_for_tests();
@@ -244,6 +246,10 @@ TEST(FormulaSlots, ReadAndWriteSlotsFollowThePassAndTheJob) {
     xqrun1::rdfsno = xqrun1::wrfsno = -7;
     xqrun1::dowr = true;
     pass_phases::ps.dowr_saved = true;
+    // The pass start tells the first pass of the run; the formula pass takes its slots.
+    xqrun1::fstpas = !c.fstpas;
+    EXPECT_EQ(test_support::RunCapture::status_of([] { pass_phases::pass_start(); }), -1) << c.name;
+    EXPECT_EQ(xqrun1::fstpas, c.fstpas) << c.name;
     pass_phases::read_write_slots();
     EXPECT_EQ(xqrun1::rdfsno, c.rdfsno) << c.name;
     EXPECT_EQ(xqrun1::wrfsno, c.wrfsno) << c.name;
@@ -256,7 +262,7 @@ TEST(FormulaSlots, ReadAndWriteSlotsFollowThePassAndTheJob) {
   vqinc1::prelim = false;
 }
 
-TEST(FormulaSlots, PostSimPassOneReadsTheFinalFileNames) {
+TEST_F(FormulaSlots, PostSimPassOneReadsTheFinalFileNames) {
   using namespace jqxqcom1;
   ErrorText e;
   mmnfl = 3;

@@ -198,6 +198,18 @@ TEST_F(Passes, TheLoopRunsItsBodyForEachElementInPassOne) {
   EXPECT_EQ(header_values(dir.file("out.har"), "TOT1"), (std::vector<float>{3.0f, 4.0f}));
 }
 
+TEST_F(Passes, DebugSwitch141ListsTheSetsOnTheFirstPass) {
+  const model_program::Model model = model_of(tiny_list);
+  const int status = run_program(
+      tiny_description(), "neq = yes ;\nfile base = base.har ;\nfile out = out.har ;\ndebug options = 141 ;\n", model);
+  ASSERT_EQ(status, 0) << out();
+  const long counts = line_of(" NUMST=1, NUMSS=0");
+  EXPECT_GT(counts, line_of("[Set has size 2.]")) << out();
+  for (const char* text : {" TPSTEL=2, NSSMP=0", "I=1, STNM(I)=\"REG\", ELAD(I)=1", "J=1, STEL(TMPI1)=\"north\"",
+                           "J=2, STEL(TMPI1)=\"south\""})
+    EXPECT_GT(line_of(text), counts) << text << "\n" << out();
+}
+
 TEST_F(Passes, AMissingActualFileNameStopsTheRunWithItsText) {
   const model_program::Model model = model_of(tiny_list);
   const int status = run_program(tiny_description(), "neq = yes ;\nfile out = out.har ;\n", model);

@@ -244,8 +244,8 @@ Next pass_start() {
   }
   if (!mslave::isslave && kstepa == 1 && ps.repmastservelapsed) clock_now(ps.clock_calculation);
   bool announce = true;
-  if (!usoebc) xqbpre(errmes);
   if (vqinc1::prelim) {
+    if (!usoebc) xqbpre(errmes);
     vqinc4::allchcsmem("p", 1, errmes);
     psimmod2::allchcsmemps("p", 1, errmes);
     vqinc8::allcow("p", 1, errmes);
@@ -496,7 +496,7 @@ Next formula_start() {
     return Next::to_step_solve;
   }
   // The statements to run.
-  const bool allupd1 = xqslc1::slcop || wrcvl || mv.isfnlv;
+  const bool allupd1 = a && (xqslc1::slcop || wrcvl || mv.isfnlv);
   if (!vqinc1::isextp &&
       (vqinc1::prelim || (a && !usoebc) || (!a && !ps.ftdset) || psimmod1::postsimjob || (wrudc && udcpas))) {
     xqrftd(debg(14), xqun1::axtun, kstep, kmstsl, ksint, dowr, ps.pgdods, run_config::cfg.counts.pgdoas, ps.wtalls,

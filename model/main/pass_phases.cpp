@@ -39,6 +39,7 @@
 #include "model/main/xqprog.hpp"
 #include "results/coefficient_files.hpp"
 #include "results/levels_values.hpp"
+#include "runtime/runfiles/cv_work_files.hpp"
 #include "runtime/runfiles/run_flags.hpp"
 #include "runtime/services/statement_timing.hpp"
 #include "solver/accuracy_summary.hpp"
@@ -477,14 +478,14 @@ Next formula_start() {
   if (usoebc && (vqinc1::prelim || (ksinta == 1 && kstepa == 1))) {
     vqinc1::docbc = false;
     if (!vqinc1::didpre || vqinc1::prelim) return Next::to_memory_plan;
-    xqrwcv("r", "b", xqun1::bcvun, xqrun1::bcvfil.view(), ksint, kmstsl, xqlg1::uwkop, 0, errmes);
+    xqrwcv("r", "b", xqun1::bcvun, xqrun1::bcvfil.view(), ksint, kmstsl, xqlg1::uwkop, false, errmes);
     clseq(xqun1::bcvun, "keep", errmes);
     xqlg1::bcvop = false;
     return Next::to_formula_end;
   }
   if (f) {
     vqinc1::docbc = false;
-    xqrwcv("r", "b", xqun1::iwkun, xqrun1::iwkfil.view(), ksint, kmstsl, xqlg1::uwkop, 0, errmes);
+    xqrwcv("r", "b", xqun1::iwkun, xqrun1::iwkfil.view(), ksint, kmstsl, xqlg1::uwkop, false, errmes);
     return Next::to_equations;
   }
   vqinc1::docbc = true;
@@ -633,7 +634,7 @@ Next pass_results() {
   if (!ls.pgdoeq) return Next::end;
   kqseha("off", errmes);
   if (run_config::cfg.pgdms && kstepa == 1 && ksint >= 2)
-    xqrwcv("w", "b", xqun1::iwkun, xqrun1::iwkfil.view(), ksint, kmstsl, xqlg1::uwkop, 0, errmes);
+    xqrwcv("w", "b", xqun1::iwkun, xqrun1::iwkfil.view(), ksint, kmstsl, xqlg1::uwkop, false, errmes);
   if (jqxqcom1::numeq < 1 || !ls.pgdoeq) fatal("E-Should not get here");
   first_lhs_allocation();
   if (e2wk::use2un) kqrew(e2wk::e2kun, errmes);

@@ -1,5 +1,5 @@
 // Stand-ins of the statements to run, the READ and WRITE statement, the closing of data and new
-// files, the coefficient-value work files and the warning summary, for runs of small models.
+// files and the warning summary, for runs of small models.
 #include "model/main/pass_standins.hpp"
 
 #include <array>
@@ -145,7 +145,7 @@ void xqrftd(bool doall, std::int32_t, std::int32_t, std::int32_t, std::int32_t, 
   }
 }
 
-void xqdorwd(std::int32_t igno, ErrorText& errmes) {
+void xqdorwd_standin(std::int32_t igno, ErrorText& errmes) {
   using namespace jqxqcom1;
   if (igno < 1 || igno > numig) stop("XQDORWD", "E-Unexpected IGNO", errmes);
   if (doig(igno) != "y") return;
@@ -191,24 +191,6 @@ void xqcmf(bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, std::stri
            std::int32_t, std::span<const std::int32_t>, std::int32_t, bool, ErrorText&) {
   note("xqcmf");
 }
-
-void xqrwcv(std::string_view action, std::string_view kind, std::int32_t, std::string_view, std::int32_t,
-            std::int32_t, bool, std::int32_t, ErrorText&) {
-  note(cat_text("xqrwcv ", action, " ", kind));
-}
-
-void xqntb1(std::int32_t, std::int32_t numst, std::int32_t numss, std::int32_t& numstf, std::int32_t& numssf,
-            std::int32_t& nssmpf, ErrorText&) {
-  note("xqntb1");
-  numstf = numst;
-  numssf = numss;
-  nssmpf = static_cast<std::int32_t>(vqinc6::nssmp);
-}
-void xqrtb1(std::int32_t, std::int32_t, bool, std::int32_t& neltf, ErrorText&) {
-  note("xqrtb1");
-  neltf = vqinc1::tpstel;
-}
-void xqrtb2(std::int32_t, bool, ErrorText&) { note("xqrtb2"); }
 
 void xqerwa(ErrorText&) { note("xqerwa"); }
 

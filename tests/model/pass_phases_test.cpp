@@ -62,7 +62,7 @@ std::vector<std::int32_t> loop_indexes;
 void loop_first(model_program::FormulaArgs& a) {
   tiny_formulas::install_store();
   xqst("xq", 1, a.sertab, a.errmes);
-  xqdorwd(2, a.errmes);
+  xqdorwd_standin(2, a.errmes);
 }
 void loop_body(model_program::LoopBodyArgs& b) {
   if (jqxqcom1::doig(4) != "y") return;
@@ -73,7 +73,7 @@ void loop_body(model_program::LoopBodyArgs& b) {
   tot[static_cast<std::size_t>(b.indexvalue - 1)] = 2.0f * tiny_formulas::values[1][static_cast<std::size_t>(b.indexvalue - 1)];
   xqchmemaftig(4, b.f.errmes);
 }
-void loop_last(model_program::FormulaArgs& a) { xqdorwd(6, a.errmes); }
+void loop_last(model_program::FormulaArgs& a) { xqdorwd_standin(6, a.errmes); }
 const model_program::Loop each{3, 5, 1, &loop_body};
 const model_program::FormulaEntry loop_list[] = {{&loop_first, nullptr}, {nullptr, &each}, {&loop_last, nullptr}};
 const char* const loop_description = R"(

@@ -83,7 +83,7 @@ inline Results results;
 // Method, step and file settings and the new files (the settings as the Command file left them;
 // no file opened).
 void xqondf(ErrorText& errmes);
-// Opens the data files (none opened).
+// Opens the data files (none opened; the names the Command file gives them are kept).
 void xqoadf(ErrorText& errmes);
 // Checks the Display file name (nothing to check).
 void xqntds(ErrorText& errmes);

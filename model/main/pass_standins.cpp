@@ -109,23 +109,36 @@ void close_data_files(std::int32_t rdun, std::int32_t& lfnord, std::int32_t wrun
 
 }  // namespace
 
-std::string standin_file_name(std::int32_t f, std::int32_t k) {
+namespace {
+// The actual name the Command file or the FILE statement gives logical file f; empty when none.
+std::string given_name(std::int32_t f) {
   using namespace jqxqcom1;
-  if (!afn(f, k).blank()) return std::string(afn(f, k).trimmed());
   const std::string lname = lower(fllnam(f).trimmed());
   for (std::int32_t i = 1; i <= kqcm::ncm; ++i) {
     const auto w = statement_words(i);
-    if (w.size() >= 4 && lower(w[0]) == "file" && lower(w[1]) == lname && w[2] == "=") {
-      afn(f, k) = w[3];
-      return w[3];
-    }
+    if (w.size() >= 4 && lower(w[0]) == "file" && lower(w[1]) == lname && w[2] == "=") return w[3];
   }
-  if (!flanam(f).blank()) {
-    afn(f, k) = flanam(f).view();
-    return std::string(flanam(f).trimmed());
+  return std::string(flanam(f).trimmed());
+}
+}  // namespace
+
+std::string standin_file_name(std::int32_t f, std::int32_t k) {
+  using namespace jqxqcom1;
+  if (!afn(f, k).blank()) return std::string(afn(f, k).trimmed());
+  const std::string name = given_name(f);
+  if (name.empty()) {
+    ErrorText e;
+    stop("XQDORWD", cat_text("E-No actual name for logical file ", fllnam(f).trimmed()), e, termination::user_err_id);
   }
-  ErrorText e;
-  stop("XQDORWD", cat_text("E-No actual name for logical file ", fllnam(f).trimmed()), e, termination::user_err_id);
+  afn(f, k) = name;
+  return name;
+}
+
+void standin_name_data_files() {
+  using namespace jqxqcom1;
+  if (!afn.allocated()) return;
+  for (std::int32_t f = 1; f <= numfl; ++f)
+    if (afn(f, 1).blank()) afn(f, 1) = given_name(f);
 }
 
 void xqrftd(bool doall, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool dowr, bool dods, bool, bool,

@@ -52,6 +52,8 @@ void xqdorwd_standin(std::int32_t igno, ErrorText& errmes);
 // The actual name of logical file f in name slot k: afn(f, k), or when that is blank the name that
 // the Command file's "file <logical name> = <actual name> ;" gives it (kept in afn(f, k)).
 std::string standin_file_name(std::int32_t f, std::int32_t k);
+// Name slot 1 of every logical file that the Command file names ("file <logical name> = <actual name> ;").
+void standin_name_data_files();
 
 // Closes the data files open for reading and writing at the end of a phase ("c" a formula pass, "e"
 // an extrapolation), keeping them; any other phase stops with "E-Unexpected PHASE".

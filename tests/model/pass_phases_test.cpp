@@ -37,6 +37,8 @@
 #include "tables/jqxqcom1_statements.hpp"
 #include "tables/xqbas1.hpp"
 #include "runtime/sets/set_statement.hpp"
+#include "runtime/sets/subsets.hpp"
+#include "tables/vqinc6.hpp"
 #include "tests/support/run_capture.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/model/tiny/tiny_formulas.hpp"
@@ -57,30 +59,38 @@ void record_sizes(model_program::FormulaArgs&) { sizes_seen.push_back(jqxqcom1::
 
 const model_program::FormulaEntry tiny_list[] = {{&record_sizes, nullptr}, {&tiny_formulas::first_group, nullptr}};
 
-// A larger model: the formula TOT = 2 V inside a LOOP over REG, element by element.
+// A larger model: a listed set REG, its subset NTH, a set COM read from the data file, and the
+// formula TOT = 2 V inside a LOOP over REG, element by element. Statements: 1 REG, 2 NTH, 3 the
+// subset, 4 COM, 5 the READ, 6 the LOOP head, 7 the formula, 8 the LOOP end, 9 the WRITE.
 std::vector<std::int32_t> loop_indexes;
 void loop_first(model_program::FormulaArgs& a) {
   tiny_formulas::install_store();
   xqst("xq", 1, a.sertab, a.errmes);
-  xqdorwd_standin(2, a.errmes);
+  xqst("xq", 2, a.sertab, a.errmes);
+  xqniss(3, a.errmes);
+  xqst("xq", 4, a.sertab, a.errmes);
+  xqdorwd_standin(5, a.errmes);
 }
 void loop_body(model_program::LoopBodyArgs& b) {
-  if (jqxqcom1::doig(4) != "y") return;
+  if (jqxqcom1::doig(7) != "y") return;
   loop_indexes.push_back(b.indexvalue);
-  xqchmembefig(4, b.f.errmes);
+  xqchmembefig(7, b.f.errmes);
   auto& tot = tiny_formulas::values[2];
   tot.resize(2);
   tot[static_cast<std::size_t>(b.indexvalue - 1)] = 2.0f * tiny_formulas::values[1][static_cast<std::size_t>(b.indexvalue - 1)];
-  xqchmemaftig(4, b.f.errmes);
+  xqchmemaftig(7, b.f.errmes);
 }
-void loop_last(model_program::FormulaArgs& a) { xqdorwd_standin(6, a.errmes); }
-const model_program::Loop each{3, 5, 1, &loop_body};
+void loop_last(model_program::FormulaArgs& a) { xqdorwd_standin(9, a.errmes); }
+const model_program::Loop each{6, 8, 1, &loop_body};
 const model_program::FormulaEntry loop_list[] = {{&loop_first, nullptr}, {nullptr, &each}, {&loop_last, nullptr}};
 const char* const loop_description = R"(
 date "at 12:00:00 on 26-DEC-2026"
 file BASE old header
 file OUT new header
 set REG elements north south
+set NTH elements north
+subset NTH of REG
+set COM read BASE CNAM size 5
 coef V real over REG
 coef TOT real over REG
 read V from BASE header VVAL
@@ -89,6 +99,7 @@ formula TOT = V
 endloop
 write TOT to OUT header TOT1 longname "Twice the values"
 data base.har VVAL real 2 1.5 2
+data base.har CNAM strings 12 food mfg drink
 )";
 
 model_program::Model model_of(std::span<const model_program::FormulaEntry> list) {
@@ -189,13 +200,19 @@ TEST_F(Passes, TinyRunWithoutEquationsReadsComputesAndWritesTheNewFile) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("base.har")));
 }
 
-TEST_F(Passes, TheLoopRunsItsBodyForEachElementInPassOne) {
+TEST_F(Passes, SetsOfEveryKindAndTheLoopOfALargerModel) {
   const model_program::Model model = model_of(loop_list);
   const int status =
       run_program(loop_description, "neq = yes ;\nfile base = base.har ;\nfile out = out.har ;\n", model);
   ASSERT_EQ(status, 0) << out();
   EXPECT_EQ(loop_indexes, (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(header_values(dir.file("out.har"), "TOT1"), (std::vector<float>{3.0f, 4.0f}));
+  // The preliminary pass sized the listed, the subset and the read sets and placed the subset's map.
+  EXPECT_EQ(jqxqcom1::ssz(1), 2);
+  EXPECT_EQ(jqxqcom1::ssz(2), 1);
+  EXPECT_EQ(jqxqcom1::ssz(3), 3);
+  ASSERT_GE(jqxqcom1::ssmpst(1), 1);
+  EXPECT_EQ(vqinc6::ssmp(jqxqcom1::ssmpst(1)), 1);
 }
 
 TEST_F(Passes, DebugSwitch141ListsTheSetsOnTheFirstPass) {

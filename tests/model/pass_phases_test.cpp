@@ -38,6 +38,7 @@
 #include "tables/xqbas1.hpp"
 #include "runtime/sets/set_statement.hpp"
 #include "runtime/sets/subsets.hpp"
+#include "lu/simulation_standins.hpp"
 #include "tables/vqinc6.hpp"
 #include "tests/support/run_capture.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -321,6 +322,89 @@ TEST_F(FormulaSlots, PostSimPassOneReadsTheFinalFileNames) {
   EXPECT_EQ(afs(1, 3), "k");
   reset_statement_tables_for_tests();
   xqrun1::nsint = 1;
+}
+
+// ---- The pass prologue ----
+
+class Prologue : public test_support::RunCapture {
+ protected:
+  void SetUp() override {
+    RunCapture::SetUp();
+    run_frame::reset_for_tests();
+    run_frame::ls.pgdoeq = false;
+    vqinc1::pgdsim = true;
+    pass_phases::ps.kzc1 = true;
+    pass_phases::ps.kzc2 = false;
+  }
+  void TearDown() override {
+    run_frame::reset_for_tests();
+    vqinc1::pgdsim = false;
+    vqinc5::nsubto = 0;
+    xqrun1::usoebc = false;
+    RunCapture::TearDown();
+  }
+};
+
+TEST_F(Prologue, ZeroCoefficientsAndShockColumnsFollowThePass) {
+  struct Case {
+    const char* name;
+    std::int32_t kstepa, kmstsl, ksint;
+    bool svef, usoebc;
+    bool kzc, fmrhsc;
+  };
+  const Case cases[] = {
+      {"first step", 1, 1, 1, false, false, true, true},
+      {"first step, Equations file saved", 1, 1, 1, true, false, true, false},
+      {"second step, Equations file saved", 2, 1, 1, true, false, false, true},
+      {"first step of calculation 2, Equations file saved", 1, 2, 1, true, false, true, true},
+      {"old Equations file, subinterval 1", 2, 1, 1, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    xqrun1::kstepa = c.kstepa;
+    xqrun1::kmstsl = c.kmstsl;
+    xqrun1::ksint = c.ksint;
+    run_frame::ls.svef = c.svef;
+    xqrun1::usoebc = c.usoebc;
+    EXPECT_EQ(status_of([] { pass_phases::pass_prologue(); }), -1) << c.name;
+    EXPECT_EQ(vqinc1::kzc, c.kzc) << c.name;
+    EXPECT_EQ(vqinc1::fmrhsc, c.fmrhsc) << c.name;
+  }
+}
+
+TEST_F(Prologue, SubtotalsRefuseAnOldEquationsFileAndNewtonsMethod) {
+  struct Case {
+    bool usoebc, usenwt;
+    const char* text;
+  };
+  for (const Case& c : {Case{true, false, "(E-Subtotals and reusing old Eq file not compatible)"},
+                        Case{false, true, "(E-Subtotals and Newton's method not compatible)"}}) {
+    cap.terminal.clear();
+    vqinc5::nsubto = 1;
+    xqrun1::usoebc = c.usoebc;
+    pass_phases::ps.usenwt = c.usenwt;
+    xqrun1::kstepa = 1;
+    EXPECT_EQ(status_of([] { pass_phases::pass_prologue(); }), 4) << c.text;
+    EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(),
+                            [&](const std::string& l) { return l.find(c.text) != std::string::npos; }))
+        << c.text;
+  }
+}
+
+TEST_F(Prologue, TheExtrapolationGoesStraightToTheStepSolve) {
+  vqinc5::nmstsl = 2;
+  vqinc1::isextp = true;
+  xqrun1::kstepa = 1;
+  xqrun1::kmstsl = 3;
+  EXPECT_EQ(pass_phases::pass_prologue(), run_frame::Next::to_step_solve);
+  EXPECT_TRUE(has_line("  ---> Beginning the extrapolation."));
+  // The closing calculation of a one-calculation run does so silently.
+  cap.terminal.clear();
+  vqinc1::isextp = false;
+  vqinc5::nmstsl = 1;
+  xqrun1::kmstsl = 2;
+  EXPECT_EQ(pass_phases::pass_prologue(), run_frame::Next::to_step_solve);
+  EXPECT_FALSE(has_line("  ---> Beginning the extrapolation."));
+  vqinc5::nmstsl = 0;
 }
 
 // ---- The post-simulation job ----

@@ -338,6 +338,7 @@ class Prologue : public test_support::RunCapture {
   }
   void TearDown() override {
     run_frame::reset_for_tests();
+    kqmain1::errmes.clear();
     vqinc1::pgdsim = false;
     vqinc5::nsubto = 0;
     xqrun1::usoebc = false;
@@ -559,6 +560,7 @@ class EndOfRun : public test_support::RunCapture {
     RunCapture::SetUp();
     run_frame::reset_for_tests();
     main_standins_reset_for_tests();
+    kqmain1::errmes.clear();
     xqpf1::rcpu = false;
     vqinc1::pgdsim = true;
     xqrun1::nsint = 1;

@@ -40,9 +40,6 @@ inline bool dolev = true;
 namespace cinril {
 inline bool cinri = false;
 }  // namespace cinril
-namespace orsng {
-inline bool orsing = false, stsgse = false;
-}  // namespace orsng
 // vqinc1, delnewtl: solver/organiser_records.hpp; psimmod1, prelim: runtime/services/pass_flags.hpp;
 // xqslc2 (delete the new SLC file): solver/complementarity/run_records.hpp.
 

@@ -29,5 +29,9 @@ namespace cplog1 {
 inline bool cpdoac = false;  // the accurate run
 inline bool cpdoap = false;  // the approximate run
 }  // namespace cplog1
+// The first pass of the accurate run is done (read by the statement flags of a pass).
+namespace cplog1a {
+inline bool cpfstpasdoneaccrun = false;
+}  // namespace cplog1a
 
 void solve_records_reset_for_tests();

@@ -27,28 +27,19 @@
 
 namespace {
 
-std::string quoted(std::string_view s) {
-  return cat_text("\"", trim_right(s), "\"");
-}
+std::string quoted(std::string_view s) { return cat_text("\"", trim_right(s), "\""); }
 bool has_label(std::string_view label) { return !trim_right(label).empty(); }
-std::string mrv_line() {
-  return std::to_string(jqxqcom1::iglno(aritherror::currentigno));
-}
+std::string mrv_line() { return std::to_string(jqxqcom1::iglno(aritherror::currentigno)); }
 
 // Positions are no longer listed once warn mode has seen more failed assertions
 // than it shows.
-bool past_warning_limit() {
-  return xqbas1::doasch == 'w' && xqbas1::naswn > xqbas1::mxaswn;
-}
+bool past_warning_limit() { return xqbas1::doasch == 'w' && xqbas1::naswn > xqbas1::mxaswn; }
 
-} // namespace
+}  // namespace
 
-void xqasf1(bool &assok, std::int32_t asnarg, std::string_view aslab,
-            std::span<const std::int32_t> argarray,
-            std::span<const std::int32_t> argsetnoarray, std::int32_t mmnst,
-            FArrayView<const std::int32_t, 1> elad, TextArrayView stelst,
-            TextArrayView /*stnm*/, std::int32_t mmel, TextArrayView stel,
-            ErrorText &errmes) {
+void xqasf1(bool& assok, std::int32_t asnarg, std::string_view aslab, std::span<const std::int32_t> argarray,
+            std::span<const std::int32_t> argsetnoarray, std::int32_t mmnst, FArrayView<const std::int32_t, 1> elad,
+            TextArrayView stelst, TextArrayView /*stnm*/, std::int32_t mmel, TextArrayView stel, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQASF1");
   const std::int32_t n = ++xqbas1::numassfailpos;
   assok = false;
@@ -57,51 +48,37 @@ void xqasf1(bool &assok, std::int32_t asnarg, std::string_view aslab,
     listed = !past_warning_limit() && n <= xqbas1::mxassfailpos;
   else if (xqbas1::doasch == 'y')
     listed = n <= xqbas1::mxassfailpos;
-  if (!listed)
-    return;
+  if (!listed) return;
   if (has_label(aslab))
-    kq_output::kq_to_out('t', 0, "\\\\n %% Assertion ", quoted(aslab),
-                         " does not hold");
+    kq_output::kq_to_out('t', 0, "\\\\n %% Assertion ", quoted(aslab), " does not hold");
   else
-    kq_output::kq_to_out('t', 0, "\\\\n %% The assertion at line number ",
-                         mrv_line(), " does not hold");
-  if (asnarg <= 0)
-    return;
+    kq_output::kq_to_out('t', 0, "\\\\n %% The assertion at line number ", mrv_line(), " does not hold");
+  if (asnarg <= 0) return;
   std::array<char, 1024> text{};
   std::int32_t ltext = 0;
-  kqatc3i4(asnarg, argarray, true, argsetnoarray, mmnst, stelst, elad, mmel, 12,
-           stel, ",", true, false, TextArrayView(), std::span<char>(text),
-           ltext, errmes);
-  if (is_error(errmes))
-    return;
-  kq_output::kq_to_out(
-      't', 0, "  when ", asnarg == 1 ? "quantifier is" : "quantifiers are", " ",
-      std::string_view(text.data(),
-                       static_cast<std::size_t>(std::max(ltext, 0))),
-      ".");
+  kqatc3i4(asnarg, argarray, true, argsetnoarray, mmnst, stelst, elad, mmel, 12, stel, ",", true, false,
+           TextArrayView(), std::span<char>(text), ltext, errmes);
+  if (is_error(errmes)) return;
+  kq_output::kq_to_out('t', 0, "  when ", asnarg == 1 ? "quantifier is" : "quantifiers are", " ",
+                       std::string_view(text.data(), static_cast<std::size_t>(std::max(ltext, 0))), ".");
 }
 
-void xqasf2(std::string_view caller, std::string_view aslab, bool &assok,
-            ErrorText &errmes) {
+void xqasf2(std::string_view caller, std::string_view aslab, bool& assok, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQASF2");
   if (xqbas1::numassfailpos > xqbas1::mxassfailpos && !past_warning_limit())
-    kq_output::kq_to_out(
-        't', 0, "\\\\n [Suppressed another ",
-        std::to_string(xqbas1::numassfailpos - xqbas1::mxassfailpos),
-        " positions where assertion failed.]");
+    kq_output::kq_to_out('t', 0, "\\\\n [Suppressed another ",
+                         std::to_string(xqbas1::numassfailpos - xqbas1::mxassfailpos),
+                         " positions where assertion failed.]");
   const std::string mrv = quoted(xqbas1::mrvfilename.view());
   if (has_label(aslab)) {
-    kq_output::kq_to_out('t', 0, "\\\\n Assertion ", quoted(aslab),
-                         " does not hold.");
-    kq_output::kq_to_out('t', 0, " This Assertion is at line number ",
-                         mrv_line(), " in the MRV file\\\\b  ", mrv, ".");
+    kq_output::kq_to_out('t', 0, "\\\\n Assertion ", quoted(aslab), " does not hold.");
+    kq_output::kq_to_out('t', 0, " This Assertion is at line number ", mrv_line(), " in the MRV file\\\\b  ", mrv, ".");
   } else {
-    kq_output::kq_to_out('t', 0, "\\\\n Assertion at line number ", mrv_line(),
-                         " does not hold. MRV file is\\\\b  ", mrv, ".");
+    kq_output::kq_to_out('t', 0, "\\\\n Assertion at line number ", mrv_line(), " does not hold. MRV file is\\\\b  ",
+                         mrv, ".");
   }
   xqasfcv(caller, aritherror::currentigno, aslab, errmes);
-  if (is_error(errmes))
-    return;
+  if (is_error(errmes)) return;
   if (xqbas1::doasch == 'w') {
     assok = true;
   } else {
@@ -113,14 +90,12 @@ void xqasf2(std::string_view caller, std::string_view aslab, bool &assok,
   termination::kqwrn("in", 1, "failed assertion");
 }
 
-void xqasfcv(std::string_view /*caller*/, std::int32_t thisigno,
-             std::string_view assertlabel, ErrorText &errmes) {
+void xqasfcv(std::string_view /*caller*/, std::int32_t thisigno, std::string_view assertlabel, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQASFCV");
   std::int32_t kig = 0;
-  inttot(static_cast<std::int32_t>(jqxqcom1::ncsrig.size()), thisigno - 1,
-         std::as_const(jqxqcom1::ncsrig).view(), kig, errmes);
-  if (is_error(errmes))
-    return;
+  inttot(static_cast<std::int32_t>(jqxqcom1::ncsrig.size()), thisigno - 1, std::as_const(jqxqcom1::ncsrig).view(), kig,
+         errmes);
+  if (is_error(errmes)) return;
   const std::int32_t n = jqxqcom1::ncsrig(thisigno);
   if (n < 1 || jqxqcom1::csrig(kig + 1) != -100) {
     kq_output::kq_to_out('t', 0,
@@ -136,17 +111,14 @@ void xqasfcv(std::string_view /*caller*/, std::int32_t thisigno,
     const std::int32_t e = jqxqcom1::csrig(kig + i);
     if (e == 0) {
       errmes = "E-Unexpected ThisCVNO=0";
-      termination::error_stop("XQASFCV", errmes.view(),
-                              termination::prog_err_id);
+      termination::error_stop("XQASFCV", errmes.view(), termination::prog_err_id);
       return;
     }
     const bool cs = e > 0;
-    const std::string_view name =
-        cs ? jqxqcom1::csnam(e).trimmed() : jqxqcom1::vcnam(-e).trimmed();
+    const std::string_view name = cs ? jqxqcom1::csnam(e).trimmed() : jqxqcom1::vcnam(-e).trimmed();
     if (xqbas1::numheadassertfailwritten >= 9999) {
       if (!sorry)
-        kq_output::kq_to_out('t', 0, " [Sorry unable to write values of ",
-                             quoted(name), " - have run out of headers]");
+        kq_output::kq_to_out('t', 0, " [Sorry unable to write values of ", quoted(name), " - have run out of headers]");
       sorry = true;
       continue;
     }
@@ -154,37 +126,27 @@ void xqasfcv(std::string_view /*caller*/, std::int32_t thisigno,
     ++written;
     std::array<char, 8> digits{};
     std::int32_t ld = 0;
-    kqpitc(xqbas1::numheadassertfailwritten, std::span<char>(digits), ld,
-           errmes);
+    kqpitc(xqbas1::numheadassertfailwritten, std::span<char>(digits), ld, errmes);
     if (is_error(errmes) || ld < 1 || ld > 4) {
       errmes = "E-Internal write error";
-      termination::error_stop("XQASFCV", errmes.view(),
-                              termination::int_write_err_id);
+      termination::error_stop("XQASFCV", errmes.view(), termination::int_write_err_id);
       return;
     }
     const std::string header =
-        std::string(static_cast<std::size_t>(4 - ld), '0') +
-        std::string(digits.data(), static_cast<std::size_t>(ld));
-    if (written == 1)
-      first = header;
+        std::string(static_cast<std::size_t>(4 - ld), '0') + std::string(digits.data(), static_cast<std::size_t>(ld));
+    if (written == 1) first = header;
     last = header;
-    auto at_least_one = [](std::string_view s) {
-      return s.empty() ? std::string_view(" ") : s;
-    };
+    auto at_least_one = [](std::string_view s) { return s.empty() ? std::string_view(" ") : s; };
     const FixedText<70> longname(
-        cat_text("Values of ", at_least_one(name), " in assertion ",
-                 at_least_one(trim_right(assertlabel))));
-    xqwcuvv(cs ? "cs" : "vc", cs ? e : -e, "har", xqbas1::assertfailunit,
-            header, longname.view(), false, true, errmes);
-    if (is_error(errmes))
-      return;
+        cat_text("Values of ", at_least_one(name), " in assertion ", at_least_one(trim_right(assertlabel))));
+    xqwcuvv(cs ? "cs" : "vc", cs ? e : -e, "har", xqbas1::assertfailunit, header, longname.view(), false, true, errmes);
+    if (is_error(errmes)) return;
   }
   const std::string file = quoted(xqbas1::assertfailfilename.view());
   if (written == 1)
-    kq_output::kq_to_out('t', 0, " Have written coeff/var values to header ",
-                         quoted(first.view()), "\\\\n  of file ", file, ".");
+    kq_output::kq_to_out('t', 0, " Have written coeff/var values to header ", quoted(first.view()), "\\\\n  of file ",
+                         file, ".");
   else if (written > 1)
-    kq_output::kq_to_out('t', 0, " Have written coeff/var values to headers ",
-                         quoted(first.view()), " to ", quoted(last.view()),
-                         "\\\\n  of file ", file, ".");
+    kq_output::kq_to_out('t', 0, " Have written coeff/var values to headers ", quoted(first.view()), " to ",
+                         quoted(last.view()), "\\\\n  of file ", file, ".");
 }

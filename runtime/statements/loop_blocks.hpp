@@ -12,11 +12,10 @@
 // iteration that ran to its end. axsun is the unit the statements read from
 // (switched here); is_cycle and is_break are cleared when acted on. Stops are
 // those of routine "XQLOOP".
-void xqloop(std::int32_t &axsun, std::int32_t thisigno,
-            std::int32_t &indexvalue, bool &is_cycle, bool &is_break,
-            ErrorText &errmes);
+void xqloop(std::int32_t& axsun, std::int32_t thisigno, std::int32_t& indexvalue, bool& is_cycle, bool& is_break,
+            ErrorText& errmes);
 
 namespace loop_blocks {
 // Forgets which running loops saved the echo switch (tests only).
 void reset_for_tests();
-} // namespace loop_blocks
+}  // namespace loop_blocks

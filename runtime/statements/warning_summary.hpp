@@ -7,4 +7,4 @@
 // Called once after the outputs: the count and kinds of range-check warnings
 // (one more general warning when there were any), and the count of failed
 // assertions with the file of their values.
-void xqerwa(ErrorText &errmes);
+void xqerwa(ErrorText& errmes);

@@ -33,33 +33,29 @@ std::string le32(std::int32_t v) {
   std::memcpy(s.data(), &v, 4);
   return s;
 }
-std::string rec(const std::string &payload) {
+std::string rec(const std::string& payload) {
   const auto n = static_cast<std::int32_t>(payload.size());
   std::string r = le32(n);
   r.append(payload).append(le32(n));
   return r;
 }
 // A record of statement ig: prefix, kind, number and, for a LOOP, its letter.
-std::string record_of(const char *kind, std::int32_t ig, const char *letter) {
+std::string record_of(const char* kind, std::int32_t ig, const char* letter) {
   std::string p = "abcd";
   p.append(kind).append(le32(ig)).append(letter);
   return rec(p);
 }
-std::string marker(std::int32_t ig, char be) {
-  return record_of("lp", ig, be == 'b' ? "b" : "e");
-}
-std::string statement_record(std::int32_t ig) {
-  return record_of("sf", ig, "");
-}
+std::string marker(std::int32_t ig, char be) { return record_of("lp", ig, be == 'b' ? "b" : "e"); }
+std::string statement_record(std::int32_t ig) { return record_of("sf", ig, ""); }
 
 // A statement program: plain statements read one record each; a LOOP holds a
 // body. A CYCLE or BREAK point of a body acts in the iteration given.
 struct Item {
   enum Kind { statement, loop, cycle, brk } kind = statement;
-  std::int32_t ig = 0;  // the statement, or the LOOP's begin statement
-  std::int32_t end = 0; // the LOOP's end statement
-  std::int32_t set = 0; // the LOOP's set
-  std::int32_t at = 0;  // iteration of a CYCLE or BREAK
+  std::int32_t ig = 0;   // the statement, or the LOOP's begin statement
+  std::int32_t end = 0;  // the LOOP's end statement
+  std::int32_t set = 0;  // the LOOP's set
+  std::int32_t at = 0;   // iteration of a CYCLE or BREAK
   std::vector<Item> body;
 };
 Item st(std::int32_t ig) {
@@ -75,8 +71,7 @@ Item point(Item::Kind kind, std::int32_t k) {
 }
 Item cycle_at(std::int32_t k) { return point(Item::cycle, k); }
 Item break_at(std::int32_t k) { return point(Item::brk, k); }
-Item loop(std::int32_t b, std::int32_t e, std::int32_t set,
-          std::vector<Item> body) {
+Item loop(std::int32_t b, std::int32_t e, std::int32_t set, std::vector<Item> body) {
   Item i;
   i.kind = Item::loop;
   i.ig = b;
@@ -87,7 +82,7 @@ Item loop(std::int32_t b, std::int32_t e, std::int32_t set,
 }
 
 class LoopBlocks : public tables_test::TablesTest {
-protected:
+ protected:
   void SetUp() override {
     TablesTest::SetUp();
     std::filesystem::create_directory(dir.file("temp"));
@@ -102,9 +97,8 @@ protected:
     // Sets ONE = {only}, THREE = {a, b, c}, TWO = {x, y}.
     jqxqcom1::allst("p", 3, e);
     vqinc3::allel("p", 6, e);
-    const char *names[] = {"only", "a", "b", "c", "x", "y"};
-    for (int k = 1; k <= 6; ++k)
-      vqinc3::stel(k) = names[k - 1];
+    const char* names[] = {"only", "a", "b", "c", "x", "y"};
+    for (int k = 1; k <= 6; ++k) vqinc3::stel(k) = names[k - 1];
     const std::int32_t sizes[] = {1, 3, 2}, starts[] = {1, 2, 5};
     for (int s = 1; s <= 3; ++s) {
       jqxqcom1::ssz(s) = sizes[s - 1];
@@ -118,22 +112,18 @@ protected:
   }
 
   // The file's bytes for the program.
-  static std::string bytes_of(const std::vector<Item> &items) {
+  static std::string bytes_of(const std::vector<Item>& items) {
     std::string b;
-    for (const Item &i : items) {
-      if (i.kind == Item::statement)
-        b += statement_record(i.ig);
-      if (i.kind == Item::loop)
-        b += marker(i.ig, 'b') + bytes_of(i.body) + marker(i.end, 'e');
+    for (const Item& i : items) {
+      if (i.kind == Item::statement) b += statement_record(i.ig);
+      if (i.kind == Item::loop) b += marker(i.ig, 'b') + bytes_of(i.body) + marker(i.end, 'e');
     }
     return b;
   }
   // The LOOP records of the program in statement order.
-  void records_of(const std::vector<Item> &items, std::int32_t level,
-                  std::vector<jqxqcom1::tploopig> &out) {
-    for (const Item &i : items) {
-      if (i.kind != Item::loop)
-        continue;
+  void records_of(const std::vector<Item>& items, std::int32_t level, std::vector<jqxqcom1::tploopig>& out) {
+    for (const Item& i : items) {
+      if (i.kind != Item::loop) continue;
       jqxqcom1::tploopig b;
       b.igno = i.ig;
       b.beginendtype = "b";
@@ -152,8 +142,7 @@ protected:
   }
   // Writes the file (bytes of its own when given), splits it, fills the tables;
   // every statement runs.
-  void prepare(const std::vector<Item> &items, std::int32_t numig,
-               const std::string &bytes = "") {
+  void prepare(const std::vector<Item>& items, std::int32_t numig, const std::string& bytes = "") {
     prog = items;
     const std::string name = dir.file("model.axs");
     make_file(name, bytes.empty() ? bytes_of(items) : bytes);
@@ -174,8 +163,7 @@ protected:
     }
     jqxqcom1::numloopig = static_cast<std::int32_t>(recs.size());
     axs_splitting::assign_loop_axs_files(jqxqcom1::numloopig);
-    for (std::int32_t g = 1; g <= numig; ++g)
-      jqxqcom1::doig(g) = "y";
+    for (std::int32_t g = 1; g <= numig; ++g) jqxqcom1::doig(g) = "y";
   }
 
   // One pass over the program from the start of the file: what each statement
@@ -189,15 +177,14 @@ protected:
     EXPECT_EQ(unit, axs) << "back on the whole file";
     return trace;
   }
-  void run(const std::vector<Item> &items) {
-    for (const Item &i : items) {
+  void run(const std::vector<Item>& items) {
+    for (const Item& i : items) {
       if (i.kind == Item::statement) {
         std::vector<std::byte> r;
         ASSERT_EQ(fio::read_record(unit, r), 0);
         std::int32_t ig = 0;
         std::memcpy(&ig, r.data() + 6, 4);
-        trace.push_back(
-            cat_text("s", std::to_string(ig), vqinc1::echo1 ? "+" : ""));
+        trace.push_back(cat_text("s", std::to_string(ig), vqinc1::echo1 ? "+" : ""));
         EXPECT_EQ(ig, i.ig) << "statement " << i.ig << " read another's record";
       } else if (i.kind == Item::loop) {
         block(i);
@@ -208,13 +195,12 @@ protected:
     }
   }
   // A LOOP block in the main program's order.
-  void block(const Item &l) {
+  void block(const Item& l) {
     is_cycle = is_break = false;
     ErrorText e;
     for (std::int32_t iv = 1; iv <= jqxqcom1::ssz(l.set); ++iv) {
       xqloop(unit, l.ig, iv, is_cycle, is_break, e);
-      if (jqxqcom1::doig(l.ig) == "n")
-        return;
+      if (jqxqcom1::doig(l.ig) == "n") return;
       iteration.push_back(iv);
       run(l.body);
       iteration.pop_back();
@@ -227,13 +213,10 @@ protected:
   }
   std::string terminal() const {
     std::string t;
-    for (const auto &l : cap.terminal)
-      t += l + "\n";
+    for (const auto& l : cap.terminal) t += l + "\n";
     return t;
   }
-  bool says(const std::string &text) const {
-    return terminal().find(text) != std::string::npos;
-  }
+  bool says(const std::string& text) const { return terminal().find(text) != std::string::npos; }
 
   ScratchDir dir;
   platform::InstantSleep sleeps;
@@ -258,7 +241,7 @@ TEST_F(LoopBlocks, OneAndThreeElements) {
       {2, true, {"s1+", "s3+", "s3", "s3", "s5+"}},
       {2, false, {"s1", "s3", "s3", "s3", "s5"}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     TearDown();
     SetUp();
     cap.terminal.clear();
@@ -275,10 +258,10 @@ TEST_F(LoopBlocks, OneAndThreeElements) {
 
 TEST_F(LoopBlocks, CycleAndBreak) {
   struct Case {
-    const char *what;
+    const char* what;
     Item point;
     Trace want;
-    const char *line;
+    const char* line;
   };
   const std::vector<Case> cases = {
       {"CYCLE in the first iteration",
@@ -289,12 +272,9 @@ TEST_F(LoopBlocks, CycleAndBreak) {
        cycle_at(3),
        {"s3+", "s5+", "s3", "s5", "s3", "s7+"},
        "CYCLE triggered for Loop \"L2\" at index \"c\""},
-      {"BREAK",
-       break_at(2),
-       {"s3+", "s5+", "s3", "s7+"},
-       "BREAK triggered for Loop \"L2\" at index \"b\""},
+      {"BREAK", break_at(2), {"s3+", "s5+", "s3", "s7+"}, "BREAK triggered for Loop \"L2\" at index \"b\""},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     TearDown();
     SetUp();
     prepare({loop(2, 6, 2, {st(3), c.point, st(5)}), st(7)}, 7);
@@ -302,52 +282,39 @@ TEST_F(LoopBlocks, CycleAndBreak) {
     EXPECT_EQ(pass(), c.want) << c.what;
     EXPECT_TRUE(says(c.line)) << c.what << "\n" << terminal();
     EXPECT_FALSE(is_cycle || is_break) << c.what;
-    EXPECT_TRUE(vqinc1::echo1)
-        << c.what << ": the echo switch saved by the end record comes back";
+    EXPECT_TRUE(vqinc1::echo1) << c.what << ": the echo switch saved by the end record comes back";
     EXPECT_EQ(jqxqcom1::loopigarray(1).loopvalue, -1) << c.what;
     EXPECT_EQ(pass(), c.want) << c.what << ": restart";
   }
 }
 
 TEST_F(LoopBlocks, CycleResetsNestedLoops) {
-  prepare({loop(1, 7, 3, {st(2), loop(3, 5, 2, {st(4)}), cycle_at(1), st(6)})},
-          7);
-  EXPECT_EQ(pass(),
-            (Trace{"s2", "s4", "s4", "s4", "s2", "s4", "s4", "s4", "s6"}));
-  for (std::int32_t k = 1; k <= 4; ++k)
-    EXPECT_EQ(jqxqcom1::loopigarray(k).loopvalue, -1) << k;
+  prepare({loop(1, 7, 3, {st(2), loop(3, 5, 2, {st(4)}), cycle_at(1), st(6)})}, 7);
+  EXPECT_EQ(pass(), (Trace{"s2", "s4", "s4", "s4", "s2", "s4", "s4", "s4", "s6"}));
+  for (std::int32_t k = 1; k <= 4; ++k) EXPECT_EQ(jqxqcom1::loopigarray(k).loopvalue, -1) << k;
 }
 
 TEST_F(LoopBlocks, LoopsThatDoNotRun) {
-  const std::vector<Item> nested = {
-      st(1), loop(2, 8, 3, {st(3), loop(4, 6, 2, {st(5)}), st(7)}), st(9)};
+  const std::vector<Item> nested = {st(1), loop(2, 8, 3, {st(3), loop(4, 6, 2, {st(5)}), st(7)}), st(9)};
   struct Case {
-    const char *what;
+    const char* what;
     std::vector<Item> items;
     std::int32_t numig, idle;
     Trace want;
   };
   const std::vector<Case> cases = {
-      {"flat",
-       {st(1), loop(2, 5, 2, {st(3), st(4)}), st(6)},
-       6,
-       2,
-       {"s1", "s6"}},
+      {"flat", {st(1), loop(2, 5, 2, {st(3), st(4)}), st(6)}, 6, 2, {"s1", "s6"}},
+      {"the begin decides, not the end", {st(1), loop(2, 5, 2, {st(3), st(4)}), st(6)}, 6, 5,
+       {"s1", "s3", "s4", "s3", "s4", "s3", "s4", "s6"}},
       {"holding a nested loop", nested, 9, 2, {"s1", "s9"}},
       {"nested", nested, 9, 4, {"s1", "s3", "s7", "s3", "s7", "s9"}},
-      {"both running",
-       nested,
-       9,
-       0,
-       {"s1", "s3", "s5", "s5", "s5", "s7", "s3", "s5", "s5", "s5", "s7",
-        "s9"}},
+      {"both running", nested, 9, 0, {"s1", "s3", "s5", "s5", "s5", "s7", "s3", "s5", "s5", "s5", "s7", "s9"}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     TearDown();
     SetUp();
     prepare(c.items, c.numig);
-    if (c.idle > 0)
-      jqxqcom1::doig(c.idle) = "n";
+    if (c.idle > 0) jqxqcom1::doig(c.idle) = "n";
     EXPECT_EQ(pass(), c.want) << c.what;
     EXPECT_EQ(pass(), c.want) << c.what << ": again";
   }
@@ -355,21 +322,17 @@ TEST_F(LoopBlocks, LoopsThatDoNotRun) {
 
 TEST_F(LoopBlocks, FileOutOfStep) {
   struct Case {
-    const char *what;
+    const char* what;
     std::string bytes;
-    const char *text;
+    const char* text;
   };
   const std::vector<Case> cases = {
-      {"another LOOP's number",
-       statement_record(1) + marker(9, 'b') + statement_record(3) +
-           marker(4, 'e'),
+      {"another LOOP's number", statement_record(1) + marker(9, 'b') + statement_record(3) + marker(4, 'e'),
        "E-Unexpected IGNO: This IGNO=9 ThisIGNO=2"},
-      {"no LOOP record",
-       statement_record(1) + statement_record(3) + marker(2, 'b') +
-           marker(4, 'e'),
+      {"no LOOP record", statement_record(1) + statement_record(3) + marker(2, 'b') + marker(4, 'e'),
        "E-Expect lp, found: sf"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     TearDown();
     SetUp();
     cap.out.clear();
@@ -400,8 +363,7 @@ TEST_F(LoopBlocks, EndOfFileWhileSkippingALoop) {
   ErrorText e;
   EXPECT_EQ(status_of([&] { xqloop(unit, 1, iv, is_cycle, is_break, e); }), 1);
   EXPECT_TRUE(error_says("XQLOOP", "E-")) << cap.out;
-  EXPECT_NE(cap.out.find("end of file reached during"), std::string::npos)
-      << cap.out;
+  EXPECT_NE(cap.out.find("end of file reached during"), std::string::npos) << cap.out;
 }
 
-} // namespace
+}  // namespace

@@ -41,24 +41,21 @@ struct Write {
 struct Program {
   std::vector<Stmt> st;
   std::int32_t numcs = 6;
-  std::map<std::int32_t, std::string> mapping; // coefficient -> mapping type
+  std::map<std::int32_t, std::string> mapping;  // coefficient -> mapping type
   std::set<std::int32_t> postcs, nudcs, owcs;
-  std::vector<std::int32_t> eq; // the one variable's submatrix coefficients
-  std::map<std::int32_t, std::string> ras; // formula number -> "y" or "Y"
-  std::set<std::int32_t> random;           // formula numbers
-  std::map<std::int32_t, Write>
-      writes;               // write number -> its form (default "c", "n")
-  std::int32_t numigo = -1; // -1: every statement is the model's own
-  std::int32_t levels = 0;  // levels coefficient of the variable
+  std::vector<std::int32_t> eq;             // the one variable's submatrix coefficients
+  std::map<std::int32_t, std::string> ras;  // formula number -> "y" or "Y"
+  std::set<std::int32_t> random;            // formula numbers
+  std::map<std::int32_t, Write> writes;     // write number -> its form (default "c", "n")
+  std::int32_t numigo = -1;                 // -1: every statement is the model's own
+  std::int32_t levels = 0;                  // levels coefficient of the variable
 };
 
 enum class Pass { prelim, first, later, ps1, ps2, ps3, acc_first };
 
 struct Flags {
-  bool doalli = false, dowr = true, dods = true, doas = true, wtalls = false,
-       dsalls = false, pgdsim = false;
-  bool doeq = true, dodso = true, dowro = true, doaso = true, alluc1 = false,
-       alluc2 = false, slcasc = false;
+  bool doalli = false, dowr = true, dods = true, doas = true, wtalls = false, dsalls = false, pgdsim = false;
+  bool doeq = true, dodso = true, dowro = true, doaso = true, alluc1 = false, alluc2 = false, slcasc = false;
   bool dolev = false;
   std::int32_t numucs = 6;
   std::string inrtst = "n";
@@ -69,19 +66,19 @@ struct Result {
   std::string doig, cscalc;
 };
 
-template <typename T> FArrayView<const T, 1> in(const FArray<T, 1> &a) {
+template <typename T>
+FArrayView<const T, 1> in(const FArray<T, 1>& a) {
   return a.view();
 }
 
 // Builds the tables of the program, sets the pass and calls xqrftd.
-Result run(const Program &p, Pass pass, const Flags &f = {}) {
+Result run(const Program& p, Pass pass, const Flags& f = {}) {
   vqinc1::prelim = pass == Pass::prelim;
   psimmod1::postsimpass1 = pass == Pass::ps1;
   psimmod1::postsimpass2 = pass == Pass::ps2;
   psimmod1::postsimpass3 = pass == Pass::ps3;
   cplog1::cpdoac = pass == Pass::acc_first;
-  const std::int32_t kstep =
-      pass == Pass::prelim || pass == Pass::first ? 1 : 2;
+  const std::int32_t kstep = pass == Pass::prelim || pass == Pass::first ? 1 : 2;
 
   const auto numig = static_cast<std::int32_t>(p.st.size());
   const std::int32_t n = std::max(numig, 1);
@@ -93,20 +90,20 @@ Result run(const Program &p, Pass pass, const Flags &f = {}) {
   std::vector<std::int32_t> open;
   jqxqcom1::numloopig = 0;
   for (std::int32_t g = 1; g <= numig; ++g) {
-    const Stmt &s = p.st[static_cast<std::size_t>(g - 1)];
+    const Stmt& s = p.st[static_cast<std::size_t>(g - 1)];
     igpostsim(g) = s.post ? "y" : "n";
     ncsrig(g) = static_cast<std::int32_t>(s.list.size());
     all.insert(all.end(), s.list.begin(), s.list.end());
     if (s.kind == "lb" || s.kind == "le") {
       igtp(g) = "lp";
       igtbn(g) = ++nlp;
-      jqxqcom1::tploopig &r = jqxqcom1::loopigarray(nlp);
+      jqxqcom1::tploopig& r = jqxqcom1::loopigarray(nlp);
       r.igno = g;
       r.beginendtype = s.kind == "lb" ? "b" : "e";
       if (s.kind == "lb") {
         open.push_back(nlp);
       } else {
-        jqxqcom1::tploopig &b = jqxqcom1::loopigarray(open.back());
+        jqxqcom1::tploopig& b = jqxqcom1::loopigarray(open.back());
         open.pop_back();
         r.matchingigno = b.igno;
         b.matchingigno = g;
@@ -115,15 +112,10 @@ Result run(const Program &p, Pass pass, const Flags &f = {}) {
       continue;
     }
     igtp(g) = s.kind;
-    igtbn(g) = s.kind == "fm"   ? ++nfm
-               : s.kind == "wr" ? ++nwr
-               : s.kind == "ds" ? ++nds
-                                : 1;
+    igtbn(g) = s.kind == "fm" ? ++nfm : s.kind == "wr" ? ++nwr : s.kind == "ds" ? ++nds : 1;
   }
-  FArray<std::int32_t, 1> csrig(
-      std::max<std::int32_t>(static_cast<std::int32_t>(all.size()), 1));
-  for (std::size_t k = 0; k < all.size(); ++k)
-    csrig(static_cast<std::int64_t>(k) + 1) = all[k];
+  FArray<std::int32_t, 1> csrig(std::max<std::int32_t>(static_cast<std::int32_t>(all.size()), 1));
+  for (std::size_t k = 0; k < all.size(); ++k) csrig(static_cast<std::int64_t>(k) + 1) = all[k];
 
   const std::int32_t nf = std::max(nfm, 1);
   FArray<FixedText<1>, 1> fmhasras(nf), fmhasrandom(nf);
@@ -140,8 +132,7 @@ Result run(const Program &p, Pass pass, const Flags &f = {}) {
     wrvltp(w) = wr.vltp;
     jqxqcom1::wrtabletype(w) = wr.table;
     jqxqcom1::numcvwritetable(w) = static_cast<std::int32_t>(wr.objects.size());
-    for (const std::int32_t c : wr.objects)
-      jqxqcom1::cvwritetable(++at) = c;
+    for (const std::int32_t c : wr.objects) jqxqcom1::cvwritetable(++at) = c;
   }
 
   const std::int32_t nc = p.numcs;
@@ -160,31 +151,23 @@ Result run(const Program &p, Pass pass, const Flags &f = {}) {
   }
   FArray<FixedText<1>, 1> smnd(1);
   FArray<std::int32_t, 1> ncsmvc(1), vclev(1);
-  FArray<std::int32_t, 1> csmvc(
-      std::max<std::int32_t>(static_cast<std::int32_t>(p.eq.size()), 1));
+  FArray<std::int32_t, 1> csmvc(std::max<std::int32_t>(static_cast<std::int32_t>(p.eq.size()), 1));
   smnd(1) = p.eq.empty() ? "n" : "y";
   ncsmvc(1) = static_cast<std::int32_t>(p.eq.size());
-  for (std::size_t k = 0; k < p.eq.size(); ++k)
-    csmvc(static_cast<std::int64_t>(k) + 1) = p.eq[k];
+  for (std::size_t k = 0; k < p.eq.size(); ++k) csmvc(static_cast<std::int64_t>(k) + 1) = p.eq[k];
   vclev(1) = p.levels;
 
-  for (std::int32_t g = 1; g <= n; ++g)
-    doig(g) = "?";
+  for (std::int32_t g = 1; g <= n; ++g) doig(g) = "?";
   ErrorText e;
-  xqrftd(f.doalli, f.axtun, f.inrtst, kstep, 1, 1, f.dowr, f.dods, f.doas,
-         f.wtalls, f.dsalls, f.pgdsim, f.doeq, false, false,
-         p.numigo < 0 ? numig : p.numigo, f.dodso, f.dowro, f.doaso, f.alluc1,
-         f.alluc2, f.numucs, f.slcasc, 1, 1, in(smnd), in(ncsmvc), csmvc.size(),
-         in(csmvc), f.dolev, in(vclev), nc, nc, in(csnud), cscalc.view(),
-         in(csmpdm), in(csmpcd), in(csow), in(cspostsim), in(csmptp), n, numig,
-         in(igtp), in(ncsrig), static_cast<std::int32_t>(csrig.size()),
-         in(csrig), in(igpostsim), doig.view(), in(igtbn), nw, in(wrvltp), nf,
+  xqrftd(f.doalli, f.axtun, f.inrtst, kstep, 1, 1, f.dowr, f.dods, f.doas, f.wtalls, f.dsalls, f.pgdsim, f.doeq, false,
+         false, p.numigo < 0 ? numig : p.numigo, f.dodso, f.dowro, f.doaso, f.alluc1, f.alluc2, f.numucs, f.slcasc, 1,
+         1, in(smnd), in(ncsmvc), csmvc.size(), in(csmvc), f.dolev, in(vclev), nc, nc, in(csnud), cscalc.view(),
+         in(csmpdm), in(csmpcd), in(csow), in(cspostsim), in(csmptp), n, numig, in(igtp), in(ncsrig),
+         static_cast<std::int32_t>(csrig.size()), in(csrig), in(igpostsim), doig.view(), in(igtbn), nw, in(wrvltp), nf,
          in(fmhasras), in(fmhasrandom), e);
   Result r;
-  for (std::int32_t g = 1; g <= numig; ++g)
-    r.doig += doig(g)(1);
-  for (std::int32_t c = 1; c <= nc; ++c)
-    r.cscalc += cscalc(c)(1);
+  for (std::int32_t g = 1; g <= numig; ++g) r.doig += doig(g)(1);
+  for (std::int32_t c = 1; c <= nc; ++c) r.cscalc += cscalc(c)(1);
   return r;
 }
 
@@ -192,8 +175,7 @@ Result run(const Program &p, Pass pass, const Flags &f = {}) {
 // C3. The equations need C3.
 Program chain() {
   Program p;
-  p.st = {{"rd", {1}}, {"fm", {2, 1}}, {"fm", {3, 2}},   {"fm", {4, 1}},
-          {"wr", {3}}, {"ds", {4}},    {"fm", {-100, 3}}};
+  p.st = {{"rd", {1}}, {"fm", {2, 1}}, {"fm", {3, 2}}, {"fm", {4, 1}}, {"wr", {3}}, {"ds", {4}}, {"fm", {-100, 3}}};
   p.eq = {3};
   return p;
 }
@@ -218,8 +200,7 @@ Program loop_chain() {
 // The same with the first two formulas' LOOP nested in an outer one.
 Program nested_loops() {
   Program p;
-  p.st = {{"lb", {}}, {"fm", {1, 2}}, {"lb", {}}, {"fm", {3, 1}},
-          {"le", {}}, {"fm", {2}},    {"le", {}}};
+  p.st = {{"lb", {}}, {"fm", {1, 2}}, {"lb", {}}, {"fm", {3, 1}}, {"le", {}}, {"fm", {2}}, {"le", {}}};
   p.eq = {3};
   return p;
 }
@@ -228,8 +209,7 @@ Program nested_loops() {
 // range runs.
 Program loop_assertion() {
   Program p;
-  p.st = {{"rd", {1}},    {"fm", {-1, 1}},   {"lb", {}},
-          {"fm", {-101}}, {"fm", {-100, 1}}, {"le", {}}};
+  p.st = {{"rd", {1}}, {"fm", {-1, 1}}, {"lb", {}}, {"fm", {-101}}, {"fm", {-100, 1}}, {"le", {}}};
   return p;
 }
 
@@ -237,11 +217,7 @@ Program loop_assertion() {
 // and C1, one on C1, a set formula on C2.
 Program postsim() {
   Program p;
-  p.st = {{"rd", {1}},
-          {"fm", {2, 1}, true},
-          {"fm", {-100, 2, 1}, true},
-          {"fm", {-100, 1}},
-          {"fm", {-1, 2}, true}};
+  p.st = {{"rd", {1}}, {"fm", {2, 1}, true}, {"fm", {-100, 2, 1}, true}, {"fm", {-100, 1}}, {"fm", {-1, 2}, true}};
   p.postcs = {2};
   return p;
 }
@@ -249,7 +225,7 @@ Program postsim() {
 class PassStatements : public tables_test::TablesTest {};
 
 TEST_F(PassStatements, ProgramsInEveryPass) {
-  Program own_extra; // statements 1, 2 are the model's own, 3, 4 extra
+  Program own_extra;  // statements 1, 2 are the model's own, 3, 4 extra
   own_extra.st = {{"ds", {1}}, {"wr", {2}}, {"ds", {3}}, {"wr", {4}}};
   own_extra.numigo = 2;
   Program idle_loop;
@@ -257,37 +233,32 @@ TEST_F(PassStatements, ProgramsInEveryPass) {
   idle_loop.eq = {3};
   Program set_in_loop;
   set_in_loop.st = {{"lb", {}}, {"st", {5}}, {"le", {}}};
-  Program mapping; // C5 a mapping of kind "sp" (seeded), C6 one of kind "ss"
+  Program set_in_nested;
+  set_in_nested.st = {{"lb", {}}, {"lb", {}}, {"st", {5}}, {"le", {}}, {"le", {}}};
+  Program mapping;  // C5 a mapping of kind "sp" (seeded), C6 one of kind "ss"
   mapping.st = {{"rd", {5}}, {"fm", {6}}, {"fm", {1, 5}}};
   mapping.mapping = {{5, "sp"}, {6, "ss"}};
-  Program random; // three formulas with random numbers; the equations need the
-                  // middle one's
+  Program random;  // three formulas with random numbers; the equations need the
+                   // middle one's
   random.st = {{"fm", {1}}, {"fm", {2}}, {"fm", {3}}};
   random.random = {1, 2, 3};
   random.eq = {2};
-  Program ras; // formula 1 "Y": the three before the last; formula 2 "y": the
-               // last three
+  Program ras;  // formula 1 "Y": the three before the last; formula 2 "y": the
+                // last three
   ras.st = {{"fm", {5, 6, 6, 6, 2, 2, 2, 6}}, {"fm", {1, 6, 6, 6, 6, 2, 3}}};
   ras.ras = {{1, "Y"}, {2, "y"}};
   ras.eq = {3};
-  Program ras_swapped =
-      ras; // formula 2 "Y" looks at 6, 6, 2: nothing needed yet
+  Program ras_swapped = ras;  // formula 2 "Y" looks at 6, 6, 2: nothing needed yet
   ras_swapped.ras = {{1, "Y"}, {2, "Y"}};
-  Program pairs; // reads paired by their second entry
-  pairs.st = {{"rd", {1, 9}},
-              {"rd", {2, 9}},
-              {"rd", {3, 9}},
-              {"rd", {4, 8}},
-              {"st", {2}}};
+  Program pairs;  // reads paired by their second entry
+  pairs.st = {{"rd", {1, 9}}, {"rd", {2, 9}}, {"rd", {3, 9}}, {"rd", {4, 8}}, {"st", {2}}};
   pairs.eq = {2};
-  Program tables; // two table writes: the second's objects follow the first's
+  Program tables;  // two table writes: the second's objects follow the first's
   tables.st = {{"wr", {0}}, {"wr", {0}}, {"wr", {5}}};
-  tables.writes = {{1, {"c", "S", {1, 2}}},
-                   {2, {"T", "L", {3, -1, 4}}},
-                   {3, {"v", "n", {}}}};
+  tables.writes = {{1, {"c", "S", {1, 2}}}, {2, {"T", "L", {3, -1, 4}}}, {3, {"v", "n", {}}}};
   tables.numcs = 6;
-  Program updates; // what the updates need, and all coefficients but the
-                   // left-out and post ones
+  Program updates;  // what the updates need, and all coefficients but the
+                    // left-out and post ones
   updates.st = {{"fm", {1}}, {"fm", {2}}, {"fm", {3}}, {"fm", {4}}};
   updates.nudcs = {2};
   updates.owcs = {3};
@@ -324,133 +295,54 @@ TEST_F(PassStatements, ProgramsInEveryPass) {
   with_levels.dolev = true;
 
   struct Case {
-    const char *what;
+    const char* what;
     Program p;
     Pass pass;
     Flags f;
-    const char *doig;
-    const char *cscalc;
+    const char* doig;
+    const char* cscalc;
   };
   const std::vector<Case> cases = {
       {"first pass: everything", chain(), Pass::first, {}, "yyyyyyy", "yyyynn"},
-      {"later step: no writes or displays",
-       chain(),
-       Pass::later,
-       {},
-       "yyynnny",
-       "yyynnn"},
-      {"later step, writes and displays every pass", chain(), Pass::later,
-       every_pass, "yyyyyyy", "yyyynn"},
-      {"first pass of the accurate run",
-       chain(),
-       Pass::acc_first,
-       {},
-       "yyyyyyy",
-       "yyyynn"},
-      {"no assertions", chain(), Pass::first, no_assertions, "yyyyyyn",
-       "yyyynn"},
-      {"preliminary pass: nothing needed",
-       chain(),
-       Pass::prelim,
-       {},
-       "nnnnnnn",
-       "nnnnnn"},
-      {"every formula and read", chain(), Pass::first, all_formulas, "yyyynnn",
-       "yyyynn"},
+      {"later step: no writes or displays", chain(), Pass::later, {}, "yyynnny", "yyynnn"},
+      {"later step, writes and displays every pass", chain(), Pass::later, every_pass, "yyyyyyy", "yyyynn"},
+      {"first pass of the accurate run", chain(), Pass::acc_first, {}, "yyyyyyy", "yyyynn"},
+      {"no assertions", chain(), Pass::first, no_assertions, "yyyyyyn", "yyyynn"},
+      {"preliminary pass: nothing needed", chain(), Pass::prelim, {}, "nnnnnnn", "nnnnnn"},
+      {"every formula and read", chain(), Pass::first, all_formulas, "yyyynnn", "yyyynn"},
       {"post-simulation pass 1", chain(), Pass::ps1, {}, "yyyynny", "yyyynn"},
-      {"post-simulation pass 1, two redone", chain(), Pass::ps1, few_redone,
-       "yyynnny", "yyynnn"},
-      {"post-simulation pass 3: no statement belongs",
-       chain(),
-       Pass::ps3,
-       {},
-       "nnnnnnn",
-       "nnnnnn"},
-      {"own and extra statements",
-       own_extra,
-       Pass::first,
-       {},
-       "yyyy",
-       "yyyynn"},
-      {"extra statements without the own flags", own_extra, Pass::first,
-       own_off, "nnyy", "nnyynn"},
-      {"forward rule of the preliminary pass",
-       forward_rule(),
-       Pass::prelim,
-       {},
-       "yyyy",
-       "ynnnnn"},
-      {"forward rule, no writes", forward_rule(), Pass::prelim, no_writes,
-       "yyny", "ynnnnn"},
-      {"forward rule's program in the first pass",
-       forward_rule(),
-       Pass::first,
-       {},
-       "ynyy",
-       "ynnnnn"},
-      {"assertion in a LOOP: the repeat",
-       loop_assertion(),
-       Pass::prelim,
-       {},
-       "yyyyyy",
-       "ynnnnn"},
-      {"LOOP range visited again",
-       loop_chain(),
-       Pass::later,
-       {},
-       "yyyyy",
-       "yyynnn"},
+      {"post-simulation pass 1, two redone", chain(), Pass::ps1, few_redone, "yyynnny", "yyynnn"},
+      {"post-simulation pass 3: no statement belongs", chain(), Pass::ps3, {}, "nnnnnnn", "nnnnnn"},
+      {"own and extra statements", own_extra, Pass::first, {}, "yyyy", "yyyynn"},
+      {"extra statements without the own flags", own_extra, Pass::first, own_off, "nnyy", "nnyynn"},
+      {"forward rule of the preliminary pass", forward_rule(), Pass::prelim, {}, "yyyy", "ynnnnn"},
+      {"forward rule, no writes", forward_rule(), Pass::prelim, no_writes, "yyny", "ynnnnn"},
+      {"forward rule's program in the first pass", forward_rule(), Pass::first, {}, "ynyy", "ynnnnn"},
+      {"assertion in a LOOP: the repeat", loop_assertion(), Pass::prelim, {}, "yyyyyy", "ynnnnn"},
+      {"LOOP range visited again", loop_chain(), Pass::later, {}, "yyyyy", "yyynnn"},
       {"nested LOOPs", nested_loops(), Pass::first, {}, "yyyyyyy", "yyynnn"},
       {"LOOP with nothing to do", idle_loop, Pass::first, {}, "nnny", "nnynnn"},
-      {"set statement in a LOOP",
-       set_in_loop,
-       Pass::prelim,
-       {},
-       "ynn",
-       "nnnnyn"},
+      {"set statement in a LOOP", set_in_loop, Pass::prelim, {}, "yny", "nnnnyn"},
+      {"set statement in nested LOOPs", set_in_nested, Pass::prelim, {}, "yynyy", "nnnnyn"},
       {"mappings in the first pass", mapping, Pass::first, {}, "yyn", "nnnnyy"},
       {"mappings in a later step", mapping, Pass::later, {}, "nnn", "nnnnnn"},
-      {"random numbers in the first pass",
-       random,
-       Pass::first,
-       {},
-       "yyn",
-       "yynnnn"},
-      {"random numbers in a later step",
-       random,
-       Pass::later,
-       {},
-       "nyn",
-       "nynnnn"},
+      {"random numbers in the first pass", random, Pass::first, {}, "yyn", "yynnnn"},
+      {"random numbers in a later step", random, Pass::later, {}, "nyn", "nynnnn"},
       {"RAS lists", ras, Pass::later, {}, "yy", "yyynyy"},
       {"RAS lists, other letter", ras_swapped, Pass::later, {}, "nn", "nnynnn"},
-      {"paired reads in the first pass",
-       pairs,
-       Pass::first,
-       {},
-       "yynnn",
-       "nynnnn"},
-      {"paired reads in the preliminary pass",
-       pairs,
-       Pass::prelim,
-       {},
-       "yyynn",
-       "nynnnn"},
+      {"paired reads in the first pass", pairs, Pass::first, {}, "yynnn", "nynnnn"},
+      {"paired reads in the preliminary pass", pairs, Pass::prelim, {}, "yyynn", "nynnnn"},
       {"table writes", tables, Pass::first, {}, "yyy", "yyyynn"},
       {"post-simulation pass 2", postsim(), Pass::ps2, {}, "nyyny", "yynnnn"},
       {"post-simulation pass 3", postsim(), Pass::ps3, {}, "nyynn", "yynnnn"},
       {"post-simulation pass 1", postsim(), Pass::ps1, {}, "ynnyn", "ynnnnn"},
-      {"what the updates need", updates, Pass::later, simulation, "nynn",
-       "nynnnn"},
-      {"all coefficients but post-simulation ones", updates, Pass::later,
-       all_but, "yynn", "yynnyy"},
+      {"what the updates need", updates, Pass::later, simulation, "nynn", "nynnnn"},
+      {"all coefficients but post-simulation ones", updates, Pass::later, all_but, "yynn", "yynnyy"},
       {"all coefficients", updates, Pass::later, all_of, "yyny", "yynyyy"},
-      {"levels results in the first pass", levels, Pass::first, with_levels,
-       "ynnn", "ynnnnn"},
-      {"levels results in a later step", levels, Pass::later, with_levels,
-       "nnnn", "nnnnnn"},
+      {"levels results in the first pass", levels, Pass::first, with_levels, "ynnn", "ynnnnn"},
+      {"levels results in a later step", levels, Pass::later, with_levels, "nnnn", "nnnnnn"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     fresh_tables();
     const Result r = run(c.p, c.pass, c.f);
     EXPECT_EQ(r.doig, c.doig) << c.what;
@@ -472,12 +364,9 @@ TEST_F(PassStatements, Debug176ListsTheFlags) {
   xqdebg::debg[176] = 1;
   run(forward_rule(), Pass::first);
   xqdebg::debg[176] = 0;
-  const std::vector<std::string> want = {" DOIG values at end of XQRFTD:", " y",
-                                         " n", " y", " y"};
+  const std::vector<std::string> want = {" DOIG values at end of XQRFTD:", " y", " n", " y", " y"};
   ASSERT_GE(cap.terminal.size(), want.size());
-  EXPECT_EQ(std::vector<std::string>(
-                cap.terminal.end() - static_cast<std::ptrdiff_t>(want.size()),
-                cap.terminal.end()),
+  EXPECT_EQ(std::vector<std::string>(cap.terminal.end() - static_cast<std::ptrdiff_t>(want.size()), cap.terminal.end()),
             want);
 }
 
@@ -500,42 +389,29 @@ TEST_F(PassStatements, Stops) {
   Flags all;
   all.doalli = true;
   struct Case {
-    const char *what;
+    const char* what;
     Program p;
     Pass pass;
     Flags f;
-    const char *text;
+    const char* text;
   };
   const std::vector<Case> cases = {
-      {"preliminary pass with every formula", chain(), Pass::prelim, all,
-       "E-PRELIM/DOALLI problem"},
-      {"display list",
-       display,
-       Pass::first,
-       {},
-       "E-Expect NCSRIG=1 for display"},
-      {"table kind of a plain write",
-       table_kind,
-       Pass::first,
-       {},
-       "E-Expect WRVLTP to be c or v"},
+      {"preliminary pass with every formula", chain(), Pass::prelim, all, "E-PRELIM/DOALLI problem"},
+      {"display list", display, Pass::first, {}, "E-Expect NCSRIG=1 for display"},
+      {"table kind of a plain write", table_kind, Pass::first, {}, "E-Expect WRVLTP to be c or v"},
       {"zero-divide list", zd, Pass::first, {}, "E-NCSIV/zd problem"},
       {"formula code", code, Pass::first, {}, "E-Unexpected CSNO here: -5"},
       {"RAS list", ras, Pass::first, {}, "E-Unexpected NCSIV for RAS formula"},
-      {"entry below 1",
-       variable_entry,
-       Pass::first,
-       {},
-       "E-Expect CSRIG positive except on PostSimPass3 or 2"},
+      {"entry below 1", variable_entry, Pass::first, {}, "E-Expect CSRIG positive except on PostSimPass3 or 2"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     fresh_tables();
     cap.out.clear();
     EXPECT_EQ(status_of([&] { run(c.p, c.pass, c.f); }), 4) << c.what;
     EXPECT_TRUE(error_says("XQRFTD", c.text)) << c.what << "\n" << cap.out;
-    if (c.p.ras.count(1))
-      EXPECT_NE(cap.out.find("  [NCSIV=6]"), std::string::npos)
-          << "the RAS count is shown first";
+    if (c.p.ras.count(1)) {
+      EXPECT_NE(cap.out.find("  [NCSIV=6]"), std::string::npos) << "the RAS count is shown first";
+    }
   }
 }
 
@@ -556,8 +432,7 @@ TEST_F(PassStatementsCsrc, FirstPassSeedsFromTheTableFile) {
   const std::int32_t u = open_header_file("tables.axt", true);
   std::vector<FixedText<1>> letters = {"n", "n", "y", "n", "n", "n"};
   ErrorText e;
-  putcv(u, "CSRC", TextArrayView(std::span<const FixedText<1>>(letters)), 6, 1,
-        6, 1, "needed", e);
+  putcv(u, "CSRC", TextArrayView(std::span<const FixedText<1>>(letters)), 6, 1, 6, 1, "needed", e);
   close(u);
   const std::int32_t r = open_header_file("tables.axt", false);
   Program p;
@@ -574,4 +449,4 @@ TEST_F(PassStatementsCsrc, FirstPassSeedsFromTheTableFile) {
   close(r);
 }
 
-} // namespace
+}  // namespace

@@ -160,9 +160,10 @@ struct Sweep {
       doig(g) = "y";
       for (std::int32_t k = 2; k <= n_of(g); ++k) {
         const std::int32_t c = entry(g, k);
+        // An assertion's list holds minus the numbers of the variables it uses: nothing to compute.
         if (c >= 1)
           need(c);
-        else if (!p2 && !p3)
+        else if (f != -100 && !p2 && !p3)
           stop(*errmes, "E-Expect CSRIG positive except on PostSimPass3 or 2");
       }
     }

@@ -222,7 +222,62 @@ Program postsim() {
   return p;
 }
 
+// A model with all of it: a set from a value read at the terminal, a subset, base data, a set
+// formula, a mapping, random numbers, a RAS formula, a LOOP in a LOOP, a coefficient and a TABLE
+// write, a display, assertions using coefficients and a variable, a post-simulation formula.
+Program test_model() {
+  Program p;
+  p.st = {{"st", {1}},                    //  1 set from C1
+          {"ss", {}},                     //  2 subset: passed over
+          {"rd", {1, -1}},                //  3 C1 from the terminal
+          {"rd", {2}},                    //  4 base data C2
+          {"fm", {-1, 2}},                //  5 set formula on C2
+          {"fm", {3}},                    //  6 mapping C3
+          {"fm", {4, 2}},                 //  7 C4 with random numbers
+          {"fm", {5, 2, 2, 2, 4, 6, 2}},  //  8 RAS formula of C5
+          {"lb", {}},                     //  9
+          {"lb", {}},                     // 10
+          {"fm", {6, 5}},                 // 11 C6
+          {"le", {}},                     // 12
+          {"fm", {7, 6}},                 // 13 C7
+          {"le", {}},                     // 14
+          {"wr", {7}},                    // 15
+          {"wr", {0}},                    // 16 TABLE write of C6 and C8
+          {"ds", {5}},                    // 17
+          {"fm", {-100, 7}},              // 18 assertion on C7
+          {"fm", {-100, 6, -1}},          // 19 assertion on C6 and variable 1
+          {"fm", {8, 7}, true}};          // 20 post-simulation C8
+  p.numcs = 8;
+  p.mapping = {{3, "sp"}};
+  p.postcs = {8};
+  p.random = {3};
+  p.ras = {{4, "y"}};
+  p.writes = {{2, {"c", "S", {6, 8}}}};
+  p.eq = {7};
+  return p;
+}
+
 class PassStatements : public tables_test::TablesTest {};
+
+TEST_F(PassStatements, TestModelInEveryPass) {
+  struct Case {
+    Pass pass;
+    const char* doig;
+    const char* cscalc;
+  };
+  const std::vector<Case> cases = {
+      {Pass::prelim, "nnyyyynnnnnnnnnnnnnn", "yyynnnnn"}, {Pass::first, "nnnynyyyyyyyyyyyyyyn", "nyyyyyyy"},
+      {Pass::later, "nnnynnyyyyyyyynnnyyn", "nynyyyyn"},  {Pass::acc_first, "nnnynnyyyyyyyyyyyyyn", "nynyyyyy"},
+      {Pass::ps1, "nnyynyyyyyyyyynnnyyn", "yyyyyyyn"},    {Pass::ps2, "nnnnnnnnnnnnnnnnnnnn", "nnnnnnnn"},
+      {Pass::ps3, "nnnnnnnnnnnnnnnnnnny", "nnnnnnyy"},
+  };
+  for (const Case& c : cases) {
+    fresh_tables();
+    const Result r = run(test_model(), c.pass);
+    EXPECT_EQ(r.doig, c.doig) << static_cast<int>(c.pass);
+    EXPECT_EQ(r.cscalc, c.cscalc) << static_cast<int>(c.pass);
+  }
+}
 
 TEST_F(PassStatements, ProgramsInEveryPass) {
   Program own_extra;  // statements 1, 2 are the model's own, 3, 4 extra

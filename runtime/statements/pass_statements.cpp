@@ -52,7 +52,8 @@ struct Sweep {
   ErrorText* errmes = nullptr;
 
   std::int32_t n_of(std::int32_t g) const { return ncsrig(g); }
-  std::int32_t entry(std::int32_t g, std::int32_t k) const { return csrig(start(g) + k); }
+  // Entry k of statement g's list; 0 past its end (a list shorter than its kind expects).
+  std::int32_t entry(std::int32_t g, std::int32_t k) const { return k <= ncsrig(g) ? csrig(start(g) + k) : 0; }
   bool is_mapping(std::int32_t c) const { return c >= 1 && csmpdm(c) > 0 && csmpcd(c) > 0; }
   bool needed(std::int32_t c) const { return c >= 1 && cscalc(c) == "y"; }
   void need(std::int32_t c) {

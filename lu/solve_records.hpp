@@ -33,5 +33,8 @@ inline bool cpdoap = false;  // the approximate run
 namespace cplog1a {
 inline bool cpfstpasdoneaccrun = false;
 }  // namespace cplog1a
+namespace cplog7 {
+inline bool cpskac = false;  // the accurate run is skipped
+}  // namespace cplog7
 
 void solve_records_reset_for_tests();

@@ -45,6 +45,7 @@ struct Settings {
   bool lsmdf = false, lstpf = false, lbcvf = false;
   bool suvfiaskedbyuser = false;
   std::int32_t el2un = 0;           // unit of the temporary element file
+  bool exsuse = false;              // an action was recorded on the EXS file
   float cpu_start = 0.0f;
   bool coefficients_in_range = true;
   std::int32_t numucs = 0;

@@ -1,8 +1,8 @@
 // The complementarity run records: which complementarity run is in progress, the step-redo flags,
 // the step-length fractions and the settings kept for the accurate run. Every flag is false and
 // every fraction 0 while no complementarity run is in progress (except the option defaults of
-// cplog5, cplog6 and cplog8). cplog1, cplog1a, the previous-step half of cplog9, cplog4 and the step lengths
-// cpdbl2 and cpdbl3 live with the LU folder's records, which the step solver beneath reads.
+// cplog5, cplog6 and cplog8). cplog1, cplog1a, cplog7, the previous-step half of cplog9, cplog4 and the step
+// lengths cpdbl2 and cpdbl3 live with the LU folder's records, which the step solver beneath reads.
 #pragma once
 
 #include <array>
@@ -25,9 +25,7 @@ inline bool cprsar = true;  // a step whose states change may be redone ("comple
 namespace cplog6 {
 inline bool cpsbef = true;  // state or bound errors stop the run (false: only warn)
 }  // namespace cplog6
-namespace cplog7 {
-inline bool cpskac = false;  // the accurate run is skipped
-}  // namespace cplog7
+// cplog7 (the accurate run is skipped): lu/solve_records.hpp.
 namespace cplog8 {
 inline bool flag = true;  // subtotals are accumulated on the approximate run
 }  // namespace cplog8

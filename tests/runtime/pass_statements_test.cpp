@@ -102,6 +102,8 @@ Result run(const Program& p, Pass pass, const Flags& f = {}) {
       r.beginendtype = s.kind == "lb" ? "b" : "e";
       if (s.kind == "lb") {
         open.push_back(nlp);
+      } else if (open.empty()) {
+        r.matchingigno = 0;  // an end without its begin
       } else {
         jqxqcom1::tploopig& b = jqxqcom1::loopigarray(open.back());
         open.pop_back();
@@ -441,6 +443,8 @@ TEST_F(PassStatements, Stops) {
   Program variable_entry;
   variable_entry.st = {{"fm", {1, -2}}};
   variable_entry.eq = {1};
+  Program lone_end;
+  lone_end.st = {{"fm", {1}}, {"le", {}}};
   Flags all;
   all.doalli = true;
   struct Case {
@@ -458,6 +462,7 @@ TEST_F(PassStatements, Stops) {
       {"formula code", code, Pass::first, {}, "E-Unexpected CSNO here: -5"},
       {"RAS list", ras, Pass::first, {}, "E-Unexpected NCSIV for RAS formula"},
       {"entry below 1", variable_entry, Pass::first, {}, "E-Expect CSRIG positive except on PostSimPass3 or 2"},
+      {"LOOP end without its begin", lone_end, Pass::first, {}, "E-LOOP end statement without its begin statement"},
   };
   for (const Case& c : cases) {
     fresh_tables();

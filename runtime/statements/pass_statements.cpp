@@ -16,8 +16,12 @@
 #include "runtime/runfiles/axt_readers.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/services/pass_flags.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_statements.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+#include "tables/vqinc1.hpp"
 
 namespace {
 
@@ -378,4 +382,17 @@ void xqrftd(bool doalli, std::int32_t axtun, std::string_view inrtst, std::int32
     }
   } catch (const Stopped&) {
   }
+}
+
+void xqrftd_model_tables(bool doalli, std::int32_t axtun, std::string_view inrtst, std::int32_t kstep,
+                         std::int32_t kmstsl, std::int32_t ksint, bool dowr, bool dods, bool doas, bool wtalls,
+                         bool dsalls, bool pgdsim, bool doeq, std::int32_t numigo, bool dodso, bool dowro, bool doaso,
+                         bool alluc1, bool alluc2, std::int32_t numucs, bool slcasc, bool dolev, ErrorText& errmes) {
+  using namespace jqxqcom1;
+  auto in = [](const auto& a) { return a.view(); };
+  xqrftd(doalli, axtun, inrtst, kstep, kmstsl, ksint, dowr, dods, doas, wtalls, dsalls, pgdsim, doeq, false, false,
+         numigo, dodso, dowro, doaso, alluc1, alluc2, numucs, slcasc, mmnvc, numvc, in(smnd), in(ncsmvc),
+         vqinc1::dcsmvc, in(csmvc), dolev, in(vclev), mmncs, numcs, in(csnud), cscalc.view(), in(csmpdm), in(csmpcd),
+         in(csow), in(cspostsim), in(csmptp), mmnig, numig, in(igtp), in(ncsrig), dcsrig, in(csrig), in(igpostsim),
+         doig.view(), in(igtbn), mmnwr, in(wrvltp), mmnfm, in(fmhasras), in(fmhasrandom), errmes);
 }

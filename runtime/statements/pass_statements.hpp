@@ -43,3 +43,9 @@ void xqrftd(bool doalli, std::int32_t axtun, std::string_view inrtst, std::int32
             std::int32_t mmnfm,
             pass_statements::FlagView fmhasras,  // per formula
             pass_statements::FlagView fmhasrandom, ErrorText& errmes);
+
+// xqrftd over the model tables of module jqxqcom1 (the main program's call before every pass).
+void xqrftd_model_tables(bool doalli, std::int32_t axtun, std::string_view inrtst, std::int32_t kstep,
+                         std::int32_t kmstsl, std::int32_t ksint, bool dowr, bool dods, bool doas, bool wtalls,
+                         bool dsalls, bool pgdsim, bool doeq, std::int32_t numigo, bool dodso, bool dowro, bool doaso,
+                         bool alluc1, bool alluc2, std::int32_t numucs, bool slcasc, bool dolev, ErrorText& errmes);

@@ -18,8 +18,12 @@
 #include "lu/solve_records.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/services/pass_flags.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_statements.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+#include "tables/vqinc1.hpp"
 #include "tests/runtime/writer_fixture.hpp"
 #include "tests/tables/tables_fixture.hpp"
 
@@ -484,8 +488,40 @@ TEST_F(PassStatements, EntryBelowOneAllowedInPostSimulationPasses) {
   EXPECT_EQ(r.cscalc, "ynnnnn");
 }
 
-// The first pass takes the translator's needed coefficients from the auxiliary
-// table file.
+// The entry over the model tables: read C1, C2 from C1, C3 from C1 unused; the equations need C2.
+TEST_F(PassStatements, OverTheModelTables) {
+  using namespace jqxqcom1;
+  ErrorText e;
+  allcs(3, e);
+  numcs = 3;
+  allvc(1, e);
+  numvc = 1;
+  vqinc1::allcmv(1, e);
+  smnd(1) = "y";
+  ncsmvc(1) = 1;
+  csmvc(1) = 2;
+  allfm(2, e);
+  numfm = 2;
+  allig(3, e);
+  numig = 3;
+  allrig(5, e);
+  const char* kinds[] = {"rd", "fm", "fm"};
+  const std::int32_t lists[] = {1, 2, 1, 3, 1};
+  for (std::int32_t g = 1; g <= 3; ++g) {
+    igtp(g) = kinds[g - 1];
+    igtbn(g) = g == 1 ? 1 : g - 1;
+    igpostsim(g) = "n";
+    ncsrig(g) = g == 1 ? 1 : 2;
+  }
+  for (std::int32_t k = 1; k <= 5; ++k) csrig(k) = lists[k - 1];
+  xqrftd_model_tables(false, 0, "n", 2, 1, 1, true, true, true, false, false, false, true, 3, true, true, true, false,
+                      false, 3, false, false, e);
+  EXPECT_FALSE(is_error(e));
+  EXPECT_EQ(std::string() + doig(1)(1) + doig(2)(1) + doig(3)(1), "yyn");
+  EXPECT_EQ(std::string() + cscalc(1)(1) + cscalc(2)(1) + cscalc(3)(1), "yyn");
+}
+
+// The first pass takes the translator's needed coefficients from the auxiliary table file.
 class PassStatementsCsrc : public writer_test::WriterModel {};
 
 TEST_F(PassStatementsCsrc, FirstPassSeedsFromTheTableFile) {

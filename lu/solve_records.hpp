@@ -29,9 +29,8 @@ namespace cplog1 {
 inline bool cpdoac = false;  // the accurate run
 inline bool cpdoap = false;  // the approximate run
 }  // namespace cplog1
-// The first pass of the accurate run is done (read by the statement flags of a pass).
 namespace cplog1a {
-inline bool cpfstpasdoneaccrun = false;
+inline bool cpfstpasdoneaccrun = false;  // the first pass of the accurate run is done
 }  // namespace cplog1a
 namespace cplog7 {
 inline bool cpskac = false;  // the accurate run is skipped

@@ -21,8 +21,6 @@ void xqcexs(std::int32_t& nexfl, std::int32_t& nexst, std::int32_t& nexss, std::
 }
 void xqpeac(ErrorText&) {}
 void xqondf(ErrorText&) { ++setup_standins::results.xqondf_calls; }
-void xqoadf(ErrorText&) { ++setup_standins::results.xqoadf_calls; }
-void xqntds(ErrorText&) {}
 void xqcaa(ErrorText&) { ++setup_standins::results.xqcaa_calls; }
 bool xqrjsl_psp1(ErrorText&) { return setup_standins::results.psp1; }
 

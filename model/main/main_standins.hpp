@@ -77,7 +77,7 @@ namespace setup_standins {
 struct Results {
   std::int32_t nexfl = 0, nexst = 0, nexss = 0, nexwr = 0, nexds = 0, nexig = 0, nextr = 0;  // xqcexs
   bool psp1 = false;                                                                          // xqrjsl "psp1"
-  int xqondf_calls = 0, xqoadf_calls = 0, xqcaa_calls = 0;
+  int xqondf_calls = 0, xqcaa_calls = 0;
 };
 inline Results results;
 }  // namespace setup_standins
@@ -89,10 +89,6 @@ void xqpeac(ErrorText& errmes);
 // Method, step and file settings and the new files (the settings as the Command file left them;
 // no file opened).
 void xqondf(ErrorText& errmes);
-// Opens the data files (none opened).
-void xqoadf(ErrorText& errmes);
-// Checks the Display file name (nothing to check).
-void xqntds(ErrorText& errmes);
 // Automatic-accuracy compatibility (no conflict found).
 void xqcaa(ErrorText& errmes);
 // The servant's reading of the master's post-simulation pass 1 decision from its job file.

@@ -2,6 +2,8 @@
 // the post-simulation, master and servant decisions, over the tiny test model's auxiliary files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,6 +45,9 @@ const model_program::Model tiny_model{
     {},                                      {},
 };
 
+// The tiny model's data files named in a Command file.
+const std::string tiny_file_statements = "file base = base.har ;\nfile out = out.har ;\n";
+
 class RunConfig : public runfiles_test::RunFilesTest {
  protected:
   void SetUp() override {
@@ -70,14 +75,16 @@ class RunConfig : public runfiles_test::RunFilesTest {
   void write_tiny(const std::string& extra = "") { write(files_of(tiny_description() + "\n" + extra)); }
   // Reads cmf as the Command file (empty: none) and runs the configuration phases up to
   // last (1 to 5); returns the stop status (-1: reached the end).
+  // The data files are named as a user would: by "file" statements, or at the prompts.
   int configure(const std::string& cmf = "", int last = 5) {
     menu = MenuSettings{};
     if (!cmf.empty()) {
-      EXPECT_TRUE(read(cmf)) << out();
+      EXPECT_TRUE(read(last >= 5 ? cmf + "\n" + tiny_file_statements : cmf)) << out();
       menu.iscmdf = true;
     } else if (kqcm::mmcm == 0) {
       kqcm::kqalcm("p", 1, 1, errmes);
     }
+    if (cmf.empty()) cap.input = {"base.har", "out.har"};
     return stops([&] {
       run_config::command_file_and_aux_files(menu, runfiles_test::program_line, errmes);
       if (last >= 2) run_config::allocate_tables(menu, errmes);
@@ -377,6 +384,7 @@ class RunDecisions : public RunConfig {
     write_tiny();
     EXPECT_EQ(configure("", 4), -1) << out();
     row();
+    cap.input = {"base.har", "out.har"};  // the data files' names at the prompts
     return stops([&] { run_config::run_decisions(menu, errmes); });
   }
   static void simulating() {
@@ -650,7 +658,7 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   write_tiny();
   {
     std::ofstream cmf(dir.file("run.cmf"));
-    cmf << "method = euler ;\nsteps = 2 ;\n";
+    cmf << "method = euler ;\nsteps = 2 ;\n" << tiny_file_statements;
   }
   platform::ProgramPathOverride path(dir.file("model"));
   std::vector<std::string> words = {"tiny", "-cmf", "run.cmf"};
@@ -676,7 +684,9 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
 // The program finds its auxiliary files beside itself, by its own path.
 TEST(RunConfigProgram, TinyModelFindsItsAuxiliaryFilesBesideItself) {
   ScratchDir dir;
-  make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\n");
+  // The data file lies beside the program, written with its auxiliary files.
+  const std::string base = std::filesystem::path(TINYMODEL_BINARY).parent_path().string() + "/base.har";
+  make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\nfile base = " + base + " ;\nfile out = out.har ;\n");
   const auto r = test_support::run_program(TINYMODEL_BINARY, dir.path(), {"-cmf", "run.cmf"});
   EXPECT_EQ(r.status, 1) << r.out;
   for (const char* text : {"tinymodel.axs'", "tinymodel.axt'", "[This XQ-program was created by MORVA at 12:00:00 on 26-DEC-2026.]",

@@ -273,6 +273,8 @@ TEST_F(Frame, UpdatePassEndsWhenAGroupClearsContsi) {
 
 }  // namespace
 
+#include <filesystem>
+
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -282,7 +284,9 @@ namespace {
 TEST(ModelPrograms, TinyAndFenmorRunTheSameMain) {
   for (const char* program : {FENMOR_BINARY, TINYMODEL_BINARY}) {
     ScratchDir dir;
-    make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\n");
+    // The tiny model's data file lies beside its program, written with its auxiliary files.
+    const std::string base = std::filesystem::path(TINYMODEL_BINARY).parent_path().string() + "/base.har";
+    make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\nfile base = " + base + " ;\nfile out = out.har ;\n");
     const auto r = test_support::run_program(program, dir.path(), {"-cmf", "run.cmf"});
     EXPECT_EQ(r.status, 1) << program << "\n" << r.out;
     const bool tiny = std::string_view(program) == TINYMODEL_BINARY;

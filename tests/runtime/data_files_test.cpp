@@ -224,3 +224,23 @@ TEST_F(DataFilesTest, ReportFileListsEachFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run without a Command file asks for each name; an empty answer for a text file means the data
+// come from the terminal, and that entry gets no status.
+TEST_F(DataFilesTest, InteractiveNamesAndTheTerminal) {
+  start("file BASE old header\nfile TXT old text\nset REG elements a b\ncoef V real over REG\ncoef T real over REG\n"
+        "read V from BASE header VVAL\nread T from TXT header none\ndata base.har VVAL real 2 1 2\n",
+        "");
+  cap.input = {"base.har", ""};
+  ASSERT_EQ(run(), -1) << out();
+  EXPECT_EQ(afn(1, 1), "base.har");
+  EXPECT_EQ(afs(1, 1), "k");
+  EXPECT_EQ(afn(2, 1), "");
+  EXPECT_EQ(afs(2, 1), "");
+  EXPECT_TRUE(said_text("ORIGINAL DATA FILE WITH LOGICAL NAME 'TXT'\n  " + std::string(43, '-') + "\n")) << out();
+  EXPECT_TRUE(said_text("  enter a carriage-return to make this the terminal.")) << out();
+}
+
+}  // namespace

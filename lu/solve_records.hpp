@@ -29,5 +29,8 @@ namespace cplog1 {
 inline bool cpdoac = false;  // the accurate run
 inline bool cpdoap = false;  // the approximate run
 }  // namespace cplog1
+namespace cplog7 {
+inline bool cpskac = false;  // the accurate run is skipped
+}  // namespace cplog7
 
 void solve_records_reset_for_tests();

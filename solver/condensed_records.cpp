@@ -19,7 +19,7 @@
 #include "har/new_file_close.hpp"
 #include "har/typed_headers.hpp"
 #include "har/variable_records.hpp"
-#include "solver/organiser_standins.hpp"
+#include "runtime/services/set_element_info.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
@@ -46,7 +46,7 @@ FArrayView<const T, 1> whole(const std::vector<T>& v) {
 void renumber_sets(std::vector<std::int32_t>& sets, std::int32_t mmnst, std::int32_t numst,
                    FArrayView<const FixedText<1>, 1> stpostsim, ErrorText& errmes) {
   std::vector<std::int32_t> ord(static_cast<std::size_t>(std::max(numst, 1)), 0);
-  solver_standins::xqords(mmnst, numst, stpostsim,
+  ::xqords(mmnst, numst, stpostsim,
                           FArrayView<std::int32_t, 1>(ord.data(), {FBounds{1, static_cast<std::int64_t>(ord.size())}}),
                           errmes);
   for (std::int32_t& s : sets)

@@ -37,6 +37,8 @@ int write_lines(const std::string& file, const std::vector<std::string>& lines, 
   if (opened) {
     for (const auto& l : lines)
       if ((ios = fio::write_line(unit, l)) != 0) break;
+    // The lines are buffered: a full disk shows only when they go out, so they go out here.
+    if (ios == 0) ios = fio::rewind(unit);
     if (ios != 0) kqwerr(unit, ios, e);  // the write report, while the unit is still open
     clseq(unit, ios == 0 ? "keep" : "delete", e);
   } else {

@@ -8,18 +8,6 @@
 #include "base/platform/platform.hpp"
 
 
-void xqcexs(std::int32_t& nexfl, std::int32_t& nexst, std::int32_t& nexss, std::int32_t& nexwr,
-            std::int32_t& nexds, std::int32_t& nexig, std::int32_t& nextr, ErrorText&) {
-  const auto& r = setup_standins::results;
-  nexfl = r.nexfl;
-  nexst = r.nexst;
-  nexss = r.nexss;
-  nexwr = r.nexwr;
-  nexds = r.nexds;
-  nexig = r.nexig;
-  nextr = r.nextr;
-}
-void xqpeac(ErrorText&) {}
 void xqondf(ErrorText&) { ++setup_standins::results.xqondf_calls; }
 void xqcaa(ErrorText&) { ++setup_standins::results.xqcaa_calls; }
 bool xqrjsl_psp1(ErrorText&) { return setup_standins::results.psp1; }

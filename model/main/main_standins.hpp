@@ -75,17 +75,11 @@ inline std::int32_t delnewti = -1;  // variable number of "$del_Newton", -1 when
 // it returns.
 namespace setup_standins {
 struct Results {
-  std::int32_t nexfl = 0, nexst = 0, nexss = 0, nexwr = 0, nexds = 0, nexig = 0, nextr = 0;  // xqcexs
   bool psp1 = false;                                                                          // xqrjsl "psp1"
   int xqondf_calls = 0, xqcaa_calls = 0;
 };
 inline Results results;
 }  // namespace setup_standins
-// The extra-statement counts of the Command file (the test's counts; 0 in a run).
-void xqcexs(std::int32_t& nexfl, std::int32_t& nexst, std::int32_t& nexss, std::int32_t& nexwr,
-            std::int32_t& nexds, std::int32_t& nexig, std::int32_t& nextr, ErrorText& errmes);
-// Checks and adds the extra statements to the tables (none: nothing added).
-void xqpeac(ErrorText& errmes);
 // Method, step and file settings and the new files (the settings as the Command file left them;
 // no file opened).
 void xqondf(ErrorText& errmes);

@@ -34,6 +34,7 @@
 #include "model/main/xqprog.hpp"
 #include "results/closure_choice.hpp"
 #include "results/subtotals.hpp"
+#include "runtime/extra/extra_driver.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/file_closing.hpp"
 #include "runtime/runfiles/axt_readers.hpp"
@@ -139,8 +140,9 @@ void command_file_and_aux_files(MenuSettings& menu, std::string_view program_lin
     float rmbyte = 0.0f;
     kqhmem("at the start", rmbyte, errmes);
   }
-  xqcexs(cfg.extra.nexfl, cfg.extra.nexst, cfg.extra.nexss, cfg.extra.nexwr, cfg.extra.nexds, cfg.extra.nexig,
-         cfg.extra.nextr, errmes);
+  xqcexs(cfg.iscmdf, kqcm::mmcmch, std::as_const(kqcm::cmch).view(), kqcm::mmcm, kqcm::cmst.view(),
+         std::as_const(kqcm::cmen).view(), kqcm::ncm, cfg.extra.nexfl, cfg.extra.nexst, cfg.extra.nexss,
+         cfg.extra.nexwr, cfg.extra.nexds, cfg.extra.nexig, cfg.extra.nextr, errmes);
   if (!cfg.iscmdf) cfg.extra = ExtraCounts{};
   vqinc1::dopre = true;
   vqinc1::prelim = false;
@@ -392,7 +394,9 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
   if (cfg.iscmdf) {
     xqfindscrdir(errmes);
     if (xqbas1::datamanipminmem) kqmkdir(xqbas1::progscratchdir.trimmed(), errmes);
-    xqpeac(errmes);
+    xqpeac(xqun1::exsun, xqlg1::exsop, cfg.exsuse, cfg.counts.allexs, kqcm::mmcm, kqcm::cmst.view(),
+           std::as_const(kqcm::cmen).view(), kqcm::ncm, kqcm::mmcmch, std::as_const(kqcm::cmch).view(), true,
+           cfg.el2un, errmes);
     vqinc6::nssmp = ssmpst(numss + 1) - 1;
     if (numfl > c.numflo) {
       fludst(numfl + 1) = fludst(c.numflo + 1);

@@ -47,6 +47,7 @@ struct Settings {
   bool suvfiaskedbyuser = false;
   DataFileSettings data_files;      // the data-file settings, with the FORMULA(INITIAL) file's name
   std::int32_t el2un = 0;           // unit of the temporary element file
+  bool exsuse = false;              // an action was recorded on the EXS file
   float cpu_start = 0.0f;
   bool coefficients_in_range = true;
   std::int32_t numucs = 0;

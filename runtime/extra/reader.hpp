@@ -26,6 +26,7 @@ inline bool stok = false;        // a saved position waits to be restored
 inline bool kqok = true;         // no error reported in the current statement
 inline FixedText<1> dfpostsim = "n";       // post-simulation flag of the statements that follow
 inline FixedText<1> currentpostsim = "n";  // post-simulation flag of the statement being parsed
+inline bool rqszub = false;  // the set parser asks for set-size bounds
 // Everything back to its state before the first extra statement (tests only).
 void reset_for_tests();
 }  // namespace jqsdec

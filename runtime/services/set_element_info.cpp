@@ -141,8 +141,8 @@ void xqhasecv(std::string_view csvctp, std::int32_t csvcno, bool usearginfo, std
       info, std::span<char>(info.coeffplusargsasstring.data(), info.coeffplusargsasstring.size()), errmes);
 }
 
-void xqords(std::int32_t, std::int32_t numst, const FArray<FixedText<1>, 1>& stpostsim,
-            FArray<std::int32_t, 1>& ordsetno, ErrorText& errmes) {
+void xqords(std::int32_t, std::int32_t numst, FArrayView<const FixedText<1>, 1> stpostsim,
+            FArrayView<std::int32_t, 1> ordsetno, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQORDS");
   std::int32_t count = 0;
   for (std::int32_t i = 1; i <= numst; ++i) {

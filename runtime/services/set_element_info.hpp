@@ -26,6 +26,6 @@ void xqhasecv(std::string_view csvctp,
 // ordsetno(i) = 0 for a post-simulation set ("y"), else its number among the sets flagged "n".
 void xqords(std::int32_t mmnst,
             std::int32_t numst,
-            const FArray<FixedText<1>, 1>& stpostsim,
-            FArray<std::int32_t, 1>& ordsetno,
+            FArrayView<const FixedText<1>, 1> stpostsim,  // numst
+            FArrayView<std::int32_t, 1> ordsetno,         // numst, out
             ErrorText& errmes);

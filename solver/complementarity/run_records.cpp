@@ -9,7 +9,6 @@ void complementarity_records_reset() {
   cplog4::autac0 = false;
   cplog5::cprsar = true;
   cplog6::cpsbef = true;
-  cplog7::cpskac = false;
   cplog8::flag = true;
   cplog9::cpstatechthisstep = cplog9::cpstatechprevstep = false;
   cpdbl1::cpslfr = 0.0;

@@ -29,9 +29,7 @@ inline bool cprsar = true;  // a step whose states change may be redone ("comple
 namespace cplog6 {
 inline bool cpsbef = true;  // state or bound errors stop the run (false: only warn)
 }  // namespace cplog6
-namespace cplog7 {
-inline bool cpskac = false;  // the accurate run is skipped
-}  // namespace cplog7
+// cplog7 (the accurate run is skipped): lu/solve_records.hpp.
 namespace cplog8 {
 inline bool flag = true;  // subtotals are accumulated on the approximate run
 }  // namespace cplog8

@@ -205,6 +205,9 @@ void xqslst(bool& slavemuststop, ErrorText& errmes) {
 
 void xqcmsf(std::string_view stopreason, ErrorText& errmes) {
   Frame frame("XQCMSF");
+  // A failed write below stops the run, and the stop of a servant run comes back here: do not try again.
+  static bool writing = false;
+  if (writing) return;
   std::string line;
   if (trim_right(stopreason) == "fatal")
     line = std::string(errmes.trimmed());
@@ -214,6 +217,10 @@ void xqcmsf(std::string_view stopreason, ErrorText& errmes) {
     return stop("XQCMSF", "E-Unexpected StopReason: " + std::string(stopreason), termination::prog_err_id, errmes);
   // The line and this start's token; the file appears only complete. A file that cannot be made is
   // not reported (this also runs on the error path).
+  writing = true;
+  struct Done {
+    ~Done() { writing = false; }
+  } done;
   const auto r = kq_signal_files::write_complete(mslave::thisslave_masterstopfile.trimmed(),
                                                   kq_signal_files::with_token(line, mslave::thisslavetoken.trimmed()), false);
   if (r == kq_signal_files::WriteResult::write_failed)

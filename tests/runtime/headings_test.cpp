@@ -2,6 +2,7 @@
 // the ordinal numbers of simulation-part sets.
 #include "runtime/services/headings.hpp"
 
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -165,10 +166,10 @@ TEST_F(Headings, OrdinalsOfSimulationPartSets) {
   for (std::int32_t i = 1; i <= 4; ++i) flags(i) = letters[i - 1];
   FArray<std::int32_t, 1> ord;
   ord.allocate(4);
-  xqords(4, 4, flags, ord, errmes);
+  xqords(4, 4, std::as_const(flags).view(), ord.view(), errmes);
   EXPECT_EQ((std::vector<std::int32_t>{ord(1), ord(2), ord(3), ord(4)}), (std::vector<std::int32_t>{1, 0, 2, 3}));
   flags(3) = "x";
-  EXPECT_NE(stops([&] { xqords(4, 4, flags, ord, errmes); }), -1);
+  EXPECT_NE(stops([&] { xqords(4, 4, std::as_const(flags).view(), ord.view(), errmes); }), -1);
   EXPECT_NE(out().find("(E-Unexpected STPOSTSIM: x"), std::string::npos) << out();
 }
 

@@ -18,6 +18,8 @@
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/files/kq_signal_files.hpp"
+#include "base/fio/fio.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/termination.hpp"
 #include "base/platform/kq_os.hpp"
 #include "base/platform/kqjobs.hpp"
@@ -382,6 +384,63 @@ TEST_F(Servants, ServantLogIsAppendedBetweenMarkers) {
   EXPECT_NE(end, std::string::npos);
   mslave::ismaster = false;
   EXPECT_EQ(status_of([&] { xqaslf(2, e); }), 4);
+}
+
+// Protocol files whose lines do not reach the disk (the buffered lines go out only late) are not
+// put into place; the write report names the failure.
+TEST_F(Servants, ProtocolFileThatDoesNotReachTheDiskIsNotPutInPlace) {
+  using fio::testing::Op;
+  for (const bool exclusive : {false, true}) {
+    const std::string name = dir.file(exclusive ? "running" : "finished");
+    fio::testing::fail_operations(Op::rewind, 1);
+    EXPECT_EQ(kq_signal_files::write_complete(name, {"Finished", "abc"}, exclusive),
+              kq_signal_files::WriteResult::write_failed)
+        << exclusive;
+    fio::testing::fail_operations(Op::rewind, 0);
+    EXPECT_FALSE(fs::exists(name)) << exclusive;
+  }
+  EXPECT_NE(said().find("ERROR during write"), std::string::npos) << said();
+  for (const auto& entry : fs::directory_iterator(dir.path()))  // no temporary file is left either
+    EXPECT_TRUE(entry.is_directory()) << entry.path();
+}
+
+// A servant's fatal error whose master-stop file cannot be written ends the run (once), instead of
+// coming back to the master-stop file from its own stop without end.
+TEST_F(Servants, FatalErrorOfAServantWhoseStopFileCannotBeWritten) {
+  mslave::ismaster = false;
+  mslave::isslave = true;
+  mslave::thisslavekmstsl = 2;
+  mslave::thisslavetoken = "feedface";
+  mslave::thisslave_masterstopfile = mslave::masterstopfile[2];
+  mslave::thisslavefinishedfile = mslave::slavefinishedfile[2];
+  termination_types::activate_error_handling("IsSlave");
+  fio::testing::fail_operations(fio::testing::Op::rewind, 1, 1 << 30);  // every file write fails
+  EXPECT_EQ(status_of([] { termination::error_stop("FAKESERVANT", "E-Servant failure", termination::user_err_id); }),
+            1);
+  fio::testing::fail_operations(fio::testing::Op::rewind, 0);
+  EXPECT_FALSE(platform::file_exists(mslave::masterstopfile[2].trimmed()));
+  // With the disk back, the next fatal error leaves its line in the master-stop file.
+  EXPECT_EQ(status_of([] { termination::error_stop("FAKESERVANT", "E-Second failure", termination::user_err_id); }),
+            1);
+  EXPECT_EQ(file_bytes(std::string(mslave::masterstopfile[2].trimmed())), "E-Second failure\nfeedface\n");
+  termination_types::deactivate_error_handling("IsSlave");
+}
+
+// A launch that fails, and a servant whose running file goes away while it is waited for.
+TEST_F(Servants, LaunchFailureAndServantThatDoesNotActuallyRun) {
+  kqbas1_variables::programfullpathname = dir.file("no-such-program");
+  EXPECT_EQ(start(3, "finish"), 1);
+  EXPECT_EQ(e.trimmed(), "E-Unable to launch servant job");
+  EXPECT_NE(said().find(" %% Did not launch servant to do multi-step calculation 3."), std::string::npos) << said();
+  EXPECT_FALSE(mslave::doingkmstslbyslave[3]);
+
+  kqbas1_variables::programfullpathname = fs::read_symlink("/proc/self/exe").string();
+  ASSERT_EQ(start(3, "hang"), -1) << said();
+  fs::remove(mslave::slaverunningfile[3].trimmed());
+  EXPECT_EQ(wait_all().status, 4);
+  EXPECT_EQ(e.trimmed(), "E-Servant job did not actually run");
+  EXPECT_NE(said().find("the servant to run KMSTSL=3 did not\\n    actually run."), std::string::npos) << said();
+  EXPECT_TRUE(reaped(3));  // the end of the master run stopped it
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// Stand-ins for the SET parser, the READ/WRITE/DISPLAY driver and xqdorwd of the extra statements.
+#include "runtime/extra/extra_standins.hpp"
+
+#include "base/output/kq_output.hpp"
+
+namespace {
+void refuse(std::string_view what) {
+  kq_output::kq_to_out('b', jqunits::infun, "\\n %% Semantic problem. \"", what,
+                       "\" statements cannot be checked by this program yet.");
+  jqsdec::kqok = false;
+  jqpflags::semok = false;
+}
+}  // namespace
+
+void jqsst(bool& eof, bool, std::int32_t, std::string_view, std::int64_t, TextArrayView, std::int32_t&,
+           FixedText<1>&, std::int32_t&, FixedText<4>&, std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&,
+           std::int32_t&, FixedText<6>&, FixedText<1>&, std::int32_t&, FixedText<4>&, std::int32_t&, char&,
+           FixedText<1>&, const StatementContext&, bool, ErrorText&) {
+  eof = false;
+  refuse("xset");
+}
+
+void xqpe3t(std::string_view, std::string_view igtype, std::int32_t, std::int32_t, TextArrayView, bool&,
+            const StatementContext&, ErrorText&) {
+  refuse(igtype == "wr" ? "xwrite" : "xdisplay");
+}
+
+void xqdorwd(std::int32_t igno, ErrorText&) { extra_standins::xqdorwd_calls.push_back(igno); }
+
+void extra_standins::reset_for_tests() { xqdorwd_calls.clear(); }

@@ -160,8 +160,9 @@ TEST_F(Closing, RejectedLastSubintervalCutsAtCreationRecord) {
     EXPECT_TRUE(has_header("base.upd", "AAAA"));
     EXPECT_EQ(has_header("base.upd", "XXCR"), !r.cut) << r.autacc << r.accok << r.ksint;
     EXPECT_EQ(has_header("base.upd", "BBBB"), !r.cut);
-    if (r.cut)
+    if (r.cut) {
       EXPECT_LT(std::filesystem::file_size(dir.file("base.upd")), std::filesystem::file_size(dir.file("cut.har")));
+    }
   }
 }
 

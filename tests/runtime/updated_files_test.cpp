@@ -11,6 +11,7 @@
 #include "cmf/run_records.hpp"
 #include "har/har_files.hpp"
 #include "runtime/hooks.hpp"
+#include "runtime/services/pass_flags.hpp"
 #include "tests/runtime/data_files_fixture.hpp"
 
 namespace {
@@ -182,6 +183,41 @@ TEST_F(UpdatedFiles, HeaderUpdateFilesEmptiedBeforeTheyAreWritten) {
   jqxqcom1::afn(entry("BASE"), 6).clear();
   EXPECT_EQ(stops([&] { xqocuf(6, s.extuf, s.extif, s.ucshm, s.suvfi, errmes); }), 4);
   EXPECT_EQ(errmes.trimmed(), "E-AFN problem");
+}
+
+}  // namespace
+
+namespace {
+
+// The updated FORMULA(INITIAL) data: a name from the Command file, a default when the first
+// post-simulation pass runs, or a stop; a model without such formulas never writes the file.
+TEST_F(UpdatedFiles, FormulaInitialFile) {
+  struct Row {
+    std::string extra;
+    bool anyinu, pass1;
+    const char* suifil;
+    const char* error;
+  } rows[] = {
+      {"updated formula initial data = fi.ud0 ;\n", true, false, "fi.ud0", ""},
+      {"", true, true, "sim1-suifil.ud0", ""},
+      {"", true, false, "", "E-Updated formula initial data file not named"},
+      {"", false, false, "", ""},
+  };
+  for (const Row& r : rows) {
+    fresh_row();
+    begin(names + "updated file base = base.upd ;\n" + r.extra);
+    s.anyinu = r.anyinu;
+    s.suvfi = s.suvfiaskedbyuser = true;
+    psimmod1::dopostsimpass1 = r.pass1;
+    EXPECT_EQ(run(), *r.error ? 1 : -1) << r.extra << out();
+    EXPECT_EQ(errmes.trimmed(), r.error);
+    if (*r.error) continue;
+    EXPECT_EQ(s.suifil.trimmed(), r.suifil) << r.extra;
+    EXPECT_EQ(s.suvfi, r.anyinu);
+    if (*r.suifil) {
+      EXPECT_FALSE(exists(r.suifil));  // created once to prove the name, then deleted
+    }
+  }
 }
 
 }  // namespace

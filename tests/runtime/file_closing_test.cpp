@@ -202,6 +202,29 @@ TEST_F(Closing, EndOfRunDataFiles) {
   EXPECT_EQ(files_on_disk(), (std::set<std::string>{"base.har", "cut.har", "out.har", "base.upd", "base.ud3"}));
 }
 
+// During an extrapolation the files open on the extrapolation units are deleted; of the closed ones
+// only the updated file is kept.
+TEST_F(Closing, FatalEndDuringAnExtrapolation) {
+  named();
+  xqun1::uxun1 = new_unit();
+  bool ok = false;
+  opflpn(xqun1::uxun1, "base.ud5", "new", "header", ok, errmes);
+  ASSERT_TRUE(ok);
+  jqxqcom1::afs(b, 5) = "r";
+  open_version('w', 6);
+  clseq(xqrun1::wrun, "keep", errmes);
+  xqrun1::lfnowr = 0;
+  jqxqcom1::afs(b, 6) = "d";
+  jqxqcom1::afs(b, 2) = "d";
+  vqinc1::isextp = true;
+  errmes = "E-Failed during extrapolation";
+  ASSERT_EQ(stops([&] { xqcdfe(false, errmes); }), -1) << out();
+  EXPECT_EQ(errmes.trimmed(), "E-Failed during extrapolation");
+  EXPECT_FALSE(exists("base.ud5"));
+  EXPECT_FALSE(exists("base.ud6"));
+  EXPECT_TRUE(exists("base.upd"));
+}
+
 class EndFiles : public data_files_test::DataFilesTest {
  protected:
   void SetUp() override {

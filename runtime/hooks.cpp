@@ -73,10 +73,14 @@ void default_master_cmf_name(FixedText<512>& name, ErrorText&) { name = kqbas1_v
 
 void default_masterdeleteslaveworkfiles(std::int32_t, ErrorText&) {}
 
+void default_xqutca(std::int32_t, bool, std::span<const std::int32_t>, std::span<const std::int32_t>, bool,
+                    std::int32_t, ErrorText&) {}
+
 void reset_for_tests() {
   master_cmf_name = &default_master_cmf_name;
   masterdeleteslaveworkfiles = &default_masterdeleteslaveworkfiles;
   xqpcuv = &default_xqpcuv;
+  xqutca = &default_xqutca;
   xqcuvtv = &default_xqcuvtv;
   served_values.clear();
   xqal1c = &default_xqal1c;

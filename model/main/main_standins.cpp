@@ -8,7 +8,6 @@
 #include "base/platform/platform.hpp"
 
 
-void xqondf(ErrorText&) { ++setup_standins::results.xqondf_calls; }
 void xqcaa(ErrorText&) { ++setup_standins::results.xqcaa_calls; }
 bool xqrjsl_psp1(ErrorText&) { return setup_standins::results.psp1; }
 

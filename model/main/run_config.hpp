@@ -12,6 +12,7 @@
 #include "cmf/xqcop.hpp"
 #include "runtime/runfiles/aux_files.hpp"
 #include "runtime/runfiles/data_files.hpp"
+#include "runtime/runfiles/solution_settings.hpp"
 
 namespace run_config {
 
@@ -59,6 +60,8 @@ struct Settings {
   std::array<std::int32_t, 2> shacno{};
   std::int32_t lsacno = 0;
   bool csifludexsi_done = false, csiflud_done = false, formula_setup_done = false;
+  FixedText<70> prognv;  // the program line of the creation records
+  OndfArgs ondf;         // the method, step and file settings xqondf left
 };
 inline Settings cfg;
 

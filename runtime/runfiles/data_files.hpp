@@ -9,11 +9,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
-
-// Files listed so far in the report file, over the whole run.
-namespace niouf {
-inline std::int32_t nioufl = 0;
-}  // namespace niouf
+#include "runtime/runfiles/new_files.hpp"  // niouf::nioufl, the files listed in the report file
 
 // The run's settings that name and open the data files and their updated and intermediate
 // versions (the file table itself is jqxqcom1's, the units and open entries xqrun1's).

@@ -28,6 +28,7 @@
 #include "lu/store_records.hpp"
 #include "runtime/hooks.hpp"
 #include "runtime/runfiles/data_files.hpp"
+#include "runtime/runfiles/new_files.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/runfiles/run_flags.hpp"
 #include "runtime/services/pass_flags.hpp"

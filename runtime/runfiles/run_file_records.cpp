@@ -27,5 +27,4 @@ void run_file_records_reset_for_tests() {
   mslave::dokmstslbyslave = {};
   xqslc2::delnewslc = false;
   xqrun1::dumpcuvallstepsunit = 0;
-  xqbas1::assertfailopen = false;
 }

@@ -46,11 +46,6 @@ namespace xqrun1 {
 inline std::int32_t dumpcuvallstepsunit = 0;
 }  // namespace xqrun1
 
-// The assertion-failure values file is open.
-namespace xqbas1 {
-inline bool assertfailopen = false;
-}  // namespace xqbas1
-
 // Sets every flag of xqlg1 to false.
 void xqipfl();
 

@@ -232,7 +232,7 @@ TEST_F(Passes, AMissingActualFileNameStopsTheRunWithItsText) {
   const model_program::Model model = model_of(tiny_list);
   const int status = run_program(tiny_description(), "neq = yes ;\nfile out = out.har ;\n", model);
   EXPECT_EQ(status, 1);
-  EXPECT_GE(line_of("(E-No actual name for logical file BASE)"), 0) << out();
+  EXPECT_GE(line_of("(E-One data file not named)"), 0) << out();
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.har")));
 }
 

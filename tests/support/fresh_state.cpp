@@ -39,6 +39,7 @@
 #include "runtime/extra/reader.hpp"
 #include "runtime/install.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
+#include "runtime/runfiles/data_files.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
@@ -106,6 +107,7 @@ void fresh_run_state() {
   solution_file_reset_for_tests();
   solver::install();
   run_file_records_reset_for_tests();
+  run_file_names::reset_for_tests();
   run_facts_reset_for_tests();
   aritherror::reset_for_tests();
   services_standins_reset_for_tests();

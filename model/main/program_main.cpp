@@ -15,6 +15,9 @@
 #include "model/main/main_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/step_phases.hpp"
+#include "model/main/memory_plan.hpp"
+#include "model/main/pass_phases.hpp"
+#include "model/main/run_frame.hpp"
 #include "model/main/xqprog.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -157,9 +160,8 @@ void command_file_options(MenuSettings& m, std::string_view prognv, ErrorText& e
 
 namespace {
 
-// The run up to the point the program is built to: start-up, the command line, the options, the
-// Command file, the auxiliary files and the set-up of the run. What follows is not built yet, so the
-// run stops at the head of the subinterval loop with an error.
+// The run: start-up, the command line, the options, the Command file, the auxiliary files, the set-up
+// of the run, then the simulation's loops and passes to the end of the run.
 [[noreturn]] void run(const model_program::Model& model) {
   // Each folder sets the hooks through which the folders beneath call it, lowest first.
   env::install();
@@ -194,10 +196,10 @@ namespace {
   step_phases::settings.use48 = options.use48;
   step_phases::settings.usenwt = options.usenwt;
   step_phases::install();
-  kq_output::kq_to_out_1('t', 0,
-                         "\\\\n %% The simulation that follows the set-up of the run is not built yet in this "
-                         "program: the run stops here.");
-  termination::kqstop("E-Run after the set-up not built yet");
+  memory_plan::settings.scaleq = step_phases::settings.scaleq;
+  pass_phases::install(options);
+  run_frame::run_simulation();
+  termination::kqstop(kqmain1::errmes.view());
 }
 
 }  // namespace

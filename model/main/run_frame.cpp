@@ -65,7 +65,10 @@ Next d_formula_end() {
   return Next::on;
 }
 Next d_pass_results() { return record("pass_results"); }
-Next d_memory_plan() { return record("memory_plan"); }
+Next d_memory_plan() {
+  vqinc1::didpre = vqinc1::didpre || vqinc1::prelim;  // the set statements of later passes see that their work is done
+  return record("memory_plan");
+}
 Next d_equations() {
   trace.emplace_back("equations");
   if (model_program::current)
@@ -111,31 +114,57 @@ void d_allmnz2(std::string_view action, std::int64_t, std::int64_t, std::int64_t
   trace.push_back(cat_text("allmnz2 ", action));
 }
 
-// The phases of one pass, from the pass start to the end of the step.
+// The phases of one pass, from the pass start to the end of the step; a phase may jump ahead to
+// another one of the pass.
+enum class Stage {
+  prologue, formula_start, formulas, formula_end, pass_results, memory_plan, equations, step_solve, backsolve,
+  updates, end_of_step, done
+};
+
 Next run_pass(bool closing) {
   const Phases& p = phases;
-  auto step = [](Next n) { return n; };
-  Next n = step(p.pass_start());
-  if (n != Next::on) return n;
-  if ((n = p.pass_prologue()) != Next::on) return n;
-  if (!vqinc1::isextp && !closing) {
-    if ((n = p.formula_start()) != Next::on) return n;
-    if ((n = p.formulas()) != Next::on) return n;
-    if ((n = p.formula_end()) != Next::on) return n;
-    if ((n = p.pass_results()) != Next::on) return n;
-    if (vqinc1::prelim) {
-      vqinc1::didpre = true;  // the set statements of later passes see that their work is done
-      n = p.memory_plan();
-      return n == Next::on ? Next::end_of_pass : n;
+  Next n = p.pass_start();
+  Stage at = Stage::prologue;
+  for (;;) {
+    Stage next = Stage::done;
+    if (n == Next::on) {
+      if (at == Stage::done) return Next::end_of_pass;
+    } else {
+      switch (n) {
+        case Next::to_formula_end: at = Stage::formula_end; break;
+        case Next::to_memory_plan: at = Stage::memory_plan; break;
+        case Next::to_equations: at = Stage::equations; break;
+        case Next::to_step_solve: at = Stage::step_solve; break;
+        case Next::to_backsolve: at = Stage::backsolve; break;
+        case Next::to_end_of_step: at = Stage::end_of_step; break;
+        default: return n;
+      }
     }
-    if (psimmod1::postsimjob) return Next::end_of_pass;
-    if ((n = p.equations()) != Next::on) return n;
+    switch (at) {
+      case Stage::prologue:
+        n = p.pass_prologue();
+        next = vqinc1::isextp || closing ? Stage::step_solve : Stage::formula_start;
+        break;
+      case Stage::formula_start: n = p.formula_start(); next = Stage::formulas; break;
+      case Stage::formulas: n = p.formulas(); next = Stage::formula_end; break;
+      case Stage::formula_end: n = p.formula_end(); next = Stage::pass_results; break;
+      case Stage::pass_results:
+        n = p.pass_results();
+        next = vqinc1::prelim ? Stage::memory_plan : psimmod1::postsimjob ? Stage::done : Stage::equations;
+        break;
+      case Stage::memory_plan:
+        n = p.memory_plan();
+        next = Stage::done;
+        break;
+      case Stage::equations: n = p.equations(); next = Stage::step_solve; break;
+      case Stage::step_solve: n = p.step_solve(); next = Stage::backsolve; break;
+      case Stage::backsolve: n = p.backsolve(); next = Stage::updates; break;
+      case Stage::updates: n = p.updates(); next = Stage::end_of_step; break;
+      case Stage::end_of_step: n = p.end_of_step(); next = Stage::done; break;
+      case Stage::done: return Next::end_of_pass;
+    }
+    at = next;
   }
-  if ((n = p.step_solve()) != Next::on) return n;
-  if ((n = p.backsolve()) != Next::on) return n;
-  if ((n = p.updates()) != Next::on) return n;
-  n = p.end_of_step();
-  return n == Next::on ? Next::end_of_pass : n;
 }
 
 std::string servant_skip_line(std::string_view middle) {
@@ -391,7 +420,7 @@ void run_simulation() {
                 break;
               }
               if (n == Next::results || n == Next::end) {
-                p.results();
+                if (n == Next::results) p.results();
                 p.end_of_run();
                 throw RunEnd{0};
               }

@@ -20,8 +20,15 @@ enum class Next {
   next_calculation,  // skip the rest of this multi-step calculation
   redo,              // redo the subinterval (back to the attempt head)
   next_subinterval,  // leave the subinterval (back to the subinterval head)
-  results,           // the results at the end of the simulation
+  results,           // the results at the end of the simulation, then the end of the run
   end,               // the end of the run
+  // Jumps within the pass.
+  to_formula_end,    // the end of the formula pass (its reports and checks)
+  to_memory_plan,    // the memory plan that follows a preliminary pass
+  to_equations,
+  to_step_solve,
+  to_backsolve,
+  to_end_of_step,
 };
 
 // The phases the frame calls, in the order of a pass and of the ends of the loops. A phase left

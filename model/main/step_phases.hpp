@@ -15,13 +15,10 @@ struct Settings {
 };
 inline Settings settings;
 
-// End of the preliminary pass: xqapr1, xqapr2 (MODEL REPORT), xqmem1 and xqmem2 when vqinc1::dopre,
-// then xqpreq (the condensed system's sizes and bases).
-run_frame::Next memory_plan();
 // One pass or step: xqeqb with the main program's run values.
 run_frame::Next step_solve();
 
-// Points the run frame's memory-plan and step-solve phases at the two above.
+// Points the run frame's memory-plan phase at the memory plan and its step-solve phase at the one above.
 void install();
 
 }  // namespace step_phases

@@ -2,6 +2,7 @@
 // the post-simulation, master and servant decisions, over the tiny test model's auxiliary files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "tests/runtime/runfiles_fixture.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/model/tiny/tiny_formulas.hpp"
 
 namespace {
 
@@ -39,8 +41,9 @@ std::string tiny_description() {
 
 const model_program::Model tiny_model{
     "<TINY.for 26-DEC-2026 (a test model)>", "<TINY 26-DEC-2026 (a test model)>", "TINY", 41000, "TINY",
-    "at 12:00:00 on 26-DEC-2026",            "C:\\KQ",                             {},     {},    {},
-    {},                                      {},
+    "at 12:00:00 on 26-DEC-2026",            "C:\\KQ",                             tiny_formulas::formulas,
+    {},                                      {},                                   {},
+    {},
 };
 
 class RunConfig : public runfiles_test::RunFilesTest {
@@ -644,23 +647,23 @@ TEST_F(RunDecisions, NewtonVariableAndSubintervalOptions) {
 
 // ---- A whole run, in process ----
 
-// The run reaches the subinterval loop head with its tables filled from the auxiliary files that
-// lie beside the program (a scratch directory stands for the program's own).
+// The run goes from the set-up into the subinterval loop with its tables filled from the auxiliary
+// files that lie beside the program (a scratch directory stands for the program's own); the model
+// without equations ends after its one pass.
 TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   write_tiny();
   {
     std::ofstream cmf(dir.file("run.cmf"));
-    cmf << "method = euler ;\nsteps = 2 ;\n";
+    cmf << "method = euler ;\nsteps = 2 ;\nfile base = base.har ;\nfile out = out.har ;\n";
   }
   platform::ProgramPathOverride path(dir.file("model"));
   std::vector<std::string> words = {"tiny", "-cmf", "run.cmf"};
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   const int status = program_main(static_cast<int>(argv.size()), argv.data(), tiny_model);
-  EXPECT_EQ(status, 1) << out();
-  EXPECT_TRUE(has_line("  %% The simulation that follows the set-up of the run is not built yet in this program: the "
-                       "run stops here."))
-      << out();
+  EXPECT_EQ(status, 0) << out();
+  EXPECT_TRUE(has_line("  --->  Beginning the preliminary pass (aimed at sets and subsets).")) << out();
+  EXPECT_TRUE(has_line("  (The program has completed without error.)")) << out();
   EXPECT_EQ(jqxqcom1::numst, 1);
   EXPECT_EQ(jqxqcom1::stnam(1).trimmed(), "REG");
   EXPECT_EQ(jqxqcom1::numfl, 2);
@@ -669,19 +672,20 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   EXPECT_FALSE(run_frame::ls.pgdoeq);
   EXPECT_EQ(run_frame::ls.nmstps, 1);
   EXPECT_FALSE(xqprog::mv.extrap);
-  EXPECT_EQ(xqrun1::ksint, 0);
-  EXPECT_EQ(xqrun1::ksinta, 0);
+  EXPECT_EQ(xqrun1::ksint, 1);
+  EXPECT_EQ(xqrun1::ksinta, 1);
 }
 
-// The program finds its auxiliary files beside itself, by its own path.
+// The program finds its auxiliary files beside itself, by its own path, and its data file there too.
 TEST(RunConfigProgram, TinyModelFindsItsAuxiliaryFilesBesideItself) {
   ScratchDir dir;
-  make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\n");
+  const std::string base = std::filesystem::path(TINYMODEL_BINARY).parent_path() / "base.har";
+  make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\nfile base = " + base + " ;\nfile out = out.har ;\n");
   const auto r = test_support::run_program(TINYMODEL_BINARY, dir.path(), {"-cmf", "run.cmf"});
-  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
   for (const char* text : {"tinymodel.axs'", "tinymodel.axt'", "[This XQ-program was created by MORVA at 12:00:00 on 26-DEC-2026.]",
                            " This run of the MORVA-generated program", "      o can carry out 1 WRITEs",
-                           "is not built yet in this program"})
+                           "(The program has completed without error.)"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
 }
 

@@ -2,6 +2,8 @@
 // paths, the post-simulation job, the LOOP driver and what groups pass back through their records.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -278,20 +280,22 @@ TEST_F(Frame, UpdatePassEndsWhenAGroupClearsContsi) {
 
 namespace {
 
-// The tiny model's program and fenmor take the same road through the main program.
+// The tiny model's program and fenmor take the same road through the main program: the tiny model's
+// run ends after its pass, fenmor's stops at its missing auxiliary files.
 TEST(ModelPrograms, TinyAndFenmorRunTheSameMain) {
+  const std::string base = std::filesystem::path(TINYMODEL_BINARY).parent_path() / "base.har";
   for (const char* program : {FENMOR_BINARY, TINYMODEL_BINARY}) {
     ScratchDir dir;
-    make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\n");
+    make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\nfile base = " + base + " ;\nfile out = out.har ;\n");
     const auto r = test_support::run_program(program, dir.path(), {"-cmf", "run.cmf"});
-    EXPECT_EQ(r.status, 1) << program << "\n" << r.out;
     const bool tiny = std::string_view(program) == TINYMODEL_BINARY;
+    EXPECT_EQ(r.status, tiny ? 0 : 1) << program << "\n" << r.out;
     EXPECT_NE(r.out.find(tiny ? "<TINY.for 26-DEC-2026 (a test model)>" : "<FENMOR.for 07-AUG-2023"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("(Finished reading the command file.)"), std::string::npos) << r.out;
     // The tiny model's auxiliary files lie beside it, FENMOR's not in the build tree.
-    EXPECT_NE(r.out.find(tiny ? "is not built yet in this program" : "(E-Unable to open Auxiliary Statement file)"),
+    EXPECT_NE(r.out.find(tiny ? "(The program has completed without error.)" : "(E-Unable to open Auxiliary Statement file)"),
               std::string::npos)
         << r.out;
   }

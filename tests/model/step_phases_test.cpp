@@ -14,6 +14,7 @@
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
+#include "tables/vqinc4.hpp"
 #include "tables/vqinc5.hpp"
 #include "tests/support/run_capture.hpp"
 
@@ -66,6 +67,10 @@ class StepPhases : public test_support::RunCapture {
     eqstat.fill(FixedText<1>("c"));
     eqpgch.fill(FixedText<1>("y"));
     vqinc5::mmncol = vqinc5::mmnrow = 10;
+    // The memory plan's other tables, as the table allocation and the pass start leave them.
+    vcwkst.allocate(4);
+    ErrorText e;
+    vqinc4::allchcsmem("p", 1, e);
   }
 };
 

@@ -2,13 +2,10 @@
 // small functions that grow with the program's passes.
 #include "model/main/model_program.hpp"
 #include "model/main/program_main.hpp"
+#include "tests/model/tiny/tiny_formulas.hpp"
 #include "tests/model/tiny/tiny_updates.hpp"
 
 namespace {
-
-void first_formulas(model_program::FormulaArgs&) {}
-
-const model_program::FormulaEntry formulas[] = {{&first_formulas, nullptr}};
 
 const model_program::Model tiny{
     "<TINY.for 26-DEC-2026 (a test model)>",
@@ -18,7 +15,7 @@ const model_program::Model tiny{
     "TINY",
     "at 12:00:00 on 26-DEC-2026",
     "C:\\KQ",
-    formulas,
+    tiny_formulas::formulas,
     {},
     {},
     tiny_updates::groups,

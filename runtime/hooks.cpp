@@ -68,7 +68,10 @@ void default_xqcuvtv(std::string_view, std::string_view csvctp, std::int32_t csv
   termination::error_stop("XQCUVTV", errmes.view(), termination::prog_err_id);
 }
 
+void default_xqdorwd(std::int32_t, ErrorText&) {}
+
 void reset_for_tests() {
+  xqdorwd = &default_xqdorwd;
   xqpcuv = &default_xqpcuv;
   xqcuvtv = &default_xqcuvtv;
   served_values.clear();

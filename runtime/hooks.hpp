@@ -16,6 +16,13 @@
 
 namespace runtime_hooks {
 
+// ---- the READ and WRITE statements of a pass ----
+// Carries out READ or WRITE statement igno (a DISPLAY is passed over). Default: nothing (the
+// statement services record the call).
+using xqdorwd_fn = void (*)(std::int32_t igno, ErrorText& errmes);
+void default_xqdorwd(std::int32_t igno, ErrorText& errmes);
+inline xqdorwd_fn xqdorwd = &default_xqdorwd;
+
 // ---- generated model store (model/store) ----
 // Allocates and initialises coefficient csno when it is not allocated. Default: only marks it
 // allocated (jqxqcom1::csisallocated).

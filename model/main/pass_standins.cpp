@@ -144,7 +144,7 @@ void xqrftd(bool doall, std::int32_t, std::int32_t, std::int32_t, std::int32_t, 
   }
 }
 
-void xqdorwd(std::int32_t igno, ErrorText& errmes) {
+void pass_standins::xqdorwd(std::int32_t igno, ErrorText& errmes) {
   using namespace jqxqcom1;
   if (igno < 1 || igno > numig) stop("XQDORWD", "E-Unexpected IGNO", errmes);
   if (doig(igno) != "y") return;
@@ -173,7 +173,7 @@ void xqdorwd(std::int32_t igno, ErrorText& errmes) {
 void xqcdf(std::string_view phase, std::int32_t rdun, std::int32_t& lfnord, std::int32_t wrun, std::int32_t& lfnowr,
            std::int32_t, std::int32_t, bool, bool, bool, bool, std::int32_t, std::int32_t, ErrorText& errmes) {
   note(cat_text("xqcdf ", phase));
-  if (phase != "c" && phase != "e") stop("XQCDF", "E-Unexpected PHASE", errmes);
+  if (phase != "c" && phase != "e" && phase != "u") stop("XQCDF", "E-Unexpected PHASE", errmes);
   close_data_files(rdun, lfnord, wrun, lfnowr, errmes);
 }
 

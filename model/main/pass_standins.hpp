@@ -46,7 +46,10 @@ void xqrftd(bool doall,
 // The READ or WRITE statement igno when its do flag is "y": a READ of a whole coefficient from its
 // header array file (slot rdfsno of the file's names), a WRITE of a whole coefficient to a header array
 // file (slot wrfsno, made new at its first write in the run). A DISPLAY is passed over.
+void xqdorwd(std::int32_t igno, ErrorText& errmes);  // the statement service (runtime), which calls the one below
+namespace pass_standins {
 void xqdorwd(std::int32_t igno, ErrorText& errmes);
+}  // namespace pass_standins
 
 // The actual name of logical file f in name slot k: afn(f, k), or when that is blank the name that
 // the Command file's "file <logical name> = <actual name> ;" gives it (kept in afn(f, k)).

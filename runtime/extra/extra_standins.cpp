@@ -2,6 +2,7 @@
 #include "runtime/extra/extra_standins.hpp"
 
 #include "base/output/kq_output.hpp"
+#include "runtime/hooks.hpp"
 
 namespace {
 void refuse(std::string_view what) {
@@ -25,6 +26,9 @@ void xqpe3t(std::string_view, std::string_view igtype, std::int32_t, std::int32_
   refuse(igtype == "wr" ? "xwrite" : "xdisplay");
 }
 
-void xqdorwd(std::int32_t igno, ErrorText&) { extra_standins::xqdorwd_calls.push_back(igno); }
+void xqdorwd(std::int32_t igno, ErrorText& errmes) {
+  extra_standins::xqdorwd_calls.push_back(igno);
+  runtime_hooks::xqdorwd(igno, errmes);
+}
 
 void extra_standins::reset_for_tests() { xqdorwd_calls.clear(); }

@@ -13,7 +13,9 @@
 #include "base/core/run_end.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/platform/platform.hpp"
+#include "cmf/option_records.hpp"
 #include "cmf/run_records.hpp"
+#include "model/main/main_standins.hpp"
 #include "lu/driver_records.hpp"
 #include "lu/run_units.hpp"
 #include "lu/simulation_standins.hpp"
@@ -206,7 +208,74 @@ TEST_F(SimulationStep, MasterSkipsTheCalculationItsServantDoes) {
   mslave::dokmstslbyslave[1] = false;
 }
 
+// ---- the equation pass ----
+
+std::string equation_log;
+void equations_one(model_program::EquationArgs& a) { equation_log += cat_text("one ", std::to_string(a.eqnz), ";"); }
+void equations_two(model_program::EquationArgs&) { equation_log += "two;"; }
+
+TEST_F(SimulationStep, EquationGroupsRunInOrderUnlessTheRunOnlyAnalysesAClosure) {
+  struct Case {
+    bool analyse, policy;
+    std::string log, line;
+  } cases[] = {
+      {false, false, "one 0;two;", "[Starting XQCSM2W submatrices]"},
+      {true, false, "", " [This is \"simulation = analyse-closure ;\" run so skipping submatrices.]"},
+      {false, true, "", " [This is \"simulation = policy-closure-analyse ;\" run so skipping submatrices.]"},
+      {true, true, "", " [This is \"simulation = analyse-closure ;\" run so skipping submatrices.]"},
+  };
+  const model_program::EquationGroup groups[] = {&equations_one, &equations_two};
+  model_program::Model m;
+  m.equations = groups;
+  for (const Case& c : cases) {
+    model();
+    model_program::current = &m;
+    equation_log.clear();
+    xqmnz::eqnz = 7;
+    xqclospluszeros::solnisclosurepluszeros = c.analyse;
+    xqanalpolclosure::analysepolclosure = c.policy;
+    xqrun1::kstep = xqrun1::kstepa = xqrun1::nstep = xqrun1::npassa = 1;
+    vqinc1::method = "euler";
+    const std::size_t from = out().size();
+    EXPECT_EQ(equation_pass::phase(), Next::on);
+    const std::string said = out().substr(from);
+    EXPECT_EQ(equation_log, c.log) << c.analyse << c.policy;
+    EXPECT_NE(said.find(c.line), std::string::npos) << c.analyse << c.policy << said;
+    if (c.analyse || c.policy) {
+      EXPECT_EQ(xqmnz::eqnz, 7) << "the matrix keeps its entries";
+      EXPECT_EQ(said.find("Starting XQCSM2W"), std::string::npos);
+      if (c.analyse) EXPECT_EQ(said.find("policy-closure-analyse"), std::string::npos) << "only one skip line";
+    }
+    xqclospluszeros::solnisclosurepluszeros = xqanalpolclosure::analysepolclosure = false;
+    model_program::current = nullptr;
+    TearDown();
+    SetUp();
+  }
+}
+
 // ---- the step solve ----
+
+TEST_F(SimulationStep, StructurallySingularSystemLeavesOneSinglePassCalculation) {
+  model();
+  step_solve::services.xqeqb = [](ErrorText&) { orsng::orsing = true; };
+  step_solve::services.xqssim = [](std::string_view, ErrorText&) {};
+  xqprog::mv.extrap = true;
+  vqinc5::mstsl(2) = 4;
+  xqrun1::kstep = xqrun1::kstepa = 1;
+  xqrun1::fstpas = true;
+  EXPECT_EQ(step_solve::phase(), Next::on);
+  EXPECT_EQ(xqrun1::npass, 1);
+  EXPECT_EQ(run_frame::ls.nmstps, 2);
+  EXPECT_FALSE(xqprog::mv.extrap);
+  EXPECT_EQ(run_frame::ls.sidone, 1.0);
+  EXPECT_EQ(vqinc5::mstsl(2), 0);
+  orsng::orsing = false;
+  // An enlargement of the matrix still pending after the solve is a program error.
+  step_solve::services.xqeqb = [](ErrorText&) { nwnz::nwalnz = true; };
+  EXPECT_EQ(stops([] { step_solve::phase(); }), 4);
+  EXPECT_TRUE(has_line("E-NWALNZ should never be set now"));
+  nwnz::nwalnz = false;
+}
 
 TEST_F(SimulationStep, SingularSystemStopsInStepOneAndRedoesLaterWithAutomaticAccuracy) {
   struct Case {
@@ -225,14 +294,17 @@ TEST_F(SimulationStep, SingularSystemStopsInStepOneAndRedoesLaterWithAutomaticAc
     xqrcw1::autacc = c.autacc;
     xqprog::mv.contsi = true;
     Next n = Next::on;
+    const std::size_t from = out().size();
     EXPECT_EQ(stops([&] { n = step_solve::phase(); }), c.status) << c.kstep << c.autacc;
+    const std::string said = out().substr(from);
     if (c.status == -1) {
       EXPECT_EQ(n, Next::to_end_of_step);
       EXPECT_FALSE(xqprog::mv.contsi);
-      EXPECT_NE(out().find("(Will redo this subinterval to try to avoid this singularity.)"), std::string::npos);
+      EXPECT_NE(said.find("(Will redo this subinterval to try to avoid this singularity.)"), std::string::npos);
       EXPECT_FALSE(is_error(kqmain1::errmes));
     } else {
-      EXPECT_NE(out().find("E-Singular LHS matrix"), std::string::npos) << c.kstep << c.autacc;
+      EXPECT_NE(said.find("E-Singular LHS matrix"), std::string::npos) << c.kstep << c.autacc;
+      EXPECT_EQ(said.find("Will redo"), std::string::npos);
     }
     TearDown();
     SetUp();

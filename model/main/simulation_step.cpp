@@ -2,6 +2,7 @@
 #include "model/main/simulation_step.hpp"
 
 #include "model/main/backsolve.hpp"
+#include "model/main/pass_phases.hpp"
 #include "model/main/pass_standins.hpp"
 #include "runtime/hooks.hpp"
 #include "model/main/equation_pass.hpp"
@@ -22,6 +23,7 @@ void install() {
   p.backsolve = &backsolve::phase;
   p.updates = &update_step::phase;
   p.end_of_step = &step_end::phase;
+  pass_phases::servant_first_step = &step_solve::servant_first_step;
   step_reports::install();
   runtime_hooks::xqdorwd = &pass_standins::xqdorwd;
 }

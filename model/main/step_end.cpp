@@ -97,7 +97,7 @@ void debug_columns() {
         say(cat_text("Cum and subtotal 1 differ in position ", std::to_string(i), "."));
         differ = true;
       }
-    if (differ) step_common::program_fatal("E-cum and subtotal 1 different");
+    if (differ) step_common::user_fatal("E-cum and subtotal 1 different");
   }
 }
 

@@ -264,6 +264,11 @@ Next phase() {
   return Next::on;
 }
 
+Next servant_first_step() {
+  servant_first_step(kqmain1::errmes);
+  return Next::to_backsolve;
+}
+
 void reset_for_tests() { services = default_services(); }
 
 }  // namespace step_solve

@@ -28,6 +28,10 @@ inline constexpr std::string_view singular_handling = "xqvqeqb1_sing";
 // The phase (run_frame::Phases::step_solve).
 run_frame::Next phase();
 
+// A servant's first step in its own calculation: the rest of its job file (sidone, silen, sitot, the
+// master's sizes and its first-step solution), the shocks of its calculation, then the backsolve.
+run_frame::Next servant_first_step();
+
 // Deletes every file masterslavefilenames named for the servant of calculation j (the work
 // directory may be left from an earlier run); a file that stays stops the run.
 void clear_servant_files(std::int32_t j);

@@ -356,6 +356,39 @@ TEST_F(SimulationStep, ServantFilesOfAnEarlierRunAreDeletedBeforeTheNewOnes) {
     (*names)[1] = "";
 }
 
+TEST_F(SimulationStep, MasterStartsItsServantsAfterTheFirstSolveOnly) {
+  static std::string log;
+  struct Case {
+    std::int32_t kstepa, kmstsl;
+    std::string log;
+  } cases[] = {{1, 1, "solve;files;start 2;"}, {2, 1, "solve;"}, {1, 2, "solve;"}};
+  for (const Case& c : cases) {
+    model();
+    log.clear();
+    const std::string old = dir.file("old-running");
+    std::ofstream(old) << "old";
+    mslave::ismaster = true;
+    mslave::dokmstslbyslave[2] = true;
+    mslave::slaverunningfile[2] = old;
+    step_solve::services.xqeqb = [](ErrorText&) { log += "solve;"; };
+    step_solve::services.xqssim = [](std::string_view, ErrorText&) {};
+    step_solve::services.servant_files = [](ErrorText&) {
+      log += std::filesystem::exists(mslave::slaverunningfile[2].trimmed()) ? "files over old;" : "files;";
+    };
+    step_solve::services.xqstsl = [](std::int32_t j, ErrorText&) { log += cat_text("start ", std::to_string(j), ";"); };
+    xqrun1::kstep = xqrun1::kstepa = c.kstepa;
+    xqrun1::kmstsl = c.kmstsl;
+    vqinc5::nmstsl = 2;  // calculation 2 is an ordinary one
+    EXPECT_EQ(step_solve::phase(), Next::on);
+    EXPECT_EQ(log, c.log) << c.kstepa << " " << c.kmstsl;
+    EXPECT_EQ(mslave::doingkmstslbyslave[2], c.log.find("start") != std::string::npos);
+    mslave::dokmstslbyslave[2] = mslave::doingkmstslbyslave[2] = false;
+    mslave::slaverunningfile[2] = "";
+    TearDown();
+    SetUp();
+  }
+}
+
 // ---- the update pass ----
 
 TEST_F(SimulationStep, UpdatedDataVersionsOverThePasses) {

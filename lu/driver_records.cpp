@@ -8,6 +8,7 @@ void reset_for_tests() {
   nwnz::nwalnz = false;
   xqpf1::uma28 = 0.1f;
   xqpiv2lh2::piv2lh2valid = false;
+  orsng::orsing = orsng::stsgse = false;
   cplog4::autac0 = false;
   cpdbl2::cpslen = cpdbl2::cpsdon = cpdbl2::cpstot = 0.0;
   cpdbl3::cpslenpreviousstep = 0.0;

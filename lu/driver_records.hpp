@@ -1,8 +1,8 @@
 // Run records that the own-LU step driver reads and writes and that the step solver, the main program and the
 // multi-step control own: store growth requests (nwnz), the pivot threshold (xqpf1::uma28), the validity of
-// the second LHS's pivots on the PWK file (xqpiv2lh2), the automatic-accuracy report flag (cplog4), the
-// complementarity step lengths (cpdbl2, cpdbl3), the BLAS time of a step (tsgemmcpu), the Equations-file
-// LHS switch (xqrun1::usoebc) and the number of shocks (vqinc5::tshock).
+// the second LHS's pivots on the PWK file (xqpiv2lh2), the singular-system switches (orsng), the
+// automatic-accuracy report flag (cplog4), the complementarity step lengths (cpdbl2, cpdbl3), the BLAS time of
+// a step (tsgemmcpu), the Equations-file LHS switch (xqrun1::usoebc) and the number of shocks (vqinc5::tshock).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,12 @@ inline float uma28 = 0.1f;  // pivot threshold U of the sparse LU
 namespace xqpiv2lh2 {
 inline bool piv2lh2valid = false;  // the "PIV2"/"LH2 " records of the PWK file are valid
 }  // namespace xqpiv2lh2
+
+// The classic step's singular-system handling: the equations were modified in this call; the Command file asks
+// for the modified equations to be solved ("structurally singular solve modified equations = yes ;").
+namespace orsng {
+inline bool orsing = false, stsgse = false;
+}  // namespace orsng
 
 namespace cplog4 {
 inline bool autac0 = false;  // report the share of the simulation done at each fresh factorisation

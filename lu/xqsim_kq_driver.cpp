@@ -214,6 +214,47 @@ std::int32_t read_pwk_copy(bool scaleq, ErrorText& errmes) {
 }
 
 
+void pass_variation(float curas, float curnm, std::int32_t kstepa, std::string_view newtan, std::int32_t newtcn,
+                    float& prevas, ErrorText& errmes) {
+  if (newtan != "n") {
+    const bool varies = curas < 0.5f * prevas || curas > 2.0f * prevas;
+    const double lo = static_cast<double>(0.9999f) * cpdbl2::cpslen, hi = static_cast<double>(1.0001f) * cpdbl2::cpslen;
+    const bool same_length = cpdbl3::cpslenpreviousstep >= lo && cpdbl3::cpslenpreviousstep <= hi;
+    if (varies && (!cplog1::cpdoap || (same_length && !cplog9::cpstatechprevstep))) {
+      say("\\\\n %%WARNING. Variation in endogenous values between this\\\\n   and the previous pass may indicate "
+          "nonconvergence of the solutions.");
+      say(" Sum of absolute values of the endogenous variables on pass ", i0(kstepa), " is ", re(curas),
+          "\\\\n  while this sum was ", re(prevas), " on the previous pass.");
+      base_hooks::manreftt("kqd3.12.6.2", "[See section 12.6.2 of KQD-3 for more information.]", errmes);
+      errmes = "W-Variation in solutions between passes";
+      termination::kqwrn("in", 1, "convergence");
+    }
+  } else {
+    say("\\\\n [After Newton correction number ", i0(newtcn), " after ", i0(xqrun1::kstep), " Euler steps.]");
+    say(" Sum of absolute values of endogenous variables for Newton correction is ", re(curas),
+        ".\\\\n The norm of this Newton correction vector is ", re(curnm), ".\\\\n");
+  }
+  prevas = curas;
+}
+
+void next_shocks(std::string_view shrdhd, std::string_view newtan, bool autacc, double sidone, double silen,
+                 ErrorText& errmes) {
+  using namespace xqrun1;
+  kqrew(xqun1::swkun, errmes);
+  if (newtan != "u" && newtan != "c") return;
+  std::array<char, 4> tf{};
+  posfil(xqun1::swkun, shrdhd, tf, errmes);
+  std::int32_t n = 0;
+  r1r1bd(xqun1::swkun, vqinc5::mmshk, "MMSHK", sp(vqinc5::shock), 1, n, kBlank, tf, errmes);
+  lu_hooks::xqpshk(xqun1::axtun, kstep, 1, nstep, ksint, nsint, vqinc1::numcvc, cv(vqinc1::shcomp),
+                   cv(vqinc1::cvctp), vqinc5::mmshk, vqinc5::tshock, vqinc5::shock.view(), vqinc5::nmstsl,
+                   cv(vqinc5::mstsl), kmstsl, vqinc1::method.view(), cv(vqinc1::cvcnam), autacc, sidone, silen,
+                   xqdebg::mmdebg, debg_c(), errmes);
+  if (newtan == "c")
+    lu_hooks::xqnwsh("add", vqinc1::numcvc, cv(vqinc1::cvcnam), cv(vqinc1::shcomp), vqinc5::mmshk, vqinc5::tshock,
+                     vqinc5::shock.view(), errmes);
+}
+
 void output_sim_info(std::int32_t kstepa, std::int32_t npassa, ErrorText&) {
   const std::int32_t ksint = xqrun1::ksint, nsint = xqrun1::nsint;
   if (kstepa > 1) {
@@ -464,44 +505,10 @@ void xqsim_opt(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, 
       sq += static_cast<double>(cumcol(i, 1)) * static_cast<double>(cumcol(i, 1));
     }
     const float curnm = static_cast<float>(std::sqrt(sq));
-    if (kstepa > 1) {
-      if (newtan != "n") {
-        const bool varies = curas < 0.5f * prevas || curas > 2.0f * prevas;
-        const double lo = static_cast<double>(0.9999f) * cpdbl2::cpslen, hi = static_cast<double>(1.0001f) * cpdbl2::cpslen;
-        const bool same_length = cpdbl3::cpslenpreviousstep >= lo && cpdbl3::cpslenpreviousstep <= hi;
-        if (varies && (!cplog1::cpdoap || (same_length && !cplog9::cpstatechprevstep))) {
-          say("\\\\n %%WARNING. Variation in endogenous values between this\\\\n   and the previous pass may indicate "
-              "nonconvergence of the solutions.");
-          say(" Sum of absolute values of the endogenous variables on pass ", i0(kstepa), " is ", re(curas),
-              "\\\\n  while this sum was ", re(prevas), " on the previous pass.");
-          base_hooks::manreftt("kqd3.12.6.2", "[See section 12.6.2 of KQD-3 for more information.]", errmes);
-          errmes = "W-Variation in solutions between passes";
-          termination::kqwrn("in", 1, "convergence");
-        }
-      } else {
-        say("\\\\n [After Newton correction number ", i0(newtcn), " after ", i0(kstep), " Euler steps.]");
-        say(" Sum of absolute values of endogenous variables for Newton correction is ", re(curas),
-            ".\\\\n The norm of this Newton correction vector is ", re(curnm), ".\\\\n");
-      }
-      prevas = curas;
-      return;
-    }
+    if (kstepa > 1) return pass_variation(curas, curnm, kstepa, newtan, newtcn, prevas, errmes);
     if (kstepa == 1) {
       prevas = curas;
-      kqrew(xqun1::swkun, errmes);
-      if (newtan == "u" || newtan == "c") {
-        std::array<char, 4> tf{};
-        posfil(xqun1::swkun, shrdhd, tf, errmes);
-        std::int32_t n = 0;
-        r1r1bd(xqun1::swkun, vqinc5::mmshk, "MMSHK", sp(vqinc5::shock), 1, n, kBlank, tf, errmes);
-        lu_hooks::xqpshk(xqun1::axtun, kstep, kstepa, nstep, ksint, nsint, vqinc1::numcvc, cv(vqinc1::shcomp),
-                         cv(vqinc1::cvctp), vqinc5::mmshk, vqinc5::tshock, vqinc5::shock.view(), vqinc5::nmstsl,
-                         cv(vqinc5::mstsl), kmstsl, vqinc1::method.view(), cv(vqinc1::cvcnam), autacc, sidone, silen,
-                         xqdebg::mmdebg, debg_c(), errmes);
-        if (newtan == "c")
-          lu_hooks::xqnwsh("add", vqinc1::numcvc, cv(vqinc1::cvcnam), cv(vqinc1::shcomp), vqinc5::mmshk,
-                           vqinc5::tshock, vqinc5::shock.view(), errmes);
-      }
+      next_shocks(shrdhd, newtan, autacc, sidone, silen, errmes);
     }
     return;
   }

@@ -54,4 +54,14 @@ void stored_shocked_entries(std::int32_t strhnz, ErrorText& errmes);
 // The first step's factors read back from the "PIV1" section of the pivot work file; returns the LHS count.
 std::int32_t read_pwk_copy(bool scaleq, ErrorText& errmes);
 
+// The pass-variation test of a pass kstepa > 1 (newtan not "n"; a solution whose sum of absolute values curas
+// lies outside [prevas/2, 2 prevas] warns, "W-Variation in solutions between passes" in errmes) or the report of
+// a Newton correction (newtan "n", with the norm curnm); prevas becomes curas.
+void pass_variation(float curas, float curnm, std::int32_t kstepa, std::string_view newtan, std::int32_t newtcn,
+                    float& prevas, ErrorText& errmes);
+// After the first pass: rewinds the shock work file and, for newtan "u" or "c", reads the total shocks under the
+// header shrdhd and prepares those of the following steps (xqpshk; with the Newton shock for "c").
+void next_shocks(std::string_view shrdhd, std::string_view newtan, bool autacc, double sidone, double silen,
+                 ErrorText& errmes);
+
 }  // namespace xqsim_kq

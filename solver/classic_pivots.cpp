@@ -331,35 +331,44 @@ void read_ma28(std::int32_t pwkun, std::int32_t totrow, std::string_view pivath_
     say("\\\\n (Pivot info read from '", std::string(trim_right(pivath_in)), "', ready for MA28B.)");
 }
 
-void save_ma28(std::int32_t kstepa, std::int32_t totrow, bool with_factors, bool scaleq, ErrorText& errmes) {
+void save_ma28(std::int32_t kstepa, std::int32_t totrow, bool with_factors, bool scaleq, std::int32_t copylen,
+               std::int32_t lhscst, std::int32_t lhsrst, ErrorText& errmes) {
   const std::int32_t u = xqun1::pwkun;
   if (kstepa == 1) {
     kqrew(u, errmes);
     write_tag(u, "PIV1", errmes);
+    pivath = "PIV1";
+    xqpiv2lh2::piv2lh2valid = false;
   } else {
     seek_tag(u, "PIV2", errmes);
+    pivath = "PIV2";
+    xqpiv2lh2::piv2lh2valid = true;
   }
   write_tag(u, "MA28", errmes);
-  std::array<std::byte, 8> rec{};
-  std::memcpy(rec.data(), kBlank.data(), 4);
-  std::memcpy(rec.data() + 4, &ma28g.idisp[0], 4);
-  const int ios = fio::write_record(u, rec);
-  if (ios != 0) return records_4b::stop_write("XQSIM", u, ios, errmes);
+  const auto count_record = [&](std::int32_t value) {
+    std::array<std::byte, 8> rec{};
+    std::memcpy(rec.data(), kBlank.data(), 4);
+    std::memcpy(rec.data() + 4, &value, 4);
+    const int ios = fio::write_record(u, rec);
+    if (ios != 0) records_4b::stop_write("XQSIM", u, ios, errmes);
+  };
+  count_record(ma28g.idisp[0]);
   wr1i1b(u, xqmnz::mmnz2, csp(xqmnz::eqcol), 1, ma28g.idisp[1], xqpf1::mmi, kBlank, errmes);
   wr1i1b(u, vqinc5::dkeep1, csp(vqinc5::ikeep1), 1, 5 * totrow, xqpf1::mmi, kBlank, errmes);
-  if (kstepa != 1) {
-    pivath = "PIV2";
-    return;
-  }
   if (with_factors) {
     wr1r1b(u, xqmnz::mmnz1, csp(xqmnz::eqcoef), 1, ma28g.idisp[1], xqpf1::mmr, kBlank, errmes);
     if (scaleq) {
       wr1r1b(u, vqinc5::dscal, csp(vqinc5::rscal), 1, totrow, xqpf1::mmr, kBlank, errmes);
       wr1r1b(u, vqinc5::dscal, csp(vqinc5::cscal), 1, totrow, xqpf1::mmr, kBlank, errmes);
     }
+    if (copylen > 0) {
+      count_record(copylen);
+      wr1r1b(u, xqmnz::mmnz1, csp(xqmnz::eqcoef), lhscst, copylen, xqpf1::mmr, kBlank, errmes);
+      wr1i1b(u, xqmnz::mmnz2, csp(xqmnz::eqcol), lhscst, copylen, xqpf1::mmi, kBlank, errmes);
+      wr1i1b(u, xqmnz::mmnz, csp(xqmnz::eqrow), lhsrst, copylen, xqpf1::mmi, kBlank, errmes);
+    }
   }
-  pivath = "PIV1";
-  write_tag(u, "PIV2", errmes);
+  if (kstepa == 1) write_tag(u, "PIV2", errmes);
 }
 
 void reset_for_tests() {

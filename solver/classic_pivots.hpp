@@ -57,9 +57,11 @@ void xqsim4(std::int32_t kstepa, std::int32_t kmstsl, bool rupiv, bool canupv, s
 void read_ma28(std::int32_t pwkun, std::int32_t totrow, std::string_view pivath_in, ErrorText& errmes);
 
 // Writes the MA28 section of the step (kstepa 1: "PIV1" at the start of the file, closed by the tag "PIV2";
-// later steps after "PIV2"): "MA28", idisp(1), eqcol(1:idisp(2)), IKEEP; with_factors adds eqcoef(1:idisp(2))
-// and, with scaleq, the scale factors.
-void save_ma28(std::int32_t kstepa, std::int32_t totrow, bool with_factors, bool scaleq, ErrorText& errmes);
+// later steps after "PIV2"): "MA28", idisp(1), eqcol(1:idisp(2)), IKEEP; with_factors adds eqcoef(1:idisp(2)),
+// with scaleq the scale factors and, when copylen > 0, the kept LHS copy (its length, then eqcoef and eqcol from
+// lhscst and eqrow from lhsrst). Sets pivath and whether the "PIV2" records are valid.
+void save_ma28(std::int32_t kstepa, std::int32_t totrow, bool with_factors, bool scaleq, std::int32_t copylen,
+               std::int32_t lhscst, std::int32_t lhsrst, ErrorText& errmes);
 
 void reset_for_tests();
 

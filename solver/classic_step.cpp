@@ -1,5 +1,6 @@
 // The classic step: set-up, restart point, old LU file, solver defaults, pivot-file tags, the LHS and right-hand
-// sides, LHS checks, transpose, scaling, the kept MA28 copy, pivot reuse and the MA48 or MA28 factorisation.
+// sides, LHS checks, transpose, scaling, the kept MA28 copy, pivot reuse, the MA48 or MA28 factorisation (again
+// after a singular system was modified, or after a redo with a larger store), and the solve.
 #include "solver/classic_step.hpp"
 
 #include <algorithm>
@@ -45,7 +46,9 @@
 #include "lu/xqsim2.hpp"
 #include "lu/xqsim_kq_driver.hpp"
 #include "solver/classic_pivots.hpp"
+#include "solver/classic_solve.hpp"
 #include "solver/classic_standins.hpp"
+#include "solver/singular_systems.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
 #include "tables/xqmemwf.hpp"
@@ -195,8 +198,11 @@ struct Step {
   std::array<std::int32_t, 9> icntl{};
   std::array<float, 5> cntl{};
   float rinfo = 0.0f;
-  std::int32_t lhsnz = 0, lhnzor = 0, lhscst = 1, lhsrst = 1, iflag = 0, job = 1;
+  std::int32_t lhsnz = 0, lhnzor = 0, lhscst = 1, lhsrst = 1, iflag = 0, job = 1, strank = 0;
   bool canupv = true;
+  bool nd48a = false, nd28a = false, us28a = false;  // the analyses due in this step; MA28A ran
+  float xxx1 = 0.0f;                                 // CPU time and clock at the start of the decomposition
+  std::int32_t year1 = 0, day1 = 0, seconds1 = 0;
   std::int32_t npassa = 1;
   double sidone = 0.0, silen = 0.0;
   FArrayView<std::int32_t, 1> vinfo() { return FArrayView<std::int32_t, 1>(info.data(), {FBounds{1, 12}}); }
@@ -207,11 +213,17 @@ struct Step {
   FArrayView<const float, 1> ccntl() const { return FArrayView<const float, 1>(cntl.data(), {FBounds{1, 5}}); }
 };
 
-enum class Outcome { factorised, returned };
+// A factorisation ends factorised, with a return from the step (errmes), with a structurally singular LHS
+// (strank set) or with a request for a larger store (nwnz set).
+enum class Outcome { factorised, returned, singular, grow };
 
 // The start of a factorisation, after the pattern decision: the progress lines and the clock.
-void start_factorisation(const Step& s, Clock& clock, ErrorText& errmes) {
+void start_factorisation(Step& s, Clock& clock, ErrorText& errmes) {
   clock.start(errmes);
+  s.xxx1 = clock.cpu;
+  s.year1 = clock.year;
+  s.day1 = clock.day;
+  s.seconds1 = clock.seconds;
   say("\\\\n (Calculating the LU decomposition.)");
   say(" [KSTEPA=", i0(xqrun1::kstepa), ", NPASSA=", i0(s.npassa), "]");
   if (xqmnz::numnwalnz > 0) {
@@ -266,9 +278,11 @@ Outcome factorise_ma28(Step& s, std::string_view caller, ErrorText& errmes) {
       }
     }
   }
+  s.nd28a = nd28a;
   if (nd28a) {
     clock.start(errmes);
     kqaprw("before call to MA28A", " ", errmes);
+    s.us28a = true;
     ma28ax(n, s.lhsnz, xqmnz::eqcoef.view(), s.lhscst - 1, xqmnz::eqrow.view(), s.lhsrst - 1, xqmnz::eqcol.view(),
            xqpf1::uma28, ikeep28(n), iw28(n, 8), vqinc5::simrw.view(), s.iflag, errmes);
     kqaprw("during call to MA28A", " ", errmes);
@@ -296,12 +310,11 @@ Outcome factorise_ma28(Step& s, std::string_view caller, ErrorText& errmes) {
         wqnz2::minnz1 = std::max(wqnz2::minnz1, nwnz::nwmnz1);
         wqnz2::minnz2 = std::max(wqnz2::minnz2, nwnz::nwmnz1);
         if (xqdebg::debg[107] != 0) say(" [XQSIM. About to reallocate MMNZ etc after MA28A.]");
-        classic_standins::enlarge_and_redo(errmes);
-        return Outcome::returned;
+        return Outcome::grow;
       }
       if (s.iflag == -1) {
-        classic_standins::singular_system(caller, "ma28a", s.iflag, s.cinfo(), errmes);
-        return Outcome::returned;
+        s.strank = mc23b.numnz;
+        return Outcome::singular;
       }
       const bool vq = caller == "vq";
       wqiflg(caller, "ma28a", s.iflag, s.cinfo(), "m", xqmnz::mmnz1,
@@ -310,7 +323,6 @@ Outcome factorise_ma28(Step& s, std::string_view caller, ErrorText& errmes) {
              ma28f.minirn, errmes);
       if (is_e(errmes)) return Outcome::returned;
     }
-    if (xqpf1::rupiv) classic_pivots::save_ma28(xqrun1::kstepa, n, false, false, errmes);
   }
   if (xqdebg::debg[113] != 0)
     say(" Compressions in MA28: IRNCP = ", i0(ma28f.irncp), ", ICNCP = ", i0(ma28f.icncp), ".");
@@ -338,6 +350,7 @@ Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp
   bool use48ajob2 = false, ikeep1read = false;
   for (;;) {
     classic_standins::xqsim3(pvfail, nd48a);
+    s.nd48a = nd48a;
     Clock clock;
     start_factorisation(s, clock, errmes);
     s.job = 1;
@@ -350,8 +363,8 @@ Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp
     if (is_e(errmes)) return Outcome::returned;
     if (nd48a) {
       if (s.info[0] == -4) {
-        classic_standins::singular_system(caller, "ma48a", 0, s.cinfo(), errmes);
-        return Outcome::returned;
+        s.strank = s.info[9];
+        return Outcome::singular;
       }
       // Debug switch 46 pretends a numerically singular LHS at step 2 of the first subinterval (step 3 in a servant).
       if (debg[46] != 0 && xqrun1::ksint == 1 && kstepa == (mslave::isslave ? 3 : 2)) {
@@ -360,8 +373,7 @@ Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp
       }
       if (realnz) {
         if (xqmnz::mmnz < 2 * std::int64_t{s.lhnzor}) return internal("E-MMNZ,LHNZOR problem", errmes), Outcome::returned;
-        classic_standins::enlarge_and_redo(errmes);
-        return Outcome::returned;
+        return Outcome::grow;
       }
     }
     s.job = 1;
@@ -445,8 +457,7 @@ Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp
       wqnz2::minnz = std::max(wqnz2::minnz, nwnz::nwmnz);
       wqnz2::minnz1 = std::max(wqnz2::minnz1, nwnz::nwmnz1);
       if (debg[107] != 0) say(" [XQSIM. Need to increase MMNZ etc found in MA48B.]");
-      classic_standins::enlarge_and_redo(errmes);
-      return Outcome::returned;
+      return Outcome::grow;
     }
     if (caller == "xq" || caller == "vq")
       wqiflg(caller, "ma48b", 0, s.cinfo(), "m", xqmnz::mmnz1,
@@ -462,6 +473,91 @@ Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp
     wqnz2::minnz1 = std::max(wqnz2::minnz1, s.info[3]);
   }
   return Outcome::factorised;
+}
+
+// MA28 overwrites its input: the solve's checks, a structurally singular LHS to be modified and a store that
+// must grow read the LHS from a copy kept at the top of the store.
+bool keep_ma28_copy(Step& s, ErrorText& errmes) {
+  if (xqmnz::mmnz > xqmnz::mmnz1) return internal("E-MMNZ,MMNZ1 problem", errmes), false;
+  if (xqpf1::itref || xqpf1::wrnens || orsng::stsgse) {
+    const std::int64_t twice_or = 2 * std::int64_t{s.lhnzor};
+    if (twice_or > xqmnz::mmnz)
+      incpar(static_cast<std::int32_t>(std::min<std::int64_t>(twice_or, INT32_MAX)), xqmnz::mmnz, "MMNZ", errmes);
+    if (xqmnz::mmnz1 > xqmnz::mmnz2) {
+      say("MMNZ1=", i0(xqmnz::mmnz1), ", MMNZ2=", i0(xqmnz::mmnz2), ". Expect MMNZ2 >= MMNZ1.");
+      return internal("E-MMNZ1,MMNZ2 problem (MA28) case", errmes), false;
+    }
+    s.lhscst = xqmnz::mmnz1 - s.lhnzor + 1;
+    s.lhsrst = xqmnz::mmnz - s.lhnzor + 1;
+    for (std::int32_t k = 0; k < s.lhnzor; ++k) {
+      xqmnz::eqcoef(s.lhscst + k) = xqmnz::eqcoef(1 + k);
+      xqmnz::eqcol(s.lhscst + k) = xqmnz::eqcol(1 + k);
+      xqmnz::eqrow(s.lhsrst + k) = xqmnz::eqrow(1 + k);
+    }
+  } else {
+    s.lhscst = xqmnz::mmnz1 + 1;
+    s.lhsrst = xqmnz::mmnz + 1;
+  }
+  const std::int64_t twice = 2 * std::int64_t{s.lhsnz};
+  if (twice > xqmnz::mmnz || twice > xqmnz::mmnz1 || twice > xqmnz::mmnz2)
+    return internal("E-MMNZ,1,2/LHSNZ problem", errmes), false;
+  return true;
+}
+
+// A structurally singular LHS: the report and, when it may be modified, the modified LHS sorted by column again
+// (MA28 first takes the LHS as formed back from its copy, and keeps a copy of the modified one). False: the step
+// returns (errmes holds the error).
+bool modify_singular(Step& s, std::string_view caller, bool use48, bool first_step, std::int32_t& npassa,
+                     bool& autacc, ErrorText& errmes) {
+  const std::int32_t n = vqinc1::totrow;
+  // The diagnosis of the return code; it leaves "E-LHS structurally singular" while the step's singular-system
+  // handling is active (otherwise the run ends there).
+  wqiflg(caller, use48 ? "ma48a" : "ma28a", use48 ? 0 : s.iflag, s.cinfo(), "m", xqmnz::mmnz1,
+         "MMNZ1 declared in the main program", xqmnz::mmnz, "MMNZ", 0, 0, errmes);
+  const bool copy = !use48 && s.lhscst <= xqmnz::mmnz1;
+  if (copy) {
+    for (std::int32_t k = 0; k < s.lhnzor; ++k) {
+      xqmnz::eqcoef(1 + k) = xqmnz::eqcoef(s.lhscst + k);
+      xqmnz::eqcol(1 + k) = xqmnz::eqcol(s.lhscst + k);
+      xqmnz::eqrow(1 + k) = xqmnz::eqrow(s.lhsrst + k);
+    }
+    s.lhsnz = s.lhnzor;
+  }
+  if (!use48 && !copy && first_step && orsng::stsgse) return internal("E-No copy of the MA28 LHS to modify", errmes), false;
+  if (!singular_systems::structurally_singular(use48, s.strank, first_step, s.lhsnz, npassa, autacc, errmes))
+    return false;
+  xqsim_kq::sort_by_column(n, s.lhsnz);
+  s.lhnzor = s.lhsnz;
+  s.npassa = npassa;
+  if (!use48) {
+    bdma28();
+    bdma30();
+    bdmc19();
+    bdmc23();
+    return keep_ma28_copy(s, errmes);
+  }
+  return true;
+}
+
+// Before the store is enlarged: the LHS of an MA48 step was parked before its factorisation; MA28 parks its kept
+// copy, and without one the run stops with advice. False: the run stopped.
+bool park_for_growth(const Step& s, bool use48, singular_systems::LhsScratch& parked, ErrorText& errmes) {
+  if (use48) {
+    if (!parked.parked()) return internal("E-Expect USELU to be true here", errmes), false;
+    return true;
+  }
+  if (s.lhscst > xqmnz::mmnz1) {
+    say("\\\\n You need to increase MMNZ and MMNZ1 to at least\\\\n    ", i0(nwnz::nwmnz), " and ", i0(nwnz::nwmnz1),
+        " respectively.\\\\n    Use ", "\"start with MMNZ\"", " and ", "\"start with MMNZ1\"", ".");
+    ErrorText referr;
+    base_hooks::manreftt("kqd3.13.3", "[See section 13.3 of KQD-3.]", referr);
+    say(" [If you were using iterative refinement or warning\\\\n   about equations not satisfied well, the\\\\n    "
+        "software would increase these automatically for you.]");
+    return stop("E-Must increase MMNZ or MMNZ1", termination::user_err_id, errmes), false;
+  }
+  if (!e2wk::use2un) return internal("E-Expect E2KOP to be true", errmes), false;
+  parked.park(s.lhscst, s.lhsrst, s.lhnzor, errmes);
+  return !is_e(errmes);
 }
 
 }  // namespace
@@ -493,8 +589,14 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
       say(" ** KeepAddingToRUPivLHSMA48 is false. **");
   }
 
+  // The LHS parked while the store grows; redo_lhs: the redone step factorises the restored LHS (restored
+  // entries) as it was, without forming its right-hand sides, checks, transpose and scaling again.
+  singular_systems::LhsScratch parked;
+  bool redo_lhs = false;
+  std::int32_t restored = 0;
   for (;;) {  // the restart point of a step redone after the store was enlarged
     Step s;
+    orsng::orsing = false;
     s.canupv = !nwnz::nwalnz;
     nwnz::nwalnz = false;
     const bool firststep = kstepa == 1 && kmstsl == 1 && ksint == 1;
@@ -552,13 +654,15 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
     } else {
       if (firststep) incpar(totrow, vqinc5::mbncol, "MBNCOL", errmes);
       xqsim_kq::condensed_lists(errmes);
-      if (ksint == 1 && kstepa == 1 && (xqrun1::usoebc || (kmstsl == 1 && rustp1 && !rhonew))) {
+      if (!redo_lhs && ksint == 1 && kstepa == 1 && (xqrun1::usoebc || (kmstsl == 1 && rustp1 && !rhonew))) {
         xqsim_kq::lhs_from_equations_file(errmes);
         if (is_error(errmes)) return;
       }
       xqsim_kq::output_sim_info(kstepa, npassa, errmes);
-      if (rhonew && rustp1 && kstepa == 1 && kmstsl == 1) xqsim_kq::stored_shocked_entries(strhnz, errmes);
-      xqsim1(lhrhdn, rustp1, xqrun1::kstep, kstepa, kmstsl, vqinc5::nmstsl, vqinc5::dmstsl, cv(vqinc5::mstsl),
+      if (!redo_lhs && rhonew && rustp1 && kstepa == 1 && kmstsl == 1)
+        xqsim_kq::stored_shocked_entries(strhnz, errmes);
+      if (!redo_lhs)
+        xqsim1(lhrhdn, rustp1, xqrun1::kstep, kstepa, kmstsl, vqinc5::nmstsl, vqinc5::dmstsl, cv(vqinc5::mstsl),
              xqrun1::nstep, ksint, xqrun1::nsint, vqinc1::numcvc, cv(vqinc1::cvctp), cv(vqinc1::cvcnam),
              vqinc1::method.view(), cv(vqinc1::cvcncp), xqun1::swkun, xqun1::axtun, vqinc5::mmshk, vqinc5::mmcomp,
              newtan, autacc, sidone, silen, xqdebg::mmdebg, debg_c(), xqmnz::mmnz, xqmnz::mmnz1, vqinc5::mmncol,
@@ -574,74 +678,81 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
       if (ksint == 1 && kstepa == 1 && kmstsl == 1 && !luop) classic_pivots::usedlu = false;
       const bool reuslu = !uselu && rustp1 && kstepa == 1 && kmstsl == 1;
       if (!reuslu && (!uselu || xqpf1::itref || xqpf1::wrnens)) {
-        if (!check_lhs(lhrhdn, s.lhsnz, errmes)) return;
-        s.lhnzor = s.lhsnz;
-        if (ludecomposetranspose) {
-          for (std::int32_t k = 1; k <= s.lhsnz; ++k) std::swap(xqmnz::eqrow(k), xqmnz::eqcol(k));
+        if (redo_lhs) {
+          s.lhsnz = s.lhnzor = restored;
           xqsim_kq::sort_by_column(totrow, s.lhsnz);
-          say(" [Have formed transpose of LHS matrix.]");
-        }
-        if (scaleq)
-          xqsim2(xqdebg::mmdebg, debg_c(), vqinc5::mmnrow, totrow, s.lhsnz, vqinc5::dsimrw, xqmnz::mmnz,
-                 xqmnz::mmnz1, xqmnz::mmnz2, kstepa, kmstsl, ksinta, vqinc5::dscal, vqinc5::rscal.view(),
-                 vqinc5::cscal.view(), xqmnz::eqcoef.view(), cv(xqmnz::eqrow), cv(xqmnz::eqcol),
-                 vqinc5::simrw.view(), errmes);
-        if (!use48) {
-          // MA28 overwrites its input: the solve's checks read a copy kept at the top of the store.
-          if (xqmnz::mmnz > xqmnz::mmnz1) return internal("E-MMNZ,MMNZ1 problem", errmes);
-          if (xqpf1::itref || xqpf1::wrnens) {
-            const std::int64_t twice_or = 2 * std::int64_t{s.lhnzor};
-            if (twice_or > xqmnz::mmnz)
-              incpar(static_cast<std::int32_t>(std::min<std::int64_t>(twice_or, INT32_MAX)), xqmnz::mmnz, "MMNZ",
-                     errmes);
-            if (xqmnz::mmnz1 > xqmnz::mmnz2) {
-              say("MMNZ1=", i0(xqmnz::mmnz1), ", MMNZ2=", i0(xqmnz::mmnz2), ". Expect MMNZ2 >= MMNZ1.");
-              return internal("E-MMNZ1,MMNZ2 problem (MA28) case", errmes);
-            }
-            s.lhscst = xqmnz::mmnz1 - s.lhnzor + 1;
-            s.lhsrst = xqmnz::mmnz - s.lhnzor + 1;
-            for (std::int32_t k = 0; k < s.lhnzor; ++k) {
-              xqmnz::eqcoef(s.lhscst + k) = xqmnz::eqcoef(1 + k);
-              xqmnz::eqcol(s.lhscst + k) = xqmnz::eqcol(1 + k);
-              xqmnz::eqrow(s.lhsrst + k) = xqmnz::eqrow(1 + k);
-            }
-          } else {
-            s.lhscst = xqmnz::mmnz1 + 1;
-            s.lhsrst = xqmnz::mmnz + 1;
+        } else {
+          if (!check_lhs(lhrhdn, s.lhsnz, errmes)) return;
+          s.lhnzor = s.lhsnz;
+          if (ludecomposetranspose) {
+            for (std::int32_t k = 1; k <= s.lhsnz; ++k) std::swap(xqmnz::eqrow(k), xqmnz::eqcol(k));
+            xqsim_kq::sort_by_column(totrow, s.lhsnz);
+            say(" [Have formed transpose of LHS matrix.]");
           }
-          const std::int64_t twice = 2 * std::int64_t{s.lhsnz};
-          if (twice > xqmnz::mmnz || twice > xqmnz::mmnz1 || twice > xqmnz::mmnz2)
-            return internal("E-MMNZ,1,2/LHSNZ problem", errmes);
+          if (scaleq)
+            xqsim2(xqdebg::mmdebg, debg_c(), vqinc5::mmnrow, totrow, s.lhsnz, vqinc5::dsimrw, xqmnz::mmnz,
+                   xqmnz::mmnz1, xqmnz::mmnz2, kstepa, kmstsl, ksinta, vqinc5::dscal, vqinc5::rscal.view(),
+                   vqinc5::cscal.view(), xqmnz::eqcoef.view(), cv(xqmnz::eqrow), cv(xqmnz::eqcol),
+                   vqinc5::simrw.view(), errmes);
+        }
+        if (!use48) {
+          if (!keep_ma28_copy(s, errmes)) return;
         }
       }
+      redo_lhs = false;
 
+      classic_solve::Factorised f;
+      f.use48 = use48;
+      f.uselu = uselu;
       if (reuslu) {
-        if (!use48) return internal("E-The stored MA28 decomposition of step 1 is not read by this program", errmes);
-        s.lhsnz = s.lhnzor = xqsim_kq::read_pwk_copy(scaleq, errmes);
+        classic_solve::read_kept_decomposition(use48, scaleq, s.lhsnz, s.lhnzor, s.lhscst, s.lhsrst, errmes);
       } else if (uselu) {
-        std::array<std::int32_t, 2> idisp{};
-        bool luse48 = use48, lscleq = false;
-        wqrlu(xqun1::envun, "all", totrow, FArrayView<std::int32_t, 1>(idisp.data(), {FBounds{1, 2}}), xqmnz::mmnz1,
-              "MMNZ1", xqmnz::eqcoef.view(), xqmnz::eqcol.view(), vqinc5::dkeep1, "DKEEP1", vqinc5::ikeep1.view(),
-              luse48, xqmnz::mmnz48, "MMNZ48", xqmnz::eqrow.view(), lscleq, vqinc5::dscal, "DSCAL",
-              vqinc5::rscal.view(), vqinc5::cscal.view(), s.lhscst, s.lhsnz, errmes);
-        ma28g.idisp[0] = idisp[0];
-        ma28g.idisp[1] = idisp[1];
-        if (!autacc) {
-          clseq(xqun1::envun, "keep", errmes);
-          luop = false;
+        if (!classic_solve::old_lu_file_fits(s.lhscst, s.lhsrst, errmes)) {
+          if (is_e(errmes)) return;
+          parked.forget();
+          singular_systems::enlarge_store(parked, autacc, use48, errmes);
+          if (is_e(errmes)) return;
+          continue;
         }
+        if (is_e(errmes)) return;
+        classic_solve::read_old_lu_file(use48, scaleq, autacc, s.lhscst, s.lhsnz, errmes);
       } else {
         s.npassa = npassa;
         s.sidone = sidone;
         s.silen = silen;
-        const Outcome o = use48 ? factorise_ma48(s, caller, autacc, rustp1, scaleq, errmes)
-                                : factorise_ma28(s, caller, errmes);
+        // The fixed-size MA48 routines may run out of room: the LHS is parked for a redone step.
+        if (use48 && xq48or::use48orig) parked.park(1, 1, s.lhsnz, errmes);
+        Outcome o = Outcome::returned;
+        for (;;) {
+          o = use48 ? factorise_ma48(s, caller, autacc, rustp1, scaleq, errmes) : factorise_ma28(s, caller, errmes);
+          if (o != Outcome::singular) break;
+          if (!modify_singular(s, caller, use48, kstepa == 1 && kmstsl == 1 && ksinta == 1, npassa, autacc, errmes))
+            return;
+          if (use48 && xq48or::use48orig) parked.park(1, 1, s.lhsnz, errmes);
+        }
+        if (o == Outcome::grow) {
+          if (!park_for_growth(s, use48, parked, errmes)) return;
+          restored = singular_systems::enlarge_store(parked, autacc, use48, errmes);
+          if (is_e(errmes)) return;
+          redo_lhs = true;
+          continue;
+        }
         if (o == Outcome::returned || is_e(errmes)) return;
+        f.nd48a = s.nd48a;
+        f.nd28a = s.nd28a;
+        f.us28a = s.us28a;
+        f.info = s.cinfo();
+        classic_solve::end_of_decomposition(f, s.xxx1, s.year1, s.day1, s.seconds1, errmes);
+        classic_solve::new_lu_file(use48, s.info[3], scaleq, errmes);
       }
       if (is_error(errmes)) return;
+      parked.close();
+      f.lhscst = s.lhscst;
+      f.lhsrst = s.lhsrst;
+      classic_solve::save_ma28_pivots(f, autacc, rustp1, scaleq, errmes);
 
       // The solve with the factors.
+      classic_solve::before_solve(errmes);
       std::array<float, 3> error{};
       const std::int32_t diww = 9 * vqinc5::mmnrow;
       lu_solve::xqs3c(vqinc5::mmnrow, totrow, cumcol.view(), vqinc5::rhs.view(), xqmnz::mmnz1, xqmnz::mmnz,
@@ -656,9 +767,10 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
                       vqinc5::nsubto, errmes);
       if (is_error(errmes)) return;
     }
-    float curas = 0.0f;
-    for (std::int32_t i = 1; i <= totrow; ++i) curas += std::fabs(cumcol(i, 1));
-    prevas = curas;
+    classic_solve::after_solve(kstepa, newtan, newtcn, prevas, autacc, sidone, silen, errmes);
+    ErrorText enderr;
+    classic_solve::end_of_step(kstepa, npassa, autacc, scaleq, enderr);
+    if (is_e(enderr)) errmes = enderr;
     return;
   }
 }

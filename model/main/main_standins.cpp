@@ -8,7 +8,6 @@
 #include "base/platform/platform.hpp"
 
 
-void xqondf(ErrorText&) { ++setup_standins::results.xqondf_calls; }
 void xqoadf(ErrorText&) { ++setup_standins::results.xqoadf_calls; }
 void xqntds(ErrorText&) {}
 void xqcaa(ErrorText&) { ++setup_standins::results.xqcaa_calls; }

@@ -40,9 +40,6 @@ inline bool dolev = true;
 namespace cinril {
 inline bool cinri = false;
 }  // namespace cinril
-namespace orsng {
-inline bool orsing = false, stsgse = false;
-}  // namespace orsng
 // vqinc1, delnewtl: solver/organiser_records.hpp; psimmod1, prelim: runtime/services/pass_flags.hpp;
 // xqslc2 (delete the new SLC file): solver/complementarity/run_records.hpp.
 
@@ -76,13 +73,10 @@ inline std::int32_t delnewti = -1;  // variable number of "$del_Newton", -1 when
 namespace setup_standins {
 struct Results {
   bool psp1 = false;                                                                          // xqrjsl "psp1"
-  int xqondf_calls = 0, xqoadf_calls = 0, xqcaa_calls = 0;
+  int xqoadf_calls = 0, xqcaa_calls = 0;
 };
 inline Results results;
 }  // namespace setup_standins
-// Method, step and file settings and the new files (the settings as the Command file left them;
-// no file opened).
-void xqondf(ErrorText& errmes);
 // Opens the data files (none opened).
 void xqoadf(ErrorText& errmes);
 // Checks the Display file name (nothing to check).

@@ -30,6 +30,7 @@
 #include "model/main/model_program.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_frame.hpp"
+#include "model/main/step_phases.hpp"
 #include "model/main/xqprog.hpp"
 #include "results/closure_choice.hpp"
 #include "results/subtotals.hpp"
@@ -39,7 +40,9 @@
 #include "runtime/runfiles/run_flags.hpp"
 #include "runtime/services/actions_summary.hpp"
 #include "runtime/services/statement_memory.hpp"
+#include "solver/accuracy_standins.hpp"
 #include "solver/complementarity/settings.hpp"
+#include "solver/dump_standins.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_groups.hpp"
@@ -129,6 +132,7 @@ void take_counts(const AxsCounts& c) {
 
 void command_file_and_aux_files(MenuSettings& menu, std::string_view program_line, ErrorText& errmes) {
   cfg.iscmdf = menu.iscmdf;
+  cfg.prognv = program_line;
   if (menu.usenwt) {
     newtl::nwtask = true;
     newtl::nwtopt = true;
@@ -407,6 +411,95 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
 // ---------------------------------------------------------------------------------------------
 // Run set-up: closure, shocks, subtotals, method and new files.
 
+// The method, step and file settings and the new files (xqondf), from and into the main program's
+// records.
+void method_and_files(MenuSettings& menu, ErrorText& errmes) {
+  AxsCounts& c = cfg.counts;
+  OndfArgs& a = cfg.ondf;
+  a = OndfArgs{};
+  a.pgdoeq = c.pgdoeq;
+  a.pgdods = c.pgdods;
+  a.pgdsim = vqinc1::pgdsim;
+  a.pgdms = cfg.pgdms;
+  a.pgdocp = cfg.pgdocp;
+  a.prognv = cfg.prognv;
+  a.dsppw = xqdspi::dsppw;
+  a.ndewk = c.ndewk;
+  a.wrsvi = xqrun1::wrsvi;
+  a.nsubto = vqinc5::nsubto;
+  OndfCommandLine& cl = a.cl;
+  cl.numsubintsetcommandline = mv.numsubintsetcommandline;
+  cl.numsubintcommandline = mv.numsubintcommandline;
+  cl.solutionmethodsetcommandline = mv.solutionmethodsetcommandline;
+  cl.solutionmethodcommandline = mv.solutionmethodcommandline;
+  cl.automaticaccuracysetcommandline = mv.automaticaccuracysetcommandline;
+  cl.autaccpercentsetcommandline = mv.autaccpercentsetcommandline;
+  cl.autaccpercentcommandline = mv.autaccpercentcommandline;
+  cl.autaccfiguressetcommandline = mv.autaccfiguressetcommandline;
+  cl.autaccfigurescommandline = mv.autaccfigurescommandline;
+  cl.autacccriterionsetcommandline = mv.autacccriterionsetcommandline;
+  cl.autacccriterioncommandline = mv.autacccriterioncommandline;
+  cl.stepssetcommandline = mv.stepssetcommandline;
+  cl.stepscommandline = mv.stepscommandline;
+  cl.multistepcalcssetcommandline = mv.multistepcalcssetcommandline;
+  cl.multistepcalcscommandline = mv.multistepcalcscommandline;
+  cl.udcsetcommandline = mv.udcsetcommandline;
+  OndfServant& sv = a.servant;
+  sv.isslave = mslave::isslave;
+  sv.thisslavekmstsl = mslave::thisslavekmstsl;
+  sv.thisslaveoutputfile = mslave::thisslaveoutputfile;
+  sv.thisslaveslcinfofile = mslave::thisslaveslcinfofile;
+  sv.thisslavepwkfile = mslave::thisslavepwkfile;
+  sv.thisslaveiwkfile = mslave::thisslaveiwkfile;
+  sv.thisslavepnsfile = mslave::thisslavepnsfile;
+  sv.thisslaveensfile = mslave::thisslaveensfile;
+  sv.thisslavesbtfile = mslave::thisslavesbtfile;
+  a.nwtopt = newtl::nwtopt;
+  a.nwtyes = newtl::nwtyes;
+  a.rnwterrinit = newtrptlog::rnwterrinit;
+  a.rnwterrend = newtrptlog::rnwterrend;
+  a.cpskac = cplog7::cpskac;
+  a.nsint = xqrun1::nsint;
+  a.usenwt = mv.usenwt;
+  a.nwtask = newtl::nwtask;
+  a.nwmeth = newtl::nwmeth;
+  a.nwtucd = newtc::nwtucd;
+  a.nwtcad = newti::nwtcad;
+  a.nwtext = newti::nwtext;
+  a.slcasc = xqrun1::slcasc;
+
+  xqondf(mv.caller.view(), a, errmes);
+
+  c.pgdoeq = a.pgdoeq;
+  vqinc1::method = a.method;
+  vqinc5::nmstsl = a.nmstsl;
+  for (std::int32_t k = 1; k <= 3; ++k) vqinc5::mstsl(k) = a.mstsl[static_cast<std::size_t>(k - 1)];
+  mv.extrap = a.extrap;
+  xqrun1::nsint = a.nsint;
+  xqrcw1::autacc = a.autacc;
+  xqrcw2::udrtst = std::string_view(&a.udrtst, 1);
+  xqrcw2::inrtst = std::string_view(&a.inrtst, 1);
+  step_phases::settings.scaleq = a.scaleq;
+  mv.usenwt = a.usenwt;
+  newtl::nwtask = a.nwtask;
+  newtl::nwmeth = a.nwmeth;
+  newtc::nwtucd = a.nwtucd;
+  newti::nwtcad = a.nwtcad;
+  newti::nwtext = a.nwtext;
+  menu.svef = a.svef;
+  xqrun1::usoebc = a.usoebc;
+  xqrun1::wrudc = a.wrudc;
+  xqrun1::wravc = a.wravc;
+  xqrun1::wrcvl = a.wrcvl;
+  vqinc1::rdtop = a.rdtop;
+  mv.cstsun = a.cstsun;
+  mv.cstsop = a.cstsop;
+  xqslc2::delnewslc = a.delnewslc;
+  xqaal2::doaal = a.doaal;
+  xqaal1::aalfil = a.aalfil;
+  xqrun1::dumpcuvallstepsunit = a.dumpcuvallstepsunit;
+}
+
 void run_setup(MenuSettings& menu, ErrorText& errmes) {
   using namespace jqxqcom1;
   AxsCounts& c = cfg.counts;
@@ -461,7 +554,7 @@ void run_setup(MenuSettings& menu, ErrorText& errmes) {
   say(rule);
   xqdspi::dspcpn = 1;
   xqdspi::dspcln = 15;
-  xqondf(errmes);
+  method_and_files(menu, errmes);
 }
 
 // ---------------------------------------------------------------------------------------------

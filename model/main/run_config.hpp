@@ -11,6 +11,7 @@
 #include "base/core/fixed_text.hpp"
 #include "cmf/xqcop.hpp"
 #include "runtime/runfiles/aux_files.hpp"
+#include "runtime/runfiles/solution_settings.hpp"
 
 namespace run_config {
 
@@ -57,6 +58,8 @@ struct Settings {
   std::array<std::int32_t, 2> shacno{};
   std::int32_t lsacno = 0;
   bool csifludexsi_done = false, csiflud_done = false, formula_setup_done = false;
+  FixedText<70> prognv;  // the program line of the creation records
+  OndfArgs ondf;         // the method, step and file settings xqondf left
 };
 inline Settings cfg;
 

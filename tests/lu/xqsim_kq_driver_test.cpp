@@ -35,23 +35,18 @@
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
 #include "tests/har/record_files.hpp"
+#include "tests/support/step_model.hpp"
 
 namespace {
 
 constexpr std::int32_t kN = 6, kShocks = 2, kCols = kN + kShocks;
 
-struct Entry {
-  std::int32_t row, col;
-  float value;
-};
+using Entry = test_support::StepEntry;
 // The condensed system by columns: A (columns 1..6, strong diagonal, a cycle below it, two entries above) and the
 // shocked columns 7 and 8.
-const std::vector<Entry> kSystem = {
-    {1, 1, 4.0f},  {2, 1, -1.0f}, {2, 2, 5.0f},  {3, 2, 1.5f}, {1, 3, 0.5f}, {3, 3, 3.0f},  {4, 3, -2.0f},
-    {4, 4, 6.0f},  {5, 4, 1.0f},  {5, 5, 2.5f},  {6, 5, 0.5f}, {2, 6, 1.0f}, {6, 6, 4.5f},  {1, 6, -0.75f},
-    {1, 7, 1.0f},  {3, 7, -2.0f}, {6, 7, 0.5f},  {2, 8, 3.0f}, {5, 8, -1.0f},
-};
-const std::vector<float> kShock = {2.0f, -1.0f};
+const test_support::StepSystem kModel = test_support::six_column_system();
+const std::vector<Entry>& kSystem = kModel.entries;
+const std::vector<float>& kShock = kModel.shock;
 
 // Calls of the shock hooks.
 std::vector<std::string> hook_calls;
@@ -104,111 +99,13 @@ class Driver : public har_test::RecordFiles {
   }
 
   // The tables of the model and the step's arrays.
-  void model() {
-    using namespace vqinc1;
-    numcvc = 2;
-    totrow = kN;
-    totcol = kCols;
-    method = "euler";
-    cvcnam.allocate(2);
-    cvcnam(1) = "x";
-    cvcnam(2) = "s";
-    cvcncp.allocate(2);
-    cvcncp(1) = kN;
-    cvcncp(2) = kShocks;
-    cvctp.allocate(2);
-    cvctp(1) = "p";
-    cvctp(2) = "p";
-    endcmp.allocate(2);
-    endcmp(1) = kN;
-    endcmp(2) = 0;
-    shcomp.allocate(2);
-    shcomp(1) = 0;
-    shcomp(2) = kShocks;
-    cvcnin.allocate(2);
-    cvcnin.fill(0);
-    jqxqcom1::numvc = 0;
-    using namespace vqinc5;
-    mmshk = kShocks;
-    tshock = kShocks;
-    shock.allocate(kShocks);
-    mmlist = 1;
-    shlst.allocate(1);
-    endlst.allocate(1);
-    tshlst = tndlst = 0;
-    mmcomp = kN;
-    mmncol = kCols;
-    mmnrow = kN;
-    mbncol = kN;
-    colptr.allocate(kCols + 1);
-    mmsbt = 0;
-    nsubto = 0;
-    nmstsl = 1;
-    dmstsl = 3;
-    mstsl.fill(1);
-    cumcol.allocate(kN, 1);
-    mstsol.allocate(kN, 1, 3);
-    mstsol.fill(0.0f);
-    shenv.allocate(kCols, 1);
-    for (std::int32_t j = 1; j <= kCols; ++j) shenv(j, 1) = j > kN ? "s" : "n";
-    dkeep1 = 10 * kN + 7;
-    ikeep1.allocate(dkeep1);
-    ikeep1.fill(0);
-    dsimrw = 5 * kN;  // the scaling work of 2m + 3n
-    simrw.allocate(dsimrw);
-    iww.allocate(9 * kN);
-    dscal = kN;
-    rscal.allocate(kN);
-    cscal.allocate(kN);
-    for (FArray<float, 1>* a : {&rhs, &itrefy, &itrefr, &itrfar, &itrefaccwarnvalues}) a->allocate(kN);
-    itrfdr.allocate(kN);
-    xqpf1::mmi = xqpf1::mmr = 1000;
-    xqpf1::rcpu = false;
-    xqrun1::ksint = 1;
-    xqrun1::nsint = 1;
-    xqrun1::kmstsl = 1;
-    xqrun1::kstep = 1;
-    xqrun1::nstep = 1;
-  }
+  void model() { test_support::step_model(kModel); }
   // The condensed system in a store of len entries each, sorted by column.
-  void load_store(std::int32_t len) {
-    xqmnz::reset_for_tests();
-    xqmnz::allmnz2("p", len, len, len, e);
-    std::int32_t k = 0, col = 0;
-    for (const Entry& en : kSystem) {
-      ++k;
-      while (col < en.col) vqinc5::colptr(++col) = k;
-      xqmnz::eqcoef(k) = en.value;
-      xqmnz::eqrow(k) = en.row;
-      xqmnz::eqcol(k) = en.col;
-    }
-    vqinc5::colptr(kCols + 1) = k + 1;
-    xqmnz::eqnz = k;
-  }
+  void load_store(std::int32_t len) { test_support::load_step_store(kModel, len, e); }
   // The Equations file of the condensed system ("4b").
   void equations_file() {
     const std::string name = dir.file("model.eq4");
-    const std::int32_t u = new_seq(name);
-    std::array<char, 2> wt{'4', 'b'};
-    kqflwt("wr", u, wt, e);
-    std::vector<float> a;
-    std::vector<std::int32_t> irn, cp(kCols + 1);
-    for (const Entry& en : kSystem) {
-      a.push_back(en.value);
-      irn.push_back(en.row);
-    }
-    std::int32_t k = 0, col = 0;
-    for (const Entry& en : kSystem) {
-      ++k;
-      while (col < en.col) cp[static_cast<std::size_t>(col++)] = k;
-    }
-    cp[kCols] = k + 1;
-    const std::vector<FixedText<15>> var = {FixedText<15>("x"), FixedText<15>("s")};
-    const std::vector<std::int32_t> ncp = {kN, kShocks};
-    wreq4(u, "4b", "TESTMODL", 1, "synthetic", 2, 2, TextArrayView(std::span<const FixedText<15>>(var)),
-          I4View(ncp.data(), {FBounds{1, 2}}), kN, static_cast<std::int32_t>(a.size()),
-          static_cast<std::int32_t>(a.size()), a, irn, kCols, kCols, cp, e);
-    clseq(u, "keep", e);
+    test_support::write_step_equations(new_seq(name), kModel, e);
     xqun1::eqsun = old_seq(name);
   }
 

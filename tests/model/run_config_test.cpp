@@ -10,6 +10,7 @@
 
 #include "base/platform/platform.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqrwcmf.hpp"
@@ -81,6 +82,8 @@ class RunConfig : public runfiles_test::RunFilesTest {
     } else if (kqcm::mmcm == 0) {
       kqcm::kqalcm("p", 1, 1, errmes);
     }
+    // Without a Command file the set-up of the new files asks for the Display file's name.
+    if (cmf.empty() && cap.input.empty()) cap.input.push_back("tiny.dis");
     return stops([&] {
       run_config::command_file_and_aux_files(menu, runfiles_test::program_line, errmes);
       if (last >= 2) run_config::allocate_tables(menu, errmes);
@@ -320,11 +323,34 @@ TEST_F(RunConfig, SetUpKeepsTheElementStatusesAsReadAndOpensTheNewFiles) {
   ASSERT_EQ(configure("", 4), -1) << out();
   EXPECT_EQ(jqxqcom1::numst, 1);
   EXPECT_EQ(jqxqcom1::stelstorig(1), "f");  // elements listed in the model, as read
-  EXPECT_EQ(setup_standins::results.xqondf_calls, 1);
+  EXPECT_TRUE(said("(Range test of initial values will produce warnings.)")) << out();  // xqondf ran
   EXPECT_TRUE(said("This run of the MORVA-generated program")) << out();
   EXPECT_TRUE(said("'tiny.inf'")) << out();
   EXPECT_EQ(xqdspi::dspcln, 15);
   EXPECT_FALSE(run_config::cfg.doclos);
+}
+
+// The method and step settings reach the main program's records, and the new files are opened.
+TEST_F(RunConfig, SettingsOfTheCommandFileReachTheRunRecords) {
+  write_tiny();
+  ASSERT_EQ(configure("method = midpoint ; steps = 1 3 ; subintervals = 2 ;", 3), -1) << out();
+  kqscmf(true, errmes);
+  kqbas1_variables::cmdfil = dir.file("run.cmf");
+  std::ofstream(dir.file("run.cmf")) << "method = midpoint ; steps = 1 3 ; subintervals = 2 ;\n";
+  vqinc1::pgdsim = true;
+  run_config::cfg.counts.pgdoeq = run_config::cfg.counts.pgdoud = true;
+  ASSERT_EQ(stops([&] { run_config::run_setup(menu, errmes); }), -1) << out();
+  EXPECT_EQ(vqinc1::method.trimmed(), "midpt");
+  EXPECT_EQ(vqinc5::nmstsl, 2);
+  EXPECT_EQ(vqinc5::mstsl(1), 1);
+  EXPECT_EQ(vqinc5::mstsl(2), 3);
+  EXPECT_TRUE(xqprog::mv.extrap);
+  EXPECT_EQ(xqrun1::nsint, 2);
+  EXPECT_EQ(xqrcw2::udrtst, "w");
+  EXPECT_FALSE(xqrcw1::autacc);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("run.sl4"))) << out();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("run.dwk"))) << out();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("run.iwk"))) << out();
 }
 
 TEST_F(RunConfig, ApproximateComplementaritySolutionAsASubtotal) {

@@ -1,6 +1,8 @@
 // The classic step driver on small systems: the adapted MA48, the published MA48 and MA28, with and without
 // scaling and transpose, against the own-LU driver; the pivot work file after step 1 and its reuse at step 2
-// (and the forced failed reuse); the MA28 reuse test; an old LU file of the other family and its scaling.
+// (and the forced failed reuse); the MA28 reuse test; an old LU file of the other family and its scaling; the LU
+// file of step 1 serving the next run, the kept decomposition of a repeated first step, store growth and redo,
+// the pass-variation bounds, the pivot work file after the last step, and structurally singular systems.
 #include "solver/classic_step.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,12 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
+#include "base/containers/kq_dicts.hpp"
+#include "base/output/termination.hpp"
+#include "base/text/m_str.hpp"
+#include <filesystem>
+#include <algorithm>
+#include "base/output/kq_files_end.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -30,35 +38,27 @@
 #include "lu/xqmnz.hpp"
 #include "lu/xqsim_kq_driver.hpp"
 #include "solver/classic_pivots.hpp"
+#include "solver/classic_solve.hpp"
+#include "lu/lu_file.hpp"
 #include "solver/classic_standins.hpp"
+#include "solver/singular_systems.hpp"
+#include "har/typed_headers.hpp"
+#include "lu/store_records.hpp"
+#include "base/text/kq_words.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
 #include "tables/xqmemwf.hpp"
 #include "tests/har/record_files.hpp"
+#include "tests/support/step_model.hpp"
 
 namespace {
 
-struct Entry {
-  std::int32_t row, col;
-  float value;
-};
-// A system of n endogenous columns followed by its shocked columns.
-struct System {
-  const char* name;
-  std::int32_t n;
-  std::vector<Entry> entries;  // by column
-  std::vector<float> shock;
-};
+using Entry = test_support::StepEntry;
+using System = test_support::StepSystem;
 
 // Six columns with a strong diagonal, a cycle below it and entries above; two shocked columns.
-System six() {
-  return {"six", 6,
-          {{1, 1, 4.0f}, {2, 1, -1.0f}, {2, 2, 5.0f}, {3, 2, 1.5f}, {1, 3, 0.5f}, {3, 3, 3.0f}, {4, 3, -2.0f},
-           {4, 4, 6.0f}, {5, 4, 1.0f}, {5, 5, 2.5f}, {6, 5, 0.5f}, {2, 6, 1.0f}, {6, 6, 4.5f}, {1, 6, -0.75f},
-           {1, 7, 1.0f}, {3, 7, -2.0f}, {6, 7, 0.5f}, {2, 8, 3.0f}, {5, 8, -1.0f}},
-          {2.0f, -1.0f}};
-}
+System six() { return test_support::six_column_system(); }
 // Eight columns in two coupled 4 x 4 diagonal blocks (rows 1-4 and 5-8, the second block also feeding the
 // first), values from a fixed seed; two shocked columns.
 System eight() {
@@ -85,11 +85,37 @@ System eight() {
   return s;
 }
 
+// n columns with a diagonal of 4 and per further random entries each (values from a fixed seed; the pattern
+// fills in heavily when factorised); one shocked column.
+System scattered(std::int32_t n, std::int32_t per) {
+  System s{"scattered", n, {}, {1.0f}};
+  std::uint32_t seed = 2024;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (std::int32_t c = 1; c <= n; ++c) {
+    std::vector<std::int32_t> rows = {c};
+    while (static_cast<std::int32_t>(rows.size()) <= per) {
+      const auto r = static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(n)) + 1;
+      if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    for (const std::int32_t r : rows)
+      s.entries.push_back({r, c, r == c ? 4.0f : static_cast<float>(next() % 1000) / 1000.0f - 0.5f});
+  }
+  for (std::int32_t r = 1; r <= n; r += 3) s.entries.push_back({r, n + 1, 1.0f});
+  return s;
+}
+
 struct Settings {
-  std::int32_t kstepa = 1, npassa = 1;
+  // A pass of a two-pass simulation unless a test says otherwise: the pivot work file stays open after it.
+  std::int32_t kstepa = 1, npassa = 2;
   bool scaleq = false, transpose = false, autacc = false, rustp1 = false;
   bool use48 = true, lhrhdn = false, likeserv2 = false;
   std::string keepadding = " ", modify = " ";  // the "pivots keep adding MA48" and "pivots modify MA48" values
+  std::string newtan = " ";  // the Newton action
+  float prevas = 0.0f;       // the previous pass's sum of absolute values
 };
 
 class Classic : public har_test::RecordFiles {
@@ -110,6 +136,7 @@ class Classic : public har_test::RecordFiles {
     m_ma50flo::reset_for_tests();
     classic_pivots::reset_for_tests();
     classic_standins::reset_for_tests();
+    driver_records::reset_for_tests();
     RecordFiles::TearDown();
   }
 
@@ -122,101 +149,36 @@ class Classic : public har_test::RecordFiles {
     wr1r1b(xqun1::swkun, ns, s.shock, 1, ns, 1000, "    ", e);
     xqun1::pwkun = new_seq(dir.file(std::string("pivots-") + s.name + ".pwk"));
   }
+  // The new LU file of the first step, "4b".
+  void new_lu_file(const std::string& name) {
+    kqbas1_variables::programenvfilewritetype = "4b";
+    const std::int32_t su = new_seq(name);
+    std::array<char, 2> wt{'4', 'b'};
+    kqflwt("wr", su, wt, e);
+    xqun1::saveun = su;
+    xqlg1::savelu = true;
+  }
+  // The system's Equations file on eqsun.
+  void equations_file(const std::string& name) {
+    test_support::write_step_equations(new_seq(dir.file(name)), sys, e);
+    xqun1::eqsun = old_seq(dir.file(name));
+  }
   std::int32_t n() const { return sys.n; }
   std::int32_t cols() const { return sys.n + static_cast<std::int32_t>(sys.shock.size()); }
 
-  void model() {
-    using namespace vqinc1;
-    const std::int32_t nn = n(), ns = static_cast<std::int32_t>(sys.shock.size()), nc = cols();
-    numcvc = 2;
-    totrow = nn;
-    totcol = nc;
-    method = "euler";
-    cvcnam.allocate(2);
-    cvcnam(1) = "x";
-    cvcnam(2) = "s";
-    cvcncp.allocate(2);
-    cvcncp(1) = nn;
-    cvcncp(2) = ns;
-    cvctp.allocate(2);
-    cvctp(1) = "p";
-    cvctp(2) = "p";
-    endcmp.allocate(2);
-    endcmp(1) = nn;
-    endcmp(2) = 0;
-    shcomp.allocate(2);
-    shcomp(1) = 0;
-    shcomp(2) = ns;
-    cvcnin.allocate(2);
-    cvcnin.fill(0);
-    jqxqcom1::numvc = 0;
-    using namespace vqinc5;
-    mmshk = ns;
-    tshock = ns;
-    shock.allocate(ns);
-    mmlist = 1;
-    shlst.allocate(1);
-    endlst.allocate(1);
-    tshlst = tndlst = 0;
-    mmcomp = nn;
-    mmncol = nc;
-    mmnrow = nn;
-    mbncol = nn;
-    colptr.allocate(nc + 1);
-    mmsbt = 0;
-    nsubto = 0;
-    nmstsl = 1;
-    dmstsl = 3;
-    mstsl.fill(1);
-    cumcol.allocate(nn, 1);
-    mstsol.allocate(nn, 1, 3);
-    mstsol.fill(0.0f);
-    shenv.allocate(nc, 1);
-    for (std::int32_t j = 1; j <= nc; ++j) shenv(j, 1) = j > nn ? "s" : "n";
-    dkeep1 = 10 * nn + 7;
-    ikeep1.allocate(dkeep1);
-    ikeep1.fill(0);
-    dsimrw = 5 * nn;
-    simrw.allocate(dsimrw);
-    iww.allocate(9 * nn);
-    dscal = nn;
-    rscal.allocate(nn);
-    cscal.allocate(nn);
-    for (FArray<float, 1>* a : {&rhs, &itrefy, &itrefr, &itrfar, &itrefaccwarnvalues}) a->allocate(nn);
-    itrfdr.allocate(nn);
-    xqpf1::mmi = xqpf1::mmr = 1000;
-    xqpf1::rcpu = false;
-    xqrun1::ksint = 1;
-    xqrun1::nsint = 1;
-    xqrun1::kmstsl = 1;
-    xqrun1::kstep = 1;
-    xqrun1::nstep = 1;
-  }
+  void model() { test_support::step_model(sys); }
   // The system in a store of len entries each, sorted by column.
-  void load_store(std::int32_t len = 200) {
-    xqmnz::reset_for_tests();
-    xqmnz::allmnz2("p", len, len, len, e);
-    std::int32_t k = 0, col = 0;
-    for (const Entry& en : sys.entries) {
-      ++k;
-      while (col < en.col) vqinc5::colptr(++col) = k;
-      xqmnz::eqcoef(k) = en.value;
-      xqmnz::eqrow(k) = en.row;
-      xqmnz::eqcol(k) = en.col;
-    }
-    vqinc5::colptr(cols() + 1) = k + 1;
-    xqmnz::eqnz = k;
-  }
+  void load_store(std::int32_t len = 200) { test_support::load_step_store(sys, len, e); }
 
   // Runs the classic driver (classic) or the own-LU driver; the exit status of a run end (-1 when it returns).
   int run(const Settings& st, bool classic = true) {
     cap.terminal.clear();
     errmes = "";
     bool use48 = st.use48, scaleq = st.scaleq;
-    float prevas = 0.0f;
+    prevas = st.prevas;
     return stops([&] {
       if (classic)
-        classic_step::xqsim("xq", st.lhrhdn, use48, scaleq, st.rustp1, " ", " ", st.transpose, " ", st.kstepa, st.npassa,
+        classic_step::xqsim("xq", st.lhrhdn, use48, scaleq, st.rustp1, " ", " ", st.transpose, st.newtan, st.kstepa, st.npassa,
                             newtcn, 1, st.autacc, 0.0, 1.0, false, 0, 0, prevas, st.keepadding, st.modify, false,
                             st.likeserv2, errmes);
       else
@@ -259,6 +221,7 @@ class Classic : public har_test::RecordFiles {
   System sys;
   ErrorText e;
   std::int32_t newtcn = 0;
+  float prevas = 0.0f;  // as the last run left it
   bool scaled = false;
 };
 
@@ -471,12 +434,7 @@ TEST_F(Classic, OldLuFile) {
     SCOPED_TRACE(file_scaled);
     use(six());
     const std::string name = dir.file(file_scaled ? "real-scaled.lu" : "real-plain.lu");
-    kqbas1_variables::programenvfilewritetype = "4b";
-    const std::int32_t su = new_seq(name);
-    std::array<char, 2> wt{'4', 'b'};
-    kqflwt("wr", su, wt, e);
-    xqun1::saveun = su;
-    xqlg1::savelu = true;
+    new_lu_file(name);
     load_store();
     Settings st;
     st.scaleq = file_scaled;
@@ -484,6 +442,9 @@ TEST_F(Classic, OldLuFile) {
     const std::vector<float> x = solution();
     xqun1::envun = old_seq(name);
     xqlg1::luop = true;
+    // An old LU file serves a run that takes its equations from the Equations file.
+    equations_file(file_scaled ? "scaled.eq4" : "plain.eq4");
+    xqrun1::usoebc = true;
     load_store();
     st.scaleq = !file_scaled;
     ASSERT_EQ(run(st), -1) << terminal();
@@ -698,6 +659,424 @@ TEST_F(Classic, StoredMa48SectionChecks) {
     EXPECT_EQ(rows, c.justkeep ? -1 : 12);
     EXPECT_EQ(xqmnz::eqrow(1), c.justkeep ? -5 : 7);  // KEEP alone leaves the row indices as they were
   }
+}
+
+// The LU file written at step 1 of one run serves the next run (taking its equations from the Equations file) in
+// both forms: no factorisation, the same x; a store too small for its factors is enlarged once and the step redone.
+TEST_F(Classic, LuFileOfStepOneServesTheNextRun) {
+  struct Case {
+    bool use48;
+    std::int32_t store;  // entries of each store array in the second run
+    bool redo;
+  };
+  for (const Case c : {Case{true, 200, false}, Case{false, 200, false}, Case{true, 28, true}, Case{false, 28, true}}) {
+    SCOPED_TRACE(testing::Message() << (c.use48 ? "MA48" : "MA28") << " store " << c.store);
+    use(six());
+    const std::string name = dir.file(std::string(c.use48 ? "ma48-" : "ma28-") + std::to_string(c.store) + ".lu");
+    new_lu_file(name);
+    load_store();
+    Settings st;
+    st.use48 = c.use48;
+    ASSERT_EQ(run(st), -1) << terminal();
+    EXPECT_FALSE(xqlg1::savelu);
+    EXPECT_EQ(count(" New LU file is"), 1) << terminal();
+    const std::vector<float> x = solution();
+
+    const std::int32_t grown = xqmnz::numnwalnz;
+    xqun1::envun = old_seq(name);
+    xqlg1::luop = true;
+    equations_file("next.eq4");
+    xqrun1::usoebc = true;
+    load_store(c.store);
+    ASSERT_EQ(run(st), -1) << terminal();
+    EXPECT_EQ(count("(Calculating the LU decomposition.)"), 0);
+    EXPECT_EQ(count("(Redoing simulation with MMNZ allocation number 1.)"), c.redo ? 1 : 0) << terminal();
+    EXPECT_EQ(xqmnz::numnwalnz - grown, c.redo ? 1 : 0);
+    EXPECT_FALSE(xqlg1::luop);
+    expect_close(solution(), x);
+    xqrun1::usoebc = false;
+  }
+}
+
+// The space check of an old LU file against the store: an MA48 file of exactly the store's size fits; an MA28
+// file without an LHS copy needs more than its factors (equal is too small); debug switch 129 forces a new
+// allocation while the store has grown at most once.
+TEST_F(Classic, OldLuFileSpaceCheck) {
+  struct Case {
+    bool use48;
+    std::int32_t less;  // the store's size below the file's factor count
+    std::int32_t debug129;
+    bool fits;
+  };
+  const std::vector<Case> cases = {{true, 0, 0, true},  {true, 1, 0, false}, {false, 0, 0, false},
+                                   {false, -1, 0, true}, {true, 0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.use48 ? "MA48" : "MA28") << " less " << c.less << " debug " << c.debug129);
+    use(six());
+    const std::string name = dir.file(std::string("space-") + (c.use48 ? "48" : "28") + ".lu");
+    new_lu_file(name);
+    load_store();
+    Settings st;
+    st.use48 = c.use48;
+    ASSERT_EQ(run(st), -1) << terminal();
+    xqun1::envun = old_seq(name);
+    bool luse48 = false;
+    std::int32_t lunzf = 0;
+    wqrnlu(xqun1::envun, luse48, lunzf, e);
+    ASSERT_EQ(luse48, c.use48);
+    kqrew(xqun1::envun, e);
+    xqmnz::allmnz2("d", lunzf - c.less, lunzf - c.less, lunzf - c.less, e);  // the sizes alone matter here
+    xqrun1::usoebc = true;
+    xqdebg::debg[129] = c.debug129;
+    nwnz::nwmnz = nwnz::nwmnz1 = 0;
+    bool fits = true;
+    EXPECT_EQ(stops([&] { fits = classic_solve::old_lu_file_fits(xqmnz::mmnz1 + 1, xqmnz::mmnz + 1, errmes); }), -1)
+        << terminal();
+    EXPECT_EQ(fits, c.fits);
+    if (!fits && c.debug129 == 0) {
+      EXPECT_EQ(nwnz::nwmnz1, lunzf);
+    }
+    xqdebg::debg[129] = 0;
+    xqrun1::usoebc = false;
+    fio::close(xqun1::envun);
+  }
+}
+
+// The decomposition of step 1 kept on the pivot work file under automatic accuracy is read back by a repeated first
+// step (rustp1) in either form, with MA28's LHS copy for the residual checks.
+TEST_F(Classic, RepeatedFirstStepReadsTheKeptDecomposition) {
+  struct Case {
+    bool use48, checks;  // checks: iterative refinement and the warning on badly satisfied equations
+  };
+  for (const Case c : {Case{true, true}, Case{false, true}, Case{false, false}}) {
+    const bool use48 = c.use48;
+    SCOPED_TRACE(testing::Message() << use48 << " checks " << c.checks);
+    xqpf1::itref = xqpf1::wrnens = c.checks;
+    use(six());
+    load_store();
+    Settings st;
+    st.use48 = use48;
+    st.autacc = true;
+    ASSERT_EQ(run(st), -1) << terminal();
+    const std::vector<float> x = solution();
+    // The repeated step takes its LHS from the Equations file.
+    equations_file(std::string("repeat-") + (use48 ? "48" : "28") + ".eq4");
+    load_store();
+    st.rustp1 = true;
+    ASSERT_EQ(run(st), -1) << terminal();
+    EXPECT_EQ(count(" (Read LU decomposition from PWK file.)"), 1) << terminal();
+    EXPECT_EQ(count(" (Read LHS from PWK file.)"), !use48 && c.checks ? 1 : 0);
+    EXPECT_EQ(count("(Calculating the LU decomposition.)"), 0);
+    expect_close(solution(), x);
+  }
+  xqpf1::itref = xqpf1::wrnens = true;
+}
+
+// Factors that do not fit a store of twice the LHS: the published MA48 routines (MA48A or MA48B out of room) and
+// MA28A with its LHS copy park the LHS, enlarge the store and redo the step, which gives the ample store's x.
+// MA28 without the copy cannot restore its LHS: advice and a stop.
+TEST_F(Classic, StoreGrowthRedoesTheStep) {
+  use(eight());
+  const std::int32_t nz = static_cast<std::int32_t>(sys.entries.size()) - 4;  // without the shocked columns
+  // The redone step factorises the LHS as it was parked: scaled or transposed once, not twice.
+  struct Case {
+    bool use48, scaleq, transpose;
+  };
+  for (const Case c : {Case{true, false, false}, Case{false, false, false}, Case{true, true, false},
+                       Case{false, true, false}, Case{true, false, true}, Case{false, false, true}}) {
+    SCOPED_TRACE(testing::Message() << (c.use48 ? "MA48" : "MA28") << " scaled " << c.scaleq << " transposed "
+                                    << c.transpose);
+    const bool use48 = c.use48;
+    xq48or::use48orig = use48;
+    load_store();
+    Settings st;
+    st.use48 = use48;
+    st.scaleq = c.scaleq;
+    st.transpose = c.transpose;
+    ASSERT_EQ(run(st), -1) << terminal();
+    const std::vector<float> want = solution();
+    const std::int32_t before = xqmnz::numnwalnz;
+    load_store(2 * nz);
+    ASSERT_EQ(run(st), -1) << terminal();
+    EXPECT_GE(xqmnz::numnwalnz - before, 1);
+    EXPECT_EQ(count("(Redoing simulation with MMNZ allocation number " + std::to_string(before + 1) + ".)"), 1)
+        << terminal();
+    EXPECT_GE(xqmnz::mmnz, 2 * nz);
+    expect_close(solution(), want);
+    xq48or::use48orig = false;
+  }
+  // Factors of more than twice the LHS: MA28 without the copy has the whole store and still runs short.
+  use(scattered(60, 3));
+  xqpf1::itref = xqpf1::wrnens = false;
+  load_store(2 * (static_cast<std::int32_t>(sys.entries.size()) - 20));
+  Settings st;
+  st.use48 = false;
+  EXPECT_EQ(run(st), 1);
+  EXPECT_EQ(count(" You need to increase MMNZ and MMNZ1 to at least"), 1) << terminal();
+  EXPECT_EQ(count("software would increase these automatically for you.]"), 1);
+  EXPECT_EQ(count("E-Must increase MMNZ or MMNZ1"), 1);
+  xqpf1::itref = xqpf1::wrnens = true;
+}
+
+// Debug switch 2: the diagonal-block statistics of either family, whose block ends and factor counts agree with
+// what the factorisation reports.
+TEST_F(Classic, BlockStatisticsUnderDebugSwitchTwo) {
+  xqdebg::debg[2] = 1;
+  for (const bool use48 : {true, false}) {
+    SCOPED_TRACE(use48);
+    use(eight());
+    load_store();
+    Settings st;
+    st.use48 = use48;
+    ASSERT_EQ(run(st), -1) << terminal();
+    EXPECT_EQ(count("[Information about diagonal and off-diagonal blocks.] ----"), 1) << terminal();
+    EXPECT_EQ(count("[End of info about diagonal and off-diagonal blocks.] ----"), 1);
+    EXPECT_EQ(count(use48 ? " (Largest non-triangular diag block is of order "
+                          : " (Total number of nonzeros in diag blocks after LU decomp is "),
+              1);
+    EXPECT_EQ(count(" (Largest number of nonzeros in "), use48 ? 2 : 1);
+  }
+  xqdebg::debg[2] = 0;
+}
+
+int convergence_warnings() {
+  if (!termination::warning_count.hash_entries) return 0;
+  return kq_dict_str_int::dict_str_int_get(termination::warning_count, m_str::str("convergence"), 0);
+}
+
+// Pass variation: only a sum strictly outside [prevas/2, 2 prevas] warns (so prevas 0 with a nonzero solution
+// does); a Newton correction never warns but reports its size.
+TEST_F(Classic, PassVariationBounds) {
+  load_store();
+  Settings st;
+  ASSERT_EQ(run(st), -1) << terminal();
+  const float curas = prevas;
+  ASSERT_GT(curas, 0.0f);
+  struct Case {
+    const char* what;
+    float prevas;
+    std::string newtan;
+    bool warns;
+  };
+  const std::vector<Case> cases = {{"at half", 2.0f * curas, " ", false},
+                                   {"at twice", 0.5f * curas, " ", false},
+                                   {"just above twice", 0.49f * curas, " ", true},
+                                   {"from zero", 0.0f, " ", true},
+                                   {"Newton", 0.0f, "n", false}};
+  const auto newton_hook = lu_hooks::xqnwsh;
+  lu_hooks::xqnwsh = [](std::string_view, std::int32_t, FArrayView<const FixedText<15>, 1>,
+                        FArrayView<const std::int32_t, 1>, std::int32_t, std::int32_t, FArrayView<float, 1>,
+                        ErrorText&) {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load_store();
+    Settings s2;
+    s2.kstepa = 2;
+    s2.npassa = 3;
+    s2.prevas = c.prevas;
+    s2.newtan = c.newtan;
+    const int warnings = convergence_warnings();
+    ASSERT_EQ(run(s2), -1) << terminal();
+    EXPECT_EQ(count(" %%WARNING. Variation in endogenous values between this"), c.warns ? 1 : 0) << terminal();
+    EXPECT_EQ(std::string(errmes.trimmed()), c.warns ? "W-Variation in solutions between passes" : "");
+    EXPECT_EQ(convergence_warnings() - warnings, c.warns ? 1 : 0);
+    EXPECT_EQ(count(" Sum of absolute values of endogenous variables for Newton correction is "),
+              c.newtan == "n" ? 1 : 0);
+    if (c.newtan != "n") {
+      EXPECT_EQ(prevas, curas);
+    }
+  }
+  lu_hooks::xqnwsh = newton_hook;
+}
+
+// The pivot work file after the last step of the simulation: deleted, kept under debug switch 124, left open
+// under automatic accuracy and rewound in an approximate complementarity run.
+TEST_F(Classic, PivotWorkFileAfterTheLastStep) {
+  struct Case {
+    const char* what;
+    bool autacc, approx;
+    std::int32_t debug124;
+    bool open, exists;
+  };
+  for (const Case c : {Case{"plain", false, false, 0, false, false}, Case{"switch 124", false, false, 1, false, true},
+                       Case{"automatic accuracy", true, false, 0, true, true},
+                       Case{"approximate run", false, true, 0, true, true}}) {
+    SCOPED_TRACE(c.what);
+    use(six());
+    const std::string name = dir.file(std::string("pivots-") + sys.name + ".pwk");
+    xqlg1::pwkop = true;
+    xqdebg::debg[124] = c.debug124;
+    cplog1::cpdoap = c.approx;
+    load_store();
+    Settings st;
+    st.npassa = 1;
+    st.autacc = c.autacc;
+    ASSERT_EQ(run(st), -1) << terminal();
+    EXPECT_EQ(fio::is_connected(xqun1::pwkun), c.open);
+    EXPECT_EQ(xqlg1::pwkop, c.open);
+    EXPECT_EQ(std::filesystem::exists(name), c.exists);
+    xqdebg::debg[124] = 0;
+    cplog1::cpdoap = false;
+  }
+}
+
+// Structurally singular systems: p = u1, p = u2, q = u3 with u2 exogenous and u3 endogenous (columns p, q, u3;
+// shocks on u1 and u2) has rank 2 and no empty row.
+class Singular : public Classic {
+ protected:
+  void SetUp() override {
+    Classic::SetUp();
+    lu_hooks::kqeqn1 = [](std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText&) {
+      const std::string t = "E" + std::to_string(i);
+      std::fill(name.begin(), name.end(), ' ');
+      std::copy(t.begin(), t.end(), name.begin());
+      len = static_cast<std::int32_t>(t.size());
+    };
+    lu_hooks::eqdvlh = [](std::int32_t p, std::span<char> name, std::int32_t& len, ErrorText&) {
+      static const std::vector<std::string> names = {"p", "q", "u3", "a", "b", "c", "d"};
+      const std::string& t = names[static_cast<std::size_t>(p - 1) + (vqinc1::totrow == 4 ? 3 : 0)];
+      std::fill(name.begin(), name.end(), ' ');
+      std::copy(t.begin(), t.end(), name.begin());
+      len = static_cast<std::int32_t>(t.size());
+    };
+    termination_types::activate_error_handling("xqvqeqb1_sing");
+  }
+  void TearDown() override {
+    termination_types::deactivate_error_handling("xqvqeqb1_sing");
+    Classic::TearDown();
+  }
+  static System pqu() { return {"pqu", 3, {{1, 1, 1.0f}, {2, 1, 1.0f}, {3, 2, 1.0f}, {3, 3, -1.0f}, {1, 4, -1.0f},
+                                           {2, 5, -1.0f}}, {2.0f, 5.0f}}; }
+  // Four columns a, b, c, d of rank 2: a alone in rows 1 to 3, b, c and d in row 4.
+  static System rank_two() {
+    return {"abcd", 4, {{1, 1, 1.0f}, {2, 1, 2.0f}, {3, 1, 3.0f}, {4, 2, 1.0f}, {4, 3, 1.0f}, {4, 4, 1.0f},
+                        {1, 5, -1.0f}, {4, 5, -1.0f}}, {1.0f}};
+  }
+  std::int32_t solution_file() {
+    const std::int32_t u = har_file(dir.file(std::string("sol-") + sys.name + ".sl4"), "new");
+    xqun1::slnun = u;
+    return u;
+  }
+  std::vector<std::string> strings(std::int32_t u, std::string_view header) {
+    fio::close(u);
+    const std::int32_t r = har_file(dir.file(std::string("sol-") + sys.name + ".sl4"), "old");
+    std::vector<FixedText<128>> got(4);
+    std::int32_t ns = 0, chl = 0;
+    std::array<char, 70> ln{};
+    getcvn(r, header, TextArraySpan(std::span<FixedText<128>>(got)), 4, 1, ns, chl, ln, e);
+    fio::close(r);
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; i < ns; ++i) out.emplace_back(got[static_cast<std::size_t>(i)].trimmed());
+    return out;
+  }
+};
+
+// At the first step with the statement the modified system is solved: E2 becomes u3 = 0, so p = u1 and q = u3 = 0,
+// the names go to the Solution file and the run becomes one Euler step; without it the advice and the error return;
+// at step 2 the error return alone.
+TEST_F(Singular, OneDeficiencyEitherFamily) {
+  struct Case {
+    bool use48, stsgse;
+    std::int32_t kstepa;
+    bool checks = true;  // iterative refinement and the warning on badly satisfied equations
+  };
+  xqpf1::rupiv = false;  // no earlier step whose pivots step 2 could reuse
+  for (const Case c : {Case{true, true, 1}, Case{false, true, 1}, Case{false, true, 1, false}, Case{true, false, 1},
+                       Case{false, false, 1}, Case{true, true, 2}, Case{false, true, 2}}) {
+    SCOPED_TRACE(testing::Message() << (c.use48 ? "MA48" : "MA28") << " stsgse " << c.stsgse << " step "
+                                    << c.kstepa << " checks " << c.checks);
+    xqpf1::itref = xqpf1::wrnens = c.checks;
+    use(pqu());
+    const std::int32_t sol = solution_file();
+    orsng::stsgse = c.stsgse;
+    orsng::orsing = false;
+    load_store();
+    Settings st;
+    st.use48 = c.use48;
+    st.kstepa = c.kstepa;
+    ASSERT_EQ(run(st), -1) << terminal();
+    EXPECT_EQ(count(" Structural rank is 2. Hence rank deficiency is 1."), 1) << terminal();
+    // Which of E1 and E2 goes, and which of q and u3 is set, is the transversal's choice.
+    const auto named = [&](const std::string& head, const std::vector<std::string>& names) {
+      for (const std::string& n : names)
+        if (count(head + "\"" + n + "\"") == 1) return n;
+      return std::string("none");
+    };
+    const std::string row = named(" Equation ", {"E1", "E2"}), col = named("  to solve for variable ", {"q", "u3"});
+    EXPECT_NE(row, "none") << terminal();
+    EXPECT_NE(col, "none") << terminal();
+    EXPECT_EQ(count(" Equation \"" + row + "\" would not be used."), 1);
+    const bool modified = c.stsgse && c.kstepa == 1;
+    EXPECT_EQ(count("\"structurally singular solve modified equations = yes ;\""), !c.stsgse && c.kstepa == 1 ? 1 : 0);
+    EXPECT_EQ(orsng::orsing, modified);
+    if (modified) {
+      EXPECT_TRUE(errmes.blank()) << errmes.view();
+      EXPECT_EQ(count(" Have modified the 1 equations above and will now"), 1);
+      // The equation left of p = u1 and p = u2 gives p; q = u3 = 0.
+      expect_close(solution(), {row == "E1" ? 5.0f : 2.0f, 0.0f, 0.0f});
+      EXPECT_EQ(std::string(vqinc1::method.trimmed()), "euler");
+      EXPECT_EQ(vqinc5::nmstsl, 1);
+      EXPECT_EQ(strings(sol, "STSE"), std::vector<std::string>{row});
+      EXPECT_EQ(strings(sol, "STSV"), std::vector<std::string>{col});
+    } else {
+      EXPECT_EQ(std::string(errmes.trimmed()), "E-LHS structurally singular");
+      EXPECT_EQ(count("  (ERROR RETURN FROM ROUTINE: XQSIM)"), 1) << terminal();
+      fio::close(sol);
+    }
+  }
+  xqpf1::rupiv = xqpf1::itref = xqpf1::wrnens = true;
+  orsng::stsgse = orsng::orsing = false;
+}
+
+// Two deficiencies: the headed lists (variables indented by three blanks, equations by two, then a blank line),
+// and the modified system solves.
+TEST_F(Singular, TwoDeficiencies) {
+  for (const bool use48 : {true, false}) {
+    SCOPED_TRACE(use48);
+    use(rank_two());
+    const std::int32_t sol = solution_file();
+    orsng::stsgse = true;
+    load_store();
+    Settings st;
+    st.use48 = use48;
+    ASSERT_EQ(run(st), -1) << terminal();
+    EXPECT_EQ(count("   to solve for the following 2 variables."), 1) << terminal();
+    EXPECT_EQ(count(" The following 2 equations would not be used."), 1);
+    const std::vector<std::string> rows = strings(sol, "STSE"), cols = strings(sol, "STSV");
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(cols.size(), 2u);
+    for (const std::string& r : rows) EXPECT_EQ(count("  " + r), 1) << r;  // also "  E4" is never listed
+    for (const std::string& v : cols) EXPECT_EQ(count("   " + v), 1) << v;
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "E4") == rows.end());
+    EXPECT_TRUE(errmes.blank()) << errmes.view();
+    EXPECT_EQ(count(" Have modified the 2 equations above and will now"), 1);
+    // Two of b, c, d are set to 0 and the third is 1 (row 4); a comes from the one of rows 1 to 3 left, whose
+    // right-hand side is 1 for row 1 and 0 otherwise.
+    const std::vector<float> x = solution();
+    const bool row1_left = std::find(rows.begin(), rows.end(), "E1") == rows.end();
+    std::vector<float> want = {row1_left ? 1.0f : 0.0f, 1.0f, 1.0f, 1.0f};
+    for (const std::string& v : cols) {
+      ASSERT_TRUE(v == "b" || v == "c" || v == "d") << v;
+      want[static_cast<std::size_t>(v[0] - 'a')] = 0.0f;
+    }
+    expect_close(x, want);
+  }
+  orsng::stsgse = orsng::orsing = false;
+}
+
+// A second singularity in the same call stops the run.
+TEST_F(Singular, SingularAgainStops) {
+  use(pqu());
+  load_store();
+  std::int32_t lhsnz = 4, npassa = 1;
+  bool autacc = false;
+  vqinc5::ikeep1(5 * 3 + 1) = 2;
+  vqinc5::iww(5 * 3 + 1 + 2) = 3;
+  orsng::orsing = true;
+  orsng::stsgse = true;
+  expect_stop([&] { singular_systems::structurally_singular(true, 2, true, lhsnz, npassa, autacc, errmes); }, 4,
+              "E-Structurally singular again");
+  orsng::stsgse = orsng::orsing = false;
 }
 
 }  // namespace

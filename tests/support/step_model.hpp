@@ -1,0 +1,41 @@
+// A small condensed model for tests of the step drivers: n endogenous components of the variable "x" and the
+// shocked components of "s", its tables and step arrays, its LHS in the equations-matrix store and its Equations
+// file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/core/error_text.hpp"
+
+namespace test_support {
+
+struct StepEntry {
+  std::int32_t row, col;
+  float value;
+};
+// A system of n endogenous columns followed by its shocked columns.
+struct StepSystem {
+  const char* name;
+  std::int32_t n;
+  std::vector<StepEntry> entries;  // by column
+  std::vector<float> shock;
+  std::int32_t shocks() const { return static_cast<std::int32_t>(shock.size()); }
+  std::int32_t cols() const { return n + shocks(); }
+};
+
+// Six columns with a strong diagonal, a cycle below it and entries above; two shocked columns.
+StepSystem six_column_system();
+
+// The model tables (vqinc1: two condensed variables "x" and "s") and the step's arrays (vqinc5) for the system,
+// one calculation of one step in one subinterval.
+void step_model(const StepSystem& s);
+
+// The system in a store of len entries each (eqnz of them), sorted by column.
+void load_step_store(const StepSystem& s, std::int32_t len, ErrorText& e);
+
+// The Equations file of the system ("4b") written on unit u, which is closed ("keep").
+void write_step_equations(std::int32_t u, const StepSystem& s, ErrorText& e);
+
+}  // namespace test_support

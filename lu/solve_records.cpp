@@ -9,5 +9,6 @@ void solve_records_reset_for_tests() {
   xqbas1::maxresidrat2wholesim = 0.0f;
   xqbas1::maxresidrat3wholesim = 0.0f;
   cplog1::cpdoac = cplog1::cpdoap = false;
+  cplog1a::cpfstpasdoneaccrun = false;
   cplog7::cpskac = false;
 }

@@ -29,6 +29,9 @@ namespace cplog1 {
 inline bool cpdoac = false;  // the accurate run
 inline bool cpdoap = false;  // the approximate run
 }  // namespace cplog1
+namespace cplog1a {
+inline bool cpfstpasdoneaccrun = false;  // the first pass of the accurate run is done
+}  // namespace cplog1a
 namespace cplog7 {
 inline bool cpskac = false;  // the accurate run is skipped
 }  // namespace cplog7

@@ -68,11 +68,12 @@ void default_xqcuvtv(std::string_view, std::string_view csvctp, std::int32_t csv
   termination::error_stop("XQCUVTV", errmes.view(), termination::prog_err_id);
 }
 
-void default_xqdorwd(std::int32_t, ErrorText&) {}
+void default_xqutca(std::int32_t, bool, std::span<const std::int32_t>, std::span<const std::int32_t>, bool,
+                    std::int32_t, ErrorText&) {}
 
 void reset_for_tests() {
-  xqdorwd = &default_xqdorwd;
   xqpcuv = &default_xqpcuv;
+  xqutca = &default_xqutca;
   xqcuvtv = &default_xqcuvtv;
   served_values.clear();
   xqal1c = &default_xqal1c;

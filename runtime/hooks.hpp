@@ -16,13 +16,6 @@
 
 namespace runtime_hooks {
 
-// ---- the READ and WRITE statements of a pass ----
-// Carries out READ or WRITE statement igno (a DISPLAY is passed over). Default: nothing (the
-// statement services record the call).
-using xqdorwd_fn = void (*)(std::int32_t igno, ErrorText& errmes);
-void default_xqdorwd(std::int32_t igno, ErrorText& errmes);
-inline xqdorwd_fn xqdorwd = &default_xqdorwd;
-
 // ---- generated model store (model/store) ----
 // Allocates and initialises coefficient csno when it is not allocated. Default: only marks it
 // allocated (jqxqcom1::csisallocated).
@@ -81,6 +74,16 @@ void default_xqpcuv(std::int32_t csno, char when, std::int32_t kstepa, std::int3
                     bool autacc, bool postsimpass3, float silen, float minsil, char minsfl, char udrtst, char inrtst,
                     bool& rtsiok, bool& contsi, ErrorText& errmes);
 inline xqpcuv_fn xqpcuv = &default_xqpcuv;
+// xqutca: the updated values of coefficient csno copied into its current ones, over the part that
+// argsetno and argeltno select when usearginfo. Default: no coefficient has an updated copy yet, so
+// nothing is copied.
+using xqutca_fn = void (*)(std::int32_t csno, bool usearginfo, std::span<const std::int32_t> argsetno,
+                           std::span<const std::int32_t> argeltno, bool ignorepostsimss, std::int32_t numsstouse,
+                           ErrorText& errmes);
+void default_xqutca(std::int32_t csno, bool usearginfo, std::span<const std::int32_t> argsetno,
+                    std::span<const std::int32_t> argeltno, bool ignorepostsimss, std::int32_t numsstouse,
+                    ErrorText& errmes);
+inline xqutca_fn xqutca = &default_xqutca;
 
 // ---- set services (runtime/sets) ----
 // xqcuvtv (solver/): the current (or updated) values of coefficient ("cs") or variable ("vc")

@@ -46,7 +46,8 @@ void xqrftd(bool doall,
 // The READ or WRITE statement igno when its do flag is "y": a READ of a whole coefficient from its
 // header array file (slot rdfsno of the file's names), a WRITE of a whole coefficient to a header array
 // file (slot wrfsno, made new at its first write in the run). A DISPLAY is passed over.
-void xqdorwd(std::int32_t igno, ErrorText& errmes);  // the statement service (runtime), which calls the one below
+void xqdorwd(std::int32_t igno, ErrorText& errmes);
+// The stand-in of the statement above, kept apart now that the run-time statement services define it.
 namespace pass_standins {
 void xqdorwd(std::int32_t igno, ErrorText& errmes);
 }  // namespace pass_standins

@@ -3,8 +3,6 @@
 
 #include "model/main/backsolve.hpp"
 #include "model/main/pass_phases.hpp"
-#include "model/main/pass_standins.hpp"
-#include "runtime/hooks.hpp"
 #include "model/main/equation_pass.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/main/step_common.hpp"
@@ -25,7 +23,6 @@ void install() {
   p.end_of_step = &step_end::phase;
   pass_phases::servant_first_step = &step_solve::servant_first_step;
   step_reports::install();
-  runtime_hooks::xqdorwd = &pass_standins::xqdorwd;
 }
 
 void reset_for_tests() {

@@ -28,6 +28,7 @@
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/sets/set_statement.hpp"
 #include "runtime/sets/subsets.hpp"
+#include "runtime/statements/read_write_statements.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"

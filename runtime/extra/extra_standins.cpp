@@ -1,8 +1,7 @@
-// Stand-ins for the SET parser, the READ/WRITE/DISPLAY driver and xqdorwd of the extra statements.
+// Stand-ins for the SET parser and the READ/WRITE/DISPLAY driver of the extra statements.
 #include "runtime/extra/extra_standins.hpp"
 
 #include "base/output/kq_output.hpp"
-#include "runtime/hooks.hpp"
 
 namespace {
 void refuse(std::string_view what) {
@@ -26,9 +25,4 @@ void xqpe3t(std::string_view, std::string_view igtype, std::int32_t, std::int32_
   refuse(igtype == "wr" ? "xwrite" : "xdisplay");
 }
 
-void xqdorwd(std::int32_t igno, ErrorText& errmes) {
-  extra_standins::xqdorwd_calls.push_back(igno);
-  runtime_hooks::xqdorwd(igno, errmes);
-}
-
-void extra_standins::reset_for_tests() { xqdorwd_calls.clear(); }
+void extra_standins::reset_for_tests() {}

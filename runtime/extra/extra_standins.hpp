@@ -1,7 +1,6 @@
-// Stand-ins for the extra-statement parsers not built yet: the SET statement parser jqsst, the
-// READ/WRITE/DISPLAY driver xqpe3t and the run-time READ/WRITE/DISPLAY statement xqdorwd. Each
-// refuses the statement it is given (a semantic error for the parsers, a program error for
-// xqdorwd), so a Command file that needs one stops with a clear message.
+// Stand-ins for the extra-statement parsers not built yet: the SET statement parser jqsst and the
+// READ/WRITE/DISPLAY driver xqpe3t. Each refuses the statement it is given (a semantic error), so a
+// Command file that needs one stops with a clear message.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +22,6 @@ void jqsst(bool& eof, bool counto, std::int32_t mmstel, std::string_view dname, 
 void xqpe3t(std::string_view caller, std::string_view igtype, std::int32_t exsun, std::int32_t mmel1,
             TextArrayView stel1, bool& exsuse, const StatementContext& sc, ErrorText& errmes);
 
-void xqdorwd(std::int32_t igno, ErrorText& errmes);
-
 namespace extra_standins {
-inline std::vector<std::int32_t> xqdorwd_calls;  // the statements xqdorwd was asked to carry out
 void reset_for_tests();
 }  // namespace extra_standins

@@ -1,8 +1,8 @@
 // The complementarity run records: which complementarity run is in progress, the step-redo flags,
 // the step-length fractions and the settings kept for the accurate run. Every flag is false and
 // every fraction 0 while no complementarity run is in progress (except the option defaults of
-// cplog5, cplog6 and cplog8). cplog1, the previous-step half of cplog9, cplog4 and the step lengths
-// cpdbl2 and cpdbl3 live with the LU folder's records, which the step solver beneath reads.
+// cplog5, cplog6 and cplog8). cplog1, cplog1a, cplog7, the previous-step half of cplog9, cplog4 and the
+// step lengths cpdbl2 and cpdbl3 live with the LU folder's records, which the run-time services read too.
 #pragma once
 
 #include <array>
@@ -10,11 +10,8 @@
 
 #include "base/core/fixed_text.hpp"
 #include "lu/driver_records.hpp"  // cplog4 (automatic accuracy), cpdbl2 and cpdbl3 (step lengths)
-#include "lu/solve_records.hpp"   // cplog1 (run in progress), cplog9::cpstatechprevstep
+#include "lu/solve_records.hpp"   // cplog1, cplog1a, cplog7 (runs in progress), cplog9::cpstatechprevstep
 
-namespace cplog1a {
-inline bool cpfstpasdoneaccrun = false;  // the first pass of the accurate run is done
-}  // namespace cplog1a
 namespace cplog2 {
 inline bool cprdos = false;  // redo the step just taken
 inline bool cpvrsl = false;  // steps of the approximate run may be shortened and redone

@@ -9,6 +9,7 @@
 #include "base/run/xqdebg.hpp"
 #include "runtime/extra/extra_standins.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/statements/statements_standins.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_statements.hpp"
@@ -197,18 +198,31 @@ TEST_F(ExtraDriverTest, CarriesOutRecordedActions) {
     const char* lsactp;
     std::int32_t lsacno;
   } rows[] = {{"wr", "wr", 7}, {"rd", "??", -5}, {"ds", "??", -5}};
+  // Statement 7 is a terminal WRITE that does not run in this pass: xqdorwd takes it up (it sets
+  // the current action) and does nothing more.
+  ErrorText e;
+  jqxqcom1::allig(7, e);
+  jqxqcom1::numig = 7;
+  jqxqcom1::xqalwr(1, e);
+  jqxqcom1::numwr = 1;
+  jqxqcom1::igtp(7) = "wr";
+  jqxqcom1::igtbn(7) = 1;
+  jqxqcom1::doig(7) = "n";
+  jqxqcom1::wrfln(1) = -1;
+  jqxqcom1::wrtp(1) = " ";
+  jqxqcom1::wrmaptp(1) = " ";
   for (const auto& r : rows) {
     FixedText<2> lsactp;
     std::int32_t lsacno = -5;
-    ErrorText e;
     DeacArgs a;
     a.actp = r.actp;
     a.igno = 7;
+    vqinc1b::actp = "";
     xqdeac(a, lsactp, lsacno, e);
     EXPECT_EQ(lsactp.view(), r.lsactp);
     EXPECT_EQ(lsacno, r.lsacno);
+    EXPECT_EQ(vqinc1b::actp.view(), "wr");  // xqdorwd was called for statement 7
   }
-  EXPECT_EQ(extra_standins::xqdorwd_calls, (std::vector<std::int32_t>{7, 7, 7}));
 }
 
 TEST_F(ExtraDriverTest, RefusesUnknownActionsAndLowMemory) {

@@ -25,6 +25,7 @@
 #include "model/main/run_config.hpp"
 #include "model/main/step_common.hpp"
 #include "model/main/xqprog.hpp"
+#include "runtime/runfiles/new_files.hpp"
 #include "results/solution_records.hpp"
 #include "results/solution_results.hpp"
 #include "runtime/runfiles/run_facts.hpp"
@@ -115,7 +116,7 @@ void combine_column(std::int32_t ksubto, bool& base_values_read) {
     if (xqrun1::ksint == 1)
       xqrwcv("r", "b", xqslc1::slcun, xqrun1::slcfil.view(), xqrun1::ksint, xqrun1::kmstsl, xqlg1::uwkop, 0, errmes);
     else
-      xqrwcv("r", "b", xqun1::iwkun, xqrun1::iwkfil.view(), xqrun1::ksint, xqrun1::kmstsl, xqlg1::uwkop, 0, errmes);
+      xqrwcv("r", "b", xqun1::iwkun, xqbas1::iwkfil.view(), xqrun1::ksint, xqrun1::kmstsl, xqlg1::uwkop, 0, errmes);
   }
   base_values_read = true;
   FixedText<4> tag;

@@ -12,13 +12,14 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "runtime/runfiles/new_files.hpp"
 
 // Names, units and switches of the coefficient files, the BCV and Interval Work files and the temporary
 // SUIFIL that the opening of the new and data files keeps for the passes.
 namespace xqrun1 {
 inline bool wrslc = false;  // an SLC file is written
 inline std::int32_t udcun = 0, avcun = 0;
-inline FixedText<512> udcfil, slcfil, cvlfil, bcvfil, iwkfil, suifil;
+inline FixedText<512> bcvfil, iwkfil, suifil;  // slcfil, cvlfil, udcfil: runtime/runfiles/new_files.hpp
 }  // namespace xqrun1
 
 // The do flags jqxqcom1::doig of every statement for the pass: in the preliminary pass and in

@@ -28,6 +28,7 @@
 #include "model/main/step_common.hpp"
 #include "model/main/step_standins.hpp"
 #include "model/main/xqprog.hpp"
+#include "runtime/runfiles/new_files.hpp"
 #include "results/servant_inputs.hpp"
 #include "results/solution_file.hpp"
 #include "runtime/runfiles/run_facts.hpp"

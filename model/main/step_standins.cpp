@@ -5,6 +5,4 @@
 
 void xqocuf(std::int32_t wrfsno, ErrorText&) { step_standins::calls += cat_text("xqocuf ", std::to_string(wrfsno), ";"); }
 
-void xqwuval(bool, std::int32_t, ErrorText&) { step_standins::calls += "xqwuval;"; }
-
 void step_standins::reset_for_tests() { calls.clear(); }

@@ -472,7 +472,7 @@ TEST_F(SimulationStep, EndOfStepDecisions) {
       EXPECT_NE(out().find("E-Updated value out of range"), std::string::npos);
       EXPECT_NE(out().find("test that updated value"), std::string::npos);
     }
-    EXPECT_NE(step_standins::calls.find("xqwuval"), std::string::npos) << "the last pass writes updated values";
+    EXPECT_NE(pass_standins::calls.find("xqrwcv w U"), std::string::npos) << "the last pass keeps its updated values";
     TearDown();
     SetUp();
   }

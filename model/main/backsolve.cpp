@@ -21,7 +21,7 @@
 #include "model/main/frame_standins.hpp"
 #include "model/main/model_program.hpp"
 #include "model/main/pass_phases.hpp"
-#include "model/main/pass_standins.hpp"
+#include "runtime/runfiles/cv_work_files.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/step_common.hpp"
 #include "model/main/xqprog.hpp"
@@ -89,6 +89,14 @@ void default_xqcmst(ErrorText& errmes) {
          xqun1::ensun, in(vqinc1::shcomp), errmes);
 }
 
+// From the SLC file in subinterval 1, from the Interval Work file later.
+void default_read_base_values(ErrorText& errmes) {
+  if (xqrun1::ksint == 1)
+    xqrwcv("r", "b", xqslc1::slcun, xqrun1::slcfil.view(), xqrun1::ksint, xqrun1::kmstsl, xqlg1::uwkop, false, errmes);
+  else
+    xqrwcv("r", "b", xqun1::iwkun, xqbas1::iwkfil.view(), xqrun1::ksint, xqrun1::kmstsl, xqlg1::uwkop, false, errmes);
+}
+
 // The full solution of column ksubto of an ordinary pass and its combination.
 void combine_column(std::int32_t ksubto, bool& base_values_read) {
   using namespace vqinc5;
@@ -112,12 +120,7 @@ void combine_column(std::int32_t ksubto, bool& base_values_read) {
   if (tbcol != planned_columns()) step_common::program_fatal("E-TBCOL,XBNCOL mismatch");
   // The base values of the coefficients, read once per pass whose formulas were not evaluated: on the
   // first column handled, whether or not there are subtotals.
-  if (!base_values_read && !vqinc1::docbc) {
-    if (xqrun1::ksint == 1)
-      xqrwcv("r", "b", xqslc1::slcun, xqrun1::slcfil.view(), xqrun1::ksint, xqrun1::kmstsl, xqlg1::uwkop, 0, errmes);
-    else
-      xqrwcv("r", "b", xqun1::iwkun, xqbas1::iwkfil.view(), xqrun1::ksint, xqrun1::kmstsl, xqlg1::uwkop, 0, errmes);
-  }
+  if (!base_values_read && !vqinc1::docbc) services.read_base_values(errmes);
   base_values_read = true;
   FixedText<4> tag;
   posfil(xqun1::axsun, "BBSL", std::span<char>(tag.data(), 4), errmes);
@@ -203,7 +206,7 @@ std::vector<std::int32_t> column_order(std::int32_t nsubto) {
   return order;
 }
 
-Services default_services() { return Services{&default_xqcmst}; }
+Services default_services() { return Services{&default_xqcmst, &default_read_base_values}; }
 
 Next phase() {
   using namespace xqrun1;

@@ -18,6 +18,7 @@ std::vector<std::int32_t> column_order(std::int32_t nsubto);
 // The routines of the phase that tests replace with recorders.
 struct Services {
   void (*xqcmst)(ErrorText& errmes);  // the results to the Solution file
+  void (*read_base_values)(ErrorText& errmes);  // the coefficients' base values (xqrwcv "r", "b")
 };
 Services default_services();
 inline Services services = default_services();

@@ -77,7 +77,7 @@ struct Results {
 };
 inline Results results;
 }  // namespace setup_standins
-// Opens the data files (none opened).
+// Opens the data files (none opened; the names the Command file gives them are kept).
 void xqoadf(ErrorText& errmes);
 // Checks the Display file name (nothing to check).
 void xqntds(ErrorText& errmes);

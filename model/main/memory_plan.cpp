@@ -28,6 +28,7 @@
 #include "results/closure_choice.hpp"
 #include "results/levels_values.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
+#include "runtime/runfiles/bcv_tables.hpp"
 #include "runtime/runfiles/axt_readers.hpp"
 #include "runtime/runfiles/run_flags.hpp"
 #include "runtime/services/statement_memory.hpp"
@@ -100,10 +101,14 @@ void bcv_set_tables(ErrorText& errmes) {
   vqinc6::nssmp = nssmpf;
   if (vqinc6::nssmp > vqinc6::dssmp) vqinc6::allssm("d", vqinc6::nssmp, errmes);
   if (vqinc6::dssmp < vqinc6::nssmp) fatal("E-NSSMP/DSSMP error");
-  xqrtb1(xqun1::bcvun, numstf, vqinc1::echo1, neltf, errmes);
+  xqrtb1(xqun1::bcvun, numstf, std::span<std::int32_t>(stszub.data(), static_cast<std::size_t>(stszub.size())),
+         vqinc1::echo1, neltf, errmes);
   xqszub("e", mmnst, numst, numstf, ssz, stszub, stadd, errmes);
   if (neltf > vqinc1::tpstel) vqinc3::allel("d", neltf + 1, errmes);
-  xqrtb2(xqun1::bcvun, vqinc1::echo1, errmes);
+  xqrtb2(xqun1::bcvun, mmnst, numst, std::span<const std::int32_t>(ssz.data(), static_cast<std::size_t>(ssz.size())),
+         std::span<const std::int32_t>(stszub.data(), static_cast<std::size_t>(stszub.size())),
+         std::span<std::int32_t>(stadd.data(), static_cast<std::size_t>(stadd.size())), TextArraySpan(stelst),
+         vqinc3::mmel, TextArraySpan(vqinc3::stel), vqinc1::echo1, errmes);
 }
 
 // Steps 19.1 to 19.7: the Equations file that the run reuses.

@@ -39,6 +39,7 @@
 #include "model/main/xqprog.hpp"
 #include "results/coefficient_files.hpp"
 #include "results/levels_values.hpp"
+#include "runtime/runfiles/cv_work_files.hpp"
 #include "runtime/runfiles/run_flags.hpp"
 #include "runtime/services/statement_timing.hpp"
 #include "solver/accuracy_summary.hpp"
@@ -49,12 +50,21 @@
 #include "solver/subinterval_files.hpp"
 #include "solver/update_values.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "tables/model_record_tables.hpp"
+#include "tables/vqinc5_swap.hpp"
+#include "solver/subinterval_standins.hpp"
+#include "runtime/runfiles/axt_readers.hpp"
+#include "cmf/levels_results.hpp"
 #include "tables/jqxqcom1_groups.hpp"
+#include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_statements.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/psimmod2.hpp"
 #include "tables/simulation_work.hpp"
 #include "tables/vqinc1.hpp"
+#include "tables/vqinc3.hpp"
 #include "tables/vqinc4.hpp"
 #include "tables/vqinc5.hpp"
 #include "tables/vqinc6.hpp"
@@ -97,11 +107,40 @@ std::string f12_2(float x) {
   return b;
 }
 
+template <typename T>
+FArrayView<const T, 1> in_view(const FArray<T, 1>& a) {
+  return FArrayView<const T, 1>(a.data(), {FBounds{1, a.size()}});
+}
+template <typename T>
+std::span<const T> span_of(const FArray<T, 1>& a) {
+  return std::span<const T>(a.data(), static_cast<std::size_t>(a.size()));
+}
+
 std::string real_text(float x) { return std::string(m_str::str_from_re(x).view()); }
 
 void clock_now(std::array<std::int32_t, 3>& c) { kqielaps(c[0], c[1], c[2], kqmain1::errmes); }
 
-// Statement 13.112 step 5: the formulas may be skipped this pass.
+// The debug listing of the sets, their elements and the subset maps.
+void list_sets() {
+  using namespace jqxqcom1;
+  say(cat_text(" NUMST=", num(numst), ", NUMSS=", num(numss)));
+  say(cat_text(" TPSTEL=", num(vqinc1::tpstel), ", NSSMP=", num(vqinc6::nssmp)));
+  for (std::int32_t i = 1; i <= numst; ++i) {
+    if (stelst(i) != "k") continue;
+    say(cat_text("I=", num(i), ", STNM(I)=\"", stnam(i).trimmed(), "\", ELAD(I)=", num(stadd(i))));
+    for (std::int32_t j = 1; j <= ssz(i); ++j)
+      say(cat_text("J=", num(j), ", STEL(TMPI1)=\"", vqinc3::stel(stadd(i) + j - 1).trimmed(), "\""));
+  }
+  for (std::int32_t k = 1; k <= numss; ++k) {
+    say(cat_text("Subset mapping from ", stnam(ssltsn(k)).trimmed(), " to ", stnam(ssbgsn(k)).trimmed()));
+    say(cat_text("This is subset mapping ", num(k), ". SSMPST=", num(ssmpst(k))));
+    if (ssmpst(k) < 1) continue;
+    for (std::int32_t j = 1; j <= ssz(ssltsn(k)); ++j)
+      say(cat_text("J=", num(j), ", SSMP(TMPI1)=", num(vqinc6::ssmp(ssmpst(k) + j - 1))));
+  }
+}
+
+// The accurate complementarity run starts a later subinterval from the values of the approximate run's start.
 bool formulas_skipped_for_complementarity() {
   using namespace xqrun1;
   if (!(ksint > 1 && kmstsl == 1 && kstep == 1)) return false;
@@ -206,8 +245,8 @@ Next pass_start() {
   }
   if (!mslave::isslave && kstepa == 1 && ps.repmastservelapsed) clock_now(ps.clock_calculation);
   bool announce = true;
-  if (!usoebc) xqbpre(errmes);
   if (vqinc1::prelim) {
+    if (!usoebc) xqbpre(errmes);
     vqinc4::allchcsmem("p", 1, errmes);
     psimmod2::allchcsmemps("p", 1, errmes);
     vqinc8::allcow("p", 1, errmes);
@@ -241,6 +280,7 @@ Next pass_start() {
   clock_now(ps.clock_pass);
   ps.ctrthr = ksint > 1 || kstepa > 1;
   fstpas = kstepa == 1 && kmstsl == 1 && ksint == 1;
+  if (debg(141) && (fstpas || psimmod1::postsimpass3)) list_sets();
   return Next::on;
 }
 
@@ -438,14 +478,14 @@ Next formula_start() {
   if (usoebc && (vqinc1::prelim || (ksinta == 1 && kstepa == 1))) {
     vqinc1::docbc = false;
     if (!vqinc1::didpre || vqinc1::prelim) return Next::to_memory_plan;
-    xqrwcv("r", "b", xqun1::bcvun, xqrun1::bcvfil.view(), ksint, kmstsl, xqlg1::uwkop, 0, errmes);
+    xqrwcv("r", "b", xqun1::bcvun, xqbas1::bcvfil.view(), ksint, kmstsl, xqlg1::uwkop, false, errmes);
     clseq(xqun1::bcvun, "keep", errmes);
     xqlg1::bcvop = false;
     return Next::to_formula_end;
   }
   if (f) {
     vqinc1::docbc = false;
-    xqrwcv("r", "b", xqun1::iwkun, xqrun1::iwkfil.view(), ksint, kmstsl, xqlg1::uwkop, 0, errmes);
+    xqrwcv("r", "b", xqun1::iwkun, xqbas1::iwkfil.view(), ksint, kmstsl, xqlg1::uwkop, false, errmes);
     return Next::to_equations;
   }
   vqinc1::docbc = true;
@@ -457,7 +497,7 @@ Next formula_start() {
     return Next::to_step_solve;
   }
   // The statements to run.
-  const bool allupd1 = xqslc1::slcop || wrcvl || mv.isfnlv;
+  const bool allupd1 = a && (xqslc1::slcop || wrcvl || mv.isfnlv);
   if (!vqinc1::isextp &&
       (vqinc1::prelim || (a && !usoebc) || (!a && !ps.ftdset) || psimmod1::postsimjob || (wrudc && udcpas))) {
     xqrftd(debg(14), xqun1::axtun, kstep, kmstsl, ksint, dowr, ps.pgdods, run_config::cfg.counts.pgdoas, ps.wtalls,
@@ -594,7 +634,7 @@ Next pass_results() {
   if (!ls.pgdoeq) return Next::end;
   kqseha("off", errmes);
   if (run_config::cfg.pgdms && kstepa == 1 && ksint >= 2)
-    xqrwcv("w", "b", xqun1::iwkun, xqrun1::iwkfil.view(), ksint, kmstsl, xqlg1::uwkop, 0, errmes);
+    xqrwcv("w", "b", xqun1::iwkun, xqbas1::iwkfil.view(), ksint, kmstsl, xqlg1::uwkop, false, errmes);
   if (jqxqcom1::numeq < 1 || !ls.pgdoeq) fatal("E-Should not get here");
   first_lhs_allocation();
   if (e2wk::use2un) kqrew(e2wk::e2kun, errmes);
@@ -629,6 +669,9 @@ void first_lhs_allocation() {
     n2 = std::max(n2, servant_sizes.mmnz2);
   }
   memory_plan::allocate_lhs(n, n1, n2, false);
+  lu_hooks::xqtmem(xqrcw1::autacc, nsint, vqinc1::pgdsim, ps.svef, xqmnz::mmnz, xqmnz::mmnz1, xqmnz::mmnz2,
+                   xqnzbg::mmnzbig, xqnzbg::mmnz1big, xqnzbg::mmnz2big, ps.use48, xqnzbg::lhsnzbig, xqdebg::mmdebg,
+                   FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}}), errmes);
 }
 
 }  // namespace pass_phases
@@ -656,18 +699,48 @@ Next postsim_start() {
 // ---- results at the end of the simulation ----
 
 Next results() {
+  ErrorText& errmes = kqmain1::errmes;
   if (psimmod1::postsimjob) finish_postsim_job();
-  simulation_results.before_timing();
+  const bool sim = vqinc1::pgdsim;
+  // The accuracy summaries of the overall results.
+  if (sim && xqrun1::nsint > 1 && !mslave::isslave) {
+    if (xqmemwf::usefgawk) vqinc5::xqarfga(true, errmes);
+    if (vqinc1::bvcncp.allocated() && vqinc5::vnfga.allocated())
+      xqwoas(xqun1::slxun, xqlg1::slxop, vqinc5::nmstsl, xqrcw1::autacc, xqrun1::nsint, vqinc1::numbvc,
+             in_view(vqinc1::bvcncp), vqinc5::tsxlst, in_view(vqinc5::vnfga), 18, 20, errmes);
+    vqinc5::dalfga();
+  }
+  if (sim && xqlg1::slnop && vqinc5::nmstsl == 3) kqwiacs("w", xqun1::slnun, 0, errmes);
   kq_callinfo::print_time_summary();
-  simulation_results.after_timing();
+  if (sim && vqinc5::nmstsl == 3) {
+    if (mslave::isslave) return Next::end;
+    xqcshs("end", xqun1::swkun, xqrun1::kmstsl, xqrun1::ksint, run_config::cfg.pgdocpsim, run_frame::ls.sidone,
+           run_frame::ls.silen, errmes);
+  }
+  // The levels results.
+  if (dolevl::dolev && !mslave::isslave) {
+    using namespace jqxqcom1;
+    xqfnlv(true, "post", mmnvc, numvc, in_view(ncp), in_view(vcstat), in_view(vclev), vqinc1::mmnbvc,
+           in_view(vqinc1::bvctp), vqinc5::mbncol, in_view(vqinc5::endsol), vqinc5::dlevres, in_view(vqinc5::levres),
+           vqinc5::mmlval, in_view(vqinc5::prelev), vqinc5::pstlev.view(), errmes);
+    if (mv.dolev && xqlg1::slnop) {
+      axt_read::EchoOff quiet;
+      wrlsl4(xqun1::slnun, kqbas1_variables::programslfilewritetype.view(), "A", vqinc1::numbvc,
+             TextArrayView(vqinc1::vclvc1), vqinc5::mbncol, vqinc5::tbcol, span_of(vqinc5::endsol), vqinc5::mmlval,
+             vqinc5::tlval, span_of(vqinc5::prelev), span_of(vqinc5::pstlev), span_of(vqinc1::bvcncp), vqinc5::tcnlst,
+             vqinc5::mmcomp, errmes);
+    }
+    if (vqcomp::numcp >= 1) simulation_results.complementarity_states();
+  }
   return Next::on;
 }
 
-SimulationResults default_simulation_results() { return SimulationResults{&no_report, &no_report}; }
+SimulationResults default_simulation_results() { return SimulationResults{&no_report}; }
 
 CoefficientWriters default_coefficient_writers() { return CoefficientWriters{&default_xqwacv, &default_xqwavc}; }
 
 void install(const MenuSettings& menu) {
+  ps = PassState{};
   ps.kzc1 = menu.kzc1;
   ps.kzc2 = menu.kzc2;
   ps.usenwt = menu.usenwt;

@@ -58,12 +58,10 @@ struct Reports {
 Reports default_reports();
 inline Reports reports = default_reports();
 
-// The results of a simulation at its end, around the timing summary: the accuracy summaries, the
-// shock check at the end, the levels results and the complementarity states. Defaults: nothing (a run
-// without a simulation has none of them).
+// The report of the complementarity states at the end of a simulation with complementarities, with
+// the 4-byte subset maps made for it and freed again. Default: nothing.
 struct SimulationResults {
-  void (*before_timing)();
-  void (*after_timing)();
+  void (*complementarity_states)();
 };
 SimulationResults default_simulation_results();
 inline SimulationResults simulation_results = default_simulation_results();

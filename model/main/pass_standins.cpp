@@ -1,5 +1,5 @@
 // Stand-ins of the statements to run, the READ and WRITE statement, the closing of data and new
-// files, the coefficient-value work files and the warning summary, for runs of small models.
+// files and the warning summary, for runs of small models.
 #include "model/main/pass_standins.hpp"
 
 #include <array>
@@ -35,10 +35,11 @@ void note(std::string_view call) {
   pass_standins::calls += ';';
 }
 
-[[noreturn]] void stop(std::string_view caller, std::string_view text, ErrorText& errmes) {
+[[noreturn]] void stop(std::string_view caller, std::string_view text, ErrorText& errmes,
+                       std::int32_t kind = termination::prog_err_id) {
   errmes = text;
-  termination::error_stop(caller, errmes.view(), termination::prog_err_id);
-  throw RunEnd{4};
+  termination::error_stop(caller, errmes.view(), kind);
+  throw RunEnd{kind == termination::prog_err_id ? 4 : 1};
 }
 
 std::string lower(std::string_view s) {
@@ -84,14 +85,14 @@ void open_data_file(std::int32_t f, std::int32_t k, bool reading, std::int32_t& 
     }
     bool openok = false;
     opflpn(unit, name, "NEW", "HEADER", openok, errmes);
-    if (!openok) stop("XQDORWD", "E-New file not opened", errmes);
+    if (!openok) stop("XQDORWD", "E-New file not opened", errmes, termination::user_err_id);
     if (f < static_cast<std::int32_t>(made_new.size())) made_new[f] = true;
     lfnop = f;
     afs(f, k) = "w";
     return;
   }
   xqcofl(name, unit, lfnop, "h", reading ? "r" : "w", "h", f, k, mmnfl, afs.view(), 0, errmes);
-  if (is_error(errmes)) stop("XQDORWD", errmes.view(), errmes);
+  if (is_error(errmes)) stop("XQDORWD", errmes.view(), errmes, termination::user_err_id);
 }
 
 void close_data_files(std::int32_t rdun, std::int32_t& lfnord, std::int32_t wrun, std::int32_t& lfnowr,
@@ -108,23 +109,36 @@ void close_data_files(std::int32_t rdun, std::int32_t& lfnord, std::int32_t wrun
 
 }  // namespace
 
-std::string standin_file_name(std::int32_t f, std::int32_t k) {
+namespace {
+// The actual name the Command file or the FILE statement gives logical file f; empty when none.
+std::string given_name(std::int32_t f) {
   using namespace jqxqcom1;
-  if (!afn(f, k).blank()) return std::string(afn(f, k).trimmed());
   const std::string lname = lower(fllnam(f).trimmed());
   for (std::int32_t i = 1; i <= kqcm::ncm; ++i) {
     const auto w = statement_words(i);
-    if (w.size() >= 4 && lower(w[0]) == "file" && lower(w[1]) == lname && w[2] == "=") {
-      afn(f, k) = w[3];
-      return w[3];
-    }
+    if (w.size() >= 4 && lower(w[0]) == "file" && lower(w[1]) == lname && w[2] == "=") return w[3];
   }
-  if (!flanam(f).blank()) {
-    afn(f, k) = flanam(f).view();
-    return std::string(flanam(f).trimmed());
+  return std::string(flanam(f).trimmed());
+}
+}  // namespace
+
+std::string standin_file_name(std::int32_t f, std::int32_t k) {
+  using namespace jqxqcom1;
+  if (!afn(f, k).blank()) return std::string(afn(f, k).trimmed());
+  const std::string name = given_name(f);
+  if (name.empty()) {
+    ErrorText e;
+    stop("XQDORWD", cat_text("E-No actual name for logical file ", fllnam(f).trimmed()), e, termination::user_err_id);
   }
-  ErrorText e;
-  stop("XQDORWD", cat_text("E-No actual name for logical file ", fllnam(f).trimmed()), e);
+  afn(f, k) = name;
+  return name;
+}
+
+void standin_name_data_files() {
+  using namespace jqxqcom1;
+  if (!afn.allocated()) return;
+  for (std::int32_t f = 1; f <= numfl; ++f)
+    if (afn(f, 1).blank()) afn(f, 1) = given_name(f);
 }
 
 void xqrftd(bool doall, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool dowr, bool dods, bool, bool,
@@ -144,7 +158,7 @@ void xqrftd(bool doall, std::int32_t, std::int32_t, std::int32_t, std::int32_t, 
   }
 }
 
-void pass_standins::xqdorwd(std::int32_t igno, ErrorText& errmes) {
+void xqdorwd_standin(std::int32_t igno, ErrorText& errmes) {
   using namespace jqxqcom1;
   if (igno < 1 || igno > numig) stop("XQDORWD", "E-Unexpected IGNO", errmes);
   if (doig(igno) != "y") return;
@@ -191,24 +205,6 @@ void xqcmf(bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, std::stri
   note("xqcmf");
 }
 
-void xqrwcv(std::string_view action, std::string_view kind, std::int32_t, std::string_view, std::int32_t,
-            std::int32_t, bool, std::int32_t, ErrorText&) {
-  note(cat_text("xqrwcv ", action, " ", kind));
-}
-
-void xqntb1(std::int32_t, std::int32_t numst, std::int32_t numss, std::int32_t& numstf, std::int32_t& numssf,
-            std::int32_t& nssmpf, ErrorText&) {
-  note("xqntb1");
-  numstf = numst;
-  numssf = numss;
-  nssmpf = static_cast<std::int32_t>(vqinc6::nssmp);
-}
-void xqrtb1(std::int32_t, std::int32_t, bool, std::int32_t& neltf, ErrorText&) {
-  note("xqrtb1");
-  neltf = vqinc1::tpstel;
-}
-void xqrtb2(std::int32_t, bool, ErrorText&) { note("xqrtb2"); }
-
 void xqerwa(ErrorText&) { note("xqerwa"); }
 
 namespace pass_standins {
@@ -217,7 +213,7 @@ void reset_for_tests() {
   made_new.fill(false);
   xqrun1::wrslc = false;
   xqrun1::udcun = xqrun1::avcun = 0;
-  for (auto* t : {&xqrun1::udcfil, &xqrun1::slcfil, &xqrun1::cvlfil, &xqrun1::bcvfil, &xqrun1::iwkfil, &xqrun1::suifil})
+  for (auto* t : {&xqrun1::suifil})
     t->clear();
 }
 }  // namespace pass_standins

@@ -1,8 +1,8 @@
 // Services of the run files and the statement services that the passes of the main program call but
 // that are not built yet: the statements to run in a pass (xqrftd), the READ, WRITE and DISPLAY
-// statement (xqdorwd), the closing of the data files (xqcdf, xqcdfe) and of the new files (xqcmf),
-// the reading of coefficient values from the BCV and work files (xqrwcv) and the summary of range-check
-// and assertion warnings (xqerwa). Each does the least a run of a small model needs.
+// statement (xqdorwd, under a name of its own), the closing of the data files (xqcdf, xqcdfe) and of the
+// new files (xqcmf) and the summary of range-check and assertion warnings (xqerwa). Each does the least
+// a run of a small model needs.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +14,13 @@
 #include "base/core/fixed_text.hpp"
 #include "runtime/runfiles/new_files.hpp"
 
-// Names, units and switches of the coefficient files, the BCV and Interval Work files and the temporary
-// SUIFIL that the opening of the new and data files keeps for the passes.
+// Units and switch of the coefficient files that the opening of the new files sets (the file names:
+// runtime/runfiles/new_files.hpp), and the temporary SUIFIL that the opening of the data files keeps
+// for the passes.
 namespace xqrun1 {
 inline bool wrslc = false;  // an SLC file is written
 inline std::int32_t udcun = 0, avcun = 0;
-inline FixedText<512> bcvfil, iwkfil, suifil;  // slcfil, cvlfil, udcfil: runtime/runfiles/new_files.hpp
+inline FixedText<512> suifil;
 }  // namespace xqrun1
 
 // The do flags jqxqcom1::doig of every statement for the pass: in the preliminary pass and in
@@ -44,21 +45,20 @@ void xqrftd(bool doall,
             bool allupd2,  // the extra pass of the UDC file
             ErrorText& errmes);
 
-// The READ or WRITE statement igno when its do flag is "y": a READ of a whole coefficient from its
-// header array file (slot rdfsno of the file's names), a WRITE of a whole coefficient to a header array
-// file (slot wrfsno, made new at its first write in the run). A DISPLAY is passed over.
-void xqdorwd(std::int32_t igno, ErrorText& errmes);
-// The stand-in of the statement above, kept apart now that the run-time statement services define it.
-namespace pass_standins {
-void xqdorwd(std::int32_t igno, ErrorText& errmes);
-}  // namespace pass_standins
+// The least READ and WRITE statement, which a small model's groups call in place of xqdorwd until the
+// run-time statement lands: statement igno, when its do flag is "y": a READ of a whole coefficient from
+// its header array file (slot rdfsno of the file's names), a WRITE of a whole coefficient to a header
+// array file (slot wrfsno, made new at its first write in the run). A DISPLAY is passed over.
+void xqdorwd_standin(std::int32_t igno, ErrorText& errmes);
 
 // The actual name of logical file f in name slot k: afn(f, k), or when that is blank the name that
 // the Command file's "file <logical name> = <actual name> ;" gives it (kept in afn(f, k)).
 std::string standin_file_name(std::int32_t f, std::int32_t k);
+// Name slot 1 of every logical file that the Command file names ("file <logical name> = <actual name> ;").
+void standin_name_data_files();
 
-// Closes the data files open for reading and writing at the end of a phase ("c" a formula pass, "e"
-// an extrapolation), keeping them; any other phase stops with "E-Unexpected PHASE".
+// Closes the data files open for reading and writing at the end of a phase ("c" a formula pass, "u" an
+// update pass, "e" an extrapolation), keeping them; any other phase stops with "E-Unexpected PHASE".
 void xqcdf(std::string_view phase,
            std::int32_t rdun,
            std::int32_t& lfnord,
@@ -111,29 +111,6 @@ void xqcmf(bool lowmem,
            std::int32_t numcp,
            bool autacc,
            ErrorText& errmes);
-// Writes ("w") or reads ("r") the current values of all coefficients; the stand-in only counts the
-// calls (kind and action) so that the paths that need it can be followed.
-void xqrwcv(std::string_view action,
-            std::string_view kind,
-            std::int32_t unit,
-            std::string_view filename,
-            std::int32_t ksint,
-            std::int32_t kmstsl,
-            bool uwkop,
-            std::int32_t csnoswitch,
-            ErrorText& errmes);
-// The set tables of a BCV file: the set, subset and subset-map counts (xqntb1: those of the tables as
-// they stand), the set tables (xqrtb1) and the element names (xqrtb2), which the stand-ins leave as
-// they are.
-void xqntb1(std::int32_t bcvun,
-            std::int32_t numst,
-            std::int32_t numss,
-            std::int32_t& numstf,
-            std::int32_t& numssf,
-            std::int32_t& nssmpf,
-            ErrorText& errmes);
-void xqrtb1(std::int32_t bcvun, std::int32_t numstf, bool echo1, std::int32_t& neltf, ErrorText& errmes);
-void xqrtb2(std::int32_t bcvun, bool echo1, ErrorText& errmes);
 // The summary of range-check and assertion warnings at the end of the run (none are counted yet).
 void xqerwa(ErrorText& errmes);
 

@@ -27,6 +27,7 @@
 #include "lu/xqsnz.hpp"
 #include "manual/kqmanref.hpp"
 #include "model/main/main_standins.hpp"
+#include "model/main/pass_standins.hpp"
 #include "model/main/model_program.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_frame.hpp"
@@ -491,6 +492,9 @@ void method_and_files(MenuSettings& menu, ErrorText& errmes) {
   xqrun1::wrudc = a.wrudc;
   xqrun1::wravc = a.wravc;
   xqrun1::wrcvl = a.wrcvl;
+  xqrun1::wrslc = a.doslc;
+  xqrun1::udcun = a.udcun;
+  xqrun1::avcun = a.avcun;
   vqinc1::rdtop = a.rdtop;
   mv.cstsun = a.cstsun;
   mv.cstsop = a.cstsop;

@@ -8,6 +8,7 @@
 
 #include "base/core/fixed_text.hpp"
 #include "base/core/run_end.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -62,6 +63,15 @@ FArrayView<const std::int32_t, 1> debug_view() {
 template <typename T>
 FArrayView<const T, 1> in(const FArray<T, 1>& a) {
   return FArrayView<const T, 1>(a.data(), {FBounds{1, a.size()}});
+}
+
+// The results of a finished simulation stay on disk when its end is made fatal: every registered file
+// is kept, the new output files as the finished files they are.
+void keep_written_results() {
+  for (auto* f = termination_types::ft_start.get(); f != nullptr; f = f->next.get()) {
+    f->new_output = false;
+    f->faction = "keep";
+  }
 }
 
 // Step 3: advice on the sizes of the equations matrix, the report-file lines and the memory report.
@@ -196,6 +206,7 @@ void end_of_simulation() {
     kqmanref::manreftt("kqd3.15.2", "[See section 15.2 of KQD-3.]", errmes);
     say("  Check the LOG file to see the details.\\\\n  Keep this in mind when looking at the simulation\\\\n   results "
         "and updated data.\\\\n");
+    keep_written_results();
     fatal("E-LHS Structurally Singular");
   }
   from_residual_ratio();

@@ -12,6 +12,9 @@
 #include "base/run/xqdebg.hpp"
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
+#include "model/main/memory_plan.hpp"
+#include "model/main/pass_phases.hpp"
+#include "model/main/pass_standins.hpp"
 #include "model/main/xqprog.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"
@@ -494,6 +497,10 @@ void reset_for_tests() {
   gv = GroupVars{};
   xqloop_service = &xqloop;
   frame_standins_reset_for_tests();
+  model_program::current = nullptr;
+  pass_phases::reset_for_tests();
+  pass_standins::reset_for_tests();
+  memory_plan::reset_for_tests();
 }
 
 }  // namespace run_frame

@@ -25,6 +25,7 @@
 #include "model/main/step_standins.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/runfiles/new_files.hpp"
+#include "runtime/runfiles/cv_work_files.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/statements/read_write_statements.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
@@ -76,6 +77,11 @@ void default_servants_redo(ErrorText& errmes) {
   ls.masterjumpsto = jump.view();
 }
 
+void default_keep_updated_values(ErrorText& errmes) {
+  xqrwcv("w", "U", 0, " ", xqrun1::ksint, xqrun1::kmstsl, xqlg1::uwkop, false, errmes);
+  xqwuval(pass_phases::ps.wtalls, xqrun1::wrun, errmes);
+}
+
 // The debug prints and check of the approximate run (debug switches 131 and 133).
 void debug_columns() {
   using namespace vqinc5;
@@ -109,10 +115,7 @@ void tail() {
   ErrorText& errmes = kqmain1::errmes;
   run_frame::LoopState& ls = run_frame::ls;
   xqprog::MainVariables& mv = xqprog::mv;
-  if ((!cplog1::cpdoap || cplog7::cpskac) && kstepa == npassa) {
-    xqrwcv("w", "U", 0, " ", ksint, kmstsl, xqlg1::uwkop, 0, errmes);
-    xqwuval(pass_phases::ps.wtalls, wrun, errmes);
-  }
+  if ((!cplog1::cpdoap || cplog7::cpskac) && kstepa == npassa) services.keep_updated_values(errmes);
   const model_program::Model* m = model_program::current;
   if (xqmemwf::vcshm && m && m->store.ssdavc) m->store.ssdavc(errmes);
   if (mslave::ismaster && cplog4::autac0 && !mv.contsi) {
@@ -138,7 +141,9 @@ void tail() {
 
 }  // namespace
 
-Services default_services() { return Services{&default_xqcpsc, &default_xqcprs, &default_servants_redo}; }
+Services default_services() {
+  return Services{&default_xqcpsc, &default_xqcprs, &default_servants_redo, &default_keep_updated_values};
+}
 
 Next phase() {
   using namespace xqrun1;

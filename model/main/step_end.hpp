@@ -13,6 +13,7 @@ struct Services {
   void (*xqcpsc)(ErrorText& errmes);  // the complementarity step judgment ("end-step")
   void (*xqcprs)(ErrorText& errmes);  // the redo decision of a variable step length
   void (*servants_redo)(ErrorText& errmes);  // a master about to redo: stop its servants, wait
+  void (*keep_updated_values)(ErrorText& errmes);  // after the last pass: Update Work file, xqwuval
 };
 Services default_services();
 inline Services services = default_services();

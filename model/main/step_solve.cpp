@@ -31,6 +31,7 @@
 #include "runtime/runfiles/new_files.hpp"
 #include "results/servant_inputs.hpp"
 #include "results/solution_file.hpp"
+#include "runtime/runfiles/cv_work_files.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/runfiles/run_flags.hpp"
@@ -168,7 +169,7 @@ Next phase() {
   st.solve.take();
   // Memory before the solve.
   if (!special && !psimmod1::postsimjob) {
-    if (xqmemwf::csshm && pgdsim) xqrwcv("w", "u", xqun1::uwun, xqbas1::uwfil.view(), ksint, kmstsl, xqlg1::uwkop, 0, errmes);
+    if (xqmemwf::csshm && pgdsim) xqrwcv("w", "u", xqun1::uwun, xqbas1::uwfil.view(), ksint, kmstsl, xqlg1::uwkop, false, errmes);
     if ((xqmemwf::csshm && pgdsim) || (xqmemwf::nzshm && ls.svef)) xqdaac(errmes);
     if (xqmemwf::nzshm) {
       st.kept_mmnz = xqmnz::mmnz;
@@ -232,7 +233,7 @@ Next phase() {
     }
     if (xqmemwf::csshm) {
       xqalanpc(errmes);
-      xqrwcv("r", "u", xqun1::uwun, xqbas1::uwfil.view(), ksint, kmstsl, xqlg1::uwkop, 0, errmes);
+      xqrwcv("r", "u", xqun1::uwun, xqbas1::uwfil.view(), ksint, kmstsl, xqlg1::uwkop, false, errmes);
     }
   }
   // Servants after the first solve.

@@ -182,18 +182,19 @@ TEST_F(SimulationStep, ExtrapolatedTwoAndFourStepRunsAreTheExtrapolationOfTheSep
 }
 
 TEST_F(SimulationStep, BaseCoefficientValuesAreReadOnTheFirstColumnWithOrWithoutSubtotals) {
+  static int reads = 0;
   for (std::int32_t nsubto : {0, 2}) {
     model(nsubto);
-    vqinc1::method = "euler";
-    xqrun1::kstep = xqrun1::kstepa = xqrun1::nstep = xqrun1::npassa = 1;
+    backsolve::services.read_base_values = [](ErrorText&) { ++reads; };
+    reads = 0;
     vqinc1::docbc = false;  // the pass took its formulas from the work file
-    pass_standins::calls.clear();
     ASSERT_EQ(pass("euler", 1, 1), Next::on);
-    std::size_t reads = 0;
-    for (std::size_t p = pass_standins::calls.find("xqrwcv r b"); p != std::string::npos;
-         p = pass_standins::calls.find("xqrwcv r b", p + 1))
-      ++reads;
-    EXPECT_EQ(reads, 1U) << nsubto << " subtotals: " << pass_standins::calls;
+    EXPECT_EQ(reads, 1) << nsubto << " subtotals";
+    // A pass that evaluated its formulas has its base values already.
+    reads = 0;
+    vqinc1::docbc = true;
+    ASSERT_EQ(pass("euler", 1, 1), Next::on);
+    EXPECT_EQ(reads, 0) << nsubto << " subtotals";
     TearDown();
     SetUp();
   }
@@ -464,6 +465,9 @@ TEST_F(SimulationStep, EndOfStepDecisions) {
     xqrun1::kstep = xqrun1::kstepa = xqrun1::npassa = xqrun1::npass = 1;
     xqprog::mv.contsi = c.contsi;
     xqprog::mv.rtsiok = c.rtsiok;
+    static int kept = 0;
+    kept = 0;
+    step_end::services.keep_updated_values = [](ErrorText&) { ++kept; };
     Next n = Next::end;
     EXPECT_EQ(stops([&] { n = step_end::phase(); }), c.status) << c.contsi << c.rtsiok;
     if (c.status == -1) {
@@ -472,7 +476,7 @@ TEST_F(SimulationStep, EndOfStepDecisions) {
       EXPECT_NE(out().find("E-Updated value out of range"), std::string::npos);
       EXPECT_NE(out().find("test that updated value"), std::string::npos);
     }
-    EXPECT_NE(pass_standins::calls.find("xqrwcv w U"), std::string::npos) << "the last pass keeps its updated values";
+    EXPECT_EQ(kept, 1) << "the last pass keeps its updated values";
     TearDown();
     SetUp();
   }

@@ -264,7 +264,9 @@ TEST_F(Settings, EveryRefusalStopsWithItsCode) {
   for (const Refusal& r : rows) {
     EXPECT_EQ(take(r.cmf, r.adjust), r.status) << r.cmf << " / " << r.code << "\n" << out();
     EXPECT_TRUE(said(r.code)) << r.cmf << "\nexpected: " << r.code << "\n" << out();
-    if (r.code.rfind("E-Expected integer", 0) != 0) EXPECT_TRUE(said("XQONDF")) << r.cmf << "\n" << out();
+    if (r.code.rfind("E-Expected integer", 0) != 0) {
+      EXPECT_TRUE(said("XQONDF")) << r.cmf << "\n" << out();
+    }
   }
 }
 

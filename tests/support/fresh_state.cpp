@@ -47,6 +47,8 @@
 #include "runtime/services/statement_timing.hpp"
 #include "runtime/sets/map_checks.hpp"
 #include "runtime/sets/mapping_standins.hpp"
+#include "runtime/statements/assertion_failures.hpp"
+#include "runtime/statements/loop_blocks.hpp"
 #include "runtime/tokens/rewriter.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
@@ -107,6 +109,8 @@ void fresh_run_state() {
   run_facts_reset_for_tests();
   aritherror::reset_for_tests();
   services_standins_reset_for_tests();
+  xqbas1::numassfailpos = 0;
+  loop_blocks::reset_for_tests();
   mapping_methods::reset_for_tests();
   mapping_standins_reset_for_tests();
   statement_timing::reset_for_tests();

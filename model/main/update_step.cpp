@@ -119,7 +119,12 @@ Next phase() {
   wrfsno = updated_version(kstepa, npassa, kmstsl, mv.extrap);
   // The "path" method skips the update while the subinterval is not accurate or not the last.
   if (vqinc1::method.trimmed() == "path" && xqrcw1::autacc && (!st.accok || ls.sitot < 1.0)) return Next::end_of_pass;
-  xqocuf(wrfsno, errmes);
+  {
+    using namespace jqxqcom1;
+    xqocuf(mmnfl, numfl, afn, flsm, fltyp, flfm, flrls, fludst, flntru, wrun, wrfsno, cfg.informativeprognv.view(),
+           cfg.counts.extuf, cfg.counts.extif, cfg.counts.ucshm, vqinc5::dmstsl, vqinc5::nmstsl, vqinc5::mstsl,
+           vqinc1::method.view(), pass_phases::ps.suvfi, errmes);
+  }
   const model_program::Model* m = model_program::current;
   if (xqmemwf::udcshm && cfg.counts.pgdoud && m && m->store.ssaluc)
     m->store.ssaluc(jqxqcom1::mmnst,

@@ -205,8 +205,6 @@ void xqcmf(bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, std::stri
   note("xqcmf");
 }
 
-void xqerwa(ErrorText&) { note("xqerwa"); }
-
 namespace pass_standins {
 void reset_for_tests() {
   calls.clear();

@@ -1,7 +1,7 @@
 // Services of the run files and the statement services that the passes of the main program call but
 // that are not built yet: the statements to run in a pass (xqrftd), the READ, WRITE and DISPLAY
 // statement (xqdorwd, under a name of its own), the closing of the data files (xqcdf, xqcdfe) and of the
-// new files (xqcmf) and the summary of range-check and assertion warnings (xqerwa). Each does the least
+// new files (xqcmf). Each does the least
 // a run of a small model needs.
 #pragma once
 
@@ -111,8 +111,6 @@ void xqcmf(bool lowmem,
            std::int32_t numcp,
            bool autacc,
            ErrorText& errmes);
-// The summary of range-check and assertion warnings at the end of the run (none are counted yet).
-void xqerwa(ErrorText& errmes);
 
 namespace pass_standins {
 // Calls the stand-ins recorded, in order ("xqrftd", "xqcdf c", "xqrwcv r b", ...).

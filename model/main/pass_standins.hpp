@@ -57,8 +57,8 @@ std::string standin_file_name(std::int32_t f, std::int32_t k);
 // Name slot 1 of every logical file that the Command file names ("file <logical name> = <actual name> ;").
 void standin_name_data_files();
 
-// Closes the data files open for reading and writing at the end of a phase ("c" a formula pass, "e"
-// an extrapolation), keeping them; any other phase stops with "E-Unexpected PHASE".
+// Closes the data files open for reading and writing at the end of a phase ("c" a formula pass, "u" an
+// update pass, "e" an extrapolation), keeping them; any other phase stops with "E-Unexpected PHASE".
 void xqcdf(std::string_view phase,
            std::int32_t rdun,
            std::int32_t& lfnord,

@@ -9,7 +9,6 @@
 #include "model/main/step_end.hpp"
 #include "model/main/step_reports.hpp"
 #include "model/main/step_solve.hpp"
-#include "model/main/step_standins.hpp"
 #include "model/main/update_step.hpp"
 
 namespace simulation_step {
@@ -33,7 +32,6 @@ void reset_for_tests() {
   update_step::reset_for_tests();
   step_end::reset_for_tests();
   step_reports::reset_for_tests();
-  step_standins::reset_for_tests();
 }
 
 }  // namespace simulation_step

@@ -22,7 +22,6 @@
 #include "model/main/run_end.hpp"
 #include "model/main/step_common.hpp"
 #include "model/main/step_solve.hpp"
-#include "model/main/step_standins.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/runfiles/new_files.hpp"
 #include "runtime/runfiles/cv_work_files.hpp"

@@ -26,7 +26,6 @@
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"
 #include "model/main/step_common.hpp"
-#include "model/main/step_standins.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/runfiles/new_files.hpp"
 #include "results/servant_inputs.hpp"

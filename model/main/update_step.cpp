@@ -22,11 +22,11 @@
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"
 #include "model/main/step_common.hpp"
-#include "model/main/step_standins.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
+#include "runtime/runfiles/updated_files.hpp"
 #include "runtime/services/pass_flags.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "solver/complementarity/run_records.hpp"
@@ -121,9 +121,7 @@ Next phase() {
   if (vqinc1::method.trimmed() == "path" && xqrcw1::autacc && (!st.accok || ls.sitot < 1.0)) return Next::end_of_pass;
   {
     using namespace jqxqcom1;
-    xqocuf(mmnfl, numfl, afn, flsm, fltyp, flfm, flrls, fludst, flntru, wrun, wrfsno, cfg.informativeprognv.view(),
-           cfg.counts.extuf, cfg.counts.extif, cfg.counts.ucshm, vqinc5::dmstsl, vqinc5::nmstsl, vqinc5::mstsl,
-           vqinc1::method.view(), pass_phases::ps.suvfi, errmes);
+    xqocuf(wrfsno, cfg.counts.extuf, cfg.counts.extif, cfg.counts.ucshm, pass_phases::ps.suvfi, errmes);
   }
   const model_program::Model* m = model_program::current;
   if (xqmemwf::udcshm && cfg.counts.pgdoud && m && m->store.ssaluc)

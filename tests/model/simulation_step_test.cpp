@@ -33,7 +33,6 @@
 #include "model/main/step_end.hpp"
 #include "model/main/step_reports.hpp"
 #include "model/main/step_solve.hpp"
-#include "model/main/step_standins.hpp"
 #include "model/main/update_step.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/extra/extra_driver.hpp"
@@ -421,7 +420,6 @@ TEST_F(SimulationStep, FailedRangeTestInAnUpdateGroupEndsTheUpdatePass) {
   EXPECT_EQ(update_step::phase(), Next::to_end_of_step);
   EXPECT_EQ(group_log, "a;range;") << "no later group runs";
   EXPECT_EQ(xqrun1::wrfsno, 3);
-  EXPECT_NE(step_standins::calls.find("xqocuf 3"), std::string::npos);
   model_program::current = nullptr;
 }
 
@@ -449,7 +447,6 @@ TEST_F(SimulationStep, NoUpdateOnTheLastPassOfAOneCalculationRunWithoutUpdates) 
   run_config::cfg.doud = false;
   xqrun1::kstepa = xqrun1::npassa = 1;
   EXPECT_EQ(update_step::phase(), Next::end_of_pass);
-  EXPECT_TRUE(step_standins::calls.empty());
 }
 
 // ---- the end of a step ----

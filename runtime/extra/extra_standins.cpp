@@ -20,9 +20,4 @@ void jqsst(bool& eof, bool, std::int32_t, std::string_view, std::int64_t, TextAr
   refuse("xset");
 }
 
-void xqpe3t(std::string_view, std::string_view igtype, std::int32_t, std::int32_t, TextArrayView, bool&,
-            const StatementContext&, ErrorText&) {
-  refuse(igtype == "wr" ? "xwrite" : "xdisplay");
-}
-
 void extra_standins::reset_for_tests() {}

@@ -19,9 +19,6 @@ void jqsst(bool& eof, bool counto, std::int32_t mmstel, std::string_view dname, 
            char& stp, FixedText<1>& setcnd, const StatementContext& sc, bool increasesetexpstackfast,
            ErrorText& errmes);
 
-void xqpe3t(std::string_view caller, std::string_view igtype, std::int32_t exsun, std::int32_t mmel1,
-            TextArrayView stel1, bool& exsuse, const StatementContext& sc, ErrorText& errmes);
-
 namespace extra_standins {
 void reset_for_tests();
 }  // namespace extra_standins

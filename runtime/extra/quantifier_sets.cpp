@@ -33,7 +33,7 @@ FixedText<12> element_at(std::int32_t pos, TextArrayView setelt, ErrorText& errm
   FixedText<12> e;
   if (jqunits::eltun != 0)
     jqgtrc(jqunits::eltun, pos, text_out(e), errmes);
-  else
+  else if (pos >= 1 && pos <= setelt.count)
     e = setelt(pos);
   return e;
 }

@@ -39,8 +39,8 @@ struct WriteResult {
 // Parses the rest of an "xwrite" (IGTYPE "wr") or "xdisplay" ("ds") statement, checks it against
 // the model tables and appends its token records to REC (MMREC records) after TPREC. Element
 // names go through jqscen with TPSTEL, MMSTEL, SETELT; index names into vqinc5::innam. A WRITE
-// with no error increases jqxqcom1::numwr and fills its write-table entries; a DISPLAY increases
-// numds. Errors are reported and clear jqpflags::semok.
+// that reaches its ";" increases jqxqcom1::numwr and fills its write-table entries; a DISPLAY
+// increases numds. Errors are reported and clear jqpflags::semok.
 void jqsrwd(std::string_view igtype,
             WriteResult& r,
             std::int32_t& tpstel,

@@ -331,6 +331,34 @@ TEST_F(WriteTest, RefusedStatementsReportTheirMessage) {
   }
 }
 
+TEST_F(WriteTest, PostSimulationSectionAndLoopRules) {
+  struct Row {
+    const char* postsim;
+    std::int32_t open_loops;
+    std::string statement;
+    std::string message;
+  } rows[] = {
+      {"y", 0, "xwrite c to file gms ;", " Writes to a GAMS file are not allowed in the Postsim of a MRV file."},
+      {"n", 1, "xwrite c to file out header \"CC\" ;", " Writes to a Header Array file are not allowed inside a loop."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.statement);
+    fresh();
+    model();
+    jqsdec::dfpostsim = row.postsim;
+    toploopigstack = row.open_loops;
+    parse(row.statement);
+    toploopigstack = 0;
+    EXPECT_FALSE(jqpflags::semok);
+    EXPECT_NE(messages().find(row.message), std::string::npos) << messages();
+  }
+  // The same statements outside the section and the loop are accepted.
+  fresh();
+  model();
+  parse("xwrite c to file gms ;");
+  EXPECT_TRUE(jqpflags::semok) << messages();
+}
+
 TEST_F(WriteTest, AfterAnEarlierErrorNoTokenRecordIsWritten) {
   // The second of two refused statements: the first leaves semok false, so nothing is written.
   parse("xwrite nosuch to terminal ;");
@@ -470,7 +498,13 @@ TEST_F(WriteTest, ArgumentListsOfTrade) {
     const WriteResult r = parse(row.statement);
     EXPECT_EQ(jqpflags::semok, row.message.empty()) << messages();
     if (!row.message.empty()) {
-      EXPECT_NE(messages().find(row.message), std::string::npos) << messages();
+      // Each message once (the ninth of nine arguments gets none of its own).
+      const std::string all = messages();
+      const auto at = all.find(row.message);
+      EXPECT_NE(at, std::string::npos) << all;
+      if (at != std::string::npos) {
+        EXPECT_EQ(all.find(row.message, at + 1), std::string::npos) << all;
+      }
     }
     EXPECT_EQ(r.xdastp, row.astp);
   }

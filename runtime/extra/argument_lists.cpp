@@ -10,7 +10,6 @@
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
 #include "runtime/extra/postsim.hpp"
-#include "tables/jqsmis.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"
@@ -28,20 +27,6 @@ namespace {
 std::string quoted(std::string_view s) { return cat_text("\"", trim_right(s), "\""); }
 
 }  // namespace
-
-bool extra_subset_test(std::int32_t small, std::int32_t big, bool ignorepostsimss, std::string_view dname,
-                       ErrorText& errmes) {
-  using namespace jqxqcom1;
-  constexpr std::int32_t room = 200;
-  std::array<std::int32_t, room> stack{};
-  bool answer = false;
-  std::int32_t level = 0;
-  const FArray<std::int32_t, 1>& lt = ssltsn;
-  const FArray<std::int32_t, 1>& bg = ssbgsn;
-  jqsmis(small, big, ignorepostsimss, mmnss, numss, lt.view(), bg.view(), answer, level, room, dname, 0,
-         FArrayView<std::int32_t, 1>(stack.data(), {FBounds{1, room}}), errmes);
-  return answer;
-}
 
 void jqsitch(std::int32_t setno, std::int32_t exsetn, char indexexptype, std::string_view thisindexname,
              std::string_view currentpostsim, std::int32_t sttok, const StatementContext& sc, ErrorText& errmes) {

@@ -32,11 +32,6 @@ struct IndexStack {
   FArray<std::int32_t, 1> stnisk = FArray<std::int32_t, 1>(7);   // sets ranged over (-1 unknown)
 };
 
-// Whether SMALL is a subset of BIG through the recorded relations of jqxqcom1, post-simulation
-// ones skipped when IGNOREPOSTSIMSS (room for 200 under DNAME).
-bool extra_subset_test(std::int32_t small, std::int32_t big, bool ignorepostsimss, std::string_view dname,
-                       ErrorText& errmes);
-
 // An index THISINDEXNAME (INDEXEXPTYPE "i") over set SETNO where set EXSETN is expected: an
 // intertemporal set against a non-intertemporal one, different element stems, or intertemporal
 // elements where fixed ones are expected is one semantic error at STTOK. No check when either

@@ -45,20 +45,6 @@ bool one_element_set_of(std::int32_t s, std::string_view name, TextArrayView set
   return same_name(element_at(stadd(s), setelt, errmes).view(), name);
 }
 
-bool recorded_subset(std::int32_t small, std::int32_t big, bool ignorepostsimss, ErrorText& errmes) {
-  using namespace jqxqcom1;
-  constexpr std::int32_t room = 200;
-  std::array<std::int32_t, room> stack{};
-  bool answer = false;
-  std::int32_t level = 0;
-  const FArray<std::int32_t, 1>& lt = ssltsn;
-  const FArray<std::int32_t, 1>& bg = ssbgsn;
-  jqsmis(small, big, ignorepostsimss, mmnss, numss, lt.view(), bg.view(), answer, level, room,
-         "MSSDEC declared locally in JQSCEN", 0, FArrayView<std::int32_t, 1>(stack.data(), {FBounds{1, room}}),
-         errmes);
-  return answer;
-}
-
 // The name of a new one-element set: "S@" and the element, or the first free variant with the
 // decimal digits of k in place of its last characters.
 std::string one_element_set_name(std::string_view element, std::int32_t s, ErrorText& errmes) {
@@ -81,6 +67,20 @@ std::string one_element_set_name(std::string_view element, std::int32_t s, Error
 }
 
 }  // namespace
+
+bool extra_subset_test(std::int32_t small, std::int32_t big, bool ignorepostsimss, std::string_view dname,
+                       ErrorText& errmes) {
+  using namespace jqxqcom1;
+  constexpr std::int32_t room = 200;
+  std::array<std::int32_t, room> stack{};
+  bool answer = false;
+  std::int32_t level = 0;
+  const FArray<std::int32_t, 1>& lt = ssltsn;
+  const FArray<std::int32_t, 1>& bg = ssbgsn;
+  jqsmis(small, big, ignorepostsimss, mmnss, numss, lt.view(), bg.view(), answer, level, room, dname, 0,
+         FArrayView<std::int32_t, 1>(stack.data(), {FBounds{1, room}}), errmes);
+  return answer;
+}
 
 void jqscen(std::string_view eltnam, std::int32_t exsetn, std::int32_t& eltno, std::int32_t& elstno,
             std::string_view currentpostsim, std::int32_t sttok, std::int32_t mmstel, TextArrayView setelt,
@@ -131,7 +131,7 @@ void jqscen(std::string_view eltnam, std::int32_t exsetn, std::int32_t& eltno, s
   // A one-element set already declared a subset of the run-time set.
   for (std::int32_t s = 1; s <= numst; ++s) {
     if (!usable(s) || !one_element_set_of(s, name, setelt, errmes)) continue;
-    if (recorded_subset(s, exsetn, outside, errmes)) {
+    if (extra_subset_test(s, exsetn, outside, "MSSDEC declared locally in JQSCEN", errmes)) {
       eltno = 1;
       elstno = s;
       return;

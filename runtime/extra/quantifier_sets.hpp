@@ -11,6 +11,11 @@
 #include "base/text/kq_words.hpp"
 #include "runtime/extra/reader.hpp"
 
+// Whether SMALL is a subset of BIG through the recorded relations of jqxqcom1, post-simulation
+// ones skipped when IGNOREPOSTSIMSS (room for 200 under DNAME).
+bool extra_subset_test(std::int32_t small, std::int32_t big, bool ignorepostsimss, std::string_view dname,
+                       ErrorText& errmes);
+
 // ELTNAM as an element of set EXSETN: ELSTNO the set (EXSETN, or a one-element set made or found
 // for an element of a run-time set, declared a subset of EXSETN) and ELTNO the element's number in
 // it; both 0 when refused (the error is reported at STTOK). The set tables are those of jqxqcom1;

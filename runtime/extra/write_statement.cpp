@@ -196,6 +196,8 @@ class WriteParser {
         r_.eof = eof;
         return false;
       }
+      // Problems with the entries are shown at the token after the list.
+      osttok_ = peek().sttok;
     }
     const std::int32_t recorded = which_ == 'v' && !write_ ? -num_ : r_.wrtype == 's' ? r_.xwrcsn : num_;
     std::int32_t ar_at = 0, ar_count = 0;

@@ -510,6 +510,18 @@ TEST_F(WriteTest, ArgumentListsOfTrade) {
   }
 }
 
+TEST_F(WriteTest, ListFormProblemsAreShownAfterTheList) {
+  parse("xdisplay TRADE(COMM,COMM) ;");
+  EXPECT_FALSE(jqpflags::semok);
+  // The marker line under the statement points at the ";".
+  const std::string statement = "xdisplay TRADE(COMM,COMM) ;";
+  const auto& t = cap.terminal;
+  bool marked = false;
+  for (std::size_t k = 1; k < t.size(); ++k)
+    marked = marked || (t[k - 1].find(statement) != std::string::npos && t[k].find('?') == 2 + statement.find(';'));
+  EXPECT_TRUE(marked);
+}
+
 TEST_F(WriteTest, ArgumentSyntaxErrorsAbandonTheStatement) {
   struct Row {
     std::string statement;

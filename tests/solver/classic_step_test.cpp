@@ -122,20 +122,11 @@ class Classic : public har_test::RecordFiles {
  protected:
   void SetUp() override {
     RecordFiles::SetUp();
-    std::int32_t u = 0;
-    kquni2("begin", u, std::string_view(), e);
-    kqbas1_variables::xqmnzworkfile = dir.file("store.w5k");
-    lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
-    lu_hooks::eqdvlh = &lu_hooks::default_eqdvlh;
-    lu_hooks::eqrcz2 = &lu_hooks::default_eqrcz2;
+    test_support::step_driver_begin(dir.file("store.w5k"), e);
     use(six());
   }
   void TearDown() override {
-    xqmnz::reset_for_tests();
-    ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
-    classic_pivots::reset_for_tests();
-    driver_records::reset_for_tests();
+    test_support::step_driver_end();
     RecordFiles::TearDown();
   }
 
@@ -143,9 +134,7 @@ class Classic : public har_test::RecordFiles {
     sys = s;
     model();
     xqun1::swkun = new_seq(dir.file(std::string("shocks-") + s.name + ".swk"));
-    records_4b::write_text_record("TEST", xqun1::swkun, "SHOC", e);
-    const auto ns = static_cast<std::int32_t>(s.shock.size());
-    wr1r1b(xqun1::swkun, ns, s.shock, 1, ns, 1000, "    ", e);
+    test_support::write_step_shocks(xqun1::swkun, s, e);
     xqun1::pwkun = new_seq(dir.file(std::string("pivots-") + s.name + ".pwk"));
   }
   // The new LU file of the first step, "4b".

@@ -331,6 +331,7 @@ TEST_F(Reuse, StepTwoAgainstTheStoredStepOne) {
     int where;  // the region of the one new entry (-1 none)
     std::vector<const char*> lines;
     bool analysed;
+    const char* modify = " ";  // "pivots modify MA48"
   };
   using W = Where;
   const std::vector<Case> cases = {
@@ -351,6 +352,8 @@ TEST_F(Reuse, StepTwoAgainstTheStoredStepOne) {
       {"below the diagonal of a triangular block", false, static_cast<int>(W::in_tri_below),
        {" [Not reusing pivots since otherwise triangular diagonal", "(Unable to reuse pivots - more LHS entries this time)"},
        true},
+      {"in a full block, modifying above only", false, static_cast<int>(W::in_full),
+       {"   the diagonal blocks.]", "(Unable to reuse pivots - more LHS entries this time)"}, true, "above"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -366,6 +369,7 @@ TEST_F(Reuse, StepTwoAgainstTheStoredStepOne) {
     const System s2 = next_step(99, add, drop);
     Settings st;
     st.kstepa = 2;
+    st.modify = c.modify;
     step(s2, st);
     for (const char* l : c.lines) EXPECT_EQ(count(l), 1) << l << "\n" << terminal();
     EXPECT_EQ(count(" [Calling MA48AG"), c.analysed ? 1 : 0) << terminal();
@@ -516,6 +520,92 @@ TEST_F(Reuse, BulkModificationMatchesOneAtATime) {
   std::vector<std::int32_t> map = bulk.map;
   std::sort(map.begin(), map.end());
   for (std::size_t k = 0; k < map.size(); ++k) EXPECT_EQ(map[k], static_cast<std::int32_t>(k) + 1);
+}
+
+// Without keeping the factors the permuted storage grows in place behind the stored pattern: a row-index array
+// shorter than the enlarged pattern is an internal error, not a reason to grow; exactly enough is modified.
+TEST_F(Reuse, InBlockModificationNeedsTheRowIndexRoom) {
+  load(sys);
+  ASSERT_EQ(run(Settings{}), -1) << terminal();
+  const std::int32_t p = classic_pivots::lhsnzpivot, n = sys.n;
+  const auto [r, c] = position(form(), Where::in_full);
+  const System s2 = next_step(5, {});
+  const std::int32_t lhsnz = lhs_entries(s2);
+  for (const std::int32_t room : {p, p + 1}) {
+    SCOPED_TRACE(room);
+    errmes = e = "";
+    load(s2);
+    pivot_reuse::Merged m;
+    m.copyskippos = p;
+    bool can = false, ikeep1read = false;
+    std::string go;
+    pivot_reuse::xqsim3pr(true, false, false, can, lhsnz, m, p, n, xqun1::pwkun, "LH1 ", "PIV1", ikeep1read, go, e);
+    ASSERT_EQ(go, "    ");
+    // One new entry in a full diagonal block, stored behind the merged LHS.
+    pivot_reuse::NewEntries ne;
+    ne.allocate(n);
+    ne.allocate_blocks(m.numdiagblocks);
+    std::string cls;
+    pivot_reuse::xqsim3pm1(r, vqinc5::iww(n + 1 + c), n, m.blockskipiww, cls, ne, e);
+    ASSERT_EQ(cls, "in");
+    m.newskipeqcoef = m.newskipeqrow = m.newskipeqcol = p + lhsnz;
+    m.numbernewentries = 1;
+    xqmnz::eqcoef(p + lhsnz + 1) = 0.25f;
+    xqmnz::eqrow(p + lhsnz + 1) = r;
+    xqmnz::eqcol(p + lhsnz + 1) = c;
+    const std::int32_t mmnz = xqmnz::mmnz;
+    xqmnz::mmnz = room;  // the capacity the modification sees
+    std::int32_t pivot = p, skip = 0;
+    cap.terminal.clear();
+    const int status = stops([&] {
+      pivot_reuse::xqsim3m(m, "PIV1", false, xqun1::pwkun, pivot, false, n, ne, skip, errmes);
+    });
+    xqmnz::mmnz = mmnz;
+    EXPECT_EQ(count("E-EQROW too small for the modified pattern"), room == p ? 1 : 0) << terminal();
+    EXPECT_EQ(status == -1, room > p);
+    if (room > p) {
+      EXPECT_EQ(pivot, p + 1);
+    }
+  }
+}
+
+// Debug switch 147 names every new entry by its equation and variable (up to the first "("); a row whose
+// equation block is not among the equations stops the run.
+TEST_F(Reuse, NewEntriesNamedByEquationAndVariable) {
+  load(sys);
+  ASSERT_EQ(run(Settings{}), -1) << terminal();
+  const auto [r, c] = position(form(), Where::above);
+  const System s2 = next_step(21, {{r, c}});
+  lu_hooks::kqeqn1 = [](std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText&) {
+    const std::string t = "E_x(\"r" + std::to_string(i) + "\")";
+    std::fill(name.begin(), name.end(), ' ');
+    std::copy(t.begin(), t.end(), name.begin());
+    len = static_cast<std::int32_t>(t.size());
+  };
+  xqdebg::debg[147] = 1;
+  for (const bool known : {true, false}) {
+    SCOPED_TRACE(known);
+    jqxqcom1::numeq = 1;
+    jqxqcom1::eqnam.allocate(1);
+    jqxqcom1::eqnam(1) = known ? "E_x" : "E_y";
+    load(s2);
+    Compared got;
+    const int status = stops([&] { got = compare(lhs_entries(s2), classic_pivots::lhsnzpivot); });
+    EXPECT_EQ(status == -1, known);
+    if (known) {
+      EXPECT_TRUE(got.modified);
+      EXPECT_EQ(count("[XQSIM3. \"New\" entry "), 1) << terminal();
+      EXPECT_EQ(count(" [Eq: E_x. Var: x.]"), 1) << terminal();
+      EXPECT_EQ(count("Increasing NumberNewEntries to 1"), 1);
+      EXPECT_EQ(count("[Added single entry "), 1);
+      EXPECT_EQ(count(" This entry would be above diagonal blocks in permuted matrix."), 1);
+      // Put the step-1 slot back for the next case.
+      classic_pivots::lhsnzpivot = lhs_entries(sys);
+    } else {
+      EXPECT_EQ(count("E-Unknown equation block"), 1) << terminal();
+    }
+  }
+  xqdebg::debg[147] = 0;
 }
 
 // ---- whole submatrices ---------------------------------------------------------------------------------------

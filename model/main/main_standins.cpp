@@ -1,6 +1,5 @@
 // Stand-ins of later folders' services that the start of the main program calls.
 #include "model/main/main_standins.hpp"
-#include "model/main/pass_standins.hpp"
 
 #include "base/fio/fio.hpp"
 #include "base/files/kq_filenames.hpp"
@@ -9,11 +8,6 @@
 #include "base/platform/platform.hpp"
 
 
-void xqoadf(ErrorText&) {
-  ++setup_standins::results.xqoadf_calls;
-  standin_name_data_files();
-}
-void xqntds(ErrorText&) {}
 void xqcaa(ErrorText&) { ++setup_standins::results.xqcaa_calls; }
 bool xqrjsl_psp1(ErrorText&) { return setup_standins::results.psp1; }
 

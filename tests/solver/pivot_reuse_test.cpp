@@ -300,6 +300,13 @@ class Reuse : public har_test::RecordFiles {
     return p;
   }
 
+  // Every row named as a component of the equation block E_x.
+  static void rows_of_e_x(std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText&) {
+    const std::string t = "E_x(\"r" + std::to_string(i) + "\")";
+    std::fill(name.begin(), name.end(), ' ');
+    std::copy(t.begin(), t.end(), name.begin());
+    len = static_cast<std::int32_t>(t.size());
+  }
   // The comparison of the store's LHS (lhsnz entries) with step 1's pattern of p entries, called directly as
   // step 2 does.
   struct Compared {
@@ -576,12 +583,7 @@ TEST_F(Reuse, NewEntriesNamedByEquationAndVariable) {
   ASSERT_EQ(run(Settings{}), -1) << terminal();
   const auto [r, c] = position(form(), Where::above);
   const System s2 = next_step(21, {{r, c}});
-  lu_hooks::kqeqn1 = [](std::int32_t i, std::span<char> name, std::int32_t& len, ErrorText&) {
-    const std::string t = "E_x(\"r" + std::to_string(i) + "\")";
-    std::fill(name.begin(), name.end(), ' ');
-    std::copy(t.begin(), t.end(), name.begin());
-    len = static_cast<std::int32_t>(t.size());
-  };
+  lu_hooks::kqeqn1 = &rows_of_e_x;
   xqdebg::debg[147] = 1;
   for (const bool known : {true, false}) {
     SCOPED_TRACE(known);
@@ -606,6 +608,70 @@ TEST_F(Reuse, NewEntriesNamedByEquationAndVariable) {
     }
   }
   xqdebg::debg[147] = 0;
+}
+
+// Debug switch 149 with keep adding: the submatrix of a new entry (equation E_x, variable x, which occurs twice
+// in it) is added whole to the enlarged pattern, each position once.
+TEST_F(Reuse, KeepAddingWithWholeSubmatrices) {
+  Settings st;
+  st.keepadding = "yes";
+  load(sys);
+  ASSERT_EQ(run(st), -1) << terminal();
+  const auto [r, c] = position(form(), Where::below);
+  const System s2 = next_step(3, {{r, c}});
+  lu_hooks::kqeqn1 = &rows_of_e_x;
+  using namespace jqxqcom1;
+  numeq = 1;
+  eqnam.allocate(1);
+  eqnam(1) = "E_x";
+  eqstat.allocate(1);
+  eqstat(1) = "c";
+  neq.allocate(1);
+  neq(1) = sys.n;
+  eqnsubmat.allocate(1);
+  eqnsubmat(1) = 1;
+  eqoccinfo.allocate(3);
+  eqoccinfo(1) = 1;  // x, twice, arguments from 0
+  eqoccinfo(2) = 2;
+  eqoccinfo(3) = 0;
+  numvc = 2;
+  vcnam.allocate(2);
+  vcnam(1) = "x";
+  vcnam(2) = "s";
+  vcstat.allocate(2);
+  vcstat(1) = "c";
+  vcstat(2) = "c";
+  xqdebg::debg[149] = 1;
+  load(s2);
+  Compared got;
+  ASSERT_EQ(stops([&] {
+              std::string lhsath = "LH1 ";
+              std::int32_t pivot = classic_pivots::lhsnzpivot, lhsnz1 = 0;
+              bool job2 = false, ikeep1read = false;
+              got.lhsnz = lhs_entries(s2);
+              pivot_reuse::xqsim3(true, true, false, false, false, 2, 1, 1, 1, got.lhsnz, pivot, lhsnz1, 1000, 1000,
+                                  xqun1::pwkun, got.nd48a, lhsath, true, false, "PIV1", got.modified, got.allabove,
+                                  job2, " ", ikeep1read, e);
+            }),
+            -1)
+      << terminal();
+  xqdebg::debg[149] = 0;
+  EXPECT_TRUE(got.nd48a);
+  EXPECT_EQ(count("[NOCC=2 so not SpecialCase.]"), 1) << terminal();
+  const std::int32_t full = sys.n * sys.n;
+  EXPECT_EQ(got.lhsnz, full);
+  EXPECT_EQ(count("NumberNewEntries2=" + std::to_string(full - lhs_entries(s2))), 1);
+  // Column-sorted, every position once, the new entry with its value and the added ones at zero.
+  std::set<std::pair<std::int32_t, std::int32_t>> seen;
+  for (std::int32_t col = 1; col <= sys.n; ++col)
+    for (std::int32_t k = vqinc5::colptr(col); k < vqinc5::colptr(col + 1); ++k) {
+      EXPECT_EQ(xqmnz::eqcol(k), col);
+      seen.insert({xqmnz::eqrow(k), col});
+      if (xqmnz::eqrow(k) == r && col == c) {
+        EXPECT_EQ(xqmnz::eqcoef(k), 0.25f);
+      }
+    }
+  EXPECT_EQ(static_cast<std::int32_t>(seen.size()), full);
 }
 
 // ---- whole submatrices ---------------------------------------------------------------------------------------

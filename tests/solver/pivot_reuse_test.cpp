@@ -458,6 +458,40 @@ TEST_F(Reuse, RoomOfTheMergedLhs) {
   }
 }
 
+// Giving up for a step: this step's own LHS comes back, with its column starts to the end of the last column,
+// and the notice says whether the step has more entries than the stored pattern.
+TEST_F(Reuse, GivingUpRestoresTheStepsOwnLhs) {
+  load(sys);
+  ASSERT_EQ(run(Settings{}), -1) << terminal();
+  const std::int32_t p = classic_pivots::lhsnzpivot, n = sys.n;
+  const auto below = position(form(), Where::below);
+  struct Case {
+    std::vector<std::pair<std::int32_t, std::int32_t>> drop;
+    const char* line;
+  };
+  for (const Case& c : {Case{{}, "(Unable to reuse pivots - more LHS entries this time)"},
+                        Case{{{1, 4}}, "(Unable to reuse pivots - one entry in new position)"}}) {
+    SCOPED_TRACE(c.line);
+    const System s2 = next_step(8, {below}, c.drop);
+    const std::int32_t lhsnz = lhs_entries(s2);
+    load(s2);
+    const std::vector<float> coef(xqmnz::eqcoef.data(), xqmnz::eqcoef.data() + lhsnz);
+    const std::vector<std::int32_t> row(xqmnz::eqrow.data(), xqmnz::eqrow.data() + lhsnz);
+    const std::vector<std::int32_t> col(xqmnz::eqcol.data(), xqmnz::eqcol.data() + lhsnz);
+    const std::vector<std::int32_t> starts(vqinc5::colptr.data(), vqinc5::colptr.data() + n + 1);
+    const Compared got = compare(lhsnz, p);  // neither keep adding nor a class that allows modifying
+    EXPECT_EQ(count(c.line), 1) << terminal();
+    EXPECT_TRUE(got.nd48a);
+    EXPECT_FALSE(got.modified);
+    EXPECT_EQ(got.lhsnz, lhsnz);
+    EXPECT_TRUE(std::equal(coef.begin(), coef.end(), xqmnz::eqcoef.data()));
+    EXPECT_TRUE(std::equal(row.begin(), row.end(), xqmnz::eqrow.data()));
+    EXPECT_TRUE(std::equal(col.begin(), col.end(), xqmnz::eqcol.data()));
+    EXPECT_TRUE(std::equal(starts.begin(), starts.end(), vqinc5::colptr.data()));
+    classic_pivots::lhsnzpivot = p;
+  }
+}
+
 // The bulk modification and the one-at-a-time one (debug switch 108) on the same input: the same values, rows,
 // position map, column starts and KEEP, apart from the flag of a triangular block that gets an entry below its
 // diagonal (its order in bulk, 0 one at a time).

@@ -77,7 +77,9 @@ struct Results {
 };
 inline Results results;
 }  // namespace setup_standins
-// Opens the data files (none opened; the names the Command file gives them are kept).
+// Takes the read and write units and names the data files (from the FILE statement or the Command
+// file's "file <logical name> = <actual name> ;"), stopping with "E-One data file not named" for a
+// file without a name; each new file is made at once, empty, for the writes of the passes.
 void xqoadf(ErrorText& errmes);
 // Checks the Display file name (nothing to check).
 void xqntds(ErrorText& errmes);

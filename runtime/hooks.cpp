@@ -2,6 +2,7 @@
 #include "runtime/hooks.hpp"
 
 #include "base/output/termination.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/xqbas1.hpp"
 
@@ -68,10 +69,16 @@ void default_xqcuvtv(std::string_view, std::string_view csvctp, std::int32_t csv
   termination::error_stop("XQCUVTV", errmes.view(), termination::prog_err_id);
 }
 
+void default_master_cmf_name(FixedText<512>& name, ErrorText&) { name = kqbas1_variables::cmdfil.view(); }
+
+void default_masterdeleteslaveworkfiles(std::int32_t, ErrorText&) {}
+
 void default_xqutca(std::int32_t, bool, std::span<const std::int32_t>, std::span<const std::int32_t>, bool,
                     std::int32_t, ErrorText&) {}
 
 void reset_for_tests() {
+  master_cmf_name = &default_master_cmf_name;
+  masterdeleteslaveworkfiles = &default_masterdeleteslaveworkfiles;
   xqpcuv = &default_xqpcuv;
   xqutca = &default_xqutca;
   xqcuvtv = &default_xqcuvtv;

@@ -114,6 +114,18 @@ struct served_value {
 inline std::vector<served_value> served_values;
 
 // Puts every hook back to its default (tests only).
+// ---- servants (solver/servants) ----
+// A servant's master's Command-file name, read from the servant's job file (xqrjsl "cmffile").
+// Default: the run's own Command-file name (kqbas1_variables::cmdfil).
+using master_cmf_name_fn = void (*)(FixedText<512>& name, ErrorText& errmes);
+void default_master_cmf_name(FixedText<512>& name, ErrorText& errmes);
+inline master_cmf_name_fn master_cmf_name = &default_master_cmf_name;
+// The master removes the work files and directory of the servant of calculation thiskmstsl
+// (mslave_methods::masterdeleteslaveworkfiles). Default: nothing to remove.
+using delete_servant_files_fn = void (*)(std::int32_t thiskmstsl, ErrorText& errmes);
+void default_masterdeleteslaveworkfiles(std::int32_t thiskmstsl, ErrorText& errmes);
+inline delete_servant_files_fn masterdeleteslaveworkfiles = &default_masterdeleteslaveworkfiles;
+
 void reset_for_tests();
 
 }  // namespace runtime_hooks

@@ -15,6 +15,17 @@
 #include "solver/update_values.hpp"
 #include "solver/value_copies.hpp"
 
+namespace {
+// The master's Command-file name from the servant's job file.
+void master_cmf_name(FixedText<512>& name, ErrorText& errmes) {
+  std::int32_t ksint = 0, ksinta = 0, lhsnz1 = 0, mmnz = 0, mmnz1 = 0, mmnz2 = 0;
+  double sidone = 0, silen = 0, sitot = 0;
+  bool use48 = false, cpdoac = false, psp1 = false;
+  xqrjsl("cmffile", 0, ksint, ksinta, sidone, silen, sitot, lhsnz1, use48, mmnz, mmnz1, mmnz2, cpdoac, psp1, errmes);
+  name = mslave::mastercmffile.view();
+}
+}  // namespace
+
 namespace solver {
 void install() {
   lu_hooks::xqpshk = &xqpshk;
@@ -23,6 +34,8 @@ void install() {
   base_hooks::xqcmsf = &xqcmsf;
   base_hooks::stop_servants = &mslave_methods::stopallslavejobs;
   runtime_hooks::xqpcuv = &xqpcuv;
+  runtime_hooks::master_cmf_name = &master_cmf_name;
+  runtime_hooks::masterdeleteslaveworkfiles = &mslave_methods::masterdeleteslaveworkfiles;
   runtime_hooks::xqutca = &xqutca;
 }
 }  // namespace solver

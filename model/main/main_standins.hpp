@@ -73,16 +73,10 @@ inline std::int32_t delnewti = -1;  // variable number of "$del_Newton", -1 when
 namespace setup_standins {
 struct Results {
   bool psp1 = false;                                                                          // xqrjsl "psp1"
-  int xqoadf_calls = 0, xqcaa_calls = 0;
+  int xqcaa_calls = 0;
 };
 inline Results results;
 }  // namespace setup_standins
-// Takes the read and write units and names the data files (from the FILE statement or the Command
-// file's "file <logical name> = <actual name> ;"), stopping with "E-One data file not named" for a
-// file without a name; each new file is made at once, empty, for the writes of the passes.
-void xqoadf(ErrorText& errmes);
-// Checks the Display file name (nothing to check).
-void xqntds(ErrorText& errmes);
 // Automatic-accuracy compatibility (no conflict found).
 void xqcaa(ErrorText& errmes);
 // The servant's reading of the master's post-simulation pass 1 decision from its job file.

@@ -1,5 +1,5 @@
-// Stand-ins of the statements to run, the closing of data and new files and the warning summary,
-// for runs of small models.
+// Stand-ins of the statements to run and of the closing of data and new files, for runs of small
+// models.
 #include "model/main/pass_standins.hpp"
 
 #include <array>
@@ -76,7 +76,7 @@ void xqrftd(bool doall, std::int32_t, std::int32_t, std::int32_t, std::int32_t, 
 void xqcdf(std::string_view phase, std::int32_t rdun, std::int32_t& lfnord, std::int32_t wrun, std::int32_t& lfnowr,
            std::int32_t, std::int32_t, bool, bool, bool, bool, std::int32_t, std::int32_t, ErrorText& errmes) {
   note(cat_text("xqcdf ", phase));
-  if (phase != "c" && phase != "e") stop("XQCDF", "E-Unexpected PHASE", errmes);
+  if (phase != "c" && phase != "e" && phase != "u") stop("XQCDF", "E-Unexpected PHASE", errmes);
   close_data_files(rdun, lfnord, wrun, lfnowr, errmes);
 }
 
@@ -93,8 +93,6 @@ void xqcmf(bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, std::stri
            std::int32_t, std::span<const std::int32_t>, std::int32_t, bool, ErrorText&) {
   note("xqcmf");
 }
-
-void xqerwa(ErrorText&) { note("xqerwa"); }
 
 namespace pass_standins {
 void reset_for_tests() {

@@ -1,7 +1,6 @@
 // Services of the run files and the statement services that the passes of the main program call but
 // that are not built yet: the statements to run in a pass (xqrftd), the closing of the data files
-// (xqcdf, xqcdfe) and of the new files (xqcmf) and the summary of range-check and assertion warnings
-// (xqerwa). Each does the least a run of a small model needs.
+// (xqcdf, xqcdfe) and of the new files (xqcmf). Each does the least a run of a small model needs.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +43,8 @@ void xqrftd(bool doall,
             bool allupd2,  // the extra pass of the UDC file
             ErrorText& errmes);
 
-// Closes the data files open for reading and writing at the end of a phase ("c" a formula pass, "e"
-// an extrapolation), keeping them; any other phase stops with "E-Unexpected PHASE".
+// Closes the data files open for reading and writing at the end of a phase ("c" a formula pass, "u" an
+// update pass, "e" an extrapolation), keeping them; any other phase stops with "E-Unexpected PHASE".
 void xqcdf(std::string_view phase,
            std::int32_t rdun,
            std::int32_t& lfnord,
@@ -98,8 +97,6 @@ void xqcmf(bool lowmem,
            std::int32_t numcp,
            bool autacc,
            ErrorText& errmes);
-// The summary of range-check and assertion warnings at the end of the run (none are counted yet).
-void xqerwa(ErrorText& errmes);
 
 namespace pass_standins {
 // Calls the stand-ins recorded, in order ("xqrftd", "xqcdf c", "xqrwcv r b", ...).

@@ -18,6 +18,7 @@
 #include "model/main/memory_plan.hpp"
 #include "model/main/pass_phases.hpp"
 #include "model/main/run_frame.hpp"
+#include "model/main/simulation_step.hpp"
 #include "model/main/xqprog.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -198,6 +199,7 @@ namespace {
   step_phases::install();
   memory_plan::settings.scaleq = step_phases::settings.scaleq;
   pass_phases::install(options);
+  simulation_step::install();
   run_frame::run_simulation();
   termination::kqstop(kqmain1::errmes.view());
 }

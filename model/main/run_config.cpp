@@ -37,6 +37,7 @@
 #include "results/subtotals.hpp"
 #include "runtime/extra/extra_driver.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
+#include "runtime/runfiles/file_closing.hpp"
 #include "runtime/runfiles/axt_readers.hpp"
 #include "runtime/runfiles/run_flags.hpp"
 #include "runtime/services/actions_summary.hpp"
@@ -44,6 +45,7 @@
 #include "solver/accuracy_standins.hpp"
 #include "solver/complementarity/settings.hpp"
 #include "solver/dump_standins.hpp"
+#include "solver/organiser_records.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_groups.hpp"
@@ -489,6 +491,9 @@ void method_and_files(MenuSettings& menu, ErrorText& errmes) {
   newti::nwtext = a.nwtext;
   menu.svef = a.svef;
   xqrun1::usoebc = a.usoebc;
+  vqinc1::model = a.model.view();
+  vqinc1::vers = a.vers;
+  vqinc1::modid = a.modid.view();
   xqrun1::wrudc = a.wrudc;
   xqrun1::wravc = a.wravc;
   xqrun1::wrcvl = a.wrcvl;
@@ -713,8 +718,34 @@ void run_decisions(MenuSettings& menu, ErrorText& errmes) {
 
   // Data files.
   cfg.suvfiaskedbyuser = menu.suvfi;
-  xqoadf(errmes);
-  xqntds(errmes);
+  {
+    DataFileSettings& d = cfg.data_files;
+    d.pgdoud = c.pgdoud;
+    d.pgdowr = c.pgdowr;
+    d.pgdsim = sim;
+    d.doud = cfg.doud;
+    d.usoebc = xqrun1::usoebc;
+    d.extif = c.extif;
+    d.extuf = c.extuf;
+    d.ucshm = c.ucshm;
+    d.anyinu = c.anyinu;
+    d.autacc = xqrcw1::autacc;
+    d.nsint = xqrun1::nsint;
+    d.nmstsl = vqinc5::nmstsl;
+    for (std::int32_t k = 1; k <= 3; ++k)
+      d.mstsl[static_cast<std::size_t>(k - 1)] = k <= vqinc5::nmstsl ? vqinc5::mstsl(k) : 0;
+    d.method = vqinc1::method.view();
+    d.prognv = cfg.informativeprognv.view();
+    d.suvfi = menu.suvfi;
+    d.suvfiaskedbyuser = cfg.suvfiaskedbyuser;
+    xqoadf(d, errmes);
+    menu.suvfi = d.suvfi;
+    cfg.suvfiaskedbyuser = d.suvfiaskedbyuser;
+  }
+  {
+    const std::string_view dspfil = xqbas1::dspfil.trimmed();
+    xqntds(xqlg1::dspop, dspfil, static_cast<std::int32_t>(dspfil.size()), errmes);
+  }
   xqsnz(mv.caller.view(), menu.use48, xqstmnz::stmnz, xqstmnz::stmnz1, xqstmnz::stmnz2, kqcm::mmcmch, cm_chars(),
         kqcm::mmcm, cm_starts(), cm_ends(), kqcm::ncm, errmes);
   xqirwa(errmes);

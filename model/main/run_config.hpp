@@ -11,6 +11,7 @@
 #include "base/core/fixed_text.hpp"
 #include "cmf/xqcop.hpp"
 #include "runtime/runfiles/aux_files.hpp"
+#include "runtime/runfiles/data_files.hpp"
 #include "runtime/runfiles/solution_settings.hpp"
 
 namespace run_config {
@@ -45,6 +46,7 @@ struct Settings {
   char cpch2 = ' ';
   bool lsmdf = false, lstpf = false, lbcvf = false;
   bool suvfiaskedbyuser = false;
+  DataFileSettings data_files;      // the data-file settings, with the FORMULA(INITIAL) file's name
   std::int32_t el2un = 0;           // unit of the temporary element file
   bool exsuse = false;              // an action was recorded on the EXS file
   float cpu_start = 0.0f;

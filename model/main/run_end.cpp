@@ -33,6 +33,7 @@
 #include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/xqprog.hpp"
+#include "runtime/statements/warning_summary.hpp"
 #include "solver/accuracy_state.hpp"
 #include "solver/accuracy_summary.hpp"
 #include "solver/convergence_checks.hpp"

@@ -113,7 +113,8 @@ void xqrwcv(std::string_view act, std::string_view cfhtp, std::int32_t cfhun, st
       for (std::int32_t i = 1; i <= std::min(csnind(c), 7); ++i)
         sets[static_cast<std::size_t>(i - 1)] = csstn(csstnp(c) + i - 1);
       FixedText<3> txoo;
-      xqrdpcu(cfhun, 'h', buf, "csh", c, sets, elts, false, "nnnn", true, txoo, errmes);
+      // The reader takes a two-character action: the statement kind "csh" reaches it as "cs".
+      xqrdpcu(cfhun, 'h', buf, "cs", c, sets, elts, false, "nnnn", true, txoo, errmes);
     }
   }
   if (k == "u" && !writing) {

@@ -312,6 +312,7 @@ void xqtrhd(std::string_view, std::int32_t igno, bool doud, ErrorText& errmes) {
     xqcfn(mmnfl, afn, fln1, rdfsno, errmes);
     xqcofl(afn(fln1, rdfsno).view(), rdun, lfnord, " ", "r", flfm(fln1).view(), fln1, rdfsno, mmnfl, afs.view(), 0,
            errmes);
+    if (is_error(errmes)) stop("XQTRHD", std::string(errmes.view()), errmes);
   }
   std::int32_t outun = 0;
   if (updated) {
@@ -326,6 +327,7 @@ void xqtrhd(std::string_view, std::int32_t igno, bool doud, ErrorText& errmes) {
       xqcfn(mmnfl, afn, fln2, wrfsno, errmes);
       xqcofl(afn(fln2, wrfsno).view(), wrun, lfnowr, lffowr.view(), "w", flfm(fln2).view(), fln2, wrfsno, mmnfl,
              afs.view(), 0, errmes);
+      if (is_error(errmes)) stop("XQTRHD", std::string(errmes.view()), errmes);
       lffowr = flfm(fln2);
     }
     outun = wrun;
@@ -375,6 +377,7 @@ void xqtrhd(std::string_view, std::int32_t igno, bool doud, ErrorText& errmes) {
     lfnowr = 0;
     xqcofl(afn(fln2, wrfsno).view(), wrun, lfnowr, " ", "w", flfm(fln2).view(), fln2, wrfsno, mmnfl, afs.view(), 0,
            errmes);
+    if (is_error(errmes)) stop("XQTRHD", std::string(errmes.view()), errmes);
     lffowr = flfm(fln2);
   }
 }

@@ -23,4 +23,8 @@ void run_file_records_reset_for_tests() {
   xqbas1::morvastifilename.clear();
   mslave::thisslavexsfile.clear();
   mslave::thisslavextfile.clear();
+  mslave::thisslavekmstsl = 0;
+  mslave::dokmstslbyslave = {};
+  xqslc2::delnewslc = false;
+  xqrun1::dumpcuvallstepsunit = 0;
 }

@@ -3,6 +3,7 @@
 // auxiliary files leave behind.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "base/core/fixed_text.hpp"
@@ -26,10 +27,24 @@ namespace xqbas1 {
 inline FixedText<512> mrvfilename, morvastifilename;
 }  // namespace xqbas1
 
-// A servant's copies of the auxiliary files in its work directory (the servant control owns them).
+// A servant's copies of the auxiliary files in its work directory (the servant control owns them),
+// the calculation this servant does (0 in a master), and which calculations the master hands to
+// servants (indexed 1 to 3).
 namespace mslave {
 inline FixedText<512> thisslavexsfile, thisslavextfile;
+inline std::int32_t thisslavekmstsl = 0;
+inline std::array<bool, 4> dokmstslbyslave{};
 }  // namespace mslave
+
+// The new Solution Coefficients file is deleted at the end (set by the main program).
+namespace xqslc2 {
+inline bool delnewslc = false;
+}  // namespace xqslc2
+
+// The unit of the current-value dump file ("-DumpCUV.har", opened under debug option 248).
+namespace xqrun1 {
+inline std::int32_t dumpcuvallstepsunit = 0;
+}  // namespace xqrun1
 
 // Sets every flag of xqlg1 to false.
 void xqipfl();

@@ -13,8 +13,10 @@ namespace vqinc1 {
 inline bool prelim = false, isextp = false;
 }  // namespace vqinc1
 
-// Range tests of initial values ("y", "n", "w") and of updated or extrapolated values ("u", "e",
-// "b", "n", "w").
+// The range-test modes, in this order: inrtst for initial values ("y" test, the Command file's
+// default; "n" none; "w" test and only warn) and udrtst for updated or extrapolated values ("b" both,
+// the default; "u" updated only; "e" extrapolated only; "n" neither; "w" test and only warn). Set
+// from the Command file at start-up; the step solver may switch udrtst to "w".
 namespace xqrcw2 {
-inline FixedText<1> udrtst, inrtst;
+inline FixedText<1> inrtst, udrtst;
 }  // namespace xqrcw2

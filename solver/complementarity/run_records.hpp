@@ -11,6 +11,7 @@
 #include "base/core/fixed_text.hpp"
 #include "lu/driver_records.hpp"  // cplog4 (automatic accuracy), cpdbl2 and cpdbl3 (step lengths)
 #include "lu/solve_records.hpp"   // cplog1, cplog1a, cplog7 (runs in progress), cplog9::cpstatechprevstep
+#include "runtime/runfiles/run_file_records.hpp"  // xqslc2
 
 namespace cplog2 {
 inline bool cprdos = false;  // redo the step just taken
@@ -47,11 +48,8 @@ inline std::array<std::int32_t, 3> mstsl0{};      // their step counts (1-based:
 inline std::int32_t& mstsl0_at(std::int32_t k) { return mstsl0[static_cast<std::size_t>(k - 1)]; }
 }  // namespace cpin1
 
-// The new Solution Coefficients file is deleted at the end (set by the main program, read by the
-// state machine when it closes the file).
-namespace xqslc2 {
-inline bool delnewslc = false;
-}  // namespace xqslc2
+// xqslc2::delnewslc (the new Solution Coefficients file is deleted at the end):
+// runtime/runfiles/run_file_records.hpp.
 
 // Every record above back to its first value (the run start and tests).
 void complementarity_records_reset();

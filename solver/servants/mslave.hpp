@@ -14,13 +14,13 @@
 #include "runtime/runfiles/run_file_records.hpp"
 
 // isslave, thisslavefinishedfile, thisslavetoken: base/run/shared_state.hpp; ismaster, numberslaves,
-// maxnumberslaves, thisslavelogfile: cmf/option_records.hpp; thisslavexsfile, thisslavextfile:
+// maxnumberslaves, thisslavelogfile: cmf/option_records.hpp; thisslavexsfile, thisslavextfile,
+// thisslavekmstsl, dokmstslbyslave (calculation k goes to a servant in this run):
 // runtime/runfiles/run_file_records.hpp.
 namespace mslave {
 using Name = FixedText<512>;
 using PerServant = std::array<Name, 4>;  // indexed 1 to 3 by the multi-step calculation
 
-inline std::array<bool, 4> dokmstslbyslave{};     // calculation k goes to a servant in this run
 inline std::array<bool, 4> doingkmstslbyslave{};  // its servant is started and not yet collected
 inline std::array<std::int32_t, 4> slavekmstsl{};
 inline PerServant slaveworkdir;
@@ -33,7 +33,6 @@ inline Name slaveswkshortname, slavepwkshortname, slavesbtshortname, slavebcvsho
     slaveensshortname, slavepnsshortname;
 inline Name slavexqmnzworkshortname{"kqxxx.w5k"};
 
-inline std::int32_t thisslavekmstsl = 0;
 inline Name thisslaveworkdir, thisslaverunningfile, thisslavesetinfofile, thisslaveslcinfofile, thisslavetopsolfile,
     thisslaveoutputfile, thisslavejobinfofile, thisslavecmffile, thisslaveswkfile, thisslavepwkfile,
     thisslavesbtfile, thisslavebcvfile, thisslaveiwkfile, thisslaveensfile, thisslavepnsfile,

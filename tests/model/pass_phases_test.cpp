@@ -199,7 +199,7 @@ TEST_F(Passes, TinyRunWithoutEquationsReadsComputesAndWritesTheNewFile) {
   // The new file holds TOT = V from the description's data.
   EXPECT_EQ(header_values(dir.file("out.har"), "TOT1"), (std::vector<float>{1.5f, 2.0f}));
   // Both formula passes close their data files; the end of the run closes the rest and the new files.
-  EXPECT_EQ(pass_standins::calls, "xqrftd; xqcdf c; xqrftd; xqcdf c; xqcdfe; xqerwa; xqcmf;");
+  EXPECT_EQ(pass_standins::calls, "xqrftd; xqcdf c; xqrftd; xqcdf c; xqcdfe; xqcmf;");
   EXPECT_TRUE(std::filesystem::exists(dir.file("base.har")));
 }
 
@@ -234,7 +234,6 @@ TEST_F(Passes, AMissingActualFileNameStopsTheRunWithItsText) {
   const model_program::Model model = model_of(tiny_list);
   const int status = run_program(tiny_description(), "neq = yes ;\nfile out = out.har ;\n", model);
   EXPECT_EQ(status, 1);
-  EXPECT_GE(line_of(" %% No name has been given to data file with logical name 'BASE'."), 0) << out();
   EXPECT_GE(line_of("(E-One data file not named)"), 0) << out();
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.har")));
 }

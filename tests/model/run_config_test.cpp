@@ -26,6 +26,7 @@
 #include "tables/xqbas1.hpp"
 #include "tables/xqmemwf.hpp"
 #include "runtime/services/statement_memory.hpp"
+#include "solver/organiser_records.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -46,6 +47,9 @@ const model_program::Model tiny_model{
     {},                                      {},                                   {},
     {},
 };
+
+// The tiny model's data files named in a Command file.
+const std::string tiny_file_statements = "file base = base.har ;\nfile out = out.har ;\n";
 
 class RunConfig : public runfiles_test::RunFilesTest {
  protected:
@@ -74,16 +78,21 @@ class RunConfig : public runfiles_test::RunFilesTest {
   void write_tiny(const std::string& extra = "") { write(files_of(tiny_description() + "\n" + extra)); }
   // Reads cmf as the Command file (empty: none) and runs the configuration phases up to
   // last (1 to 5); returns the stop status (-1: reached the end).
+  // The data files are named as a user would: by "file" statements, or at the prompts.
   int configure(const std::string& cmf = "", int last = 5) {
     menu = MenuSettings{};
     if (!cmf.empty()) {
-      EXPECT_TRUE(read(cmf)) << out();
+      EXPECT_TRUE(read(last >= 5 ? cmf + "\n" + tiny_file_statements : cmf)) << out();
       menu.iscmdf = true;
     } else if (kqcm::mmcm == 0) {
       kqcm::kqalcm("p", 1, 1, errmes);
     }
-    // Without a Command file the set-up of the new files asks for the Display file's name.
-    if (cmf.empty() && cap.input.empty()) cap.input.push_back("tiny.dis");
+    // Without a Command file the set-up of the new files asks for the Display file's name, and the
+    // data files are named at their prompts.
+    if (cmf.empty() && cap.input.empty()) {
+      cap.input = {"tiny.dis"};
+      if (last >= 5) cap.input.insert(cap.input.end(), {"base.har", "out.har"});
+    }
     return stops([&] {
       run_config::command_file_and_aux_files(menu, runfiles_test::program_line, errmes);
       if (last >= 2) run_config::allocate_tables(menu, errmes);
@@ -353,6 +362,24 @@ TEST_F(RunConfig, SettingsOfTheCommandFileReachTheRunRecords) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("run.iwk"))) << out();
 }
 
+// The model identification of the Command file reaches the records that the Equations file's
+// writer reads.
+TEST_F(RunConfig, ModelIdentificationReachesTheEquationsRecords) {
+  const std::string text = "equations file = eqs ; model = M1 ; version = 3 ; identifier = tiny test ;";
+  write_tiny();
+  ASSERT_EQ(configure(text, 3), -1) << out();
+  kqscmf(true, errmes);
+  kqbas1_variables::cmdfil = dir.file("run.cmf");
+  std::ofstream(dir.file("run.cmf")) << text << "\n";
+  vqinc1::pgdsim = false;
+  run_config::cfg.counts.pgdoeq = true;
+  ASSERT_EQ(stops([&] { run_config::run_setup(menu, errmes); }), -1) << out();
+  EXPECT_TRUE(said(" (Model is 'M1'.   Version number is 3.)")) << out();
+  EXPECT_EQ(vqinc1::model.trimmed(), "M1");
+  EXPECT_EQ(vqinc1::vers, 3);
+  EXPECT_EQ(vqinc1::modid.trimmed(), "tiny test");
+}
+
 TEST_F(RunConfig, ApproximateComplementaritySolutionAsASubtotal) {
   struct Case {
     char setting;
@@ -406,6 +433,11 @@ class RunDecisions : public RunConfig {
     write_tiny();
     EXPECT_EQ(configure("", 4), -1) << out();
     row();
+    // The data files take names fixed by the model, so that no prompt asks for them.
+    for (std::int32_t i = 1; i <= jqxqcom1::numfl; ++i) {
+      jqxqcom1::flstat(i) = "a";
+      jqxqcom1::flanam(i) = jqxqcom1::fltyp(i) == "old" ? "base.har" : "out.har";
+    }
     return stops([&] { run_config::run_decisions(menu, errmes); });
   }
   static void simulating() {
@@ -680,7 +712,7 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   write_tiny();
   {
     std::ofstream cmf(dir.file("run.cmf"));
-    cmf << "method = euler ;\nsteps = 2 ;\nfile base = base.har ;\nfile out = out.har ;\n";
+    cmf << "method = euler ;\nsteps = 2 ;\n" << tiny_file_statements;
   }
   platform::ProgramPathOverride path(dir.file("model"));
   std::vector<std::string> words = {"tiny", "-cmf", "run.cmf"};
@@ -705,7 +737,8 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
 // The program finds its auxiliary files beside itself, by its own path, and its data file there too.
 TEST(RunConfigProgram, TinyModelFindsItsAuxiliaryFilesBesideItself) {
   ScratchDir dir;
-  const std::string base = std::filesystem::path(TINYMODEL_BINARY).parent_path() / "base.har";
+  // The data file lies beside the program, written with its auxiliary files.
+  const std::string base = std::filesystem::path(TINYMODEL_BINARY).parent_path().string() + "/base.har";
   make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\nfile base = " + base + " ;\nfile out = out.har ;\n");
   const auto r = test_support::run_program(TINYMODEL_BINARY, dir.path(), {"-cmf", "run.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;

@@ -275,6 +275,8 @@ TEST_F(Frame, UpdatePassEndsWhenAGroupClearsContsi) {
 
 }  // namespace
 
+#include <filesystem>
+
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -283,9 +285,10 @@ namespace {
 // The tiny model's program and fenmor take the same road through the main program: the tiny model's
 // run ends after its pass, fenmor's stops at its missing auxiliary files.
 TEST(ModelPrograms, TinyAndFenmorRunTheSameMain) {
-  const std::string base = std::filesystem::path(TINYMODEL_BINARY).parent_path() / "base.har";
   for (const char* program : {FENMOR_BINARY, TINYMODEL_BINARY}) {
     ScratchDir dir;
+    // The tiny model's data file lies beside its program, written with its auxiliary files.
+    const std::string base = std::filesystem::path(TINYMODEL_BINARY).parent_path().string() + "/base.har";
     make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 2 ;\nfile base = " + base + " ;\nfile out = out.har ;\n");
     const auto r = test_support::run_program(program, dir.path(), {"-cmf", "run.cmf"});
     const bool tiny = std::string_view(program) == TINYMODEL_BINARY;

@@ -584,6 +584,31 @@ TEST_F(ReadWriteStatements, TableWritesToTextFiles) {
   EXPECT_EQ(file_bytes("out.txt"), text);
 }
 
+TEST_F(ReadWriteStatements, StopsOfTheDispatcher) {
+  make_file("out.txt", "");
+  make_file("out.gms", "");
+  const std::int32_t tfile = add_file("out.txt", "t");
+  const std::int32_t gfile = add_file("out.gms", "g");
+  xqrun1::wrun = new_unit();
+  xqrun1::dowr = true;
+  struct Case {
+    const char* what;
+    std::int32_t ig;
+    const char* message;
+  } cases[] = {
+      {"a read of no coefficient", add_read(0, -1, "    ", {}), "E-Expect CSNO positive for read"},
+      {"a statement of another kind", add_statement("fm", 1), "E-Unexpected ACTP: fm"},
+      {"all sets to a text file", add_write(0, tfile, "    ", {}, "S"), "E-Expect write of all sets to go to HA file"},
+      {"a GAMS write of no coefficient", add_write(0, gfile, "    ", {}), "E-Expect CSNO>0 for write to GAMS file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    errmes = "";
+    EXPECT_EQ(stops([&] { xqdorwd(c.ig, errmes); }), 4) << cap.out;
+    EXPECT_EQ(errmes.trimmed(), c.message);
+  }
+}
+
 TEST_F(ReadWriteStatements, OneSetToAHeaderArrayFile) {
   close(open_har("sets.har", true));
   const std::int32_t f = add_file("sets.har", "h");

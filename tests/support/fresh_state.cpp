@@ -39,6 +39,7 @@
 #include "runtime/extra/reader.hpp"
 #include "runtime/install.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
+#include "runtime/runfiles/data_files.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
@@ -47,6 +48,8 @@
 #include "runtime/services/statement_timing.hpp"
 #include "runtime/sets/map_checks.hpp"
 #include "runtime/sets/mapping_standins.hpp"
+#include "runtime/statements/assertion_failures.hpp"
+#include "runtime/statements/loop_blocks.hpp"
 #include "runtime/tokens/rewriter.hpp"
 #include "lu/hooks.hpp"
 #include "lu/simulation_standins.hpp"
@@ -104,9 +107,12 @@ void fresh_run_state() {
   solution_file_reset_for_tests();
   solver::install();
   run_file_records_reset_for_tests();
+  run_file_names::reset_for_tests();
   run_facts_reset_for_tests();
   aritherror::reset_for_tests();
   services_standins_reset_for_tests();
+  xqbas1::numassfailpos = 0;
+  loop_blocks::reset_for_tests();
   mapping_methods::reset_for_tests();
   mapping_standins_reset_for_tests();
   statement_timing::reset_for_tests();

@@ -198,16 +198,16 @@ class SetParser {
         return after_range_ ? "Expecting ',' or ')' after a range of set elements."
                             : "Expecting ',' or '-' or ')' as part of list of fixed set elements.";
       case Pos::stem: return "Expecting intertemporal element stem.";
-      case Pos::open_index: return "Expecting '[' as part of intertemporal element specification.";
+      case Pos::open_index: return "Expecting '[' as part of intertemporal element spec" "ification.";
       case Pos::index:
         return coefread_ || minusread_ ? "Expecting integer as part of intertemporal element."
                                        : "Expecting coefficient or integer as part of intertemporal element.";
       case Pos::after_index:
-        return intread_ ? "Expecting ']' as part of intertemporal element specification."
+        return intread_ ? "Expecting ']' as part of intertemporal element spec" "ification."
                         : "Expecting '+', '-' or ']' as part of intertemporal element.";
       case Pos::after_index_bracket:
-        return last_ ? "Expecting ')' as part of intertemporal element specification."
-                     : "Expecting '-' or ')' as part of intertemporal element specification.";
+        return last_ ? "Expecting ')' as part of intertemporal element spec" "ification."
+                     : "Expecting '-' or ')' as part of intertemporal element spec" "ification.";
       case Pos::first_operand: return "Expecting first set name as part of set complement statement.";
       case Pos::after_first_operand: return "Expecting \"x\", \"ranked\" or \";\"  in set product/ranked/equality.";
       case Pos::second_factor: return "Expecting second set name as part of set product statement.";

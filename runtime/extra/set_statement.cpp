@@ -767,12 +767,7 @@ class SetParser {
     }
     iscn_ = iecn_ = -130;
     isin_ = iein_ = s;
-    if (sttp(s) == sttp(k_)) {
-      relation(s, k_);
-      relation(k_, s);
-      tbn2_ = numss;
-      stp_ = 'e';
-    }
+    if (sttp(s) == sttp(k_)) both_ways_ = s;
   }
 
   Step at_second_factor() {
@@ -866,10 +861,7 @@ class SetParser {
       szst_ = stszst(s1_);
       stszub(k_) = stszub(s1_);
       stelst(k_) = "R";
-      relation(s1_, k_);
-      relation(k_, s1_);
-      tbn2_ = numss;
-      stp_ = 'e';
+      both_ways_ = s1_;
     }
     return go(Pos::end);
   }
@@ -1066,6 +1058,14 @@ class SetParser {
     }
     if (jqsdec::kqok && stcui_ == "e") store_expression();
     if (!jqsdec::kqok) return;
+    // An equal or ranked set and its source are subsets of each other. Recorded only now, so that
+    // an error later in the statement leaves the relation table as it was.
+    if (both_ways_ > 0) {
+      relation(both_ways_, k_);
+      relation(k_, both_ways_);
+      tbn2_ = jqxqcom1::numss;
+      stp_ = 'e';
+    }
     numst = k_;
     if (stszub(k_) < 0) stszub(k_) = 0;
     if (stelst(k_) == "f" || (stelst(k_) == "i" && !vqinc1::dopre)) {
@@ -1141,6 +1141,7 @@ class SetParser {
   FixedText<6> stem_;
   // sets from other sets
   std::int32_t s1_ = 0;
+  std::int32_t both_ways_ = 0;  // the source of an equal or ranked set, related both ways
   bool down_ = false;
   std::int32_t open_ = 0;
   std::vector<std::int32_t> terms_;

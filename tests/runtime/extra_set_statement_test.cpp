@@ -431,6 +431,9 @@ TEST_F(XsetTest, SetsFromOtherSetsRefused) {
       {"s = REG RANKED UP BY nothing ;", {" Unknown coefficient or variable."}},
       {"s = REG RANKED SIDEWAYS BY GDP ;", {"Expecting \"UP\" or \"DOWN\" as part of Set Ranked statement."}},
       {"s = REG x ;", {"Expecting second set name as part of set product statement."}},
+      // Relations of an equal or ranked set wait for the end of the statement.
+      {"s = REG RANKED UP BY GDP xyz ;", {"Expecting \";\" to end a SET statement."}},
+      {"s = EU x REG REG ;", {"Expecting \";\" to end a SET statement."}},
       {"(INTERTEMPORAL) t = REG - EU ;",
        {" Intertemporal sets must have fixed elements or intertemporal elements.",
         "  Fixed elements should be specified as in case (1) of the reference",

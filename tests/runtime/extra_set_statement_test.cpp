@@ -3,10 +3,15 @@
 // counts after an error.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fio/fio.hpp"
+#include "base/files/kq_files.hpp"
+#include "cmf/kqcm.hpp"
+#include "runtime/extra/extra_driver.hpp"
 #include "runtime/extra/set_statement.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/tokens/token_records.hpp"
@@ -541,6 +546,44 @@ TEST_F(XsetTest, IntertemporalRangesRefused) {
     EXPECT_EQ(jqxqcom1::numst, SUB) << row.text;
     EXPECT_EQ(info(), row.messages) << row.text << "\n" << out();
   }
+}
+
+// Through the driver: two "xset" statements checked and recorded on the EXS file, the set tables
+// filled from the parser's results.
+TEST_F(XsetTest, TheDriverRecordsSetStatements) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  store({"xset s (p, q) ;", "xset u = REG ;", "xset (INTERTEMPORAL) t (y[0] - y[3]) ;"});
+  bool exsuse = false, exsop = false;
+  std::int32_t exsun = 0;
+  ErrorText e;
+  const int status = status_of([&] {
+    xqpeac(exsun, exsop, exsuse, true, kqcm::mmcm, kqcm::cmst.view(), std::as_const(kqcm::cmen).view(), kqcm::ncm,
+           kqcm::mmcmch, std::as_const(kqcm::cmch).view(), true, element_unit, e);
+  });
+  EXPECT_EQ(status, -1) << cap.out;
+  std::vector<std::pair<std::string, std::int32_t>> recs;
+  kqrew(exsun, e);
+  FixedText<2> actp;
+  std::int32_t igno = 0;
+  while (read_exs_record(exsun, actp, igno, e)) recs.emplace_back(std::string(actp.view()), igno);
+  std::filesystem::current_path(old);
+  using namespace jqxqcom1;
+  EXPECT_TRUE(exsuse);
+  ASSERT_EQ(numst, K + 2) << cap.out;
+  EXPECT_EQ(recs.front(), (std::pair<std::string, std::int32_t>{"st", 1}));
+  EXPECT_EQ(recs.back(), (std::pair<std::string, std::int32_t>{"dn", 0}));
+  EXPECT_EQ(stszst(K), "f");
+  EXPECT_EQ(names_of(K), (Lines{"p", "q"}));
+  EXPECT_EQ(stszst(K + 1), "f");
+  EXPECT_EQ(stiscn(K + 1), -130);
+  EXPECT_EQ(stisin(K + 1), REG);
+  EXPECT_EQ(names_of(K + 1), (Lines{"usa", "eu", "row"}));
+  EXPECT_EQ(stszst(K + 2), "f");
+  EXPECT_EQ(stistm(K + 2).trim_str(), "y");
+  EXPECT_EQ(stiein(K + 2), 3);
+  EXPECT_EQ(ssltsn(2), REG);
+  EXPECT_EQ(ssbgsn(2), K + 1);
 }
 
 }  // namespace

@@ -291,6 +291,20 @@ TEST_F(XsetTest, TextEndingInsideTheStatementSetsEof) {
   EXPECT_EQ(jqxqcom1::numst, SUB);
 }
 
+// Internal stops: no element unit to write to; no room in the per-set expression tables.
+TEST_F(XsetTest, InternalStops) {
+  jqunits::eltun = 0;
+  EXPECT_EQ(status_of([&] { xset("s (a) ;"); }), 4);
+  EXPECT_NE(cap.out.find("(E-Expect ELTUN nonzero)"), std::string::npos) << cap.out;
+  jqunits::eltun = element_unit;
+  cap.out.clear();
+  xqbas1::reset_setexp_for_tests();
+  xqbas1::xqantermnsing(SUB, errmes);
+  EXPECT_EQ(status_of([&] { xset("s (a) ;"); }), 4);
+  EXPECT_NE(cap.out.find("NUMST=8, DimNTermsSetExp=8"), std::string::npos) << cap.out;
+  EXPECT_NE(cap.out.find("(E-DimNTermsSetExp is too small)"), std::string::npos) << cap.out;
+}
+
 // Ranges that are refused, and the repeat test.
 TEST_F(XsetTest, RangeAndRepeatMessages) {
   struct Row {

@@ -305,6 +305,25 @@ TEST_F(XsetTest, InternalStops) {
   EXPECT_NE(cap.out.find("(E-DimNTermsSetExp is too small)"), std::string::npos) << cap.out;
 }
 
+// An expression of more than 500 terms stops the run at the term that does not fit.
+TEST_F(XsetTest, ExpressionOfTooManyTermsStops) {
+  struct Row {
+    std::string first;
+    int pairs;
+    std::string last;
+    std::string stop;
+  };
+  // Term 501 a set; term 501 an operator (after the bracket, the sets come at even terms).
+  for (const Row& row : {Row{"", 250, "REG ;", "[4]"}, Row{"(", 249, "REG UNION REG) ;", "[5]"}}) {
+    fresh_row();
+    std::string text = "s = " + row.first;
+    for (int i = 0; i < row.pairs; ++i) text += "REG UNION ";
+    EXPECT_EQ(status_of([&] { xset(text + row.last); }), 4);
+    EXPECT_NE(cap.out.find("NTermsExpression=501, MaxTermsExpression=500"), std::string::npos) << cap.out;
+    EXPECT_NE(cap.out.find("(E-MaxTermsExpression is too small " + row.stop + ")"), std::string::npos) << cap.out;
+  }
+}
+
 // Ranges that are refused, and the repeat test.
 TEST_F(XsetTest, RangeAndRepeatMessages) {
   struct Row {

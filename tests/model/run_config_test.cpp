@@ -15,6 +15,7 @@
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqrwcmf.hpp"
 #include "model/main/main_standins.hpp"
+#include "model/main/pass_standins.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"

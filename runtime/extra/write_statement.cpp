@@ -12,7 +12,7 @@
 #include "runtime/extra/location_clause.hpp"
 #include "runtime/extra/postsim.hpp"
 #include "runtime/extra/quantifier_sets.hpp"
-#include "runtime/extra/quantifier_standins.hpp"
+#include "runtime/extra/set_statement_parts.hpp"
 #include "runtime/extra/transfer_statement.hpp"
 #include "tables/argument_sets.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"

@@ -15,6 +15,7 @@
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqrwcmf.hpp"
 #include "model/main/main_standins.hpp"
+#include "model/main/pass_standins.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"
@@ -26,6 +27,7 @@
 #include "tables/xqbas1.hpp"
 #include "tables/xqmemwf.hpp"
 #include "runtime/services/statement_memory.hpp"
+#include "solver/organiser_records.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -359,6 +361,24 @@ TEST_F(RunConfig, SettingsOfTheCommandFileReachTheRunRecords) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("run.sl4"))) << out();
   EXPECT_TRUE(std::filesystem::exists(dir.file("run.dwk"))) << out();
   EXPECT_TRUE(std::filesystem::exists(dir.file("run.iwk"))) << out();
+}
+
+// The model identification of the Command file reaches the records that the Equations file's
+// writer reads.
+TEST_F(RunConfig, ModelIdentificationReachesTheEquationsRecords) {
+  const std::string text = "equations file = eqs ; model = M1 ; version = 3 ; identifier = tiny test ;";
+  write_tiny();
+  ASSERT_EQ(configure(text, 3), -1) << out();
+  kqscmf(true, errmes);
+  kqbas1_variables::cmdfil = dir.file("run.cmf");
+  std::ofstream(dir.file("run.cmf")) << text << "\n";
+  vqinc1::pgdsim = false;
+  run_config::cfg.counts.pgdoeq = true;
+  ASSERT_EQ(stops([&] { run_config::run_setup(menu, errmes); }), -1) << out();
+  EXPECT_TRUE(said(" (Model is 'M1'.   Version number is 3.)")) << out();
+  EXPECT_EQ(vqinc1::model.trimmed(), "M1");
+  EXPECT_EQ(vqinc1::vers, 3);
+  EXPECT_EQ(vqinc1::modid.trimmed(), "tiny test");
 }
 
 TEST_F(RunConfig, ApproximateComplementaritySolutionAsASubtotal) {
@@ -713,6 +733,23 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   EXPECT_FALSE(xqprog::mv.extrap);
   EXPECT_EQ(xqrun1::ksint, 1);
   EXPECT_EQ(xqrun1::ksinta, 1);
+}
+
+// The updated FORMULA(INITIAL) file named by the opening of the data files is the one the passes
+// use (and delete when it was only temporary).
+TEST_F(RunConfig, FormulaInitialFileNameReachesThePasses) {
+  write_tiny("flag anyinu y\n");
+  kqscmf(true, errmes);
+  kqbas1_variables::cmdfil = dir.file("run.cmf");
+  cap.input = {"tiny.dis"};
+  ASSERT_EQ(configure("SUI = yes ;\nupdated formula initial data = fi.ud0 ;\n" + tiny_file_statements, 4), -1)
+      << out();
+  // A run that updates the data.
+  run_config::cfg.counts.pgdoud = run_config::cfg.doud = true;
+  ASSERT_EQ(stops([&] { run_config::run_decisions(menu, errmes); }), -1) << out();
+  EXPECT_TRUE(menu.suvfi);
+  EXPECT_EQ(run_config::cfg.data_files.suifil.trimmed(), "fi.ud0") << out();
+  EXPECT_EQ(xqrun1::suifil.trimmed(), "fi.ud0");
 }
 
 // The program finds its auxiliary files beside itself, by its own path, and its data file there too.

@@ -23,6 +23,7 @@
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
 #include "manual/kqmanref.hpp"
+#include "model/main/calculation_end.hpp"
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/pass_phases.hpp"
@@ -170,8 +171,8 @@ void closing_summaries(ErrorText& errmes) {
         pass_phases::ps.svef, vqinc1::rdtun, false, dolevl::dolev && xqprog::mv.dolev, vqinc5::nsubto,
         xqrun1::nsint, vqinc5::nmstsl, {}, vqcomp::numcp, xqrcw1::autacc, errmes);
   if (vqinc1::pgdsim && xqpf1::wrnens && vqinc5::mstsl.allocated())
-    wqrens(wqwens::nwens, xqrcw1::autacc, 0, xqrun1::nsint, vqinc5::dmstsl, vqinc5::nmstsl, in(vqinc5::mstsl),
-           vqinc1::totrow, errmes);
+    wqrens(wqwens::nwens, xqrcw1::autacc, calculation_end::es.nwensalloksubint, xqrun1::nsint, vqinc5::dmstsl,
+           vqinc5::nmstsl, in(vqinc5::mstsl), vqinc1::totrow, errmes);
   if (shsolcheck1::shsolcheckfatalerror) {
     say("");
     for (const auto& line : shsolcheck2::shsolcheckmess)

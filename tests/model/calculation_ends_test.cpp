@@ -238,7 +238,14 @@ TEST_F(Ends, MethodsWithAndWithoutExtrapolationAgainstTheClosedForm) {
     // Every calculation but the extrapolation checks its shocks; the results end in the Solution file.
     EXPECT_EQ(logged("xqcshs endmstsl 1"), static_cast<std::size_t>(c.nsint)) << c.method;
     EXPECT_EQ(logged("xqcmst"), 1u) << c.method;
+    EXPECT_EQ(logged("wrvctp"), 1u) << c.method;
     EXPECT_EQ(sidone_at_end.size(), static_cast<std::size_t>(c.nsint));
+    // Three calculations check the shocks of the subinterval too; an extrapolation after the first
+    // subinterval closes its data files.
+    std::size_t endint = 0;
+    for (const auto& l : log_) endint += l.starts_with("xqcshs endint");
+    EXPECT_EQ(endint, c.steps.size() == 3 ? static_cast<std::size_t>(c.nsint) : 0u) << c.method;
+    EXPECT_EQ(logged("xqcdf e"), c.extrap ? static_cast<std::size_t>(c.nsint - 1) : 0u) << c.method;
     EXPECT_DOUBLE_EQ(run_frame::ls.sidone, 1.0);
     TearDown();
     SetUp();
@@ -437,6 +444,52 @@ TEST_F(Ends, ElapsedLinesNameTheMaster) {
     if (!c.master) {
       EXPECT_EQ(lines_with("for master"), 0u);
     }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(Ends, CpuLinesOfCalculationsAndSubintervals) {
+  struct Case {
+    std::int32_t nsint;
+    bool autacc;
+    bool per_subinterval;  // the subinterval lines: more than one subinterval, or automatic accuracy
+  } cases[] = {{1, false, false}, {2, false, true}, {1, true, true}};
+  for (const Case& c : cases) {
+    model("euler", {2, 4}, true, c.nsint);
+    if (c.autacc) automatic_accuracy();
+    xqpf1::rcpu = true;
+    ASSERT_EQ(simulate(), 0) << out();
+    const auto n = static_cast<std::size_t>(c.nsint);
+    // The extrapolation has no calculation lines of its own.
+    EXPECT_EQ(lines_with("[CPU for all of this 2-step calculation is "), n);
+    EXPECT_EQ(lines_with("[CPU for all of this 4-step calculation is "), n);
+    EXPECT_EQ(lines_with("Elapsed time for all this 4-step calculation is:"), n);
+    EXPECT_EQ(lines_with("[CPU for all of this"), 2 * n);
+    EXPECT_EQ(lines_with("[CPU for subinterval number "), c.per_subinterval ? n : 0u) << c.nsint << c.autacc;
+    EXPECT_EQ(lines_with("Elapsed time for subinterval number "), c.per_subinterval ? n : 0u) << c.nsint << c.autacc;
+    if (c.per_subinterval) {
+      EXPECT_EQ(lines_with("[CPU for subinterval number 1 is "), 1u);
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(Ends, HomogeneityCheckFollowsTheResultsUnlessAPostSimulationJobFollows) {
+  struct Case {
+    char todo;
+    bool dopostsim;
+    std::size_t checks;
+  } cases[] = {{' ', false, 0}, {'r', false, 1}, {'n', true, 0}};
+  for (const Case& c : cases) {
+    model("euler", {2}, false, 1);
+    xqbas1::autohomosimtodo = c.todo;
+    psimmod1::dopostsim = c.dopostsim;
+    ASSERT_EQ(simulate(), 0) << out();
+    EXPECT_EQ(logged("xqthsim"), c.checks) << c.todo << c.dopostsim;
+    xqbas1::autohomosimtodo = ' ';
+    psimmod1::dopostsim = false;
     TearDown();
     SetUp();
   }

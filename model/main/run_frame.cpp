@@ -164,6 +164,9 @@ Next run_pass(bool closing) {
       case Stage::pass_results:
         n = p.pass_results();
         next = vqinc1::prelim ? Stage::memory_plan : psimmod1::postsimjob ? Stage::done : Stage::equations;
+        // The extra pass for updated-coefficient values makes no step: it ends the calculation after its
+        // formulas, unless it is the pass that reports Newton errors at the end.
+        if (xqrun1::udcpas && !vqinc1::prelim && !newtrptlog::rnwterrend) next = Stage::done;
         break;
       case Stage::memory_plan:
         n = p.memory_plan();

@@ -388,7 +388,8 @@ TEST_F(Ends, DebugExtraPassIsMadeOncePerCalculation) {
     bool extrap;
     std::vector<std::int32_t> passes;  // per calculation, the extra pass included
     std::size_t extra;                 // calculations with an extra pass (not the extrapolation)
-  } cases[] = {{{2}, false, {3, 2}, 2}, {{2, 4}, true, {3, 5, 1}, 2}};
+    double want;                       // the extra passes make no step
+  } cases[] = {{{2}, false, {3, 2}, 2, euler(2)}, {{2, 4}, true, {3, 5, 1}, 2, 2.0 * euler(4) - euler(2)}};
   static std::vector<std::int32_t> counted;
   for (const Case& c : cases) {
     model("euler", c.steps, c.extrap, 1);
@@ -402,6 +403,8 @@ TEST_F(Ends, DebugExtraPassIsMadeOncePerCalculation) {
     counted.resize(c.passes.size());
     EXPECT_EQ(counted, c.passes) << c.steps.size();
     EXPECT_EQ(lines_with("[Doing extra pass to get updated coefficient values"), c.extra);
+    EXPECT_NEAR(y(), c.want, 1e-4) << c.steps.size();
+    EXPECT_EQ(lines_with("(Beginning the backsolve after pass 3 of this 2-pass calculation.)"), 0u);
     TearDown();
     SetUp();
   }

@@ -483,7 +483,9 @@ TEST_F(Reuse, SwitchNinetyEightStopsCollectingNewEntries) {
     EXPECT_EQ(count(" (Increased number of entries on left hand side"), c.increased) << terminal();
     EXPECT_TRUE(got.nd48a);
     EXPECT_EQ(got.lhsnz, c.lhsnz);
-    if (c.debg98) EXPECT_TRUE(std::equal(row.begin(), row.end(), xqmnz::eqrow.data()));
+    if (c.debg98) {
+      EXPECT_TRUE(std::equal(row.begin(), row.end(), xqmnz::eqrow.data()));
+    }
   }
 }
 

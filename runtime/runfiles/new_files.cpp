@@ -589,5 +589,7 @@ void new_files_reset_for_tests() {
   eqsfil = dspfil = bcvfil = ewkfil = uwfil = swkfil = pwkfil = dwkfil = iwkfil = pnsfil = ensfil = "";
   assertfailopen = false;
   xqrun1::slcfil = xqrun1::cvlfil = xqrun1::udcfil = xqrun1::avcfil = xqrun1::dumpcuvallstepsfile = "";
+  xqrun1::wrslc = false;
+  xqrun1::udcun = xqrun1::avcun = 0;
   niouf::nioufl = 0;
 }

@@ -18,6 +18,7 @@
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
 #include "lu/xqtmem.hpp"
+#include "model/main/calculation_end.hpp"
 #include "model/main/frame_standins.hpp"
 #include "model/main/model_program.hpp"
 #include "model/main/pass_phases.hpp"
@@ -162,12 +163,12 @@ void extrapolate_column(std::int32_t ksubto, bool last) {
   }
   if (xqmemwf::usemvwk) vqinc5::xqarmv(true, errmes);
   if (!(cplog1::cpdoac && cplog8::flag && ksubto >= 2)) {
-    std::array<std::int32_t, 18> sums{};
-    std::array<std::int32_t, 21> figs{};
+    // The accuracy counts of the subinterval, for its accuracy test and summaries.
+    calculation_end::EndState& es = calculation_end::es;
     bool scpvoc = vqinc1::scpvoc;
     xqpext(vqinc1::isextp, nmstsl, xqrun1::kmstsl, ksubto, xqrun1::ksint, xqrun1::nsint, xqrcw1::autacc, false, scpvoc,
-           FArrayView<std::int32_t, 1>(sums.data(), {FBounds{1, 18}}),
-           FArrayView<std::int32_t, 1>(figs.data(), {FBounds{0, 20}}), errmes);
+           FArrayView<std::int32_t, 1>(es.vsum.data(), {FBounds{1, 18}}),
+           FArrayView<std::int32_t, 1>(es.vnpfig.data(), {FBounds{0, 20}}), errmes);
     vqinc1::scpvoc = scpvoc;
   }
   if (xqmemwf::usefgawk) {

@@ -184,10 +184,10 @@ void finish_postsim_job() {
     std::int32_t unit = 0;
     kqunit("new", unit, e);
     bool openok = false;
-    opflpn(unit, run_config::cfg.data_files.suifil.trimmed(), "old", "header", openok, e);
+    opflpn(unit, xqrun1::suifil.trimmed(), "old", "header", openok, e);
     if (openok) {
       clseq(unit, "delete", e);
-      say(cat_text(" [Deleted temporary SUIFIL \"", run_config::cfg.data_files.suifil.trimmed(), "\".]"));
+      say(cat_text(" [Deleted temporary SUIFIL \"", xqrun1::suifil.trimmed(), "\".]"));
     }
     kqunit("end", unit, e);
   }

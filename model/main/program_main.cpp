@@ -19,6 +19,7 @@
 #include "model/main/pass_phases.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/main/simulation_step.hpp"
+#include "model/main/subinterval_end.hpp"
 #include "model/main/xqprog.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -200,6 +201,7 @@ namespace {
   memory_plan::settings.scaleq = step_phases::settings.scaleq;
   pass_phases::install(options);
   simulation_step::install();
+  subinterval_end::install();
   run_frame::run_simulation();
   termination::kqstop(kqmain1::errmes.view());
 }

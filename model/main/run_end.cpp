@@ -28,6 +28,7 @@
 #include "solver/organiser_records.hpp"
 #include "tables/xqbas1.hpp"
 #include "manual/kqmanref.hpp"
+#include "model/main/calculation_end.hpp"
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/pass_phases.hpp"
@@ -203,8 +204,8 @@ void structurally_singular() {
   xqcmf(f, errmes);
   vqinc1::rdtop = f.rdtop;
   if (vqinc1::pgdsim && xqpf1::wrnens && vqinc5::mstsl.allocated())
-    wqrens(wqwens::nwens, xqrcw1::autacc, 0, xqrun1::nsint, vqinc5::dmstsl, vqinc5::nmstsl, in(vqinc5::mstsl),
-           vqinc1::totrow, errmes);
+    wqrens(wqwens::nwens, xqrcw1::autacc, calculation_end::es.nwensalloksubint, xqrun1::nsint, vqinc5::dmstsl,
+           vqinc5::nmstsl, in(vqinc5::mstsl), vqinc1::totrow, errmes);
   if (shsolcheck1::shsolcheckfatalerror) {
     say("");
     for (const auto& line : shsolcheck2::shsolcheckmess)

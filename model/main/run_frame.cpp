@@ -10,6 +10,7 @@
 #include "base/output/termination.hpp"
 #include "base/run/shared_state.hpp"
 #include "base/run/xqdebg.hpp"
+#include "model/main/calculation_end.hpp"
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/memory_plan.hpp"
@@ -93,9 +94,18 @@ Next d_updates() {
   return Next::on;
 }
 Next d_end_of_step() { return record("end_of_step"); }
-Next d_end_of_calculation() { return record("end_of_calculation"); }
+Next d_end_of_calculation() {
+  trace.emplace_back("end_of_calculation");
+  if (mslave::isslave && xqrun1::kmstsl == mslave::thisslavekmstsl) {
+    trace.emplace_back("xqwslo");
+    ls.sidone = ls.sitot = 1.0;
+    return Next::end;
+  }
+  return Next::on;
+}
 Next d_end_of_subinterval() {
   trace.emplace_back("end_of_subinterval");
+  if (ls.at_accuracy_test) return Next::redo;
   if (!xqrcw1::autacc) ls.sidone = ls.sitot;
   return Next::on;
 }
@@ -156,6 +166,9 @@ Next run_pass(bool closing) {
       case Stage::pass_results:
         n = p.pass_results();
         next = vqinc1::prelim ? Stage::memory_plan : psimmod1::postsimjob ? Stage::done : Stage::equations;
+        // The extra pass for updated-coefficient values makes no step: it ends the calculation after its
+        // formulas, unless it is the pass that reports Newton errors at the end.
+        if (xqrun1::udcpas && !vqinc1::prelim && !newtrptlog::rnwterrend) next = Stage::done;
         break;
       case Stage::memory_plan:
         n = p.memory_plan();
@@ -338,6 +351,7 @@ void run_simulation() {
         const bool accumulates = cplog8::flag ? cplog1::cpdoap : cplog1::cpdoac;
         vqinc5::nsubto = accumulates ? xqsubt1::nsubtoac : 0;
       }
+      calculation_end::es.subinterval.take();
       if (psimmod1::postsimjob) vqinc5::nmstsl = 1;
 
       // Multi-step loop.
@@ -349,6 +363,7 @@ void run_simulation() {
         for (;;) {
           bool skip_calculation = orsng::orsing && kmstsl > ls.nmstps;
           if (!skip_calculation) {
+            calculation_end::es.calculation.take();
             vqinc1::isextp = false;
             bool closing = false;
             if (ls.pgdoeq && vqinc1::pgdsim) {
@@ -454,9 +469,7 @@ void run_simulation() {
                 redo = true;
                 break;
               }
-              if (mslave::isslave && kmstsl == mslave::thisslavekmstsl) {
-                trace.emplace_back("xqwslo");
-                ls.sidone = ls.sitot = 1.0;
+              if (e == Next::end) {  // a servant after its own calculation
                 p.end_of_run();
                 throw RunEnd{0};
               }
@@ -467,7 +480,11 @@ void run_simulation() {
         }
       }
       if (leave_subinterval) break;
-      if (!redo && p.end_of_subinterval() != Next::redo) break;
+      // A step that gave the subinterval up enters its end at the accuracy test.
+      ls.at_accuracy_test = redo;
+      const Next e = p.end_of_subinterval();
+      ls.at_accuracy_test = false;
+      if (e != Next::redo) break;
       // Redo the subinterval: same number, next attempt.
       say(cat_text("\\\\n +++>  Redoing subinterval number ", std::to_string(ksint), "."));
       if (!(debg(74) || ls.strhnz > xqmnz::mmnz || ls.pgdocp)) {
@@ -506,6 +523,7 @@ void reset_for_tests() {
   pass_phases::reset_for_tests();
   xqrun1::wrslc = false;
   xqrun1::udcun = xqrun1::avcun = 0;
+  xqrun1::suifil = "";
   memory_plan::reset_for_tests();
 }
 

@@ -82,6 +82,7 @@ struct LoopState {
   bool postsim_done = false;  // the post-simulation job has run
   std::int32_t nwens_at_attempt = 0;
   std::int32_t thisslaveksint = 0;
+  bool at_accuracy_test = false;  // a step gave the subinterval up: its end starts at the accuracy test
   // Loop variables of the LOOP statement and the range-test flag of a pass.
   std::int32_t indexvalue = 0;
   bool is_break = false, is_cycle = false, rangetested = false;

@@ -200,7 +200,7 @@ void xqsim3(bool rupiv, bool canupv, bool pvfail, bool usedlu, bool rcpu, std::i
   f.checkallnewpos = keepaddingtorupivlhsma48;
   f.checknewpermutedpos = f.maymodifypivotinfo;
   if (debg[147] != 0) f.checkallnewpos = f.checknewpermutedpos = true;
-  if (debg[147] != 0 && debg[98] != 0) f.checkallnewpos = false;
+  if (debg[98] != 0) f.checkallnewpos = false;
   if (debg[47] != 0 && f.maymodifypivotinfo)
     say(" [Release 10 reuse of pivots idea - call MA48B if all\\\\n  \"new\" entries ",
         f.modifypivotinfoonlyifallabove ? "are above (but not IN) diagonal of" : "are in or above diagonal of",

@@ -22,6 +22,7 @@
 #include "runtime/extra/set_statement.hpp"
 #include "runtime/extra/file_statement.hpp"
 #include "runtime/extra/implied_subsets.hpp"
+#include "runtime/extra/instruction_groups.hpp"
 #include "runtime/extra/postsim.hpp"
 #include "runtime/extra/subset_statement.hpp"
 #include "runtime/extra/transfer_statement.hpp"

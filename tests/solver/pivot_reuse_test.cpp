@@ -313,7 +313,7 @@ class Reuse : public har_test::RecordFiles {
     std::int32_t lhsnz = 0;
     bool nd48a = true, modified = false, allabove = false;
   };
-  Compared compare(std::int32_t lhsnz, std::int32_t p) {
+  Compared compare(std::int32_t lhsnz, std::int32_t p, bool keepadding = false, std::string_view modify = " ") {
     Compared c;
     c.lhsnz = lhsnz;
     std::int32_t pivot = p, lhsnz1 = 0;
@@ -321,7 +321,7 @@ class Reuse : public har_test::RecordFiles {
     std::string lhsath = "LH1 ";
     cap.terminal.clear();
     pivot_reuse::xqsim3(true, true, false, false, false, 2, 1, 1, 1, c.lhsnz, pivot, lhsnz1, 1000, 1000,
-                        xqun1::pwkun, c.nd48a, lhsath, false, false, "PIV1", c.modified, c.allabove, job2, " ",
+                        xqun1::pwkun, c.nd48a, lhsath, keepadding, false, "PIV1", c.modified, c.allabove, job2, modify,
                         ikeep1read, e);
     return c;
   }
@@ -455,6 +455,37 @@ TEST_F(Reuse, RoomOfTheMergedLhs) {
     classic_pivots::lhsath = "LH1 ";
     classic_pivots::pivath = "PIV1";
     classic_pivots::lhsnzpivot = p;
+  }
+}
+
+// Debug switch 98 stops the collecting of new entries even under keep adding: with modifying off nothing can
+// take a new entry, so the step gives up and its own LHS comes back instead of the union of the patterns.
+TEST_F(Reuse, SwitchNinetyEightStopsCollectingNewEntries) {
+  load(sys);
+  ASSERT_EQ(run(Settings{}), -1) << terminal();
+  const std::int32_t p = classic_pivots::lhsnzpivot;
+  const System s2 = next_step(8, {position(form(), Where::below)}, {{1, 4}});
+  const std::int32_t lhsnz = lhs_entries(s2);
+  ASSERT_EQ(lhsnz, p);
+  struct Case {
+    bool debg98;
+    std::int32_t lhsnz;  // what the comparison leaves
+    int increased;       // the "(Increased number of entries" notice
+  };
+  for (const Case& c : {Case{false, p + 1, 1}, Case{true, p, 0}}) {
+    SCOPED_TRACE(c.debg98);
+    xqdebg::debg[98] = c.debg98 ? 1 : 0;
+    load(s2);
+    const std::vector<std::int32_t> row(xqmnz::eqrow.data(), xqmnz::eqrow.data() + lhsnz);
+    const Compared got = compare(lhsnz, p, true, "no");
+    xqdebg::debg[98] = 0;
+    EXPECT_EQ(count("(Unable to reuse pivots - one entry in new position)"), 1) << terminal();
+    EXPECT_EQ(count(" (Increased number of entries on left hand side"), c.increased) << terminal();
+    EXPECT_TRUE(got.nd48a);
+    EXPECT_EQ(got.lhsnz, c.lhsnz);
+    if (c.debg98) {
+      EXPECT_TRUE(std::equal(row.begin(), row.end(), xqmnz::eqrow.data()));
+    }
   }
 }
 

@@ -21,17 +21,15 @@ void jqsiq(std::int32_t nmchrq, bool& syer, bool& answer, const StatementContext
     termination::error_stop("JQSIQ", errmes.view(), termination::prog_err_id);
     return;
   }
+  // All NMCHRQ tokens are read, so that an error the reader reports in a later one is seen too.
   Token tk;
+  bool fits = true;
   for (std::int32_t k = 1; k <= nmchrq; ++k) {
     jqsnt2(false, tk, sc, errmes);
-    if (tk.type == 'e') {
-      syer = true;
-      return;
-    }
-    const bool fits = k == 1 ? tk.is_op("(") : k == 2 ? tk.is_word("ALL") : tk.is_op(",");
-    if (!fits) return;
+    if (tk.type == 'e') syer = true;
+    fits = fits && (k == 1 ? tk.is_op("(") : k == 2 ? tk.is_word("ALL") : tk.is_op(","));
   }
-  answer = true;
+  answer = fits && !syer;
 }
 
 void jqsmix(std::string_view token, std::int32_t ltoken, std::int32_t sttok, std::int32_t& indno,

@@ -76,6 +76,26 @@ TEST_F(Quantifiers, LookAheadTest) {
   EXPECT_NE(cap.out.find("E-Unexpected value of NMCHRQ"), std::string::npos) << cap.out;
 }
 
+// The test reads all the tokens asked for: a reader error in a later one is seen even when an
+// earlier one already shows that no quantifier follows.
+TEST_F(Quantifiers, LookAheadSeesAReaderErrorInAnyOfItsTokens) {
+  struct Row {
+    std::string text;
+    std::int32_t n;
+    bool syer;
+  };
+  const Row rows[] = {
+      {"x ! ;", 3, true}, {"(ALL ! ;", 3, true}, {"(x ! ;", 3, true}, {"x , ! ;", 2, false}, {"! ;", 1, true},
+  };
+  for (const Row& r : rows) {
+    const StatementContext sc = only("xwrite " + r.text);
+    bool syer = !r.syer, answer = true;
+    jqsiq(r.n, syer, answer, sc, errmes);
+    EXPECT_EQ(syer, r.syer) << r.text << " " << r.n;
+    EXPECT_FALSE(answer) << r.text;
+  }
+}
+
 TEST_F(Quantifiers, AWellFormedQuantifierAndItsRecords) {
   const Parsed p = quantifier("(all, i, REG) x ;");
   EXPECT_FALSE(p.syer);

@@ -8,7 +8,6 @@
 #include "cmf/run_records.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/pass_phases.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/runfiles/new_files.hpp"

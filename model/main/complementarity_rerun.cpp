@@ -17,7 +17,6 @@
 #include "model/main/calculation_end.hpp"
 #include "model/main/equation_pass.hpp"
 #include "model/main/main_standins.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/step_common.hpp"
 #include "model/main/step_solve.hpp"

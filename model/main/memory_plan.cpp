@@ -22,7 +22,6 @@
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/model_program.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/xqprog.hpp"
 #include "results/closure_choice.hpp"

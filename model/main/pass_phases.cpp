@@ -33,15 +33,18 @@
 #include "model/main/main_standins.hpp"
 #include "model/main/memory_plan.hpp"
 #include "model/main/model_program.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"
 #include "model/main/xqprog.hpp"
 #include "results/coefficient_files.hpp"
 #include "results/levels_values.hpp"
 #include "runtime/runfiles/cv_work_files.hpp"
+#include "runtime/runfiles/file_closing.hpp"
+#include "runtime/runfiles/new_files.hpp"
 #include "runtime/runfiles/run_flags.hpp"
+#include "runtime/services/pass_flags.hpp"
 #include "runtime/services/statement_timing.hpp"
+#include "runtime/statements/pass_statements.hpp"
 #include "solver/accuracy_summary.hpp"
 #include "solver/data_work_file.hpp"
 #include "solver/servants/master_side.hpp"
@@ -500,8 +503,11 @@ Next formula_start() {
   const bool allupd1 = a && (xqslc1::slcop || wrcvl || mv.isfnlv);
   if (!vqinc1::isextp &&
       (vqinc1::prelim || (a && !usoebc) || (!a && !ps.ftdset) || psimmod1::postsimjob || (wrudc && udcpas))) {
-    xqrftd(debg(14), xqun1::axtun, kstep, kmstsl, ksint, dowr, ps.pgdods, run_config::cfg.counts.pgdoas, ps.wtalls,
-           ps.dsalls, vqinc1::pgdsim, ls.pgdoeq, run_config::cfg.pgdms, usoebc, allupd1, wrudc && udcpas, errmes);
+    const run_config::Settings& cfg = run_config::cfg;
+    xqrftd_model_tables(debg(14), xqun1::axtun, xqrcw2::inrtst.view(), kstep, kmstsl, ksint, dowr, ps.pgdods,
+                        cfg.counts.pgdoas, ps.wtalls, ps.dsalls, vqinc1::pgdsim, ls.pgdoeq, cfg.counts.numigo,
+                        cfg.counts.dodso, cfg.counts.dowro, cfg.counts.doaso, allupd1, wrudc && udcpas, cfg.numucs,
+                        slcasc, dolevl::dolev, errmes);
     if (!vqinc1::prelim && !fstpas) {
       if (ls.pgdocp)
         ps.ftdset = true;
@@ -598,8 +604,7 @@ Next pass_results() {
              errmes);
   }
   report_checks("E-Expect SZENDN true", "E-Expect SHDONE true");
-  xqcdf("c", rdun, lfnord, wrun, lfnowr, rdfsno, wrfsno, false, xqmemwf::udcshm, xqrcw1::autacc, true, ksint, nsint,
-        errmes);
+  xqcdf("c", false, xqmemwf::udcshm, xqrcw1::autacc, true, ksint, nsint, errmes);
   if (cplog1::cpdoac) cplog1a::cpfstpasdoneaccrun = true;
   if (rcpueachact) xqcpu1act("fm", 0.0, -1, 0, errmes);
   float now = 0.0f;

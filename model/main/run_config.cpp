@@ -27,7 +27,6 @@
 #include "lu/xqsnz.hpp"
 #include "manual/kqmanref.hpp"
 #include "model/main/main_standins.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/model_program.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_frame.hpp"
@@ -35,6 +34,7 @@
 #include "model/main/xqprog.hpp"
 #include "results/closure_choice.hpp"
 #include "results/subtotals.hpp"
+#include "runtime/runfiles/new_files.hpp"
 #include "runtime/extra/extra_driver.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/file_closing.hpp"
@@ -472,6 +472,7 @@ void method_and_files(MenuSettings& menu, ErrorText& errmes) {
   a.slcasc = xqrun1::slcasc;
 
   xqondf(mv.caller.view(), a, errmes);
+  run_frame::take_ondf_settings();
 
   c.pgdoeq = a.pgdoeq;
   vqinc1::method = a.method;

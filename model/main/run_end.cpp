@@ -23,6 +23,7 @@
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
+#include "runtime/runfiles/file_closing.hpp"
 #include "runtime/runfiles/new_files.hpp"
 #include "solver/organiser_records.hpp"
 #include "tables/xqbas1.hpp"
@@ -31,7 +32,6 @@
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/pass_phases.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/statements/warning_summary.hpp"
@@ -182,14 +182,27 @@ void structurally_singular() {
     float mbytes = 0.0f;
     kqhmem("at the end", mbytes, errmes);
   }
-  const run_frame::LoopState& ls = run_frame::ls;
   const run_config::Settings& cfg = run_config::cfg;
-  xqcmf(cfg.counts.lowmem, ls.pgdoeq, cfg.counts.skpsmd, xqrun1::usoebc, vqinc1::pgdsim, cfg.pgdms, cfg.counts.pgdoud,
-        pass_phases::ps.pgdods, xqpf1::abtsim, cfg.iscmdf, xqbas1::eqsfil.view(), xqbas1::dspfil.view(),
-        xqbas1::slnfil.view(), vqinc1::method.view(), vqinc1::scpvoc, pass_phases::ps.svef, vqinc1::rdtun,
-        vqinc1::rdtop, dolevl::dolev && xqprog::mv.dolev, vqinc5::nsubto, xqrun1::nsint, vqinc5::nmstsl,
-        std::span<const std::int32_t>(vqinc5::mstsl.data(), static_cast<std::size_t>(vqinc5::mstsl.size())),
-        vqcomp::numcp, xqrcw1::autacc, errmes);
+  RunEndFiles f;
+  f.usoebc = xqrun1::usoebc;
+  f.pgdsim = vqinc1::pgdsim;
+  f.pgdoud = cfg.counts.pgdoud;
+  f.abtsim = xqpf1::abtsim;
+  f.iscmdf = cfg.iscmdf;
+  f.rdtun = vqinc1::rdtun;
+  f.rdtop = vqinc1::rdtop;
+  f.method = vqinc1::method.view();
+  f.dolev = dolevl::dolev && xqprog::mv.dolev;
+  f.nsubto = vqinc5::nsubto;
+  f.nsint = xqrun1::nsint;
+  f.nmstsl = vqinc5::nmstsl;
+  for (std::int32_t k = 1; k <= 3; ++k)
+    f.mstsl[static_cast<std::size_t>(k - 1)] =
+        vqinc5::mstsl.allocated() && k <= vqinc5::mstsl.size() ? vqinc5::mstsl(k) : 0;
+  f.numcp = vqcomp::numcp;
+  f.autacc = xqrcw1::autacc;
+  xqcmf(f, errmes);
+  vqinc1::rdtop = f.rdtop;
   if (vqinc1::pgdsim && xqpf1::wrnens && vqinc5::mstsl.allocated())
     wqrens(wqwens::nwens, xqrcw1::autacc, calculation_end::es.nwensalloksubint, xqrun1::nsint, vqinc5::dmstsl,
            vqinc5::nmstsl, in(vqinc5::mstsl), vqinc1::totrow, errmes);
@@ -218,8 +231,7 @@ void end_of_simulation() {
   kqcpu(now, errmes);
   if (xqpf1::rcpu) say(cat_text(" [Total CPU is ", f12_2(now - run_config::cfg.cpu_start), " seconds.]"));
   if (mslave::isslave) servant_end();
-  xqcdfe(xqrun1::rdun, xqrun1::lfnord, xqrun1::wrun, xqrun1::lfnowr, xqrun1::rdfsno, xqrun1::wrfsno,
-         run_config::cfg.counts.extif, vqinc1::isextp, errmes);
+  xqcdfe(run_config::cfg.counts.extif, errmes);
   matrix_advice(errmes);
   closing_summaries(errmes);
   structurally_singular();

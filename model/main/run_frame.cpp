@@ -15,8 +15,10 @@
 #include "model/main/main_standins.hpp"
 #include "model/main/memory_plan.hpp"
 #include "model/main/pass_phases.hpp"
-#include "model/main/pass_standins.hpp"
+#include "model/main/run_config.hpp"
 #include "model/main/xqprog.hpp"
+#include "runtime/runfiles/new_files.hpp"
+#include "runtime/statements/loop_blocks.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/vqinc1.hpp"
@@ -190,6 +192,8 @@ std::string servant_skip_line(std::string_view middle) {
 
 }  // namespace
 
+XqloopService xqloop_service = &::xqloop;
+
 Next master_jump() {
   if (!ls.mastermuststop) return Next::on;
   if (ls.masterjumpsto.trimmed() == "8260") {
@@ -206,10 +210,11 @@ Phases default_phases() {
                 d_results, d_end_of_run, d_xqrjsl, d_xqcpep, d_xqcppr, d_xqmwsf, d_allmnz2};
 }
 
-void xqloop(std::int32_t&, std::int32_t thisigno, std::int32_t&, bool& is_cycle, bool& is_break, ErrorText&) {
-  trace.push_back(cat_text("xqloop ", std::to_string(thisigno)));
-  is_cycle = false;
-  is_break = false;
+void take_ondf_settings() {
+  const OndfArgs& a = run_config::cfg.ondf;
+  gv.minsil = a.minsil;
+  gv.minsfl = std::string_view(&a.minsfl, 1);
+  gv.mmrdr = a.mmrdr;
 }
 
 void run_formulas(const model_program::Model& m, model_program::FormulaArgs& args) {
@@ -512,11 +517,13 @@ void reset_for_tests() {
   trace.clear();
   ls = LoopState{};
   gv = GroupVars{};
-  xqloop_service = &xqloop;
+  xqloop_service = &::xqloop;
   frame_standins_reset_for_tests();
   model_program::current = nullptr;
   pass_phases::reset_for_tests();
-  pass_standins::reset_for_tests();
+  xqrun1::wrslc = false;
+  xqrun1::udcun = xqrun1::avcun = 0;
+  xqrun1::suifil = "";
   memory_plan::reset_for_tests();
 }
 

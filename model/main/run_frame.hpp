@@ -65,7 +65,7 @@ struct Phases {
 Phases default_phases();
 inline Phases phases = default_phases();
 
-// The calls the default phases and services record, in order ("pass_start", "xqloop 10912", ...).
+// The calls the default phases and services record, in order ("pass_start", "formulas", ...).
 inline std::vector<std::string> trace;
 
 // The run-long values of the loops that are the main program's own.
@@ -104,11 +104,14 @@ model_program::FormulaArgs& formula_args();
 model_program::EquationArgs& equation_args();
 model_program::UpdateArgs& update_args();
 
-// The loop service of a LOOP statement (records its call until the statement services land).
-void xqloop(std::int32_t& axsun, std::int32_t thisigno, std::int32_t& indexvalue, bool& is_cycle, bool& is_break,
-            ErrorText& errmes);
-inline void (*xqloop_service)(std::int32_t&, std::int32_t, std::int32_t&, bool&, bool&, ErrorText&) = &xqloop;
+// The loop service of a LOOP statement that the driver calls (the statement services' xqloop; a
+// test may put a recorder in its place).
+using XqloopService = void (*)(std::int32_t&, std::int32_t, std::int32_t&, bool&, bool&, ErrorText&);
+extern XqloopService xqloop_service;
 
+// Takes the minimum subinterval length and fail setting and the data work file's record length that
+// the opening of the new files left in run_config::cfg.ondf, for the group argument records.
+void take_ondf_settings();
 
 void reset_for_tests();
 

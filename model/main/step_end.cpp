@@ -17,7 +17,6 @@
 #include "model/main/frame_standins.hpp"
 #include "model/main/model_program.hpp"
 #include "model/main/pass_phases.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"
 #include "model/main/step_common.hpp"
@@ -25,6 +24,7 @@
 #include "model/main/xqprog.hpp"
 #include "runtime/runfiles/new_files.hpp"
 #include "runtime/runfiles/cv_work_files.hpp"
+#include "runtime/runfiles/file_closing.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/statements/read_write_statements.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
@@ -122,8 +122,7 @@ void tail() {
     services.servants_redo(errmes);
   }
   if (dumpcuvallsteps) xqdcuvalls("uc", errmes);
-  xqcdf("u", rdun, lfnord, wrun, lfnowr, rdfsno, wrfsno, run_config::cfg.counts.extif, xqmemwf::udcshm,
-        xqrcw1::autacc, st.accok, ksint, nsint, errmes);
+  xqcdf("u", run_config::cfg.counts.extif, xqmemwf::udcshm, xqrcw1::autacc, st.accok, ksint, nsint, errmes);
   if (rcpueachact) xqcpu1act("ud", 0.0, -1, 0, errmes);
   float now = 0.0f;
   kqcpu(now, errmes);

@@ -22,7 +22,6 @@
 #include "model/main/main_standins.hpp"
 #include "model/main/memory_plan.hpp"
 #include "model/main/pass_phases.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"
 #include "model/main/step_common.hpp"

@@ -22,12 +22,12 @@
 #include "model/main/complementarity_rerun.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/pass_phases.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/step_common.hpp"
 #include "model/main/step_solve.hpp"
 #include "model/main/xqprog.hpp"
 #include "results/levels_values.hpp"
+#include "runtime/runfiles/file_closing.hpp"
 #include "runtime/runfiles/final_updates.hpp"
 #include "runtime/runfiles/new_files.hpp"
 #include "runtime/runfiles/run_facts.hpp"
@@ -124,9 +124,8 @@ void default_xqcrmv(ErrorText& errmes) {
 }
 
 void default_xqcdf(ErrorText& errmes) {
-  using namespace xqrun1;
-  xqcdf("e", rdun, lfnord, wrun, lfnowr, rdfsno, wrfsno, run_config::cfg.counts.extif, xqmemwf::udcshm,
-        xqrcw1::autacc, step_common::st.accok, ksint, nsint, errmes);
+  xqcdf("e", run_config::cfg.counts.extif, xqmemwf::udcshm, xqrcw1::autacc, step_common::st.accok, xqrun1::ksint,
+        xqrun1::nsint, errmes);
 }
 
 void default_xqtmem(ErrorText& errmes) {

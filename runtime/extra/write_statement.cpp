@@ -295,7 +295,8 @@ class WriteParser {
         semantic(cat_text(" This coefficient ", quoted(name_.text()),
                           " is a Postsim one, so is  only allowed in Postsim statements."));
         num_ = 0;
-      } else if (write_ && mapform_ == 'c') {
+      }
+      if (write_ && mapform_ == 'c') {
         if (csmpdm(pos) < 1 || csmpcd(pos) < 1) {
           semantic(" Only set mappings can be read/written BY_ELEMENTS.");
         } else if (stelst(csmpcd(pos)) == "u") {

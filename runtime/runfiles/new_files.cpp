@@ -589,5 +589,8 @@ void new_files_reset_for_tests() {
   eqsfil = dspfil = bcvfil = ewkfil = uwfil = swkfil = pwkfil = dwkfil = iwkfil = pnsfil = ensfil = "";
   assertfailopen = false;
   xqrun1::slcfil = xqrun1::cvlfil = xqrun1::udcfil = xqrun1::avcfil = xqrun1::dumpcuvallstepsfile = "";
+  xqrun1::wrslc = false;
+  xqrun1::udcun = xqrun1::avcun = 0;
+  xqrun1::suifil = "";
   niouf::nioufl = 0;
 }

@@ -19,6 +19,9 @@ inline bool assertfailopen = false;
 }  // namespace xqbas1
 namespace xqrun1 {
 inline FixedText<512> slcfil, cvlfil, udcfil, avcfil, dumpcuvallstepsfile;
+inline bool wrslc = false;  // an SLC file is written
+inline std::int32_t udcun = 0, avcun = 0;  // units of the UDC and AVC files
+inline FixedText<512> suifil;              // the updated FORMULA(INITIAL) file, for the passes
 }  // namespace xqrun1
 // Files opened by xqondf and the data-file opener, counted for the file report.
 namespace niouf {

@@ -24,7 +24,6 @@
 #include "model/main/main_standins.hpp"
 #include "model/main/model_program.hpp"
 #include "model/main/pass_phases.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/main/simulation_step.hpp"
@@ -96,7 +95,6 @@ class Ends : public solver_test::SubintervalRun {
     subinterval_end::reset_for_tests();
     simulation_step::reset_for_tests();
     pass_phases::reset_for_tests();
-    pass_standins::reset_for_tests();
     run_frame::reset_for_tests();
     run_config::reset_for_tests();
     xqprog::reset_for_tests();

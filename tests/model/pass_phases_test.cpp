@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
@@ -21,10 +22,10 @@
 #include "har/typed_headers.hpp"
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
+#include "lu/run_units.hpp"
 #include "lu/xqmnz.hpp"
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"
@@ -198,8 +199,18 @@ TEST_F(Passes, TinyRunWithoutEquationsReadsComputesAndWritesTheNewFile) {
             1);
   // The new file holds TOT = V from the description's data.
   EXPECT_EQ(header_values(dir.file("out.har"), "TOT1"), (std::vector<float>{1.5f, 2.0f}));
-  // Both formula passes close their data files; the end of the run closes the rest and the new files.
-  EXPECT_EQ(pass_standins::calls, "xqrftd; xqcdf c; xqrftd; xqcdf c; xqcdfe; xqcmf;");
+  // Pass 1 runs the read, the formula, the write and the display, and not the set statement.
+  for (std::int32_t ig = 1; ig <= 5; ++ig) EXPECT_EQ(jqxqcom1::doig(ig), ig == 1 ? "n" : "y") << ig;
+  // The formula passes close their data files; the end of the run closes the auxiliary files and
+  // echoes the Command file after the last write and before the closing line.
+  EXPECT_EQ(xqrun1::lfnord, 0);
+  EXPECT_EQ(xqrun1::lfnowr, 0);
+  EXPECT_FALSE(fio::is_connected(xqrun1::rdun));
+  EXPECT_FALSE(xqlg1::axsop || xqlg1::axtop);
+  EXPECT_FALSE(fio::is_connected(xqun1::axsun));
+  const long echoed = line_of("(Inputs have been taken from the Command file");
+  EXPECT_TRUE(written < echoed && echoed < done) << out();
+  EXPECT_NE(cap.terminal[static_cast<std::size_t>(std::max(echoed, 0L))].find("run.cmf"), std::string::npos) << out();
   EXPECT_TRUE(std::filesystem::exists(dir.file("base.har")));
 }
 

@@ -15,7 +15,6 @@
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqrwcmf.hpp"
 #include "model/main/main_standins.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"
@@ -361,6 +360,41 @@ TEST_F(RunConfig, SettingsOfTheCommandFileReachTheRunRecords) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("run.sl4"))) << out();
   EXPECT_TRUE(std::filesystem::exists(dir.file("run.dwk"))) << out();
   EXPECT_TRUE(std::filesystem::exists(dir.file("run.iwk"))) << out();
+}
+
+// The minimum subinterval settings of the Command file and the data work file's record length reach
+// the arguments that the update groups pass to their range tests.
+TEST_F(RunConfig, MinimumSubintervalSettingsReachTheGroupArguments) {
+  struct Case {
+    const char* cmf;
+    float minsil;
+    const char* minsfl;
+  };
+  const Case cases[] = {
+      {"automatic accuracy = yes ;\nminimum subinterval length = 0.25 ;\nminimum subinterval fails = continue ;",
+       0.25F, "c"},
+      {"automatic accuracy = yes ;\nminimum subinterval length = 0.003 ;", 0.003F, "s"},
+      {"automatic accuracy = yes ;", 1.0E-6F, "s"},  // the defaults
+      {"minimum subinterval length = 0.25 ;", 1.0E-6F, "s"},  // read only under automatic accuracy
+  };
+  for (const Case& c : cases) {
+    next_row();
+    write_tiny();
+    const std::string cmf = cat_text("steps = 2 4 6 ;\n", c.cmf);
+    ASSERT_EQ(configure(cmf, 3), -1) << c.cmf << "\n" << out();
+    kqscmf(true, errmes);
+    kqbas1_variables::cmdfil = dir.file("run.cmf");
+    std::ofstream(dir.file("run.cmf")) << cmf << "\n";
+    vqinc1::pgdsim = true;
+    run_config::cfg.counts.pgdoeq = run_config::cfg.counts.pgdoud = true;
+    ASSERT_EQ(stops([&] { run_config::run_setup(menu, errmes); }), -1) << c.cmf << "\n" << out();
+    const model_program::UpdateArgs& u = run_frame::update_args();
+    EXPECT_EQ(u.minsil, c.minsil) << c.cmf;
+    EXPECT_EQ(u.minsfl, c.minsfl) << c.cmf;
+    EXPECT_EQ(run_frame::formula_args().minsil, c.minsil) << c.cmf;
+    EXPECT_GT(u.mmrdr, 0) << c.cmf;
+    EXPECT_EQ(run_frame::equation_args().mmrdr, run_config::cfg.ondf.mmrdr) << c.cmf;
+  }
 }
 
 // The model identification of the Command file reaches the records that the Equations file's

@@ -25,7 +25,6 @@
 #include "model/main/equation_pass.hpp"
 #include "model/main/model_program.hpp"
 #include "model/main/pass_phases.hpp"
-#include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/main/simulation_step.hpp"
@@ -63,7 +62,6 @@ class SimulationStep : public solver_test::SubintervalRun {
   static void reset_all() {
     simulation_step::reset_for_tests();
     pass_phases::reset_for_tests();
-    pass_standins::reset_for_tests();
     run_frame::reset_for_tests();
     run_config::reset_for_tests();
     xqprog::reset_for_tests();
@@ -145,7 +143,9 @@ TEST_F(SimulationStep, JohansenAndEulerRunsGiveTheClosedForm) {
     EXPECT_NEAR(y(), euler(c.steps), 2e-5) << c.steps << " steps";
     EXPECT_NEAR(vqinc5::mstsol(1, 1, 1), 10.0, 2e-5) << c.steps;
     // The one subtotal is the shock of x1, the whole shock: it carries the whole result.
-    if (c.nsubto == 1) EXPECT_NEAR(y(2), euler(c.steps), 2e-5) << c.steps << " steps, subtotal";
+    if (c.nsubto == 1) {
+      EXPECT_NEAR(y(2), euler(c.steps), 2e-5) << c.steps << " steps, subtotal";
+    }
     EXPECT_TRUE(has_line("(Beginning the backsolve after pass " + std::to_string(c.steps) + " of this " +
                          std::to_string(c.steps) + "-pass calculation.)"))
         << c.steps;
@@ -244,7 +244,9 @@ TEST_F(SimulationStep, EquationGroupsRunInOrderUnlessTheRunOnlyAnalysesAClosure)
     if (c.analyse || c.policy) {
       EXPECT_EQ(xqmnz::eqnz, 7) << "the matrix keeps its entries";
       EXPECT_EQ(said.find("Starting XQCSM2W"), std::string::npos);
-      if (c.analyse) EXPECT_EQ(said.find("policy-closure-analyse"), std::string::npos) << "only one skip line";
+      if (c.analyse) {
+        EXPECT_EQ(said.find("policy-closure-analyse"), std::string::npos) << "only one skip line";
+      }
     }
     xqclospluszeros::solnisclosurepluszeros = xqanalpolclosure::analysepolclosure = false;
     model_program::current = nullptr;

@@ -331,6 +331,18 @@ TEST_F(WriteTest, RefusedStatementsReportTheirMessage) {
   }
 }
 
+// The checks of a coefficient object are separate: a post-simulation coefficient written
+// BY_ELEMENTS outside the section is refused for both reasons.
+TEST_F(WriteTest, PostsimAndByElementsChecksBothApply) {
+  parse("xwrite (by_elements) PS to file out header \"PS\" ;");
+  EXPECT_FALSE(jqpflags::semok);
+  const std::string all = messages();
+  EXPECT_NE(all.find(" This coefficient \"PS\" is a Postsim one, so is  only allowed in Postsim statements."),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find(" Only set mappings can be read/written BY_ELEMENTS."), std::string::npos) << all;
+}
+
 TEST_F(WriteTest, PostSimulationSectionAndLoopRules) {
   struct Row {
     const char* postsim;

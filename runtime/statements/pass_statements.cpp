@@ -352,7 +352,7 @@ void xqrftd(bool doalli, std::int32_t axtun, std::string_view inrtst, std::int32
     if (alluc1 || alluc2) {
       const std::int32_t last = slcasc ? numcs : numucs;
       for (std::int32_t c = 1; c <= last; ++c)
-        if (!csow(c) && (alluc2 || cspostsim(c) != "y")) s.need(c);
+        if (!csow(c) && (!alluc1 || cspostsim(c) != "y")) s.need(c);  // alluc1 rules over alluc2
     }
     if (s.first && (dolev || xqbas1::homotypetocheck != ' '))
       for (std::int32_t v = 1; v <= numvc; ++v)

@@ -351,6 +351,8 @@ TEST_F(PassStatements, ProgramsInEveryPass) {
   Flags all_of = all_but;
   all_of.alluc1 = false;
   all_of.alluc2 = true;
+  Flags both_alls = all_but;  // alluc1 decides when both are on
+  both_alls.alluc2 = true;
   Flags with_levels = all_but;
   with_levels.alluc1 = false;
   with_levels.dolev = true;
@@ -400,6 +402,7 @@ TEST_F(PassStatements, ProgramsInEveryPass) {
       {"what the updates need", updates, Pass::later, simulation, "nynn", "nynnnn"},
       {"all coefficients but post-simulation ones", updates, Pass::later, all_but, "yynn", "yynnyy"},
       {"all coefficients", updates, Pass::later, all_of, "yyny", "yynyyy"},
+      {"both all-coefficient flags", updates, Pass::later, both_alls, "yynn", "yynnyy"},
       {"levels results in the first pass", levels, Pass::first, with_levels, "ynnn", "ynnnnn"},
       {"levels results in a later step", levels, Pass::later, with_levels, "nnnn", "nnnnnn"},
   };

@@ -220,7 +220,8 @@ set REG elements north south
 coef V real over REG
 coef A real over REG
 file BASE old header
-read V from BASE header VVAL
+read V from BASE header VVAL initial
+read A from BASE header AVAL
 variable x percent over REG label "Quantity"
 variable p percent over REG levels V
 variable z change
@@ -374,7 +375,7 @@ const std::vector<Case> kCases = {
       {"CSMV", {}, {}},
       {"VCBE", {0, 0, 0, 0}, {}},
       {"CVTP", {}, {"p", "p", "c"}},
-      {"BVTP", {}, {"c"}},
+      {"BVTP", {}, {"p", "p", "c", "c"}},
       {"EQNM", {}, {"E_P", "E_Z"}},
       {"EQLB", {}, {"Prices", ""}},
       {"EQST", {}, {"c", "c"}},
@@ -390,12 +391,13 @@ const std::vector<Case> kCases = {
       {"UDCP", {1}, {}},
       {"UDCV", {-2}, {}},
       {"PGCN", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}, {}},
-      {"IGTP", {}, {"st", "rd", "ud"}},
-      {"IGTN", {1, 1, 1}, {}},
-      {"NCSR", {0, 1, 1}, {}},
-      {"CSRI", {1, 1}, {}}},
-     {{"numvc", 4}, {"numeq", 2}, {"nvcstn", 2}, {"neqstn", 1}, {"numcvc", 3}, {"xcvcsn", 2}, {"numbvc", 1},
-      {"xbvcsn", 0}, {"topeqoccinfo", 9}, {"topvcoccinfo", 2}, {"neqpg", 2}, {"numig", 3}},
+      {"IGTP", {}, {"st", "rd", "rd", "ud"}},
+      {"IGTN", {1, 1, 2, 1}, {}},
+      {"NCSR", {0, 1, 1, 1}, {}},
+      {"CSRI", {1, 2, 1}, {}},
+      {"RDIN", {}, {"y", "n"}}},
+     {{"numvc", 4}, {"numeq", 2}, {"nvcstn", 2}, {"neqstn", 1}, {"numcvc", 3}, {"xcvcsn", 2}, {"numbvc", 4},
+      {"xbvcsn", 2}, {"topeqoccinfo", 9}, {"topvcoccinfo", 2}, {"neqpg", 2}, {"numig", 4}},
      {}},
 };
 

@@ -420,7 +420,7 @@ void Builder::statement_kinds() {
     ints("RDFN", icol(rd, [&](const Statement* s) { return file_no(s->file); }), "rdfln");
     ints("RDAG", args7(rd), "rdarg", 7);
     ints("RDEI", std::vector<std::int32_t>(rd.size() * 7, 0), "rdseteltisin", 7);
-    strings("RDIN", 1, ccol(rd, [](const Statement*) { return std::string("n"); }), "rdinit");
+    strings("RDIN", 1, ccol(rd, [](const Statement* s) { return yn(s->initial); }), "rdinit");
     strings("RDHD", 4, ccol(rd, [](const Statement* s) { return s->header; }), "rdhd");
     strings("RDTP", 1, ccol(rd, [&](const Statement* s) { return file_form(s->file); }), "rdtp");
     strings("RDLN", 70, ccol(rd, [](const Statement* s) { return s->longname; }), "rdlnm");
@@ -467,8 +467,8 @@ void Builder::statement_kinds() {
   strings("CPCH", 63, {}, "cpchar");
 }
 
-// Variables: names, kinds, arguments, status and levels links; the kinds of the condensed and of
-// the backsolved variables in their own order.
+// Variables: names, kinds, arguments, status and levels links; the kinds of the condensed
+// variables, and of the condensed and backsolved ones, in their own order.
 void Builder::variable_tables() {
   const std::vector<VarDecl>& vs = m_.vars;
   std::vector<std::int32_t> vstn;
@@ -477,15 +477,15 @@ void Builder::variable_tables() {
   for (const VarDecl& v : vs) {
     for (const std::string& a : v.args) vstn.push_back(set_no(a));
     const auto nind = static_cast<std::int64_t>(v.args.size());
+    // The second list holds the condensed and the backsolved variables together.
     if (v.status == 'c') {
       ++ncvc;
       xcvc += nind;
       cvtp.push_back(std::string(1, v.kind));
-    } else {
-      ++nbvc;
-      xbvc += nind;
-      bvtp.push_back(std::string(1, v.kind));
     }
+    ++nbvc;
+    xbvc += nind;
+    bvtp.push_back(std::string(1, v.kind));
   }
   std::map<std::string, std::int64_t>& c = f_.counts;
   c["numvc"] = static_cast<std::int64_t>(vs.size());
@@ -499,7 +499,8 @@ void Builder::variable_tables() {
   strings("VCST", 1, ccol(vs, [](const VarDecl& v) { return std::string(1, v.status); }), "vcstat");
   ints("VNIN", icol(vs, [](const VarDecl& v) { return static_cast<std::int32_t>(v.args.size()); }), "vcnind");
   ints("VSTN", vstn, "vcstn");
-  strings("VCPG", 1, ccol(vs, [](const VarDecl&) { return std::string("n"); }), "vcpgch");
+  // Every variable and equation is in the program: their sizes are worked out from their sets.
+  strings("VCPG", 1, ccol(vs, [](const VarDecl&) { return std::string("y"); }), "vcpgch");
   strings("VCLB", 80, ccol(vs, [](const VarDecl& v) { return v.label; }), "vclb");
   ints("NCSV", icol(vs, [](const VarDecl&) { return 0; }), "ncsmvc");
   ints("CSMV", {}, "csmvc");
@@ -548,7 +549,7 @@ void Builder::equation_tables() {
   strings("EQST", 1, ccol(es, [](const EquationDecl&) { return std::string("c"); }), "eqstat");
   ints("ENIN", icol(es, [](const EquationDecl& e) { return static_cast<std::int32_t>(e.args.size()); }), "eqnind");
   ints("ESTN", estn, "eqstn");
-  strings("EQPG", 1, ccol(es, [](const EquationDecl&) { return std::string("n"); }), "eqpgch");
+  strings("EQPG", 1, ccol(es, [](const EquationDecl&) { return std::string("y"); }), "eqpgch");
   ints("ENSB", ensb, "eqnsubmat");
   ints("EOIN", eoin, "eqoccinfo");
   ints("VOIN", voin, "vcoccinfo");

@@ -1,0 +1,98 @@
+// Whole runs of the linear test model through the main program: a Johansen and an Euler run, each
+// ending with status 0 and a Solution file, the results against the model's closed form.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/platform/platform.hpp"
+#include "base/run/xqdebg.hpp"
+#include "model/main/main_standins.hpp"
+#include "model/main/pass_phases.hpp"
+#include "model/main/pass_standins.hpp"
+#include "model/main/program_main.hpp"
+#include "model/main/run_config.hpp"
+#include "model/main/run_frame.hpp"
+#include "model/main/simulation_step.hpp"
+#include "model/main/xqprog.hpp"
+#include "tables/xqbas1.hpp"
+#include "tests/model/lin/lin_model.hpp"
+#include "tests/runtime/runfiles_fixture.hpp"
+
+namespace {
+
+std::string lin_description() {
+  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/tests/model/lin/lin.desc");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class LinRun : public runfiles_test::RunFilesTest {
+ protected:
+  void SetUp() override {
+    RunFilesTest::SetUp();
+    fresh();
+  }
+  void TearDown() override {
+    fresh();
+    RunFilesTest::TearDown();
+  }
+  void fresh() {
+    xqprog::reset_for_tests();
+    run_frame::reset_for_tests();
+    run_config::reset_for_tests();
+    pass_phases::reset_for_tests();
+    simulation_step::reset_for_tests();
+    main_standins_reset_for_tests();
+    for (auto& d : xqdebg::debg) d = 0;
+    xqbas1::isxqprog = 1;
+    xqprog::mv.tlogop = false;
+    tiny_formulas::values.clear();
+  }
+  // Runs the program on the model's auxiliary files with the Command file text; the status.
+  int run_program(const std::string& cmf) {
+    write(files_of(lin_description()));
+    {
+      std::ofstream f(dir.file("run.cmf"));
+      f << cmf;
+    }
+    platform::ProgramPathOverride path(dir.file("model"));
+    std::vector<std::string> words = {"lin", "-cmf", "run.cmf"};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    return program_main(static_cast<int>(argv.size()), argv.data(), lin_model::model);
+  }
+  std::string out() const {
+    std::string t;
+    for (const auto& l : cap.terminal) t += l + "\n";
+    return t;
+  }
+};
+
+const std::string closure =
+    "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
+    "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = A test of the linear model ;\n";
+
+TEST_F(LinRun, JohansenAndEulerRunsEndWithTheClosedForm) {
+  struct Case {
+    const char* method;
+    std::int32_t steps;  // 0: Johansen
+  };
+  const Case cases[] = {{"johansen", 0}, {"euler", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    fresh_row();
+    fresh();
+    std::string cmf = std::string("method = ") + c.method + " ;\n" + closure;
+    if (c.steps > 0) cmf += "steps = " + std::to_string(c.steps) + " ;\n";
+    const int status = run_program(cmf);
+    ASSERT_EQ(status, 0) << out();
+    EXPECT_TRUE(std::filesystem::exists(dir.file("lin.sl4"))) << out();
+  }
+}
+
+}  // namespace

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
 #include "base/platform/platform.hpp"
+#include "har/typed_headers.hpp"
 #include "base/run/xqdebg.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/pass_phases.hpp"
@@ -66,6 +70,32 @@ class LinRun : public runfiles_test::RunFilesTest {
     for (auto& w : words) argv.push_back(w.data());
     return program_main(static_cast<int>(argv.size()), argv.data(), lin_model::model);
   }
+  // The values of a real header of a header array file (empty when it cannot be read).
+  std::vector<float> header_values(const std::string& file, std::string_view header) {
+    try {
+      return header_values_of(file, header);
+    } catch (...) {
+      ADD_FAILURE() << "reading " << header << " of " << file << " stopped:\n" << out();
+      return {};
+    }
+  }
+  static std::vector<float> header_values_of(const std::string& file, std::string_view header) {
+    ErrorText e;
+    std::int32_t unit = 0;
+    kqunit("new", unit, e);
+    bool ok = false;
+    opflpn(unit, file, "old", "header", ok, e);
+    EXPECT_TRUE(ok) << file;
+    std::vector<float> v(10, 0.0f);
+    std::int32_t nr = 0, nc = 0;
+    FixedText<70> lname;
+    if (ok) getrvn(unit, header, v, 10, 1, nr, nc, std::span<char>(lname.data(), 70), e);
+    EXPECT_FALSE(is_error(e)) << file << " " << header << ": " << e.trimmed();
+    if (ok) clseq(unit, "keep", e);
+    kqunit("end", unit, e);
+    v.resize(static_cast<std::size_t>(std::max(nr * nc, 0)));
+    return v;
+  }
   std::string out() const {
     std::string t;
     for (const auto& l : cap.terminal) t += l + "\n";
@@ -82,7 +112,7 @@ TEST_F(LinRun, JohansenAndEulerRunsEndWithTheClosedForm) {
     const char* method;
     std::int32_t steps;  // 0: Johansen
   };
-  const Case cases[] = {{"johansen", 0}, {"euler", 2}};
+  const Case cases[] = {{"johansen", 0}, {"euler", 1}, {"euler", 2}, {"euler", 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     fresh_row();
@@ -91,7 +121,19 @@ TEST_F(LinRun, JohansenAndEulerRunsEndWithTheClosedForm) {
     if (c.steps > 0) cmf += "steps = " + std::to_string(c.steps) + " ;\n";
     const int status = run_program(cmf);
     ASSERT_EQ(status, 0) << out();
-    EXPECT_TRUE(std::filesystem::exists(dir.file("lin.sl4"))) << out();
+    ASSERT_TRUE(std::filesystem::exists(dir.file("lin.sl4"))) << out();
+    // The cumulative solution holds the endogenous p, region by region; the updated data hold V
+    // moved by p and A as it was.
+    const double p1 = lin_model::closed_form(2.0, 10.0, c.steps), p2 = lin_model::closed_form(3.0, 10.0, c.steps);
+    const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
+    ASSERT_EQ(cums.size(), 2u) << out();
+    EXPECT_NEAR(cums[0], p1, 1e-5 * p1);
+    EXPECT_NEAR(cums[1], p2, 1e-5 * p2);
+    const std::vector<float> v = header_values(dir.file("base_upd.har"), "VVAL");
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0], 1.5 * (1.0 + p1 / 100.0), 1e-6 * 1.5);
+    EXPECT_NEAR(v[1], 4.0 * (1.0 + p2 / 100.0), 1e-6 * 4.0);
+    EXPECT_EQ(header_values(dir.file("base_upd.har"), "AVAL"), (std::vector<float>{2.0f, 3.0f}));
   }
 }
 

@@ -124,18 +124,20 @@ void reused_equations_file(std::int32_t xmnrow, std::int32_t xmncol, ErrorText& 
     fatal("E-Eq file not compatible with Auxiliary files", termination::user_err_id);
   }
   const bool simulates = vqinc1::pgdsim;
-  if (simulates && cplog1::cpdoac) return;
-  const std::int32_t n = lhs_size_for_equations_file(eqnz, xqstmnz::stmnz, simulates);
-  if (simulates)
-    allocate_lhs(n, lhs_size_for_equations_file(eqnz, xqstmnz::stmnz1, true),
-                 lhs_size_for_equations_file(eqnz, xqstmnz::stmnz2, true), false);
-  else
-    allocate_lhs(n, n, n, true);
-  const std::int32_t big = simulates ? lhs_size_for_equations_file(eqnz, 0, true) : eqnz;
-  wqnz2::minnz = std::max(wqnz2::minnz, big);
-  wqnz2::minnz1 = std::max(wqnz2::minnz1, big);
-  report_memory(xqmnz::mmnz, xqmnz::mmnz1, xqmnz::mmnz2, xqnzbg::mmnzbig, xqnzbg::mmnz1big, xqnzbg::mmnz2big,
-                xqnzbg::lhsnzbig, errmes);
+  // The accurate complementarity run keeps the left-hand side of the approximate one.
+  if (!(simulates && cplog1::cpdoac)) {
+    const std::int32_t n = lhs_size_for_equations_file(eqnz, xqstmnz::stmnz, simulates);
+    if (simulates)
+      allocate_lhs(n, lhs_size_for_equations_file(eqnz, xqstmnz::stmnz1, true),
+                   lhs_size_for_equations_file(eqnz, xqstmnz::stmnz2, true), false);
+    else
+      allocate_lhs(n, n, n, true);
+    const std::int32_t big = simulates ? lhs_size_for_equations_file(eqnz, 0, true) : eqnz;
+    wqnz2::minnz = std::max(wqnz2::minnz, big);
+    wqnz2::minnz1 = std::max(wqnz2::minnz1, big);
+    report_memory(xqmnz::mmnz, xqmnz::mmnz1, xqmnz::mmnz2, xqnzbg::mmnzbig, xqnzbg::mmnz1big, xqnzbg::mmnz2big,
+                  xqnzbg::lhsnzbig, errmes);
+  }
   if (debg(95)) {
     float mbytes = 0.0f;
     kqhmem("after preliminary allocation of MMNZ,MMNZ1 (USOEBC case)", mbytes, errmes);

@@ -505,8 +505,8 @@ Next formula_start() {
     if (!vqinc1::prelim && !fstpas) {
       if (ls.pgdocp)
         ps.ftdset = true;
-      else if (!ps.usenwt)
-        ps.ftdset = !newtrptlog::rnwterrend;
+      else if (!ps.usenwt && !newtrptlog::rnwterrend)
+        ps.ftdset = true;
     }
   }
   // Position the statement file at the formulas.

@@ -1,8 +1,6 @@
 // Services of the run files and the statement services that the passes of the main program call but
-// that are not built yet: the statements to run in a pass (xqrftd), the READ, WRITE and DISPLAY
-// statement (xqdorwd, under a name of its own), the closing of the data files (xqcdf, xqcdfe) and of the
-// new files (xqcmf). Each does the least
-// a run of a small model needs.
+// that are not built yet: the statements to run in a pass (xqrftd), the closing of the data files
+// (xqcdf, xqcdfe) and of the new files (xqcmf). Each does the least a run of a small model needs.
 #pragma once
 
 #include <cstdint>
@@ -44,18 +42,6 @@ void xqrftd(bool doall,
             bool allupd1,  // all updated coefficients are wanted (SLC, CVL, final levels)
             bool allupd2,  // the extra pass of the UDC file
             ErrorText& errmes);
-
-// The least READ and WRITE statement, which a small model's groups call in place of xqdorwd until the
-// run-time statement lands: statement igno, when its do flag is "y": a READ of a whole coefficient from
-// its header array file (slot rdfsno of the file's names), a WRITE of a whole coefficient to a header
-// array file (slot wrfsno, made new at its first write in the run). A DISPLAY is passed over.
-void xqdorwd_standin(std::int32_t igno, ErrorText& errmes);
-
-// The actual name of logical file f in name slot k: afn(f, k), or when that is blank the name that
-// the Command file's "file <logical name> = <actual name> ;" gives it (kept in afn(f, k)).
-std::string standin_file_name(std::int32_t f, std::int32_t k);
-// Name slot 1 of every logical file that the Command file names ("file <logical name> = <actual name> ;").
-void standin_name_data_files();
 
 // Closes the data files open for reading and writing at the end of a phase ("c" a formula pass, "u" an
 // update pass, "e" an extrapolation), keeping them; any other phase stops with "E-Unexpected PHASE".

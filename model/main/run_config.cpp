@@ -45,6 +45,7 @@
 #include "solver/accuracy_standins.hpp"
 #include "solver/complementarity/settings.hpp"
 #include "solver/dump_standins.hpp"
+#include "solver/organiser_records.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_groups.hpp"
@@ -490,6 +491,9 @@ void method_and_files(MenuSettings& menu, ErrorText& errmes) {
   newti::nwtext = a.nwtext;
   menu.svef = a.svef;
   xqrun1::usoebc = a.usoebc;
+  vqinc1::model = a.model.view();
+  vqinc1::vers = a.vers;
+  vqinc1::modid = a.modid.view();
   xqrun1::wrudc = a.wrudc;
   xqrun1::wravc = a.wravc;
   xqrun1::wrcvl = a.wrcvl;

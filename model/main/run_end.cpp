@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "base/core/fixed_text.hpp"
@@ -22,6 +23,9 @@
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
+#include "runtime/runfiles/new_files.hpp"
+#include "solver/organiser_records.hpp"
+#include "tables/xqbas1.hpp"
 #include "manual/kqmanref.hpp"
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
@@ -142,6 +146,20 @@ void closing_summaries(ErrorText& errmes) {
     xqface("veryend", "b", vqinc5::nmstsl, xqrcw1::autacc, xqrun1::ksint, xqrun1::nsint, 20, {}, {}, errmes);
 }
 
+// Step 5, on the servant's road as well: a structurally singular model ends the run with an error,
+// keeping what it has written.
+void structurally_singular() {
+  ErrorText& errmes = kqmain1::errmes;
+  if (!orsng::orsing) return;
+  say("\\\\n %% LHS Matrix was structurally singular and have\\\\n   modified one or more equations in order to solve "
+      "the model.");
+  kqmanref::manreftt("kqd3.15.2", "[See section 15.2 of KQD-3.]", errmes);
+  say("  Check the LOG file to see the details.\\\\n  Keep this in mind when looking at the simulation\\\\n   results "
+      "and updated data.\\\\n");
+  keep_written_results();
+  fatal("E-LHS Structurally Singular");
+}
+
 // Steps 6 to 12, shared with the servant's road.
 [[noreturn]] void from_residual_ratio() {
   ErrorText& errmes = kqmain1::errmes;
@@ -166,9 +184,11 @@ void closing_summaries(ErrorText& errmes) {
   const run_frame::LoopState& ls = run_frame::ls;
   const run_config::Settings& cfg = run_config::cfg;
   xqcmf(cfg.counts.lowmem, ls.pgdoeq, cfg.counts.skpsmd, xqrun1::usoebc, vqinc1::pgdsim, cfg.pgdms, cfg.counts.pgdoud,
-        pass_phases::ps.pgdods, xqpf1::abtsim, cfg.iscmdf, " ", " ", " ", vqinc1::method.view(), vqinc1::scpvoc,
-        pass_phases::ps.svef, vqinc1::rdtun, false, dolevl::dolev && xqprog::mv.dolev, vqinc5::nsubto,
-        xqrun1::nsint, vqinc5::nmstsl, {}, vqcomp::numcp, xqrcw1::autacc, errmes);
+        pass_phases::ps.pgdods, xqpf1::abtsim, cfg.iscmdf, xqbas1::eqsfil.view(), xqbas1::dspfil.view(),
+        xqbas1::slnfil.view(), vqinc1::method.view(), vqinc1::scpvoc, pass_phases::ps.svef, vqinc1::rdtun,
+        vqinc1::rdtop, dolevl::dolev && xqprog::mv.dolev, vqinc5::nsubto, xqrun1::nsint, vqinc5::nmstsl,
+        std::span<const std::int32_t>(vqinc5::mstsl.data(), static_cast<std::size_t>(vqinc5::mstsl.size())),
+        vqcomp::numcp, xqrcw1::autacc, errmes);
   if (vqinc1::pgdsim && xqpf1::wrnens && vqinc5::mstsl.allocated())
     wqrens(wqwens::nwens, xqrcw1::autacc, 0, xqrun1::nsint, vqinc5::dmstsl, vqinc5::nmstsl, in(vqinc5::mstsl),
            vqinc1::totrow, errmes);
@@ -201,19 +221,14 @@ void end_of_simulation() {
          run_config::cfg.counts.extif, vqinc1::isextp, errmes);
   matrix_advice(errmes);
   closing_summaries(errmes);
-  if (orsng::orsing) {
-    say("\\\\n %% LHS Matrix was structurally singular and have\\\\n   modified one or more equations in order to solve "
-        "the model.");
-    kqmanref::manreftt("kqd3.15.2", "[See section 15.2 of KQD-3.]", errmes);
-    say("  Check the LOG file to see the details.\\\\n  Keep this in mind when looking at the simulation\\\\n   results "
-        "and updated data.\\\\n");
-    keep_written_results();
-    fatal("E-LHS Structurally Singular");
-  }
+  structurally_singular();
   from_residual_ratio();
 }
 
-void servant_end() { from_residual_ratio(); }
+void servant_end() {
+  structurally_singular();
+  from_residual_ratio();
+}
 
 void final_exit() {
   ErrorText& errmes = kqmain1::errmes;

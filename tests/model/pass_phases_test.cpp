@@ -70,7 +70,7 @@ void loop_first(model_program::FormulaArgs& a) {
   xqst("xq", 2, a.sertab, a.errmes);
   xqniss(3, a.errmes);
   xqst("xq", 4, a.sertab, a.errmes);
-  xqdorwd_standin(5, a.errmes);
+  xqdorwd(5, a.errmes);
 }
 void loop_body(model_program::LoopBodyArgs& b) {
   if (jqxqcom1::doig(7) != "y") return;
@@ -81,7 +81,7 @@ void loop_body(model_program::LoopBodyArgs& b) {
   tot[static_cast<std::size_t>(b.indexvalue - 1)] = 2.0f * tiny_formulas::values[1][static_cast<std::size_t>(b.indexvalue - 1)];
   xqchmemaftig(7, b.f.errmes);
 }
-void loop_last(model_program::FormulaArgs& a) { xqdorwd_standin(9, a.errmes); }
+void loop_last(model_program::FormulaArgs& a) { xqdorwd(9, a.errmes); }
 const model_program::Loop each{6, 8, 1, &loop_body};
 const model_program::FormulaEntry loop_list[] = {{&loop_first, nullptr}, {nullptr, &each}, {&loop_last, nullptr}};
 const char* const loop_description = R"(
@@ -186,10 +186,12 @@ TEST_F(Passes, TinyRunWithoutEquationsReadsComputesAndWritesTheNewFile) {
   EXPECT_EQ(jqxqcom1::ssz(1), 2);
   const long prelim = line_of("--->  Beginning the preliminary pass (aimed at sets and subsets).");
   const long sized = line_of("[Set has size 2.]");
+  const long pass1 = line_of("--->  Beginning the reads, formulas (etc).");
   const long read = line_of("(Read real array, size 2, header \"VVAL\".)");
   const long written = line_of("(Written real array, size 2, header \"TOT1\".)");
   const long done = line_of("(The program has completed without error.)");
-  EXPECT_TRUE(prelim >= 0 && prelim < sized && sized < read && read < written && written < done) << out();
+  EXPECT_TRUE(prelim >= 0 && prelim < sized && sized < pass1 && pass1 < read && read < written && written < done)
+      << out();
   // Each is done once: the read and the write in pass 1 only.
   EXPECT_EQ(std::count_if(cap.terminal.begin(), cap.terminal.end(),
                           [](const std::string& l) { return l.find("header \"VVAL\"") != std::string::npos; }),
@@ -573,6 +575,7 @@ class EndOfRun : public test_support::RunCapture {
     run_frame::reset_for_tests();
     main_standins_reset_for_tests();
     orsng::orsing = false;
+    mslave::isslave = false;
     run_config::reset_for_tests();
     vqinc1::pgdsim = false;
     RunCapture::TearDown();
@@ -661,6 +664,19 @@ TEST_F(EndOfRun, AStructurallySingularEndKeepsTheResultsWritten) {
   EXPECT_TRUE(said("%% LHS Matrix was structurally singular and have"));
   EXPECT_TRUE(said("(E-LHS Structurally Singular)"));
   EXPECT_TRUE(std::filesystem::exists(name));
+}
+
+TEST_F(EndOfRun, AServantEndsAStructurallySingularRunWithAnErrorToo) {
+  // Both roads of a servant: the end of its simulation and its stop file.
+  for (bool stop_file : {false, true}) {
+    cap.terminal.clear();
+    mslave::isslave = true;
+    orsng::orsing = true;
+    EXPECT_EQ(status_of([&] { stop_file ? run_end::servant_end() : run_end::end_of_simulation(); }), 1);
+    EXPECT_TRUE(said("%% LHS Matrix was structurally singular and have")) << stop_file;
+    EXPECT_TRUE(said("(E-LHS Structurally Singular)")) << stop_file;
+    EXPECT_FALSE(said("Maximum residual ratio from this servant is")) << stop_file;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "tables/xqbas1.hpp"
 #include "tables/xqmemwf.hpp"
 #include "runtime/services/statement_memory.hpp"
+#include "solver/organiser_records.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -359,6 +360,24 @@ TEST_F(RunConfig, SettingsOfTheCommandFileReachTheRunRecords) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("run.sl4"))) << out();
   EXPECT_TRUE(std::filesystem::exists(dir.file("run.dwk"))) << out();
   EXPECT_TRUE(std::filesystem::exists(dir.file("run.iwk"))) << out();
+}
+
+// The model identification of the Command file reaches the records that the Equations file's
+// writer reads.
+TEST_F(RunConfig, ModelIdentificationReachesTheEquationsRecords) {
+  const std::string text = "equations file = eqs ; model = M1 ; version = 3 ; identifier = tiny test ;";
+  write_tiny();
+  ASSERT_EQ(configure(text, 3), -1) << out();
+  kqscmf(true, errmes);
+  kqbas1_variables::cmdfil = dir.file("run.cmf");
+  std::ofstream(dir.file("run.cmf")) << text << "\n";
+  vqinc1::pgdsim = false;
+  run_config::cfg.counts.pgdoeq = true;
+  ASSERT_EQ(stops([&] { run_config::run_setup(menu, errmes); }), -1) << out();
+  EXPECT_TRUE(said(" (Model is 'M1'.   Version number is 3.)")) << out();
+  EXPECT_EQ(vqinc1::model.trimmed(), "M1");
+  EXPECT_EQ(vqinc1::vers, 3);
+  EXPECT_EQ(vqinc1::modid.trimmed(), "tiny test");
 }
 
 TEST_F(RunConfig, ApproximateComplementaritySolutionAsASubtotal) {

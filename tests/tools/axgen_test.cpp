@@ -220,7 +220,7 @@ set REG elements north south
 coef V real over REG
 coef A real over REG
 file BASE old header
-read V from BASE header VVAL initial
+read V from BASE header VVAL
 read A from BASE header AVAL
 variable x percent over REG label "Quantity"
 variable p percent over REG levels V
@@ -395,7 +395,7 @@ const std::vector<Case> kCases = {
       {"IGTN", {1, 1, 2, 1}, {}},
       {"NCSR", {0, 1, 1, 1}, {}},
       {"CSRI", {1, 2, 1}, {}},
-      {"RDIN", {}, {"y", "n"}}},
+      {"RDIN", {}, {"y", "y"}}},
      {{"numvc", 4}, {"numeq", 2}, {"nvcstn", 2}, {"neqstn", 1}, {"numcvc", 3}, {"xcvcsn", 2}, {"numbvc", 4},
       {"xbvcsn", 2}, {"topeqoccinfo", 9}, {"topvcoccinfo", 2}, {"neqpg", 2}, {"numig", 4}},
      {}},

@@ -420,7 +420,8 @@ void Builder::statement_kinds() {
     ints("RDFN", icol(rd, [&](const Statement* s) { return file_no(s->file); }), "rdfln");
     ints("RDAG", args7(rd), "rdarg", 7);
     ints("RDEI", std::vector<std::int32_t>(rd.size() * 7, 0), "rdseteltisin", 7);
-    strings("RDIN", 1, ccol(rd, [](const Statement* s) { return yn(s->initial); }), "rdinit");
+    // Every read of a description acts in the preliminary and ordinary passes.
+    strings("RDIN", 1, ccol(rd, [](const Statement*) { return std::string("y"); }), "rdinit");
     strings("RDHD", 4, ccol(rd, [](const Statement* s) { return s->header; }), "rdhd");
     strings("RDTP", 1, ccol(rd, [&](const Statement* s) { return file_form(s->file); }), "rdtp");
     strings("RDLN", 70, ccol(rd, [](const Statement* s) { return s->longname; }), "rdlnm");
@@ -451,8 +452,10 @@ void Builder::statement_kinds() {
     ints("WRCV", cv, "cvwritetable");
     strings("WRVR", 1, ccol(wr, [](const Statement*) { return std::string("n"); }), "wrvar");
     strings("WRTP", 1, ccol(wr, [&](const Statement* s) { return file_form(s->file); }), "wrtp");
+    // Blank for a write of values; the value form of the mapping ("i") for a write of a set mapping.
     strings("WRMT", 1, ccol(wr, [&](const Statement* s) {
-              return yn(!m_.coefs[static_cast<std::size_t>(coef_no(s->object) - 1)].domain.empty());
+              return m_.coefs[static_cast<std::size_t>(coef_no(s->object) - 1)].domain.empty() ? std::string(" ")
+                                                                                             : std::string("i");
             }), "wrmaptp");
   }
   if (!ds.empty()) {

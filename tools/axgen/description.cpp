@@ -532,12 +532,11 @@ void Reader::line(Line& l) {
     need_file(lno, s.file);
     l.expect("header");
     s.header = l.word("header");
-    while (!l.done()) {
-      const std::string w = l.word("keyword");
-      if (w == "longname") s.longname = l.word("long name");
-      else if (w == "initial") s.initial = true;
-      else fail(lno, "unexpected " + quote(w));
+    if (l.at("longname")) {
+      l.expect("longname");
+      s.longname = l.word("long name");
     }
+    l.end();
     m.program.push_back(s);
     return;
   }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/main/model_program.hpp"
-#include "model/main/pass_standins.hpp"
+#include "runtime/statements/read_write_statements.hpp"
 #include "runtime/hooks.hpp"
 #include "runtime/services/statement_memory.hpp"
 #include "runtime/sets/set_statement.hpp"
@@ -76,10 +76,10 @@ inline void formula_tot(model_program::FormulaArgs& a) {
 inline void first_group(model_program::FormulaArgs& a) {
   install_store();
   xqst("xq", 1, a.sertab, a.errmes);
-  xqdorwd_standin(2, a.errmes);
+  xqdorwd(2, a.errmes);
   formula_tot(a);
-  xqdorwd_standin(4, a.errmes);
-  xqdorwd_standin(5, a.errmes);
+  xqdorwd(4, a.errmes);
+  xqdorwd(5, a.errmes);
 }
 
 inline const model_program::FormulaEntry formulas[] = {{&first_group, nullptr}};

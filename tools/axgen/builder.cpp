@@ -230,6 +230,11 @@ void Builder::coefficient_tables() {
       if ((s.kind == "rd" || s.kind == "fm") && s.object == c.name) return true;
     return false;
   };
+  auto updated = [&](const CoefDecl& c) {
+    for (const UpdateDecl& u : m_.updates)
+      if (u.coef == c.name) return true;
+    return false;
+  };
   std::vector<std::int32_t> cstn;
   for (const CoefDecl& c : cs)
     for (const std::string& a : c.args) cstn.push_back(set_no(a));
@@ -247,7 +252,8 @@ void Builder::coefficient_tables() {
     strings("CSNU", 1, ccol(cs, [](const CoefDecl&) { return std::string("n"); }), "csnud");
     ints("CSMD", icol(cs, [&](const CoefDecl& c) { return c.domain.empty() ? 0 : set_no(c.domain); }), "csmpdm");
     ints("CSMC", icol(cs, [&](const CoefDecl& c) { return c.codomain.empty() ? 0 : set_no(c.codomain); }), "csmpcd");
-    strings("CSIU", 1, ccol(cs, [](const CoefDecl&) { return std::string("n"); }), "csiufm");
+    // A coefficient that an UPDATE statement changes is updated: its updated values are copied back.
+    strings("CSIU", 1, ccol(cs, [&](const CoefDecl& c) { return yn(updated(c)); }), "csiufm");
     ints("CSDI", icol(cs, [](const CoefDecl&) { return 0; }), "csdif");
     strings("CSLB", 80, ccol(cs, [](const CoefDecl& c) { return c.label; }), "cslb");
     ints("CSRP", icol(cs, [](const CoefDecl&) { return 0; }), "csvrp");

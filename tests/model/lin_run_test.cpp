@@ -107,32 +107,66 @@ const std::string closure =
     "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
     "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = A test of the linear model ;\n";
 
+// The percentage change of p in region 1 (elasticity 2) and region 2 (elasticity 3).
+double closed(double a, std::int32_t n) { return lin_model::closed_form(a, 10.0, n); }
+
 TEST_F(LinRun, JohansenAndEulerRunsEndWithTheClosedForm) {
   struct Case {
-    const char* method;
-    std::int32_t steps;  // 0: Johansen
+    const char* what;
+    const char* statements;      // method and steps
+    double (*p)(double a);       // the expected change of p for elasticity a
+    std::int32_t last = -1;      // the updated copy is that of this last calculation (-1: p's)
   };
-  const Case cases[] = {{"johansen", 0}, {"euler", 1}, {"euler", 2}, {"euler", 4}};
+  const Case cases[] = {
+      {"Johansen", "method = johansen ;\n", [](double a) { return closed(a, 0); }},
+      {"Euler 1", "method = euler ;\nsteps = 1 ;\n", [](double a) { return closed(a, 1); }},
+      {"Euler 2", "method = euler ;\nsteps = 2 ;\n", [](double a) { return closed(a, 2); }},
+      {"Euler 4", "method = euler ;\nsteps = 4 ;\n", [](double a) { return closed(a, 4); }},
+      // Euler's error falls as 1/n: the extrapolation of the 2- and 4-step runs is 2 S4 - S2.
+      {"Euler 2 4 extrapolated", "method = euler ;\nsteps = 2 4 ;\n",
+       [](double a) { return 2.0 * closed(a, 4) - closed(a, 2); }, 4},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.method);
+    SCOPED_TRACE(c.what);
     fresh_row();
     fresh();
-    std::string cmf = std::string("method = ") + c.method + " ;\n" + closure;
-    if (c.steps > 0) cmf += "steps = " + std::to_string(c.steps) + " ;\n";
-    const int status = run_program(cmf);
+    const int status = run_program(c.statements + closure);
     ASSERT_EQ(status, 0) << out();
     ASSERT_TRUE(std::filesystem::exists(dir.file("lin.sl4"))) << out();
     // The cumulative solution holds the endogenous p, region by region; the updated copy of V is
-    // V moved by p.
-    const double p1 = lin_model::closed_form(2.0, 10.0, c.steps), p2 = lin_model::closed_form(3.0, 10.0, c.steps);
+    // V moved by p (by the last calculation's p: extrapolating the updated data belongs to the
+    // subinterval's end).
+    const double p1 = c.p(2.0), p2 = c.p(3.0);
+    const double u1 = c.last < 0 ? p1 : closed(2.0, c.last), u2 = c.last < 0 ? p2 : closed(3.0, c.last);
     const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
     ASSERT_EQ(cums.size(), 2u) << out();
     EXPECT_NEAR(cums[0], p1, 1e-5 * p1);
     EXPECT_NEAR(cums[1], p2, 1e-5 * p2);
     const std::vector<float>& v = test_support::stored_updates[1].r;
     ASSERT_EQ(v.size(), 2u);
-    EXPECT_NEAR(v[0], 1.5 * (1.0 + p1 / 100.0), 1e-5 * 1.5);
-    EXPECT_NEAR(v[1], 4.0 * (1.0 + p2 / 100.0), 1e-5 * 4.0);
+    EXPECT_NEAR(v[0], 1.5 * (1.0 + u1 / 100.0), 1e-5 * 1.5);
+    EXPECT_NEAR(v[1], 4.0 * (1.0 + u2 / 100.0), 1e-5 * 4.0);
+  }
+}
+
+// A subtotal of the shock to x in region 1: p in region 1 moves with it alone, p in region 2 not
+// at all; the cumulative solution is that of the run without it.
+TEST_F(LinRun, ASubtotalOfOneShockHoldsItsOwnEffect) {
+  for (const char* method : {"method = johansen ;\n", "method = euler ;\nsteps = 2 ;\n"}) {
+    SCOPED_TRACE(method);
+    fresh_row();
+    fresh();
+    const int status = run_program(std::string(method) + closure + "subtotal x 1 = North shock ;\n");
+    ASSERT_EQ(status, 0) << out();
+    const std::int32_t n = std::string(method).find("euler") != std::string::npos ? 2 : 0;
+    const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
+    const std::vector<float> sub = header_values(dir.file("lin.sl4"), "001S");
+    ASSERT_EQ(cums.size(), 2u) << out();
+    ASSERT_EQ(sub.size(), 2u) << out();
+    EXPECT_NEAR(cums[0], closed(2.0, n), 1e-5 * closed(2.0, n));
+    EXPECT_NEAR(cums[1], closed(3.0, n), 1e-5 * closed(3.0, n));
+    EXPECT_NEAR(sub[0], cums[0], 1e-5 * cums[0]);
+    EXPECT_NEAR(sub[1], 0.0f, 1e-6);
   }
 }
 

@@ -58,8 +58,8 @@ class LinRun : public runfiles_test::RunFilesTest {
     tiny_formulas::values.clear();
   }
   // Runs the program on the model's auxiliary files with the Command file text; the status.
-  int run_program(const std::string& cmf) {
-    write(files_of(lin_description()));
+  int run_program(const std::string& cmf, const std::string& description = lin_description()) {
+    write(files_of(description));
     {
       std::ofstream f(dir.file("run.cmf"));
       f << cmf;
@@ -168,6 +168,23 @@ TEST_F(LinRun, ASubtotalOfOneShockHoldsItsOwnEffect) {
     EXPECT_NEAR(sub[0], cums[0], 1e-5 * cums[0]);
     EXPECT_NEAR(sub[1], 0.0f, 1e-6);
   }
+}
+
+// p's own entries from a coefficient that is zero in region 2: the left-hand side has an empty
+// column, and the first step stops with the solver's text, passed on by the main program, before
+// any results are written.
+TEST_F(LinRun, ASingularLeftHandSideStopsTheFirstStep) {
+  std::string d = lin_description();
+  d.replace(d.find("term E_P p const 1"), 18, "term E_P p coef A");
+  d.replace(d.find("AVAL real 2 2 3"), 15, "AVAL real 2 2 0");
+  const int status = run_program("method = johansen ;\n" + closure, d);
+  EXPECT_EQ(status, 1) << out();
+  const std::string o = out();
+  const std::size_t solver = o.find("(ERROR RETURN FROM ROUTINE:XQSIM)\n (E-One row or column of LHS Matrix has no entries)");
+  const std::size_t main = o.find("(ERROR RETURN FROM ROUTINE:XQPROG)\n (E-One row or column of LHS Matrix has no entries)");
+  EXPECT_NE(solver, std::string::npos) << o;
+  EXPECT_TRUE(main != std::string::npos && main > solver) << o;
+  EXPECT_EQ(o.find("Final cumulative solution written"), std::string::npos) << o;
 }
 
 }  // namespace

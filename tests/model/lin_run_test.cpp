@@ -187,4 +187,25 @@ TEST_F(LinRun, ASingularLeftHandSideStopsTheFirstStep) {
   EXPECT_EQ(o.find("Final cumulative solution written"), std::string::npos) << o;
 }
 
+// A shock that takes V below its range: with the range test of updated values the run stops with
+// "E-Updated value out of range"; with warnings it ends with status 0.
+TEST_F(LinRun, AnUpdatedValueOutOfRangeStopsTheRunUnlessOnlyWarned) {
+  struct Case {
+    const char* setting;
+    int status;
+  };
+  const Case cases[] = {{"range test updated values = updated ;\n", 1}, {"range test updated values = warn ;\n", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    fresh_row();
+    fresh();
+    std::string cmf = "method = johansen ;\n" + closure + c.setting;
+    cmf.replace(cmf.find("uniform 10"), 10, "uniform -60");
+    const int status = run_program(cmf);
+    EXPECT_EQ(status, c.status) << out();
+    EXPECT_NE(out().find("%% Test that updated values of V GE 0 fails since"), std::string::npos) << out();
+    EXPECT_EQ(out().find("(E-Updated value out of range)") != std::string::npos, c.status != 0) << out();
+  }
+}
+
 }  // namespace

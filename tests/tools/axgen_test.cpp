@@ -217,8 +217,8 @@ axs BUPD "UD01"
 // Variables, equations with their blocks, and an update.
 const char* const kEquations = R"(
 set REG elements north south
-coef V real over REG
-coef A real over REG
+coef V real over REG range GE 0 LT 100
+coef A real over REG range GT -1.5
 file BASE old header
 read V from BASE header VVAL
 read A from BASE header AVAL
@@ -396,7 +396,10 @@ const std::vector<Case> kCases = {
       {"NCSR", {0, 1, 1, 1}, {}},
       {"CSRI", {1, 2, 1}, {}},
       {"RDIN", {}, {"y", "y"}},
-      {"CSIU", {}, {"y", "n"}}},
+      {"CSIU", {}, {"y", "n"}},
+      {"CSRP", {-1, 9}, {}},
+      {"TPCR", {14}, {}},
+      {"CSRT", {}, {"G", "E", "0", "L", "T", "1", "0", "0", "G", "T", "-", "1", ".", "5"}}},
      {{"numvc", 4}, {"numeq", 2}, {"nvcstn", 2}, {"neqstn", 1}, {"numcvc", 3}, {"xcvcsn", 2}, {"numbvc", 4},
       {"xbvcsn", 2}, {"topeqoccinfo", 9}, {"topvcoccinfo", 2}, {"neqpg", 2}, {"numig", 4}},
      {}},
@@ -624,6 +627,8 @@ TEST_F(AxgenTest, BadDescriptionsNameTheLineAndExitWithOne) {
        "E-Line 4: variable \"x\" has more arguments than equation \"E\""},
       {"coef V\nvariable x\nupdate V levels x\n", "E-Line 3: expected \"percent\" or \"change\", found \"levels\""},
       {"coef V\nupdate V percent\n", "E-Line 2: an update needs a variable"},
+      {"coef V range GE x\n", "E-Line 1: expected a range bound, found \"x\""},
+      {"coef V range 0\n", "E-Line 1: a range needs GE, GT, LE or LT and a bound"},
   };
   for (const Bad& b : cases) {
     SCOPED_TRACE(b.description);

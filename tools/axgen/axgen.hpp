@@ -86,6 +86,7 @@ struct CoefDecl {
   std::string domain, codomain;          // a set mapping: from domain to codomain
   bool onto = false;
   bool postsim = false;
+  std::vector<std::string> range;        // required range: one or two restrictions "GE0", "LT1.5"
   int line = 0;
 };
 

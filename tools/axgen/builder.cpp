@@ -256,11 +256,20 @@ void Builder::coefficient_tables() {
     strings("CSIU", 1, ccol(cs, [&](const CoefDecl& c) { return yn(updated(c)); }), "csiufm");
     ints("CSDI", icol(cs, [](const CoefDecl&) { return 0; }), "csdif");
     strings("CSLB", 80, ccol(cs, [](const CoefDecl& c) { return c.label; }), "cslb");
-    ints("CSRP", icol(cs, [](const CoefDecl&) { return 0; }), "csvrp");
   }
-  ints("TPCR", {0}, "tpcsvr");
+  // The range list: each coefficient's restrictions one after another, a character an entry; its
+  // position, negative when it has two restrictions.
+  std::vector<std::string> csrt;
+  std::vector<std::int32_t> csrp;
+  for (const CoefDecl& c : cs) {
+    csrp.push_back(c.range.empty() ? 0 : static_cast<std::int32_t>(csrt.size() + 1) * (c.range.size() == 2 ? -1 : 1));
+    for (const std::string& r : c.range)
+      for (char ch : r) csrt.push_back(std::string(1, ch));
+  }
+  if (!cs.empty()) ints("CSRP", csrp, "csvrp");
+  ints("TPCR", {static_cast<std::int32_t>(csrt.size())}, "tpcsvr");
   if (!cs.empty()) {
-    strings("CSRT", 1, {}, "csvrst");
+    strings("CSRT", 1, csrt, "csvrst");
     ints("NUCS", {0}, "numucs");
     strings("CSPI", 1, ccol(cs, [](const CoefDecl& c) { return yn(c.postsim); }), "cspostsim");
     strings("CSMT", 2, ccol(cs, [](const CoefDecl& c) { return std::string(c.onto ? "o " : "? "); }), "csmptp");

@@ -266,8 +266,19 @@ void Reader::coef_line(Line& l) {
     else if (kw == "string") c.type = 's';
     else if (kw == "postsim") c.postsim = true;
     else if (kw == "label") c.label = l.word("label");
-    else if (kw == "over") {
-      c.args = l.until({"real", "int", "string", "postsim", "label"});
+    else if (kw == "range") {
+      // range OP BOUND [OP BOUND]: GE, GT, LE or LT and a real bound.
+      while (c.range.size() < 2 && (l.at("GE") || l.at("GT") || l.at("LE") || l.at("LT"))) {
+        const std::string op = l.word("range operator");
+        const std::string bound = l.word("range bound");
+        char* end = nullptr;
+        std::strtod(bound.c_str(), &end);
+        if (bound.empty() || *end != '\0') fail(c.line, "expected a range bound, found " + quote(bound));
+        c.range.push_back(op + bound);
+      }
+      if (c.range.empty()) fail(c.line, "a range needs GE, GT, LE or LT and a bound");
+    } else if (kw == "over") {
+      c.args = l.until({"real", "int", "string", "postsim", "label", "range"});
       if (c.args.size() > 7) fail(c.line, "at most 7 arguments");
       for (const std::string& a : c.args) need_set(c.line, a);
     } else {

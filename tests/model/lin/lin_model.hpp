@@ -1,6 +1,6 @@
 // The linear test model behind the model interface (lin.desc): its formula group reads V and A,
 // its equation group builds the two blocks of E_P through the generic submatrix builder, its update
-// group updates V by the percentage change p. Closed form: p = (1 + x)^A - 1 in the levels, Euler's
+// group updates V by the percentage change p and tests its range (V GE 0). Closed form: p = (1 + x)^A - 1 in the levels, Euler's
 // n steps in equal level increments of x give prod_k (1 + A s_k) - 1.
 #pragma once
 
@@ -70,6 +70,7 @@ inline update_pass::Routine v_update() {
   r.statements = {update_pass::Statement{1, 4, 18}, {}, {}};
   r.form = update_pass::Form::percentage;
   r.vars = {2, 0};
+  r.range_test = true;  // V GE 0
   return r;
 }
 inline const update_pass::Routine rows[] = {v_update()};

@@ -47,7 +47,7 @@
 #include "lu/xqsim_kq_driver.hpp"
 #include "solver/classic_pivots.hpp"
 #include "solver/classic_solve.hpp"
-#include "solver/classic_standins.hpp"
+#include "solver/pivot_reuse.hpp"
 #include "solver/singular_systems.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
@@ -342,14 +342,29 @@ void restore_lhs(std::int32_t lhsnz, const std::vector<float>& values, const std
 
 // MA48: the pattern decision, the analysis or the stored pivots, MA48B with JOB 1, 2 or 81, the pivot
 // information saved, and a fresh analysis after a failed reuse.
-Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp1, bool scaleq, ErrorText& errmes) {
+// The pivot-reuse settings of the step: subinterval counter, transpose, "pivots keep adding MA48" in force and
+// the value of "pivots modify MA48".
+struct ReuseSettings {
+  std::int32_t ksinta = 1;
+  bool transpose = false, keepadding = false;
+  std::string_view modify;
+};
+
+Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp1, bool scaleq,
+                       const ReuseSettings& rs, ErrorText& errmes) {
   using xqrun1::kstepa;
   const std::int32_t n = vqinc1::totrow;
   auto& debg = xqdebg::debg;
   bool pvfail = false, nd48a = true, modifypivotinfo = false, modifypivotinfoallabove = false;
   bool use48ajob2 = false, ikeep1read = false;
   for (;;) {
-    classic_standins::xqsim3(pvfail, nd48a);
+    std::int32_t lhsnz1 = 0;
+    pivot_reuse::xqsim3(xqpf1::rupiv, s.canupv, pvfail, classic_pivots::usedlu, xqpf1::rcpu, kstepa, xqrun1::ksint,
+                        rs.ksinta, xqrun1::kmstsl, s.lhsnz, classic_pivots::lhsnzpivot, lhsnz1, xqpf1::mmr,
+                        xqpf1::mmi, xqun1::pwkun, nd48a, classic_pivots::lhsath, rs.keepadding, rs.transpose,
+                        classic_pivots::pivath, modifypivotinfo, modifypivotinfoallabove, use48ajob2, rs.modify,
+                        ikeep1read, errmes);
+    if (is_e(errmes)) return Outcome::returned;
     s.nd48a = nd48a;
     Clock clock;
     start_factorisation(s, clock, errmes);
@@ -724,7 +739,10 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
         if (use48 && xq48or::use48orig) parked.park(1, 1, s.lhsnz, errmes);
         Outcome o = Outcome::returned;
         for (;;) {
-          o = use48 ? factorise_ma48(s, caller, autacc, rustp1, scaleq, errmes) : factorise_ma28(s, caller, errmes);
+          o = use48 ? factorise_ma48(s, caller, autacc, rustp1, scaleq,
+                                     ReuseSettings{ksinta, ludecomposetranspose, keepadding, modifypivotinfocmffile},
+                                     errmes)
+                    : factorise_ma28(s, caller, errmes);
           if (o != Outcome::singular) break;
           if (!modify_singular(s, caller, use48, kstepa == 1 && kmstsl == 1 && ksinta == 1, npassa, autacc, errmes))
             return;

@@ -3,7 +3,6 @@
 
 #include "solver/accuracy_standins.hpp"
 #include "solver/classic_pivots.hpp"
-#include "solver/classic_standins.hpp"
 #include "solver/complementarity/approx_runs.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/complementarity/state_test.hpp"
@@ -29,6 +28,5 @@ void solver_reset_for_tests() {
   verbal_description::reset_for_tests();
   servants_reset_for_tests();
   classic_pivots::reset_for_tests();
-  classic_standins::reset_for_tests();
   accuracy_standins_reset_for_tests();
 }

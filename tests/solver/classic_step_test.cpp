@@ -40,7 +40,6 @@
 #include "solver/classic_pivots.hpp"
 #include "solver/classic_solve.hpp"
 #include "lu/lu_file.hpp"
-#include "solver/classic_standins.hpp"
 #include "solver/singular_systems.hpp"
 #include "har/typed_headers.hpp"
 #include "lu/store_records.hpp"
@@ -116,27 +115,18 @@ struct Settings {
   std::string keepadding = " ", modify = " ";  // the "pivots keep adding MA48" and "pivots modify MA48" values
   std::string newtan = " ";  // the Newton action
   float prevas = 0.0f;       // the previous pass's sum of absolute values
+  std::int32_t lhsnz1 = 0;   // the first step's LHS entries, as the caller keeps them
 };
 
 class Classic : public har_test::RecordFiles {
  protected:
   void SetUp() override {
     RecordFiles::SetUp();
-    std::int32_t u = 0;
-    kquni2("begin", u, std::string_view(), e);
-    kqbas1_variables::xqmnzworkfile = dir.file("store.w5k");
-    lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
-    lu_hooks::eqdvlh = &lu_hooks::default_eqdvlh;
-    lu_hooks::eqrcz2 = &lu_hooks::default_eqrcz2;
+    test_support::step_driver_begin(dir.file("store.w5k"), e);
     use(six());
   }
   void TearDown() override {
-    xqmnz::reset_for_tests();
-    ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
-    classic_pivots::reset_for_tests();
-    classic_standins::reset_for_tests();
-    driver_records::reset_for_tests();
+    test_support::step_driver_end();
     RecordFiles::TearDown();
   }
 
@@ -144,9 +134,7 @@ class Classic : public har_test::RecordFiles {
     sys = s;
     model();
     xqun1::swkun = new_seq(dir.file(std::string("shocks-") + s.name + ".swk"));
-    records_4b::write_text_record("TEST", xqun1::swkun, "SHOC", e);
-    const auto ns = static_cast<std::int32_t>(s.shock.size());
-    wr1r1b(xqun1::swkun, ns, s.shock, 1, ns, 1000, "    ", e);
+    test_support::write_step_shocks(xqun1::swkun, s, e);
     xqun1::pwkun = new_seq(dir.file(std::string("pivots-") + s.name + ".pwk"));
   }
   // The new LU file of the first step, "4b".
@@ -179,7 +167,7 @@ class Classic : public har_test::RecordFiles {
     return stops([&] {
       if (classic)
         classic_step::xqsim("xq", st.lhrhdn, use48, scaleq, st.rustp1, " ", " ", st.transpose, st.newtan, st.kstepa, st.npassa,
-                            newtcn, 1, st.autacc, 0.0, 1.0, false, 0, 0, prevas, st.keepadding, st.modify, false,
+                            newtcn, 1, st.autacc, 0.0, 1.0, false, 0, st.lhsnz1, prevas, st.keepadding, st.modify, false,
                             st.likeserv2, errmes);
       else
         xqsim_kq::xqsim_opt("xq", false, use48, scaleq, st.rustp1, " ", " ", st.transpose, " ", st.kstepa,
@@ -282,6 +270,14 @@ TEST_F(Classic, PivotWorkFileWrittenAtStepOneAndReusedAtStepTwo) {
     std::vector<std::int32_t> ints(1000);
     std::vector<float> reals(1000);
     std::int32_t total = 0;
+    if (c.rupiv) {
+      // With reuse the file starts with the LHS pattern slot: row indices and column starts.
+      EXPECT_EQ(xqsim_kq::read_tag(u, e), "LH1 ");
+      rd1i1b(u, 1000, ints, 1, total, "    ", tf, e);
+      EXPECT_EQ(total, 14);
+      rd1i1b(u, 1000, ints, 1, total, "    ", tf, e);
+      EXPECT_EQ(total, nn);
+    }
     EXPECT_EQ(xqsim_kq::read_tag(u, e), "PIV1");
     EXPECT_EQ(xqsim_kq::read_tag(u, e), "MA48");
     rd1i1b(u, 1000, ints, 1, total, "    ", tf, e);
@@ -305,7 +301,6 @@ TEST_F(Classic, PivotWorkFileWrittenAtStepOneAndReusedAtStepTwo) {
     if (!c.rupiv) continue;  // without reuse the step 1 section serves a repeated first step only
 
     // Step 2 with the same pattern: the stored pivots and JOB 2.
-    classic_standins::xqsim3_nd48a = false;
     st.kstepa = 2;
     st.npassa = 2;
     load_store();
@@ -326,7 +321,6 @@ TEST_F(Classic, PivotWorkFileWrittenAtStepOneAndReusedAtStepTwo) {
     expect_close(solution(), x);
     EXPECT_EQ(classic_pivots::pivath, "PIV2");
     EXPECT_TRUE(xqpiv2lh2::piv2lh2valid);
-    classic_standins::xqsim3_nd48a = true;
   }
 }
 
@@ -535,7 +529,7 @@ TEST_F(Classic, StepTwoTags) {
     // As if a later step had stored its pivots last.
     classic_pivots::pivath = "PIV2";
     xqpiv2lh2::piv2lh2valid = c.piv2valid;
-    classic_standins::xqsim3_nd48a = false;
+    st.lhsnz1 = classic_pivots::lhsnzpivot;
     st.kstepa = st.npassa = 2;
     st.rustp1 = true;
     st.keepadding = c.keep;
@@ -552,7 +546,6 @@ TEST_F(Classic, StepTwoTags) {
       EXPECT_NE(status, -1);  // there is no "PIV2" section to load
       EXPECT_EQ(classic_pivots::pivath, "PIV2");
     }
-    classic_standins::xqsim3_nd48a = true;
   }
 }
 
@@ -602,7 +595,6 @@ TEST_F(Classic, CpuReportOfEachSolverCall) {
     load_store();
     if (c.step2) {
       ASSERT_EQ(run(st), -1) << terminal();
-      classic_standins::xqsim3_nd48a = false;
       st.kstepa = st.npassa = 2;
       xqdebg::debg[38] = c.fail ? 1 : 0;
       load_store();
@@ -611,7 +603,6 @@ TEST_F(Classic, CpuReportOfEachSolverCall) {
     ASSERT_EQ(run(st), -1) << terminal();
     xqpf1::rcpu = false;
     xqdebg::debg[38] = 0;
-    classic_standins::xqsim3_nd48a = true;
     for (const char* l : c.lines) EXPECT_EQ(count(l), 1) << l << "\n" << terminal();
   }
 }
@@ -796,7 +787,8 @@ TEST_F(Classic, StoreGrowthRedoesTheStep) {
     ASSERT_EQ(run(st), -1) << terminal();
     const std::vector<float> want = solution();
     const std::int32_t before = xqmnz::numnwalnz;
-    load_store(2 * nz);
+    // MA48 steps first raise the store to the pattern check's minimum of n + 2 LHS entries, still short.
+    load_store(use48 ? n() + 2 * nz : 2 * nz);
     ASSERT_EQ(run(st), -1) << terminal();
     EXPECT_GE(xqmnz::numnwalnz - before, 1);
     EXPECT_EQ(count("(Redoing simulation with MMNZ allocation number " + std::to_string(before + 1) + ".)"), 1)

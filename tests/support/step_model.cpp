@@ -1,16 +1,24 @@
 // The small condensed model of the step-driver tests: tables, step arrays, store and Equations file.
 #include "tests/support/step_model.hpp"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
 #include "base/files/kq_files.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/run/kqbas1_variables.hpp"
 #include "base/text/kq_words.hpp"
 #include "cmf/run_records.hpp"
 #include "har/equations_file.hpp"
 #include "har/header_position.hpp"
+#include "har/records_4b.hpp"
 #include "lu/driver_records.hpp"
+#include "lu/hooks.hpp"
+#include "lu/m_ma50flo.hpp"
+#include "lu/ma48mod.hpp"
 #include "lu/xqmnz.hpp"
+#include "solver/classic_pivots.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
@@ -23,6 +31,27 @@ StepSystem six_column_system() {
            {4, 4, 6.0f}, {5, 4, 1.0f}, {5, 5, 2.5f}, {6, 5, 0.5f}, {2, 6, 1.0f}, {6, 6, 4.5f}, {1, 6, -0.75f},
            {1, 7, 1.0f}, {3, 7, -2.0f}, {6, 7, 0.5f}, {2, 8, 3.0f}, {5, 8, -1.0f}},
           {2.0f, -1.0f}};
+}
+
+StepSystem block_triangular_system(std::uint32_t seed) {
+  StepSystem s{"blocks", 10, {}, {1.0f, -2.0f}};
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<float>((seed >> 16) % 1000) / 1000.0f - 0.5f;  // in [-0.5, 0.5)
+  };
+  // Off-diagonal positions by column: the cycles, the chain and the couplings.
+  const std::vector<std::vector<std::int32_t>> above = {{2}, {3}, {1}, {1}, {4}, {5}, {6}, {2, 9}, {5, 10}, {3, 8}};
+  for (std::int32_t c = 1; c <= s.n; ++c) {
+    std::vector<std::int32_t> rows = above[static_cast<std::size_t>(c) - 1];
+    rows.push_back(c);
+    std::sort(rows.begin(), rows.end());
+    for (const std::int32_t r : rows) s.entries.push_back({r, c, r == c ? 5.0f + next() : next()});
+  }
+  s.entries.push_back({1, 11, 1.0f});
+  s.entries.push_back({7, 11, 0.5f});
+  s.entries.push_back({4, 12, -1.0f});
+  s.entries.push_back({10, 12, 2.0f});
+  return s;
 }
 
 void step_model(const StepSystem& s) {
@@ -106,6 +135,29 @@ void load_step_store(const StepSystem& s, std::int32_t len, ErrorText& e) {
   }
   vqinc5::colptr(s.cols() + 1) = k + 1;
   xqmnz::eqnz = k;
+}
+
+void step_driver_begin(const std::string& store_file, ErrorText& e) {
+  std::int32_t u = 0;
+  kquni2("begin", u, std::string_view(), e);
+  kqbas1_variables::xqmnzworkfile = store_file;
+  lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
+  lu_hooks::eqdvlh = &lu_hooks::default_eqdvlh;
+  lu_hooks::eqrcz2 = &lu_hooks::default_eqrcz2;
+}
+
+void step_driver_end() {
+  xqmnz::reset_for_tests();
+  ma48mod::reset_for_tests();
+  m_ma50flo::reset_for_tests();
+  classic_pivots::reset_for_tests();
+  driver_records::reset_for_tests();
+}
+
+void write_step_shocks(std::int32_t u, const StepSystem& s, ErrorText& e) {
+  records_4b::write_text_record("TEST", u, "SHOC", e);
+  const auto ns = s.shocks();
+  wr1r1b(u, ns, s.shock, 1, ns, 1000, "    ", e);
 }
 
 void write_step_equations(std::int32_t u, const StepSystem& s, ErrorText& e) {

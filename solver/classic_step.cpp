@@ -713,6 +713,15 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
         if (!use48) {
           if (!keep_ma28_copy(s, errmes)) return;
         }
+      } else if (uselu) {
+        // The solve needs no LHS here, but the old MA48 file is checked against the LHS entry count, and the
+        // MA28 factors have the whole store (no copy kept).
+        if (!check_lhs(lhrhdn, s.lhsnz, errmes)) return;
+        s.lhnzor = s.lhsnz;
+        if (!use48) {
+          s.lhscst = xqmnz::mmnz1 + 1;
+          s.lhsrst = xqmnz::mmnz + 1;
+        }
       }
       redo_lhs = false;
 

@@ -741,6 +741,7 @@ void run_decisions(MenuSettings& menu, ErrorText& errmes) {
     xqoadf(d, errmes);
     menu.suvfi = d.suvfi;
     cfg.suvfiaskedbyuser = d.suvfiaskedbyuser;
+    xqrun1::suifil = d.suifil.view();  // the passes delete the file when it was only temporary
   }
   {
     const std::string_view dspfil = xqbas1::dspfil.trimmed();

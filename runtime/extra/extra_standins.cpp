@@ -1,4 +1,4 @@
-// Stand-ins for the SET parser and the READ/WRITE/DISPLAY driver of the extra statements.
+// Stand-in for the READ/WRITE/DISPLAY driver of the extra statements.
 #include "runtime/extra/extra_standins.hpp"
 
 #include "base/output/kq_output.hpp"
@@ -11,14 +11,6 @@ void refuse(std::string_view what) {
   jqpflags::semok = false;
 }
 }  // namespace
-
-void jqsst(bool& eof, bool, std::int32_t, std::string_view, std::int64_t, TextArrayView, std::int32_t&,
-           FixedText<1>&, std::int32_t&, FixedText<4>&, std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&,
-           std::int32_t&, FixedText<6>&, FixedText<1>&, std::int32_t&, FixedText<4>&, std::int32_t&, char&,
-           FixedText<1>&, const StatementContext&, bool, ErrorText&) {
-  eof = false;
-  refuse("xset");
-}
 
 void xqpe3t(std::string_view, std::string_view igtype, std::int32_t, std::int32_t, TextArrayView, bool&,
             const StatementContext&, ErrorText&) {

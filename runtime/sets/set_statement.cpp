@@ -21,7 +21,7 @@
 #include "runtime/sets/set_expressions.hpp"
 #include "runtime/sets/set_stops.hpp"
 #include "runtime/sets/set_stores.hpp"
-#include "runtime/sets/sets_standins.hpp"
+#include "runtime/sets/product_names.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/vqinc1.hpp"

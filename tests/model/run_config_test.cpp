@@ -15,6 +15,7 @@
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqrwcmf.hpp"
 #include "model/main/main_standins.hpp"
+#include "model/main/pass_standins.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"
@@ -732,6 +733,23 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   EXPECT_FALSE(xqprog::mv.extrap);
   EXPECT_EQ(xqrun1::ksint, 1);
   EXPECT_EQ(xqrun1::ksinta, 1);
+}
+
+// The updated FORMULA(INITIAL) file named by the opening of the data files is the one the passes
+// use (and delete when it was only temporary).
+TEST_F(RunConfig, FormulaInitialFileNameReachesThePasses) {
+  write_tiny("flag anyinu y\n");
+  kqscmf(true, errmes);
+  kqbas1_variables::cmdfil = dir.file("run.cmf");
+  cap.input = {"tiny.dis"};
+  ASSERT_EQ(configure("SUI = yes ;\nupdated formula initial data = fi.ud0 ;\n" + tiny_file_statements, 4), -1)
+      << out();
+  // A run that updates the data.
+  run_config::cfg.counts.pgdoud = run_config::cfg.doud = true;
+  ASSERT_EQ(stops([&] { run_config::run_decisions(menu, errmes); }), -1) << out();
+  EXPECT_TRUE(menu.suvfi);
+  EXPECT_EQ(run_config::cfg.data_files.suifil.trimmed(), "fi.ud0") << out();
+  EXPECT_EQ(xqrun1::suifil.trimmed(), "fi.ud0");
 }
 
 // The program finds its auxiliary files beside itself, by its own path, and its data file there too.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "base/files/kq_files.hpp"
@@ -34,6 +36,7 @@ data base.har VVAL real 2 1 2
 data cut.har AAAA real 2 1 2
 data cut.har XXCR strings 4 ab cd
 data cut.har BBBB real 2 3 4
+data front.har AAAA real 2 1 2
 )";
 
 class Closing : public data_files_test::DataFilesTest {
@@ -78,6 +81,10 @@ class Closing : public data_files_test::DataFilesTest {
   int cdf(std::string_view phase, bool autacc = false, bool accok = false, std::int32_t ksint = 1,
           std::int32_t nsint = 1, bool ucshm = false) {
     return stops([&] { xqcdf(phase, false, ucshm, autacc, accok, ksint, nsint, errmes); });
+  }
+  std::string bytes(const char* file) {
+    std::ifstream in(dir.file(file), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   std::int32_t b = 0;
 };
@@ -162,6 +169,8 @@ TEST_F(Closing, RejectedLastSubintervalCutsAtCreationRecord) {
     EXPECT_EQ(has_header("base.upd", "BBBB"), !r.cut);
     if (r.cut) {
       EXPECT_LT(std::filesystem::file_size(dir.file("base.upd")), std::filesystem::file_size(dir.file("cut.har")));
+      // Exactly the bytes in front of the "XXCR" header are left.
+      EXPECT_EQ(bytes("base.upd"), bytes("front.har"));
     }
   }
 }
@@ -199,7 +208,7 @@ TEST_F(Closing, EndOfRunDataFiles) {
   EXPECT_FALSE(exists("base.ud5"));
   EXPECT_FALSE(exists("base.ud6"));
   EXPECT_TRUE(said_text("%%Information. Retained (possibly incomplete) file")) << out();
-  EXPECT_EQ(files_on_disk(), (std::set<std::string>{"base.har", "cut.har", "out.har", "base.upd", "base.ud3"}));
+  EXPECT_EQ(files_on_disk(), (std::set<std::string>{"base.har", "cut.har", "front.har", "out.har", "base.upd", "base.ud3"}));
 }
 
 // During an extrapolation the files open on the extrapolation units are deleted; of the closed ones

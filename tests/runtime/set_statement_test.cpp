@@ -160,7 +160,7 @@ TEST_F(SetStatement, EveryKindGetsSizePlaceAndNamesInThePreliminaryPass) {
   EXPECT_EQ(vqinc3::longstel(stadd(RDS)).trim_str(), "usa");
   EXPECT_EQ(names(ALL), (Names{"north", "south", "east", "food", "mfg"}));
   EXPECT_EQ(names(REQ), reg);
-  EXPECT_EQ(names(PRD), (Names{"northfood", "northmfg", "southfood", "southmfg", "eastfood", "eastmfg"}));
+  EXPECT_EQ(names(PRD), (Names{"north_food", "south_food", "east_food", "north_mfg", "south_mfg", "east_mfg"}));
   EXPECT_EQ(ssz(CMP), 1);  // REG less the 2 of SZC, sizes only
   EXPECT_EQ(ssz(YRS), 11);
   EXPECT_EQ(names(YRS).front(), "p[2010]");
@@ -287,17 +287,17 @@ TEST_F(SetStatement, AnEmptyHeaderGivesAnEmptySet) {
 
 TEST_F(SetStatement, ProductNamesThatClashAfterTheCutStop) {
   model(R"(
-set F elements abcdefghij abcdefghijx
-set S elements xa xb
+set F elements ab cd
+set S elements s12xyzabcdef fill2 fill3 fill4 fill5 fill6 fill7 fill8 fill9 fill10 fill11 xyzabcdefgh
 set P = F x S
 )");
   ASSERT_EQ(run(1), -1);
   ASSERT_EQ(run(2), -1);
   EXPECT_EQ(run(3), 1) << out();
   EXPECT_TRUE(said(" Unable to assign names for elements of Set product.")) << out();
-  EXPECT_TRUE(said(" [Problem occurs with elements \"xa          \" (number 1 and")) << out();
-  EXPECT_TRUE(said("   \"xb          \" (number 2) of the second set.")) << out();
-  EXPECT_TRUE(said("   truncated to \"abcdefghijxx\".]")) << out();
+  EXPECT_TRUE(said(" [Problem occurs with elements \"s12xyzabcdef\" (number 1 and")) << out();
+  EXPECT_TRUE(said("   \"xyzabcdefgh \" (number 12) of the second set.")) << out();
+  EXPECT_TRUE(said("   truncated to \"S12xyzabc\".]")) << out();
   EXPECT_TRUE(said("[TopicID:kqd2.4.6.10]")) << out();
   EXPECT_TRUE(said("E-Product not set up"));
 }

@@ -659,9 +659,12 @@ TEST_F(Classic, LuFileOfStepOneServesTheNextRun) {
     bool use48;
     std::int32_t store;  // entries of each store array in the second run
     bool redo;
+    bool checks = true;  // iterative refinement and the warning on badly satisfied equations in the second run
   };
-  for (const Case c : {Case{true, 200, false}, Case{false, 200, false}, Case{true, 28, true}, Case{false, 28, true}}) {
-    SCOPED_TRACE(testing::Message() << (c.use48 ? "MA48" : "MA28") << " store " << c.store);
+  for (const Case c : {Case{true, 200, false}, Case{false, 200, false}, Case{true, 28, true}, Case{false, 28, true},
+                       Case{true, 200, false, false}, Case{false, 200, false, false}}) {
+    SCOPED_TRACE(testing::Message() << (c.use48 ? "MA48" : "MA28") << " store " << c.store << " checks "
+                                    << c.checks);
     use(six());
     const std::string name = dir.file(std::string(c.use48 ? "ma48-" : "ma28-") + std::to_string(c.store) + ".lu");
     new_lu_file(name);
@@ -679,7 +682,11 @@ TEST_F(Classic, LuFileOfStepOneServesTheNextRun) {
     equations_file("next.eq4");
     xqrun1::usoebc = true;
     load_store(c.store);
-    ASSERT_EQ(run(st), -1) << terminal();
+    // Without the checks no LHS copy is kept, and the MA48 file is still checked against the LHS entry count.
+    xqpf1::itref = xqpf1::wrnens = c.checks;
+    const int status = run(st);
+    xqpf1::itref = xqpf1::wrnens = true;
+    ASSERT_EQ(status, -1) << terminal();
     EXPECT_EQ(count("(Calculating the LU decomposition.)"), 0);
     EXPECT_EQ(count("(Redoing simulation with MMNZ allocation number 1.)"), c.redo ? 1 : 0) << terminal();
     EXPECT_EQ(xqmnz::numnwalnz - grown, c.redo ? 1 : 0);

@@ -1,20 +1,21 @@
 // The linear test model behind the model interface (lin.desc): its formula group reads V and A,
 // its equation group builds the two blocks of E_P through the generic submatrix builder, its update
-// group updates V by the percentage change p and tests its range (V GE 0). Closed form: p = (1 + x)^A - 1 in the levels, Euler's
-// n steps in equal level increments of x give prod_k (1 + A s_k) - 1.
+// group updates V by the percentage change p and tests its range (V GE 0). Closed form: Johansen's
+// p = A x; Euler's n steps in equal level increments of x give prod_k (1 + A s_k) - 1.
 #pragma once
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <span>
 
 #include "base/output/kq_callinfo.hpp"
 #include "model/main/model_program.hpp"
 #include "model/updates/update_pass.hpp"
+#include "lu/simulation_standins.hpp"
 #include "runtime/services/matrix_entries.hpp"
 #include "runtime/statements/read_write_statements.hpp"
-#include "lu/simulation_standins.hpp"
-#include "tables/vqinc1.hpp"
 #include "tables/jqxqcom1_variables.hpp"
+#include "tables/vqinc1.hpp"
 #include "tests/model/tiny/tiny_formulas.hpp"
 #include "tests/support/update_storage.hpp"
 

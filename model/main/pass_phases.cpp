@@ -669,6 +669,9 @@ void first_lhs_allocation() {
     n2 = std::max(n2, servant_sizes.mmnz2);
   }
   memory_plan::allocate_lhs(n, n1, n2, false);
+  // The first allocation of the run's equations matrix: the very first solve writes the top of the
+  // Solution file while this count is 1 (an existing Equations file sets it in the memory plan).
+  nwnz::nmnzal = 1;
   lu_hooks::xqtmem(xqrcw1::autacc, nsint, vqinc1::pgdsim, ps.svef, xqmnz::mmnz, xqmnz::mmnz1, xqmnz::mmnz2,
                    xqnzbg::mmnzbig, xqnzbg::mmnz1big, xqnzbg::mmnz2big, ps.use48, xqnzbg::lhsnzbig, xqdebg::mmdebg,
                    FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}}), errmes);

@@ -36,6 +36,7 @@
 #include "model/main/pass_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"
+#include "model/main/step_common.hpp"
 #include "model/main/xqprog.hpp"
 #include "results/coefficient_files.hpp"
 #include "results/levels_values.hpp"
@@ -383,7 +384,7 @@ Next newton_correction_entry() {
   }
   kqsefo(vqinc1::echo1, errmes);
   // Route.
-  const bool x = vqinc1::isextp || (vqinc5::nmstsl == 1 && kmstsl == 2);
+  const bool x = step_common::extrapolation_or_closing();
   const bool s = ls.pgdocp && cplog8::flag && xqsubt1::nsubtoac >= 1;
   bool files = x;
   if (s) {

@@ -115,7 +115,6 @@ TEST_F(LinRun, JohansenAndEulerRunsEndWithTheClosedForm) {
     const char* what;
     const char* statements;      // method and steps
     double (*p)(double a);       // the expected change of p for elasticity a
-    std::int32_t last = -1;      // the updated copy is that of this last calculation (-1: p's)
   };
   const Case cases[] = {
       {"Johansen", "method = johansen ;\n", [](double a) { return closed(a, 0); }},
@@ -124,7 +123,7 @@ TEST_F(LinRun, JohansenAndEulerRunsEndWithTheClosedForm) {
       {"Euler 4", "method = euler ;\nsteps = 4 ;\n", [](double a) { return closed(a, 4); }},
       // Euler's error falls as 1/n: the extrapolation of the 2- and 4-step runs is 2 S4 - S2.
       {"Euler 2 4 extrapolated", "method = euler ;\nsteps = 2 4 ;\n",
-       [](double a) { return 2.0 * closed(a, 4) - closed(a, 2); }, 4},
+       [](double a) { return 2.0 * closed(a, 4) - closed(a, 2); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,18 +133,16 @@ TEST_F(LinRun, JohansenAndEulerRunsEndWithTheClosedForm) {
     ASSERT_EQ(status, 0) << out();
     ASSERT_TRUE(std::filesystem::exists(dir.file("lin.sl4"))) << out();
     // The cumulative solution holds the endogenous p, region by region; the updated copy of V is
-    // V moved by p (by the last calculation's p: extrapolating the updated data belongs to the
-    // subinterval's end).
+    // V moved by p (with extrapolation, the end of the subinterval extrapolates the updated data too).
     const double p1 = c.p(2.0), p2 = c.p(3.0);
-    const double u1 = c.last < 0 ? p1 : closed(2.0, c.last), u2 = c.last < 0 ? p2 : closed(3.0, c.last);
     const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
     ASSERT_EQ(cums.size(), 2u) << out();
     EXPECT_NEAR(cums[0], p1, 1e-5 * p1);
     EXPECT_NEAR(cums[1], p2, 1e-5 * p2);
     const std::vector<float>& v = test_support::stored_updates[1].r;
     ASSERT_EQ(v.size(), 2u);
-    EXPECT_NEAR(v[0], 1.5 * (1.0 + u1 / 100.0), 1e-5 * 1.5);
-    EXPECT_NEAR(v[1], 4.0 * (1.0 + u2 / 100.0), 1e-5 * 4.0);
+    EXPECT_NEAR(v[0], 1.5 * (1.0 + p1 / 100.0), 1e-5 * 1.5);
+    EXPECT_NEAR(v[1], 4.0 * (1.0 + p2 / 100.0), 1e-5 * 4.0);
   }
 }
 

@@ -213,7 +213,7 @@ Next phase() {
   using namespace xqrun1;
   ErrorText& errmes = kqmain1::errmes;
   const bool closing = vqinc5::nmstsl == 1 && kmstsl == 2 && !vqinc1::isextp;
-  const bool special = vqinc1::isextp || closing;
+  const bool special = step_common::extrapolation_or_closing();
   if (mslave::ismaster && kmstsl == 1 && mslave::dokmstslbyslave[1]) {
     say(" [Skipping rest of first multi-step calc since will be done by a servant.]");
     return Next::next_calculation;

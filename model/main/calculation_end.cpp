@@ -41,7 +41,10 @@ Next phase() {
   ErrorText& errmes = kqmain1::errmes;
   const pass_phases::PassState& ps = pass_phases::ps;
   const bool simulates = vqinc1::pgdsim;
-  if (simulates && !vqinc1::isextp && !psimmod1::postsimjob) services.xqcshs("endmstsl", errmes);
+  // The last iteration of the loop has no multi-step solution of its own: no shocks to check, no step
+  // count to report.
+  const bool last = step_common::extrapolation_or_closing();
+  if (simulates && !last && !psimmod1::postsimjob) services.xqcshs("endmstsl", errmes);
   if (simulates && !mslave::isslave && !vqinc1::isextp && ps.repmastservelapsed) {
     const FixedText<80> first(mslave::ismaster ? "Elapsed time for master to do after-first-LU-decomp part"
                                                : "Elapsed time to do after-first-LU-decomp part");
@@ -49,7 +52,7 @@ Next phase() {
     kqrelaps(first.view(), second, " ", " ", ps.clock_calculation[0], ps.clock_calculation[1],
              ps.clock_calculation[2], errmes);
   }
-  if (!vqinc1::isextp && xqpf1::rcpu) {
+  if (!last && xqpf1::rcpu) {
     const std::string steps = step_common::num(vqinc5::mstsl(kmstsl));
     say(cat_text("[CPU for all of this ", steps, "-step calculation is ", step_common::f12_2(es.calculation.cpu_since()),
                  " seconds.]"));

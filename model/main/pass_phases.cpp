@@ -35,6 +35,7 @@
 #include "model/main/model_program.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"
+#include "model/main/step_common.hpp"
 #include "model/main/xqprog.hpp"
 #include "results/coefficient_files.hpp"
 #include "results/levels_values.hpp"
@@ -386,7 +387,7 @@ Next newton_correction_entry() {
   }
   kqsefo(vqinc1::echo1, errmes);
   // Route.
-  const bool x = vqinc1::isextp || (vqinc5::nmstsl == 1 && kmstsl == 2);
+  const bool x = step_common::extrapolation_or_closing();
   const bool s = ls.pgdocp && cplog8::flag && xqsubt1::nsubtoac >= 1;
   bool files = x;
   if (s) {
@@ -674,6 +675,9 @@ void first_lhs_allocation() {
     n2 = std::max(n2, servant_sizes.mmnz2);
   }
   memory_plan::allocate_lhs(n, n1, n2, false);
+  // The first allocation of the run's equations matrix: the very first solve writes the top of the
+  // Solution file while this count is 1 (an existing Equations file sets it in the memory plan).
+  nwnz::nmnzal = 1;
   lu_hooks::xqtmem(xqrcw1::autacc, nsint, vqinc1::pgdsim, ps.svef, xqmnz::mmnz, xqmnz::mmnz1, xqmnz::mmnz2,
                    xqnzbg::mmnzbig, xqnzbg::mmnz1big, xqnzbg::mmnz2big, ps.use48, xqnzbg::lhsnzbig, xqdebg::mmdebg,
                    FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}}), errmes);

@@ -10,6 +10,8 @@
 #include "base/output/termination.hpp"
 #include "base/run/shared_state.hpp"
 #include "base/run/xqdebg.hpp"
+#include "lu/driver_records.hpp"
+#include "lu/solve_records.hpp"
 #include "model/main/calculation_end.hpp"
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
@@ -19,6 +21,7 @@
 #include "model/main/xqprog.hpp"
 #include "runtime/runfiles/new_files.hpp"
 #include "runtime/statements/loop_blocks.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/vqinc1.hpp"
@@ -414,9 +417,14 @@ void run_simulation() {
                 psimmod1::postsimpass3 = kstep == 3;
                 if (kstep >= 2) newtrptlog::rnwtpasend = false;
               }
+              nwnz::nwalnz = false;
+              xqsin1::lhsing = false;
               ls.rangetested = false;
               vqinc1::prelim = kstep == 0;
               ++kstepa;
+              // No coefficient has been range-tested in this pass yet.
+              for (std::int64_t c = 1; c <= jqxqcom1::csrangecheckedthisstep.size(); ++c)
+                jqxqcom1::csrangecheckedthisstep(c) = "n";
               if (mslave::isslave && kstep != 0) {
                 if (ksint != ls.thisslaveksint) {
                   say(servant_skip_line(". So are skipping rest of subinterval number "));

@@ -11,7 +11,10 @@
 #include "base/run/kqclock.hpp"
 #include "base/run/xqdebg.hpp"
 #include "base/text/m_str.hpp"
+#include "cmf/run_records.hpp"
 #include "model/main/xqprog.hpp"
+#include "runtime/services/pass_flags.hpp"
+#include "tables/vqinc5.hpp"
 
 namespace step_common {
 
@@ -58,6 +61,8 @@ namespace {
 
 void program_fatal(std::string_view text) { stop_as(text, termination::prog_err_id); }
 void user_fatal(std::string_view text) { stop_as(text, termination::user_err_id); }
+
+bool extrapolation_or_closing() { return vqinc1::isextp || (vqinc5::nmstsl == 1 && xqrun1::kmstsl == 2); }
 
 void reset_for_tests() { st = StepState{}; }
 

@@ -46,6 +46,9 @@ void stamp_line(std::string_view marker);
 // Stops the run: text into the error buffer, routine "XQPROG", the error kind given.
 [[noreturn]] void program_fatal(std::string_view text);
 [[noreturn]] void user_fatal(std::string_view text);
+// The last iteration of the calculation loop, which makes no step of its own: the extrapolation
+// calculation, or the closing calculation of a run with one multi-step calculation.
+bool extrapolation_or_closing();
 
 void reset_for_tests();
 

@@ -53,6 +53,7 @@ namespace {
 
 using run_frame::Next;
 using step_common::say;
+using step_common::extrapolation_or_closing;
 using step_common::st;
 
 template <typename T>
@@ -118,8 +119,6 @@ void default_servant_files(ErrorText& errmes) {
 void default_xqstsl(std::int32_t j, ErrorText& errmes) {
   xqstsl(j, st.visibility, xqprog::mv.automaticaccuracysetcommandline, xqprog::mv.ludecomposetranspose, errmes);
 }
-
-bool extrapolation_or_closing() { return vqinc1::isextp || (vqinc5::nmstsl == 1 && xqrun1::kmstsl == 2); }
 
 // The servant's first step: its solution from the master's job file, the shocks of its calculation.
 void servant_first_step(ErrorText& errmes) {

@@ -235,6 +235,9 @@ TEST_F(Ends, MethodsWithAndWithoutExtrapolationAgainstTheClosedForm) {
     EXPECT_NEAR(vqinc5::endsol(1), 10.0, 2e-5) << c.method;
     // Every calculation but the extrapolation checks its shocks; the results end in the Solution file.
     EXPECT_EQ(logged("xqcshs endmstsl 1"), static_cast<std::size_t>(c.nsint)) << c.method;
+    std::size_t endmstsl = 0;
+    for (const auto& l : log_) endmstsl += l.starts_with("xqcshs endmstsl");
+    EXPECT_EQ(endmstsl, c.steps.size() * static_cast<std::size_t>(c.nsint)) << c.method << " " << c.steps.size();
     EXPECT_EQ(logged("xqcmst"), 1u) << c.method;
     EXPECT_EQ(logged("wrvctp"), 1u) << c.method;
     EXPECT_EQ(sidone_at_end.size(), static_cast<std::size_t>(c.nsint));
@@ -472,6 +475,25 @@ TEST_F(Ends, CpuLinesOfCalculationsAndSubintervals) {
     if (c.per_subinterval) {
       EXPECT_EQ(lines_with("[CPU for subinterval number 1 is "), 1u);
     }
+    TearDown();
+    SetUp();
+  }
+}
+
+// The closing calculation of a one-calculation run makes no step: it checks no shocks and has no
+// calculation lines of its own.
+TEST_F(Ends, ClosingCalculationOfOneCalculationRunIsNotACalculationOfItsOwn) {
+  for (const std::int32_t nsint : {1, 2}) {
+    model("euler", {2}, false, nsint);
+    xqpf1::rcpu = true;
+    ASSERT_EQ(simulate(), 0) << out();
+    const auto n = static_cast<std::size_t>(nsint);
+    EXPECT_EQ(logged("xqcshs endmstsl 1"), n);
+    EXPECT_EQ(logged("xqcshs endmstsl 2"), 0u);
+    EXPECT_EQ(lines_with("[CPU for all of this 2-step calculation is "), n);
+    EXPECT_EQ(lines_with("[CPU for all of this"), n) << out();
+    EXPECT_EQ(lines_with("Elapsed time for all this"), n);
+    EXPECT_DOUBLE_EQ(run_frame::ls.sidone, 1.0);
     TearDown();
     SetUp();
   }

@@ -214,6 +214,27 @@ axs BEQS "EQ01" 1 2
 axs BUPD "UD01"
 )";
 
+// Variables, equations with their blocks, and an update.
+const char* const kEquations = R"(
+set REG elements north south
+coef V real over REG range GE 0 LT 100
+coef A real over REG range GT -1.5
+file BASE old header
+read V from BASE header VVAL
+read A from BASE header AVAL
+variable x percent over REG label "Quantity"
+variable p percent over REG levels V
+variable z change
+variable w change backsolved
+equation E_P over REG label "Prices"
+term E_P p const 1
+term E_P x coef -A
+equation E_Z
+term E_Z z const 1
+term E_Z z const -3.5
+update V percent p
+)";
+
 const std::vector<Case> kCases = {
     {"an empty model still has the always-read tables",
      "",
@@ -340,6 +361,48 @@ const std::vector<Case> kCases = {
      {rec("RAW1", {7}), lp(2, 'b'), lp(4, 'b'),
       std::string("RAW2") + std::string("\x00\x00\xc0\x3f\x01\x00\x00\x00\x09\x00\x00\x00\x00\x00\x00\x00", 16), lp(6, 'e'),
       lp(7, 'e'), lp(8, 'b'), lp(9, 'e')}},
+    {"variables, equations and their occurrences, updates",
+     kEquations,
+     {{"VCNM", {}, {"x", "p", "z", "w"}},
+      {"VCST", {}, {"c", "c", "c", "b"}},
+      {"VNIN", {1, 1, 0, 0}, {}},
+      {"VSTN", {1, 1}, {}},
+      {"VCLB", {}, {"Quantity", "", "", ""}},
+      {"VCLV", {0, 1, 0, 0}, {}},
+      {"VCLC", {}, {"", "V", "", ""}},
+      {"VCTP", {}, {"p", "p", "c", "c"}},
+      {"NCSV", {0, 0, 0, 0}, {}},
+      {"CSMV", {}, {}},
+      {"VCBE", {0, 0, 0, 0}, {}},
+      {"CVTP", {}, {"p", "p", "c"}},
+      {"BVTP", {}, {"p", "p", "c", "c"}},
+      {"EQNM", {}, {"E_P", "E_Z"}},
+      {"EQLB", {}, {"Prices", ""}},
+      {"EQST", {}, {"c", "c"}},
+      {"ENIN", {1, 0}, {}},
+      {"ESTN", {1}, {}},
+      {"ENSB", {2, 1}, {}},
+      {"EOIN", {2, 1, 0, 1, 1, 1, 3, 2, 2}, {}},
+      {"VOIN", {1, 1}, {}},
+      {"VOSI", {1, 1}, {}},
+      {"UDTP", {}, {"p"}},
+      {"UDLC", {1}, {}},
+      {"UDNC", {1}, {}},
+      {"UDCP", {1}, {}},
+      {"UDCV", {-2}, {}},
+      {"PGCN", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}, {}},
+      {"IGTP", {}, {"st", "rd", "rd", "ud"}},
+      {"IGTN", {1, 1, 2, 1}, {}},
+      {"NCSR", {0, 1, 1, 1}, {}},
+      {"CSRI", {1, 2, 1}, {}},
+      {"RDIN", {}, {"y", "y"}},
+      {"CSIU", {}, {"y", "n"}},
+      {"CSRP", {-1, 9}, {}},
+      {"TPCR", {14}, {}},
+      {"CSRT", {}, {"G", "E", "0", "L", "T", "1", "0", "0", "G", "T", "-", "1", ".", "5"}}},
+     {{"numvc", 4}, {"numeq", 2}, {"nvcstn", 2}, {"neqstn", 1}, {"numcvc", 3}, {"xcvcsn", 2}, {"numbvc", 4},
+      {"xbvcsn", 2}, {"topeqoccinfo", 9}, {"topvcoccinfo", 2}, {"neqpg", 2}, {"numig", 4}},
+     {}},
 };
 
 // Where each count sits in the statement file: record (from 0) and 4-byte field (from 0).
@@ -347,7 +410,9 @@ const std::map<std::string, std::pair<int, int>> kCountAt = {
     {"vnofl", {0, 0}}, {"numig", {2, 0}},  {"tcsrig", {2, 1}}, {"numin", {3, 0}},  {"numfm", {4, 0}},
     {"numcs", {8, 0}}, {"numfl", {8, 3}},  {"numst", {8, 4}},  {"numss", {8, 5}},  {"numrd", {8, 6}},
     {"numwr", {8, 7}}, {"numds", {8, 8}},  {"ncsstn", {8, 11}}, {"numtr", {8, 13}}, {"ndspg", {9, 1}},
-    {"nwrpg", {9, 2}}};
+    {"nwrpg", {9, 2}}, {"numcvc", {1, 0}}, {"xcvcsn", {1, 1}}, {"numbvc", {1, 2}}, {"xbvcsn", {1, 3}},
+    {"topeqoccinfo", {5, 0}}, {"topvcoccinfo", {5, 1}}, {"numvc", {8, 1}}, {"numeq", {8, 2}}, {"nvcstn", {8, 9}},
+    {"neqstn", {8, 10}}, {"neqpg", {9, 0}}};
 
 std::int32_t field_at(const std::string& r, int k) {
   std::int32_t v = 0;
@@ -404,6 +469,34 @@ TEST_F(AxgenTest, CountsBlocksHaveTheirLayout) {
   EXPECT_EQ(axt.dims["XXPR"], (std::vector<std::int32_t>{2, 1}));
   EXPECT_EQ(axt.dims["CPIN"], (std::vector<std::int32_t>{11, 0}));
   EXPECT_EQ(axt.dims["SSLS"], (std::vector<std::int32_t>{0, 1}));
+}
+
+// The blocks of the equations after "BEQS", in equation and term order: the kind record, the
+// numbers, the description (sign, kind, constant, equation indices, variable and its index
+// positions, coefficient, condensed equation and variable) and a coefficient's index record; then
+// any raw records. A model with equations simulates; one with updates updates.
+TEST_F(AxgenTest, EquationBlocksFollowBeqsAndSetTheFlags) {
+  write(std::string(kEquations) + "axs BEQS \"RAW9\"\n");
+  auto text20 = [](std::string t) { return t.append(20 - t.size(), ' '); };
+  const std::vector<std::string> want = {
+      "    sf",
+      rec("    ", {1, 2}) + "rc" + rec("", {0}),
+      "    +rc" + rec("", {1}) + text20("1") + rec("", {1, 1, 0, 1, 1, 2, 1, 0, 1, 2}),
+      "    sf",
+      rec("    ", {1, 1}) + "cf" + rec("", {2}),
+      "    -cf" + rec("", {0}) + text20("") + rec("", {1, 1, 0, 1, 1, 1, 1, 2, 1, 1}),
+      rec("    ", {1}),
+      "    sf",
+      rec("    ", {2, 3}) + "rc" + rec("", {0}),
+      "    +rc" + rec("", {1}) + text20("1") + rec("", {2, 0, 0, 0, 3, 0, 2, 3}),
+      "    sf",
+      rec("    ", {2, 3}) + "rc" + rec("", {0}),
+      "    -rc" + rec("", {3}) + text20("3.5") + rec("", {2, 0, 0, 0, 3, 0, 2, 3}),
+      "RAW9"};
+  EXPECT_EQ(block(axs, "BEQS", "BBSL"), want);
+  // pgdods pgdoeq pgdoud skpsmd pgdsim
+  const std::vector<std::int32_t> flags = {0, 1, 1, 1, 1};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(field_at(axs[7], k), flags[static_cast<std::size_t>(k)]) << "flag " << k;
 }
 
 // Raw records after the other blocks' tags, and raw extra headers after the derived ones.
@@ -523,6 +616,19 @@ TEST_F(AxgenTest, BadDescriptionsNameTheLineAndExitWithOne) {
       {"omit ABCD\n", "E-Line 1: no header \"ABCD\" to omit"},
       {"# fine\ncount numwhat 3\n", "E-Line 2: unknown count \"numwhat\""},
       {"set A elements a \"b\n", "E-Line 1: unclosed quote"},
+      {"variable x over R\n", "E-Line 1: unknown set \"R\""},
+      {"variable x\nvariable x\n", "E-Line 2: variable \"x\" declared twice"},
+      {"variable x\nterm E x const 1\n", "E-Line 2: unknown equation \"E\""},
+      {"equation E\nterm E y const 1\n", "E-Line 2: unknown variable \"y\""},
+      {"equation E\nvariable x\nterm E x const one\n", "E-Line 3: expected a constant, found \"one\""},
+      {"equation E\nvariable x\nterm E x coef -C\n", "E-Line 3: unknown coefficient \"C\""},
+      {"equation E\nvariable x\nterm E x sum 1\n", "E-Line 3: expected \"const\" or \"coef\", found \"sum\""},
+      {"set A size 2\nequation E\nvariable x over A\nterm E x const 1\n",
+       "E-Line 4: variable \"x\" has more arguments than equation \"E\""},
+      {"coef V\nvariable x\nupdate V levels x\n", "E-Line 3: expected \"percent\" or \"change\", found \"levels\""},
+      {"coef V\nupdate V percent\n", "E-Line 2: an update needs a variable"},
+      {"coef V range GE x\n", "E-Line 1: expected a range bound, found \"x\""},
+      {"coef V range 0\n", "E-Line 1: a range needs GE, GT, LE or LT and a bound"},
   };
   for (const Bad& b : cases) {
     SCOPED_TRACE(b.description);

@@ -86,6 +86,7 @@ struct CoefDecl {
   std::string domain, codomain;          // a set mapping: from domain to codomain
   bool onto = false;
   bool postsim = false;
+  std::vector<std::string> range;        // required range: one or two restrictions "GE0", "LT1.5"
   int line = 0;
 };
 
@@ -100,7 +101,7 @@ struct FileDecl {
 
 // One statement of the statement program.
 struct Statement {
-  std::string kind;                      // st ss rd fm wr ds tr mf lp
+  std::string kind;                      // st ss rd fm wr ds tr mf lp ud (object: the updated coefficient)
   int line = 0;
   bool postsim = false;
   std::string object;                    // set, coefficient or loop name; transfer header
@@ -112,6 +113,43 @@ struct Statement {
   std::string from, to;                  // mapping statement: domain and codomain
   std::string over, index;               // LOOP begin: set and index name
   char loop_end = 'b';                   // 'b' begin, 'e' end
+};
+
+// A variable of the linearised model.
+struct VarDecl {
+  std::string name, label;
+  char kind = 'p';                       // 'p' percentage change, 'c' change
+  std::vector<std::string> args;         // argument sets
+  std::string levels;                    // the coefficient of its levels values, if any
+  char status = 'c';                     // 'c' condensed, 'b' backsolved
+  int line = 0;
+};
+
+// One block (submatrix) of an equation: the variable's coefficient in every row, a signed real
+// constant or a signed coefficient. The variable's and the coefficient's arguments run over the
+// equation's indices in order.
+struct Term {
+  std::string var;
+  bool is_coef = false;
+  std::string coef;                      // is_coef: the coefficient
+  std::string constant;                  // otherwise: the constant as written, without sign
+  char sign = '+';
+  int line = 0;
+};
+
+struct EquationDecl {
+  std::string name, label;
+  std::vector<std::string> args;         // the equation's index sets
+  std::vector<Term> terms;               // in the order of the model's calls
+  int line = 0;
+};
+
+// An UPDATE of a coefficient by variables.
+struct UpdateDecl {
+  std::string coef;
+  char kind = 'p';                       // 'p' percentage change of the levels, 'c' change
+  std::vector<std::string> vars;
+  int line = 0;
 };
 
 // A change made after the tables are derived: one entry, one count, or a header left out.
@@ -141,6 +179,9 @@ struct Model {
   std::vector<SubsetDecl> subsets;
   std::vector<CoefDecl> coefs;
   std::vector<FileDecl> files;
+  std::vector<VarDecl> vars;
+  std::vector<EquationDecl> equations;
+  std::vector<UpdateDecl> updates;       // in order; each is also a statement "ud"
   std::vector<Statement> program;        // in order; set and subset declarations are statements too
   std::vector<Header> extra_axt;         // raw headers written after the derived ones
   std::vector<RawRecord> raw_axs;

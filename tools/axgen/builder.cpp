@@ -37,6 +37,15 @@ class Builder {
   std::int32_t set_no(const std::string& n) const { return number_of(m_.sets, n); }
   std::int32_t coef_no(const std::string& n) const { return number_of(m_.coefs, n); }
   std::int32_t file_no(const std::string& n) const { return number_of(m_.files, n); }
+  std::int32_t var_no(const std::string& n) const { return number_of(m_.vars, n); }
+  const VarDecl& var(const std::string& n) const { return m_.vars[static_cast<std::size_t>(var_no(n) - 1)]; }
+  // Number of variable v (1-based) among the variables of status st.
+  std::int32_t status_no(std::int32_t v, char st) const {
+    std::int32_t k = 0;
+    for (std::int32_t i = 1; i <= v; ++i)
+      if (m_.vars[static_cast<std::size_t>(i - 1)].status == st) ++k;
+    return k;
+  }
   static bool is_product(const SetDecl& s) { return s.expr.size() == 3 && s.expr[1] == "x"; }
   // A - B where B has neither listed elements nor a way to get names at run time.
   bool is_unknown_complement(const SetDecl& s) const {
@@ -105,6 +114,10 @@ class Builder {
   void subset_tables();
   void file_tables();
   void statement_kinds();
+  void variable_tables();
+  void equation_tables();
+  void update_tables();
+  void submatrix_records();
   void main_program_headers();
   void axs_records();
   void apply_edits();
@@ -136,7 +149,7 @@ void Builder::statement_tables() {
       const SetDecl& d = m_.sets[static_cast<std::size_t>(set_no(s.object) - 1)];
       if (!d.size_coef.empty()) cs.push_back(coef_no(d.size_coef));
     }
-    if (s.kind == "rd" || s.kind == "fm" || s.kind == "wr" || s.kind == "ds") {
+    if (s.kind == "rd" || s.kind == "fm" || s.kind == "wr" || s.kind == "ds" || s.kind == "ud") {
       cs.push_back(coef_no(s.object));
       for (const std::string& u : s.uses)
         if (std::find(cs.begin(), cs.end(), coef_no(u)) == cs.end()) cs.push_back(coef_no(u));
@@ -217,6 +230,11 @@ void Builder::coefficient_tables() {
       if ((s.kind == "rd" || s.kind == "fm") && s.object == c.name) return true;
     return false;
   };
+  auto updated = [&](const CoefDecl& c) {
+    for (const UpdateDecl& u : m_.updates)
+      if (u.coef == c.name) return true;
+    return false;
+  };
   std::vector<std::int32_t> cstn;
   for (const CoefDecl& c : cs)
     for (const std::string& a : c.args) cstn.push_back(set_no(a));
@@ -234,14 +252,24 @@ void Builder::coefficient_tables() {
     strings("CSNU", 1, ccol(cs, [](const CoefDecl&) { return std::string("n"); }), "csnud");
     ints("CSMD", icol(cs, [&](const CoefDecl& c) { return c.domain.empty() ? 0 : set_no(c.domain); }), "csmpdm");
     ints("CSMC", icol(cs, [&](const CoefDecl& c) { return c.codomain.empty() ? 0 : set_no(c.codomain); }), "csmpcd");
-    strings("CSIU", 1, ccol(cs, [](const CoefDecl&) { return std::string("n"); }), "csiufm");
+    // A coefficient that an UPDATE statement changes is updated: its updated values are copied back.
+    strings("CSIU", 1, ccol(cs, [&](const CoefDecl& c) { return yn(updated(c)); }), "csiufm");
     ints("CSDI", icol(cs, [](const CoefDecl&) { return 0; }), "csdif");
     strings("CSLB", 80, ccol(cs, [](const CoefDecl& c) { return c.label; }), "cslb");
-    ints("CSRP", icol(cs, [](const CoefDecl&) { return 0; }), "csvrp");
   }
-  ints("TPCR", {0}, "tpcsvr");
+  // The range list: each coefficient's restrictions one after another, a character an entry; its
+  // position, negative when it has two restrictions.
+  std::vector<std::string> csrt;
+  std::vector<std::int32_t> csrp;
+  for (const CoefDecl& c : cs) {
+    csrp.push_back(c.range.empty() ? 0 : static_cast<std::int32_t>(csrt.size() + 1) * (c.range.size() == 2 ? -1 : 1));
+    for (const std::string& r : c.range)
+      for (char ch : r) csrt.push_back(std::string(1, ch));
+  }
+  if (!cs.empty()) ints("CSRP", csrp, "csvrp");
+  ints("TPCR", {static_cast<std::int32_t>(csrt.size())}, "tpcsvr");
   if (!cs.empty()) {
-    strings("CSRT", 1, {}, "csvrst");
+    strings("CSRT", 1, csrt, "csvrst");
     ints("NUCS", {0}, "numucs");
     strings("CSPI", 1, ccol(cs, [](const CoefDecl& c) { return yn(c.postsim); }), "cspostsim");
     strings("CSMT", 2, ccol(cs, [](const CoefDecl& c) { return std::string(c.onto ? "o " : "? "); }), "csmptp");
@@ -457,6 +485,147 @@ void Builder::statement_kinds() {
   strings("CPCH", 63, {}, "cpchar");
 }
 
+// Variables: names, kinds, arguments, status and levels links; the kinds of the condensed
+// variables, and of the condensed and backsolved ones, in their own order.
+void Builder::variable_tables() {
+  const std::vector<VarDecl>& vs = m_.vars;
+  std::vector<std::int32_t> vstn;
+  std::int64_t ncvc = 0, nbvc = 0, xcvc = 0, xbvc = 0;
+  std::vector<std::string> cvtp, bvtp;
+  for (const VarDecl& v : vs) {
+    for (const std::string& a : v.args) vstn.push_back(set_no(a));
+    const auto nind = static_cast<std::int64_t>(v.args.size());
+    // The second list holds the condensed and the backsolved variables together.
+    if (v.status == 'c') {
+      ++ncvc;
+      xcvc += nind;
+      cvtp.push_back(std::string(1, v.kind));
+    }
+    ++nbvc;
+    xbvc += nind;
+    bvtp.push_back(std::string(1, v.kind));
+  }
+  std::map<std::string, std::int64_t>& c = f_.counts;
+  c["numvc"] = static_cast<std::int64_t>(vs.size());
+  c["nvcstn"] = static_cast<std::int64_t>(vstn.size());
+  c["numcvc"] = ncvc;
+  c["xcvcsn"] = xcvc;
+  c["numbvc"] = nbvc;
+  c["xbvcsn"] = xbvc;
+  if (vs.empty()) return;
+  strings("VCNM", 15, ccol(vs, [](const VarDecl& v) { return v.name; }), "vcnam");
+  strings("VCST", 1, ccol(vs, [](const VarDecl& v) { return std::string(1, v.status); }), "vcstat");
+  ints("VNIN", icol(vs, [](const VarDecl& v) { return static_cast<std::int32_t>(v.args.size()); }), "vcnind");
+  ints("VSTN", vstn, "vcstn");
+  // Every variable and equation is in the program: their sizes are worked out from their sets.
+  strings("VCPG", 1, ccol(vs, [](const VarDecl&) { return std::string("y"); }), "vcpgch");
+  strings("VCLB", 80, ccol(vs, [](const VarDecl& v) { return v.label; }), "vclb");
+  ints("NCSV", icol(vs, [](const VarDecl&) { return 0; }), "ncsmvc");
+  ints("CSMV", {}, "csmvc");
+  ints("VCLV", icol(vs, [&](const VarDecl& v) { return v.levels.empty() ? 0 : coef_no(v.levels); }), "vclev");
+  strings("VCLC", 16, ccol(vs, [](const VarDecl& v) { return v.levels; }), "vclevc");
+  strings("VCVT", 1, ccol(vs, [](const VarDecl&) { return std::string("u"); }), "vcvpqtype");
+  ints("VCBE", icol(vs, [](const VarDecl&) { return 0; }), "vcbseq");
+  strings("VCTP", 1, ccol(vs, [](const VarDecl& v) { return std::string(1, v.kind); }), "vctp");
+  strings("VCHO", 1, ccol(vs, [](const VarDecl&) { return std::string("n"); }), "vchasios");
+  strings("CVTP", 1, cvtp, "cvctp");
+  strings("BVTP", 1, bvtp, "bvctp");
+}
+
+// Equations: names, indices and the occurrence information: per equation, one triple for each
+// variable it holds (the variable, the number of its blocks, the offset of its arguments'
+// information), and per argument the equation index it runs over and that index's set.
+void Builder::equation_tables() {
+  const std::vector<EquationDecl>& es = m_.equations;
+  std::vector<std::int32_t> estn, ensb, eoin, voin, vosi;
+  for (const EquationDecl& e : es) {
+    for (const std::string& a : e.args) estn.push_back(set_no(a));
+    std::vector<std::string> order;
+    for (const Term& t : e.terms)
+      if (std::find(order.begin(), order.end(), t.var) == order.end()) order.push_back(t.var);
+    ensb.push_back(static_cast<std::int32_t>(order.size()));
+    for (const std::string& v : order) {
+      const auto nocc = std::count_if(e.terms.begin(), e.terms.end(), [&](const Term& t) { return t.var == v; });
+      eoin.push_back(var_no(v));
+      eoin.push_back(static_cast<std::int32_t>(nocc));
+      eoin.push_back(static_cast<std::int32_t>(voin.size()));
+      for (std::size_t a = 0; a < var(v).args.size(); ++a) {
+        voin.push_back(static_cast<std::int32_t>(a + 1));
+        vosi.push_back(set_no(e.args[a]));
+      }
+    }
+  }
+  std::map<std::string, std::int64_t>& c = f_.counts;
+  c["numeq"] = static_cast<std::int64_t>(es.size());
+  c["neqstn"] = static_cast<std::int64_t>(estn.size());
+  c["neqpg"] = static_cast<std::int64_t>(es.size());
+  c["topeqoccinfo"] = static_cast<std::int64_t>(eoin.size());
+  c["topvcoccinfo"] = static_cast<std::int64_t>(voin.size());
+  if (es.empty()) return;
+  strings("EQNM", 20, ccol(es, [](const EquationDecl& e) { return e.name; }), "eqnam");
+  strings("EQLB", 80, ccol(es, [](const EquationDecl& e) { return e.label; }), "eqlb");
+  strings("EQST", 1, ccol(es, [](const EquationDecl&) { return std::string("c"); }), "eqstat");
+  ints("ENIN", icol(es, [](const EquationDecl& e) { return static_cast<std::int32_t>(e.args.size()); }), "eqnind");
+  ints("ESTN", estn, "eqstn");
+  strings("EQPG", 1, ccol(es, [](const EquationDecl&) { return std::string("y"); }), "eqpgch");
+  ints("ENSB", ensb, "eqnsubmat");
+  ints("EOIN", eoin, "eqoccinfo");
+  ints("VOIN", voin, "vcoccinfo");
+  ints("VOSI", vosi, "vcoccsinfo");
+}
+
+// Updates: kind, coefficient and the list of the variables each uses (minus their numbers).
+void Builder::update_tables() {
+  const std::vector<UpdateDecl>& us = m_.updates;
+  if (us.empty()) return;
+  std::vector<std::int32_t> udcp, udcv;
+  for (const UpdateDecl& u : us) {
+    udcp.push_back(static_cast<std::int32_t>(udcv.size()) + 1);
+    for (const std::string& v : u.vars) udcv.push_back(-var_no(v));
+  }
+  strings("UDTP", 1, ccol(us, [](const UpdateDecl& u) { return std::string(1, u.kind); }), "udtp");
+  ints("UDLC", icol(us, [&](const UpdateDecl& u) { return coef_no(u.coef); }), "udlscn");
+  ints("UDNC", icol(us, [](const UpdateDecl& u) { return static_cast<std::int32_t>(u.vars.size()); }), "udncvi");
+  ints("UDCP", udcp, "udcvip");
+  ints("UDCV", udcv, "udcvi");
+}
+
+// The submatrix descriptions after "BEQS", in equation and term order: the kind record, the
+// numbers record, the description record and, for a coefficient block, its index record.
+void Builder::submatrix_records() {
+  auto text = [](std::string t) { return Field{'c', std::move(t), 0, 0.0}; };
+  auto num = [](std::int64_t v) { return Field{'i', "", v, 0.0}; };
+  std::int32_t eqno = 0;
+  for (const EquationDecl& e : m_.equations) {
+    ++eqno;
+    for (const Term& t : e.terms) {
+      const std::int32_t vcno = var_no(t.var);
+      const std::int32_t csno = t.is_coef ? coef_no(t.coef) : 0;
+      const std::string type = t.is_coef ? "cf" : "rc";
+      f_.beqs.push_back({text("    sf")});
+      f_.beqs.push_back({text("    "), num(eqno), num(vcno), text(type), num(csno)});
+      std::string value = t.constant;
+      value.resize(20, ' ');
+      Record d{text("    "), text(std::string(1, t.sign)), text(type), num(static_cast<std::int64_t>(t.constant.size())),
+               text(value), num(eqno), num(static_cast<std::int64_t>(e.args.size())), num(0),
+               num(static_cast<std::int64_t>(e.args.size()))};
+      for (const std::string& a : e.args) d.push_back(num(set_no(a)));
+      d.push_back(num(vcno));
+      for (std::size_t j = 0; j < var(t.var).args.size(); ++j) d.push_back(num(static_cast<std::int64_t>(j + 1)));
+      d.push_back(num(csno));
+      d.push_back(num(eqno));
+      d.push_back(num(status_no(vcno, 'c')));
+      f_.beqs.push_back(d);
+      if (t.is_coef) {
+        Record ix{text("    ")};
+        const CoefDecl& c = m_.coefs[static_cast<std::size_t>(csno - 1)];
+        for (std::size_t j = 0; j < c.args.size(); ++j) ix.push_back(num(static_cast<std::int64_t>(j + 1)));
+        f_.beqs.push_back(ix);
+      }
+    }
+  }
+}
+
 // The identification headers and the headers the main program reads itself.
 void Builder::main_program_headers() {
   strings("DTXT", 40, {m_.axt_date}, "Creation time");
@@ -466,6 +635,7 @@ void Builder::main_program_headers() {
   strings("TSFN", 256, {m_.mrv_file, m_.sti_file}, "Translator input files");
   ints("COPR", {m_.copr}, "Coefficient precision");
   std::vector<std::int32_t> pgcn(13, 0);
+  pgcn[10] = static_cast<std::int32_t>(m_.updates.size());  // the number of updates
   ints("PGCN", pgcn, "Program counts");
   const std::vector<const Statement*> mf = of_kind("mf");
   ints("NOMF", {static_cast<std::int32_t>(mf.size())}, "nummf");
@@ -486,9 +656,8 @@ void Builder::axs_records() {
   auto count = [&](const std::string& kind) { return static_cast<std::int64_t>(of_kind(kind).size()); };
   std::map<std::string, std::int64_t>& c = f_.counts;
   c["vnofl"] = m_.version;
-  for (const char* n : {"numcvc", "xcvcsn", "numbvc", "xbvcsn", "tcsmvc", "topeqoccinfo", "topvcoccinfo", "mxvqrs",
-                        "mxvqis", "mxvqlg", "mxvqop", "mxvqin", "mxvqrc", "mxvqic", "mxvqns", "mxvqstr", "numvc",
-                        "numeq", "nvcstn", "neqstn", "numas", "numcp", "neqpg", "tnumce", "neqstp"})
+  for (const char* n : {"tcsmvc", "mxvqrs", "mxvqis", "mxvqlg", "mxvqop", "mxvqin", "mxvqrc", "mxvqic", "mxvqns",
+                        "mxvqstr", "numas", "numcp", "tnumce", "neqstp"})
     c[n] = 0;
   c["numig"] = static_cast<std::int64_t>(m_.program.size());
   c["tcsrig"] = tcsrig_;
@@ -505,9 +674,11 @@ void Builder::axs_records() {
   c["ndspg"] = count("ds");
   c["nwrpg"] = count("wr");
   std::map<std::string, bool>& fl = f_.flags;
-  for (const char* n : {"pgdoeq", "pgdoud", "pgdsim", "pgdost", "lowmem", "ndewk", "extuf", "extif", "anyinu", "ucshm",
-                        "oldtx", "pgdoas", "allexs"})
+  for (const char* n : {"pgdost", "lowmem", "ndewk", "extuf", "extif", "anyinu", "ucshm", "oldtx", "pgdoas", "allexs"})
     fl[n] = false;
+  // A model with equations builds and simulates them; one with updates updates its data.
+  fl["pgdoeq"] = fl["pgdsim"] = !m_.equations.empty();
+  fl["pgdoud"] = !m_.updates.empty();
   fl["pgdods"] = c["numds"] > 0;
   fl["skpsmd"] = true;
   fl["pcshm"] = true;
@@ -516,6 +687,7 @@ void Builder::axs_records() {
   fl["pgdowr"] = writes;
   f_.info_file = m_.info_file;
   f_.axs_date = m_.axs_date;
+  submatrix_records();
   for (const RawRecord& r : m_.raw_axs) {
     if (r.block == "BEQS") f_.beqs.push_back(r.fields);
     else if (r.block == "BBSL") f_.bbsl.push_back(r.fields);
@@ -600,6 +772,24 @@ void Builder::validate() const {
       set(c.line, c.codomain);
     }
   }
+  for (const VarDecl& v : m_.vars) {
+    for (const std::string& a : v.args) set(v.line, a);
+    if (!v.levels.empty()) coef(v.line, v.levels);
+  }
+  for (const EquationDecl& e : m_.equations) {
+    for (const std::string& a : e.args) set(e.line, a);
+    for (const Term& t : e.terms) {
+      need(var_no(t.var) > 0, t.line, "variable", t.var);
+      if (t.is_coef) coef(t.line, t.coef);
+      const std::size_t n = t.is_coef ? m_.coefs[static_cast<std::size_t>(coef_no(t.coef) - 1)].args.size() : 0;
+      if (var(t.var).args.size() > e.args.size() || n > e.args.size())
+        throw DescriptionError("E-Line " + std::to_string(t.line) + ": a block has more arguments than its equation");
+    }
+  }
+  for (const UpdateDecl& u : m_.updates) {
+    coef(u.line, u.coef);
+    for (const std::string& v : u.vars) need(var_no(v) > 0, u.line, "variable", v);
+  }
   std::int32_t depth = 0;
   for (const Statement& s : m_.program) {
     const int l = s.line;
@@ -634,6 +824,9 @@ Files Builder::run() {
   subset_tables();
   file_tables();
   statement_kinds();
+  variable_tables();
+  equation_tables();
+  update_tables();
   axs_records();
   for (const Header& h : m_.extra_axt) f_.axt.push_back(h);
   f_.data_files = m_.data_files;

@@ -132,8 +132,22 @@ class Reader {
     if (has_coef(n)) fail(lno, "coefficient " + quote(n) + " declared twice");
   }
 
+  bool has_var(const std::string& n) const {
+    for (const VarDecl& v : m.vars)
+      if (v.name == n) return true;
+    return false;
+  }
+  EquationDecl* equation(const std::string& n) {
+    for (EquationDecl& e : m.equations)
+      if (e.name == n) return &e;
+    return nullptr;
+  }
   void set_line(Line& l);
   void subset_line(Line& l);
+  void variable_line(Line& l);
+  void equation_line(Line& l);
+  void term_line(Line& l);
+  void update_line(Line& l);
   void coef_line(Line& l);
   void mapping_line(Line& l);
   void file_line(Line& l);
@@ -252,8 +266,19 @@ void Reader::coef_line(Line& l) {
     else if (kw == "string") c.type = 's';
     else if (kw == "postsim") c.postsim = true;
     else if (kw == "label") c.label = l.word("label");
-    else if (kw == "over") {
-      c.args = l.until({"real", "int", "string", "postsim", "label"});
+    else if (kw == "range") {
+      // range OP BOUND [OP BOUND]: GE, GT, LE or LT and a real bound.
+      while (c.range.size() < 2 && (l.at("GE") || l.at("GT") || l.at("LE") || l.at("LT"))) {
+        const std::string op = l.word("range operator");
+        const std::string bound = l.word("range bound");
+        char* end = nullptr;
+        std::strtod(bound.c_str(), &end);
+        if (bound.empty() || *end != '\0') fail(c.line, "expected a range bound, found " + quote(bound));
+        c.range.push_back(op + bound);
+      }
+      if (c.range.empty()) fail(c.line, "a range needs GE, GT, LE or LT and a bound");
+    } else if (kw == "over") {
+      c.args = l.until({"real", "int", "string", "postsim", "label", "range"});
       if (c.args.size() > 7) fail(c.line, "at most 7 arguments");
       for (const std::string& a : c.args) need_set(c.line, a);
     } else {
@@ -261,6 +286,107 @@ void Reader::coef_line(Line& l) {
     }
   }
   m.coefs.push_back(c);
+}
+
+void Reader::variable_line(Line& l) {
+  VarDecl v;
+  v.line = l.lno();
+  v.name = l.word("variable name");
+  check_name(v.line, "variable", v.name, 15);
+  if (has_var(v.name)) fail(v.line, "variable " + quote(v.name) + " declared twice");
+  const std::set<std::string> kws{"change", "percent", "over", "label", "levels", "backsolved"};
+  while (!l.done()) {
+    const std::string kw = l.word("keyword");
+    if (kw == "change") v.kind = 'c';
+    else if (kw == "percent") v.kind = 'p';
+    else if (kw == "backsolved") v.status = 'b';
+    else if (kw == "label") v.label = l.word("label");
+    else if (kw == "levels") {
+      v.levels = l.word("levels coefficient");
+      need_coef(v.line, v.levels);
+    } else if (kw == "over") {
+      v.args = l.until(kws);
+      if (v.args.size() > 7) fail(v.line, "at most 7 arguments");
+      for (const std::string& a : v.args) need_set(v.line, a);
+    } else {
+      fail(v.line, "unexpected " + quote(kw));
+    }
+  }
+  m.vars.push_back(v);
+}
+
+void Reader::equation_line(Line& l) {
+  EquationDecl e;
+  e.line = l.lno();
+  e.name = l.word("equation name");
+  check_name(e.line, "equation", e.name, 20);
+  if (equation(e.name)) fail(e.line, "equation " + quote(e.name) + " declared twice");
+  while (!l.done()) {
+    const std::string kw = l.word("keyword");
+    if (kw == "label") e.label = l.word("label");
+    else if (kw == "over") {
+      e.args = l.until({"label"});
+      if (e.args.size() > 4) fail(e.line, "at most 4 equation indices");
+      for (const std::string& a : e.args) need_set(e.line, a);
+    } else {
+      fail(e.line, "unexpected " + quote(kw));
+    }
+  }
+  m.equations.push_back(e);
+}
+
+// term EQUATION VARIABLE const [-]NUMBER | term EQUATION VARIABLE coef [-]COEFFICIENT
+void Reader::term_line(Line& l) {
+  Term t;
+  t.line = l.lno();
+  const std::string eq = l.word("equation");
+  EquationDecl* e = equation(eq);
+  if (!e) fail(t.line, "unknown equation " + quote(eq));
+  t.var = l.word("variable");
+  if (!has_var(t.var)) fail(t.line, "unknown variable " + quote(t.var));
+  const std::string kind = l.word("const or coef");
+  std::string value = l.word(kind == "coef" ? "coefficient" : "constant");
+  if (!value.empty() && (value[0] == '-' || value[0] == '+')) {
+    t.sign = value[0];
+    value.erase(0, 1);
+  }
+  if (kind == "coef") {
+    t.is_coef = true;
+    t.coef = value;
+    need_coef(t.line, t.coef);
+  } else if (kind == "const") {
+    char* end = nullptr;
+    std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || value.size() > 20) fail(t.line, "expected a constant, found " + quote(value));
+    t.constant = value;
+  } else {
+    fail(t.line, "expected \"const\" or \"coef\", found " + quote(kind));
+  }
+  l.end();
+  for (const VarDecl& v : m.vars)
+    if (v.name == t.var && v.args.size() > e->args.size())
+      fail(t.line, "variable " + quote(t.var) + " has more arguments than equation " + quote(eq));
+  e->terms.push_back(t);
+}
+
+// update COEFFICIENT percent|change VARIABLE ...
+void Reader::update_line(Line& l) {
+  UpdateDecl u;
+  u.line = l.lno();
+  u.coef = l.word("coefficient");
+  need_coef(u.line, u.coef);
+  const std::string kind = l.word("percent or change");
+  if (kind != "percent" && kind != "change") fail(u.line, "expected \"percent\" or \"change\", found " + quote(kind));
+  u.kind = kind == "percent" ? 'p' : 'c';
+  while (!l.done()) {
+    u.vars.push_back(l.word("variable"));
+    if (!has_var(u.vars.back())) fail(u.line, "unknown variable " + quote(u.vars.back()));
+  }
+  if (u.vars.empty()) fail(u.line, "an update needs a variable");
+  m.updates.push_back(u);
+  Statement s = statement(l, "ud");
+  s.object = u.coef;
+  m.program.push_back(s);
 }
 
 void Reader::mapping_line(Line& l) {
@@ -403,6 +529,10 @@ void Reader::line(Line& l) {
   if (kw == "coef") return coef_line(l);
   if (kw == "mapping") return mapping_line(l);
   if (kw == "file") return file_line(l);
+  if (kw == "variable") return variable_line(l);
+  if (kw == "equation") return equation_line(l);
+  if (kw == "term") return term_line(l);
+  if (kw == "update") return update_line(l);
 
   if (kw == "read") {
     Statement s = statement(l, "rd");

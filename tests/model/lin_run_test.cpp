@@ -205,3 +205,22 @@ TEST_F(LinRun, AnUpdatedValueOutOfRangeStopsTheRunUnlessOnlyWarned) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run that writes the UDC file: the post-simulation job's pass 1 writes the updated values of
+// the coefficients, V among them moved by p, to lin.udc.
+TEST_F(LinRun, AUdcFileHoldsTheUpdatedCoefficients) {
+  fresh_row();
+  fresh();
+  const int status = run_program("method = johansen ;\n" + closure + "udc file = yes ;\n");
+  ASSERT_EQ(status, 0) << out();
+  ASSERT_TRUE(std::filesystem::exists(dir.file("lin.udc"))) << out();
+  // Johansen: p = A x, 20% and 30%; V is 1.5 and 4 moved by p.
+  const std::vector<float> v = header_values(dir.file("lin.udc"), "0001");
+  ASSERT_EQ(v.size(), 2u) << out();
+  EXPECT_NEAR(v[0], 1.5 * 1.2, 1e-5 * 1.5);
+  EXPECT_NEAR(v[1], 4.0 * 1.3, 1e-5 * 4.0);
+}
+
+}  // namespace

@@ -40,12 +40,10 @@
 namespace complementarity_rerun {
 namespace {
 
+using step_common::debug_switches;
+
 using run_frame::Next;
 using step_common::say;
-
-FArrayView<const std::int32_t, 1> debug_switches() {
-  return FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}});
-}
 
 void default_xqarmstsol(ErrorText& errmes) {
   std::int32_t n = vqinc5::tbcol;

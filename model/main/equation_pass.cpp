@@ -31,17 +31,11 @@
 namespace equation_pass {
 namespace {
 
+using step_common::in;
+using step_common::debug_switches;
+
 using run_frame::Next;
 using step_common::say;
-
-template <typename T>
-FArrayView<const T, 1> in(const FArray<T, 1>& a) {
-  return FArrayView<const T, 1>(a.data(), {FBounds{1, a.size()}});
-}
-
-FArrayView<const std::int32_t, 1> debug_switches() {
-  return FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}});
-}
 
 void default_xqprs(ErrorText& errmes) {
   using namespace vqinc1;

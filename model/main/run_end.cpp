@@ -33,6 +33,7 @@
 #include "model/main/main_standins.hpp"
 #include "model/main/pass_phases.hpp"
 #include "model/main/run_config.hpp"
+#include "model/main/step_common.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/statements/warning_summary.hpp"
 #include "solver/accuracy_state.hpp"
@@ -47,14 +48,12 @@
 namespace run_end {
 namespace {
 
-void say(std::string_view line) { kq_output::kq_to_out_1('t', 0, line); }
-bool debg(int n) { return xqdebg::debg[n] != 0; }
-std::string num(std::int64_t v) { return std::to_string(v); }
-std::string f12_2(float x) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%12.2f", static_cast<double>(x));
-  return b;
-}
+using step_common::in;
+using step_common::debg;
+using step_common::f12_2;
+using step_common::num;
+using step_common::say;
+
 std::string real_text(float x) { return std::string(m_str::str_from_re(x).view()); }
 
 [[noreturn]] void fatal(std::string_view text) {
@@ -66,11 +65,6 @@ std::string real_text(float x) { return std::string(m_str::str_from_re(x).view()
 FArrayView<const std::int32_t, 1> debug_view() {
   return FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}});
 }
-template <typename T>
-FArrayView<const T, 1> in(const FArray<T, 1>& a) {
-  return FArrayView<const T, 1>(a.data(), {FBounds{1, a.size()}});
-}
-
 // The results of a finished simulation stay on disk when its end is made fatal: every registered file
 // is kept, the new output files as the finished files they are.
 void keep_written_results() {

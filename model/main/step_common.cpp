@@ -33,6 +33,10 @@ void Stamp::report_elapsed(std::string_view line1) const {
   kqrelaps(line1, " ", " ", " ", clock[0], clock[1], clock[2], kqmain1::errmes);
 }
 
+FArrayView<const std::int32_t, 1> debug_switches() {
+  return FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}});
+}
+
 void say(std::string_view line) { kq_output::kq_to_out_1('t', 0, line); }
 
 bool debg(int n) { return xqdebg::debg[n] != 0; }

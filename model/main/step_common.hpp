@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
 
 namespace step_common {
 
@@ -36,6 +37,13 @@ struct StepState {
 };
 inline StepState st;
 
+// A whole 1-based array as a read-only view.
+template <typename T>
+FArrayView<const T, 1> in(const FArray<T, 1>& a) {
+  return FArrayView<const T, 1>(a.data(), {FBounds{1, a.size()}});
+}
+// The debug switches 1..mmdebg.
+FArrayView<const std::int32_t, 1> debug_switches();
 void say(std::string_view line);
 bool debg(int n);
 std::string num(std::int64_t v);

@@ -43,13 +43,11 @@
 namespace step_end {
 namespace {
 
+using step_common::debug_switches;
+
 using run_frame::Next;
 using step_common::say;
 using step_common::st;
-
-FArrayView<const std::int32_t, 1> debug_switches() {
-  return FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}});
-}
 
 void default_xqcpsc(ErrorText& errmes) { step_solve::services.xqcpsc("end-step", errmes); }
 

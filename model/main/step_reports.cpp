@@ -43,12 +43,10 @@
 namespace step_reports {
 namespace {
 
+using step_common::in;
+
 using step_common::say;
 
-template <typename T>
-FArrayView<const T, 1> in(const FArray<T, 1>& a) {
-  return FArrayView<const T, 1>(a.data(), {FBounds{1, a.size()}});
-}
 FArrayView<const char, 1> flags(const FArray<FixedText<1>, 1>& a) {
   return FArrayView<const char, 1>(reinterpret_cast<const char*>(a.data()), {FBounds{1, a.size()}});
 }

@@ -51,19 +51,13 @@
 namespace step_solve {
 namespace {
 
+using step_common::in;
+using step_common::debug_switches;
+
 using run_frame::Next;
 using step_common::say;
 using step_common::extrapolation_or_closing;
 using step_common::st;
-
-template <typename T>
-FArrayView<const T, 1> in(const FArray<T, 1>& a) {
-  return FArrayView<const T, 1>(a.data(), {FBounds{1, a.size()}});
-}
-
-FArrayView<const std::int32_t, 1> debug_switches() {
-  return FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}});
-}
 
 void default_xqssim(std::string_view action, ErrorText& errmes) {
   xqssim(action, vqinc1::fmrhsc, xqprog::mv.ssl, xqrun1::npassa, xqrcw1::autacc, errmes);

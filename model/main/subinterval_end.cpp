@@ -50,14 +50,13 @@
 namespace subinterval_end {
 namespace {
 
+using step_common::in;
+using step_common::debug_switches;
+
 using run_frame::Next;
 using step_common::say;
 using calculation_end::es;
 
-template <typename T>
-FArrayView<const T, 1> in(const FArray<T, 1>& a) {
-  return FArrayView<const T, 1>(a.data(), {FBounds{1, a.size()}});
-}
 template <typename T, std::size_t N>
 FArrayView<std::int32_t, 1> rw(std::array<T, N>& a, std::int64_t first) {
   return FArrayView<std::int32_t, 1>(a.data(), {FBounds{first, first + static_cast<std::int64_t>(N) - 1}});
@@ -65,9 +64,6 @@ FArrayView<std::int32_t, 1> rw(std::array<T, N>& a, std::int64_t first) {
 template <typename T, std::size_t N>
 FArrayView<const std::int32_t, 1> ro(const std::array<T, N>& a, std::int64_t first) {
   return FArrayView<const std::int32_t, 1>(a.data(), {FBounds{first, first + static_cast<std::int64_t>(N) - 1}});
-}
-FArrayView<const std::int32_t, 1> debug_switches() {
-  return FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}});
 }
 char letter(const FixedText<1>& t) { return t.data()[0]; }
 

@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,48 @@ TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
     EXPECT_NEAR(v[0], extrapolated(2.0), 1e-5 * extrapolated(2.0));
     EXPECT_NEAR(v[1], extrapolated(3.0), 1e-5 * extrapolated(3.0));
   }
+}
+
+// The model with x and p ordinary changes: p = A x exactly at any number of steps, while V, updated by
+// the percentage p, takes one factor (1 + A dx / 100) a step. With A = -48 in region 2 and x moved by
+// 10, the first half of the shock in two Euler steps takes V below 0 (factor 1 - 1.2), in four or six
+// steps not; under automatic accuracy on the solution alone, the master redoes that subinterval once
+// with a shorter length and every later subinterval is accepted.
+std::string changes_description() {
+  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/tests/model/lin/lin.desc");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string d = text.str();
+  const auto swap = [&d](const std::string& from, const std::string& to) {
+    const std::size_t at = d.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    d.replace(at, from.size(), to);
+  };
+  swap("variable x percent over REG", "variable x change over REG");
+  swap("variable p percent over REG levels V", "variable p change over REG");
+  swap("AVAL real 2 2 3", "AVAL real 2 2 -48");
+  return d;
+}
+
+// A failed range test of V in the master's two-step calculation, while its servant does the six-step
+// one: the master tells the servant to stop, waits for it, redoes the subinterval exactly once and
+// ends with status 0 and the exact results. (The calculation with the fewest steps takes the largest
+// steps; it is always the master's own, so in this model a servant's range test never fails first.)
+TEST_F(LinServants, ARangeTestFailedWhileAServantRunsRedoesTheSubintervalOnce) {
+  write(files_of(changes_description()), dir.file("linmodel"));
+  const test_support::ProgramRun master =
+      run("method = euler ;\nsteps = 2 4 6 ;\nshock x = uniform 10 ;\nautomatic accuracy = yes ;\n"
+          "accuracy criterion = solution ;\nservants = 1 ;\n" + closure);
+  ASSERT_EQ(master.status, 0) << master.out;
+  EXPECT_EQ(in_log("%% Test that updated values of V GE 0 fails since"), 1u) << master.out;
+  EXPECT_EQ(in_log(" [Master about to redo subint. Waiting for servants to finish.]"), 1u) << master.out;
+  EXPECT_EQ(in_log(" [Master telling servant doing multi-step calculation 3 to stop ASAP.]"), 1u) << master.out;
+  EXPECT_EQ(in_log("+++>  Redoing subinterval number "), 1u) << master.out;
+  EXPECT_EQ(in_log("+++>  Redoing subinterval number 1."), 1u) << master.out;
+  const std::vector<float> v = cums();
+  ASSERT_EQ(v.size(), 2u) << master.out;
+  EXPECT_NEAR(v[0], 20.0, 1e-4);
+  EXPECT_NEAR(v[1], -480.0, 1e-3);
 }
 
 }  // namespace

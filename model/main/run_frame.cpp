@@ -324,6 +324,8 @@ void run_simulation() {
           if (ls.thisslaveksint != 1)
             say("Is a servant but will do preliminary pass and then skip rest of subinterval number 1.");
         } else if (ksint != ls.thisslaveksint) {
+          // Past its own subinterval a servant would skip subintervals for ever.
+          if (ksint > ls.thisslaveksint) program_stop("E-Servant has passed its own subinterval");
           say(servant_skip_line(". So are skipping subinterval number "));
           leave_subinterval = true;
           break;

@@ -130,10 +130,20 @@ TEST_F(LinServants, MasterWithOneOrTwoServantsGivesTheSingleRunsResults) {
   }
 }
 
-// A second master run in the same directory finds the files of the first and still succeeds.
+// A second master run in the same directory finds the files of the first and still succeeds; so does
+// a third that finds the work directories of a run that ended early, with a finished servant's
+// files and a stop file in them.
 TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
-  for (int round = 1; round <= 2; ++round) {
+  for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE(round);
+    if (round == 3)
+      for (const char* work : {"lin-ms2", "lin-ms3"}) {
+        fs::create_directory(dir.file(work));
+        make_file(dir.file(std::string(work) + "/servant-running.ms0"), "Running\n");
+        make_file(dir.file(std::string(work) + "/servant-finished.ms0"), "Finished\n");
+        make_file(dir.file(std::string(work) + "/master-stop"), "outrange\n");
+        make_file(dir.file(std::string(work) + "/servant-output"), "not a header array file");
+      }
     const test_support::ProgramRun master = run(euler246 + "servants = 2 ;\n");
     ASSERT_EQ(master.status, 0) << master.out;
     const std::vector<float> v = cums();

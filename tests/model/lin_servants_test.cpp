@@ -27,16 +27,16 @@ class LinServants : public runfiles_test::RunFilesTest {
  protected:
   void SetUp() override {
     RunFilesTest::SetUp();
+    const fs::path built = fs::path(LINMODEL_BINARY).parent_path();
+    for (const char* name : {"linmodel", "linmodel.axs", "linmodel.axt", "base.har"})
+      fs::copy_file(built / name, fs::path(dir.path()) / name, fs::copy_options::overwrite_existing);
     // A runaway run (a servant that never ends its subinterval loop) must not fill the disk: every
-    // file the test or its programs write stays below this size.
+    // file the test or its programs write from here on stays below this size.
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     kept_limit = limit;
     limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 64u << 20);
     setrlimit(RLIMIT_FSIZE, &limit);
-    const fs::path built = fs::path(LINMODEL_BINARY).parent_path();
-    for (const char* name : {"linmodel", "linmodel.axs", "linmodel.axt", "base.har"})
-      fs::copy_file(built / name, fs::path(dir.path()) / name, fs::copy_options::overwrite_existing);
   }
   void TearDown() override {
     setrlimit(RLIMIT_FSIZE, &kept_limit);

@@ -93,7 +93,20 @@ class LinAccuracy : public LinRun {
     if (status != 0 || !std::filesystem::exists(dir.file("lin.sl4"))) return {};
     return header_values(dir.file("lin.sl4"), "CUMS");
   }
-  // The lines of the LOG file that begin (after blanks) with the text.
+  // The updated data file holds V moved by the cumulative result p, as does the updated copy in
+  // the store.
+  void expect_updated_v(const std::vector<float>& cums) {
+    const std::vector<float> file = header_values(dir.file("base_upd.har"), "VVAL");
+    const std::vector<float>& store = test_support::stored_updates[1].r;
+    ASSERT_EQ(file.size(), 2u) << out();
+    ASSERT_EQ(store.size(), 2u);
+    const double v[2] = {1.5, 4.0};
+    for (std::size_t r = 0; r < 2; ++r) {
+      EXPECT_NEAR(file[r], v[r] * (1.0 + cums[r] / 100.0), 2e-6 * v[r]) << "region " << r + 1;
+      EXPECT_EQ(store[r], file[r]) << "region " << r + 1;
+    }
+  }
+  // The lines of the LOG file that contain (after blanks) with the text.
   std::size_t log_lines_with(const std::string& text) {
     std::ifstream in(dir.file("lin.log"));
     EXPECT_TRUE(in.good()) << "no LOG file\n" << out();
@@ -134,6 +147,7 @@ TEST_F(LinAccuracy, ExtrapolatedRunsEndWithTheClosedForm) {
       EXPECT_NEAR(cums[r], p, 1e-6 * p) << "region " << r + 1;
       EXPECT_NEAR(cums[r], exact(a, 10.0), c.exact_tolerance * exact(a, 10.0)) << "region " << r + 1;
     }
+    expect_updated_v(cums);
   }
 }
 
@@ -222,6 +236,7 @@ TEST_F(LinAccuracy, ACommandLineFailureTestRedoesOneSubintervalOnlyUnderAutomati
     if (c.line) {
       EXPECT_EQ(log_lines_with(c.line), 1u) << out();
     }
+    expect_updated_v(cums);
   }
 }
 
@@ -245,6 +260,76 @@ TEST_F(LinAccuracy, ASubintervalDeemedInaccurateIsRedoneOnce) {
   EXPECT_EQ(log_lines_with("+++>  Redoing subinterval number 2."), 1u) << out();
   EXPECT_EQ(log_lines_with("[This subinterval deemed not sufficiently accurate (command line).]"), 1u) << out();
   EXPECT_EQ(log_lines_with("(Now have completed the whole simulation.)"), 1u) << out();
+  expect_updated_v(cums);
+}
+
+// Automatic accuracy that asks for every value to 4 figures: Euler 1-2-3 over the first half of the
+// shock gets one of the two updated values right to 4 figures only, so subinterval 1 is redone once
+// at 0.2 (the larger of 0.5 / 2.5 and 50 / 100 of 0.5 / 1.5); from then on every subinterval is
+// accurate and, asked for 100 per cent, grows by 1.02 until the last one takes what is left. The
+// result is the closed form over those parts.
+TEST_F(LinAccuracy, AnInaccurateSubintervalIsRedoneShorterOnce) {
+  const std::vector<float> cums =
+      run_cums("method = euler ;\nsteps = 1 2 3 ;\nlog file = lin.log ;\nautomatic accuracy = yes ;\n"
+               "accuracy figures = 4 ;\naccuracy percent = 100 ;\n" + lin_run::closure);
+  ASSERT_EQ(cums.size(), 2u) << out();
+  std::vector<double> bounds = {0.0};
+  for (double length = 0.2; bounds.back() < 1.0; length *= double(1.02f))
+    bounds.push_back(std::min(bounds.back() + length, 1.0));
+  ASSERT_EQ(bounds.size(), 6u);  // five accepted subintervals
+  for (int r = 0; r < 2; ++r) {
+    const double a = r == 0 ? 2.0 : 3.0;
+    const double p = euler_123_over(a, 10.0, bounds);
+    EXPECT_NEAR(cums[r], p, 1e-6 * p) << "region " << r + 1;
+    EXPECT_NEAR(cums[r], exact(a, 10.0), 1e-5 * exact(a, 10.0)) << "region " << r + 1;
+  }
+  EXPECT_EQ(log_lines_with("Accuracy for subinterval 1 not sufficient - accuracy was 50.00000 percent."), 1u)
+      << out();
+  EXPECT_EQ(log_lines_with("not sufficient"), 1u) << out();
+  EXPECT_EQ(log_lines_with("+++>  Redoing subinterval number "), 1u) << out();
+  EXPECT_EQ(log_lines_with("+++>  Redoing subinterval number 1."), 1u) << out();
+  EXPECT_EQ(log_lines_with("+++>  Beginning subinterval number 5."), 1u) << out();
+  EXPECT_EQ(log_lines_with("+++>  Beginning subinterval number 6."), 0u) << out();
+  expect_updated_v(cums);
+}
+
+// A subtotal over several subintervals and through a redo: p in region 1 moves with the shock to x
+// in region 1 alone, so the subtotal of that shock holds all of it, and none of region 2.
+TEST_F(LinAccuracy, ASubtotalIsCarriedOverSubintervalsAndRedos) {
+  struct Case {
+    const char* statements;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 3 ;\n", nullptr},
+      {"method = euler ;\nsteps = 1 2 3 ;\nautomatic accuracy = yes ;\naccuracy percent = 0 ;\n", "-csiflud=2,1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statements);
+    std::vector<std::string> words;
+    if (c.word) words.push_back(c.word);
+    const std::vector<float> cums =
+        run_cums(c.statements + lin_run::closure + "subtotal x 1 = North shock ;\n", words);
+    ASSERT_EQ(cums.size(), 2u) << out();
+    const std::vector<float> sub = header_values(dir.file("lin.sl4"), "001S");
+    ASSERT_EQ(sub.size(), 2u) << out();
+    EXPECT_NEAR(sub[0], cums[0], 1e-5 * cums[0]);
+    EXPECT_NEAR(sub[1], 0.0f, 1e-6);
+    EXPECT_NEAR(cums[0], exact(2.0, 10.0), 1e-4 * exact(2.0, 10.0));
+  }
+}
+
+// The "path" method, open only under its debug switch, ends the run after the top of the Solution
+// file: several subintervals with its single calculation never reach a solve.
+TEST_F(LinAccuracy, ThePathMethodEndsAfterTheTopOfTheSolutionFile) {
+  fresh_row();
+  fresh();
+  const int status =
+      run_program("method = path ;\nsubintervals = 3 ;\n" + lin_run::closure, lin_run::lin_description(), {"-deb=130"});
+  EXPECT_EQ(status, 0) << out();
+  EXPECT_NE(out().find("[Solution method is path. Steps = 1. 3 subintervals.]"), std::string::npos) << out();
+  EXPECT_EQ(out().find("Final cumulative solution written"), std::string::npos) << out();
+  EXPECT_EQ(out().find("Beginning pass number 2"), std::string::npos) << out();
 }
 
 }  // namespace

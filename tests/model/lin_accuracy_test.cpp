@@ -51,20 +51,26 @@ double part(Method m, double a, double x, std::int32_t n, double lo, double hi) 
   return 100.0 * ((z[k - 1] + 2.0 * z[k] + z[k + 1]) / 4.0 - 1.0);
 }
 
-// Three calculations with n1 < n2 < n3 steps over each part between the given fractions of the
-// shock, extrapolated to 1/N = 0 (in N for Euler, in N squared for the other two: the quadratic
-// through the three results), the parts compounded: the percentage change of P over the whole shock.
-double extrapolated(Method m, double a, double x, std::array<std::int32_t, 3> steps,
+// Two or three calculations with increasing step counts over each part between the given fractions
+// of the shock, extrapolated to 1/N = 0 (in N for Euler, in N squared for the other two: the line or
+// the quadratic through the results), the parts compounded: the percentage change of P over the
+// whole shock.
+double extrapolated(Method m, double a, double x, const std::vector<std::int32_t>& steps,
                     const std::vector<double>& bounds) {
-  std::array<double, 3> n{};
-  for (std::size_t i = 0; i < 3; ++i) n[i] = m == Method::euler ? steps[i] : double(steps[i]) * steps[i];
-  const double den = (n[2] - n[0]) * (n[1] - n[0]) * (n[2] - n[1]);
+  std::vector<double> n;
+  for (const std::int32_t k : steps) n.push_back(m == Method::euler ? k : double(k) * k);
   double level = 1.0;
   for (std::size_t i = 1; i < bounds.size(); ++i) {
-    std::array<double, 3> r{};
-    for (std::size_t j = 0; j < 3; ++j) r[j] = part(m, a, x, steps[j], bounds[i - 1], bounds[i]);
-    const double e = n[2] * n[2] * (n[1] - n[0]) / den * r[2] + n[0] * n[0] * (n[2] - n[1]) / den * r[0] -
-                     n[1] * n[1] * (n[2] - n[0]) / den * r[1];
+    std::vector<double> r;
+    for (const std::int32_t k : steps) r.push_back(part(m, a, x, k, bounds[i - 1], bounds[i]));
+    double e = 0.0;
+    if (n.size() == 2) {
+      e = (n[1] * r[1] - n[0] * r[0]) / (n[1] - n[0]);
+    } else {
+      const double den = (n[2] - n[0]) * (n[1] - n[0]) * (n[2] - n[1]);
+      e = n[2] * n[2] * (n[1] - n[0]) / den * r[2] + n[0] * n[0] * (n[2] - n[1]) / den * r[0] -
+          n[1] * n[1] * (n[2] - n[0]) / den * r[1];
+    }
     level *= 1.0 + e / 100.0;
   }
   return 100.0 * (level - 1.0);
@@ -106,10 +112,12 @@ class LinAccuracy : public LinRun {
       EXPECT_EQ(store[r], file[r]) << "region " << r + 1;
     }
   }
-  // The lines of the LOG file that contain (after blanks) with the text.
-  std::size_t log_lines_with(const std::string& text) {
-    std::ifstream in(dir.file("lin.log"));
-    EXPECT_TRUE(in.good()) << "no LOG file\n" << out();
+  // The lines of the LOG file that contain the text.
+  std::size_t log_lines_with(const std::string& text) { return lines_with("lin.log", text); }
+  // The lines of a text file of the run that contain the text.
+  std::size_t lines_with(const std::string& file, const std::string& text) {
+    std::ifstream in(dir.file(file));
+    EXPECT_TRUE(in.good()) << "no file " << file << "\n" << out();
     std::size_t n = 0;
     for (std::string line; std::getline(in, line);)
       if (line.find(text) != std::string::npos) ++n;
@@ -123,7 +131,7 @@ TEST_F(LinAccuracy, ExtrapolatedRunsEndWithTheClosedForm) {
   struct Case {
     const char* statements;
     Method method;
-    std::array<std::int32_t, 3> steps;
+    std::vector<std::int32_t> steps;
     std::int32_t subintervals;
     double exact_tolerance;  // relative, of the levels answer
   };
@@ -134,6 +142,8 @@ TEST_F(LinAccuracy, ExtrapolatedRunsEndWithTheClosedForm) {
       {"method = midpoint ;\nsteps = 2 4 6 ;\nsubintervals = 3 ;\n", Method::midpoint, {2, 4, 6}, 3, 2e-6},
       {"method = euler ;\nsteps = 2 4 6 ;\n", Method::euler, {2, 4, 6}, 1, 1e-4},
       {"method = euler ;\nsteps = 1 2 3 ;\nsubintervals = 3 ;\n", Method::euler, {1, 2, 3}, 3, 2e-5},
+      {"method = euler ;\nsteps = 2 4 ;\nsubintervals = 2 ;\n", Method::euler, {2, 4}, 2, 1e-3},
+      {"method = midpoint ;\nsteps = 1 3 ;\nsubintervals = 2 ;\n", Method::midpoint, {1, 3}, 2, 1e-4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statements);
@@ -271,7 +281,8 @@ TEST_F(LinAccuracy, ASubintervalDeemedInaccurateIsRedoneOnce) {
 TEST_F(LinAccuracy, AnInaccurateSubintervalIsRedoneShorterOnce) {
   const std::vector<float> cums =
       run_cums("method = euler ;\nsteps = 1 2 3 ;\nlog file = lin.log ;\nautomatic accuracy = yes ;\n"
-               "accuracy figures = 4 ;\naccuracy percent = 100 ;\n" + lin_run::closure);
+               "accuracy figures = 4 ;\naccuracy percent = 100 ;\nextrapolation accuracy file = yes ;\n" +
+               lin_run::closure);
   ASSERT_EQ(cums.size(), 2u) << out();
   std::vector<double> bounds = {0.0};
   for (double length = 0.2; bounds.back() < 1.0; length *= double(1.02f))
@@ -291,6 +302,12 @@ TEST_F(LinAccuracy, AnInaccurateSubintervalIsRedoneShorterOnce) {
   EXPECT_EQ(log_lines_with("+++>  Beginning subinterval number 5."), 1u) << out();
   EXPECT_EQ(log_lines_with("+++>  Beginning subinterval number 6."), 0u) << out();
   expect_updated_v(cums);
+  // The Extrapolation Accuracy file: the report of the rejected attempt gives way to a note of the
+  // redo; each accepted subinterval is reported once.
+  EXPECT_EQ(lines_with("lin.xac", "[Next subinterval was redone. Subinterval length reduced to 0.2000000.]"), 1u);
+  EXPECT_EQ(lines_with("lin.xac", "Euler's Method."), 1u);
+  EXPECT_EQ(lines_with("lin.xac", "---> EXTRAPOLATION RESULTS for SUBINTERVAL number "), 5u);
+  EXPECT_EQ(lines_with("lin.xac", "---> EXTRAPOLATION RESULTS for SUBINTERVAL number 1."), 1u);
 }
 
 // A subtotal over several subintervals and through a redo: p in region 1 moves with the shock to x

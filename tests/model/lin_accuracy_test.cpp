@@ -3,7 +3,6 @@
 // command-line failure tests, each ending with status 0 and its closed-form result.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -347,6 +346,59 @@ TEST_F(LinAccuracy, ThePathMethodEndsAfterTheTopOfTheSolutionFile) {
   EXPECT_NE(out().find("[Solution method is path. Steps = 1. 3 subintervals.]"), std::string::npos) << out();
   EXPECT_EQ(out().find("Final cumulative solution written"), std::string::npos) << out();
   EXPECT_EQ(out().find("Beginning pass number 2"), std::string::npos) << out();
+}
+
+// A subinterval deemed inaccurate when it already has the minimum length: by default the run stops
+// with "E-Insufficient accuracy"; told to continue, it accepts the subinterval and ends with the
+// extrapolated answer.
+TEST_F(LinAccuracy, AnInaccurateSubintervalOfMinimumLengthStopsOrIsAccepted) {
+  struct Case {
+    const char* setting;
+    int status;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"", 1, "(E-Insufficient accuracy)"},
+      {"minimum subinterval fails = continue ;\n", 0,
+       "Accepting these results (even though this interval not really successful)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    fresh_row();
+    fresh();
+    const int status = run_program("method = gragg ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\n"
+                                   "accuracy figures = 3 ;\naccuracy percent = 80 ;\n"
+                                   "minimum subinterval length = 0.5 ;\n" +
+                                       std::string(c.setting) + lin_run::closure,
+                                   lin_run::lin_description(), {"-aaflsi=1"});
+    EXPECT_EQ(status, c.status) << out();
+    EXPECT_NE(out().find(c.line), std::string::npos) << out();
+    EXPECT_EQ(out().find("Redoing subinterval"), std::string::npos) << out();
+    if (c.status != 0) continue;
+    const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
+    ASSERT_EQ(cums.size(), 2u) << out();
+    EXPECT_NEAR(cums[0], exact(2.0, 10.0), 2e-6 * exact(2.0, 10.0));
+    EXPECT_NEAR(cums[1], exact(3.0, 10.0), 2e-6 * exact(3.0, 10.0));
+  }
+}
+
+// The debug extra pass at the end of every calculation over three subintervals: once per
+// calculation, and the results are those of the run without it.
+TEST_F(LinAccuracy, TheDebugExtraPassRunsOncePerCalculationOverSubintervals) {
+  const std::vector<float> cums =
+      run_cums("method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 3 ;\nudc file = yes ;\n" + lin_run::closure,
+               {"-deb=161"});
+  ASSERT_EQ(cums.size(), 2u) << out();
+  const std::vector<double> bounds = {0.0, 1.0 / 3.0, 2.0 / 3.0, 1.0};
+  for (int r = 0; r < 2; ++r) {
+    const double p = extrapolated(Method::gragg, r == 0 ? 2.0 : 3.0, 10.0, {2, 4, 6}, bounds);
+    EXPECT_NEAR(cums[r], p, 1e-6 * p) << "region " << r + 1;
+  }
+  std::size_t extra = 0;
+  for (std::size_t at = out().find("[Doing extra pass"); at != std::string::npos; at = out().find("[Doing extra pass", at + 1))
+    ++extra;
+  EXPECT_EQ(extra, 9u) << out();
+  expect_updated_v(cums);
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ TEST_F(LinEqFile, ARunFromTheSavedEquationsFileGivesTheSameSolution) {
       {"Johansen", "method = johansen ;\n"},
       {"Euler 2", "method = euler ;\nsteps = 2 ;\n"},
       {"Euler 2 4 extrapolated", "method = euler ;\nsteps = 2 4 ;\n"},
+      {"Euler 2 4 over 2 subintervals", "method = euler ;\nsteps = 2 4 ;\nsubintervals = 2 ;\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,6 +156,9 @@ TEST_F(LinEqFile, ARunFromTheSavedEquationsFileGivesTheSameSolution) {
     ASSERT_EQ(run_program(reusing_run(c.method)), 0) << out();
     EXPECT_TRUE(said("Using existing Equations file")) << out();
     EXPECT_TRUE(said("Using existing SLC file")) << out();
+    // The first pass takes the coefficients from the old SLC file and writes the new one from them.
+    EXPECT_TRUE(said("(Reading pre-sim values from the old SLC file.)")) << out();
+    EXPECT_TRUE(said("(Writing the Solution Coefficients (SLC) file.)")) << out();
     EXPECT_TRUE(said("Levels results will not be available since are")) << out();
     ASSERT_TRUE(std::filesystem::exists(dir.file("lin2.sl4"))) << out();
     const std::vector<float> second = header_values(dir.file("lin2.sl4"), "CUMS");
@@ -180,12 +184,22 @@ std::string wider_description() {
   return d;
 }
 
+// The linear model with A read from a file that is not updated.
+std::string fixed_parameter_description() {
+  std::string d = lin_description();
+  d.insert(d.find("\nset REG") + 1, "file PARAM old header\n");
+  d.replace(d.find("read A from BASE"), 16, "read A from PARAM");
+  d.replace(d.find("data base.har AVAL"), 18, "data param.har AVAL");
+  return d;
+}
+
 // What a run from an existing Equations file refuses: each stop after the saving run, with the text
 // said before it where there is one.
 TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
   struct Case {
     const char* what;
     std::string cmf;            // the second run's Command file
+    std::string saved_with;     // the model of the saving run
     std::string description;    // the second run's model
     const char* said;           // said before the stop ("" none)
     const char* stop;
@@ -198,30 +212,40 @@ TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
     t.replace(t.find(from), from.size(), to);
     return t;
   };
+  const std::string lin = lin_description(), fixed = fixed_parameter_description();
+  const std::string extras = lin + "flag allexs y\n";  // extra statements allowed
+  const std::string subintervals = "method = euler ;\nsteps = 2 4 ;\nsubintervals = 2 ;\n";
   const Case cases[] = {
-      {"servants", reusing_run("method = euler ;\nsteps = 2 4 ;\n") + "servants = 1 ;\n", lin_description(), "",
+      {"servants", reusing_run("method = euler ;\nsteps = 2 4 ;\n") + "servants = 1 ;\n", lin, lin, "",
        "E-Cannot be a master since are using existing EQ/BCV files"},
-      {"another model", reuse, wider_description(),
+      {"another model", reuse, lin, wider_description(),
        "Is count mismatch between some features of the", "E-Eq file not compatible with Auxiliary files"},
-      {"subtotals", with("subtotal x 1 = North shock ;\n"), lin_description(), "",
+      {"subtotals", with("subtotal x 1 = North shock ;\n"), lin, lin, "",
        "E-Subtotals and reusing old Eq file not compatible"},
-      {"SVI file", with("SVI file = lin2 ;\n"), lin_description(),
+      {"SVI file", with("SVI file = lin2 ;\n"), lin, lin,
        "Writing SVI file is not allowed when using existing Equations/BCV files.", "E-WRSVI,USOEBC incompatible"},
-      {"SLC file of the same name", replaced("solution file = lin2", "solution file = lin"), lin_description(),
+      {"SLC file of the same name", replaced("solution file = lin2", "solution file = lin"), lin, lin,
        "You are using an old SLC file which has the same name", "E-Old/new SLC name clash"},
-      {"BCV file statement", with("use bcv file lin ;\n"), lin_description(), "no longer supported.",
+      {"BCV file statement", with("use bcv file lin ;\n"), lin, lin, "no longer supported.",
        "E-Use BCV file no longer supported"},
+      {"extra statements", with("xdisplay V ;\n"), extras, extras, "Using existing BCV file is not compatible with",
+       "E-BCV and extra statements not compatible"},
+      {"data not updated, two subintervals", reusing_run(subintervals) + "file param = param.har ;\n", fixed, fixed,
+       "Nothing on data file with logical name 'PARAM' is updated.", "E-Must start from original data"},
       // A missing file: in a batch run the opener cannot ask for another name.
-      {"no such Equations file", replaced("use equations file lin", "use equations file other"), lin_description(),
+      {"no such Equations file", replaced("use equations file lin", "use equations file other"), lin, lin,
        "UNABLE TO OPEN FILE 'other.eq4'.", "E-Unexpected input in non-recovery mode"},
-      {"no such SLC file", with("use slc file other ;\n"), lin_description(), "UNABLE TO OPEN FILE 'other.slc'.",
+      {"no such SLC file", with("use slc file other ;\n"), lin, lin, "UNABLE TO OPEN FILE 'other.slc'.",
        "E-Unexpected input in non-recovery mode"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh_row();
     fresh();
-    ASSERT_EQ(run_program(saving_run(johansen)), 0) << out();
+    ASSERT_EQ(run_program(saving_run(johansen) + (c.saved_with == fixed ? "file param = param.har ;\n" : ""),
+                          c.saved_with),
+              0)
+        << out();
     next_run();
     EXPECT_NE(run_program(c.cmf, c.description), 0) << out();
     EXPECT_TRUE(said(cat_text("(", c.stop, ")"))) << out();

@@ -140,6 +140,8 @@ TEST_F(LinEqFile, ARunFromTheSavedEquationsFileGivesTheSameSolution) {
       {"Euler 2", "method = euler ;\nsteps = 2 ;\n"},
       {"Euler 2 4 extrapolated", "method = euler ;\nsteps = 2 4 ;\n"},
       {"Euler 2 4 over 2 subintervals", "method = euler ;\nsteps = 2 4 ;\nsubintervals = 2 ;\n"},
+      {"Gragg 2 4 6", "method = gragg ;\nsteps = 2 4 6 ;\n"},
+      {"Euler 2 4 6, automatic accuracy", "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

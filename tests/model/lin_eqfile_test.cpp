@@ -175,6 +175,20 @@ TEST_F(LinEqFile, ARunFromTheSavedEquationsFileGivesTheSameSolution) {
   }
 }
 
+// A Johansen run makes one step, from the Equations file and the coefficients of the old SLC file:
+// elasticities changed on the data file since the saving run change nothing.
+TEST_F(LinEqFile, AJohansenRunFromTheEquationsFileDoesNotReadTheDataAgain) {
+  ASSERT_EQ(run_program(saving_run("method = johansen ;\n")), 0) << out();
+  next_run();
+  std::string d = lin_description();
+  d.replace(d.find("AVAL real 2 2 3"), 15, "AVAL real 2 5 7");
+  ASSERT_EQ(run_program(reusing_run("method = johansen ;\n"), d), 0) << out();
+  const std::vector<float> cums = header_values(dir.file("lin2.sl4"), "CUMS");
+  ASSERT_EQ(cums.size(), 2u) << out();
+  EXPECT_NEAR(cums[0], 20.0f, 1e-4);  // p = A x with A as saved: 2 and 3
+  EXPECT_NEAR(cums[1], 30.0f, 1e-4);
+}
+
 // The linear model with a second variable and equation: its condensed system no longer matches
 // the saved Equations file.
 std::string wider_description() {

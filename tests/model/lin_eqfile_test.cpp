@@ -230,6 +230,8 @@ TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
   };
   const std::string lin = lin_description(), fixed = fixed_parameter_description();
   const std::string extras = lin + "flag allexs y\n";  // extra statements allowed
+  std::string with_set = lin;
+  with_set.insert(with_set.find("\ncoef V") + 1, "set OTHER elements a b\n");
   std::string with_postsim_set = lin;
   with_postsim_set.insert(with_postsim_set.find("\nupdate V") + 1, "set PS elements a b postsim\n");
   const std::string subintervals = "method = euler ;\nsteps = 2 4 ;\nsubintervals = 2 ;\n";
@@ -238,6 +240,7 @@ TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
        "E-Cannot be a master since are using existing EQ/BCV files"},
       {"another model", reuse, lin, wider_description(),
        "Is count mismatch between some features of the", "E-Eq file not compatible with Auxiliary files"},
+      {"SLC file of a model with fewer sets", reuse, lin, with_set, "", "E-Incompatible BCV file"},
       {"post-simulation set", reuse, lin, with_postsim_set, "Sorry, you cannot start from Equations and BCV files",
        "E-Using Eq,SLC not allowed with postsim sets"},
       {"subtotals", with("subtotal x 1 = North shock ;\n"), lin, lin, "",

@@ -1,6 +1,6 @@
 // Whole runs of the linear test model over several multi-step calculations and subintervals:
 // Gragg's, the midpoint and Euler's methods with extrapolation, and automatic accuracy with its
-// command-line failure tests, each ending with status 0 and its closed-form result.
+// redos and command-line failure tests, each ending with its closed-form result.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,14 +36,11 @@ double part(Method m, double a, double x, std::int32_t n, double lo, double hi) 
     for (std::int32_t k = 1; k <= n; ++k) level *= 1.0 + a * s(k);
     return 100.0 * (level - 1.0);
   }
-  double before = 1.0, now = 1.0 + a * s(1);
   const std::int32_t passes = m == Method::gragg ? n + 1 : n;
-  std::vector<double> z = {before, now};
+  std::vector<double> z = {1.0, 1.0 + a * s(1)};  // z[k] after pass k
   for (std::int32_t k = 2; k <= passes; ++k) {
-    const double next = before + 2.0 * a * s(k) * now;
-    before = now;
-    now = next;
-    z.push_back(now);
+    const std::size_t i = static_cast<std::size_t>(k);
+    z.push_back(z[i - 2] + 2.0 * a * s(k) * z[i - 1]);
   }
   if (m == Method::midpoint) return 100.0 * (z[static_cast<std::size_t>(n)] - 1.0);
   const std::size_t k = static_cast<std::size_t>(n);

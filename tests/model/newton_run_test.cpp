@@ -3,93 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/files/kq_files.hpp"
-#include "base/files/kq_opener.hpp"
-#include "base/files/kq_units.hpp"
-#include "base/platform/platform.hpp"
-#include "base/run/xqdebg.hpp"
-#include "har/typed_headers.hpp"
-#include "model/main/main_standins.hpp"
-#include "model/main/pass_phases.hpp"
-#include "model/main/program_main.hpp"
-#include "model/main/run_config.hpp"
-#include "model/main/run_frame.hpp"
-#include "model/main/simulation_step.hpp"
-#include "model/main/xqprog.hpp"
-#include "tables/xqbas1.hpp"
+#include "tests/model/model_run.hpp"
 #include "tests/model/newton/newton_model.hpp"
-#include "tests/runtime/runfiles_fixture.hpp"
+#include "tests/support/update_storage.hpp"
 
 namespace {
 
-std::string newton_description() {
-  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/tests/model/newton/newton.desc");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class NewtonRun : public runfiles_test::RunFilesTest {
+class NewtonRun : public model_run::ModelRun {
  protected:
-  void SetUp() override {
-    RunFilesTest::SetUp();
-    fresh();
-  }
-  void TearDown() override {
-    fresh();
-    RunFilesTest::TearDown();
-  }
-  static void fresh() {
-    xqprog::reset_for_tests();
-    run_frame::reset_for_tests();
-    run_config::reset_for_tests();
-    pass_phases::reset_for_tests();
-    simulation_step::reset_for_tests();
-    main_standins_reset_for_tests();
-    for (auto& d : xqdebg::debg) d = 0;
-    xqbas1::isxqprog = 1;
-    xqprog::mv.tlogop = false;
-    tiny_formulas::values.clear();
-  }
   int run_program(const std::string& cmf) {
-    write(files_of(newton_description()));
-    {
-      std::ofstream f(dir.file("run.cmf"));
-      f << cmf;
-    }
-    platform::ProgramPathOverride path(dir.file("model"));
-    std::vector<std::string> words = {"newton", "-cmf", "run.cmf"};
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    return program_main(static_cast<int>(argv.size()), argv.data(), newton_model::model);
-  }
-  std::vector<float> header_values(const std::string& file, std::string_view header) {
-    ErrorText e;
-    std::int32_t unit = 0;
-    kqunit("new", unit, e);
-    bool ok = false;
-    opflpn(unit, file, "old", "header", ok, e);
-    EXPECT_TRUE(ok) << file;
-    std::vector<float> v(10, 0.0f);
-    std::int32_t nr = 0, nc = 0;
-    FixedText<70> lname;
-    if (ok) getrvn(unit, header, v, 10, 1, nr, nc, std::span<char>(lname.data(), 70), e);
-    EXPECT_FALSE(is_error(e)) << file << " " << header << ": " << e.trimmed();
-    if (ok) clseq(unit, "keep", e);
-    kqunit("end", unit, e);
-    v.resize(static_cast<std::size_t>(std::max(nr * nc, 0)));
-    return v;
-  }
-  std::string out() const {
-    std::string t;
-    for (const auto& l : cap.terminal) t += l + "\n";
-    return t;
+    return ModelRun::run_program(newton_model::model, model_run::source_text("tests/model/newton/newton.desc"), cmf,
+                                 "newton");
   }
 };
 
@@ -158,6 +85,38 @@ TEST_F(NewtonRun, CorrectionStepsMoveTheSolutionByTheErrorTerms) {
       EXPECT_NEAR(cums[r], p, 1e-5 * p) << r;
       EXPECT_NEAR(updated[r], v[r] * (1.0 + p / 100.0), 1e-5 * v[r]) << r;
     }
+  }
+}
+
+// Newton's method asked for by the Command file where it cannot run: a model without the Newton
+// correction variable stops at the set-up, subtotals stop in the first pass before any formula.
+TEST_F(NewtonRun, NewtonsMethodStopsWhereItCannotRun) {
+  struct Case {
+    const char* what;
+    const model_program::Model* model;
+    const char* description;
+    const char* extra;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a model without the Newton variable", &lin_model::model, "tests/model/lin/lin.desc", "",
+       "(E-Newton variable not found)"},
+      {"subtotals", &newton_model::model, "tests/model/newton/newton.desc", "subtotal x 1 = North shock ;\n",
+       "(E-Subtotals and Newton's method not compatible)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_row();
+    fresh();
+    std::string cmf = "method = newton ;\nsteps = 2 ;\n" + closure + c.extra;
+    if (c.model == &lin_model::model) {
+      cmf.replace(cmf.find(" $del_Newton"), 11, "");
+      cmf.replace(cmf.find("shock $del_Newton = 0 ;\n"), 24, "");
+    }
+    const int status = ModelRun::run_program(*c.model, model_run::source_text(c.description), cmf, "newton");
+    EXPECT_NE(status, 0) << out();
+    EXPECT_NE(out().find(c.text), std::string::npos) << out();
+    EXPECT_EQ(out().find("Reading V(REG)"), std::string::npos) << out();
   }
 }
 

@@ -79,13 +79,11 @@ class NewtonFrame : public test_support::RunCapture {
     vqinc1::pgdsim = true;
     vqinc1::dopre = false;
     vqinc5::nmstsl = 1;
-    vqinc5::mstsl.allocate(3);
+    if (!vqinc5::mstsl.allocated()) vqinc5::mstsl.allocate(3);
     run_frame::ls.nmstps = 2;
     run_frame::ls.pgdoeq = true;
     xqrun1::nsint = 1;
     pass_phases::ps.usenwt = true;
-    newtl::nwtask = false;
-    newtc::nwtucd = 'c';
   }
   void TearDown() override {
     fresh();
@@ -97,6 +95,11 @@ class NewtonFrame : public test_support::RunCapture {
     simulation_step::reset_for_tests();
     main_standins_reset_for_tests();
     for (auto& d : xqdebg::debg) d = 0;
+    // The Newton settings as the program starts.
+    newtl::nwtask = false;
+    newtc::nwtucd = 'c';
+    newti::nwtcad = 2;
+    newti::nwtext = 4;
   }
   std::vector<std::string> lines_with(std::string_view part) const {
     std::vector<std::string> out;
@@ -113,17 +116,19 @@ TEST_F(NewtonFrame, CorrectionStepsFollowTheirEulerStepsAndCountAsPasses) {
     std::vector<std::string> calls;
     std::vector<std::string> lines;  // the announcements of the correction steps
   };
-  const auto euler = [](int kstep, int kstepa, bool keep = false) {
+  // The calls of one pass from its first phase ("start" for an Euler step, "correction" for a
+  // correction step); keep: the last pass, which keeps the updated values.
+  const auto pass = [](const char* first, int kstep, int kstepa, bool keep = false) {
     const std::string at = std::to_string(kstep) + "/" + std::to_string(kstepa);
-    std::vector<std::string> v = {"start " + at, "prologue " + at, "formulas " + at, "solve " + at, "end " + at};
+    std::vector<std::string> v = {std::string(first) + " " + at};
+    if (std::string_view(first) == "start") v.push_back("prologue " + at);
+    for (const char* phase : {"formulas ", "solve ", "end "}) v.push_back(phase + at);
     if (keep) v.push_back("keep updated values");
     return v;
   };
-  const auto correction = [](int kstep, int kstepa, bool keep = false) {
-    const std::string at = std::to_string(kstep) + "/" + std::to_string(kstepa);
-    std::vector<std::string> v = {"correction " + at, "formulas " + at, "solve " + at, "end " + at};
-    if (keep) v.push_back("keep updated values");
-    return v;
+  const auto euler = [&](int kstep, int kstepa, bool keep = false) { return pass("start", kstep, kstepa, keep); };
+  const auto correction = [&](int kstep, int kstepa, bool keep = false) {
+    return pass("correction", kstep, kstepa, keep);
   };
   const auto join = [](std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> v;

@@ -780,6 +780,7 @@ void install(const MenuSettings& menu) {
   run_frame::Phases& p = run_frame::phases;
   p.pass_start = &pass_start;
   p.pass_prologue = &pass_prologue;
+  p.newton_correction = &newton_correction_entry;
   p.formula_start = &formula_start;
   p.formula_end = &formula_end;
   p.pass_results = &pass_results;

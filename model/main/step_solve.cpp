@@ -207,13 +207,17 @@ Next phase() {
     services.xqeqb(errmes);
     termination_types::deactivate_error_handling(singular_handling);
     if (orsng::orsing && fstpas) {
+      // One single pass, which is the calculation's last (the solver's own pass count is 1 too), and
+      // no Newton correction steps after it.
       npass = 1;
+      npassa = 1;
       ls.nmstps = 2;
       mv.extrap = false;
       ls.pgdocp = false;
       ls.sidone = 1.0;
       cplog1::cpdoap = cplog1::cpdoac = false;
       pass_phases::ps.usenwt = false;
+      pass_phases::ps.newtca = 0;
       vqinc5::mstsl(2) = 0;
       vqinc5::mstsl(3) = 0;
     }

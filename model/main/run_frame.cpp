@@ -174,7 +174,11 @@ Next run_pass(bool closing) {
       case Stage::formula_end: n = p.formula_end(); next = Stage::pass_results; break;
       case Stage::pass_results:
         n = p.pass_results();
-        next = vqinc1::prelim ? Stage::memory_plan : psimmod1::postsimjob ? Stage::done : Stage::equations;
+        // A pass of the post-simulation job builds equations only when it reports the Newton errors at
+        // the end; its other passes leave the pass results through their own outcome.
+        next = vqinc1::prelim                                          ? Stage::memory_plan
+               : psimmod1::postsimjob && !newtrptlog::rnwtpasend ? Stage::done
+                                                                       : Stage::equations;
         // The extra pass for updated-coefficient values makes no step: it ends the calculation after its
         // formulas, unless it is the pass that reports Newton errors at the end.
         if (xqrun1::udcpas && !vqinc1::prelim && !newtrptlog::rnwterrend) next = Stage::done;

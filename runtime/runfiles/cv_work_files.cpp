@@ -59,16 +59,16 @@ void xqrwcv(std::string_view act, std::string_view cfhtp, std::int32_t cfhun, st
   }
   const bool slc = k == "b" && ksint == 1;
   const bool current_slc = slc && cfhun == xqslc1::slcun;
-  if (k == "u") kq_output::kq_to_out('t', 0, writing ? "\\n (Writing the Update Work file.)" : "\\n (Reading the Update Work file.)");
-  if (k == "U") kq_output::kq_to_out('t', 0, "\\n (Writing the UC5/6/7 file.)");
+  if (k == "u") kq_output::kq_to_out('t', 0, writing ? "\\\\n (Writing the Update Work file.)" : "\\\\n (Reading the Update Work file.)");
+  if (k == "U") kq_output::kq_to_out('t', 0, "\\\\n (Writing the UC5/6/7 file.)");
   if (k == "b" && !slc)
-    kq_output::kq_to_out('t', 0, writing ? "\\n (Writing the Interval Work file.)" : "\\n (Reading the Interval Work file.)");
+    kq_output::kq_to_out('t', 0, writing ? "\\\\n (Writing the Interval Work file.)" : "\\\\n (Reading the Interval Work file.)");
   if (current_slc) {
     clnwhf(cfhun, "keep", errmes);
     open_har(cfhun, cfhfil, "old", "E-Unable to re-open current SLC file", errmes);
-    kq_output::kq_to_out('t', 0, "\\n (Reading pre-sim values from the current SLC file.)");
+    kq_output::kq_to_out('t', 0, "\\\\n (Reading pre-sim values from the current SLC file.)");
   } else if (slc) {
-    kq_output::kq_to_out('t', 0, "\\n (Reading pre-sim values from the old SLC file.)");
+    kq_output::kq_to_out('t', 0, "\\\\n (Reading pre-sim values from the old SLC file.)");
   }
   FixedText<5> saved_eha;
   kqeha(saved_eha, errmes);

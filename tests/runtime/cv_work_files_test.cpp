@@ -166,6 +166,7 @@ TEST_F(CvWorkFiles, IntervalWorkFileHoldsOnlyTheLatestValues) {
   reals[X - 1] = {7, 8, 9, 10, 11, 12};
   rw("w", "b", u, "model.iwk", 3, uwkop);
   EXPECT_NE(cap.out.find("(Writing the Interval Work file.)"), std::string::npos);
+  EXPECT_EQ(cap.out.find('\\'), std::string::npos) << "a line break was shown as text";
   ErrorText e;
   clnwhf(u, "keep", e);
   EXPECT_EQ(headers("model.iwk"), kSelected);

@@ -2,18 +2,22 @@
 // the post-simulation, master and servant decisions, over the tiny test model's auxiliary files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/files/kq_opener.hpp"
 #include "base/platform/platform.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqrwcmf.hpp"
+#include "har/new_file_close.hpp"
+#include "har/typed_headers.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_config.hpp"
@@ -27,6 +31,7 @@
 #include "tables/xqmemwf.hpp"
 #include "runtime/services/statement_memory.hpp"
 #include "solver/organiser_records.hpp"
+#include "solver/servants/mslave.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -468,6 +473,9 @@ class RunDecisions : public RunConfig {
     write_tiny();
     EXPECT_EQ(configure("", 4), -1) << out();
     row();
+    return decisions();
+  }
+  int decisions() {
     // The data files take names fixed by the model, so that no prompt asks for them.
     for (std::int32_t i = 1; i <= jqxqcom1::numfl; ++i) {
       jqxqcom1::flstat(i) = "a";
@@ -735,6 +743,89 @@ TEST_F(RunDecisions, NewtonVariableAndSubintervalOptions) {
     EXPECT_EQ(xqprog::mv.ssl, c.ssl_after) << c.name;
     EXPECT_EQ(run_frame::ls.nmstps, c.nmstsl + 1) << c.name;
     EXPECT_EQ(xqrun1::ksint, 0);
+  }
+}
+
+// Automatic accuracy asked for in the Command file stops the run at the decisions when a setting it
+// cannot work with is also chosen.
+TEST_F(RunDecisions, AutomaticAccuracyWithASettingItCannotWorkWithStops) {
+  struct Case {
+    const char* name;
+    bool newton;  // option NWT
+    bool nud;     // no final updates (option NUD)
+    char ssl;     // option SSL
+    const char* stop;
+  } const cases[] = {
+      {"nothing against it", false, false, 'n', nullptr},
+      {"Newton's method", true, false, 'n', "E-Aut acc and Newton incompatible"},
+      {"no final updates", false, true, 'n', "E-Aut acc and NUD incompatible"},
+      {"SSL", false, false, 'l', "E-Aut acc and SUP,SSL incompatible"},
+  };
+  for (const Case& c : cases) {
+    next_row();
+    write_tiny();
+    const std::string cmf = "automatic accuracy = yes ;\nsteps = 2 4 6 ;";
+    ASSERT_EQ(configure(cmf, 3), -1) << c.name << "\n" << out();
+    kqscmf(true, errmes);
+    kqbas1_variables::cmdfil = dir.file("run.cmf");
+    std::ofstream(dir.file("run.cmf")) << cmf << "\n";
+    simulating();
+    run_config::cfg.counts.pgdoud = true;
+    menu.tnud = c.nud;
+    menu.usenwt = c.newton;
+    ASSERT_EQ(stops([&] { run_config::run_setup(menu, errmes); }), -1) << c.name << "\n" << out();
+    ASSERT_TRUE(xqrcw1::autacc) << c.name;
+    xqprog::mv.ssl = c.ssl;
+    const int status = decisions();
+    if (!c.stop) {
+      EXPECT_EQ(status, -1) << c.name << "\n" << out();
+      continue;
+    }
+    EXPECT_NE(status, -1) << c.name;
+    EXPECT_TRUE(said(c.stop)) << c.name << "\n" << out();
+  }
+}
+
+// A servant takes its master's post-simulation pass 1 decision from its job file, whatever its own.
+TEST_F(RunDecisions, ServantTakesItsMastersPostSimulationPass1Decision) {
+  struct Case {
+    std::int32_t psp1;  // the job file's value; -1: no job file
+    bool udc;           // the servant's own decision would be to make the pass
+    const char* stop;
+    bool pass1;
+  } const cases[] = {
+      {1, false, nullptr, true},
+      {0, true, nullptr, false},
+      {2, false, "E-Unexpected integer value for MasterDoPostsimPass1", false},
+      {-1, false, "E-Unable to open Slave Job file", false},
+  };
+  for (const Case& c : cases) {
+    const int status = decide([&] {
+      simulating();
+      mslave::isslave = true;
+      mslave::thisslavejobinfofile = dir.file("servant-job.ms0");
+      xqrun1::wrudc = c.udc;
+      if (c.psp1 < 0) {
+        std::filesystem::remove(mslave::thisslavejobinfofile.trimmed());
+        return;
+      }
+      std::int32_t unit = new_unit();
+      bool ok = false;
+      opflpn(unit, mslave::thisslavejobinfofile.trimmed(), "new", "header", ok, errmes);
+      ASSERT_TRUE(ok);
+      const std::array<std::int32_t, 1> v{c.psp1};
+      putiv(unit, "PSP1", v, 1, 1, 1, 1, "DoPostsimPass1", errmes);
+      clnwhf(unit, "keep", errmes);
+    });
+    mslave::isslave = false;
+    xqrun1::wrudc = false;
+    if (c.stop) {
+      EXPECT_NE(status, -1) << c.psp1;
+      EXPECT_TRUE(said(c.stop)) << c.psp1 << "\n" << out();
+      continue;
+    }
+    ASSERT_EQ(status, -1) << c.psp1 << "\n" << out();
+    EXPECT_EQ(psimmod1::dopostsimpass1, c.pass1) << c.psp1;
   }
 }
 

@@ -98,6 +98,14 @@ void run_settings(std::string_view which) {
   ps.svef = ls.svef;  // the passes keep their own copy
 }
 
+void closure_lists() {
+  using namespace vqinc5;
+  xqcpep(mmncol, TextArrayView(cpxnap), TextArrayView(cpshap), vqinc1::mmncvc, vqinc1::numcvc,
+         step_common::in(vqinc1::cvcncp), mmlist, vqinc1::excmp.view(), vqinc1::endcmp.view(), texlst, exlst.view(),
+         tndlst, endlst.view(), vqinc1::shcomp.view(), tshlst, shlst.view(), xqdebg::mmdebg, debug_switches(),
+         kqmain1::errmes);
+}
+
 Services default_services() {
   return Services{&default_xqarmstsol, &default_xqpext, &default_xqcpsi,
                   &default_xqcpsc,     &default_wquist, &default_xqalanpcv2};

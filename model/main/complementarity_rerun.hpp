@@ -27,6 +27,9 @@ inline Services services = default_services();
 // one and returns to the subinterval head.
 run_frame::Next phase();
 
+// The closure and shock lists of a later subinterval's approximate run, from the copies of the
+// Command file's closure (run_frame::Phases::xqcpep).
+void closure_lists();
 // The run settings of the approximate ("approx") or the accurate ("accurate") run, from the run's
 // records (run_frame::Phases::xqcppr).
 void run_settings(std::string_view which);

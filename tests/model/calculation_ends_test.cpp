@@ -668,4 +668,30 @@ TEST_F(Rerun, ApproximateRunIsEulerAndTheAccurateRunHasTheUsersSettingsBack) {
   EXPECT_NEAR(y(), 21.0, 1e-4);
 }
 
+// Before the approximate run of a later subinterval the program rebuilds the closure and shock
+// counts and lists from the copies of the Command file's closure: here the last variable becomes
+// the only exogenous and shocked one.
+TEST_F(Rerun, LaterSubintervalTakesTheClosureOfTheCommandFileCopies) {
+  ASSERT_EQ(run_frame::phases.xqcpep, &complementarity_rerun::closure_lists);
+  const std::int32_t nv = vqinc1::numcvc;
+  ASSERT_GE(nv, 2);
+  vqinc5::cpxnap.allocate(vqinc5::mmncol);
+  vqinc5::cpshap.allocate(vqinc5::mmncol);
+  for (std::int32_t j = 1; j <= vqinc5::mmncol; ++j) {
+    vqinc5::cpxnap(j) = j == nv ? "x" : "n";
+    vqinc5::cpshap(j) = j == nv ? "y" : "n";
+  }
+  vqinc5::texlst = vqinc5::tndlst = vqinc5::tshlst = 3;
+  run_frame::phases.xqcpep();
+  for (std::int32_t v = 1; v <= nv; ++v) {
+    EXPECT_EQ(vqinc1::excmp(v), v == nv ? 1 : 0) << v;
+    EXPECT_EQ(vqinc1::endcmp(v), v == nv ? 0 : 1) << v;
+    EXPECT_EQ(vqinc1::shcomp(v), v == nv ? 1 : 0) << v;
+  }
+  // Each variable (of one component) is wholly of its kind: the lists name no single components.
+  EXPECT_EQ(vqinc5::texlst, 0);
+  EXPECT_EQ(vqinc5::tndlst, 0);
+  EXPECT_EQ(vqinc5::tshlst, 0);
+}
+
 }  // namespace

@@ -19,9 +19,11 @@
 #include "har/new_file_close.hpp"
 #include "har/typed_headers.hpp"
 #include "model/main/main_standins.hpp"
+#include "model/main/pass_phases.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"
+#include "model/main/simulation_step.hpp"
 #include "model/main/xqprog.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
@@ -35,6 +37,7 @@
 #include "tests/runtime/runfiles_fixture.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/model/lin/lin_model.hpp"
 #include "tests/model/tiny/tiny_formulas.hpp"
 
 namespace {
@@ -52,6 +55,20 @@ const model_program::Model tiny_model{
     {},                                      {},                                   {},
     {},
 };
+
+// The linear model's closure, shock and files.
+const std::string lin_closure =
+    "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
+    "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = A test of the linear model ;\n";
+
+// The state that a whole run of the linear model leaves, back to its first values.
+void lin_fresh() {
+  run_config::reset_for_tests();
+  pass_phases::reset_for_tests();
+  simulation_step::reset_for_tests();
+  main_standins_reset_for_tests();
+  tiny_formulas::values.clear();
+}
 
 // The tiny model's data files named in a Command file.
 const std::string tiny_file_statements = "file base = base.har ;\nfile out = out.har ;\n";
@@ -105,6 +122,15 @@ class RunConfig : public runfiles_test::RunFilesTest {
       if (last >= 4) run_config::run_setup(menu, errmes);
       if (last >= 5) run_config::run_decisions(menu, errmes);
     });
+  }
+  // Runs the program of model on the auxiliary files written, with cmf as its Command file; the status.
+  int run_program(const std::string& cmf, const model_program::Model& model) {
+    std::ofstream(dir.file("run.cmf")) << cmf;
+    platform::ProgramPathOverride path(dir.file("model"));
+    std::vector<std::string> words = {"model", "-cmf", "run.cmf"};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    return program_main(static_cast<int>(argv.size()), argv.data(), model);
   }
   MenuSettings menu;
 };
@@ -836,15 +862,7 @@ TEST_F(RunDecisions, ServantTakesItsMastersPostSimulationPass1Decision) {
 // without equations ends after its one pass.
 TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   write_tiny();
-  {
-    std::ofstream cmf(dir.file("run.cmf"));
-    cmf << "method = euler ;\nsteps = 2 ;\n" << tiny_file_statements;
-  }
-  platform::ProgramPathOverride path(dir.file("model"));
-  std::vector<std::string> words = {"tiny", "-cmf", "run.cmf"};
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  const int status = program_main(static_cast<int>(argv.size()), argv.data(), tiny_model);
+  const int status = run_program("method = euler ;\nsteps = 2 ;\n" + tiny_file_statements, tiny_model);
   EXPECT_EQ(status, 0) << out();
   EXPECT_TRUE(has_line("  --->  Beginning the preliminary pass (aimed at sets and subsets).")) << out();
   EXPECT_TRUE(has_line("  (The program has completed without error.)")) << out();
@@ -858,6 +876,33 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   EXPECT_FALSE(xqprog::mv.extrap);
   EXPECT_EQ(xqrun1::ksint, 1);
   EXPECT_EQ(xqrun1::ksinta, 1);
+}
+
+// A whole run of the linear model whose Command file asks for automatic accuracy together with a
+// setting it cannot work with stops at the start with that conflict's text.
+TEST_F(RunConfig, AutomaticAccuracyWithAConflictingCommandFileStatementStopsTheRun) {
+  struct Case {
+    const char* statement;
+    const char* stop;
+  } const cases[] = {
+      {"NUD = yes ;\n", "E-Aut acc and NUD incompatible"},
+      {"SUP = all ;\n", "E-Aut acc and SUP,SSL incompatible"},
+  };
+  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/tests/model/lin/lin.desc");
+  std::stringstream description;
+  description << in.rdbuf();
+  for (const Case& c : cases) {
+    next_row();
+    lin_fresh();
+    write(files_of(description.str()));
+    const int status = run_program(cat_text("method = gragg ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\n",
+                                            c.statement, lin_closure),
+                                   lin_model::model);
+    EXPECT_NE(status, 0) << c.statement << out();
+    EXPECT_TRUE(has_line(cat_text(" (", c.stop, ")"))) << c.statement << out();
+    EXPECT_FALSE(said("Beginning the preliminary pass")) << c.statement;
+  }
+  lin_fresh();
 }
 
 // The updated FORMULA(INITIAL) file named by the opening of the data files is the one the passes

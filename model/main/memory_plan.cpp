@@ -88,9 +88,12 @@ void bcv_set_tables(ErrorText& errmes) {
   vqinc6::nssmp = nssmpf;
   if (vqinc6::nssmp > vqinc6::dssmp) vqinc6::allssm("d", vqinc6::nssmp, errmes);
   if (vqinc6::dssmp < vqinc6::nssmp) program_fatal("E-NSSMP/DSSMP error");
-  xqrtb1(xqun1::bcvun, numstf, std::span<std::int32_t>(stszub.data(), static_cast<std::size_t>(stszub.size())),
+  // The file's set-size bounds go to a work array of their own: xqszub checks the sizes read against
+  // them and sets the model's bounds stszub to the sizes.
+  FArray<std::int32_t, 1> szubf(std::max(numstf, 1));
+  xqrtb1(xqun1::bcvun, numstf, std::span<std::int32_t>(szubf.data(), static_cast<std::size_t>(szubf.size())),
          vqinc1::echo1, neltf, errmes);
-  xqszub("e", mmnst, numst, numstf, ssz, stszub, stadd, errmes);
+  xqszub("e", mmnst, numst, numstf, ssz, stszub, szubf, errmes);
   if (neltf > vqinc1::tpstel) vqinc3::allel("d", neltf + 1, errmes);
   xqrtb2(xqun1::bcvun, mmnst, numst, std::span<const std::int32_t>(ssz.data(), static_cast<std::size_t>(ssz.size())),
          std::span<const std::int32_t>(stszub.data(), static_cast<std::size_t>(stszub.size())),

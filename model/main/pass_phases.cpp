@@ -195,10 +195,11 @@ void finish_postsim_job() {
 }
 
 void no_report() {}
+bool no_jump() { return false; }
 
 }  // namespace
 
-Reports default_reports() { return Reports{&no_report, &no_report, &no_report}; }
+Reports default_reports() { return Reports{&no_report, &no_report, &no_report, &no_jump}; }
 
 Next default_servant_first_step() { fatal("E-Servant first step not available"); }
 
@@ -545,6 +546,7 @@ Next formula_end() {
     if (m && m->late_formulas.size() > k) m->late_formulas[k](run_frame::formula_args());
   };
   reports.closure_reports();
+  if (reports.to_coefficient_files()) return coefficient_files_and_next();
   if (!vqinc1::docbc) return Next::to_step_solve;
   late(0);
   if (xqrun1::ksinta == 1) reports.shock_reports();
@@ -590,7 +592,6 @@ std::vector<CoefficientFileCall> coefficient_file_calls(bool& avc_after) {
 Next pass_results() {
   using namespace xqrun1;
   ErrorText& errmes = kqmain1::errmes;
-  run_frame::LoopState& ls = run_frame::ls;
   const model_program::Model* m = model_program::current;
   if (xqmemwf::udcshm && !psimmod1::postsimjob && m && m->store.ssdauc) m->store.ssdauc(errmes);
   // Pre-simulation levels.
@@ -615,6 +616,13 @@ Next pass_results() {
     kqrelaps("Elapsed time for reads, formulas etc is:", " ", " ", " ", ps.clock_formulas[0], ps.clock_formulas[1],
              ps.clock_formulas[2], errmes);
   }
+  return coefficient_files_and_next();
+}
+
+Next coefficient_files_and_next() {
+  using namespace xqrun1;
+  ErrorText& errmes = kqmain1::errmes;
+  run_frame::LoopState& ls = run_frame::ls;
   write_coefficient_files();
   if (dumpcuvallsteps) {
     xqdcuvalls("cs", errmes);
@@ -767,6 +775,7 @@ void install(const MenuSettings& menu) {
   run_frame::Phases& p = run_frame::phases;
   p.pass_start = &pass_start;
   p.pass_prologue = &pass_prologue;
+  p.newton_correction = &newton_correction_entry;
   p.formula_start = &formula_start;
   p.formula_end = &formula_end;
   p.pass_results = &pass_results;

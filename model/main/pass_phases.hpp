@@ -50,10 +50,13 @@ inline PassState ps;
 // The reports that the end of a formula pass makes when they are due (closure, SVI and Closure
 // Information; shocks and subtotals in the first subinterval; the extra actions of the Command file
 // with the reports due among them). Defaults: none are due, and the extra-actions loop leaves at once.
+// to_coefficient_files: the closure reports just made send the pass straight to its coefficient files
+// (the first step of a run from an existing Equations file); default false.
 struct Reports {
   void (*closure_reports)();
   void (*shock_reports)();
   void (*extra_actions)();
+  bool (*to_coefficient_files)();
 };
 Reports default_reports();
 inline Reports reports = default_reports();
@@ -84,6 +87,9 @@ run_frame::Next newton_correction_entry();
 run_frame::Next formula_start();
 run_frame::Next formula_end();
 run_frame::Next pass_results();
+// The coefficient files of the pass, the dumps and where the pass goes next (the end of pass_results;
+// also entered from formula_end on the first step of a run from an existing Equations file).
+run_frame::Next coefficient_files_and_next();
 run_frame::Next postsim_start();
 run_frame::Next results();
 

@@ -497,6 +497,7 @@ void method_and_files(MenuSettings& menu, ErrorText& errmes) {
   xqrcw2::inrtst = std::string_view(&a.inrtst, 1);
   step_phases::settings.scaleq = a.scaleq;
   mv.usenwt = a.usenwt;
+  menu.usenwt = a.usenwt;  // "method = newton" puts Newton's method in use for the passes too
   newtl::nwtask = a.nwtask;
   newtl::nwmeth = a.nwmeth;
   newtc::nwtucd = a.nwtucd;

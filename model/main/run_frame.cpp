@@ -131,12 +131,13 @@ void d_xqmwsf() { trace.emplace_back("xqmwsf"); }
 void d_allmnz2(std::string_view action, std::int64_t, std::int64_t, std::int64_t) {
   trace.push_back(cat_text("allmnz2 ", action));
 }
+Next d_newton_correction() { return record("newton_correction"); }
 
 // The phases of one pass, from the pass start to the end of the step; a phase may jump ahead to
 // another one of the pass.
 enum class Stage {
-  prologue, formula_start, formulas, formula_end, pass_results, memory_plan, equations, step_solve, backsolve,
-  updates, end_of_step, done
+  prologue, newton_correction, formula_start, formulas, formula_end, pass_results, memory_plan, equations,
+  step_solve, backsolve, updates, end_of_step, done
 };
 
 Next run_pass(bool closing) {
@@ -155,12 +156,17 @@ Next run_pass(bool closing) {
         case Next::to_step_solve: at = Stage::step_solve; break;
         case Next::to_backsolve: at = Stage::backsolve; break;
         case Next::to_end_of_step: at = Stage::end_of_step; break;
+        case Next::to_newton_correction: at = Stage::newton_correction; break;
         default: return n;
       }
     }
     switch (at) {
       case Stage::prologue:
         n = p.pass_prologue();
+        next = vqinc1::isextp || closing ? Stage::step_solve : Stage::formula_start;
+        break;
+      case Stage::newton_correction:
+        n = p.newton_correction();
         next = vqinc1::isextp || closing ? Stage::step_solve : Stage::formula_start;
         break;
       case Stage::formula_start: n = p.formula_start(); next = Stage::formulas; break;
@@ -207,10 +213,12 @@ Next master_jump() {
 }
 
 Phases default_phases() {
-  return Phases{d_pass_start, d_pass_prologue, d_formula_start, d_formulas, d_formula_end, d_pass_results,
-                d_memory_plan, d_equations, d_step_solve, d_backsolve, d_updates, d_end_of_step,
-                d_end_of_calculation, d_end_of_subinterval, d_accurate_rerun, d_final_results, d_postsim_start,
-                d_results, d_end_of_run, d_xqrjsl, d_xqcpep, d_xqcppr, d_xqmwsf, d_allmnz2};
+  Phases p{d_pass_start, d_pass_prologue, d_formula_start, d_formulas, d_formula_end, d_pass_results,
+           d_memory_plan, d_equations, d_step_solve, d_backsolve, d_updates, d_end_of_step,
+           d_end_of_calculation, d_end_of_subinterval, d_accurate_rerun, d_final_results, d_postsim_start,
+           d_results, d_end_of_run, d_xqrjsl, d_xqcpep, d_xqcppr, d_xqmwsf, d_allmnz2};
+  p.newton_correction = d_newton_correction;
+  return p;
 }
 
 void take_ondf_settings() {

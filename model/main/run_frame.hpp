@@ -29,6 +29,7 @@ enum class Next {
   to_step_solve,
   to_backsolve,
   to_end_of_step,
+  to_newton_correction,  // a Newton correction step: the prologue again from its updated values
 };
 
 // The phases the frame calls, in the order of a pass and of the ends of the loops. A phase left
@@ -59,6 +60,9 @@ struct Phases {
   void (*xqcppr)(std::string_view which);                     // approximate / accurate run settings
   void (*xqmwsf)();                                           // master waits for its servants
   void (*allmnz2)(std::string_view action, std::int64_t mmnz, std::int64_t mmnz1, std::int64_t mmnz2);
+  // The prologue of a Newton correction step, which the end of a step enters with kstepa raised: from
+  // the updated values on, then the pass goes on as after the prologue.
+  Next (*newton_correction)() = nullptr;
 };
 // The default table: every phase records its call and goes on; the formula, equation and update
 // phases run the current model's groups.

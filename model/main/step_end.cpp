@@ -178,7 +178,7 @@ Next phase() {
         say(cat_text("\\\\n --->  Beginning Newton correction step number ", std::to_string(st.newtcn + 1), " after ",
                      std::to_string(kstep), " Euler steps."));
         ++kstepa;
-        step_common::program_fatal("E-Newton correction steps not available in this program yet");
+        return Next::to_newton_correction;
       }
     }
     if (!mv.rtsiok) {

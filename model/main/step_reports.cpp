@@ -268,6 +268,7 @@ void install() {
   pass_phases::reports.closure_reports = &after_formula_groups;
   pass_phases::reports.shock_reports = &after_m00193;
   pass_phases::reports.extra_actions = &extra_actions;
+  pass_phases::reports.to_coefficient_files = [] { return last_after == After::coefficient_files; };
   start_of_simulation();
 }
 

@@ -1,0 +1,112 @@
+// A fixture for whole in-process runs of a test model through the main program: a fresh run state
+// for each run, the model's auxiliary and data files made from its description, the Command file,
+// the values of a real header of a file the run wrote, and the terminal text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/platform/platform.hpp"
+#include "base/run/xqdebg.hpp"
+#include "har/typed_headers.hpp"
+#include "model/main/main_standins.hpp"
+#include "model/main/model_program.hpp"
+#include "model/main/pass_phases.hpp"
+#include "model/main/program_main.hpp"
+#include "model/main/run_config.hpp"
+#include "model/main/run_frame.hpp"
+#include "model/main/simulation_step.hpp"
+#include "model/main/xqprog.hpp"
+#include "tables/xqbas1.hpp"
+#include "tests/model/tiny/tiny_formulas.hpp"
+#include "tests/runtime/runfiles_fixture.hpp"
+
+namespace model_run {
+
+// The text of a file of the source tree (a model description), by its path from the top.
+inline std::string source_text(const std::string& path) {
+  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/" + path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ModelRun : public runfiles_test::RunFilesTest {
+ protected:
+  void SetUp() override {
+    RunFilesTest::SetUp();
+    fresh();
+  }
+  void TearDown() override {
+    fresh();
+    RunFilesTest::TearDown();
+  }
+  static void fresh() {
+    xqprog::reset_for_tests();
+    run_frame::reset_for_tests();
+    run_config::reset_for_tests();
+    pass_phases::reset_for_tests();
+    simulation_step::reset_for_tests();
+    main_standins_reset_for_tests();
+    for (auto& d : xqdebg::debg) d = 0;
+    xqbas1::isxqprog = 1;
+    xqprog::mv.tlogop = false;
+    tiny_formulas::values.clear();
+  }
+  // Runs the program named name on the files of the description with the Command file text; the
+  // status.
+  int run_program(const model_program::Model& model, const std::string& description, const std::string& cmf,
+                  std::string name) {
+    write(files_of(description));
+    {
+      std::ofstream f(dir.file("run.cmf"));
+      f << cmf;
+    }
+    platform::ProgramPathOverride path(dir.file("model"));
+    std::vector<std::string> words = {std::move(name), "-cmf", "run.cmf"};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    return program_main(static_cast<int>(argv.size()), argv.data(), model);
+  }
+  // The values of a real header of a header array file (empty when it cannot be read).
+  std::vector<float> header_values(const std::string& file, std::string_view header) {
+    try {
+      return header_values_of(file, header);
+    } catch (...) {
+      ADD_FAILURE() << "reading " << header << " of " << file << " stopped:\n" << out();
+      return {};
+    }
+  }
+  static std::vector<float> header_values_of(const std::string& file, std::string_view header) {
+    ErrorText e;
+    std::int32_t unit = 0;
+    kqunit("new", unit, e);
+    bool ok = false;
+    opflpn(unit, file, "old", "header", ok, e);
+    EXPECT_TRUE(ok) << file;
+    std::vector<float> v(10, 0.0f);
+    std::int32_t nr = 0, nc = 0;
+    FixedText<70> lname;
+    if (ok) getrvn(unit, header, v, 10, 1, nr, nc, std::span<char>(lname.data(), 70), e);
+    EXPECT_FALSE(is_error(e)) << file << " " << header << ": " << e.trimmed();
+    if (ok) clseq(unit, "keep", e);
+    kqunit("end", unit, e);
+    v.resize(static_cast<std::size_t>(std::max(nr * nc, 0)));
+    return v;
+  }
+  std::string out() const {
+    std::string t;
+    for (const auto& l : cap.terminal) t += l + "\n";
+    return t;
+  }
+};
+
+}  // namespace model_run

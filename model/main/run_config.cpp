@@ -475,7 +475,7 @@ void method_and_files(MenuSettings& menu, ErrorText& errmes) {
   a.rnwterrend = newtrptlog::rnwterrend;
   a.cpskac = cplog7::cpskac;
   a.nsint = xqrun1::nsint;
-  a.usenwt = mv.usenwt;
+  a.usenwt = mv.usenwt || menu.usenwt;  // the options' NWT, or an earlier "method = newton"
   a.nwtask = newtl::nwtask;
   a.nwmeth = newtl::nwmeth;
   a.nwtucd = newtc::nwtucd;

@@ -801,6 +801,7 @@ TEST_F(RunDecisions, AutomaticAccuracyWithASettingItCannotWorkWithStops) {
     menu.usenwt = c.newton;
     ASSERT_EQ(stops([&] { run_config::run_setup(menu, errmes); }), -1) << c.name << "\n" << out();
     ASSERT_TRUE(xqrcw1::autacc) << c.name;
+    EXPECT_EQ(menu.usenwt, c.newton) << c.name << ": the options' Newton choice outlives the method settings";
     xqprog::mv.ssl = c.ssl;
     const int status = decisions();
     if (!c.stop) {

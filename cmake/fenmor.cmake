@@ -72,8 +72,9 @@ function(fenmor_add_tests)
     target_compile_definitions(${target} PRIVATE
       FENMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       FENMOR_BINARY="$<TARGET_FILE:fenmor>"
-      TINYMODEL_BINARY="$<TARGET_FILE:tinymodel>")
-    add_dependencies(${target} fenmor tinymodel)
+      TINYMODEL_BINARY="$<TARGET_FILE:tinymodel>"
+      LINMODEL_BINARY="$<TARGET_FILE:linmodel>")
+    add_dependencies(${target} fenmor tinymodel linmodel)
     add_test(NAME ${folder}/${name} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
 endfunction()

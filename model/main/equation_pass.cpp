@@ -37,7 +37,11 @@ using step_common::debug_switches;
 using run_frame::Next;
 using step_common::say;
 
-void default_xqprs(ErrorText& errmes) {
+void default_xqprs(ErrorText& errmes) { shock_columns(vqinc1::fmrhsc, run_frame::ls.strhs, errmes); }
+
+}  // namespace
+
+void shock_columns(bool fmrhsc, bool strhs, ErrorText& errmes) {
   using namespace vqinc1;
   using namespace vqinc5;
   const run_frame::LoopState& ls = run_frame::ls;
@@ -47,10 +51,8 @@ void default_xqprs(ErrorText& errmes) {
         cumcol.view(), dim1_mstsol, dmstsl, mstsol.view(), mmncol, shenv.view(), xshock.view(), lhsmap.view(),
         xshoc2.view(), xshoc3.view(), jqxqcom1::numvc, TextArrayView(jqxqcom1::vcstat), jqxqcom1::smnd.view(),
         pass_phases::ps.newtan, xqrcw1::autacc, ls.sidone, ls.silen, xqdebg::mmdebg, debug_switches(), mmsbt,
-        nsubto, xqun1::sbtun, sblist.view(), sbcomp.view(), sbtdes, tsubli, vqinc1::fmrhsc, ls.strhs, errmes);
+        nsubto, xqun1::sbtun, sblist.view(), sbcomp.view(), sbtdes, tsubli, fmrhsc, strhs, errmes);
 }
-
-}  // namespace
 
 Services default_services() { return Services{&default_xqprs}; }
 

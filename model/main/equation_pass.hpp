@@ -22,6 +22,10 @@ struct Services {
 Services default_services();
 inline Services services = default_services();
 
+// The shock columns of the step (xqprs) with the two switches that form them; with both false only
+// the closure letters and the shocked components are marked (a servant's first step).
+void shock_columns(bool fmrhsc, bool strhs, ErrorText& errmes);
+
 // The phase (run_frame::Phases::equations); always goes on to the step solve.
 run_frame::Next phase();
 

@@ -203,6 +203,9 @@ Next plan() {
          errmes);
   totucmem = up.tpucm;
   if (ls.pgdoeq) setupvcwkst(errmes);
+  // The full-column length of the solutions, known here for every run: a servant never makes the
+  // first pass of calculation 1, where the backsolve would otherwise take it.
+  vqinc5::tbcol = up.xbncol;
   if (ls.pgdoeq && numvc > 0)
     xqobsz(mmnvc, numvc, in(vcnind), vqinc1::dvcstn, in(vcstn), in(vcpgch), mmnst, in(ssz), ncp.view(), errmes);
   if (pgdsim && numvc > 0)

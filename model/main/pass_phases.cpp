@@ -546,7 +546,12 @@ Next formula_end() {
     if (m && m->late_formulas.size() > k) m->late_formulas[k](run_frame::formula_args());
   };
   reports.closure_reports();
-  if (reports.to_coefficient_files()) return coefficient_files_and_next();
+  if (reports.to_coefficient_files()) {
+    // The coefficients came from the old SLC file, so shocks that need the model's values (which wait
+    // for the formulas of the first pass otherwise) are read now, before the first step.
+    reports.shock_reports();
+    return coefficient_files_and_next();
+  }
   if (!vqinc1::docbc) return Next::to_step_solve;
   late(0);
   if (xqrun1::ksinta == 1) reports.shock_reports();

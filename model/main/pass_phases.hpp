@@ -51,7 +51,8 @@ inline PassState ps;
 // Information; shocks and subtotals in the first subinterval; the extra actions of the Command file
 // with the reports due among them). Defaults: none are due, and the extra-actions loop leaves at once.
 // to_coefficient_files: the closure reports just made send the pass straight to its coefficient files
-// (the first step of a run from an existing Equations file); default false.
+// (the first step of a run from an existing Equations file), after the shock reports that wait for
+// the model's values; default false.
 struct Reports {
   void (*closure_reports)();
   void (*shock_reports)();

@@ -174,7 +174,11 @@ Next run_pass(bool closing) {
       case Stage::formula_end: n = p.formula_end(); next = Stage::pass_results; break;
       case Stage::pass_results:
         n = p.pass_results();
-        next = vqinc1::prelim ? Stage::memory_plan : psimmod1::postsimjob ? Stage::done : Stage::equations;
+        // A pass of the post-simulation job builds equations only when it reports the Newton errors at
+        // the end; its other passes leave the pass results through their own outcome.
+        next = vqinc1::prelim                                          ? Stage::memory_plan
+               : psimmod1::postsimjob && !newtrptlog::rnwtpasend ? Stage::done
+                                                                       : Stage::equations;
         // The extra pass for updated-coefficient values makes no step: it ends the calculation after its
         // formulas, unless it is the pass that reports Newton errors at the end.
         if (xqrun1::udcpas && !vqinc1::prelim && !newtrptlog::rnwterrend) next = Stage::done;
@@ -332,6 +336,8 @@ void run_simulation() {
           if (ls.thisslaveksint != 1)
             say("Is a servant but will do preliminary pass and then skip rest of subinterval number 1.");
         } else if (ksint != ls.thisslaveksint) {
+          // Past its own subinterval a servant would skip subintervals for ever.
+          if (ksint > ls.thisslaveksint) program_stop("E-Servant has passed its own subinterval");
           say(servant_skip_line(". So are skipping subinterval number "));
           leave_subinterval = true;
           break;

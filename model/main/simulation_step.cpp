@@ -21,6 +21,7 @@ void install() {
   p.updates = &update_step::phase;
   p.end_of_step = &step_end::phase;
   pass_phases::servant_first_step = &step_solve::servant_first_step;
+  p.xqrjsl = &step_solve::servant_job;
   step_reports::install();
 }
 

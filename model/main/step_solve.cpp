@@ -18,6 +18,7 @@
 #include "lu/simulation_standins.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
+#include "model/main/equation_pass.hpp"
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/memory_plan.hpp"
@@ -27,6 +28,7 @@
 #include "model/main/step_common.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/runfiles/new_files.hpp"
+#include "results/closure_choice.hpp"
 #include "results/servant_inputs.hpp"
 #include "results/solution_file.hpp"
 #include "runtime/runfiles/cv_work_files.hpp"
@@ -41,6 +43,7 @@
 #include "solver/servants/servant_side.hpp"
 #include "solver/shock_partition.hpp"
 #include "solver/step_organiser.hpp"
+#include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
 #include "tables/vqinc5_swap.hpp"
@@ -120,6 +123,21 @@ void servant_first_step(ErrorText& errmes) {
   std::int32_t todo = 0, touse = 0;
   bool use48 = pass_phases::ps.use48, mastercpdoac = false, masterdopostsimpass1 = false;
   pass_phases::ServantSizes& sz = pass_phases::servant_sizes;
+  // The condensed system without formulas or equations (its rows and columns were counted by the
+  // memory plan): the condensed and backsolved variables, the closure and shocks from the solution
+  // work file, the multi-step solution array and the closure letters of the shock columns.
+  {
+    using namespace jqxqcom1;
+    xqcvc("c", numvc, TextArrayView(vcnam), in(ncp), TextArrayView(vcstat), vqinc1::numcvc, vqinc1::cvcnam.view(),
+          vqinc1::cvcncp.view(), errmes);
+    xqbvc1(errmes);
+    xqresl(xqun1::swkun, xqpf1::uma28, errmes);
+    const std::int32_t d123 = xqdebg::debg[123];
+    std::int32_t ntoread = vqinc5::tbcol;
+    vqinc5::xqarmstsol(false, ntoread, d123, errmes);
+    equation_pass::shock_columns(false, false, errmes);
+    vqinc5::xqwdmstsol(vqinc5::tbcol, d123, errmes);
+  }
   xqrjsl("rest", vqinc1::totrow, todo, touse, ls.sidone, ls.silen, ls.sitot, st.lhsnz1, use48, sz.mmnz, sz.mmnz1,
          sz.mmnz2, mastercpdoac, masterdopostsimpass1, errmes);
   pass_phases::ps.use48 = use48;
@@ -133,6 +151,15 @@ void servant_first_step(ErrorText& errmes) {
 }
 
 }  // namespace
+
+void servant_job(std::string_view action) {
+  run_frame::LoopState& ls = run_frame::ls;
+  std::int32_t lhsnz1 = 0, mmnz = 0, mmnz1 = 0, mmnz2 = 0;
+  bool use48 = false, mastercpdoac = false, masterdopostsimpass1 = false;
+  xqrjsl(action, vqinc1::totrow, mslave::thisslaveksint, mslave::thisslaveksinta, ls.sidone, ls.silen, ls.sitot,
+         lhsnz1, use48, mmnz, mmnz1, mmnz2, mastercpdoac, masterdopostsimpass1, kqmain1::errmes);
+  ls.thisslaveksint = mslave::thisslaveksint;
+}
 
 Services default_services() {
   return Services{&default_xqssim, &default_xqeqb, &default_xqcpsc, &default_servant_files, &default_xqstsl};
@@ -180,13 +207,17 @@ Next phase() {
     services.xqeqb(errmes);
     termination_types::deactivate_error_handling(singular_handling);
     if (orsng::orsing && fstpas) {
+      // One single pass, which is the calculation's last (the solver's own pass count is 1 too), and
+      // no Newton correction steps after it.
       npass = 1;
+      npassa = 1;
       ls.nmstps = 2;
       mv.extrap = false;
       ls.pgdocp = false;
       ls.sidone = 1.0;
       cplog1::cpdoap = cplog1::cpdoac = false;
       pass_phases::ps.usenwt = false;
+      pass_phases::ps.newtca = 0;
       vqinc5::mstsl(2) = 0;
       vqinc5::mstsl(3) = 0;
     }

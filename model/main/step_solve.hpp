@@ -32,6 +32,10 @@ run_frame::Next phase();
 // master's sizes and its first-step solution), the shocks of its calculation, then the backsolve.
 run_frame::Next servant_first_step();
 
+// The frame's reading of a servant's job file (run_frame::Phases::xqrjsl): "ksint" gives the
+// servant's subinterval and attempt and the master's sidone, silen and sitot for it.
+void servant_job(std::string_view action);
+
 // Deletes every file masterslavefilenames named for the servant of calculation j (the work
 // directory may be left from an earlier run); a file that stays stops the run.
 void clear_servant_files(std::int32_t j);

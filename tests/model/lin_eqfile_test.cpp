@@ -189,6 +189,33 @@ TEST_F(LinEqFile, AJohansenRunFromTheEquationsFileDoesNotReadTheDataAgain) {
   EXPECT_NEAR(cums[1], 30.0f, 1e-4);
 }
 
+// Shocks taken from a coefficient wait for the model's values: in a run from an existing Equations
+// file they are read from the coefficients of the old SLC file, before the first step.
+TEST_F(LinEqFile, ShocksFromACoefficientAreTakenFromTheOldSlcValues) {
+  const char* methods[] = {"method = johansen ;\n", "method = euler ;\nsteps = 2 ;\n"};
+  auto from_coefficient = [](std::string cmf) {
+    const std::string uniform = "shock x = uniform 10 ;";
+    cmf.replace(cmf.find(uniform), uniform.size(), "shock x = coefficient A ;");
+    return cmf;
+  };
+  const std::string d = lin_description() + "value NUCS 1 2\n";  // V and A are the user's coefficients
+  for (const char* method : methods) {
+    SCOPED_TRACE(method);
+    fresh_row();
+    fresh();
+    ASSERT_EQ(run_program(from_coefficient(saving_run(method)), d), 0) << out();
+    const std::vector<float> first = header_values(dir.file("lin.sl4"), "CUMS");
+    ASSERT_EQ(first.size(), 2u) << out();
+    next_run();
+    ASSERT_EQ(run_program(from_coefficient(reusing_run(method)), d), 0) << out();
+    const std::vector<float> second = header_values(dir.file("lin2.sl4"), "CUMS");
+    ASSERT_EQ(second.size(), 2u) << out();
+    EXPECT_GT(first[0], 3.9f);  // x = A = 2 and 3: p about 4 and 9
+    EXPECT_NEAR(second[0], first[0], 1e-5 * first[0]);
+    EXPECT_NEAR(second[1], first[1], 1e-5 * first[1]);
+  }
+}
+
 // The linear model with a second variable and equation: its condensed system no longer matches
 // the saved Equations file.
 std::string wider_description() {

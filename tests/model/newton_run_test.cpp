@@ -88,6 +88,72 @@ TEST_F(NewtonRun, CorrectionStepsMoveTheSolutionByTheErrorTerms) {
   }
 }
 
+// "report newton errors = final" (or "= subint", "= all") adds a post-simulation pass that builds the equations
+// from the updated data and reports the Newton error terms, then ends the run without solving: the
+// Solution file and the updated data are those of the run without the report.
+TEST_F(NewtonRun, NewtonErrorsReportedAfterTheSimulation) {
+  const std::string euler = "method = euler ;\nsteps = 2 ;\n";
+  const std::string newton =
+      "method = newton ;\nsteps = 2 ;\nnewton shock = no ;\nnewton steps-per-euler = 0 ;\n"
+      "newton extra-steps-at-end = 1 ;\n";
+  const std::string extrapolated = "method = euler ;\nsteps = 2 4 ;\nsubintervals = 2 ;\n";
+  const std::string initial = "  Newton error terms (based on initial data).";
+  const std::string step = "  Newton error terms (as at the start of this simulation step).";
+  const std::string subinterval = "  Newton error terms (at the start of this subinterval).";
+  const std::string correction = "  Newton error terms (as at the start of this Newton correction step).";
+  const std::string final_terms = "  Final Newton error terms (based on updated data).";
+  struct Case {
+    const char* what;
+    const std::string* settings;
+    const char* report;
+    std::vector<std::string> reports;  // the Newton error reports in order
+  };
+  const Case cases[] = {
+      {"final, Euler steps", &euler, "final", {initial, final_terms}},
+      {"final, with a Newton correction step", &newton, "final", {initial, final_terms}},
+      {"all, Euler steps", &euler, "all", {initial, step, final_terms}},
+      {"all, with a Newton correction step", &newton, "all", {initial, step, correction, final_terms}},
+      {"subint, two extrapolated subintervals", &extrapolated, "subint", {initial, subinterval, final_terms}},
+  };
+  // The error terms E of the two equations, unchanged by the update (terminal lines begin with a blank).
+  const std::vector<std::string> final_report = {
+      final_terms,
+      "  Newton error = 0.5000000 in equation E_P(\"north\").",
+      "  Newton error = 1.000000 in equation E_P(\"south\").",
+      "  Sum of absolute values of the del_Newton terms is 1.500000.",
+      "   The norm of this del_Newton terms vector is 1.118034.",
+      "  Largest $del_Newton term is in equation E_P(\"south\").",
+      "  The $del_newton term in this is 1.000000.",
+      " ",
+      "  [Finished the Post-sim Job.]",
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_row();
+    fresh();
+    ASSERT_EQ(run_program(*c.settings + closure), 0) << out();
+    const std::vector<float> cums = header_values(dir.file("newton.sl4"), "CUMS");
+    const std::vector<float> updated = test_support::stored_updates[1].r;
+    ASSERT_EQ(cums.size(), 2u) << out();
+    ASSERT_EQ(updated.size(), 2u) << out();
+    fresh_row();
+    fresh();
+    const int status = run_program(*c.settings + closure + "report newton errors = " + c.report + " ;\n");
+    ASSERT_EQ(status, 0) << out();
+    std::vector<std::string> reports;
+    for (const auto& l : cap.terminal)
+      if (l.find("Newton error terms (") != std::string::npos) reports.push_back(l);
+    EXPECT_EQ(reports, c.reports) << out();
+    const auto at = std::find(cap.terminal.begin(), cap.terminal.end(), final_terms);
+    ASSERT_NE(at, cap.terminal.end()) << out();
+    const std::vector<std::string> tail(at, at + std::min<std::ptrdiff_t>(cap.terminal.end() - at,
+                                                                         static_cast<std::ptrdiff_t>(final_report.size())));
+    EXPECT_EQ(tail, final_report) << out();
+    EXPECT_EQ(header_values(dir.file("newton.sl4"), "CUMS"), cums) << out();
+    EXPECT_EQ(test_support::stored_updates[1].r, updated) << out();
+  }
+}
+
 // Newton's method asked for by the Command file where it cannot run: a model without the Newton
 // correction variable stops at the set-up, subtotals stop in the first pass before any formula.
 TEST_F(NewtonRun, NewtonsMethodStopsWhereItCannotRun) {

@@ -176,6 +176,19 @@ TEST_F(Frame, ServantForCalculationTwoOfSubintervalThree) {
   EXPECT_NE(std::find(run_frame::trace.begin(), run_frame::trace.end(), "xqwslo"), run_frame::trace.end());
 }
 
+// A servant whose subinterval lies behind it (a job file read wrongly, or not at all) stops at the
+// next subinterval instead of skipping subintervals without end.
+TEST_F(Frame, ServantPastItsOwnSubintervalStops) {
+  setup("euler", {2, 4}, true, 1);
+  mslave::isslave = true;
+  mslave::thisslavekmstsl = 2;
+  run_frame::ls.thisslaveksint = 0;
+  EXPECT_EQ(simulate(), 4);
+  EXPECT_EQ(kqmain1::errmes.trimmed(), "E-Servant has passed its own subinterval");
+  EXPECT_EQ(xqrun1::ksint, 2);
+  EXPECT_EQ(lines_with("So are skipping subinterval number").size(), 0u);
+}
+
 TEST_F(Frame, MasterJumpsToTheEndOfTheStepOrStops) {
   run_frame::ls.mastermuststop = true;
   run_frame::ls.masterjumpsto = "8260";

@@ -265,8 +265,18 @@ TEST_F(SimulationStep, StructurallySingularSystemLeavesOneSinglePassCalculation)
   vqinc5::mstsl(2) = 4;
   xqrun1::kstep = xqrun1::kstepa = 1;
   xqrun1::fstpas = true;
+  // A 4-step Newton run whose first pass planned two correction steps.
+  xqrun1::npass = 4;
+  xqrun1::npassa = 6;
+  pass_phases::ps.usenwt = true;
+  pass_phases::ps.newtan = 'u';
+  pass_phases::ps.newtca = 2;
   EXPECT_EQ(step_solve::phase(), Next::on);
   EXPECT_EQ(xqrun1::npass, 1);
+  // The one pass is the last: it keeps the updated values, and no correction step follows it.
+  EXPECT_EQ(xqrun1::npassa, 1);
+  EXPECT_FALSE(pass_phases::ps.usenwt);
+  EXPECT_EQ(pass_phases::ps.newtca, 0);
   EXPECT_EQ(run_frame::ls.nmstps, 2);
   EXPECT_FALSE(xqprog::mv.extrap);
   EXPECT_EQ(run_frame::ls.sidone, 1.0);

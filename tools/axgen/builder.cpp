@@ -244,7 +244,9 @@ void Builder::coefficient_tables() {
     ints("CNIN", icol(cs, [](const CoefDecl& c) { return static_cast<std::int32_t>(c.args.size()); }), "csnind");
     ints("CSTN", cstn, "csstn");
     strings("CSOW", 1, ccol(cs, [](const CoefDecl&) { return std::string("n"); }), "csow");
-    strings("CSSM", 1, ccol(cs, [](const CoefDecl&) { return std::string("n"); }), "cssmch");
+    // Every coefficient of the simulation part is held in memory during the simulation; only those
+    // are written to the updated data files.
+    strings("CSSM", 1, ccol(cs, [&](const CoefDecl& c) { return yn(!c.postsim); }), "cssmch");
     strings("CSTP", 1, ccol(cs, [](const CoefDecl& c) { return std::string(1, c.type); }), "cstp");
     strings("CSAS", 1, ccol(cs, [&](const CoefDecl& c) { return assigned(c) ? std::string("a") : std::string("n"); }), "csas");
     strings("CSVT", 1, ccol(cs, [](const CoefDecl&) { return std::string("u"); }), "csvpqtype");

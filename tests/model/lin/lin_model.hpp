@@ -13,6 +13,7 @@
 #include "model/updates/update_pass.hpp"
 #include "lu/simulation_standins.hpp"
 #include "runtime/services/matrix_entries.hpp"
+#include "runtime/services/services_standins.hpp"
 #include "runtime/statements/read_write_statements.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"

@@ -1,0 +1,198 @@
+// Master and servant runs of the linear test model's program, each a process of its own: the program
+// and its auxiliary and data files copied into a scratch directory, a Command file, the run's exit
+// status and its Solution file against the single run and the closed form.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
+#include "har/typed_headers.hpp"
+#include "tests/model/lin/lin_model.hpp"
+#include "tests/runtime/runfiles_fixture.hpp"
+#include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LinServants : public runfiles_test::RunFilesTest {
+ protected:
+  void SetUp() override {
+    RunFilesTest::SetUp();
+    const fs::path built = fs::path(LINMODEL_BINARY).parent_path();
+    for (const char* name : {"linmodel", "linmodel.axs", "linmodel.axt", "base.har"})
+      fs::copy_file(built / name, fs::path(dir.path()) / name, fs::copy_options::overwrite_existing);
+    // A runaway run (a servant that never ends its subinterval loop) must not fill the disk: every
+    // file the test or its programs write from here on stays below this size.
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    kept_limit = limit;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 64u << 20);
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  void TearDown() override {
+    setrlimit(RLIMIT_FSIZE, &kept_limit);
+    RunFilesTest::TearDown();
+  }
+  // Runs the copied program on the Command file text in the scratch directory.
+  test_support::ProgramRun run(const std::string& cmf) {
+    make_file(dir.file("run.cmf"), cmf);
+    return test_support::run_program(dir.file("linmodel"), dir.path(), {"-cmf", "run.cmf"});
+  }
+  // The cumulative solution of the run's Solution file, region by region.
+  std::vector<float> cums() {
+    ErrorText e;
+    std::int32_t unit = 0;
+    kqunit("new", unit, e);
+    bool ok = false;
+    opflpn(unit, dir.file("lin.sl4"), "old", "header", ok, e);
+    std::vector<float> v(10, 0.0f);
+    std::int32_t nr = 0, nc = 0;
+    FixedText<70> lname;
+    if (ok) getrvn(unit, "CUMS", v, 10, 1, nr, nc, std::span<char>(lname.data(), 70), e);
+    EXPECT_FALSE(is_error(e)) << e.trimmed();
+    if (ok) clseq(unit, "keep", e);
+    kqunit("end", unit, e);
+    v.resize(static_cast<std::size_t>(ok ? std::max(nr * nc, 0) : 0));
+    return v;
+  }
+  // The number of times text appears in the master's LOG.
+  std::size_t in_log(const std::string& text) const {
+    const std::string log = file_bytes(dir.file("lin.log"));
+    std::size_t n = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  }
+  rlimit kept_limit{};
+};
+
+const std::string closure =
+    "exogenous x ;\nrest endogenous ;\nfile base = base.har ;\nupdated file base = base_upd.har ;\n"
+    "solution file = lin ;\nverbal description = A test of the linear model ;\nlog file = lin.log ;\n";
+const std::string euler246 = "method = euler ;\nsteps = 2 4 6 ;\nshock x = uniform 10 ;\n" + closure;
+
+// Euler's error is a series in 1/n: the extrapolation of the 2-, 4- and 6-step results is the value
+// at 1/n = 0 of the quadratic through the three.
+double extrapolated(double a) {
+  const double h[3] = {1.0 / 2, 1.0 / 4, 1.0 / 6};
+  const std::int32_t n[3] = {2, 4, 6};
+  double s = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    double w = 1.0;
+    for (int j = 0; j < 3; ++j)
+      if (j != i) w *= (0.0 - h[j]) / (h[i] - h[j]);
+    s += w * lin_model::closed_form(a, 10.0, n[i]);
+  }
+  return s;
+}
+
+// A plain run, then the same as a master with one servant and with two: the Solution file of each
+// holds the single run's results, which are the extrapolated closed form.
+TEST_F(LinServants, MasterWithOneOrTwoServantsGivesTheSingleRunsResults) {
+  const test_support::ProgramRun single = run(euler246);
+  ASSERT_EQ(single.status, 0) << single.out;
+  const std::vector<float> alone = cums();
+  ASSERT_EQ(alone.size(), 2u) << single.out;
+  EXPECT_NEAR(alone[0], extrapolated(2.0), 1e-5 * extrapolated(2.0));
+  EXPECT_NEAR(alone[1], extrapolated(3.0), 1e-5 * extrapolated(3.0));
+  EXPECT_EQ(single.out.find("ervant"), std::string::npos) << single.out;
+
+  struct Case {
+    const char* servants;
+    std::vector<int> calculations;  // done by servants
+  };
+  const Case cases[] = {{"servants = 1 ;\n", {3}}, {"servants = 2 ;\n", {2, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.servants);
+    fs::remove(dir.file("lin.sl4"));
+    const test_support::ProgramRun master = run(euler246 + c.servants);
+    ASSERT_EQ(master.status, 0) << master.out;
+    for (int k : c.calculations) {
+      const std::string n = std::to_string(k);
+      EXPECT_NE(master.out.find(" [Servant to do multi-step calculation " + n + " started"), std::string::npos)
+          << master.out;
+      EXPECT_EQ(in_log("Begin servant log file for multi-step calculation number " + n + "."), 1u);
+      // The work directory goes at the end of a run without error.
+      EXPECT_FALSE(fs::exists(dir.file("lin-ms" + n))) << n;
+    }
+    const std::vector<float> shared = cums();
+    ASSERT_EQ(shared.size(), 2u) << master.out;
+    EXPECT_NEAR(shared[0], alone[0], 1e-6 * alone[0]);
+    EXPECT_NEAR(shared[1], alone[1], 1e-6 * alone[1]);
+  }
+}
+
+// A second master run in the same directory finds the files of the first and still succeeds; so does
+// a third that finds the work directories of a run that ended early, with a finished servant's
+// files and a stop file in them.
+TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 3)
+      for (const char* work : {"lin-ms2", "lin-ms3"}) {
+        fs::create_directory(dir.file(work));
+        make_file(dir.file(std::string(work) + "/servant-running.ms0"), "Running\n");
+        make_file(dir.file(std::string(work) + "/servant-finished.ms0"), "Finished\n");
+        make_file(dir.file(std::string(work) + "/master-stop"), "outrange\n");
+        make_file(dir.file(std::string(work) + "/servant-output"), "not a header array file");
+      }
+    const test_support::ProgramRun master = run(euler246 + "servants = 2 ;\n");
+    ASSERT_EQ(master.status, 0) << master.out;
+    const std::vector<float> v = cums();
+    ASSERT_EQ(v.size(), 2u) << master.out;
+    EXPECT_NEAR(v[0], extrapolated(2.0), 1e-5 * extrapolated(2.0));
+    EXPECT_NEAR(v[1], extrapolated(3.0), 1e-5 * extrapolated(3.0));
+  }
+}
+
+// The model with x and p ordinary changes: p = A x exactly at any number of steps, while V, updated by
+// the percentage p, takes one factor (1 + A dx / 100) a step. With A = -48 in region 2 and x moved by
+// 10, the first half of the shock in two Euler steps takes V below 0 (factor 1 - 1.2), in four or six
+// steps not; under automatic accuracy on the solution alone, the master redoes that subinterval once
+// with a shorter length and every later subinterval is accepted.
+std::string changes_description() {
+  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/tests/model/lin/lin.desc");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string d = text.str();
+  const auto swap = [&d](const std::string& from, const std::string& to) {
+    const std::size_t at = d.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    d.replace(at, from.size(), to);
+  };
+  swap("variable x percent over REG", "variable x change over REG");
+  swap("variable p percent over REG levels V", "variable p change over REG");
+  swap("AVAL real 2 2 3", "AVAL real 2 2 -48");
+  return d;
+}
+
+// A failed range test of V in the master's two-step calculation, while its servant does the six-step
+// one: the master tells the servant to stop, waits for it, redoes the subinterval exactly once and
+// ends with status 0 and the exact results. (The calculation with the fewest steps takes the largest
+// steps; it is always the master's own, so in this model a servant's range test never fails first.)
+TEST_F(LinServants, ARangeTestFailedWhileAServantRunsRedoesTheSubintervalOnce) {
+  write(files_of(changes_description()), dir.file("linmodel"));
+  const test_support::ProgramRun master =
+      run("method = euler ;\nsteps = 2 4 6 ;\nshock x = uniform 10 ;\nautomatic accuracy = yes ;\n"
+          "accuracy criterion = solution ;\nservants = 1 ;\n" + closure);
+  ASSERT_EQ(master.status, 0) << master.out;
+  EXPECT_EQ(in_log("%% Test that updated values of V GE 0 fails since"), 1u) << master.out;
+  EXPECT_EQ(in_log(" [Master about to redo subint. Waiting for servants to finish.]"), 1u) << master.out;
+  EXPECT_EQ(in_log(" [Master telling servant doing multi-step calculation 3 to stop ASAP.]"), 1u) << master.out;
+  EXPECT_EQ(in_log("+++>  Redoing subinterval number "), 1u) << master.out;
+  EXPECT_EQ(in_log("+++>  Redoing subinterval number 1."), 1u) << master.out;
+  const std::vector<float> v = cums();
+  ASSERT_EQ(v.size(), 2u) << master.out;
+  EXPECT_NEAR(v[0], 20.0, 1e-4);
+  EXPECT_NEAR(v[1], -480.0, 1e-3);
+}
+
+}  // namespace

@@ -153,6 +153,13 @@ TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
   }
 }
 
+// The text with its first from replaced by to (from must be there).
+void swap_in(std::string& d, const std::string& from, const std::string& to) {
+  const std::size_t at = d.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  d.replace(at, from.size(), to);
+}
+
 // The model with x and p ordinary changes: p = A x exactly at any number of steps, while V, updated by
 // the percentage p, takes one factor (1 + A dx / 100) a step. With A = -48 in region 2 and x moved by
 // 10, the first half of the shock in two Euler steps takes V below 0 (factor 1 - 1.2), in four or six
@@ -163,14 +170,9 @@ std::string changes_description() {
   std::stringstream text;
   text << in.rdbuf();
   std::string d = text.str();
-  const auto swap = [&d](const std::string& from, const std::string& to) {
-    const std::size_t at = d.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    d.replace(at, from.size(), to);
-  };
-  swap("variable x percent over REG", "variable x change over REG");
-  swap("variable p percent over REG levels V", "variable p change over REG");
-  swap("AVAL real 2 2 3", "AVAL real 2 2 -48");
+  swap_in(d, "variable x percent over REG", "variable x change over REG");
+  swap_in(d, "variable p percent over REG levels V", "variable p change over REG");
+  swap_in(d, "AVAL real 2 2 3", "AVAL real 2 2 -48");
   return d;
 }
 
@@ -203,13 +205,8 @@ TEST_F(LinServants, ARangeTestFailedWhileAServantRunsRedoesTheSubintervalOnce) {
 // exact at any step count, so the results are A times the shock whatever subintervals the run takes.
 std::string upper_bound_description() {
   std::string d = changes_description();
-  const auto swap = [&d](const std::string& from, const std::string& to) {
-    const std::size_t at = d.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    d.replace(at, from.size(), to);
-  };
-  swap("range GE 0", "range LE 5000");
-  swap("AVAL real 2 2 -48", "AVAL real 2 2 -575");
+  swap_in(d, "range GE 0", "range LE 5000");
+  swap_in(d, "AVAL real 2 2 -48", "AVAL real 2 2 -575");
   return d;
 }
 

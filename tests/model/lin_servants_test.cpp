@@ -153,6 +153,13 @@ TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
   }
 }
 
+// The text with its first from replaced by to (from must be there).
+void swap_in(std::string& d, const std::string& from, const std::string& to) {
+  const std::size_t at = d.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  d.replace(at, from.size(), to);
+}
+
 // The model with x and p ordinary changes: p = A x exactly at any number of steps, while V, updated by
 // the percentage p, takes one factor (1 + A dx / 100) a step. With A = -48 in region 2 and x moved by
 // 10, the first half of the shock in two Euler steps takes V below 0 (factor 1 - 1.2), in four or six
@@ -163,14 +170,9 @@ std::string changes_description() {
   std::stringstream text;
   text << in.rdbuf();
   std::string d = text.str();
-  const auto swap = [&d](const std::string& from, const std::string& to) {
-    const std::size_t at = d.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    d.replace(at, from.size(), to);
-  };
-  swap("variable x percent over REG", "variable x change over REG");
-  swap("variable p percent over REG levels V", "variable p change over REG");
-  swap("AVAL real 2 2 3", "AVAL real 2 2 -48");
+  swap_in(d, "variable x percent over REG", "variable x change over REG");
+  swap_in(d, "variable p percent over REG levels V", "variable p change over REG");
+  swap_in(d, "AVAL real 2 2 3", "AVAL real 2 2 -48");
   return d;
 }
 
@@ -193,6 +195,48 @@ TEST_F(LinServants, ARangeTestFailedWhileAServantRunsRedoesTheSubintervalOnce) {
   ASSERT_EQ(v.size(), 2u) << master.out;
   EXPECT_NEAR(v[0], 20.0, 1e-4);
   EXPECT_NEAR(v[1], -480.0, 1e-3);
+}
+
+// The changes model with an upper bound on V instead of the lower one. With A = -2 * 287.5 in region 2,
+// the first half of the shock gives a step factor 1 + A dx / 100 of 1 - 14.375 in one step, 1 - 7.1875
+// in each of two and 1 - 1.796875 in each of eight: V ends at -111, 716 and 8194 times its start.
+// Below the bound stay the master's one- and two-step calculations; only the eight-step one, done by
+// the servant, passes it. The values of V bear no meaning (the sign flips from step to step), but p is
+// exact at any step count, so the results are A times the shock whatever subintervals the run takes.
+std::string upper_bound_description() {
+  std::string d = changes_description();
+  swap_in(d, "range GE 0", "range LE 5000");
+  swap_in(d, "AVAL real 2 2 -48", "AVAL real 2 2 -575");
+  return d;
+}
+
+// A failed range test in a servant while the master's own calculations pass: the master reads the
+// servant's stop word, shortens the subinterval as after its own range failure (to 0.6 of its length)
+// and redoes it exactly once; the run ends with status 0 and the exact results.
+TEST_F(LinServants, AServantsFailedRangeTestMakesTheMasterRedoTheSubinterval) {
+  write(files_of(upper_bound_description()), dir.file("linmodel"));
+  const test_support::ProgramRun master =
+      run("method = euler ;\nsteps = 1 2 8 ;\nshock x = uniform 10 ;\nautomatic accuracy = yes ;\n"
+          "accuracy criterion = solution ;\nservants = 1 ;\n" + closure);
+  ASSERT_EQ(master.status, 0) << master.out;
+  const std::string log = file_bytes(dir.file("lin.log"));
+  const std::size_t servant_stop = log.find("Servant running KMSTSL=3 has encountered");
+  const std::size_t shortened = log.find(" Reducing subinterval length from 0.5000000 to 0.3000000.");
+  const std::size_t redo = log.find("+++>  Redoing subinterval number ");
+  ASSERT_NE(servant_stop, std::string::npos) << log;
+  ASSERT_NE(redo, std::string::npos) << log;
+  EXPECT_LT(servant_stop, shortened);
+  EXPECT_LT(shortened, redo);
+  // The servant's stop word comes before any range failure of the master's own: the first failure
+  // reported is in the servant's log, appended to the master's after the stop word.
+  EXPECT_LT(servant_stop, log.find("%% Test that updated values of V LE 5000 fails since"));
+  EXPECT_EQ(log.compare(redo, 35, "+++>  Redoing subinterval number 1."), 0) << log.substr(redo, 40);
+  EXPECT_EQ(in_log("+++>  Redoing subinterval number 1."), 1u) << master.out;
+  EXPECT_FALSE(fs::exists(dir.file("lin-ms3")));
+  const std::vector<float> v = cums();
+  ASSERT_EQ(v.size(), 2u) << master.out;
+  EXPECT_NEAR(v[0], 20.0, 1e-4);
+  EXPECT_NEAR(v[1], -5750.0, 1e-2);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The final updated data files and TRANSFER groups on a small data job: an updated header array
 // file read back (transferred headers, creation records, data in program order, set then subset
 // element headers, each header once), a "wuv" file and the FORMULA(INITIAL) file, the " % r" and
-// " % w" transfers, debug option 224 and the refusals of out-of-range file numbers.
+// " % w" transfers, debug option 224, the refusals of out-of-range file numbers and the note line
+// of the updated file of data read from the terminal.
 #include "runtime/runfiles/final_updates.hpp"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "runtime/services/pass_flags.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "runtime/services/value_writer.hpp"
-#include "solver/dump_standins.hpp"
+#include "runtime/runfiles/run_file_records.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_variables.hpp"

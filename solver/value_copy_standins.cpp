@@ -1,7 +1,6 @@
-// Stand-ins for the program-kind and update-precision flags of module xqbas1.
+// Stand-in for the program-kind flag of module xqbas1.
 #include "solver/value_copy_standins.hpp"
 
 void value_copy_standins_reset_for_tests() {
   xqbas1::isxqprog = 0;
-  xqbas1::usedoubleu = false;
 }

@@ -63,6 +63,6 @@ void tables_reset_for_tests() {
   xqmemwf::reset_for_tests();
   psimmod2::reset_for_tests();
   axs_splitting::reset_for_tests();
-  xqbas1::usedoublec = false;
+  xqbas1::usedoublec = xqbas1::usedoubleu = false;
   xqbas1::slnfil = "";
 }

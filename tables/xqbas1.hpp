@@ -1,5 +1,5 @@
 // Module xqbas1 (with the model tables): the dummy targets and initialisers of the pointer sets,
-// the names of the updated-data work files, the Solution file's name and the double-precision coefficient switch.
+// the names of the updated-data work files, the Solution file's name and the double-precision coefficient and update switches.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,9 @@ namespace xqbas1 {
 // The real coefficients also have double-precision copies. Set with the generated store's
 // options; false until then.
 inline bool usedoublec = false;
+// The update arrays of the updated coefficients are held in double precision; set at start-up
+// like usedoublec and not changed afterwards.
+inline bool usedoubleu = false;
 
 // The Solution file's name as the run settles it (blank until then).
 inline FixedText<512> slnfil;

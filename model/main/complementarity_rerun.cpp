@@ -17,6 +17,7 @@
 #include "model/main/calculation_end.hpp"
 #include "model/main/equation_pass.hpp"
 #include "model/main/main_standins.hpp"
+#include "model/main/pass_phases.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/step_common.hpp"
 #include "model/main/step_solve.hpp"
@@ -27,6 +28,7 @@
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/runfiles/run_flags.hpp"
+#include "solver/complementarity/approx_runs.hpp"
 #include "solver/complementarity/run_records.hpp"
 #include "solver/extrapolation.hpp"
 #include "solver/shock_partition.hpp"
@@ -85,6 +87,24 @@ void show_column(std::string_view title, std::int32_t k) {
 }
 
 }  // namespace
+
+void run_settings(std::string_view which) {
+  run_frame::LoopState& ls = run_frame::ls;
+  pass_phases::PassState& ps = pass_phases::ps;
+  xqcppr(which, which == "approx" ? xqprog::mv.cpstar : 0, cplog7::cpskac, vqinc1::method, xqrun1::nsint,
+         vqinc5::nmstsl, vqinc5::dmstsl, vqinc5::mstsl.view(), ls.nmstps, xqprog::mv.extrap, xqrcw1::autacc, ls.svef,
+         ps.dsalls, ps.wtalls, xqrun1::dowr, ps.pgdods, dolevl::dolev, xqrun1::usoebc, xqrun1::ksinta,
+         kqmain1::errmes);
+  ps.svef = ls.svef;  // the passes keep their own copy
+}
+
+void closure_lists() {
+  using namespace vqinc5;
+  xqcpep(mmncol, TextArrayView(cpxnap), TextArrayView(cpshap), vqinc1::mmncvc, vqinc1::numcvc,
+         step_common::in(vqinc1::cvcncp), mmlist, vqinc1::excmp.view(), vqinc1::endcmp.view(), texlst, exlst.view(),
+         tndlst, endlst.view(), vqinc1::shcomp.view(), tshlst, shlst.view(), xqdebg::mmdebg, debug_switches(),
+         kqmain1::errmes);
+}
 
 Services default_services() {
   return Services{&default_xqarmstsol, &default_xqpext, &default_xqcpsi,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/core/error_text.hpp"
 #include "model/main/run_frame.hpp"
@@ -25,6 +26,13 @@ inline Services services = default_services();
 // The phase (run_frame::Phases::accurate_rerun); the run frame then takes ksint and ksinta back by
 // one and returns to the subinterval head.
 run_frame::Next phase();
+
+// The closure and shock lists of a later subinterval's approximate run, from the copies of the
+// Command file's closure (run_frame::Phases::xqcpep).
+void closure_lists();
+// The run settings of the approximate ("approx") or the accurate ("accurate") run, from the run's
+// records (run_frame::Phases::xqcppr).
+void run_settings(std::string_view which);
 
 void reset_for_tests();
 

@@ -1,4 +1,4 @@
-// Stand-ins of later folders' services that the start of the main program calls.
+// First values of the run-wide records that the start of the main program sets (tests only).
 #include "model/main/main_standins.hpp"
 
 #include "base/fio/fio.hpp"
@@ -7,12 +7,7 @@
 #include "base/output/termination.hpp"
 #include "base/platform/platform.hpp"
 
-
-void xqcaa(ErrorText&) { ++setup_standins::results.xqcaa_calls; }
-bool xqrjsl_psp1(ErrorText&) { return setup_standins::results.psp1; }
-
 void main_standins_reset_for_tests() {
-  setup_standins::results = {};
   vqinc1::runtcs = vqinc1::runtss = vqinc1::runtsz = true;
   vqinc1::machf = 6;
   psimmod1::pgdopostsim = false;

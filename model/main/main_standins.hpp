@@ -67,20 +67,5 @@ namespace delnewti {
 inline std::int32_t delnewti = -1;  // variable number of "$del_Newton", -1 when absent
 }  // namespace delnewti
 
-// Services of the extra statements, the run files and the servants that are not built yet. Each
-// stand-in does what a run with nothing of its kind needs; the records below let tests set what
-// it returns.
-namespace setup_standins {
-struct Results {
-  bool psp1 = false;                                                                          // xqrjsl "psp1"
-  int xqcaa_calls = 0;
-};
-inline Results results;
-}  // namespace setup_standins
-// Automatic-accuracy compatibility (no conflict found).
-void xqcaa(ErrorText& errmes);
-// The servant's reading of the master's post-simulation pass 1 decision from its job file.
-bool xqrjsl_psp1(ErrorText& errmes);
-
 // Puts every record above back to its first value (tests only).
 void main_standins_reset_for_tests();

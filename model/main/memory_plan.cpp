@@ -8,7 +8,6 @@
 
 #include "base/core/fixed_text.hpp"
 #include "base/core/run_end.hpp"
-#include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqmachine.hpp"
 #include "base/run/xqdebg.hpp"
@@ -23,6 +22,7 @@
 #include "model/main/main_standins.hpp"
 #include "model/main/model_program.hpp"
 #include "model/main/run_config.hpp"
+#include "model/main/step_common.hpp"
 #include "model/main/xqprog.hpp"
 #include "results/closure_choice.hpp"
 #include "results/levels_values.hpp"
@@ -59,29 +59,17 @@ namespace memory_plan {
 namespace {
 
 using run_frame::Next;
-
-void say(std::string_view line) { kq_output::kq_to_out_1('t', 0, line); }
-bool debg(int n) { return xqdebg::debg[n] != 0; }
-
-[[noreturn]] void fatal(std::string_view text, std::int32_t kind = termination::prog_err_id) {
-  kqmain1::errmes = text;
-  termination::error_stop(xqprog::progname, kqmain1::errmes.view(), kind);
-  throw RunEnd{4};
-}
-
-template <typename T>
-FArrayView<const T, 1> in(const FArray<T, 1>& a) {
-  return FArrayView<const T, 1>(a.data(), {FBounds{1, a.size()}});
-}
-
-FArrayView<const std::int32_t, 1> debug_view() {
-  return FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}});
-}
+using step_common::debg;
+using step_common::debug_switches;
+using step_common::in;
+using step_common::program_fatal;
+using step_common::say;
+using step_common::user_fatal;
 
 void report_memory(std::int32_t n, std::int32_t n1, std::int32_t n2, std::int32_t nb, std::int32_t n1b,
                    std::int32_t n2b, std::int32_t lhsnzbig, ErrorText& errmes) {
   lu_hooks::xqtmem(xqrcw1::autacc, xqrun1::nsint, vqinc1::pgdsim, settings.svef, n, n1, n2, nb, n1b, n2b,
-                   settings.use48, lhsnzbig, xqdebg::mmdebg, debug_view(), errmes);
+                   settings.use48, lhsnzbig, xqdebg::mmdebg, debug_switches(), errmes);
 }
 
 // The set tables of a BCV file, before the first preliminary pass of a run that reuses an Equations
@@ -99,7 +87,7 @@ void bcv_set_tables(ErrorText& errmes) {
   incpar(numssf, mmnss, "MMNSS", errmes);
   vqinc6::nssmp = nssmpf;
   if (vqinc6::nssmp > vqinc6::dssmp) vqinc6::allssm("d", vqinc6::nssmp, errmes);
-  if (vqinc6::dssmp < vqinc6::nssmp) fatal("E-NSSMP/DSSMP error");
+  if (vqinc6::dssmp < vqinc6::nssmp) program_fatal("E-NSSMP/DSSMP error");
   // The file's set-size bounds go to a work array of their own: xqszub checks the sizes read against
   // them and sets the model's bounds stszub to the sizes.
   FArray<std::int32_t, 1> szubf(std::max(numstf, 1));
@@ -123,7 +111,7 @@ void reused_equations_file(std::int32_t xmnrow, std::int32_t xmncol, ErrorText& 
         stelav, vcalav, eqalav, ssinav, numss, nssmp, errmes);
   if (nvar != vqinc1::numcvc || nequat != xmnrow || numcol != xmncol) {
     say("\\\\n Is count mismatch between some features of the\\\\n  Equations file being used and the Auxiliary files.");
-    fatal("E-Eq file not compatible with Auxiliary files", termination::user_err_id);
+    user_fatal("E-Eq file not compatible with Auxiliary files");
   }
   const bool simulates = vqinc1::pgdsim;
   // The accurate complementarity run keeps the left-hand side of the approximate one.
@@ -161,7 +149,7 @@ std::int32_t lhs_size_for_equations_file(std::int32_t eqnz, std::int32_t stmnz, 
   const std::int64_t wanted = simulates ? std::max<std::int64_t>(stmnz, 2 * static_cast<std::int64_t>(eqnz)) : eqnz;
   if (eqnz < 0 || wanted > std::numeric_limits<std::int32_t>::max()) {
     say("\\\\n The Equations file being used holds more entries than the equations matrix can take.");
-    fatal("E-Eq file not compatible with Auxiliary files", termination::user_err_id);
+    user_fatal("E-Eq file not compatible with Auxiliary files");
   }
   return static_cast<std::int32_t>(wanted);
 }

@@ -39,13 +39,15 @@
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/file_closing.hpp"
 #include "runtime/runfiles/axt_readers.hpp"
+#include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/runfiles/run_flags.hpp"
 #include "runtime/services/actions_summary.hpp"
 #include "runtime/services/statement_memory.hpp"
 #include "solver/accuracy_standins.hpp"
+#include "solver/automatic_accuracy.hpp"
 #include "solver/complementarity/settings.hpp"
-#include "solver/dump_standins.hpp"
 #include "solver/organiser_records.hpp"
+#include "solver/servants/servant_side.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_groups.hpp"
@@ -85,6 +87,16 @@ void warn(std::string_view paragraph, std::string_view code) {
   say(paragraph);
   termination::kqwrn("in", 1);
   kqmain1::errmes = code;
+}
+
+// The master's post-simulation pass 1 decision from the servant's job file.
+bool master_postsim_pass1(ErrorText& errmes) {
+  std::int32_t ksint = 0, ksinta = 0, lhsnz1 = 0, mmnz = 0, mmnz1 = 0, mmnz2 = 0;
+  double sidone = 0, silen = 0, sitot = 0;
+  bool use48 = false, cpdoac = false, psp1 = false;
+  xqrjsl("psp1", vqinc1::totrow, ksint, ksinta, sidone, silen, sitot, lhsnz1, use48, mmnz, mmnz1, mmnz2, cpdoac,
+         psp1, errmes);
+  return psp1;
 }
 
 CmChars cm_chars() { return std::as_const(kqcm::cmch).view(); }
@@ -463,7 +475,7 @@ void method_and_files(MenuSettings& menu, ErrorText& errmes) {
   a.rnwterrend = newtrptlog::rnwterrend;
   a.cpskac = cplog7::cpskac;
   a.nsint = xqrun1::nsint;
-  a.usenwt = mv.usenwt;
+  a.usenwt = mv.usenwt || menu.usenwt;  // the options' NWT, or an earlier "method = newton"
   a.nwtask = newtl::nwtask;
   a.nwmeth = newtl::nwmeth;
   a.nwtucd = newtc::nwtucd;
@@ -682,7 +694,10 @@ void run_decisions(MenuSettings& menu, ErrorText& errmes) {
     say("\\\\n Using existing BCV file is not compatible with\\\\n  extra MORVA-like statements on Command file.");
     stop("E-BCV and extra statements not compatible");
   }
-  if (xqrcw1::autacc) xqcaa(errmes);
+  // Newton's method is chosen in the options (NWT) or by the Command file's method.
+  if (xqrcw1::autacc)
+    xqcaa(menu.usenwt || mv.usenwt, c.lowmem, vqinc1::scshm, c.ndewk, c.ucshm, xqrun1::usoebc, c.extuf, cfg.doud,
+          mv.ssl, mv.sup, errmes);
 
   // Levels results.
   if (dolevl::dolev && sim) {
@@ -716,7 +731,7 @@ void run_decisions(MenuSettings& menu, ErrorText& errmes) {
   } else {
     newtrptlog::rnwterrinit = newtrptlog::rnwterrsubint = newtrptlog::rnwterrend = newtrptlog::rnwterrall = false;
   }
-  if (mslave::isslave) psimmod1::dopostsimpass1 = xqrjsl_psp1(errmes);
+  if (mslave::isslave) psimmod1::dopostsimpass1 = master_postsim_pass1(errmes);
 
   // Data files.
   cfg.suvfiaskedbyuser = menu.suvfi;

@@ -31,11 +31,6 @@
 namespace step_phases {
 namespace {
 
-template <typename T>
-FArrayView<const T, 1> in(const FArray<T, 1>& a) {
-  return FArrayView<const T, 1>(a.data(), {FBounds{1, a.size()}});
-}
-
 bool fail(const ErrorText& e) { return is_error(e); }
 
 }  // namespace

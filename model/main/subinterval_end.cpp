@@ -239,6 +239,8 @@ void install() {
   p.end_of_calculation = &calculation_end::phase;
   p.end_of_subinterval = &phase;
   p.accurate_rerun = &complementarity_rerun::phase;
+  p.xqcpep = &complementarity_rerun::closure_lists;
+  p.xqcppr = &complementarity_rerun::run_settings;
   p.final_results = &final_results;
   p.allmnz2 = &real_allmnz2;
 }

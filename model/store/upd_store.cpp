@@ -10,8 +10,8 @@
 #include "model/store/coef_alloc.hpp"
 #include "model/store/coef_views.hpp"
 #include "model/store/gen/fenmor_store.hpp"
-#include "model/store/table_standins.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/xqbas1.hpp"
 
 namespace {
 

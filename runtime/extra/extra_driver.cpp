@@ -18,7 +18,6 @@
 #include "base/run/kqrun.hpp"
 #include "base/run/machine_facts.hpp"
 #include "cmf/xqcmrt.hpp"
-#include "runtime/extra/extra_standins.hpp"
 #include "runtime/extra/set_statement.hpp"
 #include "runtime/extra/file_statement.hpp"
 #include "runtime/extra/implied_subsets.hpp"

@@ -59,7 +59,7 @@ struct DeacArgs {
 void xqdeac(const DeacArgs& a, FixedText<2>& lsactp, std::int32_t& lsacno, ErrorText& errmes);
 
 // The parsers that xqpeac calls. Tests may replace them with scripted ones; the defaults are the
-// model-language parsers of this folder (and the stand-ins of extra_standins.hpp).
+// model-language parsers of this folder.
 namespace extra_parsers {
 using jqsfl_fn = void (*)(bool& eof, std::int32_t& flnum, FixedText<80>& fllab, const StatementContext& sc,
                           ErrorText& errmes);

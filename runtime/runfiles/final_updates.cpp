@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@
 #include "har/new_file_close.hpp"
 #include "lu/solve_records.hpp"
 #include "runtime/runfiles/file_switch.hpp"
-#include "runtime/runfiles/final_updates_standins.hpp"
+#include "runtime/runfiles/history_lines.hpp"
 #include "runtime/runfiles/run_flags.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "runtime/services/value_writer.hpp"
@@ -63,7 +64,8 @@ std::string upper(std::string_view s) {
 
 // The history records of a created file.
 void history(std::int32_t unit, std::string_view ftype, std::string_view prognv, ErrorText& errmes) {
-  xqwhs(unit, ftype, prognv, vqinc5::dmstsl, vqinc5::nmstsl, std::as_const(vqinc5::mstsl).view(),
+  xqwhs(unit, ftype, prognv, vqinc5::dmstsl, vqinc5::nmstsl,
+        std::span<const std::int32_t>(vqinc5::mstsl.data(), static_cast<std::size_t>(vqinc5::mstsl.size())),
         vqinc1::method.view(), errmes);
 }
 

@@ -524,7 +524,12 @@ class Rerun : public Ends {
  protected:
   void SetUp() override {
     Ends::SetUp();
-    model("euler", {2}, false, 1);
+    rerun_model("euler", {2}, false);
+    run_frame::phases.xqcppr = [](std::string_view w) { note(cat_text("xqcppr ", w)); };
+  }
+  // The fixture model over one subinterval, with recorders for the services of the rerun.
+  void rerun_model(const std::string& method, const std::vector<std::int32_t>& steps, bool extrap) {
+    model(method, steps, extrap, 1);
     complementarity_rerun::Services& s = complementarity_rerun::services;
     s.xqarmstsol = [](ErrorText&) { note("xqarmstsol"); };
     s.xqpext = [](std::int32_t k, ErrorText&) { note(cat_text("xqpext ", std::to_string(k))); };
@@ -535,7 +540,6 @@ class Rerun : public Ends {
       n = wquist_count;
     };
     s.xqalanpcv2 = [](ErrorText&) { note("xqalanpcv2"); };
-    run_frame::phases.xqcppr = [](std::string_view w) { note(cat_text("xqcppr ", w)); };
     cplog2::cpvrsl = true;
   }
   static inline std::int32_t wquist_count = 0;
@@ -628,6 +632,66 @@ TEST_F(Rerun, SubintervalIsSolvedAgainAccurately) {
   EXPECT_EQ(lines_with("KSINT=1"), 1u);
   EXPECT_EQ(lines_with("Calling XQALANPCV2 to re-initialise coeffs"), 1u);
   EXPECT_NEAR(y(), euler(2), 2e-5);
+}
+
+// The program's settings of the two runs: the approximate run is one Euler calculation of the
+// Command file's step count without extrapolation; the accurate run has the user's Gragg
+// calculations and their extrapolation back, and ends at the closed form.
+TEST_F(Rerun, ApproximateRunIsEulerAndTheAccurateRunHasTheUsersSettingsBack) {
+  TearDown();
+  Ends::SetUp();
+  rerun_model("gragg", {2, 4, 6}, true);
+  ASSERT_EQ(run_frame::phases.xqcppr, &complementarity_rerun::run_settings);
+  run_frame::ls.pgdocp = true;
+  xqprog::mv.cpstar = 5;
+  cpin1::nmsts0 = 3;
+  for (std::int32_t k = 1; k <= 3; ++k) cpin1::mstsl0_at(k) = 2 * k;
+  static std::vector<std::string> runs;
+  runs.clear();
+  run_frame::phases.pass_start = [] {
+    if (xqrun1::kstep == 1 && xqrun1::kmstsl == 1)
+      runs.push_back(cat_text(cplog1::cpdoap ? "approx " : "accurate ", vqinc1::method.trimmed(), " ",
+                              std::to_string(vqinc5::nmstsl), " ", std::to_string(vqinc5::mstsl(1)),
+                              xqprog::mv.extrap ? " extrapolated" : ""));
+    return fixture_pass_start();
+  };
+  xqdebg::debg[182] = 1;
+  make_file("tiny-ci.swk", file_bytes("tiny.swk") + har_test::framed("SHCI") +
+                               har_test::array_rec(1, 1, 1, solver_test::floats({10.0F})));
+  xqun1::swkun = open_unit("tiny-ci.swk", fio::Status::old, fio::Access::sequential);
+  step_end::services.xqcpsc = [](ErrorText&) {};
+  subinterval_end::services.levels_and_states = [](ErrorText&) {};
+  ASSERT_EQ(simulate(), 0) << out();
+  EXPECT_EQ(runs, (std::vector<std::string>{"approx euler 1 5", "accurate gragg 3 2 extrapolated"}));
+  EXPECT_EQ(lines_with("===> Beginning approximate complementarity run (5-step Euler)."), 1u) << out();
+  EXPECT_EQ(lines_with("===> Beginning accurate complementarity calculation."), 1u) << out();
+  EXPECT_NEAR(y(), 21.0, 1e-4);
+}
+
+// Before the approximate run of a later subinterval the program rebuilds the closure and shock
+// counts and lists from the copies of the Command file's closure: here the last variable becomes
+// the only exogenous and shocked one.
+TEST_F(Rerun, LaterSubintervalTakesTheClosureOfTheCommandFileCopies) {
+  ASSERT_EQ(run_frame::phases.xqcpep, &complementarity_rerun::closure_lists);
+  const std::int32_t nv = vqinc1::numcvc;
+  ASSERT_GE(nv, 2);
+  vqinc5::cpxnap.allocate(vqinc5::mmncol);
+  vqinc5::cpshap.allocate(vqinc5::mmncol);
+  for (std::int32_t j = 1; j <= vqinc5::mmncol; ++j) {
+    vqinc5::cpxnap(j) = j == nv ? "x" : "n";
+    vqinc5::cpshap(j) = j == nv ? "y" : "n";
+  }
+  vqinc5::texlst = vqinc5::tndlst = vqinc5::tshlst = 3;
+  run_frame::phases.xqcpep();
+  for (std::int32_t v = 1; v <= nv; ++v) {
+    EXPECT_EQ(vqinc1::excmp(v), v == nv ? 1 : 0) << v;
+    EXPECT_EQ(vqinc1::endcmp(v), v == nv ? 0 : 1) << v;
+    EXPECT_EQ(vqinc1::shcomp(v), v == nv ? 1 : 0) << v;
+  }
+  // Each variable (of one component) is wholly of its kind: the lists name no single components.
+  EXPECT_EQ(vqinc5::texlst, 0);
+  EXPECT_EQ(vqinc5::tndlst, 0);
+  EXPECT_EQ(vqinc5::tshlst, 0);
 }
 
 }  // namespace

@@ -2,22 +2,28 @@
 // the post-simulation, master and servant decisions, over the tiny test model's auxiliary files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/files/kq_opener.hpp"
 #include "base/platform/platform.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqrwcmf.hpp"
+#include "har/new_file_close.hpp"
+#include "har/typed_headers.hpp"
 #include "model/main/main_standins.hpp"
+#include "model/main/pass_phases.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"
+#include "model/main/simulation_step.hpp"
 #include "model/main/xqprog.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
@@ -27,9 +33,11 @@
 #include "tables/xqmemwf.hpp"
 #include "runtime/services/statement_memory.hpp"
 #include "solver/organiser_records.hpp"
+#include "solver/servants/mslave.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/model/lin/lin_model.hpp"
 #include "tests/model/tiny/tiny_formulas.hpp"
 
 namespace {
@@ -47,6 +55,20 @@ const model_program::Model tiny_model{
     {},                                      {},                                   {},
     {},
 };
+
+// The linear model's closure, shock and files.
+const std::string lin_closure =
+    "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
+    "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = A test of the linear model ;\n";
+
+// The state that a whole run of the linear model leaves, back to its first values.
+void lin_fresh() {
+  run_config::reset_for_tests();
+  pass_phases::reset_for_tests();
+  simulation_step::reset_for_tests();
+  main_standins_reset_for_tests();
+  tiny_formulas::values.clear();
+}
 
 // The tiny model's data files named in a Command file.
 const std::string tiny_file_statements = "file base = base.har ;\nfile out = out.har ;\n";
@@ -100,6 +122,15 @@ class RunConfig : public runfiles_test::RunFilesTest {
       if (last >= 4) run_config::run_setup(menu, errmes);
       if (last >= 5) run_config::run_decisions(menu, errmes);
     });
+  }
+  // Runs the program of model on the auxiliary files written, with cmf as its Command file; the status.
+  int run_program(const std::string& cmf, const model_program::Model& model) {
+    std::ofstream(dir.file("run.cmf")) << cmf;
+    platform::ProgramPathOverride path(dir.file("model"));
+    std::vector<std::string> words = {"model", "-cmf", "run.cmf"};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    return program_main(static_cast<int>(argv.size()), argv.data(), model);
   }
   MenuSettings menu;
 };
@@ -468,6 +499,9 @@ class RunDecisions : public RunConfig {
     write_tiny();
     EXPECT_EQ(configure("", 4), -1) << out();
     row();
+    return decisions();
+  }
+  int decisions() {
     // The data files take names fixed by the model, so that no prompt asks for them.
     for (std::int32_t i = 1; i <= jqxqcom1::numfl; ++i) {
       jqxqcom1::flstat(i) = "a";
@@ -738,6 +772,90 @@ TEST_F(RunDecisions, NewtonVariableAndSubintervalOptions) {
   }
 }
 
+// Automatic accuracy asked for in the Command file stops the run at the decisions when a setting it
+// cannot work with is also chosen.
+TEST_F(RunDecisions, AutomaticAccuracyWithASettingItCannotWorkWithStops) {
+  struct Case {
+    const char* name;
+    bool newton;  // option NWT
+    bool nud;     // no final updates (option NUD)
+    char ssl;     // option SSL
+    const char* stop;
+  } const cases[] = {
+      {"nothing against it", false, false, 'n', nullptr},
+      {"Newton's method", true, false, 'n', "E-Aut acc and Newton incompatible"},
+      {"no final updates", false, true, 'n', "E-Aut acc and NUD incompatible"},
+      {"SSL", false, false, 'l', "E-Aut acc and SUP,SSL incompatible"},
+  };
+  for (const Case& c : cases) {
+    next_row();
+    write_tiny();
+    const std::string cmf = "automatic accuracy = yes ;\nsteps = 2 4 6 ;";
+    ASSERT_EQ(configure(cmf, 3), -1) << c.name << "\n" << out();
+    kqscmf(true, errmes);
+    kqbas1_variables::cmdfil = dir.file("run.cmf");
+    std::ofstream(dir.file("run.cmf")) << cmf << "\n";
+    simulating();
+    run_config::cfg.counts.pgdoud = true;
+    menu.tnud = c.nud;
+    menu.usenwt = c.newton;
+    ASSERT_EQ(stops([&] { run_config::run_setup(menu, errmes); }), -1) << c.name << "\n" << out();
+    ASSERT_TRUE(xqrcw1::autacc) << c.name;
+    EXPECT_EQ(menu.usenwt, c.newton) << c.name << ": the options' Newton choice outlives the method settings";
+    xqprog::mv.ssl = c.ssl;
+    const int status = decisions();
+    if (!c.stop) {
+      EXPECT_EQ(status, -1) << c.name << "\n" << out();
+      continue;
+    }
+    EXPECT_NE(status, -1) << c.name;
+    EXPECT_TRUE(said(c.stop)) << c.name << "\n" << out();
+  }
+}
+
+// A servant takes its master's post-simulation pass 1 decision from its job file, whatever its own.
+TEST_F(RunDecisions, ServantTakesItsMastersPostSimulationPass1Decision) {
+  struct Case {
+    std::int32_t psp1;  // the job file's value; -1: no job file
+    bool udc;           // the servant's own decision would be to make the pass
+    const char* stop;
+    bool pass1;
+  } const cases[] = {
+      {1, false, nullptr, true},
+      {0, true, nullptr, false},
+      {2, false, "E-Unexpected integer value for MasterDoPostsimPass1", false},
+      {-1, false, "E-Unable to open Slave Job file", false},
+  };
+  for (const Case& c : cases) {
+    const int status = decide([&] {
+      simulating();
+      mslave::isslave = true;
+      mslave::thisslavejobinfofile = dir.file("servant-job.ms0");
+      xqrun1::wrudc = c.udc;
+      if (c.psp1 < 0) {
+        std::filesystem::remove(mslave::thisslavejobinfofile.trimmed());
+        return;
+      }
+      std::int32_t unit = new_unit();
+      bool ok = false;
+      opflpn(unit, mslave::thisslavejobinfofile.trimmed(), "new", "header", ok, errmes);
+      ASSERT_TRUE(ok);
+      const std::array<std::int32_t, 1> v{c.psp1};
+      putiv(unit, "PSP1", v, 1, 1, 1, 1, "DoPostsimPass1", errmes);
+      clnwhf(unit, "keep", errmes);
+    });
+    mslave::isslave = false;
+    xqrun1::wrudc = false;
+    if (c.stop) {
+      EXPECT_NE(status, -1) << c.psp1;
+      EXPECT_TRUE(said(c.stop)) << c.psp1 << "\n" << out();
+      continue;
+    }
+    ASSERT_EQ(status, -1) << c.psp1 << "\n" << out();
+    EXPECT_EQ(psimmod1::dopostsimpass1, c.pass1) << c.psp1;
+  }
+}
+
 // ---- A whole run, in process ----
 
 // The run goes from the set-up into the subinterval loop with its tables filled from the auxiliary
@@ -745,15 +863,7 @@ TEST_F(RunDecisions, NewtonVariableAndSubintervalOptions) {
 // without equations ends after its one pass.
 TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   write_tiny();
-  {
-    std::ofstream cmf(dir.file("run.cmf"));
-    cmf << "method = euler ;\nsteps = 2 ;\n" << tiny_file_statements;
-  }
-  platform::ProgramPathOverride path(dir.file("model"));
-  std::vector<std::string> words = {"tiny", "-cmf", "run.cmf"};
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  const int status = program_main(static_cast<int>(argv.size()), argv.data(), tiny_model);
+  const int status = run_program("method = euler ;\nsteps = 2 ;\n" + tiny_file_statements, tiny_model);
   EXPECT_EQ(status, 0) << out();
   EXPECT_TRUE(has_line("  --->  Beginning the preliminary pass (aimed at sets and subsets).")) << out();
   EXPECT_TRUE(has_line("  (The program has completed without error.)")) << out();
@@ -767,6 +877,33 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   EXPECT_FALSE(xqprog::mv.extrap);
   EXPECT_EQ(xqrun1::ksint, 1);
   EXPECT_EQ(xqrun1::ksinta, 1);
+}
+
+// A whole run of the linear model whose Command file asks for automatic accuracy together with a
+// setting it cannot work with stops at the start with that conflict's text.
+TEST_F(RunConfig, AutomaticAccuracyWithAConflictingCommandFileStatementStopsTheRun) {
+  struct Case {
+    const char* statement;
+    const char* stop;
+  } const cases[] = {
+      {"NUD = yes ;\n", "E-Aut acc and NUD incompatible"},
+      {"SUP = all ;\n", "E-Aut acc and SUP,SSL incompatible"},
+  };
+  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/tests/model/lin/lin.desc");
+  std::stringstream description;
+  description << in.rdbuf();
+  for (const Case& c : cases) {
+    next_row();
+    lin_fresh();
+    write(files_of(description.str()));
+    const int status = run_program(cat_text("method = gragg ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\n",
+                                            c.statement, lin_closure),
+                                   lin_model::model);
+    EXPECT_NE(status, 0) << c.statement << out();
+    EXPECT_TRUE(has_line(cat_text(" (", c.stop, ")"))) << c.statement << out();
+    EXPECT_FALSE(said("Beginning the preliminary pass")) << c.statement;
+  }
+  lin_fresh();
 }
 
 // The updated FORMULA(INITIAL) file named by the opening of the data files is the one the passes

@@ -13,7 +13,7 @@
 #include "model/store/gen/fenmor_u11.hpp"
 #include "model/store/gen/fenmor_u12.hpp"
 #include "model/store/gen/fenmor_u14.hpp"
-#include "model/store/table_standins.hpp"
+#include "tables/xqbas1.hpp"
 #include "tests/support/store_fixture.hpp"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/run/xqdebg.hpp"
-#include "runtime/extra/extra_standins.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/statements/statements_standins.hpp"
 #include "tables/jqxqcom1_groups.hpp"
@@ -27,11 +26,9 @@ class ExtraDriverTest : public extra_test::ExtraTest {
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
     extra_parsers::reset_for_tests();
-    extra_standins::reset_for_tests();
   }
   void TearDown() override {
     extra_parsers::reset_for_tests();
-    extra_standins::reset_for_tests();
     std::filesystem::current_path(old_);
     ExtraTest::TearDown();
   }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "har/typed_headers.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc5.hpp"
 #include "tests/runtime/writer_fixture.hpp"
 
 namespace {
@@ -82,12 +85,19 @@ class FinalUpdates : public WriterModel {
     xqrun1::wrun = new_unit();
     xqrun1::fstpas = true;
     xqrun1::dowr = true;
+    // The run's method and step counts, which the history of each new file names.
+    vqinc1::method = "euler";
+    vqinc5::dmstsl = vqinc5::nmstsl = 1;
+    vqinc5::mstsl(1) = 4;
   }
   void TearDown() override {
     xqrun1::lfnord = xqrun1::lfnowr = 0;
     xqrun1::fstpas = xqrun1::dowr = false;
     xqdebg::debg[224] = 0;
     vqinc1::echo1 = false;
+    vqinc1::method = "";
+    vqinc5::dmstsl = vqinc5::nmstsl = 0;
+    vqinc5::mstsl(1) = 0;
     WriterModel::TearDown();
   }
   void empty_file(const std::string& name) {
@@ -169,6 +179,22 @@ class FinalUpdates : public WriterModel {
       if (h.compare(0, 2, "XX") != 0) out.push_back(h);
     return out;
   }
+  // The history lines of a header array file ("XXHS"), without trailing blanks.
+  Names history(const std::string& name) {
+    std::int32_t u = open_header_file(name, false);
+    std::array<FixedText<60>, 20> lines{};
+    std::int32_t n = 0, chl = 0;
+    FixedText<70> lname;
+    ErrorText e;
+    getcvn(u, "XXHS", TextArraySpan(std::span<FixedText<60>>(lines)), 20, 1, n, chl,
+           std::span<char>(lname.data(), 70), e);
+    EXPECT_FALSE(is_error(e)) << name << ": " << e.trimmed();
+    close(u);
+    kqunit("end", u, e);
+    Names out;
+    for (std::int32_t i = 0; i < n; ++i) out.emplace_back(lines[static_cast<std::size_t>(i)].trimmed());
+    return out;
+  }
   std::vector<float> values(const std::string& name, const std::string& h, std::string* longname = nullptr) {
     std::int32_t u = open_header_file(name, false);
     std::vector<float> v(10, 0.0F);
@@ -223,6 +249,12 @@ TEST_F(FinalUpdates, UpdatedHeaderFileHoldsTransfersRecordsDataThenElementHeader
   EXPECT_EQ(values("base.upd", "XTWO"), (std::vector<float>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(values("base.upd", "ZINI"), (std::vector<float>{1001, 1002, 1003}));
   EXPECT_EQ(jqxqcom1::afs(BASE, 2), "k");
+  // The history names the kind of file and the run's method.
+  const Names hist = history("base.upd");
+  ASSERT_GE(hist.size(), 4U);
+  EXPECT_EQ(hist[0], "This updated data file was created");
+  EXPECT_EQ(hist[2], "  FENMOR test.");
+  EXPECT_EQ(hist[3], "A 4-step simulation using Euler's method.");
   // A file whose data are not updated gets nothing.
   EXPECT_EQ(headers("out.har"), Names{});
 }

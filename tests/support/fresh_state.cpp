@@ -29,7 +29,7 @@
 #include "manual/kqmanref.hpp"
 #include "model/store/gen/fenmor_store.hpp"
 #include "model/store/install.hpp"
-#include "model/store/table_standins.hpp"
+#include "tables/xqbas1.hpp"
 #include "tables/tables_reset.hpp"
 #include "cmf/lu_settings.hpp"
 #include "cmf/option_records.hpp"

@@ -39,7 +39,7 @@ void jqsitch(std::int32_t setno, std::int32_t exsetn, char indexexptype, std::st
   const bool s_it = sttp(setno) == "i", e_it = sttp(exsetn) == "i";
   std::vector<std::string> lines;
   bool manref = false;
-  const std::string either = cat_text("    (either ", e, " or a subset of ", e, ")\\n");
+  const std::string either = cat_text("    (either ", e, " or a subset of ", e, ")\\\\n");
   if (s_it && !e_it) {
     lines = {cat_text(" Expected ", d, " to range over non-intertemporal set"),
              cat_text(either, "    but it is ranging over intertemporal set ", s, ".")};

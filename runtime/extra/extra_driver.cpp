@@ -245,7 +245,7 @@ void check_assigned(std::int32_t csno, std::int32_t setno, ErrorText& errmes) {
   const FixedText<1> as = csas(csno);
   if (as == "a") return;
   if (as != "n" && as != "s") stop("XQPEST", "E-Unexpected CSAS", termination::prog_err_id, errmes);
-  kq_output::kq_to_out('b', jqunits::infun, "\\n Coefficient '", csnam(csno).trimmed(),
+  kq_output::kq_to_out('b', jqunits::infun, "\\\\n Coefficient '", csnam(csno).trimmed(),
                        "' used in \"extra\" statement to define set '", stnam(setno).trimmed(), "'.");
   if (as == "n") {
     kq_output::kq_to_out('b', jqunits::infun, "%% Semantic problem. No values have been assigned to this coefficient.");
@@ -368,7 +368,7 @@ void xqpetr(std::int32_t exsun, bool& exsuse, const StatementContext& sc, ErrorT
   if (!jqsdec::kqok) return;
   if (trfln2(t) == -trfln1(t) && fludst(trfln1(t)) != "y") {
     kq_output::kq_to_out('b', jqunits::infun, "%% Semantic problem. Nothing on file '", fllnam(trfln1(t)).trimmed(),
-                         "' is being\\n   updated, so updated version of this file is  .\\n ",
+                         "' is being\\\\n   updated, so updated version of this file is  .\\\\n ",
                          " Hence transferring to updated version is not allowed.");
     jqsdec::kqok = false;
     jqpflags::semok = false;
@@ -385,7 +385,7 @@ void xqpend(std::int32_t exsun, bool exsuse, std::int32_t& ginfun, bool& ginfop,
   if (ginfop) clseq(ginfun, "delete", errmes);
   ginfop = false;
   if (!jqpflags::semok) {
-    kq_output::kq_to_out('t', 0, "\\n %% Stopping because errors have been found in\\n  the \"extra\" "
+    kq_output::kq_to_out('t', 0, "\\\\n %% Stopping because errors have been found in\\\\n  the \"extra\" "
                                  "MORVA-like statements on the Command file.");
     stop("XQPEND", "E-Errors found in \"extra\" statements on Command file", termination::user_err_id, errmes);
   }
@@ -400,7 +400,7 @@ void xqpeac(std::int32_t& exsun, bool& exsop, bool& exsuse, bool allexs, std::in
             ErrorText& errmes) {
   using namespace jqxqcom1;
   kq_callinfo::Frame frame("XQPEAC");
-  kq_output::kq_to_out('t', 0, "\\n [Starting to check \"extra\" statements on the Command file.]\\n");
+  kq_output::kq_to_out('t', 0, "\\\\n [Starting to check \"extra\" statements on the Command file.]\\\\n");
   std::int32_t infun = 0;
   bool infop = false;
   kquni2("new", infun, "INFUN ", errmes);
@@ -426,8 +426,8 @@ void xqpeac(std::int32_t& exsun, bool& exsop, bool& exsuse, bool allexs, std::in
     for (std::string_view k : keywords) is_extra = is_extra || first == k;
     if (!is_extra) continue;
     if (!allexs) {
-      kq_output::kq_to_out('t', 0, "\\n Cannot have \"extra\" statements here.\\n (These can only be allowed if you "
-                                   "rerun MORVA\\n  without selecting option NXS at the Code stage.)");
+      kq_output::kq_to_out('t', 0, "\\\\n Cannot have \"extra\" statements here.\\\\n (These can only be allowed if you "
+                                   "rerun MORVA\\\\n  without selecting option NXS at the Code stage.)");
       stop("XQPEAC", "E-Extra statements not allowed", termination::user_err_id, errmes);
     }
     StatementContext sc;
@@ -496,19 +496,19 @@ void xqpeac(std::int32_t& exsun, bool& exsop, bool& exsuse, bool allexs, std::in
   for (std::int32_t s = 1; s <= numst; ++s) {
     if (stpostsim(s) == "y" || stpostsim(s) == "n") continue;
     bad = true;
-    kq_output::kq_to_out('t', 0, " \\n %% STPOSTSIM(", std::to_string(s), ")=\"", stpostsim(s).view(),
+    kq_output::kq_to_out('t', 0, " \\\\n %% STPOSTSIM(", std::to_string(s), ")=\"", stpostsim(s).view(),
                          "\" - bad value - STNAM here is \"", stnam(s).trimmed(), "\"");
   }
   for (std::int32_t s = 1; s <= numss; ++s) {
     if (sspostsim(s) == "y" || sspostsim(s) == "n") continue;
     bad = true;
-    kq_output::kq_to_out('t', 0, " \\n %% SSPOSTSIM(", std::to_string(s), ")=\"", sspostsim(s).view(), "\" - bad value");
+    kq_output::kq_to_out('t', 0, " \\\\n %% SSPOSTSIM(", std::to_string(s), ")=\"", sspostsim(s).view(), "\" - bad value");
     const std::int32_t lit = ssltsn(s), big = ssbgsn(s);
     kq_output::kq_to_out('t', 0, " STNAM(LITSN)=\"", lit >= 1 && lit <= numst ? stnam(lit).trimmed() : "",
                          "\" and STNAM(BIGSN)=\"", big >= 1 && big <= numst ? stnam(big).trimmed() : "", "\" here");
   }
   if (bad) stop("XQPEAC", "E-Bad ST/SSPOSTSIM - see earlier messages", termination::prog_err_id, errmes);
-  kq_output::kq_to_out('t', 0, "\\n [Finished checking \"extra\" statements on the Command file.]\\n");
+  kq_output::kq_to_out('t', 0, "\\\\n [Finished checking \"extra\" statements on the Command file.]\\\\n");
 }
 
 // ---------------------------------------------------------------------------------------------

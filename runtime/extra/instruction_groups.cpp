@@ -29,8 +29,8 @@ constexpr std::int32_t mmrec = 50;
 void refuse_substituted(std::int32_t v, ErrorText& errmes) {
   using namespace jqxqcom1;
   if (vcstat(v) == "c" || vcstat(v) == "b") return;
-  kq_output::kq_to_out('t', 0, "\\n %% Sorry, cannot write or display values of variable \"", vcnam(v).trimmed(),
-                       "\"\\n  since it has been substituted out of the model.\\n");
+  kq_output::kq_to_out('t', 0, "\\\\n %% Sorry, cannot write or display values of variable \"", vcnam(v).trimmed(),
+                       "\"\\\\n  since it has been substituted out of the model.\\\\n");
   stop("E-Cannot write subbed out variable", errmes, termination::user_err_id);
 }
 

@@ -111,7 +111,7 @@ void jqscen(std::string_view eltnam, std::int32_t exsetn, std::int32_t& eltno, s
     return;
   }
   if (status == 'i') {
-    semantic_error(sttok, " Intertemporal elements of intertemporal sets are not\\n  allowed as arguments.", sc,
+    semantic_error(sttok, " Intertemporal elements of intertemporal sets are not\\\\n  allowed as arguments.", sc,
                    errmes);
     base_hooks::manreftt("kqd2.4.2.4", "[See Section 4.2.4 of KQD-2.]", errmes);
     return;
@@ -123,7 +123,7 @@ void jqscen(std::string_view eltnam, std::int32_t exsetn, std::int32_t& eltno, s
   if (std::string_view("=EFRpr").find(status) == std::string_view::npos) {
     kq_output::kq_to_out('t', 0, "EXSETN=", std::to_string(exsetn), ", stnam(exsetn)=\"", stnam(exsetn).view(),
                          "\"");
-    kq_output::kq_to_out('t', 0, "\\n %% STELST(EXSETN)=", stelst(exsetn).view());
+    kq_output::kq_to_out('t', 0, "\\\\n %% STELST(EXSETN)=", stelst(exsetn).view());
     stop("JQSCEN", "E-Unexpected STELST", errmes);
   }
   const bool outside = currentpostsim == "n";

@@ -115,7 +115,7 @@ class WriteParser {
 
   std::string_view state7_message() const {
     if (!write_) return " Expected information or ';'.";
-    if (r_.wrtype == 'S') return " Expected labelling information or ';'.\\n (Neither header nor long name allowed here.)";
+    if (r_.wrtype == 'S') return " Expected labelling information or ';'.\\\\n (Neither header nor long name allowed here.)";
     return " Expected information, ';' or 'LONGNAME'.";
   }
   std::string_view end_message(std::int32_t state) const {
@@ -301,7 +301,7 @@ class WriteParser {
           semantic(" Only set mappings can be read/written BY_ELEMENTS.");
         } else if (stelst(csmpcd(pos)) == "u") {
           semantic(cat_text(" Elements of codomain set ", quoted(stnam(csmpcd(pos)).view()),
-                            " are not known.\\n  Hence cannot read/write values of mapping BY_ELEMENTS."));
+                            " are not known.\\\\n  Hence cannot read/write values of mapping BY_ELEMENTS."));
         }
       }
     } else {
@@ -344,18 +344,18 @@ class WriteParser {
     const std::string_view as = csas(num_).view();
     if (as == "n") {
       semantic(cat_text(" Coefficient '", name, "' cannot be written or displayed in an \"extra\"",
-                        "\\n  statement since no values have been assigned to it."));
+                        "\\\\n  statement since no values have been assigned to it."));
       return;
     }
     if (as == "s") {
-      extra_message("\\n %%WARNING.Only some values have been assigned to coefficient\\n '", name,
-                    "' which is being written or displayed in an \"extra\" statement.\\n");
+      extra_message("\\\\n %%WARNING.Only some values have been assigned to coefficient\\\\n '", name,
+                    "' which is being written or displayed in an \"extra\" statement.\\\\n");
       termination::kqwrn("in", 1);
       errmes_ = "W-Only some values assigned to coefficient in \"extra\" write/display";
     }
     if (csow(num_))
       semantic(cat_text(" Coefficient '", name, "' cannot be written or displayed in an \"extra\"",
-                        "\\n  statement since it is not in memory."));
+                        "\\\\n  statement since it is not in memory."));
   }
 
   void argument_codes(const ArgumentResult& args, bool list_form) {
@@ -466,8 +466,8 @@ class WriteParser {
     using namespace jqxqcom1;
     if (nind != first_nind_) {
       semantic(cat_text(" This Coeff/Var has ", std::to_string(nind),
-                        " arguments but the first Coeff/Var\\n  in this Write(TABLE) statement has a different number ",
-                        std::to_string(first_nind_), ".\\n These two numbers are meant to be the same."));
+                        " arguments but the first Coeff/Var\\\\n  in this Write(TABLE) statement has a different number ",
+                        std::to_string(first_nind_), ".\\\\n These two numbers are meant to be the same."));
       return;
     }
     for (std::int32_t k = 1; k <= std::min(nind, 15); ++k) {
@@ -477,7 +477,7 @@ class WriteParser {
         if (mine > 0 && !extra_subset_test(theirs, mine, jqsdec::currentpostsim == "n", "DSSDEC declared locally in JQSGA",
                                            errmes_))
           semantic(cat_text(" Argument number ", std::to_string(k), " of the first Coeff/Var ", quoted(first_name_.text()),
-                            " is not a\\n  subset of the corresponding argument ", quoted(stnam(mine).view()),
+                            " is not a\\\\n  subset of the corresponding argument ", quoted(stnam(mine).view()),
                             " of this Coeff/Var."));
       } else if (mine > 0) {
         std::int32_t eltno = 0, elstno = 0;
@@ -581,9 +581,9 @@ class WriteParser {
       for (std::int32_t i = 1; i <= numwr; ++i) {
         if (wrfln(i) != fileno_) continue;
         if (r_.wrtype == 'S')
-          semantic(" Cannot WRITE(ALLSETS) to this file since is\\n  an earlier write to this same file.");
+          semantic(" Cannot WRITE(ALLSETS) to this file since is\\\\n  an earlier write to this same file.");
         else if (wrhd(i) == "xXaS")
-          semantic(" Cannot write again to this file since is an.\\n  an earlier WRITE(ALLSETS) to this file.");
+          semantic(" Cannot write again to this file since is an.\\\\n  an earlier WRITE(ALLSETS) to this file.");
       }
     }
     if (jqpflags::semok && table_) {
@@ -604,7 +604,7 @@ class WriteParser {
              numrd, crdfln.view(), rdhd, fllnam, tk_.sttok, sc_, notok, errmes_);
       for (std::int32_t i = 1; i <= numwr; ++i) {
         if (wrfln(i) != fileno_ || !same_word(wrhd(i).view(), header_.view())) continue;
-        semantic(cat_text(" Header '", header_.trimmed(), "' has already been used on the WRITE file with\\n  logical name '",
+        semantic(cat_text(" Header '", header_.trimmed(), "' has already been used on the WRITE file with\\\\n  logical name '",
                           fllnam(fileno_).trimmed(), "'."));
         break;
       }
@@ -625,7 +625,7 @@ class WriteParser {
       const std::int32_t s = csstn(csstnp(num_) + k - 1);
       if (stelst(s) != "u") continue;
       semantic(cat_text(" Elements have not been specified for the set '", stnam(s).trimmed(),
-                        "' over\\n  which one of the arguments of the coefficient '", csnam(num_).trimmed(),
+                        "' over\\\\n  which one of the arguments of the coefficient '", csnam(num_).trimmed(),
                         "' range."));
     }
   }
@@ -686,7 +686,7 @@ class WriteParser {
     if (!table_ || table_objects_.empty()) {
       wrtabletype(numwr) = "n";
       if (!table_ && table_form_ != ' ')
-        semantic("\"ShortSetElt\", \"LongSetElt\" and \"NoFirstCol\" only allowed\\n  if qualifier \"TABLE\" also specified.");
+        semantic("\"ShortSetElt\", \"LongSetElt\" and \"NoFirstCol\" only allowed\\\\n  if qualifier \"TABLE\" also specified.");
       numcvwritetable(numwr) = 0;
       return;
     }

@@ -42,12 +42,12 @@ void xqntb1(std::int32_t bcvun, std::int32_t numst, std::int32_t numss, std::int
   numssf = items(bcvun, "SSIO", errmes);
   nssmpf = items(bcvun, "SSMP", errmes);
   if (numstf >= numst && numssf >= numss) return;
-  kq_output::kq_to_out('t', 0, "\\n The BCV file you are reading is not compatible the model Auxiliary files.");
+  kq_output::kq_to_out('t', 0, "\\\\n The BCV file you are reading is not compatible the model Auxiliary files.");
   if (numstf < numst)
     kq_output::kq_to_out('t', 0, " The BCV file has ", std::to_string(numstf), " sets but the model has ", std::to_string(numst), ".");
   if (numssf < numss)
     kq_output::kq_to_out('t', 0, " The BCV file has ", std::to_string(numssf), " subsets but the model has ", std::to_string(numss), ".");
-  kq_output::kq_to_out('t', 0, "\\n Rerun this, creating the Equations and BCV files from scratch.\\n");
+  kq_output::kq_to_out('t', 0, "\\\\n Rerun this, creating the Equations and BCV files from scratch.\\\\n");
   stop("XQNTB1", "E-Incompatible BCV file", termination::user_err_id, errmes);
 }
 
@@ -57,9 +57,9 @@ void xqrtb1(std::int32_t bcvun, std::int32_t numstf, std::span<std::int32_t> tem
   kq_callinfo::Frame frame("XQRTB1");
   kqseha("off", errmes);
   if (!har_files::file_has_header(bcvun, "VRNO") || axt_read::int1(bcvun, "VRNO", errmes) != 6) {
-    kq_output::kq_to_out('t', 0, "\\n %% This BCV file cannot be used. It must have been\\n  written by a different "
+    kq_output::kq_to_out('t', 0, "\\\\n %% This BCV file cannot be used. It must have been\\\\n  written by a different "
                                  "release of KESTRAL.");
-    kq_output::kq_to_out('t', 0, " Rerun this program and create new Equations/BCV files.\\n");
+    kq_output::kq_to_out('t', 0, " Rerun this program and create new Equations/BCV files.\\\\n");
     stop("XQRTB1", "E-Not current BCV file", termination::user_err_id, errmes);
   }
   if (items(bcvun, "SSZ ", errmes) != numstf || items(bcvun, "SSIO", errmes) != numss)

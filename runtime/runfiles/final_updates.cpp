@@ -250,7 +250,7 @@ void xqwfudf(std::string_view prognv, bool extuf, bool suvfi, bool suvfiaskedbyu
       wrcref(p.outun, prognv, "print", errmes);
       history(p.outun, "text", prognv, errmes);
       if (p.terminal)
-        kq_output::kq_to_out('f', p.outun, "\\n ! This file contains updated values of data read from the terminal\\n");
+        kq_output::kq_to_out('f', p.outun, "\\\\n ! This file contains updated values of data read from the terminal\\\\n");
     }
     if (!p.initial) afs(entry, 2) = "w";
     if (p.csdone_check) std::fill(csdone.begin(), csdone.end(), 'n');

@@ -71,7 +71,7 @@ void xqstsl(std::int32_t thiskmstsl, std::int32_t visibility, bool automaticaccu
   if (ludectransposesetcommandline) words.emplace_back("-tr");
   // 4. Debug output.
   if (xqdebg::debg[205] != 0)
-    say(" [Before starting servant to do multi-step calculation ", digits(thiskmstsl), " ,\\n   master started waiting ",
+    say(" [Before starting servant to do multi-step calculation ", digits(thiskmstsl), " ,\\\\n   master started waiting ",
         time_stamp(), ".]");
   if (xqdebg::debg[240] != 0) say(time_stamp(), " -- starting servant [XQSTSL]");
   if (xqdebg::debg[202] != 0) {
@@ -107,8 +107,8 @@ void xqstsl(std::int32_t thiskmstsl, std::int32_t visibility, bool automaticaccu
     if (running) break;
     ++numretries;
     if (ended || numretries >= mslave_methods::running_file_tests) {
-      say("\\n %% Sorry. It seems that the servant to do multi-step calculation ", digits(thiskmstsl),
-          "\\n    did not start running.");
+      say("\\\\n %% Sorry. It seems that the servant to do multi-step calculation ", digits(thiskmstsl),
+          "\\\\n    did not start running.");
       say(runtime_remark);
       if (ended) say(ending_of(code));
       say(" [Its terminal output is in ", mslave::slaveconsolefile[k].trimmed(), ".]");
@@ -117,7 +117,7 @@ void xqstsl(std::int32_t thiskmstsl, std::int32_t visibility, bool automaticaccu
   }
   // 8. Debug output.
   if (xqdebg::debg[205] != 0)
-    say(" [After starting servant to do multi-step calculation ", digits(thiskmstsl), " ,\\n   master stopped waiting ",
+    say(" [After starting servant to do multi-step calculation ", digits(thiskmstsl), " ,\\\\n   master stopped waiting ",
         time_stamp(), ". (NumReTries=", digits(numretries), ".)]");
 }
 
@@ -139,10 +139,10 @@ void xqmsse(std::int32_t, bool autac0, bool& mastermuststop, FixedText<8>& stopr
     mastermuststop = true;
     const std::string line = lines[0].substr(0, std::min<std::size_t>(70, lines[0].size()));
     if (line == "outrange") {
-      say("\\n %% Servant running KMSTSL=", digits(k), " has encountered \\n     Coefficient out of range, so must stop.");
+      say("\\\\n %% Servant running KMSTSL=", digits(k), " has encountered \\\\n     Coefficient out of range, so must stop.");
       if (!onefatal) stopreason = line;
     } else if (!line.empty() && line[0] == 'E') {
-      say("\\n %% Servant running KMSTSL=", digits(k), " has had fatal error\\n    so must stop.\\n");
+      say("\\\\n %% Servant running KMSTSL=", digits(k), " has had fatal error\\\\n    so must stop.\\\\n");
       say("    ", line);
       stopreason = "fatal";
       onefatal = true;
@@ -226,8 +226,8 @@ void xqmwsf(std::int32_t nmstsl, bool autac0, bool repmastservelapsed, bool& mas
           // Its last files were written before it ended: one more look decides.
           mslave_methods::kqisslavejobfinished(k, finished, errmes);
           if (finished) continue;
-          say("\\n %% Sorry, it seems that the servant running multi-step calculation ", digits(k),
-              "\\n   has terminated abnormally.");
+          say("\\\\n %% Sorry, it seems that the servant running multi-step calculation ", digits(k),
+              "\\\\n   has terminated abnormally.");
           say(runtime_remark);
           say(ending_of(code));
           say(" [Its terminal output is in ", mslave::slaveconsolefile[kk].trimmed(), ".]");
@@ -238,7 +238,7 @@ void xqmwsf(std::int32_t nmstsl, bool autac0, bool repmastservelapsed, bool& mas
       bool running = false;
       mslave_methods::isslavejobrunning(k, running, errmes);
       if (!running && ++missing > mslave_methods::missing_running_polls) {
-        say("\\n %% Sorry, it seems that the servant to run KMSTSL=", digits(k), " did not\\n    actually run.");
+        say("\\\\n %% Sorry, it seems that the servant to run KMSTSL=", digits(k), " did not\\\\n    actually run.");
         say(runtime_remark);
         return stop("XQMWSF", "E-Servant job did not actually run", termination::prog_err_id, errmes);
       }
@@ -300,7 +300,7 @@ void xqaslf(std::int32_t n, ErrorText& errmes) {
   kqlog(logch, logun, errmes);
   if (logch == 'n') return;
   say("Appending servant log from KMSTSL=", digits(n), " to master log file");
-  say("\\n &&& SERVANT LOG && Begin servant log file for multi-step calculation number ", digits(n), ".\\n");
+  say("\\\\n &&& SERVANT LOG && Begin servant log file for multi-step calculation number ", digits(n), ".\\\\n");
   kqaptf(logun, mslave::slavelogfile[static_cast<std::size_t>(n)].trimmed(), errmes);
-  say("\\n &&& SERVANT LOG && End of servant log file for multi-step calculation number ", digits(n), ".\\n");
+  say("\\\\n &&& SERVANT LOG && End of servant log file for multi-step calculation number ", digits(n), ".\\\\n");
 }

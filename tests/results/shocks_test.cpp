@@ -98,7 +98,7 @@ TEST_P(ZeroShocks, Selection) {
   EXPECT_EQ(counts(), r.counts);
   EXPECT_EQ(list(), r.list);
   EXPECT_EQ(values(), r.values);
-  EXPECT_TRUE(said("\\n SHOCKS\\n ------") || said(" SHOCKS")) << out();
+  EXPECT_TRUE(said("\n \n  SHOCKS\n  ------\n")) << out();
   if (*r.line)
     EXPECT_TRUE(said(r.line)) << out();
   else

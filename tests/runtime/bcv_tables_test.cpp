@@ -128,7 +128,10 @@ TEST_F(BcvTables, CountsAndTheCompatibilityOfTheModel) {
   const Row rows[] = {
       {2, 2, true, {}, {"not compatible"}},  // one set more on the file passes
       {3, 2, true, {}, {"not compatible"}},
-      {3, 3, false, {"not compatible the model Auxiliary files.", subsets, "Rerun this, creating"}, {sets}},
+      {3, 3, false,
+       {" \n  The BCV file you are reading is not compatible the model Auxiliary files.\n", subsets,
+        " \n  Rerun this, creating the Equations and BCV files from scratch.\n  \n"},
+       {sets}},
       {4, 2, false, {sets}, {subsets}},
       {4, 3, false, {sets, subsets}, {}},
   };
@@ -208,7 +211,8 @@ TEST_F(BcvTables, RefusesOldShortAndOversizedFiles) {
     const std::int32_t u = write(row.file);
     EXPECT_NE(stops([&] { read_tables(u); }), -1);
     EXPECT_EQ(errmes.trimmed(), row.text);
-    const bool note = cap.out.find("This BCV file cannot be used. It must have been") != std::string::npos &&
+    const bool note = cap.out.find(" \n  %% This BCV file cannot be used. It must have been\n   written by a different release") !=
+                          std::string::npos &&
                       cap.out.find(" Rerun this program and create new Equations/BCV files.") != std::string::npos;
     EXPECT_EQ(note, row.note) << cap.out;
     close_unit(u);

@@ -61,6 +61,12 @@ class ExtraDriverTest : public extra_test::ExtraTest {
       if (l.find(text) != std::string::npos) return true;
     return false;
   }
+  // True when some terminal line is exactly text.
+  bool shows_line(std::string_view text) const {
+    for (const auto& l : cap.terminal)
+      if (l == text) return true;
+    return false;
+  }
   std::int32_t exsun_ = 0;
   ScratchDir dir_;
   std::filesystem::path old_;
@@ -153,7 +159,7 @@ TEST_F(ExtraDriverTest, RecordsActionsInCommandFileOrderThenDone) {
   EXPECT_EQ(igtbn(4), 1);
   EXPECT_TRUE(vql1::paluno);
   EXPECT_FALSE(vql1::xqprog);
-  EXPECT_TRUE(shows("[Finished checking \"extra\" statements on the Command file.]"));
+  EXPECT_TRUE(shows_line("  [Finished checking \"extra\" statements on the Command file.]"));
 }
 
 TEST_F(ExtraDriverTest, NoExtraStatementWritesNoRecordAndLeavesExsuseFalse) {
@@ -172,7 +178,10 @@ TEST_F(ExtraDriverTest, ExtraStatementsRefusedWhenTheTranslatorDidNotAllowThem) 
   store({"steps = 2 ;", "xpostsim (begin) ;"});
   bool exsuse = false;
   EXPECT_EQ(status_of([&] { check(false, exsuse); }), 1);
-  EXPECT_TRUE(shows("Cannot have \"extra\" statements here."));
+  // Each break of the message starts a new line.
+  EXPECT_TRUE(shows_line("  Cannot have \"extra\" statements here."));
+  EXPECT_TRUE(shows_line("  (These can only be allowed if you rerun MORVA"));
+  EXPECT_TRUE(shows_line("   without selecting option NXS at the Code stage.)"));
 }
 
 TEST_F(ExtraDriverTest, ASemanticErrorStopsAfterTheLastStatement) {

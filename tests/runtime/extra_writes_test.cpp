@@ -4,6 +4,7 @@
 // instruction group behind the groups its parse implied.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -270,7 +271,7 @@ TEST_F(WriteTest, PartlyAssignedCoefficientWarnsAndIsStillRecorded) {
   const WriteResult r = parse("xdisplay PART ;");
   EXPECT_TRUE(jqpflags::semok);
   EXPECT_EQ(r.tbn, 1);
-  EXPECT_NE(messages().find("%%WARNING.Only some values have been assigned to coefficient\\n 'PART'"),
+  EXPECT_NE(messages().find("%%WARNING.Only some values have been assigned to coefficient\n 'PART'"),
             std::string::npos)
       << messages();
   EXPECT_EQ(errmes.view().substr(0, 22), "W-Only some values ass");
@@ -317,7 +318,7 @@ TEST_F(WriteTest, RefusedStatementsReportTheirMessage) {
       {"xwrite c to terminal header ;", "", false},
       {"xwrite (all,r,REG) TRADE(r,\"food\") to file gms ;", " No ALL quantifiers are allowed in WRITEs to a GAMS file.",
        false},
-      {"xwrite GC to file gms ;", " Elements have not been specified for the set 'NOEL' over\\n  which one of", false},
+      {"xwrite GC to file gms ;", " Elements have not been specified for the set 'NOEL' over\n  which one of", false},
       {"xwrite c to file out header \"XXab\" ;", "", false},
   };
   for (const auto& row : rows) {
@@ -386,11 +387,11 @@ TEST_F(WriteTest, ConflictsWithEarlierWritesToTheSameFile) {
     std::string message;
   } rows[] = {
       {"ABCD", "xwrite c to file out header \"abcd\" ;",
-       " Header 'abcd' has already been used on the WRITE file with\\n  logical name 'out'."},
+       " Header 'abcd' has already been used on the WRITE file with\n  logical name 'out'."},
       {"ABCD", "xwrite (allsets) to file out ;",
-       " Cannot WRITE(ALLSETS) to this file since is\\n  an earlier write to this same file."},
+       " Cannot WRITE(ALLSETS) to this file since is\n  an earlier write to this same file."},
       {"xXaS", "xwrite c to file out header \"CC\" ;",
-       " Cannot write again to this file since is an.\\n  an earlier WRITE(ALLSETS) to this file."},
+       " Cannot write again to this file since is an.\n  an earlier WRITE(ALLSETS) to this file."},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.statement);
@@ -412,8 +413,8 @@ TEST_F(WriteTest, WriteTableCollectsItsObjects) {
   totcvwritetable = 4;
   parse("xwrite (table, nofirstcol) TRADE : TRADE : PART to file sse ;");
   EXPECT_FALSE(jqpflags::semok);  // PART has different arguments
-  EXPECT_NE(messages().find(" This Coeff/Var has 0 arguments but the first Coeff/Var\\n  in this Write(TABLE) statement"
-                            " has a different number 2.\\n These two numbers are meant to be the same."),
+  EXPECT_NE(messages().find(" This Coeff/Var has 0 arguments but the first Coeff/Var\n  in this Write(TABLE) statement"
+                            " has a different number 2.\n These two numbers are meant to be the same."),
             std::string::npos)
       << messages();
   fresh();
@@ -445,7 +446,7 @@ TEST_F(WriteTest, WriteTableRules) {
       {"xwrite (table) TRADE(REG,COMM) : TRADE(REG,COMM) to file sse ;",
        " Argument are not allowed in WRITE(TABLE) after second or subsequent Coeff/Var names."},
       {"xwrite (table) TRADE(COMM,COMM) : TRADE to file sse ;",
-       " Argument number 1 of the first Coeff/Var \"TRADE\" is not a\\n  subset of the corresponding argument \"REG\" of"
+       " Argument number 1 of the first Coeff/Var \"TRADE\" is not a\n  subset of the corresponding argument \"REG\" of"
        " this Coeff/Var."},
       {"xwrite (table) TRADE(REG,\"none\") : TRADE to file sse ;", " Expected an element of the set 'COMM'."},
       // A table writes coefficients and variables; with a set, all sets or element names it cannot.
@@ -600,10 +601,12 @@ TEST_F(WriteTest, IntertemporalIndexChecks) {
   } rows[] = {
       {ITF, REG,
        {" Expected index \"t\" to range over non-intertemporal set",
-        "    (either \"REG\" or a subset of \"REG\")\\n    but it is ranging over intertemporal set \"ITF\"."}},
+        "    (either \"REG\" or a subset of \"REG\")",
+        "    but it is ranging over intertemporal set \"ITF\"."}},
       {REG, ITF,
        {" Expected index \"t\" to range over intertemporal set",
-        "    (either \"ITF\" or a subset of \"ITF\")\\n    but it is ranging over non-intertemporal set \"REG\"."}},
+        "    (either \"ITF\" or a subset of \"ITF\")",
+        "    but it is ranging over non-intertemporal set \"REG\"."}},
       {ITI, ITJ,
        {" Expected index \"t\" to range over a set with intertemporal element",
         "  stem \"y\" (the intertemporal element stem for set \"ITJ\")",
@@ -658,7 +661,7 @@ TEST_F(WriteTest, ElementsOfFixedSetsAreFoundIgnoringCase) {
     std::string message;
   } rows[] = {
       {REG, "fr", " Expected an element of the set 'REG'."},
-      {ITI, "t1", " Intertemporal elements of intertemporal sets are not\\n  allowed as arguments."},
+      {ITI, "t1", " Intertemporal elements of intertemporal sets are not\n  allowed as arguments."},
       {NOEL, "a", " No elements of the set 'NOEL' have been declared."},
   };
   for (const auto& row : rows) {
@@ -866,11 +869,13 @@ TEST_F(DriverTest, SubstitutedVariablesCannotBeWrittenOrDisplayed) {
       continue;
     }
     EXPECT_EQ(status_of([&] { run(row.statement); }), 1);
-    bool said = false;
-    for (const auto& l : cap.terminal)
-      said = said || l.find(cat_text("Sorry, cannot write or display values of variable \"", row.name, "\"")) !=
-                         std::string::npos;
-    EXPECT_TRUE(said);
+    // The message goes over two lines.
+    const std::string first = cat_text("  %% Sorry, cannot write or display values of variable \"", row.name, "\"");
+    const auto& lines = cap.terminal;
+    const auto at = std::find(lines.begin(), lines.end(), first);
+    ASSERT_NE(at, lines.end()) << messages();
+    ASSERT_NE(at + 1, lines.end());
+    EXPECT_EQ(at[1], "   since it has been substituted out of the model.");
     EXPECT_EQ(errmes.view().substr(0, 34), "E-Cannot write subbed out variable");
   }
 }

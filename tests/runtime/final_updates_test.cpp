@@ -1,13 +1,15 @@
 // The final updated data files and TRANSFER groups on a small data job: an updated header array
 // file read back (transferred headers, creation records, data in program order, set then subset
 // element headers, each header once), a "wuv" file and the FORMULA(INITIAL) file, the " % r" and
-// " % w" transfers, debug option 224 and the refusals of out-of-range file numbers.
+// " % w" transfers, debug option 224, the refusals of out-of-range file numbers and the note line
+// of the updated file of data read from the terminal.
 #include "runtime/runfiles/final_updates.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -318,6 +320,22 @@ TEST_F(FinalUpdates, TransfersToANewFile) {
     EXPECT_EQ(without_xx(headers("out.har")), row.copied);
     EXPECT_EQ(jqxqcom1::flntru(BASE), 0);
   }
+}
+
+// The updated file of data read from the terminal is a text file whose note is a comment line of
+// its own, not a line holding the break as text (which a later read would take as data).
+TEST_F(FinalUpdates, TerminalDataFileNoteIsACommentLine) {
+  const std::int32_t terminal = jqxqcom1::numfl + 1;
+  jqxqcom1::afn(terminal, 2) = "terminal.upd";
+  jqxqcom1::flrls(terminal) = 200;
+  write_files(true);
+  std::ifstream in(dir.path() + "/terminal.upd");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const auto note = std::find(lines.begin(), lines.end(),
+                              " ! This file contains updated values of data read from the terminal");
+  ASSERT_NE(note, lines.end()) << lines.size() << " lines";
+  for (const auto& l : lines) EXPECT_EQ(l.find('\\'), std::string::npos) << l;
 }
 
 TEST_F(FinalUpdates, Debug224LeavesTheUpdFileAndCompletesACopy) {

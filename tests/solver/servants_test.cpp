@@ -374,14 +374,18 @@ TEST_F(Servants, ServantLogIsAppendedBetweenMarkers) {
   clseq(logun, "keep", e);
   kqunit("end", logun, e);
   const std::string log = file_bytes(dir.file("master.log"));
-  const std::size_t begin = log.find("Begin servant log file for multi-step calculation number 2.");
+  // Each marker is a line of its own, after a blank line.
+  const std::size_t begin =
+      log.find("\n \n  &&& SERVANT LOG && Begin servant log file for multi-step calculation number 2.\n");
   const std::size_t first = log.find("first servant line"), second = log.find("second servant line");
-  const std::size_t end = log.find("End of servant log file for multi-step calculation number 2.");
+  const std::size_t end =
+      log.find("\n \n  &&& SERVANT LOG && End of servant log file for multi-step calculation number 2.\n");
   ASSERT_NE(begin, std::string::npos) << log;
   EXPECT_LT(begin, first);
   EXPECT_LT(first, second);
   EXPECT_LT(second, end);
   EXPECT_NE(end, std::string::npos);
+  EXPECT_EQ(log.find('\\'), std::string::npos) << log;
   mslave::ismaster = false;
   EXPECT_EQ(status_of([&] { xqaslf(2, e); }), 4);
 }
@@ -439,7 +443,7 @@ TEST_F(Servants, LaunchFailureAndServantThatDoesNotActuallyRun) {
   fs::remove(mslave::slaverunningfile[3].trimmed());
   EXPECT_EQ(wait_all().status, 4);
   EXPECT_EQ(e.trimmed(), "E-Servant job did not actually run");
-  EXPECT_NE(said().find("the servant to run KMSTSL=3 did not\\n    actually run."), std::string::npos) << said();
+  EXPECT_NE(said().find("the servant to run KMSTSL=3 did not\n     actually run."), std::string::npos) << said();
   EXPECT_TRUE(reaped(3));  // the end of the master run stopped it
 }
 

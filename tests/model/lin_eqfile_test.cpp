@@ -4,116 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/files/kq_files.hpp"
-#include "base/files/kq_opener.hpp"
-#include "base/files/kq_units.hpp"
-#include "base/platform/platform.hpp"
-#include "base/run/kqrun.hpp"
-#include "base/run/xqdebg.hpp"
-#include "har/typed_headers.hpp"
-#include "model/main/main_standins.hpp"
-#include "model/main/pass_phases.hpp"
-#include "model/main/program_main.hpp"
-#include "model/main/run_config.hpp"
-#include "model/main/run_frame.hpp"
-#include "model/main/simulation_step.hpp"
-#include "model/main/xqprog.hpp"
-#include "tables/xqbas1.hpp"
-#include "tests/model/lin/lin_model.hpp"
-#include "tests/runtime/runfiles_fixture.hpp"
-#include "tests/support/fresh_state.hpp"
+#include "tests/model/lin/lin_run_fixture.hpp"
 
 namespace {
 
-std::string lin_description() {
-  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/tests/model/lin/lin.desc");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using lin_run::lin_description;
 
-class LinEqFile : public runfiles_test::RunFilesTest {
+class LinEqFile : public lin_run::LinRun {
  protected:
-  void SetUp() override {
-    RunFilesTest::SetUp();
-    fresh();
-  }
-  void TearDown() override {
-    fresh();
-    RunFilesTest::TearDown();
-  }
-  // The program's state as at its start; the scratch directory and its files stay.
-  void fresh() {
-    xqprog::reset_for_tests();
-    run_frame::reset_for_tests();
-    run_config::reset_for_tests();
-    pass_phases::reset_for_tests();
-    simulation_step::reset_for_tests();
-    main_standins_reset_for_tests();
-    for (auto& d : xqdebg::debg) d = 0;
-    xqbas1::isxqprog = 1;
-    xqprog::mv.tlogop = false;
-    tiny_formulas::values.clear();
-    cap.terminal.clear();
-  }
-  // A new run in the same scratch directory: the process state of a program start, the files kept.
-  void next_run() {
-    test_support::fresh_run_state();
-    kqsefo(false);
-    fio::testing::reset();
-    std::int32_t u = 0;
-    kquni2("begin", u, std::string_view(), errmes);
-    kqbas1_variables::envvaluetempasstring = dir.path();
-    kqbas1_variables::envvaluetempknown = true;
-    use_program_path("model.exe");
-    nd_random_number::seed_random();
-    fresh();
-  }
   // Runs the program on the model's auxiliary files with the Command file text; the status.
   int run_program(const std::string& cmf, const std::string& description = lin_description()) {
-    write(files_of(description));
-    {
-      std::ofstream f(dir.file("run.cmf"));
-      f << cmf;
-    }
-    platform::ProgramPathOverride path(dir.file("model"));
-    std::vector<std::string> words = {"lin", "-cmf", "run.cmf"};
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
     // The model's store from the start: a run from an Equations file runs no formula group before
     // it reads the coefficients.
     lin_model::install_store();
-    return program_main(static_cast<int>(argv.size()), argv.data(), lin_model::model);
+    return LinRun::run_program(cmf, description);
   }
-  // The values of a real header of a header array file (empty when it cannot be read).
-  static std::vector<float> header_values(const std::string& file, std::string_view header) {
-    ErrorText e;
-    std::int32_t unit = 0;
-    kqunit("new", unit, e);
-    bool ok = false;
-    opflpn(unit, file, "old", "header", ok, e);
-    EXPECT_TRUE(ok) << file;
-    std::vector<float> v(10, 0.0f);
-    std::int32_t nr = 0, nc = 0;
-    FixedText<70> lname;
-    if (ok) getrvn(unit, header, v, 10, 1, nr, nc, std::span<char>(lname.data(), 70), e);
-    EXPECT_FALSE(is_error(e)) << file << " " << header << ": " << e.trimmed();
-    if (ok) clseq(unit, "keep", e);
-    kqunit("end", unit, e);
-    v.resize(static_cast<std::size_t>(std::max(nr * nc, 0)));
-    return v;
-  }
-  std::string out() const {
-    std::string t;
-    for (const auto& l : cap.terminal) t += l + "\n";
-    return t;
-  }
-  bool said(std::string_view text) const { return out().find(text) != std::string::npos; }
 };
 
 // The closure and shock of both runs; the data file and the Solution file are named by each run.

@@ -1,6 +1,7 @@
-// A fixture for whole in-process runs of a test model through the main program: a fresh run state
-// for each run, the model's auxiliary and data files made from its description, the Command file,
-// the values of a real header of a file the run wrote, and the terminal text.
+// The fixture of whole in-process runs of a test model through the main program: a fresh run state
+// for each run (or a fresh process state with the scratch directory kept), the model's auxiliary and
+// data files made from its description, the Command file and further command-line words, the values
+// of a real header of a file the run wrote, and the terminal text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/platform/platform.hpp"
+#include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
 #include "har/typed_headers.hpp"
 #include "model/main/main_standins.hpp"
@@ -28,6 +30,7 @@
 #include "tables/xqbas1.hpp"
 #include "tests/model/tiny/tiny_formulas.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
+#include "tests/support/fresh_state.hpp"
 
 namespace model_run {
 
@@ -49,6 +52,7 @@ class ModelRun : public runfiles_test::RunFilesTest {
     fresh();
     RunFilesTest::TearDown();
   }
+  // The main program's state as at its start.
   static void fresh() {
     xqprog::reset_for_tests();
     run_frame::reset_for_tests();
@@ -61,10 +65,25 @@ class ModelRun : public runfiles_test::RunFilesTest {
     xqprog::mv.tlogop = false;
     tiny_formulas::values.clear();
   }
-  // Runs the program named name on the files of the description with the Command file text; the
-  // status.
+  // A new run in the same scratch directory: the process state of a program start and an empty
+  // terminal, the files kept.
+  void next_run() {
+    test_support::fresh_run_state();
+    kqsefo(false);
+    fio::testing::reset();
+    std::int32_t u = 0;
+    kquni2("begin", u, std::string_view(), errmes);
+    kqbas1_variables::envvaluetempasstring = dir.path();
+    kqbas1_variables::envvaluetempknown = true;
+    use_program_path("model.exe");
+    nd_random_number::seed_random();
+    fresh();
+    cap.terminal.clear();
+  }
+  // Runs the program named name on the files of the description with the Command file text and,
+  // after the Command file's words, the further command-line words; the status.
   int run_program(const model_program::Model& model, const std::string& description, const std::string& cmf,
-                  std::string name) {
+                  std::string name, const std::vector<std::string>& more_words = {}) {
     write(files_of(description));
     {
       std::ofstream f(dir.file("run.cmf"));
@@ -72,6 +91,7 @@ class ModelRun : public runfiles_test::RunFilesTest {
     }
     platform::ProgramPathOverride path(dir.file("model"));
     std::vector<std::string> words = {std::move(name), "-cmf", "run.cmf"};
+    words.insert(words.end(), more_words.begin(), more_words.end());
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     return program_main(static_cast<int>(argv.size()), argv.data(), model);
@@ -102,11 +122,13 @@ class ModelRun : public runfiles_test::RunFilesTest {
     v.resize(static_cast<std::size_t>(std::max(nr * nc, 0)));
     return v;
   }
+  // The terminal text, a line each.
   std::string out() const {
     std::string t;
     for (const auto& l : cap.terminal) t += l + "\n";
     return t;
   }
+  bool said(std::string_view text) const { return out().find(text) != std::string::npos; }
 };
 
 }  // namespace model_run

@@ -130,3 +130,22 @@ TEST_F(LinRun, AUdcFileHoldsTheUpdatedCoefficients) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run that does not simulate keeps a blank method and no step counts: it makes its one pass and
+// ends with status 0, without a Solution file and without writing the final updated data (whose
+// history would name the method).
+TEST_F(LinRun, ARunThatDoesNotSimulateEndsWithoutSolutionOrUpdatedData) {
+  fresh_row();
+  fresh();
+  const int status = run_program(
+      "simulation = no ;\nfile base = base.har ;\nupdated file base = base_upd.har ;\nsolution file = lin ;\n");
+  ASSERT_EQ(status, 0) << out();
+  EXPECT_NE(out().find("(Not doing a simulation.)"), std::string::npos) << out();
+  EXPECT_EQ(out().find("E-Unexpected METHOD"), std::string::npos) << out();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("lin.sl4"))) << out();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("base_upd.har"))) << out();
+}
+
+}  // namespace

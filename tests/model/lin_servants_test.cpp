@@ -17,6 +17,7 @@
 #include "tests/model/lin/lin_model.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/real_header.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
@@ -48,22 +49,7 @@ class LinServants : public runfiles_test::RunFilesTest {
     return test_support::run_program(dir.file("linmodel"), dir.path(), {"-cmf", "run.cmf"});
   }
   // The cumulative solution of the run's Solution file, region by region.
-  std::vector<float> cums() {
-    ErrorText e;
-    std::int32_t unit = 0;
-    kqunit("new", unit, e);
-    bool ok = false;
-    opflpn(unit, dir.file("lin.sl4"), "old", "header", ok, e);
-    std::vector<float> v(10, 0.0f);
-    std::int32_t nr = 0, nc = 0;
-    FixedText<70> lname;
-    if (ok) getrvn(unit, "CUMS", v, 10, 1, nr, nc, std::span<char>(lname.data(), 70), e);
-    EXPECT_FALSE(is_error(e)) << e.trimmed();
-    if (ok) clseq(unit, "keep", e);
-    kqunit("end", unit, e);
-    v.resize(static_cast<std::size_t>(ok ? std::max(nr * nc, 0) : 0));
-    return v;
-  }
+  std::vector<float> cums() { return test_support::real_header_values(dir.file("lin.sl4"), "CUMS"); }
   // The number of times text appears in the master's LOG.
   std::size_t in_log(const std::string& text) const {
     const std::string log = file_bytes(dir.file("lin.log"));

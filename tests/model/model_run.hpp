@@ -31,6 +31,7 @@
 #include "tests/model/tiny/tiny_formulas.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
 #include "tests/support/fresh_state.hpp"
+#include "tests/support/real_header.hpp"
 
 namespace model_run {
 
@@ -106,21 +107,7 @@ class ModelRun : public runfiles_test::RunFilesTest {
     }
   }
   static std::vector<float> header_values_of(const std::string& file, std::string_view header) {
-    ErrorText e;
-    std::int32_t unit = 0;
-    kqunit("new", unit, e);
-    bool ok = false;
-    opflpn(unit, file, "old", "header", ok, e);
-    EXPECT_TRUE(ok) << file;
-    std::vector<float> v(10, 0.0f);
-    std::int32_t nr = 0, nc = 0;
-    FixedText<70> lname;
-    if (ok) getrvn(unit, header, v, 10, 1, nr, nc, std::span<char>(lname.data(), 70), e);
-    EXPECT_FALSE(is_error(e)) << file << " " << header << ": " << e.trimmed();
-    if (ok) clseq(unit, "keep", e);
-    kqunit("end", unit, e);
-    v.resize(static_cast<std::size_t>(std::max(nr * nc, 0)));
-    return v;
+    return test_support::real_header_values(file, header);
   }
   // The terminal text, a line each.
   std::string out() const {

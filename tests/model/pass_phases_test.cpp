@@ -41,6 +41,7 @@
 #include "runtime/sets/subsets.hpp"
 #include "lu/simulation_standins.hpp"
 #include "tables/vqinc6.hpp"
+#include "tests/support/real_header.hpp"
 #include "tests/support/run_capture.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/model/tiny/tiny_formulas.hpp"
@@ -146,21 +147,7 @@ class Passes : public runfiles_test::RunFilesTest {
   }
   // The values of a real header of a header array file.
   static std::vector<float> header_values(const std::string& file, std::string_view header) {
-    ErrorText e;
-    std::int32_t unit = 0;
-    kqunit("new", unit, e);
-    bool ok = false;
-    opflpn(unit, file, "old", "header", ok, e);
-    EXPECT_TRUE(ok) << file;
-    std::vector<float> v(10, 0.0f);
-    std::int32_t nr = 0, nc = 0;
-    FixedText<70> lname;
-    getrvn(unit, header, v, 10, 1, nr, nc, std::span<char>(lname.data(), 70), e);
-    EXPECT_FALSE(is_error(e)) << e.trimmed();
-    clseq(unit, "keep", e);
-    kqunit("end", unit, e);
-    v.resize(static_cast<std::size_t>(std::max(nr * nc, 0)));
-    return v;
+    return test_support::real_header_values(file, header);
   }
   // Index of the first terminal line containing text (-1 when none).
   long line_of(std::string_view text) const {

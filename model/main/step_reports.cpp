@@ -99,10 +99,11 @@ void default_xqen(ErrorText& errmes) {
        xqpf1::abtsim, true, errmes);
 }
 
+// The shocks are saved on the SWK work file only in a simulating run: only that run opens the file.
 void default_xqshk(ErrorText& errmes) {
   xqshk(xqprog::mv.caller.view(), xqun1::swkun, cfg().szendn, cfg().numucs, xqrun1::npassa, xqun1::shun,
         run_frame::ls.pgdocp, xqrun1::nsint, cplog4::autac0, true, xqrun1::lfnowr,
-        std::span<char>(xqrun1::lffowr.data(), 1), xqrun1::wrun, xqrun1::wrfsno, true, xqprog::mv.autshk,
+        std::span<char>(xqrun1::lffowr.data(), 1), xqrun1::wrun, xqrun1::wrfsno, vqinc1::pgdsim, xqprog::mv.autshk,
         pass_phases::ps.usenwt, errmes);
 }
 

@@ -148,4 +148,20 @@ TEST_F(LinRun, ARunThatDoesNotSimulateEndsWithoutSolutionOrUpdatedData) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("base_upd.har"))) << out();
 }
 
+// A run that does not simulate but whose Command file has a closure and shocks reads, checks and
+// reports the shocks, saves nothing on the work file (none is opened) and ends with status 0.
+TEST_F(LinRun, ARunThatDoesNotSimulateReportsItsShocksWithoutAWorkFile) {
+  fresh_row();
+  fresh();
+  const int status = run_program("simulation = no ;\n" + lin_run::closure);
+  ASSERT_EQ(status, 0) << out();
+  EXPECT_NE(out().find("(Not doing a simulation.)"), std::string::npos) << out();
+  EXPECT_NE(out().find("SHOCKS"), std::string::npos) << out();
+  EXPECT_EQ(out().find("E-WRITE ERROR"), std::string::npos) << out();
+  EXPECT_EQ(out().find("disk full"), std::string::npos) << out();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("lin.swk"))) << out();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("lin.sl4"))) << out();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("base_upd.har"))) << out();
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include "model/main/run_frame.hpp"
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "base/core/run_end.hpp"
 #include "base/output/kq_output.hpp"
@@ -16,16 +18,21 @@
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/memory_plan.hpp"
+#include "model/main/model_program.hpp"
 #include "model/main/pass_phases.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/runfiles/new_files.hpp"
 #include "runtime/statements/loop_blocks.hpp"
+#include "solver/combine_steps.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+#include "tables/simulation_work.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
+#include "tables/xqmemwf.hpp"
 
 namespace run_frame {
 namespace {
@@ -41,6 +48,20 @@ void say(std::string_view line) { kq_output::kq_to_out_1('t', 0, line); }
 }
 
 bool debg(int n) { return xqdebg::debg[n] != 0; }
+
+// The start of the second post-simulation pass of a run that simulated: the variable arrays (again,
+// when they share storage) take the cumulative solution, so that the post-simulation statements see
+// the simulation's results.
+void postsim_variables() {
+  ErrorText& errmes = kqmain1::errmes;
+  const model_program::Model* m = model_program::current;
+  if (xqmemwf::vcshm && m && m->store.ssalvc)
+    m->store.ssalvc(jqxqcom1::mmnst,
+                    std::span<const std::int32_t>(jqxqcom1::ssz.data(), static_cast<std::size_t>(jqxqcom1::ssz.size())),
+                    errmes);
+  xqetsp(jqxqcom1::mmnvc, jqxqcom1::numvc, TextArrayView(jqxqcom1::vcstat), std::as_const(jqxqcom1::vcwkst).view(),
+         vqinc5::mbncol, std::as_const(vqinc5::endsol).view(), simres0::dsmres, simres0::simres.view(), errmes);
+}
 
 // Main-program variables that only the group lists carry.
 struct GroupVars {
@@ -430,6 +451,7 @@ void run_simulation() {
                 psimmod1::postsimpass2 = kstep == 2;
                 psimmod1::postsimpass3 = kstep == 3;
                 if (kstep >= 2) newtrptlog::rnwtpasend = false;
+                if (psimmod1::postsimpass2 && vqinc1::pgdsim) postsim_variables();
               }
               nwnz::nwalnz = false;
               xqsin1::lhsing = false;

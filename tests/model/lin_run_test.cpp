@@ -165,3 +165,33 @@ TEST_F(LinRun, ARunThatDoesNotSimulateReportsItsShocksWithoutAWorkFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The post-simulation statements of the Command file see the simulation's results: a WRITE of p
+// after the simulation writes its cumulative solution, that of the Solution file.
+TEST_F(LinRun, APostSimulationWriteOfAVariableWritesItsCumulativeResults) {
+  const std::string extras = lin_description() + "flag allexs y\n";
+  const std::string write_p =
+      "xfile (new) out ;\nfile out = out.har ;\nxpostsim (begin) ;\nxwrite p to file out header \"PRES\" ;\n"
+      "xpostsim (end) ;\n";
+  struct Case {
+    const char* statements;
+    std::int32_t n;  // steps of the closed form (0 Johansen)
+  };
+  for (const Case& c : {Case{"method = johansen ;\n", 0}, Case{"method = euler ;\nsteps = 4 ;\n", 4}}) {
+    SCOPED_TRACE(c.statements);
+    fresh_row();
+    fresh();
+    const int status = run_program(c.statements + closure + write_p, extras);
+    ASSERT_EQ(status, 0) << out();
+    const std::vector<float> written = header_values(dir.file("out.har"), "PRES");
+    const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
+    ASSERT_EQ(written.size(), 2u) << out();
+    EXPECT_EQ(written, cums);
+    EXPECT_NEAR(written[0], closed(2.0, c.n), 1e-5 * closed(2.0, c.n));
+    EXPECT_NEAR(written[1], closed(3.0, c.n), 1e-5 * closed(3.0, c.n));
+  }
+}
+
+}  // namespace

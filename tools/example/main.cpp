@@ -51,10 +51,10 @@ const char* const command_text =
     "steps = 2 4 6 ;                         ! three calculations of 2, 4 and 6 steps, extrapolated\n"
     "solution file = example ;               ! the results go to the Solution file example.sl4\n"
     "log only = example.log ;                ! everything the program reports goes to this LOG\n"
-    "verbal description = Example: Gragg 2-4-6, x shocked by 10 per cent ;  ! kept on the Solution file\n"
+    "verbal description = Gragg 2-4-6, x up 10 per cent ;  ! a line kept on the Solution file\n"
     "xfile (new, text) results ;             ! a text file for the results ...\n"
     "file results = results.txt ;            ! ... named results.txt\n"
-    "xpostsim (begin) ;                      ! after the simulation, when the variables hold its results:\n"
+    "xpostsim (begin) ;                      ! after the simulation (the variables hold its results):\n"
     "xwrite p to file results ;              ! write the cumulative results of p\n"
     "xpostsim (end) ;                        ! end of the post-simulation statements\n";
 

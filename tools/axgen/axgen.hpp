@@ -68,6 +68,7 @@ struct SetDecl {
   bool listed = false;
   std::string read_file, read_header;    // elements read from a data file
   std::vector<std::string> expr;         // tokens of a set expression, a set equality or a product A x B
+  std::string condition;                 // the big set whose members a set formula picks
   bool postsim = false;
   int line = 0;
 };
@@ -99,10 +100,19 @@ struct FileDecl {
   int line = 0;
 };
 
+// The kind of the statements that have no run-time action.
+inline constexpr const char* kNoAction = "no";
+
 // One statement of the statement program.
 struct Statement {
-  std::string kind;                      // st ss rd fm wr ds tr mf lp ud (object: the updated coefficient)
+  std::string kind;                      // st ss rd fm wr ds tr mf lp ud (object: the updated coefficient),
+                                         // zd, eq (object: the equation), kNoAction
   int line = 0;
+  int mrv_line = 0;                      // the statement's line in the model's own text (0: use line)
+  int at = 0;                            // the statement number it must have (0: no check)
+  char formula = 'c';                    // fm: 'c' coefficient formula, 's' set formula (object: the
+                                         // set), 'a' assertion (no object)
+  std::string zero, nonzero;             // zd: the values of zero and nonzero divided by zero
   bool postsim = false;
   std::string object;                    // set, coefficient or loop name; transfer header
   std::vector<std::string> uses;         // formula: coefficients on the right

@@ -28,6 +28,7 @@ struct Header {
   std::string name;                   // 4 characters
   char type = 'i';                    // 'i' integers, 'r' 4-byte reals, 'c' strings
   std::int32_t rows = 0, cols = 1;    // 'i', 'r': matrix extents (column-major values)
+  std::vector<std::int32_t> dims;     // 'i', 'r': the extents of an array of any rank, in place of rows and cols
   std::int32_t len = 1;               // 'c': string length
   std::vector<std::int32_t> ints;     // 'i': rows * cols values
   std::vector<float> reals;           // 'r': rows * cols values

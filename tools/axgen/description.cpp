@@ -163,6 +163,15 @@ class Reader {
   void header_values(Line& l, Header& h);
   Record fields(Line& l);
   std::vector<std::string> uses(Line& l, const std::set<std::string>& keywords);
+  // The rest of a statement line: "postsim" and, when a keyword is given, that keyword and its text.
+  void text_and_postsim(Line& l, Statement& s, const char* keyword, std::string& text) {
+    while (!l.done()) {
+      const std::string w = l.word("keyword");
+      if (keyword && w == keyword) text = l.word(keyword);
+      else if (w == "postsim") s.postsim = true;
+      else fail(l.lno(), "unexpected " + quote(w));
+    }
+  }
 };
 
 void Reader::item(std::vector<Token> t, int lno) {
@@ -582,12 +591,7 @@ void Reader::line(Line& l) {
     need_file(lno, s.file);
     l.expect("header");
     s.header = l.word("header");
-    while (!l.done()) {
-      const std::string w = l.word("keyword");
-      if (w == "longname") s.longname = l.word("long name");
-      else if (w == "postsim") s.postsim = true;
-      else fail(lno, "unexpected " + quote(w));
-    }
+    text_and_postsim(l, s, "longname", s.longname);
     m.program.push_back(s);
     return;
   }
@@ -597,11 +601,7 @@ void Reader::line(Line& l) {
     s.object = l.word("set");
     need_set(lno, s.object);
     s.uses = uses(l, {"postsim"});
-    if (l.at("postsim")) {
-      l.expect("postsim");
-      s.postsim = true;
-    }
-    l.end();
+    text_and_postsim(l, s, nullptr, s.label);
     m.program.push_back(s);
     return;
   }
@@ -609,11 +609,7 @@ void Reader::line(Line& l) {
     Statement s = statement(l, "fm");
     s.formula = 'a';
     s.uses = uses(l, {"postsim"});
-    if (l.at("postsim")) {
-      l.expect("postsim");
-      s.postsim = true;
-    }
-    l.end();
+    text_and_postsim(l, s, nullptr, s.label);
     m.program.push_back(s);
     return;
   }
@@ -706,12 +702,7 @@ void Reader::line(Line& l) {
     Statement s = statement(l, "ds");
     s.object = l.word("coefficient");
     need_coef(lno, s.object);
-    while (!l.done()) {
-      const std::string w = l.word("keyword");
-      if (w == "label") s.label = l.word("label");
-      else if (w == "postsim") s.postsim = true;
-      else fail(lno, "unexpected " + quote(w));
-    }
+    text_and_postsim(l, s, "label", s.label);
     m.program.push_back(s);
     return;
   }

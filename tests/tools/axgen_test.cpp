@@ -615,6 +615,30 @@ TEST_F(AxgenTest, DataFilesHoldTheHeadersNamed) {
   EXPECT_EQ(read_axt(dir.file("other.har")).ints.at("ONE"), std::vector<std::int32_t>{5});
 }
 
+// A data header of any rank, through the library: its extents (a real array of more than two on
+// file as seven) and values as written.
+TEST_F(AxgenTest, DataHeadersOfThreeDimensionsKeepTheirExtents) {
+  axgen::Model m;
+  axgen::Header h;
+  h.name = "V3";
+  h.type = 'r';
+  h.dims = {2, 3, 2};
+  for (int i = 0; i < 12; ++i) h.reals.push_back(static_cast<float>(i) + 0.5f);
+  axgen::Header k = h;  // integers: two dimensions at most on file
+  k.name = "K2";
+  k.type = 'i';
+  k.dims = {3, 4};
+  k.reals.clear();
+  k.ints = {1, 2, 3};  // the rest are 0
+  m.data_files.push_back({"d3.har", {h, k}});
+  axgen::write(m, dir.file("m"));
+  const Axt d = read_axt(dir.file("d3.har"));
+  EXPECT_EQ(d.dims.at("V3"), (std::vector<std::int32_t>{2, 3, 2, 1, 1, 1, 1}));  // the rank of the file: 7
+  EXPECT_EQ(d.reals.at("V3"), h.reals);
+  EXPECT_EQ(d.dims.at("K2"), (std::vector<std::int32_t>{3, 4}));
+  EXPECT_EQ(d.ints.at("K2"), (std::vector<std::int32_t>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(AxgenTest, TheSameDescriptionGivesTheSameBytes) {
   axgen::write(axgen::parse_description(std::string(kLoops) + "data d.har X int 2 1 2\n"), dir.file("a"));
   const std::string a_axs = file_bytes(dir.file("a.axs")), a_axt = file_bytes(dir.file("a.axt")), a_d = file_bytes(dir.file("d.har"));

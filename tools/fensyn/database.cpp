@@ -420,7 +420,12 @@ void check(const Database& db) {
   if (sw.reals.size() != 1 || sw.reals[0] != 1.0f)
     refuse("c00007 is " + (sw.reals.empty() ? std::string("missing") : shown(sw.reals[0])) +
            ": it must be 1, so that MREG holds every region");
-  const std::int32_t comm = db.size(2), endw = db.size(6), demd = db.size(12);
+  // DEMD counts each element of its union once, as the set statement makes it.
+  std::set<std::string> union_of;
+  for (std::int32_t u : db.set(12).union_of)
+    for (const std::string& e : db.set(u).elements) union_of.insert(e);
+  const std::int32_t comm = db.size(2), endw = db.size(6);
+  const std::int32_t demd = db.set(12).union_of.empty() ? db.size(12) : static_cast<std::int32_t>(union_of.size());
   if (comm + endw != demd)
     refuse("SIZE_COMM + SIZE_ENDW is " + std::to_string(comm + endw) + " and SIZE_DEMD " + std::to_string(demd) +
            ": DEMD must be COMM and ENDW, without a common element");

@@ -131,7 +131,10 @@ struct Written {
 Written generate(const Program& program, const Database& db, const std::string& dir,
                  const std::string& stem = "fenmor");
 
-// The program: fensyn [--tables DIR] OUTDIR. Returns the exit status (0, or 1 after an "E-" line).
+// Puts the program into dir as "fenmor" (a hard link, or a copy where none can be made).
+void place_program(const std::string& program, const std::string& dir);
+
+// The program: fensyn [--tables DIR] [--program FENMOR] OUTDIR. Returns the exit status (0, or 1 after an "E-" line).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace fensyn

@@ -274,6 +274,15 @@ std::string command_file(const axgen::Model& m) {
 
 }  // namespace
 
+void place_program(const std::string& program, const std::string& dir) {
+  const std::filesystem::path to = std::filesystem::path(dir) / "fenmor";
+  std::error_code ec;
+  std::filesystem::remove(to, ec);
+  std::filesystem::create_hard_link(program, to, ec);
+  if (ec) std::filesystem::copy_file(program, to, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) throw Error("E-Unable to place \"" + program + "\" as \"" + to.string() + "\": " + ec.message());
+}
+
 Written generate(const Program& program, const Database& db, const std::string& dir, const std::string& stem) {
   const axgen::Model m = describe(program, db);
   Written w;
@@ -306,14 +315,15 @@ Written generate(const Program& program, const Database& db, const std::string& 
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string tables = FENSYN_SOURCE_DIR;
+  std::string tables = FENSYN_SOURCE_DIR, program;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--tables" && k + 1 < args.size()) tables = args[++k];
+    else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
     else rest.push_back(args[k]);
   }
   if (rest.size() != 1) {
-    err << "E-Usage: fensyn [--tables DIR] OUTDIR\n";
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] OUTDIR\n";
     return 1;
   }
   try {
@@ -323,6 +333,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     std::error_code ec;
     std::filesystem::create_directories(rest[0], ec);
     const Written w = generate(p, db, rest[0]);
+    if (!program.empty()) place_program(program, rest[0]);
     out << "Wrote " << p.rows.size() << " statements, " << db.sets.size() << " sets, " << db.subsets.size()
         << " subsets and " << db.coefs.size() << " coefficients into " << rest[0] << "\n";
   } catch (const Error& e) {

@@ -113,7 +113,7 @@ Program parse_program(std::string_view text) {
     r.gated = w[7] == "g";
     const bool numbered = r.kind == "eq" || r.kind == "st" || r.kind == "ss" || r.kind == "fm" || r.kind == "sf" ||
                           r.kind == "as";
-    if (numbered != (r.number > 0)) fail(lno, "a " + r.kind + " row " + (numbered ? "needs" : "has no") + " a number");
+    if (numbered != (r.number > 0)) fail(lno, "a " + r.kind + " row " + (numbered ? "needs a" : "has no") + " number");
     if (r.kind == "fm" && (r.name.empty() || r.sets.empty())) fail(lno, "a coefficient formula names its coefficient");
     if (r.kind == "sf" && (r.name.empty() || Program::pair(r.sets).second < 1)) fail(lno, "a set formula names its set, big set and subset");
     p.rows.push_back(r);

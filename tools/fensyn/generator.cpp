@@ -142,16 +142,17 @@ void check_numbers(const Program& p, const axgen::Files& f) {
 
 // --- Reading back ---
 
-struct RunEndGuard {
-  template <typename F>
-  static void run(const std::string& what, F f) {
-    try {
-      f();
-    } catch (const RunEnd&) {
-      throw Error("E-Unable to read back \"" + what + "\"");
-    }
+// Runs f on the open unit; a stop of the engine becomes an Error, the unit closed.
+template <typename F>
+void reading(int unit, const std::string& what, F f) {
+  try {
+    f();
+  } catch (const RunEnd&) {
+    fio::close(unit);
+    har_files::remove_har_file_index(unit);
+    throw Error("E-Unable to read back \"" + what + "\"");
   }
-};
+}
 
 std::string trimmed(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -169,7 +170,7 @@ std::vector<axgen::Header> read_har(const std::string& name) {
   std::string msg;
   if (fio::open(unit, spec, &msg) != 0) throw Error("E-Unable to open \"" + name + "\": " + msg);
   std::vector<axgen::Header> out;
-  RunEndGuard::run(name, [&] {
+  reading(unit, name, [&] {
     read_header_methods::create_har_file_index(unit);
     for (const m_str::str& hn : har_files::headers_on_file(unit)) {
       axgen::Header h;

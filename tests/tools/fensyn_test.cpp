@@ -235,6 +235,14 @@ TEST(FensynData, EachCheckRefusesDataThatBreaksIt) {
       {"value flow not a number", set_first(40, nan), "must be finite"},
       {"negative margin", set_first(30, -0.5f), "margins must not be negative"},
       {"no margins", set_all(30, 0.0f), "WREG would be empty"},
+      {"no positive subproduct slice", set_all(9, 0.0f), "SUBPR_COMM1 would be empty"},
+      {"negative quota", set_first(18, -1.0f), "it must not be negative"},
+      {"no quota", set_all(24, 0.0f), "the sets made from it would be empty"},
+      {"DIXONFIX switch of 2", set_all(22, 2.0f), "its values must be exactly 0 or 1, not 2"},
+      {"fuel sign 0", [](fensyn::Database& d) { d.coef(29).ints = {0}; }, "c00029 is 0: FUELSECT would be empty"},
+      {"fuel sign against the totals", [](fensyn::Database& d) { d.coef(29).ints = {-1}; },
+       "with the sign of c00029: FUELSECT would be empty"},
+      {"no region for MREG_NRS", set_all(31, 0.0f), "MREG_NRS would be empty"},
   };
   for (const auto& [what, edit, text] : cases) {
     SCOPED_TRACE(what);

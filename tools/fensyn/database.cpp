@@ -451,6 +451,60 @@ void check(const Database& db) {
     for (float v : c.reals)
       if (!(v > 0.0f)) refuse(c.name + " holds " + shown(v) + ": every value flow must be positive");
   }
+  // Signs and switches of the other set formulas of these groups.
+  {
+    const CoefData& c = db.coef(9);  // SUBPR_COMM1: a slice over set 28 (through subset 51) sums to more than 0
+    const SubsetData& s51 = db.subsets.at(50);
+    const std::vector<std::string>& big = db.set(s51.big).elements;
+    bool any = false;
+    for (const std::string& e : db.set(s51.small).elements) {
+      const auto it = std::find(big.begin(), big.end(), e);
+      if (it == big.end()) continue;
+      const std::int32_t j = static_cast<std::int32_t>(it - big.begin()) + 1;
+      double sum = 0.0;
+      for (std::int32_t k = 1; k <= db.size(c.sets[2]); ++k)
+        for (std::int32_t i = 1; i <= db.size(c.sets[0]); ++i) sum += static_cast<double>(at(db, c, {i, j, k}));
+      any = any || sum > 0.0;
+    }
+    if (!any) refuse(c.name + " sums to 0 or less on every subproduct candidate: SUBPR_COMM1 would be empty");
+  }
+  for (std::int32_t q : {18, 24}) {  // the quota indicators are made from values of at least 0, some above
+    const CoefData& c = db.coef(q);
+    bool positive = false;
+    for (float v : c.reals) {
+      if (v < 0.0f) refuse(c.name + " holds " + shown(v) + ": it must not be negative");
+      positive = positive || v > 0.0f;
+    }
+    if (!positive) refuse(c.name + " holds no value above 0: the sets made from it would be empty");
+  }
+  for (float v : db.coef(22).reals)
+    if (v != 0.0f && v != 1.0f) refuse(db.coef(22).name + " switches DIXONFIX: its values must be exactly 0 or 1, not " + shown(v));
+  {
+    const CoefData &e = db.coef(27), &f = db.coef(28), &sign = db.coef(29);
+    const std::int32_t k = sign.ints.empty() ? 0 : sign.ints[0];
+    if (k == 0) refuse("c00029 is 0: FUELSECT would be empty");
+    bool any = false;
+    for (std::int32_t a = 1; a <= db.size(5); ++a) {
+      double t = 0.0;
+      for (std::int32_t r = 1; r <= db.size(1); ++r) {
+        double acc = 0.0;
+        for (std::int32_t x = 1; x <= db.size(e.sets[0]); ++x) {
+          double inner = 0.0;
+          for (std::int32_t d = 1; d <= db.size(f.sets[1]); ++d) inner += static_cast<double>(at(db, f, {x, d, a, r}));
+          acc += static_cast<double>(at(db, e, {x, a, r}));
+          acc += inner;
+        }
+        t += acc;
+      }
+      any = any || static_cast<double>(k) * t > 0.0;
+    }
+    if (!any) refuse("no activity has a total of c00027 and c00028 with the sign of c00029: FUELSECT would be empty");
+  }
+  {
+    bool any = false;
+    for (float v : db.coef(31).reals) any = any || v > 0.0f;
+    if (!any) refuse(db.coef(31).name + " holds no value above 0: MREG_NRS would be empty");
+  }
   const CoefData& dm = db.coef(30);
   bool wreg = false;
   for (std::int32_t r = 1; r <= db.size(1); ++r) {

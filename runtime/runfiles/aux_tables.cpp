@@ -116,7 +116,24 @@ void check_first_tables(ErrorText& errmes) {
   IndexCheck c(errmes);
   const std::int64_t nfl = numfl;
   if (!c.lengths("NCSR", ncsrig, numig, tcsrig, tcsrig)) return;
-  if (!c.all("CSRI", csrig, tcsrig, 1, numcs)) return;
+  // A formula's list may begin with a code instead of its left-hand coefficient (-1 no coefficient,
+  // as a set formula; -100 an assertion, whose further entries may be minus variable numbers;
+  // -101, -102); every other entry is a coefficient.
+  std::int64_t entry = 0;
+  for (std::int32_t ig = 1; ig <= numig; ++ig) {
+    const bool formula = igtp(ig).view() == std::string_view("fm");
+    bool assertion = false;
+    for (std::int32_t k = 1; k <= ncsrig(ig); ++k) {
+      const std::int32_t v = csrig(++entry);
+      if (k == 1 && formula && (v == -1 || v == -100 || v == -101 || v == -102)) {
+        assertion = v == -100;
+        continue;
+      }
+      if (!(assertion && v < 0 ? c.in("CSRI", entry, v, -static_cast<std::int64_t>(numvc), -1)
+                               : c.in("CSRI", entry, v, 1, numcs)))
+        return;
+    }
+  }
   for (std::int32_t ig = 1; ig <= numig; ++ig) {
     const std::int64_t n = objects_of_kind(igtp(ig).view());
     if (n >= 0 && !c.in("IGTN", ig, igtbn(ig), 1, n)) return;

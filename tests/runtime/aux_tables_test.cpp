@@ -204,6 +204,30 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
   }
 }
 
+// A formula's list may begin with the code of a formula without a left-hand coefficient (a set
+// formula, an assertion, the two others); no other entry may be below 1. The small model's lists:
+// the READ (1), the FORMULA (2, 1), the WRITE (2), the DISPLAY (1).
+TEST_F(AuxTables, FormulaListsMayBeginWithACode) {
+  for (const char* code : {"-1", "-100", "-101", "-102"}) {
+    SCOPED_TRACE(code);
+    fresh_row();
+    write(files_of(std::string(small_model) + "value CSRI 2 " + code + "\n"));
+    EXPECT_EQ(stops([&] { load_tables(); }), -1) << out();
+  }
+  const std::pair<const char*, const char*> refused[] = {
+      {"value CSRI 2 -2", "Entry 2 of header 'CSRI' on the Auxiliary Table file is -2:"},
+      {"value CSRI 3 -1", "Entry 3 of header 'CSRI' on the Auxiliary Table file is -1:"},
+      {"value CSRI 1 -1", "Entry 1 of header 'CSRI' on the Auxiliary Table file is -1:"},
+      {"value CSRI 2 -100\nvalue CSRI 3 -1", "Entry 3 of header 'CSRI' on the Auxiliary Table file is -1:"}};
+  for (const auto& [edit, text] : refused) {
+    SCOPED_TRACE(edit);
+    fresh_row();
+    write(files_of(std::string(small_model) + edit + "\n"));
+    EXPECT_EQ(stops([&] { load_tables(); }), 1) << out();
+    EXPECT_TRUE(has(text)) << out();
+  }
+}
+
 // A program without equations reads no variable or equation tables, and checks none.
 TEST_F(AuxTables, VariableCountsWithoutEquationsAreNotChecked) {
   write(files_of(std::string(small_model) +

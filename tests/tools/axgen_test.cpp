@@ -235,6 +235,26 @@ term E_Z z const -3.5
 update V percent p
 )";
 
+// A set formula with its condition set and subset, an assertion, a zero-divide statement, an
+// equation's statement, statements with no action, post-simulation reads and displays, lines of
+// the model's own text and numbering checks.
+const char* const kStatementKinds = R"(
+set REG elements r1 r2 r3
+coef SW
+file BASE
+read SW from BASE header SWCH postsim line 40 at 2
+set MREG condition REG line 50
+setformula MREG = SW SW line 51 at 4
+subset MREG of REG
+assertion = SW line 60
+zerodivide zero 0 nonzero 1
+variable x
+equation E_X
+eq E_X at 8
+none 2
+display SW postsim
+)";
+
 const std::vector<Case> kCases = {
     {"an empty model still has the always-read tables",
      "",
@@ -408,6 +428,27 @@ const std::vector<Case> kCases = {
      {{"numvc", 4}, {"numeq", 2}, {"nvcstn", 2}, {"neqstn", 1}, {"numcvc", 3}, {"xcvcsn", 2}, {"numbvc", 4},
       {"xbvcsn", 2}, {"topeqoccinfo", 9}, {"topvcoccinfo", 2}, {"neqpg", 2}, {"numig", 4}},
      {}},
+    {"set formulas, assertions, zero-divide, equation and no-action statements",
+     kStatementKinds,
+     {{"IGTP", {}, {"st", "rd", "st", "fm", "ss", "fm", "zd", "eq", "no", "no", "ds"}},
+      {"IGTN", {1, 1, 2, 1, 1, 2, 1, 1, 1, 2, 1}, {}},
+      {"IGLN", {2, 40, 50, 51, 8, 60, 10, 13, 14, 14, 15}, {}},
+      {"IGPS", {}, {"n", "y", "n", "n", "n", "n", "n", "n", "n", "n", "y"}},
+      {"NCSR", {0, 1, 0, 2, 0, 2, 0, 0, 0, 0, 1}, {}},
+      {"CSRI", {1, -1, 1, -100, 1, 1}, {}},
+      {"FMLC", {0, 0}, {}},
+      {"CSAS", {}, {"a"}},
+      {"ELST", {}, {"f", "F"}},
+      {"SZUB", {3, 3}, {}},
+      {"STIS", {0, -200}, {}},
+      {"STIE", {0, -200}, {}},
+      {"STSI", {0, 1}, {}},
+      {"STEI", {0, 1}, {}},
+      {"SSTP", {}, {"f"}},
+      {"SSLS", {2}, {}},
+      {"SSBS", {1}, {}}},
+     {{"numig", 11}, {"numfm", 2}, {"numas", 1}, {"tcsrig", 6}, {"numst", 2}, {"numss", 1}, {"numeq", 1}},
+     {}},
 };
 
 // Where each count sits in the statement file: record (from 0) and 4-byte field (from 0).
@@ -417,7 +458,7 @@ const std::map<std::string, std::pair<int, int>> kCountAt = {
     {"numwr", {8, 7}}, {"numds", {8, 8}},  {"ncsstn", {8, 11}}, {"numtr", {8, 13}}, {"ndspg", {9, 1}},
     {"nwrpg", {9, 2}}, {"numcvc", {1, 0}}, {"xcvcsn", {1, 1}}, {"numbvc", {1, 2}}, {"xbvcsn", {1, 3}},
     {"topeqoccinfo", {5, 0}}, {"topvcoccinfo", {5, 1}}, {"numvc", {8, 1}}, {"numeq", {8, 2}}, {"nvcstn", {8, 9}},
-    {"neqstn", {8, 10}}, {"neqpg", {9, 0}}};
+    {"neqstn", {8, 10}}, {"neqpg", {9, 0}}, {"numas", {8, 12}}};
 
 std::int32_t field_at(const std::string& r, int k) {
   std::int32_t v = 0;
@@ -504,6 +545,14 @@ TEST_F(AxgenTest, EquationBlocksFollowBeqsAndSetTheFlags) {
   for (int k = 0; k < 5; ++k) EXPECT_EQ(field_at(axs[7], k), flags[static_cast<std::size_t>(k)]) << "flag " << k;
 }
 
+// An assertion asks for the assertions to be done; a model without one does not.
+TEST_F(AxgenTest, AnAssertionSetsItsFlag) {
+  write(kStatementKinds);
+  EXPECT_EQ(field_at(axs[7], 15), 1);
+  write(kProgram);
+  EXPECT_EQ(field_at(axs[7], 15), 0);
+}
+
 // Raw records after the other blocks' tags, and raw extra headers after the derived ones.
 TEST_F(AxgenTest, RawRecordsAndHeadersGoWhereTheDescriptionPutsThem) {
   write(std::string(kLoops) + "axt ZZZ1 int 2x3 1 2 3 4 5 6\naxt ZZZ2 strings 3 ab cde\n");
@@ -564,6 +613,30 @@ TEST_F(AxgenTest, DataFilesHoldTheHeadersNamed) {
   EXPECT_EQ(base.strings.at("H1"), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(base.lens.at("H1"), 12);
   EXPECT_EQ(read_axt(dir.file("other.har")).ints.at("ONE"), std::vector<std::int32_t>{5});
+}
+
+// A data header of any rank, through the library: its extents (a real array of more than two on
+// file as seven) and values as written.
+TEST_F(AxgenTest, DataHeadersOfThreeDimensionsKeepTheirExtents) {
+  axgen::Model m;
+  axgen::Header h;
+  h.name = "V3";
+  h.type = 'r';
+  h.dims = {2, 3, 2};
+  for (int i = 0; i < 12; ++i) h.reals.push_back(static_cast<float>(i) + 0.5f);
+  axgen::Header k = h;  // integers: two dimensions at most on file
+  k.name = "K2";
+  k.type = 'i';
+  k.dims = {3, 4};
+  k.reals.clear();
+  k.ints = {1, 2, 3};  // the rest are 0
+  m.data_files.push_back({"d3.har", {h, k}});
+  axgen::write(m, dir.file("m"));
+  const Axt d = read_axt(dir.file("d3.har"));
+  EXPECT_EQ(d.dims.at("V3"), (std::vector<std::int32_t>{2, 3, 2, 1, 1, 1, 1}));  // the rank of the file: 7
+  EXPECT_EQ(d.reals.at("V3"), h.reals);
+  EXPECT_EQ(d.dims.at("K2"), (std::vector<std::int32_t>{3, 4}));
+  EXPECT_EQ(d.ints.at("K2"), (std::vector<std::int32_t>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(AxgenTest, TheSameDescriptionGivesTheSameBytes) {
@@ -634,6 +707,21 @@ TEST_F(AxgenTest, BadDescriptionsNameTheLineAndExitWithOne) {
       {"coef V\nupdate V percent\n", "E-Line 2: an update needs a variable"},
       {"coef V range GE x\n", "E-Line 1: expected a range bound, found \"x\""},
       {"coef V range 0\n", "E-Line 1: a range needs GE, GT, LE or LT and a bound"},
+      {"set A size 2 at 2\n", "E-Line 1: the statement is number 1, not 2"},
+      {"set A size 2\nnone 3\nset B size 1 line 9 at 5\nset C size 1 at 4\n", "E-Line 4: the statement is number 6, not 4"},
+      {"coef X at 3\n", "E-Line 1: \"line\" and \"at\" belong to a line that makes one statement"},
+      {"none 2 at 1\n", "E-Line 1: \"line\" and \"at\" belong to a line that makes one statement"},
+      {"set A size 2 line 0\n", "E-Line 1: \"line\" needs a number of 1 or more"},
+      {"set A size 2\nsetformula A\n", "E-Line 2: set \"A\" is not picked by a set formula"},
+      {"set A size 2\nset B condition A\n", "E-Line 2: set \"B\" has no subset of \"A\" for its set formula"},
+      {"set A size 2\nset B condition A elements x\n", "E-Line 2: set \"B\" has more than one source of elements"},
+      {"setformula Q\n", "E-Line 1: unknown set \"Q\""},
+      {"assertion = Q\n", "E-Line 1: unknown coefficient \"Q\""},
+      {"eq E\n", "E-Line 1: unknown equation \"E\""},
+      {"zerodivide\n", "E-Line 1: a zero-divide statement needs zero or nonzero"},
+      {"zerodivide zero x\n", "E-Line 1: expected a number, found \"x\""},
+      {"zerodivide half 1\n", "E-Line 1: expected \"zero\" or \"nonzero\", found \"half\""},
+      {"coef V\ndisplay V shown\n", "E-Line 2: unexpected \"shown\""},
   };
   for (const Bad& b : cases) {
     SCOPED_TRACE(b.description);

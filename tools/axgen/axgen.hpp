@@ -28,6 +28,7 @@ struct Header {
   std::string name;                   // 4 characters
   char type = 'i';                    // 'i' integers, 'r' 4-byte reals, 'c' strings
   std::int32_t rows = 0, cols = 1;    // 'i', 'r': matrix extents (column-major values)
+  std::vector<std::int32_t> dims;     // 'i', 'r': the extents of an array of any rank, in place of rows and cols
   std::int32_t len = 1;               // 'c': string length
   std::vector<std::int32_t> ints;     // 'i': rows * cols values
   std::vector<float> reals;           // 'r': rows * cols values
@@ -68,6 +69,7 @@ struct SetDecl {
   bool listed = false;
   std::string read_file, read_header;    // elements read from a data file
   std::vector<std::string> expr;         // tokens of a set expression, a set equality or a product A x B
+  std::string condition;                 // the big set whose members a set formula picks
   bool postsim = false;
   int line = 0;
 };
@@ -99,10 +101,19 @@ struct FileDecl {
   int line = 0;
 };
 
+// The kind of the statements that have no run-time action.
+inline constexpr const char* kNoAction = "no";
+
 // One statement of the statement program.
 struct Statement {
-  std::string kind;                      // st ss rd fm wr ds tr mf lp ud (object: the updated coefficient)
+  std::string kind;                      // st ss rd fm wr ds tr mf lp ud (object: the updated coefficient),
+                                         // zd, eq (object: the equation), kNoAction
   int line = 0;
+  int mrv_line = 0;                      // the statement's line in the model's own text (0: use line)
+  int at = 0;                            // the statement number it must have (0: no check)
+  char formula = 'c';                    // fm: 'c' coefficient formula, 's' set formula (object: the
+                                         // set), 'a' assertion (no object)
+  std::string zero, nonzero;             // zd: the values of zero and nonzero divided by zero
   bool postsim = false;
   std::string object;                    // set, coefficient or loop name; transfer header
   std::vector<std::string> uses;         // formula: coefficients on the right

@@ -47,6 +47,17 @@ class Builder {
     return k;
   }
   static bool is_product(const SetDecl& s) { return s.expr.size() == 3 && s.expr[1] == "x"; }
+  // The subset of a condition set in its big set: the one a set formula writes the membership of.
+  std::int32_t condition_subset(const SetDecl& s) const {
+    for (std::size_t k = 0; k < m_.subsets.size(); ++k)
+      if (m_.subsets[k].small == s.name && m_.subsets[k].big == s.condition) return static_cast<std::int32_t>(k + 1);
+    return 0;
+  }
+  bool is_condition_subset(const SubsetDecl& d) const {
+    const std::int32_t a = set_no(d.small);
+    return a > 0 && m_.sets[static_cast<std::size_t>(a - 1)].condition == d.big;
+  }
+  static bool is_coef_formula(const Statement& s) { return s.kind == "fm" && s.formula == 'c'; }
   // A - B where B has neither listed elements nor a way to get names at run time.
   bool is_unknown_complement(const SetDecl& s) const {
     if (s.expr.size() != 3 || s.expr[1] != "-") return false;
@@ -135,7 +146,7 @@ void Builder::statement_tables() {
   std::int32_t loops = 0;
   for (const Statement& s : m_.program) {
     igtp.push_back(s.kind);
-    igln.push_back(s.line);
+    igln.push_back(s.mrv_line > 0 ? s.mrv_line : s.line);
     igcn.push_back(1);
     igps.push_back(yn(s.postsim));
     const std::int32_t k = ++seen[s.kind];
@@ -143,13 +154,19 @@ void Builder::statement_tables() {
     if (s.kind == "st") tbn = set_no(s.object);
     else if (s.kind == "ss") tbn = subset_no(s);
     else if (s.kind == "lp") tbn = ++loops;
+    else if (s.kind == "eq") tbn = number_of(m_.equations, s.object);
     igtn.push_back(tbn);
     std::vector<std::int32_t> cs;
     if (s.kind == "st") {  // the coefficient that gives the set's size
       const SetDecl& d = m_.sets[static_cast<std::size_t>(set_no(s.object) - 1)];
       if (!d.size_coef.empty()) cs.push_back(coef_no(d.size_coef));
     }
-    if (s.kind == "rd" || s.kind == "fm" || s.kind == "wr" || s.kind == "ds" || s.kind == "ud") {
+    // A set formula's list begins with -1, an assertion's with -100: neither has a left-hand coefficient.
+    if (s.kind == "fm" && s.formula != 'c') {
+      cs.push_back(s.formula == 's' ? -1 : -100);
+      for (const std::string& u : s.uses)
+        if (std::find(cs.begin() + 1, cs.end(), coef_no(u)) == cs.end()) cs.push_back(coef_no(u));
+    } else if (s.kind == "rd" || s.kind == "fm" || s.kind == "wr" || s.kind == "ds" || s.kind == "ud") {
       cs.push_back(coef_no(s.object));
       for (const std::string& u : s.uses)
         if (std::find(cs.begin(), cs.end(), coef_no(u)) == cs.end()) cs.push_back(coef_no(u));
@@ -173,7 +190,7 @@ void Builder::formula_tables() {
   ints("FSLM", icol(fm, [](const Statement*) { return 0; }), "fmsizelhsmapinfo");
   ints("FMLM", {}, "fmlhsmapinfo");
   strings("FMIN", 1, ccol(fm, [](const Statement* s) { return yn(s->initial); }), "fminit");
-  ints("FMLC", icol(fm, [&](const Statement* s) { return coef_no(s->object); }), "fmlscn");
+  ints("FMLC", icol(fm, [&](const Statement* s) { return is_coef_formula(*s) ? coef_no(s->object) : 0; }), "fmlscn");
   strings("FMTP", 1, ccol(fm, [](const Statement*) { return std::string("u"); }), "fmtp");
   strings("FMRA", 1, ccol(fm, [](const Statement*) { return std::string("n"); }), "fmhasrandom");
 }
@@ -227,7 +244,7 @@ void Builder::coefficient_tables() {
   // A coefficient that some statement reads or computes has all its values assigned.
   auto assigned = [&](const CoefDecl& c) {
     for (const Statement& s : m_.program)
-      if ((s.kind == "rd" || s.kind == "fm") && s.object == c.name) return true;
+      if ((s.kind == "rd" || is_coef_formula(s)) && s.object == c.name) return true;
     return false;
   };
   auto updated = [&](const CoefDecl& c) {
@@ -292,6 +309,14 @@ void Builder::set_tables() {
     std::string source = "u", sizesrc = "f";
     if (s.listed) {
       source = "f";
+    } else if (!s.condition.empty()) {
+      // Picked from its big set by a set formula, through the subset that holds the membership.
+      kind = -200;
+      source = "F";
+      sizesrc = "e";
+      opa = set_no(s.condition);
+      opb = condition_subset(s);
+      if (!s.size_given) ub = st[static_cast<std::size_t>(opa - 1)].size;
     } else if (!s.size_coef.empty()) {
       sizesrc = "c";
     } else if (!s.read_file.empty()) {
@@ -409,7 +434,10 @@ void Builder::subset_tables() {
   ints("SSEF", icol(ss, [&](const SubsetDecl& s) { return s.read_file.empty() ? 0 : file_no(s.read_file); }), "ssenfn");
   strings("SSEH", 4, ccol(ss, [](const SubsetDecl& s) { return s.read_header; }), "ssenhd");
   strings("SSPS", 1, ccol(ss, [](const SubsetDecl& s) { return yn(s.postsim); }), "sspostsim");
-  strings("SSTP", 1, ccol(ss, [](const SubsetDecl& s) { return std::string(s.read_file.empty() ? "e" : "n"); }), "sstp");
+  // "f": a condition set in its big set, whose map the set formula and the set statement make.
+  strings("SSTP", 1, ccol(ss, [&](const SubsetDecl& s) {
+            return std::string(is_condition_subset(s) ? "f" : s.read_file.empty() ? "e" : "n");
+          }), "sstp");
 }
 
 void Builder::file_tables() {
@@ -659,8 +687,11 @@ void Builder::axs_records() {
   std::map<std::string, std::int64_t>& c = f_.counts;
   c["vnofl"] = m_.version;
   for (const char* n : {"tcsmvc", "mxvqrs", "mxvqis", "mxvqlg", "mxvqop", "mxvqin", "mxvqrc", "mxvqic", "mxvqns",
-                        "mxvqstr", "numas", "numcp", "tnumce", "neqstp"})
+                        "mxvqstr", "numcp", "tnumce", "neqstp"})
     c[n] = 0;
+  c["numas"] = 0;
+  for (const Statement* s : of_kind("fm"))
+    if (s->formula == 'a') ++c["numas"];
   c["numig"] = static_cast<std::int64_t>(m_.program.size());
   c["tcsrig"] = tcsrig_;
   c["numin"] = static_cast<std::int64_t>(index_names_.size());
@@ -676,8 +707,9 @@ void Builder::axs_records() {
   c["ndspg"] = count("ds");
   c["nwrpg"] = count("wr");
   std::map<std::string, bool>& fl = f_.flags;
-  for (const char* n : {"pgdost", "lowmem", "ndewk", "extuf", "extif", "anyinu", "ucshm", "oldtx", "pgdoas", "allexs"})
+  for (const char* n : {"pgdost", "lowmem", "ndewk", "extuf", "extif", "anyinu", "ucshm", "oldtx", "allexs"})
     fl[n] = false;
+  fl["pgdoas"] = c["numas"] > 0;
   // A model with equations builds and simulates them; one with updates updates its data.
   fl["pgdoeq"] = fl["pgdsim"] = !m_.equations.empty();
   fl["pgdoud"] = !m_.updates.empty();
@@ -757,6 +789,12 @@ void Builder::validate() const {
   auto file = [&](int line, const std::string& n) { need(file_no(n) > 0, line, "file", n); };
   for (const SetDecl& d : m_.sets) {
     if (!d.read_file.empty()) file(d.line, d.read_file);
+    if (!d.condition.empty()) {
+      set(d.line, d.condition);
+      if (condition_subset(d) == 0)
+        throw DescriptionError("E-Line " + std::to_string(d.line) + ": set \"" + d.name + "\" has no subset of \"" +
+                               d.condition + "\" for its set formula");
+    }
     if (!d.size_coef.empty()) coef(d.line, d.size_coef);
     for (const std::string& t : d.expr)
       if (!is_set_operator(t) && !(is_product(d) && t == "x") && !(t.size() > 2 && t.front() == '[' && t.back() == ']'))
@@ -797,7 +835,13 @@ void Builder::validate() const {
     const int l = s.line;
     if (s.kind == "st") set(l, s.object);
     if (s.kind == "ss") need(subset_no(s) >= 1 && static_cast<std::size_t>(subset_no(s)) <= m_.subsets.size(), l, "subset", s.object);
-    if (s.kind == "rd" || s.kind == "fm" || s.kind == "wr" || s.kind == "ds") coef(l, s.object);
+    if (s.kind == "rd" || s.kind == "wr" || s.kind == "ds" || (s.kind == "fm" && s.formula == 'c')) coef(l, s.object);
+    if (s.kind == "fm" && s.formula == 's') {
+      set(l, s.object);
+      if (m_.sets[static_cast<std::size_t>(set_no(s.object) - 1)].condition.empty())
+        throw DescriptionError("E-Line " + std::to_string(l) + ": set \"" + s.object + "\" is not picked by a set formula");
+    }
+    if (s.kind == "eq") need(number_of(m_.equations, s.object) > 0, l, "equation", s.object);
     for (const std::string& c : s.uses) coef(l, c);
     for (const std::string& c : s.table) coef(l, c);
     if (s.kind == "rd" || s.kind == "wr" || s.kind == "tr" || (s.kind == "fm" && !s.file.empty())) file(l, s.file);
@@ -813,6 +857,13 @@ void Builder::validate() const {
     }
   }
   if (depth != 0) throw DescriptionError("E-A LOOP has no endloop");
+  // The numbering check: a statement given its number must have it.
+  for (std::size_t ig = 0; ig < m_.program.size(); ++ig) {
+    const Statement& s = m_.program[ig];
+    if (s.at != 0 && static_cast<std::size_t>(s.at) != ig + 1)
+      throw DescriptionError("E-Line " + std::to_string(s.line) + ": the statement is number " + std::to_string(ig + 1) +
+                             ", not " + std::to_string(s.at));
+  }
 }
 
 Files Builder::run() {

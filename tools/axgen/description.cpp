@@ -97,6 +97,9 @@ void check_name(int lno, const std::string& kind, const std::string& name, std::
 class Reader {
  public:
   Model m;
+  // One line; a statement's "line N" (its line in the model's own text) and "at N" (the number
+  // it must have) may end any line that makes one statement.
+  void item(std::vector<Token> t, int lno);
   void line(Line& l);
   void finish(int last_line);
 
@@ -159,7 +162,48 @@ class Reader {
   }
   void header_values(Line& l, Header& h);
   Record fields(Line& l);
+  std::vector<std::string> uses(Line& l, const std::set<std::string>& keywords);
+  // The rest of a statement line: "postsim" and, when a keyword is given, that keyword and its text.
+  void text_and_postsim(Line& l, Statement& s, const char* keyword, std::string& text) {
+    while (!l.done()) {
+      const std::string w = l.word("keyword");
+      if (keyword && w == keyword) text = l.word(keyword);
+      else if (w == "postsim") s.postsim = true;
+      else fail(l.lno(), "unexpected " + quote(w));
+    }
+  }
 };
+
+void Reader::item(std::vector<Token> t, int lno) {
+  int mrv_line = 0, at = 0;
+  bool numbered = false;
+  while (t.size() >= 3) {
+    const Token& kw = t[t.size() - 2];
+    if (kw.quoted || (kw.text != "line" && kw.text != "at")) break;
+    const std::int64_t n = number(t.back(), lno);
+    if (n < 1) fail(lno, "\"" + kw.text + "\" needs a number of 1 or more");
+    (kw.text == "line" ? mrv_line : at) = static_cast<int>(n);
+    numbered = true;
+    t.resize(t.size() - 2);
+  }
+  const std::size_t before = m.program.size();
+  Line l(std::move(t), lno);
+  line(l);
+  if (!numbered) return;
+  if (m.program.size() != before + 1) fail(lno, "\"line\" and \"at\" belong to a line that makes one statement");
+  if (mrv_line > 0) m.program.back().mrv_line = mrv_line;
+  if (at > 0) m.program.back().at = at;
+}
+
+// "= COEF ..." of a formula: the coefficients on the right, up to one of the keywords.
+std::vector<std::string> Reader::uses(Line& l, const std::set<std::string>& keywords) {
+  std::vector<std::string> out;
+  if (!l.at("=")) return out;
+  l.expect("=");
+  out = l.until(keywords);
+  for (const std::string& c : out) need_coef(l.lno(), c);
+  return out;
+}
 
 void Reader::set_line(Line& l) {
   SetDecl s;
@@ -167,7 +211,7 @@ void Reader::set_line(Line& l) {
   s.name = l.word("set name");
   check_name(s.line, "set", s.name, 12);
   if (has_set(s.name)) fail(s.line, "set " + quote(s.name) + " declared twice");
-  const std::set<std::string> kws{"size", "elements", "read", "label", "postsim", "="};
+  const std::set<std::string> kws{"size", "elements", "read", "label", "postsim", "condition", "="};
   while (!l.done()) {
     const std::string kw = l.word("keyword");
     if (kw == "size") {
@@ -192,6 +236,9 @@ void Reader::set_line(Line& l) {
       s.label = l.word("label");
     } else if (kw == "postsim") {
       s.postsim = true;
+    } else if (kw == "condition") {
+      s.condition = l.word("big set");
+      need_set(s.line, s.condition);
     } else if (kw == "=") {
       s.expr = l.until({});
       if (s.expr.empty()) fail(s.line, "empty set expression");
@@ -210,7 +257,8 @@ void Reader::set_line(Line& l) {
       fail(s.line, "unexpected " + quote(kw));
     }
   }
-  const int sources = (s.listed ? 1 : 0) + (s.read_file.empty() ? 0 : 1) + (s.expr.empty() ? 0 : 1) + (s.size_coef.empty() ? 0 : 1);
+  const int sources = (s.listed ? 1 : 0) + (s.read_file.empty() ? 0 : 1) + (s.expr.empty() ? 0 : 1) +
+                      (s.size_coef.empty() ? 0 : 1) + (s.condition.empty() ? 0 : 1);
   if (sources > 1) fail(s.line, "set " + quote(s.name) + " has more than one source of elements");
   if (s.listed) {
     if (s.size_given && static_cast<std::size_t>(s.size) != s.elements.size())
@@ -543,12 +591,56 @@ void Reader::line(Line& l) {
     need_file(lno, s.file);
     l.expect("header");
     s.header = l.word("header");
-    if (l.at("longname")) {
-      l.expect("longname");
-      s.longname = l.word("long name");
+    text_and_postsim(l, s, "longname", s.longname);
+    m.program.push_back(s);
+    return;
+  }
+  if (kw == "setformula") {
+    Statement s = statement(l, "fm");
+    s.formula = 's';
+    s.object = l.word("set");
+    need_set(lno, s.object);
+    s.uses = uses(l, {"postsim"});
+    text_and_postsim(l, s, nullptr, s.label);
+    m.program.push_back(s);
+    return;
+  }
+  if (kw == "assertion") {
+    Statement s = statement(l, "fm");
+    s.formula = 'a';
+    s.uses = uses(l, {"postsim"});
+    text_and_postsim(l, s, nullptr, s.label);
+    m.program.push_back(s);
+    return;
+  }
+  if (kw == "zerodivide") {
+    Statement s = statement(l, "zd");
+    while (!l.done()) {
+      const std::string w = l.word("zero or nonzero");
+      if (w != "zero" && w != "nonzero") fail(lno, "expected \"zero\" or \"nonzero\", found " + quote(w));
+      const std::string v = l.word("value");
+      char* end = nullptr;
+      std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0') fail(lno, "expected a number, found " + quote(v));
+      (w == "zero" ? s.zero : s.nonzero) = v;
     }
+    if (s.zero.empty() && s.nonzero.empty()) fail(lno, "a zero-divide statement needs zero or nonzero");
+    m.program.push_back(s);
+    return;
+  }
+  if (kw == "eq") {
+    Statement s = statement(l, "eq");
+    s.object = l.word("equation");
+    if (!equation(s.object)) fail(lno, "unknown equation " + quote(s.object));
     l.end();
     m.program.push_back(s);
+    return;
+  }
+  if (kw == "none") {
+    const std::int64_t n = l.done() ? 1 : l.num("count");
+    if (n < 1) fail(lno, "\"none\" needs a count of 1 or more");
+    l.end();
+    for (std::int64_t i = 0; i < n; ++i) m.program.push_back(statement(l, kNoAction));
     return;
   }
   if (kw == "formula") {
@@ -593,10 +685,11 @@ void Reader::line(Line& l) {
       const std::string w = l.word("keyword");
       if (w == "longname") s.longname = l.word("long name");
       else if (w == "label") s.label = l.word("label");
+      else if (w == "postsim") s.postsim = true;
       else if (w == "table") {
         s.table_type = l.word("table type");
         if (s.table_type.size() != 1 || s.table_type == "n") fail(lno, "a write table needs a type letter other than n");
-        s.table = l.until({"longname", "label"});
+        s.table = l.until({"longname", "label", "postsim"});
         for (const std::string& c : s.table) need_coef(lno, c);
       } else {
         fail(lno, "unexpected " + quote(w));
@@ -609,11 +702,7 @@ void Reader::line(Line& l) {
     Statement s = statement(l, "ds");
     s.object = l.word("coefficient");
     need_coef(lno, s.object);
-    if (l.at("label")) {
-      l.expect("label");
-      s.label = l.word("label");
-    }
-    l.end();
+    text_and_postsim(l, s, "label", s.label);
     m.program.push_back(s);
     return;
   }
@@ -764,10 +853,7 @@ Model parse_description(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     ++lno;
     std::vector<Token> t = tokens_of(text.substr(start, end - start), lno);
-    if (!t.empty()) {
-      Line l(std::move(t), lno);
-      r.line(l);
-    }
+    if (!t.empty()) r.item(std::move(t), lno);
     start = end + 1;
   }
   r.finish(lno);

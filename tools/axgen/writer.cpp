@@ -1,4 +1,5 @@
 // Writes the auxiliary table file and data files through the header array writer and the statement file through the record layer.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -51,17 +52,20 @@ void check(int iostat, const std::string& what, const std::string& name, const s
 void put_header(std::int32_t unit, const Header& h) {
   data_container_types::data_args a;
   a.should_release = true;
+  const std::vector<std::int32_t> dims = h.dims.empty() ? std::vector<std::int32_t>{h.rows, h.cols} : h.dims;
+  std::size_t count = 1;
+  for (std::int32_t d : dims) count *= static_cast<std::size_t>(std::max(d, 0));
   if (h.type == 'r') {
     auto v = std::make_shared<std::vector<float>>(h.reals);
-    v->resize(static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols), 0.0f);
+    v->resize(count, 0.0f);
     a.rdat = har_walk::flat_view(v->data(), static_cast<std::int64_t>(v->size()));
-    a.data_dim = std::vector<std::int32_t>{h.rows, h.cols};
+    a.data_dim = dims;
     a.storage = v;
   } else if (h.type == 'i') {
     auto v = std::make_shared<std::vector<std::int32_t>>(h.ints);
-    v->resize(static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols), 0);
+    v->resize(count, 0);
     a.idat = har_walk::flat_view(v->data(), static_cast<std::int64_t>(v->size()));
-    a.data_dim = std::vector<std::int32_t>{h.rows, h.cols};
+    a.data_dim = dims;
     a.storage = v;
   } else {
     auto v = std::make_shared<std::vector<char>>();

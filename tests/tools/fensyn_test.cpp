@@ -1,0 +1,334 @@
+// Tests of the synthetic FENMOR database: the statement table against the counts and numbers of
+// the formula groups, the readers' refusals, the checks of the data, the numbering check, and a
+// run of the program on the files written.
+#include "tools/fensyn/fensyn.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/fio/fio.hpp"
+#include "har/har_files.hpp"
+#include "tests/har/har_test_bytes.hpp"
+#include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+std::string source(const std::string& path) { return std::string(FENMOR_SOURCE_DIR) + "/" + path; }
+
+const fensyn::Program& program() {
+  static const fensyn::Program p = fensyn::read_program(source("model/formulas/statements_1.txt"));
+  return p;
+}
+const std::vector<fensyn::StoreCoef>& store() {
+  static const std::vector<fensyn::StoreCoef> s = fensyn::read_store(source("model/store/store_table.txt"));
+  return s;
+}
+const fensyn::Row& row(std::int32_t ig) { return program().rows.at(static_cast<std::size_t>(ig - 1)); }
+
+// The counts of the group Parts for each stretch of groups.
+struct Stretch {
+  const char* groups;
+  std::int32_t first, last;
+  int routines, rwd, sets, subsets, allocations, chains, checks, mappings;
+};
+
+TEST(FensynTable, EachStretchOfGroupsHasItsCounts) {
+  const Stretch stretches[] = {
+      {"m00001-m00004", 12, 207, 19, 9, 49, 106, 36, 4, 0, 0},
+      {"m00005-m00007", 208, 347, 24, 11, 33, 58, 0, 0, 1, 0},
+      {"m00008-m00010", 348, 617, 13, 36, 28, 60, 0, 0, 0, 1},
+  };
+  ASSERT_EQ(program().rows.size(), 617u);
+  for (const Stretch& s : stretches) {
+    SCOPED_TRACE(s.groups);
+    std::map<std::string, int> kinds;
+    for (std::int32_t ig = s.first; ig <= s.last; ++ig) ++kinds[row(ig).kind];
+    EXPECT_EQ(kinds["fm"] + kinds["sf"] + kinds["as"], s.routines);
+    EXPECT_EQ(kinds["rw"], s.rwd);
+    EXPECT_EQ(kinds["st"], s.sets);
+    EXPECT_EQ(kinds["ss"], s.subsets);
+    EXPECT_EQ(kinds["mf"], s.mappings);
+    int allocations = 0, chains = 0, checks = 0;
+    for (const fensyn::Step& st : program().steps) {
+      if (st.after < s.first || st.after > s.last) continue;
+      if (st.kind == "alloc") {
+        ++chains;
+        allocations += static_cast<int>(st.coefs.size());
+      } else {
+        ++checks;
+      }
+    }
+    EXPECT_EQ(allocations, s.allocations);
+    EXPECT_EQ(chains, s.chains);
+    EXPECT_EQ(checks, s.checks);
+  }
+  // Statements 1 to 11: equation 1 at 10, the others without action.
+  for (std::int32_t ig = 1; ig <= 11; ++ig) EXPECT_EQ(row(ig).kind, ig == 10 ? "eq" : "no") << ig;
+  EXPECT_EQ(row(10).number, 1);
+}
+
+TEST(FensynTable, GroupsCoverTheirStatements) {
+  const std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> want = {
+      {"m00001", 12, 62},   {"m00002", 63, 109},  {"m00003", 110, 158}, {"m00004", 159, 207}, {"m00005", 208, 257},
+      {"m00006", 258, 303}, {"m00007", 305, 347}, {"m00008", 348, 399}, {"m00009", 400, 456}, {"m00010", 460, 617}};
+  ASSERT_EQ(program().groups.size(), want.size());
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    EXPECT_EQ(program().groups[k].name, std::get<0>(want[k]));
+    EXPECT_EQ(program().groups[k].first, std::get<1>(want[k]));
+    EXPECT_EQ(program().groups[k].last, std::get<2>(want[k]));
+  }
+  // Outside the groups' ranges no statement acts.
+  for (const fensyn::Row& r : program().rows) {
+    bool inside = false;
+    for (const fensyn::Group& g : program().groups) inside = inside || (r.ig >= g.first && r.ig <= g.last);
+    if (!inside) {
+      EXPECT_TRUE(r.kind == "no" || r.kind == "eq") << r.ig;
+    }
+  }
+  std::set<std::int32_t> gated;
+  for (const fensyn::Row& r : program().rows)
+    if (r.gated && r.kind != "mf") gated.insert(r.ig);
+  EXPECT_EQ(gated, (std::set<std::int32_t>{12, 53, 263, 275, 278, 307, 315, 317}));
+  // The 29 READ, WRITE or DISPLAY statements at the start of m00010, in their order.
+  const std::vector<std::int32_t> first_run = {460, 464, 469, 474, 478, 483, 487, 491, 495, 499,
+                                               503, 507, 511, 518, 524, 529, 536, 543, 549, 554,
+                                               558, 562, 566, 574, 578, 582, 586, 590, 594};
+  std::vector<std::int32_t> seen;
+  for (std::int32_t ig = 460; ig <= 596; ++ig)
+    if (row(ig).kind == "rw") seen.push_back(ig);
+  EXPECT_EQ(seen, first_run);
+}
+
+// Numbers the Parts give: (statement, kind, number, name, sets, MRV line).
+TEST(FensynTable, StatementsHaveTheNumbersOfTheParts) {
+  struct Want {
+    std::int32_t ig;
+    const char* kind;
+    std::int32_t number;
+    const char* name;
+    const char* sets;
+    std::int32_t line;
+  };
+  const Want want[] = {
+      {12, "fm", 1, "tiny", "c00001", 90},        {53, "as", 5, "", "", 230},
+      {52, "fm", 4, "SIZE_DEMD", "c00005", 229},  {84, "st", 20, "MREG", "cond:1/38", 0},
+      {85, "sf", 7, "MREG", "1/38", 297},         {86, "ss", 38, "", "20/1", 0},
+      {83, "ss", 37, "", "19/1", 0},              {141, "sf", 12, "SUBPR_COMM", "33/71", 380},
+      {175, "ss", 92, "", "38/1", 0},             {172, "ss", 93, "", "elt/36", 0},
+      {197, "ss", 101, "", "46/1", 0},            {204, "ss", 105, "", "48/47", 0},
+      {208, "ss", 107, "", "49/47", 0},           {214, "ss", 109, "", "51/1", 0},
+      {257, "ss", 128, "", "62/20", 0},           {297, "sf", 33, "ACTS_AGRI", "5/148", 606},
+      {306, "ss", 150, "", "elt/70", 0},          {316, "rw", 0, "c00024", "", 0},
+      {343, "ss", 161, "", "81/1", 0},            {357, "ss", 168, "", "85/1", 0},
+      {418, "st", 103, "WREG", "cond:1/202", 0},  {419, "sf", 47, "WREG", "1/202", 908},
+      {406, "ss", 193, "", "101/2", 0},           {424, "ss", 205, "", "104/1", 0},
+      {443, "ss", 217, "", "108/20", 0},           {609, "fm", 56, "VDB", "c00068", 1592},
+      {611, "mf", 0, "", "", 0},                  {613, "st", 110, "", "", 0},
+  };
+  for (const Want& w : want) {
+    SCOPED_TRACE(w.ig);
+    const fensyn::Row& r = row(w.ig);
+    EXPECT_EQ(r.kind, w.kind);
+    EXPECT_EQ(r.number, w.number);
+    EXPECT_EQ(r.name, w.name);
+    EXPECT_EQ(r.sets, w.sets);
+    EXPECT_EQ(r.line, w.line);
+  }
+  EXPECT_EQ(row(389).reads, (std::vector<std::int32_t>{27, 28, 29}));
+  EXPECT_EQ(row(608).reads, (std::vector<std::int32_t>{32, 41, 45, 52}));
+  // Formula numbers run from 1 to 56 in statement order.
+  std::int32_t n = 0;
+  for (const fensyn::Row& r : program().rows)
+    if (r.kind == "fm" || r.kind == "sf" || r.kind == "as") {
+      EXPECT_EQ(r.number, ++n) << r.ig;
+    }
+  EXPECT_EQ(n, 56);
+}
+
+TEST(FensynTable, BadRowsNameTheirLine) {
+  const std::pair<const char*, const char*> bad[] = {
+      {"2 no - - - - - -\n", "E-Line 1: statement 2 where 1 comes next"},
+      {"1 xx - - - - - -\n", "E-Line 1: unknown kind \"xx\""},
+      {"1 st - - - - - -\n", "E-Line 1: a st row needs a number"},
+      {"1 rw 4 - - - - -\n", "E-Line 1: a rw row has no number"},
+      {"1 fm 1 - - - 90 g\n", "E-Line 1: a coefficient formula names its coefficient"},
+      {"1 fm 1 tiny c00001 x7 90 g\n", "E-Line 1: expected a coefficient cNNNNN, found \"x7\""},
+      {"1 no - - - - - y\n", "E-Line 1: the gate is g or -"},
+      {"1 no - - -\n", "E-Line 1: a statement row has 8 fields: IG KIND NUMBER NAME SETS READS LINE GATE"},
+      {"group m1 1 2\n1 no - - - - - -\n", "E-Group m1 runs over statements 1 to 2 of 1"},
+  };
+  for (const auto& [text, message] : bad) {
+    SCOPED_TRACE(text);
+    try {
+      fensyn::parse_program(text);
+      ADD_FAILURE() << "no error";
+    } catch (const fensyn::Error& e) {
+      EXPECT_STREQ(e.what(), message);
+    }
+  }
+}
+
+// --- The data and its checks ---
+
+fensyn::Database database() { return fensyn::invent(program(), store()); }
+
+TEST(FensynData, TheInventedDatabasePassesItsChecks) {
+  const fensyn::Database db = database();
+  EXPECT_NO_THROW(fensyn::check(db));
+  EXPECT_EQ(db.sets.size(), 110u);
+  EXPECT_EQ(db.subsets.size(), 224u);
+  EXPECT_EQ(db.size(1), 3);
+  EXPECT_EQ(db.size(2), 3);
+  EXPECT_EQ(db.size(5), 3);
+  EXPECT_EQ(db.size(6), 2);
+  EXPECT_EQ(db.size(12), 5);
+  EXPECT_EQ(db.set(20).condition, 1);
+  // Every subset's small set lies in its big set where both have their names here.
+  for (std::size_t k = 0; k < db.subsets.size(); ++k) {
+    const fensyn::SubsetData& s = db.subsets[k];
+    const fensyn::SetData &a = db.set(s.small), &b = db.set(s.big);
+    if (a.condition > 0 || b.condition > 0) continue;
+    for (const std::string& e : a.elements)
+      EXPECT_NE(std::find(b.elements.begin(), b.elements.end(), e), b.elements.end()) << "subset " << k + 1;
+  }
+  // Every coefficient a formula or a check reads has a READ before it is used.
+  std::map<std::int32_t, std::int32_t> first_read;
+  for (const auto& [ig, c] : db.read_of)
+    if (!first_read.count(c)) first_read[c] = ig;
+  for (std::int32_t c : {6, 7, 8, 9, 12, 13, 16, 17, 18, 22, 25, 27, 28, 29, 30, 31, 32, 34, 35, 36, 38, 40, 41, 45, 52})
+    EXPECT_TRUE(first_read.count(c)) << c;
+  EXPECT_EQ(db.read_of.at(316), 24);
+  EXPECT_LT(first_read[6], 296);
+  EXPECT_LT(first_read[18], 263);
+  EXPECT_LT(first_read[52], 597);
+}
+
+// Each check refuses a database that breaks it.
+TEST(FensynData, EachCheckRefusesDataThatBreaksIt) {
+  const float nan = std::nanf("");
+  using Edit = std::function<void(fensyn::Database&)>;
+  auto set_all = [](std::int32_t c, float v) { return Edit([=](fensyn::Database& d) { for (float& x : d.coef(c).reals) x = v; }); };
+  auto set_first = [](std::int32_t c, float v) { return Edit([=](fensyn::Database& d) { d.coef(c).reals.at(0) = v; }); };
+  const std::vector<std::tuple<const char*, Edit, const char*>> cases = {
+      {"MREG switch 0", set_all(7, 0.0f), "c00007 is 0: it must be 1, so that MREG holds every region"},
+      {"MREG switch 2", set_all(7, 2.0f), "c00007 is 2: it must be 1"},
+      {"MREG switch not a number", set_all(7, nan), "must be finite"},
+      {"DEMD not COMM and ENDW", [](fensyn::Database& d) { d.sets[5].elements = {"c1", "e2"}; },
+       "SIZE_COMM + SIZE_ENDW is 5 and SIZE_DEMD 4"},
+      {"mapping below set 5", [](fensyn::Database& d) { d.coef(6).ints.at(1) = 0; }, "c00006 maps a commodity to 0"},
+      {"mapping beyond set 5", [](fensyn::Database& d) { d.coef(6).ints.at(2) = 4; }, "must lie in 1 to 3"},
+      {"indicator not 0 or 1", set_first(12, 0.9999999f), "exactly 0 or 1, not 1"},
+      {"indicator of 2", set_first(25, 2.0f), "exactly 0 or 1, not 2"},
+      {"empty land set", set_all(13, 0.0f), "holds 0 of 3 regions: it must be neither empty nor full"},
+      {"full land set", set_all(16, 1.0f), "holds 3 of 3 regions"},
+      {"empty production regions", set_all(8, 0.0f), "GPROD_REG from c00008 is empty"},
+      {"zero value flow", set_first(41, 0.0f), "every value flow must be positive"},
+      {"negative value flow", set_first(38, -1.0f), "every value flow must be positive"},
+      {"value flow not a number", set_first(40, nan), "must be finite"},
+      {"negative margin", set_first(30, -0.5f), "margins must not be negative"},
+      {"no margins", set_all(30, 0.0f), "WREG would be empty"},
+      {"no positive subproduct slice", set_all(9, 0.0f), "SUBPR_COMM1 would be empty"},
+      {"negative quota", set_first(18, -1.0f), "it must not be negative"},
+      {"no quota", set_all(24, 0.0f), "the sets made from it would be empty"},
+      {"DIXONFIX switch of 2", set_all(22, 2.0f), "its values must be exactly 0 or 1, not 2"},
+      {"fuel sign 0", [](fensyn::Database& d) { d.coef(29).ints = {0}; }, "c00029 is 0: FUELSECT would be empty"},
+      {"fuel sign against the totals", [](fensyn::Database& d) { d.coef(29).ints = {-1}; },
+       "with the sign of c00029: FUELSECT would be empty"},
+      {"no region for MREG_NRS", set_all(31, 0.0f), "MREG_NRS would be empty"},
+  };
+  for (const auto& [what, edit, text] : cases) {
+    SCOPED_TRACE(what);
+    fensyn::Database db = database();
+    edit(db);
+    try {
+      fensyn::check(db);
+      ADD_FAILURE() << "not refused";
+    } catch (const fensyn::Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("E-", 0), 0u);
+      EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
+    }
+  }
+}
+
+// --- The files ---
+
+class FensynFiles : public har_test::HarTest {
+ protected:
+  void TearDown() override {
+    har_files::reset_for_tests();
+    fio::testing::reset();
+    HarTest::TearDown();
+  }
+  ScratchDir dir;
+};
+
+// A statement of the wrong kind moves the numbers of every later one: the generator refuses.
+TEST_F(FensynFiles, AMissingStatementShiftsTheNumbersAndIsRefused) {
+  fensyn::Program p = program();
+  fensyn::Row extra = p.rows[47];  // statement 48, SIZE_COMM, at the place of statement 47
+  extra.ig = 47;
+  p.rows[46] = extra;
+  try {
+    fensyn::generate(p, fensyn::invent(p, store()), dir.path());
+    ADD_FAILURE() << "not refused";
+  } catch (const fensyn::Error& e) {
+    EXPECT_STREQ(e.what(), "E-Statement 48 (fm) is number 3, not 2");
+  }
+  p = program();
+  p.rows[84].number = 8;  // the set formula of MREG numbered as the next one
+  EXPECT_THROW(fensyn::generate(p, fensyn::invent(p, store()), dir.path()), fensyn::Error);
+}
+
+TEST_F(FensynFiles, TheTablesOfTheFilesFollowTheStatementTable) {
+  const fensyn::Database db = database();
+  const fensyn::Written w = fensyn::generate(program(), db, dir.path());
+  const axgen::Header* igtp = w.files.header("IGTP");
+  ASSERT_NE(igtp, nullptr);
+  ASSERT_EQ(igtp->strings.size(), 617u);
+  EXPECT_EQ(igtp->strings[9], "eq");
+  EXPECT_EQ(igtp->strings[52], "fm");
+  EXPECT_EQ(w.files.counts.at("numas"), 1);
+  EXPECT_EQ(w.files.counts.at("numfm"), 56);
+  EXPECT_EQ(w.files.counts.at("numst"), 110);
+  EXPECT_EQ(w.files.counts.at("numss"), 224);
+  EXPECT_EQ(w.files.counts.at("numrd"), 56);
+  EXPECT_TRUE(w.files.flags.at("pgdoas"));
+  EXPECT_FALSE(w.files.flags.at("pgdsim"));
+  // One file line for each logical file and a log file.
+  EXPECT_EQ(w.cmf, "! The synthetic FENMOR database, part one (written by fensyn).\n"
+                   "file SWITCH = switch.har ;\nfile BASE = base.har ;\nlog file = syn.log ;\n");
+  for (const char* f : {"fenmor.axs", "fenmor.axt", "switch.har", "base.har", "syn.cmf"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(f))) << f;
+}
+
+// The program starts on the files, reads the Command file, the auxiliary files and the data files,
+// and stops at the first formula group, which is not built yet.
+TEST_F(FensynFiles, TheProgramRunsUpToTheFirstFormulaGroup) {
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, dir.path()}, out, err), 0) << err.str();
+  const test_support::ProgramRun r = test_support::run_program(dir.file("fenmor"), dir.path(), {"-cmf", "syn.cmf"});
+  EXPECT_NE(r.out.find(" (E-Group m00001 not built yet)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("can check 1 ASSERTIONs"), std::string::npos);
+  EXPECT_NE(r.out.find("(Opened, as header, existing file 'base.har'.)"), std::string::npos);
+  EXPECT_NE(r.out.find("Beginning the preliminary pass"), std::string::npos);
+  EXPECT_EQ(r.out.find("(E-", 0), r.out.find(" (E-Group m00001 not built yet)") + 1) << "no earlier error";
+}
+
+TEST(FensynProgram, UsageAndMissingTables) {
+  std::ostringstream out, err;
+  EXPECT_EQ(fensyn::run({}, out, err), 1);
+  EXPECT_EQ(err.str(), "E-Usage: fensyn [--tables DIR] [--program FENMOR] OUTDIR\n");
+  err.str("");
+  EXPECT_EQ(fensyn::run({"--tables", "/no/such/dir", "out"}, out, err), 1);
+  EXPECT_EQ(err.str(), "E-Unable to open \"/no/such/dir/model/formulas/statements_1.txt\"\n");
+}
+
+}  // namespace

@@ -1,0 +1,523 @@
+// The invented database of the statement table: sets and their elements, the subset relations the
+// table leaves open, the coefficients with their READs and values; and the checks before writing.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "tools/fensyn/fensyn.hpp"
+
+namespace fensyn {
+
+namespace {
+
+std::vector<std::string> names(const char* stem, int n) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= n; ++i) out.push_back(stem + std::to_string(i));
+  return out;
+}
+
+// The sets whose elements the formulas of these groups care about; every other plain set is a
+// copy of the regions, so that it lies in set 1.
+struct Fixed {
+  std::int32_t set;
+  std::vector<std::string> elements;
+  std::vector<std::int32_t> union_of;
+};
+const std::vector<Fixed>& fixed_sets() {
+  static const std::vector<Fixed> f = {
+      {1, names("r", 3), {}},                                      // regions
+      {2, names("c", 3), {}},                                      // COMM
+      {3, {"c3"}, {}},                                             // the margin commodity
+      {4, {"c1", "c2"}, {}},                                       // the other commodities
+      {5, names("a", 3), {}},                                      // activities
+      {6, names("e", 2), {}},                                      // ENDW
+      {12, {}, {2, 6}},                                            // DEMD = COMM u ENDW
+      {28, names("p", 2), {}},                                     // subproduct candidates
+      {29, {"c1"}, {}},                                            // top-nest entries
+      {30, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // nest inputs
+      {31, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},
+      {32, names("s", 3), {}},                                     // sectors
+      {35, {"c1", "c2", "c3", "e1", "e2", "p1"}, {}},              // DEMD and the subproduct
+      {101, names("c", 3), {}},                                    // all of COMM
+  };
+  return f;
+}
+const Fixed* fixed_set(std::int32_t n) {
+  for (const Fixed& f : fixed_sets())
+    if (f.set == n) return &f;
+  return nullptr;
+}
+
+// The set mapping the formulas of these groups read: c00006 from COMM into set 5.
+constexpr std::int32_t kMapping = 6, kMappingFrom = 2, kMappingTo = 5;
+
+bool contains_all(const std::vector<std::string>& big, const std::vector<std::string>& small) {
+  for (const std::string& e : small)
+    if (std::find(big.begin(), big.end(), e) == big.end()) return false;
+  return true;
+}
+
+std::string coef_text(std::int32_t c) {
+  char b[16];
+  std::snprintf(b, sizeof b, "c%05d", c);
+  return b;
+}
+
+class Inventor {
+ public:
+  Inventor(const Program& p, const std::vector<StoreCoef>& store) : p_(p), store_(store) {}
+  Database run();
+
+ private:
+  const Program& p_;
+  const std::vector<StoreCoef>& store_;
+  Database db_;
+  std::map<std::int32_t, std::int32_t> set_at_;   // set number -> its statement
+  std::set<std::int32_t> element_sets_;
+
+  void sets();
+  void subsets();
+  void coefficients();
+  void reads();
+  void values();
+  std::int32_t last_set_before(std::int32_t ig, std::int32_t skip, bool for_element) const;
+};
+
+void Inventor::sets() {
+  for (const Row& r : p_.rows) {
+    if (r.kind != "st") continue;
+    if (r.number != static_cast<std::int32_t>(db_.sets.size()) + 1)
+      throw Error("E-Statement " + std::to_string(r.ig) + " makes set " + std::to_string(r.number) + " where set " +
+                  std::to_string(db_.sets.size() + 1) + " comes next");
+    SetData s;
+    char b[16];
+    std::snprintf(b, sizeof b, "S%03d", r.number);
+    s.name = r.name.empty() ? b : r.name;
+    if (r.sets.rfind("cond:", 0) == 0) {
+      s.condition = Program::pair(std::string_view(r.sets).substr(5)).first;
+    } else if (const Fixed* f = fixed_set(r.number)) {
+      s.elements = f->elements;
+      s.union_of = f->union_of;
+      for (std::int32_t u : f->union_of)
+        for (const std::string& e : db_.set(u).elements) s.elements.push_back(e);
+    } else {
+      s.elements = names("r", 3);
+    }
+    set_at_[r.number] = r.ig;
+    db_.sets.push_back(s);
+  }
+}
+
+// The set declared last before statement ig, other than skip; for an element subset, a set of
+// its own that no formula and no other relation of the table names.
+std::int32_t Inventor::last_set_before(std::int32_t ig, std::int32_t skip, bool for_element) const {
+  for (std::int32_t g = ig - 1; g >= 1; --g) {
+    const Row& r = p_.rows[static_cast<std::size_t>(g - 1)];
+    if (r.kind != "st" || r.number == skip) continue;
+    if (!for_element) return r.number;
+    if (fixed_set(r.number) || db_.set(r.number).condition > 0 || element_sets_.count(r.number)) continue;
+    return r.number;
+  }
+  return 0;
+}
+
+void Inventor::subsets() {
+  std::int32_t most = 0;
+  for (const Row& r : p_.rows)
+    if (r.kind == "ss") most = std::max(most, r.number);
+  db_.subsets.assign(static_cast<std::size_t>(most), {});
+  std::set<std::int32_t> seen;
+  for (const Row& r : p_.rows) {
+    if (r.kind != "ss") continue;
+    if (!seen.insert(r.number).second) throw Error("E-Subset " + std::to_string(r.number) + " has two statements");
+    SubsetData& s = db_.subsets[static_cast<std::size_t>(r.number - 1)];
+    if (r.sets.rfind("elt/", 0) == 0) {
+      // One fixed element of the big set: a set of its own holding the big set's first element.
+      s.big = std::atoi(r.sets.c_str() + 4);
+      s.small = last_set_before(r.ig, s.big, true);
+      if (s.small == 0) throw Error("E-No set for the element subset of statement " + std::to_string(r.ig));
+      element_sets_.insert(s.small);
+      SetData& e = db_.sets[static_cast<std::size_t>(s.small - 1)];
+      const SetData& big = db_.set(s.big);
+      e.elements = {big.elements.empty() ? std::string("r1") : big.elements.front()};
+    } else if (!r.sets.empty()) {
+      std::tie(s.small, s.big) = Program::pair(r.sets);
+    }
+  }
+  // The relations the table leaves open: the set declared last in the first set declared before
+  // that holds all its elements (in itself when none does); a condition set in its big set.
+  for (const Row& r : p_.rows) {
+    if (r.kind != "ss" || !r.sets.empty()) continue;
+    SubsetData& s = db_.subsets[static_cast<std::size_t>(r.number - 1)];
+    s.small = last_set_before(r.ig, 0, false);
+    const SetData& a = db_.set(s.small);
+    if (a.condition > 0) {
+      s.big = a.condition;
+      continue;
+    }
+    s.big = s.small;
+    for (std::int32_t b = 1; b <= static_cast<std::int32_t>(db_.sets.size()); ++b) {
+      if (b == s.small || set_at_[b] > r.ig || db_.set(b).condition > 0) continue;
+      if (contains_all(db_.set(b).elements, a.elements)) {
+        s.big = b;
+        break;
+      }
+    }
+  }
+  for (std::size_t k = 0; k < db_.subsets.size(); ++k)
+    if (db_.subsets[k].small == 0) throw Error("E-Subset " + std::to_string(k + 1) + " has no statement");
+}
+
+void Inventor::coefficients() {
+  std::int32_t most = kMapping;
+  std::map<std::int32_t, std::string> part_names;
+  for (const Row& r : p_.rows) {
+    for (std::int32_t c : r.reads) most = std::max(most, c);
+    if (r.kind == "fm") {
+      const std::int32_t c = std::atoi(r.sets.c_str() + 1);
+      most = std::max(most, c);
+      part_names[c] = r.name;
+    }
+  }
+  for (const Step& s : p_.steps)
+    if (s.kind == "check")
+      for (std::int32_t c : s.coefs) most = std::max(most, c);
+  if (most > static_cast<std::int32_t>(store_.size()))
+    throw Error("E-Coefficient " + std::to_string(most) + " is not in the model store's table");
+  std::set<std::string> used;
+  for (std::int32_t n = 1; n <= most; ++n) {
+    const StoreCoef& sc = store_[static_cast<std::size_t>(n - 1)];
+    CoefData c;
+    c.number = n;
+    c.type = sc.type;
+    c.name = part_names.count(n) ? part_names[n] : !sc.name.empty() ? sc.name : coef_text(n);
+    if (c.name.size() > 12 || !used.insert(c.name).second) c.name = coef_text(n);
+    used.insert(c.name);
+    for (const std::string& e : sc.extents) {
+      if (e.size() > 1 && e[0] == 's') {
+        c.sets.push_back(std::atoi(e.c_str() + 1));
+        continue;
+      }
+      // A constant extent: the first set of that fixed size.
+      const std::int32_t want = std::atoi(e.c_str());
+      std::int32_t found = 0;
+      for (std::int32_t s = 1; s <= static_cast<std::int32_t>(db_.sets.size()) && found == 0; ++s)
+        if (db_.size(s) == want) found = s;
+      if (found == 0) throw Error("E-No set of size " + e + " for coefficient " + std::to_string(n));
+      c.sets.push_back(found);
+    }
+    for (std::int32_t s : c.sets)
+      if (s < 1 || s > static_cast<std::int32_t>(db_.sets.size()))
+        throw Error("E-Coefficient " + std::to_string(n) + " is over set " + std::to_string(s) +
+                    ", which these statements do not make");
+    if (n == kMapping) {
+      c.domain = kMappingFrom;
+      c.codomain = kMappingTo;
+    }
+    db_.coefs.push_back(c);
+  }
+  db_.mapping_from = kMappingFrom;
+  db_.mapping_to = kMappingTo;
+}
+
+// Each READ brings in the read data the formulas need before they first use it, earliest need
+// first; the READs left over bring in the other coefficients of the table that no formula here
+// computes.
+void Inventor::reads() {
+  std::map<std::int32_t, std::int32_t> need;  // coefficient -> the statement that first reads it
+  std::set<std::int32_t> computed;
+  for (const Row& r : p_.rows) {
+    for (std::int32_t c : r.reads)
+      if (!computed.count(c) && !need.count(c)) need[c] = r.ig;
+    if (r.kind == "fm") computed.insert(std::atoi(r.sets.c_str() + 1));
+  }
+  for (const Step& s : p_.steps)
+    if (s.kind == "check")
+      for (std::int32_t c : s.coefs)
+        if (!need.count(c) || need[c] > s.after) need[c] = s.after + 1;
+  std::set<std::int32_t> fixed;  // READs the table names
+  for (const Row& r : p_.rows)
+    if (r.kind == "rw" && !r.name.empty()) {
+      const std::int32_t c = std::atoi(r.name.c_str() + 1);
+      db_.read_of[r.ig] = c;
+      fixed.insert(c);
+    }
+  std::vector<std::int32_t> others;
+  for (const CoefData& c : db_.coefs)
+    if (!computed.count(c.number) && !need.count(c.number) && !fixed.count(c.number)) others.push_back(c.number);
+  std::size_t next_other = 0;
+  for (const Row& r : p_.rows) {
+    if (r.kind != "rw" || db_.read_of.count(r.ig)) continue;
+    std::int32_t best = 0;
+    for (const auto& [c, when] : need)
+      if (when > r.ig && (best == 0 || when < need[best])) best = c;
+    if (best != 0) {
+      need.erase(best);
+      db_.read_of[r.ig] = best;
+    } else if (!others.empty()) {
+      db_.read_of[r.ig] = others[next_other++ % others.size()];
+    } else {
+      throw Error("E-Nothing for the READ of statement " + std::to_string(r.ig));
+    }
+  }
+  for (const auto& [c, when] : need)
+    if (!fixed.count(c))
+      throw Error("E-No READ before statement " + std::to_string(when) + " brings in " + coef_text(c));
+  // Invented files and headers: the switches and indicators in one file, the value flows in another.
+  std::map<std::int32_t, int> times;
+  for (const auto& [ig, c] : db_.read_of) {
+    CoefData& d = db_.coef(c);
+    const int k = times[c]++;
+    d.file = c < 32 ? "SWITCH" : "BASE";
+    char h[16];
+    std::snprintf(h, sizeof h, "%c%03d", static_cast<char>('C' + k), c);
+    db_.read_header[ig] = h;
+  }
+}
+
+// One value per position of a coefficient, by the 1-based positions of its indices.
+template <typename F>
+void fill(const Database& db, CoefData& c, F f) {
+  std::vector<std::int32_t> ext;
+  std::size_t n = 1;
+  for (std::int32_t s : c.sets) {
+    ext.push_back(db.size(s));
+    n *= static_cast<std::size_t>(std::max(db.size(s), 0));
+  }
+  std::vector<std::int32_t> pos(ext.size(), 1);
+  c.reals.assign(n, 0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    c.reals[i] = f(pos);
+    for (std::size_t d = 0; d < pos.size(); ++d) {  // first index fastest
+      if (++pos[d] <= ext[d]) break;
+      pos[d] = 1;
+    }
+  }
+}
+
+// The indicator tables, by the position of their region index: the first region in every land
+// set, the second in some, the third in none.
+float indicator(std::int32_t region, std::int32_t other) {
+  if (region == 1) return 1.0f;
+  if (region == 2) return other % 2 == 1 ? 1.0f : 0.0f;
+  return 0.0f;
+}
+
+void Inventor::values() {
+  for (const auto& [ig, c] : db_.read_of) {
+    (void)ig;
+    CoefData& d = db_.coef(c);
+    if (!d.reals.empty() || !d.ints.empty()) continue;
+    if (d.type == 'i') {
+      std::size_t n = 1;
+      for (std::int32_t s : d.sets) n *= static_cast<std::size_t>(std::max(db_.size(s), 0));
+      d.ints.assign(n, 1);
+      if (c == kMapping)
+        for (std::size_t i = 0; i < n; ++i) d.ints[i] = static_cast<std::int32_t>(i % static_cast<std::size_t>(db_.size(kMappingTo))) + 1;
+      continue;
+    }
+    switch (c) {
+      case 7: fill(db_, d, [](const auto&) { return 1.0f; }); break;  // MREG is every region
+      case 8: case 12: case 16: case 25:  // region first
+        fill(db_, d, [](const auto& p) { return indicator(p[0], p.size() > 1 ? p[1] : 1); });
+        break;
+      case 13: case 17:  // region second
+        fill(db_, d, [](const auto& p) { return indicator(p[1], p[0]); });
+        break;
+      case 9: {  // positive slices except at the second subproduct candidate
+        const std::vector<std::string>& e30 = db_.set(30).elements;
+        fill(db_, d, [&](const auto& p) { return e30[static_cast<std::size_t>(p[1] - 1)] == "p2" ? 0.0f : 1.0f; });
+        break;
+      }
+      case 18: fill(db_, d, [](const auto& p) { return p[0] == 1 ? 2.0f : 0.0f; }); break;  // quotas on the first commodity
+      case 22: fill(db_, d, [](const auto&) { return 1.0f; }); break;                      // DIXONFIX 1
+      case 24: fill(db_, d, [](const auto& p) { return p[0] == 2 && p[1] != p[2] ? 1.5f : 0.0f; }); break;
+      default: fill(db_, d, [](const auto& p) {  // small positive integers
+        std::int32_t s = 0;
+        for (std::int32_t x : p) s += x;
+        return static_cast<float>(1 + s % 3);
+      });
+    }
+  }
+}
+
+Database Inventor::run() {
+  sets();
+  subsets();
+  coefficients();
+  reads();
+  values();
+  return db_;
+}
+
+}  // namespace
+
+std::int32_t Database::size(std::int32_t s) const {
+  const SetData& d = set(s);
+  return d.condition > 0 ? -1 : static_cast<std::int32_t>(d.elements.size());
+}
+
+std::int32_t Database::element_position(std::int32_t k) const {
+  const SubsetData& s = subsets.at(static_cast<std::size_t>(k - 1));
+  const std::vector<std::string>& big = set(s.big).elements;
+  const std::vector<std::string>& small = set(s.small).elements;
+  if (small.size() != 1) return 0;
+  const auto it = std::find(big.begin(), big.end(), small.front());
+  return it == big.end() ? 0 : static_cast<std::int32_t>(it - big.begin()) + 1;
+}
+
+Database invent(const Program& program, const std::vector<StoreCoef>& store) { return Inventor(program, store).run(); }
+
+// --- The checks before writing ---
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& text) { throw Error("E-" + text); }
+
+std::string shown(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", static_cast<double>(v));
+  return b;
+}
+
+// The value at 1-based positions of a read coefficient.
+float at(const Database& db, const CoefData& c, const std::vector<std::int32_t>& pos) {
+  std::size_t i = 0, mult = 1;
+  for (std::size_t d = 0; d < pos.size(); ++d) {
+    i += static_cast<std::size_t>(pos[d] - 1) * mult;
+    mult *= static_cast<std::size_t>(db.size(c.sets[d]));
+  }
+  return c.reals.at(i);
+}
+
+// The regions r where c(r, column) (or c(column, r)) is exactly 1, for each land set.
+void land_sets(const Database& db, std::int32_t coef, bool region_first, std::vector<std::int32_t> subsets) {
+  const CoefData& c = db.coef(coef);
+  for (float v : c.reals)
+    if (v != 0.0f && v != 1.0f)
+      refuse(c.name + " is an indicator table: its values must be exactly 0 or 1, not " + shown(v));
+  const std::int32_t regions = db.size(1);
+  for (std::int32_t k : subsets) {
+    const std::int32_t col = db.element_position(k);
+    if (col < 1) refuse("subset " + std::to_string(k) + " is not one element of its big set");
+    std::int32_t in = 0;
+    for (std::int32_t r = 1; r <= regions; ++r) in += at(db, c, region_first ? std::vector{r, col} : std::vector{col, r}) == 1.0f;
+    if (in == 0 || (in == regions && regions > 1))
+      refuse("the land set of " + c.name + " at subset " + std::to_string(k) + " holds " + std::to_string(in) + " of " +
+             std::to_string(regions) + " regions: it must be neither empty nor full");
+  }
+}
+
+}  // namespace
+
+void check(const Database& db) {
+  // No value that is not a number or is infinite: either fails every test of the set formulas.
+  for (const CoefData& c : db.coefs)
+    for (float v : c.reals)
+      if (!std::isfinite(v)) refuse(c.name + " holds " + shown(v) + ": every value must be finite");
+  const CoefData& sw = db.coef(7);
+  if (sw.reals.size() != 1 || sw.reals[0] != 1.0f)
+    refuse("c00007 is " + (sw.reals.empty() ? std::string("missing") : shown(sw.reals[0])) +
+           ": it must be 1, so that MREG holds every region");
+  // DEMD counts each element of its union once, as the set statement makes it.
+  std::set<std::string> union_of;
+  for (std::int32_t u : db.set(12).union_of)
+    for (const std::string& e : db.set(u).elements) union_of.insert(e);
+  const std::int32_t comm = db.size(2), endw = db.size(6);
+  const std::int32_t demd = db.set(12).union_of.empty() ? db.size(12) : static_cast<std::int32_t>(union_of.size());
+  if (comm + endw != demd)
+    refuse("SIZE_COMM + SIZE_ENDW is " + std::to_string(comm + endw) + " and SIZE_DEMD " + std::to_string(demd) +
+           ": DEMD must be COMM and ENDW, without a common element");
+  const CoefData& map = db.coef(6);
+  for (std::int32_t v : map.ints)
+    if (v < 1 || v > db.size(5))
+      refuse("c00006 maps a commodity to " + std::to_string(v) + ": every value must lie in 1 to " +
+             std::to_string(db.size(5)) + ", the size of set 5");
+  land_sets(db, 8, true, {});
+  {
+    const CoefData& c = db.coef(8);
+    std::int32_t in = 0;
+    for (std::int32_t r = 1; r <= db.size(1); ++r) in += at(db, c, {r, 1}) == 1.0f;
+    if (in == 0) refuse("GPROD_REG from c00008 is empty: some region must have the value 1");
+  }
+  land_sets(db, 12, true, {93, 95, 97});
+  land_sets(db, 13, false, {102, 104, 110});
+  land_sets(db, 16, true, {120, 122, 124});
+  land_sets(db, 17, false, {129});
+  land_sets(db, 25, true, {162, 169});
+  for (std::int32_t f : {32, 41, 45, 52, 34, 35, 38, 36, 40}) {
+    const CoefData& c = db.coef(f);
+    for (float v : c.reals)
+      if (!(v > 0.0f)) refuse(c.name + " holds " + shown(v) + ": every value flow must be positive");
+  }
+  // Signs and switches of the other set formulas of these groups.
+  {
+    const CoefData& c = db.coef(9);  // SUBPR_COMM1: a slice over set 28 (through subset 51) sums to more than 0
+    const SubsetData& s51 = db.subsets.at(50);
+    const std::vector<std::string>& big = db.set(s51.big).elements;
+    bool any = false;
+    for (const std::string& e : db.set(s51.small).elements) {
+      const auto it = std::find(big.begin(), big.end(), e);
+      if (it == big.end()) continue;
+      const std::int32_t j = static_cast<std::int32_t>(it - big.begin()) + 1;
+      double sum = 0.0;
+      for (std::int32_t k = 1; k <= db.size(c.sets[2]); ++k)
+        for (std::int32_t i = 1; i <= db.size(c.sets[0]); ++i) sum += static_cast<double>(at(db, c, {i, j, k}));
+      any = any || sum > 0.0;
+    }
+    if (!any) refuse(c.name + " sums to 0 or less on every subproduct candidate: SUBPR_COMM1 would be empty");
+  }
+  for (std::int32_t q : {18, 24}) {  // the quota indicators are made from values of at least 0, some above
+    const CoefData& c = db.coef(q);
+    bool positive = false;
+    for (float v : c.reals) {
+      if (v < 0.0f) refuse(c.name + " holds " + shown(v) + ": it must not be negative");
+      positive = positive || v > 0.0f;
+    }
+    if (!positive) refuse(c.name + " holds no value above 0: the sets made from it would be empty");
+  }
+  for (float v : db.coef(22).reals)
+    if (v != 0.0f && v != 1.0f) refuse(db.coef(22).name + " switches DIXONFIX: its values must be exactly 0 or 1, not " + shown(v));
+  {
+    const CoefData &e = db.coef(27), &f = db.coef(28), &sign = db.coef(29);
+    const std::int32_t k = sign.ints.empty() ? 0 : sign.ints[0];
+    if (k == 0) refuse("c00029 is 0: FUELSECT would be empty");
+    bool any = false;
+    for (std::int32_t a = 1; a <= db.size(5); ++a) {
+      double t = 0.0;
+      for (std::int32_t r = 1; r <= db.size(1); ++r) {
+        double acc = 0.0;
+        for (std::int32_t x = 1; x <= db.size(e.sets[0]); ++x) {
+          double inner = 0.0;
+          for (std::int32_t d = 1; d <= db.size(f.sets[1]); ++d) inner += static_cast<double>(at(db, f, {x, d, a, r}));
+          acc += static_cast<double>(at(db, e, {x, a, r}));
+          acc += inner;
+        }
+        t += acc;
+      }
+      any = any || static_cast<double>(k) * t > 0.0;
+    }
+    if (!any) refuse("no activity has a total of c00027 and c00028 with the sign of c00029: FUELSECT would be empty");
+  }
+  {
+    bool any = false;
+    for (float v : db.coef(31).reals) any = any || v > 0.0f;
+    if (!any) refuse(db.coef(31).name + " holds no value above 0: MREG_NRS would be empty");
+  }
+  const CoefData& dm = db.coef(30);
+  bool wreg = false;
+  for (std::int32_t r = 1; r <= db.size(1); ++r) {
+    double sum = 0.0;
+    for (std::int32_t s = 1; s <= db.size(dm.sets[1]); ++s)
+      for (std::int32_t c = 1; c <= db.size(2); ++c) {
+        const float v = at(db, dm, {c, s, r});
+        if (v < 0.0f) refuse(dm.name + " holds " + shown(v) + ": margins must not be negative");
+        sum += static_cast<double>(v);
+      }
+    wreg = wreg || sum > 0.0;
+  }
+  if (!wreg) refuse(dm.name + " sums to 0 in every region: WREG would be empty");
+}
+
+}  // namespace fensyn

@@ -1,0 +1,140 @@
+// The synthetic FENMOR database: the statement table, the invented sets and data, the checks the
+// data must pass, and the writer of the auxiliary files, the data files and the Command file.
+#pragma once
+
+// read_program() reads FENMOR's statement table (model/formulas/statements_1.txt), read_store()
+// the coefficient rows of the model store's table; invent() makes a small database for them;
+// check() refuses data that the formula groups cannot run on; generate() builds the description
+// through axgen's library, checks every statement number, writes the files and reads the table
+// file back.
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/axgen/axgen.hpp"
+
+namespace fensyn {
+
+// A fault in a table, in the data or in what was written; the text begins "E-".
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// --- The statement table ---
+
+struct Row {
+  std::int32_t ig = 0;
+  std::string kind;                    // no eq st ss rw mf fm sf as
+  std::int32_t number = 0;             // set, subset, formula or equation number; 0 when none
+  std::string name;                    // model name; empty when none
+  std::string sets;                    // st "cond:B/K", ss "A/B" or "elt/B", fm storage, sf "B/K"
+  std::vector<std::int32_t> reads;     // coefficients a formula reads
+  std::int32_t line = 0;               // MRV line; 0 when not given
+  bool gated = false;
+};
+
+struct Group {
+  std::string name;
+  std::int32_t first = 0, last = 0;
+};
+
+// A step of a group that is no statement: xqal1c of a list, or xqchmr of one set mapping.
+struct Step {
+  std::string kind;                    // "alloc" or "check"
+  std::string group;
+  std::int32_t after = 0;              // the statement it follows
+  std::vector<std::int32_t> coefs;
+};
+
+struct Program {
+  std::vector<Row> rows;               // rows[k] is statement k + 1
+  std::vector<Group> groups;
+  std::vector<Step> steps;
+  // Big set and subset of "B/K".
+  static std::pair<std::int32_t, std::int32_t> pair(std::string_view text);
+};
+
+Program parse_program(std::string_view text);
+Program read_program(const std::string& path);
+
+// One coefficient row of the model store's table.
+struct StoreCoef {
+  std::int32_t number = 0;
+  char type = 'r';
+  std::vector<std::string> extents;    // "sN" the size of set N, a bare number a constant extent
+  std::string name;                    // empty when the store knows none
+};
+std::vector<StoreCoef> parse_store(std::string_view text);
+std::vector<StoreCoef> read_store(const std::string& path);
+
+// --- The invented database ---
+
+struct SetData {
+  std::string name;
+  std::vector<std::string> elements;   // listed elements, or those of the union
+  std::vector<std::int32_t> union_of;  // a union of sets (by number), elements known here
+  std::int32_t condition = 0;          // picked by a set formula from this big set
+};
+
+struct SubsetData {
+  std::int32_t small = 0, big = 0;
+};
+
+struct CoefData {
+  std::int32_t number = 0;
+  std::string name;
+  char type = 'r';
+  std::vector<std::int32_t> sets;      // argument sets
+  std::int32_t domain = 0, codomain = 0;  // a set mapping
+  std::vector<float> reals;            // values of read data, column-major
+  std::vector<std::int32_t> ints;
+  std::string file;                    // the logical file its READs read
+};
+
+struct Database {
+  std::vector<SetData> sets;           // sets[k] is set k + 1
+  std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
+  std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1
+  std::map<std::int32_t, std::int32_t> read_of;      // statement -> coefficient its READ brings in
+  std::map<std::int32_t, std::string> read_header;  // statement -> the header its READ reads
+  std::int32_t mapping_from = 0, mapping_to = 0;  // the sets of the mapping statement
+
+  const SetData& set(std::int32_t n) const { return sets.at(static_cast<std::size_t>(n - 1)); }
+  CoefData& coef(std::int32_t n) { return coefs.at(static_cast<std::size_t>(n - 1)); }
+  const CoefData& coef(std::int32_t n) const { return coefs.at(static_cast<std::size_t>(n - 1)); }
+  std::int32_t size(std::int32_t set) const;   // -1 for a set a set formula picks
+  // The 1-based position in the big set of the single element of element subset k.
+  std::int32_t element_position(std::int32_t k) const;
+};
+
+Database invent(const Program& program, const std::vector<StoreCoef>& store);
+
+// Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.
+void check(const Database& db);
+
+// --- The files ---
+
+struct Written {
+  axgen::Files files;
+  std::string cmf;                     // the Command file's text
+};
+
+// Builds the description from the program and the database, checks each statement's number
+// against the table, writes STEM.axs, STEM.axt, the data files and syn.cmf into dir, and reads
+// the table file back. The stem is the program's name: the program looks for its auxiliary
+// files beside itself.
+Written generate(const Program& program, const Database& db, const std::string& dir,
+                 const std::string& stem = "fenmor");
+
+// Puts the program into dir as "fenmor" (a hard link, or a copy where none can be made).
+void place_program(const std::string& program, const std::string& dir);
+
+// The program: fensyn [--tables DIR] [--program FENMOR] OUTDIR. Returns the exit status (0, or 1 after an "E-" line).
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace fensyn

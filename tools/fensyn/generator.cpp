@@ -1,0 +1,347 @@
+// The description of the synthetic database through axgen's library, the numbering check of every
+// statement, the files and the Command file, and the read-back of what was written.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "base/core/run_end.hpp"
+#include "base/fio/fio.hpp"
+#include "base/text/m_str.hpp"
+#include "har/har_files.hpp"
+#include "har/header_parser.hpp"
+#include "har/indexing_types.hpp"
+#include "har/walk.hpp"
+#include "tools/fensyn/fensyn.hpp"
+
+namespace fensyn {
+
+namespace {
+
+// The equation whose place is a statement of this stretch of the program (invented name).
+std::string equation_name(std::int32_t n) { return "E_" + std::to_string(n); }
+
+// The kind axgen gives each kind of the table.
+std::string axgen_kind(const std::string& k) {
+  if (k == "no") return axgen::kNoAction;
+  if (k == "rw") return "rd";
+  if (k == "sf" || k == "as") return "fm";
+  return k;
+}
+
+axgen::Model describe(const Program& p, const Database& db) {
+  axgen::Model m;
+  m.mrv_file = "fenmor.tab";
+  for (const char* f : {"SWITCH", "BASE"}) {
+    axgen::FileDecl d;
+    d.name = f;
+    m.files.push_back(d);
+  }
+  for (const SetData& s : db.sets) {
+    axgen::SetDecl d;
+    d.name = s.name;
+    if (s.condition > 0) {
+      d.condition = db.set(s.condition).name;
+    } else if (!s.union_of.empty()) {
+      for (std::int32_t u : s.union_of) {
+        if (!d.expr.empty()) d.expr.push_back("u");
+        d.expr.push_back(db.set(u).name);
+      }
+    } else {
+      d.elements = s.elements;
+      d.listed = true;
+      d.size = static_cast<std::int32_t>(s.elements.size());
+    }
+    m.sets.push_back(d);
+  }
+  for (const SubsetData& s : db.subsets) m.subsets.push_back({db.set(s.small).name, db.set(s.big).name, "", "", false, 0});
+  for (const CoefData& c : db.coefs) {
+    axgen::CoefDecl d;
+    d.name = c.name;
+    d.type = c.type;
+    for (std::int32_t s : c.sets) d.args.push_back(db.set(s).name);
+    if (c.domain > 0) {
+      d.domain = db.set(c.domain).name;
+      d.codomain = db.set(c.codomain).name;
+    }
+    m.coefs.push_back(d);
+  }
+  std::int32_t last_line = 1;
+  for (const Row& r : p.rows) {
+    axgen::Statement s;
+    s.kind = axgen_kind(r.kind);
+    s.line = r.ig;
+    s.at = r.ig;
+    if (r.line > 0) last_line = r.line;
+    s.mrv_line = last_line;
+    for (std::int32_t c : r.reads) s.uses.push_back(db.coef(c).name);
+    if (r.kind == "eq") {
+      axgen::EquationDecl e;
+      e.name = equation_name(r.number);
+      m.equations.push_back(e);
+      s.object = e.name;
+    } else if (r.kind == "st") {
+      s.object = db.set(r.number).name;
+    } else if (r.kind == "ss") {
+      s.object = std::to_string(r.number);
+    } else if (r.kind == "rw") {
+      const CoefData& c = db.coef(db.read_of.at(r.ig));
+      s.object = c.name;
+      s.file = c.file;
+      s.header = db.read_header.at(r.ig);
+    } else if (r.kind == "mf") {
+      s.from = db.set(db.mapping_from).name;
+      s.to = db.set(db.mapping_to).name;
+    } else if (r.kind == "fm") {
+      s.object = db.coef(std::atoi(r.sets.c_str() + 1)).name;
+    } else if (r.kind == "sf") {
+      s.formula = 's';
+      s.object = r.name;
+    } else if (r.kind == "as") {
+      s.formula = 'a';
+    }
+    m.program.push_back(s);
+  }
+  // The data files: one header for each READ, the coefficient's values over its sets.
+  std::map<std::string, axgen::DataFile> files;
+  for (const auto& [ig, c] : db.read_of) {
+    const CoefData& d = db.coef(c);
+    axgen::Header h;
+    h.name = db.read_header.at(ig);
+    h.type = d.type == 'i' ? 'i' : 'r';
+    for (std::int32_t s : d.sets) h.dims.push_back(db.size(s));
+    if (h.dims.empty()) h.dims = {1};
+    h.reals = d.reals;
+    h.ints = d.ints;
+    h.longname = "Synthetic values of " + d.name;
+    axgen::DataFile& f = files[d.file];
+    f.name = d.file == "BASE" ? "base.har" : "switch.har";
+    f.headers.push_back(h);
+  }
+  for (auto& [name, f] : files) m.data_files.push_back(f);
+  return m;
+}
+
+// Every statement has the kind and, within its kind, the number the table gives it.
+void check_numbers(const Program& p, const axgen::Files& f) {
+  const axgen::Header* igtp = f.header("IGTP");
+  const axgen::Header* igtn = f.header("IGTN");
+  if (!igtp || !igtn || igtp->strings.size() != p.rows.size())
+    throw Error("E-The statement tables do not hold " + std::to_string(p.rows.size()) + " statements");
+  for (const Row& r : p.rows) {
+    const std::size_t k = static_cast<std::size_t>(r.ig - 1);
+    const std::string kind = igtp->strings[k];
+    if (kind != axgen_kind(r.kind))
+      throw Error("E-Statement " + std::to_string(r.ig) + " is of kind " + kind + ", not " + axgen_kind(r.kind));
+    if (r.number > 0 && igtn->ints[k] != r.number)
+      throw Error("E-Statement " + std::to_string(r.ig) + " (" + r.kind + ") is number " + std::to_string(igtn->ints[k]) +
+                  ", not " + std::to_string(r.number));
+  }
+}
+
+// --- Reading back ---
+
+// Runs f on the open unit; a stop of the engine becomes an Error, the unit closed.
+template <typename F>
+void reading(int unit, const std::string& what, F f) {
+  try {
+    f();
+  } catch (const RunEnd&) {
+    fio::close(unit);
+    har_files::remove_har_file_index(unit);
+    throw Error("E-Unable to read back \"" + what + "\"");
+  }
+}
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+// The headers of a header array file as the engine reads them.
+std::vector<axgen::Header> read_har(const std::string& name) {
+  constexpr int unit = 933;
+  fio::OpenSpec spec;
+  spec.file = name;
+  spec.status = fio::Status::old;
+  spec.access = fio::Access::stream;
+  spec.form = fio::Form::unformatted;
+  std::string msg;
+  if (fio::open(unit, spec, &msg) != 0) throw Error("E-Unable to open \"" + name + "\": " + msg);
+  std::vector<axgen::Header> out;
+  reading(unit, name, [&] {
+    read_header_methods::create_har_file_index(unit);
+    for (const m_str::str& hn : har_files::headers_on_file(unit)) {
+      axgen::Header h;
+      h.name = std::string(hn.view());
+      header_info_types::header_info_ptr hi;
+      har_files::get_subheader_info(unit, hn, std::nullopt, hi);
+      h.dims = hi->onfile_dim.value_or(std::vector<std::int32_t>{});
+      std::int64_t count = 1;
+      for (std::int32_t d : h.dims) count *= d;
+      data_container_types::data_args a;
+      const std::vector<std::int32_t> ones(h.dims.size(), 1);
+      indexing_types::indexer_init(a.index, h.dims, ones, h.dims);
+      h.type = hi->data_type;
+      if (h.type == 'i') {
+        h.ints.resize(static_cast<std::size_t>(count));
+        a.idat = har_walk::flat_view(h.ints.data(), count);
+      } else if (h.type == 'r') {
+        h.reals.resize(static_cast<std::size_t>(count));
+        a.rdat = har_walk::flat_view(h.reals.data(), count);
+      }
+      std::vector<m_str::str> strs;
+      if (h.type == 'c') {
+        strs.resize(static_cast<std::size_t>(count));
+        a.strdat = har_walk::flat_view(strs.data(), count);
+        h.len = hi->onfile_clen;
+      }
+      create_header_methods::register_header_data_obj(unit, h.name, std::nullopt, a);
+      read_header_methods::read_header_data(unit, h.name);
+      for (const m_str::str& s : strs) h.strings.push_back(trimmed(s.view()));
+      out.push_back(std::move(h));
+    }
+  });
+  fio::close(unit);
+  har_files::remove_har_file_index(unit);
+  return out;
+}
+
+// What was read back equals what was built, header by header and value by value.
+void compare(const std::string& file, const std::vector<axgen::Header>& built, const std::vector<axgen::Header>& back) {
+  auto differs = [&](const std::string& what) { throw Error("E-\"" + file + "\" read back differs: " + what); };
+  if (built.size() != back.size())
+    differs(std::to_string(back.size()) + " headers where " + std::to_string(built.size()) + " were written");
+  for (std::size_t k = 0; k < built.size(); ++k) {
+    const axgen::Header& a = built[k];
+    const axgen::Header& b = back[k];
+    if (a.name != b.name) differs("header " + b.name + " where " + a.name + " was written");
+    std::size_t n = 1;
+    const std::vector<std::int32_t> dims = a.dims.empty() ? std::vector<std::int32_t>{a.rows, a.cols} : a.dims;
+    for (std::int32_t d : dims) n *= static_cast<std::size_t>(std::max(d, 0));
+    if (a.type != b.type) differs("header " + a.name + " changed its type");
+    bool same = true;
+    if (a.type == 'c') {
+      std::vector<std::string> want;
+      for (const std::string& s : a.strings) want.push_back(trimmed(s.substr(0, static_cast<std::size_t>(a.len))));
+      same = want == b.strings && a.len == b.len;
+    } else if (a.type == 'i') {
+      std::vector<std::int32_t> want = a.ints;
+      want.resize(n, 0);
+      same = want == b.ints;
+    } else {
+      std::vector<float> want = a.reals;
+      want.resize(n, 0.0f);
+      same = want == b.reals;
+    }
+    if (!same) differs("the values of header " + a.name);
+  }
+}
+
+// The statement file's records as the record layer reads them.
+void compare_axs(const std::string& name, const axgen::Files& f) {
+  constexpr int unit = 934;
+  fio::OpenSpec spec;
+  spec.file = name;
+  spec.status = fio::Status::old;
+  spec.form = fio::Form::unformatted;
+  std::string msg;
+  if (fio::open(unit, spec, &msg) != 0) throw Error("E-Unable to open \"" + name + "\": " + msg);
+  std::vector<std::string> back;
+  std::vector<std::byte> rec;
+  while (fio::read_record(unit, rec) == 0) back.emplace_back(reinterpret_cast<const char*>(rec.data()), rec.size());
+  fio::close(unit);
+  const std::vector<axgen::Record> built = axgen::axs_records(f);
+  if (built.size() != back.size()) throw Error("E-\"" + name + "\" read back differs: " + std::to_string(back.size()) + " records");
+  for (std::size_t k = 0; k < built.size(); ++k)
+    if (axgen::record_bytes(built[k]) != back[k])
+      throw Error("E-\"" + name + "\" read back differs at record " + std::to_string(k + 1));
+}
+
+// The Command file: the data file of each logical file and a log file. The description marks no
+// simulation, so no closure, shocks or Solution file.
+std::string command_file(const axgen::Model& m) {
+  std::string t = "! The synthetic FENMOR database, part one (written by fensyn).\n";
+  for (const axgen::FileDecl& f : m.files) {
+    std::string actual;
+    for (const axgen::DataFile& d : m.data_files)
+      if ((f.name == "BASE") == (d.name == "base.har")) actual = d.name;
+    t += "file " + f.name + " = " + actual + " ;\n";
+  }
+  t += "log file = syn.log ;\n";
+  return t;
+}
+
+}  // namespace
+
+void place_program(const std::string& program, const std::string& dir) {
+  const std::filesystem::path to = std::filesystem::path(dir) / "fenmor";
+  std::error_code ec;
+  std::filesystem::remove(to, ec);
+  std::filesystem::create_hard_link(program, to, ec);
+  if (ec) std::filesystem::copy_file(program, to, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) throw Error("E-Unable to place \"" + program + "\" as \"" + to.string() + "\": " + ec.message());
+}
+
+Written generate(const Program& program, const Database& db, const std::string& dir, const std::string& stem) {
+  const axgen::Model m = describe(program, db);
+  Written w;
+  try {
+    w.files = axgen::build(m);
+  } catch (const axgen::DescriptionError& e) {
+    throw Error(e.what());
+  }
+  // The equation of this stretch only has its place: nothing is simulated yet.
+  w.files.flags["pgdoeq"] = w.files.flags["pgdsim"] = false;
+  check_numbers(program, w.files);
+  const std::string base = (std::filesystem::path(dir) / stem).string();
+  try {
+    axgen::write_files(w.files, base);
+  } catch (const axgen::DescriptionError& e) {
+    throw Error(e.what());
+  }
+  compare(base + ".axt", w.files.axt, read_har(base + ".axt"));
+  compare_axs(base + ".axs", w.files);
+  for (const axgen::DataFile& d : w.files.data_files) {
+    const std::string name = (std::filesystem::path(dir) / d.name).string();
+    compare(name, d.headers, read_har(name));
+  }
+  w.cmf = command_file(m);
+  const std::string cmf = (std::filesystem::path(dir) / "syn.cmf").string();
+  std::ofstream out(cmf, std::ios::binary);
+  out << w.cmf;
+  if (!out.flush()) throw Error("E-Unable to write \"" + cmf + "\"");
+  return w;
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string tables = FENSYN_SOURCE_DIR, program;
+  std::vector<std::string> rest;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (args[k] == "--tables" && k + 1 < args.size()) tables = args[++k];
+    else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
+    else rest.push_back(args[k]);
+  }
+  if (rest.size() != 1) {
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] OUTDIR\n";
+    return 1;
+  }
+  try {
+    const Program p = read_program(tables + "/model/formulas/statements_1.txt");
+    const Database db = invent(p, read_store(tables + "/model/store/store_table.txt"));
+    check(db);
+    std::error_code ec;
+    std::filesystem::create_directories(rest[0], ec);
+    const Written w = generate(p, db, rest[0]);
+    if (!program.empty()) place_program(program, rest[0]);
+    out << "Wrote " << p.rows.size() << " statements, " << db.sets.size() << " sets, " << db.subsets.size()
+        << " subsets and " << db.coefs.size() << " coefficients into " << rest[0] << "\n";
+  } catch (const Error& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace fensyn

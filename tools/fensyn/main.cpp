@@ -1,0 +1,19 @@
+// The program fensyn [--tables DIR] OUTDIR: the synthetic FENMOR database and its Command file.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "env/install.hpp"
+#include "har/install.hpp"
+#include "manual/install.hpp"
+#include "tools/fensyn/fensyn.hpp"
+
+int main(int argc, char** argv) {
+  // The hooks through which the lower folders call the run environment, the header array engine
+  // and the manual references.
+  env::install();
+  har::install();
+  manual::install();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return fensyn::run(args, std::cout, std::cerr);
+}

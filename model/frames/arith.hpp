@@ -46,10 +46,12 @@ enum class Division : std::int8_t { standard = 1, none = 2, no_zero_by_zero = 3,
 inline constexpr std::int32_t power_zero_zero = 11, power_zero_negative = 12, power_negative_zero = 13,
                               power_negative_fraction = 14;
 
-// An index of the statement as a failure record names it: its name and the set it ranges over.
-struct IndexName {
+// An index of a statement: its name and the set it ranges over (what a failure record names) and,
+// for an index that reaches its array through a subset, that subset's number.
+struct Index {
   std::string_view name;
   std::int32_t set = 0;
+  std::int32_t subset = 0;
 };
 
 inline constexpr std::size_t max_indices = 10;
@@ -66,7 +68,7 @@ class Guard {
   std::int32_t nzdz = 0;  // zero divided by zero, replaced
   std::int32_t nndz = 0;  // nonzero divided by zero, replaced
   float zdzval = 0.0F, ndzval = 0.0F;
-  const IndexName* indices = nullptr;
+  const Index* indices = nullptr;
   std::int32_t nindices = 0;
   std::array<std::int32_t, max_indices> at{};
 

@@ -92,7 +92,7 @@ TEST(GuardDivide, FormsOverZeroDivisors) {
       {0, 0, X, 2.5, 1, 0, 0},     {1, 0, X, 1, 0, 0, 4},      {qnan, 0, X, 1, 0, 0, 4},
       {1, -0.0, X, 1, 0, 0, 4},    {1, qnan, X, qnan, 0, 0, 0},
   };
-  const arith::IndexName names[] = {{"c", 2}, {"r", 1}};
+  const arith::Index names[] = {{"c", 2}, {"r", 1}};
   for (const auto& c : cases) {
     aritherror::reset_for_tests();
     Guard g(2.5F, 7.5F);

@@ -1,6 +1,10 @@
 // The formula group runner.
 #include "model/frames/group_runner.hpp"
 
+#include <array>
+#include <charconv>
+
+#include "base/text/kq_words.hpp"
 #include "cmf/run_records.hpp"
 #include "model/frames/formula_services.hpp"
 #include "model/frames/kernel.hpp"
@@ -66,12 +70,9 @@ void step(const Step& s, const Pass& p) {
       return;
     }
     case Op::zero_divide:
-      if (psimmod1::postsimpass2 || psimmod1::postsimpass3) return;
+      if ((psimmod1::postsimpass2 || psimmod1::postsimpass3) != s.on_postsim) return;
       if (s.sets_zdz) vqinc1::zdzval = s.zdz;
       if (s.sets_ndz) vqinc1::ndzval = s.ndz;
-      return;
-    case Op::zero_reset:
-      if (psimmod1::postsimpass2 || psimmod1::postsimpass3) vqinc1::zdzval = vqinc1::ndzval = 0.0F;
       return;
     case Op::check_map:
       if (s.gated && !p.gate()) return;
@@ -87,7 +88,88 @@ void run_steps(const Group& g, const Pass& p) {
   for (const Step& s : g.steps) step(s, p);
 }
 
+std::string line(std::int32_t n, std::string_view kind, std::string_view call, std::string_view when = {}) {
+  std::string s = n == 0 ? std::string("-") : decimal_text(n);
+  s = cat_text(s, " ", kind, " ", call);
+  if (!when.empty()) s = cat_text(s, " ", when);
+  return s;
+}
+
+std::string routine_name(const formula_frame::Row& r) {
+  std::string n = decimal_text(r.formula);
+  if (n.size() < 5) n.insert(0, 5 - n.size(), '0');
+  return cat_text("s", n);
+}
+
+std::string_view kind_name(formula_frame::Kind k) {
+  switch (k) {
+    case formula_frame::Kind::fm: return "fm";
+    case formula_frame::Kind::st: return "st";
+    case formula_frame::Kind::as: break;
+  }
+  return "as";
+}
+
+void list_statement(Op op, std::int32_t n, std::vector<std::string>& out) {
+  switch (op) {
+    case Op::rwd: out.push_back(line(n, "rwd", "xqdorwd")); break;
+    case Op::set: out.push_back(line(n, "set", "xqst")); break;
+    case Op::subset: out.push_back(line(n, "subset", "xqniss")); break;
+    case Op::mapping: out.push_back(line(n, "mapping", "xq1mf", "gated")); break;
+    case Op::lhs_map: out.push_back(line(n, "lhsmap", "xqchfmlhsmap")); break;
+    case Op::projection: out.push_back(line(0, "projection", cat_text("xqpmp ", decimal_text(n)))); break;
+    case Op::allocate: out.push_back(line(0, "allocate", cat_text("xqal1c ", decimal_text(n)), "postsim2")); break;
+    default: break;
+  }
+}
+
+std::string shortest(float v) {
+  std::array<char, 32> b{};
+  const auto r = std::to_chars(b.data(), b.data() + b.size(), v);
+  return std::string(b.data(), r.ptr);
+}
+
+std::string zero_text(const Step& s) {
+  std::string t;
+  if (s.sets_zdz) t = cat_text("zdzval=", shortest(s.zdz));
+  if (s.sets_ndz) t = cat_text(t, t.empty() ? "" : ",", "ndzval=", shortest(s.ndz));
+  return t;
+}
+
 }  // namespace
+
+std::vector<std::string> listing(const Group& g) {
+  std::vector<std::string> out;
+  for (const Step& s : g.steps) {
+    const std::string_view gate = s.gated ? "gated" : "";
+    switch (s.op) {
+      case Op::formula:
+        for (const auto& r : s.rows) out.push_back(line(r.igno, kind_name(r.kind), routine_name(r), gate));
+        break;
+      case Op::set_formula: {
+        const formula_frame::Row& r = s.rows.front();
+        for (const auto& part : set_formula_order) {
+          if (part.op == Op::formula)
+            out.push_back(line(r.igno, kind_name(r.kind), routine_name(r), gate));
+          else
+            list_statement(part.op, r.igno - 1 + part.offset, out);
+        }
+        break;
+      }
+      case Op::zero_divide:
+        out.push_back(line(0, "zerodivide", zero_text(s), s.on_postsim ? "postsim 2/3" : "not postsim 2/3"));
+        break;
+      case Op::check_map:
+        for (std::int32_t n = s.first; n <= s.last; ++n)
+          out.push_back(line(0, "checkmap", cat_text("xqchmr ", decimal_text(n)), gate));
+        break;
+      default:
+        for (std::int32_t n = s.first; n <= s.last; ++n) list_statement(s.op, n, out);
+        break;
+    }
+  }
+  return out;
+}
 
 void run(const Group& g, model_program::FormulaArgs& a) {
   run_steps(g, Pass{a.axtun, a.sertab, a.fstpas, a.errmes, nullptr});

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "model/frames/formula_frame.hpp"
 #include "model/iface/model_program.hpp"
@@ -23,7 +25,7 @@ enum class Op : std::uint8_t {
   formula,       // the rows, each a frame step, gated or not
   set_formula,   // one row: its formula, set and subset statements
   zero_divide,   // zdzval and/or ndzval := the step's values, outside post-simulation passes 2 and 3
-  zero_reset,    // zdzval := ndzval := 0 on post-simulation passes 2 and 3
+                 // (or, for a post-simulation setting, on them only)
   allocate,      // xqal1c, coefficients first..last, each on post-simulation pass 2
   projection,    // xqpmp, coefficients first..last
   lhs_map,       // xqchfmlhsmap, statements first..last
@@ -35,6 +37,7 @@ struct Step {
   std::span<const formula_frame::Row> rows;
   bool gated = false;  // only on the preliminary pass or the first pass
   bool sets_zdz = false, sets_ndz = false;
+  bool on_postsim = false;  // a zero-divide setting of post-simulation passes 2 and 3
   float zdz = 0.0F, ndz = 0.0F;
 };
 
@@ -88,11 +91,17 @@ constexpr Step zero_divide(bool sets_zdz, float zdz, bool sets_ndz, float ndz) {
   s.ndz = ndz;
   return s;
 }
+// The reset for the post-simulation passes: both values 0 on post-simulation passes 2 and 3.
 constexpr Step zero_reset() {
-  Step s;
-  s.op = Op::zero_reset;
+  Step s = zero_divide(true, 0.0F, true, 0.0F);
+  s.on_postsim = true;
   return s;
 }
+
+// The group expanded, one line per call in its order: statement (or "-"), kind, routine or service,
+// and the condition it runs under ("gated": preliminary or first pass; "postsim2"; "not postsim
+// 2/3"; "postsim 2/3"). What a reviewer compares with the group's own description.
+std::vector<std::string> listing(const Group& g);
 
 // Runs a group with the formula groups' argument list (axtun, sertab, fstpas and errmes are read).
 void run(const Group& g, model_program::FormulaArgs& a);

@@ -123,6 +123,8 @@ const group_runner::Step steps[] = {
     group_runner::coefficients(Op::check_map, 5, 0, true),
     group_runner::coefficients(Op::allocate, 7, 8),
     group_runner::zero_reset(),
+    group_runner::coefficients(Op::projection, 9),
+    group_runner::statements(Op::lhs_map, 42),
 };
 const group_runner::Group group{1, steps};
 
@@ -194,10 +196,23 @@ TEST_F(Group, FirstPassValuesAndCalls) {
   add(frame("Set formula BIG", 31, 6, "st", {"xqincpi8 3 8 DSSMP"}));
   add({"xqst 30", "xqniss 32", "xqniss 40", "echo Assertion at line number 133"});
   add(frame("assertion", 33, 7, "as", {}));
-  add({"xq1mf 41 0", "xqchmr 1 5"});
+  add({"xq1mf 41 0", "xqchmr 1 5", "xqpmp 9", "lhsmap 42"});
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(vqinc1::zdzval, 0.5F);
   EXPECT_EQ(vqinc1::ndzval, 9.0F);
+}
+
+// The expanded listing of the group: one line per call, with its condition.
+TEST(GroupListing, OneLinePerCall) {
+  const std::vector<std::string> expected{
+      "20 rwd xqdorwd",       "21 rwd xqdorwd",      "22 set xqst",          "23 set xqst",
+      "- zerodivide zdzval=0.5,ndzval=9 not postsim 2/3",                    "24 fm s00001",
+      "25 fm s00002",         "26 fm s00003",        "27 fm s00004",         "28 fm s00005",
+      "31 st s00006",         "30 set xqst",         "32 subset xqniss",     "40 subset xqniss",
+      "33 as s00007 gated",   "41 mapping xq1mf gated", "- checkmap xqchmr 5 gated",
+      "- allocate xqal1c 7 postsim2", "- allocate xqal1c 8 postsim2", "- zerodivide zdzval=0,ndzval=0 postsim 2/3",
+      "- projection xqpmp 9", "42 lhsmap xqchfmlhsmap"};
+  EXPECT_EQ(group_runner::listing(group), expected);
 }
 
 // On a later pass the set formula writes no membership and its set statement builds nothing: both
@@ -244,7 +259,9 @@ TEST_F(Group, ZeroDivideSettingsAndAllocationsByPass) {
     const auto a8 = std::find(calls.begin(), calls.end(), "xqal1c 8");
     EXPECT_EQ(a7, c.allocates);
     EXPECT_EQ(a8 != calls.end(), c.allocates);
-    if (c.allocates) EXPECT_EQ(*(a8 - 1), "xqal1c 7");
+    if (c.allocates) {
+      EXPECT_EQ(*(a8 - 1), "xqal1c 7");
+    }
   }
 }
 

@@ -18,6 +18,8 @@
 #include "runtime/sets/subsets.hpp"
 #include "runtime/statements/assertion_failures.hpp"
 #include "runtime/statements/read_write_statements.hpp"
+#include "runtime/services/pass_flags.hpp"
+#include "solver/range_tests.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/vqinc3.hpp"
 
@@ -37,6 +39,10 @@ void assertion_position(bool& assok, std::int32_t asnarg, std::string_view aslab
 
 void echo(std::string_view text) { kq_output::kq_to_out_1('t', 0, m_str::str(text)); }
 void allocate(std::int32_t csno, ErrorText& errmes) { runtime_hooks::xqal1c(csno, errmes); }
+void range_test(model_program::FormulaArgs& a) {
+  xqcaiv(a.kstepa, a.kmstsl, a.ksinta, a.autacc, psimmod1::postsimpass3, static_cast<float>(a.silen), a.minsil,
+         a.minsfl(1), a.udrtst(1), a.inrtst(1), a.ovok, a.contsi, a.errmes);
+}
 
 }  // namespace
 
@@ -44,7 +50,8 @@ Services standard() {
   return Services{&push,        &pop,          &xqicpu1act,   &xqcpu1act, &kqaprw,       &kqaprw2,
                   &xqier,       &jqedz,        &xqincpi8,     &assertion_position, &xqasf2,
                   &echo,        &xqdorwd,      &xqst,         &xqniss,    &xq1mf,        &xqchmr,
-                  &xqchmembefig, &xqchmemaftig, &xqpmp,       &xqchfmlhsmap, &allocate};
+                  &xqchmembefig, &xqchmemaftig, &xqpmp,       &xqchfmlhsmap, &allocate,
+                  &range_test};
 }
 
 Services services = standard();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/core/error_text.hpp"
+#include "model/iface/model_program.hpp"
 
 namespace formula_services {
 
@@ -40,6 +41,8 @@ struct Services {
   void (*xqpmp)(std::int32_t csno, ErrorText& errmes);
   void (*xqchfmlhsmap)(std::int32_t igno, ErrorText& errmes);
   void (*xqal1c)(std::int32_t csno, ErrorText& errmes);
+  // The range test of every coefficient with a required range, with the group's run values.
+  void (*xqcaiv)(model_program::FormulaArgs& a);
 };
 
 // The library's own services.

@@ -17,6 +17,7 @@ namespace {
 using formula_services::services;
 
 struct Pass {
+  model_program::FormulaArgs& args;
   std::int32_t axtun;
   bool sertab;
   bool fstpas;
@@ -73,6 +74,12 @@ void step(const Step& s, const Pass& p) {
       if ((psimmod1::postsimpass2 || psimmod1::postsimpass3) != s.on_postsim) return;
       if (s.sets_zdz) vqinc1::zdzval = s.zdz;
       if (s.sets_ndz) vqinc1::ndzval = s.ndz;
+      return;
+    case Op::range_test:
+      if ((p.fstpas || psimmod1::postsimpass3) && !p.args.rangetested) {
+        services.xqcaiv(p.args);
+        p.args.rangetested = true;
+      }
       return;
     case Op::check_map:
       if (s.gated && !p.gate()) return;
@@ -159,6 +166,7 @@ std::vector<std::string> listing(const Group& g) {
       case Op::zero_divide:
         out.push_back(line(0, "zerodivide", zero_text(s), s.on_postsim ? "postsim 2/3" : "not postsim 2/3"));
         break;
+      case Op::range_test: out.push_back(line(0, "rangetest", "xqcaiv", "first pass or postsim 3, once")); break;
       case Op::check_map:
         for (std::int32_t n = s.first; n <= s.last; ++n)
           out.push_back(line(0, "checkmap", cat_text("xqchmr ", decimal_text(n)), gate));
@@ -172,11 +180,11 @@ std::vector<std::string> listing(const Group& g) {
 }
 
 void run(const Group& g, model_program::FormulaArgs& a) {
-  run_steps(g, Pass{a.axtun, a.sertab, a.fstpas, a.errmes, nullptr});
+  run_steps(g, Pass{a, a.axtun, a.sertab, a.fstpas, a.errmes, nullptr});
 }
 
 void run(const Group& g, model_program::LoopBodyArgs& a) {
-  run_steps(g, Pass{a.f.axtun, a.f.sertab, a.f.fstpas, a.f.errmes, &a});
+  run_steps(g, Pass{a.f, a.f.axtun, a.f.sertab, a.f.fstpas, a.f.errmes, &a});
 }
 
 }  // namespace group_runner

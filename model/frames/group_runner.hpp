@@ -29,6 +29,8 @@ enum class Op : std::uint8_t {
   allocate,      // xqal1c, coefficients first..last, each on post-simulation pass 2
   projection,    // xqpmp, coefficients first..last
   lhs_map,       // xqchfmlhsmap, statements first..last
+  range_test,    // xqcaiv once, on the first pass or post-simulation pass 3, while the range-test-done
+                 // flag (the group's argument 15) is off; then the flag is on
 };
 
 struct Step {
@@ -82,6 +84,11 @@ constexpr Step set_formula(std::span<const formula_frame::Row, 1> row) {
   s.rows = row;
   return s;
 }
+constexpr Step range_test() {
+  Step s;
+  s.op = Op::range_test;
+  return s;
+}
 constexpr Step zero_divide(bool sets_zdz, float zdz, bool sets_ndz, float ndz) {
   Step s;
   s.op = Op::zero_divide;
@@ -103,7 +110,8 @@ constexpr Step zero_reset() {
 // 2/3"; "postsim 2/3"). What a reviewer compares with the group's own description.
 std::vector<std::string> listing(const Group& g);
 
-// Runs a group with the formula groups' argument list (axtun, sertab, fstpas and errmes are read).
+// Runs a group with the formula groups' argument list (axtun, sertab, fstpas and errmes are read; a
+// range test passes the run values on).
 void run(const Group& g, model_program::FormulaArgs& a);
 // Runs the body group of a LOOP: its formula routines also see the loop's arguments.
 void run(const Group& g, model_program::LoopBodyArgs& a);

@@ -293,6 +293,34 @@ TEST_F(Group, EchoAndRunByDoFlagAndGate) {
   }
 }
 
+// The range test runs once on the first pass or on post-simulation pass 3, never on another pass.
+TEST_F(Group, RangeTestOncePerFlag) {
+  const group_runner::Step only[] = {group_runner::range_test()};
+  const group_runner::Group g{4, only};
+  auto& a = run_frame::formula_args();
+  struct Case {
+    bool fstpas, ps3, tested;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {{false, false, false, {}},           {true, false, false, {"xqcaiv 0"}},
+                        {true, false, true, {}},             {false, true, false, {"xqcaiv 0"}}};
+  for (const auto& c : cases) {
+    calls.clear();
+    a.fstpas = c.fstpas;
+    psimmod1::postsimpass3 = c.ps3;
+    a.rangetested = c.tested;
+    group_runner::run(g, a);
+    EXPECT_EQ(calls, c.calls) << c.fstpas << c.ps3 << c.tested;
+    EXPECT_EQ(a.rangetested, c.tested || !c.calls.empty());
+    // A second call in the same state finds the flag on.
+    calls.clear();
+    group_runner::run(g, a);
+    EXPECT_TRUE(calls.empty());
+  }
+  a.fstpas = false;
+  a.rangetested = false;
+}
+
 std::int32_t seen_index = 0;
 void reads_loop(Call& c) { seen_index = c.loop != nullptr ? c.loop->indexvalue : -1; }
 const Row loop_rows[] = {row(Kind::fm, 8, 50, "L", false, {}, &reads_loop)};

@@ -108,6 +108,7 @@ inline formula_services::Services recording() {
   s.xqpmp = [](std::int32_t cs, ErrorText&) { note("xqpmp " + std::to_string(cs)); };
   s.xqchfmlhsmap = [](std::int32_t ig, ErrorText&) { note("lhsmap " + std::to_string(ig)); };
   s.xqal1c = [](std::int32_t cs, ErrorText&) { note("xqal1c " + std::to_string(cs)); };
+  s.xqcaiv = [](model_program::FormulaArgs& a) { note("xqcaiv " + std::to_string(a.rangetested)); };
   return s;
 }
 

@@ -153,7 +153,9 @@ TEST_F(Frame, CallOrderByKindDoFlagEchoAndTiming) {
     ErrorText e;
     formula_frame::run(r, 5, e);
     EXPECT_EQ(calls, c.expected) << static_cast<int>(c.kind) << " " << c.doig << c.echo << c.rcpu;
-    if (c.kind == Kind::as && c.doig != 'n') EXPECT_EQ(xqbas1::numassfailpos, 2);
+    if (c.kind == Kind::as && c.doig != 'n') {
+      EXPECT_EQ(xqbas1::numassfailpos, 2);
+    }
   }
 }
 

@@ -16,14 +16,12 @@ namespace {
 
 using formula_services::services;
 
+// The group's arguments (axtun, sertab, fstpas and errmes are the ones read) and, in a LOOP body, the
+// loop's.
 struct Pass {
-  model_program::FormulaArgs& args;
-  std::int32_t axtun;
-  bool sertab;
-  bool fstpas;
-  ErrorText& errmes;
+  model_program::FormulaArgs& a;
   const model_program::LoopBodyArgs* loop;
-  bool gate() const { return vqinc1::prelim || fstpas; }
+  bool gate() const { return vqinc1::prelim || a.fstpas; }
 };
 
 // A frame step: the echo line, then the routine between the statement-memory calls.
@@ -32,23 +30,23 @@ void frame_step(const formula_frame::Row& r, bool gated, const Pass& p) {
   const char flag = kernel::do_flag(r.igno);
   if (vqinc1::echo1 && flag == 'y') services.echo(formula_frame::echo_text(r));
   if (flag == 'n') return;
-  services.xqchmembefig(r.igno, p.errmes);
-  formula_frame::run(r, p.axtun, p.errmes, p.loop);
-  services.xqchmemaftig(r.igno, p.errmes);
+  services.xqchmembefig(r.igno, p.a.errmes);
+  formula_frame::run(r, p.a.axtun, p.a.errmes, p.loop);
+  services.xqchmemaftig(r.igno, p.a.errmes);
 }
 
 void statement(Op op, std::int32_t n, const Pass& p) {
   switch (op) {
-    case Op::rwd: services.xqdorwd(n, p.errmes); break;
-    case Op::set: services.xqst("xq", n, p.sertab, p.errmes); break;
-    case Op::subset: services.xqniss(n, p.errmes); break;
+    case Op::rwd: services.xqdorwd(n, p.a.errmes); break;
+    case Op::set: services.xqst("xq", n, p.a.sertab, p.a.errmes); break;
+    case Op::subset: services.xqniss(n, p.a.errmes); break;
     case Op::mapping:
-      if (p.gate()) services.xq1mf(n, p.fstpas, p.errmes);
+      if (p.gate()) services.xq1mf(n, p.a.fstpas, p.a.errmes);
       break;
-    case Op::lhs_map: services.xqchfmlhsmap(n, p.errmes); break;
-    case Op::projection: services.xqpmp(n, p.errmes); break;
+    case Op::lhs_map: services.xqchfmlhsmap(n, p.a.errmes); break;
+    case Op::projection: services.xqpmp(n, p.a.errmes); break;
     case Op::allocate:
-      if (psimmod1::postsimpass2) services.xqal1c(n, p.errmes);
+      if (psimmod1::postsimpass2) services.xqal1c(n, p.a.errmes);
       break;
     default: break;
   }
@@ -76,14 +74,14 @@ void step(const Step& s, const Pass& p) {
       if (s.sets_ndz) vqinc1::ndzval = s.ndz;
       return;
     case Op::range_test:
-      if ((p.fstpas || psimmod1::postsimpass3) && !p.args.rangetested) {
-        services.xqcaiv(p.args);
-        p.args.rangetested = true;
+      if ((p.a.fstpas || psimmod1::postsimpass3) && !p.a.rangetested) {
+        services.xqcaiv(p.a);
+        p.a.rangetested = true;
       }
       return;
     case Op::check_map:
       if (s.gated && !p.gate()) return;
-      for (std::int32_t n = s.first; n <= s.last; ++n) services.xqchmr(true, n, p.errmes);
+      for (std::int32_t n = s.first; n <= s.last; ++n) services.xqchmr(true, n, p.a.errmes);
       return;
     default:
       for (std::int32_t n = s.first; n <= s.last; ++n) statement(s.op, n, p);
@@ -180,11 +178,11 @@ std::vector<std::string> listing(const Group& g) {
 }
 
 void run(const Group& g, model_program::FormulaArgs& a) {
-  run_steps(g, Pass{a, a.axtun, a.sertab, a.fstpas, a.errmes, nullptr});
+  run_steps(g, Pass{a, nullptr});
 }
 
 void run(const Group& g, model_program::LoopBodyArgs& a) {
-  run_steps(g, Pass{a.f, a.f.axtun, a.f.sertab, a.f.fstpas, a.f.errmes, &a});
+  run_steps(g, Pass{a.f, &a});
 }
 
 }  // namespace group_runner

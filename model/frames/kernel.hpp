@@ -54,48 +54,55 @@ struct Nest {
 // for a subset-mapped index).
 using Positions = std::array<std::int64_t, max_rank>;
 
-// A checked column-major view of a 1-based array of rank up to 7, bound once per call.
+// A checked column-major view of a 1-based array of rank up to 7, bound once per call: every index
+// is checked against its extent (indices past the rank must be 1); the binding checked that the
+// storage holds every element the extents give.
 template <typename T>
 class Array {
  public:
   Array() = default;
-  Array(T* data, std::int64_t count, const std::array<std::int64_t, max_rank>& extents, std::int32_t rank,
-        std::string_view what)
-      : data_(data), count_(count), ext_(extents), rank_(rank), what_(what) {}
+  Array(T* data, const std::array<std::int64_t, max_rank>& extents, std::int32_t rank, std::string_view what)
+      : data_(data), rank_(rank), what_(what) {
+    std::int64_t stride = 1;
+    for (std::size_t k = 0; k < max_rank; ++k) {
+      ext_[k] = k < static_cast<std::size_t>(rank) ? extents[k] : 1;
+      stride_[k] = stride;
+      stride *= ext_[k];
+    }
+  }
 
   template <typename... I>
   T& operator()(I... i) const {
     static_assert(sizeof...(I) >= 1 && sizeof...(I) <= max_rank);
-    const std::array<std::int64_t, sizeof...(I)> idx{static_cast<std::int64_t>(i)...};
-    std::int64_t p = 0, stride = 1;
-    for (std::size_t k = 0; k < idx.size(); ++k) {
-      const std::int64_t e = k < static_cast<std::size_t>(rank_) ? ext_[k] : 1;
-      if (idx[k] < 1 || idx[k] > e) storage_stop(what_);
-      p += (idx[k] - 1) * stride;
-      stride *= e;
-    }
-    if (p >= count_) storage_stop(what_);
+    std::int64_t p = 0;
+    bool inside = true;
+    std::size_t k = 0;
+    ((inside &= within(static_cast<std::int64_t>(i), k), p += (static_cast<std::int64_t>(i) - 1) * stride_[k], ++k),
+     ...);
+    if (!inside) [[unlikely]]
+      storage_stop(what_);
     return data_[p];
   }
   // Element at a nest's positions, the array's indices being the nest's indices in order.
   T& at(const Positions& pos) const {
-    std::int64_t p = 0, stride = 1;
-    for (std::int32_t k = 0; k < rank_; ++k) {
-      const auto u = static_cast<std::size_t>(k);
-      if (pos[u] < 1 || pos[u] > ext_[u]) storage_stop(what_);
-      p += (pos[u] - 1) * stride;
-      stride *= ext_[u];
+    std::int64_t p = 0;
+    bool inside = true;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(rank_); ++k) {
+      inside &= within(pos[k], k);
+      p += (pos[k] - 1) * stride_[k];
     }
-    if (p >= count_) storage_stop(what_);
+    if (!inside) [[unlikely]]
+      storage_stop(what_);
     return data_[p];
   }
   T* data() const { return data_; }
-  std::int64_t count() const { return count_; }
 
  private:
+  bool within(std::int64_t i, std::size_t k) const {
+    return static_cast<std::uint64_t>(i - 1) < static_cast<std::uint64_t>(ext_[k]);
+  }
   T* data_ = nullptr;
-  std::int64_t count_ = 0;
-  std::array<std::int64_t, max_rank> ext_{};
+  std::array<std::int64_t, max_rank> ext_{}, stride_{};
   std::int32_t rank_ = 0;
   std::string_view what_;
 };
@@ -114,7 +121,7 @@ Array<T> bind(T* data, std::int64_t count, const std::array<std::int32_t, max_ra
   }
   if (data == nullptr && need > 0) storage_stop(what);
   if (need > count) storage_stop(what);
-  return Array<T>(data, count, ext, rank, what);
+  return Array<T>(data, ext, rank, what);
 }
 template <typename T, std::size_t R>
 Array<T> bind(FArray<T, R>& a, const std::array<std::int32_t, max_rank>& sets, std::string_view what) {

@@ -16,15 +16,37 @@ function(fenmor_read_folders var)
   set(${var} ${folders} PARENT_SCOPE)
 endfunction()
 
+# FENMOR's own model code: a library of its own (fenmor_model_fenmor) that the program links, not
+# a part of fenmor_all; model/iface and model/frames (no FENMOR in them) stay in fenmor_model.
+set(FENMOR_MODEL_FOLDERS model/store model/formulas model/equations model/updates)
+
+# The model's statement code (frames, formulas, equations) writes every widening to double and
+# every rounding to single: those of the sources are compiled with the two warnings.
+function(fenmor_precise_sources sources)
+  set(precise ${sources})
+  list(FILTER precise INCLUDE REGEX "/model/(frames|formulas|equations)/")
+  if(precise)
+    set_source_files_properties(${precise} PROPERTIES COMPILE_OPTIONS "-Wdouble-promotion;-Wfloat-conversion")
+  endif()
+endfunction()
+
 # fenmor_folder_library(folder): static library fenmor_<folder> from every .cpp below <folder>/,
-# except model/main (the program), linked to the libraries of the folders beneath it. A folder
-# with no sources yet makes no library.
+# except model/main (the program) and FENMOR's model folders, linked to the libraries of the
+# folders beneath it. A folder with no sources yet makes no library; a subfolder line of
+# cmake/folders.txt only orders its folder's files.
 function(fenmor_folder_library folder)
+  if(folder MATCHES "/")
+    return()
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/model/main/")
+  foreach(own IN LISTS FENMOR_MODEL_FOLDERS)
+    list(FILTER sources EXCLUDE REGEX "/${own}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()
+  fenmor_precise_sources("${sources}")
   add_library(fenmor_${folder} STATIC ${sources})
   target_include_directories(fenmor_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(fenmor_${folder} PUBLIC ${FENMOR_LIBRARIES} Threads::Threads BLAS::BLAS)
@@ -32,6 +54,18 @@ function(fenmor_folder_library folder)
     target_link_libraries(fenmor_${folder} PUBLIC OpenMP::OpenMP_CXX)
   endif()
   set(FENMOR_LIBRARIES ${FENMOR_LIBRARIES} fenmor_${folder} PARENT_SCOPE)
+endfunction()
+
+# fenmor_model_fenmor: FENMOR's model code over every folder library; the program's library links it.
+function(fenmor_model_library)
+  set(sources "")
+  foreach(own IN LISTS FENMOR_MODEL_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${own}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  fenmor_precise_sources("${sources}")
+  add_library(fenmor_model_fenmor STATIC ${sources})
+  target_link_libraries(fenmor_model_fenmor PUBLIC fenmor_all)
 endfunction()
 
 # fenmor_all: every folder library, for the program, the tests and the benchmarks; the libraries'

@@ -20,7 +20,7 @@
 #include "lu/xqtmem.hpp"
 #include "model/main/calculation_end.hpp"
 #include "model/main/frame_standins.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/main/pass_phases.hpp"
 #include "runtime/runfiles/cv_work_files.hpp"
 #include "model/main/run_config.hpp"

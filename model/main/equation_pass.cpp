@@ -13,7 +13,7 @@
 #include "lu/simulation_standins.hpp"
 #include "lu/xqmnz.hpp"
 #include "model/main/frame_standins.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/main/pass_phases.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/step_common.hpp"

@@ -52,11 +52,9 @@ inline FixedText<512> axsfil, axtfil;
 
 // Servant state and file routines: solver/servants/mslave.hpp.
 
-// Run-time switches of the statement services: sets, subsets and sizes are worked out at run time
-// (runtel, the element names, is in runtime/runfiles/run_facts.hpp); the figures of accuracy of a
-// single-precision real.
+// The run-time switches of the statement services (runtcs, runtss, runtsz):
+// runtime/services/pass_flags.hpp; the figures of accuracy of a single-precision real.
 namespace vqinc1 {
-inline bool runtcs = true, runtss = true, runtsz = true;
 inline std::int32_t machf = 6;
 }  // namespace vqinc1
 namespace psimmod1 {

@@ -20,7 +20,7 @@
 #include "lu/xqmnz.hpp"
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/step_common.hpp"
 #include "model/main/xqprog.hpp"

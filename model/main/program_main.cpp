@@ -11,7 +11,7 @@
 #include "base/core/process.hpp"
 #include "base/core/run_end.hpp"
 #include "model/main/program_main.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/step_phases.hpp"

@@ -6,7 +6,7 @@
 
 #include "base/core/error_text.hpp"
 #include "cmf/xqcop.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 
 int program_main(int argc, char** argv, const model_program::Model& model);
 

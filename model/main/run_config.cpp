@@ -27,7 +27,7 @@
 #include "lu/xqsnz.hpp"
 #include "manual/kqmanref.hpp"
 #include "model/main/main_standins.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/main/step_phases.hpp"

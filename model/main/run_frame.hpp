@@ -9,7 +9,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 
 namespace run_frame {
 

@@ -10,7 +10,7 @@
 #include "cmf/xqrwcmf.hpp"
 #include "env/kqstrt.hpp"
 #include "model/main/main_standins.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 
 namespace xqprog {
 

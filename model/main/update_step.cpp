@@ -16,7 +16,7 @@
 #include "lu/run_units.hpp"
 #include "lu/solve_records.hpp"
 #include "model/main/frame_standins.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/main/pass_phases.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"

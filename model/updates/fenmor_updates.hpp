@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/updates/update_pass.hpp"
 
 namespace fenmor_updates {

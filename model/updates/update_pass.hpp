@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "base/core/error_text.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 
 namespace update_pass {
 

@@ -11,6 +11,9 @@ inline bool dopostsim = false, dopostsimpass1 = false, dopostsimpass2 = false, d
 
 namespace vqinc1 {
 inline bool prelim = false, isextp = false;
+// Sets, subsets and sizes are worked out at run time (runtel, the element names, is in
+// runtime/runfiles/run_facts.hpp).
+inline bool runtcs = true, runtss = true, runtsz = true;
 }  // namespace vqinc1
 
 // The range-test modes, in this order: inrtst for initial values ("y" test, the Command file's

@@ -22,7 +22,7 @@
 #include "model/main/calculation_end.hpp"
 #include "model/main/complementarity_rerun.hpp"
 #include "model/main/main_standins.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/main/pass_phases.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"

@@ -20,7 +20,7 @@
 #include "base/run/xqdebg.hpp"
 #include "har/typed_headers.hpp"
 #include "model/main/main_standins.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/main/pass_phases.hpp"
 #include "model/main/program_main.hpp"
 #include "model/main/run_config.hpp"

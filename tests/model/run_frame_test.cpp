@@ -12,7 +12,7 @@
 #include "base/run/xqdebg.hpp"
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/main/xqprog.hpp"
 #include "tables/jqxqcom1_groups.hpp"

@@ -23,7 +23,7 @@
 #include "lu/xqmnz.hpp"
 #include "model/main/backsolve.hpp"
 #include "model/main/equation_pass.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/main/pass_phases.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "base/output/kq_callinfo.hpp"
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/updates/update_pass.hpp"
 #include "lu/simulation_standins.hpp"
 #include "runtime/services/matrix_entries.hpp"

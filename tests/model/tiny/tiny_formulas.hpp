@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "runtime/statements/read_write_statements.hpp"
 #include "runtime/hooks.hpp"
 #include "runtime/services/statement_memory.hpp"

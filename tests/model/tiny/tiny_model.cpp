@@ -1,6 +1,6 @@
 // A tiny model behind the model interface, run by the same main program as FENMOR: its groups are
 // small functions that grow with the program's passes.
-#include "model/main/model_program.hpp"
+#include "model/iface/model_program.hpp"
 #include "model/main/program_main.hpp"
 #include "tests/model/tiny/tiny_formulas.hpp"
 #include "tests/model/tiny/tiny_updates.hpp"

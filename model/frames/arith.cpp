@@ -1,0 +1,66 @@
+// The cold paths of the guarded arithmetic: zero divisors, powers, failure records, integer overflow.
+#include "model/frames/arith.hpp"
+
+#include <algorithm>
+
+#include "base/numbers/kq_intcheck.hpp"
+#include "runtime/services/statement_context.hpp"
+
+namespace arith {
+
+double Guard::zero_divisor(double n, double d, Division form, std::int32_t divno) {
+  const bool zero_by_zero = is_zero(n);  // a NaN numerator is nonzero
+  if (zero_by_zero) {
+    if (form == Division::standard || form == Division::no_nonzero_by_zero) {
+      ++nzdz;
+      return static_cast<double>(zdzval);
+    }
+    fail(form == Division::none ? 2 : 3, aritherror::errordivno, divno, n, d);
+    return 1.0;
+  }
+  if (form == Division::standard || form == Division::no_zero_by_zero) {
+    ++nndz;
+    return static_cast<double>(ndzval);
+  }
+  fail(form == Division::none ? 2 : 4, aritherror::errordivno, divno, n, d);
+  return 1.0;
+}
+
+double Guard::power(double x, double y, std::int32_t powno) {
+  if (gt(x, 0.0)) return std::pow(x, y);
+  std::int32_t code = 0;
+  if (is_zero(x)) {
+    if (gt(y, 0.0)) return 0.0;
+    if (is_zero(y)) code = power_zero_zero;
+    else if (lt(y, 0.0)) code = power_zero_negative;
+    else return std::pow(x, y);  // 0^NaN
+  } else if (lt(x, 0.0)) {
+    if (is_zero(y)) code = power_negative_zero;
+    else if (eq(y, std::trunc(y))) return std::pow(x, y);  // x^k for the integer k = y
+    else code = power_negative_fraction;
+  } else {
+    return std::pow(x, y);  // a NaN base
+  }
+  fail(code, aritherror::errorpowerno, powno, x, y);
+  return 1.0;
+}
+
+void Guard::fail(std::int32_t code, std::int32_t& ordinal_field, std::int32_t ordinal, double a, double b) {
+  if (ier != 0) return;
+  ier = code;
+  const std::int32_t n = std::min<std::int32_t>(nindices, aritherror::maxactiveind);
+  aritherror::numactiveind = n;
+  for (std::int32_t k = 0; k < n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    aritherror::errorindname[i] = indices[i].name;
+    aritherror::errorindsetno[i] = indices[i].set;
+    aritherror::errorindval[i + 1] = at[i];
+  }
+  ordinal_field = ordinal;
+  aritherror::errorrval1 = static_cast<float>(a);
+  aritherror::errorrval2 = static_cast<float>(b);
+}
+
+std::int32_t int_add_slow(std::int32_t v, std::int32_t w) { return kqintop("+", v, w); }
+
+}  // namespace arith

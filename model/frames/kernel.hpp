@@ -1,0 +1,188 @@
+// What a statement body stands on: set sizes and subset maps by number (checked), coefficient
+// arrays bound once per call (checked against the set sizes then), the positions of a statement's
+// indices in its loop order, and sums over a set in double precision or in checked integers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "base/core/farray.hpp"
+#include "model/frames/arith.hpp"
+#include "tables/jqxqcom1_groups.hpp"
+#include "tables/jqxqcom1_sets.hpp"
+#include "tables/vqinc6.hpp"
+
+namespace kernel {
+
+// Stops the run: a position outside the storage of an array, a map or a table.
+[[noreturn, gnu::cold]] void storage_stop(std::string_view what);
+
+// Size of set n (a size not worked out yet counts as 0).
+inline std::int32_t size(std::int32_t set) {
+  if (set < 1 || set > jqxqcom1::ssz.size()) storage_stop("the set sizes");
+  const std::int32_t n = jqxqcom1::ssz(set);
+  return n > 0 ? n : 0;
+}
+// Entry j of the map of subset k: for a subset, the position in its big set of its j-th element.
+inline std::int64_t map(std::int32_t subset, std::int64_t j) {
+  if (subset < 1 || subset > jqxqcom1::ssmpst.size()) storage_stop("the subset maps");
+  const std::int64_t p = jqxqcom1::ssmpst(subset) + j - 1;
+  if (p < 1 || p > vqinc6::dssmp || p > vqinc6::ssmp.size()) storage_stop("the subset maps");
+  return vqinc6::ssmp(p);
+}
+
+// The do-flag of statement igno for this pass ("y", "n" or another value).
+char do_flag(std::int32_t igno);
+
+// A subset-mapped index's positions are map(subset, j).
+using arith::Index;
+
+inline constexpr std::size_t max_rank = 7;
+
+// The indices of a statement in the order its failure records and assertion reports name them, and
+// its loop nesting, outermost first, as positions in that list. An empty nesting means the usual
+// one: the last index outermost, the first innermost.
+struct Nest {
+  std::array<Index, max_rank> indices{};
+  std::int32_t n = 0;
+  std::array<std::int8_t, max_rank> outer_first{};
+  bool follows_statement = false;  // outer_first holds the statement's own nesting
+};
+
+// Positions of one element: pos[k] for index k of the nest, in its array's set (through the map
+// for a subset-mapped index).
+using Positions = std::array<std::int64_t, max_rank>;
+
+// A checked column-major view of a 1-based array of rank up to 7, bound once per call: every index
+// is checked against its extent (indices past the rank must be 1); the binding checked that the
+// storage holds every element the extents give.
+template <typename T>
+class Array {
+ public:
+  Array() = default;
+  Array(T* data, const std::array<std::int64_t, max_rank>& extents, std::int32_t rank, std::string_view what)
+      : data_(data), rank_(rank), what_(what) {
+    std::int64_t stride = 1;
+    for (std::size_t k = 0; k < max_rank; ++k) {
+      ext_[k] = k < static_cast<std::size_t>(rank) ? extents[k] : 1;
+      stride_[k] = stride;
+      stride *= ext_[k];
+    }
+  }
+
+  template <typename... I>
+  T& operator()(I... i) const {
+    static_assert(sizeof...(I) >= 1 && sizeof...(I) <= max_rank);
+    std::int64_t p = 0;
+    bool inside = true;
+    std::size_t k = 0;
+    ((inside &= within(static_cast<std::int64_t>(i), k), p += (static_cast<std::int64_t>(i) - 1) * stride_[k], ++k),
+     ...);
+    if (!inside) [[unlikely]]
+      storage_stop(what_);
+    return data_[p];
+  }
+  // Element at a nest's positions, the array's indices being the nest's indices in order.
+  T& at(const Positions& pos) const {
+    std::int64_t p = 0;
+    bool inside = true;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(rank_); ++k) {
+      inside &= within(pos[k], k);
+      p += (pos[k] - 1) * stride_[k];
+    }
+    if (!inside) [[unlikely]]
+      storage_stop(what_);
+    return data_[p];
+  }
+  T* data() const { return data_; }
+
+ private:
+  bool within(std::int64_t i, std::size_t k) const {
+    return static_cast<std::uint64_t>(i - 1) < static_cast<std::uint64_t>(ext_[k]);
+  }
+  T* data_ = nullptr;
+  std::array<std::int64_t, max_rank> ext_{}, stride_{};
+  std::int32_t rank_ = 0;
+  std::string_view what_;
+};
+
+// Binds count values at data as an array over the given sets (0 past the last): the values must
+// hold every element the set sizes give, else the run stops naming what.
+template <typename T>
+Array<T> bind(T* data, std::int64_t count, const std::array<std::int32_t, max_rank>& sets, std::string_view what) {
+  std::array<std::int64_t, max_rank> ext{};
+  std::int32_t rank = 0;
+  std::int64_t need = 1;
+  for (std::size_t k = 0; k < max_rank && sets[k] != 0; ++k) {
+    ext[k] = size(sets[k]);
+    need *= ext[k];
+    ++rank;
+  }
+  if (data == nullptr && need > 0) storage_stop(what);
+  if (need > count) storage_stop(what);
+  return Array<T>(data, ext, rank, what);
+}
+template <typename T, std::size_t R>
+Array<T> bind(FArray<T, R>& a, const std::array<std::int32_t, max_rank>& sets, std::string_view what) {
+  return bind(a.data(), a.allocated() ? a.size() : 0, sets, what);
+}
+
+// Runs f(pos) at every element of the nest, in its loop order, keeping g.at (each index's position
+// in its own set) current for failure records. An empty set runs nothing; no index runs once.
+template <typename F>
+void for_each(const Nest& nest, arith::Guard& g, F&& f) {
+  const std::int32_t n = nest.n;
+  Positions pos{};
+  if (n == 0) {
+    f(pos);
+    return;
+  }
+  std::array<std::int8_t, max_rank> order{};  // outermost first
+  std::array<std::int32_t, max_rank> ext{};
+  for (std::int32_t k = 0; k < n; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    order[u] = nest.follows_statement ? nest.outer_first[u] : static_cast<std::int8_t>(n - 1 - k);
+    ext[u] = size(nest.indices[u].set);
+    if (ext[u] == 0) return;
+  }
+  auto place = [&](std::size_t k, std::int32_t j) {
+    g.at[k] = j;
+    const std::int32_t ss = nest.indices[k].subset;
+    pos[k] = ss != 0 ? map(ss, j) : j;
+  };
+  for (std::int32_t k = 0; k < n; ++k) place(static_cast<std::size_t>(k), 1);
+  for (;;) {
+    f(pos);
+    // Advance the innermost loop; carry outward.
+    std::int32_t level = n - 1;
+    for (; level >= 0; --level) {
+      const auto k = static_cast<std::size_t>(order[static_cast<std::size_t>(level)]);
+      if (g.at[k] < ext[k]) {
+        place(k, g.at[k] + 1);
+        break;
+      }
+      place(k, 1);
+    }
+    if (level < 0) return;
+  }
+}
+
+// SUM over set n of f(j), in double precision from 0, in index order.
+template <typename F>
+double sum(std::int32_t set, F&& f) {
+  double s = 0.0;
+  const std::int32_t n = size(set);
+  for (std::int32_t j = 1; j <= n; ++j) s += f(j);
+  return s;
+}
+// SUM over set n of the integer terms f(j), from 0, with the checked additions.
+template <typename F>
+std::int32_t int_sum(std::int32_t set, F&& f) {
+  std::int32_t s = 0;
+  const std::int32_t n = size(set);
+  for (std::int32_t j = 1; j <= n; ++j) s = arith::int_add(s, f(j));
+  return s;
+}
+
+}  // namespace kernel

@@ -134,9 +134,9 @@ RowEntry::RowEntry(std::int32_t mmnz, FArrayView<float, 1> eqcoef, FArrayView<st
       l2_(vqinc5::nmstsl > 1 && kstep == 1),
       l3_(l2_ && vqinc5::nmstsl > 2) {}
 
-void RowEntry::row(std::int32_t& nz, std::int32_t row, const float* ent, const std::int32_t* icn, std::int32_t nrowbf,
-                   std::int32_t ncolbf, std::int32_t& totnz, std::int32_t& smnz, std::int32_t& rhsnz,
-                   std::int32_t& strhnz, bool calcnewterrsubmatrix, ErrorText& errmes) const {
+void RowEntry::any_row(std::int32_t& nz, std::int32_t row, const float* ent, const std::int32_t* icn,
+                       std::int32_t nrowbf, std::int32_t ncolbf, std::int32_t& totnz, std::int32_t& smnz,
+                       std::int32_t& rhsnz, std::int32_t& strhnz, bool calcnewterrsubmatrix, ErrorText& errmes) const {
   const std::int32_t r = nrowbf + row;
   if (calcnewterrsubmatrix && nz == 1) vqinc5::newterr(r) = ent[0];
   Store s{"XQANZ2", mmnz_, coef_, row_, col_, totnz, true};

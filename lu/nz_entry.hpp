@@ -33,9 +33,31 @@ class RowEntry {
   // block. On return nz = 0.
   void row(std::int32_t& nz, std::int32_t row, const float* ent, const std::int32_t* icn, std::int32_t nrowbf,
            std::int32_t ncolbf, std::int32_t& totnz, std::int32_t& smnz, std::int32_t& rhsnz, std::int32_t& strhnz,
-           bool calcnewterrsubmatrix, ErrorText& errmes) const;
+           bool calcnewterrsubmatrix, ErrorText& errmes) const {
+    // Every column on the left, nothing to the work file, and room for the whole row: the entries
+    // go straight into the arrays.
+    if (fmrhsc_ || strhs_ || calcnewterrsubmatrix || static_cast<std::int64_t>(totnz) + nz > mmnz_)
+      return any_row(nz, row, ent, icn, nrowbf, ncolbf, totnz, smnz, rhsnz, strhnz, calcnewterrsubmatrix, errmes);
+    const std::int32_t r = nrowbf + row;
+    std::int32_t count = totnz;
+    for (std::int32_t i = 0; i < nz; ++i) {
+      const float v = ent[i];
+      if (v == 0.0f && !kzc_) continue;
+      coef_[count] = v;
+      row_[count] = r;
+      col_[count] = ncolbf + icn[i];
+      ++count;
+    }
+    smnz += count - totnz;
+    totnz = count;
+    nz = 0;
+  }
 
  private:
+  void any_row(std::int32_t& nz, std::int32_t row, const float* ent, const std::int32_t* icn, std::int32_t nrowbf,
+               std::int32_t ncolbf, std::int32_t& totnz, std::int32_t& smnz, std::int32_t& rhsnz,
+               std::int32_t& strhnz, bool calcnewterrsubmatrix, ErrorText& errmes) const;
+
   std::int32_t mmnz_;
   float* coef_;
   std::int32_t* row_;

@@ -55,6 +55,7 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
       a_(a),
       entry_(xqanz2w_rows(a.kstep, a.ewkun, a.strhs)),
       sink_(row_sink),
+      eqnz_(&xqmnz::eqnz),
       calcnewterr_(calcnewterrsubmatrix),
       ent_(a.ent.data()),
       icn_(a.icn.data()),
@@ -82,8 +83,13 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
     map_[k] = &vqinc6::ssmp(first);
   }
   // The variable's argument sets.
-  nvar_ = jq::vcnind(s.vcno);
-  for (int k = 0; k < std::min(nvar_, 4); ++k) vs_[k] = std::max(jq::ssz(jq::vcstn(jq::vcstnp(s.vcno) + k)), 0);
+  nvar_ = std::clamp(jq::vcnind(s.vcno), 0, 4);
+  j_[max_indices] = 1;
+  for (int k = 0; k < nvar_; ++k) {
+    vs_[k] = std::max(jq::ssz(jq::vcstn(jq::vcstnp(s.vcno) + k)), 0);
+    const int slot = s.var_args[static_cast<std::size_t>(k)];
+    column_slot_[k] = slot > 0 && slot <= s.neq ? slot - 1 : max_indices;
+  }
   // The coefficients, bound once.
   for (int k = 0; k < max_coefficients && s.coefs[static_cast<std::size_t>(k)] != 0; ++k) {
     const std::int32_t csno = s.coefs[static_cast<std::size_t>(k)];
@@ -117,16 +123,6 @@ std::int32_t RowBuilder::map(std::int32_t subset, std::int32_t pos) const {
   return static_cast<std::int32_t>(vqinc6::ssmp(p));
 }
 
-std::int32_t RowBuilder::default_column() const {
-  std::int32_t col = 0;
-  for (int k = std::min(nvar_, 4) - 1; k >= 0; --k) {
-    const int slot = s_.var_args[static_cast<std::size_t>(k)];
-    const std::int32_t pos = slot > 0 ? j_[slot - 1] : 1;
-    col = k == 0 ? pos + vs_[0] * col : (pos - 1) + vs_[k] * col;
-  }
-  return nvar_ == 0 ? 1 : col;
-}
-
 void RowBuilder::run_rows() {
   const int neq = s_.neq;
   std::array<int, max_equation_indices> order{};  // outermost first, 0-based
@@ -146,7 +142,8 @@ void RowBuilder::run_rows() {
     std::int32_t row = 1;
     for (int k = 0; k < neq; ++k) row += (i_[k] - 1) * stride[k];
     row_ = row;
-    for (int k = neq; k < neq + s_.nsum; ++k) active_[k] = false;
+    if (s_.nsum > 0)
+      for (int k = neq; k < neq + s_.nsum; ++k) active_[k] = false;
     if (s_.body)
       s_.body(*this);
     else
@@ -172,13 +169,6 @@ void RowBuilder::run_rows() {
     }
     if (d < 0) return;
   }
-}
-
-void RowBuilder::end_row() {
-  if (sink_)
-    sink_->take(nz_, row_, ent_, icn_, rowbf_, colbf_, smnz_, rhsnz_);
-  else
-    entry_.row(nz_, row_, ent_, icn_, rowbf_, colbf_, xqmnz::eqnz, smnz_, rhsnz_, a_.strhnz, calcnewterr_, a_.errmes);
 }
 
 void RowBuilder::merge(std::int32_t col, float x) {

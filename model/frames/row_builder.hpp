@@ -119,7 +119,14 @@ class RowBuilder {
   std::int32_t column(std::int32_t a1, std::int32_t a2, std::int32_t a3) const {
     return a1 + vs_[0] * ((a2 - 1) + vs_[1] * (a3 - 1));
   }
-  std::int32_t default_column() const;
+  std::int32_t default_column() const {
+    std::int32_t col = 1, stride = 1;
+    for (int k = 0; k < nvar_; ++k) {
+      col += (j_[column_slot_[k]] - 1) * stride;
+      stride *= vs_[k];
+    }
+    return col;
+  }
 
   // Candidates. A computed value is kept when it is not zero (a NaN is not zero) or with kzc.
   void add(std::int32_t col, float x) {
@@ -174,12 +181,18 @@ class RowBuilder {
   double divide_failed(std::int32_t divno, double num, double den);
   // Records the first failure: its code, the counter field, the operands and the active indices.
   void record(std::int32_t code, std::int32_t& counter, std::int32_t number, double v1, double v2, bool two);
-  void end_row();
+  void end_row() {
+    if (sink_)
+      sink_->take(nz_, row_, ent_, icn_, rowbf_, colbf_, smnz_, rhsnz_);
+    else
+      entry_.row(nz_, row_, ent_, icn_, rowbf_, colbf_, *eqnz_, smnz_, rhsnz_, a_.strhnz, calcnewterr_, a_.errmes);
+  }
 
   const Submatrix& s_;
   model_program::EquationArgs& a_;
   RowEntry entry_;
   RowSink* sink_;
+  std::int32_t* eqnz_;  // the store's running total
   bool calcnewterr_;
   float* ent_;
   std::int32_t* icn_;
@@ -192,7 +205,9 @@ class RowBuilder {
   std::int32_t rowbf_, colbf_;
   std::int32_t smnz_ = 0, rhsnz_ = 0, nz_ = 0, row_ = 0, ier_ = 0;
   bool substituted_ = false;
-  std::array<std::int32_t, max_indices> i_{}, j_{}, n_{};
+  std::array<std::int32_t, max_indices> i_{}, n_{};
+  std::array<std::int32_t, max_indices + 1> j_{};  // j_[max_indices] is 1: an argument without an index
+  std::array<std::int32_t, 4> column_slot_{};      // the slot of j_ each argument of the variable takes
   std::array<bool, max_indices> active_{};
   std::array<const std::int64_t*, max_indices> map_{};  // map of slot k: element 1 at [0]
   std::array<const float*, max_coefficients> c_{};

@@ -50,6 +50,24 @@ std::string routine_name(std::int32_t number) {
 
 }  // namespace
 
+void check_numbers(const Submatrix& s) {
+  bool ok = s.eqno >= 1 && s.eqno <= std::min(jq::rowbf.size(), jq::ceqrinfo.size(1)) && s.vcno >= 1 &&
+            s.vcno <= std::min({jq::colbf.size(), jq::smnd.size(), jq::ncp.size(), jq::vcnind.size(),
+                                jq::vcstnp.size(), jq::ceqrinfo.size(2)}) &&
+            s.neq >= 0 && s.neq <= max_equation_indices && s.nsum >= 0 && s.neq + s.nsum <= max_indices;
+  for (int k = 0; ok && k < s.neq + s.nsum; ++k) {
+    const Index& x = s.indices[static_cast<std::size_t>(k)];
+    ok = x.set >= 1 && x.set <= jq::ssz.size() && x.map >= 0 && x.map <= jq::ssmpst.size();
+  }
+  if (ok) {
+    const std::int32_t n = std::clamp(jq::vcnind(s.vcno), 0, 4);
+    const std::int64_t first = jq::vcstnp(s.vcno);
+    ok = n == 0 || (first >= 1 && first + n - 1 <= jq::vcstn.size());
+    for (int k = 0; ok && k < n; ++k) ok = jq::vcstn(first + k) >= 1 && jq::vcstn(first + k) <= jq::ssz.size();
+  }
+  if (!ok) stop(s, "E-Submatrix " + routine_name(s.number) + " does not fit the model tables");
+}
+
 RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool calcnewterrsubmatrix)
     : s_(s),
       a_(a),
@@ -66,6 +84,7 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
       rowbf_(jq::rowbf(s.eqno)),
       colbf_(jq::colbf(s.vcno)) {
   const std::int32_t ncp = jq::ncp(s.vcno);
+  ncp_ = ncp;
   if (fmrhsc_) {
     if (vqinc5::shenv.size(1) < static_cast<std::int64_t>(colbf_) + ncp)
       stop(s, "E-Column statuses too short for submatrix " + routine_name(s.number));
@@ -109,7 +128,6 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
     if (a.lrw.size() < ncp || a.adr.size() < ncp)
       stop(s, "E-Column work arrays of " + std::to_string(std::min(a.lrw.size(), a.adr.size())) +
                   " entries too small for submatrix " + routine_name(s.number));
-    ncp_ = ncp;
     adr_ = a.adr.data();
     lrw_ = a.lrw.data();
     std::fill(lrw_, lrw_ + ncp_, 0);
@@ -171,9 +189,11 @@ void RowBuilder::run_rows() {
   }
 }
 
+void RowBuilder::bad_column(std::int32_t col) const {
+  stop(s_, "E-Column " + std::to_string(col) + " outside the variable of submatrix " + routine_name(s_.number));
+}
+
 void RowBuilder::merge(std::int32_t col, float x) {
-  if (col < 1 || col > ncp_)
-    stop(s_, "E-Column " + std::to_string(col) + " outside the variable of submatrix " + routine_name(s_.number));
   if (lrw_[col - 1] == row_) {
     ent_[adr_[col - 1] - 1] += x;
     return;

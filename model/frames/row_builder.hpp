@@ -75,6 +75,10 @@ struct Services {
 Services real_services();
 inline Services services = real_services();
 
+// Stops the run with a program error when the numbers of s (equation, variable, sets, subset maps)
+// lie outside the model tables that the run has read.
+void check_numbers(const Submatrix& s);
+
 // Where rows go instead of the store (tests record them).
 class RowSink {
  public:
@@ -166,6 +170,7 @@ class RowBuilder {
 
  private:
   void keep(std::int32_t col, float x) {
+    if (static_cast<std::uint32_t>(col - 1) >= static_cast<std::uint32_t>(ncp_)) bad_column(col);
     if (fmrhsc_ && status_[colbf_ + col - 1] == 'x') return;
     if (merged_) return merge(col, x);
     append(col, x);
@@ -178,6 +183,7 @@ class RowBuilder {
   }
   void merge(std::int32_t col, float x);
   [[noreturn]] void too_long() const;
+  [[noreturn]] void bad_column(std::int32_t col) const;
   double divide_failed(std::int32_t divno, double num, double den);
   // Records the first failure: its code, the counter field, the operands and the active indices.
   void record(std::int32_t code, std::int32_t& counter, std::int32_t number, double v1, double v2, bool two);

@@ -27,6 +27,7 @@ std::string check_text(std::string_view doing, std::string_view variable) {
 std::string equation_text(std::string_view equation) { return cat_text(" in equation \"", equation, "\""); }
 
 void run_submatrix(const Submatrix& s, model_program::EquationArgs& a) {
+  check_numbers(s);
   ErrorText& errmes = a.errmes;
   double t0 = 0.0;
   const bool timed = vqinc1::echo1 && xqrun1::rcpueachact;

@@ -135,6 +135,7 @@ void body_two(RowBuilder& b) {
   b.add(1, 1.0F);
   b.add(2, 2.0F);
 }
+void body_two_wide(RowBuilder& b) { b.add(3, 1.0F); }
 // A summation index k over COM inside rows over REG, dividing by values[k - 1].
 void body_sum(RowBuilder& b) {
   double sum = 0.0;
@@ -481,6 +482,20 @@ TEST_F(SubmatrixFrame, RowBufferCapacity) {
   EXPECT_NE(status, -1);
   EXPECT_TRUE(has_text("E-Row buffer of 1 entries too small for submatrix s02327"));
   EXPECT_TRUE(rows.empty());
+}
+
+// Numbers outside the model tables stop the run before anything is read through them.
+TEST_F(SubmatrixFrame, NumbersOutsideTheTablesStop) {
+  Submatrix s = make(2328, 5, "v", &body_values);
+  EXPECT_NE(status_of([&] { run(s); }), -1);
+  EXPECT_TRUE(has_text("E-Submatrix s02328 does not fit the model tables"));
+  s = make(2328, 2, "y", &body_values);
+  s.indices[0].set = 9;
+  EXPECT_NE(status_of([&] { run(s); }), -1);
+  EXPECT_TRUE(log.empty());
+  // A column beyond the variable's components.
+  EXPECT_NE(status_of([] { run(make(2329, 2, "y", &body_two_wide)); }), -1);
+  EXPECT_TRUE(has_text("E-Column 3 outside the variable of submatrix s02329"));
 }
 
 // Guarded powers and id01.

@@ -32,7 +32,8 @@ void run_submatrix(const Submatrix& s, model_program::EquationArgs& a) {
   double t0 = 0.0;
   const bool timed = vqinc1::echo1 && xqrun1::rcpueachact;
   if (timed) services.xqicpu1act("sm", t0, errmes);
-  kq_callinfo::Frame frame(label(s.variable));
+  const std::string call_label = label(s.variable);  // the frame keeps a view of it
+  kq_callinfo::Frame frame(call_label);
   const std::string eqtext = equation_text(s.equation);
   aritherror::currentaction = cat_text("submatrix for variable \"", s.variable, "\"");
   aritherror::currentaction2 = eqtext;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/output/kq_callinfo.hpp"
 #include "cmf/option_records.hpp"
 #include "lu/simulation_standins.hpp"
 #include "lu/store_records.hpp"
@@ -134,6 +135,11 @@ void body_loge(RowBuilder& b) {
 void body_two(RowBuilder& b) {
   b.add(1, 1.0F);
   b.add(2, 2.0F);
+}
+std::int32_t depth_in_body = 0;
+void body_depth(RowBuilder& b) {
+  depth_in_body = kq_callinfo::depth();
+  b.add(1, 1.0F);
 }
 void body_two_wide(RowBuilder& b) { b.add(3, 1.0F); }
 // A summation index k over COM inside rows over REG, dividing by values[k - 1].
@@ -496,6 +502,21 @@ TEST_F(SubmatrixFrame, NumbersOutsideTheTablesStop) {
   // A column beyond the variable's components.
   EXPECT_NE(status_of([] { run(make(2329, 2, "y", &body_two_wide)); }), -1);
   EXPECT_TRUE(has_text("E-Column 3 outside the variable of submatrix s02329"));
+}
+
+// The group's equation label and the submatrix label are on the call stack while the rows are
+// built, and off it afterwards, also when the block is skipped.
+TEST_F(SubmatrixFrame, CallLabelsArePairedOnEveryPath) {
+  const std::int32_t before = kq_callinfo::depth();
+  const Submatrix s = make(2330, 2, "y", &body_depth);
+  const Submatrix* const places[] = {&s};
+  const equation_group::Equation eqs[] = {{"E_one", 1, places}};
+  equation_group::run_group({195, eqs}, args());
+  EXPECT_EQ(depth_in_body, before + 2);
+  EXPECT_EQ(kq_callinfo::depth(), before);
+  jq::smnd(2) = "n";
+  equation_group::run_group({195, eqs}, args());
+  EXPECT_EQ(kq_callinfo::depth(), before);
 }
 
 // Guarded powers and id01.

@@ -138,7 +138,7 @@ void BM_BuilderFiveEntryRows(benchmark::State& state) {
   for (auto _ : state) pass(s);
   state.SetItemsProcessed(state.iterations() * n * n);
 }
-BENCHMARK(BM_BuilderFiveEntryRows)->Arg(300);
+BENCHMARK(BM_BuilderFiveEntryRows)->Arg(100)->Arg(300);
 
 // The same one-entry rows, each through a call of xqanz2w that binds the store afresh.
 void BM_Xqanz2wPerCall(benchmark::State& state) {

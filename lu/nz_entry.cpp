@@ -64,24 +64,30 @@ bool write_entry(std::string_view caller, std::int32_t unit, float v, std::int32
 struct Store {
   std::string_view caller;
   std::int32_t capacity;
-  FArrayView<float, 1> coef;
-  FArrayView<std::int32_t, 1> row, col;
+  float* coef;  // entry k at [k - 1]
+  std::int32_t* row;
+  std::int32_t* col;
   std::int32_t count;
   bool report_count;  // a write error reports the count first
 
   // Places one entry; false when the run is stopping.
   bool put(float v, std::int32_t r, std::int32_t c, std::string_view desc, ErrorText& errmes) {
+    if (count < capacity) {
+      coef[count] = v;
+      row[count] = r;
+      col[count] = c;
+      ++count;
+      return true;
+    }
+    return put_past_capacity(v, r, c, desc, errmes);
+  }
+  [[gnu::noinline]] bool put_past_capacity(float v, std::int32_t r, std::int32_t c, std::string_view desc,
+                                           ErrorText& errmes) {
     if (count == max_int) {
       xqnztl(desc, errmes);
       return false;
     }
     ++count;
-    if (count <= capacity) {
-      coef(count) = v;
-      row(count) = r;
-      col(count) = c;
-      return true;
-    }
     if (!e2wk::use2un) return true;
     return write_entry(caller, e2wk::e2kun, v, r, c, report_count ? &count : nullptr, errmes);
   }
@@ -111,41 +117,63 @@ void add_shocked(FArrayView<float, 2> cumcol, std::int32_t r, std::int32_t c, fl
 
 }  // namespace
 
+RowEntry::RowEntry(std::int32_t mmnz, FArrayView<float, 1> eqcoef, FArrayView<std::int32_t, 1> eqrow,
+                   FArrayView<std::int32_t, 1> eqcol, FArrayView<float, 2> cumcol, std::int32_t kstep,
+                   std::int32_t ewkun, bool strhs)
+    : mmnz_(mmnz),
+      coef_(eqcoef.data()),
+      row_(eqrow.data()),
+      col_(eqcol.data()),
+      cumcol_(cumcol),
+      status_(vqinc5::shenv.size() > 0 ? vqinc5::shenv.data()->data() : nullptr),
+      lhsmap_(vqinc5::lhsmap.data()),
+      ewkun_(ewkun),
+      strhs_(strhs),
+      kzc_(vqinc1::kzc),
+      fmrhsc_(vqinc1::fmrhsc),
+      l2_(vqinc5::nmstsl > 1 && kstep == 1),
+      l3_(l2_ && vqinc5::nmstsl > 2) {}
+
+void RowEntry::any_row(std::int32_t& nz, std::int32_t row, const float* ent, const std::int32_t* icn,
+                       std::int32_t nrowbf, std::int32_t ncolbf, std::int32_t& totnz, std::int32_t& smnz,
+                       std::int32_t& rhsnz, std::int32_t& strhnz, bool calcnewterrsubmatrix, ErrorText& errmes) const {
+  const std::int32_t r = nrowbf + row;
+  if (calcnewterrsubmatrix && nz == 1) vqinc5::newterr(r) = ent[0];
+  Store s{"XQANZ2", mmnz_, coef_, row_, col_, totnz, true};
+  std::int32_t rhscount = 0;
+  // Column c's status in the first slot of shenv.
+  auto status = [&](std::int32_t c) { return status_[c - 1]; };
+  for (std::int32_t i = 0; i < nz; ++i) {
+    const float v = ent[i];
+    if (v == 0.0f && !kzc_) continue;
+    const std::int32_t c = ncolbf + icn[i];
+    bool going = true;
+    if (!fmrhsc_) {
+      going = s.put(v, r, c, "eq", errmes);
+      if (going && strhs_ && v != 0.0f && status(c) == 's') going = s.to_rhs_file(ewkun_, v, r, c, strhnz, errmes);
+    } else if (status(c) == 'n') {
+      going = s.put(v, r, lhsmap_[c - 1], "lhs", errmes);
+    } else if (status(c) == 's' && v != 0.0f) {
+      ++rhscount;
+      add_shocked(cumcol_, r, c, v, l2_, l3_);
+      if (strhs_) going = s.to_rhs_file(ewkun_, v, r, c, strhnz, errmes);
+    }
+    if (!going) break;  // the counts stay as far as they got
+  }
+  smnz += s.count - totnz;
+  totnz = s.count;
+  if (fmrhsc_) rhsnz += rhscount;
+  nz = 0;
+}
+
 void xqanz2(std::int32_t, std::int32_t& nz, std::int32_t row, FArrayView<const float, 1> ent,
             FArrayView<const std::int32_t, 1> icn, std::int32_t mmnz, FArrayView<float, 1> eqcoef,
             FArrayView<std::int32_t, 1> eqrow, FArrayView<std::int32_t, 1> eqcol, std::int32_t nrowbf,
             std::int32_t ncolbf, std::int32_t& totnz, std::int32_t& smnz, std::int32_t, FArrayView<float, 2> cumcol,
             std::int32_t kstep, std::int32_t& rhsnz, std::int32_t ewkun, bool strhs, std::int32_t& strhnz,
             bool calcnewterrsubmatrix, ErrorText& errmes) {
-  const std::int32_t r = nrowbf + row;
-  if (calcnewterrsubmatrix && nz == 1) vqinc5::newterr(r) = ent(1);
-  Store s{"XQANZ2", mmnz, eqcoef, eqrow, eqcol, totnz, true};
-  std::int32_t rhscount = 0;
-  const bool l2 = vqinc5::nmstsl > 1 && kstep == 1;
-  const bool l3 = l2 && vqinc5::nmstsl > 2;
-  // Leaves the counts as far as they got (also when the run is stopping).
-  auto finish = [&] {
-    smnz += s.count - totnz;
-    totnz = s.count;
-    if (vqinc1::fmrhsc) rhsnz += rhscount;
-    nz = 0;
-  };
-  for (std::int32_t i = 1; i <= nz; ++i) {
-    const float v = ent(i);
-    if (v == 0.0f && !vqinc1::kzc) continue;
-    const std::int32_t c = ncolbf + icn(i);
-    if (!vqinc1::fmrhsc) {
-      if (!s.put(v, r, c, "eq", errmes)) return finish();
-      if (strhs && v != 0.0f && shocked(c, 1) && !s.to_rhs_file(ewkun, v, r, c, strhnz, errmes)) return finish();
-    } else if (vqinc5::shenv(c, 1) == FixedText<1>("n")) {
-      if (!s.put(v, r, vqinc5::lhsmap(c), "lhs", errmes)) return finish();
-    } else if (shocked(c, 1) && v != 0.0f) {
-      ++rhscount;
-      add_shocked(cumcol, r, c, v, l2, l3);
-      if (strhs && !s.to_rhs_file(ewkun, v, r, c, strhnz, errmes)) return finish();
-    }
-  }
-  finish();
+  RowEntry(mmnz, eqcoef, eqrow, eqcol, cumcol, kstep, ewkun, strhs)
+      .row(nz, row, ent.data(), icn.data(), nrowbf, ncolbf, totnz, smnz, rhsnz, strhnz, calcnewterrsubmatrix, errmes);
 }
 
 void xqnztl(std::string_view descstring, ErrorText& errmes) {
@@ -364,7 +392,7 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
   const FArrayView<const std::int64_t, 1> dimview(dimarray.data(), {FBounds{1, 15}});
   const FArrayView<const std::int64_t, 1> cview(c.data(), {FBounds{1, 15}});
   // 9. The entries.
-  Store s{me, xqmnz::minmmnz, xqmnz::eqcoef.view(), xqmnz::eqrow.view(), xqmnz::eqcol.view(), xqmnz::eqnz, false};
+  Store s{me, xqmnz::minmmnz, xqmnz::eqcoef.data(), xqmnz::eqrow.data(), xqmnz::eqcol.data(), xqmnz::eqnz, false};
   const std::int32_t before = xqmnz::eqnz;
   const FArrayView<float, 2> cumcol = vqinc5::cumcol.view();
   std::int32_t relrow = 0;

@@ -16,6 +16,59 @@
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
 
+// The equations-matrix store bound for a run of rows (one submatrix, say): the triplet arrays,
+// the right-hand sides, the column statuses and the keep switches are taken once when it is made,
+// so that a row costs only its entries. Nothing may reallocate the store while it is bound.
+class RowEntry {
+ public:
+  RowEntry(std::int32_t mmnz,                   // capacity of the store
+           FArrayView<float, 1> eqcoef,         // size mmnz
+           FArrayView<std::int32_t, 1> eqrow,   // size mmnz
+           FArrayView<std::int32_t, 1> eqcol,   // size mmnz
+           FArrayView<float, 2> cumcol,         // (rows, 1 + subtotals): right-hand sides
+           std::int32_t kstep,
+           std::int32_t ewkun,                  // right-hand-side work file
+           bool strhs);                         // write shocked entries to ewkun
+  // Appends row `row` as xqanz2 does: values ent[0..nz) in the columns icn[0..nz) of the variable
+  // block. On return nz = 0.
+  void row(std::int32_t& nz, std::int32_t row, const float* ent, const std::int32_t* icn, std::int32_t nrowbf,
+           std::int32_t ncolbf, std::int32_t& totnz, std::int32_t& smnz, std::int32_t& rhsnz, std::int32_t& strhnz,
+           bool calcnewterrsubmatrix, ErrorText& errmes) const {
+    // Every column on the left, nothing to the work file, and room for the whole row: the entries
+    // go straight into the arrays.
+    if (fmrhsc_ || strhs_ || calcnewterrsubmatrix || static_cast<std::int64_t>(totnz) + nz > mmnz_)
+      return any_row(nz, row, ent, icn, nrowbf, ncolbf, totnz, smnz, rhsnz, strhnz, calcnewterrsubmatrix, errmes);
+    const std::int32_t r = nrowbf + row;
+    std::int32_t count = totnz;
+    for (std::int32_t i = 0; i < nz; ++i) {
+      const float v = ent[i];
+      if (v == 0.0f && !kzc_) continue;
+      coef_[count] = v;
+      row_[count] = r;
+      col_[count] = ncolbf + icn[i];
+      ++count;
+    }
+    smnz += count - totnz;
+    totnz = count;
+    nz = 0;
+  }
+
+ private:
+  void any_row(std::int32_t& nz, std::int32_t row, const float* ent, const std::int32_t* icn, std::int32_t nrowbf,
+               std::int32_t ncolbf, std::int32_t& totnz, std::int32_t& smnz, std::int32_t& rhsnz,
+               std::int32_t& strhnz, bool calcnewterrsubmatrix, ErrorText& errmes) const;
+
+  std::int32_t mmnz_;
+  float* coef_;
+  std::int32_t* row_;
+  std::int32_t* col_;
+  FArrayView<float, 2> cumcol_;
+  const char* status_;  // shenv(., 1): one character per column
+  const std::int32_t* lhsmap_;
+  std::int32_t ewkun_;
+  bool strhs_, kzc_, fmrhsc_, l2_, l3_;
+};
+
 // Appends row `row` of one submatrix: values ent(1..nz) in the columns icn(1..nz) of the variable
 // block, row offset nrowbf and column offset ncolbf. Keep-all mode (vqinc1::fmrhsc false) keeps
 // every column; right-hand-side mode keeps the endogenous columns under their LHS numbers and

@@ -26,13 +26,18 @@
 #include "tables/vqinc5.hpp"
 #include "tables/xqbas1.hpp"
 
-void xqanz2w(std::int32_t mment, std::int32_t& nz, std::int32_t row, FArrayView<const float, 1> ent,
+RowEntry xqanz2w_rows(std::int32_t kstep, std::int32_t ewkun, bool strhs) {
+  return RowEntry(xqmnz::minmmnz, xqmnz::eqcoef.view(), xqmnz::eqrow.view(), xqmnz::eqcol.view(),
+                  vqinc5::cumcol.view(), kstep, ewkun, strhs);
+}
+
+void xqanz2w(std::int32_t, std::int32_t& nz, std::int32_t row, FArrayView<const float, 1> ent,
              FArrayView<const std::int32_t, 1> icn, std::int32_t nrowbf, std::int32_t ncolbf, std::int32_t& smnz,
              std::int32_t kstep, std::int32_t& rhsnz, std::int32_t ewkun, bool strhs, std::int32_t& strhnz,
              bool calcnewterrsubmatrix, ErrorText& errmes) {
-  xqanz2(mment, nz, row, ent, icn, xqmnz::minmmnz, xqmnz::eqcoef.view(), xqmnz::eqrow.view(), xqmnz::eqcol.view(),
-         nrowbf, ncolbf, xqmnz::eqnz, smnz, vqinc5::mmnrow, vqinc5::cumcol.view(), kstep, rhsnz, ewkun, strhs, strhnz,
-         calcnewterrsubmatrix, errmes);
+  xqanz2w_rows(kstep, ewkun, strhs)
+      .row(nz, row, ent.data(), icn.data(), nrowbf, ncolbf, xqmnz::eqnz, smnz, rhsnz, strhnz, calcnewterrsubmatrix,
+           errmes);
 }
 
 void xqenz2(std::int32_t lhsnz, std::int32_t rhsnz, ErrorText&) {
@@ -150,6 +155,7 @@ void xqcsm2w(bool doeq, std::int32_t axsun, std::int32_t kstepa, bool echo1, std
   const bool is_cf = sttype == "cf";
   if (!is_cf && sttype != "rc") return stop("E-Unexpected STTYPE: " + sttype, errmes);
   if (eqno < 1 || eqno > jq::numeq || eqno > jq::rowbf.size()) return bad_number("EQNO", eqno, errmes);
+  check_generic_equation(eqno, errmes);
   if (vcno < 1 || vcno > jq::numvc || vcno > jq::colbf.size() || vcno > jq::smnd.size())
     return bad_number("VCNO", vcno, errmes);
   if (is_cf && (csno < 1 || csno > jq::numcs || csno > jq::cstp.size() || csno > jq::cssize.size() ||
@@ -198,6 +204,13 @@ void xqcsm2w(bool doeq, std::int32_t axsun, std::int32_t kstepa, bool echo1, std
   xqcsm2(doeq, axsun, kstepa, jq::smnd(vcno).view(), echo1, jq::rowbf(eqno), jq::colbf(vcno), ewkun, dimarray,
          usesingle, sizesingle, singlearr, usedouble, sizedouble, doublearr, useint, sizeint, intarr, kzc, ndewk, svef,
          strhs, strhnz, calcnewterr, delnewtvcno, errmes);
+}
+
+void check_generic_equation(std::int32_t eqno, ErrorText& errmes) {
+  if (building_equation == 0 || eqno == building_equation) return;
+  stop("E-Generic submatrix of equation " + std::to_string(eqno) + " read while building equation " +
+           std::to_string(building_equation),
+       errmes);
 }
 
 void xqptrdim(std::string_view csvctp, std::int32_t csvcno, std::int32_t& pointerdim, ErrorText& errmes) {

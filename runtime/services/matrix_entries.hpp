@@ -8,6 +8,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
+#include "lu/nz_entry.hpp"
 
 // Hands row `row` of a submatrix (values ent(1..nz) in the variable's columns icn(1..nz)) to
 // xqanz2 with the module store xqmnz (capacity minmmnz, running total eqnz) and the right-hand
@@ -27,6 +28,11 @@ void xqanz2w(std::int32_t mment,                    // capacity of the row array
              std::int32_t& strhnz,                  // in-out: their count
              bool calcnewterrsubmatrix,             // the block is the Newton error term
              ErrorText& errmes);
+
+// The module store xqmnz and the right-hand sides vqinc5::cumcol bound for the rows of one
+// submatrix (neither may be reallocated while the binding is used): rows through it enter exactly
+// what xqanz2w enters, with the running total xqmnz::eqnz.
+RowEntry xqanz2w_rows(std::int32_t kstep, std::int32_t ewkun, bool strhs);
 
 // One terminal line with a block's counts when shocked columns go to the right-hand side.
 void xqenz2(std::int32_t lhsnz, std::int32_t rhsnz, ErrorText& errmes);
@@ -49,6 +55,12 @@ void xqcsm2w(bool doeq,
              bool calcnewterr,
              std::int32_t delnewtvcno,
              ErrorText& errmes);
+
+// The equation whose blocks an equation group is building (0: none). A generic block whose record
+// names another equation means that a generic call stands out of its place in the groups' order:
+// check_generic_equation then stops the run with a program error.
+inline std::int32_t building_equation = 0;
+void check_generic_equation(std::int32_t eqno, ErrorText& errmes);
 
 // The pointer rank of coefficient ("cs"), updated coefficient ("uc") or variable ("vc") csvcno:
 // 1 for a string-valued coefficient and for at most one argument, else the argument count, but 7

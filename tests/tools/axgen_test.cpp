@@ -553,6 +553,16 @@ TEST_F(AxgenTest, AnAssertionSetsItsFlag) {
   EXPECT_EQ(field_at(axs[7], 15), 0);
 }
 
+// A compiled block keeps its place in the equation's tables but has no description in "BEQS".
+TEST_F(AxgenTest, CompiledBlocksHaveNoDescription) {
+  std::string d = kEquations;
+  d.replace(d.find("term E_P x coef -A"), 18, "term E_P x coef -A compiled");
+  const axgen::Files f = axgen::build(axgen::parse_description(d));
+  EXPECT_EQ(f.beqs.size(), 9U);  // E_P's p, E_Z's two blocks: three records each
+  EXPECT_THROW(axgen::parse_description(std::string(kEquations) + "term E_Z z const 1 built\n"),
+               axgen::DescriptionError);
+}
+
 // Raw records after the other blocks' tags, and raw extra headers after the derived ones.
 TEST_F(AxgenTest, RawRecordsAndHeadersGoWhereTheDescriptionPutsThem) {
   write(std::string(kLoops) + "axt ZZZ1 int 2x3 1 2 3 4 5 6\naxt ZZZ2 strings 3 ab cde\n");

@@ -145,6 +145,7 @@ struct Term {
   std::string coef;                      // is_coef: the coefficient
   std::string constant;                  // otherwise: the constant as written, without sign
   char sign = '+';
+  bool compiled = false;                 // built by a compiled routine: no description in "BEQS"
   int line = 0;
 };
 

@@ -621,7 +621,8 @@ void Builder::update_tables() {
 }
 
 // The submatrix descriptions after "BEQS", in equation and term order: the kind record, the
-// numbers record, the description record and, for a coefficient block, its index record.
+// numbers record, the description record and, for a coefficient block, its index record; a
+// compiled block has none.
 void Builder::submatrix_records() {
   auto text = [](std::string t) { return Field{'c', std::move(t), 0, 0.0}; };
   auto num = [](std::int64_t v) { return Field{'i', "", v, 0.0}; };
@@ -629,6 +630,7 @@ void Builder::submatrix_records() {
   for (const EquationDecl& e : m_.equations) {
     ++eqno;
     for (const Term& t : e.terms) {
+      if (t.compiled) continue;
       const std::int32_t vcno = var_no(t.var);
       const std::int32_t csno = t.is_coef ? coef_no(t.coef) : 0;
       const std::string type = t.is_coef ? "cf" : "rc";

@@ -383,7 +383,7 @@ void Reader::equation_line(Line& l) {
   m.equations.push_back(e);
 }
 
-// term EQUATION VARIABLE const [-]NUMBER | term EQUATION VARIABLE coef [-]COEFFICIENT
+// term EQUATION VARIABLE const [-]NUMBER | term EQUATION VARIABLE coef [-]COEFFICIENT, then [compiled]
 void Reader::term_line(Line& l) {
   Term t;
   t.line = l.lno();
@@ -409,6 +409,10 @@ void Reader::term_line(Line& l) {
     t.constant = value;
   } else {
     fail(t.line, "expected \"const\" or \"coef\", found " + quote(kind));
+  }
+  if (!l.done()) {
+    l.expect("compiled");
+    t.compiled = true;
   }
   l.end();
   for (const VarDecl& v : m.vars)

@@ -1,5 +1,5 @@
 // The linear test model behind the model interface (lin.desc): its formula group reads V and A,
-// its equation group builds the two blocks of E_P through the generic submatrix builder, its update
+// its equation group builds the blocks of E_P, p's generic, x's compiled, its update
 // group updates V by the percentage change p and tests its range (V GE 0). Closed form: Johansen's
 // p = A x; Euler's n steps in equal level increments of x give prod_k (1 + A s_k) - 1.
 #pragma once
@@ -9,6 +9,7 @@
 #include <span>
 
 #include "base/output/kq_callinfo.hpp"
+#include "model/frames/equation_group.hpp"
 #include "model/iface/model_program.hpp"
 #include "model/updates/update_pass.hpp"
 #include "lu/simulation_standins.hpp"
@@ -53,13 +54,28 @@ inline void first_group(model_program::FormulaArgs& a) {
 }
 inline const model_program::FormulaEntry formulas[] = {{&first_group, nullptr}};
 
-// E_P: p(r) - A(r) x(r) = 0, its blocks in the order of the statement file's descriptions.
-inline void equation_group(model_program::EquationArgs& a) {
-  kq_callinfo::Frame frame("Equation E_P");
-  for (int block = 0; block < 2; ++block)
-    xqcsm2w(a.pgdoeq, a.axsun, a.kstepa, vqinc1::echo1, a.ewkun, vqinc1::kzc, a.ndewk, !vqinc1::fmrhsc, a.strhs,
-            a.strhnz, false, 0, a.errmes);
+// E_P: p(r) - A(r) x(r) = 0. The block of p is generic (the statement file's description), the
+// block of x the compiled routine s00002: -A(r) in x's column r.
+inline void x_entries(submatrix_frame::RowBuilder& b) { b.add(b.default_column(), -b.coef(1)[b.i(1) - 1]); }
+inline submatrix_frame::Submatrix x_block() {
+  submatrix_frame::Submatrix s;
+  s.number = 2;
+  s.equation = "E_P";
+  s.eqno = 1;
+  s.igno = 0;  // the description gives the equation no statement
+  s.variable = "x";
+  s.vcno = 1;
+  s.neq = 1;
+  s.indices[0] = {"r", 1, 0};
+  s.var_args = {1, 0, 0, 0};
+  s.coefs = {2, 0, 0, 0, 0};
+  s.body = &x_entries;
+  return s;
 }
+inline const submatrix_frame::Submatrix x_routine = x_block();
+inline const submatrix_frame::Submatrix* const e_p_places[] = {nullptr, &x_routine};
+inline const equation_group::Equation e_p[] = {{"E_P", 1, e_p_places}};
+inline void equation_group(model_program::EquationArgs& a) { equation_group::run_group({1, e_p}, a); }
 inline const model_program::EquationGroup equations[] = {&equation_group};
 
 inline update_pass::Routine v_update() {

@@ -1,0 +1,30 @@
+// The equation group routine: for each of its equations the echo, the label, and the equation's
+// submatrices in their fixed order, compiled ones through the submatrix frame and generic ones
+// through xqcsm2w, which reads the next description of the auxiliary statement file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "model/frames/submatrix_frame.hpp"
+#include "model/iface/model_program.hpp"
+
+namespace equation_group {
+
+// One equation: its places in call order, each a compiled submatrix or (null) a generic one.
+struct Equation {
+  std::string_view name;
+  std::int32_t number = 0;
+  std::span<const submatrix_frame::Submatrix* const> places;
+};
+
+struct Group {
+  std::int32_t number = 0;  // the routine m followed by five digits
+  std::span<const Equation> equations;
+};
+
+// Runs every place of every equation of the group, also when equations are not being built.
+void run_group(const Group& g, model_program::EquationArgs& a);
+
+}  // namespace equation_group

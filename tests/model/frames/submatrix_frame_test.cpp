@@ -1,0 +1,576 @@
+// Tests of the submatrix frame, the row builder and the equation group runner on a small instance:
+// rows through a recording sink into the real store, the services recorded in call order.
+#include "model/frames/submatrix_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "base/output/kq_callinfo.hpp"
+#include "cmf/option_records.hpp"
+#include "lu/simulation_standins.hpp"
+#include "lu/store_records.hpp"
+#include "lu/xqmnz.hpp"
+#include "model/frames/equation_group.hpp"
+#include "model/main/run_frame.hpp"
+#include "runtime/services/matrix_entries.hpp"
+#include "runtime/services/services_standins.hpp"
+#include "runtime/services/statement_context.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
+#include "tables/jqxqcom1_sets.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+#include "tables/simulation_work.hpp"
+#include "tables/tables_reset.hpp"
+#include "tables/vqinc5.hpp"
+#include "tables/vqinc6.hpp"
+#include "tests/support/run_capture.hpp"
+
+namespace {
+
+using submatrix_frame::FailureOrder;
+using submatrix_frame::RowBuilder;
+using submatrix_frame::Submatrix;
+namespace jq = jqxqcom1;
+
+// The instance: sets REG (1, 2 elements), COM (2, 3 elements), SUB (3, 2 elements of COM through
+// subset 5: COM's elements 3 and 1), ONE (4, 1 element); variables 1 "time" (no arguments),
+// 2 "y" over REG, 3 "z" over COM REG, 4 "w" over COM; rows of equation e start after 10 * e,
+// columns of variable v after 5 * v.
+constexpr std::int32_t REG = 1, COM = 2, SUB = 3, ONE = 4;
+
+struct Row {
+  std::int32_t row, nrowbf, ncolbf;
+  std::vector<std::pair<std::int32_t, float>> entries;
+};
+std::vector<Row> rows;
+std::vector<std::string> log;  // services and rows in call order
+
+// Records every row and hands it on to the store.
+class Recorder : public submatrix_frame::RowSink {
+ public:
+  void take(std::int32_t& nz, std::int32_t row, const float* ent, const std::int32_t* icn, std::int32_t nrowbf,
+            std::int32_t ncolbf, std::int32_t& smnz, std::int32_t& rhsnz) override {
+    Row r{row, nrowbf, ncolbf, {}};
+    for (std::int32_t k = 0; k < nz; ++k) r.entries.emplace_back(icn[k], ent[k]);
+    rows.push_back(r);
+    log.push_back("row " + std::to_string(row));
+    std::int32_t strhnz = 0;
+    ErrorText e;
+    xqanz2w_rows(1, 0, false).row(nz, row, ent, icn, nrowbf, ncolbf, xqmnz::eqnz, smnz, rhsnz, strhnz, false, e);
+  }
+};
+Recorder recorder;
+
+// The generic records that the recording xqcsm2w consumes: the equation each belongs to.
+std::deque<std::int32_t> generic_records;
+struct Failure {
+  std::int32_t ier, divno, numactive;
+  std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> indices;  // name, set, value
+  float v1, v2;
+};
+std::vector<Failure> failures;
+
+void rec_icpu(std::string_view, double&, ErrorText&) { log.push_back("icpu"); }
+void rec_cpu(std::string_view, double, std::int32_t igno, std::int32_t vcno, ErrorText&) {
+  log.push_back("cpu " + std::to_string(igno) + " " + std::to_string(vcno));
+}
+void rec_aprw(std::string_view p1, std::string_view p2, ErrorText&) {
+  log.push_back("aprw" + std::string(p1) + "|" + std::string(p2));
+}
+void rec_aprw2(bool, std::int32_t, bool, std::int32_t, std::string_view p1, std::string_view p2, ErrorText&) {
+  log.push_back("aprw2" + std::string(p1) + "|" + std::string(p2));
+}
+void rec_ier(std::int32_t ier, std::int32_t, ErrorText&) {
+  log.push_back("ier " + std::to_string(ier));
+  Failure f{ier, ier == 32 ? aritherror::errorlogeno : ier == 2 ? aritherror::errordivno : aritherror::errorpowerno,
+            aritherror::numactiveind, {}, aritherror::errorrval1, aritherror::errorrval2};
+  for (std::int32_t k = 0; k < aritherror::numactiveind; ++k)
+    f.indices.emplace_back(aritherror::errorindname[static_cast<std::size_t>(k)].trim_str(),
+                           aritherror::errorindsetno[static_cast<std::size_t>(k)],
+                           aritherror::errorindval[static_cast<std::size_t>(k + 1)]);
+  failures.push_back(f);
+}
+void rec_csm2w(bool doeq, std::int32_t, std::int32_t, bool, std::int32_t, bool, bool, bool svef, bool, std::int32_t&,
+               bool calcnewterr, std::int32_t delnewtvcno, ErrorText& errmes) {
+  log.push_back(std::string("csm2w") + (doeq ? " doeq" : "") + (svef ? " svef" : "") + (calcnewterr ? " newt" : "") +
+                (delnewtvcno != 0 ? " del" : ""));
+  ASSERT_FALSE(generic_records.empty());
+  const std::int32_t eqno = generic_records.front();
+  generic_records.pop_front();
+  check_generic_equation(eqno, errmes);
+}
+
+// Body data, by row.
+std::vector<float> values;
+void body_values(RowBuilder& b) { b.add(b.default_column(), values[static_cast<std::size_t>(b.row() - 1)]); }
+void body_constant(RowBuilder& b) { b.add_constant(b.default_column(), values[0]); }
+// 10 r + the mapped position of c, in the variable's column of (c mapped, r).
+void body_closed_form(RowBuilder& b) {
+  b.add(b.default_column(), static_cast<float>(10 * b.i(1) + b.j(2)));
+}
+void body_merged(RowBuilder& b) {
+  if (b.row() == 1) {
+    b.add(2, 1.5F);
+    b.add(3, 1.0F);
+    b.add(2, 2.5F);
+  } else {
+    b.add(2, 1.0F);
+    b.add(2, -1.0F);
+    b.add(2, 0.0F);
+  }
+}
+void body_divide(RowBuilder& b) {
+  const double q = b.divide(1, 1.0, static_cast<double>(values[static_cast<std::size_t>(b.row() - 1)]));
+  b.add_guarded(b.default_column(), static_cast<float>(q));
+}
+void body_loge(RowBuilder& b) {
+  b.add(1, static_cast<float>(b.loge(1, static_cast<double>(values[static_cast<std::size_t>(b.row() - 1)]))));
+}
+void body_two(RowBuilder& b) {
+  b.add(1, 1.0F);
+  b.add(2, 2.0F);
+}
+std::int32_t depth_in_body = 0;
+void body_depth(RowBuilder& b) {
+  depth_in_body = kq_callinfo::depth();
+  b.add(1, 1.0F);
+}
+void body_two_wide(RowBuilder& b) { b.add(3, 1.0F); }
+// A summation index k over COM inside rows over REG, dividing by values[k - 1].
+void body_sum(RowBuilder& b) {
+  double sum = 0.0;
+  for (std::int32_t k = 1; k <= b.size(2); ++k) {
+    b.sum_index(2, k);
+    sum += b.divide(1, 1.0, static_cast<double>(values[static_cast<std::size_t>(k - 1)]));
+  }
+  b.add(b.column(b.i(1)), static_cast<float>(sum));
+}
+void body_cond(RowBuilder& b) {
+  const float c = values[static_cast<std::size_t>(b.row() - 1)];
+  b.add_if(sub_guards::quiet_gt(static_cast<double>(c), 0.001), b.default_column(), 2.0F);
+}
+
+Submatrix make(std::int32_t number, std::int32_t vcno, std::string_view variable, submatrix_frame::Body body) {
+  Submatrix s;
+  s.number = number;
+  s.equation = "E_test";
+  s.eqno = 1;
+  s.igno = 77;
+  s.variable = variable;
+  s.vcno = vcno;
+  s.neq = 1;
+  s.indices[0] = {"r", REG, 0};
+  s.var_args = {1, 0, 0, 0};
+  s.body = body;
+  return s;
+}
+
+class SubmatrixFrame : public test_support::RunCapture {
+ protected:
+  void SetUp() override {
+    RunCapture::SetUp();
+    ErrorText e;
+    jq::ssz.allocate(4);
+    jq::ssz(REG) = 2;
+    jq::ssz(COM) = 3;
+    jq::ssz(SUB) = 2;
+    jq::ssz(ONE) = 1;
+    jq::ssmpst.allocate(6);
+    jq::ssmpst(5) = 2;
+    vqinc6::ssmp.allocate(4);
+    vqinc6::dssmp = 4;
+    vqinc6::ssmp(1) = 9;
+    vqinc6::ssmp(2) = 3;
+    vqinc6::ssmp(3) = 1;
+    jq::numeq = 4;
+    jq::numvc = 4;
+    jq::rowbf.allocate(4);
+    for (std::int32_t q = 1; q <= 4; ++q) jq::rowbf(q) = 10 * q;
+    jq::colbf.allocate(4);
+    jq::smnd.allocate(4);
+    jq::ncp.allocate(4);
+    jq::vcnind.allocate(4);
+    jq::vcstnp.allocate(4);
+    jq::vcstn.allocate(4);
+    const std::int32_t nind[] = {0, 1, 2, 1}, start[] = {1, 1, 2, 4}, ncp[] = {1, 2, 6, 3};
+    jq::vcstn(1) = REG;
+    jq::vcstn(2) = COM;
+    jq::vcstn(3) = REG;
+    jq::vcstn(4) = COM;
+    for (std::int32_t v = 1; v <= 4; ++v) {
+      jq::colbf(v) = 5 * v;
+      jq::smnd(v) = "y";
+      jq::ncp(v) = ncp[v - 1];
+      jq::vcnind(v) = nind[v - 1];
+      jq::vcstnp(v) = start[v - 1];
+    }
+    jq::ceqrinfo.allocate(4, 4);
+    jq::ceqrinfo.fill(-1.0F);
+    vqinc5::shenv.allocate(40, 1);
+    for (std::int32_t c = 1; c <= 40; ++c) vqinc5::shenv(c, 1) = "n";
+    vqinc5::lhsmap.allocate(40);
+    for (std::int32_t c = 1; c <= 40; ++c) vqinc5::lhsmap(c) = c;
+    vqinc5::xshock.allocate(40);
+    vqinc5::mmnrow = 50;
+    vqinc5::cumcol.allocate(50, 1);
+    xqmnz::allmnz2("p", 100, 100, 100, e);
+    xqmnz::eqnz = 0;
+    e2wk::use2un = false;
+    vqinc5b::allmco1(10, e);
+    vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
+    xqrun1::rcpueachact = false;
+    args().pgdoeq = true;
+    rows.clear();
+    log.clear();
+    failures.clear();
+    generic_records.clear();
+    values.clear();
+    submatrix_frame::row_sink = &recorder;
+    submatrix_frame::services = {&rec_icpu, &rec_cpu, &rec_aprw, &rec_aprw2, &rec_ier, &rec_csm2w};
+  }
+  void TearDown() override {
+    submatrix_frame::row_sink = nullptr;
+    submatrix_frame::services = submatrix_frame::real_services();
+    xqmnz::reset_for_tests();
+    vqinc5b::reset_for_tests();
+    tables_reset_for_tests();
+    RunCapture::TearDown();
+  }
+  static model_program::EquationArgs& args() { return run_frame::equation_args(); }
+  static void run(const Submatrix& s) { submatrix_frame::run_submatrix(s, args()); }
+  bool has_text(std::string_view part) const {
+    for (const auto& l : cap.terminal)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// The keep test per candidate and the counts of the store: value x kzc x fmrhsc x column status.
+TEST_F(SubmatrixFrame, KeepTable) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const bool constant : {false, true})
+    for (const float v : {1.0F, 0.0F, -0.0F, nan})
+      for (const bool kzc : {false, true})
+        for (const bool fmrhsc : {false, true})
+          for (const char status : {'n', 'x', 's'}) {
+            SCOPED_TRACE(std::to_string(v) + (constant ? " constant" : "") + (kzc ? " kzc" : "") +
+                         (fmrhsc ? " fmrhsc " : " ") + status);
+            rows.clear();
+            xqmnz::eqnz = 0;
+            vqinc1::kzc = kzc;
+            vqinc1::fmrhsc = fmrhsc;
+            // y over REG: columns 11 and 12.
+            vqinc5::shenv(11, 1) = vqinc5::shenv(12, 1) = std::string(1, status);
+            values = {v, v};
+            run(make(7, 2, "y", constant ? &body_constant : &body_values));
+            const bool zero = v == 0.0F;
+            const bool appended = (!zero || kzc) && !(fmrhsc && status == 'x');
+            ASSERT_EQ(rows.size(), 2U);
+            EXPECT_EQ(rows[0].entries.size(), appended ? 1U : 0U);
+            EXPECT_EQ(rows[1].entries.size(), appended ? 1U : 0U);
+            // The store's rule: nonzero or kzc on the left; a shocked column takes nonzero values only.
+            const bool counted = appended && (!fmrhsc || status == 'n' || (status == 's' && !zero));
+            EXPECT_EQ(jq::ceqrinfo(1, 2), counted ? 2.0F : 0.0F);
+            EXPECT_EQ(xqmnz::eqnz, counted && (!fmrhsc || status == 'n') ? 2 : 0);
+          }
+}
+
+// REG x a 2-element subset of COM, the variable over COM x REG: rows 1 to 4 in order, mapped
+// columns, closed-form entries, the row and column bases, the context and the checks.
+TEST_F(SubmatrixFrame, RowsColumnsAndContext) {
+  Submatrix s = make(2317, 3, "z", &body_closed_form);
+  s.neq = 2;
+  s.indices[1] = {"c", SUB, 5};
+  s.var_args = {2, 1, 0, 0};
+  run(s);
+  ASSERT_EQ(rows.size(), 4U);
+  using E = std::vector<std::pair<std::int32_t, float>>;
+  // (r, c): row r + 2 (c - 1); c's element is COM's 3 or 1; column com + 3 (r - 1); value 10 r + com.
+  const E want[] = {{{3, 13.0F}}, {{6, 23.0F}}, {{1, 11.0F}}, {{4, 21.0F}}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(rows[k].row, static_cast<std::int32_t>(k + 1));
+    EXPECT_EQ(rows[k].nrowbf, 10);
+    EXPECT_EQ(rows[k].ncolbf, 15);
+    EXPECT_EQ(rows[k].entries, want[k]);
+  }
+  EXPECT_EQ(xqmnz::eqrow(1), 11);
+  EXPECT_EQ(xqmnz::eqcol(1), 18);
+  EXPECT_EQ(jq::ceqrinfo(1, 3), 4.0F);
+  EXPECT_EQ(aritherror::currentaction.trimmed(), "submatrix for variable \"z\"");
+  EXPECT_EQ(aritherror::currentaction2.trimmed(), " in equation \"E_test\"");
+  EXPECT_EQ(aritherror::currentigno, 77);
+  EXPECT_EQ(aritherror::currentigtp.view(), "sm");
+  EXPECT_EQ(aritherror::currentactno1, 1);
+  EXPECT_EQ(aritherror::currentactno2, 3);
+  EXPECT_EQ(log.front(), "aprw before calculating submatrix for variable \"z\"| in equation \"E_test\"");
+  EXPECT_EQ(log.back(), "aprw2 while calculating submatrix for variable \"z\"| in equation \"E_test\"");
+  EXPECT_EQ(submatrix_frame::label("z"), "submatrix z" + std::string(21, ' '));
+}
+
+// The loops nested otherwise give the same rows in another sequence.
+TEST_F(SubmatrixFrame, OtherNesting) {
+  Submatrix s = make(2317, 3, "z", &body_closed_form);
+  s.neq = 2;
+  s.indices[1] = {"c", SUB, 5};
+  s.var_args = {2, 1, 0, 0};
+  s.nest = {1, 2, 0, 0};  // r outermost
+  run(s);
+  ASSERT_EQ(rows.size(), 4U);
+  EXPECT_EQ(rows[0].row, 1);
+  EXPECT_EQ(rows[1].row, 3);
+  EXPECT_EQ(rows[2].row, 2);
+  EXPECT_EQ(rows[3].row, 4);
+  EXPECT_EQ(rows[1].entries[0], std::make_pair(1, 11.0F));
+}
+
+// Two candidates on one column give one summed entry; the next row starts afresh; the zero test
+// applies before merging and a merged zero stays.
+TEST_F(SubmatrixFrame, MergedColumns) {
+  Submatrix s = make(3688, 4, "w", &body_merged);
+  s.merged = true;
+  run(s);
+  ASSERT_EQ(rows.size(), 2U);
+  using E = std::vector<std::pair<std::int32_t, float>>;
+  EXPECT_EQ(rows[0].entries, (E{{2, 4.0F}, {3, 1.0F}}));
+  EXPECT_EQ(rows[1].entries, (E{{2, 0.0F}}));
+}
+
+// Zero divisors in rows 1 and 3 (the second a negative zero): the record names row 1, every row is
+// handed over with 1.0 at the failures, no count echo, the timing booked, then code 2.
+TEST_F(SubmatrixFrame, ZeroDivisorRowsOneAndThree) {
+  jq::ssz(REG) = 3;
+  jq::ncp(2) = 3;
+  vqinc1::echo1 = true;
+  xqrun1::rcpueachact = true;
+  values = {0.0F, 4.0F, -0.0F};
+  run(make(2320, 2, "y", &body_divide));
+  ASSERT_EQ(rows.size(), 3U);
+  using E = std::vector<std::pair<std::int32_t, float>>;
+  EXPECT_EQ(rows[0].entries, (E{{1, 1.0F}}));
+  EXPECT_EQ(rows[1].entries, (E{{2, 0.25F}}));
+  EXPECT_EQ(rows[2].entries, (E{{3, 1.0F}}));
+  ASSERT_EQ(failures.size(), 1U);
+  EXPECT_EQ(failures[0].ier, 2);
+  EXPECT_EQ(failures[0].divno, 1);
+  EXPECT_EQ(failures[0].v1, 1.0F);
+  EXPECT_EQ(failures[0].v2, 0.0F);
+  EXPECT_EQ(failures[0].indices, (std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>{{"r", REG, 1}}));
+  EXPECT_EQ(jq::ceqrinfo(1, 2), 3.0F);
+  EXPECT_TRUE(has_line("     Submatrix for variable 'y'"));
+  EXPECT_FALSE(has_text("Number of nonzeros"));
+  const std::vector<std::string> tail(log.end() - 3, log.end());
+  EXPECT_EQ(tail[0], "cpu 77 2");
+  EXPECT_EQ(tail[1], "ier 2");
+  EXPECT_EQ(tail[2].substr(0, 5), "aprw2");
+  EXPECT_EQ(log[0], "icpu");
+}
+
+// The failure record's indices: loops from the outermost inwards and then the summation index, or
+// in the instance's order.
+TEST_F(SubmatrixFrame, FailureIndexOrder) {
+  values = {2.0F, 1.0F, 0.0F};
+  Submatrix s = make(2321, 2, "y", &body_sum);
+  s.nsum = 1;
+  s.indices[1] = {"k", COM, 0};
+  using I = std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>;
+  run(s);
+  ASSERT_EQ(failures.size(), 1U);
+  EXPECT_EQ(failures[0].indices, (I{{"r", REG, 1}, {"k", COM, 3}}));
+  EXPECT_EQ(rows[0].entries[0].second, 2.5F);  // 1/2 + 1/1 + 1.0 for the failure
+
+  failures.clear();
+  Submatrix t = make(2322, 3, "z", &body_divide);
+  t.neq = 2;
+  t.indices[1] = {"c", COM, 0};
+  t.var_args = {2, 1, 0, 0};
+  values = {1.0F, 1.0F, 1.0F, 0.0F, 1.0F, 1.0F};  // row 4: r = 2, c = 2
+  run(t);
+  ASSERT_EQ(failures.size(), 1U);
+  EXPECT_EQ(failures[0].indices, (I{{"c", COM, 2}, {"r", REG, 2}}));
+  failures.clear();
+  t.failure_order = FailureOrder::listed;
+  t.listed = {1, 2};
+  run(t);
+  ASSERT_EQ(failures.size(), 1U);
+  EXPECT_EQ(failures[0].indices, (I{{"r", REG, 2}, {"c", COM, 2}}));
+}
+
+// LOGE of zero: code 32 and the report at once, before the row is handed over.
+TEST_F(SubmatrixFrame, LogeReportsAtOnce) {
+  values = {0.0F, 1.0F};
+  run(make(2323, 2, "y", &body_loge));
+  ASSERT_FALSE(failures.empty());
+  EXPECT_EQ(failures[0].ier, 32);
+  EXPECT_EQ(failures[0].divno, 1);
+  EXPECT_EQ(failures[0].v1, 0.0F);
+  const auto at = std::find(log.begin(), log.end(), "ier 32");
+  ASSERT_NE(at, log.end());
+  EXPECT_EQ(*(at + 1), "row 1");
+}
+
+// A conditional entry: a failing condition (a NaN fails) gives 0, entered only with kzc.
+TEST_F(SubmatrixFrame, ConditionalEntries) {
+  jq::ssz(REG) = 3;
+  jq::ncp(2) = 3;
+  values = {1.0F, 0.0F, std::numeric_limits<float>::quiet_NaN()};
+  for (const bool kzc : {false, true}) {
+    rows.clear();
+    vqinc1::kzc = kzc;
+    run(make(2324, 2, "y", &body_cond));
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0].entries.size(), 1U);
+    EXPECT_EQ(rows[1].entries.size(), kzc ? 1U : 0U);
+    EXPECT_EQ(rows[2].entries.size(), kzc ? 1U : 0U);
+    if (kzc) {
+      EXPECT_EQ(rows[2].entries[0].second, 0.0F);
+    }
+  }
+}
+
+// The constant-zero time block: -0 on every row, only with kzc.
+TEST_F(SubmatrixFrame, TimeBlock) {
+  Submatrix s = make(3152, 1, "time", nullptr);
+  s.var_args = {};
+  s.constant = -0.0F;
+  run(s);
+  ASSERT_EQ(rows.size(), 2U);
+  EXPECT_TRUE(rows[0].entries.empty());
+  EXPECT_EQ(jq::ceqrinfo(1, 1), 0.0F);
+  rows.clear();
+  vqinc1::kzc = true;
+  run(s);
+  ASSERT_EQ(rows.size(), 2U);
+  ASSERT_EQ(rows[1].entries.size(), 1U);
+  EXPECT_EQ(rows[1].entries[0].first, 1);
+  EXPECT_TRUE(std::signbit(rows[1].entries[0].second));
+  EXPECT_EQ(jq::ceqrinfo(1, 1), 2.0F);
+}
+
+// An empty set: no row, the count 0 and its echo; smnd "n" and doeq false: the context and the
+// check before only, the count unchanged.
+TEST_F(SubmatrixFrame, EmptySetAndSkips) {
+  vqinc1::echo1 = true;
+  jq::ssz(REG) = 0;
+  values = {1.0F};
+  run(make(2325, 2, "y", &body_values));
+  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(jq::ceqrinfo(1, 2), 0.0F);
+  EXPECT_TRUE(has_line("     (Number of nonzeros is 0.)"));
+
+  jq::ssz(REG) = 2;
+  jq::ceqrinfo(1, 2) = 7.0F;
+  for (const bool by_smnd : {true, false}) {
+    log.clear();
+    cap.terminal.clear();
+    jq::smnd(2) = by_smnd ? "n" : "y";
+    args().pgdoeq = by_smnd;
+    run(make(2326, 2, "y", &body_values));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(jq::ceqrinfo(1, 2), 7.0F);
+    ASSERT_EQ(log.size(), 1U);
+    EXPECT_EQ(log[0].substr(0, 24), "aprw before calculating ");
+    EXPECT_TRUE(cap.terminal.empty());
+    EXPECT_EQ(aritherror::currentactno2, 2);
+  }
+}
+
+// A row longer than the row buffer stops with a text naming the submatrix and the capacity.
+TEST_F(SubmatrixFrame, RowBufferCapacity) {
+  ErrorText e;
+  vqinc5b::allmco1(1, e);
+  const int status = status_of([] { run(make(2327, 2, "y", &body_two)); });
+  EXPECT_NE(status, -1);
+  EXPECT_TRUE(has_text("E-Row buffer of 1 entries too small for submatrix s02327"));
+  EXPECT_TRUE(rows.empty());
+}
+
+// Numbers outside the model tables stop the run before anything is read through them.
+TEST_F(SubmatrixFrame, NumbersOutsideTheTablesStop) {
+  Submatrix s = make(2328, 5, "v", &body_values);
+  EXPECT_NE(status_of([&] { run(s); }), -1);
+  EXPECT_TRUE(has_text("E-Submatrix s02328 does not fit the model tables"));
+  s = make(2328, 2, "y", &body_values);
+  s.indices[0].set = 9;
+  EXPECT_NE(status_of([&] { run(s); }), -1);
+  EXPECT_TRUE(log.empty());
+  // A column beyond the variable's components.
+  EXPECT_NE(status_of([] { run(make(2329, 2, "y", &body_two_wide)); }), -1);
+  EXPECT_TRUE(has_text("E-Column 3 outside the variable of submatrix s02329"));
+}
+
+// The group's equation label and the submatrix label are on the call stack while the rows are
+// built, and off it afterwards, also when the block is skipped.
+TEST_F(SubmatrixFrame, CallLabelsArePairedOnEveryPath) {
+  const std::int32_t before = kq_callinfo::depth();
+  const Submatrix s = make(2330, 2, "y", &body_depth);
+  const Submatrix* const places[] = {&s};
+  const equation_group::Equation eqs[] = {{"E_one", 1, places}};
+  equation_group::run_group({195, eqs}, args());
+  EXPECT_EQ(depth_in_body, before + 2);
+  EXPECT_EQ(kq_callinfo::depth(), before);
+  jq::smnd(2) = "n";
+  equation_group::run_group({195, eqs}, args());
+  EXPECT_EQ(kq_callinfo::depth(), before);
+}
+
+// Guarded powers and id01.
+TEST(SubGuards, PowersAndId01) {
+  const std::tuple<double, double, std::int32_t> cases[] = {
+      {0.0, 0.0, 11}, {-0.0, 0.0, 11}, {0.0, -1.0, 12}, {0.0, 2.0, 0},  {-2.0, 0.0, 13},
+      {-2.0, 0.5, 14}, {-2.0, 3.0, 0}, {2.0, 0.5, 0},   {2.0, 0.0, 0},  {std::nan(""), 0.0, 0}};
+  for (const auto& [b, x, code] : cases) EXPECT_EQ(sub_guards::power_failure(b, x), code) << b << " " << x;
+  EXPECT_EQ(sub_guards::id01(0.0), 1.0);
+  EXPECT_EQ(sub_guards::id01(-0.0), 1.0);
+  EXPECT_EQ(sub_guards::id01(2.5), 2.5);
+  EXPECT_TRUE(std::isnan(sub_guards::id01(std::nan(""))));
+  EXPECT_TRUE(sub_guards::loge_fails(0.0));
+  EXPECT_TRUE(sub_guards::loge_fails(-1.0));
+  EXPECT_FALSE(sub_guards::loge_fails(std::nan("")));
+}
+
+// The group: echo and label per equation, compiled and generic places in order, svef afresh, every
+// call also with doeq false; a generic record of another equation stops with a program error.
+TEST_F(SubmatrixFrame, GroupRunner) {
+  values = {1.0F, 2.0F};
+  const Submatrix s = make(2317, 2, "y", &body_values);
+  const Submatrix* const first[] = {&s, nullptr};
+  const Submatrix* const second[] = {nullptr, &s, nullptr};
+  const equation_group::Equation eqs[] = {{"E_one", 1, first}, {"E_two", 2, second}};
+  const equation_group::Group g{195, eqs};
+  vqinc1::echo1 = true;
+  vqinc1::fmrhsc = true;
+  generic_records = {1, 2, 2};
+  equation_group::run_group(g, args());
+  EXPECT_TRUE(generic_records.empty());
+  EXPECT_TRUE(has_text(" Equation 'E_one'"));
+  EXPECT_TRUE(has_text(" Equation 'E_two'"));
+  std::vector<std::string> calls;
+  for (const auto& l : log)
+    if (l.rfind("csm2w", 0) == 0 || l.rfind("aprw ", 0) == 0) calls.push_back(l.substr(0, 5));
+  EXPECT_EQ(calls, (std::vector<std::string>{"aprw ", "csm2w", "csm2w", "aprw ", "csm2w"}));
+  EXPECT_EQ(*std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("csm2w", 0) == 0; }),
+            "csm2w doeq");  // fmrhsc: svef false
+
+  log.clear();
+  cap.terminal.clear();
+  args().pgdoeq = false;
+  vqinc1::fmrhsc = false;
+  generic_records = {1, 2, 2};
+  equation_group::run_group(g, args());
+  EXPECT_FALSE(has_text("Equation"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "csm2w svef"), 3);
+
+  generic_records = {1, 1};
+  const int status = status_of([&] { equation_group::run_group(g, args()); });
+  EXPECT_NE(status, -1);
+  EXPECT_TRUE(has_text("E-Generic submatrix of equation 1 read while building equation 2"));
+  EXPECT_EQ(building_equation, 0);
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "har/typed_headers.hpp"
 #include "tests/model/lin/lin_model.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
+#include "tests/model/lin/lin_program_fixture.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/real_header.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -24,41 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LinServants : public runfiles_test::RunFilesTest {
- protected:
-  void SetUp() override {
-    RunFilesTest::SetUp();
-    const fs::path built = fs::path(LINMODEL_BINARY).parent_path();
-    for (const char* name : {"linmodel", "linmodel.axs", "linmodel.axt", "base.har"})
-      fs::copy_file(built / name, fs::path(dir.path()) / name, fs::copy_options::overwrite_existing);
-    // A runaway run (a servant that never ends its subinterval loop) must not fill the disk: every
-    // file the test or its programs write from here on stays below this size.
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    kept_limit = limit;
-    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 64u << 20);
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  void TearDown() override {
-    setrlimit(RLIMIT_FSIZE, &kept_limit);
-    RunFilesTest::TearDown();
-  }
-  // Runs the copied program on the Command file text in the scratch directory.
-  test_support::ProgramRun run(const std::string& cmf) {
-    make_file(dir.file("run.cmf"), cmf);
-    return test_support::run_program(dir.file("linmodel"), dir.path(), {"-cmf", "run.cmf"});
-  }
-  // The cumulative solution of the run's Solution file, region by region.
-  std::vector<float> cums() { return test_support::real_header_values(dir.file("lin.sl4"), "CUMS"); }
-  // The number of times text appears in the master's LOG.
-  std::size_t in_log(const std::string& text) const {
-    const std::string log = file_bytes(dir.file("lin.log"));
-    std::size_t n = 0;
-    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-    return n;
-  }
-  rlimit kept_limit{};
-};
+class LinServants : public lin_program::LinProgram {};
 
 const std::string closure =
     "exogenous x ;\nrest endogenous ;\nfile base = base.har ;\nupdated file base = base_upd.har ;\n"

@@ -80,4 +80,14 @@ TEST_F(LinFatalEnds, AFailedLogOpenLeavesNoTemporaryLog) {
   EXPECT_EQ(work_files_left(), std::vector<std::string>()) << r.out;
 }
 
+// A Command file error sends the user to the LOG, the temporary LOG when none is named: it stays.
+TEST_F(LinFatalEnds, ACommandFileErrorKeepsTheTemporaryLogItNames) {
+  std::string cmf = "method = johansen ;\nshock x = uniform 10 ;\n" + closure + "no such statement ;\n";
+  cmf.erase(cmf.find("log file = lin.log ;\n"), 21);
+  const test_support::ProgramRun r = run(cmf);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("(To see the error(s), look at the LOG file 'kqxx1.log'.)"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(dir.file("kqxx1.log"))) << r.out;
+}
+
 }  // namespace

@@ -164,4 +164,17 @@ TEST_F(LinRun, ARunThatDoesNotSimulateReportsItsShocksWithoutAWorkFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("base_upd.har"))) << out();
 }
 
+// The homogeneity report file says in its creation record which program wrote it: the running
+// model's, not FENMOR's.
+TEST_F(LinRun, TheHomogeneityReportNamesTheRunningModel) {
+  fresh_row();
+  fresh();
+  const int status = run_program("method = euler ;\nsteps = 2 ;\nhomogeneity check = r ;\n" + closure);
+  ASSERT_EQ(status, 0) << out();
+  const std::string report = file_bytes(dir.file("lin-rhomo-check.har"));
+  ASSERT_FALSE(report.empty()) << out();
+  EXPECT_NE(report.find(lin_model::model.banner), std::string::npos);
+  EXPECT_EQ(report.find("<FENMOR.for"), std::string::npos);
+}
+
 }  // namespace

@@ -177,4 +177,17 @@ TEST_F(LinRun, TheHomogeneityReportNamesTheRunningModel) {
   EXPECT_EQ(report.find("<FENMOR.for"), std::string::npos);
 }
 
+// A double quote that is never closed on its line is reported, and the rest of the line ignored: the
+// run goes on to its results.
+TEST_F(LinRun, AnUnclosedQuoteInTheCommandFileIsReportedAndTheRunGoesOn) {
+  fresh_row();
+  fresh();
+  const int status = run_program("method = johansen ;\n" + closure + "steps = 2 ; \"a note without its end ;\n");
+  ASSERT_EQ(status, 0) << out();
+  EXPECT_TRUE(said("%% No matching quote for quote in position 13.")) << out();
+  const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
+  ASSERT_EQ(cums.size(), 2u) << out();
+  EXPECT_NEAR(cums[0], closed(2.0, 0), 1e-5 * closed(2.0, 0));
+}
+
 }  // namespace

@@ -4,9 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "base/fio/fio.hpp"
 #include "base/output/kq_callinfo.hpp"
-#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/termination.hpp"
@@ -182,8 +180,6 @@ void xqrcmf(bool prelim, ErrorText& errmes) {
   if (logch != 'n') {
     kqiefn(0, logun, "To see the error(s), look at the LOG file", errmes);
     kq_output::kq_to_out('t', 0, "(Search for %% in this LOG file.)");
-    // The user is sent to it: a temporary LOG stays after the run.
-    termination_types::unregister_work_file(fio::inquire_unit(logun).name);
   }
   errmes = "E-Error in command file input";
   termination::error_stop("XQRCMF", errmes.view(), termination::user_err_id);

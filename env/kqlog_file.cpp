@@ -6,7 +6,6 @@
 #include "base/fio/fio.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/output/kq_callinfo.hpp"
-#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/files/kq_files.hpp"
@@ -82,8 +81,6 @@ void kqtlog(std::string_view prognv, ErrorText& errmes) {
   tlog.in_use = true;
   tlog.unit = unit;
   tlog.name = name;
-  // Until a LOG takes over its contents or it is kept as the LOG, it is a work file of the run.
-  termination_types::register_work_file(name.view());
   kq_output::kq_to_out('f', unit, log_heading(prognv, errmes));
 }
 
@@ -128,7 +125,6 @@ void kqplog(std::int32_t logun, ErrorText& errmes) {
   }
   clseq(tun, "delete", errmes);
   tlog.in_use = false;
-  termination_types::unregister_work_file(tlog.name.view());
 }
 
 void kqtlg(bool& tlogop, bool kptlog, ErrorText& errmes) {
@@ -146,7 +142,6 @@ void kqtlg(bool& tlogop, bool kptlog, ErrorText& errmes) {
       kqslog(false, 0, " ", errmes);
     }
     tlog.in_use = false;
-    termination_types::unregister_work_file(tlog.name.view());
     tlogop = false;
   }
   kqlfrp(errmes);

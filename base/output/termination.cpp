@@ -280,8 +280,8 @@ void kqstop(std::string_view errmes) {
   e = fin.buffer();
   kqrelaps(" Total elapsed time is:", " ", " ", " ", kqbas1_variables::runstartyear, kqbas1_variables::runstartdayno,
            kqbas1_variables::runstartsecondsno, e);
-  // 13. LOG file. A run that fails while the temporary LOG of start-up is still its LOG deletes it
-  // with the other work files: the terminal has shown all of it.
+  // 13. LOG file. A LOG registered as a work file (the temporary LOG of start-up, when the LOG named
+  // to take it over could not be opened) goes with the other work files of a failed run.
   const bool failed = starts_e(fin.text);
   const bool drop_work_files = failed && xqdebg::debg[124] == 0;
   if ((logch == 'l' || logch == 'b') && drop_work_files &&

@@ -85,10 +85,16 @@ TEST_F(LinServants, MasterWithOneOrTwoServantsGivesTheSingleRunsResults) {
 
 // A second master run in the same directory finds the files of the first and still succeeds; so does
 // a third that finds the work directories of a run that ended early, with a finished servant's
-// files and a stop file in them.
+// files and a stop file in them, and removes them at its end; a fourth finds a file of the user's
+// in one of them, which stays there with the directory, named in a warning.
 TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
-  for (int round = 1; round <= 3; ++round) {
+  for (int round = 1; round <= 4; ++round) {
     SCOPED_TRACE(round);
+    if (round == 4) {
+      fs::create_directory(dir.file("lin-ms3"));
+      make_file(dir.file("lin-ms3/notes.txt"), "mine\n");
+      make_file(dir.file("lin-ms3/servant-finished.ms0"), "Finished\n");
+    }
     if (round == 3)
       for (const char* work : {"lin-ms2", "lin-ms3"}) {
         fs::create_directory(dir.file(work));
@@ -103,6 +109,17 @@ TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
     ASSERT_EQ(v.size(), 2u) << master.out;
     EXPECT_NEAR(v[0], extrapolated(2.0), 1e-5 * extrapolated(2.0));
     EXPECT_NEAR(v[1], extrapolated(3.0), 1e-5 * extrapolated(3.0));
+    EXPECT_FALSE(fs::exists(dir.file("lin-ms2"))) << master.out;
+    if (round < 4) {
+      EXPECT_FALSE(fs::exists(dir.file("lin-ms3"))) << master.out;
+      continue;
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.file("lin-ms3"))) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
+    EXPECT_NE(master.out.find("%%WARNING. Leaving \"notes.txt\" in servant work directory \"lin-ms3\""),
+              std::string::npos)
+        << master.out;
   }
 }
 

@@ -16,8 +16,7 @@ using lin_run::closure;
 class LinfRun : public lin_run::LinRun {
  protected:
   int run_linf(const std::string& cmf) {
-    return ModelRun::run_program(linf_model::model, model_run::source_text("tests/model/lin/linf.desc"), cmf,
-                                 "linf");
+    return run_model(linf_model::model, cmf, model_run::source_text("tests/model/lin/linf.desc"));
   }
 };
 

@@ -20,6 +20,7 @@ void default_kqdfnm(bool& tryag, ErrorText&) { tryag = false; }
 void default_no_index(std::int32_t) {}
 
 void default_xqcmsf(std::string_view, ErrorText&) {}
+void default_mark_completed_files() {}
 void default_stop_servants() {}
 
 void default_rcrepw(std::int32_t, std::string_view, bool, std::int32_t, ErrorText&) {}
@@ -65,6 +66,7 @@ void reset_for_tests() {
   kqflwt = &default_kqflwt;
   rcrepw = &default_rcrepw;
   xqier = &default_xqier;
+  mark_completed_files = &default_mark_completed_files;
   xqcmsf = &default_xqcmsf;
   stop_servants = &default_stop_servants;
   manreftt = &default_manreftt;

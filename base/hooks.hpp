@@ -44,6 +44,12 @@ using xqier_fn = void (*)(std::int32_t ier, std::int32_t axtun, ErrorText& errme
 void default_xqier(std::int32_t ier, std::int32_t axtun, ErrorText& errmes);
 inline xqier_fn xqier = &default_xqier;
 
+// At a fatal error, before the registered files are settled: marks the files the run has completed
+// (a Solution file holding its final results, say) so that they are kept. Default: none.
+using mark_completed_files_fn = void (*)();
+void default_mark_completed_files();
+inline mark_completed_files_fn mark_completed_files = &default_mark_completed_files;
+
 // ---- servants (solver/) ----
 // Writes the servant's master-stop file. Default: none is written (as when it cannot be opened).
 using xqcmsf_fn = void (*)(std::string_view stopreason, ErrorText& errmes);

@@ -97,6 +97,7 @@ class Reader {
     if (!prelim_) kq_output::kq_to_out('t', 0, line.trimmed());
     std::int32_t n = 0;
     kqisex(std::span<char>(line.data(), static_cast<std::size_t>(L)), n, errmes_);
+    last_line_.assign(line.data(), static_cast<std::size_t>(L));
     if (n == 0) return;
     if (!prelim_ && n > kqcm::mwidok) {
       line_too_long(line.sub(1, static_cast<std::size_t>(n)));
@@ -112,7 +113,14 @@ class Reader {
 
   // The end of the input.
   void finish() {
-    if (state_ == State::inside) statement_error("Last command not complete", last_word_);
+    // The text quoted is what stands at the last word's columns in the last line read.
+    if (state_ == State::inside) {
+      std::string at(static_cast<std::size_t>(last_te_ - last_ts_ + 1), ' ');
+      for (std::int32_t c = last_ts_; c <= last_te_; ++c)
+        if (c >= 1 && static_cast<std::size_t>(c) <= last_line_.size())
+          at[static_cast<std::size_t>(c - last_ts_)] = last_line_[static_cast<std::size_t>(c - 1)];
+      statement_error("Last command not complete", at);
+    }
     if (prelim_ && kqcm::cmst.size() >= 1) kqcm::cmst(1) = cmchps_ - 1;
   }
 
@@ -129,28 +137,21 @@ class Reader {
     for (;;) {
       while (pos <= n && text[static_cast<std::size_t>(pos - 1)] == ' ') ++pos;
       if (pos > n) return;
-      // A double quote that opens a word but is never closed on its line: the word is refused
-      // (it would otherwise swallow the rest of the line unseen).
-      if (text[static_cast<std::size_t>(pos - 1)] == '"' &&
-          text.find('"', static_cast<std::size_t>(pos)) == std::string_view::npos) {
-        const std::string_view rest = trim_right(text.substr(static_cast<std::size_t>(pos - 1)));
-        last_word_ = rest;
-        if (state_ != State::skipping) statement_error("No matching quote for the double quote in", rest);
-        ++pos;
-        continue;
-      }
+      // A double quote never closed on its line is reported by kqgnw3, which finds no word: the
+      // rest of the line is ignored.
       bool found = false;
       std::int32_t ts = 0;
       std::int32_t te = 0;
       kqgnw3(text, pos, true, "=;", true, found, ts, te, errmes_);
       if (!found) return;
+      last_ts_ = ts;
+      last_te_ = te;
       take_word(text.substr(static_cast<std::size_t>(ts - 1), static_cast<std::size_t>(te - ts + 1)));
       pos = te + 1;
     }
   }
 
   void take_word(std::string_view word) {
-    last_word_ = word;
     switch (state_) {
       case State::skipping:
         if (word == ";") state_ = State::expecting;
@@ -316,7 +317,8 @@ class Reader {
   bool ctrlz_seen_ = false;
   std::int32_t ctrlz_pos_ = 0;
   std::int32_t ctrlz_line_ = 0;
-  std::string last_word_;
+  std::string last_line_;           // the last line read, cleaned and without its comment
+  std::int32_t last_ts_ = 1, last_te_ = 0;  // the columns of the last word taken
   FixedText<kqcm::rdwid> match_;
 };
 

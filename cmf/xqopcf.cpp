@@ -8,6 +8,7 @@
 #include "base/files/kq_units.hpp"
 #include "base/hooks.hpp"
 #include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -156,6 +157,8 @@ void log_statements(OptionReader& r, CommandFileOptions& s, std::string_view pro
   bool openok = false;
   opflpn(unit, name.view(), "nwk", "formatted", openok, errmes);
   if (!openok) {
+    // The LOG named here was to take over the temporary LOG: the failed run leaves neither.
+    if (s.tlogop) termination_types::register_work_file(kqlog_file::temporary_log_name());
     r.fail("E-Unable to open log file");
     return;
   }

@@ -14,6 +14,7 @@
 #include "base/files/kq_suffix.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -454,6 +455,7 @@ void write_cnd_file(const Pair& cum, const Pair* slx, ErrorText& errmes) {
   bool ok = false;
   opflpn(unit, xqmemwf::cndwkfil.trimmed(), "new", "unformatted", ok, errmes);
   if (!ok) return stop("E-Unable to open CND Work file", errmes, termination::user_err_id);
+  termination_types::register_work_file(xqmemwf::cndwkfil.trimmed());
   const std::int32_t nv = vqinc1::numbvc;
   wrptr(unit, "CMND", "ha", " ", nv, nv, ro(cum.counts), cum.total, static_cast<std::int32_t>(cum.list.size()),
         ro(cum.list), errmes);

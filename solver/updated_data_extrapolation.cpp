@@ -194,6 +194,9 @@ void xqextdat(std::int32_t ksint, std::int32_t mmres, FArrayView<std::int32_t, 1
     }
   }
 
+  // The agreement codes in use, for the overall data summary at the end of the run.
+  if (codes) vqinc5::tdatnfga = static_cast<std::int32_t>(pos);
+
   const std::string_view disposal = machine_facts::debg(6) ? "keep" : "delete";
   for (std::int32_t k = 1; k <= nm; ++k) {
     clseq(ucun[static_cast<std::size_t>(k - 1)], disposal, errmes);

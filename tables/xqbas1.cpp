@@ -5,8 +5,10 @@
 #include <string>
 
 #include "base/core/fixed_text.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "base/run/shared_state.hpp"
 #include "base/text/kq_words.hpp"
 
 namespace xqbas1 {
@@ -53,6 +55,8 @@ void getucxfilename(std::int32_t kmstsl, std::int32_t ksint, std::span<char> fil
   name.append("-").append(decimal_text(ksint));
   if (kmstsl <= 3) name.append("-").append(decimal_text(kmstsl));
   name.append(suffixes[kmstsl - 1]);
+  // The file passes results between the calculations of the run: a work file.
+  if (!mslave::isslave) termination_types::register_work_file(name);
   std::fill(filename.begin(), filename.end(), ' ');
   std::copy_n(name.begin(), std::min(name.size(), filename.size()), filename.begin());
 }

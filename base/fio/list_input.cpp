@@ -144,8 +144,11 @@ bool iequal_prefix(std::string_view s, std::string_view word) {
   return true;
 }
 
-// The text of a Fortran real in the C form strtod reads; nullopt when it is not a real.
-std::optional<std::string> real_text(std::string_view s) {
+// The text of a Fortran real in the C form strtod reads; nullopt when it is not a real. A real
+// with a point but no digit ("." alone, "-.", ".e5") is well formed yet has no value: *no_digits
+// is set and the text is empty.
+std::optional<std::string> real_text(std::string_view s, bool* no_digits) {
+  *no_digits = false;
   std::string out;
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) out.push_back(s[i++]);
@@ -161,8 +164,9 @@ std::optional<std::string> real_text(std::string_view s) {
     out.push_back(s[i++]);
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) out.push_back(s[i++]), ++digits;
   }
-  if (digits == 0) return std::nullopt;
-  if (i == s.size()) return out;
+  if (digits == 0 && (out.empty() || out.back() != '.')) return std::nullopt;
+  if (digits == 0) *no_digits = true;
+  if (i == s.size()) return *no_digits ? std::string() : out;
   // Exponent: a letter E, D or Q with an optional sign, or a sign alone, then digits.
   const char e = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
   if (e == 'e' || e == 'd' || e == 'q') ++i;
@@ -170,6 +174,7 @@ std::optional<std::string> real_text(std::string_view s) {
   out.push_back('e');
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) out.push_back(s[i++]);
   if (!all_digits(s.substr(i))) return std::nullopt;
+  if (*no_digits) return std::string();
   out.append(s.substr(i));
   return out;
 }
@@ -216,8 +221,15 @@ int store(const InItem& item, const Value& value, int number, std::string* iomsg
     else *std::get<std::int64_t*>(item) = value;
     return 0;
   }
-  const auto c_text = value.quoted ? std::nullopt : real_text(text);
+  bool no_digits = false;
+  const auto c_text = value.quoted ? std::nullopt : real_text(text, &no_digits);
   if (!c_text) return bad("Bad real number in item " + n + " of list input");
+  if (no_digits) {
+    // GNU Fortran stores zero before it reports this one.
+    if (auto* f = std::get_if<float*>(&item)) **f = 0.0f;
+    else *std::get<double*>(item) = 0.0;
+    return bad("Error during floating point read");
+  }
   // strtof / strtod round correctly and give infinity on overflow, zero or a denormal on underflow.
   if (auto* f = std::get_if<float*>(&item)) **f = std::strtof(c_text->c_str(), nullptr);
   else *std::get<double*>(item) = std::strtod(c_text->c_str(), nullptr);

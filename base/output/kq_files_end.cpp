@@ -35,6 +35,29 @@ void mark_new_output(std::int32_t unit_nr) {
   if (file_termination* n = first_of(unit_nr)) n->new_output = true;
 }
 
+void mark_complete(std::int32_t unit_nr) {
+  if (file_termination* n = first_of(unit_nr)) n->new_output = false;
+}
+
+namespace {
+std::vector<std::string> registered_work_files;
+}  // namespace
+
+void register_work_file(std::string_view name) {
+  if (trim_right(name).empty() || is_work_file(name)) return;
+  registered_work_files.emplace_back(trim_right(name));
+}
+
+bool is_work_file(std::string_view name) {
+  const std::string_view n = trim_right(name);
+  if (n.empty()) return false;
+  for (const std::string& w : registered_work_files)
+    if (w == n) return true;
+  return false;
+}
+
+const std::vector<std::string>& work_files() { return registered_work_files; }
+
 void set_file_handle(std::int32_t unit_nr, std::string_view description, std::string_view faction) {
   if (file_termination* n = first_of(unit_nr)) {
     n->file_description = description;
@@ -89,6 +112,7 @@ void deactivate_error_handling(std::string_view rname) {
 
 void reset_for_tests() {
   destroy_file_termination_type();
+  registered_work_files.clear();
   extra_output = kq_list_str::list_str{std::nullopt, -1, m_str::str()};
 }
 

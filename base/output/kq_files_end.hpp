@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/core/fixed_text.hpp"
 #include "base/containers/kq_lists.hpp"
@@ -16,8 +18,9 @@ struct file_termination {
   FixedText<80> fname;
   FixedText<50> file_description;
   FixedText<10> faction;  // at a fatal error: "keep" or "delete"
-  // A file this run created and is still writing: a fatal error deletes it rather than leave a
-  // half-written file under its final name (input and pre-existing files are never deleted).
+  // A file this run created and has not completed: a fatal error deletes it rather than leave a
+  // half-written file under its final name (input and pre-existing files are never deleted). A
+  // file the run has completed (mark_complete) is settled by its action alone.
   bool new_output = false;
   std::unique_ptr<file_termination> next;
 };
@@ -36,6 +39,13 @@ void add_file_handle(std::int32_t unit_nr,
                      bool new_output = false);
 // Marks the first node of the unit as a new output file of this run (see file_termination).
 void mark_new_output(std::int32_t unit_nr);
+// The run has completed the file on the unit: a fatal error settles it by its action ("keep" keeps it).
+void mark_complete(std::int32_t unit_nr);
+// Work files of the run by name, open or closed: a run that ends with an error deletes each one
+// still on disk (a normal end leaves them to the run, which deletes them itself).
+void register_work_file(std::string_view name);
+bool is_work_file(std::string_view name);
+const std::vector<std::string>& work_files();
 // Replaces description and action of the first node of the unit.
 void set_file_handle(std::int32_t unit_nr, std::string_view description, std::string_view faction);
 // Removes the first node of the unit, if any.

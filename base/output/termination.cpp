@@ -15,8 +15,10 @@
 #include "base/core/run_end.hpp"
 #include "base/output/shared_routines.hpp"
 #include "base/output/termination_services.hpp"
+#include "base/platform/platform.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
+#include "base/run/xqdebg.hpp"
 
 namespace termination {
 
@@ -278,8 +280,16 @@ void kqstop(std::string_view errmes) {
   e = fin.buffer();
   kqrelaps(" Total elapsed time is:", " ", " ", " ", kqbas1_variables::runstartyear, kqbas1_variables::runstartdayno,
            kqbas1_variables::runstartsecondsno, e);
-  // 13. LOG file.
-  if (logch == 'l' || logch == 'b') {
+  // 13. LOG file. A LOG registered as a work file (the temporary LOG of start-up, when the LOG named
+  // to take it over could not be opened) goes with the other work files of a failed run.
+  const bool failed = starts_e(fin.text);
+  const bool drop_work_files = failed && xqdebg::debg[124] == 0;
+  if ((logch == 'l' || logch == 'b') && drop_work_files &&
+      termination_types::is_work_file(fio::inquire_unit(logun).name)) {
+    e = fin.buffer();
+    kqslog(false, 0, "", e);
+    clseq(logun, "delete", e);
+  } else if (logch == 'l' || logch == 'b') {
     e = fin.buffer();
     kqslog(false, 0, "", e);
     if (!issil) kqiefn(0, logun, "Output has also been written to log file", e);
@@ -298,6 +308,11 @@ void kqstop(std::string_view errmes) {
     e = fin.buffer();
     if (file_closer.is_open(unit)) file_closer.close(unit, "keep", e);
     n = next;
+  }
+  // 15a. A failed run leaves none of its work files behind (unless they are kept for debugging).
+  if (drop_work_files) {
+    for (const std::string& name : termination_types::work_files())
+      if (platform::file_exists(name)) platform::remove_file(name);
   }
   // 16. Servant Finished file.
   servant_finished_file(fin);
@@ -434,7 +449,8 @@ void error_stop(std::string_view caller, std::string_view errmes, std::int32_t e
     if (on) termination_types::delete_file_handle(u);
   }
   // 6. Every other registered file is kept or deleted by its action; a new output file that the
-  // run had not finished writing is deleted, so that no half-written file stays under its name.
+  // run had not completed is deleted, so that no half-written file stays under its name.
+  base_hooks::mark_completed_files();
   for (termination_types::file_termination* n = termination_types::ft_start.get(); n;) {
     termination_types::file_termination* next = n->next.get();
     const bool keep = n->faction == "keep";

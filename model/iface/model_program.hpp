@@ -171,6 +171,19 @@ struct StoreHooks {
   void (*ssdavc)(ErrorText& errmes) = nullptr;
 };
 
+// What a model's program was compiled for, checked against the auxiliary files when the run starts:
+// the blocks (submatrices) of each equation in order, the statement numbers of its READs in order,
+// and its UPDATE statements in order with their MRV lines.
+struct CompiledUpdate {
+  std::int32_t igno = 0;
+  std::int32_t mrvline = 0;
+};
+struct CompiledNumbers {
+  std::span<const std::int32_t> equation_blocks;
+  std::span<const std::int32_t> reads;
+  std::span<const CompiledUpdate> updates;
+};
+
 struct Model {
   // Identity.
   std::string_view banner;        // for kqstrt, 70 characters
@@ -186,6 +199,7 @@ struct Model {
   std::span<const EquationGroup> equations;
   std::span<const UpdateGroup> updates;
   StoreHooks store;
+  const CompiledNumbers* compiled = nullptr;  // none: nothing is checked
 };
 
 // The model the program runs (set once by main before the run starts).

@@ -26,6 +26,7 @@
 #include "lu/run_units.hpp"
 #include "lu/xqsnz.hpp"
 #include "manual/kqmanref.hpp"
+#include "model/main/compiled_numbers.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/iface/model_program.hpp"
 #include "model/main/program_main.hpp"
@@ -401,6 +402,7 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
   }
   maxdimptrxqprog = axt_read::int1(axtun, "MXDP", errmes);
   if (c.pgdoeq || c.pgdost) xqrxt2(axtun, mv.caller.view(), c.pgdoeq, vqinc1::pgdsim, errmes);
+  compiled_numbers::check(model_program::current, errmes);
   vqinc3::xqaiinsvsk("p", 1, 1, errmes);
   if (vqcomp::numcp > 0)
     xqcpbt(cfg.iscmdf, kqcm::mmcmch, cm_chars(), kqcm::mmcm, cm_starts(), cm_ends(), kqcm::ncm, errmes);

@@ -65,13 +65,10 @@ std::string real_text(float x) { return std::string(m_str::str_from_re(x).view()
 FArrayView<const std::int32_t, 1> debug_view() {
   return FArrayView<const std::int32_t, 1>(xqdebg::debg + 1, {FBounds{1, xqdebg::mmdebg}});
 }
-// The results of a finished simulation stay on disk when its end is made fatal: every registered file
-// is kept, the new output files as the finished files they are.
+// The results of a finished simulation stay on disk when its end is made fatal: every registered
+// file counts as complete and is settled by its action; the work files still go.
 void keep_written_results() {
-  for (auto* f = termination_types::ft_start.get(); f != nullptr; f = f->next.get()) {
-    f->new_output = false;
-    f->faction = "keep";
-  }
+  for (auto* f = termination_types::ft_start.get(); f != nullptr; f = f->next.get()) f->new_output = false;
 }
 
 // Step 3: advice on the sizes of the equations matrix, the report-file lines and the memory report.

@@ -88,7 +88,7 @@ void startup() {
   // 6. The program start routine: banner, temporary LOG, the command line split.
   kqbas1_variables::pgmaxotherwordscommandline = mmotherwords;
   const model_program::Model* m = model_program::current;
-  kqstrt(m ? m->banner : banner, yeartext, 1, 0, progname, m ? m->version : progversion, kqmain1::errmes);
+  kqstrt(running_banner(), yeartext, 1, 0, progname, m ? m->version : progversion, kqmain1::errmes);
   // 7. A LOG chosen on the command line is already settled.
   if (kqbas1_variables::logcml || kqbas1_variables::loncml) mv.tlogop = false;
   // 8. The table of extra words must hold what kqstrt may hand over.

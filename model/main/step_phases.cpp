@@ -47,7 +47,7 @@ run_frame::Next step_solve() {
         xqrun1::ksinta, xqrcw1::autacc, ls.sidone, ls.silen, settings.scaleq, ls.rustp1, ls.rhonew, ls.strhnz,
         ls.svef, settings.usenwt, ls.pgdocp, cplog1::cpdoac, mv.cpalsc, mv.ludecomposetranspose, true, 0, prevas,
         mv.keepaddingrupivcmffile.view(), mv.modifypivotinfocmffile.view(), mv.likeserv1, mv.likeserv2,
-        xqprog::banner, errmes);
+        xqprog::running_banner(), errmes);
   return fail(errmes) ? run_frame::Next::end : run_frame::Next::on;
 }
 

@@ -76,7 +76,7 @@ void default_xqeqb(ErrorText& errmes) {
         xqrun1::npassa, xqrun1::ksinta, xqrcw1::autacc, ls.sidone, ls.silen, memory_plan::settings.scaleq, ls.rustp1,
         ls.rhonew, ls.strhnz, ls.svef, ps.usenwt, ls.pgdocp, cplog1::cpdoac, mv.cpalsc, mv.ludecomposetranspose,
         true, st.lhsnz1, st.prevas, mv.keepaddingrupivcmffile.view(), mv.modifypivotinfocmffile.view(),
-        mv.likeserv1, mv.likeserv2, xqprog::banner, errmes);
+        mv.likeserv1, mv.likeserv2, xqprog::running_banner(), errmes);
 }
 
 void default_xqcpsc(std::string_view action, ErrorText& errmes) {

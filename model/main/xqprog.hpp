@@ -8,6 +8,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "model/iface/model_program.hpp"
 
 // The main program's error buffer.
 namespace kqmain1 {
@@ -22,6 +23,11 @@ inline constexpr std::string_view yeartext = "2021-2023";
 inline constexpr std::string_view progname = "XQPROG";
 inline constexpr std::int32_t progversion = 41000;
 inline constexpr std::int32_t mmotherwords = 15;
+
+// The banner of the model that runs (FENMOR's when none is set).
+inline std::string_view running_banner() {
+  return model_program::current ? model_program::current->banner : banner;
+}
 
 // Run-long variables, named after the library parameters that receive them.
 struct MainVariables {

@@ -11,6 +11,7 @@
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -451,6 +452,12 @@ void xqcmf(RunEndFiles& f, ErrorText& errmes) {
     say("Inputs have been taken from the Command file");
     say(kqbas1_variables::cmdfil.trimmed());
   }
+}
+
+void mark_completed_run_files() {
+  if (xqlg1::slnop && xqlg1::kpsln) termination_types::mark_complete(xqun1::slnun);
+  if (xqlg1::slxop && xqlg1::kpslx) termination_types::mark_complete(xqun1::slxun);
+  if (xqslc1::slcop && xqslc1::kpslc && !xqslc2::delnewslc) termination_types::mark_complete(xqslc1::slcun);
 }
 
 void xqntds(bool dspop, std::string_view dspfil, std::int32_t ldspf, ErrorText& errmes) {

@@ -7,6 +7,7 @@
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -37,6 +38,12 @@ std::string temporary_name(std::string_view suffix, ErrorText& errmes) {
   return name.trim_str();
 }
 
+// A work file this run made for itself: a failed run deletes it (a servant's work files belong to
+// its master's protocol).
+void work_file(const std::string& name, bool servant) {
+  if (!servant) termination_types::register_work_file(name);
+}
+
 }  // namespace
 
 namespace work_files {
@@ -51,10 +58,12 @@ void simulation_work_files(OndfArgs& a, const NewFiles& f, ErrorText& errmes) {
   open_or_stop(xqun1::swkun, new_files::trimmed(xqbas1::swkfil), servant ? "old" : "new", "unformatted",
                "E-Unable to open SWK file", errmes);
   xqlg1::swkop = true;
+  work_file(new_files::trimmed(xqbas1::swkfil), servant);
   xqbas1::pwkfil = servant ? a.servant.thisslavepwkfile : FixedText<512>(f.stem + f.pwk);
   open_or_stop(xqun1::pwkun, new_files::trimmed(xqbas1::pwkfil), servant ? "wro" : "new", "unformatted",
                "E-Unable to open PWK file", errmes);
   xqlg1::pwkop = true;
+  work_file(new_files::trimmed(xqbas1::pwkfil), servant);
 }
 
 // 7.8 and 7.9: the RDT file (up to 30 attempts) and the assertion-failure file.
@@ -73,6 +82,7 @@ void rdt_and_assertion_files(OndfArgs& a, const NewFiles& f, bool iscmdf, ErrorT
   if (!ok) stop("E-Unable to open RDT file");
   a.rdtun = vqinc1::rdtun;
   a.rdtop = true;
+  work_file(rdt, a.servant.isslave);
 
   new_unit(xqbas1::assertfailunit, "ASFLUN", errmes);
   std::string tail = "-assert-arith-fail";
@@ -100,23 +110,27 @@ void data_and_equations_work_files(OndfArgs& a, const NewFiles& f, bool iscmdf, 
     if (!is_error(errmes)) errmes = "";
     if (!ok) stop("E-Unable to open DWK file");
     xqlg1::dwkop = true;
+    work_file(new_files::trimmed(xqbas1::dwkfil), servant);
   }
   if (a.pgdsim && (a.nsint > 1 || a.autacc || a.rnwterrend)) {
     xqbas1::iwkfil = servant ? a.servant.thisslaveiwkfile : FixedText<512>(f.stem + f.iwk);
     open_or_stop(xqun1::iwkun, new_files::trimmed(xqbas1::iwkfil), servant ? "wro" : "new", "header",
                  "E-Unable to open IWK file", errmes);
     xqlg1::iwkop = true;
+    work_file(new_files::trimmed(xqbas1::iwkfil), servant);
   }
   if (!a.pgdoeq) return;
   if (a.ndewk || (a.autacc && !debug(74))) {
     open_or_stop(xqun1::ewkun, new_files::trimmed(xqbas1::ewkfil), "new", "unformatted", "E-EWK file not opened",
                  errmes, true);
     xqlg1::ewkop = true;
+    work_file(new_files::trimmed(xqbas1::ewkfil), servant);
   }
   if (e2wk::use2un) {
     const std::string name = iscmdf && f.cmrtok ? f.cmroot + ".e2k" : temporary_name(".e2k", errmes);
     open_or_stop(e2wk::e2kun, name, "new", "unformatted", "E-E2K file not opened", errmes, true);
     e2wk::e2kop = true;
+    work_file(name, servant);
   }
   xqlg1::kpeqs = a.usoebc;
 }
@@ -130,11 +144,13 @@ void subtotal_and_log_files(OndfArgs& a, const NewFiles& f, ErrorText& errmes) {
       open_or_stop(xqun1::pnsun, new_files::trimmed(xqbas1::pnsfil), servant ? "wro" : "new", "unformatted",
                    "E-Unable to open PNS work file", errmes);
       xqlg1::pnsop = true;
+      work_file(new_files::trimmed(xqbas1::pnsfil), servant);
     }
     xqbas1::ensfil = servant ? a.servant.thisslaveensfile : FixedText<512>(f.stem + ".en0");
     open_or_stop(xqun1::ensun, new_files::trimmed(xqbas1::ensfil), servant ? "wro" : "new", "unformatted",
                  "E-Unable to open ENS work file", errmes);
     xqlg1::ensop = true;
+    work_file(new_files::trimmed(xqbas1::ensfil), servant);
     if (servant) {
       open_or_stop(xqun1::sbtun, new_files::trimmed(a.servant.thisslavesbtfile), "old", "unformatted",
                    "E-Unable to open SBT file", errmes);
@@ -196,6 +212,7 @@ void memory_files(OndfArgs& a, const NewFiles& f, bool iscmdf, ErrorText& errmes
     new_unit(r.unit, r.desc, errmes);
     open_or_stop(r.unit, new_files::trimmed(r.name), "new", "unformatted", r.failure, errmes);
     r.open = true;
+    work_file(new_files::trimmed(r.name), a.servant.isslave);
   }
   cndwkfil = a.pgdsim ? FixedText<512>(f.stem + ".cdk") : FixedText<512>();
 

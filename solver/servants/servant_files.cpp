@@ -1,5 +1,7 @@
 // Servant work directories and file names, the file tests of both sides, the running file, the
 // clearing, stopping and deleting of a servant's directory, and the scratch-directory name.
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -217,17 +219,57 @@ void stopallslavejobs() {
   }
 }
 
+namespace {
+
+// A file of the servant protocol in a work directory, by the names a master and its servants give
+// their files there: every such name begins "servant-" (the servant's own files are named after its
+// Command file and its output file), besides the master-stop file and the servant's nonzero work file.
+bool protocol_file(const std::string& name) {
+  return name.starts_with("servant-") || name == "master-stop" || name == mslave::slavexqmnzworkshortname.trimmed();
+}
+
+// Removes the protocol files of the work directory, whoever made it (an earlier run that was killed,
+// say); gives the names of everything else in it.
+std::vector<std::string> remove_protocol_files(std::string_view dir) {
+  std::vector<std::string> others;
+  std::error_code ec;
+  const std::filesystem::path d{std::string(dir)};
+  if (dir.empty() || !std::filesystem::is_directory(d, ec)) return others;
+  for (const auto& entry : std::filesystem::directory_iterator(d, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (protocol_file(name) && !entry.is_directory(ec))
+      platform::remove_file(entry.path().string());
+    else
+      others.push_back(name);
+  }
+  std::sort(others.begin(), others.end());
+  return others;
+}
+
+}  // namespace
+
 void masterclearslaveworkfiles(std::int32_t thiskmstsl, ErrorText& errmes) {
   Frame frame("MASTERCLEARSLAVEWORKFILES");
   stopslavejob(thiskmstsl, errmes);
-  kqdfld(mslave::slaveworkdir[static_cast<std::size_t>(thiskmstsl)].trimmed(), errmes);
+  remove_protocol_files(mslave::slaveworkdir[static_cast<std::size_t>(thiskmstsl)].trimmed());
 }
 
 void masterdeleteslaveworkfiles(std::int32_t thiskmstsl, ErrorText& errmes) {
   Frame frame("MASTERDELETESLAVEWORKFILES");
   const std::string_view dir = mslave::slaveworkdir[static_cast<std::size_t>(thiskmstsl)].trimmed();
   stopslavejob(thiskmstsl, errmes);
-  if (kqdfld(dir, errmes)) kqrmdir(dir, errmes);
+  const std::vector<std::string> others = remove_protocol_files(dir);
+  if (others.empty()) {
+    // Empty now: the directory goes, also when an earlier run made it.
+    std::error_code ec;
+    if (!kqrmdir(dir, errmes)) std::filesystem::remove(std::filesystem::path{std::string(dir)}, ec);
+    return;
+  }
+  for (const std::string& name : others) {
+    kq_output::kq_to_out('t', 0, "\\\\n %%WARNING. Leaving \"", name, "\" in servant work directory \"", dir,
+                         "\":\\\\n   it is not a file of the servant runs, so the directory stays.");
+    termination::kqwrn("in", 1);
+  }
 }
 
 }  // namespace mslave_methods

@@ -78,6 +78,44 @@ TEST(ListInput, MessagesNameTheItem) {
   }
 }
 
+// A point with no digit is an error that still stores zero; a real missing its exponent digits,
+// or with no point and no digit, is not a real at all and keeps the old value.
+TEST(ListInput, PointWithoutDigitsStoresZeroAndFails) {
+  struct Case {
+    const char* text;
+    float x, y;  // after the read, from 7 9
+    const char* message;
+  };
+  const Case cases[] = {
+      {".", 0, 9, "Error during floating point read"},
+      {". 2", 0, 9, "Error during floating point read"},
+      {"-.", 0, 9, "Error during floating point read"},
+      {".e5", 0, 9, "Error during floating point read"},
+      {"-.d3", 0, 9, "Error during floating point read"},
+      {".+5", 0, 9, "Error during floating point read"},
+      {"1 .", 1, 0, "Error during floating point read"},
+      {".e", 7, 9, "Bad real number in item 1 of list input"},
+      {".e+", 7, 9, "Bad real number in item 1 of list input"},
+      {"..", 7, 9, "Bad real number in item 1 of list input"},
+      {"+", 7, 9, "Bad real number in item 1 of list input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    float x = 7, y = 9;
+    std::string msg;
+    const fio::InItem items[] = {&x, &y};
+    EXPECT_EQ(fio::read_list(c.text, items, &msg), fio::iostat_read_value);
+    EXPECT_EQ(x, c.x);
+    EXPECT_FALSE(std::signbit(x));
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(msg, c.message);
+  }
+  double d = 7;
+  const fio::InItem items[] = {&d};
+  EXPECT_EQ(fio::read_list(".", items), fio::iostat_read_value);
+  EXPECT_EQ(d, 0.0);
+}
+
 TEST(ListInput, RealsLogicalsAndText) {
   float r = 0, s = 0, inf = 0, tiny = 1;
   double d = 0;

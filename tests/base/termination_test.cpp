@@ -1,6 +1,8 @@
 // The end of the run (closing lines, warning summary, exit status) and fatal errors through RunEnd.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,30 @@ TEST_F(TerminationFiles, FatalErrorDeletesUnfinishedNewOutputAndKeepsInput) {
   const std::vector<std::pair<int, std::string>> want{{60, "keep"}, {61, "delete"}, {62, "delete"}};
   EXPECT_EQ(closes, want);
   EXPECT_EQ(termination_types::ft_start, nullptr);
+}
+
+// A new output file the run has completed is kept by its action; the work files still on disk go
+// at a fatal end (open or closed) and stay at a normal one.
+TEST_F(TerminationFiles, FatalErrorKeepsCompletedOutputAndDeletesWorkFiles) {
+  ScratchDir scratch;
+  const std::string work = scratch.file("run.cdk"), gone = scratch.file("run.pwk");
+  for (bool fatal : {true, false}) {
+    SCOPED_TRACE(fatal);
+    closes.clear();
+    termination_types::reset_for_tests();
+    termination_types::add_file_handle(61, "created", "keep", "result.sl4", /*new_output=*/true);
+    termination_types::mark_complete(61);
+    std::ofstream(work) << "work";
+    termination_types::register_work_file(work);
+    termination_types::register_work_file(gone);  // registered, never made
+    const int status = status_of([&] {
+      if (fatal) termination::error_stop("R", "E-Failed", termination::user_err_id);
+      termination::kqstop("");
+    });
+    EXPECT_EQ(status, fatal ? 1 : 0);
+    EXPECT_EQ(closes, (std::vector<std::pair<int, std::string>>{{61, "keep"}}));
+    EXPECT_EQ(std::filesystem::exists(work), !fatal);
+  }
 }
 
 TEST_F(TerminationFiles, NormalEndKeepsEveryRegisteredFile) {

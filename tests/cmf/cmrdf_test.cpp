@@ -49,12 +49,6 @@ const StoreCase store_cases[] = {
     {"UnexpectedInput", "method = eular ;", {}, {" %% Unexpected input 'eular'"}},
     {"PathNeedsTheDebugSwitch", "method = path ;", {}, {" %% Unexpected input 'path'"}},
     {"IncompleteLastStatement", "steps = 2 ;\nmethod = euler", {"steps = 2 ;"}, {" %% Last command not complete 'euler'"}},
-    {"UnmatchedQuote",
-     "file base = \"my data.har ;\nsteps = 2 ;",
-     {"steps = 2 ;"},
-     {" %% No matching quote for the double quote in '\"my data.har ;'"}},
-    {"UnmatchedQuoteStartingAStatement", "\"abc ;\nsteps = 2 ;", {"steps = 2 ;"},
-     {" %% No matching quote for the double quote in '\"abc ;'"}},
     // A refused ";" closes its statement: the next one is still checked.
     {"EveryErrorReported",
      "method = ;\nmetod = euler ;\nsteps = 4 ;",
@@ -100,6 +94,8 @@ TEST_F(CmfTest, StoringPassEchoesEveryLine) {
   EXPECT_TRUE(has_line("  (Finished reading the command file.)"));
 }
 
+// The counting pass prints nothing of its own; the word finder's report of an unmatched quote is
+// written in each pass.
 TEST_F(CmfTest, CountingPassPrintsNothing) {
   load("metod = x ;\n\"abc ;");
   kqcm::kqalcm("p", 1, 1, errmes);
@@ -108,7 +104,58 @@ TEST_F(CmfTest, CountingPassPrintsNothing) {
   cmrdf(0, static_cast<std::int32_t>(table.size()), TextArrayView(std::span<const StatementPattern>(table)), true,
         doneok, errmes);
   EXPECT_FALSE(doneok);
-  EXPECT_EQ(out(), "");
+  EXPECT_EQ(out(), " \"abc ;\n  ?\n \n  %% No matching quote for quote in position 1.\n");
+}
+
+// A double quote without its closing quote: the line is shown with a marker under the quote and the
+// report, in each pass; the rest of the line is ignored and is no statement error.
+TEST_F(CmfTest, AnUnmatchedQuoteIgnoresTheRestOfItsLine) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::vector<std::string> stored;  // when ok
+    const char* marker;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"solution file = lin \"old name\n;\nsteps = 2 ;", true, {"solution file = lin ;", "steps = 2 ;"},
+       "                      ?", "  %% No matching quote for quote in position 21."},
+      {"\"abc ;\nsteps = 2 ;", true, {"steps = 2 ;"}, "  ?", "  %% No matching quote for quote in position 1."},
+      {"steps = 2 ; \"method = euler ;", true, {"steps = 2 ;"}, "              ?",
+       "  %% No matching quote for quote in position 13."},
+      // The statement goes on on the next line, where "steps" is taken for the file name.
+      {"file base = \"my data.har ;\nsteps = 2 ;", false, {}, "              ?",
+       "  %% No matching quote for quote in position 13."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    cap.terminal.clear();
+    EXPECT_EQ(read(c.text), c.ok) << out();
+    if (c.ok) EXPECT_EQ(statements(), c.stored) << out();
+    EXPECT_EQ(std::count(cap.terminal.begin(), cap.terminal.end(), std::string(c.report)), 2) << out();
+    EXPECT_EQ(std::count(cap.terminal.begin(), cap.terminal.end(), std::string(c.marker)), 2) << out();
+    EXPECT_FALSE(said("Last command not complete")) << out();
+  }
+}
+
+// "Last command not complete" quotes what stands at the last word's columns in the last line read.
+TEST_F(CmfTest, AnIncompleteLastStatementQuotesTheLastWordsColumnsOfTheLastLine) {
+  struct Case {
+    const char* text;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"steps = 2 ;\nmethod = euler", "  %% Last command not complete 'euler'"},
+      // A verbal line is taken whole: the last word is still "abc", in columns 22 to 24.
+      {"verbal description = abc\n0123456789012345678901234567", "  %% Last command not complete '123'"},
+      {"method = euler\n! a comment", "  %% Last command not complete '     '"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    cap.terminal.clear();
+    EXPECT_FALSE(read(c.text));
+    EXPECT_TRUE(has_line(c.report)) << out();
+  }
 }
 
 TEST_F(CmfTest, PathAcceptedWithTheDebugSwitch) {

@@ -37,7 +37,7 @@ const Case cases[] = {
      {},
      1,
      {"  %% Unknown keyword 'metod'", "  %% Unexpected input 'x.sl4'",
-      "  %% No matching quote for the double quote in '\"my data.har ;'", "  %% Last command not complete 'a'",
+      "  %% No matching quote for quote in position 13.", "  %% Unexpected input 'a'",
       "  There is at least one error in your Command file.",
       " (To see the error(s), look at the LOG file 'run.log'.)", " (Search for %% in this LOG file.)",
       " (E-Error in command file input)"},

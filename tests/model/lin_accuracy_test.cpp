@@ -157,6 +157,38 @@ TEST_F(LinAccuracy, ExtrapolatedRunsEndWithTheClosedForm) {
   }
 }
 
+// The overall data summary of a run with several subintervals counts the two updated values of V
+// (each agreeing to the least figures it met in any subinterval) and gives a data face number; the
+// Solution file's overall data summary holds the same counts.
+TEST_F(LinAccuracy, TheOverallDataSummaryCountsEveryUpdatedValue) {
+  const std::vector<float> cums = run_cums("method = euler ;\nsteps = 1 2 3 ;\nsubintervals = 3 ;\n" + lin_run::closure);
+  ASSERT_EQ(cums.size(), 2u) << out();
+  const std::string text = out();
+  const std::size_t from = text.find(" ACCURACY SUMMARY FOR OVERALL DATA");
+  const std::size_t to = text.find(" END OF ACCURACY SUMMARY FOR OVERALL DATA");
+  ASSERT_NE(from, std::string::npos) << text;
+  ASSERT_NE(to, std::string::npos) << text;
+  const std::string summary = text.substr(from, to - from);
+  // The two values and their counts by figures, as in the last subinterval's data summary (in this
+  // run each value agrees to the same figures in every subinterval).
+  const std::size_t last = text.rfind(" NEXT SUMMARY IS FOR ALL UPDATED DATA", from);
+  ASSERT_NE(last, std::string::npos) << text;
+  const std::size_t last_end = text.find("accuracy \"face\" number", last);
+  std::vector<std::string> counts;
+  for (std::size_t at = text.find(" results are judged accurate to ", last); at < last_end;
+       at = text.find(" results are judged accurate to ", at + 1))
+    counts.push_back(text.substr(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at) - 1));
+  ASSERT_FALSE(counts.empty()) << text;
+  for (const std::string& line : counts) EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+  EXPECT_NE(summary.find("Confidence in the extrapolated result                2"), std::string::npos) << summary;
+  EXPECT_NE(summary.find(" Data accuracy \"face\" number is "), std::string::npos) << summary;
+  // The Solution file's overall data summary comes after its variable summary.
+  const std::string sl4 = file_bytes(dir.file("lin.sl4"));
+  const std::size_t data = sl4.find("Overall Updated Data Accuracy Summary");
+  ASSERT_NE(data, std::string::npos);
+  for (const std::string& line : counts) EXPECT_NE(sl4.find(line, data), std::string::npos) << line;
+}
+
 // A single calculation of the midpoint and Gragg methods against their closed form.
 TEST_F(LinAccuracy, SingleMidpointAndGraggCalculationsEndWithTheirClosedForm) {
   for (const Method m : {Method::midpoint, Method::gragg})

@@ -163,7 +163,14 @@ TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
     t.replace(t.find(from), from.size(), to);
     return t;
   };
-  const std::string lin = lin_description(), fixed = fixed_parameter_description();
+  const std::string lin = lin_description(), fixed = fixed_parameter_description(), wider = wider_description();
+  // Another model's files are run by a program made for them: the linear model's program without its
+  // compiled numbers stands in for it.
+  model_program::Model unchecked = lin_model::model;
+  unchecked.compiled = nullptr;
+  auto program_for = [&](const std::string& d) -> const model_program::Model& {
+    return d == lin ? lin_model::model : unchecked;
+  };
   const std::string extras = lin + "flag allexs y\n";  // extra statements allowed
   std::string with_set = lin;
   with_set.insert(with_set.find("\ncoef V") + 1, "set OTHER elements a b\n");
@@ -173,7 +180,7 @@ TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
   const Case cases[] = {
       {"servants", reusing_run("method = euler ;\nsteps = 2 4 ;\n") + "servants = 1 ;\n", lin, lin, "",
        "E-Cannot be a master since are using existing EQ/BCV files"},
-      {"another model", reuse, lin, wider_description(),
+      {"another model", reuse, lin, wider,
        "Is count mismatch between some features of the", "E-Eq file not compatible with Auxiliary files"},
       {"SLC file of a model with fewer sets", reuse, lin, with_set, "", "E-Incompatible BCV file"},
       {"post-simulation set", reuse, lin, with_postsim_set, "Sorry, you cannot start from Equations and BCV files",
@@ -200,12 +207,14 @@ TEST_F(LinEqFile, IncompatibleCombinationsStopTheReusingRun) {
     SCOPED_TRACE(c.what);
     fresh_row();
     fresh();
-    ASSERT_EQ(run_program(saving_run(johansen) + (c.saved_with == fixed ? "file param = param.har ;\n" : ""),
-                          c.saved_with),
+    ASSERT_EQ(run_model(program_for(c.saved_with),
+                        saving_run(johansen) + (c.saved_with == fixed ? "file param = param.har ;\n" : ""),
+                        c.saved_with),
               0)
         << out();
     next_run();
-    EXPECT_NE(run_program(c.cmf, c.description), 0) << out();
+    const int status = run_model(program_for(c.description), c.cmf, c.description);
+    EXPECT_NE(status, 0) << out();
     EXPECT_TRUE(said(cat_text("(", c.stop, ")"))) << out();
     if (*c.said) {
       EXPECT_TRUE(said(c.said)) << out();

@@ -164,6 +164,32 @@ TEST_F(LinRun, ARunThatDoesNotSimulateReportsItsShocksWithoutAWorkFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("base_upd.har"))) << out();
 }
 
+// The homogeneity report file says in its creation record which program wrote it: the running
+// model's, not FENMOR's.
+TEST_F(LinRun, TheHomogeneityReportNamesTheRunningModel) {
+  fresh_row();
+  fresh();
+  const int status = run_program("method = euler ;\nsteps = 2 ;\nhomogeneity check = r ;\n" + closure);
+  ASSERT_EQ(status, 0) << out();
+  const std::string report = file_bytes(dir.file("lin-rhomo-check.har"));
+  ASSERT_FALSE(report.empty()) << out();
+  EXPECT_NE(report.find(lin_model::model.banner), std::string::npos);
+  EXPECT_EQ(report.find("<FENMOR.for"), std::string::npos);
+}
+
+// A double quote that is never closed on its line is reported, and the rest of the line ignored: the
+// run goes on to its results.
+TEST_F(LinRun, AnUnclosedQuoteInTheCommandFileIsReportedAndTheRunGoesOn) {
+  fresh_row();
+  fresh();
+  const int status = run_program("method = johansen ;\n" + closure + "steps = 2 ; \"a note without its end ;\n");
+  ASSERT_EQ(status, 0) << out();
+  EXPECT_TRUE(said("%% No matching quote for quote in position 13.")) << out();
+  const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
+  ASSERT_EQ(cums.size(), 2u) << out();
+  EXPECT_NEAR(cums[0], closed(2.0, 0), 1e-5 * closed(2.0, 0));
+}
+
 }  // namespace
 
 namespace {

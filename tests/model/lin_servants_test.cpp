@@ -16,6 +16,7 @@
 #include "har/typed_headers.hpp"
 #include "tests/model/lin/lin_model.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
+#include "tests/model/lin/lin_program_fixture.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/real_header.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -24,41 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LinServants : public runfiles_test::RunFilesTest {
- protected:
-  void SetUp() override {
-    RunFilesTest::SetUp();
-    const fs::path built = fs::path(LINMODEL_BINARY).parent_path();
-    for (const char* name : {"linmodel", "linmodel.axs", "linmodel.axt", "base.har"})
-      fs::copy_file(built / name, fs::path(dir.path()) / name, fs::copy_options::overwrite_existing);
-    // A runaway run (a servant that never ends its subinterval loop) must not fill the disk: every
-    // file the test or its programs write from here on stays below this size.
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    kept_limit = limit;
-    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 64u << 20);
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  void TearDown() override {
-    setrlimit(RLIMIT_FSIZE, &kept_limit);
-    RunFilesTest::TearDown();
-  }
-  // Runs the copied program on the Command file text in the scratch directory.
-  test_support::ProgramRun run(const std::string& cmf) {
-    make_file(dir.file("run.cmf"), cmf);
-    return test_support::run_program(dir.file("linmodel"), dir.path(), {"-cmf", "run.cmf"});
-  }
-  // The cumulative solution of the run's Solution file, region by region.
-  std::vector<float> cums() { return test_support::real_header_values(dir.file("lin.sl4"), "CUMS"); }
-  // The number of times text appears in the master's LOG.
-  std::size_t in_log(const std::string& text) const {
-    const std::string log = file_bytes(dir.file("lin.log"));
-    std::size_t n = 0;
-    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-    return n;
-  }
-  rlimit kept_limit{};
-};
+class LinServants : public lin_program::LinProgram {};
 
 const std::string closure =
     "exogenous x ;\nrest endogenous ;\nfile base = base.har ;\nupdated file base = base_upd.har ;\n"
@@ -118,10 +85,16 @@ TEST_F(LinServants, MasterWithOneOrTwoServantsGivesTheSingleRunsResults) {
 
 // A second master run in the same directory finds the files of the first and still succeeds; so does
 // a third that finds the work directories of a run that ended early, with a finished servant's
-// files and a stop file in them.
+// files and a stop file in them, and removes them at its end; a fourth finds a file of the user's
+// in one of them, which stays there with the directory, named in a warning.
 TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
-  for (int round = 1; round <= 3; ++round) {
+  for (int round = 1; round <= 4; ++round) {
     SCOPED_TRACE(round);
+    if (round == 4) {
+      fs::create_directory(dir.file("lin-ms3"));
+      make_file(dir.file("lin-ms3/notes.txt"), "mine\n");
+      make_file(dir.file("lin-ms3/servant-finished.ms0"), "Finished\n");
+    }
     if (round == 3)
       for (const char* work : {"lin-ms2", "lin-ms3"}) {
         fs::create_directory(dir.file(work));
@@ -136,6 +109,17 @@ TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
     ASSERT_EQ(v.size(), 2u) << master.out;
     EXPECT_NEAR(v[0], extrapolated(2.0), 1e-5 * extrapolated(2.0));
     EXPECT_NEAR(v[1], extrapolated(3.0), 1e-5 * extrapolated(3.0));
+    EXPECT_FALSE(fs::exists(dir.file("lin-ms2"))) << master.out;
+    if (round < 4) {
+      EXPECT_FALSE(fs::exists(dir.file("lin-ms3"))) << master.out;
+      continue;
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.file("lin-ms3"))) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
+    EXPECT_NE(master.out.find("%%WARNING. Leaving \"notes.txt\" in servant work directory \"lin-ms3\""),
+              std::string::npos)
+        << master.out;
   }
 }
 

@@ -648,7 +648,7 @@ TEST_F(EndOfRun, ShockSolutionErrorsStopTheRun) {
 TEST_F(EndOfRun, AStructurallySingularEndKeepsTheResultsWritten) {
   ScratchDir scratch;
   const std::string name = scratch.file("run.sl4");
-  // A new output file of the run, still open, registered to be deleted at a fatal error.
+  // A new output file of the run, still open, registered to be kept.
   ErrorText e;
   std::int32_t unit = 0;
   kqunit("new", unit, e);
@@ -656,7 +656,7 @@ TEST_F(EndOfRun, AStructurallySingularEndKeepsTheResultsWritten) {
   opflpn(unit, name, "NEW", "HEADER", ok, e);
   ASSERT_TRUE(ok);
   termination_types::delete_file_handle(unit);
-  termination_types::add_file_handle(unit, "Solution file", "delete", name, true);
+  termination_types::add_file_handle(unit, "Solution file", "keep", name, true);
   orsng::orsing = true;
   EXPECT_EQ(end(), 1);
   EXPECT_TRUE(said("%% LHS Matrix was structurally singular and have"));

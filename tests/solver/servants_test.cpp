@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -328,6 +330,37 @@ TEST_F(Servants, RerunInTheSameDirectory) {
   // At the end of the run the directory goes.
   mslave_methods::masterdeleteslaveworkfiles(3, e);
   EXPECT_FALSE(fs::exists(mslave::slaveworkdir[3].trimmed()));
+}
+
+// A work directory an earlier run made and left behind (killed, say): the end of this run removes the
+// files of the servant runs by their names, and then the directory when nothing else is in it;
+// anything else stays, with a warning that names it.
+TEST_F(Servants, TheEndOfTheRunCleansAWorkDirectoryAnEarlierRunLeft) {
+  for (bool foreign : {true, false}) {
+    SCOPED_TRACE(foreign);
+    cap.terminal.clear();
+    const std::string d = "earlier-ms3";
+    fs::create_directory(d);
+    mslave::slaveworkdir[3] = d;
+    for (const char* name : {"servant-running.ms0", "servant-finished.ms0", "servant-output", "servant-output.sl4",
+                             "servant-cmf-2-3.uc7", "servant-log.ms0", "master-stop", "kqxxx.w5k"})
+      std::ofstream(d + "/" + name) << "old";
+    if (foreign) {
+      std::ofstream(d + "/notes.txt") << "mine";
+      fs::create_directory(d + "/sub");
+    }
+    mslave_methods::masterdeleteslaveworkfiles(3, e);
+    EXPECT_EQ(fs::exists(d), foreign);
+    if (!foreign) continue;
+    std::vector<std::string> left;
+    for (const auto& f : fs::directory_iterator(d)) left.push_back(f.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"notes.txt", "sub"}));
+    EXPECT_NE(said().find("%%WARNING. Leaving \"notes.txt\" in servant work directory \"earlier-ms3\""),
+              std::string::npos) << said();
+    EXPECT_NE(said().find("%%WARNING. Leaving \"sub\" in servant work directory \"earlier-ms3\""), std::string::npos);
+    fs::remove_all(d);
+  }
 }
 
 TEST_F(Servants, ServantStopTestAndMasterStopFile) {

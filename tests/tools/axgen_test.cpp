@@ -396,8 +396,9 @@ const std::vector<Case> kCases = {
       {"VCLV", {0, 1, 0, 0}, {}},
       {"VCLC", {}, {"", "V", "", ""}},
       {"VCTP", {}, {"p", "p", "c", "c"}},
-      {"NCSV", {0, 0, 0, 0}, {}},
-      {"CSMV", {}, {}},
+      // x takes its entries from A (coefficient 2), the others from constants.
+      {"NCSV", {1, 0, 0, 0}, {}},
+      {"CSMV", {2}, {}},
       {"VCBE", {0, 0, 0, 0}, {}},
       {"CVTP", {}, {"p", "p", "c"}},
       {"BVTP", {}, {"p", "p", "c", "c"}},
@@ -426,7 +427,7 @@ const std::vector<Case> kCases = {
       {"TPCR", {14}, {}},
       {"CSRT", {}, {"G", "E", "0", "L", "T", "1", "0", "0", "G", "T", "-", "1", ".", "5"}}},
      {{"numvc", 4}, {"numeq", 2}, {"nvcstn", 2}, {"neqstn", 1}, {"numcvc", 3}, {"xcvcsn", 2}, {"numbvc", 4},
-      {"xbvcsn", 2}, {"topeqoccinfo", 9}, {"topvcoccinfo", 2}, {"neqpg", 2}, {"numig", 4}},
+      {"xbvcsn", 2}, {"topeqoccinfo", 9}, {"topvcoccinfo", 2}, {"neqpg", 2}, {"numig", 4}, {"tcsmvc", 1}},
      {}},
     {"set formulas, assertions, zero-divide, equation and no-action statements",
      kStatementKinds,
@@ -453,7 +454,7 @@ const std::vector<Case> kCases = {
 
 // Where each count sits in the statement file: record (from 0) and 4-byte field (from 0).
 const std::map<std::string, std::pair<int, int>> kCountAt = {
-    {"vnofl", {0, 0}}, {"numig", {2, 0}},  {"tcsrig", {2, 1}}, {"numin", {3, 0}},  {"numfm", {4, 0}},
+    {"vnofl", {0, 0}}, {"numig", {2, 0}},  {"tcsrig", {2, 1}}, {"tcsmvc", {2, 2}}, {"numin", {3, 0}},  {"numfm", {4, 0}},
     {"numcs", {8, 0}}, {"numfl", {8, 3}},  {"numst", {8, 4}},  {"numss", {8, 5}},  {"numrd", {8, 6}},
     {"numwr", {8, 7}}, {"numds", {8, 8}},  {"ncsstn", {8, 11}}, {"numtr", {8, 13}}, {"ndspg", {9, 1}},
     {"nwrpg", {9, 2}}, {"numcvc", {1, 0}}, {"xcvcsn", {1, 1}}, {"numbvc", {1, 2}}, {"xbvcsn", {1, 3}},

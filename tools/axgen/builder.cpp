@@ -136,6 +136,7 @@ class Builder {
 
   std::vector<std::string> index_names_;
   std::int32_t tcsrig_ = 0;
+  std::int64_t tcsmvc_ = 0;  // entries of the coefficient-to-variable list
 };
 
 // Statement kinds: number of each statement within its own table; coefficients per statement.
@@ -289,7 +290,8 @@ void Builder::coefficient_tables() {
   ints("TPCR", {static_cast<std::int32_t>(csrt.size())}, "tpcsvr");
   if (!cs.empty()) {
     strings("CSRT", 1, csrt, "csvrst");
-    ints("NUCS", {0}, "numucs");
+    // Every coefficient of a description is the user's own.
+    ints("NUCS", {static_cast<std::int32_t>(cs.size())}, "numucs");
     strings("CSPI", 1, ccol(cs, [](const CoefDecl& c) { return yn(c.postsim); }), "cspostsim");
     strings("CSMT", 2, ccol(cs, [](const CoefDecl& c) { return std::string(c.onto ? "o " : "? "); }), "csmptp");
   }
@@ -550,8 +552,22 @@ void Builder::variable_tables() {
   // Every variable and equation is in the program: their sizes are worked out from their sets.
   strings("VCPG", 1, ccol(vs, [](const VarDecl&) { return std::string("y"); }), "vcpgch");
   strings("VCLB", 80, ccol(vs, [](const VarDecl& v) { return v.label; }), "vclb");
-  ints("NCSV", icol(vs, [](const VarDecl&) { return 0; }), "ncsmvc");
-  ints("CSMV", {}, "csmvc");
+  // The coefficient-to-variable list: per variable, in variable order, each coefficient that a block
+  // of that variable takes its entries from (once), so that the coefficient is worked out whenever
+  // the variable's submatrices are built.
+  std::vector<std::int32_t> ncsv, csmv;
+  for (const VarDecl& v : vs) {
+    std::vector<std::int32_t> own;
+    for (const EquationDecl& e : m_.equations)
+      for (const Term& t : e.terms)
+        if (t.var == v.name && t.is_coef && std::find(own.begin(), own.end(), coef_no(t.coef)) == own.end())
+          own.push_back(coef_no(t.coef));
+    ncsv.push_back(static_cast<std::int32_t>(own.size()));
+    csmv.insert(csmv.end(), own.begin(), own.end());
+  }
+  tcsmvc_ = static_cast<std::int64_t>(csmv.size());
+  ints("NCSV", ncsv, "ncsmvc");
+  ints("CSMV", csmv, "csmvc");
   ints("VCLV", icol(vs, [&](const VarDecl& v) { return v.levels.empty() ? 0 : coef_no(v.levels); }), "vclev");
   strings("VCLC", 16, ccol(vs, [](const VarDecl& v) { return v.levels; }), "vclevc");
   strings("VCVT", 1, ccol(vs, [](const VarDecl&) { return std::string("u"); }), "vcvpqtype");
@@ -688,7 +704,8 @@ void Builder::axs_records() {
   auto count = [&](const std::string& kind) { return static_cast<std::int64_t>(of_kind(kind).size()); };
   std::map<std::string, std::int64_t>& c = f_.counts;
   c["vnofl"] = m_.version;
-  for (const char* n : {"tcsmvc", "mxvqrs", "mxvqis", "mxvqlg", "mxvqop", "mxvqin", "mxvqrc", "mxvqic", "mxvqns",
+  c["tcsmvc"] = tcsmvc_;
+  for (const char* n : {"mxvqrs", "mxvqis", "mxvqlg", "mxvqop", "mxvqin", "mxvqrc", "mxvqic", "mxvqns",
                         "mxvqstr", "numcp", "tnumce", "neqstp"})
     c[n] = 0;
   c["numas"] = 0;

@@ -46,11 +46,14 @@ inline void allocate_updates(std::int32_t, std::span<const std::int32_t>, ErrorT
 inline void release_updates(ErrorText&) { test_support::stored_updates.clear(); }
 inline void release_variables(ErrorText&) { test_support::stored_variables.clear(); }
 
+// The statement numbers, blocks and MRV line the program is compiled for (checked at start-up).
+inline constexpr std::int32_t read_v = 2, read_a = 3, update_v = 4, update_v_line = 19, e_p_blocks = 2;
+
 inline void first_group(model_program::FormulaArgs& a) {
   install_store();
   xqst("xq", 1, a.sertab, a.errmes);
-  xqdorwd(2, a.errmes);
-  xqdorwd(3, a.errmes);
+  xqdorwd(read_v, a.errmes);
+  xqdorwd(read_a, a.errmes);
 }
 inline const model_program::FormulaEntry formulas[] = {{&first_group, nullptr}};
 
@@ -74,6 +77,7 @@ inline submatrix_frame::Submatrix x_block() {
 }
 inline const submatrix_frame::Submatrix x_routine = x_block();
 inline const submatrix_frame::Submatrix* const e_p_places[] = {nullptr, &x_routine};
+static_assert(std::size(e_p_places) == e_p_blocks);
 inline const equation_group::Equation e_p[] = {{"E_P", 1, e_p_places}};
 inline void equation_group(model_program::EquationArgs& a) { equation_group::run_group({1, e_p}, a); }
 inline const model_program::EquationGroup equations[] = {&equation_group};
@@ -85,7 +89,7 @@ inline update_pass::Routine v_update() {
   r.name = "V";
   r.kind = 'p';
   r.sets = {1, 0, 0, 0};
-  r.statements = {update_pass::Statement{1, 4, 18}, {}, {}};
+  r.statements = {update_pass::Statement{1, update_v, update_v_line}, {}, {}};
   r.form = update_pass::Form::percentage;
   r.vars = {2, 0};
   r.range_test = true;  // V GE 0
@@ -96,10 +100,15 @@ inline const update_pass::Group group{1, 0, rows};
 inline void update_group(model_program::UpdateArgs& a) { update_pass::run_group(group, a); }
 inline const model_program::UpdateGroup updates[] = {&update_group};
 
+inline constexpr std::int32_t equation_blocks[] = {e_p_blocks};
+inline constexpr std::int32_t reads[] = {read_v, read_a};
+inline constexpr model_program::CompiledUpdate compiled_updates[] = {{update_v, update_v_line}};
+inline const model_program::CompiledNumbers compiled{equation_blocks, reads, compiled_updates};
+
 inline const model_program::Model model{
     "<LIN.for 26-DEC-2026 (a test model)>", "<LIN 26-DEC-2026 (a test model)>", "LIN", 41000, "LIN",
     "at 12:00:00 on 26-DEC-2026", "C:\\KQ", formulas, {}, equations, updates,
-    {&allocate_variables, &allocate_updates, &release_updates, &release_variables},
+    {&allocate_variables, &allocate_updates, &release_updates, &release_variables}, &compiled,
 };
 
 // The closed form: the percentage change of p for a shock of x percent with elasticity a, by

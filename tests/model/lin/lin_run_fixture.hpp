@@ -19,7 +19,14 @@ class LinRun : public model_run::ModelRun {
   // Command file's words, the further command-line words; the status.
   int run_program(const std::string& cmf, const std::string& description = lin_description(),
                   const std::vector<std::string>& more_words = {}) {
-    return ModelRun::run_program(lin_model::model, description, cmf, "lin", more_words);
+    return run_model(lin_model::model, cmf, description, more_words);
+  }
+  // The same with another program on the linear model's store, which serves from the start of the
+  // run, as in the linear model's program.
+  int run_model(const model_program::Model& model, const std::string& cmf, const std::string& description,
+                const std::vector<std::string>& more_words = {}) {
+    lin_model::install_store();
+    return ModelRun::run_program(model, description, cmf, "lin", more_words);
   }
 };
 

@@ -1,0 +1,93 @@
+// Fatal ends of whole runs of the linear test model's program, run as a user runs it: the files the
+// run completed stay, its work files go.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/model/lin/lin_program_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LinFatalEnds : public lin_program::LinProgram {
+ protected:
+  // The files left in the directory that are work files of a run (by suffix) or temporary LOGs.
+  std::vector<std::string> work_files_left() const {
+    std::vector<std::string> left;
+    for (const std::string& name : files()) {
+      const std::size_t dot = name.rfind('.');
+      const std::string suffix = dot == std::string::npos ? "" : name.substr(dot);
+      for (const char* s : {".cdk", ".pwk", ".swk", ".rdt", ".iwk", ".ewk", ".dwk", ".e2k", ".uc5", ".uc6",
+                            ".uc7", ".uc8", ".en0", ".pn0"})
+        if (suffix == s) left.push_back(name);
+      if (name.rfind("kqx", 0) == 0) left.push_back(name);
+    }
+    return left;
+  }
+};
+
+const std::string closure =
+    "exogenous x ;\nrest endogenous ;\nfile base = base.har ;\nupdated file base = base_upd.har ;\n"
+    "solution file = lin ;\nverbal description = A test of the linear model ;\nlog file = lin.log ;\n";
+
+// Runs that finish their files and then end with an error: the Solution and SLC files (the cumulative
+// solution readable) and the updated data stay, no work file does.
+TEST_F(LinFatalEnds, AFatalEndKeepsTheCompletedFilesAndDeletesTheWorkFiles) {
+  struct Case {
+    const char* what;
+    std::string cmf;
+    const char* line;
+    bool results;  // the Solution file holds the cumulative solution
+  };
+  const Case cases[] = {
+      {"accuracy too low in the last subinterval",
+       "method = euler ;\nsteps = 1 3 5 ;\nshock x = uniform 40 ;\n" + closure, "(E-Accuracy too low)", true},
+      {"minimum subinterval fails = continue",
+       "method = euler ;\nsteps = 1 3 5 ;\nautomatic accuracy = yes ;\naccuracy figures = 6 ;\n"
+       "accuracy percent = 99 ;\nminimum subinterval length = 0.5 ;\nminimum subinterval fails = continue ;\n"
+       "shock x = uniform 40 ;\n" + closure,
+       "(E-Accuracy too low)", true},
+      {"analyse-closure", "method = johansen ;\nsimulation = analyse-closure ;\nshock x = uniform 10 ;\n" + closure,
+       "(E-Solution contains closure and zero endogenous values)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : files())
+      if (name.rfind("lin.", 0) == 0 || name == "base_upd.har") fs::remove(dir.file(name));
+    const test_support::ProgramRun r = run(c.cmf);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir.file("lin.sl4"))) << r.out;
+    EXPECT_TRUE(fs::exists(dir.file("lin.slc"))) << r.out;
+    EXPECT_TRUE(fs::exists(dir.file("base_upd.har"))) << r.out;
+    if (c.results) EXPECT_EQ(cums().size(), 2u);
+    EXPECT_EQ(work_files_left(), std::vector<std::string>()) << r.out;
+  }
+}
+
+// A LOG that cannot be opened ends the run before the temporary LOG of start-up is settled: the
+// temporary LOG goes with the run.
+TEST_F(LinFatalEnds, AFailedLogOpenLeavesNoTemporaryLog) {
+  std::string cmf = "method = johansen ;\nshock x = uniform 10 ;\n" + closure;
+  cmf.replace(cmf.find("lin.log"), 7, "no-such-directory/run.log");
+  const test_support::ProgramRun r = run(cmf);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("(E-Unable to open log file)"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Output has also been written to log file"), std::string::npos) << r.out;
+  EXPECT_EQ(work_files_left(), std::vector<std::string>()) << r.out;
+}
+
+// A Command file error sends the user to the LOG, the temporary LOG when none is named: it stays.
+TEST_F(LinFatalEnds, ACommandFileErrorKeepsTheTemporaryLogItNames) {
+  std::string cmf = "method = johansen ;\nshock x = uniform 10 ;\n" + closure + "no such statement ;\n";
+  cmf.erase(cmf.find("log file = lin.log ;\n"), 21);
+  const test_support::ProgramRun r = run(cmf);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("(To see the error(s), look at the LOG file 'kqxx1.log'.)"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(dir.file("kqxx1.log"))) << r.out;
+}
+
+}  // namespace

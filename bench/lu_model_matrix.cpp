@@ -90,16 +90,6 @@ std::vector<Block> draw_blocks(const Settings& s, Rng& rng) {
     blk.split = true;
     --surplus;
   }
-  // Groups: consecutive blocks, eight of them.
-  const std::int32_t ngroups = std::max(1, std::min(8, s.variable_blocks / 4));
-  std::vector<std::int32_t> cuts{0, s.variable_blocks};
-  while (static_cast<std::int32_t>(cuts.size()) < ngroups + 1) {
-    const std::int32_t c = 1 + rng.below(s.variable_blocks - 1);
-    if (std::find(cuts.begin(), cuts.end(), c) == cuts.end()) cuts.push_back(c);
-  }
-  std::sort(cuts.begin(), cuts.end());
-  for (std::size_t g = 0; g + 1 < cuts.size(); ++g)
-    for (std::int32_t k = cuts[g]; k < cuts[g + 1]; ++k) b[k].group = static_cast<std::int32_t>(g);
   return b;
 }
 
@@ -165,6 +155,40 @@ Matrix generate(const Settings& s) {
   const std::vector<std::int32_t> below = set_sizes_for(lo), above = set_sizes_for(hi);
   const std::vector<std::int32_t> sizes =
       s.rows - total_rows(blocks, below) < total_rows(blocks, above) - s.rows ? below : above;
+  // Groups in the block triangular order: one that holds about big_block_share of the rows (the dense columns
+  // among them) between a leading and a trailing group of the smallest blocks.
+  {
+    std::vector<std::int32_t> by_size(blocks.size());
+    std::iota(by_size.begin(), by_size.end(), 0);
+    std::stable_sort(by_size.begin(), by_size.end(), [&](std::int32_t x, std::int32_t y) {
+      return shape_size(blocks[x].shape, sizes) < shape_size(blocks[y].shape, sizes);
+    });
+    const double rows_all = total_rows(blocks, sizes);
+    const double edge_rows = 0.5 * (1.0 - s.big_block_share) * rows_all;
+    std::vector<std::int32_t> group(blocks.size(), 1);
+    double front = 0.0, back = 0.0;
+    for (std::int32_t k : by_size) {
+      if (blocks[k].dense) continue;
+      const double size = static_cast<double>(shape_size(blocks[k].shape, sizes));
+      if (front + size <= edge_rows || front == 0.0) {
+        group[k] = 0;
+        front += size;
+      } else if (back + size <= edge_rows || back == 0.0) {
+        group[k] = 2;
+        back += size;
+      } else {
+        break;
+      }
+    }
+    std::vector<Block> ordered;
+    for (std::int32_t g = 0; g < 3; ++g)
+      for (std::size_t k = 0; k < blocks.size(); ++k)
+        if (group[k] == g) {
+          ordered.push_back(blocks[k]);
+          ordered.back().group = g;
+        }
+    blocks.swap(ordered);
+  }
   Matrix a;
   a.set_sizes = sizes;
   const std::int32_t nv = s.variable_blocks;
@@ -287,15 +311,40 @@ Matrix generate(const Settings& s) {
       try_couple(e, partner(e, 0.85), 1, budget + 0.5 - (got[e] - before));
     carry += (rest - (got[e] - before)) * size;
   }
-  // Dense columns: entries in a share of all rows.
+  // Every variable block of the large group that no equation block uses yet gets a coupling from one of that group
+  // (its columns would otherwise be reached from nowhere and stay outside the large strongly connected block).
+  {
+    std::vector<char> reached(nv, 0);
+    for (std::int32_t e = 0; e < neq; ++e)
+      for (std::int32_t v : partners[e]) reached[v] = 1;
+    for (std::int32_t v = 0; v < nv; ++v) {
+      if (reached[v] != 0 || blocks[v].dense || blocks[v].group != 1) continue;
+      for (std::int32_t k = neq - 1; k > 0; --k) std::swap(order[k], order[rng.below(k + 1)]);
+      for (std::int32_t e : order)
+        if (blocks[eq_var[e]].group == 1 && try_couple(e, v, 1, 64)) break;
+    }
+  }
+  // Dense columns: scalar variables of the large group with entries in every row of a share of the equation blocks
+  // of that group and the one before it (so that they stay above the block diagonal).
   for (std::int32_t v = 0; v < nv; ++v) {
     if (!blocks[v].dense) continue;
     const std::int32_t col = first_row_of_var[v];
     const double magnitude = std::pow(10.0, rng.uniform(-1.0, 1.0));
-    for (std::int32_t i = 1; i <= a.n; ++i)
-      if (i != col && rng.uniform() < s.dense_share) rows[i].push_back({i, col, rng.sign() * magnitude * rng.uniform(0.1, 1.0)});
+    for (std::int32_t e = 0; e < neq; ++e) {
+      if (blocks[eq_var[e]].group > blocks[v].group || eq_var[e] == v || rng.uniform() >= s.dense_share) continue;
+      for (std::int32_t r = 0; r < a.eq_size[e]; ++r) {
+        const std::int32_t i = a.eq_first[e] + r;
+        rows[i].push_back({i, col, rng.sign() * magnitude * rng.uniform(0.1, 1.0)});
+      }
+    }
   }
-  // The diagonal dominates each row; then rows and columns scaled blockwise, values rounded to single precision.
+  // The diagonal dominates the rows of a share of the equation blocks and is below the sum of the others' magnitudes
+  // in the rest; then rows and columns scaled blockwise, values rounded to single precision.
+  std::vector<double> diag_factor(a.n + 1, 1.5);
+  for (std::int32_t e = 0; e < neq; ++e) {
+    const double f = rng.uniform() < s.dominant_share ? 1.5 : rng.uniform(0.05, 0.6);
+    for (std::int32_t r = 0; r < a.eq_size[e]; ++r) diag_factor[a.eq_first[e] + r] = f;
+  }
   std::vector<double> row_scale(a.n + 1), col_scale(a.n + 1);
   for (std::int32_t e = 0; e < neq; ++e) {
     const double f = std::pow(10.0, rng.uniform(-2.0, 2.0));
@@ -305,11 +354,13 @@ Matrix generate(const Settings& s) {
     const double f = std::pow(10.0, rng.uniform(-2.0, 2.0));
     for (std::int32_t r = 0; r < a.var_size[v]; ++r) col_scale[a.var_first[v] + r] = f;
   }
+  // The diagonal is set against the scaled row, so that the share of dominant rows holds after the scaling.
   a.entries.reserve(a.target_entries + a.target_entries / 10);
   for (std::int32_t i = 1; i <= a.n; ++i) {
     double sum = 0.0;
-    for (const Entry& t : rows[i]) sum += std::fabs(t.value);
-    a.entries.push_back({i, i, rng.sign() * (1.5 * sum + 0.1 + rng.uniform())});
+    for (const Entry& t : rows[i]) sum += std::fabs(t.value) * col_scale[t.col];
+    const double d = rng.sign() * (diag_factor[i] * sum + (0.1 + rng.uniform()) * col_scale[i]) / col_scale[i];
+    a.entries.push_back({i, i, d});
     a.entries.insert(a.entries.end(), rows[i].begin(), rows[i].end());
     std::vector<Entry>().swap(rows[i]);
   }
@@ -358,6 +409,73 @@ bool zero_free_diagonal(const Matrix& a) {
   for (const Entry& t : a.entries)
     if (t.row == t.col && t.value != 0.0) seen[t.row] = true;
   return std::all_of(seen.begin() + 1, seen.end(), [](bool x) { return x; });
+}
+
+Hardness hardness(const Matrix& a) {
+  Hardness h;
+  const std::int32_t n = a.n;
+  if (n <= 0) return h;
+  // Row lists of the column numbers (0-based), then Tarjan's strongly connected components, iteratively.
+  std::vector<std::int32_t> start(n + 1, 0), adj(a.entries.size());
+  for (const Entry& t : a.entries) ++start[t.row];
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
+  for (const Entry& t : a.entries) adj[fill[t.row - 1]++] = t.col - 1;
+  std::vector<std::int32_t> index(n, -1), low(n, 0), stack, edge(n, 0);
+  std::vector<char> on_stack(n, 0);
+  std::vector<std::pair<std::int32_t, std::int32_t>> calls;  // node and its next edge
+  std::int32_t counter = 0, largest = 0;
+  for (std::int32_t root = 0; root < n; ++root) {
+    if (index[root] >= 0) continue;
+    calls.push_back({root, start[root]});
+    index[root] = low[root] = counter++;
+    stack.push_back(root);
+    on_stack[root] = 1;
+    while (!calls.empty()) {
+      auto& [v, e] = calls.back();
+      if (e < start[v + 1]) {
+        const std::int32_t w = adj[e++];
+        if (index[w] < 0) {
+          index[w] = low[w] = counter++;
+          stack.push_back(w);
+          on_stack[w] = 1;
+          calls.push_back({w, start[w]});
+        } else if (on_stack[w] != 0) {
+          low[v] = std::min(low[v], index[w]);
+        }
+        continue;
+      }
+      const std::int32_t done = v;
+      calls.pop_back();
+      if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[done]);
+      if (low[done] == index[done]) {
+        std::int32_t size = 0, w = -1;
+        while (w != done) {
+          w = stack.back();
+          stack.pop_back();
+          on_stack[w] = 0;
+          ++size;
+        }
+        largest = std::max(largest, size);
+      }
+    }
+  }
+  h.largest_block_share = static_cast<double>(largest) / n;
+  std::vector<double> diag(n + 1, 0.0), others(n + 1, 0.0);
+  double lo = HUGE_VAL, hi = 0.0;
+  for (const Entry& t : a.entries) {
+    const double v = std::fabs(t.value);
+    (t.row == t.col ? diag[t.row] : others[t.row]) += v;
+    if (v > 0.0) {
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+  std::int32_t weak = 0;
+  for (std::int32_t i = 1; i <= n; ++i) weak += diag[i] < others[i] ? 1 : 0;
+  h.non_dominant_share = static_cast<double>(weak) / n;
+  h.orders_of_magnitude = hi > 0.0 ? std::log10(hi / lo) : 0.0;
+  return h;
 }
 
 }  // namespace lu_model_matrix

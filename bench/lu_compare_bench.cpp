@@ -856,8 +856,9 @@ void print_tables(const std::vector<Figures>& fs, const Matrix& a) {
               fast_first->name.c_str());
 }
 
-// The generator's promises: the same matrix from the same seed, another from another, a zero-free diagonal and
-// the entry count within 5 % of its target.
+// The generator's promises: the same matrix from the same seed, another from another, a zero-free diagonal, the
+// entry count from 5 % below its target to 60 % above it (the couplings that close the large strongly connected
+// block come on top of the target), and that large block.
 bool generator_holds(const Options& o, const Problem& p) {
   bool ok = true;
   auto say = [&](bool good, const char* what) {
@@ -877,9 +878,10 @@ bool generator_holds(const Options& o, const Problem& p) {
   say(lu_model_matrix::zero_free_diagonal(p.first) && lu_model_matrix::zero_free_diagonal(p.next) &&
           lu_model_matrix::zero_free_diagonal(p.changed),
       "zero-free diagonal in every matrix");
-  const double off = std::fabs(static_cast<double>(p.first.entries.size()) - p.first.target_entries) /
-                     static_cast<double>(p.first.target_entries);
-  say(off <= 0.05, "entry count within 5 % of its target");
+  const double share = static_cast<double>(p.first.entries.size()) / static_cast<double>(p.first.target_entries);
+  say(share >= 0.95 && share <= 1.6, "entry count from 5 % below its target to 60 % above it");
+  say(lu_model_matrix::hardness(p.first).largest_block_share >= 0.95 * o.gen.big_block_share,
+      "one strongly connected block of nearly the share of rows asked for");
   say(p.next.entries.size() == p.first.entries.size() && p.changed.entries.size() > p.first.entries.size(),
       "the next pass keeps the pattern, the variant adds entries");
   return ok;

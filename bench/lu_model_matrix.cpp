@@ -140,6 +140,52 @@ std::int32_t total_rows(const std::vector<Block>& b, const std::vector<std::int3
 
 float as_float(double x) { return static_cast<float>(x); }
 
+// Tarjan's strongly connected components of the graph with an edge i -> adj[k] for k in start[i] .. start[i+1]-1
+// (nodes 0-based), iteratively: the component number of each node.
+std::vector<std::int32_t> strong_components(std::int32_t n, const std::vector<std::int64_t>& start,
+                                            const std::vector<std::int32_t>& adj) {
+  std::vector<std::int32_t> index(n, -1), low(n, 0), comp(n, -1), stack;
+  std::vector<char> on_stack(n, 0);
+  std::vector<std::pair<std::int32_t, std::int64_t>> calls;  // node and its next edge
+  std::int32_t counter = 0, ncomp = 0;
+  for (std::int32_t root = 0; root < n; ++root) {
+    if (index[root] >= 0) continue;
+    calls.push_back({root, start[root]});
+    index[root] = low[root] = counter++;
+    stack.push_back(root);
+    on_stack[root] = 1;
+    while (!calls.empty()) {
+      auto& [v, e] = calls.back();
+      if (e < start[v + 1]) {
+        const std::int32_t w = adj[e++];
+        if (index[w] < 0) {
+          index[w] = low[w] = counter++;
+          stack.push_back(w);
+          on_stack[w] = 1;
+          calls.push_back({w, start[w]});
+        } else if (on_stack[w] != 0) {
+          low[v] = std::min(low[v], index[w]);
+        }
+        continue;
+      }
+      const std::int32_t done = v;
+      calls.pop_back();
+      if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[done]);
+      if (low[done] == index[done]) {
+        std::int32_t w = -1;
+        while (w != done) {
+          w = stack.back();
+          stack.pop_back();
+          on_stack[w] = 0;
+          comp[w] = ncomp;
+        }
+        ++ncomp;
+      }
+    }
+  }
+  return comp;
+}
+
 }  // namespace
 
 Matrix generate(const Settings& s) {
@@ -156,29 +202,29 @@ Matrix generate(const Settings& s) {
   const std::vector<std::int32_t> sizes =
       s.rows - total_rows(blocks, below) < total_rows(blocks, above) - s.rows ? below : above;
   // Groups in the block triangular order: one that holds about big_block_share of the rows (the dense columns
-  // among them) between a leading and a trailing group of the smallest blocks.
+  // among them) between a leading and a trailing group of a few blocks drawn at random, so that the large group
+  // keeps blocks of every shape.
   {
-    std::vector<std::int32_t> by_size(blocks.size());
-    std::iota(by_size.begin(), by_size.end(), 0);
-    std::stable_sort(by_size.begin(), by_size.end(), [&](std::int32_t x, std::int32_t y) {
-      return shape_size(blocks[x].shape, sizes) < shape_size(blocks[y].shape, sizes);
-    });
+    std::vector<std::int32_t> drawn(blocks.size());
+    std::iota(drawn.begin(), drawn.end(), 0);
+    for (std::size_t k = drawn.size() - 1; k > 0; --k)
+      std::swap(drawn[k], drawn[static_cast<std::size_t>(rng.below(static_cast<std::int32_t>(k) + 1))]);
     const double rows_all = total_rows(blocks, sizes);
     const double edge_rows = 0.5 * (1.0 - s.big_block_share) * rows_all;
+    const std::size_t edge_blocks = std::max<std::size_t>(1, blocks.size() / 40);
     std::vector<std::int32_t> group(blocks.size(), 1);
-    double front = 0.0, back = 0.0;
-    for (std::int32_t k : by_size) {
+    double rows_in[3] = {0.0, 0.0, 0.0};
+    std::size_t blocks_in[3] = {0, 0, 0};
+    for (std::int32_t k : drawn) {
       if (blocks[k].dense) continue;
       const double size = static_cast<double>(shape_size(blocks[k].shape, sizes));
-      if (front + size <= edge_rows || front == 0.0) {
-        group[k] = 0;
-        front += size;
-      } else if (back + size <= edge_rows || back == 0.0) {
-        group[k] = 2;
-        back += size;
-      } else {
-        break;
-      }
+      for (std::int32_t g : {0, 2})
+        if (blocks_in[g] < edge_blocks && rows_in[g] + size <= edge_rows) {
+          group[k] = g;
+          rows_in[g] += size;
+          ++blocks_in[g];
+          break;
+        }
     }
     std::vector<Block> ordered;
     for (std::int32_t g = 0; g < 3; ++g)
@@ -311,17 +357,48 @@ Matrix generate(const Settings& s) {
       try_couple(e, partner(e, 0.85), 1, budget + 0.5 - (got[e] - before));
     carry += (rest - (got[e] - before)) * size;
   }
-  // Every variable block of the large group that no equation block uses yet gets a coupling from one of that group
-  // (its columns would otherwise be reached from nowhere and stay outside the large strongly connected block).
-  {
-    std::vector<char> reached(nv, 0);
+  // Rounds of repair tie the large group into one strongly connected block: a variable block with elements outside
+  // the largest component gets a projection or a sum from the equation block most inside it that can have one,
+  // and its own equation blocks a coupling into the variable block most inside it that they can reach.
+  for (int round = 0; round < 6; ++round) {
+    std::vector<std::int64_t> start(a.n + 1, 0);
+    for (std::int32_t i = 1; i <= a.n; ++i) start[i] = start[i - 1] + 1 + static_cast<std::int64_t>(rows[i].size());
+    std::vector<std::int32_t> adj(static_cast<std::size_t>(start[a.n]));
+    for (std::int32_t i = 1; i <= a.n; ++i) {
+      std::int64_t k = start[i - 1];
+      adj[k++] = i - 1;
+      for (const Entry& t : rows[i]) adj[k++] = t.col - 1;
+    }
+    const std::vector<std::int32_t> comp = strong_components(a.n, start, adj);
+    std::vector<std::int32_t> count(a.n, 0);
+    for (std::int32_t c : comp) ++count[c];
+    const auto giant = static_cast<std::int32_t>(std::max_element(count.begin(), count.end()) - count.begin());
+    if (count[giant] >= s.big_block_share * a.n) break;
+    // The share of a block's elements in the largest component.
+    auto inside = [&](std::int32_t first, std::int32_t size) {
+      std::int32_t in = 0;
+      for (std::int32_t r = 0; r < size; ++r) in += comp[first + r - 1] == giant ? 1 : 0;
+      return static_cast<double>(in) / std::max(size, 1);
+    };
+    std::vector<double> eq_in(neq), var_in(nv);
+    for (std::int32_t e = 0; e < neq; ++e) eq_in[e] = inside(a.eq_first[e], a.eq_size[e]);
+    for (std::int32_t v = 0; v < nv; ++v) var_in[v] = inside(a.var_first[v], a.var_size[v]);
+    std::vector<std::int32_t> sources, targets;
     for (std::int32_t e = 0; e < neq; ++e)
-      for (std::int32_t v : partners[e]) reached[v] = 1;
+      if (blocks[eq_var[e]].group == 1 && eq_in[e] > 0.0) sources.push_back(e);
+    for (std::int32_t v = 0; v < nv; ++v)
+      if (blocks[v].group == 1 && !blocks[v].dense && var_in[v] > 0.0) targets.push_back(v);
+    std::stable_sort(sources.begin(), sources.end(), [&](std::int32_t x, std::int32_t y) { return eq_in[x] > eq_in[y]; });
+    std::stable_sort(targets.begin(), targets.end(), [&](std::int32_t x, std::int32_t y) { return var_in[x] > var_in[y]; });
     for (std::int32_t v = 0; v < nv; ++v) {
-      if (reached[v] != 0 || blocks[v].dense || blocks[v].group != 1) continue;
-      for (std::int32_t k = neq - 1; k > 0; --k) std::swap(order[k], order[rng.below(k + 1)]);
-      for (std::int32_t e : order)
-        if (blocks[eq_var[e]].group == 1 && try_couple(e, v, 1, 64)) break;
+      if (blocks[v].dense || blocks[v].group != 1 || var_in[v] == 1.0) continue;
+      for (std::int32_t e : sources)
+        if (try_couple(e, v, 1, 64)) break;
+      for (std::int32_t e = 0; e < neq; ++e) {
+        if (eq_var[e] != v) continue;
+        for (std::int32_t w : targets)
+          if (try_couple(e, w, 1, 64)) break;
+      }
     }
   }
   // Dense columns: scalar variables of the large group with entries in every row of a share of the equation blocks
@@ -415,51 +492,17 @@ Hardness hardness(const Matrix& a) {
   Hardness h;
   const std::int32_t n = a.n;
   if (n <= 0) return h;
-  // Row lists of the column numbers (0-based), then Tarjan's strongly connected components, iteratively.
-  std::vector<std::int32_t> start(n + 1, 0), adj(a.entries.size());
+  // Row lists of the column numbers (0-based), then the largest strongly connected component.
+  std::vector<std::int64_t> start(n + 1, 0);
+  std::vector<std::int32_t> adj(a.entries.size());
   for (const Entry& t : a.entries) ++start[t.row];
   std::partial_sum(start.begin(), start.end(), start.begin());
-  std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
+  std::vector<std::int64_t> fill(start.begin(), start.end() - 1);
   for (const Entry& t : a.entries) adj[fill[t.row - 1]++] = t.col - 1;
-  std::vector<std::int32_t> index(n, -1), low(n, 0), stack, edge(n, 0);
-  std::vector<char> on_stack(n, 0);
-  std::vector<std::pair<std::int32_t, std::int32_t>> calls;  // node and its next edge
-  std::int32_t counter = 0, largest = 0;
-  for (std::int32_t root = 0; root < n; ++root) {
-    if (index[root] >= 0) continue;
-    calls.push_back({root, start[root]});
-    index[root] = low[root] = counter++;
-    stack.push_back(root);
-    on_stack[root] = 1;
-    while (!calls.empty()) {
-      auto& [v, e] = calls.back();
-      if (e < start[v + 1]) {
-        const std::int32_t w = adj[e++];
-        if (index[w] < 0) {
-          index[w] = low[w] = counter++;
-          stack.push_back(w);
-          on_stack[w] = 1;
-          calls.push_back({w, start[w]});
-        } else if (on_stack[w] != 0) {
-          low[v] = std::min(low[v], index[w]);
-        }
-        continue;
-      }
-      const std::int32_t done = v;
-      calls.pop_back();
-      if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[done]);
-      if (low[done] == index[done]) {
-        std::int32_t size = 0, w = -1;
-        while (w != done) {
-          w = stack.back();
-          stack.pop_back();
-          on_stack[w] = 0;
-          ++size;
-        }
-        largest = std::max(largest, size);
-      }
-    }
-  }
+  const std::vector<std::int32_t> comp = strong_components(n, start, adj);
+  std::vector<std::int32_t> sizes(n, 0);
+  for (std::int32_t c : comp) ++sizes[c];
+  const std::int32_t largest = *std::max_element(sizes.begin(), sizes.end());
   h.largest_block_share = static_cast<double>(largest) / n;
   std::vector<double> diag(n + 1, 0.0), others(n + 1, 0.0);
   double lo = HUGE_VAL, hi = 0.0;

@@ -253,6 +253,7 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
   ivec_p fill_in;
   FArray<rb_node_t, 1> piv_costs;
   std::vector<std::int32_t> stash;
+  std::vector<rb_node_t*> held;  // the nodes a step looked at, back into known_costs after it
   try {
     piv_costs.allocate(std::max(n, 1));
   } catch (const std::bad_alloc&) {
@@ -297,7 +298,7 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
     // Normal search: a few of the cheapest known columns, then touched columns that may still beat the best.
     float best = std::numeric_limits<float>::max();
     std::int32_t choice = 0, choice_row = 0;
-    std::vector<rb_node_t*> held;
+    held.clear();
     const float limit_known = static_cast<float>(k) * (0.1F * static_cast<float>(lu_max_search)) / static_cast<float>(m);
     std::int32_t taken = 0;
     while (known_costs != nilptr && static_cast<float>(taken) < limit_known) {

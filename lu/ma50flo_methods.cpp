@@ -152,7 +152,10 @@ void current_cost(ivec_p& col,
       if (!(a >= t) || a == 0.0F) continue;
       const rowvec_p& row = row_of[rows[k]];
       const float h = std::max(1.0F, std::ceil(static_cast<float>(row.nelement) + row.nscreened_rows - 1.0F));
-      const float c = h * others - a / mx;
+      // |a| / mx is at most 1, so an entry whose h * others - 1 does not beat the best cannot either.
+      const float bound = h * others;
+      if (!(bound - 1.0F < cost)) continue;
+      const float c = bound - a / mx;
       if (c < cost) {
         cost = c;
         ipiv = rows[k];

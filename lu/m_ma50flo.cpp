@@ -259,10 +259,13 @@ void apply_pivot(std::int32_t p,
   filter_row_col(rowp);
 
   const std::int32_t nadd = rowp.vec_len;
+  const std::int32_t* const qrows = colq.base.ivec.data() - 1;
+  rowvec_p* const rows = row_col_map.data() - 1;
   for (std::int32_t k = 1; k <= colq.base.vec_len; ++k) {
-    const std::int32_t i = colq.base.ivec(k);
+    if (k + 4 <= colq.base.vec_len) __builtin_prefetch(&rows[qrows[k + 4]]);
+    const std::int32_t i = qrows[k];
     if (i == p) continue;
-    rowvec_p& row = row_col_map(i);
+    rowvec_p& row = rows[i];
     resize_row_vec(row, nadd);
     row.nelement -= 1;
     if (rowp.nscreened_rows > 0.0F)
@@ -273,10 +276,20 @@ void apply_pivot(std::int32_t p,
   used_col(q) = true;
 
   stash.assign(rowp.ivec.data(), rowp.ivec.data() + rowp.vec_len);
-  for (const std::int32_t j : stash) {
+  // The columns' records and lists lie apart in memory: the next ones are fetched while one is updated.
+  const std::size_t ncols = stash.size();
+  ivec_p* const cols = col_row_map.data() - 1;
+  for (std::size_t t = 0; t < ncols; ++t) {
+    if (t + 2 < ncols) __builtin_prefetch(&cols[stash[t + 2]]);
+    if (t + 1 < ncols) {
+      const ivec_p& next = cols[stash[t + 1]];
+      __builtin_prefetch(next.base.ivec.data());
+      __builtin_prefetch(next.base.rvec.data());
+    }
+    const std::int32_t j = stash[t];
     if (j == q) continue;
-    apply_pivot_to_col(p, col_row_map(j), colq, row_col_map, fill_in, j, piv_pos, lutreataszero);
-    col_row_map(j).max_known = false;
+    apply_pivot_to_col(p, cols[j], colq, row_col_map, fill_in, j, piv_pos, lutreataszero);
+    cols[j].max_known = false;
   }
   if (!attempt_reuse) {
     for (const std::int32_t j : stash) {

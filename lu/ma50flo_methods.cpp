@@ -147,6 +147,7 @@ void current_cost(ivec_p& col,
     const std::int32_t* const rows = list.ivec.data() - 1;
     const rowvec_p* const row_of = row_col_map.data() - 1;
     for (std::int32_t k = 1; k <= len; ++k) {
+      if (k + 4 <= len) __builtin_prefetch(&row_of[rows[k + 4]]);
       const float a = std::fabs(values[k]);
       // An exact zero never qualifies, also when the threshold is 0 (the slots of eliminated rows hold 0).
       if (!(a >= t) || a == 0.0F) continue;

@@ -424,7 +424,7 @@ void filter_row_col(rowvec_p& row) {
 void resize_row_vec(rowvec_p& row, std::int32_t nadd) {
   const std::int32_t k = capacity_exponent(static_cast<std::int64_t>(row.vec_len) + nadd, "RESIZE_ROW_VEC");
   if (row.ivec.size() >= pow2(k)) return;
-  FArray<std::int32_t, 1> grown;
+  List<std::int32_t> grown;
   try {
     grown.allocate(pow2(k));
   } catch (const std::bad_alloc&) {

@@ -280,11 +280,15 @@ void apply_pivot(std::int32_t p,
   const std::size_t ncols = stash.size();
   ivec_p* const cols = col_row_map.data() - 1;
   for (std::size_t t = 0; t < ncols; ++t) {
-    if (t + 2 < ncols) __builtin_prefetch(&cols[stash[t + 2]]);
-    if (t + 1 < ncols) {
-      const ivec_p& next = cols[stash[t + 1]];
-      __builtin_prefetch(next.base.ivec.data());
-      __builtin_prefetch(next.base.rvec.data());
+    if (t + 3 < ncols) __builtin_prefetch(&cols[stash[t + 3]]);
+    if (t + 2 < ncols) {
+      const ivec_p& next = cols[stash[t + 2]];
+      if (next.base.vec_len > 0) {
+        __builtin_prefetch(next.base.ivec.data());
+        __builtin_prefetch(next.base.ivec.data() + next.base.vec_len - 1);
+        __builtin_prefetch(next.base.rvec.data());
+      }
+      if (next.aug.ipow >= 0) __builtin_prefetch(next.aug.ivec.data());
     }
     const std::int32_t j = stash[t];
     if (j == q) continue;

@@ -280,8 +280,9 @@ class OwnLu {
     if (grown(out)) return out;
     if (info_[0] < 0) return fail("new entries");
     record(f, errors_of(p.changed, solve(n, p.b_changed, 2), p.b_changed));
-    char note[96];
-    std::snprintf(note, sizeof note, "JOB 4 solve %.3g s, store %lld", estimate, static_cast<long long>(len_));
+    char note[128];
+    std::snprintf(note, sizeof note, "JOB 4 solve %.3g s, store %lld, digest %016llx", estimate,
+                  static_cast<long long>(len_), static_cast<unsigned long long>(digest_));
     f.note = note;
     f.ran = true;
     Figures& g = out.job2;
@@ -320,6 +321,7 @@ class OwnLu {
     ma48mod::ma48a_clean(n, n, static_cast<std::int32_t>(a.entries.size()), 1, la(), xqmnz::eqcoef.view(),
                          xqmnz::eqrow.view(), xqmnz::eqcol.view(), view(keep_), cview(cntl_), cview(icntl_),
                          view(info_), rinfo, lindepj_);
+    mix(keep_.data(), keep_.size() * sizeof(std::int32_t));
   }
   void factorize(std::int32_t n, const Matrix& a, std::int32_t job) {
     std::vector<float> c = cntl_, w(n);
@@ -342,7 +344,14 @@ class OwnLu {
             cview(cntl_), cview(icntl_), view(rhs), view(xs), view(error), view(w), view(iw), view(sinfo));
       std::copy(xs.begin(), xs.end(), x.begin() + off);
     }
+    mix(x.data(), x.size() * sizeof(double));
     return x;
+  }
+  // A digest (FNV-1a) of every analysis's structure and every solution, to show two builds give the same answers bit
+  // for bit.
+  void mix(const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < bytes; ++k) digest_ = (digest_ ^ p[k]) * 0x100000001B3ULL;
   }
   bool grown(OwnRun& out) {
     const std::int64_t now = std::min(xqmnz::eqrow.size(), xqmnz::eqcoef.size());
@@ -355,6 +364,7 @@ class OwnLu {
   }
 
   std::int64_t len_;
+  std::uint64_t digest_ = 0xCBF29CE484222325ULL;
   std::vector<float> cntl_;
   std::vector<std::int32_t> icntl_, keep_, info_;
   FArray<std::int32_t, 1> lindepj_;

@@ -91,23 +91,37 @@ std::vector<float> rhs_for(const Matrix& a, std::uint64_t seed) {
   return std::vector<float>(b.begin(), b.end());
 }
 
-// max over the columns of ||A x - b||inf / (||A||inf ||x||inf), in double.
-double scaled_residual(const Matrix& a, const std::vector<double>& x, const std::vector<float>& b) {
+// The errors of a solution, the worst over the columns: the scaled residual ||A x - b||inf / (||A||inf ||x||inf)
+// and the componentwise backward error max_i |b - A x|_i / (|A| |x| + |b|)_i, in double.
+struct Errors {
+  double residual = 0, backward = 0;
+};
+Errors errors_of(const Matrix& a, const std::vector<double>& x, const std::vector<float>& b) {
   std::vector<double> rowsum(a.n, 0.0);
   for (const auto& t : a.entries) rowsum[t.row - 1] += std::fabs(t.value);
   const double anorm = *std::max_element(rowsum.begin(), rowsum.end());
-  double worst = 0.0;
-  std::vector<double> r(a.n);
+  auto finite = [](double v) { return std::isfinite(v) ? v : HUGE_VAL; };
+  Errors worst;
+  std::vector<double> r(a.n), scale(a.n);
   for (int c = 0; c < kRhs; ++c) {
     const std::size_t off = static_cast<std::size_t>(c) * a.n;
-    for (std::int32_t i = 0; i < a.n; ++i) r[i] = -static_cast<double>(b[off + i]);
+    for (std::int32_t i = 0; i < a.n; ++i) {
+      r[i] = -static_cast<double>(b[off + i]);
+      scale[i] = std::fabs(static_cast<double>(b[off + i]));
+    }
     double xnorm = 0.0;
     for (std::int32_t i = 0; i < a.n; ++i) xnorm = std::max(xnorm, std::fabs(x[off + i]));
-    for (const auto& t : a.entries) r[t.row - 1] += t.value * x[off + t.col - 1];
+    for (const auto& t : a.entries) {
+      r[t.row - 1] += t.value * x[off + t.col - 1];
+      scale[t.row - 1] += std::fabs(t.value * x[off + t.col - 1]);
+    }
     double rn = 0.0;
-    for (double v : r) rn = std::max(rn, std::isfinite(v) ? std::fabs(v) : HUGE_VAL);
-    const double scaled = rn / (anorm * std::max(xnorm, 1e-300));
-    worst = std::max(worst, std::isfinite(scaled) ? scaled : HUGE_VAL);
+    for (std::int32_t i = 0; i < a.n; ++i) {
+      const double ri = finite(std::fabs(r[i]));
+      rn = std::max(rn, ri);
+      if (ri > 0.0) worst.backward = std::max(worst.backward, scale[i] > 0.0 ? finite(ri / scale[i]) : HUGE_VAL);
+    }
+    worst.residual = std::max(worst.residual, finite(rn / (anorm * std::max(xnorm, 1e-300))));
   }
   return worst;
 }
@@ -118,6 +132,7 @@ struct Figures {
   double analyse = 0, factor = 0, refactor = 0, solve = 0, changed = 0;  // seconds
   double fill = 0;      // factor entries / entries of A
   double residual = 0;  // the worst scaled residual of every solve
+  double backward = 0;  // the worst componentwise backward error of every solve
   double bound = 0;     // the residual bound of its precision
   std::string note;
   bool ran = false;
@@ -131,6 +146,12 @@ Figures named(const char* name, const char* precision) {
   f.precision = precision;
   f.bound = std::strcmp(precision, "single") == 0 ? 1e-4 : 1e-10;
   return f;
+}
+
+// Keeps the worse errors.
+void record(Figures& f, const Errors& e) {
+  f.residual = std::max(f.residual, e.residual);
+  f.backward = std::max(f.backward, e.backward);
 }
 
 // The columns by compressed columns, with the entry each position came from (the next pass keeps the order).
@@ -230,15 +251,15 @@ class OwnLu {
              static_cast<double>(p.first.entries.size());
     std::vector<double> x;
     f.solve = timed([&] { x = solve(n, p.b_first, 2); });
-    f.residual = scaled_residual(p.first, x, p.b_first);
+    record(f, errors_of(p.first, x, p.b_first));
     const double estimate = timed([&] { solve(n, p.b_first, 4); });
     // The next pass by JOB 2: the previous pivot sequence on the new values.
     for (std::size_t k = 0; k < p.next.entries.size(); ++k)
       xqmnz::eqcoef(static_cast<std::int64_t>(k) + 1) = static_cast<float>(p.next.entries[k].value);
     const double job2_s = timed([&] { factorize(n, p.next, 2); });
     if (grown(out)) return out;
-    double res_job2 = HUGE_VAL;
-    if (info_[0] >= 0) res_job2 = scaled_residual(p.next, solve(n, p.b_next, 2), p.b_next);
+    Errors job2_errors{HUGE_VAL, HUGE_VAL};
+    if (info_[0] >= 0) job2_errors = errors_of(p.next, solve(n, p.b_next, 2), p.b_next);
     // The next pass as the program does it: reanalysed with the kept structure and pivots, then JOB 1.
     load(p.next);
     f.refactor = timed([&] {
@@ -248,7 +269,7 @@ class OwnLu {
     if (info_[0] == -3) return grow(out);
     if (grown(out)) return out;
     if (info_[0] < 0) return fail("refactorize");
-    f.residual = std::max(f.residual, scaled_residual(p.next, solve(n, p.b_next, 2), p.b_next));
+    record(f, errors_of(p.next, solve(n, p.b_next, 2), p.b_next));
     // The variant with entries below the block diagonal: the reuse fails and the structure is recomputed.
     load(p.changed);
     f.changed = timed([&] {
@@ -258,16 +279,17 @@ class OwnLu {
     if (info_[0] == -3) return grow(out);
     if (grown(out)) return out;
     if (info_[0] < 0) return fail("new entries");
-    f.residual = std::max(f.residual, scaled_residual(p.changed, solve(n, p.b_changed, 2), p.b_changed));
-    char note[96];
-    std::snprintf(note, sizeof note, "JOB 4 solve %.3g s, store %lld", estimate, static_cast<long long>(len_));
+    record(f, errors_of(p.changed, solve(n, p.b_changed, 2), p.b_changed));
+    char note[128];
+    std::snprintf(note, sizeof note, "JOB 4 solve %.3g s, store %lld, digest %016llx", estimate,
+                  static_cast<long long>(len_), static_cast<unsigned long long>(digest_));
     f.note = note;
     f.ran = true;
     Figures& g = out.job2;
     g = f;
     g.name = "own LU JOB 2";
     g.refactor = job2_s;
-    g.residual = std::max(f.residual, res_job2);
+    record(g, job2_errors);
     g.note = "refactorise by JOB 2";
     return out;
   }
@@ -299,6 +321,7 @@ class OwnLu {
     ma48mod::ma48a_clean(n, n, static_cast<std::int32_t>(a.entries.size()), 1, la(), xqmnz::eqcoef.view(),
                          xqmnz::eqrow.view(), xqmnz::eqcol.view(), view(keep_), cview(cntl_), cview(icntl_),
                          view(info_), rinfo, lindepj_);
+    mix(keep_.data(), keep_.size() * sizeof(std::int32_t));
   }
   void factorize(std::int32_t n, const Matrix& a, std::int32_t job) {
     std::vector<float> c = cntl_, w(n);
@@ -321,7 +344,14 @@ class OwnLu {
             cview(cntl_), cview(icntl_), view(rhs), view(xs), view(error), view(w), view(iw), view(sinfo));
       std::copy(xs.begin(), xs.end(), x.begin() + off);
     }
+    mix(x.data(), x.size() * sizeof(double));
     return x;
+  }
+  // A digest (FNV-1a) of every analysis's structure and every solution, to show two builds give the same answers bit
+  // for bit.
+  void mix(const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < bytes; ++k) digest_ = (digest_ ^ p[k]) * 0x100000001B3ULL;
   }
   bool grown(OwnRun& out) {
     const std::int64_t now = std::min(xqmnz::eqrow.size(), xqmnz::eqcoef.size());
@@ -334,6 +364,7 @@ class OwnLu {
   }
 
   std::int64_t len_;
+  std::uint64_t digest_ = 0xCBF29CE484222325ULL;
   std::vector<float> cntl_;
   std::vector<std::int32_t> icntl_, keep_, info_;
   FArray<std::int32_t, 1> lindepj_;
@@ -394,10 +425,10 @@ Figures run_klu(const Problem& p) {
   };
   std::vector<double> x;
   f.solve = timed([&] { x = solve(p.b_first); });
-  f.residual = scaled_residual(p.first, x, p.b_first);
+  record(f, errors_of(p.first, x, p.b_first));
   std::vector<double> ax2 = c.values<double>(p.next);
   f.refactor = timed([&] { klu_refactor(const_cast<int*>(c.p.data()), const_cast<int*>(c.i.data()), ax2.data(), sym, num, &common); });
-  f.residual = std::max(f.residual, scaled_residual(p.next, solve(p.b_next), p.b_next));
+  record(f, errors_of(p.next, solve(p.b_next), p.b_next));
   klu_free_numeric(&num, &common);
   klu_free_symbolic(&sym, &common);
   const Csc v = csc_of(p.changed);
@@ -406,7 +437,7 @@ Figures run_klu(const Problem& p) {
     sym = klu_analyze(n, const_cast<int*>(v.p.data()), const_cast<int*>(v.i.data()), &common);
     num = klu_factor(const_cast<int*>(v.p.data()), const_cast<int*>(v.i.data()), av.data(), sym, &common);
   });
-  f.residual = std::max(f.residual, scaled_residual(p.changed, solve(p.b_changed), p.b_changed));
+  record(f, errors_of(p.changed, solve(p.b_changed), p.b_changed));
   klu_free_numeric(&num, &common);
   klu_free_symbolic(&sym, &common);
   f.ran = true;
@@ -449,13 +480,13 @@ Figures run_umfpack(const Problem& p) {
   };
   std::vector<double> x;
   f.solve = timed([&] { x = solve(c, ax, p.b_first); });
-  f.residual = scaled_residual(p.first, x, p.b_first);
+  record(f, errors_of(p.first, x, p.b_first));
   std::vector<double> ax2 = c.values<double>(p.next);
   f.refactor = timed([&] {
     umfpack_di_free_numeric(&num);
     umfpack_di_numeric(c.p.data(), c.i.data(), ax2.data(), sym, &num, control, info);
   });
-  f.residual = std::max(f.residual, scaled_residual(p.next, solve(c, ax2, p.b_next), p.b_next));
+  record(f, errors_of(p.next, solve(c, ax2, p.b_next), p.b_next));
   umfpack_di_free_numeric(&num);
   umfpack_di_free_symbolic(&sym);
   const Csc v = csc_of(p.changed);
@@ -464,7 +495,7 @@ Figures run_umfpack(const Problem& p) {
     umfpack_di_symbolic(n, n, v.p.data(), v.i.data(), av.data(), &sym, control, info);
     umfpack_di_numeric(v.p.data(), v.i.data(), av.data(), sym, &num, control, info);
   });
-  f.residual = std::max(f.residual, scaled_residual(p.changed, solve(v, av, p.b_changed), p.b_changed));
+  record(f, errors_of(p.changed, solve(v, av, p.b_changed), p.b_changed));
   umfpack_di_free_numeric(&num);
   umfpack_di_free_symbolic(&sym);
   f.ran = true;
@@ -538,13 +569,13 @@ Figures run_superlu(const Problem& p) {
   f.fill = fill_of(static_cast<double>(first.a.size()));
   std::vector<double> x;
   f.solve = timed([&] { x = solve(first, p.b_first); });
-  f.residual = scaled_residual(p.first, x, p.b_first);
+  record(f, errors_of(p.first, x, p.b_first));
   Sys next = make(p.next, &first.c);
   f.refactor = timed([&] {
     options.Fact = SamePattern_SameRowPerm;
     driver(next, none, none_x, 0);
   });
-  f.residual = std::max(f.residual, scaled_residual(p.next, solve(next, p.b_next), p.b_next));
+  record(f, errors_of(p.next, solve(next, p.b_next), p.b_next));
   Destroy_SuperNode_Matrix(&l);
   Destroy_CompCol_Matrix(&u);
   Sys changed = make(p.changed, nullptr);
@@ -553,7 +584,7 @@ Figures run_superlu(const Problem& p) {
     options.Fact = DOFACT;
     driver(changed, none, none_x, 0);
   });
-  f.residual = std::max(f.residual, scaled_residual(p.changed, solve(changed, p.b_changed), p.b_changed));
+  record(f, errors_of(p.changed, solve(changed, p.b_changed), p.b_changed));
   Destroy_SuperNode_Matrix(&l);
   Destroy_CompCol_Matrix(&u);
   for (Sys* s : {&first, &next, &changed}) Destroy_SuperMatrix_Store(&s->m);
@@ -631,17 +662,17 @@ Figures run_mumps(const Problem& p) {
   f.fill = factors / static_cast<double>(a.size());
   std::vector<double> x;
   f.solve = timed([&] { x = solve(p.b_first); });
-  f.residual = scaled_residual(p.first, x, p.b_first);
+  record(f, errors_of(p.first, x, p.b_first));
   for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<float>(p.next.entries[k].value);
   f.refactor = timed(factorize);
-  f.residual = std::max(f.residual, scaled_residual(p.next, solve(p.b_next), p.b_next));
+  record(f, errors_of(p.next, solve(p.b_next), p.b_next));
   set(p.changed);
   f.changed = timed([&] {
     id.job = 1;
     smumps_c(&id);
     factorize();
   });
-  f.residual = std::max(f.residual, scaled_residual(p.changed, solve(p.b_changed), p.b_changed));
+  record(f, errors_of(p.changed, solve(p.b_changed), p.b_changed));
   f.ran = id.infog[0] >= 0;
   if (!f.ran) f.note = "INFOG(1) = " + std::to_string(id.infog[0]);
   id.job = -2;
@@ -670,6 +701,7 @@ void report_counters(benchmark::State& state, const std::vector<Figures>& fs) {
   state.counters["new_entries_s"] = f.changed;
   state.counters["fill"] = f.fill;
   state.counters["residual"] = f.residual;
+  state.counters["backward_error"] = f.backward;
   state.SetLabel(f.precision + (f.note.empty() ? "" : ", " + f.note));
 }
 
@@ -679,8 +711,8 @@ std::string encoded(const std::vector<Figures>& fs) {
   char line[256];
   for (const Figures& f : fs) {
     out += f.name + "\n" + f.precision + "\n" + f.note + "\n";
-    std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %d\n", f.analyse, f.factor,
-                  f.refactor, f.solve, f.changed, f.fill, f.residual, f.bound, f.ran ? 1 : 0);
+    std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %d\n", f.analyse,
+                  f.factor, f.refactor, f.solve, f.changed, f.fill, f.residual, f.backward, f.bound, f.ran ? 1 : 0);
     out += line;
   }
   return out;
@@ -699,8 +731,8 @@ std::vector<Figures> decoded(const std::string& text) {
   std::string numbers;
   while (next_line(f.name) && next_line(f.precision) && next_line(f.note) && next_line(numbers)) {
     int ran = 0;
-    if (std::sscanf(numbers.c_str(), "%lg %lg %lg %lg %lg %lg %lg %lg %d", &f.analyse, &f.factor, &f.refactor,
-                    &f.solve, &f.changed, &f.fill, &f.residual, &f.bound, &ran) != 9)
+    if (std::sscanf(numbers.c_str(), "%lg %lg %lg %lg %lg %lg %lg %lg %lg %d", &f.analyse, &f.factor, &f.refactor,
+                    &f.solve, &f.changed, &f.fill, &f.residual, &f.backward, &f.bound, &ran) != 10)
       break;
     f.ran = ran != 0;
     fs.push_back(f);
@@ -788,15 +820,19 @@ std::vector<Figures> one(const Problem& p) {
 }
 
 void print_tables(const std::vector<Figures>& fs, const Matrix& a) {
+  const lu_model_matrix::Hardness h = lu_model_matrix::hardness(a);
   std::printf("\nOrder %d, %zu entries (%.2f a row); set sizes", a.n, a.entries.size(),
               static_cast<double>(a.entries.size()) / a.n);
   for (std::int32_t s : a.set_sizes) std::printf(" %d", s);
-  std::printf("\n\n%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %10s  %s\n", "solver", "prec.", "total s", "analyse",
-              "factor", "refactor", "solve", "new entr.", "fill", "residual", "note");
+  std::printf("\nLargest strongly connected block %.1f %% of the rows, %.1f %% of the rows not diagonally dominant, "
+              "magnitudes over %.1f orders\n",
+              100.0 * h.largest_block_share, 100.0 * h.non_dominant_share, h.orders_of_magnitude);
+  std::printf("\n%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %10s %10s  %s\n", "solver", "prec.", "total s",
+              "analyse", "factor", "refactor", "solve", "new entr.", "fill", "residual", "backward", "note");
   for (const Figures& f : fs)
-    std::printf("%-14s %-7s %10.4f %10.4f %10.4f %10.4f %10.4f %10.4f %8.2f %10.2e  %s\n", f.name.c_str(),
+    std::printf("%-14s %-7s %10.4f %10.4f %10.4f %10.4f %10.4f %10.4f %8.2f %10.2e %10.2e  %s\n", f.name.c_str(),
                 f.precision.c_str(), f.total(), f.analyse, f.factor, f.refactor, f.solve, f.changed, f.fill,
-                f.residual, f.note.c_str());
+                f.residual, f.backward, f.note.c_str());
   const Figures* own = nullptr;
   for (const Figures& f : fs)
     if (f.name == "own LU" && f.ran) own = &f;
@@ -805,17 +841,34 @@ void print_tables(const std::vector<Figures>& fs, const Matrix& a) {
     return;
   }
   auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
-  std::printf("\nRatio to the own LU\n%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %10s\n", "solver", "prec.",
-              "total", "analyse", "factor", "refactor", "solve", "new entr.", "fill", "residual");
+  std::printf("\nRatio to the own LU\n%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %10s %10s\n", "solver", "prec.",
+              "total", "analyse", "factor", "refactor", "solve", "new entr.", "fill", "residual", "backward");
   for (const Figures& f : fs)
-    std::printf("%-14s %-7s %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %8.3f %10.3g\n", f.name.c_str(),
+    std::printf("%-14s %-7s %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %8.3f %10.3g %10.3g\n", f.name.c_str(),
                 f.precision.c_str(), ratio(f.total(), own->total()), ratio(f.analyse, own->analyse),
                 ratio(f.factor, own->factor), ratio(f.refactor, own->refactor), ratio(f.solve, own->solve),
-                ratio(f.changed, own->changed), ratio(f.fill, own->fill), ratio(f.residual, own->residual));
+                ratio(f.changed, own->changed), ratio(f.fill, own->fill), ratio(f.residual, own->residual),
+                ratio(f.backward, own->backward));
+  // The own LU's goals against the fastest anchor: the next pass at most a tenth of its refactorisation, the first
+  // pass at most a quarter of its analyse and factor.
+  const Figures* fast_refactor = nullptr;
+  const Figures* fast_first = nullptr;
+  for (const Figures& f : fs) {
+    if (!f.ran || f.name.rfind("own LU", 0) == 0) continue;
+    if (fast_refactor == nullptr || f.refactor < fast_refactor->refactor) fast_refactor = &f;
+    if (fast_first == nullptr || f.analyse + f.factor < fast_first->analyse + fast_first->factor) fast_first = &f;
+  }
+  if (fast_refactor == nullptr) return;
+  std::printf("\nGoals: next pass %.4f s = %.3f of %s's refactorisation (goal 0.1); first pass %.4f s = %.3f of "
+              "%s's analyse and factor (goal 0.25)\n",
+              own->refactor, ratio(own->refactor, fast_refactor->refactor), fast_refactor->name.c_str(),
+              own->analyse + own->factor, ratio(own->analyse + own->factor, fast_first->analyse + fast_first->factor),
+              fast_first->name.c_str());
 }
 
-// The generator's promises: the same matrix from the same seed, another from another, a zero-free diagonal and
-// the entry count within 5 % of its target.
+// The generator's promises: the same matrix from the same seed, another from another, a zero-free diagonal, the
+// entry count from 5 % below its target to 60 % above it (the couplings that close the large strongly connected
+// block come on top of the target), and that large block.
 bool generator_holds(const Options& o, const Problem& p) {
   bool ok = true;
   auto say = [&](bool good, const char* what) {
@@ -835,9 +888,10 @@ bool generator_holds(const Options& o, const Problem& p) {
   say(lu_model_matrix::zero_free_diagonal(p.first) && lu_model_matrix::zero_free_diagonal(p.next) &&
           lu_model_matrix::zero_free_diagonal(p.changed),
       "zero-free diagonal in every matrix");
-  const double off = std::fabs(static_cast<double>(p.first.entries.size()) - p.first.target_entries) /
-                     static_cast<double>(p.first.target_entries);
-  say(off <= 0.05, "entry count within 5 % of its target");
+  const double share = static_cast<double>(p.first.entries.size()) / static_cast<double>(p.first.target_entries);
+  say(share >= 0.95 && share <= 1.6, "entry count from 5 % below its target to 60 % above it");
+  say(lu_model_matrix::hardness(p.first).largest_block_share >= 0.95 * o.gen.big_block_share,
+      "one strongly connected block of nearly the share of rows asked for");
   say(p.next.entries.size() == p.first.entries.size() && p.changed.entries.size() > p.first.entries.size(),
       "the next pass keeps the pattern, the variant adds entries");
   return ok;

@@ -90,16 +90,6 @@ std::vector<Block> draw_blocks(const Settings& s, Rng& rng) {
     blk.split = true;
     --surplus;
   }
-  // Groups: consecutive blocks, eight of them.
-  const std::int32_t ngroups = std::max(1, std::min(8, s.variable_blocks / 4));
-  std::vector<std::int32_t> cuts{0, s.variable_blocks};
-  while (static_cast<std::int32_t>(cuts.size()) < ngroups + 1) {
-    const std::int32_t c = 1 + rng.below(s.variable_blocks - 1);
-    if (std::find(cuts.begin(), cuts.end(), c) == cuts.end()) cuts.push_back(c);
-  }
-  std::sort(cuts.begin(), cuts.end());
-  for (std::size_t g = 0; g + 1 < cuts.size(); ++g)
-    for (std::int32_t k = cuts[g]; k < cuts[g + 1]; ++k) b[k].group = static_cast<std::int32_t>(g);
   return b;
 }
 
@@ -150,6 +140,52 @@ std::int32_t total_rows(const std::vector<Block>& b, const std::vector<std::int3
 
 float as_float(double x) { return static_cast<float>(x); }
 
+// Tarjan's strongly connected components of the graph with an edge i -> adj[k] for k in start[i] .. start[i+1]-1
+// (nodes 0-based), iteratively: the component number of each node.
+std::vector<std::int32_t> strong_components(std::int32_t n, const std::vector<std::int64_t>& start,
+                                            const std::vector<std::int32_t>& adj) {
+  std::vector<std::int32_t> index(n, -1), low(n, 0), comp(n, -1), stack;
+  std::vector<char> on_stack(n, 0);
+  std::vector<std::pair<std::int32_t, std::int64_t>> calls;  // node and its next edge
+  std::int32_t counter = 0, ncomp = 0;
+  for (std::int32_t root = 0; root < n; ++root) {
+    if (index[root] >= 0) continue;
+    calls.push_back({root, start[root]});
+    index[root] = low[root] = counter++;
+    stack.push_back(root);
+    on_stack[root] = 1;
+    while (!calls.empty()) {
+      auto& [v, e] = calls.back();
+      if (e < start[v + 1]) {
+        const std::int32_t w = adj[e++];
+        if (index[w] < 0) {
+          index[w] = low[w] = counter++;
+          stack.push_back(w);
+          on_stack[w] = 1;
+          calls.push_back({w, start[w]});
+        } else if (on_stack[w] != 0) {
+          low[v] = std::min(low[v], index[w]);
+        }
+        continue;
+      }
+      const std::int32_t done = v;
+      calls.pop_back();
+      if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[done]);
+      if (low[done] == index[done]) {
+        std::int32_t w = -1;
+        while (w != done) {
+          w = stack.back();
+          stack.pop_back();
+          on_stack[w] = 0;
+          comp[w] = ncomp;
+        }
+        ++ncomp;
+      }
+    }
+  }
+  return comp;
+}
+
 }  // namespace
 
 Matrix generate(const Settings& s) {
@@ -165,6 +201,40 @@ Matrix generate(const Settings& s) {
   const std::vector<std::int32_t> below = set_sizes_for(lo), above = set_sizes_for(hi);
   const std::vector<std::int32_t> sizes =
       s.rows - total_rows(blocks, below) < total_rows(blocks, above) - s.rows ? below : above;
+  // Groups in the block triangular order: one that holds about big_block_share of the rows (the dense columns
+  // among them) between a leading and a trailing group of a few blocks drawn at random, so that the large group
+  // keeps blocks of every shape.
+  {
+    std::vector<std::int32_t> drawn(blocks.size());
+    std::iota(drawn.begin(), drawn.end(), 0);
+    for (std::size_t k = drawn.size() - 1; k > 0; --k)
+      std::swap(drawn[k], drawn[static_cast<std::size_t>(rng.below(static_cast<std::int32_t>(k) + 1))]);
+    const double rows_all = total_rows(blocks, sizes);
+    const double edge_rows = 0.5 * (1.0 - s.big_block_share) * rows_all;
+    const std::size_t edge_blocks = std::max<std::size_t>(1, blocks.size() / 40);
+    std::vector<std::int32_t> group(blocks.size(), 1);
+    double rows_in[3] = {0.0, 0.0, 0.0};
+    std::size_t blocks_in[3] = {0, 0, 0};
+    for (std::int32_t k : drawn) {
+      if (blocks[k].dense) continue;
+      const double size = static_cast<double>(shape_size(blocks[k].shape, sizes));
+      for (std::int32_t g : {0, 2})
+        if (blocks_in[g] < edge_blocks && rows_in[g] + size <= edge_rows) {
+          group[k] = g;
+          rows_in[g] += size;
+          ++blocks_in[g];
+          break;
+        }
+    }
+    std::vector<Block> ordered;
+    for (std::int32_t g = 0; g < 3; ++g)
+      for (std::size_t k = 0; k < blocks.size(); ++k)
+        if (group[k] == g) {
+          ordered.push_back(blocks[k]);
+          ordered.back().group = g;
+        }
+    blocks.swap(ordered);
+  }
   Matrix a;
   a.set_sizes = sizes;
   const std::int32_t nv = s.variable_blocks;
@@ -287,15 +357,71 @@ Matrix generate(const Settings& s) {
       try_couple(e, partner(e, 0.85), 1, budget + 0.5 - (got[e] - before));
     carry += (rest - (got[e] - before)) * size;
   }
-  // Dense columns: entries in a share of all rows.
+  // Rounds of repair tie the large group into one strongly connected block: a variable block with elements outside
+  // the largest component gets a projection or a sum from the equation block most inside it that can have one,
+  // and its own equation blocks a coupling into the variable block most inside it that they can reach.
+  for (int round = 0; round < 6; ++round) {
+    std::vector<std::int64_t> start(a.n + 1, 0);
+    for (std::int32_t i = 1; i <= a.n; ++i) start[i] = start[i - 1] + 1 + static_cast<std::int64_t>(rows[i].size());
+    std::vector<std::int32_t> adj(static_cast<std::size_t>(start[a.n]));
+    for (std::int32_t i = 1; i <= a.n; ++i) {
+      std::int64_t k = start[i - 1];
+      adj[k++] = i - 1;
+      for (const Entry& t : rows[i]) adj[k++] = t.col - 1;
+    }
+    const std::vector<std::int32_t> comp = strong_components(a.n, start, adj);
+    std::vector<std::int32_t> count(a.n, 0);
+    for (std::int32_t c : comp) ++count[c];
+    const auto giant = static_cast<std::int32_t>(std::max_element(count.begin(), count.end()) - count.begin());
+    if (count[giant] >= s.big_block_share * a.n) break;
+    // The share of a block's elements in the largest component.
+    auto inside = [&](std::int32_t first, std::int32_t size) {
+      std::int32_t in = 0;
+      for (std::int32_t r = 0; r < size; ++r) in += comp[first + r - 1] == giant ? 1 : 0;
+      return static_cast<double>(in) / std::max(size, 1);
+    };
+    std::vector<double> eq_in(neq), var_in(nv);
+    for (std::int32_t e = 0; e < neq; ++e) eq_in[e] = inside(a.eq_first[e], a.eq_size[e]);
+    for (std::int32_t v = 0; v < nv; ++v) var_in[v] = inside(a.var_first[v], a.var_size[v]);
+    std::vector<std::int32_t> sources, targets;
+    for (std::int32_t e = 0; e < neq; ++e)
+      if (blocks[eq_var[e]].group == 1 && eq_in[e] > 0.0) sources.push_back(e);
+    for (std::int32_t v = 0; v < nv; ++v)
+      if (blocks[v].group == 1 && !blocks[v].dense && var_in[v] > 0.0) targets.push_back(v);
+    std::stable_sort(sources.begin(), sources.end(), [&](std::int32_t x, std::int32_t y) { return eq_in[x] > eq_in[y]; });
+    std::stable_sort(targets.begin(), targets.end(), [&](std::int32_t x, std::int32_t y) { return var_in[x] > var_in[y]; });
+    for (std::int32_t v = 0; v < nv; ++v) {
+      if (blocks[v].dense || blocks[v].group != 1 || var_in[v] == 1.0) continue;
+      for (std::int32_t e : sources)
+        if (try_couple(e, v, 1, 64)) break;
+      for (std::int32_t e = 0; e < neq; ++e) {
+        if (eq_var[e] != v) continue;
+        for (std::int32_t w : targets)
+          if (try_couple(e, w, 1, 64)) break;
+      }
+    }
+  }
+  // Dense columns: scalar variables of the large group with entries in every row of a share of the equation blocks
+  // of that group and the one before it (so that they stay above the block diagonal).
   for (std::int32_t v = 0; v < nv; ++v) {
     if (!blocks[v].dense) continue;
     const std::int32_t col = first_row_of_var[v];
     const double magnitude = std::pow(10.0, rng.uniform(-1.0, 1.0));
-    for (std::int32_t i = 1; i <= a.n; ++i)
-      if (i != col && rng.uniform() < s.dense_share) rows[i].push_back({i, col, rng.sign() * magnitude * rng.uniform(0.1, 1.0)});
+    for (std::int32_t e = 0; e < neq; ++e) {
+      if (blocks[eq_var[e]].group > blocks[v].group || eq_var[e] == v || rng.uniform() >= s.dense_share) continue;
+      for (std::int32_t r = 0; r < a.eq_size[e]; ++r) {
+        const std::int32_t i = a.eq_first[e] + r;
+        rows[i].push_back({i, col, rng.sign() * magnitude * rng.uniform(0.1, 1.0)});
+      }
+    }
   }
-  // The diagonal dominates each row; then rows and columns scaled blockwise, values rounded to single precision.
+  // The diagonal dominates the rows of a share of the equation blocks and is below the sum of the others' magnitudes
+  // in the rest; then rows and columns scaled blockwise, values rounded to single precision.
+  std::vector<double> diag_factor(a.n + 1, 1.5);
+  for (std::int32_t e = 0; e < neq; ++e) {
+    const double f = rng.uniform() < s.dominant_share ? 1.5 : rng.uniform(0.05, 0.6);
+    for (std::int32_t r = 0; r < a.eq_size[e]; ++r) diag_factor[a.eq_first[e] + r] = f;
+  }
   std::vector<double> row_scale(a.n + 1), col_scale(a.n + 1);
   for (std::int32_t e = 0; e < neq; ++e) {
     const double f = std::pow(10.0, rng.uniform(-2.0, 2.0));
@@ -305,11 +431,13 @@ Matrix generate(const Settings& s) {
     const double f = std::pow(10.0, rng.uniform(-2.0, 2.0));
     for (std::int32_t r = 0; r < a.var_size[v]; ++r) col_scale[a.var_first[v] + r] = f;
   }
+  // The diagonal is set against the scaled row, so that the share of dominant rows holds after the scaling.
   a.entries.reserve(a.target_entries + a.target_entries / 10);
   for (std::int32_t i = 1; i <= a.n; ++i) {
     double sum = 0.0;
-    for (const Entry& t : rows[i]) sum += std::fabs(t.value);
-    a.entries.push_back({i, i, rng.sign() * (1.5 * sum + 0.1 + rng.uniform())});
+    for (const Entry& t : rows[i]) sum += std::fabs(t.value) * col_scale[t.col];
+    const double d = rng.sign() * (diag_factor[i] * sum + (0.1 + rng.uniform()) * col_scale[i]) / col_scale[i];
+    a.entries.push_back({i, i, d});
     a.entries.insert(a.entries.end(), rows[i].begin(), rows[i].end());
     std::vector<Entry>().swap(rows[i]);
   }
@@ -358,6 +486,39 @@ bool zero_free_diagonal(const Matrix& a) {
   for (const Entry& t : a.entries)
     if (t.row == t.col && t.value != 0.0) seen[t.row] = true;
   return std::all_of(seen.begin() + 1, seen.end(), [](bool x) { return x; });
+}
+
+Hardness hardness(const Matrix& a) {
+  Hardness h;
+  const std::int32_t n = a.n;
+  if (n <= 0) return h;
+  // Row lists of the column numbers (0-based), then the largest strongly connected component.
+  std::vector<std::int64_t> start(n + 1, 0);
+  std::vector<std::int32_t> adj(a.entries.size());
+  for (const Entry& t : a.entries) ++start[t.row];
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::vector<std::int64_t> fill(start.begin(), start.end() - 1);
+  for (const Entry& t : a.entries) adj[fill[t.row - 1]++] = t.col - 1;
+  const std::vector<std::int32_t> comp = strong_components(n, start, adj);
+  std::vector<std::int32_t> sizes(n, 0);
+  for (std::int32_t c : comp) ++sizes[c];
+  const std::int32_t largest = *std::max_element(sizes.begin(), sizes.end());
+  h.largest_block_share = static_cast<double>(largest) / n;
+  std::vector<double> diag(n + 1, 0.0), others(n + 1, 0.0);
+  double lo = HUGE_VAL, hi = 0.0;
+  for (const Entry& t : a.entries) {
+    const double v = std::fabs(t.value);
+    (t.row == t.col ? diag[t.row] : others[t.row]) += v;
+    if (v > 0.0) {
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+  std::int32_t weak = 0;
+  for (std::int32_t i = 1; i <= n; ++i) weak += diag[i] < others[i] ? 1 : 0;
+  h.non_dominant_share = static_cast<double>(weak) / n;
+  h.orders_of_magnitude = hi > 0.0 ? std::log10(hi / lo) : 0.0;
+  return h;
 }
 
 }  // namespace lu_model_matrix

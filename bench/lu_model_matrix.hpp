@@ -19,7 +19,9 @@ struct Settings {
   std::int32_t equation_blocks = 421;
   std::int32_t variable_blocks = 418;
   std::int32_t dense_columns = 4;    // scalar variables with entries in many rows
-  double dense_share = 0.15;         // the share of rows each dense column reaches
+  double dense_share = 0.12;         // the share of equation blocks each dense column reaches, every row of them
+  double big_block_share = 0.99;     // the share of rows in the large group of the block triangular order
+  double dominant_share = 0.4;       // the share of equation blocks whose rows are diagonally dominant
   std::uint64_t seed = 1;
 };
 
@@ -43,5 +45,13 @@ Matrix below_diagonal_variant(const Matrix& a, std::uint64_t salt);
 
 // Whether every diagonal entry is present and nonzero.
 bool zero_free_diagonal(const Matrix& a);
+
+// What makes the system hard: the share of rows in its largest strongly connected block (with the diagonal as the
+// transversal), the share of rows whose diagonal is below the sum of the other magnitudes, and the decimal orders
+// of magnitude between the smallest and the largest nonzero magnitude.
+struct Hardness {
+  double largest_block_share = 0, non_dominant_share = 0, orders_of_magnitude = 0;
+};
+Hardness hardness(const Matrix& a);
 
 }  // namespace lu_model_matrix

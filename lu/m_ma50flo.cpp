@@ -2,6 +2,7 @@
 // singularity analysis.
 #include "lu/m_ma50flo.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -17,15 +18,62 @@ namespace m_ma50flo {
 
 using namespace ma50flo_types;
 using namespace ma50flo_methods;
-using rb_tree::nilptr;
 using rb_tree::rb_node_t;
 
 namespace {
 
-// Which tree holds each column's node during a search: 0 none, 1 known_costs, 2 aux_tree.
-std::vector<std::int8_t> tree_of;
+// The two candidate queues of a search, each ordered by key with ties in the order of arrival (an arrival number
+// breaks them). A column leaves its queue lazily: taking it out moves its ticket on, and its entry is skipped when
+// it comes to the top; the queue is rebuilt from its members when the skipped entries outnumber them.
+class CandidateQueue {
+ public:
+  struct Entry {
+    float key;
+    std::int32_t column;
+    std::uint64_t seq;
+  };
+  void clear() {
+    heap_.clear();
+    members_ = 0;
+  }
+  bool empty() { return top() == nullptr; }
+  void push(float key, std::int32_t column, std::uint64_t seq) {
+    heap_.push_back({key, column, seq});
+    std::push_heap(heap_.begin(), heap_.end(), later);
+    ++members_;
+  }
+  // The first member, the skipped entries above it dropped; nullptr when there is none.
+  const Entry* top();
+  void pop() { std::pop_heap(heap_.begin(), heap_.end(), later), heap_.pop_back(); }
+  void left() { --members_; }  // a member was taken out
+
+ private:
+  static bool later(const Entry& a, const Entry& b) { return a.key > b.key || (a.key == b.key && a.seq > b.seq); }
+  std::vector<Entry> heap_;
+  std::int64_t members_ = 0;
+};
 
 constexpr std::int8_t in_none = 0, in_known = 1, in_aux = 2;
+
+// Per column during a search: the queue holding it and the arrival number of its entry there.
+std::vector<std::int8_t> tree_of;
+std::vector<std::uint64_t> ticket;
+std::uint64_t arrivals = 0;
+CandidateQueue known_queue, aux_queue;
+
+const CandidateQueue::Entry* CandidateQueue::top() {
+  const std::int8_t mine = this == &known_queue ? in_known : in_aux;
+  auto live = [&](const Entry& e) {
+    const auto j = static_cast<std::size_t>(e.column);
+    return tree_of[j] == mine && ticket[j] == e.seq;
+  };
+  if (heap_.size() > 1024 && static_cast<std::int64_t>(heap_.size()) > 4 * members_) {
+    heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e); }), heap_.end());
+    std::make_heap(heap_.begin(), heap_.end(), later);
+  }
+  while (!heap_.empty() && !live(heap_.front())) pop();
+  return heap_.empty() ? nullptr : &heap_.front();
+}
 
 void say(std::string_view text) { kq_output::kq_to_out('t', 0, text); }
 
@@ -34,6 +82,7 @@ void allocate_flags(std::int32_t m, std::int32_t n) {
     used_row.allocate(std::max(m, 1));
     used_col.allocate(std::max(n, 1));
     tree_of.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, in_none);
+    ticket.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MA50_FLO");
   }
@@ -41,20 +90,27 @@ void allocate_flags(std::int32_t m, std::int32_t n) {
   used_col.fill(false);
 }
 
-void take_out_of_tree(FArray<rb_node_t, 1>& piv_costs, std::int32_t j) {
+void take_out_of_tree(FArray<rb_node_t, 1>& /*piv_costs*/, std::int32_t j) {
   auto& where = tree_of[static_cast<std::size_t>(j)];
-  if (where == in_known) rb_tree::rbdelete(known_costs, &piv_costs(j));
-  if (where == in_aux) rb_tree::rbdelete(aux_tree, &piv_costs(j));
+  if (where == in_known) known_queue.left();
+  if (where == in_aux) aux_queue.left();
   where = in_none;
+  ticket[static_cast<std::size_t>(j)] = 0;
+}
+
+void put_in(CandidateQueue& queue, std::int8_t which, const rb_node_t& node, std::int32_t j) {
+  const auto k = static_cast<std::size_t>(j);
+  ticket[k] = ++arrivals;
+  tree_of[k] = which;
+  queue.push(node.cost, j, arrivals);
 }
 
 void put_in_known(FArray<rb_node_t, 1>& piv_costs, std::int32_t j) {
   piv_costs(j).column = j;
-  rb_tree::rbinsert(known_costs, &piv_costs(j));
-  tree_of[static_cast<std::size_t>(j)] = in_known;
+  put_in(known_queue, in_known, piv_costs(j), j);
 }
 
-// Costs every column not yet used into its node and puts the node into known_costs.
+// Costs every column not yet used into its node and puts the column into the known costs' queue.
 void cost_all_columns(FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols, FArray<rb_node_t, 1>& piv_costs, float u) {
   for (std::int32_t j = 1; j <= cols.size(); ++j) {
     if (used_col(j)) continue;
@@ -203,10 +259,13 @@ void apply_pivot(std::int32_t p,
   filter_row_col(rowp);
 
   const std::int32_t nadd = rowp.vec_len;
+  const std::int32_t* const qrows = colq.base.ivec.data() - 1;
+  rowvec_p* const rows = row_col_map.data() - 1;
   for (std::int32_t k = 1; k <= colq.base.vec_len; ++k) {
-    const std::int32_t i = colq.base.ivec(k);
+    if (k + 4 <= colq.base.vec_len) __builtin_prefetch(&rows[qrows[k + 4]]);
+    const std::int32_t i = qrows[k];
     if (i == p) continue;
-    rowvec_p& row = row_col_map(i);
+    rowvec_p& row = rows[i];
     resize_row_vec(row, nadd);
     row.nelement -= 1;
     if (rowp.nscreened_rows > 0.0F)
@@ -217,10 +276,24 @@ void apply_pivot(std::int32_t p,
   used_col(q) = true;
 
   stash.assign(rowp.ivec.data(), rowp.ivec.data() + rowp.vec_len);
-  for (const std::int32_t j : stash) {
+  // The columns' records and lists lie apart in memory: the next ones are fetched while one is updated.
+  const std::size_t ncols = stash.size();
+  ivec_p* const cols = col_row_map.data() - 1;
+  for (std::size_t t = 0; t < ncols; ++t) {
+    if (t + 3 < ncols) __builtin_prefetch(&cols[stash[t + 3]]);
+    if (t + 2 < ncols) {
+      const ivec_p& next = cols[stash[t + 2]];
+      if (next.base.vec_len > 0) {
+        __builtin_prefetch(next.base.ivec.data());
+        __builtin_prefetch(next.base.ivec.data() + next.base.vec_len - 1);
+        __builtin_prefetch(next.base.rvec.data());
+      }
+      if (next.aug.ipow >= 0) __builtin_prefetch(next.aug.ivec.data());
+    }
+    const std::int32_t j = stash[t];
     if (j == q) continue;
-    apply_pivot_to_col(p, col_row_map(j), colq, row_col_map, fill_in, j, piv_pos, lutreataszero);
-    col_row_map(j).max_known = false;
+    apply_pivot_to_col(p, cols[j], colq, row_col_map, fill_in, j, piv_pos, lutreataszero);
+    cols[j].max_known = false;
   }
   if (!attempt_reuse) {
     for (const std::int32_t j : stash) {
@@ -228,8 +301,7 @@ void apply_pivot(std::int32_t p,
       if (j == q) continue;
       piv_costs(j).cost = static_cast<float>(col_row_map(j).nelement);
       piv_costs(j).column = -j;
-      rb_tree::rbinsert(aux_tree, &piv_costs(j));
-      tree_of[static_cast<std::size_t>(j)] = in_aux;
+      put_in(aux_queue, in_aux, piv_costs(j), j);
     }
   }
   screen_dense_columns(stash, static_cast<std::int32_t>(stash.size()), eps_col, msize, col_row_map, row_col_map,
@@ -253,14 +325,15 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
   ivec_p fill_in;
   FArray<rb_node_t, 1> piv_costs;
   std::vector<std::int32_t> stash;
+  std::vector<rb_node_t*> held;  // the nodes a step looked at, back into the known costs' queue after it
   try {
     piv_costs.allocate(std::max(n, 1));
   } catch (const std::bad_alloc&) {
     lu_alloc::failed(me);
   }
   allocate_flags(m, n);
-  known_costs = nilptr;
-  aux_tree = nilptr;
+  known_queue.clear();
+  aux_queue.clear();
   const float eps_col = std::min(std::max(lu_eps_col, 0.0F), 1.0F);
   if (!attempt_reuse) cost_all_columns(row_col_map, col_row_map, piv_costs, u);
 
@@ -297,12 +370,13 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
     // Normal search: a few of the cheapest known columns, then touched columns that may still beat the best.
     float best = std::numeric_limits<float>::max();
     std::int32_t choice = 0, choice_row = 0;
-    std::vector<rb_node_t*> held;
+    held.clear();
     const float limit_known = static_cast<float>(k) * (0.1F * static_cast<float>(lu_max_search)) / static_cast<float>(m);
     std::int32_t taken = 0;
-    while (known_costs != nilptr && static_cast<float>(taken) < limit_known) {
-      rb_node_t* node = rb_tree::minimum(known_costs);
-      const std::int32_t j = node->column;
+    while (static_cast<float>(taken) < limit_known && !known_queue.empty()) {
+      const std::int32_t j = known_queue.top()->column;
+      known_queue.pop();
+      rb_node_t* node = &piv_costs(j);
       take_out_of_tree(piv_costs, j);
       if (used_col(j)) continue;  // a stale node: dropped
       ++taken;
@@ -319,10 +393,12 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
     }
     const float limit_aux = static_cast<float>(lu_max_search) * static_cast<float>(k) / static_cast<float>(m);
     taken = 0;
-    while (aux_tree != nilptr && static_cast<float>(taken) < limit_aux) {
-      rb_node_t* node = rb_tree::minimum(aux_tree);
-      if (node->cost - 2.0F > best) break;
-      const std::int32_t j = -node->column;
+    while (static_cast<float>(taken) < limit_aux && !aux_queue.empty()) {
+      const CandidateQueue::Entry* top = aux_queue.top();
+      if (top->key - 2.0F > best) break;
+      const std::int32_t j = top->column;
+      aux_queue.pop();
+      rb_node_t* node = &piv_costs(j);
       take_out_of_tree(piv_costs, j);
       node->column = j;
       if (used_col(j)) continue;
@@ -361,9 +437,10 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
   pos = np;
   for (std::int32_t i = 1; i <= m; ++i)
     if (!used_row(i)) ip(i) = ++pos;
-  known_costs = nilptr;
-  aux_tree = nilptr;
+  known_queue.clear();
+  aux_queue.clear();
   tree_of.clear();
+  ticket.clear();
   used_row.deallocate();
   used_col.deallocate();
 }
@@ -536,13 +613,15 @@ void reset_for_tests() {
   attempt_reuse = false;
   pivs.deallocate();
   rb_tree::reset_for_tests();
-  known_costs = nilptr;
-  aux_tree = nilptr;
+  known_queue.clear();
+  aux_queue.clear();
   singular_j = 0;
   nto_sing = 0;
   used_row.deallocate();
   used_col.deallocate();
   tree_of.clear();
+  ticket.clear();
+  arrivals = 0;
   ma50flo_methods::n_reduced = 0;
 }
 

@@ -25,8 +25,6 @@ struct pivot_save {
 // State kept between searches.
 inline bool attempt_reuse = false;            // try the saved pivots
 inline FArray<pivot_save, 1> pivs;            // one per block of the current block structure
-inline rb_tree::rb_node_t* known_costs = rb_tree::nilptr;  // candidates by cost
-inline rb_tree::rb_node_t* aux_tree = rb_tree::nilptr;     // columns touched by a pivot, by entry count
 inline std::int32_t singular_j = 0;           // first column found without a pivot
 inline std::int32_t nto_sing = 0;             // pivots taken before it
 

@@ -30,11 +30,15 @@ bool col_used(std::int32_t j) { return used_col.allocated() && used_col(j); }
 // Drops the slots of eliminated rows from a list, keeping the order.
 void compact(ind_val& list) {
   std::int32_t kept = 0;
+  std::int32_t* const rows = list.ivec.data() - 1;
+  float* const values = list.rvec.data() - 1;
+  const bool any_used = used_row.allocated();
+  const bool* const used = any_used ? used_row.data() - 1 : nullptr;
   for (std::int32_t k = 1; k <= list.vec_len; ++k) {
-    if (row_used(list.ivec(k))) continue;
+    if (any_used && used[rows[k]]) continue;
     ++kept;
-    list.ivec(kept) = list.ivec(k);
-    list.rvec(kept) = list.rvec(k);
+    rows[kept] = rows[k];
+    values[kept] = values[k];
   }
   list.vec_len = kept;
 }
@@ -46,12 +50,6 @@ float list_max(const ind_val& list) {
   const int one = 1;
   const int i = isamax_(&len, list.rvec.data(), &one);
   return i >= 1 ? std::fabs(list.rvec(i)) : 0.0F;
-}
-
-void mark(FArrayView<std::int32_t, 1> target, std::int32_t t, std::int32_t k, std::int32_t pivpos, std::int32_t& pip,
-          std::int32_t shift) {
-  target(t) = -k - shift;
-  if (t == pivpos) pip = k;
 }
 
 }  // namespace
@@ -143,16 +141,25 @@ void current_cost(ivec_p& col,
   const float t = std::isnan(product) ? zero_val : std::max(zero_val, product);
   const float others = static_cast<float>(col.nelement - 1);
   auto scan = [&](const ind_val& list) {
-    for (std::int32_t k = 1; k <= list.vec_len; ++k) {
-      const float a = std::fabs(list.rvec(k));
+    const std::int32_t len = list.vec_len;
+    if (len <= 0) return;
+    const float* const values = list.rvec.data() - 1;
+    const std::int32_t* const rows = list.ivec.data() - 1;
+    const rowvec_p* const row_of = row_col_map.data() - 1;
+    for (std::int32_t k = 1; k <= len; ++k) {
+      if (k + 4 <= len) __builtin_prefetch(&row_of[rows[k + 4]]);
+      const float a = std::fabs(values[k]);
       // An exact zero never qualifies, also when the threshold is 0 (the slots of eliminated rows hold 0).
       if (!(a >= t) || a == 0.0F) continue;
-      const rowvec_p& row = row_col_map(list.ivec(k));
+      const rowvec_p& row = row_of[rows[k]];
       const float h = std::max(1.0F, std::ceil(static_cast<float>(row.nelement) + row.nscreened_rows - 1.0F));
-      const float c = h * others - a / mx;
+      // |a| / mx is at most 1, so an entry whose h * others - 1 does not beat the best cannot either.
+      const float bound = h * others;
+      if (!(bound - 1.0F < cost)) continue;
+      const float c = bound - a / mx;
       if (c < cost) {
         cost = c;
-        ipiv = list.ivec(k);
+        ipiv = rows[k];
       }
     }
   };
@@ -178,20 +185,27 @@ std::int32_t find_in_ordered_row(std::int32_t itarget,
   return 0;
 }
 
-void intersect_lists_2_m(FArrayView<std::int32_t, 1> target,
+void intersect_lists_2_m(FArrayView<std::int32_t, 1> target_list,
                          std::int32_t tar_size,
-                         FArrayView<const std::int32_t, 1> base,
+                         FArrayView<const std::int32_t, 1> base_list,
                          std::int32_t bas_size,
                          std::int32_t pivpos,
                          std::int32_t& pip,
                          std::int32_t shift) {
   if (tar_size <= 0 || bas_size <= 0) return;
-  const std::int32_t lo = base(1), hi = base(bas_size);
+  // 1-based element pointers: both lists lie one after another from position 1.
+  std::int32_t* const target = &target_list(1) - 1;
+  const std::int32_t* const base = &base_list(1) - 1;
+  auto mark = [&](std::int32_t t, std::int32_t k) {
+    target[t] = -k - shift;
+    if (t == pivpos) pip = k;
+  };
+  const std::int32_t lo = base[1], hi = base[bas_size];
   // The stretch of the target that lies within the base list's range.
   std::int32_t t1 = 1;
-  while (t1 <= tar_size && (target(t1) < 0 || target(t1) < lo)) ++t1;
+  while (t1 <= tar_size && (target[t1] < 0 || target[t1] < lo)) ++t1;
   std::int32_t t2 = tar_size;
-  while (t2 >= t1 && (target(t2) < 0 || target(t2) > hi)) --t2;
+  while (t2 >= t1 && (target[t2] < 0 || target[t2] > hi)) --t2;
   if (t1 > t2) return;
   const float x = static_cast<float>(t2 - t1 + 1) / static_cast<float>(bas_size);
 
@@ -199,47 +213,48 @@ void intersect_lists_2_m(FArrayView<std::int32_t, 1> target,
     // Walk the base list, advancing in the target.
     std::int32_t t = t1;
     for (std::int32_t b = 1; b <= bas_size; ++b) {
-      const std::int32_t v = base(b);
-      while (t <= t2 && target(t) < v) ++t;  // marked entries are negative and skipped too
+      const std::int32_t v = base[b];
+      while (t <= t2 && target[t] < v) ++t;  // marked entries are negative and skipped too
       if (t > t2) break;
-      if (target(t) == v) mark(target, t++, b, pivpos, pip, shift);
+      if (target[t] == v) mark(t++, b);
     }
   } else if (x > 0.1F) {
     // Linear merge walking the target.
     std::int32_t b = 1;
     for (std::int32_t t = t1; t <= t2; ++t) {
-      const std::int32_t v = target(t);
+      const std::int32_t v = target[t];
       if (v < 0) continue;
-      while (b <= bas_size && base(b) < v) ++b;
+      while (b <= bas_size && base[b] < v) ++b;
       if (b > bas_size) break;
-      if (base(b) == v) mark(target, t, b++, pivpos, pip, shift);
+      if (base[b] == v) mark(t, b++);
     }
   } else if (x > 0.025F) {
     // Galloping through the base list in strides of 32, then linearly.
     std::int32_t b = 1;
     for (std::int32_t t = t1; t <= t2; ++t) {
-      const std::int32_t v = target(t);
+      const std::int32_t v = target[t];
       if (v < 0) continue;
-      while (b + 32 <= bas_size && base(b + 32) < v) b += 32;
-      while (b <= bas_size && base(b) < v) ++b;
+      while (b + 32 <= bas_size && base[b + 32] < v) b += 32;
+      while (b <= bas_size && base[b] < v) ++b;
       if (b > bas_size) break;
-      if (base(b) == v) mark(target, t, b++, pivpos, pip, shift);
+      if (base[b] == v) mark(t, b++);
     }
   } else {
     // Bisection in the base list for each target entry, each search starting after the previous hit.
     std::int32_t from = 1;
     for (std::int32_t t = t1; t <= t2 && from <= bas_size; ++t) {
-      const std::int32_t v = target(t);
+      const std::int32_t v = target[t];
       if (v < 0) continue;
       std::int32_t l = from, h = bas_size;
       while (l <= h) {
         const std::int32_t mid = l + (h - l) / 2;
-        if (base(mid) == v) {
-          mark(target, t, mid, pivpos, pip, shift);
+        const std::int32_t at = base[mid];
+        if (at == v) {
+          mark(t, mid);
           from = mid + 1;
           break;
         }
-        if (base(mid) < v) {
+        if (at < v) {
           l = mid + 1;
         } else {
           h = mid - 1;
@@ -331,7 +346,7 @@ void apply_pivot_to_col(std::int32_t ipiv,
   static constexpr std::string_view me = "APPLY_PIVOT_TO_COL";
   const std::int32_t len = piv.base.vec_len;
   if (fill_in.base.ipow < 0 || pow2(fill_in.base.ipow) < len) allocate_list(fill_in.base, len, me);
-  for (std::int32_t k = 1; k <= len; ++k) fill_in.base.ivec(k) = piv.base.ivec(k);
+  if (len > 0) std::copy_n(piv.base.ivec.data(), len, fill_in.base.ivec.data());
   FArrayView<std::int32_t, 1> marks = fill_in.base.ivec.view();
   std::int32_t pip_main = 0, pip_aug = 0;
   intersect_lists_2_m(marks, len, std::as_const(col.base.ivec).view(), col.base.vec_len, piv_pos, pip_main, 0);
@@ -357,21 +372,27 @@ void apply_pivot_to_col(std::int32_t ipiv,
     return;
   }
   std::int32_t nfill = 0;
+  const float* const piv_values = piv.base.rvec.data() - 1;
+  std::int32_t* const fill_rows = fill_in.base.ivec.data() - 1;
+  float* const fill_values = fill_in.base.rvec.data() - 1;
+  float* const main_values = col.base.rvec.data() - 1;
+  float* const aug_values = col.aug.ipow >= 0 ? col.aug.rvec.data() - 1 : nullptr;
+  rowvec_p* const row_of = row_col_map.data() - 1;
   for (std::int32_t k = 1; k <= len; ++k) {
-    const float value = -f * piv.base.rvec(k);
-    const std::int32_t mk = fill_in.base.ivec(k);
+    const float value = -f * piv_values[k];
+    const std::int32_t mk = fill_rows[k];
     if (mk < 0) {
       const std::int32_t pos = -mk;
       if (pos <= main_len) {
-        col.base.rvec(pos) += value;
+        main_values[pos] += value;
       } else {
-        col.aug.rvec(pos - main_len) += value;
+        aug_values[pos - main_len] += value;
       }
     } else if (std::fabs(value) > eps) {
       ++nfill;
-      fill_in.base.ivec(nfill) = mk;
-      fill_in.base.rvec(nfill) = value;
-      rowvec_p& row = row_col_map(mk);
+      fill_rows[nfill] = mk;
+      fill_values[nfill] = value;
+      rowvec_p& row = row_of[mk];
       if (row.vec_len >= row.ivec.size()) resize_row_vec(row, 1);
       row.nelement += 1;
       row.vec_len += 1;
@@ -403,7 +424,7 @@ void filter_row_col(rowvec_p& row) {
 void resize_row_vec(rowvec_p& row, std::int32_t nadd) {
   const std::int32_t k = capacity_exponent(static_cast<std::int64_t>(row.vec_len) + nadd, "RESIZE_ROW_VEC");
   if (row.ivec.size() >= pow2(k)) return;
-  FArray<std::int32_t, 1> grown;
+  List<std::int32_t> grown;
   try {
     grown.allocate(pow2(k));
   } catch (const std::bad_alloc&) {

@@ -2,20 +2,67 @@
 // fill-in list, block rows) with power-of-two capacities, and the flags of pivoted or moved rows and columns.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "base/core/farray.hpp"
 
 namespace ma50flo_types {
 
+// The array of one list: 1-based, value-initialised, owning; two words, so that a block's column and row records
+// stay small and few cache lines are touched per record in the simulated elimination.
+template <typename T>
+class List {
+ public:
+  List() = default;
+  List(const List& o) { copy_from(o); }
+  List& operator=(const List& o) {
+    if (this != &o) copy_from(o);
+    return *this;
+  }
+  List(List&&) noexcept = default;
+  List& operator=(List&&) noexcept = default;
+
+  void allocate(std::int64_t n) {
+    p_ = n > 0 ? std::make_unique<T[]>(static_cast<std::size_t>(n)) : std::make_unique<T[]>(1);
+    n_ = std::max<std::int64_t>(n, 0);
+  }
+  void deallocate() {
+    p_.reset();
+    n_ = 0;
+  }
+  bool allocated() const { return p_ != nullptr; }
+  std::int64_t size() const { return n_; }
+  T* data() { return p_.get(); }
+  const T* data() const { return p_.get(); }
+  T& operator()(std::int64_t k) { return p_[static_cast<std::size_t>(k - 1)]; }
+  const T& operator()(std::int64_t k) const { return p_[static_cast<std::size_t>(k - 1)]; }
+  void fill(const T& v) { std::fill(p_.get(), p_.get() + n_, v); }
+  FArrayView<T, 1> view() { return FArrayView<T, 1>(p_.get(), {FBounds{1, n_}}); }
+  FArrayView<const T, 1> view() const { return FArrayView<const T, 1>(p_.get(), {FBounds{1, n_}}); }
+
+ private:
+  void copy_from(const List& o) {
+    if (!o.allocated()) {
+      deallocate();
+      return;
+    }
+    allocate(o.n_);
+    std::copy(o.p_.get(), o.p_.get() + o.n_, p_.get());
+  }
+  std::unique_ptr<T[]> p_;
+  std::int64_t n_ = 0;
+};
+
 // One sorted list with values: ivec(1..vec_len) strictly increasing row numbers, rvec the values beside them.
 struct ind_val {
   std::int32_t ipow = -1;     // the arrays have pow2(ipow) slots; -1 when there are none
   std::int32_t vec_len = 0;   // slots in use
-  FArray<std::int32_t, 1> ivec;
-  FArray<float, 1> rvec;
+  List<std::int32_t> ivec;
+  List<float> rvec;
 };
 
 // One column of the block.
@@ -35,7 +82,7 @@ struct rowvec_p {
   std::int32_t nelement = 0;      // entries in columns not yet eliminated or moved out
   float nscreened_rows = 0.0F;    // weight of the row's entries in columns moved to the full part
   std::int32_t vec_len = 0;       // slots in use of ivec
-  FArray<std::int32_t, 1> ivec;
+  List<std::int32_t> ivec;
 };
 
 // pow2(k) = 2^(k-1), k = 1..31.

@@ -13,6 +13,7 @@
 #include "base/core/error_text.hpp"
 #include "base/files/kq_convert.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
 #include "base/fio/fio.hpp"
 #include "base/hooks.hpp"
 #include "base/numbers/kq_ieee.hpp"
@@ -60,13 +61,17 @@ void remove_scratch_files() {
 
 }  // namespace
 
-void fresh_state() {
+void quiet_console() {
   // Sleeps the run asks for (waits before a retry, pauses at errors) return at once.
   static const platform::InstantSleep* const sleeps = new platform::InstantSleep();
   (void)sleeps;
   // FENMOR_FUZZ_SHOW set: the reports reach the terminal, to see what a kept input does.
   static const bool show = std::getenv("FENMOR_FUZZ_SHOW") != nullptr;
   console::install(show ? nullptr : &quiet);
+}
+
+void fresh_state() {
+  quiet_console();
   fio::testing::reset();
   har_files::reset_for_tests();
   kqrun_reset();
@@ -112,6 +117,18 @@ void write_file(const std::string& name, const std::uint8_t* data, std::size_t s
   if (f == nullptr) return;
   if (size > 0) std::fwrite(data, 1, size, f);
   std::fclose(f);
+}
+
+std::int32_t open_input(std::string_view leaf, const std::uint8_t* data, std::size_t size, std::string_view form) {
+  const std::string name = scratch_file(leaf);
+  write_file(name, data, size);
+  ErrorText e;
+  std::int32_t u = 0;
+  kquni2("begin", u, std::string_view(), e);
+  kqunit("new", u, e);
+  bool ok = false;
+  opflpn(u, name, "old", form, ok, e);
+  return ok ? u : 0;
 }
 
 }  // namespace fuzz_support

@@ -63,6 +63,7 @@ const Scratch& scratch() {
     const fs::path top = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     k.dir = top / ("fenmor_fuzz_run_" + std::to_string(getpid()));
     fs::create_directories(k.dir);
+    const fs::path here = fs::current_path();
     fs::current_path(k.dir);
     // The model allows extra statements, so that the Command file's reach them.
     const std::string desc = bytes_of(fs::path(FENMOR_SOURCE_DIR) / "tests/model/lin/lin.desc") + "\nflag allexs y\n";
@@ -70,6 +71,7 @@ const Scratch& scratch() {
     k.axs = bytes_of(k.dir / "model.axs");
     k.axt = bytes_of(k.dir / "model.axt");
     k.base = bytes_of(k.dir / "base.har");
+    fs::current_path(here);
     std::atexit(remove_scratch);
     return k;
   }();
@@ -129,6 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (FENMOR_FUZZ_RUN_AUX == 0 && skipped(input)) return 0;
   if (FENMOR_FUZZ_RUN_AUX == 1 && size == 0) return 0;
   const Scratch& s = scratch();
+  // The run names its files relative to the scratch directory; the caller's directory comes back.
+  const fs::path here = fs::current_path();
+  fs::current_path(s.dir);
   fresh_files(s);
   fresh_run(s);
   if (FENMOR_FUZZ_RUN_AUX == 0) {
@@ -151,5 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   char* argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
   program_main(3, argv, lin_model::model);
   fio::testing::reset();
+  fs::current_path(here);
   return 0;
 }

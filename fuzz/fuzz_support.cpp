@@ -50,13 +50,25 @@ class QuietConsole final : public console::Console {
 
 QuietConsole quiet;
 
-// The scratch files handed out, removed when the process ends.
-std::vector<std::string>& scratch_names() {
-  static std::vector<std::string> names;
-  return names;
+// The scratch directory of this process (on a memory file system where there is one: the targets
+// write a file for every input), removed with all it holds when the process ends. The run's
+// temporary files (converted copies of binary files) go there too.
+void remove_scratch_dir();
+const std::filesystem::path& scratch_dir() {
+  static const std::filesystem::path dir = [] {
+    std::error_code ec;
+    const std::filesystem::path top =
+        std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    const std::filesystem::path d = top / ("fenmor_fuzz_" + std::to_string(getpid()));
+    std::filesystem::create_directories(d, ec);
+    std::atexit(remove_scratch_dir);
+    return d;
+  }();
+  return dir;
 }
-void remove_scratch_files() {
-  for (const std::string& n : scratch_names()) std::remove(n.c_str());
+void remove_scratch_dir() {
+  std::error_code ec;
+  std::filesystem::remove_all(scratch_dir(), ec);
 }
 
 }  // namespace
@@ -92,6 +104,8 @@ void fresh_state() {
   base_hooks::reset_for_tests();
   env::install();
   har::install();
+  kqbas1_variables::envvaluetempasstring = scratch_dir().string();
+  kqbas1_variables::envvaluetempknown = true;
   ErrorText e;
   kqstrt_defaults(e);
   kqssil(false, e);
@@ -99,16 +113,7 @@ void fresh_state() {
   kqsefo(false);
 }
 
-std::string scratch_file(std::string_view leaf) {
-  // A memory file system where there is one: the targets write a file for every input.
-  std::error_code ec;
-  static const std::filesystem::path dir =
-      std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-  std::string name = (dir / ("fenmor_fuzz_" + std::to_string(getpid()) + "_" + std::string(leaf))).string();
-  if (scratch_names().empty()) std::atexit(remove_scratch_files);
-  if (std::find(scratch_names().begin(), scratch_names().end(), name) == scratch_names().end()) scratch_names().push_back(name);
-  return name;
-}
+std::string scratch_file(std::string_view leaf) { return (scratch_dir() / std::string(leaf)).string(); }
 
 void write_file(const std::string& name, const std::uint8_t* data, std::size_t size) {
   // A new file each time: rewriting a truncated one makes some file systems write it out at close.

@@ -18,7 +18,7 @@ void fresh_state();
 // console) and makes the sleeps of the run return at once.
 void quiet_console();
 
-// A file name of this process in the temporary directory, ending in leaf.
+// A file of the scratch directory of this process, named leaf.
 std::string scratch_file(std::string_view leaf);
 
 // Writes the bytes to the file, replacing it.

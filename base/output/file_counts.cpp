@@ -24,6 +24,7 @@ std::int64_t saturating(const R& sizes) {
 }  // namespace
 
 std::int64_t product(std::span<const std::int32_t> sizes) { return saturating(sizes); }
+std::int64_t product(std::span<const std::int64_t> sizes) { return saturating(sizes); }
 std::int64_t product(std::initializer_list<std::int64_t> sizes) { return saturating(sizes); }
 
 std::int64_t unit_bytes(std::int32_t unit) {

@@ -17,6 +17,7 @@ inline constexpr std::int64_t most = std::int64_t{1} << 40;
 
 // The product of the sizes, saturating at most; -1 when a size is negative.
 std::int64_t product(std::span<const std::int32_t> sizes);
+std::int64_t product(std::span<const std::int64_t> sizes);
 std::int64_t product(std::initializer_list<std::int64_t> sizes);
 
 // The bytes of the file connected to the unit (most when it cannot be told).

@@ -55,16 +55,17 @@ QuietConsole quiet;
 // temporary files (converted copies of binary files) go there too.
 void remove_scratch_dir();
 const std::filesystem::path& scratch_dir() {
-  static const std::filesystem::path dir = [] {
+  // Never destroyed: the removal at exit still needs the name.
+  static const std::filesystem::path* const dir = [] {
     std::error_code ec;
     const std::filesystem::path top =
         std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-    const std::filesystem::path d = top / ("fenmor_fuzz_" + std::to_string(getpid()));
-    std::filesystem::create_directories(d, ec);
+    auto* d = new std::filesystem::path(top / ("fenmor_fuzz_" + std::to_string(getpid())));
+    std::filesystem::create_directories(*d, ec);
     std::atexit(remove_scratch_dir);
     return d;
   }();
-  return dir;
+  return *dir;
 }
 void remove_scratch_dir() {
   std::error_code ec;

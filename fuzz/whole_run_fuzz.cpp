@@ -57,8 +57,10 @@ struct Scratch {
 };
 void remove_scratch();
 const Scratch& scratch() {
-  static const Scratch s = [] {
-    Scratch k;
+  // Never destroyed: the removal at exit still needs the name.
+  static const Scratch* const s = [] {
+    auto* made = new Scratch;
+    Scratch& k = *made;
     std::error_code ec;
     const fs::path top = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     k.dir = top / ("fenmor_fuzz_run_" + std::to_string(getpid()));
@@ -73,9 +75,9 @@ const Scratch& scratch() {
     k.base = bytes_of(k.dir / "base.har");
     fs::current_path(here);
     std::atexit(remove_scratch);
-    return k;
+    return made;
   }();
-  return s;
+  return *s;
 }
 void remove_scratch() {
   std::error_code ec;

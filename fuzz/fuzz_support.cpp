@@ -85,6 +85,11 @@ void quiet_console() {
 
 void fresh_state() {
   quiet_console();
+  // The temporary files of the last input's run (converted copies of binary files, "kq..." names)
+  // go, as the run's end would remove them: the run's names repeat from input to input.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch_dir(), ec))
+    if (entry.path().filename().string().starts_with("kq")) std::filesystem::remove(entry.path(), ec);
   fio::testing::reset();
   har_files::reset_for_tests();
   kqrun_reset();

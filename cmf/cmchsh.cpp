@@ -17,6 +17,7 @@
 #include "base/files/kq_opener.hpp"
 #include "base/hooks.hpp"
 #include "base/numbers/kq_intcheck.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -827,9 +828,8 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
         return {};
       }
       fldim = 15;
-      count = 1;
-      for (const std::int32_t n : flsz) count *= n;
-      values.resize(sliceok ? static_cast<std::size_t>(count) : 0);
+      count = file_counts::product(flsz);
+      values.resize(sliceok ? static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, free)) : 0);
     } else {
       char found = ' ';
       std::int32_t totalhere = 0;
@@ -846,9 +846,9 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
   } else {
     char dattp = 'r';
     txhmd2(shkun_, true, dattp, fldim, flsz, errmes_);
-    count = 1;
-    for (std::int32_t k = 0; k < fldim; ++k) count *= flsz[static_cast<std::size_t>(k)];
-    if (count <= free) {
+    // The sizes are the file's: their product saturates, and a count past the room is not read.
+    count = file_counts::product(std::span<const std::int32_t>(flsz.data(), static_cast<std::size_t>(std::clamp(fldim, 0, 15))));
+    if (count >= 0 && count <= free) {
       kqrew(shkun_, errmes_);
       values.assign(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)), 0.0f);
       bool doneok = false;

@@ -2,6 +2,7 @@
 // beside a closure taken whole from a file.
 #include "cmf/enincf.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -458,8 +460,8 @@ bool ClosureStatements::value_count(std::int32_t unit, bool has_header, std::str
   } else {
     char dattp = 'r';
     txhmd2(unit, true, dattp, fldim, flsz, e_);
-    n = 1;
-    for (std::int32_t k = 0; k < fldim; ++k) n *= flsz[static_cast<std::size_t>(k)];
+    // The sizes are the file's: their product saturates (never matching a variable's count).
+    n = file_counts::product(std::span<const std::int32_t>(flsz.data(), static_cast<std::size_t>(std::clamp(fldim, 0, 15))));
     if (e_.blank()) kqrew(unit, e_);
   }
   return !failed();

@@ -241,7 +241,9 @@ Read ClosureSetUp::read_file() {
   else
     say("\\\\nLU FILE TO BE USED\\\\n------------------");
   if (onvan_ == 'l' && !iscmdf_) uselu_ = true;
-  const std::string_view ftype = onvan_ == 'l' ? "header" : "unformatted";
+  // An old binary file of either form: the opener takes the form from its write-type record (an LU
+  // file, like the others, may be a "4b" file).
+  const std::string_view ftype = "unformatted";
   bool openok = false;
   if (iscmdf_)
     opflps(f_.unit1, "old", ftype, file1_.trimmed(), suffix(), info_.ofile, openok, errmes_);

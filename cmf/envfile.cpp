@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -72,6 +73,8 @@ void rdensl(std::int32_t rdunit, bool justnumcvcfile, std::int32_t& numcvcfile, 
   bool found = false;
   std::int32_t numbvcfile = 0;
   rhmdv2(rdunit, "ha", "VARS", true, found, numbvcfile, errmes);
+  // The name counts size the work arrays: each name takes 15 bytes of the file.
+  if (!file_counts::fits_file("RDENSL", "Solution file", rdunit, "VARS", numbvcfile, 15, errmes)) return;
   std::vector<FixedText<15>> bnames(static_cast<std::size_t>(std::max(numbvcfile, 1)));
   FArray<std::int32_t, 1> bcounts(std::max(numbvcfile, 1));
   std::int32_t maxle = 0, nread = 0;
@@ -81,6 +84,7 @@ void rdensl(std::int32_t rdunit, bool justnumcvcfile, std::int32_t& numcvcfile, 
   rhmdv2(rdunit, "ha", "VCNM", true, found, numvcfile, errmes);
   std::int32_t numstatus = 0;
   rhmdv2(rdunit, "ha", "VCS0", true, found, numstatus, errmes);
+  if (!file_counts::fits_file("RDENSL", "Solution file", rdunit, "VCNM", numvcfile, 15, errmes)) return;
   // Every variable of VCNM has exactly one status.
   if (numstatus != numvcfile) return fail("E-VCS0 and VCNM sizes differ", errmes);
   std::vector<FixedText<15>> names(static_cast<std::size_t>(std::max(numvcfile, 1)));

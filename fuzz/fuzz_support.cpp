@@ -13,6 +13,7 @@
 #include "base/core/error_text.hpp"
 #include "base/files/kq_convert.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
 #include "base/fio/fio.hpp"
 #include "base/hooks.hpp"
 #include "base/numbers/kq_ieee.hpp"
@@ -49,24 +50,46 @@ class QuietConsole final : public console::Console {
 
 QuietConsole quiet;
 
-// The scratch files handed out, removed when the process ends.
-std::vector<std::string>& scratch_names() {
-  static std::vector<std::string> names;
-  return names;
+// The scratch directory of this process (on a memory file system where there is one: the targets
+// write a file for every input), removed with all it holds when the process ends. The run's
+// temporary files (converted copies of binary files) go there too.
+void remove_scratch_dir();
+const std::filesystem::path& scratch_dir() {
+  // Never destroyed: the removal at exit still needs the name.
+  static const std::filesystem::path* const dir = [] {
+    std::error_code ec;
+    const std::filesystem::path top =
+        std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    auto* d = new std::filesystem::path(top / ("fenmor_fuzz_" + std::to_string(getpid())));
+    std::filesystem::create_directories(*d, ec);
+    std::atexit(remove_scratch_dir);
+    return d;
+  }();
+  return *dir;
 }
-void remove_scratch_files() {
-  for (const std::string& n : scratch_names()) std::remove(n.c_str());
+void remove_scratch_dir() {
+  std::error_code ec;
+  std::filesystem::remove_all(scratch_dir(), ec);
 }
 
 }  // namespace
 
-void fresh_state() {
+void quiet_console() {
   // Sleeps the run asks for (waits before a retry, pauses at errors) return at once.
   static const platform::InstantSleep* const sleeps = new platform::InstantSleep();
   (void)sleeps;
   // FENMOR_FUZZ_SHOW set: the reports reach the terminal, to see what a kept input does.
   static const bool show = std::getenv("FENMOR_FUZZ_SHOW") != nullptr;
   console::install(show ? nullptr : &quiet);
+}
+
+void fresh_state() {
+  quiet_console();
+  // The temporary files of the last input's run (converted copies of binary files, "kq..." names)
+  // go, as the run's end would remove them: the run's names repeat from input to input.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch_dir(), ec))
+    if (entry.path().filename().string().starts_with("kq")) std::filesystem::remove(entry.path(), ec);
   fio::testing::reset();
   har_files::reset_for_tests();
   kqrun_reset();
@@ -87,6 +110,8 @@ void fresh_state() {
   base_hooks::reset_for_tests();
   env::install();
   har::install();
+  kqbas1_variables::envvaluetempasstring = scratch_dir().string();
+  kqbas1_variables::envvaluetempknown = true;
   ErrorText e;
   kqstrt_defaults(e);
   kqssil(false, e);
@@ -94,16 +119,7 @@ void fresh_state() {
   kqsefo(false);
 }
 
-std::string scratch_file(std::string_view leaf) {
-  // A memory file system where there is one: the targets write a file for every input.
-  std::error_code ec;
-  static const std::filesystem::path dir =
-      std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-  std::string name = (dir / ("fenmor_fuzz_" + std::to_string(getpid()) + "_" + std::string(leaf))).string();
-  if (scratch_names().empty()) std::atexit(remove_scratch_files);
-  if (std::find(scratch_names().begin(), scratch_names().end(), name) == scratch_names().end()) scratch_names().push_back(name);
-  return name;
-}
+std::string scratch_file(std::string_view leaf) { return (scratch_dir() / std::string(leaf)).string(); }
 
 void write_file(const std::string& name, const std::uint8_t* data, std::size_t size) {
   // A new file each time: rewriting a truncated one makes some file systems write it out at close.
@@ -112,6 +128,18 @@ void write_file(const std::string& name, const std::uint8_t* data, std::size_t s
   if (f == nullptr) return;
   if (size > 0) std::fwrite(data, 1, size, f);
   std::fclose(f);
+}
+
+std::int32_t open_input(std::string_view leaf, const std::uint8_t* data, std::size_t size, std::string_view form) {
+  const std::string name = scratch_file(leaf);
+  write_file(name, data, size);
+  ErrorText e;
+  std::int32_t u = 0;
+  kquni2("begin", u, std::string_view(), e);
+  kqunit("new", u, e);
+  bool ok = false;
+  opflpn(u, name, "old", form, ok, e);
+  return ok ? u : 0;
 }
 
 }  // namespace fuzz_support

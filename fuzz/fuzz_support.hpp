@@ -14,11 +14,20 @@ namespace fuzz_support {
 // FENMOR_FUZZ_SHOW in the environment the standard console instead.
 void fresh_state();
 
-// A file name of this process in the temporary directory, ending in leaf.
+// Puts the discarding console in use (standard input at its end; with FENMOR_FUZZ_SHOW the standard
+// console) and makes the sleeps of the run return at once.
+void quiet_console();
+
+// A file of the scratch directory of this process, named leaf.
 std::string scratch_file(std::string_view leaf);
 
 // Writes the bytes to the file, replacing it.
 void write_file(const std::string& name, const std::uint8_t* data, std::size_t size);
+
+// Writes the bytes to the scratch file of leaf and opens it on a new unit of the unit table, as a
+// header array file ("header"), a sequential binary file ("unformatted") or a text file
+// ("formatted"); 0 when it cannot be opened.
+std::int32_t open_input(std::string_view leaf, const std::uint8_t* data, std::size_t size, std::string_view form);
 
 // The input as text.
 inline std::string_view text_of(const std::uint8_t* data, std::size_t size) {

@@ -2,12 +2,27 @@
 // array files made by the byte builders of the header array tests, and the inputs of faults mended
 // before the targets ran. Usage: seed_writer CORPUS_DIR REGRESSIONS_DIR
 #include <cstdio>
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/core/error_text.hpp"
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "cmf/envfile.hpp"
+#include "har/any_version_headers.hpp"
+#include "har/header_position.hpp"
+#include "har/new_file_close.hpp"
+#include "har/records_4b.hpp"
+#include "har/typed_headers.hpp"
 #include "tests/har/har_file_bytes.hpp"
+#include "tests/support/fresh_state.hpp"
 
 namespace {
 
@@ -86,6 +101,91 @@ void stored_input_seeds(const fs::path& dir) {
   put(dir, "comments", std::string(1, '\x00') + "!! not a comment\n  ! only a comment\nline\t tab\n1,2\n1 2 3 4\n5\n");
 }
 
+// The bytes of a file written through the program's own writers on a unit opened with form.
+std::string written(const fs::path& scratch, std::string_view form, const std::function<void(std::int32_t)>& write) {
+  ErrorText e;
+  std::int32_t u = 0;
+  kquni2("begin", u, std::string_view(), e);
+  kqunit("new", u, e);
+  bool ok = false;
+  std::error_code ec;
+  fs::remove(scratch, ec);
+  opflpn(u, scratch.string(), "new", form, ok, e);
+  if (!ok) return {};
+  write(u);
+  if (form == "header")
+    clnwhf(u, "keep", e);
+  else
+    clseq(u, "keep", e);
+  kqunit("end", u, e);
+  std::ifstream in(scratch, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// "4b" files: an Environment file in that form (first byte 2 for the target), and bare records:
+// tagged integer, real and string arrays, one of them over two records (first four bytes: the
+// string length and the steps of the target).
+void four_b_seeds(const fs::path& corpus, const fs::path& scratch) {
+  ErrorText e;
+  kqbas1_variables::programenvfilewritetype = "4b";
+  const std::vector<FixedText<15>> names{FixedText<15>("x"), FixedText<15>("p")};
+  const std::vector<std::int32_t> ncomp{2, 2}, excmp{2, 0}, endcmp{0, 2}, none{0};
+  const auto in = [](const std::vector<std::int32_t>& v) {
+    return I4View(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+  };
+  const std::string env = written(scratch, "unformatted", [&](std::int32_t u) {
+    std::array<char, 2> type{'4', 'b'};
+    kqflwt("wr", u, type, e);
+    wren4(u, "LIN", 1, "linear test model", 2, TextArrayView(std::span<const FixedText<15>>(names)), in(ncomp),
+          in(excmp), in(endcmp), 4, 0, in(none), 0, in(none), 0, 0, e);
+  });
+  kqbas1_variables::programenvfilewritetype = "ha";
+  put(corpus / "environment_file", "lin_environment_4b", std::string(1, '\x02') + env);
+  const std::vector<std::int32_t> ints{1, 2, 3, 4, 5, 6, 7};
+  const std::vector<float> reals{1.5f, -2.0f, 0.25f};
+  const std::vector<FixedText<12>> words{FixedText<12>("food"), FixedText<12>("mfg")};
+  const std::string records = written(scratch, "unformatted", [&](std::int32_t u) {
+    records_4b::write_text_record("SEED", u, "VARS", e);
+    wr1c1b(u, 2, TextArrayView(std::span<const FixedText<12>>(words)), 1, 2, 100, "    ", e);
+    records_4b::write_text_record("SEED", u, "NONZ", e);
+    wr1i1b(u, 7, ints, 1, 7, 7, "    ", e);
+    records_4b::write_text_record("SEED", u, "SCAL", e);
+    wr1r1b(u, 3, reals, 1, 3, 100, "    ", e);
+  });
+  // Steps: find VARS, read its strings of 12, find NONZ, read its integers; find NONZ, its size,
+  // find SCAL, read its reals.
+  put(corpus / "records_4b", "strings_then_ints", std::string("\x0b\x00\x04\x06\x02", 5) + records);
+  put(corpus / "records_4b", "size_then_reals", std::string("\x0b\x06\x01\x1e\x03", 5) + records);
+}
+
+// A servant's job file as a master writes it (first byte 0, every action).
+void servant_seeds(const fs::path& corpus, const fs::path& scratch) {
+  ErrorText e;
+  const std::string job = written(scratch, "header", [&](std::int32_t u) {
+    const std::array<std::int32_t, 2> ks{2, 3};
+    putiv(u, "KSNT", ks, 2, 1, 2, 1, "KSINT", e);
+    std::array<double, 3> si{0.25, 0.5, 0.75};
+    std::array<std::int64_t, 15> dims{}, st{};
+    dims.fill(1);
+    st.fill(1);
+    dims[0] = 3;
+    putv3dv(u, "SIDN", 1, dims, 3, si, st, dims, "SIDN", false, e);
+    const std::array<std::int32_t, 1> zero{0}, one{1}, nz{17};
+    const std::array<std::int32_t, 3> big{100, 200, 300};
+    putiv(u, "PSP1", one, 1, 1, 1, 1, "PSP1", e);
+    putiv(u, "CPDA", zero, 1, 1, 1, 1, "CPDA", e);
+    putiv(u, "LNZ1", nz, 1, 1, 1, 1, "LNZ1", e);
+    putiv(u, "NZBG", big, 3, 1, 3, 1, "NZBG", e);
+    putiv(u, "US48", one, 1, 1, 1, 1, "US48", e);
+    putiv(u, "P2L2", one, 1, 1, 1, 1, "P2L2", e);
+    const std::array<FixedText<512>, 1> cmf{FixedText<512>("master.cmf")};
+    putcv(u, "MCMF", TextArrayView(std::span<const FixedText<512>>(cmf)), 1, 1, 1, 512, "MCMF", e);
+    const std::array<float, 8> msts{101, 102, 103, 104, 0, 0, 0, 0};
+    putrm(u, "MSTS", msts, 4, 2, 4, 2, "MSTS", e);
+  });
+  put(corpus / "servant_files", "job_every_action", std::string(1, '\x02') + job);
+}
+
 // Inputs of faults mended before the targets ran, kept with the found ones: sizes read off a damaged
 // header array file, repeat counts at the 8-byte maximum, formats whose repeats multiply without bound.
 void known_faults(const fs::path& root) {
@@ -126,6 +226,13 @@ int main(int argc, char** argv) {
   list_seeds(root / "list_input");
   formatted_seeds(root / "formatted_io");
   stored_input_seeds(root / "stored_input");
+  // The program's writers run in a fresh run state.
+  test_support::fresh_run_state();
+  const fs::path scratch = fs::temp_directory_path() / "fenmor_seed_file";
+  four_b_seeds(root, scratch);
+  servant_seeds(root, scratch);
+  std::error_code ec;
+  fs::remove(scratch, ec);
   known_faults(argv[2]);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/numbers/kq_intcheck.hpp"
 #include "base/output/termination.hpp"
@@ -68,11 +69,8 @@ bool subset_steps_valid(std::int32_t nd, std::span<const std::int32_t> nssmap, s
 
 std::vector<std::int32_t> as_i4(const std::vector<std::int64_t>& v) { return std::vector<std::int32_t>(v.begin(), v.end()); }
 
-std::int64_t product(std::span<const std::int64_t> v) {
-  std::int64_t p = 1;
-  for (std::int64_t e : v) p *= e;
-  return p;
-}
+// Sizes may be the file's: the product saturates (a negative size gives -1).
+std::int64_t product(std::span<const std::int64_t> v) { return file_counts::product(v); }
 
 const std::array<std::int32_t, 15> kNoMaps{};
 const std::array<std::int32_t, 1> kNoDecn{0};
@@ -143,8 +141,7 @@ void getv3hacessd(std::int32_t readunit, std::string_view header, std::span<cons
                              : readintoint  ? intarrstpos
                                             : chararrstpos;
   const std::int64_t size = product(ext), block = product(std::span<const std::int64_t>(counts).subspan(static_cast<std::size_t>(lead)));
-  std::int64_t header_values = 1;
-  for (std::int32_t e : hdims) header_values *= e;
+  const std::int64_t header_values = file_counts::product(std::span<const std::int32_t>(hdims));
   const std::vector<std::int32_t> counts4 = as_i4(counts);
   const std::string block_text = har_record_layer::size_text(std::span<const std::int32_t>(counts4).subspan(static_cast<std::size_t>(lead)));
   const std::string mem_text = har_record_layer::size_text(as_i4(std::vector<std::int64_t>(ext.begin() + lead, ext.end())));

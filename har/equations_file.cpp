@@ -9,6 +9,7 @@
 
 #include "base/fio/fio.hpp"
 #include "base/numbers/kq_intcheck.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/text/kq_textnum.hpp"
@@ -79,7 +80,10 @@ std::int32_t values_of(std::int32_t unit, std::string_view form, std::string_vie
                        bool& found, ErrorText& errmes) {
   std::int32_t n = -1;
   rhmdv2(unit, form, header, required, found, n, errmes);
-  return found ? n : -1;
+  if (!found) return -1;
+  // The counts size the run's tables and the left-hand side: no more values than the file has bytes.
+  if (!file_counts::fits_file("RDNEQ", "Equations file", unit, header, n, 1, errmes)) return -1;
+  return n;
 }
 
 void check_form(std::string_view routine, std::string_view form, ErrorText& errmes) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "base/output/file_counts.hpp"
 #include "base/output/termination.hpp"
 #include "har/header_records.hpp"
 #include "har/har_files.hpp"
@@ -218,8 +219,8 @@ void meta_to_basic(const har_meta_type& m, kqbas1_procedures::tphabasicinfo& b) 
   const std::size_t d = m.dims ? m.dims->size() : 0;
   for (std::size_t k = 0; k < d && k < 15; ++k) b.sizearrayi8[k] = (*m.dims)[k];
   b.numdims = m.setnames ? static_cast<std::int32_t>(m.setnames->size()) : static_cast<std::int32_t>(d);
-  b.totalarraysizei8 = 1;
-  for (std::int64_t v : b.sizearrayi8) b.totalarraysizei8 *= v;
+  // The sizes are the file's: their product saturates (a negative size gives -1).
+  b.totalarraysizei8 = file_counts::product(std::span<const std::int64_t>(b.sizearrayi8.data(), b.sizearrayi8.size()));
   b.longname = m.longname.view();
   b.stringlength = m.max_str_len_data;
   b.haversioninteger = m.headerversion;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/output/file_counts.hpp"
 #include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/output/kq_callinfo.hpp"
@@ -71,11 +72,9 @@ void hahmdv3(std::int32_t thisunit, std::string_view header, bool, bool, bool kn
   const std::vector<std::int64_t> dims = meta.dims ? *meta.dims : std::vector<std::int64_t>();
   numdim = static_cast<std::int32_t>(dims.size());
   std::fill(dimsz.begin(), dimsz.end(), 1);
-  totalhere = 1;
-  for (std::size_t d = 0; d < dims.size(); ++d) {
-    if (d < dimsz.size()) dimsz[d] = dims[d];
-    totalhere *= dims[d];
-  }
+  for (std::size_t d = 0; d < dims.size() && d < dimsz.size(); ++d) dimsz[d] = dims[d];
+  // The sizes are the file's: their product saturates.
+  totalhere = file_counts::product(std::span<const std::int64_t>(dims));
   kq_header_interface::destroy_meta(meta);
   if (!knowtp) return;
   bool dtok = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/output/file_counts.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/text/kq_words.hpp"
 #include "base/output/termination.hpp"
@@ -63,11 +64,9 @@ void gtrslc(std::int32_t unit, std::string_view header, std::string_view element
 
   std::vector<std::int32_t> shape = dims;
   shape[static_cast<std::size_t>(found_d - 1)] = 1;
-  std::int64_t slice = 1, total = 1;
-  for (std::size_t k = 0; k < dims.size(); ++k) {
-    slice *= shape[k];
-    total *= dims[k];
-  }
+  // The sizes are the file's: their products saturate.
+  const std::int64_t slice = file_counts::product(std::span<const std::int32_t>(shape)),
+                     total = file_counts::product(std::span<const std::int32_t>(dims));
   if (dimarr > static_cast<std::int64_t>(array.size())) {
     kq_header_interface::destroy_meta(meta);
     errmes = "E-DIMARR larger than the array";

@@ -429,6 +429,9 @@ void xmrcbd(std::int32_t unit, std::int32_t dimarr, std::string_view dimnam, Tex
     const std::int64_t want = nhere > 0 ? std::int64_t{nhere} * static_cast<std::int64_t>(lread) : 0;
     if (lead < 0 || want > std::int64_t{lead} - static_cast<std::int64_t>(lfill + 12))
       return stop("Header Corrupted: record length do not match [1]");
+    // ... and inside the file: the values are read into memory sized by their count.
+    if (want > fio::inquire_unit(unit).size - (fio::stream_position(unit) - 1))
+      return read_failed(fio::iostat_end);
     std::vector<std::byte> values(static_cast<std::size_t>(want));
     ios = fio::read_stream(unit, 0, values);
     if (ios != 0) return read_failed(ios);

@@ -2,9 +2,11 @@
 #include "har/typed_headers.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -89,10 +91,10 @@ bool housekeeping(std::string_view header) {
 
 std::int32_t dim_or_1(const std::vector<std::int32_t>& dims, std::size_t k) { return k < dims.size() ? dims[k] : 1; }
 
+// The number of values of the sizes on file, saturating; a negative size gives a number no array holds.
 std::int64_t product(std::span<const std::int32_t> v) {
-  std::int64_t p = 1;
-  for (std::int32_t e : v) p *= e;
-  return p;
+  const std::int64_t p = file_counts::product(v);
+  return p < 0 ? std::numeric_limits<std::int64_t>::max() / 2 : p;
 }
 
 // The header's long name into lname and its sizes (for strings: the sizes that count strings).

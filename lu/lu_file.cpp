@@ -233,9 +233,15 @@ void wqrlu(std::int32_t oldnvu, std::string_view action, std::int32_t nendog, FA
       r1i1bd(oldnvu, dkeep1, dnamkp, sp(ikeep1), 1, n, kBlank, tf, errmes);
     }
     idisp(2) = lunz;
-    if (n <= 6 * nendog + 4) return internal("E-NIKeep1Read error");
-    if (n != 6 * nendog + 2 + 3 * ikeep1(6 * nendog + 5)) return internal("NIKeep1Read /=  6*NENDOG+2+3*nblock");
-    if (ikeep1(6 * nendog + 2) - 1 != lhsnz) {
+    // The entry count and the block count are the file's: compared in 8 bytes, a mismatch is a
+    // damaged file.
+    const std::int64_t nblock = n > 6 * nendog + 4 ? ikeep1(6 * nendog + 5) : 0;
+    if (n <= 6 * nendog + 4 || n != 6 * static_cast<std::int64_t>(nendog) + 2 + 3 * nblock) {
+      say("\\\\n %% The LU file is damaged: its number of diagonal blocks (", std::to_string(nblock),
+          ") does not match its ", std::to_string(n), " pivot entries.");
+      return stop(r, "E-Damaged LU file", termination::user_err_id, errmes);
+    }
+    if (static_cast<std::int64_t>(ikeep1(6 * nendog + 2)) - 1 != lhsnz) {
       say("\\\\n %% Cannot use this LU file since the number of LHS nonzeros when\\\\n  LU decomp was calculated is "
           "different from the \\\\n   current number of LHS nonzeros.\\\\n");
       return stop(r, "E-LHSNZ mismatch on LU file", termination::user_err_id, errmes);

@@ -22,6 +22,7 @@
 #include "cmf/option_records.hpp"
 #include "cmf/run_records.hpp"
 #include "har/equations_file.hpp"
+#include "har/model_records_common.hpp"
 #include "har/set_records.hpp"
 #include "har/typed_headers.hpp"
 #include "har/variable_records.hpp"
@@ -123,7 +124,8 @@ void write_vcle(std::int32_t unit, const std::vector<FixedText<80>>& lines, std:
   for (std::int32_t i = 0; i < n; ++i) chl = std::max(chl, static_cast<std::int32_t>(lines[static_cast<std::size_t>(i)].len_trim()));
   std::string lname = "Info about levels values of variables lv=levels var, ol=ORIG_LEV";
   lname.resize(70, ' ');
-  putcv(unit, "VCLE", TextArrayView(std::span<const FixedText<80>>(lines)), n, 1, n, chl, lname, errmes);
+  // In the form of the file: a header array Equations or Solution file, or a "4b" Equations file.
+  model_records::put_texts(unit, "VCLE", TextArrayView(std::span<const FixedText<80>>(lines)), n, chl, lname, errmes);
 }
 
 void levels_information(bool pgdocp, bool cpdoac, bool cpalsc, bool svef, ErrorText& errmes) {

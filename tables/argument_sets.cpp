@@ -136,6 +136,8 @@ void getrwdseteltargno(std::string_view actp, std::string_view csvctp, std::int3
   for (std::int32_t i = 1; i <= a.nind; ++i) {
     std::int32_t& s = argsetno[static_cast<std::size_t>(i - 1)];
     std::int32_t& el = argeltno[static_cast<std::size_t>(i - 1)];
+    // Every argument's set is one of the model's: its name and elements are looked up by it.
+    if (s < 1 || s > numst || s > ssz.size()) return stop(caller, "E-Set number out of range", errmes);
     if (el <= 0) continue;
     // The element must be one of its set's current elements before its name is read.
     if (s < 1 || s > numst || s > ssz.size() || el > ssz(s) ||

@@ -108,8 +108,11 @@ void split_axs_loops(std::int32_t axsun, std::string_view axsfile) {
     const int st = read_bytes(axsun, lead);
     if (st != 0) return bad_read(axsun, st);
     const std::int32_t n = count_of(lead);
-    // The record buffer is sized from the count, which must be a byte count.
+    // The record buffer is sized from the count, which must be a byte count; a record the rest of
+    // the file cannot hold (with its trailing count) ends the file inside it.
     if (n < 0) return bad_read(axsun, fio::iostat_corrupt);
+    const std::int64_t left = fio::inquire_unit(axsun).size - (fio::stream_position(axsun) - 1);
+    if (n > left - 4) return bad_read(axsun, fio::iostat_end);
     framed.resize(static_cast<std::size_t>(n) + 8);
     std::memcpy(framed.data(), lead.data(), 4);
     const std::span<std::byte> payload(framed.data() + 4, static_cast<std::size_t>(n));

@@ -192,8 +192,10 @@ void command_file_and_aux_files(MenuSettings& menu, std::string_view program_lin
   }
   kqbnf1("machf", vqinc1::machf, errmes);
   vqinc1::reqf = std::clamp(vqinc1::reqf, 0, vqinc1::machf);
+  // Debug option 184: the Equations, Environment and LU files in the "4b" form. The Solution file
+  // stays a header array file: its results are header arrays, and its readers read that form only.
   const std::string_view form = debg(184) ? "4b" : "ha";
-  kqbas1_variables::programslfilewritetype = form;
+  kqbas1_variables::programslfilewritetype = "ha";
   kqbas1_variables::programenvfilewritetype = form;
   kqbas1_variables::programeqfilewritetype = form;
   if (mslave::isslave) {

@@ -15,6 +15,7 @@
 #include "base/files/kq_suffix.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/fio/fio.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -27,6 +28,7 @@
 #include "cmf/xqcmrt.hpp"
 #include "har/har_files.hpp"
 #include "har/header_position.hpp"
+#include "lu/run_units.hpp"
 #include "runtime/hooks.hpp"
 #include "tables/axs_splitting.hpp"
 #include "runtime/runfiles/axt_readers.hpp"
@@ -399,6 +401,16 @@ void xqraxs(std::int32_t axsun, std::int32_t rqvno, AxsCounts& c, ErrorText& err
     else if (name == "NUMST") spare = 50;
     else if (name == "NUMFL") spare = 4;  // three spare entries and the extra-data entry
     check_size(name, *v, spare, errmes);
+  }
+  // The counts that size the model tables: each table entry is filled from the auxiliary files, so
+  // no count can pass the bytes they hold together.
+  const std::int64_t held = std::min(file_counts::most, file_counts::unit_bytes(axsun)) +
+                            std::min(file_counts::most, file_counts::unit_bytes(xqun1::axtun));
+  for (const auto& [name, v] : sizes) {
+    if (name.starts_with("MXVQ") || name == "TNUMCE" || name == "NEQPG" || name == "NDSPG" || name == "NWRPG" ||
+        name == "NEQSTP" || name == "NUMAS")
+      continue;
+    if (!file_counts::fits("XQRAXS", "Auxiliary Statement file", axsun, name, *v, held, errmes)) return;
   }
 
   c.numdso = c.numds;

@@ -10,6 +10,7 @@
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -18,6 +19,7 @@
 #include "base/run/xqdebg.hpp"
 #include "base/text/kq_words.hpp"
 #include "runtime/runfiles/axt_readers.hpp"
+#include "har/header_queries.hpp"
 #include "har/hooks.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "tables/axs_splitting.hpp"
@@ -523,6 +525,18 @@ void xqrfe(std::int32_t axtun, std::int32_t mmnst, std::int32_t numst, const FAr
            ErrorText& errmes) {
   kq_callinfo::Frame frame("XQRFE");
   (void)mmnst;
+  // The listed sets' elements come from STEL and LSTL: a sum of the size bounds past what they hold
+  // would size the element lists and the element file from a damaged count.
+  std::int64_t n = 0;
+  for (std::int32_t i = 1; i <= numst; ++i)
+    if (stelst(i) == std::string_view("f")) n += std::max(szub(i), 0);
+  if (n > 0) {
+    std::int32_t held = 0, longs_held = 0;
+    hahmd0(axtun, "STEL", held, errmes);
+    hahmd0(axtun, "LSTL", longs_held, errmes);
+    if (!file_counts::fits("XQRFE", "Auxiliary Table file", axtun, "SZUB", n, std::min(held, longs_held), errmes))
+      return;
+  }
   kquni2("new", el2un, "EL2UN ", errmes);
   FixedText<512> name;
   const std::string_view cmd = kqbas1_variables::cmdfil.trimmed();
@@ -542,9 +556,6 @@ void xqrfe(std::int32_t axtun, std::int32_t mmnst, std::int32_t numst, const FAr
   if (!ok) return stop("XQRFE", errmes, "E-EL2UN not open");
 
   ints(axtun, "ELAD", elad, errmes);
-  std::int64_t n = 0;
-  for (std::int32_t i = 1; i <= numst; ++i)
-    if (stelst(i) == std::string_view("f")) n += std::max(szub(i), 0);
   FArray<FixedText<12>, 1> names(std::max<std::int64_t>(n, 1));
   FArray<FixedText<40>, 1> longs(std::max<std::int64_t>(n, 1));
   if (n > 0) {

@@ -248,8 +248,10 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
     if (!a.servant.isslave && statement_word("equations file =", 4, word, errmes)) {
       a.svef = true;
       const std::string given = statement_name(word.view(), f, f.eq, errmes);
-      open_with_suffix(xqun1::eqsun, "new", "header", given, f.eq, xqbas1::eqsfil, "E-Could not open Equations file",
-                       errmes);
+      // A "4b" Equations file is a file of sequential records, not a header array file.
+      const bool four_b = kqbas1_variables::programeqfilewritetype == "4b";
+      open_with_suffix(xqun1::eqsun, "new", four_b ? "unformatted" : "header", given, f.eq, xqbas1::eqsfil,
+                       "E-Could not open Equations file", errmes);
       xqlg1::eqsop = true;
       kqiefn(0, xqun1::eqsun, "New Equations file is", errmes);
       kqfnrp("equations file", xqun1::eqsun, errmes);
@@ -288,9 +290,12 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
     creation_and_history(xqun1::eqsun, wt, "eq4", a, errmes);
     write_type(xqun1::eqsun, wt, errmes);
     blanks(xqun1::eqsun, errmes);
-    program_name(xqun1::eqsun, "Program which created this Equations file", errmes);
-    kqwpri(xqun1::eqsun, errmes);
-    version_one(xqun1::eqsun, "Equations file Version number", errmes);
+    // The program, release and version records are headers of the header array form.
+    if (wt != "4b") {
+      program_name(xqun1::eqsun, "Program which created this Equations file", errmes);
+      kqwpri(xqun1::eqsun, errmes);
+      version_one(xqun1::eqsun, "Equations file Version number", errmes);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_signal_files.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -148,6 +149,8 @@ void xqrssl(ErrorText& errmes) {
   bool found = false;
   std::int32_t n = 0;
   rhmdv2(unit, "ha", "SSMP", true, found, n, errmes);
+  // The map's length sizes its table: no more entries than the file holds 4-byte values.
+  if (!file_counts::fits_file("XQRSSL", "Servant Set file", unit, "SSMP", n, 4, errmes)) return;
   vqinc6::allssm(vqinc6::ssmp.allocated() ? "d" : "p", std::max(n, 1), errmes);
   std::vector<std::int32_t> map(static_cast<std::size_t>(std::max(n, 1))), io(static_cast<std::size_t>(mmnss + 1)),
       starts(static_cast<std::size_t>(mmnss + 1));

@@ -355,6 +355,9 @@ TEST_F(Shocks, ShockFilesWithTheWrongCount) {
       {"2 real spreadsheet ;\n1\n", "shock qo(AGCOM,\"eu\") = file %F ;", false,
        {"  End of file reached unexpectedly while reading data from a text file.",
         "(E-Error reading shocks (text file case))"}},
+      // Sizes whose product passes 8 bytes (2^65 would wrap to 0): the count saturates, nothing is read.
+      {"2 65536 65536 65536 65536 real ;\n1 2\n", "shock qo(AGCOM,\"eu\") = file %F ;", true,
+       {" Expected 2 values on shock file \"", "\" but found 1099511627776."}},
   };
   for (const Case& c : cases) {
     test_support::fresh_run_state();

@@ -306,6 +306,12 @@ TEST_F(ClosureStatements, ValueFileInTextForm) {
   make_file("short.txt", "6 real spreadsheet ;\n0 2 0\n");
   EXPECT_EQ(run("exogenous x = positive value on file short.txt ; rest endogenous ;"), 1);
   EXPECT_NE(terminal().find("(E-Error reading closure values file)"), std::string::npos) << terminal();
+  // Sizes whose product passes 8 bytes (2^64 would wrap to 0): the count saturates and matches no
+  // variable's.
+  make_file("huge.txt", "65536 65536 65536 65536 real ;\n0 2 0\n");
+  EXPECT_EQ(run("exogenous x = positive value on file huge.txt ; rest endogenous ;"), 1);
+  EXPECT_NE(terminal().find(" Expected 6 values but found 1099511627776."), std::string::npos) << terminal();
+  EXPECT_NE(terminal().find("(E-Unexpected amount of data on closure values file)"), std::string::npos) << terminal();
 }
 
 TEST_F(ClosureStatements, ModifyingAClosureReadFromAFile) {

@@ -13,6 +13,7 @@
 #include "har/equations_file.hpp"
 #include "har/header_position.hpp"
 #include "tests/cmf/closure_files.hpp"
+#include "tests/support/header_patch.hpp"
 
 namespace {
 
@@ -257,6 +258,19 @@ TEST_F(SolutionClosure, CondensedVariablesWithTheComplement) {
   EXPECT_EQ(endcmp, (V{4, 0, 0}));
   EXPECT_EQ(endlst, (V{1, 3, 4, 6}));
   EXPECT_EQ(versn, 41000);
+}
+
+// One count changed in a valid file: the reader stops on the damaged file before the count sizes
+// its name tables (2^31-1 names of 15 bytes would ask 32 GB).
+TEST_F(SolutionClosure, ANameCountPastTheFileStopsAsADamagedFile) {
+  for (const bool justnum : {true, false}) {
+    SCOPED_TRACE(justnum);
+    clseq(write_sl(SolutionFile{}), "keep", e);
+    ASSERT_TRUE(test_support::set_header_extent("s.sl4", "VARS", 0, 2147483647));
+    e = "";
+    EXPECT_EQ(stop_status([&] { read_sl(open_har("s.sl4", "old"), justnum); }), 1);
+    EXPECT_EQ(e.trimmed(), "E-Damaged Solution file: VARS 2147483647");
+  }
 }
 
 TEST_F(SolutionClosure, CountOnlyReadsTheVariableTables) {

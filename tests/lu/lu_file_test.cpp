@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -254,10 +255,16 @@ TEST_F(LuFile, DamagedCopiesStopTheReader) {
   const std::vector<Damage> damages = {
       {"LUNZ one more", "N3 /= lunz", 4, [](auto& r, std::size_t t, const Factors& f) { set_i32(r[t + 1], 4, f.lunz + 1); }},
       {"IRN one short", "N2 /= lunz", 4, [](auto& r, std::size_t t, const Factors&) { shorten(r[t + 3], 1); }},
-      {"KEEP one short", "NIKeep1Read /=  6*NENDOG+2+3*nblock", 4,
-       [](auto& r, std::size_t t, const Factors&) { shorten(r[t + 4], 1); }},
-      {"KEEP cut to 6n+4", "E-NIKeep1Read error", 4,
+      {"KEEP one short", "E-Damaged LU file", 1, [](auto& r, std::size_t t, const Factors&) { shorten(r[t + 4], 1); }},
+      {"KEEP cut to 6n+4", "E-Damaged LU file", 1,
        [](auto& r, std::size_t t, const Factors& f) { shorten(r[t + 4], get_i32(r[t + 4], 8) - (6 * f.n + 4)); }},
+      // Counts whose arithmetic would pass the 4-byte range.
+      {"block count past a third of the int range", "E-Damaged LU file", 1,
+       [](auto& r, std::size_t t, const Factors& f) { set_i32(r[t + 4], value_at(6 * f.n + 5), 0x7fffffff / 3 + 5); }},
+      {"LHS count at the int minimum", "E-LHSNZ mismatch on LU file", 1,
+       [](auto& r, std::size_t t, const Factors& f) {
+         set_i32(r[t + 4], value_at(6 * f.n + 2), std::numeric_limits<std::int32_t>::min());
+       }},
       {"another LHS count", "E-LHSNZ mismatch on LU file", 1,
        [](auto& r, std::size_t t, const Factors& f) { set_i32(r[t + 4], value_at(6 * f.n + 2), f.ne + 2); }},
       {"row permutation repeats", "E-Damaged LU file", 1,

@@ -28,6 +28,7 @@
 #include "model/main/simulation_step.hpp"
 #include "model/main/xqprog.hpp"
 #include "tables/xqbas1.hpp"
+#include "tests/model/main_program_state.hpp"
 #include "tests/model/tiny/tiny_formulas.hpp"
 #include "tests/runtime/runfiles_fixture.hpp"
 #include "tests/support/fresh_state.hpp"
@@ -54,18 +55,7 @@ class ModelRun : public runfiles_test::RunFilesTest {
     RunFilesTest::TearDown();
   }
   // The main program's state as at its start.
-  static void fresh() {
-    xqprog::reset_for_tests();
-    run_frame::reset_for_tests();
-    run_config::reset_for_tests();
-    pass_phases::reset_for_tests();
-    simulation_step::reset_for_tests();
-    main_standins_reset_for_tests();
-    for (auto& d : xqdebg::debg) d = 0;
-    xqbas1::isxqprog = 1;
-    xqprog::mv.tlogop = false;
-    tiny_formulas::values.clear();
-  }
+  static void fresh() { test_support::fresh_main_program(); }
   // A new run in the same scratch directory: the process state of a program start and an empty
   // terminal, the files kept.
   void next_run() {

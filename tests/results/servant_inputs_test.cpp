@@ -26,6 +26,7 @@
 #include "tables/vqinc3.hpp"
 #include "tables/vqinc5.hpp"
 #include "tables/vqinc6.hpp"
+#include "tests/support/header_patch.hpp"
 #include "tests/results/condensed_fixture.hpp"
 
 namespace {
@@ -205,6 +206,13 @@ TEST_F(ServantInputs, WrittenByTheMasterAndReadBackByTheServant) {
   EXPECT_EQ(shocks, (std::vector<float>{7, 8, 1, 3}));
   EXPECT_NE(out().find("[Reading closure and shock information.]"), std::string::npos);
   clseq(topun, "keep", errmes);
+
+  // The set file with its subset map's length changed: the servant stops on the damaged file before
+  // the length sizes the map's table (the earlier program error forgotten).
+  kqbas1_variables::kqinternalerroroccurred = false;
+  ASSERT_TRUE(test_support::set_header_extent(std::string(mslave::thisslavesetinfofile.trimmed()), "SSMP", 0, 1000000000));
+  EXPECT_EQ(stops([&] { xqrssl(errmes); }), 1) << out();
+  EXPECT_EQ(errmes.trimmed(), "E-Damaged Servant Set file: SSMP 1000000000");
   mslave::isslave = false;
 }
 

@@ -63,6 +63,13 @@ TEST_F(AuxFiles, EveryDamageStopsWithItsText) {
        {"The count NUMST on the Auxiliary Statement file is -1", "(E-Bad count NUMST on AXS file)"}, 1},
       {"CountPastCapacity", [](axgen::Files& f) { f.counts["numig"] = 2147483000; }, "",
        {"The count NUMIG on the Auxiliary Statement file is 2147483000", "(E-Bad count NUMIG on AXS file)"}, 1},
+      // Counts that size the model tables, each past what the auxiliary files hold.
+      {"TableCountPastTheFiles", [](axgen::Files& f) { f.counts["numig"] = 100000000; }, "",
+       {"is damaged:", "its count NUMIG is 100000000", "(E-Damaged Auxiliary Statement file: NUMIG 100000000)"}, 1},
+      {"CoefficientCountPastTheFiles", [](axgen::Files& f) { f.counts["numcs"] = 2000000000; }, "",
+       {"(E-Damaged Auxiliary Statement file: NUMCS 2000000000)"}, 1},
+      {"ReadCountPastTheFiles", [](axgen::Files& f) { f.counts["numrd"] = 50000000; }, "",
+       {"(E-Damaged Auxiliary Statement file: NUMRD 50000000)"}, 1},
   };
   for (const Damage& row : rows) {
     SCOPED_TRACE(row.name);

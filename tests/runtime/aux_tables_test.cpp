@@ -193,6 +193,10 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
       {"StatementNumberOutOfRange", "value LPMI 1 99", {"header 'LPMI'", "(E-Index out of range on AXT file)"}},
       {"MoreReadsThanCounted", "value IGTP 7 \"rd\"", {"(E-Too many READs on AXT file)"}},
       {"ReadWithoutCoefficient", "value NCSR 5 0", {"(E-READ without coefficient on AXT file)"}},
+      // A set-size bound past the elements of STEL would size the element lists and the element file.
+      {"SizeBoundPastTheListedElements", "value SZUB 1 100000000",
+       {"is damaged:", "its count SZUB is 1000000", "(E-Damaged Auxiliary Table file: SZUB 1000000"}},
+      {"SizeBoundAtTheIntLimit", "value SZUB 1 2147483647", {"(E-Damaged Auxiliary Table file: SZUB 21474836"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

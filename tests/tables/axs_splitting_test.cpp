@@ -160,6 +160,8 @@ TEST_F(AxsSplit, DamagedFilesLeaveNothingInTemp) {
       {"negative count", good + le32(-5) + "abcde" + le32(-5), "IOSTAT value is 5009"},
       {"trailing count unlike the leading", unlike, "IOSTAT value is 5009"},
       {"cut inside a record", good + le32(20) + "abc", "end of file reached"},
+      // A count far past the file's end: refused before it sizes the record buffer (2 GB).
+      {"count past the end of the file", good + le32(2147483647) + "abc" + le32(3), "end of file reached"},
       {"cut inside a count", good + "\x02\x00", "end of file reached"},
   };
   for (const Case& c : cases) {

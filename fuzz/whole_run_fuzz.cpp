@@ -1,0 +1,163 @@
+// Fuzz targets that run the program in this process on the linear test model, one input file
+// fuzzed, everything in a scratch directory of their own:
+//   run_command (FENMOR_FUZZ_RUN_AUX 0): the Command file is the input, with its statements (closure,
+//     shocks, options, component lists, the extra statements) read against the model;
+//   run_aux_files (FENMOR_FUZZ_RUN_AUX 1): a fixed Johansen run whose auxiliary statement file is
+//     the input (first byte 0), or whose auxiliary table file is the model's with the input's edits
+//     (first byte 1; then three bytes an edit: the place as a fraction of the file in two, the byte).
+// The scratch directory also holds a text file of two shocks, shocks.txt. Inputs that name a directory (a "/" or "\") or servants are skipped: a run writes only inside the
+// scratch directory and starts no other process.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/files/kq_files.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/fio/fio.hpp"
+#include "base/numbers/kq_ieee.hpp"
+#include "base/platform/platform.hpp"
+#include "base/run/kqbas1_variables.hpp"
+#include "base/run/kqrun.hpp"
+#include "fuzz/fuzz_support.hpp"
+#include "model/main/program_main.hpp"
+#include "tests/model/lin/lin_model.hpp"
+#include "tests/model/main_program_state.hpp"
+#include "tests/support/fresh_state.hpp"
+#include "tools/axgen/axgen.hpp"
+
+#ifndef FENMOR_FUZZ_RUN_AUX
+#define FENMOR_FUZZ_RUN_AUX 0
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytes_of(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void put(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The scratch directory with the model's files, made at the first input and removed at the end.
+struct Scratch {
+  fs::path dir;
+  std::string axs, axt, base;
+};
+void remove_scratch();
+const Scratch& scratch() {
+  // Never destroyed: the removal at exit still needs the name.
+  static const Scratch* const s = [] {
+    auto* made = new Scratch;
+    Scratch& k = *made;
+    std::error_code ec;
+    const fs::path top = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    k.dir = top / ("fenmor_fuzz_run_" + std::to_string(getpid()));
+    fs::create_directories(k.dir);
+    const fs::path here = fs::current_path();
+    fs::current_path(k.dir);
+    // The model allows extra statements, so that the Command file's reach them.
+    const std::string desc = bytes_of(fs::path(FENMOR_SOURCE_DIR) / "tests/model/lin/lin.desc") + "\nflag allexs y\n";
+    axgen::write_files(axgen::build(axgen::parse_description(desc)), "model");
+    k.axs = bytes_of(k.dir / "model.axs");
+    k.axt = bytes_of(k.dir / "model.axt");
+    k.base = bytes_of(k.dir / "base.har");
+    fs::current_path(here);
+    std::atexit(remove_scratch);
+    return made;
+  }();
+  return *s;
+}
+void remove_scratch() {
+  std::error_code ec;
+  fs::remove_all(scratch().dir, ec);
+}
+
+// The model's files as made, every other file of the scratch directory removed.
+void fresh_files(const Scratch& s) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(s.dir, ec)) fs::remove_all(entry.path(), ec);
+  put(s.dir / "model.axs", s.axs);
+  put(s.dir / "model.axt", s.axt);
+  put(s.dir / "base.har", s.base);
+  put(s.dir / "shocks.txt", "2 real ;\n5 7\n");
+}
+
+// The process state of a program start.
+void fresh_run(const Scratch& s) {
+  test_support::fresh_run_state();
+  fuzz_support::quiet_console();
+  kqsefo(false);
+  fio::testing::reset();
+  ErrorText e;
+  std::int32_t u = 0;
+  kquni2("begin", u, std::string_view(), e);
+  kqbas1_variables::envvaluetempasstring = s.dir.string();
+  kqbas1_variables::envvaluetempknown = true;
+  kqbas1_variables::programfullpathname = "model.exe";
+  kqbas1_variables::programfullpathnameknown = true;
+  nd_random_number::seed_random();
+  test_support::fresh_main_program();
+  test_support::stored_updates.clear();
+  test_support::stored_variables.clear();
+  lin_model::install_store();
+}
+
+bool skipped(std::string_view text) {
+  if (text.find_first_of("/\\") != std::string_view::npos) return true;
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.find("servant") != std::string::npos;
+}
+
+// A Johansen run of the model with the closure and shock of its tests.
+constexpr std::string_view johansen =
+    "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
+    "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = fuzz ;\n";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  const std::string_view input = fuzz_support::text_of(bytes, size);
+  if (FENMOR_FUZZ_RUN_AUX == 0 && skipped(input)) return 0;
+  if (FENMOR_FUZZ_RUN_AUX == 1 && size == 0) return 0;
+  const Scratch& s = scratch();
+  // The run names its files relative to the scratch directory; the caller's directory comes back.
+  const fs::path here = fs::current_path();
+  fs::current_path(s.dir);
+  fresh_files(s);
+  fresh_run(s);
+  if (FENMOR_FUZZ_RUN_AUX == 0) {
+    put(s.dir / "run.cmf", input);
+  } else {
+    put(s.dir / "run.cmf", johansen);
+    if ((bytes[0] & 1) == 0) {
+      put(s.dir / "model.axs", input.substr(1));
+    } else {
+      std::string axt = s.axt;
+      for (std::size_t k = 1; k + 3 <= size; k += 3) {
+        const std::size_t at = ((bytes[k] | (bytes[k + 1] << 8)) * axt.size()) >> 16;
+        axt[at] = static_cast<char>(bytes[k + 2]);
+      }
+      put(s.dir / "model.axt", axt);
+    }
+  }
+  platform::ProgramPathOverride path((s.dir / "model").string());
+  std::string words[] = {"lin", "-cmf", "run.cmf"};
+  char* argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
+  program_main(3, argv, lin_model::model);
+  fio::testing::reset();
+  fs::current_path(here);
+  return 0;
+}

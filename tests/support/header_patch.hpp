@@ -1,0 +1,50 @@
+// Damages a header array file the program wrote in one place: one extent of one header changed,
+// the rest of the file as it was.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace test_support {
+
+// Sets extent k (from 0) of header name of a version-1 header array file to value; false (with a
+// test failure) when the header or the extent is not there.
+inline bool set_header_extent(const std::string& file, std::string_view name, std::size_t k, std::int32_t value) {
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The name record: length 4, the name, length 4; then the second record, whose content is four
+  // blanks, the type, the storage, the long name (70), the number of extents and the extents.
+  std::string rec(4, '\0');
+  const std::int32_t four = 4;
+  std::memcpy(rec.data(), &four, 4);
+  const std::string marker = rec + std::string(name) + rec;
+  const std::size_t at = bytes.find(marker);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no header " << name << " in " << file;
+    return false;
+  }
+  const std::size_t content = at + marker.size() + 4;
+  const std::size_t ndim_at = content + 4 + 2 + 4 + 70;
+  std::int32_t ndim = 0;
+  if (ndim_at + 4 > bytes.size()) return false;
+  std::memcpy(&ndim, bytes.data() + ndim_at, 4);
+  if (k >= static_cast<std::size_t>(ndim) || ndim_at + 8 + 4 * k > bytes.size()) {
+    ADD_FAILURE() << "header " << name << " has " << ndim << " extents";
+    return false;
+  }
+  std::memcpy(bytes.data() + ndim_at + 4 + 4 * k, &value, 4);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return true;
+}
+
+}  // namespace test_support

@@ -27,20 +27,8 @@ double Guard::zero_divisor(double n, double d, Division form, std::int32_t divno
 }
 
 double Guard::power(double x, double y, std::int32_t powno) {
-  if (gt(x, 0.0)) return std::pow(x, y);
-  std::int32_t code = 0;
-  if (is_zero(x)) {
-    if (gt(y, 0.0)) return 0.0;
-    if (is_zero(y)) code = power_zero_zero;
-    else if (lt(y, 0.0)) code = power_zero_negative;
-    else return std::pow(x, y);  // 0^NaN
-  } else if (lt(x, 0.0)) {
-    if (is_zero(y)) code = power_negative_zero;
-    else if (eq(y, std::trunc(y))) return std::pow(x, y);  // x^k for the integer k = y
-    else code = power_negative_fraction;
-  } else {
-    return std::pow(x, y);  // a NaN base
-  }
+  const std::int32_t code = power_failure(x, y);
+  if (code == 0) return is_zero(x) && gt(y, 0.0) ? 0.0 : std::pow(x, y);
   fail(code, aritherror::errorpowerno, powno, x, y);
   return 1.0;
 }

@@ -208,13 +208,13 @@ void RowBuilder::too_long() const {
 }
 
 double RowBuilder::divide_failed(std::int32_t divno, double num, double den) {
-  record(sub_guards::division_by_zero, aritherror::errordivno, divno, num, den, true);
+  record(arith::division_by_zero, aritherror::errordivno, divno, num, den, true);
   substituted_ = true;
   return 1.0;
 }
 
 double RowBuilder::power(std::int32_t powno, double base, double exponent) {
-  const std::int32_t code = sub_guards::power_failure(base, exponent);
+  const std::int32_t code = arith::power_failure(base, exponent);
   if (code == 0) return std::pow(base, exponent);
   record(code, aritherror::errorpowerno, powno, base, exponent, true);
   substituted_ = true;
@@ -222,9 +222,9 @@ double RowBuilder::power(std::int32_t powno, double base, double exponent) {
 }
 
 double RowBuilder::loge(std::int32_t logeno, double x) {
-  if (!sub_guards::loge_fails(x)) return std::log(x);
+  if (!arith::loge_fails(x)) return std::log(x);
   ier_ = 0;  // the report follows at once, for this failure
-  record(sub_guards::loge_not_positive, aritherror::errorlogeno, logeno, x, 0.0, false);
+  record(arith::loge_not_positive, aritherror::errorlogeno, logeno, x, 0.0, false);
   services.xqier(ier_, a_.axtun, a_.errmes);
   return 0.0;
 }

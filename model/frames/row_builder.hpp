@@ -9,7 +9,7 @@
 
 #include "base/core/error_text.hpp"
 #include "lu/nz_entry.hpp"
-#include "model/frames/sub_guards.hpp"
+#include "model/frames/arith.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace submatrix_frame {
@@ -162,7 +162,7 @@ class RowBuilder {
   // failure and gives 1.0; so does an undefined power; LOGE of a value not above zero records and
   // calls the arithmetic-error report at once.
   double divide(std::int32_t divno, double num, double den) {
-    if (den == 0.0) return divide_failed(divno, num, den);
+    if (arith::is_zero(den)) return divide_failed(divno, num, den);
     return num / den;
   }
   double power(std::int32_t powno, double base, double exponent);

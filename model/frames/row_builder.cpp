@@ -57,7 +57,7 @@ void check_numbers(const Submatrix& s) {
             s.neq >= 0 && s.neq <= max_equation_indices && s.nsum >= 0 && s.neq + s.nsum <= max_indices;
   for (int k = 0; ok && k < s.neq + s.nsum; ++k) {
     const Index& x = s.indices[static_cast<std::size_t>(k)];
-    ok = x.set >= 1 && x.set <= jq::ssz.size() && x.map >= 0 && x.map <= jq::ssmpst.size();
+    ok = x.set >= 1 && x.set <= jq::ssz.size() && x.subset >= 0 && x.subset <= jq::ssmpst.size();
   }
   if (ok) {
     const std::int32_t n = std::clamp(jq::vcnind(s.vcno), 0, 4);
@@ -95,10 +95,10 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
     const Index& x = s.indices[static_cast<std::size_t>(k)];
     n_[k] = std::max(jq::ssz(x.set), 0);
     active_[k] = k < s.neq;
-    if (x.map == 0 || n_[k] == 0) continue;
-    const std::int64_t first = jq::ssmpst(x.map);
+    if (x.subset == 0 || n_[k] == 0) continue;
+    const std::int64_t first = jq::ssmpst(x.subset);
     if (first < 1 || first + n_[k] - 1 > std::min<std::int64_t>(vqinc6::dssmp, vqinc6::ssmp.size()))
-      stop(s, "E-Subset map " + std::to_string(x.map) + " out of its table in submatrix " + routine_name(s.number));
+      stop(s, "E-Subset map " + std::to_string(x.subset) + " out of its table in submatrix " + routine_name(s.number));
     map_[k] = &vqinc6::ssmp(first);
   }
   // The variable's argument sets.

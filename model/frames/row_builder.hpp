@@ -20,12 +20,8 @@ inline constexpr int max_equation_indices = 4;
 inline constexpr int max_coefficients = 5;
 
 // One index: its name, its set and, where it stands for an element of a bigger set, the subset
-// whose map gives the position there (0: none).
-struct Index {
-  std::string_view name;
-  std::int32_t set = 0;
-  std::int32_t map = 0;
-};
+// whose map gives the position there (0: none); the same as a formula's index.
+using Index = arith::Index;
 
 class RowBuilder;
 // The entries of one row, appended in the body's order.

@@ -76,6 +76,11 @@ struct Index {
 
 inline constexpr std::size_t max_indices = 10;
 
+// Writes the indices of a first-failure record into module aritherror: n of them (at most its
+// capacity), the k-th being indices[slot] at position positions[slot], slot = slots[k] (or k
+// without slots).
+void record_indices(std::int32_t n, const Index* indices, const std::int32_t* slots, const std::int32_t* positions);
+
 // The guarded-arithmetic state of one call of a statement routine: its problem code, its zero-divide
 // counts and values, and the indices a failure record names (the body keeps `at` current: the
 // position of each index, in the order of `indices`).

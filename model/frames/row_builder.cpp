@@ -236,8 +236,8 @@ void RowBuilder::record(std::int32_t code, std::int32_t& counter, std::int32_t n
   counter = number;
   aritherror::errorrval1 = static_cast<float>(v1);
   if (two) aritherror::errorrval2 = static_cast<float>(v2);
-  std::array<int, max_indices> slots{};
-  int n = 0;
+  std::array<std::int32_t, max_indices> slots{};
+  std::int32_t n = 0;
   if (s_.failure_order == FailureOrder::listed) {
     for (const auto slot : s_.listed)
       if (slot > 0 && active_[slot - 1]) slots[n++] = slot - 1;
@@ -246,14 +246,7 @@ void RowBuilder::record(std::int32_t code, std::int32_t& counter, std::int32_t n
     for (int k = s_.neq; k < s_.neq + s_.nsum; ++k)
       if (active_[k]) slots[n++] = k;
   }
-  n = std::min(n, aritherror::maxactiveind);
-  aritherror::numactiveind = n;
-  for (int k = 0; k < n; ++k) {
-    const Index& x = s_.indices[static_cast<std::size_t>(slots[k])];
-    aritherror::errorindname[static_cast<std::size_t>(k)] = x.name;
-    aritherror::errorindsetno[static_cast<std::size_t>(k)] = x.set;
-    aritherror::errorindval[static_cast<std::size_t>(k + 1)] = i_[slots[k]];
-  }
+  arith::record_indices(n, s_.indices.data(), slots.data(), i_.data());
 }
 
 }  // namespace submatrix_frame

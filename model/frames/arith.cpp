@@ -27,20 +27,8 @@ double Guard::zero_divisor(double n, double d, Division form, std::int32_t divno
 }
 
 double Guard::power(double x, double y, std::int32_t powno) {
-  if (gt(x, 0.0)) return std::pow(x, y);
-  std::int32_t code = 0;
-  if (is_zero(x)) {
-    if (gt(y, 0.0)) return 0.0;
-    if (is_zero(y)) code = power_zero_zero;
-    else if (lt(y, 0.0)) code = power_zero_negative;
-    else return std::pow(x, y);  // 0^NaN
-  } else if (lt(x, 0.0)) {
-    if (is_zero(y)) code = power_negative_zero;
-    else if (eq(y, std::trunc(y))) return std::pow(x, y);  // x^k for the integer k = y
-    else code = power_negative_fraction;
-  } else {
-    return std::pow(x, y);  // a NaN base
-  }
+  const std::int32_t code = power_failure(x, y);
+  if (code == 0) return is_zero(x) && gt(y, 0.0) ? 0.0 : std::pow(x, y);
   fail(code, aritherror::errorpowerno, powno, x, y);
   return 1.0;
 }
@@ -48,17 +36,22 @@ double Guard::power(double x, double y, std::int32_t powno) {
 void Guard::fail(std::int32_t code, std::int32_t& ordinal_field, std::int32_t ordinal, double a, double b) {
   if (ier != 0) return;
   ier = code;
-  const std::int32_t n = std::min<std::int32_t>(nindices, aritherror::maxactiveind);
-  aritherror::numactiveind = n;
-  for (std::int32_t k = 0; k < n; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    aritherror::errorindname[i] = indices[i].name;
-    aritherror::errorindsetno[i] = indices[i].set;
-    aritherror::errorindval[i + 1] = at[i];
-  }
+  record_indices(nindices, indices, nullptr, at.data());
   ordinal_field = ordinal;
   aritherror::errorrval1 = static_cast<float>(a);
   aritherror::errorrval2 = static_cast<float>(b);
+}
+
+void record_indices(std::int32_t n, const Index* indices, const std::int32_t* slots, const std::int32_t* positions) {
+  n = std::clamp<std::int32_t>(n, 0, aritherror::maxactiveind);
+  aritherror::numactiveind = n;
+  for (std::int32_t k = 0; k < n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    const auto slot = static_cast<std::size_t>(slots != nullptr ? slots[k] : k);
+    aritherror::errorindname[i] = indices[slot].name;
+    aritherror::errorindsetno[i] = indices[slot].set;
+    aritherror::errorindval[i + 1] = positions[slot];
+  }
 }
 
 std::int32_t int_add_slow(std::int32_t v, std::int32_t w) { return kqintop("+", v, w); }

@@ -35,6 +35,10 @@ inline bool is_zero(double x) { return eq(x, 0.0); }
 // ID01(x): 1 for a zero argument (either sign), x otherwise (a NaN stays a NaN).
 inline double id01(double x) { return is_zero(x) ? 1.0 : x; }
 
+// Problem codes of the guarded operations, as the arithmetic-error report knows them.
+inline constexpr std::int32_t division_by_zero = 2;  // a zero divisor where no division by zero is allowed
+inline constexpr std::int32_t loge_not_positive = 32;
+
 // ---- division forms ----
 // Form of one division, by its problem code: standard (zero-divide values for both cases), none
 // (any zero denominator fails, code 2), no_zero_by_zero (0/0 fails, code 3; nonzero/0 takes ndzval),
@@ -46,6 +50,22 @@ enum class Division : std::int8_t { standard = 1, none = 2, no_zero_by_zero = 3,
 inline constexpr std::int32_t power_zero_zero = 11, power_zero_negative = 12, power_negative_zero = 13,
                               power_negative_fraction = 14;
 
+// The problem code of x^y, 0 where the power is defined: a zero base (either sign) fails for y = 0
+// or y < 0; a negative base fails for y = 0 and for any y that is not an integer (a NaN or an
+// infinite y included). A NaN base, or a NaN y over a zero base, is defined and gives a NaN.
+inline std::int32_t power_failure(double x, double y) {
+  if (is_zero(x)) {
+    if (is_zero(y)) return power_zero_zero;
+    return lt(y, 0.0) ? power_zero_negative : 0;
+  }
+  if (!lt(x, 0.0)) return 0;
+  if (is_zero(y)) return power_negative_zero;
+  return std::isfinite(y) && eq(std::trunc(y), y) ? 0 : power_negative_fraction;
+}
+
+// LOGE fails for a zero or negative argument (a NaN does not fail).
+inline bool loge_fails(double x) { return le(x, 0.0); }
+
 // An index of a statement: its name and the set it ranges over (what a failure record names) and,
 // for an index that reaches its array through a subset, that subset's number.
 struct Index {
@@ -55,6 +75,11 @@ struct Index {
 };
 
 inline constexpr std::size_t max_indices = 10;
+
+// Writes the indices of a first-failure record into module aritherror: n of them (at most its
+// capacity), the k-th being indices[slot] at position positions[slot], slot = slots[k] (or k
+// without slots).
+void record_indices(std::int32_t n, const Index* indices, const std::int32_t* slots, const std::int32_t* positions);
 
 // The guarded-arithmetic state of one call of a statement routine: its problem code, its zero-divide
 // counts and values, and the indices a failure record names (the body keeps `at` current: the

@@ -84,7 +84,8 @@ std::string echo_text(const Row& r) {
     case Kind::st: return cat_text(" Formula for set '", r.name, "'");
     case Kind::as: break;
   }
-  if (r.name.empty()) return cat_text(" Assertion at line number ", decimal_text(r.mrvline));
+  if (r.name.empty() || r.assertion_echo == AssertionEcho::line)
+    return cat_text(" Assertion at line number ", decimal_text(r.mrvline));
   return cat_text(" Assertion \"", r.name, "\"");
 }
 
@@ -114,8 +115,8 @@ void Call::fails_here() {
 
 void run(const Row& r, std::int32_t axtun, ErrorText& errmes, const model_program::LoopBodyArgs* loop) {
   double start = 0.0;
-  const bool timed = vqinc1::echo1 && xqrun1::rcpueachact;
-  if (timed) services.xqicpu1act("fm", start, errmes);
+  const auto timed = [] { return vqinc1::echo1 && xqrun1::rcpueachact; };  // read at start and at end
+  if (timed()) services.xqicpu1act("fm", start, errmes);
   const std::string lab = label(r);
   services.push(lab);
   set_context(r);
@@ -142,7 +143,7 @@ void run(const Row& r, std::int32_t axtun, ErrorText& errmes, const model_progra
 
   if (r.divides && vqinc1::echo1 && c.guard.ier == 0)
     services.jqedz(c.guard.nzdz, vqinc1::zdzval, c.guard.nndz, vqinc1::ndzval, "fm", errmes);
-  if (timed) services.xqcpu1act("fm", start, r.igno, 0, errmes);
+  if (timed()) services.xqcpu1act("fm", start, r.igno, 0, errmes);
   if (c.guard.ier != 0) services.xqier(c.guard.ier, axtun, errmes);
   services.kqaprw2(true, axtun, false, 0, while_text(r), line, errmes);
   if (r.kind == Kind::as && !c.assok) services.xqasf2("xq", assertion_label(r), c.assok, errmes);

@@ -20,6 +20,10 @@ namespace formula_frame {
 
 enum class Kind : std::uint8_t { fm, st, as };  // coefficient formula, set formula, assertion
 
+// What the group's echo line of an assertion names: its label in double quotes when it has one,
+// else its MRV line; or always its MRV line.
+enum class AssertionEcho : std::uint8_t { label_or_line, line };
+
 struct Call;
 using Body = void (*)(Call& c);
 
@@ -34,6 +38,7 @@ struct Row {
   std::int32_t subset = 0;   // set formula: the subset relation of the new set in its big set
   std::int32_t big_set = 0;  // set formula: the big set
   Body body = nullptr;
+  AssertionEcho assertion_echo = AssertionEcho::label_or_line;
 };
 
 // What a body sees during one call: its row, the guarded arithmetic, the error buffer, and for the

@@ -57,7 +57,7 @@ void check_numbers(const Submatrix& s) {
             s.neq >= 0 && s.neq <= max_equation_indices && s.nsum >= 0 && s.neq + s.nsum <= max_indices;
   for (int k = 0; ok && k < s.neq + s.nsum; ++k) {
     const Index& x = s.indices[static_cast<std::size_t>(k)];
-    ok = x.set >= 1 && x.set <= jq::ssz.size() && x.map >= 0 && x.map <= jq::ssmpst.size();
+    ok = x.set >= 1 && x.set <= jq::ssz.size() && x.subset >= 0 && x.subset <= jq::ssmpst.size();
   }
   if (ok) {
     const std::int32_t n = std::clamp(jq::vcnind(s.vcno), 0, 4);
@@ -95,10 +95,10 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
     const Index& x = s.indices[static_cast<std::size_t>(k)];
     n_[k] = std::max(jq::ssz(x.set), 0);
     active_[k] = k < s.neq;
-    if (x.map == 0 || n_[k] == 0) continue;
-    const std::int64_t first = jq::ssmpst(x.map);
+    if (x.subset == 0 || n_[k] == 0) continue;
+    const std::int64_t first = jq::ssmpst(x.subset);
     if (first < 1 || first + n_[k] - 1 > std::min<std::int64_t>(vqinc6::dssmp, vqinc6::ssmp.size()))
-      stop(s, "E-Subset map " + std::to_string(x.map) + " out of its table in submatrix " + routine_name(s.number));
+      stop(s, "E-Subset map " + std::to_string(x.subset) + " out of its table in submatrix " + routine_name(s.number));
     map_[k] = &vqinc6::ssmp(first);
   }
   // The variable's argument sets.
@@ -208,13 +208,13 @@ void RowBuilder::too_long() const {
 }
 
 double RowBuilder::divide_failed(std::int32_t divno, double num, double den) {
-  record(sub_guards::division_by_zero, aritherror::errordivno, divno, num, den, true);
+  record(arith::division_by_zero, aritherror::errordivno, divno, num, den, true);
   substituted_ = true;
   return 1.0;
 }
 
 double RowBuilder::power(std::int32_t powno, double base, double exponent) {
-  const std::int32_t code = sub_guards::power_failure(base, exponent);
+  const std::int32_t code = arith::power_failure(base, exponent);
   if (code == 0) return std::pow(base, exponent);
   record(code, aritherror::errorpowerno, powno, base, exponent, true);
   substituted_ = true;
@@ -222,9 +222,9 @@ double RowBuilder::power(std::int32_t powno, double base, double exponent) {
 }
 
 double RowBuilder::loge(std::int32_t logeno, double x) {
-  if (!sub_guards::loge_fails(x)) return std::log(x);
+  if (!arith::loge_fails(x)) return std::log(x);
   ier_ = 0;  // the report follows at once, for this failure
-  record(sub_guards::loge_not_positive, aritherror::errorlogeno, logeno, x, 0.0, false);
+  record(arith::loge_not_positive, aritherror::errorlogeno, logeno, x, 0.0, false);
   services.xqier(ier_, a_.axtun, a_.errmes);
   return 0.0;
 }
@@ -236,8 +236,8 @@ void RowBuilder::record(std::int32_t code, std::int32_t& counter, std::int32_t n
   counter = number;
   aritherror::errorrval1 = static_cast<float>(v1);
   if (two) aritherror::errorrval2 = static_cast<float>(v2);
-  std::array<int, max_indices> slots{};
-  int n = 0;
+  std::array<std::int32_t, max_indices> slots{};
+  std::int32_t n = 0;
   if (s_.failure_order == FailureOrder::listed) {
     for (const auto slot : s_.listed)
       if (slot > 0 && active_[slot - 1]) slots[n++] = slot - 1;
@@ -246,14 +246,7 @@ void RowBuilder::record(std::int32_t code, std::int32_t& counter, std::int32_t n
     for (int k = s_.neq; k < s_.neq + s_.nsum; ++k)
       if (active_[k]) slots[n++] = k;
   }
-  n = std::min(n, aritherror::maxactiveind);
-  aritherror::numactiveind = n;
-  for (int k = 0; k < n; ++k) {
-    const Index& x = s_.indices[static_cast<std::size_t>(slots[k])];
-    aritherror::errorindname[static_cast<std::size_t>(k)] = x.name;
-    aritherror::errorindsetno[static_cast<std::size_t>(k)] = x.set;
-    aritherror::errorindval[static_cast<std::size_t>(k + 1)] = i_[slots[k]];
-  }
+  arith::record_indices(n, s_.indices.data(), slots.data(), i_.data());
 }
 
 }  // namespace submatrix_frame

@@ -9,7 +9,7 @@
 
 #include "base/core/error_text.hpp"
 #include "lu/nz_entry.hpp"
-#include "model/frames/sub_guards.hpp"
+#include "model/frames/arith.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace submatrix_frame {
@@ -20,12 +20,8 @@ inline constexpr int max_equation_indices = 4;
 inline constexpr int max_coefficients = 5;
 
 // One index: its name, its set and, where it stands for an element of a bigger set, the subset
-// whose map gives the position there (0: none).
-struct Index {
-  std::string_view name;
-  std::int32_t set = 0;
-  std::int32_t map = 0;
-};
+// whose map gives the position there (0: none); the same as a formula's index.
+using Index = arith::Index;
 
 class RowBuilder;
 // The entries of one row, appended in the body's order.
@@ -162,7 +158,7 @@ class RowBuilder {
   // failure and gives 1.0; so does an undefined power; LOGE of a value not above zero records and
   // calls the arithmetic-error report at once.
   double divide(std::int32_t divno, double num, double den) {
-    if (den == 0.0) return divide_failed(divno, num, den);
+    if (arith::is_zero(den)) return divide_failed(divno, num, den);
     return num / den;
   }
   double power(std::int32_t powno, double base, double exponent);

@@ -150,16 +150,22 @@ TEST(GuardPower, CodesElevenToFourteen) {
   const PowCase cases[] = {
       {2, 3, 8, 0},   {4, 0.5, 2, 0},  {0, 2, 0, 0},   {0, 0, 1, 11}, {0, -1, 1, 12},
       {-2, 0, 1, 13}, {-2, 3, -8, 0},  {-2, 2, 4, 0},  {-2, 0.5, 1, 14}, {-0.0, 0, 1, 11},
+      // A negative base to a power that is no integer: also a NaN or an infinite power.
+      {-2, qnan, 1, 14}, {-2, inf, 1, 14},
   };
   for (const auto& c : cases) {
     aritherror::reset_for_tests();
     Guard g;
     EXPECT_EQ(g.power(c.x, c.y, 2), c.value) << c.x << "^" << c.y;
     EXPECT_EQ(g.ier, c.code) << c.x << "^" << c.y;
+    EXPECT_EQ(arith::power_failure(c.x, c.y), c.code) << c.x << "^" << c.y;
     EXPECT_EQ(aritherror::errorpowerno, c.code != 0 ? 2 : 0);
     if (c.code != 0) {
       EXPECT_EQ(aritherror::errorrval1, static_cast<float>(c.x));
-      EXPECT_EQ(aritherror::errorrval2, static_cast<float>(c.y));
+      if (std::isnan(c.y))
+        EXPECT_TRUE(std::isnan(aritherror::errorrval2));
+      else
+        EXPECT_EQ(aritherror::errorrval2, static_cast<float>(c.y));
       EXPECT_EQ(aritherror::errordivno, 0);
     }
   }

@@ -206,6 +206,10 @@ TEST(FrameTexts, FollowFromTheRow) {
   EXPECT_EQ(formula_frame::while_text(labelled), (" while calculating assertion \"" + label51).substr(0, 61));
   EXPECT_EQ(formula_frame::echo_text(labelled), " Assertion \"" + label51 + "\"");
   EXPECT_EQ(formula_frame::assertion_label(labelled), label51);
+  // Groups whose echo names the line of every assertion, labelled or not.
+  labelled.assertion_echo = formula_frame::AssertionEcho::line;
+  EXPECT_EQ(formula_frame::echo_text(labelled), " Assertion at line number 118");
+  EXPECT_EQ(formula_frame::assertion_label(labelled), label51);
   // A label of 50 characters keeps its quote.
   labelled.name = std::string_view(label51).substr(0, 50);
   EXPECT_EQ(formula_frame::description(labelled).back(), '"');

@@ -153,7 +153,7 @@ void body_sum(RowBuilder& b) {
 }
 void body_cond(RowBuilder& b) {
   const float c = values[static_cast<std::size_t>(b.row() - 1)];
-  b.add_if(sub_guards::quiet_gt(static_cast<double>(c), 0.001), b.default_column(), 2.0F);
+  b.add_if(arith::gt(static_cast<double>(c), 0.001), b.default_column(), 2.0F);
 }
 
 Submatrix make(std::int32_t number, std::int32_t vcno, std::string_view variable, submatrix_frame::Body body) {
@@ -520,18 +520,19 @@ TEST_F(SubmatrixFrame, CallLabelsArePairedOnEveryPath) {
 }
 
 // Guarded powers and id01.
-TEST(SubGuards, PowersAndId01) {
+TEST(SubGuards, PowersAndId01ThroughArith) {
   const std::tuple<double, double, std::int32_t> cases[] = {
       {0.0, 0.0, 11}, {-0.0, 0.0, 11}, {0.0, -1.0, 12}, {0.0, 2.0, 0},  {-2.0, 0.0, 13},
-      {-2.0, 0.5, 14}, {-2.0, 3.0, 0}, {2.0, 0.5, 0},   {2.0, 0.0, 0},  {std::nan(""), 0.0, 0}};
-  for (const auto& [b, x, code] : cases) EXPECT_EQ(sub_guards::power_failure(b, x), code) << b << " " << x;
-  EXPECT_EQ(sub_guards::id01(0.0), 1.0);
-  EXPECT_EQ(sub_guards::id01(-0.0), 1.0);
-  EXPECT_EQ(sub_guards::id01(2.5), 2.5);
-  EXPECT_TRUE(std::isnan(sub_guards::id01(std::nan(""))));
-  EXPECT_TRUE(sub_guards::loge_fails(0.0));
-  EXPECT_TRUE(sub_guards::loge_fails(-1.0));
-  EXPECT_FALSE(sub_guards::loge_fails(std::nan("")));
+      {-2.0, 0.5, 14}, {-2.0, 3.0, 0}, {2.0, 0.5, 0},   {2.0, 0.0, 0},  {std::nan(""), 0.0, 0},
+      {-2.0, std::nan(""), 14}, {-2.0, HUGE_VAL, 14}, {0.0, std::nan(""), 0}};
+  for (const auto& [b, x, code] : cases) EXPECT_EQ(arith::power_failure(b, x), code) << b << " " << x;
+  EXPECT_EQ(arith::id01(0.0), 1.0);
+  EXPECT_EQ(arith::id01(-0.0), 1.0);
+  EXPECT_EQ(arith::id01(2.5), 2.5);
+  EXPECT_TRUE(std::isnan(arith::id01(std::nan(""))));
+  EXPECT_TRUE(arith::loge_fails(0.0));
+  EXPECT_TRUE(arith::loge_fails(-1.0));
+  EXPECT_FALSE(arith::loge_fails(std::nan("")));
 }
 
 // The group: echo and label per equation, compiled and generic places in order, svef afresh, every

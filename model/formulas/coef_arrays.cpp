@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "base/text/kq_words.hpp"
-#include "model/store/gen/fenmor_store.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace coef_arrays {
 namespace {
@@ -43,7 +43,7 @@ T* pick(const store_registry::array_ref& a, std::int64_t& count, std::index_sequ
 
 template <typename T>
 kernel::Array<T> bound(std::int32_t n) {
-  const store_registry::entry* e = store_registry::find(fenmor_store::registry.coefficients, n);
+  const store_registry::entry* e = store_views::coefficient(n);
   if (e == nullptr) kernel::storage_stop("the coefficient table");
   std::int64_t count = 0;
   T* data = pick<T>(e->array, count, std::make_index_sequence<7>{});
@@ -63,7 +63,7 @@ kernel::Array<T> bound(std::int32_t n) {
 }  // namespace
 
 Sets sets(std::int32_t n) {
-  const store_registry::entry* e = store_registry::find(fenmor_store::registry.coefficients, n);
+  const store_registry::entry* e = store_views::coefficient(n);
   if (e == nullptr) kernel::storage_stop("the coefficient table");
   Sets s{};
   for (std::int32_t k = 0; k < e->rank; ++k) s[static_cast<std::size_t>(k)] = e->extents[static_cast<std::size_t>(k)].set;

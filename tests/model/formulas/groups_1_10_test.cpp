@@ -371,4 +371,13 @@ TEST_F(Groups, SizesAssertion) {
   EXPECT_EQ(count("xqasf2"), 1);
 }
 
+// A coefficient whose storage is smaller than its sets now are stops the run, naming it.
+TEST_F(Groups, ArraySmallerThanItsSetsStops) {
+  jqxqcom1::ssz(1) = 3;
+  EXPECT_NE(status_of([] { run_routine(10); }), 0);
+  bool named = false;
+  for (const auto& l : cap.terminal) named = named || l.find("E-Position outside c00008") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
 }  // namespace

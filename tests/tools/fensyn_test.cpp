@@ -323,6 +323,15 @@ TEST_F(FensynFiles, TheProgramRunsTheFirstTenFormulaGroups) {
   // The groups ran: the echo of the last set formula of m00009, the mapping of m00010.
   EXPECT_NE(r.out.find(" Formula for set 'MREG_NRS'"), std::string::npos);
   EXPECT_NE(r.out.find(" Membership function from "), std::string::npos);
+  // The set formulas on the invented data: c00007 = 1 puts every region in MREG and none in GREG;
+  // RCOMM is 0 on this pass, so RES_COMM and ACTS_AGRI are empty and NRES_COMM is all of COMM;
+  // c00009 is positive on the first subproduct candidate only.
+  const std::pair<const char*, int> sizes[] = {{"GREG", 0},     {"MREG", 3},      {"RES_COMM", 0},
+                                               {"NRES_COMM", 3}, {"ACTS_AGRI", 0}, {"SUBPR_COMM1", 1}};
+  for (const auto& [set, size] : sizes)
+    EXPECT_NE(r.out.find(std::string(" Set '") + set + "'\n   [Set has size " + std::to_string(size) + ".]"),
+              std::string::npos)
+        << set;
 }
 
 TEST(FensynProgram, UsageAndMissingTables) {

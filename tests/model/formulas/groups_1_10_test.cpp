@@ -257,6 +257,18 @@ TEST_F(Groups, GatedStepsOnALaterPass) {
   EXPECT_EQ(count("echo Formula for 'SIZE_COMM'"), 1);
 }
 
+// The first-pass flag alone opens the gate: the gated formulas, the map check and the mapping run.
+TEST_F(Groups, FirstPassFlagOpensTheGate) {
+  vqinc1::prelim = false;
+  run_frame::formula_args().fstpas = true;
+  run_groups(0, 9);
+  run_frame::formula_args().fstpas = false;
+  for (const std::int32_t ig : {12, 53, 263, 275, 278, 307, 315, 317})
+    EXPECT_EQ(count("mem< " + std::to_string(ig)), 1) << ig;
+  EXPECT_EQ(count("xqchmr 1 6"), 1);
+  EXPECT_EQ(count("xq1mf 611 1"), 1);
+}
+
 struct SwitchCase {
   float c00007;
   std::vector<std::int64_t> greg, mreg, gcon_greg, gcon_mreg;

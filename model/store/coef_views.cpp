@@ -12,6 +12,11 @@
 #include "tables/xqbas1.hpp"
 
 namespace store_views {
+
+const store_registry::entry* coefficient(std::int32_t csno) {
+  return store_registry::find(fenmor_store::registry.coefficients, csno);
+}
+
 namespace {
 
 // The whole array with its own bounds; an unallocated array gives the empty view (no data, no

@@ -67,6 +67,9 @@ void ssctp5(std::int32_t csno,
 
 namespace store_views {
 
+// FENMOR's store entry of coefficient csno (its type, extents and array), or nullptr.
+const store_registry::entry* coefficient(std::int32_t csno);
+
 // Points the member of the entry's array (its rank's member of cvrp or cvip) at the whole array;
 // false for an entry without an array, which changes nothing.
 bool point_slot(const store_registry::entry& e,

@@ -27,6 +27,8 @@ formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int3
   r.subset = subset;
   r.big_set = big_set;
   r.body = body(formula);
+  // The groups of the first formula pass echo an assertion by its MRV line, labelled or not.
+  r.assertion_echo = formula_frame::AssertionEcho::line;
   return r;
 }
 

@@ -383,6 +383,19 @@ TEST_F(Groups, SizesAssertion) {
   EXPECT_EQ(count("xqasf2"), 1);
 }
 
+// Every assertion of these groups echoes its MRV line, labelled or not.
+TEST_F(Groups, AssertionsEchoTheirLine) {
+  int n = 0;
+  for (const auto& g : formulas_1_10::tables)
+    for (const auto& s : g.steps)
+      for (const auto& r : s.rows)
+        if (r.kind == formula_frame::Kind::as) {
+          ++n;
+          EXPECT_EQ(r.assertion_echo, formula_frame::AssertionEcho::line) << r.formula;
+        }
+  EXPECT_EQ(n, 1);
+}
+
 // A coefficient whose storage is smaller than its sets now are stops the run, naming it.
 TEST_F(Groups, ArraySmallerThanItsSetsStops) {
   jqxqcom1::ssz(1) = 3;

@@ -140,6 +140,16 @@ class Groups : public test_support::RunCapture {
         e->array);
     return out;
   }
+  // The values of an integer coefficient of rank 0 or 1.
+  static std::int32_t* ints(std::int32_t n) {
+    std::int32_t* out = nullptr;
+    std::visit(
+        [&](auto a) {
+          if constexpr (std::is_same_v<decltype(a), FArray<std::int32_t, 1>*>) out = a->data();
+        },
+        store_registry::find(fenmor_store::registry.coefficients, n)->array);
+    return out;
+  }
   // The membership flags of subset k over the first n entries.
   static std::vector<std::int64_t> flags(std::int32_t k, std::int32_t n = 2) {
     std::vector<std::int64_t> v;
@@ -334,12 +344,7 @@ TEST_F(Groups, SumsAboveZero) {
 TEST_F(Groups, FuelSectorsBySign) {
   float* c27 = values(27);  // c00027(f, a, r), 2 x 2 x 2: activity 2 made negative
   for (const int k : {2, 3, 6, 7}) c27[k] = -5.0F;
-  std::int32_t* c29 = nullptr;
-  std::visit(
-      [&](auto a) {
-        if constexpr (std::is_same_v<decltype(a), FArray<std::int32_t, 1>*>) c29 = a->data();
-      },
-      store_registry::find(fenmor_store::registry.coefficients, 29)->array);
+  std::int32_t* c29 = ints(29);
   ASSERT_NE(c29, nullptr);
   const std::pair<std::int32_t, std::vector<std::int64_t>> cases[] = {{0, {0, 0}}, {-1, {0, 1}}, {1, {1, 0}}};
   for (const auto& [sign, want] : cases) {
@@ -347,6 +352,45 @@ TEST_F(Groups, FuelSectorsBySign) {
     run_routine(46);
     EXPECT_EQ(flags(184), want) << sign;
   }
+}
+
+// REG_PQOT_CH becomes 1 where it was above 0 and 0 elsewhere (a NaN included), in place;
+// REG_BTRQ_CH is zero-filled, then turned into the same indicator, so what no read set stays 0.
+TEST_F(Groups, IndicatorsInPlace) {
+  float* q = values(18);  // REG_PQOT_CH(c, r), 2 x 2
+  const float in[] = {2.5F, 0.0F, -1.0F, nan};
+  for (int k = 0; k < 4; ++k) q[k] = in[k];
+  run_routine(25);
+  EXPECT_EQ(std::vector<float>(q, q + 4), (std::vector<float>{1.0F, 0.0F, 0.0F, 0.0F}));
+  float* b = values(24);  // REG_BTRQ_CH(c, s, d), 2 x 2 x 2, every value 1
+  run_routine(37);
+  EXPECT_EQ(std::vector<float>(b, b + 8), std::vector<float>(8, 0.0F));
+  b[5] = 3.0F;  // as read statement 316 leaves it
+  b[6] = -2.0F;
+  run_routine(38);
+  EXPECT_EQ(std::vector<float>(b, b + 8), (std::vector<float>{0, 0, 0, 0, 0, 1.0F, 0, 0}));
+}
+
+// A negative RCOMM puts its commodity in neither RES_COMM nor NRES_COMM; ACTS_AGRI leaves out an
+// activity that no commodity maps onto and one whose commodities' RCOMM cancel to 0.
+TEST_F(Groups, ResourceAndActivitySets) {
+  float* rcomm = values(21);
+  rcomm[0] = -1.0F;
+  rcomm[1] = 0.0F;
+  run_routine(31);
+  run_routine(32);
+  EXPECT_EQ(flags(138), (std::vector<std::int64_t>{0, 0}));
+  EXPECT_EQ(flags(144), (std::vector<std::int64_t>{0, 1}));
+  std::int32_t* map = ints(6);  // c00006(c): the activity of commodity c
+  ASSERT_NE(map, nullptr);
+  rcomm[0] = -2.0F;
+  rcomm[1] = 2.0F;
+  map[0] = map[1] = 1;
+  run_routine(33);
+  EXPECT_EQ(flags(148), (std::vector<std::int64_t>{0, 0}));
+  map[0] = 2;
+  run_routine(33);
+  EXPECT_EQ(flags(148), (std::vector<std::int64_t>{1, 0}));
 }
 
 // An empty COMM: SIZE_COMM is 0, PQUOTA_REG empty.

@@ -393,6 +393,34 @@ TEST_F(Groups, ResourceAndActivitySets) {
   EXPECT_EQ(flags(148), (std::vector<std::int64_t>{1, 0}));
 }
 
+// The sets over MREG reach their coefficients through MREG's map: with MREG's first element
+// region 2, only region 2's values decide its first entry.
+TEST_F(Groups, MregThroughItsMap) {
+  vqinc6::ssmp(jqxqcom1::ssmpst(38)) = 2;
+  vqinc6::ssmp(jqxqcom1::ssmpst(38) + 1) = 1;
+  float* c17 = values(17);  // c00017(e, r), e = pos_129(1) = 1
+  c17[0] = 0.0F;
+  c17[2] = 1.0F;
+  run_routine(24);
+  EXPECT_EQ(flags(128), (std::vector<std::int64_t>{1, 0}));  // CAP_REG
+  float* q = values(18);  // REG_PQOT_CH(c, r): positive in region 2 only
+  q[0] = q[1] = 0.0F;
+  run_routine(26);
+  EXPECT_EQ(flags(132), (std::vector<std::int64_t>{1, 0}));  // PQUOTA_REG
+  float* c31 = values(31);
+  c31[0] = nan;
+  c31[1] = 0.5F;
+  run_routine(48);
+  EXPECT_EQ(flags(217), (std::vector<std::int64_t>{1, 0}));  // MREG_NRS
+  float* resmax = values(19);  // ResMax(c, r); RCOMM sums over MREG, here regions 2 and 1
+  const float rm[] = {1.0F, 2.0F, 10.0F, 20.0F};
+  for (int k = 0; k < 4; ++k) resmax[k] = rm[k];
+  jqxqcom1::ssz(20) = 1;  // MREG = {region 2}
+  run_routine(30);
+  EXPECT_EQ(values(21)[0], 10.0F);
+  EXPECT_EQ(values(21)[1], 20.0F);
+}
+
 // An empty COMM: SIZE_COMM is 0, PQUOTA_REG empty.
 TEST_F(Groups, EmptyComm) {
   jqxqcom1::ssz(2) = 0;

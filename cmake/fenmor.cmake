@@ -1,4 +1,4 @@
-# Helpers that make one static library per source folder and one test executable per test file.
+# Helpers that make one static library per source folder and one test program per test folder.
 # Sources are found by pattern, so a new file needs no edit here.
 
 set(FENMOR_LIBRARIES "")
@@ -33,7 +33,8 @@ endfunction()
 # fenmor_folder_library(folder): static library fenmor_<folder> from every .cpp below <folder>/,
 # except model/main (the program) and FENMOR's model folders, linked to the libraries of the
 # folders beneath it. A folder with no sources yet makes no library; a subfolder line of
-# cmake/folders.txt only orders its folder's files.
+# cmake/folders.txt only orders its folder's files. FENMOR_LIBRARIES_<folder> lists the libraries of
+# the folder and of those beneath it, lowest first.
 function(fenmor_folder_library folder)
   if(folder MATCHES "/")
     return()
@@ -43,17 +44,18 @@ function(fenmor_folder_library folder)
   foreach(own IN LISTS FENMOR_MODEL_FOLDERS)
     list(FILTER sources EXCLUDE REGEX "/${own}/")
   endforeach()
-  if(NOT sources)
-    return()
+  if(sources)
+    fenmor_precise_sources("${sources}")
+    add_library(fenmor_${folder} STATIC ${sources})
+    target_include_directories(fenmor_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(fenmor_${folder} PUBLIC ${FENMOR_LIBRARIES} Threads::Threads BLAS::BLAS)
+    if(OpenMP_CXX_FOUND)
+      target_link_libraries(fenmor_${folder} PUBLIC OpenMP::OpenMP_CXX)
+    endif()
+    list(APPEND FENMOR_LIBRARIES fenmor_${folder})
   endif()
-  fenmor_precise_sources("${sources}")
-  add_library(fenmor_${folder} STATIC ${sources})
-  target_include_directories(fenmor_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(fenmor_${folder} PUBLIC ${FENMOR_LIBRARIES} Threads::Threads BLAS::BLAS)
-  if(OpenMP_CXX_FOUND)
-    target_link_libraries(fenmor_${folder} PUBLIC OpenMP::OpenMP_CXX)
-  endif()
-  set(FENMOR_LIBRARIES ${FENMOR_LIBRARIES} fenmor_${folder} PARENT_SCOPE)
+  set(FENMOR_LIBRARIES ${FENMOR_LIBRARIES} PARENT_SCOPE)
+  set(FENMOR_LIBRARIES_${folder} ${FENMOR_LIBRARIES} PARENT_SCOPE)
 endfunction()
 
 # fenmor_model_fenmor: FENMOR's model code over every folder library; the program's library links it.
@@ -68,7 +70,7 @@ function(fenmor_model_library)
   target_link_libraries(fenmor_model_fenmor PUBLIC fenmor_all)
 endfunction()
 
-# fenmor_all: every folder library, for the program, the tests and the benchmarks; the libraries'
+# fenmor_all: every folder library, for the program, the tools and the benchmarks; the libraries'
 # own links put them in order, so no link group is needed.
 function(fenmor_all_libraries)
   add_library(fenmor_all INTERFACE)
@@ -77,39 +79,111 @@ function(fenmor_all_libraries)
   target_link_libraries(fenmor_all INTERFACE ${FENMOR_LIBRARIES})
 endfunction()
 
-# One test executable and one CTest entry per tests/<folder>/<module>_test.cpp.
+# Links of the test programs beyond their folders' libraries: the model's tests run the main program's
+# phases in-process and make auxiliary files with axgen, the run files' tests use axgen, and the tools'
+# tests link the tools.
+set(FENMOR_TEST_LINKS_model fenmor_xqprog axgen)
+set(FENMOR_TEST_LINKS_runtime axgen)
+set(FENMOR_TEST_LINKS_tools fenmor_xqprog axgen store_gen)
+
+# The slow cases, by test program (gtest filter patterns): the runs of the programs as subprocesses
+# (fenmor and the test models) and the servant runs. They carry the CTest label "slow", so that
+# `ctest -LE slow` leaves them out.
+set(FENMOR_SLOW_TESTS_cmf "*FenmorCmf.*" "FenmorNewCmf.*" "FenmorOptions.*")
+set(FENMOR_SLOW_TESTS_env "*FenmorRun.*" "FenmorLog.*")
+set(FENMOR_SLOW_TESTS_model "LinServants.*" "LinRun.*" "LinAccuracy.*" "LinEqFile.*" "NewtonRun.*" "ModelPrograms.*")
+set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
+
+# One test program per folder of tests/ that holds *_test.cpp files (tests/har -> test_har,
+# tests/model/frames -> test_model_frames). It links the test support library and the libraries of
+# its top folder and of those beneath it (cmake/folders.txt); a top folder not in that list (tools)
+# links every library. A folder whose tests define main (the servant tests start the program again as
+# a fake servant) gets no gtest_main. CTest lists every case as <folder>/<Suite>.<case>, found when
+# ctest starts; the cases of FENMOR_SLOW_TESTS carry the label "slow".
+include(GoogleTest)
 function(fenmor_add_tests)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
-  if(support)
-    add_library(fenmor_test_support STATIC ${support})
-    target_link_libraries(fenmor_test_support PUBLIC fenmor_all GTest::gtest)
-    target_include_directories(fenmor_test_support PUBLIC ${PROJECT_SOURCE_DIR})
-  endif()
+  # The support code links no folder library of its own: each program's libraries resolve the
+  # objects it uses.
+  add_library(fenmor_test_support STATIC ${support})
+  target_link_libraries(fenmor_test_support PUBLIC fenmor_base GTest::gtest)
+  target_include_directories(fenmor_test_support PUBLIC ${PROJECT_SOURCE_DIR})
+  set(dirs "")
   foreach(test IN LISTS tests)
-    get_filename_component(name ${test} NAME_WE)
     get_filename_component(dir ${test} DIRECTORY)
-    get_filename_component(folder ${dir} NAME)
-    set(target test_${folder}_${name})
-    add_executable(${target} ${test})
-    target_link_libraries(${target} PRIVATE fenmor_xqprog fenmor_all GTest::gtest_main)
-    # Tests of the tools link the tools' libraries; those of the run files and of the main program make their
-    # auxiliary files with axgen.
-    if(folder STREQUAL "tools")
-      target_link_libraries(${target} PRIVATE axgen store_gen)
-    elseif(folder STREQUAL "runtime" OR folder STREQUAL "model")
-      target_link_libraries(${target} PRIVATE axgen)
+    list(APPEND dirs ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(dir IN LISTS dirs)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${dir})
+    string(REPLACE "/" "_" id ${folder})
+    string(REGEX REPLACE "/.*" "" top ${folder})
+    set(target test_${id})
+    if(top IN_LIST FENMOR_FOLDERS)
+      set(folders "")
+      foreach(f IN LISTS FENMOR_FOLDERS)
+        list(APPEND folders ${f})
+        if(f STREQUAL top)
+          break()
+        endif()
+      endforeach()
+      set(libraries ${FENMOR_LIBRARIES_${top}})
+      # Every program prints the manual references that the program's messages carry (manual/ uses
+      # base/ only, and its install sets base/'s reference hooks).
+      if(NOT manual IN_LIST folders)
+        list(APPEND folders manual)
+        list(APPEND libraries fenmor_manual)
+      endif()
+    else()
+      set(folders ${FENMOR_FOLDERS})
+      set(libraries ${FENMOR_LIBRARIES})
     endif()
-    if(support)
-      target_link_libraries(${target} PRIVATE fenmor_test_support)
+    list(REVERSE libraries)
+    # The reset of process-wide state of the program's folders, lowest first (tests/support/fresh_state.hpp).
+    set(fresh "// Written by cmake/fenmor.cmake: the fresh state of the folders ${target} links.\n")
+    string(APPEND fresh "#include \"tests/support/fresh_state.hpp\"\n\nvoid test_support::fresh_run_state() {\n")
+    foreach(f IN LISTS folders)
+      if(EXISTS ${PROJECT_SOURCE_DIR}/tests/support/fresh/${f}.cpp)
+        string(APPEND fresh "  fresh_${f}_state();\n")
+      endif()
+    endforeach()
+    string(APPEND fresh "}\n")
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/tests/${target}_fresh.cpp CONTENT "${fresh}" @ONLY)
+    add_executable(${target} ${sources} ${CMAKE_CURRENT_BINARY_DIR}/tests/${target}_fresh.cpp)
+    target_link_libraries(${target} PRIVATE fenmor_test_support ${FENMOR_TEST_LINKS_${top}} ${libraries})
+    set(own_main FALSE)
+    foreach(source IN LISTS sources)
+      file(STRINGS ${source} mains REGEX "^int main\\(")
+      if(mains)
+        set(own_main TRUE)
+      endif()
+    endforeach()
+    if(own_main)
+      target_link_libraries(${target} PRIVATE GTest::gtest)
+    else()
+      target_link_libraries(${target} PRIVATE GTest::gtest_main)
     endif()
+    # Tests that run the programs find them here.
     target_compile_definitions(${target} PRIVATE
       FENMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       FENMOR_BINARY="$<TARGET_FILE:fenmor>"
       TINYMODEL_BINARY="$<TARGET_FILE:tinymodel>"
       LINMODEL_BINARY="$<TARGET_FILE:linmodel>")
     add_dependencies(${target} fenmor tinymodel linmodel)
-    add_test(NAME ${folder}/${name} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set(slow ${FENMOR_SLOW_TESTS_${id}})
+    if(slow)
+      list(JOIN slow ":" filter)
+      gtest_discover_tests(${target} TEST_PREFIX ${folder}/ TEST_FILTER "-${filter}"
+                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES)
+      gtest_discover_tests(${target} TEST_PREFIX ${folder}/ TEST_FILTER "${filter}"
+                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES
+                           PROPERTIES LABELS slow)
+    else()
+      gtest_discover_tests(${target} TEST_PREFIX ${folder}/
+                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES)
+    endif()
   endforeach()
 endfunction()
 

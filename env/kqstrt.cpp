@@ -73,39 +73,6 @@ void kq_echo_svn_rev() {
   kq_output::kq_to_out('t', 0, " Kestral source corresponds to revision ", std::to_string(source_revision), ".");
 }
 
-void kqstrt_defaults(ErrorText& errmes) {
-  // 11. LOG off.
-  kqslog(false, 0, " ", errmes);
-  // 12. Defaults of run control.
-  kqsrec(true, errmes);
-  kqsscc(false, errmes);
-  kqsfpr(true, errmes);
-  kqscmf(false, errmes);
-  kqssti('n', 0, errmes);
-  kqssif(false, 0, errmes);
-  kqseha("on", errmes);
-  kqsefo(true, errmes);
-  kqseci(true, errmes);
-  kqsrpt(false, 0, errmes);
-  kqswer(false, errmes);
-  kqstlf(true, errmes);
-  kqsclf(true, true, errmes);
-  // 13. No files to delete at the end.
-  {
-    bool off = false;
-    std::int32_t unit = 0;
-    FixedText<512> name;
-    kqdfro("so", off, unit, std::span<char>(name.data(), name.size()), errmes);
-    kqdfro("se", off, unit, std::span<char>(name.data(), name.size()), errmes);
-  }
-  // 14-15.
-  kqscmp(errmes);
-  {
-    char dupfat = 'd', dupocc = 'n';
-    kqdphs("s", dupfat, dupocc, 0, errmes);
-  }
-}
-
 void kqstrt(std::string_view description, std::string_view notice, std::int32_t notice_flag, std::int32_t menu_flag,
             std::string_view prname, std::int32_t prveri, ErrorText& errmes) {
   using namespace kqbas1_variables;

@@ -8,6 +8,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/run/kqbuild.hpp"
+#include "base/run/kqrun.hpp"  // kqstrt_defaults, the run-control steps of start-up
 
 // Puts the run environment into its start state, opens the temporary LOG, splits the command line,
 // applies the command-line options and writes the identification lines. Returns only on success.
@@ -17,11 +18,6 @@
 //   prname       the program name ("XQPROG"); prveri the program version integer
 void kqstrt(std::string_view description, std::string_view notice, std::int32_t notice_flag, std::int32_t menu_flag,
             std::string_view prname, std::int32_t prveri, ErrorText& errmes);
-
-// Steps of start-up that give run control its defaults: LOG off, REC on, full prompts, no Command,
-// Stored-input, store-inputs or report file, echoes on, no files to delete, this build's compiler
-// code and the duplicate-header defaults.
-void kqstrt_defaults(ErrorText& errmes);
 
 // Program name: the first 8 characters in upper case, in run-control positions 31-38.
 void kqsprn(std::string_view name, ErrorText& errmes);

@@ -16,6 +16,7 @@
 #include "base/files/kq_suffix.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/termination_services.hpp"
+#include "base/run/kqbuild.hpp"
 
 namespace {
 
@@ -475,4 +476,37 @@ void kqsefo(bool efo) {
 void kqswer(bool iswerr) {
   ErrorText unused;
   kqswer(iswerr, unused);
+}
+
+void kqstrt_defaults(ErrorText& errmes) {
+  // 11. LOG off.
+  kqslog(false, 0, " ", errmes);
+  // 12. Defaults of run control.
+  kqsrec(true, errmes);
+  kqsscc(false, errmes);
+  kqsfpr(true, errmes);
+  kqscmf(false, errmes);
+  kqssti('n', 0, errmes);
+  kqssif(false, 0, errmes);
+  kqseha("on", errmes);
+  kqsefo(true, errmes);
+  kqseci(true, errmes);
+  kqsrpt(false, 0, errmes);
+  kqswer(false, errmes);
+  kqstlf(true, errmes);
+  kqsclf(true, true, errmes);
+  // 13. No files to delete at the end.
+  {
+    bool off = false;
+    std::int32_t unit = 0;
+    FixedText<512> name;
+    kqdfro("so", off, unit, std::span<char>(name.data(), name.size()), errmes);
+    kqdfro("se", off, unit, std::span<char>(name.data(), name.size()), errmes);
+  }
+  // 14-15.
+  kqscmp(errmes);
+  {
+    char dupfat = 'd', dupocc = 'n';
+    kqdphs("s", dupfat, dupocc, 0, errmes);
+  }
 }

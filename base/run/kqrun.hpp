@@ -22,6 +22,11 @@ inline std::int32_t kqrcni[51] = {};
 // private state of kqdfro, kqdphs and kqstil.
 void kqrun_reset();
 
+// The steps of start-up (kqstrt) that give run control its defaults: LOG off, REC on, full prompts, no Command,
+// Stored-input, store-inputs or report file, echoes on, no files to delete, this build's compiler
+// code and the duplicate-header defaults.
+void kqstrt_defaults(ErrorText& errmes);
+
 // --- Setters ---
 void kqsrec(bool isrec, ErrorText& errmes);                     // 1 REC: "r" / "n"
 void kqsapn(std::string_view abbrev);                           // 2 APN: first character, blank when empty

@@ -12,6 +12,7 @@ void main_standins_reset_for_tests() {
   vqinc1::machf = 6;
   psimmod1::pgdopostsim = false;
   delnewti::delnewti = -1;
+  dolevl::dolev = true;
   shsolcheck1::shsolcheckfatalerror = false;
   shsolcheck1::numshsolfatalerrors = 0;
   for (auto& m : shsolcheck2::shsolcheckmess) m.clear();

@@ -48,7 +48,7 @@ TEST(Platform, FileExistenceCopyDeleteAndDirectories) {
 TEST(Platform, ProgramPathDirectoryEnvironmentCaption) {
   const auto self = platform::program_path();
   ASSERT_TRUE(self.has_value());
-  EXPECT_NE(self->find("test_base_platform_test"), std::string::npos);
+  EXPECT_EQ(std::filesystem::path(*self).filename(), "test_base");  // this test program
   EXPECT_EQ(platform::current_directory(), std::filesystem::current_path().string());
   ::setenv("FENMOR_PLATFORM_TEST", "value 1", 1);
   EXPECT_EQ(platform::get_env("FENMOR_PLATFORM_TEST"), "value 1");

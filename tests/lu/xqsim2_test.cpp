@@ -64,7 +64,7 @@ double log_spread(const std::vector<float>& a) {
   return hi - lo;
 }
 
-class Scaling : public test_support::RunCapture {
+class DriverScaling : public test_support::RunCapture {
  protected:
   // Scales m in place; r and c receive the factors.
   void scale(Lhs& m, std::vector<float>& r, std::vector<float>& c, std::int32_t kstepa = 1) {
@@ -79,7 +79,7 @@ class Scaling : public test_support::RunCapture {
   std::vector<std::int32_t> debg = std::vector<std::int32_t>(400, 0);
 };
 
-TEST_F(Scaling, BadlyScaledSystemSolvesAlike) {
+TEST_F(DriverScaling, BadlyScaledSystemSolvesAlike) {
   // B: a diagonally dominant pattern; A = D1 B D2 with factors over fourteen orders of magnitude.
   const double d1[6] = {1e4, 1e-3, 1e2, 1.0, 1e-4, 1e3};
   const double d2[6] = {1e-2, 1e3, 1.0, 1e-4, 1e1, 1e-1};
@@ -125,7 +125,7 @@ TEST_F(Scaling, BadlyScaledSystemSolvesAlike) {
   EXPECT_TRUE(cap.out.find("scalings vary") == std::string::npos);
 }
 
-TEST_F(Scaling, AllOnesUnchanged) {
+TEST_F(DriverScaling, AllOnesUnchanged) {
   Lhs m;
   m.n = 3;
   for (std::int32_t i = 1; i <= 3; ++i)
@@ -144,7 +144,7 @@ TEST_F(Scaling, AllOnesUnchanged) {
 }
 
 // The spread report names the first row of the smallest factor; the lists only at the very first step.
-TEST_F(Scaling, FactorReports) {
+TEST_F(DriverScaling, FactorReports) {
   // Rows 1 and 3 alike and largest (their smallest factors equal), row 2 small.
   auto lhs = [] {
     Lhs m;
@@ -173,7 +173,7 @@ TEST_F(Scaling, FactorReports) {
   EXPECT_EQ(cap.out.find("RSCAL values:"), std::string::npos);
 }
 
-TEST_F(Scaling, ScalingFailureStops) {
+TEST_F(DriverScaling, ScalingFailureStops) {
   Lhs m;
   m.n = 2;  // no entries
   std::vector<float> r, c;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,10 @@ TEST_F(Startup, IdentityAndTheLogChoice) {
   ScratchDir dir;
   const std::string previous = std::filesystem::current_path().string();
   std::filesystem::current_path(dir.path());
+  // TEMP names the scratch directory for this case only: later cases of the program make their
+  // scratch directories under the system's.
+  const char* saved = std::getenv("TEMP");
+  const std::optional<std::string> previous_temp = saved ? std::optional<std::string>(saved) : std::nullopt;
   setenv("TEMP", dir.path().c_str(), 1);
   for (const bool with_log : {false, true}) {
     test_support::fresh_run_state();
@@ -198,6 +203,10 @@ TEST_F(Startup, IdentityAndTheLogChoice) {
     EXPECT_EQ(newti::nwtext, 4);
   }
   std::filesystem::current_path(previous);
+  if (previous_temp)
+    setenv("TEMP", previous_temp->c_str(), 1);
+  else
+    unsetenv("TEMP");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ using namespace jqxqcom1;
 
 enum : std::int32_t { A = 1, B, C, U, T, BIG6, P, I1, I2, I3, DUP };
 
-class Subsets : public extra_test::ExtraTest {
+class ExtraSubsets : public extra_test::ExtraTest {
  protected:
   void tables() {
     sets({{"A", {"x", "y"}},
@@ -92,7 +92,7 @@ struct SubsetCase {
   Lines terminal = {};  // further lines that reach the terminal only
 };
 
-TEST_F(Subsets, SubsetStatements) {
+TEST_F(ExtraSubsets, SubsetStatements) {
   const std::string numbers = " read element numbers from file base header \"NUMS\" ;";
   const Lines intertemporal_rule = {
       " When using intertemporal sets in a subset statement both sets must be declared as intertemporal sets and "
@@ -168,7 +168,7 @@ TEST_F(Subsets, SubsetStatements) {
   }
 }
 
-TEST_F(Subsets, ManualReferenceFollowsTheIntertemporalRule) {
+TEST_F(ExtraSubsets, ManualReferenceFollowsTheIntertemporalRule) {
   tables();
   subset(only("xsubset A is subset of I1 ;"));
   EXPECT_NE(cap.out.find("[TopicID:kqd2.7.2.1]"), std::string::npos) << cap.out;
@@ -176,7 +176,7 @@ TEST_F(Subsets, ManualReferenceFollowsTheIntertemporalRule) {
 
 // A relation declared twice is recorded twice, the second time with the information message; a
 // post-simulation set is accepted in a post-simulation statement.
-TEST_F(Subsets, RepeatsAndPostSimulationStatements) {
+TEST_F(ExtraSubsets, RepeatsAndPostSimulationStatements) {
   tables();
   store({"xsubset A is subset of B ;", "xsubset A is subset of B ;", "xsubset P is subset of B ;"});
   EXPECT_EQ(subset(begin(1)).tbn, 1);
@@ -191,7 +191,7 @@ TEST_F(Subsets, RepeatsAndPostSimulationStatements) {
   EXPECT_TRUE(jqpflags::semok);
 }
 
-TEST_F(Subsets, NothingIsLookedUpWithoutSemanticChecks) {
+TEST_F(ExtraSubsets, NothingIsLookedUpWithoutSemanticChecks) {
   tables();
   jqpflags::semchk = false;
   const Result r = subset(only("xsubset A is subset of Q ;"));
@@ -201,14 +201,14 @@ TEST_F(Subsets, NothingIsLookedUpWithoutSemanticChecks) {
   EXPECT_TRUE(jqsdec::kqok);
 }
 
-TEST_F(Subsets, DuplicateElementsOfTheBigSetStop) {
+TEST_F(ExtraSubsets, DuplicateElementsOfTheBigSetStop) {
   tables();
   EXPECT_EQ(status_of([&] { subset(only("xsubset A is subset of DUP ;")); }), 4);
   EXPECT_NE(cap.out.find("(E-Big set has duplicate elements)"), std::string::npos) << cap.out;
 }
 
 // The element names come from the element unit's 52-character records when there is one.
-TEST_F(Subsets, ElementNamesFromTheElementUnit) {
+TEST_F(ExtraSubsets, ElementNamesFromTheElementUnit) {
   tables();
   ScratchDir dir;
   fio::OpenSpec spec;
@@ -236,7 +236,7 @@ TEST_F(Subsets, ElementNamesFromTheElementUnit) {
   fio::close(66);
 }
 
-TEST_F(Subsets, SetAndCoefficientLookUps) {
+TEST_F(ExtraSubsets, SetAndCoefficientLookUps) {
   tables();
   const StatementContext sc = only("xwrite a ;");
   FArray<std::int32_t, 1> stack(3);

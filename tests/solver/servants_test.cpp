@@ -71,6 +71,11 @@ class Servants : public ::testing::Test {
     fs::current_path(dir.path());
     previous_sleep_ = platform::set_sleep_function(
         [](int seconds) { std::this_thread::sleep_for(std::chrono::milliseconds(10 * seconds)); });
+    // With the waits a hundredth of their length the master would give a servant about one second to
+    // write its running file; the fake servant is this whole test program, which under the sanitizers
+    // on a loaded machine can take longer to start. Every script but "norun" writes the file at once
+    // and "norun" ends, so the longer limit costs no case any time.
+    mslave_methods::running_file_tests = 3000;
     kqbas1_variables::programfullpathname = fs::read_symlink("/proc/self/exe").string();
     kqbas1_variables::programfullpathnameknown = true;
     kqbas1_variables::cmdfil = "master.cmf";

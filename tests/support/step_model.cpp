@@ -7,18 +7,13 @@
 
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_units.hpp"
-#include "base/run/kqbas1_variables.hpp"
 #include "base/text/kq_words.hpp"
 #include "cmf/run_records.hpp"
 #include "har/equations_file.hpp"
 #include "har/header_position.hpp"
 #include "har/records_4b.hpp"
 #include "lu/driver_records.hpp"
-#include "lu/hooks.hpp"
-#include "lu/m_ma50flo.hpp"
-#include "lu/ma48mod.hpp"
 #include "lu/xqmnz.hpp"
-#include "solver/classic_pivots.hpp"
 #include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
@@ -135,23 +130,6 @@ void load_step_store(const StepSystem& s, std::int32_t len, ErrorText& e) {
   }
   vqinc5::colptr(s.cols() + 1) = k + 1;
   xqmnz::eqnz = k;
-}
-
-void step_driver_begin(const std::string& store_file, ErrorText& e) {
-  std::int32_t u = 0;
-  kquni2("begin", u, std::string_view(), e);
-  kqbas1_variables::xqmnzworkfile = store_file;
-  lu_hooks::kqeqn1 = &lu_hooks::default_kqeqn1;
-  lu_hooks::eqdvlh = &lu_hooks::default_eqdvlh;
-  lu_hooks::eqrcz2 = &lu_hooks::default_eqrcz2;
-}
-
-void step_driver_end() {
-  xqmnz::reset_for_tests();
-  ma48mod::reset_for_tests();
-  m_ma50flo::reset_for_tests();
-  classic_pivots::reset_for_tests();
-  driver_records::reset_for_tests();
 }
 
 void write_step_shocks(std::int32_t u, const StepSystem& s, ErrorText& e) {

@@ -1,5 +1,6 @@
 // Tests of the tear-case ordering: a tiny regional model ordered into block-diagonal form with a
 // border, the LHS and SBBD files read back, the stops of the ordering, and the built-in cases.
+// Among the model's tests: the reports name equations through the model store's row names.
 #include "solver/tear_case.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Tests of the step organiser on a tiny model (x = a and VTOT*y = sum(c, V*x), a shocked): the Johansen
 // step through the default driver, the levels information and Equations file of step 1 only, the
 // statistics, the LHS order, the Newton report, and the condensed system's bases.
+// Among the model's tests: the reports name equations through the model store's row names.
 #include "solver/step_organiser.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // File opener: file types and how each is opened and echoed, recognition of header array files,
 // converted copies, the failure paragraphs, names with suffixes and the prompting dialogue.
+// Among the tests of har/: header array files are recognised through its hooks, and the dialogue is env/'s.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,0 +1,21 @@
+// The reset of the process-wide state of lu/.
+#include "lu/driver_records.hpp"
+#include "lu/hooks.hpp"
+#include "lu/simulation_standins.hpp"
+#include "lu/solve_records.hpp"
+#include "lu/store_records.hpp"
+#include "lu/xqmnz.hpp"
+#include "tests/support/fresh_state.hpp"
+
+namespace test_support {
+
+void fresh_lu_state() {
+  lu_hooks::reset_for_tests();
+  xqmnz::reset_for_tests();
+  store_records::reset_for_tests();
+  simulation_standins_reset_for_tests();
+  solve_records_reset_for_tests();
+  driver_records::reset_for_tests();
+}
+
+}  // namespace test_support

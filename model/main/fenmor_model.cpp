@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/output/termination.hpp"
+#include "model/formulas/pass1_groups.hpp"
 #include "model/updates/fenmor_updates.hpp"
 
 namespace fenmor_model {
@@ -57,6 +58,12 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
   for (const auto g : first_formulas) list[k++].group = g;
   list[k++].loop = &the_loop;
   for (const auto g : after_loop) list[k++].group = g;
+  // The groups built so far, in place of their stand-ins.
+  const std::pair<int, model_program::FormulaGroup> built[] = {
+      {11, &pass1_groups::m00011},
+      {12, &pass1_groups::m00012},
+  };
+  for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 1)].group = g;
   return list;
 }
 

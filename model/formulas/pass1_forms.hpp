@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "base/core/farray.hpp"
@@ -58,6 +59,24 @@ inline void total_over_two(FArray<float, 1>& out, const Sets& sets, FArray<float
         return y == nullptr ? d(xv(c, a, r)) : d(xv(c, a, r)) + d(yv(c, a, r));
       });
     }));
+}
+
+// out at every element of the row's nest = num(p) / den(p) under the form (the shares).
+template <typename Num, typename Den>
+void quotient(formula_frame::Call& c, const kernel::Array<float>& out, Num&& num, Den&& den, arith::Division form) {
+  kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
+    out.at(p) = f(c.guard.divide(num(p), den(p), form, 1));
+  });
+}
+
+// out at every element of the sets = v (a starting value).
+template <std::size_t R>
+void fill(FArray<float, R>& out, const Sets& sets, float v, std::string_view name) {
+  const auto o = kernel::bind(out, sets, name);
+  std::int64_t n = 1;
+  for (const auto s : sets)
+    if (s != 0) n *= kernel::size(s);
+  for (std::int64_t k = 0; k < n; ++k) o.data()[k] = v;
 }
 
 // The usual nesting over the given indices, the last outermost.

@@ -9,8 +9,12 @@ namespace pass1_groups {
 
 const group_runner::Group& m00011_table();
 const group_runner::Group& m00012_table();
+const group_runner::Group& m00013_table();
+const group_runner::Group& m00014_table();
 
 void m00011(model_program::FormulaArgs& a);
 void m00012(model_program::FormulaArgs& a);
+void m00013(model_program::FormulaArgs& a);
+void m00014(model_program::FormulaArgs& a);
 
 }  // namespace pass1_groups

@@ -62,6 +62,8 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
   const std::pair<int, model_program::FormulaGroup> built[] = {
       {11, &pass1_groups::m00011},
       {12, &pass1_groups::m00012},
+      {13, &pass1_groups::m00013},
+      {14, &pass1_groups::m00014},
   };
   for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 1)].group = g;
   return list;

@@ -71,15 +71,6 @@ class M00012 : public pass1_test::Instance {
     c00073(2) = 12.0F;
   }
   static void run() { pass1_groups::m00012(run_frame::formula_args()); }
-  // The calls between the memory calls of statement ig.
-  static Strings inside(std::int32_t ig) {
-    const auto b = std::find(calls.begin(), calls.end(), "mem< " + std::to_string(ig));
-    const auto e = std::find(b, calls.end(), "mem> " + std::to_string(ig));
-    return Strings(b, e);
-  }
-  static bool has(const Strings& v, std::string_view prefix) {
-    return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
-  }
 };
 
 TEST_F(M00012, CallsInOrderAndCounts) {

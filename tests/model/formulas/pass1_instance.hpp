@@ -103,6 +103,19 @@ class Instance : public test_support::RunCapture {
     alloc(c00100, 1);
     alloc(c00107, k, s5, r);
     alloc(c00113, e);
+    for (auto* a : {&c00115, &c00118, &c00119, &c00121, &c00149}) alloc(*a, c, s5, r);
+    for (auto* a : {&c00066, &c00116, &c00117}) alloc(*a, s5, r);
+    for (auto* a : {&c00067, &c00120, &c00138, &c00139, &c00141, &c00143, &c00144, &c00146, &c00147, &c00148,
+                    &c00150, &c00151, &c00152, &c00153, &c00154})
+      alloc(*a, c, r);
+    for (auto* a : {&c00122, &c00124, &c00125, &c00126, &c00127, &c00128, &c00129, &c00130, &c00131, &c00132,
+                    &c00133, &c00134, &c00135, &c00136, &c00137, &c00145})
+      alloc(*a, r);
+    for (auto* a : {&c00140, &c00142}) alloc(*a, c, c, r);
+    for (auto* a : {&c00155, &c00157}) alloc(*a, c, r, r);
+    for (auto* a : {&c00156, &c00160}) alloc(*a, s3, c, r, r);
+    for (auto* a : {&c00026, &c00158}) alloc(*a, 1);
+    for (auto* a : {&c00159, &c00161}) alloc(*a, s3);
   }
   // The calls of the group itself: echoes, statement services and the routines it frames.
   static std::vector<std::string> group_calls() {
@@ -112,6 +125,15 @@ class Instance : public test_support::RunCapture {
           s.rfind("xq1mf", 0) == 0 || s.rfind("mem<", 0) == 0)
         v.push_back(s);
     return v;
+  }
+  // The calls between the memory calls of statement ig.
+  static std::vector<std::string> inside(std::int32_t ig) {
+    const auto b = std::find(calls.begin(), calls.end(), "mem< " + std::to_string(ig));
+    const auto e = std::find(b, calls.end(), "mem> " + std::to_string(ig));
+    return std::vector<std::string>(b, e);
+  }
+  static bool has(const std::vector<std::string>& v, std::string_view prefix) {
+    return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
   }
   static std::int64_t count(std::string_view prefix) {
     return std::count_if(calls.begin(), calls.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });

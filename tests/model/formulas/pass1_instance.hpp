@@ -115,7 +115,14 @@ class Instance : public test_support::RunCapture {
     for (auto* a : {&c00155, &c00157}) alloc(*a, c, r, r);
     for (auto* a : {&c00156, &c00160}) alloc(*a, s3, c, r, r);
     for (auto* a : {&c00026, &c00158}) alloc(*a, 1);
-    for (auto* a : {&c00159, &c00161}) alloc(*a, s3);
+    for (auto* a : {&c00159, &c00161, &c00165}) alloc(*a, s3);
+    alloc(c00162, r);
+    alloc(c00163, 1);
+    alloc(c00164, s3, c, r, r);
+    alloc(c00166, s3, r);
+    for (auto* a : {&c00167, &c00168, &c00169}) alloc(*a, c, r, r);
+    alloc(c00170, c, s5, r);
+    for (auto* a : {&c00171, &c00172}) alloc(*a, c, r);
   }
   // The calls of the group itself: echoes, statement services and the routines it frames.
   static std::vector<std::string> group_calls() {

@@ -348,6 +348,7 @@ Database Inventor::run() {
   coefficients();
   reads();
   values();
+  second_stretch_values(db_);
   return db_;
 }
 
@@ -518,6 +519,7 @@ void check(const Database& db) {
     wreg = wreg || sum > 0.0;
   }
   if (!wreg) refuse(dm.name + " sums to 0 in every region: WREG would be empty");
+  check_second_stretch(db);
 }
 
 }  // namespace fensyn

@@ -1,7 +1,7 @@
 // FENMOR's model table: m00001 to m00192 with the LOOP {10912, 10914, set 20, body m00181} after
 // m00180, the late formula groups m00193 and m00194, the equation groups m00195 to m00246 and the
 // update groups m00247 to m00274 (model/updates). Until the generated formula and equation groups
-// land, each of them is a stand-in that stops the run with "E-Group mNNNNN not built yet".
+// land, each of them is a stand-in (m00001 to m00010 are built: model/formulas) that stops the run with "E-Group mNNNNN not built yet".
 #include "model/main/fenmor_model.hpp"
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/output/termination.hpp"
+#include "model/formulas/groups_1_10.hpp"
 #include "model/formulas/pass1_groups.hpp"
 #include "model/updates/fenmor_updates.hpp"
 
@@ -58,7 +59,8 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
   for (const auto g : first_formulas) list[k++].group = g;
   list[k++].loop = &the_loop;
   for (const auto g : after_loop) list[k++].group = g;
-  // The groups built so far, in place of their stand-ins.
+  // The groups built so far in place of their stand-ins.
+  for (std::size_t i = 0; i < formulas_1_10::routines.size(); ++i) list[i].group = formulas_1_10::routines[i];
   const std::pair<int, model_program::FormulaGroup> built[] = {
       {11, &pass1_groups::m00011},
       {12, &pass1_groups::m00012},

@@ -249,14 +249,27 @@ void Inventor::reads() {
   std::size_t next_other = 0;
   for (const Row& r : p_.rows) {
     if (r.kind != "rw" || db_.read_of.count(r.ig)) continue;
+    // A READ brings in a coefficient whose sets are all made before it.
+    auto ready = [&](std::int32_t c) {
+      for (std::int32_t s : db_.coef(c).sets)
+        if (set_at_[s] >= r.ig) return false;
+      return true;
+    };
     std::int32_t best = 0;
     for (const auto& [c, when] : need)
-      if (when > r.ig && (best == 0 || when < need[best])) best = c;
+      if (when > r.ig && ready(c) && (best == 0 || when < need[best])) best = c;
     if (best != 0) {
       need.erase(best);
       db_.read_of[r.ig] = best;
     } else if (!others.empty()) {
-      db_.read_of[r.ig] = others[next_other++ % others.size()];
+      std::int32_t pick = 0;
+      for (std::size_t k = 0; k < others.size() && pick == 0; ++k) {
+        const std::int32_t c = others[(next_other + k) % others.size()];
+        if (ready(c)) pick = c;
+      }
+      ++next_other;
+      if (pick == 0) pick = 7;  // the scalar switch again: its set is no set
+      db_.read_of[r.ig] = pick;
     } else {
       throw Error("E-Nothing for the READ of statement " + std::to_string(r.ig));
     }

@@ -38,11 +38,15 @@ inline void total_over_first(FArray<float, 1>& out, std::int32_t first, std::int
   const auto av = kernel::bind(a, {first, last}, name);
   kernel::Array<float> bv;
   if (b != nullptr) bv = kernel::bind(*b, {first, last}, name);
-  const std::int32_t nr = kernel::size(last);
-  for (std::int32_t r = 1; r <= nr; ++r)
-    o(r) = f(kernel::sum(first, [&](std::int32_t c) {
-      return b == nullptr ? d(av(c, r)) : d(av(c, r)) + d(bv(c, r));
-    }));
+  const std::int32_t nr = kernel::size(last), nc = kernel::size(first);
+  for (std::int32_t r = 1; r <= nr; ++r) {
+    double acc = 0.0;
+    for (std::int32_t c = 1; c <= nc; ++c) {
+      acc += d(av(c, r));
+      if (b != nullptr) acc += d(bv(c, r));
+    }
+    o(r) = f(acc);
+  }
 }
 
 // out(r) = SUM(a, mid: SUM(c, first: x(c, a, r) [+ y(c, a, r)])), the inner sum in its own accumulator.
@@ -52,13 +56,19 @@ inline void total_over_two(FArray<float, 1>& out, const Sets& sets, FArray<float
   const auto xv = kernel::bind(x, sets, name);
   kernel::Array<float> yv;
   if (y != nullptr) yv = kernel::bind(*y, sets, name);
-  const std::int32_t nr = kernel::size(sets[2]);
-  for (std::int32_t r = 1; r <= nr; ++r)
-    o(r) = f(kernel::sum(sets[1], [&](std::int32_t a) {
-      return kernel::sum(sets[0], [&](std::int32_t c) {
-        return y == nullptr ? d(xv(c, a, r)) : d(xv(c, a, r)) + d(yv(c, a, r));
-      });
-    }));
+  const std::int32_t nr = kernel::size(sets[2]), na = kernel::size(sets[1]), nc = kernel::size(sets[0]);
+  for (std::int32_t r = 1; r <= nr; ++r) {
+    double outer = 0.0;
+    for (std::int32_t a = 1; a <= na; ++a) {
+      double inner = 0.0;
+      for (std::int32_t c = 1; c <= nc; ++c) {
+        inner += d(xv(c, a, r));
+        if (y != nullptr) inner += d(yv(c, a, r));
+      }
+      outer += inner;
+    }
+    o(r) = f(outer);
+  }
 }
 
 // out at every element of the row's nest = num(p) / den(p) under the form (the shares).

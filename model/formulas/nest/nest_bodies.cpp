@@ -2,6 +2,49 @@
 
 namespace nest {
 
+void position_membership(std::span<std::int64_t> out, std::int64_t position) {
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::int64_t>(i) + 1 == position ? 1 : 0;
+}
+
+void sectors_membership(std::span<std::int64_t> out, const Assign& assign, Map sect) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    double sum = 0.0;
+    for (const std::int64_t d : sect) sum += static_cast<double>(assign.at(static_cast<std::int64_t>(i) + 1, d));
+    out[i] = !sect.empty() && arith::eq(sum, 1.0) ? 1 : 0;
+  }
+}
+
+void test3(std::span<float> out, const Tree& tree, Map subpr, Map sect) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::int64_t p = subpr[i];
+    double total = 0.0;
+    for (const std::int64_t d : sect) {
+      double part = 0.0;
+      for (std::int64_t r = 1; r <= tree.n31; ++r) part += static_cast<double>(tree.at(r, p, d));
+      total += part;
+    }
+    out[i] = static_cast<float>(total);
+  }
+}
+
+void subp_membership(std::span<std::int64_t> out, std::span<const float> test3) {
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = arith::gt(test3[i], 0.0F) ? 1 : 0;
+}
+
+float cntnsubp(const Tree& tree, Map sect, Map third, Map subpr) {
+  double total = 0.0;
+  for (const std::int64_t d : sect) {
+    double sector = 0.0;
+    for (const std::int64_t q : third) {
+      double inner = 0.0;
+      for (const std::int64_t r : subpr) inner += static_cast<double>(tree.at(r, q, d));
+      sector += inner;
+    }
+    total += sector;
+  }
+  return static_cast<float>(total);
+}
+
 void input_membership(std::span<std::int64_t> out, const Tree& tree, Map inputs, Map sect, Map nest) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (sect.empty()) {

@@ -34,6 +34,35 @@ struct Vfp {
   }
 };
 
+// The sector assignment (coefficient 10) over set 5 and set 32.
+struct Assign {
+  const float* data;
+  std::int64_t n5;
+  float at(std::int64_t i, std::int64_t d) const { return data[(i - 1) + n5 * (d - 1)]; }
+};
+
+// Membership vector of a set of one fixed position of its superset: SECT_X (position b + 1 of set 32)
+// and SUBk_X (position k of SUBP_X). Every entry is written, exactly 1 or 0.
+void position_membership(std::span<std::int64_t> out, std::int64_t position);
+
+// SECTORS_X: entry i of set 5 is 1 when coefficient 10 at (i, the block's sector) summed over SECT_X
+// (map into set 32) equals 1.0 exactly; an empty SECT_X gives an empty set.
+void sectors_membership(std::span<std::int64_t> out, const Assign& assign, Map sect);
+
+// TEST3_X over set 34 (subpr: set 34 into set 30): for each subproduct the nest tree summed over the
+// whole of set 31 (inside) and the block's sector (outside), one partial sum per sector.
+void test3(std::span<float> out, const Tree& tree, Map subpr, Map sect);
+
+// SUBP_X: entry i of set 34 is 1 when TEST3_X(i) is above 0 (a NaN is not).
+void subp_membership(std::span<std::int64_t> out, std::span<const float> test3);
+
+// CNTNSUBP_X: the nest tree summed over the subproducts (subpr: set 34 into set 31, innermost), the
+// third block set (third: into set 30) and the block's sector (outermost), each sum started afresh.
+float cntnsubp(const Tree& tree, Map sect, Map third, Map subpr);
+
+// The block's assertion: CNTNSUBP_X is exactly 0 (either sign); a NaN fails.
+inline bool unused_subproducts_hold(float cntnsubp) { return arith::eq(cntnsubp, 0.0F); }
+
 // Membership vector of INPk_X (nest = SUBk_X's map into set 30) or INPTOP_X (nest = set 29's map):
 // entry i (element i of set 35, inputs its map into set 31) is 1 when the weights of the input summed
 // over the block's sector (outside) and the nest entries (inside), one partial sum per sector, equal

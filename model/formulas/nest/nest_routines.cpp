@@ -147,10 +147,29 @@ std::int32_t big_set_of(int b, int offset) {
   }
 }
 
+void sect_body(formula_frame::Call& c) {
+  const int b = c.row.formula - kSectFormulaBase;
+  members_from(c, [&](std::span<std::int64_t> v) { position_membership(v, b + 1); });
+}
+
 struct Rows {
   std::array<std::array<std::string, kMembers>, kBlocks> names;
   std::array<std::array<formula_frame::Row, kMembers>, kBlocks> rows;
+  std::array<std::string, kBlocks> sect_names;
+  std::array<formula_frame::Row, kBlocks> sect_rows;
   Rows() {
+    for (int b = 0; b < kBlocks; ++b) {
+      sect_names[b] = std::string("SECT_") + block_letter(b);
+      formula_frame::Row& r = sect_rows[b];
+      r.kind = formula_frame::Kind::st;
+      r.formula = kSectFormulaBase + b;
+      r.igno = kSectStatementBase + 3 * b;
+      r.mrvline = kSectMrvBase + b;
+      r.name = sect_names[b];
+      r.subset = sect_subset(b);
+      r.big_set = kSetSectorTypes;
+      r.body = &sect_body;
+    }
     for (int b = 0; b < kBlocks; ++b) {
       for (int o = 0; o < kMembers; ++o) {
         const Member& m = members[o];
@@ -174,11 +193,14 @@ struct Rows {
   }
 };
 
+const Rows& all_rows() {
+  static const Rows all;
+  return all;
+}
+
 }  // namespace
 
-const formula_frame::Row& row(int b, int offset) {
-  static const Rows all;
-  return all.rows[b][offset];
-}
+const formula_frame::Row& row(int b, int offset) { return all_rows().rows[b][offset]; }
+const formula_frame::Row& sect_row(int b) { return all_rows().sect_rows[b]; }
 
 }  // namespace nest

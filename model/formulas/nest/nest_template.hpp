@@ -28,6 +28,7 @@ inline constexpr int kCoefBase = 315, kCoefStep = 34;
 // The block's sector set SECT_X lies outside the block: set 164 + b, subset 342 + b.
 inline constexpr int kSectSetBase = 164;
 inline constexpr int kSectSubsetBase = 342;
+inline constexpr int kSectFormulaBase = 349, kSectStatementBase = 2220, kSectMrvBase = 7959;
 
 // Numbers every block shares.
 inline constexpr int kSetSectors = 5;     // superset of SECTORS_X; second argument of VFP

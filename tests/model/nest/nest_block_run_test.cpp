@@ -153,6 +153,17 @@ TEST_F(NestBlockRun, NestValuesAreSumsOverTheInputSets) {
   EXPECT_GT(compared, 0);
 }
 
+// SECT_X takes the (b + 1)-th sector of set 32 (of 2): one element for A and B, none for C.
+TEST_F(NestBlockRun, SectorTypeSetsTakeTheirPosition) {
+  const std::vector<std::vector<std::int64_t>> want = {{1, 0}, {0, 1}, {0, 0}};
+  for (int b = 0; b < 3; ++b) {
+    ErrorText e;
+    formula_frame::run(nest::sect_row(b), 25, e);
+    const std::int64_t p = jqxqcom1::ssmpst(nest::sect_subset(b));
+    EXPECT_EQ((std::vector<std::int64_t>{vqinc6::ssmp(p), vqinc6::ssmp(p + 1)}), want[b]) << b;
+  }
+}
+
 // A pass that does not reserve (run-time subsets on, not the preliminary pass) writes no map.
 TEST_F(NestBlockRun, SetFormulasWriteNoMapOnAPassThatDoesNotReserve) {
   vqinc1::runtss = true;

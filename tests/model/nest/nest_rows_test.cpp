@@ -78,4 +78,24 @@ TEST(NestRows, NumbersKindsAndSupersets) {
   EXPECT_EQ(nest::row(19, 82).kind, Kind::fm);
 }
 
+TEST(NestRows, SectorTypeSets) {
+  struct Case {
+    int b, formula, statement, mrv, subset;
+    const char* name;
+  };
+  const Case cases[] = {{0, 349, 2220, 7959, 342, "SECT_A"}, {1, 350, 2223, 7960, 343, "SECT_B"},
+                        {2, 351, 2226, 7961, 344, "SECT_C"}, {19, 368, 2277, 7978, 361, "SECT_T"}};
+  for (const Case& c : cases) {
+    const formula_frame::Row& r = nest::sect_row(c.b);
+    EXPECT_EQ(r.kind, Kind::st);
+    EXPECT_EQ(r.formula, c.formula);
+    EXPECT_EQ(r.igno, c.statement);
+    EXPECT_EQ(r.mrvline, c.mrv);
+    EXPECT_EQ(r.subset, c.subset);
+    EXPECT_EQ(r.big_set, 32);
+    EXPECT_EQ(r.name, c.name);
+    EXPECT_EQ(nest::sect_set(c.b), 164 + c.b);
+  }
+}
+
 }  // namespace

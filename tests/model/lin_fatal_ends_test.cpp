@@ -2,11 +2,13 @@
 // run completed stay, its work files go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/model/lin/lin_program_fixture.hpp"
+#include "tests/support/header_patch.hpp"
 
 namespace {
 
@@ -34,7 +36,7 @@ const std::string closure =
     "solution file = lin ;\nverbal description = A test of the linear model ;\nlog file = lin.log ;\n";
 
 // Runs that finish their files and then end with an error: the Solution and SLC files (the cumulative
-// solution readable) and the updated data stay, no work file does.
+// solution readable) and the updated data written stay, no work file does.
 TEST_F(LinFatalEnds, AFatalEndKeepsTheCompletedFilesAndDeletesTheWorkFiles) {
   struct Case {
     const char* what;
@@ -62,10 +64,33 @@ TEST_F(LinFatalEnds, AFatalEndKeepsTheCompletedFilesAndDeletesTheWorkFiles) {
     EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir.file("lin.sl4"))) << r.out;
     EXPECT_TRUE(fs::exists(dir.file("lin.slc"))) << r.out;
-    EXPECT_TRUE(fs::exists(dir.file("base_upd.har"))) << r.out;
+    // The updated data are written only by a run that solves; the closure analysis leaves none.
+    EXPECT_EQ(fs::exists(dir.file("base_upd.har")), c.results) << r.out;
     if (c.results) EXPECT_EQ(cums().size(), 2u);
     EXPECT_EQ(work_files_left(), std::vector<std::string>()) << r.out;
   }
+}
+
+// A run that stops on a damaged file it reads, before any result is written: the new files it had
+// opened (the Solution, SLC, updated data and assertion files) go with its work files; the files of
+// the earlier run stay.
+TEST_F(LinFatalEnds, ADamagedFileStopLeavesNoNewFileOfTheRun) {
+  const std::string first = "method = johansen ;\nshock x = uniform 10 ;\nequations file = lin ;\n" + closure;
+  ASSERT_EQ(run(first).status, 0);
+  ASSERT_TRUE(test_support::set_header_extent(dir.file("lin.eq4"), "NONZ", 0, 1000000000));
+  std::string second = "method = johansen ;\nshock x = uniform 10 ;\nuse equations file lin ;\n" + closure;
+  second.replace(second.find("solution file = lin"), 19, "solution file = lin2");
+  second.replace(second.find("base_upd.har"), 12, "base_upd2.har");
+  second.replace(second.find("lin.log"), 7, "lin2.log");
+  const std::vector<std::string> before = files();
+  const test_support::ProgramRun r = run(second);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("(E-Damaged Equations file: NONZ 1000000000)"), std::string::npos) << r.out;
+  std::vector<std::string> added;
+  for (const std::string& name : files())
+    if (std::find(before.begin(), before.end(), name) == before.end() && name != "lin2.log") added.push_back(name);
+  EXPECT_EQ(added, std::vector<std::string>()) << r.out;
+  for (const char* name : {"lin.eq4", "lin.sl4", "lin.slc", "base_upd.har"}) EXPECT_TRUE(fs::exists(dir.file(name)));
 }
 
 // A LOG that cannot be opened ends the run before the temporary LOG of start-up is settled: the

@@ -14,22 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LinFatalEnds : public lin_program::LinProgram {
- protected:
-  // The files left in the directory that are work files of a run (by suffix) or temporary LOGs.
-  std::vector<std::string> work_files_left() const {
-    std::vector<std::string> left;
-    for (const std::string& name : files()) {
-      const std::size_t dot = name.rfind('.');
-      const std::string suffix = dot == std::string::npos ? "" : name.substr(dot);
-      for (const char* s : {".cdk", ".pwk", ".swk", ".rdt", ".iwk", ".ewk", ".dwk", ".e2k", ".uc5", ".uc6",
-                            ".uc7", ".uc8", ".en0", ".pn0"})
-        if (suffix == s) left.push_back(name);
-      if (name.rfind("kqx", 0) == 0) left.push_back(name);
-    }
-    return left;
-  }
-};
+class LinFatalEnds : public lin_program::LinProgram {};
 
 const std::string closure =
     "exogenous x ;\nrest endogenous ;\nfile base = base.har ;\nupdated file base = base_upd.har ;\n"

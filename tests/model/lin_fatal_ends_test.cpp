@@ -32,6 +32,9 @@ TEST_F(LinFatalEnds, AFatalEndKeepsTheCompletedFilesAndDeletesTheWorkFiles) {
   const Case cases[] = {
       {"accuracy too low in the last subinterval",
        "method = euler ;\nsteps = 1 3 5 ;\nshock x = uniform 40 ;\n" + closure, "(E-Accuracy too low)", true},
+      {"accuracy too low, with a new Equations file",
+       "method = euler ;\nsteps = 1 3 5 ;\nshock x = uniform 40 ;\nequations file = lin ;\n" + closure,
+       "(E-Accuracy too low)", true},
       {"minimum subinterval fails = continue",
        "method = euler ;\nsteps = 1 3 5 ;\nautomatic accuracy = yes ;\naccuracy figures = 6 ;\n"
        "accuracy percent = 99 ;\nminimum subinterval length = 0.5 ;\nminimum subinterval fails = continue ;\n"
@@ -52,6 +55,8 @@ TEST_F(LinFatalEnds, AFatalEndKeepsTheCompletedFilesAndDeletesTheWorkFiles) {
     // The updated data are written only by a run that solves; the closure analysis leaves none.
     EXPECT_EQ(fs::exists(dir.file("base_upd.har")), c.results) << r.out;
     if (c.results) EXPECT_EQ(cums().size(), 2u);
+    // A new Equations file, written in full at the first step, stays too.
+    if (c.cmf.find("equations file") != std::string::npos) EXPECT_TRUE(fs::exists(dir.file("lin.eq4"))) << r.out;
     EXPECT_EQ(work_files_left(), std::vector<std::string>()) << r.out;
   }
 }

@@ -48,6 +48,11 @@ void register_work_file(std::string_view name) {
   registered_work_files.emplace_back(trim_right(name));
 }
 
+void unregister_work_file(std::string_view name) {
+  const std::string_view n = trim_right(name);
+  std::erase_if(registered_work_files, [&](const std::string& w) { return w == n; });
+}
+
 bool is_work_file(std::string_view name) {
   const std::string_view n = trim_right(name);
   if (n.empty()) return false;

@@ -42,8 +42,10 @@ void mark_new_output(std::int32_t unit_nr);
 // The run has completed the file on the unit: a fatal error settles it by its action ("keep" keeps it).
 void mark_complete(std::int32_t unit_nr);
 // Work files of the run by name, open or closed: a run that ends with an error deletes each one
-// still on disk (a normal end leaves them to the run, which deletes them itself).
+// still on disk (a normal end leaves them to the run, which deletes them itself). A new result file
+// stays on the list until the run has written it in full (unregister_work_file).
 void register_work_file(std::string_view name);
+void unregister_work_file(std::string_view name);
 bool is_work_file(std::string_view name);
 const std::vector<std::string>& work_files();
 // Replaces description and action of the first node of the unit.

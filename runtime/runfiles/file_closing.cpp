@@ -458,6 +458,8 @@ void mark_completed_run_files() {
   if (xqlg1::slnop && xqlg1::kpsln) termination_types::mark_complete(xqun1::slnun);
   if (xqlg1::slxop && xqlg1::kpslx) termination_types::mark_complete(xqun1::slxun);
   if (xqslc1::slcop && xqslc1::kpslc && !xqslc2::delnewslc) termination_types::mark_complete(xqslc1::slcun);
+  // A new Equations file is complete once its matrix is written (kpeqs).
+  if (xqlg1::eqsop && xqlg1::kpeqs && xqdebg::debg[9] == 0) termination_types::mark_complete(xqun1::eqsun);
 }
 
 void xqntds(bool dspop, std::string_view dspfil, std::int32_t ldspf, ErrorText& errmes) {

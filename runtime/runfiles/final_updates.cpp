@@ -15,6 +15,7 @@
 #include "base/files/kq_units.hpp"
 #include "base/numbers/kq_intcheck.hpp"
 #include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/platform/kq_os.hpp"
@@ -261,6 +262,8 @@ void xqwfudf(std::string_view prognv, bool extuf, bool suvfi, bool suvfiaskedbyu
     else
       clseq(p.outun, "keep", errmes);
     if (!p.initial) afs(entry, 2) = "k";
+    // The updated data file is complete: a later fatal end keeps it.
+    if (!p.initial) termination_types::unregister_work_file(afn(entry, 2).trimmed());
   }
   kqunit("end", base.outun, errmes);
   kqunit("end", base.origun, errmes);

@@ -9,6 +9,7 @@
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqinc2.hpp"
@@ -233,6 +234,9 @@ void updated_versions(DataFileSettings& s, NamingState& st, ErrorText& errmes) {
         opfile(xqrun1::wrun, "new", ftype, text_out(name), ok, errmes);
       }
       if (!ok) user_stop("E-Unable to open updated data file", errmes);
+      // An updated data file holds only its start until the run writes the updated values at its end
+      // (xqwfudf): a run that fails before that deletes it with its work files.
+      if (data) termination_types::register_work_file(name.trimmed());
       // 7. Report lines.
       if (st.isrpt && (!fi || s.suvfiaskedbyuser))
         run_file_names::report_file_lines(st, header, "updated", data ? fllnam(e).view() : std::string_view(), "",

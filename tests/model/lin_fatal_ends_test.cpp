@@ -2,39 +2,26 @@
 // run completed stay, its work files go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/model/lin/lin_program_fixture.hpp"
+#include "tests/support/header_patch.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class LinFatalEnds : public lin_program::LinProgram {
- protected:
-  // The files left in the directory that are work files of a run (by suffix) or temporary LOGs.
-  std::vector<std::string> work_files_left() const {
-    std::vector<std::string> left;
-    for (const std::string& name : files()) {
-      const std::size_t dot = name.rfind('.');
-      const std::string suffix = dot == std::string::npos ? "" : name.substr(dot);
-      for (const char* s : {".cdk", ".pwk", ".swk", ".rdt", ".iwk", ".ewk", ".dwk", ".e2k", ".uc5", ".uc6",
-                            ".uc7", ".uc8", ".en0", ".pn0"})
-        if (suffix == s) left.push_back(name);
-      if (name.rfind("kqx", 0) == 0) left.push_back(name);
-    }
-    return left;
-  }
-};
+class LinFatalEnds : public lin_program::LinProgram {};
 
 const std::string closure =
     "exogenous x ;\nrest endogenous ;\nfile base = base.har ;\nupdated file base = base_upd.har ;\n"
     "solution file = lin ;\nverbal description = A test of the linear model ;\nlog file = lin.log ;\n";
 
 // Runs that finish their files and then end with an error: the Solution and SLC files (the cumulative
-// solution readable) and the updated data stay, no work file does.
+// solution readable) and the updated data written stay, no work file does.
 TEST_F(LinFatalEnds, AFatalEndKeepsTheCompletedFilesAndDeletesTheWorkFiles) {
   struct Case {
     const char* what;
@@ -45,6 +32,9 @@ TEST_F(LinFatalEnds, AFatalEndKeepsTheCompletedFilesAndDeletesTheWorkFiles) {
   const Case cases[] = {
       {"accuracy too low in the last subinterval",
        "method = euler ;\nsteps = 1 3 5 ;\nshock x = uniform 40 ;\n" + closure, "(E-Accuracy too low)", true},
+      {"accuracy too low, with a new Equations file",
+       "method = euler ;\nsteps = 1 3 5 ;\nshock x = uniform 40 ;\nequations file = lin ;\n" + closure,
+       "(E-Accuracy too low)", true},
       {"minimum subinterval fails = continue",
        "method = euler ;\nsteps = 1 3 5 ;\nautomatic accuracy = yes ;\naccuracy figures = 6 ;\n"
        "accuracy percent = 99 ;\nminimum subinterval length = 0.5 ;\nminimum subinterval fails = continue ;\n"
@@ -62,10 +52,35 @@ TEST_F(LinFatalEnds, AFatalEndKeepsTheCompletedFilesAndDeletesTheWorkFiles) {
     EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir.file("lin.sl4"))) << r.out;
     EXPECT_TRUE(fs::exists(dir.file("lin.slc"))) << r.out;
-    EXPECT_TRUE(fs::exists(dir.file("base_upd.har"))) << r.out;
+    // The updated data are written only by a run that solves; the closure analysis leaves none.
+    EXPECT_EQ(fs::exists(dir.file("base_upd.har")), c.results) << r.out;
     if (c.results) EXPECT_EQ(cums().size(), 2u);
+    // A new Equations file, written in full at the first step, stays too.
+    if (c.cmf.find("equations file") != std::string::npos) EXPECT_TRUE(fs::exists(dir.file("lin.eq4"))) << r.out;
     EXPECT_EQ(work_files_left(), std::vector<std::string>()) << r.out;
   }
+}
+
+// A run that stops on a damaged file it reads, before any result is written: the new files it had
+// opened (the Solution, SLC, updated data and assertion files) go with its work files; the files of
+// the earlier run stay.
+TEST_F(LinFatalEnds, ADamagedFileStopLeavesNoNewFileOfTheRun) {
+  const std::string first = "method = johansen ;\nshock x = uniform 10 ;\nequations file = lin ;\n" + closure;
+  ASSERT_EQ(run(first).status, 0);
+  ASSERT_TRUE(test_support::set_header_extent(dir.file("lin.eq4"), "NONZ", 0, 1000000000));
+  std::string second = "method = johansen ;\nshock x = uniform 10 ;\nuse equations file lin ;\n" + closure;
+  second.replace(second.find("solution file = lin"), 19, "solution file = lin2");
+  second.replace(second.find("base_upd.har"), 12, "base_upd2.har");
+  second.replace(second.find("lin.log"), 7, "lin2.log");
+  const std::vector<std::string> before = files();
+  const test_support::ProgramRun r = run(second);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("(E-Damaged Equations file: NONZ 1000000000)"), std::string::npos) << r.out;
+  std::vector<std::string> added;
+  for (const std::string& name : files())
+    if (std::find(before.begin(), before.end(), name) == before.end() && name != "lin2.log") added.push_back(name);
+  EXPECT_EQ(added, std::vector<std::string>()) << r.out;
+  for (const char* name : {"lin.eq4", "lin.sl4", "lin.slc", "base_upd.har"}) EXPECT_TRUE(fs::exists(dir.file(name)));
 }
 
 // A LOG that cannot be opened ends the run before the temporary LOG of start-up is settled: the

@@ -83,6 +83,19 @@ TEST_F(LinServants, MasterWithOneOrTwoServantsGivesTheSingleRunsResults) {
   }
 }
 
+// A master whose accuracy is too low in the last subinterval finishes its files and ends with an
+// error: its Solution, SLC and updated data files stay, none of its own work files does.
+TEST_F(LinServants, AMasterFatalEndKeepsTheCompletedFilesAndDeletesItsWorkFiles) {
+  const test_support::ProgramRun r =
+      run("method = euler ;\nsteps = 1 3 5 ;\nshock x = uniform 40 ;\n" + closure + "servants = 1 ;\n");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("(E-Accuracy too low)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" [Servant to do multi-step calculation 3 started"), std::string::npos) << r.out;
+  for (const char* name : {"lin.sl4", "lin.slc", "base_upd.har"}) EXPECT_TRUE(fs::exists(dir.file(name))) << name;
+  EXPECT_EQ(cums().size(), 2u);
+  EXPECT_EQ(work_files_left(), std::vector<std::string>()) << r.out;
+}
+
 // A second master run in the same directory finds the files of the first and still succeeds; so does
 // a third that finds the work directories of a run that ended early, with a finished servant's
 // files and a stop file in them, and removes them at its end; a fourth finds a file of the user's

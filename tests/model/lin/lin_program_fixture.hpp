@@ -62,6 +62,19 @@ class LinProgram : public runfiles_test::RunFilesTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The files left in the directory that are work files of a run (by suffix) or temporary LOGs.
+  std::vector<std::string> work_files_left() const {
+    std::vector<std::string> left;
+    for (const std::string& name : files()) {
+      const std::size_t dot = name.rfind('.');
+      const std::string suffix = dot == std::string::npos ? "" : name.substr(dot);
+      for (const char* s : {".cdk", ".pwk", ".swk", ".rdt", ".iwk", ".ewk", ".dwk", ".e2k", ".uc5", ".uc6",
+                            ".uc7", ".uc8", ".en0", ".pn0", ".w5k"})
+        if (suffix == s) left.push_back(name);
+      if (name.rfind("kqx", 0) == 0) left.push_back(name);
+    }
+    return left;
+  }
   rlimit kept_limit{};
 };
 

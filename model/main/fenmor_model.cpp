@@ -11,6 +11,7 @@
 
 #include "base/output/termination.hpp"
 #include "model/formulas/groups_1_10.hpp"
+#include "model/formulas/pass1_groups.hpp"
 #include "model/updates/fenmor_updates.hpp"
 
 namespace fenmor_model {
@@ -60,6 +61,13 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
   for (const auto g : after_loop) list[k++].group = g;
   // The groups built so far in place of their stand-ins.
   for (std::size_t i = 0; i < formulas_1_10::routines.size(); ++i) list[i].group = formulas_1_10::routines[i];
+  const std::pair<int, model_program::FormulaGroup> built[] = {
+      {11, &pass1_groups::m00011},
+      {12, &pass1_groups::m00012},
+      {13, &pass1_groups::m00013},
+      {14, &pass1_groups::m00014},
+  };
+  for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 1)].group = g;
   return list;
 }
 

@@ -315,11 +315,12 @@ TEST_F(FensynFiles, TheProgramRunsTheFirstTenFormulaGroups) {
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, dir.path()}, out, err), 0) << err.str();
   const test_support::ProgramRun r = test_support::run_program(dir.file("fenmor"), dir.path(), {"-cmf", "syn.cmf"});
-  EXPECT_NE(r.out.find(" (E-Group m00011 not built yet)"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("can check 1 ASSERTIONs"), std::string::npos);
+  EXPECT_NE(r.out.find(" (E-Group m00015 not built yet)"), std::string::npos) << r.out;
+  // The first assertion, four of m00012, two each of m00013 and m00014, one of the shares m00015 runs.
+  EXPECT_NE(r.out.find("can check 10 ASSERTIONs"), std::string::npos);
   EXPECT_NE(r.out.find("(Opened, as header, existing file 'base.har'.)"), std::string::npos);
   EXPECT_NE(r.out.find("Beginning the preliminary pass"), std::string::npos);
-  EXPECT_EQ(r.out.find("(E-", 0), r.out.find(" (E-Group m00011 not built yet)") + 1) << "no earlier error";
+  EXPECT_EQ(r.out.find("(E-", 0), r.out.find(" (E-Group m00015 not built yet)") + 1) << "no earlier error";
   // The groups ran: the echo of the last set formula of m00009, the mapping of m00010.
   EXPECT_NE(r.out.find(" Formula for set 'MREG_NRS'"), std::string::npos);
   EXPECT_NE(r.out.find(" Membership function from "), std::string::npos);

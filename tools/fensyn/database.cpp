@@ -361,6 +361,7 @@ Database Inventor::run() {
   coefficients();
   reads();
   values();
+  second_stretch_values(db_);
   return db_;
 }
 
@@ -531,6 +532,7 @@ void check(const Database& db) {
     wreg = wreg || sum > 0.0;
   }
   if (!wreg) refuse(dm.name + " sums to 0 in every region: WREG would be empty");
+  check_second_stretch(db);
 }
 
 }  // namespace fensyn

@@ -61,6 +61,8 @@ struct Program {
 
 Program parse_program(std::string_view text);
 Program read_program(const std::string& path);
+// The statement table of the tree at tables: every stretch it has, read as one.
+Program read_program_stretches(const std::string& tables);
 
 // One coefficient row of the model store's table.
 struct StoreCoef {
@@ -113,6 +115,10 @@ struct Database {
 };
 
 Database invent(const Program& program, const std::vector<StoreCoef>& store);
+
+// The values and checks of the statements from 618 on.
+void second_stretch_values(Database& db);
+void check_second_stretch(const Database& db);
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.
 void check(const Database& db);

@@ -328,7 +328,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 1;
   }
   try {
-    const Program p = read_program(tables + "/model/formulas/statements_1.txt");
+    const Program p = read_program_stretches(tables);
     const Database db = invent(p, read_store(tables + "/model/store/store_table.txt"));
     check(db);
     std::error_code ec;

@@ -1,0 +1,26 @@
+// FENMOR's formula groups m00011 to m00014 (totals and tax values, shares, utility parameters) as
+// tables of steps, the group routines that run them, and the rows of the transport and domestic
+// shares that m00015 runs.
+#pragma once
+
+#include <span>
+
+#include "model/frames/group_runner.hpp"
+#include "model/iface/model_program.hpp"
+
+namespace pass1_groups {
+
+const group_runner::Group& m00011_table();
+const group_runner::Group& m00012_table();
+const group_runner::Group& m00013_table();
+const group_runner::Group& m00014_table();
+
+// The rows of s00149 to s00161 in number order, for group m00015.
+std::span<const formula_frame::Row> margin_share_rows();
+
+void m00011(model_program::FormulaArgs& a);
+void m00012(model_program::FormulaArgs& a);
+void m00013(model_program::FormulaArgs& a);
+void m00014(model_program::FormulaArgs& a);
+
+}  // namespace pass1_groups

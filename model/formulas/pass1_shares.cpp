@@ -1,0 +1,180 @@
+// Group m00012: the remaining tax totals, investment totals, consumption, input and value-added
+// shares, and the four non-negativity checks between them; sets the zero-divide values (0, then 0.5).
+#include "model/formulas/pass1_forms.hpp"
+#include "model/formulas/pass1_groups.hpp"
+#include "model/store/gen/fenmor_c11.hpp"
+
+namespace pass1_groups {
+namespace {
+
+using namespace fenmor_c11;
+using arith::Division;
+using formula_frame::Call;
+using group_runner::Op;
+using pass1_forms::d;
+using pass1_forms::f;
+using pass1_forms::fm;
+
+constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6, DEMD = 12, FLOWS = 35;
+constexpr std::int32_t demd_in_flows = 75, comm_in_flows = 77, endw_in_flows = 80;
+
+void s00080(Call&) { pass1_forms::total_over_two(c00092, {ENDW, SET5, REG}, c00091, nullptr, "TAXRFU"); }
+void s00081(Call&) { pass1_forms::difference(c00093, c00037, c00036, {ENDW, SET5, REG}, "INCTAX"); }
+void s00082(Call&) { pass1_forms::difference(c00094, c00059, c00058, {COMM, REG, REG}, "XTAXD"); }
+// TAXREXP(s) = SUM(d, SUM(c, XTAXD(c, s, d))); TAXRIMP(d) = SUM(s, SUM(c, MTAX(c, s, d))).
+void s00083(Call&) {
+  const auto o = kernel::bind(c00095, {REG}, "TAXREXP");
+  const auto x = kernel::bind(c00094, {COMM, REG, REG}, "XTAXD");
+  for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
+    o(s) = f(kernel::sum(REG, [&](std::int32_t dd) {
+      return kernel::sum(COMM, [&](std::int32_t c) { return d(x(c, s, dd)); });
+    }));
+}
+void s00084(Call&) { pass1_forms::difference(c00096, c00061, c00060, {COMM, REG, REG}, "MTAX"); }
+void s00085(Call&) { pass1_forms::total_over_two(c00097, {COMM, REG, REG}, c00096, nullptr, "TAXRIMP"); }
+void s00086(Call&) { pass1_forms::total_over_first(c00098, COMM, REG, c00074, nullptr, "REGINV"); }
+void s00087(Call&) {
+  const auto o = kernel::bind(c00099, {REG}, "NETINV");
+  const auto vdep = kernel::bind(c00057, {REG}, "VDEP");
+  const auto reginv = kernel::bind(c00098, {REG}, "REGINV");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = reginv(r) - vdep(r);
+}
+void s00088(Call&) {
+  const auto netinv = kernel::bind(c00099, {REG}, "NETINV");
+  c00100(1) = f(kernel::sum(REG, [&](std::int32_t r) { return d(netinv(r)); }));
+}
+// CONSHR(c, r) = VPP(c, r) / PRIVEXP(r), a nonzero over zero forbidden.
+void s00089(Call& c) {
+  const auto o = kernel::bind(c00101, {COMM, REG}, "CONSHR");
+  const auto vpp = kernel::bind(c00072, {COMM, REG}, "VPP");
+  const auto priv = kernel::bind(c00073, {REG}, "PRIVEXP");
+  kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
+    o.at(p) = f(c.guard.divide(d(vpp.at(p)), d(priv(p[1])), Division::no_nonzero_by_zero, 1));
+  });
+}
+void s00090(Call&) {
+  const auto o = kernel::bind(c00103, {REG}, "UELASPRIV");
+  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
+  const auto el = kernel::bind(c00102, {COMM, REG}, "c00102");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    o(r) = f(kernel::sum(COMM, [&](std::int32_t c) { return d(sh(c, r) * el(c, r)); }));
+}
+void s00091(Call& c) { pass1_forms::non_negative(c, c00104, {COMM, REG}, "c00104"); }
+void s00092(Call& c) { pass1_forms::non_negative(c, c00106, {SET5, REG}, "c00106"); }
+// out(k, a, r) = VFP(k', a, r) / den(a, r) under the standard rule, k' the position of k in set 35.
+void flow_share(Call& c, FArray<float, 3>& out, std::int32_t set, std::int32_t subset, FArray<float, 2>& den,
+                std::string_view name) {
+  const auto o = kernel::bind(out, {set, SET5, REG}, name);
+  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
+  const auto dn = kernel::bind(den, {SET5, REG}, name);
+  kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
+    const std::int64_t k = kernel::map(subset, p[0]);
+    o.at(p) = f(c.guard.divide(d(vfp(k, p[1], p[2])), d(dn(p[1], p[2])), Division::standard, 1));
+  });
+}
+void s00093(Call& c) { flow_share(c, c00107, DEMD, demd_in_flows, c00064, "STC"); }
+void s00094(Call& c) { pass1_forms::non_negative(c, c00108, {SET5, REG}, "c00108"); }
+// out(a, r) = SUM(x, set: VFP(x', a, r)), x' the position of x in set 35.
+void flow_total(FArray<float, 2>& out, std::int32_t set, std::int32_t subset, std::string_view name) {
+  const auto o = kernel::bind(out, {SET5, REG}, name);
+  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
+      o(a, r) = f(kernel::sum(set, [&](std::int32_t x) { return d(vfp(kernel::map(subset, x), a, r)); }));
+}
+void s00095(Call&) { flow_total(c00109, COMM, comm_in_flows, "TINTCOM"); }
+void s00096(Call& c) { flow_share(c, c00110, COMM, comm_in_flows, c00109, "INTSHR"); }
+void s00097(Call& c) { pass1_forms::non_negative(c, c00111, {SET5, REG}, "c00111"); }
+void s00098(Call&) { flow_total(c00112, ENDW, endw_in_flows, "VVA"); }
+// DEFAULTVASHR(e) = SUM(a, SUM(r, VFP(e', a, r))) / SUM(a, SUM(r, VVA(a, r))), zero over zero
+// forbidden, both sums divided as they are.
+void s00099(Call& c) {
+  const auto o = kernel::bind(c00113, {ENDW}, "DEFAULTVASHR");
+  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
+  const auto vva = kernel::bind(c00112, {SET5, REG}, "VVA");
+  const double den = kernel::sum(SET5, [&](std::int32_t a) {
+    return kernel::sum(REG, [&](std::int32_t r) { return d(vva(a, r)); });
+  });
+  kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
+    const std::int64_t e = kernel::map(endw_in_flows, p[0]);
+    const double num = kernel::sum(SET5, [&](std::int32_t a) {
+      return kernel::sum(REG, [&](std::int32_t r) { return d(vfp(e, a, r)); });
+    });
+    o.at(p) = f(c.guard.divide(num, den, Division::no_zero_by_zero, 1));
+  });
+}
+// VASHR where VVA(a, r) is not 0 (a NaN included): VFP(e', a, r) / VVA(a, r).
+void s00100(Call&) {
+  const auto o = kernel::bind(c00114, {ENDW, SET5, REG}, "VASHR");
+  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
+  const auto vva = kernel::bind(c00112, {SET5, REG}, "VVA");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
+      for (std::int32_t e = 1; e <= kernel::size(ENDW); ++e)
+        if (arith::ne(vva(a, r), 0.0F)) o(e, a, r) = f(d(vfp(kernel::map(endw_in_flows, e), a, r)) / d(vva(a, r)));
+}
+// VASHR where VVA(a, r) is 0: DEFAULTVASHR(e).
+void s00101(Call&) {
+  const auto o = kernel::bind(c00114, {ENDW, SET5, REG}, "VASHR");
+  const auto vva = kernel::bind(c00112, {SET5, REG}, "VVA");
+  const auto def = kernel::bind(c00113, {ENDW}, "DEFAULTVASHR");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
+      for (std::int32_t e = 1; e <= kernel::size(ENDW); ++e)
+        if (arith::eq(vva(a, r), 0.0F)) o(e, a, r) = def(e);
+}
+
+constexpr arith::Index c_{"c", COMM, 0}, r_{"r", REG, 0}, a_{"a", SET5, 0}, e_{"e", ENDW, 0}, k_{"k", DEMD, 0};
+
+const formula_frame::Row taxes_and_investment[] = {
+    fm(80, 673, 1804, "TAXRFU", &s00080), fm(81, 675, 1811, "INCTAX", &s00081), fm(82, 677, 1818, "XTAXD", &s00082),
+    fm(83, 679, 1822, "TAXREXP", &s00083), fm(84, 681, 1829, "MTAX", &s00084), fm(85, 683, 1833, "TAXRIMP", &s00085),
+    fm(86, 685, 1863, "REGINV", &s00086), fm(87, 687, 1867, "NETINV", &s00087), fm(88, 689, 1874, "GLOBINV", &s00088),
+    fm(89, 691, 1881, "CONSHR", &s00089, true, pass1_forms::nest({c_, r_})),
+};
+const formula_frame::Row uelaspriv[] = {fm(90, 695, 1891, "UELASPRIV", &s00090)};
+const formula_frame::Row check_c00104[] = {pass1_forms::as(91, 698, 1901, &s00091, pass1_forms::nest({c_, r_}))};
+const formula_frame::Row check_c00106[] = {pass1_forms::as(92, 734, 2191, &s00092, pass1_forms::nest({a_, r_}))};
+const formula_frame::Row stc[] = {fm(93, 748, 2234, "STC", &s00093, true, pass1_forms::nest({k_, a_, r_}))};
+const formula_frame::Row check_c00108[] = {pass1_forms::as(94, 753, 2271, &s00094, pass1_forms::nest({a_, r_}))};
+const formula_frame::Row tintcom[] = {fm(95, 762, 2288, "TINTCOM", &s00095)};
+const formula_frame::Row intshr[] = {fm(96, 766, 2295, "INTSHR", &s00096, true, pass1_forms::nest({c_, a_, r_}))};
+const formula_frame::Row check_c00111[] = {pass1_forms::as(97, 771, 2313, &s00097, pass1_forms::nest({a_, r_}))};
+const formula_frame::Row value_added[] = {
+    fm(98, 773, 2317, "VVA", &s00098),
+    fm(99, 775, 2321, "DEFAULTVASHR", &s00099, true, pass1_forms::nest({e_})),
+    fm(100, 777, 2327, "VASHR", &s00100, true),
+    fm(101, 778, 2329, "VASHR", &s00101),
+};
+
+const group_runner::Step steps[] = {
+    group_runner::formulas(taxes_and_investment),
+    group_runner::statements(Op::rwd, 693),
+    group_runner::formulas(uelaspriv),
+    group_runner::statements(Op::rwd, 697),
+    group_runner::formulas(check_c00104),
+    group_runner::statements(Op::rwd, 724),
+    group_runner::statements(Op::rwd, 733),
+    group_runner::formulas(check_c00106),
+    group_runner::zero_divide(true, 0.0F, true, 0.0F),
+    group_runner::formulas(stc),
+    group_runner::statements(Op::rwd, 752),
+    group_runner::formulas(check_c00108),
+    group_runner::statements(Op::mapping, 754),
+    group_runner::statements(Op::mapping, 756),
+    group_runner::statements(Op::mapping, 758),
+    group_runner::formulas(tintcom),
+    group_runner::zero_divide(true, 0.5F, true, 0.5F),
+    group_runner::formulas(intshr),
+    group_runner::statements(Op::rwd, 770),
+    group_runner::formulas(check_c00111),
+    group_runner::formulas(value_added),
+};
+const group_runner::Group group{12, steps};
+
+}  // namespace
+
+const group_runner::Group& m00012_table() { return group; }
+void m00012(model_program::FormulaArgs& a) { group_runner::run(group, a); }
+
+}  // namespace pass1_groups

@@ -1,0 +1,436 @@
+// Groups m00013 and m00014: the make and import shares, regional income and tax totals, the
+// expenditure shares and the parameters of the regional utility, the private demand elasticities
+// and the shares of the margin services.
+#include "model/formulas/pass1_forms.hpp"
+#include "model/formulas/pass1_groups.hpp"
+#include "model/store/gen/fenmor_c11.hpp"
+
+namespace pass1_groups {
+namespace {
+
+using namespace fenmor_c11;
+using arith::Division;
+using formula_frame::Call;
+using group_runner::Op;
+using kernel::Positions;
+using pass1_forms::d;
+using pass1_forms::f;
+using pass1_forms::fm;
+using pass1_forms::nest;
+using pass1_forms::quotient;
+
+constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6, FLOWS = 35;
+constexpr std::int32_t comm_in_flows = 77;
+constexpr arith::Index c_{"c", COMM, 0}, k_{"k", COMM, 0}, r_{"r", REG, 0}, a_{"a", SET5, 0}, m_{"m", SET3, 0},
+    s_{"s", REG, 0}, d_{"d", REG, 0};
+
+// ---- m00013 ----
+
+// FMSHR(c, a, r) = VMFP(c, a, r) / VFP(c', a, r), c' the position of c in set 35.
+void s00102(Call& c) {
+  const auto vmfp = kernel::bind(c00035, {COMM, SET5, REG}, "VMFP");
+  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
+  quotient(
+      c, kernel::bind(c00115, {COMM, SET5, REG}, "FMSHR"), [&](const Positions& p) { return d(vmfp.at(p)); },
+      [&](const Positions& p) { return d(vfp(kernel::map(comm_in_flows, p[0]), p[1], p[2])); }, Division::standard);
+}
+void s00103(Call& c) {
+  const auto x = kernel::bind(c00116, {SET5, REG}, "c00116");
+  kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
+    if (!arith::le(x.at(p), 0.0F)) c.fails_here();
+  });
+}
+void s00104(Call&) {
+  const auto o = kernel::bind(c00117, {SET5, REG}, "MAKESCOM");
+  const auto makes = kernel::bind(c00039, {COMM, SET5, REG}, "MAKES");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
+      o(a, r) = f(kernel::sum(COMM, [&](std::int32_t cc) { return d(makes(cc, a, r)); }));
+}
+// A make share: x(c, a, r) over a total by (a, r) or by (c, r), the standard rule.
+void make_share(Call& c, FArray<float, 3>& out, FArray<float, 3>& num, FArray<float, 2>& den, bool by_activity,
+                std::string_view name) {
+  const auto n = kernel::bind(num, {COMM, SET5, REG}, name);
+  const auto t = kernel::bind(den, {by_activity ? SET5 : COMM, REG}, name);
+  quotient(
+      c, kernel::bind(out, {COMM, SET5, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
+      [&](const Positions& p) { return d(t(p[by_activity ? 1 : 0], p[2])); }, Division::standard);
+}
+void s00105(Call& c) { make_share(c, c00118, c00039, c00117, true, "MAKESACTSHR"); }
+void s00106(Call& c) { make_share(c, c00119, c00040, c00066, true, "MAKEBACTSHR"); }
+void s00107(Call&) { pass1_forms::fill(c00120, {COMM, REG}, 0.0F, "ESUBQ"); }
+void s00108(Call& c) { pass1_forms::non_negative(c, c00120, {COMM, REG}, "ESUBQ"); }
+void s00109(Call& c) { make_share(c, c00121, c00040, c00067, false, "MAKEBCOMSHR"); }
+// FY(r) = SUM(a, SUM(e, EVFB(e, a, r))) - VDEP(r), the difference in double precision.
+void s00110(Call&) {
+  const auto o = kernel::bind(c00122, {REG}, "FY");
+  const auto evfb = kernel::bind(c00037, {ENDW, SET5, REG}, "EVFB");
+  const auto vdep = kernel::bind(c00057, {REG}, "VDEP");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    o(r) = f(kernel::sum(SET5, [&](std::int32_t a) {
+               return kernel::sum(ENDW, [&](std::int32_t e) { return d(evfb(e, a, r)); });
+             }) -
+             d(vdep(r)));
+}
+void s00111(Call&) { pass1_forms::fill(c00124, {REG}, 0.0F, "NETPOS"); }
+// INDTAX(r): the eight tax totals added in single precision, in this order.
+void s00112(Call&) {
+  const auto o = kernel::bind(c00125, {REG}, "INDTAX");
+  const auto out = kernel::bind(c00078, {REG}, "TAXROUT"), gc = kernel::bind(c00081, {REG}, "TAXRGC"),
+             pc = kernel::bind(c00084, {REG}, "TAXRPC"), ic = kernel::bind(c00087, {REG}, "TAXRIC"),
+             iu = kernel::bind(c00090, {REG}, "TAXRIU"), fu = kernel::bind(c00092, {REG}, "TAXRFU"),
+             ex = kernel::bind(c00095, {REG}, "TAXREXP"), im = kernel::bind(c00097, {REG}, "TAXRIMP");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    o(r) = gc(r) + pc(r) + ic(r) + iu(r) + fu(r) + out(r) + ex(r) + im(r);
+}
+// out(r) = num(r) / den(r), zero over zero forbidden.
+void regional_share(Call& c, FArray<float, 1>& out, FArray<float, 1>& num, FArray<float, 1>& den,
+                    std::string_view name) {
+  const auto n = kernel::bind(num, {REG}, name);
+  const auto t = kernel::bind(den, {REG}, name);
+  quotient(
+      c, kernel::bind(out, {REG}, name), [&](const Positions& p) { return d(n.at(p)); },
+      [&](const Positions& p) { return d(t.at(p)); }, Division::no_zero_by_zero);
+}
+void s00113(Call& c) { regional_share(c, c00126, c00073, c00075, "XSHRPRIV"); }
+void s00114(Call& c) { regional_share(c, c00127, c00071, c00075, "XSHRGOV"); }
+void s00115(Call& c) { regional_share(c, c00128, c00056, c00075, "XSHRSAVE"); }
+void s00116(Call&) {
+  const auto o = kernel::bind(c00130, {REG}, "DPARSUM");
+  const auto x = kernel::bind(c00129, {REG}, "c00129");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = x(r);
+}
+// UTILELAS(r) = (UELASPRIV XSHRPRIV + XSHRGOV + XSHRSAVE) / DPARSUM, the numerator in single precision.
+void s00117(Call& c) {
+  const auto el = kernel::bind(c00103, {REG}, "UELASPRIV"), pr = kernel::bind(c00126, {REG}, "XSHRPRIV"),
+             gv = kernel::bind(c00127, {REG}, "XSHRGOV"), sv = kernel::bind(c00128, {REG}, "XSHRSAVE"),
+             sum = kernel::bind(c00130, {REG}, "DPARSUM");
+  quotient(
+      c, kernel::bind(c00131, {REG}, "UTILELAS"),
+      [&](const Positions& p) { return d(el.at(p) * pr.at(p) + gv.at(p) + sv.at(p)); },
+      [&](const Positions& p) { return d(sum.at(p)); }, Division::no_zero_by_zero);
+}
+void s00118(Call& c) {
+  const auto el = kernel::bind(c00103, {REG}, "UELASPRIV"), pr = kernel::bind(c00126, {REG}, "XSHRPRIV"),
+             u = kernel::bind(c00131, {REG}, "UTILELAS");
+  quotient(
+      c, kernel::bind(c00132, {REG}, "DPARPRIV"), [&](const Positions& p) { return d(el.at(p) * pr.at(p)); },
+      [&](const Positions& p) { return d(u.at(p)); }, Division::no_zero_by_zero);
+}
+void s00119(Call& c) { regional_share(c, c00133, c00127, c00131, "DPARGOV"); }
+void s00120(Call& c) { regional_share(c, c00134, c00128, c00131, "DPARSAVE"); }
+void s00121(Call&) { pass1_forms::fill(c00135, {REG}, 1.0F, "UTILPRIV"); }
+void s00122(Call&) { pass1_forms::fill(c00136, {REG}, 1.0F, "UTILGOV"); }
+void s00123(Call&) { pass1_forms::fill(c00137, {REG}, 1.0F, "UTILSAVE"); }
+void s00124(Call&) {
+  const auto o = kernel::bind(c00139, {COMM, REG}, "ALPHA");
+  const auto x = kernel::bind(c00138, {COMM, REG}, "c00138");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc) o(cc, r) = 1.0F - x(cc, r);
+}
+
+using pass1_forms::as;
+const formula_frame::Row fmshr[] = {fm(102, 785, 2372, "FMSHR", &s00102, true, nest({c_, a_, r_}))};
+const formula_frame::Row check_c00116[] = {as(103, 818, 2537, &s00103, nest({a_, r_}))};
+const formula_frame::Row makescom[] = {fm(104, 820, 2541, "MAKESCOM", &s00104)};
+const formula_frame::Row makesactshr[] = {fm(105, 824, 2547, "MAKESACTSHR", &s00105, true, nest({c_, a_, r_}))};
+const formula_frame::Row makebactshr[] = {fm(106, 836, 2605, "MAKEBACTSHR", &s00106, true, nest({c_, a_, r_}))};
+const formula_frame::Row esubq[] = {fm(107, 840, 2618, "ESUBQ", &s00107)};
+const formula_frame::Row check_esubq[] = {as(108, 842, 2621, &s00108, nest({c_, r_}))};
+const formula_frame::Row makebcomshr_fy[] = {
+    fm(109, 847, 2650, "MAKEBCOMSHR", &s00109, true, nest({c_, a_, r_})),
+    fm(110, 853, 2689, "FY", &s00110),
+};
+const formula_frame::Row netpos[] = {fm(111, 858, 2712, "NETPOS", &s00111)};
+const formula_frame::Row expenditure_shares[] = {
+    fm(112, 865, 2732, "INDTAX", &s00112),
+    fm(113, 876, 2794, "XSHRPRIV", &s00113, true, nest({r_})),
+    fm(114, 878, 2798, "XSHRGOV", &s00114, true, nest({r_})),
+    fm(115, 880, 2802, "XSHRSAVE", &s00115, true, nest({r_})),
+};
+const formula_frame::Row dparsum[] = {fm(116, 891, 2842, "DPARSUM", &s00116)};
+const formula_frame::Row utility_parameters[] = {
+    fm(117, 894, 2849, "UTILELAS", &s00117, true, nest({r_})),
+    fm(118, 896, 2854, "DPARPRIV", &s00118, true, nest({r_})),
+    fm(119, 898, 2858, "DPARGOV", &s00119, true, nest({r_})),
+    fm(120, 900, 2863, "DPARSAVE", &s00120, true, nest({r_})),
+};
+const formula_frame::Row utility_levels[] = {
+    fm(121, 902, 2868, "UTILPRIV", &s00121),
+    fm(122, 905, 2875, "UTILGOV", &s00122),
+    fm(123, 908, 2882, "UTILSAVE", &s00123),
+};
+const formula_frame::Row alpha[] = {fm(124, 915, 2943, "ALPHA", &s00124)};
+
+const group_runner::Step steps13[] = {
+    group_runner::zero_divide(true, 0.5F, false, 0.0F),
+    group_runner::formulas(fmshr),
+    group_runner::statements(Op::rwd, 817),
+    group_runner::formulas(check_c00116),
+    group_runner::formulas(makescom),
+    group_runner::zero_divide(true, 0.0F, true, 0.0F),
+    group_runner::formulas(makesactshr),
+    group_runner::statements(Op::mapping, 829),
+    group_runner::zero_divide(true, 0.0F, true, 0.0F),
+    group_runner::formulas(makebactshr),
+    group_runner::formulas(esubq, true),
+    group_runner::statements(Op::rwd, 841),
+    group_runner::formulas(check_esubq),
+    group_runner::zero_divide(true, 0.0F, true, 0.0F),
+    group_runner::formulas(makebcomshr_fy),
+    group_runner::formulas(netpos, true),
+    group_runner::statements(Op::rwd, 859),
+    group_runner::formulas(expenditure_shares),
+    group_runner::statements(Op::rwd, 889),
+    group_runner::formulas(dparsum, true),
+    group_runner::formulas(utility_parameters),
+    group_runner::formulas(utility_levels, true),
+    group_runner::statements(Op::rwd, 913),
+    group_runner::formulas(alpha),
+};
+const group_runner::Group group13{13, steps13};
+
+// ---- m00014 ----
+
+// SUM(j, CONSHR(j, r) ALPHA(j, r)), each product in single precision.
+double weighted_alpha(const kernel::Array<float>& sh, const kernel::Array<float>& al, std::int32_t r) {
+  return kernel::sum(COMM, [&](std::int32_t j) { return d(sh(j, r) * al(j, r)); });
+}
+// APE(c, k, r) = (ALPHA(c, r) + ALPHA(k, r)) - SUM(j, CONSHR ALPHA).
+void s00125(Call&) {
+  const auto o = kernel::bind(c00140, {COMM, COMM, REG}, "APE");
+  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
+  const auto al = kernel::bind(c00139, {COMM, REG}, "ALPHA");
+  const std::int32_t nc = kernel::size(COMM);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t k = 1; k <= nc; ++k)
+      for (std::int32_t cc = 1; cc <= nc; ++cc) o(cc, k, r) = f(d(al(cc, r) + al(k, r)) - weighted_alpha(sh, al, r));
+}
+// The diagonal where CONSHR(c, r) > c00026: 2 ALPHA - SUM(j, CONSHR ALPHA) - ALPHA / CONSHR; 0 elsewhere.
+void s00126(Call& c) {
+  const auto o = kernel::bind(c00140, {COMM, COMM, REG}, "APE");
+  const auto lim = kernel::bind(c00026, {}, "c00026");
+  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
+  const auto al = kernel::bind(c00139, {COMM, REG}, "ALPHA");
+  kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
+    const std::int64_t cc = p[0], r = p[1];
+    if (!arith::gt(sh(cc, r), lim(1))) {
+      o(cc, cc, r) = 0.0F;
+      return;
+    }
+    const double q = c.guard.divide(d(al(cc, r)), d(sh(cc, r)), Division::no_zero_by_zero, 1);
+    o(cc, cc, r) = f(d(al(cc, r) + al(cc, r)) - weighted_alpha(sh, al, static_cast<std::int32_t>(r)) - q);
+  });
+}
+// EY(c, r) = ALPHA + (1 / S1) ((1 - ALPHA) c00102 + S2) - S3, the standard rule.
+void s00127(Call& c) {
+  const auto o = kernel::bind(c00141, {COMM, REG}, "EY");
+  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
+  const auto el = kernel::bind(c00102, {COMM, REG}, "c00102");
+  const auto al = kernel::bind(c00139, {COMM, REG}, "ALPHA");
+  kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
+    const std::int64_t cc = p[0], r = p[1];
+    const double s1 = kernel::sum(COMM, [&](std::int32_t j) { return d(el(j, r) * sh(j, r)); });
+    const double s2 = kernel::sum(COMM, [&](std::int32_t j) { return d(sh(j, r) * el(j, r) * al(j, r)); });
+    const double s3 = kernel::sum(COMM, [&](std::int32_t j) { return d(al(j, r) * sh(j, r)); });
+    const double inv = c.guard.divide(1.0, s1, Division::standard, 1);
+    o(cc, r) = f(d(al(cc, r)) + inv * (d((1.0F - al(cc, r)) * el(cc, r)) + s2) - s3);
+  });
+}
+void s00128(Call&) { pass1_forms::fill(c00142, {COMM, COMM, REG}, 0.0F, "EP"); }
+void s00129(Call&) {
+  const auto o = kernel::bind(c00142, {COMM, COMM, REG}, "EP");
+  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
+  const auto ape = kernel::bind(c00140, {COMM, COMM, REG}, "APE");
+  const auto ey = kernel::bind(c00141, {COMM, REG}, "EY");
+  const std::int32_t nc = kernel::size(COMM);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t k = 1; k <= nc; ++k)
+      for (std::int32_t cc = 1; cc <= nc; ++cc) o(cc, k, r) = (ape(cc, k, r) - ey(cc, r)) * sh(k, r);
+}
+void s00130(Call& c) {
+  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
+  const auto el = kernel::bind(c00102, {COMM, REG}, "c00102");
+  const auto u = kernel::bind(c00103, {REG}, "UELASPRIV");
+  quotient(
+      c, kernel::bind(c00143, {COMM, REG}, "XWCONSHR"), [&](const Positions& p) { return d(sh.at(p) * el.at(p)); },
+      [&](const Positions& p) { return d(u(p[1])); }, Division::no_zero_by_zero);
+}
+// out(c, r) = num(c, r) / den(c, r), the standard rule; with id01, over ID01(den(c, r)).
+void import_share(Call& c, FArray<float, 2>& out, FArray<float, 2>& num, FArray<float, 2>& den, bool id01,
+                  std::string_view name) {
+  const auto n = kernel::bind(num, {COMM, REG}, name);
+  const auto t = kernel::bind(den, {COMM, REG}, name);
+  quotient(
+      c, kernel::bind(out, {COMM, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
+      [&](const Positions& p) { return id01 ? arith::id01(d(t.at(p))) : d(t.at(p)); }, Division::standard);
+}
+void s00131(Call& c) { import_share(c, c00144, c00051, c00072, true, "PMSHR"); }
+void s00132(Call& c) { pass1_forms::non_negative(c, c00145, {REG}, "c00145"); }
+void s00133(Call& c) { import_share(c, c00146, c00044, c00070, false, "GMSHR"); }
+void s00134(Call& c) { import_share(c, c00147, c00055, c00074, false, "IMSHR"); }
+// VMB(c, r) = SUM(a, VMFB(c, a, r)) + VMIB + VMPB + VMGB, in double precision.
+void s00135(Call&) {
+  const auto o = kernel::bind(c00148, {COMM, REG}, "VMB");
+  const auto vmfb = kernel::bind(c00033, {COMM, SET5, REG}, "VMFB");
+  const auto g = kernel::bind(c00042, {COMM, REG}, "VMGB"), p = kernel::bind(c00047, {COMM, REG}, "VMPB"),
+             i = kernel::bind(c00053, {COMM, REG}, "VMIB");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
+      o(cc, r) = f(kernel::sum(SET5, [&](std::int32_t a) { return d(vmfb(cc, a, r)); }) + d(i(cc, r)) + d(p(cc, r)) +
+                   d(g(cc, r)));
+}
+void s00136(Call& c) {
+  const auto n = kernel::bind(c00033, {COMM, SET5, REG}, "VMFB");
+  const auto t = kernel::bind(c00148, {COMM, REG}, "VMB");
+  quotient(
+      c, kernel::bind(c00149, {COMM, SET5, REG}, "FMCSHR"), [&](const Positions& p) { return d(n.at(p)); },
+      [&](const Positions& p) { return arith::id01(d(t(p[0], p[2]))); }, Division::standard);
+}
+void s00137(Call& c) { import_share(c, c00150, c00047, c00148, true, "PMCSHR"); }
+void s00138(Call& c) { import_share(c, c00151, c00042, c00148, true, "GMCSHR"); }
+void s00139(Call& c) { import_share(c, c00152, c00053, c00148, true, "IMCSHR"); }
+void s00140(Call& c) { pass1_forms::non_negative(c, c00153, {COMM, REG}, "c00153"); }
+void s00141(Call&) {
+  const auto o = kernel::bind(c00154, {COMM, REG}, "IMPBASIC");
+  const auto vmsb = kernel::bind(c00061, {COMM, REG, REG}, "VMSB");
+  for (std::int32_t dd = 1; dd <= kernel::size(REG); ++dd)
+    for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
+      o(cc, dd) = f(kernel::sum(REG, [&](std::int32_t s) { return d(vmsb(cc, s, dd)); }));
+}
+void s00142(Call& c) {
+  const auto n = kernel::bind(c00061, {COMM, REG, REG}, "VMSB");
+  const auto t = kernel::bind(c00154, {COMM, REG}, "IMPBASIC");
+  quotient(
+      c, kernel::bind(c00155, {COMM, REG, REG}, "MSHRS"), [&](const Positions& p) { return d(n.at(p)); },
+      [&](const Positions& p) { return arith::id01(d(t(p[0], p[2]))); }, Division::standard);
+}
+void s00143(Call&) {
+  const auto o = kernel::bind(c00157, {COMM, REG, REG}, "VTFSD");
+  const auto v = kernel::bind(c00156, {SET3, COMM, REG, REG}, "VTMFSD");
+  for (std::int32_t dd = 1; dd <= kernel::size(REG); ++dd)
+    for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
+      for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
+        o(cc, s, dd) = f(kernel::sum(SET3, [&](std::int32_t m) { return d(v(m, cc, s, dd)); }));
+}
+// SUM(d, SUM(s, SUM(c, VTMFSD(m, c, s, d)))) for one margin m, each sum in its own accumulator.
+double margin_use(const kernel::Array<float>& v, std::int32_t m) {
+  return kernel::sum(REG, [&](std::int32_t dd) {
+    return kernel::sum(REG, [&](std::int32_t s) {
+      return kernel::sum(COMM, [&](std::int32_t cc) { return d(v(m, cc, s, dd)); });
+    });
+  });
+}
+void s00144(Call&) {
+  const auto v = kernel::bind(c00156, {SET3, COMM, REG, REG}, "VTMFSD");
+  const auto o = kernel::bind(c00158, {}, "VTUSE");
+  o(1) = f(kernel::sum(REG, [&](std::int32_t dd) {
+    return kernel::sum(REG, [&](std::int32_t s) {
+      return kernel::sum(COMM, [&](std::int32_t cc) {
+        return kernel::sum(SET3, [&](std::int32_t m) { return d(v(m, cc, s, dd)); });
+      });
+    });
+  }));
+}
+void s00145(Call&) {
+  const auto v = kernel::bind(c00156, {SET3, COMM, REG, REG}, "VTMFSD");
+  const auto o = kernel::bind(c00159, {SET3}, "VTMUSE");
+  for (std::int32_t m = 1; m <= kernel::size(SET3); ++m) o(m) = f(margin_use(v, m));
+}
+// VTFSD_MSH where VTFSD > 0: VTMFSD / VTFSD.
+void s00146(Call&) {
+  const auto o = kernel::bind(c00160, {SET3, COMM, REG, REG}, "VTFSD_MSH");
+  const auto v = kernel::bind(c00156, {SET3, COMM, REG, REG}, "VTMFSD");
+  const auto t = kernel::bind(c00157, {COMM, REG, REG}, "VTFSD");
+  for (std::int32_t dd = 1; dd <= kernel::size(REG); ++dd)
+    for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
+      for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
+        for (std::int32_t m = 1; m <= kernel::size(SET3); ++m)
+          if (arith::gt(t(cc, s, dd), 0.0F)) o(m, cc, s, dd) = f(d(v(m, cc, s, dd)) / d(t(cc, s, dd)));
+}
+// VTFSD_MSH where VTFSD = 0: VTMUSE(m) / VTUSE, zero over zero forbidden.
+void s00147(Call& c) {
+  const auto o = kernel::bind(c00160, {SET3, COMM, REG, REG}, "VTFSD_MSH");
+  const auto t = kernel::bind(c00157, {COMM, REG, REG}, "VTFSD");
+  const auto use = kernel::bind(c00158, {}, "VTUSE");
+  const auto muse = kernel::bind(c00159, {SET3}, "VTMUSE");
+  kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
+    if (arith::eq(t(p[1], p[2], p[3]), 0.0F))
+      o.at(p) = f(c.guard.divide(d(muse(p[0])), d(use(1)), Division::no_zero_by_zero, 1));
+  });
+}
+void s00148(Call&) {
+  const auto o = kernel::bind(c00161, {SET3}, "VTMPROV");
+  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  for (std::int32_t m = 1; m <= kernel::size(SET3); ++m)
+    o(m) = f(kernel::sum(REG, [&](std::int32_t r) { return d(vst(m, r)); }));
+}
+
+const formula_frame::Row demand_elasticities[] = {
+    fm(125, 917, 2947, "APE", &s00125),
+    fm(126, 918, 2950, "APE", &s00126, true, nest({c_, r_})),
+    fm(127, 920, 2958, "EY", &s00127, true, nest({c_, r_})),
+    fm(128, 922, 2968, "EP", &s00128),
+    fm(129, 923, 2970, "EP", &s00129),
+    fm(130, 928, 2993, "XWCONSHR", &s00130, true, nest({c_, r_})),
+};
+const formula_frame::Row pmshr[] = {fm(131, 935, 3027, "PMSHR", &s00131, true, nest({c_, r_}))};
+const formula_frame::Row check_c00145[] = {as(132, 943, 3069, &s00132, nest({r_}))};
+const formula_frame::Row gmshr[] = {fm(133, 949, 3091, "GMSHR", &s00133, true, nest({c_, r_}))};
+const formula_frame::Row imshr_vmb[] = {
+    fm(134, 963, 3160, "IMSHR", &s00134, true, nest({c_, r_})),
+    fm(135, 967, 3205, "VMB", &s00135),
+};
+const formula_frame::Row import_shares[] = {
+    fm(136, 970, 3213, "FMCSHR", &s00136, true, nest({c_, a_, r_})),
+    fm(137, 972, 3218, "PMCSHR", &s00137, true, nest({c_, r_})),
+    fm(138, 974, 3223, "GMCSHR", &s00138, true, nest({c_, r_})),
+    fm(139, 976, 3228, "IMCSHR", &s00139, true, nest({c_, r_})),
+};
+const formula_frame::Row check_c00153[] = {as(140, 982, 3249, &s00140, nest({c_, r_}))};
+const formula_frame::Row impbasic[] = {fm(141, 985, 3260, "IMPBASIC", &s00141)};
+const formula_frame::Row mshrs[] = {fm(142, 988, 3266, "MSHRS", &s00142, true, nest({c_, s_, d_}))};
+const formula_frame::Row margin_totals[] = {
+    fm(143, 1001, 3342, "VTFSD", &s00143),
+    fm(144, 1003, 3351, "VTUSE", &s00144),
+    fm(145, 1005, 3355, "VTMUSE", &s00145),
+};
+const formula_frame::Row margin_shares[] = {
+    fm(146, 1007, 3360, "VTFSD_MSH", &s00146, true),
+    fm(147, 1008, 3363, "VTFSD_MSH", &s00147, true, nest({m_, c_, s_, d_})),
+};
+const formula_frame::Row vtmprov[] = {fm(148, 1011, 3378, "VTMPROV", &s00148)};
+
+constexpr group_runner::Step zdz_reset = group_runner::zero_divide(true, 0.0F, false, 0.0F);
+const group_runner::Step steps14[] = {
+    group_runner::formulas(demand_elasticities),
+    zdz_reset,
+    group_runner::formulas(pmshr),
+    group_runner::statements(Op::rwd, 942),
+    group_runner::formulas(check_c00145),
+    zdz_reset,
+    group_runner::formulas(gmshr),
+    zdz_reset,
+    group_runner::formulas(imshr_vmb),
+    zdz_reset,
+    group_runner::formulas(import_shares),
+    group_runner::statements(Op::rwd, 981),
+    group_runner::formulas(check_c00153),
+    group_runner::formulas(impbasic),
+    zdz_reset,
+    group_runner::formulas(mshrs),
+    group_runner::statements(Op::rwd, 998),
+    group_runner::formulas(margin_totals),
+    group_runner::formulas(margin_shares),
+    group_runner::formulas(vtmprov),
+};
+const group_runner::Group group14{14, steps14};
+
+}  // namespace
+
+const group_runner::Group& m00013_table() { return group13; }
+const group_runner::Group& m00014_table() { return group14; }
+void m00013(model_program::FormulaArgs& a) { group_runner::run(group13, a); }
+void m00014(model_program::FormulaArgs& a) { group_runner::run(group14, a); }
+
+}  // namespace pass1_groups

@@ -1,0 +1,100 @@
+// The statement program in its stretches: statements_1.txt (statements 1 to 617) and, where the
+// tree has it, statements_2.txt (618 on), which continues the first; the two are read as one table.
+#include "tools/fensyn/fensyn.hpp"
+
+#include <filesystem>
+#include <initializer_list>
+#include <fstream>
+#include <sstream>
+
+namespace fensyn {
+
+Program read_program_stretches(const std::string& tables) {
+  std::string text;
+  for (const char* name : {"statements_1.txt", "statements_2.txt"}) {
+    const std::string path = tables + "/model/formulas/" + name;
+    if (name[11] == '2' && !std::filesystem::exists(path)) break;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error("E-Unable to open \"" + path + "\"");
+    std::stringstream s;
+    s << in.rdbuf();
+    text += s.str();
+    if (!text.empty() && text.back() != '\n') text += '\n';
+  }
+  return parse_program(text);
+}
+
+}  // namespace fensyn
+
+namespace fensyn {
+namespace {
+
+[[noreturn]] void refuse_2(const std::string& what) { throw Error("E-Synthetic data: " + what); }
+
+// Value of coefficient c at 1-based positions (first index fastest).
+float value(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
+  const CoefData& d = db.coef(c);
+  std::size_t at = 0, stride = 1, k = 0;
+  for (std::int32_t p : pos) {
+    at += static_cast<std::size_t>(p - 1) * stride;
+    stride *= static_cast<std::size_t>(db.size(d.sets[k++]));
+  }
+  return d.reals.at(at);
+}
+double total(const Database& db, std::int32_t c) {
+  double s = 0.0;
+  for (float v : db.coef(c).reals) s += static_cast<double>(v);
+  return s;
+}
+
+}  // namespace
+
+// The values the groups from m00011 on need beyond the first stretch's: c00116 is tested to be at
+// most 0.
+void second_stretch_values(Database& db) {
+  if (db.coefs.size() < 116) return;
+  CoefData& c = db.coef(116);
+  for (float& v : c.reals) v = -1.0f;
+}
+
+void check_second_stretch(const Database& db) {
+  if (db.coefs.size() < 165) return;
+  const std::int32_t nr = db.size(1), nc = db.size(2);
+  // The assertions of the groups: lower bounds 0, c00116 an upper bound 0.
+  for (const std::int32_t c : {104, 106, 108, 111, 145, 153, 165})
+    for (float v : db.coef(c).reals)
+      if (!(v >= 0.0f)) refuse_2("c" + std::to_string(c) + " holds a value below 0: an assertion fails on it");
+  for (float v : db.coef(116).reals)
+    if (!(v <= 0.0f)) refuse_2("c00116 holds a value above 0: its assertion fails on it");
+  for (const std::int32_t c : {39, 40})
+    for (float v : db.coef(c).reals)
+      if (!(v > 0.0f)) refuse_2(db.coef(c).name + " holds a value that is not above 0: the make shares divide by its totals");
+  // The denominators of the forbidden divisions, worked out from the data as the formulas do.
+  for (std::int32_t r = 1; r <= nr; ++r) {
+    double priv = 0.0, gov = 0.0, uelas = 0.0;
+    bool some_vpp = false;
+    for (std::int32_t c = 1; c <= nc; ++c) {
+      const double vpp = static_cast<double>(value(db, 50, {c, r}) + value(db, 51, {c, r}));
+      some_vpp = some_vpp || vpp != 0.0;
+      priv += vpp;
+      gov += static_cast<double>(value(db, 43, {c, r}) + value(db, 44, {c, r}));
+    }
+    const std::string at = " in region " + std::to_string(r);
+    if (some_vpp && priv == 0.0) refuse_2("PRIVEXP is 0" + at + " where VPP is not: CONSHR divides a nonzero by it");
+    for (std::int32_t c = 1; c <= nc && priv != 0.0; ++c)
+      uelas += static_cast<double>(value(db, 50, {c, r}) + value(db, 51, {c, r})) / priv *
+               static_cast<double>(value(db, 102, {c, r}));
+    if (uelas == 0.0) refuse_2("UELASPRIV is 0" + at + ": XWCONSHR divides by it");
+    const double income = static_cast<double>(value(db, 75, {r}));
+    if (income == 0.0) refuse_2("INCOME is 0" + at + ": the expenditure shares divide by it");
+    const double dparsum = static_cast<double>(value(db, 129, {r}));
+    if (dparsum == 0.0) refuse_2("DPARSUM (c00129) is 0" + at + ": UTILELAS divides by it");
+    const double utilelas = (uelas * priv / income + gov / income + (income - priv - gov) / income) / dparsum;
+    if (utilelas == 0.0) refuse_2("UTILELAS is 0" + at + ": the utility parameters divide by it");
+  }
+  if (total(db, 38) == 0.0) refuse_2("EVFP sums to 0: DEFAULTVASHR divides by that total");
+  if (total(db, 62) == 0.0) refuse_2("VST sums to 0: VT, which the transport shares divide by, is 0");
+  if (total(db, 156) == 0.0) refuse_2("VTMFSD sums to 0: VTUSE, which the margin shares divide by, is 0");
+}
+
+}  // namespace fensyn

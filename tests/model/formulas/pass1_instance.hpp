@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,33 @@ template <std::size_t R, typename... N>
 void alloc(FArray<float, R>& a, N... n) {
   a.allocate(static_cast<std::int64_t>(n)...);
   std::fill(a.data(), a.data() + a.size(), 0.0F);
+}
+
+// One statement of a group as its calls show it: the echo name, "#line" of an assertion, "rwd",
+// "map" (xq1mf, gated) or "ss" (xqniss); a gated formula runs on the preliminary or first pass only.
+struct Stmt {
+  std::int32_t ig;
+  const char* what;
+  bool gated = false;
+};
+
+// The calls group_calls() expects from the statements, with the gate open or shut.
+inline std::vector<std::string> expected_calls(std::span<const Stmt> statements, bool gate) {
+  std::vector<std::string> v;
+  for (const auto& s : statements) {
+    const std::string what = s.what, ig = std::to_string(s.ig);
+    if (what == "rwd") {
+      v.push_back("xqdorwd " + ig);
+    } else if (what == "ss") {
+      v.push_back("xqniss " + ig);
+    } else if (what == "map") {
+      if (gate) v.push_back("xq1mf " + ig + " " + (run_frame::formula_args().fstpas ? "1" : "0"));
+    } else if (!s.gated || gate) {
+      v.push_back(what[0] == '#' ? "echo Assertion at line number " + what.substr(1) : "echo Formula for '" + what + "'");
+      v.push_back("mem< " + ig);
+    }
+  }
+  return v;
 }
 
 class Instance : public test_support::RunCapture {
@@ -56,8 +84,8 @@ class Instance : public test_support::RunCapture {
     place(75, {1, 6});
     place(77, {1, 2, 3});
     place(80, {4, 5});
-    doig.allocate(1100);
-    for (std::int32_t i = 1; i <= 1100; ++i) doig(i) = "y";
+    doig.allocate(1500);
+    for (std::int32_t i = 1; i <= 1500; ++i) doig(i) = "y";
     vqinc1::echo1 = true;
     vqinc1::prelim = false;
     vqinc1::runtss = true;

@@ -61,9 +61,9 @@ class Instance : public test_support::RunCapture {
   void SetUp() override {
     RunCapture::SetUp();
     using namespace jqxqcom1;
-    numst = mmnst = 110;
-    ssz.allocate(110);
-    for (std::int32_t k = 1; k <= 110; ++k) ssz(k) = 0;
+    numst = mmnst = 120;
+    ssz.allocate(120);
+    for (std::int32_t k = 1; k <= 120; ++k) ssz(k) = 0;
     const std::pair<std::int32_t, std::int32_t> sizes[] = {{REG, 2},    {COMM, 3},   {SET3, 2},   {SET5, 2},
                                                            {ENDW, 2},   {DEMD, 2},   {FLOWS, 7},  {MARG, 2},
                                                            {SET101, 2}, {WREG, 1},   {SET104, 2}, {SET110, 1}};

@@ -45,6 +45,15 @@ inline void total_over_first(FArray<float, 1>& out, std::int32_t first, std::int
     }));
 }
 
+// out(c) = SUM(r, last: x(c, r)).
+inline void total_over_last(FArray<float, 1>& out, std::int32_t first, std::int32_t last, FArray<float, 2>& x,
+                            std::string_view name) {
+  const auto o = kernel::bind(out, {first}, name);
+  const auto xv = kernel::bind(x, {first, last}, name);
+  for (std::int32_t c = 1; c <= kernel::size(first); ++c)
+    o(c) = f(kernel::sum(last, [&](std::int32_t r) { return d(xv(c, r)); }));
+}
+
 // out(r) = SUM(a, mid: SUM(c, first: x(c, a, r) [+ y(c, a, r)])), the inner sum in its own accumulator.
 inline void total_over_two(FArray<float, 1>& out, const Sets& sets, FArray<float, 3>& x, FArray<float, 3>* y,
                            std::string_view name) {

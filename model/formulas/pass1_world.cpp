@@ -129,12 +129,8 @@ void s00187(Call&) {
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(GDPCOMP, [&](std::int32_t k) { return d(g(r, k)); }));
 }
-// out(c) = SUM(r, x(c, r)).
 void over_regions(FArray<float, 1>& out, FArray<float, 2>& x, std::string_view name) {
-  const auto o = kernel::bind(out, {COMM}, name);
-  const auto xv = kernel::bind(x, {COMM, REG}, name);
-  for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
-    o(cc) = f(kernel::sum(REG, [&](std::int32_t r) { return d(xv(cc, r)); }));
+  pass1_forms::total_over_last(out, COMM, REG, x, name);
 }
 void s00188(Call&) { over_regions(c00198, c00191, "VXWCOMMOD"); }
 void s00189(Call&) { world_total(c00199, c00192, "VXWLD"); }

@@ -68,9 +68,9 @@ class Instance : public test_support::RunCapture {
                                                            {ENDW, 2},   {DEMD, 2},   {FLOWS, 7},  {MARG, 2},
                                                            {SET101, 2}, {WREG, 1},   {SET104, 2}, {SET110, 1}};
     for (const auto& [s, n] : sizes) ssz(s) = n;
-    numss = mmnss = 222;
-    ssmpst.allocate(222);
-    for (std::int32_t k = 1; k <= 222; ++k) ssmpst(k) = no_subset_map;
+    numss = mmnss = 240;
+    ssmpst.allocate(240);
+    for (std::int32_t k = 1; k <= 240; ++k) ssmpst(k) = no_subset_map;
     vqinc6::ssmp.allocate(40);
     vqinc6::dssmp = 40;
     vqinc6::nssmp = 0;

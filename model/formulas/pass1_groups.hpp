@@ -1,5 +1,5 @@
-// FENMOR's formula groups m00011 to m00018 (totals and tax values, shares, utility parameters, sales
-// and endowment shares, capital, world trade, GDP, trade shares and account tables) as tables of steps, the group routines that
+// FENMOR's formula groups m00011 to m00019 (totals and tax values, shares, utility parameters, sales
+// and endowment shares, capital, world trade, GDP, trade shares, account and report tables) as tables of steps, the group routines that
 // run them, and the rows of the transport and domestic shares that m00015 runs first.
 #pragma once
 
@@ -18,6 +18,7 @@ const group_runner::Group& m00015_table();
 const group_runner::Group& m00016_table();
 const group_runner::Group& m00017_table();
 const group_runner::Group& m00018_table();
+const group_runner::Group& m00019_table();
 
 // The rows of s00149 to s00161 in number order, for group m00015.
 std::span<const formula_frame::Row> margin_share_rows();
@@ -30,5 +31,6 @@ void m00015(model_program::FormulaArgs& a);
 void m00016(model_program::FormulaArgs& a);
 void m00017(model_program::FormulaArgs& a);
 void m00018(model_program::FormulaArgs& a);
+void m00019(model_program::FormulaArgs& a);
 
 }  // namespace pass1_groups

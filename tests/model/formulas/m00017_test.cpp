@@ -88,19 +88,11 @@ class M00017 : public pass1_test::Instance {
     fm(1392, "VEXPORTS");
     return v;
   }
-  static Strings group_and_set_calls() {
-    Strings v;
-    for (const auto& s : calls)
-      if (s.rfind("echo", 0) == 0 || s.rfind("xqniss", 0) == 0 || s.rfind("xqst", 0) == 0 ||
-          s.rfind("xqal1c", 0) == 0 || s.rfind("mem<", 0) == 0)
-        v.push_back(s);
-    return v;
-  }
 };
 
 TEST_F(M00017, CallsInOrderAllocationsOnPass2Only) {
   run();
-  EXPECT_EQ(group_and_set_calls(), expected(false));
+  EXPECT_EQ(statement_calls(), expected(false));
   EXPECT_EQ(count("mem<"), 16);
   EXPECT_EQ(count("xqst"), 8);
   EXPECT_EQ(count("xqniss"), 10);
@@ -110,7 +102,7 @@ TEST_F(M00017, CallsInOrderAllocationsOnPass2Only) {
     psimmod1::postsimpass3 = ps3;
     calls.clear();
     run();
-    EXPECT_EQ(group_and_set_calls(), expected(!ps3)) << ps3;
+    EXPECT_EQ(statement_calls(), expected(!ps3)) << ps3;
   }
 }
 

@@ -76,19 +76,11 @@ class M00018 : public pass1_test::Instance {
     for (const auto& s : pass1_test::expected_calls(after_sets, true)) v.push_back(s);
     return v;
   }
-  static Strings observed() {
-    Strings v;
-    for (const auto& s : calls)
-      if (s.rfind("echo", 0) == 0 || s.rfind("xqdorwd", 0) == 0 || s.rfind("xqst", 0) == 0 ||
-          s.rfind("xqal1c", 0) == 0 || s.rfind("mem<", 0) == 0)
-        v.push_back(s);
-    return v;
-  }
 };
 
 TEST_F(M00018, CallsInOrderAllocationsOnPass2Only) {
   run();
-  EXPECT_EQ(observed(), expected(false));
+  EXPECT_EQ(statement_calls(), expected(false));
   EXPECT_EQ(count("mem<"), 20);
   EXPECT_EQ(count("xqdorwd"), 8);
   EXPECT_EQ(count("xqst"), 3);
@@ -98,7 +90,7 @@ TEST_F(M00018, CallsInOrderAllocationsOnPass2Only) {
     psimmod1::postsimpass3 = ps3;
     calls.clear();
     run();
-    EXPECT_EQ(observed(), expected(!ps3)) << ps3;
+    EXPECT_EQ(statement_calls(), expected(!ps3)) << ps3;
   }
 }
 

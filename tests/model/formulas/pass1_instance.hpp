@@ -161,6 +161,15 @@ class Instance : public test_support::RunCapture {
         v.push_back(s);
     return v;
   }
+  // group_calls() with the set statements and the allocations.
+  static std::vector<std::string> statement_calls() {
+    std::vector<std::string> v;
+    for (const auto& s : calls)
+      if (s.rfind("echo", 0) == 0 || s.rfind("xqniss", 0) == 0 || s.rfind("xqdorwd", 0) == 0 ||
+          s.rfind("xq1mf", 0) == 0 || s.rfind("mem<", 0) == 0 || s.rfind("xqst", 0) == 0 || s.rfind("xqal1c", 0) == 0)
+        v.push_back(s);
+    return v;
+  }
   // The calls between the memory calls of statement ig.
   static std::vector<std::string> inside(std::int32_t ig) {
     const auto b = std::find(calls.begin(), calls.end(), "mem< " + std::to_string(ig));

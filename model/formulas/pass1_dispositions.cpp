@@ -1,7 +1,8 @@
 // Group m00019: the report tables of trade and sales — the CIF decomposition, output, domestic and
 // import sales dispositions, output values, the sufficiency ratio — and the first slices of NVFP
 // (s00228 to s00247); the allocations of its tables on post-simulation pass 2 and the reset of the
-// zero-divide values on post-simulation passes 2 and 3.
+// zero-divide values on post-simulation passes 2 and 3. Also the rows of the remaining NVFP slices
+// and of NVPP, NVGP and NVIP (s00248 to s00261), which the next group runs.
 #include "model/formulas/pass1_forms.hpp"
 #include "model/formulas/pass1_groups.hpp"
 #include "model/store/gen/fenmor_c11.hpp"
@@ -126,6 +127,30 @@ void s00244(Call&) {
 void s00245(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 1, 1, c00032, "NVFP"); }
 void s00246(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 2, 1, c00033, "NVFP"); }
 void s00247(Call&) { nvfp_copy(ENDW, ENDW_IN_DEMD, 1, 2, c00091, "NVFP"); }
+void s00248(Call&) {
+  nvfp_slice(ENDW, ENDW_IN_DEMD, 2, 2, [](std::int32_t, std::int32_t, std::int32_t) { return 0.0F; });
+}
+void s00249(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 1, 2, c00088, "NVFP"); }
+void s00250(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 2, 2, c00089, "NVFP"); }
+// out(c, r, i, j) = x(c, r): one slice of the value-and-tax tables of private, government and
+// investment purchases.
+void nv_slice(FArray<float, 4>& out, std::int32_t i, std::int32_t j, FArray<float, 2>& x, std::string_view name) {
+  const auto o = bind_fixed(out, {COMM, REG, SET116, -2}, name);
+  const auto xv = kernel::bind(x, {COMM, REG}, name);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) o(c, r, i, j) = xv(c, r);
+}
+void s00251(Call&) { nv_slice(c00232, 1, 1, c00045, "NVPP"); }
+void s00252(Call&) { nv_slice(c00232, 2, 1, c00047, "NVPP"); }
+void s00253(Call&) { nv_slice(c00232, 1, 2, c00082, "NVPP"); }
+void s00254(Call&) { nv_slice(c00232, 2, 2, c00083, "NVPP"); }
+void s00255(Call&) { nv_slice(c00233, 1, 1, c00041, "NVGP"); }
+void s00256(Call&) { nv_slice(c00233, 2, 1, c00042, "NVGP"); }
+void s00257(Call&) { nv_slice(c00233, 1, 2, c00079, "NVGP"); }
+void s00258(Call&) { nv_slice(c00233, 2, 2, c00080, "NVGP"); }
+void s00259(Call&) { nv_slice(c00234, 1, 1, c00052, "NVIP"); }
+void s00260(Call&) { nv_slice(c00234, 2, 1, c00053, "NVIP"); }
+void s00261(Call&) { nv_slice(c00234, 1, 2, c00085, "NVIP"); }
 
 const formula_frame::Row cifdecomp[] = {
     fm(228, 1435, 5629, "CIFDECOMP", &s00228),
@@ -156,6 +181,16 @@ const formula_frame::Row nvfp[] = {
     fm(247, 1473, 5755, "NVFP", &s00247),
 };
 
+const formula_frame::Row nv_slices[] = {
+    fm(248, 1474, 5757, "NVFP", &s00248), fm(249, 1475, 5759, "NVFP", &s00249),
+    fm(250, 1476, 5761, "NVFP", &s00250), fm(251, 1479, 5771, "NVPP", &s00251),
+    fm(252, 1480, 5773, "NVPP", &s00252), fm(253, 1481, 5775, "NVPP", &s00253),
+    fm(254, 1482, 5777, "NVPP", &s00254), fm(255, 1485, 5786, "NVGP", &s00255),
+    fm(256, 1486, 5788, "NVGP", &s00256), fm(257, 1487, 5790, "NVGP", &s00257),
+    fm(258, 1488, 5792, "NVGP", &s00258), fm(259, 1491, 5802, "NVIP", &s00259),
+    fm(260, 1492, 5804, "NVIP", &s00260), fm(261, 1493, 5806, "NVIP", &s00261),
+};
+
 const group_runner::Step steps19[] = {
     group_runner::statements(Op::rwd, 1433),
     group_runner::formulas(cifdecomp),
@@ -183,6 +218,7 @@ const group_runner::Group group19{19, steps19};
 
 }  // namespace
 
+std::span<const formula_frame::Row> nv_slice_rows() { return nv_slices; }
 const group_runner::Group& m00019_table() { return group19; }
 void m00019(model_program::FormulaArgs& a) { group_runner::run(group19, a); }
 

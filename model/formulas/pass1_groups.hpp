@@ -22,6 +22,8 @@ const group_runner::Group& m00019_table();
 
 // The rows of s00149 to s00161 in number order, for group m00015.
 std::span<const formula_frame::Row> margin_share_rows();
+// The rows of s00248 to s00261 in number order, for the group after m00019.
+std::span<const formula_frame::Row> nv_slice_rows();
 
 void m00011(model_program::FormulaArgs& a);
 void m00012(model_program::FormulaArgs& a);

@@ -18,6 +18,21 @@ using Sets = std::array<std::int32_t, kernel::max_rank>;
 inline float f(double v) { return static_cast<float>(v); }
 inline double d(float v) { return static_cast<double>(v); }
 
+// A checked view of an array whose dimensions are sets or fixed lengths: sets[k] > 0 a set number,
+// sets[k] < 0 a dimension of -sets[k] positions.
+template <std::size_t R>
+kernel::Array<float> bind_fixed(FArray<float, R>& a, const Sets& sets, std::string_view name) {
+  std::array<std::int64_t, kernel::max_rank> ext{};
+  std::int32_t rank = 0;
+  std::int64_t need = 1;
+  for (std::size_t k = 0; k < kernel::max_rank && sets[k] != 0; ++k, ++rank) {
+    ext[k] = sets[k] < 0 ? -static_cast<std::int64_t>(sets[k]) : kernel::size(sets[k]);
+    need *= ext[k];
+  }
+  if (need > 0 && (!a.allocated() || need > a.size())) kernel::storage_stop(name);
+  return kernel::Array<float>(a.data(), ext, rank, name);
+}
+
 // out = p - b at every element of the sets, in single precision (the tax value of a flow).
 template <std::size_t R>
 void difference(FArray<float, R>& out, FArray<float, R>& p, FArray<float, R>& b, const Sets& sets,
@@ -47,6 +62,15 @@ inline void total_over_first(FArray<float, 1>& out, std::int32_t first, std::int
     }
     o(r) = f(acc);
   }
+}
+
+// out(c) = SUM(r, last: x(c, r)).
+inline void total_over_last(FArray<float, 1>& out, std::int32_t first, std::int32_t last, FArray<float, 2>& x,
+                            std::string_view name) {
+  const auto o = kernel::bind(out, {first}, name);
+  const auto xv = kernel::bind(x, {first, last}, name);
+  for (std::int32_t c = 1; c <= kernel::size(first); ++c)
+    o(c) = f(kernel::sum(last, [&](std::int32_t r) { return d(xv(c, r)); }));
 }
 
 // out(r) = SUM(a, mid: SUM(c, first: x(c, a, r) [+ y(c, a, r)])), the inner sum in its own accumulator.

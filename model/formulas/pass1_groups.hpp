@@ -1,6 +1,6 @@
-// FENMOR's formula groups m00011 to m00014 (totals and tax values, shares, utility parameters) as
-// tables of steps, the group routines that run them, and the rows of the transport and domestic
-// shares that m00015 runs.
+// FENMOR's formula groups m00011 to m00019 (totals and tax values, shares, utility parameters, sales
+// and endowment shares, capital, world trade, GDP, trade shares, account and report tables) as tables of steps, the group routines that
+// run them, and the rows of the transport and domestic shares that m00015 runs first.
 #pragma once
 
 #include <span>
@@ -14,13 +14,25 @@ const group_runner::Group& m00011_table();
 const group_runner::Group& m00012_table();
 const group_runner::Group& m00013_table();
 const group_runner::Group& m00014_table();
+const group_runner::Group& m00015_table();
+const group_runner::Group& m00016_table();
+const group_runner::Group& m00017_table();
+const group_runner::Group& m00018_table();
+const group_runner::Group& m00019_table();
 
 // The rows of s00149 to s00161 in number order, for group m00015.
 std::span<const formula_frame::Row> margin_share_rows();
+// The rows of s00248 to s00261 in number order, for the group after m00019.
+std::span<const formula_frame::Row> nv_slice_rows();
 
 void m00011(model_program::FormulaArgs& a);
 void m00012(model_program::FormulaArgs& a);
 void m00013(model_program::FormulaArgs& a);
 void m00014(model_program::FormulaArgs& a);
+void m00015(model_program::FormulaArgs& a);
+void m00016(model_program::FormulaArgs& a);
+void m00017(model_program::FormulaArgs& a);
+void m00018(model_program::FormulaArgs& a);
+void m00019(model_program::FormulaArgs& a);
 
 }  // namespace pass1_groups

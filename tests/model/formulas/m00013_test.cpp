@@ -14,11 +14,7 @@ using namespace fenmor_c11;
 using pass1_test::calls;
 using Strings = std::vector<std::string>;
 
-struct Stmt {
-  std::int32_t ig;
-  const char* what;  // the echo name, "#line" of an assertion, "rwd", "map"
-  bool gated;
-};
+using pass1_test::Stmt;
 const Stmt statements[] = {
     {785, "FMSHR", false},       {817, "rwd", false},      {818, "#2537", false},     {820, "MAKESCOM", false},
     {824, "MAKESACTSHR", false}, {829, "map", false},      {836, "MAKEBACTSHR", false}, {840, "ESUBQ", true},
@@ -30,21 +26,7 @@ const Stmt statements[] = {
     {915, "ALPHA", false},
 };
 
-Strings expected_calls(bool gate) {
-  Strings v;
-  for (const auto& s : statements) {
-    const std::string what = s.what, ig = std::to_string(s.ig);
-    if (what == "rwd") {
-      v.push_back("xqdorwd " + ig);
-    } else if (what == "map") {
-      if (gate) v.push_back("xq1mf " + ig + " " + (run_frame::formula_args().fstpas ? "1" : "0"));
-    } else if (!s.gated || gate) {
-      v.push_back(what[0] == '#' ? "echo Assertion at line number " + what.substr(1) : "echo Formula for '" + what + "'");
-      v.push_back("mem< " + ig);
-    }
-  }
-  return v;
-}
+Strings expected_calls(bool gate) { return pass1_test::expected_calls(statements, gate); }
 
 class M00013 : public pass1_test::Instance {
  protected:

@@ -12,10 +12,7 @@ using namespace fenmor_c11;
 using pass1_test::calls;
 using Strings = std::vector<std::string>;
 
-struct Stmt {
-  std::int32_t ig;
-  const char* what;  // the echo name, "#line" of an assertion, "rwd"
-};
+using pass1_test::Stmt;
 const Stmt statements[] = {
     {917, "APE"},     {918, "APE"},       {920, "EY"},         {922, "EP"},         {923, "EP"},
     {928, "XWCONSHR"}, {935, "PMSHR"},    {942, "rwd"},        {943, "#3069"},      {949, "GMSHR"},
@@ -25,19 +22,7 @@ const Stmt statements[] = {
     {1008, "VTFSD_MSH"}, {1011, "VTMPROV"},
 };
 
-Strings expected_calls() {
-  Strings v;
-  for (const auto& s : statements) {
-    const std::string what = s.what, ig = std::to_string(s.ig);
-    if (what == "rwd") {
-      v.push_back("xqdorwd " + ig);
-      continue;
-    }
-    v.push_back(what[0] == '#' ? "echo Assertion at line number " + what.substr(1) : "echo Formula for '" + what + "'");
-    v.push_back("mem< " + ig);
-  }
-  return v;
-}
+Strings expected_calls() { return pass1_test::expected_calls(statements, true); }
 
 class M00014 : public pass1_test::Instance {
  protected:

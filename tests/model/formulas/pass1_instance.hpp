@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,21 +29,48 @@ void alloc(FArray<float, R>& a, N... n) {
   std::fill(a.data(), a.data() + a.size(), 0.0F);
 }
 
+// One statement of a group as its calls show it: the echo name, "#line" of an assertion, "rwd",
+// "map" (xq1mf, gated) or "ss" (xqniss); a gated formula runs on the preliminary or first pass only.
+struct Stmt {
+  std::int32_t ig;
+  const char* what;
+  bool gated = false;
+};
+
+// The calls group_calls() expects from the statements, with the gate open or shut.
+inline std::vector<std::string> expected_calls(std::span<const Stmt> statements, bool gate) {
+  std::vector<std::string> v;
+  for (const auto& s : statements) {
+    const std::string what = s.what, ig = std::to_string(s.ig);
+    if (what == "rwd") {
+      v.push_back("xqdorwd " + ig);
+    } else if (what == "ss") {
+      v.push_back("xqniss " + ig);
+    } else if (what == "map") {
+      if (gate) v.push_back("xq1mf " + ig + " " + (run_frame::formula_args().fstpas ? "1" : "0"));
+    } else if (!s.gated || gate) {
+      v.push_back(what[0] == '#' ? "echo Assertion at line number " + what.substr(1) : "echo Formula for '" + what + "'");
+      v.push_back("mem< " + ig);
+    }
+  }
+  return v;
+}
+
 class Instance : public test_support::RunCapture {
  protected:
   void SetUp() override {
     RunCapture::SetUp();
     using namespace jqxqcom1;
-    numst = mmnst = 110;
-    ssz.allocate(110);
-    for (std::int32_t k = 1; k <= 110; ++k) ssz(k) = 0;
+    numst = mmnst = 120;
+    ssz.allocate(120);
+    for (std::int32_t k = 1; k <= 120; ++k) ssz(k) = 0;
     const std::pair<std::int32_t, std::int32_t> sizes[] = {{REG, 2},    {COMM, 3},   {SET3, 2},   {SET5, 2},
                                                            {ENDW, 2},   {DEMD, 2},   {FLOWS, 7},  {MARG, 2},
                                                            {SET101, 2}, {WREG, 1},   {SET104, 2}, {SET110, 1}};
     for (const auto& [s, n] : sizes) ssz(s) = n;
-    numss = mmnss = 222;
-    ssmpst.allocate(222);
-    for (std::int32_t k = 1; k <= 222; ++k) ssmpst(k) = no_subset_map;
+    numss = mmnss = 240;
+    ssmpst.allocate(240);
+    for (std::int32_t k = 1; k <= 240; ++k) ssmpst(k) = no_subset_map;
     vqinc6::ssmp.allocate(40);
     vqinc6::dssmp = 40;
     vqinc6::nssmp = 0;
@@ -56,8 +84,8 @@ class Instance : public test_support::RunCapture {
     place(75, {1, 6});
     place(77, {1, 2, 3});
     place(80, {4, 5});
-    doig.allocate(1100);
-    for (std::int32_t i = 1; i <= 1100; ++i) doig(i) = "y";
+    doig.allocate(1500);
+    for (std::int32_t i = 1; i <= 1500; ++i) doig(i) = "y";
     vqinc1::echo1 = true;
     vqinc1::prelim = false;
     vqinc1::runtss = true;
@@ -130,6 +158,15 @@ class Instance : public test_support::RunCapture {
     for (const auto& s : calls)
       if (s.rfind("echo", 0) == 0 || s.rfind("xqniss", 0) == 0 || s.rfind("xqdorwd", 0) == 0 ||
           s.rfind("xq1mf", 0) == 0 || s.rfind("mem<", 0) == 0)
+        v.push_back(s);
+    return v;
+  }
+  // group_calls() with the set statements and the allocations.
+  static std::vector<std::string> statement_calls() {
+    std::vector<std::string> v;
+    for (const auto& s : calls)
+      if (s.rfind("echo", 0) == 0 || s.rfind("xqniss", 0) == 0 || s.rfind("xqdorwd", 0) == 0 ||
+          s.rfind("xq1mf", 0) == 0 || s.rfind("mem<", 0) == 0 || s.rfind("xqst", 0) == 0 || s.rfind("xqal1c", 0) == 0)
         v.push_back(s);
     return v;
   }

@@ -1,0 +1,189 @@
+// Group m00018: the regional account tables — imports, the expenditure and income sides of GDP,
+// net factor income and net taxes, the capital and current accounts — and the bilateral export and
+// import values with their taxes (s00208 to s00227); the allocation, on post-simulation pass 2, of
+// the trade decompositions after their set statements.
+#include "model/formulas/pass1_forms.hpp"
+#include "model/formulas/pass1_groups.hpp"
+#include "model/store/gen/fenmor_c11.hpp"
+
+namespace pass1_groups {
+namespace {
+
+using namespace fenmor_c11;
+using formula_frame::Call;
+using group_runner::Op;
+using pass1_forms::bind_fixed;
+using pass1_forms::d;
+using pass1_forms::f;
+using pass1_forms::fm;
+
+constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET4 = 4, SET5 = 5, ENDW = 6;
+constexpr std::int32_t SET3_IN_COMM = 1, SET4_IN_COMM = 2;
+
+// table(r, pos) = v(r) for every region; the other positions untouched.
+template <typename V>
+void column(FArray<float, 2>& table, std::int32_t positions, std::int32_t pos, std::string_view name, V&& v) {
+  const auto o = bind_fixed(table, {REG, -positions}, name);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r, pos) = v(r);
+}
+// table(r, pos) = x(r), or -x(r).
+void copy_column(FArray<float, 2>& table, std::int32_t positions, std::int32_t pos, FArray<float, 1>& x,
+                 bool negate, std::string_view name) {
+  const auto xv = kernel::bind(x, {REG}, name);
+  column(table, positions, pos, name, [&](std::int32_t r) { return negate ? -xv(r) : xv(r); });
+}
+// SUM(a, set 5: SUM(i, first: x(i, a, r))), one accumulator per sum.
+double over_two(const kernel::Array<float>& x, std::int32_t first, std::int32_t r) {
+  return kernel::sum(SET5, [&](std::int32_t a) { return kernel::sum(first, [&](std::int32_t i) { return d(x(i, a, r)); }); });
+}
+// SUM(c: x(c, r) + y(c, r)), the two added to the running sum one after the other.
+double pair_sum(FArray<float, 2>& x, FArray<float, 2>& y, std::int32_t r) {
+  const auto xv = kernel::bind(x, {COMM, REG}, "NETAXES");
+  const auto yv = kernel::bind(y, {COMM, REG}, "NETAXES");
+  double s = 0.0;
+  for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) {
+    s += d(xv(c, r));
+    s += d(yv(c, r));
+  }
+  return s;
+}
+
+void s00208(Call&) {
+  const auto o = kernel::bind(c00216, {REG}, "VIMPORTS");
+  const auto v = kernel::bind(c00060, {COMM, REG, REG}, "VCIF");
+  for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
+    o(s) = f(kernel::sum(REG, [&](std::int32_t r) { return kernel::sum(COMM, [&](std::int32_t c) { return d(v(c, r, s)); }); }));
+}
+void s00209(Call&) { copy_column(c00217, 5, 1, c00073, false, "GDPEXP2"); }
+void s00210(Call&) { copy_column(c00217, 5, 2, c00098, false, "GDPEXP2"); }
+void s00211(Call&) { copy_column(c00217, 5, 3, c00071, false, "GDPEXP2"); }
+void s00212(Call&) { copy_column(c00217, 5, 4, c00215, false, "GDPEXP2"); }
+void s00213(Call&) { copy_column(c00217, 5, 5, c00216, true, "GDPEXP2"); }
+// NETFACTINC(r) = SUM(e: VES(e, r)) - VDEP(r), in double before the one conversion.
+void s00214(Call&) {
+  const auto o = kernel::bind(c00218, {REG}, "NETFACTINC");
+  const auto vdep = kernel::bind(c00057, {REG}, "VDEP");
+  const auto ves = kernel::bind(c00065, {ENDW, REG}, "VES");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    o(r) = f(kernel::sum(ENDW, [&](std::int32_t e) { return d(ves(e, r)); }) - d(vdep(r)));
+}
+// NETAXES(r) = MT + (XT + (IN + (PP + (GT + (FT + (ET + (IT + PT))))))), each partial sum on its own.
+void s00215(Call&) {
+  const auto o = kernel::bind(c00219, {REG}, "NETAXES");
+  const auto ptax = kernel::bind(c00077, {COMM, SET5, REG}, "PTAX");
+  const auto dftax = kernel::bind(c00088, {COMM, SET5, REG}, "DFTAX");
+  const auto mftax = kernel::bind(c00089, {COMM, SET5, REG}, "MFTAX");
+  const auto etax = kernel::bind(c00091, {ENDW, SET5, REG}, "ETAX");
+  const auto inctax = kernel::bind(c00093, {ENDW, SET5, REG}, "INCTAX");
+  const auto xtaxd = kernel::bind(c00094, {COMM, REG, REG}, "XTAXD");
+  const auto mtax = kernel::bind(c00096, {COMM, REG, REG}, "MTAX");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
+    const double pt = over_two(ptax, COMM, r), it = over_two(inctax, ENDW, r), et = over_two(etax, ENDW, r);
+    const double ft = kernel::sum(SET5, [&](std::int32_t a) {
+      double s = 0.0;
+      for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) {
+        s += d(dftax(c, a, r));
+        s += d(mftax(c, a, r));
+      }
+      return s;
+    });
+    const double gt = pair_sum(c00079, c00080, r), pp = pair_sum(c00082, c00083, r), in = pair_sum(c00085, c00086, r);
+    const double xt = kernel::sum(REG, [&](std::int32_t s) { return kernel::sum(COMM, [&](std::int32_t c) { return d(xtaxd(c, r, s)); }); });
+    const double mt = kernel::sum(REG, [&](std::int32_t s) { return kernel::sum(COMM, [&](std::int32_t c) { return d(mtax(c, s, r)); }); });
+    o(r) = f(mt + (xt + (in + (pp + (gt + (ft + (et + (it + pt))))))));
+  }
+}
+void s00216(Call&) { copy_column(c00220, 3, 1, c00218, false, "GDPSRC"); }
+void s00217(Call&) { copy_column(c00220, 3, 2, c00219, false, "GDPSRC"); }
+void s00218(Call&) { copy_column(c00220, 3, 3, c00057, false, "GDPSRC"); }
+void s00219(Call&) { copy_column(c00221, 2, 1, c00056, false, "CAPITALACCT"); }
+void s00220(Call&) { copy_column(c00221, 2, 2, c00099, true, "CAPITALACCT"); }
+// CURRENTACCT(r, 1, c) at the commodities of one subset: their exports [+ VST(m, r)].
+void exports_row(std::int32_t set, std::int32_t subset, bool with_vst) {
+  const auto o = bind_fixed(c00222, {REG, -2, COMM}, "CURRENTACCT");
+  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
+  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  for (std::int32_t m = 1; m <= kernel::size(set); ++m)
+    for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
+      const std::int64_t c = kernel::map(subset, m);
+      const double x = kernel::sum(REG, [&](std::int32_t s) { return d(vfob(c, r, s)); });
+      o(r, 1, c) = f(with_vst ? x + d(vst(m, r)) : x);
+    }
+}
+void s00221(Call&) { exports_row(SET3, SET3_IN_COMM, true); }
+void s00222(Call&) { exports_row(SET4, SET4_IN_COMM, false); }
+void s00223(Call&) {
+  const auto o = bind_fixed(c00222, {REG, -2, COMM}, "CURRENTACCT");
+  const auto v = kernel::bind(c00060, {COMM, REG, REG}, "VCIF");
+  for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
+    for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+      o(r, 2, c) = -f(kernel::sum(REG, [&](std::int32_t s) { return d(v(c, s, r)); }));
+}
+// out(c, r, s, pos) = x(c, r, s).
+void slice(FArray<float, 4>& out, std::int32_t pos, FArray<float, 3>& x, std::string_view name) {
+  const auto o = bind_fixed(out, {COMM, REG, REG, -2}, name);
+  const auto xv = kernel::bind(x, {COMM, REG, REG}, name);
+  for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
+    for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+      for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) o(c, r, s, pos) = xv(c, r, s);
+}
+void s00224(Call&) { slice(c00223, 1, c00058, "VALEXPORTS"); }
+void s00225(Call&) { slice(c00223, 2, c00094, "VALEXPORTS"); }
+void s00226(Call&) { slice(c00224, 1, c00060, "VALIMPORTS"); }
+void s00227(Call&) { slice(c00224, 2, c00096, "VALIMPORTS"); }
+
+const formula_frame::Row gdpexp2[] = {
+    fm(208, 1394, 5500, "VIMPORTS", &s00208), fm(209, 1396, 5504, "GDPEXP2", &s00209),
+    fm(210, 1397, 5506, "GDPEXP2", &s00210),  fm(211, 1398, 5508, "GDPEXP2", &s00211),
+    fm(212, 1399, 5510, "GDPEXP2", &s00212),  fm(213, 1400, 5512, "GDPEXP2", &s00213),
+};
+const formula_frame::Row gdpsrc[] = {
+    fm(214, 1403, 5521, "NETFACTINC", &s00214), fm(215, 1405, 5526, "NETAXES", &s00215),
+    fm(216, 1407, 5540, "GDPSRC", &s00216),     fm(217, 1408, 5542, "GDPSRC", &s00217),
+    fm(218, 1409, 5544, "GDPSRC", &s00218),
+};
+const formula_frame::Row capitalacct[] = {
+    fm(219, 1414, 5557, "CAPITALACCT", &s00219),
+    fm(220, 1415, 5559, "CAPITALACCT", &s00220),
+};
+const formula_frame::Row currentacct[] = {
+    fm(221, 1418, 5568, "CURRENTACCT", &s00221),
+    fm(222, 1419, 5570, "CURRENTACCT", &s00222),
+    fm(223, 1420, 5572, "CURRENTACCT", &s00223),
+};
+const formula_frame::Row valexports[] = {
+    fm(224, 1427, 5607, "VALEXPORTS", &s00224),
+    fm(225, 1428, 5609, "VALEXPORTS", &s00225),
+};
+const formula_frame::Row valimports[] = {
+    fm(226, 1431, 5618, "VALIMPORTS", &s00226),
+    fm(227, 1432, 5620, "VALIMPORTS", &s00227),
+};
+
+const group_runner::Step steps18[] = {
+    group_runner::formulas(gdpexp2),
+    group_runner::statements(Op::rwd, 1401),
+    group_runner::formulas(gdpsrc),
+    group_runner::statements(Op::rwd, 1410, 1412),
+    group_runner::formulas(capitalacct),
+    group_runner::statements(Op::rwd, 1416),
+    group_runner::formulas(currentacct),
+    group_runner::statements(Op::rwd, 1421, 1422),
+    group_runner::statements(Op::set, 1423),
+    group_runner::coefficients(Op::allocate, 223),
+    group_runner::statements(Op::set, 1424),
+    group_runner::coefficients(Op::allocate, 224),
+    group_runner::statements(Op::set, 1425),
+    group_runner::coefficients(Op::allocate, 225),
+    group_runner::formulas(valexports),
+    group_runner::statements(Op::rwd, 1429),
+    group_runner::formulas(valimports),
+};
+const group_runner::Group group18{18, steps18};
+
+}  // namespace
+
+const group_runner::Group& m00018_table() { return group18; }
+void m00018(model_program::FormulaArgs& a) { group_runner::run(group18, a); }
+
+}  // namespace pass1_groups

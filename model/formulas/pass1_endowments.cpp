@@ -1,0 +1,127 @@
+// Group m00015: the transport, FOB and domestic shares (rows of pass1_margins.cpp), then the sales
+// shares IDCSHR, DSSHR, STSHR and XSSHR, the endowment totals VENDW with ENDWSHR and REVSHR, and
+// the assertion that c00179 is negative over set 9 (s00162 to s00169).
+#include "model/formulas/pass1_forms.hpp"
+#include "model/formulas/pass1_groups.hpp"
+#include "model/store/gen/fenmor_c11.hpp"
+
+namespace pass1_groups {
+namespace {
+
+using namespace fenmor_c11;
+using arith::Division;
+using formula_frame::Call;
+using group_runner::Op;
+using kernel::Positions;
+using pass1_forms::d;
+using pass1_forms::f;
+using pass1_forms::fm;
+using pass1_forms::nest;
+using pass1_forms::quotient;
+
+constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6, SET9 = 9;
+// Subset 1 places set 3 in COMM; subset 5 places set 9 in ENDW.
+constexpr std::int32_t SET3_IN_COMM = 1, SET9_IN_ENDW = 5;
+constexpr arith::Index c_{"c", COMM, 0}, m_{"m", SET3, 0}, s_{"s", REG, 0}, d_{"d", REG, 0}, r_{"r", REG, 0},
+    a_{"a", SET5, 0}, e_{"e", ENDW, 0}, j_{"j", SET9, SET9_IN_ENDW};
+
+// out(c, r) = num(c, r) / ID01(VDB or VCB at (c, r)), under the zero-over-zero guard that never takes effect.
+void sales_share(Call& c, FArray<float, 2>& out, FArray<float, 2>& num, FArray<float, 2>& den,
+                 std::string_view name) {
+  const auto n = kernel::bind(num, {COMM, REG}, name);
+  const auto t = kernel::bind(den, {COMM, REG}, name);
+  quotient(
+      c, kernel::bind(out, {COMM, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
+      [&](const Positions& p) { return arith::id01(d(t.at(p))); }, Division::no_zero_by_zero);
+}
+void s00162(Call& c) { sales_share(c, c00173, c00052, c00068, "IDCSHR"); }
+void s00163(Call& c) { sales_share(c, c00174, c00068, c00069, "DSSHR"); }
+// STSHR(m, r) = VST(m, r) / ID01(VCB(m', r)), m' the place of margin m in COMM.
+void s00164(Call& c) {
+  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  const auto vcb = kernel::bind(c00069, {COMM, REG}, "VCB");
+  quotient(
+      c, kernel::bind(c00175, {SET3, REG}, "STSHR"), [&](const Positions& p) { return d(vst.at(p)); },
+      [&](const Positions& p) { return arith::id01(d(vcb(kernel::map(SET3_IN_COMM, p[0]), p[1]))); },
+      Division::no_zero_by_zero);
+}
+// XSSHR(c, s, d) = VXSB(c, s, d) / ID01(VCB(c, s)): the supplier's sales.
+void s00165(Call& c) {
+  const auto v = kernel::bind(c00058, {COMM, REG, REG}, "VXSB");
+  const auto vcb = kernel::bind(c00069, {COMM, REG}, "VCB");
+  quotient(
+      c, kernel::bind(c00176, {COMM, REG, REG}, "XSSHR"), [&](const Positions& p) { return d(v.at(p)); },
+      [&](const Positions& p) { return arith::id01(d(vcb(p[0], p[1]))); }, Division::no_zero_by_zero);
+}
+void s00166(Call&) {
+  const auto o = kernel::bind(c00177, {ENDW, REG}, "VENDW");
+  const auto evfb = kernel::bind(c00037, {ENDW, SET5, REG}, "EVFB");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t e = 1; e <= kernel::size(ENDW); ++e)
+      o(e, r) = f(kernel::sum(SET5, [&](std::int32_t a) { return d(evfb(e, a, r)); }));
+}
+// out(e, a, r) = num(e, a, r) / den(e, r), the standard rule.
+void endowment_share(Call& c, FArray<float, 3>& out, FArray<float, 3>& num, FArray<float, 2>& den,
+                     std::string_view name) {
+  const auto n = kernel::bind(num, {ENDW, SET5, REG}, name);
+  const auto t = kernel::bind(den, {ENDW, REG}, name);
+  quotient(
+      c, kernel::bind(out, {ENDW, SET5, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
+      [&](const Positions& p) { return d(t(p[0], p[2])); }, Division::standard);
+}
+void s00167(Call& c) { endowment_share(c, c00178, c00037, c00177, "ENDWSHR"); }
+// c00179(j', r) < 0 for j of set 9 at its place j' in ENDW: 0, -0 and a NaN fail.
+void s00168(Call& c) {
+  const auto x = kernel::bind(c00179, {ENDW, REG}, "c00179");
+  kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
+    if (!arith::lt(x(p[0], p[1]), 0.0F)) c.fails_here();
+  });
+}
+void s00169(Call& c) { endowment_share(c, c00180, c00036, c00065, "REVSHR"); }
+
+const formula_frame::Row sales_shares[] = {
+    fm(162, 1058, 3597, "IDCSHR", &s00162, true, nest({c_, r_})),
+    fm(163, 1063, 3621, "DSSHR", &s00163, true, nest({c_, r_})),
+    fm(164, 1065, 3625, "STSHR", &s00164, true, nest({m_, r_})),
+    fm(165, 1067, 3629, "XSSHR", &s00165, true, nest({c_, s_, d_})),
+};
+const formula_frame::Row vendw[] = {fm(166, 1114, 3845, "VENDW", &s00166)};
+const formula_frame::Row endwshr[] = {fm(167, 1117, 3850, "ENDWSHR", &s00167, true, nest({e_, a_, r_}))};
+const formula_frame::Row check_c00179[] = {pass1_forms::as(168, 1123, 3891, &s00168, nest({j_, r_}))};
+const formula_frame::Row revshr[] = {fm(169, 1127, 3902, "REVSHR", &s00169, true, nest({e_, a_, r_}))};
+
+const group_runner::Group& group15() {
+  // margin_share_rows() holds s00149 .. s00161 in number order.
+  static const auto m = margin_share_rows();
+  static const group_runner::Step steps[] = {
+      group_runner::formulas(m.subspan(0, 2)),  // VTRPROV, VT
+      group_runner::formulas(m.subspan(2, 2)),  // VTMUSESHR
+      group_runner::statements(Op::rwd, 1021),
+      group_runner::formulas(m.subspan(4, 1)),  // assertion at 3412
+      group_runner::formulas(m.subspan(5, 2)),  // VTSUPPSHR
+      group_runner::formulas(m.subspan(7, 1)),  // VCIFCOST
+      group_runner::zero_divide(true, 0.5F, false, 0.0F),
+      group_runner::formulas(m.subspan(8, 2)),   // FOBSHR, TRNSHR
+      group_runner::formulas(m.subspan(10, 3)),  // FDCSHR, PDCSHR, GDCSHR
+      group_runner::formulas(sales_shares),
+      group_runner::statements(Op::mapping, 1068),
+      group_runner::statements(Op::set, 1070),
+      group_runner::statements(Op::subset, 1071, 1076),
+      group_runner::formulas(vendw),
+      group_runner::zero_divide(true, 1.0F, false, 0.0F),
+      group_runner::formulas(endwshr),
+      group_runner::statements(Op::rwd, 1122),
+      group_runner::formulas(check_c00179),
+      group_runner::zero_divide(true, 1.0F, false, 0.0F),
+      group_runner::formulas(revshr),
+  };
+  static const group_runner::Group g{15, steps};
+  return g;
+}
+
+}  // namespace
+
+const group_runner::Group& m00015_table() { return group15(); }
+void m00015(model_program::FormulaArgs& a) { group_runner::run(group15(), a); }
+
+}  // namespace pass1_groups

@@ -1,0 +1,237 @@
+// Group m00017: export price ratios, world output and use values, the set Rnwcomm of commodities
+// with positive world use, world income, trade balances, export and import shares with the totals
+// they rest on, and regional exports (s00192 to s00207); the allocation, on post-simulation pass 2,
+// of the coefficients of the account tables that the next groups fill.
+#include "model/formulas/pass1_forms.hpp"
+#include "model/formulas/pass1_groups.hpp"
+#include "model/store/gen/fenmor_c11.hpp"
+
+namespace pass1_groups {
+namespace {
+
+using namespace fenmor_c11;
+using arith::Division;
+using formula_frame::Call;
+using group_runner::Op;
+using kernel::Positions;
+using pass1_forms::d;
+using pass1_forms::f;
+using pass1_forms::fm;
+using pass1_forms::nest;
+using pass1_forms::quotient;
+
+constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET4 = 4, SET5 = 5, FLOWS = 35, SET101 = 101;
+// Subsets 1 and 2 place the margin and the non-margin commodities (sets 3, 4) in COMM; subsets 193
+// and 196 place set 101 in COMM and in set 35; Rnwcomm is subset 233 of set 101.
+constexpr std::int32_t SET3_IN_COMM = 1, SET4_IN_COMM = 2, SET101_IN_COMM = 193, SET101_IN_FLOWS = 196,
+                       RNWCOMM = 233;
+constexpr arith::Index c_{"c", COMM, 0}, m_{"m", SET3, 0}, n_{"n", SET4, 0}, r_{"r", REG, 0}, s_{"s", REG, 0};
+
+// SUM(m of set 3 placed at commodity c: x(m, ...)).
+template <typename X>
+double margins_at(std::int32_t c, X&& x) {
+  return kernel::sum(SET3, [&](std::int32_t m) { return kernel::map(SET3_IN_COMM, m) == c ? x(m) : 0.0; });
+}
+// SUM(s: VFOB(c, r, s)), the exports of c from r.
+double exports_of(const kernel::Array<float>& vfob, std::int64_t c, std::int32_t r) {
+  return kernel::sum(REG, [&](std::int32_t s) { return d(vfob(c, r, s)); });
+}
+// SUM(s: SUM(c: VFOB(c, r, s))) and SUM(m: VST(m, r)).
+double all_exports(const kernel::Array<float>& vfob, std::int32_t r) {
+  return kernel::sum(REG, [&](std::int32_t s) { return kernel::sum(COMM, [&](std::int32_t c) { return d(vfob(c, r, s)); }); });
+}
+double transport_sales(const kernel::Array<float>& vst, std::int32_t r) {
+  return kernel::sum(SET3, [&](std::int32_t m) { return d(vst(m, r)); });
+}
+
+void s00192(Call& c) {
+  const auto fob = kernel::bind(c00190, {COMM, REG}, "VXDFOB");
+  const auto xsb = kernel::bind(c00201, {COMM, REG}, "VXDXSB");
+  quotient(
+      c, kernel::bind(c00202, {COMM, REG}, "PW_PM"), [&](const Positions& p) { return d(fob.at(p)); },
+      [&](const Positions& p) { return d(xsb.at(p)); }, Division::standard);
+}
+// VOW(c, r) = VDB PW_PM + VXDFOB (single) + the VST of the margins at c.
+void s00193(Call&) {
+  const auto o = kernel::bind(c00203, {COMM, REG}, "VOW");
+  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  const auto vdb = kernel::bind(c00068, {COMM, REG}, "VDB");
+  const auto fob = kernel::bind(c00190, {COMM, REG}, "VXDFOB");
+  const auto pw = kernel::bind(c00202, {COMM, REG}, "PW_PM");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
+      o(cc, r) = f(d(vdb(cc, r) * pw(cc, r) + fob(cc, r)) + margins_at(cc, [&](std::int32_t m) { return d(vst(m, r)); }));
+}
+void s00194(Call&) { pass1_forms::total_over_last(c00204, COMM, REG, c00203, "VWOW"); }
+// VWOU(k) = SUM(r: VPP + VGP + SUM(j: VFP)), each term added to the one accumulator in turn.
+void s00195(Call&) {
+  const auto o = kernel::bind(c00205, {SET101}, "VWOU");
+  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
+  const auto vgp = kernel::bind(c00070, {COMM, REG}, "VGP");
+  const auto vpp = kernel::bind(c00072, {COMM, REG}, "VPP");
+  for (std::int32_t k = 1; k <= kernel::size(SET101); ++k) {
+    const std::int64_t ck = kernel::map(SET101_IN_COMM, k), dk = kernel::map(SET101_IN_FLOWS, k);
+    double acc = 0.0;
+    for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
+      acc += d(vpp(ck, r));
+      acc += d(vgp(ck, r));
+      acc += kernel::sum(SET5, [&](std::int32_t j) { return d(vfp(dk, j, r)); });
+    }
+    o(k) = f(acc);
+  }
+}
+void s00196(Call& c) {
+  const auto v = kernel::bind(c00205, {SET101}, "VWOU");
+  c.members([&](std::int32_t k) { return arith::gt(v(k), 0.0F); });
+}
+void s00197(Call&) {
+  const auto x = kernel::bind(c00075, {REG}, "INCOME");
+  kernel::bind(c00206, {}, "INCOMEWLD")(1) = f(kernel::sum(REG, [&](std::int32_t r) { return d(x(r)); }));
+}
+void s00198(Call&) {
+  const auto o = kernel::bind(c00207, {REG}, "TBAL");
+  const auto x = kernel::bind(c00192, {REG}, "VXWREGION");
+  const auto m = kernel::bind(c00194, {REG}, "VMWREGION");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = x(r) - m(r);
+}
+// SX_CR at the margins: (their exports + VST) / (VST + all exports), zero over zero forbidden.
+void s00199(Call& c) {
+  const auto o = kernel::bind(c00208, {COMM, REG}, "SX_CR");
+  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
+  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
+    const std::int32_t r = static_cast<std::int32_t>(p[1]);
+    const std::int64_t at = kernel::map(SET3_IN_COMM, p[0]);
+    const double num = exports_of(vfob, at, r) + d(vst(p[0], r));
+    const double den = transport_sales(vst, r) + all_exports(vfob, r);
+    o(at, r) = f(c.guard.divide(num, den, Division::no_zero_by_zero, 1));
+  });
+}
+// SX_CR at the other commodities: their exports / (all exports + VST).
+void s00200(Call& c) {
+  const auto o = kernel::bind(c00208, {COMM, REG}, "SX_CR");
+  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
+  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
+    const std::int32_t r = static_cast<std::int32_t>(p[1]);
+    const std::int64_t at = kernel::map(SET4_IN_COMM, p[0]);
+    const double den = all_exports(vfob, r) + transport_sales(vst, r);
+    o(at, r) = f(c.guard.divide(exports_of(vfob, at, r), den, Division::no_zero_by_zero, 1));
+  });
+}
+void s00201(Call&) {
+  const auto o = kernel::bind(c00209, {SET3, REG}, "VTMCOMM");
+  const auto v = kernel::bind(c00156, {SET3, COMM, REG, REG}, "VTMFSD");
+  for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
+    for (std::int32_t m = 1; m <= kernel::size(SET3); ++m)
+      o(m, s) = f(kernel::sum(REG, [&](std::int32_t r) {
+        return kernel::sum(COMM, [&](std::int32_t cc) { return d(v(m, cc, r, s)); });
+      }));
+}
+// VMWDCRALL(c, s) = SUM(r: VFOB(c, r, s)) + the VTMCOMM of the margins at c.
+void s00202(Call&) {
+  const auto o = kernel::bind(c00210, {COMM, REG}, "VMWDCRALL");
+  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
+  const auto t = kernel::bind(c00209, {SET3, REG}, "VTMCOMM");
+  for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
+    for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
+      o(cc, s) = f(kernel::sum(REG, [&](std::int32_t r) { return d(vfob(cc, r, s)); }) +
+                   margins_at(cc, [&](std::int32_t m) { return d(t(m, s)); }));
+}
+void s00203(Call&) { pass1_forms::total_over_first(c00211, COMM, REG, c00210, nullptr, "VMWDATOT"); }
+void s00204(Call& c) {
+  const auto v = kernel::bind(c00210, {COMM, REG}, "VMWDCRALL");
+  const auto t = kernel::bind(c00211, {REG}, "VMWDATOT");
+  quotient(
+      c, kernel::bind(c00212, {COMM, REG}, "SM_CR"), [&](const Positions& p) { return d(v.at(p)); },
+      [&](const Positions& p) { return d(t(p[1])); }, Division::no_zero_by_zero);
+}
+void s00205(Call& c) {
+  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
+  const auto v = kernel::bind(c00210, {COMM, REG}, "VMWDCRALL");
+  quotient(
+      c, kernel::bind(c00213, {COMM, REG, REG}, "SM_CRS"), [&](const Positions& p) { return d(vfob.at(p)); },
+      [&](const Positions& p) { return d(v(p[0], p[2])); }, Division::standard);
+}
+void s00206(Call& c) {
+  const auto t = kernel::bind(c00209, {SET3, REG}, "VTMCOMM");
+  const auto v = kernel::bind(c00210, {COMM, REG}, "VMWDCRALL");
+  quotient(
+      c, kernel::bind(c00214, {SET3, REG}, "SMT_CR"), [&](const Positions& p) { return d(t.at(p)); },
+      [&](const Positions& p) { return d(v(kernel::map(SET3_IN_COMM, p[0]), p[1])); }, Division::no_zero_by_zero);
+}
+// VEXPORTS(r) = SUM(s: SUM(n: VFOB(n', r, s))) + SUM(m: SUM(s: VFOB(m', r, s)) + VST(m, r)).
+void s00207(Call&) {
+  const auto o = kernel::bind(c00215, {REG}, "VEXPORTS");
+  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
+  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    o(r) = f(kernel::sum(REG, [&](std::int32_t s) {
+               return kernel::sum(SET4, [&](std::int32_t n) { return d(vfob(kernel::map(SET4_IN_COMM, n), r, s)); });
+             }) +
+             kernel::sum(SET3, [&](std::int32_t m) {
+               return exports_of(vfob, kernel::map(SET3_IN_COMM, m), r) + d(vst(m, r));
+             }));
+}
+
+constexpr formula_frame::Row set_row() {
+  formula_frame::Row r = pass1_forms::row(formula_frame::Kind::st, 196, 1290, 4991, "Rnwcomm", &s00196);
+  r.subset = RNWCOMM;
+  r.big_set = SET101;
+  return r;
+}
+
+const formula_frame::Row world_values[] = {
+    fm(192, 1269, 4910, "PW_PM", &s00192, true, nest({c_, r_})),
+    fm(193, 1272, 4916, "VOW", &s00193),
+    fm(194, 1274, 4921, "VWOW", &s00194),
+    fm(195, 1276, 4927, "VWOU", &s00195),
+};
+const formula_frame::Row rnwcomm[] = {set_row()};
+const formula_frame::Row trade_shares[] = {
+    fm(197, 1345, 5226, "INCOMEWLD", &s00197),
+    fm(198, 1349, 5237, "TBAL", &s00198),
+    fm(199, 1352, 5267, "SX_CR", &s00199, true, nest({m_, r_})),
+    fm(200, 1353, 5272, "SX_CR", &s00200, true, nest({n_, r_})),
+    fm(201, 1355, 5280, "VTMCOMM", &s00201),
+    fm(202, 1357, 5285, "VMWDCRALL", &s00202),
+    fm(203, 1359, 5290, "VMWDATOT", &s00203),
+    fm(204, 1361, 5295, "SM_CR", &s00204, true, nest({c_, s_})),
+};
+const formula_frame::Row import_shares[] = {
+    fm(205, 1364, 5301, "SM_CRS", &s00205, true, nest({c_, r_, s_})),
+    fm(206, 1367, 5307, "SMT_CR", &s00206, true, nest({m_, s_})),
+};
+const formula_frame::Row vexports[] = {fm(207, 1392, 5494, "VEXPORTS", &s00207)};
+
+constexpr group_runner::Step zdz_zero = group_runner::zero_divide(true, 0.0F, false, 0.0F);
+const group_runner::Step steps17[] = {
+    zdz_zero,
+    group_runner::formulas(world_values),
+    group_runner::set_formula(rnwcomm),  // 1290, then its set 1289 and subset 1291
+    group_runner::statements(Op::subset, 1292, 1295),
+    group_runner::statements(Op::set, 1296),
+    group_runner::statements(Op::subset, 1297, 1301),
+    group_runner::formulas(trade_shares),
+    zdz_zero,
+    group_runner::formulas(import_shares),
+    group_runner::statements(Op::set, 1384, 1385),
+    group_runner::coefficients(Op::allocate, 231, 234),
+    group_runner::statements(Op::set, 1387),
+    group_runner::coefficients(Op::allocate, 217),
+    group_runner::statements(Op::set, 1388),
+    group_runner::coefficients(Op::allocate, 220),
+    group_runner::statements(Op::set, 1389),
+    group_runner::coefficients(Op::allocate, 221),
+    group_runner::statements(Op::set, 1390),
+    group_runner::coefficients(Op::allocate, 222),
+    group_runner::formulas(vexports),
+};
+const group_runner::Group group17{17, steps17};
+
+}  // namespace
+
+const group_runner::Group& m00017_table() { return group17; }
+void m00017(model_program::FormulaArgs& a) { group_runner::run(group17, a); }
+
+}  // namespace pass1_groups

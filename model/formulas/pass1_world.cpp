@@ -1,0 +1,192 @@
+// Group m00016: the regional capital ratios, the income-tax total, endowment values by region and
+// for the world, export and import values with their world totals, and the expenditure components
+// of regional GDP with their total (s00170 to s00191).
+#include "model/formulas/pass1_forms.hpp"
+#include "model/formulas/pass1_groups.hpp"
+#include "model/store/gen/fenmor_c11.hpp"
+
+namespace pass1_groups {
+namespace {
+
+using namespace fenmor_c11;
+using arith::Division;
+using formula_frame::Call;
+using group_runner::Op;
+using kernel::Positions;
+using pass1_forms::d;
+using pass1_forms::f;
+using pass1_forms::fm;
+using pass1_forms::nest;
+using pass1_forms::quotient;
+
+constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6, SET7 = 7, GDPCOMP = 112;
+// Subset 1 places set 3 in COMM; subset 3 places set 7 in ENDW.
+constexpr std::int32_t SET3_IN_COMM = 1, SET7_IN_ENDW = 3;
+constexpr arith::Index r_{"r", REG, 0};
+
+// INVKERATIO(r) = REGINV(r) / (VKB(r) + NETINV(r)), zero over zero forbidden.
+void s00170(Call& c) {
+  const auto reginv = kernel::bind(c00098, {REG}, "REGINV");
+  const auto netinv = kernel::bind(c00099, {REG}, "NETINV");
+  const auto vkb = kernel::bind(c00181, {REG}, "VKB");
+  quotient(
+      c, kernel::bind(c00182, {REG}, "INVKERATIO"), [&](const Positions& p) { return d(reginv(p[0])); },
+      [&](const Positions& p) { return d(vkb(p[0]) + netinv(p[0])); }, Division::no_zero_by_zero);
+}
+void s00171(Call&) {
+  const auto o = kernel::bind(c00183, {REG}, "GROSSCAP");
+  const auto ves = kernel::bind(c00065, {ENDW, REG}, "VES");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    o(r) = f(kernel::sum(SET7, [&](std::int32_t k) { return d(ves(kernel::map(SET7_IN_ENDW, k), r)); }));
+}
+// GRNETRATIO(r) = GROSSCAP(r) / (GROSSCAP(r) - VDEP(r)), zero over zero forbidden.
+void s00172(Call& c) {
+  const auto vdep = kernel::bind(c00057, {REG}, "VDEP");
+  const auto gross = kernel::bind(c00183, {REG}, "GROSSCAP");
+  quotient(
+      c, kernel::bind(c00184, {REG}, "GRNETRATIO"), [&](const Positions& p) { return d(gross(p[0])); },
+      [&](const Positions& p) { return d(gross(p[0]) - vdep(p[0])); }, Division::no_zero_by_zero);
+}
+// out(r) = SUM(j, set 5: SUM(e, ENDW: x(e, j, r))).
+void endowment_total(FArray<float, 1>& out, FArray<float, 3>& x, std::string_view name) {
+  pass1_forms::total_over_two(out, {ENDW, SET5, REG}, x, nullptr, name);
+}
+void s00173(Call&) { endowment_total(c00187, c00093, "TAXRINC"); }
+void s00174(Call&) { endowment_total(c00188, c00037, "VENDWREG"); }
+// out = SUM(r, x(r)), a scalar.
+void world_total(FArray<float, 1>& out, FArray<float, 1>& x, std::string_view name) {
+  const auto xv = kernel::bind(x, {REG}, name);
+  kernel::bind(out, {}, name)(1) = f(kernel::sum(REG, [&](std::int32_t r) { return d(xv(r)); }));
+}
+void s00175(Call&) { world_total(c00189, c00188, "VENDWWLD"); }
+// out(c, r) = SUM(s, x(c, r, s)): the sum over the last index.
+void sum_over_last(FArray<float, 2>& out, FArray<float, 3>& x, std::string_view name) {
+  const auto o = kernel::bind(out, {COMM, REG}, name);
+  const auto xv = kernel::bind(x, {COMM, REG, REG}, name);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
+      o(cc, r) = f(kernel::sum(REG, [&](std::int32_t s) { return d(xv(cc, r, s)); }));
+}
+void s00176(Call&) { sum_over_last(c00190, c00059, "VXDFOB"); }
+// VXW(c, r) = VXDFOB(c, r) + the VST of the margins placed at c.
+void s00177(Call&) {
+  const auto o = kernel::bind(c00191, {COMM, REG}, "VXW");
+  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  const auto x = kernel::bind(c00190, {COMM, REG}, "VXDFOB");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
+      o(cc, r) = f(d(x(cc, r)) + kernel::sum(SET3, [&](std::int32_t m) {
+                     return kernel::map(SET3_IN_COMM, m) == cc ? d(vst(m, r)) : 0.0;
+                   }));
+}
+void s00178(Call&) { pass1_forms::total_over_first(c00192, COMM, REG, c00191, nullptr, "VXWREGION"); }
+// VMCIF(c, s) = SUM(r, VCIF(c, r, s)): the sum over the source.
+void s00179(Call&) {
+  const auto o = kernel::bind(c00193, {COMM, REG}, "VMCIF");
+  const auto v = kernel::bind(c00060, {COMM, REG, REG}, "VCIF");
+  for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
+    for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
+      o(cc, s) = f(kernel::sum(REG, [&](std::int32_t r) { return d(v(cc, r, s)); }));
+}
+void s00180(Call&) { pass1_forms::total_over_first(c00194, COMM, REG, c00193, nullptr, "VMWREGION"); }
+// GDPEXP(r, g) = v(r) for every region: one component, the others untouched.
+template <typename V>
+void gdp_component(std::int32_t g, V&& v) {
+  const auto o = kernel::bind(c00195, {REG, GDPCOMP}, "GDPEXP");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r, g) = v(r);
+}
+void over_commodities(std::int32_t g, FArray<float, 2>& x, std::string_view name) {
+  const auto xv = kernel::bind(x, {COMM, REG}, name);
+  gdp_component(g, [&](std::int32_t r) { return f(kernel::sum(COMM, [&](std::int32_t cc) { return d(xv(cc, r)); })); });
+}
+void s00181(Call&) { over_commodities(1, c00072, "VPP"); }
+void s00182(Call&) { over_commodities(2, c00074, "VIP"); }
+void s00183(Call&) { over_commodities(3, c00070, "VGP"); }
+void s00184(Call&) {
+  const auto v = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
+  gdp_component(4, [&](std::int32_t r) {
+    return f(kernel::sum(REG, [&](std::int32_t s) {
+      return kernel::sum(COMM, [&](std::int32_t cc) { return d(v(cc, r, s)); });
+    }));
+  });
+}
+void s00185(Call&) {
+  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  gdp_component(5, [&](std::int32_t r) { return f(kernel::sum(SET3, [&](std::int32_t m) { return d(vst(m, r)); })); });
+}
+// GDPEXP(s, 6) = -(the imports into s), negated after the sum is stored in single precision.
+void s00186(Call&) {
+  const auto v = kernel::bind(c00060, {COMM, REG, REG}, "VCIF");
+  gdp_component(6, [&](std::int32_t s) {
+    return -f(kernel::sum(REG, [&](std::int32_t r) {
+      return kernel::sum(COMM, [&](std::int32_t cc) { return d(v(cc, r, s)); });
+    }));
+  });
+}
+void s00187(Call&) {
+  const auto o = kernel::bind(c00196, {REG}, "GDP");
+  const auto g = kernel::bind(c00195, {REG, GDPCOMP}, "GDPEXP");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    o(r) = f(kernel::sum(GDPCOMP, [&](std::int32_t k) { return d(g(r, k)); }));
+}
+void over_regions(FArray<float, 1>& out, FArray<float, 2>& x, std::string_view name) {
+  pass1_forms::total_over_last(out, COMM, REG, x, name);
+}
+void s00188(Call&) { over_regions(c00198, c00191, "VXWCOMMOD"); }
+void s00189(Call&) { world_total(c00199, c00192, "VXWLD"); }
+void s00190(Call&) { over_regions(c00200, c00193, "VMWCOMMOD"); }
+void s00191(Call&) { sum_over_last(c00201, c00058, "VXDXSB"); }
+
+const formula_frame::Row capital[] = {
+    fm(170, 1146, 4042, "INVKERATIO", &s00170, true, nest({r_})),
+    fm(171, 1149, 4052, "GROSSCAP", &s00171),
+    fm(172, 1151, 4057, "GRNETRATIO", &s00172, true, nest({r_})),
+};
+const formula_frame::Row endowments[] = {
+    fm(173, 1191, 4457, "TAXRINC", &s00173),
+    fm(174, 1198, 4510, "VENDWREG", &s00174),
+    fm(175, 1202, 4523, "VENDWWLD", &s00175),
+    fm(176, 1215, 4641, "VXDFOB", &s00176),
+};
+const formula_frame::Row trade[] = {
+    fm(177, 1219, 4646, "VXW", &s00177),
+    fm(178, 1221, 4651, "VXWREGION", &s00178),
+    fm(179, 1223, 4656, "VMCIF", &s00179),
+    fm(180, 1225, 4661, "VMWREGION", &s00180),
+};
+const formula_frame::Row gdpexp[] = {
+    fm(181, 1236, 4764, "GDPEXP", &s00181), fm(182, 1237, 4766, "GDPEXP", &s00182),
+    fm(183, 1238, 4767, "GDPEXP", &s00183), fm(184, 1239, 4768, "GDPEXP", &s00184),
+    fm(185, 1240, 4769, "GDPEXP", &s00185), fm(186, 1241, 4770, "GDPEXP", &s00186),
+};
+const formula_frame::Row gdp[] = {fm(187, 1245, 4780, "GDP", &s00187)};
+const formula_frame::Row world[] = {
+    fm(188, 1260, 4889, "VXWCOMMOD", &s00188),
+    fm(189, 1262, 4893, "VXWLD", &s00189),
+    fm(190, 1264, 4898, "VMWCOMMOD", &s00190),
+    fm(191, 1266, 4904, "VXDXSB", &s00191),
+};
+
+const group_runner::Step steps16[] = {
+    group_runner::statements(Op::rwd, 1144),
+    group_runner::formulas(capital),
+    group_runner::statements(Op::rwd, 1159),
+    group_runner::statements(Op::rwd, 1162),
+    group_runner::formulas(endowments),
+    group_runner::statements(Op::mapping, 1217),
+    group_runner::formulas(trade),
+    group_runner::statements(Op::set, 1234),
+    group_runner::formulas(gdpexp),
+    group_runner::statements(Op::rwd, 1242),
+    group_runner::formulas(gdp),
+    group_runner::statements(Op::rwd, 1255),
+    group_runner::formulas(world),
+};
+const group_runner::Group group16{16, steps16};
+
+}  // namespace
+
+const group_runner::Group& m00016_table() { return group16; }
+void m00016(model_program::FormulaArgs& a) { group_runner::run(group16, a); }
+
+}  // namespace pass1_groups

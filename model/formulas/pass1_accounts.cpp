@@ -4,12 +4,11 @@
 // the trade decompositions after their set statements.
 #include "model/formulas/pass1_forms.hpp"
 #include "model/formulas/pass1_groups.hpp"
-#include "model/store/gen/fenmor_c11.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass1_groups {
 namespace {
 
-using namespace fenmor_c11;
 using formula_frame::Call;
 using group_runner::Op;
 using pass1_forms::bind_fixed;
@@ -49,34 +48,34 @@ double pair_sum(FArray<float, 2>& x, FArray<float, 2>& y, std::int32_t r) {
 }
 
 void s00208(Call&) {
-  const auto o = kernel::bind(c00216, {REG}, "VIMPORTS");
-  const auto v = kernel::bind(c00060, {COMM, REG, REG}, "VCIF");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(216), {REG}, "VIMPORTS");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 3>(60), {COMM, REG, REG}, "VCIF");
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     o(s) = f(kernel::sum(REG, [&](std::int32_t r) { return kernel::sum(COMM, [&](std::int32_t c) { return d(v(c, r, s)); }); }));
 }
-void s00209(Call&) { copy_column(c00217, 5, 1, c00073, false, "GDPEXP2"); }
-void s00210(Call&) { copy_column(c00217, 5, 2, c00098, false, "GDPEXP2"); }
-void s00211(Call&) { copy_column(c00217, 5, 3, c00071, false, "GDPEXP2"); }
-void s00212(Call&) { copy_column(c00217, 5, 4, c00215, false, "GDPEXP2"); }
-void s00213(Call&) { copy_column(c00217, 5, 5, c00216, true, "GDPEXP2"); }
+void s00209(Call&) { copy_column(store_views::coefficient_array<float, 2>(217), 5, 1, store_views::coefficient_array<float, 1>(73), false, "GDPEXP2"); }
+void s00210(Call&) { copy_column(store_views::coefficient_array<float, 2>(217), 5, 2, store_views::coefficient_array<float, 1>(98), false, "GDPEXP2"); }
+void s00211(Call&) { copy_column(store_views::coefficient_array<float, 2>(217), 5, 3, store_views::coefficient_array<float, 1>(71), false, "GDPEXP2"); }
+void s00212(Call&) { copy_column(store_views::coefficient_array<float, 2>(217), 5, 4, store_views::coefficient_array<float, 1>(215), false, "GDPEXP2"); }
+void s00213(Call&) { copy_column(store_views::coefficient_array<float, 2>(217), 5, 5, store_views::coefficient_array<float, 1>(216), true, "GDPEXP2"); }
 // NETFACTINC(r) = SUM(e: VES(e, r)) - VDEP(r), in double before the one conversion.
 void s00214(Call&) {
-  const auto o = kernel::bind(c00218, {REG}, "NETFACTINC");
-  const auto vdep = kernel::bind(c00057, {REG}, "VDEP");
-  const auto ves = kernel::bind(c00065, {ENDW, REG}, "VES");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(218), {REG}, "NETFACTINC");
+  const auto vdep = kernel::bind(store_views::coefficient_array<float, 1>(57), {REG}, "VDEP");
+  const auto ves = kernel::bind(store_views::coefficient_array<float, 2>(65), {ENDW, REG}, "VES");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(ENDW, [&](std::int32_t e) { return d(ves(e, r)); }) - d(vdep(r)));
 }
 // NETAXES(r) = MT + (XT + (IN + (PP + (GT + (FT + (ET + (IT + PT))))))), each partial sum on its own.
 void s00215(Call&) {
-  const auto o = kernel::bind(c00219, {REG}, "NETAXES");
-  const auto ptax = kernel::bind(c00077, {COMM, SET5, REG}, "PTAX");
-  const auto dftax = kernel::bind(c00088, {COMM, SET5, REG}, "DFTAX");
-  const auto mftax = kernel::bind(c00089, {COMM, SET5, REG}, "MFTAX");
-  const auto etax = kernel::bind(c00091, {ENDW, SET5, REG}, "ETAX");
-  const auto inctax = kernel::bind(c00093, {ENDW, SET5, REG}, "INCTAX");
-  const auto xtaxd = kernel::bind(c00094, {COMM, REG, REG}, "XTAXD");
-  const auto mtax = kernel::bind(c00096, {COMM, REG, REG}, "MTAX");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(219), {REG}, "NETAXES");
+  const auto ptax = kernel::bind(store_views::coefficient_array<float, 3>(77), {COMM, SET5, REG}, "PTAX");
+  const auto dftax = kernel::bind(store_views::coefficient_array<float, 3>(88), {COMM, SET5, REG}, "DFTAX");
+  const auto mftax = kernel::bind(store_views::coefficient_array<float, 3>(89), {COMM, SET5, REG}, "MFTAX");
+  const auto etax = kernel::bind(store_views::coefficient_array<float, 3>(91), {ENDW, SET5, REG}, "ETAX");
+  const auto inctax = kernel::bind(store_views::coefficient_array<float, 3>(93), {ENDW, SET5, REG}, "INCTAX");
+  const auto xtaxd = kernel::bind(store_views::coefficient_array<float, 3>(94), {COMM, REG, REG}, "XTAXD");
+  const auto mtax = kernel::bind(store_views::coefficient_array<float, 3>(96), {COMM, REG, REG}, "MTAX");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
     const double pt = over_two(ptax, COMM, r), it = over_two(inctax, ENDW, r), et = over_two(etax, ENDW, r);
     const double ft = kernel::sum(SET5, [&](std::int32_t a) {
@@ -87,22 +86,22 @@ void s00215(Call&) {
       }
       return s;
     });
-    const double gt = pair_sum(c00079, c00080, r), pp = pair_sum(c00082, c00083, r), in = pair_sum(c00085, c00086, r);
+    const double gt = pair_sum(store_views::coefficient_array<float, 2>(79), store_views::coefficient_array<float, 2>(80), r), pp = pair_sum(store_views::coefficient_array<float, 2>(82), store_views::coefficient_array<float, 2>(83), r), in = pair_sum(store_views::coefficient_array<float, 2>(85), store_views::coefficient_array<float, 2>(86), r);
     const double xt = kernel::sum(REG, [&](std::int32_t s) { return kernel::sum(COMM, [&](std::int32_t c) { return d(xtaxd(c, r, s)); }); });
     const double mt = kernel::sum(REG, [&](std::int32_t s) { return kernel::sum(COMM, [&](std::int32_t c) { return d(mtax(c, s, r)); }); });
     o(r) = f(mt + (xt + (in + (pp + (gt + (ft + (et + (it + pt))))))));
   }
 }
-void s00216(Call&) { copy_column(c00220, 3, 1, c00218, false, "GDPSRC"); }
-void s00217(Call&) { copy_column(c00220, 3, 2, c00219, false, "GDPSRC"); }
-void s00218(Call&) { copy_column(c00220, 3, 3, c00057, false, "GDPSRC"); }
-void s00219(Call&) { copy_column(c00221, 2, 1, c00056, false, "CAPITALACCT"); }
-void s00220(Call&) { copy_column(c00221, 2, 2, c00099, true, "CAPITALACCT"); }
+void s00216(Call&) { copy_column(store_views::coefficient_array<float, 2>(220), 3, 1, store_views::coefficient_array<float, 1>(218), false, "GDPSRC"); }
+void s00217(Call&) { copy_column(store_views::coefficient_array<float, 2>(220), 3, 2, store_views::coefficient_array<float, 1>(219), false, "GDPSRC"); }
+void s00218(Call&) { copy_column(store_views::coefficient_array<float, 2>(220), 3, 3, store_views::coefficient_array<float, 1>(57), false, "GDPSRC"); }
+void s00219(Call&) { copy_column(store_views::coefficient_array<float, 2>(221), 2, 1, store_views::coefficient_array<float, 1>(56), false, "CAPITALACCT"); }
+void s00220(Call&) { copy_column(store_views::coefficient_array<float, 2>(221), 2, 2, store_views::coefficient_array<float, 1>(99), true, "CAPITALACCT"); }
 // CURRENTACCT(r, 1, c) at the commodities of one subset: their exports [+ VST(m, r)].
 void exports_row(std::int32_t set, std::int32_t subset, bool with_vst) {
-  const auto o = bind_fixed(c00222, {REG, -2, COMM}, "CURRENTACCT");
-  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
-  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  const auto o = bind_fixed(store_views::coefficient_array<float, 3>(222), {REG, -2, COMM}, "CURRENTACCT");
+  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
+  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
   for (std::int32_t m = 1; m <= kernel::size(set); ++m)
     for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
       const std::int64_t c = kernel::map(subset, m);
@@ -113,8 +112,8 @@ void exports_row(std::int32_t set, std::int32_t subset, bool with_vst) {
 void s00221(Call&) { exports_row(SET3, SET3_IN_COMM, true); }
 void s00222(Call&) { exports_row(SET4, SET4_IN_COMM, false); }
 void s00223(Call&) {
-  const auto o = bind_fixed(c00222, {REG, -2, COMM}, "CURRENTACCT");
-  const auto v = kernel::bind(c00060, {COMM, REG, REG}, "VCIF");
+  const auto o = bind_fixed(store_views::coefficient_array<float, 3>(222), {REG, -2, COMM}, "CURRENTACCT");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 3>(60), {COMM, REG, REG}, "VCIF");
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
     for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
       o(r, 2, c) = -f(kernel::sum(REG, [&](std::int32_t s) { return d(v(c, s, r)); }));
@@ -127,10 +126,10 @@ void slice(FArray<float, 4>& out, std::int32_t pos, FArray<float, 3>& x, std::st
     for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
       for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) o(c, r, s, pos) = xv(c, r, s);
 }
-void s00224(Call&) { slice(c00223, 1, c00058, "VALEXPORTS"); }
-void s00225(Call&) { slice(c00223, 2, c00094, "VALEXPORTS"); }
-void s00226(Call&) { slice(c00224, 1, c00060, "VALIMPORTS"); }
-void s00227(Call&) { slice(c00224, 2, c00096, "VALIMPORTS"); }
+void s00224(Call&) { slice(store_views::coefficient_array<float, 4>(223), 1, store_views::coefficient_array<float, 3>(58), "VALEXPORTS"); }
+void s00225(Call&) { slice(store_views::coefficient_array<float, 4>(223), 2, store_views::coefficient_array<float, 3>(94), "VALEXPORTS"); }
+void s00226(Call&) { slice(store_views::coefficient_array<float, 4>(224), 1, store_views::coefficient_array<float, 3>(60), "VALIMPORTS"); }
+void s00227(Call&) { slice(store_views::coefficient_array<float, 4>(224), 2, store_views::coefficient_array<float, 3>(96), "VALIMPORTS"); }
 
 const formula_frame::Row gdpexp2[] = {
     fm(208, 1394, 5500, "VIMPORTS", &s00208), fm(209, 1396, 5504, "GDPEXP2", &s00209),

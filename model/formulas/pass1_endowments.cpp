@@ -3,12 +3,11 @@
 // the assertion that c00179 is negative over set 9 (s00162 to s00169).
 #include "model/formulas/pass1_forms.hpp"
 #include "model/formulas/pass1_groups.hpp"
-#include "model/store/gen/fenmor_c11.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass1_groups {
 namespace {
 
-using namespace fenmor_c11;
 using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
@@ -34,28 +33,28 @@ void sales_share(Call& c, FArray<float, 2>& out, FArray<float, 2>& num, FArray<f
       c, kernel::bind(out, {COMM, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return arith::id01(d(t.at(p))); }, Division::no_zero_by_zero);
 }
-void s00162(Call& c) { sales_share(c, c00173, c00052, c00068, "IDCSHR"); }
-void s00163(Call& c) { sales_share(c, c00174, c00068, c00069, "DSSHR"); }
+void s00162(Call& c) { sales_share(c, store_views::coefficient_array<float, 2>(173), store_views::coefficient_array<float, 2>(52), store_views::coefficient_array<float, 2>(68), "IDCSHR"); }
+void s00163(Call& c) { sales_share(c, store_views::coefficient_array<float, 2>(174), store_views::coefficient_array<float, 2>(68), store_views::coefficient_array<float, 2>(69), "DSSHR"); }
 // STSHR(m, r) = VST(m, r) / ID01(VCB(m', r)), m' the place of margin m in COMM.
 void s00164(Call& c) {
-  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
-  const auto vcb = kernel::bind(c00069, {COMM, REG}, "VCB");
+  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
+  const auto vcb = kernel::bind(store_views::coefficient_array<float, 2>(69), {COMM, REG}, "VCB");
   quotient(
-      c, kernel::bind(c00175, {SET3, REG}, "STSHR"), [&](const Positions& p) { return d(vst.at(p)); },
+      c, kernel::bind(store_views::coefficient_array<float, 2>(175), {SET3, REG}, "STSHR"), [&](const Positions& p) { return d(vst.at(p)); },
       [&](const Positions& p) { return arith::id01(d(vcb(kernel::map(SET3_IN_COMM, p[0]), p[1]))); },
       Division::no_zero_by_zero);
 }
 // XSSHR(c, s, d) = VXSB(c, s, d) / ID01(VCB(c, s)): the supplier's sales.
 void s00165(Call& c) {
-  const auto v = kernel::bind(c00058, {COMM, REG, REG}, "VXSB");
-  const auto vcb = kernel::bind(c00069, {COMM, REG}, "VCB");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 3>(58), {COMM, REG, REG}, "VXSB");
+  const auto vcb = kernel::bind(store_views::coefficient_array<float, 2>(69), {COMM, REG}, "VCB");
   quotient(
-      c, kernel::bind(c00176, {COMM, REG, REG}, "XSSHR"), [&](const Positions& p) { return d(v.at(p)); },
+      c, kernel::bind(store_views::coefficient_array<float, 3>(176), {COMM, REG, REG}, "XSSHR"), [&](const Positions& p) { return d(v.at(p)); },
       [&](const Positions& p) { return arith::id01(d(vcb(p[0], p[1]))); }, Division::no_zero_by_zero);
 }
 void s00166(Call&) {
-  const auto o = kernel::bind(c00177, {ENDW, REG}, "VENDW");
-  const auto evfb = kernel::bind(c00037, {ENDW, SET5, REG}, "EVFB");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(177), {ENDW, REG}, "VENDW");
+  const auto evfb = kernel::bind(store_views::coefficient_array<float, 3>(37), {ENDW, SET5, REG}, "EVFB");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t e = 1; e <= kernel::size(ENDW); ++e)
       o(e, r) = f(kernel::sum(SET5, [&](std::int32_t a) { return d(evfb(e, a, r)); }));
@@ -69,15 +68,15 @@ void endowment_share(Call& c, FArray<float, 3>& out, FArray<float, 3>& num, FArr
       c, kernel::bind(out, {ENDW, SET5, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return d(t(p[0], p[2])); }, Division::standard);
 }
-void s00167(Call& c) { endowment_share(c, c00178, c00037, c00177, "ENDWSHR"); }
+void s00167(Call& c) { endowment_share(c, store_views::coefficient_array<float, 3>(178), store_views::coefficient_array<float, 3>(37), store_views::coefficient_array<float, 2>(177), "ENDWSHR"); }
 // c00179(j', r) < 0 for j of set 9 at its place j' in ENDW: 0, -0 and a NaN fail.
 void s00168(Call& c) {
-  const auto x = kernel::bind(c00179, {ENDW, REG}, "c00179");
+  const auto x = kernel::bind(store_views::coefficient_array<float, 2>(179), {ENDW, REG}, "c00179");
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     if (!arith::lt(x(p[0], p[1]), 0.0F)) c.fails_here();
   });
 }
-void s00169(Call& c) { endowment_share(c, c00180, c00036, c00065, "REVSHR"); }
+void s00169(Call& c) { endowment_share(c, store_views::coefficient_array<float, 3>(180), store_views::coefficient_array<float, 3>(36), store_views::coefficient_array<float, 2>(65), "REVSHR"); }
 
 const formula_frame::Row sales_shares[] = {
     fm(162, 1058, 3597, "IDCSHR", &s00162, true, nest({c_, r_})),

@@ -2,12 +2,11 @@
 // shares, and the four non-negativity checks between them; sets the zero-divide values (0, then 0.5).
 #include "model/formulas/pass1_forms.hpp"
 #include "model/formulas/pass1_groups.hpp"
-#include "model/store/gen/fenmor_c11.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass1_groups {
 namespace {
 
-using namespace fenmor_c11;
 using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
@@ -18,80 +17,80 @@ using pass1_forms::fm;
 constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6, DEMD = 12, FLOWS = 35;
 constexpr std::int32_t demd_in_flows = 75, comm_in_flows = 77, endw_in_flows = 80;
 
-void s00080(Call&) { pass1_forms::total_over_two(c00092, {ENDW, SET5, REG}, c00091, nullptr, "TAXRFU"); }
-void s00081(Call&) { pass1_forms::difference(c00093, c00037, c00036, {ENDW, SET5, REG}, "INCTAX"); }
-void s00082(Call&) { pass1_forms::difference(c00094, c00059, c00058, {COMM, REG, REG}, "XTAXD"); }
+void s00080(Call&) { pass1_forms::total_over_two(store_views::coefficient_array<float, 1>(92), {ENDW, SET5, REG}, store_views::coefficient_array<float, 3>(91), nullptr, "TAXRFU"); }
+void s00081(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(93), store_views::coefficient_array<float, 3>(37), store_views::coefficient_array<float, 3>(36), {ENDW, SET5, REG}, "INCTAX"); }
+void s00082(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(94), store_views::coefficient_array<float, 3>(59), store_views::coefficient_array<float, 3>(58), {COMM, REG, REG}, "XTAXD"); }
 // TAXREXP(s) = SUM(d, SUM(c, XTAXD(c, s, d))); TAXRIMP(d) = SUM(s, SUM(c, MTAX(c, s, d))).
 void s00083(Call&) {
-  const auto o = kernel::bind(c00095, {REG}, "TAXREXP");
-  const auto x = kernel::bind(c00094, {COMM, REG, REG}, "XTAXD");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(95), {REG}, "TAXREXP");
+  const auto x = kernel::bind(store_views::coefficient_array<float, 3>(94), {COMM, REG, REG}, "XTAXD");
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     o(s) = f(kernel::sum(REG, [&](std::int32_t dd) {
       return kernel::sum(COMM, [&](std::int32_t c) { return d(x(c, s, dd)); });
     }));
 }
-void s00084(Call&) { pass1_forms::difference(c00096, c00061, c00060, {COMM, REG, REG}, "MTAX"); }
-void s00085(Call&) { pass1_forms::total_over_two(c00097, {COMM, REG, REG}, c00096, nullptr, "TAXRIMP"); }
-void s00086(Call&) { pass1_forms::total_over_first(c00098, COMM, REG, c00074, nullptr, "REGINV"); }
+void s00084(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(96), store_views::coefficient_array<float, 3>(61), store_views::coefficient_array<float, 3>(60), {COMM, REG, REG}, "MTAX"); }
+void s00085(Call&) { pass1_forms::total_over_two(store_views::coefficient_array<float, 1>(97), {COMM, REG, REG}, store_views::coefficient_array<float, 3>(96), nullptr, "TAXRIMP"); }
+void s00086(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(98), COMM, REG, store_views::coefficient_array<float, 2>(74), nullptr, "REGINV"); }
 void s00087(Call&) {
-  const auto o = kernel::bind(c00099, {REG}, "NETINV");
-  const auto vdep = kernel::bind(c00057, {REG}, "VDEP");
-  const auto reginv = kernel::bind(c00098, {REG}, "REGINV");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(99), {REG}, "NETINV");
+  const auto vdep = kernel::bind(store_views::coefficient_array<float, 1>(57), {REG}, "VDEP");
+  const auto reginv = kernel::bind(store_views::coefficient_array<float, 1>(98), {REG}, "REGINV");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = reginv(r) - vdep(r);
 }
 void s00088(Call&) {
-  const auto netinv = kernel::bind(c00099, {REG}, "NETINV");
-  c00100(1) = f(kernel::sum(REG, [&](std::int32_t r) { return d(netinv(r)); }));
+  const auto netinv = kernel::bind(store_views::coefficient_array<float, 1>(99), {REG}, "NETINV");
+  store_views::coefficient_array<float, 1>(100)(1) = f(kernel::sum(REG, [&](std::int32_t r) { return d(netinv(r)); }));
 }
 // CONSHR(c, r) = VPP(c, r) / PRIVEXP(r), a nonzero over zero forbidden.
 void s00089(Call& c) {
-  const auto o = kernel::bind(c00101, {COMM, REG}, "CONSHR");
-  const auto vpp = kernel::bind(c00072, {COMM, REG}, "VPP");
-  const auto priv = kernel::bind(c00073, {REG}, "PRIVEXP");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
+  const auto vpp = kernel::bind(store_views::coefficient_array<float, 2>(72), {COMM, REG}, "VPP");
+  const auto priv = kernel::bind(store_views::coefficient_array<float, 1>(73), {REG}, "PRIVEXP");
   kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
     o.at(p) = f(c.guard.divide(d(vpp.at(p)), d(priv(p[1])), Division::no_nonzero_by_zero, 1));
   });
 }
 void s00090(Call&) {
-  const auto o = kernel::bind(c00103, {REG}, "UELASPRIV");
-  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
-  const auto el = kernel::bind(c00102, {COMM, REG}, "c00102");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(103), {REG}, "UELASPRIV");
+  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
+  const auto el = kernel::bind(store_views::coefficient_array<float, 2>(102), {COMM, REG}, "c00102");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(COMM, [&](std::int32_t c) { return d(sh(c, r) * el(c, r)); }));
 }
-void s00091(Call& c) { pass1_forms::non_negative(c, c00104, {COMM, REG}, "c00104"); }
-void s00092(Call& c) { pass1_forms::non_negative(c, c00106, {SET5, REG}, "c00106"); }
+void s00091(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(104), {COMM, REG}, "c00104"); }
+void s00092(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(106), {SET5, REG}, "c00106"); }
 // out(k, a, r) = VFP(k', a, r) / den(a, r) under the standard rule, k' the position of k in set 35.
 void flow_share(Call& c, FArray<float, 3>& out, std::int32_t set, std::int32_t subset, FArray<float, 2>& den,
                 std::string_view name) {
   const auto o = kernel::bind(out, {set, SET5, REG}, name);
-  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
+  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
   const auto dn = kernel::bind(den, {SET5, REG}, name);
   kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
     const std::int64_t k = kernel::map(subset, p[0]);
     o.at(p) = f(c.guard.divide(d(vfp(k, p[1], p[2])), d(dn(p[1], p[2])), Division::standard, 1));
   });
 }
-void s00093(Call& c) { flow_share(c, c00107, DEMD, demd_in_flows, c00064, "STC"); }
-void s00094(Call& c) { pass1_forms::non_negative(c, c00108, {SET5, REG}, "c00108"); }
+void s00093(Call& c) { flow_share(c, store_views::coefficient_array<float, 3>(107), DEMD, demd_in_flows, store_views::coefficient_array<float, 2>(64), "STC"); }
+void s00094(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(108), {SET5, REG}, "c00108"); }
 // out(a, r) = SUM(x, set: VFP(x', a, r)), x' the position of x in set 35.
 void flow_total(FArray<float, 2>& out, std::int32_t set, std::int32_t subset, std::string_view name) {
   const auto o = kernel::bind(out, {SET5, REG}, name);
-  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
+  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       o(a, r) = f(kernel::sum(set, [&](std::int32_t x) { return d(vfp(kernel::map(subset, x), a, r)); }));
 }
-void s00095(Call&) { flow_total(c00109, COMM, comm_in_flows, "TINTCOM"); }
-void s00096(Call& c) { flow_share(c, c00110, COMM, comm_in_flows, c00109, "INTSHR"); }
-void s00097(Call& c) { pass1_forms::non_negative(c, c00111, {SET5, REG}, "c00111"); }
-void s00098(Call&) { flow_total(c00112, ENDW, endw_in_flows, "VVA"); }
+void s00095(Call&) { flow_total(store_views::coefficient_array<float, 2>(109), COMM, comm_in_flows, "TINTCOM"); }
+void s00096(Call& c) { flow_share(c, store_views::coefficient_array<float, 3>(110), COMM, comm_in_flows, store_views::coefficient_array<float, 2>(109), "INTSHR"); }
+void s00097(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(111), {SET5, REG}, "c00111"); }
+void s00098(Call&) { flow_total(store_views::coefficient_array<float, 2>(112), ENDW, endw_in_flows, "VVA"); }
 // DEFAULTVASHR(e) = SUM(a, SUM(r, VFP(e', a, r))) / SUM(a, SUM(r, VVA(a, r))), zero over zero
 // forbidden, both sums divided as they are.
 void s00099(Call& c) {
-  const auto o = kernel::bind(c00113, {ENDW}, "DEFAULTVASHR");
-  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
-  const auto vva = kernel::bind(c00112, {SET5, REG}, "VVA");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(113), {ENDW}, "DEFAULTVASHR");
+  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
+  const auto vva = kernel::bind(store_views::coefficient_array<float, 2>(112), {SET5, REG}, "VVA");
   const double den = kernel::sum(SET5, [&](std::int32_t a) {
     return kernel::sum(REG, [&](std::int32_t r) { return d(vva(a, r)); });
   });
@@ -105,9 +104,9 @@ void s00099(Call& c) {
 }
 // VASHR where VVA(a, r) is not 0 (a NaN included): VFP(e', a, r) / VVA(a, r).
 void s00100(Call&) {
-  const auto o = kernel::bind(c00114, {ENDW, SET5, REG}, "VASHR");
-  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
-  const auto vva = kernel::bind(c00112, {SET5, REG}, "VVA");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(114), {ENDW, SET5, REG}, "VASHR");
+  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
+  const auto vva = kernel::bind(store_views::coefficient_array<float, 2>(112), {SET5, REG}, "VVA");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       for (std::int32_t e = 1; e <= kernel::size(ENDW); ++e)
@@ -115,9 +114,9 @@ void s00100(Call&) {
 }
 // VASHR where VVA(a, r) is 0: DEFAULTVASHR(e).
 void s00101(Call&) {
-  const auto o = kernel::bind(c00114, {ENDW, SET5, REG}, "VASHR");
-  const auto vva = kernel::bind(c00112, {SET5, REG}, "VVA");
-  const auto def = kernel::bind(c00113, {ENDW}, "DEFAULTVASHR");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(114), {ENDW, SET5, REG}, "VASHR");
+  const auto vva = kernel::bind(store_views::coefficient_array<float, 2>(112), {SET5, REG}, "VVA");
+  const auto def = kernel::bind(store_views::coefficient_array<float, 1>(113), {ENDW}, "DEFAULTVASHR");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       for (std::int32_t e = 1; e <= kernel::size(ENDW); ++e)

@@ -2,12 +2,11 @@
 // totals GOVEXP, PRIVEXP, TRANSFR, SAVE) and the tax value of each flow with its regional totals.
 #include "model/formulas/pass1_forms.hpp"
 #include "model/formulas/pass1_groups.hpp"
-#include "model/store/gen/fenmor_c11.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass1_groups {
 namespace {
 
-using namespace fenmor_c11;
 using formula_frame::Call;
 using group_runner::Op;
 using pass1_forms::d;
@@ -22,10 +21,10 @@ constexpr std::int32_t vcb_in_comm = 193, wreg_in_reg = 202, set104_in_reg = 205
 // VCB(c, r) for c in set 101: (VDB + SUM(s, VXSB(c, r, s))) + the VST of c where set 110 holds it.
 // The scan over set 110 runs to its end.
 void s00057(Call&) {
-  const auto vxsb = kernel::bind(c00058, {COMM, REG, REG}, "VXSB");
-  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
-  const auto vdb = kernel::bind(c00068, {COMM, REG}, "VDB");
-  const auto vcb = kernel::bind(c00069, {COMM, REG}, "VCB");
+  const auto vxsb = kernel::bind(store_views::coefficient_array<float, 3>(58), {COMM, REG, REG}, "VXSB");
+  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
+  const auto vdb = kernel::bind(store_views::coefficient_array<float, 2>(68), {COMM, REG}, "VDB");
+  const auto vcb = kernel::bind(store_views::coefficient_array<float, 2>(69), {COMM, REG}, "VCB");
   const std::int32_t nr = kernel::size(REG), nj = kernel::size(VCB_COMM), nk = kernel::size(VCB_ST);
   for (std::int32_t r = 1; r <= nr; ++r)
     for (std::int32_t j = 1; j <= nj; ++j) {
@@ -47,29 +46,29 @@ void flow_sum(FArray<float, 2>& out, FArray<float, 2>& a, FArray<float, 2>& b, s
   for (std::int64_t k = 0; k < n; ++k) o.data()[k] = av.data()[k] + bv.data()[k];
 }
 
-void s00058(Call&) { flow_sum(c00070, c00043, c00044, "VGP"); }
-void s00059(Call&) { pass1_forms::total_over_first(c00071, COMM, REG, c00070, nullptr, "GOVEXP"); }
-void s00060(Call&) { flow_sum(c00072, c00050, c00051, "VPP"); }
-void s00061(Call&) { pass1_forms::total_over_first(c00073, COMM, REG, c00072, nullptr, "PRIVEXP"); }
-void s00062(Call&) { flow_sum(c00074, c00054, c00055, "VIP"); }
+void s00058(Call&) { flow_sum(store_views::coefficient_array<float, 2>(70), store_views::coefficient_array<float, 2>(43), store_views::coefficient_array<float, 2>(44), "VGP"); }
+void s00059(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(71), COMM, REG, store_views::coefficient_array<float, 2>(70), nullptr, "GOVEXP"); }
+void s00060(Call&) { flow_sum(store_views::coefficient_array<float, 2>(72), store_views::coefficient_array<float, 2>(50), store_views::coefficient_array<float, 2>(51), "VPP"); }
+void s00061(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(73), COMM, REG, store_views::coefficient_array<float, 2>(72), nullptr, "PRIVEXP"); }
+void s00062(Call&) { flow_sum(store_views::coefficient_array<float, 2>(74), store_views::coefficient_array<float, 2>(54), store_views::coefficient_array<float, 2>(55), "VIP"); }
 void s00063(Call&) {
-  const auto t = kernel::bind(c00076, {REG}, "TRANSFR");
+  const auto t = kernel::bind(store_views::coefficient_array<float, 1>(76), {REG}, "TRANSFR");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) t(r) = 0.0F;
 }
 // SAVE(r) = ((INCOME - PRIVEXP) - GOVEXP) - TRANSFR, single precision.
 void s00064(Call&) {
-  const auto save = kernel::bind(c00056, {REG}, "SAVE");
-  const auto gov = kernel::bind(c00071, {REG}, "GOVEXP");
-  const auto priv = kernel::bind(c00073, {REG}, "PRIVEXP");
-  const auto inc = kernel::bind(c00075, {REG}, "INCOME");
-  const auto tr = kernel::bind(c00076, {REG}, "TRANSFR");
+  const auto save = kernel::bind(store_views::coefficient_array<float, 1>(56), {REG}, "SAVE");
+  const auto gov = kernel::bind(store_views::coefficient_array<float, 1>(71), {REG}, "GOVEXP");
+  const auto priv = kernel::bind(store_views::coefficient_array<float, 1>(73), {REG}, "PRIVEXP");
+  const auto inc = kernel::bind(store_views::coefficient_array<float, 1>(75), {REG}, "INCOME");
+  const auto tr = kernel::bind(store_views::coefficient_array<float, 1>(76), {REG}, "TRANSFR");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) save(r) = ((inc(r) - priv(r)) - gov(r)) - tr(r);
 }
-void s00065(Call&) { pass1_forms::difference(c00077, c00040, c00039, {COMM, SET5, REG}, "PTAX"); }
-void s00066(Call&) { pass1_forms::total_over_two(c00078, {COMM, SET5, REG}, c00077, nullptr, "TAXROUT"); }
-void s00067(Call&) { pass1_forms::difference(c00079, c00043, c00041, {COMM, REG}, "DGTAX"); }
-void s00068(Call&) { pass1_forms::difference(c00080, c00044, c00042, {COMM, REG}, "MGTAX"); }
-void s00069(Call&) { pass1_forms::total_over_first(c00081, COMM, REG, c00079, &c00080, "TAXRGC"); }
+void s00065(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(77), store_views::coefficient_array<float, 3>(40), store_views::coefficient_array<float, 3>(39), {COMM, SET5, REG}, "PTAX"); }
+void s00066(Call&) { pass1_forms::total_over_two(store_views::coefficient_array<float, 1>(78), {COMM, SET5, REG}, store_views::coefficient_array<float, 3>(77), nullptr, "TAXROUT"); }
+void s00067(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 2>(79), store_views::coefficient_array<float, 2>(43), store_views::coefficient_array<float, 2>(41), {COMM, REG}, "DGTAX"); }
+void s00068(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 2>(80), store_views::coefficient_array<float, 2>(44), store_views::coefficient_array<float, 2>(42), {COMM, REG}, "MGTAX"); }
+void s00069(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(81), COMM, REG, store_views::coefficient_array<float, 2>(79), &store_views::coefficient_array<float, 2>(80), "TAXRGC"); }
 
 // The tax value of a private purchase less margins: T1 over the elements of set 104 at r, T2 over
 // those of WREG at r with the margins; both scans run to their end.
@@ -92,16 +91,16 @@ void purchase_tax(FArray<float, 2>& out, FArray<float, 2>& pp, FArray<float, 2>&
       o(c, r) = f(t1 + t2);
     }
 }
-void s00070(Call&) { purchase_tax(c00082, c00050, c00045, c00030, "DPTAX"); }
-void s00071(Call&) { purchase_tax(c00083, c00051, c00047, c00048, "MPTAX"); }
-void s00072(Call&) { pass1_forms::total_over_first(c00084, COMM, REG, c00082, &c00083, "TAXRPC"); }
-void s00073(Call&) { pass1_forms::difference(c00085, c00054, c00052, {COMM, REG}, "DITAX"); }
-void s00074(Call&) { pass1_forms::difference(c00086, c00055, c00053, {COMM, REG}, "MITAX"); }
-void s00075(Call&) { pass1_forms::total_over_first(c00087, COMM, REG, c00085, &c00086, "TAXRIC"); }
-void s00076(Call&) { pass1_forms::difference(c00088, c00034, c00032, {COMM, SET5, REG}, "DFTAX"); }
-void s00077(Call&) { pass1_forms::difference(c00089, c00035, c00033, {COMM, SET5, REG}, "MFTAX"); }
-void s00078(Call&) { pass1_forms::total_over_two(c00090, {COMM, SET5, REG}, c00088, &c00089, "TAXRIU"); }
-void s00079(Call&) { pass1_forms::difference(c00091, c00038, c00037, {ENDW, SET5, REG}, "ETAX"); }
+void s00070(Call&) { purchase_tax(store_views::coefficient_array<float, 2>(82), store_views::coefficient_array<float, 2>(50), store_views::coefficient_array<float, 2>(45), store_views::coefficient_array<float, 3>(30), "DPTAX"); }
+void s00071(Call&) { purchase_tax(store_views::coefficient_array<float, 2>(83), store_views::coefficient_array<float, 2>(51), store_views::coefficient_array<float, 2>(47), store_views::coefficient_array<float, 3>(48), "MPTAX"); }
+void s00072(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(84), COMM, REG, store_views::coefficient_array<float, 2>(82), &store_views::coefficient_array<float, 2>(83), "TAXRPC"); }
+void s00073(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 2>(85), store_views::coefficient_array<float, 2>(54), store_views::coefficient_array<float, 2>(52), {COMM, REG}, "DITAX"); }
+void s00074(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 2>(86), store_views::coefficient_array<float, 2>(55), store_views::coefficient_array<float, 2>(53), {COMM, REG}, "MITAX"); }
+void s00075(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(87), COMM, REG, store_views::coefficient_array<float, 2>(85), &store_views::coefficient_array<float, 2>(86), "TAXRIC"); }
+void s00076(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(88), store_views::coefficient_array<float, 3>(34), store_views::coefficient_array<float, 3>(32), {COMM, SET5, REG}, "DFTAX"); }
+void s00077(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(89), store_views::coefficient_array<float, 3>(35), store_views::coefficient_array<float, 3>(33), {COMM, SET5, REG}, "MFTAX"); }
+void s00078(Call&) { pass1_forms::total_over_two(store_views::coefficient_array<float, 1>(90), {COMM, SET5, REG}, store_views::coefficient_array<float, 3>(88), &store_views::coefficient_array<float, 3>(89), "TAXRIU"); }
+void s00079(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(91), store_views::coefficient_array<float, 3>(38), store_views::coefficient_array<float, 3>(37), {ENDW, SET5, REG}, "ETAX"); }
 
 const formula_frame::Row totals[] = {
     fm(57, 620, 1602, "VCB", &s00057),     fm(58, 622, 1651, "VGP", &s00058), fm(59, 624, 1655, "GOVEXP", &s00059),

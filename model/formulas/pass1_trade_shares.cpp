@@ -4,12 +4,11 @@
 // of the coefficients of the account tables that the next groups fill.
 #include "model/formulas/pass1_forms.hpp"
 #include "model/formulas/pass1_groups.hpp"
-#include "model/store/gen/fenmor_c11.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass1_groups {
 namespace {
 
-using namespace fenmor_c11;
 using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
@@ -45,30 +44,30 @@ double transport_sales(const kernel::Array<float>& vst, std::int32_t r) {
 }
 
 void s00192(Call& c) {
-  const auto fob = kernel::bind(c00190, {COMM, REG}, "VXDFOB");
-  const auto xsb = kernel::bind(c00201, {COMM, REG}, "VXDXSB");
+  const auto fob = kernel::bind(store_views::coefficient_array<float, 2>(190), {COMM, REG}, "VXDFOB");
+  const auto xsb = kernel::bind(store_views::coefficient_array<float, 2>(201), {COMM, REG}, "VXDXSB");
   quotient(
-      c, kernel::bind(c00202, {COMM, REG}, "PW_PM"), [&](const Positions& p) { return d(fob.at(p)); },
+      c, kernel::bind(store_views::coefficient_array<float, 2>(202), {COMM, REG}, "PW_PM"), [&](const Positions& p) { return d(fob.at(p)); },
       [&](const Positions& p) { return d(xsb.at(p)); }, Division::standard);
 }
 // VOW(c, r) = VDB PW_PM + VXDFOB (single) + the VST of the margins at c.
 void s00193(Call&) {
-  const auto o = kernel::bind(c00203, {COMM, REG}, "VOW");
-  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
-  const auto vdb = kernel::bind(c00068, {COMM, REG}, "VDB");
-  const auto fob = kernel::bind(c00190, {COMM, REG}, "VXDFOB");
-  const auto pw = kernel::bind(c00202, {COMM, REG}, "PW_PM");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(203), {COMM, REG}, "VOW");
+  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
+  const auto vdb = kernel::bind(store_views::coefficient_array<float, 2>(68), {COMM, REG}, "VDB");
+  const auto fob = kernel::bind(store_views::coefficient_array<float, 2>(190), {COMM, REG}, "VXDFOB");
+  const auto pw = kernel::bind(store_views::coefficient_array<float, 2>(202), {COMM, REG}, "PW_PM");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
       o(cc, r) = f(d(vdb(cc, r) * pw(cc, r) + fob(cc, r)) + margins_at(cc, [&](std::int32_t m) { return d(vst(m, r)); }));
 }
-void s00194(Call&) { pass1_forms::total_over_last(c00204, COMM, REG, c00203, "VWOW"); }
+void s00194(Call&) { pass1_forms::total_over_last(store_views::coefficient_array<float, 1>(204), COMM, REG, store_views::coefficient_array<float, 2>(203), "VWOW"); }
 // VWOU(k) = SUM(r: VPP + VGP + SUM(j: VFP)), each term added to the one accumulator in turn.
 void s00195(Call&) {
-  const auto o = kernel::bind(c00205, {SET101}, "VWOU");
-  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
-  const auto vgp = kernel::bind(c00070, {COMM, REG}, "VGP");
-  const auto vpp = kernel::bind(c00072, {COMM, REG}, "VPP");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(205), {SET101}, "VWOU");
+  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
+  const auto vgp = kernel::bind(store_views::coefficient_array<float, 2>(70), {COMM, REG}, "VGP");
+  const auto vpp = kernel::bind(store_views::coefficient_array<float, 2>(72), {COMM, REG}, "VPP");
   for (std::int32_t k = 1; k <= kernel::size(SET101); ++k) {
     const std::int64_t ck = kernel::map(SET101_IN_COMM, k), dk = kernel::map(SET101_IN_FLOWS, k);
     double acc = 0.0;
@@ -81,24 +80,24 @@ void s00195(Call&) {
   }
 }
 void s00196(Call& c) {
-  const auto v = kernel::bind(c00205, {SET101}, "VWOU");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 1>(205), {SET101}, "VWOU");
   c.members([&](std::int32_t k) { return arith::gt(v(k), 0.0F); });
 }
 void s00197(Call&) {
-  const auto x = kernel::bind(c00075, {REG}, "INCOME");
-  kernel::bind(c00206, {}, "INCOMEWLD")(1) = f(kernel::sum(REG, [&](std::int32_t r) { return d(x(r)); }));
+  const auto x = kernel::bind(store_views::coefficient_array<float, 1>(75), {REG}, "INCOME");
+  kernel::bind(store_views::coefficient_array<float, 1>(206), {}, "INCOMEWLD")(1) = f(kernel::sum(REG, [&](std::int32_t r) { return d(x(r)); }));
 }
 void s00198(Call&) {
-  const auto o = kernel::bind(c00207, {REG}, "TBAL");
-  const auto x = kernel::bind(c00192, {REG}, "VXWREGION");
-  const auto m = kernel::bind(c00194, {REG}, "VMWREGION");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(207), {REG}, "TBAL");
+  const auto x = kernel::bind(store_views::coefficient_array<float, 1>(192), {REG}, "VXWREGION");
+  const auto m = kernel::bind(store_views::coefficient_array<float, 1>(194), {REG}, "VMWREGION");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = x(r) - m(r);
 }
 // SX_CR at the margins: (their exports + VST) / (VST + all exports), zero over zero forbidden.
 void s00199(Call& c) {
-  const auto o = kernel::bind(c00208, {COMM, REG}, "SX_CR");
-  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
-  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(208), {COMM, REG}, "SX_CR");
+  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
+  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     const std::int32_t r = static_cast<std::int32_t>(p[1]);
     const std::int64_t at = kernel::map(SET3_IN_COMM, p[0]);
@@ -109,9 +108,9 @@ void s00199(Call& c) {
 }
 // SX_CR at the other commodities: their exports / (all exports + VST).
 void s00200(Call& c) {
-  const auto o = kernel::bind(c00208, {COMM, REG}, "SX_CR");
-  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
-  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(208), {COMM, REG}, "SX_CR");
+  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
+  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     const std::int32_t r = static_cast<std::int32_t>(p[1]);
     const std::int64_t at = kernel::map(SET4_IN_COMM, p[0]);
@@ -120,8 +119,8 @@ void s00200(Call& c) {
   });
 }
 void s00201(Call&) {
-  const auto o = kernel::bind(c00209, {SET3, REG}, "VTMCOMM");
-  const auto v = kernel::bind(c00156, {SET3, COMM, REG, REG}, "VTMFSD");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(209), {SET3, REG}, "VTMCOMM");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 4>(156), {SET3, COMM, REG, REG}, "VTMFSD");
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     for (std::int32_t m = 1; m <= kernel::size(SET3); ++m)
       o(m, s) = f(kernel::sum(REG, [&](std::int32_t r) {
@@ -130,41 +129,41 @@ void s00201(Call&) {
 }
 // VMWDCRALL(c, s) = SUM(r: VFOB(c, r, s)) + the VTMCOMM of the margins at c.
 void s00202(Call&) {
-  const auto o = kernel::bind(c00210, {COMM, REG}, "VMWDCRALL");
-  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
-  const auto t = kernel::bind(c00209, {SET3, REG}, "VTMCOMM");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(210), {COMM, REG}, "VMWDCRALL");
+  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
+  const auto t = kernel::bind(store_views::coefficient_array<float, 2>(209), {SET3, REG}, "VTMCOMM");
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
       o(cc, s) = f(kernel::sum(REG, [&](std::int32_t r) { return d(vfob(cc, r, s)); }) +
                    margins_at(cc, [&](std::int32_t m) { return d(t(m, s)); }));
 }
-void s00203(Call&) { pass1_forms::total_over_first(c00211, COMM, REG, c00210, nullptr, "VMWDATOT"); }
+void s00203(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(211), COMM, REG, store_views::coefficient_array<float, 2>(210), nullptr, "VMWDATOT"); }
 void s00204(Call& c) {
-  const auto v = kernel::bind(c00210, {COMM, REG}, "VMWDCRALL");
-  const auto t = kernel::bind(c00211, {REG}, "VMWDATOT");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 2>(210), {COMM, REG}, "VMWDCRALL");
+  const auto t = kernel::bind(store_views::coefficient_array<float, 1>(211), {REG}, "VMWDATOT");
   quotient(
-      c, kernel::bind(c00212, {COMM, REG}, "SM_CR"), [&](const Positions& p) { return d(v.at(p)); },
+      c, kernel::bind(store_views::coefficient_array<float, 2>(212), {COMM, REG}, "SM_CR"), [&](const Positions& p) { return d(v.at(p)); },
       [&](const Positions& p) { return d(t(p[1])); }, Division::no_zero_by_zero);
 }
 void s00205(Call& c) {
-  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
-  const auto v = kernel::bind(c00210, {COMM, REG}, "VMWDCRALL");
+  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 2>(210), {COMM, REG}, "VMWDCRALL");
   quotient(
-      c, kernel::bind(c00213, {COMM, REG, REG}, "SM_CRS"), [&](const Positions& p) { return d(vfob.at(p)); },
+      c, kernel::bind(store_views::coefficient_array<float, 3>(213), {COMM, REG, REG}, "SM_CRS"), [&](const Positions& p) { return d(vfob.at(p)); },
       [&](const Positions& p) { return d(v(p[0], p[2])); }, Division::standard);
 }
 void s00206(Call& c) {
-  const auto t = kernel::bind(c00209, {SET3, REG}, "VTMCOMM");
-  const auto v = kernel::bind(c00210, {COMM, REG}, "VMWDCRALL");
+  const auto t = kernel::bind(store_views::coefficient_array<float, 2>(209), {SET3, REG}, "VTMCOMM");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 2>(210), {COMM, REG}, "VMWDCRALL");
   quotient(
-      c, kernel::bind(c00214, {SET3, REG}, "SMT_CR"), [&](const Positions& p) { return d(t.at(p)); },
+      c, kernel::bind(store_views::coefficient_array<float, 2>(214), {SET3, REG}, "SMT_CR"), [&](const Positions& p) { return d(t.at(p)); },
       [&](const Positions& p) { return d(v(kernel::map(SET3_IN_COMM, p[0]), p[1])); }, Division::no_zero_by_zero);
 }
 // VEXPORTS(r) = SUM(s: SUM(n: VFOB(n', r, s))) + SUM(m: SUM(s: VFOB(m', r, s)) + VST(m, r)).
 void s00207(Call&) {
-  const auto o = kernel::bind(c00215, {REG}, "VEXPORTS");
-  const auto vfob = kernel::bind(c00059, {COMM, REG, REG}, "VFOB");
-  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(215), {REG}, "VEXPORTS");
+  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
+  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(REG, [&](std::int32_t s) {
                return kernel::sum(SET4, [&](std::int32_t n) { return d(vfob(kernel::map(SET4_IN_COMM, n), r, s)); });

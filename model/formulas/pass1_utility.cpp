@@ -3,12 +3,11 @@
 // and the shares of the margin services.
 #include "model/formulas/pass1_forms.hpp"
 #include "model/formulas/pass1_groups.hpp"
-#include "model/store/gen/fenmor_c11.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass1_groups {
 namespace {
 
-using namespace fenmor_c11;
 using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
@@ -28,21 +27,21 @@ constexpr arith::Index c_{"c", COMM, 0}, k_{"k", COMM, 0}, r_{"r", REG, 0}, a_{"
 
 // FMSHR(c, a, r) = VMFP(c, a, r) / VFP(c', a, r), c' the position of c in set 35.
 void s00102(Call& c) {
-  const auto vmfp = kernel::bind(c00035, {COMM, SET5, REG}, "VMFP");
-  const auto vfp = kernel::bind(c00063, {FLOWS, SET5, REG}, "VFP");
+  const auto vmfp = kernel::bind(store_views::coefficient_array<float, 3>(35), {COMM, SET5, REG}, "VMFP");
+  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
   quotient(
-      c, kernel::bind(c00115, {COMM, SET5, REG}, "FMSHR"), [&](const Positions& p) { return d(vmfp.at(p)); },
+      c, kernel::bind(store_views::coefficient_array<float, 3>(115), {COMM, SET5, REG}, "FMSHR"), [&](const Positions& p) { return d(vmfp.at(p)); },
       [&](const Positions& p) { return d(vfp(kernel::map(comm_in_flows, p[0]), p[1], p[2])); }, Division::standard);
 }
 void s00103(Call& c) {
-  const auto x = kernel::bind(c00116, {SET5, REG}, "c00116");
+  const auto x = kernel::bind(store_views::coefficient_array<float, 2>(116), {SET5, REG}, "c00116");
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     if (!arith::le(x.at(p), 0.0F)) c.fails_here();
   });
 }
 void s00104(Call&) {
-  const auto o = kernel::bind(c00117, {SET5, REG}, "MAKESCOM");
-  const auto makes = kernel::bind(c00039, {COMM, SET5, REG}, "MAKES");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(117), {SET5, REG}, "MAKESCOM");
+  const auto makes = kernel::bind(store_views::coefficient_array<float, 3>(39), {COMM, SET5, REG}, "MAKES");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       o(a, r) = f(kernel::sum(COMM, [&](std::int32_t cc) { return d(makes(cc, a, r)); }));
@@ -56,30 +55,30 @@ void make_share(Call& c, FArray<float, 3>& out, FArray<float, 3>& num, FArray<fl
       c, kernel::bind(out, {COMM, SET5, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return d(t(p[by_activity ? 1 : 0], p[2])); }, Division::standard);
 }
-void s00105(Call& c) { make_share(c, c00118, c00039, c00117, true, "MAKESACTSHR"); }
-void s00106(Call& c) { make_share(c, c00119, c00040, c00066, true, "MAKEBACTSHR"); }
-void s00107(Call&) { pass1_forms::fill(c00120, {COMM, REG}, 0.0F, "ESUBQ"); }
-void s00108(Call& c) { pass1_forms::non_negative(c, c00120, {COMM, REG}, "ESUBQ"); }
-void s00109(Call& c) { make_share(c, c00121, c00040, c00067, false, "MAKEBCOMSHR"); }
+void s00105(Call& c) { make_share(c, store_views::coefficient_array<float, 3>(118), store_views::coefficient_array<float, 3>(39), store_views::coefficient_array<float, 2>(117), true, "MAKESACTSHR"); }
+void s00106(Call& c) { make_share(c, store_views::coefficient_array<float, 3>(119), store_views::coefficient_array<float, 3>(40), store_views::coefficient_array<float, 2>(66), true, "MAKEBACTSHR"); }
+void s00107(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 2>(120), {COMM, REG}, 0.0F, "ESUBQ"); }
+void s00108(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(120), {COMM, REG}, "ESUBQ"); }
+void s00109(Call& c) { make_share(c, store_views::coefficient_array<float, 3>(121), store_views::coefficient_array<float, 3>(40), store_views::coefficient_array<float, 2>(67), false, "MAKEBCOMSHR"); }
 // FY(r) = SUM(a, SUM(e, EVFB(e, a, r))) - VDEP(r), the difference in double precision.
 void s00110(Call&) {
-  const auto o = kernel::bind(c00122, {REG}, "FY");
-  const auto evfb = kernel::bind(c00037, {ENDW, SET5, REG}, "EVFB");
-  const auto vdep = kernel::bind(c00057, {REG}, "VDEP");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(122), {REG}, "FY");
+  const auto evfb = kernel::bind(store_views::coefficient_array<float, 3>(37), {ENDW, SET5, REG}, "EVFB");
+  const auto vdep = kernel::bind(store_views::coefficient_array<float, 1>(57), {REG}, "VDEP");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(SET5, [&](std::int32_t a) {
                return kernel::sum(ENDW, [&](std::int32_t e) { return d(evfb(e, a, r)); });
              }) -
              d(vdep(r)));
 }
-void s00111(Call&) { pass1_forms::fill(c00124, {REG}, 0.0F, "NETPOS"); }
+void s00111(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 1>(124), {REG}, 0.0F, "NETPOS"); }
 // INDTAX(r): the eight tax totals added in single precision, in this order.
 void s00112(Call&) {
-  const auto o = kernel::bind(c00125, {REG}, "INDTAX");
-  const auto out = kernel::bind(c00078, {REG}, "TAXROUT"), gc = kernel::bind(c00081, {REG}, "TAXRGC"),
-             pc = kernel::bind(c00084, {REG}, "TAXRPC"), ic = kernel::bind(c00087, {REG}, "TAXRIC"),
-             iu = kernel::bind(c00090, {REG}, "TAXRIU"), fu = kernel::bind(c00092, {REG}, "TAXRFU"),
-             ex = kernel::bind(c00095, {REG}, "TAXREXP"), im = kernel::bind(c00097, {REG}, "TAXRIMP");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(125), {REG}, "INDTAX");
+  const auto out = kernel::bind(store_views::coefficient_array<float, 1>(78), {REG}, "TAXROUT"), gc = kernel::bind(store_views::coefficient_array<float, 1>(81), {REG}, "TAXRGC"),
+             pc = kernel::bind(store_views::coefficient_array<float, 1>(84), {REG}, "TAXRPC"), ic = kernel::bind(store_views::coefficient_array<float, 1>(87), {REG}, "TAXRIC"),
+             iu = kernel::bind(store_views::coefficient_array<float, 1>(90), {REG}, "TAXRIU"), fu = kernel::bind(store_views::coefficient_array<float, 1>(92), {REG}, "TAXRFU"),
+             ex = kernel::bind(store_views::coefficient_array<float, 1>(95), {REG}, "TAXREXP"), im = kernel::bind(store_views::coefficient_array<float, 1>(97), {REG}, "TAXRIMP");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = gc(r) + pc(r) + ic(r) + iu(r) + fu(r) + out(r) + ex(r) + im(r);
 }
@@ -92,39 +91,39 @@ void regional_share(Call& c, FArray<float, 1>& out, FArray<float, 1>& num, FArra
       c, kernel::bind(out, {REG}, name), [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return d(t.at(p)); }, Division::no_zero_by_zero);
 }
-void s00113(Call& c) { regional_share(c, c00126, c00073, c00075, "XSHRPRIV"); }
-void s00114(Call& c) { regional_share(c, c00127, c00071, c00075, "XSHRGOV"); }
-void s00115(Call& c) { regional_share(c, c00128, c00056, c00075, "XSHRSAVE"); }
+void s00113(Call& c) { regional_share(c, store_views::coefficient_array<float, 1>(126), store_views::coefficient_array<float, 1>(73), store_views::coefficient_array<float, 1>(75), "XSHRPRIV"); }
+void s00114(Call& c) { regional_share(c, store_views::coefficient_array<float, 1>(127), store_views::coefficient_array<float, 1>(71), store_views::coefficient_array<float, 1>(75), "XSHRGOV"); }
+void s00115(Call& c) { regional_share(c, store_views::coefficient_array<float, 1>(128), store_views::coefficient_array<float, 1>(56), store_views::coefficient_array<float, 1>(75), "XSHRSAVE"); }
 void s00116(Call&) {
-  const auto o = kernel::bind(c00130, {REG}, "DPARSUM");
-  const auto x = kernel::bind(c00129, {REG}, "c00129");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(130), {REG}, "DPARSUM");
+  const auto x = kernel::bind(store_views::coefficient_array<float, 1>(129), {REG}, "c00129");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = x(r);
 }
 // UTILELAS(r) = (UELASPRIV XSHRPRIV + XSHRGOV + XSHRSAVE) / DPARSUM, the numerator in single precision.
 void s00117(Call& c) {
-  const auto el = kernel::bind(c00103, {REG}, "UELASPRIV"), pr = kernel::bind(c00126, {REG}, "XSHRPRIV"),
-             gv = kernel::bind(c00127, {REG}, "XSHRGOV"), sv = kernel::bind(c00128, {REG}, "XSHRSAVE"),
-             sum = kernel::bind(c00130, {REG}, "DPARSUM");
+  const auto el = kernel::bind(store_views::coefficient_array<float, 1>(103), {REG}, "UELASPRIV"), pr = kernel::bind(store_views::coefficient_array<float, 1>(126), {REG}, "XSHRPRIV"),
+             gv = kernel::bind(store_views::coefficient_array<float, 1>(127), {REG}, "XSHRGOV"), sv = kernel::bind(store_views::coefficient_array<float, 1>(128), {REG}, "XSHRSAVE"),
+             sum = kernel::bind(store_views::coefficient_array<float, 1>(130), {REG}, "DPARSUM");
   quotient(
-      c, kernel::bind(c00131, {REG}, "UTILELAS"),
+      c, kernel::bind(store_views::coefficient_array<float, 1>(131), {REG}, "UTILELAS"),
       [&](const Positions& p) { return d(el.at(p) * pr.at(p) + gv.at(p) + sv.at(p)); },
       [&](const Positions& p) { return d(sum.at(p)); }, Division::no_zero_by_zero);
 }
 void s00118(Call& c) {
-  const auto el = kernel::bind(c00103, {REG}, "UELASPRIV"), pr = kernel::bind(c00126, {REG}, "XSHRPRIV"),
-             u = kernel::bind(c00131, {REG}, "UTILELAS");
+  const auto el = kernel::bind(store_views::coefficient_array<float, 1>(103), {REG}, "UELASPRIV"), pr = kernel::bind(store_views::coefficient_array<float, 1>(126), {REG}, "XSHRPRIV"),
+             u = kernel::bind(store_views::coefficient_array<float, 1>(131), {REG}, "UTILELAS");
   quotient(
-      c, kernel::bind(c00132, {REG}, "DPARPRIV"), [&](const Positions& p) { return d(el.at(p) * pr.at(p)); },
+      c, kernel::bind(store_views::coefficient_array<float, 1>(132), {REG}, "DPARPRIV"), [&](const Positions& p) { return d(el.at(p) * pr.at(p)); },
       [&](const Positions& p) { return d(u.at(p)); }, Division::no_zero_by_zero);
 }
-void s00119(Call& c) { regional_share(c, c00133, c00127, c00131, "DPARGOV"); }
-void s00120(Call& c) { regional_share(c, c00134, c00128, c00131, "DPARSAVE"); }
-void s00121(Call&) { pass1_forms::fill(c00135, {REG}, 1.0F, "UTILPRIV"); }
-void s00122(Call&) { pass1_forms::fill(c00136, {REG}, 1.0F, "UTILGOV"); }
-void s00123(Call&) { pass1_forms::fill(c00137, {REG}, 1.0F, "UTILSAVE"); }
+void s00119(Call& c) { regional_share(c, store_views::coefficient_array<float, 1>(133), store_views::coefficient_array<float, 1>(127), store_views::coefficient_array<float, 1>(131), "DPARGOV"); }
+void s00120(Call& c) { regional_share(c, store_views::coefficient_array<float, 1>(134), store_views::coefficient_array<float, 1>(128), store_views::coefficient_array<float, 1>(131), "DPARSAVE"); }
+void s00121(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 1>(135), {REG}, 1.0F, "UTILPRIV"); }
+void s00122(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 1>(136), {REG}, 1.0F, "UTILGOV"); }
+void s00123(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 1>(137), {REG}, 1.0F, "UTILSAVE"); }
 void s00124(Call&) {
-  const auto o = kernel::bind(c00139, {COMM, REG}, "ALPHA");
-  const auto x = kernel::bind(c00138, {COMM, REG}, "c00138");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(139), {COMM, REG}, "ALPHA");
+  const auto x = kernel::bind(store_views::coefficient_array<float, 2>(138), {COMM, REG}, "c00138");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc) o(cc, r) = 1.0F - x(cc, r);
 }
@@ -198,9 +197,9 @@ double weighted_alpha(const kernel::Array<float>& sh, const kernel::Array<float>
 }
 // APE(c, k, r) = (ALPHA(c, r) + ALPHA(k, r)) - SUM(j, CONSHR ALPHA).
 void s00125(Call&) {
-  const auto o = kernel::bind(c00140, {COMM, COMM, REG}, "APE");
-  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
-  const auto al = kernel::bind(c00139, {COMM, REG}, "ALPHA");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(140), {COMM, COMM, REG}, "APE");
+  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
+  const auto al = kernel::bind(store_views::coefficient_array<float, 2>(139), {COMM, REG}, "ALPHA");
   const std::int32_t nc = kernel::size(COMM);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t k = 1; k <= nc; ++k)
@@ -208,10 +207,10 @@ void s00125(Call&) {
 }
 // The diagonal where CONSHR(c, r) > c00026: 2 ALPHA - SUM(j, CONSHR ALPHA) - ALPHA / CONSHR; 0 elsewhere.
 void s00126(Call& c) {
-  const auto o = kernel::bind(c00140, {COMM, COMM, REG}, "APE");
-  const auto lim = kernel::bind(c00026, {}, "c00026");
-  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
-  const auto al = kernel::bind(c00139, {COMM, REG}, "ALPHA");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(140), {COMM, COMM, REG}, "APE");
+  const auto lim = kernel::bind(store_views::coefficient_array<float, 1>(26), {}, "c00026");
+  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
+  const auto al = kernel::bind(store_views::coefficient_array<float, 2>(139), {COMM, REG}, "ALPHA");
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     const std::int64_t cc = p[0], r = p[1];
     if (!arith::gt(sh(cc, r), lim(1))) {
@@ -224,10 +223,10 @@ void s00126(Call& c) {
 }
 // EY(c, r) = ALPHA + (1 / S1) ((1 - ALPHA) c00102 + S2) - S3, the standard rule.
 void s00127(Call& c) {
-  const auto o = kernel::bind(c00141, {COMM, REG}, "EY");
-  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
-  const auto el = kernel::bind(c00102, {COMM, REG}, "c00102");
-  const auto al = kernel::bind(c00139, {COMM, REG}, "ALPHA");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(141), {COMM, REG}, "EY");
+  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
+  const auto el = kernel::bind(store_views::coefficient_array<float, 2>(102), {COMM, REG}, "c00102");
+  const auto al = kernel::bind(store_views::coefficient_array<float, 2>(139), {COMM, REG}, "ALPHA");
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     const std::int64_t cc = p[0], r = p[1];
     const double s1 = kernel::sum(COMM, [&](std::int32_t j) { return d(el(j, r) * sh(j, r)); });
@@ -237,23 +236,23 @@ void s00127(Call& c) {
     o(cc, r) = f(d(al(cc, r)) + inv * (d((1.0F - al(cc, r)) * el(cc, r)) + s2) - s3);
   });
 }
-void s00128(Call&) { pass1_forms::fill(c00142, {COMM, COMM, REG}, 0.0F, "EP"); }
+void s00128(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 3>(142), {COMM, COMM, REG}, 0.0F, "EP"); }
 void s00129(Call&) {
-  const auto o = kernel::bind(c00142, {COMM, COMM, REG}, "EP");
-  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
-  const auto ape = kernel::bind(c00140, {COMM, COMM, REG}, "APE");
-  const auto ey = kernel::bind(c00141, {COMM, REG}, "EY");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(142), {COMM, COMM, REG}, "EP");
+  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
+  const auto ape = kernel::bind(store_views::coefficient_array<float, 3>(140), {COMM, COMM, REG}, "APE");
+  const auto ey = kernel::bind(store_views::coefficient_array<float, 2>(141), {COMM, REG}, "EY");
   const std::int32_t nc = kernel::size(COMM);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t k = 1; k <= nc; ++k)
       for (std::int32_t cc = 1; cc <= nc; ++cc) o(cc, k, r) = (ape(cc, k, r) - ey(cc, r)) * sh(k, r);
 }
 void s00130(Call& c) {
-  const auto sh = kernel::bind(c00101, {COMM, REG}, "CONSHR");
-  const auto el = kernel::bind(c00102, {COMM, REG}, "c00102");
-  const auto u = kernel::bind(c00103, {REG}, "UELASPRIV");
+  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
+  const auto el = kernel::bind(store_views::coefficient_array<float, 2>(102), {COMM, REG}, "c00102");
+  const auto u = kernel::bind(store_views::coefficient_array<float, 1>(103), {REG}, "UELASPRIV");
   quotient(
-      c, kernel::bind(c00143, {COMM, REG}, "XWCONSHR"), [&](const Positions& p) { return d(sh.at(p) * el.at(p)); },
+      c, kernel::bind(store_views::coefficient_array<float, 2>(143), {COMM, REG}, "XWCONSHR"), [&](const Positions& p) { return d(sh.at(p) * el.at(p)); },
       [&](const Positions& p) { return d(u(p[1])); }, Division::no_zero_by_zero);
 }
 // out(c, r) = num(c, r) / den(c, r), the standard rule; with id01, over ID01(den(c, r)).
@@ -265,49 +264,49 @@ void import_share(Call& c, FArray<float, 2>& out, FArray<float, 2>& num, FArray<
       c, kernel::bind(out, {COMM, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return id01 ? arith::id01(d(t.at(p))) : d(t.at(p)); }, Division::standard);
 }
-void s00131(Call& c) { import_share(c, c00144, c00051, c00072, true, "PMSHR"); }
-void s00132(Call& c) { pass1_forms::non_negative(c, c00145, {REG}, "c00145"); }
-void s00133(Call& c) { import_share(c, c00146, c00044, c00070, false, "GMSHR"); }
-void s00134(Call& c) { import_share(c, c00147, c00055, c00074, false, "IMSHR"); }
+void s00131(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(144), store_views::coefficient_array<float, 2>(51), store_views::coefficient_array<float, 2>(72), true, "PMSHR"); }
+void s00132(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 1>(145), {REG}, "c00145"); }
+void s00133(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(146), store_views::coefficient_array<float, 2>(44), store_views::coefficient_array<float, 2>(70), false, "GMSHR"); }
+void s00134(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(147), store_views::coefficient_array<float, 2>(55), store_views::coefficient_array<float, 2>(74), false, "IMSHR"); }
 // VMB(c, r) = SUM(a, VMFB(c, a, r)) + VMIB + VMPB + VMGB, in double precision.
 void s00135(Call&) {
-  const auto o = kernel::bind(c00148, {COMM, REG}, "VMB");
-  const auto vmfb = kernel::bind(c00033, {COMM, SET5, REG}, "VMFB");
-  const auto g = kernel::bind(c00042, {COMM, REG}, "VMGB"), p = kernel::bind(c00047, {COMM, REG}, "VMPB"),
-             i = kernel::bind(c00053, {COMM, REG}, "VMIB");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(148), {COMM, REG}, "VMB");
+  const auto vmfb = kernel::bind(store_views::coefficient_array<float, 3>(33), {COMM, SET5, REG}, "VMFB");
+  const auto g = kernel::bind(store_views::coefficient_array<float, 2>(42), {COMM, REG}, "VMGB"), p = kernel::bind(store_views::coefficient_array<float, 2>(47), {COMM, REG}, "VMPB"),
+             i = kernel::bind(store_views::coefficient_array<float, 2>(53), {COMM, REG}, "VMIB");
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
       o(cc, r) = f(kernel::sum(SET5, [&](std::int32_t a) { return d(vmfb(cc, a, r)); }) + d(i(cc, r)) + d(p(cc, r)) +
                    d(g(cc, r)));
 }
 void s00136(Call& c) {
-  const auto n = kernel::bind(c00033, {COMM, SET5, REG}, "VMFB");
-  const auto t = kernel::bind(c00148, {COMM, REG}, "VMB");
+  const auto n = kernel::bind(store_views::coefficient_array<float, 3>(33), {COMM, SET5, REG}, "VMFB");
+  const auto t = kernel::bind(store_views::coefficient_array<float, 2>(148), {COMM, REG}, "VMB");
   quotient(
-      c, kernel::bind(c00149, {COMM, SET5, REG}, "FMCSHR"), [&](const Positions& p) { return d(n.at(p)); },
+      c, kernel::bind(store_views::coefficient_array<float, 3>(149), {COMM, SET5, REG}, "FMCSHR"), [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return arith::id01(d(t(p[0], p[2]))); }, Division::standard);
 }
-void s00137(Call& c) { import_share(c, c00150, c00047, c00148, true, "PMCSHR"); }
-void s00138(Call& c) { import_share(c, c00151, c00042, c00148, true, "GMCSHR"); }
-void s00139(Call& c) { import_share(c, c00152, c00053, c00148, true, "IMCSHR"); }
-void s00140(Call& c) { pass1_forms::non_negative(c, c00153, {COMM, REG}, "c00153"); }
+void s00137(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(150), store_views::coefficient_array<float, 2>(47), store_views::coefficient_array<float, 2>(148), true, "PMCSHR"); }
+void s00138(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(151), store_views::coefficient_array<float, 2>(42), store_views::coefficient_array<float, 2>(148), true, "GMCSHR"); }
+void s00139(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(152), store_views::coefficient_array<float, 2>(53), store_views::coefficient_array<float, 2>(148), true, "IMCSHR"); }
+void s00140(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(153), {COMM, REG}, "c00153"); }
 void s00141(Call&) {
-  const auto o = kernel::bind(c00154, {COMM, REG}, "IMPBASIC");
-  const auto vmsb = kernel::bind(c00061, {COMM, REG, REG}, "VMSB");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(154), {COMM, REG}, "IMPBASIC");
+  const auto vmsb = kernel::bind(store_views::coefficient_array<float, 3>(61), {COMM, REG, REG}, "VMSB");
   for (std::int32_t dd = 1; dd <= kernel::size(REG); ++dd)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
       o(cc, dd) = f(kernel::sum(REG, [&](std::int32_t s) { return d(vmsb(cc, s, dd)); }));
 }
 void s00142(Call& c) {
-  const auto n = kernel::bind(c00061, {COMM, REG, REG}, "VMSB");
-  const auto t = kernel::bind(c00154, {COMM, REG}, "IMPBASIC");
+  const auto n = kernel::bind(store_views::coefficient_array<float, 3>(61), {COMM, REG, REG}, "VMSB");
+  const auto t = kernel::bind(store_views::coefficient_array<float, 2>(154), {COMM, REG}, "IMPBASIC");
   quotient(
-      c, kernel::bind(c00155, {COMM, REG, REG}, "MSHRS"), [&](const Positions& p) { return d(n.at(p)); },
+      c, kernel::bind(store_views::coefficient_array<float, 3>(155), {COMM, REG, REG}, "MSHRS"), [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return arith::id01(d(t(p[0], p[2]))); }, Division::standard);
 }
 void s00143(Call&) {
-  const auto o = kernel::bind(c00157, {COMM, REG, REG}, "VTFSD");
-  const auto v = kernel::bind(c00156, {SET3, COMM, REG, REG}, "VTMFSD");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(157), {COMM, REG, REG}, "VTFSD");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 4>(156), {SET3, COMM, REG, REG}, "VTMFSD");
   for (std::int32_t dd = 1; dd <= kernel::size(REG); ++dd)
     for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
       for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
@@ -322,8 +321,8 @@ double margin_use(const kernel::Array<float>& v, std::int32_t m) {
   });
 }
 void s00144(Call&) {
-  const auto v = kernel::bind(c00156, {SET3, COMM, REG, REG}, "VTMFSD");
-  const auto o = kernel::bind(c00158, {}, "VTUSE");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 4>(156), {SET3, COMM, REG, REG}, "VTMFSD");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(158), {}, "VTUSE");
   o(1) = f(kernel::sum(REG, [&](std::int32_t dd) {
     return kernel::sum(REG, [&](std::int32_t s) {
       return kernel::sum(COMM, [&](std::int32_t cc) {
@@ -333,15 +332,15 @@ void s00144(Call&) {
   }));
 }
 void s00145(Call&) {
-  const auto v = kernel::bind(c00156, {SET3, COMM, REG, REG}, "VTMFSD");
-  const auto o = kernel::bind(c00159, {SET3}, "VTMUSE");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 4>(156), {SET3, COMM, REG, REG}, "VTMFSD");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(159), {SET3}, "VTMUSE");
   for (std::int32_t m = 1; m <= kernel::size(SET3); ++m) o(m) = f(margin_use(v, m));
 }
 // VTFSD_MSH where VTFSD > 0: VTMFSD / VTFSD.
 void s00146(Call&) {
-  const auto o = kernel::bind(c00160, {SET3, COMM, REG, REG}, "VTFSD_MSH");
-  const auto v = kernel::bind(c00156, {SET3, COMM, REG, REG}, "VTMFSD");
-  const auto t = kernel::bind(c00157, {COMM, REG, REG}, "VTFSD");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 4>(160), {SET3, COMM, REG, REG}, "VTFSD_MSH");
+  const auto v = kernel::bind(store_views::coefficient_array<float, 4>(156), {SET3, COMM, REG, REG}, "VTMFSD");
+  const auto t = kernel::bind(store_views::coefficient_array<float, 3>(157), {COMM, REG, REG}, "VTFSD");
   for (std::int32_t dd = 1; dd <= kernel::size(REG); ++dd)
     for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
       for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
@@ -350,18 +349,18 @@ void s00146(Call&) {
 }
 // VTFSD_MSH where VTFSD = 0: VTMUSE(m) / VTUSE, zero over zero forbidden.
 void s00147(Call& c) {
-  const auto o = kernel::bind(c00160, {SET3, COMM, REG, REG}, "VTFSD_MSH");
-  const auto t = kernel::bind(c00157, {COMM, REG, REG}, "VTFSD");
-  const auto use = kernel::bind(c00158, {}, "VTUSE");
-  const auto muse = kernel::bind(c00159, {SET3}, "VTMUSE");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 4>(160), {SET3, COMM, REG, REG}, "VTFSD_MSH");
+  const auto t = kernel::bind(store_views::coefficient_array<float, 3>(157), {COMM, REG, REG}, "VTFSD");
+  const auto use = kernel::bind(store_views::coefficient_array<float, 1>(158), {}, "VTUSE");
+  const auto muse = kernel::bind(store_views::coefficient_array<float, 1>(159), {SET3}, "VTMUSE");
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     if (arith::eq(t(p[1], p[2], p[3]), 0.0F))
       o.at(p) = f(c.guard.divide(d(muse(p[0])), d(use(1)), Division::no_zero_by_zero, 1));
   });
 }
 void s00148(Call&) {
-  const auto o = kernel::bind(c00161, {SET3}, "VTMPROV");
-  const auto vst = kernel::bind(c00062, {SET3, REG}, "VST");
+  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(161), {SET3}, "VTMPROV");
+  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
   for (std::int32_t m = 1; m <= kernel::size(SET3); ++m)
     o(m) = f(kernel::sum(REG, [&](std::int32_t r) { return d(vst(m, r)); }));
 }

@@ -4,12 +4,14 @@
 // the slot helpers that the variable and update views share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
 #include "har/pointer_set.hpp"
+#include "model/frames/kernel.hpp"
 #include "model/store/store_registry.hpp"
 
 // All six take: csno, the coefficient number (in); cvrp, cvdp, cvip, cscp, the caller's pointer
@@ -69,6 +71,17 @@ namespace store_views {
 
 // FENMOR's store entry of coefficient csno (its type, extents and array), or nullptr.
 const store_registry::entry* coefficient(std::int32_t csno);
+
+// The array of coefficient csno with the element type and rank the caller's body was written for;
+// the run stops when the store holds it otherwise. Bodies reach arrays this way rather than through
+// the generated store headers.
+template <typename T, std::size_t R>
+FArray<T, R>& coefficient_array(std::int32_t csno) {
+  const store_registry::entry* e = coefficient(csno);
+  FArray<T, R>* const* a = e != nullptr ? std::get_if<FArray<T, R>*>(&e->array) : nullptr;
+  if (a == nullptr || *a == nullptr) kernel::storage_stop("the coefficient table");
+  return **a;
+}
 
 // Points the member of the entry's array (its rank's member of cvrp or cvip) at the whole array;
 // false for an entry without an array, which changes nothing.

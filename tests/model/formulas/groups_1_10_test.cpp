@@ -5,16 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/formulas/groups_1_10.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/store/gen/fenmor_store.hpp"
+#include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/frames/formula_instance.hpp"
 
 namespace {
@@ -196,43 +195,16 @@ std::vector<std::string> statement_calls() {
   return out;
 }
 
-// The call a listing line stands for, on a pass that runs every step.
-std::string call_of(const std::string& line) {
-  std::istringstream in(line);
-  std::string n, kind, what, arg;
-  in >> n >> kind >> what >> arg;
-  if (kind == "rwd") return "xqdorwd " + n;
-  if (kind == "set") return "xqst " + n;
-  if (kind == "subset") return "xqniss " + n;
-  if (kind == "mapping") return "xq1mf " + n + " 0";
-  if (kind == "allocate") return "xqal1c " + arg;
-  if (kind == "checkmap") return "xqchmr 1 " + arg;
-  return "mem< " + n;
-}
-
-std::string listing_file(std::size_t k) {
-  char name[32];
-  std::snprintf(name, sizeof name, "m%05d.txt", static_cast<int>(k + 1));
-  return std::string(FENMOR_SOURCE_DIR) + "/model/formulas/listings/" + name;
-}
-
 // Each group's listing equals the checked-in one, and the runner makes exactly its calls.
 TEST_F(Groups, ListingsAreCheckedInAndFollowed) {
+  const listing_check::Pass pass{.gate = true, .fstpas = false, .postsim2 = true};
   for (std::size_t k = 0; k < formulas_1_10::tables.size(); ++k) {
     const std::vector<std::string> lines = group_runner::listing(formulas_1_10::tables[k]);
-    if (std::getenv("FENMOR_WRITE_LISTINGS") != nullptr) {
-      std::ofstream out(listing_file(k));
-      for (const auto& l : lines) out << l << "\n";
-    }
-    std::ifstream in(listing_file(k));
-    std::vector<std::string> file;
-    for (std::string l; std::getline(in, l);) file.push_back(l);
-    EXPECT_EQ(lines, file) << listing_file(k);
+    const int group = static_cast<int>(k + 1);
+    EXPECT_EQ(lines, listing_check::checked_in(group, lines)) << listing_check::listing_file(group);
     calls.clear();
     run_groups(k, k);
-    std::vector<std::string> want;
-    for (const auto& l : lines) want.push_back(call_of(l));
-    EXPECT_EQ(statement_calls(), want) << k + 1;
+    EXPECT_EQ(listing_check::listed_calls(calls), listing_check::calls_of(lines, pass)) << group;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/formulas/pass1_groups.hpp"
+#include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/formulas/pass1_instance.hpp"
 
 namespace {
@@ -147,6 +148,11 @@ TEST_F(M00011, RegionOutsideBothScansGetsZero) {
   c00082(1, 1) = 9.0F;
   run();
   EXPECT_EQ(c00082(1, 1), 0.0F);
+}
+
+// The runner makes exactly the calls of the group's checked-in listing.
+TEST_F(M00011, FollowsItsListing) {
+  listing_check::expect_listing_followed(11, pass1_groups::m00011_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "model/formulas/pass1_groups.hpp"
+#include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/formulas/pass1_instance.hpp"
 
 namespace {
@@ -229,6 +230,11 @@ TEST_F(M00012, AssertionsPassMinusZeroFailNaNInLoopOrder) {
   EXPECT_NE(fails[1].find("3/2 1/1"), std::string::npos) << fails[1];
   EXPECT_NE(fails[2].find("1/2 2/1"), std::string::npos) << fails[2];
   EXPECT_EQ(fails[3].rfind("xqasf2", 0), 0U);
+}
+
+// The runner makes exactly the calls of the group's checked-in listing.
+TEST_F(M00012, FollowsItsListing) {
+  listing_check::expect_listing_followed(12, pass1_groups::m00012_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

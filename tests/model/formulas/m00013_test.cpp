@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/formulas/pass1_groups.hpp"
+#include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/formulas/pass1_instance.hpp"
 
 namespace {
@@ -163,6 +164,11 @@ TEST_F(M00013, UpperBoundAssertion) {
   EXPECT_NE(fails[0].find("2/5 1/1"), std::string::npos) << fails[0];
   EXPECT_NE(fails[1].find("1/5 2/1"), std::string::npos) << fails[1];
   EXPECT_EQ(fails[2].rfind("xqasf2", 0), 0U);
+}
+
+// The runner makes exactly the calls of the group's checked-in listing.
+TEST_F(M00013, FollowsItsListing) {
+  listing_check::expect_listing_followed(13, pass1_groups::m00013_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/formulas/pass1_groups.hpp"
+#include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/formulas/pass1_instance.hpp"
 
 namespace {
@@ -209,6 +210,11 @@ TEST_F(M00014, SharesSumToOneAndIgnoreScale) {
   for (auto* a : {&c00042, &c00047, &c00053}) scale(*a);
   run();
   EXPECT_EQ(shares(), before);
+}
+
+// The runner makes exactly the calls of the group's checked-in listing.
+TEST_F(M00014, FollowsItsListing) {
+  listing_check::expect_listing_followed(14, pass1_groups::m00014_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/formulas/pass1_groups.hpp"
+#include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/formulas/pass1_instance.hpp"
 
 namespace {
@@ -164,6 +165,11 @@ TEST_F(M00015, AssertionIsStrictOverSet9) {
   calls.clear();
   run();
   EXPECT_EQ(count("xqasf"), 0);
+}
+
+// The runner makes exactly the calls of the group's checked-in listing.
+TEST_F(M00015, FollowsItsListing) {
+  listing_check::expect_listing_followed(15, pass1_groups::m00015_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

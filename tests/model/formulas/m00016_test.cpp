@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/formulas/pass1_groups.hpp"
+#include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/formulas/pass1_instance.hpp"
 
 namespace {
@@ -166,6 +167,11 @@ TEST_F(M00016, SkippedFormulaKeepsItsValues) {
   EXPECT_EQ(count("mem< 1146"), 0);
   EXPECT_EQ(count("xqdorwd 1159"), 1);
   EXPECT_EQ(count("xqdorwd 1162"), 1);
+}
+
+// The runner makes exactly the calls of the group's checked-in listing.
+TEST_F(M00016, FollowsItsListing) {
+  listing_check::expect_listing_followed(16, pass1_groups::m00016_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/formulas/pass1_groups.hpp"
+#include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/formulas/pass1_instance.hpp"
 
 namespace {
@@ -158,6 +159,11 @@ TEST_F(M00017, ExportSharesForbidZeroByZero) {
   EXPECT_TRUE(has(inside(1353), "xqier 3 n4@1 r1@2"));
   EXPECT_EQ(c00208(3, 2), 1.0F);
   EXPECT_EQ(c00208(2, 2), 1.0F);
+}
+
+// The runner makes exactly the calls of the group's checked-in listing.
+TEST_F(M00017, FollowsItsListing) {
+  listing_check::expect_listing_followed(17, pass1_groups::m00017_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/formulas/pass1_groups.hpp"
+#include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/formulas/pass1_instance.hpp"
 
 namespace {
@@ -147,6 +148,11 @@ TEST_F(M00018, TradeSlicesCopyBitForBit) {
         EXPECT_EQ(c00224(c, r, s, 1), c00060(c, r, s));
         EXPECT_EQ(c00224(c, r, s, 2), 2.0F);
       }
+}
+
+// The runner makes exactly the calls of the group's checked-in listing.
+TEST_F(M00018, FollowsItsListing) {
+  listing_check::expect_listing_followed(18, pass1_groups::m00018_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/formulas/pass1_groups.hpp"
+#include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/formulas/pass1_instance.hpp"
 
 namespace {
@@ -166,6 +167,11 @@ TEST_F(M00019, NvfpSlices) {
   EXPECT_EQ(c00231(1, 1, 1, 1, 1), 9.0F);
   EXPECT_EQ(c00231(1, 1, 1, 2, 1), 41.0F);
   EXPECT_EQ(c00231(4, 1, 1, 1, 1), 11.0F);
+}
+
+// The runner makes exactly the calls of the group's checked-in listing.
+TEST_F(M00019, FollowsItsListing) {
+  listing_check::expect_listing_followed(19, pass1_groups::m00019_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

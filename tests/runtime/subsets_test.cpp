@@ -161,7 +161,7 @@ TEST_F(Subsets, ElementNumbersFromAHeaderAreCheckedForShapeRangeAndRepeats) {
   }
 }
 
-// A header of element numbers that claims more integers than its file holds is a damaged file, stopped before
+// A header of element numbers or names that claims more than its file holds is a damaged file, stopped before
 // room is made for them.
 TEST_F(Subsets, ElementNumbersPastTheirFileStopAsADamagedFile) {
   for (const std::int32_t count : {2000000000, 100000}) {
@@ -172,6 +172,15 @@ TEST_F(Subsets, ElementNumbersPastTheirFileStopAsADamagedFile) {
     make_file("base.har", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     EXPECT_EQ(run_program(1, 8), 1) << out();
     EXPECT_TRUE(said(cat_text("E-Damaged Header Array file: PNUM ", std::to_string(count)))) << out();
+    fresh_row();
+    // The same count of the set's element names.
+    model(cat_text(subset_model, "data base.har PIKS strings 12 core east\ndata base.har PNUM int 2x1 5 3\n"));
+    const auto names = har_test::cat({har_test::v1_head("PIKS", "1C", "FULL", "picks", {count, 12}),
+                                      har_test::strings_block({"core", "east"}, 12),
+                                      har_test::v1_matrix_i("LAST", "last", 1, 1, {1})});
+    make_file("base.har", std::string(reinterpret_cast<const char*>(names.data()), names.size()));
+    EXPECT_EQ(run_program(1, 8), 1) << out();
+    EXPECT_TRUE(said(cat_text("E-Damaged Header Array file: PIKS ", std::to_string(count)))) << out();
     fresh_row();
   }
 }

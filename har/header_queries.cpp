@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ void hahmd7(std::int32_t thisunit, std::string_view header, bool findheaderfirst
   hahmdv3(thisunit, header, findheaderfirst, backspaceatend, knowtp, exdatatp1, founddatatp1, numdim, sizes, total,
           info, lenstrings, errmes);
   for (std::size_t d = 0; d < dimsz.size() && d < 15; ++d) dimsz[d] = static_cast<std::int32_t>(sizes[d]);
-  totalhere = static_cast<std::int32_t>(total);
+  // A total past the 4-byte range is given as the largest 4-byte count, which no room or file can hold.
+  totalhere = static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
   if (founddatatp1 == 'd') founddatatp1 = 'r';
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -200,6 +201,8 @@ void read_ha_text(bool totext, std::int32_t drtun, std::int32_t unfun, std::int3
   if (!headfd) return;
   hahmd1(unfun, header, totlin, errmes);
   if (is_error(errmes)) return;
+  // The line count sizes the work lines: no more lines than the file has bytes.
+  if (!file_counts::fits_file(routine, "Header Array file", unfun, header, totlin, 1, errmes)) return;
   std::vector<WorkLine> work(static_cast<std::size_t>(std::max(totlin, 1)));
   std::int32_t nsread = 0, chlread = 0;
   FixedText<70> lname;

@@ -1,6 +1,7 @@
 // The LU file: writing U, the factors and the scale factors, finding the form and size, reading them back.
 #include "lu/lu_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -8,6 +9,7 @@
 
 #include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -253,8 +255,11 @@ void wqrlu(std::int32_t oldnvu, std::string_view action, std::int32_t nendog, FA
     idisp(1) = read_value_record<std::int32_t>(r, oldnvu, errmes);
     std::int32_t n = 0;
     rhmd1(oldnvu, true, n, errmes);
+    // The entry count is the file's: no more entries than it holds 4-byte values, the room asked in 8 bytes.
+    if (!file_counts::fits_file(r, "LU file", oldnvu, "MA28", n, 4, errmes)) return;
     idisp(2) = n;
-    incpar(llicn + idisp(2) - lhscst + 1, llicn, name1, errmes);
+    incpar(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{llicn} + n - lhscst + 1, 2147483647)), llicn,
+           name1, errmes);
     posfil(oldnvu, "MA28", tf, errmes);
     if (read_value_record<std::int32_t>(r, oldnvu, errmes) != idisp(1)) return internal("n2 /= idisp(1)");
     std::int32_t n3 = 0, n2 = 0;

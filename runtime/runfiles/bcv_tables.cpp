@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/core/run_end.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -41,6 +42,10 @@ void xqntb1(std::int32_t bcvun, std::int32_t numst, std::int32_t numss, std::int
   numstf = items(bcvun, "SSZ ", errmes);
   numssf = items(bcvun, "SSIO", errmes);
   nssmpf = items(bcvun, "SSMP", errmes);
+  // The counts size the set and subset tables: none past the 4-byte integers the file holds.
+  for (const auto& [count, n] : {std::pair<std::string_view, std::int32_t>{"SSZ", numstf}, {"SSIO", numssf},
+                                 {"SSMP", nssmpf}})
+    if (n > 0 && !file_counts::fits_file("XQNTB1", "BCV file", bcvun, count, n, 4, errmes)) return;
   if (numstf >= numst && numssf >= numss) return;
   kq_output::kq_to_out('t', 0, "\\\\n The BCV file you are reading is not compatible the model Auxiliary files.");
   if (numstf < numst)

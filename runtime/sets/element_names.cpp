@@ -9,6 +9,7 @@
 
 #include "base/core/fixed_text.hpp"
 #include "base/hooks.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/text/kq_names.hpp"
 #include "base/text/kq_words.hpp"
@@ -66,6 +67,10 @@ std::int32_t count_set_elements(std::int32_t setno, ErrorText& errmes) {
   }
   std::int32_t nread = 0;
   hahmd1(xqrun1::rdun, stelhd(setno).view(), nread, errmes);
+  // The count sizes the element tables and the work strings: no more names than the file has bytes.
+  if (nread > 0 && !file_counts::fits_file(rname, "Header Array file", xqrun1::rdun, stelhd(setno).trimmed(), nread, 1,
+                                           errmes))
+    return 0;
   return nread;
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/containers/kq_dicts_dup.hpp"
 #include "base/hooks.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/run/xqdebg.hpp"
@@ -342,6 +343,8 @@ void xqssen(std::int32_t rdfno,
   // Room for the whole header, so that a header of another size reaches the reports below.
   std::int32_t total = 0;
   hahmd1(unit, header, total, errmes);
+  // The header's count sizes the room: no more integers than the file holds 4-byte values.
+  if (!file_counts::fits_file(rname, "Header Array file", unit, header, total, 4, errmes)) return;
   const std::int32_t room = std::max({n, total, 1});
   std::vector<std::int32_t> values(static_cast<std::size_t>(room), 0);
   std::int32_t nr = 0, nc = 0;

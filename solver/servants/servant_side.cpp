@@ -141,6 +141,8 @@ void xqrssl(ErrorText& errmes) {
   // 3. Element names, with room made for all of them.
   std::int32_t nstel = 0;
   hahmd1(unit, "STEL", nstel, errmes);
+  // The count sizes the element tables: no more names than the file has bytes.
+  if (nstel > 0 && !file_counts::fits_file("XQRSSL", "Servant Set file", unit, "STEL", nstel, 1, errmes)) return;
   vqinc1::tpstel = nstel;
   xqincp(nstel, vqinc3::mmel, "MMEL", errmes);
   std::int32_t ns = 0, chl = 0;

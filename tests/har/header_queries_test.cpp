@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "har/any_version_headers.hpp"
 #include "har/header_position.hpp"
 #include "har/typed_headers.hpp"
+#include "tests/har/har_file_bytes.hpp"
 #include "tests/har/record_files.hpp"
 
 namespace {
@@ -151,6 +153,20 @@ TEST_F(Queries, HeaderDescriptionsAndSizes) {
   EXPECT_FALSE(is_error(e));
   expect_stop([&] { ErrorText e; hahmd7(u, "INTS", true, false, true, "r", found, numdim, d7, t7, e); }, 1,
               "E-Unexpected data type");
+}
+
+// Sizes whose product passes the 4-byte range give the largest 4-byte count, never the low bytes of the product.
+TEST_F(Queries, TotalsPastFourBytesSaturate) {
+  const auto bytes = har_test::v1_matrix_i("BIGI", "big", 65536, 65537, {1});
+  make_file("big.har", har_test::bytes_text(bytes));
+  const std::int32_t u = har_file("big.har", "old");
+  char found = ' ';
+  std::int32_t numdim = 0, d7[15], t7 = 0, n1 = 0;
+  hahmd7(u, "BIGI", true, false, false, " ", found, numdim, d7, t7, e);
+  EXPECT_EQ(t7, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(d7[0], 65536);
+  hahmd1(u, "BIGI", n1, e);
+  EXPECT_EQ(n1, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(Queries, HeaderListsOfBothForms) {

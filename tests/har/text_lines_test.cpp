@@ -9,6 +9,7 @@
 
 #include "har/header_queries.hpp"
 #include "har/typed_headers.hpp"
+#include "tests/har/har_file_bytes.hpp"
 #include "tests/har/record_files.hpp"
 
 namespace {
@@ -232,6 +233,13 @@ TEST_F(TextLines, Failures) {
                                                    har_test::framed("    abc"));
   const std::int32_t out = text_out_file("o.txt");
   expect_stop([&] { ErrorText e; kqdt4b("4btot", out, bad, 0, "CMDF", headfd, totlin, e); }, 1, "Read error");
+  // A header that claims more lines than its file has bytes is a damaged file, found before room is made.
+  const auto big = har_test::cat(
+      {har_test::v1_head("CMDF", "1C", "FULL", "text", {2000000000, 10}), har_test::strings_block({"abc"}, 10)});
+  make_file("big.har", har_test::bytes_text(big));
+  const std::int32_t h = har_file("big.har", "old");
+  expect_stop([&] { ErrorText e; kqdt4b("hatot", out, h, 0, "CMDF", headfd, totlin, e); }, 1,
+              "E-Damaged Header Array file: CMDF 2000000000");
 }
 
 }  // namespace

@@ -141,6 +141,18 @@ class LuFile : public har_test::ModelFiles {
     return r;
   }
   Factors sample() { return factorise(reducible_matrix::reducible({6, 1, 9}, 23, 0.3)); }
+  // Factors of order 3 in the MA28 form: 7 entries, 15 KEEP values.
+  static Factors ma28_sample() {
+    Factors f;
+    f.n = 3;
+    f.lunz = 7;
+    f.a = {1, 2, 3, 4, 5, 6, 7};
+    f.irn = {3, 1, 2, 2, 3, 1, 1};
+    f.keep.assign(15, 0);
+    for (std::int32_t k = 0; k < 15; ++k) f.keep[k] = 15 - k;
+    f.rscal = f.cscal = {1, 1, 1};
+    return f;
+  }
 
   std::vector<std::int32_t> info = std::vector<std::int32_t>(12, 0), icntl = std::vector<std::int32_t>(9);
   std::vector<float> cntl = std::vector<float>(5);
@@ -182,14 +194,7 @@ TEST_F(LuFile, FactorsReadBackInAFreshStateSolveAlike) {
 TEST_F(LuFile, Ma28FormRoundTripAndItsStops) {
   for (const std::string form : {"4b", "ha"}) {
     SCOPED_TRACE(form);
-    Factors f;
-    f.n = 3;
-    f.lunz = 7;
-    f.a = {1, 2, 3, 4, 5, 6, 7};
-    f.irn = {3, 1, 2, 2, 3, 1, 1};
-    f.keep.assign(15, 0);
-    for (std::int32_t k = 0; k < 15; ++k) f.keep[k] = 15 - k;
-    f.rscal = f.cscal = {1, 1, 1};
+    const Factors f = ma28_sample();
     const std::string name = write_file(form, f, false, false);
     std::int32_t u = open_old(name, form);
     bool use48 = true;
@@ -305,6 +310,31 @@ TEST_F(LuFile, DamagedCopiesStopTheReader) {
   const Read r = read_file(u, f.n, f.ne, f.lunz + 10);
   EXPECT_FALSE(is_error(e));
   EXPECT_TRUE(r.scaleq);
+}
+
+// The MA28 "4b" form: an entry count of the factors past what the file holds, or negative, is a damaged file
+// (the room it asks is not worked out from it).
+TEST_F(LuFile, Ma28EntryCountPastTheFileStopsTheReader) {
+  const std::vector<std::string> recs = contents(write_file("4b", ma28_sample(), false, false));
+  std::size_t t = 0;
+  while (t < recs.size() && recs[t] != "MA28") ++t;
+  ASSERT_LT(t + 2, recs.size());
+  for (const std::int32_t count : {std::numeric_limits<std::int32_t>::max(), 100000, -1}) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> copy = recs;
+    set_i32(copy[t + 2], 8, count);
+    std::string bytes;
+    for (const auto& r : copy) bytes += har_test::framed(r);
+    const std::int32_t u = seq_file(dir.file("damaged28.lu"), bytes);
+    std::vector<float> a(20, 0.0F), rs(3), cs(3);
+    std::vector<std::int32_t> icn(20, 0), keep(15, 0), idisp(2, 0), irn(1, 0);
+    bool use48 = true, scaleq = false;
+    expect_stop([&] {
+      wqrlu(u, "all", 3, v(idisp), 20, "LLICN", v(a), v(icn), 15, "DKEEP1", v(keep), use48, 1, "MMNZ48", v(irn),
+            scaleq, 3, "MMTEND", v(rs), v(cs), 11, 0, e);
+    }, 1, "E-Damaged LU file: MA28 " + std::to_string(count), "entry count");
+    fio::close(u);
+  }
 }
 
 TEST_F(LuFile, ReaderStopsInBothWriteTypes) {

@@ -207,12 +207,14 @@ TEST_F(ServantInputs, WrittenByTheMasterAndReadBackByTheServant) {
   EXPECT_NE(out().find("[Reading closure and shock information.]"), std::string::npos);
   clseq(topun, "keep", errmes);
 
-  // The set file with its subset map's length changed: the servant stops on the damaged file before
-  // the length sizes the map's table (the earlier program error forgotten).
-  kqbas1_variables::kqinternalerroroccurred = false;
-  ASSERT_TRUE(test_support::set_header_extent(std::string(mslave::thisslavesetinfofile.trimmed()), "SSMP", 0, 1000000000));
-  EXPECT_EQ(stops([&] { xqrssl(errmes); }), 1) << out();
-  EXPECT_EQ(errmes.trimmed(), "E-Damaged Servant Set file: SSMP 1000000000");
+  // The set file with its subset map's length changed, then its element count too (read first): the
+  // servant stops on the damaged file before the count sizes a table (the earlier program error forgotten).
+  for (const char* header : {"SSMP", "STEL"}) {
+    kqbas1_variables::kqinternalerroroccurred = false;
+    ASSERT_TRUE(test_support::set_header_extent(std::string(mslave::thisslavesetinfofile.trimmed()), header, 0, 1000000000));
+    EXPECT_EQ(stops([&] { xqrssl(errmes); }), 1) << out();
+    EXPECT_EQ(errmes.trimmed(), cat_text("E-Damaged Servant Set file: ", header, " 1000000000"));
+  }
   mslave::isslave = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files/kq_files.hpp"
@@ -20,6 +21,7 @@
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/tables_reset.hpp"
 #include "tables/vqinc6.hpp"
+#include "tests/har/har_file_bytes.hpp"
 #include "tests/support/units_fixture.hpp"
 
 namespace {
@@ -152,6 +154,32 @@ TEST_F(BcvTables, CountsAndTheCompatibilityOfTheModel) {
     }
     for (const auto& s : row.shown) EXPECT_NE(cap.out.find(s), std::string::npos) << s << "\n" << cap.out;
     for (const auto& s : row.not_shown) EXPECT_EQ(cap.out.find(s), std::string::npos) << s;
+  }
+}
+
+// A count that sizes the set or subset tables past the integers its file holds is a damaged file.
+TEST_F(BcvTables, CountsPastTheFileStopAsADamagedFile) {
+  const std::pair<const char*, const char*> rows[] = {{"SSZ ", "SSZ"}, {"SSIO", "SSIO"}, {"SSMP", "SSMP"}};
+  for (const auto& [header, count] : rows) {
+    SCOPED_TRACE(header);
+    std::vector<std::vector<std::byte>> parts;
+    for (const char* h : {"SSZ ", "SSIO", "SSMP"})
+      parts.push_back(std::string(h) == header ? har_test::v1_head(h, "2I", "FULL", "", {2000000000, 1})
+                                               : har_test::v1_matrix_i(h, "", 3, 1, {1, 2, 3}));
+    parts.push_back(har_test::v1_matrix_i("LAST", "", 1, 1, {1}));
+    std::string bytes;
+    for (const auto& p : parts) bytes.append(reinterpret_cast<const char*>(p.data()), p.size());
+    make_file("damaged.slc", bytes);
+    std::int32_t u = new_unit();
+    bool ok = false;
+    opflpn(u, "damaged.slc", "old", "header", ok, errmes);
+    ASSERT_TRUE(ok);
+    cap.out.clear();
+    std::int32_t numstf = 0, numssf = 0, nssmpf = 0;
+    EXPECT_EQ(stops([&] { xqntb1(u, 3, 2, numstf, numssf, nssmpf, errmes); }), 1);
+    EXPECT_EQ(errmes.trimmed(), cat_text("E-Damaged BCV file: ", count, " 2000000000"));
+    kqunit("end", u, errmes);
+    errmes = "";
   }
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/sets/map_checks.hpp"
 #include "runtime/sets/mappings.hpp"
 #include "runtime/sets/set_stores.hpp"
+#include "tests/har/har_file_bytes.hpp"
 #include "tests/runtime/mappings_fixture.hpp"
 
 namespace {
@@ -156,6 +157,30 @@ TEST_F(Subsets, ElementNumbersFromAHeaderAreCheckedForShapeRangeAndRepeats) {
       for (const std::string& l : r.lines) EXPECT_TRUE(said(l)) << l << "\n" << out();
       EXPECT_TRUE(said(r.stop)) << out();
     }
+    fresh_row();
+  }
+}
+
+// A header of element numbers or names that claims more than its file holds is a damaged file, stopped before
+// room is made for them.
+TEST_F(Subsets, ElementNumbersPastTheirFileStopAsADamagedFile) {
+  for (const std::int32_t count : {2000000000, 100000}) {
+    model(cat_text(subset_model, "data base.har PIKS strings 12 core east\ndata base.har PNUM int 2x1 5 3\n"));
+    const auto bytes = har_test::cat({har_test::v1_strings("PIKS", "picks", {"core", "east"}, 12),
+                                      har_test::v1_head("PNUM", "2I", "FULL", "numbers", {count, 1}),
+                                      har_test::v1_matrix_i("LAST", "last", 1, 1, {1})});
+    make_file("base.har", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    EXPECT_EQ(run_program(1, 8), 1) << out();
+    EXPECT_TRUE(said(cat_text("E-Damaged Header Array file: PNUM ", std::to_string(count)))) << out();
+    fresh_row();
+    // The same count of the set's element names.
+    model(cat_text(subset_model, "data base.har PIKS strings 12 core east\ndata base.har PNUM int 2x1 5 3\n"));
+    const auto names = har_test::cat({har_test::v1_head("PIKS", "1C", "FULL", "picks", {count, 12}),
+                                      har_test::strings_block({"core", "east"}, 12),
+                                      har_test::v1_matrix_i("LAST", "last", 1, 1, {1})});
+    make_file("base.har", std::string(reinterpret_cast<const char*>(names.data()), names.size()));
+    EXPECT_EQ(run_program(1, 8), 1) << out();
+    EXPECT_TRUE(said(cat_text("E-Damaged Header Array file: PIKS ", std::to_string(count)))) << out();
     fresh_row();
   }
 }

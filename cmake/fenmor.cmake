@@ -172,6 +172,9 @@ function(fenmor_add_tests)
       TINYMODEL_BINARY="$<TARGET_FILE:tinymodel>"
       LINMODEL_BINARY="$<TARGET_FILE:linmodel>")
     add_dependencies(${target} fenmor tinymodel linmodel)
+    # The test code itself is compiled lightly in the optimised tree (it is most of the compile
+    # time); the libraries it tests keep their full optimisation.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
     set(slow ${FENMOR_SLOW_TESTS_${id}})
     if(slow)
       list(JOIN slow ":" filter)

@@ -79,6 +79,20 @@ function(fenmor_all_libraries)
   target_link_libraries(fenmor_all INTERFACE ${FENMOR_LIBRARIES})
 endfunction()
 
+# fenmor_write_fresh_state(output what folders): writes `test_support::fresh_run_state()` (see
+# tests/support/fresh_state.hpp), the resets of process-wide state of the folders given, lowest first.
+function(fenmor_write_fresh_state output what folders)
+  set(fresh "// Written by cmake/fenmor.cmake: the fresh state of ${what}.\n")
+  string(APPEND fresh "#include \"tests/support/fresh_state.hpp\"\n\nvoid test_support::fresh_run_state() {\n")
+  foreach(f IN LISTS folders)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/tests/support/fresh/${f}.cpp)
+      string(APPEND fresh "  fresh_${f}_state();\n")
+    endif()
+  endforeach()
+  string(APPEND fresh "}\n")
+  file(CONFIGURE OUTPUT ${output} CONTENT "${fresh}" @ONLY)
+endfunction()
+
 # Links of the test programs beyond their folders' libraries: the model's tests run the main program's
 # phases in-process and make auxiliary files with axgen, the run files' tests use axgen, and the tools'
 # tests link the tools.
@@ -141,16 +155,7 @@ function(fenmor_add_tests)
       set(libraries ${FENMOR_LIBRARIES})
     endif()
     list(REVERSE libraries)
-    # The reset of process-wide state of the program's folders, lowest first (tests/support/fresh_state.hpp).
-    set(fresh "// Written by cmake/fenmor.cmake: the fresh state of the folders ${target} links.\n")
-    string(APPEND fresh "#include \"tests/support/fresh_state.hpp\"\n\nvoid test_support::fresh_run_state() {\n")
-    foreach(f IN LISTS folders)
-      if(EXISTS ${PROJECT_SOURCE_DIR}/tests/support/fresh/${f}.cpp)
-        string(APPEND fresh "  fresh_${f}_state();\n")
-      endif()
-    endforeach()
-    string(APPEND fresh "}\n")
-    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/tests/${target}_fresh.cpp CONTENT "${fresh}" @ONLY)
+    fenmor_write_fresh_state(${CMAKE_CURRENT_BINARY_DIR}/tests/${target}_fresh.cpp "the folders ${target} links" "${folders}")
     add_executable(${target} ${sources} ${CMAKE_CURRENT_BINARY_DIR}/tests/${target}_fresh.cpp)
     target_link_libraries(${target} PRIVATE fenmor_test_support ${FENMOR_TEST_LINKS_${top}} ${libraries})
     set(own_main FALSE)

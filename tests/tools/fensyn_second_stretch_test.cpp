@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/formulas/pass1_groups.hpp"
-#include "tests/tools/fensyn_counts.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 namespace {
@@ -36,7 +36,7 @@ TEST(FensynSecondStretch, EachGroupHasItsCounts) {
   ASSERT_GE(program().rows.size(), 1056u);
   for (const Stretch& s : stretches) {
     SCOPED_TRACE(s.group);
-    std::map<std::string, int> kinds = fensyn_counts::kinds_between(program(), s.first, s.last);
+    std::map<std::string, int> kinds = fensyn_fixtures::kinds_between(program(), s.first, s.last);
     EXPECT_EQ(kinds["fm"], s.formulas);
     EXPECT_EQ(kinds["as"], s.assertions);
     EXPECT_EQ(kinds["rw"], s.rwd);

@@ -18,7 +18,7 @@
 #include "tests/har/har_test_bytes.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
-#include "tests/tools/fensyn_counts.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(FensynTable, EachStretchOfGroupsHasItsCounts) {
   ASSERT_EQ(program().rows.size(), 617u);
   for (const Stretch& s : stretches) {
     SCOPED_TRACE(s.groups);
-    std::map<std::string, int> kinds = fensyn_counts::kinds_between(program(), s.first, s.last);
+    std::map<std::string, int> kinds = fensyn_fixtures::kinds_between(program(), s.first, s.last);
     EXPECT_EQ(kinds["fm"] + kinds["sf"] + kinds["as"], s.routines);
     EXPECT_EQ(kinds["rw"], s.rwd);
     EXPECT_EQ(kinds["st"], s.sets);
@@ -260,15 +260,7 @@ TEST(FensynData, EachCheckRefusesDataThatBreaksIt) {
 
 // --- The files ---
 
-class FensynFiles : public har_test::HarTest {
- protected:
-  void TearDown() override {
-    har_files::reset_for_tests();
-    fio::testing::reset();
-    HarTest::TearDown();
-  }
-  ScratchDir dir;
-};
+class FensynFiles : public fensyn_fixtures::FilesTest {};
 
 // A statement of the wrong kind moves the numbers of every later one: the generator refuses.
 TEST_F(FensynFiles, AMissingStatementShiftsTheNumbersAndIsRefused) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/formulas/pass1_groups.hpp"
-#include "tests/tools/fensyn_counts.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 namespace {
@@ -44,7 +44,7 @@ TEST(FensynThirdStretch, EachGroupHasItsCounts) {
   ASSERT_GE(program().rows.size(), 1473u);
   for (const Stretch& s : stretches) {
     SCOPED_TRACE(s.group);
-    std::map<std::string, int> kinds = fensyn_counts::kinds_between(program(), s.first, s.last);
+    std::map<std::string, int> kinds = fensyn_fixtures::kinds_between(program(), s.first, s.last);
     EXPECT_EQ(kinds["fm"], s.formulas);
     EXPECT_EQ(kinds["as"], s.assertions);
     EXPECT_EQ(kinds["sf"], s.set_formulas);
@@ -224,6 +224,32 @@ TEST(FensynThirdStretch, ChecksRefuseDataTheGroupsStopOn) {
       EXPECT_EQ(std::string(e.what()).rfind("E-", 0), 0u);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+class FensynThirdStretchFiles : public fensyn_fixtures::FilesTest {};
+
+// The coefficients the groups allocate on post-simulation pass 2 are post-simulation coefficients
+// of the description; those they compute on every pass are not.
+TEST_F(FensynThirdStretchFiles, AllocatedCoefficientsArePostSimulation) {
+  const fensyn::Written w = fensyn::generate(program(), good(), dir.path());
+  const axgen::Header* cspi = w.files.header("CSPI");
+  ASSERT_NE(cspi, nullptr);
+  ASSERT_GE(cspi->strings.size(), 231u);
+  auto post = [&](std::int32_t c) { return cspi->strings[static_cast<std::size_t>(c - 1)]; };
+  for (std::int32_t c : {215, 216, 217, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231})
+    EXPECT_EQ(post(c), "y") << c;
+  for (std::int32_t c : {179, 181, 195, 208, 214}) EXPECT_EQ(post(c), "n") << c;
+  const axgen::Header* igtp = w.files.header("IGTP");
+  ASSERT_NE(igtp, nullptr);
+  EXPECT_EQ(igtp->strings[1289], "fm");  // the set formula of Rnwcomm at 1290
+  EXPECT_EQ(igtp->strings[1288], "st");
+  EXPECT_EQ(w.files.counts.at("numst"), 126);
+  EXPECT_EQ(w.files.counts.at("numss"), 242);
+  EXPECT_EQ(w.files.counts.at("numas"), 11);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // FENMOR's model table: m00001 to m00192 with the LOOP {10912, 10914, set 20, body m00181} after
 // m00180, the late formula groups m00193 and m00194, the equation groups m00195 to m00246 and the
 // update groups m00247 to m00274 (model/updates). Until the generated formula and equation groups
-// land, each of them is a stand-in (m00001 to m00010 are built: model/formulas) that stops the run with "E-Group mNNNNN not built yet".
+// land, each of them is a stand-in (m00001 to m00019 are built: model/formulas) that stops the run with "E-Group mNNNNN not built yet".
 #include "model/main/fenmor_model.hpp"
 
 #include <array>
@@ -66,6 +66,11 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
       {12, &pass1_groups::m00012},
       {13, &pass1_groups::m00013},
       {14, &pass1_groups::m00014},
+      {15, &pass1_groups::m00015},
+      {16, &pass1_groups::m00016},
+      {17, &pass1_groups::m00017},
+      {18, &pass1_groups::m00018},
+      {19, &pass1_groups::m00019},
   };
   for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 1)].group = g;
   return list;

@@ -1,5 +1,5 @@
 // FENMOR's formula and equation groups are stand-ins until their passes are built: the first
-// formula group not built (m00015) stops the run with "E-Group m00015 not built yet", the LOOP
+// formula group not built (m00020) stops the run with "E-Group m00020 not built yet", the LOOP
 // body and the first equation group likewise with their own numbers.
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ class FenmorGroups : public test_support::RunCapture {
 TEST_F(FenmorGroups, FormulaGroupsStopAsNotBuilt) {
   const auto& m = fenmor_model::model();
   ASSERT_EQ(m.formulas.size(), 192U);
-  EXPECT_NE(status_of([&] { m.formulas[14].group(run_frame::formula_args()); }), 0);
-  EXPECT_TRUE(said("E-Group m00015 not built yet"));
+  EXPECT_NE(status_of([&] { m.formulas[19].group(run_frame::formula_args()); }), 0);
+  EXPECT_TRUE(said("E-Group m00020 not built yet"));
   ASSERT_NE(m.formulas[180].loop, nullptr);
   std::int32_t index = 1;
   bool brk = false, cyc = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/formulas/pass1_groups.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 namespace {
@@ -32,11 +33,10 @@ TEST(FensynSecondStretch, EachGroupHasItsCounts) {
       {"m00014", 917, 1011, 22, 2, 3, 0, 0},
       {"s00149-s00161", 1013, 1056, 12, 1, 1, 0, 0},
   };
-  ASSERT_EQ(program().rows.size(), 1056u);
+  ASSERT_GE(program().rows.size(), 1056u);
   for (const Stretch& s : stretches) {
     SCOPED_TRACE(s.group);
-    std::map<std::string, int> kinds;
-    for (std::int32_t ig = s.first; ig <= s.last; ++ig) ++kinds[row(ig).kind];
+    std::map<std::string, int> kinds = fensyn_fixtures::kinds_between(program(), s.first, s.last);
     EXPECT_EQ(kinds["fm"], s.formulas);
     EXPECT_EQ(kinds["as"], s.assertions);
     EXPECT_EQ(kinds["rw"], s.rwd);

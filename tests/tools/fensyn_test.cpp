@@ -18,6 +18,7 @@
 #include "tests/har/har_test_bytes.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
 
 namespace {
 
@@ -49,8 +50,7 @@ TEST(FensynTable, EachStretchOfGroupsHasItsCounts) {
   ASSERT_EQ(program().rows.size(), 617u);
   for (const Stretch& s : stretches) {
     SCOPED_TRACE(s.groups);
-    std::map<std::string, int> kinds;
-    for (std::int32_t ig = s.first; ig <= s.last; ++ig) ++kinds[row(ig).kind];
+    std::map<std::string, int> kinds = fensyn_fixtures::kinds_between(program(), s.first, s.last);
     EXPECT_EQ(kinds["fm"] + kinds["sf"] + kinds["as"], s.routines);
     EXPECT_EQ(kinds["rw"], s.rwd);
     EXPECT_EQ(kinds["st"], s.sets);
@@ -260,15 +260,7 @@ TEST(FensynData, EachCheckRefusesDataThatBreaksIt) {
 
 // --- The files ---
 
-class FensynFiles : public har_test::HarTest {
- protected:
-  void TearDown() override {
-    har_files::reset_for_tests();
-    fio::testing::reset();
-    HarTest::TearDown();
-  }
-  ScratchDir dir;
-};
+class FensynFiles : public fensyn_fixtures::FilesTest {};
 
 // A statement of the wrong kind moves the numbers of every later one: the generator refuses.
 TEST_F(FensynFiles, AMissingStatementShiftsTheNumbersAndIsRefused) {
@@ -310,25 +302,27 @@ TEST_F(FensynFiles, TheTablesOfTheFilesFollowTheStatementTable) {
 }
 
 // The program starts on the files, reads the Command file, the auxiliary files and the data files,
-// runs the formula groups m00001 to m00010 and stops at m00011, which is not built yet.
+// runs the formula groups m00001 to m00019 and stops at m00020, which is not built yet.
 TEST_F(FensynFiles, TheProgramRunsTheFirstTenFormulaGroups) {
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, dir.path()}, out, err), 0) << err.str();
   const test_support::ProgramRun r = test_support::run_program(dir.file("fenmor"), dir.path(), {"-cmf", "syn.cmf"});
-  EXPECT_NE(r.out.find(" (E-Group m00015 not built yet)"), std::string::npos) << r.out;
-  // The first assertion, four of m00012, two each of m00013 and m00014, one of the shares m00015 runs.
-  EXPECT_NE(r.out.find("can check 10 ASSERTIONs"), std::string::npos);
+  EXPECT_NE(r.out.find(" (E-Group m00020 not built yet)"), std::string::npos) << r.out;
+  // The first assertion, four of m00012, two each of m00013 and m00014, two of m00015.
+  EXPECT_NE(r.out.find("can check 11 ASSERTIONs"), std::string::npos);
   EXPECT_NE(r.out.find("(Opened, as header, existing file 'base.har'.)"), std::string::npos);
   EXPECT_NE(r.out.find("Beginning the preliminary pass"), std::string::npos);
-  EXPECT_EQ(r.out.find("(E-", 0), r.out.find(" (E-Group m00015 not built yet)") + 1) << "no earlier error";
+  EXPECT_EQ(r.out.find("(E-", 0), r.out.find(" (E-Group m00020 not built yet)") + 1) << "no earlier error";
   // The groups ran: the echo of the last set formula of m00009, the mapping of m00010.
   EXPECT_NE(r.out.find(" Formula for set 'MREG_NRS'"), std::string::npos);
   EXPECT_NE(r.out.find(" Membership function from "), std::string::npos);
   // The set formulas on the invented data: c00007 = 1 puts every region in MREG and none in GREG;
   // RCOMM is 0 on this pass, so RES_COMM and ACTS_AGRI are empty and NRES_COMM is all of COMM;
-  // c00009 is positive on the first subproduct candidate only.
+  // c00009 is positive on the first subproduct candidate only; VWOU is positive for every
+  // commodity, so Rnwcomm (m00017) is all of set 101.
   const std::pair<const char*, int> sizes[] = {{"GREG", 0},     {"MREG", 3},      {"RES_COMM", 0},
-                                               {"NRES_COMM", 3}, {"ACTS_AGRI", 0}, {"SUBPR_COMM1", 1}};
+                                               {"NRES_COMM", 3}, {"ACTS_AGRI", 0}, {"SUBPR_COMM1", 1},
+                                               {"Rnwcomm", 3}};
   for (const auto& [set, size] : sizes)
     EXPECT_NE(r.out.find(std::string(" Set '") + set + "'\n   [Set has size " + std::to_string(size) + ".]"),
               std::string::npos)

@@ -101,6 +101,8 @@ void Inventor::sets() {
       s.union_of = f->union_of;
       for (std::int32_t u : f->union_of)
         for (const std::string& e : db_.set(u).elements) s.elements.push_back(e);
+    } else if (const std::vector<std::string>* e = third_stretch_elements(r.number)) {
+      s.elements = *e;
     } else {
       s.elements = names("r", 3);
     }
@@ -116,7 +118,9 @@ std::int32_t Inventor::last_set_before(std::int32_t ig, std::int32_t skip, bool 
     const Row& r = p_.rows[static_cast<std::size_t>(g - 1)];
     if (r.kind != "st" || r.number == skip) continue;
     if (!for_element) return r.number;
-    if (fixed_set(r.number) || db_.set(r.number).condition > 0 || element_sets_.count(r.number)) continue;
+    if (fixed_set(r.number) || third_stretch_elements(r.number) || db_.set(r.number).condition > 0 ||
+        element_sets_.count(r.number))
+      continue;
     return r.number;
   }
   return 0;
@@ -362,6 +366,7 @@ Database Inventor::run() {
   reads();
   values();
   second_stretch_values(db_);
+  third_stretch_values(db_);
   return db_;
 }
 
@@ -533,6 +538,7 @@ void check(const Database& db) {
   }
   if (!wreg) refuse(dm.name + " sums to 0 in every region: WREG would be empty");
   check_second_stretch(db);
+  check_third_stretch(db);
 }
 
 }  // namespace fensyn

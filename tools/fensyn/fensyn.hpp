@@ -9,6 +9,7 @@
 // file back.
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -116,9 +117,15 @@ struct Database {
 
 Database invent(const Program& program, const std::vector<StoreCoef>& store);
 
-// The values and checks of the statements from 618 on.
+// The values and checks of the statements from 618 on, and of those from 1057 on.
 void second_stretch_values(Database& db);
 void check_second_stretch(const Database& db);
+void third_stretch_values(Database& db);
+void check_third_stretch(const Database& db);
+// The elements of a set whose elements the groups from m00015 on care about; nullptr for others.
+const std::vector<std::string>* third_stretch_elements(std::int32_t set);
+// Value of real coefficient c at 1-based positions (first index fastest).
+float value(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos);
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.
 void check(const Database& db);

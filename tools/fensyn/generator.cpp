@@ -67,6 +67,11 @@ axgen::Model describe(const Program& p, const Database& db) {
     }
     m.coefs.push_back(d);
   }
+  // The coefficients allocated on post-simulation pass 2 are post-simulation coefficients.
+  for (const Step& st : p.steps)
+    if (st.kind == "alloc")
+      for (std::int32_t c : st.coefs)
+        if (c >= 1 && c <= static_cast<std::int32_t>(m.coefs.size())) m.coefs[static_cast<std::size_t>(c - 1)].postsim = true;
   std::int32_t last_line = 1;
   for (const Row& r : p.rows) {
     axgen::Statement s;

@@ -1,5 +1,6 @@
 // The statement program in its stretches: statements_1.txt (statements 1 to 617) and, where the
-// tree has it, statements_2.txt (618 on), which continues the first; the two are read as one table.
+// tree has them, statements_2.txt (618 on), statements_3.txt and so on, each continuing the one
+// before; they are read as one table.
 #include "tools/fensyn/fensyn.hpp"
 
 #include <filesystem>
@@ -11,9 +12,9 @@ namespace fensyn {
 
 Program read_program_stretches(const std::string& tables) {
   std::string text;
-  for (const char* name : {"statements_1.txt", "statements_2.txt"}) {
-    const std::string path = tables + "/model/formulas/" + name;
-    if (name[11] == '2' && !std::filesystem::exists(path)) break;
+  for (int n = 1;; ++n) {
+    const std::string path = tables + "/model/formulas/statements_" + std::to_string(n) + ".txt";
+    if (n > 1 && !std::filesystem::exists(path)) break;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error("E-Unable to open \"" + path + "\"");
     std::stringstream s;
@@ -31,7 +32,14 @@ namespace {
 
 [[noreturn]] void refuse_2(const std::string& what) { throw Error("E-Synthetic data: " + what); }
 
-// Value of coefficient c at 1-based positions (first index fastest).
+double total(const Database& db, std::int32_t c) {
+  double s = 0.0;
+  for (float v : db.coef(c).reals) s += static_cast<double>(v);
+  return s;
+}
+
+}  // namespace
+
 float value(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
   const CoefData& d = db.coef(c);
   std::size_t at = 0, stride = 1, k = 0;
@@ -41,13 +49,6 @@ float value(const Database& db, std::int32_t c, std::initializer_list<std::int32
   }
   return d.reals.at(at);
 }
-double total(const Database& db, std::int32_t c) {
-  double s = 0.0;
-  for (float v : db.coef(c).reals) s += static_cast<double>(v);
-  return s;
-}
-
-}  // namespace
 
 // The values the groups from m00011 on need beyond the first stretch's: c00116 is tested to be at
 // most 0.

@@ -83,6 +83,10 @@ class Instance : public test_support::RunCapture {
     formula_services::services = frames_test::recording();
   }
   void TearDown() override {
+    if (HasFailure())
+      for (const auto& l : cap.terminal) std::printf("terminal: %s\n", l.c_str());
+    if (HasFailure() && std::getenv("PASS3_CALLS") != nullptr)
+      for (const auto& l : calls) std::printf("call: %s\n", l.c_str());
     run_frame::formula_args().fstpas = false;
     formula_services::services = formula_services::standard();
     tables_reset_for_tests();

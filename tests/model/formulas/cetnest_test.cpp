@@ -62,13 +62,6 @@ class CetNest : public pass3_test::Instance {
   }
   static std::vector<std::int64_t> inputs(std::int32_t n) { return members(Level{n}.inp_set(), Level{n}.inp_in_875()); }
   static std::vector<std::int64_t> subnest(std::int32_t n) { return members(Level{n}.sub_set(), Level{n}.sub_in_872()); }
-  static std::int32_t code_of(std::int32_t ig) {
-    const auto b = std::find(calls.begin(), calls.end(), "mem< " + std::to_string(ig));
-    const auto e = std::find(b, calls.end(), "mem> " + std::to_string(ig));
-    for (auto it = b; it != e; ++it)
-      if (it->rfind("xqier ", 0) == 0) return std::stoi(it->substr(6));
-    return 0;
-  }
 };
 
 using V = std::vector<std::int64_t>;

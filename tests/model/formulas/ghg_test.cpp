@@ -18,14 +18,6 @@ using pass3_test::calls;
 
 class Ghg : public pass3_test::Instance {
  protected:
-  void SetUp() override { Instance::SetUp(); }
-  static std::int32_t code_of(std::int32_t ig) {
-    const auto b = std::find(calls.begin(), calls.end(), "mem< " + std::to_string(ig));
-    const auto e = std::find(b, calls.end(), "mem> " + std::to_string(ig));
-    for (auto it = b; it != e; ++it)
-      if (it->rfind("xqier ", 0) == 0) return std::stoi(it->substr(6));
-    return 0;
-  }
 };
 
 // Over set 96 (one element at set 92's 1 and set 5's 1) and set 90 (one element at set 89's 1 and

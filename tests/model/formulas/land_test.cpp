@@ -33,14 +33,6 @@ class Land : public pass3_test::Instance {
     pass3_groups::block_t_row = &pass3_groups::default_block_t_row;
     Instance::TearDown();
   }
-  // The problem code that statement ig's routine reported, 0 when none.
-  static std::int32_t code_of(std::int32_t ig) {
-    const auto b = std::find(calls.begin(), calls.end(), "mem< " + std::to_string(ig));
-    const auto e = std::find(b, calls.end(), "mem> " + std::to_string(ig));
-    for (auto it = b; it != e; ++it)
-      if (it->rfind("xqier ", 0) == 0) return std::stoi(it->substr(6));
-    return 0;
-  }
 };
 
 // The rows of block T and of the CURASS routines carry the numbers the nest block's services name.

@@ -3,6 +3,7 @@
 // services of each group are those of the groups' descriptions.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -112,6 +113,58 @@ TEST_F(Listings172To182, RangesAndCountsOfTheGroups) {
   EXPECT_EQ((kinds(group_runner::listing(tables[181 - 172]()), f, l)["checkmap"]), 1);
   EXPECT_EQ((kinds(group_runner::listing(tables[181 - 172]()), f, l)["lhsmap"]), 1);
   EXPECT_EQ((kinds(group_runner::listing(tables[177 - 172]()), f, l)["zerodivide"]), 9);
+}
+
+// Every routine of the groups has its row in statements_6.txt (kind, formula number, MRV line, gate)
+// and every statement the listings name has a row of its kind there; the group rows give the ranges.
+TEST_F(Listings172To182, StatementTableAgreesWithTheGroups) {
+  struct Entry {
+    std::string kind, number, line, gate;
+  };
+  std::map<int, Entry> table;
+  std::map<int, std::pair<int, int>> ranges;
+  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/model/formulas/statements_6.txt");
+  for (std::string l; std::getline(in, l);) {
+    if (l.empty() || l[0] == '#') continue;
+    std::istringstream w(l);
+    std::string first;
+    w >> first;
+    if (first == "group") {
+      std::string name;
+      int a = 0, b = 0;
+      w >> name >> a >> b;
+      ranges[std::stoi(name.substr(1))] = {a, b};
+      continue;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(first[0]))) continue;
+    Entry e;
+    std::string name, sets, reads;
+    w >> e.kind >> e.number >> name >> sets >> reads >> e.line >> e.gate;
+    table[std::stoi(first)] = e;
+  }
+  ASSERT_EQ(table.size(), 11034U - 10210U + 1U);
+  const std::map<std::string, std::string> kinds_of{{"rwd", "rw"}, {"set", "st"}, {"subset", "ss"}, {"mapping", "mf"}};
+  for (std::size_t k = 0; k < std::size(tables); ++k) {
+    const auto& g = tables[k]();
+    for (const auto& step : g.steps)
+      for (const auto& r : step.rows) {
+        const Entry& e = table[r.igno];
+        const char* kind = r.kind == formula_frame::Kind::fm ? "fm" : r.kind == formula_frame::Kind::st ? "sf" : "as";
+        EXPECT_EQ(e.kind, kind) << r.igno;
+        EXPECT_EQ(e.number, std::to_string(r.formula)) << r.igno;
+        EXPECT_EQ(e.line, std::to_string(r.mrvline)) << r.igno;
+        EXPECT_EQ(e.gate, step.gated ? "g" : "-") << r.igno;
+      }
+    int first = 0, last = 0;
+    for (const auto& l : group_runner::listing(g)) {
+      std::istringstream w(l);
+      std::string ig, kind;
+      w >> ig >> kind;
+      if (ig != "-" && kinds_of.count(kind) != 0) EXPECT_EQ(table[std::stoi(ig)].kind, kinds_of.at(kind)) << l;
+    }
+    kinds(group_runner::listing(g), first, last);
+    EXPECT_EQ(ranges[g.number], std::make_pair(first, last)) << g.number;
+  }
 }
 
 }  // namespace

@@ -120,6 +120,14 @@ class Instance : public test_support::RunCapture {
       if (s.rfind("xqier ", 0) == 0) return std::stoi(s.substr(6));
     return 0;
   }
+  // The problem code that statement ig's routine reported, 0 when none.
+  static std::int32_t code_of(std::int32_t ig) {
+    const auto b = std::find(calls.begin(), calls.end(), "mem< " + std::to_string(ig));
+    const auto e = std::find(b, calls.end(), "mem> " + std::to_string(ig));
+    for (auto it = b; it != e; ++it)
+      if (it->rfind("xqier ", 0) == 0) return std::stoi(it->substr(6));
+    return 0;
+  }
   bool terminal_has(std::string_view text) const {
     return std::any_of(cap.terminal.begin(), cap.terminal.end(),
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });

@@ -62,6 +62,17 @@ TEST_F(Listings172To182, GroupsMakeTheListedCalls) {
     if (k + 172 == 181) continue;  // the LOOP body: EmissionLoop checks its calls
     listing_check::expect_listing_followed(static_cast<int>(k + 172), tables[k](), args(), calls);
   }
+  // Off the gate: neither the gated routines nor the mappings and mapping checks.
+  args().fstpas = false;
+  for (std::size_t k = 0; k < std::size(tables); ++k) {
+    if (k + 172 == 181) continue;
+    calls.clear();
+    group_runner::run(tables[k](), args());
+    const auto lines = group_runner::listing(tables[k]());
+    EXPECT_EQ(listing_check::listed_calls(calls),
+              listing_check::calls_of(lines, listing_check::Pass{.gate = false, .fstpas = false, .postsim2 = false}))
+        << k + 172;
+  }
 }
 
 // Counts by kind in a listing: routines (fm, st, as) and each statement service.

@@ -164,6 +164,57 @@ TEST_F(EmissionLoop, OutOfRangeElementStopsWithoutWriting) {
   }
 }
 
+// DOMTREG and INTREG need a sum over set 96 strictly above 1 (INTREG also c01071 > 0); DIFF_FILT is 1
+// only where c01069 is exactly 0 and c01072 exactly 1; the gated indicators keep their values off the
+// gate while the set formulas read them.
+TEST_F(EmissionLoop, RegionIndicators) {
+  jqxqcom1::ssz(96) = 2;
+  pass3_test::allocate_pass3();
+  identity(38, 3);
+  place(185, {1, 1});
+  place(183, {1});
+  const float shares[3][2] = {{0.5F, 0.5F}, {1.0F, 0.5F}, {0.0F, 2.0F}};
+  for (int i = 1; i <= 3; ++i) {
+    c01069(1, i) = shares[i - 1][0];
+    c01069(2, i) = shares[i - 1][1];
+    c01072(1, i) = 1.0F;
+  }
+  c01071(2) = 1.0F;
+  c01071(3) = 0.0F;
+  pass3_groups::m00180(args());
+  EXPECT_EQ((std::vector<float>{c01073(1), c01073(2), c01073(3)}), (std::vector<float>{0, 1, 1}));
+  EXPECT_EQ((std::vector<float>{c01078(1), c01078(2), c01078(3)}), (std::vector<float>{0, 1, 0}));
+  EXPECT_EQ((std::vector<float>{c01080(1, 1), c01080(1, 2), c01080(1, 3)}), (std::vector<float>{0, 0, 1}));
+  c01069(1, 1) = 2.0F;
+  args().fstpas = false;
+  pass3_groups::m00180(args());
+  EXPECT_EQ(c01073(1), 0.0F);
+}
+
+// EI over set 96 divides by VDFB + VMFB under the standard form: zero over zero takes the zdzval
+// just assigned (0), a nonzero over zero the ndzval in force; both counted.
+TEST_F(Ghg, EmissionIntensityDefaults) {
+  jqxqcom1::ssz(96) = jqxqcom1::ssz(90) = 1;
+  for (const std::int32_t s : {91, 93, 94, 95, 898}) jqxqcom1::ssz(s) = 0;
+  pass3_test::allocate_pass3();
+  for (const std::int32_t m : {185, 184, 173, 174}) place(m, {1});
+  c01054(1, 1, 1, 1) = 4.0F;
+  c00032(1, 1, 1) = 1.0F;
+  c00033(1, 1, 1) = 1.0F;
+  vqinc1::zdzval = 5.0F;
+  vqinc1::ndzval = 3.0F;
+  pass3_groups::m00179(args());
+  EXPECT_EQ(c01060(1, 1, 1, 1), 2.0F);
+  EXPECT_EQ(c01060(2, 1, 1, 1), 0.0F);  // QGHGX 0 over 2
+  EXPECT_EQ(c01060(1, 1, 1, 2), 0.0F);  // region 2: 0 over 0 takes zdzval 0
+  c01054(1, 1, 1, 2) = 1.0F;
+  calls.clear();
+  pass3_groups::m00179(args());
+  EXPECT_EQ(c01060(1, 1, 1, 2), 3.0F);  // 1 over 0 takes ndzval
+  EXPECT_TRUE(called("jqedz 1 0 1 3 fm"));
+  EXPECT_EQ(c01057(1, 1, 1), 4.0F);  // QGHGX_G
+}
+
 // The tax-rate paths: a zero denominator gives the numerator (ID01), no count; cTPDL elements that no
 // map reaches keep their values and are copied; a region reached by both maps takes the second.
 TEST_F(Ghg, PathsDivideByID01) {

@@ -171,7 +171,9 @@ TEST_F(Listings172To182, StatementTableAgreesWithTheGroups) {
       std::istringstream w(l);
       std::string ig, kind;
       w >> ig >> kind;
-      if (ig != "-" && kinds_of.count(kind) != 0) EXPECT_EQ(table[std::stoi(ig)].kind, kinds_of.at(kind)) << l;
+      if (ig != "-" && kinds_of.count(kind) != 0) {
+        EXPECT_EQ(table[std::stoi(ig)].kind, kinds_of.at(kind)) << l;
+      }
     }
     kinds(group_runner::listing(g), first, last);
     EXPECT_EQ(ranges[g.number], std::make_pair(first, last)) << g.number;

@@ -171,9 +171,10 @@ void cost_share(Call& c) {
   const std::int32_t np = kernel::size(lv.inp_set());
   for (std::int32_t cc = 1; cc <= kernel::size(SET45); ++cc) {
     const std::int64_t r = kernel::map(101, cc);
+    // The same sum for every j of this c, added in position order.
+    const double sum = kernel::sum(lv.inp_set(), [&](std::int32_t k) { return d(va(kernel::map(lv.inp_in_873(), k), r)); });
     for (std::int32_t j = 1; j <= np; ++j) {
       c.guard.at = {j, cc};
-      const double sum = kernel::sum(lv.inp_set(), [&](std::int32_t k) { return d(va(kernel::map(lv.inp_in_873(), k), r)); });
       o(j, cc) = f(c.guard.divide(d(va(kernel::map(lv.inp_in_873(), j), r)), sum, Division::no_nonzero_by_zero, 1));
     }
   }

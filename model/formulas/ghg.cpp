@@ -1,0 +1,602 @@
+// Groups m00178 to m00182: natural resources (bresC, RESELAST and their copies over the pairs of set
+// 895, res_Mreg2), the greenhouse-gas quantities QGHGX, QGHGXD, QGHGXM and their aggregates,
+// emission intensities and abatement curves, emission regions and targets, the LOOP body that
+// accumulates EMIS_SHK, and the quotas, tax rates and tax-rate paths.
+#include <array>
+#include <cmath>
+
+#include "model/formulas/pass3_forms.hpp"
+#include "model/formulas/pass3_groups.hpp"
+#include "model/formulas/set_forms.hpp"
+
+namespace pass3_groups {
+namespace {
+
+using arith::Division;
+using formula_frame::Call;
+using formula_frame::Kind;
+using formula_frame::Row;
+using group_runner::Op;
+using group_runner::Step;
+using pass1_forms::fm;
+using pass1_forms::nest;
+using namespace pass3_forms;
+
+
+kernel::Array<float> qghgx(std::string_view name = "QGHGX") { return coef<4>(1054, {SET86, SET89, SET92, REG}, name); }
+
+// ---- m00178: natural resources ----
+
+// An array over set 2 x set 1 read at (map 138 at c, map 38 at r).
+struct ResourceView {
+  kernel::Array<float> a;
+  float operator()(std::int64_t c, std::int64_t r) const { return a(kernel::map(138, c), kernel::map(38, r)); }
+};
+ResourceView resource(std::int32_t csno, std::string_view name) { return {coef<2>(csno, {SET2, REG}, name)}; }
+
+void s02102(Call& c) {
+  const auto mx = resource(19, "bresC");
+  const auto dm = resource(20, "bresC");
+  const auto o = coef<2>(1043, {SET66, SET20}, "bresC");
+  for (std::int32_t r = 1; r <= kernel::size(SET20); ++r)
+    for (std::int32_t cc = 1; cc <= kernel::size(SET66); ++cc) {
+      const float n = dm(cc, r);
+      const double q = c.guard.divide(d(n), d(mx(cc, r)), Division::standard, 1);
+      const double v = arith::is_zero(d(n)) ? q + 1.0 : q;
+      o(cc, r) = arith::lt(v, 1.0) ? f(v) : 1.0F;
+    }
+}
+void s02103(Call&) { zero_fill<2>(1045, {SET66, SET20}, "RPEL0"); }
+void s02104(Call& c) {
+  const auto b = coef<2>(1043, {SET66, SET20}, "RESELAST");
+  const auto k = resource(1044, "RESELAST");
+  const auto floor = coef<2>(1045, {SET66, SET20}, "RESELAST");
+  const auto o = coef<2>(1046, {SET66, SET20}, "RESELAST");
+  for (std::int32_t r = 1; r <= kernel::size(SET20); ++r)
+    for (std::int32_t cc = 1; cc <= kernel::size(SET66); ++cc) {
+      const double e = (c.guard.divide(1.0, d(b(cc, r)), Division::standard, 1) - 1.0) * d(k(cc, r));
+      const double m = arith::gt(d(floor(cc, r)), e) || std::isnan(e) ? d(floor(cc, r)) : e;
+      o(cc, r) = arith::lt(m, 500.0) ? f(m) : 500.0F;
+    }
+}
+// out(k) = x at the pair k's components (c01047(k), c01048(k)).
+template <typename F>
+void over_pairs(F&& fn) {
+  const auto pc = int_coef(1047, SET895, "c01047");
+  const auto pr = int_coef(1048, SET895, "c01048");
+  for (std::int32_t k = 1; k <= kernel::size(SET895); ++k) fn(k, pc(k), pr(k));
+}
+void s02105(Call&) {
+  const auto e = coef<2>(1046, {SET66, SET20}, "RESELAST2");
+  const auto o = coef(1049, {SET895}, "RESELAST2");
+  over_pairs([&](std::int32_t k, std::int32_t c, std::int32_t r) { o(k) = e(c, r); });
+}
+void pair_copy(std::int32_t from, std::int32_t to, std::string_view name) {
+  const auto x = resource(from, name);
+  const auto o = coef(to, {SET895}, name);
+  over_pairs([&](std::int32_t k, std::int32_t c, std::int32_t r) { o(k) = x(c, r); });
+}
+void s02106(Call&) { pair_copy(174, 1050, "DSSHRTUP"); }
+void s02107(Call&) {
+  const auto x = coef<3>(176, {SET2, REG, REG}, "XSSHRTUP");
+  const auto o = coef<2>(1051, {SET895, REG}, "XSSHRTUP");
+  for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
+    over_pairs([&](std::int32_t k, std::int32_t c, std::int32_t r) {
+      o(k, s) = x(kernel::map(138, c), kernel::map(38, r), s);
+    });
+}
+void s02108(Call&) { pair_copy(20, 1052, "ResDemTup"); }
+void s02109(Call& c) {
+  const auto x = coef(1052, {SET895}, "ResDemTup");
+  c.members([&](std::int32_t k) { return arith::gt(x(k), 0.0F); });
+}
+
+// ---- the greenhouse-gas family ----
+
+enum class Ghg : std::uint8_t { if_positive_sum, copy, share_if_v1, copy_qghgx, rest_if_v2, rest };
+struct GhgRow {
+  std::int32_t formula;
+  GhgRange range;
+  std::int32_t v1, v2;  // the value pair of U (0: none)
+  Ghg kind;
+};
+constexpr GhgRange over96{SET96, 185, SET90, 173}, over93{SET93, 179, SET90, 173}, over94{SET94, 180, SET90, 173},
+    over96_91{SET96, 185, SET91, 178};
+constexpr GhgRow ghg_rows[] = {
+    {2110, over96, 32, 33, Ghg::if_positive_sum}, {2111, over93, 45, 47, Ghg::if_positive_sum},
+    {2112, over94, 41, 42, Ghg::if_positive_sum}, {2113, over96_91, 0, 0, Ghg::copy},
+    {2114, over96, 32, 33, Ghg::share_if_v1},     {2115, over93, 45, 47, Ghg::share_if_v1},
+    {2116, over94, 41, 42, Ghg::share_if_v1},     {2117, over96_91, 0, 0, Ghg::copy_qghgx},
+    {2118, over96, 0, 33, Ghg::rest_if_v2},       {2119, over93, 0, 47, Ghg::rest_if_v2},
+    {2120, over94, 0, 42, Ghg::rest_if_v2},       {2121, over96_91, 0, 0, Ghg::rest},
+};
+
+// A value of the pair of U at (map 174 at i, [map 184 at j,] r): over set 96 the arrays have set 5.
+struct PairValue {
+  bool by_activity = false;
+  kernel::Array<float> a;
+  float operator()(std::int32_t i, std::int32_t j, std::int32_t r) const {
+    return by_activity ? a(kernel::map(174, i), kernel::map(184, j), r) : a(kernel::map(174, i), r);
+  }
+};
+PairValue pair_value(std::int32_t csno, std::int32_t u) {
+  if (csno == 0) return {};
+  if (u == SET96) return {true, coef<3>(csno, {SET2, SET5, REG}, "QGHGX")};
+  return {false, coef<2>(csno, {SET2, REG}, "QGHGX")};
+}
+
+void ghg_member(Call& c) {
+  const GhgRow& g = *set_forms::find<GhgRow>(ghg_rows, c.row.formula);
+  const auto v1 = pair_value(g.v1, g.range.u), v2 = pair_value(g.v2, g.range.u);
+  const auto dq = coef<4>(1053, {SET86, SET89, SET92, REG}, "DQGHGX");
+  const auto q = qghgx();
+  const auto qd = coef<4>(1055, {SET86, SET89, SET92, REG}, "QGHGXD");
+  const auto qm = coef<4>(1056, {SET86, SET89, SET92, REG}, "QGHGXM");
+  over_ghg(c, g.range, [&](std::int32_t k, std::int64_t p, std::int64_t n, std::int32_t r, std::int32_t i, std::int32_t j) {
+    switch (g.kind) {
+      case Ghg::if_positive_sum: q(k, p, n, r) = arith::gt(v1(i, j, r) + v2(i, j, r), 0.0F) ? dq(k, p, n, r) : 0.0F; break;
+      case Ghg::copy: q(k, p, n, r) = dq(k, p, n, r); break;
+      case Ghg::share_if_v1: {
+        const float a = v1(i, j, r);
+        if (!arith::gt(a, 0.0F)) {
+          qd(k, p, n, r) = 0.0F;
+          break;
+        }
+        const float num = q(k, p, n, r) * a, den = a + v2(i, j, r);
+        qd(k, p, n, r) = f(c.guard.divide(d(num), d(den), Division::no_zero_by_zero, 1));
+        break;
+      }
+      case Ghg::copy_qghgx: qd(k, p, n, r) = q(k, p, n, r); break;
+      case Ghg::rest_if_v2: qm(k, p, n, r) = arith::gt(v2(i, j, r), 0.0F) ? q(k, p, n, r) - qd(k, p, n, r) : 0.0F; break;
+      case Ghg::rest: qm(k, p, n, r) = q(k, p, n, r) - qd(k, p, n, r); break;
+    }
+  });
+}
+
+constexpr Row ghg_row(std::int32_t formula, std::int32_t igno, std::int32_t line, std::string_view name, bool divides,
+                      std::int32_t u = 0) {
+  return fm(formula, igno, line, name, &ghg_member, divides,
+            divides ? nest({{"g", SET86, 0}, {"i", SET90, 0}, {"j", u, 0}, {"r", REG, 0}}) : kernel::Nest{});
+}
+
+const Row resources_1[] = {fm(2102, 10690, 22415, "bresC", &s02102, true)};
+const Row resources_2[] = {fm(2103, 10698, 22439, "RPEL0", &s02103), fm(2104, 10700, 22444, "RESELAST", &s02104, true)};
+const Row resources_3[] = {
+    fm(2105, 10705, 22455, "RESELAST2", &s02105), fm(2106, 10711, 22473, "DSSHRTUP", &s02106),
+    fm(2107, 10715, 22485, "XSSHRTUP", &s02107), fm(2108, 10719, 22497, "ResDemTup", &s02108)};
+const Row res_mreg2 = set_row(2109, 10721, 22500, "res_Mreg2", &s02109, 3419, SET895);
+const Row quantities[] = {
+    ghg_row(2110, 10746, 22608, "QGHGX", false),          ghg_row(2111, 10747, 22610, "QGHGX", false),
+    ghg_row(2112, 10748, 22612, "QGHGX", false),          ghg_row(2113, 10749, 22614, "QGHGX", false),
+    ghg_row(2114, 10753, 22625, "QGHGXD", true, SET96),   ghg_row(2115, 10754, 22628, "QGHGXD", true, SET93),
+    ghg_row(2116, 10755, 22631, "QGHGXD", true, SET94),   ghg_row(2117, 10756, 22634, "QGHGXD", false),
+    ghg_row(2118, 10758, 22639, "QGHGXM", false),         ghg_row(2119, 10759, 22641, "QGHGXM", false),
+    ghg_row(2120, 10760, 22643, "QGHGXM", false),
+};
+
+const Step steps78[] = {
+    group_runner::statements(Op::subset, 10683, 10684),
+    group_runner::statements(Op::rwd, 10686),
+    group_runner::zero_divide(true, 1.0F, true, 1.0F),
+    group_runner::formulas(resources_1),
+    group_runner::statements(Op::rwd, 10694),
+    group_runner::formulas(resources_2),
+    group_runner::statements(Op::set, 10701),
+    group_runner::coefficients(Op::projection, 1047, 1048),
+    group_runner::coefficients(Op::check_map, 1047, 1048, true),
+    group_runner::formulas(resources_3),
+    group_runner::set_formula(one(res_mreg2)),
+    group_runner::statements(Op::set, 10723),
+    group_runner::statements(Op::subset, 10724),
+    group_runner::statements(Op::rwd, 10729),
+    group_runner::statements(Op::rwd, 10731, 10732),
+    group_runner::statements(Op::rwd, 10744),
+    group_runner::formulas(quantities, true),
+};
+const group_runner::Group group78{178, steps78};
+
+// ---- m00179: aggregates, emission intensities, abatement curves ----
+
+// out(k, m, r) = SUM(g, set 86: x(g, k, m, r)).
+void over_gases(std::int32_t from, std::int32_t to, std::string_view name) {
+  const auto x = coef<4>(from, {SET86, SET89, SET92, REG}, name);
+  const auto o = coef<3>(to, {SET89, SET92, REG}, name);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t m = 1; m <= kernel::size(SET92); ++m)
+      for (std::int32_t k = 1; k <= kernel::size(SET89); ++k)
+        o(k, m, r) = f(kernel::sum(SET86, [&](std::int32_t g) { return d(x(g, k, m, r)); }));
+}
+void s02122(Call&) { over_gases(1054, 1057, "QGHGX_G"); }
+void s02123(Call&) { over_gases(1055, 1058, "QGHGXD_G"); }
+void s02124(Call&) { over_gases(1056, 1059, "QGHGXM_G"); }
+
+kernel::Array<float> ei() { return coef<4>(1060, {SET86, SET89, SET92, REG}, "EI"); }
+// EI = QGHGX / (V1 + V2), the base added in single precision; form 1.
+void ei_by_pair(Call& c, const GhgRange& rg, std::int32_t c1, std::int32_t c2) {
+  const auto v1 = pair_value(c1, rg.u), v2 = pair_value(c2, rg.u);
+  const auto q = qghgx("EI");
+  const auto o = ei();
+  over_ghg(c, rg, [&](std::int32_t g, std::int64_t p, std::int64_t n, std::int32_t r, std::int32_t i, std::int32_t j) {
+    o(g, p, n, r) = f(c.guard.divide(d(q(g, p, n, r)), d(v1(i, j, r) + v2(i, j, r)), Division::standard, 1));
+  });
+}
+void s02125(Call& c) { ei_by_pair(c, over96, 32, 33); }
+void s02126(Call& c) {
+  const auto make = coef<3>(40, {SET2, SET5, REG}, "EI");
+  const auto q = qghgx("EI");
+  const auto o = ei();
+  over_ghg(c, over96_91, [&](std::int32_t g, std::int64_t p, std::int64_t n, std::int32_t r, std::int32_t, std::int32_t j) {
+    const std::int64_t a = kernel::map(184, j);
+    const double den = kernel::sum(SET2, [&](std::int32_t cc) { return d(make(cc, a, r)); });
+    o(g, p, n, r) = f(c.guard.divide(d(q(g, p, n, r)), den, Division::standard, 1));
+  });
+}
+void s02127(Call& c) { ei_by_pair(c, over93, 45, 47); }
+void s02128(Call& c) { ei_by_pair(c, over94, 41, 42); }
+void s02129(Call& c) {
+  const auto o = ei();
+  over_ghg(c, {SET95, 183, SET91, 178},
+           [&](std::int32_t g, std::int64_t p, std::int64_t n, std::int32_t r, std::int32_t, std::int32_t) { o(g, p, n, r) = 0.0F; });
+}
+void s02130(Call&) { zero_fill<4>(1061, {SET86, SET89, SET92, REG}, "DUM"); }
+void s02131(Call& c) {
+  const auto x = coef<3>(1063, {SET86, SET92, REG}, "MACSECT");
+  c.members([&](std::int32_t j) {
+    const std::int64_t n = kernel::map(185, j);
+    const double s = kernel::sum(REG, [&](std::int32_t r) {
+      return kernel::sum(SET86, [&](std::int32_t g) { return d(x(g, n, r)); });
+    });
+    return arith::gt(s, 0.0);
+  });
+}
+void s02132(Call&) { zero_fill<4>(1064, {SET86, SET89, SET898, REG}, "CEMAC"); }
+void s02133(Call&) { zero_fill<4>(1065, {SET86, SET89, SET898, REG}, "MACCtax"); }
+void s02134(Call&) { zero_fill<2>(1066, {SET898, REG}, "MACC"); }
+void s02135(Call&) {
+  const auto q = qghgx("intercept");
+  const auto share = coef<3>(1062, {SET86, SET92, REG}, "intercept");
+  const auto o = coef<4>(1067, {SET86, SET89, SET898, REG}, "intercept");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t qq = 1; qq <= kernel::size(SET898); ++qq) {
+      const std::int64_t n = kernel::map(3423, qq);
+      for (std::int32_t k = 1; k <= kernel::size(SET89); ++k)
+        for (std::int32_t g = 1; g <= kernel::size(SET86); ++g) o(g, k, qq, r) = (share(g, n, r) * 0.01F) * q(g, k, n, r);
+    }
+}
+
+const Row aggregates[] = {
+    fm(2121, 10761, 22645, "QGHGXM", &ghg_member), fm(2122, 10768, 22669, "QGHGX_G", &s02122),
+    fm(2123, 10770, 22674, "QGHGXD_G", &s02123), fm(2124, 10772, 22679, "QGHGXM_G", &s02124)};
+const Row intensities[] = {
+    fm(2125, 10793, 22808, "EI", &s02125, true), fm(2126, 10794, 22812, "EI", &s02126, true),
+    fm(2127, 10795, 22816, "EI", &s02127, true), fm(2128, 10796, 22820, "EI", &s02128, true),
+    fm(2129, 10797, 22824, "EI", &s02129),       fm(2130, 10800, 22832, "DUM", &s02130)};
+const Row macsect = set_row(2131, 10809, 22865, "MACSECT", &s02131, 3421, SET96);
+const Row abatement[] = {
+    fm(2132, 10832, 22894, "CEMAC", &s02132), fm(2133, 10836, 22908, "MACCtax", &s02133),
+    fm(2134, 10840, 22918, "MACC", &s02134), fm(2135, 10842, 22923, "intercept", &s02135)};
+
+const Step steps79[] = {
+    group_runner::formulas(aggregates, true),
+    group_runner::zero_divide(true, 0.0F, false, 0.0F),
+    group_runner::formulas(intensities, true),
+    group_runner::statements(Op::rwd, 10803),
+    group_runner::statements(Op::rwd, 10805),
+    group_runner::set_formula(one(macsect)),
+    group_runner::statements(Op::subset, 10811, 10812),
+    group_runner::statements(Op::set, 10813),
+    group_runner::statements(Op::subset, 10814),
+    group_runner::statements(Op::set, 10815),
+    group_runner::statements(Op::subset, 10816, 10820),
+    group_runner::statements(Op::set, 10821),
+    group_runner::statements(Op::subset, 10822, 10826),
+    group_runner::formulas(abatement, true),
+};
+const group_runner::Group group79{179, steps79};
+
+// ---- m00180 and m00181: emission regions, targets and shocks ----
+
+// SUM(k, set 89: SUM(d, set 86: c01068(d, n, i) * QGHGX(d, k, n, map 38 at i))): region i's weighted
+// quantity at position n of set 92.
+struct Weighted {
+  kernel::Array<float> w = coef<3>(1068, {SET86, SET92, SET20}, "c01068");
+  kernel::Array<float> q = qghgx();
+  double at(std::int64_t n, std::int32_t i) const {
+    const std::int64_t r = kernel::map(38, i);
+    return kernel::sum(SET89, [&](std::int32_t k) {
+      return kernel::sum(SET86, [&](std::int32_t g) { return d(w(g, n, i) * q(g, k, n, r)); });
+    });
+  }
+  double total(std::int32_t i) const {
+    return kernel::sum(SET92, [&](std::int32_t m) { return at(m, i); });
+  }
+};
+
+// 1 when SUM(j, set 96: c01069(j, i)) > 1 [and extra(i) > 0].
+bool above_one(const kernel::Array<float>& x, std::int32_t i) {
+  return arith::gt(kernel::sum(SET96, [&](std::int32_t j) { return d(x(j, i)); }), 1.0);
+}
+void s02136(Call&) {
+  const auto x = coef<2>(1069, {SET96, SET20}, "DOMTREG");
+  const auto o = coef(1073, {SET20}, "DOMTREG");
+  for (std::int32_t i = 1; i <= kernel::size(SET20); ++i) o(i) = above_one(x, i) ? 1.0F : 0.0F;
+}
+// A region of set 20 is a member when the indicator is above 0.
+void positive_region(Call& c) {
+  const auto x = coef(c.row.formula == 2137 ? 1073 : 1078, {SET20}, c.row.name);
+  c.members([&](std::int32_t i) { return arith::gt(x(i), 0.0F); });
+}
+// out(j, i) = the weighted quantity at map mu at j, for j in set u.
+void target(std::int32_t out, std::int32_t u, std::int32_t mu, std::string_view name) {
+  const Weighted wq;
+  const auto o = coef<2>(out, {u, SET20}, name);
+  for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
+    for (std::int32_t j = 1; j <= kernel::size(u); ++j) o(j, i) = f(wq.at(kernel::map(mu, j), i));
+}
+void s02138(Call&) { target(1074, SET96, 185, "EMISSR_T"); }
+void s02139(Call&) { target(1075, SET95, 183, "EMISCR_T"); }
+void s02140(Call&) {
+  const Weighted wq;
+  const auto o = coef(1076, {SET20}, "EMISREG_T");
+  for (std::int32_t i = 1; i <= kernel::size(SET20); ++i) o(i) = f(wq.total(i));
+}
+// SUM(j, set 96: a(j, p) * b(j, p)) + SUM(j, set 95: c(j, p) * e(j, p)), the sums separate.
+double two_sums(const std::array<kernel::Array<float>, 4>& x, std::int64_t p, std::int64_t q96, std::int64_t q95) {
+  const double s96 = kernel::sum(SET96, [&](std::int32_t j) { return d(x[0](j, p) * x[1](j, q96)); });
+  const double s95 = kernel::sum(SET95, [&](std::int32_t j) { return d(x[2](j, p) * x[3](j, q95)); });
+  return s96 + s95;
+}
+void s02141(Call&) {
+  const std::array<kernel::Array<float>, 4> x{
+      coef<2>(1069, {SET96, SET20}, "EMISR_T"), coef<2>(1074, {SET96, SET20}, "EMISR_T"),
+      coef<2>(1070, {SET95, SET20}, "EMISR_T"), coef<2>(1075, {SET95, SET20}, "EMISR_T")};
+  const auto o = coef(1077, {SET902}, "EMISR_T");
+  for (std::int32_t q = 1; q <= kernel::size(SET902); ++q) {
+    const std::int64_t p = kernel::map(3435, q);
+    o(q) = f(two_sums(x, p, p, p));
+  }
+}
+void s02142(Call&) {
+  const auto x = coef<2>(1069, {SET96, SET20}, "INTREG");
+  const auto y = coef(1071, {SET20}, "INTREG");
+  const auto o = coef(1078, {SET20}, "INTREG");
+  for (std::int32_t i = 1; i <= kernel::size(SET20); ++i) o(i) = above_one(x, i) && arith::gt(y(i), 0.0F) ? 1.0F : 0.0F;
+}
+void s02144(Call&) {
+  const auto x = coef(1076, {SET20}, "EMISETR_T");
+  scalar(1079, "EMISETR_T") = f(kernel::sum(SET904, [&](std::int32_t q) { return d(x(kernel::map(3439, q))); }));
+}
+void s02145(Call&) {
+  const auto a = coef<2>(1069, {SET96, SET20}, "DIFF_FILT");
+  const auto b = coef<2>(1072, {SET96, SET20}, "DIFF_FILT");
+  const auto o = coef<2>(1080, {SET96, SET20}, "DIFF_FILT");
+  for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
+    for (std::int32_t j = 1; j <= kernel::size(SET96); ++j)
+      o(j, i) = arith::eq(a(j, i), 0.0F) && arith::eq(b(j, i), 1.0F) ? 1.0F : 0.0F;
+}
+void s02146(Call&) { zero_fill<1>(1082, {SET906}, "EMIS_SHK"); }
+// EMIS_SHK(c01081(i)) += region i's weighted quantity, i the loop position. Both the position and
+// the element it maps to are checked: a value of c01081 outside set 906 stops the run with an
+// E- text on the passes where the mapping check does not run, instead of writing past the array.
+void s02147(Call& c) {
+  const std::int32_t i = c.loop->indexvalue;
+  const auto map = int_coef(1081, SET20, "c01081");
+  const auto o = coef(1082, {SET906}, "EMIS_SHK");
+  const Weighted wq;
+  const std::int32_t e = map(i);
+  const double add = wq.total(i);
+  float& x = o(e);
+  x = f(d(x) + add);
+}
+
+const Row domtreg[] = {fm(2136, 10857, 23017, "DOMTREG", &s02136)};
+const Row ghg_reg_dom = set_row(2137, 10859, 23022, "GHG_REG_DOM", &positive_region, 3435, SET20);
+const Row targets[] = {fm(2138, 10867, 23036, "EMISSR_T", &s02138), fm(2139, 10871, 23052, "EMISCR_T", &s02139),
+                       fm(2140, 10879, 23082, "EMISREG_T", &s02140), fm(2141, 10885, 23109, "EMISR_T", &s02141)};
+const Row intreg[] = {fm(2142, 10890, 23131, "INTREG", &s02142)};
+const Row ghg_reg_int = set_row(2143, 10892, 23134, "GHG_REG_INT", &positive_region, 3439, SET20);
+const Row emisetr[] = {fm(2144, 10900, 23144, "EMISETR_T", &s02144)};
+const Row diff_filt[] = {fm(2145, 10905, 23170, "DIFF_FILT", &s02145)};
+const Row emis_shk[] = {fm(2146, 10911, 23192, "EMIS_SHK", &s02146)};
+const Row emis_shk_add[] = {fm(2147, 10913, 23194, "EMIS_SHK", &s02147)};
+
+const Step steps80[] = {
+    group_runner::statements(Op::rwd, 10851, 10855),
+    group_runner::formulas(domtreg, true),
+    group_runner::set_formula(one(ghg_reg_dom)),
+    group_runner::statements(Op::subset, 10861),
+    group_runner::statements(Op::set, 10862),
+    group_runner::statements(Op::subset, 10863, 10864),
+    group_runner::formulas(targets),
+    group_runner::formulas(intreg, true),
+    group_runner::set_formula(one(ghg_reg_int)),
+    group_runner::statements(Op::subset, 10894),
+    group_runner::statements(Op::set, 10895),
+    group_runner::statements(Op::subset, 10896, 10897),
+    group_runner::formulas(emisetr),
+    group_runner::formulas(diff_filt, true),
+    group_runner::statements(Op::set, 10906),
+    group_runner::statements(Op::rwd, 10908),
+    group_runner::formulas(emis_shk),
+};
+const group_runner::Group group80{180, steps80};
+
+const Step steps81[] = {
+    group_runner::coefficients(Op::check_map, 1081, 1081, true),
+    group_runner::statements(Op::lhs_map, 10913),
+    group_runner::formulas(emis_shk_add),
+};
+const group_runner::Group group81{181, steps81};
+
+// ---- m00182: emission aggregates, quotas, tax rates and tax-rate paths ----
+
+struct Emissions {
+  kernel::Array<float> q = qghgx();
+  kernel::Array<float> w = coef<3>(1068, {SET86, SET92, SET20}, "c01068");
+  // QGHGX(d, k, m, map 38 at i) and (1 - c01068(d, m, i)).
+  float quantity(std::int32_t g, std::int32_t k, std::int64_t m, std::int32_t i) const { return q(g, k, m, kernel::map(38, i)); }
+  float kept(std::int32_t g, std::int64_t m, std::int32_t i) const { return 1.0F - w(g, m, i); }
+};
+void s02148(Call&) {
+  const Emissions e;
+  const auto df = coef<2>(1080, {SET96, SET20}, "EMIS_DF");
+  const auto o = coef<2>(1083, {SET86, SET20}, "EMIS_DF");
+  for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
+    for (std::int32_t g = 1; g <= kernel::size(SET86); ++g)
+      o(g, i) = f(kernel::sum(SET96, [&](std::int32_t j) {
+        const std::int64_t p = kernel::map(185, j);
+        const float factor = e.kept(g, p, i) * df(j, i);
+        return kernel::sum(SET89, [&](std::int32_t k) { return d(e.quantity(g, k, p, i) * factor); });
+      }));
+}
+void s02149(Call&) {
+  const Emissions e;
+  const auto o = coef<4>(1084, {SET86, SET89, SET92, SET20}, "EMIS_G1");
+  for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
+    for (std::int32_t m = 1; m <= kernel::size(SET92); ++m)
+      for (std::int32_t k = 1; k <= kernel::size(SET89); ++k)
+        for (std::int32_t g = 1; g <= kernel::size(SET86); ++g) o(g, k, m, i) = e.quantity(g, k, m, i) * e.kept(g, m, i);
+}
+void s02150(Call&) {
+  const Emissions e;
+  const auto o = coef<3>(1085, {SET86, SET92, SET20}, "EMIS_G2");
+  for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
+    for (std::int32_t m = 1; m <= kernel::size(SET92); ++m)
+      for (std::int32_t g = 1; g <= kernel::size(SET86); ++g)
+        o(g, m, i) = f(kernel::sum(SET89, [&](std::int32_t k) { return d(e.quantity(g, k, m, i) * e.kept(g, m, i)); }));
+}
+void s02151(Call&) {
+  const Emissions e;
+  const auto o = coef(1086, {SET20}, "EMIS_G3");
+  for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
+    o(i) = f(kernel::sum(SET92, [&](std::int32_t m) {
+      return kernel::sum(SET89, [&](std::int32_t k) {
+        return kernel::sum(SET86, [&](std::int32_t g) { return d(e.kept(g, m, i) * e.quantity(g, k, m, i)); });
+      });
+    }));
+}
+void s02152(Call&) { zero_fill<4>(1087, {SET86, SET89, SET92, SET20}, "GTAXRATE1"); }
+void s02153(Call&) {}
+// out(j, q) = x(j, map at q) for j in set u, q in set big.
+void quota(std::int32_t from, std::int32_t to, std::int32_t u, std::string_view name) {
+  const auto x = coef<2>(from, {u, SET20}, name);
+  const auto o = coef<2>(to, {u, SET902}, name);
+  for (std::int32_t q = 1; q <= kernel::size(SET902); ++q)
+    for (std::int32_t j = 1; j <= kernel::size(u); ++j) o(j, q) = x(j, kernel::map(3435, q));
+}
+void s02154(Call&) { quota(1074, 1089, SET96, "EMISSQ"); }
+void s02155(Call&) { quota(1075, 1090, SET95, "EMISCQ"); }
+void s02156(Call&) {
+  const std::array<kernel::Array<float>, 4> x{
+      coef<2>(1069, {SET96, SET20}, "EMISSCQ_T"), coef<2>(1089, {SET96, SET902}, "EMISSCQ_T"),
+      coef<2>(1070, {SET95, SET20}, "EMISSCQ_T"), coef<2>(1090, {SET95, SET902}, "EMISSCQ_T")};
+  const auto o = coef(1091, {SET902}, "EMISSCQ_T");
+  for (std::int32_t q = 1; q <= kernel::size(SET902); ++q) o(q) = f(two_sums(x, kernel::map(3435, q), q, q));
+}
+void s02157(Call&) {
+  const auto x = coef(1076, {SET20}, "EMISRQ");
+  const auto o = coef(1092, {SET904}, "EMISRQ");
+  for (std::int32_t q = 1; q <= kernel::size(SET904); ++q) o(q) = x(kernel::map(3439, q));
+}
+void s02158(Call&) {
+  const auto w = coef(1071, {SET20}, "EMISRQ_T");
+  const auto x = coef(1092, {SET904}, "EMISRQ_T");
+  scalar(1093, "EMISRQ_T") =
+      f(kernel::sum(SET904, [&](std::int32_t q) { return d(w(kernel::map(3439, q)) * x(q)); }));
+}
+void s02159(Call&) { zero_fill<4>(1095, {SET86, SET89, SET92, REG}, "ETAXRATE"); }
+void s02160(Call&) { zero_fill<3>(1096, {SET89, SET92, REG}, "GHGTAXREVD"); }
+void s02161(Call&) { zero_fill<3>(1097, {SET89, SET92, REG}, "GHGTAXREVM"); }
+void s02162(Call&) { zero_fill<2>(1099, {SET96, REG}, "SUBSIDY"); }
+
+// The tax-rate paths: X = N / ID01(B) under form 3 (the ID01 never gives a zero divisor), over
+// set 2 x set 5 x set 1 (shape A) or set 2 x the elements of set 1 that a subset reaches (shape C).
+void path_a(Call& c, std::int32_t out, std::int32_t num, std::int32_t den) {
+  const auto n = coef<3>(num, {SET2, SET5, REG}, c.row.name);
+  const auto b = coef<3>(den, {SET2, SET5, REG}, c.row.name);
+  const auto o = coef<3>(out, {SET2, SET5, REG}, c.row.name);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
+      for (std::int32_t cc = 1; cc <= kernel::size(SET2); ++cc)
+        o(cc, a, r) = f(c.guard.divide(d(n(cc, a, r)), arith::id01(d(b(cc, a, r))), Division::no_zero_by_zero, 1));
+}
+void path_c(Call& c, std::int32_t out, std::int32_t num, std::int32_t den, std::int32_t s, std::int32_t map) {
+  const auto n = coef<2>(num, {SET2, REG}, c.row.name);
+  const auto b = coef<2>(den, {SET2, REG}, c.row.name);
+  const auto o = coef<2>(out, {SET2, REG}, c.row.name);
+  for (std::int32_t r = 1; r <= kernel::size(s); ++r) {
+    const std::int64_t p = kernel::map(map, r);
+    for (std::int32_t cc = 1; cc <= kernel::size(SET2); ++cc)
+      o(cc, p) = f(c.guard.divide(d(n(cc, p)), arith::id01(d(b(cc, p))), Division::no_zero_by_zero, 1));
+  }
+}
+template <std::size_t R>
+void copy(std::int32_t from, std::int32_t to, const Sets& sets, std::string_view name) {
+  const auto x = coef<R>(from, sets, name);
+  const auto o = coef<R>(to, sets, name);
+  std::int64_t n = 1;
+  for (const auto s : sets)
+    if (s != 0) n *= kernel::size(s);
+  for (std::int64_t k = 0; k < n; ++k) o.data()[k] = x.data()[k];
+}
+void s02163(Call& c) { path_a(c, 1101, 34, 32); }
+void s02164(Call&) { copy<3>(1101, 1102, {SET2, SET5, REG}, "TFD_L"); }
+void s02165(Call& c) { path_a(c, 1103, 35, 33); }
+void s02166(Call&) { copy<3>(1103, 1104, {SET2, SET5, REG}, "TFM_L"); }
+void s02167(Call& c) { path_c(c, 1105, 50, 45, 104, 205); }
+void s02168(Call& c) { path_c(c, 1105, 50, 46, 103, 202); }
+void s02169(Call&) { copy<2>(1105, 1106, {SET2, REG}, "TPD_L"); }
+
+const Row emission_totals[] = {
+    fm(2148, 10918, 23216, "EMIS_DF", &s02148), fm(2149, 10922, 23238, "EMIS_G1", &s02149),
+    fm(2150, 10926, 23254, "EMIS_G2", &s02150), fm(2151, 10930, 23270, "EMIS_G3", &s02151)};
+const Row gtaxrate1[] = {fm(2152, 10943, 23332, "GTAXRATE1", &s02152)};
+const Row gtaxrate[] = {fm(2153, 10948, 23347, "GTAXRATE", &s02153)};
+const Row quotas[] = {fm(2154, 10954, 23406, "EMISSQ", &s02154), fm(2155, 10958, 23418, "EMISCQ", &s02155),
+                      fm(2156, 10962, 23427, "EMISSCQ_T", &s02156), fm(2157, 10968, 23460, "EMISRQ", &s02157),
+                      fm(2158, 10971, 23468, "EMISRQ_T", &s02158)};
+const Row etaxrate[] = {fm(2159, 10989, 23566, "ETAXRATE", &s02159)};
+const Row revenues[] = {fm(2160, 10998, 23593, "GHGTAXREVD", &s02160), fm(2161, 11001, 23597, "GHGTAXREVM", &s02161),
+                        fm(2162, 11008, 23619, "SUBSIDY", &s02162)};
+const Row ctfdl[] = {fm(2163, 11015, 23652, "cTFDL", &s02163, true)};
+const Row tfd_l[] = {fm(2164, 11019, 23660, "TFD_L", &s02164), fm(2165, 11022, 23680, "cTFML", &s02165, true)};
+const Row tfm_l[] = {fm(2166, 11026, 23688, "TFM_L", &s02166), fm(2167, 11029, 23710, "cTPDL", &s02167, true),
+                     fm(2168, 11030, 23712, "cTPDL", &s02168, true)};
+const Row tpd_l[] = {fm(2169, 11034, 23720, "TPD_L", &s02169)};
+
+const Step steps82[] = {
+    group_runner::formulas(emission_totals),
+    group_runner::formulas(gtaxrate1, true),
+    group_runner::statements(Op::rwd, 10944),
+    group_runner::statements(Op::rwd, 10947),
+    group_runner::formulas(gtaxrate, true),
+    group_runner::formulas(quotas, true),
+    group_runner::statements(Op::rwd, 10977),
+    group_runner::formulas(etaxrate, true),
+    group_runner::statements(Op::rwd, 10990),
+    group_runner::formulas(revenues, true),
+    group_runner::statements(Op::mapping, 11011),
+    group_runner::formulas(ctfdl, true),
+    group_runner::statements(Op::rwd, 11016),
+    group_runner::formulas(tfd_l, true),
+    group_runner::statements(Op::rwd, 11023),
+    group_runner::formulas(tfm_l, true),
+    group_runner::statements(Op::rwd, 11031),
+    group_runner::formulas(tpd_l, true),
+};
+const group_runner::Group group82{182, steps82};
+
+}  // namespace
+
+const group_runner::Group& m00178_table() { return group78; }
+const group_runner::Group& m00179_table() { return group79; }
+const group_runner::Group& m00180_table() { return group80; }
+const group_runner::Group& m00181_table() { return group81; }
+const group_runner::Group& m00182_table() { return group82; }
+void m00178(model_program::FormulaArgs& a) { group_runner::run(group78, a); }
+void m00179(model_program::FormulaArgs& a) { group_runner::run(group79, a); }
+void m00180(model_program::FormulaArgs& a) { group_runner::run(group80, a); }
+void m00181(model_program::LoopBodyArgs& a) { group_runner::run(group81, a); }
+void m00182(model_program::FormulaArgs& a) { group_runner::run(group82, a); }
+
+}  // namespace pass3_groups

@@ -1,0 +1,390 @@
+// Groups m00172 to m00174: the end of nest block T with the CURASS check, the land supply curve
+// (land shares, agricultural land supply, land types, the asymptote, the land supply elasticity,
+// land demands, COEF_A1), its coefficients (the COEF_B1 family, H1, COEF_Z1 to COEF_Z3,
+// ADJDUMYEAR1) and the top of the land-use nest (TOP_COMM, SIZE_SUBCET and level 9's sets).
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "base/core/run_end.hpp"
+#include "base/output/termination.hpp"
+#include "base/text/kq_words.hpp"
+#include "model/formulas/nest/nest_routines.hpp"
+#include "model/formulas/pass3_forms.hpp"
+#include "model/formulas/pass3_groups.hpp"
+#include "runtime/services/statement_context.hpp"
+
+namespace pass3_forms {
+
+void blend_over_41(std::int32_t table, std::int32_t param, std::string_view name) {
+  const auto p = coef<2>(table, {SET865, REG}, name);
+  const auto x = coef(param, {REG}, name);
+  const float w = scalar(1022, "DUM_YEAR1");
+  for (std::int32_t r = 1; r <= kernel::size(SET41); ++r) {
+    const std::int64_t m = kernel::map(96, r);
+    const float old = x(m);
+    x(m) = f(summed_over_869(p, old, m) * d(1.0F - w) + d(old * w));
+  }
+}
+
+}  // namespace pass3_forms
+
+namespace pass3_groups {
+namespace {
+
+using arith::Division;
+using formula_frame::Call;
+using formula_frame::Kind;
+using group_runner::Op;
+using group_runner::Step;
+using pass1_forms::fm;
+using pass1_forms::nest;
+using namespace pass3_forms;
+
+// ---- m00172: the stand-ins of s02029 and s02030 until their routines are hooked in ----
+
+[[noreturn]] void not_built(Call& c) {
+  ErrorText e;
+  e = cat_text("E-Formula s0", decimal_text(c.row.formula), " not built yet");
+  termination::error_stop("FORMULA", e.view(), termination::prog_err_id);
+  throw RunEnd{4};
+}
+const formula_frame::Row curass_rows[] = {set_row(2029, 10324, 21341, "CURASS", &not_built, 3362, 864),
+                                          fm(2030, 10327, 21345, "SIZE_CURASS", &not_built)};
+
+// SIZE_CURASS equals 1 exactly.
+void s02031(Call& c) {
+  if (!arith::eq(scalar(996, "SIZE_CURASS"), 1.0F)) c.fails_here();
+}
+const formula_frame::Row curass_check[] = {pass1_forms::as(2031, 10328, 21346, &s02031, {})};
+
+// Block T's rows (s02015 to s02030) as the hook gives them, and the group's steps over them.
+std::array<formula_frame::Row, 16> block_t;
+std::vector<Step> steps72;
+group_runner::Group group72{172, {}};
+
+const group_runner::Group& build72() {
+  for (std::int32_t k = 0; k < 16; ++k) block_t[static_cast<std::size_t>(k)] = block_t_row(2015 + k);
+  const auto rows = [](std::int32_t first, std::int32_t n) {
+    return std::span<const formula_frame::Row>(block_t.data() + (first - 2015), static_cast<std::size_t>(n));
+  };
+  const auto single = [&](std::int32_t formula) { return std::span<const formula_frame::Row, 1>(rows(formula, 1)); };
+  steps72.clear();
+  steps72.push_back(group_runner::statements(Op::subset, 10210));
+  // Nests 3 to 1 of block T: values, VFP's part, zdzval := 0, shares, the next nest's input set.
+  for (std::int32_t k = 0; k < 3; ++k) {
+    const std::int32_t f0 = 2015 + 4 * k, set_ig = 10218 + 11 * k;
+    steps72.push_back(group_runner::formulas(rows(f0, 2)));
+    steps72.push_back(group_runner::zero_divide(true, 0.0F, false, 0.0F));
+    steps72.push_back(group_runner::formulas(rows(f0 + 2, 1)));
+    steps72.push_back(group_runner::set_formula(single(f0 + 3)));
+    steps72.push_back(group_runner::statements(Op::subset, set_ig + 3));
+  }
+  steps72.push_back(group_runner::formulas(rows(2027, 1)));
+  steps72.push_back(group_runner::zero_divide(true, 0.0F, false, 0.0F));
+  steps72.push_back(group_runner::formulas(rows(2028, 1)));
+  for (std::int32_t ig = 10250; ig <= 10280; ig += 2) steps72.push_back(group_runner::statements(Op::mapping, ig));
+  for (std::int32_t ig = 10283; ig <= 10315; ig += 2) steps72.push_back(group_runner::statements(Op::mapping, ig));
+  steps72.push_back(group_runner::statements(Op::set, 10319, 10320));
+  steps72.push_back(group_runner::statements(Op::rwd, 10322));
+  steps72.push_back(group_runner::set_formula(single(2029)));
+  steps72.push_back(group_runner::formulas(rows(2030, 1)));
+  steps72.push_back(group_runner::formulas(curass_check, true));
+  steps72.push_back(group_runner::statements(Op::rwd, 10330));
+  group72.steps = steps72;
+  return group72;
+}
+
+// ---- m00173: the land supply curve ----
+
+constexpr arith::Index l_{"l", SET17, 0}, r_{"r", REG, 0}, r41_{"r", SET41, 0};
+
+void s02032(Call&) {
+  const auto p = coef<2>(997, {SET865, REG}, "ASYMPTOTE");
+  const auto x = coef(998, {REG}, "ASYMPTOTE");
+  for (std::int32_t i = 1; i <= kernel::size(SET39); ++i) {
+    const std::int64_t m = kernel::map(94, i);
+    x(m) = f(summed_over_869(p, x(m), m));
+  }
+}
+// SHRLAND(l, a, r) = EVFB(m35(l), a, r) / SUM(a2, set 5: SUM(l2, set 17: EVFB(m35(l2), a2, r))), form 1.
+void s02033(Call& c) {
+  const auto evfb = coef<3>(37, {SET6, SET5, REG}, "SHRLAND");
+  const auto o = coef<3>(1000, {SET17, SET5, REG}, "SHRLAND");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
+    const double den = kernel::sum(SET5, [&](std::int32_t a) {
+      return kernel::sum(SET17, [&](std::int32_t l) { return d(evfb(kernel::map(35, l), a, r)); });
+    });
+    for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
+      for (std::int32_t l = 1; l <= kernel::size(SET17); ++l)
+        o(l, a, r) = f(c.guard.divide(d(evfb(kernel::map(35, l), a, r)), den, Division::standard, 1));
+  }
+}
+// SUM(k, set 5: LDEM(k, l, r)).
+double land_of(const kernel::Array<float>& ldem, std::int32_t l, std::int64_t r) {
+  return kernel::sum(SET5, [&](std::int32_t k) { return d(ldem(k, l, r)); });
+}
+kernel::Array<float> ldem() { return coef<3>(14, {SET5, SET17, REG}, "LDEM"); }
+void s02034(Call&) {
+  const auto v = ldem();
+  const auto o = coef(1002, {REG}, "AGLANDSUPPLY");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    o(r) = f(kernel::sum(SET17, [&](std::int32_t l) { return land_of(v, l, r); }));
+}
+void s02035(Call& c) {
+  const auto v = ldem();
+  const auto sup = coef(1002, {REG}, "AGLANDSUPPLY");
+  const auto o = coef<2>(1003, {SET17, REG}, "AGLANDL_sh");
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t l = 1; l <= kernel::size(SET17); ++l) {
+      c.guard.at = {l, r};
+      o(l, r) = f(c.guard.divide(land_of(v, l, r), d(sup(r)), Division::no_zero_by_zero, 1));
+    }
+}
+void s02036(Call&) {
+  const auto v = ldem();
+  const auto lfor = coef(1001, {REG}, "LFOR");
+  const auto sh = coef<2>(1003, {SET17, REG}, "AGLANDL_sh");
+  const auto o = coef<2>(1004, {SET17, SET43}, "LANDTYPES");
+  for (std::int32_t i = 1; i <= kernel::size(SET43); ++i) {
+    const std::int64_t m = kernel::map(100, i);
+    for (std::int32_t l = 1; l <= kernel::size(SET17); ++l) o(l, i) = f(land_of(v, l, m) + d(sh(l, m) * lfor(m)));
+  }
+}
+void s02037(Call&) {
+  const auto t = coef<2>(1004, {SET17, SET43}, "LANDTYPES");
+  const auto o = coef(1005, {SET43}, "LANDSUPPLY");
+  for (std::int32_t i = 1; i <= kernel::size(SET43); ++i)
+    o(i) = f(kernel::sum(SET17, [&](std::int32_t l) { return d(t(l, i)); }));
+}
+void s02038(Call& c) {
+  const auto sup = coef(1005, {SET43}, "LANDSUPPLY");
+  const auto asy = coef(998, {REG}, "ASYMPTOTE");
+  const double a = kernel::sum(SET39, [&](std::int32_t i) { return d(sup(kernel::map(98, i))); });
+  const double b = kernel::sum(SET39, [&](std::int32_t i) { return d(asy(kernel::map(94, i))); }) *
+                   d(scalar(1006, "c01006"));
+  if (!arith::ge(a, b)) c.fails_here();
+}
+void s02039(Call&) { zero_fill<1>(1008, {SET39}, "LPEL0"); }
+void s02040(Call& c) {
+  const auto asy = coef(998, {REG}, "LANDELAST");
+  const auto sup = coef(1005, {SET43}, "LANDELAST");
+  const auto k = coef(1007, {REG}, "LANDELAST");
+  const auto floor = coef(1008, {SET39}, "LPEL0");
+  const auto o = coef(1009, {SET39}, "LANDELAST");
+  for (std::int32_t i = 1; i <= kernel::size(SET39); ++i) {
+    const std::int64_t m = kernel::map(94, i);
+    const double q = c.guard.divide(d(asy(m)), d(sup(kernel::map(98, i))), Division::standard, 1);
+    const double x = (q - 1.0) * d(k(m));
+    o(i) = arith::le(d(floor(i)), x) ? f(x) : floor(i);
+  }
+}
+// out(r) = SUM(l, set 17: SUM(j, subset: LDEM(map at j, l, r))): the land demand of a group of uses.
+void land_demand(std::int32_t out, std::int32_t subset_set, std::int32_t map, std::string_view name) {
+  const auto v = ldem();
+  const auto o = coef(out, {REG}, name);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    o(r) = f(kernel::sum(SET17, [&](std::int32_t l) {
+      return kernel::sum(subset_set, [&](std::int32_t j) { return d(v(kernel::map(map, j), l, r)); });
+    }));
+}
+void s02041(Call&) { land_demand(1010, 134, 269, "AGRILDEM"); }
+void s02042(Call&) { land_demand(1011, 135, 270, "GRASSLDEM"); }
+void s02043(Call&) { blend_over_41(1014, 1018, "COEF_A1"); }
+
+const formula_frame::Row asymptote[] = {fm(2032, 10342, 21363, "ASYMPTOTE", &s02032)};
+const formula_frame::Row shrland[] = {fm(2033, 10350, 21404, "SHRLAND", &s02033, true)};
+const formula_frame::Row agland[] = {
+    fm(2034, 10362, 21464, "AGLANDSUPPLY", &s02034),
+    fm(2035, 10364, 21469, "AGLANDL_sh", &s02035, true, nest({l_, r_})),
+};
+const formula_frame::Row landtypes[] = {
+    fm(2036, 10366, 21475, "LANDTYPES", &s02036),
+    fm(2037, 10368, 21480, "LANDSUPPLY", &s02037),
+};
+const formula_frame::Row supply_check[] = {pass1_forms::row(
+    Kind::as, 2038, 10371, 21488, "Land supply should exceed minimum share of asymptote", &s02038)};
+const formula_frame::Row elasticities[] = {
+    fm(2039, 10377, 21500, "LPEL0", &s02039),
+    fm(2040, 10379, 21504, "LANDELAST", &s02040, true),
+    fm(2041, 10386, 21538, "AGRILDEM", &s02041),
+    fm(2042, 10388, 21542, "GRASSLDEM", &s02042),
+};
+const formula_frame::Row coef_a1[] = {fm(2043, 10428, 21654, "COEF_A1", &s02043)};
+
+constexpr Step ndz_on_postsim() {
+  Step s = group_runner::zero_divide(false, 0.0F, true, 0.0F);
+  s.on_postsim = true;
+  return s;
+}
+
+const Step steps73[] = {
+    group_runner::statements(Op::set, 10331),
+    group_runner::statements(Op::subset, 10332),
+    group_runner::statements(Op::set, 10333),
+    group_runner::statements(Op::subset, 10334, 10335),
+    group_runner::statements(Op::set, 10336),
+    group_runner::statements(Op::subset, 10337, 10338),
+    group_runner::statements(Op::rwd, 10341),
+    group_runner::formulas(asymptote, true),
+    group_runner::statements(Op::rwd, 10346),
+    group_runner::zero_divide(true, 1.0F, false, 0.0F),
+    group_runner::formulas(shrland),
+    group_runner::statements(Op::rwd, 10359),
+    group_runner::formulas(agland),
+    group_runner::formulas(landtypes, true),
+    group_runner::statements(Op::rwd, 10370),
+    group_runner::formulas(supply_check, true),
+    group_runner::statements(Op::rwd, 10373),
+    group_runner::zero_divide(true, 0.0F, true, 0.0F),
+    group_runner::formulas(elasticities),
+    group_runner::statements(Op::rwd, 10399, 10401),
+    ndz_on_postsim(),
+    group_runner::statements(Op::rwd, 10405),
+    group_runner::statements(Op::rwd, 10408),
+    group_runner::statements(Op::rwd, 10418, 10425),
+    group_runner::statements(Op::rwd, 10427),
+    group_runner::formulas(coef_a1, true),
+};
+const group_runner::Group group73{173, steps73};
+
+// ---- m00174: the land supply coefficients and the top of the land-use nest ----
+
+void s02044(Call&) { blend_over_41(1015, 1019, "COEF_B1"); }
+void s02045(Call&) { blend_over_41(1016, 1020, "COEF_G1"); }
+void s02046(Call&) { blend_over_41(1017, 1021, "COEF_G1_I"); }
+
+// x^y where a NaN base takes the branch of a negative one (0^y and x^y for x > 0 as usual): the
+// failure record keeps the NaN as its first operand.
+double power_nan_negative(arith::Guard& g, double x, double y, std::int32_t powno) {
+  if (!std::isnan(x)) return g.power(x, y, powno);
+  const bool first = g.ier == 0;
+  const double v = g.power(-1.0, y, powno);
+  if (g.ier == 0) return std::pow(x, y);
+  if (first) aritherror::errorrval1 = std::numeric_limits<float>::quiet_NaN();
+  return v;
+}
+// H1(r) = 1.0 / COEF_G1_I(m)^1.25: the power, then the division (not allowed by zero).
+void s02047(Call& c) {
+  const auto gi = coef(1021, {REG}, "H1");
+  const auto o = coef(1026, {SET41}, "H1");
+  for (std::int32_t r = 1; r <= kernel::size(SET41); ++r) {
+    c.guard.at[0] = r;
+    const double p = power_nan_negative(c.guard, d(gi(kernel::map(96, r))), 1.25, 1);
+    o(r) = f(c.guard.divide(1.0, p, Division::none, 1));
+  }
+}
+// COEF_Z1(r) = exp[COEF_B1 * (COEF_G1 - (COEF_G1 / COEF_G1_I)^H1(r))] - 1.0.
+void s02048(Call& c) {
+  const auto b = coef(1019, {REG}, "COEF_Z1");
+  const auto g = coef(1020, {REG}, "COEF_Z1");
+  const auto gi = coef(1021, {REG}, "COEF_Z1");
+  const auto h = coef(1026, {SET41}, "H1");
+  const auto o = coef(1023, {SET41}, "COEF_Z1");
+  for (std::int32_t r = 1; r <= kernel::size(SET41); ++r) {
+    c.guard.at[0] = r;
+    const std::int64_t m = kernel::map(96, r);
+    const double q = c.guard.divide(d(g(m)), d(gi(m)), Division::none, 1);
+    const double pw = power_nan_negative(c.guard, q, d(h(r)), 1);
+    o(r) = f(std::exp(d(b(m)) * (d(g(m)) - pw)) - 1.0);
+  }
+}
+void s02049(Call&) {
+  const auto b = coef(1019, {REG}, "COEF_Z2");
+  const auto g = coef(1020, {REG}, "COEF_Z2");
+  const auto o = coef(1024, {SET41}, "COEF_Z2");
+  for (std::int32_t r = 1; r <= kernel::size(SET41); ++r) {
+    const std::int64_t m = kernel::map(96, r);
+    const double v = std::exp(d((g(m) - 0.5F) * b(m))) - 1.0;
+    o(r) = arith::gt(v, 1000000.0) || std::isnan(v) ? 1000000.0F : f(v);
+  }
+}
+void s02050(Call& c) {
+  const auto sup = coef(1005, {SET43}, "COEF_Z3");
+  const auto supi = coef(1013, {REG}, "COEF_Z3");
+  const auto b = coef(1019, {REG}, "COEF_Z3");
+  const auto g = coef(1020, {REG}, "COEF_Z3");
+  const auto o = coef(1025, {SET41}, "COEF_Z3");
+  for (std::int32_t r = 1; r <= kernel::size(SET41); ++r) {
+    c.guard.at[0] = r;
+    const std::int64_t m = kernel::map(96, r);
+    const double q = c.guard.divide(d(sup(kernel::map(99, r))), d(supi(m)), Division::none, 1);
+    o(r) = f(std::exp(d(b(m)) * (d(g(m)) - q)) - 1.0);
+  }
+}
+void s02051(Call&) { scalar(1027, "ADJDUMYEAR1") = arith::lt(scalar(1022, "DUM_YEAR1"), 0.1F) ? 1.0F : 0.0F; }
+void s02053(Call&) {
+  scalar(1030, "SIZE_SUBCET") = static_cast<float>(kernel::int_sum(SET872, [](std::int32_t) { return 1; }));
+}
+void s02054(Call& c) {
+  if (!arith::le(scalar(1030, "SIZE_SUBCET"), 9.0F)) c.fails_here();
+}
+
+
+const formula_frame::Row blends[] = {
+    fm(2044, 10429, 21659, "COEF_B1", &s02044),
+    fm(2045, 10430, 21664, "COEF_G1", &s02045),
+    fm(2046, 10431, 21669, "COEF_G1_I", &s02046),
+};
+const formula_frame::Row h1[] = {fm(2047, 10443, 21694, "H1", &s02047, true, nest({r41_}))};
+const formula_frame::Row coef_z[] = {
+    fm(2048, 10444, 21696, "COEF_Z1", &s02048, true, nest({r41_})),
+    fm(2049, 10445, 21698, "COEF_Z2", &s02049),
+    fm(2050, 10446, 21700, "COEF_Z3", &s02050, true, nest({r41_})),
+};
+const formula_frame::Row adjdumyear1[] = {fm(2051, 10457, 21749, "ADJDUMYEAR1", &s02051)};
+const formula_frame::Row top_comm_row[] = {set_row(2052, 10480, 21866, "TOP_COMM", &top_comm, 3372, SET872)};
+const formula_frame::Row size_subcet[] = {fm(2053, 10490, 21883, "SIZE_SUBCET", &s02053)};
+const formula_frame::Row subcet_check[] = {
+    pass1_forms::row(Kind::as, 2054, 10491, 21884, "Check that not more than available subnests", &s02054)};
+const formula_frame::Row cetsub9[] = {set_row(2055, 10493, 21887, "CETSUB9", &cet_sub, 3375, SET872)};
+const formula_frame::Row cetinp9[] = {set_row(2056, 10497, 21890, "CETINP9", &cet_inp, 3377, SET875)};
+
+const Step steps74[] = {
+    group_runner::formulas(blends, true),
+    group_runner::statements(Op::rwd, 10432),
+    group_runner::formulas(h1, true),
+    group_runner::formulas(coef_z),
+    group_runner::formulas(adjdumyear1, true),
+    group_runner::statements(Op::rwd, 10466, 10469),
+    group_runner::statements(Op::set, 10471),
+    group_runner::statements(Op::subset, 10472),
+    group_runner::statements(Op::set, 10473),
+    group_runner::statements(Op::subset, 10474),
+    group_runner::statements(Op::set, 10475, 10476),
+    group_runner::statements(Op::subset, 10477, 10478),
+    group_runner::set_formula(top_comm_row),
+    group_runner::statements(Op::subset, 10482),
+    group_runner::statements(Op::set, 10483),
+    group_runner::statements(Op::subset, 10484),
+    group_runner::statements(Op::rwd, 10486),
+    group_runner::statements(Op::rwd, 10488),
+    group_runner::formulas(size_subcet),
+    group_runner::formulas(subcet_check, true),
+    group_runner::set_formula(cetsub9),
+    group_runner::statements(Op::subset, 10495),
+    group_runner::formulas(cetinp9),
+    group_runner::statements(Op::set, 10496),
+};
+
+}  // namespace
+
+const formula_frame::Row& default_block_t_row(std::int32_t formula) {
+  if (formula >= 2029) return curass_rows[formula - 2029];
+  return nest::row(19, formula - 1946);
+}
+BlockTRow block_t_row = &default_block_t_row;
+
+const group_runner::Group& m00172_table() { return build72(); }
+const group_runner::Group& m00173_table() { return group73; }
+const group_runner::Group& m00174_table() {
+  static const group_runner::Group g{174, steps74};
+  return g;
+}
+
+void m00172(model_program::FormulaArgs& a) { group_runner::run(build72(), a); }
+void m00173(model_program::FormulaArgs& a) { group_runner::run(group73, a); }
+void m00174(model_program::FormulaArgs& a) { group_runner::run(m00174_table(), a); }
+
+}  // namespace pass3_groups

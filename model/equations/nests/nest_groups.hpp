@@ -4,6 +4,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <vector>
 
 #include "model/equations/nests/nest_template.hpp"
 #include "model/frames/equation_group.hpp"
@@ -33,6 +35,11 @@ const GroupCuts& m00219_cuts();
 
 // Runs the rows of a cut table in order through the equation group runner.
 void run(const GroupCuts& g, model_program::EquationArgs& a);
+
+// The expanded listing of a cut table, one line per call: equation number, statement, routine,
+// equation, variable and its number, the coefficients passed, and "merged" for a merging routine; the
+// stretch 218 to 222 is one line.
+std::vector<std::string> listing(const GroupCuts& g);
 
 void m00218(model_program::EquationArgs& a);
 void m00219(model_program::EquationArgs& a);

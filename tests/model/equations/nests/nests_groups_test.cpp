@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,50 @@ TEST_F(NestsGroups, M00218StopsWhileEquations218To222AreNotBuilt) {
   EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [](const std::string& l) {
     return l.find("E-Equations 218 to 222 not built yet") != std::string::npos;
   }));
+}
+
+}  // namespace
+
+namespace {
+
+std::string listing_path(int group) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/model/equations/nests/listings/m%05d.txt", group);
+  return std::string(FENMOR_SOURCE_DIR) + name;
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// The checked-in listings are what the tables expand to (FENMOR_WRITE_LISTINGS rewrites them), and
+// the runner calls the listed routines in the listed order.
+TEST_F(NestsGroups, ListingsMatchTheTablesAndTheRunnersCalls) {
+  for (const nest_groups::GroupCuts* g : {&nest_groups::m00218_cuts(), &nest_groups::m00219_cuts()}) {
+    SCOPED_TRACE(g->number);
+    const std::vector<std::string> lines = nest_groups::listing(*g);
+    if (std::getenv("FENMOR_WRITE_LISTINGS")) {
+      std::ofstream out(listing_path(g->number));
+      for (const auto& l : lines) out << l << "\n";
+    }
+    EXPECT_EQ(read_lines(listing_path(g->number)), lines);
+    calls.clear();
+    (g->number == 218 ? nest_groups::m00218 : nest_groups::m00219)(args());
+    std::vector<std::string> listed;
+    for (const auto& l : lines) {
+      if (l.starts_with("-")) continue;
+      std::istringstream in(l);
+      std::string eqno, igno, routine, eq, var;
+      in >> eqno >> igno >> routine >> eq >> var;
+      listed.push_back(" before calculating submatrix for variable \"" + var + "\" in equation \"" + eq + "\"");
+    }
+    std::vector<std::string> recorded = of_kind(" before");
+    if (g->number == 218) recorded.erase(recorded.begin(), recorded.begin() + 11);  // the stand-in stretch
+    EXPECT_EQ(recorded, listed);
+  }
 }
 
 }  // namespace

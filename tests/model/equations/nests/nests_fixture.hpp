@@ -198,19 +198,20 @@ class NestsFixture : public test_support::RunCapture {
 
   static model_program::EquationArgs& args() { return run_frame::equation_args(); }
 
-  // Nest A's level 15 and top inputs (SUB15 = {s1}); an empty list empties the level.
-  void nest_a(const std::vector<std::int64_t>& inp15, const std::vector<std::int64_t>& top) {
-    size(ne::sectors_set(0), 1);
-    place(ne::sectors_subset(0), {1});
-    size(ne::sub_set(0, 15), 1);
-    place(ne::sub_in_nests(0, 15), {2});
-    place(ne::sub_in_subpr(0, 15), {1});
-    place(ne::sub_in_inputs(0, 15), {s1});
-    size(ne::inp_set(0, 15), static_cast<std::int32_t>(inp15.size()));
-    place(ne::inp_subset(0, 15), inp15);
-    size(ne::inp_set(0, 0), static_cast<std::int32_t>(top.size()));
-    place(ne::inp_subset(0, 0), top);
+  // Nest n's level 15 and top inputs (SUB15 = {s1}); an empty list empties the level.
+  void nest(int n, const std::vector<std::int64_t>& inp15, const std::vector<std::int64_t>& top) {
+    size(ne::sectors_set(n), 1);
+    place(ne::sectors_subset(n), {1});
+    size(ne::sub_set(n, 15), 1);
+    place(ne::sub_in_nests(n, 15), {2});
+    place(ne::sub_in_subpr(n, 15), {1});
+    place(ne::sub_in_inputs(n, 15), {s1});
+    size(ne::inp_set(n, 15), static_cast<std::int32_t>(inp15.size()));
+    place(ne::inp_subset(n, 15), inp15);
+    size(ne::inp_set(n, 0), static_cast<std::int32_t>(top.size()));
+    place(ne::inp_subset(n, 0), top);
   }
+  void nest_a(const std::vector<std::int64_t>& inp15, const std::vector<std::int64_t>& top) { nest(0, inp15, top); }
   static void size(std::int32_t set, std::int32_t n) { jq::ssz(set) = n; }
   // The map of a subset: its elements' positions in the big set.
   void place(std::int32_t subset, const std::vector<std::int64_t>& positions) {

@@ -193,3 +193,37 @@ TEST_F(NestsRows, ColumnsMarkedOutAreDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nest B given nest A's data builds the same rows, on its own equations.
+TEST_F(NestsRows, TwoNestsDifferOnlyInTheirNumbers) {
+  nest(1, {c1, c2}, {c3, s1});
+  size_coefficients();
+  coefficients[ne::share_coef(1, 15)] = coefficients[ne::share_coef(0, 15)];
+  coefficients[ne::share_coef(1, 0)] = coefficients[ne::share_coef(0, 0)];
+  for (const bool kzc : {false, true}) {
+    SCOPED_TRACE(kzc);
+    rows.clear();
+    vqinc1::kzc = kzc;
+    run_nest_a();
+    equation_group::run_group({219, ne::equations(1, ne::Eq::pfa, ne::Eq::qo)}, args());
+    for (int e = 0; e < 3; ++e) {
+      EXPECT_FALSE(rows[223 + e].empty());
+      EXPECT_EQ(rows[226 + e], rows[223 + e]) << e;
+    }
+  }
+}
+
+// A level whose nest set has two elements: sigma sums both, and each composite takes -sigma.
+TEST_F(NestsRows, LevelOfTwoComposites) {
+  size(ne::sub_set(0, 15), 2);
+  place(ne::sub_in_nests(0, 15), {2, 1});
+  place(ne::sub_in_inputs(0, 15), {s1, c3});
+  place(ne::sub_in_subpr(0, 15), {1, 1});
+  run_nest_a();
+  EXPECT_EQ(rows[E_qfaA][c1], (Row{{pfa, c1, 0.75F}, {pfa, s1, -0.75F}, {pfa, c3, -0.75F}, {qfa, c1, 1.0F},
+                                   {qfa, s1, -1.0F}, {qfa, c3, -1.0F}, {afa, c1, 0.25F}}));
+}
+
+}  // namespace

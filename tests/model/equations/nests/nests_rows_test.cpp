@@ -227,3 +227,29 @@ TEST_F(NestsRows, LevelOfTwoComposites) {
 }
 
 }  // namespace
+
+namespace {
+
+// A NaN elasticity or share counts as nonzero: it is entered with kzc off; qo is unaffected.
+TEST_F(NestsRows, NaNValuesAreEntered) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  size_coefficients();
+  coefficients[ne::kCoefElProd] = {nan, 0.5F};
+  coefficients[ne::share_coef(0, 15)] = {nan, 0.75F};
+  coefficients[ne::share_coef(0, 0)] = {nan, 0.5F};
+  run_nest_a();
+  auto shape = [](const Row& row) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> out;  // (variable, column) of the NaN entries
+    for (const Entry& e : row)
+      if (std::isnan(e.value)) out.emplace_back(e.vcno, e.col);
+    return out;
+  };
+  using V = std::vector<std::pair<std::int32_t, std::int32_t>>;
+  EXPECT_EQ(rows[E_pfaA][1].size(), 5U);
+  EXPECT_EQ(shape(rows[E_pfaA][1]), (V{{pfa, c1}, {afa, c1}}));
+  EXPECT_EQ(shape(rows[E_qfaA][c3]), (V{{po, 1}, {ao, 1}, {pfa, c3}, {afa, c3}}));
+  EXPECT_EQ(rows[E_qfaA][c3][1], (Entry{qo, 1, -1.0F}));
+  EXPECT_EQ(shape(rows[E_qoA][1]), (V{{pfa, c3}, {afa, c3}}));
+}
+
+}  // namespace

@@ -17,7 +17,7 @@ namespace submatrix_frame {
 // Equation indices and summation indices of one submatrix together.
 inline constexpr int max_indices = 8;
 inline constexpr int max_equation_indices = 4;
-inline constexpr int max_coefficients = 5;
+inline constexpr int max_coefficients = 15;  // the fifteen level shares of a nest's price rows
 
 // One index: its name, its set and, where it stands for an element of a bigger set, the subset
 // whose map gives the position there (0: none); the same as a formula's index.
@@ -100,6 +100,7 @@ class RowBuilder {
   std::int32_t ier() const { return ier_; }
 
   // ---- for bodies ----
+  const Submatrix& submatrix() const { return s_; }
   std::int32_t row() const { return row_; }
   // Index slot k (from 1): its position in its own set, and in the bigger set of its map.
   std::int32_t i(int k) const { return i_[k - 1]; }

@@ -30,6 +30,7 @@
 #include "tables/vqinc5.hpp"
 #include "tables/vqinc6.hpp"
 #include "tests/support/run_capture.hpp"
+#include "tests/support/submatrix_store.hpp"
 
 namespace {
 
@@ -212,19 +213,7 @@ class SubmatrixFrame : public test_support::RunCapture {
     }
     jq::ceqrinfo.allocate(4, 4);
     jq::ceqrinfo.fill(-1.0F);
-    vqinc5::shenv.allocate(40, 1);
-    for (std::int32_t c = 1; c <= 40; ++c) vqinc5::shenv(c, 1) = "n";
-    vqinc5::lhsmap.allocate(40);
-    for (std::int32_t c = 1; c <= 40; ++c) vqinc5::lhsmap(c) = c;
-    vqinc5::xshock.allocate(40);
-    vqinc5::mmnrow = 50;
-    vqinc5::cumcol.allocate(50, 1);
-    xqmnz::allmnz2("p", 100, 100, 100, e);
-    xqmnz::eqnz = 0;
-    e2wk::use2un = false;
-    vqinc5b::allmco1(10, e);
-    vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
-    xqrun1::rcpueachact = false;
+    test_support::submatrix_store(40, 50, 100, 10);
     args().pgdoeq = true;
     rows.clear();
     log.clear();

@@ -386,4 +386,38 @@ TEST_F(EquationGroups, EmptyAndSingleSets) {
   EXPECT_EQ(jq::ceqrinfo(1, 1), 1.0F);
 }
 
+// With kzc every candidate is kept: an E_qfa1 row holds ssz(2) pfa and afa entries, ssz(6) qfe
+// entries, the time entry and one pint and qint entry; an E_psA row ssz(96) toghg entries; an E_qo1
+// row of an idle activity ssz(6) pfe entries of 0. With fmrhsc an "x" column drops its entry.
+TEST_F(EquationGroups, ZeroEntriesKeptWithKzc) {
+  vqinc1::kzc = true;
+  fill(108, 0.5F);
+  m00195(args());
+  m00197(args());
+  std::map<std::pair<std::int32_t, std::int32_t>, std::set<std::size_t>> sizes;  // (eq, var) -> entries per row
+  for (const auto& r : rows) sizes[{r.eq, r.var}].insert(r.entries.size());
+  using S = std::set<std::size_t>;
+  EXPECT_EQ(sizes.at({5, 83}), S{2});
+  EXPECT_EQ(sizes.at({5, 85}), S{2});
+  EXPECT_EQ(sizes.at({5, 15}), S{2});
+  for (const std::int32_t v : {1, 77, 78, 84}) EXPECT_EQ(sizes.at({5, v}), S{1}) << v;
+  EXPECT_EQ(sizes.at({22, 67}), S{1});
+  EXPECT_EQ(sizes.at({4, 16}), S{2});
+  // The one pfa entry of an E_qfa1 row at a commodity j is s, the other 0.
+  const auto got = assembled(5);
+  EXPECT_EQ(got.at(1).at({83, column(83, {1, 1, map(41, 1)})}), 0.5F);
+  EXPECT_EQ(got.at(1).at({83, column(83, {2, 1, map(41, 1)})}), 0.0F);
+  EXPECT_EQ(got.at(1).at({84, column(84, {1, 1, map(41, 1)})}), 1.0F);
+
+  rows.clear();
+  vqinc1::kzc = false;
+  vqinc1::fmrhsc = true;
+  const std::int32_t x = column(84, {1, 1, map(41, 1)});
+  vqinc5::shenv(base * 84 + x, 1) = "x";
+  m00195(args());
+  const auto filtered = assembled(5);
+  EXPECT_EQ(filtered.at(1).count({84, x}), 0U);
+  EXPECT_EQ(filtered.at(2).count({84, column(84, {2, 1, map(41, 1)})}), 1U);
+}
+
 }  // namespace

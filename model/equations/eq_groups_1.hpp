@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "model/frames/equation_group.hpp"
 #include "model/iface/model_program.hpp"
@@ -19,6 +21,11 @@ struct Place {
 };
 // The 186 places of the five groups, m00195 first.
 std::span<const Place> places();
+
+// The group expanded, one line per submatrix place in call order: its number, the routine (or
+// "generic"), the equation and for a routine its variable, row indices (set, "@" the subset map),
+// coefficients and column arguments, with the constant of a routine without a body.
+std::vector<std::string> listing(const equation_group::Group& g);
 
 const equation_group::Group& m00195_table();
 const equation_group::Group& m00196_table();

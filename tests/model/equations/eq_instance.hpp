@@ -1,0 +1,311 @@
+// A small instance of FENMOR's sets, variables and coefficients for equation groups m00195 to
+// m00199: every row recorded by equation and variable, the services and the generic calls
+// recorded in call order, the coefficients handed to the row builder from the test's own arrays.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "base/core/run_end.hpp"
+#include "har/pointer_set.hpp"
+#include "lu/simulation_standins.hpp"
+#include "lu/store_records.hpp"
+#include "lu/xqmnz.hpp"
+#include "model/equations/eq_groups_1.hpp"
+#include "model/main/run_frame.hpp"
+#include "runtime/services/matrix_entries.hpp"
+#include "runtime/services/services_standins.hpp"
+#include "runtime/services/statement_context.hpp"
+#include "tables/hooks.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/jqxqcom1_formulas.hpp"
+#include "tables/jqxqcom1_sets.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+#include "tables/simulation_work.hpp"
+#include "tables/tables_reset.hpp"
+#include "tables/vqinc5.hpp"
+#include "tables/vqinc6.hpp"
+#include "tests/support/run_capture.hpp"
+
+namespace eq_test {
+
+namespace jq = jqxqcom1;
+
+inline constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6, DEMD = 12, SET19 = 19, SET24 = 24, SET34 = 34,
+                              FLOWS = 35, SET69 = 69, SET78 = 78, SET80 = 80, SET82 = 82, SET96 = 96, SET104 = 104;
+// Rows of equation e start after 1000 e, columns of variable v after 1000 v.
+inline constexpr std::int32_t base = 1000;
+
+// The argument sets of the variables the groups' compiled routines fill.
+inline const std::map<std::int32_t, std::vector<std::int32_t>>& variable_sets() {
+  static const std::map<std::int32_t, std::vector<std::int32_t>> m = [] {
+    std::map<std::int32_t, std::vector<std::int32_t>> v;
+    for (const int n : {9, 10, 11, 17, 18, 60, 61}) v[n] = {COMM, SET5, REG};
+    for (const int n : {15, 16, 86}) v[n] = {ENDW, SET5, REG};
+    for (const int n : {24, 29, 34, 36, 125, 126, 127}) v[n] = {COMM, REG};
+    for (const int n : {51, 52, 53, 56, 57, 58, 59, 94, 111, 112, 113, 114, 115, 117, 118, 119, 121, 122, 123, 124})
+      v[n] = {REG};
+    v[67] = {COMM, SET96, REG};
+    for (const int n : {74, 75, 76, 77, 78, 79, 80, 81, 82, 87}) v[n] = {SET5, REG};
+    for (const int n : {83, 84, 85, 95, 96, 97}) v[n] = {FLOWS, SET5, REG};
+    v[98] = {FLOWS, REG};
+    for (const int n : {6, 110}) v[n] = {COMM, REG};
+    return v;
+  }();
+  return m;
+}
+// The argument sets of the coefficients they read.
+inline const std::map<std::int32_t, std::vector<std::int32_t>>& coefficient_sets() {
+  static const std::map<std::int32_t, std::vector<std::int32_t>> m = [] {
+    std::map<std::int32_t, std::vector<std::int32_t>> c;
+    for (const int n : {39, 40, 110, 115}) c[n] = {COMM, SET5, REG};
+    for (const int n : {70, 104, 120, 141, 143, 144}) c[n] = {COMM, REG};
+    for (const int n : {71, 75, 103, 122, 125, 130, 131, 132, 133, 134, 135, 136, 137, 145}) c[n] = {REG};
+    for (const int n : {106, 108, 111, 116}) c[n] = {SET5, REG};
+    c[107] = {DEMD, SET5, REG};
+    c[142] = {COMM, COMM, REG};
+    return c;
+  }();
+  return m;
+}
+
+struct Row {
+  std::int32_t eq, var, row;
+  std::vector<std::pair<std::int32_t, float>> entries;  // local column, value
+};
+struct Failure {
+  std::int32_t ier, number, numactive;
+  std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> indices;  // name, set, value
+  float v1, v2;
+};
+
+inline std::vector<Row> rows;
+inline std::vector<std::string> calls;  // "c eq var" per compiled call, "g eq" per generic call, "row", "ier n"
+inline std::vector<Failure> failures;
+inline bool stop_at_report = false;
+inline std::map<std::int32_t, std::vector<float>> coefficients;
+
+class Recorder : public submatrix_frame::RowSink {
+ public:
+  void take(std::int32_t& nz, std::int32_t row, const float* ent, const std::int32_t* icn, std::int32_t nrowbf,
+            std::int32_t ncolbf, std::int32_t& smnz, std::int32_t&) override {
+    Row r{nrowbf / base, ncolbf / base, row, {}};
+    for (std::int32_t k = 0; k < nz; ++k) r.entries.emplace_back(icn[k], ent[k]);
+    rows.push_back(r);
+    calls.push_back("row " + std::to_string(r.eq) + " " + std::to_string(r.var) + " " + std::to_string(row));
+    smnz += nz;
+    nz = 0;
+  }
+};
+inline Recorder recorder;
+
+inline void rec_icpu(std::string_view, double&, ErrorText&) {}
+inline void rec_cpu(std::string_view, double, std::int32_t, std::int32_t, ErrorText&) {}
+inline void rec_aprw(std::string_view, std::string_view, ErrorText&) {
+  calls.push_back("c " + std::to_string(aritherror::currentactno1) + " " + std::to_string(aritherror::currentactno2));
+}
+inline void rec_aprw2(bool, std::int32_t, bool, std::int32_t, std::string_view, std::string_view, ErrorText&) {}
+inline void rec_ier(std::int32_t ier, std::int32_t, ErrorText&) {
+  calls.push_back("ier " + std::to_string(ier));
+  Failure f{ier, ier == 32 ? aritherror::errorlogeno : aritherror::errordivno, aritherror::numactiveind, {},
+            aritherror::errorrval1, aritherror::errorrval2};
+  for (std::int32_t k = 0; k < aritherror::numactiveind; ++k)
+    f.indices.emplace_back(aritherror::errorindname[static_cast<std::size_t>(k)].trim_str(),
+                           aritherror::errorindsetno[static_cast<std::size_t>(k)],
+                           aritherror::errorindval[static_cast<std::size_t>(k + 1)]);
+  failures.push_back(f);
+  if (stop_at_report) throw RunEnd{1};
+}
+inline void rec_csm2w(bool, std::int32_t, std::int32_t, bool, std::int32_t, bool, bool, bool, bool, std::int32_t&, bool,
+                      std::int32_t, ErrorText&) {
+  calls.push_back("g " + std::to_string(building_equation));
+}
+
+// The test's arrays in place of the model store: one view over all values of the coefficient.
+inline void test_xqctp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&,
+                       xqbas1::tpcsvcipointers&, xqbas1::tpcscpointers&, ErrorText&) {
+  auto& v = coefficients.at(csno);
+  cvrp.prvalues1 = FArrayView<float, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+}
+
+class Instance : public test_support::RunCapture {
+ protected:
+  // The sets: every set of the groups of size 2 with the identity maps, or the mixed instance.
+  void SetUp() override { build(false); }
+  void TearDown() override { release(); }
+
+  void release() {
+    submatrix_frame::row_sink = nullptr;
+    submatrix_frame::services = submatrix_frame::real_services();
+    tables_hooks::xqctp = &tables_hooks::default_xqctp;
+    xqmnz::reset_for_tests();
+    vqinc5b::reset_for_tests();
+    tables_reset_for_tests();
+    vqinc6::ssmp.deallocate();
+    vqinc6::dssmp = vqinc6::nssmp = 0;
+    RunCapture::TearDown();
+  }
+
+  // Mixed: REG 3, COMM 2, set 5 2, ENDW 2, DEMD 4 (COMM then ENDW), FLOWS 6 (COMM, ENDW, set 34,
+  // one more), set 34 1, set 96 1 (set 5's second), the subsets of REG picking 2 of its 3.
+  void build(bool all_two) {
+    RunCapture::SetUp();
+    ErrorText e;
+    jq::numst = jq::mmnst = 210;
+    jq::ssz.allocate(210);
+    for (std::int32_t k = 1; k <= 210; ++k) jq::ssz(k) = 0;
+    const std::pair<std::int32_t, std::int32_t> mixed[] = {
+        {REG, 3},   {COMM, 2},  {SET5, 2},  {ENDW, 2},  {DEMD, 4},  {SET19, 2}, {SET24, 2}, {SET34, 1},
+        {FLOWS, 6}, {SET69, 2}, {SET78, 2}, {SET80, 2}, {SET82, 2}, {SET96, 1}, {SET104, 2}};
+    for (const auto& [s, n] : mixed) jq::ssz(s) = all_two ? 2 : n;
+    jq::numss = jq::mmnss = 210;
+    jq::ssmpst.allocate(210);
+    for (std::int32_t k = 1; k <= 210; ++k) jq::ssmpst(k) = 0;
+    vqinc6::ssmp.allocate(60);
+    vqinc6::dssmp = 60;
+    vqinc6::nssmp = 0;
+    const std::pair<std::int32_t, std::vector<std::int64_t>> maps[] = {
+        {11, {3, 4}}, {12, {1, 2}}, {37, {1, 3}}, {41, {3, 2}}, {76, {5}},    {77, {1, 2}}, {80, {3, 4}},
+        {149, {2, 1}}, {160, {2, 3}}, {161, {1, 3}}, {164, {3, 1}}, {184, {2}}, {205, {2, 3}}};
+    for (const auto& [s, m] : maps) place(s, all_two ? std::vector<std::int64_t>{1, 2} : m);
+    // Variables 1 to 127, equations 1 to 45.
+    jq::numvc = jq::mmnvc = 127;
+    for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(127);
+    jq::smnd.allocate(127);
+    jq::vcstn.allocate(400);
+    std::int32_t next = 1;
+    for (std::int32_t v = 1; v <= 127; ++v) {
+      jq::colbf(v) = base * v;
+      jq::smnd(v) = "y";
+      const auto it = variable_sets().find(v);
+      const std::vector<std::int32_t> sets = it == variable_sets().end() ? std::vector<std::int32_t>{} : it->second;
+      jq::vcnind(v) = static_cast<std::int32_t>(sets.size());
+      jq::vcstnp(v) = next;
+      for (const auto s : sets) jq::vcstn(next++) = s;
+    }
+    jq::numeq = 45;
+    jq::rowbf.allocate(45);
+    for (std::int32_t q = 1; q <= 45; ++q) jq::rowbf(q) = base * q;
+    jq::ceqrinfo.allocate(45, 127);
+    jq::ceqrinfo.fill(-1.0F);
+    vqinc5::shenv.allocate(base * 128, 1);
+    for (std::int32_t c = 1; c <= base * 128; ++c) vqinc5::shenv(c, 1) = "n";
+    vqinc5::lhsmap.allocate(base * 128);
+    vqinc5::xshock.allocate(base * 128);
+    vqinc5::mmnrow = 50;
+    vqinc5::cumcol.allocate(50, 1);
+    xqmnz::allmnz2("p", 100, 100, 100, e);
+    xqmnz::eqnz = 0;
+    e2wk::use2un = false;
+    vqinc5b::allmco1(20, e);
+    // Coefficients: every one the routines read, zero-filled, of rank 1 for the test's xqctp.
+    jq::numcs = jq::mmncs = 145;
+    for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(145);
+    jq::cssize.allocate(145);
+    jq::cstp.allocate(145);
+    jq::csstn.allocate(1);
+    jq::csstn(1) = REG;
+    for (std::int32_t c = 1; c <= 145; ++c) {
+      jq::csnind(c) = 1;
+      jq::csstnp(c) = 1;
+      jq::cstp(c) = "r";
+      jq::cssize(c) = 0;
+    }
+    size_storage();
+    tables_hooks::xqctp = &test_xqctp;
+    vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
+    xqrun1::rcpueachact = false;
+    args().pgdoeq = true;
+    rows.clear();
+    calls.clear();
+    failures.clear();
+    stop_at_report = false;
+    submatrix_frame::row_sink = &recorder;
+    submatrix_frame::services = {&rec_icpu, &rec_cpu, &rec_aprw, &rec_aprw2, &rec_ier, &rec_csm2w};
+  }
+  // The variables' component counts and the coefficients (zero-filled) for the set sizes.
+  static void size_storage() {
+    for (std::int32_t v = 1; v <= 127; ++v) {
+      std::int32_t n = 1;
+      for (std::int32_t k = 0; k < jq::vcnind(v); ++k) n *= jq::ssz(jq::vcstn(jq::vcstnp(v) + k));
+      jq::ncp(v) = n;
+    }
+    coefficients.clear();
+    for (const auto& [c, sets] : coefficient_sets()) {
+      std::int64_t n = 1;
+      for (const auto s : sets) n *= jq::ssz(s);
+      jq::cssize(c) = n;
+      coefficients[c].assign(static_cast<std::size_t>(n), 0.0F);
+    }
+  }
+  // The instance again with every set of size 2.
+  void rebuild_all_two() {
+    release();
+    build(true);
+  }
+
+  static void place(std::int32_t subset, const std::vector<std::int64_t>& entries) {
+    jq::ssmpst(subset) = vqinc6::nssmp + 1;
+    for (const auto e : entries) vqinc6::ssmp(++vqinc6::nssmp) = e;
+  }
+  static model_program::EquationArgs& args() { return run_frame::equation_args(); }
+
+  // Element (x1, x2, ...) of coefficient c over its sets.
+  static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) {
+    const auto& sets = coefficient_sets().at(c);
+    std::int64_t p = 0, stride = 1;
+    std::size_t k = 0;
+    for (const auto i : x) {
+      p += (i - 1) * stride;
+      stride *= jq::ssz(sets[k++]);
+    }
+    return coefficients.at(c).at(static_cast<std::size_t>(p));
+  }
+  static void fill(std::int32_t c, float v) { std::fill(coefficients.at(c).begin(), coefficients.at(c).end(), v); }
+  // Local column of variable v's element (x1, x2, ...).
+  static std::int32_t column(std::int32_t v, std::initializer_list<std::int32_t> x) {
+    const auto& sets = variable_sets().at(v);
+    std::int32_t col = 1, stride = 1;
+    std::size_t k = 0;
+    for (const auto i : x) {
+      col += (i - 1) * stride;
+      stride *= jq::ssz(sets[k++]);
+    }
+    return col;
+  }
+  static std::int32_t map(std::int32_t subset, std::int32_t i) {
+    return static_cast<std::int32_t>(vqinc6::ssmp(jq::ssmpst(subset) + i - 1));
+  }
+
+  // The assembled rows of equation eq: per row, (variable, local column) -> value.
+  using Entries = std::map<std::pair<std::int32_t, std::int32_t>, float>;
+  static std::map<std::int32_t, Entries> assembled(std::int32_t eq) {
+    std::map<std::int32_t, Entries> m;
+    for (const auto& r : rows) {
+      if (r.eq != eq) continue;
+      auto& row = m[r.row];
+      for (const auto& [col, x] : r.entries) {
+        EXPECT_EQ(row.count({r.var, col}), 0U) << "variable " << r.var << " column " << col << " twice";
+        row[{r.var, col}] = x;
+      }
+    }
+    return m;
+  }
+  // Expected entries without the zeros (kzc off).
+  static Entries nonzero(std::initializer_list<std::pair<std::pair<std::int32_t, std::int32_t>, float>> e) {
+    Entries m;
+    for (const auto& [k, x] : e)
+      if (x != 0.0F) m[k] = x;
+    return m;
+  }
+};
+
+}  // namespace eq_test

@@ -1,0 +1,43 @@
+// The checked-in listings of equation groups m00195 to m00199 (model/equations/listings/): each
+// equals the group's expanded table (FENMOR_WRITE_LISTINGS=1 rewrites them), and its lines run
+// 2317 to 2502 across the five files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/equations/eq_groups_1.hpp"
+
+namespace {
+
+std::vector<std::string> checked_in(int group, const std::vector<std::string>& lines) {
+  char name[32];
+  std::snprintf(name, sizeof name, "m%05d.txt", group);
+  const std::string file = std::string(FENMOR_SOURCE_DIR) + "/model/equations/listings/" + name;
+  if (std::getenv("FENMOR_WRITE_LISTINGS") != nullptr) {
+    std::ofstream out(file);
+    for (const auto& l : lines) out << l << "\n";
+  }
+  std::ifstream in(file);
+  std::vector<std::string> read;
+  for (std::string l; std::getline(in, l);) read.push_back(l);
+  return read;
+}
+
+TEST(EquationsListings, CheckedInListingsMatchTheTables) {
+  const equation_group::Group* groups[] = {&eq_groups_1::m00195_table(), &eq_groups_1::m00196_table(),
+                                           &eq_groups_1::m00197_table(), &eq_groups_1::m00198_table(),
+                                           &eq_groups_1::m00199_table()};
+  std::int32_t next = 2317;
+  for (const auto* g : groups) {
+    const auto lines = eq_groups_1::listing(*g);
+    EXPECT_EQ(checked_in(g->number, lines), lines) << g->number;
+    for (const auto& l : lines) EXPECT_EQ(std::stoi(l), next++) << l;
+  }
+  EXPECT_EQ(next, 2503);
+}
+
+}  // namespace

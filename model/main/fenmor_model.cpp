@@ -1,7 +1,8 @@
 // FENMOR's model table: m00001 to m00192 with the LOOP {10912, 10914, set 20, body m00181} after
 // m00180, the late formula groups m00193 and m00194, the equation groups m00195 to m00246 and the
 // update groups m00247 to m00274 (model/updates). Until the generated formula and equation groups
-// land, each of them is a stand-in (m00001 to m00019 are built: model/formulas) that stops the run with "E-Group mNNNNN not built yet".
+// land, each of them is a stand-in that stops the run with "E-Group mNNNNN not built yet"; the
+// groups built so far (model/formulas, model/equations) take their places below.
 #include "model/main/fenmor_model.hpp"
 
 #include <array>
@@ -12,6 +13,9 @@
 #include "base/output/termination.hpp"
 #include "model/formulas/groups_1_10.hpp"
 #include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/pass3_groups.hpp"
+#include "model/equations/eq_groups_1.hpp"
+#include "model/equations/nests/nest_groups.hpp"
 #include "model/updates/fenmor_updates.hpp"
 
 namespace fenmor_model {
@@ -27,10 +31,6 @@ void not_built(int n, ErrorText& errmes) {
 template <int N>
 void formula_group(model_program::FormulaArgs& a) {
   not_built(N, a.errmes);
-}
-template <int N>
-void loop_body(model_program::LoopBodyArgs& a) {
-  not_built(N, a.f.errmes);
 }
 template <int N>
 void equation_group(model_program::EquationArgs& a) {
@@ -49,9 +49,24 @@ constexpr std::array<model_program::EquationGroup, sizeof...(I)> equations(std::
 constexpr auto first_formulas = formulas<1>(std::make_index_sequence<180>{});   // m00001..m00180
 constexpr auto after_loop = formulas<182>(std::make_index_sequence<11>{});      // m00182..m00192
 constexpr auto late = formulas<193>(std::make_index_sequence<2>{});             // m00193, m00194
-constexpr auto eqs = equations<195>(std::make_index_sequence<52>{});            // m00195..m00246
+constexpr auto eq_standins = equations<195>(std::make_index_sequence<52>{});     // m00195..m00246
 
-const model_program::Loop the_loop{10912, 10914, 20, &loop_body<181>};
+std::array<model_program::EquationGroup, 52> equation_list() {
+  std::array<model_program::EquationGroup, 52> list = eq_standins;
+  const std::pair<int, model_program::EquationGroup> built[] = {
+      {195, &eq_groups_1::m00195},
+      {196, &eq_groups_1::m00196},
+      {197, &eq_groups_1::m00197},
+      {198, &eq_groups_1::m00198},
+      {199, &eq_groups_1::m00199},
+      {218, &nest_groups::m00218},
+      {219, &nest_groups::m00219},
+  };
+  for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 195)] = g;
+  return list;
+}
+
+const model_program::Loop the_loop{10912, 10914, 20, &pass3_groups::m00181};
 
 std::array<model_program::FormulaEntry, 192> formula_list() {
   std::array<model_program::FormulaEntry, 192> list{};
@@ -71,6 +86,16 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
       {17, &pass1_groups::m00017},
       {18, &pass1_groups::m00018},
       {19, &pass1_groups::m00019},
+      {172, &pass3_groups::m00172},
+      {173, &pass3_groups::m00173},
+      {174, &pass3_groups::m00174},
+      {175, &pass3_groups::m00175},
+      {176, &pass3_groups::m00176},
+      {177, &pass3_groups::m00177},
+      {178, &pass3_groups::m00178},
+      {179, &pass3_groups::m00179},
+      {180, &pass3_groups::m00180},
+      {182, &pass3_groups::m00182},  // the LOOP holds m00181's place
   };
   for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 1)].group = g;
   return list;
@@ -80,6 +105,7 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
 
 const model_program::Model& model() {
   static const auto list = formula_list();
+  static const auto eqs = equation_list();
   static const model_program::Model m{
       "<FENMOR.for 07-AUG-2023 (a MORVA-generated program)>",
       "<FENMOR 07-AUG-2023 (a MORVA-generated program)>",

@@ -122,6 +122,9 @@ void check_second_stretch(const Database& db);
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.
 void check(const Database& db);
+// Refuses data that breaks one of the five balances the data checks of the formula pass assert
+// (each position within 0.5 percent of its base; a zero base only with a zero difference).
+void check_balances(const Database& db);
 
 // --- The files ---
 

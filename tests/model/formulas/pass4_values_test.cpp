@@ -224,4 +224,44 @@ TEST_F(Pass4Values, FlowsFromMarginsToSet914) {
   EXPECT_EQ(c01142(3, 5, 1), 0.0F);  // block 2 takes only the commodities of set 101 (COMM 2 and 3)
 }
 
+// COSTSUM, GDPINC and SALESUM piece by piece at the positions their one-entry subsets name; where
+// two pieces name one position the later formula's value stands.
+TEST_F(Pass4Values, SumsPiecedTogether) {
+  c00034(1, 1, 1) = 1.0F;  // VDFP
+  c00034(2, 1, 1) = 2.0F;
+  c00035(3, 1, 1) = 4.0F;  // VMFP
+  c00038(2, 1, 1) = 5.0F;  // EVFP
+  c00038(2, 2, 1) = 6.0F;
+  c00038(1, 1, 1) = 0.5F;
+  c00077(1, 2, 2) = 7.0F;  // PTAX
+  c00125(1) = 10.0F;       // INDTAX
+  c00092(1) = 4.0F;        // TAXRFU
+  c00062(1, 2) = 8.0F;     // VST of margin 1 (COMM 3) and margin 2 (COMM 1)
+  c00062(2, 2) = 9.0F;
+  c00045(2, 1) = 3.0F;     // VDPB
+  fenmor_c14::c01200(2, 2, 6) = 5.0F;
+  pass4_groups::m00191(run_frame::formula_args());
+  pass4_groups::m00192(run_frame::formula_args());
+  using fenmor_c14::c01198, fenmor_c14::c01199, fenmor_c14::c01200;
+  EXPECT_EQ(c01198(1, 1, 1), 3.0F);
+  EXPECT_EQ(c01198(1, 1, 4), 4.0F);
+  EXPECT_EQ(c01198(1, 1, 3), 5.0F);
+  EXPECT_EQ(c01198(1, 1, 2), 0.5F);
+  EXPECT_EQ(c01198(2, 2, 5), 7.0F);
+  EXPECT_EQ(c01199(1, 2), 11.0F);
+  EXPECT_EQ(c01199(1, 3), 6.0F);
+  EXPECT_EQ(c01200(2, 1, 2), 3.0F);
+  EXPECT_EQ(c01200(3, 2, 6), 8.0F);
+  EXPECT_EQ(c01200(1, 2, 6), 9.0F);
+  EXPECT_EQ(c01200(2, 2, 6), 0.0F);
+  EXPECT_EQ(count("echo Formula for 'COSTSUM'"), 6);
+  // VMFP's piece and the first endowment's on one position; set 4 on the first margin's.
+  vqinc6::ssmp(jqxqcom1::ssmpst(3556)) = 2;
+  vqinc6::ssmp(jqxqcom1::ssmpst(2)) = 3;
+  pass4_groups::m00191(run_frame::formula_args());
+  pass4_groups::m00192(run_frame::formula_args());
+  EXPECT_EQ(c01198(1, 1, 2), 0.5F);
+  EXPECT_EQ(c01200(3, 2, 6), 0.0F);
+}
+
 }  // namespace

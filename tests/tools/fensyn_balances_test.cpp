@@ -104,4 +104,49 @@ TEST(FensynBalances, ZeroBaseNeedsZeroDifference) {
   EXPECT_NE(refusal(db).find("TRDCHK does not balance at (1, 1, 1)"), std::string::npos);
 }
 
+// With the margin quantities (sets 98 and 99) and the mapping c01042 into set 5.
+fensyn::Database end_of_pass() {
+  fensyn::Database db = balanced();
+  db.sets.resize(99);
+  db.sets[97].elements = {"w1"};
+  db.sets[98].elements = {"t1", "t2"};
+  db.coefs.resize(1130);
+  for (const std::int32_t n : {1128, 1130}) {
+    fensyn::CoefData& c = db.coef(n);
+    c.number = n;
+    c.sets = {2, 99, 98, 1};
+    c.reals.assign(3 * 2 * 1 * 2, n == 1130 ? 1.0F : -1.0F);
+  }
+  db.coef(1130).reals[0] = 2.0F;  // region 1 sums to 1, region 2 to 0 ...
+  db.coef(1130).reals[6] = 2.0F;  // ... and to 1 as well
+  fensyn::CoefData& m = db.coef(1042);
+  m.type = 'i';
+  m.codomain = 5;
+  m.ints = {1, 2, 2};
+  return db;
+}
+
+std::string end_of_pass_refusal(const fensyn::Database& db) {
+  try {
+    fensyn::check_end_of_formula_pass(db);
+  } catch (const fensyn::Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(FensynBalances, MarginQuantitiesAndTheMapping) {
+  EXPECT_EQ(end_of_pass_refusal(end_of_pass()), "");
+  fensyn::Database db = end_of_pass();
+  db.coef(1130).reals[6] = 1.0F;
+  EXPECT_EQ(end_of_pass_refusal(db),
+            "E-Synthetic data: the margin quantities of region 2 sum to 0: shtQRDP and shtQRMP divide by that total");
+  db = end_of_pass();
+  db.coef(1042).ints[2] = 3;
+  EXPECT_EQ(end_of_pass_refusal(db),
+            "E-Synthetic data: c01042 maps to 3, outside its target set 5: the check of the set mapping stops the run");
+  db.coef(1042).codomain = 0;  // no target known yet: not checked
+  EXPECT_EQ(end_of_pass_refusal(db), "");
+}
+
 }  // namespace

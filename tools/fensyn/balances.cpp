@@ -1,10 +1,12 @@
-// The five balances of the data that the checks at the end of the formula pass assert within half
-// a percent: supply of each commodity against its uses (VDBCHK), CIF against FOB and transport
+// What the data must satisfy for the end of the formula pass. The five balances that its checks
+// assert within half a percent: supply of each commodity against its uses (VDBCHK), CIF against FOB and transport
 // (TRDCHK), transport used against transport provided (VTMCHK), imports by source against imports
 // by user (CHKMKClIMP) and output at basic prices against output at producer prices and tax
 // (VOSCHK). The generator checks them itself, each position within 0.5 percent of its base as the
 // model takes it, and a position with a zero base only when its difference is 0 too: the model
 // gives a zero base the zero-divide value 0, so its assertion would pass whatever the difference.
+// Besides: the margin quantities of each region do not sum to 0 (the quantity shares divide by
+// that total with zero over zero forbidden), and the set mapping in c01042 stays in its target set.
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -16,7 +18,8 @@ namespace {
 
 constexpr std::int32_t VDFB = 32, VMFB = 33, MAKES = 39, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47,
                        VDIB = 52, VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, VTMFSD = 156;
-constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
+constexpr std::int32_t QMARGMB = 1128, QMARGDB = 1130, MAPPING = 1042;
+constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, SET98 = 98, SET99 = 99;
 
 // Element of coefficient c at 1-based positions (first index fastest), as a double.
 double at(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
@@ -103,6 +106,25 @@ void check_balances(const Database& db) {
     const double provided = sum(db, REG, [&](std::int32_t r) { return at(db, VST, {m, r}); });
     balance("VTMCHK", place({m}), used - provided, used);
   }
+}
+
+void check_end_of_formula_pass(const Database& db) {
+  check_balances(db);
+  for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+    double total = 0.0;
+    for (std::int32_t w = 1; w <= db.size(SET98); ++w)
+      for (std::int32_t j = 1; j <= db.size(SET99); ++j)
+        for (std::int32_t c = 1; c <= db.size(COMM); ++c) total += at(db, QMARGDB, {c, j, w, r}) + at(db, QMARGMB, {c, j, w, r});
+    if (total == 0.0)
+      throw Error("E-Synthetic data: the margin quantities of region " + std::to_string(r) +
+                  " sum to 0: shtQRDP and shtQRMP divide by that total");
+  }
+  const CoefData& m = db.coef(MAPPING);
+  if (m.codomain > 0)
+    for (const std::int32_t v : m.ints)
+      if (v < 1 || v > db.size(m.codomain))
+        throw Error("E-Synthetic data: c01042 maps to " + std::to_string(v) + ", outside its target set " +
+                    std::to_string(m.codomain) + ": the check of the set mapping stops the run");
 }
 
 }  // namespace fensyn

@@ -50,9 +50,10 @@ fensyn::Database balanced() {
   return db;
 }
 
-std::string refusal(const fensyn::Database& db) {
+// The refusal of the check, or "" when it passes.
+std::string refusal(const fensyn::Database& db, void (*check)(const fensyn::Database&) = fensyn::check_balances) {
   try {
-    fensyn::check_balances(db);
+    check(db);
   } catch (const fensyn::Error& e) {
     return e.what();
   }
@@ -126,14 +127,7 @@ fensyn::Database end_of_pass() {
   return db;
 }
 
-std::string end_of_pass_refusal(const fensyn::Database& db) {
-  try {
-    fensyn::check_end_of_formula_pass(db);
-  } catch (const fensyn::Error& e) {
-    return e.what();
-  }
-  return "";
-}
+std::string end_of_pass_refusal(const fensyn::Database& db) { return refusal(db, fensyn::check_end_of_formula_pass); }
 
 TEST(FensynBalances, MarginQuantitiesAndTheMapping) {
   EXPECT_EQ(end_of_pass_refusal(end_of_pass()), "");

@@ -264,4 +264,29 @@ TEST_F(Pass4Values, SumsPiecedTogether) {
   EXPECT_EQ(c01200(3, 2, 6), 0.0F);
 }
 
+// Empty sets: a left-hand side over an empty set writes nothing (its zero-divide report still comes,
+// with both counts 0); a sum over an empty set stores 0 at the other indices.
+TEST_F(Pass4Values, EmptySets) {
+  using fenmor_c14::c01186, fenmor_c14::c01197, fenmor_c14::c01200;
+  jqxqcom1::ssz(pass4_test::COMM) = 0;
+  c01186(1, 1, 1) = 5.0F;
+  c01197(2, 1) = 5.0F;
+  pass4_groups::m00189(run_frame::formula_args());
+  pass4_groups::m00190(run_frame::formula_args());
+  EXPECT_EQ(c01186(1, 1, 1), 5.0F);  // DQXS over set 2: untouched
+  EXPECT_EQ(c01197(2, 1), 0.0F);     // DTOT sums over set 2
+  EXPECT_TRUE(has(inside(11462), "jqedz 0 0 0 0 fm"));
+  jqxqcom1::ssz(pass4_test::COMM) = 3;
+  jqxqcom1::ssz(pass4_test::SET5) = 0;
+  c01200(2, 1, 1) = 5.0F;
+  c00061(1, 1, 1) = 4.0F;  // VMSB
+  c00047(1, 1) = 1.0F;     // VMPB
+  c00042(1, 1) = 0.5F;     // VMGB
+  c00053(1, 1) = 0.25F;    // VMIB
+  pass4_groups::m00191(run_frame::formula_args());
+  pass4_groups::m00192(run_frame::formula_args());
+  EXPECT_EQ(c01200(2, 1, 1), 0.0F);  // SALESUM(i, r, 1): VDFB summed over set 5
+  EXPECT_EQ(fenmor_c15::c01204(1, 1), static_cast<float>(static_cast<double>(100.0F * 2.25F) / 4.0));
+}
+
 }  // namespace

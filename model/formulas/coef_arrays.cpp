@@ -8,18 +8,19 @@
 
 #include "base/text/kq_words.hpp"
 #include "model/store/coef_views.hpp"
+#include "model/store/var_views.hpp"
 
 namespace coef_arrays {
 namespace {
 
-// The name a storage stop gives, "cNNNNN": one lasting text per number.
-std::string_view storage_name(std::int32_t n) {
-  static std::map<std::int32_t, std::string> names;
-  auto [it, fresh] = names.try_emplace(n);
+// The name a storage stop gives, "cNNNNN" (or "vNNNNN" for a variable): one lasting text per number.
+std::string_view storage_name(std::int32_t n, char family = 'c') {
+  static std::map<std::pair<char, std::int32_t>, std::string> names;
+  auto [it, fresh] = names.try_emplace({family, n});
   if (fresh) {
     std::string d = decimal_text(n);
     if (d.size() < 5) d.insert(0, 5 - d.size(), '0');
-    it->second = cat_text("c", d);
+    it->second = cat_text(std::string_view(&family, 1), d);
   }
   return it->second;
 }
@@ -42,9 +43,8 @@ T* pick(const store_registry::array_ref& a, std::int64_t& count, std::index_sequ
 }
 
 template <typename T>
-kernel::Array<T> bound(std::int32_t n) {
-  const store_registry::entry* e = store_views::coefficient(n);
-  if (e == nullptr) kernel::storage_stop("the coefficient table");
+kernel::Array<T> bound(const store_registry::entry* e, std::int32_t n, char family = 'c') {
+  if (e == nullptr) kernel::storage_stop(family == 'c' ? "the coefficient table" : "the variable table");
   std::int64_t count = 0;
   T* data = pick<T>(e->array, count, std::make_index_sequence<7>{});
   std::array<std::int64_t, kernel::max_rank> ext{};
@@ -56,8 +56,8 @@ kernel::Array<T> bound(std::int32_t n) {
     need *= ext[u];
   }
   if (e->rank == 0) ext[0] = 1;
-  if (need > count || (data == nullptr && need > 0)) kernel::storage_stop(storage_name(n));
-  return kernel::Array<T>(data, ext, e->rank == 0 ? 1 : e->rank, storage_name(n));
+  if (need > count || (data == nullptr && need > 0)) kernel::storage_stop(storage_name(n, family));
+  return kernel::Array<T>(data, ext, e->rank == 0 ? 1 : e->rank, storage_name(n, family));
 }
 
 }  // namespace
@@ -70,7 +70,8 @@ Sets sets(std::int32_t n) {
   return s;
 }
 
-kernel::Array<float> real(std::int32_t n) { return bound<float>(n); }
-kernel::Array<std::int32_t> integer(std::int32_t n) { return bound<std::int32_t>(n); }
+kernel::Array<float> real(std::int32_t n) { return bound<float>(store_views::coefficient(n), n); }
+kernel::Array<std::int32_t> integer(std::int32_t n) { return bound<std::int32_t>(store_views::coefficient(n), n); }
+kernel::Array<float> variable(std::int32_t n) { return bound<float>(store_views::variable(n), n, 'v'); }
 
 }  // namespace coef_arrays

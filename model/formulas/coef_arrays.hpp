@@ -18,5 +18,7 @@ Sets sets(std::int32_t n);
 kernel::Array<float> real(std::int32_t n);
 // The 4-byte integer array of coefficient n.
 kernel::Array<std::int32_t> integer(std::int32_t n);
+// The single-precision array of variable n (the simulation results it holds when the body runs).
+kernel::Array<float> variable(std::int32_t n);
 
 }  // namespace coef_arrays

@@ -14,6 +14,7 @@
 #include "model/formulas/groups_1_10.hpp"
 #include "model/formulas/pass1_groups.hpp"
 #include "model/formulas/pass3_groups.hpp"
+#include "model/formulas/pass4_groups.hpp"
 #include "model/equations/eq_groups_1.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "model/updates/fenmor_updates.hpp"
@@ -48,7 +49,7 @@ constexpr std::array<model_program::EquationGroup, sizeof...(I)> equations(std::
 
 constexpr auto first_formulas = formulas<1>(std::make_index_sequence<180>{});   // m00001..m00180
 constexpr auto after_loop = formulas<182>(std::make_index_sequence<11>{});      // m00182..m00192
-constexpr auto late = formulas<193>(std::make_index_sequence<2>{});             // m00193, m00194
+constexpr std::array<model_program::FormulaGroup, 2> late{&pass4_groups::m00193, &pass4_groups::m00194};
 constexpr auto eq_standins = equations<195>(std::make_index_sequence<52>{});     // m00195..m00246
 
 std::array<model_program::EquationGroup, 52> equation_list() {
@@ -96,6 +97,16 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
       {179, &pass3_groups::m00179},
       {180, &pass3_groups::m00180},
       {182, &pass3_groups::m00182},  // the LOOP holds m00181's place
+      {183, &pass4_groups::m00183},
+      {184, &pass4_groups::m00184},
+      {185, &pass4_groups::m00185},
+      {186, &pass4_groups::m00186},
+      {187, &pass4_groups::m00187},
+      {188, &pass4_groups::m00188},
+      {189, &pass4_groups::m00189},
+      {190, &pass4_groups::m00190},
+      {191, &pass4_groups::m00191},
+      {192, &pass4_groups::m00192},
   };
   for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 1)].group = g;
   return list;

@@ -49,8 +49,11 @@ TEST(FensynSecondStretch, EachGroupHasItsCounts) {
   EXPECT_EQ(row(735).number, 2);
   // Formula numbers run on from the first stretch.
   std::int32_t next = 57;
-  for (std::int32_t ig = 618; ig <= 1056; ++ig)
-    if (row(ig).kind == "fm" || row(ig).kind == "as") EXPECT_EQ(row(ig).number, next++) << ig;
+  for (std::int32_t ig = 618; ig <= 1056; ++ig) {
+    if (row(ig).kind == "fm" || row(ig).kind == "as") {
+      EXPECT_EQ(row(ig).number, next++) << ig;
+    }
+  }
   EXPECT_EQ(next, 162);
 }
 

@@ -539,6 +539,7 @@ void check(const Database& db) {
   if (!wreg) refuse(dm.name + " sums to 0 in every region: WREG would be empty");
   check_second_stretch(db);
   check_third_stretch(db);
+  if (db.coefs.size() >= 1205) check_end_of_formula_pass(db);  // once the database reaches the data checks
 }
 
 }  // namespace fensyn

@@ -129,6 +129,12 @@ float value(const Database& db, std::int32_t c, std::initializer_list<std::int32
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.
 void check(const Database& db);
+// Refuses data that breaks one of the five balances the data checks of the formula pass assert
+// (each position within 0.5 percent of its base; a zero base only with a zero difference).
+void check_balances(const Database& db);
+// The balances, the margin quantities of each region not summing to 0, and the set mapping in
+// c01042 within its target set: what the end of the formula pass needs.
+void check_end_of_formula_pass(const Database& db);
 
 // --- The files ---
 

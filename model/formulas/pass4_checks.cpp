@@ -1,0 +1,288 @@
+// Groups m00191 to m00194, the end of the formula pass: the cost, income and sales sums COSTSUM,
+// GDPINC and SALESUM piece by piece (s02287 to s02301), the five data checks, each a difference and
+// then that difference in percent of its base (s02302 to s02311), their assertions within half a
+// percent with the range test once after them (s02312 to s02316), and the check of the set mapping
+// in coefficient 1042.
+#include "model/formulas/pass4_forms.hpp"
+#include "model/formulas/pass4_groups.hpp"
+
+namespace pass4_groups {
+namespace {
+
+using formula_frame::Call;
+using group_runner::Op;
+using pass4_forms::d;
+using pass4_forms::f;
+using pass4_forms::fm;
+using pass4_forms::nest;
+
+constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET4 = 4, SET5 = 5, ENDW = 6;
+constexpr std::int32_t set3_in_comm = 1, set4_in_comm = 2;
+constexpr std::int32_t COSTSUM = 1198, GDPINC = 1199, SALESUM = 1200;
+constexpr std::int32_t VDBCHK = 1201, TRDCHK = 1202, VTMCHK = 1203, CHKMKCLIMP = 1204, VOSCHK = 1205;
+
+// COSTSUM(j, r, map k at 1) = SUM(c, set 2: x(c, j, r)).
+void cost_total(std::int32_t x, std::int32_t at) {
+  const auto o = coef_arrays::real(COSTSUM);
+  const auto v = coef_arrays::real(x);
+  const std::int64_t p = kernel::map(at, 1);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t j = 1; j <= kernel::size(SET5); ++j)
+      o(j, r, p) = f(kernel::sum(COMM, [&](std::int32_t cc) { return d(v(cc, j, r)); }));
+}
+void s02287(Call&) { cost_total(34, 3555); }
+void s02288(Call&) { cost_total(35, 3556); }
+void ptax_total(Call&) { cost_total(77, 3557); }
+
+// COSTSUM(j, r, map 3519 at m) = EVFP(m, j, r), j outermost and m innermost.
+void endowment_costs(Call&) {
+  const auto o = coef_arrays::real(COSTSUM);
+  const auto evfp = coef_arrays::real(38);
+  for (std::int32_t j = 1; j <= kernel::size(SET5); ++j)
+    for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+      for (std::int32_t m = 1; m <= kernel::size(ENDW); ++m) o(j, r, kernel::map(3519, m)) = evfp(m, j, r);
+}
+
+// GDPINC(r, map 3537 at m) = SUM(j, set 5: EVFP(m, j, r)), r outermost.
+void s02293(Call&) {
+  const auto o = coef_arrays::real(GDPINC);
+  const auto evfp = coef_arrays::real(38);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t m = 1; m <= kernel::size(ENDW); ++m)
+      o(r, kernel::map(3537, m)) = f(kernel::sum(SET5, [&](std::int32_t j) { return d(evfp(m, j, r)); }));
+}
+// GDPINC(r, map 3558 at 1) = INDTAX(r) - TAXRFU(r).
+void s02294(Call&) {
+  const auto o = coef_arrays::real(GDPINC);
+  const auto taxrfu = coef_arrays::real(92);
+  const auto indtax = coef_arrays::real(125);
+  const std::int64_t p = kernel::map(3558, 1);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r, p) = indtax(r) - taxrfu(r);
+}
+
+// SALESUM(i, r, 1) = SUM(j, set 5: VDFB(i, j, r)).
+void s02295(Call&) {
+  const auto o = coef_arrays::real(SALESUM);
+  const auto vdfb = coef_arrays::real(32);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t i = 1; i <= kernel::size(COMM); ++i)
+      o(i, r, 1) = f(kernel::sum(SET5, [&](std::int32_t j) { return d(vdfb(i, j, r)); }));
+}
+// SALESUM(i, r, k) = x(i, r), k = 2 to 5.
+struct Sale {
+  std::int32_t formula, k, x;
+};
+constexpr Sale sales[] = {{2296, 2, 45}, {2297, 3, 52}, {2298, 4, 41}, {2299, 5, 201}};
+void sale(Call& c) {
+  const Sale& s = pass4_forms::find<Sale>(sales, c.row.formula);
+  const auto o = coef_arrays::real(SALESUM);
+  const auto v = coef_arrays::real(s.x);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t i = 1; i <= kernel::size(COMM); ++i) o(i, r, s.k) = v(i, r);
+}
+// SALESUM(map 1 at m, r, 6) = VST(m, r); then 0 at map 2 at m for m of set 4.
+void s02300(Call&) {
+  const auto o = coef_arrays::real(SALESUM);
+  const auto vst = coef_arrays::real(62);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t m = 1; m <= kernel::size(SET3); ++m) o(kernel::map(set3_in_comm, m), r, 6) = vst(m, r);
+}
+void s02301(Call&) {
+  const auto o = coef_arrays::real(SALESUM);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t m = 1; m <= kernel::size(SET4); ++m) o(kernel::map(set4_in_comm, m), r, 6) = 0.0F;
+}
+
+// The first formula of a check: out = a - (b [+ c]) at every element, in single precision.
+struct Difference {
+  std::int32_t formula, out, a, b, c;
+};
+constexpr Difference differences[] = {
+    {2302, VDBCHK, 69, 67, 0},   // VCB - MAKEBCOM
+    {2304, TRDCHK, 60, 59, 157},  // VCIF - (VFOB + VTFSD)
+    {2306, VTMCHK, 159, 161, 0},  // VTMUSE - VTMPROV
+    {2310, VOSCHK, 40, 39, 77},   // MAKEB - (MAKES + PTAX)
+};
+void difference(Call& c) {
+  const Difference& x = pass4_forms::find<Difference>(differences, c.row.formula);
+  const std::int64_t n = pass4_forms::elements(x.out);
+  for (const std::int32_t k : {x.a, x.b, x.c})
+    if (k != 0 && pass4_forms::elements(k) != n) kernel::storage_stop("the formula table");
+  const auto o = coef_arrays::real(x.out);
+  const auto a = coef_arrays::real(x.a);
+  const auto b = coef_arrays::real(x.b);
+  if (x.c == 0) {
+    for (std::int64_t k = 0; k < n; ++k) o.data()[k] = a.data()[k] - b.data()[k];
+    return;
+  }
+  const auto cv = coef_arrays::real(x.c);
+  for (std::int64_t k = 0; k < n; ++k) o.data()[k] = a.data()[k] - (b.data()[k] + cv.data()[k]);
+}
+
+// The second formula: the check in percent of the data value at the same element.
+struct Percent {
+  std::int32_t formula, check, base;
+};
+constexpr Percent percents[] = {{2303, VDBCHK, 69}, {2305, TRDCHK, 60}, {2307, VTMCHK, 159}, {2311, VOSCHK, 40}};
+void percent(Call& c) {
+  const Percent& p = pass4_forms::find<Percent>(percents, c.row.formula);
+  if (pass4_forms::elements(p.base) != pass4_forms::elements(p.check)) kernel::storage_stop("the formula table");
+  const auto base = coef_arrays::real(p.base);
+  pass4_forms::percent_of_base(c, p.check, [&](std::int64_t k) { return d(base.data()[k]); });
+}
+
+// The imports of i into r by source against their uses: SUM(s, VMSB(i, s, r)) and SUM(j, VMFB(i, j, r)).
+double imports(const kernel::Array<float>& vmsb, std::int32_t i, std::int32_t r) {
+  return kernel::sum(REG, [&](std::int32_t s) { return d(vmsb(i, s, r)); });
+}
+double firm_imports(const kernel::Array<float>& vmfb, std::int32_t i, std::int32_t r) {
+  return kernel::sum(SET5, [&](std::int32_t j) { return d(vmfb(i, j, r)); });
+}
+// CHKMKClIMP(i, r) = SUM(s: VMSB) - SUM(j: VMFB) - VMPB - VMGB - VMIB, in double precision in this order.
+void s02308(Call&) {
+  const auto vmfb = coef_arrays::real(33);
+  const auto vmgb = coef_arrays::real(42);
+  const auto vmpb = coef_arrays::real(47);
+  const auto vmib = coef_arrays::real(53);
+  const auto vmsb = coef_arrays::real(61);
+  const auto o = coef_arrays::real(CHKMKCLIMP);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t i = 1; i <= kernel::size(COMM); ++i)
+      o(i, r) = f(imports(vmsb, i, r) - firm_imports(vmfb, i, r) - d(vmpb(i, r)) - d(vmgb(i, r)) - d(vmib(i, r)));
+}
+// CHKMKClIMP in percent of SUM(s: VMSB) + SUM(j: VMFB), the base kept in double precision.
+void s02309(Call& c) {
+  const auto vmfb = coef_arrays::real(33);
+  const auto vmsb = coef_arrays::real(61);
+  const std::int64_t ni = kernel::size(COMM);
+  pass4_forms::percent_of_base(c, CHKMKCLIMP, [&](std::int64_t k) {
+    const auto i = static_cast<std::int32_t>(k % ni + 1), r = static_cast<std::int32_t>(k / ni + 1);
+    return imports(vmsb, i, r) + firm_imports(vmfb, i, r);
+  });
+}
+
+// The assertions: |check| <= 0.5 at every position.
+void s02312(Call& c) { pass4_forms::within_half(c, VDBCHK); }
+void s02313(Call& c) { pass4_forms::within_half(c, TRDCHK); }
+void s02314(Call& c) { pass4_forms::within_half(c, VTMCHK); }
+void s02315(Call& c) { pass4_forms::within_half(c, CHKMKCLIMP); }
+void s02316(Call& c) { pass4_forms::within_half(c, VOSCHK); }
+
+constexpr arith::Index i_{"i", COMM, 0}, r_{"r", REG, 0}, s_{"s", REG, 0}, d_{"d", REG, 0}, m_{"m", SET3, 0},
+    j_{"j", SET5, 0};
+
+constexpr formula_frame::Row check(std::int32_t formula, std::int32_t igno, std::int32_t line, formula_frame::Body body,
+                                   kernel::Nest n) {
+  formula_frame::Row r = pass1_forms::as(formula, igno, line, body, n);
+  r.assertion_echo = formula_frame::AssertionEcho::line;
+  return r;
+}
+
+const formula_frame::Row costsum_1[] = {fm(2287, 11555, 25366, "COSTSUM", &s02287)};
+const formula_frame::Row costsum_2[] = {
+    fm(2288, 11558, 25368, "COSTSUM", &s02288),
+    fm(2289, 11559, 25369, "COSTSUM", &endowment_costs),
+};
+const formula_frame::Row costsum_3[] = {
+    fm(2290, 11562, 25370, "COSTSUM", &ptax_total),
+    fm(2291, 11563, 25371, "COSTSUM", &endowment_costs),
+    fm(2292, 11564, 25372, "COSTSUM", &ptax_total),
+};
+const formula_frame::Row gdpinc_1[] = {fm(2293, 11569, 25381, "GDPINC", &s02293)};
+const formula_frame::Row gdpinc_2[] = {fm(2294, 11572, 25383, "GDPINC", &s02294)};
+const formula_frame::Row salesum_1[] = {
+    fm(2295, 11575, 25389, "SALESUM", &s02295), fm(2296, 11576, 25391, "SALESUM", &sale),
+    fm(2297, 11577, 25392, "SALESUM", &sale),   fm(2298, 11578, 25393, "SALESUM", &sale),
+};
+const formula_frame::Row salesum_2[] = {
+    fm(2299, 11579, 25394, "SALESUM", &sale),
+    fm(2300, 11580, 25395, "SALESUM", &s02300),
+    fm(2301, 11581, 25396, "SALESUM", &s02301),
+};
+// Each check: its difference and its percentage.
+const formula_frame::Row vdbchk[] = {fm(2302, 11584, 25402, "VDBCHK", &difference),
+                                     fm(2303, 11586, 25407, "VDBCHK", &percent, true)};
+const formula_frame::Row trdchk[] = {fm(2304, 11589, 25414, "TRDCHK", &difference),
+                                     fm(2305, 11591, 25418, "TRDCHK", &percent, true)};
+const formula_frame::Row vtmchk[] = {fm(2306, 11594, 25425, "VTMCHK", &difference),
+                                     fm(2307, 11596, 25429, "VTMCHK", &percent, true)};
+const formula_frame::Row climp[] = {fm(2308, 11599, 25436, "CHKMKClIMP", &s02308),
+                                    fm(2309, 11601, 25443, "CHKMKClIMP", &s02309, true)};
+const formula_frame::Row voschk[] = {fm(2310, 11604, 25451, "VOSCHK", &difference),
+                                     fm(2311, 11606, 25455, "VOSCHK", &percent, true)};
+const formula_frame::Row assertions[] = {
+    check(2312, 11617, 25471, &s02312, nest({i_, r_})),
+    check(2313, 11618, 25473, &s02313, nest({i_, s_, d_})),
+    check(2314, 11619, 25474, &s02314, nest({m_})),
+    check(2315, 11620, 25475, &s02315, nest({i_, r_})),
+    check(2316, 11621, 25476, &s02316, nest({i_, j_, r_})),
+};
+
+const group_runner::Step steps191[] = {
+    group_runner::statements(Op::subset, 11535, 11550),
+    group_runner::statements(Op::set, 11551),
+    group_runner::statements(Op::set, 11553),
+    group_runner::statements(Op::subset, 11554),
+    group_runner::formulas(costsum_1),
+    group_runner::statements(Op::set, 11556),
+    group_runner::statements(Op::subset, 11557),
+    group_runner::formulas(costsum_2),
+    group_runner::statements(Op::set, 11560),
+    group_runner::statements(Op::subset, 11561),
+    group_runner::formulas(costsum_3),
+    group_runner::statements(Op::rwd, 11565),
+    group_runner::zero_divide(true, 0.0F, true, 0.0F),
+    group_runner::formulas(gdpinc_1),
+    group_runner::statements(Op::set, 11570),
+    group_runner::statements(Op::subset, 11571),
+    group_runner::formulas(gdpinc_2),
+    group_runner::statements(Op::rwd, 11573),
+    group_runner::formulas(salesum_1),
+};
+const group_runner::Group group191{191, steps191};
+
+// A check's two formulas, each followed by its read, write or display statement.
+constexpr group_runner::Step difference_of(std::span<const formula_frame::Row> rows) {
+  return group_runner::formulas(rows.first(1));
+}
+constexpr group_runner::Step percent_of(std::span<const formula_frame::Row> rows) {
+  return group_runner::formulas(rows.last(1));
+}
+
+const group_runner::Step steps192[] = {
+    group_runner::formulas(salesum_2),        group_runner::statements(Op::rwd, 11582),
+    difference_of(vdbchk), group_runner::statements(Op::rwd, 11585),
+    percent_of(vdbchk),    group_runner::statements(Op::rwd, 11587),
+    difference_of(trdchk), group_runner::statements(Op::rwd, 11590),
+    percent_of(trdchk),    group_runner::statements(Op::rwd, 11592),
+    difference_of(vtmchk), group_runner::statements(Op::rwd, 11595),
+    percent_of(vtmchk),    group_runner::statements(Op::rwd, 11597),
+    difference_of(climp),  group_runner::statements(Op::rwd, 11600),
+    percent_of(climp),     group_runner::statements(Op::rwd, 11602),
+    difference_of(voschk), group_runner::statements(Op::rwd, 11605),
+    percent_of(voschk),    group_runner::statements(Op::rwd, 11607),
+};
+const group_runner::Group group192{192, steps192};
+
+const group_runner::Step steps193[] = {
+    group_runner::statements(Op::rwd, 11611, 11615),
+    group_runner::formulas(assertions),
+    group_runner::range_test(),
+};
+const group_runner::Group group193{193, steps193};
+
+const group_runner::Step steps194[] = {group_runner::coefficients(Op::check_map, 1042, 0, true)};
+const group_runner::Group group194{194, steps194};
+
+}  // namespace
+
+const group_runner::Group& m00191_table() { return group191; }
+const group_runner::Group& m00192_table() { return group192; }
+const group_runner::Group& m00193_table() { return group193; }
+const group_runner::Group& m00194_table() { return group194; }
+void m00191(model_program::FormulaArgs& a) { group_runner::run(group191, a); }
+void m00192(model_program::FormulaArgs& a) { group_runner::run(group192, a); }
+void m00193(model_program::FormulaArgs& a) { group_runner::run(group193, a); }
+void m00194(model_program::FormulaArgs& a) { group_runner::run(group194, a); }
+
+}  // namespace pass4_groups

@@ -1,0 +1,200 @@
+// Groups m00185 and m00186: shares of the margin quantities in their totals (s02199 to s02202), the
+// four blocks of the flow table sankey_data over the nodes of set 913 (s02203 to s02206) and net
+// factor income NETFACTY (s02207), with the allocations of post-simulation pass 2.
+#include "model/formulas/pass4_forms.hpp"
+#include "model/formulas/pass4_groups.hpp"
+
+namespace pass4_groups {
+namespace {
+
+using formula_frame::Call;
+using group_runner::Op;
+using pass4_forms::d;
+using pass4_forms::f;
+using pass4_forms::fm;
+using pass4_forms::nest;
+using pass4_forms::over_id01;
+
+constexpr std::int32_t REG = 1, COMM = 2, ENDW = 6, SET86 = 86, SET89 = 89, SET98 = 98, SET99 = 99, SET101 = 101,
+                       WREG = 103, SET115 = 115, SET116 = 116, SET914 = 914;
+constexpr std::int32_t set101_in_comm = 193, wreg_in_reg = 202;
+// Nodes of set 913: of set 101, 99, 98, 914 and 86; set 914 in set 12 and set 92; set 98 in set 5.
+constexpr std::int32_t node101 = 3485, node99 = 3474, node98 = 3484, node914 = 3511, node86 = 3475,
+                       set914_in_12 = 3512, set98_in_5 = 3515, set914_in_92 = 3518;
+constexpr std::int32_t QMARGMB = 1128, QMARGDB = 1130, SANKEY = 1142;
+constexpr arith::Index c_{"c", COMM, 0}, c101_{"c", SET101, 0}, j_{"j", SET99, 0}, w_{"w", SET98, 0},
+    r_{"r", REG, 0}, r103_{"r", WREG, 0}, k914_{"j", SET914, 0};
+
+// out(c, j, w, r) = x(c, j, w, r) / id01(QNPt(j, w, r)).
+void in_total(Call& c, std::int32_t out, std::int32_t x) {
+  const auto o = coef_arrays::real(out);
+  const auto v = coef_arrays::real(x);
+  const auto qnpt = coef_arrays::real(1137);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t w = 1; w <= kernel::size(SET98); ++w)
+      for (std::int32_t j = 1; j <= kernel::size(SET99); ++j)
+        for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
+          o(cc, j, w, r) = f(over_id01(c, d(v(cc, j, w, r)), d(qnpt(j, w, r))));
+}
+void s02199(Call& c) { in_total(c, 1138, QMARGDB); }
+void s02200(Call& c) { in_total(c, 1139, QMARGMB); }
+
+void s02201(Call& c) { pass4_forms::share_over_margins(c, 1140, QMARGMB, true); }
+void s02202(Call& c) { pass4_forms::share_over_margins(c, 1141, QMARGDB, true); }
+
+// Block 1, set 101 to set 99: QRDP + QRMP at (map 193 at c, j, map 202 at r), in single precision.
+void s02203(Call&) {
+  const auto o = coef_arrays::real(SANKEY);
+  const auto qrmp = coef_arrays::real(1129);
+  const auto qrdp = coef_arrays::real(1131);
+  for (std::int32_t r = 1; r <= kernel::size(WREG); ++r) {
+    const std::int64_t p = kernel::map(wreg_in_reg, r);
+    for (std::int32_t j = 1; j <= kernel::size(SET99); ++j)
+      for (std::int32_t cc = 1; cc <= kernel::size(SET101); ++cc) {
+        const std::int64_t i = kernel::map(set101_in_comm, cc);
+        o(kernel::map(node101, cc), kernel::map(node99, j), r) = qrdp(i, j, p) + qrmp(i, j, p);
+      }
+  }
+}
+
+// Block 2, set 99 to set 98: SUM(c, set 101: QMARGMB + QMARGDB at (map 193 at c, j, w, map 202 at r)).
+void s02204(Call&) {
+  const auto o = coef_arrays::real(SANKEY);
+  const auto mb = coef_arrays::real(QMARGMB);
+  const auto db = coef_arrays::real(QMARGDB);
+  for (std::int32_t r = 1; r <= kernel::size(WREG); ++r) {
+    const std::int64_t p = kernel::map(wreg_in_reg, r);
+    for (std::int32_t w = 1; w <= kernel::size(SET98); ++w)
+      for (std::int32_t j = 1; j <= kernel::size(SET99); ++j) {
+        double s = 0.0;
+        for (std::int32_t cc = 1; cc <= kernel::size(SET101); ++cc) {
+          const std::int64_t i = kernel::map(set101_in_comm, cc);
+          s += d(mb(i, j, w, p));
+          s += d(db(i, j, w, p));
+        }
+        o(kernel::map(node99, j), kernel::map(node98, w), r) = f(s);
+      }
+  }
+}
+
+// Block 3, set 98 to set 914: M x N / id01(D), M the margin quantities at (w, r), N the NVFP total
+// of element k of set 914, D that total over all of set 914.
+void s02205(Call& c) {
+  const auto o = coef_arrays::real(SANKEY);
+  const auto mb = coef_arrays::real(QMARGMB);
+  const auto db = coef_arrays::real(QMARGDB);
+  const auto nvfp = coef_arrays::real(231);
+  const auto nv = [&](std::int32_t k, std::int64_t a5, std::int64_t p) {
+    return kernel::sum(SET115, [&](std::int32_t a) {
+      return kernel::sum(SET116, [&](std::int32_t b) { return d(nvfp(kernel::map(set914_in_12, k), a5, p, b, a)); });
+    });
+  };
+  for (std::int32_t r = 1; r <= kernel::size(WREG); ++r) {
+    const std::int64_t p = kernel::map(wreg_in_reg, r);
+    c.guard.at[2] = r;
+    for (std::int32_t w = 1; w <= kernel::size(SET98); ++w) {
+      c.guard.at[0] = w;
+      const std::int64_t a5 = kernel::map(set98_in_5, w);
+      const double m = kernel::sum(SET99, [&](std::int32_t j) {
+        double s = 0.0;
+        for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc) {
+          s += d(mb(cc, j, w, p));
+          s += d(db(cc, j, w, p));
+        }
+        return s;
+      });
+      const double total = kernel::sum(SET115, [&](std::int32_t a) {
+        return kernel::sum(SET116, [&](std::int32_t b) {
+          return kernel::sum(SET914, [&](std::int32_t k2) { return d(nvfp(kernel::map(set914_in_12, k2), a5, p, b, a)); });
+        });
+      });
+      for (std::int32_t k = 1; k <= kernel::size(SET914); ++k) {
+        c.guard.at[1] = k;
+        o(kernel::map(node98, w), kernel::map(node914, k), r) = f(over_id01(c, m * nv(k, a5, p), total));
+      }
+    }
+  }
+}
+
+// Block 4, set 914 to set 86: 1000 x SUM(i, set 89: QGHGX(g, i, map 3518 at k, map 202 at r)).
+void s02206(Call&) {
+  const auto o = coef_arrays::real(SANKEY);
+  const auto q = coef_arrays::real(1054);
+  for (std::int32_t r = 1; r <= kernel::size(WREG); ++r) {
+    const std::int64_t p = kernel::map(wreg_in_reg, r);
+    for (std::int32_t k = 1; k <= kernel::size(SET914); ++k) {
+      const std::int64_t t = kernel::map(set914_in_92, k);
+      for (std::int32_t g = 1; g <= kernel::size(SET86); ++g)
+        o(kernel::map(node914, k), kernel::map(node86, g), r) =
+            f(1000.0 * kernel::sum(SET89, [&](std::int32_t i) { return d(q(g, i, t, p)); }));
+    }
+  }
+}
+
+// NETFACTY(r) = SUM(e, set 6: VES(e, r)) - VDEP(r).
+void s02207(Call&) {
+  const auto o = coef_arrays::real(1143);
+  const auto ves = coef_arrays::real(65);
+  const auto vdep = coef_arrays::real(57);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    o(r) = f(kernel::sum(ENDW, [&](std::int32_t e) { return d(ves(e, r)); }) - d(vdep(r)));
+}
+
+constexpr kernel::Nest in_totals = nest({c_, j_, w_, r_}), over_set98 = nest({c101_, j_, w_, r103_}),
+                       block3 = nest({w_, k914_, r103_});
+
+const formula_frame::Row quantity_shares[] = {
+    fm(2199, 11175, 24177, "shQNDP", &s02199, true, in_totals),
+    fm(2200, 11177, 24181, "shQNIP", &s02200, true, in_totals),
+    fm(2201, 11179, 24186, "QMRMSHR", &s02201, true, over_set98),
+    fm(2202, 11181, 24191, "QMRDSHR", &s02202, true, over_set98),
+};
+const formula_frame::Row sankey[] = {
+    fm(2203, 11287, 24407, "sankey_data", &s02203),
+    fm(2204, 11288, 24409, "sankey_data", &s02204),
+    fm(2205, 11289, 24411, "sankey_data", &s02205, true, block3),
+    fm(2206, 11290, 24418, "sankey_data", &s02206),
+};
+const formula_frame::Row netfacty[] = {fm(2207, 11333, 24633, "NETFACTY", &s02207)};
+
+const group_runner::Step steps185[] = {
+    group_runner::formulas(quantity_shares),
+    group_runner::statements(Op::mapping, 11203),
+    group_runner::statements(Op::mapping, 11205),
+    group_runner::statements(Op::subset, 11218),
+    group_runner::statements(Op::set, 11219),
+    group_runner::statements(Op::subset, 11220, 11224),
+    group_runner::statements(Op::mapping, 11225),
+    group_runner::statements(Op::set, 11227),
+    group_runner::statements(Op::subset, 11228, 11234),
+    group_runner::statements(Op::set, 11238),
+    group_runner::coefficients(Op::allocate, SANKEY),
+    group_runner::statements(Op::subset, 11239, 11264),
+};
+const group_runner::Group group185{185, steps185};
+
+const group_runner::Step steps186[] = {
+    group_runner::statements(Op::subset, 11265, 11276),
+    group_runner::statements(Op::set, 11277),
+    group_runner::statements(Op::subset, 11278, 11285),
+    group_runner::formulas(sankey),
+    group_runner::statements(Op::rwd, 11291, 11292),
+    group_runner::statements(Op::rwd, 11295, 11308),
+    group_runner::formulas(netfacty),
+    group_runner::statements(Op::set, 11349),
+    group_runner::coefficients(Op::allocate, 1144),
+    group_runner::statements(Op::set, 11350),
+    group_runner::coefficients(Op::allocate, 1145),
+    group_runner::statements(Op::set, 11351),
+    group_runner::coefficients(Op::allocate, 1146),
+};
+const group_runner::Group group186{186, steps186};
+
+}  // namespace
+
+const group_runner::Group& m00185_table() { return group185; }
+const group_runner::Group& m00186_table() { return group186; }
+void m00185(model_program::FormulaArgs& a) { group_runner::run(group185, a); }
+void m00186(model_program::FormulaArgs& a) { group_runner::run(group186, a); }
+
+}  // namespace pass4_groups

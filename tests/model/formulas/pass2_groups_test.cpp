@@ -3,6 +3,8 @@
 // groups' descriptions state them, the first-pass gate, and the read runs of m00023 to m00025.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -138,6 +140,75 @@ TEST_F(Pass2Runs, M00020SlicesFirstAllocationAfterItsSet) {
   ASSERT_GE(calls.size(), 2U);
   EXPECT_EQ(calls[calls.size() - 2], "xqst 1511");
   EXPECT_EQ(calls.back(), "xqal1c 240");
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of statements_4.txt: kind, number and gate by statement; the groups' ranges.
+struct Table {
+  std::map<int, std::vector<std::string>> rows;
+  std::map<std::string, std::pair<int, int>> groups;
+  std::vector<std::string> allocs;
+};
+Table read_table() {
+  Table t;
+  std::ifstream in(std::string(FENMOR_SOURCE_DIR) + "/model/formulas/statements_4.txt");
+  for (std::string l; std::getline(in, l);) {
+    if (l.empty() || l[0] == '#') continue;
+    std::istringstream s(l);
+    std::vector<std::string> w;
+    for (std::string x; s >> x;) w.push_back(x);
+    if (w[0] == "group") {
+      t.groups[w[1]] = {std::stoi(w[2]), std::stoi(w[3])};
+    } else if (w[0] == "alloc") {
+      t.allocs.push_back(l);
+    } else {
+      t.rows[std::stoi(w[0])] = w;
+    }
+  }
+  return t;
+}
+
+// Every listed call agrees with the statement table (kind, routine number, first-pass gate), every
+// statement with an action is listed once, and the table's group ranges are the listings'.
+TEST(Pass2Listings, AgreeWithTheStatementTable) {
+  const Table t = read_table();
+  ASSERT_EQ(t.rows.size(), 2216U - 1474U + 1U);
+  EXPECT_EQ(t.allocs, std::vector<std::string>{"alloc m00020 1511 240"});
+  const std::map<std::string, std::string> kind_of = {{"rwd", "rw"}, {"set", "st"}, {"subset", "ss"},
+                                                      {"fm", "fm"},  {"st", "sf"},  {"as", "as"}};
+  std::map<int, int> listed;
+  for (int g = 20; g <= 31; ++g) {
+    int first = 1 << 30, last = 0;
+    for (const auto& l : group_runner::listing(tables[g - 20]())) {
+      if (l[0] == '-') continue;
+      std::istringstream in(l);
+      int n = 0;
+      std::string kind, call;
+      in >> n >> kind >> call;
+      first = std::min(first, n);
+      last = std::max(last, n);
+      ++listed[n];
+      const auto it = t.rows.find(n);
+      ASSERT_NE(it, t.rows.end()) << l;
+      const std::vector<std::string>& r = it->second;
+      EXPECT_EQ(r[1], kind_of.at(kind)) << l;
+      if (kind == "fm" || kind == "st" || kind == "as") {
+        EXPECT_EQ(call, "s00" + r[2]) << l;
+        EXPECT_EQ(r[7] == "g", l.ends_with(" gated")) << l;
+      }
+    }
+    char name[8];
+    std::snprintf(name, sizeof name, "m%05d", g);
+    EXPECT_EQ(t.groups.at(name), std::make_pair(first, last)) << name;
+  }
+  for (const auto& [n, r] : t.rows) {
+    if (r[1] != "no") {
+      EXPECT_EQ(listed[n], 1) << n;
+    }
+  }
 }
 
 }  // namespace

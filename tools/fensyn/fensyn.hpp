@@ -9,6 +9,7 @@
 // file back.
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -116,9 +117,17 @@ struct Database {
 
 Database invent(const Program& program, const std::vector<StoreCoef>& store);
 
+// Value of read coefficient c at 1-based positions (first index fastest).
+float value_at(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos);
+
 // The values and checks of the statements from 618 on.
 void second_stretch_values(Database& db);
 void check_second_stretch(const Database& db);
+// The statements from 1474 on: the elements of the sets they relate to others (nullptr for a set
+// they leave to the rule for plain sets), their values and their checks.
+const std::vector<std::string>* fourth_stretch_set(std::int32_t n);
+void fourth_stretch_values(Database& db);
+void check_fourth_stretch(const Database& db);
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.
 void check(const Database& db);

@@ -31,16 +31,7 @@ namespace {
 
 [[noreturn]] void refuse_2(const std::string& what) { throw Error("E-Synthetic data: " + what); }
 
-// Value of coefficient c at 1-based positions (first index fastest).
-float value(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
-  const CoefData& d = db.coef(c);
-  std::size_t at = 0, stride = 1, k = 0;
-  for (std::int32_t p : pos) {
-    at += static_cast<std::size_t>(p - 1) * stride;
-    stride *= static_cast<std::size_t>(db.size(d.sets[k++]));
-  }
-  return d.reals.at(at);
-}
+float value(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) { return value_at(db, c, pos); }
 double total(const Database& db, std::int32_t c) {
   double s = 0.0;
   for (float v : db.coef(c).reals) s += static_cast<double>(v);

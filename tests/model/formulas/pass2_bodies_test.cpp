@@ -109,6 +109,26 @@ TEST_F(Pass2Bodies, SetFormulasBuildTheirSets) {
   EXPECT_TRUE(members(pass2_test::CROPS, 341).empty());
 }
 
+// A skipped set formula is neither echoed nor run, and its set statement still follows; an empty
+// big set still reserves its block (of no entries) on the preliminary pass.
+TEST_F(Pass2Bodies, SkippedSetFormulaAndEmptyBigSet) {
+  jqxqcom1::doig(1822) = "n";
+  pass2_groups::m00026(run_frame::formula_args());
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "echo Formula for set 'CRO2WF'"), 0);
+  EXPECT_TRUE(inside(1822).empty());
+  EXPECT_EQ(calls.back(), "xqst 1821");
+  jqxqcom1::doig(1822) = "y";
+  vqinc1::prelim = true;
+  jqxqcom1::ssz(pass2_test::SET136) = 0;
+  const std::int64_t before = vqinc6::nssmp;
+  calls.clear();
+  pass2_groups::m00026(run_frame::formula_args());
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "echo Formula for set 'CRO2WF'"), 1);
+  EXPECT_EQ(jqxqcom1::ssmpst(272), before + 1);
+  EXPECT_EQ(matching("xqincpi8"), std::vector<std::string>{"xqincpi8 " + std::to_string(before) + " 200 DSSMP"});
+  EXPECT_EQ(jqxqcom1::ssz(138), 0);
+}
+
 // SECT_A is the first sector whatever the data; with no sectors it is empty.
 TEST_F(Pass2Bodies, SectAIsTheFirstSector) {
   vqinc1::prelim = true;

@@ -1,6 +1,6 @@
 // A small instance of FENMOR's sets for the formula groups m00020 to m00031: two regions, three
 // commodities, two activities, two endowments and the small sets and subsets these groups read;
-// every coefficient up to 320 allocated from the store's extents and zero; the formula services
+// every coefficient up to 314 allocated from the store's extents and zero; the formula services
 // recording their calls, the set statements of the set formulas building their sets.
 #pragma once
 
@@ -29,7 +29,7 @@ inline constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6, DEMD = 12, 
                               SET116 = 116, SET127 = 127, SET135 = 135, SET136 = 136, SET143 = 143, SET148 = 148,
                               SET149 = 149, SET151 = 151, FOODSERV = 152, SET154 = 154, SET158 = 158, SET159 = 159,
                               SET161 = 161, SET162 = 162, CROPS = 163;
-inline constexpr std::int32_t last_coefficient = 320;
+inline constexpr std::int32_t last_coefficient = 314;  // the highest these groups use
 
 template <typename A>
 struct rank_of;

@@ -13,6 +13,7 @@
 #include "base/output/termination.hpp"
 #include "model/formulas/groups_1_10.hpp"
 #include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/pass2_groups.hpp"
 #include "model/formulas/pass3_groups.hpp"
 #include "model/formulas/pass4_groups.hpp"
 #include "model/equations/eq_groups_1.hpp"
@@ -87,6 +88,18 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
       {17, &pass1_groups::m00017},
       {18, &pass1_groups::m00018},
       {19, &pass1_groups::m00019},
+      {20, &pass2_groups::m00020},
+      {21, &pass2_groups::m00021},
+      {22, &pass2_groups::m00022},
+      {23, &pass2_groups::m00023},
+      {24, &pass2_groups::m00024},
+      {25, &pass2_groups::m00025},
+      {26, &pass2_groups::m00026},
+      {27, &pass2_groups::m00027},
+      {28, &pass2_groups::m00028},
+      {29, &pass2_groups::m00029},
+      {30, &pass2_groups::m00030},
+      {31, &pass2_groups::m00031},
       {172, &pass3_groups::m00172},
       {173, &pass3_groups::m00173},
       {174, &pass3_groups::m00174},

@@ -1,5 +1,5 @@
 // FENMOR's formula and equation groups are stand-ins until their passes are built: the first
-// formula group not built (m00020) stops the run with "E-Group m00020 not built yet", the LOOP
+// formula group not built (m00032) stops the run with "E-Group m00032 not built yet", the LOOP
 // body and the first equation group likewise with their own numbers.
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ class FenmorGroups : public test_support::RunCapture {
 TEST_F(FenmorGroups, FormulaGroupsStopAsNotBuilt) {
   const auto& m = fenmor_model::model();
   ASSERT_EQ(m.formulas.size(), 192U);
-  EXPECT_NE(status_of([&] { m.formulas[19].group(run_frame::formula_args()); }), 0);
-  EXPECT_TRUE(said("E-Group m00020 not built yet"));
+  EXPECT_NE(status_of([&] { m.formulas[31].group(run_frame::formula_args()); }), 0);
+  EXPECT_TRUE(said("E-Group m00032 not built yet"));
   // The LOOP of m00181 over set 20, between m00180 and m00182.
   ASSERT_NE(m.formulas[180].loop, nullptr);
   EXPECT_EQ(m.formulas[180].loop->head_igno, 10912);

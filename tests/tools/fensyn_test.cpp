@@ -302,17 +302,20 @@ TEST_F(FensynFiles, TheTablesOfTheFilesFollowTheStatementTable) {
 }
 
 // The program starts on the files, reads the Command file, the auxiliary files and the data files,
-// runs the formula groups m00001 to m00019 and stops at m00020, which is not built yet.
+// runs the formula groups m00001 to m00031 and stops at m00032, which is not built yet.
 TEST_F(FensynFiles, TheProgramRunsTheFirstTenFormulaGroups) {
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, dir.path()}, out, err), 0) << err.str();
   const test_support::ProgramRun r = test_support::run_program(dir.file("fenmor"), dir.path(), {"-cmf", "syn.cmf"});
-  EXPECT_NE(r.out.find(" (E-Group m00020 not built yet)"), std::string::npos) << r.out;
-  // The first assertion, four of m00012, two each of m00013 and m00014, two of m00015.
-  EXPECT_NE(r.out.find("can check 11 ASSERTIONs"), std::string::npos);
+  EXPECT_NE(r.out.find(" (E-Group m00032 not built yet)"), std::string::npos) << r.out;
+  // Every assertion of the statement table (the first, four of m00012, two each of m00013 and
+  // m00014, two of m00015, and those of the later stretches).
+  const fensyn::Program all = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
+  const auto kinds = fensyn_fixtures::kinds_between(all, 1, static_cast<std::int32_t>(all.rows.size()));
+  EXPECT_NE(r.out.find("can check " + std::to_string(kinds.at("as")) + " ASSERTIONs"), std::string::npos);
   EXPECT_NE(r.out.find("(Opened, as header, existing file 'base.har'.)"), std::string::npos);
   EXPECT_NE(r.out.find("Beginning the preliminary pass"), std::string::npos);
-  EXPECT_EQ(r.out.find("(E-", 0), r.out.find(" (E-Group m00020 not built yet)") + 1) << "no earlier error";
+  EXPECT_EQ(r.out.find("(E-", 0), r.out.find(" (E-Group m00032 not built yet)") + 1) << "no earlier error";
   // The groups ran: the echo of the last set formula of m00009, the mapping of m00010.
   EXPECT_NE(r.out.find(" Formula for set 'MREG_NRS'"), std::string::npos);
   EXPECT_NE(r.out.find(" Membership function from "), std::string::npos);

@@ -247,9 +247,16 @@ TEST_F(FensynThirdStretchFiles, AllocatedCoefficientsArePostSimulation) {
   ASSERT_NE(igtp, nullptr);
   EXPECT_EQ(igtp->strings[1289], "fm");  // the set formula of Rnwcomm at 1290
   EXPECT_EQ(igtp->strings[1288], "st");
-  EXPECT_EQ(w.files.counts.at("numst"), 126);
-  EXPECT_EQ(w.files.counts.at("numss"), 242);
-  EXPECT_EQ(w.files.counts.at("numas"), 11);
+  // The description holds every set, subset and assertion of the table (126, 242 and 11 of them
+  // up to the end of this stretch).
+  const auto kinds = fensyn_fixtures::kinds_between(program(), 1, static_cast<std::int32_t>(program().rows.size()));
+  const auto up_to_here = fensyn_fixtures::kinds_between(program(), 1, 1473);
+  EXPECT_EQ(up_to_here.at("st"), 126);
+  EXPECT_EQ(up_to_here.at("ss"), 242);
+  EXPECT_EQ(up_to_here.at("as"), 11);
+  EXPECT_EQ(w.files.counts.at("numst"), kinds.at("st"));
+  EXPECT_EQ(w.files.counts.at("numss"), kinds.at("ss"));
+  EXPECT_EQ(w.files.counts.at("numas"), kinds.at("as"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ const std::vector<Fixed>& fixed_sets() {
       {2, names("c", 3), {}},                                      // COMM
       {3, {"c3"}, {}},                                             // the margin commodity
       {4, {"c1", "c2"}, {}},                                       // the other commodities
-      {5, names("a", 3), {}},                                      // activities
+      {5, {"a1", "a2", "c1"}, {}},                                 // activities, the third named after its food
       {6, names("e", 2), {}},                                      // ENDW
       {12, {}, {2, 6}},                                            // DEMD = COMM u ENDW
       {28, names("p", 2), {}},                                     // subproduct candidates
@@ -102,6 +102,8 @@ void Inventor::sets() {
       for (std::int32_t u : f->union_of)
         for (const std::string& e : db_.set(u).elements) s.elements.push_back(e);
     } else if (const std::vector<std::string>* e = third_stretch_elements(r.number)) {
+      s.elements = *e;
+    } else if (const std::vector<std::string>* e = fourth_stretch_set(r.number)) {
       s.elements = *e;
     } else {
       s.elements = names("r", 3);
@@ -367,6 +369,7 @@ Database Inventor::run() {
   values();
   second_stretch_values(db_);
   third_stretch_values(db_);
+  fourth_stretch_values(db_);
   return db_;
 }
 
@@ -539,6 +542,7 @@ void check(const Database& db) {
   if (!wreg) refuse(dm.name + " sums to 0 in every region: WREG would be empty");
   check_second_stretch(db);
   check_third_stretch(db);
+  check_fourth_stretch(db);
   if (db.coefs.size() >= 1205) check_end_of_formula_pass(db);  // once the database reaches the data checks
 }
 

@@ -126,6 +126,11 @@ void check_third_stretch(const Database& db);
 const std::vector<std::string>* third_stretch_elements(std::int32_t set);
 // Value of real coefficient c at 1-based positions (first index fastest).
 float value(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos);
+// The statements from 1474 on: the elements of the sets they relate to others (nullptr for a set
+// they leave to the rule for plain sets), their values and their checks.
+const std::vector<std::string>* fourth_stretch_set(std::int32_t n);
+void fourth_stretch_values(Database& db);
+void check_fourth_stretch(const Database& db);
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.
 void check(const Database& db);

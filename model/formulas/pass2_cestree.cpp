@@ -1,0 +1,115 @@
+// Group m00031: the zero test arrays, the set formula of CROPS, the income elasticity FEREL bounded
+// by two scalars and its copy into EL_PROD, the size of set 34 with its limit of 15 (s00337 to
+// s00346); and the rows that the first nest-block group runs: the size of set 32 with its limit of
+// 20 and the set formula of SECT_A (s00347 to s00349).
+#include "model/formulas/pass2_forms.hpp"
+#include "model/formulas/pass2_groups.hpp"
+
+namespace pass2_groups {
+namespace {
+
+using formula_frame::Call;
+using group_runner::Op;
+using group_runner::formulas;
+using group_runner::statements;
+using pass1_forms::fm;
+using pass2_forms::d;
+using pass2_forms::f;
+using pass2_forms::fill_all;
+
+constexpr std::int32_t REG = 1, SET5 = 5, SECTORS = 32, SUBPRODUCTS = 34, SET161 = 161, SET162 = 162, CROPS = 163;
+// Subsets: 339 set 161 in set 35; 340 set 162 in set 30; 341 the block of CROPS in set 5; 342 that
+// of SECT_A in set 32.
+constexpr std::int32_t SET161_IN_FLOWS = 339, SET162_IN_SET30 = 340, CROPS_IN_SET5 = 341, SECT_A_IN_SECTORS = 342;
+
+void s00337(Call&) { fill_all(304, 0.0F); }
+void s00338(Call&) { fill_all(305, 0.0F); }
+void s00339(Call&) { fill_all(306, 0.0F); }
+void s00340(Call&) { fill_all(307, 0.0F); }
+void s00341(Call& c) {
+  const auto vfp = coef_arrays::real(63);
+  c.members([&](std::int32_t a) { return pass2_forms::positive_total(vfp, SET161, SET161_IN_FLOWS, a); });
+}
+// FEREL(r) = c00308 - RGDPPERCAPB(r) c00309 in single precision.
+void s00342(Call&) {
+  const auto o = coef_arrays::real(312);
+  const auto gdp = coef_arrays::real(262);
+  const float a = coef_arrays::real(308)(1), b = coef_arrays::real(309)(1);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = a - gdp(r) * b;
+}
+// FEREL(r) within [c00310, c00311]: (lo where below + hi where above) + itself where within, in
+// double precision; a NaN becomes 0.
+void s00343(Call&) {
+  const auto o = coef_arrays::real(312);
+  const float lo = coef_arrays::real(310)(1), hi = coef_arrays::real(311)(1);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
+    const float x = o(r);
+    const double t1 = arith::lt(x, lo) ? d(lo) : 0.0;
+    const double t2 = arith::gt(x, hi) ? d(hi) : 0.0;
+    const double t3 = arith::le(lo, x) && arith::le(x, hi) ? d(x) : 0.0;
+    o(r) = f((t1 + t2) + t3);
+  }
+}
+// EL_PROD(j', i', r) = FEREL(r) for j of set 162 (j' in set 30) and i of CROPS (i' in set 5).
+void s00344(Call&) {
+  const auto o = coef_arrays::real(11);
+  const auto ferel = coef_arrays::real(312);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t i = 1; i <= kernel::size(CROPS); ++i)
+      for (std::int32_t j = 1; j <= kernel::size(SET162); ++j)
+        o(kernel::map(SET162_IN_SET30, j), kernel::map(CROPS_IN_SET5, i), r) = ferel(r);
+}
+void s00345(Call&) { coef_arrays::real(313)(1) = pass2_forms::member_count(SUBPRODUCTS); }
+// A size at most its limit; a NaN fails.
+template <std::int32_t N, int Limit>
+void at_most(Call& c) {
+  if (!arith::le(coef_arrays::real(N)(1), static_cast<float>(Limit))) c.fails_here();
+}
+void s00347(Call&) { coef_arrays::real(314)(1) = pass2_forms::member_count(SECTORS); }
+void s00349(Call& c) {
+  c.members([](std::int32_t j) { return j == 1; });
+}
+
+const formula_frame::Row test_arrays[] = {
+    fm(337, 2178, 7821, "TEST_ELASSUB", &s00337), fm(338, 2180, 7823, "TEST_ELASUB2", &s00338),
+    fm(339, 2182, 7825, "TEST_MAP", &s00339),     fm(340, 2184, 7827, "TEST_MAP2", &s00340),
+};
+const formula_frame::Row crops[] = {pass2_forms::sf(341, 2193, 7851, "CROPS", &s00341, CROPS_IN_SET5, SET5)};
+const formula_frame::Row ferel[] = {fm(342, 2204, 7890, "FEREL", &s00342), fm(343, 2205, 7893, "FEREL", &s00343),
+                                    fm(344, 2206, 7900, "EL_PROD", &s00344)};
+const formula_frame::Row size_subces[] = {fm(345, 2214, 7938, "SIZE_SUBCES", &s00345)};
+const formula_frame::Row subces_check[] = {
+    pass2_forms::as(346, 2215, 7939, "Check that not more than available subnests in CES tree", &at_most<313, 15>)};
+
+const formula_frame::Row cestree[] = {
+    fm(347, 2217, 7952, "SIZE_CESACTS", &s00347),
+    pass2_forms::as(348, 2218, 7953, "Check that not more than available sectors in CESTREE", &at_most<314, 20>),
+    pass2_forms::sf(349, 2220, 7959, "SECT_A", &s00349, SECT_A_IN_SECTORS, SECTORS),
+};
+
+const group_runner::Step steps31[] = {
+    statements(Op::rwd, 2158, 2174),
+    formulas(test_arrays),
+    statements(Op::set, 2185),
+    statements(Op::subset, 2186, 2189),
+    statements(Op::set, 2190),
+    statements(Op::subset, 2191),
+    group_runner::set_formula(crops),  // 2193, then its set 2192 and subset 2194
+    statements(Op::rwd, 2196),
+    statements(Op::rwd, 2198),
+    statements(Op::rwd, 2200),
+    statements(Op::rwd, 2202),
+    formulas(ferel),
+    statements(Op::rwd, 2208),
+    formulas(size_subces),
+    formulas(subces_check, true),
+};
+const group_runner::Group group31{31, steps31};
+
+}  // namespace
+
+std::span<const formula_frame::Row> cestree_rows() { return cestree; }
+const group_runner::Group& m00031_table() { return group31; }
+void m00031(model_program::FormulaArgs& a) { group_runner::run(group31, a); }
+
+}  // namespace pass2_groups

@@ -1,0 +1,155 @@
+// Group m00030: the food-budget chain QPC_PEQ, NQPC_PEQ, FLTR_FCHNL, Q_FBDG, the dummies of the
+// food, agricultural and service commodities, their shares of private purchases, PFOODEXP and
+// QTLAB (s00322 to s00336).
+#include "model/formulas/pass2_forms.hpp"
+#include "model/formulas/pass2_groups.hpp"
+
+namespace pass2_groups {
+namespace {
+
+using arith::Division;
+using formula_frame::Call;
+using group_runner::Op;
+using group_runner::formulas;
+using group_runner::statements;
+using kernel::Positions;
+using pass1_forms::fm;
+using pass1_forms::nest;
+using pass2_forms::d;
+using pass2_forms::f;
+using pass2_forms::fill_all;
+
+constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, SET16 = 16, MREG = 20, SET143 = 143, SET148 = 148, SET149 = 149,
+                       SET154 = 154, SET158 = 158, SET159 = 159;
+// Subsets: 38 MREG in set 1; 290, 306 and 311 sets 143, 148 and 149 in COMM.
+constexpr std::int32_t MREG_IN_REG = 38, SET143_IN_COMM = 290, SET148_IN_COMM = 306, SET149_IN_COMM = 311;
+constexpr arith::Index r_{"r", REG, 0}, food_{"c", SET148, 0}, agri_{"c", SET149, 0}, serv_{"c", SET143, 0};
+
+void s00322(Call&) {
+  const auto o = coef_arrays::real(284);
+  const auto x = coef_arrays::real(280);
+  const std::int64_t n = pass2_forms::element_count(284);
+  for (std::int64_t k = 0; k < n; ++k) o.data()[k] = x.data()[k];
+}
+// NQPC_PEQ(m, c, k, r, s) = NUTRI(m, c) QPC_PEQ(c, k, r, s) in single precision.
+void s00323(Call&) {
+  const auto o = coef_arrays::real(285);
+  const auto nutri = coef_arrays::real(281), q = coef_arrays::real(284);
+  for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
+    for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+      for (std::int32_t k = 1; k <= kernel::size(SET158); ++k)
+        for (std::int32_t c = 1; c <= kernel::size(SET149); ++c)
+          for (std::int32_t m = 1; m <= kernel::size(SET154); ++m) o(m, c, k, r, s) = nutri(m, c) * q(c, k, r, s);
+}
+void s00324(Call&) { fill_all(286, 1.0F); }
+// Q_FBDG(x, i) = SUM(j: SUM(k: SUM(c: SUM(m: c00278(m, x) FLTR_FCHNL(k) c00279(c, x)
+// NQPC_PEQ(m, c, k, j, i'))))), i' the place of MREG element i in set 1; each term in single
+// precision in the order (FLTR c00279), c00278 times that, that times NQPC_PEQ.
+void s00325(Call&) {
+  const auto o = coef_arrays::real(287);
+  const auto c278 = coef_arrays::real(278), c279 = coef_arrays::real(279), nq = coef_arrays::real(285),
+             fltr = coef_arrays::real(286);
+  for (std::int32_t i = 1; i <= kernel::size(MREG); ++i) {
+    const std::int64_t at = kernel::map(MREG_IN_REG, i);
+    for (std::int32_t x = 1; x <= kernel::size(SET159); ++x)
+      o(x, i) = f(kernel::sum(REG, [&](std::int32_t j) {
+        return kernel::sum(SET158, [&](std::int32_t k) {
+          return kernel::sum(SET149, [&](std::int32_t c) {
+            return kernel::sum(SET154, [&](std::int32_t m) {
+              float t = fltr(k) * c279(c, x);
+              t = c278(m, x) * t;
+              t = t * nq(m, c, k, j, at);
+              return d(t);
+            });
+          });
+        });
+      }));
+  }
+}
+// x(map(subset, j), r) = 1 for j of the small set and every r.
+void ones_on_rows(std::int32_t coef, std::int32_t small, std::int32_t subset) {
+  const auto x = coef_arrays::real(coef);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t j = 1; j <= kernel::size(small); ++j) x(kernel::map(subset, j), r) = 1.0F;
+}
+void s00326(Call&) { fill_all(288, 0.0F); }
+void s00327(Call&) { ones_on_rows(288, SET148, SET148_IN_COMM); }
+void s00328(Call&) { fill_all(289, 0.0F); }
+void s00329(Call&) { ones_on_rows(289, SET149, SET149_IN_COMM); }
+void s00330(Call&) { fill_all(290, 0.0F); }
+void s00331(Call&) { ones_on_rows(290, SET143, SET143_IN_COMM); }
+// SUM(k, small: VPP(map(subset, k), r)).
+double purchases(const kernel::Array<float>& vpp, std::int32_t small, std::int32_t subset, std::int64_t r) {
+  return kernel::sum(small, [&](std::int32_t k) { return d(vpp(kernel::map(subset, k), r)); });
+}
+// share(j, r) = VPP(j', r) / SUM(k: VPP(k', r)) over the small set's places in COMM; 0/0 is not
+// allowed (the total formed anew for every j).
+void share(Call& c, std::int32_t out, std::int32_t small, std::int32_t subset) {
+  const auto vpp = coef_arrays::real(72);
+  const auto o = coef_arrays::real(out);
+  kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
+    o.at(p) = f(c.guard.divide(d(vpp(kernel::map(subset, p[0]), p[1])), purchases(vpp, small, subset, p[1]),
+                               Division::no_zero_by_zero, 1));
+  });
+}
+void s00332(Call& c) { share(c, 293, SET148, SET148_IN_COMM); }
+void s00333(Call& c) { share(c, 296, SET149, SET149_IN_COMM); }
+void s00334(Call& c) { share(c, 299, SET143, SET143_IN_COMM); }
+void s00335(Call&) {
+  const auto vpp = coef_arrays::real(72);
+  const auto o = coef_arrays::real(300);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = f(purchases(vpp, SET148, SET148_IN_COMM, r));
+}
+void s00336(Call&) {
+  const auto o = coef_arrays::real(302);
+  const auto qlab = coef_arrays::real(301);
+  for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
+    for (std::int32_t j = 1; j <= kernel::size(SET16); ++j)
+      o(j, r) = f(kernel::sum(SET5, [&](std::int32_t k) { return d(qlab(j, k, r)); }));
+}
+
+const formula_frame::Row qpc_peq[] = {fm(322, 2032, 7240, "QPC_PEQ", &s00322)};
+const formula_frame::Row nqpc_peq[] = {fm(323, 2035, 7251, "NQPC_PEQ", &s00323)};
+const formula_frame::Row fltr[] = {fm(324, 2037, 7256, "FLTR_FCHNL", &s00324)};
+const formula_frame::Row dummies[] = {
+    fm(325, 2041, 7267, "Q_FBDG", &s00325),       fm(326, 2051, 7339, "DUMAPFOOD", &s00326),
+    fm(327, 2052, 7341, "DUMAPFOOD", &s00327),    fm(328, 2054, 7346, "DUMAPPRAG", &s00328),
+    fm(329, 2055, 7348, "DUMAPPRAG", &s00329),    fm(330, 2057, 7353, "DUMAPSVCES", &s00330),
+    fm(331, 2058, 7355, "DUMAPSVCES", &s00331),
+};
+const formula_frame::Row shrfood[] = {fm(332, 2076, 7434, "SHRFOOD", &s00332, true, nest({food_, r_}))};
+const formula_frame::Row shrprag[] = {fm(333, 2087, 7470, "SHRPRAG", &s00333, true, nest({agri_, r_}))};
+const formula_frame::Row shrsvces[] = {fm(334, 2097, 7504, "SHRSVCES", &s00334, true, nest({serv_, r_})),
+                                       fm(335, 2108, 7549, "PFOODEXP", &s00335)};
+const formula_frame::Row qtlab[] = {fm(336, 2142, 7701, "QTLAB", &s00336)};
+
+const group_runner::Step steps30[] = {
+    formulas(qpc_peq, true),
+    formulas(nqpc_peq),
+    formulas(fltr, true),
+    statements(Op::rwd, 2038),
+    formulas(dummies, true),
+    statements(Op::rwd, 2072),
+    statements(Op::rwd, 2074),
+    formulas(shrfood),
+    statements(Op::rwd, 2083),
+    statements(Op::rwd, 2085),
+    formulas(shrprag),
+    statements(Op::rwd, 2093),
+    statements(Op::rwd, 2095),
+    formulas(shrsvces),
+    statements(Op::rwd, 2111, 2113),
+    statements(Op::rwd, 2115),
+    statements(Op::rwd, 2139),
+    formulas(qtlab),
+    statements(Op::rwd, 2148, 2149),
+    statements(Op::rwd, 2152, 2157),
+};
+const group_runner::Group group30{30, steps30};
+
+}  // namespace
+
+const group_runner::Group& m00030_table() { return group30; }
+void m00030(model_program::FormulaArgs& a) { group_runner::run(group30, a); }
+
+}  // namespace pass2_groups

@@ -14,6 +14,7 @@
 #include "model/formulas/nest/nest_program.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/store/gen/fenmor_store.hpp"
+#include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/frames/formula_instance.hpp"
 
 namespace {
@@ -486,6 +487,17 @@ TEST_F(NestGroupRun, SetFormulaBeforeItsSetStatement) {
   EXPECT_LT(at("xqniss 2291"), at("xqst 2292"));  // the third block set: no formula
   EXPECT_EQ(t.front(), "xqst 2255");              // SECT_M: formula 2256 first
   EXPECT_LT(at("mem< 2256"), at("xqst 2255"));
+}
+
+// Each group's listing equals the checked-in one, and the group makes exactly the calls of its
+// listing, on the first pass and on post-simulation pass 2.
+TEST_F(NestGroupRun, FollowTheirCheckedInListings) {
+  run_frame::formula_args().fstpas = true;
+  for (int n = nest_groups::kFirstGroup; n <= nest_groups::kLastGroup; ++n) {
+    const std::vector<std::string> lines = group_runner::listing(nest_groups::table(n));
+    EXPECT_EQ(lines, listing_check::checked_in(n, lines)) << listing_check::listing_file(n);
+    listing_check::expect_listing_followed(n, nest_groups::table(n), run_frame::formula_args(), calls);
+  }
 }
 
 // The rows the groups run, by formula number.

@@ -38,7 +38,7 @@ const std::vector<Fixed>& fixed_sets() {
       {30, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // nest inputs
       {31, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},
       {32, names("s", 3), {}},                                     // sectors
-      {35, {"c1", "c2", "c3", "e1", "e2", "p1"}, {}},              // DEMD and the subproduct
+      {35, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // DEMD and the subproducts
       {101, names("c", 3), {}},                                    // all of COMM
   };
   return f;
@@ -96,6 +96,8 @@ void Inventor::sets() {
     s.name = r.name.empty() ? b : r.name;
     if (r.sets.rfind("cond:", 0) == 0) {
       s.condition = Program::pair(std::string_view(r.sets).substr(5)).first;
+    } else if (r.sets.rfind("list:", 0) == 0) {
+      s.elements = {r.sets.substr(5)};  // one listed element
     } else if (const Fixed* f = fixed_set(r.number)) {
       s.elements = f->elements;
       s.union_of = f->union_of;
@@ -362,6 +364,7 @@ Database Inventor::run() {
   reads();
   values();
   second_stretch_values(db_);
+  nest_stretch_values(db_);
   return db_;
 }
 
@@ -533,6 +536,7 @@ void check(const Database& db) {
   }
   if (!wreg) refuse(dm.name + " sums to 0 in every region: WREG would be empty");
   check_second_stretch(db);
+  check_nest_stretch(db);
 }
 
 }  // namespace fensyn

@@ -120,6 +120,13 @@ Database invent(const Program& program, const std::vector<StoreCoef>& store);
 void second_stretch_values(Database& db);
 void check_second_stretch(const Database& db);
 
+// The nest stretch, statements 2217 to 10318, from the nest block template: its rows (appended to a
+// program that ends at 2216), the nest tree and sector assignment, and their checks.
+std::vector<Row> nest_stretch_rows();
+void append_nest_stretch(Program& p);
+void nest_stretch_values(Database& db);
+void check_nest_stretch(const Database& db);
+
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.
 void check(const Database& db);
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "model/formulas/nest/nest_groups.hpp"
+#include "tests/tools/fensyn_nest_filler.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 namespace {
@@ -85,45 +86,11 @@ TEST(FensynNestStretch, GroupsRunTheRowsKinds) {
   }
 }
 
-// A program that makes sets 1 to 163, subsets 1 to 341, formulas 1 to 346 and equations 1 to 222
-// before statement 2217, then the stretch.
-fensyn::Program padded() {
-  fensyn::Program p;
-  auto add = [&](const char* kind, std::int32_t number) {
-    fensyn::Row r;
-    r.ig = static_cast<std::int32_t>(p.rows.size()) + 1;
-    r.kind = kind;
-    r.number = number;
-    if (r.kind == "fm") {
-      r.name = "PAD";
-      r.sets = "c00001";
-    }
-    p.rows.push_back(r);
-  };
-  for (std::int32_t s = 1; s <= 163; ++s) add("st", s);
-  for (std::int32_t s = 1; s <= 341; ++s) add("ss", s);
-  for (int k = 0; k < 3; ++k) add("rw", 0);  // coefficients 9, 10 and 63
-  for (std::int32_t f = 1; f <= 346; ++f) add("fm", f);
-  for (std::int32_t e = 1; e <= 222; ++e) add("eq", e);
-  while (p.rows.size() < 2216) add("no", 0);
-  fensyn::append_nest_stretch(p);
-  return p;
-}
-
-// The model store's coefficients, each constant extent taken as set 1 (the padding makes no set of
-// every size).
-std::vector<fensyn::StoreCoef> store() {
-  std::vector<fensyn::StoreCoef> s = fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
-  for (fensyn::StoreCoef& c : s)
-    for (std::string& e : c.extents)
-      if (e.empty() || e[0] != 's') e = "s1";
-  return s;
-}
-
+// The database of the tree's table filled up to 2216 and the stretch.
 class FensynNestData : public ::testing::Test {
  public:
-  void SetUp() override { db = fensyn::invent(program, store()); }
-  fensyn::Program program = padded();
+  void SetUp() override { db = fensyn::invent(program, fensyn_nest_test::store()); }
+  fensyn::Program program = fensyn_nest_test::filled_program();
   fensyn::Database db;
   // Coefficient 9 at (input, nest, sector) by element names.
   float& tree(const std::string& in, const std::string& at, std::int32_t d) {
@@ -144,7 +111,8 @@ class FensynNestData : public ::testing::Test {
   }
 };
 
-// axgen numbers every statement of the program as the rows do; a formula turned into a statement
+// axgen numbers every statement of the whole program as the rows do (the formula, set, subset and
+// equation numbers of the stretch follow those before it); a formula turned into a statement
 // with no action moves every later formula number, and the generator stops.
 TEST_F(FensynNestData, AxgenNumbersAsTheRows) {
   const std::string dir = ::testing::TempDir() + "fensyn_nest";

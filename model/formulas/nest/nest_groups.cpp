@@ -190,12 +190,13 @@ std::span<const formula_frame::Row, 1> one(const formula_frame::Row& r) {
   return std::span<const formula_frame::Row, 1>(&r, 1);
 }
 
-// The steps of one row of the cut: the program's statements from first to last, in run order.
-std::vector<group_runner::Step> steps_of(const Cut& c) {
+}  // namespace
+
+std::vector<group_runner::Step> program_steps(std::int32_t first, std::int32_t last) {
   using group_runner::Op;
   std::vector<group_runner::Step> out;
   for (const nest::Statement& s : nest::program) {
-    if (s.ig < c.first || s.ig > c.last) continue;
+    if (s.ig < first || s.ig > last) continue;
     switch (s.step) {
       case nest::Step::cost_share:
         out.push_back(group_runner::zero_divide(true, 0.0F, false, 0.0F));
@@ -217,12 +218,14 @@ std::vector<group_runner::Step> steps_of(const Cut& c) {
   return out;
 }
 
+namespace {
+
 struct Tables {
   std::array<std::vector<group_runner::Step>, kGroups> steps;
   std::array<group_runner::Group, kGroups> groups;
   Tables() {
     for (std::size_t k = 0; k < kCuts.size(); ++k) {
-      steps[k] = steps_of(kCuts[k]);
+      steps[k] = program_steps(kCuts[k].first, kCuts[k].last);
       groups[k] = {kCuts[k].group, steps[k]};
     }
   }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "model/frames/formula_frame.hpp"
 #include "model/frames/group_runner.hpp"
@@ -24,6 +25,10 @@ struct Cut {
   std::int32_t group, first, last;
 };
 std::span<const Cut, kGroups> cuts();
+
+// The steps of the program's statements from first to last (within 2217 .. 10318), in run order:
+// what a group over that stretch runs (the group after m00171 begins with 10210 .. 10318).
+std::vector<group_runner::Step> program_steps(std::int32_t first, std::int32_t last);
 
 // The step table of group n (32 .. 171).
 const group_runner::Group& table(int n);

@@ -175,9 +175,9 @@ struct Seen {
   int first = 1 << 30, last = 0, routine = 0, formulas = 0, sets = 0, subsets = 0, mappings = 0, resets = 0;
   std::vector<int> statements;
 };
-Seen seen(int n) {
+Seen seen(const group_runner::Group& g) {
   Seen s;
-  for (const std::string& line : group_runner::listing(nest_groups::table(n))) {
+  for (const std::string& line : group_runner::listing(g)) {
     std::istringstream in(line);
     std::string ig, kind, call;
     in >> ig >> kind >> call;
@@ -201,6 +201,7 @@ Seen seen(int n) {
   }
   return s;
 }
+Seen seen(int n) { return seen(nest_groups::table(n)); }
 
 TEST(NestGroups, RowsMatchTheirDescriptions) {
   for (const Want& w : kWant) {
@@ -277,6 +278,17 @@ TEST(NestGroups, RowsFollowTheCutRule) {
     EXPECT_LE(weight, 52) << c.group;
   }
   EXPECT_EQ(nest::program.at(i).ig, nest_groups::kNextFirst);
+}
+
+// The rest of block T, which the group after m00171 runs: from the second subset statement of nest 3,
+// nests 2 and 1 and the top nest (s02015 to s02028), its 33 mapping statements, four resets.
+TEST(NestGroups, RestOfBlockT) {
+  const std::vector<group_runner::Step> steps = nest_groups::program_steps(nest_groups::kNextFirst, nest::kProgramLast);
+  const Seen s = seen(group_runner::Group{172, steps});
+  EXPECT_EQ(s.first, 10210);
+  EXPECT_EQ(s.last, 10315);
+  EXPECT_EQ(s.routine, 2015);
+  EXPECT_EQ((std::vector<int>{s.formulas, s.sets, s.subsets, s.mappings, s.resets}), (std::vector<int>{14, 3, 7, 33, 4}));
 }
 
 // The block program's statements with no action, as the group description lists the offsets.

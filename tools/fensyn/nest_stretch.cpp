@@ -68,7 +68,7 @@ std::vector<std::int32_t> reads_of(int b, int member) {
   }
 }
 
-// The rows of a set statement, its set formula and its subset statements.
+// The set statement of a set that a set formula picks from big through subset.
 void set_rows(std::vector<Row>& out, std::int32_t ig_set, std::int32_t set, std::int32_t big, std::int32_t subset,
               const std::string& name) {
   Row s = row(ig_set, "st", set);
@@ -96,6 +96,10 @@ void block_rows(std::vector<Row>& out, int b) {
                    nest::lhs_name(b, m));
           pending = supersets(b, m);
           pending_set = nest::set_number(b, m);
+          if (next_subset != nest::subset_number(b, m))
+            throw Error("E-Nest block " + std::to_string(b) + ": set " + std::to_string(pending_set) +
+                        " has subset " + std::to_string(next_subset) + ", not " +
+                        std::to_string(nest::subset_number(b, m)));
         } else {
           Row t = row(ig, "st", nest::third_set(b));
           t.name = std::string("NUSED_") + nest::block_letter(b);

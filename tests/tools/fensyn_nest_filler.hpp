@@ -43,14 +43,9 @@ inline fensyn::Program filled_program() {
   return p;
 }
 
-// The model store's coefficients; the constant extents 4 and 6, of which the database has no set
-// (coefficients that nothing up to the nest groups uses), taken as set 1.
+// The model store's coefficients.
 inline std::vector<fensyn::StoreCoef> store() {
-  std::vector<fensyn::StoreCoef> s = fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
-  for (fensyn::StoreCoef& c : s)
-    for (std::string& e : c.extents)
-      if (e == "4" || e == "6") e = "s1";
-  return s;
+  return fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
 }
 
 }  // namespace fensyn_nest_test

@@ -165,3 +165,22 @@ TEST_F(FensynNestData, TreeAndAssignmentChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The constant extents 6 (c00195) and 4 (c00240), of which the database has no set, get spare sets
+// of that size that no relation names.
+TEST_F(FensynNestData, ConstantExtentsGetSpareSets) {
+  const std::int32_t six = db.coef(195).sets.at(1), four = db.coef(240).sets.at(1);
+  EXPECT_EQ(db.size(six), 6);
+  EXPECT_EQ(db.size(four), 4);
+  EXPECT_EQ(db.set(six).elements.front(), "x1");
+  for (const fensyn::SubsetData& s : db.subsets)
+    for (const std::int32_t n : {six, four}) {
+      EXPECT_NE(s.small, n);
+      EXPECT_NE(s.big, n);
+    }
+  EXPECT_EQ(db.size(35), 7);  // DEMD and both subproduct candidates
+}
+
+}  // namespace

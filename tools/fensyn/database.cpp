@@ -201,11 +201,12 @@ void Inventor::coefficients() {
         c.sets.push_back(std::atoi(e.c_str() + 1));
         continue;
       }
-      // A constant extent: the first set of that fixed size.
+      // A constant extent: the first set of that fixed size, or a spare set made that size.
       const std::int32_t want = std::atoi(e.c_str());
       std::int32_t found = 0;
       for (std::int32_t s = 1; s <= static_cast<std::int32_t>(db_.sets.size()) && found == 0; ++s)
         if (db_.size(s) == want) found = s;
+      if (found == 0) found = spare_set(db_, store_, want);
       if (found == 0) throw Error("E-No set of size " + e + " for coefficient " + std::to_string(n));
       c.sets.push_back(found);
     }

@@ -116,6 +116,10 @@ struct Database {
 
 Database invent(const Program& program, const std::vector<StoreCoef>& store);
 
+// A set that no relation and no coefficient of the store names, given size elements ("x1" ...), for
+// a constant extent of that size; 0 when there is none.
+std::int32_t spare_set(Database& db, const std::vector<StoreCoef>& store, std::int32_t size);
+
 // The values and checks of the statements from 618 on.
 void second_stretch_values(Database& db);
 void check_second_stretch(const Database& db);

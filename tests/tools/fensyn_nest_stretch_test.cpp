@@ -86,6 +86,24 @@ TEST(FensynNestStretch, GroupsRunTheRowsKinds) {
   }
 }
 
+// A table that already holds the first rows of the stretch (SIZE_CESACTS to SECT_A) goes on after
+// them; one whose rows there differ is refused.
+TEST(FensynNestStretch, AppendsAfterRowsItAgreesWith) {
+  fensyn::Program p = fensyn_nest_test::filled_program();
+  p.rows.resize(2221);
+  fensyn::append_nest_stretch(p);
+  ASSERT_EQ(p.rows.size(), 10318U);
+  EXPECT_EQ(p.rows[2221].ig, 2222);
+  p.rows.resize(2221);
+  p.rows[2219].kind = "fm";
+  try {
+    fensyn::append_nest_stretch(p);
+    ADD_FAILURE() << "a differing row taken";
+  } catch (const fensyn::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "E-Statement 2220 of the table is fm 349; the nest stretch makes it sf 349");
+  }
+}
+
 // The database of the tree's table filled up to 2216 and the stretch.
 class FensynNestData : public ::testing::Test {
  public:

@@ -125,7 +125,8 @@ void second_stretch_values(Database& db);
 void check_second_stretch(const Database& db);
 
 // The nest stretch, statements 2217 to 10318, from the nest block template: its rows (appended to a
-// program that ends at 2216), the nest tree and sector assignment, and their checks.
+// table that ends between 2216 and 10317, whose rows from 2217 on must be the stretch's), the nest
+// tree and sector assignment, and their checks.
 std::vector<Row> nest_stretch_rows();
 void append_nest_stretch(Program& p);
 void nest_stretch_values(Database& db);

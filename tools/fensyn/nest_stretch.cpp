@@ -185,8 +185,20 @@ std::vector<Row> nest_stretch_rows() {
 }
 
 void append_nest_stretch(Program& p) {
-  if (p.rows.size() != static_cast<std::size_t>(nest::kProgramFirst - 1)) return;
-  for (Row& r : nest_stretch_rows()) p.rows.push_back(std::move(r));
+  const std::size_t have = p.rows.size();
+  if (have < static_cast<std::size_t>(nest::kProgramFirst - 1) || have >= static_cast<std::size_t>(nest::kProgramLast))
+    return;
+  for (Row& r : nest_stretch_rows()) {
+    if (static_cast<std::size_t>(r.ig) > have) {
+      p.rows.push_back(std::move(r));
+      continue;
+    }
+    // A row the table has already: it must be the stretch's.
+    const Row& t = p.rows[static_cast<std::size_t>(r.ig - 1)];
+    if (t.kind != r.kind || t.number != r.number)
+      throw Error("E-Statement " + std::to_string(r.ig) + " of the table is " + t.kind + " " + std::to_string(t.number) +
+                  "; the nest stretch makes it " + r.kind + " " + std::to_string(r.number));
+  }
 }
 
 // --- The data ---

@@ -172,7 +172,8 @@ static_assert(std::size(kWant) == nest_groups::kGroups);
 
 // What a group's listing shows.
 struct Seen {
-  int first = 1 << 30, last = 0, routine = 0, formulas = 0, sets = 0, subsets = 0, mappings = 0, resets = 0;
+  int first = 1 << 30, last = 0, routine = 0, last_routine = 0, formulas = 0, sets = 0, subsets = 0, mappings = 0,
+      resets = 0;
   std::vector<int> statements;
 };
 Seen seen(const group_runner::Group& g) {
@@ -191,6 +192,7 @@ Seen seen(const group_runner::Group& g) {
     s.statements.push_back(k);
     if (kind == "fm" || kind == "st" || kind == "as") {
       if (s.formulas++ == 0) s.routine = std::stoi(call.substr(1));
+      s.last_routine = std::stoi(call.substr(1));
     } else if (kind == "set") {
       ++s.sets;
     } else if (kind == "subset") {
@@ -209,6 +211,7 @@ TEST(NestGroups, RowsMatchTheirDescriptions) {
     EXPECT_EQ(s.first, w.first) << w.group;
     EXPECT_EQ(s.last, w.last) << w.group;
     EXPECT_EQ(s.routine, w.routine) << w.group;
+    EXPECT_EQ(s.last_routine, w.routine + w.formulas - 1) << w.group;
     EXPECT_EQ(s.formulas, w.formulas) << w.group;
     for (const auto& [got, want] : {std::pair{s.sets, w.sets}, {s.subsets, w.subsets}, {s.mappings, w.mappings},
                                     {s.resets, w.resets}})

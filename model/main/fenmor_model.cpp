@@ -14,8 +14,7 @@
 #include "model/formulas/groups_1_10.hpp"
 #include "model/formulas/pass1_groups.hpp"
 #include "model/formulas/pass2_groups.hpp"
-#include "model/formulas/pass3_groups.hpp"
-#include "model/formulas/pass4_groups.hpp"
+#include "model/formulas/nest/nest_groups.hpp"
 #include "model/equations/eq_groups_1.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "model/updates/fenmor_updates.hpp"
@@ -50,7 +49,7 @@ constexpr std::array<model_program::EquationGroup, sizeof...(I)> equations(std::
 
 constexpr auto first_formulas = formulas<1>(std::make_index_sequence<180>{});   // m00001..m00180
 constexpr auto after_loop = formulas<182>(std::make_index_sequence<11>{});      // m00182..m00192
-constexpr std::array<model_program::FormulaGroup, 2> late{&pass4_groups::m00193, &pass4_groups::m00194};
+constexpr auto late = formulas<193>(std::make_index_sequence<2>{});             // m00193, m00194
 constexpr auto eq_standins = equations<195>(std::make_index_sequence<52>{});     // m00195..m00246
 
 std::array<model_program::EquationGroup, 52> equation_list() {
@@ -68,7 +67,11 @@ std::array<model_program::EquationGroup, 52> equation_list() {
   return list;
 }
 
-const model_program::Loop the_loop{10912, 10914, 20, &pass3_groups::m00181};
+template <int N>
+void loop_body(model_program::LoopBodyArgs& a) {
+  not_built(N, a.f.errmes);
+}
+const model_program::Loop the_loop{10912, 10914, 20, &loop_body<181>};
 
 std::array<model_program::FormulaEntry, 192> formula_list() {
   std::array<model_program::FormulaEntry, 192> list{};
@@ -100,28 +103,17 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
       {29, &pass2_groups::m00029},
       {30, &pass2_groups::m00030},
       {31, &pass2_groups::m00031},
-      {172, &pass3_groups::m00172},
-      {173, &pass3_groups::m00173},
-      {174, &pass3_groups::m00174},
-      {175, &pass3_groups::m00175},
-      {176, &pass3_groups::m00176},
-      {177, &pass3_groups::m00177},
-      {178, &pass3_groups::m00178},
-      {179, &pass3_groups::m00179},
-      {180, &pass3_groups::m00180},
-      {182, &pass3_groups::m00182},  // the LOOP holds m00181's place
-      {183, &pass4_groups::m00183},
-      {184, &pass4_groups::m00184},
-      {185, &pass4_groups::m00185},
-      {186, &pass4_groups::m00186},
-      {187, &pass4_groups::m00187},
-      {188, &pass4_groups::m00188},
-      {189, &pass4_groups::m00189},
-      {190, &pass4_groups::m00190},
-      {191, &pass4_groups::m00191},
-      {192, &pass4_groups::m00192},
   };
   for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 1)].group = g;
+  // m00172 to m00194 (model/formulas/pass3_groups.hpp, pass4_groups.hpp, the LOOP body
+  // pass3_groups::m00181 and the late groups pass4_groups::m00193, m00194) are built and tested on
+  // their own; they take their places here with the synthetic database's statements from 10319 on,
+  // on which the program's own run of them is tested.
+  // The nest-block groups m00032 to m00171 open with SIZE_CESACTS and its assertion of m00031's file.
+  const auto nests = nest_formula_groups::routines();
+  for (std::size_t i = 0; i < nests.size(); ++i) list[31 + i].group = nests[i];
+  const auto head = pass2_groups::cestree_rows();
+  nest_formula_groups::use_head_rows(head[0], head[1]);
   return list;
 }
 

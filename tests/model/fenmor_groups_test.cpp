@@ -1,10 +1,9 @@
 // FENMOR's formula and equation groups are stand-ins until their passes are built: the first
-// formula group not built (m00032) stops the run with "E-Group m00032 not built yet", the LOOP
+// formula group not built (m00172) stops the run with "E-Group m00172 not built yet", the LOOP
 // body and the first equation group likewise with their own numbers.
 #include <gtest/gtest.h>
 
 #include "model/equations/eq_groups_1.hpp"
-#include "model/formulas/pass3_groups.hpp"
 #include "model/main/fenmor_model.hpp"
 #include "model/main/run_frame.hpp"
 #include "tests/support/run_capture.hpp"
@@ -23,15 +22,18 @@ class FenmorGroups : public test_support::RunCapture {
 TEST_F(FenmorGroups, FormulaGroupsStopAsNotBuilt) {
   const auto& m = fenmor_model::model();
   ASSERT_EQ(m.formulas.size(), 192U);
-  EXPECT_NE(status_of([&] { m.formulas[31].group(run_frame::formula_args()); }), 0);
-  EXPECT_TRUE(said("E-Group m00032 not built yet"));
+  EXPECT_NE(status_of([&] { m.formulas[171].group(run_frame::formula_args()); }), 0);
+  EXPECT_TRUE(said("E-Group m00172 not built yet"));
   // The LOOP of m00181 over set 20, between m00180 and m00182.
   ASSERT_NE(m.formulas[180].loop, nullptr);
   EXPECT_EQ(m.formulas[180].loop->head_igno, 10912);
   EXPECT_EQ(m.formulas[180].loop->end_igno, 10914);
   EXPECT_EQ(m.formulas[180].loop->loop_set, 20);
-  EXPECT_EQ(m.formulas[180].loop->body, &pass3_groups::m00181);
-  EXPECT_EQ(m.formulas[181].group, &pass3_groups::m00182);
+  std::int32_t index = 1;
+  bool brk = false, cyc = false;
+  model_program::LoopBodyArgs loop{run_frame::formula_args(), index, brk, cyc};
+  EXPECT_NE(status_of([&] { m.formulas[180].loop->body(loop); }), 0);
+  EXPECT_TRUE(said("E-Group m00181 not built yet"));
   ASSERT_EQ(m.equations.size(), 52U);
   EXPECT_EQ(m.equations[0], &eq_groups_1::m00195);
   EXPECT_NE(status_of([&] { m.equations[5](run_frame::equation_args()); }), 0);

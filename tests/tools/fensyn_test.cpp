@@ -302,12 +302,12 @@ TEST_F(FensynFiles, TheTablesOfTheFilesFollowTheStatementTable) {
 }
 
 // The program starts on the files, reads the Command file, the auxiliary files and the data files,
-// runs the formula groups m00001 to m00031 and stops at m00032, which is not built yet.
+// runs the formula groups m00001 to m00171 and stops at m00172, which is not built yet.
 TEST_F(FensynFiles, TheProgramRunsTheFirstTenFormulaGroups) {
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, dir.path()}, out, err), 0) << err.str();
   const test_support::ProgramRun r = test_support::run_program(dir.file("fenmor"), dir.path(), {"-cmf", "syn.cmf"});
-  EXPECT_NE(r.out.find(" (E-Group m00032 not built yet)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" (E-Group m00172 not built yet)"), std::string::npos) << r.out;
   // Every assertion of the statement table (the first, four of m00012, two each of m00013 and
   // m00014, two of m00015, and those of the later stretches).
   const fensyn::Program all = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
@@ -315,16 +315,16 @@ TEST_F(FensynFiles, TheProgramRunsTheFirstTenFormulaGroups) {
   EXPECT_NE(r.out.find("can check " + std::to_string(kinds.at("as")) + " ASSERTIONs"), std::string::npos);
   EXPECT_NE(r.out.find("(Opened, as header, existing file 'base.har'.)"), std::string::npos);
   EXPECT_NE(r.out.find("Beginning the preliminary pass"), std::string::npos);
-  EXPECT_EQ(r.out.find("(E-", 0), r.out.find(" (E-Group m00032 not built yet)") + 1) << "no earlier error";
+  EXPECT_EQ(r.out.find("(E-", 0), r.out.find(" (E-Group m00172 not built yet)") + 1) << "no earlier error";
   // The groups ran: the echo of the last set formula of m00009, the mapping of m00010.
   EXPECT_NE(r.out.find(" Formula for set 'MREG_NRS'"), std::string::npos);
   EXPECT_NE(r.out.find(" Membership function from "), std::string::npos);
   // The set formulas on the invented data: c00007 = 1 puts every region in MREG and none in GREG;
   // RCOMM is 0 on this pass, so RES_COMM and ACTS_AGRI are empty and NRES_COMM is all of COMM;
-  // c00009 is positive on the first subproduct candidate only; VWOU is positive for every
+  // c00009 is positive on both subproduct candidates (the nest tree nests them); VWOU is positive for every
   // commodity, so Rnwcomm (m00017) is all of set 101.
   const std::pair<const char*, int> sizes[] = {{"GREG", 0},     {"MREG", 3},      {"RES_COMM", 0},
-                                               {"NRES_COMM", 3}, {"ACTS_AGRI", 0}, {"SUBPR_COMM1", 1},
+                                               {"NRES_COMM", 3}, {"ACTS_AGRI", 0}, {"SUBPR_COMM1", 2},
                                                {"Rnwcomm", 3}};
   for (const auto& [set, size] : sizes)
     EXPECT_NE(r.out.find(std::string(" Set '") + set + "'\n   [Set has size " + std::to_string(size) + ".]"),

@@ -38,7 +38,7 @@ const std::vector<Fixed>& fixed_sets() {
       {30, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // nest inputs
       {31, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},
       {32, names("s", 3), {}},                                     // sectors
-      {35, {"c1", "c2", "c3", "e1", "e2", "p1"}, {}},              // DEMD and the subproduct
+      {35, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // DEMD and the subproducts
       {101, names("c", 3), {}},                                    // all of COMM
   };
   return f;
@@ -96,6 +96,8 @@ void Inventor::sets() {
     s.name = r.name.empty() ? b : r.name;
     if (r.sets.rfind("cond:", 0) == 0) {
       s.condition = Program::pair(std::string_view(r.sets).substr(5)).first;
+    } else if (r.sets.rfind("list:", 0) == 0) {
+      s.elements = {r.sets.substr(5)};  // one listed element
     } else if (const Fixed* f = fixed_set(r.number)) {
       s.elements = f->elements;
       s.union_of = f->union_of;
@@ -205,11 +207,12 @@ void Inventor::coefficients() {
         c.sets.push_back(std::atoi(e.c_str() + 1));
         continue;
       }
-      // A constant extent: the first set of that fixed size.
+      // A constant extent: the first set of that fixed size, or a spare set made that size.
       const std::int32_t want = std::atoi(e.c_str());
       std::int32_t found = 0;
       for (std::int32_t s = 1; s <= static_cast<std::int32_t>(db_.sets.size()) && found == 0; ++s)
         if (db_.size(s) == want) found = s;
+      if (found == 0) found = spare_set(db_, store_, want);
       if (found == 0) throw Error("E-No set of size " + e + " for coefficient " + std::to_string(n));
       c.sets.push_back(found);
     }
@@ -370,6 +373,7 @@ Database Inventor::run() {
   second_stretch_values(db_);
   third_stretch_values(db_);
   fourth_stretch_values(db_);
+  nest_stretch_values(db_);
   return db_;
 }
 
@@ -543,6 +547,7 @@ void check(const Database& db) {
   check_second_stretch(db);
   check_third_stretch(db);
   check_fourth_stretch(db);
+  check_nest_stretch(db);
   if (db.coefs.size() >= 1205) check_end_of_formula_pass(db);  // once the database reaches the data checks
 }
 

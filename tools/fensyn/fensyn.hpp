@@ -117,6 +117,10 @@ struct Database {
 
 Database invent(const Program& program, const std::vector<StoreCoef>& store);
 
+// A set that no relation and no coefficient of the store names, given size elements ("x1" ...), for
+// a constant extent of that size; 0 when there is none.
+std::int32_t spare_set(Database& db, const std::vector<StoreCoef>& store, std::int32_t size);
+
 // The values and checks of the statements from 618 on, and of those from 1057 on.
 void second_stretch_values(Database& db);
 void check_second_stretch(const Database& db);
@@ -131,6 +135,14 @@ float value(const Database& db, std::int32_t c, std::initializer_list<std::int32
 const std::vector<std::string>* fourth_stretch_set(std::int32_t n);
 void fourth_stretch_values(Database& db);
 void check_fourth_stretch(const Database& db);
+
+// The nest stretch, statements 2217 to 10318, from the nest block template: its rows (appended to a
+// table that ends between 2216 and 10317, whose rows from 2217 on must be the stretch's), the nest
+// tree and sector assignment, and their checks.
+std::vector<Row> nest_stretch_rows();
+void append_nest_stretch(Program& p);
+void nest_stretch_values(Database& db);
+void check_nest_stretch(const Database& db);
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.
 void check(const Database& db);

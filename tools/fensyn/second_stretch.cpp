@@ -22,7 +22,9 @@ Program read_program_stretches(const std::string& tables) {
     text += s.str();
     if (!text.empty() && text.back() != '\n') text += '\n';
   }
-  return parse_program(text);
+  Program p = parse_program(text);
+  append_nest_stretch(p);
+  return p;
 }
 
 }  // namespace fensyn

@@ -1,6 +1,11 @@
 // The numbers that the block listings of blocks L to T state for each member, row by row, against the
 // block template; the layout of blocks R to T by statement, formula and MRV-line offsets and its
 // coefficient rule, and the sets and maps named inside the formulas of VFP and of the cost shares.
+#include <string>
+#include <vector>
+
+#include "model/formulas/nest/nest_routines.hpp"
+#include "model/frames/formula_frame.hpp"
 #include "tests/model/nest/nest_numbering_tables.hpp"
 
 namespace {
@@ -1510,6 +1515,102 @@ const Table blocksRToTTopNests{"blocks R to T top nests", {
 }};
 TEST(nest_numbering_l_t, BlocksRToTTopNests) { check(blocksRToTTopNests); }
 
-// HAND
+// Blocks R, S and T laid out by their four bases: the statement of the set statement of SECTORS_X
+// (2279 + 402b), the formula and the MRV line of its set formula (369 + 83b, 7991 + 666b) and the
+// coefficient of TEST3_X (315 + 34b).
+struct LayoutBase {
+  char block;
+  int statement, formula, line, coef;
+};
+const LayoutBase layout_bases[] = {
+    {'R', 9113, 1780, 19313, 893},
+    {'S', 9515, 1863, 19979, 927},
+    {'T', 9917, 1946, 20645, 961},
+};
+
+// A member of the layout: statement, formula and MRV-line offsets, and its coefficient from C_X (-1: none).
+struct Placed {
+  int o;
+  int statement, formula, line, coef;
+};
+std::vector<Placed> layout() {
+  std::vector<Placed> v = {{0, 1, 0, 0, -1},    {1, 4, 1, 4, 0},       {2, 6, 2, 7, -1},   {3, 21, 3, 13, 1},
+                           {4, 22, 4, 15, -1},  {80, 324, 80, 525, -1}, {81, 328, 81, 535, 32},
+                           {82, 331, 82, 542, 33}};
+  for (int i = 0; i < nest::kNests; ++i) v.push_back({5 + i, 24 + 9 * i, 5 + i, 19 + i, -1});
+  for (int j = 0; j < nest::kNests; ++j) {
+    v.push_back({20 + 4 * j, 159 + 11 * j, 20 + 4 * j, 45 + 32 * j, -1});
+    v.push_back({21 + 4 * j, 163 + 11 * j, 21 + 4 * j, 52 + 32 * j, 2 + 2 * j});
+    v.push_back({22 + 4 * j, 164 + 11 * j, 22 + 4 * j, 54 + 32 * j, -1});
+    v.push_back({23 + 4 * j, 167 + 11 * j, 23 + 4 * j, 61 + 32 * j, 3 + 2 * j});
+  }
+  return v;
+}
+
+TEST(nest_numbering_l_t, LayoutOfBlocksRToT) {
+  const auto placed = layout();
+  EXPECT_EQ(placed.size(), 83u);
+  for (const LayoutBase& base : layout_bases) {
+    const int b = base.block - 'A';
+    EXPECT_EQ(nest::kStatementBase + nest::kStatementStep * b, base.statement) << base.block;
+    EXPECT_EQ(nest::formula_number(b, 0), base.formula) << base.block;
+    EXPECT_EQ(nest::mrv_line(b, 0), base.line) << base.block;
+    EXPECT_EQ(nest::test3_coef(b), base.coef) << base.block;
+    for (const Placed& p : placed) {
+      SCOPED_TRACE(std::string("layout of block ") + base.block + ", " + nest::lhs_name(b, p.o) + " at offset " +
+                   std::to_string(p.o));
+      EXPECT_EQ(nest::statement_number(b, p.o), base.statement + p.statement);
+      EXPECT_EQ(nest::formula_number(b, p.o), base.formula + p.formula);
+      EXPECT_EQ(nest::mrv_line(b, p.o), base.line + p.line);
+      if (p.coef >= 0) EXPECT_EQ(nest::coef_number(b, p.o), base.coef + p.coef);
+    }
+  }
+}
+
+// A block's 83 formula statements: 49 coefficient formulas, 33 set formulas and 1 assertion; its 34 set
+// and 150 subset numbers are the steps from block to block, and its 402 statements.
+TEST(nest_numbering_l_t, FormulaStatementsOfABlock) {
+  int coefs = 0, sets = 0, assertions = 0;
+  for (const nest::Member& m : nest::members) {
+    coefs += m.kind == nest::Kind::coef_formula;
+    sets += m.kind == nest::Kind::set_formula;
+    assertions += m.kind == nest::Kind::assertion;
+  }
+  EXPECT_EQ(coefs, 49);
+  EXPECT_EQ(sets, 33);
+  EXPECT_EQ(assertions, 1);
+  EXPECT_EQ(nest::kSetStep, 34);
+  EXPECT_EQ(nest::kSubsetStep, 150);
+  EXPECT_EQ(nest::kStatementStep, 402);
+}
+
+// The coefficient rule's examples: CSINP8_R 910, VFPSB15_S 929, CSINPTOP_S 960, VFPSB4_T 985, CSINP4_T 986.
+const Table coefficientExamplesOfBlocksRToT{"coefficient examples of blocks R to T", {
+    {'R', "CSINP8_R", 8, {{coef, 910}}},
+    {'S', "VFPSB15_S", 15, {{coef, 929}}},
+    {'S', "CSINPTOP_S", 0, {{coef, 960}}},
+    {'T', "VFPSB4_T", 4, {{coef, 985}}},
+    {'T', "CSINP4_T", 4, {{coef, 986}}},
+}};
+TEST(nest_numbering_l_t, CoefficientExamplesOfBlocksRToT) { check(coefficientExamplesOfBlocksRToT); }
+
+// The numbers inside the formulas of VFP over SUB15_S and of CSINP1_R: VFP(SUB15_S, SECTORS_S, set 27) from
+// VFPSB15_S, and CSINP1_R over INP1_R and SECTORS_R with its denominator over SUB1_R (map 3029 into set 35).
+const Table setsInsideTheFormulasOfBlocksRAndS{"sets inside the formulas of blocks R and S", {
+    {'S', "VFP", 15, {{routine, 1885}, {statement, 9679}, {mrv, 20033}, {sectors_set, 796}, {sectors_subset, 3062},
+      {sub_set, 799}, {sub_in_inputs, 3081}, {value_read, 929}}},
+    {'R', "CSINP1_R", 1, {{routine, 1859}, {statement, 9434}, {mrv, 19822}, {sectors_set, 762}, {sectors_subset, 2912},
+      {inp_set, 794}, {inp_subset, 3058}, {sub_set, 779}, {sub_in_inputs, 3029}, {coef, 924}}},
+    {'R', "SECTORS_R", -1, {{own_set, 762}, {own_subset, 2912}}},
+    {'S', "SECTORS_S", -1, {{own_set, 796}, {own_subset, 3062}}},
+    {'T', "SECTORS_T", -1, {{own_set, 830}, {own_subset, 3212}}},
+}};
+TEST(nest_numbering_l_t, SetsInsideTheFormulasOfBlocksRAndS) {
+  check(setsInsideTheFormulasOfBlocksRAndS);
+  EXPECT_EQ(formula_frame::label(nest::row(17, 79)), "Coef formula CSINP1_R           ");
+  EXPECT_EQ(formula_frame::line_text(nest::row(17, 79)), "at line 19822 in the MRV file");
+  EXPECT_EQ(formula_frame::line_text(nest::row(18, 22)), "at line 20033 in the MRV file");
+  EXPECT_EQ(formula_frame::label(nest::row(18, 22)), "Coef formula VFP                ");
+}
 
 }  // namespace

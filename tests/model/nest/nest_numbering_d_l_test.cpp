@@ -1369,4 +1369,226 @@ TEST(nest_numbering_d_l, KindsCountedOverBlocksKAndL) {
   EXPECT_EQ(assertions, 2);
 }
 
+// The rules by block index b that the listings of blocks D to J give beside their rows.
+int sectors_member(int) { return 0; }
+int test3_member(int) { return 1; }
+int subp_member(int) { return 2; }
+int cntnsubp_member(int) { return 3; }
+int assertion_member(int) { return 4; }
+int top_share_member(int) { return 82; }
+
+const Rules rules_d_j[] = {
+    {"blocks E and F heads by block index", 'E', 'F', &sectors_member, -1, -1,
+     {{sectors_subset, [](int b, int) { return 362 + 150 * b; }},
+      {sect_set, [](int b, int) { return 164 + b; }},
+      {sect_subset, [](int b, int) { return 342 + b; }}}},
+    {"blocks E and F heads by block index", 'E', 'F', &subp_member, -1, -1,
+     {{own_subset, [](int b, int) { return 363 + 150 * b; }}}},
+    {"blocks E and F heads by block index", 'E', 'F', &cntnsubp_member, -1, -1,
+     {{third_set, [](int b, int) { return 186 + 34 * b; }},
+      {third_subset, [](int b, int) { return 371 + 150 * b; }}}},
+    {"blocks D to F nest cost shares by block index", 'D', 'F', &share_member, 1, 15,
+     {{formula, [](int b, int k) { return 392 + 83 * b + 4 * (15 - k); }},
+      {statement, [](int b, int k) { return 2446 + 402 * b + 11 * (15 - k); }},
+      {mrv, [](int b, int k) { return 8052 + 666 * b + 32 * (15 - k); }},
+      {coef, [](int b, int k) { return 348 + 34 * b - 2 * k; }},
+      {inp_set, [](int b, int k) { return 217 + 34 * b - k; }},
+      {sectors_set, [](int b, int) { return 184 + 34 * b; }},
+      {sub_set, [](int b, int k) { return 202 + 34 * b - k; }},
+      {inp_subset, [](int b, int k) { return 510 + 150 * b - 2 * k; }},
+      {sectors_subset, [](int b, int) { return 362 + 150 * b; }},
+      {sub_in_inputs, [](int b, int k) { return 486 + 150 * b - 7 * k; }}}},
+    {"blocks D and E top nests by block index", 'D', 'E', &inputs_member, 0, 0,
+     {{own_set, [](int b, int) { return 217 + 34 * b; }},
+      {own_subset, [](int b, int) { return 510 + 150 * b; }},
+      {sect_set, [](int b, int) { return 164 + b; }},
+      {sect_subset, [](int b, int) { return 342 + b; }}}},
+    {"blocks D and E top nests by block index", 'D', 'E', &value_member, 0, 0,
+     {{sectors_set, [](int b, int) { return 184 + 34 * b; }},
+      {sectors_subset, [](int b, int) { return 362 + 150 * b; }},
+      {inp_set, [](int b, int) { return 217 + 34 * b; }},
+      {inp_subset, [](int b, int) { return 510 + 150 * b; }}}},
+    // Blocks G and H: the head from s0, the statement of the set formula of SECTORS_X.
+    {"blocks G and H heads by block index", 'G', 'H', &sectors_member, -1, -1,
+     {{formula, [](int b, int) { return 369 + 83 * b; }}, {mrv, [](int b, int) { return 7991 + 666 * b; }}}},
+    {"blocks G and H heads by block index", 'G', 'H', &test3_member, -1, -1,
+     {{formula, [](int b, int) { return 370 + 83 * b; }},
+      {statement, [](int b, int) { return nest::statement_number(b, 0) + 3; }},
+      {mrv, [](int b, int) { return 7995 + 666 * b; }}}},
+    {"blocks G and H heads by block index", 'G', 'H', &subp_member, -1, -1,
+     {{formula, [](int b, int) { return 371 + 83 * b; }},
+      {statement, [](int b, int) { return nest::statement_number(b, 0) + 5; }},
+      {mrv, [](int b, int) { return 7998 + 666 * b; }}}},
+    {"blocks G and H heads by block index", 'G', 'H', &cntnsubp_member, -1, -1,
+     {{formula, [](int b, int) { return 372 + 83 * b; }},
+      {statement, [](int b, int) { return nest::statement_number(b, 0) + 20; }},
+      {mrv, [](int b, int) { return 8004 + 666 * b; }}}},
+    {"blocks G and H heads by block index", 'G', 'H', &assertion_member, -1, -1,
+     {{formula, [](int b, int) { return 373 + 83 * b; }},
+      {statement, [](int b, int) { return nest::statement_number(b, 0) + 21; }},
+      {mrv, [](int b, int) { return 8006 + 666 * b; }}}},
+    {"blocks G and H selector sets by block index", 'G', 'H', &sub_nest_member, 1, 15,
+     {{formula, [](int b, int k) { return 389 + 83 * b - k; }},
+      {statement, [](int b, int k) { return 2438 + 402 * b - 9 * k; }},
+      {set_statement, [](int b, int k) { return 2438 + 402 * b - 9 * k - 1; }},
+      {stmt_plus1, [](int b, int k) { return 2438 + 402 * b - 9 * k + 1; }},
+      {stmt_plus7, [](int b, int k) { return 2438 + 402 * b - 9 * k + 7; }},
+      {mrv, [](int b, int k) { return 8025 + 666 * b - k; }},
+      {subp_set, [](int b, int) { return 185 + 34 * b; }},
+      {own_set, [](int b, int k) { return 184 + 34 * b + 18 - k; }},
+      {own_subset, [](int b, int k) { return 1125 + 150 * (b - 5) + 7 * (15 - k); }}}},
+    {"blocks F to H nest input sets by block index", 'F', 'H', &inputs_member, 0, 15,
+     {{formula, [](int b, int k) { return 369 + 83 * b + 80 - 4 * k; }},
+      {statement, [](int b, int k) { return 2280 + 402 * b + 323 - 11 * k; }},
+      {mrv, [](int b, int k) { return 7991 + 666 * b + 525 - 32 * k; }},
+      {own_set, [](int b, int k) { return 184 + 34 * b + 33 - k; }},
+      {own_subset, [](int b, int k) { return 1260 + 150 * (b - 5) - 2 * k; }},
+      {sect_set, [](int b, int) { return 164 + b; }},
+      {sect_subset, [](int b, int) { return 342 + b; }}}},
+    {"blocks F to H nest input sets by block index", 'F', 'H', &inputs_member, 1, 15,
+     {{sub_set, [](int b, int k) { return 184 + 34 * b + 18 - k; }},
+      {sub_in_nests, [](int b, int k) { return 1127 + 150 * (b - 5) + 7 * (15 - k); }}}},
+    {"blocks F to H bundle values by block index", 'F', 'H', &value_member, 0, 15,
+     {{statement, [](int b, int k) { return 2280 + 402 * b + 327 - 11 * k; }},
+      {formula, [](int b, int k) { return 369 + 83 * b + 81 - 4 * k; }},
+      {mrv, [](int b, int k) { return 7991 + 666 * b + (k == 0 ? 535 : 532 - 32 * k); }},
+      {sectors_set, [](int b, int) { return 184 + 34 * b; }},
+      {sectors_subset, [](int b, int) { return 1112 + 150 * (b - 5); }},
+      {inp_set, [](int b, int k) { return 184 + 34 * b + 33 - k; }},
+      {inp_subset, [](int b, int k) { return 1112 + 150 * (b - 5) + 148 - 2 * k; }},
+      {coef, [](int b, int k) { return 347 + 34 * b - 2 * k; }}}},
+    {"blocks F to H bundle entries of VFP by block index", 'F', 'H', &vfp_member, 1, 15,
+     {{statement, [](int b, int k) { return 2280 + 402 * b + 328 - 11 * k; }},
+      {formula, [](int b, int k) { return 369 + 83 * b + 82 - 4 * k; }},
+      {mrv, [](int b, int k) { return 7991 + 666 * b + 534 - 32 * k; }},
+      {sectors_set, [](int b, int) { return 184 + 34 * b; }},
+      {sectors_subset, [](int b, int) { return 1112 + 150 * (b - 5); }},
+      {sub_set, [](int b, int k) { return 184 + 34 * b + 18 - k; }},
+      {sub_in_inputs, [](int b, int k) { return 1131 + 150 * (b - 5) + 7 * (15 - k); }},
+      {value_read, [](int b, int k) { return 347 + 34 * b - 2 * k; }}}},
+    {"blocks F to H nest cost shares by block index", 'F', 'H', &share_member, 1, 15,
+     {{statement, [](int b, int k) { return 2280 + 402 * b + 331 - 11 * k; }},
+      {formula, [](int b, int k) { return 369 + 83 * b + 83 - 4 * k; }},
+      {mrv, [](int b, int k) { return 7991 + 666 * b + 541 - 32 * k; }},
+      {sectors_set, [](int b, int) { return 184 + 34 * b; }},
+      {sectors_subset, [](int b, int) { return 1112 + 150 * (b - 5); }},
+      {inp_set, [](int b, int k) { return 184 + 34 * b + 33 - k; }},
+      {inp_subset, [](int b, int k) { return 1230 + 150 * (b - 5) + 2 * (15 - k); }},
+      {sub_set, [](int b, int k) { return 184 + 34 * b + 18 - k; }},
+      {sub_in_inputs, [](int b, int k) { return 1131 + 150 * (b - 5) + 7 * (15 - k); }},
+      {coef, [](int b, int k) { return 348 + 34 * b - 2 * k; }}}},
+    {"blocks F to H top cost shares by block index", 'F', 'H', &top_share_member, 0, 0,
+     {{statement, [](int b, int) { return 2280 + 402 * b + 330; }},
+      {formula, [](int b, int) { return 369 + 83 * b + 82; }},
+      {mrv, [](int b, int) { return 7991 + 666 * b + 542; }},
+      {sectors_set, [](int b, int) { return 184 + 34 * b; }},
+      {sectors_subset, [](int b, int) { return 1112 + 150 * (b - 5); }},
+      {inp_set, [](int b, int) { return 184 + 34 * b + 33; }},
+      {inp_subset, [](int b, int) { return 1260 + 150 * (b - 5); }},
+      {coef, [](int b, int) { return 348 + 34 * b; }},
+      {top_value, [](int b, int) { return 347 + 34 * b; }}}},
+    // Blocks H to J: the sets of the nest values and partial formulas, 15 - k after nest 15.
+    {"block H nest input values, their sets", 'H', 'H', &vfp_member, 1, 15,
+     {{sub_set, [](int, int k) { return 425 + (15 - k); }},
+      {sub_in_inputs, [](int, int k) { return 1431 + 7 * (15 - k); }}}},
+    {"block I nest input values, their sets", 'I', 'I', &vfp_member, 1, 15,
+     {{sub_set, [](int, int k) { return 459 + (15 - k); }},
+      {sub_in_inputs, [](int, int k) { return 1581 + 7 * (15 - k); }}}},
+    {"block J nest input values, their sets", 'J', 'J', &vfp_member, 1, 15,
+     {{sub_set, [](int, int k) { return 493 + (15 - k); }},
+      {sub_in_inputs, [](int, int k) { return 1731 + 7 * (15 - k); }}}},
+    {"block H nest input values, their sets", 'H', 'H', &value_member, 1, 15,
+     {{inp_set, [](int, int k) { return 440 + (15 - k); }}, {inp_subset, [](int, int k) { return 1530 + 2 * (15 - k); }}}},
+    {"block I nest input values, their sets", 'I', 'I', &value_member, 1, 15,
+     {{inp_set, [](int, int k) { return 474 + (15 - k); }}, {inp_subset, [](int, int k) { return 1680 + 2 * (15 - k); }}}},
+    {"block J nest input values, their sets", 'J', 'J', &value_member, 1, 15,
+     {{inp_set, [](int, int k) { return 508 + (15 - k); }}, {inp_subset, [](int, int k) { return 1830 + 2 * (15 - k); }}}},
+};
+
+TEST(nest_numbering_d_l, RulesByBlockIndex) {
+  for (const Rules& r : rules_d_j) check(r);
+}
+
+// Blocks H to J: the sector sets, the top nests and the head coefficients the listings name.
+const Table blocksHToJSetsAndCoefficients{"blocks H to J sets and coefficients", {
+    {'H', "SECTORS_H", -1, {{own_set, 422}, {own_subset, 1412}}},
+    {'I', "SECTORS_I", -1, {{own_set, 456}, {own_subset, 1562}}},
+    {'J', "SECTORS_J", -1, {{own_set, 490}, {own_subset, 1712}}},
+    {'H', "INPTOP_H", 0, {{own_set, 455}, {own_subset, 1560}}},
+    {'I', "INPTOP_I", 0, {{own_set, 489}, {own_subset, 1710}}},
+    {'J', "INPTOP_J", 0, {{own_set, 523}, {own_subset, 1860}}},
+    {'H', "VFP_TOP_H", 0, {{coef, 585}}},
+    {'I', "VFP_TOP_I", 0, {{coef, 619}}},
+    {'J', "VFP_TOP_J", 0, {{coef, 653}}},
+    {'H', "CSINPTOP_H", 0, {{coef, 586}, {top_value, 585}}},
+    {'I', "CSINPTOP_I", 0, {{coef, 620}, {top_value, 619}}},
+    {'J', "CSINPTOP_J", 0, {{coef, 654}, {top_value, 653}}},
+    {'I', "VFPSB10_I", 10, {{coef, 599}}},
+    {'I', "TEST3_I", -1, {{coef, 587}}},
+    {'J', "TEST3_J", -1, {{coef, 621}}},
+    {'K', "TEST3_K", -1, {{coef, 655}}},
+    {'I', "CNTNSUBP_I", -1, {{coef, 588}}},
+    {'J', "CNTNSUBP_J", -1, {{coef, 622}}},
+}};
+TEST(nest_numbering_d_l, BlocksHToJSetsAndCoefficients) { check(blocksHToJSetsAndCoefficients); }
+
+// From one block to the next: formula +83, statement +402, MRV line +666, an input set's membership subset
+// and its nest map +150, the set formed and the nest set +34, the sector set and its map +1.
+TEST(nest_numbering_d_l, StepsFromBlockToBlock) {
+  for (int b = 7; b < 9; ++b) {
+    for (int k = 0; k <= nest::kNests; ++k) {
+      SCOPED_TRACE(nest::lhs_name(b, nest::inputs_offset(k)));
+      const int o = nest::inputs_offset(k);
+      EXPECT_EQ(nest::formula_number(b + 1, o) - nest::formula_number(b, o), 83);
+      EXPECT_EQ(nest::statement_number(b + 1, o) - nest::statement_number(b, o), 402);
+      EXPECT_EQ(nest::mrv_line(b + 1, o) - nest::mrv_line(b, o), 666);
+      EXPECT_EQ(nest::inp_subset(b + 1, k) - nest::inp_subset(b, k), 150);
+      EXPECT_EQ(nest::inp_set(b + 1, k) - nest::inp_set(b, k), 34);
+      EXPECT_EQ(nest::sect_set(b + 1) - nest::sect_set(b), 1);
+      EXPECT_EQ(nest::sect_subset(b + 1) - nest::sect_subset(b), 1);
+      if (k == 0) continue;
+      EXPECT_EQ(nest::sub_in_nests(b + 1, k) - nest::sub_in_nests(b, k), 150);
+      EXPECT_EQ(nest::sub_set(b + 1, k) - nest::sub_set(b, k), 34);
+    }
+  }
+}
+
+// The frame's texts of the listings' examples in blocks I and J.
+TEST(nest_numbering_d_l, FrameTextsOfBlocksIAndJ) {
+  const formula_frame::Row& sub13 = nest::row(8, nest::sub_nest_offset(13));
+  EXPECT_EQ(sub13.formula, 1040);
+  EXPECT_EQ(sub13.igno, 5537);
+  EXPECT_EQ(formula_frame::label(sub13), "Set formula SUB13_I             ");
+  EXPECT_EQ(formula_frame::line_text(sub13), "at line 13340 in the MRV file");
+  EXPECT_EQ(formula_frame::before_text(sub13), " before calculating formula for set \"SUB13_I\"");
+  EXPECT_EQ(formula_frame::while_text(sub13), " while calculating formula for set \"SUB13_I\"");
+  EXPECT_EQ(formula_frame::echo_text(sub13), " Formula for set 'SUB13_I'");
+  const formula_frame::Row& inp14 = nest::row(9, nest::inputs_offset(14));
+  EXPECT_EQ(inp14.formula, 1140);
+  EXPECT_EQ(inp14.igno, 6067);
+  EXPECT_EQ(formula_frame::label(inp14), "Set formula INP14_J             ");
+  EXPECT_EQ(formula_frame::line_text(inp14), "at line 14062 in the MRV file");
+  EXPECT_EQ(formula_frame::label(nest::row(9, 0)), "Set formula SECTORS_J           ");
+  EXPECT_EQ(formula_frame::label(nest::row(9, 1)), "Coef formula TEST3_J            ");
+  EXPECT_EQ(formula_frame::label(nest::row(9, 3)), "Coef formula CNTNSUBP_J         ");
+  EXPECT_EQ(formula_frame::before_text(nest::row(9, 1)), " before calculating formula for coefficient \"TEST3_J\"");
+  EXPECT_EQ(formula_frame::description(nest::row(9, 4)),
+            "assertion \"Non-used subproducts in sector S should not be in n");
+}
+
+// The set statement that stands between SUBP_X and CNTNSUBP_X (the third set, which has no formula) is the
+// block's 14th statement.
+TEST(nest_numbering_d_l, SetStatementOfTheThirdSet) {
+  const struct {
+    char block;
+    int statement;
+  } third[] = {{'E', 3900}, {'F', 4302}, {'O', 7920}, {'P', 8322}, {'S', 9528}, {'T', 9930}};
+  for (const auto& t : third) {
+    const int b = t.block - 'A';
+    EXPECT_EQ(nest::kStatementBase + nest::kStatementStep * b + 13, t.statement) << t.block;
+    EXPECT_GT(t.statement, nest::statement_number(b, 2));
+    EXPECT_LT(t.statement, nest::statement_number(b, 3));
+  }
+}
+
 }  // namespace

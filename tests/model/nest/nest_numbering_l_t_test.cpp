@@ -1613,4 +1613,74 @@ TEST(nest_numbering_l_t, SetsInsideTheFormulasOfBlocksRAndS) {
   EXPECT_EQ(formula_frame::label(nest::row(18, 22)), "Coef formula VFP                ");
 }
 
+// The sets of blocks L to T as the listings give them beside their rows.
+const Rules rules_l_t[] = {
+    {"block M partial formulas of VFP, their sets", 'M', 'M', &vfp_member, 1, 15,
+     {{sub_set, [](int, int n) { return 610 - n; }}, {sub_in_inputs, [](int, int n) { return 2181 + 7 * (15 - n); }},
+      {sectors_set, [](int, int) { return 592; }}, {sectors_subset, [](int, int) { return 2162; }}}},
+    {"block N partial formulas of VFP, their sets", 'N', 'N', &vfp_member, 1, 15,
+     {{sub_set, [](int, int n) { return 644 - n; }}, {sub_in_inputs, [](int, int n) { return 2331 + 7 * (15 - n); }},
+      {sectors_set, [](int, int) { return 626; }}, {sectors_subset, [](int, int) { return 2312; }}}},
+    {"block M nest cost shares, their sets", 'M', 'M', &share_member, 1, 15,
+     {{inp_set, [](int, int n) { return 610 + (15 - n); }}, {inp_subset, [](int, int n) { return 2280 + 2 * (15 - n); }},
+      {sub_set, [](int, int n) { return 595 + (15 - n); }}, {sub_in_inputs, [](int, int n) { return 2181 + 7 * (15 - n); }},
+      {sectors_set, [](int, int) { return 592; }}, {sectors_subset, [](int, int) { return 2162; }}}},
+    {"block N nest cost shares, their sets", 'N', 'N', &share_member, 1, 15,
+     {{inp_set, [](int, int n) { return 644 + (15 - n); }}, {inp_subset, [](int, int n) { return 2430 + 2 * (15 - n); }},
+      {sub_set, [](int, int n) { return 629 + (15 - n); }}, {sub_in_inputs, [](int, int n) { return 2331 + 7 * (15 - n); }},
+      {sectors_set, [](int, int) { return 626; }}, {sectors_subset, [](int, int) { return 2312; }}}},
+    // Blocks P to R name their sets by the block index (written k there): SECT_X 164 + b, SECTORS_X 184 + 34b,
+    // SUBn_X 202 + 34b - n, INPn_X 217 + 34b - n.
+    {"blocks P to R nest input sets by block index", 'P', 'R', &inputs_member, 1, 15,
+     {{sect_set, [](int b, int) { return 164 + b; }}, {sub_set, [](int b, int n) { return 202 + 34 * b - n; }},
+      {own_set, [](int b, int n) { return 217 + 34 * b - n; }}}},
+    {"blocks P to R partial formulas of VFP by block index", 'P', 'R', &vfp_member, 1, 15,
+     {{sectors_set, [](int b, int) { return 184 + 34 * b; }}, {sub_set, [](int b, int n) { return 202 + 34 * b - n; }}}},
+    {"blocks P to R nest cost shares by block index", 'P', 'R', &share_member, 1, 15,
+     {{sectors_set, [](int b, int) { return 184 + 34 * b; }}, {inp_set, [](int b, int n) { return 217 + 34 * b - n; }},
+      {sub_set, [](int b, int n) { return 202 + 34 * b - n; }}}},
+    {"blocks P and Q top nests by block index", 'P', 'Q', &inputs_member, 0, 0,
+     {{sect_set, [](int b, int) { return 164 + b; }}, {own_set, [](int b, int) { return 217 + 34 * b; }}}},
+    {"blocks P and Q top nests by block index", 'P', 'Q', &value_member, 0, 0,
+     {{sectors_set, [](int b, int) { return 184 + 34 * b; }}, {inp_set, [](int b, int) { return 217 + 34 * b; }}}},
+};
+
+TEST(nest_numbering_l_t, RulesByBlockIndex) {
+  for (const Rules& r : rules_l_t) check(r);
+}
+
+// The sets, maps and coefficients that the listings of blocks L to T give in their tables of sets.
+const Table blocksLToTSetsAndCoefficients{"blocks L to T sets and coefficients", {
+    {'L', "SECTORS_L", -1, {{own_set, 558}, {own_subset, 2012}}},
+    {'L', "INPTOP_L", 0, {{own_set, 591}, {own_subset, 2160}}},
+    {'M', "INPTOP_M", 0, {{own_set, 625}, {own_subset, 2310}}},
+    {'M', "INP15_M", 15, {{sect_set, 176}, {sect_subset, 354}}},
+    {'N', "INP15_N", 15, {{sect_set, 177}, {sect_subset, 355}}},
+    {'N', "INPTOP_N", 0, {{sect_set, 177}, {sect_subset, 355}}},
+    {'O', "SECTORS_O", -1, {{own_set, 660}, {own_subset, 2462}, {sect_set, 178}, {sect_subset, 356}}},
+    {'P', "SECTORS_P", -1, {{own_set, 694}, {own_subset, 2612}, {sect_set, 179}, {sect_subset, 357}}},
+    {'O', "SUBP_O", -1, {{own_set, 661}, {own_subset, 2463}}},
+    {'P', "SUBP_P", -1, {{own_set, 695}, {own_subset, 2613}}},
+    {'O', "CNTNSUBP_O", -1, {{third_set, 662}, {third_subset, 2471}}},
+    {'P', "CNTNSUBP_P", -1, {{third_set, 696}, {third_subset, 2621}}},
+    {'Q', "SECTORS_Q", -1, {{own_set, 728}}},
+    {'R', "SECTORS_R", -1, {{own_set, 762}, {own_subset, 2912}, {sect_set, 181}, {sect_subset, 359}}},
+    {'S', "SECTORS_S", -1, {{own_set, 796}, {own_subset, 3062}, {sect_set, 182}, {sect_subset, 360}}},
+    {'T', "SECTORS_T", -1, {{own_set, 830}, {own_subset, 3212}, {sect_set, 183}, {sect_subset, 361}}},
+    {'S', "CNTNSUBP_S", -1, {{coef, 928}, {third_set, 798}, {third_subset, 3071}}},
+    {'T', "CNTNSUBP_T", -1, {{coef, 962}, {third_set, 832}, {third_subset, 3221}}},
+    {'S', "TEST3_S", -1, {{coef, 927}}},
+    {'T', "TEST3_T", -1, {{coef, 961}}},
+    {'R', "INPTOP_R", 0, {{own_set, 795}, {own_subset, 3060}}},
+    {'S', "INPTOP_S", 0, {{own_set, 829}, {own_subset, 3210}}},
+    {'T', "INPTOP_T", 0, {{own_set, 863}, {own_subset, 3360}}},
+    {'R', "VFP_TOP_R", 0, {{coef, 925}}},
+    {'S', "VFP_TOP_S", 0, {{coef, 959}}},
+    {'T', "VFP_TOP_T", 0, {{coef, 993}}},
+    {'R', "CSINPTOP_R", 0, {{coef, 926}, {top_value, 925}}},
+    {'S', "CSINPTOP_S", 0, {{coef, 960}, {top_value, 959}}},
+    {'T', "CSINPTOP_T", 0, {{coef, 994}, {top_value, 993}}},
+}};
+TEST(nest_numbering_l_t, BlocksLToTSetsAndCoefficients) { check(blocksLToTSetsAndCoefficients); }
+
 }  // namespace

@@ -217,4 +217,31 @@ inline void check(const Forms& f) {
   }
 }
 
+// A rule over blocks and nests: the role's number of member `offset(k)` in block b is value(b, k) for every
+// block from `first` to `last` and every nest from `kmin` to `kmax` (a head member ignores k: -1 .. -1).
+struct Rule {
+  Role role;
+  int (*value)(int b, int k);
+};
+struct Rules {
+  const char* subject;
+  char first, last;
+  int (*offset)(int k);
+  int kmin, kmax;
+  std::vector<Rule> rules;
+};
+
+inline void check(const Rules& r) {
+  for (int b = r.first - 'A'; b <= r.last - 'A'; ++b) {
+    for (int k = r.kmin; k <= r.kmax; ++k) {
+      const int o = r.offset(k);
+      for (const Rule& rule : r.rules) {
+        EXPECT_EQ(expected(rule.role, b, o), rule.value(b, k))
+            << r.subject << ": " << nest::lhs_name(b, o) << " of block " << nest::block_letter(b) << " (k=" << k
+            << "), " << role_name(rule.role);
+      }
+    }
+  }
+}
+
 }  // namespace nest_tables

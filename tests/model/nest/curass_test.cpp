@@ -10,46 +10,19 @@
 
 #include "model/formulas/nest/curass.hpp"
 #include "model/store/gen/fenmor_c14.hpp"
-#include "model/store/gen/fenmor_store.hpp"
-#include "tests/model/frames/formula_instance.hpp"
+#include "tests/model/nest/nest_store_fixture.hpp"
 
 namespace {
 
 constexpr std::int32_t nsets = 870, nsubsets = 3370, room = 64;
 constexpr std::int32_t after = 3363;  // a map placed right behind CURASS's
 
-class nest_curass : public test_support::RunCapture {
+class nest_curass : public nest_test::StoreFixture {
  protected:
   void SetUp() override {
-    RunCapture::SetUp();
-    using namespace jqxqcom1;
-    numst = mmnst = nsets;
-    ssz.allocate(nsets);
-    for (std::int32_t k = 1; k <= nsets; ++k) ssz(k) = 0;
-    numss = mmnss = nsubsets;
-    ssmpst.allocate(nsubsets);
-    for (std::int32_t k = 1; k <= nsubsets; ++k) ssmpst(k) = no_subset_map;
-    vqinc6::ssmp.allocate(room);
-    for (std::int64_t p = 1; p <= room; ++p) vqinc6::ssmp(p) = -7;
-    vqinc6::dssmp = room;
-    vqinc6::nssmp = 0;
-    doig.allocate(10400);
-    for (std::int32_t i = 1; i <= 10400; ++i) doig(i) = "y";
-    vqinc1::echo1 = false;
-    vqinc1::prelim = true;
+    StoreFixture::SetUp();
+    tables(nsets, nsubsets, 0, -7, room);
     vqinc1::runtss = true;
-    vqinc1::zdzval = vqinc1::ndzval = 0.0F;
-    xqrun1::rcpueachact = false;
-    psimmod1::postsimpass2 = psimmod1::postsimpass3 = false;
-    formula_services::services = frames_test::recording();
-  }
-  void TearDown() override {
-    formula_services::services = formula_services::standard();
-    store_registry::reset_for_tests(fenmor_store::registry);
-    tables_reset_for_tests();
-    vqinc6::ssmp.deallocate();
-    vqinc6::dssmp = vqinc6::nssmp = 0;
-    RunCapture::TearDown();
   }
   // Set 864 with coefficient 995 holding `values`.
   static void data(const std::vector<float>& values) {

@@ -1562,7 +1562,9 @@ TEST(nest_numbering_l_t, LayoutOfBlocksRToT) {
       EXPECT_EQ(nest::statement_number(b, p.o), base.statement + p.statement);
       EXPECT_EQ(nest::formula_number(b, p.o), base.formula + p.formula);
       EXPECT_EQ(nest::mrv_line(b, p.o), base.line + p.line);
-      if (p.coef >= 0) EXPECT_EQ(nest::coef_number(b, p.o), base.coef + p.coef);
+      if (p.coef >= 0) {
+        EXPECT_EQ(nest::coef_number(b, p.o), base.coef + p.coef);
+      }
     }
   }
 }

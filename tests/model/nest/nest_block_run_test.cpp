@@ -10,7 +10,7 @@
 #include "model/formulas/nest/nest_template.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/store/gen/fenmor_store.hpp"
-#include "tests/model/frames/formula_instance.hpp"
+#include "tests/model/nest/nest_store_fixture.hpp"
 
 namespace {
 
@@ -27,23 +27,12 @@ void allocate(FArray<T, R>* a, const store_registry::entry& e) {
   for (std::int64_t k = 0; k < a->size(); ++k) a->data()[k] = T(static_cast<int>(k % 5) + 1) * T(0.5);
 }
 
-float* values(std::int32_t n) {
-  const store_registry::entry* e = store_registry::find(fenmor_store::registry.coefficients, n);
-  float* out = nullptr;
-  std::visit(
-      [&](auto a) {
-        if constexpr (std::is_pointer_v<decltype(a)>) {
-          if constexpr (std::is_same_v<std::remove_pointer_t<decltype(a->data())>, float>) out = a->data();
-        }
-      },
-      e->array);
-  return out;
-}
+using nest_test::values;
 
-class NestBlockRun : public test_support::RunCapture {
+class NestBlockRun : public nest_test::StoreFixture {
  protected:
   void SetUp() override {
-    RunCapture::SetUp();
+    StoreFixture::SetUp();
     using namespace jqxqcom1;
     numst = mmnst = nsets;
     ssz.allocate(nsets);
@@ -61,15 +50,6 @@ class NestBlockRun : public test_support::RunCapture {
       ssmpst(k) = map_base + 6 * k;
       for (std::int64_t j = 0; j < 6; ++j) vqinc6::ssmp(ssmpst(k) + j) = j % 2 + 1;
     }
-    doig.allocate(3100);
-    for (std::int32_t i = 1; i <= 3100; ++i) doig(i) = "y";
-    vqinc1::echo1 = false;
-    vqinc1::prelim = true;
-    vqinc1::runtss = false;
-    vqinc1::zdzval = vqinc1::ndzval = 0.0F;
-    xqrun1::rcpueachact = false;
-    psimmod1::postsimpass2 = false;
-    formula_services::services = frames_test::recording();
     for (const std::int32_t n : {9, 10, 63}) allocate_coef(n);
     // Nest entry 1 holds every input with weight 1, entry 2 none: nest 1 and the top nest take all of
     // set 35.
@@ -79,15 +59,6 @@ class NestBlockRun : public test_support::RunCapture {
         for (std::int64_t a = 0; a < ssz(31); ++a) tree[a + ssz(31) * c + ssz(31) * ssz(30) * d] = c == 0 ? 1.0F : 0.0F;
       }
     }
-  }
-  void TearDown() override {
-    formula_services::services = formula_services::standard();
-    store_registry::reset_for_tests(fenmor_store::registry);
-    tables_reset_for_tests();
-    vqinc6::ssmp.deallocate();
-    vqinc6::dssmp = vqinc6::nssmp = 0;
-    vqinc1::runtss = false;
-    RunCapture::TearDown();
   }
   static void allocate_coef(std::int32_t n) {
     const store_registry::entry* e = store_registry::find(fenmor_store::registry.coefficients, n);
@@ -119,7 +90,6 @@ class NestBlockRun : public test_support::RunCapture {
   static void run_block(int b) {
     for (int o = 0; o < nest::kMembers; ++o) run(b, o);
   }
-  static std::int64_t map(std::int32_t subset, std::int64_t j) { return vqinc6::ssmp(jqxqcom1::ssmpst(subset) + j - 1); }
 };
 
 // Each nest value, right after it runs, is the sum of VFP over its input set as the store holds it.

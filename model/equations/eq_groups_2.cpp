@@ -5,32 +5,25 @@
 
 #include <array>
 #include <cstddef>
-#include <vector>
 
 #include "model/equations/eq_rows_2.hpp"
+#include "model/equations/eq_table.hpp"
 
 namespace eq_groups_2 {
 namespace {
 
 namespace r1 = eq_rows_1;
 namespace r = eq_rows_2;
-using arith::Index;
-using submatrix_frame::Body;
-using submatrix_frame::Submatrix;
+using eq_table::body;
+using eq_table::constant;
+using eq_table::Eq;
+using eq_table::generic;
+using eq_table::Index;
+using eq_table::Row;
+using eq_table::summing;
 
 constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, SET5 = 5, ENDW = 6, SET7 = 7, SET8 = 8, SET9 = 9, SET11 = 11,
                        SET19 = 19, SET47 = 47, SET48 = 48, SET54 = 54, SET67 = 67, SET104 = 104, SET109 = 109;
-
-// An equation: number, name, statement number, group and its indices, first fastest (an index
-// over a subset carries the map its rows use; generic-only equations have none).
-struct Eq {
-  std::int32_t eqno;
-  std::string_view name;
-  std::int32_t igno;
-  std::int32_t group;
-  std::int32_t neq;
-  std::array<Index, 4> idx;
-};
 
 constexpr Index i2{"i", COMM, 0}, c2{"c", COMM, 0}, j2{"j", COMM, 0}, r1_{"r", REG, 0}, s1{"s", REG, 0},
     i1{"i", REG, 0}, k19{"k", SET19, 37}, r19{"r", SET19, 37}, s19{"s", SET19, 37}, i19{"i", SET19, 37},
@@ -92,42 +85,12 @@ constexpr Eq equations[] = {
     {97, "E_ke", 1147, 204, 1, {r1_}},
     {98, "E_rental", 1155, 204, 1, {r1_}},
 };
-constexpr std::int32_t first_equation = 46, last_equation = 98, first_group = 200, ngroups = 5;
+constexpr std::int32_t first_group = 200;
+constexpr std::size_t ngroups = 5;
 
-// A place: its number and equation; for a compiled routine its variable, the coefficients it
-// reads (in increasing number), its body (none: the constant at its column), its column's
-// arguments as equation indices, the subset of its first index where it differs from the
-// equation's (-1: the same), and the summation index of a body that divides per member.
-struct Row {
-  std::int32_t number;
-  std::int32_t eqno;
-  std::string_view variable{};
-  std::int32_t vcno = 0;
-  std::array<std::int16_t, 2> coefs{};
-  Body body = nullptr;
-  float constant = 0.0F;
-  std::array<std::int8_t, 4> args{};
-  std::int16_t map1 = -1;
-  Index sum{};
-};
-using A = std::array<std::int8_t, 4>;
-using C = std::array<std::int16_t, 2>;
+using A = eq_table::Args;
 constexpr A none{}, a1{1, 0, 0, 0}, a12{1, 2, 0, 0}, a13{1, 3, 0, 0}, a123{1, 2, 3, 0}, a234{2, 3, 4, 0},
     a1234{1, 2, 3, 4};
-
-constexpr Row generic(std::int32_t n, std::int32_t e) { return {n, e}; }
-constexpr Row constant(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, float x, A args,
-                       std::int16_t map1 = -1) {
-  return {n, e, v, vc, {}, nullptr, x, args, map1};
-}
-constexpr Row body(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs, A args,
-                   std::int16_t map1 = -1) {
-  return {n, e, v, vc, coefs, f, 0.0F, args, map1};
-}
-constexpr Row quotient(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs,
-                       Index sum) {
-  return {n, e, v, vc, coefs, f, 0.0F, none, -1, sum};
-}
 
 constexpr Row rows[] = {
     // m00200
@@ -145,7 +108,7 @@ constexpr Row rows[] = {
     generic(2514, 49),
     generic(2515, 49),
     generic(2516, 50),
-    quotient(2517, 50, "pia", 129, &r::pinv_pia, {74, 98}, c2),
+    summing(2517, 50, "pia", 129, &r::pinv_pia, {74, 98}, c2),
     generic(2518, 51),
     generic(2519, 51),
     generic(2520, 51),
@@ -307,77 +270,28 @@ constexpr Row rows[] = {
     body(2672, 97, "kb", 45, &r::ke_kb, {182}, a1),
     generic(2673, 97),
     generic(2674, 97),
-    quotient(2675, 98, "pe", 167, &r::rental_pe, {65, 183}, Index{"e", SET7, 0}),
+    summing(2675, 98, "pe", 167, &r::rental_pe, {65, 183}, Index{"e", SET7, 0}),
     generic(2676, 98),
 };
-constexpr std::size_t nplaces = std::size(rows);
-static_assert(nplaces == 2676 - 2503 + 1);
 
-const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
+static_assert(std::size(rows) == 2676 - 2503 + 1);
 
-Submatrix routine(const Row& w) {
-  const Eq& e = equation(w.eqno);
-  Submatrix s;
-  s.number = w.number;
-  s.equation = e.name;
-  s.eqno = e.eqno;
-  s.igno = e.igno;
-  s.variable = w.variable;
-  s.vcno = w.vcno;
-  s.neq = e.neq;
-  for (std::int32_t k = 0; k < e.neq; ++k) s.indices[static_cast<std::size_t>(k)] = e.idx[static_cast<std::size_t>(k)];
-  if (w.map1 >= 0) s.indices[0].subset = w.map1;
-  if (w.sum.set != 0) {
-    s.nsum = 1;
-    s.indices[static_cast<std::size_t>(e.neq)] = w.sum;
-  }
-  for (std::size_t k = 0; k < 4; ++k) s.var_args[k] = w.args[k];
-  for (std::size_t k = 0; k < 2; ++k) s.coefs[k] = w.coefs[k];
-  s.body = w.body;
-  s.constant = w.constant;
-  return s;
-}
-
-// Everything built once: the routines, the places, each equation's places and the groups.
-struct Tables {
-  std::vector<Submatrix> routines;
-  std::vector<Place> places;
-  std::vector<std::vector<const Submatrix*>> by_equation;
-  std::vector<std::vector<equation_group::Equation>> by_group;
-  std::array<equation_group::Group, ngroups> groups{};
-
-  Tables() : by_equation(static_cast<std::size_t>(last_equation - first_equation + 1)), by_group(ngroups) {
-    routines.reserve(nplaces);
-    for (const Row& w : rows)
-      if (!w.variable.empty()) routines.push_back(routine(w));
-    std::size_t next = 0;
-    for (const Row& w : rows) {
-      const Submatrix* s = w.variable.empty() ? nullptr : &routines[next++];
-      places.push_back({w.number, w.eqno, s});
-      by_equation[static_cast<std::size_t>(w.eqno - first_equation)].push_back(s);
-    }
-    for (const Eq& e : equations)
-      by_group[static_cast<std::size_t>(e.group - first_group)].push_back(
-          {e.name, e.eqno, by_equation[static_cast<std::size_t>(e.eqno - first_equation)]});
-    for (std::size_t g = 0; g < ngroups; ++g) groups[g] = {first_group + static_cast<std::int32_t>(g), by_group[g]};
-  }
-};
-const Tables& tables() {
-  static const Tables t;
+const eq_table::Tables& tables() {
+  static const eq_table::Tables t(equations, rows, first_group, ngroups);
   return t;
 }
 
 }  // namespace
 
-std::span<const Place> places() { return tables().places; }
+std::span<const Place> places() { return tables().places(); }
 
 std::vector<std::string> listing(const equation_group::Group& g) { return eq_groups_1::listing(g, places()); }
 
-const equation_group::Group& m00200_table() { return tables().groups[0]; }
-const equation_group::Group& m00201_table() { return tables().groups[1]; }
-const equation_group::Group& m00202_table() { return tables().groups[2]; }
-const equation_group::Group& m00203_table() { return tables().groups[3]; }
-const equation_group::Group& m00204_table() { return tables().groups[4]; }
+const equation_group::Group& m00200_table() { return tables().group(0); }
+const equation_group::Group& m00201_table() { return tables().group(1); }
+const equation_group::Group& m00202_table() { return tables().group(2); }
+const equation_group::Group& m00203_table() { return tables().group(3); }
+const equation_group::Group& m00204_table() { return tables().group(4); }
 
 void m00200(model_program::EquationArgs& a) { equation_group::run_group(m00200_table(), a); }
 void m00201(model_program::EquationArgs& a) { equation_group::run_group(m00201_table(), a); }

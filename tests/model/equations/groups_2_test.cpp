@@ -445,4 +445,78 @@ TEST_F(EquationGroups2, RentalGuard) {
             (std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>{{"r", REG, 1}, {"e", SET7, 1}}));
 }
 
+// A zero divisor's entry 1.0 skips the zero test but not the shock test: with pia(1, 2) shocked,
+// row 2 of E_pinv keeps only the entry at c = 2, and the failure is still recorded.
+TEST_F(EquationGroups2, ZeroDivisorEntryStillShockTested) {
+  fill(74, 1.0F);
+  fill(98, 2.0F);
+  coef(98, {2}) = 0.0F;
+  vqinc1::fmrhsc = true;
+  vqinc5::shenv(base * 129 + column(129, {1, 2}), 1) = "x";
+  m00200(args());
+  const auto got = assembled(50);
+  EXPECT_EQ(got.at(2), (Entries{{{129, column(129, {2, 2})}, 1.0F}}));
+  EXPECT_EQ(got.at(1).size(), 2U);
+  ASSERT_EQ(failures.size(), 1U);
+  EXPECT_EQ(std::get<2>(failures[0].indices.at(1)), 1);
+}
+
+// 1 - GMSHR, 1 - IMSHR and 1 - INVKERATIO formed first and negated: a share of one gives no entry,
+// or -0 under kzc.
+TEST_F(EquationGroups2, OneLessShareNegated) {
+  for (const std::int32_t c : {146, 147, 182}) fill(c, 1.0F);
+  coef(146, {2, 1}) = 0.25F, coef(147, {2, 1}) = 0.25F, coef(182, {1}) = 0.25F;
+  for (const bool kzc : {false, true}) {
+    SCOPED_TRACE(kzc);
+    rows.clear();
+    vqinc1::kzc = kzc;
+    m00200(args());
+    m00204(args());
+    for (const auto& [eq, var, other] : {std::tuple{48, 22, 2}, {53, 40, 2}, {97, 45, 1}})
+      for (const auto& r : rows_of(eq, var)) {
+        if (r.row == other) {
+          ASSERT_EQ(r.entries.size(), 1U);
+          EXPECT_EQ(r.entries[0].second, -0.75F);
+          continue;
+        }
+        ASSERT_EQ(r.entries.size(), kzc ? 1U : 0U) << eq << " " << r.row;
+        if (kzc) {
+          EXPECT_TRUE(std::signbit(r.entries[0].second) && r.entries[0].second == 0.0F);
+        }
+      }
+  }
+}
+
+// The margin rows: qtmfsd = qxs - atmfsd at (m, i, map_37(r), map_37(s)); E_qst, E_pt and
+// E_atmfsd at the commodity c = map_1(m) of the margin.
+TEST_F(EquationGroups2, MarginRowsAsStated) {
+  coef(165, {1}) = 0.5F, coef(165, {2}) = 0.0F;
+  for (std::int32_t r = 1; r <= 3; ++r)
+    for (std::int32_t m = 1; m <= 2; ++m) coef(166, {m, r}) = static_cast<float>(m + r) - 3.0F;
+  m00201(args());
+  const auto qtm = assembled(57), qst = assembled(60), pt = assembled(61), atm = assembled(62);
+  ASSERT_EQ(qtm.size(), 2U * 2U * 2U * 2U);
+  for (std::int32_t s = 1; s <= 2; ++s)
+    for (std::int32_t r = 1; r <= 2; ++r)
+      for (std::int32_t i = 1; i <= 2; ++i)
+        for (std::int32_t m = 1; m <= 2; ++m) {
+          const std::int32_t rr = map(37, r), ss = map(37, s), row = m + 2 * ((i - 1) + 2 * ((r - 1) + 2 * (s - 1)));
+          EXPECT_EQ(qtm.at(row), (Entries{{{46, column(46, {i, rr, ss})}, -1.0F},
+                                          {{134, column(134, {m, i, rr, ss})}, 1.0F},
+                                          {{137, column(137, {m, i, rr, ss})}, 1.0F}}));
+        }
+  ASSERT_EQ(qst.size(), 2U * 3U);
+  ASSERT_EQ(pt.size(), 2U);
+  ASSERT_EQ(atm.size(), 2U * 2U * 3U * 3U);
+  for (std::int32_t m = 1; m <= 2; ++m) {
+    const std::int32_t c = map(1, m);
+    for (std::int32_t r = 1; r <= 3; ++r)
+      EXPECT_EQ(qst.at(m + 2 * (r - 1)), nonzero({{{6, column(6, {c, r})}, coef(165, {m})}}));
+    EXPECT_EQ(pt.at(m), nonzero({{{6, column(6, {c, 1})}, -coef(166, {m, 1})},
+                                 {{6, column(6, {c, 2})}, -coef(166, {m, 2})},
+                                 {{6, column(6, {c, 3})}, -coef(166, {m, 3})}}));
+  }
+  for (const auto& [row, e] : atm) EXPECT_EQ(e, (Entries{{{138, map(1, (row - 1) % 2 + 1)}, -1.0F}})) << row;
+}
+
 }  // namespace

@@ -120,7 +120,8 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
     std::int32_t rank = 1;
     xqptrdim("cs", csno, rank, a.errmes);
     const auto m = xqbas1::member_elements(cvrp, rank);
-    if (m.data() == nullptr || static_cast<std::int64_t>(m.size()) < jq::cssize(csno))
+    // An array over an empty set has no storage; the body never reads it.
+    if ((m.data() == nullptr && jq::cssize(csno) > 0) || static_cast<std::int64_t>(m.size()) < jq::cssize(csno))
       stop(s, "E-Coefficient " + std::to_string(csno) + " not available to submatrix " + routine_name(s.number));
     c_[static_cast<std::size_t>(k)] = m.data();
   }

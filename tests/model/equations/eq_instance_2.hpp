@@ -158,8 +158,7 @@ class Instance2 : public Instance {
       std::int64_t n = 1;
       for (const auto s : sets) n *= jq::ssz(s);
       jq::cssize(c) = n;
-      // An array over an empty set still has an address, as in the store.
-      coefficients[c].assign(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)), 0.0F);
+      coefficients[c].assign(static_cast<std::size_t>(n), 0.0F);  // over an empty set: no storage, as in the store
     }
   }
   void rebuild_all_two() {

@@ -371,10 +371,10 @@ const Tables& tables() {
 
 std::span<const Place> places() { return tables().places; }
 
-std::vector<std::string> listing(const equation_group::Group& g) {
+std::vector<std::string> listing(const equation_group::Group& g, std::span<const Place> all) {
   std::vector<std::string> out;
   std::int32_t number = 0;
-  for (const Place& p : places()) {
+  for (const Place& p : all) {
     if (p.eqno == g.equations.front().number) {
       number = p.number;
       break;

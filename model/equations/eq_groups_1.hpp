@@ -24,8 +24,9 @@ std::span<const Place> places();
 
 // The group expanded, one line per submatrix place in call order: its number, the routine (or
 // "generic"), the equation and for a routine its variable, row indices (set, "@" the subset map),
-// coefficients and column arguments, with the constant of a routine without a body.
-std::vector<std::string> listing(const equation_group::Group& g);
+// coefficients and column arguments, with the constant of a routine without a body; numbered
+// from the first of `all` that belongs to the group's first equation.
+std::vector<std::string> listing(const equation_group::Group& g, std::span<const Place> all = places());
 
 const equation_group::Group& m00195_table();
 const equation_group::Group& m00196_table();

@@ -16,6 +16,7 @@
 #include "model/formulas/pass2_groups.hpp"
 #include "model/formulas/nest/nest_groups.hpp"
 #include "model/equations/eq_groups_1.hpp"
+#include "model/equations/eq_groups_2.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "model/updates/fenmor_updates.hpp"
 
@@ -60,6 +61,11 @@ std::array<model_program::EquationGroup, 52> equation_list() {
       {197, &eq_groups_1::m00197},
       {198, &eq_groups_1::m00198},
       {199, &eq_groups_1::m00199},
+      {200, &eq_groups_2::m00200},
+      {201, &eq_groups_2::m00201},
+      {202, &eq_groups_2::m00202},
+      {203, &eq_groups_2::m00203},
+      {204, &eq_groups_2::m00204},
       {218, &nest_groups::m00218},
       {219, &nest_groups::m00219},
   };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/equations/eq_groups_1.hpp"
+#include "model/equations/eq_groups_2.hpp"
 
 namespace {
 
@@ -38,6 +39,19 @@ TEST(EquationsListings, CheckedInListingsMatchTheTables) {
     for (const auto& l : lines) EXPECT_EQ(std::stoi(l), next++) << l;
   }
   EXPECT_EQ(next, 2503);
+}
+
+TEST(EquationsListings, CheckedInListingsOfGroups200To204) {
+  const equation_group::Group* groups[] = {&eq_groups_2::m00200_table(), &eq_groups_2::m00201_table(),
+                                           &eq_groups_2::m00202_table(), &eq_groups_2::m00203_table(),
+                                           &eq_groups_2::m00204_table()};
+  std::int32_t next = 2503;
+  for (const auto* g : groups) {
+    const auto lines = eq_groups_2::listing(*g);
+    EXPECT_EQ(checked_in(g->number, lines), lines) << g->number;
+    for (const auto& l : lines) EXPECT_EQ(std::stoi(l), next++) << l;
+  }
+  EXPECT_EQ(next, 2677);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "model/equations/eq_rows_1.hpp"
 #include "model/equations/eq_rows_3.hpp"
+#include "model/equations/group_tables.hpp"
 
 namespace eq_groups_3 {
 namespace {
@@ -107,7 +108,8 @@ constexpr Eq equations[] = {
     over_comm_reg(155, "E_qmw", 1330, 210),
     generic_only(156, "E_qmwreg", 210),
 };
-constexpr std::int32_t first_equation = 99, last_equation = 156, first_group = 205, ngroups = 6;
+constexpr std::int32_t first_equation = 99, last_equation = 156, first_group = 205;
+constexpr std::size_t ngroups = 6;
 static_assert(std::size(equations) == last_equation - first_equation + 1);
 
 // A place: its number and equation; for a compiled routine its variable, the coefficients it
@@ -398,56 +400,18 @@ const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t
 
 Submatrix routine(const Row& w) {
   const Eq& e = equation(w.eqno);
-  Submatrix s;
-  s.number = w.number;
-  s.equation = e.name;
-  s.eqno = e.eqno;
-  s.igno = e.igno;
-  s.variable = w.variable;
-  s.vcno = w.vcno;
-  s.neq = e.neq;
-  for (std::int32_t k = 0; k < e.neq; ++k) s.indices[static_cast<std::size_t>(k)] = e.idx[static_cast<std::size_t>(k)];
+  Submatrix s = equation_tables::routine_of(e, w);
   if (w.sums) {
     s.nsum = 1;
     s.indices[static_cast<std::size_t>(e.neq)] = e.sum;
   }
-  for (std::size_t k = 0; k < 2; ++k) s.var_args[k] = w.args[k];
-  for (std::size_t k = 0; k < 3; ++k) s.coefs[k] = w.coefs[k];
-  s.body = w.body;
-  s.constant = w.constant;
   s.merged = w.merged;
   return s;
 }
 
-// Everything built once: the routines, the places, each equation's places and the groups.
-struct Tables {
-  std::vector<Submatrix> routines;
-  std::vector<Place> places;
-  std::vector<std::vector<const Submatrix*>> by_equation;
-  std::vector<std::vector<equation_group::Equation>> by_group;
-  std::array<equation_group::Group, ngroups> groups{};
-
-  Tables() {
-    routines.reserve(nplaces);
-    for (const Row& w : rows)
-      if (!w.variable.empty()) routines.push_back(routine(w));
-    by_equation.resize(static_cast<std::size_t>(last_equation - first_equation + 1));
-    std::size_t next = 0;
-    for (const Row& w : rows) {
-      const Submatrix* s = w.variable.empty() ? nullptr : &routines[next++];
-      places.push_back({w.number, w.eqno, s});
-      by_equation[static_cast<std::size_t>(w.eqno - first_equation)].push_back(s);
-    }
-    by_group.resize(ngroups);
-    for (const Eq& e : equations)
-      by_group[static_cast<std::size_t>(e.group - first_group)].push_back(
-          {e.name, e.eqno, by_equation[static_cast<std::size_t>(e.eqno - first_equation)]});
-    for (std::size_t g = 0; g < ngroups; ++g)
-      groups[g] = {static_cast<std::int32_t>(first_group + static_cast<std::int32_t>(g)), by_group[g]};
-  }
-};
+using Tables = equation_tables::Tables<ngroups>;
 const Tables& tables() {
-  static const Tables t;
+  static const Tables t(std::span<const Eq>(equations), std::span<const Row>(rows), first_group, &routine);
   return t;
 }
 

@@ -368,4 +368,43 @@ TEST_F(EquationGroups3, OwnVariableEntries) {
   for (const auto& r : rows) EXPECT_EQ(r.entries.size(), r.var == 195 ? 1U : 0U) << r.var;  // VXW < 0
 }
 
+// Kept zeros of the margin entries: -0.0 where VXW > 0 holds and only p1(j) = i fails, +0.0 where
+// VXW > 0 fails; E_pxw's entries carry no condition and give +0.0.
+TEST_F(EquationGroups3, MarginZeroSigns) {
+  sizes = {{MARG, 1}};
+  maps = {{1, {2}}};  // the margin is commodity 2
+  rebuild();
+  vqinc1::kzc = true;
+  fill(62, 4.0F);
+  coef(191, {1, 1}) = 5.0F;   // row (1, 1): condition holds, no margin maps to 1
+  coef(191, {2, 1}) = -5.0F;  // row (2, 1): condition fails
+  run(2848);
+  run(2876);
+  const auto fob = rows_of(133, 6), pxw = rows_of(142, 6);
+  ASSERT_EQ(fob.size(), 4U);
+  for (const auto& [col, x] : fob[0].entries) EXPECT_TRUE(x == 0.0F && std::signbit(x)) << col;
+  for (const auto& [col, x] : fob[1].entries) EXPECT_TRUE(x == 0.0F && !std::signbit(x)) << col;
+  for (const auto& [col, x] : pxw[0].entries) EXPECT_TRUE(x == 0.0F && !std::signbit(x)) << col;
+  using E = std::vector<std::pair<std::int32_t, float>>;
+  EXPECT_EQ(pxw[1].entries, (E{{column(6, {2, 1}), -4.0F}}));
+}
+
+// Empty sets: no rows of E_globalcgdsA over an empty set 21 and a count of 0; over an empty REG,
+// E_pcgdswld still hands its single row, without entries.
+TEST_F(EquationGroups3, EmptySets) {
+  sizes = {{SET21, 0}};
+  rebuild();
+  no_guard();
+  for (const std::int32_t n : {2695, 2696, 2697, 2698, 2699}) run(n);
+  EXPECT_TRUE(rows.empty());
+  EXPECT_FLOAT_EQ(jq::ceqrinfo(104, 45), 0.0F);
+  sizes = {{REG, 0}};
+  rebuild();
+  no_guard();
+  run(2703);
+  ASSERT_EQ(rows.size(), 1U);
+  EXPECT_TRUE(rows[0].entries.empty());
+  EXPECT_FLOAT_EQ(jq::ceqrinfo(106, 44), 0.0F);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "model/formulas/nest/nest_groups.hpp"
 #include "model/equations/eq_groups_1.hpp"
 #include "model/equations/eq_groups_2.hpp"
+#include "model/equations/eq_groups_3.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "model/updates/fenmor_updates.hpp"
 
@@ -66,6 +67,12 @@ std::array<model_program::EquationGroup, 52> equation_list() {
       {202, &eq_groups_2::m00202},
       {203, &eq_groups_2::m00203},
       {204, &eq_groups_2::m00204},
+      {205, &eq_groups_3::m00205},
+      {206, &eq_groups_3::m00206},
+      {207, &eq_groups_3::m00207},
+      {208, &eq_groups_3::m00208},
+      {209, &eq_groups_3::m00209},
+      {210, &eq_groups_3::m00210},
       {218, &nest_groups::m00218},
       {219, &nest_groups::m00219},
   };

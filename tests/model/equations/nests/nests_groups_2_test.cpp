@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/output/kq_callinfo.hpp"
 #include "model/equations/nests/nest_groups_2.hpp"
 #include "tests/model/equations/nests/nests_fixture.hpp"
 
@@ -255,6 +256,37 @@ TEST_F(NestsGroups2, M00229WritesTheCountsOfEQoRBeforeEPfaS) {
   EXPECT_EQ(slots_276, (std::vector<float>{1.0F, 0.0F, 1.0F, 2.0F, 2.0F, 1.0F}));
   EXPECT_EQ(slots_277, (std::vector<float>{-1.0F, -1.0F, -1.0F}));
   EXPECT_EQ(count(277, ne::kVarPfa), 3.0F);
+}
+
+// The equation's label lies on the call stack under its block's label while the block is built
+// (the stack shows labels without their padding to 32 characters).
+std::vector<std::string> stack_lines;
+const console::CapturingConsole* capture = nullptr;
+void stack_at_check(std::string_view p1, std::string_view p2, ErrorText& e) {
+  rec_aprw(p1, p2, e);
+  if (p2.find("\"E_qoM\"") != std::string_view::npos || p2.find("\"E_pfaN\"") != std::string_view::npos) {
+    const std::size_t before = capture->terminal.size();
+    kq_callinfo::print_callstack("");
+    const auto& t = capture->terminal;
+    for (auto l = t.begin() + static_cast<std::ptrdiff_t>(before); l != t.end(); ++l)
+      if (l->find("Equation ") != std::string::npos || l->find("submatrix ") != std::string::npos)
+        stack_lines.push_back(*l);
+  }
+}
+
+TEST_F(NestsGroups2, EquationLabelUnderTheBlockLabel) {
+  stack_lines.clear();
+  capture = &cap;
+  auto s = submatrix_frame::services;
+  s.kqaprw = &stack_at_check;
+  submatrix_frame::services = s;
+  nest_groups::m00226(args());
+  std::vector<std::string> want;
+  for (const char* v : {"po", "qo", "ao", "pfa", "afa", "profitslack"})
+    want.insert(want.end(), {" \tEquation E_qoM", std::string(" \tsubmatrix ") + v});
+  for (const char* v : {"time", "pfa", "afa"})
+    want.insert(want.end(), {" \tEquation E_pfaN", std::string(" \tsubmatrix ") + v});
+  EXPECT_EQ(stack_lines, want);
 }
 
 // E_qfaX's technology term at sigma = 1 is -(sigma - 1.0): -0.0 in the own column, entered only

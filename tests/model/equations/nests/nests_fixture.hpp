@@ -9,6 +9,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,7 +47,7 @@ namespace ne = nest_equations;
 
 // Positions in set 35.
 inline constexpr std::int32_t c1 = 1, c2 = 2, c3 = 3, s1 = 4;
-inline constexpr std::int32_t nsets = 320, nsubsets = 1000, ncoefs = 460, nvars = 310, neqs = 240;
+inline constexpr std::int32_t nsets = 870, nsubsets = 3400, ncoefs = 1000, nvars = 310, neqs = 290;  // room for nest T
 
 // One entry as the equation sees it: variable, local column, value.
 struct Entry {
@@ -62,6 +64,19 @@ inline std::ostream& operator<<(std::ostream& o, const Entry& e) {
 inline std::map<std::int32_t, std::map<std::int32_t, std::vector<Entry>>> rows;
 inline std::vector<std::string> calls;  // routines (their check before), generic calls and rows, in order
 inline std::int32_t handed = 0;        // rows handed over
+
+// The checked-in listing of a group, line by line.
+inline std::string listing_path(int group) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/model/equations/nests/listings/m%05d.txt", group);
+  return std::string(FENMOR_SOURCE_DIR) + name;
+}
+inline std::vector<std::string> read_lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
 
 inline std::int32_t eq_of_rowbf(std::int32_t rowbf) { return rowbf / 100; }
 inline std::int32_t var_of_colbf(std::int32_t colbf) { return colbf / 10; }
@@ -114,8 +129,8 @@ class NestsFixture : public test_support::RunCapture {
     jq::ssz.allocate(nsets);
     jq::numss = jq::mmnss = nsubsets;
     jq::ssmpst.allocate(nsubsets);
-    vqinc6::ssmp.allocate(400);
-    vqinc6::dssmp = 400;
+    vqinc6::ssmp.allocate(800);
+    vqinc6::dssmp = 800;
     cursor = 1;
     size(ne::kSetRegions, 1);
     size(ne::kSetComm, 2);

@@ -151,19 +151,6 @@ TEST_F(NestsGroups, M00218StopsWhileEquations218To222AreNotBuilt) {
 
 namespace {
 
-std::string listing_path(int group) {
-  char name[64];
-  std::snprintf(name, sizeof name, "/model/equations/nests/listings/m%05d.txt", group);
-  return std::string(FENMOR_SOURCE_DIR) + name;
-}
-
-std::vector<std::string> read_lines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
-
 // The checked-in listings are what the tables expand to (FENMOR_WRITE_LISTINGS rewrites them), and
 // the runner calls the listed routines in the listed order.
 TEST_F(NestsGroups, ListingsMatchTheTablesAndTheRunnersCalls) {

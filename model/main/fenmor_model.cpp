@@ -19,6 +19,7 @@
 #include "model/equations/eq_groups_2.hpp"
 #include "model/equations/eq_groups_3.hpp"
 #include "model/equations/nests/nest_groups.hpp"
+#include "model/equations/nests/nest_groups_2.hpp"
 #include "model/updates/fenmor_updates.hpp"
 
 namespace fenmor_model {
@@ -75,6 +76,16 @@ std::array<model_program::EquationGroup, 52> equation_list() {
       {210, &eq_groups_3::m00210},
       {218, &nest_groups::m00218},
       {219, &nest_groups::m00219},
+      {220, &nest_groups::m00220},
+      {221, &nest_groups::m00221},
+      {222, &nest_groups::m00222},
+      {223, &nest_groups::m00223},
+      {224, &nest_groups::m00224},
+      {225, &nest_groups::m00225},
+      {226, &nest_groups::m00226},
+      {227, &nest_groups::m00227},
+      {228, &nest_groups::m00228},
+      {229, &nest_groups::m00229},
   };
   for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 195)] = g;
   return list;

@@ -5,9 +5,9 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <vector>
 
+#include "model/equations/eq_listing.hpp"
 #include "model/equations/eq_rows_1.hpp"
 
 namespace eq_groups_1 {
@@ -372,60 +372,9 @@ const Tables& tables() {
 std::span<const Place> places() { return tables().places; }
 
 std::vector<std::string> listing(const equation_group::Group& g) {
-  std::vector<std::string> out;
-  std::int32_t number = 0;
-  for (const Place& p : places()) {
-    if (p.eqno == g.equations.front().number) {
-      number = p.number;
-      break;
-    }
-  }
-  for (const equation_group::Equation& e : g.equations) {
-    for (const Submatrix* s : e.places) {
-      std::string l = std::to_string(number++) + " ";
-      if (!s) {
-        out.push_back(l + "generic " + std::string(e.name));
-        continue;
-      }
-      char name[8];
-      std::snprintf(name, sizeof name, "s%05d", static_cast<int>(s->number));
-      for (const std::string_view w : {std::string_view(name), e.name, s->variable}) {
-        l += w;
-        l += ' ';
-      }
-      l += std::to_string(s->vcno);
-      l += " rows";
-      for (std::int32_t k = 0; k < s->neq + s->nsum; ++k) {
-        const Index& x = s->indices[static_cast<std::size_t>(k)];
-        l += k == s->neq ? " sum " : " ";
-        l += x.name;
-        l += ':';
-        l += std::to_string(x.set);
-        if (x.subset != 0) {
-          l += '@';
-          l += std::to_string(x.subset);
-        }
-      }
-      for (const std::int32_t c : s->coefs)
-        if (c != 0) {
-          l += " c";
-          l += std::to_string(c);
-        }
-      if (!s->body) {
-        char x[32];
-        std::snprintf(x, sizeof x, " constant %g", static_cast<double>(s->constant));
-        l += x;
-        l += " at";
-        for (const std::int8_t a : s->var_args)
-          if (a != 0) {
-            l += ' ';
-            l += std::to_string(a);
-          }
-      }
-      out.push_back(l);
-    }
-  }
-  return out;
+  for (const Place& p : places())
+    if (p.eqno == g.equations.front().number) return eq_listing::listing(g, p.number);
+  return {};
 }
 
 const equation_group::Group& m00195_table() { return tables().groups[0]; }

@@ -119,11 +119,16 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
     tables_hooks::xqctp(csno, cvrp, cvdp, cvip, cvcp, a.errmes);
     std::int32_t rank = 1;
     xqptrdim("cs", csno, rank, a.errmes);
-    const auto m = xqbas1::member_elements(cvrp, rank);
     // A coefficient of no elements (over an empty set) has no storage; its body reads none.
-    if ((m.data() == nullptr && jq::cssize(csno) > 0) || static_cast<std::int64_t>(m.size()) < jq::cssize(csno))
-      stop(s, "E-Coefficient " + std::to_string(csno) + " not available to submatrix " + routine_name(s.number));
-    c_[static_cast<std::size_t>(k)] = m.data();
+    auto bind = [&](const auto m) {
+      if ((m.data() == nullptr && jq::cssize(csno) > 0) || static_cast<std::int64_t>(m.size()) < jq::cssize(csno))
+        stop(s, "E-Coefficient " + std::to_string(csno) + " not available to submatrix " + routine_name(s.number));
+      return m.data();
+    };
+    if (jq::cstp(csno) == "i")
+      ci_[static_cast<std::size_t>(k)] = bind(xqbas1::member_elements(cvip, rank));
+    else
+      c_[static_cast<std::size_t>(k)] = bind(xqbas1::member_elements(cvrp, rank));
   }
   if (merged_) {
     if (a.lrw.size() < ncp || a.adr.size() < ncp)

@@ -4,10 +4,11 @@
 #include "model/equations/eq_groups_1.hpp"
 
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <vector>
 
-#include "model/equations/eq_listing.hpp"
+#include "model/equations/eq_tables.hpp"
 #include "model/equations/eq_rows_1.hpp"
 
 namespace eq_groups_1 {
@@ -83,7 +84,7 @@ constexpr Eq equations[] = {
     {44, "E_pgov", 945, 199, 1, {r1}},
     {45, "E_ug", 0, 199, 0, {}},
 };
-constexpr std::int32_t first_equation = 1, last_equation = 45;
+constexpr std::int32_t first_equation = 1;
 
 // A place: its number and equation; for a compiled routine its variable, the coefficients it
 // reads (in increasing number), its body (none: the constant at its column), its column's
@@ -336,34 +337,15 @@ Submatrix routine(const Row& w) {
   return s;
 }
 
-// Everything built once: the routines, the places, each equation's places and the groups.
-struct Tables {
-  std::vector<Submatrix> routines;
-  std::vector<Place> places;
-  std::vector<std::vector<const Submatrix*>> by_equation;
-  std::vector<std::vector<equation_group::Equation>> by_group;
-  std::array<equation_group::Group, 5> groups{};
-
-  Tables() {
-    routines.reserve(nplaces);
+const eq_tables::Tables& tables() {
+  static const eq_tables::Tables t = [] {
+    std::vector<eq_tables::EquationRow> eqs;
+    for (const Eq& e : equations) eqs.push_back({e.name, e.eqno, e.group});
+    std::vector<eq_tables::PlaceRow> made;
     for (const Row& w : rows)
-      if (!w.variable.empty()) routines.push_back(routine(w));
-    by_equation.resize(static_cast<std::size_t>(last_equation + 1));
-    std::size_t next = 0;
-    for (const Row& w : rows) {
-      const Submatrix* s = w.variable.empty() ? nullptr : &routines[next++];
-      places.push_back({w.number, w.eqno, s});
-      by_equation[static_cast<std::size_t>(w.eqno)].push_back(s);
-    }
-    by_group.resize(5);
-    for (const Eq& e : equations)
-      by_group[static_cast<std::size_t>(e.group - 195)].push_back(
-          {e.name, e.eqno, by_equation[static_cast<std::size_t>(e.eqno)]});
-    for (std::size_t g = 0; g < 5; ++g) groups[g] = {static_cast<std::int32_t>(195 + g), by_group[g]};
-  }
-};
-const Tables& tables() {
-  static const Tables t;
+      made.push_back({w.number, w.eqno, w.variable.empty() ? std::nullopt : std::optional<Submatrix>(routine(w))});
+    return eq_tables::Tables(eqs, made, 195, 5);
+  }();
   return t;
 }
 
@@ -371,11 +353,7 @@ const Tables& tables() {
 
 std::span<const Place> places() { return tables().places; }
 
-std::vector<std::string> listing(const equation_group::Group& g) {
-  for (const Place& p : places())
-    if (p.eqno == g.equations.front().number) return eq_listing::listing(g, p.number);
-  return {};
-}
+std::vector<std::string> listing(const equation_group::Group& g) { return tables().listing(g); }
 
 const equation_group::Group& m00195_table() { return tables().groups[0]; }
 const equation_group::Group& m00196_table() { return tables().groups[1]; }

@@ -5,10 +5,11 @@
 #include "model/equations/eq_groups_4.hpp"
 
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <vector>
 
-#include "model/equations/eq_listing.hpp"
+#include "model/equations/eq_tables.hpp"
 #include "model/equations/eq_rows_4.hpp"
 
 namespace eq_groups_4 {
@@ -102,7 +103,8 @@ constexpr Eq equations[] = {
     {221, "E_qintB", 2211, 218, 2, {j5, r27}},
     {222, "E_qfeB", 2212, 218, 3, {Index{"i", 6, 0}, j5, r27}},
 };
-constexpr std::int32_t first_equation = 157, last_equation = 222, first_group = 211, ngroups = 8;
+constexpr std::int32_t first_equation = 157, first_group = 211;
+constexpr std::size_t ngroups = 8;
 
 // A place: its number and equation; for a compiled routine its variable, the coefficients it reads
 // (in the order its arguments list them), its body (none: the constant at its column), its column's
@@ -437,34 +439,15 @@ Submatrix routine(const Row& w) {
   return s;
 }
 
-// Everything built once: the routines, the places, each equation's places and the groups.
-struct Tables {
-  std::vector<Submatrix> routines;
-  std::vector<Place> places;
-  std::vector<std::vector<const Submatrix*>> by_equation;
-  std::vector<std::vector<equation_group::Equation>> by_group;
-  std::array<equation_group::Group, ngroups> groups{};
-
-  Tables() {
-    routines.reserve(nplaces);
+const eq_tables::Tables& tables() {
+  static const eq_tables::Tables t = [] {
+    std::vector<eq_tables::EquationRow> eqs;
+    for (const Eq& e : equations) eqs.push_back({e.name, e.eqno, e.group});
+    std::vector<eq_tables::PlaceRow> made;
     for (const Row& w : rows)
-      if (!w.variable.empty()) routines.push_back(routine(w));
-    by_equation.resize(static_cast<std::size_t>(last_equation - first_equation + 1));
-    std::size_t next = 0;
-    for (const Row& w : rows) {
-      const Submatrix* s = w.variable.empty() ? nullptr : &routines[next++];
-      places.push_back({w.number, w.eqno, s});
-      by_equation[static_cast<std::size_t>(w.eqno - first_equation)].push_back(s);
-    }
-    by_group.resize(ngroups);
-    for (const Eq& e : equations)
-      by_group[static_cast<std::size_t>(e.group - first_group)].push_back(
-          {e.name, e.eqno, by_equation[static_cast<std::size_t>(e.eqno - first_equation)]});
-    for (std::size_t g = 0; g < ngroups; ++g) groups[g] = {static_cast<std::int32_t>(first_group + g), by_group[g]};
-  }
-};
-const Tables& tables() {
-  static const Tables t;
+      made.push_back({w.number, w.eqno, w.variable.empty() ? std::nullopt : std::optional<Submatrix>(routine(w))});
+    return eq_tables::Tables(eqs, made, first_group, ngroups);
+  }();
   return t;
 }
 
@@ -472,11 +455,7 @@ const Tables& tables() {
 
 std::span<const Place> places() { return tables().places; }
 
-std::vector<std::string> listing(const equation_group::Group& g) {
-  for (const Place& p : places())
-    if (p.eqno == g.equations.front().number) return eq_listing::listing(g, p.number);
-  return {};
-}
+std::vector<std::string> listing(const equation_group::Group& g) { return tables().listing(g); }
 
 const equation_group::Group& m00211_table() { return tables().groups[0]; }
 const equation_group::Group& m00212_table() { return tables().groups[1]; }

@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "model/equations/eq_tables.hpp"
 #include "model/frames/equation_group.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace eq_groups_4 {
 
 // One submatrix place in call order: its number, its equation, its routine (null: generic).
-struct Place {
-  std::int32_t number = 0;
-  std::int32_t eqno = 0;
-  const submatrix_frame::Submatrix* routine = nullptr;
-};
+using Place = eq_tables::Place;
 // The 241 places of the seven groups and of equations 218 to 222, m00211 first.
 std::span<const Place> places();
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/numbers/kq_arith.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "tests/model/equations/eq_instance_4.hpp"
 
@@ -389,6 +390,20 @@ TEST_F(Groups4, InvestmentRowsForTheIntegerCoefficient) {
   }
 }
 
+// The overflow of 1 - c00186 is reported by the check after the routine, here as a warning.
+TEST_F(Groups4, IntegerOverflowIsReportedAfterTheRoutine) {
+  int_coefficients[186] = std::numeric_limits<std::int32_t>::min();
+  submatrix_frame::services.kqaprw2 = &::kqaprw2;
+  kqbas1_variables::arithmeticproblemfatal = false;
+  run(2984);
+  kqbas1_variables::arithmeticproblemfatal = true;
+  EXPECT_TRUE(kqbas1_variables::intarithproblem);
+  bool reported = false;
+  for (const auto& l : cap.terminal) reported = reported || l.find("integer overflow") != std::string::npos;
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(contents(177, 65).at(1), (std::vector<std::pair<std::int32_t, float>>{{map(40, 1), -1.0F}}));
+}
+
 TEST_F(Groups4, ZeroNetInvestmentRecordsDivisionOneWithWThenR) {
   int_coefficients[186] = 0;
   coef(99, {map(151, 2)}) = 0.0F;
@@ -404,7 +419,9 @@ TEST_F(Groups4, ZeroNetInvestmentRecordsDivisionOneWithWThenR) {
   EXPECT_EQ(f.v2, 0.0F);
   // The failed quotient is 1 in the rows of that r.
   for (const auto& r : rows)
-    if (r.eq == 177 && (r.row - 1) % z(72) == 1) EXPECT_EQ(r.entries, (std::vector<std::pair<std::int32_t, float>>{{map(151, 2), 1.0F}}));
+    if (r.eq == 177 && (r.row - 1) % z(72) == 1) {
+      EXPECT_EQ(r.entries, (std::vector<std::pair<std::int32_t, float>>{{map(151, 2), 1.0F}}));
+    }
 }
 
 TEST_F(Groups4, ZeroGlobalInvestmentRecordsTheSummedIndex) {

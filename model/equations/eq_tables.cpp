@@ -1,10 +1,10 @@
-// The expanded listing of an equation group.
-#include "model/equations/eq_listing.hpp"
+// The tables of the equation groups, built once, and the listing of a group.
+#include "model/equations/eq_tables.hpp"
 
+#include <algorithm>
 #include <cstdio>
-#include <string_view>
 
-namespace eq_listing {
+namespace eq_tables {
 namespace {
 
 void append_number(std::string& l, std::string_view before, long n) {
@@ -60,4 +60,34 @@ std::vector<std::string> listing(const equation_group::Group& g, std::int32_t fi
   return out;
 }
 
-}  // namespace eq_listing
+Tables::Tables(std::span<const EquationRow> equations, std::span<const PlaceRow> rows, std::int32_t first_group,
+               std::size_t ngroups) {
+  std::int32_t first = 0, last = 0;
+  for (const EquationRow& e : equations) {
+    first = first == 0 ? e.eqno : std::min(first, e.eqno);
+    last = std::max(last, e.eqno);
+  }
+  routines.reserve(rows.size());
+  for (const PlaceRow& w : rows)
+    if (w.routine) routines.push_back(*w.routine);
+  by_equation.resize(static_cast<std::size_t>(last - first + 1));
+  std::size_t next = 0;
+  for (const PlaceRow& w : rows) {
+    const submatrix_frame::Submatrix* s = w.routine ? &routines[next++] : nullptr;
+    places.push_back({w.number, w.eqno, s});
+    by_equation[static_cast<std::size_t>(w.eqno - first)].push_back(s);
+  }
+  by_group.resize(ngroups);
+  for (const EquationRow& e : equations)
+    by_group[static_cast<std::size_t>(e.group - first_group)].push_back(
+        {e.name, e.eqno, by_equation[static_cast<std::size_t>(e.eqno - first)]});
+  for (std::size_t g = 0; g < ngroups; ++g) groups.push_back({static_cast<std::int32_t>(first_group) + static_cast<std::int32_t>(g), by_group[g]});
+}
+
+std::vector<std::string> Tables::listing(const equation_group::Group& g) const {
+  for (const Place& p : places)
+    if (p.eqno == g.equations.front().number) return eq_tables::listing(g, p.number);
+  return {};
+}
+
+}  // namespace eq_tables

@@ -125,7 +125,7 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
         stop(s, "E-Coefficient " + std::to_string(csno) + " not available to submatrix " + routine_name(s.number));
       return m.data();
     };
-    if (jq::cstp(csno) == "i")
+    if (csno <= jq::cstp.size() && jq::cstp(csno) == "i")
       ci_[static_cast<std::size_t>(k)] = bind(xqbas1::member_elements(cvip, rank));
     else
       c_[static_cast<std::size_t>(k)] = bind(xqbas1::member_elements(cvrp, rank));

@@ -18,6 +18,7 @@
 #include "model/equations/eq_groups_1.hpp"
 #include "model/equations/eq_groups_2.hpp"
 #include "model/equations/eq_groups_3.hpp"
+#include "model/equations/eq_groups_4.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "model/equations/nests/nest_groups_2.hpp"
 #include "model/updates/fenmor_updates.hpp"
@@ -74,6 +75,13 @@ std::array<model_program::EquationGroup, 52> equation_list() {
       {208, &eq_groups_3::m00208},
       {209, &eq_groups_3::m00209},
       {210, &eq_groups_3::m00210},
+      {211, &eq_groups_4::m00211},
+      {212, &eq_groups_4::m00212},
+      {213, &eq_groups_4::m00213},
+      {214, &eq_groups_4::m00214},
+      {215, &eq_groups_4::m00215},
+      {216, &eq_groups_4::m00216},
+      {217, &eq_groups_4::m00217},
       {218, &nest_groups::m00218},
       {219, &nest_groups::m00219},
       {220, &nest_groups::m00220},
@@ -88,6 +96,8 @@ std::array<model_program::EquationGroup, 52> equation_list() {
       {229, &nest_groups::m00229},
   };
   for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 195)] = g;
+  // m00218 runs equations 218 to 222 ahead of nest A.
+  nest_groups::head_218_222 = eq_groups_4::equations_218_222();
   return list;
 }
 

@@ -24,6 +24,9 @@ void fresh_base_state() {
   termination::reset_for_tests();
   termination_types::reset_for_tests();
   nd_random_number::reset_for_tests();
+  // The floating-point exception flags are the thread's: a case that raised one must not hand it on.
+  m_ieee::reset_ieee();
+  m_ieee::flags.fill(false);
   neighbours_reset_for_tests();
   kqbas1_variables::reset_for_tests();
   kq_os::reset_for_tests();

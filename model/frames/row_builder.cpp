@@ -120,6 +120,11 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
     std::int32_t rank = 1;
     xqptrdim("cs", csno, rank, a.errmes);
     const auto m = xqbas1::member_elements(cvrp, rank);
+    const auto mi = xqbas1::member_elements(cvip, rank);
+    if (m.data() == nullptr && mi.data() != nullptr && static_cast<std::int64_t>(mi.size()) >= jq::cssize(csno)) {
+      ci_[static_cast<std::size_t>(k)] = mi.data();
+      continue;
+    }
     // A coefficient of no elements (over an empty set) has no storage; its body reads none.
     if ((m.data() == nullptr && jq::cssize(csno) > 0) || static_cast<std::int64_t>(m.size()) < jq::cssize(csno))
       stop(s, "E-Coefficient " + std::to_string(csno) + " not available to submatrix " + routine_name(s.number));
@@ -217,6 +222,9 @@ double RowBuilder::divide_failed(std::int32_t divno, double num, double den) {
 double RowBuilder::power(std::int32_t powno, double base, double exponent) {
   const std::int32_t code = arith::power_failure(base, exponent);
   if (code == 0) return std::pow(base, exponent);
+  return power_failed(powno, code, base, exponent);
+}
+double RowBuilder::power_failed(std::int32_t powno, std::int32_t code, double base, double exponent) {
   record(code, aritherror::errorpowerno, powno, base, exponent, true);
   substituted_ = true;
   return 1.0;

@@ -107,6 +107,7 @@ class RowBuilder {
   std::int32_t j(int k) const { return j_[k - 1]; }
   std::int32_t size(int k) const { return n_[k - 1]; }  // size of slot k's set (0 for none)
   const float* coef(int k) const { return c_[k - 1]; }   // k-th coefficient of the row, element 1 at [0]
+  const std::int32_t* int_coef(int k) const { return ci_[k - 1]; }  // the same for an integer coefficient
   // Position of element pos of subset `subset` in its bigger set.
   std::int32_t map(std::int32_t subset, std::int32_t pos) const;
   // A summation index's current value; it is part of the failure record until the row ends.
@@ -163,6 +164,8 @@ class RowBuilder {
     return num / den;
   }
   double power(std::int32_t powno, double base, double exponent);
+  // A power the body found undefined: records the first failure with `code` and gives 1.0.
+  double power_failed(std::int32_t powno, std::int32_t code, double base, double exponent);
   double loge(std::int32_t logeno, double x);
 
  private:
@@ -214,6 +217,7 @@ class RowBuilder {
   std::array<bool, max_indices> active_{};
   std::array<const std::int64_t*, max_indices> map_{};  // map of slot k: element 1 at [0]
   std::array<const float*, max_coefficients> c_{};
+  std::array<const std::int32_t*, max_coefficients> ci_{};
   std::array<std::int32_t, 4> vs_{};  // sizes of the variable's argument sets
   std::int32_t nvar_ = 0;
 };

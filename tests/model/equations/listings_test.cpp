@@ -10,22 +10,11 @@
 #include <vector>
 
 #include "model/equations/eq_groups_1.hpp"
+#include "tests/model/equations/listing_file.hpp"
 
 namespace {
 
-std::vector<std::string> checked_in(int group, const std::vector<std::string>& lines) {
-  char name[32];
-  std::snprintf(name, sizeof name, "m%05d.txt", group);
-  const std::string file = std::string(FENMOR_SOURCE_DIR) + "/model/equations/listings/" + name;
-  if (std::getenv("FENMOR_WRITE_LISTINGS") != nullptr) {
-    std::ofstream out(file);
-    for (const auto& l : lines) out << l << "\n";
-  }
-  std::ifstream in(file);
-  std::vector<std::string> read;
-  for (std::string l; std::getline(in, l);) read.push_back(l);
-  return read;
-}
+using eq_test::checked_in;
 
 TEST(EquationsListings, CheckedInListingsMatchTheTables) {
   const equation_group::Group* groups[] = {&eq_groups_1::m00195_table(), &eq_groups_1::m00196_table(),

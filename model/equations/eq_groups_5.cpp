@@ -1,0 +1,294 @@
+// Equation groups m00230 to m00232: the equations with their statement numbers and index sets,
+// every submatrix place in call order (a compiled routine with its variable, coefficients, body or
+// constant and column arguments, or a generic block), and the group routines.
+#include "model/equations/eq_groups_5.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <vector>
+
+#include "base/output/termination.hpp"
+#include "model/equations/eq_rows_5.hpp"
+
+namespace eq_groups_5 {
+namespace {
+
+namespace r = eq_rows_5;
+using arith::Index;
+using submatrix_frame::Body;
+using submatrix_frame::Submatrix;
+
+// An equation: number, name, statement number, group and its indices, first fastest (an index
+// over a subset carries the map its rows use; generic-only equations have none).
+struct Eq {
+  std::int32_t eqno;
+  std::string_view name;
+  std::int32_t igno;
+  std::int32_t group;
+  std::int32_t neq;
+  std::array<Index, 3> idx;
+};
+
+constexpr Index r1{"r", 1, 0}, j5{"j", 5, 0}, r41{"r", 41, 96}, l17{"l", 17, 35}, r45{"r", 45, 101},
+    n873{"n", 873, 0}, i895{"i", 895, 0};
+
+constexpr Eq equations[] = {
+    {283, "E_qe3", 10352, 230, 2, {l17, Index{"r", 43, 100}}},
+    {284, "E_p_tldemA", 10356, 230, 2, {j5, r1}},
+    {285, "E_p_landsupplyA", 10383, 230, 1, {Index{"r", 39, 98}}},
+    {286, "E_p_ldem", 10384, 230, 3, {j5, Index{"l", 17, 89}, r1}},
+    {287, "E_p_agrildem", 10390, 230, 1, {r1}},
+    {288, "E_p_grassldem", 10392, 230, 1, {r1}},
+    {289, "E_p_aglandsupply", 10394, 231, 1, {r1}},
+    {290, "E_p_lprice", 10395, 231, 2, {Index{"l", 17, 0}, Index{"t", 43, 100}}},
+    {291, "E_d_z1", 10450, 231, 1, {r41}},
+    {292, "E_d_z2", 10451, 231, 1, {r41}},
+    {293, "E_d_z3", 10452, 231, 1, {r41}},
+    {294, "E_p_landsupplyB", 10453, 231, 1, {r41}},
+    {295, "E_d_a1", 10454, 231, 1, {r41}},
+    {296, "E_d_b1", 10455, 231, 1, {r41}},
+    {297, "E_d_dum_year1", 0, 231, 0, {}},
+    {298, "E_pebB", 10462, 231, 3, {l17, j5, Index{"r", 50, 109}}},
+    {299, "E_qesX", 10463, 232, 2, {l17, Index{"r", 50, 109}}},
+    {300, "E_pebC", 10464, 232, 3, {Index{"e", 129, 249}, j5, Index{"r", 50, 109}}},
+    {301, "E_qes2B", 10590, 232, 3, {Index{"e", 52, 114}, j5, r45}},
+    {302, "E_qes2C", 10591, 232, 3, {l17, Index{"n", 870, 3368}, r45}},
+    {303, "E_qes2D", 10592, 232, 3, {l17, Index{"n", 871, 3369}, r45}},
+    {304, "E_pe4", 10593, 232, 2, {l17, r45}},
+    {305, "E_pcetlandA", 10594, 232, 3, {l17, Index{"n", 870, 3368}, r45}},
+    {306, "E_pcetlandB", 10649, 232, 2, {Index{"n", 872, 0}, Index{"r", 45, 0}}},
+    {307, "E_qcetland", 10670, 232, 2, {n873, r45}},
+    {308, "E_bres", 10707, 232, 1, {i895}},
+    {309, "E_pds6", 10709, 232, 1, {i895}},
+};
+constexpr std::int32_t first_equation = 283, last_equation = 309, first_group = 230, ngroups = 3;
+
+// A place: its number and equation; for a compiled routine its variable, the coefficients it
+// reads (in increasing number), its body (none: the constant at its column), its column's
+// arguments as equation indices, and whether it merges the entries of one row on one column.
+using C = std::array<std::int16_t, 9>;
+using A = std::array<std::int8_t, 3>;
+struct Row {
+  std::int32_t number;
+  std::int32_t eqno;
+  std::string_view variable{};
+  std::int32_t vcno = 0;
+  C coefs{};
+  Body body = nullptr;
+  float constant = 0.0F;
+  A args{};
+  bool merged = false;
+};
+constexpr A a1{1, 0, 0}, a213{2, 1, 3}, a123{1, 2, 3};
+
+constexpr Row generic(std::int32_t n, std::int32_t e) { return {n, e}; }
+constexpr Row constant(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, float x, A args) {
+  return {n, e, v, vc, {}, nullptr, x, args};
+}
+constexpr Row body(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs,
+                   bool merged = false) {
+  return {n, e, v, vc, coefs, f, 0.0F, {}, merged};
+}
+constexpr bool merged = true;
+
+constexpr Row rows[] = {
+    // m00230, after E_qfaT and E_qoT
+    body(3472, 283, "pfactreal", 199, &r::qe3_pfactreal, {1000}),
+    generic(3473, 283),
+    generic(3474, 284),
+    body(3475, 284, "p_ldem", 305, &r::tldem_share, {14}),
+    generic(3476, 284),
+    body(3477, 285, "p_asymptote", 303, &r::landsupply_asymptote, {998, 1005}),
+    body(3478, 285, "p_lprice", 304, &r::landsupply_elasticity, {1009}),
+    constant(3479, 285, "p_landsupply", 308, 1.0F, a1),
+    constant(3480, 286, "qfa", 84, -1.0F, a213),
+    generic(3481, 286),
+    generic(3482, 287),
+    body(3483, 287, "p_ldem", 305, &r::agrildem_ldem, {14, 1010}),
+    body(3484, 287, "p_agrildem", 309, &r::own_total, {1010}),
+    generic(3485, 288),
+    body(3486, 288, "p_ldem", 305, &r::grassldem_ldem, {14, 1011}),
+    body(3487, 288, "p_grassldem", 310, &r::own_total, {1011}),
+    // m00231
+    generic(3488, 289),
+    body(3489, 289, "p_ldem", 305, &r::aglandsupply_ldem, {14, 1002}),
+    body(3490, 289, "p_aglandsupply", 311, &r::own_total, {1002}),
+    generic(3491, 290),
+    body(3492, 290, "pe", 167, &r::lprice_pe, {1004}),
+    body(3493, 290, "p_ldem", 305, &r::lprice_ldem, {14, 1004}),
+    body(3494, 290, "d_lfor", 307, &r::lprice_lfor, {1003, 1004}),
+    body(3495, 290, "p_landsupply", 308, &r::lprice_landsupply, {1004}),
+    body(3496, 291, "d_b1", 313, &r::z1_b1, {1020, 1021, 1023, 1026}),
+    body(3497, 291, "d_g1", 314, &r::z1_g1, {1019, 1020, 1021, 1023, 1026}),
+    generic(3498, 291),
+    body(3499, 292, "d_b1", 313, &r::z2_b1, {1020, 1024}),
+    body(3500, 292, "d_g1", 314, &r::minus_b_z, {1019, 1024}),
+    generic(3501, 292),
+    body(3502, 293, "p_landsupply", 308, &r::z3_landsupply, {1005, 1013, 1019, 1025}),
+    body(3503, 293, "d_b1", 313, &r::z3_b1, {1005, 1013, 1020, 1025}),
+    body(3504, 293, "d_g1", 314, &r::minus_b_z, {1019, 1025}),
+    generic(3505, 293),
+    body(3506, 294, "p_lprice", 304, &r::landsupplyb_lprice, {999, 1012}),
+    body(3507, 294, "d_a1", 312, &r::landsupplyb_a1, {1025}),
+    body(3508, 294, "d_z3", 317, &r::landsupplyb_z3, {1018, 1025}),
+    generic(3509, 295),
+    body(3510, 295, "d_z2", 316, &r::minus_a_over_z, {1018, 1024}),
+    generic(3511, 296),
+    body(3512, 296, "d_z1", 315, &r::minus_a_over_z, {1018, 1023}),
+    generic(3513, 297),
+    generic(3514, 297),
+    body(3515, 298, "peb", 14, &r::peb_peb, {37}),
+    body(3516, 298, "qfe", 15, &r::peb_qfe, {37}),
+    body(3517, 298, "pe", 167, &r::peb_pe, {37}),
+    // m00232
+    body(3518, 299, "qes", 13, &r::minus_evfb, {37}),
+    body(3519, 299, "qe", 168, &r::evfb_total, {37}),
+    constant(3520, 300, "qes", 13, -1.0F, a123),
+    constant(3521, 300, "qfe", 15, 1.0F, a123),
+    generic(3522, 301),
+    body(3523, 301, "pes", 12, &r::qes2b_pes, {179, 180}),
+    constant(3524, 301, "qes", 13, 1.0F, a123),
+    body(3525, 301, "endwslack", 63, &r::qes2b_slack, {180}),
+    body(3526, 301, "pe", 167, &r::qes2b_pe, {179, 180}),
+    body(3527, 301, "qe", 168, &r::qes2b_qe, {180}),
+    constant(3528, 302, "qes", 13, 1.0F, a123),
+    body(3529, 302, "qcetland", 320, &r::cetland_minus_one, {}),
+    constant(3530, 303, "qes", 13, 1.0F, a123),
+    body(3531, 304, "pes", 12, &r::minus_evfb, {37}),
+    body(3532, 304, "pe", 167, &r::evfb_total_id01, {37}),
+    constant(3533, 305, "pes", 12, -1.0F, a123),
+    body(3534, 305, "pcetland", 321, &r::cetland_one, {}),
+    generic(3535, 306),
+    body(3536, 306, "pcetland", 321, &r::pcetlandb_pcetland, {1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041},
+         merged),
+    generic(3537, 307),
+    body(3538, 307, "qe", 168, &r::qcetland_qe, {}),
+    body(3539, 307, "qcetland", 320, &r::qcetland_qcetland, {}, merged),
+    body(3540, 307, "pcetland", 321, &r::qcetland_pcetland, {1028}, merged),
+    generic(3541, 307),
+    body(3542, 308, "bres", 323, &r::pair_minus_one, {1047, 1048}, merged),
+    generic(3543, 308),
+    body(3544, 309, "pds", 6, &r::pair_minus_one, {1047, 1048}, merged),
+    generic(3545, 309),
+};
+constexpr std::size_t nplaces = std::size(rows);
+static_assert(nplaces == 3545 - 3472 + 1);
+
+const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
+
+Submatrix routine(const Row& w) {
+  const Eq& e = equation(w.eqno);
+  Submatrix s;
+  s.number = w.number;
+  s.equation = e.name;
+  s.eqno = e.eqno;
+  s.igno = e.igno;
+  s.variable = w.variable;
+  s.vcno = w.vcno;
+  s.neq = e.neq;
+  for (std::int32_t k = 0; k < e.neq; ++k) s.indices[static_cast<std::size_t>(k)] = e.idx[static_cast<std::size_t>(k)];
+  for (std::size_t k = 0; k < 3; ++k) s.var_args[k] = w.args[k];
+  for (std::size_t k = 0; k < w.coefs.size(); ++k) s.coefs[k] = w.coefs[k];
+  s.body = w.body;
+  s.constant = w.constant;
+  s.merged = w.merged;
+  return s;
+}
+
+// Everything built once: the routines, the places, each equation's places and the groups.
+struct Tables {
+  std::vector<Submatrix> routines;
+  std::vector<Place> places;
+  std::vector<std::vector<const Submatrix*>> by_equation;
+  std::vector<std::vector<equation_group::Equation>> by_group;
+  std::array<equation_group::Group, ngroups> groups{};
+
+  Tables() {
+    routines.reserve(nplaces);
+    for (const Row& w : rows)
+      if (!w.variable.empty()) routines.push_back(routine(w));
+    by_equation.resize(static_cast<std::size_t>(last_equation - first_equation + 1));
+    std::size_t next = 0;
+    for (const Row& w : rows) {
+      const Submatrix* s = w.variable.empty() ? nullptr : &routines[next++];
+      places.push_back({w.number, w.eqno, s});
+      by_equation[static_cast<std::size_t>(w.eqno - first_equation)].push_back(s);
+    }
+    by_group.resize(ngroups);
+    for (const Eq& e : equations)
+      by_group[static_cast<std::size_t>(e.group - first_group)].push_back(
+          {e.name, e.eqno, by_equation[static_cast<std::size_t>(e.eqno - first_equation)]});
+    for (std::size_t g = 0; g < ngroups; ++g)
+      groups[g] = {static_cast<std::int32_t>(first_group + static_cast<std::int32_t>(g)), by_group[g]};
+  }
+};
+const Tables& tables() {
+  static const Tables t;
+  return t;
+}
+
+}  // namespace
+
+std::span<const Place> places() { return tables().places; }
+
+std::vector<std::string> listing(const equation_group::Group& g) {
+  std::vector<std::string> out;
+  std::int32_t number = 0;
+  for (const Place& p : places()) {
+    if (p.eqno == g.equations.front().number) {
+      number = p.number;
+      break;
+    }
+  }
+  if (g.number == 230) out.emplace_back("- equations 281 and 282: E_qfaT, E_qoT (s03459 to s03471)");
+  for (const equation_group::Equation& e : g.equations) {
+    for (const Submatrix* s : e.places) {
+      std::string l = std::to_string(number++) + " ";
+      if (!s) {
+        out.push_back(l + "generic " + std::string(e.name));
+        continue;
+      }
+      char name[8];
+      std::snprintf(name, sizeof name, "s%05d", static_cast<int>(s->number));
+      l.append(name).append(" ").append(e.name).append(" ").append(s->variable).append(" ");
+      l += std::to_string(s->vcno);
+      l += " rows";
+      for (std::int32_t k = 0; k < s->neq; ++k) {
+        const Index& x = s->indices[static_cast<std::size_t>(k)];
+        l.append(" ").append(x.name).append(":").append(std::to_string(x.set));
+        if (x.subset != 0) l.append("@").append(std::to_string(x.subset));
+      }
+      for (const std::int32_t c : s->coefs)
+        if (c != 0) l.append(" c").append(std::to_string(c));
+      if (s->merged) l += " merged";
+      if (!s->body) {
+        char x[32];
+        std::snprintf(x, sizeof x, " constant %g at", static_cast<double>(s->constant));
+        l += x;
+        for (const std::int8_t a : s->var_args)
+          if (a != 0) l.append(" ").append(std::to_string(a));
+      }
+      out.push_back(l);
+    }
+  }
+  return out;
+}
+
+const equation_group::Group& m00230_table() { return tables().groups[0]; }
+const equation_group::Group& m00231_table() { return tables().groups[1]; }
+const equation_group::Group& m00232_table() { return tables().groups[2]; }
+
+void m00230(model_program::EquationArgs& a) {
+  if (nest_281_282.empty()) {
+    a.errmes = "E-Equations 281 and 282 not built yet";
+    termination::error_stop("XQPROG", a.errmes.view(), termination::prog_err_id);
+    return;
+  }
+  equation_group::run_group({230, nest_281_282}, a);
+  equation_group::run_group(m00230_table(), a);
+}
+void m00231(model_program::EquationArgs& a) { equation_group::run_group(m00231_table(), a); }
+void m00232(model_program::EquationArgs& a) { equation_group::run_group(m00232_table(), a); }
+
+}  // namespace eq_groups_5

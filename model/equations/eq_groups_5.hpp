@@ -1,0 +1,45 @@
+// FENMOR's equation groups m00230 to m00232 (equations 281 to 309, submatrices 3459 to 3545): land
+// demand and supply, the land supply curve, endowment supply and the land-transformation tree. Each
+// is a table of equations whose places are compiled submatrix routines or generic blocks; m00230
+// first builds the last two nest equations, which come from the nest equations through a hook.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/frames/equation_group.hpp"
+#include "model/iface/model_program.hpp"
+
+namespace eq_groups_5 {
+
+// One submatrix place in call order: its number, its equation, its routine (null: generic).
+struct Place {
+  std::int32_t number = 0;
+  std::int32_t eqno = 0;
+  const submatrix_frame::Submatrix* routine = nullptr;
+};
+// The 74 places of the three groups after the nest equations (3472 to 3545), m00230's first.
+std::span<const Place> places();
+
+// E_qfaT and E_qoT (equations 281 and 282) with their routines s03459 to s03471, which m00230
+// builds first. Until they are pointed here, m00230 stops the run with "E-Equations 281 and 282
+// not built yet" before building anything.
+inline std::span<const equation_group::Equation> nest_281_282{};
+
+// The group expanded, one line per submatrix place in call order: its number, the routine (or
+// "generic"), the equation and for a routine its variable, row indices (set, "@" the subset map),
+// coefficients, "merged" for a merging routine and the constant of a routine without a body.
+std::vector<std::string> listing(const equation_group::Group& g);
+
+// The tables without the nest equations.
+const equation_group::Group& m00230_table();
+const equation_group::Group& m00231_table();
+const equation_group::Group& m00232_table();
+
+void m00230(model_program::EquationArgs& a);
+void m00231(model_program::EquationArgs& a);
+void m00232(model_program::EquationArgs& a);
+
+}  // namespace eq_groups_5

@@ -1,0 +1,264 @@
+// A small instance of FENMOR's sets, variables and coefficients for equation groups m00230 to
+// m00232: the land-transformation tree of three nests (node 1 the parent of nests 1 and 2, node 3
+// a child of both, node 2 the parent of nest 3), every row recorded by equation and variable, the
+// services and the generic calls recorded in call order, and the coefficients (real and integer)
+// handed to the row builder from the test's own arrays.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "tests/model/equations/eq_instance.hpp"
+
+namespace eq_test5 {
+
+namespace jq = jqxqcom1;
+using eq_test::base;
+using eq_test::calls;
+using eq_test::rows;
+
+inline constexpr std::int32_t nvar = 346, neqn = 337, nsets = 900, nsubsets = 3420;
+
+inline const std::map<std::int32_t, std::vector<std::int32_t>>& variable_sets() {
+  static const std::map<std::int32_t, std::vector<std::int32_t>> m = [] {
+    std::map<std::int32_t, std::vector<std::int32_t>> v;
+    for (const int n : {6, 323}) v[n] = {2, 1};
+    for (const int n : {12, 13, 14, 15, 199}) v[n] = {6, 5, 1};
+    v[63] = {6, 1};
+    v[84] = {35, 5, 1};
+    for (const int n : {167, 168}) v[n] = {10, 1};
+    v[303] = {39};
+    for (const int n : {304, 308}) v[n] = {43};
+    v[305] = {5, 17, 1};
+    for (const int n : {307, 309, 310, 311}) v[n] = {1};
+    for (const int n : {312, 313, 314, 315, 316, 317}) v[n] = {41};
+    for (const int n : {320, 321}) v[n] = {873, 45};
+    return v;
+  }();
+  return m;
+}
+inline const std::map<std::int32_t, std::vector<std::int32_t>>& coefficient_sets() {
+  static const std::map<std::int32_t, std::vector<std::int32_t>> m = [] {
+    std::map<std::int32_t, std::vector<std::int32_t>> c;
+    c[14] = {5, 17, 1};
+    for (const int n : {37, 180}) c[n] = {6, 5, 1};
+    c[179] = {6, 1};
+    for (const int n : {998, 999, 1002, 1010, 1011, 1012, 1013, 1018, 1019, 1020, 1021}) c[n] = {1};
+    c[1000] = {17, 5, 1};
+    c[1003] = {17, 1};
+    c[1004] = {17, 43};
+    c[1005] = {43};
+    c[1009] = {39};
+    for (const int n : {1023, 1024, 1025, 1026}) c[n] = {41};
+    c[1028] = {872, 1};
+    for (int t = 0; t < 9; ++t) c[1033 + t] = {877 + 2 * t, 45};
+    for (const int n : {1047, 1048}) c[n] = {895};
+    return c;
+  }();
+  return m;
+}
+inline bool integer(std::int32_t c) { return c == 1047 || c == 1048; }
+
+inline std::map<std::int32_t, std::vector<float>> reals;
+inline std::map<std::int32_t, std::vector<std::int32_t>> integers;
+
+inline void xqctp5(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&,
+                   xqbas1::tpcsvcipointers& cvip, xqbas1::tpcscpointers&, ErrorText&) {
+  if (integer(csno)) {
+    auto& v = integers.at(csno);
+    cvip.pivalues1 = FArrayView<std::int32_t, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+    return;
+  }
+  auto& v = reals.at(csno);
+  cvrp.prvalues1 = FArrayView<float, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+}
+
+// The first failure handed to the report: code, counter (division or power), operands, indices.
+struct Failure {
+  std::int32_t ier, number;
+  float v1, v2;
+  std::int32_t index_value;
+};
+inline std::vector<Failure> failures;
+inline void rec_ier5(std::int32_t ier, std::int32_t, ErrorText&) {
+  calls.push_back("ier " + std::to_string(ier));
+  failures.push_back({ier, ier == 2 ? aritherror::errordivno : aritherror::errorpowerno, aritherror::errorrval1,
+                      aritherror::errorrval2, aritherror::errorindval[1]});
+}
+
+class Land : public test_support::RunCapture {
+ protected:
+  void SetUp() override {
+    RunCapture::SetUp();
+    ErrorText e;
+    jq::numst = jq::mmnst = nsets;
+    jq::ssz.allocate(nsets);
+    for (std::int32_t k = 1; k <= nsets; ++k) jq::ssz(k) = 0;
+    const std::pair<std::int32_t, std::int32_t> sizes[] = {
+        {1, 2},   {2, 2},   {5, 3},   {6, 3},   {10, 3},  {17, 2},  {20, 2},  {35, 4},  {39, 2},
+        {41, 2},  {43, 3},  {45, 2},  {50, 2},  {52, 2},  {66, 2},  {129, 2}, {134, 2}, {135, 1},
+        {870, 2}, {871, 1}, {872, 4}, {873, 5}, {874, 2}, {876, 2}, {877, 1}, {878, 2}, {879, 1},
+        {880, 1}, {881, 1}, {895, 3}};
+    for (const auto& [s, n] : sizes) jq::ssz(s) = n;
+    jq::numss = jq::mmnss = nsubsets;
+    jq::ssmpst.allocate(nsubsets);
+    jq::ssltsn.allocate(nsubsets);
+    for (std::int32_t k = 1; k <= nsubsets; ++k) jq::ssmpst(k) = 0, jq::ssltsn(k) = 0;
+    jq::ssltsn(138) = 66;
+    jq::ssltsn(38) = 20;
+    vqinc6::ssmp.allocate(200);
+    vqinc6::dssmp = 200;
+    vqinc6::nssmp = 0;
+    const std::pair<std::int32_t, std::vector<std::int64_t>> maps[] = {
+        {35, {3, 1}},     {38, {1, 2}},      {89, {4, 2}},     {94, {2, 1}},    {96, {2, 1}},     {98, {3, 1}},
+        {99, {1, 3}},     {100, {1, 2, 2}},  {101, {2, 1}},    {109, {1, 2}},   {112, {2, 3}},    {114, {2, 3}},
+        {115, {1, 3}},    {138, {2, 1}},     {249, {3, 2}},    {269, {3, 1}},   {270, {2}},       {3368, {2, 3}},
+        {3369, {1}},      {3370, {4, 2}},    {3371, {2, 3, 4, 5}}, {3373, {2, 5}}, {3375, {1, 2}}, {3376, {2, 3}},
+        {3378, {1}},      {3379, {2, 3}},    {3380, {3, 4}},   {3382, {1}},     {3383, {4}},      {3384, {5}},
+        {3386, {2}}};
+    for (const auto& [s, m] : maps) place(s, m);
+    jq::numvc = jq::mmnvc = nvar;
+    for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(nvar);
+    jq::smnd.allocate(nvar);
+    jq::vcstn.allocate(1200);
+    std::int32_t next = 1;
+    for (std::int32_t v = 1; v <= nvar; ++v) {
+      jq::colbf(v) = base * v;
+      jq::smnd(v) = "y";
+      const auto it = variable_sets().find(v);
+      const std::vector<std::int32_t> sets = it == variable_sets().end() ? std::vector<std::int32_t>{} : it->second;
+      jq::vcnind(v) = static_cast<std::int32_t>(sets.size());
+      jq::vcstnp(v) = next;
+      std::int32_t n = 1;
+      for (const auto s : sets) {
+        jq::vcstn(next++) = s;
+        n *= jq::ssz(s);
+      }
+      jq::ncp(v) = n;
+    }
+    jq::numeq = neqn;
+    jq::rowbf.allocate(neqn);
+    for (std::int32_t q = 1; q <= neqn; ++q) jq::rowbf(q) = base * q;
+    jq::ceqrinfo.allocate(neqn, nvar);
+    jq::ceqrinfo.fill(-1.0F);
+    vqinc5::shenv.allocate(base * (nvar + 1), 1);
+    for (std::int32_t c = 1; c <= base * (nvar + 1); ++c) vqinc5::shenv(c, 1) = "n";
+    vqinc5::lhsmap.allocate(base * (nvar + 1));
+    vqinc5::xshock.allocate(base * (nvar + 1));
+    vqinc5::mmnrow = 50;
+    vqinc5::cumcol.allocate(50, 1);
+    xqmnz::allmnz2("p", 100, 100, 100, e);
+    xqmnz::eqnz = 0;
+    e2wk::use2un = false;
+    vqinc5b::allmco1(40, e);
+    jq::numcs = jq::mmncs = 1100;
+    for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(1100);
+    jq::cssize.allocate(1100);
+    jq::cstp.allocate(1100);
+    jq::csstn.allocate(1);
+    jq::csstn(1) = 1;
+    for (std::int32_t c = 1; c <= 1100; ++c) {
+      jq::csnind(c) = 1;
+      jq::csstnp(c) = 1;
+      jq::cstp(c) = "r";
+      jq::cssize(c) = 0;
+    }
+    reals.clear();
+    integers.clear();
+    for (const auto& [c, sets] : coefficient_sets()) {
+      std::int64_t n = 1;
+      for (const auto s : sets) n *= jq::ssz(s);
+      jq::cssize(c) = n;
+      if (integer(c)) {
+        jq::cstp(c) = "i";
+        integers[c].assign(static_cast<std::size_t>(n), 1);
+      } else {
+        reals[c].assign(static_cast<std::size_t>(n), 0.0F);
+      }
+    }
+    tables_hooks::xqctp = &xqctp5;
+    vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
+    xqrun1::rcpueachact = false;
+    args().pgdoeq = true;
+    rows.clear();
+    calls.clear();
+    failures.clear();
+    submatrix_frame::row_sink = &eq_test::recorder;
+    submatrix_frame::services = {&eq_test::rec_icpu, &eq_test::rec_cpu, &eq_test::rec_aprw,
+                                 &eq_test::rec_aprw2, &rec_ier5, &eq_test::rec_csm2w};
+  }
+  void TearDown() override {
+    submatrix_frame::row_sink = nullptr;
+    submatrix_frame::services = submatrix_frame::real_services();
+    tables_hooks::xqctp = &tables_hooks::default_xqctp;
+    xqmnz::reset_for_tests();
+    vqinc5b::reset_for_tests();
+    tables_reset_for_tests();
+    vqinc6::ssmp.deallocate();
+    vqinc6::dssmp = vqinc6::nssmp = 0;
+    RunCapture::TearDown();
+  }
+
+  static void place(std::int32_t subset, const std::vector<std::int64_t>& entries) {
+    jq::ssmpst(subset) = vqinc6::nssmp + 1;
+    for (const auto e : entries) vqinc6::ssmp(++vqinc6::nssmp) = e;
+  }
+  static model_program::EquationArgs& args() { return run_frame::equation_args(); }
+  static std::int32_t map(std::int32_t subset, std::int32_t i) {
+    return static_cast<std::int32_t>(vqinc6::ssmp(jq::ssmpst(subset) + i - 1));
+  }
+  // Element (x1, x2, ...) of coefficient c over its sets.
+  static std::size_t offset(std::int32_t c, std::initializer_list<std::int32_t> x) {
+    const auto& sets = coefficient_sets().at(c);
+    std::int64_t p = 0, stride = 1;
+    std::size_t k = 0;
+    for (const auto i : x) {
+      p += (i - 1) * stride;
+      stride *= jq::ssz(sets[k++]);
+    }
+    return static_cast<std::size_t>(p);
+  }
+  static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) { return reals.at(c).at(offset(c, x)); }
+  static void fill(std::int32_t c, float v) { std::fill(reals.at(c).begin(), reals.at(c).end(), v); }
+  static std::int32_t column(std::int32_t v, std::initializer_list<std::int32_t> x) {
+    const auto& sets = variable_sets().at(v);
+    std::int32_t col = 1, stride = 1;
+    std::size_t k = 0;
+    for (const auto i : x) {
+      col += (i - 1) * stride;
+      stride *= jq::ssz(sets[k++]);
+    }
+    return col;
+  }
+  // The compiled routine numbered n of the three groups.
+  static const submatrix_frame::Submatrix& routine(std::int32_t n) {
+    for (const auto& p : eq_groups_5::places())
+      if (p.number == n && p.routine) return *p.routine;
+    ADD_FAILURE() << "no routine " << n;
+    return *eq_groups_5::places().front().routine;
+  }
+  static void run(std::int32_t n) { submatrix_frame::run_submatrix(routine(n), args()); }
+
+  // The rows of variable var in equation eq: per local row, local column -> value.
+  using Entries = std::map<std::int32_t, float>;
+  static std::map<std::int32_t, Entries> rows_of(std::int32_t eq, std::int32_t var) {
+    std::map<std::int32_t, Entries> m;
+    for (const auto& r : rows) {
+      if (r.eq != eq || r.var != var) continue;
+      auto& row = m[r.row];
+      for (const auto& [col, x] : r.entries) {
+        EXPECT_EQ(row.count(col), 0U) << "column " << col << " twice";
+        row[col] = x;
+      }
+    }
+    return m;
+  }
+};
+
+}  // namespace eq_test5

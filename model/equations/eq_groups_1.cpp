@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/equations/eq_rows_1.hpp"
+#include "model/equations/eq_tables.hpp"
 
 namespace eq_groups_1 {
 namespace {
@@ -83,7 +84,7 @@ constexpr Eq equations[] = {
     {44, "E_pgov", 945, 199, 1, {r1}},
     {45, "E_ug", 0, 199, 0, {}},
 };
-constexpr std::int32_t first_equation = 1, last_equation = 45;
+constexpr std::int32_t first_equation = 1;
 
 // A place: its number and equation; for a compiled routine its variable, the coefficients it
 // reads (in increasing number), its body (none: the constant at its column), its column's
@@ -315,15 +316,8 @@ const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t
 
 Submatrix routine(const Row& w) {
   const Eq& e = equation(w.eqno);
-  Submatrix s;
-  s.number = w.number;
-  s.equation = e.name;
-  s.eqno = e.eqno;
-  s.igno = e.igno;
-  s.variable = w.variable;
-  s.vcno = w.vcno;
-  s.neq = e.neq;
-  for (std::int32_t k = 0; k < e.neq; ++k) s.indices[static_cast<std::size_t>(k)] = e.idx[static_cast<std::size_t>(k)];
+  Submatrix s = eq_tables::routine_of(w.number, e.name, e.eqno, e.igno, w.variable, w.vcno,
+                                      std::span(e.idx).first(static_cast<std::size_t>(e.neq)));
   if (w.map1 >= 0) s.indices[0].subset = w.map1;
   if (w.sum_c) {
     s.nsum = 1;
@@ -336,103 +330,22 @@ Submatrix routine(const Row& w) {
   return s;
 }
 
-// Everything built once: the routines, the places, each equation's places and the groups.
-struct Tables {
-  std::vector<Submatrix> routines;
-  std::vector<Place> places;
-  std::vector<std::vector<const Submatrix*>> by_equation;
-  std::vector<std::vector<equation_group::Equation>> by_group;
-  std::array<equation_group::Group, 5> groups{};
-
-  Tables() {
-    routines.reserve(nplaces);
-    for (const Row& w : rows)
-      if (!w.variable.empty()) routines.push_back(routine(w));
-    by_equation.resize(static_cast<std::size_t>(last_equation + 1));
-    std::size_t next = 0;
-    for (const Row& w : rows) {
-      const Submatrix* s = w.variable.empty() ? nullptr : &routines[next++];
-      places.push_back({w.number, w.eqno, s});
-      by_equation[static_cast<std::size_t>(w.eqno)].push_back(s);
-    }
-    by_group.resize(5);
-    for (const Eq& e : equations)
-      by_group[static_cast<std::size_t>(e.group - 195)].push_back(
-          {e.name, e.eqno, by_equation[static_cast<std::size_t>(e.eqno)]});
-    for (std::size_t g = 0; g < 5; ++g) groups[g] = {static_cast<std::int32_t>(195 + g), by_group[g]};
-  }
-};
-const Tables& tables() {
-  static const Tables t;
+const eq_tables::Tables& tables() {
+  static const eq_tables::Tables t = eq_tables::make_tables<Row, Eq>(rows, equations, &routine, 195, 5);
   return t;
 }
 
 }  // namespace
 
-std::span<const Place> places() { return tables().places; }
+std::span<const Place> places() { return tables().places(); }
 
-std::vector<std::string> listing(const equation_group::Group& g) {
-  std::vector<std::string> out;
-  std::int32_t number = 0;
-  for (const Place& p : places()) {
-    if (p.eqno == g.equations.front().number) {
-      number = p.number;
-      break;
-    }
-  }
-  for (const equation_group::Equation& e : g.equations) {
-    for (const Submatrix* s : e.places) {
-      std::string l = std::to_string(number++) + " ";
-      if (!s) {
-        out.push_back(l + "generic " + std::string(e.name));
-        continue;
-      }
-      char name[8];
-      std::snprintf(name, sizeof name, "s%05d", static_cast<int>(s->number));
-      for (const std::string_view w : {std::string_view(name), e.name, s->variable}) {
-        l += w;
-        l += ' ';
-      }
-      l += std::to_string(s->vcno);
-      l += " rows";
-      for (std::int32_t k = 0; k < s->neq + s->nsum; ++k) {
-        const Index& x = s->indices[static_cast<std::size_t>(k)];
-        l += k == s->neq ? " sum " : " ";
-        l += x.name;
-        l += ':';
-        l += std::to_string(x.set);
-        if (x.subset != 0) {
-          l += '@';
-          l += std::to_string(x.subset);
-        }
-      }
-      for (const std::int32_t c : s->coefs)
-        if (c != 0) {
-          l += " c";
-          l += std::to_string(c);
-        }
-      if (!s->body) {
-        char x[32];
-        std::snprintf(x, sizeof x, " constant %g", static_cast<double>(s->constant));
-        l += x;
-        l += " at";
-        for (const std::int8_t a : s->var_args)
-          if (a != 0) {
-            l += ' ';
-            l += std::to_string(a);
-          }
-      }
-      out.push_back(l);
-    }
-  }
-  return out;
-}
+std::vector<std::string> listing(const equation_group::Group& g) { return eq_tables::listing(places(), g); }
 
-const equation_group::Group& m00195_table() { return tables().groups[0]; }
-const equation_group::Group& m00196_table() { return tables().groups[1]; }
-const equation_group::Group& m00197_table() { return tables().groups[2]; }
-const equation_group::Group& m00198_table() { return tables().groups[3]; }
-const equation_group::Group& m00199_table() { return tables().groups[4]; }
+const equation_group::Group& m00195_table() { return tables().group(195); }
+const equation_group::Group& m00196_table() { return tables().group(196); }
+const equation_group::Group& m00197_table() { return tables().group(197); }
+const equation_group::Group& m00198_table() { return tables().group(198); }
+const equation_group::Group& m00199_table() { return tables().group(199); }
 
 void m00195(model_program::EquationArgs& a) { equation_group::run_group(m00195_table(), a); }
 void m00196(model_program::EquationArgs& a) { equation_group::run_group(m00196_table(), a); }

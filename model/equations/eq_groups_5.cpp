@@ -10,6 +10,7 @@
 
 #include "base/output/termination.hpp"
 #include "model/equations/eq_rows_5.hpp"
+#include "model/equations/eq_tables.hpp"
 
 namespace eq_groups_5 {
 namespace {
@@ -62,7 +63,7 @@ constexpr Eq equations[] = {
     {308, "E_bres", 10707, 232, 1, {i895}},
     {309, "E_pds6", 10709, 232, 1, {i895}},
 };
-constexpr std::int32_t first_equation = 283, last_equation = 309, first_group = 230, ngroups = 3;
+constexpr std::int32_t first_equation = 283;
 
 // A place: its number and equation; for a compiled routine its variable, the coefficients it
 // reads (in increasing number), its body (none: the constant at its column), its column's
@@ -179,15 +180,8 @@ const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t
 
 Submatrix routine(const Row& w) {
   const Eq& e = equation(w.eqno);
-  Submatrix s;
-  s.number = w.number;
-  s.equation = e.name;
-  s.eqno = e.eqno;
-  s.igno = e.igno;
-  s.variable = w.variable;
-  s.vcno = w.vcno;
-  s.neq = e.neq;
-  for (std::int32_t k = 0; k < e.neq; ++k) s.indices[static_cast<std::size_t>(k)] = e.idx[static_cast<std::size_t>(k)];
+  Submatrix s = eq_tables::routine_of(w.number, e.name, e.eqno, e.igno, w.variable, w.vcno,
+                                      std::span(e.idx).first(static_cast<std::size_t>(e.neq)));
   for (std::size_t k = 0; k < 3; ++k) s.var_args[k] = w.args[k];
   for (std::size_t k = 0; k < w.coefs.size(); ++k) s.coefs[k] = w.coefs[k];
   s.body = w.body;
@@ -196,88 +190,25 @@ Submatrix routine(const Row& w) {
   return s;
 }
 
-// Everything built once: the routines, the places, each equation's places and the groups.
-struct Tables {
-  std::vector<Submatrix> routines;
-  std::vector<Place> places;
-  std::vector<std::vector<const Submatrix*>> by_equation;
-  std::vector<std::vector<equation_group::Equation>> by_group;
-  std::array<equation_group::Group, ngroups> groups{};
-
-  Tables() {
-    routines.reserve(nplaces);
-    for (const Row& w : rows)
-      if (!w.variable.empty()) routines.push_back(routine(w));
-    by_equation.resize(static_cast<std::size_t>(last_equation - first_equation + 1));
-    std::size_t next = 0;
-    for (const Row& w : rows) {
-      const Submatrix* s = w.variable.empty() ? nullptr : &routines[next++];
-      places.push_back({w.number, w.eqno, s});
-      by_equation[static_cast<std::size_t>(w.eqno - first_equation)].push_back(s);
-    }
-    by_group.resize(ngroups);
-    for (const Eq& e : equations)
-      by_group[static_cast<std::size_t>(e.group - first_group)].push_back(
-          {e.name, e.eqno, by_equation[static_cast<std::size_t>(e.eqno - first_equation)]});
-    for (std::size_t g = 0; g < ngroups; ++g)
-      groups[g] = {static_cast<std::int32_t>(first_group + static_cast<std::int32_t>(g)), by_group[g]};
-  }
-};
-const Tables& tables() {
-  static const Tables t;
+const eq_tables::Tables& tables() {
+  static const eq_tables::Tables t = eq_tables::make_tables<Row, Eq>(rows, equations, &routine, 230, 3);
   return t;
 }
 
 }  // namespace
 
-std::span<const Place> places() { return tables().places; }
+std::span<const Place> places() { return tables().places(); }
 
 std::vector<std::string> listing(const equation_group::Group& g) {
   std::vector<std::string> out;
-  std::int32_t number = 0;
-  for (const Place& p : places()) {
-    if (p.eqno == g.equations.front().number) {
-      number = p.number;
-      break;
-    }
-  }
   if (g.number == 230) out.emplace_back("- equations 281 and 282: E_qfaT, E_qoT (s03459 to s03471)");
-  for (const equation_group::Equation& e : g.equations) {
-    for (const Submatrix* s : e.places) {
-      std::string l = std::to_string(number++) + " ";
-      if (!s) {
-        out.push_back(l + "generic " + std::string(e.name));
-        continue;
-      }
-      char name[8];
-      std::snprintf(name, sizeof name, "s%05d", static_cast<int>(s->number));
-      l.append(name).append(" ").append(e.name).append(" ").append(s->variable).append(" ");
-      l += std::to_string(s->vcno);
-      l += " rows";
-      for (std::int32_t k = 0; k < s->neq; ++k) {
-        const Index& x = s->indices[static_cast<std::size_t>(k)];
-        l.append(" ").append(x.name).append(":").append(std::to_string(x.set));
-        if (x.subset != 0) l.append("@").append(std::to_string(x.subset));
-      }
-      for (const std::int32_t c : s->coefs)
-        if (c != 0) l.append(" c").append(std::to_string(c));
-      if (s->merged) l += " merged";
-      if (!s->body) {
-        char x[32];
-        std::snprintf(x, sizeof x, " constant %g at", static_cast<double>(s->constant));
-        l += x;
-        for (const std::int8_t a : s->var_args)
-          if (a != 0) l.append(" ").append(std::to_string(a));
-      }
-      out.push_back(l);
-    }
-  }
+  for (auto& l : eq_tables::listing(places(), g)) out.push_back(std::move(l));
   return out;
 }
 
-const equation_group::Group& m00230_table() { return tables().groups[0]; }
-const equation_group::Group& m00231_table() { return tables().groups[1]; }
-const equation_group::Group& m00232_table() { return tables().groups[2]; }
+const equation_group::Group& m00230_table() { return tables().group(230); }
+const equation_group::Group& m00231_table() { return tables().group(231); }
+const equation_group::Group& m00232_table() { return tables().group(232); }
 
 void m00230(model_program::EquationArgs& a) {
   if (nest_281_282.empty()) {

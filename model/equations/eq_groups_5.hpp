@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "model/equations/eq_tables.hpp"
 #include "model/frames/equation_group.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace eq_groups_5 {
 
 // One submatrix place in call order: its number, its equation, its routine (null: generic).
-struct Place {
-  std::int32_t number = 0;
-  std::int32_t eqno = 0;
-  const submatrix_frame::Submatrix* routine = nullptr;
-};
+using Place = eq_tables::Place;
 // The 74 places of the three groups after the nest equations (3472 to 3545), m00230's first.
 std::span<const Place> places();
 

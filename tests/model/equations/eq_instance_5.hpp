@@ -96,7 +96,6 @@ class Land : public test_support::RunCapture {
  protected:
   void SetUp() override {
     RunCapture::SetUp();
-    ErrorText e;
     jq::numst = jq::mmnst = nsets;
     jq::ssz.allocate(nsets);
     for (std::int32_t k = 1; k <= nsets; ++k) jq::ssz(k) = 0;
@@ -123,52 +122,8 @@ class Land : public test_support::RunCapture {
         {3378, {1}},      {3379, {2, 3}},    {3380, {3, 4}},   {3382, {1}},     {3383, {4}},      {3384, {5}},
         {3386, {2}}};
     for (const auto& [s, m] : maps) place(s, m);
-    jq::numvc = jq::mmnvc = nvar;
-    for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(nvar);
-    jq::smnd.allocate(nvar);
-    jq::vcstn.allocate(1200);
-    std::int32_t next = 1;
-    for (std::int32_t v = 1; v <= nvar; ++v) {
-      jq::colbf(v) = base * v;
-      jq::smnd(v) = "y";
-      const auto it = variable_sets().find(v);
-      const std::vector<std::int32_t> sets = it == variable_sets().end() ? std::vector<std::int32_t>{} : it->second;
-      jq::vcnind(v) = static_cast<std::int32_t>(sets.size());
-      jq::vcstnp(v) = next;
-      std::int32_t n = 1;
-      for (const auto s : sets) {
-        jq::vcstn(next++) = s;
-        n *= jq::ssz(s);
-      }
-      jq::ncp(v) = n;
-    }
-    jq::numeq = neqn;
-    jq::rowbf.allocate(neqn);
-    for (std::int32_t q = 1; q <= neqn; ++q) jq::rowbf(q) = base * q;
-    jq::ceqrinfo.allocate(neqn, nvar);
-    jq::ceqrinfo.fill(-1.0F);
-    vqinc5::shenv.allocate(base * (nvar + 1), 1);
-    for (std::int32_t c = 1; c <= base * (nvar + 1); ++c) vqinc5::shenv(c, 1) = "n";
-    vqinc5::lhsmap.allocate(base * (nvar + 1));
-    vqinc5::xshock.allocate(base * (nvar + 1));
-    vqinc5::mmnrow = 50;
-    vqinc5::cumcol.allocate(50, 1);
-    xqmnz::allmnz2("p", 100, 100, 100, e);
-    xqmnz::eqnz = 0;
-    e2wk::use2un = false;
-    vqinc5b::allmco1(40, e);
-    jq::numcs = jq::mmncs = 1100;
-    for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(1100);
-    jq::cssize.allocate(1100);
-    jq::cstp.allocate(1100);
-    jq::csstn.allocate(1);
-    jq::csstn(1) = 1;
-    for (std::int32_t c = 1; c <= 1100; ++c) {
-      jq::csnind(c) = 1;
-      jq::csstnp(c) = 1;
-      jq::cstp(c) = "r";
-      jq::cssize(c) = 0;
-    }
+    eq_test::install_tables(nvar, neqn, variable_sets(), 40);
+    eq_test::install_coefficient_tables(1100);
     reals.clear();
     integers.clear();
     for (const auto& [c, sets] : coefficient_sets()) {
@@ -183,58 +138,26 @@ class Land : public test_support::RunCapture {
       }
     }
     tables_hooks::xqctp = &xqctp5;
-    vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
-    xqrun1::rcpueachact = false;
-    args().pgdoeq = true;
-    rows.clear();
-    calls.clear();
+    eq_test::install_recorders(&rec_ier5);
     failures.clear();
-    submatrix_frame::row_sink = &eq_test::recorder;
-    submatrix_frame::services = {&eq_test::rec_icpu, &eq_test::rec_cpu, &eq_test::rec_aprw,
-                                 &eq_test::rec_aprw2, &rec_ier5, &eq_test::rec_csm2w};
   }
   void TearDown() override {
-    submatrix_frame::row_sink = nullptr;
-    submatrix_frame::services = submatrix_frame::real_services();
-    tables_hooks::xqctp = &tables_hooks::default_xqctp;
-    xqmnz::reset_for_tests();
-    vqinc5b::reset_for_tests();
-    tables_reset_for_tests();
-    vqinc6::ssmp.deallocate();
-    vqinc6::dssmp = vqinc6::nssmp = 0;
+    eq_test::release_tables();
     RunCapture::TearDown();
   }
 
   static void place(std::int32_t subset, const std::vector<std::int64_t>& entries) {
-    jq::ssmpst(subset) = vqinc6::nssmp + 1;
-    for (const auto e : entries) vqinc6::ssmp(++vqinc6::nssmp) = e;
+    eq_test::place_map(subset, entries);
   }
   static model_program::EquationArgs& args() { return run_frame::equation_args(); }
-  static std::int32_t map(std::int32_t subset, std::int32_t i) {
-    return static_cast<std::int32_t>(vqinc6::ssmp(jq::ssmpst(subset) + i - 1));
-  }
+  static std::int32_t map(std::int32_t subset, std::int32_t i) { return eq_test::map_at(subset, i); }
   // Element (x1, x2, ...) of coefficient c over its sets.
-  static std::size_t offset(std::int32_t c, std::initializer_list<std::int32_t> x) {
-    const auto& sets = coefficient_sets().at(c);
-    std::int64_t p = 0, stride = 1;
-    std::size_t k = 0;
-    for (const auto i : x) {
-      p += (i - 1) * stride;
-      stride *= jq::ssz(sets[k++]);
-    }
-    return static_cast<std::size_t>(p);
+  static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) {
+    return reals.at(c).at(static_cast<std::size_t>(eq_test::offset(coefficient_sets().at(c), x)));
   }
-  static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) { return reals.at(c).at(offset(c, x)); }
   static void fill(std::int32_t c, float v) { std::fill(reals.at(c).begin(), reals.at(c).end(), v); }
   static std::int32_t column(std::int32_t v, std::initializer_list<std::int32_t> x) {
-    const auto& sets = variable_sets().at(v);
-    std::int32_t col = 1, stride = 1;
-    std::size_t k = 0;
-    for (const auto i : x) {
-      col += (i - 1) * stride;
-      stride *= jq::ssz(sets[k++]);
-    }
-    return col;
+    return 1 + static_cast<std::int32_t>(eq_test::offset(variable_sets().at(v), x));
   }
   // The compiled routine numbered n of the three groups.
   static const submatrix_frame::Submatrix& routine(std::int32_t n) {

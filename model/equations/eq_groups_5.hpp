@@ -1,6 +1,7 @@
-// FENMOR's equation groups m00230 to m00232 (equations 281 to 309, submatrices 3459 to 3545): land
-// demand and supply, the land supply curve, endowment supply and the land-transformation tree. Each
-// is a table of equations whose places are compiled submatrix routines or generic blocks; m00230
+// FENMOR's equation groups m00230 to m00235 (equations 281 to 337, submatrices 3459 to 3647): land
+// demand and supply, the land supply curve, endowment supply, the land-transformation tree, the Tup
+// quantities and prices, output splits, emissions with their shifters, totals and shares, d_EI and
+// the abatement cost. Each is a table of equations whose places are compiled submatrix routines or generic blocks; m00230
 // first builds the last two nest equations, which come from the nest equations through a hook.
 #pragma once
 
@@ -17,7 +18,7 @@ namespace eq_groups_5 {
 
 // One submatrix place in call order: its number, its equation, its routine (null: generic).
 using Place = eq_tables::Place;
-// The 74 places of the three groups after the nest equations (3472 to 3545), m00230's first.
+// The 176 places of the six groups after the nest equations (3472 to 3647), m00230's first.
 std::span<const Place> places();
 
 // E_qfaT and E_qoT (equations 281 and 282) with their routines s03459 to s03471, which m00230
@@ -34,9 +35,15 @@ std::vector<std::string> listing(const equation_group::Group& g);
 const equation_group::Group& m00230_table();
 const equation_group::Group& m00231_table();
 const equation_group::Group& m00232_table();
+const equation_group::Group& m00233_table();
+const equation_group::Group& m00234_table();
+const equation_group::Group& m00235_table();
 
 void m00230(model_program::EquationArgs& a);
 void m00231(model_program::EquationArgs& a);
 void m00232(model_program::EquationArgs& a);
+void m00233(model_program::EquationArgs& a);
+void m00234(model_program::EquationArgs& a);
+void m00235(model_program::EquationArgs& a);
 
 }  // namespace eq_groups_5

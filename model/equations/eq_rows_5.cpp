@@ -61,11 +61,11 @@ double curve_power(RowBuilder& b, std::int32_t powno, double base, float exponen
   return integer_power(base, k);
 }
 
-void check_positions(const RowBuilder& b, int k, std::int32_t subset) {
+void check_positions(const RowBuilder& b, int k, std::int32_t elements, std::int32_t subset) {
   const submatrix_frame::Submatrix& s = b.submatrix();
   const std::int32_t small = kernel::size(jqxqcom1::ssltsn(subset));
   const std::int32_t* v = b.int_coef(k);
-  for (std::int32_t x = 1; x <= n(SET895); ++x) {
+  for (std::int32_t x = 1; x <= elements; ++x) {
     if (v[x - 1] >= 1 && v[x - 1] <= small) continue;
     char name[16];
     std::snprintf(name, sizeof name, "c%05d", static_cast<int>(s.coefs[static_cast<std::size_t>(k - 1)]));
@@ -332,8 +332,8 @@ void qcetland_pcetland(RowBuilder& b) {
 // ---- E_bres, E_pds6: rows a1 of 895; c01047 and c01048 name the pair ----
 void pair_minus_one(RowBuilder& b) {
   if (b.row() == 1) {
-    check_positions(b, 1, 138);
-    check_positions(b, 2, 38);
+    check_positions(b, 1, n(SET895), 138);
+    check_positions(b, 2, n(SET895), 38);
   }
   const std::int32_t a1 = b.i(1);
   b.add_constant(b.column(b.map(138, b.int_coef(1)[a1 - 1]), b.map(38, b.int_coef(2)[a1 - 1])), -1.0F);

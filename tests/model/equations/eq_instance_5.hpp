@@ -1,5 +1,5 @@
 // A small instance of FENMOR's sets, variables and coefficients for equation groups m00230 to
-// m00232: the land-transformation tree of three nests (node 1 the parent of nests 1 and 2, node 3
+// m00235: the land-transformation tree of three nests (node 1 the parent of nests 1 and 2, node 3
 // a child of both, node 2 the parent of nest 3), every row recorded by equation and variable, the
 // services and the generic calls recorded in call order, and the coefficients (real and integer)
 // handed to the row builder from the test's own arrays.
@@ -23,7 +23,7 @@ using eq_test::base;
 using eq_test::calls;
 using eq_test::rows;
 
-inline constexpr std::int32_t nvar = 346, neqn = 337, nsets = 900, nsubsets = 3420;
+inline constexpr std::int32_t nvar = 346, neqn = 337, nsets = 910, nsubsets = 3440;
 
 inline const std::map<std::int32_t, std::vector<std::int32_t>>& variable_sets() {
   static const std::map<std::int32_t, std::vector<std::int32_t>> m = [] {
@@ -39,6 +39,19 @@ inline const std::map<std::int32_t, std::vector<std::int32_t>>& variable_sets() 
     for (const int n : {307, 309, 310, 311}) v[n] = {1};
     for (const int n : {312, 313, 314, 315, 316, 317}) v[n] = {41};
     for (const int n : {320, 321}) v[n] = {873, 45};
+    v[4] = {89, 92, 1};
+    for (const int n : {7, 9, 18}) v[n] = {2, 5, 1};
+    for (const int n : {20, 21, 24, 29, 110, 148}) v[n] = {2, 1};
+    v[46] = {2, 1, 1};
+    v[75] = {5, 1};
+    v[96] = {35, 5, 1};
+    v[204] = {1};
+    for (const int n : {324, 325, 326}) v[n] = {895};
+    for (const int n : {329, 330, 331, 332, 333, 341}) v[n] = {86, 89, 92, 1};
+    v[334] = {96, 1};
+    v[340] = {86, 89, 92, 20};
+    for (const int n : {343, 346}) v[n] = {898, 1};
+    for (const int n : {344, 345}) v[n] = {86, 89, 898, 1};
     return v;
   }();
   return m;
@@ -58,12 +71,24 @@ inline const std::map<std::int32_t, std::vector<std::int32_t>>& coefficient_sets
     for (const int n : {1023, 1024, 1025, 1026}) c[n] = {41};
     c[1028] = {872, 1};
     for (int t = 0; t < 9; ++t) c[1033 + t] = {877 + 2 * t, 45};
-    for (const int n : {1047, 1048}) c[n] = {895};
+    for (const int n : {1047, 1048, 1049}) c[n] = {895};
+    c[6] = {2};
+    for (const int n : {39, 119}) c[n] = {2, 5, 1};
+    c[449] = {286, 27};
+    c[450] = {319, 286, 27};
+    c[551] = {388, 27};
+    c[552] = {421, 388, 27};
+    c[1042] = {66};
+    for (const int n : {1054, 1055, 1056, 1060, 1061}) c[n] = {86, 89, 92, 1};
+    for (const int n : {1057, 1058, 1059}) c[n] = {89, 92, 1};
+    for (const int n : {1062, 1063}) c[n] = {86, 92, 1};
+    for (const int n : {1064, 1065, 1067}) c[n] = {86, 89, 898, 1};
+    c[1066] = {898, 1};
     return c;
   }();
   return m;
 }
-inline bool integer(std::int32_t c) { return c == 1047 || c == 1048; }
+inline bool integer(std::int32_t c) { return c == 6 || c == 1042 || c == 1047 || c == 1048; }
 
 inline std::map<std::int32_t, std::vector<float>> reals;
 inline std::map<std::int32_t, std::vector<std::int32_t>> integers;
@@ -103,7 +128,9 @@ class Land : public test_support::RunCapture {
         {1, 2},   {2, 2},   {5, 3},   {6, 3},   {10, 3},  {17, 2},  {20, 2},  {35, 4},  {39, 2},
         {41, 2},  {43, 3},  {45, 2},  {50, 2},  {52, 2},  {66, 2},  {129, 2}, {134, 2}, {135, 1},
         {870, 2}, {871, 1}, {872, 4}, {873, 5}, {874, 2}, {876, 2}, {877, 1}, {878, 2}, {879, 1},
-        {880, 1}, {881, 1}, {895, 3}};
+        {880, 1}, {881, 1}, {895, 3}, {27, 3},  {66, 2},  {67, 2},  {68, 2},  {70, 2},  {86, 2},  {89, 2},
+        {90, 2},  {91, 1},  {92, 2},  {93, 1},  {94, 1},  {96, 2},  {286, 2}, {319, 2}, {388, 2}, {421, 2},
+        {896, 2}, {898, 2}, {900, 2}, {901, 1}};
     for (const auto& [s, n] : sizes) jq::ssz(s) = n;
     jq::numss = jq::mmnss = nsubsets;
     jq::ssmpst.allocate(nsubsets);
@@ -111,8 +138,9 @@ class Land : public test_support::RunCapture {
     for (std::int32_t k = 1; k <= nsubsets; ++k) jq::ssmpst(k) = 0, jq::ssltsn(k) = 0;
     jq::ssltsn(138) = 66;
     jq::ssltsn(38) = 20;
-    vqinc6::ssmp.allocate(200);
-    vqinc6::dssmp = 200;
+    jq::ssltsn(3415) = 70;
+    vqinc6::ssmp.allocate(300);
+    vqinc6::dssmp = 300;
     vqinc6::nssmp = 0;
     const std::pair<std::int32_t, std::vector<std::int64_t>> maps[] = {
         {35, {3, 1}},     {38, {1, 2}},      {89, {4, 2}},     {94, {2, 1}},    {96, {2, 1}},     {98, {3, 1}},
@@ -120,7 +148,10 @@ class Land : public test_support::RunCapture {
         {115, {1, 3}},    {138, {2, 1}},     {249, {3, 2}},    {269, {3, 1}},   {270, {2}},       {3368, {2, 3}},
         {3369, {1}},      {3370, {4, 2}},    {3371, {2, 3, 4, 5}}, {3373, {2, 5}}, {3375, {1, 2}}, {3376, {2, 3}},
         {3378, {1}},      {3379, {2, 3}},    {3380, {3, 4}},   {3382, {1}},     {3383, {4}},      {3384, {5}},
-        {3386, {2}}};
+        {3386, {2}},      {48, {1, 2, 1}},   {144, {2, 1}},    {148, {3, 1}},   {173, {2, 1}},    {174, {1, 2}},
+        {178, {2}},       {179, {2}},        {180, {1}},       {184, {2, 3}},   {185, {2, 1}},    {960, {1, 3}},
+        {1410, {2, 4}},   {3415, {2, 1}},    {3419, {3, 1}},   {3423, {2, 1}},  {3425, {2, 1}},   {3426, {1, 2}},
+        {3427, {3, 2}},   {3428, {1, 2}},    {3430, {2}},      {3431, {2}},     {3432, {1}},      {3433, {2}}};
     for (const auto& [s, m] : maps) place(s, m);
     eq_test::install_tables(nvar, neqn, variable_sets(), 40);
     eq_test::install_coefficient_tables(1100);

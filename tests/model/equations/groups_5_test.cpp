@@ -1,4 +1,5 @@
-// Equation groups m00230 to m00232 on a small instance: the nest equations through the hook, the
+// Equation groups m00230 to m00235 on a small instance (the groups of the Tup quantities and the
+// emissions in groups_6_test.cpp): the nest equations through the hook, the
 // rows and generic calls of each group, the guarded power of the land supply curve, the shares of
 // E_p_tldemA, the merged columns of the land-transformation tree, the pairs of E_bres and E_pds6
 // with their range test, and the rows the equations state.
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include "model/equations/eq_groups_5.hpp"
@@ -59,7 +61,9 @@ class Groups5 : public Land {
 };
 
 using Group = void (*)(model_program::EquationArgs&);
-const Group groups[] = {&eq_groups_5::m00230, &eq_groups_5::m00231, &eq_groups_5::m00232};
+const Group groups[] = {&eq_groups_5::m00230, &eq_groups_5::m00231, &eq_groups_5::m00232,
+                        &eq_groups_5::m00233, &eq_groups_5::m00234, &eq_groups_5::m00235};
+const std::int32_t first_eq[] = {283, 289, 299, 310, 320, 326}, last_eq[] = {288, 298, 309, 319, 325, 337};
 
 // The row sets of each equation as stated.
 std::vector<std::int32_t> row_sets(std::int32_t eq) {
@@ -79,57 +83,92 @@ std::vector<std::int32_t> row_sets(std::int32_t eq) {
     case 304: return {17, 45};
     case 306: return {872, 45};
     case 307: return {873, 45};
-    default: return {895};
+    case 308: case 309: case 310: return {895};
+    case 311: return {895, 1};
+    case 312: case 313: return {896};
+    case 314: return {66, 68, 1};
+    case 315: return {67, 68, 1};
+    case 316: return {};
+    case 317: case 329: case 330: return {86, 89, 92, 1};
+    case 318: case 319: case 322: case 323: return {86, 90, eq < 320 ? 96 : 93, 1};
+    case 320: return {86, 96, 1};
+    case 321: return {86, 91, 96, 1};
+    case 324: case 325: return {86, 90, 94, 1};
+    case 326: case 327: case 328: return {89, 92, 1};
+    case 331: return {421, 900, 1};
+    case 332: return {319, 901, 1};
+    case 333: case 334: return {86, 89, 898, 1};
+    case 335: return {898, 1};
+    case 336: return {900, 27};
+    default: return {901, 27};
   }
 }
 
-// Calls in order: each compiled routine once with its rows 1..N (N the product of its equation's
-// row sets; one for a stub), each generic call in its place; with doeq off the same generic calls
-// and no row.
+// Calls in order: each compiled routine once with its rows (N the product of its equation's row
+// sets, one for a stub; E_AFALL1's aomac rows with a2 outermost), each generic call in its place;
+// with doeq off the same generic calls and no row.
 TEST_F(Groups5, RowsAndGenericCallsInTableOrder) {
   const char* want_generic[] = {"283 284 284 286 287 288", "289 290 291 292 293 295 296 297 297",
-                                "301 306 307 307 308 309"};
-  for (std::size_t g = 0; g < 3; ++g) {
+                                "301 306 307 307 308 309", "310 311 316 316 317 317 318 319",
+                                "320 320 321 321 321 322 323 324 325",
+                                "326 326 327 327 328 328 329 329 330 330 331 332 333 334 335 336 337"};
+  for (std::size_t g = 0; g < 6; ++g) {
     SCOPED_TRACE(230 + g);
     for (const bool doeq : {true, false}) {
       calls.clear();
       rows.clear();
       args().pgdoeq = doeq;
-      groups[g](args());
+      if (status_of([&] { groups[g](args()); }) != -1) {
+        for (const auto& l : cap.terminal) ADD_FAILURE() << l;
+        return;
+      }
       std::string generic, compiled;
-      std::int32_t expect_row = 0, want_rows = 0, eq = 0;
+      std::int32_t nrows = 0, want_rows = 0, eq = 0, var = 0;
+      std::set<std::int32_t> seen;
       for (const auto& l : calls) {
         std::istringstream in(l.substr(2));
+        if (l[0] == 'g' || l[0] == 'c') {
+          EXPECT_EQ(nrows, want_rows) << eq << " " << var;
+          EXPECT_EQ(seen.size(), static_cast<std::size_t>(nrows));
+        }
         if (l[0] == 'g') {
-          EXPECT_EQ(expect_row, want_rows);
           generic += (generic.empty() ? "" : " ") + l.substr(2);
+          nrows = want_rows = 0;
+          seen.clear();
           continue;
         }
         if (l[0] == 'c') {
-          EXPECT_EQ(expect_row, want_rows) << l;
-          std::int32_t v = 0;
-          in >> eq >> v;
+          in >> eq >> var;
           compiled += " " + l.substr(2);
-          expect_row = 0;
-          want_rows = 1;
+          nrows = 0;
+          seen.clear();
+          want_rows = doeq ? 1 : 0;
           if (doeq && eq > 282)
             for (const auto s : row_sets(eq)) want_rows *= jq::ssz(s);
-          if (!doeq) want_rows = 0;
           continue;
         }
         std::int32_t e = 0, v = 0, r = 0;
         std::istringstream row(l.substr(4));
         row >> e >> v >> r;
         EXPECT_EQ(e, eq);
-        EXPECT_EQ(r, ++expect_row) << l;
+        ++nrows;
+        // Rows 1, 2, ... in order; the aomac rows of E_AFALL1_G and E_AFALL1_D with a2 outermost.
+        if ((eq == 331 || eq == 332) && var == 343) {
+          const std::int32_t na = jq::ssz(eq == 331 ? 421 : 319), nb = jq::ssz(eq == 331 ? 900 : 901);
+          const std::int32_t k = nrows - 1, a1 = k % na, a3 = (k / na) % jq::ssz(1), a2 = k / (na * jq::ssz(1));
+          EXPECT_EQ(r, 1 + a1 + na * (a2 + nb * a3)) << l;
+        } else {
+          EXPECT_EQ(r, nrows) << l;
+        }
+        seen.insert(r);
       }
-      EXPECT_EQ(expect_row, want_rows);
+      EXPECT_EQ(nrows, want_rows);
       EXPECT_EQ(generic, want_generic[g]);
       std::string places;
       if (g == 0)
         for (const auto& s : stub.routines) places += " " + std::to_string(s.eqno) + " " + std::to_string(s.vcno);
       for (const auto& p : eq_groups_5::places())
-        if (p.routine && p.eqno >= 283 + (g > 0 ? 6 : 0) + (g > 1 ? 10 : 0) && p.eqno <= (g == 0 ? 288 : g == 1 ? 298 : 309))
+        if (p.routine && p.eqno >= first_eq[g] && p.eqno <= last_eq[g])
           places += " " + std::to_string(p.eqno) + " " + std::to_string(p.routine->vcno);
       EXPECT_EQ(compiled, places);
     }

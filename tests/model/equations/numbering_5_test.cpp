@@ -1,5 +1,5 @@
-// The numbering of equation groups m00230 to m00232: after the nest equations' s03459 to s03471,
-// submatrices 3472 to 3545 without gap, each place where the blocks of its equation put it, with
+// The numbering of equation groups m00230 to m00235: after the nest equations' s03459 to s03471,
+// submatrices 3472 to 3647 without gap, each place where the blocks of its equation put it, with
 // the statement numbers, the group cuts and the merging routines; and the checked-in listings.
 #include <gtest/gtest.h>
 
@@ -52,6 +52,34 @@ const Blocks stated[] = {
     {307, "E_qcetland", 10670, 232, "g 168 320m 321m g"},
     {308, "E_bres", 10707, 232, "323m g"},
     {309, "E_pds6", 10709, 232, "6m g"},
+    {310, "E_qdsTup", 10713, 233, "148m g"},
+    {311, "E_qxsTup", 10717, 233, "46m g"},
+    {312, "E_pdsTup", 10725, 233, "110m 204m 324 325"},
+    {313, "E_bresTup", 10726, 233, "324 326"},
+    {314, "E_qca2", 10727, 233, "18 323"},
+    {315, "E_qca3", 10728, 233, "18m 75"},
+    {316, "E_xghgtot", 10776, 233, "328 g g"},
+    {317, "E_xghg", 10777, 233, "329 g g"},
+    {318, "E_xghgdA", 10778, 233, "g 4 7 330 332 333 334"},
+    {319, "E_xghgmA", 10779, 233, "g 4 9 331 332 333 334"},
+    {320, "E_actghg", 10780, 234, "g 75 g"},
+    {321, "E_xghgdB", 10781, 234, "330 332 333 g g g"},
+    {322, "E_xghgdC", 10782, 234, "g 4 24 330 332 333"},
+    {323, "E_xghgmB", 10783, 234, "g 4 29 331 332 333"},
+    {324, "E_xghgdD", 10784, 234, "g 4 20 330 332 333"},
+    {325, "E_xghgmC", 10785, 234, "g 4 21 331 332 333"},
+    {326, "E_xghg_g", 10786, 235, "g 329 g"},
+    {327, "E_xghgd_g", 10787, 235, "g 330 g"},
+    {328, "E_xghgm_g", 10788, 235, "g 331 g"},
+    {329, "E_d_EI", 10806, 235, "g 259 340 g"},
+    {330, "E_aghgg", 10807, 235, "g g 341"},
+    {331, "E_AFALL1_G", 10828, 235, "g 96 343"},
+    {332, "E_AFALL1_D", 10829, 235, "g 96 343"},
+    {333, "E_CEMAC", 10833, 235, "332 g"},
+    {334, "E_c_MACCtax", 10837, 235, "340 g"},
+    {335, "E_MACC", 10843, 235, "344 345 g"},
+    {336, "E_aomac_G", 10844, 235, "g 343 346"},
+    {337, "E_aomac_D", 10845, 235, "g 343 346"},
 };
 
 // The compiled routines' numbers and coefficients as the group tables state them.
@@ -71,6 +99,17 @@ const Routine routines[] = {
     {3530, {}}, {3531, {37}}, {3532, {37}}, {3533, {}}, {3534, {}},
     {3536, {1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041}}, {3538, {}}, {3539, {}}, {3540, {1028}},
     {3542, {1047, 1048}}, {3544, {1047, 1048}},
+    {3546, {1047, 1048}}, {3548, {1047, 1048}}, {3550, {1042, 1047, 1048}}, {3551, {1048, 1049}}, {3552, {}},
+    {3553, {1049}}, {3554, {}}, {3555, {}}, {3556, {}}, {3557, {39}}, {3558, {6, 39, 119}}, {3559, {39}},
+    {3560, {1054}}, {3563, {1054}}, {3567, {1055}}, {3568, {1055}}, {3569, {}}, {3570, {1055}}, {3571, {1055}},
+    {3572, {1055}}, {3574, {1056}}, {3575, {1056}}, {3576, {}}, {3577, {1056}}, {3578, {1056}}, {3579, {1056}},
+    {3581, {1055}}, {3583, {}}, {3584, {}}, {3585, {}}, {3590, {1055}}, {3591, {1055}}, {3592, {}},
+    {3593, {1055}}, {3594, {1055}}, {3596, {1056}}, {3597, {1056}}, {3598, {}}, {3599, {1056}}, {3600, {1056}},
+    {3602, {1055}}, {3603, {1055}}, {3604, {}}, {3605, {1055}}, {3606, {1055}}, {3608, {1056}}, {3609, {1056}},
+    {3610, {}}, {3611, {1056}}, {3612, {1056}}, {3614, {1054, 1057}}, {3617, {1055, 1058}}, {3620, {1056, 1059}},
+    {3623, {1060, 1061, 1062}}, {3624, {1060, 1061, 1063}}, {3628, {1054, 1060}}, {3630, {}}, {3631, {552}},
+    {3633, {}}, {3634, {450}}, {3635, {1054}}, {3637, {}}, {3639, {1065}}, {3640, {1064, 1067}}, {3643, {}},
+    {3644, {551, 1061, 1066}}, {3646, {}}, {3647, {449, 1061, 1066}},
 };
 
 TEST(EquationsNumbering5, PlacesFollowTheStatedBlocks) {
@@ -98,7 +137,7 @@ TEST(EquationsNumbering5, PlacesFollowTheStatedBlocks) {
     }
   }
   EXPECT_EQ(p, places.size());
-  EXPECT_EQ(next, 3546);
+  EXPECT_EQ(next, 3648);
 }
 
 TEST(EquationsNumbering5, RoutinesReadTheStatedCoefficients) {
@@ -117,14 +156,15 @@ TEST(EquationsNumbering5, RoutinesReadTheStatedCoefficients) {
   EXPECT_EQ(found, std::size(routines));
 }
 
-// The groups cut the equations as stated, with 10, 21 and 22 compiled and 6, 9 and 6 generic
-// places (m00230's thirteen nest routines come through its hook).
+// The groups cut the equations as stated, with 10, 21, 22, 26, 24 and 18 compiled and 6, 9, 6, 8,
+// 9 and 17 generic places (m00230's thirteen nest routines come through its hook).
 TEST(EquationsNumbering5, GroupCuts) {
   const equation_group::Group* groups[] = {&eq_groups_5::m00230_table(), &eq_groups_5::m00231_table(),
-                                           &eq_groups_5::m00232_table()};
-  const int compiled[] = {10, 21, 22}, generic[] = {6, 9, 6};
+                                           &eq_groups_5::m00232_table(), &eq_groups_5::m00233_table(),
+                                           &eq_groups_5::m00234_table(), &eq_groups_5::m00235_table()};
+  const int compiled[] = {10, 21, 22, 26, 24, 18}, generic[] = {6, 9, 6, 8, 9, 17};
   std::size_t e = 0;
-  for (int g = 0; g < 3; ++g) {
+  for (int g = 0; g < 6; ++g) {
     EXPECT_EQ(groups[g]->number, 230 + g);
     int c = 0, n = 0;
     for (const auto& q : groups[g]->equations) {
@@ -143,7 +183,8 @@ using eq_test::checked_in;
 
 TEST(EquationsListings5, CheckedInListingsMatchTheTables) {
   const equation_group::Group* groups[] = {&eq_groups_5::m00230_table(), &eq_groups_5::m00231_table(),
-                                           &eq_groups_5::m00232_table()};
+                                           &eq_groups_5::m00232_table(), &eq_groups_5::m00233_table(),
+                                           &eq_groups_5::m00234_table(), &eq_groups_5::m00235_table()};
   std::int32_t next = 3472;
   for (const auto* g : groups) {
     const auto lines = eq_groups_5::listing(*g);
@@ -154,7 +195,7 @@ TEST(EquationsListings5, CheckedInListingsMatchTheTables) {
       }
     }
   }
-  EXPECT_EQ(next, 3546);
+  EXPECT_EQ(next, 3648);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -109,12 +110,18 @@ struct Failure {
   std::int32_t ier, number;
   float v1, v2;
   std::int32_t index_value;
+  std::string indices;  // "name set value" per active index
 };
 inline std::vector<Failure> failures;
 inline void rec_ier5(std::int32_t ier, std::int32_t, ErrorText&) {
   calls.push_back("ier " + std::to_string(ier));
+  std::string indices;
+  for (std::int32_t k = 0; k < aritherror::numactiveind; ++k)
+    indices += (k ? ", " : "") + aritherror::errorindname[static_cast<std::size_t>(k)].trim_str() + " " +
+               std::to_string(aritherror::errorindsetno[static_cast<std::size_t>(k)]) + " " +
+               std::to_string(aritherror::errorindval[static_cast<std::size_t>(k + 1)]);
   failures.push_back({ier, ier == 2 ? aritherror::errordivno : aritherror::errorpowerno, aritherror::errorrval1,
-                      aritherror::errorrval2, aritherror::errorindval[1]});
+                      aritherror::errorrval2, aritherror::errorindval[1], indices});
 }
 
 class Land : public test_support::RunCapture {

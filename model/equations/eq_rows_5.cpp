@@ -12,6 +12,7 @@
 #include "base/core/fixed_text.hpp"
 #include "base/output/termination.hpp"
 #include "model/frames/kernel.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 
 namespace eq_rows_5 {
@@ -65,6 +66,8 @@ void check_positions(const RowBuilder& b, int k, std::int32_t elements, std::int
   const submatrix_frame::Submatrix& s = b.submatrix();
   const std::int32_t small = kernel::size(jqxqcom1::ssltsn(subset));
   const std::int32_t* v = b.int_coef(k);
+  const std::int64_t held = jqxqcom1::cssize(s.coefs[static_cast<std::size_t>(k - 1)]);
+  if (v == nullptr || held < elements) kernel::storage_stop("an integer coefficient of a submatrix");
   for (std::int32_t x = 1; x <= elements; ++x) {
     if (v[x - 1] >= 1 && v[x - 1] <= small) continue;
     char name[16];

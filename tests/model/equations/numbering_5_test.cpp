@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/equations/eq_groups_5.hpp"
+#include "model/equations/nests/nest_routines.hpp"
 #include "tests/model/equations/listing_file.hpp"
 
 namespace {
@@ -196,6 +197,47 @@ TEST(EquationsListings5, CheckedInListingsMatchTheTables) {
     }
   }
   EXPECT_EQ(next, 3648);
+}
+
+}  // namespace
+
+namespace {
+
+// E_qfaT and E_qoT, which m00230 builds first, as the nest template's last nest gives them: the
+// routines s03459 to s03471 with the variables, coefficients, merging and statements m00230 takes.
+TEST(EquationsNumbering5, NestTemplateGivesEquations281And282) {
+  const auto eqs = nest_equations::equations(19, nest_equations::Eq::qfa, nest_equations::Eq::qo);
+  ASSERT_EQ(eqs.size(), 2U);
+  EXPECT_EQ(eqs[0].name, "E_qfaT");
+  EXPECT_EQ(eqs[0].number, 281);
+  EXPECT_EQ(eqs[1].name, "E_qoT");
+  EXPECT_EQ(eqs[1].number, 282);
+  struct Want {
+    std::int32_t vcno;
+    std::vector<std::int32_t> coefs;
+    bool merged;
+  };
+  const Want want[] = {{1, {}, false},         {74, {11}, false},       {75, {}, false},   {76, {11}, false},
+                       {83, {11}, true},       {84, {}, true},          {85, {11}, true},  {74, {39}, false},
+                       {75, {39}, false},      {76, {39}, false},       {83, {39, 994}, false},
+                       {85, {39, 994}, false}, {87, {39}, false}};
+  std::int32_t number = 3459;
+  for (const auto& e : eqs)
+    for (const auto* s : e.places) {
+      ASSERT_NE(s, nullptr);
+      const Want& w = want[number - 3459];
+      EXPECT_EQ(s->number, number);
+      EXPECT_EQ(s->eqno, e.number);
+      EXPECT_EQ(s->igno, e.number == 281 ? 10317 : 10318) << number;
+      EXPECT_EQ(s->vcno, w.vcno) << number;
+      std::vector<std::int32_t> coefs;
+      for (const auto c : s->coefs)
+        if (c != 0) coefs.push_back(c);
+      EXPECT_EQ(coefs, w.coefs) << number;
+      EXPECT_EQ(s->merged, w.merged) << number;
+      ++number;
+    }
+  EXPECT_EQ(number, 3472);
 }
 
 }  // namespace

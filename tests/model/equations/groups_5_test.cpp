@@ -481,3 +481,29 @@ TEST_F(Groups5, Qes2BRows) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace eq_test5;
+
+// With kzc the tree's zero candidates are entries too, each column once per row, and a zero that
+// meets an entered column leaves its value as it was.
+TEST_F(Land, LandTreeZerosWithKzc) {
+  for (std::int32_t x = 1; x <= 4; ++x) coef(1028, {x, 1}) = 0.5F * static_cast<float>(x);
+  run(3540);
+  const auto plain = rows_of(307, 321);
+  rows.clear();
+  vqinc1::kzc = true;
+  for (const std::int32_t n : {3539, 3540}) run(n);
+  const auto with_zeros = rows_of(307, 321);  // rows_of fails on a column twice in a row
+  for (const auto& [row, entries] : plain)
+    for (const auto& [col, v] : entries) EXPECT_EQ(with_zeros.at(row).at(col), v) << row << " " << col;
+  // Node 3 (row 3) is no parent: from nests 1 to 3 the parents' columns 1, 1, 2 and the children's
+  // 2, 3 | 3, 4 | 5 give the distinct columns 1 to 5, all zero.
+  const Entries zeros = {{1, 0.0F}, {2, 0.0F}, {3, 0.0F}, {4, 0.0F}, {5, 0.0F}};
+  EXPECT_EQ(with_zeros.at(3), zeros);
+  // qcetland: +1 on its own column and zeros on the children of all three nests.
+  EXPECT_EQ(rows_of(307, 320).at(3), (Entries{{2, 0.0F}, {3, 1.0F}, {4, 0.0F}, {5, 0.0F}}));
+}
+
+}  // namespace

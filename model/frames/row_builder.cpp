@@ -222,6 +222,9 @@ double RowBuilder::divide_failed(std::int32_t divno, double num, double den) {
 double RowBuilder::power(std::int32_t powno, double base, double exponent) {
   const std::int32_t code = arith::power_failure(base, exponent);
   if (code == 0) return std::pow(base, exponent);
+  return power_failed(powno, code, base, exponent);
+}
+double RowBuilder::power_failed(std::int32_t powno, std::int32_t code, double base, double exponent) {
   record(code, aritherror::errorpowerno, powno, base, exponent, true);
   substituted_ = true;
   return 1.0;

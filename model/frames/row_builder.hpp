@@ -121,6 +121,9 @@ class RowBuilder {
   std::int32_t column(std::int32_t a1, std::int32_t a2, std::int32_t a3) const {
     return a1 + vs_[0] * ((a2 - 1) + vs_[1] * (a3 - 1));
   }
+  std::int32_t column(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4) const {
+    return a1 + vs_[0] * ((a2 - 1) + vs_[1] * ((a3 - 1) + vs_[2] * (a4 - 1)));
+  }
   std::int32_t default_column() const {
     std::int32_t col = 1, stride = 1;
     for (int k = 0; k < nvar_; ++k) {
@@ -164,6 +167,8 @@ class RowBuilder {
     return num / den;
   }
   double power(std::int32_t powno, double base, double exponent);
+  // A power the body found undefined: records the first failure with `code` and gives 1.0.
+  double power_failed(std::int32_t powno, std::int32_t code, double base, double exponent);
   double loge(std::int32_t logeno, double x);
 
  private:

@@ -19,6 +19,7 @@
 #include "model/equations/eq_groups_2.hpp"
 #include "model/equations/eq_groups_3.hpp"
 #include "model/equations/eq_groups_4.hpp"
+#include "model/equations/eq_groups_5.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "model/equations/nests/nest_groups_2.hpp"
 #include "model/updates/fenmor_updates.hpp"
@@ -94,10 +95,18 @@ std::array<model_program::EquationGroup, 52> equation_list() {
       {227, &nest_groups::m00227},
       {228, &nest_groups::m00228},
       {229, &nest_groups::m00229},
+      {230, &eq_groups_5::m00230},
+      {231, &eq_groups_5::m00231},
+      {232, &eq_groups_5::m00232},
+      {233, &eq_groups_5::m00233},
+      {234, &eq_groups_5::m00234},
+      {235, &eq_groups_5::m00235},
   };
   for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 195)] = g;
   // m00218 runs equations 218 to 222 ahead of nest A.
   nest_groups::head_218_222 = eq_groups_4::equations_218_222();
+  // m00230 opens with nest T's E_qfaT and E_qoT.
+  eq_groups_5::nest_281_282 = nest_groups::head_230();
   return list;
 }
 

@@ -136,6 +136,102 @@ inline void test_xqctp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1:
   cvrp.prvalues1 = FArrayView<float, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
 }
 
+// The model tables of a test instance once the set sizes stand: variables 1 to nvar (columns of v
+// after base v, argument sets from `sets`, components counted), equations 1 to neqn (rows after
+// base e), the closure flags, the equations store and row buffers of mco entries.
+inline void install_tables(std::int32_t nvar, std::int32_t neqn, const std::map<std::int32_t, std::vector<std::int32_t>>& sets,
+                           std::int32_t mco) {
+  ErrorText e;
+  jq::numvc = jq::mmnvc = nvar;
+  for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(nvar);
+  jq::smnd.allocate(nvar);
+  jq::vcstn.allocate(4 * nvar);
+  std::int32_t next = 1;
+  for (std::int32_t v = 1; v <= nvar; ++v) {
+    jq::colbf(v) = base * v;
+    jq::smnd(v) = "y";
+    const auto it = sets.find(v);
+    const std::vector<std::int32_t> of = it == sets.end() ? std::vector<std::int32_t>{} : it->second;
+    jq::vcnind(v) = static_cast<std::int32_t>(of.size());
+    jq::vcstnp(v) = next;
+    std::int32_t n = 1;
+    for (const auto s : of) {
+      jq::vcstn(next++) = s;
+      n *= jq::ssz(s);
+    }
+    jq::ncp(v) = n;
+  }
+  jq::numeq = neqn;
+  jq::rowbf.allocate(neqn);
+  for (std::int32_t q = 1; q <= neqn; ++q) jq::rowbf(q) = base * q;
+  jq::ceqrinfo.allocate(neqn, nvar);
+  jq::ceqrinfo.fill(-1.0F);
+  vqinc5::shenv.allocate(base * (nvar + 1), 1);
+  for (std::int32_t c = 1; c <= base * (nvar + 1); ++c) vqinc5::shenv(c, 1) = "n";
+  vqinc5::lhsmap.allocate(base * (nvar + 1));
+  vqinc5::xshock.allocate(base * (nvar + 1));
+  vqinc5::mmnrow = 50;
+  vqinc5::cumcol.allocate(50, 1);
+  xqmnz::allmnz2("p", 100, 100, 100, e);
+  xqmnz::eqnz = 0;
+  e2wk::use2un = false;
+  vqinc5b::allmco1(mco, e);
+}
+// Coefficients 1 to ncs in the tables, real, of rank 1, sized 0 until the instance sizes them.
+inline void install_coefficient_tables(std::int32_t ncs) {
+  jq::numcs = jq::mmncs = ncs;
+  for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(ncs);
+  jq::cssize.allocate(ncs);
+  jq::cstp.allocate(ncs);
+  jq::csstn.allocate(1);
+  jq::csstn(1) = REG;
+  for (std::int32_t c = 1; c <= ncs; ++c) {
+    jq::csnind(c) = 1;
+    jq::csstnp(c) = 1;
+    jq::cstp(c) = "r";
+    jq::cssize(c) = 0;
+  }
+}
+// Switches off, equations built, the recorders in place of the store and the services; report
+// handed to `ier`.
+inline void install_recorders(void (*ier)(std::int32_t, std::int32_t, ErrorText&)) {
+  vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
+  xqrun1::rcpueachact = false;
+  run_frame::equation_args().pgdoeq = true;
+  rows.clear();
+  calls.clear();
+  submatrix_frame::row_sink = &recorder;
+  submatrix_frame::services = {&rec_icpu, &rec_cpu, &rec_aprw, &rec_aprw2, ier, &rec_csm2w};
+}
+// The map of a subset appended to the maps.
+inline void place_map(std::int32_t subset, const std::vector<std::int64_t>& entries) {
+  jq::ssmpst(subset) = vqinc6::nssmp + 1;
+  for (const auto e : entries) vqinc6::ssmp(++vqinc6::nssmp) = e;
+}
+inline std::int32_t map_at(std::int32_t subset, std::int32_t i) {
+  return static_cast<std::int32_t>(vqinc6::ssmp(jq::ssmpst(subset) + i - 1));
+}
+// The offset of element (x1, x2, ...) over the sets, first fastest.
+inline std::int64_t offset(const std::vector<std::int32_t>& sets, std::initializer_list<std::int32_t> x) {
+  std::int64_t p = 0, stride = 1;
+  std::size_t k = 0;
+  for (const auto i : x) {
+    p += (i - 1) * stride;
+    stride *= jq::ssz(sets[k++]);
+  }
+  return p;
+}
+inline void release_tables() {
+  submatrix_frame::row_sink = nullptr;
+  submatrix_frame::services = submatrix_frame::real_services();
+  tables_hooks::xqctp = &tables_hooks::default_xqctp;
+  xqmnz::reset_for_tests();
+  vqinc5b::reset_for_tests();
+  tables_reset_for_tests();
+  vqinc6::ssmp.deallocate();
+  vqinc6::dssmp = vqinc6::nssmp = 0;
+}
+
 class Instance : public test_support::RunCapture {
  protected:
   // The sets: every set of the groups of size 2 with the identity maps, or the mixed instance.
@@ -143,14 +239,7 @@ class Instance : public test_support::RunCapture {
   void TearDown() override { release(); }
 
   void release() {
-    submatrix_frame::row_sink = nullptr;
-    submatrix_frame::services = submatrix_frame::real_services();
-    tables_hooks::xqctp = &tables_hooks::default_xqctp;
-    xqmnz::reset_for_tests();
-    vqinc5b::reset_for_tests();
-    tables_reset_for_tests();
-    vqinc6::ssmp.deallocate();
-    vqinc6::dssmp = vqinc6::nssmp = 0;
+    release_tables();
     RunCapture::TearDown();
   }
 
@@ -158,7 +247,6 @@ class Instance : public test_support::RunCapture {
   // one more), set 34 1, set 96 1 (set 5's second), the subsets of REG picking 2 of its 3.
   void build(bool all_two) {
     RunCapture::SetUp();
-    ErrorText e;
     jq::numst = jq::mmnst = 210;
     jq::ssz.allocate(210);
     for (std::int32_t k = 1; k <= 210; ++k) jq::ssz(k) = 0;
@@ -176,60 +264,14 @@ class Instance : public test_support::RunCapture {
         {11, {3, 4}}, {12, {1, 2}}, {37, {1, 3}}, {41, {3, 2}}, {76, {5}},    {77, {1, 2}}, {80, {3, 4}},
         {149, {2, 1}}, {160, {2, 3}}, {161, {1, 3}}, {164, {3, 1}}, {184, {2}}, {205, {2, 3}}};
     for (const auto& [s, m] : maps) place(s, all_two ? std::vector<std::int64_t>{1, 2} : m);
-    // Variables 1 to 127, equations 1 to 45.
-    jq::numvc = jq::mmnvc = 127;
-    for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(127);
-    jq::smnd.allocate(127);
-    jq::vcstn.allocate(400);
-    std::int32_t next = 1;
-    for (std::int32_t v = 1; v <= 127; ++v) {
-      jq::colbf(v) = base * v;
-      jq::smnd(v) = "y";
-      const auto it = variable_sets().find(v);
-      const std::vector<std::int32_t> sets = it == variable_sets().end() ? std::vector<std::int32_t>{} : it->second;
-      jq::vcnind(v) = static_cast<std::int32_t>(sets.size());
-      jq::vcstnp(v) = next;
-      for (const auto s : sets) jq::vcstn(next++) = s;
-    }
-    jq::numeq = 45;
-    jq::rowbf.allocate(45);
-    for (std::int32_t q = 1; q <= 45; ++q) jq::rowbf(q) = base * q;
-    jq::ceqrinfo.allocate(45, 127);
-    jq::ceqrinfo.fill(-1.0F);
-    vqinc5::shenv.allocate(base * 128, 1);
-    for (std::int32_t c = 1; c <= base * 128; ++c) vqinc5::shenv(c, 1) = "n";
-    vqinc5::lhsmap.allocate(base * 128);
-    vqinc5::xshock.allocate(base * 128);
-    vqinc5::mmnrow = 50;
-    vqinc5::cumcol.allocate(50, 1);
-    xqmnz::allmnz2("p", 100, 100, 100, e);
-    xqmnz::eqnz = 0;
-    e2wk::use2un = false;
-    vqinc5b::allmco1(20, e);
-    // Coefficients: every one the routines read, zero-filled, of rank 1 for the test's xqctp.
-    jq::numcs = jq::mmncs = 145;
-    for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(145);
-    jq::cssize.allocate(145);
-    jq::cstp.allocate(145);
-    jq::csstn.allocate(1);
-    jq::csstn(1) = REG;
-    for (std::int32_t c = 1; c <= 145; ++c) {
-      jq::csnind(c) = 1;
-      jq::csstnp(c) = 1;
-      jq::cstp(c) = "r";
-      jq::cssize(c) = 0;
-    }
+    // Variables 1 to 127, equations 1 to 45, coefficients 1 to 145.
+    install_tables(127, 45, variable_sets(), 20);
+    install_coefficient_tables(145);
     size_storage();
     tables_hooks::xqctp = &test_xqctp;
-    vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
-    xqrun1::rcpueachact = false;
-    args().pgdoeq = true;
-    rows.clear();
-    calls.clear();
+    install_recorders(&rec_ier);
     failures.clear();
     stop_at_report = false;
-    submatrix_frame::row_sink = &recorder;
-    submatrix_frame::services = {&rec_icpu, &rec_cpu, &rec_aprw, &rec_aprw2, &rec_ier, &rec_csm2w};
   }
   // The variables' component counts and the coefficients (zero-filled) for the set sizes.
   static void size_storage() {
@@ -252,38 +294,19 @@ class Instance : public test_support::RunCapture {
     build(true);
   }
 
-  static void place(std::int32_t subset, const std::vector<std::int64_t>& entries) {
-    jq::ssmpst(subset) = vqinc6::nssmp + 1;
-    for (const auto e : entries) vqinc6::ssmp(++vqinc6::nssmp) = e;
-  }
+  static void place(std::int32_t subset, const std::vector<std::int64_t>& entries) { place_map(subset, entries); }
   static model_program::EquationArgs& args() { return run_frame::equation_args(); }
 
   // Element (x1, x2, ...) of coefficient c over its sets.
   static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) {
-    const auto& sets = coefficient_sets().at(c);
-    std::int64_t p = 0, stride = 1;
-    std::size_t k = 0;
-    for (const auto i : x) {
-      p += (i - 1) * stride;
-      stride *= jq::ssz(sets[k++]);
-    }
-    return coefficients.at(c).at(static_cast<std::size_t>(p));
+    return coefficients.at(c).at(static_cast<std::size_t>(offset(coefficient_sets().at(c), x)));
   }
   static void fill(std::int32_t c, float v) { std::fill(coefficients.at(c).begin(), coefficients.at(c).end(), v); }
   // Local column of variable v's element (x1, x2, ...).
   static std::int32_t column(std::int32_t v, std::initializer_list<std::int32_t> x) {
-    const auto& sets = variable_sets().at(v);
-    std::int32_t col = 1, stride = 1;
-    std::size_t k = 0;
-    for (const auto i : x) {
-      col += (i - 1) * stride;
-      stride *= jq::ssz(sets[k++]);
-    }
-    return col;
+    return 1 + static_cast<std::int32_t>(offset(variable_sets().at(v), x));
   }
-  static std::int32_t map(std::int32_t subset, std::int32_t i) {
-    return static_cast<std::int32_t>(vqinc6::ssmp(jq::ssmpst(subset) + i - 1));
-  }
+  static std::int32_t map(std::int32_t subset, std::int32_t i) { return map_at(subset, i); }
 
   // The assembled rows of equation eq: per row, (variable, local column) -> value.
   using Entries = std::map<std::pair<std::int32_t, std::int32_t>, float>;

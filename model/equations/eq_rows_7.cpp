@@ -200,11 +200,7 @@ void emisetr(RowBuilder& b) {
   for (std::int32_t k = 1; k <= n(SET904); ++k) {
     b.sum_index(1, k);
     const std::int32_t big = pos(b, SET904_IN_SET20, k);
-    if (!holds) {
-      b.add_constant(big, 0.0F);
-      continue;
-    }
-    guarded_if(b, true, big, 1, -coef(b, 1, {{SET20, big}}), coef(b, 2, {}));
+    guarded_if(b, holds, big, 1, holds ? -coef(b, 1, {{SET20, big}}) : 0.0F, holds ? coef(b, 2, {}) : 0.0F);
   }
 }
 
@@ -247,13 +243,8 @@ void emis_df(RowBuilder& b) {
     b.sum_index(3, s);
     for (std::int32_t fl = 1; fl <= n(SRC); ++fl) {
       b.sum_index(4, fl);
-      const std::int32_t col = b.column(g, fl, ss, rp);
-      if (!holds) {
-        b.add_constant(col, 0.0F);
-        continue;
-      }
-      const float a = -(((1.0F - share68(b, g, ss, r)) * filt(s)) * qghgx(b, g, fl, ss, rp));
-      guarded_if(b, true, col, 1, a, den);
+      const float a = holds ? -(((1.0F - share68(b, g, ss, r)) * filt(s)) * qghgx(b, g, fl, ss, rp)) : 0.0F;
+      guarded_if(b, holds, b.column(g, fl, ss, rp), 1, a, den);
     }
   }
 }

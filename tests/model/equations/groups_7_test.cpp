@@ -241,6 +241,51 @@ TEST_F(EquationGroups7, EmissionQuotaGuard) {
   for (const auto& c : calls) EXPECT_NE(c, "c 355 373");
 }
 
+// The first zero divisor of each guarded routine: its division number, the active indices in the
+// routine's order (element numbers, set 96's own for E_p_EMIS_DF) and the operands; every entry of
+// a failed division is 1.0.
+TEST_F(EquationGroups7, GuardedDivisionRecords) {
+  using Indices = std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>;
+  struct Case {
+    std::int32_t routine, eq, var;
+    void (*setup)();
+    std::int32_t divno;
+    Indices indices;
+    float numerator;
+  };
+  const Case cases[] = {
+      {3666, 346, 351, [] { coef(1076, {1}) = 1.0F; }, 1, {{"r", 904, 1}}, -1.0F},
+      {3673, 349, 329, [] { coef(1054, {2, 1, 1, 1}) = 1.0F; coef(1080, {1}) = 1.0F; }, 1,
+       {{"r", 20, 1}, {"g", 86, 2}, {"f", 89, 1}, {"s", 96, 1}}, -1.0F},
+      {3676, 350, 329, [] { coef(1054, {1, 2, 1, 1}) = 1.0F; }, 1,
+       {{"r", 20, 1}, {"s", 92, 1}, {"f", 89, 2}, {"g", 86, 1}}, -1.0F},
+      {3679, 351, 329, [] { coef(1054, {2, 1, 1, 1}) = 1.0F; }, 1,
+       {{"r", 20, 1}, {"s", 92, 1}, {"g", 86, 2}, {"f", 89, 1}}, -1.0F},
+      {3682, 352, 329, [] { coef(1054, {1, 1, 1, 2}) = 1.0F; }, 1,
+       {{"r", 20, 2}, {"g", 86, 1}, {"f", 89, 1}, {"s", 92, 1}}, -1.0F},
+      {3703, 355, 373, [] { coef(1070, {2, 1}) = 1.0F; coef(1090, {2, 1}) = 4.0F; }, 3,
+       {{"r", 902, 1}, {"t", 95, 1}}, -0.0F},
+      {3709, 357, 376, [] { coef(1071, {2}) = 1.0F; coef(1092, {2}) = 2.0F; }, 1, {{"r", 904, 1}}, -0.0F},
+  };
+  for (const auto& c : cases) {
+    rebuild();
+    c.setup();
+    run(c.routine);
+    ASSERT_EQ(failures.size(), 1U) << c.routine;
+    EXPECT_EQ(failures[0].number, c.divno) << c.routine;
+    EXPECT_EQ(failures[0].indices, c.indices) << c.routine;
+    EXPECT_EQ(failures[0].v1, c.numerator) << c.routine;
+    EXPECT_EQ(failures[0].v2, 0.0F) << c.routine;
+    bool any = false;
+    for (const auto& r : rows_of(c.eq, c.var))
+      for (const auto& [col, x] : r.entries) {
+        EXPECT_EQ(x, 1.0F) << c.routine;
+        any = true;
+      }
+    EXPECT_TRUE(any) << c.routine;
+  }
+}
+
 // A zero divisor behind a failed condition records nothing: EMISSCQ_T, EMISRQ_T and EMIS_DF zero
 // with every weight zero.
 TEST_F(EquationGroups7, ZeroDivisorBehindFailedConditionRecordsNothing) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/equations/eq_rows_7.hpp"
+#include "model/equations/eq_table.hpp"
 #include "model/equations/group_tables.hpp"
 
 namespace eq_groups_7 {
@@ -22,14 +23,7 @@ using submatrix_frame::Submatrix;
 
 // An equation: number, name, statement number (0: built wholly by the generic builder), group and
 // its indices, first fastest (an index over a subset carries the map its rows use).
-struct Eq {
-  std::int32_t eqno;
-  std::string_view name;
-  std::int32_t igno;
-  std::int32_t group;
-  std::int32_t neq;
-  std::array<Index, 4> idx;
-};
+using Eq = eq_table::Eq;
 
 constexpr Eq generic_only(std::int32_t eqno, std::string_view name, std::int32_t group) {
   return {eqno, name, 0, group, 0, {}};

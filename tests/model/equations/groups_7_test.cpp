@@ -286,6 +286,31 @@ TEST_F(EquationGroups7, GuardedDivisionRecords) {
   }
 }
 
+// E_DVCO2TRA1 row i: DVCO2TRA(R) + NOMCTAX EMISREG_T / 100 p_EMISREG_T(Q) - NOMCTAX EMISRQ / 100
+// p_EMISRQ(i) - (EMISRQ - EMISREG_T) d_NOMCTAX(R), R through subset 3440 and Q through 3439; the
+// tax revenue row of E_ETAXREVD with the factor 0.01 and the regions of set 20 mapped to r.
+TEST_F(EquationGroups7, PermitTradeAndRevenueRows) {
+  maps = {{3440, {2, 1}}};
+  rebuild();
+  coef(1094, {2}) = 50.0F;
+  coef(1076, {1}) = 4.0F;
+  coef(1092, {1}) = 6.0F;
+  for (std::int32_t n = 3718; n <= 3721; ++n) run(n);
+  using E = std::vector<std::pair<std::int32_t, float>>;
+  EXPECT_EQ(entries(362, 113).at(1), (E{{2, 1.0F}}));
+  EXPECT_EQ(entries(362, 351).at(1), (E{{1, 2.0F}}));
+  EXPECT_EQ(entries(362, 376).at(1), (E{{1, -3.0F}}));
+  EXPECT_EQ(entries(362, 379).at(1), (E{{2, -2.0F}}));
+  coef(1095, {1, 1, 1, 2}) = 30.0F;
+  coef(1055, {1, 1, 1, 2}) = 2.0F;
+  coef(1055, {2, 1, 1, 2}) = 5.0F;
+  run(3741);
+  run(3742);
+  const std::int32_t row = 1 + 2 * ((1 - 1) + 2 * (2 - 1));
+  EXPECT_EQ(entries(367, 330).at(row), (E{{column(330, {1, 1, 1, 2}), -((30.0F * 0.01F) * 2.0F)}}));
+  EXPECT_EQ(entries(367, 380).at(row), (E{{column(380, {1, 1, 1, 2}), -2.0F}, {column(380, {2, 1, 1, 2}), -5.0F}}));
+}
+
 // A zero divisor behind a failed condition records nothing: EMISSCQ_T, EMISRQ_T and EMIS_DF zero
 // with every weight zero.
 TEST_F(EquationGroups7, ZeroDivisorBehindFailedConditionRecordsNothing) {

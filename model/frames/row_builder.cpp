@@ -41,10 +41,10 @@ std::string routine_name(std::int32_t number) {
 }
 
 // A fault of the program's tables or of the submatrix's row: stops the run.
-[[noreturn]] void stop(const Submatrix& s, const std::string& text) {
+[[noreturn]] void stop(const Submatrix& s, const std::string& text, std::int32_t id = termination::prog_err_id) {
   ErrorText e;
   e = text;
-  termination::error_stop(routine_name(s.number), e.view(), termination::prog_err_id);
+  termination::error_stop(routine_name(s.number), e.view(), id);
   throw RunEnd{4};
 }
 
@@ -194,6 +194,8 @@ void RowBuilder::run_rows() {
     if (d < 0) return;
   }
 }
+
+void RowBuilder::fail(const std::string& text) const { stop(s_, text, termination::user_err_id); }
 
 void RowBuilder::bad_column(std::int32_t col) const {
   stop(s_, "E-Column " + std::to_string(col) + " outside the variable of submatrix " + routine_name(s_.number));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
@@ -124,6 +125,8 @@ class RowBuilder {
   std::int32_t column(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4) const {
     return a1 + vs_[0] * ((a2 - 1) + vs_[1] * ((a3 - 1) + vs_[2] * (a4 - 1)));
   }
+  // Stops the run with a fault of the routine's data (an E- text of at most 70 characters).
+  [[noreturn]] void fail(const std::string& text) const;
   std::int32_t default_column() const {
     std::int32_t col = 1, stride = 1;
     for (int k = 0; k < nvar_; ++k) {

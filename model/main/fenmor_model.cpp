@@ -20,6 +20,7 @@
 #include "model/equations/eq_groups_3.hpp"
 #include "model/equations/eq_groups_4.hpp"
 #include "model/equations/eq_groups_5.hpp"
+#include "model/equations/eq_groups_7.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "model/equations/nests/nest_groups_2.hpp"
 #include "model/updates/fenmor_updates.hpp"
@@ -101,6 +102,10 @@ std::array<model_program::EquationGroup, 52> equation_list() {
       {233, &eq_groups_5::m00233},
       {234, &eq_groups_5::m00234},
       {235, &eq_groups_5::m00235},
+      {236, &eq_groups_7::m00236},
+      {237, &eq_groups_7::m00237},
+      {238, &eq_groups_7::m00238},
+      {239, &eq_groups_7::m00239},
   };
   for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 195)] = g;
   // m00218 runs equations 218 to 222 ahead of nest A.

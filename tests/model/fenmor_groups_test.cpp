@@ -36,8 +36,8 @@ TEST_F(FenmorGroups, FormulaGroupsStopAsNotBuilt) {
   EXPECT_TRUE(said("E-Group m00181 not built yet"));
   ASSERT_EQ(m.equations.size(), 52U);
   EXPECT_EQ(m.equations[0], &eq_groups_1::m00195);
-  EXPECT_NE(status_of([&] { m.equations[41](run_frame::equation_args()); }), 0);
-  EXPECT_TRUE(said("E-Group m00236 not built yet"));
+  EXPECT_NE(status_of([&] { m.equations[45](run_frame::equation_args()); }), 0);
+  EXPECT_TRUE(said("E-Group m00240 not built yet"));
 }
 
 }  // namespace

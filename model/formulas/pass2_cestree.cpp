@@ -1,7 +1,8 @@
 // Group m00031: the zero test arrays, the set formula of CROPS, the income elasticity FEREL bounded
 // by two scalars and its copy into EL_PROD, the size of set 34 with its limit of 15 (s00337 to
-// s00346); and the rows that the first nest-block group runs: the size of set 32 with its limit of
-// 20 and the set formula of SECT_A (s00347 to s00349).
+// s00346); and the rows that the first nest-block group opens with: the size of set 32 and its limit
+// of 20 (s00347, s00348). The set formula of SECT_A that follows them is block A's SECT_X row of the
+// nest template (model/formulas/nest/nest_routines.hpp).
 #include "model/formulas/pass2_forms.hpp"
 #include "model/formulas/pass2_groups.hpp"
 
@@ -18,9 +19,8 @@ using pass2_forms::f;
 using pass2_forms::fill_all;
 
 constexpr std::int32_t REG = 1, SET5 = 5, SECTORS = 32, SUBPRODUCTS = 34, SET161 = 161, SET162 = 162, CROPS = 163;
-// Subsets: 339 set 161 in set 35; 340 set 162 in set 30; 341 the block of CROPS in set 5; 342 that
-// of SECT_A in set 32.
-constexpr std::int32_t SET161_IN_FLOWS = 339, SET162_IN_SET30 = 340, CROPS_IN_SET5 = 341, SECT_A_IN_SECTORS = 342;
+// Subsets: 339 set 161 in set 35; 340 set 162 in set 30; 341 the block of CROPS in set 5.
+constexpr std::int32_t SET161_IN_FLOWS = 339, SET162_IN_SET30 = 340, CROPS_IN_SET5 = 341;
 
 void s00337(Call&) { fill_all(304, 0.0F); }
 void s00338(Call&) { fill_all(305, 0.0F); }
@@ -66,9 +66,6 @@ void at_most(Call& c) {
   if (!arith::le(coef_arrays::real(N)(1), static_cast<float>(Limit))) c.fails_here();
 }
 void s00347(Call&) { coef_arrays::real(314)(1) = pass2_forms::member_count(SECTORS); }
-void s00349(Call& c) {
-  c.members([](std::int32_t j) { return j == 1; });
-}
 
 const formula_frame::Row test_arrays[] = {
     fm(337, 2178, 7821, "TEST_ELASSUB", &s00337), fm(338, 2180, 7823, "TEST_ELASUB2", &s00338),
@@ -84,7 +81,6 @@ const formula_frame::Row subces_check[] = {
 const formula_frame::Row cestree[] = {
     fm(347, 2217, 7952, "SIZE_CESACTS", &s00347),
     pass2_forms::as(348, 2218, 7953, "Check that not more than available sectors in CESTREE", &at_most<314, 20>),
-    pass2_forms::sf(349, 2220, 7959, "SECT_A", &s00349, SECT_A_IN_SECTORS, SECTORS),
 };
 
 const group_runner::Step steps31[] = {

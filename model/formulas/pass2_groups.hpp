@@ -24,8 +24,9 @@ const group_runner::Group& m00029_table();
 const group_runner::Group& m00030_table();
 const group_runner::Group& m00031_table();
 
-// The rows of s00347 (SIZE_CESACTS, statement 2217), s00348 (its assertion, 2218, a first-pass
-// statement) and s00349 (the set formula of SECT_A, 2220; its set statement is 2219), in that order.
+// The rows of s00347 (SIZE_CESACTS, statement 2217) and s00348 (its assertion, 2218, a first-pass
+// statement), in that order. The set formula of SECT_A after them (s00349, 2220) is the nest
+// template's row nest::sect_row(0).
 std::span<const formula_frame::Row> cestree_rows();
 
 void m00020(model_program::FormulaArgs& a);

@@ -15,6 +15,8 @@
 #include "model/store/gen/fenmor_store.hpp"
 #include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/frames/formula_instance.hpp"
+#include "tests/model/set_tables.hpp"
+#include "tests/model/store_arrays.hpp"
 
 namespace {
 
@@ -55,44 +57,15 @@ void set_statement(std::string_view, std::int32_t igno, bool, ErrorText&) {
   for (std::int32_t i = m + 1; i <= n; ++i) vqinc6::ssmp(p + i - 1) = 1;
 }
 
-template <typename T, std::size_t R>
-void allocate(FArray<T, R>* a, const store_registry::entry& e) {
-  std::array<FBounds, R> b{};
-  for (std::size_t k = 0; k < R; ++k) {
-    const store_registry::extent& x = e.extents[k];
-    b[k] = FBounds{1, e.rank == 0 ? 1 : x.set > 0 ? jqxqcom1::ssz(x.set) : x.constant};
-  }
-  a->allocate_bounds(b);
-  for (std::int64_t k = 0; k < a->size(); ++k) a->data()[k] = T(1);
-}
-
 class Groups : public test_support::RunCapture {
  protected:
   void SetUp() override {
     RunCapture::SetUp();
-    using namespace jqxqcom1;
-    numst = mmnst = 120;
-    ssz.allocate(120);
-    for (std::int32_t k = 1; k <= 120; ++k) ssz(k) = 2;
-    numss = mmnss = 230;
-    ssmpst.allocate(230);
-    vqinc6::ssmp.allocate(2000);
-    vqinc6::dssmp = 2000;
-    vqinc6::nssmp = 0;
-    for (std::int32_t k = 1; k <= 230; ++k) {
-      ssmpst(k) = map_base + 4 * k;
-      for (std::int64_t j = 0; j < 4; ++j) vqinc6::ssmp(ssmpst(k) + j) = j == 1 ? 2 : 1;
-    }
-    doig.allocate(700);
-    for (std::int32_t i = 1; i <= 700; ++i) doig(i) = "y";
-    vqinc1::echo1 = true;
-    vqinc1::prelim = true;
-    vqinc1::runtss = false;
-    vqinc1::zdzval = vqinc1::ndzval = 0.0F;
-    xqrun1::rcpueachact = false;
-    psimmod1::postsimpass2 = true;
-    psimmod1::postsimpass3 = false;
-    run_frame::formula_args().fstpas = false;
+    model_test::size_sets(120, 2);
+    model_test::unmapped_subsets(230, 2000);
+    model_test::slot_maps(map_base, 4, [](std::int64_t j) { return j == 1 ? 2 : 1; });
+    model_test::all_statements(700);
+    model_test::set_run_flags({.echo = true, .prelim = true, .runtss = false, .postsim2 = true, .fstpas = false});
     formula_services::services = frames_test::recording();
     formula_services::services.xqst = &set_statement;
     formula_services::services.xqniss = [](std::int32_t ig, ErrorText&) { note("xqniss " + std::to_string(ig)); };
@@ -102,23 +75,17 @@ class Groups : public test_support::RunCapture {
   void TearDown() override {
     formula_services::services = formula_services::standard();
     store_registry::reset_for_tests(fenmor_store::registry);
-    tables_reset_for_tests();
-    vqinc6::ssmp.deallocate();
-    vqinc6::dssmp = vqinc6::nssmp = 0;
+    model_test::release_tables();
     vqinc1::runtss = false;
     psimmod1::postsimpass2 = false;
     RunCapture::TearDown();
   }
   // Coefficients 1 to 68 over the current set sizes, every value 1.
   static void allocate_store() {
-    for (std::int32_t n = 1; n <= 68; ++n) {
-      const store_registry::entry* e = store_registry::find(fenmor_store::registry.coefficients, n);
-      std::visit(
-          [&](auto a) {
-            if constexpr (std::is_pointer_v<decltype(a)>) allocate(a, *e);
-          },
-          e->array);
-    }
+    for (std::int32_t n = 1; n <= 68; ++n)
+      model_test::with_coefficient(n, [](auto& a, const store_registry::entry& e) {
+        model_test::allocate_at_sizes(a, e, [](auto t, std::int64_t) { return decltype(t)(1); });
+      });
   }
   static void run_groups(std::size_t first, std::size_t last) {
     for (std::size_t k = first; k <= last; ++k) group_runner::run(formulas_1_10::tables[k], run_frame::formula_args());
@@ -127,18 +94,7 @@ class Groups : public test_support::RunCapture {
     ErrorText e;
     formula_frame::run(routine(formula), 25, e);
   }
-  static float* values(std::int32_t n) {
-    const store_registry::entry* e = store_registry::find(fenmor_store::registry.coefficients, n);
-    float* out = nullptr;
-    std::visit(
-        [&](auto a) {
-          if constexpr (std::is_pointer_v<decltype(a)>) {
-            if constexpr (std::is_same_v<std::remove_pointer_t<decltype(a->data())>, float>) out = a->data();
-          }
-        },
-        e->array);
-    return out;
-  }
+  static float* values(std::int32_t n) { return model_test::values(n); }
   // The values of an integer coefficient of rank 0 or 1.
   static std::int32_t* ints(std::int32_t n) {
     std::int32_t* out = nullptr;

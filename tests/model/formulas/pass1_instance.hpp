@@ -14,7 +14,7 @@
 
 #include "model/main/run_frame.hpp"
 #include "model/store/gen/fenmor_c11.hpp"
-#include "tests/model/frames/formula_instance.hpp"
+#include "tests/model/formulas/formula_instance.hpp"
 
 namespace pass1_test {
 
@@ -23,11 +23,7 @@ using frames_test::calls;
 inline constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6, DEMD = 12, FLOWS = 35, MARG = 99;
 inline constexpr std::int32_t SET101 = 101, WREG = 103, SET104 = 104, SET110 = 110;
 
-template <std::size_t R, typename... N>
-void alloc(FArray<float, R>& a, N... n) {
-  a.allocate(static_cast<std::int64_t>(n)...);
-  std::fill(a.data(), a.data() + a.size(), 0.0F);
-}
+using formulas_test::alloc;
 
 // One statement of a group as its calls show it: the echo name, "#line" of an assertion, "rwd",
 // "map" (xq1mf, gated) or "ss" (xqniss); a gated formula runs on the preliminary or first pass only.
@@ -56,60 +52,41 @@ inline std::vector<std::string> expected_calls(std::span<const Stmt> statements,
   return v;
 }
 
-class Instance : public test_support::RunCapture {
+// The first-pass instance's tables: set 101 = COMM 1 and 3; WREG = region 2; set 104 = both
+// regions; set 110 = the second element of set 3 and of set 101; DEMD at flows 1 and 6, COMM at 1-3,
+// ENDW at 4-5.
+inline formulas_test::Layout layout() {
+  return {.sets = 120,
+          .sizes = {{REG, 2},
+                    {COMM, 3},
+                    {SET3, 2},
+                    {SET5, 2},
+                    {ENDW, 2},
+                    {DEMD, 2},
+                    {FLOWS, 7},
+                    {MARG, 2},
+                    {SET101, 2},
+                    {WREG, 1},
+                    {SET104, 2},
+                    {SET110, 1}},
+          .subsets = 240,
+          .map_entries = 40,
+          .placements = {{193, {1, 3}},
+                         {202, {2}},
+                         {205, {1, 2}},
+                         {221, {2}},
+                         {222, {2}},
+                         {75, {1, 6}},
+                         {77, {1, 2, 3}},
+                         {80, {4, 5}}},
+          .statements = 1500};
+}
+
+class Instance : public formulas_test::Instance {
  protected:
-  void SetUp() override {
-    RunCapture::SetUp();
-    using namespace jqxqcom1;
-    numst = mmnst = 120;
-    ssz.allocate(120);
-    for (std::int32_t k = 1; k <= 120; ++k) ssz(k) = 0;
-    const std::pair<std::int32_t, std::int32_t> sizes[] = {{REG, 2},    {COMM, 3},   {SET3, 2},   {SET5, 2},
-                                                           {ENDW, 2},   {DEMD, 2},   {FLOWS, 7},  {MARG, 2},
-                                                           {SET101, 2}, {WREG, 1},   {SET104, 2}, {SET110, 1}};
-    for (const auto& [s, n] : sizes) ssz(s) = n;
-    numss = mmnss = 240;
-    ssmpst.allocate(240);
-    for (std::int32_t k = 1; k <= 240; ++k) ssmpst(k) = no_subset_map;
-    vqinc6::ssmp.allocate(40);
-    vqinc6::dssmp = 40;
-    vqinc6::nssmp = 0;
-    // Set 101 = COMM 1 and 3; WREG = region 2; set 104 = both regions; set 110 = the second element
-    // of set 3 and of set 101; DEMD at flows 1 and 6, COMM at 1-3, ENDW at 4-5.
-    place(193, {1, 3});
-    place(202, {2});
-    place(205, {1, 2});
-    place(221, {2});
-    place(222, {2});
-    place(75, {1, 6});
-    place(77, {1, 2, 3});
-    place(80, {4, 5});
-    doig.allocate(1500);
-    for (std::int32_t i = 1; i <= 1500; ++i) doig(i) = "y";
-    vqinc1::echo1 = true;
-    vqinc1::prelim = false;
-    vqinc1::runtss = true;
-    vqinc1::zdzval = vqinc1::ndzval = 0.0F;
-    xqrun1::rcpueachact = false;
-    xqrun1::fstpas = false;
-    psimmod1::postsimpass2 = psimmod1::postsimpass3 = false;
-    run_frame::formula_args().fstpas = true;
-    allocate_all();
-    calls.clear();
-    formula_services::services = frames_test::recording();
-  }
-  void TearDown() override {
-    run_frame::formula_args().fstpas = false;
-    formula_services::services = formula_services::standard();
-    tables_reset_for_tests();
-    vqinc6::ssmp.deallocate();
-    vqinc6::dssmp = vqinc6::nssmp = 0;
-    RunCapture::TearDown();
-  }
-  static void place(std::int32_t subset, std::initializer_list<std::int64_t> entries) {
-    jqxqcom1::ssmpst(subset) = vqinc6::nssmp + 1;
-    for (const auto e : entries) vqinc6::ssmp(++vqinc6::nssmp) = e;
-  }
+  Instance() : Instance(layout()) {}
+  explicit Instance(formulas_test::Layout l) : formulas_test::Instance(std::move(l)) {}
+  void allocate_arrays() override { allocate_all(); }
   static void allocate_all() {
     using namespace fenmor_c11;
     constexpr int r = 2, c = 3, s5 = 2, e = 2, m = 2, s3 = 2, k = 2, fl = 7;
@@ -169,18 +146,6 @@ class Instance : public test_support::RunCapture {
           s.rfind("xq1mf", 0) == 0 || s.rfind("mem<", 0) == 0 || s.rfind("xqst", 0) == 0 || s.rfind("xqal1c", 0) == 0)
         v.push_back(s);
     return v;
-  }
-  // The calls between the memory calls of statement ig.
-  static std::vector<std::string> inside(std::int32_t ig) {
-    const auto b = std::find(calls.begin(), calls.end(), "mem< " + std::to_string(ig));
-    const auto e = std::find(b, calls.end(), "mem> " + std::to_string(ig));
-    return std::vector<std::string>(b, e);
-  }
-  static bool has(const std::vector<std::string>& v, std::string_view prefix) {
-    return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
-  }
-  static std::int64_t count(std::string_view prefix) {
-    return std::count_if(calls.begin(), calls.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
   }
 };
 

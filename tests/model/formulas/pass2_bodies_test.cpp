@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/formulas/nest/nest_routines.hpp"
 #include "runtime/services/statement_context.hpp"
 #include "tests/model/formulas/pass2_instance.hpp"
 
@@ -129,12 +130,14 @@ TEST_F(Pass2Bodies, SkippedSetFormulaAndEmptyBigSet) {
   EXPECT_EQ(jqxqcom1::ssz(138), 0);
 }
 
-// SECT_A is the first sector whatever the data; with no sectors it is empty.
+// SECT_A (the nest template's row of block A) is the first sector whatever the data; with no sectors
+// it is empty.
 TEST_F(Pass2Bodies, SectAIsTheFirstSector) {
   vqinc1::prelim = true;
   for (const int n : {3, 1, 0}) {
     jqxqcom1::ssz(pass2_test::SECTORS) = n;
-    run(349);
+    calls.clear();
+    formula_frame::run(nest::sect_row(0), 25, run_frame::formula_args().errmes);
     calls.clear();
     ErrorText& e = run_frame::formula_args().errmes;
     Instance::xqst("xq", 2219, true, e);
@@ -357,20 +360,23 @@ TEST_F(Pass2Bodies, SizeAssertions) {
   EXPECT_EQ(formula_frame::description(row(348)), "assertion \"Check that not more than available sectors in CESTR");
 }
 
-// The CES-tree rows for the nest-block group: statements 2217, 2218, 2220 with the assertion's set
-// and the set formula's block.
+// The CES-tree rows for the nest-block group: statements 2217 and 2218; then the set formula of
+// SECT_A at 2220, the nest template's row of block A, with its block in set 32.
 TEST_F(Pass2Bodies, CestreeRows) {
   const auto rows = pass2_groups::cestree_rows();
-  ASSERT_EQ(rows.size(), 3U);
+  ASSERT_EQ(rows.size(), 2U);
   EXPECT_EQ(rows[0].igno, 2217);
   EXPECT_EQ(rows[0].mrvline, 7952);
   EXPECT_EQ(rows[1].igno, 2218);
   EXPECT_EQ(rows[1].kind, formula_frame::Kind::as);
-  EXPECT_EQ(rows[2].igno, 2220);
-  EXPECT_EQ(rows[2].kind, formula_frame::Kind::st);
-  EXPECT_EQ(rows[2].subset, 342);
-  EXPECT_EQ(rows[2].big_set, pass2_test::SECTORS);
-  EXPECT_EQ(formula_frame::echo_text(rows[2]), " Formula for set 'SECT_A'");
+  const formula_frame::Row& sect_a = nest::sect_row(0);
+  EXPECT_EQ(sect_a.formula, 349);
+  EXPECT_EQ(sect_a.igno, 2220);
+  EXPECT_EQ(sect_a.mrvline, 7959);
+  EXPECT_EQ(sect_a.kind, formula_frame::Kind::st);
+  EXPECT_EQ(sect_a.subset, 342);
+  EXPECT_EQ(sect_a.big_set, pass2_test::SECTORS);
+  EXPECT_EQ(formula_frame::echo_text(sect_a), " Formula for set 'SECT_A'");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "model/store/gen/fenmor_c11.hpp"
 #include "model/store/gen/fenmor_c12.hpp"
 #include "tests/model/formulas/pass1_instance.hpp"
+#include "tests/model/store_arrays.hpp"
 
 namespace pass2_test {
 
@@ -31,61 +32,48 @@ inline constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6, DEMD = 12, 
                               SET161 = 161, SET162 = 162, CROPS = 163;
 inline constexpr std::int32_t last_coefficient = 314;  // the highest these groups use
 
-template <typename A>
-struct rank_of;
-template <typename T, std::size_t R>
-struct rank_of<FArray<T, R>> {
-  static constexpr std::size_t value = R;
-};
+// The tables of these groups.
+inline formulas_test::Layout layout() {
+  return {.sets = 170,
+          .sizes = {{REG, 2},     {COMM, 3},    {SET5, 2},     {ENDW, 2},   {DEMD, 5},   {SET16, 2},  {SET17, 1},
+                    {MREG, 2},    {SET30, 3},   {SECTORS, 3},  {SUBPRODUCTS, 2},         {FLOWS, 7},  {WREG, 1},
+                    {SET104, 2},  {SET116, 2},  {SET127, 4},   {SET135, 1}, {SET136, 2}, {SET143, 1}, {SET148, 1},
+                    {SET149, 2},  {SET151, 1},  {FOODSERV, 1}, {SET154, 2}, {SET158, 2}, {SET159, 2}, {SET161, 1},
+                    {SET162, 1},  {CROPS, 1}},
+          .subsets = 350,
+          .map_entries = 200,
+          .placements = {{11, {4, 5}},           // ENDW in DEMD
+                         {12, {1, 2, 3}},        // COMM in DEMD
+                         {38, {1, 2}},           // MREG = set 1
+                         {75, {1, 2, 3, 4, 5}},  // DEMD in set 35
+                         {80, {4, 5}},           // ENDW in set 35
+                         {89, {6}},              // set 17 in set 35
+                         {202, {2}},             // WREG: region 2
+                         {205, {1, 2}},          // set 104: both regions
+                         {270, {2}},             // set 135 in set 5
+                         {271, {1, 2}},          // set 136 in set 5
+                         {290, {3}},             // set 143 in COMM
+                         {306, {1}},             // set 148 in COMM
+                         {309, {1}},             // set 148 in set 35
+                         {310, {1}},             // set 148 in set 5
+                         {311, {1, 2}},          // set 149 in COMM
+                         {319, {1}},             // set 151 in COMM
+                         {323, {2}},             // FOODSERVACTS: activity 2
+                         {335, {2}},             // the reference element of set 154
+                         {339, {6}},             // set 161 in set 35
+                         {340, {2}},             // set 162 in set 30
+                         {341, {1}}},            // CROPS: activity 1
+          .statements = 2300};
+}
 
 // The first-pass instance (its run switches, recording services, helpers and tear-down) with sets,
 // subsets and coefficients of its own.
 class Instance : public pass1_test::Instance {
  protected:
+  Instance() : pass1_test::Instance(layout()) {}
+  void allocate_arrays() override { allocate_all(); }
   void SetUp() override {
     pass1_test::Instance::SetUp();
-    using namespace jqxqcom1;
-    numst = mmnst = 170;
-    ssz.allocate(170);
-    for (std::int32_t k = 1; k <= 170; ++k) ssz(k) = 0;
-    const std::pair<std::int32_t, std::int32_t> sizes[] = {
-        {REG, 2},     {COMM, 3},    {SET5, 2},     {ENDW, 2},   {DEMD, 5},   {SET16, 2},  {SET17, 1},
-        {MREG, 2},    {SET30, 3},   {SECTORS, 3},  {SUBPRODUCTS, 2},         {FLOWS, 7},  {WREG, 1},
-        {SET104, 2},  {SET116, 2},  {SET127, 4},   {SET135, 1}, {SET136, 2}, {SET143, 1}, {SET148, 1},
-        {SET149, 2},  {SET151, 1},  {FOODSERV, 1}, {SET154, 2}, {SET158, 2}, {SET159, 2}, {SET161, 1},
-        {SET162, 1},  {CROPS, 1}};
-    for (const auto& [s, n] : sizes) ssz(s) = n;
-    numss = mmnss = 350;
-    ssmpst.allocate(350);
-    for (std::int32_t k = 1; k <= 350; ++k) ssmpst(k) = no_subset_map;
-    vqinc6::ssmp.allocate(200);
-    vqinc6::dssmp = 200;
-    vqinc6::nssmp = 0;
-    place(11, {4, 5});     // ENDW in DEMD
-    place(12, {1, 2, 3});  // COMM in DEMD
-    place(38, {1, 2});     // MREG = set 1
-    place(75, {1, 2, 3, 4, 5});  // DEMD in set 35
-    place(80, {4, 5});     // ENDW in set 35
-    place(89, {6});        // set 17 in set 35
-    place(202, {2});       // WREG: region 2
-    place(205, {1, 2});    // set 104: both regions
-    place(270, {2});       // set 135 in set 5
-    place(271, {1, 2});    // set 136 in set 5
-    place(290, {3});       // set 143 in COMM
-    place(306, {1});       // set 148 in COMM
-    place(309, {1});       // set 148 in set 35
-    place(310, {1});       // set 148 in set 5
-    place(311, {1, 2});    // set 149 in COMM
-    place(319, {1});       // set 151 in COMM
-    place(323, {2});       // FOODSERVACTS: activity 2
-    place(335, {2});       // the reference element of set 154
-    place(339, {6});       // set 161 in set 35
-    place(340, {2});       // set 162 in set 30
-    place(341, {1});       // CROPS: activity 1
-    doig.allocate(2300);
-    for (std::int32_t i = 1; i <= 2300; ++i) doig(i) = "y";
-    allocate_all();
-    calls.clear();
     formula_services::services.xqst = &xqst;
   }
   // The set statement of a set formula's set builds it from the membership in its block on the
@@ -138,18 +126,7 @@ class Instance : public pass1_test::Instance {
   // Every coefficient at the current set sizes (a constant extent as it is), all zero.
   static void allocate_all() {
     for_each_array([](auto& a, std::int32_t n) {
-      const store_registry::entry* e = store_views::coefficient(n);
-      constexpr std::size_t R = rank_of<std::remove_reference_t<decltype(a)>>::value;
-      std::array<FBounds, R> b{};
-      for (std::size_t k = 0; k < R; ++k) {
-        const std::int64_t ext = static_cast<std::int32_t>(k) < e->rank
-                                     ? (e->extents[k].set > 0 ? std::max(0, jqxqcom1::ssz(e->extents[k].set))
-                                                              : e->extents[k].constant)
-                                     : 1;
-        b[k] = FBounds{1, ext};
-      }
-      a.allocate_bounds(b);
-      std::fill(a.data(), a.data() + a.size(), 0);
+      model_test::allocate_zero(a, *store_views::coefficient(n));
     });
   }
   static std::vector<std::string> matching(std::string_view prefix) {

@@ -11,21 +11,12 @@
 #include "model/main/run_frame.hpp"
 #include "model/store/gen/fenmor_store.hpp"
 #include "tests/model/nest/nest_store_fixture.hpp"
+#include "tests/model/set_tables.hpp"
+#include "tests/model/store_arrays.hpp"
 
 namespace {
 
 constexpr std::int32_t nsets = 260, nsubsets = 700, map_base = 1000, map_room = 6000;
-
-template <typename T, std::size_t R>
-void allocate(FArray<T, R>* a, const store_registry::entry& e) {
-  std::array<FBounds, R> b{};
-  for (std::size_t k = 0; k < R; ++k) {
-    const store_registry::extent& x = e.extents[k];
-    b[k] = FBounds{1, e.rank == 0 ? 1 : x.set > 0 ? jqxqcom1::ssz(x.set) : x.constant};
-  }
-  a->allocate_bounds(b);
-  for (std::int64_t k = 0; k < a->size(); ++k) a->data()[k] = T(static_cast<int>(k % 5) + 1) * T(0.5);
-}
 
 using nest_test::values;
 
@@ -33,23 +24,14 @@ class NestBlockRun : public nest_test::StoreFixture {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();
-    using namespace jqxqcom1;
-    numst = mmnst = nsets;
-    ssz.allocate(nsets);
-    for (std::int32_t k = 1; k <= nsets; ++k) ssz(k) = 2;
+    using jqxqcom1::ssz;
+    model_test::size_sets(nsets, 2);
     ssz(5) = 3;
     ssz(35) = 5;
     ssz(164) = ssz(165) = 1;  // SECT_A, SECT_B: one sector each
-    numss = mmnss = nsubsets;
-    ssmpst.allocate(nsubsets);
-    vqinc6::ssmp.allocate(map_room);
-    vqinc6::dssmp = map_room;
-    vqinc6::nssmp = 0;
+    model_test::unmapped_subsets(nsubsets, map_room);
     // Every map: positions 1, 2, 1, 2, 1 (within every set of the fixture).
-    for (std::int32_t k = 1; k <= nsubsets; ++k) {
-      ssmpst(k) = map_base + 6 * k;
-      for (std::int64_t j = 0; j < 6; ++j) vqinc6::ssmp(ssmpst(k) + j) = j % 2 + 1;
-    }
+    model_test::slot_maps(map_base, 6, [](std::int64_t j) { return j % 2 + 1; });
     for (const std::int32_t n : {9, 10, 63}) allocate_coef(n);
     // Nest entry 1 holds every input with weight 1, entry 2 none: nest 1 and the top nest take all of
     // set 35.
@@ -60,14 +42,14 @@ class NestBlockRun : public nest_test::StoreFixture {
       }
     }
   }
+  // Coefficient n over the current set sizes, its values 0.5, 1, ..., 2.5 over and over.
   static void allocate_coef(std::int32_t n) {
-    const store_registry::entry* e = store_registry::find(fenmor_store::registry.coefficients, n);
-    ASSERT_NE(e, nullptr) << n;
-    std::visit(
-        [&](auto a) {
-          if constexpr (std::is_pointer_v<decltype(a)>) allocate(a, *e);
-        },
-        e->array);
+    model_test::with_coefficient(n, [](auto& a, const store_registry::entry& e) {
+      model_test::allocate_at_sizes(a, e, [](auto t, std::int64_t k) {
+        using T = decltype(t);
+        return T(static_cast<int>(k % 5) + 1) * T(0.5);
+      });
+    });
   }
   // Runs member o of block b; a set formula is followed by its set statement: the flags become the
   // members' positions and the set's size.

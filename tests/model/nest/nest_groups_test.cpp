@@ -16,6 +16,7 @@
 #include "model/store/gen/fenmor_store.hpp"
 #include "tests/model/formulas/listing_check.hpp"
 #include "tests/model/frames/formula_instance.hpp"
+#include "tests/model/set_tables.hpp"
 
 namespace {
 
@@ -355,25 +356,11 @@ class NestGroupRun : public test_support::RunCapture {
   static constexpr std::int32_t nsets = 900, nsubsets = 3400, nstatements = 10400;
   void SetUp() override {
     RunCapture::SetUp();
-    using namespace jqxqcom1;
-    numst = mmnst = nsets;
-    ssz.allocate(nsets);
-    for (std::int32_t k = 1; k <= nsets; ++k) ssz(k) = 0;
-    numss = mmnss = nsubsets;
-    ssmpst.allocate(nsubsets);
-    for (std::int32_t k = 1; k <= nsubsets; ++k) ssmpst(k) = 1;
-    vqinc6::ssmp.allocate(8);
-    vqinc6::dssmp = 8;
-    vqinc6::nssmp = 0;
-    doig.allocate(nstatements);
-    for (std::int32_t i = 1; i <= nstatements; ++i) doig(i) = "y";
-    vqinc1::echo1 = true;
-    vqinc1::prelim = false;
-    vqinc1::runtss = false;
-    vqinc1::zdzval = vqinc1::ndzval = 0.0F;
-    xqrun1::rcpueachact = false;
-    xqrun1::fstpas = true;
-    psimmod1::postsimpass2 = psimmod1::postsimpass3 = false;
+    model_test::size_sets(nsets, 0);
+    model_test::unmapped_subsets(nsubsets, 8);
+    for (std::int32_t k = 1; k <= nsubsets; ++k) jqxqcom1::ssmpst(k) = 1;  // every map the first entries
+    model_test::all_statements(nstatements);
+    model_test::set_run_flags({.echo = true, .prelim = false, .runtss = false, .fstpas = true});
     calls.clear();
     formula_services::services = frames_test::recording();
     // The scalars CNTNSUBP_X are one element whatever the set sizes.
@@ -385,9 +372,7 @@ class NestGroupRun : public test_support::RunCapture {
   void TearDown() override {
     formula_services::services = formula_services::standard();
     store_registry::reset_for_tests(fenmor_store::registry);
-    tables_reset_for_tests();
-    vqinc6::ssmp.deallocate();
-    vqinc6::dssmp = vqinc6::nssmp = 0;
+    model_test::release_tables();
     RunCapture::TearDown();
   }
   static formula_frame::Row head_row(formula_frame::Kind k, int f, int ig, std::string_view name) {

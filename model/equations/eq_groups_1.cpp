@@ -3,35 +3,21 @@
 // constant and column arguments, or a generic block), and the group routines.
 #include "model/equations/eq_groups_1.hpp"
 
-#include <array>
-#include <optional>
 #include <cstddef>
-#include <vector>
 
-#include "model/equations/eq_tables.hpp"
 #include "model/equations/eq_rows_1.hpp"
+#include "model/equations/group_tables.hpp"
 
 namespace eq_groups_1 {
 namespace {
 
 namespace r = eq_rows_1;
 using arith::Index;
-using submatrix_frame::Body;
-using submatrix_frame::Submatrix;
+// The table's row forms: Eq, Row, generic, constant, body and their modifiers.
+using namespace equation_tables;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6, SET19 = 19, SET24 = 24, SET34 = 34, FLOWS = 35,
                        SET69 = 69, SET78 = 78, SET80 = 80, SET82 = 82, SET104 = 104;
-
-// An equation: number, name, statement number, group and its indices, first fastest (an index
-// over a subset carries the map its rows use; generic-only equations have none).
-struct Eq {
-  std::int32_t eqno;
-  std::string_view name;
-  std::int32_t igno;
-  std::int32_t group;
-  std::int32_t neq;
-  std::array<Index, 3> idx;
-};
 
 constexpr Index j5{"j", SET5, 0}, i5{"i", SET5, 0}, a5{"a", SET5, 0}, r24{"r", SET24, 41}, k24{"k", SET24, 41},
     r1{"r", REG, 0}, k19{"k", SET19, 37}, c2{"c", COMM, 0}, i2{"i", COMM, 0}, e6{"e", ENDW, 0},
@@ -84,37 +70,11 @@ constexpr Eq equations[] = {
     {44, "E_pgov", 945, 199, 1, {r1}},
     {45, "E_ug", 0, 199, 0, {}},
 };
-constexpr std::int32_t first_equation = 1;
+constexpr std::int32_t first_group = 195;
+constexpr std::size_t ngroups = 5;
 
-// A place: its number and equation; for a compiled routine its variable, the coefficients it
-// reads (in increasing number), its body (none: the constant at its column), its column's
-// arguments as equation indices, the subset of its first index where it differs from the
-// equation's (-1: the same), and whether it sums over COMM per row (index "c", set 2).
-struct Row {
-  std::int32_t number;
-  std::int32_t eqno;
-  std::string_view variable{};
-  std::int32_t vcno = 0;
-  std::array<std::int16_t, 2> coefs{};
-  Body body = nullptr;
-  float constant = 0.0F;
-  std::array<std::int8_t, 3> args{};
-  std::int16_t map1 = -1;
-  bool sum_c = false;
-};
-using A = std::array<std::int8_t, 3>;
-using C = std::array<std::int16_t, 2>;
+using A = Args;
 constexpr A none{}, a1{1, 0, 0}, a2{2, 0, 0}, a3{3, 0, 0}, a12{1, 2, 0}, a13{1, 3, 0}, a23{2, 3, 0}, a123{1, 2, 3};
-
-constexpr Row generic(std::int32_t n, std::int32_t e) { return {n, e}; }
-constexpr Row constant(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, float x, A args,
-                       std::int16_t map1 = -1) {
-  return {n, e, v, vc, {}, nullptr, x, args, map1};
-}
-constexpr Row body(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs, A args,
-                   std::int16_t map1 = -1) {
-  return {n, e, v, vc, coefs, f, 0.0F, args, map1};
-}
 
 constexpr Row rows[] = {
     // m00195
@@ -167,13 +127,13 @@ constexpr Row rows[] = {
     constant(2362, 9, "qfa", 84, -1.0F, a123),
     constant(2363, 10, "qfm", 9, 1.0F, a123),
     body(2364, 10, "pfm", 11, &r::elasticity3, {104}, a123),
-    body(2365, 10, "pfa", 83, &r::minus_elasticity3, {104}, a123, 77),
-    constant(2366, 10, "qfa", 84, -1.0F, a123, 77),
+    body(2365, 10, "pfa", 83, &r::minus_elasticity3, {104}, a123, map1(77)),
+    constant(2366, 10, "qfa", 84, -1.0F, a123, map1(77)),
     generic(2367, 11),
     constant(2368, 11, "pfa", 83, 1.0F, a123),
     body(2369, 12, "pfd", 10, &r::pfa3_pfd, {115}, a123),
     generic(2370, 12),
-    constant(2371, 12, "pfa", 83, 1.0F, a123, 77),
+    constant(2371, 12, "pfa", 83, 1.0F, a123, map1(77)),
     generic(2372, 13),
     constant(2373, 13, "pfa", 83, 1.0F, a123),
     generic(2374, 14),
@@ -303,7 +263,7 @@ constexpr Row rows[] = {
     generic(2495, 43),
     generic(2496, 43),
     generic(2497, 44),
-    Row{2498, 44, "pga", 127, {70, 71}, &r::pgov_pga, 0.0F, none, -1, true},
+    summing(body(2498, 44, "pga", 127, &r::pgov_pga, {70, 71}, none), Index{"c", COMM, 0}),
     generic(2499, 45),
     generic(2500, 45),
     generic(2501, 45),
@@ -312,40 +272,8 @@ constexpr Row rows[] = {
 constexpr std::size_t nplaces = std::size(rows);
 static_assert(nplaces == 2502 - 2317 + 1);
 
-const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
-
-Submatrix routine(const Row& w) {
-  const Eq& e = equation(w.eqno);
-  Submatrix s;
-  s.number = w.number;
-  s.equation = e.name;
-  s.eqno = e.eqno;
-  s.igno = e.igno;
-  s.variable = w.variable;
-  s.vcno = w.vcno;
-  s.neq = e.neq;
-  for (std::int32_t k = 0; k < e.neq; ++k) s.indices[static_cast<std::size_t>(k)] = e.idx[static_cast<std::size_t>(k)];
-  if (w.map1 >= 0) s.indices[0].subset = w.map1;
-  if (w.sum_c) {
-    s.nsum = 1;
-    s.indices[static_cast<std::size_t>(e.neq)] = Index{"c", COMM, 0};
-  }
-  for (std::size_t k = 0; k < 3; ++k) s.var_args[k] = w.args[k];
-  for (std::size_t k = 0; k < 2; ++k) s.coefs[k] = w.coefs[k];
-  s.body = w.body;
-  s.constant = w.constant;
-  return s;
-}
-
-const eq_tables::Tables& tables() {
-  static const eq_tables::Tables t = [] {
-    std::vector<eq_tables::EquationRow> eqs;
-    for (const Eq& e : equations) eqs.push_back({e.name, e.eqno, e.group});
-    std::vector<eq_tables::PlaceRow> made;
-    for (const Row& w : rows)
-      made.push_back({w.number, w.eqno, w.variable.empty() ? std::nullopt : std::optional<Submatrix>(routine(w))});
-    return eq_tables::Tables(eqs, made, 195, 5);
-  }();
+const Tables<ngroups>& tables() {
+  static const Tables<ngroups> t(equations, rows, first_group);
   return t;
 }
 
@@ -354,9 +282,7 @@ const eq_tables::Tables& tables() {
 std::span<const Place> places() { return tables().places; }
 
 std::vector<std::string> listing(const equation_group::Group& g, std::span<const Place> all) {
-  for (const Place& p : all)
-    if (p.eqno == g.equations.front().number) return eq_tables::listing(g, p.number);
-  return eq_tables::listing(g, 0);
+  return equation_tables::listing(g, all);
 }
 
 const equation_group::Group& m00195_table() { return tables().groups[0]; }

@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "model/equations/eq_tables.hpp"
 #include "model/frames/equation_group.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace eq_groups_1 {
 
 // One submatrix place in call order: its number, its equation, its routine (null: generic).
-using Place = eq_tables::Place;
+struct Place {
+  std::int32_t number = 0;
+  std::int32_t eqno = 0;
+  const submatrix_frame::Submatrix* routine = nullptr;
+};
 // The 186 places of the five groups, m00195 first.
 std::span<const Place> places();
 

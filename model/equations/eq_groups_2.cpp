@@ -7,20 +7,16 @@
 #include <cstddef>
 
 #include "model/equations/eq_rows_2.hpp"
-#include "model/equations/eq_table.hpp"
+#include "model/equations/group_tables.hpp"
 
 namespace eq_groups_2 {
 namespace {
 
 namespace r1 = eq_rows_1;
 namespace r = eq_rows_2;
-using eq_table::body;
-using eq_table::constant;
-using eq_table::Eq;
-using eq_table::generic;
-using eq_table::Index;
-using eq_table::Row;
-using eq_table::summing;
+using arith::Index;
+// The table's row forms: Eq, Row, generic, constant, body and their modifiers.
+using namespace equation_tables;
 
 constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, SET5 = 5, ENDW = 6, SET7 = 7, SET8 = 8, SET9 = 9, SET11 = 11,
                        SET19 = 19, SET47 = 47, SET48 = 48, SET54 = 54, SET67 = 67, SET104 = 104, SET109 = 109;
@@ -88,7 +84,7 @@ constexpr Eq equations[] = {
 constexpr std::int32_t first_group = 200;
 constexpr std::size_t ngroups = 5;
 
-using A = eq_table::Args;
+using A = Args;
 constexpr A none{}, a1{1, 0, 0, 0}, a12{1, 2, 0, 0}, a13{1, 3, 0, 0}, a123{1, 2, 3, 0}, a234{2, 3, 4, 0},
     a1234{1, 2, 3, 4};
 
@@ -108,7 +104,7 @@ constexpr Row rows[] = {
     generic(2514, 49),
     generic(2515, 49),
     generic(2516, 50),
-    summing(2517, 50, "pia", 129, &r::pinv_pia, {74, 98}, c2),
+    summing(body(2517, 50, "pia", 129, &r::pinv_pia, {74, 98}, none), c2),
     generic(2518, 51),
     generic(2519, 51),
     generic(2520, 51),
@@ -233,18 +229,18 @@ constexpr Row rows[] = {
     generic(2636, 84),
     body(2637, 85, "qfe", 15, &r::minus_share_per_set5, {178}, none),
     constant(2638, 85, "endwslack", 63, -1.0F, a12),
-    constant(2639, 85, "qe", 168, 1.0F, a12, 6),
+    constant(2639, 85, "qe", 168, 1.0F, a12, map1(6)),
     body(2640, 86, "pes", 12, &r::qes1_pes, {37}, a123),
     body(2641, 86, "qes", 13, &r::qes1_qes, {37}, a123),
-    body(2642, 86, "pe", 167, &r::qes1_pe, {37}, a13, 6),
+    body(2642, 86, "pe", 167, &r::qes1_pe, {37}, a13, map1(6)),
     body(2643, 87, "pes", 12, &r::qes2_pes, {179}, a123),
     constant(2644, 87, "qes", 13, 1.0F, a123),
     constant(2645, 87, "endwslack", 63, 1.0F, a13),
-    body(2646, 87, "pe", 167, &r::qes2_pe, {179}, a13, 7),
-    constant(2647, 87, "qe", 168, -1.0F, a13, 7),
+    body(2646, 87, "pe", 167, &r::qes2_pe, {179}, a13, map1(7)),
+    constant(2647, 87, "qe", 168, -1.0F, a13, map1(7)),
     // m00204
     body(2648, 88, "pes", 12, &r::minus_share_per_set5, {180}, none),
-    constant(2649, 88, "pe", 167, 1.0F, a12, 7),
+    constant(2649, 88, "pe", 167, 1.0F, a12, map1(7)),
     constant(2650, 89, "qes", 13, 1.0F, a123),
     generic(2651, 89),
     constant(2652, 90, "tfe", 170, 1.0F, a123),
@@ -270,28 +266,28 @@ constexpr Row rows[] = {
     body(2672, 97, "kb", 45, &r::ke_kb, {182}, a1),
     generic(2673, 97),
     generic(2674, 97),
-    summing(2675, 98, "pe", 167, &r::rental_pe, {65, 183}, Index{"e", SET7, 0}),
+    summing(body(2675, 98, "pe", 167, &r::rental_pe, {65, 183}, none), Index{"e", SET7, 0}),
     generic(2676, 98),
 };
 
 static_assert(std::size(rows) == 2676 - 2503 + 1);
 
-const eq_table::Tables& tables() {
-  static const eq_table::Tables t(equations, rows, first_group, ngroups);
+const Tables<ngroups>& tables() {
+  static const Tables<ngroups> t(equations, rows, first_group);
   return t;
 }
 
 }  // namespace
 
-std::span<const Place> places() { return tables().places(); }
+std::span<const Place> places() { return tables().places; }
 
-std::vector<std::string> listing(const equation_group::Group& g) { return eq_groups_1::listing(g, places()); }
+std::vector<std::string> listing(const equation_group::Group& g) { return equation_tables::listing(g, places()); }
 
-const equation_group::Group& m00200_table() { return tables().group(0); }
-const equation_group::Group& m00201_table() { return tables().group(1); }
-const equation_group::Group& m00202_table() { return tables().group(2); }
-const equation_group::Group& m00203_table() { return tables().group(3); }
-const equation_group::Group& m00204_table() { return tables().group(4); }
+const equation_group::Group& m00200_table() { return tables().groups[0]; }
+const equation_group::Group& m00201_table() { return tables().groups[1]; }
+const equation_group::Group& m00202_table() { return tables().groups[2]; }
+const equation_group::Group& m00203_table() { return tables().groups[3]; }
+const equation_group::Group& m00204_table() { return tables().groups[4]; }
 
 void m00200(model_program::EquationArgs& a) { equation_group::run_group(m00200_table(), a); }
 void m00201(model_program::EquationArgs& a) { equation_group::run_group(m00201_table(), a); }

@@ -3,7 +3,6 @@
 // constant and column arguments, or a generic block), and the group routines.
 #include "model/equations/eq_groups_3.hpp"
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -18,21 +17,8 @@ namespace {
 namespace r = eq_rows_3;
 namespace rows1 = eq_rows_1;
 using arith::Index;
-using submatrix_frame::Body;
-using submatrix_frame::Submatrix;
-
-// An equation: number, name, statement number (0: built wholly by the generic builder), group,
-// its indices, first fastest (an index over a subset carries the map its rows use), and the index
-// its summing routines run within a row (set 0: none).
-struct Eq {
-  std::int32_t eqno;
-  std::string_view name;
-  std::int32_t igno;
-  std::int32_t group;
-  std::int32_t neq;
-  std::array<Index, 2> idx;
-  Index sum{};
-};
+// The table's row forms: Eq, Row, generic, constant, body and their modifiers.
+using namespace equation_tables;
 
 constexpr Index r1{"r", 1, 0}, i2{"i", 2, 0};
 constexpr Eq generic_only(std::int32_t eqno, std::string_view name, std::int32_t group) {
@@ -50,13 +36,13 @@ constexpr Eq over_comm_reg(std::int32_t eqno, std::string_view name, std::int32_
 
 constexpr Eq equations[] = {
     generic_only(99, "E_rorc", 205),
-    {100, "E_kb", 1157, 205, 1, {r1}, Index{"e", 7, 0}},
+    {100, "E_kb", 1157, 205, 1, {r1}},
     {101, "E_roreA", 1160, 205, 1, {Index{"i", 72, 151}}},
     {102, "E_qinvA", 1165, 205, 2, {Index{"r", 72, 151}, Index{"w", 21, 39}}},
     {103, "E_expand", 1167, 205, 2, {Index{"j", 7, 9}, r1}},
-    {104, "E_globalcgdsA", 1168, 205, 1, {Index{"w", 21, 39}}, Index{"r", 1, 0}},
-    {105, "E_psave", 1170, 205, 1, {r1}, Index{"s", 1, 0}},
-    {106, "E_pcgdswld", 1171, 205, 0, {}, Index{"r", 1, 0}},
+    {104, "E_globalcgdsA", 1168, 205, 1, {Index{"w", 21, 39}}},
+    {105, "E_psave", 1170, 205, 1, {r1}},
+    {106, "E_pcgdswld", 1171, 205, 0, {}},
     over_reg(107, "E_del_taxrout", 1181, 205),
     {108, "E_del_taxrfu1", 1182, 206, 1, {Index{"r", 54, 119}}},
     over_reg(109, "E_del_taxriu1", 1183, 206),
@@ -112,43 +98,12 @@ constexpr std::int32_t first_equation = 99, last_equation = 156, first_group = 2
 constexpr std::size_t ngroups = 6;
 static_assert(std::size(equations) == last_equation - first_equation + 1);
 
-// A place: its number and equation; for a compiled routine its variable, the coefficients it
-// reads (in increasing number), its body (none: the constant at its column), its column's
-// arguments as equation indices, and whether it merges the candidates of one column in a row and
-// runs its equation's summation index.
-struct Row {
-  std::int32_t number;
-  std::int32_t eqno;
-  std::string_view variable{};
-  std::int32_t vcno = 0;
-  std::array<std::int16_t, 3> coefs{};
-  Body body = nullptr;
-  float constant = 0.0F;
-  std::array<std::int8_t, 2> args{};
-  bool merged = false;
-  bool sums = false;
-};
-using A = std::array<std::int8_t, 2>;
-using C = std::array<std::int16_t, 3>;
+using A = Args;
 constexpr A none{}, a1{1, 0}, a2{2, 0}, a12{1, 2};
 
-constexpr Row generic(std::int32_t n, std::int32_t e) { return {n, e}; }
-constexpr Row constant(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, float x, A args) {
-  return {n, e, v, vc, {}, nullptr, x, args};
-}
-constexpr Row body(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs, A args) {
-  return {n, e, v, vc, coefs, f, 0.0F, args};
-}
-constexpr Row merged(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs, A args) {
-  return {n, e, v, vc, coefs, f, 0.0F, args, true};
-}
-constexpr Row summed(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs, A args) {
-  return {n, e, v, vc, coefs, f, 0.0F, args, false, true};
-}
-constexpr Row summed_merged(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs,
-                            A args) {
-  return {n, e, v, vc, coefs, f, 0.0F, args, true, true};
-}
+// The indices that the summing routines of E_kb (e), of E_globalcgdsA and E_pcgdswld (r) and of
+// E_psave (s) run within a row.
+constexpr Index sum_e{"e", 7, 0}, sum_r{"r", 1, 0}, sum_s{"s", 1, 0};
 
 constexpr Row rows[] = {
     // m00205
@@ -156,7 +111,7 @@ constexpr Row rows[] = {
     generic(2678, 99),
     generic(2679, 99),
     generic(2680, 100),
-    summed(2681, 100, "qe", 168, &r::kb_qe, {65, 183}, none),
+    summing(body(2681, 100, "qe", 168, &r::kb_qe, {65, 183}, none), sum_e),
     body(2682, 101, "kb", 45, &rows1::minus_value, {185}, a1),
     body(2683, 101, "ke", 172, &rows1::value, {185}, a1),
     constant(2684, 101, "rore", 173, 1.0F, a1),
@@ -170,15 +125,15 @@ constexpr Row rows[] = {
     generic(2692, 103),
     constant(2693, 103, "qe", 168, 1.0F, a12),
     generic(2694, 103),
-    summed(2695, 104, "kb", 45, &r::global_kb, {57, 100, 186}, none),
+    summing(body(2695, 104, "kb", 45, &r::global_kb, {57, 100, 186}, none), sum_r),
     body(2696, 104, "globalcgds", 65, &r::switch_value, {186}, a1),
-    summed(2697, 104, "qinv", 131, &r::global_qinv, {98, 100, 186}, none),
-    summed(2698, 104, "rore", 173, &r::global_rore, {99, 100, 186}, none),
+    summing(body(2697, 104, "qinv", 131, &r::global_qinv, {98, 100, 186}, none), sum_r),
+    summing(body(2698, 104, "rore", 173, &r::global_rore, {99, 100, 186}, none), sum_r),
     body(2699, 104, "rorg", 176, &r::one_less_switch, {186}, a1),
     generic(2700, 105),
-    summed_merged(2701, 105, "pinv", 44, &r::psave_pinv, {56, 99, 100}, none),
+    summing(merging(body(2701, 105, "pinv", 44, &r::psave_pinv, {56, 99, 100}, none)), sum_s),
     generic(2702, 105),
-    summed(2703, 106, "pinv", 44, &r::pcgdswld_pinv, {99, 100}, none),
+    summing(body(2703, 106, "pinv", 44, &r::pcgdswld_pinv, {99, 100}, none), sum_r),
     generic(2704, 106),
     generic(2705, 107),
     generic(2706, 107),
@@ -297,7 +252,7 @@ constexpr Row rows[] = {
     generic(2816, 127),
     body(2817, 128, "pds", 6, &r::margin_prices, {62}, none),
     body(2818, 128, "pinv", 44, &r::minus_total, {74}, a1),
-    merged(2819, 128, "qxs", 46, &r::exports_imports, {59, 60}, none),
+    merging(body(2819, 128, "qxs", 46, &r::exports_imports, {59, 60}, none)),
     generic(2820, 128),
     generic(2821, 128),
     generic(2822, 128),
@@ -315,7 +270,7 @@ constexpr Row rows[] = {
     generic(2834, 129),
     generic(2835, 129),
     // m00209
-    merged(2836, 130, "qxs", 46, &r::exports_imports, {59, 60}, none),
+    merging(body(2836, 130, "qxs", 46, &r::exports_imports, {59, 60}, none)),
     generic(2837, 130),
     generic(2838, 130),
     generic(2839, 130),
@@ -396,22 +351,8 @@ constexpr Row rows[] = {
 constexpr std::size_t nplaces = std::size(rows);
 static_assert(nplaces == 2910 - 2677 + 1);
 
-const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
-
-Submatrix routine(const Row& w) {
-  const Eq& e = equation(w.eqno);
-  Submatrix s = equation_tables::routine_of(e, w);
-  if (w.sums) {
-    s.nsum = 1;
-    s.indices[static_cast<std::size_t>(e.neq)] = e.sum;
-  }
-  s.merged = w.merged;
-  return s;
-}
-
-using Tables = equation_tables::Tables<ngroups>;
-const Tables& tables() {
-  static const Tables t(std::span<const Eq>(equations), std::span<const Row>(rows), first_group, &routine);
+const Tables<ngroups>& tables() {
+  static const Tables<ngroups> t(equations, rows, first_group);
   return t;
 }
 
@@ -419,19 +360,7 @@ const Tables& tables() {
 
 std::span<const Place> places() { return tables().places; }
 
-// eq_groups_1's lines carry the place numbers of its own groups; these are renumbered from the
-// first place of g.
-std::vector<std::string> listing(const equation_group::Group& g) {
-  std::vector<std::string> out = eq_groups_1::listing(g);
-  std::int32_t number = 0;
-  for (const Place& p : places())
-    if (p.eqno == g.equations.front().number) {
-      number = p.number;
-      break;
-    }
-  for (std::string& l : out) l = std::to_string(number++) + l.substr(l.find(' '));
-  return out;
-}
+std::vector<std::string> listing(const equation_group::Group& g) { return equation_tables::listing(g, places()); }
 
 const equation_group::Group& m00205_table() { return tables().groups[0]; }
 const equation_group::Group& m00206_table() { return tables().groups[1]; }

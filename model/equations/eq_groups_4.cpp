@@ -4,37 +4,24 @@
 // summation index, or a generic block), and the group routines.
 #include "model/equations/eq_groups_4.hpp"
 
-#include <array>
-#include <optional>
 #include <cstddef>
-#include <vector>
 
-#include "model/equations/eq_tables.hpp"
 #include "model/equations/eq_rows_4.hpp"
+#include "model/equations/group_tables.hpp"
 
 namespace eq_groups_4 {
 namespace {
 
 namespace r = eq_rows_4;
 using arith::Index;
-using submatrix_frame::Body;
-using submatrix_frame::Submatrix;
-
-// An equation: number, name, statement number, group (218: run by m00218) and its indices, first
-// fastest (an index over a subset carries the map its rows use; generic-only equations have none).
-struct Eq {
-  std::int32_t eqno;
-  std::string_view name;
-  std::int32_t igno;
-  std::int32_t group;
-  std::int32_t neq;
-  std::array<Index, 4> idx;
-};
+// The table's row forms: Eq, Row, generic, constant, body and their modifiers.
+using namespace equation_tables;
 
 constexpr Index i2{"i", 2, 0}, c2{"c", 2, 0}, r1{"r", 1, 0}, s1{"s", 1, 0}, j5{"j", 5, 0}, a5{"a", 5, 0},
     i5{"i", 5, 0}, k35{"k", 35, 0}, i20{"i", 20, 38}, r20{"r", 20, 38}, k20{"k", 20, 38}, w22{"w", 22, 40},
     j16{"j", 16, 0}, r27{"r", 27, 48};
 
+// Group 218: the equations that m00218 runs first.
 constexpr Eq equations[] = {
     {157, "E_qmwcom", 1334, 211, 1, {i2}},
     {158, "E_qow", 1336, 211, 1, {i2}},
@@ -103,55 +90,16 @@ constexpr Eq equations[] = {
     {221, "E_qintB", 2211, 218, 2, {j5, r27}},
     {222, "E_qfeB", 2212, 218, 3, {Index{"i", 6, 0}, j5, r27}},
 };
-constexpr std::int32_t first_equation = 157, first_group = 211;
+constexpr std::int32_t first_group = 211;
 constexpr std::size_t ngroups = 8;
 
-// A place: its number and equation; for a compiled routine its variable, the coefficients it reads
-// (in the order its arguments list them), its body (none: the constant at its column), its column's
-// arguments as equation indices, per equation index the subset map it takes where that differs from
-// the equation's (-1: the same, 0: none), its loop nesting (outermost first; all 0: the last index
-// outermost) and a summation index of its body (no name: none).
-using A = std::array<std::int8_t, 4>;
-using C = std::array<std::int16_t, 4>;
-using M = std::array<std::int16_t, 4>;
-struct Row {
-  std::int32_t number;
-  std::int32_t eqno;
-  std::string_view variable{};
-  std::int32_t vcno = 0;
-  C coefs{};
-  Body body = nullptr;
-  float constant = 0.0F;
-  A args{};
-  M maps{-1, -1, -1, -1};
-  A nest{};
-  Index sum{};
-};
+using A = Args;
+using M = Maps;
 constexpr A none{}, a1{1}, a2{2}, a3{3}, a12{1, 2}, a13{1, 3}, a23{2, 3}, a123{1, 2, 3}, a1234{1, 2, 3, 4},
     a234{2, 3, 4}, a24{2, 4}, a4{4};
-constexpr M same{-1, -1, -1, -1}, own3{-1, -1, 0, -1}, own2{-1, 0, -1, -1};
+constexpr M own3{-1, -1, 0, -1}, own2{-1, 0, -1, -1};
 // Loop order II of E_afaB: j outermost, then i, then k.
-constexpr A order2{2, 3, 1};
-
-constexpr Row generic(std::int32_t n, std::int32_t e) { return {n, e}; }
-constexpr Row constant(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, float x, A args,
-                       M maps = same) {
-  return {n, e, v, vc, {}, nullptr, x, args, maps};
-}
-constexpr Row body(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs, A args,
-                   M maps = same) {
-  return {n, e, v, vc, coefs, f, 0.0F, args, maps};
-}
-constexpr Row nested(Row w, A nest) {
-  w.nest = nest;
-  return w;
-}
-constexpr Row summing(Row w, Index sum) {
-  w.sum = sum;
-  return w;
-}
-constexpr M map1(std::int16_t s) { return {s, -1, -1, -1}; }
-constexpr M map2(std::int16_t s) { return {-1, s, -1, -1}; }
+constexpr Nest order2{2, 3, 1};
 
 constexpr Index r20sum{"r", 20, 0}, food{"j", 148, 306}, prag{"j", 149, 311}, svces{"j", 143, 290};
 
@@ -409,45 +357,8 @@ constexpr Row rows[] = {
 constexpr std::size_t nplaces = std::size(rows);
 static_assert(nplaces == 3151 - 2911 + 1);
 
-const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
-
-Submatrix routine(const Row& w) {
-  const Eq& e = equation(w.eqno);
-  Submatrix s;
-  s.number = w.number;
-  s.equation = e.name;
-  s.eqno = e.eqno;
-  s.igno = e.igno;
-  s.variable = w.variable;
-  s.vcno = w.vcno;
-  s.neq = e.neq;
-  for (std::size_t k = 0; k < static_cast<std::size_t>(e.neq); ++k) {
-    s.indices[k] = e.idx[k];
-    if (w.maps[k] >= 0) s.indices[k].subset = w.maps[k];
-  }
-  if (!w.sum.name.empty()) {
-    s.nsum = 1;
-    s.indices[static_cast<std::size_t>(e.neq)] = w.sum;
-  }
-  for (std::size_t k = 0; k < 4; ++k) {
-    s.var_args[k] = w.args[k];
-    s.coefs[k] = w.coefs[k];
-    s.nest[k] = w.nest[k];
-  }
-  s.body = w.body;
-  s.constant = w.constant;
-  return s;
-}
-
-const eq_tables::Tables& tables() {
-  static const eq_tables::Tables t = [] {
-    std::vector<eq_tables::EquationRow> eqs;
-    for (const Eq& e : equations) eqs.push_back({e.name, e.eqno, e.group});
-    std::vector<eq_tables::PlaceRow> made;
-    for (const Row& w : rows)
-      made.push_back({w.number, w.eqno, w.variable.empty() ? std::nullopt : std::optional<Submatrix>(routine(w))});
-    return eq_tables::Tables(eqs, made, first_group, ngroups);
-  }();
+const Tables<ngroups>& tables() {
+  static const Tables<ngroups> t(equations, rows, first_group);
   return t;
 }
 

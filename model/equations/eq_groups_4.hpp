@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "model/equations/eq_tables.hpp"
+#include "model/equations/eq_groups_1.hpp"
 #include "model/frames/equation_group.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace eq_groups_4 {
 
-// One submatrix place in call order: its number, its equation, its routine (null: generic).
-using Place = eq_tables::Place;
+using eq_groups_1::Place;
 // The 241 places of the seven groups and of equations 218 to 222, m00211 first.
 std::span<const Place> places();
 

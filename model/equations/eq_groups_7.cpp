@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "model/equations/eq_rows_7.hpp"
-#include "model/equations/eq_table.hpp"
 #include "model/equations/group_tables.hpp"
 
 namespace eq_groups_7 {
@@ -23,7 +22,7 @@ using submatrix_frame::Submatrix;
 
 // An equation: number, name, statement number (0: built wholly by the generic builder), group and
 // its indices, first fastest (an index over a subset carries the map its rows use).
-using Eq = eq_table::Eq;
+using Eq = equation_tables::Eq;
 
 constexpr Eq generic_only(std::int32_t eqno, std::string_view name, std::int32_t group) {
   return {eqno, name, 0, group, 0, {}};

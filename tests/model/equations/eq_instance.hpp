@@ -34,6 +34,7 @@
 #include "tables/vqinc5.hpp"
 #include "tables/vqinc6.hpp"
 #include "tests/support/run_capture.hpp"
+#include "tests/support/submatrix_store.hpp"
 
 namespace eq_test {
 
@@ -136,92 +137,101 @@ inline void test_xqctp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1:
   cvrp.prvalues1 = FArrayView<float, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
 }
 
-// The model tables of a test instance once the set sizes stand: variables 1 to nvar (columns of v
-// after base v, argument sets from `sets`, components counted), equations 1 to neqn (rows after
-// base e), the closure flags, the equations store and row buffers of mco entries.
-inline void install_tables(std::int32_t nvar, std::int32_t neqn, const std::map<std::int32_t, std::vector<std::int32_t>>& sets,
-                           std::int32_t mco) {
-  ErrorText e;
-  jq::numvc = jq::mmnvc = nvar;
-  for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(nvar);
-  jq::smnd.allocate(nvar);
-  jq::vcstn.allocate(4 * nvar);
+// The building blocks of the instances of every group stretch.
+namespace setup {
+
+using SetsOf = std::map<std::int32_t, std::vector<std::int32_t>>;
+// Per row entry: (variable, local column) -> value.
+using Entries = std::map<std::pair<std::int32_t, std::int32_t>, float>;
+
+// Sets 1 to n, all empty and without subset maps, with room for `room` map entries.
+inline void sets(std::int32_t n, std::int32_t room) {
+  jq::numst = jq::mmnst = jq::numss = jq::mmnss = n;
+  jq::ssz.allocate(n);
+  jq::ssmpst.allocate(n);
+  for (std::int32_t k = 1; k <= n; ++k) jq::ssz(k) = 0, jq::ssmpst(k) = 0;
+  vqinc6::ssmp.allocate(room);
+  vqinc6::dssmp = room;
+  vqinc6::nssmp = 0;
+}
+// The map of a subset: its entries next in the map store.
+inline void place(std::int32_t subset, const std::vector<std::int64_t>& entries) {
+  jq::ssmpst(subset) = vqinc6::nssmp + 1;
+  for (const auto e : entries) vqinc6::ssmp(++vqinc6::nssmp) = e;
+}
+// The component counts of variables 1 to n for the set sizes.
+inline void count_components(std::int32_t n) {
+  for (std::int32_t v = 1; v <= n; ++v) {
+    std::int32_t c = 1;
+    for (std::int32_t k = 0; k < jq::vcnind(v); ++k) c *= jq::ssz(jq::vcstn(jq::vcstnp(v) + k));
+    jq::ncp(v) = c;
+  }
+}
+// Variables 1 to n, each over its sets in `of` (none where it has no entry), the columns of v after
+// base v, room for `room` set numbers; their component counts for the set sizes.
+inline void variables(std::int32_t n, const SetsOf& of, std::int32_t room) {
+  jq::numvc = jq::mmnvc = n;
+  for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(n);
+  jq::smnd.allocate(n);
+  jq::vcstn.allocate(room);
   std::int32_t next = 1;
-  for (std::int32_t v = 1; v <= nvar; ++v) {
+  for (std::int32_t v = 1; v <= n; ++v) {
     jq::colbf(v) = base * v;
     jq::smnd(v) = "y";
-    const auto it = sets.find(v);
-    const std::vector<std::int32_t> of = it == sets.end() ? std::vector<std::int32_t>{} : it->second;
-    jq::vcnind(v) = static_cast<std::int32_t>(of.size());
+    const auto it = of.find(v);
+    const std::vector<std::int32_t> s = it == of.end() ? std::vector<std::int32_t>{} : it->second;
+    jq::vcnind(v) = static_cast<std::int32_t>(s.size());
     jq::vcstnp(v) = next;
-    std::int32_t n = 1;
-    for (const auto s : of) {
-      jq::vcstn(next++) = s;
-      n *= jq::ssz(s);
-    }
-    jq::ncp(v) = n;
+    for (const auto x : s) jq::vcstn(next++) = x;
   }
-  jq::numeq = neqn;
-  jq::rowbf.allocate(neqn);
-  for (std::int32_t q = 1; q <= neqn; ++q) jq::rowbf(q) = base * q;
-  jq::ceqrinfo.allocate(neqn, nvar);
-  jq::ceqrinfo.fill(-1.0F);
-  vqinc5::shenv.allocate(base * (nvar + 1), 1);
-  for (std::int32_t c = 1; c <= base * (nvar + 1); ++c) vqinc5::shenv(c, 1) = "n";
-  vqinc5::lhsmap.allocate(base * (nvar + 1));
-  vqinc5::xshock.allocate(base * (nvar + 1));
-  vqinc5::mmnrow = 50;
-  vqinc5::cumcol.allocate(50, 1);
-  xqmnz::allmnz2("p", 100, 100, 100, e);
-  xqmnz::eqnz = 0;
-  e2wk::use2un = false;
-  vqinc5b::allmco1(mco, e);
+  count_components(n);
 }
-// Coefficients 1 to ncs in the tables, real, of rank 1, sized 0 until the instance sizes them.
-inline void install_coefficient_tables(std::int32_t ncs) {
-  jq::numcs = jq::mmncs = ncs;
-  for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(ncs);
-  jq::cssize.allocate(ncs);
-  jq::cstp.allocate(ncs);
+// Equations 1 to n, the rows of q after base q, no row information for the nvars variables yet.
+inline void equations(std::int32_t n, std::int32_t nvars) {
+  jq::numeq = n;
+  jq::rowbf.allocate(n);
+  for (std::int32_t q = 1; q <= n; ++q) jq::rowbf(q) = base * q;
+  jq::ceqrinfo.allocate(n, nvars);
+  jq::ceqrinfo.fill(-1.0F);
+}
+// Coefficients 1 to n, real, of rank 1 (over REG) for the test's xqctp, without storage.
+inline void coefficients_of_rank1(std::int32_t n) {
+  jq::numcs = jq::mmncs = n;
+  for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(n);
+  jq::cssize.allocate(n);
+  jq::cstp.allocate(n);
   jq::csstn.allocate(1);
   jq::csstn(1) = REG;
-  for (std::int32_t c = 1; c <= ncs; ++c) {
+  for (std::int32_t c = 1; c <= n; ++c) {
     jq::csnind(c) = 1;
     jq::csstnp(c) = 1;
     jq::cstp(c) = "r";
     jq::cssize(c) = 0;
   }
 }
-// Switches off, equations built, the recorders in place of the store and the services; report
-// handed to `ier`.
-inline void install_recorders(void (*ier)(std::int32_t, std::int32_t, ErrorText&)) {
-  vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
-  xqrun1::rcpueachact = false;
+// The coefficients of `of` sized for the set sizes and zero-filled (over an empty set: no storage,
+// as in the store); the test's arrays of no others.
+inline void size_coefficients(const SetsOf& of) {
+  coefficients.clear();
+  for (const auto& [c, s] : of) {
+    std::int64_t n = 1;
+    for (const auto x : s) n *= jq::ssz(x);
+    jq::cssize(c) = n;
+    coefficients[c].assign(static_cast<std::size_t>(n), 0.0F);
+  }
+}
+// Equations built, nothing recorded yet, the rows and services going to the recorders.
+inline void record() {
   run_frame::equation_args().pgdoeq = true;
   rows.clear();
   calls.clear();
+  failures.clear();
+  stop_at_report = false;
   submatrix_frame::row_sink = &recorder;
-  submatrix_frame::services = {&rec_icpu, &rec_cpu, &rec_aprw, &rec_aprw2, ier, &rec_csm2w};
+  submatrix_frame::services = {&rec_icpu, &rec_cpu, &rec_aprw, &rec_aprw2, &rec_ier, &rec_csm2w};
 }
-// The map of a subset appended to the maps.
-inline void place_map(std::int32_t subset, const std::vector<std::int64_t>& entries) {
-  jq::ssmpst(subset) = vqinc6::nssmp + 1;
-  for (const auto e : entries) vqinc6::ssmp(++vqinc6::nssmp) = e;
-}
-inline std::int32_t map_at(std::int32_t subset, std::int32_t i) {
-  return static_cast<std::int32_t>(vqinc6::ssmp(jq::ssmpst(subset) + i - 1));
-}
-// The offset of element (x1, x2, ...) over the sets, first fastest.
-inline std::int64_t offset(const std::vector<std::int32_t>& sets, std::initializer_list<std::int32_t> x) {
-  std::int64_t p = 0, stride = 1;
-  std::size_t k = 0;
-  for (const auto i : x) {
-    p += (i - 1) * stride;
-    stride *= jq::ssz(sets[k++]);
-  }
-  return p;
-}
-inline void release_tables() {
+// The real row sink, services and coefficient hook again, the store and tables reset.
+inline void release() {
   submatrix_frame::row_sink = nullptr;
   submatrix_frame::services = submatrix_frame::real_services();
   tables_hooks::xqctp = &tables_hooks::default_xqctp;
@@ -232,6 +242,39 @@ inline void release_tables() {
   vqinc6::dssmp = vqinc6::nssmp = 0;
 }
 
+// The offset from 0 of element (x1, x2, ...) over the sets, first fastest.
+inline std::int64_t offset(const std::vector<std::int32_t>& of, std::initializer_list<std::int32_t> x) {
+  std::int64_t p = 0, stride = 1;
+  std::size_t k = 0;
+  for (const auto i : x) {
+    p += (i - 1) * stride;
+    stride *= jq::ssz(of.at(k++));
+  }
+  return p;
+}
+// The assembled rows of equation eq: per row, (variable, local column) -> value.
+inline std::map<std::int32_t, Entries> assembled(std::int32_t eq) {
+  std::map<std::int32_t, Entries> m;
+  for (const auto& r : rows) {
+    if (r.eq != eq) continue;
+    auto& row = m[r.row];
+    for (const auto& [col, x] : r.entries) {
+      EXPECT_EQ(row.count({r.var, col}), 0U) << "variable " << r.var << " column " << col << " twice";
+      row[{r.var, col}] = x;
+    }
+  }
+  return m;
+}
+// The raw rows of (eq, var), in order.
+inline std::vector<Row> rows_of(std::int32_t eq, std::int32_t var) {
+  std::vector<Row> v;
+  for (const auto& r : rows)
+    if (r.eq == eq && r.var == var) v.push_back(r);
+  return v;
+}
+
+}  // namespace setup
+
 class Instance : public test_support::RunCapture {
  protected:
   // The sets: every set of the groups of size 2 with the identity maps, or the mixed instance.
@@ -239,7 +282,7 @@ class Instance : public test_support::RunCapture {
   void TearDown() override { release(); }
 
   void release() {
-    release_tables();
+    setup::release();
     RunCapture::TearDown();
   }
 
@@ -247,46 +290,29 @@ class Instance : public test_support::RunCapture {
   // one more), set 34 1, set 96 1 (set 5's second), the subsets of REG picking 2 of its 3.
   void build(bool all_two) {
     RunCapture::SetUp();
-    jq::numst = jq::mmnst = 210;
-    jq::ssz.allocate(210);
-    for (std::int32_t k = 1; k <= 210; ++k) jq::ssz(k) = 0;
+    setup::sets(210, 60);
     const std::pair<std::int32_t, std::int32_t> mixed[] = {
         {REG, 3},   {COMM, 2},  {SET5, 2},  {ENDW, 2},  {DEMD, 4},  {SET19, 2}, {SET24, 2}, {SET34, 1},
         {FLOWS, 6}, {SET69, 2}, {SET78, 2}, {SET80, 2}, {SET82, 2}, {SET96, 1}, {SET104, 2}};
     for (const auto& [s, n] : mixed) jq::ssz(s) = all_two ? 2 : n;
-    jq::numss = jq::mmnss = 210;
-    jq::ssmpst.allocate(210);
-    for (std::int32_t k = 1; k <= 210; ++k) jq::ssmpst(k) = 0;
-    vqinc6::ssmp.allocate(60);
-    vqinc6::dssmp = 60;
-    vqinc6::nssmp = 0;
     const std::pair<std::int32_t, std::vector<std::int64_t>> maps[] = {
         {11, {3, 4}}, {12, {1, 2}}, {37, {1, 3}}, {41, {3, 2}}, {76, {5}},    {77, {1, 2}}, {80, {3, 4}},
         {149, {2, 1}}, {160, {2, 3}}, {161, {1, 3}}, {164, {3, 1}}, {184, {2}}, {205, {2, 3}}};
-    for (const auto& [s, m] : maps) place(s, all_two ? std::vector<std::int64_t>{1, 2} : m);
-    // Variables 1 to 127, equations 1 to 45, coefficients 1 to 145.
-    install_tables(127, 45, variable_sets(), 20);
-    install_coefficient_tables(145);
+    for (const auto& [s, m] : maps) setup::place(s, all_two ? std::vector<std::int64_t>{1, 2} : m);
+    // Variables 1 to 127, equations 1 to 45.
+    setup::variables(127, variable_sets(), 400);
+    setup::equations(45, 127);
+    test_support::submatrix_store(base * 128, 50, 100, 20);
+    // Coefficients: every one the routines read, zero-filled, of rank 1 for the test's xqctp.
+    setup::coefficients_of_rank1(145);
     size_storage();
     tables_hooks::xqctp = &test_xqctp;
-    install_recorders(&rec_ier);
-    failures.clear();
-    stop_at_report = false;
+    setup::record();
   }
   // The variables' component counts and the coefficients (zero-filled) for the set sizes.
   static void size_storage() {
-    for (std::int32_t v = 1; v <= 127; ++v) {
-      std::int32_t n = 1;
-      for (std::int32_t k = 0; k < jq::vcnind(v); ++k) n *= jq::ssz(jq::vcstn(jq::vcstnp(v) + k));
-      jq::ncp(v) = n;
-    }
-    coefficients.clear();
-    for (const auto& [c, sets] : coefficient_sets()) {
-      std::int64_t n = 1;
-      for (const auto s : sets) n *= jq::ssz(s);
-      jq::cssize(c) = n;
-      coefficients[c].assign(static_cast<std::size_t>(n), 0.0F);
-    }
+    setup::count_components(127);
+    setup::size_coefficients(coefficient_sets());
   }
   // The instance again with every set of size 2.
   void rebuild_all_two() {
@@ -294,34 +320,26 @@ class Instance : public test_support::RunCapture {
     build(true);
   }
 
-  static void place(std::int32_t subset, const std::vector<std::int64_t>& entries) { place_map(subset, entries); }
   static model_program::EquationArgs& args() { return run_frame::equation_args(); }
 
   // Element (x1, x2, ...) of coefficient c over its sets.
   static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) {
-    return coefficients.at(c).at(static_cast<std::size_t>(offset(coefficient_sets().at(c), x)));
+    return coefficients.at(c).at(static_cast<std::size_t>(setup::offset(coefficient_sets().at(c), x)));
   }
   static void fill(std::int32_t c, float v) { std::fill(coefficients.at(c).begin(), coefficients.at(c).end(), v); }
   // Local column of variable v's element (x1, x2, ...).
   static std::int32_t column(std::int32_t v, std::initializer_list<std::int32_t> x) {
-    return 1 + static_cast<std::int32_t>(offset(variable_sets().at(v), x));
+    return static_cast<std::int32_t>(setup::offset(variable_sets().at(v), x)) + 1;
   }
-  static std::int32_t map(std::int32_t subset, std::int32_t i) { return map_at(subset, i); }
+  static std::int32_t map(std::int32_t subset, std::int32_t i) {
+    return static_cast<std::int32_t>(vqinc6::ssmp(jq::ssmpst(subset) + i - 1));
+  }
 
   // The assembled rows of equation eq: per row, (variable, local column) -> value.
-  using Entries = std::map<std::pair<std::int32_t, std::int32_t>, float>;
-  static std::map<std::int32_t, Entries> assembled(std::int32_t eq) {
-    std::map<std::int32_t, Entries> m;
-    for (const auto& r : rows) {
-      if (r.eq != eq) continue;
-      auto& row = m[r.row];
-      for (const auto& [col, x] : r.entries) {
-        EXPECT_EQ(row.count({r.var, col}), 0U) << "variable " << r.var << " column " << col << " twice";
-        row[{r.var, col}] = x;
-      }
-    }
-    return m;
-  }
+  using Entries = setup::Entries;
+  static std::map<std::int32_t, Entries> assembled(std::int32_t eq) { return setup::assembled(eq); }
+  // The raw rows of (eq, var), in order.
+  static std::vector<Row> rows_of(std::int32_t eq, std::int32_t var) { return setup::rows_of(eq, var); }
   // Expected entries without the zeros (kzc off).
   static Entries nonzero(std::initializer_list<std::pair<std::pair<std::int32_t, std::int32_t>, float>> e) {
     Entries m;

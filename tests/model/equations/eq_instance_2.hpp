@@ -14,7 +14,7 @@ inline constexpr std::int32_t MARG = 3, SET7 = 7, SET8 = 8, SET9 = 9, SET10 = 10
                               SET48 = 48, SET54 = 54, SET67 = 67, SET103 = 103, SET109 = 109, SET111 = 111;
 inline constexpr std::int32_t nsets = 228, nvariables = 171, nequations = 98, ncoefficients = 183;
 
-using SetsOf = std::map<std::int32_t, std::vector<std::int32_t>>;
+using setup::SetsOf;
 // Fills m[n] = sets for every n of the list.
 inline void put(SetsOf& m, std::initializer_list<std::int32_t> numbers, std::vector<std::int32_t> sets) {
   for (const auto n : numbers) m[n] = sets;
@@ -57,17 +57,6 @@ inline const SetsOf& coefficient_sets() {
   return m;
 }
 
-// Position of element x (first fastest) over the sets, from 1.
-inline std::int32_t position(const std::vector<std::int32_t>& sets, std::initializer_list<std::int32_t> x) {
-  std::int32_t p = 1, stride = 1;
-  std::size_t k = 0;
-  for (const auto i : x) {
-    p += (i - 1) * stride;
-    stride *= jq::ssz(sets.at(k++));
-  }
-  return p;
-}
-
 // The instance of m00195 to m00199 with the sets, tables and arrays of m00200 to m00204 in place of
 // its own (its release, fill, assembled rows and expected entries serve both).
 class Instance2 : public Instance {
@@ -81,85 +70,26 @@ class Instance2 : public Instance {
         {REG, 3},   {COMM, 2},  {MARG, 2},  {SET5, 2},  {ENDW, 3},  {SET7, 2},   {SET8, 2},   {SET9, 2},
         {SET10, 3}, {SET11, 1}, {SET19, 2}, {SET47, 2}, {SET48, 2}, {SET54, 2},  {SET67, 2},  {SET96, 1},
         {SET103, 2}, {SET104, 2}, {SET109, 2}, {SET111, 1}};
-    jq::numst = jq::mmnst = jq::numss = jq::mmnss = nsets;
-    jq::ssz.allocate(nsets);
-    jq::ssmpst.allocate(nsets);
-    for (std::int32_t k = 1; k <= nsets; ++k) jq::ssz(k) = 0, jq::ssmpst(k) = 0;
+    setup::sets(nsets, 80);
     for (const auto& [s, n] : sizes) jq::ssz(s) = all_two ? 2 : n;
-    vqinc6::ssmp.allocate(80);
-    vqinc6::dssmp = 80;
-    vqinc6::nssmp = 0;
     const std::pair<std::int32_t, std::vector<std::int64_t>> maps[] = {
         {1, {2, 1}},    {3, {1, 3}},    {4, {1, 2}},    {5, {2, 3}},    {6, {1, 2}},    {7, {2, 3}},    {9, {3, 1}},
         {10, {3}},      {37, {1, 3}},   {103, {1, 2}},  {106, {2, 3}},  {119, {1, 3}},  {144, {2, 1}},  {184, {2}},
         {202, {1, 2}},  {205, {2, 3}},  {220, {3, 1}},  {227, {2}},     {228, {2}}};
-    for (const auto& [s, m] : maps) {
-      jq::ssmpst(s) = vqinc6::nssmp + 1;
-      for (const auto e : all_two ? std::vector<std::int64_t>{1, 2} : m) vqinc6::ssmp(++vqinc6::nssmp) = e;
-    }
-    jq::numvc = jq::mmnvc = nvariables;
-    for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(nvariables);
-    jq::smnd.allocate(nvariables);
-    jq::vcstn.allocate(600);
-    std::int32_t next = 1;
-    for (std::int32_t v = 1; v <= nvariables; ++v) {
-      jq::colbf(v) = base * v;
-      jq::smnd(v) = "y";
-      const auto it = variable_sets().find(v);
-      jq::vcnind(v) = it == variable_sets().end() ? 0 : static_cast<std::int32_t>(it->second.size());
-      jq::vcstnp(v) = next;
-      for (std::int32_t k = 0; k < jq::vcnind(v); ++k) jq::vcstn(next++) = it->second[static_cast<std::size_t>(k)];
-    }
-    jq::numeq = nequations;
-    jq::rowbf.allocate(nequations);
-    for (std::int32_t q = 1; q <= nequations; ++q) jq::rowbf(q) = base * q;
-    jq::ceqrinfo.allocate(nequations, nvariables);
-    jq::ceqrinfo.fill(-1.0F);
-    vqinc5::shenv.allocate(base * (nvariables + 1), 1);
-    for (std::int32_t c = 1; c <= base * (nvariables + 1); ++c) vqinc5::shenv(c, 1) = "n";
-    vqinc5::lhsmap.allocate(base * (nvariables + 1));
-    vqinc5::xshock.allocate(base * (nvariables + 1));
-    vqinc5::mmnrow = 100;
-    vqinc5::cumcol.allocate(100, 1);
-    ErrorText e;
-    xqmnz::allmnz2("p", 100, 100, 100, e);
-    xqmnz::eqnz = 0;
-    e2wk::use2un = false;
-    vqinc5b::allmco1(20, e);
-    jq::numcs = jq::mmncs = ncoefficients;
-    for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(ncoefficients);
-    jq::cssize.allocate(ncoefficients);
-    jq::cstp.allocate(ncoefficients);
-    jq::csstn.allocate(1);
-    jq::csstn(1) = REG;
-    for (std::int32_t c = 1; c <= ncoefficients; ++c) jq::csnind(c) = 1, jq::csstnp(c) = 1, jq::cstp(c) = "r";
+    for (const auto& [s, m] : maps) setup::place(s, all_two ? std::vector<std::int64_t>{1, 2} : m);
+    setup::variables(nvariables, variable_sets(), 600);
+    setup::equations(nequations, nvariables);
+    test_support::submatrix_store(base * (nvariables + 1), 100, 100, 20);
+    setup::coefficients_of_rank1(ncoefficients);
     size_storage();
     tables_hooks::xqctp = &test_xqctp;
-    vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
-    xqrun1::rcpueachact = false;
-    args().pgdoeq = true;
-    rows.clear();
-    calls.clear();
-    failures.clear();
-    stop_at_report = false;
-    submatrix_frame::row_sink = &recorder;
-    submatrix_frame::services = {&rec_icpu, &rec_cpu, &rec_aprw, &rec_aprw2, &rec_ier, &rec_csm2w};
+    setup::record();
   }
   // The variables' component counts and the coefficients (zero-filled) for the set sizes.
   static void size_storage() {
-    for (std::int32_t v = 1; v <= nvariables; ++v) {
-      std::int32_t n = 1;
-      for (std::int32_t k = 0; k < jq::vcnind(v); ++k) n *= jq::ssz(jq::vcstn(jq::vcstnp(v) + k));
-      jq::ncp(v) = n;
-    }
-    coefficients.clear();
+    setup::count_components(nvariables);
     for (std::int32_t c = 1; c <= ncoefficients; ++c) jq::cssize(c) = 0;
-    for (const auto& [c, sets] : coefficient_sets()) {
-      std::int64_t n = 1;
-      for (const auto s : sets) n *= jq::ssz(s);
-      jq::cssize(c) = n;
-      coefficients[c].assign(static_cast<std::size_t>(n), 0.0F);  // over an empty set: no storage, as in the store
-    }
+    setup::size_coefficients(coefficient_sets());
   }
   void rebuild_all_two() {
     release();
@@ -167,17 +97,10 @@ class Instance2 : public Instance {
   }
 
   static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) {
-    return coefficients.at(c).at(static_cast<std::size_t>(position(coefficient_sets().at(c), x) - 1));
+    return coefficients.at(c).at(static_cast<std::size_t>(setup::offset(coefficient_sets().at(c), x)));
   }
   static std::int32_t column(std::int32_t v, std::initializer_list<std::int32_t> x) {
-    return position(variable_sets().at(v), x);
-  }
-  // The raw rows of (eq, var), in order.
-  static std::vector<Row> rows_of(std::int32_t eq, std::int32_t var) {
-    std::vector<Row> v;
-    for (const auto& r : rows)
-      if (r.eq == eq && r.var == var) v.push_back(r);
-    return v;
+    return static_cast<std::int32_t>(setup::offset(variable_sets().at(v), x)) + 1;
   }
 };
 

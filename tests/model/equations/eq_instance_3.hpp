@@ -83,113 +83,34 @@ class Instance3 : public Instance {
 
   void build() {
     test_support::RunCapture::SetUp();
-    ErrorText e;
-    jq::numst = jq::mmnst = nsets;
-    jq::ssz.allocate(nsets);
+    setup::sets(nsets, 2000);
     for (std::int32_t k = 1; k <= nsets; ++k) jq::ssz(k) = sizes.count(k) ? sizes[k] : 2;
-    jq::numss = jq::mmnss = nsets;
-    jq::ssmpst.allocate(nsets);
-    vqinc6::ssmp.allocate(2000);
-    vqinc6::dssmp = 2000;
-    vqinc6::nssmp = 0;
     const std::pair<std::int32_t, std::int32_t> subsets[] = {{1, MARG},    {3, SET7},    {9, SET7},     {39, SET21},
                                                              {80, ENDW},   {119, SET54}, {151, SET72},  {159, SET77},
                                                              {184, SET96}, {202, SET103}, {205, SET104}, {233, SET113},
                                                              {234, SET113}, {237, SET113}};
-    for (std::int32_t k = 1; k <= nsets; ++k) jq::ssmpst(k) = 0;
     for (const auto& [s, small] : subsets) {
       std::vector<std::int64_t> m = maps.count(s) ? maps[s] : std::vector<std::int64_t>{};
       for (std::int64_t x = static_cast<std::int64_t>(m.size()) + 1; x <= jq::ssz(small); ++x) m.push_back(x);
-      jq::ssmpst(s) = vqinc6::nssmp + 1;
-      for (const auto x : m) vqinc6::ssmp(++vqinc6::nssmp) = x;
+      setup::place(s, m);
     }
-    jq::numvc = jq::mmnvc = nvariables;
-    for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(nvariables);
-    jq::smnd.allocate(nvariables);
-    jq::vcstn.allocate(800);
-    std::int32_t next = 1;
-    for (std::int32_t v = 1; v <= nvariables; ++v) {
-      jq::colbf(v) = base * v;
-      jq::smnd(v) = "y";
-      const auto it = variable_sets3().find(v);
-      const std::vector<std::int32_t> sets = it == variable_sets3().end() ? std::vector<std::int32_t>{} : it->second;
-      jq::vcnind(v) = static_cast<std::int32_t>(sets.size());
-      jq::vcstnp(v) = next;
-      std::int32_t n = 1;
-      for (const auto s : sets) {
-        jq::vcstn(next++) = s;
-        n *= jq::ssz(s);
-      }
-      jq::ncp(v) = n;
-    }
-    jq::numeq = nequations;
-    jq::rowbf.allocate(nequations);
-    for (std::int32_t q = 1; q <= nequations; ++q) jq::rowbf(q) = base * q;
-    jq::ceqrinfo.allocate(nequations, nvariables);
-    jq::ceqrinfo.fill(-1.0F);
-    vqinc5::shenv.allocate(base * (nvariables + 1), 1);
-    for (std::int32_t c = 1; c <= base * (nvariables + 1); ++c) vqinc5::shenv(c, 1) = "n";
-    vqinc5::lhsmap.allocate(base * (nvariables + 1));
-    vqinc5::xshock.allocate(base * (nvariables + 1));
-    vqinc5::mmnrow = 50;
-    vqinc5::cumcol.allocate(50, 1);
-    xqmnz::allmnz2("p", 100, 100, 100, e);
-    xqmnz::eqnz = 0;
-    e2wk::use2un = false;
-    vqinc5b::allmco1(200, e);
-    jq::numcs = jq::mmncs = ncoefficients;
-    for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(ncoefficients);
-    jq::cssize.allocate(ncoefficients);
-    jq::cstp.allocate(ncoefficients);
-    jq::csstn.allocate(1);
-    jq::csstn(1) = REG;
-    for (std::int32_t c = 1; c <= ncoefficients; ++c) {
-      jq::csnind(c) = 1;
-      jq::csstnp(c) = 1;
-      jq::cstp(c) = c == SWITCH ? "i" : "r";
-      jq::cssize(c) = c == SWITCH ? 1 : 0;
-    }
-    coefficients.clear();
-    for (const auto& [c, sets] : coefficient_sets3()) {
-      std::int64_t n = 1;
-      for (const auto s : sets) n *= jq::ssz(s);
-      jq::cssize(c) = n;
-      coefficients[c].assign(static_cast<std::size_t>(n), 0.0F);
-    }
+    setup::variables(nvariables, variable_sets3(), 800);
+    setup::equations(nequations, nvariables);
+    test_support::submatrix_store(base * (nvariables + 1), 50, 100, 200);
+    setup::coefficients_of_rank1(ncoefficients);
+    jq::cstp(SWITCH) = "i";
+    jq::cssize(SWITCH) = 1;
+    setup::size_coefficients(coefficient_sets3());
     switch_value = 0;
     tables_hooks::xqctp = &xqctp3;
-    vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
-    xqrun1::rcpueachact = false;
-    args().pgdoeq = true;
-    rows.clear();
-    calls.clear();
-    failures.clear();
-    stop_at_report = false;
-    submatrix_frame::row_sink = &recorder;
-    submatrix_frame::services = {&rec_icpu, &rec_cpu, &rec_aprw, &rec_aprw2, &rec_ier, &rec_csm2w};
+    setup::record();
   }
 
-  static std::int64_t position(const std::vector<std::int32_t>& sets, std::initializer_list<std::int32_t> x) {
-    std::int64_t p = 0, stride = 1;
-    std::size_t k = 0;
-    for (const auto i : x) {
-      p += (i - 1) * stride;
-      stride *= jq::ssz(sets[k++]);
-    }
-    return p;
-  }
   static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) {
-    return coefficients.at(c).at(static_cast<std::size_t>(position(coefficient_sets3().at(c), x)));
+    return coefficients.at(c).at(static_cast<std::size_t>(setup::offset(coefficient_sets3().at(c), x)));
   }
   static std::int32_t column(std::int32_t v, std::initializer_list<std::int32_t> x) {
-    return static_cast<std::int32_t>(position(variable_sets3().at(v), x)) + 1;
-  }
-  // The rows of equation eq and variable var, in order.
-  static std::vector<Row> rows_of(std::int32_t eq, std::int32_t var) {
-    std::vector<Row> out;
-    for (const auto& r : rows)
-      if (r.eq == eq && r.var == var) out.push_back(r);
-    return out;
+    return static_cast<std::int32_t>(setup::offset(variable_sets3().at(v), x)) + 1;
   }
   // Runs the compiled routine `number` alone.
   static void run(std::int32_t number) {

@@ -25,7 +25,7 @@ using namespace eq_test;  // NOLINT: the recorders and their records
 namespace jq = jqxqcom1;
 
 // Per row entry: (variable, local column) -> value.
-using Entries = std::map<std::pair<std::int32_t, std::int32_t>, float>;
+using setup::Entries;
 
 inline constexpr std::int32_t SETG = 23, SET114 = 114;  // the argument sets of globalcgds and qowu
 inline constexpr std::int32_t nsets = 340, nvars = 301, neqs = 222, ncoefs = 301;
@@ -135,15 +135,8 @@ class Instance4 : public test_support::RunCapture {
   void TearDown() override { release(); }
 
   void release() {
-    submatrix_frame::row_sink = nullptr;
-    submatrix_frame::services = submatrix_frame::real_services();
-    tables_hooks::xqctp = &tables_hooks::default_xqctp;
+    setup::release();
     kqbas1_variables::intarithproblem = false;
-    xqmnz::reset_for_tests();
-    vqinc5b::reset_for_tests();
-    tables_reset_for_tests();
-    vqinc6::ssmp.deallocate();
-    vqinc6::dssmp = vqinc6::nssmp = 0;
     RunCapture::TearDown();
   }
   // The instance again with other set sizes or maps.
@@ -156,82 +149,25 @@ class Instance4 : public test_support::RunCapture {
   void build(const std::map<std::int32_t, std::int32_t>& sizes,
              const std::map<std::int32_t, std::vector<std::int64_t>>& maps) {
     RunCapture::SetUp();
-    jq::numst = jq::mmnst = nsets;
-    jq::ssz.allocate(nsets);
-    for (std::int32_t k = 1; k <= nsets; ++k) jq::ssz(k) = 0;
+    setup::sets(nsets, 200);
     for (const auto& [s, n] : sizes) jq::ssz(s) = n;
-    jq::numss = jq::mmnss = nsets;
-    jq::ssmpst.allocate(nsets);
-    for (std::int32_t k = 1; k <= nsets; ++k) jq::ssmpst(k) = 0;
-    vqinc6::ssmp.allocate(200);
-    vqinc6::dssmp = 200;
-    vqinc6::nssmp = 0;
-    for (const auto& [s, m] : maps) {
-      jq::ssmpst(s) = vqinc6::nssmp + 1;
-      for (const auto e : m) vqinc6::ssmp(++vqinc6::nssmp) = e;
-    }
-    jq::numvc = jq::mmnvc = nvars;
-    for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(nvars);
-    jq::smnd.allocate(nvars);
-    jq::vcstn.allocate(600);
-    std::int32_t next = 1;
-    for (std::int32_t v = 1; v <= nvars; ++v) {
-      jq::colbf(v) = base * v;
-      jq::smnd(v) = "y";
-      const auto it = variable_sets().find(v);
-      const std::vector<std::int32_t> sets = it == variable_sets().end() ? std::vector<std::int32_t>{} : it->second;
-      jq::vcnind(v) = static_cast<std::int32_t>(sets.size());
-      jq::vcstnp(v) = next;
-      std::int32_t n = 1;
-      for (const auto s : sets) {
-        jq::vcstn(next++) = s;
-        n *= jq::ssz(s);
-      }
-      jq::ncp(v) = n;
-    }
-    jq::numeq = neqs;
-    jq::rowbf.allocate(neqs);
-    for (std::int32_t q = 1; q <= neqs; ++q) jq::rowbf(q) = base * q;
-    jq::ceqrinfo.allocate(neqs, nvars);
-    jq::ceqrinfo.fill(-1.0F);
+    for (const auto& [s, m] : maps) setup::place(s, m);
+    setup::variables(nvars, variable_sets(), 600);
+    setup::equations(neqs, nvars);
     test_support::submatrix_store(base * (nvars + 1), 50, 100, 40);
-    jq::numcs = jq::mmncs = ncoefs;
-    for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(ncoefs);
-    jq::cssize.allocate(ncoefs);
-    jq::cstp.allocate(ncoefs);
-    jq::csstn.allocate(1);
-    jq::csstn(1) = 1;
-    coefficients.clear();
-    int_coefficients.clear();
-    for (std::int32_t c = 1; c <= ncoefs; ++c) {
-      jq::csnind(c) = 1;
-      jq::csstnp(c) = 1;
-      jq::cstp(c) = "r";
-      jq::cssize(c) = 0;
-    }
+    setup::coefficients_of_rank1(ncoefs);
+    setup::size_coefficients(coefficient_sets());
     // Every real coefficient element distinct and nonzero: c + p / 16 at its position p from 1.
-    for (const auto& [c, sets] : coefficient_sets()) {
-      std::int64_t n = 1;
-      for (const auto s : sets) n *= jq::ssz(s);
-      jq::cssize(c) = n;
-      auto& v = coefficients[c];
-      v.resize(static_cast<std::size_t>(n));
-      for (std::int64_t p = 1; p <= n; ++p) v[static_cast<std::size_t>(p - 1)] = static_cast<float>(c) + static_cast<float>(p) / 16.0F;
-    }
+    for (auto& [c, v] : coefficients)
+      for (std::size_t p = 1; p <= v.size(); ++p) v[p - 1] = static_cast<float>(c) + static_cast<float>(p) / 16.0F;
+    int_coefficients.clear();
     jq::cstp(186) = "i";
     coefficients.erase(186);
     int_coefficients[186] = 0;
     tables_hooks::xqctp = &serve;
     kqbas1_variables::intarithproblem = false;
-    args().pgdoeq = true;
-    rows.clear();
-    calls.clear();
-    failures.clear();
-    stop_at_report = false;
-    submatrix_frame::row_sink = &recorder;
-    submatrix_frame::services = {&rec_icpu, &rec_cpu, &rec_aprw, &rec_aprw2, &rec_ier, &rec_csm2w};
+    setup::record();
   }
-
 
  public:
   static model_program::EquationArgs& args() { return run_frame::equation_args(); }
@@ -241,26 +177,12 @@ class Instance4 : public test_support::RunCapture {
   }
   // Element (x1, x2, ...) of coefficient c over its sets.
   static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) {
-    const auto& sets = coefficient_sets().at(c);
-    std::int64_t p = 0, stride = 1;
-    std::size_t k = 0;
-    for (const auto i : x) {
-      p += (i - 1) * stride;
-      stride *= jq::ssz(sets[k++]);
-    }
-    return coefficients.at(c).at(static_cast<std::size_t>(p));
+    return coefficients.at(c).at(static_cast<std::size_t>(setup::offset(coefficient_sets().at(c), x)));
   }
   static void fill(std::int32_t c, float v) { std::fill(coefficients.at(c).begin(), coefficients.at(c).end(), v); }
   // Local column of variable v's element (x1, x2, ...).
   static std::int32_t column(std::int32_t v, std::initializer_list<std::int32_t> x) {
-    const auto& sets = variable_sets().at(v);
-    std::int32_t col = 1, stride = 1;
-    std::size_t k = 0;
-    for (const auto i : x) {
-      col += (i - 1) * stride;
-      stride *= jq::ssz(sets[k++]);
-    }
-    return col;
+    return static_cast<std::int32_t>(setup::offset(variable_sets().at(v), x)) + 1;
   }
   // The routine of place `number`.
   static const submatrix_frame::Submatrix& routine(std::int32_t number) {
@@ -273,18 +195,7 @@ class Instance4 : public test_support::RunCapture {
   static void run(std::int32_t number) { submatrix_frame::run_submatrix(routine(number), args()); }
 
   // The assembled rows of equation eq: per row, (variable, local column) -> value.
-  static std::map<std::int32_t, Entries> assembled(std::int32_t eq) {
-    std::map<std::int32_t, Entries> m;
-    for (const auto& r : rows) {
-      if (r.eq != eq) continue;
-      auto& row = m[r.row];
-      for (const auto& [col, x] : r.entries) {
-        EXPECT_EQ(row.count({r.var, col}), 0U) << "variable " << r.var << " column " << col << " twice";
-        row[{r.var, col}] = x;
-      }
-    }
-    return m;
-  }
+  static std::map<std::int32_t, Entries> assembled(std::int32_t eq) { return setup::assembled(eq); }
   // Runs every compiled routine of equation eq.
   static void run_equation(std::int32_t eq) {
     for (const auto& p : eq_groups_4::places())

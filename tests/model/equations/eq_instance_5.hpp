@@ -160,8 +160,10 @@ class Land : public test_support::RunCapture {
         {1410, {2, 4}},   {3415, {2, 1}},    {3419, {3, 1}},   {3423, {2, 1}},  {3425, {2, 1}},   {3426, {1, 2}},
         {3427, {3, 2}},   {3428, {1, 2}},    {3430, {2}},      {3431, {2}},     {3432, {1}},      {3433, {2}}};
     for (const auto& [s, m] : maps) place(s, m);
-    eq_test::install_tables(nvar, neqn, variable_sets(), 40);
-    eq_test::install_coefficient_tables(1100);
+    eq_test::setup::variables(nvar, variable_sets(), 4 * nvar);
+    eq_test::setup::equations(neqn, nvar);
+    test_support::submatrix_store(eq_test::base * (nvar + 1), 50, 100, 40);
+    eq_test::setup::coefficients_of_rank1(1100);
     reals.clear();
     integers.clear();
     for (const auto& [c, sets] : coefficient_sets()) {
@@ -176,26 +178,29 @@ class Land : public test_support::RunCapture {
       }
     }
     tables_hooks::xqctp = &xqctp5;
-    eq_test::install_recorders(&rec_ier5);
+    eq_test::setup::record();
+    submatrix_frame::services.xqier = &rec_ier5;
     failures.clear();
   }
   void TearDown() override {
-    eq_test::release_tables();
+    eq_test::setup::release();
     RunCapture::TearDown();
   }
 
   static void place(std::int32_t subset, const std::vector<std::int64_t>& entries) {
-    eq_test::place_map(subset, entries);
+    eq_test::setup::place(subset, entries);
   }
   static model_program::EquationArgs& args() { return run_frame::equation_args(); }
-  static std::int32_t map(std::int32_t subset, std::int32_t i) { return eq_test::map_at(subset, i); }
+  static std::int32_t map(std::int32_t subset, std::int32_t i) {
+    return static_cast<std::int32_t>(vqinc6::ssmp(jq::ssmpst(subset) + i - 1));
+  }
   // Element (x1, x2, ...) of coefficient c over its sets.
   static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) {
-    return reals.at(c).at(static_cast<std::size_t>(eq_test::offset(coefficient_sets().at(c), x)));
+    return reals.at(c).at(static_cast<std::size_t>(eq_test::setup::offset(coefficient_sets().at(c), x)));
   }
   static void fill(std::int32_t c, float v) { std::fill(reals.at(c).begin(), reals.at(c).end(), v); }
   static std::int32_t column(std::int32_t v, std::initializer_list<std::int32_t> x) {
-    return 1 + static_cast<std::int32_t>(eq_test::offset(variable_sets().at(v), x));
+    return 1 + static_cast<std::int32_t>(eq_test::setup::offset(variable_sets().at(v), x));
   }
   // The compiled routine numbered n of the three groups.
   static const submatrix_frame::Submatrix& routine(std::int32_t n) {

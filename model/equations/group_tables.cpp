@@ -1,10 +1,12 @@
-// The tables of the equation groups, built once, and the listing of a group.
-#include "model/equations/eq_tables.hpp"
+// The compiled routines of the equation tables and the listing of a group.
+#include "model/equations/group_tables.hpp"
 
-#include <algorithm>
 #include <cstdio>
 
-namespace eq_tables {
+#include "base/core/run_end.hpp"
+#include "base/output/termination.hpp"
+
+namespace equation_tables {
 namespace {
 
 void append_number(std::string& l, std::string_view before, long n) {
@@ -13,6 +15,30 @@ void append_number(std::string& l, std::string_view before, long n) {
 }
 
 }  // namespace
+
+void out_of_order() {
+  termination::error_stop("EQTABLE", "E-Equation table out of order", termination::prog_err_id);
+  throw RunEnd{4};
+}
+
+submatrix_frame::Submatrix routine(const Eq& e, const Row& w) {
+  submatrix_frame::Submatrix s = routine_of(e, w);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(e.neq); ++k)
+    if (w.maps[k] >= 0) s.indices[k].subset = w.maps[k];
+  if (w.sum.set != 0) {
+    s.nsum = 1;
+    s.indices[static_cast<std::size_t>(e.neq)] = w.sum;
+  }
+  s.nest = w.nest;
+  s.merged = w.merged;
+  return s;
+}
+
+std::optional<std::int32_t> first_place(const equation_group::Group& g, std::span<const Place> all) {
+  for (const Place& p : all)
+    if (p.eqno == g.equations.front().number) return p.number;
+  return std::nullopt;
+}
 
 std::vector<std::string> listing(const equation_group::Group& g, std::int32_t first) {
   std::vector<std::string> out;
@@ -60,34 +86,4 @@ std::vector<std::string> listing(const equation_group::Group& g, std::int32_t fi
   return out;
 }
 
-Tables::Tables(std::span<const EquationRow> equations, std::span<const PlaceRow> rows, std::int32_t first_group,
-               std::size_t ngroups) {
-  std::int32_t first = 0, last = 0;
-  for (const EquationRow& e : equations) {
-    first = first == 0 ? e.eqno : std::min(first, e.eqno);
-    last = std::max(last, e.eqno);
-  }
-  routines.reserve(rows.size());
-  for (const PlaceRow& w : rows)
-    if (w.routine) routines.push_back(*w.routine);
-  by_equation.resize(static_cast<std::size_t>(last - first + 1));
-  std::size_t next = 0;
-  for (const PlaceRow& w : rows) {
-    const submatrix_frame::Submatrix* s = w.routine ? &routines[next++] : nullptr;
-    places.push_back({w.number, w.eqno, s});
-    by_equation[static_cast<std::size_t>(w.eqno - first)].push_back(s);
-  }
-  by_group.resize(ngroups);
-  for (const EquationRow& e : equations)
-    by_group[static_cast<std::size_t>(e.group - first_group)].push_back(
-        {e.name, e.eqno, by_equation[static_cast<std::size_t>(e.eqno - first)]});
-  for (std::size_t g = 0; g < ngroups; ++g) groups.push_back({static_cast<std::int32_t>(first_group) + static_cast<std::int32_t>(g), by_group[g]});
-}
-
-std::vector<std::string> Tables::listing(const equation_group::Group& g) const {
-  for (const Place& p : places)
-    if (p.eqno == g.equations.front().number) return eq_tables::listing(g, p.number);
-  return {};
-}
-
-}  // namespace eq_tables
+}  // namespace equation_tables

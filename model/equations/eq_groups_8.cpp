@@ -1,0 +1,148 @@
+// Equation group m00240: the equations with their statement numbers and index sets, every
+// submatrix place in call order (a compiled routine with its variable, coefficients, body or
+// constant and column arguments, or a generic block), and the group routine.
+#include "model/equations/eq_groups_8.hpp"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "model/equations/eq_rows_8.hpp"
+#include "model/equations/group_tables.hpp"
+
+namespace eq_groups_8 {
+namespace {
+
+namespace r = eq_rows_8;
+using arith::Index;
+using submatrix_frame::Body;
+using submatrix_frame::Submatrix;
+
+// An equation: number, name, statement number (0: built wholly by the generic builder), group,
+// its indices, first fastest (an index over a subset carries the map its rows use), and the index
+// its summing routines run within a row (set 0: none).
+struct Eq {
+  std::int32_t eqno;
+  std::string_view name;
+  std::int32_t igno;
+  std::int32_t group;
+  std::int32_t neq;
+  std::array<Index, 3> idx;
+  Index sum{};
+};
+
+// Rows (c, r): c over COMM, r over set 20 at its position in REG (map 38).
+constexpr Index c2{"c", 2, 0}, r20{"r", 20, 38};
+constexpr Eq equations[] = {
+    {376, "E_tgdghg", 11058, 240, 2, {c2, r20}},
+    {377, "E_tgmghg", 11065, 240, 2, {c2, r20}},
+    // c over set 142 into COMM (map 282), a over set 96 into set 5 (map 184).
+    {378, "E_toghg", 11072, 240, 3, {Index{"c", 142, 282}, Index{"a", 96, 184}, r20}, Index{"fx", 91, 0}},
+    {379, "E_arpd", 0, 240, 0, {}},
+    {380, "E_anpd", 0, 240, 0, {}},
+    // k over set 103 into REG (map 202).
+    {381, "E_tqrp", 11190, 240, 1, {Index{"k", 103, 202}}},
+};
+constexpr std::int32_t first_equation = 376, last_equation = 381, first_group = 240;
+constexpr std::size_t ngroups = 1;
+static_assert(std::size(equations) == last_equation - first_equation + 1);
+
+// A place: its number and equation; for a compiled routine its variable, the coefficients it
+// receives (in argument order), its body (none: the constant at its column), its column's
+// arguments as equation indices, and whether it runs its equation's summation index.
+struct Row {
+  std::int32_t number;
+  std::int32_t eqno;
+  std::string_view variable{};
+  std::int32_t vcno = 0;
+  std::array<std::int16_t, 3> coefs{};
+  Body body = nullptr;
+  float constant = 0.0F;
+  std::array<std::int8_t, 3> args{};
+  bool sums = false;
+};
+using A = std::array<std::int8_t, 3>;
+using C = std::array<std::int16_t, 3>;
+constexpr A none{}, a12{1, 2, 0}, a123{1, 2, 3};
+
+constexpr Row generic(std::int32_t n, std::int32_t e) { return {n, e}; }
+constexpr Row constant(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, float x, C coefs, A args) {
+  return {n, e, v, vc, coefs, nullptr, x, args};
+}
+constexpr Row body(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs, A args) {
+  return {n, e, v, vc, coefs, f, 0.0F, args};
+}
+constexpr Row summed(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs) {
+  return {n, e, v, vc, coefs, f, 0.0F, none, true};
+}
+
+// The toghg entry 1 sits at (c', a, r'): a unmapped, unlike the equation's other columns.
+void output_tax_rate(submatrix_frame::RowBuilder& b) { b.add_constant(b.column(b.j(1), b.i(2), b.j(3)), 1.0F); }
+
+constexpr Row rows[] = {
+    // E_tgdghg: purchases VDGP (c00043), base VDGB (c00041), rate share TGD_L (c01110)
+    constant(3784, 376, "time", 1, 0.0F, {43}, none),
+    body(3785, 376, "pds", 6, &r::gov_tax_share, {41, 43, 1110}, a12),
+    body(3786, 376, "qgd", 20, &r::gov_tax_share, {41, 43, 1110}, a12),
+    constant(3787, 376, "tgdghg", 72, 1.0F, {}, a12),
+    body(3788, 376, "tgd", 158, &r::gov_tax_share, {41, 43, 1110}, a12),
+    body(3789, 376, "c_GHGTAXREVD", 383, &r::gov_tax_revenue, {43}, none),
+    // E_tgmghg: VMGP (c00044), VMGB (c00042), TGM_L (c01112)
+    constant(3790, 377, "time", 1, 0.0F, {44}, none),
+    body(3791, 377, "pms", 8, &r::gov_tax_share, {42, 44, 1112}, a12),
+    body(3792, 377, "qgm", 21, &r::gov_tax_share, {42, 44, 1112}, a12),
+    constant(3793, 377, "tgmghg", 73, 1.0F, {}, a12),
+    body(3794, 377, "tgm", 159, &r::gov_tax_share, {42, 44, 1112}, a12),
+    body(3795, 377, "c_GHGTAXREVM", 384, &r::gov_tax_revenue, {44}, none),
+    // E_toghg: MAKES (c00039), MAKEB (c00040), TO_L (c01114)
+    constant(3796, 378, "time", 1, 0.0F, {39}, none),
+    body(3797, 378, "ps", 17, &r::output_tax_ps, {39, 40, 1114}, a123),
+    body(3798, 378, "qca", 18, &r::output_tax_qca, {39, 40, 1114}, a123),
+    body(3799, 378, "to", 60, &r::output_tax_to, {39, 40, 1114}, a123),
+    body(3800, 378, "toghg", 67, &output_tax_rate, {}, none),
+    summed(3801, 378, "c_GHGTAXREVD", 383, &r::output_tax_revenue, {39, 40}),
+    body(3802, 378, "c_SUBSIDY", 386, &r::output_tax_subsidy, {39, 40}, none),
+    generic(3803, 379),
+    generic(3804, 379),
+    generic(3805, 379),
+    generic(3806, 379),
+    generic(3807, 380),
+    generic(3808, 380),
+    generic(3809, 380),
+    // E_tqrp: shtQRDP (c01133), shtQRMP (c01134)
+    body(3810, 381, "qrpd", 25, &r::retail_shares, {1133}, none),
+    body(3811, 381, "qrpm", 30, &r::retail_shares, {1134}, none),
+    generic(3812, 381),
+};
+static_assert(std::size(rows) == 3812 - 3784 + 1);
+
+const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
+
+Submatrix routine(const Row& w) {
+  const Eq& e = equation(w.eqno);
+  Submatrix s = equation_tables::routine_of(e, w);
+  if (w.sums) {
+    s.nsum = 1;
+    s.indices[static_cast<std::size_t>(e.neq)] = e.sum;
+  }
+  return s;
+}
+
+using Tables = equation_tables::Tables<ngroups>;
+const Tables& tables() {
+  static const Tables t(std::span<const Eq>(equations), std::span<const Row>(rows), first_group, &routine);
+  return t;
+}
+
+}  // namespace
+
+std::span<const Place> places() { return tables().places; }
+
+std::vector<std::string> listing(const equation_group::Group& g) { return eq_groups_1::listing(g, places()); }
+
+const equation_group::Group& m00240_table() { return tables().groups[0]; }
+
+void m00240(model_program::EquationArgs& a) { equation_group::run_group(m00240_table(), a); }
+
+}  // namespace eq_groups_8

@@ -1,0 +1,91 @@
+// The row bodies of the compiled submatrices of equation group m00240. Slots are the equation's
+// indices in the order of its table row (first fastest); i(k) is a slot's position in its own
+// set, j(k) its position in the set its subset map leads to.
+#include "model/equations/eq_rows_8.hpp"
+
+#include "model/equations/eq_rows_1.hpp"
+#include "model/frames/kernel.hpp"
+
+namespace eq_rows_8 {
+namespace {
+
+using arith::gt;
+using eq_rows_1::coef;
+using eq_rows_1::d;
+using eq_rows_1::f;
+
+std::int32_t pos(std::int32_t subset, std::int32_t k) { return static_cast<std::int32_t>(kernel::map(subset, k)); }
+
+// The coefficient k of E_toghg's row at (c', a', r').
+float at_output(const RowBuilder& b, int k) { return coef(b, k, {{COMM, b.j(1)}, {SET5, b.j(2)}, {REG, b.j(3)}}); }
+
+// E_toghg's share entry: q = 1/MAKEB, then -(MAKES (q TO_L) - 1), rounded once; 0 where MAKES
+// is not above the threshold.
+void output_tax_share(RowBuilder& b, std::int32_t divno) {
+  const std::int32_t col = b.default_column();
+  const float makes = at_output(b, 1);
+  if (!gt(makes, threshold)) return b.add_constant(col, 0.0F);
+  const double q = b.divide(divno, 1.0, d(at_output(b, 2)));
+  b.add(col, f(-(d(makes) * (q * d(at_output(b, 3))) - 1.0)));
+}
+
+}  // namespace
+
+void gov_tax_share(RowBuilder& b) {
+  const std::int32_t col = b.default_column(), c = b.i(1), r = b.j(2);
+  const float purchases = coef(b, 2, {{COMM, c}, {REG, r}});
+  if (!gt(purchases, threshold)) return b.add_constant(col, 0.0F);
+  const double q = b.divide(1, 1.0, d(purchases));
+  b.add(col, f(-((q * d(coef(b, 3, {{COMM, c}, {REG, r}}))) * d(coef(b, 1, {{COMM, c}, {REG, r}})) - 1.0)));
+}
+
+// The coefficient is the purchases (the routine's only one). A failing map test gives -0.0, a
+// failing threshold +0.0; both are zeros of the keep rule.
+void gov_tax_revenue(RowBuilder& b) {
+  const std::int32_t c = b.i(1), r = b.j(2);
+  const float purchases = coef(b, 1, {{COMM, c}, {REG, r}});
+  const bool above = gt(purchases, threshold);
+  const double q = above ? b.divide(1, 1.0, d(purchases)) : 0.0;
+  for (std::int32_t fi = 1; fi <= kernel::size(SET90); ++fi) {
+    const bool own = pos(SET90_IN_COMM, fi) == c;
+    const float x = !above ? 0.0F : own ? f(-(q * 100.0)) : -0.0F;
+    for (std::int32_t a = 1; a <= kernel::size(SET94); ++a)
+      b.add(b.column(pos(SET90_IN_SET89, fi), pos(SET94_IN_SET92, a), r), x);
+  }
+}
+
+void output_tax_ps(RowBuilder& b) { output_tax_share(b, 1); }
+void output_tax_qca(RowBuilder& b) { output_tax_share(b, 3); }
+void output_tax_to(RowBuilder& b) { output_tax_share(b, 5); }
+
+// Coefficients 1 MAKES, 2 MAKEB; slot 4 the summation index fx, part of the failure record.
+void output_tax_revenue(RowBuilder& b) {
+  const std::int32_t a2 = pos(SET96_IN_SET92, b.i(2)), r = b.j(3);
+  const bool above = gt(at_output(b, 1), threshold);
+  for (std::int32_t fx = 1; fx <= kernel::size(SET91); ++fx) {
+    const std::int32_t col = b.column(pos(SET91_IN_SET89, fx), a2, r);
+    if (!above) {
+      b.add_constant(col, 0.0F);
+      continue;
+    }
+    b.sum_index(4, fx);
+    const double q = b.divide(7, -1.0, d(at_output(b, 2)));
+    b.add(col, f(q * 100.0));
+  }
+}
+
+void output_tax_subsidy(RowBuilder& b) {
+  const std::int32_t col = b.column(b.i(2), b.j(3));
+  if (!gt(at_output(b, 1), threshold)) return b.add_constant(col, 0.0F);
+  const double q = b.divide(9, 1.0, d(at_output(b, 2)));
+  b.add(col, f(q * 100.0));
+}
+
+void retail_shares(RowBuilder& b) {
+  const std::int32_t k = b.j(1);
+  for (std::int32_t j = 1; j <= kernel::size(SET99); ++j)
+    for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
+      b.add(b.column(c, j, k), -coef(b, 1, {{COMM, c}, {SET99, j}, {REG, k}}));
+}
+
+}  // namespace eq_rows_8

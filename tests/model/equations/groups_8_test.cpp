@@ -1,0 +1,318 @@
+// Equation group m00240 on a small instance: the places against the typed table of the seven last
+// groups, the rows and generic calls, the stated rows of the greenhouse-gas tax equations with
+// their thresholds and subset tests, the zero MAKEB divisor of E_toghg that ends the run, and the
+// retail-purchase totals of E_tqrp.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/model/equations/eq_instance_8.hpp"
+#include "tests/model/equations/listing_files.hpp"
+
+namespace {
+
+using namespace eq_test8;
+namespace g8 = eq_groups_8;
+
+// The submatrices of groups m00240 to m00246 in call order, "g" a generic call, "a-b" every routine
+// number from a to b; per group its compiled and generic counts.
+struct TypedGroup {
+  std::int32_t number;
+  const char* places;
+  int compiled, generic;
+};
+const TypedGroup typed[] = {
+    {240, "3784-3789 3790-3795 3796-3802 g g g g g g g 3810 3811 g", 21, 8},
+    {241, "3813 3814 g 3816 g g 3819 3820 g 3822-3824 3825-3827 3828-3832 3833-3837 3838-3841", 25, 4},
+    {242, "3842-3845 3846-3850 3851-3855 3856-3859 3860-3863 3864-3867", 26, 0},
+    {243, "3868-3871 3872-3875 3876-3879 3880-3883 3884 g g 3887-3891 3892-3897", 28, 2},
+    {244,
+     "3898-3900 g g g g g g g g g 3910 g g g 3914 g g 3917 3918 g 3920 g 3922 g g g g g g 3929 g 3931 g g g g g",
+     11, 28},
+    {245, "3937-3940 g g g g 3945 3946 g g 3949 g 3951 3952 g g 3955-3965 g g g g", 20, 13},
+    {246, "g g g g g g 3976 3977 g g g 3981 g g g g g 3987-3992 g g g g g g g 4000 4001 g 4003-4011 g", 20, 23},
+};
+
+// The places of a typed group: the routine number, 0 for a generic call.
+std::vector<std::int32_t> expand(const char* text) {
+  std::vector<std::int32_t> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) {
+    if (w == "g") {
+      out.push_back(0);
+      continue;
+    }
+    const auto dash = w.find('-');
+    const int a = std::stoi(w.substr(0, dash)), b = dash == std::string::npos ? a : std::stoi(w.substr(dash + 1));
+    for (int n = a; n <= b; ++n) out.push_back(n);
+  }
+  return out;
+}
+
+// The typed table numbers every place from 3784 to 4012 without gap (a generic call takes the
+// number between its neighbours), 151 compiled and 78 generic in all; m00240's places stand at
+// their numbers with their routines.
+TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
+  std::int32_t next = 3784;
+  int compiled = 0, generic = 0;
+  std::vector<std::int32_t> first;
+  for (const auto& t : typed) {
+    const auto p = expand(t.places);
+    int c = 0, n = 0;
+    for (const auto x : p) {
+      if (x) {
+        EXPECT_EQ(x, next) << t.number;
+      }
+      (x ? c : n) += 1;
+      ++next;
+    }
+    EXPECT_EQ(c, t.compiled) << t.number;
+    EXPECT_EQ(n, t.generic) << t.number;
+    compiled += c;
+    generic += n;
+    if (t.number == 240) first = p;
+  }
+  EXPECT_EQ(next, 4013);
+  EXPECT_EQ(compiled, 151);
+  EXPECT_EQ(generic, 78);
+
+  const auto places = g8::places();
+  ASSERT_EQ(places.size(), first.size());
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    EXPECT_EQ(places[k].number, static_cast<std::int32_t>(3784 + k));
+    EXPECT_EQ(places[k].routine ? places[k].routine->number : 0, first[k]) << places[k].number;
+    if (places[k].routine) {
+      EXPECT_EQ(places[k].routine->eqno, places[k].eqno);
+    }
+  }
+  const auto& g = g8::m00240_table();
+  EXPECT_EQ(g.number, 240);
+  std::vector<std::int32_t> eqs;
+  for (const auto& e : g.equations) eqs.push_back(e.number);
+  EXPECT_EQ(eqs, (std::vector<std::int32_t>{376, 377, 378, 379, 380, 381}));
+}
+
+TEST(EquationsListings8, CheckedInListingMatchesTheTable) {
+  const auto lines = g8::listing(g8::m00240_table());
+  EXPECT_EQ(eq_test::checked_in(240, lines), lines);
+  std::int32_t next = 3784;
+  for (const auto& l : lines) EXPECT_EQ(std::stoi(l), next++) << l;
+  EXPECT_EQ(next, 3813);
+}
+
+class EquationGroups8 : public Instance8 {
+ protected:
+  static std::size_t count(const char* prefix) {
+    std::size_t n = 0;
+    for (const auto& l : calls) n += l.rfind(prefix, 0) == 0;
+    return n;
+  }
+  // Purchases and MAKEB above the threshold everywhere, so no divisor is zero.
+  static void no_guard() {
+    for (const std::int32_t c : {39, 40, 43, 44}) fill(c, 2.0F);
+  }
+};
+
+// Every set of size 2: each compiled routine hands over one row per row of its equation, in
+// order; the generic calls come 8 times, also with doeq off, which hands over no rows.
+TEST_F(EquationGroups8, RowsAndGenericCalls) {
+  no_guard();
+  const std::map<std::int32_t, std::int32_t> nrows = {{376, 4}, {377, 4}, {378, 8}, {381, 2}};
+  for (const bool doeq : {true, false}) {
+    SCOPED_TRACE(doeq);
+    args().pgdoeq = doeq;
+    rows.clear();
+    calls.clear();
+    g8::m00240(args());
+    EXPECT_EQ(count("g "), 8U);
+    EXPECT_EQ(count("c "), 21U);
+    if (!doeq) {
+      EXPECT_TRUE(rows.empty());
+      continue;
+    }
+    for (const auto& p : g8::places()) {
+      if (!p.routine) continue;
+      const auto got = rows_of(p.eqno, p.routine->vcno);
+      std::vector<std::int32_t> want, numbers;
+      for (std::int32_t r = 1; r <= nrows.at(p.eqno); ++r) want.push_back(r);
+      for (const auto& r : got) numbers.push_back(r.row);
+      // c_GHGTAXREVD enters both E_tgdghg and E_toghg: rows_of separates them by equation.
+      EXPECT_EQ(numbers, want) << p.number;
+    }
+    std::vector<std::string> generic;
+    for (const auto& l : calls)
+      if (l.rfind("g ", 0) == 0) generic.push_back(l);
+    EXPECT_EQ(generic, (std::vector<std::string>{"g 379", "g 379", "g 379", "g 379", "g 380", "g 380", "g 380",
+                                                 "g 381"}));
+  }
+}
+
+// E_tgdghg with r over a subset of REG (r' = 2 of 3): the pds, qgd and tgd entry
+// 1 - TGD_L VDGB / VDGP in double, rounded once, where VDGP > 0.001; nothing at the threshold or
+// for a NaN; the 1 of tgdghg always; time only under keep-zero.
+TEST_F(EquationGroups8, GovernmentTaxShares) {
+  sizes = {{REG, 3}, {SET20, 1}};
+  maps = {{38, {2}}};
+  rebuild();
+  coef(43, {1, 2}) = 4.0F;
+  coef(41, {1, 2}) = 3.0F;
+  coef(1110, {1, 2}) = 0.3F;
+  coef(43, {2, 2}) = 0.001F;
+  coef(41, {2, 2}) = 5.0F;
+  coef(1110, {2, 2}) = 0.5F;
+  const double q = 1.0 / 4.0;
+  const float want = static_cast<float>(-((q * static_cast<double>(0.3F)) * 3.0 - 1.0));
+  for (const std::int32_t n : {3784, 3785, 3786, 3787, 3788}) run(n);
+  for (const std::int32_t v : {6, 20, 158}) {
+    const auto got = rows_of(376, v);
+    ASSERT_EQ(got.size(), 2U) << v;
+    EXPECT_EQ(got[0].entries, (std::vector<std::pair<std::int32_t, float>>{{column(v, {1, 2}), want}})) << v;
+    EXPECT_TRUE(got[1].entries.empty()) << v;
+  }
+  for (const auto& r : rows_of(376, 72))
+    EXPECT_EQ(r.entries, (std::vector<std::pair<std::int32_t, float>>{{column(72, {r.row, 2}), 1.0F}}));
+  for (const auto& r : rows_of(376, 1)) EXPECT_TRUE(r.entries.empty());
+  EXPECT_EQ(jq::ceqrinfo(376, 1), 0.0F);
+
+  rows.clear();
+  coef(43, {1, 2}) = std::numeric_limits<float>::quiet_NaN();
+  vqinc1::kzc = true;
+  run(3784);
+  run(3785);
+  for (const auto& r : rows_of(376, 1)) EXPECT_EQ(r.entries, (std::vector<std::pair<std::int32_t, float>>{{1, 0.0F}}));
+  for (const auto& r : rows_of(376, 6)) {
+    ASSERT_EQ(r.entries.size(), 1U);
+    EXPECT_EQ(r.entries[0].second, 0.0F);  // the failing condition's constant 0, kept under keep-zero
+  }
+  EXPECT_EQ(jq::ceqrinfo(376, 1), 2.0F);
+  EXPECT_TRUE(failures.empty());
+}
+
+// c_GHGTAXREVD in E_tgdghg: per (f, a), f outer, the entry -100/VDGP only for the f whose position
+// in COMM is the row's c; with keep-zero every (f, a) with +0 or -0.
+TEST_F(EquationGroups8, GovernmentTaxRevenue) {
+  sizes = {{SET90, 2}, {SET94, 2}, {SET89, 3}, {SET92, 3}};
+  maps = {{173, {3, 1}}, {174, {2, 2}}, {180, {2, 3}}};
+  rebuild();
+  coef(43, {1, 1}) = 5.0F;
+  coef(43, {2, 1}) = 8.0F;
+  coef(43, {2, 2}) = 0.0F;
+  run(3789);
+  const auto got = rows_of(376, 383);
+  ASSERT_EQ(got.size(), 4U);
+  EXPECT_TRUE(got[0].entries.empty());  // c = 1: no f lies at 1
+  const float x = static_cast<float>(-((1.0 / 8.0) * 100.0));
+  using E = std::vector<std::pair<std::int32_t, float>>;
+  EXPECT_EQ(got[1].entries, (E{{column(383, {3, 2, 1}), x}, {column(383, {3, 3, 1}), x},
+                                {column(383, {1, 2, 1}), x}, {column(383, {1, 3, 1}), x}}));
+  EXPECT_TRUE(got[3].entries.empty());  // VDGP 0: below the threshold
+
+  rows.clear();
+  vqinc1::kzc = true;
+  run(3789);
+  const auto all = rows_of(376, 383);
+  ASSERT_EQ(all.size(), 4U);
+  for (const auto& r : all) EXPECT_EQ(r.entries.size(), 4U);
+  EXPECT_TRUE(std::signbit(all[0].entries[0].second));   // map test fails: -0.0
+  EXPECT_FALSE(std::signbit(all[3].entries[0].second));  // threshold fails: +0.0
+}
+
+// E_toghg on a mixed instance: ps, qca and to take -(S (q TL) - 1) with q = 1/B; toghg its 1 at
+// (c', a, r'); c_GHGTAXREVD ssz(91) equal entries (-1/B) 100; c_SUBSIDY (1/B) 100 at (a, r').
+TEST_F(EquationGroups8, OutputTaxRows) {
+  sizes = {{SET142, 1}, {SET96, 1}, {SET5, 3}, {SET20, 1}, {SET91, 3}, {SET89, 4}, {SET92, 3}};
+  maps = {{282, {2}}, {184, {3}}, {185, {2}}, {38, {2}}, {178, {4, 1, 2}}};
+  rebuild();
+  coef(39, {2, 3, 2}) = 6.0F;
+  coef(40, {2, 3, 2}) = 3.0F;
+  coef(1114, {2, 3, 2}) = 0.2F;
+  for (std::int32_t n = 3796; n <= 3802; ++n) run(n);
+  using E = std::vector<std::pair<std::int32_t, float>>;
+  const double q = 1.0 / 3.0;
+  const float share = static_cast<float>(-(6.0 * (q * static_cast<double>(0.2F)) - 1.0));
+  for (const std::int32_t v : {17, 18, 60}) {
+    const auto got = rows_of(378, v);
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(got[0].entries, (E{{column(v, {2, 3, 2}), share}})) << v;
+  }
+  EXPECT_EQ(rows_of(378, 67)[0].entries, (E{{column(67, {2, 1, 2}), 1.0F}}));
+  const float rev = static_cast<float>((-1.0 / 3.0) * 100.0);
+  EXPECT_EQ(rows_of(378, 383)[0].entries,
+            (E{{column(383, {4, 2, 2}), rev}, {column(383, {1, 2, 2}), rev}, {column(383, {2, 2, 2}), rev}}));
+  EXPECT_EQ(rows_of(378, 386)[0].entries, (E{{column(386, {1, 2}), static_cast<float>(q * 100.0)}}));
+  EXPECT_TRUE(rows_of(378, 1)[0].entries.empty());
+  EXPECT_TRUE(failures.empty());
+}
+
+// MAKEB = 0 with MAKES = 2: ps takes 1 - 2 TO_L, division 1 is recorded with the loop counters
+// r, a, c and the numerator 1, and the run ends once s03797 has handed over all its rows.
+TEST_F(EquationGroups8, ZeroMakebEndsTheRun) {
+  sizes = {{SET142, 2}, {SET96, 1}, {SET20, 1}};
+  maps = {{282, {2, 1}}, {38, {2}}};
+  rebuild();
+  coef(39, {1, 1, 2}) = 2.0F;
+  coef(40, {1, 1, 2}) = 0.0F;
+  coef(1114, {1, 1, 2}) = 0.25F;
+  coef(39, {2, 1, 2}) = 2.0F;
+  coef(40, {2, 1, 2}) = 0.0F;
+  coef(1114, {2, 1, 2}) = 0.125F;
+  stop_at_report = true;
+  EXPECT_EQ(status_of([] { g8::m00240(args()); }), 1);
+  ASSERT_EQ(failures.size(), 1U);
+  using I = std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>;
+  EXPECT_EQ(failures[0].ier, 2);
+  EXPECT_EQ(failures[0].number, 1);
+  EXPECT_EQ(failures[0].indices, (I{{"r", 20, 1}, {"a", 96, 1}, {"c", 142, 1}}));  // the counter, not the mapped 2
+  EXPECT_EQ(failures[0].v1, 1.0F);
+  EXPECT_EQ(failures[0].v2, 0.0F);
+  const auto got = rows_of(378, 17);
+  ASSERT_EQ(got.size(), 2U);
+  using E = std::vector<std::pair<std::int32_t, float>>;
+  EXPECT_EQ(got[0].entries, (E{{column(17, {2, 1, 2}), static_cast<float>(-(2.0 * (1.0 * 0.125) - 1.0))}}));
+  EXPECT_EQ(got[1].entries, (E{{column(17, {1, 1, 2}), static_cast<float>(-(2.0 * (1.0 * 0.25) - 1.0))}}));
+  EXPECT_EQ(calls.back(), "ier 2");
+  EXPECT_TRUE(rows_of(378, 18).empty());  // s03798 never runs
+  EXPECT_EQ(jq::ceqrinfo(378, 17), 2.0F);
+}
+
+// The other divisions of E_toghg record their own numbers; c_GHGTAXREVD's carries -1 and fx.
+TEST_F(EquationGroups8, OutputTaxDivisionNumbers) {
+  sizes = {{SET142, 1}, {SET96, 1}, {SET20, 1}};
+  rebuild();
+  fill(39, 2.0F);
+  stop_at_report = true;
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{3798, 3}, {3799, 5}, {3801, 7}, {3802, 9}};
+  for (const auto& [n, divno] : cases) {
+    failures.clear();
+    EXPECT_EQ(status_of([n = n] { run(n); }), 1);
+    ASSERT_EQ(failures.size(), 1U) << n;
+    EXPECT_EQ(failures[0].number, divno);
+    EXPECT_EQ(failures[0].v1, n == 3801 ? -1.0F : 1.0F);
+    EXPECT_EQ(failures[0].indices.size(), n == 3801 ? 4U : 3U);
+  }
+  EXPECT_EQ(std::get<0>(failures.back().indices.back()), "c");
+}
+
+// E_tqrp: one row per k, the shares at (c, j, k'), j outer and c inner, negated.
+TEST_F(EquationGroups8, RetailTotals) {
+  sizes = {{REG, 3}, {SET103, 1}, {SET99, 2}};
+  maps = {{202, {3}}};
+  rebuild();
+  coef(1133, {1, 1, 3}) = 1.0F;
+  coef(1133, {2, 1, 3}) = 2.0F;
+  coef(1133, {1, 2, 3}) = 3.0F;
+  coef(1133, {2, 2, 3}) = 4.0F;
+  coef(1133, {2, 2, 1}) = 9.0F;
+  run(3810);
+  using E = std::vector<std::pair<std::int32_t, float>>;
+  const auto got = rows_of(381, 25);
+  ASSERT_EQ(got.size(), 1U);
+  EXPECT_EQ(got[0].entries, (E{{column(25, {1, 1, 3}), -1.0F}, {column(25, {2, 1, 3}), -2.0F},
+                               {column(25, {1, 2, 3}), -3.0F}, {column(25, {2, 2, 3}), -4.0F}}));
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
-// Equation group m00240: the equations with their statement numbers and index sets, every
+// Equation groups m00240 and m00241: the equations with their statement numbers and index sets, every
 // submatrix place in call order (a compiled routine with its variable, coefficients, body or
-// constant and column arguments, or a generic block), and the group routine.
+// constant and column arguments, or a generic block), and the group routines.
 #include "model/equations/eq_groups_8.hpp"
 
 #include <array>
@@ -28,12 +28,14 @@ struct Eq {
   std::int32_t igno;
   std::int32_t group;
   std::int32_t neq;
-  std::array<Index, 3> idx;
+  std::array<Index, 4> idx;
   Index sum{};
 };
 
 // Rows (c, r): c over COMM, r over set 20 at its position in REG (map 38).
 constexpr Index c2{"c", 2, 0}, r20{"r", 20, 38};
+// The retail rows: j over set 99, k over set 103 into REG (map 202), i over set 101 into COMM (map 193).
+constexpr Index j99{"j", 99, 0}, k103{"k", 103, 202}, i101{"i", 101, 193};
 constexpr Eq equations[] = {
     {376, "E_tgdghg", 11058, 240, 2, {c2, r20}},
     {377, "E_tgmghg", 11065, 240, 2, {c2, r20}},
@@ -43,14 +45,24 @@ constexpr Eq equations[] = {
     {380, "E_anpd", 0, 240, 0, {}},
     // k over set 103 into REG (map 202).
     {381, "E_tqrp", 11190, 240, 1, {Index{"k", 103, 202}}},
+    {382, "E_qrp", 11192, 241, 2, {j99, k103}},
+    {383, "E_qrppc", 11194, 241, 2, {j99, k103}},
+    {384, "E_qnp", 11196, 241, 3, {j99, Index{"m", 98, 0}, k103}},
+    // i over set 101 into COMM (map 193), m over set 98 into COMM (map 191).
+    {385, "E_qmargm", 11197, 241, 4, {i101, j99, Index{"m", 98, 191}, k103}},
+    {386, "E_qmargd", 11198, 241, 4, {i101, j99, Index{"m", 98, 191}, k103}},
+    {387, "E_qrpm", 11199, 241, 3, {i101, j99, k103}},
+    {388, "E_qrpd", 11200, 241, 3, {i101, j99, k103}},
+    {389, "E_mmpds", 11201, 241, 3, {i101, j99, k103}},
 };
-constexpr std::int32_t first_equation = 376, last_equation = 381, first_group = 240;
-constexpr std::size_t ngroups = 1;
+constexpr std::int32_t first_equation = 376, last_equation = 389, first_group = 240;
+constexpr std::size_t ngroups = 2;
 static_assert(std::size(equations) == last_equation - first_equation + 1);
 
 // A place: its number and equation; for a compiled routine its variable, the coefficients it
 // receives (in argument order), its body (none: the constant at its column), its column's
-// arguments as equation indices, and whether it runs its equation's summation index.
+// arguments as equation indices, whether it runs its equation's summation index and whether it
+// merges the candidates of one column in a row.
 struct Row {
   std::int32_t number;
   std::int32_t eqno;
@@ -61,10 +73,11 @@ struct Row {
   float constant = 0.0F;
   std::array<std::int8_t, 3> args{};
   bool sums = false;
+  bool merged = false;
 };
 using A = std::array<std::int8_t, 3>;
 using C = std::array<std::int16_t, 3>;
-constexpr A none{}, a12{1, 2, 0}, a123{1, 2, 3};
+constexpr A none{}, a2{2, 0, 0}, a12{1, 2, 0}, a13{1, 3, 0}, a123{1, 2, 3};
 
 constexpr Row generic(std::int32_t n, std::int32_t e) { return {n, e}; }
 constexpr Row constant(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, float x, C coefs, A args) {
@@ -75,6 +88,9 @@ constexpr Row body(std::int32_t n, std::int32_t e, std::string_view v, std::int3
 }
 constexpr Row summed(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs) {
   return {n, e, v, vc, coefs, f, 0.0F, none, true};
+}
+constexpr Row merged(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs) {
+  return {n, e, v, vc, coefs, f, 0.0F, none, false, true};
 }
 
 // The toghg entry 1 sits at (c', a, r'): a unmapped, unlike the equation's other columns.
@@ -114,8 +130,43 @@ constexpr Row rows[] = {
     body(3810, 381, "qrpd", 25, &r::retail_shares, {1133}, none),
     body(3811, 381, "qrpm", 30, &r::retail_shares, {1134}, none),
     generic(3812, 381),
+    // m00241. E_qrp: shQRDP (c01135), shQRMP (c01136)
+    body(3813, 382, "qrpd", 25, &r::retail_margin_shares, {1135}, none),
+    body(3814, 382, "qrpm", 30, &r::retail_margin_shares, {1136}, none),
+    generic(3815, 382),
+    constant(3816, 383, "pop", 52, 1.0F, {}, a2),
+    generic(3817, 383),
+    generic(3818, 383),
+    // E_qnp: shQNDP (c01138), shQNIP (c01139)
+    body(3819, 384, "qmargd", 388, &r::margin_demand_shares, {1138}, none),
+    body(3820, 384, "qmargm", 389, &r::margin_demand_shares, {1139}, none),
+    generic(3821, 384),
+    // E_qmargm: VMARGMB (c01115), c01118, QMRMSHR (c01140); E_qmargd: VMARGDB (c01116), QMRDSHR (c01141)
+    merged(3822, 385, "pds", 6, &r::margin_prices, {1115, 1118, 1140}),
+    body(3823, 385, "qrpm", 30, &r::margin_source_quantity, {1115}, none),
+    body(3824, 385, "qmargm", 389, &r::margin_own, {}, none),
+    merged(3825, 386, "pds", 6, &r::margin_prices, {1116, 1118, 1141}),
+    body(3826, 386, "qrpd", 25, &r::margin_source_quantity, {1116}, none),
+    body(3827, 386, "qmargd", 388, &r::margin_own, {}, none),
+    // E_qrpm: MMARGB (c00048), c01119
+    constant(3828, 387, "qrpm", 30, 1.0F, {}, a123),
+    body(3829, 387, "mmpds", 31, &r::conditional_share, {48, 1119}, a123),
+    body(3830, 387, "qpma", 32, &r::conditional_minus_one, {48}, a13),
+    body(3831, 387, "ppmb", 33, &r::conditional_minus_share, {48, 1119}, a13),
+    body(3832, 387, "arpd", 391, &r::conditional_one_less, {48, 1119}, none),
+    // E_qrpd: DMARGB (c00030), c01119
+    constant(3833, 388, "qrpd", 25, 1.0F, {}, a123),
+    body(3834, 388, "dmpds", 26, &r::conditional_share, {30, 1119}, a123),
+    body(3835, 388, "qpda", 27, &r::conditional_minus_one, {30}, a13),
+    body(3836, 388, "ppdb", 28, &r::conditional_minus_share, {30, 1119}, a13),
+    body(3837, 388, "arpd", 391, &r::conditional_one_less, {30, 1119}, none),
+    // E_mmpds: VMRMSHR (c01120)
+    body(3838, 389, "pds", 6, &r::margin_mix_prices, {1120}, none),
+    constant(3839, 389, "qrpm", 30, 1.0F, {}, a123),
+    constant(3840, 389, "mmpds", 31, 1.0F, {}, a123),
+    body(3841, 389, "qmargm", 389, &r::margin_mix_margins, {1120}, none),
 };
-static_assert(std::size(rows) == 3812 - 3784 + 1);
+static_assert(std::size(rows) == 3841 - 3784 + 1);
 
 const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
 
@@ -126,6 +177,7 @@ Submatrix routine(const Row& w) {
     s.nsum = 1;
     s.indices[static_cast<std::size_t>(e.neq)] = e.sum;
   }
+  s.merged = w.merged;
   return s;
 }
 
@@ -142,7 +194,9 @@ std::span<const Place> places() { return tables().places; }
 std::vector<std::string> listing(const equation_group::Group& g) { return eq_groups_1::listing(g, places()); }
 
 const equation_group::Group& m00240_table() { return tables().groups[0]; }
+const equation_group::Group& m00241_table() { return tables().groups[1]; }
 
 void m00240(model_program::EquationArgs& a) { equation_group::run_group(m00240_table(), a); }
+void m00241(model_program::EquationArgs& a) { equation_group::run_group(m00241_table(), a); }
 
 }  // namespace eq_groups_8

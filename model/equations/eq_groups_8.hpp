@@ -1,7 +1,8 @@
-// FENMOR's equation group m00240 (equations 376 to 381, submatrices 3784 to 3812): the
-// greenhouse-gas taxes on government purchases and on output, two equations built wholly by the
-// generic builder, and the retail-purchase totals; a table of equations whose places are compiled
-// submatrix routines or generic blocks, and the group routine that runs it.
+// FENMOR's equation groups m00240 and m00241 (equations 376 to 389, submatrices 3784 to 3841):
+// the greenhouse-gas taxes on government purchases and on output, two equations built wholly by
+// the generic builder, the retail purchases, their margins and the margin mixes; tables of
+// equations whose places are compiled submatrix routines or generic blocks, and the group
+// routines that run them.
 #pragma once
 
 #include <span>
@@ -15,14 +16,16 @@
 namespace eq_groups_8 {
 
 using eq_groups_1::Place;
-// The 29 places of m00240 in call order.
+// The 58 places of the groups in call order, m00240 first.
 std::span<const Place> places();
 
 // The group expanded, one line per submatrix place in call order, as eq_groups_1::listing.
 std::vector<std::string> listing(const equation_group::Group& g);
 
 const equation_group::Group& m00240_table();
+const equation_group::Group& m00241_table();
 
 void m00240(model_program::EquationArgs& a);
+void m00241(model_program::EquationArgs& a);
 
 }  // namespace eq_groups_8

@@ -1,4 +1,4 @@
-// The row bodies of the compiled submatrices of equation group m00240. Slots are the equation's
+// The row bodies of the compiled submatrices of equation groups m00240 and m00241. Slots are the equation's
 // indices in the order of its table row (first fastest); i(k) is a slot's position in its own
 // set, j(k) its position in the set its subset map leads to.
 #include "model/equations/eq_rows_8.hpp"
@@ -27,6 +27,27 @@ void output_tax_share(RowBuilder& b, std::int32_t divno) {
   if (!gt(makes, threshold)) return b.add_constant(col, 0.0F);
   const double q = b.divide(divno, 1.0, d(at_output(b, 2)));
   b.add(col, f(-(d(makes) * (q * d(at_output(b, 3))) - 1.0)));
+}
+
+// Column (a1, a2, a3, a4) of a variable over COMM, set 99, set 98 and set 103.
+std::int32_t margin_column(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4) {
+  return a1 + kernel::size(COMM) * ((a2 - 1) + kernel::size(SET99) * ((a3 - 1) + kernel::size(SET98) * (a4 - 1)));
+}
+
+// The condition of the rows of E_qrpm and E_qrpd: coefficient 1 at (i', j, k') above 0.
+bool margin_base_positive(const RowBuilder& b) {
+  return gt(coef(b, 1, {{COMM, b.j(1)}, {SET99, b.i(2)}, {REG, b.j(3)}}), 0.0F);
+}
+float share_at_source(const RowBuilder& b) { return coef(b, 2, {{COMM, b.j(1)}}); }
+
+// The condition of E_qmargm and E_qmargd: coefficient 1 at (i', j, m, k) above 0.
+bool margin_value_positive(const RowBuilder& b) {
+  return gt(coef(b, 1, {{COMM, b.j(1)}, {SET99, b.i(2)}, {SET98, b.i(3)}, {SET103, b.i(4)}}), 0.0F);
+}
+
+// Coefficient 1 over (set 101, set 99, set 98, set 103) at (i, j, m, k), the row's own indices.
+float mix_share(const RowBuilder& b, std::int32_t m) {
+  return coef(b, 1, {{SET101, b.i(1)}, {SET99, b.i(2)}, {SET98, m}, {SET103, b.i(3)}});
 }
 
 }  // namespace
@@ -86,6 +107,63 @@ void retail_shares(RowBuilder& b) {
   for (std::int32_t j = 1; j <= kernel::size(SET99); ++j)
     for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
       b.add(b.column(c, j, k), -coef(b, 1, {{COMM, c}, {SET99, j}, {REG, k}}));
+}
+
+void retail_margin_shares(RowBuilder& b) {
+  const std::int32_t j = b.i(1), k = b.j(2);
+  for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
+    b.add(b.column(c, j, k), -coef(b, 1, {{COMM, c}, {SET99, j}, {REG, k}}));
+}
+
+void margin_demand_shares(RowBuilder& b) {
+  const std::int32_t j = b.i(1), m = b.i(2), k = b.i(3);
+  for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
+    b.add(margin_column(c, j, m, k), -coef(b, 1, {{COMM, c}, {SET99, j}, {SET98, m}, {REG, b.j(3)}}));
+}
+
+// The first term and every term of l fall on pds columns at k'; the term of l = m meets the first
+// and is merged into it by the row builder. A failing condition makes every term 0.
+void margin_prices(RowBuilder& b) {
+  const std::int32_t k = b.j(4);
+  const bool holds = margin_value_positive(b);
+  const float s = coef(b, 2, {{COMM, b.j(1)}});
+  b.add_if(holds, b.column(b.j(3), k), s);
+  for (std::int32_t l = 1; l <= kernel::size(SET98); ++l) {
+    const std::int32_t col = b.column(pos(SET98_IN_COMM, l), k);
+    if (!holds) {
+      b.add_constant(col, 0.0F);
+      continue;
+    }
+    b.add(col, -(s * coef(b, 3, {{SET101, b.i(1)}, {SET99, b.i(2)}, {SET98, l}, {SET103, b.i(4)}})));
+  }
+}
+
+void margin_source_quantity(RowBuilder& b) {
+  b.add_constant(b.column(b.j(1), b.i(2), b.j(4)), margin_value_positive(b) ? -1.0F : 0.0F);
+}
+
+void margin_own(RowBuilder& b) { b.add_constant(margin_column(b.j(1), b.i(2), b.i(3), b.i(4)), 1.0F); }
+
+void conditional_share(RowBuilder& b) {
+  b.add_if(margin_base_positive(b), b.default_column(), share_at_source(b));
+}
+void conditional_minus_one(RowBuilder& b) {
+  b.add_constant(b.default_column(), margin_base_positive(b) ? -1.0F : 0.0F);
+}
+void conditional_minus_share(RowBuilder& b) {
+  b.add_if(margin_base_positive(b), b.default_column(), -share_at_source(b));
+}
+// arpd runs over set 103 itself: its third argument is the row's k, unmapped.
+void conditional_one_less(RowBuilder& b) {
+  b.add_if(margin_base_positive(b), b.column(b.j(1), b.i(2), b.i(3)), -(share_at_source(b) - 1.0F));
+}
+
+void margin_mix_prices(RowBuilder& b) {
+  for (std::int32_t m = 1; m <= kernel::size(SET98); ++m) b.add(b.column(pos(SET98_IN_COMM, m), b.j(3)), -mix_share(b, m));
+}
+void margin_mix_margins(RowBuilder& b) {
+  for (std::int32_t m = 1; m <= kernel::size(SET98); ++m)
+    b.add(margin_column(b.j(1), b.i(2), m, b.i(3)), -mix_share(b, m));
 }
 
 }  // namespace eq_rows_8

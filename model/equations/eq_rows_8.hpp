@@ -1,7 +1,7 @@
-// The row bodies of the compiled submatrices of equation group m00240: the greenhouse-gas taxes on
-// government purchases and on output, the only divisions of the group, and the retail-purchase
-// totals of E_tqrp. The routine's row in the group table gives its equation, variable, index sets,
-// subset maps and coefficients.
+// The row bodies of the compiled submatrices of equation groups m00240 and m00241: the
+// greenhouse-gas taxes on government purchases and on output (the only divisions), the retail
+// purchases and their margins. The routine's row in the group table gives its equation, variable,
+// index sets, subset maps and coefficients.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,11 @@ namespace eq_rows_8 {
 using submatrix_frame::RowBuilder;
 
 // Set numbers the bodies index coefficients and columns over.
-inline constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, SET90 = 90, SET91 = 91, SET94 = 94, SET99 = 99;
+inline constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, SET90 = 90, SET91 = 91, SET94 = 94, SET98 = 98, SET99 = 99,
+                              SET101 = 101, SET103 = 103;
 // Subset maps the bodies read themselves.
 inline constexpr std::int32_t SET90_IN_SET89 = 173, SET90_IN_COMM = 174, SET91_IN_SET89 = 178, SET94_IN_SET92 = 180,
-                              SET96_IN_SET92 = 185;
+                              SET96_IN_SET92 = 185, SET98_IN_COMM = 191;
 // The share threshold of the tax conditions.
 inline constexpr float threshold = 0.001F;
 
@@ -35,5 +36,23 @@ void output_tax_subsidy(RowBuilder& b);  // at (a, r): q 100, q = 1/B, division 
 
 // ---- E_tqrp: rows k, k mapped into REG ----
 void retail_shares(RowBuilder& b);    // per (c, j) of COMM and set 99, c inner: -C(c, j, k)
+
+// ---- m00241 ----
+// E_qrp, rows (j, k): per c: -C(c, j, k'); E_qnp, rows (j, m, k): per c at (c, j, m, k): -C(c, j, m, k').
+void retail_margin_shares(RowBuilder& b);
+void margin_demand_shares(RowBuilder& b);
+// E_qmargm, E_qmargd, rows (i, j, m, k), i into COMM, m into COMM, k into REG; coefficients 1 the
+// margin value x at (i', j, m, k), 2 c01118 at i', 3 the margin shares at (i, j, l, k).
+void margin_prices(RowBuilder& b);        // where x > 0: S at (m', k'), then per l: -(S C(l)) at (l', k'), merged
+void margin_source_quantity(RowBuilder& b);  // where x > 0: -1 at (i', j, k')
+void margin_own(RowBuilder& b);           // 1 at (i', j, m, k)
+// E_qrpm, E_qrpd, rows (i, j, k); coefficients 1 the margin base x at (i', j, k'), 2 c01119 at i'.
+void conditional_share(RowBuilder& b);    // where x > 0: S at the default column
+void conditional_minus_one(RowBuilder& b);  // where x > 0: -1
+void conditional_minus_share(RowBuilder& b);  // where x > 0: -S
+void conditional_one_less(RowBuilder& b);   // where x > 0: -(S - 1) at (i', j, k)
+// E_mmpds, rows (i, j, k): per m of set 98: -C(i, j, m, k) at pds (m', k') or at the margins (i', j, m, k).
+void margin_mix_prices(RowBuilder& b);
+void margin_mix_margins(RowBuilder& b);
 
 }  // namespace eq_rows_8

@@ -1,4 +1,4 @@
-// A small instance of FENMOR's sets, variables and coefficients for equation group m00240, on the
+// A small instance of FENMOR's sets, variables and coefficients for equation groups m00240-m00241, on the
 // recorders of eq_instance.hpp: every set of size 2 with identity subset maps, sizes and maps a
 // test changes before rebuilding.
 #pragma once
@@ -14,9 +14,9 @@ namespace eq_test8 {
 
 using namespace eq_test;
 
-inline constexpr std::int32_t SET20 = 20, SET89 = 89, SET90 = 90, SET91 = 91, SET92 = 92, SET94 = 94, SET99 = 99,
+inline constexpr std::int32_t SET20 = 20, SET89 = 89, SET90 = 90, SET91 = 91, SET92 = 92, SET94 = 94, SET98 = 98, SET99 = 99, SET101 = 101,
                               SET103 = 103, SET142 = 142;
-inline constexpr std::int32_t nsets = 300, nvariables = 391, nequations = 381, ncoefficients = 1134;
+inline constexpr std::int32_t nsets = 300, nvariables = 391, nequations = 389, ncoefficients = 1141;
 
 using Sets = std::map<std::int32_t, std::vector<std::int32_t>>;
 inline const Sets& variable_sets8() {
@@ -28,7 +28,11 @@ inline const Sets& variable_sets8() {
     v[67] = {COMM, SET96, REG};
     for (const int n : {383, 384}) v[n] = {SET89, SET92, REG};
     v[386] = {SET96, REG};
-    for (const int n : {25, 30}) v[n] = {COMM, SET99, REG};
+    for (const int n : {25, 26, 30, 31}) v[n] = {COMM, SET99, REG};
+    for (const int n : {27, 28, 29, 32, 33}) v[n] = {COMM, REG};
+    v[52] = {REG};
+    for (const int n : {388, 389}) v[n] = {COMM, SET99, SET98, SET103};
+    v[391] = {COMM, SET99, SET103};
     return v;
   }();
   return m;
@@ -38,7 +42,11 @@ inline const Sets& coefficient_sets8() {
     Sets c;
     for (const int n : {41, 42, 43, 44, 1110, 1112}) c[n] = {COMM, REG};
     for (const int n : {39, 40, 1114}) c[n] = {COMM, SET5, REG};
-    for (const int n : {1133, 1134}) c[n] = {COMM, SET99, REG};
+    for (const int n : {30, 48, 1133, 1134, 1135, 1136}) c[n] = {COMM, SET99, REG};
+    for (const int n : {1138, 1139}) c[n] = {COMM, SET99, SET98, REG};
+    for (const int n : {1115, 1116}) c[n] = {COMM, SET99, SET98, SET103};
+    for (const int n : {1118, 1119}) c[n] = {COMM};
+    for (const int n : {1120, 1121, 1140, 1141}) c[n] = {SET101, SET99, SET98, SET103};
     return c;
   }();
   return m;
@@ -46,7 +54,7 @@ inline const Sets& coefficient_sets8() {
 // The subset maps the group reads: (map, the subset's own set).
 inline constexpr std::pair<std::int32_t, std::int32_t> subsets8[] = {
     {38, SET20}, {173, SET90}, {174, SET90}, {178, SET91}, {180, SET94},
-    {184, SET96}, {185, SET96}, {202, SET103}, {282, SET142}};
+    {184, SET96}, {185, SET96}, {191, SET98}, {193, SET101}, {202, SET103}, {282, SET142}};
 
 class Instance8 : public Instance {
  protected:

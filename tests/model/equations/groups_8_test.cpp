@@ -1,7 +1,7 @@
-// Equation group m00240 on a small instance: the places against the typed table of the seven last
-// groups, the rows and generic calls, the stated rows of the greenhouse-gas tax equations with
-// their thresholds and subset tests, the zero MAKEB divisor of E_toghg that ends the run, and the
-// retail-purchase totals of E_tqrp.
+// Equation groups m00240 and m00241 on a small instance: the places against the typed table of
+// the seven last groups, the rows and generic calls, the stated rows of the greenhouse-gas tax
+// equations with their thresholds and subset tests, the zero MAKEB divisor of E_toghg that ends
+// the run, the retail totals, the merged margin prices and the conditional source rows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@ namespace {
 
 using namespace eq_test8;
 namespace g8 = eq_groups_8;
+using E = std::vector<std::pair<std::int32_t, float>>;
 
 // The submatrices of groups m00240 to m00246 in call order, "g" a generic call, "a-b" every routine
 // number from a to b; per group its compiled and generic counts.
@@ -59,7 +60,7 @@ std::vector<std::int32_t> expand(const char* text) {
 TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
   std::int32_t next = 3784;
   int compiled = 0, generic = 0;
-  std::vector<std::int32_t> first;
+  std::vector<std::int32_t> built;  // the places of the groups built, m00240 and m00241
   for (const auto& t : typed) {
     const auto p = expand(t.places);
     int c = 0, n = 0;
@@ -74,34 +75,39 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
     EXPECT_EQ(n, t.generic) << t.number;
     compiled += c;
     generic += n;
-    if (t.number == 240) first = p;
+    if (t.number <= 241) built.insert(built.end(), p.begin(), p.end());
   }
   EXPECT_EQ(next, 4013);
   EXPECT_EQ(compiled, 151);
   EXPECT_EQ(generic, 78);
 
   const auto places = g8::places();
-  ASSERT_EQ(places.size(), first.size());
+  ASSERT_EQ(places.size(), built.size());
   for (std::size_t k = 0; k < places.size(); ++k) {
     EXPECT_EQ(places[k].number, static_cast<std::int32_t>(3784 + k));
-    EXPECT_EQ(places[k].routine ? places[k].routine->number : 0, first[k]) << places[k].number;
+    EXPECT_EQ(places[k].routine ? places[k].routine->number : 0, built[k]) << places[k].number;
     if (places[k].routine) {
       EXPECT_EQ(places[k].routine->eqno, places[k].eqno);
     }
   }
-  const auto& g = g8::m00240_table();
-  EXPECT_EQ(g.number, 240);
-  std::vector<std::int32_t> eqs;
-  for (const auto& e : g.equations) eqs.push_back(e.number);
-  EXPECT_EQ(eqs, (std::vector<std::int32_t>{376, 377, 378, 379, 380, 381}));
+  const std::vector<std::int32_t> want[] = {{376, 377, 378, 379, 380, 381}, {382, 383, 384, 385, 386, 387, 388, 389}};
+  const equation_group::Group* gs[] = {&g8::m00240_table(), &g8::m00241_table()};
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(gs[k]->number, static_cast<std::int32_t>(240 + k));
+    std::vector<std::int32_t> eqs;
+    for (const auto& e : gs[k]->equations) eqs.push_back(e.number);
+    EXPECT_EQ(eqs, want[k]);
+  }
 }
 
-TEST(EquationsListings8, CheckedInListingMatchesTheTable) {
-  const auto lines = g8::listing(g8::m00240_table());
-  EXPECT_EQ(eq_test::checked_in(240, lines), lines);
+TEST(EquationsListings8, CheckedInListingsMatchTheTables) {
   std::int32_t next = 3784;
-  for (const auto& l : lines) EXPECT_EQ(std::stoi(l), next++) << l;
-  EXPECT_EQ(next, 3813);
+  for (const auto* g : {&g8::m00240_table(), &g8::m00241_table()}) {
+    const auto lines = g8::listing(*g);
+    EXPECT_EQ(eq_test::checked_in(g->number, lines), lines);
+    for (const auto& l : lines) EXPECT_EQ(std::stoi(l), next++) << l;
+  }
+  EXPECT_EQ(next, 3842);
 }
 
 class EquationGroups8 : public Instance8 {
@@ -118,10 +124,11 @@ class EquationGroups8 : public Instance8 {
 };
 
 // Every set of size 2: each compiled routine hands over one row per row of its equation, in
-// order; the generic calls come 8 times, also with doeq off, which hands over no rows.
+// order; the generic calls come 8 and 4 times, also with doeq off, which hands over no rows.
 TEST_F(EquationGroups8, RowsAndGenericCalls) {
   no_guard();
-  const std::map<std::int32_t, std::int32_t> nrows = {{376, 4}, {377, 4}, {378, 8}, {381, 2}};
+  const std::map<std::int32_t, std::int32_t> nrows = {{376, 4},  {377, 4},  {378, 8}, {381, 2}, {382, 4}, {383, 4},
+                                                      {384, 8},  {385, 16}, {386, 16}, {387, 8}, {388, 8}, {389, 8}};
   for (const bool doeq : {true, false}) {
     SCOPED_TRACE(doeq);
     args().pgdoeq = doeq;
@@ -130,6 +137,9 @@ TEST_F(EquationGroups8, RowsAndGenericCalls) {
     g8::m00240(args());
     EXPECT_EQ(count("g "), 8U);
     EXPECT_EQ(count("c "), 21U);
+    g8::m00241(args());
+    EXPECT_EQ(count("g "), 12U);
+    EXPECT_EQ(count("c "), 46U);
     if (!doeq) {
       EXPECT_TRUE(rows.empty());
       continue;
@@ -147,7 +157,7 @@ TEST_F(EquationGroups8, RowsAndGenericCalls) {
     for (const auto& l : calls)
       if (l.rfind("g ", 0) == 0) generic.push_back(l);
     EXPECT_EQ(generic, (std::vector<std::string>{"g 379", "g 379", "g 379", "g 379", "g 380", "g 380", "g 380",
-                                                 "g 381"}));
+                                                 "g 381", "g 382", "g 383", "g 383", "g 384"}));
   }
 }
 
@@ -170,11 +180,11 @@ TEST_F(EquationGroups8, GovernmentTaxShares) {
   for (const std::int32_t v : {6, 20, 158}) {
     const auto got = rows_of(376, v);
     ASSERT_EQ(got.size(), 2U) << v;
-    EXPECT_EQ(got[0].entries, (std::vector<std::pair<std::int32_t, float>>{{column(v, {1, 2}), want}})) << v;
+    EXPECT_EQ(got[0].entries, (E{{column(v, {1, 2}), want}})) << v;
     EXPECT_TRUE(got[1].entries.empty()) << v;
   }
   for (const auto& r : rows_of(376, 72))
-    EXPECT_EQ(r.entries, (std::vector<std::pair<std::int32_t, float>>{{column(72, {r.row, 2}), 1.0F}}));
+    EXPECT_EQ(r.entries, (E{{column(72, {r.row, 2}), 1.0F}}));
   for (const auto& r : rows_of(376, 1)) EXPECT_TRUE(r.entries.empty());
   EXPECT_EQ(jq::ceqrinfo(376, 1), 0.0F);
 
@@ -183,7 +193,7 @@ TEST_F(EquationGroups8, GovernmentTaxShares) {
   vqinc1::kzc = true;
   run(3784);
   run(3785);
-  for (const auto& r : rows_of(376, 1)) EXPECT_EQ(r.entries, (std::vector<std::pair<std::int32_t, float>>{{1, 0.0F}}));
+  for (const auto& r : rows_of(376, 1)) EXPECT_EQ(r.entries, (E{{1, 0.0F}}));
   for (const auto& r : rows_of(376, 6)) {
     ASSERT_EQ(r.entries.size(), 1U);
     EXPECT_EQ(r.entries[0].second, 0.0F);  // the failing condition's constant 0, kept under keep-zero
@@ -206,7 +216,6 @@ TEST_F(EquationGroups8, GovernmentTaxRevenue) {
   ASSERT_EQ(got.size(), 4U);
   EXPECT_TRUE(got[0].entries.empty());  // c = 1: no f lies at 1
   const float x = static_cast<float>(-((1.0 / 8.0) * 100.0));
-  using E = std::vector<std::pair<std::int32_t, float>>;
   EXPECT_EQ(got[1].entries, (E{{column(383, {3, 2, 1}), x}, {column(383, {3, 3, 1}), x},
                                 {column(383, {1, 2, 1}), x}, {column(383, {1, 3, 1}), x}}));
   EXPECT_TRUE(got[3].entries.empty());  // VDGP 0: below the threshold
@@ -231,7 +240,6 @@ TEST_F(EquationGroups8, OutputTaxRows) {
   coef(40, {2, 3, 2}) = 3.0F;
   coef(1114, {2, 3, 2}) = 0.2F;
   for (std::int32_t n = 3796; n <= 3802; ++n) run(n);
-  using E = std::vector<std::pair<std::int32_t, float>>;
   const double q = 1.0 / 3.0;
   const float share = static_cast<float>(-(6.0 * (q * static_cast<double>(0.2F)) - 1.0));
   for (const std::int32_t v : {17, 18, 60}) {
@@ -271,7 +279,6 @@ TEST_F(EquationGroups8, ZeroMakebEndsTheRun) {
   EXPECT_EQ(failures[0].v2, 0.0F);
   const auto got = rows_of(378, 17);
   ASSERT_EQ(got.size(), 2U);
-  using E = std::vector<std::pair<std::int32_t, float>>;
   EXPECT_EQ(got[0].entries, (E{{column(17, {2, 1, 2}), static_cast<float>(-(2.0 * (1.0 * 0.125) - 1.0))}}));
   EXPECT_EQ(got[1].entries, (E{{column(17, {1, 1, 2}), static_cast<float>(-(2.0 * (1.0 * 0.25) - 1.0))}}));
   EXPECT_EQ(calls.back(), "ier 2");
@@ -308,11 +315,98 @@ TEST_F(EquationGroups8, RetailTotals) {
   coef(1133, {2, 2, 3}) = 4.0F;
   coef(1133, {2, 2, 1}) = 9.0F;
   run(3810);
-  using E = std::vector<std::pair<std::int32_t, float>>;
   const auto got = rows_of(381, 25);
   ASSERT_EQ(got.size(), 1U);
   EXPECT_EQ(got[0].entries, (E{{column(25, {1, 1, 3}), -1.0F}, {column(25, {2, 1, 3}), -2.0F},
                                {column(25, {1, 2, 3}), -3.0F}, {column(25, {2, 2, 3}), -4.0F}}));
+}
+
+
+// E_qmargm with m over set 98 of 2 (m' = 3, 1 in COMM of 3): the first pds term S at (m', k')
+// and the term of l = m merge into one entry in the place of the first; a cancelling sum stays
+// as a 0 entry; qrpm -1 and qmargm 1 at their own columns.
+TEST_F(EquationGroups8, MarginPricesMerge) {
+  sizes = {{COMM, 3}, {SET101, 1}, {SET99, 1}, {SET103, 1}, {REG, 2}};
+  maps = {{191, {3, 1}}, {193, {2}}, {202, {2}}};
+  rebuild();
+  fill(1115, 1.0F);
+  coef(1118, {2}) = 0.5F;
+  coef(1140, {1, 1, 1, 1}) = 0.25F;
+  coef(1140, {1, 1, 2, 1}) = 2.0F;
+  for (const std::int32_t n : {3822, 3823, 3824}) run(n);
+  const auto got = rows_of(385, 6);
+  ASSERT_EQ(got.size(), 2U);
+  // row m = 1: S at (3, 2) plus -(S 0.25) of l = 1, then -(S 2) at (1, 2) of l = 2
+  EXPECT_EQ(got[0].entries, (E{{column(6, {3, 2}), 0.5F - 0.5F * 0.25F}, {column(6, {1, 2}), -(0.5F * 2.0F)}}));
+  // row m = 2: S at (1, 2) plus -(S 2) of l = 2, which meets it after the entry of l = 1
+  EXPECT_EQ(got[1].entries, (E{{column(6, {1, 2}), 0.5F - 0.5F * 2.0F}, {column(6, {3, 2}), -(0.5F * 0.25F)}}));
+  EXPECT_EQ(jq::ceqrinfo(385, 6), 4.0F);
+  EXPECT_EQ(rows_of(385, 30)[0].entries, (E{{column(30, {2, 1, 2}), -1.0F}}));
+  EXPECT_EQ(rows_of(385, 389)[1].entries, (E{{column(389, {2, 1, 2, 1}), 1.0F}}));
+
+  rows.clear();
+  coef(1140, {1, 1, 1, 1}) = 1.0F;  // S - S 1 = 0: kept as a merged 0 entry
+  run(3822);
+  EXPECT_EQ(rows_of(385, 6)[0].entries, (E{{column(6, {3, 2}), 0.0F}, {column(6, {1, 2}), -(0.5F * 2.0F)}}));
+}
+
+// A margin value not above 0 (or NaN): no pds and no qrpm entry, the qmargm 1 stays; under
+// keep-zero one zero per distinct pds column and a zero qrpm entry.
+TEST_F(EquationGroups8, MarginConditionFails) {
+  sizes = {{SET101, 1}, {SET99, 1}, {SET103, 1}, {SET98, 2}};
+  rebuild();
+  fill(1118, 0.5F);
+  fill(1140, 1.0F);
+  coef(1115, {1, 1, 1, 1}) = std::numeric_limits<float>::quiet_NaN();
+  for (const std::int32_t n : {3822, 3823, 3824}) run(n);
+  EXPECT_TRUE(rows_of(385, 6)[0].entries.empty());
+  EXPECT_TRUE(rows_of(385, 30)[0].entries.empty());
+  EXPECT_EQ(rows_of(385, 389)[0].entries.size(), 1U);
+  rows.clear();
+  vqinc1::kzc = true;
+  for (const std::int32_t n : {3822, 3823}) run(n);
+  EXPECT_EQ(rows_of(385, 6)[0].entries, (E{{column(6, {1, 1}), 0.0F}, {column(6, {2, 1}), 0.0F}}));
+  EXPECT_EQ(rows_of(385, 30)[0].entries, (E{{column(30, {1, 1, 1}), 0.0F}}));
+}
+
+// E_qrpd on a mixed instance (i' = 2, k' = 2): dmpds S, qpda -1, ppdb -S at (i', ...), arpd
+// -(S - 1) at the unmapped k; a share of exactly 1 leaves arpd out; a base not above 0 only qrpd.
+TEST_F(EquationGroups8, ConditionalSourceRows) {
+  sizes = {{SET101, 1}, {SET99, 1}, {SET103, 1}, {REG, 2}};
+  maps = {{193, {2}}, {202, {2}}};
+  rebuild();
+  coef(30, {2, 1, 2}) = 3.0F;
+  coef(1119, {2}) = 0.25F;
+  for (std::int32_t n = 3833; n <= 3837; ++n) run(n);
+  EXPECT_EQ(rows_of(388, 25)[0].entries, (E{{column(25, {2, 1, 2}), 1.0F}}));
+  EXPECT_EQ(rows_of(388, 26)[0].entries, (E{{column(26, {2, 1, 2}), 0.25F}}));
+  EXPECT_EQ(rows_of(388, 27)[0].entries, (E{{column(27, {2, 2}), -1.0F}}));
+  EXPECT_EQ(rows_of(388, 28)[0].entries, (E{{column(28, {2, 2}), -0.25F}}));
+  EXPECT_EQ(rows_of(388, 391)[0].entries, (E{{column(391, {2, 1, 1}), 0.75F}}));
+  rows.clear();
+  coef(1119, {2}) = 1.0F;
+  run(3837);
+  EXPECT_TRUE(rows_of(388, 391)[0].entries.empty());
+  rows.clear();
+  coef(30, {2, 1, 2}) = 0.0F;
+  for (std::int32_t n = 3833; n <= 3837; ++n) run(n);
+  std::size_t n = 0;
+  for (const auto& r : rows) n += r.entries.size();
+  EXPECT_EQ(n, 1U);
+}
+
+// E_mmpds: per m the share -C(i, j, m, k), unmapped, at pds (m', k') and at qmargm (i', j, m, k).
+TEST_F(EquationGroups8, MarginMixes) {
+  sizes = {{COMM, 3}, {SET101, 1}, {SET99, 1}, {SET103, 1}};
+  maps = {{191, {3, 2}}, {193, {2}}};
+  rebuild();
+  coef(1120, {1, 1, 1, 1}) = 0.75F;
+  coef(1120, {1, 1, 2, 1}) = 0.25F;
+  run(3838);
+  run(3841);
+  EXPECT_EQ(rows_of(389, 6)[0].entries, (E{{column(6, {3, 1}), -0.75F}, {column(6, {2, 1}), -0.25F}}));
+  EXPECT_EQ(rows_of(389, 389)[0].entries,
+            (E{{column(389, {2, 1, 1, 1}), -0.75F}, {column(389, {2, 1, 2, 1}), -0.25F}}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Equation groups m00240 and m00241: the equations with their statement numbers and index sets, every
+// Equation groups m00240 to m00242: the equations with their statement numbers and index sets, every
 // submatrix place in call order (a compiled routine with its variable, coefficients, body or
 // constant and column arguments, or a generic block), and the group routines.
 #include "model/equations/eq_groups_8.hpp"
@@ -35,7 +35,7 @@ struct Eq {
 // Rows (c, r): c over COMM, r over set 20 at its position in REG (map 38).
 constexpr Index c2{"c", 2, 0}, r20{"r", 20, 38};
 // The retail rows: j over set 99, k over set 103 into REG (map 202), i over set 101 into COMM (map 193).
-constexpr Index j99{"j", 99, 0}, k103{"k", 103, 202}, i101{"i", 101, 193};
+constexpr Index j99{"j", 99, 0}, k103{"k", 103, 202}, i101{"i", 101, 193}, j103{"j", 103, 202};
 constexpr Eq equations[] = {
     {376, "E_tgdghg", 11058, 240, 2, {c2, r20}},
     {377, "E_tgmghg", 11065, 240, 2, {c2, r20}},
@@ -54,9 +54,16 @@ constexpr Eq equations[] = {
     {387, "E_qrpm", 11199, 241, 3, {i101, j99, k103}},
     {388, "E_qrpd", 11200, 241, 3, {i101, j99, k103}},
     {389, "E_mmpds", 11201, 241, 3, {i101, j99, k103}},
+    {390, "E_dmpds", 11202, 242, 3, {i101, j99, k103}},
+    // i over COMM, j over set 103 into REG.
+    {391, "E_qpm3", 11207, 242, 2, {Index{"i", 2, 0}, j103}},
+    {392, "E_qpd3", 11208, 242, 2, {Index{"i", 2, 0}, j103}},
+    {393, "E_ppmb", 11209, 242, 2, {i101, j103}},
+    {394, "E_ppdb", 11210, 242, 2, {i101, j103}},
+    {395, "E_qpma", 11211, 242, 2, {i101, j103}},
 };
-constexpr std::int32_t first_equation = 376, last_equation = 389, first_group = 240;
-constexpr std::size_t ngroups = 2;
+constexpr std::int32_t first_equation = 376, last_equation = 395, first_group = 240;
+constexpr std::size_t ngroups = 3;
 static_assert(std::size(equations) == last_equation - first_equation + 1);
 
 // A place: its number and equation; for a compiled routine its variable, the coefficients it
@@ -165,8 +172,38 @@ constexpr Row rows[] = {
     constant(3839, 389, "qrpm", 30, 1.0F, {}, a123),
     constant(3840, 389, "mmpds", 31, 1.0F, {}, a123),
     body(3841, 389, "qmargm", 389, &r::margin_mix_margins, {1120}, none),
+    // m00242. E_dmpds: VMRDSHR (c01121)
+    body(3842, 390, "pds", 6, &r::margin_mix_prices, {1121}, none),
+    constant(3843, 390, "qrpd", 25, 1.0F, {}, a123),
+    constant(3844, 390, "dmpds", 26, 1.0F, {}, a123),
+    body(3845, 390, "qmargd", 388, &r::margin_mix_margins, {1121}, none),
+    // E_qpm3, E_qpd3: c01119; time's entry is the constant -0.0
+    constant(3846, 391, "time", 1, -0.0F, {}, none),
+    body(3847, 391, "pms", 8, &r::member_share, {1119}, none),
+    constant(3848, 391, "qpm", 29, 1.0F, {}, a12),
+    body(3849, 391, "qpma", 32, &r::member_minus_one, {}, none),
+    body(3850, 391, "ppmb", 33, &r::member_minus_share, {1119}, none),
+    constant(3851, 392, "time", 1, -0.0F, {}, none),
+    body(3852, 392, "pds", 6, &r::member_share, {1119}, none),
+    constant(3853, 392, "qpd", 24, 1.0F, {}, a12),
+    body(3854, 392, "qpda", 27, &r::member_minus_one, {}, none),
+    body(3855, 392, "ppdb", 28, &r::member_minus_share, {1119}, none),
+    // E_ppmb: PMRMSHR (c01122), SHRTYPM (c01127); E_ppdb: PMRDSHR (c01123), SHRTYPD (c01126)
+    body(3856, 393, "pms", 8, &r::own_price_share, {1122}, a12),
+    body(3857, 393, "mmpds", 31, &r::type_price_shares, {1122, 1127}, none),
+    constant(3858, 393, "ppmb", 33, 1.0F, {}, a12),
+    body(3859, 393, "arpd", 391, &r::type_margin_shares, {1122, 1127}, none),
+    body(3860, 394, "pds", 6, &r::own_price_share, {1123}, a12),
+    body(3861, 394, "dmpds", 26, &r::type_price_shares, {1123, 1126}, none),
+    constant(3862, 394, "ppdb", 28, 1.0F, {}, a12),
+    body(3863, 394, "arpd", 391, &r::type_margin_shares, {1123, 1126}, none),
+    // E_qpma: VMPBA (c00049), ESUBDS (c00275)
+    constant(3864, 395, "qpma", 32, 1.0F, {}, a12),
+    body(3865, 395, "ppma", 37, &r::purchase_elasticity, {49, 275}, a12),
+    body(3866, 395, "ppa", 125, &r::purchase_minus_elasticity, {49, 275}, a12),
+    body(3867, 395, "qpa", 126, &r::purchase_minus_one, {49}, a12),
 };
-static_assert(std::size(rows) == 3841 - 3784 + 1);
+static_assert(std::size(rows) == 3867 - 3784 + 1);
 
 const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
 
@@ -195,8 +232,10 @@ std::vector<std::string> listing(const equation_group::Group& g) { return eq_gro
 
 const equation_group::Group& m00240_table() { return tables().groups[0]; }
 const equation_group::Group& m00241_table() { return tables().groups[1]; }
+const equation_group::Group& m00242_table() { return tables().groups[2]; }
 
 void m00240(model_program::EquationArgs& a) { equation_group::run_group(m00240_table(), a); }
 void m00241(model_program::EquationArgs& a) { equation_group::run_group(m00241_table(), a); }
+void m00242(model_program::EquationArgs& a) { equation_group::run_group(m00242_table(), a); }
 
 }  // namespace eq_groups_8

@@ -1,6 +1,7 @@
-// FENMOR's equation groups m00240 and m00241 (equations 376 to 389, submatrices 3784 to 3841):
+// FENMOR's equation groups m00240 to m00242 (equations 376 to 395, submatrices 3784 to 3867):
 // the greenhouse-gas taxes on government purchases and on output, two equations built wholly by
-// the generic builder, the retail purchases, their margins and the margin mixes; tables of
+// the generic builder, the retail purchases, their margins and the margin mixes, private demand
+// by source and at basic prices; tables of
 // equations whose places are compiled submatrix routines or generic blocks, and the group
 // routines that run them.
 #pragma once
@@ -16,7 +17,7 @@
 namespace eq_groups_8 {
 
 using eq_groups_1::Place;
-// The 58 places of the groups in call order, m00240 first.
+// The 84 places of the groups in call order, m00240 first.
 std::span<const Place> places();
 
 // The group expanded, one line per submatrix place in call order, as eq_groups_1::listing.
@@ -24,8 +25,10 @@ std::vector<std::string> listing(const equation_group::Group& g);
 
 const equation_group::Group& m00240_table();
 const equation_group::Group& m00241_table();
+const equation_group::Group& m00242_table();
 
 void m00240(model_program::EquationArgs& a);
 void m00241(model_program::EquationArgs& a);
+void m00242(model_program::EquationArgs& a);
 
 }  // namespace eq_groups_8

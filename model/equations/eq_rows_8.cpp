@@ -1,4 +1,4 @@
-// The row bodies of the compiled submatrices of equation groups m00240 and m00241. Slots are the equation's
+// The row bodies of the compiled submatrices of equation groups m00240 to m00242. Slots are the equation's
 // indices in the order of its table row (first fastest); i(k) is a slot's position in its own
 // set, j(k) its position in the set its subset map leads to.
 #include "model/equations/eq_rows_8.hpp"
@@ -49,6 +49,30 @@ bool margin_value_positive(const RowBuilder& b) {
 float mix_share(const RowBuilder& b, std::int32_t m) {
   return coef(b, 1, {{SET101, b.i(1)}, {SET99, b.i(2)}, {SET98, m}, {SET103, b.i(3)}});
 }
+
+// Rows (i, j) of COMM and set 103: per n of set 101 the candidate of the element n' = i at
+// (n', j'), a constant 0 for every other n.
+template <typename Entry>
+void per_member(RowBuilder& b, Entry entry) {
+  const std::int32_t i = b.i(1), jp = b.j(2);
+  for (std::int32_t n = 1; n <= kernel::size(SET101); ++n) {
+    const std::int32_t np = pos(SET101_IN_COMM, n), col = b.column(np, jp);
+    if (np == i)
+      entry(col);
+    else
+      b.add_constant(col, 0.0F);
+  }
+}
+float member_coef(const RowBuilder& b) { return coef(b, 1, {{COMM, b.i(1)}}); }
+
+// E_ppmb and E_ppdb: M at the row's own (i, j), T at (i', k, j).
+float own_share(const RowBuilder& b) { return coef(b, 1, {{SET101, b.i(1)}, {SET103, b.i(2)}}); }
+float type_product(const RowBuilder& b, std::int32_t k) {
+  return coef(b, 2, {{COMM, b.j(1)}, {SET99, k}, {SET103, b.i(2)}}) * own_share(b);
+}
+// E_qpma and E_qpda: the purchases above 0 at (i', j').
+bool purchases_positive(const RowBuilder& b) { return gt(coef(b, 1, {{COMM, b.j(1)}, {REG, b.j(2)}}), 0.0F); }
+float elasticity(const RowBuilder& b) { return coef(b, 2, {{COMM, b.j(1)}, {REG, b.j(2)}}); }
 
 }  // namespace
 
@@ -165,5 +189,30 @@ void margin_mix_margins(RowBuilder& b) {
   for (std::int32_t m = 1; m <= kernel::size(SET98); ++m)
     b.add(margin_column(b.j(1), b.i(2), m, b.i(3)), -mix_share(b, m));
 }
+
+void member_share(RowBuilder& b) {
+  per_member(b, [&b](std::int32_t col) { b.add(col, member_coef(b)); });
+}
+void member_minus_one(RowBuilder& b) {
+  per_member(b, [&b](std::int32_t col) { b.add_constant(col, -1.0F); });
+}
+void member_minus_share(RowBuilder& b) {
+  per_member(b, [&b](std::int32_t col) { b.add(col, -member_coef(b)); });
+}
+
+void own_price_share(RowBuilder& b) { b.add(b.default_column(), -(1.0F - own_share(b))); }
+void type_price_shares(RowBuilder& b) {
+  for (std::int32_t k = 1; k <= kernel::size(SET99); ++k) b.add(b.column(b.j(1), k, b.j(2)), -type_product(b, k));
+}
+void type_margin_shares(RowBuilder& b) {
+  for (std::int32_t k = 1; k <= kernel::size(SET99); ++k) b.add(b.column(b.j(1), k, b.i(2)), type_product(b, k));
+}
+
+void purchase_elasticity(RowBuilder& b) { b.add_if(purchases_positive(b), b.default_column(), elasticity(b)); }
+void purchase_minus_elasticity(RowBuilder& b) {
+  b.add_if(purchases_positive(b), b.default_column(), -elasticity(b));
+}
+
+void purchase_minus_one(RowBuilder& b) { b.add_constant(b.default_column(), purchases_positive(b) ? -1.0F : 0.0F); }
 
 }  // namespace eq_rows_8

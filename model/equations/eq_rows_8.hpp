@@ -17,7 +17,7 @@ inline constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, SET90 = 90, SET91 = 9
                               SET101 = 101, SET103 = 103;
 // Subset maps the bodies read themselves.
 inline constexpr std::int32_t SET90_IN_SET89 = 173, SET90_IN_COMM = 174, SET91_IN_SET89 = 178, SET94_IN_SET92 = 180,
-                              SET96_IN_SET92 = 185, SET98_IN_COMM = 191;
+                              SET96_IN_SET92 = 185, SET98_IN_COMM = 191, SET101_IN_COMM = 193;
 // The share threshold of the tax conditions.
 inline constexpr float threshold = 0.001F;
 
@@ -54,5 +54,21 @@ void conditional_one_less(RowBuilder& b);   // where x > 0: -(S - 1) at (i', j, 
 // E_mmpds, rows (i, j, k): per m of set 98: -C(i, j, m, k) at pds (m', k') or at the margins (i', j, m, k).
 void margin_mix_prices(RowBuilder& b);
 void margin_mix_margins(RowBuilder& b);
+
+// ---- m00242 ----
+// E_qpm3, E_qpd3, rows (i, j) of COMM and set 103 (j into REG): per n of set 101 at (n', j'), the
+// entry where n' = i, else 0; coefficient 1 c01119 at i.
+void member_share(RowBuilder& b);         // S(i)
+void member_minus_one(RowBuilder& b);     // -1
+void member_minus_share(RowBuilder& b);   // -S(i)
+// E_ppmb, E_ppdb, rows (i, j) of set 101 (into COMM) and set 103 (into REG); coefficient 1 the
+// margin share M(i, j), 2 the type shares T(i', k, j).
+void own_price_share(RowBuilder& b);      // -(1 - M(i, j)) at (i', j')
+void type_price_shares(RowBuilder& b);    // per k of set 99 at (i', k, j'): -(T M)
+void type_margin_shares(RowBuilder& b);   // per k at (i', k, j), j unmapped: T M
+// E_qpma, E_qpda, rows (i, j) as E_ppmb; coefficient 1 the purchases P(i', j'), 2 ESUBDS.
+void purchase_elasticity(RowBuilder& b);        // where P > 0: E(i', j')
+void purchase_minus_elasticity(RowBuilder& b);  // where P > 0: -E(i', j')
+void purchase_minus_one(RowBuilder& b);         // where P > 0: -1
 
 }  // namespace eq_rows_8

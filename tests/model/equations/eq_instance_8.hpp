@@ -1,4 +1,4 @@
-// A small instance of FENMOR's sets, variables and coefficients for equation groups m00240-m00241, on the
+// A small instance of FENMOR's sets, variables and coefficients for equation groups m00240 to m00246, on the
 // recorders of eq_instance.hpp: every set of size 2 with identity subset maps, sizes and maps a
 // test changes before rebuilding.
 #pragma once
@@ -16,7 +16,7 @@ using namespace eq_test;
 
 inline constexpr std::int32_t SET20 = 20, SET89 = 89, SET90 = 90, SET91 = 91, SET92 = 92, SET94 = 94, SET98 = 98, SET99 = 99, SET101 = 101,
                               SET103 = 103, SET142 = 142;
-inline constexpr std::int32_t nsets = 300, nvariables = 391, nequations = 389, ncoefficients = 1141;
+inline constexpr std::int32_t nsets = 300, nvariables = 391, nequations = 421, ncoefficients = 1205;
 
 using Sets = std::map<std::int32_t, std::vector<std::int32_t>>;
 inline const Sets& variable_sets8() {
@@ -29,7 +29,7 @@ inline const Sets& variable_sets8() {
     for (const int n : {383, 384}) v[n] = {SET89, SET92, REG};
     v[386] = {SET96, REG};
     for (const int n : {25, 26, 30, 31}) v[n] = {COMM, SET99, REG};
-    for (const int n : {27, 28, 29, 32, 33}) v[n] = {COMM, REG};
+    for (const int n : {24, 27, 28, 29, 32, 33, 35, 37, 125, 126}) v[n] = {COMM, REG};
     v[52] = {REG};
     for (const int n : {388, 389}) v[n] = {COMM, SET99, SET98, SET103};
     v[391] = {COMM, SET99, SET103};
@@ -47,6 +47,9 @@ inline const Sets& coefficient_sets8() {
     for (const int n : {1115, 1116}) c[n] = {COMM, SET99, SET98, SET103};
     for (const int n : {1118, 1119}) c[n] = {COMM};
     for (const int n : {1120, 1121, 1140, 1141}) c[n] = {SET101, SET99, SET98, SET103};
+    for (const int n : {1122, 1123}) c[n] = {SET101, SET103};
+    for (const int n : {1126, 1127}) c[n] = {COMM, SET99, SET103};
+    for (const int n : {46, 49, 275}) c[n] = {COMM, REG};
     return c;
   }();
   return m;

@@ -1,4 +1,4 @@
-// Equation groups m00240 and m00241 on a small instance: the places against the typed table of
+// Equation groups m00240 to m00242 on a small instance: the places against the typed table of
 // the seven last groups, the rows and generic calls, the stated rows of the greenhouse-gas tax
 // equations with their thresholds and subset tests, the zero MAKEB divisor of E_toghg that ends
 // the run, the retail totals, the merged margin prices and the conditional source rows.
@@ -60,7 +60,7 @@ std::vector<std::int32_t> expand(const char* text) {
 TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
   std::int32_t next = 3784;
   int compiled = 0, generic = 0;
-  std::vector<std::int32_t> built;  // the places of the groups built, m00240 and m00241
+  std::vector<std::int32_t> built;  // the places of the groups built, m00240 to m00242
   for (const auto& t : typed) {
     const auto p = expand(t.places);
     int c = 0, n = 0;
@@ -75,7 +75,7 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
     EXPECT_EQ(n, t.generic) << t.number;
     compiled += c;
     generic += n;
-    if (t.number <= 241) built.insert(built.end(), p.begin(), p.end());
+    if (t.number <= 242) built.insert(built.end(), p.begin(), p.end());
   }
   EXPECT_EQ(next, 4013);
   EXPECT_EQ(compiled, 151);
@@ -90,9 +90,10 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
       EXPECT_EQ(places[k].routine->eqno, places[k].eqno);
     }
   }
-  const std::vector<std::int32_t> want[] = {{376, 377, 378, 379, 380, 381}, {382, 383, 384, 385, 386, 387, 388, 389}};
-  const equation_group::Group* gs[] = {&g8::m00240_table(), &g8::m00241_table()};
-  for (std::size_t k = 0; k < 2; ++k) {
+  const std::vector<std::int32_t> want[] = {
+      {376, 377, 378, 379, 380, 381}, {382, 383, 384, 385, 386, 387, 388, 389}, {390, 391, 392, 393, 394, 395}};
+  const equation_group::Group* gs[] = {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table()};
+  for (std::size_t k = 0; k < std::size(gs); ++k) {
     EXPECT_EQ(gs[k]->number, static_cast<std::int32_t>(240 + k));
     std::vector<std::int32_t> eqs;
     for (const auto& e : gs[k]->equations) eqs.push_back(e.number);
@@ -102,12 +103,12 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
 
 TEST(EquationsListings8, CheckedInListingsMatchTheTables) {
   std::int32_t next = 3784;
-  for (const auto* g : {&g8::m00240_table(), &g8::m00241_table()}) {
+  for (const auto* g : {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table()}) {
     const auto lines = g8::listing(*g);
     EXPECT_EQ(eq_test::checked_in(g->number, lines), lines);
     for (const auto& l : lines) EXPECT_EQ(std::stoi(l), next++) << l;
   }
-  EXPECT_EQ(next, 3842);
+  EXPECT_EQ(next, 3868);
 }
 
 class EquationGroups8 : public Instance8 {
@@ -124,11 +125,12 @@ class EquationGroups8 : public Instance8 {
 };
 
 // Every set of size 2: each compiled routine hands over one row per row of its equation, in
-// order; the generic calls come 8 and 4 times, also with doeq off, which hands over no rows.
+// order; the generic calls come 8, 4 and 0 times, also with doeq off, which hands over no rows.
 TEST_F(EquationGroups8, RowsAndGenericCalls) {
   no_guard();
   const std::map<std::int32_t, std::int32_t> nrows = {{376, 4},  {377, 4},  {378, 8}, {381, 2}, {382, 4}, {383, 4},
-                                                      {384, 8},  {385, 16}, {386, 16}, {387, 8}, {388, 8}, {389, 8}};
+                                                      {384, 8},  {385, 16}, {386, 16}, {387, 8}, {388, 8}, {389, 8},
+                                                      {390, 8},  {391, 4},  {392, 4},  {393, 4}, {394, 4}, {395, 4}};
   for (const bool doeq : {true, false}) {
     SCOPED_TRACE(doeq);
     args().pgdoeq = doeq;
@@ -140,6 +142,9 @@ TEST_F(EquationGroups8, RowsAndGenericCalls) {
     g8::m00241(args());
     EXPECT_EQ(count("g "), 12U);
     EXPECT_EQ(count("c "), 46U);
+    g8::m00242(args());
+    EXPECT_EQ(count("g "), 12U);
+    EXPECT_EQ(count("c "), 72U);
     if (!doeq) {
       EXPECT_TRUE(rows.empty());
       continue;
@@ -407,6 +412,62 @@ TEST_F(EquationGroups8, MarginMixes) {
   EXPECT_EQ(rows_of(389, 6)[0].entries, (E{{column(6, {3, 1}), -0.75F}, {column(6, {2, 1}), -0.25F}}));
   EXPECT_EQ(rows_of(389, 389)[0].entries,
             (E{{column(389, {2, 1, 1, 1}), -0.75F}, {column(389, {2, 1, 2, 1}), -0.25F}}));
+}
+
+// E_qpd3 with set 101 = {3, 1} of COMM's 3: the row of i = 3 takes pds S(3), qpda -1 and ppdb
+// -S(3) at (3, j'), the row of i = 2 only qpd 1; under keep-zero 3 ssz(101) + 2 entries a row,
+// time's -0.0 among them.
+TEST_F(EquationGroups8, MemberRows) {
+  sizes = {{COMM, 3}, {SET101, 2}, {SET103, 1}, {REG, 2}};
+  maps = {{193, {3, 1}}, {202, {2}}};
+  rebuild();
+  coef(1119, {3}) = 0.5F;
+  for (std::int32_t n = 3851; n <= 3855; ++n) run(n);
+  EXPECT_EQ(rows_of(392, 6)[2].entries, (E{{column(6, {3, 2}), 0.5F}}));
+  EXPECT_EQ(rows_of(392, 27)[2].entries, (E{{column(27, {3, 2}), -1.0F}}));
+  EXPECT_EQ(rows_of(392, 28)[2].entries, (E{{column(28, {3, 2}), -0.5F}}));
+  for (const std::int32_t v : {1, 6, 27, 28}) EXPECT_TRUE(rows_of(392, v)[1].entries.empty()) << v;
+  EXPECT_EQ(rows_of(392, 24)[1].entries, (E{{column(24, {2, 2}), 1.0F}}));
+  rows.clear();
+  vqinc1::kzc = true;
+  for (std::int32_t n = 3851; n <= 3855; ++n) run(n);
+  std::size_t n = 0;
+  for (const auto& r : rows)
+    if (r.row == 2) n += r.entries.size();
+  EXPECT_EQ(n, 3U * 2U + 2U);
+  EXPECT_TRUE(std::signbit(rows_of(392, 1)[0].entries[0].second));
+}
+
+// E_ppmb: pms -(1 - M), mmpds -(T M) per k at (i', k, j'), arpd T M at the unmapped j; M = 1
+// leaves pms out. E_qpma: ppma E, ppa -E, qpa -1 where VMPBA > 0, else only qpma.
+TEST_F(EquationGroups8, BasicPriceRows) {
+  sizes = {{SET101, 1}, {SET103, 1}, {REG, 2}};
+  maps = {{193, {2}}, {202, {2}}};
+  rebuild();
+  coef(1122, {1, 1}) = 0.25F;
+  coef(1127, {2, 1, 1}) = 2.0F;
+  coef(1127, {2, 2, 1}) = 4.0F;
+  for (std::int32_t n = 3856; n <= 3859; ++n) run(n);
+  EXPECT_EQ(rows_of(393, 8)[0].entries, (E{{column(8, {2, 2}), -0.75F}}));
+  EXPECT_EQ(rows_of(393, 31)[0].entries, (E{{column(31, {2, 1, 2}), -0.5F}, {column(31, {2, 2, 2}), -1.0F}}));
+  EXPECT_EQ(rows_of(393, 391)[0].entries, (E{{column(391, {2, 1, 1}), 0.5F}, {column(391, {2, 2, 1}), 1.0F}}));
+  rows.clear();
+  coef(1122, {1, 1}) = 1.0F;
+  run(3856);
+  EXPECT_TRUE(rows_of(393, 8)[0].entries.empty());
+
+  coef(49, {2, 2}) = 3.0F;
+  coef(275, {2, 2}) = 0.5F;
+  for (std::int32_t n = 3864; n <= 3867; ++n) run(n);
+  EXPECT_EQ(rows_of(395, 37)[0].entries, (E{{column(37, {2, 2}), 0.5F}}));
+  EXPECT_EQ(rows_of(395, 125)[0].entries, (E{{column(125, {2, 2}), -0.5F}}));
+  EXPECT_EQ(rows_of(395, 126)[0].entries, (E{{column(126, {2, 2}), -1.0F}}));
+  rows.clear();
+  coef(49, {2, 2}) = std::numeric_limits<float>::quiet_NaN();
+  for (std::int32_t n = 3864; n <= 3867; ++n) run(n);
+  std::size_t n = 0;
+  for (const auto& r : rows) n += r.entries.size();
+  EXPECT_EQ(n, 1U);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Equation groups m00240 to m00242: the equations with their statement numbers and index sets, every
+// Equation groups m00240 to m00243: the equations with their statement numbers and index sets, every
 // submatrix place in call order (a compiled routine with its variable, coefficients, body or
 // constant and column arguments, or a generic block), and the group routines.
 #include "model/equations/eq_groups_8.hpp"
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/equations/eq_rows_2.hpp"
 #include "model/equations/eq_rows_8.hpp"
 #include "model/equations/group_tables.hpp"
 
@@ -15,6 +16,7 @@ namespace eq_groups_8 {
 namespace {
 
 namespace r = eq_rows_8;
+namespace rows2 = eq_rows_2;
 using arith::Index;
 using submatrix_frame::Body;
 using submatrix_frame::Submatrix;
@@ -61,9 +63,18 @@ constexpr Eq equations[] = {
     {393, "E_ppmb", 11209, 242, 2, {i101, j103}},
     {394, "E_ppdb", 11210, 242, 2, {i101, j103}},
     {395, "E_qpma", 11211, 242, 2, {i101, j103}},
+    {396, "E_qpda", 11212, 243, 2, {i101, j103}},
+    {397, "E_ppma", 11213, 243, 2, {i101, j103}},
+    {398, "E_ppda", 11214, 243, 2, {i101, j103}},
+    {399, "E_ppa2", 11215, 243, 2, {Index{"i", 2, 0}, j103}},
+    // i over set 98 into COMM (map 191).
+    {400, "E_qds4", 11216, 243, 2, {Index{"i", 98, 191}, j103}},
+    {401, "E_qds3", 11217, 243, 2, {i101, j103}},
+    // i over set 911 into COMM (map 3462).
+    {402, "E_pds3", 11235, 243, 2, {Index{"i", 911, 3462}, j103}},
 };
-constexpr std::int32_t first_equation = 376, last_equation = 395, first_group = 240;
-constexpr std::size_t ngroups = 3;
+constexpr std::int32_t first_equation = 376, last_equation = 402, first_group = 240;
+constexpr std::size_t ngroups = 4;
 static_assert(std::size(equations) == last_equation - first_equation + 1);
 
 // A place: its number and equation; for a compiled routine its variable, the coefficients it
@@ -202,8 +213,43 @@ constexpr Row rows[] = {
     body(3865, 395, "ppma", 37, &r::purchase_elasticity, {49, 275}, a12),
     body(3866, 395, "ppa", 125, &r::purchase_minus_elasticity, {49, 275}, a12),
     body(3867, 395, "qpa", 126, &r::purchase_minus_one, {49}, a12),
+    // m00243. E_qpda: VDPBA (c00046), ESUBDS (c00275)
+    constant(3868, 396, "qpda", 27, 1.0F, {}, a12),
+    body(3869, 396, "ppda", 35, &r::purchase_elasticity, {46, 275}, a12),
+    body(3870, 396, "ppa", 125, &r::purchase_minus_elasticity, {46, 275}, a12),
+    body(3871, 396, "qpa", 126, &r::purchase_minus_one, {46}, a12),
+    constant(3872, 397, "ppmb", 33, -1.0F, {}, a12),
+    constant(3873, 397, "ppma", 37, 1.0F, {}, a12),
+    constant(3874, 397, "tpmghg", 71, -1.0F, {}, a12),
+    constant(3875, 397, "tpm", 155, -1.0F, {}, a12),
+    constant(3876, 398, "ppdb", 28, -1.0F, {}, a12),
+    constant(3877, 398, "ppda", 35, 1.0F, {}, a12),
+    constant(3878, 398, "tpdghg", 70, -1.0F, {}, a12),
+    constant(3879, 398, "tpd", 154, -1.0F, {}, a12),
+    // E_ppa2: PMSHR (c00144)
+    constant(3880, 399, "time", 1, -0.0F, {}, none),
+    body(3881, 399, "ppda", 35, &r::domestic_share, {144}, none),
+    body(3882, 399, "ppma", 37, &r::imported_share, {144}, none),
+    constant(3883, 399, "ppa", 125, 1.0F, {}, a12),
+    constant(3884, 400, "qds", 148, 1.0F, {}, a12),
+    generic(3885, 400),
+    generic(3886, 400),
+    // E_qds3: FDCSHR (c00170), GDCSHR (c00172), PDCSHR (c00171), IDCSHR (c00173)
+    body(3887, 401, "qfd", 7, &r::minus_by_purpose, {170}, none),
+    body(3888, 401, "qgd", 20, &r::minus_at_source, {172}, a12),
+    body(3889, 401, "qpd", 24, &r::minus_at_source, {171}, a12),
+    body(3890, 401, "qid", 38, &r::minus_at_source, {173}, a12),
+    constant(3891, 401, "qds", 148, 1.0F, {}, a12),
+    // E_pds3 on the total make S of MAKES (c00039), as E_pds1: XSSHR (c00176), STSHR (c00175),
+    // DSSHR (c00174)
+    body(3892, 402, "pds", 6, &rows2::pds1_pds, {39}, a12),
+    body(3893, 402, "qxs", 46, &rows2::pds1_qxs, {39, 176}, none),
+    body(3894, 402, "qst", 50, &r::pds3_qst, {39, 175}, none),
+    body(3895, 402, "qc", 110, &rows2::pds1_one, {39}, a12),
+    body(3896, 402, "qds", 148, &rows2::pds1_qds, {39, 174}, a12),
+    body(3897, 402, "tradslack", 149, &rows2::pds1_minus_one, {39}, a12),
 };
-static_assert(std::size(rows) == 3867 - 3784 + 1);
+static_assert(std::size(rows) == 3897 - 3784 + 1);
 
 const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
 
@@ -233,9 +279,11 @@ std::vector<std::string> listing(const equation_group::Group& g) { return eq_gro
 const equation_group::Group& m00240_table() { return tables().groups[0]; }
 const equation_group::Group& m00241_table() { return tables().groups[1]; }
 const equation_group::Group& m00242_table() { return tables().groups[2]; }
+const equation_group::Group& m00243_table() { return tables().groups[3]; }
 
 void m00240(model_program::EquationArgs& a) { equation_group::run_group(m00240_table(), a); }
 void m00241(model_program::EquationArgs& a) { equation_group::run_group(m00241_table(), a); }
 void m00242(model_program::EquationArgs& a) { equation_group::run_group(m00242_table(), a); }
+void m00243(model_program::EquationArgs& a) { equation_group::run_group(m00243_table(), a); }
 
 }  // namespace eq_groups_8

@@ -1,7 +1,7 @@
-// FENMOR's equation groups m00240 to m00242 (equations 376 to 395, submatrices 3784 to 3867):
+// FENMOR's equation groups m00240 to m00243 (equations 376 to 402, submatrices 3784 to 3897):
 // the greenhouse-gas taxes on government purchases and on output, two equations built wholly by
 // the generic builder, the retail purchases, their margins and the margin mixes, private demand
-// by source and at basic prices; tables of
+// by source, at basic and at purchaser prices, and the second market clearing; tables of
 // equations whose places are compiled submatrix routines or generic blocks, and the group
 // routines that run them.
 #pragma once
@@ -17,7 +17,7 @@
 namespace eq_groups_8 {
 
 using eq_groups_1::Place;
-// The 84 places of the groups in call order, m00240 first.
+// The 114 places of the groups in call order, m00240 first.
 std::span<const Place> places();
 
 // The group expanded, one line per submatrix place in call order, as eq_groups_1::listing.
@@ -26,9 +26,11 @@ std::vector<std::string> listing(const equation_group::Group& g);
 const equation_group::Group& m00240_table();
 const equation_group::Group& m00241_table();
 const equation_group::Group& m00242_table();
+const equation_group::Group& m00243_table();
 
 void m00240(model_program::EquationArgs& a);
 void m00241(model_program::EquationArgs& a);
 void m00242(model_program::EquationArgs& a);
+void m00243(model_program::EquationArgs& a);
 
 }  // namespace eq_groups_8

@@ -1,9 +1,10 @@
-// The row bodies of the compiled submatrices of equation groups m00240 to m00242. Slots are the equation's
+// The row bodies of the compiled submatrices of equation groups m00240 to m00243. Slots are the equation's
 // indices in the order of its table row (first fastest); i(k) is a slot's position in its own
 // set, j(k) its position in the set its subset map leads to.
 #include "model/equations/eq_rows_8.hpp"
 
 #include "model/equations/eq_rows_1.hpp"
+#include "model/equations/eq_rows_2.hpp"
 #include "model/frames/kernel.hpp"
 
 namespace eq_rows_8 {
@@ -214,5 +215,22 @@ void purchase_minus_elasticity(RowBuilder& b) {
 }
 
 void purchase_minus_one(RowBuilder& b) { b.add_constant(b.default_column(), purchases_positive(b) ? -1.0F : 0.0F); }
+
+float import_share(const RowBuilder& b) { return coef(b, 1, {{COMM, b.i(1)}, {REG, b.j(2)}}); }
+void domestic_share(RowBuilder& b) {
+  per_member(b, [&b](std::int32_t col) { b.add(col, -(1.0F - import_share(b))); });
+}
+void imported_share(RowBuilder& b) {
+  per_member(b, [&b](std::int32_t col) { b.add(col, -import_share(b)); });
+}
+
+void minus_at_source(RowBuilder& b) { b.add(b.default_column(), -coef(b, 1, {{COMM, b.j(1)}, {REG, b.j(2)}})); }
+void minus_by_purpose(RowBuilder& b) {
+  const std::int32_t i = b.j(1), j = b.j(2);
+  for (std::int32_t k = 1; k <= kernel::size(SET5); ++k)
+    b.add(b.column(i, k, j), -coef(b, 1, {{COMM, i}, {SET5, k}, {REG, j}}));
+}
+
+void pds3_qst(RowBuilder& b) { eq_rows_2::pds_qst(b, SET912, SET912_IN_MARG, SET912_IN_SET911); }
 
 }  // namespace eq_rows_8

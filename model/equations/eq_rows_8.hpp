@@ -14,10 +14,11 @@ using submatrix_frame::RowBuilder;
 
 // Set numbers the bodies index coefficients and columns over.
 inline constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, SET90 = 90, SET91 = 91, SET94 = 94, SET98 = 98, SET99 = 99,
-                              SET101 = 101, SET103 = 103;
+                              SET101 = 101, SET103 = 103, SET912 = 912;
 // Subset maps the bodies read themselves.
 inline constexpr std::int32_t SET90_IN_SET89 = 173, SET90_IN_COMM = 174, SET91_IN_SET89 = 178, SET94_IN_SET92 = 180,
-                              SET96_IN_SET92 = 185, SET98_IN_COMM = 191, SET101_IN_COMM = 193;
+                              SET96_IN_SET92 = 185, SET98_IN_COMM = 191, SET101_IN_COMM = 193,
+                              SET912_IN_MARG = 3466, SET912_IN_SET911 = 3467;
 // The share threshold of the tax conditions.
 inline constexpr float threshold = 0.001F;
 
@@ -70,5 +71,16 @@ void type_margin_shares(RowBuilder& b);   // per k at (i', k, j), j unmapped: T 
 void purchase_elasticity(RowBuilder& b);        // where P > 0: E(i', j')
 void purchase_minus_elasticity(RowBuilder& b);  // where P > 0: -E(i', j')
 void purchase_minus_one(RowBuilder& b);         // where P > 0: -1
+
+// ---- m00243 ----
+// E_ppa2, rows (i, j) of COMM and set 103: per n of set 101 at (n', j') where n' = i; coefficient
+// 1 PMSHR at (i, j').
+void domestic_share(RowBuilder& b);     // -(1 - PMSHR)
+void imported_share(RowBuilder& b);     // -PMSHR
+// E_qds3, rows (i, j) of set 101 and set 103 mapped: -C(i', j') and per k of set 5 -C(i', k, j').
+void minus_at_source(RowBuilder& b);
+void minus_by_purpose(RowBuilder& b);
+// E_pds3, rows (i, j) of set 911 (into COMM) and set 103: qst per k of set 912 (E_pds1's form).
+void pds3_qst(RowBuilder& b);
 
 }  // namespace eq_rows_8

@@ -15,8 +15,8 @@ namespace eq_test8 {
 using namespace eq_test;
 
 inline constexpr std::int32_t SET20 = 20, SET89 = 89, SET90 = 90, SET91 = 91, SET92 = 92, SET94 = 94, SET98 = 98, SET99 = 99, SET101 = 101,
-                              SET103 = 103, SET142 = 142;
-inline constexpr std::int32_t nsets = 300, nvariables = 391, nequations = 421, ncoefficients = 1205;
+                              SET103 = 103, SET142 = 142, SET911 = 911, SET912 = 912, MARG = 3;
+inline constexpr std::int32_t nsets = 3500, nvariables = 391, nequations = 421, ncoefficients = 1205;
 
 using Sets = std::map<std::int32_t, std::vector<std::int32_t>>;
 inline const Sets& variable_sets8() {
@@ -29,7 +29,11 @@ inline const Sets& variable_sets8() {
     for (const int n : {383, 384}) v[n] = {SET89, SET92, REG};
     v[386] = {SET96, REG};
     for (const int n : {25, 26, 30, 31}) v[n] = {COMM, SET99, REG};
-    for (const int n : {24, 27, 28, 29, 32, 33, 35, 37, 125, 126}) v[n] = {COMM, REG};
+    for (const int n : {24, 27, 28, 29, 32, 33, 35, 37, 38, 70, 71, 110, 125, 126, 148, 149, 154, 155})
+      v[n] = {COMM, REG};
+    v[7] = {COMM, SET5, REG};
+    v[46] = {COMM, REG, REG};
+    v[50] = {MARG, REG};
     v[52] = {REG};
     for (const int n : {388, 389}) v[n] = {COMM, SET99, SET98, SET103};
     v[391] = {COMM, SET99, SET103};
@@ -49,7 +53,10 @@ inline const Sets& coefficient_sets8() {
     for (const int n : {1120, 1121, 1140, 1141}) c[n] = {SET101, SET99, SET98, SET103};
     for (const int n : {1122, 1123}) c[n] = {SET101, SET103};
     for (const int n : {1126, 1127}) c[n] = {COMM, SET99, SET103};
-    for (const int n : {46, 49, 275}) c[n] = {COMM, REG};
+    for (const int n : {46, 49, 144, 171, 172, 173, 174, 275}) c[n] = {COMM, REG};
+    c[170] = {COMM, SET5, REG};
+    c[175] = {MARG, REG};
+    c[176] = {COMM, REG, REG};
     return c;
   }();
   return m;
@@ -57,7 +64,8 @@ inline const Sets& coefficient_sets8() {
 // The subset maps the group reads: (map, the subset's own set).
 inline constexpr std::pair<std::int32_t, std::int32_t> subsets8[] = {
     {38, SET20}, {173, SET90}, {174, SET90}, {178, SET91}, {180, SET94},
-    {184, SET96}, {185, SET96}, {191, SET98}, {193, SET101}, {202, SET103}, {282, SET142}};
+    {184, SET96}, {185, SET96}, {191, SET98}, {193, SET101}, {202, SET103}, {282, SET142},
+    {3462, SET911}, {3466, SET912}, {3467, SET912}};
 
 class Instance8 : public Instance {
  protected:

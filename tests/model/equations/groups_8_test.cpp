@@ -1,4 +1,4 @@
-// Equation groups m00240 to m00242 on a small instance: the places against the typed table of
+// Equation groups m00240 to m00243 on a small instance: the places against the typed table of
 // the seven last groups, the rows and generic calls, the stated rows of the greenhouse-gas tax
 // equations with their thresholds and subset tests, the zero MAKEB divisor of E_toghg that ends
 // the run, the retail totals, the merged margin prices and the conditional source rows.
@@ -60,7 +60,7 @@ std::vector<std::int32_t> expand(const char* text) {
 TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
   std::int32_t next = 3784;
   int compiled = 0, generic = 0;
-  std::vector<std::int32_t> built;  // the places of the groups built, m00240 to m00242
+  std::vector<std::int32_t> built;  // the places of the groups built, m00240 to m00243
   for (const auto& t : typed) {
     const auto p = expand(t.places);
     int c = 0, n = 0;
@@ -75,7 +75,7 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
     EXPECT_EQ(n, t.generic) << t.number;
     compiled += c;
     generic += n;
-    if (t.number <= 242) built.insert(built.end(), p.begin(), p.end());
+    if (t.number <= 243) built.insert(built.end(), p.begin(), p.end());
   }
   EXPECT_EQ(next, 4013);
   EXPECT_EQ(compiled, 151);
@@ -91,8 +91,10 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
     }
   }
   const std::vector<std::int32_t> want[] = {
-      {376, 377, 378, 379, 380, 381}, {382, 383, 384, 385, 386, 387, 388, 389}, {390, 391, 392, 393, 394, 395}};
-  const equation_group::Group* gs[] = {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table()};
+      {376, 377, 378, 379, 380, 381}, {382, 383, 384, 385, 386, 387, 388, 389}, {390, 391, 392, 393, 394, 395},
+      {396, 397, 398, 399, 400, 401, 402}};
+  const equation_group::Group* gs[] = {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table(),
+                                       &g8::m00243_table()};
   for (std::size_t k = 0; k < std::size(gs); ++k) {
     EXPECT_EQ(gs[k]->number, static_cast<std::int32_t>(240 + k));
     std::vector<std::int32_t> eqs;
@@ -103,12 +105,12 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
 
 TEST(EquationsListings8, CheckedInListingsMatchTheTables) {
   std::int32_t next = 3784;
-  for (const auto* g : {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table()}) {
+  for (const auto* g : {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table(), &g8::m00243_table()}) {
     const auto lines = g8::listing(*g);
     EXPECT_EQ(eq_test::checked_in(g->number, lines), lines);
     for (const auto& l : lines) EXPECT_EQ(std::stoi(l), next++) << l;
   }
-  EXPECT_EQ(next, 3868);
+  EXPECT_EQ(next, 3898);
 }
 
 class EquationGroups8 : public Instance8 {
@@ -125,12 +127,14 @@ class EquationGroups8 : public Instance8 {
 };
 
 // Every set of size 2: each compiled routine hands over one row per row of its equation, in
-// order; the generic calls come 8, 4 and 0 times, also with doeq off, which hands over no rows.
+// order; the generic calls come 8, 4, 0 and 2 times, also with doeq off, which hands over no rows.
 TEST_F(EquationGroups8, RowsAndGenericCalls) {
   no_guard();
   const std::map<std::int32_t, std::int32_t> nrows = {{376, 4},  {377, 4},  {378, 8}, {381, 2}, {382, 4}, {383, 4},
                                                       {384, 8},  {385, 16}, {386, 16}, {387, 8}, {388, 8}, {389, 8},
-                                                      {390, 8},  {391, 4},  {392, 4},  {393, 4}, {394, 4}, {395, 4}};
+                                                      {390, 8},  {391, 4},  {392, 4},  {393, 4}, {394, 4}, {395, 4},
+                                                      {396, 4},  {397, 4},  {398, 4},  {399, 4}, {400, 4}, {401, 4},
+                                                      {402, 4}};
   for (const bool doeq : {true, false}) {
     SCOPED_TRACE(doeq);
     args().pgdoeq = doeq;
@@ -145,6 +149,9 @@ TEST_F(EquationGroups8, RowsAndGenericCalls) {
     g8::m00242(args());
     EXPECT_EQ(count("g "), 12U);
     EXPECT_EQ(count("c "), 72U);
+    g8::m00243(args());
+    EXPECT_EQ(count("g "), 14U);
+    EXPECT_EQ(count("c "), 100U);
     if (!doeq) {
       EXPECT_TRUE(rows.empty());
       continue;
@@ -162,7 +169,7 @@ TEST_F(EquationGroups8, RowsAndGenericCalls) {
     for (const auto& l : calls)
       if (l.rfind("g ", 0) == 0) generic.push_back(l);
     EXPECT_EQ(generic, (std::vector<std::string>{"g 379", "g 379", "g 379", "g 379", "g 380", "g 380", "g 380",
-                                                 "g 381", "g 382", "g 383", "g 383", "g 384"}));
+                                                 "g 381", "g 382", "g 383", "g 383", "g 384", "g 400", "g 400"}));
   }
 }
 
@@ -468,6 +475,91 @@ TEST_F(EquationGroups8, BasicPriceRows) {
   std::size_t n = 0;
   for (const auto& r : rows) n += r.entries.size();
   EXPECT_EQ(n, 1U);
+}
+
+// The stated rows against the assembled rows on a mixed instance (COMM 3, set 101 = {3, 1}, set
+// 103 into REG at 2): E_ppma and E_ppda balance four unit entries at (i', j'); E_ppa2 gives a
+// member row -(1 - PMSHR) and -PMSHR at (i, j') and a non-member row only ppa.
+TEST_F(EquationGroups8, PurchaserPriceRows) {
+  sizes = {{COMM, 3}, {SET101, 2}, {SET103, 1}, {REG, 2}};
+  maps = {{193, {3, 1}}, {202, {2}}};
+  rebuild();
+  coef(144, {3, 2}) = 0.25F;
+  coef(144, {1, 2}) = 1.0F;
+  coef(144, {2, 2}) = 0.5F;
+  g8::m00243(args());
+  const auto ppma = assembled(397);
+  EXPECT_EQ(ppma.at(1), (Entries{{{33, column(33, {3, 2})}, -1.0F}, {{37, column(37, {3, 2})}, 1.0F},
+                                 {{71, column(71, {3, 2})}, -1.0F}, {{155, column(155, {3, 2})}, -1.0F}}));
+  const auto ppda = assembled(398);
+  EXPECT_EQ(ppda.at(2), (Entries{{{28, column(28, {1, 2})}, -1.0F}, {{35, column(35, {1, 2})}, 1.0F},
+                                 {{70, column(70, {1, 2})}, -1.0F}, {{154, column(154, {1, 2})}, -1.0F}}));
+  const auto ppa2 = assembled(399);
+  EXPECT_EQ(ppa2.at(3), (Entries{{{35, column(35, {3, 2})}, -0.75F}, {{37, column(37, {3, 2})}, -0.25F},
+                                 {{125, column(125, {3, 2})}, 1.0F}}));
+  // PMSHR 1 at the member i = 1: the ppda entry -0.0 is dropped
+  EXPECT_EQ(ppa2.at(1), (Entries{{{37, column(37, {1, 2})}, -1.0F}, {{125, column(125, {1, 2})}, 1.0F}}));
+  EXPECT_EQ(ppa2.at(2), (Entries{{{125, column(125, {2, 2})}, 1.0F}}));  // 2 is no member of set 101
+}
+
+// E_ppa2 is homogeneous: with PMSHR 0.25 the row sums of a uniform price change vanish exactly.
+// E_qds3 vanishes for a uniform quantity change when its shares sum to one.
+TEST_F(EquationGroups8, Homogeneity) {
+  sizes = {{SET5, 3}};
+  rebuild();
+  fill(144, 0.25F);
+  const float shares[] = {0.1F, 0.2F, 0.05F};
+  for (std::int32_t k = 1; k <= 3; ++k)
+    for (std::int32_t i = 1; i <= 2; ++i)
+      for (std::int32_t r = 1; r <= 2; ++r) coef(170, {i, k, r}) = shares[k - 1];
+  fill(172, 0.15F);
+  fill(171, 0.3F);
+  fill(173, 0.2F);
+  g8::m00243(args());
+  for (const std::int32_t eq : {399, 401})
+    for (const auto& [row, entries] : assembled(eq)) {
+      double sum = 0.0;
+      for (const auto& [key, x] : entries) sum += static_cast<double>(x);
+      if (eq == 399)
+        EXPECT_EQ(sum, 0.0) << row;
+      else
+        EXPECT_NEAR(sum, 0.0, 1e-6) << row;
+    }
+}
+
+// E_pds3 on the total make S of MAKES in double: S > 0 gives qxs, qst (where set 912's element
+// lies at the row's i), qc 1, qds and tradslack -1; S <= 0 only pds 1; a NaN S no entry at all.
+TEST_F(EquationGroups8, SecondMarketClearing) {
+  sizes = {{SET911, 1}, {SET103, 1}, {SET912, 2}, {SET5, 2}, {MARG, 3}};
+  maps = {{3462, {2}}, {202, {1}}, {3466, {3, 1}}, {3467, {1, 2}}};
+  rebuild();
+  coef(176, {2, 1, 1}) = 0.5F;
+  coef(176, {2, 1, 2}) = -0.25F;
+  coef(175, {3, 1}) = 0.125F;
+  coef(175, {1, 1}) = 0.75F;
+  coef(174, {2, 1}) = 0.375F;
+  const struct {
+    float make1, make2;
+    bool selling;
+  } cases[] = {{1.0F, 0.0F, true}, {1.0F, -1.0F, false}, {-2.0F, 0.0F, false},
+               {std::numeric_limits<float>::quiet_NaN(), 1.0F, false}};
+  for (const auto& c : cases) {
+    rows.clear();
+    coef(39, {2, 1, 1}) = c.make1;
+    coef(39, {2, 2, 1}) = c.make2;
+    for (std::int32_t n = 3892; n <= 3897; ++n) run(n);
+    const auto got = assembled(402);
+    ASSERT_EQ(got.size(), 1U);
+    if (c.selling) {
+      EXPECT_EQ(got.at(1), (Entries{{{46, column(46, {2, 1, 1})}, -0.5F}, {{46, column(46, {2, 1, 2})}, 0.25F},
+                                    {{50, column(50, {3, 1})}, -0.125F}, {{110, column(110, {2, 1})}, 1.0F},
+                                    {{148, column(148, {2, 1})}, -0.375F}, {{149, column(149, {2, 1})}, -1.0F}}));
+    } else if (std::isnan(c.make1)) {
+      EXPECT_TRUE(got.at(1).empty());
+    } else {
+      EXPECT_EQ(got.at(1), (Entries{{{6, column(6, {2, 1})}, 1.0F}})) << c.make1 << " " << c.make2;
+    }
+  }
 }
 
 }  // namespace

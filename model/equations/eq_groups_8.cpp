@@ -1,4 +1,4 @@
-// Equation groups m00240 to m00243: the equations with their statement numbers and index sets, every
+// Equation groups m00240 to m00244: the equations with their statement numbers and index sets, every
 // submatrix place in call order (a compiled routine with its variable, coefficients, body or
 // constant and column arguments, or a generic block), and the group routines.
 #include "model/equations/eq_groups_8.hpp"
@@ -38,6 +38,8 @@ struct Eq {
 constexpr Index c2{"c", 2, 0}, r20{"r", 20, 38};
 // The retail rows: j over set 99, k over set 103 into REG (map 202), i over set 101 into COMM (map 193).
 constexpr Index j99{"j", 99, 0}, k103{"k", 103, 202}, i101{"i", 101, 193}, j103{"j", 103, 202};
+// The macro rows: j over REG.
+constexpr Index j1{"j", 1, 0};
 constexpr Eq equations[] = {
     {376, "E_tgdghg", 11058, 240, 2, {c2, r20}},
     {377, "E_tgmghg", 11065, 240, 2, {c2, r20}},
@@ -72,9 +74,22 @@ constexpr Eq equations[] = {
     {401, "E_qds3", 11217, 243, 2, {i101, j103}},
     // i over set 911 into COMM (map 3462).
     {402, "E_pds3", 11235, 243, 2, {Index{"i", 911, 3462}, j103}},
+    {403, "E_pds4", 11236, 244, 2, {Index{"i", 98, 191}, j103}},
+    {404, "E_vpriv", 0, 244, 0, {}},
+    {405, "E_vINV", 0, 244, 0, {}},
+    {406, "E_vgov", 0, 244, 0, {}},
+    {407, "E_vexp", 11318, 244, 1, {j1}},
+    {408, "E_vimp", 11319, 244, 1, {j1}},
+    {409, "E_pexp", 11322, 244, 1, {j1}},
+    {410, "E_pimp", 11323, 244, 1, {j1}},
+    {411, "E_qpriv", 0, 244, 0, {}},
+    {412, "E_qgovt", 0, 244, 0, {}},
+    {413, "E_qexp", 11330, 244, 1, {j1}},
+    {414, "E_qimp", 11331, 244, 1, {j1}},
+    {415, "E_vfactinc", 0, 244, 0, {}},
 };
-constexpr std::int32_t first_equation = 376, last_equation = 402, first_group = 240;
-constexpr std::size_t ngroups = 4;
+constexpr std::int32_t first_equation = 376, last_equation = 415, first_group = 240;
+constexpr std::size_t ngroups = 5;
 static_assert(std::size(equations) == last_equation - first_equation + 1);
 
 // A place: its number and equation; for a compiled routine its variable, the coefficients it
@@ -248,8 +263,49 @@ constexpr Row rows[] = {
     body(3895, 402, "qc", 110, &rows2::pds1_one, {39}, a12),
     body(3896, 402, "qds", 148, &rows2::pds1_qds, {39, 174}, a12),
     body(3897, 402, "tradslack", 149, &rows2::pds1_minus_one, {39}, a12),
+    // m00244. E_pds4
+    constant(3898, 403, "qc", 110, 1.0F, {}, a12),
+    constant(3899, 403, "qds", 148, -1.0F, {}, a12),
+    constant(3900, 403, "tradslack", 149, -1.0F, {}, a12),
+    generic(3901, 404),
+    generic(3902, 404),
+    generic(3903, 404),
+    generic(3904, 405),
+    generic(3905, 405),
+    generic(3906, 405),
+    generic(3907, 406),
+    generic(3908, 406),
+    generic(3909, 406),
+    // E_vexp, E_pexp, E_qexp: VFOB (c00059), VST (c00062); E_vimp, E_pimp, E_qimp: VCIF (c00060)
+    body(3910, 407, "pds", 6, &r::margin_price_terms, {62}, none),
+    generic(3911, 407),
+    generic(3912, 407),
+    generic(3913, 407),
+    body(3914, 407, "vexp", 404, &r::export_weight, {59, 62}, none),
+    generic(3915, 408),
+    generic(3916, 408),
+    body(3917, 408, "vimp", 405, &r::import_weight, {60}, none),
+    body(3918, 409, "pds", 6, &r::margin_price_terms, {62}, none),
+    generic(3919, 409),
+    body(3920, 409, "pexp", 406, &r::export_weight, {59, 62}, none),
+    generic(3921, 410),
+    body(3922, 410, "pimp", 407, &r::import_weight, {60}, none),
+    generic(3923, 411),
+    generic(3924, 411),
+    generic(3925, 412),
+    generic(3926, 412),
+    generic(3927, 413),
+    generic(3928, 413),
+    body(3929, 413, "qexp", 410, &r::export_weight, {59, 62}, none),
+    generic(3930, 414),
+    body(3931, 414, "qimp", 411, &r::import_weight, {60}, none),
+    generic(3932, 415),
+    generic(3933, 415),
+    generic(3934, 415),
+    generic(3935, 415),
+    generic(3936, 415),
 };
-static_assert(std::size(rows) == 3897 - 3784 + 1);
+static_assert(std::size(rows) == 3936 - 3784 + 1);
 
 const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
 
@@ -280,10 +336,12 @@ const equation_group::Group& m00240_table() { return tables().groups[0]; }
 const equation_group::Group& m00241_table() { return tables().groups[1]; }
 const equation_group::Group& m00242_table() { return tables().groups[2]; }
 const equation_group::Group& m00243_table() { return tables().groups[3]; }
+const equation_group::Group& m00244_table() { return tables().groups[4]; }
 
 void m00240(model_program::EquationArgs& a) { equation_group::run_group(m00240_table(), a); }
 void m00241(model_program::EquationArgs& a) { equation_group::run_group(m00241_table(), a); }
 void m00242(model_program::EquationArgs& a) { equation_group::run_group(m00242_table(), a); }
 void m00243(model_program::EquationArgs& a) { equation_group::run_group(m00243_table(), a); }
+void m00244(model_program::EquationArgs& a) { equation_group::run_group(m00244_table(), a); }
 
 }  // namespace eq_groups_8

@@ -1,7 +1,8 @@
-// FENMOR's equation groups m00240 to m00243 (equations 376 to 402, submatrices 3784 to 3897):
+// FENMOR's equation groups m00240 to m00244 (equations 376 to 415, submatrices 3784 to 3936):
 // the greenhouse-gas taxes on government purchases and on output, two equations built wholly by
 // the generic builder, the retail purchases, their margins and the margin mixes, private demand
-// by source, at basic and at purchaser prices, and the second market clearing; tables of
+// by source, at basic and at purchaser prices, the second market clearing and the macro and trade
+// aggregates; tables of
 // equations whose places are compiled submatrix routines or generic blocks, and the group
 // routines that run them.
 #pragma once
@@ -17,7 +18,7 @@
 namespace eq_groups_8 {
 
 using eq_groups_1::Place;
-// The 114 places of the groups in call order, m00240 first.
+// The 153 places of the groups in call order, m00240 first.
 std::span<const Place> places();
 
 // The group expanded, one line per submatrix place in call order, as eq_groups_1::listing.
@@ -27,10 +28,12 @@ const equation_group::Group& m00240_table();
 const equation_group::Group& m00241_table();
 const equation_group::Group& m00242_table();
 const equation_group::Group& m00243_table();
+const equation_group::Group& m00244_table();
 
 void m00240(model_program::EquationArgs& a);
 void m00241(model_program::EquationArgs& a);
 void m00242(model_program::EquationArgs& a);
 void m00243(model_program::EquationArgs& a);
+void m00244(model_program::EquationArgs& a);
 
 }  // namespace eq_groups_8

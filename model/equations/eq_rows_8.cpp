@@ -1,4 +1,4 @@
-// The row bodies of the compiled submatrices of equation groups m00240 to m00243. Slots are the equation's
+// The row bodies of the compiled submatrices of equation groups m00240 to m00244. Slots are the equation's
 // indices in the order of its table row (first fastest); i(k) is a slot's position in its own
 // set, j(k) its position in the set its subset map leads to.
 #include "model/equations/eq_rows_8.hpp"
@@ -232,5 +232,36 @@ void minus_by_purpose(RowBuilder& b) {
 }
 
 void pds3_qst(RowBuilder& b) { eq_rows_2::pds_qst(b, SET912, SET912_IN_MARG, SET912_IN_SET911); }
+
+void margin_price_terms(RowBuilder& b) {
+  const std::int32_t j = b.i(1);
+  for (std::int32_t k = 1; k <= kernel::size(MARG); ++k)
+    b.add(b.column(pos(MARG_IN_COMM, k), j), -coef(b, 1, {{MARG, k}, {REG, j}}));
+}
+
+// Per s the inner sum over COMM from 0, added to a running total from 0; then the margins
+// separately from 0; the two added and rounded once.
+void export_weight(RowBuilder& b) {
+  const std::int32_t j = b.i(1);
+  double flows = 0.0;
+  for (std::int32_t s = 1; s <= kernel::size(REG); ++s) {
+    double inner = 0.0;
+    for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) inner += d(coef(b, 1, {{COMM, c}, {REG, j}, {REG, s}}));
+    flows += inner;
+  }
+  double margins = 0.0;
+  for (std::int32_t k = 1; k <= kernel::size(MARG); ++k) margins += d(coef(b, 2, {{MARG, k}, {REG, j}}));
+  b.add(b.column(j), f(flows + margins));
+}
+void import_weight(RowBuilder& b) {
+  const std::int32_t j = b.i(1);
+  double flows = 0.0;
+  for (std::int32_t s = 1; s <= kernel::size(REG); ++s) {
+    double inner = 0.0;
+    for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) inner += d(coef(b, 1, {{COMM, c}, {REG, s}, {REG, j}}));
+    flows += inner;
+  }
+  b.add(b.column(j), f(flows));
+}
 
 }  // namespace eq_rows_8

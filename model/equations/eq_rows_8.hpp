@@ -13,10 +13,10 @@ namespace eq_rows_8 {
 using submatrix_frame::RowBuilder;
 
 // Set numbers the bodies index coefficients and columns over.
-inline constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, SET90 = 90, SET91 = 91, SET94 = 94, SET98 = 98, SET99 = 99,
+inline constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, SET5 = 5, SET90 = 90, SET91 = 91, SET94 = 94, SET98 = 98, SET99 = 99,
                               SET101 = 101, SET103 = 103, SET912 = 912;
 // Subset maps the bodies read themselves.
-inline constexpr std::int32_t SET90_IN_SET89 = 173, SET90_IN_COMM = 174, SET91_IN_SET89 = 178, SET94_IN_SET92 = 180,
+inline constexpr std::int32_t MARG_IN_COMM = 1, SET90_IN_SET89 = 173, SET90_IN_COMM = 174, SET91_IN_SET89 = 178, SET94_IN_SET92 = 180,
                               SET96_IN_SET92 = 185, SET98_IN_COMM = 191, SET101_IN_COMM = 193,
                               SET912_IN_MARG = 3466, SET912_IN_SET911 = 3467;
 // The share threshold of the tax conditions.
@@ -82,5 +82,10 @@ void minus_at_source(RowBuilder& b);
 void minus_by_purpose(RowBuilder& b);
 // E_pds3, rows (i, j) of set 911 (into COMM) and set 103: qst per k of set 912 (E_pds1's form).
 void pds3_qst(RowBuilder& b);
+
+// ---- m00244: rows j of REG ----
+void margin_price_terms(RowBuilder& b);  // per k of set 3 at (p1(k), j): -VST(k, j)
+void export_weight(RowBuilder& b);       // SUM(s, SUM(c, VFOB(c, j, s))) + SUM(k, VST(k, j)) in double
+void import_weight(RowBuilder& b);       // SUM(s, SUM(c, VCIF(c, s, j))) in double
 
 }  // namespace eq_rows_8

@@ -16,7 +16,7 @@ using namespace eq_test;
 
 inline constexpr std::int32_t SET20 = 20, SET89 = 89, SET90 = 90, SET91 = 91, SET92 = 92, SET94 = 94, SET98 = 98, SET99 = 99, SET101 = 101,
                               SET103 = 103, SET142 = 142, SET911 = 911, SET912 = 912, MARG = 3;
-inline constexpr std::int32_t nsets = 3500, nvariables = 391, nequations = 421, ncoefficients = 1205;
+inline constexpr std::int32_t nsets = 3500, nvariables = 418, nequations = 421, ncoefficients = 1205;
 
 using Sets = std::map<std::int32_t, std::vector<std::int32_t>>;
 inline const Sets& variable_sets8() {
@@ -34,6 +34,7 @@ inline const Sets& variable_sets8() {
     v[7] = {COMM, SET5, REG};
     v[46] = {COMM, REG, REG};
     v[50] = {MARG, REG};
+    for (const int n : {404, 405, 406, 407, 410, 411}) v[n] = {REG};
     v[52] = {REG};
     for (const int n : {388, 389}) v[n] = {COMM, SET99, SET98, SET103};
     v[391] = {COMM, SET99, SET103};
@@ -56,14 +57,15 @@ inline const Sets& coefficient_sets8() {
     for (const int n : {46, 49, 144, 171, 172, 173, 174, 275}) c[n] = {COMM, REG};
     c[170] = {COMM, SET5, REG};
     c[175] = {MARG, REG};
-    c[176] = {COMM, REG, REG};
+    for (const int n : {59, 60, 176}) c[n] = {COMM, REG, REG};
+    c[62] = {MARG, REG};
     return c;
   }();
   return m;
 }
 // The subset maps the group reads: (map, the subset's own set).
 inline constexpr std::pair<std::int32_t, std::int32_t> subsets8[] = {
-    {38, SET20}, {173, SET90}, {174, SET90}, {178, SET91}, {180, SET94},
+    {1, MARG}, {38, SET20}, {173, SET90}, {174, SET90}, {178, SET91}, {180, SET94},
     {184, SET96}, {185, SET96}, {191, SET98}, {193, SET101}, {202, SET103}, {282, SET142},
     {3462, SET911}, {3466, SET912}, {3467, SET912}};
 

@@ -1,4 +1,4 @@
-// Equation groups m00240 to m00243 on a small instance: the places against the typed table of
+// Equation groups m00240 to m00244 on a small instance: the places against the typed table of
 // the seven last groups, the rows and generic calls, the stated rows of the greenhouse-gas tax
 // equations with their thresholds and subset tests, the zero MAKEB divisor of E_toghg that ends
 // the run, the retail totals, the merged margin prices and the conditional source rows.
@@ -60,7 +60,7 @@ std::vector<std::int32_t> expand(const char* text) {
 TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
   std::int32_t next = 3784;
   int compiled = 0, generic = 0;
-  std::vector<std::int32_t> built;  // the places of the groups built, m00240 to m00243
+  std::vector<std::int32_t> built;  // the places of the groups built, m00240 to m00244
   for (const auto& t : typed) {
     const auto p = expand(t.places);
     int c = 0, n = 0;
@@ -75,7 +75,7 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
     EXPECT_EQ(n, t.generic) << t.number;
     compiled += c;
     generic += n;
-    if (t.number <= 243) built.insert(built.end(), p.begin(), p.end());
+    if (t.number <= 244) built.insert(built.end(), p.begin(), p.end());
   }
   EXPECT_EQ(next, 4013);
   EXPECT_EQ(compiled, 151);
@@ -92,9 +92,9 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
   }
   const std::vector<std::int32_t> want[] = {
       {376, 377, 378, 379, 380, 381}, {382, 383, 384, 385, 386, 387, 388, 389}, {390, 391, 392, 393, 394, 395},
-      {396, 397, 398, 399, 400, 401, 402}};
+      {396, 397, 398, 399, 400, 401, 402}, {403, 404, 405, 406, 407, 408, 409, 410, 411, 412, 413, 414, 415}};
   const equation_group::Group* gs[] = {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table(),
-                                       &g8::m00243_table()};
+                                       &g8::m00243_table(), &g8::m00244_table()};
   for (std::size_t k = 0; k < std::size(gs); ++k) {
     EXPECT_EQ(gs[k]->number, static_cast<std::int32_t>(240 + k));
     std::vector<std::int32_t> eqs;
@@ -105,12 +105,13 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
 
 TEST(EquationsListings8, CheckedInListingsMatchTheTables) {
   std::int32_t next = 3784;
-  for (const auto* g : {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table(), &g8::m00243_table()}) {
+  for (const auto* g : {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table(), &g8::m00243_table(),
+                        &g8::m00244_table()}) {
     const auto lines = g8::listing(*g);
     EXPECT_EQ(eq_test::checked_in(g->number, lines), lines);
     for (const auto& l : lines) EXPECT_EQ(std::stoi(l), next++) << l;
   }
-  EXPECT_EQ(next, 3898);
+  EXPECT_EQ(next, 3937);
 }
 
 class EquationGroups8 : public Instance8 {
@@ -127,14 +128,15 @@ class EquationGroups8 : public Instance8 {
 };
 
 // Every set of size 2: each compiled routine hands over one row per row of its equation, in
-// order; the generic calls come 8, 4, 0 and 2 times, also with doeq off, which hands over no rows.
+// order; the generic calls come 8, 4, 0, 2 and 28 times, also with doeq off, which hands over no rows.
 TEST_F(EquationGroups8, RowsAndGenericCalls) {
   no_guard();
   const std::map<std::int32_t, std::int32_t> nrows = {{376, 4},  {377, 4},  {378, 8}, {381, 2}, {382, 4}, {383, 4},
                                                       {384, 8},  {385, 16}, {386, 16}, {387, 8}, {388, 8}, {389, 8},
                                                       {390, 8},  {391, 4},  {392, 4},  {393, 4}, {394, 4}, {395, 4},
                                                       {396, 4},  {397, 4},  {398, 4},  {399, 4}, {400, 4}, {401, 4},
-                                                      {402, 4}};
+                                                      {402, 4},  {403, 4},  {407, 2},  {408, 2}, {409, 2}, {410, 2},
+                                                      {413, 2},  {414, 2}};
   for (const bool doeq : {true, false}) {
     SCOPED_TRACE(doeq);
     args().pgdoeq = doeq;
@@ -152,6 +154,9 @@ TEST_F(EquationGroups8, RowsAndGenericCalls) {
     g8::m00243(args());
     EXPECT_EQ(count("g "), 14U);
     EXPECT_EQ(count("c "), 100U);
+    g8::m00244(args());
+    EXPECT_EQ(count("g "), 42U);
+    EXPECT_EQ(count("c "), 111U);
     if (!doeq) {
       EXPECT_TRUE(rows.empty());
       continue;
@@ -169,7 +174,11 @@ TEST_F(EquationGroups8, RowsAndGenericCalls) {
     for (const auto& l : calls)
       if (l.rfind("g ", 0) == 0) generic.push_back(l);
     EXPECT_EQ(generic, (std::vector<std::string>{"g 379", "g 379", "g 379", "g 379", "g 380", "g 380", "g 380",
-                                                 "g 381", "g 382", "g 383", "g 383", "g 384", "g 400", "g 400"}));
+                                                 "g 381", "g 382", "g 383", "g 383", "g 384", "g 400", "g 400",
+                                                 "g 404", "g 404", "g 404", "g 405", "g 405", "g 405", "g 406",
+                                                 "g 406", "g 406", "g 407", "g 407", "g 407", "g 408", "g 408",
+                                                 "g 409", "g 410", "g 411", "g 411", "g 412", "g 412", "g 413",
+                                                 "g 413", "g 414", "g 415", "g 415", "g 415", "g 415", "g 415"}));
   }
 }
 
@@ -560,6 +569,28 @@ TEST_F(EquationGroups8, SecondMarketClearing) {
       EXPECT_EQ(got.at(1), (Entries{{{6, column(6, {2, 1})}, 1.0F}})) << c.make1 << " " << c.make2;
     }
   }
+}
+
+// E_vexp and E_vimp: VFOB(c, j, s) enters row j, VCIF(c, s, j) row j; the weights in double;
+// the margin prices -VST(k, j) at (p1(k), j); opposite values that cancel leave no entry.
+TEST_F(EquationGroups8, TradeAggregates) {
+  sizes = {{REG, 3}, {MARG, 1}, {COMM, 3}};
+  maps = {{1, {3}}};
+  rebuild();
+  coef(59, {1, 2, 3}) = 0.5F;
+  coef(59, {2, 2, 1}) = 0.25F;
+  coef(62, {1, 2}) = 2.0F;
+  coef(60, {1, 2, 3}) = 4.0F;
+  coef(59, {1, 1, 1}) = 1.0e8F;
+  coef(59, {2, 1, 2}) = -1.0e8F;
+  for (const std::int32_t n : {3910, 3914, 3917}) run(n);
+  EXPECT_EQ(rows_of(407, 6)[1].entries, (E{{column(6, {3, 2}), -2.0F}}));
+  EXPECT_TRUE(rows_of(407, 6)[0].entries.empty());
+  EXPECT_TRUE(rows_of(407, 404)[0].entries.empty());  // 1e8 - 1e8
+  EXPECT_EQ(rows_of(407, 404)[1].entries, (E{{2, 2.75F}}));
+  EXPECT_TRUE(rows_of(407, 404)[2].entries.empty());
+  EXPECT_EQ(rows_of(408, 405)[2].entries, (E{{3, 4.0F}}));
+  EXPECT_TRUE(rows_of(408, 405)[1].entries.empty());
 }
 
 }  // namespace

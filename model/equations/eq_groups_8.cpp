@@ -1,4 +1,4 @@
-// Equation groups m00240 to m00244: the equations with their statement numbers and index sets, every
+// Equation groups m00240 to m00246: the equations with their statement numbers and index sets, every
 // submatrix place in call order (a compiled routine with its variable, coefficients, body or
 // constant and column arguments, or a generic block), and the group routines.
 #include "model/equations/eq_groups_8.hpp"
@@ -87,9 +87,15 @@ constexpr Eq equations[] = {
     {413, "E_qexp", 11330, 244, 1, {j1}},
     {414, "E_qimp", 11331, 244, 1, {j1}},
     {415, "E_vfactinc", 0, 244, 0, {}},
+    {416, "E_del_vtaxrev", 11337, 245, 1, {Index{"i", 1, 0}}},
+    {417, "E_vdepr", 0, 246, 0, {}},
+    {418, "E_pfactinc", 0, 246, 0, {}},
+    {419, "E_DEL_ptaxrev", 11343, 246, 1, {Index{"r", 1, 0}}},
+    {420, "E_qfactinc", 0, 246, 0, {}},
+    {421, "E_del_qtaxrev", 11347, 246, 1, {Index{"r", 1, 0}}},
 };
-constexpr std::int32_t first_equation = 376, last_equation = 415, first_group = 240;
-constexpr std::size_t ngroups = 5;
+constexpr std::int32_t first_equation = 376, last_equation = 421, first_group = 240;
+constexpr std::size_t ngroups = 7;
 static_assert(std::size(equations) == last_equation - first_equation + 1);
 
 // A place: its number and equation; for a compiled routine its variable, the coefficients it
@@ -101,7 +107,7 @@ struct Row {
   std::int32_t eqno;
   std::string_view variable{};
   std::int32_t vcno = 0;
-  std::array<std::int16_t, 3> coefs{};
+  std::array<std::int16_t, 4> coefs{};
   Body body = nullptr;
   float constant = 0.0F;
   std::array<std::int8_t, 3> args{};
@@ -109,7 +115,7 @@ struct Row {
   bool merged = false;
 };
 using A = std::array<std::int8_t, 3>;
-using C = std::array<std::int16_t, 3>;
+using C = std::array<std::int16_t, 4>;
 constexpr A none{}, a2{2, 0, 0}, a12{1, 2, 0}, a13{1, 3, 0}, a123{1, 2, 3};
 
 constexpr Row generic(std::int32_t n, std::int32_t e) { return {n, e}; }
@@ -124,6 +130,45 @@ constexpr Row summed(std::int32_t n, std::int32_t e, std::string_view v, std::in
 }
 constexpr Row merged(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs) {
   return {n, e, v, vc, coefs, f, 0.0F, none, false, true};
+}
+
+// The routines of the tax-revenue decomposition, one per variable: each stands in the value part
+// and in the price or the quantity part with the same body and coefficients (the trade and the
+// two purchase routines merge the candidates of one column in a row).
+struct TaxPart {
+  std::string_view variable;
+  std::int32_t vcno;
+  Body body;
+  C coefs;
+  bool merges;
+};
+constexpr TaxPart tax_parts[] = {
+    {"pds", 6, &r::domestic_tax_value, {32, 41, 45, 58}, true},
+    {"qfd", 7, &r::block_difference, {32, 34}, false},
+    {"pms", 8, &r::imported_tax_value, {33, 42, 47}, true},
+    {"qfm", 9, &r::block_difference, {33, 35}, false},
+    {"peb", 14, &r::endowment_self, {37}, false},
+    {"qfe", 15, &r::endowment_difference, {37, 38}, false},
+    {"qca", 18, &r::block_difference, {39, 40}, false},
+    {"qgd", 20, &r::vector_difference, {41, 43}, false},
+    {"qgm", 21, &r::vector_difference, {42, 44}, false},
+    {"qpd", 24, &r::difference_set104, {45, 50}, false},
+    {"qpda", 27, &r::difference_set103, {46, 50}, false},
+    {"ppdb", 28, &r::value_set103, {46}, false},
+    {"qpm", 29, &r::difference_set104, {47, 51}, false},
+    {"qpma", 32, &r::difference_set103, {49, 51}, false},
+    {"ppmb", 33, &r::value_set103, {49}, false},
+    {"ppd", 34, &r::minus_value_set104, {50}, false},
+    {"ppda", 35, &r::minus_value_set103, {50}, false},
+    {"ppm", 36, &r::minus_value_set104, {51}, false},
+    {"ppma", 37, &r::minus_value_set103, {51}, false},
+    {"qxs", 46, &r::trade_tax_value, {58, 59, 60, 61}, true},
+};
+// The routine of variable vc at place n of equation e.
+constexpr Row tax(std::int32_t n, std::int32_t e, std::int32_t vc) {
+  for (const TaxPart& t : tax_parts)
+    if (t.vcno == vc) return {n, e, t.variable, vc, t.coefs, t.body, 0.0F, none, false, t.merges};
+  return {n, e};
 }
 
 // The toghg entry 1 sits at (c', a, r'): a unmapped, unlike the equation's other columns.
@@ -304,8 +349,87 @@ constexpr Row rows[] = {
     generic(3934, 415),
     generic(3935, 415),
     generic(3936, 415),
+    // m00245: E_del_vtaxrev, the value part of the tax-revenue change
+    tax(3937, 416, 6),
+    tax(3938, 416, 7),
+    tax(3939, 416, 8),
+    tax(3940, 416, 9),
+    generic(3941, 416),
+    generic(3942, 416),
+    generic(3943, 416),
+    generic(3944, 416),
+    tax(3945, 416, 14),
+    tax(3946, 416, 15),
+    generic(3947, 416),
+    generic(3948, 416),
+    tax(3949, 416, 18),
+    generic(3950, 416),
+    tax(3951, 416, 20),
+    tax(3952, 416, 21),
+    generic(3953, 416),
+    generic(3954, 416),
+    tax(3955, 416, 24),
+    tax(3956, 416, 27),
+    tax(3957, 416, 28),
+    tax(3958, 416, 29),
+    tax(3959, 416, 32),
+    tax(3960, 416, 33),
+    tax(3961, 416, 34),
+    tax(3962, 416, 35),
+    tax(3963, 416, 36),
+    tax(3964, 416, 37),
+    tax(3965, 416, 46),
+    generic(3966, 416),
+    generic(3967, 416),
+    generic(3968, 416),
+    generic(3969, 416),
+    // m00246: the price part E_DEL_ptaxrev and the quantity part E_del_qtaxrev take the value
+    // part's routines of their variables
+    generic(3970, 417),
+    generic(3971, 417),
+    generic(3972, 417),
+    generic(3973, 418),
+    generic(3974, 418),
+    generic(3975, 418),
+    tax(3976, 419, 6),
+    tax(3977, 419, 8),
+    generic(3978, 419),
+    generic(3979, 419),
+    generic(3980, 419),
+    tax(3981, 419, 14),
+    generic(3982, 419),
+    generic(3983, 419),
+    generic(3984, 419),
+    generic(3985, 419),
+    generic(3986, 419),
+    tax(3987, 419, 28),
+    tax(3988, 419, 33),
+    tax(3989, 419, 34),
+    tax(3990, 419, 35),
+    tax(3991, 419, 36),
+    tax(3992, 419, 37),
+    generic(3993, 419),
+    generic(3994, 419),
+    generic(3995, 419),
+    generic(3996, 419),
+    generic(3997, 420),
+    generic(3998, 420),
+    generic(3999, 420),
+    tax(4000, 421, 7),
+    tax(4001, 421, 9),
+    generic(4002, 421),
+    tax(4003, 421, 15),
+    tax(4004, 421, 18),
+    tax(4005, 421, 20),
+    tax(4006, 421, 21),
+    tax(4007, 421, 24),
+    tax(4008, 421, 27),
+    tax(4009, 421, 29),
+    tax(4010, 421, 32),
+    tax(4011, 421, 46),
+    generic(4012, 421),
 };
-static_assert(std::size(rows) == 3936 - 3784 + 1);
+static_assert(std::size(rows) == 4012 - 3784 + 1);
 
 const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
 
@@ -337,11 +461,15 @@ const equation_group::Group& m00241_table() { return tables().groups[1]; }
 const equation_group::Group& m00242_table() { return tables().groups[2]; }
 const equation_group::Group& m00243_table() { return tables().groups[3]; }
 const equation_group::Group& m00244_table() { return tables().groups[4]; }
+const equation_group::Group& m00245_table() { return tables().groups[5]; }
+const equation_group::Group& m00246_table() { return tables().groups[6]; }
 
 void m00240(model_program::EquationArgs& a) { equation_group::run_group(m00240_table(), a); }
 void m00241(model_program::EquationArgs& a) { equation_group::run_group(m00241_table(), a); }
 void m00242(model_program::EquationArgs& a) { equation_group::run_group(m00242_table(), a); }
 void m00243(model_program::EquationArgs& a) { equation_group::run_group(m00243_table(), a); }
 void m00244(model_program::EquationArgs& a) { equation_group::run_group(m00244_table(), a); }
+void m00245(model_program::EquationArgs& a) { equation_group::run_group(m00245_table(), a); }
+void m00246(model_program::EquationArgs& a) { equation_group::run_group(m00246_table(), a); }
 
 }  // namespace eq_groups_8

@@ -1,4 +1,4 @@
-// The row bodies of the compiled submatrices of equation groups m00240 to m00244. Slots are the equation's
+// The row bodies of the compiled submatrices of equation groups m00240 to m00246. Slots are the equation's
 // indices in the order of its table row (first fastest); i(k) is a slot's position in its own
 // set, j(k) its position in the set its subset map leads to.
 #include "model/equations/eq_rows_8.hpp"
@@ -74,6 +74,56 @@ float type_product(const RowBuilder& b, std::int32_t k) {
 // E_qpma and E_qpda: the purchases above 0 at (i', j').
 bool purchases_positive(const RowBuilder& b) { return gt(coef(b, 1, {{COMM, b.j(1)}, {REG, b.j(2)}}), 0.0F); }
 float elasticity(const RowBuilder& b) { return coef(b, 2, {{COMM, b.j(1)}, {REG, b.j(2)}}); }
+
+// ---- the tax-revenue decomposition: rows i of REG ----
+float at_row(const RowBuilder& b, int k, std::int32_t j) { return coef(b, k, {{COMM, j}, {REG, b.i(1)}}); }
+
+// Per (j, k) of `first` and set 5, j inner, at (j, k, i): value(j, k).
+template <typename Value>
+void per_block(RowBuilder& b, std::int32_t first, Value value) {
+  const std::int32_t i = b.i(1);
+  for (std::int32_t k = 1; k <= kernel::size(SET5); ++k)
+    for (std::int32_t j = 1; j <= kernel::size(first); ++j) b.add(b.column(j, k, i), value(j, k));
+}
+float block(const RowBuilder& b, int c, std::int32_t first, std::int32_t j, std::int32_t k) {
+  return coef(b, c, {{first, j}, {SET5, k}, {REG, b.i(1)}});
+}
+
+// Per (p, j) of the subset and COMM, j inner, at (j, m(p)): value(j) where m(p) = i, else the
+// constant 0.
+template <typename Value>
+void per_region(RowBuilder& b, std::int32_t set, std::int32_t subset, Value value) {
+  const std::int32_t i = b.i(1);
+  for (std::int32_t p = 1; p <= kernel::size(set); ++p) {
+    const std::int32_t m = pos(subset, p);
+    for (std::int32_t j = 1; j <= kernel::size(COMM); ++j) {
+      const std::int32_t col = b.column(j, m);
+      if (m == i)
+        b.add(col, value(j));
+      else
+        b.add_constant(col, 0.0F);
+    }
+  }
+}
+void difference_over(RowBuilder& b, std::int32_t set, std::int32_t subset) {
+  per_region(b, set, subset, [&b](std::int32_t j) { return -(at_row(b, 2, j) - at_row(b, 1, j)); });
+}
+void minus_value_over(RowBuilder& b, std::int32_t set, std::int32_t subset) {
+  per_region(b, set, subset, [&b](std::int32_t j) { return -at_row(b, 1, j); });
+}
+
+// The set-104 part of pds and pms, coefficient 3; then per j the merged value at (j, i).
+template <typename Value>
+void purchases_then_total(RowBuilder& b, Value total) {
+  per_region(b, SET104, SET104_IN_REG, [&b](std::int32_t j) { return at_row(b, 3, j); });
+  for (std::int32_t j = 1; j <= kernel::size(COMM); ++j) b.add(b.column(j, b.i(1)), total(j));
+}
+// The sum over set 5 of coefficient 1 at (j, k, i), in double from 0.
+double firm_sum(const RowBuilder& b, std::int32_t j) {
+  double s = 0.0;
+  for (std::int32_t k = 1; k <= kernel::size(SET5); ++k) s += d(block(b, 1, COMM, j, k));
+  return s;
+}
 
 }  // namespace
 
@@ -262,6 +312,58 @@ void import_weight(RowBuilder& b) {
     flows += inner;
   }
   b.add(b.column(j), f(flows));
+}
+
+void block_difference(RowBuilder& b) {
+  per_block(b, COMM, [&b](std::int32_t j, std::int32_t k) { return -(block(b, 2, COMM, j, k) - block(b, 1, COMM, j, k)); });
+}
+void endowment_self(RowBuilder& b) {
+  per_block(b, ENDW, [&b](std::int32_t j, std::int32_t k) { return -(block(b, 1, ENDW, j, k) - block(b, 1, ENDW, j, k)); });
+}
+void endowment_difference(RowBuilder& b) {
+  per_block(b, ENDW, [&b](std::int32_t j, std::int32_t k) {
+    const float e = block(b, 1, ENDW, j, k);
+    return -((block(b, 2, ENDW, j, k) + e) - e);
+  });
+}
+void vector_difference(RowBuilder& b) {
+  for (std::int32_t j = 1; j <= kernel::size(COMM); ++j)
+    b.add(b.column(j, b.i(1)), -(at_row(b, 2, j) - at_row(b, 1, j)));
+}
+
+void difference_set103(RowBuilder& b) { difference_over(b, SET103, SET103_IN_REG); }
+void difference_set104(RowBuilder& b) { difference_over(b, SET104, SET104_IN_REG); }
+void value_set103(RowBuilder& b) {
+  per_region(b, SET103, SET103_IN_REG, [&b](std::int32_t j) { return at_row(b, 1, j); });
+}
+void minus_value_set103(RowBuilder& b) { minus_value_over(b, SET103, SET103_IN_REG); }
+void minus_value_set104(RowBuilder& b) { minus_value_over(b, SET104, SET104_IN_REG); }
+
+// Coefficients 1 VDFB, 2 VDGB, 3 VDPB, 4 VXSB.
+void domestic_tax_value(RowBuilder& b) {
+  purchases_then_total(b, [&b](std::int32_t j) {
+    const std::int32_t i = b.i(1);
+    double exports = 0.0;
+    for (std::int32_t t = 1; t <= kernel::size(REG); ++t) exports += d(coef(b, 4, {{COMM, j}, {REG, i}, {REG, t}}));
+    return f(exports + (firm_sum(b, j) + d(at_row(b, 2, j))));
+  });
+}
+// Coefficients 1 VMFB, 2 VMGB, 3 VMPB.
+void imported_tax_value(RowBuilder& b) {
+  purchases_then_total(b, [&b](std::int32_t j) { return f(firm_sum(b, j) + d(at_row(b, 2, j))); });
+}
+// Coefficients 1 VXSB, 2 VFOB, 3 VCIF, 4 VMSB.
+void trade_tax_value(RowBuilder& b) {
+  const std::int32_t i = b.i(1);
+  const auto flow = [&b](int c, std::int32_t j, std::int32_t s, std::int32_t t) {
+    return coef(b, c, {{COMM, j}, {REG, s}, {REG, t}});
+  };
+  for (std::int32_t t = 1; t <= kernel::size(REG); ++t)
+    for (std::int32_t j = 1; j <= kernel::size(COMM); ++j)
+      b.add(b.column(j, i, t), -(flow(2, j, i, t) - flow(1, j, i, t)));
+  for (std::int32_t t = 1; t <= kernel::size(REG); ++t)
+    for (std::int32_t j = 1; j <= kernel::size(COMM); ++j)
+      b.add(b.column(j, t, i), -(flow(4, j, t, i) - flow(3, j, t, i)));
 }
 
 }  // namespace eq_rows_8

@@ -13,11 +13,12 @@ namespace eq_rows_8 {
 using submatrix_frame::RowBuilder;
 
 // Set numbers the bodies index coefficients and columns over.
-inline constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, SET5 = 5, SET90 = 90, SET91 = 91, SET94 = 94, SET98 = 98, SET99 = 99,
-                              SET101 = 101, SET103 = 103, SET912 = 912;
+inline constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, SET5 = 5, ENDW = 6, SET90 = 90, SET91 = 91, SET94 = 94, SET98 = 98, SET99 = 99,
+                              SET101 = 101, SET103 = 103, SET104 = 104, SET912 = 912;
 // Subset maps the bodies read themselves.
 inline constexpr std::int32_t MARG_IN_COMM = 1, SET90_IN_SET89 = 173, SET90_IN_COMM = 174, SET91_IN_SET89 = 178, SET94_IN_SET92 = 180,
-                              SET96_IN_SET92 = 185, SET98_IN_COMM = 191, SET101_IN_COMM = 193,
+                              SET96_IN_SET92 = 185, SET98_IN_COMM = 191, SET101_IN_COMM = 193, SET103_IN_REG = 202,
+                              SET104_IN_REG = 205,
                               SET912_IN_MARG = 3466, SET912_IN_SET911 = 3467;
 // The share threshold of the tax conditions.
 inline constexpr float threshold = 0.001F;
@@ -87,5 +88,27 @@ void pds3_qst(RowBuilder& b);
 void margin_price_terms(RowBuilder& b);  // per k of set 3 at (p1(k), j): -VST(k, j)
 void export_weight(RowBuilder& b);       // SUM(s, SUM(c, VFOB(c, j, s))) + SUM(k, VST(k, j)) in double
 void import_weight(RowBuilder& b);       // SUM(s, SUM(c, VCIF(c, s, j))) in double
+
+// ---- m00245, m00246: the tax-revenue decomposition, rows i of REG. The price and quantity parts
+// run the bodies of the value part's routines of the same variables. Coefficients in increasing
+// number; X - Y below is coefficient 2 less coefficient 1. ----
+void block_difference(RowBuilder& b);      // per (j, k) of COMM and set 5, j inner, at (j, k, i): -(X - Y)
+void endowment_self(RowBuilder& b);        // per (j, k) of set 6 and set 5: -(E - E)
+void endowment_difference(RowBuilder& b);  // per (j, k) of set 6 and set 5: -((P + E) - E)
+void vector_difference(RowBuilder& b);     // per j at (j, i): -(X - Y)
+// Per (p, j), j inner, over set 103 (map 202) or set 104 (map 205), at (j, m(p)): the entry where
+// m(p) = i, else the constant 0.
+void difference_set103(RowBuilder& b);     // -(X - Y)
+void difference_set104(RowBuilder& b);
+void value_set103(RowBuilder& b);          // C(j, i)
+void minus_value_set103(RowBuilder& b);    // -C(j, i)
+void minus_value_set104(RowBuilder& b);
+// pds: the set-104 part C3 = VDPB(j, i), then merged per j at (j, i): D2 + (D1 + VDGB) in double,
+// D1 = SUM(k, VDFB(j, k, i)), D2 = SUM(t, VXSB(j, i, t)).
+void domestic_tax_value(RowBuilder& b);
+// pms: the set-104 part VMPB(j, i), then merged per j at (j, i): D1 + VMGB in double, D1 = SUM(k, VMFB).
+void imported_tax_value(RowBuilder& b);
+// qxs: per (t, j) at (j, i, t): -(VFOB - VXSB)(j, i, t); then merged at (j, t, i): -(VMSB - VCIF)(j, t, i).
+void trade_tax_value(RowBuilder& b);
 
 }  // namespace eq_rows_8

@@ -29,9 +29,10 @@ inline const Sets& variable_sets8() {
     for (const int n : {383, 384}) v[n] = {SET89, SET92, REG};
     v[386] = {SET96, REG};
     for (const int n : {25, 26, 30, 31}) v[n] = {COMM, SET99, REG};
-    for (const int n : {24, 27, 28, 29, 32, 33, 35, 37, 38, 70, 71, 110, 125, 126, 148, 149, 154, 155})
+    for (const int n : {24, 27, 28, 29, 32, 33, 34, 35, 36, 37, 38, 70, 71, 110, 125, 126, 148, 149, 154, 155})
       v[n] = {COMM, REG};
-    v[7] = {COMM, SET5, REG};
+    for (const int n : {7, 9}) v[n] = {COMM, SET5, REG};
+    for (const int n : {14, 15}) v[n] = {ENDW, SET5, REG};
     v[46] = {COMM, REG, REG};
     v[50] = {MARG, REG};
     for (const int n : {404, 405, 406, 407, 410, 411}) v[n] = {REG};
@@ -45,8 +46,9 @@ inline const Sets& variable_sets8() {
 inline const Sets& coefficient_sets8() {
   static const Sets m = [] {
     Sets c;
-    for (const int n : {41, 42, 43, 44, 1110, 1112}) c[n] = {COMM, REG};
-    for (const int n : {39, 40, 1114}) c[n] = {COMM, SET5, REG};
+    for (const int n : {41, 42, 43, 44, 45, 47, 50, 51, 1110, 1112}) c[n] = {COMM, REG};
+    for (const int n : {32, 33, 34, 35, 39, 40, 1114}) c[n] = {COMM, SET5, REG};
+    for (const int n : {37, 38}) c[n] = {ENDW, SET5, REG};
     for (const int n : {30, 48, 1133, 1134, 1135, 1136}) c[n] = {COMM, SET99, REG};
     for (const int n : {1138, 1139}) c[n] = {COMM, SET99, SET98, REG};
     for (const int n : {1115, 1116}) c[n] = {COMM, SET99, SET98, SET103};
@@ -57,7 +59,7 @@ inline const Sets& coefficient_sets8() {
     for (const int n : {46, 49, 144, 171, 172, 173, 174, 275}) c[n] = {COMM, REG};
     c[170] = {COMM, SET5, REG};
     c[175] = {MARG, REG};
-    for (const int n : {59, 60, 176}) c[n] = {COMM, REG, REG};
+    for (const int n : {58, 59, 60, 61, 176}) c[n] = {COMM, REG, REG};
     c[62] = {MARG, REG};
     return c;
   }();
@@ -66,7 +68,7 @@ inline const Sets& coefficient_sets8() {
 // The subset maps the group reads: (map, the subset's own set).
 inline constexpr std::pair<std::int32_t, std::int32_t> subsets8[] = {
     {1, MARG}, {38, SET20}, {173, SET90}, {174, SET90}, {178, SET91}, {180, SET94},
-    {184, SET96}, {185, SET96}, {191, SET98}, {193, SET101}, {202, SET103}, {282, SET142},
+    {184, SET96}, {185, SET96}, {191, SET98}, {193, SET101}, {202, SET103}, {205, SET104}, {282, SET142},
     {3462, SET911}, {3466, SET912}, {3467, SET912}};
 
 class Instance8 : public Instance {

@@ -1,10 +1,14 @@
-// Equation groups m00240 to m00244 on a small instance: the places against the typed table of
+// Equation groups m00240 to m00246 on a small instance: the places against the typed table of
 // the seven last groups, the rows and generic calls, the stated rows of the greenhouse-gas tax
 // equations with their thresholds and subset tests, the zero MAKEB divisor of E_toghg that ends
-// the run, the retail totals, the merged margin prices and the conditional source rows.
+// the run, the retail totals, the merged margin prices, the conditional source rows, the second
+// market clearing, the trade aggregates and the tax-revenue decomposition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -60,7 +64,7 @@ std::vector<std::int32_t> expand(const char* text) {
 TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
   std::int32_t next = 3784;
   int compiled = 0, generic = 0;
-  std::vector<std::int32_t> built;  // the places of the groups built, m00240 to m00244
+  std::vector<std::int32_t> built;
   for (const auto& t : typed) {
     const auto p = expand(t.places);
     int c = 0, n = 0;
@@ -75,7 +79,7 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
     EXPECT_EQ(n, t.generic) << t.number;
     compiled += c;
     generic += n;
-    if (t.number <= 244) built.insert(built.end(), p.begin(), p.end());
+    built.insert(built.end(), p.begin(), p.end());
   }
   EXPECT_EQ(next, 4013);
   EXPECT_EQ(compiled, 151);
@@ -92,9 +96,11 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
   }
   const std::vector<std::int32_t> want[] = {
       {376, 377, 378, 379, 380, 381}, {382, 383, 384, 385, 386, 387, 388, 389}, {390, 391, 392, 393, 394, 395},
-      {396, 397, 398, 399, 400, 401, 402}, {403, 404, 405, 406, 407, 408, 409, 410, 411, 412, 413, 414, 415}};
+      {396, 397, 398, 399, 400, 401, 402}, {403, 404, 405, 406, 407, 408, 409, 410, 411, 412, 413, 414, 415},
+      {416}, {417, 418, 419, 420, 421}};
   const equation_group::Group* gs[] = {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table(),
-                                       &g8::m00243_table(), &g8::m00244_table()};
+                                       &g8::m00243_table(), &g8::m00244_table(), &g8::m00245_table(),
+                                       &g8::m00246_table()};
   for (std::size_t k = 0; k < std::size(gs); ++k) {
     EXPECT_EQ(gs[k]->number, static_cast<std::int32_t>(240 + k));
     std::vector<std::int32_t> eqs;
@@ -106,12 +112,12 @@ TEST(EquationGroups8Tables, RoutinesStandAtTheirPlaces) {
 TEST(EquationsListings8, CheckedInListingsMatchTheTables) {
   std::int32_t next = 3784;
   for (const auto* g : {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table(), &g8::m00243_table(),
-                        &g8::m00244_table()}) {
+                        &g8::m00244_table(), &g8::m00245_table(), &g8::m00246_table()}) {
     const auto lines = g8::listing(*g);
     EXPECT_EQ(eq_test::checked_in(g->number, lines), lines);
     for (const auto& l : lines) EXPECT_EQ(std::stoi(l), next++) << l;
   }
-  EXPECT_EQ(next, 3937);
+  EXPECT_EQ(next, 4013);
 }
 
 class EquationGroups8 : public Instance8 {
@@ -128,7 +134,7 @@ class EquationGroups8 : public Instance8 {
 };
 
 // Every set of size 2: each compiled routine hands over one row per row of its equation, in
-// order; the generic calls come 8, 4, 0, 2 and 28 times, also with doeq off, which hands over no rows.
+// order; the generic calls come 8, 4, 0, 2, 28, 13 and 23 times, also with doeq off, which hands over no rows.
 TEST_F(EquationGroups8, RowsAndGenericCalls) {
   no_guard();
   const std::map<std::int32_t, std::int32_t> nrows = {{376, 4},  {377, 4},  {378, 8}, {381, 2}, {382, 4}, {383, 4},
@@ -136,7 +142,7 @@ TEST_F(EquationGroups8, RowsAndGenericCalls) {
                                                       {390, 8},  {391, 4},  {392, 4},  {393, 4}, {394, 4}, {395, 4},
                                                       {396, 4},  {397, 4},  {398, 4},  {399, 4}, {400, 4}, {401, 4},
                                                       {402, 4},  {403, 4},  {407, 2},  {408, 2}, {409, 2}, {410, 2},
-                                                      {413, 2},  {414, 2}};
+                                                      {413, 2},  {414, 2},  {416, 2},  {419, 2}, {421, 2}};
   for (const bool doeq : {true, false}) {
     SCOPED_TRACE(doeq);
     args().pgdoeq = doeq;
@@ -157,6 +163,12 @@ TEST_F(EquationGroups8, RowsAndGenericCalls) {
     g8::m00244(args());
     EXPECT_EQ(count("g "), 42U);
     EXPECT_EQ(count("c "), 111U);
+    g8::m00245(args());
+    EXPECT_EQ(count("g "), 55U);
+    EXPECT_EQ(count("c "), 131U);
+    g8::m00246(args());
+    EXPECT_EQ(count("g "), 78U);
+    EXPECT_EQ(count("c "), 151U);
     if (!doeq) {
       EXPECT_TRUE(rows.empty());
       continue;
@@ -173,6 +185,13 @@ TEST_F(EquationGroups8, RowsAndGenericCalls) {
     std::vector<std::string> generic;
     for (const auto& l : calls)
       if (l.rfind("g ", 0) == 0) generic.push_back(l);
+    ASSERT_EQ(generic.size(), 78U);
+    // m00245 and m00246: 13, then 3, 3, 12, 3 and 2 by equation
+    std::map<std::string, int> by_equation;
+    for (std::size_t k = 42; k < generic.size(); ++k) ++by_equation[generic[k]];
+    EXPECT_EQ(by_equation, (std::map<std::string, int>{
+                               {"g 416", 13}, {"g 417", 3}, {"g 418", 3}, {"g 419", 12}, {"g 420", 3}, {"g 421", 2}}));
+    generic.resize(42);
     EXPECT_EQ(generic, (std::vector<std::string>{"g 379", "g 379", "g 379", "g 379", "g 380", "g 380", "g 380",
                                                  "g 381", "g 382", "g 383", "g 383", "g 384", "g 400", "g 400",
                                                  "g 404", "g 404", "g 404", "g 405", "g 405", "g 405", "g 406",
@@ -591,6 +610,85 @@ TEST_F(EquationGroups8, TradeAggregates) {
   EXPECT_TRUE(rows_of(407, 404)[2].entries.empty());
   EXPECT_EQ(rows_of(408, 405)[2].entries, (E{{3, 4.0F}}));
   EXPECT_TRUE(rows_of(408, 405)[1].entries.empty());
+}
+
+// A mixed instance for the tax-revenue decomposition: REG 3, set 104 = {3, 1}, set 103 = {2},
+// every coefficient element distinct.
+class TaxDecomposition : public EquationGroups8 {
+ protected:
+  void SetUp() override {
+    sizes = {{REG, 3}, {SET5, 2}, {ENDW, 2}, {SET104, 2}, {SET103, 1}};
+    maps = {{205, {3, 1}}, {202, {2}}};
+    build();
+    float x = 0.5F;
+    for (auto& [c, v] : coefficients)
+      for (auto& e : v) e = (x += 0.25F);
+  }
+};
+
+// Each routine of E_DEL_ptaxrev and E_del_qtaxrev hands over the rows of its E_del_vtaxrev twin;
+// together they cover E_del_vtaxrev's compiled variables once each.
+TEST_F(TaxDecomposition, PartsRepeatTheValueRoutines) {
+  std::map<std::int32_t, std::int32_t> value_part;  // variable -> routine
+  std::set<std::int32_t> parts;
+  for (const auto& p : g8::places()) {
+    if (!p.routine) continue;
+    if (p.eqno == 416) value_part[p.routine->vcno] = p.number;
+    if (p.eqno == 419 || p.eqno == 421) {
+      EXPECT_TRUE(parts.insert(p.routine->vcno).second) << p.number;
+    }
+  }
+  std::set<std::int32_t> value_vars;
+  for (const auto& [v, n] : value_part) value_vars.insert(v);
+  EXPECT_EQ(parts, value_vars);
+  for (const auto& p : g8::places()) {
+    if (!p.routine || (p.eqno != 419 && p.eqno != 421)) continue;
+    const std::int32_t v = p.routine->vcno;
+    rows.clear();
+    run(value_part.at(v));
+    run(p.number);
+    const auto value = rows_of(416, v), part = rows_of(p.eqno, v);
+    ASSERT_EQ(value.size(), 3U) << p.number;
+    ASSERT_EQ(part.size(), value.size()) << p.number;
+    for (std::size_t k = 0; k < value.size(); ++k) EXPECT_EQ(part[k].entries, value[k].entries) << p.number;
+  }
+}
+
+// pds: in a row of a set-104 element VDPB(j, i) merged with D2 + (D1 + VDGB) in double, in part 1's
+// place; outside set 104 only part 2; ppdb VDPBA only in the row of set 103's element.
+TEST_F(TaxDecomposition, DomesticValueRows) {
+  run(3937);
+  run(3957);
+  const auto got = rows_of(416, 6);
+  const auto total = [](std::int32_t j, std::int32_t i) {
+    double d1 = 0.0, d2 = 0.0;
+    for (std::int32_t k = 1; k <= 2; ++k) d1 += static_cast<double>(coef(32, {j, k, i}));
+    for (std::int32_t t = 1; t <= 3; ++t) d2 += static_cast<double>(coef(58, {j, i, t}));
+    return static_cast<float>(d2 + (d1 + static_cast<double>(coef(41, {j, i}))));
+  };
+  // row 1 = set 104's second element: part 1 at p = 2 (columns of region 1), merged; p = 1 lies at 3
+  EXPECT_EQ(got[0].entries, (E{{column(6, {1, 1}), coef(45, {1, 1}) + total(1, 1)},
+                               {column(6, {2, 1}), coef(45, {2, 1}) + total(2, 1)}}));
+  EXPECT_EQ(got[1].entries, (E{{column(6, {1, 2}), total(1, 2)}, {column(6, {2, 2}), total(2, 2)}}));
+  EXPECT_EQ(rows_of(416, 28)[1].entries, (E{{column(28, {1, 2}), coef(46, {1, 2})}, {column(28, {2, 2}), coef(46, {2, 2})}}));
+  EXPECT_TRUE(rows_of(416, 28)[0].entries.empty());
+}
+
+// qxs under keep-zero: part 1 at (j, i, t) and part 2 at (j, t, i) meet at t = i, so a row holds
+// ssz(2) ssz(1) + ssz(2) (ssz(1) - 1) entries; the meeting entry combines both differences.
+TEST_F(TaxDecomposition, TwoSidedTradeRows) {
+  vqinc1::kzc = true;
+  run(3965);
+  const auto got = rows_of(416, 46);
+  ASSERT_EQ(got.size(), 3U);
+  for (const auto& r : got) EXPECT_EQ(r.entries.size(), 2U * 3U + 2U * (3U - 1U));
+  const float part1 = -(coef(59, {1, 2, 2}) - coef(58, {1, 2, 2}));
+  const float part2 = -(coef(61, {1, 2, 2}) - coef(60, {1, 2, 2}));
+  const auto& row2 = got[1].entries;
+  const auto it = std::find_if(row2.begin(), row2.end(), [](const auto& e) { return e.first == column(46, {1, 2, 2}); });
+  ASSERT_NE(it, row2.end());
+  EXPECT_EQ(it->second, part1 + part2);
+  EXPECT_EQ(it - row2.begin(), 2);  // part 1's place: t = 2, j = 1
 }
 
 }  // namespace

@@ -75,6 +75,21 @@ float type_product(const RowBuilder& b, std::int32_t k) {
 bool purchases_positive(const RowBuilder& b) { return gt(coef(b, 1, {{COMM, b.j(1)}, {REG, b.j(2)}}), 0.0F); }
 float elasticity(const RowBuilder& b) { return coef(b, 2, {{COMM, b.j(1)}, {REG, b.j(2)}}); }
 
+// The trade flows of row j of REG in double: per s the inner sum over COMM of coefficient 1 at
+// (c, j, s) (the row the source) or at (c, s, j) (the row the destination) from 0, added to a
+// running total from 0; the margins of the export weight come after, from 0.
+double trade_total(const RowBuilder& b, bool source) {
+  const std::int32_t j = b.i(1);
+  double flows = 0.0;
+  for (std::int32_t s = 1; s <= kernel::size(REG); ++s) {
+    double inner = 0.0;
+    for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
+      inner += d(coef(b, 1, {{COMM, c}, {REG, source ? j : s}, {REG, source ? s : j}}));
+    flows += inner;
+  }
+  return flows;
+}
+
 // ---- the tax-revenue decomposition: rows i of REG ----
 float at_row(const RowBuilder& b, int k, std::int32_t j) { return coef(b, k, {{COMM, j}, {REG, b.i(1)}}); }
 
@@ -289,30 +304,13 @@ void margin_price_terms(RowBuilder& b) {
     b.add(b.column(pos(MARG_IN_COMM, k), j), -coef(b, 1, {{MARG, k}, {REG, j}}));
 }
 
-// Per s the inner sum over COMM from 0, added to a running total from 0; then the margins
-// separately from 0; the two added and rounded once.
 void export_weight(RowBuilder& b) {
   const std::int32_t j = b.i(1);
-  double flows = 0.0;
-  for (std::int32_t s = 1; s <= kernel::size(REG); ++s) {
-    double inner = 0.0;
-    for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) inner += d(coef(b, 1, {{COMM, c}, {REG, j}, {REG, s}}));
-    flows += inner;
-  }
   double margins = 0.0;
   for (std::int32_t k = 1; k <= kernel::size(MARG); ++k) margins += d(coef(b, 2, {{MARG, k}, {REG, j}}));
-  b.add(b.column(j), f(flows + margins));
+  b.add(b.column(j), f(trade_total(b, true) + margins));
 }
-void import_weight(RowBuilder& b) {
-  const std::int32_t j = b.i(1);
-  double flows = 0.0;
-  for (std::int32_t s = 1; s <= kernel::size(REG); ++s) {
-    double inner = 0.0;
-    for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) inner += d(coef(b, 1, {{COMM, c}, {REG, s}, {REG, j}}));
-    flows += inner;
-  }
-  b.add(b.column(j), f(flows));
-}
+void import_weight(RowBuilder& b) { b.add(b.column(b.i(1)), f(trade_total(b, false))); }
 
 void block_difference(RowBuilder& b) {
   per_block(b, COMM, [&b](std::int32_t j, std::int32_t k) { return -(block(b, 2, COMM, j, k) - block(b, 1, COMM, j, k)); });

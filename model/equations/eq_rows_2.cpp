@@ -79,14 +79,15 @@ void pds1_qxs(RowBuilder& b) {
   for (std::int32_t t = 1; t <= kernel::size(REG); ++t)
     b.add_if(active, b.column(c, m, t), -coef(b, 2, {{COMM, c}, {REG, m}, {REG, t}}));
 }
-void pds1_qst(RowBuilder& b) {
+void pds_qst(RowBuilder& b, std::int32_t set, std::int32_t in_marg, std::int32_t in_rows) {
   const bool active = selling(b);
   const std::int32_t m = b.j(2);
-  for (std::int32_t t = 1; t <= kernel::size(SET111); ++t) {
-    const std::int32_t u = pos(SET111_IN_MARG, t);
-    b.add_if(active && kernel::map(SET111_IN_SET67, t) == b.i(1), b.column(u, m), -coef(b, 2, {{MARG, u}, {REG, m}}));
+  for (std::int32_t t = 1; t <= kernel::size(set); ++t) {
+    const std::int32_t u = pos(in_marg, t);
+    b.add_if(active && kernel::map(in_rows, t) == b.i(1), b.column(u, m), -coef(b, 2, {{MARG, u}, {REG, m}}));
   }
 }
+void pds1_qst(RowBuilder& b) { pds_qst(b, SET111, SET111_IN_MARG, SET111_IN_SET67); }
 void pds1_qds(RowBuilder& b) {
   b.add_if(selling(b), b.default_column(), -coef(b, 2, {{COMM, b.j(1)}, {REG, b.j(2)}}));
 }

@@ -33,6 +33,8 @@ void qds1_qfd(RowBuilder& b);          // per k of set 5: -FDCSHR(j, k, m)
 void pds1_pds(RowBuilder& b);          // 1 where S <= 0
 void pds1_qxs(RowBuilder& b);          // per t of REG: -XSSHR(c, m, t) where S > 0
 void pds1_qst(RowBuilder& b);          // per t of set 111: -STSHR(u(t), m) where S > 0 and t is the row's j
+// The same per t of `set`, whose maps lead into MARG and into the rows' first set (E_pds3 too).
+void pds_qst(RowBuilder& b, std::int32_t set, std::int32_t in_marg, std::int32_t in_rows);
 void pds1_qds(RowBuilder& b);          // -DSSHR(c, m) where S > 0
 void pds1_one(RowBuilder& b);          // 1 where S > 0
 void pds1_minus_one(RowBuilder& b);    // -1 where S > 0

@@ -21,6 +21,7 @@
 #include "model/equations/eq_groups_4.hpp"
 #include "model/equations/eq_groups_5.hpp"
 #include "model/equations/eq_groups_7.hpp"
+#include "model/equations/eq_groups_8.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "model/equations/nests/nest_groups_2.hpp"
 #include "model/updates/fenmor_updates.hpp"
@@ -39,75 +40,72 @@ template <int N>
 void formula_group(model_program::FormulaArgs& a) {
   not_built(N, a.errmes);
 }
-template <int N>
-void equation_group(model_program::EquationArgs& a) {
-  not_built(N, a.errmes);
-}
 
 template <int First, std::size_t... I>
 constexpr std::array<model_program::FormulaGroup, sizeof...(I)> formulas(std::index_sequence<I...>) {
   return {&formula_group<First + static_cast<int>(I)>...};
 }
-template <int First, std::size_t... I>
-constexpr std::array<model_program::EquationGroup, sizeof...(I)> equations(std::index_sequence<I...>) {
-  return {&equation_group<First + static_cast<int>(I)>...};
-}
 
 constexpr auto first_formulas = formulas<1>(std::make_index_sequence<180>{});   // m00001..m00180
 constexpr auto after_loop = formulas<182>(std::make_index_sequence<11>{});      // m00182..m00192
 constexpr auto late = formulas<193>(std::make_index_sequence<2>{});             // m00193, m00194
-constexpr auto eq_standins = equations<195>(std::make_index_sequence<52>{});     // m00195..m00246
 
+// The equation groups m00195 to m00246, in order.
 std::array<model_program::EquationGroup, 52> equation_list() {
-  std::array<model_program::EquationGroup, 52> list = eq_standins;
-  const std::pair<int, model_program::EquationGroup> built[] = {
-      {195, &eq_groups_1::m00195},
-      {196, &eq_groups_1::m00196},
-      {197, &eq_groups_1::m00197},
-      {198, &eq_groups_1::m00198},
-      {199, &eq_groups_1::m00199},
-      {200, &eq_groups_2::m00200},
-      {201, &eq_groups_2::m00201},
-      {202, &eq_groups_2::m00202},
-      {203, &eq_groups_2::m00203},
-      {204, &eq_groups_2::m00204},
-      {205, &eq_groups_3::m00205},
-      {206, &eq_groups_3::m00206},
-      {207, &eq_groups_3::m00207},
-      {208, &eq_groups_3::m00208},
-      {209, &eq_groups_3::m00209},
-      {210, &eq_groups_3::m00210},
-      {211, &eq_groups_4::m00211},
-      {212, &eq_groups_4::m00212},
-      {213, &eq_groups_4::m00213},
-      {214, &eq_groups_4::m00214},
-      {215, &eq_groups_4::m00215},
-      {216, &eq_groups_4::m00216},
-      {217, &eq_groups_4::m00217},
-      {218, &nest_groups::m00218},
-      {219, &nest_groups::m00219},
-      {220, &nest_groups::m00220},
-      {221, &nest_groups::m00221},
-      {222, &nest_groups::m00222},
-      {223, &nest_groups::m00223},
-      {224, &nest_groups::m00224},
-      {225, &nest_groups::m00225},
-      {226, &nest_groups::m00226},
-      {227, &nest_groups::m00227},
-      {228, &nest_groups::m00228},
-      {229, &nest_groups::m00229},
-      {230, &eq_groups_5::m00230},
-      {231, &eq_groups_5::m00231},
-      {232, &eq_groups_5::m00232},
-      {233, &eq_groups_5::m00233},
-      {234, &eq_groups_5::m00234},
-      {235, &eq_groups_5::m00235},
-      {236, &eq_groups_7::m00236},
-      {237, &eq_groups_7::m00237},
-      {238, &eq_groups_7::m00238},
-      {239, &eq_groups_7::m00239},
+  const std::array<model_program::EquationGroup, 52> list{
+      &eq_groups_1::m00195,
+      &eq_groups_1::m00196,
+      &eq_groups_1::m00197,
+      &eq_groups_1::m00198,
+      &eq_groups_1::m00199,
+      &eq_groups_2::m00200,
+      &eq_groups_2::m00201,
+      &eq_groups_2::m00202,
+      &eq_groups_2::m00203,
+      &eq_groups_2::m00204,
+      &eq_groups_3::m00205,
+      &eq_groups_3::m00206,
+      &eq_groups_3::m00207,
+      &eq_groups_3::m00208,
+      &eq_groups_3::m00209,
+      &eq_groups_3::m00210,
+      &eq_groups_4::m00211,
+      &eq_groups_4::m00212,
+      &eq_groups_4::m00213,
+      &eq_groups_4::m00214,
+      &eq_groups_4::m00215,
+      &eq_groups_4::m00216,
+      &eq_groups_4::m00217,
+      &nest_groups::m00218,
+      &nest_groups::m00219,
+      &nest_groups::m00220,
+      &nest_groups::m00221,
+      &nest_groups::m00222,
+      &nest_groups::m00223,
+      &nest_groups::m00224,
+      &nest_groups::m00225,
+      &nest_groups::m00226,
+      &nest_groups::m00227,
+      &nest_groups::m00228,
+      &nest_groups::m00229,
+      &eq_groups_5::m00230,
+      &eq_groups_5::m00231,
+      &eq_groups_5::m00232,
+      &eq_groups_5::m00233,
+      &eq_groups_5::m00234,
+      &eq_groups_5::m00235,
+      &eq_groups_7::m00236,
+      &eq_groups_7::m00237,
+      &eq_groups_7::m00238,
+      &eq_groups_7::m00239,
+      &eq_groups_8::m00240,
+      &eq_groups_8::m00241,
+      &eq_groups_8::m00242,
+      &eq_groups_8::m00243,
+      &eq_groups_8::m00244,
+      &eq_groups_8::m00245,
+      &eq_groups_8::m00246,
   };
-  for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 195)] = g;
   // m00218 runs equations 218 to 222 ahead of nest A.
   nest_groups::head_218_222 = eq_groups_4::equations_218_222();
   // m00230 opens with nest T's E_qfaT and E_qoT.

@@ -1,9 +1,12 @@
 // FENMOR's formula and equation groups are stand-ins until their passes are built: the first
 // formula group not built (m00172) stops the run with "E-Group m00172 not built yet", the LOOP
-// body and the first equation group likewise with their own numbers.
+// body likewise with its own number; every equation group is built.
 #include <gtest/gtest.h>
 
 #include "model/equations/eq_groups_1.hpp"
+#include "model/equations/eq_groups_5.hpp"
+#include "model/equations/eq_groups_8.hpp"
+#include "model/equations/nests/nest_groups.hpp"
 #include "model/main/fenmor_model.hpp"
 #include "model/main/run_frame.hpp"
 #include "tests/support/run_capture.hpp"
@@ -35,9 +38,12 @@ TEST_F(FenmorGroups, FormulaGroupsStopAsNotBuilt) {
   EXPECT_NE(status_of([&] { m.formulas[180].loop->body(loop); }), 0);
   EXPECT_TRUE(said("E-Group m00181 not built yet"));
   ASSERT_EQ(m.equations.size(), 52U);
+  // Every equation group is built: the list runs from m00195 to m00246 in order.
   EXPECT_EQ(m.equations[0], &eq_groups_1::m00195);
-  EXPECT_NE(status_of([&] { m.equations[45](run_frame::equation_args()); }), 0);
-  EXPECT_TRUE(said("E-Group m00240 not built yet"));
+  EXPECT_EQ(m.equations[23], &nest_groups::m00218);
+  EXPECT_EQ(m.equations[35], &eq_groups_5::m00230);
+  EXPECT_EQ(m.equations[51], &eq_groups_8::m00246);
+  for (const auto g : m.equations) EXPECT_NE(g, nullptr);
 }
 
 }  // namespace

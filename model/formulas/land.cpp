@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "base/core/run_end.hpp"
-#include "base/output/termination.hpp"
 #include "base/text/kq_words.hpp"
+#include "model/formulas/nest/curass.hpp"
+#include "model/formulas/nest/curass.hpp"
 #include "model/formulas/nest/nest_routines.hpp"
 #include "model/formulas/pass3_forms.hpp"
 #include "model/formulas/pass3_groups.hpp"
@@ -42,16 +42,7 @@ using pass1_forms::fm;
 using pass1_forms::nest;
 using namespace pass3_forms;
 
-// ---- m00172: the stand-ins of s02029 and s02030 until their routines are hooked in ----
-
-[[noreturn]] void not_built(Call& c) {
-  ErrorText e;
-  e = cat_text("E-Formula s0", decimal_text(c.row.formula), " not built yet");
-  termination::error_stop("FORMULA", e.view(), termination::prog_err_id);
-  throw RunEnd{4};
-}
-const formula_frame::Row curass_rows[] = {set_row(2029, 10324, 21341, "CURASS", &not_built, 3362, 864),
-                                          fm(2030, 10327, 21345, "SIZE_CURASS", &not_built)};
+// ---- m00172 ----
 
 // SIZE_CURASS equals 1 exactly.
 void s02031(Call& c) {
@@ -371,7 +362,8 @@ const Step steps74[] = {
 }  // namespace
 
 const formula_frame::Row& default_block_t_row(std::int32_t formula) {
-  if (formula >= 2029) return curass_rows[formula - 2029];
+  if (formula == nest::kCurassFormula) return nest::curass_row();
+  if (formula == nest::kSizeCurassFormula) return nest::size_curass_row();
   return nest::row(19, formula - 1946);
 }
 BlockTRow block_t_row = &default_block_t_row;

@@ -14,8 +14,8 @@ namespace pass3_groups {
 
 // The routines m00172 runs before its own assertion: nest block T's s02015 to s02028 and the CURASS
 // routines s02029 and s02030, each a row by formula number. The default gives the block's rows from
-// the nest template and, for s02029 and s02030, rows whose body stops the run ("E-Formula sNNNNN not
-// built yet"); point it at the real CURASS rows once they are built, or at recording rows in tests.
+// the nest template and, for s02029 and s02030, the CURASS rows (model/formulas/nest/curass.hpp);
+// tests point it at recording rows.
 using BlockTRow = const formula_frame::Row& (*)(std::int32_t formula);
 extern BlockTRow block_t_row;
 const formula_frame::Row& default_block_t_row(std::int32_t formula);

@@ -1,19 +1,18 @@
-// FENMOR's model table: m00001 to m00192 with the LOOP {10912, 10914, set 20, body m00181} after
-// m00180, the late formula groups m00193 and m00194, the equation groups m00195 to m00246 and the
-// update groups m00247 to m00274 (model/updates). Until the generated formula and equation groups
-// land, each of them is a stand-in that stops the run with "E-Group mNNNNN not built yet"; the
-// groups built so far (model/formulas, model/equations) take their places below.
+// FENMOR's model table: the formula groups m00001 to m00192 with the LOOP {10912, 10914, set 20,
+// body m00181} in m00181's place, the late formula groups m00193 and m00194, the equation groups
+// m00195 to m00246 and the update groups m00247 to m00274 (model/formulas, model/equations,
+// model/updates).
 #include "model/main/fenmor_model.hpp"
 
 #include <array>
-#include <cstdio>
-#include <string>
+#include <cstddef>
 #include <utility>
 
-#include "base/output/termination.hpp"
 #include "model/formulas/groups_1_10.hpp"
 #include "model/formulas/pass1_groups.hpp"
 #include "model/formulas/pass2_groups.hpp"
+#include "model/formulas/pass3_groups.hpp"
+#include "model/formulas/pass4_groups.hpp"
 #include "model/formulas/nest/nest_groups.hpp"
 #include "model/equations/eq_groups_1.hpp"
 #include "model/equations/eq_groups_2.hpp"
@@ -29,26 +28,7 @@
 namespace fenmor_model {
 namespace {
 
-void not_built(int n, ErrorText& errmes) {
-  char name[8];
-  std::snprintf(name, sizeof name, "m%05d", n);
-  errmes = cat_text("E-Group ", std::string_view(name), " not built yet");
-  termination::error_stop("XQPROG", errmes.view(), termination::prog_err_id);
-}
-
-template <int N>
-void formula_group(model_program::FormulaArgs& a) {
-  not_built(N, a.errmes);
-}
-
-template <int First, std::size_t... I>
-constexpr std::array<model_program::FormulaGroup, sizeof...(I)> formulas(std::index_sequence<I...>) {
-  return {&formula_group<First + static_cast<int>(I)>...};
-}
-
-constexpr auto first_formulas = formulas<1>(std::make_index_sequence<180>{});   // m00001..m00180
-constexpr auto after_loop = formulas<182>(std::make_index_sequence<11>{});      // m00182..m00192
-constexpr auto late = formulas<193>(std::make_index_sequence<2>{});             // m00193, m00194
+constexpr model_program::FormulaGroup late[] = {&pass4_groups::m00193, &pass4_groups::m00194};
 
 // The equation groups m00195 to m00246, in order.
 std::array<model_program::EquationGroup, 52> equation_list() {
@@ -113,19 +93,10 @@ std::array<model_program::EquationGroup, 52> equation_list() {
   return list;
 }
 
-template <int N>
-void loop_body(model_program::LoopBodyArgs& a) {
-  not_built(N, a.f.errmes);
-}
-const model_program::Loop the_loop{10912, 10914, 20, &loop_body<181>};
+const model_program::Loop the_loop{10912, 10914, 20, &pass3_groups::m00181};
 
 std::array<model_program::FormulaEntry, 192> formula_list() {
   std::array<model_program::FormulaEntry, 192> list{};
-  std::size_t k = 0;
-  for (const auto g : first_formulas) list[k++].group = g;
-  list[k++].loop = &the_loop;
-  for (const auto g : after_loop) list[k++].group = g;
-  // The groups built so far in place of their stand-ins.
   for (std::size_t i = 0; i < formulas_1_10::routines.size(); ++i) list[i].group = formulas_1_10::routines[i];
   const std::pair<int, model_program::FormulaGroup> built[] = {
       {11, &pass1_groups::m00011},
@@ -149,12 +120,30 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
       {29, &pass2_groups::m00029},
       {30, &pass2_groups::m00030},
       {31, &pass2_groups::m00031},
+      {172, &pass3_groups::m00172},
+      {173, &pass3_groups::m00173},
+      {174, &pass3_groups::m00174},
+      {175, &pass3_groups::m00175},
+      {176, &pass3_groups::m00176},
+      {177, &pass3_groups::m00177},
+      {178, &pass3_groups::m00178},
+      {179, &pass3_groups::m00179},
+      {180, &pass3_groups::m00180},
+      {182, &pass3_groups::m00182},
+      {183, &pass4_groups::m00183},
+      {184, &pass4_groups::m00184},
+      {185, &pass4_groups::m00185},
+      {186, &pass4_groups::m00186},
+      {187, &pass4_groups::m00187},
+      {188, &pass4_groups::m00188},
+      {189, &pass4_groups::m00189},
+      {190, &pass4_groups::m00190},
+      {191, &pass4_groups::m00191},
+      {192, &pass4_groups::m00192},
   };
+  // Entry n - 1 holds group mn; entry 180, m00181's place, is the LOOP whose body it is.
   for (const auto& [n, g] : built) list[static_cast<std::size_t>(n - 1)].group = g;
-  // m00172 to m00194 (model/formulas/pass3_groups.hpp, pass4_groups.hpp, the LOOP body
-  // pass3_groups::m00181 and the late groups pass4_groups::m00193, m00194) are built and tested on
-  // their own; they take their places here with the synthetic database's statements from 10319 on,
-  // on which the program's own run of them is tested.
+  list[180].loop = &the_loop;
   // The nest-block groups m00032 to m00171 open with SIZE_CESACTS and its assertion of m00031's file.
   const auto nests = nest_formula_groups::routines();
   for (std::size_t i = 0; i < nests.size(); ++i) list[31 + i].group = nests[i];

@@ -1,12 +1,14 @@
-// FENMOR's formula and equation groups are stand-ins until their passes are built: the first
-// formula group not built (m00172) stops the run with "E-Group m00172 not built yet", the LOOP
-// body likewise with its own number; every equation group is built.
+// FENMOR's model table: every formula group is built and listed in its place (m00172 to m00192
+// from the third and fourth formula passes, the LOOP of m00181 between m00180 and m00182, the late
+// groups m00193 and m00194), and every equation group m00195 to m00246 in order.
 #include <gtest/gtest.h>
 
 #include "model/equations/eq_groups_1.hpp"
 #include "model/equations/eq_groups_5.hpp"
 #include "model/equations/eq_groups_8.hpp"
 #include "model/equations/nests/nest_groups.hpp"
+#include "model/formulas/pass3_groups.hpp"
+#include "model/formulas/pass4_groups.hpp"
 #include "model/main/fenmor_model.hpp"
 #include "model/main/run_frame.hpp"
 #include "tests/support/run_capture.hpp"
@@ -22,23 +24,38 @@ class FenmorGroups : public test_support::RunCapture {
   }
 };
 
-TEST_F(FenmorGroups, FormulaGroupsStopAsNotBuilt) {
+TEST_F(FenmorGroups, FormulaGroupsOfTheLastPassesAreListed) {
   const auto& m = fenmor_model::model();
   ASSERT_EQ(m.formulas.size(), 192U);
-  EXPECT_NE(status_of([&] { m.formulas[171].group(run_frame::formula_args()); }), 0);
-  EXPECT_TRUE(said("E-Group m00172 not built yet"));
+  const std::pair<std::size_t, model_program::FormulaGroup> listed[] = {
+      {171, &pass3_groups::m00172}, {172, &pass3_groups::m00173}, {173, &pass3_groups::m00174},
+      {174, &pass3_groups::m00175}, {175, &pass3_groups::m00176}, {176, &pass3_groups::m00177},
+      {177, &pass3_groups::m00178}, {178, &pass3_groups::m00179}, {179, &pass3_groups::m00180},
+      {181, &pass3_groups::m00182}, {182, &pass4_groups::m00183}, {183, &pass4_groups::m00184},
+      {184, &pass4_groups::m00185}, {185, &pass4_groups::m00186}, {186, &pass4_groups::m00187},
+      {187, &pass4_groups::m00188}, {188, &pass4_groups::m00189}, {189, &pass4_groups::m00190},
+      {190, &pass4_groups::m00191}, {191, &pass4_groups::m00192}};
+  for (const auto& [k, g] : listed) {
+    EXPECT_EQ(m.formulas[k].group, g) << "entry " << k;
+    EXPECT_EQ(m.formulas[k].loop, nullptr) << "entry " << k;
+  }
+  // Every entry is a group or the LOOP.
+  for (std::size_t k = 0; k < m.formulas.size(); ++k)
+    EXPECT_TRUE((m.formulas[k].group != nullptr) != (m.formulas[k].loop != nullptr)) << "entry " << k;
   // The LOOP of m00181 over set 20, between m00180 and m00182.
   ASSERT_NE(m.formulas[180].loop, nullptr);
   EXPECT_EQ(m.formulas[180].loop->head_igno, 10912);
   EXPECT_EQ(m.formulas[180].loop->end_igno, 10914);
   EXPECT_EQ(m.formulas[180].loop->loop_set, 20);
-  std::int32_t index = 1;
-  bool brk = false, cyc = false;
-  model_program::LoopBodyArgs loop{run_frame::formula_args(), index, brk, cyc};
-  EXPECT_NE(status_of([&] { m.formulas[180].loop->body(loop); }), 0);
-  EXPECT_TRUE(said("E-Group m00181 not built yet"));
+  EXPECT_EQ(m.formulas[180].loop->body, &pass3_groups::m00181);
+  ASSERT_EQ(m.late_formulas.size(), 2U);
+  EXPECT_EQ(m.late_formulas[0], &pass4_groups::m00193);
+  EXPECT_EQ(m.late_formulas[1], &pass4_groups::m00194);
+}
+
+TEST_F(FenmorGroups, EquationGroupsAreListedInOrder) {
+  const auto& m = fenmor_model::model();
   ASSERT_EQ(m.equations.size(), 52U);
-  // Every equation group is built: the list runs from m00195 to m00246 in order.
   EXPECT_EQ(m.equations[0], &eq_groups_1::m00195);
   EXPECT_EQ(m.equations[23], &nest_groups::m00218);
   EXPECT_EQ(m.equations[35], &eq_groups_5::m00230);

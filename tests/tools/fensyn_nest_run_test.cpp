@@ -1,6 +1,6 @@
 // The nest groups on the synthetic database, in process: the tree's statement table with the nest
 // stretch and FENMOR's own program. The run goes through every formula group up to m00171 on the
-// library's own set, subset and mapping services and stops at m00172.
+// library's own set, subset and mapping services, and on through the groups after them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +15,7 @@ namespace {
 
 class FensynNestRun : public model_run::ModelRun {};
 
-TEST_F(FensynNestRun, TheNestGroupsRunAndStopAtM00172) {
+TEST_F(FensynNestRun, TheNestGroupsRunOnThePreliminaryPass) {
   const fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
   const fensyn::Database db =
       fensyn::invent(p, fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"));
@@ -27,8 +27,10 @@ TEST_F(FensynNestRun, TheNestGroupsRunAndStopAtM00172) {
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   program_main(static_cast<int>(argv.size()), argv.data(), fenmor_model::model());
-  EXPECT_TRUE(said(" (E-Group m00172 not built yet)")) << out();
-  EXPECT_EQ(out().find("(E-"), out().find(" (E-Group m00172 not built yet)") + 1) << out();
+  // The preliminary pass ends without an error (the first pass after it stops in m00177).
+  const std::size_t first = out().find("Beginning the reads, formulas (etc)");
+  ASSERT_NE(first, std::string::npos) << out();
+  EXPECT_GT(out().find("(E-"), first) << out();
   // The trees of the three sectors: A nests p2 in p1 and p1 at the top, B both at the top, C has no
   // nest below the top; blocks D to T have no sector. m00171 ends with INP3_T.
   for (const auto& [set, size] : std::vector<std::pair<std::string, int>>{
@@ -39,8 +41,8 @@ TEST_F(FensynNestRun, TheNestGroupsRunAndStopAtM00172) {
   // The preliminary pass runs the set formulas and what they need (TEST3_X); the values and shares
   // wait for a pass that needs them.
   EXPECT_TRUE(said(" Formula for 'TEST3_T'"));
-  EXPECT_FALSE(said(" Set 'INP2_T'"));  // m00172's
-  EXPECT_FALSE(said(" Formula for 'VFP_TOP_A'"));
+  EXPECT_LT(out().find(" Set 'INP2_T'"), first);  // m00172's
+  EXPECT_GT(out().find(" Formula for 'VFP_TOP_A'"), first);
 }
 
 }  // namespace

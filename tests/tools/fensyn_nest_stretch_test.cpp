@@ -81,7 +81,9 @@ TEST(FensynNestStretch, GroupsRunTheRowsKinds) {
       const std::map<std::string, std::string> as = {{"fm", "fm"}, {"st", "sf"}, {"as", "as"},
                                                      {"set", "st"}, {"subset", "ss"}, {"mapping", "mf"}};
       EXPECT_EQ(r.kind, as.at(kind)) << line;
-      if (kind == "fm" || kind == "st" || kind == "as") EXPECT_EQ(std::stoi(call.substr(1)), r.number) << line;
+      if (kind == "fm" || kind == "st" || kind == "as") {
+        EXPECT_EQ(std::stoi(call.substr(1)), r.number) << line;
+      }
     }
   }
 }

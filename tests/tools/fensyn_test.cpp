@@ -157,7 +157,7 @@ TEST(FensynTable, BadRowsNameTheirLine) {
   const std::pair<const char*, const char*> bad[] = {
       {"2 no - - - - - -\n", "E-Line 1: statement 2 where 1 comes next"},
       {"1 xx - - - - - -\n", "E-Line 1: unknown kind \"xx\""},
-      {"1 st - - - - - -\n", "E-Line 1: a st row needs a number"},
+      {"1 lp - - - - - -\n", "E-Line 1: a lp row needs a number"},
       {"1 rw 4 - - - - -\n", "E-Line 1: a rw row has no number"},
       {"1 fm 1 - - - 90 g\n", "E-Line 1: a coefficient formula names its coefficient"},
       {"1 fm 1 tiny c00001 x7 90 g\n", "E-Line 1: expected a coefficient cNNNNN, found \"x7\""},
@@ -302,20 +302,35 @@ TEST_F(FensynFiles, TheTablesOfTheFilesFollowTheStatementTable) {
 }
 
 // The program starts on the files, reads the Command file, the auxiliary files and the data files,
-// runs the formula groups m00001 to m00171 and stops at m00172, which is not built yet.
-TEST_F(FensynFiles, TheProgramRunsTheFirstTenFormulaGroups) {
+// and runs the preliminary pass through every formula group, m00001 to m00194 (the LOOP of m00181
+// and the late groups m00193 and m00194 among them). The description marks no simulation; after
+// the preliminary pass the program begins the first pass ("the reads, formulas (etc)") from m00001
+// again. There the land-use nest's values in m00177 stop the run: the invented sets of the nest
+// (870 to 875) lack the relations its maps need (the nest data is not built yet).
+TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, dir.path()}, out, err), 0) << err.str();
   const test_support::ProgramRun r = test_support::run_program(dir.file("fenmor"), dir.path(), {"-cmf", "syn.cmf"});
-  EXPECT_NE(r.out.find(" (E-Group m00172 not built yet)"), std::string::npos) << r.out;
   // Every assertion of the statement table (the first, four of m00012, two each of m00013 and
   // m00014, two of m00015, and those of the later stretches).
   const fensyn::Program all = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
+  ASSERT_EQ(all.rows.size(), 11621u);
   const auto kinds = fensyn_fixtures::kinds_between(all, 1, static_cast<std::int32_t>(all.rows.size()));
   EXPECT_NE(r.out.find("can check " + std::to_string(kinds.at("as")) + " ASSERTIONs"), std::string::npos);
   EXPECT_NE(r.out.find("(Opened, as header, existing file 'base.har'.)"), std::string::npos);
-  EXPECT_NE(r.out.find("Beginning the preliminary pass"), std::string::npos);
-  EXPECT_EQ(r.out.find("(E-", 0), r.out.find(" (E-Group m00172 not built yet)") + 1) << "no earlier error";
+  const std::size_t prelim = r.out.find("Beginning the preliminary pass");
+  const std::size_t first = r.out.find("Beginning the reads, formulas (etc)");
+  ASSERT_NE(prelim, std::string::npos);
+  ASSERT_NE(first, std::string::npos) << r.out;
+  EXPECT_LT(prelim, first);
+  EXPECT_GT(r.out.find("(E-", 0), first) << "no error on the preliminary pass";
+  EXPECT_EQ(r.out.find("not built yet"), std::string::npos);
+  // The last groups' set formulas on the preliminary pass: CURASS holds the one flag 1.0 of
+  // coefficient 995; FnG (m00183) comes last.
+  const std::size_t curass = r.out.find(" Set 'CURASS'\n   [Set has size 1.]"), fng = r.out.find(" Formula for set 'FnG'");
+  EXPECT_NE(curass, std::string::npos);
+  EXPECT_LT(fng, first);
+  EXPECT_NE(r.out.find(" (E-Position outside CETLANDVA)", first), std::string::npos) << r.out.substr(first);
   // The groups ran: the echo of the last set formula of m00009, the mapping of m00010.
   EXPECT_NE(r.out.find(" Formula for set 'MREG_NRS'"), std::string::npos);
   EXPECT_NE(r.out.find(" Membership function from "), std::string::npos);

@@ -33,6 +33,7 @@ const std::vector<Fixed>& fixed_sets() {
       {5, {"a1", "a2", "c1"}, {}},                                 // activities, the third named after its food
       {6, names("e", 2), {}},                                      // ENDW
       {12, {}, {2, 6}},                                            // DEMD = COMM u ENDW
+      {17, {"e2"}, {}},                                            // land, in ENDW
       {28, names("p", 2), {}},                                     // subproduct candidates
       {29, {"c1"}, {}},                                            // top-nest entries
       {30, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // nest inputs
@@ -40,6 +41,7 @@ const std::vector<Fixed>& fixed_sets() {
       {32, names("s", 3), {}},                                     // sectors
       {35, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // DEMD and the subproducts
       {101, names("c", 3), {}},                                    // all of COMM
+      {110, {"c3"}, {}},                                           // the margins VCB adds VST of, in set 3
   };
   return f;
 }
@@ -107,9 +109,11 @@ void Inventor::sets() {
       s.elements = *e;
     } else if (const std::vector<std::string>* e = fourth_stretch_set(r.number)) {
       s.elements = *e;
+    } else if (land_stretch_set(r.number, s)) {
     } else {
       s.elements = names("r", 3);
     }
+    if (s.condition > 0 && p_.rows.size() > 10318) land_stretch_known(db_, r.number, s);
     set_at_[r.number] = r.ig;
     db_.sets.push_back(s);
   }
@@ -189,7 +193,7 @@ void Inventor::coefficients() {
     }
   }
   for (const Step& s : p_.steps)
-    if (s.kind == "check")
+    if (s.kind == "check" || s.kind == "project")
       for (std::int32_t c : s.coefs) most = std::max(most, c);
   if (most > static_cast<std::int32_t>(store_.size()))
     throw Error("E-Coefficient " + std::to_string(most) + " is not in the model store's table");
@@ -220,10 +224,7 @@ void Inventor::coefficients() {
       if (s < 1 || s > static_cast<std::int32_t>(db_.sets.size()))
         throw Error("E-Coefficient " + std::to_string(n) + " is over set " + std::to_string(s) +
                     ", which these statements do not make");
-    if (n == kMapping) {
-      c.domain = kMappingFrom;
-      c.codomain = kMappingTo;
-    }
+    std::tie(c.domain, c.codomain) = n == kMapping ? std::pair{kMappingFrom, kMappingTo} : land_stretch_mapping(n);
     db_.coefs.push_back(c);
   }
   db_.mapping_from = kMappingFrom;
@@ -236,6 +237,10 @@ void Inventor::coefficients() {
 void Inventor::reads() {
   std::map<std::int32_t, std::int32_t> need;  // coefficient -> the statement that first reads it
   std::set<std::int32_t> computed;
+  // Projection mappings are computed by their step; the other mappings a check names are read
+  // before it.
+  for (const Step& s : p_.steps)
+    if (s.kind == "project") computed.insert(s.coefs.begin(), s.coefs.end());
   for (const Row& r : p_.rows) {
     for (std::int32_t c : r.reads)
       if (!computed.count(c) && !need.count(c)) need[c] = r.ig;
@@ -244,7 +249,7 @@ void Inventor::reads() {
   for (const Step& s : p_.steps)
     if (s.kind == "check")
       for (std::int32_t c : s.coefs)
-        if (!need.count(c) || need[c] > s.after) need[c] = s.after + 1;
+        if (!computed.count(c) && (!need.count(c) || need[c] > s.after)) need[c] = s.after + 1;
   std::set<std::int32_t> fixed;  // READs the table names
   for (const Row& r : p_.rows)
     if (r.kind == "rw" && !r.name.empty()) {
@@ -258,10 +263,11 @@ void Inventor::reads() {
   std::size_t next_other = 0;
   for (const Row& r : p_.rows) {
     if (r.kind != "rw" || db_.read_of.count(r.ig)) continue;
-    // A READ brings in a coefficient whose sets are all made before it.
+    // A READ brings in a coefficient whose sets are all made before it, each of a size known here
+    // (a set that a set formula picks has its size only at run time).
     auto ready = [&](std::int32_t c) {
       for (std::int32_t s : db_.coef(c).sets)
-        if (set_at_[s] >= r.ig) return false;
+        if (set_at_[s] >= r.ig || db_.size(s) < 0) return false;
       return true;
     };
     std::int32_t best = 0;
@@ -292,9 +298,20 @@ void Inventor::reads() {
     CoefData& d = db_.coef(c);
     const int k = times[c]++;
     d.file = c < 32 ? "SWITCH" : "BASE";
+    // A header name has four characters, in either case the same: the letter of the READ's turn
+    // (C for a coefficient's first, D for its second, ...) and its number; from coefficient 1000 on
+    // the number in base 36 (holding a letter, so that it differs from the decimal ones); from the
+    // 24th turn on, Z and the statement number in base 36.
+    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const auto base36 = [&](char lead, int v) {
+      std::string n(4, lead);
+      for (int d = 3; d >= 1; --d, v /= 36) n[static_cast<std::size_t>(d)] = digits[v % 36];
+      return n;
+    };
     char h[16];
     std::snprintf(h, sizeof h, "%c%03d", static_cast<char>('C' + k), c);
-    db_.read_header[ig] = h;
+    const std::string name = k >= 23 ? base36('Z', ig) : c >= 1000 ? base36(static_cast<char>('C' + k), c) : h;
+    db_.read_header[ig] = name;
   }
 }
 
@@ -374,6 +391,7 @@ Database Inventor::run() {
   third_stretch_values(db_);
   fourth_stretch_values(db_);
   nest_stretch_values(db_);
+  land_stretch_values(db_);
   return db_;
 }
 
@@ -381,7 +399,11 @@ Database Inventor::run() {
 
 std::int32_t Database::size(std::int32_t s) const {
   const SetData& d = set(s);
-  return d.condition > 0 ? -1 : static_cast<std::int32_t>(d.elements.size());
+  if (d.product_of.size() == 2) {
+    const std::int32_t a = size(d.product_of[0]), b = size(d.product_of[1]);
+    return a < 0 || b < 0 ? -1 : a * b;
+  }
+  return d.condition > 0 && !d.known ? -1 : static_cast<std::int32_t>(d.elements.size());
 }
 
 std::int32_t Database::element_position(std::int32_t k) const {
@@ -548,6 +570,7 @@ void check(const Database& db) {
   check_third_stretch(db);
   check_fourth_stretch(db);
   check_nest_stretch(db);
+  check_land_stretch(db);
   if (db.coefs.size() >= 1205) check_end_of_formula_pass(db);  // once the database reaches the data checks
 }
 

@@ -30,8 +30,8 @@ class Error : public std::runtime_error {
 
 struct Row {
   std::int32_t ig = 0;
-  std::string kind;                    // no eq st ss rw mf fm sf as
-  std::int32_t number = 0;             // set, subset, formula or equation number; 0 when none
+  std::string kind;                    // no eq st ss rw mf fm sf as lp
+  std::int32_t number = 0;             // set, subset, formula or equation number, the LOOP's set; 0 when none
   std::string name;                    // model name; empty when none
   std::string sets;                    // st "cond:B/K", ss "A/B" or "elt/B", fm storage, sf "B/K"
   std::vector<std::int32_t> reads;     // coefficients a formula reads
@@ -46,7 +46,7 @@ struct Group {
 
 // A step of a group that is no statement: xqal1c of a list, or xqchmr of one set mapping.
 struct Step {
-  std::string kind;                    // "alloc" or "check"
+  std::string kind;                    // "alloc", "check", or "project" (xqpmp of projection mappings)
   std::string group;
   std::int32_t after = 0;              // the statement it follows
   std::vector<std::int32_t> coefs;
@@ -60,7 +60,14 @@ struct Program {
   static std::pair<std::int32_t, std::int32_t> pair(std::string_view text);
 };
 
-Program parse_program(std::string_view text);
+// A table whose first statement is first (a stretch read on its own; 0: the first row's).
+Program parse_program(std::string_view text, std::int32_t first = 1);
+// Fills in the numbers that set and subset statements leave open: both are numbered in statement
+// order. A given number must be the one its place derives.
+void number_sets(Program& p);
+// Appends a stretch that continues p; the rows it repeats must be p's (the same kind, the same
+// number where both give one).
+void append_stretch(Program& p, Program&& s);
 Program read_program(const std::string& path);
 // The statement table of the tree at tables: every stretch it has, read as one.
 Program read_program_stretches(const std::string& tables);
@@ -82,6 +89,8 @@ struct SetData {
   std::vector<std::string> elements;   // listed elements, or those of the union
   std::vector<std::int32_t> union_of;  // a union of sets (by number), elements known here
   std::int32_t condition = 0;          // picked by a set formula from this big set
+  bool known = false;                  // picked so, but its members (elements) fixed by the data
+  std::vector<std::int32_t> product_of;  // the product of two sets (by number), the first fastest
 };
 
 struct SubsetData {
@@ -110,7 +119,7 @@ struct Database {
   const SetData& set(std::int32_t n) const { return sets.at(static_cast<std::size_t>(n - 1)); }
   CoefData& coef(std::int32_t n) { return coefs.at(static_cast<std::size_t>(n - 1)); }
   const CoefData& coef(std::int32_t n) const { return coefs.at(static_cast<std::size_t>(n - 1)); }
-  std::int32_t size(std::int32_t set) const;   // -1 for a set a set formula picks
+  std::int32_t size(std::int32_t set) const;   // -1 for a set a set formula picks (unless known)
   // The 1-based position in the big set of the single element of element subset k.
   std::int32_t element_position(std::int32_t k) const;
 };
@@ -143,6 +152,18 @@ std::vector<Row> nest_stretch_rows();
 void append_nest_stretch(Program& p);
 void nest_stretch_values(Database& db);
 void check_nest_stretch(const Database& db);
+
+// The statements from 10319 on (the land supply curve, the land-use nest, natural resources, the
+// greenhouse gases and the end of the formula pass): the sets they give elements or a product,
+// the set mappings among their coefficients, their values and their checks.
+bool land_stretch_set(std::int32_t n, SetData& s);
+// A set that a set formula picks whose members the data fixes (MREG, every region, since c00007
+// is 1): its elements, so that READs over it know their size.
+void land_stretch_known(const Database& db, std::int32_t n, SetData& s);
+// The domain and codomain of set mapping c; {0, 0} for a coefficient that is none.
+std::pair<std::int32_t, std::int32_t> land_stretch_mapping(std::int32_t c);
+void land_stretch_values(Database& db);
+void check_land_stretch(const Database& db);
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.
 void check(const Database& db);

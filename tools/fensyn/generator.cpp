@@ -43,6 +43,8 @@ axgen::Model describe(const Program& p, const Database& db) {
     d.name = s.name;
     if (s.condition > 0) {
       d.condition = db.set(s.condition).name;
+    } else if (s.product_of.size() == 2) {
+      d.expr = {db.set(s.product_of[0]).name, "x", db.set(s.product_of[1]).name};
     } else if (!s.union_of.empty()) {
       for (std::int32_t u : s.union_of) {
         if (!d.expr.empty()) d.expr.push_back("u");
@@ -73,6 +75,7 @@ axgen::Model describe(const Program& p, const Database& db) {
       for (std::int32_t c : st.coefs)
         if (c >= 1 && c <= static_cast<std::int32_t>(m.coefs.size())) m.coefs[static_cast<std::size_t>(c - 1)].postsim = true;
   std::int32_t last_line = 1;
+  bool in_loop = false;
   for (const Row& r : p.rows) {
     axgen::Statement s;
     s.kind = axgen_kind(r.kind);
@@ -105,6 +108,12 @@ axgen::Model describe(const Program& p, const Database& db) {
       s.object = r.name;
     } else if (r.kind == "as") {
       s.formula = 'a';
+    } else if (r.kind == "lp") {  // a LOOP's head, then its end
+      s.object = "L" + std::to_string(r.number);
+      s.over = db.set(r.number).name;
+      s.index = "i";
+      s.loop_end = in_loop ? 'e' : 'b';
+      in_loop = !in_loop;
     }
     m.program.push_back(s);
   }
@@ -114,11 +123,17 @@ axgen::Model describe(const Program& p, const Database& db) {
     const CoefData& d = db.coef(c);
     axgen::Header h;
     h.name = db.read_header.at(ig);
-    h.type = d.type == 'i' ? 'i' : 'r';
-    for (std::int32_t s : d.sets) h.dims.push_back(db.size(s));
-    if (h.dims.empty()) h.dims = {1};
-    h.reals = d.reals;
-    h.ints = d.ints;
+    h.type = d.type == 'i' ? 'i' : d.type == 's' ? 'c' : 'r';
+    if (h.type == 'c') {  // a string-valued coefficient: one string
+      h.len = 12;
+      h.strings = {"synthetic"};
+      h.rows = 1;
+    } else {
+      for (std::int32_t s : d.sets) h.dims.push_back(db.size(s));
+      if (h.dims.empty()) h.dims = {1};
+      h.reals = d.reals;
+      h.ints = d.ints;
+    }
     h.longname = "Synthetic values of " + d.name;
     axgen::DataFile& f = files[d.file];
     f.name = d.file == "BASE" ? "base.har" : "switch.har";
@@ -139,7 +154,7 @@ void check_numbers(const Program& p, const axgen::Files& f) {
     const std::string kind = igtp->strings[k];
     if (kind != axgen_kind(r.kind))
       throw Error("E-Statement " + std::to_string(r.ig) + " is of kind " + kind + ", not " + axgen_kind(r.kind));
-    if (r.number > 0 && igtn->ints[k] != r.number)
+    if (r.number > 0 && r.kind != "lp" && igtn->ints[k] != r.number)  // a LOOP's number is its set
       throw Error("E-Statement " + std::to_string(r.ig) + " (" + r.kind + ") is number " + std::to_string(igtn->ints[k]) +
                   ", not " + std::to_string(r.number));
   }

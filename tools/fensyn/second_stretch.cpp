@@ -1,6 +1,7 @@
 // The statement program in its stretches: statements_1.txt (statements 1 to 617) and, where the
 // tree has them, statements_2.txt (618 on), statements_3.txt and so on, each continuing the one
 // before; they are read as one table.
+#include "model/formulas/nest/nest_program.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 #include <filesystem>
@@ -10,20 +11,55 @@
 
 namespace fensyn {
 
-Program read_program_stretches(const std::string& tables) {
-  std::string text;
-  for (int n = 1;; ++n) {
-    const std::string path = tables + "/model/formulas/statements_" + std::to_string(n) + ".txt";
-    if (n > 1 && !std::filesystem::exists(path)) break;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("E-Unable to open \"" + path + "\"");
-    std::stringstream s;
-    s << in.rdbuf();
-    text += s.str();
-    if (!text.empty() && text.back() != '\n') text += '\n';
+namespace {
+
+std::string stretch_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error("E-Unable to open \"" + path + "\"");
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string text = s.str();
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  return text;
+}
+
+}  // namespace
+
+void append_stretch(Program& p, Program&& s) {
+  for (Row& r : s.rows) {
+    const std::size_t have = p.rows.size();
+    if (static_cast<std::size_t>(r.ig) == have + 1) {
+      if (r.kind == "sf" && Program::pair(r.sets).second < 1)
+        throw Error("E-Statement " + std::to_string(r.ig) + ": a set formula names its set, big set and subset");
+      p.rows.push_back(std::move(r));
+      continue;
+    }
+    if (static_cast<std::size_t>(r.ig) > have)
+      throw Error("E-Statement " + std::to_string(r.ig) + " follows statement " + std::to_string(have) +
+                  ": the stretches leave a gap");
+    // A statement the program has already: the same kind, and the same number where both give one.
+    const Row& t = p.rows[static_cast<std::size_t>(r.ig - 1)];
+    const bool same_kind = t.kind == r.kind || (t.kind == "eq" && r.kind == "no") || (t.kind == "no" && r.kind == "eq");
+    if (!same_kind || (r.number != 0 && t.number != 0 && r.number != t.number) || (r.kind == "fm" && r.sets != t.sets))
+      throw Error("E-Statement " + std::to_string(r.ig) + " is " + t.kind + " " + std::to_string(t.number) +
+                  " in the program and " + r.kind + " " + std::to_string(r.number) + " in the stretch that repeats it");
   }
+  for (Group& g : s.groups) p.groups.push_back(std::move(g));
+  for (Step& st : s.steps) p.steps.push_back(std::move(st));
+}
+
+Program read_program_stretches(const std::string& tables) {
+  const auto path = [&](int n) { return tables + "/model/formulas/statements_" + std::to_string(n) + ".txt"; };
+  std::string text;
+  int n = 1;
+  for (; n == 1 || std::filesystem::exists(path(n)); ++n) text += stretch_text(path(n));
   Program p = parse_program(text);
   append_nest_stretch(p);
+  // The nest stretch stands where the next table is missing; the tables after it continue the
+  // program (the first of them repeats the nest stretch's last statements).
+  if (p.rows.size() >= static_cast<std::size_t>(nest::kProgramLast))
+    for (++n; std::filesystem::exists(path(n)); ++n) append_stretch(p, parse_program(stretch_text(path(n)), 0));
+  number_sets(p);
   return p;
 }
 

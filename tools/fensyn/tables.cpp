@@ -1,4 +1,5 @@
 // The readers of the statement table and of the model store's coefficient rows.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -73,8 +74,8 @@ std::pair<std::int32_t, std::int32_t> Program::pair(std::string_view text) {
   return {std::atoi(std::string(text.substr(0, slash)).c_str()), std::atoi(std::string(text.substr(slash + 1)).c_str())};
 }
 
-Program parse_program(std::string_view text) {
-  static const std::set<std::string> kinds{"no", "eq", "st", "ss", "rw", "mf", "fm", "sf", "as"};
+Program parse_program(std::string_view text, std::int32_t first) {
+  static const std::set<std::string> kinds{"no", "eq", "st", "ss", "rw", "mf", "fm", "sf", "as", "lp"};
   Program p;
   each_line(text, [&](const std::vector<std::string>& w, int lno) {
     if (w[0] == "group") {
@@ -82,7 +83,7 @@ Program parse_program(std::string_view text) {
       p.groups.push_back({w[1], integer(w[2], lno), integer(w[3], lno)});
       return;
     }
-    if (w[0] == "alloc" || w[0] == "check") {
+    if (w[0] == "alloc" || w[0] == "check" || w[0] == "project") {
       if (w.size() < 4 || (w[0] == "check" && w.size() != 4)) fail(lno, "a step row is: " + w[0] + " GROUP AFTER COEF ...");
       Step s{w[0], w[1], integer(w[2], lno), {}};
       for (std::size_t k = 3; k < w.size(); ++k) s.coefs.push_back(integer(w[k], lno));
@@ -92,8 +93,9 @@ Program parse_program(std::string_view text) {
     if (w.size() != 8) fail(lno, "a statement row has 8 fields: IG KIND NUMBER NAME SETS READS LINE GATE");
     Row r;
     r.ig = integer(w[0], lno);
-    if (r.ig != static_cast<std::int32_t>(p.rows.size()) + 1)
-      fail(lno, "statement " + w[0] + " where " + std::to_string(p.rows.size() + 1) + " comes next");
+    if (first == 0 && p.rows.empty()) first = r.ig;
+    if (r.ig != static_cast<std::int32_t>(p.rows.size()) + first)
+      fail(lno, "statement " + w[0] + " where " + std::to_string(p.rows.size() + first) + " comes next");
     r.kind = w[1];
     if (!kinds.count(r.kind)) fail(lno, "unknown kind \"" + r.kind + "\"");
     r.number = w[2] == "-" ? 0 : integer(w[2], lno);
@@ -104,25 +106,64 @@ Program parse_program(std::string_view text) {
       for (std::size_t at = 0; at <= list.size();) {
         std::size_t comma = list.find(',', at);
         if (comma == std::string::npos) comma = list.size();
-        r.reads.push_back(storage(list.substr(at, comma - at), lno));
+        // The variables a formula reads (vNNNNN) are no data of the database.
+        const std::string item = list.substr(at, comma - at);
+        if (item.empty() || item[0] != 'v') r.reads.push_back(storage(item, lno));
         at = comma + 1;
       }
     }
     r.line = w[6] == "-" ? 0 : integer(w[6], lno);
     if (w[7] != "-" && w[7] != "g") fail(lno, "the gate is g or -");
     r.gated = w[7] == "g";
-    const bool numbered = r.kind == "eq" || r.kind == "st" || r.kind == "ss" || r.kind == "fm" || r.kind == "sf" ||
-                          r.kind == "as";
-    if (numbered != (r.number > 0)) fail(lno, "a " + r.kind + " row " + (numbered ? "needs a" : "has no") + " number");
+    // A set or subset statement may leave its number open ("-"): sets and subsets are numbered in
+    // statement order, and number_sets() fills it in.
+    const bool numbered = r.kind == "eq" || r.kind == "fm" || r.kind == "sf" || r.kind == "as" || r.kind == "lp";
+    const bool open = r.kind == "st" || r.kind == "ss";
+    if (!open && numbered != (r.number > 0))
+      fail(lno, "a " + r.kind + " row " + (numbered ? "needs a" : "has no") + " number");
     if (r.kind == "fm" && (r.name.empty() || r.sets.empty())) fail(lno, "a coefficient formula names its coefficient");
-    if (r.kind == "sf" && (r.name.empty() || Program::pair(r.sets).second < 1)) fail(lno, "a set formula names its set, big set and subset");
+    // A stretch that repeats statements of one before it may leave a set formula's sets open there.
+    if (r.kind == "sf" && (r.name.empty() || (first == 1 && Program::pair(r.sets).second < 1)))
+      fail(lno, "a set formula names its set, big set and subset");
     p.rows.push_back(r);
   });
   for (const Group& g : p.groups)
-    if (g.first < 1 || g.last < g.first || g.last > static_cast<std::int32_t>(p.rows.size()))
+    if (g.first < first || g.last < g.first || g.last > static_cast<std::int32_t>(p.rows.size()) + first - 1)
       throw Error("E-Group " + g.name + " runs over statements " + std::to_string(g.first) + " to " +
-                  std::to_string(g.last) + " of " + std::to_string(p.rows.size()));
+                  std::to_string(g.last) + " of " + std::to_string(static_cast<std::int32_t>(p.rows.size()) + first - 1));
   return p;
+}
+
+void number_sets(Program& p) {
+  // Sets: in statement order. Subsets: an open one is the subset its set's set formula names
+  // ("cond:B/K" of the set statement before it), or else the first after the highest so far; an
+  // open element subset ("elt/B") that the set formula just after it reads is numbered one above
+  // the formula's subset, which comes next.
+  std::int32_t sets = 0, highest = 0, pending = 0;
+  std::set<std::int32_t> used;
+  const auto cond_subset = [](const Row& r) {
+    return r.kind == "st" && r.sets.rfind("cond:", 0) == 0 ? Program::pair(std::string_view(r.sets).substr(5)).second : 0;
+  };
+  for (std::size_t k = 0; k < p.rows.size(); ++k) {
+    Row& r = p.rows[k];
+    if (r.kind == "st") {
+      ++sets;
+      if (r.number == 0) r.number = sets;
+      if (r.number != sets)
+        throw Error("E-Statement " + std::to_string(r.ig) + " makes set " + std::to_string(r.number) + " where set " +
+                    std::to_string(sets) + " comes next");
+      pending = cond_subset(r);
+      if (used.count(pending)) pending = 0;
+    } else if (r.kind == "ss") {
+      if (r.number == 0 && r.sets.rfind("elt/", 0) == 0 && k + 1 < p.rows.size() &&
+          cond_subset(p.rows[k + 1]) == highest + 1)
+        r.number = highest + 2;
+      if (r.number == 0) r.number = pending > 0 ? pending : highest + 1;
+      if (r.number == pending) pending = 0;
+      used.insert(r.number);
+      highest = std::max(highest, r.number);
+    }
+  }
 }
 
 Program read_program(const std::string& path) { return parse_program(text_of(path)); }
@@ -152,5 +193,6 @@ std::vector<StoreCoef> parse_store(std::string_view text) {
 }
 
 std::vector<StoreCoef> read_store(const std::string& path) { return parse_store(text_of(path)); }
+
 
 }  // namespace fensyn

@@ -58,7 +58,9 @@ TEST(EquationGroups3Tables, RoutinesStandAtTheirPlaces) {
       for (const auto* s : e.places) {
         (s ? c : n) += 1;
         any |= s != nullptr;
-        if (s) EXPECT_EQ(s->equation, e.name);
+        if (s) {
+          EXPECT_EQ(s->equation, e.name);
+        }
       }
       if (!any) generic_only.insert(e.name);
     }
@@ -176,11 +178,11 @@ TEST_F(EquationGroups3, SavingsPriceMerges) {
 // -(1 - c00186), rore and rorg carry c00186 and its negation without kqintop; an overflow sets the
 // run's flag (d = 1) before the block's closing check.
 TEST_F(EquationGroups3, SwitchDifference) {
-  bool flag_at_check = false;
-  static bool* seen = nullptr;
-  seen = &flag_at_check;
+  // The run's flag as the block's closing check sees it (a static: the hook takes no capture).
+  static bool flag_at_check;
+  flag_at_check = false;
   submatrix_frame::services.kqaprw2 = [](bool, std::int32_t, bool, std::int32_t, std::string_view, std::string_view,
-                                         ErrorText&) { *seen = kqbas1_variables::intarithproblem; };
+                                         ErrorText&) { flag_at_check = kqbas1_variables::intarithproblem; };
   struct Case {
     std::int32_t c;
     bool flag_before;

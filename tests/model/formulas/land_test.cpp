@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/formulas/nest/curass.hpp"
 #include "model/formulas/pass3_groups.hpp"
 #include "tests/model/formulas/pass3_instance.hpp"
 
@@ -116,11 +117,10 @@ TEST_F(Land, M00172RunsBlockTThroughTheHookThenChecksCurass) {
   EXPECT_FALSE(called("mem< 10328"));
 }
 
-// Until the CURASS routines are hooked in, their stand-in stops the run with an E- text.
-TEST_F(Land, CurassStandInStops) {
-  const formula_frame::Row& row = pass3_groups::default_block_t_row(2030);
-  EXPECT_EQ(status_of([&] { formula_frame::run(row, 0, args().errmes); }), 4);
-  EXPECT_TRUE(terminal_has("E-Formula s02030 not built yet"));
+// The default rows of s02029 and s02030 are the CURASS routines themselves.
+TEST_F(Land, DefaultCurassRowsAreTheRoutines) {
+  EXPECT_EQ(&pass3_groups::default_block_t_row(2029), &nest::curass_row());
+  EXPECT_EQ(&pass3_groups::default_block_t_row(2030), &nest::size_curass_row());
 }
 
 // SHRLAND of a region without land value is the 1.0 assigned just before it (zero over zero) and

@@ -1,0 +1,145 @@
+// The statements from 10319 on in the synthetic database: the stretches after the nest stretch
+// read into one program (the repeated statements reconciled, the open set and subset numbers
+// derived), and the data checks of the land, resource and greenhouse-gas groups.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tools/fensyn/fensyn.hpp"
+
+namespace {
+
+const fensyn::Program& program() {
+  static const fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
+  return p;
+}
+const fensyn::Row& row(std::int32_t ig) { return program().rows.at(static_cast<std::size_t>(ig - 1)); }
+
+// The whole program through 11621; the numbers the tables leave open follow from those given.
+TEST(FensynLandStretch, TheProgramRunsToTheEndOfTheFormulaPass) {
+  ASSERT_EQ(program().rows.size(), 11621u);
+  struct Case {
+    std::int32_t ig;
+    const char* kind;
+    std::int32_t number;
+  };
+  const Case cases[] = {
+      {10212, "fm", 2015}, {10319, "st", 864},  {10320, "st", 865},   {10323, "st", 866},  {10325, "ss", 3362},
+      {10479, "st", 874},  {10481, "ss", 3372}, {10484, "ss", 3374},  {10494, "ss", 3375}, {10495, "ss", 3376},
+      {10701, "st", 895},  {10722, "ss", 3419}, {10906, "st", 906},   {10912, "lp", 20},   {11101, "ss", 3447},
+      {11104, "ss", 3446}, {11105, "ss", 3448}, {11621, "as", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(row(c.ig).kind, c.kind) << c.ig;
+    if (c.number > 0) {
+      EXPECT_EQ(row(c.ig).number, c.number) << c.ig;
+    }
+  }
+  // The nest stretch's rows stand where statements_6 repeats them (its set formulas name no sets).
+  EXPECT_EQ(row(10219).sets.empty(), false);
+  // The variables a formula reads are no coefficients; the projection step is kept.
+  bool project = false;
+  for (const fensyn::Step& s : program().steps) project = project || (s.kind == "project" && s.after == 10701);
+  EXPECT_TRUE(project);
+}
+
+fensyn::Program parsed(const std::string& text, std::int32_t first = 1) { return fensyn::parse_program(text, first); }
+
+// Open set and subset numbers: in statement order, the set formula's subset first after its set
+// statement, an element subset that the next set formula reads one above that formula's subset.
+TEST(FensynLandStretch, OpenNumbersAreDerived) {
+  fensyn::Program p = parsed(
+      "1 st 1 - - - - -\n2 ss - - - - - -\n3 st - F cond:1/3 - - -\n4 sf 1 F 1/3 - 9 -\n5 ss - - - - - -\n"
+      "6 ss - - - - - -\n7 st - - - - - -\n8 ss - - elt/1 - - -\n9 st - G cond:1/5 - - -\n10 ss - - - - - -\n"
+      "11 ss - - - - - -\n");
+  fensyn::number_sets(p);
+  const std::int32_t want[] = {1, 1, 2, 1, 3, 4, 3, 6, 4, 5, 7};
+  for (std::size_t k = 0; k < p.rows.size(); ++k) EXPECT_EQ(p.rows[k].number, want[k]) << "statement " << k + 1;
+  fensyn::Program bad = parsed("1 st 2 - - - - -\n");
+  try {
+    fensyn::number_sets(bad);
+    ADD_FAILURE() << "no error";
+  } catch (const fensyn::Error& e) {
+    EXPECT_STREQ(e.what(), "E-Statement 1 makes set 2 where set 1 comes next");
+  }
+}
+
+// A stretch that repeats statements must agree with them; a gap between stretches is refused.
+TEST(FensynLandStretch, RepeatedStatementsMustAgree) {
+  const std::string base = "1 st 1 - - - - -\n2 fm 1 X c00001 - 5 -\n";
+  struct Case {
+    const char* stretch;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"2 fm 1 X c00001 - 5 -\n3 no - - - - - -\n", ""},
+      {"2 fm 2 X c00001 - 5 -\n", "E-Statement 2 is fm 1 in the program and fm 2 in the stretch that repeats it"},
+      {"2 as 1 - - - 5 -\n", "E-Statement 2 is fm 1 in the program and as 1 in the stretch that repeats it"},
+      {"2 fm 1 X c00002 - 5 -\n", "E-Statement 2 is fm 1 in the program and fm 1 in the stretch that repeats it"},
+      {"4 no - - - - - -\n", "E-Statement 4 follows statement 2: the stretches leave a gap"},
+      {"3 sf 2 S - - 7 -\n", "E-Statement 3: a set formula names its set, big set and subset"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stretch);
+    fensyn::Program p = parsed(base);
+    try {
+      fensyn::append_stretch(p, parsed(c.stretch, 0));
+      EXPECT_STREQ("", c.error);
+    } catch (const fensyn::Error& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
+// The checks of the data these groups need.
+class FensynLandData : public ::testing::Test {
+ protected:
+  fensyn::Database db = fensyn::invent(
+      program(), fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"));
+  std::string refusal() {
+    try {
+      fensyn::check_land_stretch(db);
+    } catch (const fensyn::Error& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+TEST_F(FensynLandData, TheInventedDataPassesAndEachFaultIsRefused) {
+  EXPECT_NO_THROW(fensyn::check(db));
+  EXPECT_EQ(db.set(895).product_of, (std::vector<std::int32_t>{66, 20}));  // the pairs of the resource formulas
+  EXPECT_EQ(db.coef(1047).codomain, 66);
+  EXPECT_EQ(db.coef(1048).codomain, 20);
+  EXPECT_EQ(db.size(20), 3);  // MREG, every region: the READs over it know its size
+  struct Fault {
+    const char* what;
+    std::function<void(fensyn::Database&)> make;
+  };
+  const Fault faults[] = {
+      {"coefficient 995 holds 0 entries of 1.0", [](fensyn::Database& d) { d.coef(995).reals[0] = 0.9999999F; }},
+      {"coefficient 995 holds 2 entries of 1.0", [](fensyn::Database& d) { d.coef(995).reals[1] = 1.0F; }},
+      {"outside set 906", [](fensyn::Database& d) { d.coef(1081).ints[0] = 0; }},
+      {"two regions to element 1", [](fensyn::Database& d) { d.coef(1081).ints[1] = 1; }},
+      {"FUELSECT", [](fensyn::Database& d) { d.coef(29).ints[0] = -1; }},
+      {"WREG", [](fensyn::Database& d) {
+         for (float& v : d.coef(30).reals) v = 0.0F;
+       }},
+  };
+  const fensyn::Database good = db;
+  for (const Fault& f : faults) {
+    db = good;
+    f.make(db);
+    EXPECT_NE(refusal().find(f.what), std::string::npos) << f.what << ": " << refusal();
+  }
+}
+
+// The five balances hold on the invented flows, which the generator closes itself.
+TEST_F(FensynLandData, TheBalancesHold) {
+  EXPECT_NO_THROW(fensyn::check_balances(db));
+  db.coef(60).reals[0] += 1.0F;  // VCIF off FOB plus transport
+  EXPECT_THROW(fensyn::check_balances(db), fensyn::Error);
+}
+
+}  // namespace

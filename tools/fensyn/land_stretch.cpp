@@ -1,0 +1,195 @@
+// The statements from 10319 on: the end of nest block T with CURASS, the land supply curve, the
+// land-use transformation nest, natural resources, greenhouse gases, emission targets, tax paths and
+// the end of the formula pass. The sets they give elements or build as a product, the set mappings
+// among their coefficients, their values and the checks the formulas need of the data.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <initializer_list>
+#include <string>
+
+#include "tools/fensyn/fensyn.hpp"
+
+namespace fensyn {
+namespace {
+
+[[noreturn]] void refuse_land(const std::string& what) { throw Error("E-Synthetic data: " + what); }
+
+// The set of pairs (resource commodity, region) over which the resource formulas run: set 66 x set 20.
+constexpr std::int32_t kPairs = 895, kResComm = 66, kMreg = 20, kRegions = 1;
+
+struct Mapping {
+  std::int32_t coef, domain, codomain;
+};
+const Mapping kMappings[] = {
+    {1047, kPairs, kResComm},  // the commodity of each pair (projection)
+    {1048, kPairs, kMreg},     // the region of each pair (projection)
+};
+
+bool reaches(const Database& db, std::int32_t coef) { return db.coefs.size() >= static_cast<std::size_t>(coef); }
+
+// Value of real coefficient c at 1-based positions (first index fastest), to be written.
+float& at(Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
+  CoefData& d = db.coef(c);
+  std::size_t k = 0, stride = 1, n = 0;
+  for (std::int32_t p : pos) {
+    k += static_cast<std::size_t>(p - 1) * stride;
+    stride *= static_cast<std::size_t>(db.size(d.sets.at(n++)));
+  }
+  return d.reals.at(k);
+}
+
+constexpr std::int32_t VDFB = 32, VMFB = 33, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47, VDIB = 52,
+                       VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, VTMFSD = 156;
+constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
+
+// The flows that close the five balances of the data checks, each worked out from the others in
+// small integers (exact in single precision): the margins' VST from the transport they provide,
+// MAKEB from the uses of each commodity, VCIF from FOB and transport, VMSB from the users of the
+// imports. The terms each balance closes with are 1 away from its first position.
+void close_balances(Database& db) {
+  const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), nm = db.size(MARG);
+  const std::vector<std::string>& comm = db.set(COMM).elements;
+  for (std::int32_t m = 1; m <= nm; ++m) {
+    double used = 0.0;
+    for (std::int32_t d = 1; d <= nr; ++d)
+      for (std::int32_t s = 1; s <= nr; ++s)
+        for (std::int32_t c = 1; c <= nc; ++c) used += static_cast<double>(at(db, VTMFSD, {m, c, s, d}));
+    for (std::int32_t r = 2; r <= nr; ++r) at(db, VST, {m, r}) = 1.0f;
+    at(db, VST, {m, 1}) = static_cast<float>(used - (nr - 1));
+  }
+  for (std::int32_t r = 1; r <= nr; ++r)
+    for (std::int32_t i = 1; i <= nc; ++i) {
+      double uses = static_cast<double>(at(db, VDGB, {i, r}) + at(db, VDPB, {i, r}) + at(db, VDIB, {i, r}));
+      for (std::int32_t a = 1; a <= na; ++a) uses += static_cast<double>(at(db, VDFB, {i, a, r}));
+      for (std::int32_t s = 1; s <= nr; ++s) uses += static_cast<double>(at(db, VXSB, {i, r, s}));
+      for (std::int32_t m = 1; m <= nm; ++m)
+        if (comm[static_cast<std::size_t>(i - 1)] == db.set(MARG).elements[static_cast<std::size_t>(m - 1)])
+          uses += static_cast<double>(at(db, VST, {m, r}));
+      for (std::int32_t a = 2; a <= na; ++a) at(db, MAKEB, {i, a, r}) = 1.0f;
+      at(db, MAKEB, {i, 1, r}) = static_cast<float>(uses - (na - 1));
+      double users = static_cast<double>(at(db, VMPB, {i, r}) + at(db, VMGB, {i, r}) + at(db, VMIB, {i, r}));
+      for (std::int32_t a = 1; a <= na; ++a) users += static_cast<double>(at(db, VMFB, {i, a, r}));
+      for (std::int32_t s = 2; s <= nr; ++s) at(db, VMSB, {i, s, r}) = 1.0f;
+      at(db, VMSB, {i, 1, r}) = static_cast<float>(users - (nr - 1));
+      for (std::int32_t s = 1; s <= nr; ++s) {
+        double cif = static_cast<double>(at(db, VFOB, {i, s, r}));
+        for (std::int32_t m = 1; m <= nm; ++m) cif += static_cast<double>(at(db, VTMFSD, {m, i, s, r}));
+        at(db, VCIF, {i, s, r}) = static_cast<float>(cif);
+      }
+    }
+}
+
+}  // namespace
+
+// The greenhouse-gas sets: set 89 the emission drivers (commodities of set 90 in COMM, the
+// endowment of set 91), set 92 the emitting agents (the activities, which FUELSECT holds, and the
+// households and government of sets 93 to 95).
+struct GhgSet {
+  std::int32_t set;
+  std::vector<std::string> elements;
+};
+const std::vector<GhgSet>& ghg_sets() {
+  static const std::vector<GhgSet> s = {
+      {89, {"c1", "c2", "e1"}}, {90, {"c1", "c2"}}, {91, {"e1"}},  {92, {"a1", "a2", "c1", "hh", "gov"}},
+      {93, {"hh"}},             {94, {"gov"}},      {95, {"gov"}},
+  };
+  return s;
+}
+
+bool land_stretch_set(std::int32_t n, SetData& s) {
+  if (n == kPairs) {
+    s.product_of = {kResComm, kMreg};
+    return true;
+  }
+  for (const GhgSet& g : ghg_sets())
+    if (g.set == n) {
+      s.elements = g.elements;
+      return true;
+    }
+  return false;
+}
+
+// The sets a set formula picks that the READs of these statements run over; the data makes each
+// its whole big set (MREG since c00007 is 1, FUELSECT since every activity's fuel total is positive,
+// WREG since every region's DMARGB sums above 0; check_land_stretch refuses data that does not).
+constexpr std::int32_t kFuelSect = 96, kActs = 5, kWreg = 103;
+const std::int32_t kKnown[][2] = {{kMreg, kRegions}, {kFuelSect, kActs}, {kWreg, kRegions}};
+
+void land_stretch_known(const Database& db, std::int32_t n, SetData& s) {
+  for (const auto& [set, big] : kKnown)
+    if (n == set && s.condition == big) {
+      s.elements = db.set(big).elements;
+      s.known = true;
+    }
+}
+
+std::pair<std::int32_t, std::int32_t> land_stretch_mapping(std::int32_t c) {
+  for (const Mapping& m : kMappings)
+    if (m.coef == c) return {m.domain, m.codomain};
+  return {0, 0};
+}
+
+constexpr std::int32_t kCurassFlags = 995, kLoopMap = 1081, kLoopTarget = 906;
+
+void land_stretch_values(Database& db) {
+  // CURASS: exactly the first element of set 864 has the flag 1.0.
+  if (reaches(db, kCurassFlags) && !db.coef(kCurassFlags).reals.empty()) {
+    std::vector<float>& flags = db.coef(kCurassFlags).reals;
+    std::fill(flags.begin(), flags.end(), 2.0f);
+    flags.front() = 1.0f;
+  }
+  // The LOOP over MREG adds each region's quantity at its own element of set 906.
+  if (reaches(db, kLoopMap) && !db.coef(kLoopMap).ints.empty()) {
+    std::vector<std::int32_t>& to = db.coef(kLoopMap).ints;
+    for (std::size_t i = 0; i < to.size(); ++i) to[i] = static_cast<std::int32_t>(i) + 1;
+  }
+  if (reaches(db, 1205)) close_balances(db);
+}
+
+void check_land_stretch(const Database& db) {
+  if (!reaches(db, 996) || db.sets.size() < static_cast<std::size_t>(kPairs)) return;
+  std::int32_t ones = 0;
+  for (float v : db.coef(kCurassFlags).reals) ones += v == 1.0f ? 1 : 0;
+  if (ones != 1)
+    refuse_land("coefficient 995 holds " + std::to_string(ones) + " entries of 1.0: CURASS must have one element, as " +
+                "SIZE_CURASS is asserted to be 1");
+  // The sets known here must be what their set formulas make of the data.
+  const CoefData& sign = db.coef(29);
+  const std::int32_t k = sign.ints.empty() ? 0 : sign.ints[0];
+  for (std::int32_t a = 1; a <= db.size(kActs); ++a) {
+    double t = 0.0;
+    for (std::int32_t r = 1; r <= db.size(kRegions); ++r)
+      for (std::int32_t x = 1; x <= db.size(db.coef(27).sets[0]); ++x) {
+        t += static_cast<double>(value(db, 27, {x, a, r}));
+        for (std::int32_t d = 1; d <= db.size(db.coef(28).sets[1]); ++d) t += static_cast<double>(value(db, 28, {x, d, a, r}));
+      }
+    if (!(static_cast<double>(k) * t > 0.0))
+      refuse_land("activity " + std::to_string(a) + " has no fuel total of the sign of c00029: FUELSECT, which the " +
+                  "READs over it take as every activity, would leave it out");
+  }
+  const CoefData& dm = db.coef(30);
+  for (std::int32_t r = 1; r <= db.size(kRegions); ++r) {
+    double sum = 0.0;
+    for (std::int32_t s = 1; s <= db.size(dm.sets[1]); ++s)
+      for (std::int32_t c = 1; c <= db.size(2); ++c) sum += static_cast<double>(value(db, 30, {c, s, r}));
+    if (!(sum > 0.0))
+      refuse_land("DMARGB sums to 0 in region " + std::to_string(r) + ": WREG, which the READs over it take as every " +
+                  "region, would leave it out");
+  }
+  // The LOOP's mapping: each region to its own element of set 906.
+  if (!reaches(db, kLoopMap)) return;
+  const CoefData& to = db.coef(kLoopMap);
+  std::vector<bool> hit(static_cast<std::size_t>(std::max(db.size(kLoopTarget), 0)), false);
+  for (const std::int32_t v : to.ints) {
+    if (v < 1 || v > db.size(kLoopTarget))
+      refuse_land("c01081 maps a region to " + std::to_string(v) + ", outside set 906 (1 to " +
+                  std::to_string(db.size(kLoopTarget)) + "): the LOOP's check stops the run");
+    if (hit[static_cast<std::size_t>(v - 1)])
+      refuse_land("c01081 maps two regions to element " + std::to_string(v) + " of set 906: the LOOP's check of " +
+                  "the mapping stops the run on a collision");
+    hit[static_cast<std::size_t>(v - 1)] = true;
+  }
+}
+
+}  // namespace fensyn

@@ -21,3 +21,22 @@ inline bool axsop = false, axtop = false, bcvop = false, cwkop = false, dspop = 
             kpdsp = false, kpeqs = false, kpsln = false, kpslx = false, kpsmd = false, kpstp = false,
             pwkop = false, exsop = false, sbtop = false, pnsop = false, ensop = false;
 }  // namespace xqlg1
+
+// Every open and keep flag of xqlg1 false (the run files' initial state).
+inline void clear_run_file_flags() {
+  using namespace xqlg1;
+  for (bool* f : {&axsop, &axtop, &bcvop, &cwkop, &dspop, &dwkop, &eqsop, &ewkop, &iwkop, &slnop,
+                  &slxop, &smdop, &stpop, &swkop, &uwkop, &luop, &savelu, &kpbcv, &kpdsp, &kpeqs,
+                  &kpsln, &kpslx, &kpsmd, &kpstp, &pwkop, &exsop, &sbtop, &pnsop, &ensop})
+    *f = false;
+}
+
+// Every unit of xqun1 0 and every flag of xqlg1 false (tests only).
+inline void run_units_reset_for_tests() {
+  using namespace xqun1;
+  for (std::int32_t* u : {&eqsun, &smdun, &stpun, &bcvun, &axsun, &axtun, &cwkun, &swkun, &slnun,
+                          &ewkun, &envun, &shun, &uwun, &dwkun, &slxun, &uxun1, &uxun2, &uxun3,
+                          &uxun4, &iwkun, &saveun, &pwkun, &exsun, &sbtun, &pnsun, &ensun})
+    *u = 0;
+  clear_run_file_flags();
+}

@@ -54,9 +54,13 @@ TEST_F(LinFatalEnds, AFatalEndKeepsTheCompletedFilesAndDeletesTheWorkFiles) {
     EXPECT_TRUE(fs::exists(dir.file("lin.slc"))) << r.out;
     // The updated data are written only by a run that solves; the closure analysis leaves none.
     EXPECT_EQ(fs::exists(dir.file("base_upd.har")), c.results) << r.out;
-    if (c.results) EXPECT_EQ(cums().size(), 2u);
+    if (c.results) {
+      EXPECT_EQ(cums().size(), 2u);
+    }
     // A new Equations file, written in full at the first step, stays too.
-    if (c.cmf.find("equations file") != std::string::npos) EXPECT_TRUE(fs::exists(dir.file("lin.eq4"))) << r.out;
+    if (c.cmf.find("equations file") != std::string::npos) {
+      EXPECT_TRUE(fs::exists(dir.file("lin.eq4"))) << r.out;
+    }
     EXPECT_EQ(work_files_left(), std::vector<std::string>()) << r.out;
   }
 }

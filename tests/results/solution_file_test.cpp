@@ -172,7 +172,9 @@ TEST_F(SolutionFiles, FourBRecords) {
       EXPECT_EQ(recs[k + 1].substr(0, 4), "    ");
       EXPECT_FLOAT_EQ(u, 0.1F);
     }
-    if (recs[k] == "CINA") EXPECT_EQ(recs[k + 1], "    bn");
+    if (recs[k] == "CINA") {
+      EXPECT_EQ(recs[k + 1], "    bn");
+    }
   }
   EXPECT_TRUE(xqmemwf::slxoncndwk);
   EXPECT_EQ(vqinc5::tsxlst, 0);

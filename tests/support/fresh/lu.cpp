@@ -1,6 +1,7 @@
 // The reset of the process-wide state of lu/.
 #include "lu/driver_records.hpp"
 #include "lu/hooks.hpp"
+#include "lu/run_units.hpp"
 #include "lu/simulation_standins.hpp"
 #include "lu/solve_records.hpp"
 #include "lu/store_records.hpp"
@@ -16,6 +17,7 @@ void fresh_lu_state() {
   simulation_standins_reset_for_tests();
   solve_records_reset_for_tests();
   driver_records::reset_for_tests();
+  run_units_reset_for_tests();
 }
 
 }  // namespace test_support

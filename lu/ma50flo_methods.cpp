@@ -43,12 +43,23 @@ void compact(ind_val& list) {
   list.vec_len = kept;
 }
 
-// Largest absolute value of list(1..len) by isamax; 0 for an empty list.
+// Largest absolute value of list(1..len); 0 for an empty list. Without a NaN the largest magnitude is the same
+// whichever entry holds it, so a plain loop gives isamax's value without the call; a list with a NaN goes to
+// isamax, whose choice then decides.
 float list_max(const ind_val& list) {
   if (list.vec_len <= 0) return 0.0F;
   const int len = list.vec_len;
+  const float* const values = list.rvec.data();
+  float mx = 0.0F;
+  bool nan = false;
+  for (int k = 0; k < len; ++k) {
+    const float a = std::fabs(values[k]);
+    nan |= a != a;
+    mx = a > mx ? a : mx;
+  }
+  if (!nan) return mx;
   const int one = 1;
-  const int i = isamax_(&len, list.rvec.data(), &one);
+  const int i = isamax_(&len, values, &one);
   return i >= 1 ? std::fabs(list.rvec(i)) : 0.0F;
 }
 
@@ -430,7 +441,6 @@ void resize_row_vec(rowvec_p& row, std::int32_t nadd) {
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("RESIZE_ROW_VEC");
   }
-  grown.fill(0);
   std::int32_t kept = 0;
   for (std::int32_t s = 1; s <= row.vec_len; ++s)
     if (!col_used(row.ivec(s))) grown(++kept) = row.ivec(s);

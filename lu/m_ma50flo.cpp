@@ -228,6 +228,7 @@ void screen_dense_columns(const std::vector<std::int32_t>& col_to_screen,
       rowvec_p& row = row_col_map(i);
       row.nelement -= 1;
       row.nscreened_rows += 1.0F;
+      reweigh(row_col_map, i);
       if (row.nelement == 0) {
         used_row(i) = true;
         ip(i) = m - nrow_dense;
@@ -270,6 +271,7 @@ void apply_pivot(std::int32_t p,
     row.nelement -= 1;
     if (rowp.nscreened_rows > 0.0F)
       row.nscreened_rows = std::min(static_cast<float>(ncol_dense), row.nscreened_rows + eps_col * rowp.nscreened_rows);
+    reweigh(row_col_map, i);
   }
   const std::int32_t piv_pos = position_in(colq.base, p);
   used_row(p) = true;

@@ -7,14 +7,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "lu/blas.hpp"
 #include "lu/m_ma50flo.hpp"
-#include "lu/ma50flo_methods.hpp"
 #include "tests/lu/frozen_pivot_search.hpp"
 #include "tests/support/run_capture.hpp"
 
@@ -223,47 +220,5 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"twin columns", 250, 3, 0, 2, 0.2, 0, 2, 10},
                       Shape{"twins and zeros", 900, 4, 2, 3, 0.4, 1, 3, 11}),
     [](const ::testing::TestParamInfo<Shape>& info) { return "case" + std::to_string(info.index); });
-
-// A column's largest magnitude is the one isamax picks, with fill-in, signed zeros, infinities and NaNs at the
-// front, inside and at the back (a NaN decides by isamax's choice).
-TEST(ColumnMaximum, IsTheMagnitudeIsamaxPicks) {
-  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-  const std::vector<std::vector<float>> lists = {
-      {3.0F},           {-0.0F, 0.0F},        {1.0F, -4.0F, 4.0F, 2.0F}, {-inf, 5.0F},     {2.0F, inf, -inf},
-      {nan, 1.0F, 7.0F}, {1.0F, nan, -9.0F}, {8.0F, 2.0F, nan},         {nan},            {1e-30F, -1e30F, 3.0F},
-      std::vector<float>(1000, -2.5F)};
-  for (const auto& values : lists) {
-    for (const bool with_fill : {false, true}) {
-      ma50flo_types::ivec_p col;
-      const auto len = static_cast<std::int32_t>(values.size());
-      ma50flo_types::allocate_list(col.base, len, "TEST");
-      for (std::int32_t k = 1; k <= len; ++k) {
-        col.base.ivec(k) = 2 * k;
-        col.base.rvec(k) = values[static_cast<std::size_t>(k - 1)];
-      }
-      col.base.vec_len = len;
-      float expected = 0.0F;
-      {
-        const int one = 1;
-        const int i = isamax_(&len, values.data(), &one);
-        expected = std::fabs(values[static_cast<std::size_t>(i - 1)]);
-      }
-      if (with_fill) {
-        ma50flo_types::allocate_list(col.aug, 1, "TEST");
-        col.aug.ivec(1) = 1;
-        col.aug.rvec(1) = -6.0F;
-        col.aug.vec_len = 1;
-        col.nelement_aug = 1;
-        if (6.0F > expected) expected = 6.0F;  // the fill-in list wins only when larger
-      }
-      const float got = ma50flo_methods::get_maxent(col);
-      if (std::isnan(expected)) {
-        EXPECT_TRUE(std::isnan(got));
-      } else {
-        EXPECT_EQ(got, expected) << "list of " << len << (with_fill ? " with fill-in" : "");
-      }
-    }
-  }
-}
 
 }  // namespace

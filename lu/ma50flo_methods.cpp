@@ -223,8 +223,8 @@ void intersect_lists_2_m(FArrayView<std::int32_t, 1> target_list,
   const float x = static_cast<float>(t2 - t1 + 1) / static_cast<float>(bas_size);
 
   if (x > 0.1F) {
-    // Linear merge of the two lists without data-dependent branches: on a match both move on (a row listed twice
-    // in the base list marks its first copy), a marked (negative) target entry only moves the target on.
+    // Linear merge of the two lists, one step moving on in either or both: on a match both move on (a row listed
+    // twice in the base list marks its first copy), a marked (negative) target entry only moves the target on.
     std::int32_t t = t1, b = 1, found = pip;
     while (t <= t2 && b <= bas_size) {
       const std::int32_t a = target[t], c = base[b];

@@ -48,7 +48,13 @@ class CandidateQueue {
   void left() { --members_; }  // a member was taken out
 
  private:
-  static bool later(const Entry& a, const Entry& b) { return a.key > b.key || (a.key == b.key && a.seq > b.seq); }
+  // A function object rather than a function, so that the heap routines inline the comparison.
+  struct Later {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return a.key > b.key || (a.key == b.key && a.seq > b.seq);
+    }
+  };
+  static constexpr Later later{};
   std::vector<Entry> heap_;
   std::int64_t members_ = 0;
 };

@@ -48,7 +48,13 @@ class CandidateQueue {
   void left() { --members_; }  // a member was taken out
 
  private:
-  static bool later(const Entry& a, const Entry& b) { return a.key > b.key || (a.key == b.key && a.seq > b.seq); }
+  // A function object rather than a function, so that the heap routines inline the comparison.
+  struct Later {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return a.key > b.key || (a.key == b.key && a.seq > b.seq);
+    }
+  };
+  static constexpr Later later{};
   std::vector<Entry> heap_;
   std::int64_t members_ = 0;
 };
@@ -228,6 +234,7 @@ void screen_dense_columns(const std::vector<std::int32_t>& col_to_screen,
       rowvec_p& row = row_col_map(i);
       row.nelement -= 1;
       row.nscreened_rows += 1.0F;
+      reweigh(row_col_map, i);
       if (row.nelement == 0) {
         used_row(i) = true;
         ip(i) = m - nrow_dense;
@@ -270,6 +277,7 @@ void apply_pivot(std::int32_t p,
     row.nelement -= 1;
     if (rowp.nscreened_rows > 0.0F)
       row.nscreened_rows = std::min(static_cast<float>(ncol_dense), row.nscreened_rows + eps_col * rowp.nscreened_rows);
+    reweigh(row_col_map, i);
   }
   const std::int32_t piv_pos = position_in(colq.base, p);
   used_row(p) = true;

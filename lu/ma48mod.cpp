@@ -270,6 +270,7 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
   {
     std::vector<std::int32_t> slot_of_row = ivec(m), row_col = ivec(m);  // where row r went in the current column
     std::int32_t up = 0, down = ne + 1;
+    std::vector<std::int32_t> above;  // this column's entries above its block, kept across columns for its room
     for (std::int32_t k = 1; k <= n; ++k) {
       const std::int32_t b = block_of_pos[k];
       const bool triangular = keep(o.kblock + 3 * b - 1) < 0;
@@ -282,7 +283,7 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
         slot_of_row[k] = up;
         row_col[k] = k;
       }
-      std::vector<std::int32_t> above;
+      above.clear();
       for (std::int32_t e = cl.head[col]; e != 0; e = cl.next[e]) {
         const std::int32_t r = keep(in_row[e]);  // row position
         std::int32_t pos = 0;

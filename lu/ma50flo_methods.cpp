@@ -97,11 +97,18 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
     col.nelement_aug = 0;
     col.max_known = false;
   }
+  try {
+    row_weight.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0.0F);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(me);
+  }
+  weights_of = row_col_map.data();
   for (std::int32_t i = 1; i <= m; ++i) {
     rowvec_p& row = row_col_map(i);
     allocate_row(row, counts[static_cast<std::size_t>(i)], me);
     row.nelement = counts[static_cast<std::size_t>(i)];
     row.nscreened_rows = 0.0F;
+    row_weight[static_cast<std::size_t>(i)] = weight_of(row);
   }
   for (std::int32_t j = 1; j <= n; ++j) {
     const ivec_p& col = col_row_map(j);
@@ -140,19 +147,25 @@ void current_cost(ivec_p& col,
   const float product = u * mx;
   const float t = std::isnan(product) ? zero_val : std::max(zero_val, product);
   const float others = static_cast<float>(col.nelement - 1);
+  // The rows' weights: the kept ones when they belong to this map, else worked out from the records.
+  std::vector<float> own;
+  const float* weights = row_weight.data();
+  if (weights_of != row_col_map.data() || row_weight.size() != static_cast<std::size_t>(row_col_map.size()) + 1) {
+    own.assign(static_cast<std::size_t>(row_col_map.size()) + 1, 0.0F);
+    for (std::int32_t i = 1; i <= row_col_map.size(); ++i) own[static_cast<std::size_t>(i)] = weight_of(row_col_map(i));
+    weights = own.data();
+  }
   auto scan = [&](const ind_val& list) {
     const std::int32_t len = list.vec_len;
     if (len <= 0) return;
     const float* const values = list.rvec.data() - 1;
     const std::int32_t* const rows = list.ivec.data() - 1;
-    const rowvec_p* const row_of = row_col_map.data() - 1;
     for (std::int32_t k = 1; k <= len; ++k) {
-      if (k + 4 <= len) __builtin_prefetch(&row_of[rows[k + 4]]);
+      if (k + 8 <= len) __builtin_prefetch(&weights[rows[k + 8]]);
       const float a = std::fabs(values[k]);
       // An exact zero never qualifies, also when the threshold is 0 (the slots of eliminated rows hold 0).
       if (!(a >= t) || a == 0.0F) continue;
-      const rowvec_p& row = row_of[rows[k]];
-      const float h = std::max(1.0F, std::ceil(static_cast<float>(row.nelement) + row.nscreened_rows - 1.0F));
+      const float h = weights[rows[k]];
       // |a| / mx is at most 1, so an entry whose h * others - 1 does not beat the best cannot either.
       const float bound = h * others;
       if (!(bound - 1.0F < cost)) continue;
@@ -209,25 +222,19 @@ void intersect_lists_2_m(FArrayView<std::int32_t, 1> target_list,
   if (t1 > t2) return;
   const float x = static_cast<float>(t2 - t1 + 1) / static_cast<float>(bas_size);
 
-  if (x > 1.1F) {
-    // Walk the base list, advancing in the target.
-    std::int32_t t = t1;
-    for (std::int32_t b = 1; b <= bas_size; ++b) {
-      const std::int32_t v = base[b];
-      while (t <= t2 && target[t] < v) ++t;  // marked entries are negative and skipped too
-      if (t > t2) break;
-      if (target[t] == v) mark(t++, b);
+  if (x > 0.1F) {
+    // Linear merge of the two lists, one step moving on in either or both: on a match both move on (a row listed
+    // twice in the base list marks its first copy), a marked (negative) target entry only moves the target on.
+    std::int32_t t = t1, b = 1, found = pip;
+    while (t <= t2 && b <= bas_size) {
+      const std::int32_t a = target[t], c = base[b];
+      const bool match = a == c;
+      target[t] = match ? -b - shift : a;
+      found = match && t == pivpos ? b : found;
+      t += a <= c ? 1 : 0;
+      b += c <= a ? 1 : 0;
     }
-  } else if (x > 0.1F) {
-    // Linear merge walking the target.
-    std::int32_t b = 1;
-    for (std::int32_t t = t1; t <= t2; ++t) {
-      const std::int32_t v = target[t];
-      if (v < 0) continue;
-      while (b <= bas_size && base[b] < v) ++b;
-      if (b > bas_size) break;
-      if (base[b] == v) mark(t, b++);
-    }
+    pip = found;
   } else if (x > 0.025F) {
     // Galloping through the base list in strides of 32, then linearly.
     std::int32_t b = 1;
@@ -397,6 +404,7 @@ void apply_pivot_to_col(std::int32_t ipiv,
       row.nelement += 1;
       row.vec_len += 1;
       row.ivec(row.vec_len) = j;
+      reweigh(row_col_map, mk);
     }
   }
   *h_slot = 0.0F;
@@ -430,7 +438,6 @@ void resize_row_vec(rowvec_p& row, std::int32_t nadd) {
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("RESIZE_ROW_VEC");
   }
-  grown.fill(0);
   std::int32_t kept = 0;
   for (std::int32_t s = 1; s <= row.vec_len; ++s)
     if (!col_used(row.ivec(s))) grown(++kept) = row.ivec(s);

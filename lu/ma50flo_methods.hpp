@@ -2,7 +2,10 @@
 // intersection and merges, and the update of one column by a pivot, for the simulated elimination.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/core/farray.hpp"
 #include "lu/ma50flo_types.hpp"
@@ -12,6 +15,19 @@ namespace ma50flo_methods {
 using ma50flo_types::ind_val;
 using ma50flo_types::ivec_p;
 using ma50flo_types::rowvec_p;
+
+// A row's weight in the column cost: max(1, ceil(nelement + nscreened_rows - 1)).
+inline float weight_of(const rowvec_p& row) {
+  return std::max(1.0F, std::ceil(static_cast<float>(row.nelement) + row.nscreened_rows - 1.0F));
+}
+// The weights of the rows of the map the last convert_classic built (`weights_of`), 1-based, kept up to date
+// wherever a row's counts change: the column cost reads four bytes a row instead of the row's record.
+inline std::vector<float> row_weight;
+inline const void* weights_of = nullptr;
+inline void reweigh(const FArray<rowvec_p, 1>& row_col_map, std::int32_t i) {
+  if (weights_of == row_col_map.data() && static_cast<std::size_t>(i) < row_weight.size())
+    row_weight[static_cast<std::size_t>(i)] = weight_of(row_col_map(i));
+}
 
 // Running count of fill-ins made in the remaining matrix (a statistic only).
 inline std::int64_t n_reduced = 0;

@@ -40,8 +40,7 @@ void allocate_row(rowvec_p& row, std::int64_t entries, std::string_view caller) 
   } catch (const std::bad_alloc&) {
     lu_alloc::failed(caller);
   }
-  row.ivec.fill(0);
-  row.vec_len = 0;
+  row.vec_len = 0;  // the slots come zeroed
 }
 
 void release_row(rowvec_p& row) {

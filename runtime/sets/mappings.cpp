@@ -314,6 +314,8 @@ void xqchmr(bool dothis, std::int32_t csno, ErrorText& errmes) {
   if (mapping_methods::mapping_checked_has(key)) return;
   mapping_methods::mapping_checked_enter(key);
   const std::int32_t d = csmpdm(csno), c = csmpcd(csno);
+  // A coefficient the tables do not hold as a set mapping has no domain or codomain to check against.
+  if (d < 1 || c < 1) run_sets::stop(rname, errmes, "E-Expect set mapping here", prog);
   const std::int32_t nd = std::max(ssz(d), 0), nc = std::max(ssz(c), 0);
   const std::span<std::int32_t> v = nd > 0 ? set_mappings::mapping_values(rname, csno, errmes) : std::span<std::int32_t>();
   bool out = false;

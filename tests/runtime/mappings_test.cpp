@@ -265,6 +265,13 @@ TEST_F(Mappings, TheCheckReportsEveryValueOutOfRangeAndEveryElementMissed) {
     }
     fresh_row();
   }
+  // A coefficient the tables do not hold as a set mapping stops the check, before any set size is read.
+  model(check_model);
+  ASSERT_EQ(run_program(), -1);
+  jqxqcom1::csmpdm(coef("MAPR")) = 0;
+  EXPECT_EQ(stops([&] { xqchmr(true, coef("MAPR"), errmes); }), 4) << out();
+  EXPECT_TRUE(said("E-Expect set mapping here")) << out();
+  fresh_row();
   // Not asked for: nothing happens at all.
   model(check_model);
   ASSERT_EQ(run_program(), -1);

@@ -24,6 +24,10 @@ struct Mapping {
 const Mapping kMappings[] = {
     {1047, kPairs, kResComm},  // the commodity of each pair (projection)
     {1048, kPairs, kMreg},     // the region of each pair (projection)
+    // A commodity for each resource commodity (read; the check at the end of the formula pass reads it
+    // as a set mapping). Its target is the small set of subset map 3415, which no formula statement
+    // makes: COMM stands in for it.
+    {1042, kResComm, 2},
 };
 
 bool reaches(const Database& db, std::int32_t coef) { return db.coefs.size() >= static_cast<std::size_t>(coef); }

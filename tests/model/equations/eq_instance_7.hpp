@@ -117,8 +117,7 @@ class Instance7 : public Instance {
     for (const auto& s : subsets7) {
       std::vector<std::int64_t> m = maps.count(s.number) ? maps[s.number] : std::vector<std::int64_t>{};
       for (std::int64_t x = static_cast<std::int64_t>(m.size()) + 1; x <= jq::ssz(s.small); ++x) m.push_back(x);
-      jq::ssmpst(s.number) = vqinc6::nssmp + 1;
-      for (const auto x : m) vqinc6::ssmp(++vqinc6::nssmp) = x;
+      setup::place(s.number, m);
     }
     setup::variables(nvariables, variable_sets7(), 1600);
     setup::equations(nequations, nvariables);

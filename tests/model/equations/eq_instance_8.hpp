@@ -87,20 +87,13 @@ class Instance8 : public Instance {
   void build() {
     test_support::RunCapture::SetUp();
     ErrorText e;
-    jq::numst = jq::mmnst = nsets;
-    jq::ssz.allocate(nsets);
+    setup::sets(nsets, 2000);
     for (std::int32_t k = 1; k <= nsets; ++k) jq::ssz(k) = sizes.count(k) ? sizes[k] : 2;
-    jq::numss = jq::mmnss = nsets;
-    jq::ssmpst.allocate(nsets);
-    vqinc6::ssmp.allocate(2000);
-    vqinc6::dssmp = 2000;
-    vqinc6::nssmp = 0;
-    for (std::int32_t k = 1; k <= nsets; ++k) jq::ssmpst(k) = 0;
     for (const auto& [s, small] : subsets8) {
       std::vector<std::int64_t> m = maps.count(s) ? maps[s] : std::vector<std::int64_t>{};
       for (std::int64_t x = static_cast<std::int64_t>(m.size()) + 1; x <= jq::ssz(small); ++x) m.push_back(x);
       m.resize(static_cast<std::size_t>(jq::ssz(small)));
-      eq_test::setup::place(s, m);
+      setup::place(s, m);
     }
     setup::variables(nvariables, variable_sets8(), 800);
     setup::equations(nequations, nvariables);

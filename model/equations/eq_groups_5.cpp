@@ -11,7 +11,7 @@
 #include "base/output/termination.hpp"
 #include "model/equations/eq_rows_5.hpp"
 #include "model/equations/eq_rows_6.hpp"
-#include "model/equations/stretch_tables.hpp"
+#include "model/equations/group_tables.hpp"
 
 namespace eq_groups_5 {
 namespace {
@@ -20,18 +20,9 @@ namespace r = eq_rows_5;
 namespace t = eq_rows_6;
 using arith::Index;
 using submatrix_frame::Body;
-using submatrix_frame::Submatrix;
 
-// An equation: number, name, statement number, group and its indices, first fastest (an index
-// over a subset carries the map its rows use; generic-only equations have none).
-struct Eq {
-  std::int32_t eqno;
-  std::string_view name;
-  std::int32_t igno;
-  std::int32_t group;
-  std::int32_t neq;
-  std::array<Index, 4> idx;
-};
+using equation_tables::Eq;
+using equation_tables::Row;
 
 constexpr Index r1{"r", 1, 0}, j5{"j", 5, 0}, r41{"r", 41, 96}, l17{"l", 17, 35}, r45{"r", 45, 101},
     n873{"n", 873, 0}, i895{"i", 895, 0}, t896{"t", 896, 3419}, a68{"a", 68, 148}, g86{"g", 86, 0},
@@ -95,38 +86,24 @@ constexpr Eq equations[] = {
     {336, "E_aomac_G", 10844, 235, 2, {Index{"j", 900, 3425}, r27}},
     {337, "E_aomac_D", 10845, 235, 2, {Index{"j", 901, 3430}, r27}},
 };
-constexpr std::int32_t first_equation = 283;
 
-// A place: its number and equation; for a compiled routine its variable, the coefficients it
-// reads (in increasing number), its body (none: the constant at its column), its column's
-// arguments as equation indices, and whether it merges the entries of one row on one column.
-using C = std::array<std::int16_t, 9>;
-using A = std::array<std::int8_t, 4>;
-struct Row {
-  std::int32_t number;
-  std::int32_t eqno;
-  std::string_view variable{};
-  std::int32_t vcno = 0;
-  C coefs{};
-  Body body = nullptr;
-  float constant = 0.0F;
-  A args{};
-  bool merged = false;
-  A nest{};  // the row loops, outermost first, where they differ from the last index outermost
-};
+// The rows of the stretch take no other subset maps and no summation index: a body reads its
+// coefficients (up to nine) at its equation's indices; `merged` marks a merging routine and
+// `body_nested` the rows that run with their second index outermost.
+using C = equation_tables::Coefs;
+using A = equation_tables::Args;
 constexpr A a1{1, 0, 0, 0}, a12{1, 2, 0, 0}, a213{2, 1, 3, 0}, a123{1, 2, 3, 0}, a1234{1, 2, 3, 4};
 
-constexpr Row generic(std::int32_t n, std::int32_t e) { return {n, e}; }
-constexpr Row constant(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, float x, A args) {
-  return {n, e, v, vc, {}, nullptr, x, args};
-}
-constexpr Row body(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs,
-                   bool merged = false) {
-  return {n, e, v, vc, coefs, f, 0.0F, {}, merged};
-}
+using equation_tables::constant;
+using equation_tables::generic;
 constexpr bool merged = true;
+constexpr Row body(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs,
+                   bool merging = false) {
+  const Row w = equation_tables::body(n, e, v, vc, f, coefs, {});
+  return merging ? equation_tables::merging(w) : w;
+}
 constexpr Row body_nested(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs, A nest) {
-  return {n, e, v, vc, coefs, f, 0.0F, {}, false, nest};
+  return equation_tables::nested(body(n, e, v, vc, f, coefs), nest);
 }
 
 constexpr Row rows[] = {
@@ -317,43 +294,28 @@ constexpr Row rows[] = {
 constexpr std::size_t nplaces = std::size(rows);
 static_assert(nplaces == 3647 - 3472 + 1);
 
-const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
-
-Submatrix routine(const Row& w) {
-  const Eq& e = equation(w.eqno);
-  Submatrix s = stretch_tables::routine_of(w.number, e.name, e.eqno, e.igno, w.variable, w.vcno,
-                                      std::span(e.idx).first(static_cast<std::size_t>(e.neq)));
-  for (std::size_t k = 0; k < 4; ++k) s.var_args[k] = w.args[k];
-  for (std::size_t k = 0; k < 4; ++k) s.nest[k] = w.nest[k];
-  for (std::size_t k = 0; k < w.coefs.size(); ++k) s.coefs[k] = w.coefs[k];
-  s.body = w.body;
-  s.constant = w.constant;
-  s.merged = w.merged;
-  return s;
-}
-
-const stretch_tables::Tables& tables() {
-  static const stretch_tables::Tables t = stretch_tables::make_tables<Row, Eq>(rows, equations, &routine, 230, 6);
+const equation_tables::Tables<6>& tables() {
+  static const equation_tables::Tables<6> t(std::span<const Eq>(equations), std::span<const Row>(rows), 230);
   return t;
 }
 
 }  // namespace
 
-std::span<const Place> places() { return tables().places(); }
+std::span<const Place> places() { return tables().places; }
 
 std::vector<std::string> listing(const equation_group::Group& g) {
   std::vector<std::string> out;
   if (g.number == 230) out.emplace_back("- equations 281 and 282: E_qfaT, E_qoT (s03459 to s03471)");
-  for (auto& l : stretch_tables::listing(places(), g)) out.push_back(std::move(l));
+  for (auto& l : equation_tables::listing(g, places(), {.nest = false, .merged = true})) out.push_back(std::move(l));
   return out;
 }
 
-const equation_group::Group& m00230_table() { return tables().group(230); }
-const equation_group::Group& m00231_table() { return tables().group(231); }
-const equation_group::Group& m00232_table() { return tables().group(232); }
-const equation_group::Group& m00233_table() { return tables().group(233); }
-const equation_group::Group& m00234_table() { return tables().group(234); }
-const equation_group::Group& m00235_table() { return tables().group(235); }
+const equation_group::Group& m00230_table() { return tables().groups.at(0); }
+const equation_group::Group& m00231_table() { return tables().groups.at(1); }
+const equation_group::Group& m00232_table() { return tables().groups.at(2); }
+const equation_group::Group& m00233_table() { return tables().groups.at(3); }
+const equation_group::Group& m00234_table() { return tables().groups.at(4); }
+const equation_group::Group& m00235_table() { return tables().groups.at(5); }
 
 void m00230(model_program::EquationArgs& a) {
   if (nest_281_282.empty()) {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "model/equations/stretch_tables.hpp"
+#include "model/equations/eq_groups_1.hpp"
 #include "model/frames/equation_group.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace eq_groups_5 {
 
 // One submatrix place in call order: its number, its equation, its routine (null: generic).
-using Place = stretch_tables::Place;
+using Place = eq_groups_1::Place;
 // The 176 places of the six groups after the nest equations (3472 to 3647), m00230's first.
 std::span<const Place> places();
 

@@ -19,20 +19,10 @@ namespace r = eq_rows_8;
 namespace rows2 = eq_rows_2;
 using arith::Index;
 using submatrix_frame::Body;
-using submatrix_frame::Submatrix;
 
-// An equation: number, name, statement number (0: built wholly by the generic builder), group,
-// its indices, first fastest (an index over a subset carries the map its rows use), and the index
-// its summing routines run within a row (set 0: none).
-struct Eq {
-  std::int32_t eqno;
-  std::string_view name;
-  std::int32_t igno;
-  std::int32_t group;
-  std::int32_t neq;
-  std::array<Index, 4> idx;
-  Index sum{};
-};
+// The equations and places in the shared table form.
+using equation_tables::Eq;
+using equation_tables::Row;
 
 // Rows (c, r): c over COMM, r over set 20 at its position in REG (map 38).
 constexpr Index c2{"c", 2, 0}, r20{"r", 20, 38};
@@ -44,7 +34,7 @@ constexpr Eq equations[] = {
     {376, "E_tgdghg", 11058, 240, 2, {c2, r20}},
     {377, "E_tgmghg", 11065, 240, 2, {c2, r20}},
     // c over set 142 into COMM (map 282), a over set 96 into set 5 (map 184).
-    {378, "E_toghg", 11072, 240, 3, {Index{"c", 142, 282}, Index{"a", 96, 184}, r20}, Index{"fx", 91, 0}},
+    {378, "E_toghg", 11072, 240, 3, {Index{"c", 142, 282}, Index{"a", 96, 184}, r20}},
     {379, "E_arpd", 0, 240, 0, {}},
     {380, "E_anpd", 0, 240, 0, {}},
     // k over set 103 into REG (map 202).
@@ -98,38 +88,26 @@ constexpr std::int32_t first_equation = 376, last_equation = 421, first_group = 
 constexpr std::size_t ngroups = 7;
 static_assert(std::size(equations) == last_equation - first_equation + 1);
 
-// A place: its number and equation; for a compiled routine its variable, the coefficients it
-// receives (in argument order), its body (none: the constant at its column), its column's
-// arguments as equation indices, whether it runs its equation's summation index and whether it
-// merges the candidates of one column in a row.
-struct Row {
-  std::int32_t number;
-  std::int32_t eqno;
-  std::string_view variable{};
-  std::int32_t vcno = 0;
-  std::array<std::int16_t, 4> coefs{};
-  Body body = nullptr;
-  float constant = 0.0F;
-  std::array<std::int8_t, 3> args{};
-  bool sums = false;
-  bool merged = false;
-};
-using A = std::array<std::int8_t, 3>;
-using C = std::array<std::int16_t, 4>;
+// The place forms of the stretch: a constant routine may still receive coefficients, E_toghg's
+// summing routines run its summation index fx over set 91, a merging routine merges the
+// candidates of one column in a row.
+using A = equation_tables::Args;
+using C = equation_tables::Coefs;
 constexpr A none{}, a2{2, 0, 0}, a12{1, 2, 0}, a13{1, 3, 0}, a123{1, 2, 3};
+constexpr Index toghg_sum{"fx", 91, 0};
 
-constexpr Row generic(std::int32_t n, std::int32_t e) { return {n, e}; }
+using equation_tables::body;
+using equation_tables::generic;
 constexpr Row constant(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, float x, C coefs, A args) {
-  return {n, e, v, vc, coefs, nullptr, x, args};
-}
-constexpr Row body(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs, A args) {
-  return {n, e, v, vc, coefs, f, 0.0F, args};
+  Row w = equation_tables::constant(n, e, v, vc, x, args);
+  w.coefs = coefs;
+  return w;
 }
 constexpr Row summed(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs) {
-  return {n, e, v, vc, coefs, f, 0.0F, none, true};
+  return equation_tables::summing(body(n, e, v, vc, f, coefs, none), toghg_sum);
 }
 constexpr Row merged(std::int32_t n, std::int32_t e, std::string_view v, std::int32_t vc, Body f, C coefs) {
-  return {n, e, v, vc, coefs, f, 0.0F, none, false, true};
+  return equation_tables::merging(body(n, e, v, vc, f, coefs, none));
 }
 
 // The routines of the tax-revenue decomposition, one per variable: each stands in the value part
@@ -167,8 +145,11 @@ constexpr TaxPart tax_parts[] = {
 // The routine of variable vc at place n of equation e.
 constexpr Row tax(std::int32_t n, std::int32_t e, std::int32_t vc) {
   for (const TaxPart& t : tax_parts)
-    if (t.vcno == vc) return {n, e, t.variable, vc, t.coefs, t.body, 0.0F, none, false, t.merges};
-  return {n, e};
+    if (t.vcno == vc) {
+      const Row w = body(n, e, t.variable, vc, t.body, t.coefs, none);
+      return t.merges ? equation_tables::merging(w) : w;
+    }
+  return generic(n, e);
 }
 
 // The toghg entry 1 sits at (c', a, r'): a unmapped, unlike the equation's other columns.
@@ -431,22 +412,9 @@ constexpr Row rows[] = {
 };
 static_assert(std::size(rows) == 4012 - 3784 + 1);
 
-const Eq& equation(std::int32_t eqno) { return equations[static_cast<std::size_t>(eqno - first_equation)]; }
-
-Submatrix routine(const Row& w) {
-  const Eq& e = equation(w.eqno);
-  Submatrix s = equation_tables::routine_of(e, w);
-  if (w.sums) {
-    s.nsum = 1;
-    s.indices[static_cast<std::size_t>(e.neq)] = e.sum;
-  }
-  s.merged = w.merged;
-  return s;
-}
-
 using Tables = equation_tables::Tables<ngroups>;
 const Tables& tables() {
-  static const Tables t(std::span<const Eq>(equations), std::span<const Row>(rows), first_group, &routine);
+  static const Tables t(std::span<const Eq>(equations), std::span<const Row>(rows), first_group);
   return t;
 }
 

@@ -40,7 +40,7 @@ std::optional<std::int32_t> first_place(const equation_group::Group& g, std::spa
   return std::nullopt;
 }
 
-std::vector<std::string> listing(const equation_group::Group& g, std::int32_t first) {
+std::vector<std::string> listing(const equation_group::Group& g, std::int32_t first, Marks marks) {
   std::vector<std::string> out;
   std::int32_t number = first;
   for (const equation_group::Equation& e : g.equations) {
@@ -65,13 +65,14 @@ std::vector<std::string> listing(const equation_group::Group& g, std::int32_t fi
         append_number(l, ":", x.set);
         if (x.subset != 0) append_number(l, "@", x.subset);
       }
-      if (s->nest[0] != 0) {
+      if (marks.nest && s->nest[0] != 0) {
         l += " nest";
         for (const std::int8_t n : s->nest)
           if (n != 0) append_number(l, " ", n);
       }
       for (const std::int32_t c : s->coefs)
         if (c != 0) append_number(l, " c", c);
+      if (marks.merged && s->merged) l += " merged";
       if (!s->body) {
         char x[32];
         std::snprintf(x, sizeof x, " constant %g", static_cast<double>(s->constant));

@@ -67,7 +67,7 @@ struct Eq {
 };
 
 using Args = std::array<std::int8_t, 4>;
-using Coefs = std::array<std::int16_t, 4>;
+using Coefs = std::array<std::int16_t, 9>;  // up to nine: the land-transformation tree's price rows
 using Maps = std::array<std::int16_t, submatrix_frame::max_equation_indices>;
 using Nest = std::array<std::int8_t, submatrix_frame::max_equation_indices>;
 
@@ -168,18 +168,26 @@ struct Tables {
   std::vector<std::string> listing(const equation_group::Group& g) const;
 };
 
+// What a listing line shows beyond the indices and coefficients: the loop nesting (where it is not
+// the last index outermost) and "merged" after the coefficients of a merging routine.
+struct Marks {
+  bool nest = true;
+  bool merged = false;
+};
+
 // The lines of g, its first place numbered `first`: the number, the routine (or "generic"), the
 // equation and for a routine its variable, row indices (set, "@" the subset map), the loop nesting
-// where it is not the last index outermost, a summation index, the coefficients and, for a routine
-// without a body, the constant and its column arguments.
-std::vector<std::string> listing(const equation_group::Group& g, std::int32_t first);
+// where it is not the last index outermost, a summation index, the coefficients, "merged" where
+// the marks ask for it and, for a routine without a body, the constant and its column arguments.
+std::vector<std::string> listing(const equation_group::Group& g, std::int32_t first, Marks marks = {});
 
 // The number of the first of `all` that belongs to g's first equation.
 std::optional<std::int32_t> first_place(const equation_group::Group& g, std::span<const Place> all);
 
 // The lines of g numbered from its first place in `all` (from 0 where it has none there).
-inline std::vector<std::string> listing(const equation_group::Group& g, std::span<const Place> all) {
-  return listing(g, first_place(g, all).value_or(0));
+inline std::vector<std::string> listing(const equation_group::Group& g, std::span<const Place> all,
+                                        Marks marks = {}) {
+  return listing(g, first_place(g, all).value_or(0), marks);
 }
 
 template <std::size_t NGroups>

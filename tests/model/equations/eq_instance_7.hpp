@@ -117,33 +117,10 @@ class Instance7 : public Instance {
     for (const auto& s : subsets7) {
       std::vector<std::int64_t> m = maps.count(s.number) ? maps[s.number] : std::vector<std::int64_t>{};
       for (std::int64_t x = static_cast<std::int64_t>(m.size()) + 1; x <= jq::ssz(s.small); ++x) m.push_back(x);
-      jq::ssmpst(s.number) = vqinc6::nssmp + 1;
-      for (const auto x : m) vqinc6::ssmp(++vqinc6::nssmp) = x;
+      setup::place(s.number, m);
     }
-    jq::numvc = jq::mmnvc = nvariables;
-    for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(nvariables);
-    jq::smnd.allocate(nvariables);
-    jq::vcstn.allocate(1600);
-    std::int32_t next = 1;
-    for (std::int32_t v = 1; v <= nvariables; ++v) {
-      jq::colbf(v) = base * v;
-      jq::smnd(v) = "y";
-      const auto it = variable_sets7().find(v);
-      const std::vector<std::int32_t> sets = it == variable_sets7().end() ? std::vector<std::int32_t>{} : it->second;
-      jq::vcnind(v) = static_cast<std::int32_t>(sets.size());
-      jq::vcstnp(v) = next;
-      std::int32_t n = 1;
-      for (const auto s : sets) {
-        jq::vcstn(next++) = s;
-        n *= jq::ssz(s);
-      }
-      jq::ncp(v) = n;
-    }
-    jq::numeq = nequations;
-    jq::rowbf.allocate(nequations);
-    for (std::int32_t q = 1; q <= nequations; ++q) jq::rowbf(q) = base * q;
-    jq::ceqrinfo.allocate(nequations, nvariables);
-    jq::ceqrinfo.fill(-1.0F);
+    setup::variables(nvariables, variable_sets7(), 1600);
+    setup::equations(nequations, nvariables);
     vqinc5::shenv.allocate(base * (nvariables + 1), 1);
     for (std::int32_t c = 1; c <= base * (nvariables + 1); ++c) vqinc5::shenv(c, 1) = "n";
     vqinc5::lhsmap.allocate(base * (nvariables + 1));
@@ -154,60 +131,24 @@ class Instance7 : public Instance {
     xqmnz::eqnz = 0;
     e2wk::use2un = false;
     vqinc5b::allmco1(400, e);
-    jq::numcs = jq::mmncs = ncoefficients;
-    for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(ncoefficients);
-    jq::cssize.allocate(ncoefficients);
-    jq::cstp.allocate(ncoefficients);
-    jq::csstn.allocate(1);
-    jq::csstn(1) = 1;
-    for (std::int32_t c = 1; c <= ncoefficients; ++c) {
-      jq::csnind(c) = 1;
-      jq::csstnp(c) = 1;
-      jq::cstp(c) = c == GAS4MAP ? "i" : "r";
-      jq::cssize(c) = 0;
-    }
-    coefficients.clear();
-    for (const auto& [c, sets] : coefficient_sets7()) {
-      std::int64_t n = 1;
-      for (const auto s : sets) n *= jq::ssz(s);
-      jq::cssize(c) = n;
-      coefficients[c].assign(static_cast<std::size_t>(n), 0.0F);
-    }
+    setup::coefficients_of_rank1(ncoefficients);
+    jq::cstp(GAS4MAP) = "i";
+    setup::size_coefficients(coefficient_sets7());
     jq::cssize(GAS4MAP) = jq::ssz(20);
     gas4_map.assign(static_cast<std::size_t>(jq::ssz(20)), 1);
     tables_hooks::xqctp = &xqctp7;
     vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
     xqrun1::rcpueachact = false;
-    args().pgdoeq = true;
-    rows.clear();
-    calls.clear();
-    failures.clear();
-    stop_at_report = false;
-    submatrix_frame::row_sink = &recorder;
-    submatrix_frame::services = {&rec_icpu, &rec_cpu, &rec_aprw, &rec_aprw2, &rec_ier, &rec_csm2w};
+    setup::record();
   }
 
-  static std::int64_t position(const std::vector<std::int32_t>& sets, std::initializer_list<std::int32_t> x) {
-    std::int64_t p = 0, stride = 1;
-    std::size_t k = 0;
-    for (const auto i : x) {
-      p += (i - 1) * stride;
-      stride *= jq::ssz(sets[k++]);
-    }
-    return p;
-  }
   static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) {
-    return coefficients.at(c).at(static_cast<std::size_t>(position(coefficient_sets7().at(c), x)));
+    return coefficients.at(c).at(static_cast<std::size_t>(setup::offset(coefficient_sets7().at(c), x)));
   }
   static std::int32_t column(std::int32_t v, std::initializer_list<std::int32_t> x) {
-    return static_cast<std::int32_t>(position(variable_sets7().at(v), x)) + 1;
+    return static_cast<std::int32_t>(setup::offset(variable_sets7().at(v), x)) + 1;
   }
-  static std::vector<Row> rows_of(std::int32_t eq, std::int32_t var) {
-    std::vector<Row> out;
-    for (const auto& r : rows)
-      if (r.eq == eq && r.var == var) out.push_back(r);
-    return out;
-  }
+  static std::vector<Row> rows_of(std::int32_t eq, std::int32_t var) { return setup::rows_of(eq, var); }
   static void run(std::int32_t number) {
     for (const auto& p : eq_groups_7::places())
       if (p.number == number) return submatrix_frame::run_submatrix(*p.routine, args());

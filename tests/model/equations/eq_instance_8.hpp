@@ -87,45 +87,16 @@ class Instance8 : public Instance {
   void build() {
     test_support::RunCapture::SetUp();
     ErrorText e;
-    jq::numst = jq::mmnst = nsets;
-    jq::ssz.allocate(nsets);
+    setup::sets(nsets, 2000);
     for (std::int32_t k = 1; k <= nsets; ++k) jq::ssz(k) = sizes.count(k) ? sizes[k] : 2;
-    jq::numss = jq::mmnss = nsets;
-    jq::ssmpst.allocate(nsets);
-    vqinc6::ssmp.allocate(2000);
-    vqinc6::dssmp = 2000;
-    vqinc6::nssmp = 0;
-    for (std::int32_t k = 1; k <= nsets; ++k) jq::ssmpst(k) = 0;
     for (const auto& [s, small] : subsets8) {
       std::vector<std::int64_t> m = maps.count(s) ? maps[s] : std::vector<std::int64_t>{};
       for (std::int64_t x = static_cast<std::int64_t>(m.size()) + 1; x <= jq::ssz(small); ++x) m.push_back(x);
       m.resize(static_cast<std::size_t>(jq::ssz(small)));
-      eq_test::setup::place(s, m);
+      setup::place(s, m);
     }
-    jq::numvc = jq::mmnvc = nvariables;
-    for (auto* a : {&jq::colbf, &jq::ncp, &jq::vcnind, &jq::vcstnp}) a->allocate(nvariables);
-    jq::smnd.allocate(nvariables);
-    jq::vcstn.allocate(800);
-    std::int32_t next = 1;
-    for (std::int32_t v = 1; v <= nvariables; ++v) {
-      jq::colbf(v) = base * v;
-      jq::smnd(v) = "y";
-      const auto it = variable_sets8().find(v);
-      const std::vector<std::int32_t> sets = it == variable_sets8().end() ? std::vector<std::int32_t>{} : it->second;
-      jq::vcnind(v) = static_cast<std::int32_t>(sets.size());
-      jq::vcstnp(v) = next;
-      std::int32_t n = 1;
-      for (const auto s : sets) {
-        jq::vcstn(next++) = s;
-        n *= jq::ssz(s);
-      }
-      jq::ncp(v) = n;
-    }
-    jq::numeq = nequations;
-    jq::rowbf.allocate(nequations);
-    for (std::int32_t q = 1; q <= nequations; ++q) jq::rowbf(q) = base * q;
-    jq::ceqrinfo.allocate(nequations, nvariables);
-    jq::ceqrinfo.fill(-1.0F);
+    setup::variables(nvariables, variable_sets8(), 800);
+    setup::equations(nequations, nvariables);
     vqinc5::shenv.allocate(base * (nvariables + 1), 1);
     for (std::int32_t c = 1; c <= base * (nvariables + 1); ++c) vqinc5::shenv(c, 1) = "n";
     vqinc5::lhsmap.allocate(base * (nvariables + 1));
@@ -136,59 +107,22 @@ class Instance8 : public Instance {
     xqmnz::eqnz = 0;
     e2wk::use2un = false;
     vqinc5b::allmco1(200, e);
-    jq::numcs = jq::mmncs = ncoefficients;
-    for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(ncoefficients);
-    jq::cssize.allocate(ncoefficients);
-    jq::cstp.allocate(ncoefficients);
-    jq::csstn.allocate(1);
-    jq::csstn(1) = REG;
-    for (std::int32_t c = 1; c <= ncoefficients; ++c) {
-      jq::csnind(c) = 1;
-      jq::csstnp(c) = 1;
-      jq::cstp(c) = "r";
-      jq::cssize(c) = 0;
-    }
-    coefficients.clear();
-    for (const auto& [c, sets] : coefficient_sets8()) {
-      std::int64_t n = 1;
-      for (const auto s : sets) n *= jq::ssz(s);
-      jq::cssize(c) = n;
-      coefficients[c].assign(static_cast<std::size_t>(n), 0.0F);
-    }
+    setup::coefficients_of_rank1(ncoefficients);
+    setup::size_coefficients(coefficient_sets8());
     tables_hooks::xqctp = &test_xqctp;
     vqinc1::kzc = vqinc1::fmrhsc = vqinc1::echo1 = false;
     xqrun1::rcpueachact = false;
-    args().pgdoeq = true;
-    rows.clear();
-    calls.clear();
-    failures.clear();
-    stop_at_report = false;
-    submatrix_frame::row_sink = &recorder;
-    submatrix_frame::services = {&rec_icpu, &rec_cpu, &rec_aprw, &rec_aprw2, &rec_ier, &rec_csm2w};
+    setup::record();
   }
 
-  static std::int64_t position(const std::vector<std::int32_t>& sets, std::initializer_list<std::int32_t> x) {
-    std::int64_t p = 0, stride = 1;
-    std::size_t k = 0;
-    for (const auto i : x) {
-      p += (i - 1) * stride;
-      stride *= jq::ssz(sets[k++]);
-    }
-    return p;
-  }
   static float& coef(std::int32_t c, std::initializer_list<std::int32_t> x) {
-    return coefficients.at(c).at(static_cast<std::size_t>(position(coefficient_sets8().at(c), x)));
+    return coefficients.at(c).at(static_cast<std::size_t>(setup::offset(coefficient_sets8().at(c), x)));
   }
   static void fill(std::int32_t c, float v) { std::fill(coefficients.at(c).begin(), coefficients.at(c).end(), v); }
   static std::int32_t column(std::int32_t v, std::initializer_list<std::int32_t> x) {
-    return static_cast<std::int32_t>(position(variable_sets8().at(v), x)) + 1;
+    return static_cast<std::int32_t>(setup::offset(variable_sets8().at(v), x)) + 1;
   }
-  static std::vector<Row> rows_of(std::int32_t eq, std::int32_t var) {
-    std::vector<Row> out;
-    for (const auto& r : rows)
-      if (r.eq == eq && r.var == var) out.push_back(r);
-    return out;
-  }
+  static std::vector<Row> rows_of(std::int32_t eq, std::int32_t var) { return setup::rows_of(eq, var); }
   // Runs the compiled routine `number` alone.
   static void run(std::int32_t number) {
     for (const auto& p : eq_groups_8::places())

@@ -113,8 +113,7 @@ set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
 # its top folder and of those beneath it (cmake/folders.txt); a top folder not in that list (tools)
 # links every library. A folder whose tests define main (the servant tests start the program again as
 # a fake servant) gets no gtest_main. CTest lists every case as <folder>/<Suite>.<case>, found when
-# ctest starts; the cases of FENMOR_SLOW_TESTS carry the label "slow" and a high cost, so that a
-# parallel run with no timings yet starts them first.
+# ctest starts; the cases of FENMOR_SLOW_TESTS carry the label "slow".
 include(GoogleTest)
 function(fenmor_add_tests)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
@@ -188,7 +187,7 @@ function(fenmor_add_tests)
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES)
       gtest_discover_tests(${target} TEST_PREFIX ${folder}/ TEST_FILTER "${filter}"
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES
-                           PROPERTIES LABELS slow COST 1000)
+                           PROPERTIES LABELS slow)
     else()
       gtest_discover_tests(${target} TEST_PREFIX ${folder}/
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES)

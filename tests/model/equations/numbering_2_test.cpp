@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/equations/eq_groups_2.hpp"
+#include "tests/model/equations/group_cuts.hpp"
 
 namespace {
 
@@ -129,27 +130,11 @@ TEST(EquationsNumbering2, StatedRoutineNumbers) {
 
 // The groups' cuts: their equations and their compiled and generic counts.
 TEST(EquationsNumbering2, GroupCuts) {
-  struct Cut {
-    const equation_group::Group& g;
-    std::int32_t number, first, last, compiled, generic;
-  };
-  const Cut cuts[] = {{eq_groups_2::m00200_table(), 200, 46, 55, 16, 20},
+  eq_test::check_cuts({{eq_groups_2::m00200_table(), 200, 46, 55, 16, 20},
                       {eq_groups_2::m00201_table(), 201, 56, 67, 11, 31},
                       {eq_groups_2::m00202_table(), 202, 68, 76, 24, 8},
                       {eq_groups_2::m00203_table(), 203, 77, 87, 15, 20},
-                      {eq_groups_2::m00204_table(), 204, 88, 98, 22, 7}};
-  for (const auto& c : cuts) {
-    SCOPED_TRACE(c.number);
-    EXPECT_EQ(c.g.number, c.number);
-    ASSERT_EQ(c.g.equations.size(), static_cast<std::size_t>(c.last - c.first + 1));
-    std::int32_t compiled = 0, generic = 0, eq = c.first;
-    for (const auto& e : c.g.equations) {
-      EXPECT_EQ(e.number, eq++);
-      for (const auto* s : e.places) ++(s ? compiled : generic);
-    }
-    EXPECT_EQ(compiled, c.compiled);
-    EXPECT_EQ(generic, c.generic);
-  }
+                      {eq_groups_2::m00204_table(), 204, 88, 98, 22, 7}});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/equations/eq_groups_1.hpp"
+#include "tests/model/equations/group_cuts.hpp"
 
 namespace {
 
@@ -118,27 +119,11 @@ TEST(EquationsNumbering, StatedRoutineLists) {
 
 // The groups' cuts: their equations and their compiled and generic counts.
 TEST(EquationsNumbering, GroupCuts) {
-  struct Cut {
-    const equation_group::Group& g;
-    std::int32_t number, first, last, compiled, generic;
-  };
-  const Cut cuts[] = {{eq_groups_1::m00195_table(), 195, 1, 5, 30, 1},
+  eq_test::check_cuts({{eq_groups_1::m00195_table(), 195, 1, 5, 30, 1},
                       {eq_groups_1::m00196_table(), 196, 6, 15, 23, 16},
                       {eq_groups_1::m00197_table(), 197, 16, 27, 16, 28},
                       {eq_groups_1::m00198_table(), 198, 28, 36, 16, 25},
-                      {eq_groups_1::m00199_table(), 199, 37, 45, 21, 10}};
-  for (const auto& c : cuts) {
-    SCOPED_TRACE(c.number);
-    EXPECT_EQ(c.g.number, c.number);
-    ASSERT_EQ(c.g.equations.size(), static_cast<std::size_t>(c.last - c.first + 1));
-    std::int32_t compiled = 0, generic = 0, eq = c.first;
-    for (const auto& e : c.g.equations) {
-      EXPECT_EQ(e.number, eq++);
-      for (const auto* s : e.places) ++(s ? compiled : generic);
-    }
-    EXPECT_EQ(compiled, c.compiled);
-    EXPECT_EQ(generic, c.generic);
-  }
+                      {eq_groups_1::m00199_table(), 199, 37, 45, 21, 10}});
 }
 
 }  // namespace

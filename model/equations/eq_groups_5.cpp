@@ -319,7 +319,7 @@ const equation_group::Group& m00235_table() { return tables().groups.at(5); }
 
 void m00230(model_program::EquationArgs& a) {
   if (nest_281_282.empty()) {
-    a.errmes = "E-Equations 281 and 282 not built yet";
+    a.errmes = "E-Equations 281 and 282 not linked to m00230";
     termination::error_stop("XQPROG", a.errmes.view(), termination::prog_err_id);
     return;
   }

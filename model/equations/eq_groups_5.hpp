@@ -22,8 +22,8 @@ using Place = eq_groups_1::Place;
 std::span<const Place> places();
 
 // E_qfaT and E_qoT (equations 281 and 282) with their routines s03459 to s03471, which m00230
-// builds first. Until they are pointed here, m00230 stops the run with "E-Equations 281 and 282
-// not built yet" before building anything.
+// builds first. Until they are pointed here, m00230 stops the run with the program error
+// "E-Equations 281 and 282 not linked to m00230" before building anything.
 inline std::span<const equation_group::Equation> nest_281_282{};
 
 // The group expanded, one line per submatrix place in call order: its number, the routine (or

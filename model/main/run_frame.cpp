@@ -79,7 +79,7 @@ Next record(std::string_view name) {
   return Next::on;
 }
 
-// Recording defaults of the phases that are not built yet.
+// Recording defaults of the phases, which the simulation step replaces (tests run the frame on them).
 Next d_pass_start() { return record("pass_start"); }
 Next d_pass_prologue() { return record("pass_prologue"); }
 Next d_formula_start() { return record("formula_start"); }

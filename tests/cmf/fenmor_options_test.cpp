@@ -22,7 +22,7 @@ TEST(FenmorOptions, LogNamedInTheCommandFile) {
       "log file = yes ;\nNRP = yes ;\ndisplay width = 100 ;\nservants = 1 ;\nthreads = 2 ;\nassertions = warn ;\n";
   make_file(dir.file("sim.cmf"), cmf);
   const test_support::ProgramRun r = test_support::run_program(TINYMODEL_BINARY, dir.path(), {"-cmf", "sim.cmf"});
-  EXPECT_EQ(r.status, 1) << r.out;  // the run stops where the program is not built yet
+  EXPECT_EQ(r.status, 1) << r.out;  // no data file is named: the run stops after the options
   ASSERT_TRUE(std::filesystem::exists(dir.file("sim.log"))) << r.out;
   const std::string log = file_bytes(dir.file("sim.log"));
   for (const std::string line :

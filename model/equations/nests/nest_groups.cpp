@@ -25,7 +25,7 @@ const GroupCuts& m00219_cuts() { return group_219; }
 void run(const GroupCuts& g, model_program::EquationArgs& a) {
   for (const Cut& c : g.cuts) {
     if (c.nest == kHead && head_218_222.empty()) {
-      a.errmes = "E-Equations 218 to 222 not built yet";
+      a.errmes = "E-Equations 218 to 222 not linked to m00218";
       termination::error_stop("XQPROG", a.errmes.view(), termination::prog_err_id);
       return;
     }

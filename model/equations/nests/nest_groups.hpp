@@ -26,8 +26,8 @@ struct GroupCuts {
 };
 
 // E_labforce, E_labgap (two generic submatrices after its compiled one), E_qvaB, E_qintB and E_qfeB
-// with their routines s03139 to s03151. Until they are pointed here, m00218 stops the run with
-// "E-Equations 218 to 222 not built yet" before building anything.
+// with their routines s03139 to s03151. Until they are pointed here, m00218 stops the run with the
+// program error "E-Equations 218 to 222 not linked to m00218" before building anything.
 inline std::span<const equation_group::Equation> head_218_222{};
 
 const GroupCuts& m00218_cuts();

@@ -160,9 +160,9 @@ constexpr std::array<Cut, kGroups> kCuts{{
 
 static_assert(kCuts.front().first == nest::kProgramFirst && kCuts.back().last + 1 == kNextFirst);
 
-// The rows of s00347 and s00348 until formula pass 2 gives its own.
+// The rows of s00347 and s00348 until the model's list gives formula pass 2's own (a program error).
 void head_standin(formula_frame::Call& c) {
-  c.errmes = cat_text("E-Routine s00", decimal_text(c.row.formula), " not built yet");
+  c.errmes = cat_text("E-Routine s00", decimal_text(c.row.formula), " not linked to its rows");
   termination::error_stop("XQPROG", c.errmes.view(), termination::prog_err_id);
 }
 

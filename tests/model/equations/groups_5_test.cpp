@@ -175,12 +175,12 @@ TEST_F(Groups5, RowsAndGenericCallsInTableOrder) {
   }
 }
 
-TEST_F(Groups5, M00230StopsWhileEquations281And282AreNotBuilt) {
+TEST_F(Groups5, M00230StopsWhileEquations281And282AreNotLinked) {
   eq_groups_5::nest_281_282 = {};
   EXPECT_EQ(status_of([] { eq_groups_5::m00230(args()); }), 4);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [](const std::string& l) {
-    return l.find("E-Equations 281 and 282 not built yet") != std::string::npos;
+    return l.find("E-Equations 281 and 282 not linked to m00230") != std::string::npos;
   }));
 }
 

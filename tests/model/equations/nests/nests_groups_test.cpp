@@ -138,12 +138,12 @@ TEST_F(NestsGroups, M00219CallsNestBAndTheFirstTwoEquationsOfNestC) {
   EXPECT_EQ(jq::ceqrinfo(227, ne::kVarPfa), 0.0F);
 }
 
-TEST_F(NestsGroups, M00218StopsWhileEquations218To222AreNotBuilt) {
+TEST_F(NestsGroups, M00218StopsWhileEquations218To222AreNotLinked) {
   nest_groups::head_218_222 = {};
   EXPECT_EQ(status_of([] { nest_groups::m00218(NestsFixture::args()); }), 4);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [](const std::string& l) {
-    return l.find("E-Equations 218 to 222 not built yet") != std::string::npos;
+    return l.find("E-Equations 218 to 222 not linked to m00218") != std::string::npos;
   }));
 }
 

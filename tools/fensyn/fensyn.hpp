@@ -124,7 +124,21 @@ struct Database {
   std::int32_t element_position(std::int32_t k) const;
 };
 
-Database invent(const Program& program, const std::vector<StoreCoef>& store);
+// The sizes of a variant of the database (sizes.cpp): the scale, by which regions, commodities and
+// activities grow, and the sectors of set 32 (0: by the scale, 3 at scale 1; set 5 holds at least one
+// activity for each).
+struct Sizes {
+  std::int32_t sectors = 0;
+  std::int32_t scale = 1;
+};
+std::int32_t sectors_of(const Sizes& sizes);
+Database invent(const Program& program, const std::vector<StoreCoef>& store, const Sizes& sizes = {});
+// The elements of set n in the variant, from the sets made before it; false for a set whose elements
+// do not depend on the sizes (or that the variant leaves as in the base database).
+bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& s);
+// The elements of plain set n that copies the regions, within its limit; refuses a set beyond one.
+std::vector<std::string> region_copy(const Database& db, std::int32_t n);
+void check_sizes(const Database& db);
 
 // A set that no relation and no coefficient of the store names, given size elements ("x1" ...), for
 // a constant extent of that size; 0 when there is none.

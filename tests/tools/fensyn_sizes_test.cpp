@@ -6,10 +6,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/equations/eq_groups_1.hpp"
+#include "model/equations/eq_groups_2.hpp"
+#include "model/equations/eq_groups_3.hpp"
+#include "model/equations/eq_groups_4.hpp"
+#include "model/equations/eq_groups_5.hpp"
+#include "model/equations/eq_groups_7.hpp"
+#include "model/equations/eq_groups_8.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tests/tools/fensyn_run.hpp"
 
@@ -80,12 +88,35 @@ TEST(FensynSizes, EachScaleKeepsTheLimitsAndPassesTheChecks) {
     EXPECT_EQ(db.size(906), n);  // the LOOP maps each region of MREG to an element of its own
     EXPECT_EQ(db.set(5).elements.at(2), "c1");
   }
-  // At scale 7 the flows of the firms (set 35 x set 5 x regions) and the bilateral trade (COMM x
-  // regions x regions) have some 10^4 positions each; the twenty-odd equations over commodities or
-  // flows, activities and regions alone then give the system more than 10^5 rows.
-  const fensyn::Database db = database(7);
-  EXPECT_EQ(static_cast<std::int64_t>(db.size(35)) * db.size(5) * db.size(1), 25 * 21 * 21);
-  EXPECT_EQ(static_cast<std::int64_t>(db.size(2)) * db.size(1) * db.size(1), 21 * 21 * 21);
+}
+
+// The rows of the equations that compiled routines build, on the database's set sizes: for each
+// equation the product of the sizes of its indices' sets (a set that a set formula picks counts 0).
+// Equations built wholly by the generic builder and the nest equations are left out, so this is a
+// lower bound of the system's rows.
+std::int64_t compiled_rows(const fensyn::Database& db) {
+  std::map<std::int32_t, std::int64_t> rows;
+  for (const std::span<const eq_groups_1::Place> places :
+       {eq_groups_1::places(), eq_groups_2::places(), eq_groups_3::places(), eq_groups_4::places(),
+        eq_groups_5::places(), eq_groups_7::places(), eq_groups_8::places()})
+    for (const eq_groups_1::Place& p : places) {
+      if (p.routine == nullptr || rows.count(p.eqno)) continue;
+      std::int64_t n = 1;
+      for (std::int32_t k = 0; k < p.routine->neq; ++k)
+        n *= std::max(db.size(p.routine->indices[static_cast<std::size_t>(k)].set), 0);
+      rows[p.eqno] = n;
+    }
+  std::int64_t total = 0;
+  for (const auto& [eq, n] : rows) total += n;
+  return total;
+}
+
+// Some 3,000 rows at scale 1, some 147,000 at scale 4.
+TEST(FensynSizes, TheScaledSystemPassesTenToTheFiveRows) {
+  const std::int64_t base = compiled_rows(database(1)), four = compiled_rows(database(4));
+  EXPECT_GT(base, 1000);
+  EXPECT_LT(base, 10000);
+  EXPECT_GT(four, 100000) << base;
 }
 
 TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {

@@ -146,7 +146,8 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--scale", "-2", out_dir}, usage},
       {{"--scale", "3.5", out_dir}, usage},
       {{"--scale", "10000", out_dir}, usage},
-      {{"--sectors", "21", out_dir}, "set 32 holds more than 20 elements"},
+      {{"--sectors", "21", out_dir}, "E-21 sectors: set 32 holds at most 20"},
+      {{"--scale", "21", out_dir}, "E-Scale 21: it must lie in 1 to 20"},
   };
   for (const auto& [args, text] : cases) {
     SCOPED_TRACE(args.at(1));
@@ -156,6 +157,11 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
     EXPECT_NE(err.str().find(text), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(out_dir)) << "nothing is written";
   }
+}
+
+// A database built in code with more sectors than blocks is refused by the checks.
+TEST(FensynSizes, MoreThanTwentySectorsAreRefusedByTheChecks) {
+  EXPECT_THROW(fensyn::check(database(1, 21)), fensyn::Error);
 }
 
 TEST(FensynSizes, MoreThanNineLandSubnestsAreRefused) {

@@ -132,6 +132,8 @@ struct Sizes {
   std::int32_t scale = 1;
 };
 std::int32_t sectors_of(const Sizes& sizes);
+// The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.
+std::string sizes_fault(const Sizes& sizes);
 Database invent(const Program& program, const std::vector<StoreCoef>& store, const Sizes& sizes = {});
 // The elements of set n in the variant, from the sets made before it; false for a set whose elements
 // do not depend on the sizes (or that the variant leaves as in the base database).

@@ -358,6 +358,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] OUTDIR\n";
     return 1;
   }
+  if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
+    err << fault << "\n";
+    return 1;
+  }
   try {
     const Program p = read_program_stretches(tables);
     const Database db = invent(p, read_store(tables + "/model/store/store_table.txt"), sizes);

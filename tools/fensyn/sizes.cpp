@@ -20,10 +20,10 @@ namespace {
 
 constexpr std::int32_t kRegions = 1, kComm = 2, kOtherComm = 4, kActivities = 5, kEndw = 6, kCandidates = 28,
                        kNests = 30, kInputsAll = 31, kSectors = 32, kInputs = 35, kAllComm = 101, kAgents = 92;
-constexpr std::int32_t kMostSectors = 20;
+constexpr std::int32_t kMostSectors = 20, kMostScale = 20;
 // The subnests of the land-use nest (set 872): at most 9, as SIZE_SUBCET is asserted.
 constexpr std::int32_t kSubnests = 872;
-constexpr std::size_t kMostSubnests = 9;
+constexpr std::int32_t kMostSubnests = 9;
 constexpr const char* kMargin = "c3";
 
 std::vector<std::string> numbered(const char* stem, std::int32_t n) {
@@ -42,6 +42,16 @@ std::vector<std::string> activities(std::int32_t n) {
 
 std::int32_t sectors_of(const Sizes& sizes) {
   return sizes.sectors > 0 ? sizes.sectors : std::min(3 * sizes.scale, kMostSectors);
+}
+
+std::string sizes_fault(const Sizes& sizes) {
+  if (sizes.sectors > kMostSectors)
+    return "E-" + std::to_string(sizes.sectors) + " sectors: set 32 holds at most " + std::to_string(kMostSectors) +
+           " (SIZE_CESACTS is asserted not to pass it; there are 20 nest blocks)";
+  if (sizes.scale < 1 || sizes.scale > kMostScale)
+    return "E-Scale " + std::to_string(sizes.scale) + ": it must lie in 1 to " + std::to_string(kMostScale) +
+           " (scale 20 writes some 280 MB of data; the data grow with the fourth power of the scale)";
+  return {};
 }
 
 bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& s) {
@@ -74,7 +84,8 @@ bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& 
 
 std::vector<std::string> region_copy(const Database& db, std::int32_t n) {
   std::vector<std::string> out = db.set(kRegions).elements;
-  if (n == kSubnests && out.size() > kMostSubnests) out.resize(kMostSubnests);
+  if (n == kSubnests && out.size() > static_cast<std::size_t>(kMostSubnests))
+    out.resize(static_cast<std::size_t>(kMostSubnests));
   return out;
 }
 

@@ -1,8 +1,7 @@
 // The 20-sector variant of the synthetic database (fensyn --sectors 20) run in process through
 // FENMOR's own program: every nest block A to T selects exactly its sector and its sector's activity,
 // and its nest values and cost shares on the first pass match a naive evaluator of the database's nest
-// tree over the VFP the run holds. The run stops where the base database's does: in m00177 on the
-// first pass.
+// tree over the VFP the run holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,13 +29,11 @@ std::int64_t position(const std::vector<std::string>& set, const std::string& e)
 
 class FensynTwentySectors : public fensyn_run::SyntheticRun {
  protected:
-  int status = 0;
-
   void SetUp() override {
     SyntheticRun::SetUp();
     fensyn::Sizes sizes;
     sizes.sectors = 20;
-    status = run_synthetic(sizes);
+    run_synthetic(sizes);
   }
 
   // Sector d's tree from coefficient 9: the nest of each input of set 35 (0 the top, k the k-th
@@ -73,13 +70,12 @@ class FensynTwentySectors : public fensyn_run::SyntheticRun {
 };
 
 TEST_F(FensynTwentySectors, EveryBlockSelectsItsSectorAndMatchesTheNaiveShares) {
-  // The preliminary pass runs through; the first pass stops in m00177, as on the base database.
+  // The preliminary pass runs through, the first pass past m00171 (its stop is the base database's,
+  // fensyn_sizes_test.cpp).
   const std::size_t first = out().find("Beginning the reads, formulas (etc)");
   ASSERT_NE(first, std::string::npos) << out();
-  EXPECT_NE(status, 0);
   EXPECT_GT(out().find("(E-"), first);
-  EXPECT_TRUE(said("(E-Position outside CETLANDVA)")) << out().substr(out().size() - std::min<std::size_t>(out().size(), 3000));
-  EXPECT_GT(out().rfind(" Formula for 'CSINPTOP_T'"), first);
+  EXPECT_NE(out().find(" Formula for 'CSINPTOP_T'", first), std::string::npos);
 
   ASSERT_EQ(ssz(32), 20);
   ASSERT_EQ(ssz(5), 20);

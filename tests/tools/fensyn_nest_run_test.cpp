@@ -3,30 +3,18 @@
 // library's own set, subset and mapping services, and on through the groups after them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "model/main/fenmor_model.hpp"
-#include "tests/model/model_run.hpp"
-#include "tools/fensyn/fensyn.hpp"
+#include "tests/tools/fensyn_run.hpp"
 
 namespace {
 
-class FensynNestRun : public model_run::ModelRun {};
+class FensynNestRun : public fensyn_run::SyntheticRun {};
 
 TEST_F(FensynNestRun, TheNestGroupsRunOnThePreliminaryPass) {
-  const fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
-  const fensyn::Database db =
-      fensyn::invent(p, fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"));
-  fensyn::check(db);
-  fensyn::generate(p, db, dir.path());
-
-  platform::ProgramPathOverride path(dir.file("fenmor"));
-  std::vector<std::string> words = {"fenmor", "-cmf", "syn.cmf"};
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  program_main(static_cast<int>(argv.size()), argv.data(), fenmor_model::model());
+  run_synthetic();
   // The preliminary pass ends without an error (the first pass after it stops in m00177).
   const std::size_t first = out().find("Beginning the reads, formulas (etc)");
   ASSERT_NE(first, std::string::npos) << out();

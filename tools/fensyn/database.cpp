@@ -18,7 +18,8 @@ std::vector<std::string> names(const char* stem, int n) {
 }
 
 // The sets whose elements the formulas of these groups care about; every other plain set is a
-// copy of the regions, so that it lies in set 1.
+// copy of the regions, so that it lies in set 1. A variant's sizes (sizes.cpp) give some of them
+// more elements.
 struct Fixed {
   std::int32_t set;
   std::vector<std::string> elements;
@@ -68,12 +69,14 @@ std::string coef_text(std::int32_t c) {
 
 class Inventor {
  public:
-  Inventor(const Program& p, const std::vector<StoreCoef>& store) : p_(p), store_(store) {}
+  Inventor(const Program& p, const std::vector<StoreCoef>& store, const Sizes& sizes)
+      : p_(p), store_(store), sizes_(sizes) {}
   Database run();
 
  private:
   const Program& p_;
   const std::vector<StoreCoef>& store_;
+  const Sizes& sizes_;
   Database db_;
   std::map<std::int32_t, std::int32_t> set_at_;   // set number -> its statement
   std::set<std::int32_t> element_sets_;
@@ -100,6 +103,7 @@ void Inventor::sets() {
       s.condition = Program::pair(std::string_view(r.sets).substr(5)).first;
     } else if (r.sets.rfind("list:", 0) == 0) {
       s.elements = {r.sets.substr(5)};  // one listed element
+    } else if (sized_set(sizes_, db_, r.number, s)) {
     } else if (const Fixed* f = fixed_set(r.number)) {
       s.elements = f->elements;
       s.union_of = f->union_of;
@@ -111,7 +115,7 @@ void Inventor::sets() {
       s.elements = *e;
     } else if (land_stretch_set(r.number, s)) {
     } else {
-      s.elements = names("r", 3);
+      s.elements = region_copy(db_, r.number);
     }
     if (s.condition > 0 && p_.rows.size() > 10318) land_stretch_known(db_, r.number, s);
     set_at_[r.number] = r.ig;
@@ -415,7 +419,9 @@ std::int32_t Database::element_position(std::int32_t k) const {
   return it == big.end() ? 0 : static_cast<std::int32_t>(it - big.begin()) + 1;
 }
 
-Database invent(const Program& program, const std::vector<StoreCoef>& store) { return Inventor(program, store).run(); }
+Database invent(const Program& program, const std::vector<StoreCoef>& store, const Sizes& sizes) {
+  return Inventor(program, store, sizes).run();
+}
 
 // --- The checks before writing ---
 
@@ -571,6 +577,7 @@ void check(const Database& db) {
   check_fourth_stretch(db);
   check_nest_stretch(db);
   check_land_stretch(db);
+  check_sizes(db);
   if (db.coefs.size() >= 1205) check_end_of_formula_pass(db);  // once the database reaches the data checks
 }
 

@@ -124,7 +124,24 @@ struct Database {
   std::int32_t element_position(std::int32_t k) const;
 };
 
-Database invent(const Program& program, const std::vector<StoreCoef>& store);
+// The sizes of a variant of the database (sizes.cpp): the scale, by which regions, commodities and
+// activities grow, and the sectors of set 32 (0: by the scale, 3 at scale 1; set 5 holds at least one
+// activity for each).
+struct Sizes {
+  std::int32_t sectors = 0;
+  std::int32_t scale = 1;
+};
+std::int32_t sectors_of(const Sizes& sizes);
+// The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.
+std::string sizes_fault(const Sizes& sizes);
+Database invent(const Program& program, const std::vector<StoreCoef>& store, const Sizes& sizes = {});
+// The elements of set n in the variant, from the sets made before it; false for a set whose elements
+// do not depend on the sizes (or that the variant leaves as in the base database).
+bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& s);
+// The elements of plain set n that copies the regions: all of set 1, but no more than the set's limit
+// (the land-use subnests, set 872: 9). check_sizes() refuses a database whose set 872 passes it.
+std::vector<std::string> region_copy(const Database& db, std::int32_t n);
+void check_sizes(const Database& db);
 
 // A set that no relation and no coefficient of the store names, given size elements ("x1" ...), for
 // a constant extent of that size; 0 when there is none.

@@ -293,6 +293,13 @@ std::string command_file(const axgen::Model& m) {
   return t;
 }
 
+// A positive whole number of at most four digits (a scale of thousands makes no database of sense).
+bool size_option(const std::string& text, std::int32_t& to) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  to = std::stoi(text);
+  return to > 0;
+}
+
 }  // namespace
 
 void place_program(const std::string& program, const std::string& dir) {
@@ -338,18 +345,26 @@ Written generate(const Program& program, const Database& db, const std::string& 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string tables = FENSYN_SOURCE_DIR, program;
   std::vector<std::string> rest;
+  Sizes sizes;
+  bool usage = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--tables" && k + 1 < args.size()) tables = args[++k];
     else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
+    else if (args[k] == "--sectors" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.sectors);
+    else if (args[k] == "--scale" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.scale);
     else rest.push_back(args[k]);
   }
-  if (rest.size() != 1) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] OUTDIR\n";
+  if (rest.size() != 1 || usage) {
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] OUTDIR\n";
+    return 1;
+  }
+  if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
+    err << fault << "\n";
     return 1;
   }
   try {
     const Program p = read_program_stretches(tables);
-    const Database db = invent(p, read_store(tables + "/model/store/store_table.txt"));
+    const Database db = invent(p, read_store(tables + "/model/store/store_table.txt"), sizes);
     check(db);
     std::error_code ec;
     std::filesystem::create_directories(rest[0], ec);

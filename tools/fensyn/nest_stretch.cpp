@@ -222,10 +222,17 @@ std::int32_t position(const std::vector<std::string>& set, const std::string& e)
 
 // The nest tree of sector d (1-based): for each input of set 35, the nest it enters (an element of
 // set 30: the top nest c1, or a subproduct). Sector 1 nests p2 in p1 and p1 in the top nest; sector 2
-// puts both subproducts at the top; sector 3 has no nest below the top. No input enters the third
+// puts both subproducts at the top; sector 3 has no nest below the top; a sector from the fourth on
+// (the 20-sector variant) has nest p1 with c1 (and c2 when d is odd) and p2 with c3, e2 (and c2 when
+// d is even), p2 in p1 when d is a multiple of 3, else both at the top. No input enters the third
 // block set's c3; every input enters one nest.
 std::string nest_of(std::int32_t d, const std::string& input) {
   const std::string top = "c1";
+  if (d >= 4) {
+    if (input == "c1" || (input == "c2" && d % 2 == 1) || (input == "p2" && d % 3 == 0)) return "p1";
+    if (input == "c2" || input == "c3" || input == "e2") return "p2";
+    return top;
+  }
   if (d == 1) {
     if (input == "c1" || input == "c2" || input == "p2") return "p1";
     if (input == "c3") return "p2";

@@ -18,6 +18,7 @@
 
 #include "model/formulas/nest/nest_routines.hpp"
 #include "model/formulas/nest/nest_template.hpp"
+#include "tests/model/nest/nest_naive.hpp"
 #include "tests/model/nest/nest_store_fixture.hpp"
 
 namespace {
@@ -152,15 +153,13 @@ TEST_F(NestTwentySectors, EveryBlockSelectsItsSectorAndMatchesTheNaiveShares) {
     EXPECT_EQ(map(nest::inp_subset(b, 0), 1), P1);
     EXPECT_EQ(map(nest::inp_subset(b, 0), 2), P2);
     // Naive values and shares.
+    nest_naive::Tree tree;
+    tree.nest_of = {-1, 0, 0, 0, 0, 0};
+    for (std::int64_t i = 1; i <= 3; ++i) tree.nest_of[static_cast<std::size_t>(i)] = in_nest(d, 1, i) ? 1 : 2;
+    tree.own_input = {0, P1, P2};
     for (std::int64_t r = 1; r <= nR; ++r) {
-      double v[3] = {0.0, 0.0, 0.0};
-      for (int p = 1; p <= 2; ++p) {
-        for (std::int64_t i = 1; i <= 3; ++i) {
-          if (in_nest(d, p, i)) v[p] += static_cast<double>(vfp0(i, d, r));
-        }
-      }
-      const float v1 = static_cast<float>(v[1]), v2 = static_cast<float>(v[2]);
-      const float top = static_cast<float>(static_cast<double>(v1) + static_cast<double>(v2));
+      const std::vector<nest_naive::Nest> naive = nest_naive::evaluate(tree, [&](std::int64_t i) { return vfp0(i, d, r); });
+      const float v1 = naive[1].value, v2 = naive[2].value, top = naive[0].value;
       EXPECT_EQ(values(nest::value_coef(b, 1))[r - 1], v1);
       EXPECT_EQ(values(nest::value_coef(b, 2))[r - 1], v2);
       EXPECT_EQ(values(nest::value_coef(b, 0))[r - 1], top);
@@ -171,12 +170,14 @@ TEST_F(NestTwentySectors, EveryBlockSelectsItsSectorAndMatchesTheNaiveShares) {
         const float* share = values(nest::share_coef(b, p));
         for (std::int32_t j = 1; j <= n; ++j) {
           const std::int64_t i = map(nest::inp_subset(b, p), j);
-          EXPECT_FLOAT_EQ(share[(j - 1) + n * (r - 1)], vfp0(i, d, r) / (p == 1 ? v1 : v2)) << "nest " << p;
+          ASSERT_EQ(naive[static_cast<std::size_t>(p)].inputs.at(static_cast<std::size_t>(j - 1)), i);
+          EXPECT_FLOAT_EQ(share[(j - 1) + n * (r - 1)], naive[static_cast<std::size_t>(p)].shares[static_cast<std::size_t>(j - 1)])
+              << "nest " << p;
         }
       }
       const float* top_share = values(nest::share_coef(b, 0));
-      EXPECT_FLOAT_EQ(top_share[0 + 2 * (r - 1)], v1 / top);
-      EXPECT_FLOAT_EQ(top_share[1 + 2 * (r - 1)], v2 / top);
+      EXPECT_FLOAT_EQ(top_share[0 + 2 * (r - 1)], naive[0].shares[0]);
+      EXPECT_FLOAT_EQ(top_share[1 + 2 * (r - 1)], naive[0].shares[1]);
     }
   }
   // Every activity's VFP entries of the plain inputs are as they were.

@@ -1,0 +1,221 @@
+// The sizes of the synthetic database's variants: scale 1 with 3 sectors is the base database, byte for
+// byte; each scale keeps the limits of the sector-type sets and of the land-use subnests and passes
+// every data check; options outside their range are refused; and FENMOR's program runs the scaled
+// and the 20-sector databases as far as it runs the base database.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/equations/eq_groups_1.hpp"
+#include "model/equations/eq_groups_2.hpp"
+#include "model/equations/eq_groups_3.hpp"
+#include "model/equations/eq_groups_4.hpp"
+#include "model/equations/eq_groups_5.hpp"
+#include "model/equations/eq_groups_7.hpp"
+#include "model/equations/eq_groups_8.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
+#include "tests/tools/fensyn_run.hpp"
+
+namespace {
+
+std::vector<std::string> elements(std::initializer_list<const char*> e) { return {e.begin(), e.end()}; }
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const fensyn::Program& program() {
+  static const fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
+  return p;
+}
+fensyn::Database database(std::int32_t scale, std::int32_t sectors = 0) {
+  fensyn::Sizes s;
+  s.scale = scale;
+  s.sectors = sectors;
+  return fensyn::invent(program(), fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"), s);
+}
+
+class FensynSizesFiles : public fensyn_fixtures::FilesTest {};
+
+TEST_F(FensynSizesFiles, ScaleOneWithThreeSectorsIsTheBaseDatabase) {
+  std::ostringstream out, err;
+  const std::string base = dir.file("base"), one = dir.file("one");
+  ASSERT_EQ(fensyn::run({base}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--scale", "1", "--sectors", "3", one}, out, err), 0) << err.str();
+  for (const char* f : {"fenmor.axs", "fenmor.axt", "switch.har", "base.har", "syn.cmf"}) {
+    const std::string a = file_text(base + "/" + f);
+    EXPECT_FALSE(a.empty()) << f;
+    EXPECT_TRUE(a == file_text(one + "/" + f)) << f;
+  }
+  // The sets the sizes give elements to hold the base database's.
+  const fensyn::Database db = database(1);
+  const std::vector<std::string> inputs = elements({"c1", "c2", "c3", "e1", "e2", "p1", "p2"});
+  const std::vector<std::pair<std::int32_t, std::vector<std::string>>> sets = {
+      {1, elements({"r1", "r2", "r3"})}, {2, elements({"c1", "c2", "c3"})}, {4, elements({"c1", "c2"})},
+      {5, elements({"a1", "a2", "c1"})}, {30, inputs}, {31, inputs}, {32, elements({"s1", "s2", "s3"})},
+      {35, inputs}, {92, elements({"a1", "a2", "c1", "hh", "gov"})}, {101, elements({"c1", "c2", "c3"})},
+      {872, elements({"r1", "r2", "r3"})}, {906, elements({"r1", "r2", "r3"})}};
+  for (const auto& [n, want] : sets) EXPECT_EQ(db.set(n).elements, want) << "set " << n;
+}
+
+// Regions, commodities and activities grow by 3 a step; sectors with them to 20; the nest inputs are
+// COMM, ENDW and the two subproduct candidates; the land-use subnests stop at 9; every check holds.
+TEST(FensynSizes, EachScaleKeepsTheLimitsAndPassesTheChecks) {
+  for (const std::int32_t scale : {2, 3, 7, 10}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    const fensyn::Database db = database(scale);
+    EXPECT_NO_THROW(fensyn::check(db));
+    const std::int32_t n = 3 * scale;
+    EXPECT_EQ(db.size(1), n);
+    EXPECT_EQ(db.size(2), n);
+    EXPECT_EQ(db.size(5), n);
+    EXPECT_EQ(db.size(4), n - 1);
+    EXPECT_EQ(db.set(3).elements, elements({"c3"}));
+    EXPECT_EQ(db.size(32), std::min(n, 20));
+    EXPECT_EQ(db.size(28), 2);
+    EXPECT_EQ(db.size(35), n + 4);
+    EXPECT_EQ(db.set(30).elements, db.set(35).elements);
+    EXPECT_EQ(db.size(92), n + 2);
+    EXPECT_EQ(db.size(872), std::min(n, 9));
+    EXPECT_EQ(db.size(906), n);  // the LOOP maps each region of MREG to an element of its own
+    EXPECT_EQ(db.set(5).elements.at(2), "c1");
+  }
+}
+
+// The rows of the equations that compiled routines build, on the database's set sizes: for each
+// equation the product of the sizes of its indices' sets (a set that a set formula picks counts 0).
+// Equations built wholly by the generic builder and the nest equations are left out, so this is a
+// lower bound of the system's rows.
+std::int64_t compiled_rows(const fensyn::Database& db) {
+  std::map<std::int32_t, std::int64_t> rows;
+  for (const std::span<const eq_groups_1::Place> places :
+       {eq_groups_1::places(), eq_groups_2::places(), eq_groups_3::places(), eq_groups_4::places(),
+        eq_groups_5::places(), eq_groups_7::places(), eq_groups_8::places()})
+    for (const eq_groups_1::Place& p : places) {
+      if (p.routine == nullptr || rows.count(p.eqno)) continue;
+      std::int64_t n = 1;
+      for (std::int32_t k = 0; k < p.routine->neq; ++k)
+        n *= std::max(db.size(p.routine->indices[static_cast<std::size_t>(k)].set), 0);
+      rows[p.eqno] = n;
+    }
+  std::int64_t total = 0;
+  for (const auto& [eq, n] : rows) total += n;
+  return total;
+}
+
+// Some 3,000 rows at scale 1, some 147,000 at scale 4.
+TEST(FensynSizes, TheScaledSystemPassesTenToTheFiveRows) {
+  const std::int64_t base = compiled_rows(database(1)), four = compiled_rows(database(4));
+  EXPECT_GT(base, 1000);
+  EXPECT_LT(base, 10000);
+  EXPECT_GT(four, 100000) << base;
+}
+
+TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
+  const fensyn::Database db = database(1, 20);
+  EXPECT_NO_THROW(fensyn::check(db));
+  ASSERT_EQ(db.size(32), 20);
+  ASSERT_EQ(db.size(5), 20);
+  EXPECT_EQ(db.set(5).elements.at(3), "a4");
+  EXPECT_EQ(db.set(5).elements.at(19), "a20");
+  EXPECT_EQ(db.size(1), 3);
+  EXPECT_EQ(db.size(92), 22);
+  // Coefficient 10: activity i in sector i alone.
+  const fensyn::CoefData& assign = db.coef(10);
+  for (std::int32_t d = 1; d <= 20; ++d)
+    for (std::int32_t i = 1; i <= 20; ++i)
+      EXPECT_EQ(assign.reals.at(static_cast<std::size_t>((i - 1) + 20 * (d - 1))), i == d ? 1.0F : 0.0F);
+}
+
+TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
+  const std::string usage = "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] OUTDIR\n";
+  const std::string out_dir = (std::filesystem::temp_directory_path() / "fensyn_sizes_refused").string();
+  std::filesystem::remove_all(out_dir);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--sectors", "0", out_dir}, usage},
+      {{"--sectors", "x", out_dir}, usage},
+      {{"--scale", "0", out_dir}, usage},
+      {{"--scale", "-2", out_dir}, usage},
+      {{"--scale", "3.5", out_dir}, usage},
+      {{"--scale", "10000", out_dir}, usage},
+      {{"--sectors", "21", out_dir}, "E-21 sectors: set 32 holds at most 20"},
+      {{"--scale", "21", out_dir}, "E-Scale 21: it must lie in 1 to 20"},
+  };
+  for (const auto& [args, text] : cases) {
+    SCOPED_TRACE(args.at(1));
+    std::ostringstream out, err;
+    EXPECT_EQ(fensyn::run(args, out, err), 1);
+    EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
+    EXPECT_NE(err.str().find(text), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(out_dir)) << "nothing is written";
+  }
+}
+
+// A database built in code with more sectors than blocks is refused by the checks.
+TEST(FensynSizes, MoreThanTwentySectorsAreRefusedByTheChecks) {
+  EXPECT_THROW(fensyn::check(database(1, 21)), fensyn::Error);
+}
+
+TEST(FensynSizes, MoreThanNineLandSubnestsAreRefused) {
+  fensyn::Database db = database(1);
+  for (int k = 4; k <= 10; ++k) db.sets.at(871).elements.push_back("r" + std::to_string(k));
+  try {
+    fensyn::check(db);
+    ADD_FAILURE() << "not refused";
+  } catch (const fensyn::Error& e) {
+    EXPECT_STREQ(e.what(), "E-Synthetic data: set 872 holds 10 elements: SIZE_SUBCET fails its assertion (at most 9 "
+                           "subnests)");
+  }
+}
+
+// The line of the stop that ended a run (empty when none).
+class FensynSizesRun : public fensyn_run::SyntheticRun {
+ protected:
+  std::string stop() const {
+    const std::string t = out();
+    const std::size_t at = t.rfind(" (E-");
+    return at == std::string::npos ? std::string() : t.substr(at, t.find('\n', at) - at);
+  }
+  // Runs the variant; its stop must be the base database's, after the preliminary pass.
+  void stops_as_the_base(const fensyn::Sizes& sizes, const std::string& base_stop) {
+    next_run();
+    run_synthetic(sizes);
+    const std::size_t first = out().find("Beginning the reads, formulas (etc)");
+    ASSERT_NE(first, std::string::npos) << out();
+    EXPECT_GT(out().find("(E-"), first);
+    EXPECT_EQ(stop(), base_stop);
+  }
+};
+
+TEST_F(FensynSizesRun, ScaledAndTwentySectorDatabasesStopWhereTheBaseStops) {
+  run_synthetic();
+  const std::string base_stop = stop();
+  ASSERT_NE(out().find("Beginning the reads, formulas (etc)"), std::string::npos) << out();
+  {
+    SCOPED_TRACE("scale 3");
+    fensyn::Sizes s;
+    s.scale = 3;
+    stops_as_the_base(s, base_stop);
+    // Nine sectors at scale 3: SECT_I holds one, SECT_J none.
+    EXPECT_TRUE(said(" Set 'SECT_I'\n   [Set has size 1.]"));
+    EXPECT_TRUE(said(" Set 'SECT_J'\n   [Set has size 0.]"));
+    EXPECT_TRUE(said(" Set 'MREG'\n   [Set has size 9.]"));
+  }
+  {
+    SCOPED_TRACE("20 sectors");
+    fensyn::Sizes s;
+    s.sectors = 20;
+    stops_as_the_base(s, base_stop);
+    EXPECT_TRUE(said(" Set 'SECTORS_T'\n   [Set has size 1.]"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The sizes of a variant of the synthetic database.
+//
+// The scale N makes 3N regions (set 1), 3N commodities (set 2, c3 still the only margin, set 4 the
+// others) and 3N activities (set 5); the nest inputs and entries (sets 30, 31, 35) are then COMM, ENDW
+// and the subproduct candidates, set 101 all of COMM. Sectors: min(3N, 20) unless given (at most 20,
+// the blocks there are). With more sectors than activities, set 5 holds one activity for each sector;
+// activity i belongs to sector i (wrapping round when there are more activities), the third activity
+// is still named after its food commodity. The emitting agents of set 92 are every activity with the
+// households and the government. Every other set keeps its base elements, the copies of the regions
+// among them growing with set 1 (database.cpp), but to no more than a set's limit (the land-use nest's
+// subnests, set 872, at most 9). At scale 1 with 3 sectors nothing differs from the base database.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tools/fensyn/fensyn.hpp"
+
+namespace fensyn {
+namespace {
+
+constexpr std::int32_t kRegions = 1, kComm = 2, kOtherComm = 4, kActivities = 5, kEndw = 6, kCandidates = 28,
+                       kNests = 30, kInputsAll = 31, kSectors = 32, kInputs = 35, kAllComm = 101, kAgents = 92;
+constexpr std::int32_t kMostSectors = 20, kMostScale = 20;
+// The subnests of the land-use nest (set 872): at most 9, as SIZE_SUBCET is asserted.
+constexpr std::int32_t kSubnests = 872;
+constexpr std::int32_t kMostSubnests = 9;
+constexpr const char* kMargin = "c3";
+
+std::vector<std::string> numbered(const char* stem, std::int32_t n) {
+  std::vector<std::string> out;
+  for (std::int32_t i = 1; i <= n; ++i) out.push_back(stem + std::to_string(i));
+  return out;
+}
+
+std::vector<std::string> activities(std::int32_t n) {
+  std::vector<std::string> out = numbered("a", n);
+  if (n >= 3) out[2] = "c1";
+  return out;
+}
+
+}  // namespace
+
+std::int32_t sectors_of(const Sizes& sizes) {
+  return sizes.sectors > 0 ? sizes.sectors : std::min(3 * sizes.scale, kMostSectors);
+}
+
+std::string sizes_fault(const Sizes& sizes) {
+  if (sizes.sectors > kMostSectors)
+    return "E-" + std::to_string(sizes.sectors) + " sectors: set 32 holds at most " + std::to_string(kMostSectors) +
+           " (SIZE_CESACTS is asserted not to pass it; there are 20 nest blocks)";
+  if (sizes.scale < 1 || sizes.scale > kMostScale)
+    return "E-Scale " + std::to_string(sizes.scale) + ": it must lie in 1 to " + std::to_string(kMostScale) +
+           " (scale 20 writes some 280 MB of data; the data grow with the fourth power of the scale)";
+  return {};
+}
+
+bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& s) {
+  const std::int32_t base = 3 * sizes.scale;
+  switch (n) {
+    case kRegions: s.elements = numbered("r", base); return true;
+    case kComm: s.elements = numbered("c", base); return true;
+    case kOtherComm:
+      s.elements.clear();
+      for (const std::string& c : db.set(kComm).elements)
+        if (c != kMargin) s.elements.push_back(c);
+      return true;
+    case kActivities: s.elements = activities(std::max(base, sectors_of(sizes))); return true;
+    case kNests:
+    case kInputsAll:
+    case kInputs:
+      s.elements = db.set(kComm).elements;
+      for (const std::int32_t from : {kEndw, kCandidates})
+        s.elements.insert(s.elements.end(), db.set(from).elements.begin(), db.set(from).elements.end());
+      return true;
+    case kAllComm: s.elements = db.set(kComm).elements; return true;
+    case kSectors: s.elements = numbered("s", sectors_of(sizes)); return true;
+    case kAgents:
+      s.elements = db.set(kActivities).elements;
+      s.elements.insert(s.elements.end(), {"hh", "gov"});
+      return true;
+    default: return false;
+  }
+}
+
+std::vector<std::string> region_copy(const Database& db, std::int32_t n) {
+  std::vector<std::string> out = db.set(kRegions).elements;
+  if (n == kSubnests && out.size() > static_cast<std::size_t>(kMostSubnests))
+    out.resize(static_cast<std::size_t>(kMostSubnests));
+  return out;
+}
+
+void check_sizes(const Database& db) {
+  if (db.sets.size() >= static_cast<std::size_t>(kSubnests) && db.size(kSubnests) > kMostSubnests)
+    throw Error("E-Synthetic data: set 872 holds " + std::to_string(db.size(kSubnests)) +
+                " elements: SIZE_SUBCET fails its assertion (at most " + std::to_string(kMostSubnests) + " subnests)");
+}
+
+}  // namespace fensyn

@@ -310,8 +310,9 @@ TEST_F(FensynFiles, TheTablesOfTheFilesFollowTheStatementTable) {
 // and runs the preliminary pass through every formula group, m00001 to m00194 (the LOOP of m00181
 // and the late groups m00193 and m00194 among them). The description marks no simulation; after
 // the preliminary pass the program begins the first pass ("the reads, formulas (etc)") from m00001
-// again. There the land-use nest's values in m00177 stop the run: the invented sets of the nest
-// (870 to 875) lack the relations its maps need (the nest data is not built yet).
+// again and runs it through the whole formula pass, the five data checks of m00193 holding, and
+// then ends without error: with no equations there is no simulation, and the post-simulation
+// statements (the formulas over simulation results) are left out, with a warning.
 TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, dir.path()}, out, err), 0) << err.str();
@@ -335,7 +336,19 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   const std::size_t curass = r.out.find(" Set 'CURASS'\n   [Set has size 1.]"), fng = r.out.find(" Formula for set 'FnG'");
   EXPECT_NE(curass, std::string::npos);
   EXPECT_LT(fng, first);
-  EXPECT_NE(r.out.find(" (E-Position outside CETLANDVA)", first), std::string::npos) << r.out.substr(first);
+  // The first pass: the land-use nest's values and shares (m00177), the LOOP, the end of the formula
+  // pass; the five assertions of m00193 (VDBCHK, TRDCHK, VTMCHK, CHKMKClIMP, VOSCHK) hold.
+  EXPECT_EQ(r.status, 0) << r.out.substr(first);
+  EXPECT_EQ(r.out.find("(E-"), std::string::npos) << r.out.substr(first);
+  EXPECT_NE(r.out.find(" Formula for 'CS_CETLND_S1'", first), std::string::npos);
+  std::size_t at = first;
+  for (const char* line : {"25471", "25473", "25474", "25475", "25476"}) {
+    at = r.out.find(std::string("  Assertion at line number ") + line + "\n", at);
+    ASSERT_NE(at, std::string::npos) << line;
+  }
+  EXPECT_EQ(r.out.find("does not hold"), std::string::npos);
+  EXPECT_NE(r.out.find("There are no EQUATIONs or UPDATEs so the postsim"), std::string::npos);
+  EXPECT_NE(r.out.find("(The program has completed without error.)", at), std::string::npos);
   // The groups ran: the echo of the last set formula of m00009, the mapping of m00010.
   EXPECT_NE(r.out.find(" Formula for set 'MREG_NRS'"), std::string::npos);
   EXPECT_NE(r.out.find(" Membership function from "), std::string::npos);

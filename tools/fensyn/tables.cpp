@@ -109,6 +109,7 @@ Program parse_program(std::string_view text, std::int32_t first) {
         // The variables a formula reads (vNNNNN) are no data of the database.
         const std::string item = list.substr(at, comma - at);
         if (item.empty() || item[0] != 'v') r.reads.push_back(storage(item, lno));
+        else r.reads_variables = true;
         at = comma + 1;
       }
     }

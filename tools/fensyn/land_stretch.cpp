@@ -120,15 +120,18 @@ void close_balances(Database& db) {
 
 }  // namespace
 
-// The greenhouse-gas sets: set 89 the emission drivers (commodities of set 90 in COMM, the
-// endowment of set 91), set 92 the emitting agents (the activities, which FUELSECT holds, and the
-// households and government of sets 93 to 95).
-struct GhgSet {
+namespace {
+
+// A set whose elements the data lists.
+struct ListedSet {
   std::int32_t set;
   std::vector<std::string> elements;
 };
-const std::vector<GhgSet>& ghg_sets() {
-  static const std::vector<GhgSet> s = {
+// The greenhouse-gas sets: set 89 the emission drivers (commodities of set 90 in COMM, the
+// endowment of set 91), set 92 the emitting agents (the activities, which FUELSECT holds, and the
+// households and government of sets 93 to 95).
+const std::vector<ListedSet>& ghg_sets() {
+  static const std::vector<ListedSet> s = {
       {89, {"c1", "c2", "e1"}}, {90, {"c1", "c2"}}, {91, {"e1"}},  {92, {"a1", "a2", "c1", "hh", "gov"}},
       {93, {"hh"}},             {94, {"gov"}},      {95, {"gov"}},
   };
@@ -142,8 +145,8 @@ const std::vector<GhgSet>& ghg_sets() {
 // margins whose VST the margins' VCB adds (in set 3 and in set 98).
 constexpr std::int32_t kLandYears = 865, kSummedYears = 869, kNestBottom = 870, kSubnests = 872, kNodes = 873,
                        kInputs = 875, kResTarget = 894, kMarginsSent = 910;
-const std::vector<GhgSet>& land_nest_sets() {
-  static const std::vector<GhgSet> s = {
+const std::vector<ListedSet>& land_nest_sets() {
+  static const std::vector<ListedSet> s = {
       {kLandYears, {"yr1", "yr2"}},     {kSummedYears, {"yr2"}},          {kNestBottom, {"a1", "a2"}},
       {kSubnests, {"n1", "n2"}},        {kNodes, {"a1", "a2", "n1", "n2"}}, {kInputs, {"a1", "a2", "n2"}},
       {kResTarget, {"c1", "c2"}},       {kMarginsSent, {"c3"}},
@@ -154,13 +157,15 @@ const std::vector<GhgSet>& land_nest_sets() {
 // feeds n2, so that each subnest's value is positive and n2's is known before the top's.
 const std::pair<const char*, const char*> kFeeds[] = {{"a1", "n1"}, {"n2", "n1"}, {"a2", "n2"}};
 
+}  // namespace
+
 bool land_stretch_set(std::int32_t n, SetData& s) {
   if (n == kPairs) {
     s.product_of = {kResComm, kMreg};
     return true;
   }
-  for (const std::vector<GhgSet>* t : {&ghg_sets(), &land_nest_sets()})
-    for (const GhgSet& g : *t)
+  for (const std::vector<ListedSet>* t : {&ghg_sets(), &land_nest_sets()})
+    for (const ListedSet& g : *t)
       if (g.set == n) {
         s.elements = g.elements;
         return true;

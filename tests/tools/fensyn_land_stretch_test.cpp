@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 namespace {
@@ -166,6 +167,31 @@ TEST_F(FensynLandData, TheBalancesHold) {
   EXPECT_NO_THROW(fensyn::check_balances(db));
   db.coef(60).reals[0] += 1.0F;  // VCIF off FOB plus transport
   EXPECT_THROW(fensyn::check_balances(db), fensyn::Error);
+}
+
+// A formula over simulation results (a variable among its READS), or one that computes a
+// post-simulation coefficient, is a post-simulation statement; the others, the data checks among
+// them, run on the first pass.
+class FensynLandFiles : public fensyn_fixtures::FilesTest {};
+
+TEST_F(FensynLandFiles, FormulasOverSimulationResultsArePostSimulationStatements) {
+  const fensyn::Database db =
+      fensyn::invent(program(), fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"));
+  const fensyn::Written w = fensyn::generate(program(), db, dir.path());
+  const axgen::Header* igps = w.files.header("IGPS");
+  ASSERT_NE(igps, nullptr);
+  const struct {
+    std::int32_t ig;
+    const char* post;
+  } cases[] = {
+      {11353, "y"},  // vGDPExp from v00203
+      {11476, "y"},  // DQXS from v00046
+      {11498, "y"},  // DTOT, of the post-simulation DQXS, itself post-simulation (c01197)
+      {11099, "n"},  // VDP
+      {11130, "n"},  // VDB at the margins
+      {11617, "n"},  // the first data check
+  };
+  for (const auto& c : cases) EXPECT_EQ(igps->strings.at(static_cast<std::size_t>(c.ig - 1)), c.post) << c.ig;
 }
 
 }  // namespace

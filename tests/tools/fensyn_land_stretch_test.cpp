@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 namespace {
@@ -47,14 +48,15 @@ TEST(FensynLandStretch, TheProgramRunsToTheEndOfTheFormulaPass) {
 fensyn::Program parsed(const std::string& text, std::int32_t first = 1) { return fensyn::parse_program(text, first); }
 
 // Open set and subset numbers: in statement order, the set formula's subset first after its set
-// statement, an element subset that the next set formula reads one above that formula's subset.
+// statement, an element subset that the next set formula reads one above that formula's subset, and
+// the set of the fixed element that formula reads (declared just before it) one above its set.
 TEST(FensynLandStretch, OpenNumbersAreDerived) {
   fensyn::Program p = parsed(
       "1 st 1 - - - - -\n2 ss - - - - - -\n3 st - F cond:1/3 - - -\n4 sf 1 F 1/3 - 9 -\n5 ss - - - - - -\n"
       "6 ss - - - - - -\n7 st - - - - - -\n8 ss - - elt/1 - - -\n9 st - G cond:1/5 - - -\n10 ss - - - - - -\n"
       "11 ss - - - - - -\n");
   fensyn::number_sets(p);
-  const std::int32_t want[] = {1, 1, 2, 1, 3, 4, 3, 6, 4, 5, 7};
+  const std::int32_t want[] = {1, 1, 2, 1, 3, 4, 4, 6, 3, 5, 7};
   for (std::size_t k = 0; k < p.rows.size(); ++k) EXPECT_EQ(p.rows[k].number, want[k]) << "statement " << k + 1;
   fensyn::Program bad = parsed("1 st 2 - - - - -\n");
   try {
@@ -113,6 +115,11 @@ TEST_F(FensynLandData, TheInventedDataPassesAndEachFaultIsRefused) {
   EXPECT_EQ(db.coef(1047).codomain, 66);
   EXPECT_EQ(db.coef(1048).codomain, 20);
   EXPECT_EQ(db.size(20), 3);  // MREG, every region: the READs over it know its size
+  // The land-use nest's tree: a1 and n2 feed the top n1, a2 feeds n2; c01042 maps into set 894.
+  EXPECT_EQ(db.set(872).elements, (std::vector<std::string>{"n1", "n2"}));
+  EXPECT_EQ(db.coef(1029).reals, (std::vector<float>{1, 0, 1, 0, 1, 0}));
+  EXPECT_EQ(db.coef(1042).codomain, 894);
+  EXPECT_EQ(db.coef(1081).codomain, 906);
   struct Fault {
     const char* what;
     std::function<void(fensyn::Database&)> make;
@@ -126,6 +133,26 @@ TEST_F(FensynLandData, TheInventedDataPassesAndEachFaultIsRefused) {
       {"WREG", [](fensyn::Database& d) {
          for (float& v : d.coef(30).reals) v = 0.0F;
        }},
+      // The land supply curve. LDEM (over set 5 x set 17 x set 1) all 0 in region 2.
+      {"AGLANDSUPPLY (the land use LDEM summed) is 0.000000 in region 2", [](fensyn::Database& d) {
+         for (std::size_t k = 3; k < 6; ++k) d.coef(14).reals[k] = 0.0F;
+       }},
+      {"COEF_G1_I comes out at 0.000000 in region 1 of DIXLAND_REG", [](fensyn::Database& d) { d.coef(1021).reals[0] = 0.0F; }},
+      // DUM_YEAR1 = 0: COEF_G1_I takes the table's value of the year of set 869 (yr2), here -1.
+      {"COEF_G1_I comes out at -1.000000 in region 1", [](fensyn::Database& d) {
+         d.coef(1022).reals[0] = 0.0F;
+         d.coef(1017).reals[1] = -1.0F;
+       }},
+      {"LANDSUPPLYI is 0 in region 2 of DIXLAND_REG", [](fensyn::Database& d) { d.coef(1013).reals[1] = 0.0F; }},
+      {"below c01006 times its asymptotes", [](fensyn::Database& d) { d.coef(1006).reals[0] = 100.0F; }},
+      // The land-use nest.
+      {"set 872 holds 10 subnests", [](fensyn::Database& d) {
+         d.sets[871].elements = {"n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9", "n10"};
+       }},
+      // EVFB(e2, a2, r1): the land rent of a2, the only input of n2.
+      {"CETLANDVA of a2, an input of subnest n2, is 0.000000 in region 1", [](fensyn::Database& d) { d.coef(37).reals[3] = 0.0F; }},
+      // c01029(n2, n2): n2 feeds itself.
+      {"subnest n2 feeds subnest n2 at or below its own position", [](fensyn::Database& d) { d.coef(1029).reals[5] = 1.0F; }},
   };
   const fensyn::Database good = db;
   for (const Fault& f : faults) {
@@ -140,6 +167,31 @@ TEST_F(FensynLandData, TheBalancesHold) {
   EXPECT_NO_THROW(fensyn::check_balances(db));
   db.coef(60).reals[0] += 1.0F;  // VCIF off FOB plus transport
   EXPECT_THROW(fensyn::check_balances(db), fensyn::Error);
+}
+
+// A formula over simulation results (a variable among its READS), or one that computes a
+// post-simulation coefficient, is a post-simulation statement; the others, the data checks among
+// them, run on the first pass.
+class FensynLandFiles : public fensyn_fixtures::FilesTest {};
+
+TEST_F(FensynLandFiles, FormulasOverSimulationResultsArePostSimulationStatements) {
+  const fensyn::Database db =
+      fensyn::invent(program(), fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"));
+  const fensyn::Written w = fensyn::generate(program(), db, dir.path());
+  const axgen::Header* igps = w.files.header("IGPS");
+  ASSERT_NE(igps, nullptr);
+  const struct {
+    std::int32_t ig;
+    const char* post;
+  } cases[] = {
+      {11353, "y"},  // vGDPExp from v00203
+      {11476, "y"},  // DQXS from v00046
+      {11498, "y"},  // DTOT, of the post-simulation DQXS, itself post-simulation (c01197)
+      {11099, "n"},  // VDP
+      {11130, "n"},  // VDB at the margins
+      {11617, "n"},  // the first data check
+  };
+  for (const auto& c : cases) EXPECT_EQ(igps->strings.at(static_cast<std::size_t>(c.ig - 1)), c.post) << c.ig;
 }
 
 }  // namespace

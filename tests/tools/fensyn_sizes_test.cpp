@@ -62,12 +62,12 @@ TEST_F(FensynSizesFiles, ScaleOneWithThreeSectorsIsTheBaseDatabase) {
       {1, elements({"r1", "r2", "r3"})}, {2, elements({"c1", "c2", "c3"})}, {4, elements({"c1", "c2"})},
       {5, elements({"a1", "a2", "c1"})}, {30, inputs}, {31, inputs}, {32, elements({"s1", "s2", "s3"})},
       {35, inputs}, {92, elements({"a1", "a2", "c1", "hh", "gov"})}, {101, elements({"c1", "c2", "c3"})},
-      {872, elements({"r1", "r2", "r3"})}, {906, elements({"r1", "r2", "r3"})}};
+      {872, elements({"n1", "n2"})}, {906, elements({"r1", "r2", "r3"})}};
   for (const auto& [n, want] : sets) EXPECT_EQ(db.set(n).elements, want) << "set " << n;
 }
 
 // Regions, commodities and activities grow by 3 a step; sectors with them to 20; the nest inputs are
-// COMM, ENDW and the two subproduct candidates; the land-use subnests stop at 9; every check holds.
+// COMM, ENDW and the two subproduct candidates; the land-use nest keeps its tree; every check holds.
 TEST(FensynSizes, EachScaleKeepsTheLimitsAndPassesTheChecks) {
   for (const std::int32_t scale : {2, 3, 7, 10}) {
     SCOPED_TRACE("scale " + std::to_string(scale));
@@ -84,7 +84,7 @@ TEST(FensynSizes, EachScaleKeepsTheLimitsAndPassesTheChecks) {
     EXPECT_EQ(db.size(35), n + 4);
     EXPECT_EQ(db.set(30).elements, db.set(35).elements);
     EXPECT_EQ(db.size(92), n + 2);
-    EXPECT_EQ(db.size(872), std::min(n, 9));
+    EXPECT_EQ(db.set(872).elements, elements({"n1", "n2"}));  // the land-use nest keeps its tree
     EXPECT_EQ(db.size(906), n);  // the LOOP maps each region of MREG to an element of its own
     EXPECT_EQ(db.set(5).elements.at(2), "c1");
   }
@@ -162,18 +162,6 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
 // A database built in code with more sectors than blocks is refused by the checks.
 TEST(FensynSizes, MoreThanTwentySectorsAreRefusedByTheChecks) {
   EXPECT_THROW(fensyn::check(database(1, 21)), fensyn::Error);
-}
-
-TEST(FensynSizes, MoreThanNineLandSubnestsAreRefused) {
-  fensyn::Database db = database(1);
-  for (int k = 4; k <= 10; ++k) db.sets.at(871).elements.push_back("r" + std::to_string(k));
-  try {
-    fensyn::check(db);
-    ADD_FAILURE() << "not refused";
-  } catch (const fensyn::Error& e) {
-    EXPECT_STREQ(e.what(), "E-Synthetic data: set 872 holds 10 elements: SIZE_SUBCET fails its assertion (at most 9 "
-                           "subnests)");
-  }
 }
 
 // The line of the stop that ended a run (empty when none).

@@ -587,7 +587,6 @@ void check(const Database& db) {
   check_fourth_stretch(db);
   check_nest_stretch(db);
   check_land_stretch(db);
-  check_sizes(db);
   if (db.coefs.size() >= 1205) check_end_of_formula_pass(db);  // once the database reaches the data checks
 }
 

@@ -139,10 +139,8 @@ Database invent(const Program& program, const std::vector<StoreCoef>& store, con
 // The elements of set n in the variant, from the sets made before it; false for a set whose elements
 // do not depend on the sizes (or that the variant leaves as in the base database).
 bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& s);
-// The elements of plain set n that copies the regions: all of set 1, but no more than the set's limit
-// (the land-use subnests, set 872: 9). check_sizes() refuses a database whose set 872 passes it.
+// The elements of plain set n that copies the regions: all of set 1.
 std::vector<std::string> region_copy(const Database& db, std::int32_t n);
-void check_sizes(const Database& db);
 
 // A set that no relation and no coefficient of the store names, given size elements ("x1" ...), for
 // a constant extent of that size; 0 when there is none.

@@ -7,8 +7,8 @@
 // activity i belongs to sector i (wrapping round when there are more activities), the third activity
 // is still named after its food commodity. The emitting agents of set 92 are every activity with the
 // households and the government. Every other set keeps its base elements, the copies of the regions
-// among them growing with set 1 (database.cpp), but to no more than a set's limit (the land-use nest's
-// subnests, set 872, at most 9). At scale 1 with 3 sectors nothing differs from the base database.
+// among them growing with set 1 (database.cpp); the land-use nest keeps its own tree at every scale
+// (land_stretch.cpp). At scale 1 with 3 sectors nothing differs from the base database.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -21,9 +21,6 @@ namespace {
 constexpr std::int32_t kRegions = 1, kComm = 2, kOtherComm = 4, kActivities = 5, kEndw = 6, kCandidates = 28,
                        kNests = 30, kInputsAll = 31, kSectors = 32, kInputs = 35, kAllComm = 101, kAgents = 92;
 constexpr std::int32_t kMostSectors = 20, kMostScale = 20;
-// The subnests of the land-use nest (set 872): at most 9, as SIZE_SUBCET is asserted.
-constexpr std::int32_t kSubnests = 872;
-constexpr std::int32_t kMostSubnests = 9;
 constexpr const char* kMargin = "c3";
 
 std::vector<std::string> numbered(const char* stem, std::int32_t n) {
@@ -82,17 +79,6 @@ bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& 
   }
 }
 
-std::vector<std::string> region_copy(const Database& db, std::int32_t n) {
-  std::vector<std::string> out = db.set(kRegions).elements;
-  if (n == kSubnests && out.size() > static_cast<std::size_t>(kMostSubnests))
-    out.resize(static_cast<std::size_t>(kMostSubnests));
-  return out;
-}
-
-void check_sizes(const Database& db) {
-  if (db.sets.size() >= static_cast<std::size_t>(kSubnests) && db.size(kSubnests) > kMostSubnests)
-    throw Error("E-Synthetic data: set 872 holds " + std::to_string(db.size(kSubnests)) +
-                " elements: SIZE_SUBCET fails its assertion (at most " + std::to_string(kMostSubnests) + " subnests)");
-}
+std::vector<std::string> region_copy(const Database& db, std::int32_t) { return db.set(kRegions).elements; }
 
 }  // namespace fensyn

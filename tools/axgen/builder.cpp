@@ -892,7 +892,7 @@ void Builder::check_block(const EquationDecl& e, const Term& t) const {
       const std::int32_t p = pos[j];
       if (p == 0 || p > static_cast<std::int32_t>(sets.size()))
         throw DescriptionError(at + arg + " runs over index " + std::to_string(p) + ", but the block in equation \"" + e.name +
-                               "\" has " + std::to_string(sets.size()) + " indices");
+                               "\" has " + std::to_string(sets.size()) + (sets.size() == 1 ? " index" : " indices"));
       if (p < 0) {
         const SetDecl& d = m_.sets[static_cast<std::size_t>(set_no(args[j]) - 1)];
         if ((d.listed || d.size_given) && -p > d.size)

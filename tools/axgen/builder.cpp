@@ -912,7 +912,7 @@ void Builder::check_block(const EquationDecl& e, const Term& t) const {
 // A left-hand-side mapping record belongs to a coefficient formula, gives each argument of its
 // coefficient, applies set mappings only, and names an ALL index only among the formula's.
 void Builder::check_lhsmap(const Statement& s) const {
-  const std::string at = "E-Line " + std::to_string(s.line) + ": ";
+  const std::string at = "E-Line " + std::to_string(s.lhsmap.line > 0 ? s.lhsmap.line : s.line) + ": ";
   if (!is_coef_formula(s)) throw DescriptionError(at + "only a coefficient formula has a left-hand-side mapping record");
   const CoefDecl& c = m_.coefs[static_cast<std::size_t>(coef_no(s.object) - 1)];
   if (s.lhsmap.args.size() != c.args.size())

@@ -489,6 +489,7 @@ void Reader::lhsmap_line(Line& l) {
   Statement& f = m.program.back();
   if (!f.lhsmap.empty()) fail(lno, "the formula has a left-hand-side mapping record already");
   LhsMap r;
+  r.line = lno;
   if (l.at("all")) {
     l.expect("all");
     while (!l.done() && !l.at("arg")) {

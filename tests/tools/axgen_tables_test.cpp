@@ -107,7 +107,7 @@ coef V over REG vpq v
 coef A over REG
 coef M int over REG vpq q
 variable p percent over REG levels V vpq p
-variable q change over REG vpq q
+variable q change over REG vpq q level 100
 variable w change backsolved
 equation E over REG
 term E p const 1
@@ -120,6 +120,10 @@ update A change q
   EXPECT_EQ(column(csvpqtype, numcs), (std::vector<std::string>{"v", "u", "q"}));
   EXPECT_EQ(column(vcvpqtype, numvc), (std::vector<std::string>{"p", "q", "u"}));
   EXPECT_EQ(column(vqinc1::cvcvpqtype, 2), (std::vector<std::string>{"p", "q"}));
+  // The levels: p's coefficient V (which names p back), q's constant level.
+  EXPECT_EQ(column(vclev, numvc), (std::vector<std::int32_t>{1, -1, 0}));
+  EXPECT_EQ(column(vclevc, numvc), (std::vector<std::string>{"V", "100", ""}));
+  EXPECT_EQ(column(csdif, numcs), (std::vector<std::int32_t>{1, 0, 0}));
   std::vector<std::int32_t> pgcn(13), udnc(3), udcv(3), udlc(3);
   axt_read::ints(xqun1::axtun, "PGCN", pgcn, errmes);
   axt_read::ints(xqun1::axtun, "UDNC", udnc, errmes);
@@ -158,8 +162,10 @@ TEST(AxgenTableFaults, BadRecordsUpdatesAndTypesAreRefused) {
       {"update X zero v\n", "E-Line 6: a zero change has no variable"},
       {"update X change v reads\n", "E-Line 6: \"reads\" needs a coefficient"},
       {"update X change v reads NOPE\n", "E-Line 6: unknown coefficient \"NOPE\""},
-      {"coef Y vpq x\n", "E-Line 6: expected v, p, q or u after \"vpq\", found \"x\""},
+      {"coef Y vpq x\n", "E-Line 6: expected v, p, q, n or u after \"vpq\", found \"x\""},
       {"variable y vpq\n", "E-Line 6: missing value-price-quantity type"},
+      {"variable y change level 1e\n", "E-Line 6: variable \"y\" has the level \"1e\", not a number of at most 16 characters"},
+      {"variable y change levels X level 1\n", "E-Line 6: variable \"y\" has a levels coefficient and a constant level"},
       {"data b.har H3 real 2x2x2 sets RR RR 1 2 3 4 5 6 7 8\n", "E-Line 6: header \"H3\" needs one set a dimension"},
       {"data b.har H3 real 2x3 sets RR RR 1 2 3 4 5 6\n", "E-Line 6: set \"RR\" does not have 3 elements"},
       {"set N size 2\ndata b.har H3 real 2 sets N 1 2\n", "E-Line 7: set \"N\" has no listed elements for a header"},

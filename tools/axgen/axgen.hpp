@@ -95,7 +95,8 @@ struct CoefDecl {
   bool postsim = false;
   std::vector<std::string> range;        // required range: one or two restrictions "GE0", "LT1.5"
   int line = 0;
-  char vpq = 'u';                        // value, price or quantity type ("CSVT"): 'v', 'p', 'q' or 'u'
+  char vpq = 'u';                        // value, price or quantity type ("CSVT"): 'v', 'p', 'q', 'n' (none)
+                                         // or 'u' (unspecified)
 };
 
 struct FileDecl {
@@ -162,7 +163,9 @@ struct VarDecl {
   std::string levels;                    // the coefficient of its levels values, if any
   char status = 'c';                     // 'c' condensed, 'b' backsolved
   int line = 0;
-  char vpq = 'u';                        // value, price or quantity type ("VCVT"): 'v', 'p', 'q' or 'u'
+  char vpq = 'u';                        // value, price or quantity type ("VCVT"): 'v', 'p', 'q', 'n' or 'u'
+  std::string level_value;               // a constant ORIG_LEVEL (a change variable's level) in place of
+                                         // a levels coefficient: "VCLV" -1 and the text in "VCLC"
 };
 
 // One block (submatrix) of an equation: the variable's coefficient in every row, a signed real

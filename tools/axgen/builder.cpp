@@ -346,7 +346,12 @@ void Builder::coefficient_tables() {
     ints("CSMC", icol(cs, [&](const CoefDecl& c) { return c.codomain.empty() ? 0 : set_no(c.codomain); }), "csmpcd");
     // A coefficient that an UPDATE statement changes is updated: its updated values are copied back.
     strings("CSIU", 1, ccol(cs, [&](const CoefDecl& c) { return yn(updated(c)); }), "csiufm");
-    ints("CSDI", icol(cs, [](const CoefDecl&) { return 0; }), "csdif");
+    // The variable whose levels values the coefficient holds.
+    ints("CSDI", icol(cs, [&](const CoefDecl& c) {
+           for (std::size_t v = 0; v < m_.vars.size(); ++v)
+             if (m_.vars[v].levels == c.name) return static_cast<std::int32_t>(v + 1);
+           return 0;
+         }), "csdif");
     strings("CSLB", 80, ccol(cs, [](const CoefDecl& c) { return c.label; }), "cslb");
   }
   // The range list: each coefficient's restrictions one after another, a character an entry; its
@@ -640,8 +645,10 @@ void Builder::variable_tables() {
   tcsmvc_ = static_cast<std::int64_t>(csmv.size());
   ints("NCSV", ncsv, "ncsmvc");
   ints("CSMV", csmv, "csmvc");
-  ints("VCLV", icol(vs, [&](const VarDecl& v) { return v.levels.empty() ? 0 : coef_no(v.levels); }), "vclev");
-  strings("VCLC", 16, ccol(vs, [](const VarDecl& v) { return v.levels; }), "vclevc");
+  // The level of each variable: its levels coefficient, or -1 with a constant level as text.
+  ints("VCLV", icol(vs, [&](const VarDecl& v) { return !v.level_value.empty() ? -1 : v.levels.empty() ? 0 : coef_no(v.levels); }),
+       "vclev");
+  strings("VCLC", 16, ccol(vs, [](const VarDecl& v) { return v.level_value.empty() ? v.levels : v.level_value; }), "vclevc");
   strings("VCVT", 1, ccol(vs, [](const VarDecl& v) { return std::string(1, v.vpq); }), "vcvpqtype");
   ints("VCBE", icol(vs, [](const VarDecl&) { return 0; }), "vcbseq");
   strings("VCTP", 1, ccol(vs, [](const VarDecl& v) { return std::string(1, v.kind); }), "vctp");
@@ -977,6 +984,14 @@ void Builder::validate() const {
   for (const VarDecl& v : m_.vars) {
     for (const std::string& a : v.args) set(v.line, a);
     if (!v.levels.empty()) coef(v.line, v.levels);
+    if (!v.level_value.empty()) {
+      char* end = nullptr;
+      std::strtod(v.level_value.c_str(), &end);
+      const std::string at = "E-Line " + std::to_string(v.line) + ": variable \"" + v.name + "\" ";
+      if (!v.levels.empty()) throw DescriptionError(at + "has a levels coefficient and a constant level");
+      if (*end != '\0' || v.level_value.size() > 16)
+        throw DescriptionError(at + "has the level \"" + v.level_value + "\", not a number of at most 16 characters");
+    }
   }
   for (const EquationDecl& e : m_.equations) {
     for (const std::string& a : e.args) set(e.line, a);
@@ -995,13 +1010,13 @@ void Builder::validate() const {
       throw DescriptionError("E-Line " + std::to_string(u.line) + ": only a change update can have no variable (a zero change)");
   }
   for (const CoefDecl& c : m_.coefs)
-    if (std::string("vpqu").find(c.vpq) == std::string::npos)
+    if (std::string("vpqnu").find(c.vpq) == std::string::npos)
       throw DescriptionError("E-Line " + std::to_string(c.line) + ": coefficient \"" + c.name + "\" has value-price-quantity type \"" +
-                             std::string(1, c.vpq) + "\" (v, p, q or u)");
+                             std::string(1, c.vpq) + "\" (v, p, q, n or u)");
   for (const VarDecl& v : m_.vars)
-    if (std::string("vpqu").find(v.vpq) == std::string::npos)
+    if (std::string("vpqnu").find(v.vpq) == std::string::npos)
       throw DescriptionError("E-Line " + std::to_string(v.line) + ": variable \"" + v.name + "\" has value-price-quantity type \"" +
-                             std::string(1, v.vpq) + "\" (v, p, q or u)");
+                             std::string(1, v.vpq) + "\" (v, p, q, n or u)");
   std::int32_t depth = 0;
   for (const Statement& s : m_.program) {
     const int l = s.line;

@@ -89,10 +89,11 @@ class Line {
   int lno_;
 };
 
-// The value-price-quantity type after "vpq": v, p, q or u.
+// The value-price-quantity type after "vpq": v, p, q, n (none) or u (unspecified).
 char vpq_letter(Line& l) {
   const std::string w = l.word("value-price-quantity type");
-  if (w != "v" && w != "p" && w != "q" && w != "u") fail(l.lno(), "expected v, p, q or u after \"vpq\", found " + quote(w));
+  if (w.size() != 1 || std::string_view("vpqnu").find(w[0]) == std::string_view::npos)
+    fail(l.lno(), "expected v, p, q, n or u after \"vpq\", found " + quote(w));
   return w[0];
 }
 
@@ -351,13 +352,14 @@ void Reader::variable_line(Line& l) {
   v.name = l.word("variable name");
   check_name(v.line, "variable", v.name, 15);
   if (has_var(v.name)) fail(v.line, "variable " + quote(v.name) + " declared twice");
-  const std::set<std::string> kws{"change", "percent", "over", "label", "levels", "backsolved", "vpq"};
+  const std::set<std::string> kws{"change", "percent", "over", "label", "levels", "backsolved", "vpq", "level"};
   while (!l.done()) {
     const std::string kw = l.word("keyword");
     if (kw == "change") v.kind = 'c';
     else if (kw == "percent") v.kind = 'p';
     else if (kw == "backsolved") v.status = 'b';
     else if (kw == "vpq") v.vpq = vpq_letter(l);
+    else if (kw == "level") v.level_value = l.word("level");
     else if (kw == "label") v.label = l.word("label");
     else if (kw == "levels") {
       v.levels = l.word("levels coefficient");

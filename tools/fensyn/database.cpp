@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "tools/fensyn/equation_checks.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 namespace fensyn {
@@ -572,6 +573,7 @@ void check(const Database& db) {
   check_nest_stretch(db);
   check_land_stretch(db);
   if (db.coefs.size() >= 1205) check_end_of_formula_pass(db);  // once the database reaches the data checks
+  check_equation_side(db);
 }
 
 }  // namespace fensyn

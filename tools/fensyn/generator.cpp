@@ -14,6 +14,7 @@
 #include "har/indexing_types.hpp"
 #include "har/walk.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/transversal.hpp"
 
 namespace fensyn {
 
@@ -179,7 +180,8 @@ std::string trimmed(std::string_view s) {
   return std::string(s);
 }
 
-// The headers of a header array file as the engine reads them.
+}  // namespace
+
 std::vector<axgen::Header> read_har(const std::string& name) {
   constexpr int unit = 933;
   fio::OpenSpec spec;
@@ -227,6 +229,8 @@ std::vector<axgen::Header> read_har(const std::string& name) {
   har_files::remove_har_file_index(unit);
   return out;
 }
+
+namespace {
 
 // What was read back equals what was built, header by header and value by value.
 void compare(const std::string& file, const std::vector<axgen::Header>& built, const std::vector<axgen::Header>& back) {
@@ -335,33 +339,48 @@ Written generate(const Program& program, const Database& db, const std::string& 
   return w;
 }
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string tables = FENSYN_SOURCE_DIR, program;
-  std::vector<std::string> rest;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    if (args[k] == "--tables" && k + 1 < args.size()) tables = args[++k];
-    else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
-    else rest.push_back(args[k]);
-  }
-  if (rest.size() != 1) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] OUTDIR\n";
-    return 1;
-  }
+int write_database(const Program& p, const Database& db, const std::string& dir, const std::string& program,
+                   std::ostream& out, std::ostream& err) {
   try {
-    const Program p = read_program_stretches(tables);
-    const Database db = invent(p, read_store(tables + "/model/store/store_table.txt"));
     check(db);
     std::error_code ec;
-    std::filesystem::create_directories(rest[0], ec);
-    const Written w = generate(p, db, rest[0]);
-    if (!program.empty()) place_program(program, rest[0]);
+    std::filesystem::create_directories(dir, ec);
+    generate(p, db, dir);
+    if (!program.empty()) place_program(program, dir);
     out << "Wrote " << p.rows.size() << " statements, " << db.sets.size() << " sets, " << db.subsets.size()
-        << " subsets and " << db.coefs.size() << " coefficients into " << rest[0] << "\n";
+        << " subsets and " << db.coefs.size() << " coefficients into " << dir << "\n";
   } catch (const Error& e) {
     err << e.what() << "\n";
     return 1;
   }
   return 0;
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
+  bool varied = false;
+  std::vector<std::string> rest;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (args[k] == "--tables" && k + 1 < args.size()) tables = args[++k];
+    else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
+    else if (args[k] == "--check-closure" && k + 1 < args.size()) eqfile = args[++k];
+    else if (args[k] == "--varied") varied = true;
+    else rest.push_back(args[k]);
+  }
+  if (!eqfile.empty() && rest.empty()) return check_closure(eqfile, out, err);
+  if (rest.size() != 1) {
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--varied] OUTDIR | fensyn --check-closure EQFILE\n";
+    return 1;
+  }
+  try {
+    const Program p = read_program_stretches(tables);
+    Database db = invent(p, read_store(tables + "/model/store/store_table.txt"));
+    if (varied) vary(db);
+    return write_database(p, db, rest[0], program, out, err);
+  } catch (const Error& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
 }
 
 }  // namespace fensyn

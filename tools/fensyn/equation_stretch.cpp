@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <set>
 #include <span>
 
 #include "model/equations/eq_groups_1.hpp"
@@ -131,6 +132,26 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
   const auto sets_of = [&](std::int32_t v) -> const std::vector<std::int32_t>& {
     return vars.at(static_cast<std::size_t>(v - 1)).sets;
   };
+  // The variables the compiled routines hold, and those the wholly generic equations own: by
+  // name where one is named after the equation, else the first that no routine holds and no store
+  // or routine names (an invented one), so that each such equation has a variable of its own.
+  std::set<std::int32_t> held, owned;
+  for (const ModelEquation& m : model)
+    for (const ModelPlace& p : m.places)
+      if (p.routine != 0) held.insert(p.variable);
+  std::map<std::int32_t, std::int32_t> own_of;
+  for (const ModelEquation& m : model)
+    if (std::none_of(m.places.begin(), m.places.end(), [](const ModelPlace& p) { return p.routine != 0; }))
+      if (const std::int32_t v = own_variable(m.name, vars); v > 0 && owned.insert(v).second) own_of[m.number] = v;
+  for (const ModelEquation& m : model)
+    if (std::none_of(m.places.begin(), m.places.end(), [](const ModelPlace& p) { return p.routine != 0; }) &&
+        !own_of.count(m.number))
+      for (const VariableData& v : vars)
+        if (!held.count(v.number) && !owned.count(v.number) && v.name == "v" + std::to_string(v.number)) {
+          owned.insert(v.number);
+          own_of[m.number] = v.number;
+          break;
+        }
   std::vector<EquationData> out;
   std::int32_t record = 0;
   for (const ModelEquation& m : model) {
@@ -142,7 +163,7 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
     const bool wholly_generic = std::none_of(m.places.begin(), m.places.end(), [](const ModelPlace& p) { return p.routine != 0; });
     std::int32_t own = 0;
     if (wholly_generic) {
-      own = own_variable(m.name, vars);
+      own = own_of.count(m.number) ? own_of[m.number] : 0;
       e.sets = own > 0 ? sets_of(own) : std::vector<std::int32_t>{};
     }
     std::vector<std::int32_t> used;

@@ -188,11 +188,14 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       auto free = [&](std::int32_t v) { return std::find(used.begin(), used.end(), v) == used.end(); };
       std::int32_t pick = 0;
       if (own > 0 && k == 0) pick = own;
-      for (int pass = 0; pass < 4 && pick == 0; ++pass)
+      // Within each step, a variable that no routine holds comes first (the homogeneity check
+      // weighs it 0, so the record leaves the check of the compiled rows as it is).
+      for (int pass = 0; pass < 8 && pick == 0; ++pass)
         for (const VariableData& v : vars) {
-          const bool ordered = pass < 2 ? v.number > below && v.number < above : true;
-          const bool fits = pass % 2 == 0 ? sets_of(v.number) == e.sets : prefix_of(sets_of(v.number), e.sets);
-          if (ordered && fits && free(v.number)) {
+          const bool ordered = pass < 4 ? v.number > below && v.number < above : true;
+          const bool fits = pass % 4 < 2 ? sets_of(v.number) == e.sets : prefix_of(sets_of(v.number), e.sets);
+          const bool weightless = pass % 2 == 1 || !held.count(v.number);
+          if (ordered && fits && weightless && free(v.number)) {
             pick = v.number;
             break;
           }

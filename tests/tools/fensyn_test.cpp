@@ -303,10 +303,10 @@ TEST_F(FensynFiles, TheTablesOfTheFilesFollowTheStatementTable) {
 
 // The program starts on the files, reads the Command file, the auxiliary files and the data files,
 // and runs the preliminary pass through every formula group, m00001 to m00194 (the LOOP of m00181
-// and the late groups m00193 and m00194 among them). The description marks no simulation; after
-// the preliminary pass the program begins the first pass ("the reads, formulas (etc)") from m00001
-// again. There the land-use nest's values in m00177 stop the run: the invented sets of the nest
-// (870 to 875) lack the relations its maps need (the nest data is not built yet).
+// and the late groups m00193 and m00194 among them). The description marks a Johansen simulation;
+// after the preliminary pass the program begins its one pass from m00001 again. There the land-use
+// nest's values in m00177 stop the run: the invented sets of the nest (870 to 875) lack the
+// relations its maps need (the nest data is not built yet).
 TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, dir.path()}, out, err), 0) << err.str();
@@ -319,7 +319,7 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   EXPECT_NE(r.out.find("can check " + std::to_string(kinds.at("as")) + " ASSERTIONs"), std::string::npos);
   EXPECT_NE(r.out.find("(Opened, as header, existing file 'base.har'.)"), std::string::npos);
   const std::size_t prelim = r.out.find("Beginning the preliminary pass");
-  const std::size_t first = r.out.find("Beginning the reads, formulas (etc)");
+  const std::size_t first = r.out.find("Beginning pass number 1 of 1-pass calculation.");
   ASSERT_NE(prelim, std::string::npos);
   ASSERT_NE(first, std::string::npos) << r.out;
   EXPECT_LT(prelim, first);

@@ -34,6 +34,11 @@ struct Header {
   std::vector<float> reals;           // 'r': rows * cols values
   std::vector<std::string> strings;   // 'c': the strings (padded or cut to len when written)
   std::string longname;
+  // 'i', 'r': the set of each dimension and its element names (empty: no set information); with
+  // sets, set_elements holds one list per dimension, each as long as that dimension.
+  std::vector<std::string> set_names;
+  std::vector<std::vector<std::string>> set_elements;
+  std::string coef_name;              // the coefficient the header holds (with set information)
 };
 
 // One field of a raw record: text written as it stands, or a little-endian number.
@@ -90,6 +95,7 @@ struct CoefDecl {
   bool postsim = false;
   std::vector<std::string> range;        // required range: one or two restrictions "GE0", "LT1.5"
   int line = 0;
+  char vpq = 'u';                        // value, price or quantity type ("CSVT"): 'v', 'p', 'q' or 'u'
 };
 
 struct FileDecl {
@@ -99,6 +105,26 @@ struct FileDecl {
   std::string actual;                    // a name fixed by the model
   bool updated = false;
   int line = 0;
+};
+
+// One argument of a formula's left-hand coefficient in its mapping record: the index (or element)
+// it starts from, the offset added first, then the set mappings applied in order.
+struct LhsArg {
+  std::string index;                     // an index of the formula ("all"), of an enclosing LOOP, or an
+                                         // element's name (shown through the index-name table)
+  char kind = 'a';                       // 'a' an ALL index of the formula, 'l' a LOOP index, 'e' an element
+  std::string set;                       // 'l', 'e': the set of the LOOP index or of the element
+  std::int32_t offset = 0;               // offset of the index before the first mapping
+  std::vector<std::string> maps;         // mapping coefficients in the order applied
+  std::vector<std::int32_t> map_offsets; // the offset of each mapping (missing entries: 0)
+};
+
+// The left-hand-side mapping record of a formula ("FSLM", "FMLM"), checked for collisions before
+// the formula runs. Empty: the formula has none (size 0).
+struct LhsMap {
+  std::vector<std::pair<std::string, std::string>> all;  // the formula's ALL indices: name and set
+  std::vector<LhsArg> args;              // one per argument of the left-hand coefficient
+  bool empty() const { return all.empty() && args.empty(); }
 };
 
 // The kind of the statements that have no run-time action.
@@ -124,6 +150,7 @@ struct Statement {
   std::string from, to;                  // mapping statement: domain and codomain
   std::string over, index;               // LOOP begin: set and index name
   char loop_end = 'b';                   // 'b' begin, 'e' end
+  LhsMap lhsmap;                         // fm 'c': the left-hand-side mapping record
 };
 
 // A variable of the linearised model.
@@ -134,19 +161,28 @@ struct VarDecl {
   std::string levels;                    // the coefficient of its levels values, if any
   char status = 'c';                     // 'c' condensed, 'b' backsolved
   int line = 0;
+  char vpq = 'u';                        // value, price or quantity type ("VCVT"): 'v', 'p', 'q' or 'u'
 };
 
 // One block (submatrix) of an equation: the variable's coefficient in every row, a signed real
-// constant or a signed coefficient. The variable's and the coefficient's arguments run over the
-// equation's indices in order.
+// constant or a signed coefficient. By default the variable's and the coefficient's arguments run
+// over the equation's indices in order; var_pos and coef_pos place them explicitly.
 struct Term {
   std::string var;
   bool is_coef = false;
   std::string coef;                      // is_coef: the coefficient
   std::string constant;                  // otherwise: the constant as written, without sign
   char sign = '+';
-  bool compiled = false;                 // built by a compiled routine: no description in "BEQS"
+  bool compiled = false;                 // built by a compiled routine: only in the occurrence tables
+                                         // ("ENSB", "EOIN", "VOIN", "VOSI"), no description in "BEQS";
+                                         // it needs no value (neither is_coef nor a constant)
   int line = 0;
+  // For each argument of the variable, the index it runs over: 1 .. the equation's indices, then
+  // the extra indices (extra_sets); -k fixes it at element k of its set. Empty: 1, 2, ... in order.
+  // The variable's argument set must be the set of that index.
+  std::vector<std::int32_t> var_pos;
+  std::vector<std::int32_t> coef_pos;    // the same for the coefficient's arguments
+  std::vector<std::string> extra_sets;   // indices of the block beyond the equation's (summed into each row)
 };
 
 struct EquationDecl {
@@ -156,12 +192,14 @@ struct EquationDecl {
   int line = 0;
 };
 
-// An UPDATE of a coefficient by variables.
+// An UPDATE of a coefficient by variables. Kind 'c' with no variables is a zero change.
 struct UpdateDecl {
   std::string coef;
   char kind = 'p';                       // 'p' percentage change of the levels, 'c' change
   std::vector<std::string> vars;
   int line = 0;
+  std::vector<std::string> reads;        // other coefficients the change reads ("UDCV" positive entries,
+                                         // before the variables)
 };
 
 // A change made after the tables are derived: one entry, one count, or a header left out.

@@ -103,6 +103,26 @@ std::vector<ClosureChoice> role_closure(const std::vector<ClosureVariable>& vars
   return out;
 }
 
+std::vector<ClosureVariable> closure_variables(const Simulation& s) {
+  std::vector<ClosureVariable> vars;
+  for (const VariableData& v : s.variables) vars.push_back({v.number, v.name, v.sets, true, false});
+  std::vector<std::string> names;
+  std::vector<std::vector<std::int32_t>> blocks;
+  for (const EquationData& e : s.equations) {
+    names.push_back(e.name);
+    blocks.emplace_back();
+    for (const BlockData& b : e.blocks) blocks.back().push_back(b.variable);
+  }
+  mark_equations(vars, names, blocks);
+  return vars;
+}
+
+std::vector<Exogenous> role_exogenous(const Simulation& s) {
+  std::vector<Exogenous> out;
+  for (const ClosureChoice& c : role_closure(closure_variables(s))) out.push_back({c.variable, {}});
+  return out;
+}
+
 std::string closure_statements(const std::vector<ClosureVariable>& vars, const std::vector<ClosureChoice>& exo) {
   std::string t;
   for (Role r : {Role::technology, Role::tax, Role::endowment, Role::population, Role::preference, Role::slack,
@@ -179,6 +199,16 @@ std::vector<Shock> role_shocks(const std::vector<ClosureVariable>& vars, const s
     out.push_back(std::move(s));
   }
   return out;
+}
+
+std::vector<Shock> simulation_shocks(const Database& db) {
+  const Simulation& s = db.simulation;
+  const std::vector<ClosureVariable> vars = closure_variables(s);
+  std::vector<ClosureChoice> exo = role_closure(vars);
+  if (!s.closure.empty())
+    exo.erase(std::remove_if(exo.begin(), exo.end(), [&](const ClosureChoice& c) { return c.variable == s.closure.front().variable; }),
+              exo.end());
+  return role_shocks(vars, exo, db);
 }
 
 axgen::DataFile shock_file(const std::vector<Shock>& shocks) {

@@ -47,6 +47,11 @@ void mark_equations(std::vector<ClosureVariable>& vars, const std::vector<std::s
 // that the model has) exogenous even where its index equation explains it.
 std::vector<ClosureChoice> role_closure(const std::vector<ClosureVariable>& vars);
 
+// The variables of the simulation the database marks, with `held` and `explained` from its
+// equations and their blocks; and the role closure of them as the simulation's exogenous list.
+std::vector<ClosureVariable> closure_variables(const Simulation& s);
+std::vector<Exogenous> role_exogenous(const Simulation& s);
+
 // The closure as Command-file statements: one "exogenous" statement per role (a comment names the
 // role), then "rest endogenous ;".
 std::string closure_statements(const std::vector<ClosureVariable>& vars, const std::vector<ClosureChoice>& exo);
@@ -68,6 +73,9 @@ inline constexpr std::string_view kShockFile = "shocks.har";
 // does not make exogenous are left out; set sizes from the database.
 std::vector<Shock> role_shocks(const std::vector<ClosureVariable>& vars, const std::vector<ClosureChoice>& exo,
                                const Database& db);
+// The shocks of the simulation the database marks, by its role closure; the first exogenous
+// variable, which the simulation's own lines shock uniformly, is left out.
+std::vector<Shock> simulation_shocks(const Database& db);
 // The shock file's headers, and the "shock" statements that read them.
 axgen::DataFile shock_file(const std::vector<Shock>& shocks);
 std::string shock_statements(const std::vector<Shock>& shocks);

@@ -108,7 +108,56 @@ struct CoefData {
   std::string file;                    // the logical file its READs read
 };
 
+// --- The simulation: variables, equations with their blocks, updates, closure ---
+
+// One variable of the model store (its number is its place in the list).
+struct VariableData {
+  std::int32_t number = 0;
+  std::string name;
+  std::vector<std::int32_t> sets;      // argument sets
+  char kind = 'p';                     // 'p' percentage change, 'c' change
+};
+
+// One block of an equation, in call order: a compiled routine (number sNNNNN) or a generic record.
+struct BlockData {
+  std::int32_t place = 0;              // the submatrix number, 2317 to 4012
+  std::int32_t variable = 0;
+  bool generic = false;
+  float constant = 0.0F;               // a generic record's entry in every row
+};
+
+struct EquationData {
+  std::int32_t number = 0;
+  std::string name;
+  std::int32_t statement = 0;          // its place in the statement program
+  std::vector<std::int32_t> sets;      // index sets, first fastest
+  std::vector<BlockData> blocks;
+};
+
+struct UpdateData {
+  std::int32_t number = 0;
+  std::int32_t statement = 0;
+  std::int32_t coef = 0;
+  char kind = 'p';
+  std::vector<std::int32_t> variables;
+};
+
+// An exogenous variable of the closure: all components (none listed) or the listed ones (from 1).
+struct Exogenous {
+  std::int32_t variable = 0;
+  std::vector<std::int32_t> components;
+};
+
+struct Simulation {
+  std::vector<VariableData> variables;  // variables[k] is variable k + 1
+  std::vector<EquationData> equations;  // equations[k] is equation k + 1
+  std::vector<UpdateData> updates;      // updates[k] is update k + 1
+  std::vector<Exogenous> closure;
+  std::string solution = "syn";         // the Solution file's name without its suffix
+};
+
 struct Database {
+  Simulation simulation;               // empty: the description marks no simulation
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
   std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1
@@ -173,6 +222,18 @@ void check_balances(const Database& db);
 // The balances, the margin quantities of each region not summing to 0, and the set mapping in
 // c01042 within its target set: what the end of the formula pass needs.
 void check_end_of_formula_pass(const Database& db);
+
+// The equation and update places: turns the statement rows of the equations (1 to 421) and of
+// the updates (1 to 127) into "eq" and "ud" rows, appending the statements after the table's
+// last; the places come from the equation groups' and update groups' own tables.
+void place_equations_and_updates(Program& p);
+// The variables (the store's table), the equations with their compiled and generic blocks in the
+// order the equation groups build them, the updates and the closure; checked.
+Simulation simulation(const Program& p, const Database& db, const std::string& store_path);
+// The variables of the model store's table (number, sets, name where the store knows one).
+std::vector<VariableData> read_variables(const std::string& store_path);
+// The exogenous variables and components of the closure (the seam of the closure builder).
+std::vector<Exogenous> closure(const Simulation& s, const Database& db);
 
 // --- The files ---
 

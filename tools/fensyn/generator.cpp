@@ -14,6 +14,7 @@
 #include "har/indexing_types.hpp"
 #include "har/walk.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/simulation.hpp"
 #include "tools/fensyn/transversal.hpp"
 
 namespace fensyn {
@@ -75,6 +76,8 @@ axgen::Model describe(const Program& p, const Database& db) {
     if (st.kind == "alloc")
       for (std::int32_t c : st.coefs)
         if (c >= 1 && c <= static_cast<std::int32_t>(m.coefs.size())) m.coefs[static_cast<std::size_t>(c - 1)].postsim = true;
+  const bool simulated = !db.simulation.equations.empty();
+  if (simulated) describe_variables(db, m);
   std::int32_t last_line = 1;
   bool in_loop = false;
   for (const Row& r : p.rows) {
@@ -85,7 +88,13 @@ axgen::Model describe(const Program& p, const Database& db) {
     if (r.line > 0) last_line = r.line;
     s.mrv_line = last_line;
     for (std::int32_t c : r.reads) s.uses.push_back(db.coef(c).name);
-    if (r.kind == "eq") {
+    if (r.kind == "eq" && simulated) {
+      m.equations.push_back(describe_equation(db, r.number));
+      s.object = m.equations.back().name;
+    } else if (r.kind == "ud") {
+      m.updates.push_back(describe_update(db, r.number));
+      s.object = m.updates.back().coef;
+    } else if (r.kind == "eq") {
       axgen::EquationDecl e;
       e.name = equation_name(r.number);
       m.equations.push_back(e);
@@ -285,7 +294,7 @@ void compare_axs(const std::string& name, const axgen::Files& f) {
 
 // The Command file: the data file of each logical file and a log file. The description marks no
 // simulation, so no closure, shocks or Solution file.
-std::string command_file(const axgen::Model& m) {
+std::string command_file(const axgen::Model& m, const Database& db) {
   std::string t = "! The synthetic FENMOR database, part one (written by fensyn).\n";
   for (const axgen::FileDecl& f : m.files) {
     std::string actual;
@@ -294,6 +303,12 @@ std::string command_file(const axgen::Model& m) {
     t += "file " + f.name + " = " + actual + " ;\n";
   }
   t += "log file = syn.log ;\n";
+  if (!db.simulation.equations.empty()) {
+    t += simulation_commands(db);
+    // The shocks the shock file holds, and the whole system on the Equations file for the
+    // structural check of the closure (fensyn --check-closure syn.eq4).
+    t += shock_statements(simulation_shocks(db)) + "equations file = syn ;\n";
+  }
   return t;
 }
 
@@ -317,7 +332,8 @@ Written generate(const Program& program, const Database& db, const std::string& 
     throw Error(e.what());
   }
   // The equation of this stretch only has its place: nothing is simulated yet.
-  w.files.flags["pgdoeq"] = w.files.flags["pgdsim"] = false;
+  if (db.simulation.equations.empty()) w.files.flags["pgdoeq"] = w.files.flags["pgdsim"] = false;
+  else w.files.data_files.push_back(shock_file(simulation_shocks(db)));
   check_numbers(program, w.files);
   const std::string base = (std::filesystem::path(dir) / stem).string();
   try {
@@ -331,7 +347,7 @@ Written generate(const Program& program, const Database& db, const std::string& 
     const std::string name = (std::filesystem::path(dir) / d.name).string();
     compare(name, d.headers, read_har(name));
   }
-  w.cmf = command_file(m);
+  w.cmf = command_file(m, db);
   const std::string cmf = (std::filesystem::path(dir) / "syn.cmf").string();
   std::ofstream out(cmf, std::ios::binary);
   out << w.cmf;
@@ -373,9 +389,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 1;
   }
   try {
-    const Program p = read_program_stretches(tables);
+    Program p = read_program_stretches(tables);
+    place_equations_and_updates(p);
     Database db = invent(p, read_store(tables + "/model/store/store_table.txt"));
     if (varied) vary(db);
+    db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
+    db.simulation.closure = role_exogenous(db.simulation);
     return write_database(p, db, rest[0], program, out, err);
   } catch (const Error& e) {
     err << e.what() << "\n";

@@ -7,8 +7,7 @@ namespace fensyn {
 namespace {
 
 constexpr std::int32_t REG = 1, COMM = 2;
-constexpr std::int32_t VDFP = 34, VMFP = 35, EVFB = 37, MAKES = 39, MAKEB = 40, VDGP = 43, VMGP = 44, VDPP = 50,
-                       VMPP = 51, VDIP = 54, VMIP = 55, VDEP = 57, C186 = 186, QLAB = 301, ASYMPTOTE = 998,
+constexpr std::int32_t VDFP = 34, VMFP = 35, EVFB = 37, MAKES = 39, VMGP = 44, VDIP = 54, VMIP = 55, VDEP = 57, C186 = 186, QLAB = 301, ASYMPTOTE = 998,
                        LPRICE = 999, LPRICEI = 1012, LANDSUPPLYI = 1013;
 
 [[noreturn]] void refuse(const std::string& text) { throw Error("E-Synthetic data: " + text); }
@@ -20,38 +19,22 @@ bool has(const Database& db, std::int32_t c) {
 std::string region(std::int32_t r) { return " in region " + std::to_string(r); }
 std::int32_t size_at(const Database& db, std::int32_t c, std::size_t k) { return db.size(db.coef(c).sets.at(k)); }
 
-// The government's and investment's totals of a region: GOVEXP (c00071) is the sum over COMM of
-// VGP = VDGP + VMGP, REGINV (c00098) that of VIP = VDIP + VMIP.
-float regional_total(const Database& db, std::int32_t dom, std::int32_t imp, std::int32_t r) {
-  double t = 0.0;
-  for (std::int32_t c = 1; c <= db.size(COMM); ++c) t += static_cast<double>(value(db, dom, {c, r}) + value(db, imp, {c, r}));
-  return static_cast<float>(t);
-}
-
+// REGINV (c00098) is the sum over COMM of VIP = VDIP + VMIP; NETINV (c00099) = REGINV - VDEP, and
+// GLOBINV (c00100) the sum of NETINV. (GOVEXP and REGINV themselves, which E_pgov and E_pinv divide
+// by, are above 0 since the tax rates require VDGP, VMGP, VDIP and VMIP above 0.)
 void investment(const Database& db) {
-  if (!has(db, VDGP) || !has(db, VMGP) || !has(db, VDIP) || !has(db, VMIP) || !has(db, VDEP)) return;
+  if (!has(db, VDIP) || !has(db, VMIP) || !has(db, VDEP)) return;
   double globinv = 0.0;
   for (std::int32_t r = 1; r <= db.size(REG); ++r) {
-    if (regional_total(db, VDGP, VMGP, r) == 0.0F)
-      refuse("GOVEXP (c00071) is 0" + region(r) + ": E_pgov divides by it (VDGP + VMGP sum to 0 there)");
-    const float reginv = regional_total(db, VDIP, VMIP, r);
-    if (reginv == 0.0F) refuse("REGINV (c00098) is 0" + region(r) + ": E_pinv divides by it (VDIP + VMIP sum to 0 there)");
-    const float netinv = reginv - value(db, VDEP, {r});
+    double reginv = 0.0;
+    for (std::int32_t c = 1; c <= db.size(COMM); ++c)
+      reginv += static_cast<double>(value(db, VDIP, {c, r}) + value(db, VMIP, {c, r}));
+    const float netinv = static_cast<float>(reginv) - value(db, VDEP, {r});
     if (netinv == 0.0F) refuse("NETINV (c00099) is 0" + region(r) + ": REGINV equals VDEP, and the capital rows divide by it");
     globinv += static_cast<double>(netinv);
   }
   if (db.size(REG) > 0 && static_cast<float>(globinv) == 0.0F)
     refuse("GLOBINV (c00100) is 0: the regions' NETINV sum to 0, and the global bank's rows divide by it");
-}
-
-// E_toghg tests MAKES(c, a, r) > 0.001 and divides by MAKEB at the same position.
-void make_values(const Database& db) {
-  if (!has(db, MAKES) || !has(db, MAKEB)) return;
-  const std::vector<float>& s = db.coef(MAKES).reals;
-  const std::vector<float>& b = db.coef(MAKEB).reals;
-  for (std::size_t k = 0; k < s.size() && k < b.size(); ++k)
-    if (s[k] > 0.001F && !(b[k] > 0.0F))
-      refuse("MAKEB is not above 0 at position " + std::to_string(k + 1) + " where MAKES is above 0.001: E_toghg divides by it");
 }
 
 // The land supply curve: its divisors nonzero and the bases of its powers above 0, region by region.
@@ -75,8 +58,9 @@ void entries_and_ranges(const Database& db) {
 }
 
 // Shares that must sum to one: their denominators nonzero. ENDWSHR and REVSHR over the activities
-// divide by the total of EVFB over set 5; the labour shares by the total of QLAB over set 16; VWOU,
-// the world's use of a commodity, holds the firms', private and government purchases.
+// divide by the total of EVFB over set 5; the labour shares by the total of QLAB over set 16. (MAKEB
+// where MAKES > 0.001, for E_toghg, and VWOU, the world's use of a commodity, are above 0 since
+// every value flow they hold must be.)
 void share_totals(const Database& db) {
   // The totals of a three-index coefficient along one index, at every position of the other two.
   auto totals = [&](std::int32_t c, std::size_t along, const auto& zero) {
@@ -103,26 +87,12 @@ void share_totals(const Database& db) {
     refuse("QLAB sums to 0 over set 16 at activity " + std::to_string(a) + region(r) +
            ": the labour shares, which sum to one, divide by it");
   });
-  if (has(db, VDFP) && has(db, VMFP) && has(db, VDPP) && has(db, VMPP) && has(db, VDGP) && has(db, VMGP))
-    for (std::int32_t c = 1; c <= db.size(COMM); ++c) {
-      double t = 0.0;
-      for (std::int32_t r = 1; r <= db.size(REG); ++r) {
-        for (std::int32_t a = 1; a <= size_at(db, VDFP, 1); ++a)
-          t += static_cast<double>(value(db, VDFP, {c, a, r}) + value(db, VMFP, {c, a, r}));
-        t += static_cast<double>(value(db, VDPP, {c, r}) + value(db, VMPP, {c, r}) + value(db, VDGP, {c, r}) +
-                                 value(db, VMGP, {c, r}));
-      }
-      if (t == 0.0)
-        refuse("VWOU is 0 for commodity " + std::to_string(c) +
-               ": E_valuewu and E_pwu put it on their own variable, and its row would be empty");
-    }
 }
 
 }  // namespace
 
 void check_equation_side(const Database& db) {
   investment(db);
-  make_values(db);
   land_curve(db);
   entries_and_ranges(db);
   share_totals(db);

@@ -35,6 +35,7 @@ struct Row {
   std::string name;                    // model name; empty when none
   std::string sets;                    // st "cond:B/K", ss "A/B" or "elt/B", fm storage, sf "B/K"
   std::vector<std::int32_t> reads;     // coefficients a formula reads
+  bool reads_variables = false;        // a formula reads simulation results too
   std::int32_t line = 0;               // MRV line; 0 when not given
   bool gated = false;
 };

@@ -111,7 +111,11 @@ axgen::Model describe(const Program& p, const Database& db) {
       s.from = db.set(db.mapping_from).name;
       s.to = db.set(db.mapping_to).name;
     } else if (r.kind == "fm") {
-      s.object = db.coef(std::atoi(r.sets.c_str() + 1)).name;
+      const std::int32_t c = std::atoi(r.sets.c_str() + 1);
+      s.object = db.coef(c).name;
+      // A formula over simulation results, or one that computes a post-simulation coefficient,
+      // belongs to the post-simulation part: it runs on post-simulation passes only.
+      s.postsim = r.reads_variables || m.coefs[static_cast<std::size_t>(c - 1)].postsim;
     } else if (r.kind == "sf") {
       s.formula = 's';
       s.object = r.name;

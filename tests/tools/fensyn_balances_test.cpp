@@ -105,13 +105,22 @@ TEST(FensynBalances, ZeroBaseNeedsZeroDifference) {
   EXPECT_NE(refusal(db).find("TRDCHK does not balance at (1, 1, 1)"), std::string::npos);
 }
 
-// With the margin quantities (sets 98 and 99) and the mapping c01042 into set 5.
+// With the margin quantities (sets 98 and 99), the margin flows VMARGMB + VMARGDB of the margin c3
+// (set 98) equal to its VDB, and the mapping c01042 into set 5.
 fensyn::Database end_of_pass() {
   fensyn::Database db = balanced();
   db.sets.resize(99);
-  db.sets[97].elements = {"w1"};
+  db.sets[97].elements = {"c3"};
   db.sets[98].elements = {"t1", "t2"};
   db.coefs.resize(1130);
+  for (const std::int32_t n : {1115, 1116}) {
+    fensyn::CoefData& c = db.coef(n);
+    c.number = n;
+    c.sets = {2, 99, 98, 1};
+    c.reals.assign(3 * 2 * 1 * 2, 0.0F);
+    // VDB(c3, r) = 2 x 0.5 + (-0.5 + 0.5 + 0.5) = 1.5 in both regions.
+    c.reals[0] = c.reals[6] = n == 1115 ? 0.5F : 1.0F;
+  }
   for (const std::int32_t n : {1128, 1130}) {
     fensyn::CoefData& c = db.coef(n);
     c.number = n;
@@ -141,6 +150,22 @@ TEST(FensynBalances, MarginQuantitiesAndTheMapping) {
             "E-Synthetic data: c01042 maps to 3, outside its target set 5: the check of the set mapping stops the run");
   db.coef(1042).codomain = 0;  // no target known yet: not checked
   EXPECT_EQ(end_of_pass_refusal(db), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The end of the formula pass rewrites VDB at the margins as their margin flows before VDBCHK: the
+// flows must sum to VDB in every region.
+TEST(FensynBalances, MarginFlowsMakeTheMarginsVdb) {
+  fensyn::Database db = end_of_pass();
+  db.coef(1116).reals[9] = 0.25F;  // VMARGDB(c1, t2, c3, r2)
+  EXPECT_EQ(end_of_pass_refusal(db),
+            "E-Synthetic data: the margin flows VMARGMB + VMARGDB of c3 in region 2 sum to 1.750000, not to its VDB "
+            "1.500000: the end of the formula pass rewrites VDB so before VDBCHK");
+  db.sets[97].elements = {"x9"};
+  EXPECT_EQ(end_of_pass_refusal(db), "E-Synthetic data: element 1 of set 98 is no commodity");
 }
 
 }  // namespace

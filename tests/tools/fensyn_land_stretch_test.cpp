@@ -47,14 +47,15 @@ TEST(FensynLandStretch, TheProgramRunsToTheEndOfTheFormulaPass) {
 fensyn::Program parsed(const std::string& text, std::int32_t first = 1) { return fensyn::parse_program(text, first); }
 
 // Open set and subset numbers: in statement order, the set formula's subset first after its set
-// statement, an element subset that the next set formula reads one above that formula's subset.
+// statement, an element subset that the next set formula reads one above that formula's subset, and
+// the set of the fixed element that formula reads (declared just before it) one above its set.
 TEST(FensynLandStretch, OpenNumbersAreDerived) {
   fensyn::Program p = parsed(
       "1 st 1 - - - - -\n2 ss - - - - - -\n3 st - F cond:1/3 - - -\n4 sf 1 F 1/3 - 9 -\n5 ss - - - - - -\n"
       "6 ss - - - - - -\n7 st - - - - - -\n8 ss - - elt/1 - - -\n9 st - G cond:1/5 - - -\n10 ss - - - - - -\n"
       "11 ss - - - - - -\n");
   fensyn::number_sets(p);
-  const std::int32_t want[] = {1, 1, 2, 1, 3, 4, 3, 6, 4, 5, 7};
+  const std::int32_t want[] = {1, 1, 2, 1, 3, 4, 4, 6, 3, 5, 7};
   for (std::size_t k = 0; k < p.rows.size(); ++k) EXPECT_EQ(p.rows[k].number, want[k]) << "statement " << k + 1;
   fensyn::Program bad = parsed("1 st 2 - - - - -\n");
   try {

@@ -125,14 +125,17 @@ TEST(FensynVaried, TheSecondDatabasePassesWithNonDyadicRegionVariedValues) {
   fensyn::vary(db);
   EXPECT_NO_THROW(fensyn::check(db));
   // VDFB (c, a, r): the same commodity and activity differs between regions, and no value is a
-  // binary fraction with few digits (a multiple of 1/1024).
+  // binary fraction with few digits (a multiple of 1/1024), but at the margin c3.
   const std::vector<float>& v = db.coef(32).reals;
   const std::size_t per_region = v.size() / 3;
   for (std::size_t k = 0; k < per_region; ++k) {
+    if (k % 3 == 2) continue;  // the margin c3 keeps its flows
     EXPECT_NE(v[k], v[k + per_region]) << k;
     EXPECT_NE(v[k + per_region], v[k + 2 * per_region]) << k;
   }
-  for (const float x : v) EXPECT_NE(std::fmod(static_cast<double>(x) * 1024.0, 1.0), 0.0) << x;
+  // At the commodities other than the margin c3 (the last), which keeps its flows.
+  for (std::size_t k = 0; k < v.size(); ++k)
+    if (k % 3 != 2) EXPECT_NE(std::fmod(static_cast<double>(v[k]) * 1024.0, 1.0), 0.0) << k << " " << v[k];
   // The switches keep their values.
   EXPECT_EQ(db.coef(7).reals, invented().coef(7).reals);
   EXPECT_EQ(db.coef(8).reals, invented().coef(8).reals);

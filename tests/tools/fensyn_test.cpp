@@ -122,16 +122,21 @@ TEST(FensynTable, StatementsHaveTheNumbersOfTheParts) {
       {52, "fm", 4, "SIZE_DEMD", "c00005", 229},  {84, "st", 20, "MREG", "cond:1/38", 0},
       {85, "sf", 7, "MREG", "1/38", 297},         {86, "ss", 38, "", "20/1", 0},
       {83, "ss", 37, "", "19/1", 0},              {141, "sf", 12, "SUBPR_COMM", "33/71", 380},
-      {175, "ss", 92, "", "38/1", 0},             {172, "ss", 93, "", "elt/36", 0},
-      {197, "ss", 101, "", "46/1", 0},            {204, "ss", 105, "", "48/47", 0},
-      {208, "ss", 107, "", "49/47", 0},           {214, "ss", 109, "", "51/1", 0},
-      {257, "ss", 128, "", "62/20", 0},           {297, "sf", 33, "ACTS_AGRI", "5/148", 606},
+      {175, "ss", 92, "", "37/1", 0},             {172, "ss", 93, "", "elt/36", 0},
+      {197, "ss", 101, "", "45/1", 0},            {204, "ss", 105, "", "48/47", 0},
+      {208, "ss", 107, "", "49/47", 0},           {214, "ss", 109, "", "50/1", 0},
+      {257, "ss", 128, "", "61/20", 0},           {297, "sf", 33, "ACTS_AGRI", "5/148", 606},
       {306, "ss", 150, "", "elt/70", 0},          {316, "rw", 0, "c00024", "", 0},
-      {343, "ss", 161, "", "81/1", 0},            {357, "ss", 168, "", "85/1", 0},
+      {343, "ss", 161, "", "80/1", 0},            {357, "ss", 168, "", "84/1", 0},
       {418, "st", 103, "WREG", "cond:1/202", 0},  {419, "sf", 47, "WREG", "1/202", 908},
       {406, "ss", 193, "", "101/2", 0},           {424, "ss", 205, "", "104/1", 0},
       {443, "ss", 217, "", "108/20", 0},           {609, "fm", 56, "VDB", "c00068", 1592},
       {611, "mf", 0, "", "", 0},                  {613, "st", 110, "", "", 0},
+      // A set formula's set is numbered one below the set of the fixed element it reads.
+      {171, "st", 38, "", "", 0},                 {173, "st", 37, "GLAND_REG", "cond:1/92", 0},
+      {178, "st", 39, "ENDLAND_REG", "cond:1/94", 0}, {183, "st", 41, "DIXLAND_REG", "cond:1/96", 0},
+      {193, "st", 46, "", "", 0},                 {195, "st", 45, "CETLAND_REG", "cond:1/101", 0},
+      {341, "st", 80, "GCON_REG", "cond:1/161", 0}, {344, "st", 82, "GCON_GREG", "cond:80/163", 0},
   };
   for (const Want& w : want) {
     SCOPED_TRACE(w.ig);
@@ -304,9 +309,9 @@ TEST_F(FensynFiles, TheTablesOfTheFilesFollowTheStatementTable) {
 // The program starts on the files, reads the Command file, the auxiliary files and the data files,
 // and runs the preliminary pass through every formula group, m00001 to m00194 (the LOOP of m00181
 // and the late groups m00193 and m00194 among them). The description marks a Johansen simulation;
-// after the preliminary pass the program begins its one pass from m00001 again. There the land-use
-// nest's values in m00177 stop the run: the invented sets of the nest (870 to 875) lack the
-// relations its maps need (the nest data is not built yet).
+// after the preliminary pass the program begins its one pass from m00001 again and runs it through
+// the whole formula pass, the five data checks of m00193 holding; the simulation's run after the
+// formula pass is the test of the simulation (fensyn_simulation_run_test.cpp).
 TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, dir.path()}, out, err), 0) << err.str();
@@ -330,7 +335,25 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   const std::size_t curass = r.out.find(" Set 'CURASS'\n   [Set has size 1.]"), fng = r.out.find(" Formula for set 'FnG'");
   EXPECT_NE(curass, std::string::npos);
   EXPECT_LT(fng, first);
-  EXPECT_NE(r.out.find(" (E-Position outside CETLANDVA)", first), std::string::npos) << r.out.substr(first);
+  // The first pass: the land-use nest's values and shares (m00177), the LOOP, the end of the formula
+  // pass; the five assertions of m00193 (VDBCHK, TRDCHK, VTMCHK, CHKMKClIMP, VOSCHK) hold.
+  // Then the closure: without a run's set sizes the closure by roles is not square, and the
+  // program names how many more endogenous components it needs.
+  const std::size_t closure = r.out.find("End of Closure on Command file.");
+  ASSERT_NE(closure, std::string::npos) << r.out.substr(first);
+  EXPECT_GT(r.out.find("(E-"), closure) << r.out.substr(first);
+  EXPECT_NE(r.out.find("more endogenous.)", closure), std::string::npos) << r.out.substr(closure);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(" Formula for 'CS_CETLND_S1'", first), std::string::npos);
+  // The five data checks' coefficients are worked out; on the simulation's pass their assertions
+  // have the do-flag "n" and are not echoed.
+  std::size_t at = first;
+  for (const char* check : {"VDBCHK", "TRDCHK", "VTMCHK", "CHKMKClIMP", "VOSCHK"}) {
+    at = r.out.find(std::string(" Formula for '") + check + "'", at);
+    ASSERT_NE(at, std::string::npos) << check;
+  }
+  EXPECT_EQ(r.out.find("does not hold"), std::string::npos);
+  EXPECT_LT(at, closure);
   // The groups ran: the echo of the last set formula of m00009, the mapping of m00010.
   EXPECT_NE(r.out.find(" Formula for set 'MREG_NRS'"), std::string::npos);
   EXPECT_NE(r.out.find(" Membership function from "), std::string::npos);
@@ -351,7 +374,8 @@ TEST(FensynProgram, UsageAndMissingTables) {
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::run({}, out, err), 1);
   EXPECT_EQ(err.str(),
-            "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--varied] OUTDIR | fensyn --check-closure EQFILE\n");
+            "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sizes LOG] [--varied] OUTDIR | fensyn --check-closure "
+            "EQFILE\n");
   err.str("");
   EXPECT_EQ(fensyn::run({"--tables", "/no/such/dir", "out"}, out, err), 1);
   EXPECT_EQ(err.str(), "E-Unable to open \"/no/such/dir/model/formulas/statements_1.txt\"\n");

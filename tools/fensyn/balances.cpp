@@ -7,6 +7,7 @@
 // gives a zero base the zero-divide value 0, so its assertion would pass whatever the difference.
 // Besides: the margin quantities of each region do not sum to 0 (the quantity shares divide by
 // that total with zero over zero forbidden), and the set mapping in c01042 stays in its target set.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr std::int32_t VDFB = 32, VMFB = 33, MAKES = 39, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47,
                        VDIB = 52, VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, VTMFSD = 156;
-constexpr std::int32_t QMARGMB = 1128, QMARGDB = 1130, MAPPING = 1042;
+constexpr std::int32_t QMARGMB = 1128, QMARGDB = 1130, MAPPING = 1042, VMARGMB = 1115, VMARGDB = 1116;
 constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, SET98 = 98, SET99 = 99;
 
 // Element of coefficient c at 1-based positions (first index fastest), as a double.
@@ -110,6 +111,25 @@ void check_balances(const Database& db) {
 
 void check_end_of_formula_pass(const Database& db) {
   check_balances(db);
+  // VDB at the margins of set 98, which the end of the formula pass rewrites as their margin flows
+  // (in the regions of WREG, all of them), before VDBCHK.
+  const std::vector<std::string>& comm = db.set(COMM).elements;
+  for (std::int32_t w = 1; w <= db.size(SET98); ++w) {
+    const auto it = std::find(comm.begin(), comm.end(), db.set(SET98).elements[static_cast<std::size_t>(w - 1)]);
+    if (it == comm.end()) throw Error("E-Synthetic data: element " + std::to_string(w) + " of set 98 is no commodity");
+    const std::int32_t i = static_cast<std::int32_t>(it - comm.begin()) + 1;
+    for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+      const double flows = sum(db, SET99, [&](std::int32_t j) {
+        return sum(db, COMM, [&](std::int32_t c) { return at(db, VMARGMB, {c, j, w, r}) + at(db, VMARGDB, {c, j, w, r}); });
+      });
+      const double vdb = sum(db, ACTS, [&](std::int32_t a) { return at(db, VDFB, {i, a, r}); }) + at(db, VDGB, {i, r}) +
+                         at(db, VDPB, {i, r}) + at(db, VDIB, {i, r});
+      if (flows != vdb)
+        throw Error("E-Synthetic data: the margin flows VMARGMB + VMARGDB of " + comm[static_cast<std::size_t>(i - 1)] +
+                    " in region " + std::to_string(r) + " sum to " + std::to_string(flows) + ", not to its VDB " +
+                    std::to_string(vdb) + ": the end of the formula pass rewrites VDB so before VDBCHK");
+    }
+  }
   for (std::int32_t r = 1; r <= db.size(REG); ++r) {
     double total = 0.0;
     for (std::int32_t w = 1; w <= db.size(SET98); ++w)

@@ -117,9 +117,52 @@ std::vector<ClosureVariable> closure_variables(const Simulation& s) {
   return vars;
 }
 
-std::vector<Exogenous> role_exogenous(const Simulation& s) {
+std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
+  const std::vector<ClosureVariable> vars = closure_variables(s);
+  const std::vector<ClosureChoice> exo = role_closure(vars);
   std::vector<Exogenous> out;
-  for (const ClosureChoice& c : role_closure(closure_variables(s))) out.push_back({c.variable, {}});
+  std::vector<std::int32_t> endogenous;
+  std::vector<Role> role(vars.size() + 1, Role::endogenous);
+  for (const ClosureChoice& c : exo) role[static_cast<std::size_t>(c.variable)] = c.role;
+  for (const ClosureVariable& v : vars)
+    if (role[static_cast<std::size_t>(v.number)] == Role::endogenous) endogenous.push_back(v.number);
+  for (const ClosureChoice& c : exo) out.push_back({c.variable, {}});
+  const std::int64_t rows = equation_rows(s, db), columns = variable_columns(s, db, endogenous);
+  if (rows < 0 || columns < 0 || rows == columns) return out;
+  auto size_of = [&](std::int32_t v) { return variable_columns(s, db, {v}); };
+  // The components k..n of a variable of n.
+  auto from = [](std::int64_t k, std::int64_t n) {
+    std::vector<std::int32_t> c;
+    for (std::int64_t j = k; j <= n; ++j) c.push_back(static_cast<std::int32_t>(j));
+    return c;
+  };
+  if (rows > columns) {
+    std::int64_t need = rows - columns;
+    for (const Role give : {Role::slack, Role::preference, Role::tax, Role::technology})
+      for (auto x = out.rbegin(); x != out.rend() && need > 0; ++x) {
+        if (role[static_cast<std::size_t>(x->variable)] != give || !x->components.empty()) continue;
+        const std::int64_t n = size_of(x->variable);
+        if (n <= 0) continue;
+        // A part stays exogenous where the whole would be too many: its last components.
+        x->components = n > need ? from(need + 1, n) : std::vector<std::int32_t>{0};
+        need -= std::min(n, need);
+      }
+    // Those given up whole leave the list.
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const Exogenous& x) { return x.components.size() == 1 && x.components[0] == 0; }),
+              out.end());
+    return out;
+  }
+  std::int64_t excess = columns - rows;
+  for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {
+    const ClosureVariable& cv = vars[static_cast<std::size_t>(*v - 1)];
+    if (cv.explained) continue;
+    const std::int64_t n = size_of(*v);
+    if (n <= 0) continue;
+    out.push_back({*v, n > excess ? from(1, excess) : std::vector<std::int32_t>{}});
+    excess -= std::min(n, excess);
+  }
+  std::sort(out.begin(), out.end(), [](const Exogenous& a, const Exogenous& b) { return a.variable < b.variable; });
   return out;
 }
 
@@ -204,10 +247,10 @@ std::vector<Shock> role_shocks(const std::vector<ClosureVariable>& vars, const s
 std::vector<Shock> simulation_shocks(const Database& db) {
   const Simulation& s = db.simulation;
   const std::vector<ClosureVariable> vars = closure_variables(s);
-  std::vector<ClosureChoice> exo = role_closure(vars);
-  if (!s.closure.empty())
-    exo.erase(std::remove_if(exo.begin(), exo.end(), [&](const ClosureChoice& c) { return c.variable == s.closure.front().variable; }),
-              exo.end());
+  // The variables the closure holds whole, less the first, which the simulation's lines shock.
+  std::vector<ClosureChoice> exo;
+  for (const Exogenous& x : s.closure)
+    if (x.components.empty() && x.variable != s.closure.front().variable) exo.push_back({x.variable, Role::endogenous});
   return role_shocks(vars, exo, db);
 }
 

@@ -49,8 +49,13 @@ std::vector<ClosureChoice> role_closure(const std::vector<ClosureVariable>& vars
 
 // The variables of the simulation the database marks, with `held` and `explained` from its
 // equations and their blocks; and the role closure of them as the simulation's exogenous list.
+// Where every set size is known (the database's, or a run's), the closure is made square: with
+// too few endogenous columns, exogenous variables of the roles a modeller would give up first
+// (slacks, preferences, taxes, technology; last first, whole, or their last components) become
+// endogenous; with too many, held variables that no equation of their name explains become
+// exogenous (last first, whole or their first components).
 std::vector<ClosureVariable> closure_variables(const Simulation& s);
-std::vector<Exogenous> role_exogenous(const Simulation& s);
+std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db);
 
 // The closure as Command-file statements: one "exogenous" statement per role (a comment names the
 // role), then "rest endogenous ;".

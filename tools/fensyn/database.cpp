@@ -41,6 +41,7 @@ const std::vector<Fixed>& fixed_sets() {
       {31, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},
       {32, names("s", 3), {}},                                     // sectors
       {35, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // DEMD and the subproducts
+      {98, {"c3"}, {}},                                            // the margins of the margin flows
       {101, names("c", 3), {}},                                    // all of COMM
       {110, {"c3"}, {}},                                           // the margins VCB adds VST of, in set 3
   };
@@ -88,8 +89,14 @@ class Inventor {
 };
 
 void Inventor::sets() {
-  for (const Row& r : p_.rows) {
-    if (r.kind != "st") continue;
+  // In the order of the numbers, which a set formula's set and the fixed element it reads take in
+  // the opposite order of their statements.
+  std::vector<const Row*> order;
+  for (const Row& r : p_.rows)
+    if (r.kind == "st") order.push_back(&r);
+  std::stable_sort(order.begin(), order.end(), [](const Row* a, const Row* b) { return a->number < b->number; });
+  for (const Row* row : order) {
+    const Row& r = *row;
     if (r.number != static_cast<std::int32_t>(db_.sets.size()) + 1)
       throw Error("E-Statement " + std::to_string(r.ig) + " makes set " + std::to_string(r.number) + " where set " +
                   std::to_string(db_.sets.size() + 1) + " comes next");

@@ -179,9 +179,15 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
         e.blocks.push_back(b);
         continue;
       }
+      // The emission Parts place a few generic blocks above a given variable.
+      for (const auto& [place, floor] : {std::pair{3743, 380}, {3746, 380}, {3754, 346}, {3755, 346}})
+        if (p.number == place) below = std::max(below, floor);
       std::int32_t above = none;  // the variable of the next compiled block
-      for (std::size_t j = k + 1; j < m.places.size() && above == none; ++j)
+      std::int32_t after = 0;     // the generic places after this one before it
+      for (std::size_t j = k + 1; j < m.places.size() && above == none; ++j) {
         if (m.places[j].routine != 0) above = m.places[j].variable;
+        else ++after;
+      }
       // The generic record's variable: its equation's own where it has one, else the first in
       // ascending order over all of the equation's sets, then over its first sets; where no
       // variable lies between its neighbours, the first unused one over the sets.
@@ -190,16 +196,26 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       if (own > 0 && k == 0) pick = own;
       // Within each step, a variable that no routine holds comes first (the homogeneity check
       // weighs it 0, so the record leaves the check of the compiled rows as it is).
-      for (int pass = 0; pass < 8 && pick == 0; ++pass)
+      // An ordered pick leaves room for the generic places after it.
+      for (int pass = 0; pass < 8 && pick == 0; ++pass) {
+        const auto fits = [&](std::int32_t v) {
+          return pass % 4 < 2 ? sets_of(v) == e.sets : prefix_of(sets_of(v), e.sets);
+        };
+        const auto room = [&](std::int32_t from) {
+          std::int32_t n = 0;
+          for (std::int32_t w = from + 1; w < above && w <= static_cast<std::int32_t>(vars.size()); ++w)
+            n += fits(w) && free(w) ? 1 : 0;
+          return n;
+        };
         for (const VariableData& v : vars) {
           const bool ordered = pass < 4 ? v.number > below && v.number < above : true;
-          const bool fits = pass % 4 < 2 ? sets_of(v.number) == e.sets : prefix_of(sets_of(v.number), e.sets);
           const bool weightless = pass % 2 == 1 || !held.count(v.number);
-          if (ordered && fits && weightless && free(v.number)) {
+          if (ordered && fits(v.number) && weightless && free(v.number) && (pass >= 4 || room(v.number) >= after)) {
             pick = v.number;
             break;
           }
         }
+      }
       if (pick == 0) throw Error("E-No variable for generic record " + std::to_string(p.number) + " of " + m.name);
       b.variable = pick;
       b.generic = true;

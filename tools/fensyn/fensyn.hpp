@@ -35,6 +35,7 @@ struct Row {
   std::string name;                    // model name; empty when none
   std::string sets;                    // st "cond:B/K", ss "A/B" or "elt/B", fm storage, sf "B/K"
   std::vector<std::int32_t> reads;     // coefficients a formula reads
+  bool reads_variables = false;        // a formula reads simulation results too
   std::int32_t line = 0;               // MRV line; 0 when not given
   bool gated = false;
 };
@@ -154,6 +155,7 @@ struct Simulation {
   std::vector<UpdateData> updates;      // updates[k] is update k + 1
   std::vector<Exogenous> closure;
   std::string solution = "syn";         // the Solution file's name without its suffix
+  std::map<std::string, std::int32_t> run_sizes;  // set sizes a run reported (LOG), by set name
 };
 
 struct Database {
@@ -234,6 +236,13 @@ Simulation simulation(const Program& p, const Database& db, const std::string& s
 std::vector<VariableData> read_variables(const std::string& store_path);
 // The exogenous variables and components of the closure (the seam of the closure builder).
 std::vector<Exogenous> closure(const Simulation& s, const Database& db);
+// The set sizes a LOG reports (" Set 'NAME'" and "[Set has size N.]" on the next line), by name.
+std::map<std::string, std::int32_t> read_set_sizes(const std::string& log);
+// The size of set n: the database's, else the run's; -1 where neither knows it.
+std::int32_t run_size(const Simulation& s, const Database& db, std::int32_t n);
+// The number of rows of every equation and of columns of every variable (-1 where a size is not known).
+std::int64_t equation_rows(const Simulation& s, const Database& db);
+std::int64_t variable_columns(const Simulation& s, const Database& db, const std::vector<std::int32_t>& vars);
 
 // --- The files ---
 
@@ -263,7 +272,8 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 // position, the balances closed again (varied.cpp).
 void vary(Database& db);
 
-// The program: fensyn [--tables DIR] [--program FENMOR] [--varied] OUTDIR, or fensyn --check-closure EQFILE. Returns the exit status (0, or 1 after an "E-" line).
+// The program: fensyn [--tables DIR] [--program FENMOR] [--sizes LOG] [--varied] OUTDIR (LOG: a run's set
+// sizes), or fensyn --check-closure EQFILE. Returns the exit status (0, or 1 after an "E-" line).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace fensyn

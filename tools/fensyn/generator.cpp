@@ -112,7 +112,11 @@ axgen::Model describe(const Program& p, const Database& db) {
       s.from = db.set(db.mapping_from).name;
       s.to = db.set(db.mapping_to).name;
     } else if (r.kind == "fm") {
-      s.object = db.coef(std::atoi(r.sets.c_str() + 1)).name;
+      const std::int32_t c = std::atoi(r.sets.c_str() + 1);
+      s.object = db.coef(c).name;
+      // A formula over simulation results, or one that computes a post-simulation coefficient,
+      // belongs to the post-simulation part: it runs on post-simulation passes only.
+      s.postsim = r.reads_variables || m.coefs[static_cast<std::size_t>(c - 1)].postsim;
     } else if (r.kind == "sf") {
       s.formula = 's';
       s.object = r.name;
@@ -373,19 +377,21 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
+  std::string tables = FENSYN_SOURCE_DIR, program, eqfile, sizes;
   bool varied = false;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--tables" && k + 1 < args.size()) tables = args[++k];
     else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
     else if (args[k] == "--check-closure" && k + 1 < args.size()) eqfile = args[++k];
+    else if (args[k] == "--sizes" && k + 1 < args.size()) sizes = args[++k];
     else if (args[k] == "--varied") varied = true;
     else rest.push_back(args[k]);
   }
   if (!eqfile.empty() && rest.empty()) return check_closure(eqfile, out, err);
   if (rest.size() != 1) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--varied] OUTDIR | fensyn --check-closure EQFILE\n";
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sizes LOG] [--varied] OUTDIR | fensyn --check-closure "
+           "EQFILE\n";
     return 1;
   }
   try {
@@ -394,7 +400,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Database db = invent(p, read_store(tables + "/model/store/store_table.txt"));
     if (varied) vary(db);
     db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
-    db.simulation.closure = role_exogenous(db.simulation);
+    if (!sizes.empty()) db.simulation.run_sizes = read_set_sizes(sizes);  // a run's set sizes
+    db.simulation.closure = role_exogenous(db.simulation, db);
     return write_database(p, db, rest[0], program, out, err);
   } catch (const Error& e) {
     err << e.what() << "\n";

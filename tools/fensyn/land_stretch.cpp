@@ -25,9 +25,10 @@ const Mapping kMappings[] = {
     {1047, kPairs, kResComm},  // the commodity of each pair (projection)
     {1048, kPairs, kMreg},     // the region of each pair (projection)
     // A commodity for each resource commodity (read; the check at the end of the formula pass reads it
-    // as a set mapping). Its target is the small set of subset map 3415, which no formula statement
-    // makes: COMM stands in for it.
-    {1042, kResComm, 2},
+    // as a set mapping): a position in set 894, the small set of subset map 3415 into COMM.
+    {1042, kResComm, 894},
+    // The element of set 906 at which the LOOP over MREG adds each region's emission shock.
+    {1081, kMreg, 906},
 };
 
 bool reaches(const Database& db, std::int32_t coef) { return db.coefs.size() >= static_cast<std::size_t>(coef); }
@@ -44,8 +45,41 @@ float& at(Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos)
 }
 
 constexpr std::int32_t VDFB = 32, VMFB = 33, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47, VDIB = 52,
-                       VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, VTMFSD = 156;
-constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
+                       VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, VTMFSD = 156, VMARGMB = 1115,
+                       VMARGDB = 1116;
+constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, SET98 = 98, SET99 = 99;
+
+std::int32_t position(const Database& db, std::int32_t set, const std::string& element) {
+  const std::vector<std::string>& e = db.set(set).elements;
+  const auto at = std::find(e.begin(), e.end(), element);
+  if (at == e.end()) throw Error("E-Synthetic data: " + element + " is no element of set " + std::to_string(set));
+  return static_cast<std::int32_t>(at - e.begin()) + 1;
+}
+
+// The end of the formula pass rewrites VDB at the margins of set 98 (in every region, WREG being
+// all of them) as the total of their margin flows VMARGMB + VMARGDB; the data makes that total
+// VDB itself, so that the supply balance checked afterwards still holds. The investment use VDIB
+// of the margin takes up the difference (MAKEB follows from the uses), or, where the flows are
+// the smaller, their first VMARGDB entry.
+void close_margin_flows(Database& db) {
+  const std::int32_t nr = db.size(REG), nc = db.size(COMM), nj = db.size(SET99), na = db.size(ACTS);
+  for (std::int32_t w = 1; w <= db.size(SET98); ++w) {
+    const std::int32_t i = position(db, COMM, db.set(SET98).elements[static_cast<std::size_t>(w - 1)]);
+    for (std::int32_t r = 1; r <= nr; ++r) {
+      double flows = 0.0;
+      for (std::int32_t j = 1; j <= nj; ++j)
+        for (std::int32_t c = 1; c <= nc; ++c)
+          flows += static_cast<double>(at(db, VMARGMB, {c, j, w, r})) + static_cast<double>(at(db, VMARGDB, {c, j, w, r}));
+      double others = static_cast<double>(at(db, VDGB, {i, r})) + static_cast<double>(at(db, VDPB, {i, r}));
+      for (std::int32_t a = 1; a <= na; ++a) others += static_cast<double>(at(db, VDFB, {i, a, r}));
+      if (flows - others >= 1.0) {
+        at(db, VDIB, {i, r}) = static_cast<float>(flows - others);
+      } else {
+        at(db, VMARGDB, {1, 1, w, r}) += static_cast<float>(others + static_cast<double>(at(db, VDIB, {i, r})) - flows);
+      }
+    }
+  }
+}
 
 // The flows that close the five balances of the data checks, each worked out from the others in
 // small integers (exact in single precision): the margins' VST from the transport they provide,
@@ -101,16 +135,36 @@ const std::vector<GhgSet>& ghg_sets() {
   return s;
 }
 
+// The land-use transformation nest: set 872 the subnests (n1 the top, n2 below it), set 870 the
+// land-using activities at its bottom (in set 5), set 873 every node (the activities and the
+// subnests), set 875 the inputs of some subnest; set 865 the years of the land supply tables, set
+// 869 the year they are summed over; set 894 the commodities c01042 names (in COMM); set 910 the
+// margins whose VST the margins' VCB adds (in set 3 and in set 98).
+constexpr std::int32_t kLandYears = 865, kSummedYears = 869, kNestBottom = 870, kSubnests = 872, kNodes = 873,
+                       kInputs = 875, kResTarget = 894, kMarginsSent = 910;
+const std::vector<GhgSet>& land_nest_sets() {
+  static const std::vector<GhgSet> s = {
+      {kLandYears, {"yr1", "yr2"}},     {kSummedYears, {"yr2"}},          {kNestBottom, {"a1", "a2"}},
+      {kSubnests, {"n1", "n2"}},        {kNodes, {"a1", "a2", "n1", "n2"}}, {kInputs, {"a1", "a2", "n2"}},
+      {kResTarget, {"c1", "c2"}},       {kMarginsSent, {"c3"}},
+  };
+  return s;
+}
+// Which subnest each input feeds (c01029 is 1.0 there, 0.0 elsewhere): a1 and n2 feed the top, a2
+// feeds n2, so that each subnest's value is positive and n2's is known before the top's.
+const std::pair<const char*, const char*> kFeeds[] = {{"a1", "n1"}, {"n2", "n1"}, {"a2", "n2"}};
+
 bool land_stretch_set(std::int32_t n, SetData& s) {
   if (n == kPairs) {
     s.product_of = {kResComm, kMreg};
     return true;
   }
-  for (const GhgSet& g : ghg_sets())
-    if (g.set == n) {
-      s.elements = g.elements;
-      return true;
-    }
+  for (const std::vector<GhgSet>* t : {&ghg_sets(), &land_nest_sets()})
+    for (const GhgSet& g : *t)
+      if (g.set == n) {
+        s.elements = g.elements;
+        return true;
+      }
   return false;
 }
 
@@ -134,9 +188,15 @@ std::pair<std::int32_t, std::int32_t> land_stretch_mapping(std::int32_t c) {
   return {0, 0};
 }
 
-constexpr std::int32_t kCurassFlags = 995, kLoopMap = 1081, kLoopTarget = 906;
+constexpr std::int32_t kCurassFlags = 995, kLoopMap = 1081, kLoopTarget = 906, kNestTable = 1029;
 
 void land_stretch_values(Database& db) {
+  // The land-use nest's tree: c01029(input, subnest) is 1.0 where the input feeds the subnest.
+  if (reaches(db, kNestTable)) {
+    std::fill(db.coef(kNestTable).reals.begin(), db.coef(kNestTable).reals.end(), 0.0f);
+    for (const auto& [input, subnest] : kFeeds)
+      at(db, kNestTable, {position(db, kInputs, input), position(db, kSubnests, subnest)}) = 1.0f;
+  }
   // CURASS: exactly the first element of set 864 has the flag 1.0.
   if (reaches(db, kCurassFlags) && !db.coef(kCurassFlags).reals.empty()) {
     std::vector<float>& flags = db.coef(kCurassFlags).reals;
@@ -148,7 +208,10 @@ void land_stretch_values(Database& db) {
     std::vector<std::int32_t>& to = db.coef(kLoopMap).ints;
     for (std::size_t i = 0; i < to.size(); ++i) to[i] = static_cast<std::int32_t>(i) + 1;
   }
-  if (reaches(db, 1205)) close_balances(db);
+  if (reaches(db, 1205)) {
+    close_margin_flows(db);
+    close_balances(db);
+  }
 }
 
 void check_land_stretch(const Database& db) {

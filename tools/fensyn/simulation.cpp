@@ -66,7 +66,14 @@ std::string simulation_commands(const Database& db) {
   std::string t = "method = johansen ;\n";
   for (const Exogenous& x : s.closure) {
     t += "exogenous " + variable(s, x.variable).name;
-    for (std::int32_t c : x.components) t += " " + std::to_string(c);
+    // Components as runs "first-last".
+    for (std::size_t k = 0; k < x.components.size();) {
+      std::size_t j = k;
+      while (j + 1 < x.components.size() && x.components[j + 1] == x.components[j] + 1) ++j;
+      t += " " + std::to_string(x.components[k]);
+      if (j > k) t += "-" + std::to_string(x.components[j]);
+      k = j + 1;
+    }
     t += " ;\n";
   }
   t += "rest endogenous ;\n";

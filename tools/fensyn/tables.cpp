@@ -109,6 +109,7 @@ Program parse_program(std::string_view text, std::int32_t first) {
         // The variables a formula reads (vNNNNN) are no data of the database.
         const std::string item = list.substr(at, comma - at);
         if (item.empty() || item[0] != 'v') r.reads.push_back(storage(item, lno));
+        else r.reads_variables = true;
         at = comma + 1;
       }
     }
@@ -134,20 +135,46 @@ Program parse_program(std::string_view text, std::int32_t first) {
   return p;
 }
 
+namespace {
+
+// The number of each set statement's set (0 for the other rows), as number_sets() describes.
+std::vector<std::int32_t> set_numbers(const Program& p) {
+  std::vector<std::int32_t> out(p.rows.size(), 0);
+  std::int32_t sets = 0;
+  const auto is = [&](std::size_t k, const char* kind, const char* sets_prefix) {
+    return k < p.rows.size() && p.rows[k].kind == kind && p.rows[k].sets.rfind(sets_prefix, 0) == 0;
+  };
+  for (std::size_t k = 0; k < p.rows.size(); ++k) {
+    if (p.rows[k].kind != "st" || out[k] > 0) continue;
+    if (is(k + 1, "ss", "elt/") && is(k + 2, "st", "cond:")) {
+      out[k + 2] = ++sets;
+      out[k] = ++sets;
+    } else {
+      out[k] = ++sets;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void number_sets(Program& p) {
-  // Sets: in statement order. Subsets: an open one is the subset its set's set formula names
-  // ("cond:B/K" of the set statement before it), or else the first after the highest so far; an
-  // open element subset ("elt/B") that the set formula just after it reads is numbered one above
-  // the formula's subset, which comes next.
-  std::int32_t sets = 0, highest = 0, pending = 0;
+  // Sets: in statement order, except that a set formula's set (a set statement "cond:B/K") whose
+  // formula reads a fixed element declared just before it (a set statement, then its element
+  // subset "elt/B") is numbered before that element's set. Subsets: an open one is the subset its
+  // set's set formula names ("cond:B/K" of the set statement before it), or else the first after
+  // the highest so far; an open element subset that the set formula just after it reads is
+  // numbered one above the formula's subset, which comes next.
+  std::int32_t highest = 0, pending = 0;
   std::set<std::int32_t> used;
   const auto cond_subset = [](const Row& r) {
     return r.kind == "st" && r.sets.rfind("cond:", 0) == 0 ? Program::pair(std::string_view(r.sets).substr(5)).second : 0;
   };
+  const std::vector<std::int32_t> numbers = set_numbers(p);
   for (std::size_t k = 0; k < p.rows.size(); ++k) {
     Row& r = p.rows[k];
     if (r.kind == "st") {
-      ++sets;
+      const std::int32_t sets = numbers[k];
       if (r.number == 0) r.number = sets;
       if (r.number != sets)
         throw Error("E-Statement " + std::to_string(r.ig) + " makes set " + std::to_string(r.number) + " where set " +

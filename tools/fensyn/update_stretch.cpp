@@ -1,7 +1,6 @@
 // The update statements and the places of the equations and updates in the statement program, and
 // the simulation the description marks: variables, equations, updates and the closure.
 #include <algorithm>
-#include <set>
 
 #include "model/updates/fenmor_updates.hpp"
 #include "tools/fensyn/equation_stretch.hpp"
@@ -93,17 +92,6 @@ Simulation simulation(const Program& p, const Database& db, const std::string& s
         throw Error("E-Equation " + e.name + " is over set " + std::to_string(set) + ", which the database does not make");
   s.closure = closure(s, db);
   return s;
-}
-
-// The first closure: every variable that no block of any equation holds is exogenous.
-std::vector<Exogenous> closure(const Simulation& s, const Database&) {
-  std::set<std::int32_t> held;
-  for (const EquationData& e : s.equations)
-    for (const BlockData& b : e.blocks) held.insert(b.variable);
-  std::vector<Exogenous> out;
-  for (const VariableData& v : s.variables)
-    if (!held.count(v.number)) out.push_back({v.number, {}});
-  return out;
 }
 
 }  // namespace fensyn

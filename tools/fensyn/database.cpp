@@ -405,6 +405,7 @@ Database Inventor::run() {
   fourth_stretch_values(db_);
   nest_stretch_values(db_);
   land_stretch_values(db_);
+  equation_stretch_values(db_);
   return db_;
 }
 

@@ -1,6 +1,7 @@
-// The elements of the sets whose subset maps the equation groups' columns take into a variable's
-// set: each holds every element of that set, so that the map is the identity and every column of
-// the routines lies in the variable.
+// What the equation groups need of the data: the elements of the sets whose subset maps their
+// columns take into a variable's set (each holds every element of that set, so that the map is
+// the identity and every column of the routines lies in the variable), and the values their rows
+// divide by.
 #include <map>
 
 #include "tools/fensyn/fensyn.hpp"
@@ -17,6 +18,15 @@ const std::vector<std::string>* equation_stretch_set(std::int32_t n) {
   };
   const auto it = sets.find(n);
   return it == sets.end() ? nullptr : it->second;
+}
+
+// The land supply curve's COEF_Z3 = exp(COEF_B1 (COEF_G1 - LANDSUPPLY / LANDSUPPLYI)) - 1 divides
+// the rows of E_p_landsupplyB: LANDSUPPLYI at 0.8 of the supply keeps the ratio off the whole
+// numbers COEF_G1 takes, so that no region's COEF_Z3 is 0.
+void equation_stretch_values(Database& db) {
+  constexpr std::int32_t kLandSupplyI = 1013;
+  if (static_cast<std::int32_t>(db.coefs.size()) < kLandSupplyI) return;
+  for (float& v : db.coef(kLandSupplyI).reals) v *= 0.8F;
 }
 
 }  // namespace fensyn

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.hpp"
 #include "tools/fensyn/closure.hpp"
 #include "tools/fensyn/transversal.hpp"
 
@@ -201,6 +202,41 @@ TEST(FensynTransversal, NamesTheRowsAndColumnsLeft) {
   const fensyn::Matching n = fensyn::match_closure(g.pattern, fensyn::closure_columns(g, fensyn::role_closure(fensyn::file_variables(g))));
   EXPECT_EQ(n.rank, 2);
   EXPECT_EQ(fensyn::transversal_report(g, n).size(), 2u);  // row 3 or a row of E_x is left
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FensynTransversal, TheClosureOfTheCommandFile) {
+  const fensyn::EquationsFile f = two_blocks({{1, 1}, {2, 2}, {3, 3}});
+  struct Case {
+    const char* text;
+    std::vector<bool> flags;
+    const char* error;  // empty: read
+  };
+  const Case cases[] = {
+      {"method = johansen ;\nexogenous pop ;\nrest endogenous ;\n", {false, false, true}, ""},
+      {"exogenous x 2 ;\n", {false, true, false}, ""},
+      {"exogenous x 1-2 ;\nexogenous pop ;\n", {true, true, true}, ""},
+      {"exogenous x 1,2 ;\n", {true, true, false}, ""},
+      {"exogenous y ;\n", {}, "E-The Command file makes \"y\" exogenous, which the Equations file lacks"},
+      {"exogenous x 3 ;\n", {}, "E-The Command file names components 3 of \"x\", which has 2"},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    make_file(dir.file("syn.cmf"), c.text);
+    if (*c.error == '\0') {
+      EXPECT_EQ(fensyn::command_file_closure(f, dir.file("syn.cmf")), c.flags) << c.text;
+      continue;
+    }
+    try {
+      fensyn::command_file_closure(f, dir.file("syn.cmf"));
+      ADD_FAILURE() << c.text;
+    } catch (const fensyn::Error& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
 }
 
 }  // namespace

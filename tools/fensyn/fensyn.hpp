@@ -225,6 +225,11 @@ void check_balances(const Database& db);
 // c01042 within its target set: what the end of the formula pass needs.
 void check_end_of_formula_pass(const Database& db);
 
+// The elements of a set that the equation groups map into a variable's set (nullptr for others).
+const std::vector<std::string>* equation_stretch_set(std::int32_t n);
+// The values the equation groups' rows need (nonzero divisors).
+void equation_stretch_values(Database& db);
+
 // The equation and update places: turns the statement rows of the equations (1 to 421) and of
 // the updates (1 to 127) into "eq" and "ud" rows, appending the statements after the table's
 // last; the places come from the equation groups' and update groups' own tables.

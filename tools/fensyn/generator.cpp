@@ -388,10 +388,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--varied") varied = true;
     else rest.push_back(args[k]);
   }
-  if (!eqfile.empty() && rest.empty()) return check_closure(eqfile, out, err);
+  if (!eqfile.empty() && rest.size() <= 1) return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sizes LOG] [--varied] OUTDIR | fensyn --check-closure "
-           "EQFILE\n";
+           "EQFILE [CMF]\n";
     return 1;
   }
   try {

@@ -6,7 +6,10 @@
 #include "tools/fensyn/transversal.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "lu/mc21a.hpp"
 
@@ -227,11 +230,45 @@ std::vector<std::string> transversal_report(const EquationsFile& f, const Matchi
   return out;
 }
 
-int check_closure(const std::string& eqfile, std::ostream& out, std::ostream& err) {
+std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf) {
+  std::ifstream in(cmf);
+  if (!in) throw Error("E-Unable to open \"" + cmf + "\"");
+  std::vector<std::int64_t> first(f.variables.size() + 1, 0);
+  for (std::size_t v = 0; v < f.variables.size(); ++v) first[v + 1] = first[v] + f.components[v];
+  std::vector<bool> flags(static_cast<std::size_t>(first.back()), false);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind, name, list;
+    if (!(words >> kind >> name) || kind != "exogenous") continue;
+    const auto v = std::find(f.variables.begin(), f.variables.end(), name);
+    if (v == f.variables.end()) throw Error("E-The Command file makes \"" + name + "\" exogenous, which the Equations file lacks");
+    const std::size_t k = static_cast<std::size_t>(v - f.variables.begin());
+    const std::int64_t n = f.components[k];
+    words >> list;
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    if (list.empty() || list == ";") ranges.push_back({1, n});
+    else {
+      std::istringstream items(list);
+      for (std::string item; std::getline(items, item, ',');) {
+        const std::size_t dash = item.find('-');
+        const std::int64_t a = std::atoll(item.c_str());
+        ranges.push_back({a, dash == std::string::npos ? a : std::atoll(item.c_str() + dash + 1)});
+      }
+    }
+    for (const auto& [a, b] : ranges) {
+      if (a < 1 || b > n || a > b) throw Error("E-The Command file names components " + list + " of \"" + name + "\", which has " + std::to_string(n));
+      for (std::int64_t c = a; c <= b; ++c) flags[static_cast<std::size_t>(first[k] + c - 1)] = true;
+    }
+  }
+  return flags;
+}
+
+int check_closure(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err) {
   try {
     const EquationsFile f = read_equations_file(eqfile);
-    const std::vector<ClosureVariable> vars = file_variables(f);
-    const Matching m = match_closure(f.pattern, closure_columns(f, role_closure(vars)));
+    const std::vector<bool> flags =
+        cmf.empty() ? closure_columns(f, role_closure(file_variables(f))) : command_file_closure(f, cmf);
+    const Matching m = match_closure(f.pattern, flags);
     for (const std::string& line : transversal_report(f, m)) out << line << "\n";
     return m.complete() ? 0 : 1;
   } catch (const Error& e) {

@@ -59,9 +59,15 @@ std::vector<ClosureVariable> file_variables(const EquationsFile& f);
 // `most` of each); empty lines list when the closure matches every row.
 std::vector<std::string> transversal_report(const EquationsFile& f, const Matching& m, std::size_t most = 50);
 
-// fensyn --check-closure EQFILE: reads the Equations file of a run on the synthetic database,
-// chooses the closure by roles and prints the report; 0 when every row and column is matched,
-// 1 otherwise or after an "E-" line.
-int check_closure(const std::string& eqfile, std::ostream& out, std::ostream& err);
+// The closure that a Command file written by fensyn states: its "exogenous NAME ;" and
+// "exogenous NAME LIST ;" statements (LIST: component numbers and ranges M-N, separated by commas),
+// as component flags of the file's columns. Other statements are passed over.
+std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf);
+
+// fensyn --check-closure EQFILE [CMF]: reads the Equations file of a run on the synthetic database,
+// takes the closure of the Command file (without one, the closure by roles of the file's
+// variables) and prints the report; 0 when every row and column is matched, 1 otherwise or after
+// an "E-" line.
+int check_closure(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err);
 
 }  // namespace fensyn

@@ -196,7 +196,7 @@ TEST(FensynTransversal, NamesTheRowsAndColumnsLeft) {
   EXPECT_EQ(flags, (std::vector<bool>{false, false, true}));
   const fensyn::Matching m = fensyn::match_closure(f.pattern, flags);
   EXPECT_EQ(fensyn::transversal_report(f, m),
-            (std::vector<std::string>{"3 rows, 2 endogenous columns, 2 matched", "unmatched row 3: E_link"}));
+            (std::vector<std::string>{"3 rows, 2 endogenous columns, 2 matched", "unmatched row 3: E_link reaches pop"}));
   // With a row of E_link on x instead, every row is matched.
   const fensyn::EquationsFile g = two_blocks({{1, 1}, {2, 2}, {3, 1}, {3, 3}});
   const fensyn::Matching n = fensyn::match_closure(g.pattern, fensyn::closure_columns(g, fensyn::role_closure(fensyn::file_variables(g))));
@@ -237,6 +237,28 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
       EXPECT_STREQ(e.what(), c.error);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FensynTransversal, TheRepairKeepsTheMatchedColumnsAndReachesThroughTheExogenousOnes) {
+  // Rows 1 and 2 both reach only column 1 among the endogenous ones (1, 2); row 2 also reaches the
+  // exogenous columns 3 and 4, of which 4 is preferred. Column 2 is reached by no row.
+  const fensyn::SystemPattern p = pattern(2, 4, {{1, 1}, {2, 1}, {2, 3}, {2, 4}});
+  const std::vector<bool> given = {false, false, true, true};
+  EXPECT_EQ(fensyn::repair_closure(p, given, {0, 0, 5, 1}), (std::vector<bool>{false, true, true, false}));
+  EXPECT_EQ(fensyn::repair_closure(p, given, {0, 0, 1, 5}), (std::vector<bool>{false, true, false, true}));
+  // An augmenting path through a matched row: row 1 holds column 1 and can move to column 2 only
+  // when column 2 is endogenous after the repair.
+  const fensyn::SystemPattern q = pattern(2, 2, {{1, 1}, {1, 2}, {2, 1}});
+  EXPECT_EQ(fensyn::repair_closure(q, {false, true}, {0, 0}), (std::vector<bool>{false, false}));
+  // Two rows that reach one column only: one stays unmatched whatever the closure.
+  const fensyn::SystemPattern r = pattern(2, 2, {{1, 1}, {2, 1}});
+  const std::vector<bool> flags = fensyn::repair_closure(r, {false, false}, {0, 0});
+  EXPECT_EQ(flags, (std::vector<bool>{false, true}));
+  EXPECT_EQ(fensyn::match_closure(r, flags).unmatched_rows.size(), 1u);
 }
 
 }  // namespace

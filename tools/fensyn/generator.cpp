@@ -378,20 +378,22 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile, sizes;
-  bool varied = false;
+  bool varied = false, repair = false;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--tables" && k + 1 < args.size()) tables = args[++k];
     else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
     else if (args[k] == "--check-closure" && k + 1 < args.size()) eqfile = args[++k];
+    else if (args[k] == "--repair-closure" && k + 1 < args.size()) eqfile = args[++k], repair = true;
     else if (args[k] == "--sizes" && k + 1 < args.size()) sizes = args[++k];
     else if (args[k] == "--varied") varied = true;
     else rest.push_back(args[k]);
   }
-  if (!eqfile.empty() && rest.size() <= 1) return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
+  if (repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err);
+  if (!eqfile.empty() && !repair && rest.size() <= 1) return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sizes LOG] [--varied] OUTDIR | fensyn --check-closure "
-           "EQFILE [CMF]\n";
+           "EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
     return 1;
   }
   try {

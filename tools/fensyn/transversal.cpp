@@ -124,17 +124,75 @@ Matching match_closure(const SystemPattern& p, const std::vector<bool>& exogenou
   mc21a(n, cicn.view(), std::max(licn, 1), cip.view(), clenr.view(), iperm.view(), m.rank, iw.view());
   // Position j holds row iperm(j); a pair is matched where that row has column j.
   std::vector<bool> row_matched(static_cast<std::size_t>(std::max(m.rows, 0)), false);
+  m.column_of_row.assign(static_cast<std::size_t>(std::max(m.rows, 0)), 0);
   for (std::int32_t j = 1; j <= n; ++j) {
     const std::int32_t i = iperm(j);
     const bool hit = j <= m.endogenous && i >= 1 && i <= m.rows &&
                      std::binary_search(by_row[static_cast<std::size_t>(i - 1)].begin(),
                                         by_row[static_cast<std::size_t>(i - 1)].end(), j);
-    if (hit) row_matched[static_cast<std::size_t>(i - 1)] = true;
+    if (hit) {
+      row_matched[static_cast<std::size_t>(i - 1)] = true;
+      m.column_of_row[static_cast<std::size_t>(i - 1)] = endo[static_cast<std::size_t>(j - 1)];
+    }
     else if (j <= m.endogenous) m.unmatched_columns.push_back(endo[static_cast<std::size_t>(j - 1)]);
   }
   for (std::int32_t i = 1; i <= m.rows; ++i)
     if (!row_matched[static_cast<std::size_t>(i - 1)]) m.unmatched_rows.push_back(i);
   return m;
+}
+
+std::vector<bool> repair_closure(const SystemPattern& p, const std::vector<bool>& exogenous,
+                                 const std::vector<std::int32_t>& preference) {
+  const Matching m = match_closure(p, exogenous);
+  const std::int32_t ncol = p.columns();
+  // Each row's columns: the endogenous ones, then the exogenous ones by preference.
+  std::vector<std::vector<std::int32_t>> by_row(static_cast<std::size_t>(p.rows));
+  for (std::int32_t j = 1; j <= ncol; ++j)
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e)
+      by_row[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)].push_back(j);
+  auto rank = [&](std::int32_t j) {
+    return exogenous[static_cast<std::size_t>(j - 1)] ? 1 + preference[static_cast<std::size_t>(j - 1)] : 0;
+  };
+  for (auto& r : by_row) std::stable_sort(r.begin(), r.end(), [&](std::int32_t a, std::int32_t b) { return rank(a) < rank(b); });
+  std::vector<std::int32_t> col_of_row = m.column_of_row, row_of_col(static_cast<std::size_t>(ncol) + 1, 0);
+  for (std::int32_t i = 1; i <= p.rows; ++i)
+    if (col_of_row[static_cast<std::size_t>(i - 1)] > 0) row_of_col[static_cast<std::size_t>(col_of_row[static_cast<std::size_t>(i - 1)])] = i;
+  // Augmenting paths from each row left, depth first without recursion: a path alternates a row's
+  // column and that column's matched row until it meets a column no row holds.
+  std::vector<std::int32_t> seen(static_cast<std::size_t>(ncol) + 1, 0);
+  std::int32_t pass = 0;
+  for (std::int32_t start : m.unmatched_rows) {
+    ++pass;
+    std::vector<std::pair<std::int32_t, std::size_t>> stack = {{start, 0}};  // row, next of its columns
+    std::vector<std::int32_t> via;                                          // the column taken at each depth
+    bool found = false;
+    while (!stack.empty() && !found) {
+      auto& [row, next] = stack.back();
+      const std::vector<std::int32_t>& cols = by_row[static_cast<std::size_t>(row - 1)];
+      if (next == cols.size()) {
+        stack.pop_back();
+        if (!via.empty()) via.pop_back();
+        continue;
+      }
+      const std::int32_t j = cols[next++];
+      if (seen[static_cast<std::size_t>(j)] == pass) continue;
+      seen[static_cast<std::size_t>(j)] = pass;
+      via.push_back(j);
+      const std::int32_t holder = row_of_col[static_cast<std::size_t>(j)];
+      if (holder == 0) found = true;
+      else stack.push_back({holder, 0});
+    }
+    if (!found) continue;
+    for (std::size_t d = 0; d < via.size(); ++d) {  // stack[d]'s row takes via[d]
+      const std::int32_t row = stack[d].first, j = via[d];
+      col_of_row[static_cast<std::size_t>(row - 1)] = j;
+      row_of_col[static_cast<std::size_t>(j)] = row;
+    }
+  }
+  std::vector<bool> out(static_cast<std::size_t>(ncol), true);
+  for (std::int32_t i = 1; i <= p.rows; ++i)
+    if (col_of_row[static_cast<std::size_t>(i - 1)] > 0) out[static_cast<std::size_t>(col_of_row[static_cast<std::size_t>(i - 1)] - 1)] = false;
+  return out;
 }
 
 EquationsFile read_equations_file(const std::string& path) {
@@ -220,8 +278,26 @@ std::vector<std::string> transversal_report(const EquationsFile& f, const Matchi
   std::vector<std::string> out;
   out.push_back(std::to_string(m.rows) + " rows, " + std::to_string(m.endogenous) + " endogenous columns, " +
                 std::to_string(m.rank) + " matched");
-  for (std::size_t k = 0; k < m.unmatched_rows.size() && k < most; ++k)
-    out.push_back("unmatched row " + std::to_string(m.unmatched_rows[k]) + ": " + row_label(f, m.unmatched_rows[k]));
+  std::vector<bool> held(static_cast<std::size_t>(std::max(f.pattern.rows, 0)), false);
+  for (std::int32_t r : f.pattern.rowind)
+    if (r >= 1 && r <= f.pattern.rows) held[static_cast<std::size_t>(r - 1)] = true;
+  const auto empty = std::count(held.begin(), held.end(), false);
+  if (empty > 0)
+    out.push_back(std::to_string(empty) + " rows hold no entry in any column: no closure matches them");
+  // The columns each listed row reaches (at most four named), for the diagnosis.
+  std::vector<std::vector<std::int32_t>> reach(static_cast<std::size_t>(std::max(f.pattern.rows, 0)));
+  for (std::int32_t j = 1; j <= f.pattern.columns(); ++j)
+    for (std::int32_t e = f.pattern.colptr[static_cast<std::size_t>(j - 1)]; e < f.pattern.colptr[static_cast<std::size_t>(j)]; ++e) {
+      const std::int32_t r = f.pattern.rowind[static_cast<std::size_t>(e - 1)];
+      if (r >= 1 && r <= f.pattern.rows) reach[static_cast<std::size_t>(r - 1)].push_back(j);
+    }
+  for (std::size_t k = 0; k < m.unmatched_rows.size() && k < most; ++k) {
+    const std::vector<std::int32_t>& cols = reach[static_cast<std::size_t>(m.unmatched_rows[k] - 1)];
+    std::string line = "unmatched row " + std::to_string(m.unmatched_rows[k]) + ": " + row_label(f, m.unmatched_rows[k]);
+    for (std::size_t q = 0; q < cols.size() && q < 4; ++q) line += (q ? ", " : " reaches ") + column_label(f, cols[q]);
+    if (cols.size() > 4) line += ", ...";
+    out.push_back(line);
+  }
   if (m.unmatched_rows.size() > most) out.push_back("... and " + std::to_string(m.unmatched_rows.size() - most) + " rows more");
   for (std::size_t k = 0; k < m.unmatched_columns.size() && k < most; ++k)
     out.push_back("unmatched column " + std::to_string(m.unmatched_columns[k]) + ": " + column_label(f, m.unmatched_columns[k]));
@@ -269,6 +345,91 @@ int check_closure(const std::string& eqfile, const std::string& cmf, std::ostrea
     const std::vector<bool> flags =
         cmf.empty() ? closure_columns(f, role_closure(file_variables(f))) : command_file_closure(f, cmf);
     const Matching m = match_closure(f.pattern, flags);
+    for (const std::string& line : transversal_report(f, m)) out << line << "\n";
+    return m.complete() ? 0 : 1;
+  } catch (const Error& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+}
+
+int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err) {
+  try {
+    const EquationsFile f = read_equations_file(eqfile);
+    const std::vector<bool> given = command_file_closure(f, cmf);
+    std::vector<std::string> lines, shocked;
+    {
+      std::ifstream in(cmf);
+      for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string kind, name;
+        if (words >> kind >> name && kind == "shock") shocked.push_back(name);
+        lines.push_back(line);
+      }
+    }
+    // The preference of each column by its variable's role.
+    std::vector<std::int32_t> preference;
+    for (std::size_t v = 0; v < f.variables.size(); ++v) {
+      const std::string& n = f.variables[v];
+      std::int32_t rank = 0;
+      switch (role_of(n)) {
+        case Role::slack: rank = 1; break;
+        case Role::preference: rank = 2; break;
+        case Role::technology: rank = 3; break;
+        case Role::tax: rank = 4; break;
+        case Role::endowment: rank = 5; break;
+        case Role::numeraire: case Role::population: rank = 6; break;
+        default: break;
+      }
+      if (std::find(shocked.begin(), shocked.end(), n) != shocked.end()) rank = 7;
+      preference.insert(preference.end(), static_cast<std::size_t>(f.components[v]), rank);
+    }
+    const std::vector<bool> flags = repair_closure(f.pattern, given, preference);
+    // The statements: a variable whole, or its runs of exogenous components, twenty runs a statement.
+    std::string text;
+    std::size_t col = 0;
+    for (std::size_t v = 0; v < f.variables.size(); ++v) {
+      const std::size_t n = static_cast<std::size_t>(f.components[v]);
+      std::vector<std::string> runs;
+      std::size_t k = 0, exo = 0;
+      while (k < n) {
+        if (!flags[col + k]) {
+          ++k;
+          continue;
+        }
+        std::size_t e = k;
+        while (e + 1 < n && flags[col + e + 1]) ++e;
+        runs.push_back(e == k ? std::to_string(k + 1) : std::to_string(k + 1) + "-" + std::to_string(e + 1));
+        exo += e - k + 1;
+        k = e + 1;
+      }
+      if (exo == n && n > 0) text += "exogenous " + f.variables[v] + " ;\n";
+      else
+        for (std::size_t r = 0; r < runs.size(); r += 20) {
+          std::string list;
+          for (std::size_t q = r; q < runs.size() && q < r + 20; ++q) list += (q > r ? "," : "") + runs[q];
+          text += "exogenous " + f.variables[v] + " " + list + " ;\n";
+        }
+      col += n;
+    }
+    std::string written;
+    bool placed = false;
+    for (const std::string& line : lines) {
+      if (line.rfind("exogenous ", 0) == 0) continue;
+      if (line.rfind("rest endogenous", 0) == 0 && !placed) {
+        written += text;
+        placed = true;
+      }
+      written += line + "\n";
+    }
+    if (!placed) throw Error("E-\"" + cmf + "\" has no \"rest endogenous\" statement");
+    std::ofstream o(cmf, std::ios::binary | std::ios::trunc);
+    o << written;
+    if (!o.flush()) throw Error("E-Unable to write \"" + cmf + "\"");
+    const Matching m = match_closure(f.pattern, flags);
+    std::size_t changed = 0;
+    for (std::size_t j = 0; j < flags.size(); ++j) changed += flags[j] != given[j] ? 1 : 0;
+    out << changed << " columns change kind\n";
     for (const std::string& line : transversal_report(f, m)) out << line << "\n";
     return m.complete() ? 0 : 1;
   } catch (const Error& e) {

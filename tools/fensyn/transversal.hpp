@@ -22,6 +22,7 @@ struct SystemPattern {
 
 struct Matching {
   std::int32_t rows = 0, endogenous = 0, rank = 0;
+  std::vector<std::int32_t> column_of_row;      // the system column matched to each row, 0 for none
   std::vector<std::int32_t> unmatched_rows;     // rows no endogenous column is matched to
   std::vector<std::int32_t> unmatched_columns;  // endogenous columns (system numbering) left over
   bool complete() const { return rank == rows && rank == endogenous; }
@@ -30,6 +31,12 @@ struct Matching {
 // A maximum transversal (lu's mc21a) of the pattern's endogenous columns (exogenous[j-1] marks
 // column j); the smaller side is padded with empty rows or columns so that it is square.
 Matching match_closure(const SystemPattern& p, const std::vector<bool>& exogenous);
+
+// The closure made structurally square: the given closure's maximum transversal, augmented through
+// exogenous columns (lower `preference` first) wherever a row is left; the columns matched are
+// endogenous, every other column exogenous. A row that no column at all reaches stays unmatched.
+std::vector<bool> repair_closure(const SystemPattern& p, const std::vector<bool>& exogenous,
+                                 const std::vector<std::int32_t>& preference);
 
 // What an Equations file says about the system: variables with their component counts and
 // argument sets, equation blocks with their sizes and sets, the sets' names and elements, the pattern.
@@ -69,5 +76,11 @@ std::vector<bool> command_file_closure(const EquationsFile& f, const std::string
 // variables) and prints the report; 0 when every row and column is matched, 1 otherwise or after
 // an "E-" line.
 int check_closure(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err);
+
+// fensyn --repair-closure EQFILE CMF: the closure of the Command file repaired over the Equations
+// file's pattern (columns preferred by role: no role, slacks, preferences, technology, taxes,
+// endowments, then the numeraire, population and the shocked variables last), written back into the
+// Command file in place of its "exogenous" statements, and the report of the repaired closure.
+int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err);
 
 }  // namespace fensyn

@@ -38,6 +38,7 @@ const std::vector<Fixed>& fixed_sets() {
       {11, {"e2"}, {}},                                            // in ENDW
       {12, {}, {2, 6}},                                            // DEMD = COMM u ENDW
       {17, {"e2"}, {}},                                            // land, in ENDW
+      {27, {"r3"}, {}},                                            // the nests' regions, apart from GPROD_REG
       {28, names("p", 2), {}},                                     // subproduct candidates
       {29, {"c1"}, {}},                                            // top-nest entries
       {30, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // nest inputs

@@ -183,21 +183,28 @@ TEST_F(FensynSimulationFiles, TheGenericRecordsAreTheGroupsInTheirOrder) {
   const std::vector<std::int32_t> want = fensyn::generic_owners(db.simulation.equations);
   ASSERT_EQ(owners.size(), 574u);
   EXPECT_TRUE(std::equal(owners.begin(), owners.end(), want.begin()));
-  // Each record's variable runs over its equation's sets, first to last.
+  // Each record's variable runs over its equation's sets: each argument at an index of the block
+  // over the argument's own set (the equation's first ones in order where no position is given).
   std::size_t r = 0;
   for (const fensyn::EquationData& e : db.simulation.equations)
     for (const fensyn::BlockData& b : e.blocks) {
-      if (!b.generic) continue;
-      EXPECT_EQ(variables.at(r++), b.variable);
       const std::vector<std::int32_t>& s = db.simulation.variables.at(static_cast<std::size_t>(b.variable - 1)).sets;
-      EXPECT_TRUE(s.size() <= e.sets.size() && std::equal(s.begin(), s.end(), e.sets.begin()))
-          << e.name << " block " << b.place;
+      std::vector<std::int32_t> sets = e.sets;
+      sets.insert(sets.end(), b.extra_sets.begin(), b.extra_sets.end());
+      for (std::size_t j = 0; j < s.size(); ++j) {
+        const std::size_t k = b.var_pos.empty() ? j : static_cast<std::size_t>(b.var_pos.at(j) - 1);
+        ASSERT_LT(k, sets.size()) << e.name << " block " << b.place;
+        EXPECT_EQ(sets[k], s[j]) << e.name << " block " << b.place << " argument " << j + 1;
+      }
+      if (b.generic) EXPECT_EQ(variables.at(r++), b.variable);
     }
   // The blocks the emission Parts place by variable: 3743 and 3746 above variable 380, 3754 and
   // 3755 above 346.
   std::map<std::int32_t, std::int32_t> var_of;
   for (const fensyn::EquationData& e : db.simulation.equations)
     for (const fensyn::BlockData& b : e.blocks) var_of[b.place] = b.variable;
+  EXPECT_EQ(var_of[3690], 368);
+  EXPECT_EQ(var_of[3729], 368);
   EXPECT_GT(var_of[3743], 380);
   EXPECT_GT(var_of[3746], 380);
   EXPECT_GT(var_of[3754], 346);

@@ -114,6 +114,11 @@ TEST_F(FensynLandData, TheInventedDataPassesAndEachFaultIsRefused) {
   EXPECT_EQ(db.coef(1047).codomain, 66);
   EXPECT_EQ(db.coef(1048).codomain, 20);
   EXPECT_EQ(db.size(20), 3);  // MREG, every region: the READs over it know its size
+  // The land-use nest's tree: a1 and n2 feed the top n1, a2 feeds n2; c01042 maps into set 894.
+  EXPECT_EQ(db.set(872).elements, (std::vector<std::string>{"n1", "n2"}));
+  EXPECT_EQ(db.coef(1029).reals, (std::vector<float>{1, 0, 1, 0, 1, 0}));
+  EXPECT_EQ(db.coef(1042).codomain, 894);
+  EXPECT_EQ(db.coef(1081).codomain, 906);
   struct Fault {
     const char* what;
     std::function<void(fensyn::Database&)> make;
@@ -127,6 +132,26 @@ TEST_F(FensynLandData, TheInventedDataPassesAndEachFaultIsRefused) {
       {"WREG", [](fensyn::Database& d) {
          for (float& v : d.coef(30).reals) v = 0.0F;
        }},
+      // The land supply curve. LDEM (over set 5 x set 17 x set 1) all 0 in region 2.
+      {"AGLANDSUPPLY (the land use LDEM summed) is 0.000000 in region 2", [](fensyn::Database& d) {
+         for (std::size_t k = 3; k < 6; ++k) d.coef(14).reals[k] = 0.0F;
+       }},
+      {"COEF_G1_I comes out at 0.000000 in region 1 of DIXLAND_REG", [](fensyn::Database& d) { d.coef(1021).reals[0] = 0.0F; }},
+      // DUM_YEAR1 = 0: COEF_G1_I takes the table's value of the year of set 869 (yr2), here -1.
+      {"COEF_G1_I comes out at -1.000000 in region 1", [](fensyn::Database& d) {
+         d.coef(1022).reals[0] = 0.0F;
+         d.coef(1017).reals[1] = -1.0F;
+       }},
+      {"LANDSUPPLYI is 0 in region 2 of DIXLAND_REG", [](fensyn::Database& d) { d.coef(1013).reals[1] = 0.0F; }},
+      {"below c01006 times its asymptotes", [](fensyn::Database& d) { d.coef(1006).reals[0] = 100.0F; }},
+      // The land-use nest.
+      {"set 872 holds 10 subnests", [](fensyn::Database& d) {
+         d.sets[871].elements = {"n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9", "n10"};
+       }},
+      // EVFB(e2, a2, r1): the land rent of a2, the only input of n2.
+      {"CETLANDVA of a2, an input of subnest n2, is 0.000000 in region 1", [](fensyn::Database& d) { d.coef(37).reals[3] = 0.0F; }},
+      // c01029(n2, n2): n2 feeds itself.
+      {"subnest n2 feeds subnest n2 at or below its own position", [](fensyn::Database& d) { d.coef(1029).reals[5] = 1.0F; }},
   };
   const fensyn::Database good = db;
   for (const Fault& f : faults) {

@@ -27,10 +27,10 @@ TEST_F(FensynNestRun, TheNestGroupsRunOnThePreliminaryPass) {
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   program_main(static_cast<int>(argv.size()), argv.data(), fenmor_model::model());
-  // The preliminary pass ends without an error (the first pass after it stops in m00177).
+  // The preliminary pass ends without an error, and so does the first pass after it.
   const std::size_t first = out().find("Beginning the reads, formulas (etc)");
   ASSERT_NE(first, std::string::npos) << out();
-  EXPECT_GT(out().find("(E-"), first) << out();
+  EXPECT_EQ(out().find("(E-"), std::string::npos) << out().substr(first);
   // The trees of the three sectors: A nests p2 in p1 and p1 at the top, B both at the top, C has no
   // nest below the top; blocks D to T have no sector. m00171 ends with INP3_T.
   for (const auto& [set, size] : std::vector<std::pair<std::string, int>>{

@@ -137,6 +137,10 @@ TEST(FensynTable, StatementsHaveTheNumbersOfTheParts) {
       {178, "st", 39, "ENDLAND_REG", "cond:1/94", 0}, {183, "st", 41, "DIXLAND_REG", "cond:1/96", 0},
       {193, "st", 46, "", "", 0},                 {195, "st", 45, "CETLAND_REG", "cond:1/101", 0},
       {341, "st", 80, "GCON_REG", "cond:1/161", 0}, {344, "st", 82, "GCON_GREG", "cond:80/163", 0},
+      // The maps of the land supply sets: 98 (set 39 into 43), 99 (41 into 43), 100 (43 into 1);
+      // 191 the margins of the margin flows in COMM.
+      {187, "ss", 98, "", "39/43", 0},            {188, "ss", 99, "", "41/43", 0},
+      {189, "ss", 100, "", "43/1", 0},            {403, "ss", 191, "", "98/2", 0},
   };
   for (const Want& w : want) {
     SCOPED_TRACE(w.ig);

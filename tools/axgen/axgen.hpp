@@ -124,6 +124,7 @@ struct LhsArg {
 struct LhsMap {
   std::vector<std::pair<std::string, std::string>> all;  // the formula's ALL indices: name and set
   std::vector<LhsArg> args;              // one per argument of the left-hand coefficient
+  int line = 0;                          // its line in the description (0: the formula's)
   bool empty() const { return all.empty() && args.empty(); }
 };
 

@@ -58,6 +58,22 @@ class Builder {
     return a > 0 && m_.sets[static_cast<std::size_t>(a - 1)].condition == d.big;
   }
   static bool is_coef_formula(const Statement& s) { return s.kind == "fm" && s.formula == 'c'; }
+  // The sets of a block's indices: the equation's, then the block's extra ones.
+  static std::vector<std::string> block_sets(const EquationDecl& e, const Term& t) {
+    std::vector<std::string> out = e.args;
+    out.insert(out.end(), t.extra_sets.begin(), t.extra_sets.end());
+    return out;
+  }
+  // The index of each of n arguments: as given, or 1, 2, ... in order.
+  static std::vector<std::int32_t> positions(const std::vector<std::int32_t>& given, std::size_t n) {
+    if (!given.empty()) return given;
+    std::vector<std::int32_t> out;
+    for (std::size_t j = 0; j < n; ++j) out.push_back(static_cast<std::int32_t>(j + 1));
+    return out;
+  }
+  std::int32_t index_no(const std::string& n) const {
+    return static_cast<std::int32_t>(std::find(index_names_.begin(), index_names_.end(), n) - index_names_.begin()) + 1;
+  }
   // A - B where B has neither listed elements nor a way to get names at run time.
   bool is_unknown_complement(const SetDecl& s) const {
     if (s.expr.size() != 3 || s.expr[1] != "-") return false;
@@ -117,6 +133,10 @@ class Builder {
     return out;
   }
 
+  void collect_index_names();
+  void check_block(const EquationDecl& e, const Term& t) const;
+  void check_lhsmap(const Statement& s) const;
+  std::vector<std::int32_t> lhsmap_record(const Statement& s) const;
   void statement_tables();
   void formula_tables();
   void loop_tables();
@@ -138,6 +158,48 @@ class Builder {
   std::int32_t tcsrig_ = 0;
   std::int64_t tcsmvc_ = 0;  // entries of the coefficient-to-variable list
 };
+
+// The index-name table: the LOOP indices and the names of the left-hand-side mapping records, in
+// program order, each once.
+void Builder::collect_index_names() {
+  auto add = [&](const std::string& n) {
+    if (std::find(index_names_.begin(), index_names_.end(), n) == index_names_.end()) index_names_.push_back(n);
+  };
+  for (const Statement& s : m_.program) {
+    if (s.kind == "lp") add(s.index);
+    for (const auto& [name, set] : s.lhsmap.all) add(name);
+    for (const LhsArg& a : s.lhsmap.args) add(a.index);
+  }
+}
+
+// The left-hand-side mapping record of a formula: its ALL indices (index number, set), the
+// coefficient, and per argument its mappings (coefficient, offset), the code of its index (an ALL
+// index's number, 1000 + a LOOP index's number, minus an element's entry), its offset and its set.
+std::vector<std::int32_t> Builder::lhsmap_record(const Statement& s) const {
+  const LhsMap& l = s.lhsmap;
+  if (l.empty()) return {};
+  std::vector<std::int32_t> r{static_cast<std::int32_t>(l.all.size())};
+  for (const auto& [name, set] : l.all) {
+    r.push_back(index_no(name));
+    r.push_back(set_no(set));
+  }
+  r.push_back(coef_no(s.object));
+  for (const LhsArg& a : l.args) {
+    r.push_back(static_cast<std::int32_t>(a.maps.size()));
+    for (std::size_t k = 0; k < a.maps.size(); ++k) {
+      r.push_back(coef_no(a.maps[k]));
+      r.push_back(k < a.map_offsets.size() ? a.map_offsets[k] : 0);
+    }
+    const std::int32_t in = index_no(a.index);
+    r.push_back(a.kind == 'a' ? in : a.kind == 'l' ? 1000 + in : -in);
+    r.push_back(a.offset);
+    std::string set = a.set;
+    for (const auto& [name, all_set] : l.all)
+      if (a.kind == 'a' && name == a.index) set = all_set;
+    r.push_back(set_no(set));
+  }
+  return r;
+}
 
 // Statement kinds: number of each statement within its own table; coefficients per statement.
 void Builder::statement_tables() {
@@ -188,8 +250,14 @@ void Builder::statement_tables() {
 void Builder::formula_tables() {
   const std::vector<const Statement*> fm = of_kind("fm");
   strings("FMHR", 1, ccol(fm, [](const Statement*) { return std::string("n"); }), "fmhasras");
-  ints("FSLM", icol(fm, [](const Statement*) { return 0; }), "fmsizelhsmapinfo");
-  ints("FMLM", {}, "fmlhsmapinfo");
+  std::vector<std::int32_t> fslm, fmlm;
+  for (const Statement* s : fm) {
+    const std::vector<std::int32_t> r = lhsmap_record(*s);
+    fslm.push_back(static_cast<std::int32_t>(r.size()));
+    fmlm.insert(fmlm.end(), r.begin(), r.end());
+  }
+  ints("FSLM", fslm, "fmsizelhsmapinfo");
+  ints("FMLM", fmlm, "fmlhsmapinfo");
   strings("FMIN", 1, ccol(fm, [](const Statement* s) { return yn(s->initial); }), "fminit");
   ints("FMLC", icol(fm, [&](const Statement* s) { return is_coef_formula(*s) ? coef_no(s->object) : 0; }), "fmlscn");
   strings("FMTP", 1, ccol(fm, [](const Statement*) { return std::string("u"); }), "fmtp");
@@ -204,9 +272,7 @@ void Builder::loop_tables() {
   for (std::size_t ig = 0; ig < m_.program.size(); ++ig) {
     const Statement& s = m_.program[ig];
     if (s.kind != "lp") continue;
-    if (std::find(index_names_.begin(), index_names_.end(), s.index) == index_names_.end()) index_names_.push_back(s.index);
-    const std::int32_t in = static_cast<std::int32_t>(std::find(index_names_.begin(), index_names_.end(), s.index) -
-                                                      index_names_.begin()) + 1;
+    const std::int32_t in = index_no(s.index);
     lpig.push_back(static_cast<std::int32_t>(ig + 1));
     lpin.push_back(in);
     lpsn.push_back(set_no(s.over));
@@ -253,6 +319,11 @@ void Builder::coefficient_tables() {
       if (u.coef == c.name) return true;
     return false;
   };
+  auto update_reads = [&](const CoefDecl& c) {
+    for (const UpdateDecl& u : m_.updates)
+      if (std::find(u.reads.begin(), u.reads.end(), c.name) != u.reads.end()) return true;
+    return false;
+  };
   std::vector<std::int32_t> cstn;
   for (const CoefDecl& c : cs)
     for (const std::string& a : c.args) cstn.push_back(set_no(a));
@@ -267,9 +338,10 @@ void Builder::coefficient_tables() {
     strings("CSSM", 1, ccol(cs, [&](const CoefDecl& c) { return yn(!c.postsim); }), "cssmch");
     strings("CSTP", 1, ccol(cs, [](const CoefDecl& c) { return std::string(1, c.type); }), "cstp");
     strings("CSAS", 1, ccol(cs, [&](const CoefDecl& c) { return assigned(c) ? std::string("a") : std::string("n"); }), "csas");
-    strings("CSVT", 1, ccol(cs, [](const CoefDecl&) { return std::string("u"); }), "csvpqtype");
+    strings("CSVT", 1, ccol(cs, [](const CoefDecl& c) { return std::string(1, c.vpq); }), "csvpqtype");
     ints("CSCL", icol(cs, [](const CoefDecl& c) { return c.type == 's' ? 12 : 0; }), "cschlen");
-    strings("CSNU", 1, ccol(cs, [](const CoefDecl&) { return std::string("n"); }), "csnud");
+    // An update needs the values of the coefficient it changes and of those its change reads.
+    strings("CSNU", 1, ccol(cs, [&](const CoefDecl& c) { return yn(updated(c) || update_reads(c)); }), "csnud");
     ints("CSMD", icol(cs, [&](const CoefDecl& c) { return c.domain.empty() ? 0 : set_no(c.domain); }), "csmpdm");
     ints("CSMC", icol(cs, [&](const CoefDecl& c) { return c.codomain.empty() ? 0 : set_no(c.codomain); }), "csmpcd");
     // A coefficient that an UPDATE statement changes is updated: its updated values are copied back.
@@ -570,7 +642,7 @@ void Builder::variable_tables() {
   ints("CSMV", csmv, "csmvc");
   ints("VCLV", icol(vs, [&](const VarDecl& v) { return v.levels.empty() ? 0 : coef_no(v.levels); }), "vclev");
   strings("VCLC", 16, ccol(vs, [](const VarDecl& v) { return v.levels; }), "vclevc");
-  strings("VCVT", 1, ccol(vs, [](const VarDecl&) { return std::string("u"); }), "vcvpqtype");
+  strings("VCVT", 1, ccol(vs, [](const VarDecl& v) { return std::string(1, v.vpq); }), "vcvpqtype");
   ints("VCBE", icol(vs, [](const VarDecl&) { return 0; }), "vcbseq");
   strings("VCTP", 1, ccol(vs, [](const VarDecl& v) { return std::string(1, v.kind); }), "vctp");
   strings("VCHO", 1, ccol(vs, [](const VarDecl&) { return std::string("n"); }), "vchasios");
@@ -590,14 +662,19 @@ void Builder::equation_tables() {
     for (const Term& t : e.terms)
       if (std::find(order.begin(), order.end(), t.var) == order.end()) order.push_back(t.var);
     ensb.push_back(static_cast<std::int32_t>(order.size()));
+    // The arguments of a variable's first block: the index each runs over (0 for a fixed element)
+    // and its set.
     for (const std::string& v : order) {
       const auto nocc = std::count_if(e.terms.begin(), e.terms.end(), [&](const Term& t) { return t.var == v; });
+      const Term& first = *std::find_if(e.terms.begin(), e.terms.end(), [&](const Term& t) { return t.var == v; });
+      const std::vector<std::string> sets = block_sets(e, first);
+      const std::vector<std::int32_t> pos = positions(first.var_pos, var(v).args.size());
       eoin.push_back(var_no(v));
       eoin.push_back(static_cast<std::int32_t>(nocc));
       eoin.push_back(static_cast<std::int32_t>(voin.size()));
-      for (std::size_t a = 0; a < var(v).args.size(); ++a) {
-        voin.push_back(static_cast<std::int32_t>(a + 1));
-        vosi.push_back(set_no(e.args[a]));
+      for (std::size_t a = 0; a < pos.size(); ++a) {
+        voin.push_back(std::max(pos[a], 0));
+        vosi.push_back(set_no(pos[a] > 0 ? sets[static_cast<std::size_t>(pos[a] - 1)] : var(v).args[a]));
       }
     }
   }
@@ -627,11 +704,12 @@ void Builder::update_tables() {
   std::vector<std::int32_t> udcp, udcv;
   for (const UpdateDecl& u : us) {
     udcp.push_back(static_cast<std::int32_t>(udcv.size()) + 1);
+    for (const std::string& c : u.reads) udcv.push_back(coef_no(c));
     for (const std::string& v : u.vars) udcv.push_back(-var_no(v));
   }
   strings("UDTP", 1, ccol(us, [](const UpdateDecl& u) { return std::string(1, u.kind); }), "udtp");
   ints("UDLC", icol(us, [&](const UpdateDecl& u) { return coef_no(u.coef); }), "udlscn");
-  ints("UDNC", icol(us, [](const UpdateDecl& u) { return static_cast<std::int32_t>(u.vars.size()); }), "udncvi");
+  ints("UDNC", icol(us, [](const UpdateDecl& u) { return static_cast<std::int32_t>(u.reads.size() + u.vars.size()); }), "udncvi");
   ints("UDCP", udcp, "udcvip");
   ints("UDCV", udcv, "udcvi");
 }
@@ -654,12 +732,13 @@ void Builder::submatrix_records() {
       f_.beqs.push_back({text("    "), num(eqno), num(vcno), text(type), num(csno)});
       std::string value = t.constant;
       value.resize(20, ' ');
+      const std::vector<std::string> sets = block_sets(e, t);
       Record d{text("    "), text(std::string(1, t.sign)), text(type), num(static_cast<std::int64_t>(t.constant.size())),
-               text(value), num(eqno), num(static_cast<std::int64_t>(e.args.size())), num(0),
-               num(static_cast<std::int64_t>(e.args.size()))};
-      for (const std::string& a : e.args) d.push_back(num(set_no(a)));
+               text(value), num(eqno), num(static_cast<std::int64_t>(e.args.size())),
+               num(static_cast<std::int64_t>(t.extra_sets.size())), num(static_cast<std::int64_t>(sets.size()))};
+      for (const std::string& a : sets) d.push_back(num(set_no(a)));
       d.push_back(num(vcno));
-      for (std::size_t j = 0; j < var(t.var).args.size(); ++j) d.push_back(num(static_cast<std::int64_t>(j + 1)));
+      for (std::int32_t p : positions(t.var_pos, var(t.var).args.size())) d.push_back(num(p));
       d.push_back(num(csno));
       d.push_back(num(eqno));
       d.push_back(num(status_no(vcno, 'c')));
@@ -667,7 +746,7 @@ void Builder::submatrix_records() {
       if (t.is_coef) {
         Record ix{text("    ")};
         const CoefDecl& c = m_.coefs[static_cast<std::size_t>(csno - 1)];
-        for (std::size_t j = 0; j < c.args.size(); ++j) ix.push_back(num(static_cast<std::int64_t>(j + 1)));
+        for (std::int32_t p : positions(t.coef_pos, c.args.size())) ix.push_back(num(p));
         f_.beqs.push_back(ix);
       }
     }
@@ -797,6 +876,70 @@ void Builder::apply_edits() {
   }
 }
 
+// A block's arguments: each argument of the variable and of the coefficient runs over an index of the
+// block whose set is its own, or is fixed at an element of its set; at most 4 extra indices.
+void Builder::check_block(const EquationDecl& e, const Term& t) const {
+  const std::string at = "E-Line " + std::to_string(t.line) + ": ";
+  if (t.extra_sets.size() > 4) throw DescriptionError(at + "a block has at most 4 indices beyond its equation's");
+  const std::vector<std::string> sets = block_sets(e, t);
+  auto check = [&](const std::string& what, const std::vector<std::string>& args, const std::vector<std::int32_t>& given) {
+    if (!given.empty() && given.size() != args.size())
+      throw DescriptionError(at + what + " has " + std::to_string(args.size()) + " arguments, the block places " +
+                             std::to_string(given.size()));
+    const std::vector<std::int32_t> pos = positions(given, args.size());
+    for (std::size_t j = 0; j < pos.size(); ++j) {
+      const std::string arg = "argument " + std::to_string(j + 1) + " of " + what;
+      const std::int32_t p = pos[j];
+      if (p == 0 || p > static_cast<std::int32_t>(sets.size()))
+        throw DescriptionError(at + arg + " runs over index " + std::to_string(p) + ", but the block in equation \"" + e.name +
+                               "\" has " + std::to_string(sets.size()) + (sets.size() == 1 ? " index" : " indices"));
+      if (p < 0) {
+        const SetDecl& d = m_.sets[static_cast<std::size_t>(set_no(args[j]) - 1)];
+        if ((d.listed || d.size_given) && -p > d.size)
+          throw DescriptionError(at + arg + " is fixed at element " + std::to_string(-p) + " of set \"" + d.name + "\" of size " +
+                                 std::to_string(d.size));
+      } else if (sets[static_cast<std::size_t>(p - 1)] != args[j]) {
+        throw DescriptionError(at + arg + " is over set \"" + args[j] + "\", but index " + std::to_string(p) +
+                               " of the block in equation \"" + e.name + "\" is over set \"" + sets[static_cast<std::size_t>(p - 1)] + "\"");
+      }
+    }
+  };
+  check("variable \"" + t.var + "\"", var(t.var).args, t.var_pos);
+  if (t.is_coef) check("coefficient \"" + t.coef + "\"", m_.coefs[static_cast<std::size_t>(coef_no(t.coef) - 1)].args, t.coef_pos);
+  else if (!t.coef_pos.empty()) throw DescriptionError(at + "a block of a constant has no coefficient to place");
+}
+
+// A left-hand-side mapping record belongs to a coefficient formula, gives each argument of its
+// coefficient, applies set mappings only, and names an ALL index only among the formula's.
+void Builder::check_lhsmap(const Statement& s) const {
+  const std::string at = "E-Line " + std::to_string(s.lhsmap.line > 0 ? s.lhsmap.line : s.line) + ": ";
+  if (!is_coef_formula(s)) throw DescriptionError(at + "only a coefficient formula has a left-hand-side mapping record");
+  const CoefDecl& c = m_.coefs[static_cast<std::size_t>(coef_no(s.object) - 1)];
+  if (s.lhsmap.args.size() != c.args.size())
+    throw DescriptionError(at + "coefficient \"" + c.name + "\" has " + std::to_string(c.args.size()) +
+                           " arguments, its left-hand-side mapping record " + std::to_string(s.lhsmap.args.size()));
+  auto need_set = [&](const std::string& n) {
+    if (set_no(n) == 0) throw DescriptionError(at + "unknown set \"" + n + "\"");
+  };
+  for (const auto& [name, set] : s.lhsmap.all) need_set(set);
+  for (const LhsArg& a : s.lhsmap.args) {
+    if (a.index.empty() || a.index.size() > 12) throw DescriptionError(at + "an index name has 1 to 12 characters");
+    if (a.kind == 'a') {
+      const bool found = std::any_of(s.lhsmap.all.begin(), s.lhsmap.all.end(), [&](const auto& x) { return x.first == a.index; });
+      if (!found) throw DescriptionError(at + "\"" + a.index + "\" is not an ALL index of the formula");
+    } else if (a.kind == 'l' || a.kind == 'e') {
+      need_set(a.set);
+    } else {
+      throw DescriptionError(at + "an argument starts from an ALL index, a LOOP index or an element");
+    }
+    for (const std::string& mp : a.maps) {
+      const std::int32_t k = coef_no(mp);
+      if (k == 0 || m_.coefs[static_cast<std::size_t>(k - 1)].domain.empty())
+        throw DescriptionError(at + "\"" + mp + "\" is not a set mapping");
+    }
+  }
+}
+
 // A model built in code gets the checks the reader makes: every name it uses is declared, every
 // LOOP is closed.
 void Builder::validate() const {
@@ -840,15 +983,25 @@ void Builder::validate() const {
     for (const Term& t : e.terms) {
       need(var_no(t.var) > 0, t.line, "variable", t.var);
       if (t.is_coef) coef(t.line, t.coef);
-      const std::size_t n = t.is_coef ? m_.coefs[static_cast<std::size_t>(coef_no(t.coef) - 1)].args.size() : 0;
-      if (var(t.var).args.size() > e.args.size() || n > e.args.size())
-        throw DescriptionError("E-Line " + std::to_string(t.line) + ": a block has more arguments than its equation");
+      for (const std::string& a : t.extra_sets) set(t.line, a);
+      check_block(e, t);
     }
   }
   for (const UpdateDecl& u : m_.updates) {
     coef(u.line, u.coef);
+    for (const std::string& c : u.reads) coef(u.line, c);
     for (const std::string& v : u.vars) need(var_no(v) > 0, u.line, "variable", v);
+    if (u.vars.empty() && u.kind != 'c')
+      throw DescriptionError("E-Line " + std::to_string(u.line) + ": only a change update can have no variable (a zero change)");
   }
+  for (const CoefDecl& c : m_.coefs)
+    if (std::string("vpqu").find(c.vpq) == std::string::npos)
+      throw DescriptionError("E-Line " + std::to_string(c.line) + ": coefficient \"" + c.name + "\" has value-price-quantity type \"" +
+                             std::string(1, c.vpq) + "\" (v, p, q or u)");
+  for (const VarDecl& v : m_.vars)
+    if (std::string("vpqu").find(v.vpq) == std::string::npos)
+      throw DescriptionError("E-Line " + std::to_string(v.line) + ": variable \"" + v.name + "\" has value-price-quantity type \"" +
+                             std::string(1, v.vpq) + "\" (v, p, q or u)");
   std::int32_t depth = 0;
   for (const Statement& s : m_.program) {
     const int l = s.line;
@@ -861,6 +1014,7 @@ void Builder::validate() const {
         throw DescriptionError("E-Line " + std::to_string(l) + ": set \"" + s.object + "\" is not picked by a set formula");
     }
     if (s.kind == "eq") need(number_of(m_.equations, s.object) > 0, l, "equation", s.object);
+    if (!s.lhsmap.empty()) check_lhsmap(s);
     for (const std::string& c : s.uses) coef(l, c);
     for (const std::string& c : s.table) coef(l, c);
     if (s.kind == "rd" || s.kind == "wr" || s.kind == "tr" || (s.kind == "fm" && !s.file.empty())) file(l, s.file);
@@ -887,6 +1041,7 @@ void Builder::validate() const {
 
 Files Builder::run() {
   validate();
+  collect_index_names();
   main_program_headers();
   statement_tables();
   formula_tables();

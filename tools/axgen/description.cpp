@@ -89,6 +89,13 @@ class Line {
   int lno_;
 };
 
+// The value-price-quantity type after "vpq": v, p, q or u.
+char vpq_letter(Line& l) {
+  const std::string w = l.word("value-price-quantity type");
+  if (w != "v" && w != "p" && w != "q" && w != "u") fail(l.lno(), "expected v, p, q or u after \"vpq\", found " + quote(w));
+  return w[0];
+}
+
 void check_name(int lno, const std::string& kind, const std::string& name, std::size_t width) {
   if (name.empty() || name.size() > width)
     fail(lno, kind + " name " + quote(name) + " must have 1 to " + std::to_string(width) + " characters");
@@ -151,6 +158,7 @@ class Reader {
   void equation_line(Line& l);
   void term_line(Line& l);
   void update_line(Line& l);
+  void lhsmap_line(Line& l);
   void coef_line(Line& l);
   void mapping_line(Line& l);
   void file_line(Line& l);
@@ -314,6 +322,7 @@ void Reader::coef_line(Line& l) {
     else if (kw == "string") c.type = 's';
     else if (kw == "postsim") c.postsim = true;
     else if (kw == "label") c.label = l.word("label");
+    else if (kw == "vpq") c.vpq = vpq_letter(l);
     else if (kw == "range") {
       // range OP BOUND [OP BOUND]: GE, GT, LE or LT and a real bound.
       while (c.range.size() < 2 && (l.at("GE") || l.at("GT") || l.at("LE") || l.at("LT"))) {
@@ -326,7 +335,7 @@ void Reader::coef_line(Line& l) {
       }
       if (c.range.empty()) fail(c.line, "a range needs GE, GT, LE or LT and a bound");
     } else if (kw == "over") {
-      c.args = l.until({"real", "int", "string", "postsim", "label", "range"});
+      c.args = l.until({"real", "int", "string", "postsim", "label", "range", "vpq"});
       if (c.args.size() > 7) fail(c.line, "at most 7 arguments");
       for (const std::string& a : c.args) need_set(c.line, a);
     } else {
@@ -342,12 +351,13 @@ void Reader::variable_line(Line& l) {
   v.name = l.word("variable name");
   check_name(v.line, "variable", v.name, 15);
   if (has_var(v.name)) fail(v.line, "variable " + quote(v.name) + " declared twice");
-  const std::set<std::string> kws{"change", "percent", "over", "label", "levels", "backsolved"};
+  const std::set<std::string> kws{"change", "percent", "over", "label", "levels", "backsolved", "vpq"};
   while (!l.done()) {
     const std::string kw = l.word("keyword");
     if (kw == "change") v.kind = 'c';
     else if (kw == "percent") v.kind = 'p';
     else if (kw == "backsolved") v.status = 'b';
+    else if (kw == "vpq") v.vpq = vpq_letter(l);
     else if (kw == "label") v.label = l.word("label");
     else if (kw == "levels") {
       v.levels = l.word("levels coefficient");
@@ -383,7 +393,8 @@ void Reader::equation_line(Line& l) {
   m.equations.push_back(e);
 }
 
-// term EQUATION VARIABLE const [-]NUMBER | term EQUATION VARIABLE coef [-]COEFFICIENT, then [compiled]
+// term EQUATION VARIABLE const [-]NUMBER | coef [-]COEFFICIENT | compiled, then [compiled],
+// [index P ...] (the index of each variable argument), [coefindex P ...], [extra SET ...]
 void Reader::term_line(Line& l) {
   Term t;
   t.line = l.lno();
@@ -392,31 +403,50 @@ void Reader::term_line(Line& l) {
   if (!e) fail(t.line, "unknown equation " + quote(eq));
   t.var = l.word("variable");
   if (!has_var(t.var)) fail(t.line, "unknown variable " + quote(t.var));
-  const std::string kind = l.word("const or coef");
-  std::string value = l.word(kind == "coef" ? "coefficient" : "constant");
-  if (!value.empty() && (value[0] == '-' || value[0] == '+')) {
-    t.sign = value[0];
-    value.erase(0, 1);
-  }
-  if (kind == "coef") {
-    t.is_coef = true;
-    t.coef = value;
-    need_coef(t.line, t.coef);
-  } else if (kind == "const") {
-    char* end = nullptr;
-    std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != '\0' || value.size() > 20) fail(t.line, "expected a constant, found " + quote(value));
-    t.constant = value;
-  } else {
-    fail(t.line, "expected \"const\" or \"coef\", found " + quote(kind));
-  }
-  if (!l.done()) {
-    l.expect("compiled");
+  const std::string kind = l.word("const, coef or compiled");
+  if (kind == "compiled") {
     t.compiled = true;
+  } else {
+    std::string value = l.word(kind == "coef" ? "coefficient" : "constant");
+    if (!value.empty() && (value[0] == '-' || value[0] == '+')) {
+      t.sign = value[0];
+      value.erase(0, 1);
+    }
+    if (kind == "coef") {
+      t.is_coef = true;
+      t.coef = value;
+      need_coef(t.line, t.coef);
+    } else if (kind == "const") {
+      char* end = nullptr;
+      std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || value.size() > 20) fail(t.line, "expected a constant, found " + quote(value));
+      t.constant = value;
+    } else {
+      fail(t.line, "expected \"const\", \"coef\" or \"compiled\", found " + quote(kind));
+    }
   }
-  l.end();
+  const std::set<std::string> kws{"compiled", "index", "coefindex", "extra"};
+  auto numbers = [&](std::vector<std::int32_t>& out) {
+    for (const std::string& w : l.until(kws)) out.push_back(static_cast<std::int32_t>(number({w, false}, t.line)));
+    if (out.empty()) fail(t.line, "missing index numbers");
+  };
+  while (!l.done()) {
+    const std::string w = l.word("keyword");
+    if (w == "compiled") {
+      t.compiled = true;
+    } else if (w == "index") {
+      numbers(t.var_pos);
+    } else if (w == "coefindex") {
+      numbers(t.coef_pos);
+    } else if (w == "extra") {
+      t.extra_sets = l.until(kws);
+      for (const std::string& x : t.extra_sets) need_set(t.line, x);
+    } else {
+      fail(t.line, "expected \"compiled\", \"index\", \"coefindex\" or \"extra\", found " + quote(w));
+    }
+  }
   for (const VarDecl& v : m.vars)
-    if (v.name == t.var && v.args.size() > e->args.size())
+    if (v.name == t.var && t.var_pos.empty() && v.args.size() > e->args.size() + t.extra_sets.size())
       fail(t.line, "variable " + quote(t.var) + " has more arguments than equation " + quote(eq));
   e->terms.push_back(t);
 }
@@ -427,18 +457,81 @@ void Reader::update_line(Line& l) {
   u.line = l.lno();
   u.coef = l.word("coefficient");
   need_coef(u.line, u.coef);
-  const std::string kind = l.word("percent or change");
-  if (kind != "percent" && kind != "change") fail(u.line, "expected \"percent\" or \"change\", found " + quote(kind));
+  const std::string kind = l.word("percent, change or zero");
+  if (kind != "percent" && kind != "change" && kind != "zero")
+    fail(u.line, "expected \"percent\", \"change\" or \"zero\", found " + quote(kind));
   u.kind = kind == "percent" ? 'p' : 'c';
   while (!l.done()) {
-    u.vars.push_back(l.word("variable"));
-    if (!has_var(u.vars.back())) fail(u.line, "unknown variable " + quote(u.vars.back()));
+    const std::string w = l.word("variable");
+    if (w == "reads") {
+      u.reads = l.until({});
+      if (u.reads.empty()) fail(u.line, "\"reads\" needs a coefficient");
+      for (const std::string& c : u.reads) need_coef(u.line, c);
+      break;
+    }
+    if (kind == "zero") fail(u.line, "a zero change has no variable");
+    u.vars.push_back(w);
+    if (!has_var(w)) fail(u.line, "unknown variable " + quote(w));
   }
-  if (u.vars.empty()) fail(u.line, "an update needs a variable");
+  if (u.vars.empty() && kind != "zero") fail(u.line, "an update needs a variable");
   m.updates.push_back(u);
   Statement s = statement(l, "ud");
   s.object = u.coef;
   m.program.push_back(s);
+}
+
+// lhsmap [all NAME SET ...] then per argument of the formula's coefficient:
+// arg [map MAPPING [mapoffset N]] ... index NAME | loop NAME SET | element NAME SET [offset N]
+void Reader::lhsmap_line(Line& l) {
+  const int lno = l.lno();
+  if (m.program.empty() || m.program.back().kind != "fm" || m.program.back().formula != 'c')
+    fail(lno, "\"lhsmap\" follows a coefficient formula");
+  Statement& f = m.program.back();
+  if (!f.lhsmap.empty()) fail(lno, "the formula has a left-hand-side mapping record already");
+  LhsMap r;
+  r.line = lno;
+  if (l.at("all")) {
+    l.expect("all");
+    while (!l.done() && !l.at("arg")) {
+      const std::string name = l.word("index name");
+      check_name(lno, "index", name, 12);
+      const std::string set = l.word("set");
+      need_set(lno, set);
+      r.all.emplace_back(name, set);
+    }
+  }
+  while (!l.done()) {
+    l.expect("arg");
+    LhsArg a;
+    while (l.at("map")) {
+      l.expect("map");
+      const std::string mp = l.word("mapping");
+      need_coef(lno, mp);
+      a.maps.push_back(mp);
+      a.map_offsets.push_back(0);
+      if (l.at("mapoffset")) {
+        l.expect("mapoffset");
+        a.map_offsets.back() = static_cast<std::int32_t>(l.num("offset"));
+      }
+    }
+    const std::string from = l.word("index, loop or element");
+    if (from != "index" && from != "loop" && from != "element")
+      fail(lno, "expected \"index\", \"loop\" or \"element\", found " + quote(from));
+    a.kind = from == "index" ? 'a' : from == "loop" ? 'l' : 'e';
+    a.index = l.word("name");
+    check_name(lno, from, a.index, 12);
+    if (a.kind != 'a') {
+      a.set = l.word("set");
+      need_set(lno, a.set);
+    }
+    if (l.at("offset")) {
+      l.expect("offset");
+      a.offset = static_cast<std::int32_t>(l.num("offset"));
+    }
+    r.args.push_back(a);
+  }
+  if (r.args.empty()) fail(lno, "a left-hand-side mapping record needs an argument");
+  f.lhsmap = r;
 }
 
 void Reader::mapping_line(Line& l) {
@@ -488,10 +581,44 @@ void Reader::header_values(Line& l, Header& h) {
   if (type == "int" || type == "real") {
     h.type = type == "int" ? 'i' : 'r';
     const std::string dims = l.word("dimensions");
-    const std::size_t x = dims.find('x');
-    h.rows = static_cast<std::int32_t>(number({dims.substr(0, x), false}, l.lno()));
-    h.cols = x == std::string::npos ? 1 : static_cast<std::int32_t>(number({dims.substr(x + 1), false}, l.lno()));
-    if (h.rows < 0 || h.cols < 0) fail(l.lno(), "negative dimension");
+    std::vector<std::int32_t> ext;
+    for (std::size_t from = 0;;) {
+      const std::size_t x = dims.find('x', from);
+      ext.push_back(static_cast<std::int32_t>(number({dims.substr(from, x == std::string::npos ? x : x - from), false}, l.lno())));
+      if (ext.back() < 0) fail(l.lno(), "negative dimension");
+      if (x == std::string::npos) break;
+      from = x + 1;
+    }
+    if (ext.size() > 7) fail(l.lno(), "at most 7 dimensions");
+    h.rows = ext[0];
+    h.cols = ext.size() > 1 ? ext[1] : 1;
+    std::size_t entries = 1;
+    for (std::int32_t d : ext) entries *= static_cast<std::size_t>(d);
+    if (ext.size() > 2) h.dims = ext;
+    // sets S ... (declared sets with listed elements, one a dimension), coefficient NAME
+    if (l.at("sets")) {
+      l.expect("sets");
+      while (!l.done() && !l.peek().quoted && has_set(l.peek().text)) {
+        const std::string name = l.word("set");
+        for (const SetDecl& d : m.sets)
+          if (d.name == name) {
+            if (!d.listed) fail(l.lno(), "set " + quote(name) + " has no listed elements for a header");
+            h.set_names.push_back(name);
+            h.set_elements.push_back(d.elements);
+          }
+      }
+      if (h.set_names.empty()) fail(l.lno(), "\"sets\" needs a declared set");
+      const std::size_t rank = ext.size() == 2 && ext[1] == 1 && h.set_names.size() == 1 ? 1 : ext.size();
+      if (h.set_names.size() != rank) fail(l.lno(), "header " + quote(h.name) + " needs one set a dimension");
+      for (std::size_t k = 0; k < rank; ++k)
+        if (static_cast<std::int32_t>(h.set_elements[k].size()) != ext[k])
+          fail(l.lno(), "set " + quote(h.set_names[k]) + " does not have " + std::to_string(ext[k]) + " elements");
+    }
+    if (l.at("coefficient")) {
+      l.expect("coefficient");
+      h.coef_name = l.word("coefficient name");
+      check_name(l.lno(), "coefficient", h.coef_name, 12);
+    }
     std::size_t n = 0;
     for (; !l.done(); ++n) {
       if (h.type == 'i') {
@@ -503,9 +630,9 @@ void Reader::header_values(Line& l, Header& h) {
       h.reals.push_back(std::strtof(t.text.c_str(), &end));
       if (t.quoted || t.text.empty() || *end != '\0') fail(l.lno(), "expected a number, found " + quote(t.text));
     }
-    if (n != static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols))
-      fail(l.lno(), "header " + quote(h.name) + " has " + std::to_string(n) + " values for " +
-                        std::to_string(static_cast<std::int64_t>(h.rows) * h.cols) + " entries");
+    if (n != entries)
+      fail(l.lno(), "header " + quote(h.name) + " has " + std::to_string(n) + " values for " + std::to_string(entries) +
+                        " entries");
   } else if (type == "strings") {
     h.type = 'c';
     const std::int64_t len = l.num("string length");
@@ -585,6 +712,7 @@ void Reader::line(Line& l) {
   if (kw == "equation") return equation_line(l);
   if (kw == "term") return term_line(l);
   if (kw == "update") return update_line(l);
+  if (kw == "lhsmap") return lhsmap_line(l);
 
   if (kw == "read") {
     Statement s = statement(l, "rd");

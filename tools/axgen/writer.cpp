@@ -48,11 +48,51 @@ void check(int iostat, const std::string& what, const std::string& name, const s
   if (iostat != 0) throw DescriptionError("E-Unable to " + what + " \"" + name + "\": " + msg);
 }
 
+// The extents of a numeric header: dims, or rows and columns; with set information a header of
+// rows x 1 and one set is a vector.
+std::vector<std::int32_t> extents(const Header& h) {
+  if (!h.dims.empty()) return h.dims;
+  if (h.set_names.size() == 1 && h.cols == 1) return {h.rows};
+  return {h.rows, h.cols};
+}
+
+// The coefficient a numeric header holds and the set and element names of each of its dimensions.
+void put_set_information(std::int32_t unit, const Header& h) {
+  const std::vector<std::int32_t> dims = extents(h);
+  if (h.type == 'c' || h.set_names.size() != h.set_elements.size() || h.set_names.size() != dims.size())
+    throw DescriptionError("E-Header \"" + h.name + "\" needs one set and its elements for each dimension");
+  m_str::str sub;
+  if (!h.coef_name.empty()) {
+    create_header_methods::set_header_sname_via_hname(unit, h.name, h.coef_name, sub);
+    create_header_methods::add_header_friend(unit, h.name, m_str::str("DATA"), sub);
+  }
+  std::vector<std::string_view> names;
+  std::vector<char> status;
+  std::string elements;
+  std::vector<std::int32_t> addr, sizes, nums;
+  for (std::size_t k = 0; k < h.set_names.size(); ++k) {
+    const std::vector<std::string>& els = h.set_elements[k];
+    if (static_cast<std::int32_t>(els.size()) != dims[k])
+      throw DescriptionError("E-Header \"" + h.name + "\": set \"" + h.set_names[k] + "\" has " + std::to_string(els.size()) +
+                             " elements for a dimension of " + std::to_string(dims[k]));
+    names.push_back(h.set_names[k]);
+    status.push_back('k');
+    addr.push_back(static_cast<std::int32_t>(elements.size() / 12) + 1);
+    sizes.push_back(dims[k]);
+    nums.push_back(0);
+    for (const std::string& e : els) elements += padded(e, 12);
+  }
+  create_header_methods::set_header_setel_info_via_hname(unit, h.name, names, status,
+                                                         std::span<const char>(elements.data(), elements.size()), 12, addr,
+                                                         sizes, nums, sub);
+  create_header_methods::add_header_friend(unit, h.name, m_str::str("DATA"), sub);
+}
+
 // One header through the header array writer: numbers as a matrix, strings as a list.
 void put_header(std::int32_t unit, const Header& h) {
   data_container_types::data_args a;
   a.should_release = true;
-  const std::vector<std::int32_t> dims = h.dims.empty() ? std::vector<std::int32_t>{h.rows, h.cols} : h.dims;
+  const std::vector<std::int32_t> dims = extents(h);
   std::size_t count = 1;
   for (std::int32_t d : dims) count *= static_cast<std::size_t>(std::max(d, 0));
   if (h.type == 'r') {
@@ -82,6 +122,7 @@ void put_header(std::int32_t unit, const Header& h) {
   m_str::str sub;
   create_header_methods::set_header_lname_via_hname(unit, h.name, h.longname, sub);
   create_header_methods::add_header_friend(unit, h.name, m_str::str("DATA"), sub);
+  if (!h.set_names.empty()) put_set_information(unit, h);
   har_data_write::write_header_to_file(unit, h.name);
 }
 

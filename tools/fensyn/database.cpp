@@ -82,7 +82,7 @@ class Inventor {
   const std::vector<StoreCoef>& store_;
   Database db_;
   std::map<std::int32_t, std::int32_t> set_at_;   // set number -> its statement
-  std::set<std::int32_t> element_sets_;
+  std::map<std::int32_t, std::int32_t> element_sets_;  // the set of a fixed element -> its big set
 
   void sets();
   void subsets();
@@ -133,16 +133,20 @@ void Inventor::sets() {
   }
 }
 
-// The set declared last before statement ig, other than skip; for an element subset, a set of
-// its own that no formula and no other relation of the table names.
+// The set declared last before statement ig, other than skip; for an element subset of big set
+// skip, a set of its own that no formula and no other relation of the table names, or the set of
+// an element of the same big set declared since that set (two fixed elements of one set, one set).
 std::int32_t Inventor::last_set_before(std::int32_t ig, std::int32_t skip, bool for_element) const {
   for (std::int32_t g = ig - 1; g >= 1; --g) {
     const Row& r = p_.rows[static_cast<std::size_t>(g - 1)];
     if (r.kind != "st" || r.number == skip) continue;
     if (!for_element) return r.number;
+    if (const auto e = element_sets_.find(r.number); e != element_sets_.end()) {
+      if (e->second == skip) return r.number;
+      continue;
+    }
     if (fixed_set(r.number) || third_stretch_elements(r.number) || equation_stretch_set(r.number) ||
-        db_.set(r.number).condition > 0 ||
-        element_sets_.count(r.number))
+        db_.set(r.number).condition > 0)
       continue;
     return r.number;
   }
@@ -164,7 +168,7 @@ void Inventor::subsets() {
       s.big = std::atoi(r.sets.c_str() + 4);
       s.small = last_set_before(r.ig, s.big, true);
       if (s.small == 0) throw Error("E-No set for the element subset of statement " + std::to_string(r.ig));
-      element_sets_.insert(s.small);
+      element_sets_.emplace(s.small, s.big);
       SetData& e = db_.sets[static_cast<std::size_t>(s.small - 1)];
       const SetData& big = db_.set(s.big);
       e.elements = {big.elements.empty() ? std::string("r1") : big.elements.front()};

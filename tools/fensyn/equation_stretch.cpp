@@ -66,10 +66,6 @@ const submatrix_frame::Submatrix* first_compiled(const equation_group::Equation&
   return nullptr;
 }
 
-bool prefix_of(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b) {
-  return a.size() <= b.size() && std::equal(a.begin(), a.end(), b.begin());
-}
-
 // The variable an equation E_x is named after (x, or x without a last capital or digit); 0: none.
 std::int32_t own_variable(std::string_view eq, const std::vector<VariableData>& vars) {
   if (eq.rfind("E_", 0) != 0) return 0;
@@ -82,6 +78,29 @@ std::int32_t own_variable(std::string_view eq, const std::vector<VariableData>& 
     x.pop_back();
   }
   return 0;
+}
+
+// Each of args at the first index of sets over the same set not taken yet (1-based), or, with
+// extras allowed, at an extra index over its own set; empty when one cannot be placed.
+std::vector<std::int32_t> place(const std::vector<std::int32_t>& args, const std::vector<std::int32_t>& sets,
+                                std::vector<std::int32_t>* extras) {
+  std::vector<std::int32_t> pos;
+  std::vector<bool> taken(sets.size(), false);
+  for (std::int32_t a : args) {
+    std::int32_t at = 0;
+    for (std::size_t k = 0; k < sets.size() && at == 0; ++k)
+      if (!taken[k] && sets[k] == a) {
+        taken[k] = true;
+        at = static_cast<std::int32_t>(k) + 1;
+      }
+    if (at == 0 && extras) {
+      extras->push_back(a);
+      at = static_cast<std::int32_t>(sets.size() + extras->size());
+    }
+    if (at == 0) return {};
+    pos.push_back(at);
+  }
+  return pos;
 }
 
 }  // namespace
@@ -104,6 +123,7 @@ std::vector<ModelEquation> model_equations() {
         p.routine = s->number;
         p.variable = s->vcno;
         p.variable_name = std::string(s->variable);
+        for (std::int8_t a : s->var_args) p.var_args.push_back(a);
       }
       m.places.push_back(p);
     }
@@ -174,6 +194,19 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       b.place = p.number;
       if (p.routine != 0) {
         b.variable = p.variable;
+        // The occurrence of a routine's variable: each argument at the equation index its default
+        // column takes where that index is over the argument's own set, else at an extra index.
+        const std::vector<std::int32_t>& args = sets_of(b.variable);
+        for (std::size_t j = 0; j < args.size(); ++j) {
+          const std::int32_t k = j < p.var_args.size() ? p.var_args[j] : 0;
+          if (k > 0 && k <= static_cast<std::int32_t>(e.sets.size()) &&
+              e.sets[static_cast<std::size_t>(k - 1)] == args[j]) {
+            b.var_pos.push_back(k);
+          } else {
+            b.extra_sets.push_back(args[j]);
+            b.var_pos.push_back(static_cast<std::int32_t>(e.sets.size() + b.extra_sets.size()));
+          }
+        }
         below = std::max(below, b.variable);
         used.push_back(b.variable);
         e.blocks.push_back(b);
@@ -194,12 +227,15 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       auto free = [&](std::int32_t v) { return std::find(used.begin(), used.end(), v) == used.end(); };
       std::int32_t pick = 0;
       if (own > 0 && k == 0) pick = own;
+      // The emission Parts give the variable of two generic blocks.
+      for (const auto& [place_no, v] : {std::pair{3690, 368}, {3729, 368}})
+        if (p.number == place_no && free(v)) pick = v;
       // Within each step, a variable that no routine holds comes first (the homogeneity check
       // weighs it 0, so the record leaves the check of the compiled rows as it is).
       // An ordered pick leaves room for the generic places after it.
       for (int pass = 0; pass < 8 && pick == 0; ++pass) {
         const auto fits = [&](std::int32_t v) {
-          return pass % 4 < 2 ? sets_of(v) == e.sets : prefix_of(sets_of(v), e.sets);
+          return pass % 4 < 2 ? sets_of(v) == e.sets : !place(sets_of(v), e.sets, nullptr).empty() || sets_of(v).empty();
         };
         const auto room = [&](std::int32_t from) {
           std::int32_t n = 0;
@@ -219,6 +255,7 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       if (pick == 0) throw Error("E-No variable for generic record " + std::to_string(p.number) + " of " + m.name);
       b.variable = pick;
       b.generic = true;
+      if (sets_of(pick) != e.sets) b.var_pos = place(sets_of(pick), e.sets, &b.extra_sets);
       // Entries: the equation's own variable 1, every other record a value of 1.1 to 1.6 in turn
       // (not dyadic, varied from record to record, so that no two rows coincide by chance).
       b.constant = pick == own ? 1.0F : 1.0F + static_cast<float>(record % 6 + 1) / 10.0F;

@@ -17,6 +17,7 @@ struct ModelPlace {
   std::int32_t routine = 0;
   std::int32_t variable = 0;
   std::string variable_name;
+  std::vector<std::int32_t> var_args;  // a routine's: per variable argument, the equation index of its default column (0: none)
 };
 
 // An equation as the equation groups build it: number, name, statement (0 where no compiled

@@ -125,6 +125,10 @@ struct BlockData {
   std::int32_t variable = 0;
   bool generic = false;
   float constant = 0.0F;               // a generic record's entry in every row
+  // For each argument of the variable, the block index it runs over (1 .. the equation's indices,
+  // then extra_sets'); empty: the equation's first indices in order.
+  std::vector<std::int32_t> var_pos;
+  std::vector<std::int32_t> extra_sets;  // the block's indices beyond the equation's
 };
 
 struct EquationData {

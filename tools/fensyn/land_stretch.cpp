@@ -120,15 +120,18 @@ void close_balances(Database& db) {
 
 }  // namespace
 
-// The greenhouse-gas sets: set 89 the emission drivers (commodities of set 90 in COMM, the
-// endowment of set 91), set 92 the emitting agents (the activities, which FUELSECT holds, and the
-// households and government of sets 93 to 95).
-struct GhgSet {
+namespace {
+
+// A set whose elements the data lists.
+struct ListedSet {
   std::int32_t set;
   std::vector<std::string> elements;
 };
-const std::vector<GhgSet>& ghg_sets() {
-  static const std::vector<GhgSet> s = {
+// The greenhouse-gas sets: set 89 the emission drivers (commodities of set 90 in COMM, the
+// endowment of set 91), set 92 the emitting agents (the activities, which FUELSECT holds, and the
+// households and government of sets 93 to 95).
+const std::vector<ListedSet>& ghg_sets() {
+  static const std::vector<ListedSet> s = {
       {89, {"c1", "c2", "e1"}}, {90, {"c1", "c2"}}, {91, {"e1"}},  {92, {"a1", "a2", "c1", "hh", "gov"}},
       {93, {"hh"}},             {94, {"gov"}},      {95, {"gov"}},
   };
@@ -142,8 +145,8 @@ const std::vector<GhgSet>& ghg_sets() {
 // margins whose VST the margins' VCB adds (in set 3 and in set 98).
 constexpr std::int32_t kLandYears = 865, kSummedYears = 869, kNestBottom = 870, kSubnests = 872, kNodes = 873,
                        kInputs = 875, kResTarget = 894, kMarginsSent = 910;
-const std::vector<GhgSet>& land_nest_sets() {
-  static const std::vector<GhgSet> s = {
+const std::vector<ListedSet>& land_nest_sets() {
+  static const std::vector<ListedSet> s = {
       {kLandYears, {"yr1", "yr2"}},     {kSummedYears, {"yr2"}},          {kNestBottom, {"a1", "a2"}},
       {kSubnests, {"n1", "n2"}},        {kNodes, {"a1", "a2", "n1", "n2"}}, {kInputs, {"a1", "a2", "n2"}},
       {kResTarget, {"c1", "c2"}},       {kMarginsSent, {"c3"}},
@@ -154,13 +157,15 @@ const std::vector<GhgSet>& land_nest_sets() {
 // feeds n2, so that each subnest's value is positive and n2's is known before the top's.
 const std::pair<const char*, const char*> kFeeds[] = {{"a1", "n1"}, {"n2", "n1"}, {"a2", "n2"}};
 
+}  // namespace
+
 bool land_stretch_set(std::int32_t n, SetData& s) {
   if (n == kPairs) {
     s.product_of = {kResComm, kMreg};
     return true;
   }
-  for (const std::vector<GhgSet>* t : {&ghg_sets(), &land_nest_sets()})
-    for (const GhgSet& g : *t)
+  for (const std::vector<ListedSet>* t : {&ghg_sets(), &land_nest_sets()})
+    for (const ListedSet& g : *t)
       if (g.set == n) {
         s.elements = g.elements;
         return true;
@@ -214,8 +219,124 @@ void land_stretch_values(Database& db) {
   }
 }
 
+namespace {
+
+// The regions (positions in set 1) that a land set formula picks: c(r, e) = 1 exactly (or c(e, r)
+// with the region second), e the fixed element of element subset k.
+std::vector<std::int32_t> land_members(const Database& db, std::int32_t coef, std::int32_t k, bool region_first) {
+  std::vector<std::int32_t> out;
+  const std::int32_t e = db.element_position(k);
+  for (std::int32_t r = 1; r <= db.size(kRegions); ++r)
+    if (e > 0 && value(db, coef, region_first ? std::initializer_list<std::int32_t>{r, e} : std::initializer_list<std::int32_t>{e, r}) == 1.0f)
+      out.push_back(r);
+  return out;
+}
+constexpr std::int32_t LDEM = 14, EVFB = 37, ASYMPTOTE = 998, ASYMPTOTE_TABLE = 997, LFOR = 1001, MIN_SHARE = 1006,
+                       LANDSUPPLYI = 1013, COEF_G1_I_TABLE = 1017, COEF_G1_I = 1021, DUM_YEAR1 = 1022;
+constexpr std::int32_t kEndland = 95, kDixland = 97, kCetland = 102, kLand = 17, kEndw = 6, kLandSupplySet = 43;
+
+double land_use(const Database& db, std::int32_t l, std::int32_t r) {
+  double s = 0.0;
+  for (std::int32_t a = 1; a <= db.size(kActs); ++a) s += static_cast<double>(value(db, LDEM, {a, l, r}));
+  return s;
+}
+
+// A land supply parameter in region m after its formula: the value read plus the differences of
+// the table's years of set 869 from it, weighted against the value read by DUM_YEAR1 where weighted.
+double blended(const Database& db, std::int32_t x, std::int32_t table, std::int32_t m, bool weighted) {
+  const double old = static_cast<double>(value(db, x, {m}));
+  double sum = 0.0;
+  for (const std::string& y : db.set(kSummedYears).elements)
+    sum = (sum + static_cast<double>(value(db, table, {position(db, kLandYears, y), m}))) - old;
+  if (!weighted) return sum + old;
+  const double w = static_cast<double>(value(db, DUM_YEAR1, {}));
+  return (old + sum) * (1.0 - w) + old * w;
+}
+
+// The land supply curve: every region's land use above 0 (AGLANDL_sh divides by it); on DIXLAND_REG
+// a positive COEF_G1_I (H1 raises it to the power 1.25 and divides by it) and a nonzero
+// LANDSUPPLYI (COEF_Z3 divides by it); the land supply of ENDLAND_REG at least c01006 times its
+// asymptote (the assertion of m00173).
+void check_land_supply(const Database& db) {
+  for (std::int32_t r = 1; r <= db.size(kRegions); ++r) {
+    double total = 0.0;
+    for (std::int32_t l = 1; l <= db.size(kLand); ++l) total += land_use(db, l, r);
+    if (!(total > 0.0))
+      refuse_land("AGLANDSUPPLY (the land use LDEM summed) is " + std::to_string(total) + " in region " +
+                  std::to_string(r) + ": it must be above 0, AGLANDL_sh divides by it");
+  }
+  for (const std::int32_t m : land_members(db, 12, kDixland, true)) {
+    const double g = blended(db, COEF_G1_I, COEF_G1_I_TABLE, m, true);
+    if (!(g > 0.0))
+      refuse_land("COEF_G1_I comes out at " + std::to_string(g) + " in region " + std::to_string(m) +
+                  " of DIXLAND_REG: it must be above 0, H1 raises it to the power 1.25 and divides by it");
+    if (value(db, LANDSUPPLYI, {m}) == 0.0f)
+      refuse_land("LANDSUPPLYI is 0 in region " + std::to_string(m) + " of DIXLAND_REG: COEF_Z3 divides by it");
+  }
+  double supply = 0.0, asymptote = 0.0;
+  for (const std::int32_t m : land_members(db, 12, kEndland, true)) {
+    // LANDSUPPLY at the region's element of set 43 (map 98), whose region (map 100) it sums: its
+    // land use plus the land use's share of LFOR.
+    const std::string& region = db.set(kRegions).elements[static_cast<std::size_t>(m - 1)];
+    const std::int32_t r = position(db, kRegions, db.set(kLandSupplySet).elements.at(
+                                                      static_cast<std::size_t>(position(db, kLandSupplySet, region) - 1)));
+    double all = 0.0;
+    for (std::int32_t l = 1; l <= db.size(kLand); ++l) all += land_use(db, l, r);
+    for (std::int32_t l = 1; l <= db.size(kLand); ++l)
+      supply += land_use(db, l, r) + static_cast<double>(static_cast<float>(land_use(db, l, r) / all) * value(db, LFOR, {r}));
+    asymptote += blended(db, ASYMPTOTE, ASYMPTOTE_TABLE, m, false);
+  }
+  const double least = asymptote * static_cast<double>(value(db, MIN_SHARE, {}));
+  if (!(supply >= least))
+    refuse_land("the land supply of ENDLAND_REG sums to " + std::to_string(supply) + ", below c01006 times its " +
+                "asymptotes (" + std::to_string(least) + "): the assertion of the land supply curve fails");
+}
+
+// The land-use nest: at most 9 subnests (SIZE_SUBCET is asserted to be at most 9), and in every
+// region of CETLAND_REG a value above 0 at every input of every subnest, worked out bottom-up as the
+// formulas do (the activities' land rents, then level 9 to level 1), so that no cost share divides
+// by a zero sum; an input subnest lies below the subnest it feeds, so that its value is known first.
+void check_land_nest(const Database& db) {
+  const std::int32_t subnests = db.size(kSubnests);
+  if (subnests > 9)
+    refuse_land("set 872 holds " + std::to_string(subnests) + " subnests: SIZE_SUBCET is asserted to be at most 9");
+  const std::vector<std::string>& nodes = db.set(kNodes).elements;
+  const std::vector<std::string>& inputs = db.set(kInputs).elements;
+  for (const std::int32_t r : land_members(db, 13, kCetland, false)) {
+    std::vector<double> v(nodes.size(), 0.0);
+    for (std::int32_t i = 1; i <= db.size(kNestBottom); ++i) {
+      const std::string& a = db.set(kNestBottom).elements[static_cast<std::size_t>(i - 1)];
+      double rent = 0.0;  // the activity's land rents: EVFB at the land endowments (set 17 in ENDW)
+      for (const std::string& land : db.set(kLand).elements)
+        rent += static_cast<double>(value(db, EVFB, {position(db, kEndw, land), position(db, kActs, a), r}));
+      v[static_cast<std::size_t>(position(db, kNodes, a) - 1)] = rent;
+    }
+    for (std::int32_t n = std::min(subnests, 9); n >= 1; --n) {
+      const std::string& sub = db.set(kSubnests).elements[static_cast<std::size_t>(n - 1)];
+      double total = 0.0;
+      for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (value(db, kNestTable, {static_cast<std::int32_t>(i) + 1, n}) != 1.0f) continue;
+        const auto below = std::find(db.set(kSubnests).elements.begin(), db.set(kSubnests).elements.end(), inputs[i]);
+        if (below != db.set(kSubnests).elements.end() && below - db.set(kSubnests).elements.begin() + 1 <= n)
+          refuse_land("subnest " + inputs[i] + " feeds subnest " + sub + " at or below its own position in set 872: " +
+                      "its value is not known when " + sub + "'s is summed");
+        const double x = v[static_cast<std::size_t>(position(db, kNodes, inputs[i]) - 1)];
+        if (!(x > 0.0))
+          refuse_land("CETLANDVA of " + inputs[i] + ", an input of subnest " + sub + ", is " + std::to_string(x) +
+                      " in region " + std::to_string(r) + ": every nest value must be above 0, the cost shares divide by their sum");
+        total += x;
+      }
+      v[static_cast<std::size_t>(position(db, kNodes, sub) - 1)] = total;
+    }
+  }
+}
+
+}  // namespace
+
 void check_land_stretch(const Database& db) {
   if (!reaches(db, 996) || db.sets.size() < static_cast<std::size_t>(kPairs)) return;
+  check_land_supply(db);
+  check_land_nest(db);
   std::int32_t ones = 0;
   for (float v : db.coef(kCurassFlags).reals) ones += v == 1.0f ? 1 : 0;
   if (ones != 1)

@@ -1,6 +1,5 @@
 // The simulation in the description and the Command file: the variables, each equation's blocks
 // as axgen terms, the updates, and the Command file's method, closure, shock and Solution file.
-#include <algorithm>
 #include <cstdio>
 
 #include "tools/fensyn/equation_stretch.hpp"
@@ -22,6 +21,9 @@ std::string number_text(float x) {
 }  // namespace
 
 void describe_variables(const Database& db, axgen::Model& m) {
+  // Every variable's value-price-quantity type is unspecified ("u"): the homogeneity check leaves
+  // it untested. (The variables that no routine holds, whose entries are the generic records'
+  // invented constants, are to be "n", weighed 0, once the description takes that type.)
   for (const VariableData& v : db.simulation.variables) {
     axgen::VarDecl d;
     d.name = v.name;
@@ -38,15 +40,13 @@ axgen::EquationDecl describe_equation(const Database& db, std::int32_t eqno) {
   d.name = e.name;
   for (std::int32_t set : e.sets) d.args.push_back(db.set(set).name);
   for (const BlockData& b : e.blocks) {
-    const VariableData& v = variable(s, b.variable);
-    // A compiled block is in the occurrence tables where its variable runs over the equation's
-    // first sets; its entries are the routine's, so it has no record.
-    const bool prefix = v.sets.size() <= e.sets.size() && std::equal(v.sets.begin(), v.sets.end(), e.sets.begin());
-    if (!b.generic && !prefix) continue;
+    // A compiled block is only in the occurrence tables: its entries are the routine's.
     axgen::Term t;
-    t.var = v.name;
-    t.constant = number_text(b.generic ? b.constant : 1.0F);
+    t.var = variable(s, b.variable).name;
+    if (b.generic) t.constant = number_text(b.constant);
     t.compiled = !b.generic;
+    t.var_pos = b.var_pos;
+    for (std::int32_t x : b.extra_sets) t.extra_sets.push_back(db.set(x).name);
     d.terms.push_back(t);
   }
   return d;

@@ -1,12 +1,32 @@
 // The update statements and the places of the equations and updates in the statement program, and
 // the simulation the description marks: variables, equations, updates and the closure.
 #include <algorithm>
+#include <map>
 
 #include "model/updates/fenmor_updates.hpp"
 #include "tools/fensyn/equation_stretch.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 namespace fensyn {
+
+namespace {
+
+// The variables the written-out changes read (fenmor_changes.cpp), by updated coefficient.
+const std::map<std::int32_t, std::vector<std::int32_t>>& computed_variables() {
+  static const std::map<std::int32_t, std::vector<std::int32_t>> v = {
+      {19, {110}},          {20, {110}},          {30, {2, 25, 26}},      {32, {6, 7}},
+      {33, {8, 9}},         {46, {2, 27, 28}},    {48, {2, 30, 31}},      {49, {2, 32, 33}},
+      {50, {24, 27, 34, 35}}, {51, {29, 32, 36, 37}}, {58, {6, 46}},      {62, {6, 50}},
+      {137, {43, 52}},      {156, {134, 135}},    {301, {15}},            {998, {303}},
+      {999, {304}},         {1004, {308}},        {1012, {2}},            {1018, {312}},
+      {1019, {313}},        {1020, {314}},        {1031, {320, 321}},     {1095, {380}},
+      {1115, {2, 6, 389}},  {1116, {2, 6, 388}},  {1128, {2, 389}},       {1129, {2, 30}},
+      {1130, {2, 388}},     {1131, {2, 25}},
+  };
+  return v;
+}
+
+}  // namespace
 
 std::vector<UpdateData> model_updates() {
   std::vector<UpdateData> out;
@@ -21,6 +41,12 @@ std::vector<UpdateData> model_updates() {
         u.kind = r.kind;
         for (std::int32_t v : r.vars)
           if (v > 0) u.variables.push_back(v);
+        if (r.form == update_pass::Form::computed) {
+          const auto it = computed_variables().find(r.csno);
+          if (it == computed_variables().end())
+            throw Error("E-No variables for the written-out update of coefficient " + std::to_string(r.csno));
+          u.variables = it->second;
+        }
         out.push_back(u);
       }
   std::sort(out.begin(), out.end(), [](const UpdateData& a, const UpdateData& b) { return a.number < b.number; });

@@ -12,6 +12,7 @@
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/equation_stretch.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/transversal.hpp"
 
 namespace {
 
@@ -62,11 +63,20 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   const std::int64_t rows = fensyn::equation_rows(db.simulation, db);
   EXPECT_GT(rows, 4000);
   EXPECT_EQ(number_after(r.out, "(Total number of endogenous variables is "), rows);
-  // Where it stops: the first closure leaves rows whose variables are all exogenous and
+  // Where it stops: the closure leaves rows whose variables are all exogenous and
   // columns with no entry, so the left-hand side is structurally singular before the LU.
   EXPECT_GT(r.out.find("This makes it IMPOSSIBLE TO CARRY OUT A SIMULATION"), at);
-  EXPECT_NE(r.out.find("    E_d_NOMCTAX1(\"r1\")"), std::string::npos);
-  EXPECT_NE(r.out.find(" (E-One row or column of LHS Matrix has no entries)"), std::string::npos);
+  // The structural check on the Equations file the step wrote: as many endogenous columns as rows
+  // (the program's closure check), and the rows and columns a maximum transversal leaves, named.
+  std::ostringstream check, check_err;
+  EXPECT_EQ(fensyn::check_closure(dir.file("second/syn.eq4"), dir.file("second/syn.cmf"), check, check_err), 1)
+      << check_err.str();
+  const std::string counts = std::to_string(rows) + " rows, " + std::to_string(rows) + " endogenous columns, ";
+  EXPECT_EQ(check.str().rfind(counts, 0), 0u) << check.str();
+  EXPECT_NE(check.str().find("\nunmatched row "), std::string::npos);
+  EXPECT_NE(check.str().find("\nunmatched column "), std::string::npos);
+  // (Stopped by the LHS's own check, "matrix", or the step driver's, "Matrix".)
+  EXPECT_NE(r.out.find(" (E-One row or column of LHS "), std::string::npos);
   EXPECT_EQ(r.status, 1);
 }
 

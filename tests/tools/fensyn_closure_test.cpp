@@ -262,3 +262,58 @@ TEST(FensynTransversal, TheRepairKeepsTheMatchedColumnsAndReachesThroughTheExoge
 }
 
 }  // namespace
+
+namespace {
+
+// A simulation over the regions (set 1, three) and commodities (set 2, two): equations over the
+// regions holding the variables given, one block each.
+fensyn::Simulation simulation_of(const std::vector<std::pair<std::string, std::vector<std::int32_t>>>& vars,
+                                 const std::vector<std::pair<std::string, std::vector<std::int32_t>>>& eqs) {
+  fensyn::Simulation s;
+  for (const auto& [name, sets] : vars) {
+    fensyn::VariableData v;
+    v.number = static_cast<std::int32_t>(s.variables.size()) + 1;
+    v.name = name;
+    v.sets = sets;
+    s.variables.push_back(v);
+  }
+  for (const auto& [name, held] : eqs) {
+    fensyn::EquationData e;
+    e.number = static_cast<std::int32_t>(s.equations.size()) + 1;
+    e.name = name;
+    e.sets = {1};
+    for (std::int32_t v : held) e.blocks.push_back({0, v, false, 0.0F});
+    s.equations.push_back(e);
+  }
+  return s;
+}
+
+TEST(FensynClosure, TheRoleClosureIsMadeSquareByCount) {
+  const fensyn::Database db = small_sets();
+  using Vars = std::vector<std::pair<std::string, std::vector<std::int32_t>>>;
+  const Vars vars = {{"qo", {1}}, {"pop", {1}}, {"endwslack", {1}}, {"tms", {2, 1}}, {"v5", {1}}};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs;
+    std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> want;  // variable, components (none: all)
+  };
+  const Case cases[] = {
+      {"square as the roles make it", {{"E_qo", {1, 2, 3, 4}}, {"E_v5", {5}}}, {{2, {}}, {3, {}}, {4, {}}}},
+      {"the slack given up first", {{"E_qo", {1, 2, 3, 4}}, {"E_v5", {5}}, {"E_b", {3}}}, {{2, {}}, {4, {}}}},
+      // Rows 12, endogenous columns 6: the slack (3) and three of the tax rate's six components.
+      {"then part of a tax rate", {{"E_qo", {1, 2, 3, 4}}, {"E_v5", {5}}, {"E_b", {3}}, {"E_c", {4}}},
+       {{2, {}}, {4, {4, 5, 6}}}},
+      // Rows 3, endogenous columns 6: v5, held and explained by no equation, becomes exogenous.
+      {"too many endogenous", {{"E_qo", {1, 2, 3, 4, 5}}}, {{2, {}}, {3, {}}, {4, {}}, {5, {}}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(simulation_of(vars, c.eqs), db);
+    ASSERT_EQ(got.size(), c.want.size()) << c.what;
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].variable, c.want[k].first) << c.what << " " << k;
+      EXPECT_EQ(got[k].components, c.want[k].second) << c.what << " " << k;
+    }
+  }
+}
+
+}  // namespace

@@ -138,20 +138,22 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   };
   if (rows > columns) {
     std::int64_t need = rows - columns;
+    std::vector<bool> given_up(out.size(), false);
     for (const Role give : {Role::slack, Role::preference, Role::tax, Role::technology})
-      for (auto x = out.rbegin(); x != out.rend() && need > 0; ++x) {
-        if (role[static_cast<std::size_t>(x->variable)] != give || !x->components.empty()) continue;
-        const std::int64_t n = size_of(x->variable);
+      for (std::size_t k = out.size(); k-- > 0 && need > 0;) {
+        Exogenous& x = out[k];
+        if (role[static_cast<std::size_t>(x.variable)] != give || given_up[k] || !x.components.empty()) continue;
+        const std::int64_t n = size_of(x.variable);
         if (n <= 0) continue;
         // A part stays exogenous where the whole would be too many: its last components.
-        x->components = n > need ? from(need + 1, n) : std::vector<std::int32_t>{0};
+        if (n > need) x.components = from(need + 1, n);
+        else given_up[k] = true;
         need -= std::min(n, need);
       }
-    // Those given up whole leave the list.
-    out.erase(std::remove_if(out.begin(), out.end(),
-                             [](const Exogenous& x) { return x.components.size() == 1 && x.components[0] == 0; }),
-              out.end());
-    return out;
+    std::vector<Exogenous> kept;
+    for (std::size_t k = 0; k < out.size(); ++k)
+      if (!given_up[k]) kept.push_back(out[k]);
+    return kept;
   }
   std::int64_t excess = columns - rows;
   for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {

@@ -345,7 +345,7 @@ int check_closure(const std::string& eqfile, const std::string& cmf, std::ostrea
     const std::vector<bool> flags =
         cmf.empty() ? closure_columns(f, role_closure(file_variables(f))) : command_file_closure(f, cmf);
     const Matching m = match_closure(f.pattern, flags);
-    for (const std::string& line : transversal_report(f, m)) out << line << "\n";
+    for (const std::string& line : transversal_report(f, m, 1000)) out << line << "\n";
     return m.complete() ? 0 : 1;
   } catch (const Error& e) {
     err << e.what() << "\n";
@@ -430,7 +430,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     std::size_t changed = 0;
     for (std::size_t j = 0; j < flags.size(); ++j) changed += flags[j] != given[j] ? 1 : 0;
     out << changed << " columns change kind\n";
-    for (const std::string& line : transversal_report(f, m)) out << line << "\n";
+    for (const std::string& line : transversal_report(f, m, 1000)) out << line << "\n";
     return m.complete() ? 0 : 1;
   } catch (const Error& e) {
     err << e.what() << "\n";

@@ -14,6 +14,8 @@
 #include "har/indexing_types.hpp"
 #include "har/walk.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/simulation.hpp"
+#include "tools/fensyn/transversal.hpp"
 
 namespace fensyn {
 
@@ -74,6 +76,8 @@ axgen::Model describe(const Program& p, const Database& db) {
     if (st.kind == "alloc")
       for (std::int32_t c : st.coefs)
         if (c >= 1 && c <= static_cast<std::int32_t>(m.coefs.size())) m.coefs[static_cast<std::size_t>(c - 1)].postsim = true;
+  const bool simulated = !db.simulation.equations.empty();
+  if (simulated) describe_variables(db, m);
   std::int32_t last_line = 1;
   bool in_loop = false;
   for (const Row& r : p.rows) {
@@ -84,7 +88,13 @@ axgen::Model describe(const Program& p, const Database& db) {
     if (r.line > 0) last_line = r.line;
     s.mrv_line = last_line;
     for (std::int32_t c : r.reads) s.uses.push_back(db.coef(c).name);
-    if (r.kind == "eq") {
+    if (r.kind == "eq" && simulated) {
+      m.equations.push_back(describe_equation(db, r.number));
+      s.object = m.equations.back().name;
+    } else if (r.kind == "ud") {
+      m.updates.push_back(describe_update(db, r.number));
+      s.object = m.updates.back().coef;
+    } else if (r.kind == "eq") {
       axgen::EquationDecl e;
       e.name = equation_name(r.number);
       m.equations.push_back(e);
@@ -183,7 +193,8 @@ std::string trimmed(std::string_view s) {
   return std::string(s);
 }
 
-// The headers of a header array file as the engine reads them.
+}  // namespace
+
 std::vector<axgen::Header> read_har(const std::string& name) {
   constexpr int unit = 933;
   fio::OpenSpec spec;
@@ -231,6 +242,8 @@ std::vector<axgen::Header> read_har(const std::string& name) {
   har_files::remove_har_file_index(unit);
   return out;
 }
+
+namespace {
 
 // What was read back equals what was built, header by header and value by value.
 void compare(const std::string& file, const std::vector<axgen::Header>& built, const std::vector<axgen::Header>& back) {
@@ -285,7 +298,7 @@ void compare_axs(const std::string& name, const axgen::Files& f) {
 
 // The Command file: the data file of each logical file and a log file. The description marks no
 // simulation, so no closure, shocks or Solution file.
-std::string command_file(const axgen::Model& m) {
+std::string command_file(const axgen::Model& m, const Database& db) {
   std::string t = "! The synthetic FENMOR database, part one (written by fensyn).\n";
   for (const axgen::FileDecl& f : m.files) {
     std::string actual;
@@ -294,6 +307,12 @@ std::string command_file(const axgen::Model& m) {
     t += "file " + f.name + " = " + actual + " ;\n";
   }
   t += "log file = syn.log ;\n";
+  if (!db.simulation.equations.empty()) {
+    t += simulation_commands(db);
+    // The shocks the shock file holds, and the whole system on the Equations file for the
+    // structural check of the closure (fensyn --check-closure syn.eq4).
+    t += shock_statements(simulation_shocks(db)) + "equations file = syn ;\n";
+  }
   return t;
 }
 
@@ -324,7 +343,8 @@ Written generate(const Program& program, const Database& db, const std::string& 
     throw Error(e.what());
   }
   // The equation of this stretch only has its place: nothing is simulated yet.
-  w.files.flags["pgdoeq"] = w.files.flags["pgdsim"] = false;
+  if (db.simulation.equations.empty()) w.files.flags["pgdoeq"] = w.files.flags["pgdsim"] = false;
+  else w.files.data_files.push_back(shock_file(simulation_shocks(db)));
   check_numbers(program, w.files);
   const std::string base = (std::filesystem::path(dir) / stem).string();
   try {
@@ -338,7 +358,7 @@ Written generate(const Program& program, const Database& db, const std::string& 
     const std::string name = (std::filesystem::path(dir) / d.name).string();
     compare(name, d.headers, read_har(name));
   }
-  w.cmf = command_file(m);
+  w.cmf = command_file(m, db);
   const std::string cmf = (std::filesystem::path(dir) / "syn.cmf").string();
   std::ofstream out(cmf, std::ios::binary);
   out << w.cmf;
@@ -346,20 +366,45 @@ Written generate(const Program& program, const Database& db, const std::string& 
   return w;
 }
 
+int write_database(const Program& p, const Database& db, const std::string& dir, const std::string& program,
+                   std::ostream& out, std::ostream& err) {
+  try {
+    check(db);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    generate(p, db, dir);
+    if (!program.empty()) place_program(program, dir);
+    out << "Wrote " << p.rows.size() << " statements, " << db.sets.size() << " sets, " << db.subsets.size()
+        << " subsets and " << db.coefs.size() << " coefficients into " << dir << "\n";
+  } catch (const Error& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string tables = FENSYN_SOURCE_DIR, program;
-  std::vector<std::string> rest;
+  std::string tables = FENSYN_SOURCE_DIR, program, eqfile, sizes_log;
+  bool varied = false, repair = false, usage = false;
   Sizes sizes;
-  bool usage = false;
+  std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--tables" && k + 1 < args.size()) tables = args[++k];
     else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
     else if (args[k] == "--sectors" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.sectors);
     else if (args[k] == "--scale" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.scale);
+    else if (args[k] == "--check-closure" && k + 1 < args.size()) eqfile = args[++k];
+    else if (args[k] == "--repair-closure" && k + 1 < args.size()) eqfile = args[++k], repair = true;
+    else if (args[k] == "--sizes" && k + 1 < args.size()) sizes_log = args[++k];
+    else if (args[k] == "--varied") varied = true;
     else rest.push_back(args[k]);
   }
+  if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err);
+  if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
+    return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] OUTDIR\n";
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG] [--varied] OUTDIR"
+           " | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -367,20 +412,18 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 1;
   }
   try {
-    const Program p = read_program_stretches(tables);
-    const Database db = invent(p, read_store(tables + "/model/store/store_table.txt"), sizes);
-    check(db);
-    std::error_code ec;
-    std::filesystem::create_directories(rest[0], ec);
-    const Written w = generate(p, db, rest[0]);
-    if (!program.empty()) place_program(program, rest[0]);
-    out << "Wrote " << p.rows.size() << " statements, " << db.sets.size() << " sets, " << db.subsets.size()
-        << " subsets and " << db.coefs.size() << " coefficients into " << rest[0] << "\n";
+    Program p = read_program_stretches(tables);
+    place_equations_and_updates(p);
+    Database db = invent(p, read_store(tables + "/model/store/store_table.txt"), sizes);
+    if (varied) vary(db);
+    db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
+    if (!sizes_log.empty()) db.simulation.run_sizes = read_set_sizes(sizes_log);  // a run's set sizes
+    db.simulation.closure = role_exogenous(db.simulation, db);
+    return write_database(p, db, rest[0], program, out, err);
   } catch (const Error& e) {
     err << e.what() << "\n";
     return 1;
   }
-  return 0;
 }
 
 }  // namespace fensyn

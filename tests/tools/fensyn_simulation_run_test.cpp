@@ -1,0 +1,83 @@
+// The Johansen run of the synthetic database, as far as it gets: a first run gives the set sizes
+// (its closure is not square without them), a second with the closure squared by those sizes runs
+// the whole formula pass and every equation group, m00195 to m00246, on real files; the step
+// stops before the LU, the left-hand side being structurally singular under this first closure.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "tests/support/program_run.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/equation_stretch.hpp"
+#include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/transversal.hpp"
+
+namespace {
+
+class FensynSimulationRun : public fensyn_fixtures::FilesTest {
+ protected:
+  // Writes the database into sub (with the set sizes of log when given) and runs the program there.
+  test_support::ProgramRun run(const std::string& sub, const std::string& log = "") {
+    const std::string d = dir.file(sub);
+    std::filesystem::create_directories(d);
+    std::vector<std::string> args = {"--program", FENMOR_BINARY, d};
+    if (!log.empty()) args.insert(args.begin(), {"--sizes", log});
+    std::ostringstream out, err;
+    EXPECT_EQ(fensyn::run(args, out, err), 0) << err.str();
+    return test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+  }
+};
+
+std::int64_t number_after(const std::string& text, const std::string& what) {
+  const std::size_t at = text.find(what);
+  return at == std::string::npos ? -1 : std::stoll(text.substr(at + what.size()));
+}
+
+TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSingularLeftHandSide) {
+  // The first run: the closure of the variables no block holds is not square.
+  const test_support::ProgramRun first = run("first");
+  EXPECT_EQ(first.status, 1);
+  ASSERT_NE(first.out.find("[ Closure is not yet valid."), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("more exogenous.)"), std::string::npos);
+
+  // The second: squared by the first run's set sizes.
+  const test_support::ProgramRun r = run("second", dir.file("first/syn.log"));
+  EXPECT_EQ(r.out.find("Closure is not yet valid"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(Using Johansen's method.)"), std::string::npos);
+  EXPECT_NE(r.out.find("(Solution file is 'syn.sl4'.)"), std::string::npos);
+  // Every equation is built, in number order, the first and last of the program among them.
+  std::size_t at = 0;
+  for (const fensyn::ModelEquation& e : fensyn::model_equations()) {
+    const std::size_t next = r.out.find("  Equation '" + e.name + "'", at);
+    ASSERT_NE(next, std::string::npos) << e.number << " " << e.name;
+    at = next;
+  }
+  // As many endogenous components as rows: the rows of the equations at the run's set sizes.
+  fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
+  fensyn::place_equations_and_updates(p);
+  fensyn::Database db = fensyn::invent(p, fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"));
+  db.simulation = fensyn::simulation(p, db, std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  db.simulation.run_sizes = fensyn::read_set_sizes(dir.file("first/syn.log"));
+  const std::int64_t rows = fensyn::equation_rows(db.simulation, db);
+  EXPECT_GT(rows, 4000);
+  EXPECT_EQ(number_after(r.out, "(Total number of endogenous variables is "), rows);
+  // Where it stops: the closure leaves rows whose variables are all exogenous and
+  // columns with no entry, so the left-hand side is structurally singular before the LU.
+  EXPECT_GT(r.out.find("This makes it IMPOSSIBLE TO CARRY OUT A SIMULATION"), at);
+  // The structural check on the Equations file the step wrote: as many endogenous columns as rows
+  // (the program's closure check), and the rows and columns a maximum transversal leaves, named.
+  std::ostringstream check, check_err;
+  EXPECT_EQ(fensyn::check_closure(dir.file("second/syn.eq4"), dir.file("second/syn.cmf"), check, check_err), 1)
+      << check_err.str();
+  const std::string counts = std::to_string(rows) + " rows, " + std::to_string(rows) + " endogenous columns, ";
+  EXPECT_EQ(check.str().rfind(counts, 0), 0u) << check.str();
+  EXPECT_NE(check.str().find("\nunmatched row "), std::string::npos);
+  EXPECT_NE(check.str().find("\nunmatched column "), std::string::npos);
+  // (Stopped by the LHS's own check, "matrix", or the step driver's, "Matrix".)
+  EXPECT_NE(r.out.find(" (E-One row or column of LHS "), std::string::npos);
+  EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The first closure of the synthetic database: every variable that no block holds is exogenous,
+// and, where the set sizes of a run are known, as many more components as make the system square.
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "tools/fensyn/fensyn.hpp"
+
+namespace fensyn {
+
+namespace {
+
+std::int64_t product(const Simulation& s, const Database& db, const std::vector<std::int32_t>& sets) {
+  std::int64_t n = 1;
+  for (std::int32_t set : sets) {
+    const std::int32_t k = run_size(s, db, set);
+    if (k < 0) return -1;
+    n *= k;
+  }
+  return n;
+}
+
+// Each equation matched to a variable of its blocks over exactly its sets (augmenting paths), so
+// that a matched variable has as many components as its equation has rows.
+std::set<std::int32_t> matched_variables(const Simulation& s) {
+  const std::size_t n = s.equations.size();
+  std::vector<std::vector<std::int32_t>> candidates(n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (const BlockData& b : s.equations[i].blocks)
+      if (s.variables.at(static_cast<std::size_t>(b.variable - 1)).sets == s.equations[i].sets)
+        candidates[i].push_back(b.variable);
+  std::vector<std::int64_t> equation_of(s.variables.size() + 1, -1);
+  std::function<bool(std::size_t, std::vector<char>&)> augment = [&](std::size_t i, std::vector<char>& seen) {
+    for (std::int32_t v : candidates[i]) {
+      if (seen[static_cast<std::size_t>(v)]) continue;
+      seen[static_cast<std::size_t>(v)] = 1;
+      const std::int64_t j = equation_of[static_cast<std::size_t>(v)];
+      if (j < 0 || augment(static_cast<std::size_t>(j), seen)) {
+        equation_of[static_cast<std::size_t>(v)] = static_cast<std::int64_t>(i);
+        return true;
+      }
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    std::vector<char> seen(s.variables.size() + 1, 0);
+    augment(i, seen);
+  }
+  std::set<std::int32_t> out;
+  for (std::size_t v = 1; v < equation_of.size(); ++v)
+    if (equation_of[v] >= 0) out.insert(static_cast<std::int32_t>(v));
+  return out;
+}
+
+}  // namespace
+
+std::map<std::string, std::int32_t> read_set_sizes(const std::string& log) {
+  std::ifstream in(log);
+  if (!in) throw Error("E-Unable to open \"" + log + "\"");
+  std::map<std::string, std::int32_t> out;
+  std::string name;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t set = line.find(" Set '");
+    if (set == 0) {
+      const std::size_t end = line.find('\'', 6);
+      name = end == std::string::npos ? std::string() : line.substr(6, end - 6);
+      continue;
+    }
+    const std::size_t size = line.find("[Set has size ");
+    if (size != std::string::npos && !name.empty()) out[name] = std::atoi(line.c_str() + size + 14);
+    name.clear();
+  }
+  return out;
+}
+
+std::int32_t run_size(const Simulation& s, const Database& db, std::int32_t n) {
+  const std::int32_t k = db.size(n);
+  if (k >= 0) return k;
+  const auto it = s.run_sizes.find(db.set(n).name);
+  return it == s.run_sizes.end() ? -1 : it->second;
+}
+
+std::int64_t equation_rows(const Simulation& s, const Database& db) {
+  std::int64_t rows = 0;
+  for (const EquationData& e : s.equations) {
+    const std::int64_t n = product(s, db, e.sets);
+    if (n < 0) return -1;
+    rows += n;
+  }
+  return rows;
+}
+
+std::int64_t variable_columns(const Simulation& s, const Database& db, const std::vector<std::int32_t>& vars) {
+  std::int64_t cols = 0;
+  for (std::int32_t v : vars) {
+    const std::int64_t n = product(s, db, s.variables.at(static_cast<std::size_t>(v - 1)).sets);
+    if (n < 0) return -1;
+    cols += n;
+  }
+  return cols;
+}
+
+std::vector<Exogenous> closure(const Simulation& s, const Database& db) {
+  std::set<std::int32_t> held;
+  for (const EquationData& e : s.equations)
+    for (const BlockData& b : e.blocks) held.insert(b.variable);
+  std::vector<Exogenous> out;
+  std::vector<std::int32_t> endogenous;
+  for (const VariableData& v : s.variables) {
+    if (held.count(v.number)) endogenous.push_back(v.number);
+    else out.push_back({v.number, {}});
+  }
+  // With the sizes known: the variables no equation is matched to, last first, are exogenous
+  // (whole, or their first components) until the endogenous columns are as many as the rows.
+  const std::int64_t rows = equation_rows(s, db);
+  std::int64_t excess = rows < 0 ? -1 : variable_columns(s, db, endogenous) - rows;
+  if (excess <= 0) return out;
+  const std::set<std::int32_t> matched = matched_variables(s);
+  for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {
+    if (matched.count(*v)) continue;
+    const std::int64_t n = variable_columns(s, db, {*v});
+    if (n <= 0) continue;
+    Exogenous x{*v, {}};
+    if (n > excess)
+      for (std::int32_t c = 1; c <= excess; ++c) x.components.push_back(c);
+    excess -= std::min(n, excess);
+    out.push_back(x);
+  }
+  return out;
+}
+
+}  // namespace fensyn

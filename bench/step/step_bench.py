@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""One Johansen step of fenmor on the synthetic database, timed by phase.
+
+For each scale: fensyn writes the database, a first run of the program gives the set sizes that
+square the closure (its LOG), fensyn writes the database again with them, and the program runs the
+step on one thread and on all cores. The phases are the program's own: its terminal lines
+("[CPU for reads, formulas etc is ...]", "[CPU for equations is ...]", "[CPU time for KQLU analysis
+is ...]", "[CPU time for MA48B is ...]", "[CPU for simulation is ...]", "[CPU for update is ...]")
+give the CPU seconds it reports, and the time each line arrives (the output read through a
+pseudo-terminal, so that it comes line by line) gives the wall-clock seconds between them. Peak
+memory is the child's maximum resident set. The first step's left-hand side is saved from the
+Equations file as a Matrix Market file (bench_lhs_to_mtx).
+
+  bench/step/step_bench.py [--build DIR] [--scales 2,4,5] [--threads 1,all] [--work DIR] [--sectors N]
+
+Prints one table in Markdown; a run that stops names the phase it reached and its "E-" line.
+"""
+
+import argparse
+import os
+import pty
+import re
+import select
+import shutil
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+# The lines that end a phase, in the order the program prints them; the CPU seconds are the
+# number in the line. "formulas" ends with the last reads-and-formulas line before the equations
+# (the preliminary pass prints one too).
+MARKS = [
+    ("formulas", re.compile(r"\[CPU for reads, formulas etc is\s+([0-9.]+) seconds")),
+    ("equations", re.compile(r"\[CPU for equations is\s+([0-9.]+) seconds")),
+    ("organise", re.compile(r"\[CPU for organising equations is\s+([0-9.]+) seconds")),
+    ("analyse", re.compile(r"\[CPU time for (?:KQLU analysis|MA48A) is\s+([0-9.]+) seconds")),
+    ("factorise", re.compile(r"\[CPU time for (?:\(unsuccessful\) )?MA48B is\s+([0-9.]+) seconds")),
+    ("lu", re.compile(r"\[CPU time for LU decomposition is\s+([0-9.]+) seconds")),
+    ("simulation", re.compile(r"\[CPU for simulation is\s+([0-9.]+) seconds")),
+    ("backsolve", re.compile(r"\[CPU for backsolve is\s+([0-9.]+) seconds")),
+    ("update", re.compile(r"\[CPU for update is\s+([0-9.]+) seconds")),
+]
+PHASE_NAMES = {"start": "the start", "formulas": "the formula passes", "equations": "the equation pass", "organise": "organising the equations",
+               "analyse": "the LU analyse", "factorise": "the LU factorise", "lu": "the LU", "simulation": "the solve",
+               "backsolve": "the backsolve", "update": "the update"}
+ROWS = re.compile(r"comprising\s+(\d+) separate equations")
+NONZEROS = re.compile(r"in the left hand side matrix is\s+(\d+)")
+ERROR = re.compile(r"\((E-[^)]*)\)")
+
+
+def run_logged(cmd, cwd, env, log_path):
+    """Runs cmd under a pseudo-terminal; returns (status, [(seconds since start, line)], peak KB)."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        try:
+            os.chdir(cwd)
+            os.execve(cmd[0], cmd, env)
+        finally:
+            os._exit(127)
+    start = time.monotonic()
+    lines, pending = [], b""
+    with open(log_path, "wb") as log:
+        while True:
+            ready, _, _ = select.select([fd], [], [], 1.0)
+            if not ready:
+                continue
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:  # the child closed the terminal
+                chunk = b""
+            if not chunk:
+                break
+            log.write(chunk)
+            now = time.monotonic() - start
+            pending += chunk
+            *whole, pending = pending.split(b"\n")
+            lines.extend((now, w.decode("latin-1").rstrip("\r")) for w in whole)
+    if pending:
+        lines.append((time.monotonic() - start, pending.decode("latin-1")))
+    _, status, usage = os.wait4(pid, 0)
+    os.close(fd)
+    code = os.waitstatus_to_exitcode(status)
+    return code, lines, usage.ru_maxrss, time.monotonic() - start
+
+
+def phases(lines):
+    """The phases reached: name -> (CPU seconds the program reports, wall seconds since the previous mark)."""
+    found = {}
+    for t, text in lines:
+        for name, pattern in MARKS:
+            m = pattern.search(text)
+            if not m:
+                continue
+            cpu = float(m.group(1))
+            if name == "formulas":
+                # Every reads-and-formulas line before the equations belongs to the formula passes.
+                prev = found.get("formulas", (0.0, 0.0))
+                found["formulas"] = (prev[0] + cpu, t)
+                continue
+            found[name] = (cpu, t)
+    # Wall seconds of each phase: from the end of the one before it to its own line. The LU's
+    # analyse and factorise lie inside "lu"; the solve is the simulation after the LU.
+    result, prev = {}, 0.0
+    for name, _ in MARKS:
+        if name not in found:
+            continue
+        cpu, t = found[name]
+        if name in ("analyse", "factorise"):
+            result[name] = (cpu, None)
+            continue
+        result[name] = (cpu, t - prev)
+        prev = t
+    times = {name: t for name, (cpu, t) in found.items()}
+    if "analyse" in times:
+        start = times.get("organise", times.get("equations", 0.0))
+        result["analyse"] = (result["analyse"][0], times["analyse"] - start)
+    if "factorise" in times and "analyse" in times:
+        result["factorise"] = (result["factorise"][0], times["factorise"] - times["analyse"])
+    # Where a run that stops was: the last phase it ended, and when.
+    names = [name for name, _ in MARKS]
+    reached = [n for n in names if n in found]
+    result["stopped_in"] = (reached[-1] if reached else "start", max(times.values()) if times else 0.0)
+    if "simulation" in found and "lu" in found:
+        cpu = found["simulation"][0] - found["lu"][0]
+        result["solve"] = (max(cpu, 0.0), found["simulation"][1] - found["lu"][1])
+    return result
+
+
+def first(lines, pattern):
+    for _, text in lines:
+        m = pattern.search(text)
+        if m:
+            return m.group(1)
+    return None
+
+
+def last(lines, pattern):
+    hit = None
+    for _, text in lines:
+        m = pattern.search(text)
+        if m:
+            hit = m.group(1)
+    return hit
+
+
+def set_threads(cmf, n):
+    with open(cmf) as f:
+        kept = [l for l in f if not l.lower().startswith("threads")]
+    kept.append("threads = %d ;\n" % n)
+    with open(cmf, "w") as f:
+        f.writelines(kept)
+
+
+def fensyn(build, args):
+    done = subprocess.run([os.path.join(build, "tools/fensyn/fensyn")] + args, capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.exit("fensyn %s failed: %s" % (" ".join(args), done.stderr.strip()))
+
+
+def one_scale(opts, scale, threads):
+    program = os.path.join(opts.build, "model/main/fenmor")
+    base = os.path.join(opts.work, "scale%d" % scale)
+    shutil.rmtree(base, ignore_errors=True)
+    extra = ["--sectors", str(opts.sectors)] if opts.sectors else []
+    sizes_dir, run_dir = os.path.join(base, "sizes"), os.path.join(base, "run")
+    fensyn(opts.build, ["--scale", str(scale)] + extra + ["--program", program, sizes_dir])
+    env = dict(os.environ)
+    run_logged([os.path.join(sizes_dir, "fenmor"), "-cmf", "syn.cmf"], sizes_dir, env,
+               os.path.join(sizes_dir, "terminal.txt"))
+    fensyn(opts.build, ["--scale", str(scale)] + extra + ["--sizes", os.path.join(sizes_dir, "syn.log"),
+                                                          "--program", program, run_dir])
+    out = []
+    for n in threads:
+        set_threads(os.path.join(run_dir, "syn.cmf"), n)
+        env = dict(os.environ, OMP_NUM_THREADS=str(n), OPENBLAS_NUM_THREADS=str(n))
+        code, lines, peak_kb, wall = run_logged([os.path.join(run_dir, "fenmor"), "-cmf", "syn.cmf"], run_dir, env,
+                                                os.path.join(base, "terminal-%d.txt" % n))
+        row = {"scale": scale, "threads": n, "status": code, "wall": wall, "peak_mb": peak_kb / 1024.0,
+               "rows": last(lines, ROWS), "nonzeros": first(lines, NONZEROS), "error": first(lines, ERROR),
+               "phases": phases(lines), "mtx": None}
+        eq4 = os.path.join(run_dir, "syn.eq4")
+        if n == threads[0] and os.path.exists(eq4):
+            mtx = os.path.join(opts.work, "lhs-scale%d.mtx" % scale)
+            done = subprocess.run([os.path.join(opts.build, "bench/step/bench_lhs_to_mtx"), eq4,
+                                   os.path.join(run_dir, "syn.cmf"), mtx], capture_output=True, text=True)
+            row["mtx"] = mtx if done.returncode == 0 else done.stderr.strip()
+        if os.path.exists(eq4):
+            os.remove(eq4)  # each run writes its own
+        out.append(row)
+    return out
+
+
+def cell(ph, name):
+    if name not in ph or name == "stopped_in":
+        return "-"
+    cpu, wall = ph[name]
+    return "%.2f / %.2f" % (cpu, wall) if wall is not None else "%.2f / -" % cpu
+
+
+def table(rows):
+    head = ["scale", "threads", "rows", "LHS nonzeros", "formulas", "equations", "organise", "LU analyse",
+            "LU factorise", "LU solve", "update", "whole run s", "peak MB", "status", "stops at"]
+    print("| " + " | ".join(head) + " |")
+    print("|" + "---|" * len(head))
+    for r in rows:
+        ph = r["phases"]
+        stop = ""
+        if r["status"] != 0:
+            phase, since = ph["stopped_in"]
+            stop = "%s (%.2f s after %s)" % (r["error"] or "status %d" % r["status"], r["wall"] - since,
+                                            PHASE_NAMES.get(phase, phase))
+        print("| " + " | ".join([str(r["scale"]), str(r["threads"]), r["rows"] or "-", r["nonzeros"] or "-",
+                                  cell(ph, "formulas"), cell(ph, "equations"), cell(ph, "organise"),
+                                  cell(ph, "analyse"), cell(ph, "factorise"), cell(ph, "solve"),
+                                  cell(ph, "update"), "%.2f" % r["wall"], "%.0f" % r["peak_mb"], str(r["status"]),
+                                  stop]) + " |")
+    print("\nCells: CPU seconds the program reports / wall-clock seconds between its lines.")
+    for r in rows:
+        if r["mtx"]:
+            print("scale %d: left-hand side %s" % (r["scale"], r["mtx"]))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--build", default=os.path.join(ROOT, "build/rel"), help="the build tree (fenmor, fensyn, bench_lhs_to_mtx)")
+    ap.add_argument("--scales", default="2,4,5", help="fensyn --scale values, comma-separated")
+    ap.add_argument("--threads", default="1,all", help="thread counts, comma-separated ('all' = the cores)")
+    ap.add_argument("--sectors", type=int, default=0, help="fensyn --sectors (its default when 0)")
+    ap.add_argument("--work", default=None, help="where the databases, terminal output and .mtx files go")
+    opts = ap.parse_args()
+    opts.build = os.path.abspath(opts.build)
+    opts.work = os.path.abspath(opts.work or os.path.join(opts.build, "step-bench"))
+    os.makedirs(opts.work, exist_ok=True)
+    threads = [os.cpu_count() if t == "all" else int(t) for t in opts.threads.split(",")]
+    rows = []
+    for s in opts.scales.split(","):
+        rows += one_scale(opts, int(s), threads)
+    table(rows)
+
+
+if __name__ == "__main__":
+    main()

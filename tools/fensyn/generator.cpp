@@ -369,6 +369,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
     if (!sizes.empty()) {  // a run's set sizes: the closure makes the system square
       db.simulation.run_sizes = read_set_sizes(sizes);
+      db.simulation.empty_columns = read_empty_columns(sizes);
       db.simulation.closure = closure(db.simulation, db);
     }
     check(db);

@@ -1,7 +1,8 @@
 // The Johansen run of the synthetic database, as far as it gets: a first run gives the set sizes
 // (its closure is not square without them), a second with the closure squared by those sizes runs
 // the whole formula pass and every equation group, m00195 to m00246, on real files; the step
-// stops before the LU, the left-hand side being structurally singular under this first closure.
+// stops before the LU, the left-hand side being structurally singular under this first closure;
+// a third run also takes the variables the second reported wholly empty as exogenous.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,6 +79,16 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   // (Stopped by the LHS's own check, "matrix", or the step driver's, "Matrix".)
   EXPECT_NE(r.out.find(" (E-One row or column of LHS "), std::string::npos);
   EXPECT_EQ(r.status, 1);
+
+  // A third, whose closure also takes the variables the second run reported wholly empty (time,
+  // zeroupdate) as exogenous: still square, still singular (some variables are only partly empty).
+  const test_support::ProgramRun third = run("third", dir.file("second/syn.log"));
+  const std::string cmf = third.out.substr(0, third.out.find("End of Closure on Command file."));
+  EXPECT_NE(cmf.find("exogenous time ;"), std::string::npos);
+  EXPECT_NE(cmf.find("exogenous zeroupdate ;"), std::string::npos);
+  EXPECT_EQ(third.out.find("Closure is not yet valid"), std::string::npos);
+  EXPECT_EQ(number_after(third.out, "(Total number of endogenous variables is "), rows);
+  EXPECT_NE(third.out.find(" (E-One row or column of LHS "), std::string::npos);
 }
 
 }  // namespace

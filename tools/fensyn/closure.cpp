@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace fensyn {
@@ -118,7 +119,14 @@ std::vector<ClosureVariable> closure_variables(const Simulation& s) {
 }
 
 std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
-  const std::vector<ClosureVariable> vars = closure_variables(s);
+  std::vector<ClosureVariable> vars = closure_variables(s);
+  // A variable whose every column a run reported empty is held by no entry: as good as unheld.
+  std::map<std::string, std::int64_t> empty;
+  for (const std::string& c : s.empty_columns) ++empty[c.substr(0, c.find('('))];
+  for (ClosureVariable& v : vars) {
+    const auto e = empty.find(v.name);
+    if (e != empty.end() && e->second == variable_columns(s, db, {v.number})) v.held = false;
+  }
   const std::vector<ClosureChoice> exo = role_closure(vars);
   std::vector<Exogenous> out;
   std::vector<std::int32_t> endogenous;

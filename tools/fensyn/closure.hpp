@@ -48,8 +48,8 @@ void mark_equations(std::vector<ClosureVariable>& vars, const std::vector<std::s
 std::vector<ClosureChoice> role_closure(const std::vector<ClosureVariable>& vars);
 
 // The variables of the simulation the database marks, with `held` and `explained` from its
-// equations and their blocks; and the role closure of them as the simulation's exogenous list.
-// Where every set size is known (the database's, or a run's), the closure is made square: with
+// equations and their blocks; and the role closure of them as the simulation's exogenous list (a
+// variable whose every column a run reported empty counts as unheld). Where every set size is known (the database's, or a run's), the closure is made square: with
 // too few endogenous columns, exogenous variables of the roles a modeller would give up first
 // (slacks, preferences, taxes, technology; last first, whole, or their last components) become
 // endogenous; with too many, held variables that no equation of their name explains become

@@ -124,6 +124,7 @@ std::vector<ModelEquation> model_equations() {
         p.variable = s->vcno;
         p.variable_name = std::string(s->variable);
         for (std::int8_t a : s->var_args) p.var_args.push_back(a);
+        p.constant = s->body == nullptr && s->constant != 0.0F;
       }
       m.places.push_back(p);
     }
@@ -194,6 +195,7 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       b.place = p.number;
       if (p.routine != 0) {
         b.variable = p.variable;
+        b.fixed_entry = p.constant;
         // The occurrence of a routine's variable: each argument at the equation index its default
         // column takes where that index is over the argument's own set, else at an extra index.
         const std::vector<std::int32_t>& args = sets_of(b.variable);

@@ -17,6 +17,7 @@ struct ModelPlace {
   std::int32_t routine = 0;
   std::int32_t variable = 0;
   std::string variable_name;
+  bool constant = false;               // a routine without a body: one constant entry per row
   std::vector<std::int32_t> var_args;  // a routine's: per variable argument, the equation index of its default column (0: none)
 };
 

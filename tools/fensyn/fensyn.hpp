@@ -125,6 +125,7 @@ struct BlockData {
   std::int32_t variable = 0;
   bool generic = false;
   float constant = 0.0F;               // a generic record's entry in every row
+  bool fixed_entry = false;            // a routine without a body: one constant entry in every row
   // For each argument of the variable, the block index it runs over (1 .. the equation's indices,
   // then extra_sets'); empty: the equation's first indices in order.
   std::vector<std::int32_t> var_pos;
@@ -160,6 +161,7 @@ struct Simulation {
   std::vector<Exogenous> closure;
   std::string solution = "syn";         // the Solution file's name without its suffix
   std::map<std::string, std::int32_t> run_sizes;  // set sizes a run reported (LOG), by set name
+  std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
 };
 
 struct Database {
@@ -262,6 +264,8 @@ std::vector<VariableData> read_variables(const std::string& store_path);
 std::vector<Exogenous> closure(const Simulation& s, const Database& db);
 // The set sizes a LOG reports (" Set 'NAME'" and "[Set has size N.]" on the next line), by name.
 std::map<std::string, std::int32_t> read_set_sizes(const std::string& log);
+// The columns of the left-hand side that a LOG reports with no entries, as it names them.
+std::vector<std::string> read_empty_columns(const std::string& log);
 // The size of set n: the database's, else the run's; -1 where neither knows it.
 std::int32_t run_size(const Simulation& s, const Database& db, std::int32_t n);
 // The number of rows of every equation and of columns of every variable (-1 where a size is not known).

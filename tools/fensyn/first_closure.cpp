@@ -2,6 +2,7 @@
 // and, where the set sizes of a run are known, as many more components as make the system square.
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "tools/fensyn/fensyn.hpp"
@@ -20,14 +21,14 @@ std::int64_t product(const Simulation& s, const Database& db, const std::vector<
   return n;
 }
 
-// Each equation matched to a variable of its blocks over exactly its sets (augmenting paths), so
-// that a matched variable has as many components as its equation has rows.
+// Each equation matched to a variable of its blocks over exactly its sets, or with a constant
+// entry in every row (augmenting paths): the variables that the equations' rows rest on.
 std::set<std::int32_t> matched_variables(const Simulation& s) {
   const std::size_t n = s.equations.size();
   std::vector<std::vector<std::int32_t>> candidates(n);
   for (std::size_t i = 0; i < n; ++i)
     for (const BlockData& b : s.equations[i].blocks)
-      if (s.variables.at(static_cast<std::size_t>(b.variable - 1)).sets == s.equations[i].sets)
+      if (b.fixed_entry || s.variables.at(static_cast<std::size_t>(b.variable - 1)).sets == s.equations[i].sets)
         candidates[i].push_back(b.variable);
   std::vector<std::int64_t> equation_of(s.variables.size() + 1, -1);
   std::function<bool(std::size_t, std::vector<char>&)> augment = [&](std::size_t i, std::vector<char>& seen) {
@@ -53,6 +54,27 @@ std::set<std::int32_t> matched_variables(const Simulation& s) {
 }
 
 }  // namespace
+
+std::vector<std::string> read_empty_columns(const std::string& log) {
+  std::ifstream in(log);
+  if (!in) throw Error("E-Unable to open \"" + log + "\"");
+  std::vector<std::string> out;
+  bool listing = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("Each of the following columns in the LHS Matrix has no") != std::string::npos) {
+      listing = true;
+      std::getline(in, line);  // "coefficients shown."
+      continue;
+    }
+    if (!listing) continue;
+    if (line.rfind("    ", 0) != 0 || line.size() < 5 || line[4] == ' ') {
+      listing = false;
+      continue;
+    }
+    out.push_back(line.substr(4));
+  }
+  return out;
+}
 
 std::map<std::string, std::int32_t> read_set_sizes(const std::string& log) {
   std::ifstream in(log);
@@ -104,10 +126,15 @@ std::vector<Exogenous> closure(const Simulation& s, const Database& db) {
   std::set<std::int32_t> held;
   for (const EquationData& e : s.equations)
     for (const BlockData& b : e.blocks) held.insert(b.variable);
+  // A variable whose every column a run reported empty is exogenous too.
+  std::map<std::string, std::int64_t> empty_listed;
+  for (const std::string& c : s.empty_columns) ++empty_listed[c.substr(0, c.find('('))];
   std::vector<Exogenous> out;
   std::vector<std::int32_t> endogenous;
   for (const VariableData& v : s.variables) {
-    if (held.count(v.number)) endogenous.push_back(v.number);
+    const auto e = empty_listed.find(v.name);
+    const bool empty = e != empty_listed.end() && e->second == variable_columns(s, db, {v.number});
+    if (held.count(v.number) && !empty) endogenous.push_back(v.number);
     else out.push_back({v.number, {}});
   }
   // With the sizes known: the variables no equation is matched to, last first, are exogenous

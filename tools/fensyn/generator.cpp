@@ -417,7 +417,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Database db = invent(p, read_store(tables + "/model/store/store_table.txt"), sizes);
     if (varied) vary(db);
     db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
-    if (!sizes_log.empty()) db.simulation.run_sizes = read_set_sizes(sizes_log);  // a run's set sizes
+    if (!sizes_log.empty()) {  // a run's set sizes and the columns it found empty
+      db.simulation.run_sizes = read_set_sizes(sizes_log);
+      db.simulation.empty_columns = read_empty_columns(sizes_log);
+    }
     db.simulation.closure = role_exogenous(db.simulation, db);
     return write_database(p, db, rest[0], program, out, err);
   } catch (const Error& e) {

@@ -27,7 +27,8 @@ const axgen::Header& header(const std::vector<axgen::Header>& hs, std::string_vi
 int convert(const std::string& eqfile, const std::string& cmf, const std::string& out_path) {
   const fensyn::EquationsFile f = fensyn::read_equations_file(eqfile);
   const std::vector<bool> exogenous = fensyn::command_file_closure(f, cmf);
-  const std::vector<float>& values = header(fensyn::read_har(eqfile), "NONZ", eqfile).reals;
+  const std::vector<axgen::Header> headers = fensyn::read_har(eqfile);
+  const std::vector<float>& values = header(headers, "NONZ", eqfile).reals;
   const fensyn::SystemPattern& p = f.pattern;
   if (values.size() < p.rowind.size())
     throw fensyn::Error("E-\"" + eqfile + "\" holds fewer values than row numbers");

@@ -185,7 +185,8 @@ def one_scale(opts, scale, threads):
             mtx = os.path.join(opts.work, "lhs-scale%d.mtx" % scale)
             done = subprocess.run([os.path.join(opts.build, "bench/step/bench_lhs_to_mtx"), eq4,
                                    os.path.join(run_dir, "syn.cmf"), mtx], capture_output=True, text=True)
-            row["mtx"] = mtx if done.returncode == 0 else done.stderr.strip()
+            row["mtx"] = mtx if done.returncode == 0 else "not saved: bench_lhs_to_mtx ended with status %d %s" % (
+                done.returncode, done.stderr.strip())
         if os.path.exists(eq4):
             os.remove(eq4)  # each run writes its own
         out.append(row)
@@ -227,7 +228,7 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build/rel"), help="the build tree (fenmor, fensyn, bench_lhs_to_mtx)")
     ap.add_argument("--scales", default="2,4,5", help="fensyn --scale values, comma-separated")
     ap.add_argument("--threads", default="1,all", help="thread counts, comma-separated ('all' = the cores)")
-    ap.add_argument("--sectors", type=int, default=0, help="fensyn --sectors (its default when 0)")
+    ap.add_argument("--sectors", type=int, default=3, help="fensyn --sectors (0: its default, min(3N, 20))")
     ap.add_argument("--work", default=None, help="where the databases, terminal output and .mtx files go")
     opts = ap.parse_args()
     opts.build = os.path.abspath(opts.build)

@@ -2,12 +2,15 @@
 // (its closure is not square without them), a second with the closure squared by those sizes runs
 // the whole formula pass and every equation group, m00195 to m00246, on real files; the step
 // stops before the LU, the left-hand side being structurally singular under this first closure;
-// a third run also takes the variables the second reported wholly empty as exogenous.
+// later runs, each closure taking in the empty rows and columns of the runs before, reach the LU,
+// whose analysis finds the left-hand side structurally singular (the closure from roles with its
+// maximum transversal is to mend that).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/program_run.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
@@ -70,15 +73,31 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   EXPECT_NE(r.out.find(" (E-One row or column of LHS Matrix has no entries)"), std::string::npos);
   EXPECT_EQ(r.status, 1);
 
-  // A third, whose closure also takes the variables the second run reported wholly empty (time,
-  // zeroupdate) as exogenous: still square, still singular (some variables are only partly empty).
-  const test_support::ProgramRun third = run("third", dir.file("second/syn.log"));
-  const std::string cmf = third.out.substr(0, third.out.find("End of Closure on Command file."));
-  EXPECT_NE(cmf.find("exogenous time ;"), std::string::npos);
-  EXPECT_NE(cmf.find("exogenous zeroupdate ;"), std::string::npos);
-  EXPECT_EQ(third.out.find("Closure is not yet valid"), std::string::npos);
-  EXPECT_EQ(number_after(third.out, "(Total number of endogenous variables is "), rows);
-  EXPECT_NE(third.out.find(" (E-One row or column of LHS Matrix has no entries)"), std::string::npos);
+  // Later runs, each closure taking in every earlier run's empty rows and columns (the columns
+  // exogenous, the variables of the empty rows endogenous): still square, and within a few runs
+  // the step reaches the LU, whose analysis finds the left-hand side structurally singular.
+  std::vector<std::string> logs = {dir.file("first/syn.log"), dir.file("second/syn.log")};
+  std::string lu;
+  for (int k = 3; k <= 8 && lu.empty(); ++k) {
+    const std::string sub = "run" + std::to_string(k);
+    const std::string d = dir.file(sub);
+    std::filesystem::create_directories(d);
+    std::vector<std::string> args = {"--program", FENMOR_BINARY, d};
+    for (const std::string& l : logs) args.insert(args.begin(), {"--sizes", l});
+    std::ostringstream out, err;
+    ASSERT_EQ(fensyn::run(args, out, err), 0) << err.str();
+    const test_support::ProgramRun next = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+    EXPECT_EQ(next.out.find("Closure is not yet valid"), std::string::npos) << k;
+    EXPECT_EQ(number_after(next.out, "(Total number of endogenous variables is "), rows) << k;
+    EXPECT_EQ(next.status, 1) << k;
+    if (next.out.find("(Calculating the LU decomposition.)") != std::string::npos) lu = next.out;
+    logs.push_back(d + "/syn.log");
+  }
+  ASSERT_FALSE(lu.empty()) << "the LU is not reached in 8 runs";
+  const std::int64_t rank = number_after(lu, "(Structural rank is ");
+  EXPECT_GT(rank, rows / 2);
+  EXPECT_LT(rank, rows);
+  EXPECT_NE(lu.find(" (E-LHS structurally singular)"), std::string::npos);
 }
 
 }  // namespace

@@ -350,16 +350,17 @@ Written generate(const Program& program, const Database& db, const std::string& 
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string tables = FENSYN_SOURCE_DIR, program, sizes;
+  std::string tables = FENSYN_SOURCE_DIR, program;
+  std::vector<std::string> sizes;  // LOGs of earlier runs
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--tables" && k + 1 < args.size()) tables = args[++k];
     else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
-    else if (args[k] == "--sizes" && k + 1 < args.size()) sizes = args[++k];
+    else if (args[k] == "--sizes" && k + 1 < args.size()) sizes.push_back(args[++k]);
     else rest.push_back(args[k]);
   }
   if (rest.size() != 1) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sizes LOG] OUTDIR\n";
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sizes LOG ...] OUTDIR\n";
     return 1;
   }
   try {
@@ -367,11 +368,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     place_equations_and_updates(p);
     Database db = invent(p, read_store(tables + "/model/store/store_table.txt"));
     db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
-    if (!sizes.empty()) {  // a run's set sizes: the closure makes the system square
-      db.simulation.run_sizes = read_set_sizes(sizes);
-      db.simulation.empty_columns = read_empty_columns(sizes);
-      db.simulation.closure = closure(db.simulation, db);
+    // Earlier runs' set sizes (the first run's that gives a set) and their empty rows and columns:
+    // the closure makes the system square.
+    for (const std::string& log : sizes) {
+      db.simulation.run_sizes.merge(read_set_sizes(log));
+      for (std::string& c : read_empty_columns(log)) db.simulation.empty_columns.push_back(std::move(c));
+      for (std::string& r : read_empty_rows(log)) db.simulation.empty_rows.push_back(std::move(r));
     }
+    if (!sizes.empty()) db.simulation.closure = closure(db.simulation, db);
     check(db);
     std::error_code ec;
     std::filesystem::create_directories(rest[0], ec);

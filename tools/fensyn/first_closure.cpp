@@ -202,17 +202,23 @@ std::vector<Exogenous> closure(const Simulation& s, const Database& db) {
   const std::int64_t rows = equation_rows(s, db);
   std::int64_t excess = rows < 0 || variable_columns(s, db, endogenous) < 0 ? -1 : cols - rows;
   if (excess <= 0) return out;
+  // Where those are too few, the matched ones follow.
   const std::set<std::int32_t> matched = matched_variables(s);
-  for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {
-    if (matched.count(*v) || needed.count(*v) || empty.count(variable(s, *v).name)) continue;
-    const std::int64_t n = variable_columns(s, db, {*v});
-    if (n <= 0) continue;
-    Exogenous x{*v, {}};
-    if (n > excess)
-      for (std::int32_t c = 1; c <= excess; ++c) x.components.push_back(c);
-    excess -= std::min(n, excess);
-    out.push_back(x);
-  }
+  std::set<std::int32_t> chosen;
+  for (int round = 0; round < 2 && excess > 0; ++round)
+    for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {
+      if ((round == 0 && matched.count(*v)) || needed.count(*v) || empty.count(variable(s, *v).name) ||
+          chosen.count(*v))
+        continue;
+      const std::int64_t n = variable_columns(s, db, {*v});
+      if (n <= 0) continue;
+      Exogenous x{*v, {}};
+      if (n > excess)
+        for (std::int32_t c = 1; c <= excess; ++c) x.components.push_back(c);
+      excess -= std::min(n, excess);
+      chosen.insert(*v);
+      out.push_back(x);
+    }
   return out;
 }
 

@@ -55,10 +55,11 @@ TEST(FensynFourthStretch, RowsParseAfterTheEarlierStretches) {
 // invented elements (the earlier sets as the generator makes them).
 TEST(FensynFourthStretch, SetsLieInTheirBigSets) {
   const std::map<std::int32_t, std::vector<std::string>> earlier = {
-      {2, {"c1", "c2", "c3"}}, {5, {"a1", "a2", "c1"}}, {30, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}},
+      {2, {"c1", "c2", "c3"}}, {5, {"a1", "a2", "c1"}}, {6, {"e1", "e2"}}, {30, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}},
       {35, {"c1", "c2", "c3", "e1", "e2", "p1"}}};
   auto elements = [&](std::int32_t n) {
     if (const auto* e = fensyn::fourth_stretch_set(n)) return *e;
+    if (const auto* e = fensyn::equation_stretch_set(n)) return *e;  // the equations' maps
     return earlier.at(n);
   };
   int relations = 0;
@@ -71,7 +72,7 @@ TEST(FensynFourthStretch, SetsLieInTheirBigSets) {
       EXPECT_NE(std::find(b.begin(), b.end(), e), b.end()) << e << " of set " << small << " in set " << big;
     ++relations;
   }
-  EXPECT_EQ(relations, 11);
+  EXPECT_EQ(relations, 15);  // 4 of them the equations' (sets 129, 134, 142, 158)
   ASSERT_NE(fensyn::fourth_stretch_set(127), nullptr);
   EXPECT_EQ(fensyn::fourth_stretch_set(127)->size(), 4U);  // dist's second index
   EXPECT_EQ(fensyn::fourth_stretch_set(150), nullptr);

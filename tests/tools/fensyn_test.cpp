@@ -312,11 +312,10 @@ TEST_F(FensynFiles, TheTablesOfTheFilesFollowTheStatementTable) {
 
 // The program starts on the files, reads the Command file, the auxiliary files and the data files,
 // and runs the preliminary pass through every formula group, m00001 to m00194 (the LOOP of m00181
-// and the late groups m00193 and m00194 among them). The description marks no simulation; after
-// the preliminary pass the program begins the first pass ("the reads, formulas (etc)") from m00001
-// again and runs it through the whole formula pass, the five data checks of m00193 holding, and
-// then ends without error: with no equations there is no simulation, and the post-simulation
-// statements (the formulas over simulation results) are left out, with a warning.
+// and the late groups m00193 and m00194 among them). The description marks a Johansen simulation;
+// after the preliminary pass the program begins its one pass from m00001 again and runs it through
+// the whole formula pass, the five data checks of m00193 holding; the simulation's run after the
+// formula pass is the test of the simulation (fensyn_simulation_run_test.cpp).
 TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   std::ostringstream out, err;
   ASSERT_EQ(fensyn::run({"--program", FENMOR_BINARY, dir.path()}, out, err), 0) << err.str();
@@ -329,7 +328,7 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   EXPECT_NE(r.out.find("can check " + std::to_string(kinds.at("as")) + " ASSERTIONs"), std::string::npos);
   EXPECT_NE(r.out.find("(Opened, as header, existing file 'base.har'.)"), std::string::npos);
   const std::size_t prelim = r.out.find("Beginning the preliminary pass");
-  const std::size_t first = r.out.find("Beginning the reads, formulas (etc)");
+  const std::size_t first = r.out.find("Beginning pass number 1 of 1-pass calculation.");
   ASSERT_NE(prelim, std::string::npos);
   ASSERT_NE(first, std::string::npos) << r.out;
   EXPECT_LT(prelim, first);
@@ -342,17 +341,23 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   EXPECT_LT(fng, first);
   // The first pass: the land-use nest's values and shares (m00177), the LOOP, the end of the formula
   // pass; the five assertions of m00193 (VDBCHK, TRDCHK, VTMCHK, CHKMKClIMP, VOSCHK) hold.
-  EXPECT_EQ(r.status, 0) << r.out.substr(first);
-  EXPECT_EQ(r.out.find("(E-"), std::string::npos) << r.out.substr(first);
+  // Then the closure: without a run's set sizes the first closure (the variables no block holds)
+  // is not square, and the program names how many more exogenous components it needs.
+  const std::size_t closure = r.out.find("End of Closure on Command file.");
+  ASSERT_NE(closure, std::string::npos) << r.out.substr(first);
+  EXPECT_GT(r.out.find("(E-"), closure) << r.out.substr(first);
+  EXPECT_NE(r.out.find("more exogenous.)", closure), std::string::npos) << r.out.substr(closure);
+  EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find(" Formula for 'CS_CETLND_S1'", first), std::string::npos);
+  // The five data checks' coefficients are worked out; on the simulation's pass their assertions
+  // have the do-flag "n" and are not echoed.
   std::size_t at = first;
-  for (const char* line : {"25471", "25473", "25474", "25475", "25476"}) {
-    at = r.out.find(std::string("  Assertion at line number ") + line + "\n", at);
-    ASSERT_NE(at, std::string::npos) << line;
+  for (const char* check : {"VDBCHK", "TRDCHK", "VTMCHK", "CHKMKClIMP", "VOSCHK"}) {
+    at = r.out.find(std::string(" Formula for '") + check + "'", at);
+    ASSERT_NE(at, std::string::npos) << check;
   }
   EXPECT_EQ(r.out.find("does not hold"), std::string::npos);
-  EXPECT_NE(r.out.find("There are no EQUATIONs or UPDATEs so the postsim"), std::string::npos);
-  EXPECT_NE(r.out.find("(The program has completed without error.)", at), std::string::npos);
+  EXPECT_LT(at, closure);
   // The groups ran: the echo of the last set formula of m00009, the mapping of m00010.
   EXPECT_NE(r.out.find(" Formula for set 'MREG_NRS'"), std::string::npos);
   EXPECT_NE(r.out.find(" Membership function from "), std::string::npos);
@@ -372,7 +377,8 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
 TEST(FensynProgram, UsageAndMissingTables) {
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::run({}, out, err), 1);
-  EXPECT_EQ(err.str(), "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] OUTDIR\n");
+  EXPECT_EQ(err.str(), "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] OUTDIR
+");
   err.str("");
   EXPECT_EQ(fensyn::run({"--tables", "/no/such/dir", "out"}, out, err), 1);
   EXPECT_EQ(err.str(), "E-Unable to open \"/no/such/dir/model/formulas/statements_1.txt\"\n");

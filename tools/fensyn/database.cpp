@@ -33,6 +33,9 @@ const std::vector<Fixed>& fixed_sets() {
       {4, {"c1", "c2"}, {}},                                       // the other commodities
       {5, {"a1", "a2", "c1"}, {}},                                 // activities, the third named after its food
       {6, names("e", 2), {}},                                      // ENDW
+      {8, {"e1"}, {}},                                             // mobile endowments, in ENDW and set 10
+      {10, names("e", 2), {}},                                     // the endowments of qe and pe
+      {11, {"e2"}, {}},                                            // in ENDW
       {12, {}, {2, 6}},                                            // DEMD = COMM u ENDW
       {17, {"e2"}, {}},                                            // land, in ENDW
       {28, names("p", 2), {}},                                     // subproduct candidates
@@ -116,6 +119,8 @@ void Inventor::sets() {
       s.union_of = f->union_of;
       for (std::int32_t u : f->union_of)
         for (const std::string& e : db_.set(u).elements) s.elements.push_back(e);
+    } else if (const std::vector<std::string>* e = equation_stretch_set(r.number)) {
+      s.elements = *e;
     } else if (const std::vector<std::string>* e = third_stretch_elements(r.number)) {
       s.elements = *e;
     } else if (const std::vector<std::string>* e = fourth_stretch_set(r.number)) {
@@ -142,7 +147,9 @@ std::int32_t Inventor::last_set_before(std::int32_t ig, std::int32_t skip, bool 
       if (e->second == skip) return r.number;
       continue;
     }
-    if (fixed_set(r.number) || third_stretch_elements(r.number) || db_.set(r.number).condition > 0) continue;
+    if (fixed_set(r.number) || third_stretch_elements(r.number) || equation_stretch_set(r.number) ||
+        db_.set(r.number).condition > 0)
+      continue;
     return r.number;
   }
   return 0;
@@ -406,6 +413,7 @@ Database Inventor::run() {
   fourth_stretch_values(db_);
   nest_stretch_values(db_);
   land_stretch_values(db_);
+  equation_stretch_values(db_);
   return db_;
 }
 

@@ -109,7 +109,64 @@ struct CoefData {
   std::string file;                    // the logical file its READs read
 };
 
+// --- The simulation: variables, equations with their blocks, updates, closure ---
+
+// One variable of the model store (its number is its place in the list).
+struct VariableData {
+  std::int32_t number = 0;
+  std::string name;
+  std::vector<std::int32_t> sets;      // argument sets
+  char kind = 'p';                     // 'p' percentage change, 'c' change
+};
+
+// One block of an equation, in call order: a compiled routine (number sNNNNN) or a generic record.
+struct BlockData {
+  std::int32_t place = 0;              // the submatrix number, 2317 to 4012
+  std::int32_t variable = 0;
+  bool generic = false;
+  float constant = 0.0F;               // a generic record's entry in every row
+  bool fixed_entry = false;            // a routine without a body: one constant entry in every row
+  // For each argument of the variable, the block index it runs over (1 .. the equation's indices,
+  // then extra_sets'); empty: the equation's first indices in order.
+  std::vector<std::int32_t> var_pos;
+  std::vector<std::int32_t> extra_sets;  // the block's indices beyond the equation's
+};
+
+struct EquationData {
+  std::int32_t number = 0;
+  std::string name;
+  std::int32_t statement = 0;          // its place in the statement program
+  std::vector<std::int32_t> sets;      // index sets, first fastest
+  std::vector<BlockData> blocks;
+};
+
+struct UpdateData {
+  std::int32_t number = 0;
+  std::int32_t statement = 0;
+  std::int32_t coef = 0;
+  char kind = 'p';
+  std::vector<std::int32_t> variables;
+};
+
+// An exogenous variable of the closure: all components (none listed) or the listed ones (from 1).
+struct Exogenous {
+  std::int32_t variable = 0;
+  std::vector<std::int32_t> components;
+};
+
+struct Simulation {
+  std::vector<VariableData> variables;  // variables[k] is variable k + 1
+  std::vector<EquationData> equations;  // equations[k] is equation k + 1
+  std::vector<UpdateData> updates;      // updates[k] is update k + 1
+  std::vector<Exogenous> closure;
+  std::string solution = "syn";         // the Solution file's name without its suffix
+  std::map<std::string, std::int32_t> run_sizes;  // set sizes a run reported (LOG), by set name
+  std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
+  std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
+};
+
 struct Database {
+  Simulation simulation;               // empty: the description marks no simulation
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
   std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1
@@ -190,6 +247,35 @@ void check_balances(const Database& db);
 // c01042 within its target set: what the end of the formula pass needs.
 void check_end_of_formula_pass(const Database& db);
 
+// The elements of a set that the equation groups map into a variable's set (nullptr for others).
+const std::vector<std::string>* equation_stretch_set(std::int32_t n);
+// The values the equation groups' rows need (nonzero divisors).
+void equation_stretch_values(Database& db);
+
+// The equation and update places: turns the statement rows of the equations (1 to 421) and of
+// the updates (1 to 127) into "eq" and "ud" rows, appending the statements after the table's
+// last; the places come from the equation groups' and update groups' own tables.
+void place_equations_and_updates(Program& p);
+// The variables (the store's table), the equations with their compiled and generic blocks in the
+// order the equation groups build them, the updates and the closure; checked.
+Simulation simulation(const Program& p, const Database& db, const std::string& store_path);
+// The variables of the model store's table (number, sets, name where the store knows one).
+std::vector<VariableData> read_variables(const std::string& store_path);
+// The exogenous variables and components of the closure (the seam of the closure builder).
+std::vector<Exogenous> closure(const Simulation& s, const Database& db);
+// The set sizes a LOG reports (" Set 'NAME'" and "[Set has size N.]" on the next line), by name.
+std::map<std::string, std::int32_t> read_set_sizes(const std::string& log);
+// The columns of the left-hand side that a LOG reports with no entries, as it names them.
+std::vector<std::string> read_empty_columns(const std::string& log);
+// The rows that a LOG reports with no endogenous entry, and the lines of the list after a heading.
+std::vector<std::string> read_empty_rows(const std::string& log);
+std::vector<std::string> read_log_list(const std::string& log, const std::string& heading);
+// The size of set n: the database's, else the run's; -1 where neither knows it.
+std::int32_t run_size(const Simulation& s, const Database& db, std::int32_t n);
+// The number of rows of every equation and of columns of every variable (-1 where a size is not known).
+std::int64_t equation_rows(const Simulation& s, const Database& db);
+std::int64_t variable_columns(const Simulation& s, const Database& db, const std::vector<std::int32_t>& vars);
+
 // --- The files ---
 
 struct Written {
@@ -207,7 +293,8 @@ Written generate(const Program& program, const Database& db, const std::string& 
 // Puts the program into dir as "fenmor" (a hard link, or a copy where none can be made).
 void place_program(const std::string& program, const std::string& dir);
 
-// The program: fensyn [--tables DIR] [--program FENMOR] OUTDIR. Returns the exit status (0, or 1 after an "E-" line).
+// The program: fensyn [--tables DIR] [--program FENMOR] [--sizes LOG ...] OUTDIR (LOG: earlier runs' set sizes
+// and empty rows and columns). Returns the exit status (0, or 1 after an "E-" line).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace fensyn

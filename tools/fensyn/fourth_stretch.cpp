@@ -29,7 +29,7 @@ const std::vector<FourthSet>& fourth_sets() {
       {149, {"c1", "c2"}},              // agricultural commodities, in COMM
       {151, {"c2"}},                    // in COMM
       {154, {"n1", "n2"}},              // nutrients
-      {158, {"k1", "k2"}},              // food channels
+      {158, {"c1", "c2"}},              // food channels, in COMM (the equations map them into it)
       {159, {"x1", "x2"}},              // food-budget items
       {160, {"n1"}},                    // the reference nutrient, in set 154
       {161, {"c1"}},                    // in set 35: CROPS sums VFP over it

@@ -14,6 +14,7 @@
 #include "har/indexing_types.hpp"
 #include "har/walk.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/simulation.hpp"
 
 namespace fensyn {
 
@@ -74,6 +75,8 @@ axgen::Model describe(const Program& p, const Database& db) {
     if (st.kind == "alloc")
       for (std::int32_t c : st.coefs)
         if (c >= 1 && c <= static_cast<std::int32_t>(m.coefs.size())) m.coefs[static_cast<std::size_t>(c - 1)].postsim = true;
+  const bool simulated = !db.simulation.equations.empty();
+  if (simulated) describe_variables(db, m);
   std::int32_t last_line = 1;
   bool in_loop = false;
   for (const Row& r : p.rows) {
@@ -84,7 +87,13 @@ axgen::Model describe(const Program& p, const Database& db) {
     if (r.line > 0) last_line = r.line;
     s.mrv_line = last_line;
     for (std::int32_t c : r.reads) s.uses.push_back(db.coef(c).name);
-    if (r.kind == "eq") {
+    if (r.kind == "eq" && simulated) {
+      m.equations.push_back(describe_equation(db, r.number));
+      s.object = m.equations.back().name;
+    } else if (r.kind == "ud") {
+      m.updates.push_back(describe_update(db, r.number));
+      s.object = m.updates.back().coef;
+    } else if (r.kind == "eq") {
       axgen::EquationDecl e;
       e.name = equation_name(r.number);
       m.equations.push_back(e);
@@ -285,7 +294,7 @@ void compare_axs(const std::string& name, const axgen::Files& f) {
 
 // The Command file: the data file of each logical file and a log file. The description marks no
 // simulation, so no closure, shocks or Solution file.
-std::string command_file(const axgen::Model& m) {
+std::string command_file(const axgen::Model& m, const Database& db) {
   std::string t = "! The synthetic FENMOR database, part one (written by fensyn).\n";
   for (const axgen::FileDecl& f : m.files) {
     std::string actual;
@@ -294,6 +303,7 @@ std::string command_file(const axgen::Model& m) {
     t += "file " + f.name + " = " + actual + " ;\n";
   }
   t += "log file = syn.log ;\n";
+  if (!db.simulation.equations.empty()) t += simulation_commands(db);
   return t;
 }
 
@@ -324,7 +334,7 @@ Written generate(const Program& program, const Database& db, const std::string& 
     throw Error(e.what());
   }
   // The equation of this stretch only has its place: nothing is simulated yet.
-  w.files.flags["pgdoeq"] = w.files.flags["pgdsim"] = false;
+  if (db.simulation.equations.empty()) w.files.flags["pgdoeq"] = w.files.flags["pgdsim"] = false;
   check_numbers(program, w.files);
   const std::string base = (std::filesystem::path(dir) / stem).string();
   try {
@@ -338,7 +348,7 @@ Written generate(const Program& program, const Database& db, const std::string& 
     const std::string name = (std::filesystem::path(dir) / d.name).string();
     compare(name, d.headers, read_har(name));
   }
-  w.cmf = command_file(m);
+  w.cmf = command_file(m, db);
   const std::string cmf = (std::filesystem::path(dir) / "syn.cmf").string();
   std::ofstream out(cmf, std::ios::binary);
   out << w.cmf;
@@ -348,6 +358,7 @@ Written generate(const Program& program, const Database& db, const std::string& 
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string tables = FENSYN_SOURCE_DIR, program;
+  std::vector<std::string> size_logs;  // LOGs of earlier runs
   std::vector<std::string> rest;
   Sizes sizes;
   bool usage = false;
@@ -356,10 +367,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
     else if (args[k] == "--sectors" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.sectors);
     else if (args[k] == "--scale" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.scale);
+    else if (args[k] == "--sizes" && k + 1 < args.size()) size_logs.push_back(args[++k]);
     else rest.push_back(args[k]);
   }
   if (rest.size() != 1 || usage) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] OUTDIR\n";
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] OUTDIR\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -367,8 +379,18 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 1;
   }
   try {
-    const Program p = read_program_stretches(tables);
-    const Database db = invent(p, read_store(tables + "/model/store/store_table.txt"), sizes);
+    Program p = read_program_stretches(tables);
+    place_equations_and_updates(p);
+    Database db = invent(p, read_store(tables + "/model/store/store_table.txt"), sizes);
+    db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
+    // Earlier runs' set sizes (the first run's that gives a set) and their empty rows and columns:
+    // the closure makes the system square.
+    for (const std::string& log : size_logs) {
+      db.simulation.run_sizes.merge(read_set_sizes(log));
+      for (std::string& c : read_empty_columns(log)) db.simulation.empty_columns.push_back(std::move(c));
+      for (std::string& r : read_empty_rows(log)) db.simulation.empty_rows.push_back(std::move(r));
+    }
+    if (!size_logs.empty()) db.simulation.closure = closure(db.simulation, db);
     check(db);
     std::error_code ec;
     std::filesystem::create_directories(rest[0], ec);

@@ -1,0 +1,287 @@
+// The equations of the synthetic database: equations 1 to 421 at their statement places, each with
+// its blocks in the order the equation groups build them (compiled routines and generic records),
+// taken from the groups' own tables so that the generic records the run reads are the ones the
+// groups ask for, in their order.
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <set>
+#include <span>
+
+#include "model/equations/eq_groups_1.hpp"
+#include "model/equations/eq_groups_2.hpp"
+#include "model/equations/eq_groups_3.hpp"
+#include "model/equations/eq_groups_4.hpp"
+#include "model/equations/eq_groups_5.hpp"
+#include "model/equations/eq_groups_7.hpp"
+#include "model/equations/eq_groups_8.hpp"
+#include "model/equations/nests/nest_routines.hpp"
+#include "tools/fensyn/equation_stretch.hpp"
+#include "tools/fensyn/fensyn.hpp"
+
+namespace fensyn {
+
+namespace {
+
+constexpr std::int32_t kFirstPlace = 2317, kLastPlace = 4012, kEquations = 421, kGeneric = 574;
+
+void add(std::vector<const equation_group::Equation*>& out, const equation_group::Group& g) {
+  for (const equation_group::Equation& e : g.equations) out.push_back(&e);
+}
+void add(std::vector<const equation_group::Equation*>& out, std::span<const equation_group::Equation> s) {
+  for (const equation_group::Equation& e : s) out.push_back(&e);
+}
+
+// The equations in the order the groups m00195 to m00246 build them.
+std::vector<const equation_group::Equation*> built_equations() {
+  std::vector<const equation_group::Equation*> out;
+  for (const equation_group::Group* g :
+       {&eq_groups_1::m00195_table(), &eq_groups_1::m00196_table(), &eq_groups_1::m00197_table(),
+        &eq_groups_1::m00198_table(), &eq_groups_1::m00199_table(), &eq_groups_2::m00200_table(),
+        &eq_groups_2::m00201_table(), &eq_groups_2::m00202_table(), &eq_groups_2::m00203_table(),
+        &eq_groups_2::m00204_table(), &eq_groups_3::m00205_table(), &eq_groups_3::m00206_table(),
+        &eq_groups_3::m00207_table(), &eq_groups_3::m00208_table(), &eq_groups_3::m00209_table(),
+        &eq_groups_3::m00210_table(), &eq_groups_4::m00211_table(), &eq_groups_4::m00212_table(),
+        &eq_groups_4::m00213_table(), &eq_groups_4::m00214_table(), &eq_groups_4::m00215_table(),
+        &eq_groups_4::m00216_table(), &eq_groups_4::m00217_table()})
+    add(out, *g);
+  add(out, eq_groups_4::equations_218_222());
+  using nest_equations::Eq;
+  for (int n = 0; n < 20; ++n)
+    for (Eq e : {Eq::pfa, Eq::qfa, Eq::qo}) out.push_back(&nest_equations::equation(n, e));
+  for (const equation_group::Group* g :
+       {&eq_groups_5::m00230_table(), &eq_groups_5::m00231_table(), &eq_groups_5::m00232_table(),
+        &eq_groups_5::m00233_table(), &eq_groups_5::m00234_table(), &eq_groups_5::m00235_table(),
+        &eq_groups_7::m00236_table(), &eq_groups_7::m00237_table(), &eq_groups_7::m00238_table(),
+        &eq_groups_7::m00239_table(), &eq_groups_8::m00240_table(), &eq_groups_8::m00241_table(),
+        &eq_groups_8::m00242_table(), &eq_groups_8::m00243_table(), &eq_groups_8::m00244_table(),
+        &eq_groups_8::m00245_table(), &eq_groups_8::m00246_table()})
+    add(out, *g);
+  return out;
+}
+
+const submatrix_frame::Submatrix* first_compiled(const equation_group::Equation& e) {
+  for (const submatrix_frame::Submatrix* s : e.places)
+    if (s) return s;
+  return nullptr;
+}
+
+// The variable an equation E_x is named after (x, or x without a last capital or digit); 0: none.
+std::int32_t own_variable(std::string_view eq, const std::vector<VariableData>& vars) {
+  if (eq.rfind("E_", 0) != 0) return 0;
+  std::string x(eq.substr(2));
+  for (int tries = 0; tries < 2 && !x.empty(); ++tries) {
+    for (const VariableData& v : vars)
+      if (v.name == x) return v.number;
+    const char last = x.back();
+    if (!((last >= 'A' && last <= 'Z') || (last >= '0' && last <= '9'))) break;
+    x.pop_back();
+  }
+  return 0;
+}
+
+// Each of args at the first index of sets over the same set not taken yet (1-based), or, with
+// extras allowed, at an extra index over its own set; empty when one cannot be placed.
+std::vector<std::int32_t> place(const std::vector<std::int32_t>& args, const std::vector<std::int32_t>& sets,
+                                std::vector<std::int32_t>* extras) {
+  std::vector<std::int32_t> pos;
+  std::vector<bool> taken(sets.size(), false);
+  for (std::int32_t a : args) {
+    std::int32_t at = 0;
+    for (std::size_t k = 0; k < sets.size() && at == 0; ++k)
+      if (!taken[k] && sets[k] == a) {
+        taken[k] = true;
+        at = static_cast<std::int32_t>(k) + 1;
+      }
+    if (at == 0 && extras) {
+      extras->push_back(a);
+      at = static_cast<std::int32_t>(sets.size() + extras->size());
+    }
+    if (at == 0) return {};
+    pos.push_back(at);
+  }
+  return pos;
+}
+
+}  // namespace
+
+std::vector<ModelEquation> model_equations() {
+  std::vector<ModelEquation> out;
+  std::int32_t place = kFirstPlace;
+  for (const equation_group::Equation* e : built_equations()) {
+    ModelEquation m;
+    m.number = e->number;
+    m.name = std::string(e->name);
+    if (const submatrix_frame::Submatrix* s = first_compiled(*e)) {
+      m.statement = s->igno;
+      for (std::int32_t k = 0; k < s->neq; ++k) m.sets.push_back(s->indices[static_cast<std::size_t>(k)].set);
+    }
+    for (const submatrix_frame::Submatrix* s : e->places) {
+      ModelPlace p;
+      p.number = place++;
+      if (s) {
+        p.routine = s->number;
+        p.variable = s->vcno;
+        p.variable_name = std::string(s->variable);
+        for (std::int8_t a : s->var_args) p.var_args.push_back(a);
+        p.constant = s->body == nullptr && s->constant != 0.0F;
+      }
+      m.places.push_back(p);
+    }
+    out.push_back(std::move(m));
+  }
+  std::int32_t generic = 0;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    if (out[k].number != static_cast<std::int32_t>(k) + 1)
+      throw Error("E-The equation groups build equation " + std::to_string(out[k].number) + " where equation " +
+                  std::to_string(k + 1) + " comes next");
+    for (const ModelPlace& p : out[k].places) {
+      if (p.routine != 0 && p.routine != p.number)
+        throw Error("E-Submatrix place " + std::to_string(p.number) + " holds routine s" + std::to_string(p.routine));
+      if (p.routine == 0) ++generic;
+    }
+  }
+  if (out.size() != kEquations || place != kLastPlace + 1 || generic != kGeneric)
+    throw Error("E-The equation groups build " + std::to_string(out.size()) + " equations, places to " +
+                std::to_string(place - 1) + ", " + std::to_string(generic) + " generic");
+  return out;
+}
+
+std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& model,
+                                           const std::vector<VariableData>& vars) {
+  constexpr std::int32_t none = std::numeric_limits<std::int32_t>::max();
+  const auto sets_of = [&](std::int32_t v) -> const std::vector<std::int32_t>& {
+    return vars.at(static_cast<std::size_t>(v - 1)).sets;
+  };
+  // The variables the compiled routines hold, and those the wholly generic equations own: by
+  // name where one is named after the equation, else the first that no routine holds and no store
+  // or routine names (an invented one), so that each such equation has a variable of its own.
+  std::set<std::int32_t> held, owned;
+  for (const ModelEquation& m : model)
+    for (const ModelPlace& p : m.places)
+      if (p.routine != 0) held.insert(p.variable);
+  std::map<std::int32_t, std::int32_t> own_of;
+  for (const ModelEquation& m : model)
+    if (std::none_of(m.places.begin(), m.places.end(), [](const ModelPlace& p) { return p.routine != 0; }))
+      if (const std::int32_t v = own_variable(m.name, vars); v > 0 && owned.insert(v).second) own_of[m.number] = v;
+  for (const ModelEquation& m : model)
+    if (std::none_of(m.places.begin(), m.places.end(), [](const ModelPlace& p) { return p.routine != 0; }) &&
+        !own_of.count(m.number))
+      for (const VariableData& v : vars)
+        if (!held.count(v.number) && !owned.count(v.number) && v.name == "v" + std::to_string(v.number)) {
+          owned.insert(v.number);
+          own_of[m.number] = v.number;
+          break;
+        }
+  std::vector<EquationData> out;
+  std::set<std::int32_t> taken = owned;  // the variables of the generic records so far
+  std::int32_t record = 0;
+  for (const ModelEquation& m : model) {
+    EquationData e;
+    e.number = m.number;
+    e.name = m.name;
+    e.statement = m.statement;
+    e.sets = m.sets;
+    const bool wholly_generic = std::none_of(m.places.begin(), m.places.end(), [](const ModelPlace& p) { return p.routine != 0; });
+    std::int32_t own = 0;
+    if (wholly_generic) {
+      own = own_of.count(m.number) ? own_of[m.number] : 0;
+      e.sets = own > 0 ? sets_of(own) : std::vector<std::int32_t>{};
+    }
+    std::vector<std::int32_t> used;
+    std::int32_t below = 0;  // the variable of the block before
+    for (std::size_t k = 0; k < m.places.size(); ++k) {
+      const ModelPlace& p = m.places[k];
+      BlockData b;
+      b.place = p.number;
+      if (p.routine != 0) {
+        b.variable = p.variable;
+        b.fixed_entry = p.constant;
+        // The occurrence of a routine's variable: each argument at the equation index its default
+        // column takes where that index is over the argument's own set, else at an extra index.
+        const std::vector<std::int32_t>& args = sets_of(b.variable);
+        for (std::size_t j = 0; j < args.size(); ++j) {
+          const std::int32_t k = j < p.var_args.size() ? p.var_args[j] : 0;
+          if (k > 0 && k <= static_cast<std::int32_t>(e.sets.size()) &&
+              e.sets[static_cast<std::size_t>(k - 1)] == args[j]) {
+            b.var_pos.push_back(k);
+          } else {
+            b.extra_sets.push_back(args[j]);
+            b.var_pos.push_back(static_cast<std::int32_t>(e.sets.size() + b.extra_sets.size()));
+          }
+        }
+        below = std::max(below, b.variable);
+        used.push_back(b.variable);
+        e.blocks.push_back(b);
+        continue;
+      }
+      // The emission Parts place a few generic blocks above a given variable.
+      for (const auto& [place, floor] : {std::pair{3743, 380}, {3746, 380}, {3754, 346}, {3755, 346}})
+        if (p.number == place) below = std::max(below, floor);
+      std::int32_t above = none;  // the variable of the next compiled block
+      std::int32_t after = 0;     // the generic places after this one before it
+      for (std::size_t j = k + 1; j < m.places.size() && above == none; ++j) {
+        if (m.places[j].routine != 0) above = m.places[j].variable;
+        else ++after;
+      }
+      // The generic record's variable: its equation's own where it has one, else the first in
+      // ascending order over all of the equation's sets, then over its first sets; where no
+      // variable lies between its neighbours, the first unused one over the sets.
+      auto free = [&](std::int32_t v) { return std::find(used.begin(), used.end(), v) == used.end(); };
+      std::int32_t pick = 0;
+      if (own > 0 && k == 0) pick = own;
+      // The emission Parts give the variable of two generic blocks.
+      for (const auto& [place_no, v] : {std::pair{3690, 368}, {3729, 368}})
+        if (p.number == place_no && free(v)) pick = v;
+      // Within each step, a variable that no routine holds comes first (the homogeneity check
+      // weighs it 0, so the record leaves the check of the compiled rows as it is).
+      // An ordered pick leaves room for the generic places after it.
+      for (int step = 0; step < 16 && pick == 0; ++step) {
+        const int pass = step / 2;
+        const bool fresh_only = step % 2 == 0;  // first a variable no other record takes
+        const auto fits = [&](std::int32_t v) {
+          return pass % 4 < 2 ? sets_of(v) == e.sets : !place(sets_of(v), e.sets, nullptr).empty() || sets_of(v).empty();
+        };
+        const auto room = [&](std::int32_t from) {
+          std::int32_t n = 0;
+          for (std::int32_t w = from + 1; w < above && w <= static_cast<std::int32_t>(vars.size()); ++w)
+            n += fits(w) && free(w) ? 1 : 0;
+          return n;
+        };
+        for (const VariableData& v : vars) {
+          const bool ordered = pass < 4 ? v.number > below && v.number < above : true;
+          const bool weightless = pass % 2 == 1 || !held.count(v.number);
+          if (ordered && fits(v.number) && weightless && free(v.number) && (!fresh_only || !taken.count(v.number)) &&
+              (pass >= 4 || room(v.number) >= after)) {
+            pick = v.number;
+            break;
+          }
+        }
+      }
+      if (pick == 0) throw Error("E-No variable for generic record " + std::to_string(p.number) + " of " + m.name);
+      b.variable = pick;
+      b.generic = true;
+      taken.insert(pick);
+      if (sets_of(pick) != e.sets) b.var_pos = place(sets_of(pick), e.sets, &b.extra_sets);
+      // Entries: the equation's own variable 1, every other record a value of 1.1 to 1.6 in turn
+      // (not dyadic, varied from record to record, so that no two rows coincide by chance).
+      b.constant = pick == own ? 1.0F : 1.0F + static_cast<float>(record % 6 + 1) / 10.0F;
+      ++record;
+      below = std::max(below, pick);
+      used.push_back(pick);
+      e.blocks.push_back(b);
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+std::vector<std::int32_t> generic_owners(const std::vector<EquationData>& eqs) {
+  std::vector<std::int32_t> out;
+  for (const EquationData& e : eqs)
+    for (const BlockData& b : e.blocks)
+      if (b.generic) out.push_back(e.number);
+  return out;
+}
+
+}  // namespace fensyn

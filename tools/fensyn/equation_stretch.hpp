@@ -1,0 +1,55 @@
+// The equations, variables and updates of the synthetic database as the model's own tables give
+// them: the pieces of fensyn's simulation that tests look at one by one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/fensyn/fensyn.hpp"
+
+namespace fensyn {
+
+// One submatrix place of an equation, in call order: a compiled routine (its variable) or a
+// generic record (routine 0).
+struct ModelPlace {
+  std::int32_t number = 0;
+  std::int32_t routine = 0;
+  std::int32_t variable = 0;
+  std::string variable_name;
+  bool constant = false;               // a routine without a body: one constant entry per row
+  std::vector<std::int32_t> var_args;  // a routine's: per variable argument, the equation index of its default column (0: none)
+};
+
+// An equation as the equation groups build it: number, name, statement (0 where no compiled
+// routine names it), index sets (none where no compiled routine names them) and places.
+struct ModelEquation {
+  std::int32_t number = 0;
+  std::string name;
+  std::int32_t statement = 0;
+  std::vector<std::int32_t> sets;
+  std::vector<ModelPlace> places;
+};
+
+// Equations 1 to 421 in the order the groups m00195 to m00246 build them, their places numbered
+// 2317 to 4012 without gap; stops with an "E-" text when the tables do not give that.
+std::vector<ModelEquation> model_equations();
+
+// The equations with their blocks: a compiled place keeps its routine's variable; a generic record
+// gets a variable over the equation's sets (or its first sets), in ascending variable order within
+// the equation where one fits; a wholly generic equation takes the sets of the variable it is named
+// after, which is its first record's.
+std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& model,
+                                           const std::vector<VariableData>& vars);
+
+// The equation of every generic record, in record order.
+std::vector<std::int32_t> generic_owners(const std::vector<EquationData>& eqs);
+
+// Names the variables the store leaves unnamed (the routines' names, else "v123"), gives constant
+// extents a set of that size and marks the change variables.
+void name_variables(std::vector<VariableData>& vars, const std::vector<ModelEquation>& eqs, const Database& db);
+
+// One UPDATE statement of the update groups' tables, in statement order.
+std::vector<UpdateData> model_updates();
+
+}  // namespace fensyn

@@ -377,8 +377,7 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
 TEST(FensynProgram, UsageAndMissingTables) {
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::run({}, out, err), 1);
-  EXPECT_EQ(err.str(), "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] OUTDIR
-");
+  EXPECT_EQ(err.str(), "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] OUTDIR\n");
   err.str("");
   EXPECT_EQ(fensyn::run({"--tables", "/no/such/dir", "out"}, out, err), 1);
   EXPECT_EQ(err.str(), "E-Unable to open \"/no/such/dir/model/formulas/statements_1.txt\"\n");

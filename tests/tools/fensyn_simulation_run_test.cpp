@@ -16,6 +16,7 @@
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/equation_stretch.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/transversal.hpp"
 
 namespace {
 
@@ -66,38 +67,31 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   const std::int64_t rows = fensyn::equation_rows(db.simulation, db);
   EXPECT_GT(rows, 4000);
   EXPECT_EQ(number_after(r.out, "(Total number of endogenous variables is "), rows);
-  // Where it stops: the first closure leaves rows whose variables are all exogenous (E_stayzero) and
+  // Where it stops: the closure leaves rows whose variables are all exogenous and
   // columns with no entry, so the left-hand side is structurally singular before the LU.
   EXPECT_GT(r.out.find("This makes it IMPOSSIBLE TO CARRY OUT A SIMULATION"), at);
-  EXPECT_NE(r.out.find("    E_stayzero\n"), std::string::npos);
-  EXPECT_NE(r.out.find(" (E-One row or column of LHS Matrix has no entries)"), std::string::npos);
+  // The structural check on the Equations file the step wrote: as many endogenous columns as rows
+  // (the program's closure check), and the rows and columns a maximum transversal leaves, named.
+  std::ostringstream check, check_err;
+  EXPECT_EQ(fensyn::check_closure(dir.file("second/syn.eq4"), dir.file("second/syn.cmf"), check, check_err), 1)
+      << check_err.str();
+  const std::string counts = std::to_string(rows) + " rows, " + std::to_string(rows) + " endogenous columns, ";
+  EXPECT_EQ(check.str().rfind(counts, 0), 0u) << check.str();
+  EXPECT_NE(check.str().find("\nunmatched row "), std::string::npos);
+  EXPECT_NE(check.str().find("\nunmatched column "), std::string::npos);
+  // (Stopped by the LHS's own check, "matrix", or the step driver's, "Matrix".)
+  EXPECT_NE(r.out.find(" (E-One row or column of LHS "), std::string::npos);
   EXPECT_EQ(r.status, 1);
 
-  // Later runs, each closure taking in every earlier run's empty rows and columns (the columns
-  // exogenous, the variables of the empty rows endogenous): still square, and within a few runs
-  // the step reaches the LU, whose analysis finds the left-hand side structurally singular.
-  std::vector<std::string> logs = {dir.file("first/syn.log"), dir.file("second/syn.log")};
-  std::string lu;
-  for (int k = 3; k <= 8 && lu.empty(); ++k) {
-    const std::string sub = "run" + std::to_string(k);
-    const std::string d = dir.file(sub);
-    std::filesystem::create_directories(d);
-    std::vector<std::string> args = {"--program", FENMOR_BINARY, d};
-    for (const std::string& l : logs) args.insert(args.begin(), {"--sizes", l});
-    std::ostringstream out, err;
-    ASSERT_EQ(fensyn::run(args, out, err), 0) << err.str();
-    const test_support::ProgramRun next = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-    EXPECT_EQ(next.out.find("Closure is not yet valid"), std::string::npos) << k;
-    EXPECT_EQ(number_after(next.out, "(Total number of endogenous variables is "), rows) << k;
-    EXPECT_EQ(next.status, 1) << k;
-    if (next.out.find("(Calculating the LU decomposition.)") != std::string::npos) lu = next.out;
-    logs.push_back(d + "/syn.log");
-  }
-  ASSERT_FALSE(lu.empty()) << "the LU is not reached in 8 runs";
-  const std::int64_t rank = number_after(lu, "(Structural rank is ");
-  EXPECT_GT(rank, rows / 2);
-  EXPECT_LT(rank, rows);
-  EXPECT_NE(lu.find(" (E-LHS structurally singular)"), std::string::npos);
+  // A third, whose closure also takes the variables the second run reported wholly empty (time,
+  // zeroupdate) as exogenous: still square, still singular (some variables are only partly empty).
+  const test_support::ProgramRun third = run("third", dir.file("second/syn.log"));
+  const std::string cmf = third.out.substr(0, third.out.find("End of Closure on Command file."));
+  EXPECT_NE(cmf.find("exogenous time ;"), std::string::npos);
+  EXPECT_NE(cmf.find("exogenous zeroupdate ;"), std::string::npos);
+  EXPECT_EQ(third.out.find("Closure is not yet valid"), std::string::npos);
+  EXPECT_EQ(number_after(third.out, "(Total number of endogenous variables is "), rows);
+  EXPECT_NE(third.out.find(" (E-One row or column of LHS "), std::string::npos);
 }
 
 }  // namespace

@@ -341,12 +341,12 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   EXPECT_LT(fng, first);
   // The first pass: the land-use nest's values and shares (m00177), the LOOP, the end of the formula
   // pass; the five assertions of m00193 (VDBCHK, TRDCHK, VTMCHK, CHKMKClIMP, VOSCHK) hold.
-  // Then the closure: without a run's set sizes the first closure (the variables no block holds)
-  // is not square, and the program names how many more exogenous components it needs.
+  // Then the closure: without a run's set sizes the closure by roles is not square, and the
+  // program names how many more components of one kind it needs.
   const std::size_t closure = r.out.find("End of Closure on Command file.");
   ASSERT_NE(closure, std::string::npos) << r.out.substr(first);
   EXPECT_GT(r.out.find("(E-"), closure) << r.out.substr(first);
-  EXPECT_NE(r.out.find("more exogenous.)", closure), std::string::npos) << r.out.substr(closure);
+  EXPECT_NE(r.out.find("(You require ", closure), std::string::npos) << r.out.substr(closure);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find(" Formula for 'CS_CETLND_S1'", first), std::string::npos);
   // The five data checks' coefficients are worked out; on the simulation's pass their assertions
@@ -377,7 +377,10 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
 TEST(FensynProgram, UsageAndMissingTables) {
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::run({}, out, err), 1);
-  EXPECT_EQ(err.str(), "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] OUTDIR\n");
+  EXPECT_EQ(err.str(),
+            "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] "
+            "OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF
+");
   err.str("");
   EXPECT_EQ(fensyn::run({"--tables", "/no/such/dir", "out"}, out, err), 1);
   EXPECT_EQ(err.str(), "E-Unable to open \"/no/such/dir/model/formulas/statements_1.txt\"\n");

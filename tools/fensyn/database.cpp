@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "tools/fensyn/equation_checks.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 namespace fensyn {
@@ -38,6 +39,7 @@ const std::vector<Fixed>& fixed_sets() {
       {11, {"e2"}, {}},                                            // in ENDW
       {12, {}, {2, 6}},                                            // DEMD = COMM u ENDW
       {17, {"e2"}, {}},                                            // land, in ENDW
+      {27, {"r3"}, {}},                                            // the nests' regions, apart from GPROD_REG
       {28, names("p", 2), {}},                                     // subproduct candidates
       {29, {"c1"}, {}},                                            // top-nest entries
       {30, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // nest inputs
@@ -596,6 +598,7 @@ void check(const Database& db) {
   check_nest_stretch(db);
   check_land_stretch(db);
   if (db.coefs.size() >= 1205) check_end_of_formula_pass(db);  // once the database reaches the data checks
+  check_equation_side(db);
 }
 
 }  // namespace fensyn

@@ -290,11 +290,23 @@ struct Written {
 Written generate(const Program& program, const Database& db, const std::string& dir,
                  const std::string& stem = "fenmor");
 
+// The headers of a header array file as the header array engine reads them.
+std::vector<axgen::Header> read_har(const std::string& name);
+
 // Puts the program into dir as "fenmor" (a hard link, or a copy where none can be made).
 void place_program(const std::string& program, const std::string& dir);
 
-// The program: fensyn [--tables DIR] [--program FENMOR] [--sizes LOG ...] OUTDIR (LOG: earlier runs' set sizes
-// and empty rows and columns). Returns the exit status (0, or 1 after an "E-" line).
+// Checks the database, then writes it into dir (made where missing) and puts the program there:
+// 0, or 1 after an "E-" line on err, with no file written when the checks refuse the data.
+int write_database(const Program& p, const Database& db, const std::string& dir, const std::string& program,
+                   std::ostream& out, std::ostream& err);
+// The second database: the value flows scaled by non-dyadic factors that differ by region and
+// position, the balances closed again (varied.cpp).
+void vary(Database& db);
+
+// The program: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied]
+// OUTDIR (LOG: earlier runs' set sizes and empty rows and columns), or fensyn --check-closure EQFILE [CMF],
+// or fensyn --repair-closure EQFILE CMF. Returns the exit status (0, or 1 after an "E-" line).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace fensyn

@@ -15,6 +15,7 @@
 #include "har/walk.hpp"
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/simulation.hpp"
+#include "tools/fensyn/transversal.hpp"
 
 namespace fensyn {
 
@@ -192,7 +193,8 @@ std::string trimmed(std::string_view s) {
   return std::string(s);
 }
 
-// The headers of a header array file as the engine reads them.
+}  // namespace
+
 std::vector<axgen::Header> read_har(const std::string& name) {
   constexpr int unit = 933;
   fio::OpenSpec spec;
@@ -240,6 +242,8 @@ std::vector<axgen::Header> read_har(const std::string& name) {
   har_files::remove_har_file_index(unit);
   return out;
 }
+
+namespace {
 
 // What was read back equals what was built, header by header and value by value.
 void compare(const std::string& file, const std::vector<axgen::Header>& built, const std::vector<axgen::Header>& back) {
@@ -303,7 +307,12 @@ std::string command_file(const axgen::Model& m, const Database& db) {
     t += "file " + f.name + " = " + actual + " ;\n";
   }
   t += "log file = syn.log ;\n";
-  if (!db.simulation.equations.empty()) t += simulation_commands(db);
+  if (!db.simulation.equations.empty()) {
+    t += simulation_commands(db);
+    // The shocks the shock file holds, and the whole system on the Equations file for the
+    // structural check of the closure (fensyn --check-closure syn.eq4).
+    t += shock_statements(simulation_shocks(db)) + "equations file = syn ;\n";
+  }
   return t;
 }
 
@@ -335,6 +344,7 @@ Written generate(const Program& program, const Database& db, const std::string& 
   }
   // The equation of this stretch only has its place: nothing is simulated yet.
   if (db.simulation.equations.empty()) w.files.flags["pgdoeq"] = w.files.flags["pgdsim"] = false;
+  else w.files.data_files.push_back(shock_file(simulation_shocks(db)));
   check_numbers(program, w.files);
   const std::string base = (std::filesystem::path(dir) / stem).string();
   try {
@@ -356,22 +366,46 @@ Written generate(const Program& program, const Database& db, const std::string& 
   return w;
 }
 
+int write_database(const Program& p, const Database& db, const std::string& dir, const std::string& program,
+                   std::ostream& out, std::ostream& err) {
+  try {
+    check(db);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    generate(p, db, dir);
+    if (!program.empty()) place_program(program, dir);
+    out << "Wrote " << p.rows.size() << " statements, " << db.sets.size() << " sets, " << db.subsets.size()
+        << " subsets and " << db.coefs.size() << " coefficients into " << dir << "\n";
+  } catch (const Error& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string tables = FENSYN_SOURCE_DIR, program;
+  std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs;  // LOGs of earlier runs
-  std::vector<std::string> rest;
+  bool varied = false, repair = false, usage = false;
   Sizes sizes;
-  bool usage = false;
+  std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--tables" && k + 1 < args.size()) tables = args[++k];
     else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
     else if (args[k] == "--sectors" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.sectors);
     else if (args[k] == "--scale" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.scale);
+    else if (args[k] == "--check-closure" && k + 1 < args.size()) eqfile = args[++k];
+    else if (args[k] == "--repair-closure" && k + 1 < args.size()) eqfile = args[++k], repair = true;
     else if (args[k] == "--sizes" && k + 1 < args.size()) size_logs.push_back(args[++k]);
+    else if (args[k] == "--varied") varied = true;
     else rest.push_back(args[k]);
   }
+  if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err);
+  if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
+    return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] OUTDIR\n";
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] "
+           "OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -382,27 +416,20 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Program p = read_program_stretches(tables);
     place_equations_and_updates(p);
     Database db = invent(p, read_store(tables + "/model/store/store_table.txt"), sizes);
+    if (varied) vary(db);
     db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
-    // Earlier runs' set sizes (the first run's that gives a set) and their empty rows and columns:
-    // the closure makes the system square.
+    // Earlier runs' set sizes (the first run's that gives a set) and their empty rows and columns.
     for (const std::string& log : size_logs) {
       db.simulation.run_sizes.merge(read_set_sizes(log));
       for (std::string& c : read_empty_columns(log)) db.simulation.empty_columns.push_back(std::move(c));
       for (std::string& r : read_empty_rows(log)) db.simulation.empty_rows.push_back(std::move(r));
     }
-    if (!size_logs.empty()) db.simulation.closure = closure(db.simulation, db);
-    check(db);
-    std::error_code ec;
-    std::filesystem::create_directories(rest[0], ec);
-    const Written w = generate(p, db, rest[0]);
-    if (!program.empty()) place_program(program, rest[0]);
-    out << "Wrote " << p.rows.size() << " statements, " << db.sets.size() << " sets, " << db.subsets.size()
-        << " subsets and " << db.coefs.size() << " coefficients into " << rest[0] << "\n";
+    db.simulation.closure = role_exogenous(db.simulation, db);
+    return write_database(p, db, rest[0], program, out, err);
   } catch (const Error& e) {
     err << e.what() << "\n";
     return 1;
   }
-  return 0;
 }
 
 }  // namespace fensyn

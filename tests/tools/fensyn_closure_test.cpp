@@ -1,0 +1,319 @@
+// Tests of the closure by roles, its statements and shocks, and the structural check of a closure
+// by a maximum transversal of the system's pattern.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch_dir.hpp"
+#include "tools/fensyn/closure.hpp"
+#include "tools/fensyn/transversal.hpp"
+
+namespace {
+
+using fensyn::ClosureChoice;
+using fensyn::ClosureVariable;
+using fensyn::Role;
+
+TEST(FensynClosure, RolesByName) {
+  struct Case {
+    const char* name;
+    Role role;
+  };
+  const Case cases[] = {
+      {"pop", Role::population},       {"tms", Role::tax},          {"tfd_b", Role::tax},
+      {"tfdghg", Role::tax},           {"d_ghgtax_gas", Role::tax}, {"c_SUBSIDY", Role::tax},
+      {"afall", Role::technology},     {"aIr", Role::technology},   {"ams", Role::technology},
+      {"pgdpwrld", Role::numeraire},   {"pfactwld", Role::numeraire},
+      {"endwslack", Role::slack},      {"slck_affood", Role::slack}, {"tradslack", Role::slack},
+      {"dppriv", Role::preference},    {"d_lfor", Role::endowment}, {"p_asymptote", Role::endowment},
+      // Not roles: quantities, prices, a tax-like name that is no rate, a lone letter.
+      {"qo", Role::endogenous},        {"ppd", Role::endogenous},   {"time", Role::endogenous},
+      {"tot", Role::endogenous},       {"a", Role::endogenous},     {"a1", Role::endogenous},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fensyn::role_of(c.name), c.role) << c.name;
+}
+
+TEST(FensynClosure, AnEquationExplainsTheVariableOfItsName) {
+  struct Case {
+    const char* eq;
+    const char* var;
+    bool explains;
+  };
+  const Case cases[] = {
+      {"E_qo1", "qo", true},    {"E_afaA", "afa", true},  {"E_qdsTup", "qds", true}, {"E_pfa", "pfa", true},
+      {"E_qo1", "q", false},    {"E_afaA", "af", false},  {"E_qoX", "qo", false},    {"E_pfa7", "pfa", false},
+      {"qo", "qo", false},      {"E_qo", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fensyn::explains(c.eq, c.var), c.explains) << c.eq << " " << c.var;
+}
+
+std::vector<ClosureVariable> variables() {
+  return {
+      {1, "qo", {2, 1}, true, true},          // explained: endogenous
+      {2, "tms", {2, 1, 1}, true, false},     // a tax rate
+      {3, "ao", {2, 1}, true, true},          // a shifter with its own equation stays endogenous
+      {4, "afall", {2, 1}, false, false},     // held by no equation
+      {5, "pfactwld", {}, true, true},        // the numeraire, though explained
+      {6, "pgdpwrld", {}, true, false},       // a second numeraire candidate: endogenous
+      {7, "pop", {1}, true, false},
+      {8, "v8", {1}, false, false},           // unheld, no role
+  };
+}
+
+TEST(FensynClosure, TheRoleClosure) {
+  const std::vector<ClosureChoice> exo = fensyn::role_closure(variables());
+  const std::vector<std::pair<std::int32_t, Role>> want = {
+      {2, Role::tax}, {4, Role::unheld}, {5, Role::numeraire}, {7, Role::population}, {8, Role::unheld}};
+  ASSERT_EQ(exo.size(), want.size());
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    EXPECT_EQ(exo[k].variable, want[k].first) << k;
+    EXPECT_EQ(exo[k].role, want[k].second) << k;
+  }
+  EXPECT_EQ(fensyn::closure_statements(variables(), exo),
+            "! taxes\nexogenous tms ;\n! population\nexogenous pop ;\n! numeraire\nexogenous pfactwld ;\n"
+            "! held by no equation\nexogenous afall v8 ;\nrest endogenous ;\n");
+  EXPECT_THROW(fensyn::closure_statements(variables(), {{9, Role::tax}}), fensyn::Error);
+}
+
+TEST(FensynClosure, MarksFromTheEquations) {
+  std::vector<ClosureVariable> v = {{1, "qo", {}, false, false}, {2, "pop", {}, false, false}, {3, "x", {}, true, true}};
+  fensyn::mark_equations(v, {"E_qo1", "E_y"}, {{1, 3}, {1}});
+  EXPECT_TRUE(v[0].held && v[0].explained);
+  EXPECT_FALSE(v[1].held || v[1].explained);
+  EXPECT_TRUE(v[2].held);
+  EXPECT_FALSE(v[2].explained);
+}
+
+// Regions (set 1) and commodities (set 2) of a small database.
+fensyn::Database small_sets() {
+  fensyn::Database db;
+  db.sets.push_back({"REG", {"r1", "r2", "r3"}, {}, 0, false, {}});
+  db.sets.push_back({"COMM", {"c1", "c2"}, {}, 0, false, {}});
+  return db;
+}
+
+TEST(FensynClosure, ShocksAndTheirFile) {
+  const std::vector<ClosureVariable> vars = variables();
+  const std::vector<fensyn::Shock> s = fensyn::role_shocks(vars, fensyn::role_closure(vars), small_sets());
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[0].variable, "pop");
+  EXPECT_EQ(s[0].dims, (std::vector<std::int32_t>{3}));
+  EXPECT_EQ(s[0].values, (std::vector<float>{0.7F + 0.45F * 1.0F, 0.7F + 0.45F * 2.0F, 0.7F + 0.45F * 3.0F}));
+  EXPECT_EQ(s[1].variable, "tms");
+  EXPECT_EQ(s[1].dims, (std::vector<std::int32_t>{2, 3, 3}));
+  ASSERT_EQ(s[1].values.size(), 18u);
+  for (const float v : s[1].values) {  // moderate tariff cuts, no two routes alike at one commodity
+    EXPECT_LT(v, -2.0F);
+    EXPECT_GT(v, -6.0F);
+  }
+  EXPECT_NE(s[1].values[0], s[1].values[2]);
+  EXPECT_EQ(s[2].variable, "afall");  // unheld, so exogenous: the technology shock
+  EXPECT_EQ(fensyn::shock_statements(s),
+            "shock pop = file shocks.har header \"POP\" ;\nshock tms = file shocks.har header \"TMS\" ;\n"
+            "shock afall = uniform 1.5 ;\n");
+  const axgen::DataFile f = fensyn::shock_file(s);
+  EXPECT_EQ(f.name, "shocks.har");
+  ASSERT_EQ(f.headers.size(), 2u);
+  EXPECT_EQ(f.headers[1].name, "TMS");
+  EXPECT_EQ(f.headers[1].dims, s[1].dims);
+  // A variable the closure leaves endogenous is not shocked.
+  std::vector<ClosureVariable> endo = vars;
+  endo[6].explained = true;
+  for (const fensyn::Shock& x : fensyn::role_shocks(endo, fensyn::role_closure(endo), small_sets()))
+    EXPECT_NE(x.variable, "pop");
+}
+
+// A pattern by columns from (row, column) entries.
+fensyn::SystemPattern pattern(std::int32_t rows, std::int32_t cols, const std::vector<std::pair<std::int32_t, std::int32_t>>& e) {
+  fensyn::SystemPattern p;
+  p.rows = rows;
+  p.colptr.push_back(1);
+  for (std::int32_t j = 1; j <= cols; ++j) {
+    for (const auto& [r, c] : e)
+      if (c == j) p.rowind.push_back(r);
+    p.colptr.push_back(static_cast<std::int32_t>(p.rowind.size()) + 1);
+  }
+  return p;
+}
+
+TEST(FensynTransversal, MatchesTheEndogenousColumns) {
+  struct Case {
+    const char* what;
+    std::int32_t rows, cols;
+    std::vector<std::pair<std::int32_t, std::int32_t>> entries;
+    std::vector<bool> exogenous;
+    std::int32_t rank;
+    std::vector<std::int32_t> rows_left, columns_left;
+  };
+  const Case cases[] = {
+      {"square, full rank through an exogenous column's removal", 3, 4,
+       {{1, 1}, {1, 2}, {2, 2}, {3, 3}, {3, 4}, {2, 4}}, {false, false, true, false}, 3, {}, {}},
+      // Rows 1 and 2 only reach column 1: one of them is left, and so is column 3.
+      {"structurally singular", 3, 3, {{1, 1}, {2, 1}, {3, 2}, {3, 3}}, {false, false, false}, 2, {2}, {3}},
+      {"more endogenous columns than rows", 2, 3, {{1, 1}, {2, 2}, {2, 3}}, {false, false, false}, 2, {}, {3}},
+      {"an exogenous column leaves a row empty", 2, 2, {{1, 1}, {2, 2}}, {false, true}, 1, {2}, {}},
+      {"duplicate entries count once", 2, 2, {{1, 1}, {1, 1}, {2, 2}}, {false, false}, 2, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const fensyn::Matching m = fensyn::match_closure(pattern(c.rows, c.cols, c.entries), c.exogenous);
+    EXPECT_EQ(m.rank, c.rank) << c.what;
+    EXPECT_EQ(m.unmatched_rows, c.rows_left) << c.what;
+    EXPECT_EQ(m.unmatched_columns, c.columns_left) << c.what;
+    EXPECT_EQ(m.complete(), c.rows_left.empty() && c.columns_left.empty()) << c.what;
+  }
+  EXPECT_THROW(fensyn::match_closure(pattern(2, 2, {{1, 1}}), {false}), fensyn::Error);
+  EXPECT_THROW(fensyn::match_closure(pattern(1, 1, {{2, 1}}), {false}), fensyn::Error);
+}
+
+// Two variables, x(REG) and p (scalar), two equation blocks E_x(REG) and E_p.
+fensyn::EquationsFile two_blocks(std::vector<std::pair<std::int32_t, std::int32_t>> entries) {
+  fensyn::EquationsFile f;
+  f.variables = {"x", "pop"};
+  f.components = {2, 1};
+  f.variable_sets = {{1}, {}};
+  f.equations = {"E_x", "E_link"};
+  f.equation_rows = {2, 1};
+  f.equation_sets = {{1}, {}};
+  f.set_names = {"REG"};
+  f.set_elements = {{"north", "south"}};
+  f.pattern = pattern(3, 3, entries);
+  return f;
+}
+
+TEST(FensynTransversal, NamesTheRowsAndColumnsLeft) {
+  // E_link has no endogenous entry once pop is exogenous: its row is left.
+  const fensyn::EquationsFile f = two_blocks({{1, 1}, {2, 1}, {2, 2}, {3, 3}});
+  EXPECT_EQ(fensyn::row_label(f, 2), "E_x(south)");
+  EXPECT_EQ(fensyn::row_label(f, 3), "E_link");
+  EXPECT_EQ(fensyn::row_label(f, 4), "row 4");
+  EXPECT_EQ(fensyn::column_label(f, 2), "x(south)");
+  const std::vector<ClosureVariable> vars = fensyn::file_variables(f);
+  ASSERT_EQ(vars.size(), 2u);
+  EXPECT_TRUE(vars[0].held && vars[0].explained);
+  EXPECT_TRUE(vars[1].held);
+  const std::vector<bool> flags = fensyn::closure_columns(f, fensyn::role_closure(vars));
+  EXPECT_EQ(flags, (std::vector<bool>{false, false, true}));
+  const fensyn::Matching m = fensyn::match_closure(f.pattern, flags);
+  EXPECT_EQ(fensyn::transversal_report(f, m),
+            (std::vector<std::string>{"3 rows, 2 endogenous columns, 2 matched", "unmatched row 3: E_link reaches pop"}));
+  // With a row of E_link on x instead, every row is matched.
+  const fensyn::EquationsFile g = two_blocks({{1, 1}, {2, 2}, {3, 1}, {3, 3}});
+  const fensyn::Matching n = fensyn::match_closure(g.pattern, fensyn::closure_columns(g, fensyn::role_closure(fensyn::file_variables(g))));
+  EXPECT_EQ(n.rank, 2);
+  EXPECT_EQ(fensyn::transversal_report(g, n).size(), 2u);  // row 3 or a row of E_x is left
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FensynTransversal, TheClosureOfTheCommandFile) {
+  const fensyn::EquationsFile f = two_blocks({{1, 1}, {2, 2}, {3, 3}});
+  struct Case {
+    const char* text;
+    std::vector<bool> flags;
+    const char* error;  // empty: read
+  };
+  const Case cases[] = {
+      {"method = johansen ;\nexogenous pop ;\nrest endogenous ;\n", {false, false, true}, ""},
+      {"exogenous x 2 ;\n", {false, true, false}, ""},
+      {"exogenous x 1-2 ;\nexogenous pop ;\n", {true, true, true}, ""},
+      {"exogenous x 1,2 ;\n", {true, true, false}, ""},
+      {"exogenous y ;\n", {}, "E-The Command file makes \"y\" exogenous, which the Equations file lacks"},
+      {"exogenous x 3 ;\n", {}, "E-The Command file names components 3 of \"x\", which has 2"},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    make_file(dir.file("syn.cmf"), c.text);
+    if (*c.error == '\0') {
+      EXPECT_EQ(fensyn::command_file_closure(f, dir.file("syn.cmf")), c.flags) << c.text;
+      continue;
+    }
+    try {
+      fensyn::command_file_closure(f, dir.file("syn.cmf"));
+      ADD_FAILURE() << c.text;
+    } catch (const fensyn::Error& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FensynTransversal, TheRepairKeepsTheMatchedColumnsAndReachesThroughTheExogenousOnes) {
+  // Rows 1 and 2 both reach only column 1 among the endogenous ones (1, 2); row 2 also reaches the
+  // exogenous columns 3 and 4, of which 4 is preferred. Column 2 is reached by no row.
+  const fensyn::SystemPattern p = pattern(2, 4, {{1, 1}, {2, 1}, {2, 3}, {2, 4}});
+  const std::vector<bool> given = {false, false, true, true};
+  EXPECT_EQ(fensyn::repair_closure(p, given, {0, 0, 5, 1}), (std::vector<bool>{false, true, true, false}));
+  EXPECT_EQ(fensyn::repair_closure(p, given, {0, 0, 1, 5}), (std::vector<bool>{false, true, false, true}));
+  // An augmenting path through a matched row: row 1 holds column 1 and can move to column 2 only
+  // when column 2 is endogenous after the repair.
+  const fensyn::SystemPattern q = pattern(2, 2, {{1, 1}, {1, 2}, {2, 1}});
+  EXPECT_EQ(fensyn::repair_closure(q, {false, true}, {0, 0}), (std::vector<bool>{false, false}));
+  // Two rows that reach one column only: one stays unmatched whatever the closure.
+  const fensyn::SystemPattern r = pattern(2, 2, {{1, 1}, {2, 1}});
+  const std::vector<bool> flags = fensyn::repair_closure(r, {false, false}, {0, 0});
+  EXPECT_EQ(flags, (std::vector<bool>{false, true}));
+  EXPECT_EQ(fensyn::match_closure(r, flags).unmatched_rows.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A simulation over the regions (set 1, three) and commodities (set 2, two): equations over the
+// regions holding the variables given, one block each.
+fensyn::Simulation simulation_of(const std::vector<std::pair<std::string, std::vector<std::int32_t>>>& vars,
+                                 const std::vector<std::pair<std::string, std::vector<std::int32_t>>>& eqs) {
+  fensyn::Simulation s;
+  for (const auto& [name, sets] : vars) {
+    fensyn::VariableData v;
+    v.number = static_cast<std::int32_t>(s.variables.size()) + 1;
+    v.name = name;
+    v.sets = sets;
+    s.variables.push_back(v);
+  }
+  for (const auto& [name, held] : eqs) {
+    fensyn::EquationData e;
+    e.number = static_cast<std::int32_t>(s.equations.size()) + 1;
+    e.name = name;
+    e.sets = {1};
+    for (std::int32_t v : held) e.blocks.push_back({0, v, false, 0.0F});
+    s.equations.push_back(e);
+  }
+  return s;
+}
+
+TEST(FensynClosure, TheRoleClosureIsMadeSquareByCount) {
+  const fensyn::Database db = small_sets();
+  using Vars = std::vector<std::pair<std::string, std::vector<std::int32_t>>>;
+  const Vars vars = {{"qo", {1}}, {"pop", {1}}, {"endwslack", {1}}, {"tms", {2, 1}}, {"v5", {1}}};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs;
+    std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> want;  // variable, components (none: all)
+  };
+  const Case cases[] = {
+      {"square as the roles make it", {{"E_qo", {1, 2, 3, 4}}, {"E_v5", {5}}}, {{2, {}}, {3, {}}, {4, {}}}},
+      {"the slack given up first", {{"E_qo", {1, 2, 3, 4}}, {"E_v5", {5}}, {"E_b", {3}}}, {{2, {}}, {4, {}}}},
+      // Rows 12, endogenous columns 6: the slack (3) and three of the tax rate's six components.
+      {"then part of a tax rate", {{"E_qo", {1, 2, 3, 4}}, {"E_v5", {5}}, {"E_b", {3}}, {"E_c", {4}}},
+       {{2, {}}, {4, {4, 5, 6}}}},
+      // Rows 3, endogenous columns 6: v5, held and explained by no equation, becomes exogenous.
+      {"too many endogenous", {{"E_qo", {1, 2, 3, 4, 5}}}, {{2, {}}, {3, {}}, {4, {}}, {5, {}}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(simulation_of(vars, c.eqs), db);
+    ASSERT_EQ(got.size(), c.want.size()) << c.what;
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].variable, c.want[k].first) << c.what << " " << k;
+      EXPECT_EQ(got[k].components, c.want[k].second) << c.what << " " << k;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Every stop the generator's checks make on its data, tried once each on the invented database with
+// one constraint broken: a clear "E-" line, exit status 1, and nothing written. Besides, the varied
+// second database passes the checks with values no binary fraction holds, different by region.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/equation_checks.hpp"
+#include "tools/fensyn/fensyn.hpp"
+
+namespace {
+
+const fensyn::Program& program() {
+  static const fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
+  return p;
+}
+const fensyn::Database& invented() {
+  static const fensyn::Database db =
+      fensyn::invent(program(), fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"));
+  return db;
+}
+
+// Sets coefficient c to v at every position whose region index (at argument k) is region r.
+void in_region(fensyn::Database& d, std::int32_t c, std::size_t k, std::int32_t r, float v) {
+  fensyn::CoefData& x = d.coef(c);
+  std::size_t stride = 1;
+  for (std::size_t j = 0; j < k; ++j) stride *= static_cast<std::size_t>(d.size(x.sets[j]));
+  const std::size_t nr = static_cast<std::size_t>(d.size(x.sets[k]));
+  for (std::size_t i = 0; i < x.reals.size(); ++i)
+    if ((i / stride) % nr + 1 == static_cast<std::size_t>(r)) x.reals[i] = v;
+}
+
+class FensynRefusals : public fensyn_fixtures::FilesTest {};
+
+TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
+  struct Case {
+    const char* what;  // a piece of the one line on standard error
+    std::function<void(fensyn::Database&)> breaks;
+  };
+  const Case cases[] = {
+      // The formula pass's constraints.
+      {"VDFB holds nan: every value must be finite",
+       [](fensyn::Database& d) { d.coef(32).reals[0] = std::numeric_limits<float>::quiet_NaN(); }},
+      {"c00007 is 0", [](fensyn::Database& d) { d.coef(7).reals[0] = 0.0F; }},
+      {"c00006 maps a commodity to 9", [](fensyn::Database& d) { d.coef(6).ints[0] = 9; }},
+      {"is an indicator table", [](fensyn::Database& d) { d.coef(8).reals[0] = 0.5F; }},
+      {"VDFB holds 0: every value flow must be positive", [](fensyn::Database& d) { d.coef(32).reals[0] = 0.0F; }},
+      {"switches DIXONFIX", [](fensyn::Database& d) { d.coef(22).reals[0] = 0.5F; }},
+      {"c00029 is 0: FUELSECT would be empty", [](fensyn::Database& d) { d.coef(29).ints[0] = 0; }},
+      {"c104 holds a value below 0", [](fensyn::Database& d) { d.coef(104).reals[0] = -1.0F; }},
+      {"c00116 holds a value above 0", [](fensyn::Database& d) { d.coef(116).reals[0] = 1.0F; }},
+      {"DPARSUM (c00129) is 0 in region 1", [](fensyn::Database& d) { d.coef(129).reals[0] = 0.0F; }},
+      {"c00179 is not below 0", [](fensyn::Database& d) { d.coef(179).reals[0] = 0.0F; }},
+      {"outside set 906", [](fensyn::Database& d) { d.coef(1081).ints[0] = 0; }},
+      {"coefficient 995 holds 2 entries of 1.0", [](fensyn::Database& d) { d.coef(995).reals[1] = 1.0F; }},
+      {"does not balance", [](fensyn::Database& d) { d.coef(60).reals[0] *= 2.0F; }},
+      // The equation side's.
+      {"E-Synthetic data: NETINV (c00099) is 0 in region 3",
+       [](fensyn::Database& d) {
+         double reginv = 0.0;
+         for (std::int32_t c = 1; c <= d.size(2); ++c)
+           reginv += static_cast<double>(fensyn::value(d, 54, {c, 3}) + fensyn::value(d, 55, {c, 3}));
+         d.coef(57).reals[2] = static_cast<float>(reginv);
+       }},
+      {"E-Synthetic data: GLOBINV (c00100) is 0",
+       [](fensyn::Database& d) {
+         // NETINV of region 3 the negative of the others' total.
+         double others = 0.0;
+         for (std::int32_t r = 1; r <= 2; ++r) {
+           double reginv = 0.0;
+           for (std::int32_t c = 1; c <= d.size(2); ++c)
+             reginv += static_cast<double>(fensyn::value(d, 54, {c, r}) + fensyn::value(d, 55, {c, r}));
+           others += static_cast<double>(static_cast<float>(reginv) - d.coef(57).reals[static_cast<std::size_t>(r - 1)]);
+         }
+         double reginv3 = 0.0;
+         for (std::int32_t c = 1; c <= d.size(2); ++c)
+           reginv3 += static_cast<double>(fensyn::value(d, 54, {c, 3}) + fensyn::value(d, 55, {c, 3}));
+         d.coef(57).reals[2] = static_cast<float>(reginv3 + others);
+       }},
+      {"E-Synthetic data: LPRICEI is not above 0 in region 2: the land supply curve",
+       [](fensyn::Database& d) { d.coef(1012).reals[1] = 0.0F; }},
+      {"E-Synthetic data: ASYMPTOTE is not above 0 in region 1", [](fensyn::Database& d) { d.coef(998).reals[0] = -2.0F; }},
+      {"E-Synthetic data: c00186 is 2000000000, outside", [](fensyn::Database& d) { d.coef(186).ints[0] = 2000000000; }},
+      {"E-Synthetic data: QLAB sums to 0 over set 16 at activity 2 in region 1",
+       [](fensyn::Database& d) {
+         for (std::int32_t l = 1; l <= d.size(d.coef(301).sets[0]); ++l) {
+           const std::size_t nl = static_cast<std::size_t>(d.size(d.coef(301).sets[0]));
+           d.coef(301).reals[static_cast<std::size_t>(l - 1) + nl] = 0.0F;  // activity 2, region 1
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    fensyn::Database db = invented();
+    c.breaks(db);
+    std::ostringstream out, err;
+    const std::string to = dir.file("out");
+    EXPECT_EQ(fensyn::write_database(program(), db, to, "", out, err), 1) << c.what;
+    const std::string line = err.str();
+    EXPECT_EQ(line.rfind("E-", 0), 0u) << c.what;
+    EXPECT_NE(line.find(c.what), std::string::npos) << c.what << ": " << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_FALSE(std::filesystem::exists(to)) << c.what;  // nothing written, not even the directory
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+TEST(FensynEquationSide, TheInventedDataPassesAndShowsTheFormsItTakes) {
+  EXPECT_NO_THROW(fensyn::check_equation_side(invented()));
+  const std::vector<fensyn::SignForms> forms = fensyn::sign_forms(invented());
+  ASSERT_FALSE(forms.empty());
+  EXPECT_EQ(forms[0].condition, "EVFB > 0 (E_qes1, E_peb1, E_peb3, E_pebB)");
+  EXPECT_EQ(forms[0].first, static_cast<std::int64_t>(invented().coef(37).reals.size()));
+  EXPECT_EQ(forms[0].second, 0);  // the invented flows take only the positive form
+}
+
+TEST(FensynVaried, TheSecondDatabasePassesWithNonDyadicRegionVariedValues) {
+  fensyn::Database db = invented();
+  fensyn::vary(db);
+  EXPECT_NO_THROW(fensyn::check(db));
+  // VDFB (c, a, r): the same commodity and activity differs between regions, and no value is a
+  // binary fraction with few digits (a multiple of 1/1024), but at the margin c3.
+  const std::vector<float>& v = db.coef(32).reals;
+  const std::size_t per_region = v.size() / 3;
+  for (std::size_t k = 0; k < per_region; ++k) {
+    if (k % 3 == 2) continue;  // the margin c3 keeps its flows
+    EXPECT_NE(v[k], v[k + per_region]) << k;
+    EXPECT_NE(v[k + per_region], v[k + 2 * per_region]) << k;
+  }
+  // At the commodities other than the margin c3 (the last), which keeps its flows.
+  for (std::size_t k = 0; k < v.size(); ++k)
+    if (k % 3 != 2) EXPECT_NE(std::fmod(static_cast<double>(v[k]) * 1024.0, 1.0), 0.0) << k << " " << v[k];
+  // The switches keep their values.
+  EXPECT_EQ(db.coef(7).reals, invented().coef(7).reals);
+  EXPECT_EQ(db.coef(8).reals, invented().coef(8).reals);
+}
+
+}  // namespace

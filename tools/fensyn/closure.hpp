@@ -1,0 +1,88 @@
+// The closure of the synthetic simulation, chosen by the roles of FENMOR's variables as a modeller
+// writes it, its Command-file statements, and the shocks with the shock file they read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/axgen/axgen.hpp"
+#include "tools/fensyn/fensyn.hpp"
+
+namespace fensyn {
+
+// What makes a variable exogenous in the closure. `unheld`: no block of any equation holds it,
+// so its columns would be empty (exogenous whatever its role).
+enum class Role { endogenous, technology, tax, endowment, population, preference, slack, numeraire, unheld };
+std::string_view role_name(Role r);
+
+// A variable as the closure sees it: its name, argument sets, whether some equation's block holds
+// it, and whether an equation of its own name ("E_" + name, with a suffix such as A, B, 1) explains it.
+struct ClosureVariable {
+  std::int32_t number = 0;
+  std::string name;
+  std::vector<std::int32_t> sets;
+  bool held = true;
+  bool explained = false;
+};
+
+struct ClosureChoice {
+  std::int32_t variable = 0;           // the variable's number
+  Role role = Role::endogenous;
+};
+
+// The role of a variable by its name alone (Role::endogenous when it has none).
+Role role_of(std::string_view name);
+// Whether an equation named eq explains the variable named var: "E_" + var, alone or followed by
+// one of the suffixes the model gives alternative forms (A to D, 1 to 6, "up", "Tup").
+bool explains(std::string_view eq, std::string_view var);
+// The variables of the model with `explained` and `held` set from the equations' names and the
+// variables their blocks hold (blocks[e] are the variable numbers of equation eqnames[e]).
+void mark_equations(std::vector<ClosureVariable>& vars, const std::vector<std::string>& eqnames,
+                    const std::vector<std::vector<std::int32_t>>& blocks);
+
+// The exogenous variables, in variable order: every unheld variable, and every variable with a role
+// that no equation of its own name explains; one numeraire (the first of pfactwld, pgdpwrld, pxwwld
+// that the model has) exogenous even where its index equation explains it.
+std::vector<ClosureChoice> role_closure(const std::vector<ClosureVariable>& vars);
+
+// The variables of the simulation the database marks, with `held` and `explained` from its
+// equations and their blocks; and the role closure of them as the simulation's exogenous list (a
+// variable whose every column a run reported empty counts as unheld). Where every set size is known (the database's, or a run's), the closure is made square: with
+// too few endogenous columns, exogenous variables of the roles a modeller would give up first
+// (slacks, preferences, taxes, technology; last first, whole, or their last components) become
+// endogenous; with too many, held variables that no equation of their name explains become
+// exogenous (last first, whole or their first components).
+std::vector<ClosureVariable> closure_variables(const Simulation& s);
+std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db);
+
+// The closure as Command-file statements: one "exogenous" statement per role (a comment names the
+// role), then "rest endogenous ;".
+std::string closure_statements(const std::vector<ClosureVariable>& vars, const std::vector<ClosureChoice>& exo);
+
+// A shock: uniform (values empty), or one value per component read from the shock file's header.
+struct Shock {
+  std::string variable;
+  std::string header;                  // 4 characters, empty for a uniform shock
+  std::vector<std::int32_t> dims;      // the variable's set sizes
+  std::vector<float> values;           // first index fastest
+  float uniform = 0.0F;
+};
+
+// The name of the shock file fensyn writes beside syn.cmf.
+inline constexpr std::string_view kShockFile = "shocks.har";
+
+// A few moderate shocks (a few percent) on exogenous variables: population and tariffs varied by
+// region and commodity from the shock file, a uniform technology shock. Variables the closure
+// does not make exogenous are left out; set sizes from the database.
+std::vector<Shock> role_shocks(const std::vector<ClosureVariable>& vars, const std::vector<ClosureChoice>& exo,
+                               const Database& db);
+// The shocks of the simulation the database marks, by its role closure; the first exogenous
+// variable, which the simulation's own lines shock uniformly, is left out.
+std::vector<Shock> simulation_shocks(const Database& db);
+// The shock file's headers, and the "shock" statements that read them.
+axgen::DataFile shock_file(const std::vector<Shock>& shocks);
+std::string shock_statements(const std::vector<Shock>& shocks);
+
+}  // namespace fensyn

@@ -1,0 +1,441 @@
+// The structural check of the closure over the first step's matrix: the program writes the whole
+// condensed system (every column, exogenous ones too) to the Equations file that the Command file's
+// "equations file" statement names; the check takes its endogenous columns, finds a maximum
+// transversal with lu's mc21a, and names each unmatched row by its equation and elements, each
+// unmatched column by its variable and elements.
+#include "tools/fensyn/transversal.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "lu/mc21a.hpp"
+
+namespace fensyn {
+namespace {
+
+const axgen::Header* find(const std::vector<axgen::Header>& hs, std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  for (const axgen::Header& h : hs) {
+    std::string_view n = h.name;
+    while (!n.empty() && n.back() == ' ') n.remove_suffix(1);
+    if (n == name) return &h;
+  }
+  return nullptr;
+}
+const axgen::Header& need(const std::vector<axgen::Header>& hs, std::string_view name, const std::string& path) {
+  const axgen::Header* h = find(hs, name);
+  if (h == nullptr) throw Error("E-\"" + path + "\" has no header \"" + std::string(name) + "\": not an Equations file");
+  return *h;
+}
+
+// Consecutive runs of a flat argument list, count[k] entries for item k.
+std::vector<std::vector<std::int32_t>> runs(const std::vector<std::int32_t>& count, const std::vector<std::int32_t>& flat,
+                                            const std::string& what) {
+  std::vector<std::vector<std::int32_t>> out;
+  std::size_t at = 0;
+  for (std::int32_t n : count) {
+    if (n < 0 || at + static_cast<std::size_t>(n) > flat.size()) throw Error("E-The argument sets of the " + what + " are short");
+    out.emplace_back(flat.begin() + static_cast<std::ptrdiff_t>(at), flat.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
+// The name with its elements of offset k (0-based, first index fastest) over the sets.
+std::string label(const EquationsFile& f, const std::string& name, const std::vector<std::int32_t>& sets, std::int64_t k) {
+  if (sets.empty()) return name;
+  std::string t = name + "(";
+  for (std::size_t d = 0; d < sets.size(); ++d) {
+    const std::int32_t s = sets[d];
+    const bool known = s >= 1 && s <= static_cast<std::int32_t>(f.set_elements.size());
+    const std::vector<std::string> none;
+    const std::vector<std::string>& el = known ? f.set_elements[static_cast<std::size_t>(s - 1)] : none;
+    const std::int64_t size = known && !el.empty() ? static_cast<std::int64_t>(el.size()) : 0;
+    std::string e;
+    if (size > 0) {
+      e = el[static_cast<std::size_t>(k % size)];
+      k /= size;
+    } else {
+      e = "?";
+    }
+    t += (d ? "," : "") + e;
+  }
+  return t + ")";
+}
+
+// The block holding position p (1-based) of consecutive blocks of the given sizes, and its offset.
+std::pair<std::size_t, std::int64_t> block_of(const std::vector<std::int32_t>& sizes, std::int32_t p) {
+  std::int64_t before = 0;
+  for (std::size_t q = 0; q < sizes.size(); ++q) {
+    if (p <= before + sizes[q]) return {q, p - before - 1};
+    before += sizes[q];
+  }
+  return {sizes.size(), 0};
+}
+
+}  // namespace
+
+Matching match_closure(const SystemPattern& p, const std::vector<bool>& exogenous) {
+  const std::int32_t ncol = p.columns();
+  if (static_cast<std::int32_t>(exogenous.size()) != ncol)
+    throw Error("E-The closure has " + std::to_string(exogenous.size()) + " columns, the system " + std::to_string(ncol));
+  Matching m;
+  m.rows = p.rows;
+  std::vector<std::int32_t> endo;  // system column of each endogenous column
+  for (std::int32_t j = 1; j <= ncol; ++j)
+    if (!exogenous[static_cast<std::size_t>(j - 1)]) endo.push_back(j);
+  m.endogenous = static_cast<std::int32_t>(endo.size());
+  const std::int32_t n = std::max(m.rows, m.endogenous);
+  // The endogenous columns' entries by rows, for mc21a.
+  std::vector<std::vector<std::int32_t>> by_row(static_cast<std::size_t>(std::max(n, 1)));
+  for (std::int32_t k = 1; k <= m.endogenous; ++k) {
+    const std::int32_t j = endo[static_cast<std::size_t>(k - 1)];
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e) {
+      const std::int32_t r = p.rowind[static_cast<std::size_t>(e - 1)];
+      if (r < 1 || r > p.rows) throw Error("E-Row " + std::to_string(r) + " of column " + std::to_string(j) + " is outside the system");
+      by_row[static_cast<std::size_t>(r - 1)].push_back(k);
+    }
+  }
+  for (std::vector<std::int32_t>& r : by_row) {  // duplicate entries count once
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+  }
+  FArray<std::int32_t, 1> icn, ip, lenr, iperm;
+  std::int32_t licn = 0;
+  for (const auto& r : by_row) licn += static_cast<std::int32_t>(r.size());
+  icn.allocate(std::max(licn, 1));
+  ip.allocate(std::max(n, 1));
+  lenr.allocate(std::max(n, 1));
+  iperm.allocate(std::max(n, 1));
+  std::int32_t at = 1;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const auto& r = by_row[static_cast<std::size_t>(i - 1)];
+    ip(i) = at;
+    lenr(i) = static_cast<std::int32_t>(r.size());
+    for (std::int32_t k : r) icn(at++) = k;
+  }
+  FArray<std::int32_t, 2> iw(std::max(n, 1), 4);
+  const auto& cicn = icn;
+  const auto& cip = ip;
+  const auto& clenr = lenr;
+  mc21a(n, cicn.view(), std::max(licn, 1), cip.view(), clenr.view(), iperm.view(), m.rank, iw.view());
+  // Position j holds row iperm(j); a pair is matched where that row has column j.
+  std::vector<bool> row_matched(static_cast<std::size_t>(std::max(m.rows, 0)), false);
+  m.column_of_row.assign(static_cast<std::size_t>(std::max(m.rows, 0)), 0);
+  for (std::int32_t j = 1; j <= n; ++j) {
+    const std::int32_t i = iperm(j);
+    const bool hit = j <= m.endogenous && i >= 1 && i <= m.rows &&
+                     std::binary_search(by_row[static_cast<std::size_t>(i - 1)].begin(),
+                                        by_row[static_cast<std::size_t>(i - 1)].end(), j);
+    if (hit) {
+      row_matched[static_cast<std::size_t>(i - 1)] = true;
+      m.column_of_row[static_cast<std::size_t>(i - 1)] = endo[static_cast<std::size_t>(j - 1)];
+    }
+    else if (j <= m.endogenous) m.unmatched_columns.push_back(endo[static_cast<std::size_t>(j - 1)]);
+  }
+  for (std::int32_t i = 1; i <= m.rows; ++i)
+    if (!row_matched[static_cast<std::size_t>(i - 1)]) m.unmatched_rows.push_back(i);
+  return m;
+}
+
+std::vector<bool> repair_closure(const SystemPattern& p, const std::vector<bool>& exogenous,
+                                 const std::vector<std::int32_t>& preference) {
+  const Matching m = match_closure(p, exogenous);
+  const std::int32_t ncol = p.columns();
+  // Each row's columns: the endogenous ones, then the exogenous ones by preference.
+  std::vector<std::vector<std::int32_t>> by_row(static_cast<std::size_t>(p.rows));
+  for (std::int32_t j = 1; j <= ncol; ++j)
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e)
+      by_row[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)].push_back(j);
+  auto rank = [&](std::int32_t j) {
+    return exogenous[static_cast<std::size_t>(j - 1)] ? 1 + preference[static_cast<std::size_t>(j - 1)] : 0;
+  };
+  for (auto& r : by_row) std::stable_sort(r.begin(), r.end(), [&](std::int32_t a, std::int32_t b) { return rank(a) < rank(b); });
+  std::vector<std::int32_t> col_of_row = m.column_of_row, row_of_col(static_cast<std::size_t>(ncol) + 1, 0);
+  for (std::int32_t i = 1; i <= p.rows; ++i)
+    if (col_of_row[static_cast<std::size_t>(i - 1)] > 0) row_of_col[static_cast<std::size_t>(col_of_row[static_cast<std::size_t>(i - 1)])] = i;
+  // Augmenting paths from each row left, depth first without recursion: a path alternates a row's
+  // column and that column's matched row until it meets a column no row holds.
+  std::vector<std::int32_t> seen(static_cast<std::size_t>(ncol) + 1, 0);
+  std::int32_t pass = 0;
+  for (std::int32_t start : m.unmatched_rows) {
+    ++pass;
+    std::vector<std::pair<std::int32_t, std::size_t>> stack = {{start, 0}};  // row, next of its columns
+    std::vector<std::int32_t> via;                                          // the column taken at each depth
+    bool found = false;
+    while (!stack.empty() && !found) {
+      auto& [row, next] = stack.back();
+      const std::vector<std::int32_t>& cols = by_row[static_cast<std::size_t>(row - 1)];
+      if (next == cols.size()) {
+        stack.pop_back();
+        if (!via.empty()) via.pop_back();
+        continue;
+      }
+      const std::int32_t j = cols[next++];
+      if (seen[static_cast<std::size_t>(j)] == pass) continue;
+      seen[static_cast<std::size_t>(j)] = pass;
+      via.push_back(j);
+      const std::int32_t holder = row_of_col[static_cast<std::size_t>(j)];
+      if (holder == 0) found = true;
+      else stack.push_back({holder, 0});
+    }
+    if (!found) continue;
+    for (std::size_t d = 0; d < via.size(); ++d) {  // stack[d]'s row takes via[d]
+      const std::int32_t row = stack[d].first, j = via[d];
+      col_of_row[static_cast<std::size_t>(row - 1)] = j;
+      row_of_col[static_cast<std::size_t>(j)] = row;
+    }
+  }
+  std::vector<bool> out(static_cast<std::size_t>(ncol), true);
+  for (std::int32_t i = 1; i <= p.rows; ++i)
+    if (col_of_row[static_cast<std::size_t>(i - 1)] > 0) out[static_cast<std::size_t>(col_of_row[static_cast<std::size_t>(i - 1)] - 1)] = false;
+  return out;
+}
+
+EquationsFile read_equations_file(const std::string& path) {
+  const std::vector<axgen::Header> hs = read_har(path);
+  EquationsFile f;
+  f.variables = need(hs, "VARS", path).strings;
+  f.components = need(hs, "VNCP", path).ints;
+  f.equations = need(hs, "EQNM", path).strings;
+  f.equation_rows = need(hs, "EQSZ", path).ints;
+  if (f.components.size() != f.variables.size() || f.equation_rows.size() != f.equations.size())
+    throw Error("E-\"" + path + "\" has names and counts that differ in number");
+  f.variable_sets = runs(need(hs, "VCNA", path).ints, need(hs, "VCAR", path).ints, "variables");
+  f.equation_sets = runs(need(hs, "EQNA", path).ints, need(hs, "EQAR", path).ints, "equations");
+  if (const axgen::Header* st = find(hs, "STNM")) f.set_names = st->strings;
+  const axgen::Header* sizes = find(hs, "SSZ ");
+  const axgen::Header* status = find(hs, "ELST");
+  const axgen::Header* elements = find(hs, "STEL");
+  const axgen::Header* address = find(hs, "ELAD");
+  f.set_elements.resize(f.set_names.size());
+  if (sizes && status && elements && address)
+    for (std::size_t s = 0; s < f.set_names.size() && s < sizes->ints.size() && s < address->ints.size(); ++s) {
+      const std::int32_t n = sizes->ints[s], from = address->ints[s];
+      if (s >= status->strings.size() || status->strings[s] != "k" || n <= 0 || from < 1) continue;
+      for (std::int32_t k = 0; k < n && static_cast<std::size_t>(from - 1 + k) < elements->strings.size(); ++k)
+        f.set_elements[s].push_back(elements->strings[static_cast<std::size_t>(from - 1 + k)]);
+    }
+  const axgen::Header& nrow = need(hs, "NROW", path);
+  f.pattern.rows = nrow.ints.empty() ? 0 : nrow.ints[0];
+  f.pattern.rowind = need(hs, "RPOS", path).ints;
+  f.pattern.colptr = need(hs, "CPTR", path).ints;
+  std::int64_t ncol = 0;
+  for (std::int32_t c : f.components) ncol += c;
+  // The column pointers close with one beyond the last entry.
+  if (static_cast<std::int64_t>(f.pattern.colptr.size()) == ncol) f.pattern.colptr.push_back(static_cast<std::int32_t>(f.pattern.rowind.size()) + 1);
+  if (static_cast<std::int64_t>(f.pattern.colptr.size()) != ncol + 1)
+    throw Error("E-\"" + path + "\" holds " + std::to_string(f.pattern.colptr.size()) + " column pointers for " +
+                std::to_string(ncol) + " columns");
+  const std::int32_t nz = f.pattern.colptr.back() - 1;
+  if (nz < 0 || nz > static_cast<std::int32_t>(f.pattern.rowind.size())) throw Error("E-\"" + path + "\" has a short matrix");
+  f.pattern.rowind.resize(static_cast<std::size_t>(nz));
+  return f;
+}
+
+std::string row_label(const EquationsFile& f, std::int32_t r) {
+  const auto [q, k] = block_of(f.equation_rows, r);
+  if (q >= f.equations.size()) return "row " + std::to_string(r);
+  return label(f, f.equations[q], f.equation_sets[q], k);
+}
+
+std::string column_label(const EquationsFile& f, std::int32_t c) {
+  const auto [v, k] = block_of(f.components, c);
+  if (v >= f.variables.size()) return "column " + std::to_string(c);
+  return label(f, f.variables[v], f.variable_sets[v], k);
+}
+
+std::vector<ClosureVariable> file_variables(const EquationsFile& f) {
+  std::vector<ClosureVariable> vars;
+  std::int32_t col = 1;
+  for (std::size_t v = 0; v < f.variables.size(); ++v) {
+    ClosureVariable x;
+    x.number = static_cast<std::int32_t>(v) + 1;
+    x.name = f.variables[v];
+    x.sets = f.variable_sets[v];
+    x.held = false;
+    for (std::int32_t k = 0; k < f.components[v]; ++k, ++col)
+      x.held = x.held || f.pattern.colptr[static_cast<std::size_t>(col)] > f.pattern.colptr[static_cast<std::size_t>(col - 1)];
+    x.explained = std::any_of(f.equations.begin(), f.equations.end(), [&](const std::string& e) { return explains(e, x.name); });
+    vars.push_back(std::move(x));
+  }
+  return vars;
+}
+
+std::vector<bool> closure_columns(const EquationsFile& f, const std::vector<ClosureChoice>& exo) {
+  std::vector<bool> flags;
+  for (std::size_t v = 0; v < f.variables.size(); ++v) {
+    const bool x = std::any_of(exo.begin(), exo.end(), [&](const ClosureChoice& c) { return c.variable == static_cast<std::int32_t>(v) + 1; });
+    flags.insert(flags.end(), static_cast<std::size_t>(f.components[v]), x);
+  }
+  return flags;
+}
+
+std::vector<std::string> transversal_report(const EquationsFile& f, const Matching& m, std::size_t most) {
+  std::vector<std::string> out;
+  out.push_back(std::to_string(m.rows) + " rows, " + std::to_string(m.endogenous) + " endogenous columns, " +
+                std::to_string(m.rank) + " matched");
+  std::vector<bool> held(static_cast<std::size_t>(std::max(f.pattern.rows, 0)), false);
+  for (std::int32_t r : f.pattern.rowind)
+    if (r >= 1 && r <= f.pattern.rows) held[static_cast<std::size_t>(r - 1)] = true;
+  const auto empty = std::count(held.begin(), held.end(), false);
+  if (empty > 0)
+    out.push_back(std::to_string(empty) + " rows hold no entry in any column: no closure matches them");
+  // The columns each listed row reaches (at most four named), for the diagnosis.
+  std::vector<std::vector<std::int32_t>> reach(static_cast<std::size_t>(std::max(f.pattern.rows, 0)));
+  for (std::int32_t j = 1; j <= f.pattern.columns(); ++j)
+    for (std::int32_t e = f.pattern.colptr[static_cast<std::size_t>(j - 1)]; e < f.pattern.colptr[static_cast<std::size_t>(j)]; ++e) {
+      const std::int32_t r = f.pattern.rowind[static_cast<std::size_t>(e - 1)];
+      if (r >= 1 && r <= f.pattern.rows) reach[static_cast<std::size_t>(r - 1)].push_back(j);
+    }
+  for (std::size_t k = 0; k < m.unmatched_rows.size() && k < most; ++k) {
+    const std::vector<std::int32_t>& cols = reach[static_cast<std::size_t>(m.unmatched_rows[k] - 1)];
+    std::string line = "unmatched row " + std::to_string(m.unmatched_rows[k]) + ": " + row_label(f, m.unmatched_rows[k]);
+    for (std::size_t q = 0; q < cols.size() && q < 4; ++q) line += (q ? ", " : " reaches ") + column_label(f, cols[q]);
+    if (cols.size() > 4) line += ", ...";
+    out.push_back(line);
+  }
+  if (m.unmatched_rows.size() > most) out.push_back("... and " + std::to_string(m.unmatched_rows.size() - most) + " rows more");
+  for (std::size_t k = 0; k < m.unmatched_columns.size() && k < most; ++k)
+    out.push_back("unmatched column " + std::to_string(m.unmatched_columns[k]) + ": " + column_label(f, m.unmatched_columns[k]));
+  if (m.unmatched_columns.size() > most)
+    out.push_back("... and " + std::to_string(m.unmatched_columns.size() - most) + " columns more");
+  return out;
+}
+
+std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf) {
+  std::ifstream in(cmf);
+  if (!in) throw Error("E-Unable to open \"" + cmf + "\"");
+  std::vector<std::int64_t> first(f.variables.size() + 1, 0);
+  for (std::size_t v = 0; v < f.variables.size(); ++v) first[v + 1] = first[v] + f.components[v];
+  std::vector<bool> flags(static_cast<std::size_t>(first.back()), false);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind, name, list;
+    if (!(words >> kind >> name) || kind != "exogenous") continue;
+    const auto v = std::find(f.variables.begin(), f.variables.end(), name);
+    if (v == f.variables.end()) throw Error("E-The Command file makes \"" + name + "\" exogenous, which the Equations file lacks");
+    const std::size_t k = static_cast<std::size_t>(v - f.variables.begin());
+    const std::int64_t n = f.components[k];
+    words >> list;
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    if (list.empty() || list == ";") ranges.push_back({1, n});
+    else {
+      std::istringstream items(list);
+      for (std::string item; std::getline(items, item, ',');) {
+        const std::size_t dash = item.find('-');
+        const std::int64_t a = std::atoll(item.c_str());
+        ranges.push_back({a, dash == std::string::npos ? a : std::atoll(item.c_str() + dash + 1)});
+      }
+    }
+    for (const auto& [a, b] : ranges) {
+      if (a < 1 || b > n || a > b) throw Error("E-The Command file names components " + list + " of \"" + name + "\", which has " + std::to_string(n));
+      for (std::int64_t c = a; c <= b; ++c) flags[static_cast<std::size_t>(first[k] + c - 1)] = true;
+    }
+  }
+  return flags;
+}
+
+int check_closure(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err) {
+  try {
+    const EquationsFile f = read_equations_file(eqfile);
+    const std::vector<bool> flags =
+        cmf.empty() ? closure_columns(f, role_closure(file_variables(f))) : command_file_closure(f, cmf);
+    const Matching m = match_closure(f.pattern, flags);
+    for (const std::string& line : transversal_report(f, m, 1000)) out << line << "\n";
+    return m.complete() ? 0 : 1;
+  } catch (const Error& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+}
+
+int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err) {
+  try {
+    const EquationsFile f = read_equations_file(eqfile);
+    const std::vector<bool> given = command_file_closure(f, cmf);
+    std::vector<std::string> lines, shocked;
+    {
+      std::ifstream in(cmf);
+      for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string kind, name;
+        if (words >> kind >> name && kind == "shock") shocked.push_back(name);
+        lines.push_back(line);
+      }
+    }
+    // The preference of each column by its variable's role.
+    std::vector<std::int32_t> preference;
+    for (std::size_t v = 0; v < f.variables.size(); ++v) {
+      const std::string& n = f.variables[v];
+      std::int32_t rank = 0;
+      switch (role_of(n)) {
+        case Role::slack: rank = 1; break;
+        case Role::preference: rank = 2; break;
+        case Role::technology: rank = 3; break;
+        case Role::tax: rank = 4; break;
+        case Role::endowment: rank = 5; break;
+        case Role::numeraire: case Role::population: rank = 6; break;
+        default: break;
+      }
+      if (std::find(shocked.begin(), shocked.end(), n) != shocked.end()) rank = 7;
+      preference.insert(preference.end(), static_cast<std::size_t>(f.components[v]), rank);
+    }
+    const std::vector<bool> flags = repair_closure(f.pattern, given, preference);
+    // The statements: a variable whole, or its runs of exogenous components, twenty runs a statement.
+    std::string text;
+    std::size_t col = 0;
+    for (std::size_t v = 0; v < f.variables.size(); ++v) {
+      const std::size_t n = static_cast<std::size_t>(f.components[v]);
+      std::vector<std::string> runs;
+      std::size_t k = 0, exo = 0;
+      while (k < n) {
+        if (!flags[col + k]) {
+          ++k;
+          continue;
+        }
+        std::size_t e = k;
+        while (e + 1 < n && flags[col + e + 1]) ++e;
+        runs.push_back(e == k ? std::to_string(k + 1) : std::to_string(k + 1) + "-" + std::to_string(e + 1));
+        exo += e - k + 1;
+        k = e + 1;
+      }
+      if (exo == n && n > 0) text += "exogenous " + f.variables[v] + " ;\n";
+      else
+        for (std::size_t r = 0; r < runs.size(); r += 20) {
+          std::string list;
+          for (std::size_t q = r; q < runs.size() && q < r + 20; ++q) list += (q > r ? "," : "") + runs[q];
+          text += "exogenous " + f.variables[v] + " " + list + " ;\n";
+        }
+      col += n;
+    }
+    std::string written;
+    bool placed = false;
+    for (const std::string& line : lines) {
+      if (line.rfind("exogenous ", 0) == 0) continue;
+      if (line.rfind("rest endogenous", 0) == 0 && !placed) {
+        written += text;
+        placed = true;
+      }
+      written += line + "\n";
+    }
+    if (!placed) throw Error("E-\"" + cmf + "\" has no \"rest endogenous\" statement");
+    std::ofstream o(cmf, std::ios::binary | std::ios::trunc);
+    o << written;
+    if (!o.flush()) throw Error("E-Unable to write \"" + cmf + "\"");
+    const Matching m = match_closure(f.pattern, flags);
+    std::size_t changed = 0;
+    for (std::size_t j = 0; j < flags.size(); ++j) changed += flags[j] != given[j] ? 1 : 0;
+    out << changed << " columns change kind\n";
+    for (const std::string& line : transversal_report(f, m, 1000)) out << line << "\n";
+    return m.complete() ? 0 : 1;
+  } catch (const Error& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace fensyn

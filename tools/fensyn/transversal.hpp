@@ -1,0 +1,86 @@
+// The structural check of a closure: a maximum transversal of the first step's matrix restricted to
+// the endogenous columns, over the pattern the Equations file holds, naming the rows and columns
+// it leaves unmatched.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/fensyn/closure.hpp"
+
+namespace fensyn {
+
+// The condensed system's matrix pattern by columns (1-based): column j's rows are
+// rowind[colptr[j-1]-1 .. colptr[j]-2].
+struct SystemPattern {
+  std::int32_t rows = 0;
+  std::vector<std::int32_t> colptr;    // columns + 1 entries, colptr[0] = 1
+  std::vector<std::int32_t> rowind;
+  std::int32_t columns() const { return colptr.empty() ? 0 : static_cast<std::int32_t>(colptr.size()) - 1; }
+};
+
+struct Matching {
+  std::int32_t rows = 0, endogenous = 0, rank = 0;
+  std::vector<std::int32_t> column_of_row;      // the system column matched to each row, 0 for none
+  std::vector<std::int32_t> unmatched_rows;     // rows no endogenous column is matched to
+  std::vector<std::int32_t> unmatched_columns;  // endogenous columns (system numbering) left over
+  bool complete() const { return rank == rows && rank == endogenous; }
+};
+
+// A maximum transversal (lu's mc21a) of the pattern's endogenous columns (exogenous[j-1] marks
+// column j); the smaller side is padded with empty rows or columns so that it is square.
+Matching match_closure(const SystemPattern& p, const std::vector<bool>& exogenous);
+
+// The closure made structurally square: the given closure's maximum transversal, augmented through
+// exogenous columns (lower `preference` first) wherever a row is left; the columns matched are
+// endogenous, every other column exogenous. A row that no column at all reaches stays unmatched.
+std::vector<bool> repair_closure(const SystemPattern& p, const std::vector<bool>& exogenous,
+                                 const std::vector<std::int32_t>& preference);
+
+// What an Equations file says about the system: variables with their component counts and
+// argument sets, equation blocks with their sizes and sets, the sets' names and elements, the pattern.
+struct EquationsFile {
+  std::vector<std::string> variables;
+  std::vector<std::int32_t> components;
+  std::vector<std::vector<std::int32_t>> variable_sets;
+  std::vector<std::string> equations;
+  std::vector<std::int32_t> equation_rows;
+  std::vector<std::vector<std::int32_t>> equation_sets;
+  std::vector<std::string> set_names;
+  std::vector<std::vector<std::string>> set_elements;  // empty where the file knows none
+  SystemPattern pattern;
+};
+EquationsFile read_equations_file(const std::string& path);
+
+// The label of row r ("E_qo1(a2,r3)") and of column c ("qo(a2,r3)") from the blocks' sets.
+std::string row_label(const EquationsFile& f, std::int32_t r);
+std::string column_label(const EquationsFile& f, std::int32_t c);
+
+// The role closure of the variables on the file (held: some entry in its columns; explained: an
+// equation block of its name), as component flags of the system's columns.
+std::vector<bool> closure_columns(const EquationsFile& f, const std::vector<ClosureChoice>& exo);
+std::vector<ClosureVariable> file_variables(const EquationsFile& f);
+
+// The report of the check: the counts, then one line per unmatched row and column (at most
+// `most` of each); empty lines list when the closure matches every row.
+std::vector<std::string> transversal_report(const EquationsFile& f, const Matching& m, std::size_t most = 50);
+
+// The closure that a Command file written by fensyn states: its "exogenous NAME ;" and
+// "exogenous NAME LIST ;" statements (LIST: component numbers and ranges M-N, separated by commas),
+// as component flags of the file's columns. Other statements are passed over.
+std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf);
+
+// fensyn --check-closure EQFILE [CMF]: reads the Equations file of a run on the synthetic database,
+// takes the closure of the Command file (without one, the closure by roles of the file's
+// variables) and prints the report; 0 when every row and column is matched, 1 otherwise or after
+// an "E-" line.
+int check_closure(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err);
+
+// fensyn --repair-closure EQFILE CMF: the closure of the Command file repaired over the Equations
+// file's pattern (columns preferred by role: no role, slacks, preferences, technology, taxes,
+// endowments, then the numeraire, population and the shocked variables last), written back into the
+// Command file in place of its "exogenous" statements, and the report of the repaired closure.
+int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err);
+
+}  // namespace fensyn

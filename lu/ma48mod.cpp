@@ -316,6 +316,9 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
       if (in_col[k] == 0) jcn(k) = ne;
   }
   xqma48a1 = xqma48a1_common{0, -1, -1};
+  // The column lists, the entry chains and the rows given are not read again: their room goes to the pivot search.
+  for (auto* v : {&cl.start, &cl.len, &cl.rows, &cl.head, &cl.next, &in_row, &node_start, &node_len})
+    std::vector<std::int32_t>().swap(*v);
 
   // 10. Pivots per block, last block first; each block tries its own saved pivots.
   std::vector<std::int32_t> blkrow = ivec(n), blkcol = ivec(n);  // within-block row positions and column order

@@ -124,17 +124,18 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
   ColumnLists cl;
   cl.head = ivec(n);
   cl.next = ivec(ne);
-  std::vector<std::int32_t> in_row = ivec(ne), in_col = ivec(ne);
+  std::vector<std::int32_t> in_row = ivec(ne);
+  std::vector<std::int32_t> dropped;  // the out-of-range entries, in order
   for (std::int32_t k = 1; k <= ne; ++k) {
     in_row[k] = irn(k);
-    in_col[k] = jcn(k);
-    if (in_row[k] < 1 || in_row[k] > m || in_col[k] < 1 || in_col[k] > n) {
+    const std::int32_t c = jcn(k);
+    if (in_row[k] < 1 || in_row[k] > m || c < 1 || c > n) {
       ++info(12);
-      in_col[k] = 0;
+      dropped.push_back(k);
       continue;
     }
-    cl.next[k] = cl.head[in_col[k]];
-    cl.head[in_col[k]] = k;
+    cl.next[k] = cl.head[c];
+    cl.head[c] = k;
   }
   cl.start = ivec(n + 1);
   cl.len = ivec(n);
@@ -312,8 +313,7 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
     for (std::int32_t p = 1; p <= up; ++p) irn(p) = irn(ne + p);
     for (std::int32_t p = down; p <= ne; ++p) irn(p) = irn(ne + p);
     for (std::int32_t p = up + 1; p < down; ++p) irn(p) = 0;
-    for (std::int32_t k = 1; k <= ne; ++k)
-      if (in_col[k] == 0) jcn(k) = ne;
+    for (const std::int32_t k : dropped) jcn(k) = ne;
   }
   xqma48a1 = xqma48a1_common{0, -1, -1};
   // The column lists, the entry chains and the rows given are not read again: their room goes to the pivot search.
@@ -413,7 +413,12 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
     }
     keep(o.iptro + n + 1) = pos + 1;
     for (std::int32_t p = pos + 1; p <= ne; ++p) irn(p) = 0;
-    for (std::int32_t k = 1; k <= ne; ++k) jcn(k) = in_col[k] == 0 ? ne : irn(ne + jcn(k));
+    std::size_t d = 0;
+    for (std::int32_t k = 1; k <= ne; ++k) {
+      const bool out = d < dropped.size() && dropped[d] == k;
+      if (out) ++d;
+      jcn(k) = out ? ne : irn(ne + jcn(k));
+    }
     for (std::int32_t i = 1; i <= m; ++i) keep(i) = blkrow[keep(i)];
     std::vector<std::int32_t> cols = ivec(n);
     for (std::int32_t k = 1; k <= n; ++k) cols[k] = keep(m + blkcol[k]);

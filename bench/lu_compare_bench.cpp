@@ -4,8 +4,9 @@
 //
 // Options (before the Google Benchmark ones): --rows=N (default 300000), --seed=S, --entries-per-row=E,
 // --threads=N|all (default 1: every solver and the BLAS on one thread), --solver-limit=S (seconds a solver may
-// take, default 900), --store=F (the own LU's store as F entries per entry of A; default: sized as the program
-// sizes it), --check (exit status 1 when a residual is over its bound or the generator misbehaves).
+// take, default 900), --store=F (the own LU's store as F entries per entry of A; default: the least it needs),
+// --matrix=FILE (run on a Matrix Market file, coordinate real general, instead of the generated system), --check
+// (exit status 1 when a residual is over its bound or the generator misbehaves).
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -242,6 +243,7 @@ FArrayView<const T, 1> cview(const std::vector<T>& x) {
 struct OwnRun {
   Figures main, job2;         // refactorised by a reanalysis with reuse and JOB 1; by JOB 2
   std::int64_t grown_to = 0;  // nonzero: the store outgrew its size, the case must be redone
+  std::int64_t least = 0;     // the least store of every analyse and factorize (INFO(3), INFO(4))
   std::string failure;
 };
 
@@ -270,10 +272,11 @@ class OwnLu {
     watched("analyse", [&] { f.analyse = timed([&] { analyse(p.first); }); });
     if (info_[0] == -3) return grow(out);
     if (info_[0] < 0) return fail("analyse");
+    grown(out);
     const std::int32_t analyse_needs = info_[3];
     watched("factorize", [&] { f.factor = timed([&] { factorize(n, p.first, 1); }); });
     const std::int32_t factorize_needs = info_[3];
-    if (grown(out)) return out;
+    grown(out);
     if (info_[0] < 0) return fail("factorize");
     f.fill = static_cast<double>(static_cast<std::int64_t>(xqma48b1.totnzludiag) + xqma48a2.totnztriangblocks +
                                  xqma48a2.totnzoffdiagonal) /
@@ -286,7 +289,7 @@ class OwnLu {
     for (std::size_t k = 0; k < p.next.entries.size(); ++k)
       xqmnz::eqcoef(static_cast<std::int64_t>(k) + 1) = static_cast<float>(p.next.entries[k].value);
     const double job2_s = timed([&] { factorize(n, p.next, 2); });
-    if (grown(out)) return out;
+    grown(out);
     Errors job2_errors{HUGE_VAL, HUGE_VAL};
     if (info_[0] >= 0) job2_errors = errors_of(p.next, solve(n, p.b_next, 2), p.b_next);
     // The next pass as the program does it: reanalysed with the kept structure and pivots, then JOB 1.
@@ -298,7 +301,7 @@ class OwnLu {
       });
     });
     if (info_[0] == -3) return grow(out);
-    if (grown(out)) return out;
+    grown(out);
     if (info_[0] < 0) return fail("refactorize");
     record(f, errors_of(p.next, solve(n, p.b_next, 2), p.b_next));
     // The variant with entries below the block diagonal: the reuse fails and the structure is recomputed.
@@ -308,8 +311,9 @@ class OwnLu {
       if (info_[0] >= 0) factorize(n, p.changed, 1);
     });
     if (info_[0] == -3) return grow(out);
-    if (grown(out)) return out;
+    grown(out);
     if (info_[0] < 0) return fail("new entries");
+    if (out.grown_to != 0) return out;
     record(f, errors_of(p.changed, solve(n, p.b_changed, 2), p.b_changed));
     char note[256];
     std::snprintf(note, sizeof note,
@@ -400,10 +404,15 @@ class OwnLu {
     const auto* p = static_cast<const unsigned char*>(data);
     for (std::size_t k = 0; k < bytes; ++k) digest_ = (digest_ ^ p[k]) * 0x100000001B3ULL;
   }
-  bool grown(OwnRun& out) {
+  // Notes the least store of the last analyse or factorize and whether the store grew; a grown store stays for the
+  // rest of the run (whose figures are then dropped: the case is redone at its final store).
+  void grown(OwnRun& out) {
+    if (info_[0] >= 0) out.least = std::max<std::int64_t>({out.least, info_[2], info_[3]});
     const std::int64_t now = std::min(xqmnz::eqrow.size(), xqmnz::eqcoef.size());
-    if (now > len_) out.grown_to = now;
-    return out.grown_to != 0;
+    if (now > len_) {
+      out.grown_to = now;
+      len_ = now;
+    }
   }
   OwnRun& grow(OwnRun& out) {
     out.grown_to = 2 * len_;
@@ -418,8 +427,9 @@ class OwnLu {
   FArray<std::int32_t, 1> lindepj_;
 };
 
-// The own LU's store: 0 sizes it as the program does (2 NE + N entries for the analysis, the values and rows grown
-// by the factorize when it asks and kept at the grown size), else this many entries per entry of A.
+// The own LU's store: 0 sizes it by the LU's own need (2 NE + N entries, as the program starts; when the factorize
+// grows it, the case is redone with the values and rows at the least store the analyses and factorizations
+// reported and the columns at NE, which is all the LU reads of them), else this many entries per entry of A.
 double own_store_per_entry = 0;
 std::int64_t own_store_len = 0, own_store_cols = 0;  // the store of the next run (set before its process starts)
 
@@ -437,7 +447,11 @@ std::vector<Figures> run_own(const Problem& p) {
     Figures f;
     f.name = "own LU";
     f.note = r.failure;
-    f.redo_store = r.grown_to;
+    // Redone at the least store the LU reported (at the grown one when that was not more than the store it had).
+    if (r.grown_to != 0)
+      f.redo_store = own_store_per_entry > 0 ? r.grown_to + r.grown_to / 8
+                     : r.least > own_store_len ? r.least
+                                               : r.grown_to;
     return {f};
   }
   return {r.main, r.job2};
@@ -458,8 +472,8 @@ std::vector<Figures> own_isolated(const Problem& p) {
     const std::int64_t grown = fs.front().redo_store;
     std::fprintf(stderr, "own LU: the store grew from %lld to %lld entries; the case is redone\n",
                  static_cast<long long>(own_store_len), static_cast<long long>(grown));
-    own_store_len = own_store_per_entry > 0 ? grown + grown / 8 : grown;
-    if (own_store_per_entry > 0) own_store_cols = own_store_len;
+    own_store_len = grown;
+    own_store_cols = own_store_per_entry > 0 ? grown : ne;
   }
   return {};
 }

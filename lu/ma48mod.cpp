@@ -1,6 +1,10 @@
 // ma48a_clean: the own analyse of the default LU path, with the kept transversal, blocks and pivots tried again.
 #include "lu/ma48mod.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -49,6 +53,7 @@ FArrayView<const T, 1> cfrom1(const std::vector<T>& v) {
 struct ColumnLists {
   std::vector<std::int32_t> start, len, rows;  // start/len 1..n, rows 1..nz
   std::vector<std::int32_t> head, next;        // chain of entries per column, last given first
+  // rows has ne + 1 >= 2 elements, so that its view 1..ne is never empty, even with nz = 0.
   std::int32_t nz = 0;
 };
 
@@ -73,9 +78,7 @@ bool transversal_holds(const ColumnLists& cl, std::int32_t n) {
 std::int32_t compute_transversal(const ColumnLists& cl, std::int32_t n) {
   std::vector<std::int32_t> iperm = ivec(n);
   std::int32_t numnz = 0;
-  std::vector<std::int32_t> rows = cl.rows;
-  if (rows.size() < 2) rows.resize(2, 0);
-  mc21_methods::mc21a_interface(n, cfrom1(rows), std::max(cl.nz, 1), cfrom1(cl.start), cfrom1(cl.len), from1(iperm),
+  mc21_methods::mc21a_interface(n, cfrom1(cl.rows), std::max(cl.nz, 1), cfrom1(cl.start), cfrom1(cl.len), from1(iperm),
                                 numnz);
   diag_perm.allocate(n);
   for (std::int32_t i = 1; i <= n; ++i) diag_perm(i) = iperm[i];
@@ -214,10 +217,8 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
   }
   if (!use_saved) {
     std::vector<std::int32_t> ior = ivec(n), ib = ivec(n), work = ivec(3 * static_cast<std::int64_t>(n));
-    std::vector<std::int32_t> rows = cl.rows;
-    if (rows.size() < 2) rows.resize(2, 0);
     std::int32_t num = 0;
-    mc13d(n, cfrom1(rows), std::max(cl.nz, 1), cfrom1(node_start), cfrom1(node_len), from1(ior), from1(ib), num,
+    mc13d(n, cfrom1(cl.rows), std::max(cl.nz, 1), cfrom1(node_start), cfrom1(node_len), from1(ior), from1(ib), num,
           FArrayView<std::int32_t, 2>(work.data() + 1, {FBounds{1, n}, FBounds{1, 3}}));
     strong_perm.allocate(n);
     for (std::int32_t k = 1; k <= n; ++k) strong_perm(k) = ior[k];
@@ -375,6 +376,12 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
     if (!flo::attempt_reuse) reuse_worked = false;
     flo::attempt_reuse = save_reuse_flag;
   }
+
+  // The search's many small lists are freed, but the heap keeps their pages (scattered among live blocks) unless
+  // asked to hand them back; the factorize and the solve work in the store and would not reuse them.
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 
   // 11. Reuse report and the minimum space.
   if (flo::attempt_reuse) say(reuse_worked ? " ReUse of pivots successful" : " Only part of previous pivots have been reused");

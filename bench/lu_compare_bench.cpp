@@ -5,7 +5,8 @@
 // Options (before the Google Benchmark ones): --rows=N (default 300000), --seed=S, --entries-per-row=E,
 // --threads=N|all (default 1: every solver and the BLAS on one thread), --solver-limit=S (seconds a solver may
 // take, default 900), --store=F (the own LU's store as F entries per entry of A; default: the least it needs),
-// --matrix=FILE (run on a Matrix Market file, coordinate real general, instead of the generated system), --check
+// --matrix=FILE (run on a Matrix Market file, coordinate real general, instead of the generated system),
+// --save-matrix=FILE (write the first pass's matrix to a Matrix Market file before the run), --check
 // (exit status 1 when a residual is over its bound or the generator misbehaves).
 #include <benchmark/benchmark.h>
 
@@ -765,6 +766,7 @@ Figures run_mumps(const Problem& p) {
 struct Options {
   lu_model_matrix::Settings gen;
   std::string matrix;  // a Matrix Market file to run on instead of the generated system
+  std::string save;    // a Matrix Market file to write the first pass's matrix to
   std::string threads = "1";
   bool check = false;
 };
@@ -1056,6 +1058,7 @@ int main(int argc, char** argv) {
     else if (const char* v5 = value("--solver-limit=")) solver_limit_s = std::atof(v5);
     else if (const char* v6 = value("--store=")) own_store_per_entry = std::atof(v6);
     else if (const char* v7 = value("--matrix=")) o.matrix = v7;
+    else if (const char* v8 = value("--save-matrix=")) o.save = v8;
     else if (a == "--check") o.check = true;
     else rest.push_back(argv[k]);
   }
@@ -1093,6 +1096,12 @@ int main(int argc, char** argv) {
     p.b_next = rhs_for(p.next, o.gen.seed + 12);
     p.b_changed = rhs_for(p.changed, o.gen.seed + 13);
   });
+  if (error.empty() && !o.save.empty()) {
+    matrix_market::Coordinate c{p.first.n, p.first.n, {}};
+    c.entries.reserve(p.first.entries.size());
+    for (const auto& t : p.first.entries) c.entries.push_back({t.row, t.col, t.value});
+    error = matrix_market::write(o.save, c, "The LU comparison's first-pass matrix");
+  }
   if (!error.empty()) {
     std::fprintf(stderr, "%s\n", error.c_str());
 #ifdef FENMOR_HAVE_MUMPS

@@ -1008,19 +1008,29 @@ std::string matrix_from_file(const std::string& path, Matrix& a) {
   if (c.entries.empty()) return "E-The Matrix Market file " + path + " has no entries";
   a = Matrix{};
   a.n = c.rows;
-  std::vector<std::vector<std::pair<std::int32_t, std::size_t>>> in_row(static_cast<std::size_t>(a.n) + 1);
+  // The entries by position, in file order among equals (a stable sort): a run's later entries add into its first.
+  std::vector<std::size_t> order(c.entries.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    const auto& s = c.entries[x];
+    const auto& t = c.entries[y];
+    return s.row != t.row ? s.row < t.row : s.col < t.col;
+  });
+  std::vector<char> later(c.entries.size(), 0);
   std::size_t added = 0;
-  for (const auto& e : c.entries) {
-    auto& row = in_row[static_cast<std::size_t>(e.row)];
-    const auto at = std::find_if(row.begin(), row.end(), [&](const auto& rc) { return rc.first == e.col; });
-    if (at != row.end()) {
-      a.entries[at->second].value += e.value;
+  for (std::size_t k = 1, first = 0; k < order.size(); ++k) {
+    auto& f = c.entries[order[first]];
+    const auto& e = c.entries[order[k]];
+    if (e.row == f.row && e.col == f.col) {
+      f.value += e.value;
+      later[order[k]] = 1;
       ++added;
-      continue;
+    } else {
+      first = k;
     }
-    row.emplace_back(e.col, a.entries.size());
-    a.entries.push_back({e.row, e.col, e.value});
   }
+  for (std::size_t k = 0; k < c.entries.size(); ++k)
+    if (later[k] == 0) a.entries.push_back({c.entries[k].row, c.entries[k].col, c.entries[k].value});
   a.target_entries = static_cast<std::int64_t>(a.entries.size());
   std::printf("Read %s: order %d, %zu entries (%zu more at the same positions added up)\n", path.c_str(), a.n,
               a.entries.size(), added);

@@ -4,7 +4,10 @@
 //
 // Options (before the Google Benchmark ones): --rows=N (default 300000), --seed=S, --entries-per-row=E,
 // --threads=N|all (default 1: every solver and the BLAS on one thread), --solver-limit=S (seconds a solver may
-// take, default 900), --check (exit status 1 when a residual is over its bound or the generator misbehaves).
+// take, default 900), --store=F (the own LU's store as F entries per entry of A; default: the least it needs),
+// --matrix=FILE (run on a Matrix Market file, coordinate real general, instead of the generated system),
+// --save-matrix=FILE (write the first pass's matrix to a Matrix Market file before the run), --check
+// (exit status 1 when a residual is over its bound or the generator misbehaves).
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -40,6 +43,7 @@
 #include "lu/m_ma50flo.hpp"
 #include "lu/ma48_record.hpp"
 #include "lu/ma48mod.hpp"
+#include "lu/matrix_market.hpp"
 #include "lu/xqmnz.hpp"
 
 #ifdef FENMOR_HAVE_KLU
@@ -60,6 +64,28 @@ namespace {
 
 using lu_model_matrix::Matrix;
 constexpr int kRhs = 4;  // the total and three subtotal columns
+
+// The process's resident set and its peak since the last reset, in MB (Linux /proc; 0 where not available).
+double status_mb(const char* key) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0.0;
+  char line[256];
+  double kb = 0.0;
+  const std::size_t len = std::strlen(key);
+  while (std::fgets(line, sizeof line, f) != nullptr)
+    if (std::strncmp(line, key, len) == 0 && line[len] == ':') kb = std::atof(line + len + 1);
+  std::fclose(f);
+  return kb / 1024.0;
+}
+double rss_mb() { return status_mb("VmRSS"); }
+double peak_mb() { return status_mb("VmHWM"); }
+// Sets the peak back to the resident set now.
+void reset_peak() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -134,6 +160,8 @@ struct Figures {
   double residual = 0;  // the worst scaled residual of every solve
   double backward = 0;  // the worst componentwise backward error of every solve
   double bound = 0;     // the residual bound of its precision
+  double memory = 0;    // MB: the peak resident set of its process above the one it started with (the problem)
+  std::int64_t redo_store = 0;  // the own LU's store grew to this: the case is redone
   std::string note;
   bool ran = false;
   double total() const { return analyse + factor + refactor + solve; }
@@ -216,12 +244,14 @@ FArrayView<const T, 1> cview(const std::vector<T>& x) {
 struct OwnRun {
   Figures main, job2;         // refactorised by a reanalysis with reuse and JOB 1; by JOB 2
   std::int64_t grown_to = 0;  // nonzero: the store outgrew its size, the case must be redone
+  std::int64_t least = 0;     // the least store of every analyse and factorize (INFO(3), INFO(4))
   std::string failure;
 };
 
 class OwnLu {
  public:
-  explicit OwnLu(std::int64_t len) : len_(len) {}
+  // len: the store's values and rows; col_len: its columns (which the factorize does not grow).
+  OwnLu(std::int64_t len, std::int64_t col_len) : len_(len), col_len_(col_len) {}
 
   OwnRun run(const Problem& p) {
     OwnRun out;
@@ -239,35 +269,40 @@ class OwnLu {
       return out;
     };
     // First pass.
-    load(p.first);
-    f.analyse = timed([&] { analyse(p.first); });
+    watched("load", [&] { load(p.first); });
+    watched("analyse", [&] { f.analyse = timed([&] { analyse(p.first); }); });
     if (info_[0] == -3) return grow(out);
     if (info_[0] < 0) return fail("analyse");
-    f.factor = timed([&] { factorize(n, p.first, 1); });
-    if (grown(out)) return out;
+    grown(out);
+    const std::int32_t analyse_needs = info_[3];
+    watched("factorize", [&] { f.factor = timed([&] { factorize(n, p.first, 1); }); });
+    const std::int32_t factorize_needs = info_[3];
+    grown(out);
     if (info_[0] < 0) return fail("factorize");
     f.fill = static_cast<double>(static_cast<std::int64_t>(xqma48b1.totnzludiag) + xqma48a2.totnztriangblocks +
                                  xqma48a2.totnzoffdiagonal) /
              static_cast<double>(p.first.entries.size());
     std::vector<double> x;
-    f.solve = timed([&] { x = solve(n, p.b_first, 2); });
+    watched("solve", [&] { f.solve = timed([&] { x = solve(n, p.b_first, 2); }); });
     record(f, errors_of(p.first, x, p.b_first));
     const double estimate = timed([&] { solve(n, p.b_first, 4); });
     // The next pass by JOB 2: the previous pivot sequence on the new values.
     for (std::size_t k = 0; k < p.next.entries.size(); ++k)
       xqmnz::eqcoef(static_cast<std::int64_t>(k) + 1) = static_cast<float>(p.next.entries[k].value);
     const double job2_s = timed([&] { factorize(n, p.next, 2); });
-    if (grown(out)) return out;
+    grown(out);
     Errors job2_errors{HUGE_VAL, HUGE_VAL};
     if (info_[0] >= 0) job2_errors = errors_of(p.next, solve(n, p.b_next, 2), p.b_next);
     // The next pass as the program does it: reanalysed with the kept structure and pivots, then JOB 1.
-    load(p.next);
-    f.refactor = timed([&] {
-      analyse(p.next);
-      if (info_[0] >= 0) factorize(n, p.next, 1);
+    watched("reload", [&] { load(p.next); });
+    watched("next pass", [&] {
+      f.refactor = timed([&] {
+        analyse(p.next);
+        if (info_[0] >= 0) factorize(n, p.next, 1);
+      });
     });
     if (info_[0] == -3) return grow(out);
-    if (grown(out)) return out;
+    grown(out);
     if (info_[0] < 0) return fail("refactorize");
     record(f, errors_of(p.next, solve(n, p.b_next, 2), p.b_next));
     // The variant with entries below the block diagonal: the reuse fails and the structure is recomputed.
@@ -277,13 +312,18 @@ class OwnLu {
       if (info_[0] >= 0) factorize(n, p.changed, 1);
     });
     if (info_[0] == -3) return grow(out);
-    if (grown(out)) return out;
+    grown(out);
     if (info_[0] < 0) return fail("new entries");
+    if (out.grown_to != 0) return out;
     record(f, errors_of(p.changed, solve(n, p.b_changed, 2), p.b_changed));
-    char note[128];
-    std::snprintf(note, sizeof note, "JOB 4 solve %.3g s, store %lld, digest %016llx", estimate,
-                  static_cast<long long>(len_), static_cast<unsigned long long>(digest_));
-    f.note = note;
+    char note[256];
+    std::snprintf(note, sizeof note,
+                  "JOB 4 solve %.3g s, store %lld and %lld columns (%.1f MB; least for the analyse %d, the "
+                  "factorize %d), digest %016llx",
+                  estimate, static_cast<long long>(len_), static_cast<long long>(col_len_),
+                  static_cast<double>(8 * len_ + 4 * col_len_) / kMb, analyse_needs, factorize_needs,
+                  static_cast<unsigned long long>(digest_));
+    f.note = note + memory_;
     f.ran = true;
     Figures& g = out.job2;
     g = f;
@@ -297,11 +337,23 @@ class OwnLu {
   std::int64_t len() const { return len_; }
 
  private:
+  static constexpr double kMb = 1024.0 * 1024.0;
+  // Runs step and notes its peak resident set above the one it started with, and what it leaves (MB).
+  template <typename Step>
+  void watched(const char* name, Step&& step) {
+    reset_peak();
+    const double start = rss_mb();
+    step();
+    char part[96];
+    std::snprintf(part, sizeof part, "; %s +%.1f peak +%.1f", name, rss_mb() - start, peak_mb() - start);
+    memory_ += part;
+  }
+
   void load(const Matrix& a) {
     ErrorText e;
     xqmnz::reset_for_tests();
     xqmnz::allmnz2("p", static_cast<std::int32_t>(len_), static_cast<std::int32_t>(len_),
-                   static_cast<std::int32_t>(len_), e);
+                   static_cast<std::int32_t>(col_len_), e);
     for (std::size_t k = 0; k < a.entries.size(); ++k) {
       const auto kk = static_cast<std::int64_t>(k) + 1;
       xqmnz::eqcoef(kk) = static_cast<float>(a.entries[k].value);
@@ -353,48 +405,76 @@ class OwnLu {
     const auto* p = static_cast<const unsigned char*>(data);
     for (std::size_t k = 0; k < bytes; ++k) digest_ = (digest_ ^ p[k]) * 0x100000001B3ULL;
   }
-  bool grown(OwnRun& out) {
+  // Notes the least store of the last analyse or factorize and whether the store grew; a grown store stays for the
+  // rest of the run (whose figures are then dropped: the case is redone at its final store).
+  void grown(OwnRun& out) {
+    if (info_[0] >= 0) out.least = std::max<std::int64_t>({out.least, info_[2], info_[3]});
     const std::int64_t now = std::min(xqmnz::eqrow.size(), xqmnz::eqcoef.size());
-    if (now > len_) out.grown_to = now;
-    return out.grown_to != 0;
+    if (now > len_) {
+      out.grown_to = now;
+      len_ = now;
+    }
   }
   OwnRun& grow(OwnRun& out) {
     out.grown_to = 2 * len_;
     return out;
   }
 
-  std::int64_t len_;
+  std::int64_t len_, col_len_;
   std::uint64_t digest_ = 0xCBF29CE484222325ULL;
+  std::string memory_;  // what each step left resident and its peak
   std::vector<float> cntl_;
   std::vector<std::int32_t> icntl_, keep_, info_;
   FArray<std::int32_t, 1> lindepj_;
 };
 
+// The own LU's store: 0 sizes it by the LU's own need (2 NE + N entries, as the program starts; when the factorize
+// grows it, the case is redone with the values and rows at the least store the analyses and factorizations
+// reported and the columns at NE, which is all the LU reads of them), else this many entries per entry of A.
+double own_store_per_entry = 0;
+std::int64_t own_store_len = 0, own_store_cols = 0;  // the store of the next run (set before its process starts)
+
 std::vector<Figures> run_own(const Problem& p) {
   QuietConsole quiet;
-  std::int64_t len = std::max<std::int64_t>(8 * static_cast<std::int64_t>(p.changed.entries.size()), 50000);
+  OwnRun r;
+  try {
+    console::ScopedConsole scoped(quiet);
+    r = OwnLu(own_store_len, own_store_cols).run(p);
+  } catch (const RunEnd& end) {
+    r.failure = "stopped with status " + std::to_string(end.status);
+    for (const auto& line : quiet.last) std::fprintf(stderr, "own LU: %s\n", line.c_str());
+  }
+  if (r.grown_to != 0 || !r.failure.empty()) {
+    Figures f;
+    f.name = "own LU";
+    f.note = r.failure;
+    // Redone at the least store the LU reported (at the grown one when that was not more than the store it had).
+    if (r.grown_to != 0)
+      f.redo_store = own_store_per_entry > 0 ? r.grown_to + r.grown_to / 8
+                     : r.least > own_store_len ? r.least
+                                               : r.grown_to;
+    return {f};
+  }
+  return {r.main, r.job2};
+}
+
+std::vector<Figures> isolated(const char* name, const Problem& p, std::vector<Figures> (*run)(const Problem&));
+
+// The own LU in a process of its own for each store size: a case whose store grew is redone at the grown size in a
+// fresh process, so that the figures (memory included) are those of a run at its final store.
+std::vector<Figures> own_isolated(const Problem& p) {
+  const auto ne = static_cast<std::int64_t>(p.changed.entries.size());
+  own_store_len = own_store_per_entry > 0 ? std::max<std::int64_t>(std::llround(own_store_per_entry * ne), 50000)
+                                          : 2 * ne + p.changed.n;
+  own_store_cols = own_store_len;
   for (int attempt = 0; attempt < 8; ++attempt) {
-    OwnRun r;
-    try {
-      console::ScopedConsole scoped(quiet);
-      r = OwnLu(len).run(p);
-    } catch (const RunEnd& end) {
-      r.failure = "stopped with status " + std::to_string(end.status);
-      for (const auto& line : quiet.last) std::fprintf(stderr, "own LU: %s\n", line.c_str());
-    }
-    if (r.grown_to != 0) {
-      std::fprintf(stderr, "own LU: the store grew from %lld to %lld entries; the case is redone\n",
-                   static_cast<long long>(len), static_cast<long long>(r.grown_to));
-      len = r.grown_to + r.grown_to / 8;
-      continue;
-    }
-    if (!r.failure.empty()) {
-      Figures f;
-      f.name = "own LU";
-      f.note = r.failure;
-      return {f};
-    }
-    return {r.main, r.job2};
+    std::vector<Figures> fs = isolated("own LU", p, run_own);
+    if (fs.size() != 1 || fs.front().redo_store == 0) return fs;
+    const std::int64_t grown = fs.front().redo_store;
+    std::fprintf(stderr, "own LU: the store grew from %lld to %lld entries; the case is redone\n",
+                 static_cast<long long>(own_store_len), static_cast<long long>(grown));
+    own_store_len = grown;
+    own_store_cols = own_store_per_entry > 0 ? grown : ne;
   }
   return {};
 }
@@ -685,6 +765,8 @@ Figures run_mumps(const Problem& p) {
 
 struct Options {
   lu_model_matrix::Settings gen;
+  std::string matrix;  // a Matrix Market file to run on instead of the generated system
+  std::string save;    // a Matrix Market file to write the first pass's matrix to
   std::string threads = "1";
   bool check = false;
 };
@@ -702,6 +784,7 @@ void report_counters(benchmark::State& state, const std::vector<Figures>& fs) {
   state.counters["fill"] = f.fill;
   state.counters["residual"] = f.residual;
   state.counters["backward_error"] = f.backward;
+  state.counters["memory_MB"] = f.memory;
   state.SetLabel(f.precision + (f.note.empty() ? "" : ", " + f.note));
 }
 
@@ -711,8 +794,9 @@ std::string encoded(const std::vector<Figures>& fs) {
   char line[256];
   for (const Figures& f : fs) {
     out += f.name + "\n" + f.precision + "\n" + f.note + "\n";
-    std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %d\n", f.analyse,
-                  f.factor, f.refactor, f.solve, f.changed, f.fill, f.residual, f.backward, f.bound, f.ran ? 1 : 0);
+    std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %lld %d\n",
+                  f.analyse, f.factor, f.refactor, f.solve, f.changed, f.fill, f.residual, f.backward, f.bound,
+                  f.memory, static_cast<long long>(f.redo_store), f.ran ? 1 : 0);
     out += line;
   }
   return out;
@@ -731,9 +815,12 @@ std::vector<Figures> decoded(const std::string& text) {
   std::string numbers;
   while (next_line(f.name) && next_line(f.precision) && next_line(f.note) && next_line(numbers)) {
     int ran = 0;
-    if (std::sscanf(numbers.c_str(), "%lg %lg %lg %lg %lg %lg %lg %lg %lg %d", &f.analyse, &f.factor, &f.refactor,
-                    &f.solve, &f.changed, &f.fill, &f.residual, &f.backward, &f.bound, &ran) != 10)
+    long long redo = 0;
+    if (std::sscanf(numbers.c_str(), "%lg %lg %lg %lg %lg %lg %lg %lg %lg %lg %lld %d", &f.analyse, &f.factor,
+                    &f.refactor, &f.solve, &f.changed, &f.fill, &f.residual, &f.backward, &f.bound, &f.memory,
+                    &redo, &ran) != 12)
       break;
+    f.redo_store = redo;
     f.ran = ran != 0;
     fs.push_back(f);
   }
@@ -755,7 +842,12 @@ std::vector<Figures> isolated(const char* name, const Problem& p, std::vector<Fi
   }
   if (child == 0) {
     close(fd[0]);
-    const std::string text = encoded(run(p));
+    reset_peak();
+    const double start_mb = rss_mb();
+    std::vector<Figures> fs = run(p);
+    const double used_mb = peak_mb() - start_mb;
+    for (Figures& f : fs) f.memory = used_mb;
+    const std::string text = encoded(fs);
     std::size_t done = 0;
     while (done < text.size()) {
       const ssize_t k = write(fd[1], text.data() + done, text.size() - done);
@@ -801,12 +893,13 @@ std::vector<Figures> isolated(const char* name, const Problem& p, std::vector<Fi
   return fs;
 }
 
-// The benchmark `name` of the solver shown as `shown`.
-void add(const char* name, const char* shown, const Problem& p, std::vector<Figures> (*run)(const Problem&)) {
-  benchmark::RegisterBenchmark(name, [shown, &p, run](benchmark::State& state) {
+// The benchmark `name` of the solver shown as `shown`; own runs the own LU (its redo at a grown store).
+void add(const char* name, const char* shown, const Problem& p, std::vector<Figures> (*run)(const Problem&),
+         bool own = false) {
+  benchmark::RegisterBenchmark(name, [shown, &p, run, own](benchmark::State& state) {
     std::vector<Figures> fs;
     for (auto _ : state) {
-      fs = isolated(shown, p, run);
+      fs = own ? own_isolated(p) : isolated(shown, p, run);
       state.SetIterationTime(fs.empty() ? 0.0 : fs.front().total());
     }
     report_counters(state, fs);
@@ -827,12 +920,13 @@ void print_tables(const std::vector<Figures>& fs, const Matrix& a) {
   std::printf("\nLargest strongly connected block %.1f %% of the rows, %.1f %% of the rows not diagonally dominant, "
               "magnitudes over %.1f orders\n",
               100.0 * h.largest_block_share, 100.0 * h.non_dominant_share, h.orders_of_magnitude);
-  std::printf("\n%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %10s %10s  %s\n", "solver", "prec.", "total s",
-              "analyse", "factor", "refactor", "solve", "new entr.", "fill", "residual", "backward", "note");
+  std::printf("\n%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %10s %10s %9s  %s\n", "solver", "prec.", "total s",
+              "analyse", "factor", "refactor", "solve", "new entr.", "fill", "residual", "backward", "memory MB",
+              "note");
   for (const Figures& f : fs)
-    std::printf("%-14s %-7s %10.4f %10.4f %10.4f %10.4f %10.4f %10.4f %8.2f %10.2e %10.2e  %s\n", f.name.c_str(),
-                f.precision.c_str(), f.total(), f.analyse, f.factor, f.refactor, f.solve, f.changed, f.fill,
-                f.residual, f.backward, f.note.c_str());
+    std::printf("%-14s %-7s %10.4f %10.4f %10.4f %10.4f %10.4f %10.4f %8.2f %10.2e %10.2e %9.1f  %s\n",
+                f.name.c_str(), f.precision.c_str(), f.total(), f.analyse, f.factor, f.refactor, f.solve, f.changed,
+                f.fill, f.residual, f.backward, f.memory, f.note.c_str());
   const Figures* own = nullptr;
   for (const Figures& f : fs)
     if (f.name == "own LU" && f.ran) own = &f;
@@ -841,14 +935,15 @@ void print_tables(const std::vector<Figures>& fs, const Matrix& a) {
     return;
   }
   auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
-  std::printf("\nRatio to the own LU\n%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %10s %10s\n", "solver", "prec.",
-              "total", "analyse", "factor", "refactor", "solve", "new entr.", "fill", "residual", "backward");
+  std::printf("\nRatio to the own LU\n%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %10s %10s %9s\n", "solver",
+              "prec.", "total", "analyse", "factor", "refactor", "solve", "new entr.", "fill", "residual", "backward",
+              "memory");
   for (const Figures& f : fs)
-    std::printf("%-14s %-7s %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %8.3f %10.3g %10.3g\n", f.name.c_str(),
+    std::printf("%-14s %-7s %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %8.3f %10.3g %10.3g %9.3f\n", f.name.c_str(),
                 f.precision.c_str(), ratio(f.total(), own->total()), ratio(f.analyse, own->analyse),
                 ratio(f.factor, own->factor), ratio(f.refactor, own->refactor), ratio(f.solve, own->solve),
                 ratio(f.changed, own->changed), ratio(f.fill, own->fill), ratio(f.residual, own->residual),
-                ratio(f.backward, own->backward));
+                ratio(f.backward, own->backward), ratio(f.memory, own->memory));
   // The own LU's goals against the fastest anchor: the next pass at most a tenth of its refactorisation, the first
   // pass at most a quarter of its analyse and factor.
   const Figures* fast_refactor = nullptr;
@@ -859,6 +954,11 @@ void print_tables(const std::vector<Figures>& fs, const Matrix& a) {
     if (fast_first == nullptr || f.analyse + f.factor < fast_first->analyse + fast_first->factor) fast_first = &f;
   }
   if (fast_refactor == nullptr) return;
+  const Figures* lean = nullptr;
+  for (const Figures& f : fs)
+    if (f.ran && f.name.rfind("own LU", 0) != 0 && (lean == nullptr || f.memory < lean->memory)) lean = &f;
+  std::printf("\nMemory: own LU %.1f MB = %.3f of %s's %.1f MB (the leanest anchor)\n", own->memory,
+              ratio(own->memory, lean->memory), lean->name.c_str(), lean->memory);
   std::printf("\nGoals: next pass %.4f s = %.3f of %s's refactorisation (goal 0.1); first pass %.4f s = %.3f of "
               "%s's analyse and factor (goal 0.25)\n",
               own->refactor, ratio(own->refactor, fast_refactor->refactor), fast_refactor->name.c_str(),
@@ -897,6 +997,46 @@ bool generator_holds(const Options& o, const Problem& p) {
   return ok;
 }
 
+// The first pass's matrix from a Matrix Market file: square, entries at the same position added up (in the order
+// of their first appearance). Returns "" or an "E-..." text.
+std::string matrix_from_file(const std::string& path, Matrix& a) {
+  matrix_market::Coordinate c;
+  if (std::string e = matrix_market::read(path, c); !e.empty()) return e;
+  if (c.rows != c.cols || c.rows < 1)
+    return "E-The LU comparison needs a square matrix of order 1 or more: " + path + " is " + std::to_string(c.rows) +
+           " by " + std::to_string(c.cols);
+  if (c.entries.empty()) return "E-The Matrix Market file " + path + " has no entries";
+  a = Matrix{};
+  a.n = c.rows;
+  // The entries by position, in file order among equals (a stable sort): a run's later entries add into its first.
+  std::vector<std::size_t> order(c.entries.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    const auto& s = c.entries[x];
+    const auto& t = c.entries[y];
+    return s.row != t.row ? s.row < t.row : s.col < t.col;
+  });
+  std::vector<char> later(c.entries.size(), 0);
+  std::size_t added = 0;
+  for (std::size_t k = 1, first = 0; k < order.size(); ++k) {
+    auto& f = c.entries[order[first]];
+    const auto& e = c.entries[order[k]];
+    if (e.row == f.row && e.col == f.col) {
+      f.value += e.value;
+      later[order[k]] = 1;
+      ++added;
+    } else {
+      first = k;
+    }
+  }
+  for (std::size_t k = 0; k < c.entries.size(); ++k)
+    if (later[k] == 0) a.entries.push_back({c.entries[k].row, c.entries[k].col, c.entries[k].value});
+  a.target_entries = static_cast<std::int64_t>(a.entries.size());
+  std::printf("Read %s: order %d, %zu entries (%zu more at the same positions added up)\n", path.c_str(), a.n,
+              a.entries.size(), added);
+  return {};
+}
+
 // Every solver and the BLAS on the asked number of threads: the libraries read it at start, so the program
 // starts itself again with the environment set.
 void settle_threads(const std::string& threads, char** argv) {
@@ -926,11 +1066,14 @@ int main(int argc, char** argv) {
     else if (const char* v3 = value("--entries-per-row=")) o.gen.entries_per_row = std::atof(v3);
     else if (const char* v4 = value("--threads=")) o.threads = v4;
     else if (const char* v5 = value("--solver-limit=")) solver_limit_s = std::atof(v5);
+    else if (const char* v6 = value("--store=")) own_store_per_entry = std::atof(v6);
+    else if (const char* v7 = value("--matrix=")) o.matrix = v7;
+    else if (const char* v8 = value("--save-matrix=")) o.save = v8;
     else if (a == "--check") o.check = true;
     else rest.push_back(argv[k]);
   }
   settle_threads(o.threads, argv);
-  if (o.gen.rows < 50) {
+  if (o.matrix.empty() && o.gen.rows < 50) {
     std::fprintf(stderr, "E-Expect --rows= at least 50\n");
     return 2;
   }
@@ -950,18 +1093,37 @@ int main(int argc, char** argv) {
 
   std::printf("Threads: %s\n", std::getenv("OMP_NUM_THREADS"));
   Problem p;
+  std::string error;
   const double gen_s = timed([&] {
-    p.first = lu_model_matrix::generate(o.gen);
+    if (o.matrix.empty()) {
+      p.first = lu_model_matrix::generate(o.gen);
+    } else if (error = matrix_from_file(o.matrix, p.first); !error.empty()) {
+      return;
+    }
     p.next = lu_model_matrix::next_pass(p.first, o.gen.seed);
     p.changed = lu_model_matrix::below_diagonal_variant(p.first, o.gen.seed);
     p.b_first = rhs_for(p.first, o.gen.seed + 11);
     p.b_next = rhs_for(p.next, o.gen.seed + 12);
     p.b_changed = rhs_for(p.changed, o.gen.seed + 13);
   });
-  std::printf("Generated order %d with %zu entries in %.2f s\n", p.first.n, p.first.entries.size(), gen_s);
-  bool ok = !o.check || generator_holds(o, p);
+  if (error.empty() && !o.save.empty()) {
+    matrix_market::Coordinate c{p.first.n, p.first.n, {}};
+    c.entries.reserve(p.first.entries.size());
+    for (const auto& t : p.first.entries) c.entries.push_back({t.row, t.col, t.value});
+    error = matrix_market::write(o.save, c, "The LU comparison's first-pass matrix");
+  }
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+#ifdef FENMOR_HAVE_MUMPS
+    MPI_Finalize();
+#endif
+    return 2;
+  }
+  std::printf("%s order %d with %zu entries in %.2f s\n", o.matrix.empty() ? "Generated" : "Set up", p.first.n,
+              p.first.entries.size(), gen_s);
+  bool ok = !o.check || !o.matrix.empty() || generator_holds(o, p);
 
-  add("own_lu", "own LU", p, run_own);
+  add("own_lu", "own LU", p, run_own, true);
 #ifdef FENMOR_HAVE_KLU
   add("klu", "KLU", p, one<run_klu>);
 #endif

@@ -43,8 +43,9 @@ function(fenmor_lu_compare_benchmark source)
     endif()
   endif()
 
-  # A small case: every residual under its bound and the generator's promises kept.
+  # A small case: every residual under its bound and the generator's promises kept; and a matrix read from a file.
   if(BUILD_TESTING)
     add_test(NAME bench/lu_compare_2000 COMMAND ${target} --rows=2000 --check)
+    add_test(NAME bench/lu_compare_mtx COMMAND ${target} --matrix=${PROJECT_SOURCE_DIR}/tests/lu/data/small_general.mtx --check)
   endif()
 endfunction()

@@ -18,7 +18,6 @@ namespace m_ma50flo {
 
 using namespace ma50flo_types;
 using namespace ma50flo_methods;
-using rb_tree::rb_node_t;
 
 namespace {
 
@@ -96,7 +95,7 @@ void allocate_flags(std::int32_t m, std::int32_t n) {
   used_col.fill(false);
 }
 
-void take_out_of_tree(FArray<rb_node_t, 1>& /*piv_costs*/, std::int32_t j) {
+void take_out_of_tree(FArray<cost_node, 1>& /*piv_costs*/, std::int32_t j) {
   auto& where = tree_of[static_cast<std::size_t>(j)];
   if (where == in_known) known_queue.left();
   if (where == in_aux) aux_queue.left();
@@ -104,20 +103,20 @@ void take_out_of_tree(FArray<rb_node_t, 1>& /*piv_costs*/, std::int32_t j) {
   ticket[static_cast<std::size_t>(j)] = 0;
 }
 
-void put_in(CandidateQueue& queue, std::int8_t which, const rb_node_t& node, std::int32_t j) {
+void put_in(CandidateQueue& queue, std::int8_t which, const cost_node& node, std::int32_t j) {
   const auto k = static_cast<std::size_t>(j);
   ticket[k] = ++arrivals;
   tree_of[k] = which;
   queue.push(node.cost, j, arrivals);
 }
 
-void put_in_known(FArray<rb_node_t, 1>& piv_costs, std::int32_t j) {
+void put_in_known(FArray<cost_node, 1>& piv_costs, std::int32_t j) {
   piv_costs(j).column = j;
   put_in(known_queue, in_known, piv_costs(j), j);
 }
 
 // Costs every column not yet used into its node and puts the column into the known costs' queue.
-void cost_all_columns(FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols, FArray<rb_node_t, 1>& piv_costs, float u) {
+void cost_all_columns(FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols, FArray<cost_node, 1>& piv_costs, float u) {
   for (std::int32_t j = 1; j <= cols.size(); ++j) {
     if (used_col(j)) continue;
     std::int32_t prow = 0;
@@ -210,7 +209,7 @@ void screen_dense_columns(const std::vector<std::int32_t>& col_to_screen,
                           std::int32_t mat_size,
                           FArray<ivec_p, 1>& col_row_map,
                           FArray<rowvec_p, 1>& row_col_map,
-                          FArray<rb_node_t, 1>& /*piv_costs*/,
+                          FArray<cost_node, 1>& /*piv_costs*/,
                           std::int32_t& ncol_dense,
                           std::int32_t& nrow_dense,
                           FArrayView<std::int32_t, 1> ip,
@@ -253,7 +252,7 @@ void apply_pivot(std::int32_t p,
                  FArray<ivec_p, 1>& col_row_map,
                  ivec_p& fill_in,
                  std::int32_t msize,
-                 FArray<rb_node_t, 1>& piv_costs,
+                 FArray<cost_node, 1>& piv_costs,
                  std::vector<std::int32_t>& stash,
                  std::int32_t& ncol_dense,
                  std::int32_t& nrow_dense,
@@ -331,9 +330,9 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
               float u) {
   static constexpr std::string_view me = "MA50_FLO";
   ivec_p fill_in;
-  FArray<rb_node_t, 1> piv_costs;
+  FArray<cost_node, 1> piv_costs;
   std::vector<std::int32_t> stash;
-  std::vector<rb_node_t*> held;  // the nodes a step looked at, back into the known costs' queue after it
+  std::vector<cost_node*> held;  // the nodes a step looked at, back into the known costs' queue after it
   try {
     piv_costs.allocate(std::max(n, 1));
   } catch (const std::bad_alloc&) {
@@ -384,7 +383,7 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
     while (static_cast<float>(taken) < limit_known && !known_queue.empty()) {
       const std::int32_t j = known_queue.top()->column;
       known_queue.pop();
-      rb_node_t* node = &piv_costs(j);
+      cost_node* node = &piv_costs(j);
       take_out_of_tree(piv_costs, j);
       if (used_col(j)) continue;  // a stale node: dropped
       ++taken;
@@ -406,7 +405,7 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
       if (top->key - 2.0F > best) break;
       const std::int32_t j = top->column;
       aux_queue.pop();
-      rb_node_t* node = &piv_costs(j);
+      cost_node* node = &piv_costs(j);
       take_out_of_tree(piv_costs, j);
       node->column = j;
       if (used_col(j)) continue;
@@ -420,7 +419,7 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
       }
       held.push_back(node);
     }
-    for (rb_node_t* node : held) put_in_known(piv_costs, node->column);
+    for (cost_node* node : held) put_in_known(piv_costs, node->column);
 
     if (choice == 0) break;
     if (choice_row != 0) {
@@ -470,7 +469,7 @@ void analyse_singularity(const BlockInput& in, std::int32_t iblock, float u, FAr
   pivot_save& ps = pivs(iblock);
   const std::int32_t m = in.m, n = in.n;
   FArray<std::int32_t, 1> ip_work, iq_work;
-  FArray<rb_node_t, 1> no_nodes;
+  FArray<cost_node, 1> no_nodes;
   try {
     ip_work.allocate(std::max(m, 1));
     iq_work.allocate(std::max(n, 1));

@@ -22,6 +22,12 @@ struct pivot_save {
   FArray<std::int32_t, 1> jpiv;
 };
 
+// A column's cost as the search last worked it out, and the column (negative while only its entry count is known).
+struct cost_node {
+  float cost = 0.0F;
+  std::int32_t column = 0;
+};
+
 // State kept between searches.
 inline bool attempt_reuse = false;            // try the saved pivots
 inline FArray<pivot_save, 1> pivs;            // one per block of the current block structure
@@ -70,7 +76,7 @@ void apply_pivot(std::int32_t ipiv,
                  FArray<ma50flo_types::ivec_p, 1>& col_row_map,
                  ma50flo_types::ivec_p& fill_in,
                  std::int32_t msize,
-                 FArray<rb_tree::rb_node_t, 1>& piv_costs,
+                 FArray<cost_node, 1>& piv_costs,
                  std::vector<std::int32_t>& stash,
                  std::int32_t& ncol_dense,
                  std::int32_t& nrow_dense,
@@ -86,7 +92,7 @@ void screen_dense_columns(const std::vector<std::int32_t>& col_to_screen,
                           std::int32_t mat_size,
                           FArray<ma50flo_types::ivec_p, 1>& col_row_map,
                           FArray<ma50flo_types::rowvec_p, 1>& row_col_map,
-                          FArray<rb_tree::rb_node_t, 1>& piv_costs,
+                          FArray<cost_node, 1>& piv_costs,
                           std::int32_t& ncol_dense,
                           std::int32_t& nrow_dense,
                           FArrayView<std::int32_t, 1> ip,

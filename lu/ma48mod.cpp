@@ -1,6 +1,10 @@
 // ma48a_clean: the own analyse of the default LU path, with the kept transversal, blocks and pivots tried again.
 #include "lu/ma48mod.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -49,6 +53,7 @@ FArrayView<const T, 1> cfrom1(const std::vector<T>& v) {
 struct ColumnLists {
   std::vector<std::int32_t> start, len, rows;  // start/len 1..n, rows 1..nz
   std::vector<std::int32_t> head, next;        // chain of entries per column, last given first
+  // rows has ne + 1 >= 2 elements, so that its view 1..ne is never empty, even with nz = 0.
   std::int32_t nz = 0;
 };
 
@@ -73,9 +78,7 @@ bool transversal_holds(const ColumnLists& cl, std::int32_t n) {
 std::int32_t compute_transversal(const ColumnLists& cl, std::int32_t n) {
   std::vector<std::int32_t> iperm = ivec(n);
   std::int32_t numnz = 0;
-  std::vector<std::int32_t> rows = cl.rows;
-  if (rows.size() < 2) rows.resize(2, 0);
-  mc21_methods::mc21a_interface(n, cfrom1(rows), std::max(cl.nz, 1), cfrom1(cl.start), cfrom1(cl.len), from1(iperm),
+  mc21_methods::mc21a_interface(n, cfrom1(cl.rows), std::max(cl.nz, 1), cfrom1(cl.start), cfrom1(cl.len), from1(iperm),
                                 numnz);
   diag_perm.allocate(n);
   for (std::int32_t i = 1; i <= n; ++i) diag_perm(i) = iperm[i];
@@ -124,17 +127,18 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
   ColumnLists cl;
   cl.head = ivec(n);
   cl.next = ivec(ne);
-  std::vector<std::int32_t> in_row = ivec(ne), in_col = ivec(ne);
+  std::vector<std::int32_t> in_row = ivec(ne);
+  std::vector<std::int32_t> dropped;  // the out-of-range entries, in order
   for (std::int32_t k = 1; k <= ne; ++k) {
     in_row[k] = irn(k);
-    in_col[k] = jcn(k);
-    if (in_row[k] < 1 || in_row[k] > m || in_col[k] < 1 || in_col[k] > n) {
+    const std::int32_t c = jcn(k);
+    if (in_row[k] < 1 || in_row[k] > m || c < 1 || c > n) {
       ++info(12);
-      in_col[k] = 0;
+      dropped.push_back(k);
       continue;
     }
-    cl.next[k] = cl.head[in_col[k]];
-    cl.head[in_col[k]] = k;
+    cl.next[k] = cl.head[c];
+    cl.head[c] = k;
   }
   cl.start = ivec(n + 1);
   cl.len = ivec(n);
@@ -213,10 +217,8 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
   }
   if (!use_saved) {
     std::vector<std::int32_t> ior = ivec(n), ib = ivec(n), work = ivec(3 * static_cast<std::int64_t>(n));
-    std::vector<std::int32_t> rows = cl.rows;
-    if (rows.size() < 2) rows.resize(2, 0);
     std::int32_t num = 0;
-    mc13d(n, cfrom1(rows), std::max(cl.nz, 1), cfrom1(node_start), cfrom1(node_len), from1(ior), from1(ib), num,
+    mc13d(n, cfrom1(cl.rows), std::max(cl.nz, 1), cfrom1(node_start), cfrom1(node_len), from1(ior), from1(ib), num,
           FArrayView<std::int32_t, 2>(work.data() + 1, {FBounds{1, n}, FBounds{1, 3}}));
     strong_perm.allocate(n);
     for (std::int32_t k = 1; k <= n; ++k) strong_perm(k) = ior[k];
@@ -312,10 +314,12 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
     for (std::int32_t p = 1; p <= up; ++p) irn(p) = irn(ne + p);
     for (std::int32_t p = down; p <= ne; ++p) irn(p) = irn(ne + p);
     for (std::int32_t p = up + 1; p < down; ++p) irn(p) = 0;
-    for (std::int32_t k = 1; k <= ne; ++k)
-      if (in_col[k] == 0) jcn(k) = ne;
+    for (const std::int32_t k : dropped) jcn(k) = ne;
   }
   xqma48a1 = xqma48a1_common{0, -1, -1};
+  // The column lists, the entry chains and the rows given are not read again: their room goes to the pivot search.
+  for (auto* v : {&cl.start, &cl.len, &cl.rows, &cl.head, &cl.next, &in_row, &node_start, &node_len})
+    std::vector<std::int32_t>().swap(*v);
 
   // 10. Pivots per block, last block first; each block tries its own saved pivots.
   std::vector<std::int32_t> blkrow = ivec(n), blkcol = ivec(n);  // within-block row positions and column order
@@ -373,6 +377,12 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
     flo::attempt_reuse = save_reuse_flag;
   }
 
+  // The search's many small lists are freed, but the heap keeps their pages (scattered among live blocks) unless
+  // asked to hand them back; the factorize and the solve work in the store and would not reuse them.
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+
   // 11. Reuse report and the minimum space.
   if (flo::attempt_reuse) say(reuse_worked ? " ReUse of pivots successful" : " Only part of previous pivots have been reused");
   {
@@ -410,7 +420,12 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
     }
     keep(o.iptro + n + 1) = pos + 1;
     for (std::int32_t p = pos + 1; p <= ne; ++p) irn(p) = 0;
-    for (std::int32_t k = 1; k <= ne; ++k) jcn(k) = in_col[k] == 0 ? ne : irn(ne + jcn(k));
+    std::size_t d = 0;
+    for (std::int32_t k = 1; k <= ne; ++k) {
+      const bool out = d < dropped.size() && dropped[d] == k;
+      if (out) ++d;
+      jcn(k) = out ? ne : irn(ne + jcn(k));
+    }
     for (std::int32_t i = 1; i <= m; ++i) keep(i) = blkrow[keep(i)];
     std::vector<std::int32_t> cols = ivec(n);
     for (std::int32_t k = 1; k <= n; ++k) cols[k] = keep(m + blkcol[k]);

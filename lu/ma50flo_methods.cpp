@@ -312,7 +312,6 @@ void merge_col_val_vec(ivec_p& col) {
     cv_merge(col.base, col.aug);
     release_list(col.aug);
     col.nelement_aug = 0;
-    col.vec_len_aug = 0;
   } else if (col.base.vec_len != col.nelement) {
     compact(col.base);
   }

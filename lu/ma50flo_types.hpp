@@ -68,9 +68,7 @@ struct ind_val {
 // One column of the block.
 struct ivec_p {
   std::int32_t nelement = 0;        // entries in rows not yet eliminated (main and fill-in list)
-  std::int32_t nscreened_rows = 0;  // not used by the search
   std::int32_t nelement_aug = 0;    // live entries of the fill-in list
-  std::int32_t vec_len_aug = 0;     // not used by the search
   float maxent = 0.0F;              // cached largest absolute value
   bool max_known = false;           // maxent is valid
   ind_val base;                     // main list

@@ -12,6 +12,7 @@
 #include "base/core/run_end.hpp"
 #include "base/run/kqrun.hpp"
 #include "tests/support/fresh_state.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -188,7 +189,8 @@ TEST_F(KqOutput, DebugLines) {
 
 TEST(KqOutputFile, LinesReachTheConnectedFile) {
   test_support::fresh_run_state();
-  const std::string path = ::testing::TempDir() + "kq_output_unit.txt";
+  const ScratchDir dir;
+  const std::string path = dir.file("kq_output_unit.txt");
   fio::OpenSpec spec;
   spec.file = path;
   spec.status = fio::Status::replace;

@@ -296,6 +296,41 @@ TEST_F(OwnAnalyse, AnalyseEdgeCases) {
   }
 }
 
+// Out-of-range entries first, in the middle and last are dropped where they stand: each gets NE as its place and
+// every other entry the place and the layout it has without them.
+TEST_F(OwnAnalyse, OutOfRangeEntriesAnywhereLeaveTheOthersInPlace) {
+  const Problem cyc3{3, 3, {{1, 1, 2.0F}, {2, 1, 1.0F}, {2, 2, 2.0F}, {3, 2, 1.0F}, {3, 3, 2.0F}, {1, 3, 1.0F}}};
+  Road plain(cyc3);
+  plain.load(2 * plain.p.ne());
+  plain.analyse();
+  ASSERT_EQ(plain.info[0], 0);
+  std::vector<std::int32_t> places;
+  for (std::int32_t k = 1; k <= plain.p.ne(); ++k) places.push_back(store::eqcol(k));
+  ma48mod::reset_for_tests();
+  m_ma50flo::reset_for_tests();
+  Problem bad = cyc3;
+  bad.t.insert(bad.t.begin(), {0, 2, 1.0F});
+  bad.t.insert(bad.t.begin() + 4, {2, 9, 1.0F});
+  bad.t.push_back({3, 0, 1.0F});
+  Road r(bad);
+  r.load(2 * r.p.ne());
+  r.analyse();
+  EXPECT_EQ(r.info[0], 1);
+  EXPECT_EQ(r.info[11], 3);
+  std::vector<std::int32_t> kept;
+  for (std::int32_t k = 1; k <= r.p.ne(); ++k) {
+    if (k == 1 || k == 5 || k == 9) {
+      EXPECT_EQ(store::eqcol(k), 9) << k;
+    } else {
+      kept.push_back(store::eqcol(k));
+    }
+  }
+  EXPECT_EQ(kept, places);
+  EXPECT_EQ(r.keep, plain.keep);
+  ma48mod::reset_for_tests();
+  m_ma50flo::reset_for_tests();
+}
+
 TEST_F(OwnAnalyse, ChangedComplementarityStateSkipsReuse) {
   Road r(reducible({10, 10}, 2, 0.2));
   r.load(4 * r.p.ne());

@@ -27,9 +27,18 @@ namespace {
 
 class StepPhases : public test_support::RunCapture {
  protected:
+  // The main program's error buffer, loop state and phases as at its start: a text left in the
+  // buffer by an earlier stop makes the size services return early, with sizes of 0.
+  static void fresh_main_program() {
+    xqprog::reset_for_tests();
+    run_frame::reset_for_tests();
+  }
+  void SetUp() override {
+    RunCapture::SetUp();
+    fresh_main_program();
+  }
   void TearDown() override {
-    run_frame::phases = run_frame::default_phases();
-    memory_plan::reset_for_tests();
+    fresh_main_program();
     RunCapture::TearDown();
   }
   // Variables x(COM) and y condensed, a substituted; equations E(COM) and F condensed.

@@ -106,6 +106,21 @@ TEST_F(AxgenBlocks, TheEvaluatorReadsBlocksAtTheirIndexPositions) {
   EXPECT_EQ(next_block(), (std::vector<Entry>{{real_at(1 + 4), 1, 2}, {real_at(2 + 4), 2, 5}}));
 }
 
+// A block of an equation over two indices: E_two(j, i) on V32(j, i) with R2(i, j). Its rows are
+// the equation's components in their order, the first index fastest (row j + 3 (i - 1)), as the
+// rows of the compiled routines are; so each entry lies on the diagonal.
+TEST_F(AxgenBlocks, RowsOfAnEquationOverTwoIndicesRunFirstIndexFastest) {
+  std::string model = kModel;  // the fixture's one equation is E_two here
+  const std::string one = "equation E_one over TWO\n";
+  model.replace(model.find(one), one.size(), "equation E_two over THREE TWO\n");
+  const axgen::Files f = axgen::build(axgen::parse_description(model + "term E_two V32 coef R2 coefindex 2 1\n"));
+  beqs_file(f);
+  std::vector<Entry> want;
+  for (std::int32_t i = 1; i <= 2; ++i)
+    for (std::int32_t j = 1; j <= 3; ++j) want.emplace_back(real_at(i + 2 * (j - 1)), j + 3 * (i - 1), j + 3 * (i - 1));
+  EXPECT_EQ(next_block(), sorted(want));
+}
+
 // The occurrence tables: one triple per variable of an equation (the variable, its number of
 // blocks, where its arguments begin) and per argument the index it runs over (0 when fixed at an
 // element) and that argument's set. A compiled block counts there, has no description, and its

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "model/formulas/nest/nest_groups.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/tools/fensyn_nest_filler.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
@@ -135,8 +135,9 @@ class FensynNestData : public ::testing::Test {
 // equation numbers of the stretch follow those before it); a formula turned into a statement
 // with no action moves every later formula number, and the generator stops.
 TEST_F(FensynNestData, AxgenNumbersAsTheRows) {
-  const std::string dir = ::testing::TempDir() + "fensyn_nest";
-  std::filesystem::create_directories(dir);
+  // A directory of its own: a fixed name is shared with every other run of the program at the time.
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   EXPECT_NO_THROW(fensyn::generate(program, db, dir));
   program.rows[2219].kind = "no";  // SECT_A's formula
   program.rows[2219].number = 0;

@@ -2,12 +2,15 @@
 // (its closure is not square without them), a second with the closure squared by those sizes runs
 // the whole formula pass and every equation group, m00195 to m00246, on real files; the step
 // stops before the LU, the left-hand side being structurally singular under this first closure;
-// a third run also takes the variables the second reported wholly empty as exogenous.
+// later runs, each closure taking in the empty rows and columns of the runs before, reach the LU,
+// whose analysis finds the left-hand side structurally singular (the closure from roles with its
+// maximum transversal is to mend that).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/program_run.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"

@@ -111,12 +111,12 @@ std::int64_t compiled_rows(const fensyn::Database& db) {
   return total;
 }
 
-// Some 3,000 rows at scale 1, some 147,000 at scale 4.
+// Some 2,800 rows at scale 1, more than 100,000 at scale 5.
 TEST(FensynSizes, TheScaledSystemPassesTenToTheFiveRows) {
-  const std::int64_t base = compiled_rows(database(1)), four = compiled_rows(database(4));
+  const std::int64_t base = compiled_rows(database(1)), five = compiled_rows(database(5));
   EXPECT_GT(base, 1000);
   EXPECT_LT(base, 10000);
-  EXPECT_GT(four, 100000) << base;
+  EXPECT_GT(five, 100000) << base;
 }
 
 TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
@@ -137,8 +137,8 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
-      "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG] [--varied] OUTDIR | "
-      "fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
+      "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] "
+      "OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
   const std::string out_dir = (std::filesystem::temp_directory_path() / "fensyn_sizes_refused").string();
   std::filesystem::remove_all(out_dir);
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {

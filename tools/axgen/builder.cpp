@@ -739,13 +739,19 @@ void Builder::submatrix_records() {
       f_.beqs.push_back({text("    "), num(eqno), num(vcno), text(type), num(csno)});
       std::string value = t.constant;
       value.resize(20, ' ');
-      const std::vector<std::string> sets = block_sets(e, t);
+      // The block reader runs the ALL indices with the first outermost and counts a row for each
+      // equation position, so the equation's indices go in last first: its rows then come in the
+      // order of the equation's components (first index fastest). Positions follow the reversal.
+      std::vector<std::string> sets = block_sets(e, t);
+      const auto neq = static_cast<std::int32_t>(e.args.size());
+      std::reverse(sets.begin(), sets.begin() + neq);
+      auto all_position = [neq](std::int32_t p) { return p >= 1 && p <= neq ? neq + 1 - p : p; };
       Record d{text("    "), text(std::string(1, t.sign)), text(type), num(static_cast<std::int64_t>(t.constant.size())),
                text(value), num(eqno), num(static_cast<std::int64_t>(e.args.size())),
                num(static_cast<std::int64_t>(t.extra_sets.size())), num(static_cast<std::int64_t>(sets.size()))};
       for (const std::string& a : sets) d.push_back(num(set_no(a)));
       d.push_back(num(vcno));
-      for (std::int32_t p : positions(t.var_pos, var(t.var).args.size())) d.push_back(num(p));
+      for (std::int32_t p : positions(t.var_pos, var(t.var).args.size())) d.push_back(num(all_position(p)));
       d.push_back(num(csno));
       d.push_back(num(eqno));
       d.push_back(num(status_no(vcno, 'c')));
@@ -753,7 +759,7 @@ void Builder::submatrix_records() {
       if (t.is_coef) {
         Record ix{text("    ")};
         const CoefDecl& c = m_.coefs[static_cast<std::size_t>(csno - 1)];
-        for (std::int32_t p : positions(t.coef_pos, c.args.size())) ix.push_back(num(p));
+        for (std::int32_t p : positions(t.coef_pos, c.args.size())) ix.push_back(num(all_position(p)));
         f_.beqs.push_back(ix);
       }
     }

@@ -174,6 +174,7 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
           break;
         }
   std::vector<EquationData> out;
+  std::set<std::int32_t> taken = owned;  // the variables of the generic records so far
   std::int32_t record = 0;
   for (const ModelEquation& m : model) {
     EquationData e;
@@ -235,7 +236,9 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       // Within each step, a variable that no routine holds comes first (the homogeneity check
       // weighs it 0, so the record leaves the check of the compiled rows as it is).
       // An ordered pick leaves room for the generic places after it.
-      for (int pass = 0; pass < 8 && pick == 0; ++pass) {
+      for (int step = 0; step < 16 && pick == 0; ++step) {
+        const int pass = step / 2;
+        const bool fresh_only = step % 2 == 0;  // first a variable no other record takes
         const auto fits = [&](std::int32_t v) {
           return pass % 4 < 2 ? sets_of(v) == e.sets : !place(sets_of(v), e.sets, nullptr).empty() || sets_of(v).empty();
         };
@@ -248,7 +251,8 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
         for (const VariableData& v : vars) {
           const bool ordered = pass < 4 ? v.number > below && v.number < above : true;
           const bool weightless = pass % 2 == 1 || !held.count(v.number);
-          if (ordered && fits(v.number) && weightless && free(v.number) && (pass >= 4 || room(v.number) >= after)) {
+          if (ordered && fits(v.number) && weightless && free(v.number) && (!fresh_only || !taken.count(v.number)) &&
+              (pass >= 4 || room(v.number) >= after)) {
             pick = v.number;
             break;
           }
@@ -257,6 +261,7 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       if (pick == 0) throw Error("E-No variable for generic record " + std::to_string(p.number) + " of " + m.name);
       b.variable = pick;
       b.generic = true;
+      taken.insert(pick);
       if (sets_of(pick) != e.sets) b.var_pos = place(sets_of(pick), e.sets, &b.extra_sets);
       // Entries: the equation's own variable 1, every other record a value of 1.1 to 1.6 in turn
       // (not dyadic, varied from record to record, so that no two rows coincide by chance).

@@ -162,6 +162,7 @@ struct Simulation {
   std::string solution = "syn";         // the Solution file's name without its suffix
   std::map<std::string, std::int32_t> run_sizes;  // set sizes a run reported (LOG), by set name
   std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
+  std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };
 
 struct Database {
@@ -266,6 +267,9 @@ std::vector<Exogenous> closure(const Simulation& s, const Database& db);
 std::map<std::string, std::int32_t> read_set_sizes(const std::string& log);
 // The columns of the left-hand side that a LOG reports with no entries, as it names them.
 std::vector<std::string> read_empty_columns(const std::string& log);
+// The rows that a LOG reports with no endogenous entry, and the lines of the list after a heading.
+std::vector<std::string> read_empty_rows(const std::string& log);
+std::vector<std::string> read_log_list(const std::string& log, const std::string& heading);
 // The size of set n: the database's, else the run's; -1 where neither knows it.
 std::int32_t run_size(const Simulation& s, const Database& db, std::int32_t n);
 // The number of rows of every equation and of columns of every variable (-1 where a size is not known).
@@ -300,8 +304,9 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 // position, the balances closed again (varied.cpp).
 void vary(Database& db);
 
-// The program: fensyn [--tables DIR] [--program FENMOR] [--sizes LOG] [--varied] OUTDIR (LOG: a run's set
-// sizes), or fensyn --check-closure EQFILE. Returns the exit status (0, or 1 after an "E-" line).
+// The program: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied]
+// OUTDIR (LOG: earlier runs' set sizes and empty rows and columns), or fensyn --check-closure EQFILE [CMF],
+// or fensyn --repair-closure EQFILE CMF. Returns the exit status (0, or 1 after an "E-" line).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace fensyn

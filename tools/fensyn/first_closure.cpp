@@ -1,5 +1,6 @@
 // The first closure of the synthetic database: every variable that no block holds is exogenous,
 // and, where the set sizes of a run are known, as many more components as make the system square.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -53,15 +54,47 @@ std::set<std::int32_t> matched_variables(const Simulation& s) {
   return out;
 }
 
+const VariableData& variable(const Simulation& s, std::int32_t v) { return s.variables.at(static_cast<std::size_t>(v - 1)); }
+
+// The component of v that a LOG names as v("e1","r2"), first index fastest; 0 where an element is
+// not known.
+std::int32_t component(const Simulation& s, const Database& db, const VariableData& v, const std::string& text) {
+  std::vector<std::string> names;
+  for (std::size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 1)) {
+    const std::size_t end = text.find('"', at + 1);
+    if (end == std::string::npos) return 0;
+    names.push_back(text.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  if (names.size() != v.sets.size()) return 0;
+  std::int64_t k = 0, stride = 1;
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    const SetData& set = db.set(v.sets[j]);
+    if (set.condition > 0 && !set.known) return 0;
+    const auto it = std::find(set.elements.begin(), set.elements.end(), names[j]);
+    if (it == set.elements.end()) return 0;
+    k += static_cast<std::int64_t>(it - set.elements.begin()) * stride;
+    stride *= run_size(s, db, v.sets[j]);
+  }
+  return static_cast<std::int32_t>(k + 1);
+}
+
 }  // namespace
 
 std::vector<std::string> read_empty_columns(const std::string& log) {
+  return read_log_list(log, "Each of the following columns in the LHS Matrix has no");
+}
+std::vector<std::string> read_empty_rows(const std::string& log) {
+  return read_log_list(log, "The endogenous part of each of the following equations has");
+}
+
+std::vector<std::string> read_log_list(const std::string& log, const std::string& heading) {
   std::ifstream in(log);
   if (!in) throw Error("E-Unable to open \"" + log + "\"");
   std::vector<std::string> out;
   bool listing = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.find("Each of the following columns in the LHS Matrix has no") != std::string::npos) {
+    if (line.find(heading) != std::string::npos) {
       listing = true;
       std::getline(in, line);  // "coefficients shown."
       continue;
@@ -126,33 +159,66 @@ std::vector<Exogenous> closure(const Simulation& s, const Database& db) {
   std::set<std::int32_t> held;
   for (const EquationData& e : s.equations)
     for (const BlockData& b : e.blocks) held.insert(b.variable);
-  // A variable whose every column a run reported empty is exogenous too.
+  // The columns a run reported empty, by variable: their components where the elements are known.
+  std::map<std::string, std::vector<std::int32_t>> empty;
   std::map<std::string, std::int64_t> empty_listed;
-  for (const std::string& c : s.empty_columns) ++empty_listed[c.substr(0, c.find('('))];
+  for (const std::string& c : std::set<std::string>(s.empty_columns.begin(), s.empty_columns.end())) {
+    const std::string name = c.substr(0, c.find('('));
+    ++empty_listed[name];
+    for (const VariableData& v : s.variables)
+      if (v.name == name)
+        if (const std::int32_t k = component(s, db, v, c); k > 0) empty[name].push_back(k);
+  }
+  // The variables of the equations a run reported with rows of no endogenous entry stay endogenous.
+  std::set<std::int32_t> needed;
+  for (const std::string& r : s.empty_rows)
+    for (const EquationData& e : s.equations)
+      if (e.name == r.substr(0, r.find('(')))
+        for (const BlockData& b : e.blocks) needed.insert(b.variable);
   std::vector<Exogenous> out;
   std::vector<std::int32_t> endogenous;
+  std::int64_t cols = 0;
   for (const VariableData& v : s.variables) {
-    const auto e = empty_listed.find(v.name);
-    const bool empty = e != empty_listed.end() && e->second == variable_columns(s, db, {v.number});
-    if (held.count(v.number) && !empty) endogenous.push_back(v.number);
-    else out.push_back({v.number, {}});
+    const std::int64_t n = variable_columns(s, db, {v.number});
+    const auto listed = empty_listed.find(v.name);
+    const bool wholly_empty = listed != empty_listed.end() && listed->second == n && !needed.count(v.number);
+    if (!held.count(v.number) || wholly_empty) {
+      out.push_back({v.number, {}});
+      continue;
+    }
+    endogenous.push_back(v.number);
+    const auto part = empty.find(v.name);
+    if (part != empty.end()) {  // its empty components
+      std::vector<std::int32_t> c = part->second;
+      std::sort(c.begin(), c.end());
+      c.erase(std::unique(c.begin(), c.end()), c.end());
+      out.push_back({v.number, c});
+      cols -= static_cast<std::int64_t>(c.size());
+    }
+    cols += n < 0 ? 0 : n;
   }
-  // With the sizes known: the variables no equation is matched to, last first, are exogenous
-  // (whole, or their first components) until the endogenous columns are as many as the rows.
+  // With the sizes known: the variables no equation rests on, last first, are exogenous (whole,
+  // or their first components) until the endogenous columns are as many as the rows.
   const std::int64_t rows = equation_rows(s, db);
-  std::int64_t excess = rows < 0 ? -1 : variable_columns(s, db, endogenous) - rows;
+  std::int64_t excess = rows < 0 || variable_columns(s, db, endogenous) < 0 ? -1 : cols - rows;
   if (excess <= 0) return out;
+  // Where those are too few, the matched ones follow.
   const std::set<std::int32_t> matched = matched_variables(s);
-  for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {
-    if (matched.count(*v)) continue;
-    const std::int64_t n = variable_columns(s, db, {*v});
-    if (n <= 0) continue;
-    Exogenous x{*v, {}};
-    if (n > excess)
-      for (std::int32_t c = 1; c <= excess; ++c) x.components.push_back(c);
-    excess -= std::min(n, excess);
-    out.push_back(x);
-  }
+  std::set<std::int32_t> chosen;
+  for (int round = 0; round < 2 && excess > 0; ++round)
+    for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {
+      if ((round == 0 && matched.count(*v)) || needed.count(*v) || empty.count(variable(s, *v).name) ||
+          chosen.count(*v))
+        continue;
+      const std::int64_t n = variable_columns(s, db, {*v});
+      if (n <= 0) continue;
+      Exogenous x{*v, {}};
+      if (n > excess)
+        for (std::int32_t c = 1; c <= excess; ++c) x.components.push_back(c);
+      excess -= std::min(n, excess);
+      chosen.insert(*v);
+      out.push_back(x);
+    }
   return out;
 }
 

@@ -384,7 +384,8 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string tables = FENSYN_SOURCE_DIR, program, eqfile, sizes_log;
+  std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
+  std::vector<std::string> size_logs;  // LOGs of earlier runs
   bool varied = false, repair = false, usage = false;
   Sizes sizes;
   std::vector<std::string> rest;
@@ -395,7 +396,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--scale" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.scale);
     else if (args[k] == "--check-closure" && k + 1 < args.size()) eqfile = args[++k];
     else if (args[k] == "--repair-closure" && k + 1 < args.size()) eqfile = args[++k], repair = true;
-    else if (args[k] == "--sizes" && k + 1 < args.size()) sizes_log = args[++k];
+    else if (args[k] == "--sizes" && k + 1 < args.size()) size_logs.push_back(args[++k]);
     else if (args[k] == "--varied") varied = true;
     else rest.push_back(args[k]);
   }
@@ -403,8 +404,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG] [--varied] OUTDIR"
-           " | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] "
+           "OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -417,9 +418,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Database db = invent(p, read_store(tables + "/model/store/store_table.txt"), sizes);
     if (varied) vary(db);
     db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
-    if (!sizes_log.empty()) {  // a run's set sizes and the columns it found empty
-      db.simulation.run_sizes = read_set_sizes(sizes_log);
-      db.simulation.empty_columns = read_empty_columns(sizes_log);
+    // Earlier runs' set sizes (the first run's that gives a set) and their empty rows and columns.
+    for (const std::string& log : size_logs) {
+      db.simulation.run_sizes.merge(read_set_sizes(log));
+      for (std::string& c : read_empty_columns(log)) db.simulation.empty_columns.push_back(std::move(c));
+      for (std::string& r : read_empty_rows(log)) db.simulation.empty_rows.push_back(std::move(r));
     }
     db.simulation.closure = role_exogenous(db.simulation, db);
     return write_database(p, db, rest[0], program, out, err);

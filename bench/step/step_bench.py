@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
 """One Johansen step of fenmor on the synthetic database, timed by phase.
 
-For each scale: fensyn writes the database, a first run of the program gives the set sizes that
-square the closure (its LOG), fensyn writes the database again with them, and the program runs the
-step on one thread and on all cores. The phases are the program's own: its terminal lines
-("[CPU for reads, formulas etc is ...]", "[CPU for equations is ...]", "[CPU time for KQLU analysis
-is ...]", "[CPU time for MA48B is ...]", "[CPU for simulation is ...]", "[CPU for update is ...]")
-give the CPU seconds it reports, and the time each line arrives (the output read through a
-pseudo-terminal, so that it comes line by line) gives the wall-clock seconds between them. Peak
-memory is the child's maximum resident set. The first step's left-hand side is saved from the
-Equations file as a Matrix Market file (bench_lhs_to_mtx).
+For each scale fensyn writes the database and the program runs the step, on one thread and on all
+cores. The closure settles over a few runs first: each run's LOG (its set sizes, the rows and
+columns it found empty) goes into the next database, until a run reaches the LU or the closure no
+longer changes. The phases are the
+program's own terminal lines ("[CPU for reads, formulas etc is ...]", "[CPU for equations is ...]",
+"[CPU time for KQLU analysis is ...]", "[CPU time for MA48B is ...]", "[CPU for simulation is ...]",
+"[CPU for update is ...]"): the CPU seconds they report, and the wall-clock seconds between the
+arrivals of the lines (read through a pseudo-terminal, so that they come line by line). Peak memory
+is the child's maximum resident set. The first step's left-hand side is saved from the Equations
+file as a Matrix Market file (bench_lhs_to_mtx).
 
-  bench/step/step_bench.py [--build DIR] [--scales 2,4,5] [--threads 1,all] [--work DIR] [--sectors N]
+  bench/step/step_bench.py [--build DIR] [--scales 2,4,5] [--threads 1,all] [--sectors N]
+                           [--closure-runs K] [--work DIR]
 
-Prints one table in Markdown; a run that stops names the phase it reached and its "E-" line.
+Prints one table in Markdown; a run that stops names its "E-" line and the last phase it ended.
 """
 
 import argparse
@@ -47,6 +49,7 @@ PHASE_NAMES = {"start": "the start", "formulas": "the formula passes", "equation
                "backsolve": "the backsolve", "update": "the update"}
 ROWS = re.compile(r"comprising\s+(\d+) separate equations")
 NONZEROS = re.compile(r"in the left hand side matrix is\s+(\d+)")
+LU_START = "(Calculating the LU decomposition.)"
 ERROR = re.compile(r"\((E-[^)]*)\)")
 
 
@@ -164,20 +167,32 @@ def one_scale(opts, scale, threads):
     base = os.path.join(opts.work, "scale%d" % scale)
     shutil.rmtree(base, ignore_errors=True)
     extra = ["--sectors", str(opts.sectors)] if opts.sectors else []
-    sizes_dir, run_dir = os.path.join(base, "sizes"), os.path.join(base, "run")
-    fensyn(opts.build, ["--scale", str(scale)] + extra + ["--program", program, sizes_dir])
-    env = dict(os.environ)
-    run_logged([os.path.join(sizes_dir, "fenmor"), "-cmf", "syn.cmf"], sizes_dir, env,
-               os.path.join(sizes_dir, "terminal.txt"))
-    fensyn(opts.build, ["--scale", str(scale)] + extra + ["--sizes", os.path.join(sizes_dir, "syn.log"),
-                                                          "--program", program, run_dir])
+    # The closure: each run's LOG (set sizes, empty rows and columns) goes into the next database,
+    # until a run reaches the LU (or ends), the closure no longer changes or the runs run out.
+    logs, run_dir, closure = [], None, None
+    for k in range(1, opts.closure_runs + 1):
+        run_dir = os.path.join(base, "closure%d" % k)
+        given = [a for log in logs for a in ("--sizes", log)]
+        fensyn(opts.build, ["--scale", str(scale)] + extra + given + ["--program", program, run_dir])
+        with open(os.path.join(run_dir, "syn.cmf")) as f:
+            stated = f.read()
+        if stated == closure:  # settled: the run before had this closure
+            shutil.rmtree(run_dir)
+            run_dir = os.path.join(base, "closure%d" % (k - 1))
+            break
+        closure = stated
+        code, lines, _, _ = run_logged([os.path.join(run_dir, "fenmor"), "-cmf", "syn.cmf"], run_dir, dict(os.environ),
+                                       os.path.join(run_dir, "terminal.txt"))
+        logs.append(os.path.join(run_dir, "syn.log"))
+        if code == 0 or any(LU_START in text for _, text in lines):
+            break
     out = []
     for n in threads:
         set_threads(os.path.join(run_dir, "syn.cmf"), n)
         env = dict(os.environ, OMP_NUM_THREADS=str(n), OPENBLAS_NUM_THREADS=str(n))
         code, lines, peak_kb, wall = run_logged([os.path.join(run_dir, "fenmor"), "-cmf", "syn.cmf"], run_dir, env,
                                                 os.path.join(base, "terminal-%d.txt" % n))
-        row = {"scale": scale, "threads": n, "status": code, "wall": wall, "peak_mb": peak_kb / 1024.0,
+        row = {"scale": scale, "threads": n, "closure_runs": len(logs), "status": code, "wall": wall, "peak_mb": peak_kb / 1024.0,
                "rows": last(lines, ROWS), "nonzeros": first(lines, NONZEROS), "error": first(lines, ERROR),
                "phases": phases(lines), "mtx": None}
         eq4 = os.path.join(run_dir, "syn.eq4")
@@ -201,7 +216,7 @@ def cell(ph, name):
 
 
 def table(rows):
-    head = ["scale", "threads", "rows", "LHS nonzeros", "formulas", "equations", "organise", "LU analyse",
+    head = ["scale", "threads", "closure runs", "rows", "LHS nonzeros", "formulas", "equations", "organise", "LU analyse",
             "LU factorise", "LU solve", "update", "whole run s", "peak MB", "status", "stops at"]
     print("| " + " | ".join(head) + " |")
     print("|" + "---|" * len(head))
@@ -212,7 +227,7 @@ def table(rows):
             phase, since = ph["stopped_in"]
             stop = "%s (%.2f s after %s)" % (r["error"] or "status %d" % r["status"], r["wall"] - since,
                                             PHASE_NAMES.get(phase, phase))
-        print("| " + " | ".join([str(r["scale"]), str(r["threads"]), r["rows"] or "-", r["nonzeros"] or "-",
+        print("| " + " | ".join([str(r["scale"]), str(r["threads"]), str(r["closure_runs"]), r["rows"] or "-", r["nonzeros"] or "-",
                                   cell(ph, "formulas"), cell(ph, "equations"), cell(ph, "organise"),
                                   cell(ph, "analyse"), cell(ph, "factorise"), cell(ph, "solve"),
                                   cell(ph, "update"), "%.2f" % r["wall"], "%.0f" % r["peak_mb"], str(r["status"]),
@@ -229,6 +244,7 @@ def main():
     ap.add_argument("--scales", default="2,4,5", help="fensyn --scale values, comma-separated")
     ap.add_argument("--threads", default="1,all", help="thread counts, comma-separated ('all' = the cores)")
     ap.add_argument("--sectors", type=int, default=3, help="fensyn --sectors (0: its default, min(3N, 20))")
+    ap.add_argument("--closure-runs", type=int, default=8, help="runs at most to settle the closure (each LOG feeds the next)")
     ap.add_argument("--work", default=None, help="where the databases, terminal output and .mtx files go")
     opts = ap.parse_args()
     opts.build = os.path.abspath(opts.build)

@@ -14,6 +14,7 @@ file as a Matrix Market file (bench_lhs_to_mtx).
 
   bench/step/step_bench.py [--build DIR] [--scales 2,4,5] [--threads 1,all] [--sectors N]
                            [--closure-runs K] [--work DIR]
+  bench/step/step_bench.py --parse TERMINAL.txt
 
 Prints one table in Markdown; a run that stops names its "E-" line and the last phase it ended.
 """
@@ -40,12 +41,15 @@ MARKS = [
     ("analyse", re.compile(r"\[CPU time for (?:KQLU analysis|MA48A) is\s+([0-9.]+) seconds")),
     ("factorise", re.compile(r"\[CPU time for (?:\(unsuccessful\) )?MA48B is\s+([0-9.]+) seconds")),
     ("lu", re.compile(r"\[CPU time for LU decomposition is\s+([0-9.]+) seconds")),
+    ("solve", re.compile(r"\[CPU time for MA48C/MA28I is\s+([0-9.]+) seconds")),
+    ("accuracy", re.compile(r"\[CPU time for solution accuracy check is\s+([0-9.]+) seconds")),
     ("simulation", re.compile(r"\[CPU for simulation is\s+([0-9.]+) seconds")),
     ("backsolve", re.compile(r"\[CPU for backsolve is\s+([0-9.]+) seconds")),
     ("update", re.compile(r"\[CPU for update is\s+([0-9.]+) seconds")),
 ]
-PHASE_NAMES = {"start": "the start", "formulas": "the formula passes", "equations": "the equation pass", "organise": "organising the equations",
-               "analyse": "the LU analyse", "factorise": "the LU factorise", "lu": "the LU", "simulation": "the solve",
+PHASE_NAMES = {"start": "the start", "formulas": "the formula passes", "equations": "the equation pass",
+               "organise": "organising the equations", "analyse": "the LU analyse", "factorise": "the LU factorise",
+               "lu": "the LU", "solve": "the LU solve", "accuracy": "the accuracy check", "simulation": "the simulation",
                "backsolve": "the backsolve", "update": "the update"}
 ROWS = re.compile(r"comprising\s+(\d+) separate equations")
 NONZEROS = re.compile(r"in the left hand side matrix is\s+(\d+)")
@@ -89,8 +93,12 @@ def run_logged(cmd, cwd, env, log_path):
 
 
 def phases(lines):
-    """The phases reached: name -> (CPU seconds the program reports, wall seconds since the previous mark)."""
-    found = {}
+    """The phases of the first step: name -> (CPU seconds the line reports, wall seconds since the mark before).
+
+    Every reads-and-formulas line before the equations belongs to the formula passes (the
+    preliminary pass prints one too); of the other marks the first counts, and the step ends with
+    its update (the post-simulation pass after it prints a formulas line again)."""
+    result, prev, formulas_open = {}, 0.0, True
     for t, text in lines:
         for name, pattern in MARKS:
             m = pattern.search(text)
@@ -98,36 +106,17 @@ def phases(lines):
                 continue
             cpu = float(m.group(1))
             if name == "formulas":
-                # Every reads-and-formulas line before the equations belongs to the formula passes.
-                prev = found.get("formulas", (0.0, 0.0))
-                found["formulas"] = (prev[0] + cpu, t)
-                continue
-            found[name] = (cpu, t)
-    # Wall seconds of each phase: from the end of the one before it to its own line. The LU's
-    # analyse and factorise lie inside "lu"; the solve is the simulation after the LU.
-    result, prev = {}, 0.0
-    for name, _ in MARKS:
-        if name not in found:
-            continue
-        cpu, t = found[name]
-        if name in ("analyse", "factorise"):
-            result[name] = (cpu, None)
-            continue
-        result[name] = (cpu, t - prev)
-        prev = t
-    times = {name: t for name, (cpu, t) in found.items()}
-    if "analyse" in times:
-        start = times.get("organise", times.get("equations", 0.0))
-        result["analyse"] = (result["analyse"][0], times["analyse"] - start)
-    if "factorise" in times and "analyse" in times:
-        result["factorise"] = (result["factorise"][0], times["factorise"] - times["analyse"])
-    # Where a run that stops was: the last phase it ended, and when.
-    names = [name for name, _ in MARKS]
-    reached = [n for n in names if n in found]
-    result["stopped_in"] = (reached[-1] if reached else "start", max(times.values()) if times else 0.0)
-    if "simulation" in found and "lu" in found:
-        cpu = found["simulation"][0] - found["lu"][0]
-        result["solve"] = (max(cpu, 0.0), found["simulation"][1] - found["lu"][1])
+                if formulas_open:
+                    result["formulas"] = (result.get("formulas", (0.0, 0.0))[0] + cpu, t)
+                    prev = t
+            elif name not in result and "update" not in result:
+                formulas_open = False
+                result[name] = (cpu, t - prev)
+                result["stopped_in"] = (name, t)
+                prev = t
+            break
+    if "stopped_in" not in result:
+        result["stopped_in"] = ("formulas", prev) if "formulas" in result else ("start", 0.0)
     return result
 
 
@@ -246,7 +235,16 @@ def main():
     ap.add_argument("--sectors", type=int, default=3, help="fensyn --sectors (0: its default, min(3N, 20))")
     ap.add_argument("--closure-runs", type=int, default=8, help="runs at most to settle the closure (each LOG feeds the next)")
     ap.add_argument("--work", default=None, help="where the databases, terminal output and .mtx files go")
+    ap.add_argument("--parse", metavar="FILE", help="only list the phases of a saved terminal output (CPU seconds)")
     opts = ap.parse_args()
+    if opts.parse:
+        with open(opts.parse, encoding="latin-1") as f:
+            ph = phases([(0.0, line.rstrip("\n")) for line in f])
+        for name, _ in MARKS:
+            if name in ph:
+                print("%-10s %8.2f" % (name, ph[name][0]))
+        print("last: %s" % ph["stopped_in"][0])
+        return
     opts.build = os.path.abspath(opts.build)
     opts.work = os.path.abspath(opts.work or os.path.join(opts.build, "step-bench"))
     os.makedirs(opts.work, exist_ok=True)

@@ -16,6 +16,39 @@ function(fenmor_read_folders var)
   set(${var} ${folders} PARENT_SCOPE)
 endfunction()
 
+# fenmor_fast_linker(): links with mold, else lld, where the compiler can use one (the links of the
+# large test programs are a long part of a build), else with the compiler's own linker.
+# FENMOR_LINKER names one to use instead ("default": the compiler's own).
+include(CheckLinkerFlag)
+set(FENMOR_LINKER "" CACHE STRING "Linker given to the compiler as -fuse-ld= (empty: mold, else lld; default: the compiler's own)")
+function(fenmor_fast_linker)
+  if(FENMOR_LINKER STREQUAL "default")
+    return()
+  endif()
+  set(candidates mold lld)
+  if(FENMOR_LINKER)
+    set(candidates ${FENMOR_LINKER})
+  endif()
+  foreach(ld IN LISTS candidates)
+    check_linker_flag(CXX -fuse-ld=${ld} FENMOR_HAVE_LINKER_${ld})
+    if(FENMOR_HAVE_LINKER_${ld})
+      message(STATUS "Linking with ${ld}")
+      add_link_options(-fuse-ld=${ld})
+      return()
+    endif()
+  endforeach()
+  message(STATUS "Linking with the compiler's own linker (${candidates}: not usable)")
+endfunction()
+
+# fenmor_thin_archives(): the static libraries name their objects instead of holding a copy of
+# them (they are only linked in this tree, never installed), which saves the objects' size again.
+macro(fenmor_thin_archives)
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  endforeach()
+endmacro()
+
 # FENMOR's own model code: a library of its own (fenmor_model_fenmor) that the program links, not
 # a part of fenmor_all; model/iface and model/frames (no FENMOR in them) stay in fenmor_model.
 set(FENMOR_MODEL_FOLDERS model/store model/formulas model/equations model/updates)
@@ -30,9 +63,9 @@ function(fenmor_precise_sources sources)
   endif()
 endfunction()
 
-# fenmor_folder_library(folder): static library fenmor_<folder> from every .cpp below <folder>/,
-# except model/main (the program) and FENMOR's model folders, linked to the libraries of the
-# folders beneath it. A folder with no sources yet makes no library; a subfolder line of
+# fenmor_folder_library(folder): library fenmor_<folder> (of FENMOR_LIBRARY_TYPE) from every .cpp
+# below <folder>/, except model/main (the program) and FENMOR's model folders, linked to the
+# libraries of the folders beneath it. A folder with no sources yet makes no library; a subfolder line of
 # cmake/folders.txt only orders its folder's files. FENMOR_LIBRARIES_<folder> lists the libraries of
 # the folder and of those beneath it, lowest first.
 function(fenmor_folder_library folder)
@@ -46,7 +79,7 @@ function(fenmor_folder_library folder)
   endforeach()
   if(sources)
     fenmor_precise_sources("${sources}")
-    add_library(fenmor_${folder} STATIC ${sources})
+    add_library(fenmor_${folder} ${FENMOR_LIBRARY_TYPE} ${sources})
     target_include_directories(fenmor_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(fenmor_${folder} PUBLIC ${FENMOR_LIBRARIES} Threads::Threads BLAS::BLAS)
     if(OpenMP_CXX_FOUND)
@@ -66,7 +99,7 @@ function(fenmor_model_library)
     list(APPEND sources ${found})
   endforeach()
   fenmor_precise_sources("${sources}")
-  add_library(fenmor_model_fenmor STATIC ${sources})
+  add_library(fenmor_model_fenmor ${FENMOR_LIBRARY_TYPE} ${sources})
   target_link_libraries(fenmor_model_fenmor PUBLIC fenmor_all)
 endfunction()
 
@@ -176,10 +209,14 @@ function(fenmor_add_tests)
       FENMOR_BINARY="$<TARGET_FILE:fenmor>"
       TINYMODEL_BINARY="$<TARGET_FILE:tinymodel>"
       LINMODEL_BINARY="$<TARGET_FILE:linmodel>")
-    add_dependencies(${target} fenmor tinymodel linmodel)
-    # The test code itself is compiled lightly in the optimised tree (it is most of the compile
-    # time); the libraries it tests keep their full optimisation.
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+    # They are built before the test program links, not before its compiles start: a target
+    # dependency would hold every test compile back until the programs are linked.
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+                 $<TARGET_FILE:fenmor> $<TARGET_FILE:tinymodel> $<TARGET_FILE:linmodel>)
+    # The test code itself is not optimised in the optimised tree (it is most of the compile time;
+    # -O0 compiles it about a fifth faster than -O1); the libraries it tests keep their full
+    # optimisation.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
     set(slow ${FENMOR_SLOW_TESTS_${id}})
     if(slow)
       list(JOIN slow ":" filter)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "tools/axgen/axgen.hpp"
+#include "tools/axgen/tokens.hpp"
 
 namespace axgen {
 
@@ -15,14 +16,6 @@ std::int32_t subset_no(const Statement& s) {
   char* end = nullptr;
   const long v = std::strtol(s.object.c_str(), &end, 10);
   return s.object.empty() || *end != '\0' || v < 1 || v > INT32_MAX ? 0 : static_cast<std::int32_t>(v);
-}
-
-// Numbers of the declared objects by name (1-based).
-template <typename T>
-std::int32_t number_of(const std::vector<T>& v, const std::string& name) {
-  for (std::size_t i = 0; i < v.size(); ++i)
-    if (v[i].name == name) return static_cast<std::int32_t>(i + 1);
-  return 0;
 }
 
 class Builder {
@@ -155,6 +148,7 @@ class Builder {
   void validate() const;
 
   std::vector<std::string> index_names_;
+  std::vector<Header> token_headers_;
   std::int32_t tcsrig_ = 0;
   std::int64_t tcsmvc_ = 0;  // entries of the coefficient-to-variable list
 };
@@ -1063,6 +1057,10 @@ void Builder::validate() const {
 Files Builder::run() {
   validate();
   collect_index_names();
+  // The token headers add the index names they need after those of the LOOPs and mapping records.
+  std::vector<std::string> own;
+  for (const Header& h : m_.extra_axt) own.push_back(h.name);
+  token_headers_ = token_headers(m_, index_names_, own);
   main_program_headers();
   statement_tables();
   formula_tables();
@@ -1075,6 +1073,7 @@ Files Builder::run() {
   variable_tables();
   equation_tables();
   update_tables();
+  for (Header& h : token_headers_) f_.axt.push_back(std::move(h));
   axs_records();
   for (const Header& h : m_.extra_axt) f_.axt.push_back(h);
   f_.data_files = m_.data_files;

@@ -61,7 +61,9 @@ class Printer {
  private:
   // ---- names by number, each held to its table ----
   std::string index_name(std::int32_t n) const {
-    if (n < 1 || n > t_.numin || n > t_.innam.count) fail(errmes_, "E-Index number out of range");
+    // Bounded by the table of names, not by numin: the extra-statement driver resets numin to 0 for
+    // its own index names, while the model's names stay in the table for the reports after it.
+    if (n < 1 || n > t_.innam.count) fail(errmes_, "E-Index number out of range");
     return name_text(t_.innam(n));
   }
   std::string set_name(std::int32_t n) const {

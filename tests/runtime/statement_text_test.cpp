@@ -116,6 +116,15 @@ TEST_F(StatementText, StoredStatementsAndTheLinesTheyPrint) {
   }
 }
 
+// The extra-statement driver resets numin to 0 for its own index names; a report after it still
+// prints the model's index names, which stay in the table.
+TEST_F(StatementText, IndexNamesAfterTheExtraStatementsResetTheirCount) {
+  TokenTables t = model.tables();
+  t.numin = 0;
+  EXPECT_EQ(print(Records().rv(VAL).in(I).in(K), t), (Lines{"VAL(i,k)"}));
+  EXPECT_TRUE(e.blank()) << e.trimmed();
+}
+
 TEST_F(StatementText, NothingForAnEmptyStretch) {
   Records r;
   r.rv(A);

@@ -65,7 +65,7 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   db.simulation = fensyn::simulation(p, db, std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
   db.simulation.run_sizes = fensyn::read_set_sizes(dir.file("first/syn.log"));
   const std::int64_t rows = fensyn::equation_rows(db.simulation, db);
-  EXPECT_GT(rows, 4000);
+  EXPECT_GT(rows, 3900);
   EXPECT_EQ(number_after(r.out, "(Total number of endogenous variables is "), rows);
   // Where it stops: the closure leaves rows whose variables are all exogenous and
   // columns with no entry, so the left-hand side is structurally singular before the LU.

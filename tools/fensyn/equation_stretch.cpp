@@ -189,6 +189,14 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       e.sets = own > 0 ? sets_of(own) : std::vector<std::int32_t>{};
     }
     std::vector<std::int32_t> used;
+    // The variable an equation with compiled blocks is named after (E_pga: pga), over its sets:
+    // its first generic record rests on it where no other record takes it, so that the equation
+    // reaches a column of its own.
+    std::int32_t named = 0;
+    if (!wholly_generic)
+      if (const std::int32_t v = own_variable(m.name, vars); v > 0 && sets_of(v) == e.sets && !taken.count(v)) named = v;
+    for (const ModelPlace& p : m.places)
+      if (p.routine != 0 && p.variable == named) named = 0;
     std::int32_t below = 0;  // the variable of the block before
     for (std::size_t k = 0; k < m.places.size(); ++k) {
       const ModelPlace& p = m.places[k];
@@ -230,8 +238,10 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       auto free = [&](std::int32_t v) { return std::find(used.begin(), used.end(), v) == used.end(); };
       std::int32_t pick = 0;
       if (own > 0 && k == 0) pick = own;
+      if (pick == 0 && named > 0 && free(named)) pick = named;
       // The emission Parts give the variable of two generic blocks.
-      for (const auto& [place_no, v] : {std::pair{3690, 368}, {3729, 368}})
+      // E_ETAXREVD and E_ETAXREVM: the revenues c_GHGTAXREVD and c_GHGTAXREVM, above 380.
+      for (const auto& [place_no, v] : {std::pair{3690, 368}, {3729, 368}, {3743, 383}, {3746, 384}})
         if (p.number == place_no && free(v)) pick = v;
       // Within each step, a variable that no routine holds comes first (the homogeneity check
       // weighs it 0, so the record leaves the check of the compiled rows as it is).
@@ -265,7 +275,7 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       if (sets_of(pick) != e.sets) b.var_pos = place(sets_of(pick), e.sets, &b.extra_sets);
       // Entries: the equation's own variable 1, every other record a value of 1.1 to 1.6 in turn
       // (not dyadic, varied from record to record, so that no two rows coincide by chance).
-      b.constant = pick == own ? 1.0F : 1.0F + static_cast<float>(record % 6 + 1) / 10.0F;
+      b.constant = pick == own || pick == named ? 1.0F : 1.0F + static_cast<float>(record % 6 + 1) / 10.0F;
       ++record;
       below = std::max(below, pick);
       used.push_back(pick);

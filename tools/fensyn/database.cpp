@@ -120,6 +120,7 @@ void Inventor::sets() {
     } else if (r.sets.rfind("list:", 0) == 0) {
       s.elements = {r.sets.substr(5)};  // one listed element
     } else if (sized_set(sizes_, db_, r.number, s)) {
+    } else if (alternative_set(db_, r.number, s)) {
     } else if (const Fixed* f = fixed_set(r.number)) {
       s.elements = f->elements;
       s.union_of = f->union_of;
@@ -385,7 +386,7 @@ float indicator(std::int32_t region, std::int32_t other) {
 // The land and endowment switches (c00012, c00013, c00016): each region takes exactly one of the
 // three options, region r the option (r - 1) mod 3 + 1, so that the alternative forms of the land
 // and endowment equations hold on disjoint regions and each component is determined once.
-float option(std::int32_t region, std::int32_t opt) { return (region - 1) % 3 + 1 == opt ? 1.0f : 0.0f; }
+float option(std::int32_t region, std::int32_t opt) { return switch_option(region) == opt ? 1.0f : 0.0f; }
 
 void Inventor::values() {
   for (const auto& [ig, c] : db_.read_of) {

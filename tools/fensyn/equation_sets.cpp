@@ -32,6 +32,11 @@ void equation_stretch_values(Database& db) {
   // 1021, and their tables by year, 1015 to 1017): B1 of 1.1 to 1.6 and G1 = G1_I of 2.1 to 2.6 by
   // region, so that COEF_Z1 = exp(B1 (G1 - (G1 / G1_I)^H1)) - 1 and COEF_Z2 = exp((G1 - 0.5) B1) - 1,
   // which the rows of E_d_b1 and E_d_a1 divide by, are not 0 in any region.
+  // INTREG (GHG_REG_INT) takes the regions where c01071 is above 0: the last region left out, so
+  // that E_d_NOMCTAX2 and E_DVCO2TRA2 hold there (set 905) and the first forms elsewhere.
+  constexpr std::int32_t kIntWeight = 1071;
+  if (static_cast<std::int32_t>(db.coefs.size()) >= kIntWeight && !db.coef(kIntWeight).reals.empty())
+    db.coef(kIntWeight).reals.back() = 0.0F;
   constexpr std::int32_t kB1Table = 1015, kB1 = 1019;
   if (static_cast<std::int32_t>(db.coefs.size()) < kB1 + 2) return;
   for (std::int32_t c = kB1Table; c <= kB1 + 2; ++c) {

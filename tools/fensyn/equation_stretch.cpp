@@ -240,13 +240,17 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       if (own > 0 && k == 0) pick = own;
       if (pick == 0 && named > 0 && free(named)) pick = named;
       // The emission Parts give the variable of two generic blocks.
-      // E_ETAXREVD and E_ETAXREVM: the revenues c_GHGTAXREVD and c_GHGTAXREVM, above 380.
-      for (const auto& [place_no, v] : {std::pair{3690, 368}, {3729, 368}, {3743, 383}, {3746, 384}})
+      // E_ETAXREVD and E_ETAXREVM: two variables of their own above 380.
+      for (const auto& [place_no, v] : {std::pair{3690, 368}, {3729, 368}, {3743, 381}, {3746, 382}})
         if (p.number == place_no && free(v)) pick = v;
       // Within each step, a variable that no routine holds comes first (the homogeneity check
       // weighs it 0, so the record leaves the check of the compiled rows as it is).
       // An ordered pick leaves room for the generic places after it.
-      for (int step = 0; step < 16 && pick == 0; ++step) {
+      // A wholly generic equation's records take a variable no other record takes before one that
+      // no routine holds, so that the chains of such equations reach columns of their own.
+      constexpr int kFreshFirst[4] = {0, 2, 1, 3};
+      for (int next = 0; next < 16 && pick == 0; ++next) {
+        const int step = wholly_generic ? next / 4 * 4 + kFreshFirst[next % 4] : next;
         const int pass = step / 2;
         const bool fresh_only = step % 2 == 0;  // first a variable no other record takes
         const auto fits = [&](std::int32_t v) {

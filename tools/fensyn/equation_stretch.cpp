@@ -262,11 +262,19 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
             n += fits(w) && free(w) ? 1 : 0;
           return n;
         };
+        // Over some of the equation's sets: the variable over the most of them, so that the rows
+        // of one equation do not all meet the same few columns.
+        std::size_t most = 0;
+        if (pass % 4 >= 2 && pass < 4)
+          for (const VariableData& v : vars)
+            if (v.number > below && v.number < above && fits(v.number) && free(v.number) &&
+                (!fresh_only || !taken.count(v.number)) && room(v.number) >= after)
+              most = std::max(most, v.sets.size());
         for (const VariableData& v : vars) {
           const bool ordered = pass < 4 ? v.number > below && v.number < above : true;
           const bool weightless = pass % 2 == 1 || !held.count(v.number);
           if (ordered && fits(v.number) && weightless && free(v.number) && (!fresh_only || !taken.count(v.number)) &&
-              (pass >= 4 || room(v.number) >= after)) {
+              (pass >= 4 || room(v.number) >= after) && v.sets.size() >= most) {
             pick = v.number;
             break;
           }

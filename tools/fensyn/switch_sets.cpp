@@ -10,7 +10,8 @@ namespace fensyn {
 namespace {
 
 constexpr std::int32_t kRegions = 1, kActivities = 5, kOutsidePcland = 109, kNestBottom = 870, kOutsideNest = 871,
-                       kMacGlobal = 900, kMacDomestic = 901, kOutsideGhgInt = 905;
+                       kMacGlobal = 900, kMacDomestic = 901, kOutsideGhgInt = 905, kSluggish = 9, kSpecific = 11,
+                       kOutsideWreg = 104, kOutsideWregToo = 105, kWorld = 13;
 constexpr std::int32_t kPclandOption = 3;  // PCLNDALL_REG is the third option of c00013
 
 std::vector<std::string> regions_where(const Database& db, bool (*keep)(std::int32_t, std::int32_t)) {
@@ -47,6 +48,14 @@ bool alternative_set(const Database& db, std::int32_t n, SetData& s) {
     case kOutsideGhgInt:  // E_d_NOMCTAX2's regions: the last, which c01071 = 0 leaves out of GHG_REG_INT
       s.elements = regions_where(db, [](std::int32_t r, std::int32_t all) { return r == all; });
       return true;
+    // The endowments: set 8 the mobile (e1, E_qes1, E_pfe1), set 9 the sluggish (e2, E_qes2A, E_qes4,
+    // E_pfe2), set 11 the sector-specific (E_qes3, E_pfe3): none with two endowments.
+    case kSluggish: s.elements = {"e2"}; return true;
+    case kSpecific: s.elements.clear(); return true;
+    // E_qds1, E_pds1, E_ppa1 (set 104) and E_qpd2, E_qpm2 (set 105) hold outside WREG (set 103),
+    // which the data make every region.
+    case kOutsideWreg: case kOutsideWregToo: s.elements.clear(); return true;
+    case kWorld: s.elements = {"wld"}; return true;  // GWorld and MWorld pick the world, or nothing
     default: return false;
   }
 }

@@ -137,13 +137,14 @@ TEST_F(FensynLandData, TheInventedDataPassesAndEachFaultIsRefused) {
       {"AGLANDSUPPLY (the land use LDEM summed) is 0.000000 in region 2", [](fensyn::Database& d) {
          for (std::size_t k = 3; k < 6; ++k) d.coef(14).reals[k] = 0.0F;
        }},
-      {"COEF_G1_I comes out at 0.000000 in region 1 of DIXLAND_REG", [](fensyn::Database& d) { d.coef(1021).reals[0] = 0.0F; }},
+      // DIXLAND_REG is r3 (each region takes one land supply option).
+      {"COEF_G1_I comes out at 0.000000 in region 3 of DIXLAND_REG", [](fensyn::Database& d) { d.coef(1021).reals[2] = 0.0F; }},
       // DUM_YEAR1 = 0: COEF_G1_I takes the table's value of the year of set 869 (yr2), here -1.
-      {"COEF_G1_I comes out at -1.000000 in region 1", [](fensyn::Database& d) {
+      {"COEF_G1_I comes out at -1.000000 in region 3", [](fensyn::Database& d) {
          d.coef(1022).reals[0] = 0.0F;
-         d.coef(1017).reals[1] = -1.0F;
+         d.coef(1017).reals[5] = -1.0F;
        }},
-      {"LANDSUPPLYI is 0 in region 2 of DIXLAND_REG", [](fensyn::Database& d) { d.coef(1013).reals[1] = 0.0F; }},
+      {"LANDSUPPLYI is 0 in region 3 of DIXLAND_REG", [](fensyn::Database& d) { d.coef(1013).reals[2] = 0.0F; }},
       {"below c01006 times its asymptotes", [](fensyn::Database& d) { d.coef(1006).reals[0] = 100.0F; }},
       // The land-use nest.
       {"set 872 holds 10 subnests", [](fensyn::Database& d) {

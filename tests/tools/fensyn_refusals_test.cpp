@@ -57,7 +57,7 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
       {"c104 holds a value below 0", [](fensyn::Database& d) { d.coef(104).reals[0] = -1.0F; }},
       {"c00116 holds a value above 0", [](fensyn::Database& d) { d.coef(116).reals[0] = 1.0F; }},
       {"DPARSUM (c00129) is 0 in region 1", [](fensyn::Database& d) { d.coef(129).reals[0] = 0.0F; }},
-      {"c00179 is not below 0", [](fensyn::Database& d) { d.coef(179).reals[0] = 0.0F; }},
+      {"c00179 is not below 0", [](fensyn::Database& d) { d.coef(179).reals[1] = 0.0F; }},
       {"outside set 906", [](fensyn::Database& d) { d.coef(1081).ints[0] = 0; }},
       {"coefficient 995 holds 2 entries of 1.0", [](fensyn::Database& d) { d.coef(995).reals[1] = 1.0F; }},
       {"does not balance", [](fensyn::Database& d) { d.coef(60).reals[0] *= 2.0F; }},

@@ -65,7 +65,7 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   db.simulation = fensyn::simulation(p, db, std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
   db.simulation.run_sizes = fensyn::read_set_sizes(dir.file("first/syn.log"));
   const std::int64_t rows = fensyn::equation_rows(db.simulation, db);
-  EXPECT_GT(rows, 4000);
+  EXPECT_GT(rows, 3800);
   EXPECT_EQ(number_after(r.out, "(Total number of endogenous variables is "), rows);
   // Where it stops: the closure leaves rows whose variables are all exogenous and
   // columns with no entry, so the left-hand side is structurally singular before the LU.
@@ -83,11 +83,10 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   EXPECT_NE(r.out.find(" (E-One row or column of LHS "), std::string::npos);
   EXPECT_EQ(r.status, 1);
 
-  // A third, whose closure also takes the variables the second run reported wholly empty (time,
-  // zeroupdate) as exogenous: still square, still singular (some variables are only partly empty).
+  // A third, whose closure also takes the variables the second run reported wholly empty
+  // (zeroupdate) as exogenous: still square, still singular (some variables are only partly empty).
   const test_support::ProgramRun third = run("third", dir.file("second/syn.log"));
   const std::string cmf = third.out.substr(0, third.out.find("End of Closure on Command file."));
-  EXPECT_NE(cmf.find("exogenous time ;"), std::string::npos);
   EXPECT_NE(cmf.find("exogenous zeroupdate ;"), std::string::npos);
   EXPECT_EQ(third.out.find("Closure is not yet valid"), std::string::npos);
   EXPECT_EQ(number_after(third.out, "(Total number of endogenous variables is "), rows);

@@ -169,8 +169,9 @@ TEST(FensynThirdStretch, ChecksRefuseDataTheGroupsStopOn) {
     std::function<void(fensyn::Database&)> edit;
   };
   const std::vector<Case> cases = {
-      {"c00179 is not below 0 at element 1 of set 9 in region 1", [](fensyn::Database& db) { db.coef(179).reals[0] = 0.0f; }},
-      {"c00179 is not below 0 at element 2 of set 9 in region 1", [](fensyn::Database& db) { db.coef(179).reals[1] = -0.0f; }},
+      // Set 9, the sluggish endowments, is e2 (position 2 of ENDW).
+      {"c00179 is not below 0 at element 1 of set 9 in region 1", [](fensyn::Database& db) { db.coef(179).reals[1] = 0.0f; }},
+      {"c00179 is not below 0 at element 1 of set 9 in region 2", [](fensyn::Database& db) { db.coef(179).reals[3] = -0.0f; }},
       // VKB + NETINV = 0 in region 2: VKB = VDEP - REGINV there.
       {"VKB + NETINV is 0 in region 2",
        [](fensyn::Database& db) {

@@ -60,6 +60,8 @@ const Fixed* fixed_set(std::int32_t n) {
 
 // The set mapping the formulas of these groups read: c00006 from COMM into set 5.
 constexpr std::int32_t kMapping = 6, kMappingFrom = 2, kMappingTo = 5;
+// The option sets of the land and endowment switches, whose fixed elements are the options.
+const std::set<std::int32_t> kOptionSets = {36, 44, 53};
 
 bool contains_all(const std::vector<std::string>& big, const std::vector<std::string>& small) {
   for (const std::string& e : small)
@@ -86,6 +88,8 @@ class Inventor {
   Database db_;
   std::map<std::int32_t, std::int32_t> set_at_;   // set number -> its statement
   std::map<std::int32_t, std::int32_t> element_sets_;  // the set of a fixed element -> its big set
+  std::map<std::int32_t, std::size_t> options_;        // option set -> its fixed elements so far
+  std::map<std::string, std::int32_t> option_sets_;    // an option's element -> its one-element set
 
   void sets();
   void subsets();
@@ -116,6 +120,7 @@ void Inventor::sets() {
     } else if (r.sets.rfind("list:", 0) == 0) {
       s.elements = {r.sets.substr(5)};  // one listed element
     } else if (sized_set(sizes_, db_, r.number, s)) {
+    } else if (alternative_set(db_, r.number, s)) {
     } else if (const Fixed* f = fixed_set(r.number)) {
       s.elements = f->elements;
       s.union_of = f->union_of;
@@ -170,12 +175,24 @@ void Inventor::subsets() {
     if (r.sets.rfind("elt/", 0) == 0) {
       // One fixed element of the big set: a set of its own holding the big set's first element.
       s.big = std::atoi(r.sets.c_str() + 4);
+      const SetData& big = db_.set(s.big);
+      const std::string first = big.elements.empty() ? std::string("r1") : big.elements.front();
+      // The options of the land and endowment switches: the n-th fixed element of an option set
+      // is its n-th element, so that the region sets the switches pick are alternatives; option
+      // sets share the one-element sets of their options (their elements are the same names).
+      std::string element = first;
+      if (kOptionSets.count(s.big) && !big.elements.empty()) {
+        element = big.elements[options_[s.big]++ % big.elements.size()];
+        if (const auto o = option_sets_.find(element); o != option_sets_.end()) {
+          s.small = o->second;
+          continue;
+        }
+      }
       s.small = last_set_before(r.ig, s.big, true);
       if (s.small == 0) throw Error("E-No set for the element subset of statement " + std::to_string(r.ig));
       element_sets_.emplace(s.small, s.big);
-      SetData& e = db_.sets[static_cast<std::size_t>(s.small - 1)];
-      const SetData& big = db_.set(s.big);
-      e.elements = {big.elements.empty() ? std::string("r1") : big.elements.front()};
+      if (kOptionSets.count(s.big)) option_sets_[element] = s.small;
+      db_.sets[static_cast<std::size_t>(s.small - 1)].elements = {element};
     } else if (!r.sets.empty()) {
       std::tie(s.small, s.big) = Program::pair(r.sets);
     }
@@ -366,6 +383,11 @@ float indicator(std::int32_t region, std::int32_t other) {
   return 0.0f;
 }
 
+// The land and endowment switches (c00012, c00013, c00016): each region takes exactly one of the
+// three options, region r the option (r - 1) mod 3 + 1, so that the alternative forms of the land
+// and endowment equations hold on disjoint regions and each component is determined once.
+float option(std::int32_t region, std::int32_t opt) { return switch_option(region) == opt ? 1.0f : 0.0f; }
+
 void Inventor::values() {
   for (const auto& [ig, c] : db_.read_of) {
     (void)ig;
@@ -381,10 +403,12 @@ void Inventor::values() {
     }
     switch (c) {
       case 7: fill(db_, d, [](const auto&) { return 1.0f; }); break;  // MREG is every region
-      case 8: case 12: case 16: case 25:  // region first
+      case 8: case 25:  // region first
         fill(db_, d, [](const auto& p) { return indicator(p[0], p.size() > 1 ? p[1] : 1); });
         break;
-      case 13: case 17:  // region second
+      case 12: case 16: fill(db_, d, [](const auto& p) { return option(p[0], p[1]); }); break;
+      case 13: fill(db_, d, [](const auto& p) { return option(p[1], p[0]); }); break;
+      case 17:  // region second
         fill(db_, d, [](const auto& p) { return indicator(p[1], p[0]); });
         break;
       case 9: {  // positive slices except at the second subproduct candidate

@@ -2,6 +2,7 @@
 // columns take into a variable's set (each holds every element of that set, so that the map is
 // the identity and every column of the routines lies in the variable), and the values their rows
 // divide by.
+#include <algorithm>
 #include <map>
 
 #include "tools/fensyn/fensyn.hpp"
@@ -27,6 +28,29 @@ void equation_stretch_values(Database& db) {
   constexpr std::int32_t kLandSupplyI = 1013;
   if (static_cast<std::int32_t>(db.coefs.size()) < kLandSupplyI) return;
   for (float& v : db.coef(kLandSupplyI).reals) v *= 0.8F;
+  // The land supply curve's parameters COEF_B1, COEF_G1 and COEF_G1_I (the values read, 1019 to
+  // 1021, and their tables by year, 1015 to 1017): B1 of 1.1 to 1.6 and G1 = G1_I of 2.1 to 2.6 by
+  // region, so that COEF_Z1 = exp(B1 (G1 - (G1 / G1_I)^H1)) - 1 and COEF_Z2 = exp((G1 - 0.5) B1) - 1,
+  // which the rows of E_d_b1 and E_d_a1 divide by, are not 0 in any region.
+  // INTREG (GHG_REG_INT) takes the regions where c01071 is above 0: the last region left out, so
+  // that E_d_NOMCTAX2 and E_DVCO2TRA2 hold there (set 905) and the first forms elsewhere.
+  constexpr std::int32_t kIntWeight = 1071;
+  if (static_cast<std::int32_t>(db.coefs.size()) >= kIntWeight && !db.coef(kIntWeight).reals.empty())
+    db.coef(kIntWeight).reals.back() = 0.0F;
+  constexpr std::int32_t kB1Table = 1015, kB1 = 1019;
+  if (static_cast<std::int32_t>(db.coefs.size()) < kB1 + 2) return;
+  for (std::int32_t c = kB1Table; c <= kB1 + 2; ++c) {
+    if (c == kB1Table + 3) continue;  // c01018, COEF_A1, is not one of them
+    CoefData& x = db.coef(c);
+    if (x.sets.empty() || x.reals.empty()) continue;
+    const std::size_t regions = static_cast<std::size_t>(std::max(db.size(x.sets.back()), 1));
+    const std::size_t inner = x.reals.size() / regions;  // the years, first index fastest
+    const bool curve = c == kB1Table || c == kB1;
+    for (std::size_t k = 0; k < x.reals.size(); ++k) {
+      const float step = 0.1F * static_cast<float>((k / std::max<std::size_t>(inner, 1)) % 6 + 1);
+      x.reals[k] = (curve ? 1.0F : 2.0F) + step;
+    }
+  }
 }
 
 }  // namespace fensyn

@@ -189,6 +189,14 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       e.sets = own > 0 ? sets_of(own) : std::vector<std::int32_t>{};
     }
     std::vector<std::int32_t> used;
+    // The variable an equation with compiled blocks is named after (E_pga: pga), over its sets:
+    // its first generic record rests on it where no other record takes it, so that the equation
+    // reaches a column of its own.
+    std::int32_t named = 0;
+    if (!wholly_generic)
+      if (const std::int32_t v = own_variable(m.name, vars); v > 0 && sets_of(v) == e.sets && !taken.count(v)) named = v;
+    for (const ModelPlace& p : m.places)
+      if (p.routine != 0 && p.variable == named) named = 0;
     std::int32_t below = 0;  // the variable of the block before
     for (std::size_t k = 0; k < m.places.size(); ++k) {
       const ModelPlace& p = m.places[k];
@@ -230,13 +238,19 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       auto free = [&](std::int32_t v) { return std::find(used.begin(), used.end(), v) == used.end(); };
       std::int32_t pick = 0;
       if (own > 0 && k == 0) pick = own;
+      if (pick == 0 && named > 0 && free(named)) pick = named;
       // The emission Parts give the variable of two generic blocks.
-      for (const auto& [place_no, v] : {std::pair{3690, 368}, {3729, 368}})
+      // E_ETAXREVD and E_ETAXREVM: two variables of their own above 380.
+      for (const auto& [place_no, v] : {std::pair{3690, 368}, {3729, 368}, {3743, 381}, {3746, 382}})
         if (p.number == place_no && free(v)) pick = v;
       // Within each step, a variable that no routine holds comes first (the homogeneity check
       // weighs it 0, so the record leaves the check of the compiled rows as it is).
       // An ordered pick leaves room for the generic places after it.
-      for (int step = 0; step < 16 && pick == 0; ++step) {
+      // A wholly generic equation's records take a variable no other record takes before one that
+      // no routine holds, so that the chains of such equations reach columns of their own.
+      constexpr int kFreshFirst[4] = {0, 2, 1, 3};
+      for (int next = 0; next < 16 && pick == 0; ++next) {
+        const int step = wholly_generic ? next / 4 * 4 + kFreshFirst[next % 4] : next;
         const int pass = step / 2;
         const bool fresh_only = step % 2 == 0;  // first a variable no other record takes
         const auto fits = [&](std::int32_t v) {
@@ -248,11 +262,19 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
             n += fits(w) && free(w) ? 1 : 0;
           return n;
         };
+        // Over some of the equation's sets: the variable over the most of them, so that the rows
+        // of one equation do not all meet the same few columns.
+        std::size_t most = 0;
+        if (pass % 4 >= 2 && pass < 4)
+          for (const VariableData& v : vars)
+            if (v.number > below && v.number < above && fits(v.number) && free(v.number) &&
+                (!fresh_only || !taken.count(v.number)) && room(v.number) >= after)
+              most = std::max(most, v.sets.size());
         for (const VariableData& v : vars) {
           const bool ordered = pass < 4 ? v.number > below && v.number < above : true;
           const bool weightless = pass % 2 == 1 || !held.count(v.number);
           if (ordered && fits(v.number) && weightless && free(v.number) && (!fresh_only || !taken.count(v.number)) &&
-              (pass >= 4 || room(v.number) >= after)) {
+              (pass >= 4 || room(v.number) >= after) && v.sets.size() >= most) {
             pick = v.number;
             break;
           }
@@ -265,7 +287,7 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       if (sets_of(pick) != e.sets) b.var_pos = place(sets_of(pick), e.sets, &b.extra_sets);
       // Entries: the equation's own variable 1, every other record a value of 1.1 to 1.6 in turn
       // (not dyadic, varied from record to record, so that no two rows coincide by chance).
-      b.constant = pick == own ? 1.0F : 1.0F + static_cast<float>(record % 6 + 1) / 10.0F;
+      b.constant = pick == own || pick == named ? 1.0F : 1.0F + static_cast<float>(record % 6 + 1) / 10.0F;
       ++record;
       below = std::max(below, pick);
       used.push_back(pick);

@@ -196,6 +196,11 @@ Database invent(const Program& program, const std::vector<StoreCoef>& store, con
 // The elements of set n in the variant, from the sets made before it; false for a set whose elements
 // do not depend on the sizes (or that the variant leaves as in the base database).
 bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& s);
+// The option (1 to 3) that region r (1-based) takes in the land and endowment switches.
+std::int32_t switch_option(std::int32_t region);
+// The elements of a plain set that holds what one alternative form of an equation leaves to
+// another (switch_sets.cpp); false for other sets.
+bool alternative_set(const Database& db, std::int32_t n, SetData& s);
 // The elements of plain set n that copies the regions: all of set 1.
 std::vector<std::string> region_copy(const Database& db, std::int32_t n);
 

@@ -19,7 +19,8 @@ namespace fensyn {
 namespace {
 
 constexpr std::int32_t kRegions = 1, kComm = 2, kOtherComm = 4, kActivities = 5, kEndw = 6, kCandidates = 28,
-                       kNests = 30, kInputsAll = 31, kSectors = 32, kInputs = 35, kAllComm = 101, kAgents = 92;
+                       kNests = 30, kInputsAll = 31, kSectors = 32, kInputs = 35, kAllComm = 101, kAgents = 92,
+                       kLandSupplyRegions = 43;
 constexpr std::int32_t kMostSectors = 20, kMostScale = 20;
 constexpr const char* kMargin = "c3";
 
@@ -70,6 +71,7 @@ bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& 
         s.elements.insert(s.elements.end(), db.set(from).elements.begin(), db.set(from).elements.end());
       return true;
     case kAllComm: s.elements = db.set(kComm).elements; return true;
+    case kLandSupplyRegions: s.elements = db.set(kRegions).elements; return true;  // ENDLAND_REG u DIXLAND_REG
     case kSectors: s.elements = numbered("s", sectors_of(sizes)); return true;
     case kAgents:
       s.elements = db.set(kActivities).elements;

@@ -233,6 +233,10 @@ EquationsFile read_equations_file(const std::string& path) {
   const std::int32_t nz = f.pattern.colptr.back() - 1;
   if (nz < 0 || nz > static_cast<std::int32_t>(f.pattern.rowind.size())) throw Error("E-\"" + path + "\" has a short matrix");
   f.pattern.rowind.resize(static_cast<std::size_t>(nz));
+  if (const axgen::Header* v = find(hs, "NONZ")) {
+    f.values = v->reals;
+    f.values.resize(static_cast<std::size_t>(nz), 0.0F);
+  }
   return f;
 }
 
@@ -384,7 +388,17 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       if (std::find(shocked.begin(), shocked.end(), n) != shocked.end()) rank = 7;
       preference.insert(preference.end(), static_cast<std::size_t>(f.components[v]), rank);
     }
-    const std::vector<bool> flags = repair_closure(f.pattern, given, preference);
+    std::vector<bool> flags = repair_closure(f.pattern, given, preference);
+    // Numerically: the structurally repaired closure's columns first, then the others by role.
+    std::string numeric;
+    if (!f.values.empty()) {
+      const NumericClosure n = numeric_closure(f.pattern, f.values, flags, preference);
+      numeric = "numerical rank " + std::to_string(n.rank) + " of " + std::to_string(f.pattern.rows) + " rows, " +
+                std::to_string(n.dependent.size()) + " dependent columns given up\n";
+      for (std::size_t k = 0; k < n.unspanned_rows.size() && k < 200; ++k)
+        numeric += "dependent row " + std::to_string(n.unspanned_rows[k]) + ": " + row_label(f, n.unspanned_rows[k]) + "\n";
+      if (n.rank == f.pattern.rows) flags = n.exogenous;
+    }
     // The statements: a variable whole, or its runs of exogenous components, twenty runs a statement.
     std::string text;
     std::size_t col = 0;
@@ -429,7 +443,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     const Matching m = match_closure(f.pattern, flags);
     std::size_t changed = 0;
     for (std::size_t j = 0; j < flags.size(); ++j) changed += flags[j] != given[j] ? 1 : 0;
-    out << changed << " columns change kind\n";
+    out << changed << " columns change kind\n" << numeric;
     for (const std::string& line : transversal_report(f, m, 1000)) out << line << "\n";
     return m.complete() ? 0 : 1;
   } catch (const Error& e) {

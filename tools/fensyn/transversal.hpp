@@ -38,6 +38,19 @@ Matching match_closure(const SystemPattern& p, const std::vector<bool>& exogenou
 std::vector<bool> repair_closure(const SystemPattern& p, const std::vector<bool>& exogenous,
                                  const std::vector<std::int32_t>& preference);
 
+// The closure made numerically nonsingular over the matrix's values (entries in the pattern's
+// order): the columns taken greedily, the closure's endogenous ones first and then the exogenous
+// ones by `preference` (lower first), each kept where it is independent of those kept before
+// (an entry left above `tolerance` times the column's largest); every other column exogenous.
+struct NumericClosure {
+  std::vector<bool> exogenous;               // per system column
+  std::int32_t rank = 0;
+  std::vector<std::int32_t> dependent;       // endogenous columns given up as dependent (1-based)
+  std::vector<std::int32_t> unspanned_rows;  // rows no kept column pivots on: dependent rows
+};
+NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
+                               const std::vector<std::int32_t>& preference, double tolerance = 1e-6);
+
 // What an Equations file says about the system: variables with their component counts and
 // argument sets, equation blocks with their sizes and sets, the sets' names and elements, the pattern.
 struct EquationsFile {
@@ -50,6 +63,7 @@ struct EquationsFile {
   std::vector<std::string> set_names;
   std::vector<std::vector<std::string>> set_elements;  // empty where the file knows none
   SystemPattern pattern;
+  std::vector<float> values;  // the entries of the first step, in the pattern's order
 };
 EquationsFile read_equations_file(const std::string& path);
 

@@ -1,0 +1,178 @@
+// Multi-step runs of the program fenmor on the synthetic database, each a process of its own: the
+// database written with the set sizes of a first run, its closure repaired over the Equations file of
+// a second (so that the first step's LU succeeds), and the Johansen Command file turned into Euler's
+// and Gragg's methods with extrapolation over subintervals, automatic accuracy, a master with
+// servants and the homogeneity check.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.hpp"
+#include "tests/support/real_header.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/fensyn.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The Command file with its Johansen line replaced by the statements given (and the updated data
+// file that a multi-step run writes), the Equations file left out.
+std::string with_method(const std::string& cmf, const std::string& statements) {
+  std::istringstream in(cmf);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "method = johansen ;") out += statements + "updated file BASE = base-upd.har ;\n";
+    else if (line.rfind("equations file = ", 0) != 0) out += line + "\n";
+  }
+  return out;
+}
+
+class FensynMultistepRun : public fensyn_fixtures::FilesTest {
+ protected:
+  // The database whose first step solves, in "ready": written with the set sizes of a first run,
+  // then its closure repaired over the Equations file of a Johansen run on it.
+  void SetUp() override {
+    FilesTest::SetUp();
+    write("sizes");
+    ASSERT_EQ(test_support::run_program(dir.file("sizes/fenmor"), dir.file("sizes"), {"-cmf", "syn.cmf"}).status, 1);
+    write("ready", dir.file("sizes/syn.log"));
+    test_support::run_program(dir.file("ready/fenmor"), dir.file("ready"), {"-cmf", "syn.cmf"});
+    std::ostringstream out, err;
+    ASSERT_EQ(fensyn::run({"--repair-closure", dir.file("ready/syn.eq4"), dir.file("ready/syn.cmf")}, out, err), 0)
+        << err.str();
+    fs::remove(dir.file("ready/syn.eq4"));
+    cmf = read_text(dir.file("ready/syn.cmf"));
+  }
+  void write(const std::string& sub, const std::string& log = "") {
+    std::vector<std::string> args = {"--program", FENMOR_BINARY, dir.file(sub)};
+    if (!log.empty()) args.insert(args.begin(), {"--sizes", log});
+    std::ostringstream out, err;
+    ASSERT_EQ(fensyn::run(args, out, err), 0) << err.str();
+  }
+  static std::string read_text(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // A copy of the ready database in sub, run on the Command file with the method's statements.
+  test_support::ProgramRun run(const std::string& sub, const std::string& statements) {
+    const std::string d = dir.file(sub);
+    fs::copy(dir.file("ready"), d, fs::copy_options::recursive);
+    {
+      std::ofstream f(d + "/syn.cmf");
+      f << with_method(cmf, statements);
+    }
+    return test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+  }
+  std::vector<float> cums(const std::string& sub) {
+    try {
+      return test_support::real_header_values(dir.file(sub + "/syn.sl4"), "CUMS");
+    } catch (...) {
+      ADD_FAILURE() << "no CUMS on " << sub << "/syn.sl4";
+      return {};
+    }
+  }
+  std::string cmf;
+};
+
+struct Variant {
+  const char* name;
+  const char* statements;
+  const char* method_line;  // what the program prints of the method before the first solve
+};
+const Variant variants[] = {
+    {"euler", "method = euler ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n",
+     "[Solution method is euler. Steps = 2,4,6. 2 subintervals.]"},
+    {"gragg", "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n",
+     "[Solution method is gragg. Steps = 2,4,6. 2 subintervals.]"},
+    {"servants", "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\nservants = 2 ;\n",
+     "[Solution method is gragg. Steps = 2,4,6. 2 subintervals.]"},
+    {"automatic", "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 3 ;\nautomatic accuracy = yes ;\n",
+     "[Solution method is gragg. Steps = 2,4,6. Automatic accuracy.]"},
+};
+
+// Each method's Command file is taken as written and its run reaches the solve of the first step of
+// its first subinterval, after the LU of the left-hand side; the master starts its two servants on
+// the second and third multi-step calculations.
+TEST_F(FensynMultistepRun, EachMethodReachesTheSolveOfItsFirstStep) {
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    const test_support::ProgramRun r = run(v.name, v.statements);
+    EXPECT_EQ(r.out.find("Closure is not yet valid"), std::string::npos) << r.out.substr(0, 4000);
+    EXPECT_NE(r.out.find(v.method_line), std::string::npos);
+    EXPECT_NE(r.out.find("+++>  Beginning subinterval number 1."), std::string::npos);
+    EXPECT_NE(r.out.find("Elapsed time for LU decomposition is"), std::string::npos);
+    if (std::string(v.name) == "servants") {
+      EXPECT_NE(r.out.find("(Will be a master program with 2 servants.)"), std::string::npos);
+      for (const char* n : {"2", "3"})
+        EXPECT_NE(r.out.find(std::string("[Servant to do multi-step calculation ") + n + " started at"),
+                  std::string::npos);
+    }
+  }
+}
+
+// The nominal homogeneity check runs on the first step's matrix and writes its report file, one
+// summary row per condensed equation; every variable of the database is of unspecified type today,
+// so it tests nothing and lists the blocks as untested.
+TEST_F(FensynMultistepRun, TheHomogeneityCheckRunsOnTheFirstStepAndWritesItsReport) {
+  const test_support::ProgramRun r = run("homogeneity", "method = johansen ;\nhomogeneity check = nominal ;\n");
+  const std::size_t begin = r.out.find(" NOMINAL homogeneity check ");
+  ASSERT_NE(begin, std::string::npos) << r.out.substr(0, 4000);
+  const std::size_t end = r.out.find(" END OF NOMINAL homogeneity check ", begin);
+  ASSERT_NE(end, std::string::npos);
+  const std::string check = r.out.substr(begin, end - begin);
+  EXPECT_NE(check.find(" Variables with unspecified VPQ Type "), std::string::npos);
+  EXPECT_NE(check.find(" Equation blocks containing untested Components "), std::string::npos);
+  EXPECT_EQ(check.find(" Summary of fully specified Equation components with nonzero metric (NZM) "), std::string::npos);
+  EXPECT_NE(check.find("syn-nhomo-check.har."), std::string::npos);
+  // The summary, five columns of a row per condensed equation: "AllTerm1Not0" 0 for each block
+  // listed as untested, 1 for the others (whose rows have no entry of a variable in the system);
+  // with nothing tested, the metrics and sums are 0.
+  const std::vector<axgen::Header> report = fensyn::read_har(dir.file("homogeneity/syn-nhomo-check.har"));
+  const auto summary = std::find_if(report.begin(), report.end(), [](const axgen::Header& h) { return h.name == "0000"; });
+  ASSERT_NE(summary, report.end());
+  std::size_t blocks = 0;
+  for (std::size_t at = check.find(" could not be tested"); at != std::string::npos;
+       at = check.find(" could not be tested", at + 1))
+    ++blocks;
+  EXPECT_GT(blocks, 100u);
+  const std::vector<float>& v = summary->reals;
+  ASSERT_EQ(v.size() % 5, 0u);
+  const std::size_t n = v.size() / 5;
+  EXPECT_EQ(static_cast<std::size_t>(std::count(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), 0.0f)), blocks);
+  EXPECT_EQ(std::count(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), 1.0f) + blocks, n);
+  EXPECT_TRUE(std::all_of(v.begin() + static_cast<std::ptrdiff_t>(n), v.end(), [](float x) { return x == 0.0f; }));
+}
+
+// Waits for the Johansen run of the database to end with status 0 (its backsolve stops today with
+// "Variable storage smaller than its extents"): Euler's and Gragg's 2-4-6 extrapolated over two
+// subintervals agree, the master with two servants gives the single run's cumulative results, and
+// automatic accuracy over three subintervals agrees with both.
+TEST_F(FensynMultistepRun, DISABLED_EulerGraggServantsAndAutomaticAccuracyEndWithStatusZeroAndAgree) {
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    const test_support::ProgramRun r = run(v.name, v.statements);
+    EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  }
+  const std::vector<float> gragg = cums("gragg");
+  ASSERT_FALSE(gragg.empty());
+  // The servants' run is the single run, result for result.
+  EXPECT_EQ(cums("servants"), gragg);
+  for (const char* other : {"euler", "automatic"}) {
+    SCOPED_TRACE(other);
+    const std::vector<float> o = cums(other);
+    ASSERT_EQ(o.size(), gragg.size());
+    for (std::size_t i = 0; i < o.size(); ++i)
+      EXPECT_NEAR(o[i], gragg[i], 1e-3 * std::max(1.0f, std::fabs(gragg[i]))) << "component " << i + 1;
+  }
+}
+
+}  // namespace

@@ -167,6 +167,7 @@ struct Simulation {
 
 struct Database {
   Simulation simulation;               // empty: the description marks no simulation
+  bool extra_statements = false;       // the Command file may carry extra statements (xwrite ...)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
   std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1

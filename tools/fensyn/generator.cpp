@@ -345,6 +345,7 @@ Written generate(const Program& program, const Database& db, const std::string& 
   // The equation of this stretch only has its place: nothing is simulated yet.
   if (db.simulation.equations.empty()) w.files.flags["pgdoeq"] = w.files.flags["pgdsim"] = false;
   else w.files.data_files.push_back(shock_file(simulation_shocks(db)));
+  if (db.extra_statements) w.files.flags["allexs"] = true;
   check_numbers(program, w.files);
   const std::string base = (std::filesystem::path(dir) / stem).string();
   try {
@@ -386,7 +387,7 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs;  // LOGs of earlier runs
-  bool varied = false, repair = false, usage = false;
+  bool varied = false, repair = false, extras = false, usage = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -398,13 +399,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--repair-closure" && k + 1 < args.size()) eqfile = args[++k], repair = true;
     else if (args[k] == "--sizes" && k + 1 < args.size()) size_logs.push_back(args[++k]);
     else if (args[k] == "--varied") varied = true;
+    else if (args[k] == "--extra-statements") extras = true;
     else rest.push_back(args[k]);
   }
   if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err);
   if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] "
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--extra-statements] "
            "OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
     return 1;
   }
@@ -417,6 +419,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     place_equations_and_updates(p);
     Database db = invent(p, read_store(tables + "/model/store/store_table.txt"), sizes);
     if (varied) vary(db);
+    db.extra_statements = extras;
     db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
     // Earlier runs' set sizes (the first run's that gives a set) and their empty rows and columns.
     for (const std::string& log : size_logs) {

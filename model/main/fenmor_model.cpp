@@ -23,6 +23,7 @@
 #include "model/equations/eq_groups_8.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "model/equations/nests/nest_groups_2.hpp"
+#include "model/store/store_hooks.hpp"
 #include "model/updates/fenmor_updates.hpp"
 
 namespace fenmor_model {
@@ -169,7 +170,7 @@ const model_program::Model& model() {
       late,
       eqs,
       fenmor_updates::groups(),
-      {},
+      model_store::store_hooks(),
   };
   return m;
 }

@@ -23,6 +23,7 @@
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
+#include "tables/jqxqcom1_variables.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc6.hpp"
 
@@ -107,6 +108,11 @@ Values Context::var(std::int32_t vcno) const {
   xqbas1::tpcsvcipointers cvip;
   xqbas1::tpcscpointers cvcp;
   runtime_hooks::xqvtp(vcno, cvrp, cvdp, cvip, cvcp, errmes);
+  // The member of the variable's own rank: the store points the others at one-element dummies.
+  if (jqxqcom1::vcnind.allocated() && vcno >= 1 && vcno <= jqxqcom1::vcnind.size()) {
+    const auto [data, n] = member(cvrp, std::clamp(jqxqcom1::vcnind(vcno), 1, 7));
+    return Values(data, data ? n : 0, "a variable");
+  }
   for (std::int32_t rank = 1; rank <= 7; ++rank) {
     const auto [data, n] = member(cvrp, rank);
     if (data) return Values(data, n, "a variable");

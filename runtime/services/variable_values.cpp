@@ -66,6 +66,9 @@ void xq1datcv(std::string_view caller, std::string_view csvctp, std::int32_t csv
     varsize *= e;
   }
   const auto target = xqbas1::member_elements(cvrp, rank);
+  // A variable over an empty set has no storage and no values: nothing to copy (its extents,
+  // raised to 1, would write one value beyond it).
+  if (nind > 0 && target.empty()) return;
   if (static_cast<std::int64_t>(target.size()) < varsize) return stop("E-Variable storage smaller than its extents", errmes);
   // 4. The stretch must lie inside the array.
   if (inrealarraystartpos < 1) return stop("E-InRealArrayStartPos below 1", errmes);

@@ -64,3 +64,17 @@ TEST_F(FenmorGroups, EquationGroupsAreListedInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main program allocates and releases FENMOR's variable and updated-coefficient arrays through
+// the model's store hooks: without them the backsolve finds no storage for the solution.
+TEST(FenmorStoreHooks, EveryStoreHookIsSet) {
+  const auto& s = fenmor_model::model().store;
+  EXPECT_NE(s.ssalvc, nullptr);
+  EXPECT_NE(s.ssaluc, nullptr);
+  EXPECT_NE(s.ssdauc, nullptr);
+  EXPECT_NE(s.ssdavc, nullptr);
+}
+
+}  // namespace

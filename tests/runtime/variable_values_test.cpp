@@ -37,6 +37,15 @@ TEST_F(VariableValues, ColumnOrderFromTheStartPosition) {
   EXPECT_EQ(values(2), (std::vector<float>{12, 13, 14, 15, 16, 17}));
 }
 
+TEST_F(VariableValues, AVariableOverAnEmptySetTakesNothing) {
+  // V32 over (THREE, an empty set): no values, none read, not even from a stretch of none.
+  std::vector<float> none;
+  runtime_hooks::served_variables[1].cvrp.prvalues2 = FArrayView<float, 2>(none.data(), {FBounds{1, 3}, FBounds{1, 0}});
+  EXPECT_EQ(status_of([&] { set("xq", "vc", 2, 1, 1); }), -1);
+  EXPECT_TRUE(cap.out.empty()) << cap.out;
+  EXPECT_TRUE(none.empty());
+}
+
 TEST_F(VariableValues, StopsBeforeCopying) {
   struct Case {
     const char* caller;

@@ -99,19 +99,21 @@ TEST(FensynClosure, ShocksAndTheirFile) {
   ASSERT_EQ(s.size(), 3u);
   EXPECT_EQ(s[0].variable, "pop");
   EXPECT_EQ(s[0].dims, (std::vector<std::int32_t>{3}));
-  EXPECT_EQ(s[0].values, (std::vector<float>{0.7F + 0.45F * 1.0F, 0.7F + 0.45F * 2.0F, 0.7F + 0.45F * 3.0F}));
+  // Every shock is its shape (a few percent) times kShockScale.
+  const float k = fensyn::kShockScale;
+  EXPECT_EQ(s[0].values, (std::vector<float>{(0.7F + 0.45F * 1.0F) * k, (0.7F + 0.45F * 2.0F) * k, (0.7F + 0.45F * 3.0F) * k}));
   EXPECT_EQ(s[1].variable, "tms");
   EXPECT_EQ(s[1].dims, (std::vector<std::int32_t>{2, 3, 3}));
   ASSERT_EQ(s[1].values.size(), 18u);
   for (const float v : s[1].values) {  // moderate tariff cuts, no two routes alike at one commodity
-    EXPECT_LT(v, -2.0F);
-    EXPECT_GT(v, -6.0F);
+    EXPECT_LT(v, -2.0F * k);
+    EXPECT_GT(v, -6.0F * k);
   }
   EXPECT_NE(s[1].values[0], s[1].values[2]);
   EXPECT_EQ(s[2].variable, "afall");  // unheld, so exogenous: the technology shock
   EXPECT_EQ(fensyn::shock_statements(s),
             "shock pop = file shocks.har header \"POP\" ;\nshock tms = file shocks.har header \"TMS\" ;\n"
-            "shock afall = uniform 1.5 ;\n");
+            "shock afall = uniform 1.5e-05 ;\n");
   const axgen::DataFile f = fensyn::shock_file(s);
   EXPECT_EQ(f.name, "shocks.har");
   ASSERT_EQ(f.headers.size(), 2u);

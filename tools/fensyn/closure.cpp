@@ -226,7 +226,7 @@ std::vector<Shock> role_shocks(const std::vector<ClosureVariable>& vars, const s
     if (v == nullptr || !exogenous(exo, v->number) || done[pl.kind]) continue;
     if (pl.value == nullptr) {
       done[pl.kind] = true;
-      out.push_back({v->name, "", {}, {}, 1.5F});
+      out.push_back({v->name, "", {}, {}, 1.5F * kShockScale});
       continue;
     }
     Shock s{v->name, std::string(pl.header), {}, {}, 0.0F};
@@ -241,7 +241,7 @@ std::vector<Shock> role_shocks(const std::vector<ClosureVariable>& vars, const s
     if (!sized || v->sets.size() > 7) continue;
     std::vector<std::int32_t> pos(s.dims.size(), 1);
     for (std::size_t i = 0; i < n; ++i) {
-      s.values.push_back(pl.value(pos));
+      s.values.push_back(pl.value(pos) * kShockScale);
       for (std::size_t d = 0; d < pos.size(); ++d) {  // first index fastest
         if (++pos[d] <= s.dims[d]) break;
         pos[d] = 1;

@@ -70,6 +70,11 @@ struct Shock {
   float uniform = 0.0F;
 };
 
+// The factor on every shock: the first step's left-hand side of the invented data amplifies a shock
+// of one percent to changes of thousands of percent, which leave the updated data outside the
+// balances the post-simulation pass asserts; shocks of a hundred-thousandth of their size keep them.
+inline constexpr float kShockScale = 1e-5F;
+
 // The name of the shock file fensyn writes beside syn.cmf.
 inline constexpr std::string_view kShockFile = "shocks.har";
 

@@ -38,6 +38,10 @@ axgen::Model describe(const Program& p, const Database& db) {
   for (const char* f : {"SWITCH", "BASE"}) {
     axgen::FileDecl d;
     d.name = f;
+    // A file is updated where a coefficient read from it has an UPDATE: the simulation writes its
+    // updated version.
+    for (const UpdateData& u : db.simulation.updates)
+      d.updated = d.updated || db.coef(u.coef).file == f;
     m.files.push_back(d);
   }
   for (const SetData& s : db.sets) {

@@ -2,6 +2,7 @@
 // as axgen terms, the updates, and the Command file's method, closure, shock and Solution file.
 #include <cstdio>
 
+#include "tools/fensyn/closure.hpp"
 #include "tools/fensyn/equation_stretch.hpp"
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/simulation.hpp"
@@ -77,8 +78,11 @@ std::string simulation_commands(const Database& db) {
     t += " ;\n";
   }
   t += "rest endogenous ;\n";
-  if (!s.closure.empty()) t += "shock " + variable(s, s.closure.front().variable).name + " = uniform 1 ;\n";
+  if (!s.closure.empty())
+    t += "shock " + variable(s, s.closure.front().variable).name + " = uniform " + number_text(kShockScale) + " ;\n";
   t += "solution file = " + s.solution + " ;\n";
+  // The updated data: each data file that an UPDATE changes, beside it.
+  if (!s.updates.empty()) t += "updated file SWITCH = switch_upd.har ;\nupdated file BASE = base_upd.har ;\n";
   t += "verbal description = The synthetic FENMOR database, one Johansen step ;\n";
   return t;
 }

@@ -392,7 +392,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     // Numerically: the structurally repaired closure's columns first, then the others by role.
     std::string numeric;
     if (!f.values.empty()) {
-      const NumericClosure n = numeric_closure(f.pattern, f.values, flags, preference);
+      const NumericClosure n = numeric_closure(f.pattern, f.values, given, preference, 1e-3);
       numeric = "numerical rank " + std::to_string(n.rank) + " of " + std::to_string(f.pattern.rows) + " rows, " +
                 std::to_string(n.dependent.size()) + " dependent columns given up\n";
       for (std::size_t k = 0; k < n.unspanned_rows.size() && k < 200; ++k)

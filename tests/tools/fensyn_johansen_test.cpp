@@ -1,0 +1,99 @@
+// FENMOR's first whole simulation: the synthetic database, a closure from roles repaired over the
+// first step's Equations file, and a Johansen run of the program to status 0 with its Solution
+// file, the updated data and the LOG; the classic LU road gives the same results.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/transversal.hpp"
+
+namespace {
+
+class FensynJohansen : public fensyn_fixtures::FilesTest {
+ protected:
+  // fensyn [extra] [--sizes log] --program fenmor sub, then the program there.
+  test_support::ProgramRun generate_and_run(const std::string& sub, const std::vector<std::string>& extra,
+                                            const std::string& log = "") {
+    const std::string d = dir.file(sub);
+    std::filesystem::create_directories(d);
+    std::vector<std::string> args = extra;
+    if (!log.empty()) args.insert(args.end(), {"--sizes", log});
+    args.insert(args.end(), {"--program", FENMOR_BINARY, d});
+    std::ostringstream out, err;
+    EXPECT_EQ(fensyn::run(args, out, err), 0) << err.str();
+    return run_in(sub);
+  }
+  test_support::ProgramRun run_in(const std::string& sub) {
+    return test_support::run_program(dir.file(sub) + "/fenmor", dir.file(sub), {"-cmf", "syn.cmf"});
+  }
+  // The three runs: the set sizes, the first step's Equations file, the repaired closure.
+  void simulate(const std::string& stem, const std::vector<std::string>& extra) {
+    const test_support::ProgramRun sizes = generate_and_run(stem + "-sizes", extra);
+    ASSERT_EQ(sizes.status, 1);
+    ASSERT_NE(sizes.out.find("[ Closure is not yet valid."), std::string::npos) << sizes.out;
+    const test_support::ProgramRun step = generate_and_run(stem, extra, dir.file(stem + "-sizes/syn.log"));
+    ASSERT_TRUE(std::filesystem::exists(dir.file(stem + "/syn.eq4"))) << step.out;
+    std::ostringstream out, err;
+    ASSERT_EQ(fensyn::repair_command_file(dir.file(stem + "/syn.eq4"), dir.file(stem + "/syn.cmf"), out, err), 0)
+        << out.str() << err.str();
+    EXPECT_NE(out.str().find("numerical rank "), std::string::npos) << out.str();
+    // The closure now matches every row of the first step, structurally.
+    std::ostringstream check, check_err;
+    EXPECT_EQ(fensyn::check_closure(dir.file(stem + "/syn.eq4"), dir.file(stem + "/syn.cmf"), check, check_err), 0)
+        << check.str() << check_err.str();
+    result = run_in(stem);
+  }
+  test_support::ProgramRun result;
+};
+
+void expect_johansen_results(const std::string& d, const test_support::ProgramRun& r, std::vector<float>& cums) {
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_NE(r.out.find("(Using Johansen's method.)"), std::string::npos);
+  for (const char* f : {"syn.sl4", "syn.log", "base_upd.har", "switch_upd.har"})
+    EXPECT_TRUE(std::filesystem::exists(d + "/" + f)) << f;
+  // The Solution file read back through the header array engine: the cumulative solution.
+  cums.clear();
+  for (const axgen::Header& h : fensyn::read_har(d + "/syn.sl4"))
+    if (h.name.rfind("CUMS", 0) == 0) cums = h.reals;
+  const std::string counted = "(Total number of endogenous variables is ";
+  const std::size_t at = r.out.find(counted);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(static_cast<std::int64_t>(cums.size()), std::stoll(r.out.substr(at + counted.size())));
+  EXPECT_TRUE(std::all_of(cums.begin(), cums.end(), [](float x) { return std::isfinite(x); }));
+  EXPECT_TRUE(std::any_of(cums.begin(), cums.end(), [](float x) { return x != 0.0F; }));
+}
+
+TEST_F(FensynJohansen, TheRepairedRoleClosureRunsToStatusZeroAndBothLuRoadsAgree) {
+  ASSERT_NO_FATAL_FAILURE(simulate("base", {}));
+  std::vector<float> kestral;
+  ASSERT_NO_FATAL_FAILURE(expect_johansen_results(dir.file("base"), result, kestral));
+  // The classic LU road: the same results within single precision.
+  {
+    std::ofstream cmf(dir.file("base/syn.cmf"), std::ios::app);
+    cmf << "KestralLU = no ;\n";
+  }
+  const test_support::ProgramRun classic = run_in("base");
+  std::vector<float> again;
+  ASSERT_NO_FATAL_FAILURE(expect_johansen_results(dir.file("base"), classic, again));
+  ASSERT_EQ(again.size(), kestral.size());
+  float most = 1.0F;
+  for (float x : kestral) most = std::max(most, std::abs(x));
+  for (std::size_t k = 0; k < kestral.size(); ++k) EXPECT_NEAR(again[k], kestral[k], 1e-5F * most) << k;
+}
+
+TEST_F(FensynJohansen, TheVariedDatabaseRunsToStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(simulate("varied", {"--varied"}));
+  std::vector<float> cums;
+  expect_johansen_results(dir.file("varied"), result, cums);
+}
+
+}  // namespace

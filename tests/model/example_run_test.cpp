@@ -69,8 +69,8 @@ TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameF
   expect_example_run(run());
 }
 
-// Waits for FENMOR's run on the synthetic database to end with status 0 (its backsolve stops today with
-// "Variable storage smaller than its extents"): the results of pgdp printed, the Solution file's
+// Waits for a multi-step run of FENMOR on the synthetic database to end with status 0 (the second pass
+// stops today in the submatrices with "Position outside a coefficient of a submatrix"): the results of pgdp printed, the Solution file's
 // cumulative results and the updated data written.
 TEST_F(ExampleRun, DISABLED_EndsWithStatusZeroAndPrintsTheResults) {
   const test_support::ProgramRun r = run();

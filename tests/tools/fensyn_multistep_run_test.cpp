@@ -22,13 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The Command file with its Johansen line replaced by the statements given (and the updated data
-// file that a multi-step run writes), the Equations file left out.
+// The Command file with its Johansen line replaced by the statements given, the Equations file left
+// out.
 std::string with_method(const std::string& cmf, const std::string& statements) {
   std::istringstream in(cmf);
   std::string out;
   for (std::string line; std::getline(in, line);) {
-    if (line == "method = johansen ;") out += statements + "updated file BASE = base-upd.har ;\n";
+    if (line == "method = johansen ;") out += statements;
     else if (line.rfind("equations file = ", 0) != 0) out += line + "\n";
   }
   return out;
@@ -152,8 +152,9 @@ TEST_F(FensynMultistepRun, TheHomogeneityCheckRunsOnTheFirstStepAndWritesItsRepo
   EXPECT_TRUE(std::all_of(v.begin() + static_cast<std::ptrdiff_t>(n), v.end(), [](float x) { return x == 0.0f; }));
 }
 
-// Waits for the Johansen run of the database to end with status 0 (its backsolve stops today with
-// "Variable storage smaller than its extents"): Euler's and Gragg's 2-4-6 extrapolated over two
+// Waits for a multi-step run of the database to end with status 0 (the Johansen run does; the second
+// pass of a multi-step calculation stops today in the submatrices with "Position outside a coefficient
+// of a submatrix"): Euler's and Gragg's 2-4-6 extrapolated over two
 // subintervals agree, the master with two servants gives the single run's cumulative results, and
 // automatic accuracy over three subintervals agrees with both.
 TEST_F(FensynMultistepRun, DISABLED_EulerGraggServantsAndAutomaticAccuracyEndWithStatusZeroAndAgree) {

@@ -119,37 +119,44 @@ TEST_F(FensynMultistepRun, EachMethodReachesTheSolveOfItsFirstStep) {
   }
 }
 
-// The nominal homogeneity check runs on the first step's matrix and writes its report file, one
-// summary row per condensed equation; every variable of the database is of unspecified type today,
-// so it tests nothing and lists the blocks as untested.
-TEST_F(FensynMultistepRun, TheHomogeneityCheckRunsOnTheFirstStepAndWritesItsReport) {
+// The nominal homogeneity check on the first step's matrix: every variable is typed (prices, quantities
+// and values by FENMOR's names, the rest and the variables only generic records hold weighed 0), so
+// every row is tested; the failing blocks are listed worst first, and the summary header has a fully
+// tested row for each condensed equation.
+TEST_F(FensynMultistepRun, TheHomogeneityCheckTestsEveryRow) {
   const test_support::ProgramRun r = run("homogeneity", "method = johansen ;\nhomogeneity check = nominal ;\n");
+  EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
   const std::size_t begin = r.out.find(" NOMINAL homogeneity check ");
   ASSERT_NE(begin, std::string::npos) << r.out.substr(0, 4000);
   const std::size_t end = r.out.find(" END OF NOMINAL homogeneity check ", begin);
   ASSERT_NE(end, std::string::npos);
   const std::string check = r.out.substr(begin, end - begin);
-  EXPECT_NE(check.find(" Variables with unspecified VPQ Type "), std::string::npos);
-  EXPECT_NE(check.find(" Equation blocks containing untested Components "), std::string::npos);
-  EXPECT_EQ(check.find(" Summary of fully specified Equation components with nonzero metric (NZM) "), std::string::npos);
+  EXPECT_EQ(check.find(" Variables with unspecified VPQ Type "), std::string::npos) << check;
+  EXPECT_EQ(check.find(" Equation blocks containing untested Components "), std::string::npos) << check;
   EXPECT_NE(check.find("syn-nhomo-check.har."), std::string::npos);
-  // The summary, five columns of a row per condensed equation: "AllTerm1Not0" 0 for each block
-  // listed as untested, 1 for the others (whose rows have no entry of a variable in the system);
-  // with nothing tested, the metrics and sums are 0.
+  // The failing blocks of the summary table, "    E_name | metric|", by decreasing metric.
+  const std::size_t table = check.find("Summary of fully specified Equation components");
+  ASSERT_NE(table, std::string::npos);
+  std::istringstream lines(check.substr(table));
+  std::vector<double> metrics;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t bar = line.find(" | ");
+    if (line.rfind("     E", 0) == 0 && bar != std::string::npos) metrics.push_back(std::stod(line.substr(bar + 3)));
+  }
+  ASSERT_FALSE(metrics.empty());
+  EXPECT_TRUE(std::is_sorted(metrics.rbegin(), metrics.rend()));
   const std::vector<axgen::Header> report = fensyn::read_har(dir.file("homogeneity/syn-nhomo-check.har"));
   const auto summary = std::find_if(report.begin(), report.end(), [](const axgen::Header& h) { return h.name == "0000"; });
   ASSERT_NE(summary, report.end());
-  std::size_t blocks = 0;
-  for (std::size_t at = check.find(" could not be tested"); at != std::string::npos;
-       at = check.find(" could not be tested", at + 1))
-    ++blocks;
-  EXPECT_GT(blocks, 100u);
   const std::vector<float>& v = summary->reals;
   ASSERT_EQ(v.size() % 5, 0u);
   const std::size_t n = v.size() / 5;
-  EXPECT_EQ(static_cast<std::size_t>(std::count(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), 0.0f)), blocks);
-  EXPECT_EQ(std::count(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), 1.0f) + blocks, n);
-  EXPECT_TRUE(std::all_of(v.begin() + static_cast<std::ptrdiff_t>(n), v.end(), [](float x) { return x == 0.0f; }));
+  EXPECT_GT(n, metrics.size());
+  EXPECT_TRUE(std::all_of(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), [](float x) { return x == 1.0f; }));
+  // The column "MaxErrMet": as many blocks above 0 as the table lists.
+  EXPECT_EQ(static_cast<std::size_t>(std::count_if(v.begin() + static_cast<std::ptrdiff_t>(n),
+                                                   v.begin() + static_cast<std::ptrdiff_t>(2 * n), [](float x) { return x > 0.0f; })),
+            metrics.size());
 }
 
 // Waits for a multi-step run of the database to end with status 0 (the Johansen run does; the second

@@ -5,6 +5,7 @@
 #include "tools/fensyn/closure.hpp"
 #include "tools/fensyn/equation_stretch.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
 #include "tools/fensyn/simulation.hpp"
 
 namespace fensyn {
@@ -29,6 +30,7 @@ void describe_variables(const Database& db, axgen::Model& m) {
     axgen::VarDecl d;
     d.name = v.name;
     d.kind = v.kind;
+    d.vpq = homogeneity_type(db.simulation, v.number);
     for (std::int32_t s : v.sets) d.args.push_back(db.set(s).name);
     m.vars.push_back(d);
   }

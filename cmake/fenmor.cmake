@@ -210,10 +210,12 @@ function(fenmor_add_tests)
       FENMOR_BINARY="$<TARGET_FILE:fenmor>"
       TINYMODEL_BINARY="$<TARGET_FILE:tinymodel>"
       LINMODEL_BINARY="$<TARGET_FILE:linmodel>")
-    # They are built before the test program links, not before its compiles start: a target
-    # dependency would hold every test compile back until the programs are linked.
+    # They (and fensyn, which the example of scripts/run uses) are built before the test program
+    # links, not before its compiles start: a target dependency would hold every test compile back
+    # until the programs are linked.
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-                 $<TARGET_FILE:fenmor> $<TARGET_FILE:tinymodel> $<TARGET_FILE:linmodel>)
+                 $<TARGET_FILE:fenmor> $<TARGET_FILE:tinymodel> $<TARGET_FILE:linmodel>
+                 $<TARGET_FILE:fensyn_program>)
     # The test code itself is not optimised in the optimised tree (it is most of the compile time;
     # -O0 compiles it about a fifth faster than -O1); the libraries it tests keep their full
     # optimisation.

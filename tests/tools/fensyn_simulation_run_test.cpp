@@ -2,9 +2,8 @@
 // (its closure is not square without them), a second with the closure squared by those sizes runs
 // the whole formula pass and every equation group, m00195 to m00246, on real files; the step
 // stops before the LU, the left-hand side being structurally singular under this first closure;
-// later runs, each closure taking in the empty rows and columns of the runs before, reach the LU,
-// whose analysis finds the left-hand side structurally singular (the closure from roles with its
-// maximum transversal is to mend that).
+// the closure repaired over that step's Equations file takes the run to its end
+// (fensyn_johansen_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -38,13 +38,15 @@ bool alternative_set(const Database& db, std::int32_t n, SetData& s) {
         if (std::find(nest.begin(), nest.end(), a) == nest.end()) s.elements.push_back(a);
       return true;
     }
-    // E_aomac_G and E_aomac_D: the first of every three positions, and the others.
+    // E_aomac_G and E_aomac_D (and E_AFALL1_G, E_AFALL1_D): the sectors of MACSECT (every activity,
+    // since FUELSECT is) split, the first of every three activities and the others.
     case kMacGlobal:
-      s.elements = regions_where(db, [](std::int32_t r, std::int32_t) { return switch_option(r) == 1; });
+    case kMacDomestic: {
+      const std::vector<std::string>& acts = db.set(kActivities).elements;
+      for (std::size_t k = 0; k < acts.size(); ++k)
+        if ((switch_option(static_cast<std::int32_t>(k) + 1) == 1) == (n == kMacGlobal)) s.elements.push_back(acts[k]);
       return true;
-    case kMacDomestic:
-      s.elements = regions_where(db, [](std::int32_t r, std::int32_t) { return switch_option(r) != 1; });
-      return true;
+    }
     case kOutsideGhgInt:  // E_d_NOMCTAX2's regions: the last, which c01071 = 0 leaves out of GHG_REG_INT
       s.elements = regions_where(db, [](std::int32_t r, std::int32_t all) { return r == all; });
       return true;

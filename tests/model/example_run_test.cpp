@@ -70,7 +70,7 @@ TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameF
 }
 
 // Waits for a multi-step run of FENMOR on the synthetic database to end with status 0 (the second pass
-// stops today in the submatrices with "Position outside a coefficient of a submatrix"): the results of pgdp printed, the Solution file's
+// stops today in E_aomac_D with "Position outside a coefficient of a submatrix"): the results of pgdp printed, the Solution file's
 // cumulative results and the updated data written.
 TEST_F(ExampleRun, DISABLED_EndsWithStatusZeroAndPrintsTheResults) {
   const test_support::ProgramRun r = run();

@@ -99,10 +99,10 @@ const Variant variants[] = {
      "[Solution method is gragg. Steps = 2,4,6. Automatic accuracy.]"},
 };
 
-// Each method's Command file is taken as written and its run reaches the solve of the first step of
-// its first subinterval, after the LU of the left-hand side; the master starts its two servants on
-// the second and third multi-step calculations.
-TEST_F(FensynMultistepRun, EachMethodReachesTheSolveOfItsFirstStep) {
+// Each method's Command file is taken as written and its run solves the first step of its first
+// subinterval (the LU of the left-hand side), updates the data and begins the second pass; the master
+// starts its two servants on the second and third multi-step calculations.
+TEST_F(FensynMultistepRun, EachMethodSolvesItsFirstStepAndBeginsTheSecondPass) {
   for (const Variant& v : variants) {
     SCOPED_TRACE(v.name);
     const test_support::ProgramRun r = run(v.name, v.statements);
@@ -110,7 +110,12 @@ TEST_F(FensynMultistepRun, EachMethodReachesTheSolveOfItsFirstStep) {
     EXPECT_NE(r.out.find(v.method_line), std::string::npos);
     EXPECT_NE(r.out.find("+++>  Beginning subinterval number 1."), std::string::npos);
     EXPECT_NE(r.out.find("Elapsed time for LU decomposition is"), std::string::npos);
-    if (std::string(v.name) == "servants") {
+    // (A master may stop first on what a servant reports.)
+    if (std::string(v.name) != "servants") {
+      const std::size_t update = r.out.find(" Update of \"");
+      EXPECT_NE(update, std::string::npos);
+      EXPECT_NE(r.out.find("  --->  Beginning pass number 2 of ", update), std::string::npos);
+    } else {
       EXPECT_NE(r.out.find("(Will be a master program with 2 servants.)"), std::string::npos);
       for (const char* n : {"2", "3"})
         EXPECT_NE(r.out.find(std::string("[Servant to do multi-step calculation ") + n + " started at"),
@@ -159,9 +164,10 @@ TEST_F(FensynMultistepRun, TheHomogeneityCheckTestsEveryRow) {
             metrics.size());
 }
 
-// Waits for a multi-step run of the database to end with status 0 (the Johansen run does; the second
-// pass of a multi-step calculation stops today in the submatrices with "Position outside a coefficient
-// of a submatrix"): Euler's and Gragg's 2-4-6 extrapolated over two
+// Waits for a multi-step run of the database to end with status 0 (the Johansen run does; on the
+// second pass, once the first step's update has moved DUM off 0, E_aomac_D reads VFP_TOP_D over set
+// 286 at the positions of set 901 in the regions, and stops with "Position outside a coefficient of a
+// submatrix"): Euler's and Gragg's 2-4-6 extrapolated over two
 // subintervals agree, the master with two servants gives the single run's cumulative results, and
 // automatic accuracy over three subintervals agrees with both.
 TEST_F(FensynMultistepRun, DISABLED_EulerGraggServantsAndAutomaticAccuracyEndWithStatusZeroAndAgree) {

@@ -319,3 +319,58 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The values of pattern(...)'s entries in its column order, from (row, column, value) triples.
+struct Entry {
+  std::int32_t row, col;
+  float value;
+};
+std::pair<fensyn::SystemPattern, std::vector<float>> matrix(std::int32_t rows, std::int32_t cols, const std::vector<Entry>& e) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> at;
+  std::vector<float> values;
+  for (std::int32_t j = 1; j <= cols; ++j)
+    for (const Entry& x : e)
+      if (x.col == j) values.push_back(x.value);
+  for (const Entry& x : e) at.push_back({x.row, x.col});
+  return {pattern(rows, cols, at), values};
+}
+
+TEST(FensynNumericClosure, TheColumnsAreTakenByPreferenceWhereTheyAreIndependent) {
+  struct Case {
+    const char* what;
+    std::int32_t rows, cols;
+    std::vector<Entry> entries;
+    std::vector<bool> given;
+    std::vector<std::int32_t> preference;
+    std::vector<bool> exogenous;  // expected
+    std::int32_t rank;
+    std::vector<std::int32_t> dependent, unspanned;
+  };
+  const Case cases[] = {
+      // Columns 1 and 2 are parallel (2 = 2.5 x 1): the endogenous 2 is given up for the exogenous 3.
+      {"parallel columns", 2, 3, {{1, 1, 1.0F}, {2, 1, 2.0F}, {1, 2, 2.5F}, {2, 2, 5.0F}, {2, 3, 1.0F}},
+       {false, false, true}, {0, 0, 4}, {false, true, false}, 2, {2}, {}},
+      // Of two exogenous columns the preferred (lower) one is taken.
+      {"preference", 2, 3, {{1, 1, 1.0F}, {2, 2, 1.0F}, {2, 3, 1.0F}}, {false, true, true}, {0, 5, 1},
+       {false, true, false}, 2, {}, {}},
+      // A column independent only by rounding noise (below the tolerance) is not kept.
+      {"nearly parallel", 2, 2, {{1, 1, 1.0F}, {2, 1, 1.0F}, {1, 2, 1.0F}, {2, 2, 1.0000001F}}, {false, false},
+       {0, 0}, {false, true}, 1, {2}, {2}},
+      // A zero column holds nothing; two rows that are the same leave one unspanned.
+      {"equal rows", 2, 3, {{1, 1, 2.0F}, {2, 1, 2.0F}, {1, 3, 3.0F}, {2, 3, 3.0F}}, {false, false, false},
+       {0, 0, 0}, {false, true, true}, 1, {2, 3}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto [p, v] = matrix(c.rows, c.cols, c.entries);
+    const fensyn::NumericClosure n = fensyn::numeric_closure(p, v, c.given, c.preference, 1e-3);
+    EXPECT_EQ(n.exogenous, c.exogenous);
+    EXPECT_EQ(n.rank, c.rank);
+    EXPECT_EQ(n.dependent, c.dependent);
+    EXPECT_EQ(n.unspanned_rows, c.unspanned);
+  }
+}
+
+}  // namespace

@@ -46,8 +46,9 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
       x[static_cast<std::size_t>(r)] += static_cast<double>(values[static_cast<std::size_t>(e - 1)]);
     }
     for (std::int32_t r : touched) norm = std::max(norm, std::abs(x[static_cast<std::size_t>(r)]));
-    if (norm == 0.0) {
+    if (norm == 0.0) {  // no entry: given up like a dependent column
       for (std::int32_t r : touched) x[static_cast<std::size_t>(r)] = 0.0, mark[static_cast<std::size_t>(r)] = 0;
+      if (!exogenous[static_cast<std::size_t>(j)]) out.dependent.push_back(j + 1);
       continue;
     }
     // Apply the kept steps in order: those whose pivot row this column reaches (fill included).
@@ -101,6 +102,7 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
     for (std::int32_t r : touched) x[static_cast<std::size_t>(r)] = 0.0, mark[static_cast<std::size_t>(r)] = 0;
   }
   out.rank = static_cast<std::int32_t>(steps.size());
+  std::sort(out.dependent.begin(), out.dependent.end());
   for (std::int32_t r = 0; r < nrow; ++r)
     if (step_of_row[static_cast<std::size_t>(r)] < 0) out.unspanned_rows.push_back(r + 1);
   return out;

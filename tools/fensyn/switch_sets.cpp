@@ -13,6 +13,7 @@ constexpr std::int32_t kRegions = 1, kActivities = 5, kOutsidePcland = 109, kNes
                        kMacGlobal = 900, kMacDomestic = 901, kOutsideGhgInt = 905, kSluggish = 9, kSpecific = 11,
                        kOutsideWreg = 104, kOutsideWregToo = 105, kWorld = 13;
 constexpr std::int32_t kPclandOption = 3;  // PCLNDALL_REG is the third option of c00013
+constexpr std::int32_t kSectors = 32, kBlockD = 3, kBlockG = 6;  // nest blocks by 0-based index
 
 std::vector<std::string> regions_where(const Database& db, bool (*keep)(std::int32_t, std::int32_t)) {
   std::vector<std::string> out;
@@ -38,13 +39,17 @@ bool alternative_set(const Database& db, std::int32_t n, SetData& s) {
         if (std::find(nest.begin(), nest.end(), a) == nest.end()) s.elements.push_back(a);
       return true;
     }
-    // E_aomac_G and E_aomac_D (and E_AFALL1_G, E_AFALL1_D): the sectors of MACSECT (every activity,
-    // since FUELSECT is) split, the first of every three activities and the others.
+    // E_AFALL1_G, E_aomac_G (set 900) and E_AFALL1_D, E_aomac_D (set 901): the activities of MACSECT
+    // (every activity, since FUELSECT is) that belong to nest block G (set 388) or D (set 286), that
+    // is to the seventh or the fourth sector (activity i belongs to sector i, wrapping round the
+    // sectors). With three sectors both are empty.
     case kMacGlobal:
     case kMacDomestic: {
+      const std::int32_t sectors = db.size(kSectors);
+      const std::int32_t block = n == kMacGlobal ? kBlockG : kBlockD;
       const std::vector<std::string>& acts = db.set(kActivities).elements;
-      for (std::size_t k = 0; k < acts.size(); ++k)
-        if ((switch_option(static_cast<std::int32_t>(k) + 1) == 1) == (n == kMacGlobal)) s.elements.push_back(acts[k]);
+      for (std::size_t k = 0; k < acts.size() && sectors > 0; ++k)
+        if (static_cast<std::int32_t>(k) % sectors == block) s.elements.push_back(acts[k]);
       return true;
     }
     case kOutsideGhgInt:  // E_d_NOMCTAX2's regions: the last, which c01071 = 0 leaves out of GHG_REG_INT

@@ -1,0 +1,67 @@
+// The alternative forms of FENMOR's equations on the synthetic database hold on disjoint sets:
+// each region takes one option of the land and endowment switches, and the plain sets one form
+// leaves to another are the complements, at each scale.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/fensyn/fensyn.hpp"
+
+namespace {
+
+fensyn::Database database(std::int32_t scale) {
+  static const fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
+  fensyn::Sizes s;
+  s.scale = scale;
+  return fensyn::invent(p, fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"), s);
+}
+
+const std::vector<std::string>& elements(const fensyn::Database& db, std::int32_t set) { return db.set(set).elements; }
+
+TEST(FensynSwitchSets, EachRegionTakesOneOptionOfEachSwitch) {
+  for (std::int32_t scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    const fensyn::Database db = database(scale);
+    // The switch, whether the region comes first, and its three options' element subsets.
+    struct Switch {
+      std::int32_t coef;
+      bool region_first;
+      std::int32_t options[3];
+    };
+    for (const Switch& s : {Switch{12, true, {93, 95, 97}}, Switch{13, false, {102, 104, 110}}, Switch{16, true, {120, 122, 124}}}) {
+      SCOPED_TRACE(s.coef);
+      for (std::int32_t k = 0; k < 3; ++k) EXPECT_EQ(db.element_position(s.options[k]), k + 1);
+      for (std::int32_t r = 1; r <= db.size(1); ++r) {
+        std::int32_t taken = 0;
+        for (std::int32_t k = 1; k <= 3; ++k)
+          taken += fensyn::value(db, s.coef, s.region_first ? std::initializer_list<std::int32_t>{r, k}
+                                                            : std::initializer_list<std::int32_t>{k, r}) == 1.0F;
+        EXPECT_EQ(taken, 1) << "region " << r;
+      }
+    }
+    // The complements: set 109 the regions outside PCLNDALL_REG (the third option).
+    for (std::int32_t r = 1; r <= db.size(1); ++r) {
+      const std::string& name = elements(db, 1)[static_cast<std::size_t>(r - 1)];
+      const bool outside = std::count(elements(db, 109).begin(), elements(db, 109).end(), name) == 1;
+      EXPECT_EQ(outside, (r - 1) % 3 != 2) << name;
+    }
+    // Set 871 and the land-use nest (set 870), sets 900 and 901: each splits set 5.
+    for (const auto& [a, b] : {std::pair{870, 871}, std::pair{900, 901}}) {
+      std::set<std::string> both(elements(db, a).begin(), elements(db, a).end());
+      for (const std::string& e : elements(db, b)) EXPECT_TRUE(both.insert(e).second) << e;
+      EXPECT_EQ(both, std::set<std::string>(elements(db, 5).begin(), elements(db, 5).end()));
+    }
+    // Mobile, sluggish and specific endowments apart; the world one element.
+    EXPECT_EQ(elements(db, 8), std::vector<std::string>{"e1"});
+    EXPECT_EQ(elements(db, 9), std::vector<std::string>{"e2"});
+    EXPECT_TRUE(elements(db, 11).empty());
+    EXPECT_EQ(elements(db, 13), std::vector<std::string>{"wld"});
+    EXPECT_EQ(elements(db, 905), std::vector<std::string>{elements(db, 1).back()});
+    EXPECT_EQ(db.coef(1071).reals.back(), 0.0F);
+  }
+}
+
+}  // namespace

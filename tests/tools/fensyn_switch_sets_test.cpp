@@ -48,12 +48,14 @@ TEST(FensynSwitchSets, EachRegionTakesOneOptionOfEachSwitch) {
       const bool outside = std::count(elements(db, 109).begin(), elements(db, 109).end(), name) == 1;
       EXPECT_EQ(outside, (r - 1) % 3 != 2) << name;
     }
-    // Set 871 and the land-use nest (set 870), sets 900 and 901: each splits set 5.
-    for (const auto& [a, b] : {std::pair{870, 871}, std::pair{900, 901}}) {
-      std::set<std::string> both(elements(db, a).begin(), elements(db, a).end());
-      for (const std::string& e : elements(db, b)) EXPECT_TRUE(both.insert(e).second) << e;
-      EXPECT_EQ(both, std::set<std::string>(elements(db, 5).begin(), elements(db, 5).end()));
-    }
+    // Set 871 and the land-use nest (set 870) split set 5.
+    std::set<std::string> both(elements(db, 870).begin(), elements(db, 870).end());
+    for (const std::string& e : elements(db, 871)) EXPECT_TRUE(both.insert(e).second) << e;
+    EXPECT_EQ(both, std::set<std::string>(elements(db, 5).begin(), elements(db, 5).end()));
+    // Sets 900 and 901: the activities of nest blocks G and D, the seventh and the fourth sector (3
+    // sectors at scale 1, 6 at scale 2).
+    EXPECT_TRUE(elements(db, 900).empty());
+    EXPECT_EQ(elements(db, 901), scale == 1 ? std::vector<std::string>{} : std::vector<std::string>{"a4"});
     // Mobile, sluggish and specific endowments apart; the world one element.
     EXPECT_EQ(elements(db, 8), std::vector<std::string>{"e1"});
     EXPECT_EQ(elements(db, 9), std::vector<std::string>{"e2"});

@@ -69,17 +69,16 @@ TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameF
   expect_example_run(run());
 }
 
-// Waits for a multi-step run of FENMOR on the synthetic database to end with status 0 (the second pass
-// stops today in E_aomac_D with "Position outside a coefficient of a submatrix"): the results of pgdp printed, the Solution file's
-// cumulative results and the updated data written.
-TEST_F(ExampleRun, DISABLED_EndsWithStatusZeroAndPrintsTheResults) {
+// The Gragg run of FENMOR on the synthetic database ends with status 0: the results of pgdp printed,
+// the Solution file's cumulative results and the updated data written.
+TEST_F(ExampleRun, EndsWithStatusZeroAndPrintsTheResults) {
   const test_support::ProgramRun r = run();
   expect_example_run(r);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("(The program has completed without error.)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("The results of pgdp, written by the program (fenmor-example/results.txt):"), std::string::npos);
   EXPECT_NE(r.out.find("pgdp"), std::string::npos);
-  EXPECT_FALSE(test_support::real_header_values(dir.file("fenmor-example/example.sl4"), "CUMS").empty());
+  EXPECT_FALSE(test_support::real_header_values(dir.file("fenmor-example/example.sl4"), "CUMS", 100000).empty());
   EXPECT_TRUE(fs::exists(dir.file("fenmor-example/base-updated.har")));
 }
 

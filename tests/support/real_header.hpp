@@ -1,5 +1,6 @@
-// Reads the values of a real header of a header array file back (tests of whole runs): empty when
-// the file cannot be opened, a test failure when the file or the header cannot be read.
+// Reads the values of a real header of a header array file back (tests of whole runs), at most
+// `capacity` of them: empty when the file cannot be opened, a test failure when the file or the
+// header cannot be read.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,17 +19,18 @@
 
 namespace test_support {
 
-inline std::vector<float> real_header_values(const std::string& file, std::string_view header) {
+inline std::vector<float> real_header_values(const std::string& file, std::string_view header,
+                                             std::int32_t capacity = 10) {
   ErrorText e;
   std::int32_t unit = 0;
   kqunit("new", unit, e);
   bool ok = false;
   opflpn(unit, file, "old", "header", ok, e);
   EXPECT_TRUE(ok) << file;
-  std::vector<float> v(10, 0.0f);
+  std::vector<float> v(static_cast<std::size_t>(capacity), 0.0f);
   std::int32_t nr = 0, nc = 0;
   FixedText<70> lname;
-  if (ok) getrvn(unit, header, v, 10, 1, nr, nc, std::span<char>(lname.data(), 70), e);
+  if (ok) getrvn(unit, header, v, capacity, 1, nr, nc, std::span<char>(lname.data(), 70), e);
   EXPECT_FALSE(is_error(e)) << file << " " << header << ": " << e.trimmed();
   if (ok) clseq(unit, "keep", e);
   kqunit("end", unit, e);

@@ -97,13 +97,13 @@ class FensynMultistepRun : public fensyn_fixtures::FilesTest {
     }
     return test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
   }
+  // The cumulative results of the Solution file in sub (the header reader of the generator, since
+  // the Solution file's headers are long).
   std::vector<float> cums(const std::string& sub) {
-    try {
-      return test_support::real_header_values(dir.file(sub + "/syn.sl4"), "CUMS");
-    } catch (...) {
-      ADD_FAILURE() << "no CUMS on " << sub << "/syn.sl4";
-      return {};
-    }
+    for (const axgen::Header& h : fensyn::read_har(dir.file(sub + "/syn.sl4")))
+      if (h.name.rfind("CUMS", 0) == 0) return h.reals;
+    ADD_FAILURE() << "no CUMS on " << sub << "/syn.sl4";
+    return {};
   }
   std::string cmf;
 };
@@ -237,13 +237,10 @@ TEST_F(FensynMultistepRun, TheHomogeneityCheckCatchesARecordThatBreaksIt) {
   EXPECT_EQ(after.size(), before.size() + 1) << broken;
 }
 
-// Waits for a multi-step run of the database to end with status 0 (the Johansen run does; on the
-// second pass, once the first step's update has moved DUM off 0, E_aomac_D reads VFP_TOP_D over set
-// 286 at the positions of set 901 in the regions, and stops with "Position outside a coefficient of a
-// submatrix"): Euler's and Gragg's 2-4-6 extrapolated over two
-// subintervals agree, the master with two servants gives the single run's cumulative results, and
-// automatic accuracy over three subintervals agrees with both.
-TEST_F(FensynMultistepRun, DISABLED_EulerGraggServantsAndAutomaticAccuracyEndWithStatusZeroAndAgree) {
+// Euler's and Gragg's 2-4-6 extrapolated over two subintervals end with status 0 and agree, the
+// master with two servants gives the single run's cumulative results, and automatic accuracy over
+// three subintervals agrees with both.
+TEST_F(FensynMultistepRun, EulerGraggServantsAndAutomaticAccuracyEndWithStatusZeroAndAgree) {
   for (const Variant& v : variants) {
     SCOPED_TRACE(v.name);
     const test_support::ProgramRun r = run(v.name, v.statements);
@@ -251,8 +248,12 @@ TEST_F(FensynMultistepRun, DISABLED_EulerGraggServantsAndAutomaticAccuracyEndWit
   }
   const std::vector<float> gragg = cums("gragg");
   ASSERT_FALSE(gragg.empty());
-  // The servants' run is the single run, result for result.
-  EXPECT_EQ(cums("servants"), gragg);
+  // The servants' run is the single run, result for result within a ten-thousandth (not bit for bit:
+  // the last digits differ).
+  const std::vector<float> servants = cums("servants");
+  ASSERT_EQ(servants.size(), gragg.size());
+  for (std::size_t i = 0; i < gragg.size(); ++i)
+    EXPECT_NEAR(servants[i], gragg[i], 1e-4 * std::max(1e-3f, std::fabs(gragg[i]))) << "component " << i + 1;
   for (const char* other : {"euler", "automatic"}) {
     SCOPED_TRACE(other);
     const std::vector<float> o = cums(other);

@@ -134,7 +134,7 @@ void Inventor::sets() {
       s.elements = *e;
     } else if (land_stretch_set(r.number, s)) {
     } else {
-      s.elements = region_copy(db_, r.number);
+      s.elements = db_.set(1).elements;  // any other plain set copies the regions
     }
     if (s.condition > 0 && p_.rows.size() > 10318) land_stretch_known(db_, r.number, s);
     set_at_[r.number] = r.ig;

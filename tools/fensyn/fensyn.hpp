@@ -202,8 +202,6 @@ std::int32_t switch_option(std::int32_t region);
 // The elements of a plain set that holds what one alternative form of an equation leaves to
 // another (switch_sets.cpp); false for other sets.
 bool alternative_set(const Database& db, std::int32_t n, SetData& s);
-// The elements of plain set n that copies the regions: all of set 1.
-std::vector<std::string> region_copy(const Database& db, std::int32_t n);
 
 // A set that no relation and no coefficient of the store names, given size elements ("x1" ...), for
 // a constant extent of that size; 0 when there is none.

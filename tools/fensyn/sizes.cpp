@@ -81,6 +81,4 @@ bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& 
   }
 }
 
-std::vector<std::string> region_copy(const Database& db, std::int32_t) { return db.set(kRegions).elements; }
-
 }  // namespace fensyn

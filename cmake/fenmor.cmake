@@ -135,12 +135,14 @@ set(FENMOR_TEST_LINKS_tools fenmor_xqprog axgen store_gen)
 
 # The slow cases, by test program (gtest filter patterns): the runs of the programs as subprocesses
 # (fenmor and the test models) and the servant runs. They carry the CTest label "slow", so that
-# `ctest -LE slow` leaves them out.
+# `ctest -LE slow` leaves them out. They start first (their COST): on a fresh tree ctest has no
+# timings yet, and the longest runs would otherwise begin last and end well after the others.
 set(FENMOR_SLOW_TESTS_cmf "*FenmorCmf.*" "FenmorNewCmf.*" "FenmorOptions.*")
 set(FENMOR_SLOW_TESTS_env "*FenmorRun.*" "FenmorLog.*")
-set(FENMOR_SLOW_TESTS_model "LinServants.*" "LinRun.*" "LinAccuracy.*" "LinEqFile.*" "NewtonRun.*" "ModelPrograms.*")
+set(FENMOR_SLOW_TESTS_model "LinServants.*" "LinRun.*" "LinAccuracy.*" "LinEqFile.*" "NewtonRun.*" "ModelPrograms.*"
+    "ExampleRun.*")
 set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
-set(FENMOR_SLOW_TESTS_tools "FensynMultistepRun.*")
+set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimulationRun.*" "FensynSizesRun.*")
 
 # One test program per folder of tests/ that holds *_test.cpp files (tests/har -> test_har,
 # tests/model/frames -> test_model_frames). It links the test support library and the libraries of
@@ -227,12 +229,17 @@ function(fenmor_add_tests)
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES)
       gtest_discover_tests(${target} TEST_PREFIX ${folder}/ TEST_FILTER "${filter}"
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES
-                           PROPERTIES LABELS slow)
+                           PROPERTIES LABELS slow COST 1000 FIXTURES_REQUIRED fenmor_shared_dirs)
     else()
       gtest_discover_tests(${target} TEST_PREFIX ${folder}/
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES)
     endif()
   endforeach()
+  # The slow cases share their program runs within one ctest run (tests/support/shared_dir.hpp, a
+  # directory named after the ctest process); this removes it once they have ended.
+  add_test(NAME shared-dirs-cleanup
+           COMMAND sh -c "rm -rf \"\${TMPDIR:-/tmp}\"/fenmor_shared_ctest-$PPID-*")
+  set_tests_properties(shared-dirs-cleanup PROPERTIES FIXTURES_CLEANUP fenmor_shared_dirs)
 endfunction()
 
 # One benchmark executable per bench/<name>_bench.cpp; the LU comparison with its own generator and solvers.

@@ -13,6 +13,7 @@
 #include "tests/support/program_run.hpp"
 #include "tests/support/real_header.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/support/shared_dir.hpp"
 
 namespace {
 
@@ -22,24 +23,42 @@ class ExampleRun : public runfiles_test::RunFilesTest {
  protected:
   // scripts/run without arguments in the scratch directory, on the programs this build made
   // (fenmor sits at model/main/ of the build tree, fensyn at tools/fensyn/).
-  test_support::ProgramRun run() {
+  test_support::ProgramRun run() { return run_in(dir.path()); }
+  test_support::ProgramRun run_in(const std::string& where) {
     const fs::path build = fs::path(FENMOR_BINARY).parent_path().parent_path().parent_path();
     setenv("FENMOR_BUILD_DIR", build.c_str(), 1);
-    test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/run", dir.path(), {});
+    test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/run", where, {});
     unsetenv("FENMOR_BUILD_DIR");
     return r;
+  }
+  // The first run in a fresh folder, shared by the cases of a ctest run: the folder it leaves in
+  // fenmor-example/ of the directory returned, its output in run.*.
+  std::string first_run() {
+    return test_support::shared_dir("example-first-run", [this](const std::string& d) {
+      ScratchDir fresh;
+      const test_support::ProgramRun r = run_in(fresh.path());
+      fs::copy(fresh.file("fenmor-example"), d + "/fenmor-example", fs::copy_options::recursive);
+      test_support::save_run(d, "run", r);
+    });
+  }
+  // A copy of the first run's folder in the scratch directory, and that run's output.
+  test_support::ProgramRun after_first_run() {
+    const std::string first = first_run();
+    fs::copy(first + "/fenmor-example", dir.file("fenmor-example"), fs::copy_options::recursive);
+    return test_support::load_run(first, "run");
   }
   // A printed run: the database and the Command file in the folder, the run on them, the end of its
   // LOG and the files it names.
   void expect_example_run(const test_support::ProgramRun& r) {
+    const std::string folder = dir.file("fenmor-example/");
     for (const char* file : {"fenmor", "fenmor.axs", "fenmor.axt", "switch.har", "base.har", "shocks.har",
                              "example.cmf", "example.log", "terminal.txt", ".written-by-scripts-run"})
-      EXPECT_TRUE(fs::exists(dir.file("fenmor-example/") + file)) << file << "\n" << r.out << r.err;
+      EXPECT_TRUE(fs::exists(folder + file)) << file << "\n" << r.out << r.err;
     EXPECT_NE(r.out.find("Running the example simulation: fenmor-example/fenmor -cmf example.cmf (in fenmor-example/)"),
               std::string::npos) << r.out << r.err;
     EXPECT_NE(r.out.find("The end of the LOG (fenmor-example/example.log):"), std::string::npos) << r.out;
     // The run took the Command file's closure: it got to its first subinterval.
-    const std::string log = file_bytes(dir.file("fenmor-example/example.log"));
+    const std::string log = file_bytes(folder + "example.log");
     EXPECT_EQ(log.find("Closure is not yet valid"), std::string::npos);
     EXPECT_NE(log.find("[Solution method is gragg. Steps = 2,4,6.]"), std::string::npos);
     for (const char* file : {"example.sl4", "base-updated.har", "example.log", "example.cmf"})
@@ -50,7 +69,7 @@ class ExampleRun : public runfiles_test::RunFilesTest {
 
 // A first run makes the folder and runs the simulation; a second one in the same folder runs again.
 TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameFolder) {
-  expect_example_run(run());
+  expect_example_run(after_first_run());
   const std::string command_file = file_bytes(dir.file("fenmor-example/example.cmf"));
   for (const char* line : {"method = gragg ;", "steps = 2 4 6 ;", "updated file BASE = base-updated.har ;",
                            "solution file = example ;", "log only = example.log ;", "xwrite pgdp to file results ;",
@@ -72,7 +91,7 @@ TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameF
 // The Gragg run of FENMOR on the synthetic database ends with status 0: the results of pgdp printed,
 // the Solution file's cumulative results and the updated data written.
 TEST_F(ExampleRun, EndsWithStatusZeroAndPrintsTheResults) {
-  const test_support::ProgramRun r = run();
+  const test_support::ProgramRun r = after_first_run();
   expect_example_run(r);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("(The program has completed without error.)"), std::string::npos) << r.out;
@@ -91,7 +110,7 @@ TEST_F(ExampleRun, StopsOnFilesItDidNotWrite) {
   for (const Case c : {Case{"fresh folder", false}, Case{"after a run", true}}) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir.file("fenmor-example"));
-    if (c.first_run) expect_example_run(run());
+    if (c.first_run) expect_example_run(after_first_run());
     fs::create_directories(dir.file("fenmor-example"));
     make_file(dir.file("fenmor-example/mine.cmf"), "my own\n");
     make_file(dir.file("fenmor-example/example.log"), "my own log\n");

@@ -3,14 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/fio/fio.hpp"
 #include "har/har_files.hpp"
 #include "tests/har/har_test_bytes.hpp"
+#include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/support/shared_dir.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/transversal.hpp"
 
 namespace fensyn_fixtures {
 
@@ -31,5 +37,41 @@ class FilesTest : public har_test::HarTest {
   }
   ScratchDir dir;
 };
+
+// fensyn [--sizes log] --program fenmor into sub, and the program run there ("-cmf syn.cmf").
+inline test_support::ProgramRun generate_and_run(const std::string& sub, const std::string& log = "",
+                                                 const std::vector<std::string>& extra = {}) {
+  std::filesystem::create_directories(sub);
+  std::vector<std::string> args = extra;
+  if (!log.empty()) args.insert(args.end(), {"--sizes", log});
+  args.insert(args.end(), {"--program", FENMOR_BINARY, sub});
+  std::ostringstream out, err;
+  EXPECT_EQ(fensyn::run(args, out, err), 0) << err.str();
+  return test_support::run_program(sub + "/fenmor", sub, {"-cmf", "syn.cmf"});
+}
+
+// The base database made ready for simulations by the three-run road, shared by the cases of a ctest
+// run (test_support::shared_dir). It holds sizes/ (the database of the first run, which stops at the
+// closure check, and its LOG of set sizes), ready/ (the database written with those sizes, run once,
+// its Command file's closure repaired; the run's Equations file moved out to syn.eq4 beside it) and
+// the runs' and the repair's records: sizes.*, step.* (test_support::save_run) and repair.status,
+// repair.out.
+inline std::string ready_database(const std::string& key = "fensyn-ready", const std::vector<std::string>& extra = {}) {
+  return test_support::shared_dir(key, [&](const std::string& d) {
+    test_support::save_run(d, "sizes", generate_and_run(d + "/sizes", "", extra));
+    test_support::save_run(d, "step", generate_and_run(d + "/ready", d + "/sizes/syn.log", extra));
+    std::error_code moved;
+    std::filesystem::rename(d + "/ready/syn.eq4", d + "/syn.eq4", moved);
+    std::ostringstream out, err;
+    const int status = fensyn::repair_command_file(d + "/syn.eq4", d + "/ready/syn.cmf", out, err);
+    make_file(d + "/repair.status", std::to_string(status) + "\n");
+    make_file(d + "/repair.out", out.str() + err.str());
+  });
+}
+
+// A copy of the ready database's files (ready/ of ready_database()) in sub, to run or change.
+inline void copy_ready(const std::string& ready, const std::string& sub) {
+  std::filesystem::copy(ready + "/ready", sub, std::filesystem::copy_options::recursive);
+}
 
 }  // namespace fensyn_fixtures

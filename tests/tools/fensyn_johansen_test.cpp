@@ -20,37 +20,26 @@ namespace {
 
 class FensynJohansen : public fensyn_fixtures::FilesTest {
  protected:
-  // fensyn [extra] [--sizes log] --program fenmor sub, then the program there.
-  test_support::ProgramRun generate_and_run(const std::string& sub, const std::vector<std::string>& extra,
-                                            const std::string& log = "") {
-    const std::string d = dir.file(sub);
-    std::filesystem::create_directories(d);
-    std::vector<std::string> args = extra;
-    if (!log.empty()) args.insert(args.end(), {"--sizes", log});
-    args.insert(args.end(), {"--program", FENMOR_BINARY, d});
-    std::ostringstream out, err;
-    EXPECT_EQ(fensyn::run(args, out, err), 0) << err.str();
-    return run_in(sub);
-  }
   test_support::ProgramRun run_in(const std::string& sub) {
     return test_support::run_program(dir.file(sub) + "/fenmor", dir.file(sub), {"-cmf", "syn.cmf"});
   }
-  // The three runs: the set sizes, the first step's Equations file, the repaired closure.
-  void simulate(const std::string& stem, const std::vector<std::string>& extra) {
-    const test_support::ProgramRun sizes = generate_and_run(stem + "-sizes", extra);
+  // The three runs (the set sizes, the first step's Equations file, the repaired closure) of the
+  // ready database shared under key, then the Johansen run on a copy of it in sub.
+  void simulate(const std::string& sub, const std::string& key, const std::vector<std::string>& extra) {
+    const std::string shared = fensyn_fixtures::ready_database(key, extra);
+    const test_support::ProgramRun sizes = test_support::load_run(shared, "sizes");
     ASSERT_EQ(sizes.status, 1);
     ASSERT_NE(sizes.out.find("[ Closure is not yet valid."), std::string::npos) << sizes.out;
-    const test_support::ProgramRun step = generate_and_run(stem, extra, dir.file(stem + "-sizes/syn.log"));
-    ASSERT_TRUE(std::filesystem::exists(dir.file(stem + "/syn.eq4"))) << step.out;
-    std::ostringstream out, err;
-    ASSERT_EQ(fensyn::repair_command_file(dir.file(stem + "/syn.eq4"), dir.file(stem + "/syn.cmf"), out, err), 0)
-        << out.str() << err.str();
-    EXPECT_NE(out.str().find("numerical rank "), std::string::npos) << out.str();
+    ASSERT_TRUE(std::filesystem::exists(shared + "/syn.eq4")) << test_support::load_run(shared, "step").out;
+    const std::string repair = file_bytes(shared + "/repair.out");
+    ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << repair;
+    EXPECT_NE(repair.find("numerical rank "), std::string::npos) << repair;
     // The closure now matches every row of the first step, structurally.
     std::ostringstream check, check_err;
-    EXPECT_EQ(fensyn::check_closure(dir.file(stem + "/syn.eq4"), dir.file(stem + "/syn.cmf"), check, check_err), 0)
+    EXPECT_EQ(fensyn::check_closure(shared + "/syn.eq4", shared + "/ready/syn.cmf", check, check_err), 0)
         << check.str() << check_err.str();
-    result = run_in(stem);
+    fensyn_fixtures::copy_ready(shared, dir.file(sub));
+    result = run_in(sub);
   }
   test_support::ProgramRun result;
 };
@@ -73,7 +62,7 @@ void expect_johansen_results(const std::string& d, const test_support::ProgramRu
 }
 
 TEST_F(FensynJohansen, TheRepairedRoleClosureRunsToStatusZeroAndBothLuRoadsAgree) {
-  ASSERT_NO_FATAL_FAILURE(simulate("base", {}));
+  ASSERT_NO_FATAL_FAILURE(simulate("base", "fensyn-ready", {}));
   std::vector<float> kestral;
   ASSERT_NO_FATAL_FAILURE(expect_johansen_results(dir.file("base"), result, kestral));
   // The classic LU road: the same results within single precision.
@@ -91,7 +80,7 @@ TEST_F(FensynJohansen, TheRepairedRoleClosureRunsToStatusZeroAndBothLuRoadsAgree
 }
 
 TEST_F(FensynJohansen, TheVariedDatabaseRunsToStatusZero) {
-  ASSERT_NO_FATAL_FAILURE(simulate("varied", {"--varied"}));
+  ASSERT_NO_FATAL_FAILURE(simulate("varied", "fensyn-ready-varied", {"--varied"}));
   std::vector<float> cums;
   expect_johansen_results(dir.file("varied"), result, cums);
 }

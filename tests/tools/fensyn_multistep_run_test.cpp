@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,54 +60,54 @@ std::vector<std::string> failing_blocks(const std::string& out, std::string* che
   return names;
 }
 
+std::string read_text(const std::string& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The cumulative results of the Solution file in dir (the header reader of the generator, since the
+// Solution file's headers are long).
+std::vector<float> cums(const std::string& dir) {
+  for (const axgen::Header& h : fensyn::read_har(dir + "/syn.sl4"))
+    if (h.name.rfind("CUMS", 0) == 0) return h.reals;
+  ADD_FAILURE() << "no CUMS on " << dir << "/syn.sl4";
+  return {};
+}
+
 class FensynMultistepRun : public fensyn_fixtures::FilesTest {
  protected:
-  // The database whose first step solves, in "ready": written with the set sizes of a first run,
-  // then its closure repaired over the Equations file of a Johansen run on it.
+  // The database whose first step solves (fensyn_fixtures::ready_database(): written with the set
+  // sizes of a first run, then its closure repaired over the Equations file of a Johansen run on it).
   void SetUp() override {
     FilesTest::SetUp();
-    write("sizes");
-    ASSERT_EQ(test_support::run_program(dir.file("sizes/fenmor"), dir.file("sizes"), {"-cmf", "syn.cmf"}).status, 1);
-    write("ready", dir.file("sizes/syn.log"));
-    test_support::run_program(dir.file("ready/fenmor"), dir.file("ready"), {"-cmf", "syn.cmf"});
-    std::ostringstream out, err;
-    ASSERT_EQ(fensyn::run({"--repair-closure", dir.file("ready/syn.eq4"), dir.file("ready/syn.cmf")}, out, err), 0)
-        << err.str();
-    fs::remove(dir.file("ready/syn.eq4"));
-    cmf = read_text(dir.file("ready/syn.cmf"));
+    shared = fensyn_fixtures::ready_database();
+    ASSERT_EQ(test_support::load_run(shared, "sizes").status, 1);
+    ASSERT_EQ(read_text(shared + "/repair.status"), "0\n") << read_text(shared + "/repair.out");
+    cmf = read_text(shared + "/ready/syn.cmf");
   }
-  void write(const std::string& sub, const std::string& log = "") {
-    std::vector<std::string> args = {"--program", FENMOR_BINARY, dir.file(sub)};
-    if (!log.empty()) args.insert(args.begin(), {"--sizes", log});
-    std::ostringstream out, err;
-    ASSERT_EQ(fensyn::run(args, out, err), 0) << err.str();
-  }
-  static std::string read_text(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // A copy of the ready database in sub, run on the Command file with the method's statements.
-  test_support::ProgramRun run(const std::string& sub, const std::string& statements) {
-    const std::string d = dir.file(sub);
-    fs::copy(dir.file("ready"), d, fs::copy_options::recursive);
+  // A copy of the ready database in d, run on the Command file with the method's statements.
+  test_support::ProgramRun run_in(const std::string& d, const std::string& statements) {
+    fensyn_fixtures::copy_ready(shared, d);
     {
       std::ofstream f(d + "/syn.cmf");
       f << with_method(cmf, statements);
     }
     return test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
   }
-  // The cumulative results of the Solution file in sub (the header reader of the generator, since
-  // the Solution file's headers are long).
-  std::vector<float> cums(const std::string& sub) {
-    for (const axgen::Header& h : fensyn::read_har(dir.file(sub + "/syn.sl4")))
-      if (h.name.rfind("CUMS", 0) == 0) return h.reals;
-    ADD_FAILURE() << "no CUMS on " << sub << "/syn.sl4";
-    return {};
+  // The run of a method on the ready database, shared like the database: its files in run/ of the
+  // directory returned, its output in run.status, run.out, run.err.
+  std::string method_run(const std::string& name, const std::string& statements) {
+    return test_support::shared_dir("fensyn-multistep-" + name, [&](const std::string& d) {
+      test_support::save_run(d, "run", run_in(d + "/run", statements));
+    });
   }
+  std::string shared;
   std::string cmf;
 };
+
+const char* const kHomogeneityCheck = "method = johansen ;\nhomogeneity check = nominal ;\n";
 
 struct Variant {
   const char* name;
@@ -124,37 +125,42 @@ const Variant variants[] = {
      "[Solution method is gragg. Steps = 2,4,6. Automatic accuracy.]"},
 };
 
+// The cases of one method each: its run is shared with the comparison of the methods below.
+class FensynMultistepMethod : public FensynMultistepRun, public ::testing::WithParamInterface<Variant> {};
+
 // Each method's Command file is taken as written and its run solves the first step of its first
 // subinterval (the LU of the left-hand side), updates the data and begins the second pass; the master
 // starts its two servants on the second and third multi-step calculations.
-TEST_F(FensynMultistepRun, EachMethodSolvesItsFirstStepAndBeginsTheSecondPass) {
-  for (const Variant& v : variants) {
-    SCOPED_TRACE(v.name);
-    const test_support::ProgramRun r = run(v.name, v.statements);
-    EXPECT_EQ(r.out.find("Closure is not yet valid"), std::string::npos) << r.out.substr(0, 4000);
-    EXPECT_NE(r.out.find(v.method_line), std::string::npos);
-    EXPECT_NE(r.out.find("+++>  Beginning subinterval number 1."), std::string::npos);
-    EXPECT_NE(r.out.find("Elapsed time for LU decomposition is"), std::string::npos);
-    // (A master may stop first on what a servant reports.)
-    if (std::string(v.name) != "servants") {
-      const std::size_t update = r.out.find(" Update of \"");
-      EXPECT_NE(update, std::string::npos);
-      EXPECT_NE(r.out.find("  --->  Beginning pass number 2 of ", update), std::string::npos);
-    } else {
-      EXPECT_NE(r.out.find("(Will be a master program with 2 servants.)"), std::string::npos);
-      for (const char* n : {"2", "3"})
-        EXPECT_NE(r.out.find(std::string("[Servant to do multi-step calculation ") + n + " started at"),
-                  std::string::npos);
-    }
+TEST_P(FensynMultistepMethod, SolvesItsFirstStepAndBeginsTheSecondPass) {
+  const Variant& v = GetParam();
+  const test_support::ProgramRun r = test_support::load_run(method_run(v.name, v.statements), "run");
+  EXPECT_EQ(r.out.find("Closure is not yet valid"), std::string::npos) << r.out.substr(0, 4000);
+  EXPECT_NE(r.out.find(v.method_line), std::string::npos);
+  EXPECT_NE(r.out.find("+++>  Beginning subinterval number 1."), std::string::npos);
+  EXPECT_NE(r.out.find("Elapsed time for LU decomposition is"), std::string::npos);
+  // (A master may stop first on what a servant reports.)
+  if (std::string(v.name) != "servants") {
+    const std::size_t update = r.out.find(" Update of \"");
+    EXPECT_NE(update, std::string::npos);
+    EXPECT_NE(r.out.find("  --->  Beginning pass number 2 of ", update), std::string::npos);
+  } else {
+    EXPECT_NE(r.out.find("(Will be a master program with 2 servants.)"), std::string::npos);
+    for (const char* n : {"2", "3"})
+      EXPECT_NE(r.out.find(std::string("[Servant to do multi-step calculation ") + n + " started at"),
+                std::string::npos);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Methods, FensynMultistepMethod, ::testing::ValuesIn(variants),
+                         [](const ::testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
 
 // The nominal homogeneity check on the first step's matrix: every variable is typed (prices, quantities
 // and values by FENMOR's names, the rest and the variables only generic records hold weighed 0), so
 // every row is tested; the failing blocks are listed worst first, and the summary header has a fully
 // tested row for each condensed equation.
 TEST_F(FensynMultistepRun, TheHomogeneityCheckTestsEveryRow) {
-  const test_support::ProgramRun r = run("homogeneity", "method = johansen ;\nhomogeneity check = nominal ;\n");
+  const std::string checked = method_run("homogeneity", kHomogeneityCheck);
+  const test_support::ProgramRun r = test_support::load_run(checked, "run");
   EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
   const std::size_t begin = r.out.find(" NOMINAL homogeneity check ");
   ASSERT_NE(begin, std::string::npos) << r.out.substr(0, 4000);
@@ -175,7 +181,7 @@ TEST_F(FensynMultistepRun, TheHomogeneityCheckTestsEveryRow) {
   }
   ASSERT_FALSE(metrics.empty());
   EXPECT_TRUE(std::is_sorted(metrics.rbegin(), metrics.rend()));
-  const std::vector<axgen::Header> report = fensyn::read_har(dir.file("homogeneity/syn-nhomo-check.har"));
+  const std::vector<axgen::Header> report = fensyn::read_har(checked + "/run/syn-nhomo-check.har");
   const auto summary = std::find_if(report.begin(), report.end(), [](const axgen::Header& h) { return h.name == "0000"; });
   ASSERT_NE(summary, report.end());
   const std::vector<float>& v = summary->reals;
@@ -192,15 +198,15 @@ TEST_F(FensynMultistepRun, TheHomogeneityCheckTestsEveryRow) {
 // A generic record moved onto a price variable (over the same sets) in a block that balances: the
 // nominal check names that block among the failing ones; the other blocks keep their state.
 TEST_F(FensynMultistepRun, TheHomogeneityCheckCatchesARecordThatBreaksIt) {
-  const std::string check = "method = johansen ;\nhomogeneity check = nominal ;\n";
-  const std::vector<std::string> before = failing_blocks(run("homogeneity", check).out);
+  const std::vector<std::string> before =
+      failing_blocks(test_support::load_run(method_run("homogeneity", kHomogeneityCheck), "run").out);
   ASSERT_FALSE(before.empty());
   fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
   fensyn::place_equations_and_updates(p);
   const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
   fensyn::Database db = fensyn::invent(p, fensyn::read_store(store));
   db.simulation = fensyn::simulation(p, db, store);
-  db.simulation.run_sizes = fensyn::read_set_sizes(dir.file("sizes/syn.log"));
+  db.simulation.run_sizes = fensyn::read_set_sizes(shared + "/sizes/syn.log");
   db.simulation.closure = fensyn::role_exogenous(db.simulation, db);
   fensyn::Simulation& sim = db.simulation;
   // The first generic record of a balanced block that weighs 0, and a price variable over its sets.
@@ -228,7 +234,7 @@ TEST_F(FensynMultistepRun, TheHomogeneityCheckCatchesARecordThatBreaksIt) {
   ASSERT_EQ(fensyn::write_database(p, db, dir.file("broken"), FENMOR_BINARY, out, err), 0) << err.str();
   {
     std::ofstream f(dir.file("broken/syn.cmf"));
-    f << with_method(cmf, check);
+    f << with_method(cmf, kHomogeneityCheck);
   }
   const test_support::ProgramRun r = test_support::run_program(dir.file("broken/fenmor"), dir.file("broken"), {"-cmf", "syn.cmf"});
   const std::vector<std::string> after = failing_blocks(r.out);
@@ -241,22 +247,24 @@ TEST_F(FensynMultistepRun, TheHomogeneityCheckCatchesARecordThatBreaksIt) {
 // master with two servants gives the single run's cumulative results, and automatic accuracy over
 // three subintervals agrees with both.
 TEST_F(FensynMultistepRun, EulerGraggServantsAndAutomaticAccuracyEndWithStatusZeroAndAgree) {
+  std::map<std::string, std::string> runs;
   for (const Variant& v : variants) {
     SCOPED_TRACE(v.name);
-    const test_support::ProgramRun r = run(v.name, v.statements);
+    runs[v.name] = method_run(v.name, v.statements);
+    const test_support::ProgramRun r = test_support::load_run(runs[v.name], "run");
     EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
   }
-  const std::vector<float> gragg = cums("gragg");
+  const std::vector<float> gragg = cums(runs["gragg"] + "/run");
   ASSERT_FALSE(gragg.empty());
   // The servants' run is the single run, result for result within a ten-thousandth (not bit for bit:
   // the last digits differ).
-  const std::vector<float> servants = cums("servants");
+  const std::vector<float> servants = cums(runs["servants"] + "/run");
   ASSERT_EQ(servants.size(), gragg.size());
   for (std::size_t i = 0; i < gragg.size(); ++i)
     EXPECT_NEAR(servants[i], gragg[i], 1e-4 * std::max(1e-3f, std::fabs(gragg[i]))) << "component " << i + 1;
   for (const char* other : {"euler", "automatic"}) {
     SCOPED_TRACE(other);
-    const std::vector<float> o = cums(other);
+    const std::vector<float> o = cums(runs[other] + "/run");
     ASSERT_EQ(o.size(), gragg.size());
     for (std::size_t i = 0; i < o.size(); ++i)
       EXPECT_NEAR(o[i], gragg[i], 1e-3 * std::max(1.0f, std::fabs(gragg[i]))) << "component " << i + 1;

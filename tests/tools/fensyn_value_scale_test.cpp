@@ -1,13 +1,13 @@
 // A change of the money unit: every value the synthetic database reads multiplied by 3 (the
 // classification of tools/fensyn/values.cpp), the rest as it was. The classification covers what
-// the database reads; the scaled database passes the generator's checks; and the Johansen run on it,
-// with the closure repaired for the base database, gives the base run's percentage results.
+// the database reads; the scaled database passes the generator's checks and the formula pass; the
+// first step of the Johansen run on it, with the closure repaired for the base database, is the base
+// step in another money unit wherever the model's compiled rows make it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -25,8 +25,6 @@
 #include "tools/fensyn/values.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string& store_path() {
   static const std::string s = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
@@ -261,6 +259,11 @@ TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeScalesTheFirstStepAsAChangeO
       if (line.rfind("shock ", 0) == 0) shocked.insert(line.substr(6, line.find(' ', 6) - 6));
   }
   ASSERT_FALSE(shocked.empty());
+  // The file's blocks are the simulation's, in the same order.
+  ASSERT_EQ(base_step.equations.size(), db.simulation.equations.size());
+  ASSERT_EQ(base_step.variables.size(), db.simulation.variables.size());
+  for (std::size_t e = 0; e < base_step.equations.size(); ++e)
+    ASSERT_EQ(base_step.equations[e], db.simulation.equations[e].name) << e + 1;
   const Scaling s = compare_steps(base_step, scaled_step, db.simulation,
                                   fensyn::command_file_closure(base_step, dir.file("base/syn.cmf")), shocked);
   EXPECT_GT(s.compiled, 5000);

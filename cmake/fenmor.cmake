@@ -142,7 +142,8 @@ set(FENMOR_SLOW_TESTS_env "*FenmorRun.*" "FenmorLog.*")
 set(FENMOR_SLOW_TESTS_model "LinServants.*" "LinRun.*" "LinAccuracy.*" "LinEqFile.*" "NewtonRun.*" "ModelPrograms.*"
     "ExampleRun.*")
 set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
-set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimulationRun.*" "FensynSizesRun.*")
+set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimulationRun.*" "FensynSizesRun.*"
+    "FensynValueScaleRun.*")
 
 # One test program per folder of tests/ that holds *_test.cpp files (tests/har -> test_har,
 # tests/model/frames -> test_model_frames). It links the test support library and the libraries of

@@ -57,7 +57,11 @@ void name_variables(std::vector<VariableData>& vars, const std::vector<ModelEqua
           if (db.size(k) == want) s = k;
         if (s < 0) throw Error("E-No set of size " + std::to_string(want) + " for variable " + std::to_string(v.number));
       }
-    if (v.name.rfind("d_", 0) == 0 || v.name.rfind("del_", 0) == 0 || v.name.rfind("c_", 0) == 0) v.kind = 'c';
+    // DVCO2TRA, the value of permit trade, is an ordinary change too: E_DVCO2TRA1 sets it to the
+    // first-order change of NOMCTAX x (EMISRQ - EMISREG_T), and E_y1 weighs it -100 as it weighs
+    // c_NETPOS_L.
+    if (v.name.rfind("d_", 0) == 0 || v.name.rfind("del_", 0) == 0 || v.name.rfind("c_", 0) == 0 || v.name == "DVCO2TRA")
+      v.kind = 'c';
   }
 }
 

@@ -248,8 +248,13 @@ TEST_F(FensynMultistepRun, EulerGraggServantsAndAutomaticAccuracyEndWithStatusZe
   }
   const std::vector<float> gragg = cums("gragg");
   ASSERT_FALSE(gragg.empty());
-  // The servants' run is the single run, result for result within a ten-thousandth (not bit for bit:
-  // the last digits differ).
+  // The servants' run is the single run, result for result within a ten-thousandth, not bit for bit:
+  // the LU's analysis reuses the pivots of the process's previous factorisation, and a servant process
+  // starts with none, so its first factorisation (its second pass) finds them afresh where the single
+  // run's second and third calculations reuse those of the calculation before (and the master's second
+  // subinterval those of its own first calculation, not of the third). The same systems solved with
+  // other pivot sequences in single precision differ in the last digits (here by up to about 1e-5);
+  // with "NRP = yes ;" in both Command files the two runs agree bit for bit.
   const std::vector<float> servants = cums("servants");
   ASSERT_EQ(servants.size(), gragg.size());
   for (std::size_t i = 0; i < gragg.size(); ++i)

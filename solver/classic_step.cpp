@@ -351,14 +351,13 @@ struct ReuseSettings {
 };
 
 Outcome factorise_ma48(Step& s, std::string_view caller, bool autacc, bool rustp1, bool scaleq,
-                       const ReuseSettings& rs, ErrorText& errmes) {
+                       const ReuseSettings& rs, std::int32_t& lhsnz1, ErrorText& errmes) {
   using xqrun1::kstepa;
   const std::int32_t n = vqinc1::totrow;
   auto& debg = xqdebg::debg;
   bool pvfail = false, nd48a = true, modifypivotinfo = false, modifypivotinfoallabove = false;
   bool use48ajob2 = false, ikeep1read = false;
   for (;;) {
-    std::int32_t lhsnz1 = 0;
     pivot_reuse::xqsim3(xqpf1::rupiv, s.canupv, pvfail, classic_pivots::usedlu, xqpf1::rcpu, kstepa, xqrun1::ksint,
                         rs.ksinta, xqrun1::kmstsl, s.lhsnz, classic_pivots::lhsnzpivot, lhsnz1, xqpf1::mmr,
                         xqpf1::mmi, xqun1::pwkun, nd48a, classic_pivots::lhsath, rs.keepadding, rs.transpose,
@@ -580,7 +579,7 @@ bool park_for_growth(const Step& s, bool use48, singular_systems::LhsScratch& pa
 void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool rustp1, std::string_view,
            std::string_view, bool ludecomposetranspose, std::string_view newtan, std::int32_t kstepa,
            std::int32_t npassa, std::int32_t& newtcn, std::int32_t ksinta, bool autacc, double sidone, double silen,
-           bool rhonew, std::int32_t strhnz, std::int32_t lhsnz1, float& prevas,
+           bool rhonew, std::int32_t strhnz, std::int32_t& lhsnz1, float& prevas,
            std::string_view keepaddingrupivcmffile, std::string_view modifypivotinfocmffile, bool likeserv1,
            bool likeserv2, ErrorText& errmes) {
   kq_callinfo::Frame frame(kRoutine);
@@ -750,7 +749,7 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
         for (;;) {
           o = use48 ? factorise_ma48(s, caller, autacc, rustp1, scaleq,
                                      ReuseSettings{ksinta, ludecomposetranspose, keepadding, modifypivotinfocmffile},
-                                     errmes)
+                                     lhsnz1, errmes)
                     : factorise_ma28(s, caller, errmes);
           if (o != Outcome::singular) break;
           if (!modify_singular(s, caller, use48, kstepa == 1 && kmstsl == 1 && ksinta == 1, npassa, autacc, errmes))

@@ -176,7 +176,7 @@ void step_organiser_reset_for_tests() { equations_file_written = false; }
 void xqeqb(std::string_view caller, std::string_view newtan, std::int32_t& newtcn, bool& use48, std::string_view ssl,
            std::int32_t kstepa, std::int32_t npassa, std::int32_t ksinta, bool autacc, double sidone, double silen,
            bool& scaleq, bool rustp1, bool rhonew, std::int32_t strhnz, bool svef, bool usenwt, bool pgdocp,
-           bool cpdoac, bool cpalsc, bool ludecomposetranspose, bool, std::int32_t lhsnz1, float& prevas,
+           bool cpdoac, bool cpalsc, bool ludecomposetranspose, bool, std::int32_t& lhsnz1, float& prevas,
            std::string_view keepaddingrupivcmffile, std::string_view modifypivotinfocmffile, bool likeserv1,
            bool likeserv2, std::string_view prognv, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQEQB");

@@ -36,7 +36,7 @@ void xqeqb(std::string_view caller,       // "xq"
            bool cpalsc,
            bool ludecomposetranspose,
            bool extras,
-           std::int32_t lhsnz1,
+           std::int32_t& lhsnz1,          // step 1's left-hand-side count, set there by the classic driver
            float& prevas,
            std::string_view keepaddingrupivcmffile,  // 3 characters
            std::string_view modifypivotinfocmffile,  // 5 characters

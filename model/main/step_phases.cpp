@@ -41,11 +41,12 @@ run_frame::Next step_solve() {
   xqprog::MainVariables& mv = xqprog::mv;
   static std::int32_t newtcn = 0;
   static float prevas = 0.0F;
+  static std::int32_t lhsnz1 = 0;
   vqinc1::docbc = true;
   const char ssl[1] = {mv.ssl};
   xqeqb(mv.caller.view(), " ", newtcn, settings.use48, std::string_view(ssl, 1), xqrun1::kstepa, xqrun1::npassa,
         xqrun1::ksinta, xqrcw1::autacc, ls.sidone, ls.silen, settings.scaleq, ls.rustp1, ls.rhonew, ls.strhnz,
-        ls.svef, settings.usenwt, ls.pgdocp, cplog1::cpdoac, mv.cpalsc, mv.ludecomposetranspose, true, 0, prevas,
+        ls.svef, settings.usenwt, ls.pgdocp, cplog1::cpdoac, mv.cpalsc, mv.ludecomposetranspose, true, lhsnz1, prevas,
         mv.keepaddingrupivcmffile.view(), mv.modifypivotinfocmffile.view(), mv.likeserv1, mv.likeserv2,
         xqprog::running_banner(), errmes);
   return fail(errmes) ? run_frame::Next::end : run_frame::Next::on;

@@ -48,7 +48,10 @@ double extrapolated(double a) {
 }
 
 // A plain run, then the same as a master with one servant and with two: the Solution file of each
-// holds the single run's results, which are the extrapolated closed form.
+// holds the single run's results bit for bit, and they are the extrapolated closed form. (The servants
+// do the single run's arithmetic on the same numbers: the one subinterval's fractions are exact in the
+// job file's 4-byte reals, and the model's matrix is diagonal, so the pivots that the single run's
+// later calculations reuse are those a servant's fresh analysis finds.)
 TEST_F(LinServants, MasterWithOneOrTwoServantsGivesTheSingleRunsResults) {
   const test_support::ProgramRun single = run(euler246);
   ASSERT_EQ(single.status, 0) << single.out;
@@ -78,8 +81,7 @@ TEST_F(LinServants, MasterWithOneOrTwoServantsGivesTheSingleRunsResults) {
     }
     const std::vector<float> shared = cums();
     ASSERT_EQ(shared.size(), 2u) << master.out;
-    EXPECT_NEAR(shared[0], alone[0], 1e-6 * alone[0]);
-    EXPECT_NEAR(shared[1], alone[1], 1e-6 * alone[1]);
+    EXPECT_EQ(shared, alone);
   }
 }
 

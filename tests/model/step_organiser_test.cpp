@@ -245,12 +245,12 @@ class Organiser : public har_test::ModelFiles {
   // One call of the organiser; the exit status of a run end (-1 when it returns).
   int step(std::int32_t kstepa, bool svef) {
     bool use48 = true, scaleq = false;
-    std::int32_t newtcn = 0;
+    std::int32_t newtcn = 0, lhsnz1 = 0;
     float prevas = 0.0F;
     errmes = "";
     return stops([&] {
       xqeqb("xq", " ", newtcn, use48, " ", kstepa, kstepa, 1, false, 0.0, 1.0, scaleq, false, false, 0, svef, false,
-            false, false, false, false, false, 0, prevas, "   ", "     ", false, false, "test program", errmes);
+            false, false, false, false, false, lhsnz1, prevas, "   ", "     ", false, false, "test program", errmes);
     });
   }
   bool has_line(std::string_view text) const {

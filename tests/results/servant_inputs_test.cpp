@@ -96,21 +96,36 @@ class ServantInputs : public CondensedModelTest {
           errmes);
     return swkun;
   }
+  // The master's open files that xqwfsl copies for a servant.
+  struct MasterUnits {
+    std::int32_t swk, slc, axs, axt, pwk;
+  };
+  MasterUnits master_files() {
+    MasterUnits u{};
+    u.swk = shock_file();
+    make_file("master.cmf", "! the Command file\n");
+    kqbas1_variables::cmdfil = "master.cmf";
+    u.slc = master_file("run.slc", true);
+    u.axs = master_file("fenmor.axs", false);
+    u.axt = master_file("fenmor.axt", true);
+    u.pwk = master_file("run.pwk", false);
+    return u;
+  }
+  // xqwfsl for subinterval 2 (its third attempt) with these fractions of the whole simulation: how the
+  // run ends (-1 when it goes on).
+  int write_servant_files(const MasterUnits& u, double sidone, double silen, double sitot) {
+    return stops([&] {
+      xqwfsl("xq", "master.cmf", u.swk, 0, false, true, u.slc, "run.slc", false, 0, false, 0, false, 0, u.pwk, u.axs,
+             u.axt, 2, 3, sidone, silen, sitot, 0.3f, true, true, 17, 100, 200, 300, false, true, errmes);
+    });
+  }
 };
 
 TEST_F(ServantInputs, WrittenByTheMasterAndReadBackByTheServant) {
-  const std::int32_t swkun = shock_file();
-  make_file("master.cmf", "! the Command file\n");
-  kqbas1_variables::cmdfil = "master.cmf";
-  const std::int32_t slcun = master_file("run.slc", true), axsun = master_file("fenmor.axs", false),
-                     axtun = master_file("fenmor.axt", true), pwkun = master_file("run.pwk", false);
+  const MasterUnits units = master_files();
+  const std::int32_t slcun = units.slc, axsun = units.axs, axtun = units.axt, pwkun = units.pwk;
   xqpiv2lh2::piv2lh2valid = true;
-  ASSERT_EQ(stops([&] {
-              xqwfsl("xq", "master.cmf", swkun, 0, false, true, slcun, "run.slc", false, 0, false, 0, false, 0, pwkun,
-                     axsun, axtun, 2, 3, 0.25, 0.5, 0.75, 0.3f, true, true, 17, 100, 200, 300, false, true, errmes);
-            }),
-            -1)
-      << out();
+  ASSERT_EQ(write_servant_files(units, 0.25, 0.5, 0.75), -1) << out();
   // Only the directory of the calculation handed out receives files.
   EXPECT_TRUE(fs::is_empty(mslave::slaveworkdir[1].trimmed()));
   EXPECT_TRUE(fs::is_empty(mslave::slaveworkdir[2].trimmed()));
@@ -216,6 +231,40 @@ TEST_F(ServantInputs, WrittenByTheMasterAndReadBackByTheServant) {
     EXPECT_EQ(errmes.trimmed(), cat_text("E-Damaged Servant Set file: ", header, " 1000000000"));
   }
   mslave::isslave = false;
+}
+
+// The fractions of the whole simulation reach a servant as the job file holds them: as 4-byte reals
+// while version-3 headers are written only where needed (the header array writer keeps an 8-byte real
+// in version 3 only), exactly when version-3 headers are always written. A servant under automatic
+// accuracy partitions its shocks with them, so a subinterval of a third makes its results differ in
+// the last digits from those of the single run, which keeps the fractions in 8 bytes.
+TEST_F(ServantInputs, TheJobFileHoldsTheSubintervalFractionsInFourBytesUnlessVersion3HeadersAreAlwaysWritten) {
+  const MasterUnits units = master_files();
+  mslave::thisslavejobinfofile = mslave::slavejobinfofile[3];
+  const double third = 1.0 / 3.0, two_thirds = 2.0 / 3.0;
+  const auto four_bytes = [](double x) { return static_cast<double>(static_cast<float>(x)); };
+  const struct {
+    char setting;
+    std::array<double, 3> read;  // sidone, silen, sitot as the servant reads them
+  } cases[] = {{kqbas1_variables::writehav3ifneeded, {four_bytes(third), four_bytes(third), four_bytes(two_thirds)}},
+               {kqbas1_variables::writehav3always, {third, third, two_thirds}}};
+  const char kept = kqbas1_variables::writehav3char;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    kqbas1_variables::writehav3char = c.setting;
+    ASSERT_EQ(write_servant_files(units, third, third, two_thirds), -1) << out();
+    std::int32_t ksint = 0, ksinta = 0, lhsnz1 = 0, m1 = 0, m2 = 0, m3 = 0;
+    std::array<double, 3> si{};
+    bool use48 = false, cpdoac = false, psp1 = false;
+    ASSERT_EQ(stops([&] {
+                xqrjsl("ksint", 3, ksint, ksinta, si[0], si[1], si[2], lhsnz1, use48, m1, m2, m3, cpdoac, psp1, errmes);
+              }),
+              -1)
+        << out();
+    EXPECT_EQ(ksint, 2);
+    EXPECT_EQ(si, c.read);
+  }
+  kqbas1_variables::writehav3char = kept;
 }
 
 TEST_F(ServantInputs, JobFileFlagOtherThanZeroOrOne) {

@@ -39,6 +39,7 @@
 #include "lu/xqsim_kq_driver.hpp"
 #include "solver/classic_pivots.hpp"
 #include "solver/classic_solve.hpp"
+#include "solver/servants/mslave.hpp"
 #include "lu/lu_file.hpp"
 #include "solver/singular_systems.hpp"
 #include "har/typed_headers.hpp"
@@ -115,7 +116,6 @@ struct Settings {
   std::string keepadding = " ", modify = " ";  // the "pivots keep adding MA48" and "pivots modify MA48" values
   std::string newtan = " ";  // the Newton action
   float prevas = 0.0f;       // the previous pass's sum of absolute values
-  std::int32_t lhsnz1 = 0;   // the first step's LHS entries, as the caller keeps them
 };
 
 class Classic : public har_test::RecordFiles {
@@ -158,6 +158,9 @@ class Classic : public har_test::RecordFiles {
   // The system in a store of len entries each, sorted by column.
   void load_store(std::int32_t len = 200) { test_support::load_step_store(sys, len, e); }
 
+  // The entry count of the first step's pivot information, kept between steps as the main program keeps it
+  // (and hands it to its servants).
+  std::int32_t lhsnz1 = 0;
   // Runs the classic driver (classic) or the own-LU driver; the exit status of a run end (-1 when it returns).
   int run(const Settings& st, bool classic = true) {
     cap.terminal.clear();
@@ -167,7 +170,7 @@ class Classic : public har_test::RecordFiles {
     return stops([&] {
       if (classic)
         classic_step::xqsim("xq", st.lhrhdn, use48, scaleq, st.rustp1, " ", " ", st.transpose, st.newtan, st.kstepa, st.npassa,
-                            newtcn, 1, st.autacc, 0.0, 1.0, false, 0, st.lhsnz1, prevas, st.keepadding, st.modify, false,
+                            newtcn, 1, st.autacc, 0.0, 1.0, false, 0, lhsnz1, prevas, st.keepadding, st.modify, false,
                             st.likeserv2, errmes);
       else
         xqsim_kq::xqsim_opt("xq", false, use48, scaleq, st.rustp1, " ", " ", st.transpose, " ", st.kstepa,
@@ -414,7 +417,7 @@ TEST_F(Classic, OldLuFile) {
     expect_stop(
         [&] {
           classic_step::xqsim("xq", false, st.use48, st.scaleq, false, " ", " ", false, " ", 1, 1, newtcn, 1, false,
-                              0.0, 1.0, false, 0, 0, prevas, " ", " ", false, false, errmes);
+                              0.0, 1.0, false, 0, lhsnz1, prevas, " ", " ", false, false, errmes);
         },
         c.status, c.text);
     if (*c.line != 0) {
@@ -512,30 +515,36 @@ TEST_F(Classic, ReuseStrategyLine) {
 }
 
 // Step 2 of a repeated calculation starts from the step-1 pivot information unless the Release 10 strategy of a
-// master keeps the latest ("PIV2") one; the chosen section is the one loaded.
+// master keeps the latest ("PIV2") one; the chosen section is the one loaded, with the entry count that the
+// first step gave its caller (a servant always starts there).
 TEST_F(Classic, StepTwoTags) {
   struct Case {
     const char* keep;
-    bool likeserv2, piv2valid, switched;
+    bool likeserv2, piv2valid, servant, switched;
   };
-  for (const Case c : {Case{"no", false, true, true}, Case{" ", true, true, true}, Case{" ", false, false, true},
-                       Case{" ", false, true, false}}) {
-    SCOPED_TRACE(testing::Message() << "'" << c.keep << "' " << c.likeserv2 << c.piv2valid);
+  for (const Case c : {Case{"no", false, true, false, true}, Case{" ", true, true, false, true},
+                       Case{" ", false, false, false, true}, Case{" ", false, true, true, true},
+                       Case{" ", false, true, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "'" << c.keep << "' " << c.likeserv2 << c.piv2valid << c.servant);
     use(six());
     load_store();
     Settings st;
+    lhsnz1 = 0;
     ASSERT_EQ(run(st), -1) << terminal();
+    EXPECT_EQ(lhsnz1, classic_pivots::lhsnzpivot);
+    EXPECT_GT(lhsnz1, 0);
     const std::vector<float> x = solution();
     // As if a later step had stored its pivots last.
     classic_pivots::pivath = "PIV2";
     xqpiv2lh2::piv2lh2valid = c.piv2valid;
-    st.lhsnz1 = classic_pivots::lhsnzpivot;
+    mslave::isslave = c.servant;
     st.kstepa = st.npassa = 2;
     st.rustp1 = true;
     st.keepadding = c.keep;
     st.likeserv2 = c.likeserv2;
     load_store();
     const int status = run(st);
+    mslave::isslave = false;
     EXPECT_EQ(count(" LikeServ2 set so starting this KMSTSL at PIV1, LH1"), c.likeserv2 ? 1 : 0);
     if (c.switched) {
       ASSERT_EQ(status, -1) << terminal();

@@ -131,7 +131,6 @@ TEST(PositionClasses, CountersOfPlacedEntries) {
 struct Settings {
   std::int32_t kstepa = 1;
   std::string keepadding = " ", modify = " ";
-  std::int32_t lhsnz1 = 0;
 };
 
 class Reuse : public har_test::RecordFiles {
@@ -158,6 +157,8 @@ class Reuse : public har_test::RecordFiles {
     return static_cast<std::int32_t>(std::count_if(s.entries.begin(), s.entries.end(),
                                                    [&](const Entry& en) { return en.col <= s.n; }));
   }
+  // The entry count of the first step's pivot information, as the caller keeps it between steps.
+  std::int32_t lhsnz1 = 0;
   // One pass of a three-pass simulation with the classic driver, or the own-LU driver's fresh step.
   int run(const Settings& st, bool classic = true) {
     cap.terminal.clear();
@@ -168,7 +169,7 @@ class Reuse : public har_test::RecordFiles {
     return stops([&] {
       if (classic)
         classic_step::xqsim("xq", false, use48, scaleq, false, " ", " ", false, " ", st.kstepa, 3, newtcn, 1, false,
-                            0.0, 1.0, false, 0, st.lhsnz1, prevas, st.keepadding, st.modify, false, false, errmes);
+                            0.0, 1.0, false, 0, lhsnz1, prevas, st.keepadding, st.modify, false, false, errmes);
       else
         xqsim_kq::xqsim_opt("xq", false, use48, scaleq, false, " ", " ", false, " ", 1, 3, newtcn, 1, false, 0.0,
                             1.0, false, 0, 0, prevas, " ", " ", false, false, errmes);

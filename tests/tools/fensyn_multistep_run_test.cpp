@@ -119,10 +119,13 @@ const Variant variants[] = {
      "[Solution method is euler. Steps = 2,4,6. 2 subintervals.]"},
     {"gragg", "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n",
      "[Solution method is gragg. Steps = 2,4,6. 2 subintervals.]"},
-    {"servants", "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\nservants = 2 ;\n",
+    {"servants", "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\nservants = 2 ;\nNRP = yes ;\n",
      "[Solution method is gragg. Steps = 2,4,6. 2 subintervals.]"},
     {"automatic", "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 3 ;\nautomatic accuracy = yes ;\n",
      "[Solution method is gragg. Steps = 2,4,6. Automatic accuracy.]"},
+    // The single run of the servants' Command file.
+    {"gragg_nrp", "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\nNRP = yes ;\n",
+     "[Solution method is gragg. Steps = 2,4,6. 2 subintervals.]"},
 };
 
 // The cases of one method each: its run is shared with the comparison of the methods below.
@@ -256,9 +259,16 @@ TEST_F(FensynMultistepRun, EulerGraggServantsAndAutomaticAccuracyEndWithStatusZe
   }
   const std::vector<float> gragg = cums(runs["gragg"] + "/run");
   ASSERT_FALSE(gragg.empty());
-  // The servants' run is the single run, result for result within a ten-thousandth (not bit for bit:
-  // the last digits differ).
+  // The master with two servants does the single run's arithmetic on the same numbers: with the same
+  // Command file, which reuses no pivots, the two runs agree bit for bit. With pivot reuse (the default)
+  // they would agree only within a ten-thousandth: the LU's analysis reuses the pivots of the process's
+  // previous factorisation, and a servant process starts with none, so its first factorisation (its
+  // second pass) finds them afresh where the single run's second and third calculations reuse those of
+  // the calculation before (and the master's second subinterval those of its own first calculation, not
+  // of the third). The same systems solved with other pivot sequences in single precision differ in the
+  // last digits, as the default single run and the servants' run do here (by up to about 1e-5).
   const std::vector<float> servants = cums(runs["servants"] + "/run");
+  EXPECT_EQ(servants, cums(runs["gragg_nrp"] + "/run"));
   ASSERT_EQ(servants.size(), gragg.size());
   for (std::size_t i = 0; i < gragg.size(); ++i)
     EXPECT_NEAR(servants[i], gragg[i], 1e-4 * std::max(1e-3f, std::fabs(gragg[i]))) << "component " << i + 1;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "base/fio/fio.hpp"
@@ -19,6 +20,18 @@ inline std::map<std::string, int> kinds_between(const fensyn::Program& p, std::i
   std::map<std::string, int> kinds;
   for (std::int32_t ig = first; ig <= last; ++ig) ++kinds[p.rows.at(static_cast<std::size_t>(ig - 1)).kind];
   return kinds;
+}
+
+// The synthetic Command file with its Johansen line replaced by the statements given, the Equations
+// file left out.
+inline std::string with_method(const std::string& cmf, const std::string& statements) {
+  std::istringstream in(cmf);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "method = johansen ;") out += statements;
+    else if (line.rfind("equations file = ", 0) != 0) out += line + "\n";
+  }
+  return out;
 }
 
 // Files written into a scratch directory; the engine's tables of open files reset after each test.

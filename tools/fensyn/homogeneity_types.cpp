@@ -41,9 +41,12 @@ char by_name(std::string name) {
 bool nominal(char t) { return t == 'p' || t == 'v'; }
 
 // The invented variables whose equations' compiled blocks say what they are: the rental price of
-// capital (E_rental), the world price of capital goods (E_pcgdswld) and the price of each
-// activity's commodity (E_pca).
-char invented_type(const std::string& name) { return name == "v415" || name == "v257" || name == "v19" ? 'p' : 'n'; }
+// capital (E_rental), the world price of capital goods (E_pcgdswld), the price of each activity's
+// commodity (E_pca) and the private price indices of agricultural goods and food (E_ppriag,
+// E_ppriaf).
+char invented_type(const std::string& name) {
+  return name == "v415" || name == "v257" || name == "v19" || name == "v409" || name == "v285" ? 'p' : 'n';
+}
 
 std::set<std::int32_t> routine_variables(const Simulation& s) {
   std::set<std::int32_t> held;

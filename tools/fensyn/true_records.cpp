@@ -66,6 +66,10 @@ const std::vector<TrueRecord>& true_records() {
       {2553, "pt", {1}, {}, ESUBT, {1}, '-'},
       // E_qe3(l,r): p_lprice = the land rents' shares of pfactreal.
       {3473, "p_lprice", {2}, {}, 0, {}, '+', 1.0F},
+      // E_ppriag(r) and E_ppriaf(r): the private price indices of agricultural goods and of food,
+      // each an invented variable of its own (409, 285) that the compiled shares of ppa price.
+      {3099, "v409", {}, {}, 0, {}, '+', 1.0F},
+      {3101, "v285", {}, {}, 0, {}, '+', 1.0F},
       // E_pgdpwrld: sum(r, GDP(r)) pgdpwrld = sum(r, GDP(r) pgdp(r)).
       {2845, "pgdp", {1}, {REG}, GDP, {1}, '-'},
       // E_pgdp(r): GDP pgdp = VPP ppa + VIP pia + VGP pga + VFOB pfob + VST pds - VCIF pcif.

@@ -27,6 +27,18 @@ inline std::map<std::string, int> kinds_between(const fensyn::Program& p, std::i
   return kinds;
 }
 
+// The synthetic Command file with its Johansen line replaced by the statements given, the Equations
+// file left out.
+inline std::string with_method(const std::string& cmf, const std::string& statements) {
+  std::istringstream in(cmf);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "method = johansen ;") out += statements;
+    else if (line.rfind("equations file = ", 0) != 0) out += line + "\n";
+  }
+  return out;
+}
+
 // Files written into a scratch directory; the engine's tables of open files reset after each test.
 class FilesTest : public har_test::HarTest {
  protected:

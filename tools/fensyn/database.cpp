@@ -418,6 +418,9 @@ void Inventor::values() {
       }
       case 18: fill(db_, d, [](const auto& p) { return p[0] == 1 ? 2.0f : 0.0f; }); break;  // quotas on the first commodity
       case 22: fill(db_, d, [](const auto&) { return 1.0f; }); break;                      // DIXONFIX 1
+      // The consumption share above which a commodity's own-price term enters APE: 0, so that
+      // every commodity bought takes it and the demand elasticities sum to zero with EY.
+      case 26: fill(db_, d, [](const auto&) { return 0.0f; }); break;
       case 24: fill(db_, d, [](const auto& p) { return p[0] == 2 && p[1] != p[2] ? 1.5f : 0.0f; }); break;
       default: fill(db_, d, [](const auto& p) {  // small positive integers
         std::int32_t s = 0;

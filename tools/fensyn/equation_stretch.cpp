@@ -287,7 +287,8 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       if (sets_of(pick) != e.sets) b.var_pos = place(sets_of(pick), e.sets, &b.extra_sets);
       // Entries: the equation's own variable 1, every other record a value of 1.1 to 1.6 in turn
       // (not dyadic, varied from record to record, so that no two rows coincide by chance).
-      b.constant = pick == own || pick == named ? 1.0F : 1.0F + static_cast<float>(record % 6 + 1) / 10.0F;
+      b.own = pick == own || pick == named;
+      b.constant = b.own ? 1.0F : 1.0F + static_cast<float>(record % 6 + 1) / 10.0F;
       ++record;
       below = std::max(below, pick);
       used.push_back(pick);

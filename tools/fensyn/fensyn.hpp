@@ -117,6 +117,7 @@ struct VariableData {
   std::string name;
   std::vector<std::int32_t> sets;      // argument sets
   char kind = 'p';                     // 'p' percentage change, 'c' change
+  char vpq = ' ';                      // the value-price-quantity type once decided (blank: by its name)
 };
 
 // One block of an equation, in call order: a compiled routine (number sNNNNN) or a generic record.
@@ -124,7 +125,14 @@ struct BlockData {
   std::int32_t place = 0;              // the submatrix number, 2317 to 4012
   std::int32_t variable = 0;
   bool generic = false;
-  float constant = 0.0F;               // a generic record's entry in every row
+  float constant = 0.0F;               // a generic record's entry in every row (its sign included)
+  bool own = false;                    // a generic record on its equation's own variable (entry 1)
+  // A generic record that takes its entries from a coefficient (coef > 0) in place of the constant:
+  // the coefficient's argument positions as var_pos gives them (empty: the first in order), and
+  // the sign of its entries.
+  std::int32_t coef = 0;
+  std::vector<std::int32_t> coef_pos;
+  char sign = '+';
   bool fixed_entry = false;            // a routine without a body: one constant entry in every row
   // For each argument of the variable, the block index it runs over (1 .. the equation's indices,
   // then extra_sets'); empty: the equation's first indices in order.

@@ -1,36 +1,163 @@
-// The value-price-quantity types of the variables, from the blocks that hold them and their names.
+// The value-price-quantity types of the variables, from the blocks that hold them and their names,
+// and the generic records' constants chosen so that every row is homogeneous under the nominal
+// check.
 #include "tools/fensyn/homogeneity_types.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <set>
 #include <string>
 
 namespace fensyn {
 
 namespace {
 
-bool routine_holds(const Simulation& s, std::int32_t v) {
-  for (const EquationData& e : s.equations)
-    for (const BlockData& b : e.blocks)
-      if (b.variable == v && !b.generic) return true;
-  return false;
+// An invented name (v and the variable's number) says nothing of its kind.
+bool invented(const std::string& name) {
+  return name.size() > 1 && name[0] == 'v' && std::isdigit(static_cast<unsigned char>(name[1]));
 }
 
-}  // namespace
-
-char homogeneity_type(const Simulation& s, std::int32_t v) {
-  if (!routine_holds(s, v)) return 'n';
-  std::string name = s.variables.at(static_cast<std::size_t>(v - 1)).name;
+char by_name(std::string name) {
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (name == "pop") return 'q';
-  // An invented name (v and the variable's number) says nothing of its kind.
-  const bool invented = name.size() > 1 && name[0] == 'v' && std::isdigit(static_cast<unsigned char>(name[1]));
-  if (invented || name.empty()) return 'n';
+  if (invented(name) || name.empty()) return 'n';
+  if (name.size() >= 5 && name.compare(name.size() - 5, 5, "slack") == 0) return 'n';
+  // The margin prices of the routes (domestic and imported) are prices.
+  if (name == "dmpds" || name == "mmpds") return 'p';
+  // Incomes are values.
+  if (name == "y" || name == "yp" || name == "yg" || name == "fincome") return 'v';
+  // The land and emission variables "p_..." are percentage changes of their levels: land demand
+  // and supply, the asymptote and the emissions are quantities; only p_lprice is a price.
+  if (name.rfind("p_", 0) == 0) return name == "p_lprice" ? 'p' : 'q';
   switch (name[0]) {
     case 'p': return 'p';
     case 'q': return 'q';
     case 'v': return 'v';
     default: return 'n';
   }
+}
+
+bool nominal(char t) { return t == 'p' || t == 'v'; }
+
+// The invented variables whose equations' compiled blocks say what they are: the rental price of
+// capital (E_rental), the world price of capital goods (E_pcgdswld), the price of each activity's
+// commodity (E_pca) and the private price indices of agricultural goods and food (E_ppriag,
+// E_ppriaf).
+char invented_type(const std::string& name) {
+  return name == "v415" || name == "v257" || name == "v19" || name == "v409" || name == "v285" ? 'p' : 'n';
+}
+
+std::set<std::int32_t> routine_variables(const Simulation& s) {
+  std::set<std::int32_t> held;
+  for (const EquationData& e : s.equations)
+    for (const BlockData& b : e.blocks)
+      if (!b.generic) held.insert(b.variable);
+  return held;
+}
+
+}  // namespace
+
+char homogeneity_type(const Simulation& s, std::int32_t v) {
+  const VariableData& d = s.variables.at(static_cast<std::size_t>(v - 1));
+  if (d.vpq != ' ') return d.vpq;
+  if (!routine_variables(s).count(v)) return 'n';
+  return by_name(d.name);
+}
+
+void type_variables(Simulation& s, bool homogeneous) {
+  const std::set<std::int32_t> held = routine_variables(s);
+  for (VariableData& v : s.variables) v.vpq = held.count(v.number) ? by_name(v.name) : homogeneous ? invented_type(v.name) : 'n';
+}
+
+std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
+  place_true_records(s);
+  type_variables(s, true);
+  // The compiled blocks' rows are FENMOR's; their nominal sums are the data's. So only the
+  // equations whose compiled blocks hold no price or value are balanced here, and a variable they
+  // hold is free to be a price only where no other equation holds it.
+  const std::set<std::int32_t> held = routine_variables(s);
+  const auto type = [&](std::int32_t v) { return s.variables.at(static_cast<std::size_t>(v - 1)).vpq; };
+  // An equation whose compiled blocks hold only quantities and the rest weighs 0 there.
+  const auto wholly_generic = [&](const EquationData& e) {
+    return std::none_of(e.blocks.begin(), e.blocks.end(), [&](const BlockData& b) { return !b.generic && nominal(type(b.variable)); });
+  };
+  std::set<std::int32_t> in_compiled, free;
+  for (const EquationData& e : s.equations)
+    for (const BlockData& b : e.blocks)
+      if (!wholly_generic(e)) in_compiled.insert(b.variable);
+  for (VariableData& v : s.variables) {
+    // An invented variable that only generic records hold may stand for a price: its type is free.
+    if (!held.count(v.number) && !in_compiled.count(v.number) && invented(v.name) && v.kind == 'p' && v.vpq == 'n')
+      free.insert(v.number);
+  }
+  // The entries a record gives each row: one for each element of its extra indices.
+  const auto entries = [&](const BlockData& b) {
+    double n = 1.0;
+    for (std::int32_t set : b.extra_sets) n *= std::max(run_size(s, db, set), 0);
+    return n;
+  };
+  std::vector<std::int32_t> unbalanced;
+  for (bool changed = true; changed;) {
+    changed = false;
+    unbalanced.clear();
+    for (EquationData& e : s.equations) {
+      // A record that takes its entries from a coefficient carries FENMOR's own term: such an
+      // equation is whole as it is.
+      if (!wholly_generic(e) ||
+          std::any_of(e.blocks.begin(), e.blocks.end(), [](const BlockData& b) { return b.coef != 0; }))
+        continue;
+      // The nominal sum of the constant records in each row (the compiled blocks balance by
+      // themselves), and the record whose constant takes up the rest: the last one on a price or
+      // value that is not the equation's own variable.
+      double sum = 0.0;
+      BlockData* last = nullptr;
+      for (BlockData& b : e.blocks) {
+        if (!b.generic || b.coef != 0 || !nominal(type(b.variable))) continue;
+        sum += static_cast<double>(b.constant) * entries(b);
+        if (!b.own && entries(b) > 0.0) last = &b;
+      }
+      if (std::fabs(sum) < 1e-6) continue;
+      if (last == nullptr) {
+        // An invented variable of the equation becomes a price that moves with the others.
+        for (auto b = e.blocks.rbegin(); b != e.blocks.rend() && last == nullptr; ++b)
+          if (b->generic && b->coef == 0 && !b->own && free.count(b->variable) && type(b->variable) == 'n' &&
+              entries(*b) > 0.0) {
+            s.variables.at(static_cast<std::size_t>(b->variable - 1)).vpq = 'p';
+            last = &*b;
+            changed = true;
+            sum += static_cast<double>(b->constant) * entries(*b);
+          }
+      }
+      if (last == nullptr) {
+        // Else the last record on a variable that weighs nothing moves to a price or value of the
+        // equation's sets that a routine holds (the own variable's kind), with the opposite entry.
+        const BlockData* own = nullptr;
+        for (const BlockData& b : e.blocks)
+          if (b.own) own = &b;
+        const char kind = own != nullptr ? type(own->variable) : 'p';
+        for (auto b = e.blocks.rbegin(); b != e.blocks.rend() && last == nullptr && own != nullptr; ++b) {
+          if (!b->generic || b->coef != 0 || b->own || nominal(type(b->variable))) continue;
+          for (const VariableData& v : s.variables)
+            if (v.number != own->variable && held.count(v.number) && v.vpq == kind && v.sets == e.sets &&
+                std::none_of(e.blocks.begin(), e.blocks.end(), [&](const BlockData& x) { return x.variable == v.number; })) {
+              b->variable = v.number;
+              b->var_pos.clear();
+              b->extra_sets.clear();
+              b->constant = 0.0F;
+              last = &*b;
+              break;
+            }
+        }
+      }
+      if (last == nullptr) {
+        unbalanced.push_back(e.number);
+        continue;
+      }
+      last->constant = static_cast<float>(static_cast<double>(last->constant) - sum / entries(*last));
+    }
+  }
+  return unbalanced;
 }
 
 }  // namespace fensyn

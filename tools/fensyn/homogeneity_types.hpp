@@ -2,15 +2,34 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "tools/fensyn/fensyn.hpp"
 
 namespace fensyn {
 
-// The type of variable v (1-based): 'n' (weighed 0) for a variable that only generic records hold,
-// their entries being invented constants; else by FENMOR's naming, prices 'p', quantities 'q' and
-// values 'v', and 'n' for the shifters, tax rates, slacks and the rest, which a uniform change of
-// prices or quantities leaves where they are.
+// The type of variable v (1-based): the one type_variables() or make_homogeneous() decided, else
+// 'n' (weighed 0) for a variable that only generic records hold, their entries being invented
+// constants; else by FENMOR's naming, prices 'p', quantities 'q' and values 'v' (incomes, land and emission levels as
+// their meaning says), and 'n' for the shifters, tax rates, slacks and the rest, which a uniform
+// change of prices or quantities leaves where they are.
 char homogeneity_type(const Simulation& s, std::int32_t v);
+
+// Types every variable: by FENMOR's names where a routine holds it, else 'n' (with `homogeneous`,
+// the invented variables that the compiled blocks of their equations price are prices).
+void type_variables(Simulation& s, bool homogeneous = false);
+
+// The generic records that carry FENMOR's own terms (the accounting identities, GDP and the trade
+// and Armington prices), in place of the invented ones at their places.
+void place_true_records(Simulation& s);
+
+// The generic records made homogeneous under the nominal check as far as they can be: FENMOR's own
+// terms where the table has them (place_true_records()), then the constants: in each equation
+// whose compiled blocks hold no price or value, the constants on prices and values sum to 0 over
+// each row, the last such record that is not the equation's own variable taking up the rest; where
+// there is none, an invented variable that only such equations hold becomes a price, else the last
+// record on a variable that weighs nothing moves to a price or value of the equation's sets. The
+// equations left unbalanced.
+std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db);
 
 }  // namespace fensyn

@@ -1,5 +1,6 @@
 // The simulation in the description and the Command file: the variables, each equation's blocks
 // as axgen terms, the updates, and the Command file's method, closure, shock and Solution file.
+#include <cmath>
 #include <cstdio>
 
 #include "tools/fensyn/closure.hpp"
@@ -23,9 +24,7 @@ std::string number_text(float x) {
 }  // namespace
 
 void describe_variables(const Database& db, axgen::Model& m) {
-  // Every variable's value-price-quantity type is unspecified ("u"): the homogeneity check leaves
-  // it untested. (The variables that no routine holds, whose entries are the generic records'
-  // invented constants, are to be "n", weighed 0, once the description takes that type.)
+  // Every variable's value-price-quantity type, which the homogeneity checks read.
   for (const VariableData& v : db.simulation.variables) {
     axgen::VarDecl d;
     d.name = v.name;
@@ -46,7 +45,15 @@ axgen::EquationDecl describe_equation(const Database& db, std::int32_t eqno) {
     // A compiled block is only in the occurrence tables: its entries are the routine's.
     axgen::Term t;
     t.var = variable(s, b.variable).name;
-    if (b.generic) t.constant = number_text(b.constant);
+    if (b.generic && b.coef > 0) {
+      t.is_coef = true;
+      t.coef = db.coef(b.coef).name;
+      t.coef_pos = b.coef_pos;
+      t.sign = b.sign;
+    } else if (b.generic) {
+      t.constant = number_text(std::fabs(b.constant));
+      t.sign = b.constant < 0.0F ? '-' : '+';
+    }
     t.compiled = !b.generic;
     t.var_pos = b.var_pos;
     for (std::int32_t x : b.extra_sets) t.extra_sets.push_back(db.set(x).name);

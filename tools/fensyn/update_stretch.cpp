@@ -6,6 +6,7 @@
 #include "model/updates/fenmor_updates.hpp"
 #include "tools/fensyn/equation_stretch.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
 
 namespace fensyn {
 
@@ -112,6 +113,7 @@ Simulation simulation(const Program& p, const Database& db, const std::string& s
   for (const Row& r : p.rows)
     if (r.kind == "eq") s.equations.at(static_cast<std::size_t>(r.number - 1)).statement = r.ig;
   s.updates = model_updates();
+  type_variables(s);
   for (const EquationData& e : s.equations)
     for (std::int32_t set : e.sets)
       if (set < 1 || set > static_cast<std::int32_t>(db.sets.size()))

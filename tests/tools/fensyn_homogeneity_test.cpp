@@ -1,0 +1,183 @@
+// The nominal homogeneity check of the program fenmor on the synthetic database with its generic
+// records made homogeneous (`--homogeneous`), each run a process of its own: the database written
+// with the set sizes of a first run and its closure repaired over the Equations file of a second
+// (once for the suite), then the check on the first step's matrix and on a record broken on purpose.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/closure.hpp"
+#include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
+#include "tools/fensyn/simulation.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text of the nominal check between its banners (empty when it did not run).
+std::string check_text(const std::string& out) {
+  const std::size_t begin = out.find(" NOMINAL homogeneity check ");
+  const std::size_t end = out.find(" END OF NOMINAL homogeneity check ", begin == std::string::npos ? 0 : begin);
+  if (begin == std::string::npos || end == std::string::npos) return {};
+  return out.substr(begin, end - begin);
+}
+
+// The blocks of the check's summary table ("    E_name | metric|", the names cut to 15
+// characters) in the table's order, with their metrics.
+std::vector<std::pair<std::string, double>> failing_blocks(const std::string& check) {
+  std::vector<std::pair<std::string, double>> out;
+  const std::size_t table = check.find("Summary of fully specified Equation components");
+  if (table == std::string::npos) return out;
+  std::istringstream lines(check.substr(table));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t bar = line.find(" | ");
+    if (line.rfind("     E", 0) != 0 || bar == std::string::npos) continue;
+    std::string name = line.substr(5, bar - 5);
+    name.erase(name.find_last_not_of(' ') + 1);
+    out.emplace_back(name, std::stod(line.substr(bar + 3)));
+  }
+  return out;
+}
+
+const axgen::Header* header(const std::vector<axgen::Header>& file, const std::string& name) {
+  const auto h = std::find_if(file.begin(), file.end(), [&](const axgen::Header& x) { return x.name == name; });
+  return h == file.end() ? nullptr : &*h;
+}
+
+class FensynHomogeneity : public fensyn_fixtures::FilesTest {
+ protected:
+  // The database whose first step solves, written with --homogeneous (fensyn_fixtures::ready_database():
+  // with the set sizes of a first run, then its closure repaired over the Equations file of a
+  // Johansen run on it), shared by the cases of a ctest run.
+  void SetUp() override {
+    FilesTest::SetUp();
+    shared = fensyn_fixtures::ready_database("fensyn-ready-homogeneous", {"--homogeneous"});
+    ASSERT_EQ(test_support::load_run(shared, "sizes").status, 1);
+    ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+    cmf = file_bytes(shared + "/ready/syn.cmf");
+  }
+  // A copy of the ready database in sub, run on the Command file with the method's statements.
+  test_support::ProgramRun run(const std::string& sub, const std::string& statements) {
+    const std::string d = dir.file(sub);
+    fensyn_fixtures::copy_ready(shared, d);
+    {
+      std::ofstream f(d + "/syn.cmf");
+      f << fensyn_fixtures::with_method(cmf, statements);
+    }
+    return test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+  }
+  std::string shared;
+  std::string cmf;
+};
+
+const char kCheck[] = "method = johansen ;\nhomogeneity check = nominal ;\n";
+
+// The blocks whose generic records still hold invented constants where the compiled blocks' rows
+// need FENMOR's own terms (or whose data or change variables the check cannot weigh yet), as the
+// check's table names them (15 characters).
+const std::set<std::string> kStillInvented = {"E_psw",         "E_slackprag",   "E_pm_cr",     "E_pfaC",     "E_vgdp",
+                                              "E_slacksvces",  "E_qga",         "E_pfa2",      "E_y1",       "E_psave",
+                                              "E_tpmghg",      "E_tpdghg",      "E_DEL_ptaxrev", "E_del_vtaxrev",
+                                              "E_del_tbalc",   "E_del_tbal",    "E_pwu",       "E_p_landsupplyB"};
+
+// Shares that sum to one only within single precision (thirds and the like) leave a row sum of a
+// few units of the last place: the check lists such blocks with metrics of 1e-8; a broken row is
+// off by its whole entry.
+constexpr double kRounding = 1e-6;
+
+// The nominal homogeneity check on the first step's matrix: every variable is typed, so every row is
+// tested, and every block balances (within single precision) but those still invented; FENMOR's own
+// terms (GDP, the world and regional totals, the trade and Armington prices) balance. The report's
+// summary header agrees with the table.
+TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
+  const test_support::ProgramRun r = run("homogeneity", kCheck);
+  const std::string check = check_text(r.out);
+  ASSERT_FALSE(check.empty()) << r.out.substr(0, 4000);
+  EXPECT_EQ(check.find(" Variables with unspecified VPQ Type "), std::string::npos) << check;
+  EXPECT_EQ(check.find(" Equation blocks containing untested Components "), std::string::npos) << check;
+  EXPECT_NE(check.find("syn-nhomo-check.har."), std::string::npos);
+  const std::vector<std::pair<std::string, double>> failing = failing_blocks(check);
+  std::size_t off = 0;
+  for (const auto& [name, metric] : failing) {
+    if (metric <= kRounding) continue;
+    ++off;
+    EXPECT_TRUE(kStillInvented.count(name)) << name << " fails with metric " << metric;
+  }
+  for (const char* balanced : {"E_pgdp", "E_pgdpwrld", "E_pxw", "E_pxwcom", "E_pxwwld", "E_pmw", "E_vxwreg", "E_vmwcif",
+                               "E_vmwcom", "E_valuew", "E_pcif", "E_pfob", "E_pmds", "E_pms", "E_pga", "E_pfa3", "E_qo1",
+                               "E_vexp", "E_pimp", "E_ppriag", "E_ppriaf", "E_qpaB"})
+    EXPECT_TRUE(std::none_of(failing.begin(), failing.end(), [&](const auto& f) { return f.first == balanced && f.second > kRounding; }))
+        << balanced;
+  const std::vector<axgen::Header> report = fensyn::read_har(dir.file("homogeneity/syn-nhomo-check.har"));
+  const axgen::Header* summary = header(report, "0000");
+  ASSERT_NE(summary, nullptr);
+  const std::vector<float>& v = summary->reals;
+  ASSERT_EQ(v.size() % 5, 0u);
+  const std::size_t n = v.size() / 5;
+  ASSERT_GT(n, 400u);
+  // AllTerm1Not0 for every condensed equation; as many MaxErrMet beyond rounding as the table lists.
+  EXPECT_TRUE(std::all_of(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), [](float x) { return x == 1.0f; }));
+  EXPECT_EQ(static_cast<std::size_t>(std::count_if(v.begin() + static_cast<std::ptrdiff_t>(n), v.begin() + static_cast<std::ptrdiff_t>(2 * n),
+                                                   [](float x) { return x > kRounding; })),
+            off);
+}
+
+// A generic record moved onto a price variable over the same sets, in a block that balances: the
+// nominal check names that block, and no other beyond the invented ones.
+TEST_F(FensynHomogeneity, TheNominalCheckCatchesARecordThatBreaksIt) {
+  fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
+  fensyn::place_equations_and_updates(p);
+  const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
+  fensyn::Database db = fensyn::invent(p, fensyn::read_store(store));
+  db.simulation = fensyn::simulation(p, db, store);
+  db.simulation.run_sizes = fensyn::read_set_sizes(shared + "/sizes/syn.log");
+  fensyn::make_homogeneous(db.simulation, db);
+  db.simulation.closure = fensyn::role_exogenous(db.simulation, db);
+  fensyn::Simulation& sim = db.simulation;
+  // The first generic record that weighs 0 (a constant on a variable of type "n" over the
+  // equation's own indices in order), moved onto a price variable over the same sets.
+  std::string broken;
+  for (fensyn::EquationData& e : sim.equations) {
+    if (kStillInvented.count(e.name.substr(0, 15))) continue;
+    for (fensyn::BlockData& b : e.blocks) {
+      if (!b.generic || b.coef != 0 || b.constant == 0.0F || fensyn::homogeneity_type(sim, b.variable) != 'n') continue;
+      const std::vector<std::int32_t>& sets = sim.variables.at(static_cast<std::size_t>(b.variable - 1)).sets;
+      if (sets.empty() || sets != e.sets || !b.var_pos.empty() || !b.extra_sets.empty()) continue;
+      for (const fensyn::VariableData& v : sim.variables)
+        if (v.number != b.variable && v.sets == sets && v.kind == 'p' && fensyn::homogeneity_type(sim, v.number) == 'p') {
+          b.variable = v.number;
+          broken = e.name.substr(0, 15);
+          break;
+        }
+      if (!broken.empty()) break;
+    }
+    if (!broken.empty()) break;
+  }
+  ASSERT_FALSE(broken.empty()) << "no generic record to move";
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::write_database(p, db, dir.file("broken"), FENMOR_BINARY, out, err), 0) << err.str();
+  {
+    std::ofstream f(dir.file("broken/syn.cmf"));
+    f << fensyn_fixtures::with_method(cmf, kCheck);
+  }
+  const test_support::ProgramRun r = test_support::run_program(dir.file("broken/fenmor"), dir.file("broken"), {"-cmf", "syn.cmf"});
+  std::vector<std::string> off;
+  for (const auto& [name, metric] : failing_blocks(check_text(r.out)))
+    if (metric > kRounding && !kStillInvented.count(name)) off.push_back(name);
+  ASSERT_EQ(off.size(), 1u) << check_text(r.out).substr(0, 4000);
+  EXPECT_EQ(off[0], broken);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The generic records that carry FENMOR's own terms: the accounting identities of the world and
+// regional totals, GDP and the trade prices, each record the variable the identity sums with the
+// coefficient that weighs it (or a constant of -1 where a price equals another), so that these
+// rows are homogeneous and keep the data's totals on updated data.
+#include <algorithm>
+
+#include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
+
+namespace fensyn {
+
+namespace {
+
+constexpr std::int32_t REG = 1, COMM = 2, MARG = 3;
+// Coefficients.
+constexpr std::int32_t ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
+constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
+                       VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203;
+
+// One record: its place, its variable, the block index of each of the variable's arguments (empty:
+// the equation's in order), the block's extra index sets, and its entries: a coefficient at its
+// block indices with a sign, or (coef 0) a constant.
+struct TrueRecord {
+  std::int32_t place;
+  const char* variable;
+  std::vector<std::int32_t> var_pos, extra_sets;
+  std::int32_t coef;
+  std::vector<std::int32_t> coef_pos;
+  char sign;
+  float constant = 0.0F;
+};
+
+// Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
+// compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
+const std::vector<TrueRecord>& true_records() {
+  static const std::vector<TrueRecord> t = {
+      // E_qfdA(c,a,r): qfd = qfa - ESUBD (pfd - pfa).
+      {2360, "pfd", {}, {}, ESUBD, {1, 3}, '+'},
+      // E_pfa1(e,a,r): pfa = pfe.
+      {2367, "pfe", {}, {}, 0, {}, '+', -1.0F},
+      // E_pfa3(c,a,r): pfa = (1 - FMSHR) pfd + FMSHR pfm.
+      {2370, "pfm", {}, {}, FMSHR, {}, '-'},
+      // E_pca(i,a,r): the price of the commodity of activity a (the invented variable 19) = pds.
+      {2416, "v19", {}, {}, 0, {}, '+', 1.0F},
+      // E_pga(i,r) and E_pia(i,r): the imported part of the Armington price.
+      {2513, "pgm", {}, {}, GMSHR, {}, '-'},
+      {2528, "pim", {}, {}, IMSHR, {}, '-'},
+      // E_pfd(i,a,r) and E_pfm(i,a,r): the firms' prices, the market prices with their taxes.
+      {2592, "pds", {1, 3}, {}, 0, {}, '+', -1.0F},
+      {2596, "pms", {1, 3}, {}, 0, {}, '+', -1.0F},
+      // E_pfob(i,r,s): pfob = pds(i,r) (the export taxes and ams weigh nothing).
+      {2564, "pds", {1, 2}, {}, 0, {}, '+', -1.0F},
+      // E_pcif(i,r,s): VCIF pcif = VFOB pfob + sum(m, VTMFSD(m,i,r,s) pt(m)).
+      {2566, "pcif", {}, {}, VCIF, {}, '+'},
+      {2567, "pfob", {}, {}, VFOB, {}, '-'},
+      {2568, "pt", {4}, {MARG}, VTMFSD, {4, 1, 2, 3}, '-'},
+      // E_pmds(i,r,s): pmds = pcif (with the tariff tms).
+      {2570, "pcif", {}, {}, 0, {}, '+', -1.0F},
+      // E_pms(i,r): pms = sum(s, MSHRS(i,s,r) pmds(i,s,r)).
+      {2541, "pmds", {1, 3, 2}, {REG}, MSHRS, {1, 3, 2}, '-'},
+      // E_rental(r) and E_pcgdswld: the invented variable that the shares of the compiled block
+      // price (the rental and the world price of capital goods), at 1.
+      {2676, "v415", {}, {}, 0, {}, '+', 1.0F},
+      {2704, "v257", {}, {}, 0, {}, '+', 1.0F},
+      // E_qst(m,r): qst = ... - ESUBT (pds(m,r) - pt(m)).
+      {2553, "pt", {1}, {}, ESUBT, {1}, '-'},
+      // E_qe3(l,r): p_lprice = the land rents' shares of pfactreal.
+      {3473, "p_lprice", {2}, {}, 0, {}, '+', 1.0F},
+      // E_ppriag(r) and E_ppriaf(r): the private price indices of agricultural goods and of food,
+      // each an invented variable of its own (409, 285) that the compiled shares of ppa price.
+      {3099, "v409", {}, {}, 0, {}, '+', 1.0F},
+      {3101, "v285", {}, {}, 0, {}, '+', 1.0F},
+      // E_pgdpwrld: sum(r, GDP(r)) pgdpwrld = sum(r, GDP(r) pgdp(r)).
+      {2845, "pgdp", {1}, {REG}, GDP, {1}, '-'},
+      // E_pgdp(r): GDP pgdp = VPP ppa + VIP pia + VGP pga + VFOB pfob + VST pds - VCIF pcif.
+      {2830, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+      {2831, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '+'},
+      {2832, "ppa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
+      {2833, "pga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
+      {2834, "pia", {2, 1}, {COMM}, VIP, {2, 1}, '-'},
+      {2835, "pgdp", {}, {}, GDP, {}, '+'},
+      // E_vxwreg(r): VXWREGION vxwreg = sum(i, VXW vxwfob).
+      {2853, "vxwreg", {}, {}, VXWREGION, {}, '+'},
+      {2854, "vxwfob", {2, 1}, {COMM}, VXW, {2, 1}, '-'},
+      // E_vxwcom(i): VXWCOMMOD vxwcom = sum(r, VXW vxwfob).
+      {2855, "vxwfob", {1, 2}, {REG}, VXW, {1, 2}, '-'},
+      // E_vmwcif(i,s): VMCIF vmwcif = sum(r, VCIF (qxs + pcif)).
+      {2859, "qxs", {1, 3, 2}, {REG}, VCIF, {1, 3, 2}, '-'},
+      {2860, "pcif", {1, 3, 2}, {REG}, VCIF, {1, 3, 2}, '-'},
+      // E_vmwreg(s): VMWREGION vmwreg = sum(i, VMCIF vmwcif).
+      {2862, "vmwreg", {}, {}, VMWREGION, {}, '+'},
+      {2863, "vmwcif", {2, 1}, {COMM}, VMCIF, {2, 1}, '-'},
+      // E_vmwcom(i): VMWCOMMOD vmwcom = sum(s, VMCIF vmwcif).
+      {2864, "vmwcif", {1, 2}, {REG}, VMCIF, {1, 2}, '-'},
+      // E_valuew(i): VWOW valuew = sum(r, VOW (pds + qc)).
+      {2866, "pds", {1, 2}, {REG}, VOW, {1, 2}, '-'},
+      {2867, "qc", {1, 2}, {REG}, VOW, {1, 2}, '-'},
+      // E_pxw(i,r): VXW pxw = VST pds + sum(s, VFOB pfob).
+      {2877, "pfob", {1, 2, 3}, {REG}, VFOB, {1, 2, 3}, '-'},
+      // E_pxwcom(i): VXWCOMMOD pxwcom = sum(r, VXW pxw).
+      {2881, "pxw", {1, 2}, {REG}, VXW, {1, 2}, '-'},
+      // E_pxwwld: VXWLD pxwwld = sum(i, r, VXW pxw).
+      {2883, "pxwwld", {}, {}, VXWLD, {}, '+'},
+      {2884, "pxw", {1, 2}, {COMM, REG}, VXW, {1, 2}, '-'},
+      // E_pmw(i,s): VMCIF pmw = sum(r, VCIF pcif).
+      {2885, "pcif", {1, 3, 2}, {REG}, VCIF, {1, 3, 2}, '-'},
+      // E_pmwcom(i): VMWCOMMOD pmwcom = sum(s, VMCIF pmw).
+      {2889, "pmw", {1, 2}, {REG}, VMCIF, {1, 2}, '-'},
+      // E_pw(i): VWOW pw = sum(r, VOW pds).
+      {2891, "pds", {1, 2}, {REG}, VOW, {1, 2}, '-'},
+      // E_qxw(i,r): VXW qxw = VST qst + sum(s, VFOB qxs).
+      {2898, "qxs", {1, 2, 3}, {REG}, VFOB, {1, 2, 3}, '-'},
+      // E_vexp(r): VEXP vexp = sum(i, s, VFOB (qxs + pfob)) + VST (pds + qst).
+      {3911, "qxs", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+      {3912, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+      {3913, "qst", {2, 1}, {MARG}, VST, {2, 1}, '-'},
+      // E_vimp(r): VIMP vimp = sum(i, s, VCIF (qxs + pcif)).
+      {3915, "qxs", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '-'},
+      {3916, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '-'},
+      // E_pexp(r): PEXP pexp = sum(i, s, VFOB pfob) + VST pds.
+      {3919, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+      // E_pimp(r): VIMP pimp = sum(i, s, VCIF pcif).
+      {3921, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '-'},
+  };
+  return t;
+}
+
+}  // namespace
+
+void place_true_records(Simulation& s) {
+  for (const TrueRecord& t : true_records()) {
+    BlockData* b = nullptr;
+    for (EquationData& e : s.equations)
+      for (BlockData& x : e.blocks)
+        if (x.place == t.place) b = &x;
+    const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const VariableData& x) { return x.name == t.variable; });
+    if (b == nullptr || !b->generic || v == s.variables.end())
+      throw Error("E-No generic record " + std::to_string(t.place) + " on " + t.variable);
+    b->variable = v->number;
+    b->var_pos = t.var_pos;
+    b->extra_sets = t.extra_sets;
+    b->coef = t.coef;
+    b->coef_pos = t.coef_pos;
+    b->sign = t.sign;
+    b->constant = t.coef > 0 ? 0.0F : t.constant;
+    b->own = false;
+  }
+}
+
+}  // namespace fensyn

@@ -4,7 +4,7 @@
 // threshold row pivoting), until the kept columns span every row. A greedy pick in this order gives
 // the basis that keeps as many preferred columns as any basis can; among columns of one preference
 // the sparser go first and the pivot is a row of few entries, which keeps the elimination's fill
-// small (some 0.5 s at 130,000 rows, against minutes in plain column order with the largest pivot).
+// small (under a second at 250,000 rows, against minutes in plain column order with the largest pivot).
 //
 // The rows are scaled to a largest entry of 1 first, so that the test does not depend on the units
 // an equation is written in (the step's rows span a dozen orders of magnitude). Where the columns
@@ -22,8 +22,10 @@
 namespace fensyn {
 namespace {
 
-// A pivot is at least this share of the largest entry left in its column (multipliers up to 10).
-constexpr double kThreshold = 0.1;
+// A pivot is at least this share of the largest entry left in its column: multipliers up to 100,
+// whose growth in double precision stays far below what the tolerances could mistake for an entry,
+// and a free enough choice of rows of few entries (at 250,000 rows 0.7 s, against 38 s at 0.1).
+constexpr double kThreshold = 0.01;
 
 // The kept columns' eliminations: pivot row and the multipliers below it (sparse).
 struct Step {

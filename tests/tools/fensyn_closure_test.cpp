@@ -480,6 +480,14 @@ TEST(FensynNumericClosure, ARowThatDependsOnTheOthersIsNamedWithTheWeightsOfItsD
   f.pattern = p;
   const std::vector<std::string> lines = fensyn::dependency_report(f, n);
   ASSERT_EQ(lines.size(), 1U);
+  // A row without an entry depends on nothing else.
+  {
+    auto [q, w0] = matrix(2, 1, {{1, 1, 1.0F}});
+    fensyn::EquationsFile g = f;
+    g.pattern = q;
+    const std::vector<std::string> empty = fensyn::dependency_report(g, fensyn::numeric_closure(q, w0, {false}, {0}));
+    EXPECT_EQ(empty, (std::vector<std::string>{"dependent row 2: E_a; it holds no nonzero entry"}));
+  }
   EXPECT_EQ(lines[0].rfind("dependent row " + std::to_string(u) + ": " + (u == 3 ? "E_b" : "E_a") +
                                "; it and 2 rows more, weighted, sum to 0 in every column: ",
                            0),

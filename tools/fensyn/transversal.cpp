@@ -316,7 +316,9 @@ std::vector<std::string> dependency_report(const EquationsFile& f, const Numeric
   for (std::size_t k = 0; k < n.unspanned_rows.size() && k < 200; ++k) {
     const std::int32_t r = n.unspanned_rows[k];
     std::string line = "dependent row " + std::to_string(r) + ": " + row_label(f, r);
-    if (k < n.dependencies.size()) {
+    if (k < n.dependencies.size() && n.dependencies[k].size() <= 1) {
+      line += "; it holds no nonzero entry";
+    } else if (k < n.dependencies.size()) {
       const auto& d = n.dependencies[k];
       line += "; it and " + std::to_string(d.size() - 1) + " rows more, weighted, sum to 0 in every column:";
       std::size_t listed = 0;

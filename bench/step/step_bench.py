@@ -4,13 +4,15 @@
 For each scale fensyn writes the database and the program runs the step, on one thread and on all
 cores. The closure settles over a few runs first: each run's LOG (its set sizes, the rows and
 columns it found empty) goes into the next database, until a run reaches the LU or the closure no
-longer changes. The phases are the
+longer changes; then `fensyn --repair-closure` makes it nonsingular over the first step's values
+(the Equations file of the last of those runs), and the timed runs use the repaired closure without
+writing an Equations file. The phases are the
 program's own terminal lines ("[CPU for reads, formulas etc is ...]", "[CPU for equations is ...]",
 "[CPU time for KQLU analysis is ...]", "[CPU time for MA48B is ...]", "[CPU for simulation is ...]",
 "[CPU for update is ...]"): the CPU seconds they report, and the wall-clock seconds between the
 arrivals of the lines (read through a pseudo-terminal, so that they come line by line). Peak memory
-is the child's maximum resident set. The first step's left-hand side is saved from the Equations
-file as a Matrix Market file (bench_lhs_to_mtx).
+is the child's maximum resident set. The first step's left-hand side under the repaired closure is
+saved from the Equations file as a Matrix Market file (bench_lhs_to_mtx).
 
   bench/step/step_bench.py [--build DIR] [--scales 2,4,5] [--threads 1,all] [--sectors N]
                            [--closure-runs K] [--work DIR]
@@ -158,7 +160,7 @@ def one_scale(opts, scale, threads):
     extra = ["--sectors", str(opts.sectors)] if opts.sectors else []
     # The closure: each run's LOG (set sizes, empty rows and columns) goes into the next database,
     # until a run reaches the LU (or ends), the closure no longer changes or the runs run out.
-    logs, run_dir, closure = [], None, None
+    logs, run_dir, closure, reached_lu = [], None, None, False
     for k in range(1, opts.closure_runs + 1):
         run_dir = os.path.join(base, "closure%d" % k)
         given = [a for log in logs for a in ("--sizes", log)]
@@ -173,26 +175,44 @@ def one_scale(opts, scale, threads):
         code, lines, _, _ = run_logged([os.path.join(run_dir, "fenmor"), "-cmf", "syn.cmf"], run_dir, dict(os.environ),
                                        os.path.join(run_dir, "terminal.txt"))
         logs.append(os.path.join(run_dir, "syn.log"))
-        if code == 0 or any(LU_START in text for _, text in lines):
+        reached_lu = code == 0 or any(LU_START in text for _, text in lines)
+        if reached_lu:
             break
+    # The run before the LU (its Equations file written, some rows without an endogenous entry): the
+    # closure repaired over the first step's values, then the left-hand side saved under it.
+    repair = None
+    eq4 = os.path.join(run_dir, "syn.eq4")
+    cmf = os.path.join(run_dir, "syn.cmf")
+    if os.path.exists(eq4) and not reached_lu:
+        start = time.monotonic()
+        done = subprocess.run([os.path.join(opts.build, "tools/fensyn/fensyn"), "--repair-closure", eq4, cmf],
+                              capture_output=True, text=True)
+        rank = next((l for l in done.stdout.splitlines() if l.startswith("numerical rank")), "")
+        repair = {"seconds": time.monotonic() - start, "status": done.returncode, "rank": rank,
+                  "dependent": [l for l in done.stdout.splitlines() if l.startswith("dependent row")][:3],
+                  "error": done.stderr.strip()}
+    mtx = None
+    if os.path.exists(eq4):
+        mtx = os.path.join(opts.work, "lhs-scale%d.mtx" % scale)
+        done = subprocess.run([os.path.join(opts.build, "bench/step/bench_lhs_to_mtx"), eq4, cmf, mtx],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            mtx = "not saved: bench_lhs_to_mtx ended with status %d %s" % (done.returncode, done.stderr.strip())
+        os.remove(eq4)
+    # The timed runs write no Equations file (the matrix is the one saved).
+    with open(cmf) as f:
+        kept = [l for l in f if not l.lower().startswith("equations file")]
+    with open(cmf, "w") as f:
+        f.writelines(kept)
     out = []
     for n in threads:
-        set_threads(os.path.join(run_dir, "syn.cmf"), n)
+        set_threads(cmf, n)
         env = dict(os.environ, OMP_NUM_THREADS=str(n), OPENBLAS_NUM_THREADS=str(n))
         code, lines, peak_kb, wall = run_logged([os.path.join(run_dir, "fenmor"), "-cmf", "syn.cmf"], run_dir, env,
                                                 os.path.join(base, "terminal-%d.txt" % n))
         row = {"scale": scale, "threads": n, "closure_runs": len(logs), "status": code, "wall": wall, "peak_mb": peak_kb / 1024.0,
                "rows": last(lines, ROWS), "nonzeros": first(lines, NONZEROS), "error": first(lines, ERROR),
-               "phases": phases(lines), "mtx": None}
-        eq4 = os.path.join(run_dir, "syn.eq4")
-        if n == threads[0] and os.path.exists(eq4):
-            mtx = os.path.join(opts.work, "lhs-scale%d.mtx" % scale)
-            done = subprocess.run([os.path.join(opts.build, "bench/step/bench_lhs_to_mtx"), eq4,
-                                   os.path.join(run_dir, "syn.cmf"), mtx], capture_output=True, text=True)
-            row["mtx"] = mtx if done.returncode == 0 else "not saved: bench_lhs_to_mtx ended with status %d %s" % (
-                done.returncode, done.stderr.strip())
-        if os.path.exists(eq4):
-            os.remove(eq4)  # each run writes its own
+               "phases": phases(lines), "mtx": mtx if n == threads[0] else None, "repair": repair if n == threads[0] else None}
         out.append(row)
     return out
 
@@ -223,6 +243,11 @@ def table(rows):
                                   stop]) + " |")
     print("\nCells: CPU seconds the program reports / wall-clock seconds between its lines.")
     for r in rows:
+        if r["repair"]:
+            rep = r["repair"]
+            print("scale %d: closure repaired in %.2f s (status %d): %s%s" % (
+                r["scale"], rep["seconds"], rep["status"], rep["rank"] or rep["error"],
+                "".join("; " + d[:200] for d in rep["dependent"])))
         if r["mtx"]:
             print("scale %d: left-hand side %s" % (r["scale"], r["mtx"]))
 

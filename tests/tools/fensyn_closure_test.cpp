@@ -2,6 +2,8 @@
 // by a maximum transversal of the system's pattern.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -337,6 +339,46 @@ std::pair<fensyn::SystemPattern, std::vector<float>> matrix(std::int32_t rows, s
   return {pattern(rows, cols, at), values};
 }
 
+// The rank of the square matrix of the columns a closure leaves endogenous (dense elimination with
+// partial pivoting, each row scaled to a largest entry of 1; an entry left below 1e-9 counts as 0).
+std::int32_t endogenous_rank(const fensyn::SystemPattern& p, const std::vector<float>& v, const std::vector<bool>& exogenous) {
+  std::vector<std::vector<double>> a(static_cast<std::size_t>(p.rows));
+  for (std::int32_t j = 1; j <= p.columns(); ++j) {
+    if (exogenous[static_cast<std::size_t>(j - 1)]) continue;
+    for (auto& row : a) row.push_back(0.0);
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e)
+      a[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)].back() += v[static_cast<std::size_t>(e - 1)];
+  }
+  for (auto& row : a) {
+    double most = 0.0;
+    for (double x : row) most = std::max(most, std::abs(x));
+    for (double& x : row) x = most > 0.0 ? x / most : 0.0;
+  }
+  const std::size_t n = a.empty() ? 0 : a[0].size();
+  std::int32_t rank = 0;
+  for (std::size_t c = 0; c < n && static_cast<std::size_t>(rank) < a.size(); ++c) {
+    std::size_t best = static_cast<std::size_t>(rank);
+    for (std::size_t r = best; r < a.size(); ++r)
+      if (std::abs(a[r][c]) > std::abs(a[best][c])) best = r;
+    if (std::abs(a[best][c]) <= 1e-9) continue;
+    std::swap(a[best], a[static_cast<std::size_t>(rank)]);
+    const std::vector<double>& piv = a[static_cast<std::size_t>(rank)];
+    for (std::size_t r = static_cast<std::size_t>(rank) + 1; r < a.size(); ++r) {
+      const double m = a[r][c] / piv[c];
+      for (std::size_t k = c; k < n; ++k) a[r][k] -= m * piv[k];
+    }
+    ++rank;
+  }
+  return rank;
+}
+
+// Columns 1 and 2 are parallel, so 2 is given up. Column 3 pivots on row 3 (its only entry, row 1
+// holds 1e4); column 4 is then left with 2.5e-4 of its largest entry on row 1: below 1e-3, so the
+// first pass ends a row short, and the pass at 1e-4 takes it. The plain greedy choice stopped there
+// and the repair fell back to the structural closure, columns 1, 2 and 3: singular.
+const std::vector<Entry> kIllConditioned = {{1, 1, 1.0F}, {2, 1, 2.0F}, {1, 2, 2.5F}, {2, 2, 5.0F},
+                                            {1, 3, 1e4F}, {3, 3, 1.0F}, {2, 4, 1.0F}};
+
 TEST(FensynNumericClosure, TheColumnsAreTakenByPreferenceWhereTheyAreIndependent) {
   struct Case {
     const char* what;
@@ -347,30 +389,110 @@ TEST(FensynNumericClosure, TheColumnsAreTakenByPreferenceWhereTheyAreIndependent
     std::vector<bool> exogenous;  // expected
     std::int32_t rank;
     std::vector<std::int32_t> dependent, unspanned;
+    double tolerance;             // of the last pass
   };
   const Case cases[] = {
       // Columns 1 and 2 are parallel (2 = 2.5 x 1): the endogenous 2 is given up for the exogenous 3.
       {"parallel columns", 2, 3, {{1, 1, 1.0F}, {2, 1, 2.0F}, {1, 2, 2.5F}, {2, 2, 5.0F}, {2, 3, 1.0F}},
-       {false, false, true}, {0, 0, 4}, {false, true, false}, 2, {2}, {}},
+       {false, false, true}, {0, 0, 4}, {false, true, false}, 2, {2}, {}, 1e-3},
       // Of two exogenous columns the preferred (lower) one is taken.
       {"preference", 2, 3, {{1, 1, 1.0F}, {2, 2, 1.0F}, {2, 3, 1.0F}}, {false, true, true}, {0, 5, 1},
-       {false, true, false}, 2, {}, {}},
-      // A column independent only by rounding noise (below the tolerance) is not kept.
+       {false, true, false}, 2, {}, {}, 1e-3},
+      // The sparser column goes first only among columns of one preference.
+      {"preference before sparsity", 2, 3, {{1, 1, 1.0F}, {1, 2, 1.0F}, {2, 2, 1.0F}, {2, 3, 1.0F}}, {false, true, true},
+       {0, 1, 5}, {false, false, true}, 2, {}, {}, 1e-3},
+      // A column independent only by rounding noise (below the least tolerance) is not kept.
       {"nearly parallel", 2, 2, {{1, 1, 1.0F}, {2, 1, 1.0F}, {1, 2, 1.0F}, {2, 2, 1.0000001F}}, {false, false},
-       {0, 0}, {false, true}, 1, {2}, {2}},
+       {0, 0}, {false, true}, 1, {2}, {2}, 1e-5},
       // A zero column holds nothing; two rows that are the same leave one unspanned.
       {"equal rows", 2, 3, {{1, 1, 2.0F}, {2, 1, 2.0F}, {1, 3, 3.0F}, {2, 3, 3.0F}}, {false, false, false},
-       {0, 0, 0}, {false, true, true}, 1, {2, 3}, {2}},
+       {0, 0, 0}, {false, true, true}, 1, {2, 3}, {2}, 1e-5},
+      // Row 2 is an equation written in small units: only column 2 reaches it, with 1e-6 against its
+      // 1 on row 1. Against the column's largest entry it looked dependent; against its row's it is not.
+      {"a row of small entries", 2, 2, {{1, 1, 1.0F}, {1, 2, 1.0F}, {2, 2, 1e-6F}}, {false, true}, {0, 1},
+       {false, false}, 2, {}, {}, 1e-3},
+      {"an ill-conditioned basis", 3, 4, kIllConditioned, {false, false, true, true}, {0, 0, 1, 4},
+       {false, true, false, false}, 3, {2}, {}, 1e-4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto [p, v] = matrix(c.rows, c.cols, c.entries);
-    const fensyn::NumericClosure n = fensyn::numeric_closure(p, v, c.given, c.preference, 1e-3);
+    const fensyn::NumericClosure n = fensyn::numeric_closure(p, v, c.given, c.preference);
     EXPECT_EQ(n.exogenous, c.exogenous);
     EXPECT_EQ(n.rank, c.rank);
     EXPECT_EQ(n.dependent, c.dependent);
     EXPECT_EQ(n.unspanned_rows, c.unspanned);
+    EXPECT_DOUBLE_EQ(n.tolerance, c.tolerance);
+    // The columns kept are independent: a nonsingular left-hand side where they span every row.
+    EXPECT_EQ(endogenous_rank(p, v, n.exogenous), c.rank);
   }
+}
+
+TEST(FensynNumericClosure, WhereTheStrictPassLeavesARowTheStructuralClosureIsSingular) {
+  auto [p, v] = matrix(3, 4, kIllConditioned);
+  const std::vector<bool> given{false, false, true, true};
+  const std::vector<std::int32_t> preference{0, 0, 1, 4};
+  // What the repair wrote when the greedy choice left a row: the structurally repaired closure.
+  const std::vector<bool> structural = fensyn::repair_closure(p, given, preference);
+  EXPECT_EQ(structural, (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(endogenous_rank(p, v, structural), 2);
+  // No pass below `least`: at 1e-3 alone a row stays unspanned.
+  const fensyn::NumericClosure strict = fensyn::numeric_closure(p, v, given, preference, 1e-3, 1e-3);
+  EXPECT_EQ(strict.rank, 2);
+  EXPECT_EQ(strict.unspanned_rows.size(), 1U);
+  EXPECT_DOUBLE_EQ(strict.tolerance, 1e-3);
+}
+
+TEST(FensynNumericClosure, ARowThatDependsOnTheOthersIsNamedWithTheWeightsOfItsDependency) {
+  // Row 3 = 2 row 1 - row 2 / 1000 (row 2 written in units a thousand times smaller); column 4 is
+  // twice column 1, so no column spans the third row.
+  auto [p, v] = matrix(3, 4,
+                       {{1, 1, 1.0F}, {2, 1, 3000.0F}, {3, 1, -1.0F}, {1, 2, 2.0F}, {3, 2, 4.0F}, {2, 3, 1000.0F},
+                        {3, 3, -1.0F}, {1, 4, 2.0F}, {2, 4, 6000.0F}, {3, 4, -2.0F}});
+  const fensyn::NumericClosure n = fensyn::numeric_closure(p, v, {false, false, false, true}, {0, 0, 0, 1});
+  EXPECT_EQ(n.rank, 2);
+  EXPECT_DOUBLE_EQ(n.tolerance, 1e-5);  // every pass down to the least tolerance was tried
+  ASSERT_EQ(n.unspanned_rows.size(), 1U);
+  ASSERT_EQ(n.dependencies.size(), 1U);
+  const std::int32_t u = n.unspanned_rows[0];
+  const auto& d = n.dependencies[0];
+  ASSERT_EQ(d.size(), 3U);  // every row takes part
+  // The weights: 1 on the unspanned row, and the rows weighted sum to 0 in every column.
+  std::vector<double> w(3, 0.0);
+  for (const auto& [r, x] : d) w[static_cast<std::size_t>(r - 1)] = x;
+  EXPECT_DOUBLE_EQ(w[static_cast<std::size_t>(u - 1)], 1.0);
+  for (std::int32_t j = 1; j <= 4; ++j) {
+    double sum = 0.0, size = 0.0;
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e) {
+      const double t = w[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)] * v[static_cast<std::size_t>(e - 1)];
+      sum += t;
+      size = std::max(size, std::abs(t));
+    }
+    EXPECT_LE(std::abs(sum), 1e-9 * size) << "column " << j;
+  }
+  EXPECT_NEAR(w[0] / w[2], -2.0, 1e-12);
+  EXPECT_NEAR(w[1] / w[2], 1e-3, 1e-15);
+  // The report names the rows by their equations.
+  fensyn::EquationsFile f;
+  f.equations = {"E_a", "E_b"};
+  f.equation_rows = {2, 1};
+  f.equation_sets = {{}, {}};
+  f.pattern = p;
+  const std::vector<std::string> lines = fensyn::dependency_report(f, n);
+  ASSERT_EQ(lines.size(), 1U);
+  // A row without an entry depends on nothing else.
+  {
+    auto [q, w0] = matrix(2, 1, {{1, 1, 1.0F}});
+    fensyn::EquationsFile g = f;
+    g.pattern = q;
+    const std::vector<std::string> empty = fensyn::dependency_report(g, fensyn::numeric_closure(q, w0, {false}, {0}));
+    EXPECT_EQ(empty, (std::vector<std::string>{"dependent row 2: E_a; it holds no nonzero entry"}));
+  }
+  EXPECT_EQ(lines[0].rfind("dependent row " + std::to_string(u) + ": " + (u == 3 ? "E_b" : "E_a") +
+                               "; it and 2 rows more, weighted, sum to 0 in every column: ",
+                           0),
+            0U)
+      << lines[0];
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the equation groups need of the data: the elements of the sets whose subset maps their
-// columns take into a variable's set (each holds every element of that set, so that the map is
-// the identity and every column of the routines lies in the variable), and the values their rows
-// divide by.
+// columns take into a variable's set (each but set 52 holds every element of that set, so that the
+// map is the identity and every column of the routines lies in the variable), and the values their
+// rows divide by.
 #include <algorithm>
 #include <map>
 
@@ -9,11 +9,16 @@
 
 namespace fensyn {
 
+// Set 52 (in ENDW and set 10), the endowments whose supply E_qes2B transforms in the CET land
+// regions, holds the sluggish endowment only. The mobile one (e1) has E_qes1 (pes = pe) in every
+// region, and in a CET land region its E_qes2B rows would be a combination of E_qes1, E_peb3 and
+// E_pe1 but for one entry on a generic column; with two such regions or more (scale 2 on) a row of
+// each pair would depend on the others, and no closure would make the step's matrix nonsingular.
 const std::vector<std::string>* equation_stretch_set(std::int32_t n) {
-  static const std::vector<std::string> endowments{"e1", "e2"}, activities{"a1", "a2", "c1"},
+  static const std::vector<std::string> endowments{"e1", "e2"}, sluggish{"e2"}, activities{"a1", "a2", "c1"},
       commodities{"c1", "c2", "c3"}, regions{"r1", "r2", "r3"};
   static const std::map<std::int32_t, const std::vector<std::string>*> sets = {
-      {16, &endowments},  {52, &endowments},   {129, &endowments}, {69, &activities}, {134, &activities},
+      {16, &endowments},  {52, &sluggish},   {129, &endowments}, {69, &activities}, {134, &activities},
       {43, &regions},
       {142, &commodities}, {911, &commodities},
   };

@@ -1,8 +1,18 @@
 // The closure made numerically nonsingular: the columns of the first step's matrix taken greedily
 // in the order of preference (the closure's endogenous columns first, then the exogenous ones by
 // role), each kept where it is independent of those kept before it (left-looking elimination with
-// row pivoting), until the kept columns span every row. A greedy pick in this order gives the
-// basis that keeps as many preferred columns as any basis can.
+// threshold row pivoting), until the kept columns span every row. A greedy pick in this order gives
+// the basis that keeps as many preferred columns as any basis can; among columns of one preference
+// the sparser go first and the pivot is a row of few entries, which keeps the elimination's fill
+// small (under a second at 250,000 rows, against minutes in plain column order with the largest pivot).
+//
+// The rows are scaled to a largest entry of 1 first, so that the test does not depend on the units
+// an equation is written in (the step's rows span a dozen orders of magnitude). Where the columns
+// kept at the tolerance leave rows, those given up are tried again at tolerances ten times smaller,
+// down to `least`: a column that only a loose test keeps is still better than none, while a row
+// left below `least` depends on the others (single precision leaves an exact dependency at some
+// 1e-8 of the entries). For each such row the weights of the rows it depends on are worked out
+// (a left null vector of the whole matrix), so that the report can name the equations involved.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -10,101 +20,207 @@
 #include "tools/fensyn/transversal.hpp"
 
 namespace fensyn {
+namespace {
+
+// A pivot is at least this share of the largest entry left in its column: multipliers up to 100,
+// whose growth in double precision stays far below what the tolerances could mistake for an entry,
+// and a free enough choice of rows of few entries (at 250,000 rows 0.7 s, against 38 s at 0.1).
+constexpr double kThreshold = 0.01;
+
+// The kept columns' eliminations: pivot row and the multipliers below it (sparse).
+struct Step {
+  std::int32_t pivot;
+  std::vector<std::pair<std::int32_t, double>> below;  // row, multiplier
+};
+
+class Elimination {
+ public:
+  Elimination(const SystemPattern& p, const std::vector<double>& scaled)
+      : p_(p), a_(scaled), step_of_row_(static_cast<std::size_t>(p.rows), -1), x_(static_cast<std::size_t>(p.rows), 0.0),
+        mark_(static_cast<std::size_t>(p.rows), 0), count_(static_cast<std::size_t>(p.rows), 0) {
+    for (std::int32_t r : p.rowind) ++count_[static_cast<std::size_t>(r - 1)];
+  }
+
+  std::int32_t rank() const { return static_cast<std::int32_t>(steps_.size()); }
+  bool pivoted(std::int32_t r) const { return step_of_row_[static_cast<std::size_t>(r)] >= 0; }
+
+  // Column j reduced by the kept steps; kept when its largest entry left on a row no step pivots on
+  // is above tolerance times its largest entry, the pivot then the row of fewest entries among
+  // those left within kThreshold of the largest. Returns whether it was kept; `empty` when the
+  // column holds no nonzero entry.
+  bool offer(std::int32_t j, double tolerance, bool& empty) {
+    touched_.clear();
+    heap_.clear();
+    double norm = 0.0;
+    for (std::int32_t e = p_.colptr[static_cast<std::size_t>(j)]; e < p_.colptr[static_cast<std::size_t>(j) + 1]; ++e) {
+      const std::int32_t r = p_.rowind[static_cast<std::size_t>(e - 1)] - 1;
+      touch(r);
+      x_[static_cast<std::size_t>(r)] += a_[static_cast<std::size_t>(e - 1)];
+    }
+    for (std::int32_t r : touched_) norm = std::max(norm, std::abs(x_[static_cast<std::size_t>(r)]));
+    empty = norm == 0.0;
+    if (empty) return clear(), false;
+    // Apply the kept steps in order: a queue by step number of the rows with a step, smallest step
+    // first, extended as fill reaches more.
+    std::make_heap(heap_.begin(), heap_.end(), later_);
+    while (!heap_.empty()) {
+      std::pop_heap(heap_.begin(), heap_.end(), later_);
+      const std::int32_t r = heap_.back();
+      heap_.pop_back();
+      const double v = x_[static_cast<std::size_t>(r)];
+      if (v == 0.0) continue;
+      for (const auto& [i, m] : steps_[static_cast<std::size_t>(step_of_row_[static_cast<std::size_t>(r)])].below) {
+        if (touch(i)) std::push_heap(heap_.begin(), heap_.end(), later_);
+        x_[static_cast<std::size_t>(i)] -= m * v;
+      }
+    }
+    // The largest entry left on a row no step pivots on; the pivot is the row of fewest entries
+    // among those within kThreshold of it (less fill in the columns to come).
+    std::int32_t best = -1;
+    double big = 0.0;
+    for (std::int32_t r : touched_)
+      if (!pivoted(r) && std::abs(x_[static_cast<std::size_t>(r)]) > big) {
+        big = std::abs(x_[static_cast<std::size_t>(r)]);
+        best = r;
+      }
+    if (best >= 0)
+      for (std::int32_t r : touched_)
+        if (!pivoted(r) && std::abs(x_[static_cast<std::size_t>(r)]) >= kThreshold * big &&
+            count_[static_cast<std::size_t>(r)] < count_[static_cast<std::size_t>(best)])
+          best = r;
+    const bool keep = best >= 0 && big > tolerance * norm;
+    if (keep) {
+      Step s{best, {}};
+      const double piv = x_[static_cast<std::size_t>(best)];
+      for (std::int32_t r : touched_)
+        if (!pivoted(r) && r != best && x_[static_cast<std::size_t>(r)] != 0.0)
+          s.below.push_back({r, x_[static_cast<std::size_t>(r)] / piv});
+      step_of_row_[static_cast<std::size_t>(best)] = rank();
+      steps_.push_back(std::move(s));
+    }
+    clear();
+    return keep;
+  }
+
+  // The weights y of the rows with y' A = 0 over every column offered, 1 on the unpivoted row u and 0
+  // on the other unpivoted rows: the kept steps undone from the last (each pivot row's weight cancels
+  // what the rows below it carry into that step's column). The rows of nonzero weight, in order.
+  std::vector<std::pair<std::int32_t, double>> dependency(std::int32_t u) const {
+    std::vector<double> y(static_cast<std::size_t>(p_.rows), 0.0);
+    y[static_cast<std::size_t>(u)] = 1.0;
+    for (std::size_t k = steps_.size(); k-- > 0;) {
+      double s = 0.0;
+      for (const auto& [i, m] : steps_[k].below) s += m * y[static_cast<std::size_t>(i)];
+      y[static_cast<std::size_t>(steps_[k].pivot)] = -s;
+    }
+    std::vector<std::pair<std::int32_t, double>> out;
+    for (std::int32_t r = 0; r < p_.rows; ++r)
+      if (y[static_cast<std::size_t>(r)] != 0.0) out.push_back({r + 1, y[static_cast<std::size_t>(r)]});
+    return out;
+  }
+
+ private:
+  // Marks row r as reached; true when it is new and has a step (so it joins the queue).
+  bool touch(std::int32_t r) {
+    if (mark_[static_cast<std::size_t>(r)]) return false;
+    mark_[static_cast<std::size_t>(r)] = 1;
+    touched_.push_back(r);
+    if (!pivoted(r)) return false;
+    heap_.push_back(r);
+    return true;
+  }
+  void clear() {
+    for (std::int32_t r : touched_) x_[static_cast<std::size_t>(r)] = 0.0, mark_[static_cast<std::size_t>(r)] = 0;
+  }
+  struct Later {
+    const std::vector<std::int32_t>* step;
+    bool operator()(std::int32_t a, std::int32_t b) const {
+      return (*step)[static_cast<std::size_t>(a)] > (*step)[static_cast<std::size_t>(b)];
+    }
+  };
+
+  const SystemPattern& p_;
+  const std::vector<double>& a_;
+  std::vector<Step> steps_;
+  std::vector<std::int32_t> step_of_row_;
+  std::vector<double> x_;
+  std::vector<char> mark_;
+  std::vector<std::int32_t> count_;
+  std::vector<std::int32_t> touched_, heap_;
+  Later later_{&step_of_row_};
+};
+
+// The entries with each row divided by its largest magnitude over every column (`most`; rows
+// without a nonzero entry left as they are).
+std::vector<double> row_scaled(const SystemPattern& p, const std::vector<float>& values, std::vector<double>& most) {
+  most.assign(static_cast<std::size_t>(p.rows), 0.0);
+  std::vector<double> a(p.rowind.size());
+  for (std::size_t e = 0; e < p.rowind.size(); ++e) {
+    double& m = most[static_cast<std::size_t>(p.rowind[e] - 1)];
+    m = std::max(m, std::abs(static_cast<double>(values[e])));
+  }
+  for (std::size_t e = 0; e < p.rowind.size(); ++e) {
+    const double m = most[static_cast<std::size_t>(p.rowind[e] - 1)];
+    a[e] = m > 0.0 ? static_cast<double>(values[e]) / m : static_cast<double>(values[e]);
+  }
+  return a;
+}
+
+}  // namespace
 
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
-                               const std::vector<std::int32_t>& preference, double tolerance) {
+                               const std::vector<std::int32_t>& preference, double tolerance, double least) {
   const std::int32_t ncol = p.columns(), nrow = p.rows;
   if (static_cast<std::int32_t>(exogenous.size()) != ncol || static_cast<std::int32_t>(preference.size()) != ncol ||
       values.size() < p.rowind.size())
     throw Error("E-The closure, the preferences or the values do not fit the system's " + std::to_string(ncol) + " columns");
+  for (std::int32_t r : p.rowind)
+    if (r < 1 || r > nrow) throw Error("E-Row " + std::to_string(r) + " is outside the system's " + std::to_string(nrow) + " rows");
   std::vector<std::int32_t> order(static_cast<std::size_t>(ncol));
   std::iota(order.begin(), order.end(), 0);
   auto rank = [&](std::int32_t j) { return exogenous[static_cast<std::size_t>(j)] ? 1 + preference[static_cast<std::size_t>(j)] : 0; };
-  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) { return rank(a) < rank(b); });
-  // The kept columns' eliminations: pivot row and the multipliers below it (sparse).
-  struct Step {
-    std::int32_t pivot;
-    std::vector<std::pair<std::int32_t, double>> below;  // row, multiplier
-  };
-  std::vector<Step> steps;
-  std::vector<std::int32_t> step_of_row(static_cast<std::size_t>(nrow), -1);
-  std::vector<double> x(static_cast<std::size_t>(nrow), 0.0);
-  std::vector<std::int32_t> touched;
-  std::vector<char> mark(static_cast<std::size_t>(nrow), 0);
+  // Within a preference the sparser columns first: the basis keeps as many columns of each
+  // preference whatever the order among equals, and this one keeps the fill small.
+  auto entries = [&](std::int32_t j) { return p.colptr[static_cast<std::size_t>(j) + 1] - p.colptr[static_cast<std::size_t>(j)]; };
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+    return rank(a) < rank(b) || (rank(a) == rank(b) && entries(a) < entries(b));
+  });
+  std::vector<double> most;
+  const std::vector<double> scaled = row_scaled(p, values, most);
+  Elimination elim(p, scaled);
   NumericClosure out;
   out.exogenous.assign(static_cast<std::size_t>(ncol), true);
-  for (std::int32_t j : order) {
-    if (static_cast<std::int32_t>(steps.size()) == nrow) break;
-    touched.clear();
-    double norm = 0.0;
-    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j)]; e < p.colptr[static_cast<std::size_t>(j) + 1]; ++e) {
-      const std::int32_t r = p.rowind[static_cast<std::size_t>(e - 1)] - 1;
-      if (!mark[static_cast<std::size_t>(r)]) {
-        mark[static_cast<std::size_t>(r)] = 1;
-        touched.push_back(r);
-      }
-      x[static_cast<std::size_t>(r)] += static_cast<double>(values[static_cast<std::size_t>(e - 1)]);
+  // Passes at falling tolerances over the columns the pass before gave up, in the same order.
+  std::vector<std::int32_t> offered = order, given_up;
+  for (double t = tolerance;; t /= 10.0) {
+    given_up.clear();
+    for (std::int32_t j : offered) {
+      if (elim.rank() == nrow) break;
+      bool empty = false;
+      if (elim.offer(j, t, empty)) out.exogenous[static_cast<std::size_t>(j)] = false;
+      else if (!empty) given_up.push_back(j);
     }
-    for (std::int32_t r : touched) norm = std::max(norm, std::abs(x[static_cast<std::size_t>(r)]));
-    if (norm == 0.0) {  // no entry: given up like a dependent column
-      for (std::int32_t r : touched) x[static_cast<std::size_t>(r)] = 0.0, mark[static_cast<std::size_t>(r)] = 0;
-      if (!exogenous[static_cast<std::size_t>(j)]) out.dependent.push_back(j + 1);
-      continue;
-    }
-    // Apply the kept steps in order: those whose pivot row this column reaches (fill included).
-    std::sort(touched.begin(), touched.end(), [&](std::int32_t a, std::int32_t b) {
-      return step_of_row[static_cast<std::size_t>(a)] < step_of_row[static_cast<std::size_t>(b)];
-    });
-    // A queue by step number: rows with a step, smallest step first, extended as fill reaches more.
-    std::vector<std::int32_t> heap;
-    auto later = [&](std::int32_t a, std::int32_t b) { return step_of_row[static_cast<std::size_t>(a)] > step_of_row[static_cast<std::size_t>(b)]; };
-    for (std::int32_t r : touched)
-      if (step_of_row[static_cast<std::size_t>(r)] >= 0) heap.push_back(r);
-    std::make_heap(heap.begin(), heap.end(), later);
-    while (!heap.empty()) {
-      std::pop_heap(heap.begin(), heap.end(), later);
-      const std::int32_t r = heap.back();
-      heap.pop_back();
-      const double v = x[static_cast<std::size_t>(r)];
-      if (v == 0.0) continue;
-      for (const auto& [i, m] : steps[static_cast<std::size_t>(step_of_row[static_cast<std::size_t>(r)])].below) {
-        if (!mark[static_cast<std::size_t>(i)]) {
-          mark[static_cast<std::size_t>(i)] = 1;
-          touched.push_back(i);
-          if (step_of_row[static_cast<std::size_t>(i)] >= 0) {
-            heap.push_back(i);
-            std::push_heap(heap.begin(), heap.end(), later);
-          }
-        }
-        x[static_cast<std::size_t>(i)] -= m * v;
-      }
-    }
-    // The largest entry left on a row no step pivots on.
-    std::int32_t best = -1;
-    double big = 0.0;
-    for (std::int32_t r : touched)
-      if (step_of_row[static_cast<std::size_t>(r)] < 0 && std::abs(x[static_cast<std::size_t>(r)]) > big) {
-        big = std::abs(x[static_cast<std::size_t>(r)]);
-        best = r;
-      }
-    if (best >= 0 && big > tolerance * norm) {
-      Step s{best, {}};
-      const double piv = x[static_cast<std::size_t>(best)];
-      for (std::int32_t r : touched)
-        if (step_of_row[static_cast<std::size_t>(r)] < 0 && r != best && x[static_cast<std::size_t>(r)] != 0.0)
-          s.below.push_back({r, x[static_cast<std::size_t>(r)] / piv});
-      step_of_row[static_cast<std::size_t>(best)] = static_cast<std::int32_t>(steps.size());
-      steps.push_back(std::move(s));
-      out.exogenous[static_cast<std::size_t>(j)] = false;
-    } else if (!exogenous[static_cast<std::size_t>(j)]) {
-      out.dependent.push_back(j + 1);
-    }
-    for (std::int32_t r : touched) x[static_cast<std::size_t>(r)] = 0.0, mark[static_cast<std::size_t>(r)] = 0;
+    out.tolerance = t;
+    if (elim.rank() == nrow || given_up.empty() || t / 10.0 < least * (1.0 - 1e-9)) break;
+    offered.swap(given_up);
   }
-  out.rank = static_cast<std::int32_t>(steps.size());
-  std::sort(out.dependent.begin(), out.dependent.end());
+  out.rank = elim.rank();
+  for (std::int32_t j = 0; j < ncol; ++j)
+    if (!exogenous[static_cast<std::size_t>(j)] && out.exogenous[static_cast<std::size_t>(j)]) out.dependent.push_back(j + 1);
   for (std::int32_t r = 0; r < nrow; ++r)
-    if (step_of_row[static_cast<std::size_t>(r)] < 0) out.unspanned_rows.push_back(r + 1);
+    if (!elim.pivoted(r)) out.unspanned_rows.push_back(r + 1);
+  // The weights of the scaled rows, turned into weights of the rows as given (1 on the unspanned row).
+  for (std::size_t k = 0; k < out.unspanned_rows.size() && k < kMostDependencies; ++k) {
+    const std::int32_t u = out.unspanned_rows[k];
+    std::vector<std::pair<std::int32_t, double>> d = elim.dependency(u - 1);
+    const double mu = most[static_cast<std::size_t>(u - 1)];
+    for (auto& [r, w] : d)
+      if (most[static_cast<std::size_t>(r - 1)] > 0.0 && mu > 0.0) w *= mu / most[static_cast<std::size_t>(r - 1)];
+    double big = 0.0;
+    for (const auto& rw : d) big = std::max(big, std::abs(rw.second));
+    std::erase_if(d, [&](const std::pair<std::int32_t, double>& rw) { return std::abs(rw.second) <= 1e-6 * big; });
+    out.dependencies.push_back(std::move(d));
+  }
   return out;
 }
 

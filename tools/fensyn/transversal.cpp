@@ -6,6 +6,7 @@
 #include "tools/fensyn/transversal.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -310,6 +311,34 @@ std::vector<std::string> transversal_report(const EquationsFile& f, const Matchi
   return out;
 }
 
+std::vector<std::string> dependency_report(const EquationsFile& f, const NumericClosure& n, std::size_t most) {
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k < n.unspanned_rows.size() && k < 200; ++k) {
+    const std::int32_t r = n.unspanned_rows[k];
+    std::string line = "dependent row " + std::to_string(r) + ": " + row_label(f, r);
+    if (k < n.dependencies.size() && n.dependencies[k].size() <= 1) {
+      line += "; it holds no nonzero entry";
+    } else if (k < n.dependencies.size()) {
+      const auto& d = n.dependencies[k];
+      line += "; it and " + std::to_string(d.size() - 1) + " rows more, weighted, sum to 0 in every column:";
+      std::size_t listed = 0;
+      for (const auto& [row, w] : d) {
+        if (row == r) continue;
+        if (listed++ == most) {
+          line += " ...";
+          break;
+        }
+        char weight[32];
+        std::snprintf(weight, sizeof weight, "%.6g", w);
+        line += (listed > 1 ? ", " : " ") + row_label(f, row) + " " + weight;
+      }
+    }
+    out.push_back(line);
+  }
+  if (n.unspanned_rows.size() > 200) out.push_back("... and " + std::to_string(n.unspanned_rows.size() - 200) + " dependent rows more");
+  return out;
+}
+
 std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf) {
   std::ifstream in(cmf);
   if (!in) throw Error("E-Unable to open \"" + cmf + "\"");
@@ -389,15 +418,20 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       preference.insert(preference.end(), static_cast<std::size_t>(f.components[v]), rank);
     }
     std::vector<bool> flags = repair_closure(f.pattern, given, preference);
-    // Numerically: the structurally repaired closure's columns first, then the others by role.
+    // Numerically: the given closure's endogenous columns first, then the others by role. Rows that
+    // depend on the others leave every closure singular: the structurally repaired one is written,
+    // the dependencies named, and the repair fails.
     std::string numeric;
+    bool dependent_rows = false;
     if (!f.values.empty()) {
-      const NumericClosure n = numeric_closure(f.pattern, f.values, given, preference, 1e-3);
-      numeric = "numerical rank " + std::to_string(n.rank) + " of " + std::to_string(f.pattern.rows) + " rows, " +
-                std::to_string(n.dependent.size()) + " dependent columns given up\n";
-      for (std::size_t k = 0; k < n.unspanned_rows.size() && k < 200; ++k)
-        numeric += "dependent row " + std::to_string(n.unspanned_rows[k]) + ": " + row_label(f, n.unspanned_rows[k]) + "\n";
+      const NumericClosure n = numeric_closure(f.pattern, f.values, given, preference);
+      char tol[32];
+      std::snprintf(tol, sizeof tol, "%g", n.tolerance);
+      numeric = "numerical rank " + std::to_string(n.rank) + " of " + std::to_string(f.pattern.rows) + " rows (tolerance " +
+                tol + "), " + std::to_string(n.dependent.size()) + " dependent columns given up\n";
+      for (const std::string& line : dependency_report(f, n)) numeric += line + "\n";
       if (n.rank == f.pattern.rows) flags = n.exogenous;
+      dependent_rows = n.rank < f.pattern.rows;
     }
     // The statements: a variable whole, or its runs of exogenous components, twenty runs a statement.
     std::string text;
@@ -445,7 +479,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     for (std::size_t j = 0; j < flags.size(); ++j) changed += flags[j] != given[j] ? 1 : 0;
     out << changed << " columns change kind\n" << numeric;
     for (const std::string& line : transversal_report(f, m, 1000)) out << line << "\n";
-    return m.complete() ? 0 : 1;
+    return m.complete() && !dependent_rows ? 0 : 1;
   } catch (const Error& e) {
     err << e.what() << "\n";
     return 1;

@@ -40,16 +40,23 @@ std::vector<bool> repair_closure(const SystemPattern& p, const std::vector<bool>
 
 // The closure made numerically nonsingular over the matrix's values (entries in the pattern's
 // order): the columns taken greedily, the closure's endogenous ones first and then the exogenous
-// ones by `preference` (lower first), each kept where it is independent of those kept before
-// (an entry left above `tolerance` times the column's largest); every other column exogenous.
+// ones by `preference` (lower first), each kept where it is independent of those kept before (on
+// the rows scaled to a largest entry of 1, an entry left above `tolerance` times the column's
+// largest); where rows are left, the columns given up are tried again at tolerances ten times
+// smaller down to `least`. Every other column is exogenous.
 struct NumericClosure {
   std::vector<bool> exogenous;               // per system column
   std::int32_t rank = 0;
+  double tolerance = 0.0;                    // the tolerance of the last pass
   std::vector<std::int32_t> dependent;       // endogenous columns given up as dependent (1-based)
   std::vector<std::int32_t> unspanned_rows;  // rows no kept column pivots on: dependent rows
+  // For the first unspanned rows (at most kMostDependencies): the rows (1-based) and weights whose
+  // sum is 0 in every column, weight 1 on the unspanned row; weights below 1e-6 of the largest left out.
+  std::vector<std::vector<std::pair<std::int32_t, double>>> dependencies;
 };
+inline constexpr std::size_t kMostDependencies = 20;
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
-                               const std::vector<std::int32_t>& preference, double tolerance = 1e-6);
+                               const std::vector<std::int32_t>& preference, double tolerance = 1e-3, double least = 1e-5);
 
 // What an Equations file says about the system: variables with their component counts and
 // argument sets, equation blocks with their sizes and sets, the sets' names and elements, the pattern.
@@ -80,6 +87,10 @@ std::vector<ClosureVariable> file_variables(const EquationsFile& f);
 // `most` of each); empty lines list when the closure matches every row.
 std::vector<std::string> transversal_report(const EquationsFile& f, const Matching& m, std::size_t most = 50);
 
+// One line per dependent row of a numeric closure: its label and the rows it depends on with their
+// weights (at most `most` of them named).
+std::vector<std::string> dependency_report(const EquationsFile& f, const NumericClosure& n, std::size_t most = 12);
+
 // The closure that a Command file written by fensyn states: its "exogenous NAME ;" and
 // "exogenous NAME LIST ;" statements (LIST: component numbers and ranges M-N, separated by commas),
 // as component flags of the file's columns. Other statements are passed over.
@@ -94,7 +105,8 @@ int check_closure(const std::string& eqfile, const std::string& cmf, std::ostrea
 // fensyn --repair-closure EQFILE CMF: the closure of the Command file repaired over the Equations
 // file's pattern (columns preferred by role: no role, slacks, preferences, technology, taxes,
 // endowments, then the numeraire, population and the shocked variables last), written back into the
-// Command file in place of its "exogenous" statements, and the report of the repaired closure.
+// Command file in place of its "exogenous" statements, and the report of the repaired closure; 1
+// also where rows depend on the others (numerically), which no closure mends.
 int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err);
 
 }  // namespace fensyn

@@ -54,23 +54,19 @@ float list_max(const ind_val& list) {
 
 }  // namespace
 
-void convert_classic(FArray<rowvec_p, 1>& row_col_map,
-                     FArray<ivec_p, 1>& col_row_map,
-                     std::int32_t m,
-                     std::int32_t n,
-                     std::int32_t ne,
-                     FArrayView<const std::int32_t, 1> row_numbers,
-                     FArrayView<const std::int32_t, 1> col_starts,
-                     FArrayView<const float, 1> values) {
+namespace {
+
+// convert_classic by sorting each column's rows; the way for a column that lists a row twice.
+void convert_by_sorting(FArray<rowvec_p, 1>& row_col_map,
+                        FArray<ivec_p, 1>& col_row_map,
+                        std::int32_t m,
+                        std::int32_t n,
+                        std::int32_t ne,
+                        FArrayView<const std::int32_t, 1> row_numbers,
+                        FArrayView<const std::int32_t, 1> col_starts,
+                        FArrayView<const float, 1> values,
+                        std::vector<std::int32_t>& counts) {
   static constexpr std::string_view me = "CONVERT_CLASSIC";
-  std::vector<std::int32_t> counts;
-  try {
-    row_col_map.allocate(std::max(m, 0));
-    col_row_map.allocate(std::max(n, 0));
-    counts.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0);
-  } catch (const std::bad_alloc&) {
-    lu_alloc::failed(me);
-  }
   std::vector<std::int32_t> list, order;
   for (std::int32_t j = 1; j <= n; ++j) {
     const std::int32_t first = col_starts(j);
@@ -90,25 +86,17 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
     for (std::int32_t k = 1; k <= len; ++k) {
       col.base.ivec(k) = list[static_cast<std::size_t>(k - 1)];
       col.base.rvec(k) = values(first + order[static_cast<std::size_t>(k - 1)] - 1);
-      counts[static_cast<std::size_t>(col.base.ivec(k))] += 1;
     }
     col.base.vec_len = len;
     col.nelement = len;
     col.nelement_aug = 0;
     col.max_known = false;
   }
-  try {
-    row_weight.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0.0F);
-  } catch (const std::bad_alloc&) {
-    lu_alloc::failed(me);
-  }
-  weights_of = row_col_map.data();
   for (std::int32_t i = 1; i <= m; ++i) {
     rowvec_p& row = row_col_map(i);
     allocate_row(row, counts[static_cast<std::size_t>(i)], me);
     row.nelement = counts[static_cast<std::size_t>(i)];
     row.nscreened_rows = 0.0F;
-    row_weight[static_cast<std::size_t>(i)] = weight_of(row);
   }
   for (std::int32_t j = 1; j <= n; ++j) {
     const ivec_p& col = col_row_map(j);
@@ -117,6 +105,97 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
       row.ivec(++row.vec_len) = j;
     }
   }
+}
+
+}  // namespace
+
+void convert_classic(FArray<rowvec_p, 1>& row_col_map,
+                     FArray<ivec_p, 1>& col_row_map,
+                     std::int32_t m,
+                     std::int32_t n,
+                     std::int32_t ne,
+                     FArrayView<const std::int32_t, 1> row_numbers,
+                     FArrayView<const std::int32_t, 1> col_starts,
+                     FArrayView<const float, 1> values) {
+  static constexpr std::string_view me = "CONVERT_CLASSIC";
+  std::vector<std::int32_t> counts;
+  try {
+    row_col_map.allocate(std::max(m, 0));
+    col_row_map.allocate(std::max(n, 0));
+    counts.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(me);
+  }
+  auto column_end = [&](std::int32_t j) { return j < n ? col_starts(j + 1) : ne + 1; };
+  for (std::int32_t j = 1; j <= n; ++j)
+    for (std::int32_t p = col_starts(j); p < column_end(j); ++p) counts[static_cast<std::size_t>(row_numbers(p))] += 1;
+
+  // By rows and back: each row's columns in increasing order with their values beside them, then each column's
+  // rows in increasing order, in two passes over the entries instead of a sort per column. A column that lists a
+  // row twice is left to the sort.
+  bool twice = false;
+  {
+    std::vector<std::int32_t> row_start;
+    std::vector<float> by_row;
+    try {
+      row_start.assign(static_cast<std::size_t>(std::max(m, 0)) + 2, 0);
+      by_row.resize(static_cast<std::size_t>(std::max(ne, 1)));
+    } catch (const std::bad_alloc&) {
+      lu_alloc::failed(me);
+    }
+    for (std::int32_t i = 1; i <= m; ++i)
+      row_start[static_cast<std::size_t>(i) + 1] = row_start[static_cast<std::size_t>(i)] + counts[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 1; i <= m; ++i) {
+      rowvec_p& row = row_col_map(i);
+      allocate_row(row, counts[static_cast<std::size_t>(i)], me);
+      row.nelement = counts[static_cast<std::size_t>(i)];
+      row.nscreened_rows = 0.0F;
+    }
+    rowvec_p* const rows = row_col_map.data() - 1;
+    for (std::int32_t j = 1; j <= n && !twice; ++j) {
+      for (std::int32_t p = col_starts(j); p < column_end(j); ++p) {
+        rowvec_p& row = rows[row_numbers(p)];
+        if (row.vec_len > 0 && row.ivec(row.vec_len) == j) {
+          twice = true;
+          break;
+        }
+        by_row[static_cast<std::size_t>(row_start[static_cast<std::size_t>(row_numbers(p))] + row.vec_len)] = values(p);
+        row.ivec(++row.vec_len) = j;
+      }
+    }
+    if (!twice) {
+      for (std::int32_t j = 1; j <= n; ++j) {
+        ivec_p& col = col_row_map(j);
+        allocate_list(col.base, column_end(j) - col_starts(j), me);
+        col.nelement = column_end(j) - col_starts(j);
+        col.nelement_aug = 0;
+        col.max_known = false;
+      }
+      ivec_p* const cols = col_row_map.data() - 1;
+      for (std::int32_t i = 1; i <= m; ++i) {
+        const rowvec_p& row = rows[i];
+        const float* const v = by_row.data() + row_start[static_cast<std::size_t>(i)];
+        for (std::int32_t t = 0; t < row.vec_len; ++t) {
+          ind_val& list = cols[row.ivec(t + 1)].base;
+          ++list.vec_len;
+          list.ivec(list.vec_len) = i;
+          list.rvec(list.vec_len) = v[t];
+        }
+      }
+    }
+  }
+  if (twice) {
+    row_col_map.allocate(std::max(m, 0));
+    col_row_map.allocate(std::max(n, 0));
+    convert_by_sorting(row_col_map, col_row_map, m, n, ne, row_numbers, col_starts, values, counts);
+  }
+  try {
+    row_weight.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0.0F);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(me);
+  }
+  weights_of = row_col_map.data();
+  for (std::int32_t i = 1; i <= m; ++i) row_weight[static_cast<std::size_t>(i)] = weight_of(row_col_map(i));
 }
 
 float get_maxent(ivec_p& col) {

@@ -433,7 +433,6 @@ void apply_pivot(std::int32_t p,
     const std::int32_t j = stash[t];
     if (j == q) continue;
     apply_pivot_to_col(p, cols[j], colq, row_col_map, fill_in, j, piv_pos, lutreataszero);
-    cols[j].max_known = false;
   }
   if (!attempt_reuse) {
     for (const std::int32_t j : stash) {

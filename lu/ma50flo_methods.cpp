@@ -200,13 +200,31 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
 
 float get_maxent(ivec_p& col) {
   if (col.max_known) return col.maxent;
-  float mx = list_max(col.base);
-  if (col.nelement_aug > 0 && col.aug.ipow >= 0) {
-    const float mx_aug = list_max(col.aug);
-    if (mx_aug > mx) mx = mx_aug;
+  const bool with_aug = col.nelement_aug > 0 && col.aug.ipow >= 0;
+  // The largest magnitude is the same whichever way it is found while no value is a NaN; with one, isamax's
+  // answer is kept.
+  float mx = 0.0F;
+  bool nan = false;
+  auto scan = [&](const ind_val& list) {
+    const float* const v = list.rvec.data();
+    for (std::int32_t k = 0; k < list.vec_len; ++k) {
+      const float a = std::fabs(v[k]);
+      nan |= a != a;
+      mx = a > mx ? a : mx;
+    }
+  };
+  scan(col.base);
+  if (with_aug) scan(col.aug);
+  if (nan) {
+    mx = list_max(col.base);
+    if (with_aug) {
+      const float mx_aug = list_max(col.aug);
+      if (mx_aug > mx) mx = mx_aug;
+    }
   }
   col.maxent = mx;
   col.max_known = true;
+  col.nan_free = !nan;
   return mx;
 }
 
@@ -451,9 +469,15 @@ void apply_pivot_to_col(std::int32_t ipiv,
     return;
   }
   (void)ipiv;
+  // The column's largest magnitude is kept up to date when no entry that held it changes and no NaN comes in:
+  // then it is the larger of the old one and the magnitudes written.
+  const float old_max = col.maxent;
+  bool max_kept = col.max_known && col.nan_free && std::fabs(*h_slot) != old_max;
+  float written = 0.0F;
   const float f = *h_slot / piv.base.rvec(piv_pos);
   if (std::fabs(f) < eps) {
     *h_slot = 0.0F;
+    col.max_known = max_kept;
     return;
   }
   std::int32_t nfill = 0;
@@ -468,12 +492,15 @@ void apply_pivot_to_col(std::int32_t ipiv,
     const std::int32_t mk = fill_rows[k];
     if (mk < 0) {
       const std::int32_t pos = -mk;
-      if (pos <= main_len) {
-        main_values[pos] += value;
-      } else {
-        aug_values[pos - main_len] += value;
-      }
+      float& slot = pos <= main_len ? main_values[pos] : aug_values[pos - main_len];
+      max_kept = max_kept && std::fabs(slot) != old_max;
+      slot += value;
+      const float a = std::fabs(slot);
+      max_kept = max_kept && a == a;
+      written = a > written ? a : written;
     } else if (std::fabs(value) > eps) {
+      const float a = std::fabs(value);
+      written = a > written ? a : written;
       ++nfill;
       fill_rows[nfill] = mk;
       fill_values[nfill] = value;
@@ -486,6 +513,8 @@ void apply_pivot_to_col(std::int32_t ipiv,
     }
   }
   *h_slot = 0.0F;
+  col.max_known = max_kept;
+  if (max_kept) col.maxent = written > old_max ? written : old_max;
   n_reduced += nfill;
   if (nfill > 0) {
     fill_in.base.vec_len = nfill;

@@ -2,6 +2,9 @@
 #include "lu/ma50flo_methods.hpp"
 
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -207,7 +210,26 @@ float get_maxent(ivec_p& col) {
   bool nan = false;
   auto scan = [&](const ind_val& list) {
     const float* const v = list.rvec.data();
-    for (std::int32_t k = 0; k < list.vec_len; ++k) {
+    std::int32_t k = 0;
+#ifdef __SSE2__
+    // Four lanes and two running maxima: the order of the comparisons does not matter without a NaN.
+    if (list.vec_len >= 8) {
+      const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+      __m128 m0 = _mm_setzero_ps(), m1 = _mm_setzero_ps(), odd = _mm_setzero_ps();
+      for (; k + 8 <= list.vec_len; k += 8) {
+        const __m128 a0 = _mm_and_ps(_mm_loadu_ps(v + k), magnitude);
+        const __m128 a1 = _mm_and_ps(_mm_loadu_ps(v + k + 4), magnitude);
+        odd = _mm_or_ps(odd, _mm_or_ps(_mm_cmpunord_ps(a0, a0), _mm_cmpunord_ps(a1, a1)));
+        m0 = _mm_max_ps(m0, a0);
+        m1 = _mm_max_ps(m1, a1);
+      }
+      nan |= _mm_movemask_ps(odd) != 0;
+      alignas(16) float lanes[4];
+      _mm_store_ps(lanes, _mm_max_ps(m0, m1));
+      for (const float a : lanes) mx = a > mx ? a : mx;
+    }
+#endif
+    for (; k < list.vec_len; ++k) {
       const float a = std::fabs(v[k]);
       nan |= a != a;
       mx = a > mx ? a : mx;

@@ -86,19 +86,20 @@ class CandidateQueue {
 
 // The touched columns, keyed by their entry count (a whole number): a list per key in order of arrival, linked
 // through the columns, and a two-level bit map of the keys in use. Putting a column in, taking it out and finding
-// the first cost a few steps each, whatever the number of members.
+// the first cost a few steps each, whatever the number of members. The keys' tables grow to the largest key met.
 class CountQueue {
  public:
   void allocate(std::int32_t ncols, std::int32_t max_key) {
-    const auto keys = static_cast<std::size_t>(std::max(max_key, 0)) + 1;
-    head_.assign(keys, 0);
-    tail_.assign(keys, 0);
-    bits_.assign((keys + 63) / 64, 0);
-    summary_.assign((bits_.size() + 63) / 64, 0);
+    max_key_ = std::max(max_key, 0);
+    head_.clear();
+    tail_.clear();
+    bits_.clear();
+    summary_.clear();
+    grow_keys(std::min<std::size_t>(static_cast<std::size_t>(max_key_) + 1, 4096));
     next_.assign(static_cast<std::size_t>(std::max(ncols, 0)) + 1, 0);
     prev_.assign(next_.size(), 0);
     key_of_.assign(next_.size(), -1);
-    lowest_ = keys;
+    lowest_ = head_.size();
   }
   void release() {
     for (auto* v : {&head_, &tail_, &next_, &prev_, &key_of_}) std::vector<std::int32_t>().swap(*v);
@@ -109,11 +110,18 @@ class CountQueue {
   // Column j joins the end of the list of key (a whole number from 0 to the largest key given).
   void push(float key, std::int32_t j) {
     const auto k = static_cast<std::int64_t>(key);
-    if (static_cast<float>(k) != key || k < 0 || k >= static_cast<std::int64_t>(head_.size())) {
+    if (static_cast<float>(k) != key || k < 0 || k > max_key_) {
       termination::error_stop("MA50_FLO", "E-Entry count outside the candidates' keys", termination::prog_err_id);
       return;
     }
     const auto kk = static_cast<std::size_t>(k);
+    if (kk >= head_.size()) {
+      try {
+        grow_keys(std::min(std::max(2 * head_.size(), kk + 1), static_cast<std::size_t>(max_key_) + 1));
+      } catch (const std::bad_alloc&) {
+        lu_alloc::failed("MA50_FLO");
+      }
+    }
     const auto jj = static_cast<std::size_t>(j);
     if (key_of_[jj] >= 0) remove(j);
     key_of_[jj] = static_cast<std::int32_t>(k);
@@ -180,6 +188,15 @@ class CountQueue {
   }
 
  private:
+  void grow_keys(std::size_t keys) {
+    const bool none = lowest_ >= head_.size();
+    head_.resize(keys, 0);
+    tail_.resize(keys, 0);
+    bits_.resize((keys + 63) / 64, 0);
+    summary_.resize((bits_.size() + 63) / 64, 0);
+    if (none) lowest_ = keys;
+  }
+  std::int32_t max_key_ = 0;
   std::vector<std::int32_t> head_, tail_;        // per key: first and last column, 0 for none
   std::vector<std::int32_t> next_, prev_, key_of_;  // per column; key_of_ -1 when not a member
   std::vector<std::uint64_t> bits_, summary_;    // keys in use; words of bits_ in use

@@ -133,21 +133,11 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
   for (std::int32_t j = 1; j <= n; ++j)
     for (std::int32_t p = col_starts(j); p < column_end(j); ++p) counts[static_cast<std::size_t>(row_numbers(p))] += 1;
 
-  // By rows and back: each row's columns in increasing order with their values beside them, then each column's
-  // rows in increasing order, in two passes over the entries instead of a sort per column. A column that lists a
-  // row twice is left to the sort.
+  // By rows and back: each row's columns in increasing order, then each column's rows in increasing order, in
+  // passes over the entries instead of a sort per column; each value then goes to its row's place through a map
+  // of the column's rows. A column that lists a row twice is left to the sort.
   bool twice = false;
   {
-    std::vector<std::int32_t> row_start;
-    std::vector<float> by_row;
-    try {
-      row_start.assign(static_cast<std::size_t>(std::max(m, 0)) + 2, 0);
-      by_row.resize(static_cast<std::size_t>(std::max(ne, 1)));
-    } catch (const std::bad_alloc&) {
-      lu_alloc::failed(me);
-    }
-    for (std::int32_t i = 1; i <= m; ++i)
-      row_start[static_cast<std::size_t>(i) + 1] = row_start[static_cast<std::size_t>(i)] + counts[static_cast<std::size_t>(i)];
     for (std::int32_t i = 1; i <= m; ++i) {
       rowvec_p& row = row_col_map(i);
       allocate_row(row, counts[static_cast<std::size_t>(i)], me);
@@ -162,7 +152,6 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
           twice = true;
           break;
         }
-        by_row[static_cast<std::size_t>(row_start[static_cast<std::size_t>(row_numbers(p))] + row.vec_len)] = values(p);
         row.ivec(++row.vec_len) = j;
       }
     }
@@ -177,13 +166,22 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
       ivec_p* const cols = col_row_map.data() - 1;
       for (std::int32_t i = 1; i <= m; ++i) {
         const rowvec_p& row = rows[i];
-        const float* const v = by_row.data() + row_start[static_cast<std::size_t>(i)];
-        for (std::int32_t t = 0; t < row.vec_len; ++t) {
-          ind_val& list = cols[row.ivec(t + 1)].base;
-          ++list.vec_len;
-          list.ivec(list.vec_len) = i;
-          list.rvec(list.vec_len) = v[t];
+        for (std::int32_t t = 1; t <= row.vec_len; ++t) {
+          ind_val& list = cols[row.ivec(t)].base;
+          list.ivec(++list.vec_len) = i;
         }
+      }
+      std::vector<std::int32_t> place;  // the position of each row in the current column
+      try {
+        place.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0);
+      } catch (const std::bad_alloc&) {
+        lu_alloc::failed(me);
+      }
+      for (std::int32_t j = 1; j <= n; ++j) {
+        ind_val& list = cols[j].base;
+        for (std::int32_t k = 1; k <= list.vec_len; ++k) place[static_cast<std::size_t>(list.ivec(k))] = k;
+        for (std::int32_t p = col_starts(j); p < column_end(j); ++p)
+          list.rvec(place[static_cast<std::size_t>(row_numbers(p))]) = values(p);
       }
     }
   }

@@ -59,17 +59,22 @@ float list_max(const ind_val& list) {
 
 namespace {
 
-// convert_classic by sorting each column's rows; the way for a column that lists a row twice.
-void convert_by_sorting(FArray<rowvec_p, 1>& row_col_map,
-                        FArray<ivec_p, 1>& col_row_map,
-                        std::int32_t m,
-                        std::int32_t n,
-                        std::int32_t ne,
-                        FArrayView<const std::int32_t, 1> row_numbers,
-                        FArrayView<const std::int32_t, 1> col_starts,
-                        FArrayView<const float, 1> values,
-                        std::vector<std::int32_t>& counts) {
+// A block's entries column after column, as convert_classic receives them.
+struct BlockEntries {
+  std::int32_t m, n, ne;
+  FArrayView<const std::int32_t, 1> row_numbers, col_starts;
+  FArrayView<const float, 1> values;
+};
+
+// convert_classic by sorting each column's rows; the way for a column that lists a row twice. counts(i): the
+// entries of row i.
+void convert_by_sorting(FArray<rowvec_p, 1>& row_col_map, FArray<ivec_p, 1>& col_row_map, const BlockEntries& e,
+                        const std::vector<std::int32_t>& counts) {
   static constexpr std::string_view me = "CONVERT_CLASSIC";
+  const std::int32_t m = e.m, n = e.n, ne = e.ne;
+  const auto& row_numbers = e.row_numbers;
+  const auto& col_starts = e.col_starts;
+  const auto& values = e.values;
   std::vector<std::int32_t> list, order;
   for (std::int32_t j = 1; j <= n; ++j) {
     const std::int32_t first = col_starts(j);
@@ -188,7 +193,7 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
   if (twice) {
     row_col_map.allocate(std::max(m, 0));
     col_row_map.allocate(std::max(n, 0));
-    convert_by_sorting(row_col_map, col_row_map, m, n, ne, row_numbers, col_starts, values, counts);
+    convert_by_sorting(row_col_map, col_row_map, BlockEntries{m, n, ne, row_numbers, col_starts, values}, counts);
   }
   try {
     row_weight.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0.0F);

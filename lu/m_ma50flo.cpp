@@ -21,9 +21,12 @@ using namespace ma50flo_methods;
 
 namespace {
 
-// The two candidate queues of a search, each ordered by key with ties in the order of arrival (an arrival number
-// breaks them). A column leaves its queue lazily: taking it out moves its ticket on, and its entry is skipped when
-// it comes to the top; the queue is rebuilt from its members when the skipped entries outnumber them.
+// The two candidate queues of a search, each ordered by key with ties in the order of arrival. Keys and arrival
+// numbers together order every entry strictly, so any queue that keeps that order gives the same choices.
+
+// The known costs: a four-way heap of (key, arrival number) that columns leave lazily (taking one out moves its
+// ticket on, and its entry is skipped when it comes to the top); rebuilt from its members when the skipped entries
+// outnumber them. Four children a node halve the levels of a binary heap, and so the cache misses of a pop.
 class CandidateQueue {
  public:
   struct Entry {
@@ -35,46 +38,189 @@ class CandidateQueue {
     heap_.clear();
     members_ = 0;
   }
-  bool empty() { return top() == nullptr; }
   void push(float key, std::int32_t column, std::uint64_t seq) {
     heap_.push_back({key, column, seq});
-    std::push_heap(heap_.begin(), heap_.end(), later);
+    sift_up(heap_.size() - 1);
     ++members_;
   }
   // The first member, the skipped entries above it dropped; nullptr when there is none.
   const Entry* top();
-  void pop() { std::pop_heap(heap_.begin(), heap_.end(), later), heap_.pop_back(); }
   void left() { --members_; }  // a member was taken out
 
  private:
-  // A function object rather than a function, so that the heap routines inline the comparison.
-  struct Later {
-    bool operator()(const Entry& a, const Entry& b) const {
-      return a.key > b.key || (a.key == b.key && a.seq > b.seq);
+  static bool earlier(const Entry& a, const Entry& b) { return a.key < b.key || (a.key == b.key && a.seq < b.seq); }
+  void sift_up(std::size_t i) {
+    const Entry e = heap_[i];
+    while (i > 0) {
+      const std::size_t parent = (i - 1) / 4;
+      if (!earlier(e, heap_[parent])) break;
+      heap_[i] = heap_[parent];
+      i = parent;
     }
-  };
-  static constexpr Later later{};
+    heap_[i] = e;
+  }
+  void sift_down(std::size_t i) {
+    const std::size_t size = heap_.size();
+    const Entry e = heap_[i];
+    for (;;) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= size) break;
+      std::size_t best = first;
+      const std::size_t last = std::min(first + 4, size);
+      for (std::size_t c = first + 1; c < last; ++c)
+        if (earlier(heap_[c], heap_[best])) best = c;
+      if (!earlier(heap_[best], e)) break;
+      heap_[i] = heap_[best];
+      i = best;
+    }
+    heap_[i] = e;
+  }
+  void pop() {
+    heap_.front() = heap_.back();
+    heap_.pop_back();
+    if (!heap_.empty()) sift_down(0);
+  }
   std::vector<Entry> heap_;
   std::int64_t members_ = 0;
 };
 
+// The touched columns, keyed by their entry count (a whole number): a list per key in order of arrival, linked
+// through the columns, and a two-level bit map of the keys in use. Putting a column in, taking it out and finding
+// the first cost a few steps each, whatever the number of members. The keys' tables grow to the largest key met.
+class CountQueue {
+ public:
+  void allocate(std::int32_t ncols, std::int32_t max_key) {
+    max_key_ = std::max(max_key, 0);
+    head_.clear();
+    tail_.clear();
+    bits_.clear();
+    summary_.clear();
+    grow_keys(std::min<std::size_t>(static_cast<std::size_t>(max_key_) + 1, 4096));
+    next_.assign(static_cast<std::size_t>(std::max(ncols, 0)) + 1, 0);
+    prev_.assign(next_.size(), 0);
+    key_of_.assign(next_.size(), -1);
+    lowest_ = head_.size();
+  }
+  void release() {
+    for (auto* v : {&head_, &tail_, &next_, &prev_, &key_of_}) std::vector<std::int32_t>().swap(*v);
+    std::vector<std::uint64_t>().swap(bits_);
+    std::vector<std::uint64_t>().swap(summary_);
+    lowest_ = 0;
+  }
+  // Column j joins the end of the list of key (a whole number from 0 to the largest key given).
+  void push(float key, std::int32_t j) {
+    const auto k = static_cast<std::int64_t>(key);
+    if (static_cast<float>(k) != key || k < 0 || k > max_key_) {
+      termination::error_stop("MA50_FLO", "E-Entry count outside the candidates' keys", termination::prog_err_id);
+      return;
+    }
+    const auto kk = static_cast<std::size_t>(k);
+    if (kk >= head_.size()) {
+      try {
+        grow_keys(std::min(std::max(2 * head_.size(), kk + 1), static_cast<std::size_t>(max_key_) + 1));
+      } catch (const std::bad_alloc&) {
+        lu_alloc::failed("MA50_FLO");
+      }
+    }
+    const auto jj = static_cast<std::size_t>(j);
+    if (key_of_[jj] >= 0) remove(j);
+    key_of_[jj] = static_cast<std::int32_t>(k);
+    next_[jj] = 0;
+    prev_[jj] = tail_[kk];
+    if (tail_[kk] != 0) {
+      next_[static_cast<std::size_t>(tail_[kk])] = j;
+    } else {
+      head_[kk] = j;
+      bits_[kk / 64] |= std::uint64_t{1} << (kk % 64);
+      summary_[kk / 4096] |= std::uint64_t{1} << ((kk / 64) % 64);
+    }
+    tail_[kk] = j;
+    lowest_ = std::min(lowest_, kk);
+  }
+  void remove(std::int32_t j) {
+    const auto jj = static_cast<std::size_t>(j);
+    if (key_of_[jj] < 0) return;
+    const auto kk = static_cast<std::size_t>(key_of_[jj]);
+    const std::int32_t p = prev_[jj], q = next_[jj];
+    if (p != 0) {
+      next_[static_cast<std::size_t>(p)] = q;
+    } else {
+      head_[kk] = q;
+    }
+    if (q != 0) {
+      prev_[static_cast<std::size_t>(q)] = p;
+    } else {
+      tail_[kk] = p;
+    }
+    if (head_[kk] == 0) {
+      bits_[kk / 64] &= ~(std::uint64_t{1} << (kk % 64));
+      if (bits_[kk / 64] == 0) summary_[kk / 4096] &= ~(std::uint64_t{1} << ((kk / 64) % 64));
+    }
+    key_of_[jj] = -1;
+  }
+  // The first member (least key, earliest arrival) and its key; false when there is none.
+  bool first(std::int32_t& j, float& key) {
+    const std::size_t keys = head_.size();
+    std::size_t k = lowest_;
+    if (k >= keys) return false;
+    std::size_t w = k / 64;
+    std::uint64_t word = bits_[w] & (~std::uint64_t{0} << (k % 64));
+    if (word == 0) {
+      // The next word in use, through the summary.
+      const std::size_t from = w + 1;
+      std::size_t s = from / 64;
+      std::uint64_t sword = s < summary_.size() ? summary_[s] & (~std::uint64_t{0} << (from % 64)) : 0;
+      while (sword == 0) {
+        if (++s >= summary_.size()) {
+          lowest_ = keys;
+          return false;
+        }
+        sword = summary_[s];
+      }
+      w = s * 64 + static_cast<std::size_t>(__builtin_ctzll(sword));
+      word = bits_[w];
+    }
+    k = w * 64 + static_cast<std::size_t>(__builtin_ctzll(word));
+    lowest_ = k;
+    j = head_[k];
+    key = static_cast<float>(k);
+    return true;
+  }
+
+ private:
+  void grow_keys(std::size_t keys) {
+    const bool none = lowest_ >= head_.size();
+    head_.resize(keys, 0);
+    tail_.resize(keys, 0);
+    bits_.resize((keys + 63) / 64, 0);
+    summary_.resize((bits_.size() + 63) / 64, 0);
+    if (none) lowest_ = keys;
+  }
+  std::int32_t max_key_ = 0;
+  std::vector<std::int32_t> head_, tail_;        // per key: first and last column, 0 for none
+  std::vector<std::int32_t> next_, prev_, key_of_;  // per column; key_of_ -1 when not a member
+  std::vector<std::uint64_t> bits_, summary_;    // keys in use; words of bits_ in use
+  std::size_t lowest_ = 0;                       // no key below this one is in use
+};
+
 constexpr std::int8_t in_none = 0, in_known = 1, in_aux = 2;
 
-// Per column during a search: the queue holding it and the arrival number of its entry there.
+// Per column during a search: the queue holding it and the arrival number of its entry in the known costs.
 std::vector<std::int8_t> tree_of;
 std::vector<std::uint64_t> ticket;
 std::uint64_t arrivals = 0;
-CandidateQueue known_queue, aux_queue;
+CandidateQueue known_queue;
+CountQueue aux_queue;
 
 const CandidateQueue::Entry* CandidateQueue::top() {
-  const std::int8_t mine = this == &known_queue ? in_known : in_aux;
   auto live = [&](const Entry& e) {
     const auto j = static_cast<std::size_t>(e.column);
-    return tree_of[j] == mine && ticket[j] == e.seq;
+    return tree_of[j] == in_known && ticket[j] == e.seq;
   };
   if (heap_.size() > 1024 && static_cast<std::int64_t>(heap_.size()) > 4 * members_) {
     heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e); }), heap_.end());
-    std::make_heap(heap_.begin(), heap_.end(), later);
+    if (heap_.size() > 1)
+      for (std::size_t i = (heap_.size() - 2) / 4 + 1; i-- > 0;) sift_down(i);
   }
   while (!heap_.empty() && !live(heap_.front())) pop();
   return heap_.empty() ? nullptr : &heap_.front();
@@ -98,21 +244,25 @@ void allocate_flags(std::int32_t m, std::int32_t n) {
 void take_out_of_tree(FArray<cost_node, 1>& /*piv_costs*/, std::int32_t j) {
   auto& where = tree_of[static_cast<std::size_t>(j)];
   if (where == in_known) known_queue.left();
-  if (where == in_aux) aux_queue.left();
+  if (where == in_aux) aux_queue.remove(j);
   where = in_none;
   ticket[static_cast<std::size_t>(j)] = 0;
 }
 
-void put_in(CandidateQueue& queue, std::int8_t which, const cost_node& node, std::int32_t j) {
-  const auto k = static_cast<std::size_t>(j);
-  ticket[k] = ++arrivals;
-  tree_of[k] = which;
-  queue.push(node.cost, j, arrivals);
-}
-
 void put_in_known(FArray<cost_node, 1>& piv_costs, std::int32_t j) {
   piv_costs(j).column = j;
-  put_in(known_queue, in_known, piv_costs(j), j);
+  const auto k = static_cast<std::size_t>(j);
+  ticket[k] = ++arrivals;
+  tree_of[k] = in_known;
+  known_queue.push(piv_costs(j).cost, j, arrivals);
+}
+
+// Column j joins the touched columns at the end of those of its entry count.
+void put_in_aux(FArray<cost_node, 1>& piv_costs, std::int32_t j) {
+  const auto k = static_cast<std::size_t>(j);
+  ticket[k] = 0;
+  tree_of[k] = in_aux;
+  aux_queue.push(piv_costs(j).cost, j);
 }
 
 // Costs every column not yet used into its node and puts the column into the known costs' queue.
@@ -300,7 +450,6 @@ void apply_pivot(std::int32_t p,
     const std::int32_t j = stash[t];
     if (j == q) continue;
     apply_pivot_to_col(p, cols[j], colq, row_col_map, fill_in, j, piv_pos, lutreataszero);
-    cols[j].max_known = false;
   }
   if (!attempt_reuse) {
     for (const std::int32_t j : stash) {
@@ -308,7 +457,7 @@ void apply_pivot(std::int32_t p,
       if (j == q) continue;
       piv_costs(j).cost = static_cast<float>(col_row_map(j).nelement);
       piv_costs(j).column = -j;
-      put_in(aux_queue, in_aux, piv_costs(j), j);
+      put_in_aux(piv_costs, j);
     }
   }
   screen_dense_columns(stash, static_cast<std::int32_t>(stash.size()), eps_col, msize, col_row_map, row_col_map,
@@ -340,7 +489,11 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
   }
   allocate_flags(m, n);
   known_queue.clear();
-  aux_queue.clear();
+  try {
+    aux_queue.allocate(n, m);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(me);
+  }
   const float eps_col = std::min(std::max(lu_eps_col, 0.0F), 1.0F);
   if (!attempt_reuse) cost_all_columns(row_col_map, col_row_map, piv_costs, u);
 
@@ -380,9 +533,10 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
     held.clear();
     const float limit_known = static_cast<float>(k) * (0.1F * static_cast<float>(lu_max_search)) / static_cast<float>(m);
     std::int32_t taken = 0;
-    while (static_cast<float>(taken) < limit_known && !known_queue.empty()) {
-      const std::int32_t j = known_queue.top()->column;
-      known_queue.pop();
+    while (static_cast<float>(taken) < limit_known) {
+      const CandidateQueue::Entry* top = known_queue.top();
+      if (top == nullptr) break;
+      const std::int32_t j = top->column;
       cost_node* node = &piv_costs(j);
       take_out_of_tree(piv_costs, j);
       if (used_col(j)) continue;  // a stale node: dropped
@@ -400,11 +554,10 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
     }
     const float limit_aux = static_cast<float>(lu_max_search) * static_cast<float>(k) / static_cast<float>(m);
     taken = 0;
-    while (static_cast<float>(taken) < limit_aux && !aux_queue.empty()) {
-      const CandidateQueue::Entry* top = aux_queue.top();
-      if (top->key - 2.0F > best) break;
-      const std::int32_t j = top->column;
-      aux_queue.pop();
+    while (static_cast<float>(taken) < limit_aux) {
+      std::int32_t j = 0;
+      float key = 0.0F;
+      if (!aux_queue.first(j, key) || key - 2.0F > best) break;
       cost_node* node = &piv_costs(j);
       take_out_of_tree(piv_costs, j);
       node->column = j;
@@ -445,7 +598,7 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
   for (std::int32_t i = 1; i <= m; ++i)
     if (!used_row(i)) ip(i) = ++pos;
   known_queue.clear();
-  aux_queue.clear();
+  aux_queue.release();
   tree_of.clear();
   ticket.clear();
   used_row.deallocate();
@@ -621,7 +774,7 @@ void reset_for_tests() {
   pivs.deallocate();
   rb_tree::reset_for_tests();
   known_queue.clear();
-  aux_queue.clear();
+  aux_queue.release();
   singular_j = 0;
   nto_sing = 0;
   used_row.deallocate();

@@ -1,5 +1,5 @@
 // Module m_ma50flo: the pivot search of one non-triangular diagonal block (Markowitz cost with threshold pivoting
-// on a simulated elimination, candidates in two cost trees, dense columns moved to a trailing full part), reuse of
+// on a simulated elimination, candidates in two queues by cost and arrival, dense columns moved to a trailing full part), reuse of
 // the saved pivots of the previous analysis, and the search for linearly dependent columns of a singular block.
 #pragma once
 

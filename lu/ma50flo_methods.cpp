@@ -2,6 +2,9 @@
 #include "lu/ma50flo_methods.hpp"
 
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -54,23 +57,24 @@ float list_max(const ind_val& list) {
 
 }  // namespace
 
-void convert_classic(FArray<rowvec_p, 1>& row_col_map,
-                     FArray<ivec_p, 1>& col_row_map,
-                     std::int32_t m,
-                     std::int32_t n,
-                     std::int32_t ne,
-                     FArrayView<const std::int32_t, 1> row_numbers,
-                     FArrayView<const std::int32_t, 1> col_starts,
-                     FArrayView<const float, 1> values) {
+namespace {
+
+// A block's entries column after column, as convert_classic receives them.
+struct BlockEntries {
+  std::int32_t m, n, ne;
+  FArrayView<const std::int32_t, 1> row_numbers, col_starts;
+  FArrayView<const float, 1> values;
+};
+
+// convert_classic by sorting each column's rows; the way for a column that lists a row twice. counts(i): the
+// entries of row i.
+void convert_by_sorting(FArray<rowvec_p, 1>& row_col_map, FArray<ivec_p, 1>& col_row_map, const BlockEntries& e,
+                        const std::vector<std::int32_t>& counts) {
   static constexpr std::string_view me = "CONVERT_CLASSIC";
-  std::vector<std::int32_t> counts;
-  try {
-    row_col_map.allocate(std::max(m, 0));
-    col_row_map.allocate(std::max(n, 0));
-    counts.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0);
-  } catch (const std::bad_alloc&) {
-    lu_alloc::failed(me);
-  }
+  const std::int32_t m = e.m, n = e.n, ne = e.ne;
+  const auto& row_numbers = e.row_numbers;
+  const auto& col_starts = e.col_starts;
+  const auto& values = e.values;
   std::vector<std::int32_t> list, order;
   for (std::int32_t j = 1; j <= n; ++j) {
     const std::int32_t first = col_starts(j);
@@ -90,25 +94,17 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
     for (std::int32_t k = 1; k <= len; ++k) {
       col.base.ivec(k) = list[static_cast<std::size_t>(k - 1)];
       col.base.rvec(k) = values(first + order[static_cast<std::size_t>(k - 1)] - 1);
-      counts[static_cast<std::size_t>(col.base.ivec(k))] += 1;
     }
     col.base.vec_len = len;
     col.nelement = len;
     col.nelement_aug = 0;
     col.max_known = false;
   }
-  try {
-    row_weight.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0.0F);
-  } catch (const std::bad_alloc&) {
-    lu_alloc::failed(me);
-  }
-  weights_of = row_col_map.data();
   for (std::int32_t i = 1; i <= m; ++i) {
     rowvec_p& row = row_col_map(i);
     allocate_row(row, counts[static_cast<std::size_t>(i)], me);
     row.nelement = counts[static_cast<std::size_t>(i)];
     row.nscreened_rows = 0.0F;
-    row_weight[static_cast<std::size_t>(i)] = weight_of(row);
   }
   for (std::int32_t j = 1; j <= n; ++j) {
     const ivec_p& col = col_row_map(j);
@@ -119,15 +115,141 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
   }
 }
 
+}  // namespace
+
+void convert_classic(FArray<rowvec_p, 1>& row_col_map,
+                     FArray<ivec_p, 1>& col_row_map,
+                     std::int32_t m,
+                     std::int32_t n,
+                     std::int32_t ne,
+                     FArrayView<const std::int32_t, 1> row_numbers,
+                     FArrayView<const std::int32_t, 1> col_starts,
+                     FArrayView<const float, 1> values) {
+  static constexpr std::string_view me = "CONVERT_CLASSIC";
+  std::vector<std::int32_t> counts;
+  try {
+    row_col_map.allocate(std::max(m, 0));
+    col_row_map.allocate(std::max(n, 0));
+    counts.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(me);
+  }
+  auto column_end = [&](std::int32_t j) { return j < n ? col_starts(j + 1) : ne + 1; };
+  for (std::int32_t j = 1; j <= n; ++j)
+    for (std::int32_t p = col_starts(j); p < column_end(j); ++p) counts[static_cast<std::size_t>(row_numbers(p))] += 1;
+
+  // By rows and back: each row's columns in increasing order, then each column's rows in increasing order, in
+  // passes over the entries instead of a sort per column; each value then goes to its row's place through a map
+  // of the column's rows. A column that lists a row twice is left to the sort.
+  bool twice = false;
+  {
+    for (std::int32_t i = 1; i <= m; ++i) {
+      rowvec_p& row = row_col_map(i);
+      allocate_row(row, counts[static_cast<std::size_t>(i)], me);
+      row.nelement = counts[static_cast<std::size_t>(i)];
+      row.nscreened_rows = 0.0F;
+    }
+    rowvec_p* const rows = row_col_map.data() - 1;
+    for (std::int32_t j = 1; j <= n && !twice; ++j) {
+      for (std::int32_t p = col_starts(j); p < column_end(j); ++p) {
+        rowvec_p& row = rows[row_numbers(p)];
+        if (row.vec_len > 0 && row.ivec(row.vec_len) == j) {
+          twice = true;
+          break;
+        }
+        row.ivec(++row.vec_len) = j;
+      }
+    }
+    if (!twice) {
+      for (std::int32_t j = 1; j <= n; ++j) {
+        ivec_p& col = col_row_map(j);
+        allocate_list(col.base, column_end(j) - col_starts(j), me);
+        col.nelement = column_end(j) - col_starts(j);
+        col.nelement_aug = 0;
+        col.max_known = false;
+      }
+      ivec_p* const cols = col_row_map.data() - 1;
+      for (std::int32_t i = 1; i <= m; ++i) {
+        const rowvec_p& row = rows[i];
+        for (std::int32_t t = 1; t <= row.vec_len; ++t) {
+          ind_val& list = cols[row.ivec(t)].base;
+          list.ivec(++list.vec_len) = i;
+        }
+      }
+      std::vector<std::int32_t> place;  // the position of each row in the current column
+      try {
+        place.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0);
+      } catch (const std::bad_alloc&) {
+        lu_alloc::failed(me);
+      }
+      for (std::int32_t j = 1; j <= n; ++j) {
+        ind_val& list = cols[j].base;
+        for (std::int32_t k = 1; k <= list.vec_len; ++k) place[static_cast<std::size_t>(list.ivec(k))] = k;
+        for (std::int32_t p = col_starts(j); p < column_end(j); ++p)
+          list.rvec(place[static_cast<std::size_t>(row_numbers(p))]) = values(p);
+      }
+    }
+  }
+  if (twice) {
+    row_col_map.allocate(std::max(m, 0));
+    col_row_map.allocate(std::max(n, 0));
+    convert_by_sorting(row_col_map, col_row_map, BlockEntries{m, n, ne, row_numbers, col_starts, values}, counts);
+  }
+  try {
+    row_weight.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0.0F);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(me);
+  }
+  weights_of = row_col_map.data();
+  for (std::int32_t i = 1; i <= m; ++i) row_weight[static_cast<std::size_t>(i)] = weight_of(row_col_map(i));
+}
+
 float get_maxent(ivec_p& col) {
   if (col.max_known) return col.maxent;
-  float mx = list_max(col.base);
-  if (col.nelement_aug > 0 && col.aug.ipow >= 0) {
-    const float mx_aug = list_max(col.aug);
-    if (mx_aug > mx) mx = mx_aug;
+  const bool with_aug = col.nelement_aug > 0 && col.aug.ipow >= 0;
+  // The largest magnitude is the same whichever way it is found while no value is a NaN; with one, isamax's
+  // answer is kept.
+  float mx = 0.0F;
+  bool nan = false;
+  auto scan = [&](const ind_val& list) {
+    const float* const v = list.rvec.data();
+    std::int32_t k = 0;
+#ifdef __SSE2__
+    // Four lanes and two running maxima: the order of the comparisons does not matter without a NaN.
+    if (list.vec_len >= 8) {
+      const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+      __m128 m0 = _mm_setzero_ps(), m1 = _mm_setzero_ps(), odd = _mm_setzero_ps();
+      for (; k + 8 <= list.vec_len; k += 8) {
+        const __m128 a0 = _mm_and_ps(_mm_loadu_ps(v + k), magnitude);
+        const __m128 a1 = _mm_and_ps(_mm_loadu_ps(v + k + 4), magnitude);
+        odd = _mm_or_ps(odd, _mm_or_ps(_mm_cmpunord_ps(a0, a0), _mm_cmpunord_ps(a1, a1)));
+        m0 = _mm_max_ps(m0, a0);
+        m1 = _mm_max_ps(m1, a1);
+      }
+      nan |= _mm_movemask_ps(odd) != 0;
+      alignas(16) float lanes[4];
+      _mm_store_ps(lanes, _mm_max_ps(m0, m1));
+      for (const float a : lanes) mx = a > mx ? a : mx;
+    }
+#endif
+    for (; k < list.vec_len; ++k) {
+      const float a = std::fabs(v[k]);
+      nan |= a != a;
+      mx = a > mx ? a : mx;
+    }
+  };
+  scan(col.base);
+  if (with_aug) scan(col.aug);
+  if (nan) {
+    mx = list_max(col.base);
+    if (with_aug) {
+      const float mx_aug = list_max(col.aug);
+      if (mx_aug > mx) mx = mx_aug;
+    }
   }
   col.maxent = mx;
   col.max_known = true;
+  col.nan_free = !nan;
   return mx;
 }
 
@@ -372,9 +494,15 @@ void apply_pivot_to_col(std::int32_t ipiv,
     return;
   }
   (void)ipiv;
+  // The column's largest magnitude is kept up to date when no entry that held it changes and no NaN comes in:
+  // then it is the larger of the old one and the magnitudes written.
+  const float old_max = col.maxent;
+  bool max_kept = col.max_known && col.nan_free && std::fabs(*h_slot) != old_max;
+  float written = 0.0F;
   const float f = *h_slot / piv.base.rvec(piv_pos);
   if (std::fabs(f) < eps) {
     *h_slot = 0.0F;
+    col.max_known = max_kept;
     return;
   }
   std::int32_t nfill = 0;
@@ -389,12 +517,15 @@ void apply_pivot_to_col(std::int32_t ipiv,
     const std::int32_t mk = fill_rows[k];
     if (mk < 0) {
       const std::int32_t pos = -mk;
-      if (pos <= main_len) {
-        main_values[pos] += value;
-      } else {
-        aug_values[pos - main_len] += value;
-      }
+      float& slot = pos <= main_len ? main_values[pos] : aug_values[pos - main_len];
+      max_kept = max_kept && std::fabs(slot) != old_max;
+      slot += value;
+      const float a = std::fabs(slot);
+      max_kept = max_kept && a == a;
+      written = a > written ? a : written;
     } else if (std::fabs(value) > eps) {
+      const float a = std::fabs(value);
+      written = a > written ? a : written;
       ++nfill;
       fill_rows[nfill] = mk;
       fill_values[nfill] = value;
@@ -407,6 +538,8 @@ void apply_pivot_to_col(std::int32_t ipiv,
     }
   }
   *h_slot = 0.0F;
+  col.max_known = max_kept;
+  if (max_kept) col.maxent = written > old_max ? written : old_max;
   n_reduced += nfill;
   if (nfill > 0) {
     fill_in.base.vec_len = nfill;

@@ -71,6 +71,7 @@ struct ivec_p {
   std::int32_t nelement_aug = 0;    // live entries of the fill-in list
   float maxent = 0.0F;              // cached largest absolute value
   bool max_known = false;           // maxent is valid
+  bool nan_free = false;            // no value is a NaN (known when maxent is, and kept through updates)
   ind_val base;                     // main list
   ind_val aug;                      // fill-in list (no arrays without fill-in)
 };

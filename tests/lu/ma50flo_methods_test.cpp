@@ -98,6 +98,31 @@ TEST_F(Ma50floMethods, BuildingSortsColumnsAndOrdersRowsByColumn) {
   EXPECT_EQ(b.rows(2).ivec(2), 2);
 }
 
+// A column that lists a row twice is built by sorting: every entry kept, the rows' counts with both copies, and
+// the columns before it built only once.
+TEST_F(Ma50floMethods, BuildingKeepsARowListedTwice) {
+  auto b = build(3, {{{2, 1.0F}, {3, 3.0F}}, {{3, 7.0F}, {1, 4.0F}, {3, 8.0F}}, {{1, 5.0F}}});
+  const ivec_p& c2 = b.cols(2);
+  ASSERT_EQ(c2.base.vec_len, 3);
+  EXPECT_EQ(c2.nelement, 3);
+  EXPECT_EQ(c2.base.ivec(1), 1);
+  EXPECT_EQ(c2.base.ivec(2), 3);
+  EXPECT_EQ(c2.base.ivec(3), 3);
+  EXPECT_EQ(c2.base.rvec(1), 4.0F);
+  EXPECT_EQ(std::min(c2.base.rvec(2), c2.base.rvec(3)), 7.0F);
+  EXPECT_EQ(std::max(c2.base.rvec(2), c2.base.rvec(3)), 8.0F);
+  ASSERT_EQ(b.cols(1).base.vec_len, 2);
+  EXPECT_EQ(b.cols(1).base.rvec(2), 3.0F);
+  const rowvec_p& r3 = b.rows(3);
+  ASSERT_EQ(r3.vec_len, 3);
+  EXPECT_EQ(r3.nelement, 3);
+  EXPECT_EQ(r3.ivec(1), 1);
+  EXPECT_EQ(r3.ivec(2), 2);
+  EXPECT_EQ(r3.ivec(3), 2);
+  EXPECT_EQ(b.rows(1).vec_len, 2);
+  EXPECT_EQ(row_weight[3], 2.0F);
+}
+
 struct CostCase {
   std::string name;
   Block block;  // column 1 is costed; other columns give the rows their counts

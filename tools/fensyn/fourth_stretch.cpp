@@ -58,8 +58,8 @@ const std::vector<std::string>* fourth_stretch_set(std::int32_t n) {
   return nullptr;
 }
 
-// FEREL = c00308 - RGDPPERCAPB c00309 within [c00310, c00311]: with per-capita GDP of some hundreds
-// to some thousands, some regions meet the upper bound and the others lie inside.
+// FEREL = c00308 - RGDPPERCAPB c00309 within [c00310, c00311]: the invented per-capita GDP is near 1
+// (RGDP and RPOP between 1 and 3), so every region meets the upper bound.
 void fourth_stretch_values(Database& db) {
   if (db.coefs.size() < 311) return;
   const std::pair<std::int32_t, float> scalars[] = {{308, 2.0f}, {309, 0.0005f}, {310, 0.25f}, {311, 1.5f}};

@@ -1,7 +1,8 @@
-// The nominal homogeneity check of the program fenmor on the synthetic database with its generic
-// records made homogeneous (`--homogeneous`), each run a process of its own: the database written
-// with the set sizes of a first run and its closure repaired over the Equations file of a second
-// (once for the suite), then the check on the first step's matrix and on a record broken on purpose.
+// The nominal homogeneity check of the program fenmor on the synthetic database, whose generic
+// records fensyn makes homogeneous (make_homogeneous()), each run a process of its own: the
+// database written with the set sizes of a first run and its closure repaired over the Equations
+// file of a second (once for the suite), then the check on the first step's matrix and on a record
+// broken on purpose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,12 +59,12 @@ const axgen::Header* header(const std::vector<axgen::Header>& file, const std::s
 
 class FensynHomogeneity : public fensyn_fixtures::FilesTest {
  protected:
-  // The database whose first step solves, written with --homogeneous (fensyn_fixtures::ready_database():
+  // The database whose first step solves (fensyn_fixtures::ready_database():
   // with the set sizes of a first run, then its closure repaired over the Equations file of a
   // Johansen run on it), shared by the cases of a ctest run.
   void SetUp() override {
     FilesTest::SetUp();
-    shared = fensyn_fixtures::ready_database("fensyn-ready-homogeneous", {"--homogeneous"});
+    shared = fensyn_fixtures::ready_database();
     ASSERT_EQ(test_support::load_run(shared, "sizes").status, 1);
     ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
     cmf = file_bytes(shared + "/ready/syn.cmf");

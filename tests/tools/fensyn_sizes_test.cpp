@@ -138,7 +138,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--extra-statements] "
-      "[--homogeneous] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
+      "OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
   const std::string out_dir = (std::filesystem::temp_directory_path() / "fensyn_sizes_refused").string();
   std::filesystem::remove_all(out_dir);
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {

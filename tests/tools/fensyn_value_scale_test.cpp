@@ -21,6 +21,7 @@
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/closure.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
 #include "tools/fensyn/transversal.hpp"
 #include "tools/fensyn/values.hpp"
 
@@ -173,6 +174,7 @@ class FensynValueScaleRun : public fensyn_fixtures::FilesTest {
     db.simulation.run_sizes = fensyn::read_set_sizes(log);
     db.simulation.empty_columns = fensyn::read_empty_columns(log);
     db.simulation.empty_rows = fensyn::read_empty_rows(log);
+    fensyn::make_homogeneous(db.simulation, db);
     db.simulation.closure = fensyn::role_exogenous(db.simulation, db);
     return db;
   }

@@ -392,7 +392,7 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs;  // LOGs of earlier runs
-  bool varied = false, repair = false, extras = false, homogeneous = false, usage = false;
+  bool varied = false, repair = false, extras = false, usage = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -405,7 +405,6 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--sizes" && k + 1 < args.size()) size_logs.push_back(args[++k]);
     else if (args[k] == "--varied") varied = true;
     else if (args[k] == "--extra-statements") extras = true;
-    else if (args[k] == "--homogeneous") homogeneous = true;
     else rest.push_back(args[k]);
   }
   if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err);
@@ -413,7 +412,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--extra-statements] "
-           "[--homogeneous] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
+           "OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -433,7 +432,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       for (std::string& c : read_empty_columns(log)) db.simulation.empty_columns.push_back(std::move(c));
       for (std::string& r : read_empty_rows(log)) db.simulation.empty_rows.push_back(std::move(r));
     }
-    if (homogeneous) make_homogeneous(db.simulation, db);
+    // The generic records carry FENMOR's own terms and homogeneous constants (over the run's sizes).
+    make_homogeneous(db.simulation, db);
     db.simulation.closure = role_exogenous(db.simulation, db);
     return write_database(p, db, rest[0], program, out, err);
   } catch (const Error& e) {

@@ -1,5 +1,5 @@
 // The generic records that carry FENMOR's own terms: the accounting identities of the world and
-// regional totals, GDP and the trade prices, each record the variable the identity sums with the
+// regional totals, GDP, the import balance and the trade prices, each record the variable the identity sums with the
 // coefficient that weighs it (or a constant of -1 where a price equals another), so that these
 // rows are homogeneous and keep the data's totals on updated data.
 #include <algorithm>
@@ -11,8 +11,9 @@ namespace fensyn {
 
 namespace {
 
-constexpr std::int32_t REG = 1, COMM = 2, MARG = 3;
+constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
 // Coefficients.
+constexpr std::int32_t VMFB = 33, VMGB = 42, VMPB = 47, VMIB = 53, VMSB = 61;
 constexpr std::int32_t ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203;
@@ -56,6 +57,17 @@ const std::vector<TrueRecord>& true_records() {
       {2568, "pt", {4}, {MARG}, VTMFSD, {4, 1, 2, 3}, '-'},
       // E_pmds(i,r,s): pmds = pcif (with the tariff tms).
       {2570, "pcif", {}, {}, 0, {}, '+', -1.0F},
+      // E_qms(i,s): the imports by source at basic prices move as the agents' imports,
+      // sum(r, VMSB(i,r,s) qxs(i,r,s)) = sum(a, VMFB qfm) + VMPB qpm + VMGB qgm + VMIB qim. This keeps
+      // CHKMKClIMP on updated data (VMSB moves with qxs and pmds, the agents' flows with pms and
+      // their quantities, and pms is the MSHRS average of pmds). The sources' quantities stand for
+      // the total's qms, which no coefficient weighs: qms summed over the sources would put one
+      // entry per source at one position, duplicates that the LU's analyse does not accept.
+      {2529, "qxs", {1, 3, 2}, {REG}, VMSB, {1, 3, 2}, '+'},
+      {2530, "qfm", {1, 3, 2}, {ACTS}, VMFB, {1, 3, 2}, '-'},
+      {2531, "qpm", {}, {}, VMPB, {}, '-'},
+      {2532, "qgm", {}, {}, VMGB, {}, '-'},
+      {2533, "qim", {}, {}, VMIB, {}, '-'},
       // E_pms(i,r): pms = sum(s, MSHRS(i,s,r) pmds(i,s,r)).
       {2541, "pmds", {1, 3, 2}, {REG}, MSHRS, {1, 3, 2}, '-'},
       // E_rental(r) and E_pcgdswld: the invented variable that the shares of the compiled block

@@ -86,4 +86,24 @@ inline void copy_ready(const std::string& ready, const std::string& sub) {
   std::filesystem::copy(ready + "/ready", sub, std::filesystem::copy_options::recursive);
 }
 
+// The cases that run copies of the ready database: its shared directory and its Command file.
+class ReadyTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    shared = ready_database();
+    ASSERT_EQ(test_support::load_run(shared, "sizes").status, 1);
+    ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+    cmf = file_bytes(shared + "/ready/syn.cmf");
+  }
+  // A copy of the ready database in d, run on the Command file with the method's statements.
+  test_support::ProgramRun run_in(const std::string& d, const std::string& statements) {
+    copy_ready(shared, d);
+    make_file(d + "/syn.cmf", with_method(cmf, statements));
+    return test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+  }
+  std::string shared;
+  std::string cmf;
+};
+
 }  // namespace fensyn_fixtures

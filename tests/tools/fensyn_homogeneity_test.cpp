@@ -57,31 +57,9 @@ const axgen::Header* header(const std::vector<axgen::Header>& file, const std::s
   return h == file.end() ? nullptr : &*h;
 }
 
-class FensynHomogeneity : public fensyn_fixtures::FilesTest {
- protected:
-  // The database whose first step solves (fensyn_fixtures::ready_database():
-  // with the set sizes of a first run, then its closure repaired over the Equations file of a
-  // Johansen run on it), shared by the cases of a ctest run.
-  void SetUp() override {
-    FilesTest::SetUp();
-    shared = fensyn_fixtures::ready_database();
-    ASSERT_EQ(test_support::load_run(shared, "sizes").status, 1);
-    ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
-    cmf = file_bytes(shared + "/ready/syn.cmf");
-  }
-  // A copy of the ready database in sub, run on the Command file with the method's statements.
-  test_support::ProgramRun run(const std::string& sub, const std::string& statements) {
-    const std::string d = dir.file(sub);
-    fensyn_fixtures::copy_ready(shared, d);
-    {
-      std::ofstream f(d + "/syn.cmf");
-      f << fensyn_fixtures::with_method(cmf, statements);
-    }
-    return test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-  }
-  std::string shared;
-  std::string cmf;
-};
+// The ready database (fensyn_fixtures::ready_database(): with the set sizes of a first run, then its
+// closure repaired over the Equations file of a Johansen run on it), shared by the cases of a ctest run.
+using FensynHomogeneity = fensyn_fixtures::ReadyTest;
 
 const char kCheck[] = "method = johansen ;\nhomogeneity check = nominal ;\n";
 
@@ -103,7 +81,7 @@ constexpr double kRounding = 1e-6;
 // terms (GDP, the world and regional totals, the trade and Armington prices) balance. The report's
 // summary header agrees with the table.
 TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
-  const test_support::ProgramRun r = run("homogeneity", kCheck);
+  const test_support::ProgramRun r = run_in(dir.file("homogeneity"), kCheck);
   const std::string check = check_text(r.out);
   ASSERT_FALSE(check.empty()) << r.out.substr(0, 4000);
   EXPECT_EQ(check.find(" Variables with unspecified VPQ Type "), std::string::npos) << check;

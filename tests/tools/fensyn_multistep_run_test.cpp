@@ -34,26 +34,10 @@ std::vector<float> cums(const std::string& dir) {
   return {};
 }
 
-class FensynMultistepRun : public fensyn_fixtures::FilesTest {
+// The ready database (fensyn_fixtures::ready_database(): written with the set sizes of a first run,
+// then its closure repaired over the Equations file of a Johansen run on it).
+class FensynMultistepRun : public fensyn_fixtures::ReadyTest {
  protected:
-  // The database whose first step solves (fensyn_fixtures::ready_database(): written with the set
-  // sizes of a first run, then its closure repaired over the Equations file of a Johansen run on it).
-  void SetUp() override {
-    FilesTest::SetUp();
-    shared = fensyn_fixtures::ready_database();
-    ASSERT_EQ(test_support::load_run(shared, "sizes").status, 1);
-    ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
-    cmf = file_bytes(shared + "/ready/syn.cmf");
-  }
-  // A copy of the ready database in d, run on the Command file with the method's statements.
-  test_support::ProgramRun run_in(const std::string& d, const std::string& statements) {
-    fensyn_fixtures::copy_ready(shared, d);
-    {
-      std::ofstream f(d + "/syn.cmf");
-      f << fensyn_fixtures::with_method(cmf, statements);
-    }
-    return test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-  }
   // The run of a method on the ready database, shared like the database: its files in run/ of the
   // directory returned, its output in run.status, run.out, run.err.
   std::string method_run(const std::string& name, const std::string& statements) {
@@ -61,8 +45,6 @@ class FensynMultistepRun : public fensyn_fixtures::FilesTest {
       test_support::save_run(d, "run", run_in(d + "/run", statements));
     });
   }
-  std::string shared;
-  std::string cmf;
 };
 
 struct Variant {

@@ -162,7 +162,7 @@ Scaling compare_steps(const fensyn::EquationsFile& base, const fensyn::Equations
 }
 
 // The three runs of the Johansen road on the base database, then one run on the scaled one.
-class FensynValueScaleRun : public fensyn_fixtures::FilesTest {
+class FensynValueScaleRun : public fensyn_fixtures::ReadyTest {
  protected:
   // The database (its values times factor) with the set sizes of a LOG.
   fensyn::Database invent(float factor, const std::string& log) {
@@ -187,12 +187,6 @@ class FensynValueScaleRun : public fensyn_fixtures::FilesTest {
   }
   test_support::ProgramRun run(const std::string& sub) {
     return test_support::run_program(dir.file(sub + "/fenmor"), dir.file(sub), {"-cmf", "syn.cmf"});
-  }
-  static std::string text(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 };
 
@@ -223,30 +217,18 @@ std::string tail(const std::string& s) { return s.substr(s.size() > 4000 ? s.siz
 // compiled entries of their rows scale with the values, and the comparison names those records.
 TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeScalesTheFirstStepAsAChangeOfTheMoneyUnit) {
   // The base database made ready by the three-run road (shared with the other simulations).
-  const std::string shared = fensyn_fixtures::ready_database();
-  ASSERT_EQ(test_support::load_run(shared, "sizes").status, 1);
-  ASSERT_EQ(text(shared + "/repair.status"), "0\n") << text(shared + "/repair.out");
   const std::string log = shared + "/sizes/syn.log";
   const fensyn::Database db = invent(1.0F, log);
   const fensyn::EquationsFile base_step = fensyn::read_equations_file(shared + "/syn.eq4");
-  const std::string cmf = text(shared + "/ready/syn.cmf");
   // The third run needs no Equations file; the scaled run writes its own.
-  fensyn_fixtures::copy_ready(shared, dir.file("base"));
-  {
-    std::istringstream in(cmf);
-    std::string without;
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("equations file = ", 0) != 0) without += line + "\n";
-    std::ofstream(dir.file("base/syn.cmf"), std::ios::binary) << without;
-  }
-  const test_support::ProgramRun base = run("base");
+  const test_support::ProgramRun base = run_in(dir.file("base"), "method = johansen ;\n");
   ASSERT_EQ(base.status, 0) << tail(base.out);
 
   write("scaled", 3.0F, log);
   // The same description, closure and shocks; only the data differ.
   for (const char* f : {"fenmor.axs", "fenmor.axt", "shocks.har"})
-    EXPECT_EQ(text(dir.file(std::string("scaled/") + f)), text(dir.file(std::string("base/") + f))) << f;
-  EXPECT_NE(text(dir.file("scaled/base.har")), text(dir.file("base/base.har")));
+    EXPECT_EQ(file_bytes(dir.file(std::string("scaled/") + f)), file_bytes(dir.file(std::string("base/") + f))) << f;
+  EXPECT_NE(file_bytes(dir.file("scaled/base.har")), file_bytes(dir.file("base/base.har")));
   std::ofstream(dir.file("scaled/syn.cmf"), std::ios::binary) << cmf;
   const test_support::ProgramRun scaled = run("scaled");
   // Through the formula pass, the balance checks and range tests among it, to the first step.

@@ -84,8 +84,8 @@ std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
   };
   std::set<std::int32_t> in_compiled, free;
   for (const EquationData& e : s.equations)
-    for (const BlockData& b : e.blocks)
-      if (!wholly_generic(e)) in_compiled.insert(b.variable);
+    if (!wholly_generic(e))
+      for (const BlockData& b : e.blocks) in_compiled.insert(b.variable);
   for (VariableData& v : s.variables) {
     // An invented variable that only generic records hold may stand for a price: its type is free.
     if (!held.count(v.number) && !in_compiled.count(v.number) && invented(v.name) && v.kind == 'p' && v.vpq == 'n')

@@ -29,6 +29,7 @@
 #include "model/main/program_main.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"
+#include "model/main/subinterval_end.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/services/statement_memory.hpp"
 #include "solver/shock_checks.hpp"
@@ -543,6 +544,25 @@ TEST_F(PostSimJob, ThreePassesInOrderWithTheSetsPassOnTheMemoryPlan) {
   EXPECT_EQ(finished_lines(), 1);
   EXPECT_EQ(std::count(run_frame::trace.begin(), run_frame::trace.end(), "memory_plan"), 1);
   EXPECT_EQ(xqrun1::ksint, 2);
+}
+
+// A homogeneity simulation followed by a post-simulation job is checked once, after the job's last
+// pass (the end of the subinterval leaves it to the job); a run that only solves is not.
+TEST_F(PostSimJob, TheHomogeneitySimulationIsCheckedAfterTheJobsLastPass) {
+  for (const bool simulates : {true, false}) {
+    psimmod1::dopostsimpass1 = psimmod1::dopostsimpass2 = psimmod1::dopostsimpass3 = true;
+    vqinc1::pgdsim = simulates;
+    xqbas1::autohomosimtodo = 'n';
+    static std::vector<int> checked_after;
+    checked_after.clear();
+    subinterval_end::services.xqthsim = [](ErrorText&) { checked_after.push_back(static_cast<int>(xqrun1::kstep)); };
+    EXPECT_EQ(status_of([] { run_frame::run_simulation(); }), 0);
+    EXPECT_EQ(checked_after, simulates ? std::vector<int>{3} : std::vector<int>{}) << simulates;
+    xqbas1::autohomosimtodo = ' ';
+    subinterval_end::services = subinterval_end::default_services();
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(PostSimJob, NoJobWithoutItsFirstPass) {

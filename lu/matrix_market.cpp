@@ -134,13 +134,16 @@ void write(std::ostream& out, const Coordinate& a, std::string_view comment) {
   std::istringstream lines{std::string(comment)};
   for (std::string line; std::getline(lines, line);) out << '%' << line << '\n';
   out << a.rows << ' ' << a.cols << ' ' << a.entries.size() << '\n';
+  // Two integers and the shortest round-trip form of a double fit well within the buffer; the ends
+  // leave room for each separator.
   char buf[64];
+  char* const end = buf + sizeof buf - 1;
   for (const Entry& e : a.entries) {
-    char* p = std::to_chars(buf, buf + sizeof buf, e.row).ptr;
+    char* p = std::to_chars(buf, end, e.row).ptr;
     *p++ = ' ';
-    p = std::to_chars(p, buf + sizeof buf, e.col).ptr;
+    p = std::to_chars(p, end, e.col).ptr;
     *p++ = ' ';
-    p = std::to_chars(p, buf + sizeof buf, e.value).ptr;
+    p = std::to_chars(p, end, e.value).ptr;
     *p++ = '\n';
     out.write(buf, p - buf);
   }

@@ -131,7 +131,9 @@ TEST_F(CmfTest, AnUnmatchedQuoteIgnoresTheRestOfItsLine) {
     SCOPED_TRACE(c.text);
     cap.terminal.clear();
     EXPECT_EQ(read(c.text), c.ok) << out();
-    if (c.ok) EXPECT_EQ(statements(), c.stored) << out();
+    if (c.ok) {
+      EXPECT_EQ(statements(), c.stored) << out();
+    }
     EXPECT_EQ(std::count(cap.terminal.begin(), cap.terminal.end(), std::string(c.report)), 2) << out();
     EXPECT_EQ(std::count(cap.terminal.begin(), cap.terminal.end(), std::string(c.marker)), 2) << out();
     EXPECT_FALSE(said("Last command not complete")) << out();

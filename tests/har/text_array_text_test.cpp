@@ -359,9 +359,15 @@ TEST_P(RoundTrips, BlockFromPositionTwo) {
       for (std::int64_t x = 1; x <= 3; ++x) {
         const std::size_t p = static_cast<std::size_t>(x - 1 + 3 * (y - 1) + 12 * (z - 1));
         const bool in = x >= 2 && y >= 2;
-        if (t.kind == 's') EXPECT_EQ(r.s[p], in ? w.s[p] : 0.0f) << p;
-        if (t.kind == 'd') EXPECT_EQ(r.d[p], in ? w.d[p] : 0.0) << p;
-        if (t.kind == 'i') EXPECT_EQ(r.i[p], in ? w.i[p] : 0) << p;
+        if (t.kind == 's') {
+          EXPECT_EQ(r.s[p], in ? w.s[p] : 0.0f) << p;
+        }
+        if (t.kind == 'd') {
+          EXPECT_EQ(r.d[p], in ? w.d[p] : 0.0) << p;
+        }
+        if (t.kind == 'i') {
+          EXPECT_EQ(r.i[p], in ? w.i[p] : 0) << p;
+        }
         if (t.kind == 'c') {
           const std::string got(r.c.begin() + static_cast<std::ptrdiff_t>(p * 8),
                                 r.c.begin() + static_cast<std::ptrdiff_t>(p * 8 + 8));
@@ -409,7 +415,9 @@ TEST_P(HandmadeFiles, ReadIntoTwoByThree) {
   r.run('r', read_unit);
   EXPECT_EQ(r.doneok, h.doneok) << terminal_text();
   EXPECT_EQ(r.s, h.values);
-  if (!h.message.empty()) EXPECT_TRUE(has_line(h.message)) << terminal_text();
+  if (!h.message.empty()) {
+    EXPECT_TRUE(has_line(h.message)) << terminal_text();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

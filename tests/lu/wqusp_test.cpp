@@ -62,7 +62,9 @@ TEST_F(Wqusp, FromTheCommandFile) {
     EXPECT_TRUE(shows(" (Value of classic parameter U to be used is  "));
     EXPECT_FALSE(shows("Type in the value"));
     EXPECT_FALSE(shows("from old LU file"));
-    if (c.statement.empty()) EXPECT_EQ(cap.terminal.size(), 2u);  // the closing line after its blank line
+    if (c.statement.empty()) {  // the closing line after its blank line
+      EXPECT_EQ(cap.terminal.size(), 2u);
+    }
   }
 }
 

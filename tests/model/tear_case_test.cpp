@@ -587,7 +587,9 @@ class BuiltinCases : public TearCase {
     bool late = false;
     ErrorText e;
     if (!tear_cases::select_case(tearcase, name, f, late, e)) return "unknown";
-    if (!tearset.empty()) EXPECT_EQ(name.trimmed(), tearset);
+    if (!tearset.empty()) {
+      EXPECT_EQ(name.trimmed(), tearset);
+    }
     if (late) tear_cases::mark_with_tear_set(REG, f, e);
     std::string out;
     for (std::int32_t v = 1; v <= jq::numvc; ++v) out += f(v)(1);

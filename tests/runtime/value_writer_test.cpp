@@ -319,7 +319,9 @@ TEST_F(ValueWriter, RefusalsWriteNothing) {
     EXPECT_NE(stops([&] { c.call(array); }), -1);
     EXPECT_NE(out().find(std::string("(") + c.message), std::string::npos) << out();
     EXPECT_EQ(array, std::vector<float>(6, -1.0F));
-    if (c.terminal != nullptr) EXPECT_NE(out().find(c.terminal), std::string::npos) << out();
+    if (c.terminal != nullptr) {
+      EXPECT_NE(out().find(c.terminal), std::string::npos) << out();
+    }
   }
 }
 

@@ -93,7 +93,9 @@ TEST_F(ClosureVars, SystemInitiatedVariablesFixed) {
     EXPECT_EQ(flags(), c.flags) << c.name;
     EXPECT_EQ(excmp, c.excmp) << c.name;
     EXPECT_EQ(endcmp, c.endcmp) << c.name;
-    if (!c.lines.empty()) EXPECT_EQ(cap.terminal, c.lines) << c.name;
+    if (!c.lines.empty()) {
+      EXPECT_EQ(cap.terminal, c.lines) << c.name;
+    }
   }
 }
 

@@ -286,7 +286,11 @@ fensyn::Simulation simulation_of(const std::vector<std::pair<std::string, std::v
     e.number = static_cast<std::int32_t>(s.equations.size()) + 1;
     e.name = name;
     e.sets = {1};
-    for (std::int32_t v : held) e.blocks.push_back({0, v, false, 0.0F});
+    for (std::int32_t v : held) {
+      fensyn::BlockData b;
+      b.variable = v;
+      e.blocks.push_back(b);
+    }
     s.equations.push_back(e);
   }
   return s;

@@ -196,7 +196,9 @@ TEST_F(FensynSimulationFiles, TheGenericRecordsAreTheGroupsInTheirOrder) {
         ASSERT_LT(k, sets.size()) << e.name << " block " << b.place;
         EXPECT_EQ(sets[k], s[j]) << e.name << " block " << b.place << " argument " << j + 1;
       }
-      if (b.generic) EXPECT_EQ(variables.at(r++), b.variable);
+      if (b.generic) {
+        EXPECT_EQ(variables.at(r++), b.variable);
+      }
     }
   // The blocks the emission Parts place by variable: 3743 and 3746 above variable 380, 3754 and
   // 3755 above 346.

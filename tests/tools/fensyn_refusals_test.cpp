@@ -27,16 +27,6 @@ const fensyn::Database& invented() {
   return db;
 }
 
-// Sets coefficient c to v at every position whose region index (at argument k) is region r.
-void in_region(fensyn::Database& d, std::int32_t c, std::size_t k, std::int32_t r, float v) {
-  fensyn::CoefData& x = d.coef(c);
-  std::size_t stride = 1;
-  for (std::size_t j = 0; j < k; ++j) stride *= static_cast<std::size_t>(d.size(x.sets[j]));
-  const std::size_t nr = static_cast<std::size_t>(d.size(x.sets[k]));
-  for (std::size_t i = 0; i < x.reals.size(); ++i)
-    if ((i / stride) % nr + 1 == static_cast<std::size_t>(r)) x.reals[i] = v;
-}
-
 class FensynRefusals : public fensyn_fixtures::FilesTest {};
 
 TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
@@ -135,7 +125,9 @@ TEST(FensynVaried, TheSecondDatabasePassesWithNonDyadicRegionVariedValues) {
   }
   // At the commodities other than the margin c3 (the last), which keeps its flows.
   for (std::size_t k = 0; k < v.size(); ++k)
-    if (k % 3 != 2) EXPECT_NE(std::fmod(static_cast<double>(v[k]) * 1024.0, 1.0), 0.0) << k << " " << v[k];
+    if (k % 3 != 2) {
+      EXPECT_NE(std::fmod(static_cast<double>(v[k]) * 1024.0, 1.0), 0.0) << k << " " << v[k];
+    }
   // The switches keep their values.
   EXPECT_EQ(db.coef(7).reals, invented().coef(7).reals);
   EXPECT_EQ(db.coef(8).reals, invented().coef(8).reals);

@@ -74,7 +74,12 @@ void place_equations_and_updates(Program& p) {
   auto at = [&](std::int32_t ig) -> Row& { return p.rows.at(static_cast<std::size_t>(ig - 1)); };
   // Every other equation place of the table is open again: the places come from the groups.
   for (Row& r : p.rows)
-    if (r.kind == "eq") r = Row{r.ig, "no"};
+    if (r.kind == "eq") {
+      const std::int32_t ig = r.ig;
+      r = Row{};
+      r.ig = ig;
+      r.kind = "no";
+    }
   for (const UpdateData& u : ups) {
     Row& r = at(u.statement);
     if (r.kind != "no")

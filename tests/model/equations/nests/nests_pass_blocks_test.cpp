@@ -69,7 +69,9 @@ TEST(NestsPassBlocks, GroupRowsCoverEveryBlockOnce) {
     for (int b = s.first_block; b <= s.last_block; ++b) take(b, s.first_group);
     compiled += s.compiled;
     generic += s.generic;
-    if (s.first_group != 230) EXPECT_EQ(s.first_eq, last_eq + 1);
+    if (s.first_group != 230) {
+      EXPECT_EQ(s.first_eq, last_eq + 1);
+    }
     last_eq = s.last_eq;
     if (s.first_group == 218) last_eq = 282;  // the nest equations follow the head of m00218
   }

@@ -1,5 +1,6 @@
 // The generic records that carry FENMOR's own terms: the accounting identities of the world and
-// regional totals, GDP, the import balance and the trade prices, each record the variable the identity sums with the
+// regional totals, GDP, the import balance, the trade prices, the government's demand and the real
+// factor price, each record the variable the identity sums with the
 // coefficient that weighs it (or a constant of -1 where a price equals another), so that these
 // rows are homogeneous and keep the data's totals on updated data.
 #include <algorithm>
@@ -101,7 +102,7 @@ const std::vector<TrueRecord>& true_records() {
       {2810, "v284", {}, {}, VXWREGION, {}, '+'},
       {2811, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
       // E_vgdp(r): GDP at current prices (the invented variable 241), GDP vgdp = sum(i, VPP (ppa + qpa)
-      // + VGP (pga + qga)) + REGINV (pinv + qinv) + sum(m, VST (pds + qst)) + sum(i, s, VFOB (pfob +
+      // + VGP (pga + qga) + VIP (pinv + qinv)) + sum(m, VST (pds + qst)) + sum(i, s, VFOB (pfob +
       // qxs) - VCIF (pcif + qxs)); the compiled blocks hold pinv, qinv, pds and qxs.
       {2820, "v241", {}, {}, GDP, {}, '+'},
       {2821, "ppa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},

@@ -66,10 +66,9 @@ const char kCheck[] = "method = johansen ;\nhomogeneity check = nominal ;\n";
 // The blocks whose generic records still hold invented constants where the compiled blocks' rows
 // need FENMOR's own terms (or whose data or change variables the check cannot weigh yet), as the
 // check's table names them (15 characters).
-const std::set<std::string> kStillInvented = {"E_psw",         "E_slackprag",   "E_pm_cr",     "E_pfaC",     "E_vgdp",
-                                              "E_slacksvces",  "E_qga",         "E_pfa2",      "E_y1",       "E_psave",
-                                              "E_tpmghg",      "E_tpdghg",      "E_DEL_ptaxrev", "E_del_vtaxrev",
-                                              "E_del_tbalc",   "E_del_tbal",    "E_pwu",       "E_p_landsupplyB"};
+const std::set<std::string> kStillInvented = {"E_slackprag",   "E_pfaC",        "E_slacksvces", "E_pfa2",       "E_y1",
+                                              "E_psave",       "E_tpmghg",      "E_tpdghg",     "E_DEL_ptaxrev", "E_del_vtaxrev",
+                                              "E_del_tbalc",   "E_del_tbal",    "E_pwu"};
 
 // Shares that sum to one only within single precision (thirds and the like) leave a row sum of a
 // few units of the last place: the check lists such blocks with metrics of 1e-8; a broken row is

@@ -27,9 +27,12 @@ char by_name(std::string name) {
   if (name == "dmpds" || name == "mmpds") return 'p';
   // Incomes are values.
   if (name == "y" || name == "yp" || name == "yg" || name == "fincome") return 'v';
+  // The real factor prices (a factor's price over the price index, E_pfactreal) and the land
+  // price that E_qe3 makes of them, on which the land supply curve moves, weigh nothing.
+  if (name == "pfactreal" || name == "p_lprice") return 'n';
   // The land and emission variables "p_..." are percentage changes of their levels: land demand
-  // and supply, the asymptote and the emissions are quantities; only p_lprice is a price.
-  if (name.rfind("p_", 0) == 0) return name == "p_lprice" ? 'p' : 'q';
+  // and supply, the asymptote and the emissions are quantities.
+  if (name.rfind("p_", 0) == 0) return 'q';
   switch (name[0]) {
     case 'p': return 'p';
     case 'q': return 'q';
@@ -42,10 +45,14 @@ bool nominal(char t) { return t == 'p' || t == 'v'; }
 
 // The invented variables whose equations' compiled blocks say what they are: the rental price of
 // capital (E_rental), the world price of capital goods (E_pcgdswld), the price of each activity's
-// commodity (E_pca) and the private price indices of agricultural goods and food (E_ppriag,
-// E_ppriaf).
+// commodity (E_pca), the private price indices of agricultural goods and food (E_ppriag,
+// E_ppriaf), the price of the supplies to the world (E_psw) and the cif price of the imports
+// (E_pm_cr) are prices; GDP at current prices (E_vgdp) and the government's spending (E_qga) are
+// values.
 char invented_type(const std::string& name) {
-  return name == "v415" || name == "v257" || name == "v19" || name == "v409" || name == "v285" ? 'p' : 'n';
+  if (name == "v241" || name == "v286") return 'v';
+  return name == "v415" || name == "v257" || name == "v19" || name == "v409" || name == "v285" || name == "v284" || name == "v261" ? 'p'
+                                                                                                                                   : 'n';
 }
 
 std::set<std::int32_t> routine_variables(const Simulation& s) {

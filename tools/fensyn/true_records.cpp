@@ -1,5 +1,6 @@
 // The generic records that carry FENMOR's own terms: the accounting identities of the world and
-// regional totals, GDP, the import balance and the trade prices, each record the variable the identity sums with the
+// regional totals, GDP, the import balance, the trade prices, the government's demand and the real
+// factor price, each record the variable the identity sums with the
 // coefficient that weighs it (or a constant of -1 where a price equals another), so that these
 // rows are homogeneous and keep the data's totals on updated data.
 #include <algorithm>
@@ -16,7 +17,8 @@ constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
 constexpr std::int32_t VMFB = 33, VMGB = 42, VMPB = 47, VMIB = 53, VMSB = 61;
 constexpr std::int32_t ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
-                       VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203;
+                       VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
+constexpr std::int32_t ESUBG = 145;
 
 // One record: its place, its variable, the block index of each of the variable's arguments (empty:
 // the equation's in order), the block's extra index sets, and its entries: a coefficient at its
@@ -37,6 +39,17 @@ const std::vector<TrueRecord>& true_records() {
   static const std::vector<TrueRecord> t = {
       // E_qfdA(c,a,r): qfd = qfa - ESUBD (pfd - pfa).
       {2360, "pfd", {}, {}, ESUBD, {1, 3}, '+'},
+      // E_qga(c,r): qga = yg - pgov - ESUBG (pga - pgov), the government's spending yg the invented
+      // variable 286 (E_ug's); the compiled block holds (1 - ESUBG) pgov.
+      {2495, "pga", {}, {}, ESUBG, {2}, '+'},
+      {2496, "v286", {2}, {}, 0, {}, '+', -1.0F},
+      // E_pfactreal(e,a,r): the real factor price, pfactreal = pes - pgdp.
+      {2807, "pgdp", {3}, {}, 0, {}, '+', 1.0F},
+      {2808, "pes", {}, {}, 0, {}, '+', -1.0F},
+      // E_pm_cr(i,s): the cif price of the imports into s (the invented variable 261), pm_cr =
+      // sum(r, SM_CRS(i,r,s) pfob(i,r,s)) + SMT_CR pt, the compiled block the margins' term.
+      {2932, "v261", {}, {}, 0, {}, '+', 1.0F},
+      {2934, "pfob", {1, 3, 2}, {REG}, SM_CRS, {1, 3, 2}, '-'},
       // E_pfa1(e,a,r): pfa = pfe.
       {2367, "pfe", {}, {}, 0, {}, '+', -1.0F},
       // E_pfa3(c,a,r): pfa = (1 - FMSHR) pfd + FMSHR pfm.
@@ -84,6 +97,21 @@ const std::vector<TrueRecord>& true_records() {
       {3101, "v285", {}, {}, 0, {}, '+', 1.0F},
       // E_pgdpwrld: sum(r, GDP(r)) pgdpwrld = sum(r, GDP(r) pgdp(r)).
       {2845, "pgdp", {1}, {REG}, GDP, {1}, '-'},
+      // E_psw(r): the price of the region's supplies to the world (the invented variable 284),
+      // VXWREGION psw = sum(i, s, VFOB pfob) + sum(m, VST pds), the compiled block the margins' term.
+      {2810, "v284", {}, {}, VXWREGION, {}, '+'},
+      {2811, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+      // E_vgdp(r): GDP at current prices (the invented variable 241), GDP vgdp = sum(i, VPP (ppa + qpa)
+      // + VGP (pga + qga) + VIP (pinv + qinv)) + sum(m, VST (pds + qst)) + sum(i, s, VFOB (pfob +
+      // qxs) - VCIF (pcif + qxs)); the compiled blocks hold pinv, qinv, pds and qxs.
+      {2820, "v241", {}, {}, GDP, {}, '+'},
+      {2821, "ppa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
+      {2822, "qpa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
+      {2823, "pga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
+      {2824, "qga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
+      {2825, "qst", {2, 1}, {MARG}, VST, {2, 1}, '-'},
+      {2826, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+      {2828, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '+'},
       // E_pgdp(r): GDP pgdp = VPP ppa + VIP pia + VGP pga + VFOB pfob + VST pds - VCIF pcif.
       {2830, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
       {2831, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '+'},

@@ -221,8 +221,9 @@ std::string tail(const std::string& s) { return s.substr(s.size() > 4000 ? s.siz
 // The scaled database runs through the formula pass (its five balance checks and range tests), and
 // every compiled entry of its first step is the base entry scaled as a change of the money unit
 // scales it. The percentage results are then the base run's, once no generic record breaks the
-// scaling: today the invented constants of the generic records stay where they are while the
-// compiled entries of their rows scale with the values, and the comparison names those records.
+// scaling: until then the records whose invented constants stay where they are while the compiled
+// entries of their rows scale with the values are listed by equation, each an equation still
+// invented (kStillUnscaled).
 TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeScalesTheFirstStepAsAChangeOfTheMoneyUnit) {
   // The base database made ready by the three-run road (shared with the other simulations).
   const std::string log = shared + "/sizes/syn.log";

@@ -242,11 +242,15 @@ void xqwoas(std::int32_t slxun, bool slxop, std::int32_t nmstsl, bool autacc, st
   std::int32_t col0 = 0, used = 0;
   for (std::int32_t b = 1; b <= numbvc; ++b) {
     const std::int32_t ncp = bvcncp(b), r = slx.counts(b);
+    // A variable with some components retained takes its own r entries of the list, no more: the
+    // next variable's entries follow them.
+    std::int32_t own = 0;
     for (std::int32_t u = 1; u <= ncp; ++u) {
       bool retained = r >= 1 && r == ncp;
-      if (!retained && r >= 1 && used < slx.total && slx.entries(used + 1) == u) {
+      if (!retained && r >= 1 && own < r && used < slx.total && slx.entries(used + 1) == u) {
         retained = true;
         ++used;
+        ++own;
       }
       if (!retained) continue;
       const FixedText<6>& c = vnfga(col0 + u);

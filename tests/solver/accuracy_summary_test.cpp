@@ -172,4 +172,31 @@ TEST_F(Accuracy, OverallSummariesAndConvergenceRepeat) {
   EXPECT_TRUE(w.view().starts_with("W-Convergence problems"));
 }
 
+// Two variables of eight components with some retained each (components 3 and 5 of the first, 7 of
+// the second): each takes only its own entries of the retained list, so the first does not take
+// the second's component 7 for its own (a code never filled in) and the summary counts the three.
+TEST_F(Accuracy, OverallSummaryTakesEachVariablesOwnRetainedComponents) {
+  setup();
+  vqinc1::numbvc = 2;
+  vqinc1::bvcncp.allocate(2);
+  vqinc1::bvcncp(1) = vqinc1::bvcncp(2) = 8;
+  const std::array<std::int32_t, 2> counts{2, 1};
+  const std::array<std::int32_t, 3> list{3, 5, 7};
+  ErrorText e;
+  const std::int32_t c = new_seq("partial.cdk");
+  wrptr(c, "SLXR", "4b", "XAC-retained", 2, 2, FArrayView<const std::int32_t, 1>(counts.data(), {FBounds{1, 2}}), 3, 3,
+        FArrayView<const std::int32_t, 1>(list.data(), {FBounds{1, 3}}), e);
+  clseq(c, "keep", e);
+  xqmemwf::cndwkfil = "partial.cdk";
+  vqinc5::tsxlst = 3;
+  FArray<FixedText<6>, 1> codes(16);
+  codes.fill("      ");
+  codes(3) = "666633";
+  codes(5) = "524377";
+  codes(8 + 7) = "666633";
+  xqwoas(0, false, 3, false, 2, 2, in(vqinc1::bvcncp), 3, in(codes), 18, 20, e);
+  EXPECT_TRUE(said("  XMA  Three extrapolations equal to machine accuracy       2         6"));
+  EXPECT_TRUE(said("  CX   Confidence in the extrapolated result                1         2"));
+}
+
 }  // namespace

@@ -93,7 +93,7 @@ TEST(FensynValueClasses, ScalingMultipliesTheValuesAndPassesTheChecks) {
 struct Scaling {
   std::int64_t compiled = 0;            // compiled entries compared
   std::vector<std::string> compiled_breaks;  // compiled entries no scaling explains
-  std::set<std::string> generic_breaks;      // generic records (equation/variable) no scaling explains
+  std::map<std::string, std::set<std::string>> generic_breaks;  // generic records no scaling explains: variables by equation
 };
 
 Scaling compare_steps(const fensyn::EquationsFile& base, const fensyn::EquationsFile& scaled, const fensyn::Simulation& sim,
@@ -133,9 +133,6 @@ Scaling compare_steps(const fensyn::EquationsFile& base, const fensyn::Equations
     rel[static_cast<std::size_t>(ra)] = eb + d - ea;
     return true;
   };
-  const auto name = [&](std::int32_t r, std::int32_t c) {
-    return base.equations.at(eq_of[static_cast<std::size_t>(r)]) + "/" + base.variables.at(var_of[static_cast<std::size_t>(c)]);
-  };
   std::vector<std::tuple<std::int32_t, std::int32_t, double>> generic;
   for (std::int32_t c = 1; c <= cols; ++c) {
     const std::size_t v = var_of[static_cast<std::size_t>(c)];
@@ -157,9 +154,20 @@ Scaling compare_steps(const fensyn::EquationsFile& base, const fensyn::Equations
     }
   }
   for (const auto& [r, c, d] : generic)
-    if (!join(r, rows + c, d)) out.generic_breaks.insert(name(r, c));
+    if (!join(r, rows + c, d))
+      out.generic_breaks[base.equations.at(eq_of[static_cast<std::size_t>(r)])].insert(base.variables.at(var_of[static_cast<std::size_t>(c)]));
   return out;
 }
+
+// The equations whose generic records may still keep invented constants in rows that the compiled
+// blocks weigh in money: the blocks the nominal homogeneity check still lists (their records share
+// invented variables with many equations, or their changes of values need their ORIG_LEVEL). Which
+// of them break the scaling depends on the closure (a record on an exogenous column weighs
+// nothing); a record of any other equation that breaks it is a fault.
+const std::set<std::string> kStillUnscaled = {"E_psw",         "E_vgdp",        "E_psave",       "E_qga",      "E_y1",
+                                              "E_slackprag",   "E_slacksvces",  "E_pm_cr",       "E_pfa2",     "E_pfaC",
+                                              "E_tpdghg",      "E_tpmghg",      "E_DEL_ptaxrev", "E_del_vtaxrev",
+                                              "E_del_tbalc",   "E_del_tbal",    "E_pwu",         "E_p_landsupplyB"};
 
 // The three runs of the Johansen road on the base database, then one run on the scaled one.
 class FensynValueScaleRun : public fensyn_fixtures::ReadyTest {
@@ -213,8 +221,9 @@ std::string tail(const std::string& s) { return s.substr(s.size() > 4000 ? s.siz
 // The scaled database runs through the formula pass (its five balance checks and range tests), and
 // every compiled entry of its first step is the base entry scaled as a change of the money unit
 // scales it. The percentage results are then the base run's, once no generic record breaks the
-// scaling: today the invented constants of the generic records stay where they are while the
-// compiled entries of their rows scale with the values, and the comparison names those records.
+// scaling: until then the records whose invented constants stay where they are while the compiled
+// entries of their rows scale with the values are listed by equation, each an equation still
+// invented (kStillUnscaled).
 TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeScalesTheFirstStepAsAChangeOfTheMoneyUnit) {
   // The base database made ready by the three-run road (shared with the other simulations).
   const std::string log = shared + "/sizes/syn.log";
@@ -256,10 +265,18 @@ TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeScalesTheFirstStepAsAChangeO
   std::string breaks;
   for (const std::string& b : s.compiled_breaks) breaks += "\n  " + b;
   EXPECT_TRUE(s.compiled_breaks.empty()) << "compiled entries that do not scale as the money unit:" << breaks;
-  std::string records;
-  for (const std::string& g : s.generic_breaks) records += " " + g;
+  // Until none is left, the records that break the scaling are listed by equation, and each must
+  // be one the homogeneity work still leaves invented.
   if (!s.generic_breaks.empty()) {
-    std::cout << s.generic_breaks.size() << " generic records keep their constants in rows that scale:" << records << "\n";
+    std::size_t n = 0;
+    std::string records;
+    for (const auto& [equation, variables] : s.generic_breaks) {
+      EXPECT_TRUE(kStillUnscaled.count(equation)) << equation << " keeps constants in rows that scale with the values";
+      records += "\n  " + equation + ":";
+      for (const std::string& v : variables) records += " " + v;
+      n += variables.size();
+    }
+    std::cout << n << " generic records keep their constants in rows that scale:" << records << "\n";
     return;
   }
 

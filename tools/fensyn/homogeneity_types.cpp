@@ -79,6 +79,7 @@ void type_variables(Simulation& s, bool homogeneous) {
 
 std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
   place_true_records(s);
+  place_value_records(s);
   type_variables(s, true);
   // The compiled blocks' rows are FENMOR's; their nominal sums are the data's. So only the
   // equations whose compiled blocks hold no price or value are balanced here, and a variable they

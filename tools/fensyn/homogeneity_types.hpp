@@ -19,9 +19,30 @@ char homogeneity_type(const Simulation& s, std::int32_t v);
 // the invented variables that the compiled blocks of their equations price are prices).
 void type_variables(Simulation& s, bool homogeneous = false);
 
+// One generic record made FENMOR's term: its place, its variable, the block index of each of the
+// variable's arguments (empty: the equation's in order), the block's extra index sets, and its
+// entries: a coefficient at its block indices with a sign, or (coef 0) a constant.
+struct TrueRecord {
+  std::int32_t place;
+  const char* variable;
+  std::vector<std::int32_t> var_pos, extra_sets;
+  std::int32_t coef;
+  std::vector<std::int32_t> coef_pos;
+  char sign;
+  float constant = 0.0F;
+};
+// Each record of the table in place of the generic record at its place; throws Error where the
+// place holds no generic record or the variable is not known.
+void place_records(Simulation& s, const std::vector<TrueRecord>& table);
+
 // The generic records that carry FENMOR's own terms (the accounting identities, GDP and the trade
 // and Armington prices), in place of the invented ones at their places.
 void place_true_records(Simulation& s);
+
+// The generic records whose rows the compiled blocks weigh in money (value_records.cpp): each
+// entry scales with the values as its row does over its column, so that a change of the money
+// unit leaves every percentage result where it is.
+void place_value_records(Simulation& s);
 
 // The generic records made homogeneous under the nominal check as far as they can be: FENMOR's own
 // terms where the table has them (place_true_records()), then the constants: in each equation

@@ -20,19 +20,6 @@ constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VP
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
 constexpr std::int32_t ESUBG = 145;
 
-// One record: its place, its variable, the block index of each of the variable's arguments (empty:
-// the equation's in order), the block's extra index sets, and its entries: a coefficient at its
-// block indices with a sign, or (coef 0) a constant.
-struct TrueRecord {
-  std::int32_t place;
-  const char* variable;
-  std::vector<std::int32_t> var_pos, extra_sets;
-  std::int32_t coef;
-  std::vector<std::int32_t> coef_pos;
-  char sign;
-  float constant = 0.0F;
-};
-
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
 const std::vector<TrueRecord>& true_records() {
@@ -167,8 +154,8 @@ const std::vector<TrueRecord>& true_records() {
 
 }  // namespace
 
-void place_true_records(Simulation& s) {
-  for (const TrueRecord& t : true_records()) {
+void place_records(Simulation& s, const std::vector<TrueRecord>& table) {
+  for (const TrueRecord& t : table) {
     BlockData* b = nullptr;
     for (EquationData& e : s.equations)
       for (BlockData& x : e.blocks)
@@ -186,5 +173,7 @@ void place_true_records(Simulation& s) {
     b->own = false;
   }
 }
+
+void place_true_records(Simulation& s) { place_records(s, true_records()); }
 
 }  // namespace fensyn

@@ -258,6 +258,11 @@ TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeScalesTheFirstStepAsAChangeO
   EXPECT_TRUE(s.compiled_breaks.empty()) << "compiled entries that do not scale as the money unit:" << breaks;
   std::string records;
   for (const std::string& g : s.generic_breaks) records += " " + g;
+  // The equations of a change of a value carry FENMOR's terms: the flows of their rows as
+  // coefficients, their own variables changes in money.
+  for (const char* e : {"E_del_tbalc/", "E_del_tbal/", "E_del_vtaxrev/", "E_DEL_ptaxrev/"})
+    EXPECT_TRUE(std::none_of(s.generic_breaks.begin(), s.generic_breaks.end(), [&](const std::string& g) { return g.rfind(e, 0) == 0; }))
+        << e << " in" << records;
   if (!s.generic_breaks.empty()) {
     std::cout << s.generic_breaks.size() << " generic records keep their constants in rows that scale:" << records << "\n";
     return;

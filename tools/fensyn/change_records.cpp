@@ -67,10 +67,11 @@ const std::vector<Flow>& revenue_flows() {
 // The own variables are FENMOR's by the store's order, which follows the equations': variables 228
 // to 230 (qmwcom, qow, qowu) are those of equations 157 to 159, so 231 and 232 are those of
 // E_del_tbalc and E_del_tbal (160, 161); 404 to 411 (vexp to qimp) those of equations 407 to 414, so
-// 413 and 416 those of E_del_vtaxrev and E_DEL_ptaxrev (416, 419).
+// 413 and 416 those of E_del_vtaxrev and E_DEL_ptaxrev (416, 419). The store names none of them:
+// each takes its equation's name without "E_", so that the closure finds it explained.
 struct ChangeEquation {
   const char* equation;
-  const char* variable;
+  std::int32_t variable;
   std::int32_t own_place;
   float entry;
   std::int32_t level;
@@ -81,15 +82,15 @@ const std::vector<ChangeEquation>& change_equations() {
   static const std::vector<ChangeEquation> t = {
       // E_del_tbalc(i,r): del_tbalc = VXW vxwfob / 100 - VMCIF vmwcif / 100, the compiled blocks'
       // hundredths. Its level VXW - VMCIF is in no coefficient (TBAL_s nets the FOB flows only).
-      {"E_del_tbalc", "v231", 2922, 1.0F, 0, {}},
+      {"E_del_tbalc", 231, 2922, 1.0F, 0, {}},
       // E_del_tbal(r): del_tbal = VXWREGION vxwreg / 100 - VMWREGION vmwreg / 100, its level TBAL.
-      {"E_del_tbal", "v232", 2925, 1.0F, TBAL, {}},
+      {"E_del_tbal", 232, 2925, 1.0F, TBAL, {}},
       // E_del_vtaxrev(r) and E_DEL_ptaxrev(r): the revenue's change, all of it and its price part
       // (E_del_qtaxrev holds the quantity part). Its level, the revenue of the taxes on the firms',
       // the endowments', the output, the government's and the private purchases and on trade, is in
       // no coefficient: NETAXES also counts the investment taxes, which these rows leave out.
       {"E_del_vtaxrev",
-       "v413",
+       413,
        3969,
        100.0F,
        0,
@@ -106,7 +107,7 @@ const std::vector<ChangeEquation>& change_equations() {
         {3967, "pcif"},
         {3968, "pmds"}}},
       {"E_DEL_ptaxrev",
-       "v416",
+       416,
        3996,
        100.0F,
        0,
@@ -147,32 +148,32 @@ bool holds(const EquationData& e, std::int32_t v) {
   return std::any_of(e.blocks.begin(), e.blocks.end(), [&](const BlockData& b) { return b.variable == v; });
 }
 
-// The records of other equations on an own variable move to the nearest invented variable over the
-// same sets that only generic records hold and that weighs nothing (above it, else below), one
-// their equation does not hold yet: there they weigh nothing as before, and the own variable is
-// its equation's alone.
+// The records of other equations on an own variable move to the first invented variable over the
+// same sets above it (else the last below it) that only generic records hold, that weighs nothing
+// and that their equation does not hold yet: there they weigh nothing as before, and the own
+// variable is its equation's alone.
 void release(Simulation& s, const VariableData& own, const std::vector<std::int32_t>& reserved, const std::vector<bool>& routine) {
   const auto ours = [](std::int32_t place) {
     return std::any_of(change_equations().begin(), change_equations().end(), [&](const ChangeEquation& c) {
       return c.own_place == place || std::any_of(c.flows.begin(), c.flows.end(), [&](const auto& f) { return f.first == place; });
     });
   };
+  const std::int32_t last = static_cast<std::int32_t>(s.variables.size());
   for (EquationData& e : s.equations)
     for (BlockData& b : e.blocks) {
       if (!b.generic || b.variable != own.number || ours(b.place)) continue;
-      const auto fits = [&](const VariableData& v) {
-        return invented(v.name) && v.sets == own.sets && v.kind == 'p' && v.vpq == 'n' && !routine[static_cast<std::size_t>(v.number)] &&
-               !holds(e, v.number) && std::find(reserved.begin(), reserved.end(), v.number) == reserved.end();
+      const auto fits = [&](std::int32_t n) {
+        const VariableData& v = s.variables.at(static_cast<std::size_t>(n - 1));
+        return invented(v.name) && v.sets == own.sets && v.kind == 'p' && v.vpq == 'n' && !routine[static_cast<std::size_t>(n)] &&
+               !holds(e, n) && std::find(reserved.begin(), reserved.end(), n) == reserved.end();
       };
-      const auto above = std::find_if(s.variables.begin() + own.number, s.variables.end(), fits);
-      const auto below = std::find_if(s.variables.rbegin() + static_cast<std::ptrdiff_t>(s.variables.size()) - own.number + 1,
-                                      s.variables.rend(), fits);
-      if (above != s.variables.end())
-        b.variable = above->number;
-      else if (below != s.variables.rend())
-        b.variable = below->number;
-      else
-        throw Error("E-No variable to take record " + std::to_string(b.place) + " off " + own.name);
+      std::int32_t to = 0;
+      for (std::int32_t n = own.number + 1; n <= last && to == 0; ++n)
+        if (fits(n)) to = n;
+      for (std::int32_t n = own.number - 1; n >= 1 && to == 0; --n)
+        if (fits(n)) to = n;
+      if (to == 0) throw Error("E-No variable to take record " + std::to_string(b.place) + " off " + own.name);
+      b.variable = to;
     }
 }
 
@@ -184,10 +185,11 @@ void place_change_records(Simulation& s) {
     for (const BlockData& b : e.blocks)
       if (!b.generic) routine.at(static_cast<std::size_t>(b.variable)) = true;
   std::vector<std::int32_t> reserved;
-  for (const ChangeEquation& c : change_equations()) reserved.push_back(variable(s, c.variable).number);
+  for (const ChangeEquation& c : change_equations()) reserved.push_back(c.variable);
   for (const ChangeEquation& c : change_equations()) {
-    VariableData& own = variable(s, c.variable);
+    VariableData& own = s.variables.at(static_cast<std::size_t>(c.variable - 1));
     release(s, own, reserved, routine);
+    own.name = std::string(c.equation).substr(2);
     own.kind = 'c';
     own.vpq = 'v';
     own.level = c.level;

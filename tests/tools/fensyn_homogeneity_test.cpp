@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
 #include "tools/fensyn/simulation.hpp"
+#include "tools/fensyn/transversal.hpp"
 
 namespace {
 
@@ -170,6 +172,57 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
   EXPECT_EQ(static_cast<std::size_t>(std::count_if(v.begin() + static_cast<std::ptrdiff_t>(n), v.begin() + static_cast<std::ptrdiff_t>(2 * n),
                                                    [](float x) { return x > kRounding; })),
             off);
+}
+
+// The revenue rows that the check cannot test: in each region's row of E_del_vtaxrev the value
+// after each tax less the value before it weighs the prices (the generic records' flows and the
+// compiled basic values) as the compiled entries weigh the quantities, so a uniform change of
+// prices and one of quantities move the revenue alike; E_DEL_ptaxrev's row weighs the prices as
+// E_del_vtaxrev's does. Both give the change 100 (an ordinary change in money).
+TEST_F(FensynHomogeneity, TheRevenueRowsWeighPricesAsTheyWeighQuantities) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  const ReadySimulation ready = ready_simulation(shared);
+  const fensyn::Simulation& sim = ready.db.simulation;
+  ASSERT_EQ(f.variables.size(), sim.variables.size());
+  // Per equation and row: the sums of the entries on prices, on quantities, and the own change's.
+  struct Sums {
+    double prices = 0.0, quantities = 0.0, own = 0.0;
+  };
+  std::map<std::string, std::vector<Sums>> rows;
+  std::vector<std::pair<std::string, std::size_t>> row_of(static_cast<std::size_t>(f.pattern.rows) + 1);
+  for (std::size_t e = 0, r = 1; e < f.equations.size(); ++e) {
+    std::string name = f.equations[e];
+    name.erase(name.find_last_not_of(' ') + 1);
+    for (std::int32_t k = 0; k < f.equation_rows[e]; ++k) row_of.at(r++) = {name, static_cast<std::size_t>(k)};
+    if (name == "E_del_vtaxrev" || name == "E_DEL_ptaxrev") rows[name].resize(static_cast<std::size_t>(f.equation_rows[e]));
+  }
+  for (std::size_t v = 0, c = 1; v < f.components.size(); ++v)
+    for (std::int32_t k = 0; k < f.components[v]; ++k, ++c)
+      for (std::int32_t j = f.pattern.colptr[c - 1]; j < f.pattern.colptr[c]; ++j) {
+        const auto& [eq, row] = row_of.at(static_cast<std::size_t>(f.pattern.rowind[static_cast<std::size_t>(j - 1)]));
+        const auto it = rows.find(eq);
+        if (it == rows.end()) continue;
+        const double x = f.values[static_cast<std::size_t>(j - 1)];
+        const fensyn::VariableData& var = sim.variables[v];
+        const char t = fensyn::homogeneity_type(sim, var.number);
+        Sums& sum = it->second.at(row);
+        if (var.kind == 'c') sum.own += x;
+        else if (t == 'p') sum.prices += x;
+        else if (t == 'q') sum.quantities += x;
+      }
+  ASSERT_EQ(rows.size(), 2u);
+  const std::vector<Sums>& value = rows["E_del_vtaxrev"];
+  const std::vector<Sums>& price = rows["E_DEL_ptaxrev"];
+  ASSERT_EQ(value.size(), price.size());
+  ASSERT_FALSE(value.empty());
+  for (std::size_t r = 0; r < value.size(); ++r) {
+    EXPECT_LT(value[r].prices, -1.0) << "region " << r + 1;  // the taxes the row counts: some revenue
+    EXPECT_NEAR(value[r].quantities, value[r].prices, 1e-4 * std::abs(value[r].prices)) << "region " << r + 1;
+    EXPECT_NEAR(price[r].prices, value[r].prices, 1e-4 * std::abs(value[r].prices)) << "region " << r + 1;
+    EXPECT_EQ(price[r].quantities, 0.0) << "region " << r + 1;
+    EXPECT_EQ(value[r].own, 100.0);
+    EXPECT_EQ(price[r].own, 100.0);
+  }
 }
 
 // A generic record moved onto a price variable over the same sets, in a block that balances: the

@@ -126,7 +126,8 @@ const std::vector<ChangeEquation>& change_equations() {
   return t;
 }
 
-// The changes of the greenhouse-gas tax revenues and the coefficients of their levels.
+// The changes of the greenhouse-gas tax revenues and the coefficients of their levels (which the
+// formula pass sets to 0: E_tpdghg's and E_tpmghg's rows weigh the other terms 0 too).
 constexpr std::pair<const char*, std::int32_t> kRevenueLevels[] = {{"c_GHGTAXREVD", GHGTAXREVD}, {"c_GHGTAXREVM", GHGTAXREVM}};
 
 bool invented(const std::string& name) { return name.size() > 1 && name[0] == 'v' && name[1] >= '0' && name[1] <= '9'; }

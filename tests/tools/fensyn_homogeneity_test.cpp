@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
 #include "tools/fensyn/simulation.hpp"
+#include "tools/fensyn/transversal.hpp"
 
 namespace {
 
@@ -52,6 +54,26 @@ std::vector<std::pair<std::string, double>> failing_blocks(const std::string& ch
   return out;
 }
 
+// The names listed under a heading of the check (each line "    name ..."), up to the empty line
+// that ends the list.
+std::vector<std::string> listed(const std::string& check, const std::string& heading) {
+  std::vector<std::string> out;
+  const std::size_t at = check.find(heading);
+  if (at == std::string::npos) return out;
+  std::istringstream lines(check.substr(at));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.find_first_not_of(' ') == std::string::npos) {
+  }
+  do {
+    std::istringstream words(line);
+    std::string name;
+    if (!(words >> name)) break;
+    out.push_back(name);
+  } while (std::getline(lines, line));
+  return out;
+}
+
 const axgen::Header* header(const std::vector<axgen::Header>& file, const std::string& name) {
   const auto h = std::find_if(file.begin(), file.end(), [&](const axgen::Header& x) { return x.name == name; });
   return h == file.end() ? nullptr : &*h;
@@ -66,9 +88,30 @@ const char kCheck[] = "method = johansen ;\nhomogeneity check = nominal ;\n";
 // The blocks whose generic records still hold invented constants where the compiled blocks' rows
 // need FENMOR's own terms (or whose data or change variables the check cannot weigh yet), as the
 // check's table names them (15 characters).
-const std::set<std::string> kStillInvented = {"E_slackprag",   "E_pfaC",        "E_slacksvces", "E_pfa2",       "E_y1",
-                                              "E_psave",       "E_tpmghg",      "E_tpdghg",     "E_DEL_ptaxrev", "E_del_vtaxrev",
-                                              "E_del_tbalc",   "E_del_tbal",    "E_pwu"};
+const std::set<std::string> kStillInvented = {"E_slackprag", "E_pfaC", "E_slacksvces", "E_pfa2", "E_y1", "E_psave", "E_pwu"};
+
+// The blocks the check cannot test: their own variables are changes of values whose level no
+// coefficient holds (the trade balance by commodity, VXW - VMCIF; the tax revenue that the revenue
+// rows count, NETAXES without the investment taxes), and a change variable without its level is
+// untested.
+const std::set<std::string> kUntested = {"E_del_tbalc", "E_del_vtaxrev", "E_DEL_ptaxrev"};
+
+// The simulation of the ready database, its generic records made homogeneous.
+struct ReadySimulation {
+  fensyn::Program program;
+  fensyn::Database db;
+};
+ReadySimulation ready_simulation(const std::string& shared) {
+  ReadySimulation r{fensyn::read_program_stretches(FENMOR_SOURCE_DIR), {}};
+  fensyn::place_equations_and_updates(r.program);
+  const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
+  r.db = fensyn::invent(r.program, fensyn::read_store(store));
+  r.db.simulation = fensyn::simulation(r.program, r.db, store);
+  r.db.simulation.run_sizes = fensyn::read_set_sizes(shared + "/sizes/syn.log");
+  fensyn::make_homogeneous(r.db.simulation, r.db);
+  r.db.simulation.closure = fensyn::role_exogenous(r.db.simulation, r.db);
+  return r;
+}
 
 // Shares that sum to one only within single precision (thirds and the like) leave a row sum of a
 // few units of the last place: the check lists such blocks with metrics of 1e-8; a broken row is
@@ -76,15 +119,31 @@ const std::set<std::string> kStillInvented = {"E_slackprag",   "E_pfaC",        
 constexpr double kRounding = 1e-6;
 
 // The nominal homogeneity check on the first step's matrix: every variable is typed, so every row is
-// tested, and every block balances (within single precision) but those still invented; FENMOR's own
-// terms (GDP, the world and regional totals, the trade and Armington prices) balance. The report's
-// summary header agrees with the table.
+// tested but those of the changes without a level, and every block balances (within single
+// precision) but those still invented; FENMOR's own terms (GDP, the world and regional totals, the
+// trade and Armington prices, the trade balance and the greenhouse-gas taxes' rows, whose changes
+// weigh their levels) balance. The report's summary header agrees with the table.
 TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
   const test_support::ProgramRun r = run_in(dir.file("homogeneity"), kCheck);
   const std::string check = check_text(r.out);
   ASSERT_FALSE(check.empty()) << r.out.substr(0, 4000);
   EXPECT_EQ(check.find(" Variables with unspecified VPQ Type "), std::string::npos) << check;
-  EXPECT_EQ(check.find(" Equation blocks containing untested Components "), std::string::npos) << check;
+  const std::vector<std::string> untested = listed(check, " Equation blocks containing untested Components ");
+  EXPECT_EQ(std::set<std::string>(untested.begin(), untested.end()), kUntested) << check;
+  // The changes without a level are the own variables of those blocks and no other variable.
+  const ReadySimulation ready = ready_simulation(shared);
+  const fensyn::Simulation& sim = ready.db.simulation;
+  std::set<std::string> owners;
+  for (const std::string& v : listed(check, " VARIABLE(CHANGE) without ORIG_LEVEL value ")) {
+    const auto var = std::find_if(sim.variables.begin(), sim.variables.end(), [&](const fensyn::VariableData& x) { return x.name == v; });
+    ASSERT_NE(var, sim.variables.end()) << v;
+    EXPECT_EQ(var->kind, 'c') << v;
+    EXPECT_EQ(var->level, 0) << v;
+    for (const fensyn::EquationData& e : sim.equations)
+      for (const fensyn::BlockData& b : e.blocks)
+        if (b.variable == var->number) owners.insert(e.name);
+  }
+  EXPECT_EQ(owners, kUntested);
   EXPECT_NE(check.find("syn-nhomo-check.har."), std::string::npos);
   const std::vector<std::pair<std::string, double>> failing = failing_blocks(check);
   std::size_t off = 0;
@@ -95,7 +154,7 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
   }
   for (const char* balanced : {"E_pgdp", "E_pgdpwrld", "E_pxw", "E_pxwcom", "E_pxwwld", "E_pmw", "E_vxwreg", "E_vmwcif",
                                "E_vmwcom", "E_valuew", "E_pcif", "E_pfob", "E_pmds", "E_pms", "E_pga", "E_pfa3", "E_qo1",
-                               "E_vexp", "E_pimp", "E_ppriag", "E_ppriaf", "E_qpaB"})
+                               "E_vexp", "E_pimp", "E_ppriag", "E_ppriaf", "E_qpaB", "E_del_tbal", "E_tpdghg", "E_tpmghg"})
     EXPECT_TRUE(std::none_of(failing.begin(), failing.end(), [&](const auto& f) { return f.first == balanced && f.second > kRounding; }))
         << balanced;
   const std::vector<axgen::Header> report = fensyn::read_har(dir.file("homogeneity/syn-nhomo-check.har"));
@@ -105,30 +164,78 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
   ASSERT_EQ(v.size() % 5, 0u);
   const std::size_t n = v.size() / 5;
   ASSERT_GT(n, 400u);
-  // AllTerm1Not0 for every condensed equation; as many MaxErrMet beyond rounding as the table lists.
-  EXPECT_TRUE(std::all_of(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), [](float x) { return x == 1.0f; }));
+  // AllTerm1Not0 for every condensed equation but the untested ones; as many MaxErrMet beyond
+  // rounding as the table lists.
+  ASSERT_EQ(n, sim.equations.size());
+  for (std::size_t e = 0; e < n; ++e) EXPECT_EQ(v[e], kUntested.count(sim.equations[e].name) ? 0.0f : 1.0f) << sim.equations[e].name;
   EXPECT_EQ(static_cast<std::size_t>(std::count_if(v.begin() + static_cast<std::ptrdiff_t>(n), v.begin() + static_cast<std::ptrdiff_t>(2 * n),
                                                    [](float x) { return x > kRounding; })),
             off);
 }
 
+// The revenue rows that the check cannot test: in each region's row of E_del_vtaxrev the value
+// after each tax less the value before it weighs the prices (the generic records' flows and the
+// compiled basic values) as the compiled entries weigh the quantities, so a uniform change of
+// prices and one of quantities move the revenue alike; E_DEL_ptaxrev's row weighs the prices as
+// E_del_vtaxrev's does. Both give the change 100 (an ordinary change in money).
+TEST_F(FensynHomogeneity, TheRevenueRowsWeighPricesAsTheyWeighQuantities) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  const ReadySimulation ready = ready_simulation(shared);
+  const fensyn::Simulation& sim = ready.db.simulation;
+  ASSERT_EQ(f.variables.size(), sim.variables.size());
+  // Per equation and row: the sums of the entries on prices, on quantities, and the own change's.
+  struct Sums {
+    double prices = 0.0, quantities = 0.0, own = 0.0;
+  };
+  std::map<std::string, std::vector<Sums>> rows;
+  std::vector<std::pair<std::string, std::size_t>> row_of(static_cast<std::size_t>(f.pattern.rows) + 1);
+  for (std::size_t e = 0, r = 1; e < f.equations.size(); ++e) {
+    std::string name = f.equations[e];
+    name.erase(name.find_last_not_of(' ') + 1);
+    for (std::int32_t k = 0; k < f.equation_rows[e]; ++k) row_of.at(r++) = {name, static_cast<std::size_t>(k)};
+    if (name == "E_del_vtaxrev" || name == "E_DEL_ptaxrev") rows[name].resize(static_cast<std::size_t>(f.equation_rows[e]));
+  }
+  for (std::size_t v = 0, c = 1; v < f.components.size(); ++v)
+    for (std::int32_t k = 0; k < f.components[v]; ++k, ++c)
+      for (std::int32_t j = f.pattern.colptr[c - 1]; j < f.pattern.colptr[c]; ++j) {
+        const auto& [eq, row] = row_of.at(static_cast<std::size_t>(f.pattern.rowind[static_cast<std::size_t>(j - 1)]));
+        const auto it = rows.find(eq);
+        if (it == rows.end()) continue;
+        const double x = f.values[static_cast<std::size_t>(j - 1)];
+        const fensyn::VariableData& var = sim.variables[v];
+        const char t = fensyn::homogeneity_type(sim, var.number);
+        Sums& sum = it->second.at(row);
+        if (var.kind == 'c') sum.own += x;
+        else if (t == 'p') sum.prices += x;
+        else if (t == 'q') sum.quantities += x;
+      }
+  ASSERT_EQ(rows.size(), 2u);
+  const std::vector<Sums>& value = rows["E_del_vtaxrev"];
+  const std::vector<Sums>& price = rows["E_DEL_ptaxrev"];
+  ASSERT_EQ(value.size(), price.size());
+  ASSERT_FALSE(value.empty());
+  for (std::size_t r = 0; r < value.size(); ++r) {
+    EXPECT_LT(value[r].prices, -1.0) << "region " << r + 1;  // the taxes the row counts: some revenue
+    EXPECT_NEAR(value[r].quantities, value[r].prices, 1e-4 * std::abs(value[r].prices)) << "region " << r + 1;
+    EXPECT_NEAR(price[r].prices, value[r].prices, 1e-4 * std::abs(value[r].prices)) << "region " << r + 1;
+    EXPECT_EQ(price[r].quantities, 0.0) << "region " << r + 1;
+    EXPECT_EQ(value[r].own, 100.0);
+    EXPECT_EQ(price[r].own, 100.0);
+  }
+}
+
 // A generic record moved onto a price variable over the same sets, in a block that balances: the
 // nominal check names that block, and no other beyond the invented ones.
 TEST_F(FensynHomogeneity, TheNominalCheckCatchesARecordThatBreaksIt) {
-  fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
-  fensyn::place_equations_and_updates(p);
-  const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
-  fensyn::Database db = fensyn::invent(p, fensyn::read_store(store));
-  db.simulation = fensyn::simulation(p, db, store);
-  db.simulation.run_sizes = fensyn::read_set_sizes(shared + "/sizes/syn.log");
-  fensyn::make_homogeneous(db.simulation, db);
-  db.simulation.closure = fensyn::role_exogenous(db.simulation, db);
+  ReadySimulation ready = ready_simulation(shared);
+  fensyn::Program& p = ready.program;
+  fensyn::Database& db = ready.db;
   fensyn::Simulation& sim = db.simulation;
   // The first generic record that weighs 0 (a constant on a variable of type "n" over the
   // equation's own indices in order), moved onto a price variable over the same sets.
   std::string broken;
   for (fensyn::EquationData& e : sim.equations) {
-    if (kStillInvented.count(e.name.substr(0, 15))) continue;
+    if (kStillInvented.count(e.name.substr(0, 15)) || kUntested.count(e.name)) continue;
     for (fensyn::BlockData& b : e.blocks) {
       if (!b.generic || b.coef != 0 || b.constant == 0.0F || fensyn::homogeneity_type(sim, b.variable) != 'n') continue;
       const std::vector<std::int32_t>& sets = sim.variables.at(static_cast<std::size_t>(b.variable - 1)).sets;

@@ -159,16 +159,6 @@ Scaling compare_steps(const fensyn::EquationsFile& base, const fensyn::Equations
   return out;
 }
 
-// The equations whose generic records may still keep invented constants in rows that the compiled
-// blocks weigh in money: the blocks the nominal homogeneity check still lists (their records share
-// invented variables with many equations, or their changes of values need their ORIG_LEVEL). Which
-// of them break the scaling depends on the closure (a record on an exogenous column weighs
-// nothing); a record of any other equation that breaks it is a fault.
-const std::set<std::string> kStillUnscaled = {"E_psw",         "E_vgdp",        "E_psave",       "E_qga",      "E_y1",
-                                              "E_slackprag",   "E_slacksvces",  "E_pm_cr",       "E_pfa2",     "E_pfaC",
-                                              "E_tpdghg",      "E_tpmghg",      "E_DEL_ptaxrev", "E_del_vtaxrev",
-                                              "E_del_tbalc",   "E_del_tbal",    "E_pwu",         "E_p_landsupplyB"};
-
 // The three runs of the Johansen road on the base database, then one run on the scaled one.
 class FensynValueScaleRun : public fensyn_fixtures::ReadyTest {
  protected:
@@ -220,11 +210,10 @@ std::string tail(const std::string& s) { return s.substr(s.size() > 4000 ? s.siz
 
 // The scaled database runs through the formula pass (its five balance checks and range tests), and
 // every compiled entry of its first step is the base entry scaled as a change of the money unit
-// scales it. The percentage results are then the base run's, once no generic record breaks the
-// scaling: until then the records whose invented constants stay where they are while the compiled
-// entries of their rows scale with the values are listed by equation, each an equation still
-// invented (kStillUnscaled).
-TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeScalesTheFirstStepAsAChangeOfTheMoneyUnit) {
+// scales it; every generic record's entries scale so too (a record that kept an invented constant
+// where its row scales with the values is named by equation). The percentage results are then the
+// base run's.
+TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeLeavesEveryPercentageResult) {
   // The base database made ready by the three-run road (shared with the other simulations).
   const std::string log = shared + "/sizes/syn.log";
   const fensyn::Database db = invent(1.0F, log);
@@ -265,20 +254,13 @@ TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeScalesTheFirstStepAsAChangeO
   std::string breaks;
   for (const std::string& b : s.compiled_breaks) breaks += "\n  " + b;
   EXPECT_TRUE(s.compiled_breaks.empty()) << "compiled entries that do not scale as the money unit:" << breaks;
-  // Until none is left, the records that break the scaling are listed by equation, and each must
-  // be one the homogeneity work still leaves invented.
-  if (!s.generic_breaks.empty()) {
-    std::size_t n = 0;
-    std::string records;
-    for (const auto& [equation, variables] : s.generic_breaks) {
-      EXPECT_TRUE(kStillUnscaled.count(equation)) << equation << " keeps constants in rows that scale with the values";
-      records += "\n  " + equation + ":";
-      for (const std::string& v : variables) records += " " + v;
-      n += variables.size();
-    }
-    std::cout << n << " generic records keep their constants in rows that scale:" << records << "\n";
-    return;
+  // Every generic record scales as its row does over its column.
+  std::string records;
+  for (const auto& [equation, variables] : s.generic_breaks) {
+    records += "\n  " + equation + ":";
+    for (const std::string& v : variables) records += " " + v;
   }
+  EXPECT_TRUE(s.generic_breaks.empty()) << "generic records that keep their constants in rows that scale:" << records;
 
   ASSERT_EQ(scaled.status, 0) << tail(scaled.out);
   const Results a = results(dir.file("base/syn.sl4")), b = results(dir.file("scaled/syn.sl4"));

@@ -81,11 +81,17 @@ std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
   place_true_records(s);
   place_value_records(s);
   type_variables(s, true);
+  place_change_records(s);
   // The compiled blocks' rows are FENMOR's; their nominal sums are the data's. So only the
   // equations whose compiled blocks hold no price or value are balanced here, and a variable they
   // hold is free to be a price only where no other equation holds it.
   const std::set<std::int32_t> held = routine_variables(s);
-  const auto type = [&](std::int32_t v) { return s.variables.at(static_cast<std::size_t>(v - 1)).vpq; };
+  // A change variable's column weighs its level / 100, not 1: no constant balances it, the sums
+  // below leave it out.
+  const auto type = [&](std::int32_t v) {
+    const VariableData& x = s.variables.at(static_cast<std::size_t>(v - 1));
+    return x.kind == 'c' ? 'n' : x.vpq;
+  };
   // An equation whose compiled blocks hold only quantities and the rest weighs 0 there.
   const auto wholly_generic = [&](const EquationData& e) {
     return std::none_of(e.blocks.begin(), e.blocks.end(), [&](const BlockData& b) { return !b.generic && nominal(type(b.variable)); });

@@ -44,6 +44,10 @@ void place_true_records(Simulation& s);
 // unit leaves every percentage result where it is.
 void place_value_records(Simulation& s);
 
+// The records of the equations of a change of a value (the trade balances, the tax revenue's
+// change) with FENMOR's terms, their own variables changes in money, typed values with their levels.
+void place_change_records(Simulation& s);
+
 // The generic records made homogeneous under the nominal check as far as they can be: FENMOR's own
 // terms where the table has them (place_true_records()), then the constants: in each equation
 // whose compiled blocks hold no price or value, the constants on prices and values sum to 0 over

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::int32_t kRegions = 1, kActivities = 5, kOutsidePcland = 109, kNestBottom = 870, kOutsideNest = 871,
                        kMacGlobal = 900, kMacDomestic = 901, kOutsideGhgInt = 905, kSluggish = 9, kSpecific = 11,
-                       kOutsideWreg = 104, kOutsideWregToo = 105, kWorld = 13;
+                       kOutsideWreg = 104, kOutsideWregToo = 105, kOutsideWregInMreg = 907, kWorld = 13;
 constexpr std::int32_t kPclandOption = 3;  // PCLNDALL_REG is the third option of c00013
 constexpr std::int32_t kSectors = 32, kBlockD = 3, kBlockG = 6;  // nest blocks by 0-based index
 
@@ -62,6 +62,10 @@ bool alternative_set(const Database& db, std::int32_t n, SetData& s) {
     // E_qds1, E_pds1, E_ppa1 (set 104) and E_qpd2, E_qpm2 (set 105) hold outside WREG (set 103),
     // which the data make every region.
     case kOutsideWreg: case kOutsideWregToo: s.elements.clear(); return true;
+    // E_tpdghg and E_tpmghg weigh the private purchases at basic prices over set 907 (VDPB, VMPB)
+    // and over WREG (VDPBA, VMPBA), as the powers TPD_L and TPM_L divide by them outside WREG (set
+    // 104) and in it: set 907 is MREG's regions outside WREG, empty too.
+    case kOutsideWregInMreg: s.elements.clear(); return true;
     case kWorld: s.elements = {"wld"}; return true;  // GWorld and MWorld pick the world, or nothing
     default: return false;
   }

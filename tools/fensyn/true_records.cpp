@@ -88,10 +88,13 @@ const std::vector<TrueRecord>& true_records() {
       // last record held before (that record takes variable 42, E_psave's first record's before).
       {2700, "v417", {}, {}, 0, {}, '+', 1.0F},
       {2679, "v42", {}, {}, 0, {}, '+', 1.1F},
-      // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) ppriv, W (c00294, c00297) 1 in
-      // the data and V(r) the regional weight (c00295, c00298): per-capita spending in real terms.
+      // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) times a price index, W (c00294,
+      // c00297) 1 in the data and V(r) the regional weight (c00295, c00298). The two rows take
+      // different indices (ppriv, pgov): their compiled entries and weights are the same in the
+      // data, so one price in both would leave the pair nearly dependent (and the step at scale 2
+      // too ill-conditioned for the balance checks on the updated data).
       {3088, "ppriv", {}, {}, 295, {}, '+'},
-      {3096, "ppriv", {}, {}, 298, {}, '+'},
+      {3096, "pgov", {}, {}, 298, {}, '+'},
       // E_rental(r) and E_pcgdswld: the invented variable that the shares of the compiled block
       // price (the rental and the world price of capital goods), at 1.
       {2676, "v415", {}, {}, 0, {}, '+', 1.0F},

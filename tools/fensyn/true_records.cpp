@@ -95,6 +95,9 @@ const std::vector<TrueRecord>& true_records() {
       // too ill-conditioned for the balance checks on the updated data).
       {3088, "ppriv", {}, {}, 295, {}, '+'},
       {3096, "pgov", {}, {}, 298, {}, '+'},
+      // E_pfa2(m,a,k): the price of a subproduct in the regions of GPROD_REG (set 24, which no
+      // variable lies over) is the world's price index, pfa = pgdpwrld.
+      {2372, "pgdpwrld", {}, {}, 0, {}, '+', -1.0F},
       // E_rental(r) and E_pcgdswld: the invented variable that the shares of the compiled block
       // price (the rental and the world price of capital goods), at 1.
       {2676, "v415", {}, {}, 0, {}, '+', 1.0F},

@@ -88,7 +88,9 @@ const char kCheck[] = "method = johansen ;\nhomogeneity check = nominal ;\n";
 // The blocks whose generic records still hold invented constants where the compiled blocks' rows
 // need FENMOR's own terms (or whose data or change variables the check cannot weigh yet), as the
 // check's table names them (15 characters).
-const std::set<std::string> kStillInvented = {"E_slackprag", "E_pfaC", "E_slacksvces", "E_pfa2", "E_y1", "E_psave", "E_pwu"};
+// E_pwu is FENMOR's own: VWOU sums the firms', private and government purchases, while the
+// compiled row also weighs the investment price by the investment purchases.
+const std::set<std::string> kStillInvented = {"E_pwu"};
 
 // The blocks the check cannot test: their own variables are changes of values whose level no
 // coefficient holds (the trade balance by commodity, VXW - VMCIF; the tax revenue that the revenue
@@ -154,7 +156,8 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
   }
   for (const char* balanced : {"E_pgdp", "E_pgdpwrld", "E_pxw", "E_pxwcom", "E_pxwwld", "E_pmw", "E_vxwreg", "E_vmwcif",
                                "E_vmwcom", "E_valuew", "E_pcif", "E_pfob", "E_pmds", "E_pms", "E_pga", "E_pfa3", "E_qo1",
-                               "E_vexp", "E_pimp", "E_ppriag", "E_ppriaf", "E_qpaB", "E_del_tbal", "E_tpdghg", "E_tpmghg"})
+                               "E_vexp", "E_pimp", "E_ppriag", "E_ppriaf", "E_qpaB", "E_del_tbal", "E_tpdghg", "E_tpmghg",
+                               "E_y1", "E_psave", "E_slackprag", "E_slacksvces", "E_pfaC", "E_pfa2"})
     EXPECT_TRUE(std::none_of(failing.begin(), failing.end(), [&](const auto& f) { return f.first == balanced && f.second > kRounding; }))
         << balanced;
   const std::vector<axgen::Header> report = fensyn::read_har(dir.file("homogeneity/syn-nhomo-check.har"));

@@ -19,12 +19,12 @@ TEST_F(FensynNestRun, TheNestGroupsRunOnThePreliminaryPass) {
   const std::size_t first = out().find("Beginning the reads, formulas (etc)");
   ASSERT_NE(first, std::string::npos) << out();
   EXPECT_EQ(out().find("(E-"), std::string::npos) << out().substr(first);
-  // The trees of the three sectors: A nests p2 in p1 and p1 at the top, B both at the top, C has no
-  // nest below the top; blocks D to T have no sector. m00171 ends with INP3_T.
+  // The trees of the three sectors: A nests p2 in p1 and p1 at the top, B and C both at the top (C
+  // with c1 and e1 in p1, c3 in p2); blocks D to T have no sector. m00171 ends with INP3_T.
   for (const auto& [set, size] : std::vector<std::pair<std::string, int>>{
            {"SECT_A", 1}, {"SECT_D", 0}, {"SECTORS_A", 1}, {"SUBP_A", 2}, {"SUB2_A", 1}, {"SUB3_A", 0},
-           {"INP2_A", 1}, {"INP1_A", 3}, {"INPTOP_A", 3}, {"INP1_B", 2}, {"INPTOP_B", 4}, {"SUBP_C", 0},
-           {"INPTOP_C", 7}, {"SECTORS_T", 0}, {"INP3_T", 0}})
+           {"INP2_A", 1}, {"INP1_A", 3}, {"INPTOP_A", 3}, {"INP1_B", 2}, {"INPTOP_B", 4}, {"SUBP_C", 2},
+           {"INP1_C", 2}, {"INP2_C", 1}, {"INPTOP_C", 4}, {"SECTORS_T", 0}, {"INP3_T", 0}})
     EXPECT_TRUE(said(" Set '" + set + "'\n   [Set has size " + std::to_string(size) + ".]")) << set;
   // The preliminary pass runs the set formulas and what they need (TEST3_X); the values and shares
   // wait for a pass that needs them.

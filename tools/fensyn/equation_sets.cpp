@@ -33,6 +33,10 @@ void equation_stretch_values(Database& db) {
   constexpr std::int32_t kLandSupplyI = 1013;
   if (static_cast<std::int32_t>(db.coefs.size()) < kLandSupplyI) return;
   for (float& v : db.coef(kLandSupplyI).reals) v *= 0.8F;
+  // E_slackprag and E_slacksvces weigh pop and yp by a scalar (c00294, c00297) times a regional
+  // weight (c00295, c00298); a record carries one coefficient, so the scalars are 1 and the
+  // regional weights alone price the private price index that balances the rows.
+  for (const std::int32_t scalar : {294, 297}) std::fill(db.coef(scalar).reals.begin(), db.coef(scalar).reals.end(), 1.0F);
   // The land supply curve's parameters COEF_B1, COEF_G1 and COEF_G1_I (the values read, 1019 to
   // 1021, and their tables by year, 1015 to 1017): B1 of 1.1 to 1.6 and G1 = G1_I of 2.1 to 2.6 by
   // region, so that COEF_Z1 = exp(B1 (G1 - (G1 / G1_I)^H1)) - 1 and COEF_Z2 = exp((G1 - 0.5) B1) - 1,

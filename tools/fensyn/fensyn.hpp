@@ -225,6 +225,8 @@ void check_third_stretch(const Database& db);
 const std::vector<std::string>* third_stretch_elements(std::int32_t set);
 // Value of real coefficient c at 1-based positions (first index fastest).
 float value(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos);
+// The same element, to be written.
+float& value_at(Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos);
 // The statements from 1474 on: the elements of the sets they relate to others (nullptr for a set
 // they leave to the rule for plain sets), their values and their checks.
 const std::vector<std::string>* fourth_stretch_set(std::int32_t n);
@@ -249,6 +251,17 @@ void land_stretch_known(const Database& db, std::int32_t n, SetData& s);
 // The domain and codomain of set mapping c; {0, 0} for a coefficient that is none.
 std::pair<std::int32_t, std::int32_t> land_stretch_mapping(std::int32_t c);
 void land_stretch_values(Database& db);
+
+// A region's accounts as the formula pass works them out: factor income less depreciation (FY),
+// the indirect taxes (INDTAX), saving (SAVE: INCOME less private and government spending) and net
+// investment (NETINV).
+struct RegionalAccounts {
+  double fy = 0.0, indtax = 0.0, save = 0.0, netinv = 0.0;
+};
+RegionalAccounts regional_accounts(const Database& db, std::int32_t r);
+// INCOME made FY + INDTAX in every region, world saving made world net investment (the firms'
+// purchase taxes or the make values of the first region take up the gap).
+void close_accounts(Database& db);
 void check_land_stretch(const Database& db);
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.

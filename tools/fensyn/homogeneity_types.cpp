@@ -46,13 +46,13 @@ bool nominal(char t) { return t == 'p' || t == 'v'; }
 // The invented variables whose equations' compiled blocks say what they are: the rental price of
 // capital (E_rental), the world price of capital goods (E_pcgdswld), the price of each activity's
 // commodity (E_pca), the private price indices of agricultural goods and food (E_ppriag,
-// E_ppriaf), the price of the supplies to the world (E_psw) and the cif price of the imports
-// (E_pm_cr) are prices; GDP at current prices (E_vgdp) and the government's spending (E_qga) are
-// values.
+// E_ppriaf), the price of the supplies to the world (E_psw), the cif price of the imports
+// (E_pm_cr) and the price of saving (E_psave) are prices; GDP at current prices (E_vgdp) and the
+// government's spending (E_qga) are values.
 char invented_type(const std::string& name) {
   if (name == "v241" || name == "v286") return 'v';
-  return name == "v415" || name == "v257" || name == "v19" || name == "v409" || name == "v285" || name == "v284" || name == "v261" ? 'p'
-                                                                                                                                   : 'n';
+  static const std::set<std::string> prices = {"v415", "v257", "v19", "v409", "v285", "v284", "v261", "v417"};
+  return prices.count(name) ? 'p' : 'n';
 }
 
 std::set<std::int32_t> routine_variables(const Simulation& s) {

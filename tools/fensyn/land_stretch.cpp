@@ -34,15 +34,7 @@ const Mapping kMappings[] = {
 bool reaches(const Database& db, std::int32_t coef) { return db.coefs.size() >= static_cast<std::size_t>(coef); }
 
 // Value of real coefficient c at 1-based positions (first index fastest), to be written.
-float& at(Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
-  CoefData& d = db.coef(c);
-  std::size_t k = 0, stride = 1, n = 0;
-  for (std::int32_t p : pos) {
-    k += static_cast<std::size_t>(p - 1) * stride;
-    stride *= static_cast<std::size_t>(db.size(d.sets.at(n++)));
-  }
-  return d.reals.at(k);
-}
+float& at(Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) { return value_at(db, c, pos); }
 
 constexpr std::int32_t VDFB = 32, VMFB = 33, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47, VDIB = 52,
                        VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, VTMFSD = 156, VMARGMB = 1115,
@@ -216,6 +208,7 @@ void land_stretch_values(Database& db) {
   if (reaches(db, 1205)) {
     close_margin_flows(db);
     close_balances(db);
+    close_accounts(db);
   }
 }
 

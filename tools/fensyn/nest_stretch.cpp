@@ -221,8 +221,8 @@ std::int32_t position(const std::vector<std::string>& set, const std::string& e)
 }
 
 // The nest tree of sector d (1-based): for each input of set 35, the nest it enters (an element of
-// set 30: the top nest c1, or a subproduct). Sector 1 nests p2 in p1 and p1 in the top nest; sector 2
-// puts both subproducts at the top; sector 3 has no nest below the top; a sector from the fourth on
+// set 30: the top nest c1, or a subproduct). Sector 1 nests p2 in p1 and p1 in the top nest; sectors 2
+// and 3 put both subproducts at the top (sector 3: p1 with c1 and e1, p2 with c3); a sector from the fourth on
 // (the 20-sector variant) has nest p1 with c1 (and c2 when d is odd) and p2 with c3, e2 (and c2 when
 // d is even), p2 in p1 when d is a multiple of 3, else both at the top. No input enters the third
 // block set's c3; every input enters one nest.
@@ -243,6 +243,8 @@ std::string nest_of(std::int32_t d, const std::string& input) {
     if (input == "c3") return "p2";
     return top;
   }
+  if (input == "c1" || input == "e1") return "p1";
+  if (input == "c3") return "p2";
   return top;
 }
 

@@ -78,14 +78,24 @@ double total(const Database& db, std::int32_t c) {
 
 }  // namespace
 
-float value(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
-  const CoefData& d = db.coef(c);
+namespace {
+std::size_t offset(const Database& db, const CoefData& d, std::initializer_list<std::int32_t> pos) {
   std::size_t at = 0, stride = 1, k = 0;
   for (std::int32_t p : pos) {
     at += static_cast<std::size_t>(p - 1) * stride;
-    stride *= static_cast<std::size_t>(db.size(d.sets[k++]));
+    stride *= static_cast<std::size_t>(db.size(d.sets.at(k++)));
   }
-  return d.reals.at(at);
+  return at;
+}
+}  // namespace
+
+float value(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
+  const CoefData& d = db.coef(c);
+  return d.reals.at(offset(db, d, pos));
+}
+float& value_at(Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
+  CoefData& d = db.coef(c);
+  return d.reals.at(offset(db, d, pos));
 }
 
 // The values the groups from m00011 on need beyond the first stretch's: c00116 is tested to be at

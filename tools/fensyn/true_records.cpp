@@ -70,6 +70,21 @@ const std::vector<TrueRecord>& true_records() {
       {2533, "qim", {}, {}, VMIB, {}, '-'},
       // E_pms(i,r): pms = sum(s, MSHRS(i,s,r) pmds(i,s,r)).
       {2541, "pmds", {1, 3, 2}, {REG}, MSHRS, {1, 3, 2}, '-'},
+      // E_psave(r): psave = pinv + sum(s, (NETINV - SAVE) / GLOBINV pinv(s)), the compiled block the
+      // investment prices; the price of saving is the invented variable 417, which only E_rorc's
+      // last record held before (that record takes variable 42, E_psave's first record's before).
+      {2700, "v417", {}, {}, 0, {}, '+', 1.0F},
+      {2679, "v42", {}, {}, 0, {}, '+', 1.1F},
+      // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) times a price index, W (c00294,
+      // c00297) 1 in the data and V(r) the regional weight (c00295, c00298). The two rows take
+      // different indices (ppriv, pgov): their compiled entries and weights are the same in the
+      // data, so one price in both would leave the pair nearly dependent (and the step at scale 2
+      // too ill-conditioned for the balance checks on the updated data).
+      {3088, "ppriv", {}, {}, 295, {}, '+'},
+      {3096, "pgov", {}, {}, 298, {}, '+'},
+      // E_pfa2(m,a,k): the price of a subproduct in the regions of GPROD_REG (set 24, which no
+      // variable lies over) is the world's price index, pfa = pgdpwrld.
+      {2372, "pgdpwrld", {}, {}, 0, {}, '+', -1.0F},
       // E_rental(r) and E_pcgdswld: the invented variable that the shares of the compiled block
       // price (the rental and the world price of capital goods), at 1.
       {2676, "v415", {}, {}, 0, {}, '+', 1.0F},

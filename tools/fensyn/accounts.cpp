@@ -1,0 +1,112 @@
+// The regional and world accounts that FENMOR's income and saving equations weigh by. E_y1 takes
+// regional income as factor income plus indirect taxes, (INCOME - INDTAX) y = FY fincome + ...,
+// and E_psave prices saving by investment with the weights (NETINV - SAVE) / GLOBINV, which sum to
+// 0 only where the world's saving is its net investment. Both rows are homogeneous only on data
+// that keep these accounts, so the generator works FY, INDTAX, SAVE and NETINV out as the formula
+// pass computes them, closes world saving through the firms' domestic purchases and writes INCOME.
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "tools/fensyn/fensyn.hpp"
+
+namespace fensyn {
+namespace {
+
+constexpr std::int32_t DMARGB = 30, VDFB = 32, VMFB = 33, VDFP = 34, VMFP = 35, EVFB = 37, EVFP = 38, MAKES = 39,
+                       MAKEB = 40, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, VDPB = 45, VMPB = 47, MMARGB = 48,
+                       VDPP = 50, VMPP = 51, VDIB = 52, VMIB = 53, VDIP = 54, VMIP = 55, VDEP = 57, VXSB = 58,
+                       VFOB = 59, VCIF = 60, VMSB = 61, INCOME = 75;
+constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, MARGINS = 99, SET104 = 104, WREG = 103;
+
+double at(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
+  return static_cast<double>(value(db, c, pos));
+}
+double sum(const Database& db, std::int32_t set, const std::function<double(std::int32_t)>& f) {
+  double s = 0.0;
+  for (std::int32_t j = 1; j <= db.size(set); ++j) s += f(j);
+  return s;
+}
+
+// How often region r is an element of set n (by name): the private purchase taxes count the
+// elements of set 104 and of WREG at r.
+std::int32_t count_of(const Database& db, std::int32_t n, std::int32_t r) {
+  const std::string& name = db.set(REG).elements.at(static_cast<std::size_t>(r - 1));
+  std::int32_t k = 0;
+  for (const std::string& e : db.set(n).elements) k += e == name ? 1 : 0;
+  return k;
+}
+
+}  // namespace
+
+RegionalAccounts regional_accounts(const Database& db, std::int32_t r) {
+  RegionalAccounts a;
+  const std::int32_t in104 = count_of(db, SET104, r), inwreg = count_of(db, WREG, r);
+  // A tax as the formula pass takes it: the value less its basic value in single precision.
+  const auto tax = [&](std::int32_t paid, std::int32_t basic, std::initializer_list<std::int32_t> pos) {
+    return static_cast<double>(value(db, paid, pos) - value(db, basic, pos));
+  };
+  const auto total = [](double x) { return static_cast<float>(x); };
+  // INDTAX: the government, private, investment, firms' intermediate and factor-use, output, export
+  // and import tax totals, added in single precision in that order.
+  const float gov = total(sum(db, COMM, [&](std::int32_t c) { return tax(VDGP, VDGB, {c, r}) + tax(VMGP, VMGB, {c, r}); }));
+  // DPTAX, MPTAX: the purchase less its basic value, less the margins where WREG holds r.
+  const auto purchase = [&](std::int32_t pp, std::int32_t pb, std::int32_t marg, std::int32_t c) {
+    const double t = at(db, pp, {c, r}) - at(db, pb, {c, r});
+    const double margins = sum(db, MARGINS, [&](std::int32_t q) { return at(db, marg, {c, q, r}); });
+    return static_cast<double>(total(in104 * t + inwreg * (t - margins)));
+  };
+  const float priv = total(sum(db, COMM, [&](std::int32_t c) { return purchase(VDPP, VDPB, DMARGB, c) + purchase(VMPP, VMPB, MMARGB, c); }));
+  const float inv = total(sum(db, COMM, [&](std::int32_t c) { return tax(VDIP, VDIB, {c, r}) + tax(VMIP, VMIB, {c, r}); }));
+  const float firms = total(sum(db, ACTS, [&](std::int32_t j) {
+    return sum(db, COMM, [&](std::int32_t c) { return tax(VDFP, VDFB, {c, j, r}) + tax(VMFP, VMFB, {c, j, r}); });
+  }));
+  const float factors = total(sum(db, ACTS, [&](std::int32_t j) { return sum(db, ENDW, [&](std::int32_t e) { return tax(EVFP, EVFB, {e, j, r}); }); }));
+  const float out = total(sum(db, ACTS, [&](std::int32_t j) { return sum(db, COMM, [&](std::int32_t c) { return tax(MAKEB, MAKES, {c, j, r}); }); }));
+  const float exports = total(sum(db, REG, [&](std::int32_t d) { return sum(db, COMM, [&](std::int32_t c) { return tax(VFOB, VXSB, {c, r, d}); }); }));
+  const float imports = total(sum(db, REG, [&](std::int32_t s) { return sum(db, COMM, [&](std::int32_t c) { return tax(VMSB, VCIF, {c, s, r}); }); }));
+  a.indtax = static_cast<double>(gov + priv + inv + firms + factors + out + exports + imports);
+  a.fy = static_cast<double>(
+      total(sum(db, ACTS, [&](std::int32_t j) { return sum(db, ENDW, [&](std::int32_t e) { return at(db, EVFB, {e, j, r}); }); }) -
+            at(db, VDEP, {r})));
+  const double privexp = sum(db, COMM, [&](std::int32_t c) { return at(db, VDPP, {c, r}) + at(db, VMPP, {c, r}); });
+  const double govexp = sum(db, COMM, [&](std::int32_t c) { return at(db, VDGP, {c, r}) + at(db, VMGP, {c, r}); });
+  a.save = at(db, INCOME, {r}) - privexp - govexp;  // TRANSFR is 0
+  a.netinv = sum(db, COMM, [&](std::int32_t c) { return at(db, VDIP, {c, r}) + at(db, VMIP, {c, r}); }) - at(db, VDEP, {r});
+  return a;
+}
+
+void close_accounts(Database& db) {
+  const std::int32_t nr = db.size(REG);
+  // World saving less world net investment is the world's output tax and the firms' taxes on
+  // their inputs and factors less the final demands' and trade's net of their basic values: a
+  // change of a final purchase moves its tax by as much, so it stays. A firm's purchase moves it
+  // through the output that supplies it (MAKEB, so the output tax): where saving falls short, the
+  // first activity's domestic purchase of the first commodity in the first region (at basic and
+  // purchasers' prices alike, no tax, so that the tax rows that weigh the firms' taxes keep them
+  // 0) and its supply MAKEB take up the gap; where saving is the larger, the make value MAKES
+  // there is raised (the output tax falls).
+  double g = 0.0;
+  for (std::int32_t r = 1; r <= nr; ++r) {
+    const RegionalAccounts a = regional_accounts(db, r);
+    // SAVE once INCOME is FY + INDTAX.
+    g += (a.save - static_cast<double>(value(db, INCOME, {r})) + a.fy + a.indtax) - a.netinv;
+  }
+  if (g < 0.0) {
+    // A purchase without tax at basic and purchasers' prices, and the supply that makes it.
+    for (const std::int32_t c : {VDFB, VDFP, MAKEB}) {
+      float& x = value_at(db, c, {1, 1, 1});
+      x = static_cast<float>(static_cast<double>(x) - g);
+    }
+  } else if (g > 0.0) {
+    float& x = value_at(db, MAKES, {1, 1, 1});
+    x = static_cast<float>(static_cast<double>(x) + g);
+  }
+  for (std::int32_t r = 1; r <= nr; ++r) {
+    const RegionalAccounts a = regional_accounts(db, r);
+    value_at(db, INCOME, {r}) = static_cast<float>(a.fy + a.indtax);
+  }
+}
+
+}  // namespace fensyn

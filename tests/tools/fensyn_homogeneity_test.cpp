@@ -29,29 +29,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The text of the nominal check between its banners (empty when it did not run).
-std::string check_text(const std::string& out) {
-  const std::size_t begin = out.find(" NOMINAL homogeneity check ");
-  const std::size_t end = out.find(" END OF NOMINAL homogeneity check ", begin == std::string::npos ? 0 : begin);
-  if (begin == std::string::npos || end == std::string::npos) return {};
+// The text of a report between its opening and closing banners (empty when it did not run).
+std::string between(const std::string& out, const std::string& opening, const std::string& closing) {
+  const std::size_t begin = out.find(opening);
+  const std::size_t end = begin == std::string::npos ? begin : out.find(closing, begin);
+  if (end == std::string::npos) return {};
   return out.substr(begin, end - begin);
 }
 
-// The blocks of the check's summary table ("    E_name | metric|", the names cut to 15
-// characters) in the table's order, with their metrics.
-std::vector<std::pair<std::string, double>> failing_blocks(const std::string& check) {
+std::string check_text(const std::string& out) {
+  return between(out, " NOMINAL homogeneity check ", " END OF NOMINAL homogeneity check ");
+}
+
+// The rows of a report's summary table under its heading ("    name | metric|", the names cut to
+// 15 characters) in the table's order, with their metrics.
+std::vector<std::pair<std::string, double>> summary_rows(const std::string& report, const std::string& heading) {
   std::vector<std::pair<std::string, double>> out;
-  const std::size_t table = check.find("Summary of fully specified Equation components");
+  const std::size_t table = report.find(heading);
   if (table == std::string::npos) return out;
-  std::istringstream lines(check.substr(table));
+  std::istringstream lines(report.substr(table));
   for (std::string line; std::getline(lines, line);) {
     const std::size_t bar = line.find(" | ");
-    if (line.rfind("     E", 0) != 0 || bar == std::string::npos) continue;
+    if (line.size() < 6 || line.rfind("     ", 0) != 0 || line[5] == ' ' || line[5] == '-' || bar == std::string::npos) continue;
     std::string name = line.substr(5, bar - 5);
     name.erase(name.find_last_not_of(' ') + 1);
     out.emplace_back(name, std::stod(line.substr(bar + 3)));
   }
   return out;
+}
+
+std::vector<std::pair<std::string, double>> failing_blocks(const std::string& check) {
+  return summary_rows(check, "Summary of fully specified Equation components");
 }
 
 // The names listed under a heading of the check (each line "    name ..."), up to the empty line
@@ -266,6 +274,46 @@ TEST_F(FensynHomogeneity, TheNominalCheckCatchesARecordThatBreaksIt) {
     if (metric > kRounding && !kStillInvented.count(name)) off.push_back(name);
   ASSERT_EQ(off.size(), 1u) << check_text(r.out).substr(0, 4000);
   EXPECT_EQ(off[0], broken);
+}
+
+
+// A result of the homogeneity simulation off its expected value by more than the rounding of the
+// step's single-precision entries through the solve: shares such as thirds balance a row only to a
+// few units of the last place, and the invented system amplifies that (its worst results are off
+// by about 7e-4 of the 1 percent); a broken record is off by the order of the shock itself.
+constexpr double kSimulationTolerance = 1e-3;
+
+// The nominal homogeneity simulation: the program shocks every exogenous price and value by 1 percent
+// (the Command file's own shocks left out, as the statement requires) and checks the results at the
+// end of the run. Every price and value moves by 1 percent and every quantity and other variable stays
+// put, within the rounding of the step's single-precision entries (but pwu, below), and the run ends
+// with status 0: the updated data keep the balances of the formula pass.
+TEST_F(FensynHomogeneity, TheNominalSimulationMovesEveryPriceAndValueByOnePercent) {
+  const std::string d = dir.file("simulation");
+  fensyn_fixtures::copy_ready(shared, d);
+  std::string statements;
+  {
+    std::istringstream in(fensyn_fixtures::with_method(cmf, "method = johansen ;\nhomogeneity simulation = nominal ;\n"));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("shock ", 0) != 0) statements += line + "\n";
+  }
+  make_file(d + "/syn.cmf", statements);
+  const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_NE(r.out.find("Shocks are for your automated homogeneity simulation."), std::string::npos);
+  const std::string check = between(r.out, " checking NOMINAL homogeneity sim ", " END OF NOMINAL homogeneity sim check ");
+  ASSERT_FALSE(check.empty()) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_EQ(check.find(" Variables with unspecified VPQ Type "), std::string::npos) << check;
+  // The changes without a level (the own variables of the untested blocks) have no expected result.
+  const std::vector<std::string> without = listed(check, " VARIABLE(CHANGE) without ORIG_LEVEL value ");
+  EXPECT_EQ(std::set<std::string>(without.begin(), without.end()), (std::set<std::string>{"del_tbalc", "del_vtaxrev", "DEL_ptaxrev"}))
+      << check;
+  // pwu moves by more than 1 percent: its row, FENMOR's own, weighs the investment price by the
+  // investment purchases that its total VWOU leaves out (the nominal check lists E_pwu).
+  const std::vector<std::pair<std::string, double>> off = summary_rows(check, "Summary of tested variable components with nonzero metric");
+  ASSERT_FALSE(off.empty()) << check;
+  EXPECT_EQ(off.front().first, "pwu") << check;
+  for (std::size_t k = 1; k < off.size(); ++k) EXPECT_LE(off[k].second, kSimulationTolerance) << off[k].first;
 }
 
 }  // namespace

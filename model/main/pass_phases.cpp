@@ -32,7 +32,6 @@
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/main/memory_plan.hpp"
-#include "model/main/subinterval_end.hpp"
 #include "model/iface/model_program.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"
@@ -755,9 +754,6 @@ Next results() {
     }
     if (vqcomp::numcp >= 1) simulation_results.complementarity_states();
   }
-  // A run with a post-simulation job checks its homogeneity simulation after the job's last pass
-  // (without one the end of the subinterval has done it).
-  if (psimmod1::postsimjob && sim && xqbas1::autohomosimtodo != ' ') subinterval_end::services.xqthsim(errmes);
   return Next::on;
 }
 

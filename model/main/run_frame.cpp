@@ -21,6 +21,8 @@
 #include "model/iface/model_program.hpp"
 #include "model/main/pass_phases.hpp"
 #include "model/main/run_config.hpp"
+#include "model/main/step_solve.hpp"
+#include "model/main/subinterval_end.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/runfiles/new_files.hpp"
 #include "runtime/statements/loop_blocks.hpp"
@@ -32,6 +34,7 @@
 #include "tables/simulation_work.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
+#include "tables/xqbas1.hpp"
 #include "tables/xqmemwf.hpp"
 
 namespace run_frame {
@@ -61,6 +64,15 @@ void postsim_variables() {
                     errmes);
   xqetsp(jqxqcom1::mmnvc, jqxqcom1::numvc, TextArrayView(jqxqcom1::vcstat), std::as_const(jqxqcom1::vcwkst).view(),
          vqinc5::mbncol, std::as_const(vqinc5::endsol).view(), simres0::dsmres, simres0::simres.view(), errmes);
+}
+
+// The start of the third post-simulation pass of a run that simulated: the sets group of the
+// Solution file (which the step left to the job), then the check of a homogeneity simulation
+// (without a post-simulation job the end of the subinterval makes it).
+void postsim_solution_sets() {
+  ErrorText& errmes = kqmain1::errmes;
+  step_solve::services.xqssim("juststss", errmes);
+  if (xqbas1::autohomosimtodo != ' ') subinterval_end::services.xqthsim(errmes);
 }
 
 // Main-program variables that only the group lists carry.
@@ -452,6 +464,7 @@ void run_simulation() {
                 psimmod1::postsimpass3 = kstep == 3;
                 if (kstep >= 2) newtrptlog::rnwtpasend = false;
                 if (psimmod1::postsimpass2 && vqinc1::pgdsim) postsim_variables();
+                if (psimmod1::postsimpass3 && vqinc1::pgdsim) postsim_solution_sets();
               }
               nwnz::nwalnz = false;
               xqsin1::lhsing = false;

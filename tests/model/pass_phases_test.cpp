@@ -29,6 +29,7 @@
 #include "model/main/program_main.hpp"
 #include "model/main/run_config.hpp"
 #include "model/main/run_end.hpp"
+#include "model/main/step_solve.hpp"
 #include "model/main/subinterval_end.hpp"
 #include "model/main/xqprog.hpp"
 #include "runtime/services/statement_memory.hpp"
@@ -546,20 +547,31 @@ TEST_F(PostSimJob, ThreePassesInOrderWithTheSetsPassOnTheMemoryPlan) {
   EXPECT_EQ(xqrun1::ksint, 2);
 }
 
-// A homogeneity simulation followed by a post-simulation job is checked once, after the job's last
-// pass (the end of the subinterval leaves it to the job); a run that only solves is not.
-TEST_F(PostSimJob, TheHomogeneitySimulationIsCheckedAfterTheJobsLastPass) {
-  for (const bool simulates : {true, false}) {
+// The third pass of the job begins with the sets group of the Solution file, which the step leaves
+// to the job, and then checks a homogeneity simulation; a run that only solves writes no Solution
+// file.
+TEST_F(PostSimJob, TheThirdPassWritesTheSolutionSetsAndChecksTheHomogeneitySimulation) {
+  struct Case {
+    bool simulates;
+    char homogeneity;
+    std::vector<std::string> calls;
+  };
+  for (const Case& c : {Case{true, 'n', {"xqssim juststss 3", "xqthsim 3"}}, Case{true, ' ', {"xqssim juststss 3"}},
+                        Case{false, 'n', {}}}) {
     psimmod1::dopostsimpass1 = psimmod1::dopostsimpass2 = psimmod1::dopostsimpass3 = true;
-    vqinc1::pgdsim = simulates;
-    xqbas1::autohomosimtodo = 'n';
-    static std::vector<int> checked_after;
-    checked_after.clear();
-    subinterval_end::services.xqthsim = [](ErrorText&) { checked_after.push_back(static_cast<int>(xqrun1::kstep)); };
+    vqinc1::pgdsim = c.simulates;
+    xqbas1::autohomosimtodo = c.homogeneity;
+    static std::vector<std::string> calls;
+    calls.clear();
+    subinterval_end::services.xqthsim = [](ErrorText&) { calls.push_back("xqthsim " + std::to_string(xqrun1::kstep)); };
+    step_solve::services.xqssim = [](std::string_view action, ErrorText&) {
+      calls.push_back("xqssim " + std::string(action) + " " + std::to_string(xqrun1::kstep));
+    };
     EXPECT_EQ(status_of([] { run_frame::run_simulation(); }), 0);
-    EXPECT_EQ(checked_after, simulates ? std::vector<int>{3} : std::vector<int>{}) << simulates;
+    EXPECT_EQ(calls, c.calls) << c.simulates << c.homogeneity;
     xqbas1::autohomosimtodo = ' ';
     subinterval_end::services = subinterval_end::default_services();
+    step_solve::services = step_solve::default_services();
     TearDown();
     SetUp();
   }

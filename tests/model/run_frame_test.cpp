@@ -2,6 +2,7 @@
 // paths, the post-simulation job, the LOOP driver and what groups pass back through their records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "model/main/main_standins.hpp"
 #include "model/iface/model_program.hpp"
 #include "model/main/run_frame.hpp"
+#include "model/main/step_solve.hpp"
 #include "model/main/xqprog.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"
@@ -59,11 +61,13 @@ class Frame : public test_support::RunCapture {
     redo_at_ksint = 0;
     run_frame::phases.pass_start = &record_pass;
     run_frame::phases.end_of_subinterval = &end_of_subinterval_with_redo;
+    step_solve::services.xqssim = [](std::string_view action, ErrorText&) { run_frame::trace.emplace_back("xqssim " + std::string(action)); };
     model_program::current = nullptr;
   }
   void TearDown() override {
     run_frame::reset_for_tests();
     xqprog::reset_for_tests();
+    step_solve::services = step_solve::default_services();
     psimmod1::postsimjob = psimmod1::dopostsimpass1 = psimmod1::dopostsimpass3 = false;
     mslave::isslave = false;
     RunCapture::TearDown();
@@ -149,6 +153,8 @@ TEST_F(Frame, PostSimulationJobMakesThreePasses) {
   psimmod1::dopostsimpass1 = psimmod1::dopostsimpass3 = true;
   EXPECT_EQ(simulate(), 0);
   EXPECT_EQ(job_flags, (std::vector<std::string>{"1", "2", "3"}));
+  // The third pass writes the sets group of the Solution file, once.
+  EXPECT_EQ(std::count(run_frame::trace.begin(), run_frame::trace.end(), "xqssim juststss"), 1);
   EXPECT_EQ(std::get<0>(passes.back()), 2);  // one more iteration of the subinterval loop
   EXPECT_EQ(lines_with("Beginning subinterval").size(), 0u);
 }
@@ -288,6 +294,7 @@ TEST_F(Frame, UpdatePassEndsWhenAGroupClearsContsi) {
 
 }  // namespace
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/support/program_run.hpp"

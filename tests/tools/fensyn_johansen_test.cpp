@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,13 @@ void expect_johansen_results(const std::string& d, const test_support::ProgramRu
     EXPECT_TRUE(std::filesystem::exists(d + "/" + f)) << f;
   // The Solution file read back through the header array engine: the cumulative solution.
   cums.clear();
-  for (const axgen::Header& h : fensyn::read_har(d + "/syn.sl4"))
+  std::set<std::string> headers;
+  for (const axgen::Header& h : fensyn::read_har(d + "/syn.sl4")) {
+    headers.insert(h.name);
     if (h.name.rfind("CUMS", 0) == 0) cums = h.reals;
+  }
+  // The sets group, which the third post-simulation pass writes.
+  for (const char* h : {"SIST", "STIM"}) EXPECT_TRUE(headers.count(h)) << h;
   const std::string counted = "(Total number of endogenous variables is ";
   const std::size_t at = r.out.find(counted);
   ASSERT_NE(at, std::string::npos);

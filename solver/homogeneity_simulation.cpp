@@ -44,10 +44,28 @@ bool in_system(std::int32_t v) { return jqxqcom1::vcstat(v) == "b" || jqxqcom1::
 // The shock value applies to the variable's type under the simulation.
 bool takes_shock(char type, bool real) { return type == 'v' || (type == 'p' && !real) || (type == 'q' && real); }
 
-// A detail header: the variable is in the system, typed, and not a change variable without a level.
-bool has_detail_header(std::int32_t v) {
+// The pre-simulation levels in vqinc5::prelev: one value per component of every in-system variable
+// with an ORIG_LEVEL (a coefficient or a constant), in variable order, as the levels results store
+// them. A run without levels results (one that starts from an existing Equations file) has none.
+bool prelev_filled() {
   using namespace jqxqcom1;
-  return in_system(v) && !(vcvpqtype(v) == "u") && !(vctp(v) == "c" && vclev(v) == 0);
+  std::int64_t needed = 0;
+  for (std::int32_t v = 1; v <= numvc; ++v)
+    if (in_system(v) && vclev(v) != 0) needed += ncp(v);
+  return vqinc5::prelev.allocated() && vqinc5::prelev.size() >= needed;
+}
+
+// The ORIG_LEVEL of v as far as this check can use it: a change variable whose level comes from a
+// coefficient counts as one without ORIG_LEVEL when the pre-simulation levels are not there.
+std::int32_t usable_level(std::int32_t v, bool levels) {
+  const std::int32_t lev = jqxqcom1::vclev(v);
+  return lev > 0 && !levels && jqxqcom1::vctp(v) == "c" ? 0 : lev;
+}
+
+// A detail header: the variable is in the system, typed, and not a change variable without a level.
+bool has_detail_header(std::int32_t v, bool levels) {
+  using namespace jqxqcom1;
+  return in_system(v) && !(vcvpqtype(v) == "u") && !(vctp(v) == "c" && usable_level(v, levels) == 0);
 }
 
 }  // namespace
@@ -82,15 +100,19 @@ void xqthsim(std::int32_t, bool, ErrorText& errmes) {
            : cat_text(std::string(32, '='), " checking NOMINAL homogeneity sim ", std::string(31, '=')));
   homogeneity_report::list_unspecified_variables();
   // 3.
+  const bool levels = prelev_filled();
   std::vector<bool> haszeroshock(static_cast<std::size_t>(numvc) + 1, false), isknown(haszeroshock);
   std::int32_t ncomp = 0, numknown = 0;
+  bool levels_missed = false;
   for (std::int32_t v = 1; v <= numvc; ++v) {
     if (!in_system(v)) continue;
     ncomp += ncp(v);
     const char type = vcvpqtype(v).view()[0];
+    levels_missed = levels_missed || (takes_shock(type, real) && usable_level(v, levels) != vclev(v));
     haszeroshock[static_cast<std::size_t>(v)] = type == 'n' || (type == 'q' && !real) || (type == 'p' && real);
     isknown[static_cast<std::size_t>(v)] =
-        type != 'u' && (!(vctp(v) == "c") || vclev(v) != 0 || haszeroshock[static_cast<std::size_t>(v)]);
+        type != 'u' &&
+        (!(vctp(v) == "c") || usable_level(v, levels) != 0 || haszeroshock[static_cast<std::size_t>(v)]);
     if (isknown[static_cast<std::size_t>(v)]) ++numknown;
   }
   if (numknown == 0) {
@@ -100,6 +122,9 @@ void xqthsim(std::int32_t, bool, ErrorText& errmes) {
     termination::error_stop("XQTHSIM", errmes.view(), termination::user_err_id);
     return;
   }
+  if (levels_missed)
+    say(" (No pre-simulation levels in this run: a change variable whose ORIG_LEVEL is a coefficient"
+        " has no expected result.)");
   // 4.
   FArray<float, 1> allresvec(std::max(ncomp, 1));
   allresvec.fill(no_expected);
@@ -107,7 +132,7 @@ void xqthsim(std::int32_t, bool, ErrorText& errmes) {
   bool nolevel_heading = false;
   for (std::int32_t v = 1; v <= numvc; ++v) {
     if (!in_system(v)) continue;
-    const std::int32_t n = ncp(v), lev = vclev(v);
+    const std::int32_t n = ncp(v), lev = usable_level(v, levels);
     const char type = vcvpqtype(v).view()[0];
     if (type != 'u') {
       for (std::int32_t i = 1; i <= n; ++i) allresvec(off + i) = 0.0F;
@@ -137,7 +162,7 @@ void xqthsim(std::int32_t, bool, ErrorText& errmes) {
         }
       }
     }
-    if (lev > 0) lpos += n;
+    if (vclev(v) != 0) lpos += n;
     off += n;
   }
   // 5.
@@ -220,7 +245,7 @@ void xqthsim(std::int32_t, bool, ErrorText& errmes) {
   for (std::int32_t v = 1; v <= numvc; ++v) {
     if (!in_system(v)) continue;
     const std::int32_t n = ncp(v), nind = vcnind(v);
-    if (has_detail_header(v)) {
+    if (has_detail_header(v, levels)) {
       if (nind > 6) {
         // A header of this file carries at most 7 dimensions.
         say(cat_text("Sorry, cannot write values for variable \"", trim_right(vcnam(v).view()), "\" to HA file"));

@@ -38,7 +38,7 @@ class HomogeneitySim : public homogeneity_test::Homogeneity {
                {"nn", 'b', 'n', 'p', 1, 0, ""},
                {"wide", 'c', 'n', 'p', 1, 0, "", 7}});
     set(vqinc5::endsol, {0.98F, 1.0F, 0.3F, 9.0F, 10.0F, 0.5F, 3.0F, 0.0F, 7.0F, 0.0F, 0.0F});
-    set(vqinc5::prelev, {1000.0F, 900.0F});
+    set(vqinc5::prelev, {1000.0F, 900.0F, 50.0F});  // big, then dk's constant
     xqbas1::autohomosimtodo = 'n';
     xqbas1::slnfil = "sim.SL4";
   }
@@ -152,6 +152,57 @@ TEST_F(HomogeneitySim, SuccessAndRealSimulation) {
   std::vector<std::byte> bytes;
   const auto hs = headers("sim-rhomo-sim.har", bytes);
   for (double x : har_readback::values_v1(*find(hs, "0000"), 24)) EXPECT_EQ(x, 0.0);
+}
+
+// The pre-simulation levels hold every in-system variable with an ORIG_LEVEL, constants included,
+// in variable order: big's levels come after kc's constant and pc's coefficient levels, not first.
+TEST_F(HomogeneitySim, LevelsOfAChangeVariableAfterConstantLevels) {
+  variables({{"kc", 'c', 'v', 'c', 1, -1, "50"},
+             {"ku", 'b', 'u', 'c', 1, -1, "7"},
+             {"pc", 'c', 'p', 'p', 2, 1, ""},
+             {"big", 'c', 'v', 'c', 2, 1, ""},
+             {"nq", 'c', 'q', 'c', 1, -1, "3"}});
+  set(vqinc5::prelev, {50.0F, 7.0F, 4.0F, 5.0F, 1000.0F, 900.0F, 3.0F});
+  set(vqinc5::endsol, {0.5F, 0.0F, 1.0F, 1.0F, 10.0F, 9.0F, 0.0F});
+  run();
+  EXPECT_TRUE(said(" \n  SUCCESS: all tested variables are homogenous\n")) << terminal();
+  std::vector<std::byte> bytes;
+  const auto hs = headers("sim-nhomo-sim.har", bytes);
+  const std::vector<double> detail = har_readback::values_v1(*find(hs, "0004"), 6);
+  EXPECT_NEAR(detail[4], 10.0, 1e-6);  // expected results of big: its own levels over 100
+  EXPECT_NEAR(detail[5], 9.0, 1e-6);
+}
+
+// Without pre-simulation levels (a run from an existing Equations file has no levels results), a
+// change variable whose ORIG_LEVEL is a coefficient has no expected result: listed like one without
+// ORIG_LEVEL, neither tested nor given a detail header, unless its type expects no change.
+TEST_F(HomogeneitySim, NoPreSimulationLevels) {
+  vqinc5::prelev.deallocate();
+  run();
+  EXPECT_TRUE(said(" (No pre-simulation levels in this run: a change variable whose ORIG_LEVEL is a coefficient"
+                   " has no expected result.)\n"
+                   " --------------------------- VARIABLE(CHANGE) without ORIG_LEVEL value ---------------------------\n"
+                   "  \n"
+                   "     big\n"
+                   "     dz\n"))
+      << terminal();
+  EXPECT_FALSE(said("     big             |")) << terminal();
+  std::vector<std::byte> bytes;
+  const auto hs = headers("sim-nhomo-sim.har", bytes);
+  S names;
+  for (const auto& h : hs) names.push_back(h.name);
+  EXPECT_EQ(names, S({"0000", "0001", "0002", "0003", "0005", "0010"}));
+  EXPECT_EQ(har_readback::strings_1c(find(hs, "0000")->set_blocks[0], 12),
+            S({"pv          ", "pp          ", "qq          ", "dk          ", "dq          ", "nn          ",
+               "wide        "}));
+  // As a quantity in a nominal simulation big expects no change: tested without its levels.
+  jqxqcom1::vcvpqtype(4) = "q";
+  set(vqinc5::endsol, {0.98F, 1.0F, 0.3F, 0.0F, 0.0F, 10.0F, 3.0F, 0.0F, 7.0F, 0.0F, 0.0F});
+  vqinc5::prelev.deallocate();
+  std::filesystem::remove("sim-nhomo-sim.har");
+  run();
+  const auto again = headers("sim-nhomo-sim.har", bytes);
+  EXPECT_EQ(har_readback::strings_1c(find(again, "0000")->set_blocks[0], 12)[3], "big         ");
 }
 
 TEST_F(HomogeneitySim, Stops) {

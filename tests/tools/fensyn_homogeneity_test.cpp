@@ -283,6 +283,25 @@ TEST_F(FensynHomogeneity, TheNominalCheckCatchesARecordThatBreaksIt) {
 // by about 7e-4 of the 1 percent); a broken record is off by the order of the shock itself.
 constexpr double kSimulationTolerance = 1e-3;
 
+// The nominal homogeneity simulation check of run r: the run ends with status 0 and says each of
+// texts, the changes listed without a level are without_level, and pwu is the worst variable, every
+// other one within the tolerance.
+void expect_simulation_check(const test_support::ProgramRun& r, const std::vector<std::string>& texts,
+                             const std::set<std::string>& without_level) {
+  const std::string tail = r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << tail;
+  for (const std::string& t : texts) EXPECT_NE(r.out.find(t), std::string::npos) << t;
+  const std::string check = between(r.out, " checking NOMINAL homogeneity sim ", " END OF NOMINAL homogeneity sim check ");
+  ASSERT_FALSE(check.empty()) << tail;
+  EXPECT_EQ(check.find(" Variables with unspecified VPQ Type "), std::string::npos) << check;
+  const std::vector<std::string> without = listed(check, " VARIABLE(CHANGE) without ORIG_LEVEL value ");
+  EXPECT_EQ(std::set<std::string>(without.begin(), without.end()), without_level) << check;
+  const std::vector<std::pair<std::string, double>> off = summary_rows(check, "Summary of tested variable components with nonzero metric");
+  ASSERT_FALSE(off.empty()) << check;
+  EXPECT_EQ(off.front().first, "pwu") << check;
+  for (std::size_t k = 1; k < off.size(); ++k) EXPECT_LE(off[k].second, kSimulationTolerance) << off[k].first;
+}
+
 // The nominal homogeneity simulation: the program shocks every exogenous price and value by 1 percent
 // (the Command file's own shocks left out, as the statement requires) and checks the results at the
 // end of the run. Every price and value moves by 1 percent and every quantity and other variable stays
@@ -298,22 +317,39 @@ TEST_F(FensynHomogeneity, TheNominalSimulationMovesEveryPriceAndValueByOnePercen
       if (line.rfind("shock ", 0) != 0) statements += line + "\n";
   }
   make_file(d + "/syn.cmf", statements);
-  const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
-  EXPECT_NE(r.out.find("Shocks are for your automated homogeneity simulation."), std::string::npos);
-  const std::string check = between(r.out, " checking NOMINAL homogeneity sim ", " END OF NOMINAL homogeneity sim check ");
-  ASSERT_FALSE(check.empty()) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
-  EXPECT_EQ(check.find(" Variables with unspecified VPQ Type "), std::string::npos) << check;
   // The changes without a level (the own variables of the untested blocks) have no expected result.
-  const std::vector<std::string> without = listed(check, " VARIABLE(CHANGE) without ORIG_LEVEL value ");
-  EXPECT_EQ(std::set<std::string>(without.begin(), without.end()), (std::set<std::string>{"del_tbalc", "del_vtaxrev", "DEL_ptaxrev"}))
-      << check;
   // pwu moves by more than 1 percent: its row, FENMOR's own, weighs the investment price by the
   // investment purchases that its total VWOU leaves out (the nominal check lists E_pwu).
-  const std::vector<std::pair<std::string, double>> off = summary_rows(check, "Summary of tested variable components with nonzero metric");
-  ASSERT_FALSE(off.empty()) << check;
-  EXPECT_EQ(off.front().first, "pwu") << check;
-  for (std::size_t k = 1; k < off.size(); ++k) EXPECT_LE(off[k].second, kSimulationTolerance) << off[k].first;
+  expect_simulation_check(test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"}),
+                          {"Shocks are for your automated homogeneity simulation."},
+                          {"del_tbalc", "del_vtaxrev", "DEL_ptaxrev"});
+}
+
+// The nominal homogeneity simulation started from the Equations and SLC files of an earlier run: the
+// run has no levels results, so the changes whose ORIG_LEVEL is a coefficient (del_tbal and the
+// greenhouse-gas tax revenues) have no expected result and are listed with the changes without a
+// level; the other variables are checked as in a run of its own.
+TEST_F(FensynHomogeneity, TheNominalSimulationFromAnExistingEquationsFile) {
+  const std::string d = dir.file("existing");
+  fensyn_fixtures::copy_ready(shared, d);
+  make_file(d + "/syn.cmf", cmf);
+  ASSERT_EQ(test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"}).status, 0);
+  std::string statements;
+  {
+    std::istringstream in(cmf);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("shock ", 0) == 0) continue;
+      if (line == "method = johansen ;") line += "\nhomogeneity simulation = nominal ;";
+      else if (line.rfind("equations file = ", 0) == 0) line = "use equations file syn ;";
+      else if (line.rfind("solution file = ", 0) == 0) line = "solution file = again ;";
+      statements += line + "\n";
+    }
+  }
+  make_file(d + "/again.cmf", statements);
+  expect_simulation_check(test_support::run_program(d + "/fenmor", d, {"-cmf", "again.cmf"}),
+                          {"Using existing Equations file", "No pre-simulation levels in this run"},
+                          {"del_tbalc", "del_tbal", "c_GHGTAXREVD", "c_GHGTAXREVM", "del_vtaxrev", "DEL_ptaxrev"});
+  EXPECT_TRUE(fs::exists(d + "/again-nhomo-sim.har"));
 }
 
 }  // namespace

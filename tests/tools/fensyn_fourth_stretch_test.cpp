@@ -57,9 +57,14 @@ TEST(FensynFourthStretch, SetsLieInTheirBigSets) {
   const std::map<std::int32_t, std::vector<std::string>> earlier = {
       {2, {"c1", "c2", "c3"}}, {5, {"a1", "a2", "c1"}}, {6, {"e1", "e2"}}, {30, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}},
       {35, {"c1", "c2", "c3", "e1", "e2", "p1"}}};
+  // The equations' maps hold the whole of the set they map into.
+  fensyn::Database db;
+  db.sets.resize(6);
+  db.sets[0].elements = {"r1", "r2", "r3"};
+  for (const std::int32_t n : {2, 5, 6}) db.sets[static_cast<std::size_t>(n - 1)].elements = earlier.at(n);
   auto elements = [&](std::int32_t n) {
     if (const auto* e = fensyn::fourth_stretch_set(n)) return *e;
-    if (const auto* e = fensyn::equation_stretch_set(n)) return *e;  // the equations' maps
+    if (const auto* e = fensyn::equation_stretch_set(db, n)) return *e;
     return earlier.at(n);
   };
   int relations = 0;

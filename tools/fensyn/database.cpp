@@ -126,7 +126,7 @@ void Inventor::sets() {
       s.union_of = f->union_of;
       for (std::int32_t u : f->union_of)
         for (const std::string& e : db_.set(u).elements) s.elements.push_back(e);
-    } else if (const std::vector<std::string>* e = equation_stretch_set(r.number)) {
+    } else if (const std::vector<std::string>* e = equation_stretch_set(db_, r.number)) {
       s.elements = *e;
     } else if (const std::vector<std::string>* e = third_stretch_elements(r.number)) {
       s.elements = *e;
@@ -154,7 +154,7 @@ std::int32_t Inventor::last_set_before(std::int32_t ig, std::int32_t skip, bool 
       if (e->second == skip) return r.number;
       continue;
     }
-    if (fixed_set(r.number) || third_stretch_elements(r.number) || equation_stretch_set(r.number) ||
+    if (fixed_set(r.number) || third_stretch_elements(r.number) || equation_stretch_set(db_, r.number) ||
         db_.set(r.number).condition > 0)
       continue;
     return r.number;

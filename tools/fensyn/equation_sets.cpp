@@ -14,16 +14,20 @@ namespace fensyn {
 // region, and in a CET land region its E_qes2B rows would be a combination of E_qes1, E_peb3 and
 // E_pe1 but for one entry on a generic column; with two such regions or more (scale 2 on) a row of
 // each pair would depend on the others, and no closure would make the step's matrix nonsingular.
-const std::vector<std::string>* equation_stretch_set(std::int32_t n) {
-  static const std::vector<std::string> endowments{"e1", "e2"}, sluggish{"e2"}, activities{"a1", "a2", "c1"},
-      commodities{"c1", "c2", "c3"}, regions{"r1", "r2", "r3"};
-  static const std::map<std::int32_t, const std::vector<std::string>*> sets = {
-      {16, &endowments},  {52, &sluggish},   {129, &endowments}, {69, &activities}, {134, &activities},
-      {43, &regions},
-      {142, &commodities}, {911, &commodities},
+// The others hold the whole set they map into at every scale (the regions, the commodities, the
+// activities, the endowments of the variant): a set left at the base elements would leave the
+// rows of E_qca1 (set 69), E_toghg (142) and E_pds3 (911) off the larger sets' other elements, and
+// their variables there (qca, pds) explained by nothing, free to absorb whatever the rows they lie
+// in leave, through entries that are small beside those rows' largest.
+const std::vector<std::string>* equation_stretch_set(const Database& db, std::int32_t n) {
+  static const std::vector<std::string> sluggish{"e2"};
+  constexpr std::int32_t kRegions = 1, kComm = 2, kActivities = 5, kEndw = 6;
+  static const std::map<std::int32_t, std::int32_t> whole = {
+      {16, kEndw}, {129, kEndw}, {69, kActivities}, {134, kActivities}, {43, kRegions}, {142, kComm}, {911, kComm},
   };
-  const auto it = sets.find(n);
-  return it == sets.end() ? nullptr : it->second;
+  if (n == 52) return &sluggish;
+  const auto it = whole.find(n);
+  return it == whole.end() ? nullptr : &db.set(it->second).elements;
 }
 
 // The land supply curve's COEF_Z3 = exp(COEF_B1 (COEF_G1 - LANDSUPPLY / LANDSUPPLYI)) - 1 divides

@@ -274,7 +274,7 @@ void check_balances(const Database& db);
 void check_end_of_formula_pass(const Database& db);
 
 // The elements of a set that the equation groups map into a variable's set (nullptr for others).
-const std::vector<std::string>* equation_stretch_set(std::int32_t n);
+const std::vector<std::string>* equation_stretch_set(const Database& db, std::int32_t n);
 // The values the equation groups' rows need (nonzero divisors).
 void equation_stretch_values(Database& db);
 

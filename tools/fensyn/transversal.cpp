@@ -424,7 +424,10 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     std::string numeric;
     bool dependent_rows = false;
     if (!f.values.empty()) {
-      const NumericClosure n = numeric_closure(f.pattern, f.values, given, preference);
+      // Down to 1e-6: from scale 4 on a few rows (greenhouse-gas rows of activities whose data
+      // repeat) are spanned only there, still far above the rounding of an exact dependency (some
+      // 1e-8 of the entries).
+      const NumericClosure n = numeric_closure(f.pattern, f.values, given, preference, 1e-3, 1e-6);
       char tol[32];
       std::snprintf(tol, sizeof tol, "%g", n.tolerance);
       numeric = "numerical rank " + std::to_string(n.rank) + " of " + std::to_string(f.pattern.rows) + " rows (tolerance " +

@@ -377,7 +377,8 @@ void run_simulation() {
         }
       }
       if (xqrcw1::autacc) {
-        if (static_cast<float>(ls.sitot) >= 0.9999995f) {
+        // The threshold is the single-precision constant; the share itself is compared unrounded.
+        if (ls.sitot >= static_cast<double>(0.9999995f)) {
           ls.sitot = 1.0;
           nsint = ksint;
         } else {
@@ -398,8 +399,16 @@ void run_simulation() {
           cplog1::cpdoap = false;
           cplog1::cpdoac = true;
         }
+        // Subtotals are accumulated in one of the two runs only; the other keeps its subtotal work
+        // files shut.
         const bool accumulates = cplog8::flag ? cplog1::cpdoap : cplog1::cpdoac;
         vqinc5::nsubto = accumulates ? xqsubt1::nsubtoac : 0;
+        if (!accumulates) {
+          xqlg1::pnsop = xqlg1::ensop = false;
+        } else if (vqinc5::nsubto >= 1) {
+          xqlg1::pnsop = run_config::cfg.pnsop_kept;
+          xqlg1::ensop = run_config::cfg.ensop_kept;
+        }
       }
       calculation_end::es.subinterval.take();
       if (psimmod1::postsimjob) vqinc5::nmstsl = 1;

@@ -14,6 +14,7 @@
 #include "model/main/frame_standins.hpp"
 #include "model/main/main_standins.hpp"
 #include "model/iface/model_program.hpp"
+#include "model/main/run_config.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/main/step_solve.hpp"
 #include "model/main/xqprog.hpp"
@@ -54,6 +55,10 @@ class Frame : public test_support::RunCapture {
  protected:
   void SetUp() override {
     RunCapture::SetUp();
+    fresh();
+  }
+  // The frame's state as a test starts it.
+  void fresh() {
     xqprog::reset_for_tests();
     run_frame::reset_for_tests();
     passes.clear();
@@ -157,6 +162,70 @@ TEST_F(Frame, PostSimulationJobMakesThreePasses) {
   EXPECT_EQ(std::count(run_frame::trace.begin(), run_frame::trace.end(), "xqssim juststss"), 1);
   EXPECT_EQ(std::get<0>(passes.back()), 2);  // one more iteration of the subinterval loop
   EXPECT_EQ(lines_with("Beginning subinterval").size(), 0u);
+}
+
+// A complementarity run makes each subinterval twice, approximately and then accurately; the
+// subtotals and their work files belong to one of the two runs only, as the Command file chose.
+TEST_F(Frame, SubtotalsBelongToOneOfTheTwoComplementarityRuns) {
+  struct Case {
+    bool on_approximate;
+    std::vector<std::string> want;  // per run: run, nsubto, pnsop, ensop
+  } cases[] = {{true, {"approx 2 1 1", "accurate 0 0 0"}}, {false, {"approx 0 0 0", "accurate 2 1 1"}}};
+  static std::vector<std::string> runs;
+  for (const Case& c : cases) {
+    fresh();
+    setup("euler", {1}, false, 1);
+    run_frame::ls.pgdocp = true;
+    xqdebg::debg[182] = 1;
+    cplog8::flag = c.on_approximate;
+    xqsubt1::nsubtoac = 2;
+    run_config::cfg.pnsop_kept = run_config::cfg.ensop_kept = true;
+    xqlg1::pnsop = xqlg1::ensop = true;
+    runs.clear();
+    run_frame::phases.pass_start = [] {
+      if (xqrun1::kstep == 1 && xqrun1::kmstsl == 1)
+        runs.push_back(std::string(cplog1::cpdoap ? "approx " : "accurate ") + std::to_string(vqinc5::nsubto) +
+                       " " + std::to_string(xqlg1::pnsop) + " " + std::to_string(xqlg1::ensop));
+      return record_pass();
+    };
+    EXPECT_EQ(simulate(), 0);
+    EXPECT_EQ(runs, c.want) << c.on_approximate;
+    xqdebg::debg[182] = 0;
+    cplog1::cpdoap = cplog1::cpdoac = false;
+    cplog8::flag = false;
+    xqsubt1::nsubtoac = 0;
+    vqinc5::nsubto = 0;
+    xqlg1::pnsop = xqlg1::ensop = false;
+    run_config::cfg.pnsop_kept = run_config::cfg.ensop_kept = false;
+  }
+}
+
+// Under automatic accuracy a subinterval is the last when the share done by its end reaches the
+// single-precision constant 0.9999995; a share just below it is not rounded up to it.
+TEST_F(Frame, AutomaticAccuracyLastSubintervalThreshold) {
+  struct Case {
+    double sitot;
+    int nsint;  // as the attempt head leaves it
+    double sitot_after;
+  } cases[] = {{0.99999951, 2, 0.99999951}, {static_cast<double>(0.9999995f), 1, 1.0}, {0.5, 2, 0.5}};
+  static int nsint_seen = 0;
+  static double sitot_seen = 0.0;
+  for (const Case& c : cases) {
+    fresh();
+    setup("euler", {1}, false, 1);
+    xqrcw1::autacc = true;
+    run_frame::ls.sitot = c.sitot;
+    run_frame::phases.end_of_subinterval = [] {
+      nsint_seen = xqrun1::nsint;
+      sitot_seen = run_frame::ls.sitot;
+      run_frame::ls.sidone = 1.0;
+      return Next::on;
+    };
+    EXPECT_EQ(simulate(), 0);
+    EXPECT_EQ(nsint_seen, c.nsint) << c.sitot;
+    EXPECT_EQ(sitot_seen, c.sitot_after) << c.sitot;
+    xqrcw1::autacc = false;
+  }
 }
 
 TEST_F(Frame, UnexpectedPostSimulationSettingsStop) {

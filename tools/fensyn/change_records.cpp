@@ -130,8 +130,6 @@ const std::vector<ChangeEquation>& change_equations() {
 // formula pass sets to 0: E_tpdghg's and E_tpmghg's rows weigh the other terms 0 too).
 constexpr std::pair<const char*, std::int32_t> kRevenueLevels[] = {{"c_GHGTAXREVD", GHGTAXREVD}, {"c_GHGTAXREVM", GHGTAXREVM}};
 
-bool invented(const std::string& name) { return name.size() > 1 && name[0] == 'v' && name[1] >= '0' && name[1] <= '9'; }
-
 VariableData& variable(Simulation& s, const std::string& name) {
   const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const VariableData& x) { return x.name == name; });
   if (v == s.variables.end()) throw Error("E-No variable " + name);
@@ -202,19 +200,14 @@ void place_change_records(Simulation& s) {
     b.coef_pos.clear();
     b.constant = c.entry;
     b.own = true;
+    // Each flow a coefficient at the block indices of its variable.
+    std::vector<TrueRecord> flows;
     for (const auto& [place, name] : c.flows) {
       const auto f = std::find_if(revenue_flows().begin(), revenue_flows().end(), [&](const Flow& x) { return name == std::string(x.variable); });
       if (f == revenue_flows().end()) throw Error(std::string("E-No flow on ") + name);
-      BlockData& r = generic_block(s, place);
-      r.variable = variable(s, f->variable).number;
-      r.var_pos = f->pos;
-      r.extra_sets = f->extra_sets;
-      r.coef = f->coef;
-      r.coef_pos = f->pos;
-      r.sign = f->sign;
-      r.constant = 0.0F;
-      r.own = false;
+      flows.push_back({place, f->variable, f->pos, f->extra_sets, f->coef, f->pos, f->sign});
     }
+    place_records(s, flows);
   }
   for (const auto& [name, level] : kRevenueLevels) {
     VariableData& v = variable(s, name);

@@ -13,11 +13,6 @@ namespace fensyn {
 
 namespace {
 
-// An invented name (v and the variable's number) says nothing of its kind.
-bool invented(const std::string& name) {
-  return name.size() > 1 && name[0] == 'v' && std::isdigit(static_cast<unsigned char>(name[1]));
-}
-
 char by_name(std::string name) {
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (name == "pop") return 'q';
@@ -64,6 +59,10 @@ std::set<std::int32_t> routine_variables(const Simulation& s) {
 }
 
 }  // namespace
+
+bool invented(const std::string& name) {
+  return name.size() > 1 && name[0] == 'v' && std::isdigit(static_cast<unsigned char>(name[1]));
+}
 
 char homogeneity_type(const Simulation& s, std::int32_t v) {
   const VariableData& d = s.variables.at(static_cast<std::size_t>(v - 1));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/fensyn/fensyn.hpp"
@@ -18,6 +19,9 @@ char homogeneity_type(const Simulation& s, std::int32_t v);
 // Types every variable: by FENMOR's names where a routine holds it, else 'n' (with `homogeneous`,
 // the invented variables that the compiled blocks of their equations price are prices).
 void type_variables(Simulation& s, bool homogeneous = false);
+
+// Whether a variable's name is invented (v and the variable's number): it says nothing of its kind.
+bool invented(const std::string& name);
 
 // One generic record made FENMOR's term: its place, its variable, the block index of each of the
 // variable's arguments (empty: the equation's in order), the block's extra index sets, and its

@@ -47,4 +47,42 @@ inline bool set_header_extent(const std::string& file, std::string_view name, st
   return true;
 }
 
+// Sets value k (from 0) of the integer header name ("2I", full storage, its values in one record) of a
+// version-1 header array file to value; false (with a test failure) when it is not there.
+inline bool set_header_int(const std::string& file, std::string_view name, std::size_t k, std::int32_t value) {
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string rec(4, '\0');
+  const std::int32_t four = 4;
+  std::memcpy(rec.data(), &four, 4);
+  const std::size_t at = bytes.find(rec + std::string(name) + rec);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no header " << name << " in " << file;
+    return false;
+  }
+  // The second record, then the data record: four blanks, seven integers of the slice, the values.
+  std::int32_t second = 0, data = 0;
+  const std::size_t second_at = at + 12;
+  if (second_at + 4 > bytes.size()) return false;
+  std::memcpy(&second, bytes.data() + second_at, 4);
+  const std::size_t data_at = second_at + 8 + static_cast<std::size_t>(second);
+  if (bytes.compare(second_at + 8, 2, "2I") != 0 || data_at + 4 > bytes.size()) {
+    ADD_FAILURE() << "header " << name << " is not an integer header";
+    return false;
+  }
+  std::memcpy(&data, bytes.data() + data_at, 4);
+  const std::size_t value_at = data_at + 4 + 32 + 4 * k;
+  if (32 + 4 * k + 4 > static_cast<std::size_t>(data)) {
+    ADD_FAILURE() << "header " << name << " has fewer than " << k + 1 << " values in its record";
+    return false;
+  }
+  std::memcpy(bytes.data() + value_at, &value, 4);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return true;
+}
+
 }  // namespace test_support

@@ -175,6 +175,11 @@ const std::vector<TrueRecord>& true_records() {
       {2626, "tid", {}, {}, 0, {}, '+', -1.0F},
       {2629, "tim", {}, {}, 0, {}, '+', -1.0F},
       {2630, "pms", {}, {}, 0, {}, '+', -1.0F},
+      // E_anpd: its invented scalar (variable 193) weighed the change of the international carbon
+      // tax d_ghgINTtax (money per unit of emissions) by an invented constant, a percentage against
+      // a change in money that no change of the money unit leaves in proportion; it takes the
+      // invented scalar 356, which no equation explains, in its place.
+      {3808, "v356", {}, {}, 0, {}, '+', 1.4F},
       // E_vexp(r): VEXP vexp = sum(i, s, VFOB (qxs + pfob)) + VST (pds + qst).
       {3911, "qxs", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
       {3912, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
@@ -220,6 +225,20 @@ void place_true_records(Simulation& s) {
     if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");
     v.name = name;
   }
+  // The invented variable of the gas taxes' equations (E_d_ghgtaxA, E_d_GHGTAX_GASG1, variable 368
+  // as the emission Parts place it) sums with the changes of the taxes per unit of emissions: an
+  // ordinary change in money per unit, as they are.
+  VariableData& gas = s.variables.at(367);
+  if (!invented(gas.name)) throw Error("E-Variable 368 is " + gas.name + ", not an invented one");
+  gas.kind = 'c';
+  // So are the invented own variables of the equations named as changes (E_d_EMISSR_T and the
+  // like: the changes of the emission targets, which the changes of the carbon tax move).
+  for (const EquationData& e : s.equations)
+    for (const BlockData& b : e.blocks)
+      if (b.generic && b.own && e.name.rfind("E_d_", 0) == 0) {
+        VariableData& v = s.variables.at(static_cast<std::size_t>(b.variable - 1));
+        if (invented(v.name)) v.kind = 'c';
+      }
   place_records(s, true_records());
 }
 

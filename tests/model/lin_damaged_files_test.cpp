@@ -62,6 +62,47 @@ TEST_F(LinDamagedFiles, OneChangedCountStopsTheReadingRun) {
   }
 }
 
+// The SLC file (read as the BCV file of a reused Equations file) and the LU file with one element
+// address, row position or entry count changed: stopped before the value indexes or sizes anything.
+TEST_F(LinDamagedFiles, OneChangedPositionOfTheSlcOrLuFileStopsTheReusingRun) {
+  struct Case {
+    const char* file;
+    const char* header;
+    std::size_t k;
+    std::int32_t value;
+    bool extent;  // the header's first extent, else its value k
+    const char* text;
+  };
+  const Case cases[] = {
+      {"lin.slc", "ELAD", 0, 2147483647, false, "(E-Damaged BCV file: ELAD 2147483647)"},
+      {"lin.slc", "ELAD", 0, -100000, false, "(E-Damaged BCV file: ELAD -100000)"},
+      {"lin.slc", "ELAD", 0, 0, false, "(E-Damaged BCV file: ELAD 0)"},
+      {"lin.slc", "ELAD", 0, -1, false, "(E-Damaged BCV file: ELAD -1)"},
+      {"lin.lu4", "IR48", 0, 5, false, "(E-Damaged LU file: IR48 5)"},
+      {"lin.lu4", "IR48", 1, 100000000, false, "(E-Damaged LU file: IR48 100000000)"},
+      {"lin.lu4", "IR48", 0, -1, false, "(E-Damaged LU file: IR48 -1)"},
+      {"lin.lu4", "IR48", 1, 0, false, "(E-Damaged LU file: IR48 0)"},
+      {"lin.lu4", "MA48", 0, 100000000, true, "(E-Damaged LU file: MA48 100000000)"},
+      {"lin.lu4", "MA48", 0, 2147483647, true, "(E-Damaged LU file: MA48 2147483647)"},
+  };
+  const std::string saving = "exogenous x ;\nrest endogenous ;\n" + shock +
+                             "updated file base = base_upd.har ;\nsolution file = lin ;\nequations file = lin ;\n"
+                             "save LU file lin ;\n";
+  const std::string reusing = "use equations file lin ;\nuse lu file lin ;\n" + shock +
+                              "updated file base = base_upd2.har ;\nsolution file = lin2 ;\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.header) + " " + std::to_string(c.value));
+    fresh_row();
+    fresh();
+    ASSERT_EQ(run_program(saving), 0) << out();
+    ASSERT_TRUE(c.extent ? test_support::set_header_extent(dir.file(c.file), c.header, 0, c.value)
+                         : test_support::set_header_int(dir.file(c.file), c.header, c.k, c.value));
+    next_run();
+    EXPECT_EQ(run_program(reusing), 1) << out();
+    EXPECT_TRUE(said(c.text)) << out();
+  }
+}
+
 // One count or position of the auxiliary files changed: the run stops at once with status 1 and an
 // "E-" line, before the value sizes a table, indexes one or drives a loop (no signal, no run on a
 // table of 10^8 entries).

@@ -18,7 +18,7 @@ constexpr std::int32_t VMFB = 33, VMGB = 42, VMPB = 47, VMIB = 53, VMSB = 61;
 constexpr std::int32_t ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
-constexpr std::int32_t ESUBG = 145;
+constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -152,6 +152,34 @@ const std::vector<TrueRecord>& true_records() {
       {2891, "pds", {1, 2}, {REG}, VOW, {1, 2}, '-'},
       // E_qxw(i,r): VXW qxw = VST qst + sum(s, VFOB qxs).
       {2898, "qxs", {1, 2, 3}, {REG}, VFOB, {1, 2, 3}, '-'},
+      // The Armington split of the government's and investment's purchases (E_qgd, E_qid, as
+      // E_qgmA and E_qimA make the imported parts): qgd = qga - ESUBD (pgd - pga), qid = qia -
+      // ESUBD (pid - pia); the investment demand of each commodity in fixed proportions to the
+      // region's investment, qia = qinv (E_qia).
+      {2504, "qga", {}, {}, 0, {}, '+', -1.0F},
+      {2505, "pgd", {}, {}, ESUBD, {}, '+'},
+      {2506, "pga", {}, {}, ESUBD, {}, '-'},
+      {2519, "qia", {}, {}, 0, {}, '+', -1.0F},
+      {2520, "pid", {}, {}, ESUBD, {}, '+'},
+      {2521, "pia", {}, {}, ESUBD, {}, '-'},
+      {2515, "qinv", {2}, {}, 0, {}, '+', -1.0F},
+      // The purchasers' prices of the government's and investment's purchases: the market price with
+      // the tax (E_pgd, E_pgm: pgd = pds + tgd + agd, pgm = pms + tgm + agm, the shifters agd and
+      // agm exogenous; E_pid, E_pim: pid = pds + tid, pim = pms + tim, the investment's tax rates).
+      {2618, "pds", {}, {}, 0, {}, '+', -1.0F},
+      {2619, "tgd", {}, {}, 0, {}, '+', -1.0F},
+      {2620, "agd", {}, {}, 0, {}, '+', -1.0F},
+      {2622, "pms", {}, {}, 0, {}, '+', -1.0F},
+      {2623, "tgm", {}, {}, 0, {}, '+', -1.0F},
+      {2624, "agm", {}, {}, 0, {}, '+', -1.0F},
+      {2626, "tid", {}, {}, 0, {}, '+', -1.0F},
+      {2629, "tim", {}, {}, 0, {}, '+', -1.0F},
+      {2630, "pms", {}, {}, 0, {}, '+', -1.0F},
+      // E_anpd: its invented scalar (variable 193) weighed the change of the international carbon
+      // tax d_ghgINTtax (money per unit of emissions) by an invented constant, a percentage against
+      // a change in money that no change of the money unit leaves in proportion; it takes the
+      // invented scalar 356, which no equation explains, in its place.
+      {3808, "v356", {}, {}, 0, {}, '+', 1.4F},
       // E_vexp(r): VEXP vexp = sum(i, s, VFOB (qxs + pfob)) + VST (pds + qst).
       {3911, "qxs", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
       {3912, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
@@ -189,6 +217,43 @@ void place_records(Simulation& s, const std::vector<TrueRecord>& table) {
   }
 }
 
-void place_true_records(Simulation& s) { place_records(s, true_records()); }
+void place_true_records(Simulation& s) {
+  // The invented variables that the purchasers' prices of investment and of the government's
+  // purchases take as their tax wedges and shifters, named by their roles (the store names none).
+  for (const auto& [number, name] : {std::pair{237, "tid"}, {238, "tim"}, {243, "agd"}, {236, "agm"}}) {
+    VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
+    if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");
+    v.name = name;
+  }
+  // The invented variable of the gas taxes' equations (E_d_ghgtaxA, E_d_GHGTAX_GASG1, variable 368
+  // as the emission Parts place it) sums with the changes of the taxes per unit of emissions: an
+  // ordinary change in money per unit, as they are.
+  VariableData& gas = s.variables.at(367);
+  if (!invented(gas.name)) throw Error("E-Variable 368 is " + gas.name + ", not an invented one");
+  gas.kind = 'c';
+  // So are the invented own variables of the equations named as changes (E_d_EMISSR_T and the
+  // like: the changes of the emission targets, which the changes of the carbon tax move).
+  for (const EquationData& e : s.equations)
+    for (const BlockData& b : e.blocks)
+      if (b.generic && b.own && e.name.rfind("E_d_", 0) == 0) {
+        VariableData& v = s.variables.at(static_cast<std::size_t>(b.variable - 1));
+        if (invented(v.name)) v.kind = 'c';
+      }
+  place_records(s, true_records());
+}
+
+void place_revenue_links(Simulation& s) {
+  // E_c_GHGTAXREVD(fx,fu,r) and E_c_GHGTAXREVM: the change of the greenhouse-gas tax revenue that
+  // the tax rows (E_tfdghg, E_tfmghg and the like) turn into tax powers is the emission tax's,
+  // c_GHGTAXREV = ETAXREV, the change of E_ETAXREVD (E_ETAXREVM); beside it the revenue levels
+  // GHGTAXREVD and GHGTAXREVM on v385 and qimp, which are 0 at base (the rows hold no entry there).
+  static const std::vector<TrueRecord> links = {
+      {3748, "ETAXREVD", {}, {}, 0, {}, '+', -1.0F},
+      {3749, "v385", {}, {}, GHGTAXREVD, {}, '-'},
+      {3751, "ETAXREVM", {}, {}, 0, {}, '+', -1.0F},
+      {3752, "qimp", {3}, {}, GHGTAXREVM, {}, '-'},
+  };
+  place_records(s, links);
+}
 
 }  // namespace fensyn

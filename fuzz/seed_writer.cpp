@@ -186,6 +186,24 @@ void servant_seeds(const fs::path& corpus, const fs::path& scratch) {
   put(corpus / "servant_files", "job_every_action", std::string(1, '\x02') + job);
 }
 
+// Installed manual indexes: the rows of a few topics between the markers, with the count line that
+// heads them (count, date, then the widths of the identifier, section and title columns).
+void manual_index_seeds(const fs::path& dir) {
+  const auto row = [](const std::string& id, const std::string& sec, const std::string& title) {
+    std::string line(32, ' ');
+    line.replace(0, id.size(), id);
+    line.replace(20, sec.size(), sec);
+    return line + title + "\n";
+  };
+  const std::string rows = row("kqd1.1", "1", "Introduction") + row("kqd3.15.1", "34.1", "Reusing pivots") +
+                           row("kqd9.7.4", "934.3", "Reporting arithmetic errors");
+  put(dir, "three_topics",
+      "<html><head><title>Manual</title></head>\n<!-- BeginHelpIDs -->\n   3  20191217  20  12  70\n" + rows +
+          "<!-- EndHelpIDs -->\n</html>\n");
+  put(dir, "carriage_returns", "BeginHelpIDs\r   1  20200301  20  12  70\r" + row("kqd1.1", "1", "Introduction") +
+                                   "EndHelpIDs\r");
+}
+
 // Inputs of faults mended before the targets ran, kept with the found ones: sizes read off a damaged
 // header array file, repeat counts at the 8-byte maximum, formats whose repeats multiply without bound.
 void known_faults(const fs::path& root) {
@@ -226,6 +244,7 @@ int main(int argc, char** argv) {
   list_seeds(root / "list_input");
   formatted_seeds(root / "formatted_io");
   stored_input_seeds(root / "stored_input");
+  manual_index_seeds(root / "manual_index");
   // The program's writers run in a fresh run state.
   test_support::fresh_run_state();
   const fs::path scratch = fs::temp_directory_path() / "fenmor_seed_file";

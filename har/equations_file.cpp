@@ -131,7 +131,13 @@ void rmodel(std::int32_t unit, bool knowreadtype, std::string_view readtype, std
     if (ios != 0) return records_4b::stop_read("RMODEL", unit, ios, errmes);
     const char* c = reinterpret_cast<const char*>(rec.data());
     put_text(model, std::string_view(c + 4, kModelNameLength));
-    std::memcpy(&versio, c + 4 + kModelNameLength, 4);
+    std::int32_t version = 0;
+    std::memcpy(&version, c + 4 + kModelNameLength, 4);
+    // The version is the file's: a negative one is a damaged file, never a number to print or compare.
+    if (!file_counts::FileCount("MODL version", version).at_most({"RMODEL", "file", unit}, file_counts::int_most,
+                                                                 errmes))
+      return;
+    versio = version;
     put_text(modeli, std::string_view(c + 8 + kModelNameLength, kModelIdLength));
     return;
   }
@@ -204,6 +210,14 @@ void rdvars(std::int32_t unit, bool knowreadtype, std::string_view readtype, std
   } else {
     return internal_stop("RDVARS", cat_text("E-Unexpected ReadType:", form), errmes);
   }
+  // The component counts size and place the columns: none negative, their total an int32.
+  const file_counts::FileSource from{"RDVARS", "Header Array file", unit};
+  std::int64_t total = 0;
+  for (std::int32_t i = 1; i <= nvar; ++i) {
+    if (!file_counts::FileCount("VNCP", vectle(i)).at_most(from, file_counts::int_most, errmes)) return;
+    total += vectle(i);
+  }
+  if (!file_counts::FileCount("VNCP", total).at_most(from, file_counts::int_most, errmes)) return;
   mmaxle = 0;
   for (std::int32_t i = 1; i <= nvar; ++i) mmaxle = std::max(mmaxle, vectle(i));
 }
@@ -284,8 +298,13 @@ void rdeq4(std::int32_t eqsuni, std::int32_t mmvnme, std::string_view name1, std
   std::int32_t maxle = 0;
   rdvars(eqsuni, true, form, mmvnme, name1, maxle, nvar, var, ncomp, errmes);
   inttot(mmvnme, nvar, I4View(ncomp.data(), ncomp.layout()), totnum, errmes);
-  if (mmtcol < ptrst + totnum - 1) return internal_stop("RDEQ4", "E-MMTCOL too small", errmes);
   const file_counts::FileSource from{"RDEQ4", "Equations file", eqsuni};
+  // A column pointer for each component: no more components than the file holds pointers.
+  if (!(four_b ? file_counts::FileCount("VNCP", totnum).held(from, 4, errmes)
+               : file_counts::FileCount("VNCP", totnum).at_most(from, values_or_none(eqsuni, "CPTR", errmes), errmes)))
+    return;
+  if (std::int64_t{mmtcol} < file_counts::last_of(ptrst, totnum))
+    return internal_stop("RDEQ4", "E-MMTCOL too small", errmes);
   // The rows size the run's equation tables: no more than the room kept for them.
   const auto rows = file_counts::FileCount("NROW", read_nrow("RDEQ4", eqsuni, four_b, true, errmes))
                         .at_most(from, mmtote, errmes);

@@ -23,16 +23,9 @@ std::int64_t saturating(const R& sizes) {
   return p;
 }
 
-// Reports the value of the file's field as damaged ("its <what> <name> is <value>, but <why>") and
-// stops the run with "E-Damaged <kind>: <name> <value>".
 void damaged(const FileSource& from, std::string_view what, std::string_view name, std::int64_t value,
              const std::string& why, ErrorText& errmes) {
-  std::string file;
-  if (from.unit > 0) file = fio::inquire_unit(from.unit).name;
-  kq_output::kq_to_out('t', 0, "\\\\n %% The ", from.kind, file.empty() ? "" : " '", file, file.empty() ? "" : "'",
-                       " is damaged:\\\\n  its ", what, " ", name, " is ", std::to_string(value), ", but ", why, ".");
-  errmes = std::string("E-Damaged ") + std::string(from.kind) + ": " + std::string(name) + " " + std::to_string(value);
-  termination::error_stop(from.routine, errmes.view(), termination::user_err_id);
+  refuse(from, what, name, std::to_string(value), why, errmes);
 }
 
 std::int32_t int_at(std::span<const std::byte> record, std::size_t at) {
@@ -46,6 +39,16 @@ std::int64_t file_limit(std::int32_t unit, std::int64_t bytes_each) {
   return bytes >= most ? most : bytes / std::max<std::int64_t>(bytes_each, 1);
 }
 }  // namespace
+
+void refuse(const FileSource& from, std::string_view what, std::string_view name, std::string_view value,
+            std::string_view why, ErrorText& errmes) {
+  std::string file;
+  if (from.unit > 0) file = fio::inquire_unit(from.unit).name;
+  kq_output::kq_to_out('t', 0, "\\\\n %% The ", from.kind, file.empty() ? "" : " '", file, file.empty() ? "" : "'",
+                       " is damaged:\\\\n  its ", what, " ", name, " is ", value, ", but ", why, ".");
+  errmes = std::string("E-Damaged ") + std::string(from.kind) + ": " + std::string(name) + " " + std::string(value);
+  termination::error_stop(from.routine, errmes.view(), termination::user_err_id);
+}
 
 std::int64_t product(std::span<const std::int32_t> sizes) { return saturating(sizes); }
 std::int64_t product(std::span<const std::int64_t> sizes) { return saturating(sizes); }

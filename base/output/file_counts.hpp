@@ -49,6 +49,11 @@ struct FileSource {
   std::int32_t unit = 0;
 };
 
+// Reports field name of the file, whose value is shown, as damaged ("its <what> <name> is <value>,
+// but <why>.") and stops the run with "E-Damaged <kind>: <name> <value>" (status 1).
+void refuse(const FileSource& from, std::string_view what, std::string_view name, std::string_view value,
+            std::string_view why, ErrorText& errmes);
+
 // The limit that keeps a checked value an int32.
 inline constexpr std::int64_t int_most = 2147483647;
 

@@ -74,7 +74,7 @@ TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameF
   const std::string command_file = file_bytes(dir.file("fenmor-example/example.cmf"));
   for (const char* line : {"method = gragg ;", "steps = 2 4 6 ;", "updated file BASE = base-updated.har ;",
                            "solution file = example ;", "log only = example.log ;", "xwrite pgdp to file results ;",
-                           "xwrite v205 to file results ;", "xwrite u to file results ;", "xwrite y to file results ;",
+                           "xfile (new, text, sse) results ;", "xwrite v205 to file results ;", "xwrite u to file results ;", "xwrite y to file results ;",
                            "xwrite p to file results ;", "rest endogenous ;", "\nshock pop = uniform 2e-05 ;",
                            "\nshock afall = uniform 1e-05 ;", "\nshock tms(\"c1\",\"r2\",\"r1\") = -1e-04 ;"})
     EXPECT_NE(command_file.find(line), std::string::npos) << line << "\n" << command_file;

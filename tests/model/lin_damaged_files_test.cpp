@@ -62,43 +62,72 @@ TEST_F(LinDamagedFiles, OneChangedCountStopsTheReadingRun) {
   }
 }
 
-// The SLC file (read as the BCV file of a reused Equations file) and the LU file with one element
-// address, row position or entry count changed: stopped before the value indexes or sizes anything.
-TEST_F(LinDamagedFiles, OneChangedPositionOfTheSlcOrLuFileStopsTheReusingRun) {
+// A file of an earlier run with one count, position or record field changed: the run that reads it
+// stops with status 1 and an "E-" line naming the file and the field, before the value indexes or
+// sizes anything. The SLC file is read as the BCV file of a reused Equations file.
+TEST_F(LinDamagedFiles, OneChangedFieldOfAFileStopsTheReadingRun) {
+  enum class Reader { equations, lu, solution, environment };
   struct Case {
     const char* file;
     const char* header;
     std::size_t k;
     std::int32_t value;
-    bool extent;  // the header's first extent, else its value k
+    bool extent;  // extent k of the header, else its value k
+    Reader reader;
     const char* text;
   };
   const Case cases[] = {
-      {"lin.slc", "ELAD", 0, 2147483647, false, "(E-Damaged BCV file: ELAD 2147483647)"},
-      {"lin.slc", "ELAD", 0, -100000, false, "(E-Damaged BCV file: ELAD -100000)"},
-      {"lin.slc", "ELAD", 0, 0, false, "(E-Damaged BCV file: ELAD 0)"},
-      {"lin.slc", "ELAD", 0, -1, false, "(E-Damaged BCV file: ELAD -1)"},
-      {"lin.lu4", "IR48", 0, 5, false, "(E-Damaged LU file: IR48 5)"},
-      {"lin.lu4", "IR48", 1, 100000000, false, "(E-Damaged LU file: IR48 100000000)"},
-      {"lin.lu4", "IR48", 0, -1, false, "(E-Damaged LU file: IR48 -1)"},
-      {"lin.lu4", "IR48", 1, 0, false, "(E-Damaged LU file: IR48 0)"},
-      {"lin.lu4", "MA48", 0, 100000000, true, "(E-Damaged LU file: MA48 100000000)"},
-      {"lin.lu4", "MA48", 0, 2147483647, true, "(E-Damaged LU file: MA48 2147483647)"},
+      // Element addresses of the set records.
+      {"lin.slc", "ELAD", 0, 2147483647, false, Reader::equations, "(E-Damaged BCV file: ELAD 2147483647)"},
+      {"lin.slc", "ELAD", 0, -100000, false, Reader::equations, "(E-Damaged BCV file: ELAD -100000)"},
+      {"lin.slc", "ELAD", 0, 0, false, Reader::equations, "(E-Damaged BCV file: ELAD 0)"},
+      {"lin.slc", "ELAD", 0, -1, false, Reader::equations, "(E-Damaged BCV file: ELAD -1)"},
+      // Row positions of the factored matrix and the factors' entry count.
+      {"lin.lu4", "IR48", 0, 5, false, Reader::lu, "(E-Damaged LU file: IR48 5)"},
+      {"lin.lu4", "IR48", 1, 100000000, false, Reader::lu, "(E-Damaged LU file: IR48 100000000)"},
+      {"lin.lu4", "IR48", 0, -1, false, Reader::lu, "(E-Damaged LU file: IR48 -1)"},
+      {"lin.lu4", "IR48", 1, 0, false, Reader::lu, "(E-Damaged LU file: IR48 0)"},
+      {"lin.lu4", "MA48", 0, 100000000, true, Reader::lu, "(E-Damaged LU file: MA48 100000000)"},
+      {"lin.lu4", "MA48", 0, 2147483647, true, Reader::lu, "(E-Damaged LU file: MA48 2147483647)"},
+      // The string length of the write-type record, in every file the program writes and reads back.
+      {"lin.eq4", "XXWT", 1, 2147483647, true, Reader::equations, "(E-Damaged Header Array file: XXWT 2147483647)"},
+      {"lin.slc", "XXWT", 1, 0, true, Reader::equations, "(E-Damaged Header Array file: XXWT 0)"},
+      {"lin.lu4", "XXWT", 1, -1, true, Reader::lu, "(E-Damaged Header Array file: XXWT -1)"},
+      {"lin.sl4", "XXWT", 1, 100000000, true, Reader::solution, "(E-Damaged Header Array file: XXWT 100000000)"},
+      {"lin.en4", "XXWT", 1, 2147483647, true, Reader::environment, "(E-Damaged Header Array file: XXWT 2147483647)"},
+      // The variables' component counts.
+      {"lin.eq4", "VNCP", 0, 2147483647, false, Reader::equations, "(E-Damaged Header Array file: VNCP 2147483649)"},
+      {"lin.eq4", "VNCP", 0, 100000000, false, Reader::equations, "(E-Damaged Equations file: VNCP 100000002)"},
+      {"lin.eq4", "VNCP", 0, -1, false, Reader::equations, "(E-Damaged Header Array file: VNCP -1)"},
+      {"lin.eq4", "VNCP", 0, 0, false, Reader::equations, "(E-Damaged Equations file: CPTR 4)"},
+      {"lin.sl4", "VNCP", 0, 2147483647, false, Reader::solution, "(E-Damaged Header Array file: VNCP 2147483649)"},
+      {"lin.sl4", "VNCP", 0, 3, false, Reader::solution, "(E-Damaged Header Array file: OREL 2)"},
+      {"lin.en4", "VNCP", 0, 100000000, false, Reader::environment, "(E-Damaged Header Array file: OREL 2)"},
+      {"lin.en4", "VNCP", 0, -1, false, Reader::environment, "(E-Damaged Header Array file: VNCP -1)"},
   };
   const std::string saving = "exogenous x ;\nrest endogenous ;\n" + shock +
                              "updated file base = base_upd.har ;\nsolution file = lin ;\nequations file = lin ;\n"
-                             "save LU file lin ;\n";
-  const std::string reusing = "use equations file lin ;\nuse lu file lin ;\n" + shock +
-                              "updated file base = base_upd2.har ;\nsolution file = lin2 ;\n";
+                             "save LU file lin ;\nsave environment file lin ;\n";
+  const auto reading = [](Reader r) -> std::string {
+    switch (r) {
+      case Reader::equations: return "use equations file lin ;\nexogenous x ;\nrest endogenous ;\n";
+      case Reader::lu: return "use equations file lin ;\nuse lu file lin ;\n";
+      case Reader::solution: return "take closure from solution file lin ;\n";
+      case Reader::environment: return "use environment file lin ;\n";
+    }
+    return "";
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.header) + " " + std::to_string(c.value));
+    SCOPED_TRACE(std::string(c.file) + " " + c.header + " " + std::to_string(c.value));
     fresh_row();
     fresh();
     ASSERT_EQ(run_program(saving), 0) << out();
-    ASSERT_TRUE(c.extent ? test_support::set_header_extent(dir.file(c.file), c.header, 0, c.value)
+    ASSERT_TRUE(c.extent ? test_support::set_header_extent(dir.file(c.file), c.header, c.k, c.value)
                          : test_support::set_header_int(dir.file(c.file), c.header, c.k, c.value));
     next_run();
-    EXPECT_EQ(run_program(reusing), 1) << out();
+    EXPECT_EQ(run_program(reading(c.reader) + shock + "updated file base = base_upd2.har ;\nsolution file = lin2 ;\n"),
+              1)
+        << out();
     EXPECT_TRUE(said(c.text)) << out();
   }
 }
@@ -138,8 +167,15 @@ TEST_F(LinDamagedFiles, OneChangedAuxiliaryValueStopsTheRunBeforeItIsUsed) {
       {"value PGCN 11 100000000", "(E-Damaged Auxiliary Table file: PGCN 100000000)"},
       {"value TPCR 1 2147483647", "(E-Damaged Auxiliary Table file: TPCR 2147483647)"},
       {"value TPCR 1 100000000", "(E-Damaged Auxiliary Table file: TPCR 100000000)"},
+      // Counts and records the program checks against each other, and a range restriction's text.
+      {"count numvc 0", "(E-Damaged Auxiliary Statement file: NUMCVC 2)"},
+      {"count numcvc 5", "(E-Damaged Auxiliary Statement file: NUMCVC 5)"},
+      {"value CSRT 1 \"X\"", "(E-Unexpected RSTOP)"},
+      {"value CSRT 3 \"L\"", "(E-Not a real)"},
+      {"value CSRP 1 3", "(E-Unexpected RSTOP)"},
   };
-  const std::string cmf = "exogenous x ;\nrest endogenous ;\n" + shock + "solution file = lin ;\n";
+  const std::string cmf =
+      "exogenous x ;\nrest endogenous ;\n" + shock + "updated file base = base_upd.har ;\nsolution file = lin ;\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit);
     fresh_row();

@@ -16,14 +16,7 @@ namespace {
 
 std::string store() { return std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"; }
 
-const fensyn::Program& placed() {
-  static const fensyn::Program p = [] {
-    fensyn::Program q = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
-    fensyn::place_equations_and_updates(q);
-    return q;
-  }();
-  return p;
-}
+const fensyn::Program& placed() { return fensyn_fixtures::placed_program(); }
 
 fensyn::Database database(std::int32_t scale) {
   fensyn::Sizes s;

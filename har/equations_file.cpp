@@ -131,7 +131,13 @@ void rmodel(std::int32_t unit, bool knowreadtype, std::string_view readtype, std
     if (ios != 0) return records_4b::stop_read("RMODEL", unit, ios, errmes);
     const char* c = reinterpret_cast<const char*>(rec.data());
     put_text(model, std::string_view(c + 4, kModelNameLength));
-    std::memcpy(&versio, c + 4 + kModelNameLength, 4);
+    std::int32_t version = 0;
+    std::memcpy(&version, c + 4 + kModelNameLength, 4);
+    // The version is the file's: a negative one is a damaged file, never a number to print or compare.
+    if (!file_counts::FileCount("MODL version", version).at_most({"RMODEL", "file", unit}, file_counts::int_most,
+                                                                 errmes))
+      return;
+    versio = version;
     put_text(modeli, std::string_view(c + 8 + kModelNameLength, kModelIdLength));
     return;
   }

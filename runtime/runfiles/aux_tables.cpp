@@ -497,21 +497,24 @@ void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& 
       texts(u, "VCLC", vclevc, errmes);
       texts(u, "VCVT", vcvpqtype, errmes);
       ints(u, "VCBE", vcbseq, errmes);
-      std::int32_t kcvc = 0;
-      for (std::int32_t i = 1; i <= numvc; ++i) {
-        if (vcstat(i) != std::string_view("c")) continue;
-        ++kcvc;
-        if (kcvc <= vqinc1::cvcvpqtype.size()) vqinc1::cvcvpqtype(kcvc) = vcvpqtype(i);
-      }
-      if (kcvc != vqinc1::numcvc) {
-        kq_output::kq_to_out('t', 0, " [KCVC=", std::to_string(kcvc), ", NUMCVC=", std::to_string(vqinc1::numcvc),
-                             ".]");
-        return stop("XQRXT2", errmes, "E-KCVC/NUMCVC problem", termination::prog_err_id);
-      }
       texts(u, "VCTP", vctp, errmes);
       texts(u, "VCHO", vchasios, errmes);
       texts(u, "CVTP", vqinc1::cvctp, errmes);
       texts(u, "BVTP", vqinc1::bvctp, errmes);
+    }
+    // The statement file's count of condensed variables against the variables' statuses here.
+    std::int32_t kcvc = 0;
+    for (std::int32_t i = 1; i <= numvc; ++i) {
+      if (vcstat(i) != std::string_view("c")) continue;
+      ++kcvc;
+      if (kcvc <= vqinc1::cvcvpqtype.size()) vqinc1::cvcvpqtype(kcvc) = vcvpqtype(i);
+    }
+    if (kcvc != vqinc1::numcvc) {
+      kq_output::kq_to_out('t', 0, " [KCVC=", std::to_string(kcvc), ", NUMCVC=", std::to_string(vqinc1::numcvc),
+                           ".]");
+      if (!file_counts::FileCount("NUMCVC", vqinc1::numcvc).equal_to({"XQRXT2", "Auxiliary Statement file", 0}, kcvc,
+                                                                     errmes))
+        return;
     }
     if (numeq > 0) {
       texts(u, "EQNM", eqnam, errmes);

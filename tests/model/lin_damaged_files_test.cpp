@@ -167,8 +167,15 @@ TEST_F(LinDamagedFiles, OneChangedAuxiliaryValueStopsTheRunBeforeItIsUsed) {
       {"value PGCN 11 100000000", "(E-Damaged Auxiliary Table file: PGCN 100000000)"},
       {"value TPCR 1 2147483647", "(E-Damaged Auxiliary Table file: TPCR 2147483647)"},
       {"value TPCR 1 100000000", "(E-Damaged Auxiliary Table file: TPCR 100000000)"},
+      // Counts and records the program checks against each other, and a range restriction's text.
+      {"count numvc 0", "(E-Damaged Auxiliary Statement file: NUMCVC 2)"},
+      {"count numcvc 5", "(E-Damaged Auxiliary Statement file: NUMCVC 5)"},
+      {"value CSRT 1 \"X\"", "(E-Unexpected RSTOP)"},
+      {"value CSRT 3 \"L\"", "(E-Not a real)"},
+      {"value CSRP 1 3", "(E-Unexpected RSTOP)"},
   };
-  const std::string cmf = "exogenous x ;\nrest endogenous ;\n" + shock + "solution file = lin ;\n";
+  const std::string cmf =
+      "exogenous x ;\nrest endogenous ;\n" + shock + "updated file base = base_upd.har ;\nsolution file = lin ;\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit);
     fresh_row();

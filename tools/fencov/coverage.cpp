@@ -202,17 +202,20 @@ Report coverage(const std::string& eqfile, const std::string& aux, const std::st
       if (listed.insert(pl.equation).second) {
         const std::string sets = empty_sets(pl.eqno);
         r.unreached.push_back("equation " + pl.equation);
-        r.empty_sets.push_back(sets.empty() ? "" : sets.substr(1));
+        r.details.push_back(sets.empty() ? "" : "empty:" + sets);
       }
     } else if (pl.taking == 0 && !pl.constant_zero) {
       std::string key = "routine";
       for (std::int32_t s : pl.routines) key += " " + routine_name(s);
       r.unreached.push_back(key + " " + pl.equation + " " + pl.variable);
-      r.empty_sets.push_back("");
+      std::string reads;
+      for (std::int32_t c : pl.coefs)
+        if (c >= 1 && c <= static_cast<std::int32_t>(names.size())) reads += " " + trimmed(names[static_cast<std::size_t>(c - 1)]);
+      r.details.push_back(reads.empty() ? "" : "reads" + reads);
     }
   }
   for (const Coefficient& k : r.coefficients)
-    if (k.nonzero == 0) r.unreached.push_back("coefficient " + k.name), r.empty_sets.push_back("");
+    if (k.nonzero == 0) r.unreached.push_back("coefficient " + k.name), r.details.push_back("");
   return r;
 }
 
@@ -234,7 +237,7 @@ void print(const Report& r, std::ostream& out) {
     out << "  " << k.name << " (" << k.measure << ") " << k.nonzero << " of " << k.elements << "\n";
   out << "unreached:\n";
   for (std::size_t k = 0; k < r.unreached.size(); ++k)
-    out << "  " << r.unreached[k] << (r.empty_sets[k].empty() ? "" : " (empty: " + r.empty_sets[k] + ")") << "\n";
+    out << "  " << r.unreached[k] << (r.details[k].empty() ? "" : " (" + r.details[k] + ")") << "\n";
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -41,7 +41,9 @@ struct Report {
   // (the equation has rows, none takes a nonzero entry from the routine; a routine that is the
   // constant 0 is left out), "coefficient NAME" (zero at every element).
   std::vector<std::string> unreached;
-  std::vector<std::string> empty_sets;  // per line of unreached: an equation's empty sets, by name
+  // Per line of unreached: "empty: SET ..." for an equation (its empty sets), "reads: COEF ..." for a
+  // routine (the coefficients it reads), else empty.
+  std::vector<std::string> details;
   std::int64_t generic_records = 0;     // the (equation, variable) pairs of the generic records
 };
 

@@ -112,10 +112,8 @@ class CountQueue {
   // Column j joins the end of the list of key (a whole number from 0 to the largest key given).
   void push(float key, std::int32_t j) {
     const auto k = static_cast<std::int64_t>(key);
-    if (static_cast<float>(k) != key || k < 0 || k > max_key_) {
-      termination::error_stop("MA50_FLO", "E-Entry count outside the candidates' keys", termination::prog_err_id);
-      return;
-    }
+    if (static_cast<float>(k) != key || k < 0 || k > max_key_)
+      termination::final_error_stop("MA50_FLO", "E-Entry count outside the candidates' keys", termination::prog_err_id);
     const auto kk = static_cast<std::size_t>(k);
     if (kk >= head_.size()) {
       try {
@@ -765,10 +763,9 @@ search_status run_block(const search_settings& settings,
                         const block_entries& block,
                         const block_orders& out,
                         bool reuse) {
-  if (!kept.blocks.allocated() || iblock < 1 || iblock > kept.blocks.size()) {
-    termination::error_stop("MA50_FLO", "E-Block number outside the saved pivots", termination::prog_err_id);
-    return {};
-  }
+  // The search then indexes the pivots of block iblock: no way on without them.
+  if (!kept.blocks.allocated() || iblock < 1 || iblock > kept.blocks.size())
+    termination::final_error_stop("MA50_FLO", "E-Block number outside the saved pivots", termination::prog_err_id);
   const std::int32_t m = block.m, n = block.n, ne = block.ne;
   std::vector<std::int32_t> starts;
   try {

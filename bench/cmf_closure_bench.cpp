@@ -4,20 +4,36 @@
 // variable. Two shapes: the variables grow with the statements (25 statements and 700 components a
 // variable), or 40 variables grow in components (30 a statement). Linear work keeps the time per
 // statement flat in both.
+//
+// The shock check after a calculation (xqcshs) at 10^3, 10^4 and 10^5 listed components: variables
+// of 1,000 components, half of them exogenous and shocked (every other one, so the lists name them
+// one by one), each result equal to its shock.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include <unistd.h>
+
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "base/fio/fio.hpp"
+#include "base/files/kq_units.hpp"
 #include "base/run/kqrun.hpp"
 #include "bench/bench_support.hpp"
 #include "cmf/cmrdf.hpp"
+#include "cmf/complist_records.hpp"
 #include "cmf/enincf.hpp"
 #include "cmf/kqcm.hpp"
 #include "cmf/xqrcmf.hpp"
+#include "har/records_4b.hpp"
+#include "solver/shock_checks.hpp"
+#include "tables/jqxqcom1_variables.hpp"
+#include "tables/vqinc1.hpp"
+#include "tables/vqinc5.hpp"
 
 namespace {
 
@@ -163,5 +179,99 @@ void BM_ClosureBigVariables(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosureManyVariables)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClosureBigVariables)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the shock check ----
+
+// The condensed variables, their exogenous and shocked lists and the SWK file of the check.
+class ShockedModel {
+ public:
+  static constexpr std::int32_t per_variable = 1000;  // components, every other one shocked
+
+  explicit ShockedModel(std::int32_t listed) : nvar_(std::max(1, listed / (per_variable / 2))) {
+    start_up();
+    ErrorText e;
+    const std::int32_t shocked = per_variable / 2;
+    {
+      using namespace jqxqcom1;
+      numvc = nvar_;
+      vcnam.allocate(nvar_), vcstat.allocate(nvar_), ncp.allocate(nvar_);
+      for (std::int32_t v = 1; v <= nvar_; ++v) {
+        vcnam(v) = cat_text("v", std::to_string(v));
+        vcstat(v) = "c";
+        ncp(v) = per_variable;
+      }
+    }
+    {
+      using namespace vqinc1;
+      numcvc = nvar_;
+      cvcnam.allocate(nvar_), cvcncp.allocate(nvar_), excmp.allocate(nvar_), endcmp.allocate(nvar_);
+      shcomp.allocate(nvar_), cvctp.allocate(nvar_);
+      for (std::int32_t v = 1; v <= nvar_; ++v) {
+        cvcnam(v) = jqxqcom1::vcnam(v);
+        cvcncp(v) = per_variable;
+        excmp(v) = endcmp(v) = shcomp(v) = shocked;
+        cvctp(v) = "p";
+      }
+    }
+    using namespace vqinc5;
+    const std::int32_t total = nvar_ * shocked;
+    mmshk = mmlist = texlst = tshlst = total;
+    tbcol = mbncol = nvar_ * per_variable;
+    shock.allocate(mmshk), exlst.allocate(mmlist), shlst.allocate(mmlist), endsol.allocate(tbcol);
+    for (std::int32_t v = 0, k = 0; v < nvar_; ++v)
+      for (std::int32_t c = 1; c <= per_variable; ++c) {
+        const bool exo = c % 2 == 1;
+        const float value = exo ? 0.5F + static_cast<float>(c) / 1000.0F : 3.0F;
+        endsol(v * per_variable + c) = value;
+        if (!exo) continue;
+        ++k;
+        shock(k) = value;
+        exlst(k) = shlst(k) = c;
+      }
+    // The SWK file as the program writes it: the shocks, the exogenous and shocked lists.
+    path_ = (std::filesystem::temp_directory_path() / ("fenmor_shock_bench_" + std::to_string(getpid()) + ".swk")).string();
+    kqunit("new", unit_, e);
+    fio::OpenSpec spec;
+    spec.file = path_;
+    spec.status = fio::Status::replace;
+    spec.access = fio::Access::sequential;
+    spec.form = fio::Form::unformatted;
+    fio::open(unit_, spec);
+    const std::span<const float> values(shock.data(), static_cast<std::size_t>(shock.size()));
+    records_4b::write_text_record("XQSHK", unit_, "SHOC", e);
+    wr1r1b(unit_, mmshk, values, 1, total, 8000, "    ", e);
+    auto in = [](const FArray<std::int32_t, 1>& a) { return I4View(a.data(), {FBounds{1, a.size()}}); };
+    wrptr(unit_, "OREX", "ha", " ", nvar_, nvar_, in(vqinc1::excmp), texlst, mmlist, in(exlst), e);
+    wrptr(unit_, "SHCK", "ha", " ", nvar_, nvar_, in(vqinc1::shcomp), tshlst, mmlist, in(shlst), e);
+  }
+  ~ShockedModel() {
+    ErrorText e;
+    fio::close(unit_, fio::CloseStatus::delete_file);
+    kqunit("end", unit_, e);
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+  }
+  void check() {
+    ErrorText e;
+    xqcshs("end", unit_, 1, 1, false, 0.0, 1.0, e);
+  }
+  std::int32_t listed() const { return vqinc5::tshlst; }
+  std::int32_t problems() const { return shsolcheck1::numshsolfatalerrors; }
+
+ private:
+  std::int32_t nvar_, unit_ = 0;
+  std::string path_;
+};
+
+void BM_ShockCheck(benchmark::State& state) {
+  ShockedModel model(static_cast<std::int32_t>(state.range(0)));
+  for (auto _ : state) model.check();
+  state.counters["listed"] = model.listed();
+  state.counters["problems"] = model.problems();
+  state.counters["per_listed"] = benchmark::Counter(static_cast<double>(model.listed()),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ShockCheck)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -204,6 +204,24 @@ void manual_index_seeds(const fs::path& dir) {
                                    "EndHelpIDs\r");
 }
 
+// A servant's output file as a servant writes it (the token "seed", a solution of 3 rows, no
+// subtotals: first byte 2), and the same with a subtotal (first byte 10, the solution 3 x 2).
+void servant_output_seeds(const fs::path& corpus, const fs::path& scratch) {
+  ErrorText e;
+  for (const std::int32_t subtotals : {0, 1}) {
+    const std::string out = written(scratch, "header", [&](std::int32_t u) {
+      const std::array<FixedText<32>, 1> token{FixedText<32>("seed")};
+      putcv(u, "TOKN", TextArrayView(std::span<const FixedText<32>>(token)), 1, 1, 1, 32, "TOKN", e);
+      const std::array<float, 6> msts{1.5f, -2.0f, 3.25f, 0.5f, 0.0f, -1.0f};
+      putrm(u, "MSTS", msts, 3, subtotals + 1, 3, subtotals + 1, "MSTS", e);
+      const std::array<float, 3> mxrr{1e-6f, 2e-6f, 0.0f};
+      putrm(u, "MXRR", mxrr, 3, 1, 3, 1, "MXRR", e);
+    });
+    put(corpus / "servant_output", subtotals == 0 ? "three_rows" : "three_rows_one_subtotal",
+        std::string(1, static_cast<char>(2 + 8 * subtotals)) + out);
+  }
+}
+
 // Inputs of faults mended before the targets ran, kept with the found ones: sizes read off a damaged
 // header array file, repeat counts at the 8-byte maximum, formats whose repeats multiply without bound.
 void known_faults(const fs::path& root) {
@@ -250,6 +268,7 @@ int main(int argc, char** argv) {
   const fs::path scratch = fs::temp_directory_path() / "fenmor_seed_file";
   four_b_seeds(root, scratch);
   servant_seeds(root, scratch);
+  servant_output_seeds(root, scratch);
   std::error_code ec;
   fs::remove(scratch, ec);
   known_faults(argv[2]);

@@ -41,8 +41,19 @@ std::map<std::string, Echo> echoes(const std::string& log) {
       variable = line.substr(h + head.size(), line.find('\'', h + head.size()) - h - head.size());
       continue;
     }
+    if (variable.empty()) continue;
+    const std::string both = "(There are ";
+    if (const std::size_t t = line.find(both); t != std::string::npos) {
+      Echo& e = out[variable];
+      // "(There are L nonzeros on the LHS and R corresponding to shocks.)"
+      e.lhs += std::atoll(line.c_str() + t + both.size());
+      const std::size_t and_at = line.find(" and ", t);
+      if (and_at != std::string::npos) e.shocks += std::atoll(line.c_str() + and_at + 5);
+      variable.clear();
+      continue;
+    }
     const std::size_t c = line.find(count);
-    if (c == std::string::npos || variable.empty()) continue;
+    if (c == std::string::npos) continue;
     const long long n = std::atoll(line.c_str() + c + count.size());
     Echo& e = out[variable];
     if (line.find("all on the LHS") != std::string::npos) e.lhs += n;
@@ -154,67 +165,56 @@ TEST_F(FensynStepOptions, ShockedColumnsGoToTheRightHandSide) {
   EXPECT_GT(lhs_entries(a.out), 0);
   EXPECT_EQ(lhs_entries(a.out), lhs_entries(b.out));
 
-  // With the option, the entries of the shocked variables' columns are the ones echoed as shocks:
-  // as many as the first step's matrix has in those columns (the Equations file of the ready
-  // database, every column with its values), and no other variable's.
-  const std::set<std::string> shocked = {"aghg", "pop", "tms", "afall"};
+  // The shocked variables: the Command file's "shock NAME ..." statements; "shock NAME = ..." shocks
+  // every component.
+  std::set<std::string> shocked, wholly;
+  {
+    std::istringstream in(cmf);
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string kind, name, next;
+      if (!(words >> kind >> name) || kind != "shock") continue;
+      shocked.insert(name);
+      if (words >> next && next == "=") wholly.insert(name);
+    }
+  }
+  ASSERT_FALSE(shocked.empty());
+
+  // Per variable, against the first step's matrix (the Equations file of the ready database, every
+  // column with its values): with the option its endogenous columns' entries go to the left-hand
+  // side, a shocked variable's exogenous ones to the shocks (all of them where every component is
+  // shocked), and an unshocked variable's exogenous ones nowhere; without the option every entry is
+  // entered, echoed without a split.
   const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
-  std::map<std::string, long long> in_file;
+  const std::vector<bool> exogenous = fensyn::command_file_closure(f, moved + "/syn.cmf");
+  const auto ma = echoes(a.out), mb = echoes(b.out);
+  long long moved_entries = 0, dropped_entries = 0;
   std::int64_t first = 1;
   for (std::size_t v = 0; v < f.variables.size(); ++v) {
     std::string name = f.variables[v];
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    const std::int64_t last = first + f.components[v];
-    if (shocked.count(name))
-      for (std::int64_t j = first; j < last; ++j)
-        for (std::int32_t e = f.pattern.colptr[static_cast<std::size_t>(j - 1)]; e < f.pattern.colptr[static_cast<std::size_t>(j)]; ++e)
-          if (f.values[static_cast<std::size_t>(e - 1)] != 0.0F) ++in_file[name];
-    first = last;
-  }
-  const auto ma = echoes(a.out), mb = echoes(b.out);
-  long long moved_entries = 0;
-  for (const auto& [variable, e] : ma) {
-    if (e.shocks > 0) EXPECT_TRUE(shocked.count(variable)) << variable;
-    moved_entries += e.shocks;
-  }
-  for (const std::string& s : shocked) {
-    EXPECT_GT(in_file[s], 0) << s;
-    EXPECT_EQ(ma.count(s) ? ma.at(s).shocks : -1, in_file[s]) << s;
-    // Without the option the same entries are entered into the matrix, echoed without a split.
-    EXPECT_EQ(mb.count(s) ? mb.at(s).plain : -1, in_file[s]) << s;
-    EXPECT_EQ(mb.count(s) ? mb.at(s).shocks : -1, 0) << s;
+    long long endogenous_entries = 0, exogenous_entries = 0;
+    for (std::int64_t j = first; j < first + f.components[v]; ++j)
+      for (std::int32_t e = f.pattern.colptr[static_cast<std::size_t>(j - 1)]; e < f.pattern.colptr[static_cast<std::size_t>(j)]; ++e)
+        if (f.values[static_cast<std::size_t>(e - 1)] != 0.0F)
+          ++(exogenous[static_cast<std::size_t>(j - 1)] ? exogenous_entries : endogenous_entries);
+    first += f.components[v];
+    const Echo with = ma.count(name) ? ma.at(name) : Echo{}, without = mb.count(name) ? mb.at(name) : Echo{};
+    EXPECT_EQ(with.lhs + with.plain, endogenous_entries) << name;
+    if (shocked.count(name)) {
+      EXPECT_GT(with.shocks, 0) << name;
+      EXPECT_LE(with.shocks, exogenous_entries) << name;
+      if (wholly.count(name)) EXPECT_EQ(with.shocks, exogenous_entries) << name;
+    } else {
+      EXPECT_EQ(with.shocks, 0) << name;
+      dropped_entries += exogenous_entries;
+    }
+    moved_entries += with.shocks;
+    if (mb.count(name)) EXPECT_EQ(without.plain, endogenous_entries + exogenous_entries) << name;
+    EXPECT_EQ(without.lhs + without.shocks, 0) << name;
   }
   EXPECT_GT(moved_entries, 0);
-  // The option drops the entries of the exogenous columns without a shock: no variable that is
-  // wholly such echoes an entry on the left-hand side, though without the option some do, and a
-  // variable partly such echoes its endogenous columns' entries only.
-  const std::vector<bool> exogenous = fensyn::command_file_closure(f, moved + "/syn.cmf");
-  std::size_t dropped = 0;
-  first = 1;
-  for (std::size_t v = 0; v < f.variables.size(); ++v) {
-    std::string name = f.variables[v];
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    bool all = f.components[v] > 0;
-    long long endogenous_entries = 0, exogenous_entries = 0;
-    for (std::int64_t j = first; j < first + f.components[v]; ++j) {
-      const bool x = exogenous[static_cast<std::size_t>(j - 1)];
-      all = all && x;
-      for (std::int32_t e = f.pattern.colptr[static_cast<std::size_t>(j - 1)]; e < f.pattern.colptr[static_cast<std::size_t>(j)]; ++e)
-        if (f.values[static_cast<std::size_t>(e - 1)] != 0.0F) ++(x ? exogenous_entries : endogenous_entries);
-    }
-    first += f.components[v];
-    // A variable with endogenous columns and no shock: the option enters its endogenous columns'
-    // entries only, the run without it every column's.
-    if (!all && !shocked.count(name) && ma.count(name)) {
-      EXPECT_EQ(ma.at(name).lhs + ma.at(name).plain, endogenous_entries) << name;
-      EXPECT_EQ(mb.at(name).plain, endogenous_entries + exogenous_entries) << name;
-      if (exogenous_entries > 0) ++dropped;
-    }
-    if (!all || shocked.count(name)) continue;
-    if (ma.count(name)) EXPECT_EQ(ma.at(name).lhs + ma.at(name).shocks, 0) << name;
-    if (mb.count(name) && mb.at(name).plain > 0) ++dropped;
-  }
-  EXPECT_GT(dropped, 0u);
+  EXPECT_GT(dropped_entries, 0);
   expect_same_updates(moved, kept, 1e-5);
 }
 

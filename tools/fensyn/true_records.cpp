@@ -180,6 +180,54 @@ const std::vector<TrueRecord>& true_records() {
       // a change in money that no change of the money unit leaves in proportion; it takes the
       // invented scalar 356, which no equation explains, in its place.
       {3808, "v356", {}, {}, 0, {}, '+', 1.4F},
+      // E_afe(e,a,r): the factor-augmenting technical change is the sum of its parts by endowment,
+      // activity, region and all three (the invented variables 102 to 105 that follow afe's
+      // shifters in the store), afe = afecom + afesec + afereg + afeall; before, it summed an
+      // endowment tax, its base and the real factor price with invented constants.
+      {2392, "v105", {}, {}, 0, {}, '+', -1.0F},
+      {2393, "v102", {1}, {}, 0, {}, '+', -1.0F},
+      {2394, "v103", {2}, {}, 0, {}, '+', -1.0F},
+      {2395, "v104", {3}, {}, 0, {}, '+', -1.0F},
+      // The generic records that the equations of the import and export nests (E_qes4, E_qgmB,
+      // E_qfmB, E_qtmfsdB, E_qimB), the land rows (E_p_lprice, E_qes2B, E_pcetlandB, E_qcetland), the
+      // emissions of use (E_xghgdA to E_xghgmC), the abatement's productivity (E_aomac_G, E_aomac_D)
+      // and two emission targets place first rest on the scalar v3, E_pb's own variable: a column
+      // that weighs in thousands of rows where no term of these equations stands for it, so that
+      // rows left without another endogenous entry all depended on it alone. They enter nothing.
+      {2999, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3005, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3018, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3029, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3033, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3491, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3522, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3535, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3537, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3566, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3573, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3589, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3595, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3601, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3607, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3642, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3645, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3665, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3708, "v3", {}, {}, 0, {}, '+', 0.0F},
+      // E_p_lprice(l,r): the land price's own row holds p_lprice (before, no block of it did: its
+      // rows rested on the land demands and supply alone, which other rows explain).
+      {3491, "p_lprice", {2}, {}, 0, {}, '+', 1.0F},
+      // E_ava(a,r) and E_aint(a,r): the technical change of value added and of the intermediate
+      // inputs is the sum of its parts by activity, region and both (the invented variables 99 to
+      // 101 and 106 to 108 that follow the shifters in the store), as afe's (E_afe).
+      {2388, "v99", {1}, {}, 0, {}, '+', -1.0F},
+      {2389, "v100", {2}, {}, 0, {}, '+', -1.0F},
+      {2390, "v101", {}, {}, 0, {}, '+', -1.0F},
+      {2397, "v106", {1}, {}, 0, {}, '+', -1.0F},
+      {2398, "v107", {2}, {}, 0, {}, '+', -1.0F},
+      {2399, "v108", {}, {}, 0, {}, '+', -1.0F},
+      // E_pfactor(a,r): the price of the activity's factors (its own variable 91) is the price of its
+      // value added.
+      {2794, "pva", {}, {}, 0, {}, '+', -1.0F},
       // E_vexp(r): VEXP vexp = sum(i, s, VFOB (qxs + pfob)) + VST (pds + qst).
       {3911, "qxs", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
       {3912, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},

@@ -44,7 +44,12 @@ struct Kind {
   bool four_b;
   const char* statements;
   bool text = false;
+  // A closure analysis: the saving runs write the base analysis's Solution file too, and the reading
+  // run, a policy-closure analysis, ends by design with status 1 and the analysis's E- line.
+  bool analysis = false;
 };
+
+constexpr const char* analysis_end = "(E-Solution contains closure and zero endogenous values)";
 
 constexpr const char* closure_x = "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\n";
 constexpr const char* use_equations = "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nuse equations file lin ;\n";
@@ -74,6 +79,10 @@ const Kind kinds[] = {
     {"lu_4b", "lin.lu4", true, lu_closure},
     {"lu_factors", "lin.lu4", false, lu_factors},
     {"lu_factors_4b", "lin.lu4", true, lu_factors},
+    {"analyse_closure_base", "acbase.sl4", false,
+     "simulation = policy-closure-analyse ;\nbase analyse-closure file = acbase.sl4 ;\n"
+     "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\n",
+     false, true},
 };
 
 // The rows every run of the sweep holds, whatever part of the fields it takes: the faults once found
@@ -153,7 +162,7 @@ class CountSweep : public ::testing::TestWithParam<Kind> {
  protected:
   // The linear model's program, its auxiliary and data files and the files of a saving run (in the
   // "4b" form when four_b), with the shock and closure-value files, in dir.
-  void prepare(const std::string& dir, bool four_b) {
+  void prepare(const std::string& dir, bool four_b, bool analysis) {
     const fs::path built = fs::path(LINMODEL_BINARY).parent_path();
     for (const char* name : {"linmodel", "linmodel.axs", "linmodel.axt", "base.har"})
       fs::copy_file(built / name, fs::path(dir) / name, fs::copy_options::overwrite_existing);
@@ -169,6 +178,14 @@ class CountSweep : public ::testing::TestWithParam<Kind> {
     const count_sweep::Outcome o =
         count_sweep::finish(count_sweep::start(dir + "/linmodel", dir, {"-cmf", "save.cmf"}, limits), limits);
     ASSERT_EQ(o.status, 0) << o.out;
+    if (!analysis) return;
+    make_file(dir + "/analyse.cmf", "simulation = analyse-closure ;\n" + std::string(closure_x) +
+                                        "method = johansen ;\nfile base = base.har ;\nupdated file base = acupd.har ;\n"
+                                        "solution file = acbase ;\nverbal description = count sweep ;\n");
+    const count_sweep::Outcome a =
+        count_sweep::finish(count_sweep::start(dir + "/linmodel", dir, {"-cmf", "analyse.cmf"}, limits), limits);
+    ASSERT_EQ(a.status, 1) << a.out;
+    ASSERT_NE(a.out.find(analysis_end), std::string::npos) << a.out;
   }
   count_sweep::Limits limits = sanitized ? count_sweep::Limits{60.0, 2000, 0, 300.0}
                                          : count_sweep::Limits{5.0, 300, 512, 60.0};
@@ -182,7 +199,7 @@ TEST_P(CountSweep, EveryChangedCountEndsCleanly) {
   for (std::size_t s = 0; s < n_slots; ++s) {
     slots.push_back(top.file("run" + std::to_string(s)));
     fs::create_directory(slots.back());
-    prepare(slots.back(), kind.four_b);
+    prepare(slots.back(), kind.four_b, kind.analysis);
     if (HasFatalFailure()) return;
     make_file(slots.back() + "/read.cmf", std::string(kind.statements) + tail);
   }
@@ -196,9 +213,14 @@ TEST_P(CountSweep, EveryChangedCountEndsCleanly) {
   const count_sweep::Outcome first =
       count_sweep::finish(count_sweep::start(slots[0] + "/linmodel", slots[0], {"-cmf", "read.cmf"}, limits), limits);
   ASSERT_EQ(count_sweep::fault(first, true, limits), "") << first.out;
-  ASSERT_EQ(first.status, 0) << first.out;
-  const std::vector<float> results = count_sweep::header_tail(file_bytes(slots[0] + "/out.sl4"), "CUMS", 2);
-  ASSERT_EQ(results.size(), 2u) << first.out;
+  ASSERT_EQ(first.status, kind.analysis ? 1 : 0) << first.out;
+  std::vector<float> results;
+  if (kind.analysis) {
+    ASSERT_NE(first.out.find(analysis_end), std::string::npos) << first.out;
+  } else {
+    results = count_sweep::header_tail(file_bytes(slots[0] + "/out.sl4"), "CUMS", 2);
+    ASSERT_EQ(results.size(), 2u) << first.out;
+  }
 
   const std::vector<Field> all = kind.text ? count_sweep::text_fields(intact) : count_sweep::record_fields(intact);
   ASSERT_FALSE(all.empty());

@@ -187,8 +187,8 @@ class CountSweep : public ::testing::TestWithParam<Kind> {
     ASSERT_EQ(a.status, 1) << a.out;
     ASSERT_NE(a.out.find(analysis_end), std::string::npos) << a.out;
   }
-  count_sweep::Limits limits = sanitized ? count_sweep::Limits{60.0, 2000, 0, 300.0}
-                                         : count_sweep::Limits{5.0, 300, 512, 60.0};
+  count_sweep::Limits limits = sanitized ? count_sweep::Limits{60.0, 2000, 0, 512, 300.0}
+                                         : count_sweep::Limits{5.0, 300, 512, 0, 60.0};
 };
 
 TEST_P(CountSweep, EveryChangedCountEndsCleanly) {

@@ -37,6 +37,7 @@
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
+#include "bench/bench_support.hpp"
 #include "bench/lu_model_matrix.hpp"
 #include "env/install.hpp"
 #include "env/kqstrt.hpp"
@@ -1081,12 +1082,7 @@ int main(int argc, char** argv) {
   MPI_Init(&argc, &argv);
 #endif
   // The LU's run state: run control at its start-up defaults (no LOG), the unit table, the store's work file.
-  ErrorText e;
-  kqrun_reset();
-  env::install();
-  kqstrt_defaults(e);
-  std::int32_t unit = 0;
-  kquni2("begin", unit, std::string_view(), e);
+  bench_support::fresh_run();
   const std::string work =
       (std::filesystem::temp_directory_path() / ("fenmor_lu_bench_" + std::to_string(getpid()) + ".w5k")).string();
   kqbas1_variables::xqmnzworkfile = work;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_support.hpp"
 #include "base/core/console.hpp"
 #include "base/core/error_text.hpp"
 #include "base/files/kq_units.hpp"
@@ -35,28 +36,8 @@ namespace jq = jqxqcom1;
 using submatrix_frame::RowBuilder;
 using submatrix_frame::Submatrix;
 
-// Discards the LU's terminal lines.
-class Quiet final : public console::Console {
- public:
-  void terminal_line(std::string_view) override {}
-  void stdout_write(std::string_view) override {}
-  void stderr_write(std::string_view) override {}
-  bool stdin_line(std::string&) override { return false; }
-};
-Quiet quiet;
-
-void start_up() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  ErrorText e;
-  kqrun_reset();
-  env::install();
-  kqstrt_defaults(e);
-  std::int32_t unit = 0;
-  kquni2("begin", unit, std::string_view(), e);
-  console::install(&quiet);
-}
+// The run state, the LU's terminal lines dropped.
+void start_up() { bench_support::quiet_start(); }
 
 // One equation over sets 1 (nr) and 2 (nc), one variable over the same sets: a square block.
 void tables(std::int32_t nr, std::int32_t nc, std::int64_t capacity) {

@@ -131,7 +131,7 @@ endfunction()
 # tests link the tools.
 set(FENMOR_TEST_LINKS_model fenmor_xqprog axgen)
 set(FENMOR_TEST_LINKS_runtime axgen)
-set(FENMOR_TEST_LINKS_tools fenmor_xqprog axgen store_gen)
+set(FENMOR_TEST_LINKS_tools fenmor_xqprog axgen store_gen lhscond fencov)
 
 # The slow cases, by test program (gtest filter patterns): the runs of the programs as subprocesses
 # (fenmor and the test models) and the servant runs. They carry the CTest label "slow", so that
@@ -141,9 +141,10 @@ set(FENMOR_SLOW_TESTS_cmf "*FenmorCmf.*" "FenmorNewCmf.*" "FenmorOptions.*")
 set(FENMOR_SLOW_TESTS_env "*FenmorRun.*" "FenmorLog.*")
 set(FENMOR_SLOW_TESTS_model "LinServants.*" "LinRun.*" "LinAccuracy.*" "LinEqFile.*" "NewtonRun.*" "ModelPrograms.*"
     "ExampleRun.*" "LinOutputProcesses.*")
+set(FENMOR_SLOW_TESTS_model_sweep "*CountSweep.*")
 set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
 set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimulationRun.*" "FensynSizesRun.*"
-    "FensynValueScaleRun.*" "FensynHomogeneity.*")
+    "FensynValueScaleRun.*" "FensynHomogeneity.*" "LhscondReady.*" "FencovReady.*" "FensynStepOptions.*" "FensynConditionReady.*")
 
 # One test program per folder of tests/ that holds *_test.cpp files (tests/har -> test_har,
 # tests/model/frames -> test_model_frames). It links the test support library and the libraries of

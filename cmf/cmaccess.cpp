@@ -12,6 +12,7 @@
 #include "base/text/kq_textnum.hpp"
 #include "base/text/kq_words.hpp"
 #include "base/output/termination.hpp"
+#include "base/run/machine_facts.hpp"
 #include "base/hooks.hpp"
 #include "cmf/kqcm.hpp"
 
@@ -43,6 +44,25 @@ std::vector<std::string_view> blank_separated_words(std::string_view text, Error
   }
 }
 
+// Whether the leading words of text are keys, compared as iccheq compares them; the words are
+// those kqgnwl finds (separated by blanks and tabulation characters), read only as far as the keys go.
+bool leads_with(std::string_view text, const std::vector<std::string_view>& keys, ErrorText& errmes) {
+  const char tab = machine_facts::tab_char();
+  auto blank = [tab](char c) { return c == ' ' || c == tab; };
+  std::size_t p = 0;
+  for (const std::string_view key : keys) {
+    while (p < text.size() && blank(text[p])) ++p;
+    if (p == text.size()) return false;
+    std::size_t e = p;
+    while (e < text.size() && !blank(text[e])) ++e;
+    bool same = false;
+    iccheq(text.substr(p, e - p), key, same, errmes);
+    if (!same) return false;
+    p = e;
+  }
+  return true;
+}
+
 // Statement error text: the report is written, errmes receives text, and the run stops.
 void stop_with(std::string_view caller, std::string_view text, std::int32_t kind, ErrorText& errmes) {
   errmes = text;
@@ -61,16 +81,33 @@ void cmgnck(std::string_view keywrd, std::int32_t& number, std::int32_t, CmChars
   number = 0;
   const std::vector<std::string_view> keys = blank_separated_words(keywrd, errmes);
   for (std::int32_t i = 1; i <= ncm; ++i) {
-    if (cmst(i) <= 0) continue;
-    const std::vector<std::string_view> words = blank_separated_words(statement_text(i, cmch, cmst, cmen), errmes);
-    if (words.size() < keys.size()) continue;
-    bool all = true;
-    for (std::size_t k = 0; k < keys.size() && all; ++k) iccheq(words[k], keys[k], all, errmes);
-    if (!all) continue;
+    if (cmst(i) <= 0 || !leads_with(statement_text(i, cmch, cmst, cmen), keys, errmes)) continue;
     cmst(i) = -cmst(i);
     number = i;
     return;
   }
+}
+
+KeywordStatements::KeywordStatements(std::string_view keywrd, CmChars cmch, CmStarts cmst, CmEnds cmen,
+                                     std::int32_t ncm, ErrorText& errmes)
+    : cmst_(cmst) {
+  const std::vector<std::string_view> keys = blank_separated_words(keywrd, errmes);
+  for (std::int32_t i = 1; i <= ncm; ++i)
+    if (leads_with(statement_text(i, cmch, cmst, cmen), keys, errmes)) found_.push_back(i);
+}
+
+KeywordStatements::KeywordStatements(std::string_view keywrd, ErrorText& errmes)
+    : KeywordStatements(keywrd, module_chars(), module_starts(), module_ends(), kqcm::ncm, errmes) {}
+
+std::int32_t KeywordStatements::peek() {
+  while (at_ < found_.size() && cmst_(found_[at_]) <= 0) ++at_;
+  return at_ < found_.size() ? found_[at_] : 0;
+}
+
+std::int32_t KeywordStatements::next() {
+  const std::int32_t i = peek();
+  if (i != 0) cmst_(i) = -cmst_(i);
+  return i;
 }
 
 void cmgnwc(std::span<char> word, std::int32_t cmdnum, std::int32_t positn, std::int32_t& nextp, std::int32_t skip,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
@@ -19,6 +20,24 @@ using CmEnds = FArrayView<const std::int32_t, 1>;     // cmen, size mmcm
 void cmgnck(std::string_view keywrd, std::int32_t& number, std::int32_t mmcmch, CmChars cmch, std::int32_t mmcm,
             CmStarts cmst, CmEnds cmen, std::int32_t ncm, ErrorText& errmes);
 void cmgnck(std::string_view keywrd, std::int32_t& number, ErrorText& errmes);
+
+// The statements whose leading words are those of keywrd (as cmgnck matches them), found in one pass
+// over the store: next() gives the first of them still untaken after those it gave before, now
+// taken, as repeated cmgnck calls with keywrd do (0 when none is left); peek() the same, not taken.
+// A statement passed over is never looked at again, so one made untaken later is not given.
+class KeywordStatements {
+ public:
+  KeywordStatements(std::string_view keywrd, CmChars cmch, CmStarts cmst, CmEnds cmen, std::int32_t ncm,
+                    ErrorText& errmes);
+  KeywordStatements(std::string_view keywrd, ErrorText& errmes);  // the module's store
+  std::int32_t peek();
+  std::int32_t next();
+
+ private:
+  CmStarts cmst_;
+  std::vector<std::int32_t> found_;
+  std::size_t at_ = 0;
+};
 
 // The word after skip words from relative position positn of statement cmdnum, and the relative
 // position just after it.

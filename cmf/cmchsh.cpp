@@ -211,16 +211,17 @@ void ShockReader::run() {
   kqprn(text_out(prname_));
   rovek_ = prname_.trimmed() == "ROVEK";
 
+  // The statements of each kind, found once: all of the first kind in file order, then the next.
+  std::vector<KeywordStatements> kinds;
+  for (const KindRow& r : kind_rows) kinds.emplace_back(r.keyword, errmes_);
+  const IndexedVariableNames names(cv_.numcvc, cv_.cvcnam, levok_ ? cv_.cvclvn : TextArrayView());
   for (;;) {
     const KindRow* row = nullptr;
     std::int32_t found = 0;
     if (!generating_) {
-      for (const KindRow& r : kind_rows) {
-        cmgnck(r.keyword, found, errmes_);
-        if (found != 0) {
-          row = &r;
-          break;
-        }
+      for (std::size_t j = 0; j < kinds.size() && found == 0; ++j) {
+        found = kinds[j].next();
+        if (found != 0) row = &kind_rows[j];
       }
     }
     bool generated = false;

@@ -53,8 +53,9 @@ void cmchss(std::string_view olddes, std::string_view newdes, char deflt, std::i
                          decimal_text(totalc), ".\\\\n");
   };
 
-  std::int32_t number = 0;
-  cmgnck(newdes, number, mmcmch, cmch, mmcm, cmst, cmen, ncm, errmes);
+  // The statements beginning with newdes, found once and taken in file order.
+  KeywordStatements statements(newdes, cmch, cmst, cmen, ncm, errmes);
+  std::int32_t number = statements.next();
   if (number == 0) {
     switch (deflt) {
       case 'a':
@@ -88,6 +89,7 @@ void cmchss(std::string_view olddes, std::string_view newdes, char deflt, std::i
   for (const char c : keyword)
     if (c == ' ') ++skip;
 
+  const IndexedVariableNames names(nvar, var, levok ? cvclvn : TextArrayView());
   ChoiceOrder order;  // the statements keep no order
   std::vector<std::int32_t> argv(mmarg, 0);
   std::vector<FixedText<12>> argev(mmarg);
@@ -208,7 +210,7 @@ void cmchss(std::string_view olddes, std::string_view newdes, char deflt, std::i
       kq_output::kq_to_out('t', 0, " (Subtotal description is\\\\b '", d, "'.)");
       break;
     }
-    cmgnck(newdes, number, mmcmch, cmch, mmcm, cmst, cmen, ncm, errmes);
+    number = statements.next();
   }
   ssctl('y', dsset, 1, FlagsIn(sset.data(), sset.layout()), nvar, vectle, nvar, 0, newcom_in, mmlist, name1, 0, newlis,
         nnewls, errmes);

@@ -1,7 +1,9 @@
 // Variable and component selection for closure, shock and subtotal statements.
 #include "cmf/cmvcsel.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "base/core/fixed_text.hpp"
 #include "base/output/kq_callinfo.hpp"
@@ -21,8 +23,22 @@ void stop_with(std::string_view caller, std::string_view text, std::int32_t kind
   termination::error_stop(caller, errmes.view(), kind);
 }
 
+IndexedVariableNames* innermost = nullptr;
+
+// The text as icceq2 compares it: without trailing blanks (a blank text as one blank), letters in
+// lower case.
+std::string name_key(std::string_view s) {
+  std::size_t n = len_trim(s);
+  if (n == 0 && !s.empty()) n = 1;
+  std::string key(s.substr(0, n));
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
 // The first of names(1..n) equal to name (case and trailing blanks ignored), 0 when none.
 std::int32_t find_name(std::string_view name, std::int32_t n, TextArrayView names, ErrorText& errmes) {
+  if (const std::optional<std::int32_t> v = IndexedVariableNames::find(name, n, names)) return *v;
   for (std::int32_t v = 1; v <= n; ++v) {
     bool same = false;
     icceq2(name, names(v), same, errmes);
@@ -35,6 +51,38 @@ char first_or_blank(std::string_view s) { return s.empty() ? ' ' : s.front(); }
 
 }  // namespace
 
+IndexedVariableNames::IndexedVariableNames(std::int32_t nvar, TextArrayView vnam, TextArrayView cvclvn)
+    : outer_(innermost) {
+  fill(names_, nvar, vnam);
+  if (cvclvn.data != nullptr) fill(levels_, nvar, cvclvn);
+  innermost = this;
+}
+
+IndexedVariableNames::~IndexedVariableNames() { innermost = outer_; }
+
+void IndexedVariableNames::fill(Table& t, std::int32_t n, TextArrayView names) {
+  t.names = names;
+  t.n = std::max<std::int32_t>(0, std::min<std::int64_t>(n, names.count));
+  t.first.reserve(static_cast<std::size_t>(t.n));
+  for (std::int32_t v = 1; v <= t.n; ++v) t.first.emplace(name_key(names(v)), v);  // the first of equal names stays
+}
+
+std::optional<std::int32_t> IndexedVariableNames::find(std::string_view name, std::int32_t n, TextArrayView names) {
+  if (innermost == nullptr) return std::nullopt;
+  for (const Table* t : {&innermost->names_, &innermost->levels_}) {
+    if (t->names.data == nullptr || t->names.data != names.data || t->names.len != names.len || t->n != n) continue;
+    const auto at = t->first.find(name_key(name));
+    return at == t->first.end() ? 0 : at->second;
+  }
+  return std::nullopt;
+}
+
+std::int32_t named_variable(std::string_view name, std::int32_t nvar, TextArrayView vnam, bool levok,
+                            TextArrayView cvclvn, ErrorText& errmes) {
+  const std::int32_t v = find_name(name, nvar, vnam, errmes);
+  return v == 0 && levok ? find_name(name, nvar, cvclvn, errmes) : v;
+}
+
 void cmgvcl(std::int32_t cmdnum, std::int32_t beginp, std::int32_t& nextp, std::span<char> vnam, char& which,
             std::int32_t nvar, TextArrayView var, I4View vectle, bool levok, TextArrayView cvclvn,
             std::int32_t mmcomp, std::string_view dname, I4Out comps, std::int32_t& ncmp, bool& isinc,
@@ -44,8 +92,7 @@ void cmgvcl(std::int32_t cmdnum, std::int32_t beginp, std::int32_t& nextp, std::
   ncmp = 0;
   cmgnwc(vnam, cmdnum, beginp, nextp, 0, mmcmch, cmch, mmcm, cmst, cmen, errmes);
   const std::string_view name = trim_right(std::string_view(vnam.data(), vnam.size()));
-  std::int32_t v = find_name(name, nvar, var, errmes);
-  if (v == 0 && levok) v = find_name(name, nvar, cvclvn, errmes);
+  const std::int32_t v = named_variable(name, nvar, var, levok, cvclvn, errmes);
   if (v == 0) {
     cmsep("sm", mmcm, cmdnum, cmst, cmen, mmcmch, std::abs(cmst(cmdnum)) + beginp, cmch, errmes);
     kq_output::kq_to_out('t', 0, " ", "'", name,
@@ -113,8 +160,7 @@ void cai1v2(std::int32_t nvar, I4View ncomp, TextArrayView vnam, I4View colbf, s
   const std::string_view bdesc = trim_right(bsdesc);
 
   const std::string_view uname = trim_right(vname);
-  std::int32_t v = find_name(uname, nvar, vnam, errmes);
-  if (v == 0 && levok) v = find_name(uname, nvar, cvclvn, errmes);
+  const std::int32_t v = named_variable(uname, nvar, vnam, levok, cvclvn, errmes);
   const std::string_view nm = v > 0 ? trim_right(vnam(v)) : uname;
   auto no_change = [&] { kq_output::kq_to_out('t', 0, " (No change made to components of '", nm, "'.)"); };
   auto bad_input = [&] { termination::error_stop("CAI1V2", errmes.view(), termination::inp_non_recov_err_id); };
@@ -178,13 +224,15 @@ void cai1v2(std::int32_t nvar, I4View ncomp, TextArrayView vnam, I4View colbf, s
     }
   }
 
-  // Mark the chosen components.
+  // Mark the chosen components, kept in increasing order for the listing.
   std::int32_t count = 0;
   std::int32_t newly = 0;
   const std::int32_t candidates = which == 'a' ? nc : number;
+  std::vector<std::int32_t> marked;
   for (std::int32_t i = 1; i <= candidates; ++i) {
     const std::int32_t c = which == 'a' ? i : comps(skcomp + i);
     if (!big_ok(c)) continue;
+    marked.push_back(c);
     char& flag = subset(sksset + colbf(v) + c);
     const char old = flag;
     if (old == nv) ++notnew;
@@ -231,7 +279,9 @@ void cai1v2(std::int32_t nvar, I4View ncomp, TextArrayView vnam, I4View colbf, s
     std::int32_t rngst = 0;
     std::int32_t curend = 0;
     std::int32_t listed = 0;
-    for (std::int32_t k = 1; k <= nc; ++k) {
+    if (!std::is_sorted(marked.begin(), marked.end())) std::sort(marked.begin(), marked.end());
+    marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+    for (const std::int32_t k : marked) {
       char& flag = subset(sksset + colbf(v) + k);
       if (!(flag == tv || (atmode && flag == '+'))) continue;
       if (listed == 0)

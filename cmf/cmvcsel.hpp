@@ -4,14 +4,49 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/core/error_text.hpp"
 #include "cmf/cmargs.hpp"
 
 using FlagsIn = FArrayView<const char, 1>;  // one status character per component, read
 using FlagsOut = FArrayView<char, 1>;       // one status character per component, written
+
+// While it lives, cmgvcl and cai1v2 find the names of the variable table vnam (and of its levels
+// names cvclvn, when given) through an index built here instead of searching the table: the same
+// variable, the first whose name equals the text ignoring case and trailing blanks. Neither table
+// may change meanwhile. Such scopes nest; the innermost serves.
+class IndexedVariableNames {
+ public:
+  IndexedVariableNames(std::int32_t nvar, TextArrayView vnam, TextArrayView cvclvn);
+  ~IndexedVariableNames();
+  IndexedVariableNames(const IndexedVariableNames&) = delete;
+  IndexedVariableNames& operator=(const IndexedVariableNames&) = delete;
+
+  // The number of name among names(1..n), 0 when it is not there; nullopt when names(1..n) is not
+  // a table of the innermost index.
+  static std::optional<std::int32_t> find(std::string_view name, std::int32_t n, TextArrayView names);
+
+ private:
+  struct Table {
+    TextArrayView names;
+    std::int32_t n = 0;
+    std::unordered_map<std::string, std::int32_t> first;
+  };
+  static void fill(Table& t, std::int32_t n, TextArrayView names);
+
+  Table names_, levels_;
+  IndexedVariableNames* outer_;
+};
+
+// The variable named name among vnam(1..nvar), then (with levok) among the levels names cvclvn: the
+// first equal to it ignoring case and trailing blanks, 0 when none; as cmgvcl and cai1v2 find it.
+std::int32_t named_variable(std::string_view name, std::int32_t nvar, TextArrayView vnam, bool levok,
+                            TextArrayView cvclvn, ErrorText& errmes);
 
 // Reads the variable name of statement cmdnum from relative position beginp into vnam, then the
 // component numbers written after it (1-5,7 ...): which "a" all components (none listed), "s" the

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -106,8 +107,9 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
   for (std::int32_t i = 1; i <= nvar; ++i) {
     const std::int32_t m = numcom(i);
     if (m <= 0 || m >= vectle(i)) continue;
-    tstlei(n + m, totlis, "E 4 230", errmes);
-    if (n + m > totlis) return;
+    // The counts place the variables' parts of the list: none may reach past it.
+    if (!file_counts::FileCount(list_header(header), std::int64_t{n} + m).at_most({"RPTRD", "Header Array file", unit}, totlis, errmes))
+      return;
     for (std::int32_t j = 1; j <= m; ++j) {
       const std::int32_t e = list(n + j);
       if (e < 1) return fatal("RPTRD", " N3 < 1", errmes);

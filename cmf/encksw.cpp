@@ -27,11 +27,8 @@ class Swap {
 
   // The variable named name (table name, then levels name), 0 after the refusal.
   std::int32_t find(std::string_view name) {
-    bool found = false;
-    std::int32_t pos = 0;
-    gicfd(trim_right(name), m_.nvar, m_.vcnam, 1, m_.nvar, found, pos, errmes_);
-    if (!found && m_.levok) gicfd(trim_right(name), m_.nvar, m_.cvclvn, 1, m_.nvar, found, pos, errmes_);
-    if (found) return pos;
+    const std::int32_t pos = named_variable(trim_right(name), m_.nvar, m_.vcnam, m_.levok, m_.cvclvn, errmes_);
+    if (pos > 0) return pos;
     point();
     say("\\\\n There is no variable called '", trim_right(name), "'.");
     fail();

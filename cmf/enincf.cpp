@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,8 @@ class ClosureStatements {
                     std::int32_t mmcomp, std::string_view dname, I4Out comps, I4Out comp2, ClosureLists& cl,
                     std::int32_t llinew, bool hvclos, ErrorText& errmes)
       : m_(m), colbf_(colbf), dsset_(dsset), sksset_(sksset), subset_(subset), mmcomp_(mmcomp), dname_(dname),
-        comps_(comps), comp2_(comp2), cl_(cl), llinew_(llinew), hvclos_(hvclos), out_(errmes) {}
+        comps_(comps), comp2_(comp2), cl_(cl), llinew_(llinew), hvclos_(hvclos), out_(errmes),
+        exact_(static_cast<std::size_t>(std::max(m.nvar, 0)), 0) {}
 
   void run();
 
@@ -101,6 +103,12 @@ class ClosureStatements {
     return nextp - static_cast<std::int32_t>(word.len_trim());
   }
   char flag(std::int32_t v, std::int32_t k) const { return subset_(sksset_ + colbf_(v) + k); }
+  // Whether the count of kind f of variable v is known to equal its flags: once an item has counted it,
+  // the statements keep it so (an item, "rest" and a swap each change the count with the flags).
+  static constexpr unsigned char exact_exog = 1, exact_endog = 2;
+  bool exact(std::int32_t v, char f) const {
+    return (exact_[static_cast<std::size_t>(v - 1)] & (f == 'x' ? exact_exog : exact_endog)) != 0;
+  }
   std::int32_t count_flags(std::int32_t v, char f) const {
     std::int32_t n = 0;
     for (std::int32_t k = 1; k <= m_.ncomp(v); ++k)
@@ -109,7 +117,6 @@ class ClosureStatements {
   }
 
   // ---- statements ----
-  std::int32_t first_untaken(std::string_view key);
   void kind_statement(char kind);
   void rest_statement();
   void swap_statement();
@@ -136,27 +143,26 @@ class ClosureStatements {
   bool hvclos_;
   ErrorText& out_;
   ErrorText e_;
+  std::vector<unsigned char> exact_;  // per variable: exact_exog, exact_endog
   std::int32_t num_ = 0;  // the statement being processed
   char kind_ = 'x';       // its kind: "x" exogenous, "n" endogenous
   bool isinc_ = true;     // the readers tell whether listed components increase; not needed here
 };
 
-std::int32_t ClosureStatements::first_untaken(std::string_view key) {
-  std::int32_t n = 0;
-  cmgnck(key, n, e_);
-  if (n == 0) return 0;
-  kqcm::cmst(n) = std::abs(kqcm::cmst(n));
-  return n;
-}
-
 void ClosureStatements::run() {
+  // The statements of each kind in file order, found once; each pass takes the first untaken one
+  // of all kinds.
+  KeywordStatements exo("exogenous", e_), endo("endogenous", e_), swap("swap", e_);
+  const IndexedVariableNames names(m_.nvar, m_.vcnam, m_.levok ? m_.cvclvn : TextArrayView());
+  std::optional<KeywordStatements> rest;
+  if (!hvclos_) rest.emplace("rest", e_);
   for (;;) {
     const std::int32_t ncm = kqcm::ncm;
     auto or_past = [&](std::int32_t n, std::int32_t past) { return n == 0 ? ncm + past : n; };
-    const std::int32_t nexo = or_past(first_untaken("exogenous"), 1);
-    const std::int32_t nend = or_past(first_untaken("endogenous"), 2);
-    const std::int32_t nswp = or_past(first_untaken("swap"), 3);
-    const std::int32_t nrst = hvclos_ ? ncm + 4 : or_past(first_untaken("rest"), 4);
+    const std::int32_t nexo = or_past(exo.peek(), 1);
+    const std::int32_t nend = or_past(endo.peek(), 2);
+    const std::int32_t nswp = or_past(swap.peek(), 3);
+    const std::int32_t nrst = rest ? or_past(rest->peek(), 4) : ncm + 4;
     char which = nexo < nend ? 'x' : 'n';
     std::int32_t best = std::min(nexo, nend);
     if (nswp < best) {
@@ -276,6 +282,18 @@ bool ClosureStatements::apply(std::string_view name, char which, std::int32_t nc
   const bool exo = kind_ == 'x';
   const std::string_view desc = exo ? "exogenous" : "endogenous";
   I4Out count = exo ? cl_.exog : cl_.endog;
+  // The components of the other kind among those chosen, which change kind (-1: recount the variable).
+  const char other = exo ? 'n' : 'x';
+  const std::int32_t v = named_variable(trim_right(name), m_.nvar, m_.vcnam, m_.levok, m_.cvclvn, e_);
+  std::int32_t turned = -1;
+  if (v > 0 && which == 's' && exact(v, other) && ncmp <= m_.ncomp(v)) {
+    turned = 0;
+    for (std::int32_t i = 1; i <= ncmp && turned >= 0; ++i) {
+      const std::int32_t c = comps_(i);
+      if (c < 1 || c > m_.ncomp(v) || (i > 1 && c <= comps_(i - 1))) turned = -1;  // not distinct and increasing
+      else if (flag(v, c) == other) ++turned;
+    }
+  }
   std::int32_t vnum = 0, nadd = 0, notnew = 0;
   bool doneok = false;
   cai1v2(m_.nvar, m_.ncomp, m_.vcnam, colbf_, "", desc, dsset_, 0, read_only(subset_), dsset_, sksset_, subset_, name, which,
@@ -284,11 +302,14 @@ bool ClosureStatements::apply(std::string_view name, char which, std::int32_t nc
          m_.elad, m_.mmel, m_.stel, true, num_, itempos - 1, doneok, e_);
   if (failed()) return false;
   if (!doneok) return refuse("E-CHAI1V error");
-  // A component may change kind: the later statement wins.
-  if (exo)
-    cl_.endog(vnum) = count_flags(vnum, 'n');
+  // A component may change kind: the later statement wins. The other kind's count follows from the
+  // components that changed once it is known to match the flags, else it is counted.
+  I4Out others = exo ? cl_.endog : cl_.exog;
+  if (turned >= 0 && vnum == v)
+    others(vnum) -= turned;
   else
-    cl_.exog(vnum) = count_flags(vnum, 'x');
+    others(vnum) = count_flags(vnum, other);
+  exact_[static_cast<std::size_t>(vnum - 1)] |= exo ? exact_endog : exact_exog;
   if (!hvclos_ && notnew > 0) {
     point(afterpos);
     say("\\\\n %% Some components of '", trim_right(m_.vcnam(vnum)), "' have been specified more than once.");

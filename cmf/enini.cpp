@@ -95,7 +95,7 @@ void ClosureSetUp::run() {
   ncol_ = 0;
   for (std::int32_t v = 1; v <= m_.nvar; ++v) ncol_ += m_.ncomp(v);
   tstlei(ncol_, cap_.mmncol, "E 1 110", errmes_);
-  if (!errmes_.blank() && stop("", termination::user_err_id)) return;
+  if (is_error(errmes_) && stop("", termination::user_err_id)) return;
   for (std::int32_t v = 1, before = 0; v <= m_.nvar; before += m_.ncomp(v), ++v) colbf_(v) = before;
   kqfprt(fullpr_, errmes_);
   uselu_ = false;
@@ -136,7 +136,7 @@ bool ClosureSetUp::use_statement(std::string_view key, char onvan, bool uselu, b
   std::int32_t ival = 0;
   float rval = 0;
   cmpsc(key, 'c', 4, found, text_out(file1_), ival, rval, errmes_);
-  if (!found) return errmes_.blank();
+  if (!found) return !is_error(errmes_);
   if (onvan == 'l' && !olupos_) {
     say("\\\\n Cannot use LU file here. Can only take closure from it.");
     stop("E-Cannot use LU file", termination::user_err_id);
@@ -364,7 +364,7 @@ void ClosureSetUp::interactive() {
     }
     char choice = ' ';
     ansck(choice, "epxng", errmes_);
-    if (!errmes_.blank()) return;
+    if (is_error(errmes_)) return;
     enok_ = false;
     bool again = false;
     if (choice == 'e') {
@@ -378,7 +378,7 @@ void ClosureSetUp::interactive() {
       // Every component of every variable is a candidate.
       std::int32_t totalc = 0;
       chss(m_, " ", "exogenous", "s", m_.ncomp, 0, I4View(), cl_.exog, cl_.texlst, cl_.exlst, totalc, errmes_);
-      if (!errmes_.blank()) return;
+      if (is_error(errmes_)) return;
       opptr(m_.nvar, m_.ncomp, read_only(cl_.exog), cl_.texlst, read_only(cl_.exlst), cl_.mmlist, cap_.mmcomp,
             cl_.endog, cl_.tndlst, cl_.endlst, cmplst_, errmes_);
     } else if (choice == 'x' || choice == 'n') {
@@ -414,7 +414,7 @@ void ClosureSetUp::interactive() {
         ansck(ans, " msg", errmes_);
         if (ans == ' ') ans = 'm';
       }
-      if (!errmes_.blank()) return;
+      if (is_error(errmes_)) return;
       if (luopen_ && ans != 'u') {
         clseq(f_.unit1, "keep", errmes_);
         luopen_ = false;
@@ -426,7 +426,7 @@ void ClosureSetUp::interactive() {
       if (ans == 'm') {
         enmod(m_, nequat_, ncol_, f_, info_.ofile, read_only(colbf_), enok_, cl_, cap_.mmncol, env_, cmplst_,
               cap_.mmcomp, cap_.mmnam3, cap_.llinew, cap_.mmrli, cap_.mmrlch, errmes_);
-        if (!errmes_.blank()) return;
+        if (is_error(errmes_)) return;
         if (!enok_) break;  // aborted: back to the menu
         continue;
       }

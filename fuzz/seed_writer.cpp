@@ -186,6 +186,42 @@ void servant_seeds(const fs::path& corpus, const fs::path& scratch) {
   put(corpus / "servant_files", "job_every_action", std::string(1, '\x02') + job);
 }
 
+// Installed manual indexes: the rows of a few topics between the markers, with the count line that
+// heads them (count, date, then the widths of the identifier, section and title columns).
+void manual_index_seeds(const fs::path& dir) {
+  const auto row = [](const std::string& id, const std::string& sec, const std::string& title) {
+    std::string line(32, ' ');
+    line.replace(0, id.size(), id);
+    line.replace(20, sec.size(), sec);
+    return line + title + "\n";
+  };
+  const std::string rows = row("kqd1.1", "1", "Introduction") + row("kqd3.15.1", "34.1", "Reusing pivots") +
+                           row("kqd9.7.4", "934.3", "Reporting arithmetic errors");
+  put(dir, "three_topics",
+      "<html><head><title>Manual</title></head>\n<!-- BeginHelpIDs -->\n   3  20191217  20  12  70\n" + rows +
+          "<!-- EndHelpIDs -->\n</html>\n");
+  put(dir, "carriage_returns", "BeginHelpIDs\r   1  20200301  20  12  70\r" + row("kqd1.1", "1", "Introduction") +
+                                   "EndHelpIDs\r");
+}
+
+// A servant's output file as a servant writes it (the token "seed", a solution of 3 rows, no
+// subtotals: first byte 2), and the same with a subtotal (first byte 10, the solution 3 x 2).
+void servant_output_seeds(const fs::path& corpus, const fs::path& scratch) {
+  ErrorText e;
+  for (const std::int32_t subtotals : {0, 1}) {
+    const std::string out = written(scratch, "header", [&](std::int32_t u) {
+      const std::array<FixedText<32>, 1> token{FixedText<32>("seed")};
+      putcv(u, "TOKN", TextArrayView(std::span<const FixedText<32>>(token)), 1, 1, 1, 32, "TOKN", e);
+      const std::array<float, 6> msts{1.5f, -2.0f, 3.25f, 0.5f, 0.0f, -1.0f};
+      putrm(u, "MSTS", msts, 3, subtotals + 1, 3, subtotals + 1, "MSTS", e);
+      const std::array<float, 3> mxrr{1e-6f, 2e-6f, 0.0f};
+      putrm(u, "MXRR", mxrr, 3, 1, 3, 1, "MXRR", e);
+    });
+    put(corpus / "servant_output", subtotals == 0 ? "three_rows" : "three_rows_one_subtotal",
+        std::string(1, static_cast<char>(2 + 8 * subtotals)) + out);
+  }
+}
+
 // Inputs of faults mended before the targets ran, kept with the found ones: sizes read off a damaged
 // header array file, repeat counts at the 8-byte maximum, formats whose repeats multiply without bound.
 void known_faults(const fs::path& root) {
@@ -226,11 +262,13 @@ int main(int argc, char** argv) {
   list_seeds(root / "list_input");
   formatted_seeds(root / "formatted_io");
   stored_input_seeds(root / "stored_input");
+  manual_index_seeds(root / "manual_index");
   // The program's writers run in a fresh run state.
   test_support::fresh_run_state();
   const fs::path scratch = fs::temp_directory_path() / "fenmor_seed_file";
   four_b_seeds(root, scratch);
   servant_seeds(root, scratch);
+  servant_output_seeds(root, scratch);
   std::error_code ec;
   fs::remove(scratch, ec);
   known_faults(argv[2]);

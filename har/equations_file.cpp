@@ -2,6 +2,7 @@
 // variables, their readers and the reader of a file's sizes.
 #include "har/equations_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -130,7 +131,13 @@ void rmodel(std::int32_t unit, bool knowreadtype, std::string_view readtype, std
     if (ios != 0) return records_4b::stop_read("RMODEL", unit, ios, errmes);
     const char* c = reinterpret_cast<const char*>(rec.data());
     put_text(model, std::string_view(c + 4, kModelNameLength));
-    std::memcpy(&versio, c + 4 + kModelNameLength, 4);
+    std::int32_t version = 0;
+    std::memcpy(&version, c + 4 + kModelNameLength, 4);
+    // The version is the file's: a negative one is a damaged file, never a number to print or compare.
+    if (!file_counts::FileCount("MODL version", version).at_most({"RMODEL", "file", unit}, file_counts::int_most,
+                                                                 errmes))
+      return;
+    versio = version;
     put_text(modeli, std::string_view(c + 8 + kModelNameLength, kModelIdLength));
     return;
   }
@@ -203,6 +210,14 @@ void rdvars(std::int32_t unit, bool knowreadtype, std::string_view readtype, std
   } else {
     return internal_stop("RDVARS", cat_text("E-Unexpected ReadType:", form), errmes);
   }
+  // The component counts size and place the columns: none negative, their total an int32.
+  const file_counts::FileSource from{"RDVARS", "Header Array file", unit};
+  std::int64_t total = 0;
+  for (std::int32_t i = 1; i <= nvar; ++i) {
+    if (!file_counts::FileCount("VNCP", vectle(i)).at_most(from, file_counts::int_most, errmes)) return;
+    total += vectle(i);
+  }
+  if (!file_counts::FileCount("VNCP", total).at_most(from, file_counts::int_most, errmes)) return;
   mmaxle = 0;
   for (std::int32_t i = 1; i <= nvar; ++i) mmaxle = std::max(mmaxle, vectle(i));
 }
@@ -283,9 +298,18 @@ void rdeq4(std::int32_t eqsuni, std::int32_t mmvnme, std::string_view name1, std
   std::int32_t maxle = 0;
   rdvars(eqsuni, true, form, mmvnme, name1, maxle, nvar, var, ncomp, errmes);
   inttot(mmvnme, nvar, I4View(ncomp.data(), ncomp.layout()), totnum, errmes);
-  if (mmtcol < ptrst + totnum - 1) return internal_stop("RDEQ4", "E-MMTCOL too small", errmes);
-  nequat = read_nrow("RDEQ4", eqsuni, four_b, true, errmes);
-  if (mmtote < nequat) return internal_stop("RDEQ4", "E-MMTOTE too small", errmes);
+  const file_counts::FileSource from{"RDEQ4", "Equations file", eqsuni};
+  // A column pointer for each component: no more components than the file holds pointers.
+  if (!(four_b ? file_counts::FileCount("VNCP", totnum).held(from, 4, errmes)
+               : file_counts::FileCount("VNCP", totnum).at_most(from, values_or_none(eqsuni, "CPTR", errmes), errmes)))
+    return;
+  if (std::int64_t{mmtcol} < file_counts::last_of(ptrst, totnum))
+    return internal_stop("RDEQ4", "E-MMTCOL too small", errmes);
+  // The rows size the run's equation tables: no more than the room kept for them.
+  const auto rows = file_counts::FileCount("NROW", read_nrow("RDEQ4", eqsuni, four_b, true, errmes))
+                        .at_most(from, mmtote, errmes);
+  if (!rows) return;
+  nequat = *rows;
   kq_output::kq_to_out('t', 0, " The model has ", std::to_string(totnum), " variables and ", std::to_string(nequat),
                        " equations.");
   std::int32_t nread = 0, ncread = 0;
@@ -300,7 +324,11 @@ void rdeq4(std::int32_t eqsuni, std::int32_t mmvnme, std::string_view name1, std
     }
     std::int32_t ndata = 0;
     hahmd1(eqsuni, header, ndata, errmes);
-    incpar(start + ndata - 1, dim, dname, errmes);
+    // The file's count: no more 4-byte values than it holds; then the caller's room from start.
+    const auto n = file_counts::FileCount(header, ndata).held(from, 4, errmes);
+    if (!n) return;
+    incpar(static_cast<std::int32_t>(std::min(file_counts::last_of(start, *n), file_counts::int_most)), dim, dname,
+           errmes);
   };
   fits("NONZ", entst, llicn, name4);
   if (four_b)
@@ -318,7 +346,7 @@ void rdeq4(std::int32_t eqsuni, std::int32_t mmvnme, std::string_view name1, std
     getivn(eqsuni, "RPOS", irn, llirn, entst, nread, ncread, text_out(lname), errmes);
     nread *= ncread;
   }
-  tsteqi(nread, totnz, "E 2 120", errmes);
+  if (!file_counts::FileCount("RPOS", nread).equal_to(from, totnz, errmes)) return;
   fits("CPTR", ptrst, mmtcol, name6);
   if (four_b)
     r1i1bd(eqsuni, mmtcol, name6, colptr, ptrst, nread, filpb, model_records::tfilpb(), errmes);
@@ -327,7 +355,7 @@ void rdeq4(std::int32_t eqsuni, std::int32_t mmvnme, std::string_view name1, std
     getivn(eqsuni, "CPTR", colptr, mmtcol, ptrst, nread, ncread, text_out(lname), errmes);
     nread *= ncread;
   }
-  tsteqi(nread, totnum, "E 4 130", errmes);
+  if (!file_counts::FileCount("CPTR", nread).equal_to(from, totnum, errmes)) return;
   const auto cp = [&](std::int32_t i) -> std::int32_t& { return colptr[static_cast<std::size_t>(i - 1)]; };
   cp(ptrst + totnum) = totnz + 1;
   for (std::int32_t i = entst; i <= entst + totnz - 1; ++i) {

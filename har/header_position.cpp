@@ -9,6 +9,7 @@
 #include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -168,11 +169,15 @@ bool read_value(RecordWalk& walk, std::int32_t unit, FixedText<2>& value, ErrorT
     return !is_error(errmes);
   }
   const bool v1_shape = walk.stream() ? rec.size() == 92 : rec.size() >= 92;
-  const std::int32_t strlen = v1_shape ? har_io::get_le<std::int32_t>(rec, 88) : 0;
-  if (!v1_shape || strlen < 1 || strlen > 1024) {
+  if (!v1_shape) {
     stop_with("KQFLWT", "Mismatch in records length", termination::prog_err_id, errmes);
     return false;
   }
+  // The string length is the file's: it sizes the value read.
+  const auto length = file_counts::FilePos("XXWT", har_io::get_le<std::int32_t>(rec, 88))
+                          .within({"KQFLWT", "Header Array file", unit}, 1, 1024, errmes);
+  if (!length) return false;
+  const std::int32_t strlen = *length;
   std::int32_t total = 0;
   FixedText<4>& tfilpb = kqbas1_variables::tfilpb;
   if (walk.stream()) {
@@ -223,9 +228,10 @@ void read_type(std::int32_t unit, std::span<char> thisfilewritetype, ErrorText& 
     if (numheadread > 5) break;
   }
   if (is_error(errmes)) return;
+  // The write type is the file's own record: another value means a damaged file.
   if (value != kqbas1_variables::kqhawritetype && value != kqbas1_variables::kq4bwritetype)
-    return stop_with("KQFLWT", std::string("E-Unexpected WriteType:") + value.str(), termination::prog_err_id,
-                     errmes);
+    return file_counts::refuse({"KQFLWT", "Header Array file", unit}, "write type", "XXWT", value.str(),
+                               "it must be \"ha\" or \"4b\"", errmes);
   kqrew(unit, errmes);
   put_padded(thisfilewritetype, value.view());
 }

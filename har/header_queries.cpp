@@ -119,6 +119,11 @@ void hahmd0(std::int32_t thisunit, std::string_view thisheader, std::int32_t& nd
   ndata = header_total(thisunit, thisheader, errmes);
 }
 
+std::int32_t values_or_none(std::int32_t unit, std::string_view header, ErrorText& errmes) {
+  if (!har_files::file_has_header(unit, header)) return 0;
+  return header_total(unit, header, errmes);
+}
+
 void lsthd2(std::int32_t unit, bool counto, bool ishafile, std::int32_t mmhead, std::string_view dname,
             TextArraySpan head, std::int32_t& nhead, ErrorText& errmes) {
   kq_callinfo::Frame frame("LSTHD2");

@@ -58,6 +58,8 @@ void hahmd7(std::int32_t thisunit,
 // The header's total number of data items.
 void hahmd1(std::int32_t unit, std::string_view header, std::int32_t& ndata, ErrorText& errmes);
 void hahmd0(std::int32_t thisunit, std::string_view thisheader, std::int32_t& ndata, ErrorText& errmes);
+// The header's number of data items on a header array file; 0 when the file does not have it.
+std::int32_t values_or_none(std::int32_t unit, std::string_view header, ErrorText& errmes);
 
 // The names of all headers on the file open on unit, in file order, into head (elements of at least
 // 40 characters unless counto); with counto only nhead. A header array file (ishafile) lists its

@@ -9,15 +9,20 @@ namespace read_write_error_handler {
 
 namespace {
 
-// The two report lines, then the stop under the caller's name. A damaged or unreadable file is the
-// user's problem (error type 15500); a failed write keeps the internal-error type.
-void report(std::string_view caller, std::int32_t line, std::string_view errmes, std::int32_t error_type) {
+// The two report lines, then the stop under the caller's name. A damaged or unreadable file (one cut
+// short, a record length that does not match, a count past the data) is bad input that the user
+// must mend, so its reads stop with the user's error type (15500, exit status 1) and not with the
+// program-error type (15300), whose internal-error banner and exit status 4 would blame the
+// program. A failed write keeps the program-error type. The checks return only when all is well:
+// the stop does not return, even where a special handling would let error_stop return, since the
+// reader after it would take the damaged record as sound.
+[[noreturn]] void report(std::string_view caller, std::int32_t line, std::string_view errmes, std::int32_t error_type) {
   const m_str::str file = filename.is_set() ? filename : m_str::str("\"\"");
   const m_str::str head = headname.is_set() ? headname : m_str::str("\"\"");
   kq_output::kq_to_out('t', 0, " %%Error-Encountered error while reading file \\\\b", file, "\\\\b at header ", head);
   kq_output::kq_to_out('t', 0, "         This happened in routine ", trim_right(caller), " at line ",
                        m_str::str_from_int(line));
-  termination::error_stop(caller, errmes, error_type);
+  termination::final_error_stop(caller, errmes, error_type);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "har/record_stream.hpp"
@@ -109,7 +110,7 @@ void write_array(const Family& f, std::int32_t unit, std::int32_t dimarr, std::i
 
 // Reading one array record by record with the checks of every record. store(at, bytes, n) stores n
 // values (bytes of f.elem each) from position at on; only positions up to dimarr are passed.
-// dimnam names the capacity for incpar; without it the capacity is assertion "E 3 240".
+// dimnam names the capacity for incpar; without it a count past the capacity is a damaged file.
 template <class Store>
 void read_array(const Family& f, std::int32_t unit, std::int32_t dimarr, std::optional<std::string_view> dimnam,
                 std::int32_t arrst, std::int32_t& total, std::string_view filpb, std::span<char> tfilpb, Store store,
@@ -141,39 +142,38 @@ void read_array(const Family& f, std::int32_t unit, std::int32_t dimarr, std::op
     const std::int32_t nhere = har_io::get_le<std::int32_t>(rec, lfill + 8);
     if (nhere > 0 && static_cast<std::uint64_t>(nhere) * f.elem > rec.size() - head)
       return stop_read(f.routine, unit, fio::iostat_short_record, errmes);
-    if (nhere > 0 && newst <= dimarr) {
-      const std::int64_t n = std::min<std::int64_t>(nhere, std::int64_t{dimarr} - newst + 1);
-      store(newst, rec.data() + head, n);
-    }
-    tstlei(0, nhere, "E 1 210", errmes);
-    if (!ok()) return;
-    tstlei(nhere, ntot, "E 1 220", errmes);
-    if (!ok()) return;
+    // The counts are the file's: a record whose counts disagree with each other, with the records
+    // before it or with the room of the array is a damaged file.
+    const file_counts::FileSource from{f.routine, "\"4b\" file", unit};
+    if (!file_counts::FileCount("NTOT", ntot).at_most(from, file_counts::int_most, errmes) ||
+        !file_counts::FileCount("NHERE", nhere).at_most(from, ntot, errmes))
+      return;
     if (f.filled) {
       tsteqc(std::string_view(tfilpb.data(), tfilpb.size()), filpb, "E 2 225", errmes);
       if (!ok()) return;
     }
     if (fstrec) {
       total = ntot;
-      const std::int32_t arrend = clamp_i4(std::int64_t{arrst} + total - 1);
-      if (dimnam)
-        incpar(arrend, dimarr, *dimnam, errmes);
-      else
-        tstlei(arrend, dimarr, "E 3 240", errmes);
-      if (!ok()) return;
-    } else {
-      tsteqi(krec, krec1 - 1, "E 2 230", errmes);
-      if (!ok()) return;
+      if (dimnam) {
+        incpar(clamp_i4(std::int64_t{arrst} + total - 1), dimarr, *dimnam, errmes);
+        if (!ok()) return;
+      } else if (!file_counts::FileCount("NTOT", total).at_most(from, std::int64_t{dimarr} - arrst + 1, errmes)) {
+        return;
+      }
+    } else if (!file_counts::FileCount("KREC", krec).equal_to(from, std::int64_t{krec1} - 1, errmes) ||
+               !file_counts::FileCount("NTOT", ntot).equal_to(from, total, errmes)) {
+      return;
     }
-    tsteqi(ntot, total, "E 4 250", errmes);
-    if (!ok()) return;
+    if (nhere > 0 && newst <= dimarr) {
+      const std::int64_t n = std::min<std::int64_t>(nhere, std::int64_t{dimarr} - newst + 1);
+      store(newst, rec.data() + head, n);
+    }
     krec1 = krec;
     fstrec = false;
     nread += nhere;
     newst += nhere;
     if (krec < 2) {
-      tsteqi(clamp_i4(nread), total, "E 4 260", errmes);
-      ok();
+      file_counts::FileCount("NHERE total", nread).equal_to({f.routine, "\"4b\" file", unit}, total, errmes);
       return;
     }
   }

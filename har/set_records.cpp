@@ -9,6 +9,7 @@
 
 #include "base/files/kq_units.hpp"
 #include "base/numbers/kq_intcheck.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "har/har_files.hpp"
@@ -365,12 +366,15 @@ void rdste2(std::int32_t lunit, bool knowreadtype, std::string_view readtype, st
   sizestel = 0;
   std::array<char, 4> tempch{};
   bool found = false;
+  // The set records are the file's: counts and element addresses that do not fit them mean a damaged
+  // file.
+  const file_counts::FileSource from{"RDSTE2", "BCV file", lunit};
   if (four_b) {
     psfils(lunit, "ELST", tempch, found, errmes);
     if (!found) return;
     std::int32_t n1 = 0;
     r1c1bd(lunit, mmnst, dname, stelst, 1, n1, filpb, model_records::tfilpb(), errmes);
-    if (n1 != numst) return internal_stop("RDSTE2", "N1 /= NUMST", errmes);
+    if (!file_counts::FileCount("ELST", n1).equal_to(from, numst, errmes)) return;
   } else {
     FixedText<70> lname;
     std::int32_t chl = 0;
@@ -387,7 +391,7 @@ void rdste2(std::int32_t lunit, bool knowreadtype, std::string_view readtype, st
   } else {
     std::int32_t g = 1;
     for (std::int32_t i = 1; i <= numst; ++i) {
-      if (size_of(i) < 0) return internal_stop("RDSTE2", "E-Expect STSZ at least zero", errmes);
+      if (!file_counts::FileCount("STSZ", size_of(i)).at_most(from, file_counts::int_most - g, errmes)) return;
       const char st = stelst(i)[0];
       if (st == 'k') {
         elad[static_cast<std::size_t>(i - 1)] = g;
@@ -403,12 +407,13 @@ void rdste2(std::int32_t lunit, bool knowreadtype, std::string_view readtype, st
   if (model_records::has_header(lunit, "STEL", neltfound, errmes) || !four_b) {
     if (!four_b) hahmd1(lunit, "STEL", neltfound, errmes);
     sizestel = neltfound;
-    std::int32_t neltexpect = 0;
+    std::int64_t neltexpect = 0;
     for (std::int32_t i = 1; i <= numst; ++i)
       if (known(i) && size_of(i) >= 0) neltexpect += size_of(i);
     if (neltfound < neltexpect) {
       kq_output::kq_to_out('t', 0, "NEltExpect=", std::to_string(neltexpect), ", NEltFound=", std::to_string(neltfound));
-      return internal_stop("RDSTE2", "E-NEltExpect too large", errmes);
+      (void)file_counts::FileCount("STSZ", neltexpect).at_most(from, neltfound, errmes);
+      return;
     }
     if (mmel < neltfound) {
       kq_output::kq_to_out('t', 0, "MMEL=", std::to_string(mmel), ", NEltFound=", std::to_string(neltfound));
@@ -418,11 +423,13 @@ void rdste2(std::int32_t lunit, bool knowreadtype, std::string_view readtype, st
     model_records::get_texts(lunit, "STEL", stel, mmel, dname2, n, errmes);
     if (eladfound) {
       for (std::int32_t i = 1; i <= numst; ++i) {
+        // A known set's elements lie within STEL from its address.
         const std::int32_t a = elad[static_cast<std::size_t>(i - 1)];
-        if (!known(i) || size_of(i) < 0 || a <= 0) continue;
-        if (a + size_of(i) - 1 > neltfound) {
+        if (!known(i) || size_of(i) <= 0) continue;
+        if (a < 1 || std::int64_t{a} + size_of(i) - 1 > neltfound) {
           kq_output::kq_to_out('t', 0, "Set number ", std::to_string(i));
-          return internal_stop("RDSTE2", "E-Not room for elements of set in STEL", errmes);
+          if (!file_counts::FilePos("ELAD", a).within(from, 1, std::int64_t{neltfound} - size_of(i) + 1, errmes))
+            return;
         }
       }
     }
@@ -432,11 +439,14 @@ void rdste2(std::int32_t lunit, bool knowreadtype, std::string_view readtype, st
       const std::string name = element_record_name("RDSTE2", i, errmes);
       psfils(lunit, name, tempch, found, errmes);
       if (!found) return;
-      const std::int32_t a = elad[static_cast<std::size_t>(i - 1)];
-      incpar(a + size_of(i) - 1, mmel, dname2, errmes);
+      const auto a = file_counts::FilePos("ELAD", elad[static_cast<std::size_t>(i - 1)])
+                         .within(from, 1, std::max<std::int64_t>(std::int64_t{mmel} - size_of(i) + 1, 1), errmes);
+      if (!a) return;
+      incpar(static_cast<std::int32_t>(std::min(file_counts::last_of(*a, size_of(i)), file_counts::int_most)), mmel,
+             dname2, errmes);
       std::int32_t n1 = 0;
-      r1c1bd(lunit, mmel, dname2, stel, a, n1, filpb, model_records::tfilpb(), errmes);
-      if (n1 != size_of(i)) return internal_stop("RDSTE2", "N1 /= STSZ(I)", errmes);
+      r1c1bd(lunit, mmel, dname2, stel, *a, n1, filpb, model_records::tfilpb(), errmes);
+      if (!file_counts::FileCount(name, n1).equal_to(from, size_of(i), errmes)) return;
       sizestel += n1;
     }
   }

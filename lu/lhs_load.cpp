@@ -41,6 +41,12 @@ void stop(std::string_view caller, ErrorText& errmes, std::string_view text, std
   errmes = text;
   termination::error_stop(caller, errmes.view(), type);
 }
+// A stop after which the arrays cannot be used: it does not return, even while a singular LHS is
+// being reported (that handling lets every text naming the LHS return).
+[[noreturn]] void final_stop(std::string_view caller, ErrorText& errmes, std::string_view text) {
+  errmes = text;
+  termination::final_error_stop(caller, errmes.view(), termination::prog_err_id);
+}
 
 // Entries to and from the second equations work file, one record each (value, row, column).
 bool write_entries(std::int32_t unit, std::int32_t from, std::int32_t to, ErrorText& errmes) {
@@ -317,7 +323,7 @@ void xqolhs(std::int32_t mmnz48, std::int32_t lhsnz, std::int32_t totrow, FArray
   // The permuted rows are kept in the second half of eqrow: there must be room for them.
   if (n < 0 || 2 * static_cast<std::int64_t>(n) > mmnz48 || 2 * static_cast<std::int64_t>(n) > eqrow.size() ||
       n > eqcol.size())
-    return stop(me, errmes, "E-MMNZ48 smaller than 2*LHSNZ", termination::prog_err_id);
+    final_stop(me, errmes, "E-MMNZ48 smaller than 2*LHSNZ");
   for (std::int32_t p = 1; p <= n; ++p) eqcol(p) = -1;
   for (std::int32_t p = 1; p <= n; ++p) eqrow(n + p) = eqrow(p);
   for (std::int32_t i = 1; i <= m; ++i) ikeep1(2 * m + ikeep1(i)) = i;
@@ -329,7 +335,7 @@ void xqolhs(std::int32_t mmnz48, std::int32_t lhsnz, std::int32_t totrow, FArray
         if (p < 1 || p > n) {
           say(" (Entry position ", std::to_string(p), " of column ", std::to_string(k), " is outside 1 to ",
               std::to_string(n), ".)");
-          return stop(me, errmes, "E-EQCOL problem", termination::prog_err_id);
+          final_stop(me, errmes, "E-EQCOL problem");
         }
         eqcol(p) = c;
         eqrow(p) = ikeep1(2 * m + eqrow(n + p));
@@ -339,7 +345,7 @@ void xqolhs(std::int32_t mmnz48, std::int32_t lhsnz, std::int32_t totrow, FArray
   for (std::int32_t p = 1; p <= n; ++p) {
     if (eqcol(p) > 0) continue;
     say(" (EQCOL(", std::to_string(p), ") is not positive.)");
-    return stop(me, errmes, "E-EQCOL problem", termination::prog_err_id);
+    final_stop(me, errmes, "E-EQCOL problem");
   }
 }
 

@@ -248,8 +248,16 @@ void wqrlu(std::int32_t oldnvu, std::string_view action, std::int32_t nendog, FA
           "different from the \\\\n   current number of LHS nonzeros.\\\\n");
       return stop(r, "E-LHSNZ mismatch on LU file", termination::user_err_id, errmes);
     }
-    lu_file::check_ma48_keep(nendog, lunz, FArrayView<const std::int32_t, 1>(ikeep1.data(), {FBounds{1, n}}),
+    // The entries of the matrix come first: their column starts index them, their row positions the
+    // rows of the solve's work vectors.
+    const file_counts::FileSource from{r, "LU file", oldnvu};
+    if (!file_counts::FileCount("MA48", lhsnz).at_most(from, lunz, errmes)) return;
+    lu_file::check_ma48_keep(nendog, lhsnz, FArrayView<const std::int32_t, 1>(ikeep1.data(), {FBounds{1, n}}),
                              errmes);
+    if (is_error(errmes)) return;
+    if (!file_counts::FilePositions("IR48", std::span<const std::int32_t>(irn.data(), static_cast<std::size_t>(lhsnz)))
+             .within(from, 1, nendog, errmes))
+      return;
   } else if (!ha) {
     posfil(oldnvu, "MA28", tf, errmes);
     idisp(1) = read_value_record<std::int32_t>(r, oldnvu, errmes);
@@ -309,18 +317,18 @@ void wqrnlu(std::int32_t oldnvu, bool& use48, std::int32_t& lunz, ErrorText& err
   if (ha) {
     bool found = false;
     rhmdv2(oldnvu, "ha", use48 ? "MA48" : "AE28", true, found, nr, errmes);
-    lunz = nr;
-    return;
-  }
-  if (use48) {
+  } else if (use48) {
     // The record after the tag holds LUNZ.
-    lunz = read_value_record<std::int32_t>("WQRNLU", oldnvu, errmes);
-    return;
+    nr = read_value_record<std::int32_t>("WQRNLU", oldnvu, errmes);
+  } else {
+    kqrew(oldnvu, errmes);
+    std::array<char, 4> tf{};
+    posfil(oldnvu, "MA28", tf, errmes);
+    (void)read_value_record<std::int32_t>("WQRNLU", oldnvu, errmes);
+    rhmd1(oldnvu, true, nr, errmes);
   }
-  kqrew(oldnvu, errmes);
-  std::array<char, 4> tf{};
-  posfil(oldnvu, "MA28", tf, errmes);
-  (void)read_value_record<std::int32_t>("WQRNLU", oldnvu, errmes);
-  rhmd1(oldnvu, true, nr, errmes);
-  lunz = nr;
+  // The count sizes the run's factor arrays: no more entries than the file holds values and row or
+  // column positions (4 bytes each).
+  const auto n = file_counts::FileCount(use48 ? "MA48" : "MA28", nr).held({"WQRNLU", "LU file", oldnvu}, 8, errmes);
+  lunz = n ? *n : 0;
 }

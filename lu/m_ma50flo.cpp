@@ -110,10 +110,8 @@ class CountQueue {
   // Column j joins the end of the list of key (a whole number from 0 to the largest key given).
   void push(float key, std::int32_t j) {
     const auto k = static_cast<std::int64_t>(key);
-    if (static_cast<float>(k) != key || k < 0 || k > max_key_) {
-      termination::error_stop("MA50_FLO", "E-Entry count outside the candidates' keys", termination::prog_err_id);
-      return;
-    }
+    if (static_cast<float>(k) != key || k < 0 || k > max_key_)
+      termination::final_error_stop("MA50_FLO", "E-Entry count outside the candidates' keys", termination::prog_err_id);
     const auto kk = static_cast<std::size_t>(k);
     if (kk >= head_.size()) {
       try {
@@ -292,10 +290,9 @@ std::int32_t position_in(const ind_val& list, std::int32_t p) {
 
 // Gives pivs(iblock) arrays of length n when it has none of that length.
 void ensure_saved_pivots(std::int32_t iblock, std::int32_t n, bool fresh) {
-  if (!pivs.allocated() || iblock < 1 || iblock > pivs.size()) {
-    termination::error_stop("MA50_FLO", "E-Block number outside the saved pivots", termination::prog_err_id);
-    return;
-  }
+  // The search then indexes pivs(iblock): no way on without it.
+  if (!pivs.allocated() || iblock < 1 || iblock > pivs.size())
+    termination::final_error_stop("MA50_FLO", "E-Block number outside the saved pivots", termination::prog_err_id);
   pivot_save& ps = pivs(iblock);
   if (fresh || !ps.ipiv.allocated() || ps.ipiv.size() != n || ps.jpiv.size() != n) {
     try {

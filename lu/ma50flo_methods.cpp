@@ -490,8 +490,7 @@ void apply_pivot_to_col(std::int32_t ipiv,
   } else if (pip_main > 0) {
     h_slot = &col.base.rvec(pip_main);
   } else {
-    termination::error_stop(me, "E-Pivot row is not in the column", termination::prog_err_id);
-    return;
+    termination::final_error_stop(me, "E-Pivot row is not in the column", termination::prog_err_id);
   }
   (void)ipiv;
   // The column's largest magnitude is kept up to date when no entry that held it changes and no NaN comes in:
@@ -557,7 +556,7 @@ void filter_row_col(rowvec_p& row) {
     row.ivec(++kept) = c;
   }
   for (std::int32_t k = kept + 1; k <= row.vec_len; ++k) row.ivec(k) = 0;
-  if (kept != row.nelement) termination::error_stop("FILTER_ROW_COL", "BAD", termination::prog_err_id);
+  if (kept != row.nelement) termination::final_error_stop("FILTER_ROW_COL", "BAD", termination::prog_err_id);
   row.vec_len = kept;
 }
 
@@ -609,7 +608,7 @@ void parse_matrix(FArray<rowvec_p, 1>& row_col_map,
                   std::int32_t& n,
                   std::int32_t& ne) {
   if (row_col_map.allocated() || col_row_map.allocated())
-    termination::error_stop("PARSE_MATRIX", "E-Maps already allocated", termination::prog_err_id);
+    termination::final_error_stop("PARSE_MATRIX", "E-Maps already allocated", termination::prog_err_id);
   ErrorText errmes;
   std::int32_t unit = 0;
   kqunit("new", unit, errmes);

@@ -31,7 +31,6 @@ inline constexpr std::int32_t nspaces = 21;
 
 // The installed manual index.
 inline constexpr std::size_t maxlinelenkqhtmmanfile = 200;
-inline constexpr std::string_view kqpath = "C:\\KQ";
 inline constexpr std::string_view kqhtmmanfile = "kqmanual.htm";
 inline constexpr std::size_t minrefreadlen = 33;
 

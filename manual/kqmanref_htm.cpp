@@ -3,6 +3,8 @@
 #include "manual/kqmanref.hpp"
 
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "base/fio/fio.hpp"
@@ -11,7 +13,9 @@
 #include "base/files/kq_units.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
+#include "base/platform/kq_os.hpp"
 #include "base/platform/kqjobs.hpp"
+#include "base/platform/platform.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/text/m_str.hpp"
 
@@ -108,6 +112,24 @@ void write_corrupt_file_message() {
                                          manual_download_address, ".\\\\n")));
 }
 
+// The package directory: KQDIR, read once per run; blank when it is unset.
+std::string package_directory(ErrorText& errmes) {
+  if (!kqbas1_variables::envvaluekqdirknown) {
+    FixedText<512> env;
+    std::int32_t lenv = 0;
+    getkqdir(std::span<char>(env.data(), env.size()), lenv, errmes);
+  }
+  return std::string(kqbas1_variables::envvaluekqdirasstring.trimmed());
+}
+
+// The second place looked at: the folder of the running program (there is no fixed drive folder
+// on Linux); empty when the program's path is not known.
+std::string program_directory() {
+  const std::optional<std::string> program = platform::program_path();
+  if (!program) return "";
+  return std::filesystem::path(*program).parent_path().string();
+}
+
 }  // namespace
 
 void kqreadhtmmanrefs(bool& readok, ErrorText& errmes) {
@@ -116,14 +138,10 @@ void kqreadhtmmanrefs(bool& readok, ErrorText& errmes) {
   kquni2("new", unit, "MREFUN", errmes);
   bool opened = false;
   for (int trycount = 1; trycount <= 2 && !opened; ++trycount) {
-    if (trycount == 1) {
-      // A package directory that is not known, or blank, is no location.
-      if (!kqbas1_variables::envvaluekqdirknown || kqbas1_variables::envvaluekqdirasstring.blank()) continue;
-      kqflfn(kqbas1_variables::envvaluekqdirasstring.trimmed(), kqhtmmanfile,
-             std::span<char>(fullnamekqhtmmanfile.data(), fullnamekqhtmmanfile.size()), errmes);
-    } else {
-      kqflfn(kqpath, kqhtmmanfile, std::span<char>(fullnamekqhtmmanfile.data(), fullnamekqhtmmanfile.size()), errmes);
-    }
+    const std::string directory = trycount == 1 ? package_directory(errmes) : program_directory();
+    // A location that is not known, or blank, is none.
+    if (directory.empty()) continue;
+    kqflfn(directory, kqhtmmanfile, std::span<char>(fullnamekqhtmmanfile.data(), fullnamekqhtmmanfile.size()), errmes);
     bool knowresult = false, exists = false;
     kqjobs::kqfileexists(fullnamekqhtmmanfile.trimmed(), knowresult, exists, errmes);
     if (!(knowresult && exists)) continue;

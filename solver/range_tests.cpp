@@ -31,7 +31,14 @@ namespace {
                        std::int32_t type = termination::prog_err_id) {
   errmes = text;
   termination::error_stop(routine, errmes.view(), type);
-  throw RunEnd{4};
+  throw RunEnd{type == termination::prog_err_id ? 4 : 1};
+}
+
+// The restriction text comes from the Auxiliary Table file: a malformed one is a damaged file.
+[[noreturn]] void damaged_restriction(std::int32_t at, std::string_view text, ErrorText& errmes) {
+  kq_output::kq_to_out('t', 0, "\\n %% The Auxiliary Table file is damaged:\\n  its range restriction at position ",
+                       std::to_string(at), " of header 'CSRT' cannot be read.");
+  stop("XQCUV", text, errmes, termination::user_err_id);
 }
 
 char letter(const FixedText<1>& t) { return t.view()[0]; }
@@ -53,7 +60,7 @@ Restriction restriction_at(std::int32_t p, ErrorText& errmes) {
   const std::int32_t len = std::min<std::int32_t>(jqxqcom1::tpcsvr, static_cast<std::int32_t>(text.size()));
   Restriction r;
   for (std::int32_t k = p; k <= p + 1; ++k) r.op.push_back(k <= len ? letter(text(k)) : ' ');
-  if (r.op != "LE" && r.op != "LT" && r.op != "GE" && r.op != "GT") stop("XQCUV", "E-Unexpected RSTOP", errmes);
+  if (r.op != "LE" && r.op != "LT" && r.op != "GE" && r.op != "GT") damaged_restriction(p, "E-Unexpected RSTOP", errmes);
   std::int32_t k = p + 2;
   for (; k <= len; ++k) {
     const char c = letter(text(k));
@@ -106,13 +113,14 @@ void xqcuv(std::int32_t csno, char when, const std::array<std::int32_t, 7>& dima
   std::int32_t p = std::abs(ptr);
   bool anyfail = false;
   for (std::int32_t n = 1; n <= nres; ++n) {
+    const std::int32_t start = p;
     const Restriction r = restriction_at(p, errmes);
     p = r.next;
     bool isok = false;
     float bound = 0.0F;
     ErrorText cerr;
     kqchtr(r.bound_text, isok, bound, cerr);
-    if (!isok) stop("XQCUV", "E-Not a real", errmes);
+    if (!isok) damaged_restriction(start, "E-Not a real", errmes);
     bool ok = true;
     std::array<std::int32_t, 7> at{};
     std::array<std::int64_t, 7> stride{};

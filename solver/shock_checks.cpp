@@ -38,21 +38,34 @@ std::string whole(std::int32_t i) { return std::string(m_str::str_from_int(i).vi
 
 bool debug(std::int32_t k) { return xqdebg::debg[k] != 0; }
 
-// A component-list pair walked component by component: whether each component is chosen, with the
-// list position reached.
+// A component-list pair walked variable by variable: whether each component of the current variable
+// is chosen (all of them, or those its list names, marked on entering the variable), with the list
+// position reached.
 struct PairWalk {
   FArrayView<const std::int32_t, 1> count, list;
-  std::int32_t used = 0;
   std::int32_t at = 0;  // list entries before the current variable
-  bool chosen(std::int32_t k, std::int32_t n, std::int32_t c) const {
+  std::vector<char> mark;  // mark[c]: component c of the current variable is listed
+
+  void enter(std::int32_t k, std::int32_t n) {
     const std::int32_t m = count(k);
-    if (m == n) return true;
-    for (std::int32_t j = 1; j <= m; ++j)
-      if (list(at + j) == c) return true;
-    return false;
+    if (m == n) return;
+    if (mark.size() < static_cast<std::size_t>(n) + 1) mark.resize(static_cast<std::size_t>(n) + 1, 0);
+    for (std::int32_t j = 1; j <= m; ++j) {
+      const std::int32_t c = list(at + j);
+      if (c >= 1 && c <= n) mark[static_cast<std::size_t>(c)] = 1;
+    }
+  }
+  bool chosen(std::int32_t k, std::int32_t n, std::int32_t c) const {
+    return count(k) == n || mark[static_cast<std::size_t>(c)] != 0;
   }
   void next(std::int32_t k, std::int32_t n) {
-    if (count(k) != n) at += count(k);
+    const std::int32_t m = count(k);
+    if (m == n) return;
+    for (std::int32_t j = 1; j <= m; ++j) {
+      const std::int32_t c = list(at + j);
+      if (c >= 1 && c <= n) mark[static_cast<std::size_t>(c)] = 0;
+    }
+    at += m;
   }
 };
 
@@ -60,8 +73,10 @@ struct Pair {
   std::vector<std::int32_t> count, list;
   std::int32_t total = 0;
   PairWalk walk() const {
-    return PairWalk{FArrayView<const std::int32_t, 1>(count.data(), {FBounds{1, static_cast<std::int64_t>(count.size())}}),
-                    FArrayView<const std::int32_t, 1>(list.data(), {FBounds{1, static_cast<std::int64_t>(list.size())}})};
+    PairWalk w;
+    w.count = FArrayView<const std::int32_t, 1>(count.data(), {FBounds{1, static_cast<std::int64_t>(count.size())}});
+    w.list = FArrayView<const std::int32_t, 1>(list.data(), {FBounds{1, static_cast<std::int64_t>(list.size())}});
+    return w;
   }
 };
 
@@ -157,6 +172,9 @@ void xqcshs(std::string_view whencalled, std::int32_t swkun, std::int32_t kmstsl
     const std::int32_t n = cvcncp(k);
     const bool tested = orex.count[static_cast<std::size_t>(k - 1)] > 0 && excmp(k) > 0;
     const bool newton = text_equal(cvcnam(k).view(), "$del_Newton");
+    ow.enter(k, n);
+    sw.enter(k, n);
+    uw.enter(k, n);
     for (std::int32_t c = 1; c <= n; ++c) {
       const bool used = uw.chosen(k, n, c);
       if (used) ++shkpos;

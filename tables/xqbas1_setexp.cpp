@@ -8,9 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "base/output/file_counts.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/kq_words.hpp"
 #include "har/har_files.hpp"
+#include "har/header_queries.hpp"
 #include "har/typed_headers.hpp"
 #include "tables/table_alloc.hpp"
 
@@ -188,12 +190,16 @@ void xqrdsetexpinfo(std::int32_t numst, std::int32_t readunit, ErrorText& errmes
   getimc(readunit, "NTSE", first(ntermssetexp, numst), numst, 1, numst, 1, text_out(lname), errmes);
   std::int32_t t = 0;
   if (!checked_total(caller, "NTSE", ntermssetexp, numst, t, errmes)) return;
+  // The totals size the arrays: no more terms or single elements than the file holds.
+  const file_counts::FileSource from{caller, "Auxiliary Table file", readunit};
+  if (!file_counts::FileCount("NTSE", t).at_most(from, values_or_none(readunit, "SXPA", errmes), errmes)) return;
   xqasetexparray(std::max(t, 1), errmes);
   getimc(readunit, "SXPA", first(setexparray, t), t, 1, t, 1, text_out(lname), errmes);
 
   getimc(readunit, "NSSG", first(numsetsingleton, numst), numst, 1, numst, 1, text_out(lname), errmes);
   std::int32_t u = 0;
   if (!checked_total(caller, "NSSG", numsetsingleton, numst, u, errmes)) return;
+  if (!file_counts::FileCount("NSSG", u).at_most(from, values_or_none(readunit, "SSGA", errmes), errmes)) return;
   xqasetsingletonarray(std::max(u, 1), errmes);
   getcvc(readunit, "SSGA", setsingletonarray, dimsetsingletonarray, 1, u, 12, text_out(lname), errmes);
 }

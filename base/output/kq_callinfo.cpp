@@ -1,6 +1,7 @@
 // Module kq_callinfo: push, pop and listing of the routine-name stack, and the call trace.
 #include "base/output/kq_callinfo.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -97,16 +98,18 @@ void init_callinfo(float time_limit, bool, std::int32_t mx_dep) {
   }
 }
 
-void callinfo_push(std::string_view rname, std::optional<std::int32_t> info_level) {
+void callinfo_push(std::string_view rname, std::optional<std::int32_t> info_level) { push_frame(rname, info_level); }
+
+bool push_frame(std::string_view rname, std::optional<std::int32_t> info_level) {
   if (cinfo.stack_ptr >= max_frames) {
     ++cinfo.overflow;  // no room: counted, so that pops stay balanced
-    return;
+    return false;
   }
   ++cinfo.stack_ptr;
   const auto top = static_cast<std::size_t>(cinfo.stack_ptr);
   cinfo.stack_name[top] = rname;
   cinfo.stack_addr[top] = rname.data();
-  if (info_level.value_or(1) > cinfo.info_limit || !cinfo.created) return;
+  if (info_level.value_or(1) > cinfo.info_limit || !cinfo.created) return false;
 
   const std::int32_t now = cpu_ms();
   kq_list_int::list_int_append(cinfo.timestack, now);
@@ -127,6 +130,17 @@ void callinfo_push(std::string_view rname, std::optional<std::int32_t> info_leve
   if (cinfo.trace && cinfo.stack_ptr <= cinfo.tr_mx_depth)
     trace_line(std::to_string(cinfo.stack_ptr) + " " + std::string(static_cast<std::size_t>(3 * cinfo.stack_ptr), '>') +
                std::string(name.view()));
+  return true;
+}
+
+bool pop_untimed_frame(std::string_view rname) {
+  if (cinfo.overflow > 0) {
+    --cinfo.overflow;
+    return true;
+  }
+  if (cinfo.stack_ptr == 0 || cinfo.stack_addr[static_cast<std::size_t>(cinfo.stack_ptr)] != rname.data()) return false;
+  --cinfo.stack_ptr;
+  return true;
 }
 
 void callinfo_pop(std::string_view rname, std::optional<std::int32_t> info_level) {
@@ -203,8 +217,10 @@ std::int32_t depth() { return cinfo.stack_ptr; }
 
 void reset_for_tests() { cinfo = callinfo{}; }
 
-Frame::~Frame() noexcept(false) {
-  if (std::uncaught_exceptions() > exceptions_) {
+// A timed frame, or an untimed one whose name is not on top: popped quietly while an exception that
+// began after the push unwinds (for an untimed frame: while any exception unwinds), else checked.
+void Frame::pop_checked() {
+  if (std::uncaught_exceptions() > std::max(exceptions_, 0)) {
     pop_quietly(level_);
     return;
   }

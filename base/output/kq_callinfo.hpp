@@ -27,22 +27,36 @@ std::string seconds_text(float seconds);
 // Empties the stack and every record (tests only).
 void reset_for_tests();
 
+// The push of a Frame: as callinfo_push, and true when the frame is timed (the trace level reaches
+// info_level), so that its pop does the accounting.
+bool push_frame(std::string_view rname, std::optional<std::int32_t> info_level);
+// The pop of an untimed Frame when rname is the top of the stack (or the stack overflowed): the
+// stack shrinks by one and true is returned; false, with nothing changed, otherwise.
+bool pop_untimed_frame(std::string_view rname);
+
 // Pushes on construction and pops on destruction: the usual way a routine enters and leaves.
-// While an exception unwinds the frame is popped quietly.
+// While an exception unwinds the frame is popped quietly. An untimed frame (every frame unless the
+// run traces at its level) costs a push and a check of the top: the exception count is read only
+// for a timed frame, or when the top is not the frame's own.
 class Frame {
  public:
   explicit Frame(std::string_view rname, std::optional<std::int32_t> info_level = std::nullopt)
-      : rname_(rname), level_(info_level), exceptions_(std::uncaught_exceptions()) {
-    callinfo_push(rname_, level_);
+      : rname_(rname), level_(info_level) {
+    if (push_frame(rname_, level_)) exceptions_ = std::uncaught_exceptions();
   }
-  ~Frame() noexcept(false);
+  ~Frame() noexcept(false) {
+    if (exceptions_ < 0 && pop_untimed_frame(rname_)) return;
+    pop_checked();
+  }
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
  private:
+  void pop_checked();
+
   std::string_view rname_;
   std::optional<std::int32_t> level_;
-  int exceptions_;
+  int exceptions_ = -1;  // exceptions in flight at the push of a timed frame; -1 for an untimed one
 };
 
 }  // namespace kq_callinfo

@@ -2,6 +2,7 @@
 #include "base/hooks.hpp"
 #include "base/output/termination.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "base/core/console.hpp"
@@ -326,6 +327,17 @@ void kqstop(std::string_view errmes) {
   // 17. Exit status.
   console::current().flush();
   throw RunEnd{exit_status(fin.text)};
+}
+
+void final_error_stop(std::string_view caller, std::string_view errmes, std::int32_t error_type,
+                      std::optional<std::int32_t> iostatus, std::optional<std::int32_t> unit_nr) {
+  error_stop(caller, errmes, error_type, iostatus, unit_nr);
+  if (error_type == prog_err_id) kqbas1_variables::kqinternalerroroccurred = true;
+  std::string_view text = trim_right(errmes);
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  const std::string work = starts_e(text) ? std::string(text) : "E-" + std::string(text);
+  print_original_err_format(caller, work);
+  kqstop(work);
 }
 
 void error_stop(std::string_view caller, std::string_view errmes, std::int32_t error_type,

@@ -42,6 +42,16 @@ void error_stop(std::string_view caller,
                 std::optional<std::int32_t> iostatus = std::nullopt,
                 std::optional<std::int32_t> unit_nr = std::nullopt);
 
+// error_stop for a stop after which the caller cannot go on (an inconsistency that the work after
+// it would index or divide by): when a special handling lets error_stop return, the error lines are
+// written and the run ends all the same, through kqstop, with status 4 for a program error and 1
+// otherwise.
+[[noreturn]] void final_error_stop(std::string_view caller,
+                                   std::string_view errmes,
+                                   std::int32_t error_type,
+                                   std::optional<std::int32_t> iostatus = std::nullopt,
+                                   std::optional<std::int32_t> unit_nr = std::nullopt);
+
 // The lines " ", "(ERROR RETURN FROM ROUTINE:" caller ")" and "(" errmes ")".
 void print_original_err_format(std::string_view caller, std::string_view errmes);
 

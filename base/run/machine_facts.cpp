@@ -28,10 +28,14 @@ char dirsep() {
   return static_cast<char>(code);
 }
 char tab_char() {
-  ErrorText e;
-  std::int32_t code = 9;
-  kqbnf1("tab", code, e);
-  return static_cast<char>(code);
+  // A fixed fact of the machine table, looked up once: the word readers ask for it on every word.
+  static const char tab = [] {
+    ErrorText e;
+    std::int32_t code = 9;
+    kqbnf1("tab", code, e);
+    return static_cast<char>(code);
+  }();
+  return tab;
 }
 std::int32_t kqbnf1(std::string_view key) {
   ErrorText e;

@@ -19,12 +19,11 @@ std::string decimal_text(std::int64_t value) { return std::to_string(value); }
 
 namespace {
 
-constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
+// The other case of a letter of the English alphabet; any other character unchanged.
 char swap_case(char c) {
-  const std::size_t j = kAlphabet.find(c);
-  if (j == std::string_view::npos) return c;
-  return j < 26 ? kAlphabet[j + 26] : kAlphabet[j - 26];
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return c;
 }
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -43,7 +42,9 @@ void kqgnw3(std::string_view line, std::int32_t startp, bool isspch, std::string
   found = false;
   const auto L = static_cast<std::int32_t>(line.size());
   const std::int32_t from = std::max<std::int32_t>(startp, 1);
-  if (startp > L || len_trim(line) < static_cast<std::size_t>(from)) return;
+  // Nothing but blanks from there on: no word (looked for forwards, so that a blank-padded line
+  // costs the distance to its next word, not its length).
+  if (startp > L || line.find_first_not_of(' ', static_cast<std::size_t>(from - 1)) == std::string_view::npos) return;
   const char tab = machine_facts::tab_char();
   auto special = [&](char c) { return isspch && spch.find(c) != std::string_view::npos; };
   for (std::int32_t i = from; i <= L; ++i) {

@@ -14,14 +14,27 @@ arrivals of the lines (read through a pseudo-terminal, so that they come line by
 is the child's maximum resident set. The first step's left-hand side under the repaired closure is
 saved from the Equations file as a Matrix Market file (bench_lhs_to_mtx).
 
+Two stretches inside those phases are timed between the lines around them: the closure statements
+(from "CHOICE OF ECONOMIC ENVIRONMENT" to "(Finished specifying closure.)", within the formula
+passes) and the shock check after the step (from "Elapsed time for step 1 is" to the next "Elapsed
+time to do after-first-LU-decomp part").
+
   bench/step/step_bench.py [--build DIR] [--scales 2,4,5] [--threads 1,all] [--sectors N]
-                           [--closure-runs K] [--work DIR]
+                           [--closure-runs K] [--work DIR] [--reuse] [--program FILE] [--runs N]
   bench/step/step_bench.py --parse TERMINAL.txt
 
-Prints one table in Markdown; a run that stops names its "E-" line and the last phase it ended.
+--reuse keeps a scale's prepared database (the settled, repaired closure) from an earlier run in the
+same work directory; --program times that program instead of the build's (the database stays);
+--runs repeats each timed run and keeps, per phase, the least of the runs.
+
+Prints the table in Markdown, each phase's share of the whole run (wall-clock), and with two
+scales or more each phase's time exponent against the rows (the least-squares slope of log time on
+log rows); a run that stops names its "E-" line and the last phase it ended.
 """
 
 import argparse
+import json
+import math
 import os
 import pty
 import re
@@ -53,6 +66,11 @@ PHASE_NAMES = {"start": "the start", "formulas": "the formula passes", "equation
                "organise": "organising the equations", "analyse": "the LU analyse", "factorise": "the LU factorise",
                "lu": "the LU", "solve": "the LU solve", "accuracy": "the accuracy check", "simulation": "the simulation",
                "backsolve": "the backsolve", "update": "the update"}
+# Stretches timed between two lines (wall-clock only): name -> (first line, end line after it).
+SPANS = [
+    ("closure", "CHOICE OF ECONOMIC ENVIRONMENT", "(Finished specifying closure.)"),
+    ("shock check", "Elapsed time for step 1 is", "Elapsed time to do after-first-LU-decomp part"),
+]
 ROWS = re.compile(r"comprising\s+(\d+) separate equations")
 NONZEROS = re.compile(r"in the left hand side matrix is\s+(\d+)")
 LU_START = "(Calculating the LU decomposition.)"
@@ -122,6 +140,19 @@ def phases(lines):
     return result
 
 
+def spans(lines):
+    """The wall-clock seconds of each stretch of SPANS: from its first line to the next end line."""
+    out = {}
+    for name, begin, end in SPANS:
+        start = next((t for t, text in lines if begin in text), None)
+        if start is None:
+            continue
+        stop = next((t for t, text in lines if t >= start and end in text), None)
+        if stop is not None:
+            out[name] = stop - start
+    return out
+
+
 def first(lines, pattern):
     for _, text in lines:
         m = pattern.search(text)
@@ -154,8 +185,52 @@ def fensyn(build, args):
 
 
 def one_scale(opts, scale, threads):
-    program = os.path.join(opts.build, "model/main/fenmor")
     base = os.path.join(opts.work, "scale%d" % scale)
+    marker = os.path.join(base, "prepared.json")
+    if opts.reuse and os.path.exists(marker):
+        with open(marker) as f:
+            prepared = json.load(f)
+    else:
+        prepared = prepare(opts, scale, base)
+        with open(marker, "w") as f:
+            json.dump(prepared, f, indent=1)
+    run_dir = os.path.join(base, prepared["run_dir"])
+    cmf = os.path.join(run_dir, "syn.cmf")
+    if opts.program:
+        shutil.copy2(opts.program, os.path.join(run_dir, "fenmor"))
+    out = []
+    for n in threads:
+        set_threads(cmf, n)
+        env = dict(os.environ, OMP_NUM_THREADS=str(n), OPENBLAS_NUM_THREADS=str(n))
+        runs = []
+        for k in range(opts.runs):
+            code, lines, peak_kb, wall = run_logged([os.path.join(run_dir, "fenmor"), "-cmf", "syn.cmf"], run_dir, env,
+                                                    os.path.join(base, "terminal-%d.txt" % n))
+            runs.append((code, lines, peak_kb, wall))
+        code, lines, peak_kb, wall = min(runs, key=lambda r: r[3])
+        ph = phases(lines)
+        sp = spans(lines)
+        # Per phase the least of the runs (each cell's CPU and wall from the same run).
+        for _, other, _, _ in runs:
+            oph, osp = phases(other), spans(other)
+            for name, _ in MARKS:
+                if name in ph and name in oph and oph[name][1] < ph[name][1]:
+                    ph[name] = oph[name]
+            for name in sp:
+                if name in osp:
+                    sp[name] = min(sp[name], osp[name])
+        row = {"scale": scale, "threads": n, "closure_runs": prepared["closure_runs"], "status": code, "wall": wall,
+               "peak_mb": peak_kb / 1024.0, "rows": last(lines, ROWS), "nonzeros": first(lines, NONZEROS),
+               "error": first(lines, ERROR), "phases": ph, "spans": sp, "runs": len(runs),
+               "mtx": prepared["mtx"] if n == threads[0] else None,
+               "repair": prepared["repair"] if n == threads[0] else None}
+        out.append(row)
+    return out
+
+
+def prepare(opts, scale, base):
+    """Settles and repairs the closure of one scale's database; returns what the timed runs need."""
+    program = os.path.join(opts.build, "model/main/fenmor")
     shutil.rmtree(base, ignore_errors=True)
     extra = ["--sectors", str(opts.sectors)] if opts.sectors else []
     # The closure: each run's LOG (set sizes, empty rows and columns) goes into the next database,
@@ -204,17 +279,7 @@ def one_scale(opts, scale, threads):
         kept = [l for l in f if not l.lower().startswith("equations file")]
     with open(cmf, "w") as f:
         f.writelines(kept)
-    out = []
-    for n in threads:
-        set_threads(cmf, n)
-        env = dict(os.environ, OMP_NUM_THREADS=str(n), OPENBLAS_NUM_THREADS=str(n))
-        code, lines, peak_kb, wall = run_logged([os.path.join(run_dir, "fenmor"), "-cmf", "syn.cmf"], run_dir, env,
-                                                os.path.join(base, "terminal-%d.txt" % n))
-        row = {"scale": scale, "threads": n, "closure_runs": len(logs), "status": code, "wall": wall, "peak_mb": peak_kb / 1024.0,
-               "rows": last(lines, ROWS), "nonzeros": first(lines, NONZEROS), "error": first(lines, ERROR),
-               "phases": phases(lines), "mtx": mtx if n == threads[0] else None, "repair": repair if n == threads[0] else None}
-        out.append(row)
-    return out
+    return {"run_dir": os.path.basename(run_dir), "closure_runs": len(logs), "repair": repair, "mtx": mtx}
 
 
 def cell(ph, name):
@@ -224,9 +289,62 @@ def cell(ph, name):
     return "%.2f / %.2f" % (cpu, wall) if wall is not None else "%.2f / -" % cpu
 
 
+# The phases of the share and exponent tables, by their wall-clock seconds.
+SHARED = [("formulas", "formulas"), ("closure", "closure"), ("equations", "equations"), ("organise", "organise"),
+          ("analyse", "LU analyse"), ("factorise", "LU factorise"), ("solve", "LU solve"), ("update", "update"),
+          ("shock check", "shock check")]
+
+
+def wall_of(r, name):
+    if name in r["spans"]:
+        return r["spans"][name]
+    if name in r["phases"] and name != "stopped_in":
+        return r["phases"][name][1]
+    return None
+
+
+def shares(rows):
+    print("\nEach phase's share of the whole run (wall-clock; the closure lies within the formula passes):\n")
+    print("| scale | threads | " + " | ".join(label for _, label in SHARED) + " | whole run s |")
+    print("|" + "---|" * (len(SHARED) + 3))
+    for r in rows:
+        cells = []
+        for name, _ in SHARED:
+            w = wall_of(r, name)
+            cells.append("-" if w is None else "%.1f %%" % (100.0 * w / r["wall"]))
+        print("| %d | %d | %s | %.2f |" % (r["scale"], r["threads"], " | ".join(cells), r["wall"]))
+
+
+def exponents(rows):
+    """Per thread count and phase: the slope of log(wall seconds) on log(rows) over the scales."""
+    for n in sorted({r["threads"] for r in rows}):
+        mine = [r for r in rows if r["threads"] == n and r["rows"]]
+        if len({r["scale"] for r in mine}) < 2:
+            continue
+        print("\nTime exponents against the rows, %d thread(s), scales %s (a phase under 5 ms at a scale is left "
+              "out there):\n" % (n, ", ".join(str(r["scale"]) for r in mine)))
+        print("| phase | exponent | seconds by scale |")
+        print("|---|---|---|")
+        for name, label in SHARED + [("whole", "whole run")]:
+            pts = []
+            for r in mine:
+                w = r["wall"] if name == "whole" else wall_of(r, name)
+                if w is not None and w >= 0.005:
+                    pts.append((math.log(float(r["rows"])), math.log(w), r["scale"], w))
+            if len(pts) < 2:
+                print("| %s | - | %s |" % (label, ", ".join("%d: %.3f" % (p[2], p[3]) for p in pts) or "-"))
+                continue
+            mx = sum(p[0] for p in pts) / len(pts)
+            my = sum(p[1] for p in pts) / len(pts)
+            sxx = sum((p[0] - mx) ** 2 for p in pts)
+            slope = sum((p[0] - mx) * (p[1] - my) for p in pts) / sxx if sxx > 0 else float("nan")
+            print("| %s | %.2f | %s |" % (label, slope, ", ".join("%d: %.3f" % (p[2], p[3]) for p in pts)))
+
+
 def table(rows):
-    head = ["scale", "threads", "closure runs", "rows", "LHS nonzeros", "formulas", "equations", "organise", "LU analyse",
-            "LU factorise", "LU solve", "update", "whole run s", "peak MB", "status", "stops at"]
+    head = ["scale", "threads", "closure runs", "rows", "LHS nonzeros", "formulas", "closure", "equations", "organise",
+            "LU analyse", "LU factorise", "LU solve", "update", "shock check", "whole run s", "peak MB", "status",
+            "stops at"]
     print("| " + " | ".join(head) + " |")
     print("|" + "---|" * len(head))
     for r in rows:
@@ -236,12 +354,15 @@ def table(rows):
             phase, since = ph["stopped_in"]
             stop = "%s (%.2f s after %s)" % (r["error"] or "status %d" % r["status"], r["wall"] - since,
                                             PHASE_NAMES.get(phase, phase))
+        span = lambda name: "- / %.2f" % r["spans"][name] if name in r["spans"] else "-"
         print("| " + " | ".join([str(r["scale"]), str(r["threads"]), str(r["closure_runs"]), r["rows"] or "-", r["nonzeros"] or "-",
-                                  cell(ph, "formulas"), cell(ph, "equations"), cell(ph, "organise"),
+                                  cell(ph, "formulas"), span("closure"), cell(ph, "equations"), cell(ph, "organise"),
                                   cell(ph, "analyse"), cell(ph, "factorise"), cell(ph, "solve"),
-                                  cell(ph, "update"), "%.2f" % r["wall"], "%.0f" % r["peak_mb"], str(r["status"]),
-                                  stop]) + " |")
-    print("\nCells: CPU seconds the program reports / wall-clock seconds between its lines.")
+                                  cell(ph, "update"), span("shock check"), "%.2f" % r["wall"], "%.0f" % r["peak_mb"],
+                                  str(r["status"]), stop]) + " |")
+    runs = max(r["runs"] for r in rows)
+    print("\nCells: CPU seconds the program reports / wall-clock seconds between its lines%s." %
+          ("" if runs == 1 else "; each the least of %d runs, the whole run too" % runs))
     for r in rows:
         if r["repair"]:
             rep = r["repair"]
@@ -261,6 +382,9 @@ def main():
     ap.add_argument("--closure-runs", type=int, default=8, help="runs at most to settle the closure (each LOG feeds the next)")
     ap.add_argument("--work", default=None, help="where the databases, terminal output and .mtx files go")
     ap.add_argument("--parse", metavar="FILE", help="only list the phases of a saved terminal output (CPU seconds)")
+    ap.add_argument("--reuse", action="store_true", help="keep a scale's prepared database from an earlier run")
+    ap.add_argument("--program", default=None, help="the fenmor program to time (default: the build's)")
+    ap.add_argument("--runs", type=int, default=1, help="timed runs per thread count; the least counts")
     opts = ap.parse_args()
     if opts.parse:
         with open(opts.parse, encoding="latin-1") as f:
@@ -271,6 +395,8 @@ def main():
         print("last: %s" % ph["stopped_in"][0])
         return
     opts.build = os.path.abspath(opts.build)
+    if opts.program:
+        opts.program = os.path.abspath(opts.program)
     opts.work = os.path.abspath(opts.work or os.path.join(opts.build, "step-bench"))
     os.makedirs(opts.work, exist_ok=True)
     threads = [os.cpu_count() if t == "all" else int(t) for t in opts.threads.split(",")]
@@ -278,6 +404,8 @@ def main():
     for s in opts.scales.split(","):
         rows += one_scale(opts, int(s), threads)
     table(rows)
+    shares(rows)
+    exponents(rows)
 
 
 if __name__ == "__main__":

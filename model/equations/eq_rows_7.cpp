@@ -225,9 +225,12 @@ void emis_shk(RowBuilder& b) {
   }
 }
 
+// DIFF_FILT (coefficient 3) and EMIS_DF (coefficient 4) are held per region of set 20, and the
+// formula that fills EMIS_DF sums this row's weights with DIFF_FILT of the same region: both are
+// read at the row's own region r, like c01068.
 void emis_df(RowBuilder& b) {
   const std::int32_t g = b.i(1), r = b.i(2), rp = b.j(2);
-  auto filt = [&](std::int32_t u) { return coef(b, 3, {{SET96, u}}); };
+  auto filt = [&](std::int32_t u) { return coef(b, 3, {{SET96, u}, {SET20, r}}); };
   double sum = 0.0;
   for (std::int32_t u = 1; u <= n(SET96); ++u) {
     const std::int32_t us = pos(b, SET96_IN_SECT, u);
@@ -237,7 +240,7 @@ void emis_df(RowBuilder& b) {
     sum += inner;
   }
   const bool holds = gt(sum, 0.0);
-  const float den = coef(b, 4, {{GAS, g}});
+  const float den = coef(b, 4, {{GAS, g}, {SET20, r}});
   for (std::int32_t s = 1; s <= n(SET96); ++s) {
     const std::int32_t ss = pos(b, SET96_IN_SECT, s);
     b.sum_index(3, s);

@@ -30,7 +30,7 @@ void emisr_stock(RowBuilder& b);         // rows i of 902: per j of 96: -(c01069
 void emisr_flow(RowBuilder& b);          // the same over set 95 with c01070, EMISCR_T
 void emisetr(RowBuilder& b);             // per k of 904 where SUM(EMISREG_T) > 0: -EMISREG_T / EMISETR_T, div 1
 void emis_shk(RowBuilder& b);            // rows r of 906: where c01081(t) = r: -(QGHGX c01068) / ID01(EMIS_SHK(r))
-void emis_df(RowBuilder& b);             // rows (g, r): where the weight over 96 > 0: / EMIS_DF(g), div 1
+void emis_df(RowBuilder& b);             // rows (g, r): where the weight over 96 > 0: / EMIS_DF(g, r), div 1
 void emis_g1(RowBuilder& b);             // rows (g, f, s, r): where (1 - c01068) QGHGX > 0: / EMIS_G1, div 1
 void emis_g2(RowBuilder& b);             // rows (g, s, r): where the sum over f > 0: / EMIS_G2(g, s, r), div 1
 void emis_g3(RowBuilder& b);             // rows r: where the sum over (w, k, e) > 0: / EMIS_G3(r), div 1

@@ -133,10 +133,10 @@ void purchases_then_total(RowBuilder& b, Value total) {
   per_region(b, SET104, SET104_IN_REG, [&b](std::int32_t j) { return at_row(b, 3, j); });
   for (std::int32_t j = 1; j <= kernel::size(COMM); ++j) b.add(b.column(j, b.i(1)), total(j));
 }
-// The sum over set 5 of coefficient 1 at (j, k, i), in double from 0.
-double firm_sum(const RowBuilder& b, std::int32_t j) {
+// Minus the sum over set 5 of coefficient 1 at (j, k, i): each element subtracted, in double, from 0.
+double minus_firm_sum(const RowBuilder& b, std::int32_t j) {
   double s = 0.0;
-  for (std::int32_t k = 1; k <= kernel::size(SET5); ++k) s += d(block(b, 1, COMM, j, k));
+  for (std::int32_t k = 1; k <= kernel::size(SET5); ++k) s -= d(block(b, 1, COMM, j, k));
   return s;
 }
 
@@ -337,18 +337,20 @@ void value_set103(RowBuilder& b) {
 void minus_value_set103(RowBuilder& b) { minus_value_over(b, SET103, SET103_IN_REG); }
 void minus_value_set104(RowBuilder& b) { minus_value_over(b, SET104, SET104_IN_REG); }
 
+// The total is entered as -S, S formed by subtracting every term from 0 (so that a kept total of
+// zero terms is -0.0); a merged entry then has S subtracted from it.
 // Coefficients 1 VDFB, 2 VDGB, 3 VDPB, 4 VXSB.
 void domestic_tax_value(RowBuilder& b) {
   purchases_then_total(b, [&b](std::int32_t j) {
     const std::int32_t i = b.i(1);
     double exports = 0.0;
-    for (std::int32_t t = 1; t <= kernel::size(REG); ++t) exports += d(coef(b, 4, {{COMM, j}, {REG, i}, {REG, t}}));
-    return f(exports + (firm_sum(b, j) + d(at_row(b, 2, j))));
+    for (std::int32_t t = 1; t <= kernel::size(REG); ++t) exports -= d(coef(b, 4, {{COMM, j}, {REG, i}, {REG, t}}));
+    return -f(exports + (minus_firm_sum(b, j) + d(-at_row(b, 2, j))));
   });
 }
 // Coefficients 1 VMFB, 2 VMGB, 3 VMPB.
 void imported_tax_value(RowBuilder& b) {
-  purchases_then_total(b, [&b](std::int32_t j) { return f(firm_sum(b, j) + d(at_row(b, 2, j))); });
+  purchases_then_total(b, [&b](std::int32_t j) { return -f(minus_firm_sum(b, j) + d(-at_row(b, 2, j))); });
 }
 // Coefficients 1 VXSB, 2 VFOB, 3 VCIF, 4 VMSB.
 void trade_tax_value(RowBuilder& b) {

@@ -72,35 +72,6 @@ void report_memory(std::int32_t n, std::int32_t n1, std::int32_t n2, std::int32_
                    settings.use48, lhsnzbig, xqdebg::mmdebg, debug_switches(), errmes);
 }
 
-// The set tables of a BCV file, before the first preliminary pass of a run that reuses an Equations
-// and BCV file.
-void bcv_set_tables(ErrorText& errmes) {
-  using namespace jqxqcom1;
-  std::int32_t numstf = 0, numssf = 0, nssmpf = 0, neltf = 0;
-  xqntb1(xqun1::bcvun, numst, numss, numstf, numssf, nssmpf, errmes);
-  if (numstf > numst) allst("d", numstf, errmes);
-  incpar(numstf, mmnst, "MMNST", errmes);
-  if (numssf > numss) {
-    allss("d", numssf, errmes);
-    numss = numssf;
-  }
-  incpar(numssf, mmnss, "MMNSS", errmes);
-  vqinc6::nssmp = nssmpf;
-  if (vqinc6::nssmp > vqinc6::dssmp) vqinc6::allssm("d", vqinc6::nssmp, errmes);
-  if (vqinc6::dssmp < vqinc6::nssmp) program_fatal("E-NSSMP/DSSMP error");
-  // The file's set-size bounds go to a work array of their own: xqszub checks the sizes read against
-  // them and sets the model's bounds stszub to the sizes.
-  FArray<std::int32_t, 1> szubf(std::max(numstf, 1));
-  xqrtb1(xqun1::bcvun, numstf, std::span<std::int32_t>(szubf.data(), static_cast<std::size_t>(szubf.size())),
-         vqinc1::echo1, neltf, errmes);
-  xqszub("e", mmnst, numst, numstf, ssz, stszub, szubf, errmes);
-  if (neltf > vqinc1::tpstel) vqinc3::allel("d", neltf + 1, errmes);
-  xqrtb2(xqun1::bcvun, mmnst, numst, std::span<const std::int32_t>(ssz.data(), static_cast<std::size_t>(ssz.size())),
-         std::span<const std::int32_t>(stszub.data(), static_cast<std::size_t>(stszub.size())),
-         std::span<std::int32_t>(stadd.data(), static_cast<std::size_t>(stadd.size())), TextArraySpan(stelst),
-         vqinc3::mmel, TextArraySpan(vqinc3::stel), vqinc1::echo1, errmes);
-}
-
 // Steps 19.1 to 19.7: the Equations file that the run reuses.
 void reused_equations_file(std::int32_t xmnrow, std::int32_t xmncol, ErrorText& errmes) {
   if (xqbas1::isxqprog) xqalanpc(errmes);
@@ -142,6 +113,35 @@ bool gragg_or_midpoint() {
 }
 
 }  // namespace
+
+// The set tables of a BCV file, before the first preliminary pass of a run that reuses an Equations
+// and BCV file.
+void bcv_set_tables(ErrorText& errmes) {
+  using namespace jqxqcom1;
+  std::int32_t numstf = 0, numssf = 0, nssmpf = 0, neltf = 0;
+  xqntb1(xqun1::bcvun, numst, numss, numstf, numssf, nssmpf, errmes);
+  if (numstf > numst) allst("d", numstf, errmes);
+  incpar(numstf, mmnst, "MMNST", errmes);
+  if (numssf > numss) {
+    allss("d", numssf, errmes);
+    numss = numssf;
+  }
+  incpar(numssf, mmnss, "MMNSS", errmes);
+  vqinc6::nssmp = nssmpf;
+  if (vqinc6::nssmp > vqinc6::dssmp) vqinc6::allssm("d", vqinc6::nssmp, errmes);
+  if (vqinc6::dssmp < vqinc6::nssmp) program_fatal("E-NSSMP/DSSMP error");
+  // The file's set-size bounds go to a work array of their own: xqszub checks the sizes read against
+  // them and sets the model's bounds stszub to the sizes.
+  FArray<std::int32_t, 1> szubf(std::max(numstf, 1));
+  xqrtb1(xqun1::bcvun, numstf, std::span<std::int32_t>(szubf.data(), static_cast<std::size_t>(szubf.size())),
+         vqinc1::echo1, neltf, errmes);
+  xqszub("e", mmnst, numst, numstf, ssz, stszub, szubf, errmes);
+  if (neltf > vqinc1::tpstel) vqinc3::allel("d", neltf + 1, errmes);
+  xqrtb2(xqun1::bcvun, mmnst, numst, std::span<const std::int32_t>(ssz.data(), static_cast<std::size_t>(ssz.size())),
+         std::span<const std::int32_t>(stszub.data(), static_cast<std::size_t>(stszub.size())),
+         std::span<std::int32_t>(stadd.data(), static_cast<std::size_t>(stadd.size())), TextArraySpan(stelst),
+         vqinc3::mmel, TextArraySpan(vqinc3::stel), vqinc1::echo1, errmes);
+}
 
 LhsAllocators default_lhs_allocators() { return LhsAllocators{&xqmnz::allmnz2, &xqmnz::allmnz}; }
 

@@ -33,6 +33,11 @@ struct LhsAllocators {
 LhsAllocators default_lhs_allocators();
 inline LhsAllocators lhs_allocators = default_lhs_allocators();
 
+// The set tables of a BCV file (the SLC file of the run whose Equations file this run reuses, on
+// unit xqun1::bcvun), before the first preliminary pass: the counts, the set and subset tables grown
+// to the file's, the set-size bounds checked and the elements.
+void bcv_set_tables(ErrorText& errmes);
+
 // Settings of the options the plan uses.
 struct Settings {
   bool use48 = true, scaleq = false, svef = false;

@@ -10,6 +10,7 @@
 #include "base/core/run_end.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/numbers/kq_intcheck.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/platform/kq_os.hpp"
@@ -23,6 +24,7 @@
 #include "cmf/kqcm.hpp"
 #include "cmf/xqrwcmf.hpp"
 #include "env/kqlog_file.hpp"
+#include "har/header_queries.hpp"
 #include "lu/run_units.hpp"
 #include "lu/xqsnz.hpp"
 #include "manual/kqmanref.hpp"
@@ -352,13 +354,16 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
   vqinc1::scshm = false;
 
   using namespace jqxqcom1;
-  tpcsvr = axt_read::int1(axtun, "TPCR", errmes);
+  if (!range_list_count(axtun, errmes)) return;
   vqinc1::dcsvrs = std::max(tpcsvr, 1);
   vqinc1::alcsvr(vqinc1::dcsvrs, errmes);
   std::array<std::int32_t, 20> pgcn{};
   axt_read::ints(axtun, "PGCN", std::span<std::int32_t>(pgcn.data(), pgcn.size()), errmes);
   numud = pgcn[10];
   if (numud < 0) stop(cat_text("E-Negative number of updates ", num(numud), " in PGCN"));
+  // The counts of the tables size them: no more than the file's tables hold.
+  const file_counts::FileSource axt{"XQPROG", "Auxiliary Table file", axtun};
+  if (!file_counts::FileCount("PGCN", numud).at_most(axt, values_or_none(axtun, "UDTP", errmes), errmes)) return;
   allud(std::max(numud, 1), errmes);
   std::int32_t total = 0;
   if (numud > 0) {
@@ -371,6 +376,7 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
       sum += udncvi(u);
     }
     if (sum > std::numeric_limits<std::int32_t>::max()) stop("E-UDNC total too large for update variable list");
+    if (!file_counts::FileCount("UDNC", sum).at_most(axt, values_or_none(axtun, "UDCV", errmes), errmes)) return;
     inttot(udncvi.size(), numud, std::as_const(udncvi).view(), total, errmes);
     axt_read::ints(axtun, "UDCP", udcvip, errmes);
   }
@@ -379,6 +385,7 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
   xqrxt1(axtun, mv.caller.view(), cfg.datext, c.pgdoeq, cfg.numucs, errmes);
   nummf = axt_read::int1(axtun, "NOMF", errmes);
   if (nummf < 0) stop(cat_text("E-Negative number of mappings ", num(nummf), " in NOMF"));
+  if (!file_counts::FileCount("NOMF", nummf).at_most(axt, values_or_none(axtun, "MFDM", errmes), errmes)) return;
   xqallmf("p", std::max(nummf, 1), errmes);
   if (nummf > 0) {
     axt_read::ints(axtun, "MFDM", std::span<std::int32_t>(mfdomain.data(), nummf), errmes);

@@ -21,6 +21,7 @@
 #include "model/iface/model_program.hpp"
 #include "model/main/pass_phases.hpp"
 #include "model/main/run_config.hpp"
+#include "model/main/step_phases.hpp"
 #include "model/main/step_solve.hpp"
 #include "model/main/subinterval_end.hpp"
 #include "model/main/xqprog.hpp"
@@ -591,6 +592,7 @@ void reset_for_tests() {
   xqrun1::udcun = xqrun1::avcun = 0;
   xqrun1::suifil = "";
   memory_plan::reset_for_tests();
+  step_phases::reset_for_tests();
 }
 
 }  // namespace run_frame

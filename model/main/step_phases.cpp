@@ -33,15 +33,24 @@ namespace {
 
 bool fail(const ErrorText& e) { return is_error(e); }
 
+// What xqeqb carries from one step to the next: the count it last sized the condensed system for,
+// the previous step's accuracy measure and the left-hand side's entries of the first step.
+struct Carried {
+  std::int32_t newtcn = 0;
+  float prevas = 0.0F;
+  std::int32_t lhsnz1 = 0;
+};
+Carried carried;
+
 }  // namespace
 
 run_frame::Next step_solve() {
   ErrorText& errmes = kqmain1::errmes;
   run_frame::LoopState& ls = run_frame::ls;
   xqprog::MainVariables& mv = xqprog::mv;
-  static std::int32_t newtcn = 0;
-  static float prevas = 0.0F;
-  static std::int32_t lhsnz1 = 0;
+  std::int32_t& newtcn = carried.newtcn;
+  float& prevas = carried.prevas;
+  std::int32_t& lhsnz1 = carried.lhsnz1;
   vqinc1::docbc = true;
   const char ssl[1] = {mv.ssl};
   xqeqb(mv.caller.view(), " ", newtcn, settings.use48, std::string_view(ssl, 1), xqrun1::kstepa, xqrun1::npassa,
@@ -50,6 +59,11 @@ run_frame::Next step_solve() {
         mv.keepaddingrupivcmffile.view(), mv.modifypivotinfocmffile.view(), mv.likeserv1, mv.likeserv2,
         xqprog::running_banner(), errmes);
   return fail(errmes) ? run_frame::Next::end : run_frame::Next::on;
+}
+
+void reset_for_tests() {
+  carried = Carried{};
+  settings = Settings{};
 }
 
 void install() {

@@ -18,6 +18,9 @@ inline Settings settings;
 // One pass or step: xqeqb with the main program's run values.
 run_frame::Next step_solve();
 
+// The values carried between steps and the settings back to their first values (tests only).
+void reset_for_tests();
+
 // Points the run frame's memory-plan phase at the memory plan and its step-solve phase at the one above.
 void install();
 

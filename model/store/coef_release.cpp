@@ -17,14 +17,16 @@ void range_release(std::int32_t first, std::int32_t last, std::int32_t csno) {
 
 namespace fenmor_c6 {
 void ssda1c(std::int32_t csno, ErrorText& errmes) {
-  // The flag is read only for a number the coefficient table holds.
-  const bool known = csno >= 1 && csno <= jqxqcom1::csisallocated.size() && csno <= 1205;
-  if (!known) {
+  auto unexpected = [&] {
     store_views::unexpected_number("SSDA1C", "E-Unexpected CSNO", std::span<char>(&errmes(1), ErrorText::size()));
-    return;
-  }
+  };
+  // The flag is read only for a number the coefficient table holds.
+  if (csno < 1 || csno > jqxqcom1::csisallocated.size()) return unexpected();
+  // A coefficient that is not allocated has nothing to release, whatever its number.
   if (!jqxqcom1::csisallocated(csno)) return;
-  if (csno <= 300)
+  if (csno > 1205)
+    unexpected();
+  else if (csno <= 300)
     fenmor_c61::ssda1c1(csno, errmes);
   else if (csno <= 600)
     fenmor_c62::ssda1c2(csno, errmes);

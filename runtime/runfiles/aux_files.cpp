@@ -403,11 +403,12 @@ void xqraxs(std::int32_t axsun, std::int32_t rqvno, AxsCounts& c, ErrorText& err
     check_size(name, *v, spare, errmes);
   }
   // The counts that size the model tables: each table entry is filled from the auxiliary files, so
-  // no count can pass the bytes they hold together.
+  // no count can pass the bytes they hold together. The interpreter's sizes (strings, stacks,
+  // operators, indexes, constants) count the parts of statements those files hold.
   const std::int64_t held = std::min(file_counts::most, file_counts::unit_bytes(axsun)) +
                             std::min(file_counts::most, file_counts::unit_bytes(xqun1::axtun));
   for (const auto& [name, v] : sizes) {
-    if (name.starts_with("MXVQ") || name == "TNUMCE" || name == "NEQPG" || name == "NDSPG" || name == "NWRPG" ||
+    if (name == "MXVQNS" || name == "TNUMCE" || name == "NEQPG" || name == "NDSPG" || name == "NWRPG" ||
         name == "NEQSTP" || name == "NUMAS")
       continue;
     if (!file_counts::fits("XQRAXS", "Auxiliary Statement file", axsun, name, *v, held, errmes)) return;

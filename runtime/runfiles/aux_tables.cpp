@@ -113,6 +113,20 @@ std::int64_t objects_of_kind(std::string_view kind) {
   return -1;  // a kind whose objects are not counted here
 }
 
+}  // namespace
+
+bool range_list_count(std::int32_t axtun, ErrorText& errmes) {
+  // The range list has a character an entry: its count no more than the file's list holds.
+  const auto n = file_counts::FileCount("TPCR", axt_read::int1(axtun, "TPCR", errmes))
+                     .at_most({"XQRXT1", "Auxiliary Table file", axtun}, values_or_none(axtun, "CSRT", errmes),
+                              errmes);
+  if (!n) return false;
+  jqxqcom1::tpcsvr = *n;
+  return true;
+}
+
+namespace {
+
 void check_first_tables(ErrorText& errmes) {
   using namespace jqxqcom1;
   IndexCheck c(errmes);
@@ -231,6 +245,8 @@ void xqrxt1(std::int32_t axtun, std::string_view, FixedText<40>& datext, bool, s
   ints(u, "IGLN", iglno, errmes);
   ints(u, "IGCN", igcno, errmes);
   ints(u, "NCSR", ncsrig, errmes);
+  // The list lengths place every statement's list: checked before any list is walked.
+  if (!IndexCheck(errmes).lengths("NCSR", ncsrig, numig, tcsrig, tcsrig)) return;
   ints(u, "CSRI", csrig, errmes);
   texts(u, "IGPS", igpostsim, errmes);
   ints(u, "IGTN", igtbn, errmes);
@@ -301,6 +317,7 @@ void xqrxt1(std::int32_t axtun, std::string_view, FixedText<40>& datext, bool, s
   if (numcs > 0) {
     texts(u, "CSNM", csnam, errmes);
     ints(u, "CNIN", csnind, errmes);
+    if (!IndexCheck(errmes).lengths("CNIN", csnind, numcs, 7, ncsstn)) return;
     pointers(csstnp, csnind, numcs);
     ints(u, "CSTN", csstn, errmes);
     texts(u, "CSOW", cstp, errmes);
@@ -318,8 +335,11 @@ void xqrxt1(std::int32_t axtun, std::string_view, FixedText<40>& datext, bool, s
     ints(u, "CSDI", csdif, errmes);
     texts(u, "CSLB", cslb, errmes);
     ints(u, "CSRP", csvrp, errmes);
-    tpcsvr = axt_read::int1(u, "TPCR", errmes);
+    if (!range_list_count(u, errmes)) return;
     texts(u, "CSRT", csvrst, errmes);
+    // A coefficient's restrictions begin at its position in the range list (negative for two).
+    for (std::int32_t c = 1; c <= numcs; ++c)
+      if (!IndexCheck(errmes).in("CSRP", c, std::abs(std::int64_t{csvrp(c)}), 0, tpcsvr)) return;
     numucs = axt_read::int1(u, "NUCS", errmes);
     texts(u, "CSPI", cspostsim, errmes);
     texts(u, "CSMT", csmptp, errmes);
@@ -464,6 +484,7 @@ void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& 
       texts(u, "VCNM", vcnam, errmes);
       texts(u, "VCST", vcstat, errmes);
       ints(u, "VNIN", vcnind, errmes);
+      if (!IndexCheck(errmes).lengths("VNIN", vcnind, numvc, 7, nvcstn)) return;
       pointers(vcstnp, vcnind, numvc);
       ints(u, "VSTN", vcstn, errmes);
       texts(u, "VCPG", vcpgch, errmes);
@@ -471,34 +492,42 @@ void xqrxt2(std::int32_t axtun, std::string_view, bool pgdoeq, bool, ErrorText& 
       ints(u, "NCSV", ncsmvc, errmes);
       ints(u, "CSMV", csmvc, errmes);
       ints(u, "VCLV", vclev, errmes);
+      // The coefficient of each variable's levels, -1 for a constant level, 0 for none.
+      if (!IndexCheck(errmes).all("VCLV", vclev, numvc, 0, numcs, {-1})) return;
       texts(u, "VCLC", vclevc, errmes);
       texts(u, "VCVT", vcvpqtype, errmes);
       ints(u, "VCBE", vcbseq, errmes);
-      std::int32_t kcvc = 0;
-      for (std::int32_t i = 1; i <= numvc; ++i) {
-        if (vcstat(i) != std::string_view("c")) continue;
-        ++kcvc;
-        if (kcvc <= vqinc1::cvcvpqtype.size()) vqinc1::cvcvpqtype(kcvc) = vcvpqtype(i);
-      }
-      if (kcvc != vqinc1::numcvc) {
-        kq_output::kq_to_out('t', 0, " [KCVC=", std::to_string(kcvc), ", NUMCVC=", std::to_string(vqinc1::numcvc),
-                             ".]");
-        return stop("XQRXT2", errmes, "E-KCVC/NUMCVC problem", termination::prog_err_id);
-      }
       texts(u, "VCTP", vctp, errmes);
       texts(u, "VCHO", vchasios, errmes);
       texts(u, "CVTP", vqinc1::cvctp, errmes);
       texts(u, "BVTP", vqinc1::bvctp, errmes);
+    }
+    // The statement file's count of condensed variables against the variables' statuses here.
+    std::int32_t kcvc = 0;
+    for (std::int32_t i = 1; i <= numvc; ++i) {
+      if (vcstat(i) != std::string_view("c")) continue;
+      ++kcvc;
+      if (kcvc <= vqinc1::cvcvpqtype.size()) vqinc1::cvcvpqtype(kcvc) = vcvpqtype(i);
+    }
+    if (kcvc != vqinc1::numcvc) {
+      kq_output::kq_to_out('t', 0, " [KCVC=", std::to_string(kcvc), ", NUMCVC=", std::to_string(vqinc1::numcvc),
+                           ".]");
+      if (!file_counts::FileCount("NUMCVC", vqinc1::numcvc).equal_to({"XQRXT2", "Auxiliary Statement file", 0}, kcvc,
+                                                                     errmes))
+        return;
     }
     if (numeq > 0) {
       texts(u, "EQNM", eqnam, errmes);
       texts(u, "EQLB", eqlb, errmes);
       texts(u, "EQST", eqstat, errmes);
       ints(u, "ENIN", eqnind, errmes);
+      if (!IndexCheck(errmes).lengths("ENIN", eqnind, numeq, 7, neqstn)) return;
       pointers(eqstnp, eqnind, numeq);
       ints(u, "ESTN", eqstn, errmes);
       texts(u, "EQPG", eqpgch, errmes);
       ints(u, "ENSB", eqnsubmat, errmes);
+      // Each submatrix has three entries of the occurrence information.
+      if (!IndexCheck(errmes).lengths("ENSB", eqnsubmat, numeq, topeqoccinfo / 3, topeqoccinfo / 3)) return;
       ints(u, "EOIN", eqoccinfo, errmes);
       ints(u, "VOIN", vcoccinfo, errmes);
       ints(u, "VOSI", vcoccsinfo, errmes);

@@ -21,6 +21,9 @@ void xqrxt1(std::int32_t axtun, std::string_view caller, FixedText<40>& datext, 
             ErrorText& errmes);
 // Reads the variable and equation tables (only when pgdoeq) and the complementarity tables into the
 // model tables, with the argument pointers, the condensed-variable types and the condensed equations.
+// Reads the range list's count "TPCR" into tpcsvr, bounded by the entries of "CSRT" on the file;
+// false after the damaged-file stop.
+bool range_list_count(std::int32_t axtun, ErrorText& errmes);
 void xqrxt2(std::int32_t axtun, std::string_view caller, bool pgdoeq, bool pgdsim, ErrorText& errmes);
 
 // Writes the temporary element file from "STEL" and "LSTL" (records of 52 characters: name and

@@ -481,7 +481,8 @@ void final_count_check(const OndfArgs& a) {
   if (!problem && !increasing(a)) problem = "\\\\n Numbers of steps must be in increasing order.";
   if (!problem) return;
   say(problem);
-  stop("E-Unexpected step numbers", termination::inp_non_recov_err_id);
+  // Nothing asks again here: the run cannot go on with these step numbers.
+  termination::final_error_stop("XQONDF", "E-Unexpected step numbers", termination::inp_non_recov_err_id);
 }
 
 // Step 5: the settings statements of a simulating run with a Command file.

@@ -279,7 +279,7 @@ void xqcse(std::string_view chstel, std::string_view header, std::int32_t csno, 
     kq_output::kq_to_out('t', 0, " You can turn off check-on-read.");
     manual_reference(errmes);
     errmes = "E:Check-on-read fatal error";
-    termination::error_stop("XQCSE", errmes.view(), termination::prog_err_id);
+    termination::error_stop("XQCSE", errmes.view(), termination::user_err_id);
   };
   if (!unknown_set.empty()) {
     kq_output::kq_to_out('t', 0, "\\\\n %% Unexpected set \"", unknown_set,

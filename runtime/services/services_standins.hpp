@@ -1,5 +1,6 @@
-// Stand-ins for the members of the model tables, the simulation storage and the store switches
-// that the statement services read and whose owners do not hold them yet.
+// Members of the model tables, the simulation storage and the store switches that only the statement
+// services and the layers above them read: they are held here, beside their first reader, rather than
+// in the lower folders whose modules they belong to by name.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// Stand-ins for table members that the subset, mapping and membership services read and whose
-// owners do not hold them yet: the terminal-input work unit and the membership-function switch.
+// Two table members that the subset, mapping and membership services read, held here beside their
+// first reader rather than in the lower folders whose modules they belong to by name: the
+// terminal-input work unit and the membership-function switch.
 #pragma once
 
 #include <cstdint>

@@ -14,8 +14,7 @@ namespace run_sets {
 [[noreturn]] inline void stop(std::string_view rname, ErrorText& errmes, std::string_view text, std::int32_t kind,
                               std::optional<std::int32_t> status = std::nullopt) {
   errmes = text;
-  termination::error_stop(rname, errmes.view(), kind, status);
-  termination::kqstop(errmes.view());  // error_stop returns only in modes these services never run in
+  termination::final_error_stop(rname, errmes.view(), kind, status);
 }
 
 }  // namespace run_sets

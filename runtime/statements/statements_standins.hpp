@@ -1,5 +1,6 @@
-// Stand-ins for run-state members that the READ, WRITE and DISPLAY service reads or sets and whose
-// owners do not hold them yet: the current action and the update-pass switch of vqinc1b.
+// Two run-state members that the READ, WRITE and DISPLAY service reads or sets, held here beside that
+// service rather than in the lower folder whose module they belong to by name: the current action and
+// the update-pass switch of vqinc1b.
 #pragma once
 
 #include "base/core/fixed_text.hpp"

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,45 @@ TEST_F(CallInfo, MismatchedPopEndsWithStatusOne) {
   EXPECT_TRUE(has_line(" ERROR:Something went wrong with the callinfo counting:"));
   EXPECT_TRUE(has_line(" CALLSTACK INFORMATION:"));
   EXPECT_TRUE(has_line(" \tPUSHED"));
+}
+
+// A frame checks its top when it ends normally, untimed or timed; while an exception unwinds it is
+// popped quietly, and a timed one gives back its time-stack entries.
+TEST_F(CallInfo, FramesCheckTheirTopAndUnwindQuietly) {
+  for (const bool timed : {false, true}) {
+    init_with(timed ? std::vector<std::string>{"--trace=1"} : std::vector<std::string>{});
+    const std::string stray = "STRAY";
+    {
+      Frame a("A");
+      { Frame b("B"); }
+      EXPECT_EQ(depth(), 1);
+    }
+    EXPECT_EQ(depth(), 0);
+    // A name pushed and not popped: the frame's own pop finds it on top and ends the run.
+    EXPECT_EQ(status_of([&] {
+                Frame a("A");
+                callinfo_push(stray);
+              }),
+              1)
+        << timed;
+    EXPECT_TRUE(has_line(" ERROR:Something went wrong with the callinfo counting:")) << timed;
+    EXPECT_TRUE(has_line(" \tSTRAY")) << timed;
+    reset_for_tests();
+    init_with(timed ? std::vector<std::string>{"--trace=1"} : std::vector<std::string>{});
+    cap.terminal.clear();
+    // The same while an exception unwinds: no report, the top popped.
+    try {
+      Frame a("A");
+      Frame b("B");
+      callinfo_push(stray);
+      throw std::runtime_error("unwinding");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(has_line(" ERROR:Something went wrong with the callinfo counting:")) << timed;
+    EXPECT_EQ(depth(), 1) << timed;  // STRAY and B popped, A's frame left by the stray push
+    EXPECT_EQ(cinfo_ref().timestack.list_size, timed ? 1 : 0) << timed;  // one entry a frame left
+    reset_for_tests();
+  }
 }
 
 TEST_F(CallInfo, PrintCallstackAddsTheCallerWhenNotOnTop) {

@@ -100,4 +100,42 @@ TEST_F(Lists, IntegersAndReferences) {
   EXPECT_EQ(lc.list_vol, 0);
 }
 
+// The reference list by position (insert, set, get, delete) and both lists cleared: no elements,
+// the capacity kept, and a get past the end a misuse.
+TEST_F(Lists, ReferencesByPositionAndClearedLists) {
+  using namespace kq_list_ch32;
+  FixedText<32> a("A"), b("B"), c("C");
+  list_ch32 lc = create_list_ch32(1);
+  list_ch32_append(lc, &a);
+  list_ch32_insert(lc, &b, 1);  // b a
+  list_ch32_insert(lc, &c, 3);  // b a c
+  ASSERT_EQ(list_ch32_size(lc), 3);
+  EXPECT_EQ(list_ch32_get(lc, 1), &b);
+  EXPECT_EQ(list_ch32_get(lc, 3), &c);
+  list_ch32_set(lc, &c, 1);  // c a c
+  list_ch32_delete(lc, 2);   // c c
+  EXPECT_EQ(list_ch32_size(lc), 2);
+  EXPECT_EQ(list_ch32_get(lc, 1), &c);
+  EXPECT_EQ(list_ch32_get(lc, 2), &c);
+  const std::int32_t slots = lc.capacity();
+  list_ch32_clear(lc);
+  EXPECT_EQ(list_ch32_size(lc), 0);
+  EXPECT_EQ(lc.capacity(), slots);
+  EXPECT_EQ(status_of([&] { list_ch32_get(lc, 1); }), 4);
+  list_ch32_destroy(lc);
+
+  using namespace kq_list_int;
+  list_int li = create_list_int(2);
+  list_int_append(li, 7);
+  list_int_append(li, 8);
+  list_int_set(li, 9, 2);
+  EXPECT_EQ(list_int_get(li, 2), 9);
+  list_int_clear(li);
+  EXPECT_EQ(list_int_size(li), 0);
+  EXPECT_EQ(li.capacity(), 2);
+  list_int_append(li, 4);
+  EXPECT_EQ(list_int_top(li), 4);
+  list_int_destroy(li);
+}
+
 }  // namespace

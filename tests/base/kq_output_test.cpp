@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "base/core/console.hpp"
@@ -183,6 +185,55 @@ TEST_F(KqOutput, UnsetPiecesStopAsTheirJoinDoes) {
 TEST_F(KqOutput, DebugLines) {
   kq_output::kq_to_debug2("x=", m_str::str_from_int(3));
   EXPECT_EQ(cap.terminal, std::vector<std::string>{" >>>DEBUG: x=3"});
+}
+
+// Every arity writes what kq_to_out_1 writes for its pieces joined left to right (the debugging
+// lines behind ">>>DEBUG: ").
+TEST_F(KqOutput, EveryArityJoinsItsPieces) {
+  const std::function<void()> outs[] = {
+      [] { kq_output::kq_to_out_6('t', 0, "a", "b", "c", "d", "e", "f"); },
+      [] { kq_output::kq_to_out_7('t', 0, "a", "b", "c", "d", "e", "f", "g"); },
+      [] { kq_output::kq_to_out_8('t', 0, "a", "b", "c", "d", "e", "f", "g", "h"); },
+      [] { kq_output::kq_to_out_9('t', 0, "a", "b", "c", "d", "e", "f", "g", "h", "i"); },
+      [] { kq_output::kq_to_out_10('t', 0, "a", "b", "c", "d", "e", "f", "g", "h", "i", "j"); },
+      [] { kq_output::kq_to_out_11('t', 0, "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"); },
+      [] { kq_output::kq_to_out_12('t', 0, "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"); },
+      [] { kq_output::kq_to_out_13('t', 0, "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"); },
+      [] { kq_output::kq_to_out_14('t', 0, "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n"); },
+      [] { kq_output::kq_to_out_15('t', 0, "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o"); },
+  };
+  const std::function<void()> debugs[] = {
+      [] { kq_output::kq_to_debug1("a"); },
+      [] { kq_output::kq_to_debug2("a", "b"); },
+      [] { kq_output::kq_to_debug3("a", "b", "c"); },
+      [] { kq_output::kq_to_debug4("a", "b", "c", "d"); },
+      [] { kq_output::kq_to_debug5("a", "b", "c", "d", "e"); },
+      [] { kq_output::kq_to_debug6("a", "b", "c", "d", "e", "f"); },
+      [] { kq_output::kq_to_debug7("a", "b", "c", "d", "e", "f", "g"); },
+      [] { kq_output::kq_to_debug8("a", "b", "c", "d", "e", "f", "g", "h"); },
+      [] { kq_output::kq_to_debug9("a", "b", "c", "d", "e", "f", "g", "h", "i"); },
+      [] { kq_output::kq_to_debug10("a", "b", "c", "d", "e", "f", "g", "h", "i", "j"); },
+      [] { kq_output::kq_to_debug11("a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"); },
+      [] { kq_output::kq_to_debug12("a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"); },
+      [] { kq_output::kq_to_debug13("a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"); },
+      [] { kq_output::kq_to_debug14("a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n"); },
+      [] { kq_output::kq_to_debug15("a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o"); },
+  };
+  const std::string letters = "abcdefghijklmno";
+  auto lines_of = [&](const std::function<void()>& call) {
+    cap.terminal.clear();
+    call();
+    return cap.terminal;
+  };
+  for (std::size_t k = 0; k < std::size(outs); ++k) {
+    const std::string joined = letters.substr(0, k + 6);
+    EXPECT_EQ(lines_of(outs[k]), lines_of([&] { kq_output::kq_to_out_1('t', 0, m_str::str(joined)); })) << joined;
+  }
+  for (std::size_t k = 0; k < std::size(debugs); ++k) {
+    const std::string joined = ">>>DEBUG: " + letters.substr(0, k + 1);
+    EXPECT_EQ(lines_of(debugs[k]), lines_of([&] { kq_output::kq_to_out_1('t', 0, m_str::str(joined)); })) << joined;
+  }
+  EXPECT_EQ(lines_of(debugs[14]), std::vector<std::string>{" >>>DEBUG: abcdefghijklmno"});
 }
 
 }  // namespace

@@ -38,6 +38,32 @@ TEST(Str, ExactLengthAndComparisons) {
   EXPECT_TRUE(str("\xe9") > str("z"));  // raw unsigned codes
   EXPECT_TRUE(nequals(str("a"), str("b")));
   EXPECT_TRUE(greater_eq(str("b"), str("b")));
+  // Not-equal against plain text, either side: case-blind, trailing blanks counted.
+  EXPECT_FALSE(nequals_str_char(str("Ab"), "aB"));
+  EXPECT_TRUE(nequals_str_char(str("ab"), "ab "));
+  EXPECT_FALSE(nequals_char_str("TOTAL", str("total")));
+  EXPECT_TRUE(nequals_char_str("a", str("b")));
+}
+
+// A copy of a str is a text of its own; a str copied onto itself keeps its text.
+TEST(Str, CopiesOfAStr) {
+  str from("abc");
+  str to("old");
+  str_to_str(to, from);
+  EXPECT_EQ(to.view(), "abc");
+  from = str("xyz");
+  EXPECT_EQ(to.view(), "abc");
+  str_to_str(to, to);
+  EXPECT_EQ(to.view(), "abc");
+  EXPECT_EQ(to.ref_count, 1);
+  // Into an array: a one-element array takes the value, a longer one only empty texts.
+  str one[1];
+  str_to_str_vec(one, str("v"));
+  EXPECT_EQ(one[0].view(), "v");
+  str two[2] = {str("p"), str("q")};
+  str_to_str_vec(two, str("v"));
+  EXPECT_EQ(ilen(two[0]), 0);
+  EXPECT_EQ(ilen(two[1]), 0);
 }
 
 TEST(Str, AssignmentToTextAndSlices) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/platform/kqjobs.hpp"
 #include "base/platform/platform.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -60,6 +61,13 @@ TEST(Platform, ProgramPathDirectoryEnvironmentCaption) {
     EXPECT_FALSE(caption->empty());
     EXPECT_EQ(caption->find('"'), std::string::npos);
   }
+}
+
+// There is no "wmic" here: the caption query gives its failure text, blank-padded to 128 characters.
+TEST(Platform, WmicCaptionQueryGivesItsFailureText) {
+  const FixedText<128> caption = kqjobs::kqosversionwmic();
+  EXPECT_EQ(caption.trimmed(), "Unknwon/ Error retrieving info");
+  EXPECT_EQ(caption.view().size(), 128U);
 }
 
 TEST(Platform, ClocksMoveForward) {

@@ -41,6 +41,28 @@ TEST_F(Access, StatementsByKeywordInFileOrder) {
   EXPECT_EQ(nextp, 22);
 }
 
+// The statements of a keyword found once give what repeated cmgnck calls give, also when cmgnck
+// takes some of them in between, and leave the others alone.
+TEST_F(Access, KeywordStatementsAsRepeatedCalls) {
+  ASSERT_TRUE(read("exo a ; swap p = q ; exo b ; endo c ; exo d ;\nsolution file = x.sl4 ; exo e ;"));
+  KeywordStatements exo("exogenous", errmes), solution("solution file", errmes), none("slc file", errmes);
+  EXPECT_EQ(exo.peek(), 1);
+  EXPECT_GT(kqcm::cmst(1), 0);  // peek leaves it untaken
+  EXPECT_EQ(exo.next(), 1);
+  EXPECT_LT(kqcm::cmst(1), 0);
+  EXPECT_EQ(next("exogenous"), 3);  // taken by another reader: passed over
+  EXPECT_EQ(exo.next(), 5);
+  EXPECT_EQ(exo.peek(), 7);
+  EXPECT_EQ(solution.next(), 6);
+  EXPECT_EQ(solution.next(), 0);
+  EXPECT_EQ(none.peek(), 0);
+  EXPECT_EQ(exo.next(), 7);
+  EXPECT_EQ(exo.next(), 0);
+  EXPECT_EQ(next(""), 2);
+  EXPECT_EQ(next(""), 4);
+  EXPECT_EQ(next(""), 0);
+}
+
 TEST_F(Access, QuotedWordIsOneWord) {
   ASSERT_TRUE(read("file base = \"my data.har\" ;"));
   FixedText<40> word;

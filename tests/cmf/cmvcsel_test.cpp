@@ -262,4 +262,48 @@ TEST_F(Selection, ProgramFaults) {
   }
 }
 
+// The name index gives what the search of the table gives: the first name equal ignoring case and
+// trailing blanks (a blank name matching a blank entry), levels names in their own table; it serves
+// only the tables it was built on, and only while it lives, the innermost of nested ones.
+TEST(IndexedNames, SameVariablesAsTheSearch) {
+  const std::vector<FixedText<15>> names{"QO", "p", "P", "x", "", "x_1"};
+  const std::vector<FixedText<15>> levels{"c_qo", "c_p", "c_P", "C_X", "c_b", "c_x"};
+  const TextArrayView nv{std::span<const FixedText<15>>(names)}, lv{std::span<const FixedText<15>>(levels)};
+  const std::vector<FixedText<15>> other(names);
+  const TextArrayView ov{std::span<const FixedText<15>>(other)};
+  EXPECT_EQ(IndexedVariableNames::find("p", 6, nv), std::nullopt);
+  {
+    const IndexedVariableNames index(6, nv, lv);
+    struct Case {
+      std::string_view name;
+      std::int32_t in_names, in_levels;
+    } cases[] = {{"qo", 1, 0},  {"Qo   ", 1, 0}, {"P", 2, 0},     {"p", 2, 0},   {"c_x", 0, 4},
+                 {"x_1", 6, 0}, {" ", 5, 0},     {"", 0, 0},      {"zz", 0, 0},  {"c_p", 0, 2},
+                 {"x ", 4, 0},  {"QO_", 0, 0},   {"c_qo  ", 0, 1}};
+    for (const Case& c : cases) {
+      EXPECT_EQ(IndexedVariableNames::find(c.name, 6, nv), c.in_names) << c.name;
+      EXPECT_EQ(IndexedVariableNames::find(c.name, 6, lv), c.in_levels) << c.name;
+      // The search the index stands in for.
+      std::int32_t searched = 0;
+      for (std::int32_t v = 6; v >= 1; --v) {
+        bool same = false;
+        ErrorText e;
+        icceq2(c.name, nv(v), same, e);
+        if (same) searched = v;
+      }
+      EXPECT_EQ(searched, c.in_names) << c.name;
+    }
+    // Another table, or the same with another count, is searched as before.
+    EXPECT_EQ(IndexedVariableNames::find("p", 6, ov), std::nullopt);
+    EXPECT_EQ(IndexedVariableNames::find("p", 5, nv), std::nullopt);
+    {
+      const IndexedVariableNames inner(6, ov, TextArrayView());
+      EXPECT_EQ(IndexedVariableNames::find("x", 6, ov), 4);
+      EXPECT_EQ(IndexedVariableNames::find("x", 6, nv), std::nullopt);
+    }
+    EXPECT_EQ(IndexedVariableNames::find("x", 6, nv), 4);
+  }
+  EXPECT_EQ(IndexedVariableNames::find("x", 6, nv), std::nullopt);
+}
+
 }  // namespace

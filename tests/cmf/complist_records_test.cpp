@@ -157,7 +157,8 @@ TEST_F(Records, DamagedPairsStopTheReader) {
       {{1, 0}, {1, 2}, {3, 3}, 1, " TOTLIS /= NLISTU"},
       // A variable with all its components has no entries: the list's entry is left over.
       {{3, 1}, {2, 1}, {3, 3}, 1, " TOTLIS /= NLISTU"},
-      {{2, 2}, {1, 3, 2}, {3, 3}, 1, "E--TYPE: 4  POSITION: 230"},
+      // Counts that reach past the list.
+      {{2, 2}, {1, 3, 2}, {3, 3}, 1, "E-Damaged Header Array file: OREL 4"},
       {{2, 0}, {1, 2, 1, 3}, {3, 3}, 2, "E-Expect NCREAD=1"},
   };
   for (const Case& c : cases) {

@@ -74,6 +74,9 @@ TEST_F(ClosureStatements, ClosuresInFileOrder) {
       {"exogenous x ; endogenous x 2 ; rest exogenous ;", "xnxxxxxxxxxxxxxxxxx", {1, 3, 4, 5, 6}},
       {"rest endogenous ; exogenous p q ;", "nnnnnnnnnnnnnnxxnnn", {}},
       {"endogenous y ; rest exogenous ; swap p = y 2 ; endogenous u1 ;", "xxxxxxnxxxxxxxnxnxx", {2}},
+      // One variable named in statements of every kind, its names in other cases.
+      {"rest endogenous ; exogenous X 2 ; exogenous x 4 ; swap x 2 = p ; endogenous X 4 ; exogenous C_Y 1 ;",
+       "nnnnnnxnnnnnnnxnnnn", {1}},
       // An exogenous statement without items changes nothing.
       {"exogenous ; exogenous u3 ; rest endogenous ;", "nnnnnnnnnnnnnnnnnnx", {}},
   };

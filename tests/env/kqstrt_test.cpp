@@ -46,6 +46,9 @@ TEST_F(KqStrt, ReleaseTextAndInteger) {
   EXPECT_EQ(cap.terminal[3], " <KESTRAL Release 12.1.007   December 2021>");
 }
 
+// This program runs its statements on one thread: every caller is thread 0.
+TEST_F(KqStrt, ThreadNumberIsZero) { EXPECT_EQ(kqthreadnum(), 0); }
+
 TEST_F(KqStrt, CompilerCode) {
   kqscmp(e);
   EXPECT_EQ(kqrun::kqrcon.sub(27, 28), "G6");

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "base/fio/fio.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "har/data_blocks_numeric.hpp"
 #include "har/har_unit_stream.hpp"
 #include "har/walk.hpp"
@@ -73,6 +74,13 @@ TEST_F(UnitBlocks, TruncatedFileIsReportedWithItsName) {
   ix = whole({4});
   expect_stop([&] { har_data_write_r_r::read_header_r_r(s, har_walk::flat_view(out.data(), 4), *ix, false); }, 1,
               "cut.har\" at header \"XY\"");
+  // The closure-only run lets error_stop return; the read of a damaged file stops all the same.
+  s.seek(1);
+  ix = whole({4});
+  termination_types::activate_error_handling("xqvqen1clos");
+  expect_stop([&] { har_data_write_r_r::read_header_r_r(s, har_walk::flat_view(out.data(), 4), *ix, false); }, 1,
+              "E-End of file during read");
+  termination_types::deactivate_error_handling("xqvqen1clos");
   EXPECT_EQ(file_bytes(name).size(), bytes.size() - 5);  // the input is untouched
 }
 

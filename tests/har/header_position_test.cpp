@@ -173,7 +173,15 @@ TEST_F(Position, WriteTypeOfHandMadeFiles) {
   make_file("zz.bin", v1_xxwt("zz"));
   const std::int32_t z = old_stream("zz.bin");
   FixedText<2> wt;
-  expect_stop([&] { ErrorText e; kqflwt("rd", z, text_out(wt), e); }, 4, "E-Unexpected WriteType:zz");
+  // A write type or a string length the file holds but no writer gives is a damaged file.
+  expect_stop([&] { ErrorText e; kqflwt("rd", z, text_out(wt), e); }, 1, "E-Damaged Header Array file: XXWT zz");
+  for (const std::int32_t length : {0, -1, 1025, 2147483647}) {
+    const std::string name = "len" + std::to_string(length) + ".bin";
+    make_file(name, framed("XXWT") + framed("    1CFULL" + lname + ints({2, 1, length})) + array_rec(1, 1, 1, "ha"));
+    const std::int32_t l = old_stream(name);
+    expect_stop([&] { ErrorText e; kqflwt("rd", l, text_out(wt), e); }, 1,
+                "E-Damaged Header Array file: XXWT " + std::to_string(length));
+  }
   make_file("mismatch.bin", framed("XXWT") + har_test::le32(92) + "    1CFULL" + lname + ints({2, 1, 2}) +
                                 har_test::le32(91));
   const std::int32_t m = old_stream("mismatch.bin");

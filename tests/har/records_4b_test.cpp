@@ -126,13 +126,15 @@ TEST_F(Records4b, DamagedRecordsEachGiveTheirMessage) {
     const char* message;
   } cases[] = {
       {"fill not blank", array_rec(1, 3, 3, v3, "ABCD"), 10, 4, "E--TYPE: 2  POSITION: 225"},
-      {"record missing between", array_rec(3, 6, 2, ints({1, 2})) + array_rec(1, 6, 2, ints({5, 6})), 10, 4,
-       "E--TYPE: 2  POSITION: 230"},
-      {"NHERE above TOTAL", array_rec(1, 2, 3, v3), 10, 4, "E--TYPE: 1  POSITION: 220"},
-      {"NHERE negative", array_rec(1, 2, -1, ""), 10, 4, "E--TYPE: 1  POSITION: 210"},
-      {"TOTAL changes", array_rec(2, 4, 2, ints({1, 2})) + array_rec(1, 5, 2, ints({3, 4})), 10, 4,
-       "E--TYPE: 4  POSITION: 250"},
-      {"values short of TOTAL", array_rec(1, 4, 3, v3), 10, 4, "E--TYPE: 4  POSITION: 260"},
+      // The counts of the records are the file's: when they disagree the file is damaged.
+      {"record missing between", array_rec(3, 6, 2, ints({1, 2})) + array_rec(1, 6, 2, ints({5, 6})), 10, 1,
+       "(E-Damaged \"4b\" file: KREC 1)"},
+      {"NHERE above TOTAL", array_rec(1, 2, 3, v3), 10, 1, "(E-Damaged \"4b\" file: NHERE 3)"},
+      {"NHERE negative", array_rec(1, 2, -1, ""), 10, 1, "(E-Damaged \"4b\" file: NHERE -1)"},
+      {"TOTAL negative", array_rec(1, -2, 0, ""), 10, 1, "(E-Damaged \"4b\" file: NTOT -2)"},
+      {"TOTAL changes", array_rec(2, 4, 2, ints({1, 2})) + array_rec(1, 5, 2, ints({3, 4})), 10, 1,
+       "(E-Damaged \"4b\" file: NTOT 5)"},
+      {"values short of TOTAL", array_rec(1, 4, 3, v3), 10, 1, "(E-Damaged \"4b\" file: NHERE total 3)"},
       // A record shorter than the values it announces, or than its counts: a failed read.
       {"record too short for NHERE", array_rec(1, 3, 3, ints({5, 6})), 10, 1, "Read error"},
       {"record too short for counts", framed("    " + le32(1)), 10, 1, "Read error"},
@@ -152,12 +154,13 @@ TEST_F(Records4b, DamagedRecordsEachGiveTheirMessage) {
     for (std::size_t k = static_cast<std::size_t>(c.dimarr); k < arr.size(); ++k) EXPECT_EQ(arr[k], -9) << c.what;
     fio::close(u);
   }
-  // The capacity report names the size parameter; rd1i1b has its own code.
+  // The capacity report names the size parameter; rd1i1b, with none, reports the file's count.
   const std::int32_t u = seq_file("big.4b", array_rec(1, 3, 3, v3) + array_rec(1, 3, 3, v3));
   std::vector<std::int32_t> arr(3);
   std::int32_t total = 0;
   expect_stop([&] { ErrorText e; r1i1bd(u, 2, "MMHERE", arr, 1, total, "    ", text_out(tfilpb), e); }, 4, "MMHERE");
-  expect_stop([&] { ErrorText e; rd1i1b(u, 2, arr, 1, total, "    ", text_out(tfilpb), e); }, 4, "E--TYPE: 3  POSITION: 240");
+  expect_stop([&] { ErrorText e; rd1i1b(u, 2, arr, 1, total, "    ", text_out(tfilpb), e); }, 1,
+              "(E-Damaged \"4b\" file: NTOT 3)");
 }
 
 TEST_F(Records4b, WriterChecks) {

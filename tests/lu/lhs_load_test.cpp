@@ -346,6 +346,14 @@ TEST_F(LoadTest, KeepRoundTrip) {
   EXPECT_EQ(status_of([&] { xqolhs(9, 5, 3, view(c.row), view(c.col), 20, view(c.ikeep1), e); }), 4);
   EXPECT_EQ(e.trimmed(), "E-MMNZ48 smaller than 2*LHSNZ");
   EXPECT_EQ(c.row[5], 0);
+
+  // While a singular LHS is being reported, error_stop returns for any text naming the LHS; this
+  // stop still ends the run, since its caller would go on with the short arrays.
+  Analysed d;
+  termination_types::activate_error_handling("xqvqeqb1_sing");
+  EXPECT_EQ(status_of([&] { xqolhs(9, 5, 3, view(d.row), view(d.col), 20, view(d.ikeep1), e); }), 4);
+  termination_types::deactivate_error_handling("xqvqeqb1_sing");
+  EXPECT_EQ(d.row[5], 0);
 }
 
 TEST_F(LoadTest, ColumnNames) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/output/kq_files_end.hpp"
 #include "lu/m_ma50flo.hpp"
 #include "tests/support/run_capture.hpp"
 
@@ -69,6 +70,31 @@ class PivotSearch : public test_support::RunCapture {
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
 };
+
+// A block number past the saved pivots ends the run even when a special handling lets error_stop
+// return: the search would index the pivots of that block.
+TEST_F(PivotSearch, ABlockPastTheSavedPivotsEndsTheRun) {
+  const float a[] = {1.0F}, cntl[5] = {0.5F, 0.1F, 0.0F, 0.0F, 0.0F};
+  const std::int32_t irn[] = {1}, icntl[9] = {};
+  FArray<std::int32_t, 1> ip, iq, info, lindepj;
+  ip.allocate(1);
+  iq.allocate(1);
+  iq(1) = 1;
+  info.allocate(7);
+  std::int32_t np = 0;
+  float rinfo = 0.0F;
+  termination_types::activate_error_handling("xqvqen1clos");
+  const int status = status_of([&] {
+    m_ma50flo::ma48interface(1, 1, 1, 3, FArrayView<const float, 1>(a, {FBounds{1, 1}}),
+                             FArrayView<const std::int32_t, 1>(irn, {FBounds{1, 1}}), iq.view(),
+                             FArrayView<const float, 1>(cntl, {FBounds{1, 5}}),
+                             FArrayView<const std::int32_t, 1>(icntl, {FBounds{1, 9}}), ip.view(), np, info.view(),
+                             rinfo, 2, lindepj);
+  });
+  termination_types::deactivate_error_handling("xqvqen1clos");
+  EXPECT_EQ(status, 4);
+  EXPECT_TRUE(has_text("E-Block number outside the saved pivots"));
+}
 
 bool is_perm(const FArray<std::int32_t, 1>& p, std::int32_t n) {
   std::vector<bool> hit(static_cast<std::size_t>(n) + 1, false);

@@ -14,6 +14,7 @@
 #include "base/platform/platform.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/xqdebg.hpp"
+#include "cmf/option_records.hpp"
 #include "lu/xqmnz.hpp"
 #include "tests/support/run_capture.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -350,6 +351,27 @@ TEST_F(StoreTest, PerThreadArrays) {
   EXPECT_EQ(e.trimmed(), "E-Unexpected ThreadNum");
   EXPECT_EQ(status_of([&] { xqmnz::all1eqnzth("q", 1, 10, e); }), 4);
   EXPECT_EQ(e.trimmed(), "E-Unexpected ACTION: q");
+}
+
+// The arrays of every thread but the master's, made and released together: none on one thread.
+TEST_F(StoreTest, EveryThreadsArraysTogether) {
+  for (const std::int32_t threads : {3, 1}) {
+    SCOPED_TRACE(threads);
+    xqrun1::numthreadsforsm = threads;
+    xqmnz::alleqnzth(12, e);
+    for (std::size_t k = 0; k < xqmnz::mmnz_th.size(); ++k) {
+      const std::int32_t want = static_cast<std::int32_t>(k) + 1 < threads ? 12 : 0;
+      EXPECT_EQ(xqmnz::mmnz_th[k], want) << k;
+      EXPECT_EQ(static_cast<std::int32_t>(xqmnz::eqcoef_th[k].size()), want) << k;
+    }
+    EXPECT_FALSE(xqmnz::eqrow.allocated());
+    xqmnz::dalleqnzth(e);
+    for (std::size_t k = 0; k < xqmnz::mmnz_th.size(); ++k) {
+      EXPECT_EQ(xqmnz::mmnz_th[k], 0) << k;
+      EXPECT_FALSE(xqmnz::eqcol_th[k].allocated()) << k;
+    }
+    EXPECT_FALSE(is_error(e));
+  }
 }
 
 TEST_F(StoreTest, MinimumAboveSinglePrecisionReachesTheLastTry) {

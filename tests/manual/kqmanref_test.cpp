@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "base/hooks.hpp"
 #include "base/output/kq_files_end.hpp"
+#include "base/platform/platform.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "manual/kqmanref.hpp"
 #include "manual/kqref1.hpp"
@@ -469,6 +471,54 @@ TEST_F(ManualRefs, NoIndexFoundIsSilentAndADirectoryIsNoFile) {
   kqmanref::kqreadhtmmanrefs(readok, e);
   EXPECT_FALSE(readok);
   EXPECT_TRUE(cap.terminal.empty());
+}
+
+// Where the index is sought: the package directory of KQDIR first, then the folder of the program;
+// a folder named "C:\KQ" under the working directory is no location.
+TEST_F(ManualRefs, TheIndexIsSoughtInKqdirThenBesideTheProgram) {
+  ScratchDir package, program, work;
+  const std::string in_package = index_file(20200101, {index_row("a1", "1.1", "In the package")});
+  const std::string beside = index_file(20200202, {index_row("b1", "2.1", "Beside the program")});
+  std::filesystem::create_directory(work.file("C:\\KQ"));
+  make_file(work.file("C:\\KQ") + "/kqmanual.htm", beside);
+  struct Case {
+    const char* what;
+    const char* kqdir;  // nullptr: unset
+    bool beside_program;
+    bool readok;
+    std::string file;  // read from
+  };
+  const Case cases[] = {
+      {"both: the package directory wins", package.path().c_str(), true, true, package.file("kqmanual.htm")},
+      {"KQDIR unset", nullptr, true, true, program.file("kqmanual.htm")},
+      {"KQDIR blank", " ", true, true, program.file("kqmanual.htm")},
+      {"KQDIR names a folder without it", work.path().c_str(), true, true, program.file("kqmanual.htm")},
+      {"neither", nullptr, false, false, ""},
+  };
+  make_file(package.file("kqmanual.htm"), in_package);
+  const std::string previous = std::filesystem::current_path().string();
+  std::filesystem::current_path(work.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kqbas1_variables::envvaluekqdirknown = false;
+    kqbas1_variables::envvaluekqdirasstring.clear();
+    if (c.kqdir)
+      ::setenv("KQDIR", c.kqdir, 1);
+    else
+      ::unsetenv("KQDIR");
+    std::filesystem::remove(program.file("kqmanual.htm"));
+    if (c.beside_program) make_file(program.file("kqmanual.htm"), beside);
+    platform::ProgramPathOverride path(program.file("fenmor"));
+    bool readok = !c.readok;
+    ErrorText e;
+    kqmanref::kqreadhtmmanrefs(readok, e);
+    EXPECT_EQ(readok, c.readok);
+    if (c.readok) {
+      EXPECT_EQ(kqmanref::fullnamekqhtmmanfile.trimmed(), c.file);
+    }
+  }
+  ::unsetenv("KQDIR");
+  std::filesystem::current_path(previous);
 }
 
 TEST_F(ManualRefs, HelpTextsGetTwoLinesThroughTheHook) {

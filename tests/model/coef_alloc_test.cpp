@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/output/kq_files_end.hpp"
 #include "model/store/coef_interface.hpp"
 #include "model/store/coef_release.hpp"
 #include "model/store/gen/fenmor_c11.hpp"
@@ -364,6 +365,27 @@ TEST_F(CoefAlloc, BadNumbersStopBeforeTheTableIsRead) {
   // A refill of what is not allocated.
   expect_stop([&] { xqal1cv2(false, true, 5, errmes); }, "XQAL1CV2", "E-Expect CSNO to be allocated", 4);
   EXPECT_FALSE(allocated(entry_of(5)));
+}
+
+// A table that holds more coefficients than the store: releasing one past the store whose flag is
+// false does nothing and says nothing; with its flag set it stops, and the flag is cleared when the
+// stop returns.
+TEST_F(CoefAlloc, ReleasePastTheStoreStopsOnlyWhenAllocated) {
+  store_registry::reset_for_tests(fenmor_store::registry);
+  jqxqcom1::reset_coefficient_table_for_tests();
+  jqxqcom1::reset_set_tables_for_tests();
+  build_tables(1300);
+  ErrorText errmes = "W-kept";
+  cap.out.clear();
+  EXPECT_EQ(status_of([&] { xqda1c(1206, errmes); }), -1);
+  EXPECT_EQ(errmes, "W-kept");
+  EXPECT_TRUE(cap.out.empty()) << cap.out;
+  jqxqcom1::csisallocated(1206) = true;
+  expect_stop([&] { xqda1c(1206, errmes); }, "SSDA1C", "E-Unexpected CSNO", 1);
+  termination_types::activate_error_handling("xqvqen1clos");
+  xqda1c(1206, errmes);
+  termination_types::deactivate_error_handling("xqvqen1clos");
+  EXPECT_FALSE(jqxqcom1::csisallocated(1206));
 }
 
 // The store's array against the table's type and sizes: a difference stops naming both shapes.

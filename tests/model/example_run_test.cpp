@@ -1,6 +1,7 @@
 // The example simulation of scripts/run without arguments, run as a process of its own in a scratch
 // directory on the programs of this build: the synthetic FENMOR database and the Command file it
-// writes, the output it prints, a second run in the same folder, and a folder holding other files.
+// writes, the output it prints, a second run in the same folder, an edited Command file, a run on a
+// Command file of one's own, and a folder holding other files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,10 +25,10 @@ class ExampleRun : public runfiles_test::RunFilesTest {
   // scripts/run without arguments in the scratch directory, on the programs this build made
   // (fenmor sits at model/main/ of the build tree, fensyn at tools/fensyn/).
   test_support::ProgramRun run() { return run_in(dir.path()); }
-  test_support::ProgramRun run_in(const std::string& where) {
+  test_support::ProgramRun run_in(const std::string& where, const std::vector<std::string>& args = {}) {
     const fs::path build = fs::path(FENMOR_BINARY).parent_path().parent_path().parent_path();
     setenv("FENMOR_BUILD_DIR", build.c_str(), 1);
-    test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/run", where, {});
+    test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/run", where, args);
     unsetenv("FENMOR_BUILD_DIR");
     return r;
   }
@@ -73,8 +74,12 @@ TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameF
   const std::string command_file = file_bytes(dir.file("fenmor-example/example.cmf"));
   for (const char* line : {"method = gragg ;", "steps = 2 4 6 ;", "updated file BASE = base-updated.har ;",
                            "solution file = example ;", "log only = example.log ;", "xwrite pgdp to file results ;",
-                           "rest endogenous ;", "shock pop = file shocks.har header \"POP\" ;"})
+                           "xfile (new, text, sse) results ;", "xwrite v205 to file results ;", "xwrite u to file results ;", "xwrite y to file results ;",
+                           "xwrite p to file results ;", "rest endogenous ;", "\nshock pop = uniform 2e-05 ;",
+                           "\nshock afall = uniform 1e-05 ;", "\nshock tms(\"c1\",\"r2\",\"r1\") = -1e-04 ;"})
     EXPECT_NE(command_file.find(line), std::string::npos) << line << "\n" << command_file;
+  // The example's shocks replace those of the database's own Command file.
+  EXPECT_EQ(command_file.find("shocks.har"), std::string::npos);
   EXPECT_EQ(command_file.find("method = johansen"), std::string::npos);
   EXPECT_EQ(command_file.find("equations file"), std::string::npos);
   // The statements the example adds carry their comments.
@@ -88,17 +93,75 @@ TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameF
   expect_example_run(run());
 }
 
-// The Gragg run of FENMOR on the synthetic database ends with status 0: the results of pgdp printed,
-// the Solution file's cumulative results and the updated data written.
+// The Gragg run of FENMOR on the synthetic database ends with status 0: the table of its main results
+// printed, the Solution file's cumulative results and the updated data written.
 TEST_F(ExampleRun, EndsWithStatusZeroAndPrintsTheResults) {
   const test_support::ProgramRun r = after_first_run();
   expect_example_run(r);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("(The program has completed without error.)"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("The results of pgdp, written by the program (fenmor-example/results.txt):"), std::string::npos);
-  EXPECT_NE(r.out.find("pgdp"), std::string::npos);
+  // The table of the main results: a header of the regions, then a row per result with three numbers.
+  const std::string title =
+      "The main macro results by region, percent change from the base data (fenmor-example/results.txt):\n";
+  const std::size_t at = r.out.find(title);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  std::istringstream table(r.out.substr(at + title.size()));
+  std::string header;
+  std::getline(table, header);
+  EXPECT_NE(header.find("name            r1          r2          r3"), std::string::npos) << header;
+  for (const char* label : {"real GDP (qgdp)                    v205", "GDP price index                    pgdp",
+                            "welfare: per capita utility        u   ", "regional income                    y   ",
+                            "price index of expenditure         p   ", "real income (y deflated by p)          "}) {
+    std::string row;
+    std::getline(table, row);
+    ASSERT_EQ(row.rfind(std::string("  ") + label, 0), 0U) << label << "\n" << r.out;
+    std::istringstream values(row.substr(2 + std::string(label).size()));
+    double v = 0;
+    int count = 0;
+    while (values >> v) ++count;
+    EXPECT_EQ(count, 3) << row;
+  }
   EXPECT_FALSE(test_support::real_header_values(dir.file("fenmor-example/example.sl4"), "CUMS", 100000).empty());
   EXPECT_TRUE(fs::exists(dir.file("fenmor-example/base-updated.har")));
+}
+
+// A Command file edited after the example wrote it is kept, the run takes it, and a later run keeps it
+// too; one the user leaves as it was is replaced.
+TEST_F(ExampleRun, KeepsAnEditedCommandFile) {
+  after_first_run();
+  const std::string cmf = dir.file("fenmor-example/example.cmf");
+  std::string text = file_bytes(cmf);
+  const std::size_t at = text.find("steps = 2 4 6 ;");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 15, "steps = 2 4 8 ;");
+  make_file(cmf, text);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const test_support::ProgramRun r = run();
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Kept fenmor-example/example.cmf: it is not the Command file the example wrote"),
+              std::string::npos) << r.out;
+    EXPECT_EQ(file_bytes(cmf), text);
+    EXPECT_NE(file_bytes(dir.file("fenmor-example/example.log")).find("[Solution method is gragg. Steps = 2,4,8.]"),
+              std::string::npos);
+  }
+}
+
+// scripts/run with a Command file runs in the folder of its database, where the auxiliary files lie:
+// the build's program is placed there as ./fenmor. Where they are not, it stops before any build.
+TEST_F(ExampleRun, RunsACommandFileBesideTheAuxiliaryFiles) {
+  after_first_run();
+  const std::string folder = dir.file("fenmor-example");
+  fs::remove(folder + "/fenmor");
+  fs::copy_file(folder + "/example.cmf", folder + "/my.cmf");
+  test_support::ProgramRun r = run_in(folder, {"-cmf", "my.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(fs::exists(folder + "/fenmor"));
+  EXPECT_NE(file_bytes(folder + "/example.log").find("(The program has completed without error.)"), std::string::npos);
+  r = run_in(dir.path(), {"-cmf", "fenmor-example/my.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("E-No auxiliary files fenmor.axs and fenmor.axt in "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cd fenmor-example && cp example.cmf my.cmf && "), std::string::npos) << r.err;
 }
 
 // A folder that holds files the example did not write is left alone: the run stops and names them.

@@ -33,11 +33,17 @@ TEST_F(LinDamagedFiles, OneChangedCountStopsTheReadingRun) {
   };
   const std::string saving = "exogenous x ;\nrest endogenous ;\n" + shock +
                              "updated file base = base_upd.har ;\nsolution file = lin ;\nequations file = lin ;\n";
+  const std::string use_equations = "exogenous x ;\nrest endogenous ;\n" + shock +
+                                    "updated file base = base_upd2.har ;\nsolution file = lin2 ;\nuse equations file lin ;\n";
   const Case cases[] = {
       {"Equations file, 10^9 entries claimed", "lin.eq4", "NONZ", 1000000000,
        "exogenous x ;\nrest endogenous ;\n" + shock +
            "updated file base = base_upd2.har ;\nsolution file = lin2 ;\nuse equations file lin ;\n",
        "(E-Damaged Equations file: NONZ 1000000000)"},
+      {"Equations file, 2^31-1 row positions claimed", "lin.eq4", "RPOS", 2147483647, use_equations,
+       "(E-Damaged Equations file: RPOS 2147483647)"},
+      {"Equations file, 10^6 row positions claimed", "lin.eq4", "RPOS", 1000000, use_equations,
+       "(E-Damaged Equations file: RPOS 1000000)"},
       {"Solution file as the closure source, 2^31-1 names claimed", "lin.sl4", "VARS", 2147483647,
        "take closure from solution file lin ;\n" + shock +
            "updated file base = base_upd2.har ;\nsolution file = lin2 ;\n",
@@ -53,6 +59,129 @@ TEST_F(LinDamagedFiles, OneChangedCountStopsTheReadingRun) {
     EXPECT_EQ(run_program(c.second), 1) << out();
     EXPECT_TRUE(said(c.text)) << out();
     EXPECT_TRUE(said("is damaged:")) << out();
+  }
+}
+
+// A file of an earlier run with one count, position or record field changed: the run that reads it
+// stops with status 1 and an "E-" line naming the file and the field, before the value indexes or
+// sizes anything. The SLC file is read as the BCV file of a reused Equations file.
+TEST_F(LinDamagedFiles, OneChangedFieldOfAFileStopsTheReadingRun) {
+  enum class Reader { equations, lu, solution, environment };
+  struct Case {
+    const char* file;
+    const char* header;
+    std::size_t k;
+    std::int32_t value;
+    bool extent;  // extent k of the header, else its value k
+    Reader reader;
+    const char* text;
+  };
+  const Case cases[] = {
+      // Element addresses of the set records.
+      {"lin.slc", "ELAD", 0, 2147483647, false, Reader::equations, "(E-Damaged BCV file: ELAD 2147483647)"},
+      {"lin.slc", "ELAD", 0, -100000, false, Reader::equations, "(E-Damaged BCV file: ELAD -100000)"},
+      {"lin.slc", "ELAD", 0, 0, false, Reader::equations, "(E-Damaged BCV file: ELAD 0)"},
+      {"lin.slc", "ELAD", 0, -1, false, Reader::equations, "(E-Damaged BCV file: ELAD -1)"},
+      // Row positions of the factored matrix and the factors' entry count.
+      {"lin.lu4", "IR48", 0, 5, false, Reader::lu, "(E-Damaged LU file: IR48 5)"},
+      {"lin.lu4", "IR48", 1, 100000000, false, Reader::lu, "(E-Damaged LU file: IR48 100000000)"},
+      {"lin.lu4", "IR48", 0, -1, false, Reader::lu, "(E-Damaged LU file: IR48 -1)"},
+      {"lin.lu4", "IR48", 1, 0, false, Reader::lu, "(E-Damaged LU file: IR48 0)"},
+      {"lin.lu4", "MA48", 0, 100000000, true, Reader::lu, "(E-Damaged LU file: MA48 100000000)"},
+      {"lin.lu4", "MA48", 0, 2147483647, true, Reader::lu, "(E-Damaged LU file: MA48 2147483647)"},
+      // The string length of the write-type record, in every file the program writes and reads back.
+      {"lin.eq4", "XXWT", 1, 2147483647, true, Reader::equations, "(E-Damaged Header Array file: XXWT 2147483647)"},
+      {"lin.slc", "XXWT", 1, 0, true, Reader::equations, "(E-Damaged Header Array file: XXWT 0)"},
+      {"lin.lu4", "XXWT", 1, -1, true, Reader::lu, "(E-Damaged Header Array file: XXWT -1)"},
+      {"lin.sl4", "XXWT", 1, 100000000, true, Reader::solution, "(E-Damaged Header Array file: XXWT 100000000)"},
+      {"lin.en4", "XXWT", 1, 2147483647, true, Reader::environment, "(E-Damaged Header Array file: XXWT 2147483647)"},
+      // The variables' component counts.
+      {"lin.eq4", "VNCP", 0, 2147483647, false, Reader::equations, "(E-Damaged Header Array file: VNCP 2147483649)"},
+      {"lin.eq4", "VNCP", 0, 100000000, false, Reader::equations, "(E-Damaged Equations file: VNCP 100000002)"},
+      {"lin.eq4", "VNCP", 0, -1, false, Reader::equations, "(E-Damaged Header Array file: VNCP -1)"},
+      {"lin.eq4", "VNCP", 0, 0, false, Reader::equations, "(E-Damaged Equations file: CPTR 4)"},
+      {"lin.sl4", "VNCP", 0, 2147483647, false, Reader::solution, "(E-Damaged Header Array file: VNCP 2147483649)"},
+      {"lin.sl4", "VNCP", 0, 3, false, Reader::solution, "(E-Damaged Header Array file: OREL 2)"},
+      {"lin.en4", "VNCP", 0, 100000000, false, Reader::environment, "(E-Damaged Header Array file: OREL 2)"},
+      {"lin.en4", "VNCP", 0, -1, false, Reader::environment, "(E-Damaged Header Array file: VNCP -1)"},
+  };
+  const std::string saving = "exogenous x ;\nrest endogenous ;\n" + shock +
+                             "updated file base = base_upd.har ;\nsolution file = lin ;\nequations file = lin ;\n"
+                             "save LU file lin ;\nsave environment file lin ;\n";
+  const auto reading = [](Reader r) -> std::string {
+    switch (r) {
+      case Reader::equations: return "use equations file lin ;\nexogenous x ;\nrest endogenous ;\n";
+      case Reader::lu: return "use equations file lin ;\nuse lu file lin ;\n";
+      case Reader::solution: return "take closure from solution file lin ;\n";
+      case Reader::environment: return "use environment file lin ;\n";
+    }
+    return "";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.header + " " + std::to_string(c.value));
+    fresh_row();
+    fresh();
+    ASSERT_EQ(run_program(saving), 0) << out();
+    ASSERT_TRUE(c.extent ? test_support::set_header_extent(dir.file(c.file), c.header, c.k, c.value)
+                         : test_support::set_header_int(dir.file(c.file), c.header, c.k, c.value));
+    next_run();
+    EXPECT_EQ(run_program(reading(c.reader) + shock + "updated file base = base_upd2.har ;\nsolution file = lin2 ;\n"),
+              1)
+        << out();
+    EXPECT_TRUE(said(c.text)) << out();
+  }
+}
+
+// One count or position of the auxiliary files changed: the run stops at once with status 1 and an
+// "E-" line, before the value sizes a table, indexes one or drives a loop (no signal, no run on a
+// table of 10^8 entries).
+TEST_F(LinDamagedFiles, OneChangedAuxiliaryValueStopsTheRunBeforeItIsUsed) {
+  struct Case {
+    const char* edit;  // description lines added
+    const char* text;
+  };
+  const char* index_text = "(E-Index out of range on AXT file)";
+  const Case cases[] = {
+      // The interpreter's sizes, two of them used only when the formula memory is kept.
+      {"count mxvqstr 100000000", "(E-Damaged Auxiliary Statement file: MXVQSTR 100000000)"},
+      {"count mxvqstr 2147483647", "(E-Damaged Auxiliary Statement file: MXVQSTR 2147483647)"},
+      {"value SVFM 1 \"y\"\ncount mxvqrs 100000000", "(E-Damaged Auxiliary Statement file: MXVQRS 100000000)"},
+      {"value SVFM 1 \"y\"\ncount mxvqic 2147483647", "(E-Damaged Auxiliary Statement file: MXVQIC 2147483647)"},
+      // Positions into the tables and list lengths that place other lists.
+      {"value VCLV 2 100000000", index_text},
+      {"value VCLV 2 -5", index_text},
+      {"value NCSR 1 2147483647", index_text},
+      {"value CSRP 1 2147483647", index_text},
+      {"value CSRP 1 -2147483648", index_text},
+      {"value CNIN 1 2147483647", index_text},
+      {"value CNIN 1 100000000", index_text},
+      {"value VNIN 2 2147483647", index_text},
+      {"value VNIN 2 -1", index_text},
+      {"value ENSB 1 2147483647", index_text},
+      {"value ENSB 1 -1", index_text},
+      // Counts that size tables before their entries are read.
+      {"value NOMF 1 100000000", "(E-Damaged Auxiliary Table file: NOMF 100000000)"},
+      {"value NSSG 1 100000000", "(E-Damaged Auxiliary Table file: NSSG 100000000)"},
+      {"value NTSE 1 100000000", "(E-Damaged Auxiliary Table file: NTSE 100000000)"},
+      {"value UDNC 1 100000000", "(E-Damaged Auxiliary Table file: UDNC 100000000)"},
+      {"value PGCN 11 100000000", "(E-Damaged Auxiliary Table file: PGCN 100000000)"},
+      {"value TPCR 1 2147483647", "(E-Damaged Auxiliary Table file: TPCR 2147483647)"},
+      {"value TPCR 1 100000000", "(E-Damaged Auxiliary Table file: TPCR 100000000)"},
+      // Counts and records the program checks against each other, and a range restriction's text.
+      {"count numvc 0", "(E-Damaged Auxiliary Statement file: NUMCVC 2)"},
+      {"count numcvc 5", "(E-Damaged Auxiliary Statement file: NUMCVC 5)"},
+      {"value CSRT 1 \"X\"", "(E-Unexpected RSTOP)"},
+      {"value CSRT 3 \"L\"", "(E-Not a real)"},
+      {"value CSRP 1 3", "(E-Unexpected RSTOP)"},
+  };
+  const std::string cmf =
+      "exogenous x ;\nrest endogenous ;\n" + shock + "updated file base = base_upd.har ;\nsolution file = lin ;\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    fresh_row();
+    fresh();
+    EXPECT_EQ(LinRun::run_program(cmf, lin_run::lin_description() + c.edit + "\n"), 1) << out();
+    EXPECT_TRUE(said(c.text)) << out();
   }
 }
 

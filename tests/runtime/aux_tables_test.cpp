@@ -171,14 +171,15 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
     const char* name;
     std::string lines;
     std::vector<std::string> expect;
-    int status = 1;  // 4: tables that disagree with each other, a program error
+    int status = 1;
   };
   // The statement numbers of the small model: 1-2 files are not statements; REG, COM, ALL, the
   // subset, then the READ (5), the LOOP begin (6), the FORMULA (7), the LOOP end, WRITE, DISPLAY.
   const std::vector<Row> rows = {
       {"CsowCapital", "value CSOW 1 \"Y\"", {"(E-Unexpected CSOW)"}},
       {"WrvrUnknown", "value WRVR 1 \"x\"", {"(E-Unexpected WRTP value: x)"}},
-      {"CondensedCount", std::string(variable_headers) + "count numcvc 3\n", {" [KCVC=2, NUMCVC=3.]", "(E-KCVC/NUMCVC problem)"}, 4},
+      {"CondensedCount", std::string(variable_headers) + "count numcvc 3\n",
+       {" [KCVC=2, NUMCVC=3.]", "(E-Damaged Auxiliary Statement file: NUMCVC 3)"}},
       {"TooManyLoops", "value NMLP 1 601", {"at most 600 are allowed", "(E-Too many LOOPs on AXT file)"}},
       {"SubsetSetOutOfRange", "value SSLS 1 9",
        {"Entry 1 of header 'SSLS' on the Auxiliary Table file is 9:", "it must be 1 to 3.",

@@ -221,27 +221,27 @@ TEST_F(CheckOnRead, SettingsAgainstFileDifferences) {
       {"no set information: no check", "fffy", "XNOS", {}, -1, "", {}, {"mismatch"}},
       {"set warning, read stands", "wfnn", "XSET", {}, -1, warn,
        {"(%%WARNING.  Set info mismatch reading from header 'XSET')"}, {"%% Set at argument"}},
-      {"element fatal", "wfnn", "XELT", {}, 4, fatal,
+      {"element fatal", "wfnn", "XELT", {}, 1, fatal,
        {"%% Element number 2 in set at argument 1 on file", "  is 'man' but expected 'mfg'.", "(Set is 'COMM'.)",
         "(Element information mismatch reading from header 'XELT')", " You can turn off check-on-read."},
        {"WARNING"}},
-      {"set fatal", "fnny", "XSET", {}, 4, fatal,
+      {"set fatal", "fnny", "XSET", {}, 1, fatal,
        {"%% Set at argument 1 on file is 'COM' but expected 'COMM'.",
         "(Set information mismatch reading from header 'XSET')"},
        {}},
-      {"coefficient fatal", "nnfn", "XCNM", {}, 4, fatal,
+      {"coefficient fatal", "nnfn", "XCNM", {}, 1, fatal,
        {"%% Coefficient name on file is 'XX' but expected 'X'.",
         "(Coefficient information mismatch reading from header 'XCNM')"},
        {}},
       {"coefficient warning", "nnwn", "XCNM", {}, -1, warn,
        {"(%%WARNING.  Coefficient info mismatch reading from header 'XCNM')"}, {}},
-      {"argument count when exact", "fnny", "XNAR", {}, 4, fatal,
+      {"argument count when exact", "fnny", "XNAR", {}, 1, fatal,
        {"%% Number of arguments on file is 1, expected 2.",
         "(Number of arguments information mismatch reading from header 'XNAR')"},
        {}},
       {"argument count as a warning: the arguments are not compared", "wfny", "XNAR", {}, -1, warn,
        {"(%%WARNING.  Number of arguments info mismatch reading from header 'XNAR')"}, {"%% Set", "%% Element"}},
-      {"set not in the model", "fnnn", "XUNK", {}, 4, fatal,
+      {"set not in the model", "fnnn", "XUNK", {}, 1, fatal,
        {" %% Unexpected set \"COMMODITY\" on the file.", "   Unexpected since this set is not in the MRV file.",
         "(Set information mismatch reading from header 'XUNK')"},
        {}},
@@ -249,15 +249,15 @@ TEST_F(CheckOnRead, SettingsAgainstFileDifferences) {
        {"(%%WARNING.  Set info mismatch reading from header 'XUNK')"}, {"Unexpected set"}},
       {"only the first warning", "wwwn", "XMUL", {}, -1, warn,
        {"(%%WARNING.  Set info mismatch reading from header 'XMUL')"}, {"Coefficient info"}},
-      {"a fatal mismatch prevents the warning", "wfnn", "XMIX", {}, 4, fatal,
+      {"a fatal mismatch prevents the warning", "wfnn", "XMIX", {}, 1, fatal,
        {"(Element information mismatch reading from header 'XMIX')"}, {"WARNING", "%% Set at argument"}},
-      {"file's element list shorter than the set", "ffny", "XSHT", {}, 4, fatal,
+      {"file's element list shorter than the set", "ffny", "XSHT", {}, 1, fatal,
        {"%% Element number 2 in set at argument 2 on file", "  is missing but expected 'eu'.", "(Set is 'REG'.)"},
        {}},
       {"one element of X against a one-dimensional header", "ffnn", "XROW", {2, 0}, -1, "", {}, {"mismatch"}},
-      {"the same header when exact", "fnny", "XROW", {2, 0}, 4, fatal,
+      {"the same header when exact", "fnny", "XROW", {2, 0}, 1, fatal,
        {"%% Number of arguments on file is 1, expected 2."}, {}},
-      {"fixed elements compared when exact", "ffny", "XONE", {2, 0}, 4, fatal,
+      {"fixed elements compared when exact", "ffny", "XONE", {2, 0}, 1, fatal,
        {"%% Element at argument 1 on file is 'svc' but", "  expected 'mfg'."}, {}},
       {"the fixed element agrees", "ffny", "XONE", {3, 0}, -1, "", {}, {"mismatch"}},
   };
@@ -276,6 +276,8 @@ TEST_F(CheckOnRead, SettingsAgainstFileDifferences) {
       EXPECT_EQ(errmes, c.errmes) << c.what;
     } else {
       EXPECT_TRUE(error_says("XQCSE", c.errmes)) << c.what << "\n" << cap.out;
+      // A mismatch is the user's data problem, not a fault of the program.
+      EXPECT_EQ(cap.out.find("internal program error"), std::string::npos) << c.what;
     }
     for (const std::string& l : c.lines) EXPECT_TRUE(shows(l)) << c.what << ": " << l << "\n" << terminal_text(cap);
     for (const std::string& t : c.absent) EXPECT_EQ(cap.out.find(t), std::string::npos) << c.what << ": " << t;
@@ -314,7 +316,7 @@ TEST_F(CheckOnRead, CoefficientNameComparedWithoutSetNames) {
     std::string what;
     bool coeffdimknown, setinfoknown;
     int status;
-  } cases[] = {{"argument count but no set names", true, false, 4}, {"no argument count", false, false, -1}};
+  } cases[] = {{"argument count but no set names", true, false, 1}, {"no argument count", false, false, -1}};
   for (const Case& c : cases) {
     kqbas1_procedures::tphasetandeltinfo se;
     kqbas1_procedures::tphabasicinfo basic;

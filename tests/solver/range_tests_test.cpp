@@ -249,6 +249,7 @@ TEST_F(RangeTests, TheApproximateRunNeverAsksForARedo) {
   EXPECT_EQ(o.errmes, "W-Updated value out of range");
 }
 
+// The restriction text is the Auxiliary Table file's: a malformed one is a damaged file (status 1).
 TEST_F(RangeTests, BadRestrictionsStop) {
   struct Case {
     const char* text;
@@ -261,8 +262,9 @@ TEST_F(RangeTests, BadRestrictionsStop) {
       jqxqcom1::csvrst(static_cast<std::int64_t>(i + 1)) = std::string(1, text[i]);
     jqxqcom1::tpcsvr = static_cast<std::int32_t>(text.size());
     cap.terminal.clear();
-    EXPECT_EQ(status_of([&] { test(1, 's', {1.0F}); }), 4) << c.text;
+    EXPECT_EQ(status_of([&] { test(1, 's', {1.0F}); }), 1) << c.text;
     EXPECT_EQ(lines_with(c.stop), 1U) << c.text;
+    EXPECT_EQ(lines_with("The Auxiliary Table file is damaged:"), 1U) << c.text;
   }
 }
 

@@ -26,6 +26,19 @@ class ShockCheck : public solver_test::TinyModel {
     xqcshs(when, swkun, 1, 2, false, sidone, silen, e);
   }
   std::string line(std::size_t i) const { return std::string(shsolcheck2::shsolcheckmess[i].trimmed()); }
+  // The model of check() with z1 over a set NUM of size elements unknown by name (its labels show
+  // the numbers), endogenous of them endogenous; the SWK file is the caller's.
+  void z1_over_numbers(std::int32_t size, std::int32_t endogenous) {
+    build({5.0F}, {2.0F}, {}, 1);
+    using namespace jqxqcom1;
+    mmnst = numst = 1;
+    stnam.allocate(1), ssz.allocate(1), stelst.allocate(1), stadd.allocate(1);
+    stnam(1) = "NUM", ssz(1) = size, stelst(1) = "u", stadd(1) = 0;
+    vqinc3::mmel = 1;
+    vqinc3::stel.allocate(1);
+    vcnind(2) = 1, vcstn(1) = 1, ncp(2) = size;
+    vqinc1::cvcncp(2) = size, vqinc1::endcmp(2) = endogenous;
+  }
   void again() {
     TearDown();
     SetUp();
@@ -113,15 +126,7 @@ TEST_F(ShockCheck, EndogenousComponentsOfAPartlyExogenousVariableAreNotTested) {
     bool problem;
   } cases[] = {{7.0F, 0.0F, false}, {7.0F, 0.5F, true}};
   for (const Case& c : cases) {
-    build({5.0F}, {2.0F}, {}, 1);
-    using namespace jqxqcom1;
-    mmnst = numst = 1;
-    stnam.allocate(1), ssz.allocate(1), stelst.allocate(1), stadd.allocate(1);
-    stnam(1) = "NUM", ssz(1) = 2, stelst(1) = "u", stadd(1) = 0;
-    vqinc3::mmel = 1;
-    vqinc3::stel.allocate(1);
-    vcnind(2) = 1, vcstn(1) = 1, ncp(2) = 2;
-    vqinc1::cvcncp(2) = 2, vqinc1::endcmp(2) = 1;
+    z1_over_numbers(2, 1);
     vqinc5::exlst(1) = 2;
     const std::string swk = har_test::framed("SHOC") + har_test::array_rec(1, 1, 1, solver_test::floats({5.0F})) +
                             har_test::framed("OREX") + har_test::array_rec(1, 3, 3, har_test::ints({1, 1, 0})) +
@@ -140,6 +145,49 @@ TEST_F(ShockCheck, EndogenousComponentsOfAPartlyExogenousVariableAreNotTested) {
     if (c.problem) {
       EXPECT_EQ(line(1), " z1(2) which is exogenous and not shocked.");
     }
+    again();
+  }
+}
+
+// z1 over a set of four elements unknown by name, its lists out of order and with repeats: OREX
+// names components 3, 1, 3 (2 and 4 endogenous), SHCK names 3 twice (one shock, the second value).
+// The reader warns about the order and goes on; each listed component is checked once, by its own
+// result.
+TEST_F(ShockCheck, ListsOutOfOrderWithRepeatsChooseEachComponentOnce) {
+  struct Case {
+    float r1, r3;
+    std::int32_t problems;
+    const char* first;
+  } cases[] = {
+      {0.0F, 4.0F, 0, ""},
+      {0.0F, 4.5F, 1, " z1(3) (which is a shocked component)."},
+      {0.5F, 4.0F, 1, " z1(1) which is exogenous and not shocked."},
+      {0.5F, 4.5F, 2, " z1(1) which is exogenous and not shocked."},
+  };
+  for (const Case& c : cases) {
+    z1_over_numbers(4, 2);
+    vqinc5::mmshk = 2;
+    const std::string swk = har_test::framed("SHOC") + har_test::array_rec(1, 2, 2, solver_test::floats({5.0F, 4.0F})) +
+                            har_test::framed("OREX") + har_test::array_rec(1, 3, 3, har_test::ints({1, 3, 0})) +
+                            har_test::array_rec(1, 3, 3, har_test::ints({3, 1, 3})) + har_test::framed("SHCK") +
+                            har_test::array_rec(1, 3, 3, har_test::ints({1, 2, 0})) +
+                            har_test::array_rec(1, 2, 2, har_test::ints({3, 3}));
+    make_file("repeats.swk", swk);
+    const std::int32_t unit = open_unit("repeats.swk", fio::Status::old, fio::Access::sequential);
+    vqinc5::tbcol = 6;
+    vqinc5::endsol.allocate(6);
+    const float results[] = {5.0F, c.r1, 7.0F, c.r3, 9.0F, 10.0F};
+    for (std::int32_t i = 1; i <= 6; ++i) vqinc5::endsol(i) = results[i - 1];
+    ErrorText e;
+    xqcshs("end", unit, 1, 1, false, 0.0, 1.0, e);
+    // The list reader only warns about the order.
+    EXPECT_EQ(e.trimmed(), "W-Components not in increasing order");
+    EXPECT_EQ(shsolcheck1::numshsolfatalerrors, c.problems) << c.r1 << " " << c.r3;
+    if (c.problems > 0) EXPECT_EQ(line(1), c.first) << c.r1 << " " << c.r3;
+    // The shocked component takes its shock; the endogenous ones keep their results.
+    EXPECT_EQ(vqinc5::endsol(4), 4.0F);
+    EXPECT_EQ(vqinc5::endsol(3), 7.0F);
+    EXPECT_EQ(vqinc5::endsol(5), 9.0F);
     again();
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/table_alloc.hpp"
 #include "tests/tables/tables_fixture.hpp"
@@ -128,6 +129,31 @@ TEST_F(Groups, TranslatorGrowthIsBounded) {
   EXPECT_EQ(status_of([&] { jqalig("d", 20, 3, e); }), 4);
   EXPECT_NE(cap.out.find("(ERROR RETURN FROM ROUTINE:JQALIG)"), std::string::npos) << cap.out;
   EXPECT_NE(cap.out.find("(E-New table capacity below the old one"), std::string::npos) << cap.out;
+}
+
+// The translator-side allocators of one column each (csrig, udcvi, eqstn) grow it to the capacity
+// asked for, keeping the entries held.
+TEST_F(Groups, SingleColumnTranslatorAllocatorsKeepTheirEntries) {
+  struct Case {
+    const char* name;
+    void (*grow)(std::string_view, std::int32_t, std::int32_t, ErrorText&);
+    FArray<std::int32_t, 1>* column;
+    std::int32_t* capacity;
+  };
+  for (const Case& c : {Case{"jqacrg", &jqacrg, &csrig, &dcsrig}, Case{"jqacvu", &jqacvu, &udcvi, &mmncvu},
+                        Case{"jqaest", &jqaest, &eqstn, &mmestn}}) {
+    SCOPED_TRACE(c.name);
+    ErrorText e;
+    c.grow("p", 3, 3, e);
+    ASSERT_EQ(*c.capacity, 3);
+    ASSERT_EQ(c.column->size(), 3);
+    for (int k = 1; k <= 3; ++k) (*c.column)(k) = 40 + k;
+    c.grow("d", 7, 7, e);
+    EXPECT_EQ(*c.capacity, 7);
+    ASSERT_EQ(c.column->size(), 7);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ((*c.column)(k), 40 + k);
+    EXPECT_FALSE(is_error(e));
+  }
 }
 
 }  // namespace

@@ -239,6 +239,41 @@ TEST_F(Swap, MovingValuesAndFgaNames) {
   EXPECT_EQ(mvsint.size(), 1);
 }
 
+// The halves alone: the write half leaves the arrays as they are, the read half brings back what it
+// wrote over values changed since; with the option off neither touches the file or the arrays.
+TEST_F(Swap, MovingValuesAndFgaNamesByHalves) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    fresh_tables();
+    open_work_files();
+    all_options(on);
+    allmv(2, e);
+    tnummv = 2;
+    mvmaxp(1) = 3.5F;
+    mvsint(2) = 9;
+    mvxtpc(2) = "x";
+    xqwmvk(e);
+    EXPECT_EQ(mvmaxp(1), 3.5F);
+    EXPECT_EQ(file_size(xqmemwf::mvwkun) > 0, on);
+    mvmaxp(1) = -1.0F;
+    mvsint(2) = 0;
+    mvxtpc(2) = "";
+    xqrmvk(e);
+    EXPECT_EQ(mvmaxp(1), on ? 3.5F : -1.0F);
+    EXPECT_EQ(mvsint(2), on ? 9 : 0);
+    EXPECT_EQ(mvxtpc(2) == "x", on);
+
+    allfga(2, e);
+    tvnfga = 2;
+    vnfga(2) = "qgdp";
+    xqwfga(e);
+    vnfga(2) = "pm";
+    xqrfga(e);
+    EXPECT_EQ(vnfga(2) == "qgdp", on);
+    EXPECT_FALSE(is_error(e));
+  }
+}
+
 // Sizes of the simulation arrays in the tests below.
 void simulation_arrays(std::int32_t tl, ErrorText& e) {
   mmsbt = 0;

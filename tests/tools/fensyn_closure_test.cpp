@@ -224,6 +224,9 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
       {"exogenous x 2 ;\n", {false, true, false}, ""},
       {"exogenous x 1-2 ;\nexogenous pop ;\n", {true, true, true}, ""},
       {"exogenous x 1,2 ;\n", {true, true, false}, ""},
+      // The list the generator writes: numbers and ranges separated by spaces, all of them read.
+      {"exogenous x 1 2 ;\n", {true, true, false}, ""},
+      {"exogenous x 2 ;\nexogenous pop 1 ;\n", {false, true, true}, ""},
       {"exogenous y ;\n", {}, "E-The Command file makes \"y\" exogenous, which the Equations file lacks"},
       {"exogenous x 3 ;\n", {}, "E-The Command file names components 3 of \"x\", which has 2"},
   };

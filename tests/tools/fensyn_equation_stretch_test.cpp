@@ -22,14 +22,7 @@ const std::vector<fensyn::ModelEquation>& equations() {
   return e;
 }
 
-const fensyn::Program& placed() {
-  static const fensyn::Program p = [] {
-    fensyn::Program q = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
-    fensyn::place_equations_and_updates(q);
-    return q;
-  }();
-  return p;
-}
+const fensyn::Program& placed() { return fensyn_fixtures::placed_program(); }
 
 const fensyn::Database& database() {
   static const fensyn::Database db = [] {

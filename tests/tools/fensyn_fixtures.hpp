@@ -27,6 +27,17 @@ inline std::map<std::string, int> kinds_between(const fensyn::Program& p, std::i
   return kinds;
 }
 
+// The statement program of this tree with the equation and update rows at their statements, read
+// once.
+inline const fensyn::Program& placed_program() {
+  static const fensyn::Program p = [] {
+    fensyn::Program q = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
+    fensyn::place_equations_and_updates(q);
+    return q;
+  }();
+  return p;
+}
+
 // The synthetic Command file with its Johansen line replaced by the statements given, the Equations
 // file left out.
 inline std::string with_method(const std::string& cmf, const std::string& statements) {

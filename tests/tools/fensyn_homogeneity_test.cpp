@@ -326,8 +326,8 @@ TEST_F(FensynHomogeneity, TheNominalSimulationMovesEveryPriceAndValueByOnePercen
 }
 
 // The nominal homogeneity simulation started from the Equations and SLC files of an earlier run: the
-// run has no levels results, so the changes whose ORIG_LEVEL is a coefficient (del_tbal and the
-// greenhouse-gas tax revenues) have no expected result and are listed with the changes without a
+// run has no levels results, so the changes whose ORIG_LEVEL is a coefficient (del_tbal, the
+// greenhouse-gas tax revenues and the emission taxes' revenues) have no expected result and are listed with the changes without a
 // level; the other variables are checked as in a run of its own.
 TEST_F(FensynHomogeneity, TheNominalSimulationFromAnExistingEquationsFile) {
   const std::string d = dir.file("existing");
@@ -348,7 +348,8 @@ TEST_F(FensynHomogeneity, TheNominalSimulationFromAnExistingEquationsFile) {
   make_file(d + "/again.cmf", statements);
   expect_simulation_check(test_support::run_program(d + "/fenmor", d, {"-cmf", "again.cmf"}),
                           {"Using existing Equations file", "No pre-simulation levels in this run"},
-                          {"del_tbalc", "del_tbal", "c_GHGTAXREVD", "c_GHGTAXREVM", "del_vtaxrev", "DEL_ptaxrev"});
+                          {"del_tbalc", "del_tbal", "c_GHGTAXREVD", "c_GHGTAXREVM", "ETAXREVD", "ETAXREVM", "del_vtaxrev",
+                           "DEL_ptaxrev"});
   EXPECT_TRUE(fs::exists(d + "/again-nhomo-sim.har"));
 }
 

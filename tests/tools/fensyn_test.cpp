@@ -107,8 +107,8 @@ TEST(FensynTable, GroupsCoverTheirStatements) {
   EXPECT_EQ(seen, first_run);
 }
 
-// Numbers the Parts give: (statement, kind, number, name, sets, MRV line).
-TEST(FensynTable, StatementsHaveTheNumbersOfTheParts) {
+// Numbers the generated program gives its statements: (statement, kind, number, name, sets, MRV line).
+TEST(FensynTable, StatementsHaveTheGeneratedProgramsNumbers) {
   struct Want {
     std::int32_t ig;
     const char* kind;

@@ -1,7 +1,8 @@
-// The program example_run PROGRAM DESCRIPTION: the example simulation that scripts/run makes without
-// arguments. In fenmor-example/ under the current directory it puts a copy of the model's program,
-// the model's auxiliary files and data (from the description, through axgen), and a Command file
-// for a Gragg 2-4-6 extrapolated simulation with a shock; it runs the program on the Command file
+// The program example_run PROGRAM DESCRIPTION: an example simulation of a test model from its
+// description (the linear test model's, tests/model/lin/lin.desc). In fenmor-example/ under the
+// current directory it puts a copy of the model's program, the model's auxiliary files and data (from
+// the description, through axgen), and a Command file for a Gragg 2-4-6 extrapolated simulation with
+// a shock; it runs the program on the Command file
 // (no shell) and prints the end of the LOG, the results that the Command file has the program write,
 // and the paths of the files a user looks at. The folder keeps a list of what the runs wrote there,
 // and a run stops, naming them, when the folder holds anything else.

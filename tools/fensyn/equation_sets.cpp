@@ -33,7 +33,55 @@ const std::vector<std::string>* equation_stretch_set(const Database& db, std::in
 // The land supply curve's COEF_Z3 = exp(COEF_B1 (COEF_G1 - LANDSUPPLY / LANDSUPPLYI)) - 1 divides
 // the rows of E_p_landsupplyB: LANDSUPPLYI at 0.8 of the supply keeps the ratio off the whole
 // numbers COEF_G1 takes, so that no region's COEF_Z3 is 0.
+namespace {
+
+// The value of the element named x in set n's list, 0-based; -1 where it is not there.
+std::int64_t index_in(const Database& db, std::int32_t n, const std::string& x) {
+  const std::vector<std::string>& e = db.set(n).elements;
+  const auto it = std::find(e.begin(), e.end(), x);
+  return it == e.end() ? -1 : it - e.begin();
+}
+
+// The emissions DQGHGX(g, f, s, r) in proportion to the values that EI divides them by: the firms'
+// VDFB + VMFB, the private VDPB + VMPB, the government's VDGB + VMGB, and for an endowment the
+// activity's output MAKEB summed over the commodities, by a varied factor of 0.35 to 0.95 per gas. The emission
+// intensity EI (emissions per value of use) is then of the order of 1, and E_aghgg's weight on
+// d_EI (100 / EI) of the order of 100, as big as the values' other entries; with a few units of
+// emissions against values in the hundreds it was 100 / EI of some 30,000, against 1 on aghgg.
+void emission_quantities(Database& db) {
+  constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kVdgb = 41, kVmgb = 42, kVdpb = 45, kVmpb = 47;
+  constexpr std::int32_t kRegions = 1, kComm = 2, kEndw = 6, kActs = 5;
+  if (static_cast<std::int32_t>(db.coefs.size()) < kDqghgx) return;
+  CoefData& q = db.coef(kDqghgx);
+  if (q.sets.size() != 4 || q.reals.empty()) return;
+  const std::int32_t ng = db.size(q.sets[0]), nf = db.size(q.sets[1]), ns = db.size(q.sets[2]), nr = db.size(kRegions);
+  if (ng <= 0 || nf <= 0 || ns <= 0 || nr <= 0 || q.reals.size() != static_cast<std::size_t>(ng) * nf * ns * nr) return;
+  const std::int64_t nc = db.size(kComm), na = db.size(kActs);
+  const auto at = [&](std::int32_t c, std::int64_t k) { return static_cast<double>(db.coef(c).reals.at(static_cast<std::size_t>(k))); };
+  for (std::int32_t r = 0; r < nr; ++r)
+    for (std::int32_t s = 0; s < ns; ++s)
+      for (std::int32_t f = 0; f < nf; ++f) {
+        const std::string& fx = db.set(q.sets[1]).elements.at(static_cast<std::size_t>(f));
+        const std::string& fu = db.set(q.sets[2]).elements.at(static_cast<std::size_t>(s));
+        const std::int64_t c = index_in(db, kComm, fx), e = index_in(db, kEndw, fx), a = index_in(db, kActs, fu);
+        double v = 0.0;
+        if (c >= 0 && a >= 0) v = at(kVdfb, c + nc * (a + na * r)) + at(kVmfb, c + nc * (a + na * r));
+        else if (c >= 0 && fu == "hh") v = at(kVdpb, c + nc * r) + at(kVmpb, c + nc * r);
+        else if (c >= 0 && fu == "gov") v = at(kVdgb, c + nc * r) + at(kVmgb, c + nc * r);
+        else if (e >= 0 && a >= 0)  // the endowment's emissions per value of the activity's output (EI's base)
+          for (std::int64_t k = 0; k < nc; ++k) v += at(kMakeb, k + nc * (a + na * r));
+        if (!(v > 0.0)) continue;
+        for (std::int32_t g = 0; g < ng; ++g) {
+          const double w = 0.35 + 0.15 * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
+          q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>(w * v);
+        }
+      }
+}
+
+}  // namespace
+
 void equation_stretch_values(Database& db) {
+  emission_quantities(db);
   constexpr std::int32_t kLandSupplyI = 1013;
   if (static_cast<std::int32_t>(db.coefs.size()) < kLandSupplyI) return;
   for (float& v : db.coef(kLandSupplyI).reals) v *= 0.8F;

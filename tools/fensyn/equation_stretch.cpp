@@ -32,6 +32,8 @@ void add(std::vector<const equation_group::Equation*>& out, std::span<const equa
   for (const equation_group::Equation& e : s) out.push_back(&e);
 }
 
+}  // namespace
+
 // The equations in the order the groups m00195 to m00246 build them.
 std::vector<const equation_group::Equation*> built_equations() {
   std::vector<const equation_group::Equation*> out;
@@ -59,6 +61,8 @@ std::vector<const equation_group::Equation*> built_equations() {
     add(out, *g);
   return out;
 }
+
+namespace {
 
 const submatrix_frame::Submatrix* first_compiled(const equation_group::Equation& e) {
   for (const submatrix_frame::Submatrix* s : e.places)

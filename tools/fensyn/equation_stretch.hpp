@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/frames/equation_group.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 namespace fensyn {
@@ -30,6 +31,9 @@ struct ModelEquation {
   std::vector<std::int32_t> sets;
   std::vector<ModelPlace> places;
 };
+
+// The model's equations in the order the groups m00195 to m00246 build them, with their places.
+std::vector<const equation_group::Equation*> built_equations();
 
 // Equations 1 to 421 in the order the groups m00195 to m00246 build them, their places numbered
 // 2317 to 4012 without gap; stops with an "E-" text when the tables do not give that.

@@ -52,6 +52,10 @@ void place_value_records(Simulation& s);
 // change) with FENMOR's terms, their own variables changes in money, typed values with their levels.
 void place_change_records(Simulation& s);
 
+// The records that link the greenhouse-gas tax revenues' changes to the emission taxes' (after
+// place_change_records(), which makes those changes in money).
+void place_revenue_links(Simulation& s);
+
 // The generic records made homogeneous under the nominal check as far as they can be: FENMOR's own
 // terms where the table has them (place_true_records()), then the constants: in each equation
 // whose compiled blocks hold no price or value, the constants on prices and values sum to 0 over

@@ -353,12 +353,15 @@ std::vector<bool> command_file_closure(const EquationsFile& f, const std::string
     if (v == f.variables.end()) throw Error("E-The Command file makes \"" + name + "\" exogenous, which the Equations file lacks");
     const std::size_t k = static_cast<std::size_t>(v - f.variables.begin());
     const std::int64_t n = f.components[k];
-    words >> list;
+    // The list runs to the ";": numbers and ranges separated by commas or spaces.
+    for (std::string word; words >> word && word != ";";) list += (list.empty() ? "" : ",") + word;
+    if (!list.empty() && list.back() == ';') list.pop_back();
     std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
-    if (list.empty() || list == ";") ranges.push_back({1, n});
+    if (list.empty()) ranges.push_back({1, n});
     else {
       std::istringstream items(list);
       for (std::string item; std::getline(items, item, ',');) {
+        if (item.empty()) continue;
         const std::size_t dash = item.find('-');
         const std::int64_t a = std::atoll(item.c_str());
         ranges.push_back({a, dash == std::string::npos ? a : std::atoll(item.c_str() + dash + 1)});

@@ -18,7 +18,7 @@ constexpr std::int32_t VMFB = 33, VMGB = 42, VMPB = 47, VMIB = 53, VMSB = 61;
 constexpr std::int32_t ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
-constexpr std::int32_t ESUBG = 145;
+constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -152,6 +152,82 @@ const std::vector<TrueRecord>& true_records() {
       {2891, "pds", {1, 2}, {REG}, VOW, {1, 2}, '-'},
       // E_qxw(i,r): VXW qxw = VST qst + sum(s, VFOB qxs).
       {2898, "qxs", {1, 2, 3}, {REG}, VFOB, {1, 2, 3}, '-'},
+      // The Armington split of the government's and investment's purchases (E_qgd, E_qid, as
+      // E_qgmA and E_qimA make the imported parts): qgd = qga - ESUBD (pgd - pga), qid = qia -
+      // ESUBD (pid - pia); the investment demand of each commodity in fixed proportions to the
+      // region's investment, qia = qinv (E_qia).
+      {2504, "qga", {}, {}, 0, {}, '+', -1.0F},
+      {2505, "pgd", {}, {}, ESUBD, {}, '+'},
+      {2506, "pga", {}, {}, ESUBD, {}, '-'},
+      {2519, "qia", {}, {}, 0, {}, '+', -1.0F},
+      {2520, "pid", {}, {}, ESUBD, {}, '+'},
+      {2521, "pia", {}, {}, ESUBD, {}, '-'},
+      {2515, "qinv", {2}, {}, 0, {}, '+', -1.0F},
+      // The purchasers' prices of the government's and investment's purchases: the market price with
+      // the tax (E_pgd, E_pgm: pgd = pds + tgd + agd, pgm = pms + tgm + agm, the shifters agd and
+      // agm exogenous; E_pid, E_pim: pid = pds + tid, pim = pms + tim, the investment's tax rates).
+      {2618, "pds", {}, {}, 0, {}, '+', -1.0F},
+      {2619, "tgd", {}, {}, 0, {}, '+', -1.0F},
+      {2620, "agd", {}, {}, 0, {}, '+', -1.0F},
+      {2622, "pms", {}, {}, 0, {}, '+', -1.0F},
+      {2623, "tgm", {}, {}, 0, {}, '+', -1.0F},
+      {2624, "agm", {}, {}, 0, {}, '+', -1.0F},
+      {2626, "tid", {}, {}, 0, {}, '+', -1.0F},
+      {2629, "tim", {}, {}, 0, {}, '+', -1.0F},
+      {2630, "pms", {}, {}, 0, {}, '+', -1.0F},
+      // E_anpd: its invented scalar (variable 193) weighed the change of the international carbon
+      // tax d_ghgINTtax (money per unit of emissions) by an invented constant, a percentage against
+      // a change in money that no change of the money unit leaves in proportion; it takes the
+      // invented scalar 356, which no equation explains, in its place.
+      {3808, "v356", {}, {}, 0, {}, '+', 1.4F},
+      // E_afe(e,a,r): the factor-augmenting technical change is the sum of its parts by endowment,
+      // activity, region and all three (the invented variables 102 to 105 that follow afe's
+      // shifters in the store), afe = afecom + afesec + afereg + afeall; before, it summed an
+      // endowment tax, its base and the real factor price with invented constants.
+      {2392, "v105", {}, {}, 0, {}, '+', -1.0F},
+      {2393, "v102", {1}, {}, 0, {}, '+', -1.0F},
+      {2394, "v103", {2}, {}, 0, {}, '+', -1.0F},
+      {2395, "v104", {3}, {}, 0, {}, '+', -1.0F},
+      // The generic records that the equations of the import and export nests (E_qes4, E_qgmB,
+      // E_qfmB, E_qtmfsdB, E_qimB), the land rows (E_p_lprice, E_qes2B, E_pcetlandB, E_qcetland), the
+      // emissions of use (E_xghgdA to E_xghgmC), the abatement's productivity (E_aomac_G, E_aomac_D)
+      // and two emission targets place first rest on the scalar v3, E_pb's own variable: a column
+      // that weighs in thousands of rows where no term of these equations stands for it, so that
+      // rows left without another endogenous entry all depended on it alone. They enter nothing.
+      {2999, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3005, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3018, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3029, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3033, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3491, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3522, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3535, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3537, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3566, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3573, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3589, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3595, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3601, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3607, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3642, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3645, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3665, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3708, "v3", {}, {}, 0, {}, '+', 0.0F},
+      // E_p_lprice(l,r): the land price's own row holds p_lprice (before, no block of it did: its
+      // rows rested on the land demands and supply alone, which other rows explain).
+      {3491, "p_lprice", {2}, {}, 0, {}, '+', 1.0F},
+      // E_ava(a,r) and E_aint(a,r): the technical change of value added and of the intermediate
+      // inputs is the sum of its parts by activity, region and both (the invented variables 99 to
+      // 101 and 106 to 108 that follow the shifters in the store), as afe's (E_afe).
+      {2388, "v99", {1}, {}, 0, {}, '+', -1.0F},
+      {2389, "v100", {2}, {}, 0, {}, '+', -1.0F},
+      {2390, "v101", {}, {}, 0, {}, '+', -1.0F},
+      {2397, "v106", {1}, {}, 0, {}, '+', -1.0F},
+      {2398, "v107", {2}, {}, 0, {}, '+', -1.0F},
+      {2399, "v108", {}, {}, 0, {}, '+', -1.0F},
+      // E_pfactor(a,r): the price of the activity's factors (its own variable 91) is the price of its
+      // value added.
+      {2794, "pva", {}, {}, 0, {}, '+', -1.0F},
       // E_vexp(r): VEXP vexp = sum(i, s, VFOB (qxs + pfob)) + VST (pds + qst).
       {3911, "qxs", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
       {3912, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
@@ -189,6 +265,43 @@ void place_records(Simulation& s, const std::vector<TrueRecord>& table) {
   }
 }
 
-void place_true_records(Simulation& s) { place_records(s, true_records()); }
+void place_true_records(Simulation& s) {
+  // The invented variables that the purchasers' prices of investment and of the government's
+  // purchases take as their tax wedges and shifters, named by their roles (the store names none).
+  for (const auto& [number, name] : {std::pair{237, "tid"}, {238, "tim"}, {243, "agd"}, {236, "agm"}}) {
+    VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
+    if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");
+    v.name = name;
+  }
+  // The invented variable of the gas taxes' equations (E_d_ghgtaxA, E_d_GHGTAX_GASG1, variable 368
+  // as the emission Parts place it) sums with the changes of the taxes per unit of emissions: an
+  // ordinary change in money per unit, as they are.
+  VariableData& gas = s.variables.at(367);
+  if (!invented(gas.name)) throw Error("E-Variable 368 is " + gas.name + ", not an invented one");
+  gas.kind = 'c';
+  // So are the invented own variables of the equations named as changes (E_d_EMISSR_T and the
+  // like: the changes of the emission targets, which the changes of the carbon tax move).
+  for (const EquationData& e : s.equations)
+    for (const BlockData& b : e.blocks)
+      if (b.generic && b.own && e.name.rfind("E_d_", 0) == 0) {
+        VariableData& v = s.variables.at(static_cast<std::size_t>(b.variable - 1));
+        if (invented(v.name)) v.kind = 'c';
+      }
+  place_records(s, true_records());
+}
+
+void place_revenue_links(Simulation& s) {
+  // E_c_GHGTAXREVD(fx,fu,r) and E_c_GHGTAXREVM: the change of the greenhouse-gas tax revenue that
+  // the tax rows (E_tfdghg, E_tfmghg and the like) turn into tax powers is the emission tax's,
+  // c_GHGTAXREV = ETAXREV, the change of E_ETAXREVD (E_ETAXREVM); beside it the revenue levels
+  // GHGTAXREVD and GHGTAXREVM on v385 and qimp, which are 0 at base (the rows hold no entry there).
+  static const std::vector<TrueRecord> links = {
+      {3748, "ETAXREVD", {}, {}, 0, {}, '+', -1.0F},
+      {3749, "v385", {}, {}, GHGTAXREVD, {}, '-'},
+      {3751, "ETAXREVM", {}, {}, 0, {}, '+', -1.0F},
+      {3752, "qimp", {3}, {}, GHGTAXREVM, {}, '-'},
+  };
+  place_records(s, links);
+}
 
 }  // namespace fensyn

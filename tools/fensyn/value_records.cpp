@@ -43,15 +43,6 @@ const std::vector<TrueRecord>& value_records() {
       {3103, "v140", {}, {}, PFOODEXP, {}, '+'},
       // E_vxwfob(i,r): the invented scalar beside the compiled terms weighs by VXW, the export value.
       {2847, "v3", {}, {}, VXW, {}, '+'},
-      // E_c_GHGTAXREVD(fx,fu,r) and E_c_GHGTAXREVM(fx,fu,r): the changes of the tax revenues on
-      // domestic and imported emissions are changes of values, which the compiled rows of E_tfdghg,
-      // E_tfmghg and the like scale with the values, but not at the elements those rows leave out
-      // (the endowment at hh and gov), where only these rows decide: so every percentage change
-      // beside them weighs by a value, v385 by the region's INCOME, the export and import
-      // quantities by the region's exports and imports. No one constant fits both kinds of element.
-      {3749, "v385", {}, {}, INCOME, {3}, '+'},
-      {3751, "qexp", {3}, {}, VXWREGION, {3}, '+'},
-      {3752, "qimp", {3}, {}, VMWREGION, {3}, '+'},
       // E_d_EI: d_EI changes the emissions per value, and so does the percentage change beside it
       // when it weighs by EI.
       {3625, "v342", {}, {}, EI, {}, '+'},

@@ -255,7 +255,7 @@ TEST_F(EquationGroups7, GuardedDivisionRecords) {
   };
   const Case cases[] = {
       {3666, 346, 351, [] { coef(1076, {1}) = 1.0F; }, 1, {{"r", 904, 1}}, -1.0F},
-      {3673, 349, 329, [] { coef(1054, {2, 1, 1, 1}) = 1.0F; coef(1080, {1}) = 1.0F; }, 1,
+      {3673, 349, 329, [] { coef(1054, {2, 1, 1, 1}) = 1.0F; coef(1080, {1, 1}) = 1.0F; }, 1,
        {{"r", 20, 1}, {"g", 86, 2}, {"f", 89, 1}, {"s", 96, 1}}, -1.0F},
       {3676, 350, 329, [] { coef(1054, {1, 2, 1, 1}) = 1.0F; }, 1,
        {{"r", 20, 1}, {"s", 92, 1}, {"f", 89, 2}, {"g", 86, 1}}, -1.0F},
@@ -309,6 +309,26 @@ TEST_F(EquationGroups7, PermitTradeAndRevenueRows) {
   const std::int32_t row = 1 + 2 * ((1 - 1) + 2 * (2 - 1));
   EXPECT_EQ(entries(367, 330).at(row), (E{{column(330, {1, 1, 1, 2}), -((30.0F * 0.01F) * 2.0F)}}));
   EXPECT_EQ(entries(367, 380).at(row), (E{{column(380, {1, 1, 1, 2}), -2.0F}, {column(380, {2, 1, 1, 2}), -5.0F}}));
+}
+
+// E_p_EMIS_DF reads DIFF_FILT and EMIS_DF at the row's own region of set 20 (the formula of EMIS_DF
+// sums the same weights per region): DIFF_FILT of region 1 is zero, so only the rows of region 2
+// have entries, divided by EMIS_DF of region 2.
+TEST_F(EquationGroups7, EmisDfReadsTheRowsRegion) {
+  for (std::int32_t r = 1; r <= 2; ++r) {
+    coef(1054, {1, 1, 1, r}) = 3.0F;
+    coef(1054, {1, 2, 1, r}) = 5.0F;
+    coef(1083, {1, r}) = r == 1 ? 7.0F : 2.0F;
+  }
+  coef(1080, {1, 2}) = 1.0F;
+  run(3673);
+  const auto e = entries(349, 329);
+  const auto entry = [](float q) { return static_cast<float>(static_cast<double>(-((1.0F * 1.0F) * q)) / 2.0); };
+  EXPECT_TRUE(e.at(1).empty());  // (g, r) = (1, 1)
+  EXPECT_EQ(e.at(1 + 2 * (2 - 1)),
+            (std::vector<std::pair<std::int32_t, float>>{{column(329, {1, 1, 1, 2}), entry(3.0F)},
+                                                         {column(329, {1, 2, 1, 2}), entry(5.0F)}}));
+  EXPECT_TRUE(failures.empty());
 }
 
 // A zero divisor behind a failed condition records nothing: EMISSCQ_T, EMISRQ_T and EMIS_DF zero

@@ -674,6 +674,31 @@ TEST_F(TaxDecomposition, DomesticValueRows) {
   EXPECT_TRUE(rows_of(416, 28)[0].entries.empty());
 }
 
+// The totals of pds and pms are entered as -S with S formed by subtraction from 0: under keep-zero
+// a total of zero terms is -0.0, and in the rows of set 104 the purchases entry -0.0 minus S stays
+// -0.0; the same in the value part and the price part.
+TEST_F(TaxDecomposition, KeptZeroTotalsAreNegativeZero) {
+  for (auto& [c, v] : coefficients) std::fill(v.begin(), v.end(), 0.0F);
+  for (const std::int32_t c : {45, 47}) std::fill(coefficients.at(c).begin(), coefficients.at(c).end(), -0.0F);
+  vqinc1::kzc = true;
+  const std::pair<std::int32_t, std::int32_t> routines[] = {{3937, 416}, {3939, 416}, {3976, 419}, {3977, 419}};
+  for (const auto& [n, eq] : routines) {
+    rows.clear();
+    run(n);
+    const std::int32_t v = n == 3937 || n == 3976 ? 6 : 8;
+    const auto got = rows_of(eq, v);
+    ASSERT_EQ(got.size(), 3U) << n;
+    for (std::int32_t r = 1; r <= 3; ++r)
+      for (std::int32_t j = 1; j <= 2; ++j) {
+        const auto& e = got[static_cast<std::size_t>(r - 1)].entries;
+        const auto it = std::find_if(e.begin(), e.end(), [&](const auto& x) { return x.first == column(v, {j, r}); });
+        ASSERT_NE(it, e.end()) << n << " " << j << " " << r;
+        EXPECT_EQ(it->second, 0.0F) << n;
+        EXPECT_TRUE(std::signbit(it->second)) << n << " (" << j << ", " << r << ")";
+      }
+  }
+}
+
 // qxs under keep-zero: part 1 at (j, i, t) and part 2 at (j, t, i) meet at t = i, so a row holds
 // ssz(2) ssz(1) + ssz(2) (ssz(1) - 1) entries; the meeting entry combines both differences.
 TEST_F(TaxDecomposition, TwoSidedTradeRows) {

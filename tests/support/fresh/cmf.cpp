@@ -1,4 +1,5 @@
 // The reset of the process-wide state of cmf/.
+#include "cmf/cmcomps.hpp"
 #include "cmf/hooks.hpp"
 #include "cmf/kqcm.hpp"
 #include "cmf/lu_settings.hpp"
@@ -17,6 +18,7 @@ void fresh_cmf_state() {
   run_records_reset_for_tests();
   option_records_reset_for_tests();
   lu_settings_reset_for_tests();
+  clcmp2_reset_for_tests();
 }
 
 }  // namespace test_support

@@ -4,6 +4,7 @@
 #include "runtime/install.hpp"
 #include "runtime/runfiles/aux_tables.hpp"
 #include "runtime/runfiles/data_files.hpp"
+#include "runtime/runfiles/new_files.hpp"
 #include "runtime/runfiles/run_facts.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/services_standins.hpp"
@@ -27,6 +28,7 @@ void fresh_runtime_state() {
   run_file_records_reset_for_tests();
   run_file_names::reset_for_tests();
   run_facts_reset_for_tests();
+  new_files_reset_for_tests();
   aritherror::reset_for_tests();
   services_standins_reset_for_tests();
   xqbas1::numassfailpos = 0;

@@ -1,0 +1,58 @@
+// What the in-process benchmarks share: a console that drops every line, the run state of a fresh
+// start (run control at its start-up defaults, the unit table) and 1-based views of vectors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/core/console.hpp"
+#include "base/core/error_text.hpp"
+#include "base/core/farray.hpp"
+#include "base/files/kq_units.hpp"
+#include "base/run/kqrun.hpp"
+#include "env/install.hpp"
+#include "env/kqstrt.hpp"
+
+namespace bench_support {
+
+// Discards the terminal lines of the routines timed.
+class Quiet final : public console::Console {
+ public:
+  void terminal_line(std::string_view) override {}
+  void stdout_write(std::string_view) override {}
+  void stderr_write(std::string_view) override {}
+  bool stdin_line(std::string&) override { return false; }
+};
+
+// Run control at its start-up defaults (no LOG) and the unit table begun.
+inline void fresh_run() {
+  ErrorText e;
+  kqrun_reset();
+  env::install();
+  kqstrt_defaults(e);
+  std::int32_t unit = 0;
+  kquni2("begin", unit, std::string_view(), e);
+}
+
+// The run state once per process, with the terminal lines dropped.
+inline void quiet_start() {
+  static Quiet quiet;
+  static bool done = false;
+  if (done) return;
+  done = true;
+  fresh_run();
+  console::install(&quiet);
+}
+
+template <typename T>
+FArrayView<T, 1> view(std::vector<T>& v) {
+  return FArrayView<T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+}
+template <typename T>
+FArrayView<const T, 1> cview(const std::vector<T>& v) {
+  return FArrayView<const T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+}
+
+}  // namespace bench_support

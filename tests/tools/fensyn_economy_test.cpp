@@ -1,0 +1,93 @@
+// The synthetic economy's conditioning: the emissions are of the order of the values their
+// intensity divides them by, no generic record leaves a shared scalar in rows where no term stands
+// for it, and the first step's left-hand side of the ready database stays below a condition bound.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
+#include "tools/lhscond/lhscond.hpp"
+
+namespace {
+
+std::string store() { return std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"; }
+
+const fensyn::Program& placed() { return fensyn_fixtures::placed_program(); }
+
+fensyn::Database database(std::int32_t scale) {
+  fensyn::Sizes s;
+  s.scale = scale;
+  return fensyn::invent(placed(), fensyn::read_store(store()), s);
+}
+
+std::int32_t position(const fensyn::Database& db, std::int32_t set, const std::string& x) {
+  const std::vector<std::string>& e = db.set(set).elements;
+  for (std::size_t k = 0; k < e.size(); ++k)
+    if (e[k] == x) return static_cast<std::int32_t>(k) + 1;
+  return 0;
+}
+
+// EI, the emissions per value of use, is QGHGX over the firms' domestic and imported purchases
+// (E_aghgg weighs d_EI by 100 / EI): with emissions of a few units against purchases in the hundreds
+// the weight was some 30,000 against 1 on aghgg, and E_aghgg and E_d_EI nearly one row.
+TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
+  constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kComm = 2, kActs = 5, kRegions = 1;
+  for (std::int32_t scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    const fensyn::Database db = database(scale);
+    const fensyn::CoefData& q = db.coef(kDqghgx);
+    ASSERT_EQ(q.sets.size(), 4u);
+    std::int32_t checked = 0;
+    for (std::int32_t r = 1; r <= db.size(kRegions); ++r)
+      for (std::int32_t s = 1; s <= db.size(q.sets[2]); ++s)
+        for (std::int32_t f = 1; f <= db.size(q.sets[1]); ++f) {
+          const std::int32_t c = position(db, kComm, db.set(q.sets[1]).elements.at(static_cast<std::size_t>(f - 1)));
+          const std::int32_t a = position(db, kActs, db.set(q.sets[2]).elements.at(static_cast<std::size_t>(s - 1)));
+          if (c == 0 || a == 0) continue;
+          const double v = fensyn::value(db, kVdfb, {c, a, r}) + fensyn::value(db, kVmfb, {c, a, r});
+          for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
+            const double ei = fensyn::value(db, kDqghgx, {g, f, s, r}) / v;
+            EXPECT_GE(ei, 0.3) << g << " " << f << " " << s << " " << r;
+            EXPECT_LE(ei, 1.0) << g << " " << f << " " << s << " " << r;
+            ++checked;
+          }
+        }
+    EXPECT_GT(checked, 0);
+  }
+}
+
+// The scalar v3 (E_pb's own variable) took the first generic record of nineteen equations whose
+// terms do not hold it: one column in thousands of rows, on which the rows left without another
+// endogenous entry all depended. Only E_pb's own record and E_vxwfob's (weighed by VXW) enter it.
+TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
+  fensyn::Database db = database(1);
+  db.simulation = fensyn::simulation(placed(), db, store());
+  fensyn::make_homogeneous(db.simulation, db);
+  std::set<std::string> entering;
+  std::int32_t records = 0;
+  for (const fensyn::EquationData& e : db.simulation.equations)
+    for (const fensyn::BlockData& b : e.blocks) {
+      if (!b.generic || db.simulation.variables.at(static_cast<std::size_t>(b.variable - 1)).name != "v3") continue;
+      ++records;
+      if (b.coef != 0 || b.constant != 0.0F) entering.insert(e.name);
+    }
+  EXPECT_GT(records, 2);
+  EXPECT_EQ(entering, (std::set<std::string>{"E_pb", "E_vxwfob"}));
+}
+
+// The first step's left-hand side of the ready database (scale 1, the repaired closure), rows and
+// columns scaled: 2.5e10 with the invented greenhouse-gas, Armington and technology records, 2.8e9
+// with FENMOR's terms for them; the bound catches a record that brings back a near dependency.
+class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
+
+TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_LT(r.scaled_condition, 1e10);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The condition estimate of a saved left-hand side: the double-precision LU's solves, the estimate
+// against the exact 1-norm condition of small matrices, the refusals, and the synthetic run's own
+// left-hand side read from its Equations file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/lhscond/lhscond.hpp"
+
+namespace {
+
+using lhscond::Entry;
+using lhscond::Matrix;
+
+// The matrix as a dense column-major array.
+std::vector<double> dense(const Matrix& a) {
+  std::vector<double> d(static_cast<std::size_t>(a.n) * a.n, 0.0);
+  for (std::int32_t j = 0; j < a.n; ++j)
+    for (std::int64_t e = a.start[j]; e < a.start[j + 1]; ++e) d[a.row[e] + static_cast<std::size_t>(a.n) * j] = a.value[e];
+  return d;
+}
+
+double dense_norm1(const std::vector<double>& d, std::int32_t n) {
+  double most = 0;
+  for (std::int32_t j = 0; j < n; ++j) {
+    double sum = 0;
+    for (std::int32_t i = 0; i < n; ++i) sum += std::abs(d[i + static_cast<std::size_t>(n) * j]);
+    most = std::max(most, sum);
+  }
+  return most;
+}
+
+// The exact inverse by Gauss-Jordan with partial pivoting (the matrices here are small and regular).
+std::vector<double> dense_inverse(std::vector<double> d, std::int32_t n) {
+  std::vector<double> inv(static_cast<std::size_t>(n) * n, 0.0);
+  for (std::int32_t i = 0; i < n; ++i) inv[i + static_cast<std::size_t>(n) * i] = 1.0;
+  const auto at = [n](std::vector<double>& m, std::int32_t i, std::int32_t j) -> double& {
+    return m[i + static_cast<std::size_t>(n) * j];
+  };
+  for (std::int32_t k = 0; k < n; ++k) {
+    std::int32_t p = k;
+    for (std::int32_t i = k + 1; i < n; ++i)
+      if (std::abs(at(d, i, k)) > std::abs(at(d, p, k))) p = i;
+    for (std::int32_t j = 0; j < n; ++j) std::swap(at(d, k, j), at(d, p, j)), std::swap(at(inv, k, j), at(inv, p, j));
+    const double piv = at(d, k, k);
+    for (std::int32_t j = 0; j < n; ++j) at(d, k, j) /= piv, at(inv, k, j) /= piv;
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (i == k || at(d, i, k) == 0.0) continue;
+      const double f = at(d, i, k);
+      for (std::int32_t j = 0; j < n; ++j) at(d, i, j) -= f * at(d, k, j), at(inv, i, j) -= f * at(inv, k, j);
+    }
+  }
+  return inv;
+}
+
+// The exact 1-norm condition of the matrix scaled as the tool scales it.
+double exact_scaled_condition(Matrix a) {
+  lhscond::scale_to_unit(a);
+  const std::vector<double> d = dense(a);
+  return dense_norm1(d, a.n) * dense_norm1(dense_inverse(d, a.n), a.n);
+}
+
+double exact_condition(const Matrix& a) {
+  const std::vector<double> d = dense(a);
+  return dense_norm1(d, a.n) * dense_norm1(dense_inverse(d, a.n), a.n);
+}
+
+// n by n: in each column a larger entry at the row of a permutation and `per_column` smaller ones at
+// random rows, of varied sign; `diagonal` adds a diagonal (else the pivots must be sought off it).
+Matrix random_matrix(std::int32_t n, int per_column, bool diagonal, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<std::int32_t> pick(0, n - 1);
+  std::uniform_real_distribution<double> part(-1.0, 1.0);
+  std::vector<Entry> e;
+  for (std::int32_t j = 0; j < n; ++j) {
+    if (diagonal) e.push_back({j, j, 4.0});
+    // A permutation's entry in every column keeps the pattern structurally nonsingular.
+    // The columns differ in size by up to a factor of 100.
+    const double size = std::pow(10.0, j % 3 - 1);
+    e.push_back({(j * 7 + 3) % n, j, size * (3.0 + j % 4) * (j % 3 == 0 ? -1.0 : 1.0)});
+    for (int k = 0; k < per_column; ++k) e.push_back({pick(gen), j, size * part(gen)});
+  }
+  return lhscond::from_entries(n, n, e);
+}
+
+std::vector<double> times(const Matrix& a, const std::vector<double>& x, bool transposed) {
+  std::vector<double> y(a.n, 0.0);
+  for (std::int32_t j = 0; j < a.n; ++j)
+    for (std::int64_t e = a.start[j]; e < a.start[j + 1]; ++e) {
+      if (transposed) y[j] += a.value[e] * x[a.row[e]];
+      else y[a.row[e]] += a.value[e] * x[j];
+    }
+  return y;
+}
+
+TEST(LhscondLU, SolvesWithTheMatrixAndItsTranspose) {
+  // Sparse, with the dense remainder, and with pivots off the diagonal.
+  struct Case {
+    std::int32_t n;
+    int per_column;
+    bool diagonal;
+  };
+  for (const Case c : {Case{40, 1, true}, Case{200, 2, false}, Case{300, 6, false}, Case{5, 1, false}}) {
+    const Matrix a = random_matrix(c.n, c.per_column, c.diagonal, 11u + static_cast<unsigned>(c.n));
+    const lhscond::Solver s(a);
+    // The error the matrix's own condition allows in double precision.
+    const double allowed = 1e-14 * exact_condition(a);
+    EXPECT_LT(allowed, 1e-6) << "n " << c.n;
+    std::vector<double> want(c.n);
+    for (std::int32_t k = 0; k < c.n; ++k) want[k] = 1.0 + k % 5 - 0.25 * k;
+    for (bool transposed : {false, true}) {
+      std::vector<double> x = times(a, want, transposed);
+      if (transposed) s.solve_transposed(x);
+      else s.solve(x);
+      for (std::int32_t k = 0; k < c.n; ++k)
+        ASSERT_NEAR(x[k], want[k], allowed * (1.0 + std::abs(want[k]))) << "n " << c.n << " transposed " << transposed << " at " << k;
+    }
+  }
+}
+
+TEST(LhscondLU, SingularMatricesAreRefused) {
+  // Two equal columns; a column that cancels to zero in the elimination.
+  const Matrix equal = lhscond::from_entries(3, 3, {{0, 0, 1}, {1, 0, 2}, {0, 1, 1}, {1, 1, 2}, {2, 2, 1}});
+  const Matrix cancels = lhscond::from_entries(2, 2, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}});
+  for (const Matrix* a : {&equal, &cancels}) {
+    try {
+      lhscond::SparseLU lu(*a);
+      FAIL() << "no fault";
+    } catch (const lhscond::Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("E-The left-hand side is singular", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(LhscondEstimate, KnownConditions) {
+  // Upper bidiagonal (1 on the diagonal, -1 above): its inverse is all ones above the diagonal, so
+  // ||A||_1 ||A^-1||_1 = 2n.
+  std::vector<Entry> bi;
+  for (std::int32_t i = 0; i < 40; ++i) {
+    bi.push_back({i, i, 1.0});
+    if (i > 0) bi.push_back({i - 1, i, -1.0});
+  }
+  struct Case {
+    const char* name;
+    Matrix a;
+    double scaled, given;
+  };
+  const double eps = 1e-6;
+  const std::vector<Case> cases = {
+      {"diagonal", lhscond::from_entries(3, 3, {{0, 0, 1.0}, {1, 1, 1e-3}, {2, 2, 5.0}}), 1.0, 5000.0},
+      {"bidiagonal", lhscond::from_entries(40, 40, bi), 80.0, 80.0},
+      {"anti-diagonal", lhscond::from_entries(3, 3, {{2, 0, 7.0}, {1, 1, -2.0}, {0, 2, 0.5}}), 1.0, 14.0},
+      // [[1, 1], [1, 1 + eps]]: inverse [[1 + eps, -1], [-1, 1]] / eps.
+      {"nearly singular", lhscond::from_entries(2, 2, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1 + eps}}),
+       exact_scaled_condition(lhscond::from_entries(2, 2, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1 + eps}})),
+       (2 + eps) * (2 + eps) / eps},
+  };
+  for (const Case& c : cases) {
+    const lhscond::Report r = lhscond::condition_report(c.a);
+    EXPECT_NEAR(r.scaled_condition, c.scaled, 1e-7 * c.scaled) << c.name;
+    EXPECT_NEAR(r.condition, c.given, 1e-7 * c.given) << c.name;
+    EXPECT_EQ(r.rows, c.a.n) << c.name;
+  }
+}
+
+TEST(LhscondEstimate, WithinAFactorOfThreeOfTheExactCondition) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    const Matrix a = random_matrix(60, 2, seed % 2 == 0, seed);
+    const lhscond::Report r = lhscond::condition_report(a);
+    const double scaled = exact_scaled_condition(a), given = exact_condition(a);
+    EXPECT_LE(r.scaled_condition, scaled * (1 + 1e-8)) << "seed " << seed;
+    EXPECT_GE(r.scaled_condition, scaled / 3) << "seed " << seed;
+    EXPECT_LE(r.condition, given * (1 + 1e-8)) << "seed " << seed;
+    EXPECT_GE(r.condition, given / 3) << "seed " << seed;
+  }
+}
+
+TEST(LhscondEstimate, RepeatedPositionsAddUp) {
+  const Matrix a = lhscond::from_entries(2, 2, {{1, 1, 1.0}, {0, 0, 2.0}, {1, 1, 3.0}, {0, 0, -1.0}});
+  EXPECT_EQ(a.entries(), 2);
+  EXPECT_NEAR(lhscond::condition_report(a).condition, 4.0, 1e-12);
+}
+
+class LhscondProgram : public ::testing::Test {
+ protected:
+  int run(const std::vector<std::string>& args) {
+    out.str(""), err.str("");
+    return lhscond::run(args, out, err);
+  }
+  ScratchDir dir;
+  std::ostringstream out, err;
+};
+
+TEST_F(LhscondProgram, PrintsTheFiguresOfAMatrixMarketFile) {
+  make_file(dir.file("a.mtx"),
+            "%%MatrixMarket matrix coordinate real general\n% the diagonal case\n3 3 3\n1 1 1\n2 2 1e-3\n3 3 5\n");
+  ASSERT_EQ(run({dir.file("a.mtx")}), 0) << err.str();
+  const std::string o = out.str();
+  EXPECT_NE(o.find("rows 3\n"), std::string::npos) << o;
+  EXPECT_NE(o.find("entries 3\n"), std::string::npos) << o;
+  EXPECT_NE(o.find("condition estimate (1-norm, rows and columns scaled) 1.000e+00\n"), std::string::npos) << o;
+  EXPECT_NE(o.find("condition estimate (1-norm, as given) 5.000e+03\n"), std::string::npos) << o;
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
+  const std::string head = "%%MatrixMarket matrix coordinate real general\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"rect.mtx", head + "2 3 2\n1 1 1\n2 2 1\n", "E-The left-hand side is not square: 2 rows, 3 columns"},
+      {"emptyrow.mtx", head + "2 2 2\n1 1 1\n1 2 1\n", "E-The left-hand side is singular: row 2 has no nonzero entry"},
+      {"zerocol.mtx", head + "2 2 3\n1 1 1\n2 2 0\n2 1 1\n", "E-The left-hand side is singular: column 2 has no nonzero entry"},
+      {"singular.mtx", head + "2 2 4\n1 1 1\n2 1 2\n1 2 2\n2 2 4\n", "E-The left-hand side is singular"},
+      {"broken.mtx", head + "2 2 2\n1 1 x\n", "E-"},
+      {"notmm.txt", "hello\n", "E-"},
+  };
+  for (const Case& c : cases) {
+    make_file(dir.file(c.name), c.bytes);
+    EXPECT_EQ(run({dir.file(c.name)}), 1) << c.name;
+    EXPECT_EQ(err.str().rfind(c.message, 0), 0u) << c.name << ": " << err.str();
+    EXPECT_EQ(out.str(), "") << c.name;
+  }
+  EXPECT_EQ(run({}), 1);
+  EXPECT_EQ(err.str(), "E-Usage: lhscond FILE.mtx | lhscond EQFILE CMF\n");
+  EXPECT_EQ(run({dir.file("none.eq4"), dir.file("none.cmf")}), 1);
+  EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
+}
+
+// The synthetic run's own left-hand side: the Equations file under the repaired closure.
+class LhscondReady : public fensyn_fixtures::ReadyTest {};
+
+TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  std::ostringstream out, err;
+  ASSERT_EQ(lhscond::run({shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("rows " + std::to_string(f.pattern.rows) + "\n"), std::string::npos) << out.str();
+  const Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
+  const lhscond::Report r = lhscond::condition_report(a);
+  EXPECT_TRUE(std::isfinite(r.scaled_condition)) << out.str();
+  EXPECT_GE(r.scaled_condition, 1.0);
+  EXPECT_EQ(r.rows, f.pattern.rows);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The logic of the shell scripts, run by sh on small inputs: the slow cases that shuffle-tests --fast
+// leaves out, read from set() lists over one or several lines, and the build progress scripts/run
+// prints from ninja's lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+// Runs the shell function NAME of scripts/SCRIPT in dir, with root set to root, on the command given
+// (after the function's definition), standard input holding input.
+test_support::ProgramRun run_function(const ScratchDir& dir, const std::string& script, const std::string& name,
+                                      const std::string& root, const std::string& command,
+                                      const std::string& input = "") {
+  const std::string path = std::string(FENMOR_SOURCE_DIR) + "/scripts/" + script;
+  const std::string body = "root='" + root + "'; eval \"$(sed -n '/^" + name + "() {/,/^}/p' '" + path + "')\"; " +
+                           "type " + name + " >/dev/null || exit 9; " + command;
+  return test_support::run_program("/bin/sh", dir.path(), {"-c", body}, input);
+}
+
+TEST(ShuffleTests, SlowCasesFromOneOrSeveralLines) {
+  const ScratchDir dir;
+  std::filesystem::create_directories(dir.file("cmake"));
+  make_file(dir.file("cmake/fenmor.cmake"),
+            "# set(FENMOR_SLOW_TESTS_a \"Commented.*\")\n"
+            "set(FENMOR_SLOW_TESTS_a \"*A.*\" \"B.*\"\n"
+            "    \"C.*\")\n"
+            "set(FENMOR_SLOW_TESTS_ab \"X.One\")\n"
+            "set(FENMOR_SLOW_TESTS_c \"D.*\"\n"
+            "    \"E.*\"\n"
+            "    \"F.*\")  # three lines\n"
+            "set(FENMOR_TEST_LINKS_a x)\n");
+  struct Case {
+    const char* id;
+    const char* filter;
+  };
+  for (const Case c : {Case{"a", "*A.*:B.*:C.*"}, Case{"ab", "X.One"}, Case{"c", "D.*:E.*:F.*"}, Case{"none", ""}}) {
+    SCOPED_TRACE(c.id);
+    const test_support::ProgramRun r =
+        run_function(dir, "shuffle-tests", "slow_filter", dir.path(), std::string("slow_filter ") + c.id);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(c.filter) + "\n");
+  }
+}
+
+// The project's own lists that span two lines: a pattern of each line is in the filter.
+TEST(ShuffleTests, SlowCasesOfTheProjectsTwoLineLists) {
+  const ScratchDir dir;
+  for (const auto& [id, first, second] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"model", "LinServants.*:", ":ExampleRun.*"}, {"tools", "*FensynMultistep*:", ":FensynHomogeneity.*"}}) {
+    SCOPED_TRACE(id);
+    const test_support::ProgramRun r =
+        run_function(dir, "shuffle-tests", "slow_filter", FENMOR_SOURCE_DIR, "slow_filter " + id);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(first, 0), 0U) << r.out;
+    EXPECT_NE(r.out.find(second), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(' '), std::string::npos) << r.out;
+  }
+}
+
+// A line at the first step of each total and at each tenth, whatever else the build prints.
+TEST(RunScript, BuildProgressAtEachTenth) {
+  const ScratchDir dir;
+  std::string input = "-- Configuring done\n[0/2] Re-checking globbed directories...\n";
+  for (int k = 1; k <= 20; ++k) input += "[" + std::to_string(k) + "/20] Building CXX object x" + std::to_string(k) + ".o\n";
+  input += "warning: [x/y] not a step\n[3/0] odd\nninja: no work to do.\n";
+  const test_support::ProgramRun r = run_function(dir, "run", "progress", FENMOR_SOURCE_DIR, "progress", input);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "  [0/2] 0%\n  [1/20] 5%\n  [2/20] 10%\n  [4/20] 20%\n  [6/20] 30%\n  [8/20] 40%\n  [10/20] 50%\n"
+            "  [12/20] 60%\n  [14/20] 70%\n  [16/20] 80%\n  [18/20] 90%\n  [20/20] 100%\n  (up to date)\n");
+}
+
+}  // namespace

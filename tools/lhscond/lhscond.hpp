@@ -1,0 +1,110 @@
+// The condition of a saved left-hand side: the matrix read from a Matrix Market file or from a run's
+// Equations file under a Command file's closure, its rows and columns scaled to a largest entry of 1,
+// factorised in double precision by a sparse LU of its own, and the 1-norm of its inverse estimated
+// from solves with the matrix and its transpose (Hager's method as Higham refined it).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tools/fensyn/fensyn.hpp"
+
+namespace lhscond {
+
+// A fault in the input or in its matrix (fensyn's, whose reader of the Equations file this uses); the
+// text is the "E-..." line the program prints.
+using Error = fensyn::Error;
+
+// A square sparse matrix by columns (0-based): column j's entries are row[start[j] .. start[j+1]-1]
+// with their values. Positions are distinct; an entry may be 0.
+struct Matrix {
+  std::int32_t n = 0;
+  std::vector<std::int64_t> start;  // n + 1 entries
+  std::vector<std::int32_t> row;
+  std::vector<double> value;
+  std::int64_t entries() const { return start.empty() ? 0 : start.back(); }
+};
+
+// One entry (0-based); `from_entries` sums repeated positions.
+struct Entry {
+  std::int32_t row, col;
+  double value;
+};
+Matrix from_entries(std::int32_t rows, std::int32_t cols, std::vector<Entry> entries);
+
+// The left-hand side of a Matrix Market file (coordinate real general) or of an Equations file (its
+// endogenous columns under the closure of `cmf`, in the file's order).
+Matrix read_matrix_market(const std::string& path);
+Matrix read_equations_file(const std::string& eqfile, const std::string& cmf);
+
+// The 1-norm: the largest sum of magnitudes of a column.
+double norm1(const Matrix& a);
+
+// Rows scaled to a largest magnitude of 1, then columns: a = diag(row_scale) a diag(col_scale).
+// An empty row or column (or one of zeros only) is refused, naming it (1-based).
+struct Scaling {
+  std::vector<double> row_scale, col_scale;
+};
+Scaling scale_to_unit(Matrix& a);
+
+// LU factors of a square matrix in double precision: Markowitz pivot choice over a few of the
+// sparsest rows and columns, threshold partial pivoting on the column (|pivot| at least `threshold`
+// of its column's largest), and a dense remainder once the active part fills in.
+class SparseLU {
+ public:
+  // Throws Error ("E-...") where the matrix is singular: a step finds no nonzero to pivot on.
+  explicit SparseLU(const Matrix& a, double threshold = 0.1);
+  // x := A^-1 x, and x := A^-T x.
+  void solve(std::vector<double>& x) const;
+  void solve_transposed(std::vector<double>& x) const;
+  std::int64_t factor_entries() const;  // entries of L and U, the pivots included
+  double smallest_pivot() const;        // the least magnitude of a pivot
+
+ private:
+  struct Step {
+    std::int32_t row, col;
+    double pivot;
+    std::vector<std::pair<std::int32_t, double>> lower;  // rows eliminated by this pivot, multipliers
+    std::vector<std::pair<std::int32_t, double>> upper;  // the pivot row's later columns, values
+  };
+  std::int32_t n_;
+  std::vector<Step> steps_;
+};
+
+// Solves with A and A^T, each improved by iterative refinement against the matrix itself.
+class Solver {
+ public:
+  explicit Solver(const Matrix& a, double threshold = 0.1);
+  void solve(std::vector<double>& x) const;
+  void solve_transposed(std::vector<double>& x) const;
+  const SparseLU& lu() const { return lu_; }
+
+ private:
+  void refine(std::vector<double>& x, const std::vector<double>& b, bool transposed) const;
+  const Matrix& a_;
+  SparseLU lu_;
+};
+
+// An estimate (from below, usually within a factor of 3) of ||A^-1||_1 for a matrix of order n
+// given by its solves: solve(x) makes x A^-1 x, solve_transposed(x) makes x A^-T x.
+using Solve = std::function<void(std::vector<double>&)>;
+double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed);
+
+// The figures the program prints.
+struct Report {
+  std::int32_t rows = 0;
+  std::int64_t entries = 0;
+  double scaled_norm = 0, scaled_inverse_norm = 0, scaled_condition = 0;
+  double condition = 0;  // of the matrix as given, unscaled
+  std::int64_t factor_entries = 0;
+  double smallest_pivot = 0;
+};
+Report condition_report(Matrix a);
+
+// lhscond FILE.mtx | lhscond EQFILE CMF: prints the report; 0, or 1 after an "E-..." line.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace lhscond

@@ -1,0 +1,19 @@
+// The program lhscond FILE.mtx | lhscond EQFILE CMF: the condition estimate of a saved left-hand side.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "env/install.hpp"
+#include "har/install.hpp"
+#include "manual/install.hpp"
+#include "tools/lhscond/lhscond.hpp"
+
+int main(int argc, char** argv) {
+  // The hooks through which the lower folders call the run environment, the header array engine
+  // and the manual references (the Equations file is a header array file).
+  env::install();
+  har::install();
+  manual::install();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return lhscond::run(args, std::cout, std::cerr);
+}

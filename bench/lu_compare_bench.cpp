@@ -41,7 +41,7 @@
 #include "bench/lu_model_matrix.hpp"
 #include "env/install.hpp"
 #include "env/kqstrt.hpp"
-#include "lu/m_ma50flo.hpp"
+#include "cmf/lu_settings.hpp"
 #include "lu/ma48_record.hpp"
 #include "lu/ma48mod.hpp"
 #include "lu/matrix_market.hpp"
@@ -258,7 +258,7 @@ class OwnLu {
     OwnRun out;
     xqmnz::reset_for_tests();
     ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
+    lu_settings_reset_for_tests();
     const std::int32_t n = p.first.n;
     cntl_.assign(5, 0.0F);
     icntl_.assign(9, 0);

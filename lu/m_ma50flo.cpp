@@ -11,6 +11,7 @@
 
 #include "base/output/kq_output.hpp"
 #include "base/text/m_str.hpp"
+#include "cmf/lu_settings.hpp"
 #include "lu/alloc_check.hpp"
 #include "lu/ma50flo_methods.hpp"
 
@@ -43,8 +44,9 @@ class CandidateQueue {
     sift_up(heap_.size() - 1);
     ++members_;
   }
-  // The first member, the skipped entries above it dropped; nullptr when there is none.
-  const Entry* top();
+  // The first member, the skipped entries above it dropped; nullptr when there is none. An entry is live while
+  // its column is in this queue (where(j) == in) under the same arrival number (ticket(j) == seq).
+  const Entry* top(const std::vector<std::int8_t>& where, std::int8_t in, const std::vector<std::uint64_t>& ticket);
   void left() { --members_; }  // a member was taken out
 
  private:
@@ -203,17 +205,12 @@ class CountQueue {
 
 constexpr std::int8_t in_none = 0, in_known = 1, in_aux = 2;
 
-// Per column during a search: the queue holding it and the arrival number of its entry in the known costs.
-std::vector<std::int8_t> tree_of;
-std::vector<std::uint64_t> ticket;
-std::uint64_t arrivals = 0;
-CandidateQueue known_queue;
-CountQueue aux_queue;
-
-const CandidateQueue::Entry* CandidateQueue::top() {
+const CandidateQueue::Entry* CandidateQueue::top(const std::vector<std::int8_t>& where,
+                                                 std::int8_t in,
+                                                 const std::vector<std::uint64_t>& ticket) {
   auto live = [&](const Entry& e) {
     const auto j = static_cast<std::size_t>(e.column);
-    return tree_of[j] == in_known && ticket[j] == e.seq;
+    return where[j] == in && ticket[j] == e.seq;
   };
   if (heap_.size() > 1024 && static_cast<std::int64_t>(heap_.size()) > 4 * members_) {
     heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e); }), heap_.end());
@@ -226,52 +223,11 @@ const CandidateQueue::Entry* CandidateQueue::top() {
 
 void say(std::string_view text) { kq_output::kq_to_out('t', 0, text); }
 
-void allocate_flags(std::int32_t m, std::int32_t n) {
-  try {
-    used_row.allocate(std::max(m, 1));
-    used_col.allocate(std::max(n, 1));
-    tree_of.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, in_none);
-    ticket.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
-  } catch (const std::bad_alloc&) {
-    lu_alloc::failed("MA50_FLO");
-  }
-  used_row.fill(false);
-  used_col.fill(false);
-}
-
-void take_out_of_tree(FArray<cost_node, 1>& /*piv_costs*/, std::int32_t j) {
-  auto& where = tree_of[static_cast<std::size_t>(j)];
-  if (where == in_known) known_queue.left();
-  if (where == in_aux) aux_queue.remove(j);
-  where = in_none;
-  ticket[static_cast<std::size_t>(j)] = 0;
-}
-
-void put_in_known(FArray<cost_node, 1>& piv_costs, std::int32_t j) {
-  piv_costs(j).column = j;
-  const auto k = static_cast<std::size_t>(j);
-  ticket[k] = ++arrivals;
-  tree_of[k] = in_known;
-  known_queue.push(piv_costs(j).cost, j, arrivals);
-}
-
-// Column j joins the touched columns at the end of those of its entry count.
-void put_in_aux(FArray<cost_node, 1>& piv_costs, std::int32_t j) {
-  const auto k = static_cast<std::size_t>(j);
-  ticket[k] = 0;
-  tree_of[k] = in_aux;
-  aux_queue.push(piv_costs(j).cost, j);
-}
-
-// Costs every column not yet used into its node and puts the column into the known costs' queue.
-void cost_all_columns(FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols, FArray<cost_node, 1>& piv_costs, float u) {
-  for (std::int32_t j = 1; j <= cols.size(); ++j) {
-    if (used_col(j)) continue;
-    std::int32_t prow = 0;
-    current_cost(cols(j), rows, piv_costs(j).cost, lutreataszero, u, prow);
-    put_in_known(piv_costs, j);
-  }
-}
+// A column's cost as the search last worked it out, and the column (negative while only its entry count is known).
+struct cost_node {
+  float cost = 0.0F;
+  std::int32_t column = 0;
+};
 
 // Position of row p in a column's main list, by bisection (0 when absent).
 std::int32_t position_in(const ind_val& list, std::int32_t p) {
@@ -288,12 +244,121 @@ std::int32_t position_in(const ind_val& list, std::int32_t p) {
   return 0;
 }
 
-// Gives pivs(iblock) arrays of length n when it has none of that length.
-void ensure_saved_pivots(std::int32_t iblock, std::int32_t n, bool fresh) {
-  // The search then indexes pivs(iblock): no way on without it.
-  if (!pivs.allocated() || iblock < 1 || iblock > pivs.size())
-    termination::final_error_stop("MA50_FLO", "E-Block number outside the saved pivots", termination::prog_err_id);
-  pivot_save& ps = pivs(iblock);
+// The block as given, to rebuild its vectors for each pass of the singularity analysis.
+struct BlockInput {
+  std::int32_t m, n, ne;
+  FArrayView<const float, 1> a;
+  FArrayView<const std::int32_t, 1> irn;
+  FArrayView<const std::int32_t, 1> starts;
+};
+
+// The work of one search of one block: the used rows and columns, the two candidate queues and the costs.
+class Search {
+ public:
+  Search(const search_settings& settings, float u) : settings_(settings), u_(u) {}
+
+  // The pivots of the block into ip, iq and np (see ma48interface of the earlier layout); the pivots taken go to
+  // ps. With reuse, the saved pivots of ps are tried first, in order. Returns the columns without a pivot.
+  std::int32_t run(FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols, std::int32_t m, std::int32_t n,
+                   FArrayView<std::int32_t, 1> ip, FArrayView<std::int32_t, 1> iq, std::int32_t& np, pivot_save& ps,
+                   std::int32_t iblock, float reuse_u, bool reuse);
+  // Whether every saved pivot was taken (after a run with reuse).
+  bool reused_all() const { return reusing_; }
+  std::int32_t singular_j() const { return singular_j_; }
+  std::int32_t nto_sing() const { return nto_sing_; }
+
+  // Works out a set of linearly dependent columns of a block found numerically singular: the first column without
+  // a pivot and the pivots before it are eliminated again, that column first, until the set stops shrinking.
+  void analyse_singularity(const BlockInput& in, pivot_save& ps, FArray<std::int32_t, 1>& lindepj);
+
+ private:
+  void allocate_flags(std::int32_t m, std::int32_t n);
+  void release_flags();
+  void take_out_of_queue(std::int32_t j);
+  void put_in_known(std::int32_t j);
+  void put_in_aux(std::int32_t j);
+  void cost_all_columns(FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols);
+  bool saved_pivot_holds(FArray<ivec_p, 1>& cols, const pivot_save& ps, std::int32_t iblock, std::int32_t k,
+                         float reuse_u);
+  void apply_pivot(std::int32_t p, std::int32_t q, FArray<rowvec_p, 1>& row_col_map, FArray<ivec_p, 1>& col_row_map,
+                   ivec_p& fill_in, std::int32_t msize, std::vector<std::int32_t>& stash, std::int32_t& ncol_dense,
+                   std::int32_t& nrow_dense, float eps_col, FArrayView<std::int32_t, 1> ip,
+                   FArrayView<std::int32_t, 1> iq);
+  void screen_dense_columns(const std::vector<std::int32_t>& col_to_screen, float thresh, std::int32_t mat_size,
+                            FArray<ivec_p, 1>& col_row_map, FArray<rowvec_p, 1>& row_col_map,
+                            std::int32_t& ncol_dense, std::int32_t& nrow_dense, FArrayView<std::int32_t, 1> ip,
+                            FArrayView<std::int32_t, 1> iq);
+
+  const search_settings& settings_;
+  const float u_;
+  used_flags used_;
+  FArray<cost_node, 1> piv_costs_;
+  // Per column: the queue holding it and the arrival number of its entry in the known costs.
+  std::vector<std::int8_t> queue_of_;
+  std::vector<std::uint64_t> ticket_;
+  std::uint64_t arrivals_ = 0;
+  CandidateQueue known_queue_;
+  CountQueue aux_queue_;
+  // While saved pivots are taken (and in the singularity analysis) no column costs are kept.
+  bool reusing_ = false;
+  std::int32_t singular_j_ = 0;  // first column found without a pivot
+  std::int32_t nto_sing_ = 0;    // pivots taken before it
+};
+
+void Search::allocate_flags(std::int32_t m, std::int32_t n) {
+  try {
+    used_.row.allocate(std::max(m, 1));
+    used_.col.allocate(std::max(n, 1));
+    queue_of_.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, in_none);
+    ticket_.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed("MA50_FLO");
+  }
+  used_.row.fill(false);
+  used_.col.fill(false);
+}
+
+void Search::release_flags() {
+  used_.row.deallocate();
+  used_.col.deallocate();
+}
+
+void Search::take_out_of_queue(std::int32_t j) {
+  auto& where = queue_of_[static_cast<std::size_t>(j)];
+  if (where == in_known) known_queue_.left();
+  if (where == in_aux) aux_queue_.remove(j);
+  where = in_none;
+  ticket_[static_cast<std::size_t>(j)] = 0;
+}
+
+void Search::put_in_known(std::int32_t j) {
+  piv_costs_(j).column = j;
+  const auto k = static_cast<std::size_t>(j);
+  ticket_[k] = ++arrivals_;
+  queue_of_[k] = in_known;
+  known_queue_.push(piv_costs_(j).cost, j, arrivals_);
+}
+
+// Column j joins the touched columns at the end of those of its entry count.
+void Search::put_in_aux(std::int32_t j) {
+  const auto k = static_cast<std::size_t>(j);
+  ticket_[k] = 0;
+  queue_of_[k] = in_aux;
+  aux_queue_.push(piv_costs_(j).cost, j);
+}
+
+// Costs every column not yet used into its node and puts the column into the known costs' queue.
+void Search::cost_all_columns(FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols) {
+  for (std::int32_t j = 1; j <= cols.size(); ++j) {
+    if (used_.col(j)) continue;
+    std::int32_t prow = 0;
+    current_cost(cols(j), rows, piv_costs_(j).cost, settings_.treat_as_zero, u_, prow);
+    put_in_known(j);
+  }
+}
+
+// Gives ps arrays of length n when fresh or when it has none of that length.
+void prepare_saved_pivots(pivot_save& ps, std::int32_t n, bool fresh) {
   if (fresh || !ps.ipiv.allocated() || ps.ipiv.size() != n || ps.jpiv.size() != n) {
     try {
       ps.ipiv.allocate(std::max(n, 1));
@@ -308,8 +373,8 @@ void ensure_saved_pivots(std::int32_t iblock, std::int32_t n, bool fresh) {
 }
 
 // Whether saved pivot k of block iblock can be taken; prints the refusal lines when not.
-bool saved_pivot_holds(FArray<ivec_p, 1>& cols, std::int32_t iblock, std::int32_t k) {
-  const pivot_save& ps = pivs(iblock);
+bool Search::saved_pivot_holds(FArray<ivec_p, 1>& cols, const pivot_save& ps, std::int32_t iblock, std::int32_t k,
+                               float reuse_u) {
   const std::int32_t r = ps.ipiv(k), c = ps.jpiv(k);
   auto refuse = [&](std::string_view reason) {
     kq_output::kq_to_out('t', 0, std::string_view(" Failed Reusing pivots in subblock "), m_str::str_from_int(iblock),
@@ -322,7 +387,7 @@ bool saved_pivot_holds(FArray<ivec_p, 1>& cols, std::int32_t iblock, std::int32_
     return refuse(std::string("    The pivot elements stability of ") + std::string(m_str::str_from_re(ratio, "F7.5").view()) +
                   " is less than KQLUClassicReuseU");
   };
-  if (r < 1 || r > used_row.size() || c < 1 || c > cols.size() || used_row(r) || used_col(c))
+  if (r < 1 || r > used_.row.size() || c < 1 || c > cols.size() || used_.row(r) || used_.col(c))
     return refuse("    The pivot column was marked as dense and filtered");
   ivec_p& col = cols(c);
   const float mx = get_maxent(col);
@@ -330,11 +395,11 @@ bool saved_pivot_holds(FArray<ivec_p, 1>& cols, std::int32_t iblock, std::int32_
   const bool has_fill = col.aug.ipow >= 0;
   float value = 0.0F;
   bool found = false;
-  if (const std::int32_t pos = find_in_ordered_row(r, std::as_const(col.base.ivec).view(), 1, col.base.vec_len)) {
+  if (const std::int32_t pos = find_in_ordered_row(used_, r, std::as_const(col.base.ivec).view(), 1, col.base.vec_len)) {
     value = col.base.rvec(pos);
     found = true;
   } else if (has_fill) {
-    if (const std::int32_t pa = find_in_ordered_row(r, std::as_const(col.aug.ivec).view(), 1, col.aug.vec_len)) {
+    if (const std::int32_t pa = find_in_ordered_row(used_, r, std::as_const(col.aug.ivec).view(), 1, col.aug.vec_len)) {
       value = col.aug.rvec(pa);
       found = true;
     }
@@ -344,72 +409,70 @@ bool saved_pivot_holds(FArray<ivec_p, 1>& cols, std::int32_t iblock, std::int32_
     return refuse("    The pivot element is not part of the matrix anymore");
   }
   const float ratio = std::fabs(value) / mx;
-  if (ratio < lu_reuse_u) return unstable(ratio);
+  if (ratio < reuse_u) return unstable(ratio);
   return true;
 }
 
-}  // namespace
-
-void screen_dense_columns(const std::vector<std::int32_t>& col_to_screen,
-                          std::int32_t len_cts,
-                          float thresh,
-                          std::int32_t mat_size,
-                          FArray<ivec_p, 1>& col_row_map,
-                          FArray<rowvec_p, 1>& row_col_map,
-                          FArray<cost_node, 1>& /*piv_costs*/,
-                          std::int32_t& ncol_dense,
-                          std::int32_t& nrow_dense,
-                          FArrayView<std::int32_t, 1> ip,
-                          FArrayView<std::int32_t, 1> iq) {
+// Moves each listed column not yet used to the trailing full part when its entry count c over max(mat_size, 1)
+// exceeds thresh and c > 249 or thresh < 0, while fewer than max_col_dense columns have moved.
+void Search::screen_dense_columns(const std::vector<std::int32_t>& col_to_screen,
+                                  float thresh,
+                                  std::int32_t mat_size,
+                                  FArray<ivec_p, 1>& col_row_map,
+                                  FArray<rowvec_p, 1>& row_col_map,
+                                  std::int32_t& ncol_dense,
+                                  std::int32_t& nrow_dense,
+                                  FArrayView<std::int32_t, 1> ip,
+                                  FArrayView<std::int32_t, 1> iq) {
   const auto n = static_cast<std::int32_t>(col_row_map.size());
   const auto m = static_cast<std::int32_t>(row_col_map.size());
   const float size = static_cast<float>(std::max(mat_size, 1));
-  for (std::int32_t t = 0; t < len_cts; ++t) {
-    if (ncol_dense >= lu_max_col_dense) break;
-    const std::int32_t j = col_to_screen[static_cast<std::size_t>(t)];
-    if (used_col(j)) continue;
+  for (const std::int32_t j : col_to_screen) {
+    if (ncol_dense >= settings_.max_col_dense) break;
+    if (used_.col(j)) continue;
     ivec_p& col = col_row_map(j);
     const std::int32_t c = col.nelement;
     if (!(static_cast<float>(c) / size > thresh && (c > 249 || thresh < 0.0F))) continue;
     iq(n - ncol_dense) = j;
     ++ncol_dense;
-    merge_col_val_vec(col);
+    merge_col_val_vec(used_, col);
     for (std::int32_t k = 1; k <= col.base.vec_len; ++k) {
       const std::int32_t i = col.base.ivec(k);
-      if (used_row(i)) continue;
+      if (used_.row(i)) continue;
       rowvec_p& row = row_col_map(i);
       row.nelement -= 1;
       row.nscreened_rows += 1.0F;
       reweigh(row_col_map, i);
       if (row.nelement == 0) {
-        used_row(i) = true;
+        used_.row(i) = true;
         ip(i) = m - nrow_dense;
         ++nrow_dense;
         release_row(row);
       }
     }
-    used_col(j) = true;
+    used_.col(j) = true;
     release_col(col);
   }
 }
 
-void apply_pivot(std::int32_t p,
-                 std::int32_t q,
-                 FArray<rowvec_p, 1>& row_col_map,
-                 FArray<ivec_p, 1>& col_row_map,
-                 ivec_p& fill_in,
-                 std::int32_t msize,
-                 FArray<cost_node, 1>& piv_costs,
-                 std::vector<std::int32_t>& stash,
-                 std::int32_t& ncol_dense,
-                 std::int32_t& nrow_dense,
-                 float eps_col,
-                 FArrayView<std::int32_t, 1> ip,
-                 FArrayView<std::int32_t, 1> iq) {
+// One elimination step with pivot (p, q); msize is the size of the remaining matrix. stash receives the pivot
+// row's columns.
+void Search::apply_pivot(std::int32_t p,
+                         std::int32_t q,
+                         FArray<rowvec_p, 1>& row_col_map,
+                         FArray<ivec_p, 1>& col_row_map,
+                         ivec_p& fill_in,
+                         std::int32_t msize,
+                         std::vector<std::int32_t>& stash,
+                         std::int32_t& ncol_dense,
+                         std::int32_t& nrow_dense,
+                         float eps_col,
+                         FArrayView<std::int32_t, 1> ip,
+                         FArrayView<std::int32_t, 1> iq) {
   ivec_p& colq = col_row_map(q);
   rowvec_p& rowp = row_col_map(p);
-  merge_col_val_vec(colq);
-  filter_row_col(rowp);
+  merge_col_val_vec(used_, colq);
+  filter_row_col(used_, rowp);
 
   const std::int32_t nadd = rowp.vec_len;
   const std::int32_t* const qrows = colq.base.ivec.data() - 1;
@@ -419,15 +482,15 @@ void apply_pivot(std::int32_t p,
     const std::int32_t i = qrows[k];
     if (i == p) continue;
     rowvec_p& row = rows[i];
-    resize_row_vec(row, nadd);
+    resize_row_vec(used_, row, nadd);
     row.nelement -= 1;
     if (rowp.nscreened_rows > 0.0F)
       row.nscreened_rows = std::min(static_cast<float>(ncol_dense), row.nscreened_rows + eps_col * rowp.nscreened_rows);
     reweigh(row_col_map, i);
   }
   const std::int32_t piv_pos = position_in(colq.base, p);
-  used_row(p) = true;
-  used_col(q) = true;
+  used_.row(p) = true;
+  used_.col(q) = true;
 
   stash.assign(rowp.ivec.data(), rowp.ivec.data() + rowp.vec_len);
   // The columns' records and lists lie apart in memory: the next ones are fetched while one is updated.
@@ -446,62 +509,59 @@ void apply_pivot(std::int32_t p,
     }
     const std::int32_t j = stash[t];
     if (j == q) continue;
-    apply_pivot_to_col(p, cols[j], colq, row_col_map, fill_in, j, piv_pos, lutreataszero);
+    apply_pivot_to_col(used_, p, cols[j], colq, row_col_map, fill_in, j, piv_pos, settings_.treat_as_zero);
   }
-  if (!attempt_reuse) {
+  if (!reusing_) {
     for (const std::int32_t j : stash) {
-      take_out_of_tree(piv_costs, j);
+      take_out_of_queue(j);
       if (j == q) continue;
-      piv_costs(j).cost = static_cast<float>(col_row_map(j).nelement);
-      piv_costs(j).column = -j;
-      put_in_aux(piv_costs, j);
+      piv_costs_(j).cost = static_cast<float>(col_row_map(j).nelement);
+      piv_costs_(j).column = -j;
+      put_in_aux(j);
     }
   }
-  screen_dense_columns(stash, static_cast<std::int32_t>(stash.size()), eps_col, msize, col_row_map, row_col_map,
-                       piv_costs, ncol_dense, nrow_dense, ip, iq);
+  screen_dense_columns(stash, eps_col, msize, col_row_map, row_col_map, ncol_dense, nrow_dense, ip, iq);
   release_col(colq);
   release_row(rowp);
 }
 
-void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
-              FArray<ivec_p, 1>& col_row_map,
-              std::int32_t m,
-              std::int32_t n,
-              FArrayView<std::int32_t, 1> ip,
-              FArrayView<std::int32_t, 1> iq,
-              std::int32_t& np,
-              std::int32_t& nnum_sing,
-              std::int32_t iblock,
-              FArrayView<std::int32_t, 1> /*info*/,
-              float u) {
+std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
+                         FArray<ivec_p, 1>& col_row_map,
+                         std::int32_t m,
+                         std::int32_t n,
+                         FArrayView<std::int32_t, 1> ip,
+                         FArrayView<std::int32_t, 1> iq,
+                         std::int32_t& np,
+                         pivot_save& ps,
+                         std::int32_t iblock,
+                         float reuse_u,
+                         bool reuse) {
   static constexpr std::string_view me = "MA50_FLO";
+  reusing_ = reuse;
   ivec_p fill_in;
-  FArray<cost_node, 1> piv_costs;
   std::vector<std::int32_t> stash;
   std::vector<cost_node*> held;  // the nodes a step looked at, back into the known costs' queue after it
   try {
-    piv_costs.allocate(std::max(n, 1));
+    piv_costs_.allocate(std::max(n, 1));
   } catch (const std::bad_alloc&) {
     lu_alloc::failed(me);
   }
   allocate_flags(m, n);
-  known_queue.clear();
+  known_queue_.clear();
   try {
-    aux_queue.allocate(n, m);
+    aux_queue_.allocate(n, m);
   } catch (const std::bad_alloc&) {
     lu_alloc::failed(me);
   }
-  const float eps_col = std::min(std::max(lu_eps_col, 0.0F), 1.0F);
-  if (!attempt_reuse) cost_all_columns(row_col_map, col_row_map, piv_costs, u);
+  const float eps_col = std::min(std::max(settings_.eps_col, 0.0F), 1.0F);
+  if (!reusing_) cost_all_columns(row_col_map, col_row_map);
 
   for (std::int32_t i = 1; i <= m; ++i) ip(i) = 0;
   for (std::int32_t j = 1; j <= n; ++j) iq(j) = 0;
   np = 0;
-  nnum_sing = 0;
+  std::int32_t nnum_sing = 0;
   std::int32_t ncol_dense = 0, nrow_dense = 0;
-  if (lu_reuse_u < 0.0F) lu_reuse_u = u;
-  ensure_saved_pivots(iblock, n, !attempt_reuse);
-  pivot_save& ps = pivs(iblock);
+  prepare_saved_pivots(ps, n, !reusing_);
 
   auto take_pivot = [&](std::int32_t row, std::int32_t col, std::int32_t k) {
     ++np;
@@ -509,38 +569,38 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
     ip(row) = np;
     ps.jpiv(np) = col;
     ps.ipiv(np) = row;
-    apply_pivot(row, col, row_col_map, col_row_map, fill_in, m - k, piv_costs, stash, ncol_dense, nrow_dense, eps_col,
-                ip, iq);
+    apply_pivot(row, col, row_col_map, col_row_map, fill_in, m - k, stash, ncol_dense, nrow_dense, eps_col, ip, iq);
   };
 
+  const std::int32_t max_search = settings_.max_search;
   for (std::int32_t k = 1; k <= m; ++k) {
-    if (attempt_reuse && k <= ps.nselect) {
-      if (saved_pivot_holds(col_row_map, iblock, k)) {
+    if (reusing_ && k <= ps.nselect) {
+      if (saved_pivot_holds(col_row_map, ps, iblock, k, reuse_u)) {
         take_pivot(ps.ipiv(k), ps.jpiv(k), k);
         if (np + ncol_dense == n) break;
         continue;
       }
-      attempt_reuse = false;
-      cost_all_columns(row_col_map, col_row_map, piv_costs, u);
+      reusing_ = false;
+      cost_all_columns(row_col_map, col_row_map);
     }
 
     // Normal search: a few of the cheapest known columns, then touched columns that may still beat the best.
     float best = std::numeric_limits<float>::max();
     std::int32_t choice = 0, choice_row = 0;
     held.clear();
-    const float limit_known = static_cast<float>(k) * (0.1F * static_cast<float>(lu_max_search)) / static_cast<float>(m);
+    const float limit_known = static_cast<float>(k) * (0.1F * static_cast<float>(max_search)) / static_cast<float>(m);
     std::int32_t taken = 0;
     while (static_cast<float>(taken) < limit_known) {
-      const CandidateQueue::Entry* top = known_queue.top();
+      const CandidateQueue::Entry* top = known_queue_.top(queue_of_, in_known, ticket_);
       if (top == nullptr) break;
       const std::int32_t j = top->column;
-      cost_node* node = &piv_costs(j);
-      take_out_of_tree(piv_costs, j);
-      if (used_col(j)) continue;  // a stale node: dropped
+      cost_node* node = &piv_costs_(j);
+      take_out_of_queue(j);
+      if (used_.col(j)) continue;  // a stale node: dropped
       ++taken;
       if (best > static_cast<float>(col_row_map(j).nelement - 2)) {
         std::int32_t prow = 0;
-        current_cost(col_row_map(j), row_col_map, node->cost, lutreataszero, u, prow);
+        current_cost(col_row_map(j), row_col_map, node->cost, settings_.treat_as_zero, u_, prow);
         if (node->cost < best) {
           best = node->cost;
           choice = j;
@@ -549,19 +609,19 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
       }
       held.push_back(node);
     }
-    const float limit_aux = static_cast<float>(lu_max_search) * static_cast<float>(k) / static_cast<float>(m);
+    const float limit_aux = static_cast<float>(max_search) * static_cast<float>(k) / static_cast<float>(m);
     taken = 0;
     while (static_cast<float>(taken) < limit_aux) {
       std::int32_t j = 0;
       float key = 0.0F;
-      if (!aux_queue.first(j, key) || key - 2.0F > best) break;
-      cost_node* node = &piv_costs(j);
-      take_out_of_tree(piv_costs, j);
+      if (!aux_queue_.first(j, key) || key - 2.0F > best) break;
+      cost_node* node = &piv_costs_(j);
+      take_out_of_queue(j);
       node->column = j;
-      if (used_col(j)) continue;
+      if (used_.col(j)) continue;
       ++taken;
       std::int32_t prow = 0;
-      current_cost(col_row_map(j), row_col_map, node->cost, lutreataszero, u, prow);
+      current_cost(col_row_map(j), row_col_map, node->cost, settings_.treat_as_zero, u_, prow);
       if (node->cost < best) {
         best = node->cost;
         choice = j;
@@ -569,7 +629,7 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
       }
       held.push_back(node);
     }
-    for (cost_node* node : held) put_in_known(piv_costs, node->column);
+    for (cost_node* node : held) put_in_known(node->column);
 
     if (choice == 0) break;
     if (choice_row != 0) {
@@ -579,47 +639,32 @@ void ma50_flo(FArray<rowvec_p, 1>& row_col_map,
       // Numerically zero: moved to the trailing part.
       ++nnum_sing;
       if (nnum_sing == 1) {
-        singular_j = choice;
-        nto_sing = k - 1;
+        singular_j_ = choice;
+        nto_sing_ = k - 1;
       }
-      screen_dense_columns({choice}, 1, -1.0F, m - k, col_row_map, row_col_map, piv_costs, ncol_dense, nrow_dense, ip,
-                           iq);
+      screen_dense_columns({choice}, -1.0F, m - k, col_row_map, row_col_map, ncol_dense, nrow_dense, ip, iq);
     }
   }
 
   ps.nselect = np;
   std::int32_t pos = np;
   for (std::int32_t j = 1; j <= n; ++j)
-    if (!used_col(j)) iq(++pos) = j;
+    if (!used_.col(j)) iq(++pos) = j;
   pos = np;
   for (std::int32_t i = 1; i <= m; ++i)
-    if (!used_row(i)) ip(i) = ++pos;
-  known_queue.clear();
-  aux_queue.release();
-  tree_of.clear();
-  ticket.clear();
-  used_row.deallocate();
-  used_col.deallocate();
+    if (!used_.row(i)) ip(i) = ++pos;
+  known_queue_.clear();
+  aux_queue_.release();
+  queue_of_.clear();
+  ticket_.clear();
+  release_flags();
+  return nnum_sing;
 }
 
-namespace {
-
-// The block as given, to rebuild its vectors for each pass of the singularity analysis.
-struct BlockInput {
-  std::int32_t m, n, ne;
-  FArrayView<const float, 1> a;
-  FArrayView<const std::int32_t, 1> irn;
-  FArrayView<const std::int32_t, 1> starts;
-};
-
-// Works out a set of linearly dependent columns of a block found numerically singular: the first column without a
-// pivot and the pivots before it are eliminated again, that column first, until the set stops shrinking.
-void analyse_singularity(const BlockInput& in, std::int32_t iblock, float u, FArray<std::int32_t, 1>& lindepj) {
+void Search::analyse_singularity(const BlockInput& in, pivot_save& ps, FArray<std::int32_t, 1>& lindepj) {
   say("Found numerical singularity in model. Starting the analysis:");
-  pivot_save& ps = pivs(iblock);
   const std::int32_t m = in.m, n = in.n;
   FArray<std::int32_t, 1> ip_work, iq_work;
-  FArray<cost_node, 1> no_nodes;
   try {
     ip_work.allocate(std::max(m, 1));
     iq_work.allocate(std::max(n, 1));
@@ -631,26 +676,26 @@ void analyse_singularity(const BlockInput& in, std::int32_t iblock, float u, FAr
     FArray<rowvec_p, 1> rows;
     FArray<ivec_p, 1> cols;
     convert_classic(rows, cols, m, n, in.ne, in.irn, in.starts, in.a);
-    attempt_reuse = true;  // no trees in this pass
+    reusing_ = true;  // no column costs in this pass
     allocate_flags(m, n);
     ivec_p fill_in;
     ip_work.fill(0);
     iq_work.fill(0);
     std::int32_t ncol_dense = 0, nrow_dense = 0;
 
-    std::vector<std::int32_t> pass{singular_j};
-    for (std::int32_t k = 1; k <= nto_sing; ++k) pass.push_back(ps.jpiv(k));
+    std::vector<std::int32_t> pass{singular_j_};
+    for (std::int32_t k = 1; k <= nto_sing_; ++k) pass.push_back(ps.jpiv(k));
     std::vector<bool> in_pass(static_cast<std::size_t>(n) + 1, false);
     for (const std::int32_t c : pass) in_pass[static_cast<std::size_t>(c)] = true;
     std::vector<std::int32_t> others;
     for (std::int32_t j = 1; j <= n; ++j)
       if (!in_pass[static_cast<std::size_t>(j)]) others.push_back(j);
-    screen_dense_columns(others, static_cast<std::int32_t>(others.size()), 0.0F, m - (nto_sing + 1), cols, rows,
-                         no_nodes, ncol_dense, nrow_dense, ip_work.view(), iq_work.view());
+    screen_dense_columns(others, 0.0F, m - (nto_sing_ + 1), cols, rows, ncol_dense, nrow_dense, ip_work.view(),
+                         iq_work.view());
     for (std::int32_t j = 1; j <= n; ++j)
-      if (!used_col(j)) merge_col_val_vec(cols(j));
+      if (!used_.col(j)) merge_col_val_vec(used_, cols(j));
     for (std::int32_t i = 1; i <= m; ++i)
-      if (!used_row(i)) filter_row_col(rows(i));
+      if (!used_.row(i)) filter_row_col(used_, rows(i));
 
     // Columns of the pass scaled to largest absolute value 1; a zero column is dependent by itself.
     bool dependency = false;
@@ -659,8 +704,8 @@ void analyse_singularity(const BlockInput& in, std::int32_t iblock, float u, FAr
       const float mx = get_maxent(col);
       if (mx == 0.0F) {
         ps.jpiv(1) = c;
-        singular_j = c;
-        nto_sing = 0;
+        singular_j_ = c;
+        nto_sing_ = 0;
         dependency = true;
         break;
       }
@@ -672,29 +717,29 @@ void analyse_singularity(const BlockInput& in, std::int32_t iblock, float u, FAr
       for (const std::int32_t c : pass) {
         float cost = 0.0F;
         std::int32_t prow = 0;
-        current_cost(cols(c), rows, cost, 1.0E-5F, u, prow);
+        current_cost(cols(c), rows, cost, 1.0E-5F, u_, prow);
         if (prow == 0) {
-          nto_sing = eliminated;
-          singular_j = c;
+          nto_sing_ = eliminated;
+          singular_j_ = c;
           dependency = true;
           break;
         }
         ++eliminated;
         ps.jpiv(eliminated) = c;
         ps.ipiv(eliminated) = prow;
-        apply_pivot(prow, c, rows, cols, fill_in, m - eliminated, no_nodes, stash, ncol_dense, nrow_dense, 1.1F,
+        apply_pivot(prow, c, rows, cols, fill_in, m - eliminated, stash, ncol_dense, nrow_dense, 1.1F,
                     ip_work.view(), iq_work.view());
       }
     }
-    attempt_reuse = false;
-    used_row.deallocate();
-    used_col.deallocate();
+    // The saved pivots now hold the analysis' eliminations, not the search's.
+    reusing_ = false;
+    release_flags();
 
     std::vector<std::int32_t> result;
-    if (dependency && r >= nto_sing) {
+    if (dependency && r >= nto_sing_) {
       say("Fully analysed singularity. Please see below for involved components.");
-      result.push_back(singular_j);
-      for (std::int32_t k = 1; k <= nto_sing; ++k) result.push_back(ps.jpiv(k));
+      result.push_back(singular_j_);
+      for (std::int32_t k = 1; k <= nto_sing_; ++k) result.push_back(ps.jpiv(k));
     } else if (dependency && r < 20) {
       continue;
     } else {
@@ -712,74 +757,66 @@ void analyse_singularity(const BlockInput& in, std::int32_t iblock, float u, FAr
   }
 }
 
-}  // namespace
-
-void ma48interface(std::int32_t m,
-                   std::int32_t n,
-                   std::int32_t ne,
-                   std::int32_t /*la*/,
-                   FArrayView<const float, 1> a,
-                   FArrayView<const std::int32_t, 1> irn,
-                   FArrayView<std::int32_t, 1> iq,
-                   FArrayView<const float, 1> cntl,
-                   FArrayView<const std::int32_t, 1> /*icntl*/,
-                   FArrayView<std::int32_t, 1> ip,
-                   std::int32_t& np,
-                   FArrayView<std::int32_t, 1> info,
-                   float& rinfo,
-                   std::int32_t iblock,
-                   FArray<std::int32_t, 1>& lindepj) {
+search_status run_block(const search_settings& settings,
+                        kept_pivots& kept,
+                        std::int32_t iblock,
+                        const block_entries& block,
+                        const block_orders& out,
+                        bool reuse) {
+  // The search then indexes the pivots of block iblock: no way on without them.
+  if (!kept.blocks.allocated() || iblock < 1 || iblock > kept.blocks.size())
+    termination::final_error_stop("MA50_FLO", "E-Block number outside the saved pivots", termination::prog_err_id);
+  const std::int32_t m = block.m, n = block.n, ne = block.ne;
   std::vector<std::int32_t> starts;
   try {
-    starts.assign(iq.data(), iq.data() + std::max(n, 0));
+    starts.assign(out.iq.data(), out.iq.data() + std::max(n, 0));
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MA48INTERFACE");
   }
-  const BlockInput input{m, n, ne, a, irn, FArrayView<const std::int32_t, 1>(starts.data(), {FBounds{1, n}})};
+  const BlockInput input{m, n, ne, block.a, block.irn, FArrayView<const std::int32_t, 1>(starts.data(), {FBounds{1, n}})};
   FArray<rowvec_p, 1> rows;
   FArray<ivec_p, 1> cols;
-  convert_classic(rows, cols, m, n, ne, irn, input.starts, a);
-  float u = cntl(2);
-  u = std::isnan(u) ? 1.0F : std::min(std::max(u, 0.0F), 1.0F);
-  std::int32_t nnum_sing = 0;
-  ma50_flo(rows, cols, m, n, ip, iq, np, nnum_sing, iblock, info, u);
+  convert_classic(rows, cols, m, n, ne, block.irn, input.starts, block.a);
+  const float u = std::isnan(block.u) ? 1.0F : std::min(std::max(block.u, 0.0F), 1.0F);
+  if (kept.first_u < 0.0F) kept.first_u = u;
+  pivot_save& ps = kept.blocks(iblock);
+  Search search(settings, u);
+  const std::int32_t nnum_sing =
+      search.run(rows, cols, m, n, out.ip, out.iq, out.np, ps, iblock, reuse_limit(settings, kept), reuse);
   rows.deallocate();
   cols.deallocate();
 
+  FArrayView<std::int32_t, 1> info = out.info;
   for (std::int32_t k = 1; k <= 7; ++k) info(k) = 0;
   info(3) = ne;
-  rinfo = 1.0E7F;
-  if (nnum_sing == 0) {
-    info(5) = m;
-    info(7) = m - np;
-    return;
-  }
-  info(1) = 1;
+  out.rinfo = 1.0E7F;
   info(5) = m - nnum_sing;
-  info(7) = m - np;
-  if (nnum_sing > 0 && !lindepj.allocated()) analyse_singularity(input, iblock, u, lindepj);
+  info(7) = m - out.np;
+  if (nnum_sing > 0) {
+    info(1) = 1;
+    if (!out.lindepj.allocated()) search.analyse_singularity(input, ps, out.lindepj);
+  }
+  return search_status{info(5), search.singular_j(), search.nto_sing(), reuse && search.reused_all()};
 }
 
-void reset_for_tests() {
-  lu_max_search = 32;
-  lu_eps_col = 0.05F;
-  lu_max_col_dense = 40000;
-  lutreataszero = 0.0F;
-  lu_reuse_u = -1.0F;
-  kqluoptimize = false;
-  attempt_reuse = false;
-  pivs.deallocate();
-  rb_tree::reset_for_tests();
-  known_queue.clear();
-  aux_queue.release();
-  singular_j = 0;
-  nto_sing = 0;
-  used_row.deallocate();
-  used_col.deallocate();
-  tree_of.clear();
-  ticket.clear();
-  arrivals = 0;
-  ma50flo_methods::n_reduced = 0;
+}  // namespace
+
+search_settings settings_from_options() {
+  return search_settings{lu_max_search, lu_eps_col, lu_max_col_dense, lutreataszero, lu_reuse_u};
+}
+
+float reuse_limit(const search_settings& settings, const kept_pivots& kept) {
+  return settings.reuse_u < 0.0F ? kept.first_u : settings.reuse_u;
+}
+
+search_status search_block(const search_settings& settings, kept_pivots& kept, std::int32_t iblock,
+                           const block_entries& block, const block_orders& out) {
+  return run_block(settings, kept, iblock, block, out, false);
+}
+
+search_status reuse_pivots(const search_settings& settings, kept_pivots& kept, std::int32_t iblock,
+                           const block_entries& block, const block_orders& out) {
+  return run_block(settings, kept, iblock, block, out, true);
 }
 
 }  // namespace m_ma50flo

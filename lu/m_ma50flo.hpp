@@ -1,19 +1,27 @@
 // Module m_ma50flo: the pivot search of one non-triangular diagonal block (Markowitz cost with threshold pivoting
 // on a simulated elimination, candidates in two queues by cost and arrival, dense columns moved to a trailing full part), reuse of
 // the saved pivots of the previous analysis, and the search for linearly dependent columns of a singular block.
+// The search keeps nothing of its own: its settings and the pivots kept between analyses are the caller's.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "base/core/farray.hpp"
-#include "cmf/lu_settings.hpp"
-#include "lu/ma50flo_types.hpp"
-#include "lu/rb_tree.hpp"
 
 namespace m_ma50flo {
 
-// The settings of the search live with the Command-file options, which choose them.
+// How the search works ("KQLUSearchDepth", "KQLUEpsColFilter", "KQLUMaxColDense", "KQLUTreatAsZero",
+// "KQLUClassicReuseU", or the tuning run's choice).
+struct search_settings {
+  std::int32_t max_search = 32;        // search depth
+  float eps_col = 0.05F;               // dense-column filter, used clamped to [0, 1]
+  std::int32_t max_col_dense = 40000;  // most columns a block may move to its full part
+  float treat_as_zero = 0.0F;          // numerically-zero column limit and fill-in drop tolerance
+  float reuse_u = -1.0F;               // least stability for a saved pivot; negative: U of the first search
+};
+
+// The settings as the Command-file options and the tuning run have chosen them.
+search_settings settings_from_options();
 
 // The pivots of one block: step k pivoted row ipiv(k) in column jpiv(k), nselect steps saved.
 struct pivot_save {
@@ -22,83 +30,50 @@ struct pivot_save {
   FArray<std::int32_t, 1> jpiv;
 };
 
-// A column's cost as the search last worked it out, and the column (negative while only its entry count is known).
-struct cost_node {
-  float cost = 0.0F;
-  std::int32_t column = 0;
+// What the searches of one block structure keep for the next analysis.
+struct kept_pivots {
+  FArray<pivot_save, 1> blocks;  // one per block of the current block structure
+  float first_u = -1.0F;         // U of the first search since the settings were chosen
 };
 
-// State kept between searches.
-inline bool attempt_reuse = false;            // try the saved pivots
-inline FArray<pivot_save, 1> pivs;            // one per block of the current block structure
-inline std::int32_t singular_j = 0;           // first column found without a pivot
-inline std::int32_t nto_sing = 0;             // pivots taken before it
+// The least stability a saved pivot must keep: the setting, or U of the first search when the setting is negative.
+float reuse_limit(const search_settings& settings, const kept_pivots& kept);
 
-// Chooses the pivot sequence of block iblock (m x n, ne entries; a and irn its values and block-local rows column
-// after column, iq(j) the position of column j's first entry; cntl(2) the threshold U). Out: iq(k) the column
-// placed at position k, ip(i) the position of row i, np the pivots, info(1..7) and rinfo; for a numerically
-// singular block info(1) = 1, info(5) the rank estimate, and lindepj (when not yet allocated) a set of dependent
-// block columns. la, icntl and the other cntl values are not used.
-void ma48interface(std::int32_t m,
-                   std::int32_t n,
-                   std::int32_t ne,
-                   std::int32_t la,
-                   FArrayView<const float, 1> a,           // ne
-                   FArrayView<const std::int32_t, 1> irn,  // ne
-                   FArrayView<std::int32_t, 1> iq,         // n, in: column starts; out: column order
-                   FArrayView<const float, 1> cntl,
-                   FArrayView<const std::int32_t, 1> icntl,
-                   FArrayView<std::int32_t, 1> ip,         // m, out: row positions
-                   std::int32_t& np,
-                   FArrayView<std::int32_t, 1> info,       // 7, out
-                   float& rinfo,
-                   std::int32_t iblock,
-                   FArray<std::int32_t, 1>& lindepj);
+// What a block's search found beside its orders.
+struct search_status {
+  std::int32_t rank = 0;        // the rank estimate: m less the columns found numerically zero (info(5))
+  std::int32_t singular_j = 0;  // first column found without a pivot (0: none)
+  std::int32_t nto_sing = 0;    // pivots taken before it
+  bool reused_all = false;      // every saved pivot was taken again and still stands as saved
+};
 
-// The search itself on the block's vectors; nnum_sing returns the columns for which no pivot was found.
-void ma50_flo(FArray<ma50flo_types::rowvec_p, 1>& row_col_map,
-              FArray<ma50flo_types::ivec_p, 1>& col_row_map,
-              std::int32_t m,
-              std::int32_t n,
-              FArrayView<std::int32_t, 1> ip,
-              FArrayView<std::int32_t, 1> iq,
-              std::int32_t& np,
-              std::int32_t& nnum_sing,
-              std::int32_t iblock,
-              FArrayView<std::int32_t, 1> info,
-              float u);
+// One block: m x n, ne entries; a and irn its values and block-local rows column after column; u the threshold.
+struct block_entries {
+  std::int32_t m = 0, n = 0, ne = 0;
+  FArrayView<const float, 1> a;           // ne
+  FArrayView<const std::int32_t, 1> irn;  // ne
+  float u = 0.1F;
+};
 
-// One elimination step with pivot (ipiv, jpiv); msize is the size of the remaining matrix. stash receives the
-// pivot row's columns.
-void apply_pivot(std::int32_t ipiv,
-                 std::int32_t jpiv,
-                 FArray<ma50flo_types::rowvec_p, 1>& row_col_map,
-                 FArray<ma50flo_types::ivec_p, 1>& col_row_map,
-                 ma50flo_types::ivec_p& fill_in,
-                 std::int32_t msize,
-                 FArray<cost_node, 1>& piv_costs,
-                 std::vector<std::int32_t>& stash,
-                 std::int32_t& ncol_dense,
-                 std::int32_t& nrow_dense,
-                 float eps_col,
-                 FArrayView<std::int32_t, 1> ip,
-                 FArrayView<std::int32_t, 1> iq);
+// What a search gives back: iq(k) the column placed at position k (in: iq(j) the position of column j's first
+// entry), ip(i) the position of row i, np the pivots, info(1..7) and rinfo; for a numerically singular block
+// info(1) = 1, info(5) the rank, and lindepj (when not yet allocated) a set of dependent block columns.
+struct block_orders {
+  FArrayView<std::int32_t, 1> iq;    // n
+  FArrayView<std::int32_t, 1> ip;    // m
+  std::int32_t& np;
+  FArrayView<std::int32_t, 1> info;  // 7
+  float& rinfo;
+  FArray<std::int32_t, 1>& lindepj;
+};
 
-// Moves each listed column not yet used to the trailing full part when its entry count c over max(mat_size, 1)
-// exceeds thresh and c > 249 or thresh < 0, while fewer than lu_max_col_dense columns have moved.
-void screen_dense_columns(const std::vector<std::int32_t>& col_to_screen,
-                          std::int32_t len_cts,
-                          float thresh,
-                          std::int32_t mat_size,
-                          FArray<ma50flo_types::ivec_p, 1>& col_row_map,
-                          FArray<ma50flo_types::rowvec_p, 1>& row_col_map,
-                          FArray<cost_node, 1>& piv_costs,
-                          std::int32_t& ncol_dense,
-                          std::int32_t& nrow_dense,
-                          FArrayView<std::int32_t, 1> ip,
-                          FArrayView<std::int32_t, 1> iq);
+// Chooses the pivot sequence of block iblock afresh and saves it in kept.blocks(iblock).
+search_status search_block(const search_settings& settings, kept_pivots& kept, std::int32_t iblock,
+                           const block_entries& block, const block_orders& out);
 
-// Settings back to their defaults and the kept state emptied (tests only).
-void reset_for_tests();
+// Takes the saved pivots of block iblock in their order while each keeps the reuse limit; from the first one
+// refused (which is reported) the rest of the block is searched afresh.
+search_status reuse_pivots(const search_settings& settings, kept_pivots& kept, std::int32_t iblock,
+                           const block_entries& block, const block_orders& out);
 
 }  // namespace m_ma50flo

@@ -19,6 +19,7 @@
 #include "lu/ma48_record.hpp"
 #include "lu/mc13d.hpp"
 #include "lu/mc21_methods.hpp"
+#include "lu/rb_tree.hpp"
 #include "lu/solve_records.hpp"
 
 namespace ma48mod {
@@ -91,7 +92,7 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
                  I1 jcn, I1 keep, CF1 cntl, CI1 icntl, I1 info, float& rinfo, FArray<std::int32_t, 1>& lindepj) {
   namespace flo = m_ma50flo;
   // 1. A changed complementarity state makes the saved structure suspect.
-  if (cplog9::cpstatechprevstep) flo::attempt_reuse = false;
+  if (cplog9::cpstatechprevstep) attempt_reuse = false;
   // 2. Checks.
   if (m < 1 || n < 1) {
     info(1) = -1;
@@ -116,8 +117,6 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
   info(4) = ne;
   info(10) = std::min(m, n);
   rinfo = 0.0F;
-  std::vector<float> cntl_blk{cntl(1), cntl(2), cntl(3), cntl(4)};
-  std::vector<std::int32_t> icntl_blk{icntl(1), icntl(2), icntl(3), icntl(4), icntl(5), 0, 0};
   const float tol = std::max(cntl(4), 0.0F);
   const std::int32_t minblk = icntl(6);
   const Ma48Offsets o = ma48_offsets(m, n);
@@ -162,7 +161,7 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
   }
 
   // 5. Transversal: the kept one when asked for and still a transversal of this pattern, else a fresh one.
-  if (flo::attempt_reuse && diag_perm.allocated() && transversal_holds(cl, n)) {
+  if (attempt_reuse && diag_perm.allocated() && transversal_holds(cl, n)) {
     say(" Reusing permutations for zero free diagonal");
     info(10) = n;
   } else {
@@ -196,7 +195,7 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
     node_len[i] = cl.len[diag_perm(i)];
   }
   bool use_saved = false;
-  if (flo::attempt_reuse && strong_perm.allocated() && strong_perm.size() == n && nblock_save >= 1) {
+  if (attempt_reuse && strong_perm.allocated() && strong_perm.size() == n && nblock_save >= 1) {
     std::vector<std::int32_t> block_of = ivec(n);
     for (std::int32_t b = 1; b <= nblock_save; ++b) {
       const std::int32_t last = b < nblock_save ? block_starts(b + 1) - 1 : n;
@@ -213,7 +212,7 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
     }
     say(use_saved ? " Reusing strong connect permutations"
                   : " Failed reusing strong connect permutation: recomputing pivot structure");
-    if (!use_saved) flo::attempt_reuse = false;
+    if (!use_saved) attempt_reuse = false;
   }
   if (!use_saved) {
     std::vector<std::int32_t> ior = ivec(n), ib = ivec(n), work = ivec(3 * static_cast<std::int64_t>(n));
@@ -225,8 +224,8 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
     block_starts.allocate(std::max(num, 1));
     for (std::int32_t b = 1; b <= num; ++b) block_starts(b) = ib[b];
     nblock_save = num;
-    flo::pivs.allocate(std::max(num, 1));
-    for (std::int32_t b = 1; b <= flo::pivs.size(); ++b) flo::pivs(b) = flo::pivot_save{};
+    kept.blocks.allocate(std::max(num, 1));
+    for (std::int32_t b = 1; b <= kept.blocks.size(); ++b) kept.blocks(b) = flo::pivot_save{};
   }
 
   // 8. Block sizes; runs of order-1 blocks become one triangular block; small blocks absorb the next.
@@ -324,7 +323,7 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
   // 10. Pivots per block, last block first; each block tries its own saved pivots.
   std::vector<std::int32_t> blkrow = ivec(n), blkcol = ivec(n);  // within-block row positions and column order
   std::vector<std::int32_t> blk_info4 = ivec(nb), blk_rows = ivec(nb);
-  const bool save_reuse_flag = flo::attempt_reuse;
+  const flo::search_settings settings = flo::settings_from_options();
   bool reuse_worked = true;
   bool lindep_converted = false;
   for (std::int32_t b = nb; b >= 1; --b) {
@@ -348,11 +347,13 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
       info(9) += nzb;
       std::int32_t np = keep(o.kblock + 3 * b - 1);
       float brinfo = 0.0F;
-      flo::ma48interface(rows, nc, nzb, la - ne - (st - 1), lu_work::tail(lu_const(a), ne + st, nzb),
-                         lu_work::tail(lu_const(irn), ne + st, nzb), from1(iq),
-                         FArrayView<const float, 1>(cntl_blk.data(), {FBounds{1, 4}}),
-                         FArrayView<const std::int32_t, 1>(icntl_blk.data(), {FBounds{1, 7}}), from1(ip), np,
-                         FArrayView<std::int32_t, 1>(binfo.data() + 1, {FBounds{1, 7}}), brinfo, b, lindepj);
+      const flo::block_entries entries{rows, nc, nzb, lu_work::tail(lu_const(a), ne + st, nzb),
+                                       lu_work::tail(lu_const(irn), ne + st, nzb), cntl(2)};
+      const flo::block_orders orders{from1(iq), from1(ip), np,
+                                     FArrayView<std::int32_t, 1>(binfo.data() + 1, {FBounds{1, 7}}), brinfo, lindepj};
+      const flo::search_status found = attempt_reuse ? flo::reuse_pivots(settings, kept, b, entries, orders)
+                                                     : flo::search_block(settings, kept, b, entries, orders);
+      if (!found.reused_all) reuse_worked = false;
       keep(o.kblock + 3 * b - 1) = np;
       if (binfo[5] < rows && !lindep_converted && lindepj.allocated()) {
         lindep_converted = true;
@@ -373,8 +374,6 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
       blk_info4[b] = binfo[4];
       blk_rows[b] = rows;
     }
-    if (!flo::attempt_reuse) reuse_worked = false;
-    flo::attempt_reuse = save_reuse_flag;
   }
 
   // The search's many small lists are freed, but the heap keeps their pages (scattered among live blocks) unless
@@ -384,7 +383,7 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
 #endif
 
   // 11. Reuse report and the minimum space.
-  if (flo::attempt_reuse) say(reuse_worked ? " ReUse of pivots successful" : " Only part of previous pivots have been reused");
+  if (attempt_reuse) say(reuse_worked ? " ReUse of pivots successful" : " Only part of previous pivots have been reused");
   {
     std::int64_t s = ne, info4 = ne;
     for (std::int32_t b = 1; b <= nb; ++b) {
@@ -453,10 +452,13 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
   }
 
   // 15. The next analysis may reuse this one.
-  flo::attempt_reuse = true;
+  attempt_reuse = true;
 }
 
 void reset_for_tests() {
+  attempt_reuse = false;
+  kept = m_ma50flo::kept_pivots{};
+  rb_tree::reset_for_tests();
   diag_perm.deallocate();
   strong_perm.deallocate();
   block_starts.deallocate();

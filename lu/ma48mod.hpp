@@ -5,11 +5,14 @@
 #include <cstdint>
 
 #include "base/core/farray.hpp"
+#include "lu/m_ma50flo.hpp"
 #include "lu/ma50_record.hpp"
 
 namespace ma48mod {
 
 // Kept between calls.
+inline bool attempt_reuse = false;            // the next analysis tries the kept transversal, blocks and pivots
+inline m_ma50flo::kept_pivots kept;           // the pivots of each block of the kept block structure
 inline FArray<std::int32_t, 1> diag_perm;     // n: column matched to row i by the last transversal
 inline FArray<std::int32_t, 1> strong_perm;   // n: position k -> index in transversal order
 inline FArray<std::int32_t, 1> block_starts;  // first position of each strongly connected block
@@ -20,7 +23,7 @@ inline std::int32_t nblock_save = 0;          // number of those blocks (before 
 // or out-of-range entries, +2 numerically rank deficient, -1 m or n < 1, -2 ne < 1, -3 la < 2 ne or a block
 // without room, -4 structurally singular (unmatched rows in keep(1..), unmatched columns in keep(m+1..)), -6 a bad
 // job. lindepj receives the dependent input columns of the first numerically singular block. Fills xqma48a1 and
-// xqma48a2. Reuses the kept transversal, blocks and pivots while m_ma50flo::attempt_reuse holds.
+// xqma48a2. Reuses the kept transversal, blocks and pivots while attempt_reuse holds.
 void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, std::int32_t la,
                  F1 a,      // la: entries, then work
                  I1 irn,    // la: row indices; out the permuted pattern

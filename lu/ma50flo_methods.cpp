@@ -27,16 +27,13 @@ using namespace ma50flo_types;
 
 namespace {
 
-bool row_used(std::int32_t i) { return used_row.allocated() && used_row(i); }
-bool col_used(std::int32_t j) { return used_col.allocated() && used_col(j); }
-
 // Drops the slots of eliminated rows from a list, keeping the order.
-void compact(ind_val& list) {
+void compact(const used_flags& flags, ind_val& list) {
   std::int32_t kept = 0;
   std::int32_t* const rows = list.ivec.data() - 1;
   float* const values = list.rvec.data() - 1;
-  const bool any_used = used_row.allocated();
-  const bool* const used = any_used ? used_row.data() - 1 : nullptr;
+  const bool any_used = flags.row.allocated();
+  const bool* const used = any_used ? flags.row.data() - 1 : nullptr;
   for (std::int32_t k = 1; k <= list.vec_len; ++k) {
     if (any_used && used[rows[k]]) continue;
     ++kept;
@@ -302,7 +299,8 @@ void current_cost(ivec_p& col,
   if (col.aug.ipow >= 0) scan(col.aug);
 }
 
-std::int32_t find_in_ordered_row(std::int32_t itarget,
+std::int32_t find_in_ordered_row(const used_flags& used,
+                                 std::int32_t itarget,
                                  FArrayView<const std::int32_t, 1> list,
                                  std::int32_t istart,
                                  std::int32_t iend) {
@@ -310,7 +308,7 @@ std::int32_t find_in_ordered_row(std::int32_t itarget,
   while (lo <= hi) {
     const std::int32_t mid = lo + (hi - lo) / 2;
     const std::int32_t v = list(mid);
-    if (v == itarget) return row_used(itarget) ? 0 : mid;
+    if (v == itarget) return used.row_used(itarget) ? 0 : mid;
     if (v < itarget) {
       lo = mid + 1;
     } else {
@@ -427,24 +425,24 @@ void cv_merge(ind_val& base, const ind_val& aug) {
   base.vec_len = static_cast<std::int32_t>(total);
 }
 
-void merge_col_val_vec(ivec_p& col) {
+void merge_col_val_vec(const used_flags& used, ivec_p& col) {
   if (col.aug.ipow >= 0) {
-    if (col.base.vec_len != col.nelement - col.nelement_aug) compact(col.base);
-    if (col.aug.vec_len != col.nelement_aug) compact(col.aug);
+    if (col.base.vec_len != col.nelement - col.nelement_aug) compact(used, col.base);
+    if (col.aug.vec_len != col.nelement_aug) compact(used, col.aug);
     cv_merge(col.base, col.aug);
     release_list(col.aug);
     col.nelement_aug = 0;
   } else if (col.base.vec_len != col.nelement) {
-    compact(col.base);
+    compact(used, col.base);
   }
   col.base.vec_len = col.nelement;
 }
 
-void merge_col_val_fill(ivec_p& col, const ivec_p& fill_in) {
+void merge_col_val_fill(const used_flags& used, ivec_p& col, const ivec_p& fill_in) {
   const std::int32_t count = fill_in.base.vec_len;
   col.nelement += count;
   if (col.aug.ipow >= 0) {
-    if (col.aug.vec_len != col.nelement_aug) compact(col.aug);
+    if (col.aug.vec_len != col.nelement_aug) compact(used, col.aug);
     cv_merge(col.aug, fill_in.base);
     col.nelement_aug += count;
   } else {
@@ -459,11 +457,12 @@ void merge_col_val_fill(ivec_p& col, const ivec_p& fill_in) {
   if (col.nelement_aug > 20 &&
       (col.base.vec_len == 0 ||
        static_cast<float>(col.nelement_aug) / static_cast<float>(col.base.vec_len) > 0.1F)) {
-    merge_col_val_vec(col);
+    merge_col_val_vec(used, col);
   }
 }
 
-void apply_pivot_to_col(std::int32_t ipiv,
+void apply_pivot_to_col(const used_flags& used,
+                        std::int32_t ipiv,
                         ivec_p& col,
                         ivec_p& piv,
                         FArray<rowvec_p, 1>& row_col_map,
@@ -529,7 +528,7 @@ void apply_pivot_to_col(std::int32_t ipiv,
       fill_rows[nfill] = mk;
       fill_values[nfill] = value;
       rowvec_p& row = row_of[mk];
-      if (row.vec_len >= row.ivec.size()) resize_row_vec(row, 1);
+      if (row.vec_len >= row.ivec.size()) resize_row_vec(used, row, 1);
       row.nelement += 1;
       row.vec_len += 1;
       row.ivec(row.vec_len) = j;
@@ -539,20 +538,19 @@ void apply_pivot_to_col(std::int32_t ipiv,
   *h_slot = 0.0F;
   col.max_known = max_kept;
   if (max_kept) col.maxent = written > old_max ? written : old_max;
-  n_reduced += nfill;
   if (nfill > 0) {
     fill_in.base.vec_len = nfill;
-    merge_col_val_fill(col, fill_in);
+    merge_col_val_fill(used, col, fill_in);
   }
   fill_in.base.vec_len = 0;
 }
 
-void filter_row_col(rowvec_p& row) {
+void filter_row_col(const used_flags& used, rowvec_p& row) {
   if (row.nelement == row.vec_len) return;
   std::int32_t kept = 0;
   for (std::int32_t k = 1; k <= row.vec_len; ++k) {
     const std::int32_t c = row.ivec(k);
-    if (col_used(c)) continue;
+    if (used.col_used(c)) continue;
     row.ivec(++kept) = c;
   }
   for (std::int32_t k = kept + 1; k <= row.vec_len; ++k) row.ivec(k) = 0;
@@ -560,7 +558,7 @@ void filter_row_col(rowvec_p& row) {
   row.vec_len = kept;
 }
 
-void resize_row_vec(rowvec_p& row, std::int32_t nadd) {
+void resize_row_vec(const used_flags& used, rowvec_p& row, std::int32_t nadd) {
   const std::int32_t k = capacity_exponent(static_cast<std::int64_t>(row.vec_len) + nadd, "RESIZE_ROW_VEC");
   if (row.ivec.size() >= pow2(k)) return;
   List<std::int32_t> grown;
@@ -571,7 +569,7 @@ void resize_row_vec(rowvec_p& row, std::int32_t nadd) {
   }
   std::int32_t kept = 0;
   for (std::int32_t s = 1; s <= row.vec_len; ++s)
-    if (!col_used(row.ivec(s))) grown(++kept) = row.ivec(s);
+    if (!used.col_used(row.ivec(s))) grown(++kept) = row.ivec(s);
   row.ivec = std::move(grown);
   row.vec_len = row.nelement;
 }

@@ -15,6 +15,7 @@ namespace ma50flo_methods {
 using ma50flo_types::ind_val;
 using ma50flo_types::ivec_p;
 using ma50flo_types::rowvec_p;
+using ma50flo_types::used_flags;
 
 // A row's weight in the column cost: max(1, ceil(nelement + nscreened_rows - 1)).
 inline float weight_of(const rowvec_p& row) {
@@ -28,9 +29,6 @@ inline void reweigh(const FArray<rowvec_p, 1>& row_col_map, std::int32_t i) {
   if (weights_of == row_col_map.data() && static_cast<std::size_t>(i) < row_weight.size())
     row_weight[static_cast<std::size_t>(i)] = weight_of(row_col_map(i));
 }
-
-// Running count of fill-ins made in the remaining matrix (a statistic only).
-inline std::int64_t n_reduced = 0;
 
 // Builds the block's columns (sorted, with values) and rows (columns in increasing order) from column-wise input:
 // column j's rows are row_numbers(col_starts(j) .. col_starts(j+1)-1), the last column running to ne.
@@ -65,7 +63,8 @@ void current_cost(ivec_p& col_row_vec,
                   std::int32_t& ipiv);
 
 // Position of itarget in the sorted list(istart .. iend), by bisection; 0 when absent or the row is eliminated.
-std::int32_t find_in_ordered_row(std::int32_t itarget,
+std::int32_t find_in_ordered_row(const used_flags& used,
+                                 std::int32_t itarget,
                                  FArrayView<const std::int32_t, 1> list,
                                  std::int32_t istart,
                                  std::int32_t iend);
@@ -73,7 +72,8 @@ std::int32_t find_in_ordered_row(std::int32_t itarget,
 // Eliminates the entry of pivot row ipiv from column j (col_row_map) with the pivot column col_row_map_piv, whose
 // pivot row sits at piv_pos; fill-ins of absolute value at most eps are dropped, a multiplier below eps leaves the
 // column unchanged but for its pivot-row value, which becomes 0.
-void apply_pivot_to_col(std::int32_t ipiv,
+void apply_pivot_to_col(const used_flags& used,
+                        std::int32_t ipiv,
                         ivec_p& col_row_map,
                         ivec_p& col_row_map_piv,
                         FArray<rowvec_p, 1>& row_col_map,
@@ -96,12 +96,12 @@ void intersect_lists_2_m(FArrayView<std::int32_t, 1> target_list,
 // Merges the sorted list aug(1..aug.vec_len) into the sorted list base, growing base by the capacity rule.
 void cv_merge(ind_val& base, const ind_val& aug);
 // Folds a column's fill-in list into its main list, dropping eliminated rows.
-void merge_col_val_vec(ivec_p& col_row_vec);
+void merge_col_val_vec(const used_flags& used, ivec_p& col_row_vec);
 // Adds the new fill-ins fill_in.base(1..vec_len) (ascending) to a column's fill-in list.
-void merge_col_val_fill(ivec_p& col_row_vec, const ivec_p& fill_in);
+void merge_col_val_fill(const used_flags& used, ivec_p& col_row_vec, const ivec_p& fill_in);
 // Drops eliminated columns from a row.
-void filter_row_col(rowvec_p& row_col_vec);
+void filter_row_col(const used_flags& used, rowvec_p& row_col_vec);
 // Makes room in a row for nadd more columns.
-void resize_row_vec(rowvec_p& row_col_vec, std::int32_t nadd);
+void resize_row_vec(const used_flags& used, rowvec_p& row_col_vec, std::int32_t nadd);
 
 }  // namespace ma50flo_methods

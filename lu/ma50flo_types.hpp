@@ -92,9 +92,13 @@ inline const std::array<std::int32_t, 32> pow2_table = [] {
 }();
 inline std::int32_t pow2(std::int32_t k) { return pow2_table[static_cast<std::size_t>(k)]; }
 
-// Rows and columns already pivoted or moved out (allocated by the search).
-inline FArray<bool, 1> used_row;
-inline FArray<bool, 1> used_col;
+// Rows and columns already pivoted or moved out during one search; none is used while the flags are empty.
+struct used_flags {
+  FArray<bool, 1> row;
+  FArray<bool, 1> col;
+  bool row_used(std::int32_t i) const { return row.allocated() && row(i); }
+  bool col_used(std::int32_t j) const { return col.allocated() && col(j); }
+};
 
 // The capacity exponent for a list of `entries` entries: the smallest power of two strictly greater than entries
 // (1 for an empty list) has pow2(exponent) slots. A size beyond 2^30 slots is an allocation failure of caller.

@@ -11,7 +11,6 @@
 #include "cmf/lu_settings.hpp"
 #include "lu/alloc_check.hpp"
 #include "lu/lu_lines.hpp"
-#include "lu/m_ma50flo.hpp"
 #include "lu/ma48_record.hpp"
 #include "lu/ma48mod.hpp"
 #include "lu/xqmnz.hpp"
@@ -71,7 +70,7 @@ Timed run_test(std::int32_t lhsnz, const Copies& copies, FArrayView<std::int32_t
   float rinfo = 0.0F;
   const auto analyse = [&] {
     copies.restore(lhsnz);
-    m_ma50flo::attempt_reuse = false;
+    ma48mod::attempt_reuse = false;
     ma48mod::ma48a_clean(n, n, lhsnz, 1, xqmnz::mmnz, xqmnz::eqcoef.view(), xqmnz::eqrow.view(), xqmnz::eqcol.view(),
                          vqinc5::ikeep1.view(), ccntl, cicntl, info, rinfo, lindepj);
   };

@@ -1,6 +1,8 @@
 // A frozen copy of the pivot search of one block as it stood before its speed-up (the sparse vectors, their
 // methods and the search), kept only as the oracle of the bit-for-bit test: the program's search must choose the
-// same pivots and leave the same state and messages. Its settings are the program's.
+// same pivots and leave the same state and messages. It reads nothing of the program's LU code: its settings, its
+// red-black tree, the BLAS search and the allocation stop are its own copies; it shares only the base layer's
+// arrays, output, number texts and run end, through which its results are compared.
 #pragma once
 
 #include <algorithm>
@@ -15,17 +17,346 @@
 #include <utility>
 #include <vector>
 
-#include "base/containers/kq_sort.hpp"
 #include "base/core/farray.hpp"
+#include "base/core/run_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/m_str.hpp"
-#include "cmf/lu_settings.hpp"
-#include "lu/alloc_check.hpp"
-#include "lu/blas.hpp"
-#include "lu/rb_tree.hpp"
 
 namespace frozen_search {
+
+// The red-black tree the search kept its candidates in: caller-owned nodes ordered by a real key, equal keys in
+// insertion order, one shared black sentinel (a copy of what the search used).
+namespace rb_tree {
+
+inline constexpr std::int8_t red = 1;
+inline constexpr std::int8_t black = 2;
+
+struct rb_node_t {
+  std::int32_t column = -100;
+  float cost = -100.0F;
+  std::int8_t color = black;
+  rb_node_t* left = nullptr;
+  rb_node_t* right = nullptr;
+  rb_node_t* parent = nullptr;
+};
+
+inline rb_node_t nil{};
+inline rb_node_t* nilptr = &nil;
+
+inline void leftrotate(rb_node_t*& root, rb_node_t* x);
+inline void rightrotate(rb_node_t*& root, rb_node_t* x);
+inline void rbtransplant(rb_node_t*& root, rb_node_t* u, rb_node_t* v);
+inline rb_node_t* minimum(rb_node_t* node);
+
+inline bool is_nil(const rb_node_t* p) { return p == nullptr || p == nilptr; }
+
+inline void insert_fixup(rb_node_t*& root, rb_node_t* z) {
+  while (z->parent->color == red) {
+    rb_node_t* gp = z->parent->parent;
+    if (z->parent == gp->left) {
+      rb_node_t* y = gp->right;
+      if (y->color == red) {
+        z->parent->color = black;
+        y->color = black;
+        gp->color = red;
+        z = gp;
+      } else {
+        if (z == z->parent->right) {
+          z = z->parent;
+          leftrotate(root, z);
+        }
+        z->parent->color = black;
+        z->parent->parent->color = red;
+        rightrotate(root, z->parent->parent);
+      }
+    } else {
+      rb_node_t* y = gp->left;
+      if (y->color == red) {
+        z->parent->color = black;
+        y->color = black;
+        gp->color = red;
+        z = gp;
+      } else {
+        if (z == z->parent->left) {
+          z = z->parent;
+          rightrotate(root, z);
+        }
+        z->parent->color = black;
+        z->parent->parent->color = red;
+        leftrotate(root, z->parent->parent);
+      }
+    }
+  }
+  root->color = black;
+}
+
+inline void delete_fixup(rb_node_t*& root, rb_node_t* x) {
+  while (x != root && x->color == black) {
+    if (x == x->parent->left) {
+      rb_node_t* w = x->parent->right;
+      if (w->color == red) {
+        w->color = black;
+        x->parent->color = red;
+        leftrotate(root, x->parent);
+        w = x->parent->right;
+      }
+      if (w->left->color == black && w->right->color == black) {
+        w->color = red;
+        x = x->parent;
+      } else {
+        if (w->right->color == black) {
+          w->left->color = black;
+          w->color = red;
+          rightrotate(root, w);
+          w = x->parent->right;
+        }
+        w->color = x->parent->color;
+        x->parent->color = black;
+        w->right->color = black;
+        leftrotate(root, x->parent);
+        x = root;
+      }
+    } else {
+      rb_node_t* w = x->parent->left;
+      if (w->color == red) {
+        w->color = black;
+        x->parent->color = red;
+        rightrotate(root, x->parent);
+        w = x->parent->left;
+      }
+      if (w->right->color == black && w->left->color == black) {
+        w->color = red;
+        x = x->parent;
+      } else {
+        if (w->left->color == black) {
+          w->right->color = black;
+          w->color = red;
+          leftrotate(root, w);
+          w = x->parent->left;
+        }
+        w->color = x->parent->color;
+        x->parent->color = black;
+        w->left->color = black;
+        rightrotate(root, x->parent);
+        x = root;
+      }
+    }
+  }
+  x->color = black;
+}
+
+inline void leftrotate(rb_node_t*& root, rb_node_t* x) {
+  rb_node_t* y = x->right;
+  x->right = y->left;
+  if (y->left != nilptr) y->left->parent = x;
+  y->parent = x->parent;
+  if (is_nil(x->parent)) {
+    root = y;
+  } else if (x == x->parent->left) {
+    x->parent->left = y;
+  } else {
+    x->parent->right = y;
+  }
+  y->left = x;
+  x->parent = y;
+}
+
+inline void rightrotate(rb_node_t*& root, rb_node_t* x) {
+  rb_node_t* y = x->left;
+  x->left = y->right;
+  if (y->right != nilptr) y->right->parent = x;
+  y->parent = x->parent;
+  if (is_nil(x->parent)) {
+    root = y;
+  } else if (x == x->parent->right) {
+    x->parent->right = y;
+  } else {
+    x->parent->left = y;
+  }
+  y->right = x;
+  x->parent = y;
+}
+
+inline void rbtransplant(rb_node_t*& root, rb_node_t* u, rb_node_t* v) {
+  if (is_nil(u->parent)) {
+    root = v;
+  } else if (u == u->parent->left) {
+    u->parent->left = v;
+  } else {
+    u->parent->right = v;
+  }
+  v->parent = u->parent;
+}
+
+inline rb_node_t* minimum(rb_node_t* node) {
+  if (is_nil(node)) return nilptr;
+  while (node->left != nilptr) node = node->left;
+  return node;
+}
+
+inline void rbinsert(rb_node_t*& root, rb_node_t* node) {
+  if (root == nullptr) root = nilptr;
+  rb_node_t* y = nilptr;
+  rb_node_t* x = root;
+  while (x != nilptr) {
+    y = x;
+    x = node->cost < x->cost ? x->left : x->right;
+  }
+  node->parent = y;
+  if (y == nilptr) {
+    root = node;
+  } else if (node->cost < y->cost) {
+    y->left = node;
+  } else {
+    y->right = node;
+  }
+  node->left = nilptr;
+  node->right = nilptr;
+  node->color = red;
+  insert_fixup(root, node);
+}
+
+inline void rbdelete(rb_node_t*& root, rb_node_t* node) {
+  rb_node_t* y = node;
+  std::int8_t y_color = y->color;
+  rb_node_t* x;
+  if (node->left == nilptr) {
+    x = node->right;
+    rbtransplant(root, node, node->right);
+  } else if (node->right == nilptr) {
+    x = node->left;
+    rbtransplant(root, node, node->left);
+  } else {
+    y = minimum(node->right);
+    y_color = y->color;
+    x = y->right;
+    if (y->parent == node) {
+      x->parent = y;
+    } else {
+      rbtransplant(root, y, y->right);
+      y->right = node->right;
+      y->right->parent = y;
+    }
+    rbtransplant(root, node, y);
+    y->left = node->left;
+    y->left->parent = y;
+    y->color = node->color;
+  }
+  if (y_color == black) delete_fixup(root, x);
+  nil.color = black;
+}
+
+}  // namespace rb_tree
+
+// The quick sort the block's columns were sorted with (its output order, ties included, is fixed).
+namespace kq_sort {
+
+template <typename T>
+class Sorter {
+ public:
+  Sorter(FArrayView<T, 1> list, FArrayView<std::int32_t, 1> order) : key_(list), order_(order) {}
+
+  void exchange(std::int32_t a, std::int32_t b) {
+    std::swap(key_(a), key_(b));
+    std::swap(order_(a), order_(b));
+  }
+
+  // Selection sort of a run of at most 8 keys.
+  void select(std::int32_t left, std::int32_t right) {
+    if (right - left == 1) {
+      if (key_(left) > key_(right)) exchange(left, right);
+      return;
+    }
+    for (std::int32_t i = left; i <= right - 2; ++i) {
+      std::int32_t m = i;
+      for (std::int32_t j = i + 1; j <= right; ++j)
+        if (key_(j) < key_(m)) m = j;
+      if (m != i) exchange(i, m);
+    }
+    if (key_(right - 1) > key_(right)) exchange(right - 1, right);
+  }
+
+  void partition(std::int32_t left, std::int32_t right) {
+    for (;;) {
+      if (left >= right) return;
+      if (right - left <= 7) {
+        select(left, right);
+        return;
+      }
+      const std::int32_t mid = left + (right - left) / 2;
+      if (key_(left) > key_(mid)) exchange(left, mid);
+      if (key_(right) < key_(left)) exchange(left, right);
+      if (key_(mid) < key_(right)) exchange(mid, right);
+      const T v = key_(right);
+      std::int32_t p = left;
+      std::int32_t q = right - 1;
+      for (;;) {
+        while (key_(p) < v) ++p;
+        while (key_(q) > v) --q;
+        if (q <= p) break;
+        exchange(p, q);
+        --q;
+        ++p;
+      }
+      const std::int32_t m = q + 1;
+      exchange(m, right);
+      if (m - left >= right - m) {
+        partition(m + 1, right);
+        right = m - 1;
+      } else {
+        partition(left, m - 1);
+        left = m + 1;
+      }
+    }
+  }
+
+ private:
+  FArrayView<T, 1> key_;
+  FArrayView<std::int32_t, 1> order_;
+};
+
+template <typename T>
+inline void quick_sort(std::int32_t n, bool rankdown, FArrayView<T, 1> list, FArrayView<std::int32_t, 1> order) {
+  for (std::int32_t k = 1; k <= n; ++k) order(k) = k;
+  Sorter<T> s(list, order);
+  s.partition(1, n);
+  if (rankdown)
+    for (std::int32_t k = 1; k <= n / 2; ++k) s.exchange(k, n + 1 - k);
+}
+
+
+}  // namespace kq_sort
+
+inline void kqqsorti4(std::int32_t numbertosort, bool rankdown, FArrayView<std::int32_t, 1> list,
+                      FArrayView<std::int32_t, 1> order) {
+  kq_sort::quick_sort(numbertosort, rankdown, list, order);
+}
+
+// The run's end on a failed allocation, as the search ended it.
+namespace lu_alloc {
+[[noreturn]] inline void failed(std::string_view caller) {
+  termination::error_stop(caller, "E-Insufficient memory", termination::alloc_err_id, 5020);
+  throw RunEnd{1};
+}
+}  // namespace lu_alloc
+
+// The first position of the largest absolute value of x(1..n) (stride incx), 0 for n < 1: the BLAS search the
+// column maximum fell back on.
+inline int isamax_(const int* n, const float* x, const int* incx) {
+  if (*n < 1 || *incx < 1) return 0;
+  int best = 1;
+  float mx = std::fabs(x[0]);
+  for (int i = 2; i <= *n; ++i) {
+    const float a = std::fabs(x[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(*incx)]);
+    if (a > mx) {
+      best = i;
+      mx = a;
+    }
+  }
+  return best;
+}
+
 // Module ma50flo_types: the sparse vectors of the pivot search (sorted value lists, block columns with a separate
 // fill-in list, block rows) with power-of-two capacities, and the flags of pivoted or moved rows and columns.
 
@@ -621,13 +952,12 @@ void resize_row_vec(rowvec_p& row, std::int32_t nadd) {
 // the saved pivots of the previous analysis, and the search for linearly dependent columns of a singular block.
 
 namespace m_ma50flo {
-  using ::m_ma50flo::lu_max_search;
-  using ::m_ma50flo::lu_eps_col;
-  using ::m_ma50flo::lu_max_col_dense;
-  using ::m_ma50flo::lutreataszero;
-  using ::m_ma50flo::lu_reuse_u;
-
-// The settings of the search live with the Command-file options, which choose them.
+// Its own settings, which the test sets as it sets the program's.
+inline std::int32_t lu_max_search = 32;
+inline float lu_eps_col = 0.05F;
+inline std::int32_t lu_max_col_dense = 40000;
+inline float lutreataszero = 0.0F;
+inline float lu_reuse_u = -1.0F;
 
 // The pivots of one block: step k pivoted row ipiv(k) in column jpiv(k), nselect steps saved.
 struct pivot_save {
@@ -713,11 +1043,6 @@ void screen_dense_columns(const std::vector<std::int32_t>& col_to_screen,
 // singularity analysis.
 
 namespace m_ma50flo {
-  using ::m_ma50flo::lu_max_search;
-  using ::m_ma50flo::lu_eps_col;
-  using ::m_ma50flo::lu_max_col_dense;
-  using ::m_ma50flo::lutreataszero;
-  using ::m_ma50flo::lu_reuse_u;
 
 using namespace ma50flo_types;
 using namespace ma50flo_methods;

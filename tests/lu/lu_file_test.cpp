@@ -15,7 +15,7 @@
 #include "base/files/kq_units.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "lu/hooks.hpp"
-#include "lu/m_ma50flo.hpp"
+#include "cmf/lu_settings.hpp"
 #include "lu/ma48_record.hpp"
 #include "lu/ma48mod.hpp"
 #include "lu/xqmnz.hpp"
@@ -53,7 +53,7 @@ class LuFile : public har_test::ModelFiles {
   void TearDown() override {
     xqmnz::reset_for_tests();
     ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
+    lu_settings_reset_for_tests();
     kqbas1_variables::programenvfilewritetype = "ha";
     ModelFiles::TearDown();
   }

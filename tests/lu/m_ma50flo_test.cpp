@@ -29,15 +29,18 @@ class PivotSearch : public test_support::RunCapture {
  protected:
   void SetUp() override {
     RunCapture::SetUp();
-    m_ma50flo::reset_for_tests();
-    m_ma50flo::pivs.allocate(1);
+    reset();
   }
-  void TearDown() override {
-    m_ma50flo::reset_for_tests();
-    RunCapture::TearDown();
+  // Default settings, nothing kept, and the next search a fresh one.
+  void reset() {
+    settings = m_ma50flo::search_settings{};
+    kept = m_ma50flo::kept_pivots{};
+    kept.blocks.allocate(1);
+    reuse = false;
   }
 
-  static Search run(std::int32_t m, const Columns& cols, float u) {
+  // The search of block 1: a fresh one, or with reuse the saved pivots tried first; its status goes to last.
+  Search run(std::int32_t m, const Columns& cols, float u) {
     std::vector<std::int32_t> irn, starts;
     std::vector<float> a;
     for (const auto& col : cols) {
@@ -55,15 +58,19 @@ class PivotSearch : public test_support::RunCapture {
     s.iq.allocate(s.n);
     for (std::int32_t j = 1; j <= s.n; ++j) s.iq(j) = starts[static_cast<std::size_t>(j - 1)];
     s.info.allocate(7);
-    const float cntl[5] = {0.5F, u, 0.0F, 0.0F, 0.0F};
-    const std::int32_t icntl[9] = {};
-    m_ma50flo::ma48interface(m, s.n, ne, 3 * ne, FArrayView<const float, 1>(a.data(), {FBounds{1, ne}}),
-                             FArrayView<const std::int32_t, 1>(irn.data(), {FBounds{1, ne}}), s.iq.view(),
-                             FArrayView<const float, 1>(cntl, {FBounds{1, 5}}),
-                             FArrayView<const std::int32_t, 1>(icntl, {FBounds{1, 9}}), s.ip.view(), s.np, s.info.view(),
-                             s.rinfo, 1, s.lindepj);
+    const m_ma50flo::block_entries block{m, s.n, ne, FArrayView<const float, 1>(a.data(), {FBounds{1, ne}}),
+                                         FArrayView<const std::int32_t, 1>(irn.data(), {FBounds{1, ne}}), u};
+    const m_ma50flo::block_orders out{s.iq.view(), s.ip.view(), s.np, s.info.view(), s.rinfo, s.lindepj};
+    last = reuse ? m_ma50flo::reuse_pivots(settings, kept, 1, block, out)
+                 : m_ma50flo::search_block(settings, kept, 1, block, out);
+    EXPECT_EQ(last.rank, s.info(5));
     return s;
   }
+
+  m_ma50flo::search_settings settings;
+  m_ma50flo::kept_pivots kept;
+  bool reuse = false;
+  m_ma50flo::search_status last;
 
   bool has_text(std::string_view text) const {
     return std::any_of(cap.terminal.begin(), cap.terminal.end(),
@@ -74,8 +81,8 @@ class PivotSearch : public test_support::RunCapture {
 // A block number past the saved pivots ends the run even when a special handling lets error_stop
 // return: the search would index the pivots of that block.
 TEST_F(PivotSearch, ABlockPastTheSavedPivotsEndsTheRun) {
-  const float a[] = {1.0F}, cntl[5] = {0.5F, 0.1F, 0.0F, 0.0F, 0.0F};
-  const std::int32_t irn[] = {1}, icntl[9] = {};
+  const float a[] = {1.0F};
+  const std::int32_t irn[] = {1};
   FArray<std::int32_t, 1> ip, iq, info, lindepj;
   ip.allocate(1);
   iq.allocate(1);
@@ -85,11 +92,9 @@ TEST_F(PivotSearch, ABlockPastTheSavedPivotsEndsTheRun) {
   float rinfo = 0.0F;
   termination_types::activate_error_handling("xqvqen1clos");
   const int status = status_of([&] {
-    m_ma50flo::ma48interface(1, 1, 1, 3, FArrayView<const float, 1>(a, {FBounds{1, 1}}),
-                             FArrayView<const std::int32_t, 1>(irn, {FBounds{1, 1}}), iq.view(),
-                             FArrayView<const float, 1>(cntl, {FBounds{1, 5}}),
-                             FArrayView<const std::int32_t, 1>(icntl, {FBounds{1, 9}}), ip.view(), np, info.view(),
-                             rinfo, 2, lindepj);
+    const m_ma50flo::block_entries block{1, 1, 1, FArrayView<const float, 1>(a, {FBounds{1, 1}}),
+                                         FArrayView<const std::int32_t, 1>(irn, {FBounds{1, 1}}), 0.1F};
+    m_ma50flo::search_block(settings, kept, 2, block, {iq.view(), ip.view(), np, info.view(), rinfo, lindepj});
   });
   termination_types::deactivate_error_handling("xqvqen1clos");
   EXPECT_EQ(status, 4);
@@ -199,7 +204,7 @@ TEST_P(RandomBlocks, OrdersArePermutationsAndEveryPivotIsStable) {
     EXPECT_EQ(s.np, c.n);
   }
   EXPECT_FALSE(s.lindepj.allocated());
-  EXPECT_EQ(m_ma50flo::pivs(1).nselect, s.np);
+  EXPECT_EQ(kept.blocks(1).nselect, s.np);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds,
@@ -213,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds,
 // the first step also looks at column 2, which re-enters the tree after column 3.
 TEST_F(PivotSearch, EqualCostsAreTakenInTheOrderTheyEnteredTheTree) {
   for (auto [depth, order] : std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>>{{10, {1, 2, 3}}, {32, {1, 3, 2}}}) {
-    m_ma50flo::lu_max_search = depth;
+    settings.max_search = depth;
     const Search s = run(3, {{{1, 1.0F}}, {{2, 1.0F}}, {{3, 1.0F}}}, 0.1F);
     EXPECT_EQ(s.np, 3);
     for (std::int32_t k = 1; k <= 3; ++k) {
@@ -225,17 +230,16 @@ TEST_F(PivotSearch, EqualCostsAreTakenInTheOrderTheyEnteredTheTree) {
 
 TEST_F(PivotSearch, NegativeReuseLimitBecomesTheFirstThreshold) {
   run(3, {{{1, 1.0F}}, {{2, 1.0F}}, {{3, 1.0F}}}, 0.1F);
-  EXPECT_FLOAT_EQ(m_ma50flo::lu_reuse_u, 0.1F);
+  EXPECT_FLOAT_EQ(m_ma50flo::reuse_limit(settings, kept), 0.1F);
   run(3, {{{1, 1.0F}}, {{2, 1.0F}}, {{3, 1.0F}}}, 0.7F);
-  EXPECT_FLOAT_EQ(m_ma50flo::lu_reuse_u, 0.1F);
+  EXPECT_FLOAT_EQ(m_ma50flo::reuse_limit(settings, kept), 0.1F);
 }
 
 // A column with 250 entries among 1000 remaining rows moves to the full part once the first pivot touches it; with
 // 249 it stays and is pivoted.
 TEST_F(PivotSearch, DenseColumnsMoveToTheFullPart) {
   for (std::int32_t dense_rows : {251, 250}) {
-    m_ma50flo::reset_for_tests();
-    m_ma50flo::pivs.allocate(1);
+    reset();
     const std::int32_t n = 1001;
     Columns cols(n);
     cols[0] = {{1, 10.0F}};
@@ -259,11 +263,11 @@ TEST_F(PivotSearch, DenseColumnsMoveToTheFullPart) {
 TEST_F(PivotSearch, SecondSearchTakesEverySavedPivot) {
   const Columns cols = random_block(200, 3.0, 11);
   const Search first = run(200, cols, 0.1F);
-  m_ma50flo::attempt_reuse = true;
+  reuse = true;
   cap.terminal.clear();
   const Search second = run(200, cols, 0.1F);
   EXPECT_FALSE(has_text("Failed Reusing"));
-  EXPECT_TRUE(m_ma50flo::attempt_reuse);
+  EXPECT_TRUE(last.reused_all);
   EXPECT_EQ(second.np, first.np);
   for (std::int32_t k = 1; k <= 200; ++k) {
     EXPECT_EQ(second.iq(k), first.iq(k));
@@ -280,13 +284,13 @@ struct Refusal {
 class Refusals : public PivotSearch, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(Refusals, RefusedSavedPivotIsReportedAndTheRestSearched) {
-  m_ma50flo::lu_max_search = 10;  // saved pivots (1, 1), (2, 2), (3, 3)
+  settings.max_search = 10;  // saved pivots (1, 1), (2, 2), (3, 3)
   run(3, {{{1, 1.0F}}, {{2, 1.0F}}, {{3, 1.0F}}}, 0.1F);
-  m_ma50flo::attempt_reuse = true;
+  reuse = true;
   cap.terminal.clear();
   const Search s = run(3, GetParam().second, 0.1F);
   for (const auto& line : GetParam().lines) EXPECT_TRUE(has_line(line)) << line;
-  EXPECT_FALSE(m_ma50flo::attempt_reuse);
+  EXPECT_FALSE(last.reused_all);
   ASSERT_TRUE(is_perm(s.iq, 3));
   ASSERT_TRUE(is_perm(s.ip, 3));
   EXPECT_EQ(s.np, 3);
@@ -312,9 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Saved pivots whose row is already used are refused with the dense line; one in a zero column silently.
 TEST_F(PivotSearch, SavedPivotInAUsedRowOrAZeroColumnIsRefused) {
   for (bool zero_column : {false, true}) {
-    m_ma50flo::reset_for_tests();
-    m_ma50flo::pivs.allocate(1);
-    auto& ps = m_ma50flo::pivs(1);
+    reset();
+    auto& ps = kept.blocks(1);
     ps.ipiv.allocate(2);
     ps.jpiv.allocate(2);
     ps.ipiv(1) = 1;
@@ -322,12 +325,12 @@ TEST_F(PivotSearch, SavedPivotInAUsedRowOrAZeroColumnIsRefused) {
     ps.ipiv(2) = zero_column ? 2 : 1;  // (1, 2): row 1 is taken by the first pivot
     ps.jpiv(2) = 2;
     ps.nselect = 2;
-    m_ma50flo::attempt_reuse = true;
+    reuse = true;
     cap.terminal.clear();
     const Columns used_row_block{{{1, 1.0F}, {2, 1.0F}}, {{1, 1.0F}, {2, 3.0F}}};
     const Columns zero_block{{{1, 1.0F}}, {{2, 0.0F}}};
     const Search s = run(2, zero_column ? zero_block : used_row_block, 0.1F);
-    EXPECT_FALSE(m_ma50flo::attempt_reuse);
+    EXPECT_FALSE(last.reused_all);
     EXPECT_EQ(has_line("     The pivot column was marked as dense and filtered"), !zero_column);
     EXPECT_EQ(has_text("Failed Reusing"), !zero_column);
     ASSERT_TRUE(is_perm(s.iq, 2));
@@ -338,7 +341,7 @@ TEST_F(PivotSearch, SavedPivotInAUsedRowOrAZeroColumnIsRefused) {
 // A column the search takes for zero but which the analysis, with its own small threshold, can pivot: no
 // dependency is found and the analysis says so.
 TEST_F(PivotSearch, AnalysisThatFindsNoDependencyWarns) {
-  m_ma50flo::lutreataszero = 0.5F;
+  settings.treat_as_zero = 0.5F;
   const Search s = run(2, {{{1, 1.0F}}, {{2, 0.1F}}}, 0.1F);
   EXPECT_EQ(s.info(1), 1);
   EXPECT_EQ(s.info(5), 1);
@@ -362,7 +365,10 @@ TEST_F(PivotSearch, ZeroBlockHasNoPivotsAndIsItsOwnDependency) {
   ASSERT_TRUE(s.lindepj.allocated());
   ASSERT_EQ(s.lindepj.size(), 1);
   EXPECT_EQ(s.lindepj(1), 1);
-  EXPECT_FALSE(m_ma50flo::attempt_reuse);
+  EXPECT_FALSE(last.reused_all);
+  EXPECT_EQ(last.rank, 0);
+  EXPECT_EQ(last.singular_j, 1);
+  EXPECT_EQ(last.nto_sing, 0);
 }
 
 // Rank of some columns of a block, by elimination in double with a relative tolerance.
@@ -403,7 +409,7 @@ class DependentColumns : public PivotSearch, public ::testing::WithParamInterfac
 
 TEST_P(DependentColumns, SingularityAnalysisFindsDependentColumns) {
   const auto& c = GetParam();
-  m_ma50flo::lutreataszero = c.treat_as_zero;
+  settings.treat_as_zero = c.treat_as_zero;
   const std::int32_t n = 60;
   Columns cols = random_block(n, 3.0, 77);
   if (c.identical) {

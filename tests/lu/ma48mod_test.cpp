@@ -14,7 +14,7 @@
 #include "base/files/kq_units.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/xqdebg.hpp"
-#include "lu/m_ma50flo.hpp"
+#include "cmf/lu_settings.hpp"
 #include "lu/ma48_record.hpp"
 #include "lu/ma48mod.hpp"
 #include "lu/solve_records.hpp"
@@ -126,7 +126,7 @@ class OwnAnalyse : public test_support::RunCapture {
   void TearDown() override {
     store::reset_for_tests();
     ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
+    lu_settings_reset_for_tests();
     RunCapture::TearDown();
   }
   // Whether the message was written (the terminal shows it after one blank).
@@ -292,7 +292,7 @@ TEST_F(OwnAnalyse, AnalyseEdgeCases) {
       EXPECT_EQ(store::eqcol(7), 7);
     }
     ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
+    lu_settings_reset_for_tests();
   }
 }
 
@@ -307,7 +307,7 @@ TEST_F(OwnAnalyse, OutOfRangeEntriesAnywhereLeaveTheOthersInPlace) {
   std::vector<std::int32_t> places;
   for (std::int32_t k = 1; k <= plain.p.ne(); ++k) places.push_back(store::eqcol(k));
   ma48mod::reset_for_tests();
-  m_ma50flo::reset_for_tests();
+  lu_settings_reset_for_tests();
   Problem bad = cyc3;
   bad.t.insert(bad.t.begin(), {0, 2, 1.0F});
   bad.t.insert(bad.t.begin() + 4, {2, 9, 1.0F});
@@ -328,7 +328,7 @@ TEST_F(OwnAnalyse, OutOfRangeEntriesAnywhereLeaveTheOthersInPlace) {
   EXPECT_EQ(kept, places);
   EXPECT_EQ(r.keep, plain.keep);
   ma48mod::reset_for_tests();
-  m_ma50flo::reset_for_tests();
+  lu_settings_reset_for_tests();
 }
 
 TEST_F(OwnAnalyse, ChangedComplementarityStateSkipsReuse) {
@@ -364,7 +364,7 @@ TEST_F(OwnAnalyse, Job81FactorizesWhenTheFactorsFitAndRefusesToGrow) {
   for (const bool grow : {false, true}) {
     forget_lines();
     ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
+    lu_settings_reset_for_tests();
     Road r(reducible({60}, 13, 0.12));
     r.load(2 * r.p.ne());
     r.analyse();

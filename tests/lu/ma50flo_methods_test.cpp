@@ -53,20 +53,14 @@ class Ma50floMethods : public test_support::RunCapture {
  protected:
   void SetUp() override {
     RunCapture::SetUp();
-    used_row.deallocate();
-    used_col.deallocate();
-  }
-  void TearDown() override {
-    used_row.deallocate();
-    used_col.deallocate();
-    RunCapture::TearDown();
   }
   void flags(std::int32_t m, std::int32_t n) {
-    used_row.allocate(m);
-    used_row.fill(false);
-    used_col.allocate(n);
-    used_col.fill(false);
+    used.row.allocate(m);
+    used.row.fill(false);
+    used.col.allocate(n);
+    used.col.fill(false);
   }
+  used_flags used;  // none used until flags() is called
 };
 
 TEST_F(Ma50floMethods, ListsGetTheNextPowerOfTwoAbove) {
@@ -226,24 +220,24 @@ TEST_F(Ma50floMethods, ColumnUpdateMatchesDenseElimination) {
   flags(m, n);
   const std::int32_t p = 1, q = 1;
   ivec_p& colq = b.cols(q);
-  merge_col_val_vec(colq);
+  merge_col_val_vec(used, colq);
   for (std::int32_t k = 1; k <= colq.base.vec_len; ++k)
-    if (colq.base.ivec(k) != p) resize_row_vec(b.rows(colq.base.ivec(k)), b.rows(p).vec_len);
+    if (colq.base.ivec(k) != p) resize_row_vec(used, b.rows(colq.base.ivec(k)), b.rows(p).vec_len);
   std::int32_t piv_pos = 0;
   for (std::int32_t k = 1; k <= colq.base.vec_len; ++k)
     if (colq.base.ivec(k) == p) piv_pos = k;
-  used_row(p) = true;
-  used_col(q) = true;
+  used.row(p) = true;
+  used.col(q) = true;
   ivec_p fill_in;
   std::vector<std::int32_t> row_p(b.rows(p).ivec.data(), b.rows(p).ivec.data() + b.rows(p).vec_len);
   for (std::int32_t j : row_p)
-    if (j != q) apply_pivot_to_col(p, b.cols(j), colq, b.rows, fill_in, j, piv_pos, 0.0F);
+    if (j != q) apply_pivot_to_col(used, p, b.cols(j), colq, b.rows, fill_in, j, piv_pos, 0.0F);
   for (std::int32_t j = 2; j <= n; ++j) {
     const float f = dense[p][j] / dense[p][q];
     std::vector<float> expect(m + 1, 0.0F), got(m + 1, 0.0F);
     for (std::int32_t i = 2; i <= m; ++i) expect[i] = dense[i][j] - f * dense[i][q];
     ivec_p& col = b.cols(j);
-    merge_col_val_vec(col);
+    merge_col_val_vec(used, col);
     std::int32_t live = 0;
     for (std::int32_t k = 1; k <= col.base.vec_len; ++k) {
       ASSERT_NE(col.base.ivec(k), p);
@@ -270,10 +264,10 @@ TEST_F(Ma50floMethods, ColumnUpdateMatchesDenseElimination) {
 TEST_F(Ma50floMethods, SmallMultiplierLeavesTheColumnButZeroesThePivotRow) {
   auto b = build(3, {{{1, 4.0F}, {2, 1.0F}, {3, 1.0F}}, {{1, 0.004F}, {2, 7.0F}}});
   flags(3, 2);
-  used_row(1) = true;
-  used_col(1) = true;
+  used.row(1) = true;
+  used.col(1) = true;
   ivec_p fill_in;
-  apply_pivot_to_col(1, b.cols(2), b.cols(1), b.rows, fill_in, 2, 1, 0.01F);  // multiplier 0.001 < 0.01
+  apply_pivot_to_col(used, 1, b.cols(2), b.cols(1), b.rows, fill_in, 2, 1, 0.01F);  // multiplier 0.001 < 0.01
   const ivec_p& c2 = b.cols(2);
   EXPECT_EQ(c2.base.rvec(1), 0.0F);
   EXPECT_EQ(c2.base.rvec(2), 7.0F);
@@ -298,7 +292,7 @@ TEST_F(Ma50floMethods, FillInsAreFoldedWhenTheyExceedATenth) {
     }
     fill_in.base.vec_len = 21;
     ivec_p& col = b.cols(1);
-    merge_col_val_fill(col, fill_in);
+    merge_col_val_fill(used, col, fill_in);
     EXPECT_EQ(col.nelement, main_len + 21);
     if (folded) {
       EXPECT_LT(col.aug.ipow, 0);
@@ -320,19 +314,19 @@ TEST_F(Ma50floMethods, FillInsAreFoldedWhenTheyExceedATenth) {
 TEST_F(Ma50floMethods, RowCompactionDropsEliminatedColumns) {
   auto b = build(1, {{{1, 1.0F}}, {{1, 1.0F}}, {{1, 1.0F}}, {{1, 1.0F}}});
   flags(1, 4);
-  used_col(2) = true;
-  used_col(4) = true;
+  used.col(2) = true;
+  used.col(4) = true;
   rowvec_p& row = b.rows(1);
   row.nelement = 2;
-  filter_row_col(row);
+  filter_row_col(used, row);
   EXPECT_EQ(row.vec_len, 2);
   EXPECT_EQ(row.ivec(1), 1);
   EXPECT_EQ(row.ivec(2), 3);
   EXPECT_EQ(row.ivec(3), 0);
   // A count that disagrees with the kept columns is an internal error.
-  used_col(3) = true;
+  used.col(3) = true;
   row.nelement = 0;
-  EXPECT_NE(status_of([&] { filter_row_col(row); }), -1);
+  EXPECT_NE(status_of([&] { filter_row_col(used, row); }), -1);
   EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(),
                           [](const std::string& l) { return l.find("BAD") != std::string::npos; }));
 }

@@ -104,6 +104,7 @@ struct Outcome {
   std::vector<std::string> lines;
 };
 
+// Search(m, n, ne, a, irn, iq, u, ip, np, info, rinfo, lindepj) runs one search of block 1.
 template <typename Search>
 Outcome run(const Block& b, float u, Search&& search, console::CapturingConsole& cap) {
   const std::int32_t m = b.m, n = m, ne = static_cast<std::int32_t>(b.irn.size());
@@ -112,26 +113,24 @@ Outcome run(const Block& b, float u, Search&& search, console::CapturingConsole&
   iq.allocate(n);
   info.allocate(7);
   for (std::int32_t j = 1; j <= n; ++j) iq(j) = b.starts[static_cast<std::size_t>(j - 1)];
-  const float cntl[5] = {0.5F, u, 0.0F, 0.0F, 0.0F};
-  const std::int32_t icntl[9] = {};
   Outcome o;
   cap.terminal.clear();
-  search(m, n, ne, 3 * ne, FArrayView<const float, 1>(b.a.data(), {FBounds{1, ne}}),
-         FArrayView<const std::int32_t, 1>(b.irn.data(), {FBounds{1, ne}}), iq.view(),
-         FArrayView<const float, 1>(cntl, {FBounds{1, 5}}), FArrayView<const std::int32_t, 1>(icntl, {FBounds{1, 9}}),
-         ip.view(), o.np, info.view(), o.rinfo, 1, lindepj);
+  search(m, n, ne, FArrayView<const float, 1>(b.a.data(), {FBounds{1, ne}}),
+         FArrayView<const std::int32_t, 1>(b.irn.data(), {FBounds{1, ne}}), iq.view(), u, ip.view(), o.np,
+         info.view(), o.rinfo, lindepj);
   o.lines = cap.terminal;
   for (std::int32_t i = 1; i <= m; ++i) o.ip.push_back(ip(i));
   for (std::int32_t j = 1; j <= n; ++j) o.iq.push_back(iq(j));
   for (std::int32_t k = 1; k <= 7; ++k) o.info.push_back(info(k));
   if (lindepj.allocated())
     for (std::int32_t k = 1; k <= lindepj.size(); ++k) o.lindepj.push_back(lindepj(k));
-  o.reuse_u = m_ma50flo::lu_reuse_u;
   return o;
 }
 
 template <typename Save>
-void saved(Outcome& o, const Save& ps, std::int32_t singular_j, std::int32_t nto_sing, bool attempt_reuse) {
+void saved(Outcome& o, const Save& ps, float reuse_u, std::int32_t singular_j, std::int32_t nto_sing,
+           bool attempt_reuse) {
+  o.reuse_u = reuse_u;
   o.nselect = ps.nselect;
   for (std::int32_t k = 1; k <= ps.ipiv.size(); ++k) {
     o.ipiv.push_back(ps.ipiv(k));
@@ -164,20 +163,50 @@ class SameAsBefore : public test_support::RunCapture, public ::testing::WithPara
  protected:
   void SetUp() override {
     RunCapture::SetUp();
-    m_ma50flo::reset_for_tests();
-    m_ma50flo::pivs.allocate(1);
+    kept.blocks.allocate(1);
     namespace old = frozen_search::m_ma50flo;
     old::pivs.deallocate();
     old::pivs.allocate(1);
     old::attempt_reuse = false;
     old::singular_j = 0;
     old::nto_sing = 0;
+    // Both searches under the same settings.
+    old::lu_max_search = settings.max_search;
+    old::lu_eps_col = settings.eps_col;
+    old::lu_max_col_dense = settings.max_col_dense;
+    old::lutreataszero = settings.treat_as_zero;
+    old::lu_reuse_u = settings.reuse_u;
   }
   void TearDown() override {
-    m_ma50flo::reset_for_tests();
     frozen_search::m_ma50flo::pivs.deallocate();
     RunCapture::TearDown();
   }
+
+  // The program's search of block 1: afresh, or with reuse the saved pivots first.
+  m_ma50flo::search_status search(bool reuse, std::int32_t m, std::int32_t n, std::int32_t ne,
+                                  FArrayView<const float, 1> a, FArrayView<const std::int32_t, 1> irn,
+                                  FArrayView<std::int32_t, 1> iq, float u, FArrayView<std::int32_t, 1> ip,
+                                  std::int32_t& np, FArrayView<std::int32_t, 1> info, float& rinfo,
+                                  FArray<std::int32_t, 1>& lindepj) {
+    const m_ma50flo::block_entries block{m, n, ne, a, irn, u};
+    const m_ma50flo::block_orders out{iq, ip, np, info, rinfo, lindepj};
+    return reuse ? m_ma50flo::reuse_pivots(settings, kept, 1, block, out)
+                 : m_ma50flo::search_block(settings, kept, 1, block, out);
+  }
+  // The frozen search of block 1, with its kept state as the program's was before.
+  static void frozen(std::int32_t m, std::int32_t n, std::int32_t ne, FArrayView<const float, 1> a,
+                     FArrayView<const std::int32_t, 1> irn, FArrayView<std::int32_t, 1> iq, float u,
+                     FArrayView<std::int32_t, 1> ip, std::int32_t& np, FArrayView<std::int32_t, 1> info,
+                     float& rinfo, FArray<std::int32_t, 1>& lindepj) {
+    const float cntl[5] = {0.5F, u, 0.0F, 0.0F, 0.0F};
+    const std::int32_t icntl[9] = {};
+    frozen_search::m_ma50flo::ma48interface(m, n, ne, 3 * ne, a, irn, iq, FArrayView<const float, 1>(cntl, {FBounds{1, 5}}),
+                                            FArrayView<const std::int32_t, 1>(icntl, {FBounds{1, 9}}), ip, np, info,
+                                            rinfo, 1, lindepj);
+  }
+
+  const m_ma50flo::search_settings settings{};
+  m_ma50flo::kept_pivots kept;
 };
 
 TEST_P(SameAsBefore, EveryPassChoosesTheSamePivotsAndLeavesTheSameState) {
@@ -195,14 +224,17 @@ TEST_P(SameAsBefore, EveryPassChoosesTheSamePivotsAndLeavesTheSameState) {
   std::uint32_t salt = s.seed * 7919U;
   for (const Pass& p : passes) {
     if (p.change > 0.0) change_values(b, p.change, ++salt);
-    const float reuse_u = m_ma50flo::lu_reuse_u;
-    m_ma50flo::attempt_reuse = p.reuse;
-    Outcome now = run(b, u, m_ma50flo::ma48interface, cap);
-    saved(now, m_ma50flo::pivs(1), m_ma50flo::singular_j, m_ma50flo::nto_sing, m_ma50flo::attempt_reuse);
-    m_ma50flo::lu_reuse_u = reuse_u;
+    m_ma50flo::search_status status;
+    Outcome now = run(b, u, [&](auto&&... args) { status = search(p.reuse, args...); }, cap);
+    saved(now, kept.blocks(1), m_ma50flo::reuse_limit(settings, kept), status.singular_j, status.nto_sing,
+          status.reused_all);
+    EXPECT_EQ(status.rank, now.info[4]);
+    // The frozen search kept its singular column from one search to the next; the status gives this search's.
     old::attempt_reuse = p.reuse;
-    Outcome then = run(b, u, old::ma48interface, cap);
-    saved(then, old::pivs(1), old::singular_j, old::nto_sing, old::attempt_reuse);
+    old::singular_j = 0;
+    old::nto_sing = 0;
+    Outcome then = run(b, u, frozen, cap);
+    saved(then, old::pivs(1), old::lu_reuse_u, old::singular_j, old::nto_sing, old::attempt_reuse);
     expect_same(now, then, std::string(s.name) + ", pass " + p.name);
     if (::testing::Test::HasFailure()) return;
   }

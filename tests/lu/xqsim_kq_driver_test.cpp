@@ -24,7 +24,6 @@
 #include "har/records_4b.hpp"
 #include "lu/driver_records.hpp"
 #include "lu/hooks.hpp"
-#include "lu/m_ma50flo.hpp"
 #include "lu/ma48_record.hpp"
 #include "lu/ma48mod.hpp"
 #include "lu/run_units.hpp"
@@ -94,7 +93,7 @@ class Driver : public har_test::RecordFiles {
   void TearDown() override {
     xqmnz::reset_for_tests();
     ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
+    lu_settings_reset_for_tests();
     RecordFiles::TearDown();
   }
 

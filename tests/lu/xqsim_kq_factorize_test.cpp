@@ -13,7 +13,7 @@
 #include "base/output/kq_files_end.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "lu/hooks.hpp"
-#include "lu/m_ma50flo.hpp"
+#include "cmf/lu_settings.hpp"
 #include "lu/ma48_record.hpp"
 #include "lu/ma48mod.hpp"
 #include "lu/solve_records.hpp"
@@ -56,7 +56,7 @@ class FactorizeMatrix : public test_support::RunCapture {
   void TearDown() override {
     xqmnz::reset_for_tests();
     ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
+    lu_settings_reset_for_tests();
     vqinc5::ikeep1.deallocate();
     vqinc5::simrw.deallocate();
     vqinc5::iww.deallocate();
@@ -111,7 +111,7 @@ TEST_F(FactorizeMatrix, RegularLhsIsFactorisedWithTheStoreGrown) {
     cap.terminal.clear();
     store_records::reset_for_tests();
     ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
+    lu_settings_reset_for_tests();
     const Problem p = reducible({25, 1, 30}, 17, 0.15);
     memory_reports.clear();
     lu_hooks::xqtmem = &record_memory_report;
@@ -201,7 +201,7 @@ TEST_F(FactorizeMatrix, SingularAndFailureTable) {
     cap.terminal.clear();
     xqsin1::lhsing = false;
     ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
+    lu_settings_reset_for_tests();
     factorize(c.p, 4 * c.p.ne(), false, c.decomposetr);
     const bool singular = c.text.find("LHS") != std::string::npos;
     EXPECT_EQ(status, singular ? -1 : 1) << c.name;  // only the singular-system stops return

@@ -27,7 +27,6 @@
 #include "lu/driver_records.hpp"
 #include "lu/hooks.hpp"
 #include "lu/ma48mod.hpp"
-#include "lu/m_ma50flo.hpp"
 #include "lu/run_units.hpp"
 #include "lu/simulation_standins.hpp"
 #include "lu/solve_records.hpp"
@@ -81,7 +80,7 @@ class Organiser : public har_test::ModelFiles {
   void TearDown() override {
     xqmnz::reset_for_tests();
     ma48mod::reset_for_tests();
-    m_ma50flo::reset_for_tests();
+    lu_settings_reset_for_tests();
     ModelFiles::TearDown();
   }
   // The variables x, y, a (and w when four statuses are given) with their levels links.

@@ -30,7 +30,7 @@
 #include "har/records_4b.hpp"
 #include "lu/driver_records.hpp"
 #include "lu/hooks.hpp"
-#include "lu/m_ma50flo.hpp"
+#include "cmf/lu_settings.hpp"
 #include "lu/ma28_records.hpp"
 #include "lu/ma48mod.hpp"
 #include "lu/run_units.hpp"

@@ -6,7 +6,7 @@
 #include "base/run/kqbas1_variables.hpp"
 #include "lu/driver_records.hpp"
 #include "lu/hooks.hpp"
-#include "lu/m_ma50flo.hpp"
+#include "cmf/lu_settings.hpp"
 #include "lu/ma48mod.hpp"
 #include "lu/xqmnz.hpp"
 #include "solver/classic_pivots.hpp"
@@ -26,7 +26,7 @@ void step_driver_begin(const std::string& store_file, ErrorText& e) {
 void step_driver_end() {
   xqmnz::reset_for_tests();
   ma48mod::reset_for_tests();
-  m_ma50flo::reset_for_tests();
+  lu_settings_reset_for_tests();
   classic_pivots::reset_for_tests();
   driver_records::reset_for_tests();
 }

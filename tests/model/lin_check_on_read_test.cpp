@@ -67,6 +67,7 @@ TEST_F(LinCheckOnRead, AWarningIsCountedAndTheRunGoesOn) {
     ASSERT_EQ(run_with(std::string("method = johansen ;\n") + c.settings + closure, c.edit), 0) << out();
     EXPECT_TRUE(said(c.line)) << out();
     EXPECT_FALSE(said("Check-on-read warning)")) << out();
+    EXPECT_TRUE(said("(There was 1 general warning.)")) << out();
     EXPECT_TRUE(std::filesystem::exists(dir.file("lin.sl4"))) << out();
     const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
     ASSERT_EQ(cums.size(), 2u) << out();

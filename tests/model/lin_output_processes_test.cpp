@@ -131,7 +131,7 @@ TEST_F(LinOutputProcesses, ARefusedRunLeavesTheLogOfTheRunInProgress) {
 // behind is removed by the next run, which completes.
 TEST_F(LinOutputProcesses, AKilledRunLeavesTheEarlierResultsWhole) {
   ASSERT_EQ(run(cmf).status, 0);
-  const std::map<std::string, std::string> first = results();
+  std::map<std::string, std::string> first = results();
   ASSERT_EQ(first.size(), result_files.size());
   for (const int ms : {30, 80, 150, 250, 400}) {
     SCOPED_TRACE(ms);
@@ -142,11 +142,13 @@ TEST_F(LinOutputProcesses, AKilledRunLeavesTheEarlierResultsWhole) {
     ::kill(static_cast<pid_t>(pid), SIGKILL);
     const int status = test_support::wait_program(pid);
     fs::remove(out);
-    if (status == 0) {  // the run was over before the signal: its own results, whole
-      expect_whole_results();
-      continue;
-    }
-    EXPECT_TRUE(results() == first);
+    // Killed before the run settled its results: the earlier ones, as they were. Killed while or
+    // after it renamed them (or over before the signal): each file the run's own, whole.
+    const std::map<std::string, std::string> now = results();
+    ASSERT_EQ(now.size(), first.size());
+    if (status != 0 && now == first) continue;
+    expect_whole_results();
+    first = now;
   }
   ASSERT_EQ(run(cmf).status, 0);
   expect_whole_results();

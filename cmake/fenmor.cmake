@@ -140,7 +140,7 @@ set(FENMOR_TEST_LINKS_tools fenmor_xqprog axgen store_gen lhscond fencov)
 set(FENMOR_SLOW_TESTS_cmf "*FenmorCmf.*" "FenmorNewCmf.*" "FenmorOptions.*")
 set(FENMOR_SLOW_TESTS_env "*FenmorRun.*" "FenmorLog.*")
 set(FENMOR_SLOW_TESTS_model "LinServants.*" "LinRun.*" "LinAccuracy.*" "LinEqFile.*" "NewtonRun.*" "ModelPrograms.*"
-    "ExampleRun.*")
+    "ExampleRun.*" "LinOutputProcesses.*")
 set(FENMOR_SLOW_TESTS_model_sweep "*CountSweep.*")
 set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
 set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimulationRun.*" "FensynSizesRun.*"

@@ -71,6 +71,9 @@ class Reader {
 
   // Takes line lineno of the file (all rdwid characters).
   void take_line(std::int32_t lineno, std::string_view raw) {
+    // A UTF-8 byte order mark, which some editors put at the start of a text file, is not text.
+    static constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (lineno == 1 && raw.substr(0, byte_order_mark.size()) == byte_order_mark) raw.remove_prefix(byte_order_mark.size());
     const std::size_t nonblank = len_trim(raw);
     if (ctrlz_seen_ && nonblank > 0) {
       control_character_stop(true, ctrlz_pos_, ctrlz_line_, ctrlz_, errmes_);

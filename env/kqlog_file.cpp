@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/fio/fio.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
@@ -81,6 +82,7 @@ void kqtlog(std::string_view prognv, ErrorText& errmes) {
   tlog.in_use = true;
   tlog.unit = unit;
   tlog.name = name;
+  kq_run_lock::note(name.trimmed());  // a run killed before its LOG takes over leaves it to the next run
   kq_output::kq_to_out('f', unit, log_heading(prognv, errmes));
 }
 

@@ -24,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   // The copies go to the scratch directory.
   kqbas1_variables::envvaluetempasstring = std::filesystem::path(file).parent_path().string();
   kqbas1_variables::envvaluetempknown = true;
-  // Temporary names are drawn at random, as in a run.
-  static const bool seeded = (nd_random_number::seed_random(), true);
-  (void)seeded;
+  // Temporary names are drawn at random, as in a run (the fresh state puts the generator back).
+  nd_random_number::seed_random();
   ErrorText e;
   try {
     std::int32_t u = 0;
@@ -44,5 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   kqbas1_variables::envvaluetempknown = false;
   har_files::reset_for_tests();
   fio::testing::reset();
+  // The copies of this input go with it (a run removes its temporary files at its end).
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path(), ec)) {
+    const std::string leaf = f.path().filename().string();
+    if (leaf.rfind("kq", 0) == 0 && f.path().extension() == ".taxs") std::filesystem::remove(f.path(), ec);
+  }
   return 0;
 }

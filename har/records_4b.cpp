@@ -154,6 +154,8 @@ void read_array(const Family& f, std::int32_t unit, std::int32_t dimarr, std::op
     }
     if (fstrec) {
       total = ntot;
+      // No more values than the file can hold, whatever room the caller has.
+      if (!file_counts::FileCount("NTOT", total).held(from, static_cast<std::int64_t>(f.elem), errmes)) return;
       if (dimnam) {
         incpar(clamp_i4(std::int64_t{arrst} + total - 1), dimarr, *dimnam, errmes);
         if (!ok()) return;

@@ -1,6 +1,7 @@
 // Module mc21_methods with graphgenbp: Karp-Sipser greedy matching on a degree tree, then MS-BFS-Graft augmentation.
 #include "lu/mc21_methods.hpp"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -139,15 +140,28 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
     lu_alloc::failed("KARPSIPSERINITS");
   }
   flag.fill(0);
-  rb_node_t* degreetree = nilptr;
+  // The degree tree's order: the vertices by their degree at the start, lower number first on ties
+  // (a degree lowered later does not move its vertex), so its first untaken node is the next of
+  // this order not yet taken. A counting sort by degree gives the order without the tree.
+  std::int32_t most = 0;
   for (std::int32_t v = 1; v <= nv; ++v) {
     nodes(v).column = v;
     nodes(v).cost = static_cast<float>(g.degree(v));
-    rbinsert(degreetree, &nodes(v));
+    most = std::max(most, g.degree(v));
   }
-  while (rb_nequals(degreetree, nilptr)) {
-    findmatex(minimum(degreetree)->column, g, flag, mate, degreetree, nodes, true);
+  std::vector<std::int32_t> order;
+  try {
+    std::vector<std::int32_t> first(static_cast<std::size_t>(most) + 2, 0);
+    for (std::int32_t v = 1; v <= nv; ++v) ++first[static_cast<std::size_t>(g.degree(v)) + 1];
+    for (std::size_t d = 1; d < first.size(); ++d) first[d] += first[d - 1];
+    order.resize(static_cast<std::size_t>(std::max(nv, 0)));
+    for (std::int32_t v = 1; v <= nv; ++v) order[static_cast<std::size_t>(first[static_cast<std::size_t>(g.degree(v))]++)] = v;
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed("KARPSIPSERINITS");
   }
+  rb_node_t* degreetree = nilptr;  // not kept: the order above stands for it
+  for (const std::int32_t v : order)
+    if (flag(v) == 0) findmatex(v, g, flag, mate, degreetree, nodes, false);
   const std::int32_t n = g.nrows;
   std::int32_t count = 0, unmatched = 0;
   for (std::int32_t j = 1; j <= n; ++j) {

@@ -201,7 +201,8 @@ void opseq(std::int32_t unit, std::string_view fname, std::string_view status, s
     switch (outcome) {
       case Outcome::done:
         openok = true;
-        add_file_handle(unit, "created", "keep", name, !(is_old || is_wro));
+        // A result of the run opened again for writing is incomplete again until it is closed.
+        add_file_handle(unit, "created", "keep", name, !is_old && (!is_wro || fio::is_staged(name)));
         return;
       case Outcome::refused:
         return;

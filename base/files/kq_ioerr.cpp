@@ -1,6 +1,7 @@
 // The standard reports of I/O and allocation failures, looked up by the build's compiler code.
 #include "base/files/kq_ioerr.hpp"
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -96,4 +97,26 @@ void kqwerr(std::int32_t unit, std::int32_t ios, ErrorText& errmes) {
   kqtun(unit);
   kqtios(ios);
   errmes = "E-WRITE ERROR";
+}
+
+void kq_write_refused(const std::string& name, int error) {
+  bool stopping = false;
+  kqistp(stopping);
+  if (stopping) return;
+  std::string text = "E-Error writing file '";
+  text += name;
+  text += "': ";
+  text += std::strerror(error);
+  const ErrorText errmes(text);
+  // The report reaches the terminal too when the LOG takes everything: the LOG may be the file refused.
+  char logch = 'n';
+  std::int32_t logun = 0;
+  bool issil = false;
+  ErrorText e;
+  kqlog(logch, logun, e);
+  kqsil(issil, e);
+  if (logch == 'l' && !issil) kqslog(true, logun, "b", e);
+  // The error buffer holds 70 characters: a longer line is shown whole first.
+  if (text.size() > errmes.view().size()) kq_output::kq_to_out('t', 0, text);
+  termination::error_stop("KQWRITE", errmes.trimmed(), termination::user_err_id);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/core/error_text.hpp"
 
@@ -15,3 +16,9 @@ void kqeofe(std::int32_t unit, ErrorText& errmes);
 void kqrerr(std::int32_t unit, std::int32_t ios, ErrorText& errmes);
 // Write error on unit with status ios; sets the WER flag and returns with "E-WRITE ERROR".
 void kqwerr(std::int32_t unit, std::int32_t ios, ErrorText& errmes);
+
+// The handler of the record I/O layer for data the system refused to write (a full disk, a file-size
+// limit): one line naming the file and the system's reason, then the fatal end of a problem of the
+// user's environment (exit status 1). While the run is already stopping it only returns, so that the
+// end of the run goes on without the file.
+void kq_write_refused(const std::string& name, int error);

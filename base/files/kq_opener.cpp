@@ -1,6 +1,8 @@
 // The file opener with prompting: opsfpn, opflpn, opsfl and its entry points, setishaifmaybe.
 #include "base/files/kq_opener.hpp"
 
+#include "base/fio/fio.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -374,6 +376,15 @@ void opflps(std::int32_t unit, std::string_view status, std::string_view ftype, 
   kq_callinfo::Frame frame("OPFLPS");
   std::int32_t acrecl = 0, lusnam = 0;
   opsfl(unit, true, namexs, status, ftype, true, suffix, false, " ", 0, acrecl, fname, lusnam, false, openok, errmes);
+}
+
+void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Role role) {
+  const std::string_view name = trim_right(namexs);
+  const std::string_view suf = trim_right(suffix);
+  if (suf.empty() || ends_with_suffix(name, suf))
+    fio::stage_result(name, role);
+  else
+    fio::stage_result(std::string(name) + std::string(suf), role);
 }
 
 namespace kq_opener {

@@ -9,6 +9,7 @@
 
 #include "base/core/error_text.hpp"
 #include "base/core/fixed_text.hpp"
+#include "base/fio/fio.hpp"
 
 // Written by every call of opsfpn: the name actually opened and whether it is a converted copy.
 struct kqcvnm_record {
@@ -81,6 +82,12 @@ void opflps(std::int32_t unit,
             std::span<char> fname,
             bool& openok,
             ErrorText& errmes);
+
+// The file that opflps opens for namexs and suffix (the name itself when suffix is empty) is a result
+// of the run: written under a temporary name and given its name at the end of the run
+// (fio::stage_result), so that an earlier file of the name stays whole until then.
+void stage_result_file(std::string_view namexs, std::string_view suffix = {},
+                       fio::Role role = fio::Role::independent);
 
 // Marks the unit as a header array file when the file's write type says "ha".
 void setishaifmaybe(std::int32_t thisunit, std::string_view thisfilename, ErrorText& errmes);

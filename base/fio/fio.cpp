@@ -45,6 +45,18 @@ struct Connection {
   std::int64_t woff = 0;
   std::string rcache;      // bytes of the file from roff
   std::int64_t roff = 0;
+  int write_error = 0;     // the system refused data of this unit: its later writes fail alike
+  int staged = -1;         // entry of the staged results, -1 when none
+};
+
+// A result written under a temporary name (stage_result).
+struct Staged {
+  enum class State { untouched, written, removed };
+  std::string final_path;  // absolute
+  std::string temp_path;   // absolute, in the same folder
+  State state = State::untouched;
+  Role role = Role::independent;
+  bool written_once = false;  // the run has written the temporary file at some time
 };
 
 struct Fault {
@@ -54,10 +66,25 @@ struct Fault {
   int seen = 0;
 };
 
+// The refusal of file data by the system, made up for tests (fail_writes_after).
+struct DataBudget {
+  std::int64_t left = -1;  // bytes still accepted; -1 when disarmed
+  int error = ENOSPC;
+  std::string name_end;
+};
+
 struct Table {
   std::map<int, Connection> units;
   std::int64_t subrecord_limit = default_subrecord_limit;
   Fault faults[6];
+  DataBudget budget;
+  WriteFailureHandler on_write_failure = nullptr;
+  std::string pending_name;  // a write failure waiting for the handler
+  int pending_error = 0;
+  std::vector<Staged> staged;
+  bool result_refused = false;  // the system refused data of a staged result
+  bool staging = false;         // stage_result stages names
+  TemporaryNote note_temporary = nullptr;
   ~Table();
 };
 
@@ -103,24 +130,60 @@ bool injected(testing::Op op, int& iostat) {
 
 // --- byte level, with a write-behind buffer and a read cache ---
 
-int flush(Connection& c) {
-  std::size_t done = 0;
-  while (done < c.wbuf.size()) {
-    const ssize_t n = ::pwrite(c.fd, c.wbuf.data() + done, c.wbuf.size() - done, c.woff + done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      c.wbuf.erase(0, done);
-      c.woff += done;
-      return e;
+// The system refused data of the unit: its pending data are dropped, the failure is kept for its
+// later writes, and the first one waits for the handler.
+int write_failure(Connection& c, int e) {
+  c.wbuf.clear();
+  c.rcache.clear();
+  if (c.staged >= 0) table().result_refused = true;
+  if (c.write_error == 0) {
+    Table& t = table();
+    if (t.on_write_failure && t.pending_error == 0) {
+      t.pending_name = c.name;
+      t.pending_error = e;
     }
-    done += static_cast<std::size_t>(n);
   }
+  c.write_error = e;
+  return e;
+}
+
+bool under_budget(const Connection& c) {
+  const DataBudget& b = table().budget;
+  return b.left >= 0 && c.name.size() >= b.name_end.size() &&
+         c.name.compare(c.name.size() - b.name_end.size(), b.name_end.size(), b.name_end) == 0;
+}
+
+// pwrite of the whole of n bytes at off; 0 or errno.
+int write_all(Connection& c, const char* src, std::size_t n, std::int64_t off) {
+  std::size_t done = 0;
+  while (done < n) {
+    std::size_t want = n - done;
+    if (under_budget(c)) {
+      DataBudget& b = table().budget;
+      if (b.left == 0) return b.error;
+      want = std::min<std::size_t>(want, static_cast<std::size_t>(b.left));
+    }
+    const ssize_t k = ::pwrite(c.fd, src + done, want, off + static_cast<std::int64_t>(done));
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (under_budget(c)) table().budget.left -= k;
+    done += static_cast<std::size_t>(k);
+  }
+  return 0;
+}
+
+int flush(Connection& c) {
+  if (c.wbuf.empty()) return 0;
+  if (c.write_error) return write_failure(c, c.write_error);
+  if (int e = write_all(c, c.wbuf.data(), c.wbuf.size(), c.woff)) return write_failure(c, e);
   c.wbuf.clear();
   return 0;
 }
 
 int write_at(Connection& c, std::int64_t off, const char* src, std::size_t n) {
+  if (c.write_error) return c.write_error;
   c.rcache.clear();
   if (!c.wbuf.empty() && off != c.woff + static_cast<std::int64_t>(c.wbuf.size())) {
     if (int e = flush(c)) return e;
@@ -134,13 +197,22 @@ int write_at(Connection& c, std::int64_t off, const char* src, std::size_t n) {
 
 // Writes the pieces one after another at off, after any pending buffered bytes; returns 0 or errno.
 int write_gather_at(Connection& c, std::int64_t off, std::span<const std::span<const std::byte>> pieces) {
+  if (c.write_error) return c.write_error;
   c.rcache.clear();
   if (!c.wbuf.empty()) {
     if (int e = flush(c)) return e;
   }
+  std::int64_t at = off;
+  if (under_budget(c)) {  // piece by piece, so that the budget can cut one
+    for (const auto& p : pieces) {
+      if (int e = write_all(c, reinterpret_cast<const char*>(p.data()), p.size(), at)) return write_failure(c, e);
+      at += static_cast<std::int64_t>(p.size());
+    }
+    c.size = std::max(c.size, at);
+    return 0;
+  }
   constexpr std::size_t kMaxPieces = 1024;  // IOV_MAX on Linux
   std::vector<iovec> iov;
-  std::int64_t at = off;
   for (std::size_t first = 0; first < pieces.size(); first += kMaxPieces) {
     const std::size_t n = std::min(kMaxPieces, pieces.size() - first);
     iov.resize(n);
@@ -153,7 +225,7 @@ int write_gather_at(Connection& c, std::int64_t off, std::span<const std::span<c
       const ssize_t got = ::pwritev(c.fd, iov.data() + k, static_cast<int>(n - k), at);
       if (got < 0) {
         if (errno == EINTR) continue;
-        return errno;
+        return write_failure(c, errno);
       }
       at += got;
       // Past the pieces written whole, then into the one written in part.
@@ -213,7 +285,7 @@ std::int64_t read_at(Connection& c, std::int64_t off, char* dst, std::size_t n) 
 int truncate_at(Connection& c, std::int64_t len) {
   if (int e = flush(c)) return e;
   c.rcache.clear();
-  if (::ftruncate(c.fd, len) != 0) return errno;
+  if (::ftruncate(c.fd, len) != 0) return write_failure(c, errno);
   c.size = len;
   return 0;
 }
@@ -328,16 +400,71 @@ std::string trim_name(std::string_view name) {
 
 int close_connection(Connection& c, bool remove, std::string* iomsg) {
   if (c.kind != Kind::file) return 0;
+  if (c.staged >= 0 && c.write_error) remove = true;
+  if (remove) c.wbuf.clear();  // data of a file to be deleted need not reach the disk
   if (int e = flush(c)) return set_msg(iomsg, e, message(e));
   if (::close(c.fd) != 0 && errno != EINTR) {
-    const int e = errno;
+    const int e = remove ? 0 : write_failure(c, errno);
     c.fd = -1;
-    return set_msg(iomsg, e, message(e));
+    if (e) return set_msg(iomsg, e, message(e));
   }
   c.fd = -1;
+  if (c.staged >= 0 && remove) {
+    // A result whose data the system refused is never complete: it goes, and the earlier file of its
+    // name stays whatever the run does next.
+    table().staged[static_cast<std::size_t>(c.staged)].state =
+        c.write_error ? Staged::State::untouched : Staged::State::removed;
+  }
   if ((remove || c.scratch) && ::unlink(c.path.c_str()) != 0 && errno != ENOENT) {
     const int e = errno;
     return set_msg(iomsg, e, "Cannot delete file '" + c.name + "': " + std::strerror(e));
+  }
+  if (remove && table().note_temporary) table().note_temporary(c.path, false);
+  return 0;
+}
+
+std::string absolute_name(const std::string& name) {
+  std::error_code ec;
+  const auto abs = std::filesystem::absolute(name, ec);
+  return ec ? name : abs.lexically_normal().string();
+}
+
+// The staged entry of a name, -1 when it is not staged.
+int staged_entry(const std::string& name) {
+  if (name.empty()) return -1;
+  const std::vector<Staged>& all = table().staged;
+  if (all.empty()) return -1;
+  const std::string abs = absolute_name(name);
+  for (std::size_t k = 0; k < all.size(); ++k)
+    if (all[k].final_path == abs) return static_cast<int>(k);
+  return -1;
+}
+
+bool path_exists(const std::string& path) {
+  struct stat sb {};
+  return ::stat(path.c_str(), &sb) == 0;
+}
+
+// Makes the temporary file of a staged name ready for an open; use_final is set when the open only
+// reads the file of the name, which the run has not written. 0 or errno.
+int prepare_staged(Staged& st, const OpenSpec& spec, bool& use_final) {
+  use_final = false;
+  if (st.state == Staged::State::removed && spec.status != Status::old && table().note_temporary)
+    table().note_temporary(st.temp_path, true);
+  if (st.state != Staged::State::untouched) return 0;
+  const bool exists = path_exists(st.final_path);
+  if (spec.status == Status::old && spec.action == Action::read) {
+    use_final = true;
+    return 0;
+  }
+  if (spec.status == Status::new_file && exists) return EEXIST;
+  if (spec.status == Status::old && !exists) return ENOENT;
+  if (table().note_temporary) table().note_temporary(st.temp_path, true);
+  if (exists && (spec.status == Status::old || spec.status == Status::unknown)) {
+    // Written in place: the earlier file is copied and the copy written.
+    std::error_code ec;
+    std::filesystem::copy_file(st.final_path, st.temp_path, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return ec.value() ? ec.value() : EIO;
   }
   return 0;
 }
@@ -371,7 +498,7 @@ std::string message(int iostat) {
   return "Unknown error code " + std::to_string(iostat);
 }
 
-int open(int unit, const OpenSpec& spec, std::string* iomsg) {
+int open_unchecked(int unit, const OpenSpec& spec, std::string* iomsg) {
   const std::string name = trim_name(spec.file);
   int st = 0;
   if (injected(testing::Op::open, st)) {
@@ -405,6 +532,16 @@ int open(int unit, const OpenSpec& spec, std::string* iomsg) {
     path = tmpl;
     c.name = tmpl;
   } else {
+    if (const int k = staged_entry(name); k >= 0) {
+      bool use_final = false;
+      if (int e = prepare_staged(t.staged[static_cast<std::size_t>(k)], spec, use_final)) {
+        return set_msg(iomsg, e, "Cannot open file '" + name + "': " + std::strerror(e));
+      }
+      if (!use_final) {
+        c.staged = k;
+        path = t.staged[static_cast<std::size_t>(k)].temp_path;
+      }
+    }
     int create = 0;
     switch (spec.status) {
       case Status::old: create = 0; break;
@@ -448,12 +585,16 @@ int open(int unit, const OpenSpec& spec, std::string* iomsg) {
   std::error_code ec;
   const auto abs = std::filesystem::absolute(path, ec);
   c.path = ec ? path : abs.string();
+  if (c.staged >= 0) {
+    t.staged[static_cast<std::size_t>(c.staged)].state = Staged::State::written;
+    t.staged[static_cast<std::size_t>(c.staged)].written_once = true;
+  }
   if (spec.position == Position::append) c.pos = c.size;
   t.units[unit] = std::move(c);
   return 0;
 }
 
-int close(int unit, CloseStatus status, std::string* iomsg) {
+int close_unchecked(int unit, CloseStatus status, std::string* iomsg) {
   int st = 0;
   if (injected(testing::Op::close, st)) return set_msg(iomsg, st, message(st));
   Table& t = table();
@@ -482,7 +623,7 @@ const char* access_word(Access a) {
 }
 }  // namespace
 
-UnitInquiry inquire_unit(int unit) {
+UnitInquiry inquire_unit_unchecked(int unit) {
   UnitInquiry r;
   if (injected(testing::Op::inquire, r.iostat)) return r;
   r.exists = unit >= 0;
@@ -505,14 +646,17 @@ UnitInquiry inquire_unit(int unit) {
   return r;
 }
 
-FileInquiry inquire_file(std::string_view name_in) {
+void flush_all_unchecked();
+
+FileInquiry inquire_file_unchecked(std::string_view name_in) {
   FileInquiry r;
   if (injected(testing::Op::inquire, r.iostat)) return r;
   const std::string name = trim_name(name_in);
   if (name.empty()) return r;
-  flush_all();
+  flush_all_unchecked();
+  const std::string path = disk_name(name);
   struct stat sb {};
-  if (::stat(name.c_str(), &sb) != 0) {
+  if (::stat(path.c_str(), &sb) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) r.iostat = errno;
     return r;
   }
@@ -529,13 +673,13 @@ FileInquiry inquire_file(std::string_view name_in) {
   return r;
 }
 
-void flush_all() {
+void flush_all_unchecked() {
   for (auto& [unit, c] : table().units) {
     if (c.kind == Kind::file) flush(c);
   }
 }
 
-int rewind(int unit, std::string* iomsg) {
+int rewind_unchecked(int unit, std::string* iomsg) {
   int st = 0;
   if (injected(testing::Op::rewind, st)) return set_msg(iomsg, st, message(st));
   auto it = table().units.find(unit);
@@ -548,7 +692,7 @@ int rewind(int unit, std::string* iomsg) {
   return 0;
 }
 
-int backspace(int unit, std::string* iomsg) {
+int backspace_unchecked(int unit, std::string* iomsg) {
   auto it = table().units.find(unit);
   if (it == table().units.end()) return 0;
   Connection& c = it->second;
@@ -602,7 +746,7 @@ int backspace(int unit, std::string* iomsg) {
   return 0;
 }
 
-int endfile(int unit, std::string* iomsg) {
+int endfile_unchecked(int unit, std::string* iomsg) {
   auto it = table().units.find(unit);
   if (it == table().units.end()) return 0;
   Connection& c = it->second;
@@ -615,7 +759,7 @@ int endfile(int unit, std::string* iomsg) {
 
 // --- Sequential unformatted ---
 
-int write_record(int unit, std::span<const std::byte> data, std::string* iomsg) {
+int write_record_unchecked(int unit, std::span<const std::byte> data, std::string* iomsg) {
   int st = 0;
   Connection* c = transfer_unit(unit, true, testing::Op::write, st, iomsg);
   if (!c) return st;
@@ -644,7 +788,7 @@ int write_record(int unit, std::span<const std::byte> data, std::string* iomsg) 
   return 0;
 }
 
-int read_record(int unit, std::vector<std::byte>& data, std::string* iomsg) {
+int read_record_unchecked(int unit, std::vector<std::byte>& data, std::string* iomsg) {
   int st = 0;
   Connection* c = transfer_unit(unit, false, testing::Op::read, st, iomsg);
   if (!c) return st;
@@ -662,7 +806,7 @@ int read_record(int unit, std::vector<std::byte>& data, std::string* iomsg) {
       total, iomsg);
 }
 
-int read_record_into(int unit, std::span<std::byte> items, std::string* iomsg) {
+int read_record_into_unchecked(int unit, std::span<std::byte> items, std::string* iomsg) {
   int st = 0;
   Connection* c = transfer_unit(unit, false, testing::Op::read, st, iomsg);
   if (!c) return st;
@@ -686,7 +830,7 @@ int read_record_into(int unit, std::span<std::byte> items, std::string* iomsg) {
 
 // --- Stream ---
 
-int read_stream(int unit, std::int64_t pos, std::span<std::byte> items, std::string* iomsg) {
+int read_stream_unchecked(int unit, std::int64_t pos, std::span<std::byte> items, std::string* iomsg) {
   int st = 0;
   Connection* c = transfer_unit(unit, false, testing::Op::read, st, iomsg);
   if (!c) return st;
@@ -700,7 +844,7 @@ int read_stream(int unit, std::int64_t pos, std::span<std::byte> items, std::str
   return 0;
 }
 
-int write_stream(int unit, std::int64_t pos, std::span<const std::byte> data, std::string* iomsg) {
+int write_stream_unchecked(int unit, std::int64_t pos, std::span<const std::byte> data, std::string* iomsg) {
   int st = 0;
   Connection* c = transfer_unit(unit, true, testing::Op::write, st, iomsg);
   if (!c) return st;
@@ -714,7 +858,7 @@ int write_stream(int unit, std::int64_t pos, std::span<const std::byte> data, st
   return 0;
 }
 
-int write_stream_gather(int unit, std::span<const std::span<const std::byte>> pieces, std::string* iomsg) {
+int write_stream_gather_unchecked(int unit, std::span<const std::span<const std::byte>> pieces, std::string* iomsg) {
   int st = 0;
   Connection* c = transfer_unit(unit, true, testing::Op::write, st, iomsg);
   if (!c) return st;
@@ -767,17 +911,17 @@ int direct_get(int unit, std::int64_t rec, char* dst, std::size_t n, Form form, 
 }
 }  // namespace
 
-int write_direct(int unit, std::int64_t rec, std::span<const std::byte> data, std::string* iomsg) {
+int write_direct_unchecked(int unit, std::int64_t rec, std::span<const std::byte> data, std::string* iomsg) {
   return direct_put(unit, rec, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
                     Form::unformatted, '\0', iomsg);
 }
-int read_direct(int unit, std::int64_t rec, std::span<std::byte> items, std::string* iomsg) {
+int read_direct_unchecked(int unit, std::int64_t rec, std::span<std::byte> items, std::string* iomsg) {
   return direct_get(unit, rec, reinterpret_cast<char*>(items.data()), items.size(), Form::unformatted, iomsg);
 }
-int write_direct_line(int unit, std::int64_t rec, std::string_view line, std::string* iomsg) {
+int write_direct_line_unchecked(int unit, std::int64_t rec, std::string_view line, std::string* iomsg) {
   return direct_put(unit, rec, line, Form::formatted, ' ', iomsg);
 }
-int read_direct_line(int unit, std::int64_t rec, std::string& line, std::string* iomsg) {
+int read_direct_line_unchecked(int unit, std::int64_t rec, std::string& line, std::string* iomsg) {
   auto it = table().units.find(unit);
   line.assign(it != table().units.end() && it->second.recl > 0 ? static_cast<std::size_t>(it->second.recl) : 0, ' ');
   return direct_get(unit, rec, line.data(), line.size(), Form::formatted, iomsg);
@@ -785,7 +929,7 @@ int read_direct_line(int unit, std::int64_t rec, std::string& line, std::string*
 
 // --- Formatted sequential ---
 
-int write_line(int unit, std::string_view line, std::string* iomsg) {
+int write_line_unchecked(int unit, std::string_view line, std::string* iomsg) {
   int st = 0;
   Connection* c = transfer_unit(unit, true, testing::Op::write, st, iomsg);
   if (!c) return st;
@@ -810,7 +954,7 @@ int write_line(int unit, std::string_view line, std::string* iomsg) {
   return 0;
 }
 
-int read_line(int unit, std::string& line, std::string* iomsg) {
+int read_line_unchecked(int unit, std::string& line, std::string* iomsg) {
   int st = 0;
   line.clear();
   Connection* c = transfer_unit(unit, false, testing::Op::read, st, iomsg);
@@ -857,10 +1001,197 @@ int read_line(int unit, std::span<char> field, std::string* iomsg) {
   return 0;
 }
 
+
+// --- The public entries: a write failure reaches the handler once the call is over ---
+
+namespace {
+void raise_pending() {
+  Table& t = table();
+  if (t.pending_error == 0) return;
+  const std::string name = std::move(t.pending_name);
+  const int e = t.pending_error;
+  t.pending_name.clear();
+  t.pending_error = 0;
+  if (t.on_write_failure) t.on_write_failure(name, e);
+}
+int checked(int st) {
+  raise_pending();
+  return st;
+}
+}  // namespace
+
+int open(int unit, const OpenSpec& spec, std::string* iomsg) { return checked(open_unchecked(unit, spec, iomsg)); }
+int close(int unit, CloseStatus status, std::string* iomsg) { return checked(close_unchecked(unit, status, iomsg)); }
+UnitInquiry inquire_unit(int unit) {
+  UnitInquiry r = inquire_unit_unchecked(unit);
+  raise_pending();
+  return r;
+}
+FileInquiry inquire_file(std::string_view name_in) {
+  FileInquiry r = inquire_file_unchecked(name_in);
+  raise_pending();
+  return r;
+}
+void flush_all() {
+  flush_all_unchecked();
+  raise_pending();
+}
+int rewind(int unit, std::string* iomsg) { return checked(rewind_unchecked(unit, iomsg)); }
+int backspace(int unit, std::string* iomsg) { return checked(backspace_unchecked(unit, iomsg)); }
+int endfile(int unit, std::string* iomsg) { return checked(endfile_unchecked(unit, iomsg)); }
+int write_record(int unit, std::span<const std::byte> data, std::string* iomsg) { return checked(write_record_unchecked(unit, data, iomsg)); }
+int read_record(int unit, std::vector<std::byte>& data, std::string* iomsg) { return checked(read_record_unchecked(unit, data, iomsg)); }
+int read_record_into(int unit, std::span<std::byte> items, std::string* iomsg) { return checked(read_record_into_unchecked(unit, items, iomsg)); }
+int read_stream(int unit, std::int64_t pos, std::span<std::byte> items, std::string* iomsg) { return checked(read_stream_unchecked(unit, pos, items, iomsg)); }
+int write_stream(int unit, std::int64_t pos, std::span<const std::byte> data, std::string* iomsg) { return checked(write_stream_unchecked(unit, pos, data, iomsg)); }
+int write_stream_gather(int unit, std::span<const std::span<const std::byte>> pieces, std::string* iomsg) { return checked(write_stream_gather_unchecked(unit, pieces, iomsg)); }
+int write_direct(int unit, std::int64_t rec, std::span<const std::byte> data, std::string* iomsg) { return checked(write_direct_unchecked(unit, rec, data, iomsg)); }
+int read_direct(int unit, std::int64_t rec, std::span<std::byte> items, std::string* iomsg) { return checked(read_direct_unchecked(unit, rec, items, iomsg)); }
+int write_direct_line(int unit, std::int64_t rec, std::string_view line, std::string* iomsg) { return checked(write_direct_line_unchecked(unit, rec, line, iomsg)); }
+int read_direct_line(int unit, std::int64_t rec, std::string& line, std::string* iomsg) { return checked(read_direct_line_unchecked(unit, rec, line, iomsg)); }
+int write_line(int unit, std::string_view line, std::string* iomsg) { return checked(write_line_unchecked(unit, line, iomsg)); }
+int read_line(int unit, std::string& line, std::string* iomsg) { return checked(read_line_unchecked(unit, line, iomsg)); }
+
+WriteFailureHandler set_write_failure_handler(WriteFailureHandler h) {
+  Table& t = table();
+  const WriteFailureHandler previous = t.on_write_failure;
+  t.on_write_failure = h;
+  t.pending_error = 0;
+  t.pending_name.clear();
+  return previous;
+}
+
+// --- Results written under a temporary name ---
+
+void stage_result(std::string_view name_in, Role role) {
+  const std::string name = trim_name(name_in);
+  if (name.empty() || !table().staging) return;
+  if (const int k = staged_entry(name); k >= 0) {
+    if (role != Role::independent) table().staged[static_cast<std::size_t>(k)].role = role;
+    return;
+  }
+  Staged st;
+  st.role = role;
+  st.final_path = absolute_name(name);
+  st.temp_path = st.final_path + "." + std::to_string(::getpid()) + ".tmp";
+  table().staged.push_back(std::move(st));
+}
+
+void set_result_staging(bool on) { table().staging = on; }
+
+bool is_staged(std::string_view name) { return staged_entry(trim_name(name)) >= 0; }
+
+std::string disk_name(std::string_view name_in) {
+  const std::string name = trim_name(name_in);
+  const int k = staged_entry(name);
+  if (k < 0) return name;
+  const Staged& st = table().staged[static_cast<std::size_t>(k)];
+  return st.state == Staged::State::untouched ? name : st.temp_path;
+}
+
+bool remove_result(std::string_view name_in) {
+  const int k = staged_entry(trim_name(name_in));
+  if (k < 0) return false;
+  Staged& st = table().staged[static_cast<std::size_t>(k)];
+  if (st.state != Staged::State::written) return false;
+  for (auto it = table().units.begin(); it != table().units.end(); ++it) {
+    if (it->second.staged != k) continue;
+    std::string ignored;
+    close_connection(it->second, true, &ignored);
+    table().units.erase(it);
+    break;
+  }
+  ::unlink(st.temp_path.c_str());
+  st.state = Staged::State::removed;
+  return true;
+}
+
+TemporaryNote set_temporary_note(TemporaryNote f) {
+  const TemporaryNote previous = table().note_temporary;
+  table().note_temporary = f;
+  return previous;
+}
+
+namespace {
+
+// Data and name of a file on the disk itself, not only in the system's cache.
+void sync_path(const std::string& path, bool directory) {
+  const int fd = ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Closes every unit of a staged name, dropping its data and its temporary file.
+void drop_open_staged() {
+  Table& t = table();
+  for (auto it = t.units.begin(); it != t.units.end();) {
+    if (it->second.staged < 0) {
+      ++it;
+      continue;
+    }
+    const int k = it->second.staged;
+    std::string ignored;
+    close_connection(it->second, true, &ignored);
+    t.staged[static_cast<std::size_t>(k)].state = Staged::State::untouched;  // incomplete: the earlier file stays
+    it = t.units.erase(it);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> settle_results(bool failed) {
+  Table& t = table();
+  std::vector<std::string> problems;
+  drop_open_staged();
+  // Whether the run's set of results (the principal one and its companions) is whole.
+  bool principal_written = false, principal_complete = false;
+  for (const Staged& st : t.staged) {
+    if (st.role != Role::principal || !st.written_once) continue;
+    principal_written = true;
+    principal_complete = principal_complete || st.state == Staged::State::written;
+  }
+  const bool set_whole = !failed || ((principal_complete || !principal_written) && !t.result_refused);
+  std::vector<std::string> folders;
+  for (const Staged& st : t.staged) {
+    const bool settle_it = st.role == Role::independent || set_whole;
+    if (!settle_it) {
+      ::unlink(st.temp_path.c_str());
+      continue;
+    }
+    if (st.state == Staged::State::written) {
+      sync_path(st.temp_path, false);
+      if (::rename(st.temp_path.c_str(), st.final_path.c_str()) != 0) {
+        problems.push_back("'" + st.final_path + "': " + std::strerror(errno));
+        ::unlink(st.temp_path.c_str());
+        continue;
+      }
+    } else if (st.state == Staged::State::removed) {
+      ::unlink(st.temp_path.c_str());
+      // A failed run removes no earlier file but a companion of a whole set.
+      const bool remove_old = !failed || (st.role == Role::companion && principal_complete);
+      if (!remove_old || ::unlink(st.final_path.c_str()) != 0) continue;
+    } else {
+      continue;
+    }
+    const std::string folder = std::filesystem::path(st.final_path).parent_path().string();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::string& folder : folders) sync_path(folder, true);
+  t.staged.clear();
+  t.result_refused = false;
+  return problems;
+}
+
 namespace testing {
 
 void reset() {
   Table& t = table();
+  drop_open_staged();
+  for (const Staged& st : t.staged) ::unlink(st.temp_path.c_str());
+  t.staged.clear();
+  t.result_refused = false;
+  t.staging = false;
   for (auto& [unit, c] : t.units) {
     std::string ignored;
     close_connection(c, false, &ignored);
@@ -869,6 +1200,18 @@ void reset() {
   preconnect(t);
   t.subrecord_limit = default_subrecord_limit;
   for (Fault& f : t.faults) f = Fault{};
+  t.budget = DataBudget{};
+  t.on_write_failure = nullptr;
+  t.pending_error = 0;
+  t.pending_name.clear();
+  t.note_temporary = nullptr;
+}
+
+void fail_writes_after(std::int64_t bytes, int error, std::string_view name_end) {
+  DataBudget& b = table().budget;
+  b.left = bytes < 0 ? -1 : bytes;
+  b.error = error;
+  b.name_end = std::string(name_end);
 }
 
 void set_subrecord_limit(std::int64_t bytes) {

@@ -164,6 +164,51 @@ int read_internal(std::string_view format, std::string_view record, std::span<co
 // The message for a status (the operating-system text for errno values).
 std::string message(int iostat);
 
+// --- Write failures ---
+// A write, flush or close that the system refuses (a full disk, a file-size limit) is passed to the
+// handler at once, with the file's name and the errno value, once the unit is in a settled state:
+// the program's handler ends the run. Without a handler (the default) the status is only returned.
+// The pending data of a unit whose write failed are dropped, and its later writes return the same
+// status without calling the handler again.
+using WriteFailureHandler = void (*)(const std::string& name, int error);
+// Puts h in use (nullptr: none) and returns the one that was in use.
+WriteFailureHandler set_write_failure_handler(WriteFailureHandler h);
+
+// --- Results written under a temporary name ---
+// A file staged by name is written under a temporary name in its own folder (the name, a dot, the
+// process id and ".tmp"); opens, inquiries and disk_name of the name reach that file while the run
+// lasts, so that an earlier file of the name stays whole and untouched until the results are settled.
+// An existing file opened for writing in place is copied to the temporary name first. Names are
+// staged only while staging is on (a run of the program, which settles its results at the end);
+// otherwise stage_result does nothing and results are written in place.
+// The role of a result at the end of a failed run: the principal one (the Solution file) decides
+// whether its companions (the SLC, the updated data...) are kept; an independent one (the Equations
+// file...) is kept whenever the run completed it.
+enum class Role { independent, principal, companion };
+void stage_result(std::string_view name, Role role = Role::independent);
+void set_result_staging(bool on);
+bool is_staged(std::string_view name);
+// The name of the file on disk that stands for the name now: the temporary file of a staged name
+// written by this run, else the name itself.
+std::string disk_name(std::string_view name);
+// A staged name removed by the run outside a unit: its temporary file goes, as at a close with delete.
+// False when the name is not staged or the run has not written it.
+bool remove_result(std::string_view name);
+// Called with created true for each temporary file a staged name is given, before it is created (so
+// that a later run can remove what a killed one left), and with created false for each file a unit
+// deletes when it is closed; nullptr: none.
+using TemporaryNote = void (*)(const std::string& path, bool created);
+TemporaryNote set_temporary_note(TemporaryNote f);
+// The end of the run. A staged file still open is closed and dropped with its temporary file, and so
+// is one whose data the system refused. A run that did not fail renames each staged file last closed
+// with keep over its name (after fsync) and removes the earlier file of each name it deleted. A
+// failed run renames its completed independent results; its principal result and the companions are
+// renamed (and the earlier files of the companions it deleted removed) only when the principal one
+// was completed, or none was written, and the system refused no data of a staged result; otherwise
+// the earlier ones stay as they were. Returns the names that could not be renamed, each with the
+// system's reason.
+std::vector<std::string> settle_results(bool failed);
+
 // Test hooks.
 namespace testing {
 // Closes every unit (keeping files, deleting scratch files), restores units 0, 5 and 6 and every
@@ -177,6 +222,10 @@ enum class Op { open, close, read, write, rewind, inquire };
 void fail_operations(Op op, int first, int count = 1, int iostat = 5);
 // How many failures of the kind have been made since fail_operations armed it.
 int failures_injected(Op op);
+// Makes the system refuse file data, as a full disk does: once bytes more have reached the files
+// whose names end with name_end (every file when empty), the write in progress is cut there and it
+// and every later write of those files fail with the status given. bytes < 0 disarms.
+void fail_writes_after(std::int64_t bytes, int error = 28, std::string_view name_end = "");
 }  // namespace testing
 
 }  // namespace fio

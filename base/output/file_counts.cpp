@@ -87,6 +87,15 @@ std::optional<std::int32_t> FileCount::held(const FileSource& from, std::int64_t
   return at_most(from, std::min(limit, file_limit(from.unit, bytes_each)), errmes);
 }
 
+std::optional<std::int32_t> FileCount::within(const FileSource& from, std::int64_t least, std::int64_t most,
+                                              ErrorText& errmes) const {
+  if (least <= 0) return at_most(from, most, errmes);
+  if (value_ >= least && value_ <= std::min(most, int_most)) return static_cast<std::int32_t>(value_);
+  damaged(from, "count", name_, value_,
+          "it must lie in " + std::to_string(least) + " to " + std::to_string(std::min(most, int_most)), errmes);
+  return std::nullopt;
+}
+
 std::optional<std::int32_t> FileCount::equal_to(const FileSource& from, std::int64_t expected,
                                                 ErrorText& errmes) const {
   if (value_ == expected && value_ >= -int_most - 1 && value_ <= int_most) return static_cast<std::int32_t>(value_);

@@ -70,6 +70,9 @@ class FileCount {
   // The count when the file can hold that many items of bytes_each bytes (and limit, when given).
   std::optional<std::int32_t> held(const FileSource& from, std::int64_t bytes_each, ErrorText& errmes,
                                    std::int64_t limit = int_most) const;
+  // The count when least <= count <= most (and an int32).
+  std::optional<std::int32_t> within(const FileSource& from, std::int64_t least, std::int64_t most,
+                                     ErrorText& errmes) const;
   // The count when it is the expected one.
   std::optional<std::int32_t> equal_to(const FileSource& from, std::int64_t expected, ErrorText& errmes) const;
 

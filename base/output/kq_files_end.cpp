@@ -1,6 +1,8 @@
 // The register of files settled at the end of the run and the list of active special handlings.
 #include "base/output/kq_files_end.hpp"
 
+#include "base/fio/fio.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/output/kq_reports.hpp"
 
 namespace termination_types {
@@ -45,12 +47,15 @@ std::vector<std::string> registered_work_files;
 
 void register_work_file(std::string_view name) {
   if (trim_right(name).empty() || is_work_file(name)) return;
+  // A result written under a temporary name is noted under that name, by the record I/O layer.
+  if (!fio::is_staged(trim_right(name))) kq_run_lock::note(trim_right(name));
   registered_work_files.emplace_back(trim_right(name));
 }
 
 void unregister_work_file(std::string_view name) {
   const std::string_view n = trim_right(name);
   std::erase_if(registered_work_files, [&](const std::string& w) { return w == n; });
+  kq_run_lock::forget(n);
 }
 
 bool is_work_file(std::string_view name) {
@@ -67,6 +72,7 @@ void set_file_handle(std::int32_t unit_nr, std::string_view description, std::st
   if (file_termination* n = first_of(unit_nr)) {
     n->file_description = description;
     n->faction = faction;
+    if (n->faction == "delete") kq_run_lock::note(n->fname.trimmed());  // a temporary file of the run
     return;
   }
   kq_reports::list_record({std::string_view(" Unit Number "), unit_nr, std::string_view(" with description "),

@@ -6,6 +6,7 @@
 
 #include "base/core/console.hpp"
 #include "base/fio/fio.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_signal_files.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/output/kq_files_end.hpp"
@@ -314,6 +315,12 @@ void kqstop(std::string_view errmes) {
     for (const std::string& name : termination_types::work_files())
       if (platform::file_exists(name)) platform::remove_file(name);
   }
+  // 15b. The results written under temporary names take their names; a failed run's incomplete ones go.
+  for (const std::string& problem : fio::settle_results(failed)) {
+    kq_output::kq_to_out('t', 0, "E-Error writing file ", problem);
+    if (!starts_e(fin.text)) fin.text = "E-Error writing file " + problem;
+  }
+  kq_run_lock::release();
   // 16. Servant Finished file.
   servant_finished_file(fin);
   // 17. Exit status.

@@ -2,6 +2,8 @@
 // end probe, file existence, current directory, program path, the operating-system caption and the sleep.
 #include "base/platform/kqjobs.hpp"
 
+#include "base/fio/fio.hpp"
+
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -28,7 +30,7 @@ void ic_filename(std::string_view) {}
 void kqfileexists(std::string_view thisfile, bool& knowresult, bool& fileexists, ErrorText&) {
   knowresult = true;
   std::error_code ec;
-  const std::filesystem::path p{std::string(trim_right(thisfile))};
+  const std::filesystem::path p{fio::disk_name(trim_right(thisfile))};  // a result under its temporary name
   fileexists = std::filesystem::exists(p, ec) && !std::filesystem::is_directory(p, ec);
 }
 void kqgetcurrentdirectory(std::span<char> currentdirectoryname, bool& foundok) {

@@ -2,6 +2,7 @@
 #include "base/platform/platform.hpp"
 
 #include "base/core/fixed_text.hpp"
+#include "base/fio/fio.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -57,9 +58,10 @@ std::optional<std::string> slurp(const char* path) {
 }
 }  // namespace
 
+// Names of results written under a temporary name stand for that file while the run lasts.
 bool file_exists(std::string_view name) {
   struct stat sb {};
-  return ::stat(trimmed(name).c_str(), &sb) == 0 && !S_ISDIR(sb.st_mode);
+  return ::stat(fio::disk_name(trimmed(name)).c_str(), &sb) == 0 && !S_ISDIR(sb.st_mode);
 }
 
 bool directory_exists(std::string_view name) {
@@ -183,11 +185,12 @@ InstantSleep::~InstantSleep() { set_sleep_function(std::move(previous_)); }
 
 bool copy_file(std::string_view from, std::string_view to, std::string* error) {
   std::error_code ec;
-  fs::copy_file(fs::path(trimmed(from)), fs::path(trimmed(to)), fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(fs::path(fio::disk_name(trimmed(from))), fs::path(trimmed(to)), fs::copy_options::overwrite_existing, ec);
   return report(ec, error);
 }
 
 bool remove_file(std::string_view name, std::string* error) {
+  if (fio::remove_result(trimmed(name))) return true;
   std::error_code ec;
   const fs::path p(trimmed(name));
   if (fs::is_directory(p, ec)) {

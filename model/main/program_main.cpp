@@ -1,5 +1,6 @@
 // The process entry of a model program: the run of one model behind the model interface, from the
 // command line to the status the process ends with.
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/files/kq_files.hpp"
+#include "base/files/kq_ioerr.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_units.hpp"
 #include "cmf/cmf_startup.hpp"
 #include "cmf/xqopcf.hpp"
@@ -212,12 +215,28 @@ int program_main(int argc, char** argv, const model_program::Model& model) {
   std::vector<std::string> words;
   for (int k = 1; k < argc; ++k) words.emplace_back(argv[k]);
   process::set_arguments(std::move(words));
+  // A file-size limit makes the write that passes it fail (reported as such) instead of ending the
+  // process without a word; a refused write ends the run at once, naming the file.
+  std::signal(SIGXFSZ, SIG_IGN);
+  fio::set_write_failure_handler(&kq_write_refused);
+  fio::set_result_staging(true);
+  fio::set_temporary_note([](const std::string& path, bool created) {
+    if (created)
+      kq_run_lock::note(path);
+    else
+      kq_run_lock::forget(path);
+  });
   int status = 0;
   try {
     run(model);
   } catch (const RunEnd& end) {
     status = end.status;
   }
+  // A run that ended without settling its results (an immediate stop) leaves the earlier ones.
+  fio::settle_results(true);
+  kq_run_lock::release();
+  fio::set_write_failure_handler(nullptr);
+  fio::set_result_staging(false);
   fio::flush_all();
   console::current().flush();
   return status;

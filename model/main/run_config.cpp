@@ -411,6 +411,20 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
   }
   maxdimptrxqprog = axt_read::int1(axtun, "MXDP", errmes);
   if (c.pgdoeq || c.pgdost) xqrxt2(axtun, mv.caller.view(), c.pgdoeq, vqinc1::pgdsim, errmes);
+  if (c.pgdoeq && c.pgdsim) {
+    // The statement file's room for the argument sets of the condensed variables, and of those with the
+    // backsolved ones, against the variables' own sets.
+    std::int64_t condensed = 0, all = 0;
+    for (std::int32_t v = 1; v <= numvc; ++v) {
+      const bool c_status = vcstat(v) == std::string_view("c");
+      if (c_status) condensed += vcnind(v);
+      if (c_status || vcstat(v) == std::string_view("b")) all += vcnind(v);
+    }
+    const file_counts::FileSource axs{"XQPROG", "Auxiliary Statement file", 0};
+    if (!file_counts::FileCount("XCVCSN", c.xcvcsn).within(axs, condensed, file_counts::int_most, errmes) ||
+        !file_counts::FileCount("XBVCSN", c.xbvcsn).within(axs, all, file_counts::int_most, errmes))
+      return;
+  }
   compiled_numbers::check(model_program::current, errmes);
   vqinc3::xqaiinsvsk("p", 1, 1, errmes);
   if (vqcomp::numcp > 0)

@@ -13,10 +13,12 @@
 #include "base/files/kq_units.hpp"
 #include "base/fio/fio.hpp"
 #include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/machine_facts.hpp"
+#include "base/run/shared_state.hpp"
 #include "cmf/xqcmrt.hpp"
 #include "runtime/extra/set_statement.hpp"
 #include "runtime/extra/file_statement.hpp"
@@ -214,6 +216,7 @@ void xqpebg(std::int32_t& exsun, bool& exsop, std::int32_t& infun, bool& infop, 
   opseq(exsun, exsfil.trimmed(), "new", "unformatted", 0, acrecl, ok, errmes);
   if (!ok) stop("XQPEBG", "E-Unable to open EXS file", termination::user_err_id, errmes);
   exsop = true;
+  if (!mslave::isslave) termination_types::register_work_file(exsfil.trimmed());  // a failed run leaves none
   const FixedText<512> inffil = root_name("inx", errmes);
   opseq(infun, inffil.trimmed(), "new", "formatted", 0, acrecl, ok, errmes);
   if (!ok) stop("XQPEBG", "E-Unable to open INF file", termination::user_err_id, errmes);

@@ -236,6 +236,7 @@ void open_data_file(std::int32_t i, NamingState& st, const DataFileSettings& s, 
     st.given[static_cast<std::size_t>(i)] = afn(i, 1).view();
     check_name_conflict(i, st, errmes);
     bool ok = false;
+    if (!isold) stage_result_file(afn(i, 1).trimmed());  // a new data file the run writes
     if (flfm(i) == "h") {
       opflpn(unit, afn(i, 1).trimmed(), status, "header", ok, errmes);
     } else if (sized_text) {

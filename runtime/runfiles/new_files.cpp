@@ -9,6 +9,7 @@
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_suffix.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/kq_output.hpp"
@@ -61,6 +62,7 @@ std::string suffix_of(std::string_view code, ErrorText& errmes) {
 void open_with_suffix(std::int32_t unit, std::string_view status, std::string_view ftype, const std::string& namexs,
                       std::string_view suffix, FixedText<512>& fname, std::string_view code, ErrorText& errmes) {
   bool ok = false;
+  if (status == "new") stage_result_file(namexs, suffix);
   opflps(unit, status, ftype, namexs, suffix, text_out(fname), ok, errmes);
   if (!ok) stop(code);
   if (!is_error(errmes)) errmes = "";
@@ -299,6 +301,20 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
   }
 }
 
+// One run at a time uses the work files of a Solution file: the lock file beside them (the Solution
+// file's name with ".lck" in place of its suffix) is locked until the process ends.
+void lock_work_files(const std::string& namexs, std::string_view suffix) {
+  std::string stem(trim_right(namexs));
+  if (stem.size() >= suffix.size() && same_ignoring_case(stem.substr(stem.size() - suffix.size()), suffix))
+    stem.resize(stem.size() - suffix.size());
+  const std::string lock_file = stem + ".lck";
+  const kq_run_lock::Result r = kq_run_lock::take(lock_file);
+  if (r.outcome == kq_run_lock::Outcome::held)
+    stop(cat_text("E-Another run is using these files (process ", std::to_string(r.holder), ")"), termination::user_err_id);
+  if (r.outcome == kq_run_lock::Outcome::failed)
+    say(cat_text(" (No lock could be taken on the file '", lock_file, "': ", r.reason, ".)"));
+}
+
 // 7.2: the Solution file.
 void solution_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
   if (!a.pgdsim) return;
@@ -320,6 +336,8 @@ void solution_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
         ".\\\\n Then Solution file will be given same name as Command file.)");
     stop("E-Solution file name not specified");
   }
+  if (!a.servant.isslave) lock_work_files(name, f.sln);
+  stage_result_file(name, f.sln, fio::Role::principal);
   open_with_suffix(xqun1::slnun, "new", "header", name, f.sln, xqbas1::slnfil, "E-Unable to open Solution file",
                    errmes);
   kqiefn(0, xqun1::slnun, "Solution file is", errmes);
@@ -397,6 +415,7 @@ void coefficient_files(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes)
     say("\\\\n (Will write CVL file)");
     const std::string name = statement_name(xqrun1::cvlfil.view(), f, ".cvl", errmes) + ".cvl";
     xqrun1::cvlfil = name;
+    stage_result_file(name, {}, fio::Role::companion);
     open_or_stop(xqslc1::slcun, name, "new", "header", "E-Unable to open CVL file", errmes);
     xqslc1::slcop = true;
     wrtmdt(xqslc1::slcun, "unformatted", time_date(errmes), "XXTD", "when CVL file created", errmes);
@@ -413,6 +432,7 @@ void coefficient_files(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes)
           "Please change \\\\n          one of these names.");
       stop("E-Old/new SLC name clash");
     }
+    stage_result_file(trimmed(xqrun1::slcfil), {}, fio::Role::companion);
     open_or_stop(xqslc1::slcun, trimmed(xqrun1::slcfil), "new", "header", "E-Unable to open new SLC file", errmes);
     xqslc1::slcop = true;
     wrcref(xqslc1::slcun, a.prognv.view(), "header", errmes);
@@ -421,12 +441,14 @@ void coefficient_files(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes)
   if (a.wrudc) {
     new_unit(a.udcun, "UDCUN ", errmes);
     xqrun1::udcfil = f.stem + ".udc";
+    stage_result_file(trimmed(xqrun1::udcfil), {}, fio::Role::companion);
     open_or_stop(a.udcun, trimmed(xqrun1::udcfil), "new", "header", "E-Unable to open UDC file", errmes);
     wrcref(a.udcun, a.prognv.view(), "header", errmes);
   }
   if (a.wravc) {
     new_unit(a.avcun, "AVCUN ", errmes);
     xqrun1::avcfil = f.stem + ".avc";
+    stage_result_file(trimmed(xqrun1::avcfil), {}, fio::Role::companion);
     open_or_stop(a.avcun, trimmed(xqrun1::avcfil), "new", "header", "E-Unable to open AVC file", errmes);
     wrcref(a.avcun, a.prognv.view(), "header", errmes);
   }
@@ -511,6 +533,7 @@ void extrapolation_accuracy_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorTex
   }
   if (answer == 'y' || answer == 'Y') {
     const std::string name = f.stem + f.xac;
+    stage_result_file(name, {}, fio::Role::companion);
     const bool ok = new_files::try_open(xqun1::slxun, name, "new", "formatted", errmes);
     if (!ok && iscmdf) stop("E-Could not open XAC file");
     if (ok) {
@@ -563,6 +586,7 @@ void display_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
       stop("E-Display file name not specified");
     }
     xqbas1::dspfil = name;
+    stage_result_file(name);
     opsfpn(xqrun1::dspun, name, "new", "formatted", a.dsppw, acrecl, ok, errmes);
     if (!ok) stop("E-Display file not opened");
     if (!is_error(errmes)) errmes = "";

@@ -229,6 +229,7 @@ void updated_versions(DataFileSettings& s, NamingState& st, ErrorText& errmes) {
           say(" Please re-run the program and choose different names for one of these.");
           user_stop("E-Update file name problem", errmes);
         }
+        stage_result_file(name.trimmed(), {}, fio::Role::companion);
         opflpn(xqrun1::wrun, name.trimmed(), "new", ftype, ok, errmes);
       } else {
         opfile(xqrun1::wrun, "new", ftype, text_out(name), ok, errmes);
@@ -459,6 +460,7 @@ void xqocuf(std::int32_t wrfsno, bool extuf, bool extif, bool ucshm, bool suvfi,
     xqcfn(mmnfl, afn, l, slot, errmes);
     if (slot == 2 && data) {
       bool ok = false;
+      stage_result_file(afn(l, 2).trimmed(), {}, fio::Role::companion);
       opflpn(xqrun1::wrun, afn(l, 2).trimmed(), "new", "header", ok, errmes);
       if (!ok) stop("XQOCUF", "E-Unable to open a header update file", termination::user_err_id, errmes);
       clnwhf(xqrun1::wrun, "keep", errmes);

@@ -63,6 +63,16 @@ TEST_F(FileCounts, ACountIsGivenOutOnlyWithinItsBound) {
   }
 }
 
+TEST_F(FileCounts, ACountMayHaveALeastValue) {
+  const FileSource from{"TESTRD", "Test file", 0};
+  std::optional<std::int32_t> got;
+  EXPECT_EQ(stops([&] { got = FileCount("XCNT", 4).within(from, 4, 9, errmes); }), -1);
+  EXPECT_EQ(got, 4);
+  EXPECT_EQ(stops([&] { got = FileCount("XCNT", 3).within(from, 4, 9, errmes); }), 1);
+  EXPECT_EQ(errmes.trimmed(), "E-Damaged Test file: XCNT 3");
+  EXPECT_NE(out().find("it must lie in 4 to 9"), std::string::npos) << out();
+}
+
 TEST_F(FileCounts, TheFileSizeBoundsWhatItCanHold) {
   const FileSource from = open_file(400);
   std::optional<std::int32_t> got;

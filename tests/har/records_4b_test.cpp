@@ -135,6 +135,8 @@ TEST_F(Records4b, DamagedRecordsEachGiveTheirMessage) {
       {"TOTAL changes", array_rec(2, 4, 2, ints({1, 2})) + array_rec(1, 5, 2, ints({3, 4})), 10, 1,
        "(E-Damaged \"4b\" file: NTOT 5)"},
       {"values short of TOTAL", array_rec(1, 4, 3, v3), 10, 1, "(E-Damaged \"4b\" file: NHERE total 3)"},
+      // A TOTAL past what the whole file can hold is the file's, not a room too small.
+      {"TOTAL past the file", array_rec(1, 100000000, 3, v3), 10, 1, "(E-Damaged \"4b\" file: NTOT 100000000)"},
       // A record shorter than the values it announces, or than its counts: a failed read.
       {"record too short for NHERE", array_rec(1, 3, 3, ints({5, 6})), 10, 1, "Read error"},
       {"record too short for counts", framed("    " + le32(1)), 10, 1, "Read error"},

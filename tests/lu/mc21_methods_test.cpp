@@ -34,14 +34,19 @@ class Mc21Interface : public test_support::RunCapture {
     return std::vector<std::int32_t>(iperm.data(), iperm.data() + p.n);
   }
 
-  // The size of the greedy matching alone.
-  static std::int32_t greedy_size(const Pattern& p) {
+  // The greedy matching alone, on the graph g of p.
+  static FArray<std::int32_t, 1> greedy_mate(const Pattern& p, graphgenbp::graph& g) {
     const auto cols = lu_test::compress(p, true);
-    graphgenbp::graph g;
     graphgenbp::build_graph(p.n, cols.cindex(), static_cast<std::int32_t>(p.entries.size()), cols.cstart(), g);
     FArray<std::int32_t, 1> mate(2 * p.n), unmatchedu;
     mate.fill(0);
     graphgenbp::karpsipserinits(g, unmatchedu, mate);
+    return mate;
+  }
+  // The size of the greedy matching alone.
+  static std::int32_t greedy_size(const Pattern& p) {
+    graphgenbp::graph g;
+    const FArray<std::int32_t, 1> mate = greedy_mate(p, g);
     std::int32_t greedy = 0;
     for (std::int32_t j = 1; j <= p.n; ++j) greedy += mate(j) != 0 ? 1 : 0;
     return greedy;
@@ -125,6 +130,34 @@ TEST_F(Mc21Interface, EveryFourByFourPatternIsMatchedToItsRank) {
     SCOPED_TRACE("pattern bits " + std::to_string(bits));
     expect_maximum(p, iperm, numnz);
     if (HasFailure()) break;
+    cap.terminal.clear();
+  }
+}
+
+// The greedy stage takes its vertices in the degree tree's order: the same matching, vertex for vertex,
+// as a run that keeps every vertex in the cost-ordered tree and takes its first node each time, on
+// patterns with many equal degrees (ties go by vertex number) and degrees lowered along the way.
+TEST_F(Mc21Interface, GreedyStageTakesVerticesInTheDegreeTreeOrder) {
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    const std::int32_t n = static_cast<std::int32_t>(3 + seed % 60);
+    const Pattern p = lu_test::random_pattern(n, 1.0 + (seed % 5), seed % 3 == 0, seed);
+    graphgenbp::graph g;
+    const FArray<std::int32_t, 1> mate = greedy_mate(p, g);
+    // The tree-driven run.
+    FArray<std::int32_t, 1> tree_mate(2 * p.n), flag(2 * p.n);
+    tree_mate.fill(0);
+    flag.fill(0);
+    FArray<rb_tree::rb_node_t, 1> nodes(2 * p.n);
+    rb_tree::rb_node_t* tree = rb_tree::nilptr;
+    for (std::int32_t v = 1; v <= g.n; ++v) {
+      nodes(v).column = v;
+      nodes(v).cost = static_cast<float>(g.degree(v));
+      rb_tree::rbinsert(tree, &nodes(v));
+    }
+    while (rb_tree::rb_nequals(tree, rb_tree::nilptr))
+      graphgenbp::findmatex(rb_tree::minimum(tree)->column, g, flag, tree_mate, tree, nodes, true);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (std::int32_t v = 1; v <= g.n; ++v) ASSERT_EQ(mate(v), tree_mate(v)) << "vertex " << v;
     cap.terminal.clear();
   }
 }

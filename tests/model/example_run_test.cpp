@@ -189,4 +189,28 @@ TEST_F(ExampleRun, StopsOnFilesItDidNotWrite) {
   }
 }
 
+// The example's simulation run again in its folder under a limit of the size of any file it writes:
+// the write that passes the limit is reported naming the file, the run ends with status 1, and the
+// earlier Solution file and updated data stay as they were, with no temporary or work file left.
+TEST_F(ExampleRun, AFileSizeLimitKeepsTheEarlierResults) {
+  ASSERT_EQ(after_first_run().status, 0);
+  const std::string folder = dir.file("fenmor-example");
+  const std::vector<std::string> results = {"example.sl4", "base-updated.har"};
+  std::vector<std::string> before;
+  for (const std::string& f : results) before.push_back(file_bytes(folder + "/" + f));
+  const long limit = static_cast<long>(before[0].size() / 2);
+  const test_support::ProgramRun r =
+      test_support::run_program_with_file_limit(folder + "/fenmor", folder, {"-cmf", "example.cmf"}, limit);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("E-Error writing file '"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("': File too large"), std::string::npos) << r.out;
+  for (std::size_t k = 0; k < results.size(); ++k)
+    EXPECT_TRUE(file_bytes(folder + "/" + results[k]) == before[k]) << results[k] << " was changed";
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string suffix = e.path().extension().string();
+    for (const char* s : {".tmp", ".lck", ".swk", ".pwk", ".cdk", ".e2k", ".rdt", ".exs", ".taxs"})
+      EXPECT_NE(suffix, s) << e.path();
+  }
+}
+
 }  // namespace

@@ -170,6 +170,8 @@ TEST_F(LinDamagedFiles, OneChangedAuxiliaryValueStopsTheRunBeforeItIsUsed) {
       // Counts and records the program checks against each other, and a range restriction's text.
       {"count numvc 0", "(E-Damaged Auxiliary Statement file: NUMCVC 2)"},
       {"count numcvc 5", "(E-Damaged Auxiliary Statement file: NUMCVC 5)"},
+      {"count xcvcsn 0", "(E-Damaged Auxiliary Statement file: XCVCSN 0)"},
+      {"count xbvcsn 1", "(E-Damaged Auxiliary Statement file: XBVCSN 1)"},
       {"value CSRT 1 \"X\"", "(E-Unexpected RSTOP)"},
       {"value CSRT 3 \"L\"", "(E-Not a real)"},
       {"value CSRP 1 3", "(E-Unexpected RSTOP)"},

@@ -17,4 +17,17 @@ struct ProgramRun {
 ProgramRun run_program(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
                        const std::string& input = "\n");
 
+// The same under a limit of the size of any file the program writes (RLIMIT_FSIZE, in bytes), its
+// standard output and error read through pipes (which the limit does not touch); standard input is
+// empty.
+ProgramRun run_program_with_file_limit(const std::string& program, const std::string& dir,
+                                       const std::vector<std::string>& args, long file_size_limit);
+
+// A program started in dir and not waited for: standard output and error go to output_file, standard
+// input is empty. Returns the process id, -1 when it could not start.
+long start_program(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+                   const std::string& output_file);
+// Waits for a started program: its exit status, or -1 when a signal ended it.
+int wait_program(long pid);
+
 }  // namespace test_support

@@ -1,6 +1,8 @@
 // ScratchDir and the byte-level file helpers of the tests.
 #include "tests/support/scratch_dir.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,4 +35,13 @@ void make_file(const std::string& name, const std::string& bytes) {
   if (!f) throw std::runtime_error("cannot create " + name);
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
+}
+
+std::map<std::string, std::string> files_as_they_are(const ScratchDir& dir, const std::vector<std::string>& names) {
+  std::map<std::string, std::string> r;
+  for (const std::string& f : names) {
+    struct stat sb {};
+    if (::stat(dir.file(f).c_str(), &sb) == 0) r[f] = std::to_string(sb.st_ino) + ":" + file_bytes(dir.file(f));
+  }
+  return r;
 }

@@ -1,7 +1,9 @@
 // ScratchDir: a fresh temporary directory for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 class ScratchDir {
  public:
@@ -20,3 +22,6 @@ class ScratchDir {
 // The bytes of a whole file ("" when it cannot be read), and a file made of the bytes given.
 std::string file_bytes(const std::string& name);
 void make_file(const std::string& name, const std::string& bytes);
+// Each named file of the directory that exists, by name: its inode number and its bytes, so that two
+// look-ups are equal only for the very same file, unchanged (not for a new file of the same bytes).
+std::map<std::string, std::string> files_as_they_are(const ScratchDir& dir, const std::vector<std::string>& names);

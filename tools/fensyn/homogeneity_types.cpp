@@ -43,9 +43,10 @@ bool nominal(char t) { return t == 'p' || t == 'v'; }
 // commodity (E_pca), the private price indices of agricultural goods and food (E_ppriag,
 // E_ppriaf), the price of the supplies to the world (E_psw), the cif price of the imports
 // (E_pm_cr) and the price of saving (E_psave) are prices; GDP at current prices (E_vgdp) and the
-// government's spending (E_qga) are values.
+// government's spending (E_qga) are values, and so are the values of investment and of the
+// government's purchases among GDP's parts (E_vINV, E_vgov).
 char invented_type(const std::string& name) {
-  if (name == "v241" || name == "v286") return 'v';
+  if (name == "v241" || name == "v286" || name == "vINV" || name == "vgov") return 'v';
   static const std::set<std::string> prices = {"v415", "v257", "v19", "v409", "v285", "v284", "v261", "v417"};
   return prices.count(name) ? 'p' : 'n';
 }

@@ -18,6 +18,7 @@ constexpr std::int32_t VMFB = 33, VMGB = 42, VMPB = 47, VMIB = 53, VMSB = 61;
 constexpr std::int32_t ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
+constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
@@ -239,6 +240,19 @@ const std::vector<TrueRecord>& true_records() {
       {3919, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
       // E_pimp(r): VIMP pimp = sum(i, s, VCIF pcif).
       {3921, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '-'},
+      // GDP's parts by expenditure (the invented variables 200 to 203, named so): E_vINV(r) the
+      // value of investment, vINV = pinv + qinv; E_vgov(r) the government's, vgov = pgov + qgovt;
+      // E_qpriv(r) and E_qgovt(r) the private and the government's quantity indices, PRIVEXP qpriv
+      // = sum(i, VPP qpa) and GOVEXP qgovt = sum(i, VGP qga). Before, each row chained into the
+      // next one's own variable by invented constants.
+      {3905, "pinv", {}, {}, 0, {}, '+', -1.0F},
+      {3906, "qinv", {}, {}, 0, {}, '+', -1.0F},
+      {3908, "pgov", {}, {}, 0, {}, '+', -1.0F},
+      {3909, "qgovt", {}, {}, 0, {}, '+', -1.0F},
+      {3923, "qpriv", {}, {}, PRIVEXP, {}, '+'},
+      {3924, "qpa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
+      {3925, "qgovt", {}, {}, GOVEXP, {}, '+'},
+      {3926, "qga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
   };
   return t;
 }
@@ -268,7 +282,9 @@ void place_records(Simulation& s, const std::vector<TrueRecord>& table) {
 void place_true_records(Simulation& s) {
   // The invented variables that the purchasers' prices of investment and of the government's
   // purchases take as their tax wedges and shifters, named by their roles (the store names none).
-  for (const auto& [number, name] : {std::pair{237, "tid"}, {238, "tim"}, {243, "agd"}, {236, "agm"}}) {
+  // So are the routes' totals and preference shifts and GDP's parts by expenditure.
+  for (const auto& [number, name] : {std::pair{237, "tid"}, {238, "tim"}, {243, "agd"}, {236, "agm"},
+                                     {200, "vINV"}, {201, "vgov"}, {202, "qpriv"}, {203, "qgovt"}}) {
     VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
     if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");
     v.name = name;

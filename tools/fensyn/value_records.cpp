@@ -19,6 +19,8 @@ constexpr std::int32_t EI = 1060;
 
 // A record on an invented variable over the regions that weighs by the region's INCOME.
 TrueRecord by_income(std::int32_t place, const char* variable) { return {place, variable, {}, {}, INCOME, {}, '+'}; }
+// A record that enters nothing.
+TrueRecord none(std::int32_t place) { return {place, "v3", {}, {}, 0, {}, '+', 0.0F}; }
 
 const std::vector<TrueRecord>& value_records() {
   static const std::vector<TrueRecord> t = {
@@ -49,20 +51,21 @@ const std::vector<TrueRecord>& value_records() {
       // E_walras_dem(r): the changes of values c_NETPOS_L and DVCO2TRA keep their constants; the
       // equation's own percentage change weighs by INCOME.
       by_income(2800, "v100"),
-      // The tax revenue equations: INCOME del_taxr... (the ratio of a tax revenue to INCOME) against
-      // percentage changes that weigh by values; the invented ones by INCOME, as the ratio does. So
-      // the ratios are free of the money unit, as the compiled rows of E_del_taxrimp1 make
-      // del_taxrimp, and E_c1_r, E_c2_r and E_slackfood sum them with constants.
-      by_income(2705, "v42"), by_income(2706, "v43"), by_income(2707, "v54"), by_income(2708, "v55"),  // E_del_taxrout
-      by_income(2717, "v42"), by_income(2719, "v43"), by_income(2720, "v54"), by_income(2723, "v89"),  // E_del_taxriu1
-      by_income(2724, "v100"),
-      by_income(2746, "v42"), by_income(2747, "v43"), by_income(2748, "v54"), by_income(2749, "v55"),  // E_del_taxrgc
-      by_income(2750, "v89"), by_income(2751, "v100"), by_income(2752, "v104"), by_income(2753, "v107"),
-      by_income(2754, "v116"),
-      by_income(2756, "v42"), by_income(2757, "v43"), by_income(2758, "v54"), by_income(2759, "v55"),  // E_del_taxric
-      by_income(2760, "v89"), by_income(2761, "v100"), by_income(2762, "v104"),
-      by_income(2765, "v42"), by_income(2766, "v43"), by_income(2768, "v166"),  // E_del_taxrexp
-      by_income(2776, "v42"), by_income(2777, "v43"), by_income(2778, "v54"), by_income(2779, "v55"),  // E_del_taxrinc
+      // The tax ratio equations (E_del_taxrout to E_del_taxrinc): 100 INCOME del_taxr = 100 dTAX -
+      // TAX y for the ratio of a tax revenue TAX to the region's INCOME. The compiled blocks hold the
+      // revenue's change through the rates; its change through the tax bases and the income term
+      // cancel where the bases move with income (so a change of all prices leaves the ratios), and
+      // the records enter nothing. Before, they summed the own variables of unrelated equations
+      // (v42, v43, v54, v55, v89, v100, v104, v107, v116, v166) by INCOME, so that the ratio rows of
+      // a region leaned on the same few columns.
+      none(2705), none(2706), none(2707), none(2708),  // E_del_taxrout
+      none(2717), none(2719), none(2720), none(2723), none(2724),  // E_del_taxriu1
+      none(2746), none(2747), none(2748), none(2749), none(2750), none(2751), none(2752), none(2753),
+      none(2754),  // E_del_taxrgc
+      none(2756), none(2757), none(2758), none(2759), none(2760), none(2761), none(2762),  // E_del_taxric
+      none(2765), none(2766), none(2768),  // E_del_taxrexp
+      none(2776), none(2777), none(2778), none(2779),  // E_del_taxrinc
+      // E_del_qtaxrev: the invented variables beside the compiled quantities, by INCOME.
       by_income(4002, "v42"), by_income(4012, "v54"),  // E_del_qtaxrev
   };
   return t;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <string>
@@ -123,6 +124,9 @@ struct Limits {
   double cpu_seconds = 5.0;       // more is a fault
   long rss_mb = 400;              // more is a fault
   rlim_t address_space_mb = 0;    // the limit the run gets (0: none, as under the address sanitizer)
+  // Under the address sanitizer, whose shadow memory an address-space limit would refuse: its
+  // allocator refuses any one request above this many MB instead (0: no such limit).
+  rlim_t sanitizer_allocation_mb = 0;
   double wall_seconds = 60.0;     // the run is killed after this
 };
 
@@ -171,6 +175,13 @@ inline Started start(const std::string& program, const std::string& dir, const s
     setenv("OPENBLAS_NUM_THREADS", "1", 1);
     setenv("OMP_NUM_THREADS", "1", 1);
     if (limits.address_space_mb > 0) limit(RLIMIT_AS, limits.address_space_mb << 20);
+    if (limits.sanitizer_allocation_mb > 0) {
+      const char* kept = std::getenv("ASAN_OPTIONS");
+      const std::string options = std::string(kept != nullptr ? kept : "") + (kept != nullptr && *kept ? ":" : "") +
+                                  "allocator_may_return_null=1:max_allocation_size_mb=" +
+                                  std::to_string(limits.sanitizer_allocation_mb);
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
     limit(RLIMIT_CPU, static_cast<rlim_t>(limits.wall_seconds));
     limit(RLIMIT_FSIZE, rlim_t{64} << 20);
     limit(RLIMIT_CORE, 0);

@@ -88,14 +88,14 @@ const Kind kinds[] = {
 // The rows every run of the sweep holds, whatever part of the fields it takes: the faults once found
 // by an outside sweep of these files, kind and field.
 const std::pair<const char*, const char*> kept_rows[] = {
-    {"equations", "RPOS 1.21"},  {"equations", "RPOS 2.8"},  // the row positions: their extent, the first
-    {"axs", "VQEN 0.9"},                                     // MXVQSTR
-    {"slc_as_bcv", "ELAD 1.21"}, {"slc_as_bcv", "ELAD 2.8"},  // the element names' room
-    {"lu_factors", "IR48 2.8"},  {"lu_factors", "MA48 1.21"},        // a row position and an extent of the factors
-    {"axt", "VCLV 2.9"},         {"axt", "NCSR 2.9"},        {"axt", "CSRP 2.8"}, {"axt", "CNIN 2.8"},
-    {"axt", "VNIN 2.8"},         {"axt", "ENSB 2.8"},        {"axt", "NOMF 2.8"}, {"axt", "NSSG 2.8"},
-    {"axt", "NTSE 2.8"},         {"axt", "UDNC 2.8"},        {"axt", "TPCR 2.8"},
-    {"environment", "XXWT 1.22"}, {"equations", "VNCP 1.21"},  // the write type, the variable count
+    {"equations", "RPOS 1.21"},   {"equations", "RPOS 2.8"},    // the row positions: their extent, the first
+    {"axs", "VQEN 0.9"},          {"axs", "BENF 0.1"},          // MXVQSTR; the condensed variables
+    {"slc_as_bcv", "ELAD 1.21"},  {"slc_as_bcv", "ELAD 2.8"},   // the element names' room
+    {"lu_factors", "IR48 2.8"},   {"lu_factors", "MA48 1.21"},  // a row position and an extent of the factors
+    {"axt", "VCLV 2.9"},          {"axt", "NCSR 2.9"},          {"axt", "CSRP 2.8"},  {"axt", "CNIN 2.8"},
+    {"axt", "VNIN 2.8"},          {"axt", "ENSB 2.8"},          {"axt", "NOMF 2.8"},  {"axt", "NSSG 2.8"},
+    {"axt", "NTSE 2.8"},          {"axt", "UDNC 2.8"},          {"axt", "TPCR 2.8"},  {"axt", "PGCN 2.18"},
+    {"environment", "XXWT 1.22"}, {"equations", "VNCP 1.21"},   // the write type, the variable count
 };
 
 // The rows that fail until the readers they name are mended (tests/model/sweep/awaiting_mends.txt,
@@ -187,8 +187,8 @@ class CountSweep : public ::testing::TestWithParam<Kind> {
     ASSERT_EQ(a.status, 1) << a.out;
     ASSERT_NE(a.out.find(analysis_end), std::string::npos) << a.out;
   }
-  count_sweep::Limits limits = sanitized ? count_sweep::Limits{60.0, 2000, 0, 300.0}
-                                         : count_sweep::Limits{5.0, 300, 512, 60.0};
+  count_sweep::Limits limits = sanitized ? count_sweep::Limits{60.0, 2000, 0, 512, 300.0}
+                                         : count_sweep::Limits{5.0, 300, 512, 0, 60.0};
 };
 
 TEST_P(CountSweep, EveryChangedCountEndsCleanly) {

@@ -4,6 +4,7 @@
 #include "base/core/error_text.hpp"
 #include "base/files/kq_convert.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/numbers/kq_ieee.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_files_end.hpp"
@@ -32,6 +33,7 @@ void fresh_base_state() {
   kq_os::reset_for_tests();
   kq_convert::reset_for_tests();
   kq_opener::reset_for_tests();
+  kq_run_lock::reset_for_tests();
   kq_names::reset_for_tests();
   machine_facts::reset_for_tests();
   base_hooks::reset_for_tests();

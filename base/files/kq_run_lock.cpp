@@ -1,0 +1,174 @@
+// The lock of a run's work files and the list of its temporary files (flock on the lock file).
+#include "base/files/kq_run_lock.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+namespace kq_run_lock {
+
+namespace {
+
+struct State {
+  int fd = -1;
+  std::string path;                // the lock file, absolute
+  std::vector<std::string> noted;  // absolute names, in the order noted
+};
+State state;
+
+std::string absolute_name(std::string_view name) {
+  std::error_code ec;
+  const auto abs = std::filesystem::absolute(std::filesystem::path(std::string(name)), ec);
+  return ec ? std::string(name) : abs.lexically_normal().string();
+}
+
+bool write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string read_all(int fd) {
+  std::string text;
+  char buf[4096];
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+    at += n;
+  }
+  return text;
+}
+
+// The first line of a lock file: the process id of the run that wrote it.
+long holder_of(const std::string& text) {
+  long pid = 0;
+  std::istringstream in(text);
+  in >> pid;
+  return in ? pid : 0;
+}
+
+// The files an earlier run listed and did not remove itself: regular files only.
+void remove_listed(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);  // the process id
+  while (std::getline(in, line)) {
+    if (line.empty() || line == state.path) continue;
+    struct stat sb {};
+    if (::lstat(line.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(line.c_str());
+  }
+}
+
+}  // namespace
+
+Result take(std::string_view lock_file) {
+  Result r;
+  if (state.fd >= 0) {
+    r.outcome = Outcome::taken;
+    return r;
+  }
+  const std::string path = absolute_name(lock_file);
+  // The holder removes the lock file before it lets the lock go: a lock taken on a file that is no
+  // longer the one under the name is let go and taken again on the new file.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      r.reason = std::strerror(errno);
+      return r;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int e = errno;
+      if (e == EWOULDBLOCK) {
+        r.outcome = Outcome::held;
+        // The holder writes its process id just after it takes the lock.
+        for (int k = 0; k < 50 && r.holder == 0; ++k) {
+          r.holder = holder_of(read_all(fd));
+          if (r.holder == 0) ::usleep(2000);
+        }
+      } else {
+        r.reason = std::strerror(e);
+      }
+      ::close(fd);
+      return r;
+    }
+    struct stat mine {}, named {};
+    if (::fstat(fd, &mine) != 0 || ::stat(path.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
+        mine.st_dev != named.st_dev) {
+      ::close(fd);
+      continue;
+    }
+    state.fd = fd;
+    state.path = path;
+    remove_listed(read_all(fd));
+    std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
+    for (const std::string& n : state.noted) text += n + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) < 0 || !write_all(fd, text)) {
+      r.reason = std::strerror(errno);
+      release();
+      return r;
+    }
+    r.outcome = Outcome::taken;
+    return r;
+  }
+  r.reason = "the lock file keeps changing";
+  return r;
+}
+
+void note(std::string_view name) {
+  if (name.empty()) return;
+  const std::string abs = absolute_name(name);
+  for (const std::string& n : state.noted)
+    if (n == abs) return;
+  state.noted.push_back(abs);
+  if (state.fd >= 0 && ::lseek(state.fd, 0, SEEK_END) >= 0) write_all(state.fd, abs + "\n");
+}
+
+void forget(std::string_view name) {
+  if (name.empty()) return;
+  const std::string abs = absolute_name(name);
+  const auto it = std::find(state.noted.begin(), state.noted.end(), abs);
+  if (it == state.noted.end()) return;
+  state.noted.erase(it);
+  if (state.fd < 0) return;
+  std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
+  for (const std::string& n : state.noted) text += n + "\n";
+  if (::ftruncate(state.fd, 0) == 0) {
+    ::lseek(state.fd, 0, SEEK_SET);
+    write_all(state.fd, text);
+  }
+}
+
+void release() {
+  if (state.fd < 0) return;
+  ::unlink(state.path.c_str());
+  ::close(state.fd);
+  state.fd = -1;
+  state.path.clear();
+}
+
+bool held() { return state.fd >= 0; }
+
+void reset_for_tests() {
+  release();
+  state = State{};
+}
+
+}  // namespace kq_run_lock

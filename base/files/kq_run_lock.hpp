@@ -1,0 +1,32 @@
+// One run per set of work files: an advisory lock on a lock file beside them, and the list of the
+// temporary and work files of the run kept in it, so that the next run removes what a killed one left.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kq_run_lock {
+
+enum class Outcome { taken, held, failed };
+struct Result {
+  Outcome outcome = Outcome::failed;
+  long holder = 0;     // the process holding the lock (held), 0 when it cannot be read
+  std::string reason;  // the system's reason (failed)
+};
+
+// Takes the lock of the lock file (created when missing) for the rest of the process; the kernel lets
+// it go when the process ends, however it ends. The files that an earlier run, which held the lock
+// and did not end its run, listed in the lock file are removed; then this run's process id and the
+// files noted so far are written into it. The lock file is not handed on to child processes.
+Result take(std::string_view lock_file);
+// Notes a temporary or work file of this run (its name as it is opened, made absolute).
+void note(std::string_view name);
+// A noted file that the run has removed itself is taken off the list.
+void forget(std::string_view name);
+// The end of the run: the lock file is removed and the lock let go.
+void release();
+bool held();
+// Tests: releases the lock and forgets the noted files.
+void reset_for_tests();
+
+}  // namespace kq_run_lock

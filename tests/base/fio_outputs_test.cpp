@@ -1,0 +1,280 @@
+// The record I/O layer's outputs: a write the system refuses reaches the handler once, naming the file;
+// results written under a temporary name take their names only when the run settles them.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/fio/fio.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::byte> bytes_of(const std::string& s) {
+  return std::as_bytes(std::span<const char>(s.data(), s.size()));
+}
+
+struct Refusal {
+  std::string name;
+  int error = 0;
+};
+std::vector<Refusal> refusals;
+void note_refusal(const std::string& name, int error) { refusals.push_back({name, error}); }
+
+class FioOutputs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fio::testing::reset();
+    fio::set_result_staging(true);
+    refusals.clear();
+  }
+  void TearDown() override { fio::testing::reset(); }
+  int open(int unit, const std::string& name, fio::Status st, fio::Access acc, fio::Form form,
+           fio::Action action = fio::Action::unspecified) {
+    fio::OpenSpec s;
+    s.file = name;
+    s.status = st;
+    s.access = acc;
+    s.form = form;
+    s.action = action;
+    return fio::open(unit, s, &msg);
+  }
+  int open_new_text(int unit, const std::string& name) {
+    return open(unit, name, fio::Status::replace, fio::Access::sequential, fio::Form::formatted);
+  }
+  // A new text file on the unit with one line written.
+  void start_text(int unit, const std::string& name, const std::string& line) {
+    ASSERT_EQ(open_new_text(unit, name), 0) << msg;
+    ASSERT_EQ(fio::write_line(unit, line), 0);
+  }
+  // The names in the scratch directory.
+  std::vector<std::string> names() const {
+    std::vector<std::string> all;
+    for (const auto& e : fs::directory_iterator(dir.path())) all.push_back(e.path().filename().string());
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+  ScratchDir dir;
+  std::string msg;
+};
+
+// The system refuses data past a size: every kind of transfer and the flush of buffered data report
+// the failure to the handler once, with the file's name and the system's reason; the unit's later
+// writes fail alike without a second report, and the unit closes.
+TEST_F(FioOutputs, ARefusedWriteReachesTheHandlerOnceWithTheFileAndTheReason) {
+  fio::set_write_failure_handler(&note_refusal);
+  struct Case {
+    const char* what;
+    fio::Access access;
+    fio::Form form;
+    int (*write)(int unit, const std::string& data);
+  };
+  const Case cases[] = {
+      {"formatted lines", fio::Access::sequential, fio::Form::formatted,
+       [](int u, const std::string& d) { return fio::write_line(u, d); }},
+      {"unformatted records", fio::Access::sequential, fio::Form::unformatted,
+       [](int u, const std::string& d) { return fio::write_record(u, bytes_of(d)); }},
+      {"stream bytes", fio::Access::stream, fio::Form::unformatted,
+       [](int u, const std::string& d) { return fio::write_stream(u, 0, bytes_of(d)); }},
+      {"gathered stream pieces", fio::Access::stream, fio::Form::unformatted,
+       [](int u, const std::string& d) {
+         const std::span<const std::byte> pieces[] = {bytes_of(d), bytes_of(d)};
+         return fio::write_stream_gather(u, pieces);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    refusals.clear();
+    const std::string name = dir.file(std::string("out-") + (c.form == fio::Form::formatted ? "t" : "b") +
+                                      (c.access == fio::Access::stream ? "s" : "q") + ".dat");
+    ASSERT_EQ(open(31, name, fio::Status::replace, c.access, c.form), 0) << msg;
+    fio::testing::fail_writes_after(1000, ENOSPC, ".dat");
+    const std::string chunk(400, 'x');
+    int first_failure = 0;
+    for (int k = 0; k < 2000 && first_failure == 0; ++k) {
+      first_failure = c.write(31, chunk);
+      if (first_failure == 0 && k % 50 == 49) fio::flush_all();  // buffered data reach the disk
+    }
+    EXPECT_EQ(first_failure, ENOSPC);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].name, name);
+    EXPECT_EQ(refusals[0].error, ENOSPC);
+    EXPECT_EQ(fio::message(refusals[0].error), "No space left on device");
+    EXPECT_EQ(c.write(31, chunk), ENOSPC);  // later writes fail too, without a second report
+    fio::flush_all();
+    EXPECT_EQ(fio::close(31), 0);
+    EXPECT_EQ(refusals.size(), 1u);
+    EXPECT_LE(fs::file_size(name), 1000u);
+    fio::testing::fail_writes_after(-1);
+  }
+}
+
+// Without a handler a refused write only returns its status, and a budget for other names leaves a
+// file alone.
+TEST_F(FioOutputs, WithoutAHandlerARefusalIsOnlyAStatus) {
+  const std::string a = dir.file("a.txt"), b = dir.file("b.log");
+  ASSERT_EQ(open_new_text(31, a), 0);
+  ASSERT_EQ(open_new_text(32, b), 0);
+  fio::testing::fail_writes_after(10, EFBIG, ".txt");
+  EXPECT_EQ(fio::write_line(31, std::string(300000, 'a')), EFBIG);  // past the write-behind buffer
+  EXPECT_EQ(fio::write_line(32, std::string(300000, 'b')), 0);
+  EXPECT_EQ(fio::close(31), 0);
+  EXPECT_EQ(fio::close(32), 0);
+  EXPECT_EQ(fs::file_size(a), 10u);
+  EXPECT_EQ(fs::file_size(b), 300001u);
+}
+
+// A staged result: opens, inquiries and disk_name reach its temporary file while the earlier file of
+// its name stays as it was; at a good end it takes the name, fsynced, and no temporary stays.
+TEST_F(FioOutputs, AStagedResultTakesItsNameOnlyWhenSettled) {
+  const std::string name = dir.file("run.sl4");
+  make_file(name, "earlier results\n");
+  fio::stage_result(name);
+  EXPECT_TRUE(fio::is_staged(name));
+  EXPECT_EQ(fio::disk_name(name), name);  // not written yet: the earlier file
+  ASSERT_EQ(open_new_text(40, name), 0) << msg;
+  EXPECT_NE(fio::disk_name(name), name);
+  EXPECT_EQ(fs::path(fio::disk_name(name)).parent_path(), fs::path(name).parent_path());
+  ASSERT_EQ(fio::write_line(40, "new results"), 0);
+  const fio::FileInquiry q = fio::inquire_file(name);
+  EXPECT_TRUE(q.exists && q.opened);
+  EXPECT_EQ(q.number, 40);
+  ASSERT_EQ(fio::close(40), 0);
+  // Read back by its name within the run, and opened again for writing in place.
+  ASSERT_EQ(open(41, name, fio::Status::old, fio::Access::sequential, fio::Form::formatted, fio::Action::read), 0);
+  std::string line;
+  ASSERT_EQ(fio::read_line(41, line), 0);
+  EXPECT_EQ(line, "new results");
+  ASSERT_EQ(fio::close(41), 0);
+  EXPECT_EQ(file_bytes(name), "earlier results\n");
+  EXPECT_EQ(names().size(), 2u);  // the earlier file and the temporary one
+  EXPECT_TRUE(fio::settle_results(false).empty());
+  EXPECT_EQ(file_bytes(name), "new results\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"run.sl4"});
+  EXPECT_FALSE(fio::is_staged(name));
+}
+
+// Outside a run of the program (staging off) a result is written in place.
+TEST_F(FioOutputs, WithStagingOffAResultIsWrittenInPlace) {
+  fio::set_result_staging(false);
+  const std::string name = dir.file("direct.sl4");
+  fio::stage_result(name);
+  EXPECT_FALSE(fio::is_staged(name));
+  ASSERT_EQ(open_new_text(45, name), 0);
+  ASSERT_EQ(fio::write_line(45, "at once"), 0);
+  ASSERT_EQ(fio::close(45), 0);
+  EXPECT_EQ(file_bytes(name), "at once\n");
+}
+
+// The settling of the run's results by how the run ended: a failed run whose Solution file (the
+// principal result) is incomplete or deleted leaves the earlier Solution file and companions; one that
+// completed it keeps its completed results and drops the earlier companions it deleted; a completed
+// independent result is kept either way; a good run removes what it deleted.
+TEST_F(FioOutputs, HowTheRunEndedDecidesWhichResultsTakeTheirNames) {
+  struct Case {
+    const char* what;
+    bool failed;
+    bool principal_done;  // the Solution file was closed with keep (else deleted)
+    const char* sl4;      // the files afterwards ("-" when there is none)
+    const char* slc;
+    const char* upd;
+  };
+  const Case cases[] = {
+      {"good end", false, true, "new sl4\n", "-", "new upd\n"},
+      {"failed, Solution file complete", true, true, "new sl4\n", "-", "new upd\n"},
+      {"failed, Solution file deleted", true, false, "old sl4\n", "old slc\n", "old upd\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string sl4 = dir.file("r.sl4"), slc = dir.file("r.slc"), upd = dir.file("upd.har");
+    make_file(sl4, "old sl4\n");
+    make_file(slc, "old slc\n");
+    make_file(upd, "old upd\n");
+    fio::stage_result(sl4, fio::Role::principal);
+    fio::stage_result(slc, fio::Role::companion);
+    fio::stage_result(upd, fio::Role::companion);
+    const std::string eq4 = dir.file("r.eq4");  // independent: kept whenever complete
+    make_file(eq4, "old eq4\n");
+    fio::stage_result(eq4);
+    start_text(53, eq4, "new eq4");
+    ASSERT_EQ(fio::close(53), 0);
+    const std::string untouched = dir.file("other.har");
+    fio::stage_result(untouched);
+    start_text(50, sl4, "new sl4");
+    start_text(51, slc, "new slc");
+    start_text(52, upd, "new upd");
+    ASSERT_EQ(fio::close(50, c.principal_done ? fio::CloseStatus::keep : fio::CloseStatus::delete_file), 0);
+    ASSERT_EQ(fio::close(51, fio::CloseStatus::delete_file), 0);
+    ASSERT_EQ(fio::close(52), 0);
+    EXPECT_TRUE(fio::settle_results(c.failed).empty());
+    for (const auto& [file, want] : {std::pair{sl4, c.sl4}, std::pair{slc, c.slc}, std::pair{upd, c.upd}}) {
+      if (std::string(want) == "-")
+        EXPECT_FALSE(fs::exists(file)) << file;
+      else
+        EXPECT_EQ(file_bytes(file), want) << file;
+    }
+    EXPECT_EQ(file_bytes(eq4), "new eq4\n");
+    EXPECT_FALSE(fs::exists(untouched));
+    for (const std::string& n : names()) EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
+    for (const std::string& n : names()) fs::remove(dir.file(n));
+  }
+}
+
+// A staged result still open at the end is incomplete: it goes with its temporary file; so does one
+// whose write the system refused, even when it is then closed with keep. When that is the Solution
+// file of a failed run, the run's other results go too.
+TEST_F(FioOutputs, AnOpenOrRefusedResultNeverTakesItsName) {
+  for (const bool failed : {false, true}) {
+    SCOPED_TRACE(failed ? "failed run" : "good end");
+    const std::string open_one = dir.file("open.slc"), refused = dir.file("refused.sl4"), upd = dir.file("upd.har");
+    for (const std::string& f : {open_one, refused, upd}) make_file(f, "earlier\n");
+    fio::stage_result(open_one, fio::Role::companion);
+    fio::stage_result(refused, fio::Role::principal);
+    fio::stage_result(upd, fio::Role::companion);
+    start_text(60, open_one, "half");
+    ASSERT_EQ(open_new_text(61, refused), 0);
+    start_text(62, upd, "whole");
+    ASSERT_EQ(fio::close(62), 0);
+    fio::testing::fail_writes_after(3, ENOSPC, ".sl4");
+    EXPECT_EQ(fio::write_line(61, std::string(300000, 'z')), ENOSPC);
+    ASSERT_EQ(fio::close(61), 0);
+    fio::testing::fail_writes_after(-1);
+    EXPECT_TRUE(fio::settle_results(failed).empty());
+    EXPECT_EQ(file_bytes(open_one), "earlier\n");
+    EXPECT_EQ(file_bytes(refused), "earlier\n");
+    EXPECT_EQ(file_bytes(upd), failed ? "earlier\n" : "whole\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"open.slc", "refused.sl4", "upd.har"}));
+  }
+}
+
+// Opening an existing result for writing in place works on a copy; the note hears of each temporary
+// file before it is made and of each file a unit deletes.
+TEST_F(FioOutputs, AResultWrittenInPlaceIsACopyAndItsTemporaryFileIsNoted) {
+  static std::vector<std::pair<std::string, bool>> notes;
+  notes.clear();
+  fio::set_temporary_note([](const std::string& path, bool created) { notes.emplace_back(path, created); });
+  const std::string name = dir.file("data.har");
+  make_file(name, "0123456789");
+  fio::stage_result(name);
+  ASSERT_EQ(open(70, name, fio::Status::old, fio::Access::stream, fio::Form::unformatted, fio::Action::readwrite), 0);
+  ASSERT_EQ(fio::write_stream(70, 3, bytes_of("AB")), 0);
+  ASSERT_EQ(fio::close(70), 0);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].first, fio::disk_name(name));
+  EXPECT_TRUE(notes[0].second);
+  EXPECT_EQ(file_bytes(name), "0123456789");
+  EXPECT_EQ(file_bytes(fio::disk_name(name)), "01AB456789");
+  ASSERT_EQ(open_new_text(71, dir.file("work.swk")), 0);
+  ASSERT_EQ(fio::close(71, fio::CloseStatus::delete_file), 0);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[1].first, dir.file("work.swk"));
+  EXPECT_FALSE(notes[1].second);
+  EXPECT_TRUE(fio::settle_results(false).empty());
+  EXPECT_EQ(file_bytes(name), "01AB456789");
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The lock of a run's work files: taken once per process, refused while another holder has it, the
+// files a killed run listed removed by the next run that takes it, the list kept as the run goes.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/files/kq_run_lock.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunLock : public ::testing::Test {
+ protected:
+  void SetUp() override { kq_run_lock::reset_for_tests(); }
+  void TearDown() override { kq_run_lock::reset_for_tests(); }
+  ScratchDir dir;
+  std::string pid_line() const { return std::to_string(static_cast<long>(::getpid())) + "\n"; }
+};
+
+// Taken: the lock file holds this process's id and the files noted, before and after the lock was
+// taken; a file the run removed itself is taken off; the end of the run removes the lock file.
+TEST_F(RunLock, TheLockFileListsTheRunsFilesUntilTheEnd) {
+  const std::string lock = dir.file("run.lck");
+  kq_run_lock::note(dir.file("early.log"));
+  const kq_run_lock::Result r = kq_run_lock::take(lock);
+  ASSERT_EQ(r.outcome, kq_run_lock::Outcome::taken) << r.reason;
+  EXPECT_TRUE(kq_run_lock::held());
+  kq_run_lock::note(dir.file("run.swk"));
+  kq_run_lock::note(dir.file("run.swk"));  // once
+  kq_run_lock::note(dir.file("kq1.taxs"));
+  kq_run_lock::forget(dir.file("early.log"));
+  EXPECT_EQ(file_bytes(lock), pid_line() + dir.file("run.swk") + "\n" + dir.file("kq1.taxs") + "\n");
+  EXPECT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);  // already held here
+  kq_run_lock::release();
+  EXPECT_FALSE(kq_run_lock::held());
+  EXPECT_FALSE(fs::exists(lock));
+}
+
+// Another holder of the lock (another open file, as another process has): refused with the id it
+// wrote, nothing removed; once it lets go the lock is taken and what it listed is removed (regular
+// files only).
+TEST_F(RunLock, AHeldLockIsRefusedAndAKilledHoldersFilesGo) {
+  const std::string lock = dir.file("run.lck");
+  make_file(dir.file("stale.tmp"), "x");
+  make_file(dir.file("mine.txt"), "y");
+  fs::create_directory(dir.file("sub"));
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const std::string listed = "31337\n" + dir.file("stale.tmp") + "\n" + dir.file("sub") + "\n" + dir.file("gone.swk") + "\n";
+  ASSERT_EQ(::write(fd, listed.data(), listed.size()), static_cast<ssize_t>(listed.size()));
+  const kq_run_lock::Result r = kq_run_lock::take(lock);
+  EXPECT_EQ(r.outcome, kq_run_lock::Outcome::held);
+  EXPECT_EQ(r.holder, 31337);
+  EXPECT_FALSE(kq_run_lock::held());
+  EXPECT_TRUE(fs::exists(dir.file("stale.tmp")));
+  ::close(fd);  // the holder ends (as a killed process does, the kernel lets the lock go)
+  ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
+  EXPECT_FALSE(fs::exists(dir.file("stale.tmp")));
+  EXPECT_TRUE(fs::is_directory(dir.file("sub")));
+  EXPECT_TRUE(fs::exists(dir.file("mine.txt")));
+  EXPECT_EQ(file_bytes(lock), pid_line());
+}
+
+// A program the run starts (a servant) does not inherit the lock: once the run lets go, the lock is
+// free while the child still runs.
+TEST_F(RunLock, AProgramTheRunStartsDoesNotHoldTheLock) {
+  const std::string lock = dir.file("run.lck");
+  ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
+  pid_t child = 0;
+  char sleep_path[] = "/bin/sleep", seconds[] = "2";
+  char* argv[] = {sleep_path, seconds, nullptr};
+  ASSERT_EQ(posix_spawn(&child, sleep_path, nullptr, nullptr, argv, environ), 0);
+  kq_run_lock::release();
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ::close(fd);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+}  // namespace

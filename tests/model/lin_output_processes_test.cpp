@@ -1,0 +1,138 @@
+// The files runs of the linear test model's program leave, run as processes of their own: under a
+// file-size limit, two runs started together on one Command file, runs killed at a few moments.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/model/lin/lin_program_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string cmf =
+    "method = euler ;\nsteps = 20 40 60 ;\nexogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\n"
+    "file base = base.har ;\nupdated file base = base_upd.har ;\nsolution file = lin ;\n"
+    "verbal description = A test of the linear model ;\nlog file = lin.log ;\n";
+
+const std::vector<std::string> result_files = {"lin.sl4", "lin.slc", "base_upd.har"};
+
+class LinOutputProcesses : public lin_program::LinProgram {
+ protected:
+  void SetUp() override {
+    LinProgram::SetUp();
+    make_file(dir.file("run.cmf"), cmf);
+  }
+  std::string program() const { return dir.file("linmodel"); }
+  std::map<std::string, std::string> results() const { return files_as_they_are(dir, result_files); }
+  // What a run should not leave: temporary results, the lock file and the work files.
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> left = work_files_left();
+    for (const std::string& name : files()) {
+      const std::string suffix = fs::path(name).extension().string();
+      if (suffix == ".tmp" || suffix == ".lck" || suffix == ".exs" || suffix == ".taxs") left.push_back(name);
+    }
+    return left;
+  }
+  // The results are whole: the Solution file's cumulative solution and the updated data readable.
+  void expect_whole_results() {
+    EXPECT_EQ(cums().size(), 2u);
+    EXPECT_FALSE(test_support::real_header_values(dir.file("base_upd.har"), "VVAL").empty());
+  }
+};
+
+// Under a limit of the size of any file: the write that passes it is reported, naming the file and
+// the reason, with exit status 1 (no signal ends the run); the earlier results stay as they were and
+// neither temporary nor work files are left.
+TEST_F(LinOutputProcesses, AFileSizeLimitIsAWriteErrorAndKeepsTheEarlierResults) {
+  ASSERT_EQ(run(cmf).status, 0);
+  const std::map<std::string, std::string> first = results();
+  ASSERT_EQ(first.size(), result_files.size());
+  for (const long limit : {6000L, 20000L}) {
+    SCOPED_TRACE(limit);
+    const test_support::ProgramRun r =
+        test_support::run_program_with_file_limit(program(), dir.path(), {"-cmf", "run.cmf"}, limit);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("E-Error writing file '"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("': File too large"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("internal"), std::string::npos) << r.out;
+    EXPECT_TRUE(results() == first) << r.out;
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << r.out;
+  }
+}
+
+// Two runs of one Command file started together in one folder: each either completes (status 0) or
+// is refused at its start because the other uses the files; at least one completes, and the results
+// are whole. Tried a few times, since the two may also happen not to overlap.
+TEST_F(LinOutputProcesses, TwoRunsStartedTogetherDoNotShareTheirFiles) {
+  int refusals = 0;
+  for (int trial = 0; trial < 4; ++trial) {
+    SCOPED_TRACE(trial);
+    const std::string out_a = dir.file("a-" + std::to_string(trial) + ".out");
+    const std::string out_b = dir.file("b-" + std::to_string(trial) + ".out");
+    const long a = test_support::start_program(program(), dir.path(), {"-cmf", "run.cmf"}, out_a);
+    const long b = test_support::start_program(program(), dir.path(), {"-cmf", "run.cmf"}, out_b);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const int status[2] = {test_support::wait_program(a), test_support::wait_program(b)};
+    const std::string text[2] = {file_bytes(out_a), file_bytes(out_b)};
+    fs::remove(out_a);
+    fs::remove(out_b);
+    int completed = 0;
+    for (int k = 0; k < 2; ++k) {
+      const bool refused = text[k].find("E-Another run is using these files (process ") != std::string::npos;
+      if (status[k] == 0) {
+        ++completed;
+        EXPECT_FALSE(refused) << text[k];
+      } else {
+        EXPECT_EQ(status[k], 1) << text[k];
+        EXPECT_TRUE(refused) << text[k];
+        ++refusals;
+      }
+    }
+    EXPECT_GE(completed, 1) << text[0] << text[1];
+    expect_whole_results();
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
+  }
+  RecordProperty("refusals", refusals);
+}
+
+// A run killed (SIGKILL) at a few moments leaves the earlier results as they were; what it left
+// behind is removed by the next run, which completes.
+TEST_F(LinOutputProcesses, AKilledRunLeavesTheEarlierResultsWhole) {
+  ASSERT_EQ(run(cmf).status, 0);
+  std::map<std::string, std::string> first = results();
+  ASSERT_EQ(first.size(), result_files.size());
+  for (const int ms : {30, 80, 150, 250, 400}) {
+    SCOPED_TRACE(ms);
+    const std::string out = dir.file("killed.out");
+    const long pid = test_support::start_program(program(), dir.path(), {"-cmf", "run.cmf"}, out);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    const int status = test_support::wait_program(pid);
+    fs::remove(out);
+    // Killed before the run settled its results: the earlier ones, as they were. Killed while or
+    // after it renamed them (or over before the signal): each file the run's own, whole.
+    const std::map<std::string, std::string> now = results();
+    ASSERT_EQ(now.size(), first.size());
+    if (status != 0 && now == first) continue;
+    expect_whole_results();
+    first = now;
+  }
+  ASSERT_EQ(run(cmf).status, 0);
+  expect_whole_results();
+  std::vector<std::string> left = leftovers();
+  // The temporary LOG of a run killed before its own LOG took over is not the next run's to remove.
+  std::erase_if(left, [](const std::string& n) { return n.rfind("kqxx", 0) == 0 && n.ends_with(".log"); });
+  EXPECT_EQ(left, std::vector<std::string>());
+}
+
+}  // namespace

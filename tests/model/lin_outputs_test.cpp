@@ -1,0 +1,157 @@
+// The files a run of the linear test model leaves for the user, in process: a write the system refuses
+// ends the run naming the file and keeps the earlier results; a run that fails before it has results
+// leaves the earlier ones; a run whose work files are locked by another process stops at once; a
+// Command file may begin with a byte order mark.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/fio/fio.hpp"
+#include "tests/model/lin/lin_run_fixture.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string results_cmf =
+    "method = euler ;\nsteps = 2 4 6 ;\nexogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\n"
+    "file base = base.har ;\nupdated file base = base_upd.har ;\nsolution file = lin ;\n"
+    "verbal description = A test of the linear model ;\nequations file = lin ;\nsave LU file lin ;\n"
+    "save environment file lin ;\nextrapolation accuracy file = yes ;\nlog file = lin.log ;\n";
+
+// The results the Command file above asks for.
+const std::vector<std::string> result_files = {"lin.sl4", "lin.slc", "base_upd.har", "lin.eq4",
+                                               "lin.lu4", "lin.en4", "lin.xac"};
+
+class LinOutputs : public lin_run::LinRun {
+ protected:
+  // The bytes of each result file in the scratch directory.
+  std::map<std::string, std::string> results() const { return files_as_they_are(dir, result_files); }
+  // Files a run should not leave: temporary results, the lock file, work files.
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      const std::string suffix = e.path().extension().string();
+      if (suffix == ".tmp" || suffix == ".lck" || suffix == ".swk" || suffix == ".pwk" || suffix == ".cdk" ||
+          suffix == ".e2k" || suffix == ".rdt" || suffix == ".exs" || name.rfind("kqx", 0) == 0)
+        left.push_back(name);
+    }
+    return left;
+  }
+  // A first run that writes every result; its files.
+  std::map<std::string, std::string> first_results() {
+    EXPECT_EQ(run_program(results_cmf), 0) << out();
+    const std::map<std::string, std::string> first = results();
+    EXPECT_EQ(first.size(), result_files.size()) << out();
+    next_run();
+    return first;
+  }
+};
+
+// A write refused by the system, for each kind of file the run writes: one line naming the file and
+// the system's reason, exit status 1, the earlier file of that kind as it was, and the earlier Solution
+// file with its companions (SLC, updated data, XAC) as they were, since the run's set is not whole;
+// the Equations, LU and Environment files the run completed before the failure may be its own, whole.
+// No temporary file stays.
+TEST_F(LinOutputs, ARefusedWriteOfEachKindOfFileEndsTheRunAndKeepsTheEarlierFile) {
+  first_results();
+  const std::vector<std::string> set = {"lin.sl4", "lin.slc", "base_upd.har", "lin.xac"};
+  for (const std::string kind : {"lin.sl4", "lin.slc", "base_upd.har", "lin.eq4", "lin.lu4", "lin.en4", "lin.xac",
+                                 "lin.log"}) {
+    SCOPED_TRACE(kind);
+    const std::map<std::string, std::string> before = results();
+    fio::testing::fail_writes_after(100, ENOSPC, kind);
+    EXPECT_EQ(run_program(results_cmf), 1) << out();
+    EXPECT_TRUE(said("E-Error writing file '")) << out();
+    EXPECT_TRUE(said(kind + "': No space left on device")) << out();
+    EXPECT_FALSE(said("E-HEADER NOT FOUND")) << out();
+    EXPECT_FALSE(said("error while reading file")) << out();
+    const std::map<std::string, std::string> now = results();
+    ASSERT_EQ(now.size(), before.size()) << out();
+    if (kind != "lin.log") {
+      EXPECT_TRUE(now.at(kind) == before.at(kind)) << "the earlier " << kind << " was changed\n" << out();
+      for (const std::string& f : set) EXPECT_TRUE(now.at(f) == before.at(f)) << f << " was changed\n" << out();
+    }
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    EXPECT_EQ(header_values(dir.file("lin.sl4"), "CUMS").size(), 2u);
+    next_run();
+  }
+}
+
+// A run that stops at the check of its statements, before it has results to write, leaves the
+// earlier run's Solution file, SLC, updated data, Equations and LU files as they were.
+TEST_F(LinOutputs, AFailedStatementCheckKeepsTheEarlierResults) {
+  const std::map<std::string, std::string> first = first_results();
+  std::string typo = results_cmf;
+  typo.replace(typo.find("shock x ="), 9, "shock xx =");
+  EXPECT_EQ(run_program(typo), 1) << out();
+  EXPECT_TRUE(said("(E-Unknown variable)")) << out();
+  // The closure saved on the Environment file before the shocks are read is a whole file of the run.
+  const std::map<std::string, std::string> now = results();
+  for (const auto& [name, was] : first)
+    if (name != "lin.en4") EXPECT_TRUE(now.count(name) && now.at(name) == was) << name << "\n" << out();
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
+// Another process holds the lock of the work files of lin.sl4: the run stops at the Solution file
+// with the holder's process id and leaves the earlier results; a run for another Solution file in the
+// same folder goes ahead; once the lock is let go the run goes ahead too.
+TEST_F(LinOutputs, ARunStopsWhenAnotherProcessUsesItsWorkFiles) {
+  const std::map<std::string, std::string> first = first_results();
+  const int fd = ::open(dir.file("lin.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ASSERT_EQ(::write(fd, "4242\n", 5), 5);
+  EXPECT_EQ(run_program(results_cmf), 1) << out();
+  EXPECT_TRUE(said("E-Another run is using these files (process 4242)")) << out();
+  EXPECT_TRUE(results() == first) << out();
+  next_run();
+  std::string other = results_cmf;
+  other.replace(other.find("solution file = lin"), 19, "solution file = lin2");
+  other.replace(other.find("base_upd.har"), 12, "base_upd2.har");
+  other.replace(other.find("equations file = lin"), 20, "equations file = lin2");
+  other.replace(other.find("save LU file lin"), 16, "save LU file lin2");
+  other.replace(other.find("save environment file lin"), 25, "save environment file lin2");
+  other.replace(other.find("lin.log"), 7, "lin2.log");
+  EXPECT_EQ(run_program(other), 0) << out();
+  EXPECT_TRUE(fs::exists(dir.file("lin2.sl4")));
+  ::close(fd);
+  next_run();
+  EXPECT_EQ(run_program(results_cmf), 0) << out();
+  EXPECT_FALSE(fs::exists(dir.file("lin.lck")));
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
+// The files a killed run listed in the lock file are removed by the next run that takes the lock;
+// a file it did not list stays.
+TEST_F(LinOutputs, TheNextRunRemovesWhatAKilledRunLeft) {
+  first_results();
+  make_file(dir.file("kq123.taxs"), "a split copy");
+  make_file(dir.file("lin.sl4.999999.tmp"), "half a Solution file");
+  make_file(dir.file("lin.swk"), "a work file");
+  make_file(dir.file("keep.txt"), "not the run's");
+  make_file(dir.file("lin.lck"), "999999\n" + dir.file("kq123.taxs") + "\n" + dir.file("lin.sl4.999999.tmp") +
+                                      "\n" + dir.file("lin.swk") + "\n");
+  EXPECT_EQ(run_program(results_cmf), 0) << out();
+  for (const char* gone : {"kq123.taxs", "lin.sl4.999999.tmp", "lin.swk", "lin.lck"})
+    EXPECT_FALSE(fs::exists(dir.file(gone))) << gone;
+  EXPECT_TRUE(fs::exists(dir.file("keep.txt")));
+}
+
+// A Command file that begins with a UTF-8 byte order mark is read as the same text without it.
+TEST_F(LinOutputs, ACommandFileWithAByteOrderMarkRuns) {
+  EXPECT_EQ(run_program("\xEF\xBB\xBF" + results_cmf), 0) << out();
+  EXPECT_FALSE(said("Unknown keyword")) << out();
+  EXPECT_EQ(header_values(dir.file("lin.sl4"), "CUMS").size(), 2u);
+}
+
+}  // namespace

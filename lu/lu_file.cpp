@@ -138,6 +138,83 @@ void check_ma48_keep(std::int32_t n, std::int32_t lunz, FArrayView<const std::in
   }
 }
 
+bool check_ma48_factors(std::int32_t n, std::int32_t ne, std::int32_t lunz, FArrayView<const std::int32_t, 1> keep,
+                        FArrayView<const std::int32_t, 1> irn, std::int32_t unit, ErrorText& errmes) {
+  using file_counts::FilePos;
+  using file_counts::FilePositions;
+  const file_counts::FileSource from{"WQRLU", "LU file", unit};
+  const std::int64_t factors = std::int64_t{lunz} - ne;  // entries of the factors, after the matrix
+  const std::int32_t iptrl = 2 * n, iptru = 3 * n, kblock = 6 * n + 2;
+  const std::int32_t nb = keep(kblock + 3);
+  std::int64_t j1 = 1;
+  for (std::int32_t jb = 1; jb <= nb; ++jb) {
+    const std::int32_t nc = keep(kblock + 3 * jb - 2);
+    const std::int32_t flag = keep(kblock + 3 * jb - 1);
+    const std::int64_t first = j1;
+    j1 += nc;
+    if (flag < 0) {
+      // Triangular: solved from the matrix entries alone; its columns have no factors.
+      for (std::int64_t j = first; j < j1; ++j)
+        if (!FilePos("IPTRU", keep(iptru + j)).within(from, 0, 0, errmes) ||
+            !FilePos("IPTRL", keep(iptrl + j)).within(from, 0, 0, errmes))
+          return false;
+      continue;
+    }
+    // Columns 1 .. np of the block are packed; the rest form its dense part.
+    const auto np = FilePos("MBLOCK", flag).within(from, 0, nc, errmes);
+    if (!np) return false;
+    // The block's factors: two header entries, then the columns' U and L parts, then the dense part.
+    std::int64_t kb = 1;
+    if (jb > 1) {
+      const auto at = FilePos("KBLOCK", keep(kblock + 3 * jb)).within(from, 1, factors - 1, errmes);
+      if (!at) return false;
+      kb = *at;
+    } else if (!file_counts::FileCount("MA48", lunz).within(from, std::int64_t{ne} + 2, file_counts::int_most,
+                                                              errmes)) {
+      return false;
+    }
+    const std::int64_t room = factors - kb + 1;
+    const std::int64_t base = ne + kb - 1;  // irn(base + p) is position p of the block's factors
+    const auto part = [&](std::int64_t p1, std::int64_t p2) {
+      return FilePositions("IR48",
+                           std::span<const std::int32_t>(&irn(base + p1), static_cast<std::size_t>(p2 - p1 + 1)));
+    };
+    // U part of column j: end of the column before + 1 .. IPTRU(j), the earlier pivot steps it
+    // depends on (none for column 1); L part: IPTRU(j) + 1 .. IPTRL(j), rows of the block (none for
+    // the dense part's columns).
+    std::int64_t end = 2;
+    for (std::int64_t j = 1; j <= nc; ++j) {
+      const auto u = FilePos("IPTRU", keep(iptru + first + j - 1)).within(from, end, j == 1 ? end : room, errmes);
+      if (!u) return false;
+      const auto l = FilePos("IPTRL", keep(iptrl + first + j - 1)).within(from, *u, j > *np ? *u : room, errmes);
+      if (!l) return false;
+      if (*u > end && !part(end + 1, *u).within(from, 1, j - 1, errmes)) return false;
+      if (*l > *u && !part(*u + 1, *l).within(from, 1, nc, errmes)) return false;
+      end = *l;
+    }
+    // The dense part: MF rows by NF columns from end + 1, its rows, then its pivot record.
+    const std::int64_t nf = nc - *np;
+    const std::int64_t left = room - end;
+    const std::int64_t mf_most = nf > 0 ? std::min<std::int64_t>({nc, left / nf, std::max<std::int64_t>(left - nf, 0)})
+                                        : std::min<std::int64_t>(nc, left);
+    const auto mf = file_counts::FileCount("MF", irn(base + 2)).at_most(from, mf_most, errmes);
+    if (!mf) return false;
+    if (*mf == 0) continue;
+    if (!part(end + 1, end + *mf).within(from, 1, nc, errmes)) return false;
+    if (nf == 0) continue;
+    // Rows interchanged at the first RANK steps (in 1 .. MF), then the steps that rejected the
+    // remaining columns (negated, in 1 .. NF).
+    const std::int32_t* ipiv = &irn(base + end + *mf + 1);
+    std::int64_t rank = std::min<std::int64_t>(*mf, nf);
+    while (rank > 0 && ipiv[rank - 1] <= 0) --rank;
+    for (std::int64_t k = 1; k <= nf; ++k) {
+      const FilePos step("IPIV", ipiv[k - 1]);
+      if (!(k <= rank ? step.within(from, 1, *mf, errmes) : step.within(from, -nf, -1, errmes))) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace lu_file
 
 void wqwlu(std::int32_t luunit, bool use48, float u, std::int32_t nendog, FArrayView<const std::int32_t, 1> idisp,
@@ -257,6 +334,12 @@ void wqrlu(std::int32_t oldnvu, std::string_view action, std::int32_t nendog, FA
     if (is_error(errmes)) return;
     if (!file_counts::FilePositions("IR48", std::span<const std::int32_t>(irn.data(), static_cast<std::size_t>(lhsnz)))
              .within(from, 1, nendog, errmes))
+      return;
+    // Then the factors, as the solve reads them.
+    if (!lu_file::check_ma48_factors(nendog, lhsnz, lunz,
+                                     FArrayView<const std::int32_t, 1>(ikeep1.data(), {FBounds{1, n}}),
+                                     FArrayView<const std::int32_t, 1>(irn.data(), {FBounds{1, lunz}}), oldnvu,
+                                     errmes))
       return;
   } else if (!ha) {
     posfil(oldnvu, "MA28", tf, errmes);

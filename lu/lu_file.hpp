@@ -28,6 +28,16 @@ bool holds_scale_factors(std::int32_t unit, std::string_view wtype, ErrorText& e
 // run (model problem) with an "E-" text.
 void check_ma48_keep(std::int32_t n, std::int32_t lunz, FArrayView<const std::int32_t, 1> keep, ErrorText& errmes);
 
+// Checks the factors of an MA48 file (entries ne+1 .. lunz of irn, after the ne entries of the matrix,
+// and the factor pointers and block starts of keep, already checked by check_ma48_keep) against what
+// each indexes, before the solve uses them: for every block that is not triangular its packed column
+// count, the start of its factors, the end of each column's U and L parts (in order, within the
+// factors), the row and pivot-step indices of those parts, the dense part's rows and its pivot
+// record. A value out of its extent reports "E-Damaged LU file: <name> <value>" and stops the run
+// (status 1); false then.
+bool check_ma48_factors(std::int32_t n, std::int32_t ne, std::int32_t lunz, FArrayView<const std::int32_t, 1> keep,
+                        FArrayView<const std::int32_t, 1> irn, std::int32_t unit, ErrorText& errmes);
+
 }  // namespace lu_file
 
 // Appends U, the factors (use48: A, IRN and the MA48 KEEP; otherwise A, ICN and the MA28 IKEEP) and, with

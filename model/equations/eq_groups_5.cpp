@@ -323,7 +323,7 @@ void m00230(model_program::EquationArgs& a) {
     termination::error_stop("XQPROG", a.errmes.view(), termination::prog_err_id);
     return;
   }
-  equation_group::run_group({230, nest_281_282}, a);
+  equation_group::run_group({230, nest_281_282.equations()}, a);
   equation_group::run_group(m00230_table(), a);
 }
 void m00231(model_program::EquationArgs& a) { equation_group::run_group(m00231_table(), a); }

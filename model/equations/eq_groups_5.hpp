@@ -2,7 +2,7 @@
 // demand and supply, the land supply curve, endowment supply, the land-transformation tree, the Tup
 // quantities and prices, output splits, emissions with their shifters, totals and shares, d_EI and
 // the abatement cost. Each is a table of equations whose places are compiled submatrix routines or generic blocks; m00230
-// first builds the last two nest equations, which come from the nest equations through a hook.
+// first builds the last two nest equations, which the nest equation groups hold.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/equations/eq_groups_1.hpp"
+#include "model/equations/nests/nest_groups_2.hpp"
 #include "model/frames/equation_group.hpp"
 #include "model/iface/model_program.hpp"
 
@@ -21,10 +22,10 @@ using Place = eq_groups_1::Place;
 // The 176 places of the six groups after the nest equations (3472 to 3647), m00230's first.
 std::span<const Place> places();
 
-// E_qfaT and E_qoT (equations 281 and 282) with their routines s03459 to s03471, which m00230
-// builds first. Until they are pointed here, m00230 stops the run with the program error
-// "E-Equations 281 and 282 not linked to m00230" before building anything.
-inline std::span<const equation_group::Equation> nest_281_282{};
+// E_qfaT and E_qoT (equations 281 and 282) with their routines s03459 to s03471, the nest equations'
+// last, which m00230 builds first. Should a test leave none there, m00230 stops the run with the
+// program error "E-Equations 281 and 282 not linked to m00230" before building anything.
+inline equation_group::EquationsLink nest_281_282{&nest_groups::head_230};
 
 // The group expanded, one line per submatrix place in call order: its number, the routine (or
 // "generic"), the equation and for a routine its variable, row indices (set, "@" the subset map),

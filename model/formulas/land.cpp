@@ -55,7 +55,11 @@ std::array<formula_frame::Row, 16> block_t;
 std::vector<Step> steps72;
 group_runner::Group group72{172, {}};
 
+// Built on first use, and again only when a test points block_t_row elsewhere.
 const group_runner::Group& build72() {
+  static BlockTRow built_from = nullptr;
+  if (built_from == block_t_row) return group72;
+  built_from = block_t_row;
   for (std::int32_t k = 0; k < 16; ++k) block_t[static_cast<std::size_t>(k)] = block_t_row(2015 + k);
   const auto rows = [](std::int32_t first, std::int32_t n) {
     return std::span<const formula_frame::Row>(block_t.data() + (first - 2015), static_cast<std::size_t>(n));

@@ -20,7 +20,7 @@ using BlockTRow = const formula_frame::Row& (*)(std::int32_t formula);
 extern BlockTRow block_t_row;
 const formula_frame::Row& default_block_t_row(std::int32_t formula);
 
-const group_runner::Group& m00172_table();  // built from block_t_row as it stands
+const group_runner::Group& m00172_table();  // built once from block_t_row (again when a test repoints it)
 const group_runner::Group& m00173_table();
 const group_runner::Group& m00174_table();
 const group_runner::Group& m00175_table();

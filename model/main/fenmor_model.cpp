@@ -87,10 +87,6 @@ std::array<model_program::EquationGroup, 52> equation_list() {
       &eq_groups_8::m00245,
       &eq_groups_8::m00246,
   };
-  // m00218 runs equations 218 to 222 ahead of nest A.
-  nest_groups::head_218_222 = eq_groups_4::equations_218_222();
-  // m00230 opens with nest T's E_qfaT and E_qoT.
-  eq_groups_5::nest_281_282 = nest_groups::head_230();
   return list;
 }
 
@@ -148,8 +144,6 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
   // The nest-block groups m00032 to m00171 open with SIZE_CESACTS and its assertion of m00031's file.
   const auto nests = nest_formula_groups::routines();
   for (std::size_t i = 0; i < nests.size(); ++i) list[31 + i].group = nests[i];
-  const auto head = pass2_groups::cestree_rows();
-  nest_formula_groups::use_head_rows(head[0], head[1]);
   return list;
 }
 

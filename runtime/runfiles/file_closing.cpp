@@ -224,8 +224,11 @@ void xqcdfe(bool extif, ErrorText& errmes) {
       if (afs(lfnowr, wrfsno) != "w") {
         say("[Inconsistent LFNOWR]");
       } else {
-        if (wrfsno <= 2) retained(xqrun1::wrun);
-        clseq(xqrun1::wrun, wrfsno <= 2 ? "keep" : "delete", e);
+        // A result written under a temporary name is incomplete here: it goes, and the earlier file
+        // of its name stays whole.
+        const bool keep = wrfsno <= 2 && !fio::is_staged(afn(lfnowr, wrfsno).trimmed());
+        if (keep) retained(xqrun1::wrun);
+        clseq(xqrun1::wrun, keep ? "keep" : "delete", e);
         lfnowr = 0;
       }
     }

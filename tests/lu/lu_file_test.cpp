@@ -23,6 +23,7 @@
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc5.hpp"
 #include "tests/har/model_files.hpp"
+#include "tests/lu/ma48_layout.hpp"
 #include "tests/lu/reducible.hpp"
 #include "tests/lu/unit_capture.hpp"
 
@@ -310,6 +311,116 @@ TEST_F(LuFile, DamagedCopiesStopTheReader) {
   const Read r = read_file(u, f.n, f.ne, f.lunz + 10);
   EXPECT_FALSE(is_error(e));
   EXPECT_TRUE(r.scaleq);
+}
+
+// The factors after the matrix entries, and the pointers into them, as the solve would index them: a row
+// index, a pivot step, a column end, a block start, a block's packed column count or its dense row count
+// changed in the "4b" copy stops the reader with the field and its value, status 1, before any solve.
+TEST_F(LuFile, DamagedFactorPositionsStopTheReader) {
+  // Two ordinary blocks about a triangular one, the last factorised with a dense part of 5 columns.
+  const ma48_layout::Layout l = ma48_layout::lay_out(ma48_layout::random_form({6, 1, 9}, {6, -1, 4}, 7), 600);
+  Factors f;
+  {
+    ma48_layout::Layout w = l;
+    std::vector<float> wk(w.m);
+    std::vector<std::int32_t> iw(2 * w.m + 2 * w.n);
+    float rinfo = 0.0F;
+    ma48i(v(cntl), v(icntl));
+    ma48b(w.m, w.n, w.ne, 1, w.la(), v(w.a), v(w.irn), cv(w.jcn), v(w.keep), cv(cntl), cv(icntl), v(wk), v(iw),
+          v(info), rinfo);
+    ASSERT_EQ(info[0], 0);
+    f.n = w.n;
+    f.ne = w.ne;
+    f.lunz = info[3];
+    f.a.assign(w.a.begin(), w.a.begin() + f.lunz);
+    f.irn.assign(w.irn.begin(), w.irn.begin() + f.lunz);
+    f.keep = w.keep;
+  }
+  const std::int32_t n = f.n, kblock = 6 * n + 2;
+  const auto keep = [&](std::int32_t k) { return f.keep[static_cast<std::size_t>(k - 1)]; };
+  // The non-triangular blocks: their first column and the start of their factors.
+  struct Block {
+    std::int32_t jb, first, nc, np, kb;
+  };
+  std::vector<Block> blocks;
+  for (std::int32_t jb = 1, j1 = 1; jb <= keep(kblock + 3); j1 += keep(kblock + 3 * jb - 2), ++jb)
+    if (keep(kblock + 3 * jb - 1) >= 0)
+      blocks.push_back({jb, j1, keep(kblock + 3 * jb - 2), keep(kblock + 3 * jb - 1),
+                        jb == 1 ? 1 : keep(kblock + 3 * jb)});
+  ASSERT_GE(blocks.size(), 2U);
+  const Block& b = blocks.back();  // a block after the first, with fill
+  ASSERT_GT(b.jb, 1);
+  ASSERT_LT(b.np, b.nc);  // it has a dense part
+  const std::int32_t base = f.ne + b.kb - 1;  // irn(base + p) is position p of the block's factors
+  const std::int32_t iptrl = 2 * n, iptru = 3 * n;
+  const auto local = [&](std::int32_t off, std::int32_t j) { return keep(off + b.first + j - 1); };
+  ASSERT_EQ(local(iptru, 1), 2);
+  ASSERT_GT(local(iptrl, 1), 2);  // column 1 has its pivot
+  std::int32_t uj = 2;  // a column with a U part
+  while (uj <= b.nc && local(iptru, uj) == local(iptrl, uj - 1)) ++uj;
+  ASSERT_LE(uj, b.nc);
+
+  struct Field {
+    const char* name;  // as the report names it
+    bool in_keep;      // else in IRN
+    std::int32_t k;    // 1-based position
+    std::vector<std::int32_t> values;
+  };
+  constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+  const std::vector<Field> fields = {
+      {"IR48", false, base + local(iptru, 1) + 1, {0, -1, n + 1, most}},     // pivot row of column 1
+      {"IR48", false, base + local(iptrl, uj - 1) + 1, {0, -1, n + 1, most}},  // a pivot step of a U part
+      {"IR48", false, base + local(iptrl, b.nc) + 1, {0, -1, n + 1, most}},   // a row of the dense part
+      {"MF", false, base + 2, {-1, n + 1, most}},
+      {"IPIV", false, base + local(iptrl, b.nc) + f.irn[static_cast<std::size_t>(base + 1)] + 1, {0, -1, n + 1, most}},
+      {"IPTRU", true, iptru + b.first, {0, -1, n + 1, most}},
+      {"IPTRL", true, iptrl + b.first + b.nc - 1, {0, -1, n + 1, most}},  // a dense column: no L part
+      {"KBLOCK", true, kblock + 3 * b.jb, {0, -1, most}},
+      {"MBLOCK", true, kblock + 3 * b.jb - 1, {n + 1, most}},
+  };
+  const std::string name = write_file("4b", f, false);
+  const std::vector<std::string> recs = contents(name);
+  std::size_t t = 0;
+  while (t < recs.size() && recs[t] != "MA48") ++t;
+  ASSERT_LT(t + 4, recs.size());
+  ASSERT_EQ(get_i32(recs[t + 3], 12), f.lunz);  // IRN in one record
+  ASSERT_EQ(local(iptrl, b.nc), local(iptru, b.nc));
+  const auto damaged = [&](std::size_t rec, std::int32_t k, std::int32_t value) {
+    std::vector<std::string> copy = recs;
+    set_i32(copy[t + rec], value_at(k), value);
+    std::string bytes;
+    for (const auto& r : copy) bytes += har_test::framed(r);
+    return seq_file(dir.file("damaged-factors.lu"), bytes);
+  };
+  for (const Field& d : fields)
+    for (const std::int32_t value : d.values) {
+      const std::string what = std::string(d.name) + " at " + std::to_string(d.k) + " set to " + std::to_string(value);
+      const std::int32_t u = damaged(d.in_keep ? 4 : 3, d.k, value);
+      expect_stop([&] { read_file(u, n, f.ne, f.lunz + 10); }, 1,
+                  "E-Damaged LU file: " + std::string(d.name) + " " + std::to_string(value), what);
+      fio::close(u);
+    }
+  // The block's packed column count changed: the columns' pointers no longer fit it.
+  for (const std::int32_t value : {0, -1}) {
+    const std::int32_t u = damaged(4, kblock + 3 * b.jb - 1, value);
+    expect_stop([&] { read_file(u, n, f.ne, f.lunz + 10); }, 1,
+                value == 0 ? "E-Damaged LU file: IPTRL " + std::to_string(local(iptrl, 1))
+                           : "E-Damaged LU file: IPTRU 2",
+                "MBLOCK " + std::to_string(value));
+    fio::close(u);
+  }
+  // Another block start inside the factors: refused by what it then points at, never solved with.
+  {
+    const std::int32_t u = damaged(4, kblock + 3 * b.jb, n + 1);
+    expect_stop([&] { read_file(u, n, f.ne, f.lunz + 10); }, 1, "E-Damaged LU file: ", "KBLOCK n+1");
+    fio::close(u);
+  }
+  // The file as written reads back and solves as the factors did.
+  const std::int32_t u = old_seq(name);
+  Read r = read_file(u, n, f.ne, f.lunz + 10);
+  EXPECT_FALSE(is_error(e)) << e.view();
+  Factors g = f;
+  EXPECT_EQ(solve(n, r.f.a, r.f.irn, r.f.keep), solve(n, g.a, g.irn, g.keep));
 }
 
 // The MA28 "4b" form: an entry count of the factors past what the file holds, or negative, is a damaged file

@@ -23,53 +23,10 @@ namespace {
 using ma48_layout::BlockForm;
 using ma48_layout::Entry;
 using ma48_layout::Layout;
+using ma48_layout::random_form;
 
 using unit_capture::cv;
 using unit_capture::v;
-
-// Random entries of a permuted matrix in block upper triangular form, given in the caller's numbering through
-// the permutations. Triangular blocks are upper triangular with their diagonal; ordinary blocks random with a
-// strong diagonal; off-diagonal entries above the blocks.
-BlockForm random_form(std::vector<std::int32_t> orders, std::vector<std::int32_t> nps, unsigned seed,
-                      bool permute = true, double density = 0.3) {
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<float> val(-1.0F, 1.0F);
-  std::uniform_real_distribution<double> pick(0.0, 1.0);
-  BlockForm f;
-  for (std::int32_t o : orders) f.n += o;
-  f.m = f.n;
-  f.block_order = orders;
-  f.block_np = nps;
-  f.row_position.resize(f.m);
-  f.column_in_position.resize(f.n);
-  for (std::int32_t i = 0; i < f.n; ++i) f.row_position[i] = f.column_in_position[i] = i + 1;
-  if (permute) {
-    std::shuffle(f.row_position.begin(), f.row_position.end(), gen);
-    std::shuffle(f.column_in_position.begin(), f.column_in_position.end(), gen);
-  }
-  // Inverse of row_position: the input row standing in each permuted row.
-  std::vector<std::int32_t> row_at(f.m + 1);
-  for (std::int32_t i = 1; i <= f.m; ++i) row_at[f.row_position[i - 1]] = i;
-  std::int32_t j1 = 1;
-  for (std::size_t b = 0; b < orders.size(); ++b) {
-    const std::int32_t j2 = j1 + orders[b] - 1;
-    for (std::int32_t j = j1; j <= j2; ++j) {
-      for (std::int32_t i = 1; i <= j2; ++i) {
-        const bool diag = i == j;
-        bool take = diag;
-        if (!diag && i >= j1) take = nps[b] < 0 ? (i < j && pick(gen) < density) : pick(gen) < density;
-        if (!diag && i < j1) take = pick(gen) < density / 2;
-        if (!take) continue;
-        float x = val(gen);
-        if (diag) x = x >= 0 ? x + 2.0F : x - 2.0F;
-        f.entries.push_back({row_at[i], f.column_in_position[j - 1], x});
-      }
-    }
-    j1 = j2 + 1;
-  }
-  std::shuffle(f.entries.begin(), f.entries.end(), gen);
-  return f;
-}
 
 // Factorize and solve of one laid-out matrix.
 struct Solver {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "model/equations/eq_groups_1.hpp"
+#include "model/equations/eq_groups_4.hpp"
 #include "model/equations/eq_groups_5.hpp"
 #include "model/equations/eq_groups_8.hpp"
 #include "model/equations/nests/nest_groups.hpp"
+#include "model/equations/nests/nest_groups_2.hpp"
+#include "model/formulas/nest/nest_groups.hpp"
+#include "model/formulas/pass2_groups.hpp"
 #include "model/formulas/pass3_groups.hpp"
 #include "model/formulas/pass4_groups.hpp"
 #include "model/main/fenmor_model.hpp"
@@ -69,6 +73,35 @@ namespace {
 
 // The main program allocates and releases FENMOR's variable and updated-coefficient arrays through
 // the model's store hooks: without them the backsolve finds no storage for the solution.
+// The groups that build another part's equations or run another pass's rows reach them directly, before and
+// without any reading of the model's list: m00218 equations 218 to 222, m00230 the nest equations 281 and 282,
+// the nest formula groups SIZE_CESACTS and its assertion from formula pass 2.
+TEST(FenmorParts, JoinedWithoutTheModelList) {
+  EXPECT_EQ(nest_groups::head_218_222.equations().data(), eq_groups_4::equations_218_222().data());
+  EXPECT_EQ(nest_groups::head_218_222.equations().size(), 5U);
+  EXPECT_EQ(eq_groups_5::nest_281_282.equations().data(), nest_groups::head_230().data());
+  ASSERT_EQ(eq_groups_5::nest_281_282.equations().size(), 2U);
+  EXPECT_EQ(eq_groups_5::nest_281_282.equations()[0].number, 281);
+  const auto pass2 = pass2_groups::cestree_rows();
+  for (const std::int32_t f : {347, 348}) {
+    const formula_frame::Row& r = nest_formula_groups::formula_row(f);
+    EXPECT_EQ(r.formula, f);
+    EXPECT_EQ(r.body, pass2[static_cast<std::size_t>(f - 347)].body) << f;
+  }
+  // Reading the model's lists leaves them as they were.
+  fenmor_model::model();
+  EXPECT_EQ(nest_groups::head_218_222.equations().data(), eq_groups_4::equations_218_222().data());
+  EXPECT_EQ(eq_groups_5::nest_281_282.equations().data(), nest_groups::head_230().data());
+}
+
+// m00172's table is built once: reading it twice gives the same steps.
+TEST(FenmorParts, M00172TableIsBuiltOnce) {
+  const group_runner::Group& first = pass3_groups::m00172_table();
+  const auto* steps = first.steps.data();
+  EXPECT_EQ(&pass3_groups::m00172_table(), &first);
+  EXPECT_EQ(pass3_groups::m00172_table().steps.data(), steps);
+}
+
 TEST(FenmorStoreHooks, EveryStoreHookIsSet) {
   const auto& s = fenmor_model::model().store;
   EXPECT_NE(s.ssalvc, nullptr);

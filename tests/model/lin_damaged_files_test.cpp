@@ -89,6 +89,12 @@ TEST_F(LinDamagedFiles, OneChangedFieldOfAFileStopsTheReadingRun) {
       {"lin.lu4", "IR48", 1, 0, false, Reader::lu, "(E-Damaged LU file: IR48 0)"},
       {"lin.lu4", "MA48", 0, 100000000, true, Reader::lu, "(E-Damaged LU file: MA48 100000000)"},
       {"lin.lu4", "MA48", 0, 2147483647, true, Reader::lu, "(E-Damaged LU file: MA48 2147483647)"},
+      // The factor pointers of the two columns, which the solve of a triangular block leaves alone:
+      // the file's factors are refused when they are not empty.
+      {"lin.lu4", "IK48", 4, 5, false, Reader::lu, "(E-Damaged LU file: IPTRL 5)"},
+      {"lin.lu4", "IK48", 5, 2147483647, false, Reader::lu, "(E-Damaged LU file: IPTRL 2147483647)"},
+      {"lin.lu4", "IK48", 6, -1, false, Reader::lu, "(E-Damaged LU file: IPTRU -1)"},
+      {"lin.lu4", "IK48", 7, 3, false, Reader::lu, "(E-Damaged LU file: IPTRU 3)"},
       // The string length of the write-type record, in every file the program writes and reads back.
       {"lin.eq4", "XXWT", 1, 2147483647, true, Reader::equations, "(E-Damaged Header Array file: XXWT 2147483647)"},
       {"lin.slc", "XXWT", 1, 0, true, Reader::equations, "(E-Damaged Header Array file: XXWT 0)"},

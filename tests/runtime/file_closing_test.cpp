@@ -211,6 +211,23 @@ TEST_F(Closing, EndOfRunDataFiles) {
   EXPECT_EQ(files_on_disk(), (std::set<std::string>{"base.har", "cut.har", "front.har", "out.har", "base.upd", "base.ud3"}));
 }
 
+// A fatal end while the updated file, a result of the run written under a temporary name, is open for
+// writing: the incomplete file goes and the earlier updated file stays whole under its name.
+TEST_F(Closing, FatalEndDropsAnIncompleteUpdatedResult) {
+  named();
+  std::filesystem::copy_file(dir.file("cut.har"), dir.file("base.upd"), std::filesystem::copy_options::overwrite_existing);
+  fio::set_result_staging(true);
+  fio::stage_result(dir.file("base.upd"), fio::Role::companion);
+  open_version('w', 2);
+  errmes = "E-Something went wrong";
+  ASSERT_EQ(stops([&] { xqcdfe(false, errmes); }), -1) << out();
+  EXPECT_FALSE(said_text("%%Information. Retained (possibly incomplete) file")) << out();
+  EXPECT_TRUE(fio::settle_results(true).empty());
+  fio::set_result_staging(false);
+  EXPECT_EQ(bytes("base.upd"), bytes("cut.har"));
+  for (const std::string& f : files_on_disk()) EXPECT_EQ(f.find(".tmp"), std::string::npos) << f;
+}
+
 // During an extrapolation the files open on the extrapolation units are deleted; of the closed ones
 // only the updated file is kept.
 TEST_F(Closing, FatalEndDuringAnExtrapolation) {

@@ -29,7 +29,7 @@ void run(const GroupCuts& g, model_program::EquationArgs& a) {
       termination::error_stop("XQPROG", a.errmes.view(), termination::prog_err_id);
       return;
     }
-    const equation_group::Group part{g.number, c.nest == kHead ? head_218_222
+    const equation_group::Group part{g.number, c.nest == kHead ? head_218_222.equations()
                                                                : nest_equations::equations(c.nest, c.first, c.last)};
     equation_group::run_group(part, a);
   }

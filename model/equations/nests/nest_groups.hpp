@@ -1,12 +1,13 @@
 // The equation groups m00218 and m00219 as cut tables: each row is either a run of one nest's
 // equations (expanded from the role table into the runner's equations) or the stretch of equations
-// 218 to 222 that m00218 builds first, whose rows come from elsewhere through `head_218_222`.
+// 218 to 222 that m00218 builds first, whose rows eq_groups_4 holds (`head_218_222`).
 #pragma once
 
 #include <span>
 #include <string>
 #include <vector>
 
+#include "model/equations/eq_groups_4.hpp"
 #include "model/equations/nests/nest_template.hpp"
 #include "model/frames/equation_group.hpp"
 #include "model/iface/model_program.hpp"
@@ -26,9 +27,9 @@ struct GroupCuts {
 };
 
 // E_labforce, E_labgap (two generic submatrices after its compiled one), E_qvaB, E_qintB and E_qfeB
-// with their routines s03139 to s03151. Until they are pointed here, m00218 stops the run with the
-// program error "E-Equations 218 to 222 not linked to m00218" before building anything.
-inline std::span<const equation_group::Equation> head_218_222{};
+// with their routines s03139 to s03151, which eq_groups_4 builds. Should a test leave none there, m00218
+// stops the run with the program error "E-Equations 218 to 222 not linked to m00218" before building anything.
+inline equation_group::EquationsLink head_218_222{&eq_groups_4::equations_218_222};
 
 const GroupCuts& m00218_cuts();
 const GroupCuts& m00219_cuts();

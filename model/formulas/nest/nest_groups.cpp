@@ -2,14 +2,14 @@
 // and the group routines.
 #include "model/formulas/nest/nest_groups.hpp"
 
+#include <array>
 #include <utility>
 #include <vector>
 
 #include "base/output/termination.hpp"
-#include "base/core/fixed_text.hpp"
-#include "base/text/kq_words.hpp"
 #include "model/formulas/nest/nest_program.hpp"
 #include "model/formulas/nest/nest_routines.hpp"
+#include "model/formulas/pass2_groups.hpp"
 
 namespace nest_formula_groups {
 namespace {
@@ -160,29 +160,9 @@ constexpr std::array<Cut, kGroups> kCuts{{
 
 static_assert(kCuts.front().first == nest::kProgramFirst && kCuts.back().last + 1 == kNextFirst);
 
-// The rows of s00347 and s00348 until the model's list gives formula pass 2's own (a program error).
-void head_standin(formula_frame::Call& c) {
-  c.errmes = cat_text("E-Routine s00", decimal_text(c.row.formula), " not linked to its rows");
-  termination::error_stop("XQPROG", c.errmes.view(), termination::prog_err_id);
-}
-
-formula_frame::Row head_row(formula_frame::Kind k, std::int32_t formula, std::int32_t ig, std::int32_t line,
-                            std::string_view name) {
-  formula_frame::Row r;
-  r.kind = k;
-  r.formula = formula;
-  r.igno = ig;
-  r.mrvline = line;
-  r.name = name;
-  r.body = &head_standin;
-  return r;
-}
-
+// SIZE_CESACTS (s00347) and its first-pass assertion (s00348): formula pass 2's rows, unless a test gives others.
 std::array<formula_frame::Row, 2>& head() {
-  static std::array<formula_frame::Row, 2> rows{
-      head_row(formula_frame::Kind::fm, nest::kSizeFormula, nest::kSizeStatement, 7952, "SIZE_CESACTS"),
-      head_row(formula_frame::Kind::as, nest::kFirstPassFormula, nest::kFirstPassStatement, 7953,
-               "Check that not more than available sectors in CESTREE")};
+  static std::array<formula_frame::Row, 2> rows{pass2_groups::cestree_rows()[0], pass2_groups::cestree_rows()[1]};
   return rows;
 }
 

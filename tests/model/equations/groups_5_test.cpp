@@ -54,7 +54,7 @@ class Groups5 : public Land {
     for (const std::int32_t c : {1005, 1012, 1013, 1020, 1021, 1023, 1024, 1025}) fill(c, 1.0F);
   }
   void TearDown() override {
-    eq_groups_5::nest_281_282 = {};
+    eq_groups_5::nest_281_282.restore();
     Land::TearDown();
   }
   NestStub stub;

@@ -12,6 +12,7 @@
 #include "base/core/fixed_text.hpp"
 #include "base/output/termination.hpp"
 #include "model/frames/kernel.hpp"
+#include "model/store/nest_numbering.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 
@@ -26,7 +27,7 @@ using eq_rows_1::f;
 
 namespace {
 
-constexpr std::int32_t SET39 = 39, SET50 = 50, SET876 = 876;
+constexpr std::int32_t SET39 = 39, SET50 = 50;
 std::int32_t n(std::int32_t set) { return kernel::size(set); }
 
 // x^k by repeated squaring, the reciprocal for a negative k.
@@ -267,13 +268,19 @@ void qes2b_qe(RowBuilder& b) { b.add_constant(endowment_column(b), revshr_positi
 void cetland_minus_one(RowBuilder& b) { b.add_constant(b.column(b.map(3370, b.i(2)), b.i(3)), -1.0F); }
 void cetland_one(RowBuilder& b) { b.add_constant(b.column(b.map(3370, b.i(2)), b.i(3)), 1.0F); }
 
-// ---- The land-transformation tree: nest p (1 to 9) has children A(p) = 874 + 2p and parents
-// B(p) = 875 + 2p, the maps 3371 + 4p (A into 872), 3372 + 4p (A into 873), 3374 + 4p (B into 873) ----
+// ---- The land-transformation tree: nest p (1 to 9) is level 10 - p of the land-use nest, with children
+// A(p) = 874 + 2p and parents B(p) = 875 + 2p, the maps 3371 + 4p (A into 872), 3372 + 4p (A into 873),
+// 3374 + 4p (B into 873) ----
 namespace {
 struct Nest {
   std::int32_t children, parents, child_in_872, child_in_873, parent_in_873;
 };
-Nest nest(std::int32_t p) { return {SET876 + 2 * (p - 1), SET876 + 2 * p - 1, 3371 + 4 * p, 3372 + 4 * p, 3374 + 4 * p}; }
+constexpr Nest nest(std::int32_t p) {
+  const nest_numbering::LandLevel l = nest_numbering::land_level(10 - p);
+  return {l.sub_set, l.inp_set, l.sub_in_872, l.sub_in_873, l.inp_in_873};
+}
+static_assert(nest(1).children == 876 && nest(1).parents == 877 && nest(9).child_in_872 == 3407 &&
+              nest(9).child_in_873 == 3408 && nest(9).parent_in_873 == 3410);
 // The number of elements of `set` that `subset` places at `node`, as a double sum of ones.
 double placed_at(const RowBuilder& b, std::int32_t set, std::int32_t subset, std::int32_t node) {
   double m = 0.0;

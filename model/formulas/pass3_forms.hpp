@@ -9,6 +9,7 @@
 
 #include "model/formulas/pass1_forms.hpp"
 #include "model/store/coef_views.hpp"
+#include "model/store/nest_numbering.hpp"
 
 namespace pass3_forms {
 
@@ -56,15 +57,16 @@ inline std::span<const formula_frame::Row, 1> one(const formula_frame::Row& r) {
   return std::span<const formula_frame::Row, 1>(&r, 1);
 }
 
-// Level n (9 .. 1) of the land-use nest: its sets and maps, statements, formulas and MRV lines.
+// Level n (9 .. 1) of the land-use nest: its sets and maps (the nests' numbering), statements, formulas and
+// MRV lines.
 struct Level {
   std::int32_t n;
-  constexpr std::int32_t sub_set() const { return 876 + 2 * (9 - n); }
-  constexpr std::int32_t inp_set() const { return 877 + 2 * (9 - n); }
-  constexpr std::int32_t sub_in_872() const { return 3375 + 4 * (9 - n); }
-  constexpr std::int32_t sub_in_873() const { return sub_in_872() + 1; }
-  constexpr std::int32_t inp_in_875() const { return sub_in_872() + 2; }
-  constexpr std::int32_t inp_in_873() const { return sub_in_872() + 3; }
+  constexpr std::int32_t sub_set() const { return nest_numbering::land_level(n).sub_set; }
+  constexpr std::int32_t inp_set() const { return nest_numbering::land_level(n).inp_set; }
+  constexpr std::int32_t sub_in_872() const { return nest_numbering::land_level(n).sub_in_872; }
+  constexpr std::int32_t sub_in_873() const { return nest_numbering::land_level(n).sub_in_873; }
+  constexpr std::int32_t inp_in_875() const { return nest_numbering::land_level(n).inp_in_875; }
+  constexpr std::int32_t inp_in_873() const { return nest_numbering::land_level(n).inp_in_873; }
   constexpr std::int32_t sub_statement() const { return 10501 + 8 * (8 - n); }  // CETSUBn's set formula
   constexpr std::int32_t inp_statement() const { return sub_statement() + 4; }
   constexpr std::int32_t sub_formula() const { return 2057 + 2 * (8 - n); }

@@ -1,6 +1,6 @@
 // The logic of the shell scripts, run by sh on small inputs: the slow cases that shuffle-tests --fast
-// leaves out, read from set() lists over one or several lines, and the build progress scripts/run
-// prints from ninja's lines.
+// leaves out, read from set() lists over one or several lines, its stop on a tree without tests, and
+// the build progress scripts/run prints from ninja's lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +61,21 @@ TEST(ShuffleTests, SlowCasesOfTheProjectsTwoLineLists) {
     EXPECT_EQ(r.out.rfind(first, 0), 0U) << r.out;
     EXPECT_NE(r.out.find(second), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(' '), std::string::npos) << r.out;
+  }
+}
+
+// A tree without test programs stops with status 2; when its cache switched the tests off (as
+// scripts/run configures a fresh tree) the message says how to build them.
+TEST(ShuffleTests, TreeWithoutTestsSaysHowToBuildThem) {
+  const ScratchDir dir;
+  const std::string script = std::string(FENMOR_SOURCE_DIR) + "/scripts/shuffle-tests";
+  for (const bool off : {true, false}) {
+    SCOPED_TRACE(off ? "BUILD_TESTING off" : "no cache entry");
+    make_file(dir.file("CMakeCache.txt"), off ? "X:BOOL=ON\nBUILD_TESTING:BOOL=OFF\n" : "X:BOOL=ON\n");
+    const test_support::ProgramRun r = test_support::run_program("/bin/sh", dir.path(), {script, "--fast", "."});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("no test program in"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("scripts/build . -DBUILD_TESTING=ON") != std::string::npos, off) << r.err;
   }
 }
 

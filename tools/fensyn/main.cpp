@@ -1,4 +1,5 @@
-// The program fensyn [--tables DIR] OUTDIR: the synthetic FENMOR database and its Command file.
+// The program fensyn: the synthetic FENMOR database and its Command file, or the closure checked or
+// repaired over a run's Equations file (the usage line in generator.cpp).
 #include <iostream>
 #include <string>
 #include <vector>

@@ -9,16 +9,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/store/nest_numbering.hpp"
+
 namespace nest_equations {
 
-inline constexpr int kNests = 20;
+inline constexpr int kNests = nest_numbering::kBlocks;
 inline constexpr int kRoles = 16;
 inline constexpr int kLevels = 15;  // k = 15 .. 1; level 0 stands for the top level below
 
-// Bases (nest A) and steps per nest.
-inline constexpr int kSetBase = 184, kSetStep = 34;
-inline constexpr int kSubsetBase = 362, kSubsetStep = 150;
-inline constexpr int kCoefBase = 315, kCoefStep = 34;
+// Bases (nest A) and steps per nest; those of the sets, subsets and coefficients are the nests' numbering.
+using nest_numbering::kSetBase, nest_numbering::kSetStep;
+using nest_numbering::kSubsetBase, nest_numbering::kSubsetStep;
+using nest_numbering::kCoefBase, nest_numbering::kCoefStep;
 inline constexpr int kEquationBase = 223, kEquationStep = 3;
 inline constexpr int kStatementBase = 2644, kStatementStep = 402;
 inline constexpr int kRoutineBase = 3152, kRoutineStep = 16;
@@ -91,9 +93,7 @@ constexpr int first_role(Eq e) { return e == Eq::pfa ? 0 : e == Eq::qfa ? 3 : 10
 constexpr int end_role(Eq e) { return e == Eq::pfa ? 3 : e == Eq::qfa ? 10 : 16; }
 
 // Numbers of nest n by role; level k = 15 .. 1, and k = 0 for the top level where one exists.
-constexpr int set_base(int n) { return kSetBase + kSetStep * n; }
-constexpr int subset_base(int n) { return kSubsetBase + kSubsetStep * n; }
-constexpr int coef_base(int n) { return kCoefBase + kCoefStep * n; }
+using nest_numbering::set_base, nest_numbering::subset_base, nest_numbering::coef_base;
 constexpr int sectors_set(int n) { return set_base(n) + kSetSectorsOff; }
 constexpr int sub_set(int n, int k) { return set_base(n) + kSetSubOff + (kLevels - k); }
 constexpr int inp_set(int n, int k) {

@@ -11,19 +11,21 @@
 #include <array>
 #include <string>
 
+#include "model/store/nest_numbering.hpp"
+
 namespace nest {
 
-inline constexpr int kBlocks = 20;
+using nest_numbering::kBlocks;
 inline constexpr int kMembers = 83;
 inline constexpr int kNests = 15;
 
-// Bases (block A) and steps per block.
+// Bases (block A) and steps per block; those of the sets, subsets and coefficients are the nests' numbering.
 inline constexpr int kFormulaBase = 369, kFormulaStep = 83;
 inline constexpr int kStatementBase = 2279, kStatementStep = 402;
 inline constexpr int kMrvBase = 7991, kMrvStep = 666;
-inline constexpr int kSetBase = 184, kSetStep = 34;
-inline constexpr int kSubsetBase = 362, kSubsetStep = 150;
-inline constexpr int kCoefBase = 315, kCoefStep = 34;
+using nest_numbering::kSetBase, nest_numbering::kSetStep;
+using nest_numbering::kSubsetBase, nest_numbering::kSubsetStep;
+using nest_numbering::kCoefBase, nest_numbering::kCoefStep;
 
 // The block's sector set SECT_X lies outside the block: set 164 + b, subset 342 + b.
 inline constexpr int kSectSetBase = 164;

@@ -154,6 +154,10 @@ void log_statements(OptionReader& r, CommandFileOptions& s, std::string_view pro
     }
   }
   kqbas1_variables::logfil = name.view();
+  // The LOG is written under a temporary name and takes its name at the end of the run, so that a
+  // run of the same Command file started meanwhile (refused at the lock of the work files) does not
+  // overwrite the LOG of the run in progress. A servant's LOG belongs to its master's protocol.
+  if (!mslave::isslave) stage_result_file(name.view());
   bool openok = false;
   opflpn(unit, name.view(), "nwk", "formatted", openok, errmes);
   if (!openok) {

@@ -40,7 +40,7 @@ indexing_types::indexer_ptr box7(std::span<float> arr, std::span<const std::int6
     inside = inside && stposarray[d] >= 1 && stposarray[d] + hmtowritearray[d] - 1 <= dimarr[d];
   }
   if (count > 0 && (!inside || size > static_cast<std::int64_t>(arr.size())))
-    error_stop("put7r", "Out of Range input Carray", prog_err_id);
+    termination::final_error_stop("put7r", "Out of Range input Carray", prog_err_id);
   indexing_types::indexer_ptr ix;
   indexing_types::indexer_init(ix, first_i4(dimarr, 7), first_i4(stposarray, 7), first_i4(hmtowritearray, 7));
   return ix;

@@ -118,5 +118,6 @@ void kq_write_refused(const std::string& name, int error) {
   if (logch == 'l' && !issil) kqslog(true, logun, "b", e);
   // The error buffer holds 70 characters: a longer line is shown whole first.
   if (text.size() > errmes.view().size()) kq_output::kq_to_out('t', 0, text);
-  termination::error_stop("KQWRITE", errmes.trimmed(), termination::user_err_id);
+  // The file's data are lost: no stop handling lets the run go on from here.
+  termination::final_error_stop("KQWRITE", errmes.trimmed(), termination::user_err_id);
 }

@@ -2,7 +2,6 @@
 #include "base/hooks.hpp"
 #include "base/output/termination.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "base/core/console.hpp"
@@ -329,19 +328,13 @@ void kqstop(std::string_view errmes) {
   throw RunEnd{exit_status(fin.text)};
 }
 
-void final_error_stop(std::string_view caller, std::string_view errmes, std::int32_t error_type,
-                      std::optional<std::int32_t> iostatus, std::optional<std::int32_t> unit_nr) {
-  error_stop(caller, errmes, error_type, iostatus, unit_nr);
-  if (error_type == prog_err_id) kqbas1_variables::kqinternalerroroccurred = true;
-  std::string_view text = trim_right(errmes);
-  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-  const std::string work = starts_e(text) ? std::string(text) : "E-" + std::string(text);
-  print_original_err_format(caller, work);
-  kqstop(work);
-}
+namespace {
 
-void error_stop(std::string_view caller, std::string_view errmes, std::int32_t error_type,
-                std::optional<std::int32_t> iostatus, std::optional<std::int32_t> unit_nr) {
+// error_stop's steps; with may_return false the run ends even where a special handling or a
+// recoverable input error would let it return (after that handling has had its say), through the
+// same report, file settlement and closing lines.
+void stop_for_error(std::string_view caller, std::string_view errmes, std::int32_t error_type,
+                    std::optional<std::int32_t> iostatus, std::optional<std::int32_t> unit_nr, bool may_return) {
   // 1. The program is stopping.
   kqsstp(true);
   // 2. Working text: left-adjusted, "E-" in front unless the text began with "E".
@@ -391,7 +384,7 @@ void error_stop(std::string_view caller, std::string_view errmes, std::int32_t e
         }
       }
     }
-    if (ignore) return;
+    if (ignore && may_return) return;
   }
   // 4. The report of the error type.
   const std::int32_t ios = iostatus.value_or(0);
@@ -408,8 +401,11 @@ void error_stop(std::string_view caller, std::string_view errmes, std::int32_t e
     case inp_non_recov_err_id: {
       bool isrec = false;
       kqrec(isrec, e);
-      if (isrec) return;
       print_file_mess = false;
+      if (isrec) {
+        if (may_return) return;
+        break;  // nothing asks again: the caller's own text stands
+      }
       work = "E-Unexpected input in non-recovery mode";
       break;
     }
@@ -487,6 +483,19 @@ void error_stop(std::string_view caller, std::string_view errmes, std::int32_t e
   print_original_err_format(caller, work);
   if (print_file_mess) kq_callinfo::print_callstack(caller);
   kqstop(work);
+}
+
+}  // namespace
+
+void error_stop(std::string_view caller, std::string_view errmes, std::int32_t error_type,
+                std::optional<std::int32_t> iostatus, std::optional<std::int32_t> unit_nr) {
+  stop_for_error(caller, errmes, error_type, iostatus, unit_nr, true);
+}
+
+void final_error_stop(std::string_view caller, std::string_view errmes, std::int32_t error_type,
+                      std::optional<std::int32_t> iostatus, std::optional<std::int32_t> unit_nr) {
+  stop_for_error(caller, errmes, error_type, iostatus, unit_nr, false);
+  throw RunEnd{4};  // kqstop does not return
 }
 
 void print_original_err_format(std::string_view caller, std::string_view errmes) {

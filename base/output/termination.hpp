@@ -43,9 +43,10 @@ void error_stop(std::string_view caller,
                 std::optional<std::int32_t> unit_nr = std::nullopt);
 
 // error_stop for a stop after which the caller cannot go on (an inconsistency that the work after
-// it would index or divide by): when a special handling lets error_stop return, the error lines are
-// written and the run ends all the same, through kqstop, with status 4 for a program error and 1
-// otherwise.
+// it would index or divide by): a special handling that would let error_stop return has its say,
+// and the run ends all the same by error_stop's own steps (the error type's report, the files
+// settled as at any fatal error, the error lines, kqstop); a recoverable input error keeps the
+// caller's text.
 [[noreturn]] void final_error_stop(std::string_view caller,
                                    std::string_view errmes,
                                    std::int32_t error_type,

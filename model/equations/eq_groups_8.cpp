@@ -112,18 +112,20 @@ constexpr Row merged(std::int32_t n, std::int32_t e, std::string_view v, std::in
 
 // The routines of the tax-revenue decomposition, one per variable: each stands in the value part
 // and in the price or the quantity part with the same body and coefficients (the trade and the
-// two purchase routines merge the candidates of one column in a row).
+// two purchase routines merge the candidates of one column in a row), but for the purchase totals,
+// whose price-part body differs from the value part's in the sign of a kept zero.
 struct TaxPart {
   std::string_view variable;
   std::int32_t vcno;
   Body body;
   C coefs;
   bool merges;
+  Body price_body = nullptr;  // the body in the price part, when it differs
 };
 constexpr TaxPart tax_parts[] = {
-    {"pds", 6, &r::domestic_tax_value, {32, 41, 45, 58}, true},
+    {"pds", 6, &r::domestic_tax_value, {32, 41, 45, 58}, true, &r::domestic_tax_price},
     {"qfd", 7, &r::block_difference, {32, 34}, false},
-    {"pms", 8, &r::imported_tax_value, {33, 42, 47}, true},
+    {"pms", 8, &r::imported_tax_value, {33, 42, 47}, true, &r::imported_tax_price},
     {"qfm", 9, &r::block_difference, {33, 35}, false},
     {"peb", 14, &r::endowment_self, {37}, false},
     {"qfe", 15, &r::endowment_difference, {37, 38}, false},
@@ -142,11 +144,13 @@ constexpr TaxPart tax_parts[] = {
     {"ppma", 37, &r::minus_value_set103, {51}, false},
     {"qxs", 46, &r::trade_tax_value, {58, 59, 60, 61}, true},
 };
+constexpr std::int32_t price_part = 419;  // E_DEL_ptaxrev
 // The routine of variable vc at place n of equation e.
 constexpr Row tax(std::int32_t n, std::int32_t e, std::int32_t vc) {
   for (const TaxPart& t : tax_parts)
     if (t.vcno == vc) {
-      const Row w = body(n, e, t.variable, vc, t.body, t.coefs, none);
+      const Body f = e == price_part && t.price_body != nullptr ? t.price_body : t.body;
+      const Row w = body(n, e, t.variable, vc, f, t.coefs, none);
       return t.merges ? equation_tables::merging(w) : w;
     }
   return generic(n, e);

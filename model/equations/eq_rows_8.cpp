@@ -133,11 +133,27 @@ void purchases_then_total(RowBuilder& b, Value total) {
   per_region(b, SET104, SET104_IN_REG, [&b](std::int32_t j) { return at_row(b, 3, j); });
   for (std::int32_t j = 1; j <= kernel::size(COMM); ++j) b.add(b.column(j, b.i(1)), total(j));
 }
-// Minus the sum over set 5 of coefficient 1 at (j, k, i): each element subtracted, in double, from 0.
-double minus_firm_sum(const RowBuilder& b, std::int32_t j) {
-  double s = 0.0;
-  for (std::int32_t k = 1; k <= kernel::size(SET5); ++k) s -= d(block(b, 1, COMM, j, k));
-  return s;
+// The total of pds or pms at (j, i) in double, converted once: the terms of coefficient 4 over t
+// (pds only), then those of coefficient 1 over set 5, each from 0, and coefficient 2, the sums
+// joined as D2 + (D1 + C2). The value part adds the terms (sign +1) and enters the total; the price
+// part subtracts each from 0 (sign -1) and enters minus the result, so that the two agree but for
+// the sign of a kept zero: +0.0 in the value part, -0.0 in the price part.
+float tax_total(const RowBuilder& b, std::int32_t j, double sign, bool with_exports) {
+  const std::int32_t i = b.i(1);
+  double firms = 0.0;
+  for (std::int32_t k = 1; k <= kernel::size(SET5); ++k) firms += sign * d(block(b, 1, COMM, j, k));
+  double total = firms + sign * d(at_row(b, 2, j));
+  if (with_exports) {
+    double exports = 0.0;
+    for (std::int32_t t = 1; t <= kernel::size(REG); ++t)
+      exports += sign * d(coef(b, 4, {{COMM, j}, {REG, i}, {REG, t}}));
+    total = exports + total;
+  }
+  const float s = f(total);
+  return sign > 0.0 ? s : -s;
+}
+void tax_totals(RowBuilder& b, double sign, bool with_exports) {
+  purchases_then_total(b, [&b, sign, with_exports](std::int32_t j) { return tax_total(b, j, sign, with_exports); });
 }
 
 }  // namespace
@@ -337,21 +353,12 @@ void value_set103(RowBuilder& b) {
 void minus_value_set103(RowBuilder& b) { minus_value_over(b, SET103, SET103_IN_REG); }
 void minus_value_set104(RowBuilder& b) { minus_value_over(b, SET104, SET104_IN_REG); }
 
-// The total is entered as -S, S formed by subtracting every term from 0 (so that a kept total of
-// zero terms is -0.0); a merged entry then has S subtracted from it.
 // Coefficients 1 VDFB, 2 VDGB, 3 VDPB, 4 VXSB.
-void domestic_tax_value(RowBuilder& b) {
-  purchases_then_total(b, [&b](std::int32_t j) {
-    const std::int32_t i = b.i(1);
-    double exports = 0.0;
-    for (std::int32_t t = 1; t <= kernel::size(REG); ++t) exports -= d(coef(b, 4, {{COMM, j}, {REG, i}, {REG, t}}));
-    return -f(exports + (minus_firm_sum(b, j) + d(-at_row(b, 2, j))));
-  });
-}
+void domestic_tax_value(RowBuilder& b) { tax_totals(b, 1.0, true); }
+void domestic_tax_price(RowBuilder& b) { tax_totals(b, -1.0, true); }
 // Coefficients 1 VMFB, 2 VMGB, 3 VMPB.
-void imported_tax_value(RowBuilder& b) {
-  purchases_then_total(b, [&b](std::int32_t j) { return -f(minus_firm_sum(b, j) + d(-at_row(b, 2, j))); });
-}
+void imported_tax_value(RowBuilder& b) { tax_totals(b, 1.0, false); }
+void imported_tax_price(RowBuilder& b) { tax_totals(b, -1.0, false); }
 // Coefficients 1 VXSB, 2 VFOB, 3 VCIF, 4 VMSB.
 void trade_tax_value(RowBuilder& b) {
   const std::int32_t i = b.i(1);

@@ -104,10 +104,14 @@ void value_set103(RowBuilder& b);          // C(j, i)
 void minus_value_set103(RowBuilder& b);    // -C(j, i)
 void minus_value_set104(RowBuilder& b);
 // pds: the set-104 part C3 = VDPB(j, i), then merged per j at (j, i): D2 + (D1 + VDGB) in double,
-// D1 = SUM(k, VDFB(j, k, i)), D2 = SUM(t, VXSB(j, i, t)).
+// D1 = SUM(k, VDFB(j, k, i)), D2 = SUM(t, VXSB(j, i, t)). The price part enters -S, S the same sum
+// of the terms each subtracted from 0: a kept zero total is -0.0 there, +0.0 in the value part.
 void domestic_tax_value(RowBuilder& b);
-// pms: the set-104 part VMPB(j, i), then merged per j at (j, i): D1 + VMGB in double, D1 = SUM(k, VMFB).
+void domestic_tax_price(RowBuilder& b);
+// pms: the set-104 part VMPB(j, i), then merged per j at (j, i): D1 + VMGB in double, D1 = SUM(k, VMFB);
+// the price part as for pds.
 void imported_tax_value(RowBuilder& b);
+void imported_tax_price(RowBuilder& b);
 // qxs: per (t, j) at (j, i, t): -(VFOB - VXSB)(j, i, t); then merged at (j, t, i): -(VMSB - VCIF)(j, t, i).
 void trade_tax_value(RowBuilder& b);
 

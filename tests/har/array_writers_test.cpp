@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/output/kq_files_end.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "har/har_files.hpp"
@@ -103,6 +104,17 @@ TEST_F(Writers, Put7rWritesTheBoxAndEchoes) {
   // A box outside the array is refused before anything is read.
   expect_stop([&] { putheaders::put7r(kUnit, "BAD", a, pad({3, 4}, 7, 1), pad({3, 1}, 7, 1), pad({2, 4}, 7, 1), "", false, e); },
               4, "Out of Range input Carray", "box");
+}
+
+// A special handling that lets a fatal error return (the closure-only run) does not let a box
+// outside the array through: the writer would read past the caller's memory.
+TEST_F(Writers, ABoxOutsideTheArrayStopsEvenWhereAnErrorMayReturn) {
+  std::vector<float> a = iota_f(12);
+  ErrorText e;
+  termination_types::activate_error_handling("xqvqen1clos");
+  expect_stop([&] { putheaders::put7r(kUnit, "BAD", a, pad({3, 4}, 7, 1), pad({3, 1}, 7, 1), pad({2, 4}, 7, 1), "", false, e); },
+              4, "Out of Range input Carray", "box");
+  termination_types::deactivate_error_handling("xqvqen1clos");
 }
 
 TEST_F(Writers, Put7reWithoutNamesIsPut7r) {

@@ -59,19 +59,22 @@ TEST_F(LinCheckOnRead, AWarningIsCountedAndTheRunGoesOn) {
       {"set name, default settings", "", &other_set, "(%%WARNING.  Set info mismatch reading from header 'AVAL')"},
       {"element name, elements = warn", "check-on-read elements = warn ;\n", &other_element,
        "(%%WARNING.  Element info mismatch reading from header 'AVAL')"},
+      {"set name, several steps", "steps = 2 4 6 ;\n", &other_set,
+       "(%%WARNING.  Set info mismatch reading from header 'AVAL')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh_row();
     fresh();
-    ASSERT_EQ(run_with(std::string("method = johansen ;\n") + c.settings + closure, c.edit), 0) << out();
+    const std::string method = std::string(c.settings).find("steps") == std::string::npos ? "johansen" : "euler";
+    ASSERT_EQ(run_with("method = " + method + " ;\n" + c.settings + closure, c.edit), 0) << out();
     EXPECT_TRUE(said(c.line)) << out();
     EXPECT_FALSE(said("Check-on-read warning)")) << out();
     EXPECT_TRUE(said("(There was 1 general warning.)")) << out();
     EXPECT_TRUE(std::filesystem::exists(dir.file("lin.sl4"))) << out();
     const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
     ASSERT_EQ(cums.size(), 2u) << out();
-    EXPECT_NEAR(cums[0], lin_run::closed(2.0, 0), 1e-4);
+    if (method == "johansen") EXPECT_NEAR(cums[0], lin_run::closed(2.0, 0), 1e-4);
   }
 }
 

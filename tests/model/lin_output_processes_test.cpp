@@ -104,6 +104,29 @@ TEST_F(LinOutputProcesses, TwoRunsStartedTogetherDoNotShareTheirFiles) {
   RecordProperty("refusals", refusals);
 }
 
+// A run of the same Command file started while another holds the lock is refused, and the LOG that
+// the run in progress writes stays its own: the refused run's LOG does not take the name over.
+TEST_F(LinOutputProcesses, ARefusedRunLeavesTheLogOfTheRunInProgress) {
+  std::string long_cmf = cmf;
+  long_cmf.replace(long_cmf.find("steps = 20 40 60"), 16, "steps = 200 400 600");
+  make_file(dir.file("run.cmf"), long_cmf);
+  const std::string out_a = dir.file("a.out");
+  const long a = test_support::start_program(program(), dir.path(), {"-cmf", "run.cmf"}, out_a);
+  ASSERT_GT(a, 0);
+  for (int k = 0; k < 2000 && !fs::exists(dir.file("lin.lck")); ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(fs::exists(dir.file("lin.lck")));
+  const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "run.cmf"});
+  EXPECT_EQ(b.status, 1) << b.out;
+  EXPECT_NE(b.out.find("E-Another run is using these files (process "), std::string::npos) << b.out;
+  EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);
+  fs::remove(out_a);
+  EXPECT_EQ(in_log("(The program has completed without error.)"), 1u);
+  EXPECT_EQ(in_log("Another run is using these files"), 0u);
+  expect_whole_results();
+  EXPECT_EQ(leftovers(), std::vector<std::string>());
+}
+
 // A run killed (SIGKILL) at a few moments leaves the earlier results as they were; what it left
 // behind is removed by the next run, which completes.
 TEST_F(LinOutputProcesses, AKilledRunLeavesTheEarlierResultsWhole) {

@@ -674,15 +674,20 @@ TEST_F(TaxDecomposition, DomesticValueRows) {
   EXPECT_TRUE(rows_of(416, 28)[0].entries.empty());
 }
 
-// The totals of pds and pms are entered as -S with S formed by subtraction from 0: under keep-zero
-// a total of zero terms is -0.0, and in the rows of set 104 the purchases entry -0.0 minus S stays
-// -0.0; the same in the value part and the price part.
-TEST_F(TaxDecomposition, KeptZeroTotalsAreNegativeZero) {
+// The totals of pds and pms under keep-zero, every term zero: the value part adds the terms and
+// enters the sum, +0.0; the price part forms S by subtracting each term from 0 and enters -S, -0.0.
+// In the rows of set 104 the purchases entry -0.0 plus the total keeps that sign: +0.0 in the value
+// part (-0.0 + +0.0), -0.0 in the price part (-0.0 - +0.0).
+TEST_F(TaxDecomposition, KeptZeroTotalsTakeTheSignOfTheirPart) {
   for (auto& [c, v] : coefficients) std::fill(v.begin(), v.end(), 0.0F);
   for (const std::int32_t c : {45, 47}) std::fill(coefficients.at(c).begin(), coefficients.at(c).end(), -0.0F);
   vqinc1::kzc = true;
-  const std::pair<std::int32_t, std::int32_t> routines[] = {{3937, 416}, {3939, 416}, {3976, 419}, {3977, 419}};
-  for (const auto& [n, eq] : routines) {
+  struct Case {
+    std::int32_t n, eq;
+    bool negative;
+  };
+  const Case routines[] = {{3937, 416, false}, {3939, 416, false}, {3976, 419, true}, {3977, 419, true}};
+  for (const auto& [n, eq, negative] : routines) {
     rows.clear();
     run(n);
     const std::int32_t v = n == 3937 || n == 3976 ? 6 : 8;
@@ -694,7 +699,7 @@ TEST_F(TaxDecomposition, KeptZeroTotalsAreNegativeZero) {
         const auto it = std::find_if(e.begin(), e.end(), [&](const auto& x) { return x.first == column(v, {j, r}); });
         ASSERT_NE(it, e.end()) << n << " " << j << " " << r;
         EXPECT_EQ(it->second, 0.0F) << n;
-        EXPECT_TRUE(std::signbit(it->second)) << n << " (" << j << ", " << r << ")";
+        EXPECT_EQ(std::signbit(it->second), negative) << n << " (" << j << ", " << r << ")";
       }
   }
 }

@@ -53,7 +53,8 @@ struct Connection {
 struct Staged {
   enum class State { untouched, written, removed };
   std::string final_path;  // absolute
-  std::string temp_path;   // absolute, in the same folder
+  std::string target_path;  // the file the name leads to: the name itself unless it is a symbolic link
+  std::string temp_path;   // absolute, in the folder of target_path
   State state = State::untouched;
   Role role = Role::independent;
   bool written_once = false;  // the run has written the temporary file at some time
@@ -1073,7 +1074,14 @@ void stage_result(std::string_view name_in, Role role) {
   Staged st;
   st.role = role;
   st.final_path = absolute_name(name);
-  st.temp_path = st.final_path + "." + std::to_string(::getpid()) + ".tmp";
+  // A name that is a symbolic link is written through it, as an open in place would write it.
+  std::error_code ec;
+  st.target_path = st.final_path;
+  if (std::filesystem::is_symlink(st.final_path, ec)) {
+    const std::filesystem::path to = std::filesystem::weakly_canonical(st.final_path, ec);
+    if (!ec) st.target_path = to.string();
+  }
+  st.temp_path = st.target_path + "." + std::to_string(::getpid()) + ".tmp";
   table().staged.push_back(std::move(st));
 }
 
@@ -1161,7 +1169,7 @@ std::vector<std::string> settle_results(bool failed) {
     }
     if (st.state == Staged::State::written) {
       sync_path(st.temp_path, false);
-      if (::rename(st.temp_path.c_str(), st.final_path.c_str()) != 0) {
+      if (::rename(st.temp_path.c_str(), st.target_path.c_str()) != 0) {
         problems.push_back("'" + st.final_path + "': " + std::strerror(errno));
         ::unlink(st.temp_path.c_str());
         continue;
@@ -1174,7 +1182,7 @@ std::vector<std::string> settle_results(bool failed) {
     } else {
       continue;
     }
-    const std::string folder = std::filesystem::path(st.final_path).parent_path().string();
+    const std::string folder = std::filesystem::path(st.target_path).parent_path().string();
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
   for (const std::string& folder : folders) sync_path(folder, true);

@@ -401,11 +401,9 @@ void stop_for_error(std::string_view caller, std::string_view errmes, std::int32
     case inp_non_recov_err_id: {
       bool isrec = false;
       kqrec(isrec, e);
+      if (isrec && may_return) return;
       print_file_mess = false;
-      if (isrec) {
-        if (may_return) return;
-        break;  // nothing asks again: the caller's own text stands
-      }
+      if (isrec) break;  // nothing asks again: the caller's own text stands
       work = "E-Unexpected input in non-recovery mode";
       break;
     }

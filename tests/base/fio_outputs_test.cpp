@@ -159,6 +159,24 @@ TEST_F(FioOutputs, AStagedResultTakesItsNameOnlyWhenSettled) {
 }
 
 // Outside a run of the program (staging off) a result is written in place.
+// A result whose name is a symbolic link is written through the link, as a file written in place
+// would be: the link stays and the file it leads to takes the results.
+TEST_F(FioOutputs, AResultNamedByALinkIsWrittenToTheFileItLeadsTo) {
+  fs::create_directory(dir.file("kept"));
+  const std::string target = dir.file("kept/run.sl4");
+  const std::string name = dir.file("run.sl4");
+  make_file(target, "earlier results\n");
+  fs::create_symlink(target, name);
+  fio::stage_result(name);
+  start_text(40, name, "new results");
+  ASSERT_EQ(fio::close(40), 0);
+  EXPECT_EQ(file_bytes(target), "earlier results\n");
+  EXPECT_TRUE(fio::settle_results(false).empty());
+  EXPECT_TRUE(fs::is_symlink(name));
+  EXPECT_EQ(file_bytes(target), "new results\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"kept", "run.sl4"}));
+}
+
 TEST_F(FioOutputs, WithStagingOffAResultIsWrittenInPlace) {
   fio::set_result_staging(false);
   const std::string name = dir.file("direct.sl4");

@@ -183,6 +183,26 @@ TEST_F(Termination, SurvivableSpecialHandlings) {
             4);
 }
 
+// A stop that cannot return ends the run where error_stop would return: a prompt that may repeat
+// keeps the caller's text, and an internal error under a special handling still prints the banner
+// and ends with 4.
+TEST_F(Termination, AFinalStopEndsWhereErrorStopWouldReturn) {
+  kqrun::kqrcon(1) = 'r';
+  EXPECT_EQ(status_of([] { termination::final_error_stop("ASK", "E-Bad answer", termination::inp_non_recov_err_id); }),
+            1);
+  EXPECT_TRUE(has_line(" (E-Bad answer)"));
+  EXPECT_FALSE(has_line(" (E-Unexpected input in non-recovery mode)"));
+  kqrun::kqrcon(1) = 'n';
+
+  termination_types::activate_error_handling("xqvqen1clos");
+  cap.terminal.clear();
+  EXPECT_EQ(status_of([] { termination::final_error_stop("LIB", "E-Misuse", termination::prog_err_id); }), 4);
+  EXPECT_TRUE(has_line("  %% Since you have \"simulation = closure-only ;\" in your Command file,"));
+  EXPECT_TRUE(has_line("   A fatal error has occurred while running this program."));
+  EXPECT_TRUE(has_line(" (ERROR RETURN FROM ROUTINE:LIB)"));
+  termination_types::deactivate_error_handling("xqvqen1clos");
+}
+
 // Records every close asked for by the end of the run.
 std::vector<std::pair<int, std::string>> closes;
 bool every_unit_open(std::int32_t) { return true; }

@@ -84,6 +84,9 @@ TEST_F(LinCheckOnRead, AFatalMismatchIsTheUsersError) {
   EXPECT_TRUE(said("(Element information mismatch reading from header 'AVAL')")) << out();
   EXPECT_TRUE(said("E:Check-on-read fatal error")) << out();
   EXPECT_FALSE(said("internal program error")) << out();
+  // The Solution file was opened before the read: a stopped run leaves none, under its name or any other.
+  for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(f.path().filename().string().rfind("lin.sl4", 0), 0u) << f.path();
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ struct TaxPart {
   Body body;
   C coefs;
   bool merges;
-  Body price_body = nullptr;  // the body in the price part, when it differs
+  Body price_body = body;  // the body in the price part (another where it differs)
 };
 constexpr TaxPart tax_parts[] = {
     {"pds", 6, &r::domestic_tax_value, {32, 41, 45, 58}, true, &r::domestic_tax_price},
@@ -149,7 +149,9 @@ constexpr std::int32_t price_part = 419;  // E_DEL_ptaxrev
 constexpr Row tax(std::int32_t n, std::int32_t e, std::int32_t vc) {
   for (const TaxPart& t : tax_parts)
     if (t.vcno == vc) {
-      const Body f = e == price_part && t.price_body != nullptr ? t.price_body : t.body;
+      // A function's address is no constant against null in a shared library (it may be interposed), so
+      // the price part's body defaults to the value part's rather than to none.
+      const Body f = e == price_part ? t.price_body : t.body;
       const Row w = body(n, e, t.variable, vc, f, t.coefs, none);
       return t.merges ? equation_tables::merging(w) : w;
     }

@@ -14,6 +14,7 @@
 #include "base/run/kqrun.hpp"
 #include "env/install.hpp"
 #include "env/kqstrt.hpp"
+#include "tests/support/vector_views.hpp"
 
 namespace bench_support {
 
@@ -46,13 +47,7 @@ inline void quiet_start() {
   console::install(&quiet);
 }
 
-template <typename T>
-FArrayView<T, 1> view(std::vector<T>& v) {
-  return FArrayView<T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
-}
-template <typename T>
-FArrayView<const T, 1> cview(const std::vector<T>& v) {
-  return FArrayView<const T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
-}
+using vector_views::cview;
+using vector_views::view;
 
 }  // namespace bench_support

@@ -15,6 +15,7 @@
 #include "base/numbers/kq_ieee.hpp"
 #include "base/run/machine_facts.hpp"
 #include "tests/support/fresh_state.hpp"
+#include "tests/support/vector_views.hpp"
 
 namespace util_testing {
 
@@ -49,14 +50,7 @@ int run_end_status(F&& f) {
   return -1;
 }
 
-// 1-based views of vectors.
-template <typename T>
-FArrayView<T, 1> view(std::vector<T>& v) {
-  return FArrayView<T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
-}
-template <typename T>
-FArrayView<const T, 1> cview(const std::vector<T>& v) {
-  return FArrayView<const T, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
-}
+using vector_views::cview;
+using vector_views::view;
 
 }  // namespace util_testing

@@ -118,8 +118,8 @@ void over_ghg(formula_frame::Call& c, const GhgRange& rg, F&& fn) {
 
 // Coefficient csno of rank R set to 0 over the sets.
 template <std::size_t R>
-void zero_fill(std::int32_t csno, const Sets& sets, std::string_view name) {
-  pass1_forms::fill(store_views::coefficient_array<float, R>(csno), sets, 0.0F, name);
+void zero_fill(std::int32_t csno, const Sets&, std::string_view) {
+  pass1_forms::fill(store_views::coef<R>(csno), 0.0F);
 }
 
 }  // namespace pass3_forms

@@ -14,8 +14,6 @@
 
 namespace pass1_forms {
 
-using Sets = std::array<std::int32_t, kernel::max_rank>;
-
 inline float f(double v) { return static_cast<float>(v); }
 inline double d(float v) { return static_cast<double>(v); }
 

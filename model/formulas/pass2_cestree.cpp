@@ -64,7 +64,7 @@ void s00345(Call&) { store_views::coef<0>(313)() = pass2_forms::member_count(SUB
 // A size at most its limit; a NaN fails.
 template <std::int32_t N, int Limit>
 void at_most(Call& c) {
-  if (!arith::le(coef_arrays::real(N)(1), static_cast<float>(Limit))) c.fails_here();
+  if (!arith::le(store_views::coef<0>(N)(), static_cast<float>(Limit))) c.fails_here();
 }
 void s00347(Call&) { store_views::coef<0>(314)() = pass2_forms::member_count(SECTORS); }
 

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "model/formulas/bodies_1_10.hpp"
-#include "model/formulas/coef_arrays.hpp"
 #include "model/store/coef_views.hpp"
 
 namespace formulas_1_10 {
@@ -23,7 +22,7 @@ void s00001(Call&) { store_views::coef<0>(1)() = 1.0E-6F; }
 
 // SIZE_X = SUM(x, X: 1), an integer sum stored in single precision.
 void size_of(std::int32_t coef, std::int32_t set) {
-  coef_arrays::real(coef)(1) = static_cast<float>(kernel::int_sum(set, [](std::int32_t) { return 1; }));
+  store_views::coef<0>(coef)() = static_cast<float>(kernel::int_sum(set, [](std::int32_t) { return 1; }));
 }
 void s00002(Call&) { size_of(3, COMM); }
 void s00003(Call&) { size_of(4, ENDW); }

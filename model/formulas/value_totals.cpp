@@ -1,7 +1,6 @@
 // The set FUELSECT and the first value totals of groups m00008 to m00010 (routines s00046 and
 // s00049 to s00056): VFP over set 35, VOS, VES, MAKEBACT, MAKEBCOM and VDB.
 #include "model/formulas/bodies_1_10.hpp"
-#include "model/formulas/coef_arrays.hpp"
 #include "model/store/coef_views.hpp"
 
 namespace formulas_1_10 {

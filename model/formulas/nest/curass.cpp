@@ -1,6 +1,5 @@
 #include "model/formulas/nest/curass.hpp"
 
-#include "model/formulas/coef_arrays.hpp"
 #include "model/formulas/pass1_forms.hpp"
 #include "model/store/coef_views.hpp"
 
@@ -13,7 +12,7 @@ void curass_body(formula_frame::Call& c) {
 }
 
 void size_curass_body(formula_frame::Call&) {
-  coef_arrays::real(kSizeCurassCoef)(1) =
+  store_views::coef<0>(kSizeCurassCoef)() =
       static_cast<float>(kernel::int_sum(kCurassSet, [](std::int32_t) { return 1; }));
 }
 

@@ -1,7 +1,9 @@
 // The lock of a run's work files and the list of its temporary files (flock on the lock file).
 #include "base/files/kq_run_lock.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +79,35 @@ void remove_listed(const std::string& text) {
   }
 }
 
+// A result staged as "<name>.<pid>.tmp" by a run that no longer exists: a run killed before it took
+// the lock listed it nowhere. Under the lock no other run writes these results, so such a file of a
+// dead process beside this run's own temporary is removed.
+bool dead_process(const std::string& digits) {
+  if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return false;
+  const long pid = std::stol(digits);
+  return pid > 0 && pid != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void remove_stale_siblings(const std::string& temp) {
+  const std::string own = "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
+  if (temp.size() <= own.size() || temp.compare(temp.size() - own.size(), own.size(), own) != 0) return;
+  const std::filesystem::path path(temp.substr(0, temp.size() - own.size()));
+  const std::string folder = path.parent_path().empty() ? std::string(".") : path.parent_path().string();
+  const std::string stem = path.filename().string() + ".";
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string entry = e->d_name;
+    if (entry.size() <= stem.size() + 4 || entry.compare(0, stem.size(), stem) != 0 || !entry.ends_with(".tmp"))
+      continue;
+    if (!dead_process(entry.substr(stem.size(), entry.size() - stem.size() - 4))) continue;
+    const std::string name = folder + "/" + entry;
+    struct stat sb {};
+    if (::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name.c_str());
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 Result take(std::string_view lock_file) {
@@ -118,6 +149,7 @@ Result take(std::string_view lock_file) {
     state.fd = fd;
     state.path = path;
     remove_listed(read_all(fd));
+    for (const std::string& n : state.noted) remove_stale_siblings(n);
     std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
     for (const std::string& n : state.noted) text += n + "\n";
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) < 0 || !write_all(fd, text)) {
@@ -138,7 +170,9 @@ void note(std::string_view name) {
   for (const std::string& n : state.noted)
     if (n == abs) return;
   state.noted.push_back(abs);
-  if (state.fd >= 0 && ::lseek(state.fd, 0, SEEK_END) >= 0) write_all(state.fd, abs + "\n");
+  if (state.fd < 0) return;
+  if (::lseek(state.fd, 0, SEEK_END) >= 0) write_all(state.fd, abs + "\n");
+  remove_stale_siblings(abs);
 }
 
 void forget(std::string_view name) {

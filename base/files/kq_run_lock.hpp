@@ -18,6 +18,8 @@ struct Result {
 // it go when the process ends, however it ends. The files that an earlier run, which held the lock
 // and did not end its run, listed in the lock file are removed; then this run's process id and the
 // files noted so far are written into it. The lock file is not handed on to child processes.
+// Beside each noted temporary "<name>.<pid>.tmp", a file "<name>.<other pid>.tmp" of a process that no
+// longer exists (a run killed before it took the lock) is removed, here and as later ones are noted.
 Result take(std::string_view lock_file);
 // Notes a temporary or work file of this run (its name as it is opened, made absolute).
 void note(std::string_view name);

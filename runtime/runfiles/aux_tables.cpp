@@ -14,6 +14,7 @@
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
+#include "base/platform/platform.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
@@ -569,18 +570,25 @@ void xqrfe(std::int32_t axtun, std::int32_t mmnst, std::int32_t numst, const FAr
   kquni2("new", el2un, "EL2UN ", errmes);
   FixedText<512> name;
   const std::string_view cmd = kqbas1_variables::cmdfil.trimmed();
+  bool from_cmd = false;
   if (!cmd.empty()) {
     std::string root(cmd);
     const std::size_t dot = root.find_last_of('.');
     const std::size_t sep = root.find_last_of("/\\");
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) root.resize(dot);
-    name = root + ".el2";
-  } else {
-    kqtmpn(".el2", text_out(name), errmes);
+    // A file of that name belongs to another run of the Command file, or was left by a killed one:
+    // this run takes a free temporary name instead of stopping on it.
+    from_cmd = !platform::file_exists(root + ".el2");
+    if (from_cmd) name = root + ".el2";
   }
+  if (!from_cmd) kqtmpn(".el2", text_out(name), errmes);
   bool ok = false;
   kqsefo(false, errmes);
   opdpfn(el2un, name.trimmed(), "new", "unformatted", 52, 0, 0, ok, errmes);
+  if (!ok && from_cmd) {  // another run took the name just now
+    kqtmpn(".el2", text_out(name), errmes);
+    opdpfn(el2un, name.trimmed(), "new", "unformatted", 52, 0, 0, ok, errmes);
+  }
   kqsefo(true, errmes);
   if (!ok) return stop("XQRFE", errmes, "E-EL2UN not open");
 

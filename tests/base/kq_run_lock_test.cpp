@@ -93,4 +93,34 @@ TEST_F(RunLock, AProgramTheRunStartsDoesNotHoldTheLock) {
   ::waitpid(child, &status, 0);
 }
 
+// A run killed before it took the lock left a staged result ("<name>.<pid>.tmp") that no lock file
+// lists: the next run removes it beside its own temporary of the name, when it takes the lock and
+// when it notes the temporary later; a live process's temporary and other names stay.
+TEST_F(RunLock, AStagedResultOfADeadRunGoesWhenTheNameIsStagedAgain) {
+  pid_t child = 0;
+  char true_path[] = "/bin/true";
+  char* argv[] = {true_path, nullptr};
+  ASSERT_EQ(posix_spawn(&child, true_path, nullptr, nullptr, argv, environ), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);  // reaped: no process has that id now
+  const std::string dead = std::to_string(static_cast<long>(child));
+  const std::string live = std::to_string(static_cast<long>(::getppid()));
+  const std::string own = std::to_string(static_cast<long>(::getpid()));
+  for (const char* name : {"run.log", "run.sl4"}) {
+    make_file(dir.file(std::string(name) + "." + dead + ".tmp"), "old");
+    make_file(dir.file(std::string(name) + "." + live + ".tmp"), "running");
+  }
+  make_file(dir.file("other.log." + dead + ".tmp"), "not this run's name");
+  make_file(dir.file("run.log." + dead + "x.tmp"), "not a process id");
+  kq_run_lock::note(dir.file("run.log." + own + ".tmp"));
+  ASSERT_EQ(kq_run_lock::take(dir.file("run.lck")).outcome, kq_run_lock::Outcome::taken);
+  EXPECT_FALSE(fs::exists(dir.file("run.log." + dead + ".tmp")));
+  EXPECT_TRUE(fs::exists(dir.file("run.sl4." + dead + ".tmp")));
+  kq_run_lock::note(dir.file("run.sl4." + own + ".tmp"));
+  EXPECT_FALSE(fs::exists(dir.file("run.sl4." + dead + ".tmp")));
+  for (const char* name : {"run.log", "run.sl4"}) EXPECT_TRUE(fs::exists(dir.file(std::string(name) + "." + live + ".tmp")));
+  EXPECT_TRUE(fs::exists(dir.file("other.log." + dead + ".tmp")));
+  EXPECT_TRUE(fs::exists(dir.file("run.log." + dead + "x.tmp")));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // file-size limit, two runs started together on one Command file, runs killed at a few moments.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -105,7 +106,9 @@ TEST_F(LinOutputProcesses, TwoRunsStartedTogetherDoNotShareTheirFiles) {
 }
 
 // A run of the same Command file started while another holds the lock is refused, and the LOG that
-// the run in progress writes stays its own: the refused run's LOG does not take the name over.
+// the run in progress writes stays its own: the refused run's LOG does not take the name over. The
+// run in progress is stopped (SIGSTOP) from the moment it holds the lock until the other has been
+// refused, so that the refusal does not depend on how long either takes.
 TEST_F(LinOutputProcesses, ARefusedRunLeavesTheLogOfTheRunInProgress) {
   std::string long_cmf = cmf;
   long_cmf.replace(long_cmf.find("steps = 20 40 60"), 16, "steps = 200 400 600");
@@ -113,18 +116,45 @@ TEST_F(LinOutputProcesses, ARefusedRunLeavesTheLogOfTheRunInProgress) {
   const std::string out_a = dir.file("a.out");
   const long a = test_support::start_program(program(), dir.path(), {"-cmf", "run.cmf"}, out_a);
   ASSERT_GT(a, 0);
-  for (int k = 0; k < 2000 && !fs::exists(dir.file("lin.lck")); ++k)
+  // The lock is held once the lock file names its holder (written just after the lock is taken).
+  const std::string holder_line = std::to_string(a) + "\n";
+  const auto holds_lock = [&] { return file_bytes(dir.file("lin.lck")).starts_with(holder_line); };
+  // The run rewrites the lock file as its list changes: stopped in the middle of that, it is let go on.
+  bool stopped = false;
+  for (int k = 0; k < 6000 && !stopped; ++k) {
+    if (holds_lock()) {
+      ::kill(static_cast<pid_t>(a), SIGSTOP);
+      int wstatus = 0;
+      ASSERT_EQ(::waitpid(static_cast<pid_t>(a), &wstatus, WUNTRACED), static_cast<pid_t>(a));
+      ASSERT_TRUE(WIFSTOPPED(wstatus)) << file_bytes(out_a);
+      stopped = holds_lock();
+      if (stopped) break;
+      ::kill(static_cast<pid_t>(a), SIGCONT);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(fs::exists(dir.file("lin.lck")));
+  }
+  ASSERT_TRUE(stopped);
   const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "run.cmf"});
+  ::kill(static_cast<pid_t>(a), SIGCONT);
   EXPECT_EQ(b.status, 1) << b.out;
-  EXPECT_NE(b.out.find("E-Another run is using these files (process "), std::string::npos) << b.out;
+  EXPECT_NE(b.out.find("E-Another run is using these files (process " + std::to_string(a) + ")"), std::string::npos) << b.out;
   EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);
   fs::remove(out_a);
   EXPECT_EQ(in_log("(The program has completed without error.)"), 1u);
   EXPECT_EQ(in_log("Another run is using these files"), 0u);
   expect_whole_results();
   EXPECT_EQ(leftovers(), std::vector<std::string>());
+}
+
+// The element work file named after the Command file ("run.el2") is there already, as another run of
+// the Command file or a run killed while it was open leaves it: the run takes a free temporary name,
+// completes, and leaves the file that was there alone.
+TEST_F(LinOutputProcesses, AnElementFileOfAnotherRunDoesNotStopTheRun) {
+  make_file(dir.file("run.el2"), "another run's");
+  const test_support::ProgramRun r = run(cmf);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(file_bytes(dir.file("run.el2")), "another run's");
+  expect_whole_results();
 }
 
 // A run killed (SIGKILL) at a few moments leaves the earlier results as they were; what it left

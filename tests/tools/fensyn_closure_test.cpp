@@ -244,6 +244,16 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
       EXPECT_STREQ(e.what(), c.error);
     }
   }
+  // A variable over an empty set has no column: a statement may name it whole (nothing to flag),
+  // but not a component of it.
+  fensyn::EquationsFile g = f;
+  g.variables.push_back("z");
+  g.components.push_back(0);
+  g.variable_sets.push_back({1});
+  make_file(dir.file("syn.cmf"), "exogenous z ;\nexogenous pop ;\nrest endogenous ;\n");
+  EXPECT_EQ(fensyn::command_file_closure(g, dir.file("syn.cmf")), (std::vector<bool>{false, false, true}));
+  make_file(dir.file("syn.cmf"), "exogenous z 1 ;\n");
+  EXPECT_THROW(fensyn::command_file_closure(g, dir.file("syn.cmf")), fensyn::Error);
 }
 
 }  // namespace

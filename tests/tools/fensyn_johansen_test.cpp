@@ -91,4 +91,47 @@ TEST_F(FensynJohansen, TheVariedDatabaseRunsToStatusZero) {
   expect_johansen_results(dir.file("varied"), result, cums);
 }
 
+// The five data checks of the formula pass (VDBCHK, TRDCHK, VTMCHK, CHKMKClIMP, VOSCHK, each in
+// percent of its base) come out exactly 0 at every position on the base data, on the integer
+// database and on the varied one alike: the generator takes only exact balances of
+// single-precision totals. Extra statements write them to a text file after the formula pass.
+TEST_F(FensynJohansen, TheFiveDataChecksAreExactlyZeroAtBase) {
+  for (const bool varied : {false, true}) {
+    SCOPED_TRACE(varied ? "varied" : "base");
+    std::vector<std::string> extra = {"--extra-statements"};
+    if (varied) extra.push_back("--varied");
+    const std::string shared = fensyn_fixtures::ready_database(varied ? "fensyn-ready-varied-x" : "fensyn-ready-x", extra);
+    ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+    const std::string sub = varied ? "checks-varied" : "checks";
+    fensyn_fixtures::copy_ready(shared, dir.file(sub));
+    {
+      std::ofstream cmf(dir.file(sub + "/syn.cmf"), std::ios::app);
+      cmf << "xfile (new, text, sse) checks ;\nfile checks = checks.txt ;\n";
+      for (const char* c : {"VDBCHK", "TRDCHK", "VTMCHK", "CHKMKClIMP", "VOSCHK"}) cmf << "xwrite " << c << " to file checks ;\n";
+    }
+    const test_support::ProgramRun r = run_in(sub);
+    ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    std::istringstream text(file_bytes(dir.file(sub + "/checks.txt")));
+    int blocks = 0, values = 0;
+    std::string check;
+    for (std::string line; std::getline(text, line);) {
+      if (const std::size_t at = line.find("! Values of "); at != std::string::npos) {
+        ++blocks;
+        check = line.substr(at + 12, line.find('(', at) - at - 12);
+        continue;
+      }
+      // "c1,0.0000000,..." rows of a matrix; the heading rows name their sets in parentheses.
+      if (line.empty() || line[0] == '!' || line.find('(') != std::string::npos || line.find(',') == std::string::npos)
+        continue;
+      std::istringstream cells(line.substr(line.find(',') + 1));
+      for (std::string cell; std::getline(cells, cell, ',');) {
+        ++values;
+        EXPECT_EQ(std::stod(cell), 0.0) << check << ": " << line;
+      }
+    }
+    EXPECT_EQ(blocks, 5);
+    EXPECT_GT(values, 0);
+  }
+}
+
 }  // namespace

@@ -269,6 +269,9 @@ void check(const Database& db);
 // Refuses data that breaks one of the five balances the data checks of the formula pass assert
 // (each position within 0.5 percent of its base; a zero base only with a zero difference).
 void check_balances(const Database& db);
+// Refuses data whose regional or world accounts do not balance exactly: INCOME is FY + INDTAX in
+// every region, world saving is world net investment.
+void check_accounts(const Database& db);
 // The balances, the margin quantities of each region not summing to 0, and the set mapping in
 // c01042 within its target set: what the end of the formula pass needs.
 void check_end_of_formula_pass(const Database& db);

@@ -357,7 +357,9 @@ std::vector<bool> command_file_closure(const EquationsFile& f, const std::string
     for (std::string word; words >> word && word != ";";) list += (list.empty() ? "" : ",") + word;
     if (!list.empty() && list.back() == ';') list.pop_back();
     std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
-    if (list.empty()) ranges.push_back({1, n});
+    if (list.empty()) {
+      if (n > 0) ranges.push_back({1, n});  // a variable over an empty set has no column to flag
+    }
     else {
       std::istringstream items(list);
       for (std::string item; std::getline(items, item, ',');) {

@@ -80,7 +80,7 @@ TEST_F(RunLock, AProgramTheRunStartsDoesNotHoldTheLock) {
   const std::string lock = dir.file("run.lck");
   ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
   pid_t child = 0;
-  char sleep_path[] = "/bin/sleep", seconds[] = "2";
+  char sleep_path[] = "/bin/sleep", seconds[] = "600";  // alive until it is killed below
   char* argv[] = {sleep_path, seconds, nullptr};
   ASSERT_EQ(posix_spawn(&child, sleep_path, nullptr, nullptr, argv, environ), 0);
   kq_run_lock::release();
@@ -97,13 +97,9 @@ TEST_F(RunLock, AProgramTheRunStartsDoesNotHoldTheLock) {
 // lists: the next run removes it beside its own temporary of the name, when it takes the lock and
 // when it notes the temporary later; a live process's temporary and other names stay.
 TEST_F(RunLock, AStagedResultOfADeadRunGoesWhenTheNameIsStagedAgain) {
-  pid_t child = 0;
-  char true_path[] = "/bin/true";
-  char* argv[] = {true_path, nullptr};
-  ASSERT_EQ(posix_spawn(&child, true_path, nullptr, nullptr, argv, environ), 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);  // reaped: no process has that id now
-  const std::string dead = std::to_string(static_cast<long>(child));
+  // No process ever has this id: process ids stay below the system's limit, which is at most 2^22.
+  // (The id of a child that has been reaped may be given to a new process at any moment.)
+  const std::string dead = std::to_string(1L << 22);
   const std::string live = std::to_string(static_cast<long>(::getppid()));
   const std::string own = std::to_string(static_cast<long>(::getpid()));
   for (const char* name : {"run.log", "run.sl4"}) {

@@ -59,11 +59,13 @@ TEST_F(RunLock, AHeldLockIsRefusedAndAKilledHoldersFilesGo) {
   const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-  const std::string listed = "31337\n" + dir.file("stale.tmp") + "\n" + dir.file("sub") + "\n" + dir.file("gone.swk") + "\n";
+  const long holder = static_cast<long>(::getppid());  // a process that lives while the test runs
+  const std::string listed =
+      std::to_string(holder) + "\n" + dir.file("stale.tmp") + "\n" + dir.file("sub") + "\n" + dir.file("gone.swk") + "\n";
   ASSERT_EQ(::write(fd, listed.data(), listed.size()), static_cast<ssize_t>(listed.size()));
   const kq_run_lock::Result r = kq_run_lock::take(lock);
   EXPECT_EQ(r.outcome, kq_run_lock::Outcome::held);
-  EXPECT_EQ(r.holder, 31337);
+  EXPECT_EQ(r.holder, holder);
   EXPECT_FALSE(kq_run_lock::held());
   EXPECT_TRUE(fs::exists(dir.file("stale.tmp")));
   ::close(fd);  // the holder ends (as a killed process does, the kernel lets the lock go)
@@ -72,6 +74,24 @@ TEST_F(RunLock, AHeldLockIsRefusedAndAKilledHoldersFilesGo) {
   EXPECT_TRUE(fs::is_directory(dir.file("sub")));
   EXPECT_TRUE(fs::exists(dir.file("mine.txt")));
   EXPECT_EQ(file_bytes(lock), pid_line());
+}
+
+// A holder that has taken the lock but not yet written its id leaves the file empty or as the run
+// before it left it, naming a process that has ended: the refusal names no process then, rather than
+// the ended one.
+TEST_F(RunLock, ARefusalNamesNoProcessThatHasEnded) {
+  const std::string lock = dir.file("run.lck");
+  for (const std::string& text : {std::string(), std::to_string(1L << 22) + "\n"}) {  // no process has that id
+    SCOPED_TRACE(text);
+    make_file(lock, text);
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const kq_run_lock::Result r = kq_run_lock::take(lock);
+    EXPECT_EQ(r.outcome, kq_run_lock::Outcome::held);
+    EXPECT_EQ(r.holder, 0);
+    ::close(fd);
+  }
 }
 
 // A program the run starts (a servant) does not inherit the lock: once the run lets go, the lock is

@@ -5,7 +5,7 @@
 namespace test_support {
 
 // The variable that holds the script: "finish", "outrange", "fatal", "crash", "hang", "ignore",
-// "oldtoken", "norun", or "K=WORD;K=WORD" for each calculation K.
+// "oldtoken", "norun", "short" (a solution a row short), or "K=WORD;K=WORD" for each calculation K.
 inline constexpr const char* fake_servant_variable = "FENMOR_FAKE_SERVANT";
 // An "oldtoken" servant leaves the files of an earlier start (another token) before its running
 // file, then writes its results only once this file is in its work directory (the test makes it when

@@ -1,8 +1,9 @@
 // The generator's check of the five balances that the data checks of the formula pass assert: a
 // balanced database passes; each balance broken at one position is refused with its name and the
-// position; half a percent is the bound; a zero base passes only with a zero difference.
+// elements and the amounts; only an exact balance of single-precision totals passes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,15 +69,23 @@ TEST(FensynBalances, EachBalanceBrokenAtOnePosition) {
     const char* refused;
   } cases[] = {
       {[](fensyn::Database& db) { db.coef(52).reals[3] = 0.75F; },  // VDIB(c1, r2)
-       "E-Synthetic data: VDBCHK does not balance at (1, 2)"},
+       "E-Synthetic data: VDBCHK does not balance at c1 in r2: the uses VCB is 4.25 against the supply MAKEBCOM 4, "
+       "a difference of 0.25"},
       {[](fensyn::Database& db) { db.coef(60).reals[4] = 2.5F; },  // VCIF(c2, r2, r1)
-       "E-Synthetic data: TRDCHK does not balance at (2, 2, 1)"},
+       "E-Synthetic data: TRDCHK does not balance at c2 from r2 to r1: VCIF is 2.5 against VFOB + VTFSD 2.25, a "
+       "difference of 0.25"},
       {[](fensyn::Database& db) { db.coef(62).reals[1] = 1.0F; },  // VST(c3, r2): VTMCHK first breaks at m 1
-       "E-Synthetic data: VDBCHK does not balance at (3, 2)"},
+       "E-Synthetic data: VDBCHK does not balance at c3 in r2"},
       {[](fensyn::Database& db) { db.coef(156).reals[0] = 0.5F; db.coef(60).reals[0] = 2.5F; },
-       "E-Synthetic data: VTMCHK does not balance at (1)"},
+       "E-Synthetic data: VTMCHK does not balance at c3: the transport used VTMUSE is 3.25 against the transport "
+       "provided VTMPROV 3, a difference of 0.25"},
       {[](fensyn::Database& db) { db.coef(47).reals[4] = 1.0F; },  // VMPB(c2, r2)
-       "E-Synthetic data: CHKMKClIMP does not balance at (2, 2)"},
+       "E-Synthetic data: CHKMKClIMP does not balance at c2 in r2: the imports by source VMSB sum to 2, their "
+       "users' VMFB, VMPB, VMGB and VMIB to 2.5, a difference of -0.5"},
+      // MAKEB less MAKES is no single-precision value: PTAX rounds, and MAKES + PTAX is not MAKEB.
+      {[](fensyn::Database& db) { db.coef(39).reals[7] = 0.001F; },  // MAKES(c2, a1, r2)
+       "E-Synthetic data: VOSCHK does not balance at c2 of a1 in r2: the output tax PTAX = MAKEB - MAKES sums to "
+       "1.999, which single precision rounds to 1.998999953"},
   };
   for (const auto& k : cases) {
     fensyn::Database db = balanced();
@@ -85,24 +94,24 @@ TEST(FensynBalances, EachBalanceBrokenAtOnePosition) {
   }
 }
 
-// 0.4 percent of VCIF passes, 0.6 percent does not.
-TEST(FensynBalances, HalfAPercentIsTheBound) {
-  fensyn::Database db = balanced();
-  db.coef(60).reals[0] = 2.25F * 1.004F;
-  EXPECT_EQ(refusal(db), "");
-  db.coef(60).reals[0] = 2.25F * 1.006F;
-  EXPECT_NE(refusal(db).find("TRDCHK does not balance at (1, 1, 1)"), std::string::npos);
+// The model accepts half a percent; the generator only an exact balance, so that the model's checks
+// come out 0: 0.4 percent of VCIF is refused, and so is one single-precision step.
+TEST(FensynBalances, OnlyAnExactBalancePasses) {
+  for (const float off : {2.25F * 1.004F, std::nextafter(2.25F, 3.0F)}) {
+    fensyn::Database db = balanced();
+    db.coef(60).reals[0] = off;
+    EXPECT_NE(refusal(db).find("TRDCHK does not balance at c1 from r1 to r1: VCIF is "), std::string::npos) << off;
+  }
 }
 
-// A zero base masks any difference in the model's assertion, so the generator takes only a zero
-// difference there.
-TEST(FensynBalances, ZeroBaseNeedsZeroDifference) {
+// A total that single precision does not hold is refused though the sums agree in double: the model
+// rounds it before the check, and the check then depends on the order of the sums.
+TEST(FensynBalances, TotalsMustBeSinglePrecisionValues) {
   fensyn::Database db = balanced();
-  db.coef(60).reals[0] = 0.0F;
-  db.coef(59).reals[0] = -0.25F;  // VFOB + transport = 0 as well: balanced
-  EXPECT_EQ(refusal(db), "");
-  db.coef(59).reals[0] = 0.0F;  // a difference of 0.25 over the zero base
-  EXPECT_NE(refusal(db).find("TRDCHK does not balance at (1, 1, 1)"), std::string::npos);
+  db.coef(32).reals[0] = 16777216.0F;  // VDFB(c1, a1, r1) = 2^24, beside 0.5 at a2 and 2 of final uses
+  EXPECT_EQ(refusal(db),
+            "E-Synthetic data: VDBCHK does not balance at c1 in r1: VDB sums to 16777218.5, which single precision "
+            "rounds to 16777218");
 }
 
 // With the margin quantities (sets 98 and 99), the margin flows VMARGMB + VMARGDB of the margin c3

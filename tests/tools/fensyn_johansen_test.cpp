@@ -24,13 +24,13 @@ class FensynJohansen : public fensyn_fixtures::FilesTest {
   test_support::ProgramRun run_in(const std::string& sub) {
     return test_support::run_program(dir.file(sub) + "/fenmor", dir.file(sub), {"-cmf", "syn.cmf"});
   }
-  // The three runs (the set sizes, the first step's Equations file, the repaired closure) of the
-  // ready database shared under key, then the Johansen run on a copy of it in sub.
+  // The ready database shared under key (its first step's Equations file, the closure repaired over
+  // it), then the Johansen run on a copy of it in sub.
   void simulate(const std::string& sub, const std::string& key, const std::vector<std::string>& extra) {
     const std::string shared = fensyn_fixtures::ready_database(key, extra);
-    const test_support::ProgramRun sizes = test_support::load_run(shared, "sizes");
-    ASSERT_EQ(sizes.status, 1);
-    ASSERT_NE(sizes.out.find("[ Closure is not yet valid."), std::string::npos) << sizes.out;
+    const test_support::ProgramRun step = test_support::load_run(shared, "step");
+    ASSERT_EQ(step.status, 1);
+    ASSERT_EQ(step.out.find("Closure is not yet valid"), std::string::npos) << step.out;
     ASSERT_TRUE(std::filesystem::exists(shared + "/syn.eq4")) << test_support::load_run(shared, "step").out;
     const std::string repair = file_bytes(shared + "/repair.out");
     ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << repair;
@@ -89,6 +89,49 @@ TEST_F(FensynJohansen, TheVariedDatabaseRunsToStatusZero) {
   ASSERT_NO_FATAL_FAILURE(simulate("varied", "fensyn-ready-varied", {"--varied"}));
   std::vector<float> cums;
   expect_johansen_results(dir.file("varied"), result, cums);
+}
+
+// The five data checks of the formula pass (VDBCHK, TRDCHK, VTMCHK, CHKMKClIMP, VOSCHK, each in
+// percent of its base) come out exactly 0 at every position on the base data, on the integer
+// database and on the varied one alike: the generator takes only exact balances of
+// single-precision totals. Extra statements write them to a text file after the formula pass.
+TEST_F(FensynJohansen, TheFiveDataChecksAreExactlyZeroAtBase) {
+  for (const bool varied : {false, true}) {
+    SCOPED_TRACE(varied ? "varied" : "base");
+    std::vector<std::string> extra = {"--extra-statements"};
+    if (varied) extra.push_back("--varied");
+    const std::string shared = fensyn_fixtures::ready_database(varied ? "fensyn-ready-varied-x" : "fensyn-ready-x", extra);
+    ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+    const std::string sub = varied ? "checks-varied" : "checks";
+    fensyn_fixtures::copy_ready(shared, dir.file(sub));
+    {
+      std::ofstream cmf(dir.file(sub + "/syn.cmf"), std::ios::app);
+      cmf << "xfile (new, text, sse) checks ;\nfile checks = checks.txt ;\n";
+      for (const char* c : {"VDBCHK", "TRDCHK", "VTMCHK", "CHKMKClIMP", "VOSCHK"}) cmf << "xwrite " << c << " to file checks ;\n";
+    }
+    const test_support::ProgramRun r = run_in(sub);
+    ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    std::istringstream text(file_bytes(dir.file(sub + "/checks.txt")));
+    int blocks = 0, values = 0;
+    std::string check;
+    for (std::string line; std::getline(text, line);) {
+      if (const std::size_t at = line.find("! Values of "); at != std::string::npos) {
+        ++blocks;
+        check = line.substr(at + 12, line.find('(', at) - at - 12);
+        continue;
+      }
+      // "c1,0.0000000,..." rows of a matrix; the heading rows name their sets in parentheses.
+      if (line.empty() || line[0] == '!' || line.find('(') != std::string::npos || line.find(',') == std::string::npos)
+        continue;
+      std::istringstream cells(line.substr(line.find(',') + 1));
+      for (std::string cell; std::getline(cells, cell, ',');) {
+        ++values;
+        EXPECT_EQ(std::stod(cell), 0.0) << check << ": " << line;
+      }
+    }
+    EXPECT_EQ(blocks, 5);
+    EXPECT_GT(values, 0);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ const fensyn::Database& invented() {
 
 class FensynRefusals : public fensyn_fixtures::FilesTest {};
 
+// VDEP of region 3 set to v, INCOME (factor income less depreciation, and taxes) moved with it, so
+// that the region's and the world's accounts still balance.
+void set_depreciation(fensyn::Database& d, float v) {
+  d.coef(75).reals[2] -= v - d.coef(57).reals[2];
+  d.coef(57).reals[2] = v;
+}
+
 TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
   struct Case {
     const char* what;  // a piece of the one line on standard error
@@ -50,14 +57,32 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
       {"c00179 is not below 0", [](fensyn::Database& d) { d.coef(179).reals[1] = 0.0F; }},
       {"outside set 906", [](fensyn::Database& d) { d.coef(1081).ints[0] = 0; }},
       {"coefficient 995 holds 2 entries of 1.0", [](fensyn::Database& d) { d.coef(995).reals[1] = 1.0F; }},
-      {"does not balance", [](fensyn::Database& d) { d.coef(60).reals[0] *= 2.0F; }},
+      // Each balance and account, broken by one value.
+      {"TRDCHK does not balance at c1 from r1 to r1: VCIF is", [](fensyn::Database& d) { d.coef(60).reals[0] *= 2.0F; }},
+      {"VDBCHK does not balance at c2 in r3: the uses VCB is", [](fensyn::Database& d) { fensyn::value_at(d, 52, {2, 3}) += 1.0F; }},
+      {"VTMCHK does not balance at c3: the transport used VTMUSE is",
+       [](fensyn::Database& d) {  // VTMFSD and VCIF alike: the route's CIF stays its FOB and transport
+         fensyn::value_at(d, 156, {1, 1, 2, 1}) += 1.0F;
+         fensyn::value_at(d, 60, {1, 2, 1}) += 1.0F;
+       }},
+      {"CHKMKClIMP does not balance at c1 in r2: the imports by source VMSB sum to",
+       [](fensyn::Database& d) { fensyn::value_at(d, 53, {1, 2}) += 1.0F; }},
+      {"VOSCHK does not balance at c2 of a2 in r1: the output tax PTAX = MAKEB - MAKES sums to",
+       [](fensyn::Database& d) { fensyn::value_at(d, 39, {2, 2, 1}) = 0.001F; }},
+      {"the income of the region does not balance in r2: INCOME is",
+       [](fensyn::Database& d) { fensyn::value_at(d, 75, {2}) += 1.0F; }},
+      {"world saving does not balance: SAVE sums to",
+       [](fensyn::Database& d) {  // one more private purchase at purchasers' prices, all of it margin: no tax
+         fensyn::value_at(d, 50, {1, 1}) += 1.0F;
+         fensyn::value_at(d, 30, {1, 1, 1}) += 1.0F;
+       }},
       // The equation side's.
       {"E-Synthetic data: NETINV (c00099) is 0 in region 3",
        [](fensyn::Database& d) {
          double reginv = 0.0;
          for (std::int32_t c = 1; c <= d.size(2); ++c)
            reginv += static_cast<double>(fensyn::value(d, 54, {c, 3}) + fensyn::value(d, 55, {c, 3}));
-         d.coef(57).reals[2] = static_cast<float>(reginv);
+         set_depreciation(d, static_cast<float>(reginv));
        }},
       {"E-Synthetic data: GLOBINV (c00100) is 0",
        [](fensyn::Database& d) {
@@ -72,7 +97,7 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
          double reginv3 = 0.0;
          for (std::int32_t c = 1; c <= d.size(2); ++c)
            reginv3 += static_cast<double>(fensyn::value(d, 54, {c, 3}) + fensyn::value(d, 55, {c, 3}));
-         d.coef(57).reals[2] = static_cast<float>(reginv3 + others);
+         set_depreciation(d, static_cast<float>(reginv3 + others));
        }},
       {"E-Synthetic data: LPRICEI is not above 0 in region 2: the land supply curve",
        [](fensyn::Database& d) { d.coef(1012).reals[1] = 0.0F; }},

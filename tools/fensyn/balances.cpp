@@ -1,14 +1,18 @@
 // What the data must satisfy for the end of the formula pass. The five balances that its checks
-// assert within half a percent: supply of each commodity against its uses (VDBCHK), CIF against FOB and transport
+// assert: supply of each commodity against its uses (VDBCHK), CIF against FOB and transport
 // (TRDCHK), transport used against transport provided (VTMCHK), imports by source against imports
 // by user (CHKMKClIMP) and output at basic prices against output at producer prices and tax
-// (VOSCHK). The generator checks them itself, each position within 0.5 percent of its base as the
-// model takes it, and a position with a zero base only when its difference is 0 too: the model
-// gives a zero base the zero-divide value 0, so its assertion would pass whatever the difference.
-// Besides: the margin quantities of each region do not sum to 0 (the quantity shares divide by
-// that total with zero over zero forbidden), and the set mapping in c01042 stays in its target set.
+// (VOSCHK). The model accepts half a percent; the generator takes only an exact balance, and only
+// totals that single precision holds exactly, so that the model's checks come out 0 at every
+// position whatever order it sums in: each side is summed in double, which holds the sums of the
+// single-precision values exactly at these sizes, and every total the model rounds to single
+// precision on the way must be a single-precision value itself. Besides: the accounts of the
+// regions and of the world (INCOME is factor income plus indirect taxes, world saving is world net
+// investment), the margin quantities of each region not summing to 0 (the quantity shares divide
+// by that total with zero over zero forbidden), and the set mapping in c01042 within its target set.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 
@@ -18,7 +22,8 @@ namespace fensyn {
 namespace {
 
 constexpr std::int32_t VDFB = 32, VMFB = 33, MAKES = 39, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47,
-                       VDIB = 52, VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, VTMFSD = 156;
+                       VDIB = 52, VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, INCOME = 75,
+                       VTMFSD = 156;
 constexpr std::int32_t QMARGMB = 1128, QMARGDB = 1130, MAPPING = 1042, VMARGMB = 1115, VMARGDB = 1116;
 constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, SET98 = 98, SET99 = 99;
 
@@ -53,17 +58,46 @@ std::vector<std::int32_t> margin_places(const Database& db) {
   return out;
 }
 
-void balance(const std::string& check, const std::string& where, double difference, double base) {
-  const bool holds = base == 0.0 ? difference == 0.0 : std::fabs(difference) <= 0.005 * std::fabs(base);
-  if (!holds)
-    throw Error("E-Synthetic data: " + check + " does not balance at " + where + ": the difference is " +
-                std::to_string(difference) + " against " + std::to_string(base));
+// An amount with every digit single precision holds, and more where a double holds more.
+std::string amount(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.10g", v);
+  return b;
 }
 
-std::string place(std::initializer_list<std::int32_t> pos) {
-  std::string s = "(";
-  for (std::int32_t p : pos) s += (s.size() > 1 ? ", " : "") + std::to_string(p);
-  return s + ")";
+// The elements at 1-based positions of their sets with the words before each: "at c1 from r2 to r3".
+using Part = std::pair<const char*, std::pair<std::int32_t, std::int32_t>>;
+std::string where(const Database& db, std::initializer_list<Part> parts) {
+  std::string text;
+  for (const auto& [word, sp] : parts) {
+    const std::vector<std::string>& e = db.set(sp.first).elements;
+    const std::size_t k = static_cast<std::size_t>(sp.second - 1);
+    text += std::string(word) + (k < e.size() ? e[k] : "#" + std::to_string(sp.second));
+  }
+  return text;
+}
+
+[[noreturn]] void unbalanced(const std::string& check, const std::string& where, const std::string& why) {
+  throw Error("E-Synthetic data: " + check + " does not balance " + where + ": " + why);
+}
+
+// Two sides of a balance: equal, and each a single-precision value.
+void balance(const std::string& check, const std::string& where, const std::string& left_name, double left,
+             const std::string& right_name, double right) {
+  for (const auto& [name, v] : {std::pair{&left_name, left}, std::pair{&right_name, right}})
+    if (static_cast<double>(static_cast<float>(v)) != v)
+      unbalanced(check, where, *name + " sums to " + amount(v) + ", which single precision rounds to " +
+                                   amount(static_cast<double>(static_cast<float>(v))));
+  if (left != right)
+    unbalanced(check, where, left_name + " is " + amount(left) + " against " + right_name + " " + amount(right) +
+                                 ", a difference of " + amount(left - right));
+}
+// A total that the model rounds to single precision before the check uses it.
+double single(const std::string& check, const std::string& where, const std::string& name, double v) {
+  if (static_cast<double>(static_cast<float>(v)) != v)
+    unbalanced(check, where, name + " sums to " + amount(v) + ", which single precision rounds to " +
+                                 amount(static_cast<double>(static_cast<float>(v))));
+  return v;
 }
 
 }  // namespace
@@ -73,30 +107,33 @@ void check_balances(const Database& db) {
   const std::vector<std::int32_t> margin = margin_places(db);
   for (std::int32_t r = 1; r <= nr; ++r)
     for (std::int32_t i = 1; i <= nc; ++i) {
-      // Supply and uses of i in r; the transport that a margin commodity provides is one of them.
-      const double supply = sum(db, ACTS, [&](std::int32_t a) { return at(db, MAKEB, {i, a, r}); });
-      double uses = sum(db, ACTS, [&](std::int32_t a) { return at(db, VDFB, {i, a, r}); }) + at(db, VDGB, {i, r}) +
-                    at(db, VDPB, {i, r}) + at(db, VDIB, {i, r}) +
-                    sum(db, REG, [&](std::int32_t s) { return at(db, VXSB, {i, r, s}); });
+      const std::string in = where(db, {{"at ", {COMM, i}}, {" in ", {REG, r}}});
+      // Supply and uses of i in r (VCB: the domestic uses VDB, the exports and, at a margin
+      // commodity, the transport it provides) against its supply MAKEBCOM.
+      const double w = single("VDBCHK", in, "VDGB + VDPB + VDIB", at(db, VDGB, {i, r}) + at(db, VDPB, {i, r}) + at(db, VDIB, {i, r}));
+      const double vdb = single("VDBCHK", in, "VDB", sum(db, ACTS, [&](std::int32_t a) { return at(db, VDFB, {i, a, r}); }) + w);
+      double uses = vdb + sum(db, REG, [&](std::int32_t s) { return at(db, VXSB, {i, r, s}); });
       for (std::int32_t m = 1; m <= nm; ++m)
         if (margin[static_cast<std::size_t>(m - 1)] == i) uses += at(db, VST, {m, r});
-      balance("VDBCHK", place({i, r}), uses - supply, uses);
-      // Imports of i into r by source against their users.
+      const double supply = sum(db, ACTS, [&](std::int32_t a) { return at(db, MAKEB, {i, a, r}); });
+      balance("VDBCHK", in, "the uses VCB", uses, "the supply MAKEBCOM", supply);
+      // Imports of i into r by source against their users, in double as the model takes them.
       const double by_source = sum(db, REG, [&](std::int32_t s) { return at(db, VMSB, {i, s, r}); });
       const double by_firms = sum(db, ACTS, [&](std::int32_t a) { return at(db, VMFB, {i, a, r}); });
-      balance("CHKMKClIMP", place({i, r}),
-              by_source - by_firms - at(db, VMPB, {i, r}) - at(db, VMGB, {i, r}) - at(db, VMIB, {i, r}),
-              by_source + by_firms);
+      const double difference = by_source - by_firms - at(db, VMPB, {i, r}) - at(db, VMGB, {i, r}) - at(db, VMIB, {i, r});
+      if (difference != 0.0)
+        unbalanced("CHKMKClIMP", in, "the imports by source VMSB sum to " + amount(by_source) + ", their users' VMFB, VMPB, VMGB and VMIB to " +
+                                         amount(by_source - difference) + ", a difference of " + amount(difference));
       for (std::int32_t s = 1; s <= nr; ++s) {
-        const double transport = sum(db, MARG, [&](std::int32_t m) { return at(db, VTMFSD, {m, i, s, r}); });
-        const double cif = at(db, VCIF, {i, s, r});
-        balance("TRDCHK", place({i, s, r}), cif - (at(db, VFOB, {i, s, r}) + transport), cif);
+        const std::string route = where(db, {{"at ", {COMM, i}}, {" from ", {REG, s}}, {" to ", {REG, r}}});
+        const double transport = single("TRDCHK", route, "the transport VTFSD", sum(db, MARG, [&](std::int32_t m) { return at(db, VTMFSD, {m, i, s, r}); }));
+        balance("TRDCHK", route, "VCIF", at(db, VCIF, {i, s, r}), "VFOB + VTFSD", at(db, VFOB, {i, s, r}) + transport);
       }
-      // PTAX is MAKEB - MAKES in single precision, so the check is exact when the values are.
+      // PTAX is MAKEB - MAKES in single precision: exact where single precision holds the difference.
       for (std::int32_t a = 1; a <= na; ++a) {
-        const float makeb = static_cast<float>(at(db, MAKEB, {i, a, r})), makes = static_cast<float>(at(db, MAKES, {i, a, r}));
-        const float ptax = makeb - makes;
-        balance("VOSCHK", place({i, a, r}), static_cast<double>(makeb - (makes + ptax)), static_cast<double>(makeb));
+        const double makeb = at(db, MAKEB, {i, a, r}), makes = at(db, MAKES, {i, a, r});
+        single("VOSCHK", where(db, {{"at ", {COMM, i}}, {" of ", {ACTS, a}}, {" in ", {REG, r}}}),
+               "the output tax PTAX = MAKEB - MAKES", makeb - makes);
       }
     }
   for (std::int32_t m = 1; m <= nm; ++m) {
@@ -105,8 +142,26 @@ void check_balances(const Database& db) {
       for (std::int32_t s = 1; s <= nr; ++s)
         for (std::int32_t c = 1; c <= nc; ++c) used += at(db, VTMFSD, {m, c, s, d});
     const double provided = sum(db, REG, [&](std::int32_t r) { return at(db, VST, {m, r}); });
-    balance("VTMCHK", place({m}), used - provided, used);
+    balance("VTMCHK", where(db, {{"at ", {MARG, m}}}), "the transport used VTMUSE", used, "the transport provided VTMPROV", provided);
   }
+}
+
+void check_accounts(const Database& db) {
+  double save = 0.0, netinv = 0.0;
+  for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+    const RegionalAccounts a = regional_accounts(db, r);
+    const std::string in = where(db, {{"in ", {REG, r}}});
+    if (at(db, INCOME, {r}) != a.fy + a.indtax)
+      throw Error("E-Synthetic data: the income of the region does not balance " + in + ": INCOME is " +
+                  amount(at(db, INCOME, {r})) + " against factor income FY " + amount(a.fy) + " and indirect taxes INDTAX " +
+                  amount(a.indtax) + ", " + amount(a.fy + a.indtax));
+    save += a.save;
+    netinv += a.netinv;
+  }
+  if (save != netinv)
+    throw Error("E-Synthetic data: world saving does not balance: SAVE sums to " + amount(save) +
+                " over the regions against net investment NETINV " + amount(netinv) + ", a difference of " +
+                amount(save - netinv));
 }
 
 void check_end_of_formula_pass(const Database& db) {

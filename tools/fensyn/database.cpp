@@ -624,7 +624,10 @@ void check(const Database& db) {
   check_fourth_stretch(db);
   check_nest_stretch(db);
   check_land_stretch(db);
-  if (db.coefs.size() >= 1205) check_end_of_formula_pass(db);  // once the database reaches the data checks
+  if (db.coefs.size() >= 1205) {  // once the database reaches the data checks
+    check_end_of_formula_pass(db);
+    check_accounts(db);
+  }
   check_equation_side(db);
 }
 

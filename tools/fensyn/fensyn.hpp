@@ -269,6 +269,9 @@ void check(const Database& db);
 // Refuses data that breaks one of the five balances the data checks of the formula pass assert
 // (each position within 0.5 percent of its base; a zero base only with a zero difference).
 void check_balances(const Database& db);
+// Refuses data whose regional or world accounts do not balance exactly: INCOME is FY + INDTAX in
+// every region, world saving is world net investment.
+void check_accounts(const Database& db);
 // The balances, the margin quantities of each region not summing to 0, and the set mapping in
 // c01042 within its target set: what the end of the formula pass needs.
 void check_end_of_formula_pass(const Database& db);
@@ -331,7 +334,8 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 void vary(Database& db);
 
 // The program: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied]
-// OUTDIR (LOG: earlier runs' set sizes and empty rows and columns), or fensyn --check-closure EQFILE [CMF],
+// OUTDIR (LOG: a run's LOG, whose set sizes must be those worked out here and whose empty rows and
+// columns the closure takes), or fensyn --check-closure EQFILE [CMF],
 // or fensyn --repair-closure EQFILE CMF. Returns the exit status (0, or 1 after an "E-" line).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -292,6 +292,7 @@ class Search {
   const search_settings& settings_;
   const float u_;
   used_flags used_;
+  row_weights weights_;  // of the block's rows while a pass works on them
   FArray<cost_node, 1> piv_costs_;
   // Per column: the queue holding it and the arrival number of its entry in the known costs.
   std::vector<std::int8_t> queue_of_;
@@ -352,7 +353,7 @@ void Search::cost_all_columns(FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols
   for (std::int32_t j = 1; j <= cols.size(); ++j) {
     if (used_.col(j)) continue;
     std::int32_t prow = 0;
-    current_cost(cols(j), rows, piv_costs_(j).cost, settings_.treat_as_zero, u_, prow);
+    current_cost(cols(j), rows, weights_, piv_costs_(j).cost, settings_.treat_as_zero, u_, prow);
     put_in_known(j);
   }
 }
@@ -442,7 +443,7 @@ void Search::screen_dense_columns(const std::vector<std::int32_t>& col_to_screen
       rowvec_p& row = row_col_map(i);
       row.nelement -= 1;
       row.nscreened_rows += 1.0F;
-      reweigh(row_col_map, i);
+      weights_.reweigh(row_col_map, i);
       if (row.nelement == 0) {
         used_.row(i) = true;
         ip(i) = m - nrow_dense;
@@ -486,7 +487,7 @@ void Search::apply_pivot(std::int32_t p,
     row.nelement -= 1;
     if (rowp.nscreened_rows > 0.0F)
       row.nscreened_rows = std::min(static_cast<float>(ncol_dense), row.nscreened_rows + eps_col * rowp.nscreened_rows);
-    reweigh(row_col_map, i);
+    weights_.reweigh(row_col_map, i);
   }
   const std::int32_t piv_pos = position_in(colq.base, p);
   used_.row(p) = true;
@@ -509,7 +510,7 @@ void Search::apply_pivot(std::int32_t p,
     }
     const std::int32_t j = stash[t];
     if (j == q) continue;
-    apply_pivot_to_col(used_, p, cols[j], colq, row_col_map, fill_in, j, piv_pos, settings_.treat_as_zero);
+    apply_pivot_to_col(used_, p, cols[j], colq, row_col_map, weights_, fill_in, j, piv_pos, settings_.treat_as_zero);
   }
   if (!reusing_) {
     for (const std::int32_t j : stash) {
@@ -547,6 +548,7 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
     lu_alloc::failed(me);
   }
   allocate_flags(m, n);
+  weights_.set_from(row_col_map);
   known_queue_.clear();
   try {
     aux_queue_.allocate(n, m);
@@ -600,7 +602,7 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
       ++taken;
       if (best > static_cast<float>(col_row_map(j).nelement - 2)) {
         std::int32_t prow = 0;
-        current_cost(col_row_map(j), row_col_map, node->cost, settings_.treat_as_zero, u_, prow);
+        current_cost(col_row_map(j), row_col_map, weights_, node->cost, settings_.treat_as_zero, u_, prow);
         if (node->cost < best) {
           best = node->cost;
           choice = j;
@@ -621,7 +623,7 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
       if (used_.col(j)) continue;
       ++taken;
       std::int32_t prow = 0;
-      current_cost(col_row_map(j), row_col_map, node->cost, settings_.treat_as_zero, u_, prow);
+      current_cost(col_row_map(j), row_col_map, weights_, node->cost, settings_.treat_as_zero, u_, prow);
       if (node->cost < best) {
         best = node->cost;
         choice = j;
@@ -676,6 +678,7 @@ void Search::analyse_singularity(const BlockInput& in, pivot_save& ps, FArray<st
     FArray<rowvec_p, 1> rows;
     FArray<ivec_p, 1> cols;
     convert_classic(rows, cols, m, n, in.ne, in.irn, in.starts, in.a);
+    weights_.set_from(rows);
     reusing_ = true;  // no column costs in this pass
     allocate_flags(m, n);
     ivec_p fill_in;
@@ -717,7 +720,7 @@ void Search::analyse_singularity(const BlockInput& in, pivot_save& ps, FArray<st
       for (const std::int32_t c : pass) {
         float cost = 0.0F;
         std::int32_t prow = 0;
-        current_cost(cols(c), rows, cost, 1.0E-5F, u_, prow);
+        current_cost(cols(c), rows, weights_, cost, 1.0E-5F, u_, prow);
         if (prow == 0) {
           nto_sing_ = eliminated;
           singular_j_ = c;

@@ -59,7 +59,7 @@ struct ColumnLists {
 };
 
 // Whether row i has an entry in column diag_perm(i) for every row: one pass over the column lists.
-bool transversal_holds(const ColumnLists& cl, std::int32_t n) {
+bool transversal_holds(const FArray<std::int32_t, 1>& diag_perm, const ColumnLists& cl, std::int32_t n) {
   if (!diag_perm.allocated() || diag_perm.size() != n) return false;
   std::vector<std::int32_t> matched_row = ivec(n);  // column -> the row matched to it
   for (std::int32_t i = 1; i <= n; ++i) {
@@ -76,7 +76,7 @@ bool transversal_holds(const ColumnLists& cl, std::int32_t n) {
 }
 
 // Fresh transversal by matching; the structural rank is returned.
-std::int32_t compute_transversal(const ColumnLists& cl, std::int32_t n) {
+std::int32_t compute_transversal(FArray<std::int32_t, 1>& diag_perm, const ColumnLists& cl, std::int32_t n) {
   std::vector<std::int32_t> iperm = ivec(n);
   std::int32_t numnz = 0;
   mc21_methods::mc21a_interface(n, cfrom1(cl.rows), std::max(cl.nz, 1), cfrom1(cl.start), cfrom1(cl.len), from1(iperm),
@@ -88,9 +88,26 @@ std::int32_t compute_transversal(const ColumnLists& cl, std::int32_t n) {
 
 }  // namespace
 
+kept_analysis& program_analysis() {
+  static kept_analysis memory;
+  return memory;
+}
+
 void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, std::int32_t la, F1 a, I1 irn,
                  I1 jcn, I1 keep, CF1 cntl, CI1 icntl, I1 info, float& rinfo, FArray<std::int32_t, 1>& lindepj) {
+  ma48a_clean(program_analysis(), m, n, ne, job, la, a, irn, jcn, keep, cntl, icntl, info, rinfo, lindepj);
+}
+
+void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job,
+                 std::int32_t la, F1 a, I1 irn, I1 jcn, I1 keep, CF1 cntl, CI1 icntl, I1 info, float& rinfo,
+                 FArray<std::int32_t, 1>& lindepj) {
   namespace flo = m_ma50flo;
+  bool& attempt_reuse = memory.attempt_reuse;
+  flo::kept_pivots& kept = memory.kept;
+  FArray<std::int32_t, 1>& diag_perm = memory.diag_perm;
+  FArray<std::int32_t, 1>& strong_perm = memory.strong_perm;
+  FArray<std::int32_t, 1>& block_starts = memory.block_starts;
+  std::int32_t& nblock_save = memory.nblock_save;
   // 1. A changed complementarity state makes the saved structure suspect.
   if (cplog9::cpstatechprevstep) attempt_reuse = false;
   // 2. Checks.
@@ -161,11 +178,11 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
   }
 
   // 5. Transversal: the kept one when asked for and still a transversal of this pattern, else a fresh one.
-  if (attempt_reuse && diag_perm.allocated() && transversal_holds(cl, n)) {
+  if (attempt_reuse && diag_perm.allocated() && transversal_holds(diag_perm, cl, n)) {
     say(" Reusing permutations for zero free diagonal");
     info(10) = n;
   } else {
-    info(10) = compute_transversal(cl, n);
+    info(10) = compute_transversal(diag_perm, cl, n);
   }
 
   // 6. Structurally singular: the unmatched rows and columns.
@@ -456,13 +473,8 @@ void ma48a_clean(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t j
 }
 
 void reset_for_tests() {
-  attempt_reuse = false;
-  kept = m_ma50flo::kept_pivots{};
+  program_analysis() = kept_analysis{};
   rb_tree::reset_for_tests();
-  diag_perm.deallocate();
-  strong_perm.deallocate();
-  block_starts.deallocate();
-  nblock_save = 0;
 }
 
 }  // namespace ma48mod

@@ -192,13 +192,16 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
     col_row_map.allocate(std::max(n, 0));
     convert_by_sorting(row_col_map, col_row_map, BlockEntries{m, n, ne, row_numbers, col_starts, values}, counts);
   }
+}
+
+void row_weights::set_from(const FArray<rowvec_p, 1>& row_col_map) {
+  const std::int64_t m = row_col_map.size();
   try {
-    row_weight.assign(static_cast<std::size_t>(std::max(m, 0)) + 1, 0.0F);
+    w_.assign(static_cast<std::size_t>(std::max<std::int64_t>(m, 0)) + 1, 0.0F);
   } catch (const std::bad_alloc&) {
-    lu_alloc::failed(me);
+    lu_alloc::failed("ROW_WEIGHTS");
   }
-  weights_of = row_col_map.data();
-  for (std::int32_t i = 1; i <= m; ++i) row_weight[static_cast<std::size_t>(i)] = weight_of(row_col_map(i));
+  for (std::int64_t i = 1; i <= m; ++i) w_[static_cast<std::size_t>(i)] = weight_of(row_col_map(i));
 }
 
 float get_maxent(ivec_p& col) {
@@ -252,6 +255,7 @@ float get_maxent(ivec_p& col) {
 
 void current_cost(ivec_p& col,
                   const FArray<rowvec_p, 1>& row_col_map,
+                  const row_weights& kept_weights,
                   float& cost,
                   float zero_val,
                   float u,
@@ -266,12 +270,11 @@ void current_cost(ivec_p& col,
   const float product = u * mx;
   const float t = std::isnan(product) ? zero_val : std::max(zero_val, product);
   const float others = static_cast<float>(col.nelement - 1);
-  // The rows' weights: the kept ones when they belong to this map, else worked out from the records.
-  std::vector<float> own;
-  const float* weights = row_weight.data();
-  if (weights_of != row_col_map.data() || row_weight.size() != static_cast<std::size_t>(row_col_map.size()) + 1) {
-    own.assign(static_cast<std::size_t>(row_col_map.size()) + 1, 0.0F);
-    for (std::int32_t i = 1; i <= row_col_map.size(); ++i) own[static_cast<std::size_t>(i)] = weight_of(row_col_map(i));
+  // The rows' weights: the kept ones when they cover this map, else worked out from the records.
+  row_weights own;
+  const float* weights = kept_weights.data();
+  if (!kept_weights.cover(row_col_map.size())) {
+    own.set_from(row_col_map);
     weights = own.data();
   }
   auto scan = [&](const ind_val& list) {
@@ -466,6 +469,7 @@ void apply_pivot_to_col(const used_flags& used,
                         ivec_p& col,
                         ivec_p& piv,
                         FArray<rowvec_p, 1>& row_col_map,
+                        row_weights& weights,
                         ivec_p& fill_in,
                         std::int32_t j,
                         std::int32_t piv_pos,
@@ -532,7 +536,7 @@ void apply_pivot_to_col(const used_flags& used,
       row.nelement += 1;
       row.vec_len += 1;
       row.ivec(row.vec_len) = j;
-      reweigh(row_col_map, mk);
+      weights.reweigh(row_col_map, mk);
     }
   }
   *h_slot = 0.0F;

@@ -21,14 +21,24 @@ using ma50flo_types::used_flags;
 inline float weight_of(const rowvec_p& row) {
   return std::max(1.0F, std::ceil(static_cast<float>(row.nelement) + row.nscreened_rows - 1.0F));
 }
-// The weights of the rows of the map the last convert_classic built (`weights_of`), 1-based, kept up to date
-// wherever a row's counts change: the column cost reads four bytes a row instead of the row's record.
-inline std::vector<float> row_weight;
-inline const void* weights_of = nullptr;
-inline void reweigh(const FArray<rowvec_p, 1>& row_col_map, std::int32_t i) {
-  if (weights_of == row_col_map.data() && static_cast<std::size_t>(i) < row_weight.size())
-    row_weight[static_cast<std::size_t>(i)] = weight_of(row_col_map(i));
-}
+// The rows' weights in the column cost, 1-based, kept up to date by their owner wherever a row's counts change:
+// the column cost reads four bytes a row instead of the row's record. Empty until set from a map.
+class row_weights {
+ public:
+  // Every row's weight from the records.
+  void set_from(const FArray<rowvec_p, 1>& row_col_map);
+  // Row i's weight again from its record (nothing while the weights are not set for this many rows).
+  void reweigh(const FArray<rowvec_p, 1>& row_col_map, std::int32_t i) {
+    if (static_cast<std::size_t>(i) < w_.size()) w_[static_cast<std::size_t>(i)] = weight_of(row_col_map(i));
+  }
+  // Whether they are the weights of a map of `rows` rows.
+  bool cover(std::int64_t rows) const { return w_.size() == static_cast<std::size_t>(rows) + 1; }
+  float operator[](std::int32_t i) const { return w_[static_cast<std::size_t>(i)]; }
+  const float* data() const { return w_.data(); }
+
+ private:
+  std::vector<float> w_;  // w_[i]: row i's weight; w_[0] unused
+};
 
 // Builds the block's columns (sorted, with values) and rows (columns in increasing order) from column-wise input:
 // column j's rows are row_numbers(col_starts(j) .. col_starts(j+1)-1), the last column running to ne.
@@ -54,9 +64,11 @@ void parse_matrix(FArray<rowvec_p, 1>& row_col_map,
 float get_maxent(ivec_p& col_row_map);
 
 // Cost and pivot row of a column: -100 and no row (ipiv 0) when its largest value is at most zero_val; otherwise
-// the least max(1, ceil(r + s - 1)) * (c - 1) - |a| / mx over entries with |a| >= max(zero_val, u * mx).
+// the least max(1, ceil(r + s - 1)) * (c - 1) - |a| / mx over entries with |a| >= max(zero_val, u * mx). The rows'
+// weights are read from `weights` when they cover the map, else worked out from the records.
 void current_cost(ivec_p& col_row_vec,
                   const FArray<rowvec_p, 1>& row_col_map,
+                  const row_weights& weights,
                   float& cost,
                   float zero_val,
                   float u,
@@ -71,12 +83,13 @@ std::int32_t find_in_ordered_row(const used_flags& used,
 
 // Eliminates the entry of pivot row ipiv from column j (col_row_map) with the pivot column col_row_map_piv, whose
 // pivot row sits at piv_pos; fill-ins of absolute value at most eps are dropped, a multiplier below eps leaves the
-// column unchanged but for its pivot-row value, which becomes 0.
+// column unchanged but for its pivot-row value, which becomes 0. A row that gains a fill-in is reweighed.
 void apply_pivot_to_col(const used_flags& used,
                         std::int32_t ipiv,
                         ivec_p& col_row_map,
                         ivec_p& col_row_map_piv,
                         FArray<rowvec_p, 1>& row_col_map,
+                        row_weights& weights,
                         ivec_p& fill_in,
                         std::int32_t j,
                         std::int32_t piv_pos,

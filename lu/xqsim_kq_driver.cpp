@@ -285,7 +285,7 @@ void xqsim_opt(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, 
   tsgemmcpu::totalsgemmcpu = 0.0;
   const bool firstcalcinsint = kstepa == 1 && kmstsl == 1;
   const bool veryfirststep = firstcalcinsint && ksinta == 1;
-  if (!xqpf1::rupiv) ma48mod::attempt_reuse = false;
+  if (!xqpf1::rupiv) ma48mod::program_analysis().attempt_reuse = false;
   use48 = true;
 
   std::array<std::int32_t, 12> info{};

@@ -70,7 +70,7 @@ Timed run_test(std::int32_t lhsnz, const Copies& copies, FArrayView<std::int32_t
   float rinfo = 0.0F;
   const auto analyse = [&] {
     copies.restore(lhsnz);
-    ma48mod::attempt_reuse = false;
+    ma48mod::program_analysis().attempt_reuse = false;
     ma48mod::ma48a_clean(n, n, lhsnz, 1, xqmnz::mmnz, xqmnz::eqcoef.view(), xqmnz::eqrow.view(), xqmnz::eqcol.view(),
                          vqinc5::ikeep1.view(), ccntl, cicntl, info, rinfo, lindepj);
   };

@@ -41,6 +41,7 @@ struct Road {
   float rinfo = 0.0F;
   FArray<std::int32_t, 1> lindepj;
   ErrorText errmes;
+  ma48mod::kept_analysis* memory = nullptr;  // the analyses' kept state; the program's when null
 
   explicit Road(Problem prob) : p(std::move(prob)) {
     ma48i(v(cntl), v(icntl));
@@ -62,8 +63,9 @@ struct Road {
   std::int32_t la() const { return static_cast<std::int32_t>(std::min(store::eqrow.size(), store::eqcoef.size())); }
   void analyse(std::int32_t job = 1) {
     lindepj.deallocate();
-    ma48mod::ma48a_clean(p.m, p.n, p.ne(), job, la(), store::eqcoef.view(), store::eqrow.view(), store::eqcol.view(),
-                         v(keep), cv(cntl), cv(icntl), v(info), rinfo, lindepj);
+    ma48mod::ma48a_clean(memory != nullptr ? *memory : ma48mod::program_analysis(), p.m, p.n, p.ne(), job, la(),
+                         store::eqcoef.view(), store::eqrow.view(), store::eqcol.view(), v(keep), cv(cntl), cv(icntl),
+                         v(info), rinfo, lindepj);
   }
   void factorize(std::int32_t& job) {
     std::vector<float> c = cntl, w(p.m);
@@ -217,7 +219,7 @@ TEST_F(OwnAnalyse, StaleTransversalIsComputedAfresh) {
   r.load(4 * r.p.ne());
   r.analyse();
   ASSERT_EQ(r.info[0], 0);
-  const std::int32_t matched1 = ma48mod::diag_perm(1);
+  const std::int32_t matched1 = ma48mod::program_analysis().diag_perm(1);
   // Drop the entry that matched row 1: the other transversal remains.
   Problem q{4, 4, {}};
   for (const auto& t : p.t)
@@ -229,7 +231,7 @@ TEST_F(OwnAnalyse, StaleTransversalIsComputedAfresh) {
   EXPECT_FALSE(printed(" Reusing permutations for zero free diagonal"));
   ASSERT_EQ(again.info[0], 0);
   EXPECT_EQ(again.info[9], 4);
-  EXPECT_NE(ma48mod::diag_perm(1), matched1);
+  EXPECT_NE(ma48mod::program_analysis().diag_perm(1), matched1);
   std::int32_t job = 1;
   again.factorize(job);
   ASSERT_EQ(again.info[0], 0);
@@ -329,6 +331,38 @@ TEST_F(OwnAnalyse, OutOfRangeEntriesAnywhereLeaveTheOthersInPlace) {
   EXPECT_EQ(r.keep, plain.keep);
   ma48mod::reset_for_tests();
   lu_settings_reset_for_tests();
+}
+
+TEST_F(OwnAnalyse, AnalysesWithTheirOwnKeptStateLeaveEachOtherAlone) {
+  // The program's analyses keep one structure; an analysis of another pattern with its own kept state between two
+  // of them neither spoils their reuse nor takes theirs.
+  const Problem first = reducible({12, 6}, 3, 0.2), other = reducible({5, 9, 7}, 4, 0.25);
+  ma48mod::kept_analysis mine;
+  Road a(first);
+  a.load(4 * a.p.ne());
+  a.analyse();
+  ASSERT_EQ(a.info[0], 0);
+  forget_lines();
+  Road b(other);
+  b.memory = &mine;
+  b.load(4 * b.p.ne());
+  b.analyse();
+  ASSERT_EQ(b.info[0], 0);
+  EXPECT_FALSE(printed(" Reusing permutations for zero free diagonal"));
+  EXPECT_TRUE(mine.attempt_reuse);
+  EXPECT_EQ(mine.diag_perm.size(), other.n);
+  for (Road* r : {&a, &b}) {
+    forget_lines();
+    Road again(revalued(r->p, 7));
+    again.memory = r->memory;
+    again.load(4 * again.p.ne());
+    again.analyse();
+    EXPECT_EQ(again.info[0], 0);
+    EXPECT_TRUE(printed(" Reusing permutations for zero free diagonal"));
+    EXPECT_TRUE(printed(" Reusing strong connect permutations"));
+    EXPECT_EQ(again.keep, r->keep);
+  }
+  EXPECT_EQ(ma48mod::program_analysis().diag_perm.size(), first.n);
 }
 
 TEST_F(OwnAnalyse, ChangedComplementarityStateSkipsReuse) {

@@ -114,7 +114,9 @@ TEST_F(Ma50floMethods, BuildingKeepsARowListedTwice) {
   EXPECT_EQ(r3.ivec(2), 2);
   EXPECT_EQ(r3.ivec(3), 2);
   EXPECT_EQ(b.rows(1).vec_len, 2);
-  EXPECT_EQ(row_weight[3], 2.0F);
+  row_weights weights;
+  weights.set_from(b.rows);
+  EXPECT_EQ(weights[3], 2.0F);
 }
 
 struct CostCase {
@@ -133,9 +135,14 @@ TEST_P(CostTable, CostAndPivotRow) {
   auto b = build(c.m, c.block);
   float cost = 0.0F;
   std::int32_t ipiv = -1;
-  current_cost(b.cols(1), b.rows, cost, c.zero_val, c.u, ipiv);
-  EXPECT_FLOAT_EQ(cost, c.cost);
-  EXPECT_EQ(ipiv, c.ipiv);
+  // The weights kept beside the rows and those worked out from the records give the same cost.
+  row_weights kept, none;
+  kept.set_from(b.rows);
+  for (const row_weights* w : {&kept, &none}) {
+    current_cost(b.cols(1), b.rows, *w, cost, c.zero_val, c.u, ipiv);
+    EXPECT_FLOAT_EQ(cost, c.cost);
+    EXPECT_EQ(ipiv, c.ipiv);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,8 +237,12 @@ TEST_F(Ma50floMethods, ColumnUpdateMatchesDenseElimination) {
   used.col(q) = true;
   ivec_p fill_in;
   std::vector<std::int32_t> row_p(b.rows(p).ivec.data(), b.rows(p).ivec.data() + b.rows(p).vec_len);
+  row_weights weights;
+  weights.set_from(b.rows);
   for (std::int32_t j : row_p)
-    if (j != q) apply_pivot_to_col(used, p, b.cols(j), colq, b.rows, fill_in, j, piv_pos, 0.0F);
+    if (j != q) apply_pivot_to_col(used, p, b.cols(j), colq, b.rows, weights, fill_in, j, piv_pos, 0.0F);
+  // The rows that gained fill-ins were reweighed.
+  for (std::int32_t i = 1; i <= m; ++i) EXPECT_EQ(weights[i], weight_of(b.rows(i))) << i;
   for (std::int32_t j = 2; j <= n; ++j) {
     const float f = dense[p][j] / dense[p][q];
     std::vector<float> expect(m + 1, 0.0F), got(m + 1, 0.0F);
@@ -267,7 +278,8 @@ TEST_F(Ma50floMethods, SmallMultiplierLeavesTheColumnButZeroesThePivotRow) {
   used.row(1) = true;
   used.col(1) = true;
   ivec_p fill_in;
-  apply_pivot_to_col(used, 1, b.cols(2), b.cols(1), b.rows, fill_in, 2, 1, 0.01F);  // multiplier 0.001 < 0.01
+  row_weights weights;
+  apply_pivot_to_col(used, 1, b.cols(2), b.cols(1), b.rows, weights, fill_in, 2, 1, 0.01F);  // multiplier 0.001 < 0.01
   const ivec_p& c2 = b.cols(2);
   EXPECT_EQ(c2.base.rvec(1), 0.0F);
   EXPECT_EQ(c2.base.rvec(2), 7.0F);

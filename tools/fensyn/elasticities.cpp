@@ -15,16 +15,18 @@
 namespace fensyn {
 namespace {
 
-constexpr std::int32_t kRegions = 1;
+constexpr std::int32_t kRegions = 1, kElProd = 11;
 
 bool negative_by_convention(std::int32_t c) { return c == 116 || c == 179; }
-// The elasticities given values in thousandths: EL_PROD (every node of the nests) and the two
-// transformation elasticities, which the stretches' values leave at -1 everywhere. The others keep the
+// The elasticities given values in thousandths: EL_PROD (every node of the nests; up to 1.5, as a
+// modeller's production elasticities: up to 3, the scaled condition of the first step at scale 2 rises
+// from 9.5e8 to 1.0e10) and the two transformation elasticities, which the stretches' values leave at
+// -1 everywhere. The others keep the
 // generator's small integers 1 to 3, positive and varied by position and region: in thousandths they
-// raise the scaled condition of the first step's left-hand side at scale 3 from 6.9e12 to 6.5e13
-// (ESUBD, c00104, alone at scale 1 from 8.9e9 to 3.5e11), and c01119 moves the results of the
-// database in another money unit by 1.6e-4 of their size.
-bool in_thousandths(std::int32_t c) { return c == 11 || c == 116 || c == 179; }
+// raised the scaled condition of the first step's left-hand side at scale 3 from 6.9e12 to 6.5e13 on
+// the earlier generic records (ESUBD, c00104, alone at scale 1 from 8.9e9 to 3.5e11), and c01119
+// moves the results of the database in another money unit by 1.6e-4 of their size.
+bool in_thousandths(std::int32_t c) { return c == kElProd || c == 116 || c == 179; }
 
 std::string coef_name(const CoefData& c) {
   char b[16];
@@ -56,9 +58,11 @@ void elasticity_values(Database& db) {
     if (!in_thousandths(m.coef)) continue;
     const float sign = negative_by_convention(m.coef) ? -1.0F : 1.0F;
     for (std::size_t k = 0; k < c.reals.size(); ++k) {
-      // 0.3 to 3 in thousandths, by the golden ratio's multiples: no two neighbours alike, none 1.
+      // 0.3 to 3 in thousandths (EL_PROD 0.15 to 1.5), by the golden ratio's multiples: no two
+      // neighbours alike, none 1.
       const double x = std::fmod(0.6180339887498949 * static_cast<double>(k + 1) + 0.41421356237 * j, 1.0);
-      double v = std::round((0.3 + 2.7 * x) * 1000.0) / 1000.0;
+      const double top = m.coef == kElProd ? 1.5 : 3.0;
+      double v = std::round((0.1 + 0.9 * x) * top * 1000.0) / 1000.0;
       if (std::fabs(v - 1.0) < 0.02) v += 0.05;
       c.reals[k] = sign * static_cast<float>(v);
     }

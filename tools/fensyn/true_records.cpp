@@ -20,240 +20,260 @@ constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VP
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
 constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
+constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
+
+// The generic records that enter nothing (on the scalar v3 with the constant 0): no term of their
+// equation stands for them. The reasons stand with the other records of their equations below.
+constexpr std::int32_t kSilent[] = {
+    // The import and export nests' first records, the land rows, the emissions of use, the
+    // abatement's productivity and two emission targets.
+    2999, 3005, 3018, 3029, 3033, 3491, 3522, 3535, 3537, 3566, 3573, 3589, 3595, 3601, 3607, 3642, 3645, 3665,
+    3708,
+    // E_qsave's records after its own, the last of E_xghg_g, E_xghgd_g and E_xghgm_g, the first of
+    // E_p_EMIS_G1 and E_p_EMIS_G2.
+    2432, 2433, 2434, 2435, 3615, 3618, 3621, 3675, 3678};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
 const std::vector<TrueRecord>& true_records() {
-  static const std::vector<TrueRecord> t = {
-      // E_qfdA(c,a,r): qfd = qfa - ESUBD (pfd - pfa).
-      {2360, "pfd", {}, {}, ESUBD, {1, 3}, '+'},
-      // E_qga(c,r): qga = yg - pgov - ESUBG (pga - pgov), the government's spending yg the invented
-      // variable 286 (E_ug's); the compiled block holds (1 - ESUBG) pgov.
-      {2495, "pga", {}, {}, ESUBG, {2}, '+'},
-      {2496, "v286", {2}, {}, 0, {}, '+', -1.0F},
-      // E_pfactreal(e,a,r): the real factor price, pfactreal = pes - pgdp.
-      {2807, "pgdp", {3}, {}, 0, {}, '+', 1.0F},
-      {2808, "pes", {}, {}, 0, {}, '+', -1.0F},
-      // E_pm_cr(i,s): the cif price of the imports into s (the invented variable 261), pm_cr =
-      // sum(r, SM_CRS(i,r,s) pfob(i,r,s)) + SMT_CR pt, the compiled block the margins' term.
-      {2932, "v261", {}, {}, 0, {}, '+', 1.0F},
-      {2934, "pfob", {1, 3, 2}, {REG}, SM_CRS, {1, 3, 2}, '-'},
-      // E_pfa1(e,a,r): pfa = pfe.
-      {2367, "pfe", {}, {}, 0, {}, '+', -1.0F},
-      // E_pfa3(c,a,r): pfa = (1 - FMSHR) pfd + FMSHR pfm.
-      {2370, "pfm", {}, {}, FMSHR, {}, '-'},
-      // E_pca(i,a,r): the price of the commodity of activity a (the invented variable 19) = pds.
-      {2416, "v19", {}, {}, 0, {}, '+', 1.0F},
-      // E_pga(i,r) and E_pia(i,r): the imported part of the Armington price.
-      {2513, "pgm", {}, {}, GMSHR, {}, '-'},
-      {2528, "pim", {}, {}, IMSHR, {}, '-'},
-      // E_pfd(i,a,r) and E_pfm(i,a,r): the firms' prices, the market prices with their taxes.
-      {2592, "pds", {1, 3}, {}, 0, {}, '+', -1.0F},
-      {2596, "pms", {1, 3}, {}, 0, {}, '+', -1.0F},
-      // E_pfob(i,r,s): pfob = pds(i,r) (the export taxes and ams weigh nothing).
-      {2564, "pds", {1, 2}, {}, 0, {}, '+', -1.0F},
-      // E_pcif(i,r,s): VCIF pcif = VFOB pfob + sum(m, VTMFSD(m,i,r,s) pt(m)).
-      {2566, "pcif", {}, {}, VCIF, {}, '+'},
-      {2567, "pfob", {}, {}, VFOB, {}, '-'},
-      {2568, "pt", {4}, {MARG}, VTMFSD, {4, 1, 2, 3}, '-'},
-      // E_pmds(i,r,s): pmds = pcif (with the tariff tms).
-      {2570, "pcif", {}, {}, 0, {}, '+', -1.0F},
-      // E_qms(i,s): the imports by source at basic prices move as the agents' imports,
-      // sum(r, VMSB(i,r,s) qxs(i,r,s)) = sum(a, VMFB qfm) + VMPB qpm + VMGB qgm + VMIB qim. This keeps
-      // CHKMKClIMP on updated data (VMSB moves with qxs and pmds, the agents' flows with pms and
-      // their quantities, and pms is the MSHRS average of pmds). The sources' quantities stand for
-      // the total's qms, which no coefficient weighs: qms summed over the sources would put one
-      // entry per source at one position, duplicates that the LU's analyse does not accept.
-      {2529, "qxs", {1, 3, 2}, {REG}, VMSB, {1, 3, 2}, '+'},
-      {2530, "qfm", {1, 3, 2}, {ACTS}, VMFB, {1, 3, 2}, '-'},
-      {2531, "qpm", {}, {}, VMPB, {}, '-'},
-      {2532, "qgm", {}, {}, VMGB, {}, '-'},
-      {2533, "qim", {}, {}, VMIB, {}, '-'},
-      // E_pms(i,r): pms = sum(s, MSHRS(i,s,r) pmds(i,s,r)).
-      {2541, "pmds", {1, 3, 2}, {REG}, MSHRS, {1, 3, 2}, '-'},
-      // E_psave(r): psave = pinv + sum(s, (NETINV - SAVE) / GLOBINV pinv(s)), the compiled block the
-      // investment prices; the price of saving is the invented variable 417, which only E_rorc's
-      // last record held before (that record takes variable 42, E_psave's first record's before).
-      {2700, "v417", {}, {}, 0, {}, '+', 1.0F},
-      {2679, "v42", {}, {}, 0, {}, '+', 1.1F},
-      // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) times a price index, W (c00294,
-      // c00297) 1 in the data and V(r) the regional weight (c00295, c00298). The two rows take
-      // different indices (ppriv, pgov): their compiled entries and weights are the same in the
-      // data, so one price in both would leave the pair nearly dependent (and the step at scale 2
-      // too ill-conditioned for the balance checks on the updated data).
-      {3088, "ppriv", {}, {}, 295, {}, '+'},
-      {3096, "pgov", {}, {}, 298, {}, '+'},
-      // E_pfa2(m,a,k): the price of a subproduct in the regions of GPROD_REG (set 24, which no
-      // variable lies over) is the world's price index, pfa = pgdpwrld.
-      {2372, "pgdpwrld", {}, {}, 0, {}, '+', -1.0F},
-      // E_rental(r) and E_pcgdswld: the invented variable that the shares of the compiled block
-      // price (the rental and the world price of capital goods), at 1.
-      {2676, "v415", {}, {}, 0, {}, '+', 1.0F},
-      {2704, "v257", {}, {}, 0, {}, '+', 1.0F},
-      // E_qst(m,r): qst = ... - ESUBT (pds(m,r) - pt(m)).
-      {2553, "pt", {1}, {}, ESUBT, {1}, '-'},
-      // E_qe3(l,r): p_lprice = the land rents' shares of pfactreal.
-      {3473, "p_lprice", {2}, {}, 0, {}, '+', 1.0F},
-      // E_ppriag(r) and E_ppriaf(r): the private price indices of agricultural goods and of food,
-      // each an invented variable of its own (409, 285) that the compiled shares of ppa price.
-      {3099, "v409", {}, {}, 0, {}, '+', 1.0F},
-      {3101, "v285", {}, {}, 0, {}, '+', 1.0F},
-      // E_pgdpwrld: sum(r, GDP(r)) pgdpwrld = sum(r, GDP(r) pgdp(r)).
-      {2845, "pgdp", {1}, {REG}, GDP, {1}, '-'},
-      // E_psw(r): the price of the region's supplies to the world (the invented variable 284),
-      // VXWREGION psw = sum(i, s, VFOB pfob) + sum(m, VST pds), the compiled block the margins' term.
-      {2810, "v284", {}, {}, VXWREGION, {}, '+'},
-      {2811, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
-      // E_vgdp(r): GDP at current prices (the invented variable 241), GDP vgdp = sum(i, VPP (ppa + qpa)
-      // + VGP (pga + qga) + VIP (pinv + qinv)) + sum(m, VST (pds + qst)) + sum(i, s, VFOB (pfob +
-      // qxs) - VCIF (pcif + qxs)); the compiled blocks hold pinv, qinv, pds and qxs.
-      {2820, "v241", {}, {}, GDP, {}, '+'},
-      {2821, "ppa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
-      {2822, "qpa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
-      {2823, "pga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
-      {2824, "qga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
-      {2825, "qst", {2, 1}, {MARG}, VST, {2, 1}, '-'},
-      {2826, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
-      {2828, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '+'},
-      // E_pgdp(r): GDP pgdp = VPP ppa + VIP pia + VGP pga + VFOB pfob + VST pds - VCIF pcif.
-      {2830, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
-      {2831, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '+'},
-      {2832, "ppa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
-      {2833, "pga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
-      {2834, "pia", {2, 1}, {COMM}, VIP, {2, 1}, '-'},
-      {2835, "pgdp", {}, {}, GDP, {}, '+'},
-      // E_vxwreg(r): VXWREGION vxwreg = sum(i, VXW vxwfob).
-      {2853, "vxwreg", {}, {}, VXWREGION, {}, '+'},
-      {2854, "vxwfob", {2, 1}, {COMM}, VXW, {2, 1}, '-'},
-      // E_vxwcom(i): VXWCOMMOD vxwcom = sum(r, VXW vxwfob).
-      {2855, "vxwfob", {1, 2}, {REG}, VXW, {1, 2}, '-'},
-      // E_vmwcif(i,s): VMCIF vmwcif = sum(r, VCIF (qxs + pcif)).
-      {2859, "qxs", {1, 3, 2}, {REG}, VCIF, {1, 3, 2}, '-'},
-      {2860, "pcif", {1, 3, 2}, {REG}, VCIF, {1, 3, 2}, '-'},
-      // E_vmwreg(s): VMWREGION vmwreg = sum(i, VMCIF vmwcif).
-      {2862, "vmwreg", {}, {}, VMWREGION, {}, '+'},
-      {2863, "vmwcif", {2, 1}, {COMM}, VMCIF, {2, 1}, '-'},
-      // E_vmwcom(i): VMWCOMMOD vmwcom = sum(s, VMCIF vmwcif).
-      {2864, "vmwcif", {1, 2}, {REG}, VMCIF, {1, 2}, '-'},
-      // E_valuew(i): VWOW valuew = sum(r, VOW (pds + qc)).
-      {2866, "pds", {1, 2}, {REG}, VOW, {1, 2}, '-'},
-      {2867, "qc", {1, 2}, {REG}, VOW, {1, 2}, '-'},
-      // E_pxw(i,r): VXW pxw = VST pds + sum(s, VFOB pfob).
-      {2877, "pfob", {1, 2, 3}, {REG}, VFOB, {1, 2, 3}, '-'},
-      // E_pxwcom(i): VXWCOMMOD pxwcom = sum(r, VXW pxw).
-      {2881, "pxw", {1, 2}, {REG}, VXW, {1, 2}, '-'},
-      // E_pxwwld: VXWLD pxwwld = sum(i, r, VXW pxw).
-      {2883, "pxwwld", {}, {}, VXWLD, {}, '+'},
-      {2884, "pxw", {1, 2}, {COMM, REG}, VXW, {1, 2}, '-'},
-      // E_pmw(i,s): VMCIF pmw = sum(r, VCIF pcif).
-      {2885, "pcif", {1, 3, 2}, {REG}, VCIF, {1, 3, 2}, '-'},
-      // E_pmwcom(i): VMWCOMMOD pmwcom = sum(s, VMCIF pmw).
-      {2889, "pmw", {1, 2}, {REG}, VMCIF, {1, 2}, '-'},
-      // E_pw(i): VWOW pw = sum(r, VOW pds).
-      {2891, "pds", {1, 2}, {REG}, VOW, {1, 2}, '-'},
-      // E_qxw(i,r): VXW qxw = VST qst + sum(s, VFOB qxs).
-      {2898, "qxs", {1, 2, 3}, {REG}, VFOB, {1, 2, 3}, '-'},
-      // The Armington split of the government's and investment's purchases (E_qgd, E_qid, as
-      // E_qgmA and E_qimA make the imported parts): qgd = qga - ESUBD (pgd - pga), qid = qia -
-      // ESUBD (pid - pia); the investment demand of each commodity in fixed proportions to the
-      // region's investment, qia = qinv (E_qia).
-      {2504, "qga", {}, {}, 0, {}, '+', -1.0F},
-      {2505, "pgd", {}, {}, ESUBD, {}, '+'},
-      {2506, "pga", {}, {}, ESUBD, {}, '-'},
-      {2519, "qia", {}, {}, 0, {}, '+', -1.0F},
-      {2520, "pid", {}, {}, ESUBD, {}, '+'},
-      {2521, "pia", {}, {}, ESUBD, {}, '-'},
-      {2515, "qinv", {2}, {}, 0, {}, '+', -1.0F},
-      // The purchasers' prices of the government's and investment's purchases: the market price with
-      // the tax (E_pgd, E_pgm: pgd = pds + tgd + agd, pgm = pms + tgm + agm, the shifters agd and
-      // agm exogenous; E_pid, E_pim: pid = pds + tid, pim = pms + tim, the investment's tax rates).
-      {2618, "pds", {}, {}, 0, {}, '+', -1.0F},
-      {2619, "tgd", {}, {}, 0, {}, '+', -1.0F},
-      {2620, "agd", {}, {}, 0, {}, '+', -1.0F},
-      {2622, "pms", {}, {}, 0, {}, '+', -1.0F},
-      {2623, "tgm", {}, {}, 0, {}, '+', -1.0F},
-      {2624, "agm", {}, {}, 0, {}, '+', -1.0F},
-      {2626, "tid", {}, {}, 0, {}, '+', -1.0F},
-      {2629, "tim", {}, {}, 0, {}, '+', -1.0F},
-      {2630, "pms", {}, {}, 0, {}, '+', -1.0F},
-      // E_anpd: its invented scalar (variable 193) weighed the change of the international carbon
-      // tax d_ghgINTtax (money per unit of emissions) by an invented constant, a percentage against
-      // a change in money that no change of the money unit leaves in proportion; it takes the
-      // invented scalar 356, which no equation explains, in its place.
-      {3808, "v356", {}, {}, 0, {}, '+', 1.4F},
-      // E_afe(e,a,r): the factor-augmenting technical change is the sum of its parts by endowment,
-      // activity, region and all three (the invented variables 102 to 105 that follow afe's
-      // shifters in the store), afe = afecom + afesec + afereg + afeall; before, it summed an
-      // endowment tax, its base and the real factor price with invented constants.
-      {2392, "v105", {}, {}, 0, {}, '+', -1.0F},
-      {2393, "v102", {1}, {}, 0, {}, '+', -1.0F},
-      {2394, "v103", {2}, {}, 0, {}, '+', -1.0F},
-      {2395, "v104", {3}, {}, 0, {}, '+', -1.0F},
-      // The generic records that the equations of the import and export nests (E_qes4, E_qgmB,
-      // E_qfmB, E_qtmfsdB, E_qimB), the land rows (E_p_lprice, E_qes2B, E_pcetlandB, E_qcetland), the
-      // emissions of use (E_xghgdA to E_xghgmC), the abatement's productivity (E_aomac_G, E_aomac_D)
-      // and two emission targets place first rest on the scalar v3, E_pb's own variable: a column
-      // that weighs in thousands of rows where no term of these equations stands for it, so that
-      // rows left without another endogenous entry all depended on it alone. They enter nothing.
-      {2999, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3005, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3018, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3029, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3033, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3491, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3522, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3535, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3537, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3566, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3573, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3589, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3595, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3601, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3607, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3642, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3645, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3665, "v3", {}, {}, 0, {}, '+', 0.0F},
-      {3708, "v3", {}, {}, 0, {}, '+', 0.0F},
-      // E_p_lprice(l,r): the land price's own row holds p_lprice (before, no block of it did: its
-      // rows rested on the land demands and supply alone, which other rows explain).
-      {3491, "p_lprice", {2}, {}, 0, {}, '+', 1.0F},
-      // E_ava(a,r) and E_aint(a,r): the technical change of value added and of the intermediate
-      // inputs is the sum of its parts by activity, region and both (the invented variables 99 to
-      // 101 and 106 to 108 that follow the shifters in the store), as afe's (E_afe).
-      {2388, "v99", {1}, {}, 0, {}, '+', -1.0F},
-      {2389, "v100", {2}, {}, 0, {}, '+', -1.0F},
-      {2390, "v101", {}, {}, 0, {}, '+', -1.0F},
-      {2397, "v106", {1}, {}, 0, {}, '+', -1.0F},
-      {2398, "v107", {2}, {}, 0, {}, '+', -1.0F},
-      {2399, "v108", {}, {}, 0, {}, '+', -1.0F},
-      // E_pfactor(a,r): the price of the activity's factors (its own variable 91) is the price of its
-      // value added.
-      {2794, "pva", {}, {}, 0, {}, '+', -1.0F},
-      // E_vexp(r): VEXP vexp = sum(i, s, VFOB (qxs + pfob)) + VST (pds + qst).
-      {3911, "qxs", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
-      {3912, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
-      {3913, "qst", {2, 1}, {MARG}, VST, {2, 1}, '-'},
-      // E_vimp(r): VIMP vimp = sum(i, s, VCIF (qxs + pcif)).
-      {3915, "qxs", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '-'},
-      {3916, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '-'},
-      // E_pexp(r): PEXP pexp = sum(i, s, VFOB pfob) + VST pds.
-      {3919, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
-      // E_pimp(r): VIMP pimp = sum(i, s, VCIF pcif).
-      {3921, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '-'},
-      // GDP's parts by expenditure (the invented variables 200 to 203, named so): E_vINV(r) the
-      // value of investment, vINV = pinv + qinv; E_vgov(r) the government's, vgov = pgov + qgovt;
-      // E_qpriv(r) and E_qgovt(r) the private and the government's quantity indices, PRIVEXP qpriv
-      // = sum(i, VPP qpa) and GOVEXP qgovt = sum(i, VGP qga). Before, each row chained into the
-      // next one's own variable by invented constants.
-      {3905, "pinv", {}, {}, 0, {}, '+', -1.0F},
-      {3906, "qinv", {}, {}, 0, {}, '+', -1.0F},
-      {3908, "pgov", {}, {}, 0, {}, '+', -1.0F},
-      {3909, "qgovt", {}, {}, 0, {}, '+', -1.0F},
-      {3923, "qpriv", {}, {}, PRIVEXP, {}, '+'},
-      {3924, "qpa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
-      {3925, "qgovt", {}, {}, GOVEXP, {}, '+'},
-      {3926, "qga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
-  };
+  static const std::vector<TrueRecord> t = [] {
+    std::vector<TrueRecord> r;
+    for (std::int32_t place : kSilent) r.push_back({place, "v3", {}, {}, 0, {}, '+', 0.0F});
+    const std::vector<TrueRecord> terms = {
+        // E_qfdA(c,a,r): qfd = qfa - ESUBD (pfd - pfa).
+        {2360, "pfd", {}, {}, ESUBD, {1, 3}, '+'},
+        // E_qga(c,r): qga = yg - pgov - ESUBG (pga - pgov), the government's spending yg the invented
+        // variable 286 (E_ug's); the compiled block holds (1 - ESUBG) pgov.
+        {2495, "pga", {}, {}, ESUBG, {2}, '+'},
+        {2496, "v286", {2}, {}, 0, {}, '+', -1.0F},
+        // E_pfactreal(e,a,r): the real factor price, pfactreal = pes - pgdp.
+        {2807, "pgdp", {3}, {}, 0, {}, '+', 1.0F},
+        {2808, "pes", {}, {}, 0, {}, '+', -1.0F},
+        // E_pm_cr(i,s): the cif price of the imports into s (the invented variable 261), pm_cr =
+        // sum(r, SM_CRS(i,r,s) pfob(i,r,s)) + SMT_CR pt, the compiled block the margins' term.
+        {2932, "v261", {}, {}, 0, {}, '+', 1.0F},
+        {2934, "pfob", {1, 3, 2}, {REG}, SM_CRS, {1, 3, 2}, '-'},
+        // E_pfa1(e,a,r): pfa = pfe.
+        {2367, "pfe", {}, {}, 0, {}, '+', -1.0F},
+        // E_pfa3(c,a,r): pfa = (1 - FMSHR) pfd + FMSHR pfm.
+        {2370, "pfm", {}, {}, FMSHR, {}, '-'},
+        // E_pca(i,a,r): the price of the commodity of activity a (the invented variable 19) = pds.
+        {2416, "v19", {}, {}, 0, {}, '+', 1.0F},
+        // E_pga(i,r) and E_pia(i,r): the imported part of the Armington price.
+        {2513, "pgm", {}, {}, GMSHR, {}, '-'},
+        {2528, "pim", {}, {}, IMSHR, {}, '-'},
+        // E_pfd(i,a,r) and E_pfm(i,a,r): the firms' prices, the market prices with their taxes.
+        {2592, "pds", {1, 3}, {}, 0, {}, '+', -1.0F},
+        {2596, "pms", {1, 3}, {}, 0, {}, '+', -1.0F},
+        // E_pfob(i,r,s): pfob = pds(i,r) (the export taxes and ams weigh nothing).
+        {2564, "pds", {1, 2}, {}, 0, {}, '+', -1.0F},
+        // E_pcif(i,r,s): VCIF pcif = VFOB pfob + sum(m, VTMFSD(m,i,r,s) pt(m)).
+        {2566, "pcif", {}, {}, VCIF, {}, '+'},
+        {2567, "pfob", {}, {}, VFOB, {}, '-'},
+        {2568, "pt", {4}, {MARG}, VTMFSD, {4, 1, 2, 3}, '-'},
+        // E_pmds(i,r,s): pmds = pcif (with the tariff tms).
+        {2570, "pcif", {}, {}, 0, {}, '+', -1.0F},
+        // E_qms(i,s): the imports by source at basic prices move as the agents' imports,
+        // sum(r, VMSB(i,r,s) qxs(i,r,s)) = sum(a, VMFB qfm) + VMPB qpm + VMGB qgm + VMIB qim. This keeps
+        // CHKMKClIMP on updated data (VMSB moves with qxs and pmds, the agents' flows with pms and
+        // their quantities, and pms is the MSHRS average of pmds). The sources' quantities stand for
+        // the total's qms, which no coefficient weighs: qms summed over the sources would put one
+        // entry per source at one position, duplicates that the LU's analyse does not accept.
+        {2529, "qxs", {1, 3, 2}, {REG}, VMSB, {1, 3, 2}, '+'},
+        {2530, "qfm", {1, 3, 2}, {ACTS}, VMFB, {1, 3, 2}, '-'},
+        {2531, "qpm", {}, {}, VMPB, {}, '-'},
+        {2532, "qgm", {}, {}, VMGB, {}, '-'},
+        {2533, "qim", {}, {}, VMIB, {}, '-'},
+        // E_pms(i,r): pms = sum(s, MSHRS(i,s,r) pmds(i,s,r)).
+        {2541, "pmds", {1, 3, 2}, {REG}, MSHRS, {1, 3, 2}, '-'},
+        // E_psave(r): psave = pinv + sum(s, (NETINV - SAVE) / GLOBINV pinv(s)), the compiled block the
+        // investment prices; the price of saving is the invented variable 417, which only E_rorc's
+        // last record held before (that record takes variable 42, E_psave's first record's before).
+        {2700, "v417", {}, {}, 0, {}, '+', 1.0F},
+        {2679, "v42", {}, {}, 0, {}, '+', 1.1F},
+        // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) times a price index, W (c00294,
+        // c00297) 1 in the data and V(r) the regional weight (c00295, c00298). The two rows take
+        // different indices (ppriv, pgov): their compiled entries and weights are the same in the
+        // data, so one price in both would leave the pair nearly dependent (and the step at scale 2
+        // too ill-conditioned for the balance checks on the updated data).
+        {3088, "ppriv", {}, {}, 295, {}, '+'},
+        {3096, "pgov", {}, {}, 298, {}, '+'},
+        // E_pfa2(m,a,k): the price of a subproduct in the regions of GPROD_REG (set 24, which no
+        // variable lies over) is the world's price index, pfa = pgdpwrld.
+        {2372, "pgdpwrld", {}, {}, 0, {}, '+', -1.0F},
+        // E_rental(r) and E_pcgdswld: the invented variable that the shares of the compiled block
+        // price (the rental and the world price of capital goods), at 1.
+        {2676, "v415", {}, {}, 0, {}, '+', 1.0F},
+        {2704, "v257", {}, {}, 0, {}, '+', 1.0F},
+        // E_qst(m,r): qst = ... - ESUBT (pds(m,r) - pt(m)).
+        {2553, "pt", {1}, {}, ESUBT, {1}, '-'},
+        // E_qe3(l,r): p_lprice = the land rents' shares of pfactreal.
+        {3473, "p_lprice", {2}, {}, 0, {}, '+', 1.0F},
+        // E_ppriag(r) and E_ppriaf(r): the private price indices of agricultural goods and of food,
+        // each an invented variable of its own (409, 285) that the compiled shares of ppa price.
+        {3099, "v409", {}, {}, 0, {}, '+', 1.0F},
+        {3101, "v285", {}, {}, 0, {}, '+', 1.0F},
+        // E_pgdpwrld: sum(r, GDP(r)) pgdpwrld = sum(r, GDP(r) pgdp(r)).
+        {2845, "pgdp", {1}, {REG}, GDP, {1}, '-'},
+        // E_psw(r): the price of the region's supplies to the world (the invented variable 284),
+        // VXWREGION psw = sum(i, s, VFOB pfob) + sum(m, VST pds), the compiled block the margins' term.
+        {2810, "v284", {}, {}, VXWREGION, {}, '+'},
+        {2811, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+        // E_vgdp(r): GDP at current prices (the invented variable 241), GDP vgdp = sum(i, VPP (ppa + qpa)
+        // + VGP (pga + qga) + VIP (pinv + qinv)) + sum(m, VST (pds + qst)) + sum(i, s, VFOB (pfob +
+        // qxs) - VCIF (pcif + qxs)); the compiled blocks hold pinv, qinv, pds and qxs.
+        {2820, "v241", {}, {}, GDP, {}, '+'},
+        {2821, "ppa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
+        {2822, "qpa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
+        {2823, "pga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
+        {2824, "qga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
+        {2825, "qst", {2, 1}, {MARG}, VST, {2, 1}, '-'},
+        {2826, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+        {2828, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '+'},
+        // E_pgdp(r): GDP pgdp = VPP ppa + VIP pia + VGP pga + VFOB pfob + VST pds - VCIF pcif.
+        {2830, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+        {2831, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '+'},
+        {2832, "ppa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
+        {2833, "pga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
+        {2834, "pia", {2, 1}, {COMM}, VIP, {2, 1}, '-'},
+        {2835, "pgdp", {}, {}, GDP, {}, '+'},
+        // E_vxwreg(r): VXWREGION vxwreg = sum(i, VXW vxwfob).
+        {2853, "vxwreg", {}, {}, VXWREGION, {}, '+'},
+        {2854, "vxwfob", {2, 1}, {COMM}, VXW, {2, 1}, '-'},
+        // E_vxwcom(i): VXWCOMMOD vxwcom = sum(r, VXW vxwfob).
+        {2855, "vxwfob", {1, 2}, {REG}, VXW, {1, 2}, '-'},
+        // E_vmwcif(i,s): VMCIF vmwcif = sum(r, VCIF (qxs + pcif)).
+        {2859, "qxs", {1, 3, 2}, {REG}, VCIF, {1, 3, 2}, '-'},
+        {2860, "pcif", {1, 3, 2}, {REG}, VCIF, {1, 3, 2}, '-'},
+        // E_vmwreg(s): VMWREGION vmwreg = sum(i, VMCIF vmwcif).
+        {2862, "vmwreg", {}, {}, VMWREGION, {}, '+'},
+        {2863, "vmwcif", {2, 1}, {COMM}, VMCIF, {2, 1}, '-'},
+        // E_vmwcom(i): VMWCOMMOD vmwcom = sum(s, VMCIF vmwcif).
+        {2864, "vmwcif", {1, 2}, {REG}, VMCIF, {1, 2}, '-'},
+        // E_valuew(i): VWOW valuew = sum(r, VOW (pds + qc)).
+        {2866, "pds", {1, 2}, {REG}, VOW, {1, 2}, '-'},
+        {2867, "qc", {1, 2}, {REG}, VOW, {1, 2}, '-'},
+        // E_pxw(i,r): VXW pxw = VST pds + sum(s, VFOB pfob).
+        {2877, "pfob", {1, 2, 3}, {REG}, VFOB, {1, 2, 3}, '-'},
+        // E_pxwcom(i): VXWCOMMOD pxwcom = sum(r, VXW pxw).
+        {2881, "pxw", {1, 2}, {REG}, VXW, {1, 2}, '-'},
+        // E_pxwwld: VXWLD pxwwld = sum(i, r, VXW pxw).
+        {2883, "pxwwld", {}, {}, VXWLD, {}, '+'},
+        {2884, "pxw", {1, 2}, {COMM, REG}, VXW, {1, 2}, '-'},
+        // E_pmw(i,s): VMCIF pmw = sum(r, VCIF pcif).
+        {2885, "pcif", {1, 3, 2}, {REG}, VCIF, {1, 3, 2}, '-'},
+        // E_pmwcom(i): VMWCOMMOD pmwcom = sum(s, VMCIF pmw).
+        {2889, "pmw", {1, 2}, {REG}, VMCIF, {1, 2}, '-'},
+        // E_pw(i): VWOW pw = sum(r, VOW pds).
+        {2891, "pds", {1, 2}, {REG}, VOW, {1, 2}, '-'},
+        // E_qxw(i,r): VXW qxw = VST qst + sum(s, VFOB qxs).
+        {2898, "qxs", {1, 2, 3}, {REG}, VFOB, {1, 2, 3}, '-'},
+        // The Armington split of the government's and investment's purchases (E_qgd, E_qid, as
+        // E_qgmA and E_qimA make the imported parts): qgd = qga - ESUBD (pgd - pga), qid = qia -
+        // ESUBD (pid - pia); the investment demand of each commodity in fixed proportions to the
+        // region's investment, qia = qinv (E_qia).
+        {2504, "qga", {}, {}, 0, {}, '+', -1.0F},
+        {2505, "pgd", {}, {}, ESUBD, {}, '+'},
+        {2506, "pga", {}, {}, ESUBD, {}, '-'},
+        {2519, "qia", {}, {}, 0, {}, '+', -1.0F},
+        {2520, "pid", {}, {}, ESUBD, {}, '+'},
+        {2521, "pia", {}, {}, ESUBD, {}, '-'},
+        {2515, "qinv", {2}, {}, 0, {}, '+', -1.0F},
+        // The purchasers' prices of the government's and investment's purchases: the market price with
+        // the tax (E_pgd, E_pgm: pgd = pds + tgd + agd, pgm = pms + tgm + agm, the shifters agd and
+        // agm exogenous; E_pid, E_pim: pid = pds + tid, pim = pms + tim, the investment's tax rates).
+        {2618, "pds", {}, {}, 0, {}, '+', -1.0F},
+        {2619, "tgd", {}, {}, 0, {}, '+', -1.0F},
+        {2620, "agd", {}, {}, 0, {}, '+', -1.0F},
+        {2622, "pms", {}, {}, 0, {}, '+', -1.0F},
+        {2623, "tgm", {}, {}, 0, {}, '+', -1.0F},
+        {2624, "agm", {}, {}, 0, {}, '+', -1.0F},
+        {2626, "tid", {}, {}, 0, {}, '+', -1.0F},
+        {2629, "tim", {}, {}, 0, {}, '+', -1.0F},
+        {2630, "pms", {}, {}, 0, {}, '+', -1.0F},
+        // E_anpd: its invented scalar (variable 193) weighed the change of the international carbon
+        // tax d_ghgINTtax (money per unit of emissions) by an invented constant, a percentage against
+        // a change in money that no change of the money unit leaves in proportion; it takes the
+        // invented scalar 356, which no equation explains, in its place.
+        {3808, "v356", {}, {}, 0, {}, '+', 1.4F},
+        // E_afe(e,a,r): the factor-augmenting technical change is the sum of its parts by endowment,
+        // activity, region and all three (the invented variables 102 to 105 that follow afe's
+        // shifters in the store), afe = afecom + afesec + afereg + afeall; before, it summed an
+        // endowment tax, its base and the real factor price with invented constants.
+        {2392, "v105", {}, {}, 0, {}, '+', -1.0F},
+        {2393, "v102", {1}, {}, 0, {}, '+', -1.0F},
+        {2394, "v103", {2}, {}, 0, {}, '+', -1.0F},
+        {2395, "v104", {3}, {}, 0, {}, '+', -1.0F},
+        // The generic records that the equations of the import and export nests (E_qes4, E_qgmB,
+        // E_qfmB, E_qtmfsdB, E_qimB), the land rows (E_p_lprice, E_qes2B, E_pcetlandB, E_qcetland), the
+        // emissions of use (E_xghgdA to E_xghgmC), the abatement's productivity (E_aomac_G, E_aomac_D)
+        // and two emission targets place first rest on the scalar v3, E_pb's own variable: a column
+        // that weighs in thousands of rows where no term of these equations stands for it, so that
+        // rows left without another endogenous entry all depended on it alone. They enter nothing
+        // (kSilent).
+        // E_p_lprice(l,r): the land price's own row holds p_lprice (before, no block of it did: its
+        // rows rested on the land demands and supply alone, which other rows explain).
+        {3491, "p_lprice", {2}, {}, 0, {}, '+', 1.0F},
+        // E_ava(a,r) and E_aint(a,r): the technical change of value added and of the intermediate
+        // inputs is the sum of its parts by activity, region and both (the invented variables 99 to
+        // 101 and 106 to 108 that follow the shifters in the store), as afe's (E_afe).
+        {2388, "v99", {1}, {}, 0, {}, '+', -1.0F},
+        {2389, "v100", {2}, {}, 0, {}, '+', -1.0F},
+        {2390, "v101", {}, {}, 0, {}, '+', -1.0F},
+        {2397, "v106", {1}, {}, 0, {}, '+', -1.0F},
+        {2398, "v107", {2}, {}, 0, {}, '+', -1.0F},
+        {2399, "v108", {}, {}, 0, {}, '+', -1.0F},
+        // E_pfactor(a,r): the price of the activity's factors (its own variable 91) is the price of its
+        // value added.
+        {2794, "pva", {}, {}, 0, {}, '+', -1.0F},
+        // E_vexp(r): VEXP vexp = sum(i, s, VFOB (qxs + pfob)) + VST (pds + qst).
+        {3911, "qxs", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+        {3912, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+        {3913, "qst", {2, 1}, {MARG}, VST, {2, 1}, '-'},
+        // E_vimp(r): VIMP vimp = sum(i, s, VCIF (qxs + pcif)).
+        {3915, "qxs", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '-'},
+        {3916, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '-'},
+        // E_pexp(r): PEXP pexp = sum(i, s, VFOB pfob) + VST pds.
+        {3919, "pfob", {2, 1, 3}, {COMM, REG}, VFOB, {2, 1, 3}, '-'},
+        // E_pimp(r): VIMP pimp = sum(i, s, VCIF pcif).
+        {3921, "pcif", {2, 3, 1}, {COMM, REG}, VCIF, {2, 3, 1}, '-'},
+        // The emissions of use. E_xghg(g,f,u,r): QGHGX xghg = QGHGXD xghgd + QGHGXM xghgm, the
+        // emissions from domestic and imported purchases (the compiled block weighs xghg by QGHGX).
+        {3564, "xghgd", {}, {}, QGHGXD, {}, '-'},
+        {3565, "xghgm", {}, {}, QGHGXM, {}, '-'},
+        // E_xghg_g(f,u,r), E_xghgd_g, E_xghgm_g: the emissions summed over the gases (the store's
+        // variables 337 to 339, which follow the emission variables), the compiled blocks the gases'
+        // shares; E_qsave's records, which summed them with invented constants, enter nothing but its
+        // own variable.
+        {3613, "v337", {}, {}, 0, {}, '+', 1.0F},
+        {3616, "v338", {}, {}, 0, {}, '+', 1.0F},
+        {3619, "v339", {}, {}, 0, {}, '+', 1.0F},
+        // E_aghgg(g,f,u,r): the shift of emissions per unit of use is its exogenous part and the change
+        // of the emission intensity (the compiled block, 100 / EI d_EI): aghgg = aghgge + ...
+        {3627, "aghgge", {}, {}, 0, {}, '+', -1.0F},
+        // E_p_EMIS_DF(g,r), E_p_EMIS_G1(g,f,u,r), E_p_EMIS_G2(g,u,r): the emission levels the rows
+        // make (the store's variables 358 to 360, in the order of their equations) on their own
+        // rows; the other records of E_p_EMIS_G1 and 2 enter nothing.
+        {3674, "v358", {}, {}, 0, {}, '+', 1.0F},
+        {3677, "v359", {}, {}, 0, {}, '+', 1.0F},
+        {3680, "v360", {}, {}, 0, {}, '+', 1.0F},
+        // GDP's parts by expenditure (the invented variables 200 to 203, named so): E_vINV(r) the
+        // value of investment, vINV = pinv + qinv; E_vgov(r) the government's, vgov = pgov + qgovt;
+        // E_qpriv(r) and E_qgovt(r) the private and the government's quantity indices, PRIVEXP qpriv
+        // = sum(i, VPP qpa) and GOVEXP qgovt = sum(i, VGP qga). Before, each row chained into the
+        // next one's own variable by invented constants.
+        {3905, "pinv", {}, {}, 0, {}, '+', -1.0F},
+        {3906, "qinv", {}, {}, 0, {}, '+', -1.0F},
+        {3908, "pgov", {}, {}, 0, {}, '+', -1.0F},
+        {3909, "qgovt", {}, {}, 0, {}, '+', -1.0F},
+        {3923, "qpriv", {}, {}, PRIVEXP, {}, '+'},
+        {3924, "qpa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
+        {3925, "qgovt", {}, {}, GOVEXP, {}, '+'},
+        {3926, "qga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
+    };
+    r.insert(r.end(), terms.begin(), terms.end());
+    return r;
+  }();
   return t;
 }
 

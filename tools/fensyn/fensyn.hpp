@@ -269,6 +269,11 @@ void check(const Database& db);
 // Refuses data that breaks one of the five balances the data checks of the formula pass assert
 // (each position within 0.5 percent of its base; a zero base only with a zero difference).
 void check_balances(const Database& db);
+// Every elasticity FENMOR weighs by (values.hpp) nonzero with its convention's sign, not 1, and
+// varied by position and region; and the check that refuses one that is not (naming it, the
+// elements and the value).
+void elasticity_values(Database& db);
+void check_elasticities(const Database& db);
 // Refuses data whose regional or world accounts do not balance exactly: INCOME is FY + INDTAX in
 // every region, world saving is world net investment.
 void check_accounts(const Database& db);
@@ -334,7 +339,8 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 void vary(Database& db);
 
 // The program: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied]
-// OUTDIR (LOG: earlier runs' set sizes and empty rows and columns), or fensyn --check-closure EQFILE [CMF],
+// OUTDIR (LOG: a run's LOG, whose set sizes must be those worked out here and whose empty rows and
+// columns the closure takes), or fensyn --check-closure EQFILE [CMF],
 // or fensyn --repair-closure EQFILE CMF. Returns the exit status (0, or 1 after an "E-" line).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

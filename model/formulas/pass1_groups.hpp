@@ -3,12 +3,33 @@
 // run them, and the rows of the transport and domestic shares that m00015 runs first.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "model/frames/group_runner.hpp"
+#include "model/frames/kernel.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace pass1_groups {
+
+// The tables generated from statements_2.txt into gen/statements_2.cpp.
+extern const group_runner::Group m00011_group;
+
+// A routine's body bound to its number, with the zero-divide flag and the nesting its row takes.
+struct Bound {
+  std::int32_t formula = 0;
+  formula_frame::Body body = nullptr;
+  bool divides = false;
+  kernel::Nest nest{};
+};
+// Each theme's bound bodies.
+std::span<const Bound> totals_bodies();  // s00057 to s00079
+
+// The row of a generated formula routine of these groups, its body, zero-divide flag and nesting bound
+// by the routine's number.
+formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int32_t igno, std::int32_t mrvline,
+                       std::string_view name, std::int32_t subset, std::int32_t big_set);
 
 const group_runner::Group& m00011_table();
 const group_runner::Group& m00012_table();

@@ -15,6 +15,9 @@ namespace pass1_groups {
 
 // The tables generated from statements_2.txt into gen/statements_2.cpp.
 extern const group_runner::Group m00011_group;
+extern const group_runner::Group m00012_group;
+extern const group_runner::Group m00013_group;
+extern const group_runner::Group m00014_group;
 
 // A routine's body bound to its number, with the zero-divide flag and the nesting its row takes.
 struct Bound {
@@ -24,7 +27,9 @@ struct Bound {
   kernel::Nest nest{};
 };
 // Each theme's bound bodies.
-std::span<const Bound> totals_bodies();  // s00057 to s00079
+std::span<const Bound> totals_bodies();   // s00057 to s00079
+std::span<const Bound> shares_bodies();   // s00080 to s00101
+std::span<const Bound> utility_bodies();  // s00102 to s00148
 
 // The row of a generated formula routine of these groups, its body, zero-divide flag and nesting bound
 // by the routine's number.

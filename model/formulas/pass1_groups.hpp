@@ -18,6 +18,10 @@ extern const group_runner::Group m00011_group;
 extern const group_runner::Group m00012_group;
 extern const group_runner::Group m00013_group;
 extern const group_runner::Group m00014_group;
+// Generated from statements_3.txt into gen/statements_3.cpp.
+extern const group_runner::Group m00016_group;
+extern const group_runner::Group m00017_group;
+extern const group_runner::Group m00018_group;
 
 // A routine's body bound to its number, with the zero-divide flag and the nesting its row takes.
 struct Bound {
@@ -30,6 +34,9 @@ struct Bound {
 std::span<const Bound> totals_bodies();   // s00057 to s00079
 std::span<const Bound> shares_bodies();   // s00080 to s00101
 std::span<const Bound> utility_bodies();  // s00102 to s00148
+std::span<const Bound> world_bodies();    // s00170 to s00191
+std::span<const Bound> trade_bodies();    // s00192 to s00207
+std::span<const Bound> account_bodies();  // s00208 to s00227
 
 // The row of a generated formula routine of these groups, its body, zero-divide flag and nesting bound
 // by the routine's number.

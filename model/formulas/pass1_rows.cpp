@@ -8,7 +8,8 @@ namespace pass1_groups {
 
 formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int32_t igno, std::int32_t mrvline,
                        std::string_view name, std::int32_t subset, std::int32_t big_set) {
-  for (const std::span<const Bound> theme : {totals_bodies(), shares_bodies(), utility_bodies()})
+  for (const std::span<const Bound> theme : {totals_bodies(), shares_bodies(), utility_bodies(), world_bodies(),
+                                                      trade_bodies(), account_bodies()})
     for (const Bound& b : theme) {
       if (b.formula != formula) continue;
       formula_frame::Row r = pass1_forms::row(kind, formula, igno, mrvline, name, b.body, b.divides, b.nest);

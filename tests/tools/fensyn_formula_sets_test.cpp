@@ -20,9 +20,10 @@ namespace {
 
 const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
 
-fensyn::Database database(std::int32_t scale = 1, bool varied = false) {
+fensyn::Database database(std::int32_t scale = 1, bool varied = false, std::int32_t sectors = 0) {
   fensyn::Sizes s;
   s.scale = scale;
+  s.sectors = sectors;
   fensyn::Database db = fensyn::invent(fensyn_fixtures::placed_program(), fensyn::read_store(store), s);
   if (varied) fensyn::vary(db);
   return db;
@@ -40,11 +41,17 @@ std::vector<std::string> members(const fensyn::FormulaSets& f, const fensyn::Dat
   return it == f.members.end() ? std::vector<std::string>{"(not worked out)"} : it->second;
 }
 
-// Every set a set formula picks is worked out, on the base, the scaled and the varied databases.
+// Every set a set formula picks is worked out, on the base, the scaled, the varied and the
+// 20-sector databases.
 TEST(FensynFormulaSets, EverySetFormulaHasItsRule) {
-  for (const auto& [scale, varied] : {std::pair{1, false}, std::pair{2, false}, std::pair{1, true}}) {
-    SCOPED_TRACE(std::to_string(scale) + (varied ? " varied" : ""));
-    const fensyn::Database db = database(scale, varied);
+  struct Case {
+    std::int32_t scale;
+    bool varied;
+    std::int32_t sectors;
+  };
+  for (const Case& c : {Case{1, false, 0}, Case{2, false, 0}, Case{1, true, 0}, Case{1, false, 20}}) {
+    SCOPED_TRACE(std::to_string(c.scale) + (c.varied ? " varied " : " ") + std::to_string(c.sectors));
+    const fensyn::Database db = database(c.scale, c.varied, c.sectors);
     const fensyn::FormulaSets f = fensyn::work_out_formula_sets(fensyn_fixtures::placed_program(), db);
     std::int32_t picked = 0;
     for (const fensyn::SetData& s : db.sets) picked += s.condition > 0 ? 1 : 0;
@@ -98,6 +105,29 @@ TEST(FensynFormulaSets, DifferencesFromARunAreNamed) {
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[0], "set " + std::to_string(set_number(db, "MREG")) + " (MREG): size 3 here, 2 in the run");
   EXPECT_EQ(d[1], "set " + std::to_string(set_number(db, "FnG")) + " (FnG): the LOG gives no size");
+}
+
+// A set formula without a rule here, one that reads a coefficient whose formula has none, and one
+// picked from a set so left open (res_Mreg2, from the pairs of RES_COMM and MREG) stay open and are
+// named with the run's size (a closure squared without them would be wrong).
+TEST(FensynFormulaSets, SetsWithoutARuleAreNamed) {
+  const fensyn::Database db = database();
+  fensyn::Program p = fensyn_fixtures::placed_program();
+  for (fensyn::Row& r : p.rows) {
+    if (r.kind == "sf" && r.name == "GPROD_REG") r.number = 9999;  // no rule
+    if (r.kind == "fm" && r.number == 30) r.number = 9998;           // RCOMM's formula: none
+  }
+  const fensyn::FormulaSets f = fensyn::work_out_formula_sets(p, db);
+  std::vector<std::string> open;
+  for (std::int32_t n : f.open) open.push_back(db.set(n).name);
+  EXPECT_EQ(open, (std::vector<std::string>{"GPROD_REG", "RES_COMM", "NRES_COMM", "ACTS_AGRI", "res_Mreg2"}));
+  const fensyn::FormulaSets all = fensyn::work_out_formula_sets(fensyn_fixtures::placed_program(), db);
+  const std::vector<std::string> d = fensyn::size_differences(f, db, fensyn::formula_set_sizes(all, db));
+  ASSERT_EQ(d.size(), 5u);
+  EXPECT_EQ(d[0], "set " + std::to_string(set_number(db, "GPROD_REG")) + " (GPROD_REG): not worked out here, size " +
+                      std::to_string(members(all, db, "GPROD_REG").size()) + " in the run");
+  EXPECT_EQ(d[2], "set " + std::to_string(set_number(db, "NRES_COMM")) +
+                      " (NRES_COMM): not worked out here (it reads what formula 9998 computes), size 3 in the run");
 }
 
 class FensynFormulaSetsRun : public fensyn_fixtures::FilesTest {};

@@ -5,18 +5,6 @@
 
 namespace eq_rows_1 {
 
-float coef(const RowBuilder& b, int k, std::initializer_list<Arg> args) {
-  std::int64_t p = 0, stride = 1;
-  for (const Arg& a : args) {
-    const std::int32_t n = kernel::size(a.set);
-    if (a.x < 1 || a.x > n) [[unlikely]]
-      kernel::storage_stop("a coefficient of a submatrix");
-    p += (a.x - 1) * stride;
-    stride *= n;
-  }
-  return b.coef(k)[p];
-}
-
 namespace {
 
 using arith::eq;

@@ -5,7 +5,6 @@
 
 namespace eq_rows_2 {
 
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 

@@ -18,7 +18,6 @@ std::int32_t one_less(std::int32_t c) {
 namespace {
 
 using arith::gt;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 

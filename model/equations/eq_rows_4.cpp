@@ -16,7 +16,6 @@ namespace {
 
 using arith::eq;
 using arith::gt;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 

@@ -21,7 +21,6 @@ namespace eq_rows_5 {
 using arith::gt;
 using arith::is_zero;
 using arith::le;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 

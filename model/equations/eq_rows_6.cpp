@@ -12,7 +12,6 @@ namespace eq_rows_6 {
 
 using arith::gt;
 using arith::le;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 using eq_rows_5::check_positions;

@@ -16,7 +16,6 @@ namespace {
 
 using arith::gt;
 using arith::id01;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 

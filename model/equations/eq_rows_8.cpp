@@ -11,7 +11,6 @@ namespace eq_rows_8 {
 namespace {
 
 using arith::gt;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 

@@ -524,6 +524,174 @@ TEST(SubGuards, PowersAndId01ThroughArith) {
   EXPECT_FALSE(arith::loge_fails(std::nan("")));
 }
 
+// Bad numbers in the tables a submatrix reads through stop the run before any row is handed over:
+// each number checked, the column statuses, the subset maps, the merge work arrays, a map entry a
+// body asks for.
+std::int32_t map_position = 0;
+void body_map(RowBuilder& b) { b.add(b.default_column(), static_cast<float>(b.map(5, map_position))); }
+
+struct StopCase {
+  const char* what;
+  void (*change)(Submatrix& s);
+  std::string text;
+};
+
+TEST_F(SubmatrixFrame, TableNumbersOutsideTheirBoundsStop) {
+  const std::string tables = "E-Submatrix s02340 does not fit the model tables";
+  const std::string map = "E-Subset map 5 out of its table in submatrix s02340";
+  const StopCase cases[] = {
+      {"equation 0", [](Submatrix& s) { s.eqno = 0; }, tables},
+      {"equation past the tables", [](Submatrix& s) { s.eqno = 5; }, tables},
+      {"negative number of equation indices", [](Submatrix& s) { s.neq = -1; }, tables},
+      {"five equation indices", [](Submatrix& s) { s.neq = 5; }, tables},
+      {"negative number of summation indices", [](Submatrix& s) { s.nsum = -1; }, tables},
+      {"nine indices",
+       [](Submatrix& s) {
+         s.neq = 4;
+         s.nsum = 5;
+       },
+       tables},
+      {"set 0", [](Submatrix& s) { s.indices[0].set = 0; }, tables},
+      {"negative subset", [](Submatrix& s) { s.indices[0].subset = -1; }, tables},
+      {"subset past the maps", [](Submatrix& s) { s.indices[0].subset = 7; }, tables},
+      {"variable's sets start at 0", [](Submatrix&) { jq::vcstnp(2) = 0; }, tables},
+      {"variable's sets past their list", [](Submatrix&) { jq::vcstnp(2) = 5; }, tables},
+      {"variable over set 0", [](Submatrix&) { jq::vcstn(1) = 0; }, tables},
+      {"variable over a set past the sizes", [](Submatrix&) { jq::vcstn(1) = 5; }, tables},
+      {"column statuses too short",
+       [](Submatrix&) {
+         vqinc1::fmrhsc = true;
+         jq::colbf(2) = 39;  // columns 40 and 41 of 40
+       },
+       "E-Column statuses too short for submatrix s02340"},
+      {"subset map starts at 0",
+       [](Submatrix& s) {
+         s.indices[0].subset = 5;
+         jq::ssmpst(5) = 0;
+       },
+       map},
+      {"subset map past its table",
+       [](Submatrix& s) {
+         s.indices[0].subset = 5;
+         jq::ssmpst(5) = 4;  // entries 4 and 5 of 4
+       },
+       map},
+      {"merge work arrays too small",
+       [](Submatrix& s) {
+         s.merged = true;
+         vqinc5b::lrw.allocate(1);
+         vqinc5b::adr.allocate(1);
+       },
+       "E-Column work arrays of 1 entries too small for submatrix s02340"},
+      {"map entry past the table",
+       [](Submatrix& s) {
+         s.body = &body_map;
+         map_position = 4;  // entry 5 of 4
+       },
+       map},
+      {"map entry before the table",
+       [](Submatrix& s) {
+         s.body = &body_map;
+         map_position = -1;  // entry 0
+       },
+       map},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    values = {1.0F, 1.0F};
+    Submatrix s = make(2340, 2, "y", &body_values);
+    c.change(s);
+    EXPECT_NE(status_of([&] { run(s); }), -1);
+    EXPECT_TRUE(has_text(c.text));
+    EXPECT_TRUE(rows.empty());
+  }
+}
+
+// A guarded power: its value, or 1.0 and the first failure's code when it is undefined; a guarded
+// zero is kept only with kzc, the 1.0 of a failure always.
+double exponent = 0.0;
+void body_power(RowBuilder& b) {
+  const double base = static_cast<double>(values[static_cast<std::size_t>(b.row() - 1)]);
+  b.add_guarded(b.default_column(), static_cast<float>(b.power(3, base, exponent)));
+}
+
+struct PowerCase {
+  float base;
+  double exponent;
+  bool kzc;
+  std::vector<std::pair<std::int32_t, float>> entries;
+  std::int32_t code;  // 0: no failure
+};
+
+TEST_F(SubmatrixFrame, GuardedPowers) {
+  const PowerCase cases[] = {
+      {4.0F, 0.5, false, {{1, 2.0F}}, 0},  {-2.0F, 0.5, false, {{1, 1.0F}}, 14}, {0.0F, -1.0, false, {{1, 1.0F}}, 12},
+      {0.0F, 2.0, false, {}, 0},           {0.0F, 2.0, true, {{1, 0.0F}}, 0},    {-2.0F, 3.0, false, {{1, -8.0F}}, 0},
+  };
+  jq::ssz(REG) = 1;
+  for (const PowerCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.base) + "^" + std::to_string(c.exponent) + (c.kzc ? " kzc" : ""));
+    rows.clear();
+    failures.clear();
+    vqinc1::kzc = c.kzc;
+    values = {c.base};
+    exponent = c.exponent;
+    run(make(2341, 2, "y", &body_power));
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].entries, c.entries);
+    if (c.code == 0) {
+      EXPECT_TRUE(failures.empty());
+      continue;
+    }
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(failures[0].ier, c.code);
+    EXPECT_EQ(failures[0].divno, 3);
+    EXPECT_EQ(failures[0].v1, c.base);
+    EXPECT_EQ(failures[0].v2, static_cast<float>(c.exponent));
+  }
+}
+
+// A failure before the summation loop names no summation index, in either order; the record
+// follows the loops' own nesting.
+void body_divide_then_sum(RowBuilder& b) {
+  double sum = b.divide(2, 1.0, static_cast<double>(values[static_cast<std::size_t>(b.row() - 1)]));
+  for (std::int32_t k = 1; k <= b.size(2); ++k) {
+    b.sum_index(2, k);
+    sum += 1.0;
+  }
+  b.add(b.column(b.i(1)), static_cast<float>(sum));
+}
+
+TEST_F(SubmatrixFrame, FailureRecordOfInactiveIndicesAndNesting) {
+  using I = std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>;
+  for (const FailureOrder order : {FailureOrder::outermost_first, FailureOrder::listed}) {
+    failures.clear();
+    values = {1.0F, 0.0F};
+    Submatrix s = make(2342, 2, "y", &body_divide_then_sum);
+    s.nsum = 1;
+    s.indices[1] = {"k", COM, 0};
+    s.failure_order = order;
+    s.listed = {2, 1};
+    run(s);
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(failures[0].indices, (I{{"r", REG, 2}}));
+    EXPECT_EQ(rows[1].entries[0].second, 4.0F);  // 1.0 for the failure and three terms
+  }
+
+  failures.clear();
+  Submatrix t = make(2343, 3, "z", &body_divide);
+  t.neq = 2;
+  t.indices[1] = {"c", COM, 0};
+  t.var_args = {2, 1, 0, 0};
+  t.nest = {1, 2, 0, 0};  // r outermost
+  values = {1.0F, 1.0F, 1.0F, 1.0F, 0.0F, 1.0F};  // row 5: r = 1, c = 3
+  run(t);
+  ASSERT_EQ(failures.size(), 1U);
+  EXPECT_EQ(failures[0].indices, (I{{"r", REG, 1}, {"c", COM, 3}}));
+}
+
 // The group: echo and label per equation, compiled and generic places in order, svef afresh, every
 // call also with doeq false; a generic record of another equation stops with a program error.
 TEST_F(SubmatrixFrame, GroupRunner) {

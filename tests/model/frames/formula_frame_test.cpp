@@ -310,6 +310,7 @@ struct MembershipStop {
   std::int32_t subset, member;
   bool reserving;
   std::int64_t nssmp, place;  // maps placed before it; not reserving: the place held
+  std::int64_t dssmp = 8;     // the room counted (the table holds 8)
 };
 
 TEST_F(Frame, MembershipOutsideTheMapsStops) {
@@ -321,11 +322,13 @@ TEST_F(Frame, MembershipOutsideTheMapsStops) {
       {"room not grown", frames_test::big_in_reg, 3, true, 6, 0},  // places 7 to 9 of 8
       {"no place held", frames_test::big_in_reg, 1, false, 0, jqxqcom1::no_subset_map},
       {"place past the table", frames_test::big_in_reg, 2, false, 0, 8},
+      {"room counted past the table", frames_test::big_in_reg, 2, false, 0, 8, 9},
   };
   for (const MembershipStop& c : cases) {
     SCOPED_TRACE(c.what);
     for (std::int64_t p = 1; p <= 8; ++p) vqinc6::ssmp(p) = 5;
     vqinc6::nssmp = c.nssmp;
+    vqinc6::dssmp = c.dssmp;
     vqinc1::runtss = c.reserving;
     jqxqcom1::ssmpst(frames_test::big_in_reg) = c.place;
     member_at = c.member;

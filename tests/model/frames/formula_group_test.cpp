@@ -367,6 +367,26 @@ TEST(GroupListing, RoutineNamesOfFiveDigitsAndMore) {
   EXPECT_EQ(group_runner::listing({6, only}), (std::vector<std::string>{"60 fm s12345", "61 as s123456"}));
 }
 
+// A zero-divide step may set one of the two values: the other keeps what it was, and the listing
+// names only the one set. The range test has a line of its own.
+TEST_F(Group, OneSidedZeroDivideStepsAndTheRangeTestLine) {
+  const group_runner::Step one_sided[] = {group_runner::zero_divide(true, 0.5F, false, 7.0F),
+                                          group_runner::zero_divide(false, 7.0F, true, 2.0F),
+                                          group_runner::range_test()};
+  const group_runner::Group g{6, one_sided};
+  EXPECT_EQ(group_runner::listing(g),
+            (std::vector<std::string>{"- zerodivide zdzval=0.5 not postsim 2/3", "- zerodivide ndzval=2 not postsim 2/3",
+                                      "- rangetest xqcaiv first pass or postsim 3, once"}));
+  const std::pair<float, float> after[] = {{0.5F, 4.0F}, {3.0F, 2.0F}};  // from 3 and 4
+  for (std::size_t k = 0; k < 2; ++k) {
+    vqinc1::zdzval = 3.0F;
+    vqinc1::ndzval = 4.0F;
+    group_runner::run({6, std::span(one_sided).subspan(k, 1)}, run_frame::formula_args());
+    EXPECT_EQ(vqinc1::zdzval, after[k].first) << k;
+    EXPECT_EQ(vqinc1::ndzval, after[k].second) << k;
+  }
+}
+
 std::int32_t seen_index = 0;
 void reads_loop(Call& c) { seen_index = c.loop != nullptr ? c.loop->indexvalue : -1; }
 const Row loop_rows[] = {row(Kind::fm, 8, 50, "L", false, {}, &reads_loop)};

@@ -554,6 +554,7 @@ TEST_F(SubmatrixFrame, TableNumbersOutsideTheirBoundsStop) {
       {"set 0", [](Submatrix& s) { s.indices[0].set = 0; }, tables},
       {"negative subset", [](Submatrix& s) { s.indices[0].subset = -1; }, tables},
       {"subset past the maps", [](Submatrix& s) { s.indices[0].subset = 7; }, tables},
+      {"variable 0", [](Submatrix& s) { s.vcno = 0; }, tables},
       {"variable's sets start at 0", [](Submatrix&) { jq::vcstnp(2) = 0; }, tables},
       {"variable's sets past their list", [](Submatrix&) { jq::vcstnp(2) = 5; }, tables},
       {"variable over set 0", [](Submatrix&) { jq::vcstn(1) = 0; }, tables},
@@ -587,6 +588,13 @@ TEST_F(SubmatrixFrame, TableNumbersOutsideTheirBoundsStop) {
        [](Submatrix& s) {
          s.body = &body_map;
          map_position = 4;  // entry 5 of 4
+       },
+       map},
+      {"map entry past the table held",
+       [](Submatrix& s) {
+         s.body = &body_map;
+         vqinc6::dssmp = 6;  // counted past the 4 entries held
+         map_position = 4;
        },
        map},
       {"map entry before the table",
@@ -690,6 +698,82 @@ TEST_F(SubmatrixFrame, FailureRecordOfInactiveIndicesAndNesting) {
   run(t);
   ASSERT_EQ(failures.size(), 1U);
   EXPECT_EQ(failures[0].indices, (I{{"r", REG, 1}, {"c", COM, 3}}));
+}
+
+// A body's stop on its data is the user's error (no internal-error report); a table the submatrix
+// cannot read is the program's.
+void body_fails_in_row_two(RowBuilder& b) {
+  if (b.row() == 2) b.fail("E-E_test: a share of zero in row 2");
+  b.add(1, 1.0F);
+}
+
+TEST_F(SubmatrixFrame, DataFaultsAreTheUsersTableFaultsTheProgramsErrors) {
+  const std::string internal = "This is probably the result of an internal program error.";
+  EXPECT_EQ(status_of([] { run(make(2347, 2, "y", &body_fails_in_row_two)); }), 1);
+  EXPECT_TRUE(has_text("E-E_test: a share of zero in row 2"));
+  EXPECT_FALSE(has_text(internal));
+
+  cap.terminal.clear();
+  EXPECT_EQ(status_of([] { run(make(2348, 5, "v", &body_values)); }), 4);
+  EXPECT_TRUE(has_text("E-Submatrix s02348 does not fit the model tables"));
+  EXPECT_TRUE(has_text(internal));
+}
+
+// Shapes at the edges: no equation index gives one row; a variable's argument without an equation
+// index takes its first element; an empty set over a subset has no map entries to check (its map
+// start lies outside the table); a body reads a subset map through its last entry.
+struct ShapeCase {
+  const char* what;
+  void (*change)(Submatrix& s);
+  std::vector<Row> rows;  // row and entries (the buffers' starts are not compared)
+};
+
+TEST_F(SubmatrixFrame, ShapesAtTheEdges) {
+  using E = std::vector<std::pair<std::int32_t, float>>;
+  const ShapeCase cases[] = {
+      {"no equation index",
+       [](Submatrix& s) {
+         s = make(2344, 1, "time", &body_values);
+         s.neq = 0;
+         s.var_args = {};
+       },
+       {{1, 0, 0, E{{1, 5.0F}}}}},
+      {"argument without an index",
+       [](Submatrix& s) {
+         s = make(2345, 3, "z", &body_values);
+         s.var_args = {0, 1, 0, 0};  // z(1, r): column 1 + 3 (r - 1)
+       },
+       {{1, 0, 0, E{{1, 5.0F}}}, {2, 0, 0, E{{4, 6.0F}}}}},
+      {"empty set over a subset",
+       [](Submatrix& s) {
+         s.indices[0] = {"c", SUB, 5};
+         jq::ssz(SUB) = 0;
+         jq::ssmpst(5) = 0;
+       },
+       {}},
+      {"map read through its last entry",
+       [](Submatrix& s) {
+         s.body = &body_map;
+         vqinc6::ssmp(4) = 8;
+         map_position = 3;  // entry 4 of 4
+       },
+       {{1, 0, 0, E{{1, 8.0F}}}, {2, 0, 0, E{{2, 8.0F}}}}},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    values = {5.0F, 6.0F};
+    Submatrix s = make(2346, 2, "y", &body_values);
+    c.change(s);
+    run(s);
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_EQ(rows[k].row, c.rows[k].row);
+      EXPECT_EQ(rows[k].entries, c.rows[k].entries);
+    }
+    EXPECT_EQ(jq::ceqrinfo(s.eqno, s.vcno), static_cast<float>(c.rows.size()));
+  }
 }
 
 // The group: echo and label per equation, compiled and generic places in order, svef afresh, every

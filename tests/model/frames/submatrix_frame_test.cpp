@@ -912,3 +912,44 @@ TEST_F(CoefficientViews, AReadOfAnotherShapeStops) {
   EXPECT_EQ(status_of([] { run(with_coefficients(&body_views)); }), 4);
   EXPECT_TRUE(has_text("E-Position outside a coefficient of a submatrix"));
 }
+
+// Storage shorter than the coefficient's size in the model tables, or none, stops the binding
+// before any row; a coefficient over an empty set has no storage and is bound all the same (its
+// body reads none of it), so the rows that read the other coefficients are built.
+void body_integer_only(RowBuilder& b) { b.add(3, static_cast<float>(b.int_coef<1>(2)(b.i(1)))); }
+
+TEST_F(CoefficientViews, StorageShortOfTheTablesStopsAnEmptyCoefficientBinds) {
+  const std::vector<float> full = c1;
+  for (const bool real : {true, false}) {
+    SCOPED_TRACE(real ? "3 of 6 reals" : "no integers");
+    cap.terminal.clear();
+    c1 = full;
+    c2 = {7, 8};
+    if (real)
+      c1.resize(3);
+    else
+      c2 = std::vector<std::int32_t>();  // no storage at all
+    EXPECT_EQ(status_of([] { run(with_coefficients(&body_views)); }), 4);
+    EXPECT_TRUE(has_text(std::string("E-Coefficient ") + (real ? "1" : "2") + " not available to submatrix s02330"));
+    EXPECT_TRUE(rows.empty());
+  }
+
+  c1 = std::vector<float>();
+  c2 = {7, 8};
+  jq::ssz(COM) = 0;
+  jq::cssize(1) = 0;
+  run(with_coefficients(&body_integer_only));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].entries, (std::vector<std::pair<std::int32_t, float>>{{3, 8.0F}}));
+}
+
+// All fifteen coefficient places taken: the last is bound and read.
+void body_fifteenth(RowBuilder& b) { b.add(1, b.coef<2>(15)(3, b.i(1))); }
+
+TEST_F(CoefficientViews, FifteenCoefficients) {
+  Submatrix s = with_coefficients(&body_fifteenth);
+  s.coefs.fill(1);
+  run(s);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].entries, (std::vector<std::pair<std::int32_t, float>>{{1, 32.0F}}));
+}

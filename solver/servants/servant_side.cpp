@@ -48,6 +48,22 @@ bool flag_header(std::int32_t unit, std::string_view header, std::string_view te
   if (v[0] != 0 && v[0] != 1) stop("XQRJSL", text, termination::prog_err_id, errmes);
   return v[0] == 1;
 }
+
+// The sizes and element addresses of the master's sets, before any of them sizes or indexes a table:
+// a set whose names are kept (its address 1 or more; 0 for a set without names) has them all within
+// the nstel names from its address, and only a post-simulation set may still be of unknown size (-1).
+bool sets_fit(std::int32_t unit, std::int32_t nstel, ErrorText& errmes) {
+  using namespace jqxqcom1;
+  const file_counts::FileSource from{"XQRSSL", "Servant Set file", unit};
+  for (std::int32_t s = 1; s <= numst; ++s) {
+    const auto at = file_counts::FilePos("ELAD", stadd(s)).within(from, 0, nstel, errmes);
+    if (!at) return false;
+    const std::int64_t least = stpostsim(s) == "y" ? -1 : 0;
+    const std::int64_t most = *at > 0 ? std::int64_t{nstel} - *at + 1 : file_counts::int_most;
+    if (!file_counts::FileCount("SSZ", ssz(s)).within(from, least, most, errmes)) return false;
+  }
+  return true;
+}
 }  // namespace
 
 void xqrjsl(std::string_view action, std::int32_t totrow, std::int32_t& ksinttodo, std::int32_t& ksintatouse,
@@ -143,6 +159,7 @@ void xqrssl(ErrorText& errmes) {
   hahmd1(unit, "STEL", nstel, errmes);
   // The count sizes the element tables: no more names than the file has bytes.
   if (nstel > 0 && !file_counts::fits_file("XQRSSL", "Servant Set file", unit, "STEL", nstel, 1, errmes)) return;
+  if (!sets_fit(unit, nstel, errmes)) return;
   vqinc1::tpstel = nstel;
   xqincp(nstel, vqinc3::mmel, "MMEL", errmes);
   std::int32_t ns = 0, chl = 0;

@@ -47,10 +47,11 @@ struct Kind {
   // A closure analysis: the saving runs write the base analysis's Solution file too, and the reading
   // run, a policy-closure analysis, ends by design with status 1 and the analysis's E- line.
   bool analysis = false;
-  // The file a servant of the reading run writes and its master reads: the linear model's program,
-  // as the servant, changes the field as it writes the file (tests/model/lin/lin_main.cpp). The
-  // undamaged run keeps a copy of the file under the kind's file name.
-  bool servant = false;
+  // A file a servant of the reading run and its master pass each other, by its name in the
+  // servant's work directory: the linear model's program changes the field in it (as the servant
+  // writes its output file, or as the servant starts for the files it reads; see
+  // tests/model/lin/lin_main.cpp). The undamaged run keeps a copy under the kind's file name.
+  const char* servant = nullptr;
   // The solution method and its steps.
   const char* method = "method = euler ;\nsteps = 2 ;\n";
   // The fields of the fixed part ctest runs (a master's run with its servant takes some seconds).
@@ -65,6 +66,9 @@ constexpr const char* environment = "take closure from environment file lin ;\ns
 constexpr const char* lu_closure = "take closure from lu file lin ;\nshock x = uniform 10 ;\n";
 // The factors of the LU file serve a run from the Equations file that it was saved with.
 constexpr const char* lu_factors = "use LU file lin ;\nuse equations file lin ;\nshock x = uniform 10 ;\n";
+
+constexpr const char* with_servant = "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nservants = 1 ;\n";
+constexpr const char* servant_steps = "method = euler ;\nsteps = 2 4 6 ;\n";
 
 const Kind kinds[] = {
     {"axs", "linmodel.axs", false, closure_x},
@@ -91,9 +95,11 @@ const Kind kinds[] = {
      "simulation = policy-closure-analyse ;\nbase analyse-closure file = acbase.sl4 ;\n"
      "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\n",
      false, true},
-    // The servant does the third of three calculations; the master reads its results and token.
-    {"servant_output", "servant-output", false, "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nservants = 1 ;\n",
-     false, false, true, "method = euler ;\nsteps = 2 4 6 ;\n", 3},
+    // The servant does the third of three calculations; the master reads its results and token, the
+    // servant reads its job (once for each thing it asks of it) and the sets.
+    {"servant_output", "servant-output", false, with_servant, false, false, "servant-output", servant_steps, 3},
+    {"servant_job", "servant-job.ms0", false, with_servant, false, false, "servant-job.ms0", servant_steps, 3},
+    {"servant_set", "servant-set.ms0", false, with_servant, false, false, "servant-set.ms0", servant_steps, 3},
 };
 
 // The rows every run of the sweep holds, whatever part of the fields it takes: the faults once found
@@ -108,6 +114,7 @@ const std::pair<const char*, const char*> kept_rows[] = {
     {"axt", "NTSE 2.8"},          {"axt", "UDNC 2.8"},          {"axt", "TPCR 2.8"},  {"axt", "PGCN 2.18"},
     {"environment", "XXWT 1.22"}, {"equations", "VNCP 1.21"},   // the write type, the variable count
     {"servant_output", "MSTS 1.21"},                            // the rows of a servant's solution
+    {"servant_set", "SSZ 2.8"},   {"servant_set", "ELAD 2.8"},  // a set's size and its first name's place
 };
 
 // The rows that fail until the readers they name are mended (tests/model/sweep/awaiting_mends.txt,
@@ -172,12 +179,13 @@ const std::string tail =
 // The environment of a run of a servant kind: the undamaged run keeps the file at keep, a changed
 // one has the field set to value.
 std::vector<std::string> servant_env(const Kind& kind, const std::string& keep) {
-  if (!kind.servant) return {};
-  return {"FENMOR_SWEEP_SERVANT_OUTPUT=keep " + keep};
+  if (kind.servant == nullptr) return {};
+  return {std::string("FENMOR_SWEEP_SERVANT_FILE=") + kind.servant + " keep " + keep};
 }
 std::vector<std::string> servant_env(const Kind& kind, const Field& f, std::int64_t value) {
-  if (!kind.servant) return {};
-  return {"FENMOR_SWEEP_SERVANT_OUTPUT=" + std::to_string(f.at) + " " + std::to_string(value)};
+  if (kind.servant == nullptr) return {};
+  return {std::string("FENMOR_SWEEP_SERVANT_FILE=") + kind.servant + " " + std::to_string(f.at) + " " +
+          std::to_string(value)};
 }
 
 class CountSweep : public ::testing::TestWithParam<Kind> {
@@ -230,13 +238,13 @@ TEST_P(CountSweep, EveryChangedCountEndsCleanly) {
   std::set<std::string> prepared;
   for (const auto& e : fs::directory_iterator(slots[0])) prepared.insert(e.path().filename().string());
   std::string intact = file_bytes(slots[0] + "/" + kind.file);
-  ASSERT_TRUE(kind.servant || !intact.empty()) << kind.file;
+  ASSERT_TRUE(kind.servant != nullptr || !intact.empty()) << kind.file;
   // The undamaged run: its results are those every damaged run that ends with status 0 must give.
   const count_sweep::Outcome first = count_sweep::finish(
       count_sweep::start(slots[0] + "/linmodel", slots[0], {"-cmf", "read.cmf"}, limits,
                          servant_env(kind, slots[0] + "/" + kind.file)),
       limits);
-  if (kind.servant) intact = file_bytes(slots[0] + "/" + kind.file);
+  if (kind.servant != nullptr) intact = file_bytes(slots[0] + "/" + kind.file);
   ASSERT_FALSE(intact.empty()) << kind.file << "\n" << first.out;
   ASSERT_EQ(count_sweep::fault(first, true, limits), "") << first.out;
   ASSERT_EQ(first.status, kind.analysis ? 1 : 0) << first.out;
@@ -310,7 +318,7 @@ TEST_P(CountSweep, EveryChangedCountEndsCleanly) {
       for (const auto& e : fs::directory_iterator(dir))
         if (prepared.count(e.path().filename().string()) == 0) left.push_back(e.path());
       for (const fs::path& p : left) fs::remove_all(p, ec);
-      if (!kind.servant)
+      if (kind.servant == nullptr)
         make_file(dir + "/" + kind.file, count_sweep::changed(intact, rows[r].field, rows[r].value, kind.text));
       running.push_back({r, count_sweep::start(dir + "/linmodel", dir, {"-cmf", "read.cmf"}, limits,
                                                servant_env(kind, rows[r].field, rows[r].value))});

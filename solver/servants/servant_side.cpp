@@ -50,13 +50,15 @@ bool flag_header(std::int32_t unit, std::string_view header, std::string_view te
 }
 
 // The sizes and element addresses of the master's sets, before any of them sizes or indexes a table:
-// a set whose names are kept (its address 1 or more; 0 for a set without names) has them all within
-// the nstel names from its address, and only a post-simulation set may still be of unknown size (-1).
+// a set whose names are kept (its address 1 or more; 0 for a set without names, never for one whose
+// elements the model lists) has them all within the nstel names from its address, and only a
+// post-simulation set may still be of unknown size (-1).
 bool sets_fit(std::int32_t unit, std::int32_t nstel, ErrorText& errmes) {
   using namespace jqxqcom1;
   const file_counts::FileSource from{"XQRSSL", "Servant Set file", unit};
   for (std::int32_t s = 1; s <= numst; ++s) {
-    const auto at = file_counts::FilePos("ELAD", stadd(s)).within(from, 0, nstel, errmes);
+    const std::int64_t first = stelst(s) == "k" && ssz(s) > 0 ? 1 : 0;
+    const auto at = file_counts::FilePos("ELAD", stadd(s)).within(from, first, nstel, errmes);
     if (!at) return false;
     const std::int64_t least = stpostsim(s) == "y" ? -1 : 0;
     const std::int64_t most = *at > 0 ? std::int64_t{nstel} - *at + 1 : file_counts::int_most;

@@ -100,7 +100,7 @@ const std::map<std::string, std::string>& known_unreached() {
     {"routine s03502 E_d_z3 p_landsupply", "its weight or condition on LANDSUPPLY LANDSUPPLYI COEF_B1 COEF_Z3 is 0 or fails where used"},
     {"routine s03503 E_d_z3 d_b1", "its weight or condition on LANDSUPPLY LANDSUPPLYI COEF_G1 COEF_Z3 is 0 or fails where used"},
     {"routine s03504 E_d_z3 d_g1", "its weight or condition on COEF_B1 COEF_Z3 is 0 or fails where used"},
-    {"routine s03516 E_pebB qfe", "its condition, EVFB above 0 at the row's endowment, activity and region, fails in every row of the data"},
+    {"routine s03516 E_pebB qfe", "the entry for land an activity does not use (EVFB not above 0): every EVFB is positive in the data"},
     {"routine s03538 E_qcetland qe", "its condition fails or its weight is 0 in every row"},
     {"equation E_bres", "no rows: S895, the pairs of RES_COMM and MREG, is empty since no commodity has a resource maximum (ResMax 0) in the data"},
     {"equation E_pds6", "no rows: S895, the pairs of RES_COMM and MREG, is empty since no commodity has a resource maximum (ResMax 0) in the data"},

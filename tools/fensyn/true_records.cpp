@@ -30,8 +30,9 @@ constexpr std::int32_t kSilent[] = {
     2999, 3005, 3018, 3029, 3033, 3491, 3522, 3535, 3537, 3566, 3573, 3589, 3595, 3601, 3607, 3642, 3645, 3665,
     3708,
     // E_qsave's records after its own, the last of E_xghg_g, E_xghgd_g and E_xghgm_g, the first of
-    // E_p_EMIS_G1 and E_p_EMIS_G2.
-    2432, 2433, 2434, 2435, 3615, 3618, 3621, 3675, 3678};
+    // E_p_EMIS_G1 and E_p_EMIS_G2; E_d_EI's last (d_EI changes by the compiled blocks' terms: its
+    // record on the invented v342 tied d_EI to a column that only this row held).
+    2432, 2433, 2434, 2435, 3615, 3618, 3621, 3675, 3678, 3625};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).

@@ -226,7 +226,9 @@ void read_full(har_io::ByteStream& s, const FArrayView<M, 1>& a, indexing_types:
     require(rname, 2, e >= 0 && (e == 0 || size <= std::numeric_limits<std::int64_t>::max() / e), msg::msg_count);
     size *= e;
   }
-  if (ndim >= 1 && size == 0) return;
+  // An empty block for an array of elements (the reader is called only for one) would leave them all
+  // unread: the extents disagree with the header's.
+  require(rname, 2, ndim == 0 || size > 0, msg::msg_short_block);
   std::int64_t ntodo = 0, ndone = 0;
   har_walk::runs(ix, [&](std::int64_t p, std::int64_t run) {
     for (std::int64_t j = 0; j < run; ++j) {

@@ -154,6 +154,10 @@ std::int32_t parse_set_el_v1(har_io::ByteStream& s, header_index_ptr& hindex, he
     argstatus[u] = static_cast<char>(rec.content[32 + 12 * static_cast<std::size_t>(n) + u]);
     elementnums[u] = i4_of(rec, 32 + 13 * static_cast<std::size_t>(n) + 4 * u);
   }
+  // Without set information no argument can be an element or a set with element names: nothing on
+  // the file would give the names.
+  require(caller, 8, know_sets || std::all_of(argstatus.begin(), argstatus.end(), [](char c) { return c == 'u'; }),
+          msg::msg_setel);
   auto element_name = [&](std::int32_t k) { return text_of(rec, static_cast<std::size_t>(36 + 17 * n + 12 * k), 12); };
 
   std::string names;  // the element-name buffer: 12 characters a name, grown as names arrive

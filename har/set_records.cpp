@@ -386,6 +386,7 @@ void rdste2(std::int32_t lunit, bool knowreadtype, std::string_view readtype, st
   std::int32_t ndata = 0;
   eladfound = model_records::has_header(lunit, "ELAD", ndata, errmes);
   if (eladfound) {
+    if (!file_counts::FileCount("ELAD", ndata).equal_to(from, numst, errmes)) return;
     std::int32_t n = 0;
     model_records::get_ints(lunit, "ELAD", elad, mmnst, dname, n, errmes);
   } else {
@@ -406,6 +407,8 @@ void rdste2(std::int32_t lunit, bool knowreadtype, std::string_view readtype, st
   std::int32_t neltfound = 0;
   if (model_records::has_header(lunit, "STEL", neltfound, errmes) || !four_b) {
     if (!four_b) hahmd1(lunit, "STEL", neltfound, errmes);
+    // The names are the file's: no more of them than it can hold.
+    if (!file_counts::FileCount("STEL", neltfound).held(from, 12, errmes)) return;
     sizestel = neltfound;
     std::int64_t neltexpect = 0;
     for (std::int32_t i = 1; i <= numst; ++i)

@@ -18,7 +18,7 @@ void cet_sub(formula_frame::Call& c) {
 }
 void cet_inp(formula_frame::Call& c) {
   const Level lv = level_of_formula(c.row.formula);
-  const auto t = coef<2>(1029, {SET875, SET872}, c.row.name);
+  const auto t = coef<2>(1029);
   c.members([&](std::int32_t i) {
     const double s =
         kernel::sum(lv.sub_set(), [&](std::int32_t j) { return d(t(i, kernel::map(lv.sub_in_872(), j))); });
@@ -98,7 +98,7 @@ const group_runner::Group group75{175, steps75};
 
 // ---- m00176 and m00177: the nest values ----
 
-kernel::Array<float> cetlandva() { return coef<2>(1031, {SET873, REG}, "CETLANDVA"); }
+View<float, 2> cetlandva() { return coef<2>(1031); }
 
 void s02073(Call&) {
   const auto o = cetlandva();
@@ -107,7 +107,7 @@ void s02073(Call&) {
 }
 void s02074(Call&) {
   const auto o = cetlandva();
-  const auto evfb = coef<3>(37, {SET6, SET5, REG}, "CETLANDVA");
+  const auto evfb = coef<3>(37);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t i = 1; i <= kernel::size(SET870); ++i) {
       const std::int64_t a = kernel::map(3368, i);
@@ -119,7 +119,7 @@ void s02074(Call&) {
 void level_sum(Call& c) {
   const Level lv = level_of_formula(c.row.formula);
   const auto va = cetlandva();
-  const auto o = coef(1032, {SET45}, "CETLND_SUB");
+  const auto o = coef<1>(1032);
   for (std::int32_t cc = 1; cc <= kernel::size(SET45); ++cc) {
     const std::int64_t r = kernel::map(101, cc);
     o(cc) = f(kernel::sum(lv.inp_set(), [&](std::int32_t j) { return d(va(kernel::map(lv.inp_in_873(), j), r)); }));
@@ -129,7 +129,7 @@ void level_sum(Call& c) {
 void level_value(Call& c) {
   const Level lv = level_of_formula(c.row.formula);
   const auto va = cetlandva();
-  const auto sub = coef(1032, {SET45}, "CETLND_SUB");
+  const auto sub = coef<1>(1032);
   for (std::int32_t cc = 1; cc <= kernel::size(SET45); ++cc) {
     const std::int64_t r = kernel::map(101, cc);
     for (std::int32_t j = 1; j <= kernel::size(lv.sub_set()); ++j) va(kernel::map(lv.sub_in_873(), j), r) = sub(cc);
@@ -167,7 +167,7 @@ const group_runner::Group group76{176, steps76};
 void cost_share(Call& c) {
   const Level lv = level_of_formula(c.row.formula);
   const auto va = cetlandva();
-  const auto o = coef<2>(lv.share_coef(), {lv.inp_set(), SET45}, c.row.name);
+  const auto o = coef<2>(lv.share_coef());
   const std::int32_t np = kernel::size(lv.inp_set());
   for (std::int32_t cc = 1; cc <= kernel::size(SET45); ++cc) {
     const std::int64_t r = kernel::map(101, cc);

@@ -23,21 +23,21 @@ using pass1_forms::nest;
 using namespace pass3_forms;
 
 
-kernel::Array<float> qghgx(std::string_view name = "QGHGX") { return coef<4>(1054, {SET86, SET89, SET92, REG}, name); }
+View<float, 4> qghgx() { return coef<4>(1054); }
 
 // ---- m00178: natural resources ----
 
 // An array over set 2 x set 1 read at (map 138 at c, map 38 at r).
 struct ResourceView {
-  kernel::Array<float> a;
+  View<float, 2> a;
   float operator()(std::int64_t c, std::int64_t r) const { return a(kernel::map(138, c), kernel::map(38, r)); }
 };
-ResourceView resource(std::int32_t csno, std::string_view name) { return {coef<2>(csno, {SET2, REG}, name)}; }
+ResourceView resource(std::int32_t csno) { return {coef<2>(csno)}; }
 
 void s02102(Call& c) {
-  const auto mx = resource(19, "bresC");
-  const auto dm = resource(20, "bresC");
-  const auto o = coef<2>(1043, {SET66, SET20}, "bresC");
+  const auto mx = resource(19);
+  const auto dm = resource(20);
+  const auto o = coef<2>(1043);
   for (std::int32_t r = 1; r <= kernel::size(SET20); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(SET66); ++cc) {
       const float n = dm(cc, r);
@@ -46,12 +46,12 @@ void s02102(Call& c) {
       o(cc, r) = arith::lt(v, 1.0) ? f(v) : 1.0F;
     }
 }
-void s02103(Call&) { zero_fill<2>(1045, {SET66, SET20}, "RPEL0"); }
+void s02103(Call&) { zero_fill<2>(1045); }
 void s02104(Call& c) {
-  const auto b = coef<2>(1043, {SET66, SET20}, "RESELAST");
-  const auto k = resource(1044, "RESELAST");
-  const auto floor = coef<2>(1045, {SET66, SET20}, "RESELAST");
-  const auto o = coef<2>(1046, {SET66, SET20}, "RESELAST");
+  const auto b = coef<2>(1043);
+  const auto k = resource(1044);
+  const auto floor = coef<2>(1045);
+  const auto o = coef<2>(1046);
   for (std::int32_t r = 1; r <= kernel::size(SET20); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(SET66); ++cc) {
       const double e = (c.guard.divide(1.0, d(b(cc, r)), Division::standard, 1) - 1.0) * d(k(cc, r));
@@ -62,32 +62,32 @@ void s02104(Call& c) {
 // out(k) = x at the pair k's components (c01047(k), c01048(k)).
 template <typename F>
 void over_pairs(F&& fn) {
-  const auto pc = int_coef(1047, SET895, "c01047");
-  const auto pr = int_coef(1048, SET895, "c01048");
+  const auto pc = int_coef<1>(1047);
+  const auto pr = int_coef<1>(1048);
   for (std::int32_t k = 1; k <= kernel::size(SET895); ++k) fn(k, pc(k), pr(k));
 }
 void s02105(Call&) {
-  const auto e = coef<2>(1046, {SET66, SET20}, "RESELAST2");
-  const auto o = coef(1049, {SET895}, "RESELAST2");
+  const auto e = coef<2>(1046);
+  const auto o = coef<1>(1049);
   over_pairs([&](std::int32_t k, std::int32_t c, std::int32_t r) { o(k) = e(c, r); });
 }
-void pair_copy(std::int32_t from, std::int32_t to, std::string_view name) {
-  const auto x = resource(from, name);
-  const auto o = coef(to, {SET895}, name);
+void pair_copy(std::int32_t from, std::int32_t to) {
+  const auto x = resource(from);
+  const auto o = coef<1>(to);
   over_pairs([&](std::int32_t k, std::int32_t c, std::int32_t r) { o(k) = x(c, r); });
 }
-void s02106(Call&) { pair_copy(174, 1050, "DSSHRTUP"); }
+void s02106(Call&) { pair_copy(174, 1050); }
 void s02107(Call&) {
-  const auto x = coef<3>(176, {SET2, REG, REG}, "XSSHRTUP");
-  const auto o = coef<2>(1051, {SET895, REG}, "XSSHRTUP");
+  const auto x = coef<3>(176);
+  const auto o = coef<2>(1051);
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     over_pairs([&](std::int32_t k, std::int32_t c, std::int32_t r) {
       o(k, s) = x(kernel::map(138, c), kernel::map(38, r), s);
     });
 }
-void s02108(Call&) { pair_copy(20, 1052, "ResDemTup"); }
+void s02108(Call&) { pair_copy(20, 1052); }
 void s02109(Call& c) {
-  const auto x = coef(1052, {SET895}, "ResDemTup");
+  const auto x = coef<1>(1052);
   c.members([&](std::int32_t k) { return arith::gt(x(k), 0.0F); });
 }
 
@@ -114,24 +114,25 @@ constexpr GhgRow ghg_rows[] = {
 // A value of the pair of U at (map 174 at i, [map 184 at j,] r): over set 96 the arrays have set 5.
 struct PairValue {
   bool by_activity = false;
-  kernel::Array<float> a;
+  View<float, 3> by_a;  // over set 2 x set 5 x set 1
+  View<float, 2> by_r;  // over set 2 x set 1
   float operator()(std::int32_t i, std::int32_t j, std::int32_t r) const {
-    return by_activity ? a(kernel::map(174, i), kernel::map(184, j), r) : a(kernel::map(174, i), r);
+    return by_activity ? by_a(kernel::map(174, i), kernel::map(184, j), r) : by_r(kernel::map(174, i), r);
   }
 };
 PairValue pair_value(std::int32_t csno, std::int32_t u) {
   if (csno == 0) return {};
-  if (u == SET96) return {true, coef<3>(csno, {SET2, SET5, REG}, "QGHGX")};
-  return {false, coef<2>(csno, {SET2, REG}, "QGHGX")};
+  if (u == SET96) return {true, coef<3>(csno), {}};
+  return {false, {}, coef<2>(csno)};
 }
 
 void ghg_member(Call& c) {
   const GhgRow& g = *set_forms::find<GhgRow>(ghg_rows, c.row.formula);
   const auto v1 = pair_value(g.v1, g.range.u), v2 = pair_value(g.v2, g.range.u);
-  const auto dq = coef<4>(1053, {SET86, SET89, SET92, REG}, "DQGHGX");
+  const auto dq = coef<4>(1053);
   const auto q = qghgx();
-  const auto qd = coef<4>(1055, {SET86, SET89, SET92, REG}, "QGHGXD");
-  const auto qm = coef<4>(1056, {SET86, SET89, SET92, REG}, "QGHGXM");
+  const auto qd = coef<4>(1055);
+  const auto qm = coef<4>(1056);
   over_ghg(c, g.range, [&](std::int32_t k, std::int64_t p, std::int64_t n, std::int32_t r, std::int32_t i, std::int32_t j) {
     switch (g.kind) {
       case Ghg::if_positive_sum: q(k, p, n, r) = arith::gt(v1(i, j, r) + v2(i, j, r), 0.0F) ? dq(k, p, n, r) : 0.0F; break;
@@ -198,23 +199,23 @@ const group_runner::Group group78{178, steps78};
 // ---- m00179: aggregates, emission intensities, abatement curves ----
 
 // out(k, m, r) = SUM(g, set 86: x(g, k, m, r)).
-void over_gases(std::int32_t from, std::int32_t to, std::string_view name) {
-  const auto x = coef<4>(from, {SET86, SET89, SET92, REG}, name);
-  const auto o = coef<3>(to, {SET89, SET92, REG}, name);
+void over_gases(std::int32_t from, std::int32_t to) {
+  const auto x = coef<4>(from);
+  const auto o = coef<3>(to);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t m = 1; m <= kernel::size(SET92); ++m)
       for (std::int32_t k = 1; k <= kernel::size(SET89); ++k)
         o(k, m, r) = f(kernel::sum(SET86, [&](std::int32_t g) { return d(x(g, k, m, r)); }));
 }
-void s02122(Call&) { over_gases(1054, 1057, "QGHGX_G"); }
-void s02123(Call&) { over_gases(1055, 1058, "QGHGXD_G"); }
-void s02124(Call&) { over_gases(1056, 1059, "QGHGXM_G"); }
+void s02122(Call&) { over_gases(1054, 1057); }
+void s02123(Call&) { over_gases(1055, 1058); }
+void s02124(Call&) { over_gases(1056, 1059); }
 
-kernel::Array<float> ei() { return coef<4>(1060, {SET86, SET89, SET92, REG}, "EI"); }
+View<float, 4> ei() { return coef<4>(1060); }
 // EI = QGHGX / (V1 + V2), the base added in single precision; form 1.
 void ei_by_pair(Call& c, const GhgRange& rg, std::int32_t c1, std::int32_t c2) {
   const auto v1 = pair_value(c1, rg.u), v2 = pair_value(c2, rg.u);
-  const auto q = qghgx("EI");
+  const auto q = qghgx();
   const auto o = ei();
   over_ghg(c, rg, [&](std::int32_t g, std::int64_t p, std::int64_t n, std::int32_t r, std::int32_t i, std::int32_t j) {
     o(g, p, n, r) = f(c.guard.divide(d(q(g, p, n, r)), d(v1(i, j, r) + v2(i, j, r)), Division::standard, 1));
@@ -222,8 +223,8 @@ void ei_by_pair(Call& c, const GhgRange& rg, std::int32_t c1, std::int32_t c2) {
 }
 void s02125(Call& c) { ei_by_pair(c, over96, 32, 33); }
 void s02126(Call& c) {
-  const auto make = coef<3>(40, {SET2, SET5, REG}, "EI");
-  const auto q = qghgx("EI");
+  const auto make = coef<3>(40);
+  const auto q = qghgx();
   const auto o = ei();
   over_ghg(c, over96_91, [&](std::int32_t g, std::int64_t p, std::int64_t n, std::int32_t r, std::int32_t, std::int32_t j) {
     const std::int64_t a = kernel::map(184, j);
@@ -238,9 +239,9 @@ void s02129(Call& c) {
   over_ghg(c, {SET95, 183, SET91, 178},
            [&](std::int32_t g, std::int64_t p, std::int64_t n, std::int32_t r, std::int32_t, std::int32_t) { o(g, p, n, r) = 0.0F; });
 }
-void s02130(Call&) { zero_fill<4>(1061, {SET86, SET89, SET92, REG}, "DUM"); }
+void s02130(Call&) { zero_fill<4>(1061); }
 void s02131(Call& c) {
-  const auto x = coef<3>(1063, {SET86, SET92, REG}, "MACSECT");
+  const auto x = coef<3>(1063);
   c.members([&](std::int32_t j) {
     const std::int64_t n = kernel::map(185, j);
     const double s = kernel::sum(REG, [&](std::int32_t r) {
@@ -249,13 +250,13 @@ void s02131(Call& c) {
     return arith::gt(s, 0.0);
   });
 }
-void s02132(Call&) { zero_fill<4>(1064, {SET86, SET89, SET898, REG}, "CEMAC"); }
-void s02133(Call&) { zero_fill<4>(1065, {SET86, SET89, SET898, REG}, "MACCtax"); }
-void s02134(Call&) { zero_fill<2>(1066, {SET898, REG}, "MACC"); }
+void s02132(Call&) { zero_fill<4>(1064); }
+void s02133(Call&) { zero_fill<4>(1065); }
+void s02134(Call&) { zero_fill<2>(1066); }
 void s02135(Call&) {
-  const auto q = qghgx("intercept");
-  const auto share = coef<3>(1062, {SET86, SET92, REG}, "intercept");
-  const auto o = coef<4>(1067, {SET86, SET89, SET898, REG}, "intercept");
+  const auto q = qghgx();
+  const auto share = coef<3>(1062);
+  const auto o = coef<4>(1067);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t qq = 1; qq <= kernel::size(SET898); ++qq) {
       const std::int64_t n = kernel::map(3423, qq);
@@ -299,8 +300,8 @@ const group_runner::Group group79{179, steps79};
 // SUM(k, set 89: SUM(d, set 86: c01068(d, n, i) * QGHGX(d, k, n, map 38 at i))): region i's weighted
 // quantity at position n of set 92.
 struct Weighted {
-  kernel::Array<float> w = coef<3>(1068, {SET86, SET92, SET20}, "c01068");
-  kernel::Array<float> q = qghgx();
+  View<float, 3> w = coef<3>(1068);
+  View<float, 4> q = qghgx();
   double at(std::int64_t n, std::int32_t i) const {
     const std::int64_t r = kernel::map(38, i);
     return kernel::sum(SET89, [&](std::int32_t k) {
@@ -313,75 +314,75 @@ struct Weighted {
 };
 
 // 1 when SUM(j, set 96: c01069(j, i)) > 1 [and extra(i) > 0].
-bool above_one(const kernel::Array<float>& x, std::int32_t i) {
+bool above_one(const View<float, 2>& x, std::int32_t i) {
   return arith::gt(kernel::sum(SET96, [&](std::int32_t j) { return d(x(j, i)); }), 1.0);
 }
 void s02136(Call&) {
-  const auto x = coef<2>(1069, {SET96, SET20}, "DOMTREG");
-  const auto o = coef(1073, {SET20}, "DOMTREG");
+  const auto x = coef<2>(1069);
+  const auto o = coef<1>(1073);
   for (std::int32_t i = 1; i <= kernel::size(SET20); ++i) o(i) = above_one(x, i) ? 1.0F : 0.0F;
 }
 // A region of set 20 is a member when the indicator is above 0.
 void positive_region(Call& c) {
-  const auto x = coef(c.row.formula == 2137 ? 1073 : 1078, {SET20}, c.row.name);
+  const auto x = coef<1>(c.row.formula == 2137 ? 1073 : 1078);
   c.members([&](std::int32_t i) { return arith::gt(x(i), 0.0F); });
 }
 // out(j, i) = the weighted quantity at map mu at j, for j in set u.
-void target(std::int32_t out, std::int32_t u, std::int32_t mu, std::string_view name) {
+void target(std::int32_t out, std::int32_t u, std::int32_t mu) {
   const Weighted wq;
-  const auto o = coef<2>(out, {u, SET20}, name);
+  const auto o = coef<2>(out);
   for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
     for (std::int32_t j = 1; j <= kernel::size(u); ++j) o(j, i) = f(wq.at(kernel::map(mu, j), i));
 }
-void s02138(Call&) { target(1074, SET96, 185, "EMISSR_T"); }
-void s02139(Call&) { target(1075, SET95, 183, "EMISCR_T"); }
+void s02138(Call&) { target(1074, SET96, 185); }
+void s02139(Call&) { target(1075, SET95, 183); }
 void s02140(Call&) {
   const Weighted wq;
-  const auto o = coef(1076, {SET20}, "EMISREG_T");
+  const auto o = coef<1>(1076);
   for (std::int32_t i = 1; i <= kernel::size(SET20); ++i) o(i) = f(wq.total(i));
 }
 // SUM(j, set 96: a(j, p) * b(j, p)) + SUM(j, set 95: c(j, p) * e(j, p)), the sums separate.
-double two_sums(const std::array<kernel::Array<float>, 4>& x, std::int64_t p, std::int64_t q96, std::int64_t q95) {
+double two_sums(const std::array<View<float, 2>, 4>& x, std::int64_t p, std::int64_t q96, std::int64_t q95) {
   const double s96 = kernel::sum(SET96, [&](std::int32_t j) { return d(x[0](j, p) * x[1](j, q96)); });
   const double s95 = kernel::sum(SET95, [&](std::int32_t j) { return d(x[2](j, p) * x[3](j, q95)); });
   return s96 + s95;
 }
 void s02141(Call&) {
-  const std::array<kernel::Array<float>, 4> x{
-      coef<2>(1069, {SET96, SET20}, "EMISR_T"), coef<2>(1074, {SET96, SET20}, "EMISR_T"),
-      coef<2>(1070, {SET95, SET20}, "EMISR_T"), coef<2>(1075, {SET95, SET20}, "EMISR_T")};
-  const auto o = coef(1077, {SET902}, "EMISR_T");
+  const std::array<View<float, 2>, 4> x{
+      coef<2>(1069), coef<2>(1074),
+      coef<2>(1070), coef<2>(1075)};
+  const auto o = coef<1>(1077);
   for (std::int32_t q = 1; q <= kernel::size(SET902); ++q) {
     const std::int64_t p = kernel::map(3435, q);
     o(q) = f(two_sums(x, p, p, p));
   }
 }
 void s02142(Call&) {
-  const auto x = coef<2>(1069, {SET96, SET20}, "INTREG");
-  const auto y = coef(1071, {SET20}, "INTREG");
-  const auto o = coef(1078, {SET20}, "INTREG");
+  const auto x = coef<2>(1069);
+  const auto y = coef<1>(1071);
+  const auto o = coef<1>(1078);
   for (std::int32_t i = 1; i <= kernel::size(SET20); ++i) o(i) = above_one(x, i) && arith::gt(y(i), 0.0F) ? 1.0F : 0.0F;
 }
 void s02144(Call&) {
-  const auto x = coef(1076, {SET20}, "EMISETR_T");
-  scalar(1079, "EMISETR_T") = f(kernel::sum(SET904, [&](std::int32_t q) { return d(x(kernel::map(3439, q))); }));
+  const auto x = coef<1>(1076);
+  coef<0>(1079)() = f(kernel::sum(SET904, [&](std::int32_t q) { return d(x(kernel::map(3439, q))); }));
 }
 void s02145(Call&) {
-  const auto a = coef<2>(1069, {SET96, SET20}, "DIFF_FILT");
-  const auto b = coef<2>(1072, {SET96, SET20}, "DIFF_FILT");
-  const auto o = coef<2>(1080, {SET96, SET20}, "DIFF_FILT");
+  const auto a = coef<2>(1069);
+  const auto b = coef<2>(1072);
+  const auto o = coef<2>(1080);
   for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
     for (std::int32_t j = 1; j <= kernel::size(SET96); ++j)
       o(j, i) = arith::eq(a(j, i), 0.0F) && arith::eq(b(j, i), 1.0F) ? 1.0F : 0.0F;
 }
-void s02146(Call&) { zero_fill<1>(1082, {SET906}, "EMIS_SHK"); }
+void s02146(Call&) { zero_fill<1>(1082); }
 // EMIS_SHK(c01081(i)) += region i's weighted quantity, i the loop position. Both the position and
 // the element it maps to are checked: a value of c01081 outside set 906 stops the run with an
 // E- text on the passes where the mapping check does not run, instead of writing past the array.
 void s02147(Call& c) {
   const std::int32_t i = c.loop->indexvalue;
-  const auto map = int_coef(1081, SET20, "c01081");
-  const auto o = coef(1082, {SET906}, "EMIS_SHK");
+  const auto map = int_coef<1>(1081);
+  const auto o = coef<1>(1082);
   const Weighted wq;
   const std::int32_t e = map(i);
   const double add = wq.total(i);
@@ -431,16 +432,16 @@ const group_runner::Group group81{181, steps81};
 // ---- m00182: emission aggregates, quotas, tax rates and tax-rate paths ----
 
 struct Emissions {
-  kernel::Array<float> q = qghgx();
-  kernel::Array<float> w = coef<3>(1068, {SET86, SET92, SET20}, "c01068");
+  View<float, 4> q = qghgx();
+  View<float, 3> w = coef<3>(1068);
   // QGHGX(d, k, m, map 38 at i) and (1 - c01068(d, m, i)).
   float quantity(std::int32_t g, std::int32_t k, std::int64_t m, std::int32_t i) const { return q(g, k, m, kernel::map(38, i)); }
   float kept(std::int32_t g, std::int64_t m, std::int32_t i) const { return 1.0F - w(g, m, i); }
 };
 void s02148(Call&) {
   const Emissions e;
-  const auto df = coef<2>(1080, {SET96, SET20}, "EMIS_DF");
-  const auto o = coef<2>(1083, {SET86, SET20}, "EMIS_DF");
+  const auto df = coef<2>(1080);
+  const auto o = coef<2>(1083);
   for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
     for (std::int32_t g = 1; g <= kernel::size(SET86); ++g)
       o(g, i) = f(kernel::sum(SET96, [&](std::int32_t j) {
@@ -451,7 +452,7 @@ void s02148(Call&) {
 }
 void s02149(Call&) {
   const Emissions e;
-  const auto o = coef<4>(1084, {SET86, SET89, SET92, SET20}, "EMIS_G1");
+  const auto o = coef<4>(1084);
   for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
     for (std::int32_t m = 1; m <= kernel::size(SET92); ++m)
       for (std::int32_t k = 1; k <= kernel::size(SET89); ++k)
@@ -459,7 +460,7 @@ void s02149(Call&) {
 }
 void s02150(Call&) {
   const Emissions e;
-  const auto o = coef<3>(1085, {SET86, SET92, SET20}, "EMIS_G2");
+  const auto o = coef<3>(1085);
   for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
     for (std::int32_t m = 1; m <= kernel::size(SET92); ++m)
       for (std::int32_t g = 1; g <= kernel::size(SET86); ++g)
@@ -467,7 +468,7 @@ void s02150(Call&) {
 }
 void s02151(Call&) {
   const Emissions e;
-  const auto o = coef(1086, {SET20}, "EMIS_G3");
+  const auto o = coef<1>(1086);
   for (std::int32_t i = 1; i <= kernel::size(SET20); ++i)
     o(i) = f(kernel::sum(SET92, [&](std::int32_t m) {
       return kernel::sum(SET89, [&](std::int32_t k) {
@@ -475,55 +476,55 @@ void s02151(Call&) {
       });
     }));
 }
-void s02152(Call&) { zero_fill<4>(1087, {SET86, SET89, SET92, SET20}, "GTAXRATE1"); }
+void s02152(Call&) { zero_fill<4>(1087); }
 void s02153(Call&) {}
 // out(j, q) = x(j, map at q) for j in set u, q in set big.
-void quota(std::int32_t from, std::int32_t to, std::int32_t u, std::string_view name) {
-  const auto x = coef<2>(from, {u, SET20}, name);
-  const auto o = coef<2>(to, {u, SET902}, name);
+void quota(std::int32_t from, std::int32_t to, std::int32_t u) {
+  const auto x = coef<2>(from);
+  const auto o = coef<2>(to);
   for (std::int32_t q = 1; q <= kernel::size(SET902); ++q)
     for (std::int32_t j = 1; j <= kernel::size(u); ++j) o(j, q) = x(j, kernel::map(3435, q));
 }
-void s02154(Call&) { quota(1074, 1089, SET96, "EMISSQ"); }
-void s02155(Call&) { quota(1075, 1090, SET95, "EMISCQ"); }
+void s02154(Call&) { quota(1074, 1089, SET96); }
+void s02155(Call&) { quota(1075, 1090, SET95); }
 void s02156(Call&) {
-  const std::array<kernel::Array<float>, 4> x{
-      coef<2>(1069, {SET96, SET20}, "EMISSCQ_T"), coef<2>(1089, {SET96, SET902}, "EMISSCQ_T"),
-      coef<2>(1070, {SET95, SET20}, "EMISSCQ_T"), coef<2>(1090, {SET95, SET902}, "EMISSCQ_T")};
-  const auto o = coef(1091, {SET902}, "EMISSCQ_T");
+  const std::array<View<float, 2>, 4> x{
+      coef<2>(1069), coef<2>(1089),
+      coef<2>(1070), coef<2>(1090)};
+  const auto o = coef<1>(1091);
   for (std::int32_t q = 1; q <= kernel::size(SET902); ++q) o(q) = f(two_sums(x, kernel::map(3435, q), q, q));
 }
 void s02157(Call&) {
-  const auto x = coef(1076, {SET20}, "EMISRQ");
-  const auto o = coef(1092, {SET904}, "EMISRQ");
+  const auto x = coef<1>(1076);
+  const auto o = coef<1>(1092);
   for (std::int32_t q = 1; q <= kernel::size(SET904); ++q) o(q) = x(kernel::map(3439, q));
 }
 void s02158(Call&) {
-  const auto w = coef(1071, {SET20}, "EMISRQ_T");
-  const auto x = coef(1092, {SET904}, "EMISRQ_T");
-  scalar(1093, "EMISRQ_T") =
+  const auto w = coef<1>(1071);
+  const auto x = coef<1>(1092);
+  coef<0>(1093)() =
       f(kernel::sum(SET904, [&](std::int32_t q) { return d(w(kernel::map(3439, q)) * x(q)); }));
 }
-void s02159(Call&) { zero_fill<4>(1095, {SET86, SET89, SET92, REG}, "ETAXRATE"); }
-void s02160(Call&) { zero_fill<3>(1096, {SET89, SET92, REG}, "GHGTAXREVD"); }
-void s02161(Call&) { zero_fill<3>(1097, {SET89, SET92, REG}, "GHGTAXREVM"); }
-void s02162(Call&) { zero_fill<2>(1099, {SET96, REG}, "SUBSIDY"); }
+void s02159(Call&) { zero_fill<4>(1095); }
+void s02160(Call&) { zero_fill<3>(1096); }
+void s02161(Call&) { zero_fill<3>(1097); }
+void s02162(Call&) { zero_fill<2>(1099); }
 
 // The tax-rate paths: X = N / ID01(B) under form 3 (the ID01 never gives a zero divisor), over
 // set 2 x set 5 x set 1 (shape A) or set 2 x the elements of set 1 that a subset reaches (shape C).
 void path_a(Call& c, std::int32_t out, std::int32_t num, std::int32_t den) {
-  const auto n = coef<3>(num, {SET2, SET5, REG}, c.row.name);
-  const auto b = coef<3>(den, {SET2, SET5, REG}, c.row.name);
-  const auto o = coef<3>(out, {SET2, SET5, REG}, c.row.name);
+  const auto n = coef<3>(num);
+  const auto b = coef<3>(den);
+  const auto o = coef<3>(out);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       for (std::int32_t cc = 1; cc <= kernel::size(SET2); ++cc)
         o(cc, a, r) = f(c.guard.divide(d(n(cc, a, r)), arith::id01(d(b(cc, a, r))), Division::no_zero_by_zero, 1));
 }
 void path_c(Call& c, std::int32_t out, std::int32_t num, std::int32_t den, std::int32_t s, std::int32_t map) {
-  const auto n = coef<2>(num, {SET2, REG}, c.row.name);
-  const auto b = coef<2>(den, {SET2, REG}, c.row.name);
-  const auto o = coef<2>(out, {SET2, REG}, c.row.name);
+  const auto n = coef<2>(num);
+  const auto b = coef<2>(den);
+  const auto o = coef<2>(out);
   for (std::int32_t r = 1; r <= kernel::size(s); ++r) {
     const std::int64_t p = kernel::map(map, r);
     for (std::int32_t cc = 1; cc <= kernel::size(SET2); ++cc)
@@ -531,21 +532,19 @@ void path_c(Call& c, std::int32_t out, std::int32_t num, std::int32_t den, std::
   }
 }
 template <std::size_t R>
-void copy(std::int32_t from, std::int32_t to, const Sets& sets, std::string_view name) {
-  const auto x = coef<R>(from, sets, name);
-  const auto o = coef<R>(to, sets, name);
-  std::int64_t n = 1;
-  for (const auto s : sets)
-    if (s != 0) n *= kernel::size(s);
-  for (std::int64_t k = 0; k < n; ++k) o.data()[k] = x.data()[k];
+void copy(std::int32_t from, std::int32_t to) {
+  const auto x = coef<R>(from);
+  const auto o = coef<R>(to);
+  if (x.extents() != o.extents()) kernel::storage_stop(o.name());
+  for (std::int64_t k = 0; k < o.size(); ++k) o.data()[k] = x.data()[k];
 }
 void s02163(Call& c) { path_a(c, 1101, 34, 32); }
-void s02164(Call&) { copy<3>(1101, 1102, {SET2, SET5, REG}, "TFD_L"); }
+void s02164(Call&) { copy<3>(1101, 1102); }
 void s02165(Call& c) { path_a(c, 1103, 35, 33); }
-void s02166(Call&) { copy<3>(1103, 1104, {SET2, SET5, REG}, "TFM_L"); }
+void s02166(Call&) { copy<3>(1103, 1104); }
 void s02167(Call& c) { path_c(c, 1105, 50, 45, 104, 205); }
 void s02168(Call& c) { path_c(c, 1105, 50, 46, 103, 202); }
-void s02169(Call&) { copy<2>(1105, 1106, {SET2, REG}, "TPD_L"); }
+void s02169(Call&) { copy<2>(1105, 1106); }
 
 const Row emission_totals[] = {
     fm(2148, 10918, 23216, "EMIS_DF", &s02148), fm(2149, 10922, 23238, "EMIS_G1", &s02149),

@@ -17,10 +17,10 @@
 
 namespace pass3_forms {
 
-void blend_over_41(std::int32_t table, std::int32_t param, std::string_view name) {
-  const auto p = coef<2>(table, {SET865, REG}, name);
-  const auto x = coef(param, {REG}, name);
-  const float w = scalar(1022, "DUM_YEAR1");
+void blend_over_41(std::int32_t table, std::int32_t param) {
+  const auto p = coef<2>(table);
+  const auto x = coef<1>(param);
+  const float w = coef<0>(1022)();
   for (std::int32_t r = 1; r <= kernel::size(SET41); ++r) {
     const std::int64_t m = kernel::map(96, r);
     const float old = x(m);
@@ -46,7 +46,7 @@ using namespace pass3_forms;
 
 // SIZE_CURASS equals 1 exactly.
 void s02031(Call& c) {
-  if (!arith::eq(scalar(996, "SIZE_CURASS"), 1.0F)) c.fails_here();
+  if (!arith::eq(coef<0>(996)(), 1.0F)) c.fails_here();
 }
 const formula_frame::Row curass_check[] = {pass1_forms::as(2031, 10328, 21346, &s02031, {})};
 
@@ -96,8 +96,8 @@ const group_runner::Group& build72() {
 constexpr arith::Index l_{"l", SET17, 0}, r_{"r", REG, 0}, r41_{"r", SET41, 0};
 
 void s02032(Call&) {
-  const auto p = coef<2>(997, {SET865, REG}, "ASYMPTOTE");
-  const auto x = coef(998, {REG}, "ASYMPTOTE");
+  const auto p = coef<2>(997);
+  const auto x = coef<1>(998);
   for (std::int32_t i = 1; i <= kernel::size(SET39); ++i) {
     const std::int64_t m = kernel::map(94, i);
     x(m) = f(summed_over_869(p, x(m), m));
@@ -105,8 +105,8 @@ void s02032(Call&) {
 }
 // SHRLAND(l, a, r) = EVFB(m35(l), a, r) / SUM(a2, set 5: SUM(l2, set 17: EVFB(m35(l2), a2, r))), form 1.
 void s02033(Call& c) {
-  const auto evfb = coef<3>(37, {SET6, SET5, REG}, "SHRLAND");
-  const auto o = coef<3>(1000, {SET17, SET5, REG}, "SHRLAND");
+  const auto evfb = coef<3>(37);
+  const auto o = coef<3>(1000);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
     const double den = kernel::sum(SET5, [&](std::int32_t a) {
       return kernel::sum(SET17, [&](std::int32_t l) { return d(evfb(kernel::map(35, l), a, r)); });
@@ -117,20 +117,20 @@ void s02033(Call& c) {
   }
 }
 // SUM(k, set 5: LDEM(k, l, r)).
-double land_of(const kernel::Array<float>& ldem, std::int32_t l, std::int64_t r) {
+double land_of(const View<float, 3>& ldem, std::int32_t l, std::int64_t r) {
   return kernel::sum(SET5, [&](std::int32_t k) { return d(ldem(k, l, r)); });
 }
-kernel::Array<float> ldem() { return coef<3>(14, {SET5, SET17, REG}, "LDEM"); }
+View<float, 3> ldem() { return coef<3>(14); }
 void s02034(Call&) {
   const auto v = ldem();
-  const auto o = coef(1002, {REG}, "AGLANDSUPPLY");
+  const auto o = coef<1>(1002);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(SET17, [&](std::int32_t l) { return land_of(v, l, r); }));
 }
 void s02035(Call& c) {
   const auto v = ldem();
-  const auto sup = coef(1002, {REG}, "AGLANDSUPPLY");
-  const auto o = coef<2>(1003, {SET17, REG}, "AGLANDL_sh");
+  const auto sup = coef<1>(1002);
+  const auto o = coef<2>(1003);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t l = 1; l <= kernel::size(SET17); ++l) {
       c.guard.at = {l, r};
@@ -139,35 +139,35 @@ void s02035(Call& c) {
 }
 void s02036(Call&) {
   const auto v = ldem();
-  const auto lfor = coef(1001, {REG}, "LFOR");
-  const auto sh = coef<2>(1003, {SET17, REG}, "AGLANDL_sh");
-  const auto o = coef<2>(1004, {SET17, SET43}, "LANDTYPES");
+  const auto lfor = coef<1>(1001);
+  const auto sh = coef<2>(1003);
+  const auto o = coef<2>(1004);
   for (std::int32_t i = 1; i <= kernel::size(SET43); ++i) {
     const std::int64_t m = kernel::map(100, i);
     for (std::int32_t l = 1; l <= kernel::size(SET17); ++l) o(l, i) = f(land_of(v, l, m) + d(sh(l, m) * lfor(m)));
   }
 }
 void s02037(Call&) {
-  const auto t = coef<2>(1004, {SET17, SET43}, "LANDTYPES");
-  const auto o = coef(1005, {SET43}, "LANDSUPPLY");
+  const auto t = coef<2>(1004);
+  const auto o = coef<1>(1005);
   for (std::int32_t i = 1; i <= kernel::size(SET43); ++i)
     o(i) = f(kernel::sum(SET17, [&](std::int32_t l) { return d(t(l, i)); }));
 }
 void s02038(Call& c) {
-  const auto sup = coef(1005, {SET43}, "LANDSUPPLY");
-  const auto asy = coef(998, {REG}, "ASYMPTOTE");
+  const auto sup = coef<1>(1005);
+  const auto asy = coef<1>(998);
   const double a = kernel::sum(SET39, [&](std::int32_t i) { return d(sup(kernel::map(98, i))); });
   const double b = kernel::sum(SET39, [&](std::int32_t i) { return d(asy(kernel::map(94, i))); }) *
-                   d(scalar(1006, "c01006"));
+                   d(coef<0>(1006)());
   if (!arith::ge(a, b)) c.fails_here();
 }
-void s02039(Call&) { zero_fill<1>(1008, {SET39}, "LPEL0"); }
+void s02039(Call&) { zero_fill<1>(1008); }
 void s02040(Call& c) {
-  const auto asy = coef(998, {REG}, "LANDELAST");
-  const auto sup = coef(1005, {SET43}, "LANDELAST");
-  const auto k = coef(1007, {REG}, "LANDELAST");
-  const auto floor = coef(1008, {SET39}, "LPEL0");
-  const auto o = coef(1009, {SET39}, "LANDELAST");
+  const auto asy = coef<1>(998);
+  const auto sup = coef<1>(1005);
+  const auto k = coef<1>(1007);
+  const auto floor = coef<1>(1008);
+  const auto o = coef<1>(1009);
   for (std::int32_t i = 1; i <= kernel::size(SET39); ++i) {
     const std::int64_t m = kernel::map(94, i);
     const double q = c.guard.divide(d(asy(m)), d(sup(kernel::map(98, i))), Division::standard, 1);
@@ -176,17 +176,17 @@ void s02040(Call& c) {
   }
 }
 // out(r) = SUM(l, set 17: SUM(j, subset: LDEM(map at j, l, r))): the land demand of a group of uses.
-void land_demand(std::int32_t out, std::int32_t subset_set, std::int32_t map, std::string_view name) {
+void land_demand(std::int32_t out, std::int32_t subset_set, std::int32_t map) {
   const auto v = ldem();
-  const auto o = coef(out, {REG}, name);
+  const auto o = coef<1>(out);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(SET17, [&](std::int32_t l) {
       return kernel::sum(subset_set, [&](std::int32_t j) { return d(v(kernel::map(map, j), l, r)); });
     }));
 }
-void s02041(Call&) { land_demand(1010, 134, 269, "AGRILDEM"); }
-void s02042(Call&) { land_demand(1011, 135, 270, "GRASSLDEM"); }
-void s02043(Call&) { blend_over_41(1014, 1018, "COEF_A1"); }
+void s02041(Call&) { land_demand(1010, 134, 269); }
+void s02042(Call&) { land_demand(1011, 135, 270); }
+void s02043(Call&) { blend_over_41(1014, 1018); }
 
 const formula_frame::Row asymptote[] = {fm(2032, 10342, 21363, "ASYMPTOTE", &s02032)};
 const formula_frame::Row shrland[] = {fm(2033, 10350, 21404, "SHRLAND", &s02033, true)};
@@ -246,9 +246,9 @@ const group_runner::Group group73{173, steps73};
 
 // ---- m00174: the land supply coefficients and the top of the land-use nest ----
 
-void s02044(Call&) { blend_over_41(1015, 1019, "COEF_B1"); }
-void s02045(Call&) { blend_over_41(1016, 1020, "COEF_G1"); }
-void s02046(Call&) { blend_over_41(1017, 1021, "COEF_G1_I"); }
+void s02044(Call&) { blend_over_41(1015, 1019); }
+void s02045(Call&) { blend_over_41(1016, 1020); }
+void s02046(Call&) { blend_over_41(1017, 1021); }
 
 // x^y where a NaN base takes the branch of a negative one (0^y and x^y for x > 0 as usual): the
 // failure record keeps the NaN as its first operand.
@@ -262,8 +262,8 @@ double power_nan_negative(arith::Guard& g, double x, double y, std::int32_t pown
 }
 // H1(r) = 1.0 / COEF_G1_I(m)^1.25: the power, then the division (not allowed by zero).
 void s02047(Call& c) {
-  const auto gi = coef(1021, {REG}, "H1");
-  const auto o = coef(1026, {SET41}, "H1");
+  const auto gi = coef<1>(1021);
+  const auto o = coef<1>(1026);
   for (std::int32_t r = 1; r <= kernel::size(SET41); ++r) {
     c.guard.at[0] = r;
     const double p = power_nan_negative(c.guard, d(gi(kernel::map(96, r))), 1.25, 1);
@@ -272,11 +272,11 @@ void s02047(Call& c) {
 }
 // COEF_Z1(r) = exp[COEF_B1 * (COEF_G1 - (COEF_G1 / COEF_G1_I)^H1(r))] - 1.0.
 void s02048(Call& c) {
-  const auto b = coef(1019, {REG}, "COEF_Z1");
-  const auto g = coef(1020, {REG}, "COEF_Z1");
-  const auto gi = coef(1021, {REG}, "COEF_Z1");
-  const auto h = coef(1026, {SET41}, "H1");
-  const auto o = coef(1023, {SET41}, "COEF_Z1");
+  const auto b = coef<1>(1019);
+  const auto g = coef<1>(1020);
+  const auto gi = coef<1>(1021);
+  const auto h = coef<1>(1026);
+  const auto o = coef<1>(1023);
   for (std::int32_t r = 1; r <= kernel::size(SET41); ++r) {
     c.guard.at[0] = r;
     const std::int64_t m = kernel::map(96, r);
@@ -286,9 +286,9 @@ void s02048(Call& c) {
   }
 }
 void s02049(Call&) {
-  const auto b = coef(1019, {REG}, "COEF_Z2");
-  const auto g = coef(1020, {REG}, "COEF_Z2");
-  const auto o = coef(1024, {SET41}, "COEF_Z2");
+  const auto b = coef<1>(1019);
+  const auto g = coef<1>(1020);
+  const auto o = coef<1>(1024);
   for (std::int32_t r = 1; r <= kernel::size(SET41); ++r) {
     const std::int64_t m = kernel::map(96, r);
     const double v = std::exp(d((g(m) - 0.5F) * b(m))) - 1.0;
@@ -296,11 +296,11 @@ void s02049(Call&) {
   }
 }
 void s02050(Call& c) {
-  const auto sup = coef(1005, {SET43}, "COEF_Z3");
-  const auto supi = coef(1013, {REG}, "COEF_Z3");
-  const auto b = coef(1019, {REG}, "COEF_Z3");
-  const auto g = coef(1020, {REG}, "COEF_Z3");
-  const auto o = coef(1025, {SET41}, "COEF_Z3");
+  const auto sup = coef<1>(1005);
+  const auto supi = coef<1>(1013);
+  const auto b = coef<1>(1019);
+  const auto g = coef<1>(1020);
+  const auto o = coef<1>(1025);
   for (std::int32_t r = 1; r <= kernel::size(SET41); ++r) {
     c.guard.at[0] = r;
     const std::int64_t m = kernel::map(96, r);
@@ -308,12 +308,12 @@ void s02050(Call& c) {
     o(r) = f(std::exp(d(b(m)) * (d(g(m)) - q)) - 1.0);
   }
 }
-void s02051(Call&) { scalar(1027, "ADJDUMYEAR1") = arith::lt(scalar(1022, "DUM_YEAR1"), 0.1F) ? 1.0F : 0.0F; }
+void s02051(Call&) { coef<0>(1027)() = arith::lt(coef<0>(1022)(), 0.1F) ? 1.0F : 0.0F; }
 void s02053(Call&) {
-  scalar(1030, "SIZE_SUBCET") = static_cast<float>(kernel::int_sum(SET872, [](std::int32_t) { return 1; }));
+  coef<0>(1030)() = static_cast<float>(kernel::int_sum(SET872, [](std::int32_t) { return 1; }));
 }
 void s02054(Call& c) {
-  if (!arith::le(scalar(1030, "SIZE_SUBCET"), 9.0F)) c.fails_here();
+  if (!arith::le(coef<0>(1030)(), 9.0F)) c.fails_here();
 }
 
 

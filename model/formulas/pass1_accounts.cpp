@@ -11,34 +11,30 @@ namespace {
 
 using formula_frame::Call;
 using group_runner::Op;
-using pass1_forms::bind_fixed;
+using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
 using pass1_forms::fm;
+using store_views::coef;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET4 = 4, SET5 = 5, ENDW = 6;
 constexpr std::int32_t SET3_IN_COMM = 1, SET4_IN_COMM = 2;
 
 // table(r, pos) = v(r) for every region; the other positions untouched.
 template <typename V>
-void column(FArray<float, 2>& table, std::int32_t positions, std::int32_t pos, std::string_view name, V&& v) {
-  const auto o = bind_fixed(table, {REG, -positions}, name);
+void column(const View<float, 2>& o, std::int32_t pos, V&& v) {
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r, pos) = v(r);
 }
 // table(r, pos) = x(r), or -x(r).
-void copy_column(FArray<float, 2>& table, std::int32_t positions, std::int32_t pos, FArray<float, 1>& x,
-                 bool negate, std::string_view name) {
-  const auto xv = kernel::bind(x, {REG}, name);
-  column(table, positions, pos, name, [&](std::int32_t r) { return negate ? -xv(r) : xv(r); });
+void copy_column(const View<float, 2>& table, std::int32_t pos, const View<float, 1>& xv, bool negate) {
+  column(table, pos, [&](std::int32_t r) { return negate ? -xv(r) : xv(r); });
 }
 // SUM(a, set 5: SUM(i, first: x(i, a, r))), one accumulator per sum.
-double over_two(const kernel::Array<float>& x, std::int32_t first, std::int32_t r) {
+double over_two(const View<float, 3>& x, std::int32_t first, std::int32_t r) {
   return kernel::sum(SET5, [&](std::int32_t a) { return kernel::sum(first, [&](std::int32_t i) { return d(x(i, a, r)); }); });
 }
 // SUM(c: x(c, r) + y(c, r)), the two added to the running sum one after the other.
-double pair_sum(FArray<float, 2>& x, FArray<float, 2>& y, std::int32_t r) {
-  const auto xv = kernel::bind(x, {COMM, REG}, "NETAXES");
-  const auto yv = kernel::bind(y, {COMM, REG}, "NETAXES");
+double pair_sum(const View<float, 2>& xv, const View<float, 2>& yv, std::int32_t r) {
   double s = 0.0;
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) {
     s += d(xv(c, r));
@@ -48,34 +44,34 @@ double pair_sum(FArray<float, 2>& x, FArray<float, 2>& y, std::int32_t r) {
 }
 
 void s00208(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(216), {REG}, "VIMPORTS");
-  const auto v = kernel::bind(store_views::coefficient_array<float, 3>(60), {COMM, REG, REG}, "VCIF");
+  const auto o = coef<1>(216);
+  const auto v = coef<3>(60);
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     o(s) = f(kernel::sum(REG, [&](std::int32_t r) { return kernel::sum(COMM, [&](std::int32_t c) { return d(v(c, r, s)); }); }));
 }
-void s00209(Call&) { copy_column(store_views::coefficient_array<float, 2>(217), 5, 1, store_views::coefficient_array<float, 1>(73), false, "GDPEXP2"); }
-void s00210(Call&) { copy_column(store_views::coefficient_array<float, 2>(217), 5, 2, store_views::coefficient_array<float, 1>(98), false, "GDPEXP2"); }
-void s00211(Call&) { copy_column(store_views::coefficient_array<float, 2>(217), 5, 3, store_views::coefficient_array<float, 1>(71), false, "GDPEXP2"); }
-void s00212(Call&) { copy_column(store_views::coefficient_array<float, 2>(217), 5, 4, store_views::coefficient_array<float, 1>(215), false, "GDPEXP2"); }
-void s00213(Call&) { copy_column(store_views::coefficient_array<float, 2>(217), 5, 5, store_views::coefficient_array<float, 1>(216), true, "GDPEXP2"); }
+void s00209(Call&) { copy_column(coef<2>(217), 1, coef<1>(73), false); }
+void s00210(Call&) { copy_column(coef<2>(217), 2, coef<1>(98), false); }
+void s00211(Call&) { copy_column(coef<2>(217), 3, coef<1>(71), false); }
+void s00212(Call&) { copy_column(coef<2>(217), 4, coef<1>(215), false); }
+void s00213(Call&) { copy_column(coef<2>(217), 5, coef<1>(216), true); }
 // NETFACTINC(r) = SUM(e: VES(e, r)) - VDEP(r), in double before the one conversion.
 void s00214(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(218), {REG}, "NETFACTINC");
-  const auto vdep = kernel::bind(store_views::coefficient_array<float, 1>(57), {REG}, "VDEP");
-  const auto ves = kernel::bind(store_views::coefficient_array<float, 2>(65), {ENDW, REG}, "VES");
+  const auto o = coef<1>(218);
+  const auto vdep = coef<1>(57);
+  const auto ves = coef<2>(65);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(ENDW, [&](std::int32_t e) { return d(ves(e, r)); }) - d(vdep(r)));
 }
 // NETAXES(r) = MT + (XT + (IN + (PP + (GT + (FT + (ET + (IT + PT))))))), each partial sum on its own.
 void s00215(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(219), {REG}, "NETAXES");
-  const auto ptax = kernel::bind(store_views::coefficient_array<float, 3>(77), {COMM, SET5, REG}, "PTAX");
-  const auto dftax = kernel::bind(store_views::coefficient_array<float, 3>(88), {COMM, SET5, REG}, "DFTAX");
-  const auto mftax = kernel::bind(store_views::coefficient_array<float, 3>(89), {COMM, SET5, REG}, "MFTAX");
-  const auto etax = kernel::bind(store_views::coefficient_array<float, 3>(91), {ENDW, SET5, REG}, "ETAX");
-  const auto inctax = kernel::bind(store_views::coefficient_array<float, 3>(93), {ENDW, SET5, REG}, "INCTAX");
-  const auto xtaxd = kernel::bind(store_views::coefficient_array<float, 3>(94), {COMM, REG, REG}, "XTAXD");
-  const auto mtax = kernel::bind(store_views::coefficient_array<float, 3>(96), {COMM, REG, REG}, "MTAX");
+  const auto o = coef<1>(219);
+  const auto ptax = coef<3>(77);
+  const auto dftax = coef<3>(88);
+  const auto mftax = coef<3>(89);
+  const auto etax = coef<3>(91);
+  const auto inctax = coef<3>(93);
+  const auto xtaxd = coef<3>(94);
+  const auto mtax = coef<3>(96);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
     const double pt = over_two(ptax, COMM, r), it = over_two(inctax, ENDW, r), et = over_two(etax, ENDW, r);
     const double ft = kernel::sum(SET5, [&](std::int32_t a) {
@@ -86,22 +82,22 @@ void s00215(Call&) {
       }
       return s;
     });
-    const double gt = pair_sum(store_views::coefficient_array<float, 2>(79), store_views::coefficient_array<float, 2>(80), r), pp = pair_sum(store_views::coefficient_array<float, 2>(82), store_views::coefficient_array<float, 2>(83), r), in = pair_sum(store_views::coefficient_array<float, 2>(85), store_views::coefficient_array<float, 2>(86), r);
+    const double gt = pair_sum(coef<2>(79), coef<2>(80), r), pp = pair_sum(coef<2>(82), coef<2>(83), r), in = pair_sum(coef<2>(85), coef<2>(86), r);
     const double xt = kernel::sum(REG, [&](std::int32_t s) { return kernel::sum(COMM, [&](std::int32_t c) { return d(xtaxd(c, r, s)); }); });
     const double mt = kernel::sum(REG, [&](std::int32_t s) { return kernel::sum(COMM, [&](std::int32_t c) { return d(mtax(c, s, r)); }); });
     o(r) = f(mt + (xt + (in + (pp + (gt + (ft + (et + (it + pt))))))));
   }
 }
-void s00216(Call&) { copy_column(store_views::coefficient_array<float, 2>(220), 3, 1, store_views::coefficient_array<float, 1>(218), false, "GDPSRC"); }
-void s00217(Call&) { copy_column(store_views::coefficient_array<float, 2>(220), 3, 2, store_views::coefficient_array<float, 1>(219), false, "GDPSRC"); }
-void s00218(Call&) { copy_column(store_views::coefficient_array<float, 2>(220), 3, 3, store_views::coefficient_array<float, 1>(57), false, "GDPSRC"); }
-void s00219(Call&) { copy_column(store_views::coefficient_array<float, 2>(221), 2, 1, store_views::coefficient_array<float, 1>(56), false, "CAPITALACCT"); }
-void s00220(Call&) { copy_column(store_views::coefficient_array<float, 2>(221), 2, 2, store_views::coefficient_array<float, 1>(99), true, "CAPITALACCT"); }
+void s00216(Call&) { copy_column(coef<2>(220), 1, coef<1>(218), false); }
+void s00217(Call&) { copy_column(coef<2>(220), 2, coef<1>(219), false); }
+void s00218(Call&) { copy_column(coef<2>(220), 3, coef<1>(57), false); }
+void s00219(Call&) { copy_column(coef<2>(221), 1, coef<1>(56), false); }
+void s00220(Call&) { copy_column(coef<2>(221), 2, coef<1>(99), true); }
 // CURRENTACCT(r, 1, c) at the commodities of one subset: their exports [+ VST(m, r)].
 void exports_row(std::int32_t set, std::int32_t subset, bool with_vst) {
-  const auto o = bind_fixed(store_views::coefficient_array<float, 3>(222), {REG, -2, COMM}, "CURRENTACCT");
-  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
-  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
+  const auto o = coef<3>(222);
+  const auto vfob = coef<3>(59);
+  const auto vst = coef<2>(62);
   for (std::int32_t m = 1; m <= kernel::size(set); ++m)
     for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
       const std::int64_t c = kernel::map(subset, m);
@@ -112,24 +108,22 @@ void exports_row(std::int32_t set, std::int32_t subset, bool with_vst) {
 void s00221(Call&) { exports_row(SET3, SET3_IN_COMM, true); }
 void s00222(Call&) { exports_row(SET4, SET4_IN_COMM, false); }
 void s00223(Call&) {
-  const auto o = bind_fixed(store_views::coefficient_array<float, 3>(222), {REG, -2, COMM}, "CURRENTACCT");
-  const auto v = kernel::bind(store_views::coefficient_array<float, 3>(60), {COMM, REG, REG}, "VCIF");
+  const auto o = coef<3>(222);
+  const auto v = coef<3>(60);
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
     for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
       o(r, 2, c) = -f(kernel::sum(REG, [&](std::int32_t s) { return d(v(c, s, r)); }));
 }
 // out(c, r, s, pos) = x(c, r, s).
-void slice(FArray<float, 4>& out, std::int32_t pos, FArray<float, 3>& x, std::string_view name) {
-  const auto o = bind_fixed(out, {COMM, REG, REG, -2}, name);
-  const auto xv = kernel::bind(x, {COMM, REG, REG}, name);
+void slice(const View<float, 4>& o, std::int32_t pos, const View<float, 3>& xv) {
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
       for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) o(c, r, s, pos) = xv(c, r, s);
 }
-void s00224(Call&) { slice(store_views::coefficient_array<float, 4>(223), 1, store_views::coefficient_array<float, 3>(58), "VALEXPORTS"); }
-void s00225(Call&) { slice(store_views::coefficient_array<float, 4>(223), 2, store_views::coefficient_array<float, 3>(94), "VALEXPORTS"); }
-void s00226(Call&) { slice(store_views::coefficient_array<float, 4>(224), 1, store_views::coefficient_array<float, 3>(60), "VALIMPORTS"); }
-void s00227(Call&) { slice(store_views::coefficient_array<float, 4>(224), 2, store_views::coefficient_array<float, 3>(96), "VALIMPORTS"); }
+void s00224(Call&) { slice(coef<4>(223), 1, coef<3>(58)); }
+void s00225(Call&) { slice(coef<4>(223), 2, coef<3>(94)); }
+void s00226(Call&) { slice(coef<4>(224), 1, coef<3>(60)); }
+void s00227(Call&) { slice(coef<4>(224), 2, coef<3>(96)); }
 
 const formula_frame::Row gdpexp2[] = {
     fm(208, 1394, 5500, "VIMPORTS", &s00208), fm(209, 1396, 5504, "GDPEXP2", &s00209),

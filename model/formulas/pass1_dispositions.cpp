@@ -14,92 +14,90 @@ using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
 using kernel::Positions;
-using pass1_forms::bind_fixed;
+using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
 using pass1_forms::fm;
 using pass1_forms::nest;
+using store_views::coef;
 
-constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6, DEMD = 12, SET116 = 116;
+constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6, DEMD = 12;
 // Subset 1 places set 3 in COMM; subsets 11 and 12 place ENDW and COMM in DEMD.
 constexpr std::int32_t SET3_IN_COMM = 1, ENDW_IN_DEMD = 11, COMM_IN_DEMD = 12;
 constexpr arith::Index c_{"c", COMM, 0}, r_{"r", REG, 0};
 
 void s00228(Call&) {
-  const auto o = bind_fixed(store_views::coefficient_array<float, 4>(225), {COMM, REG, REG, -2}, "CIFDECOMP");
-  const auto fob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
+  const auto o = coef<4>(225);
+  const auto fob = coef<3>(59);
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
       for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) o(c, r, s, 1) = fob(c, r, s);
 }
 void s00229(Call&) {
-  const auto o = bind_fixed(store_views::coefficient_array<float, 4>(225), {COMM, REG, REG, -2}, "CIFDECOMP");
-  const auto fob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
-  const auto cif = kernel::bind(store_views::coefficient_array<float, 3>(60), {COMM, REG, REG}, "VCIF");
+  const auto o = coef<4>(225);
+  const auto fob = coef<3>(59);
+  const auto cif = coef<3>(60);
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
       for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) o(c, r, s, 2) = cif(c, r, s) - fob(c, r, s);
 }
 // table(c, pos, r) = v(c, r) for every commodity and region (a disposition table of three columns).
 template <typename V>
-void disposition(FArray<float, 3>& table, std::int32_t pos, std::string_view name, V&& v) {
-  const auto o = bind_fixed(table, {COMM, -3, REG}, name);
+void disposition(const View<float, 3>& o, std::int32_t pos, V&& v) {
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) o(c, pos, r) = v(c, r);
 }
-void copy_disposition(FArray<float, 3>& table, std::int32_t pos, FArray<float, 2>& x, std::string_view name) {
-  const auto xv = kernel::bind(x, {COMM, REG}, name);
-  disposition(table, pos, name, [&](std::int32_t c, std::int32_t r) { return xv(c, r); });
+void copy_disposition(const View<float, 3>& table, std::int32_t pos, const View<float, 2>& xv) {
+  disposition(table, pos, [&](std::int32_t c, std::int32_t r) { return xv(c, r); });
 }
 // table(c, pos, r) = SUM(a: x(c, a, r)).
-void summed_disposition(FArray<float, 3>& table, std::int32_t pos, FArray<float, 3>& x, std::string_view name) {
-  const auto xv = kernel::bind(x, {COMM, SET5, REG}, name);
-  disposition(table, pos, name, [&](std::int32_t c, std::int32_t r) {
+void summed_disposition(const View<float, 3>& table, std::int32_t pos, const View<float, 3>& xv) {
+  disposition(table, pos, [&](std::int32_t c, std::int32_t r) {
     return f(kernel::sum(SET5, [&](std::int32_t a) { return d(xv(c, a, r)); }));
   });
 }
 void s00230(Call&) {
-  for (std::int32_t k = 1; k <= 3; ++k) disposition(store_views::coefficient_array<float, 3>(226), k, "OUTDISP", [](std::int32_t, std::int32_t) { return 0.0F; });
+  for (std::int32_t k = 1; k <= 3; ++k) disposition(coef<3>(226), k, [](std::int32_t, std::int32_t) { return 0.0F; });
 }
-void s00231(Call&) { copy_disposition(store_views::coefficient_array<float, 3>(226), 1, store_views::coefficient_array<float, 2>(68), "OUTDISP"); }
+void s00231(Call&) { copy_disposition(coef<3>(226), 1, coef<2>(68)); }
 void s00232(Call&) {
-  const auto o = bind_fixed(store_views::coefficient_array<float, 3>(226), {COMM, -3, REG}, "OUTDISP");
-  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
+  const auto o = coef<3>(226);
+  const auto vst = coef<2>(62);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t m = 1; m <= kernel::size(SET3); ++m) o(kernel::map(SET3_IN_COMM, m), 2, r) = vst(m, r);
 }
 void s00233(Call&) {
-  const auto v = kernel::bind(store_views::coefficient_array<float, 3>(58), {COMM, REG, REG}, "VXSB");
-  disposition(store_views::coefficient_array<float, 3>(226), 3, "OUTDISP", [&](std::int32_t c, std::int32_t r) {
+  const auto v = coef<3>(58);
+  disposition(coef<3>(226), 3, [&](std::int32_t c, std::int32_t r) {
     return f(kernel::sum(REG, [&](std::int32_t s) { return d(v(c, r, s)); }));
   });
 }
-void s00234(Call&) { summed_disposition(store_views::coefficient_array<float, 3>(227), 1, store_views::coefficient_array<float, 3>(32), "DOMSALESDISP"); }
-void s00235(Call&) { copy_disposition(store_views::coefficient_array<float, 3>(227), 2, store_views::coefficient_array<float, 2>(45), "DOMSALESDISP"); }
-void s00236(Call&) { copy_disposition(store_views::coefficient_array<float, 3>(227), 3, store_views::coefficient_array<float, 2>(41), "DOMSALESDISP"); }
-void s00237(Call&) { summed_disposition(store_views::coefficient_array<float, 3>(228), 1, store_views::coefficient_array<float, 3>(33), "IMPSALESDISP"); }
-void s00238(Call&) { copy_disposition(store_views::coefficient_array<float, 3>(228), 2, store_views::coefficient_array<float, 2>(47), "IMPSALESDISP"); }
-void s00239(Call&) { copy_disposition(store_views::coefficient_array<float, 3>(228), 3, store_views::coefficient_array<float, 2>(42), "IMPSALESDISP"); }
+void s00234(Call&) { summed_disposition(coef<3>(227), 1, coef<3>(32)); }
+void s00235(Call&) { copy_disposition(coef<3>(227), 2, coef<2>(45)); }
+void s00236(Call&) { copy_disposition(coef<3>(227), 3, coef<2>(41)); }
+void s00237(Call&) { summed_disposition(coef<3>(228), 1, coef<3>(33)); }
+void s00238(Call&) { copy_disposition(coef<3>(228), 2, coef<2>(47)); }
+void s00239(Call&) { copy_disposition(coef<3>(228), 3, coef<2>(42)); }
 void s00240(Call&) {
-  const auto o = bind_fixed(store_views::coefficient_array<float, 3>(229), {SET5, REG, -2}, "VALOUTPUT");
-  const auto vos = kernel::bind(store_views::coefficient_array<float, 2>(64), {SET5, REG}, "VOS");
+  const auto o = coef<3>(229);
+  const auto vos = coef<2>(64);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a) o(a, r, 1) = vos(a, r);
 }
 void s00241(Call&) {
-  const auto o = bind_fixed(store_views::coefficient_array<float, 3>(229), {SET5, REG, -2}, "VALOUTPUT");
-  const auto ptax = kernel::bind(store_views::coefficient_array<float, 3>(77), {COMM, SET5, REG}, "PTAX");
+  const auto o = coef<3>(229);
+  const auto ptax = coef<3>(77);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       o(a, r, 2) = f(kernel::sum(COMM, [&](std::int32_t c) { return d(ptax(c, a, r)); }));
 }
 // SUFFICIENCY(c, r) = VCB(c, r) / (SUM(s: VMSB(c, s, r)) + VDB(c, r)), the standard rule.
 void s00242(Call& c) {
-  const auto vmsb = kernel::bind(store_views::coefficient_array<float, 3>(61), {COMM, REG, REG}, "VMSB");
-  const auto vdb = kernel::bind(store_views::coefficient_array<float, 2>(68), {COMM, REG}, "VDB");
-  const auto vcb = kernel::bind(store_views::coefficient_array<float, 2>(69), {COMM, REG}, "VCB");
+  const auto vmsb = coef<3>(61);
+  const auto vdb = coef<2>(68);
+  const auto vcb = coef<2>(69);
   pass1_forms::quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 2>(230), {COMM, REG}, "SUFFICIENCY"), [&](const Positions& p) { return d(vcb.at(p)); },
+      c, coef<2>(230), [&](const Positions& p) { return d(vcb.at(p)); },
       [&](const Positions& p) {
         return kernel::sum(REG, [&](std::int32_t s) { return d(vmsb(p[0], s, p[1])); }) + d(vdb.at(p));
       },
@@ -108,48 +106,44 @@ void s00242(Call& c) {
 // NVFP(d, a, r, i, j) = v(e, a, r) at the DEMD place d of each element e of ENDW or COMM.
 template <typename V>
 void nvfp_slice(std::int32_t part, std::int32_t subset, std::int32_t i, std::int32_t j, V&& v) {
-  const auto o = bind_fixed(store_views::coefficient_array<float, 5>(231), {DEMD, SET5, REG, SET116, -2}, "NVFP");
+  const auto o = coef<5>(231);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       for (std::int32_t e = 1; e <= kernel::size(part); ++e) o(kernel::map(subset, e), a, r, i, j) = v(e, a, r);
 }
 template <std::size_t R>
-void nvfp_copy(std::int32_t part, std::int32_t subset, std::int32_t i, std::int32_t j, FArray<float, R>& x,
-               std::string_view name) {
-  const auto xv = kernel::bind(x, {part, SET5, REG}, name);
+void nvfp_copy(std::int32_t part, std::int32_t subset, std::int32_t i, std::int32_t j, const View<float, R>& xv) {
   nvfp_slice(part, subset, i, j, [&](std::int32_t e, std::int32_t a, std::int32_t r) { return xv(e, a, r); });
 }
-void s00243(Call&) { nvfp_copy(ENDW, ENDW_IN_DEMD, 1, 1, store_views::coefficient_array<float, 3>(37), "NVFP"); }
+void s00243(Call&) { nvfp_copy(ENDW, ENDW_IN_DEMD, 1, 1, coef<3>(37)); }
 void s00244(Call&) {
   nvfp_slice(ENDW, ENDW_IN_DEMD, 2, 1, [](std::int32_t, std::int32_t, std::int32_t) { return 0.0F; });
 }
-void s00245(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 1, 1, store_views::coefficient_array<float, 3>(32), "NVFP"); }
-void s00246(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 2, 1, store_views::coefficient_array<float, 3>(33), "NVFP"); }
-void s00247(Call&) { nvfp_copy(ENDW, ENDW_IN_DEMD, 1, 2, store_views::coefficient_array<float, 3>(91), "NVFP"); }
+void s00245(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 1, 1, coef<3>(32)); }
+void s00246(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 2, 1, coef<3>(33)); }
+void s00247(Call&) { nvfp_copy(ENDW, ENDW_IN_DEMD, 1, 2, coef<3>(91)); }
 void s00248(Call&) {
   nvfp_slice(ENDW, ENDW_IN_DEMD, 2, 2, [](std::int32_t, std::int32_t, std::int32_t) { return 0.0F; });
 }
-void s00249(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 1, 2, store_views::coefficient_array<float, 3>(88), "NVFP"); }
-void s00250(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 2, 2, store_views::coefficient_array<float, 3>(89), "NVFP"); }
+void s00249(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 1, 2, coef<3>(88)); }
+void s00250(Call&) { nvfp_copy(COMM, COMM_IN_DEMD, 2, 2, coef<3>(89)); }
 // out(c, r, i, j) = x(c, r): one slice of the value-and-tax tables of private, government and
 // investment purchases.
-void nv_slice(FArray<float, 4>& out, std::int32_t i, std::int32_t j, FArray<float, 2>& x, std::string_view name) {
-  const auto o = bind_fixed(out, {COMM, REG, SET116, -2}, name);
-  const auto xv = kernel::bind(x, {COMM, REG}, name);
+void nv_slice(const View<float, 4>& o, std::int32_t i, std::int32_t j, const View<float, 2>& xv) {
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) o(c, r, i, j) = xv(c, r);
 }
-void s00251(Call&) { nv_slice(store_views::coefficient_array<float, 4>(232), 1, 1, store_views::coefficient_array<float, 2>(45), "NVPP"); }
-void s00252(Call&) { nv_slice(store_views::coefficient_array<float, 4>(232), 2, 1, store_views::coefficient_array<float, 2>(47), "NVPP"); }
-void s00253(Call&) { nv_slice(store_views::coefficient_array<float, 4>(232), 1, 2, store_views::coefficient_array<float, 2>(82), "NVPP"); }
-void s00254(Call&) { nv_slice(store_views::coefficient_array<float, 4>(232), 2, 2, store_views::coefficient_array<float, 2>(83), "NVPP"); }
-void s00255(Call&) { nv_slice(store_views::coefficient_array<float, 4>(233), 1, 1, store_views::coefficient_array<float, 2>(41), "NVGP"); }
-void s00256(Call&) { nv_slice(store_views::coefficient_array<float, 4>(233), 2, 1, store_views::coefficient_array<float, 2>(42), "NVGP"); }
-void s00257(Call&) { nv_slice(store_views::coefficient_array<float, 4>(233), 1, 2, store_views::coefficient_array<float, 2>(79), "NVGP"); }
-void s00258(Call&) { nv_slice(store_views::coefficient_array<float, 4>(233), 2, 2, store_views::coefficient_array<float, 2>(80), "NVGP"); }
-void s00259(Call&) { nv_slice(store_views::coefficient_array<float, 4>(234), 1, 1, store_views::coefficient_array<float, 2>(52), "NVIP"); }
-void s00260(Call&) { nv_slice(store_views::coefficient_array<float, 4>(234), 2, 1, store_views::coefficient_array<float, 2>(53), "NVIP"); }
-void s00261(Call&) { nv_slice(store_views::coefficient_array<float, 4>(234), 1, 2, store_views::coefficient_array<float, 2>(85), "NVIP"); }
+void s00251(Call&) { nv_slice(coef<4>(232), 1, 1, coef<2>(45)); }
+void s00252(Call&) { nv_slice(coef<4>(232), 2, 1, coef<2>(47)); }
+void s00253(Call&) { nv_slice(coef<4>(232), 1, 2, coef<2>(82)); }
+void s00254(Call&) { nv_slice(coef<4>(232), 2, 2, coef<2>(83)); }
+void s00255(Call&) { nv_slice(coef<4>(233), 1, 1, coef<2>(41)); }
+void s00256(Call&) { nv_slice(coef<4>(233), 2, 1, coef<2>(42)); }
+void s00257(Call&) { nv_slice(coef<4>(233), 1, 2, coef<2>(79)); }
+void s00258(Call&) { nv_slice(coef<4>(233), 2, 2, coef<2>(80)); }
+void s00259(Call&) { nv_slice(coef<4>(234), 1, 1, coef<2>(52)); }
+void s00260(Call&) { nv_slice(coef<4>(234), 2, 1, coef<2>(53)); }
+void s00261(Call&) { nv_slice(coef<4>(234), 1, 2, coef<2>(85)); }
 
 const formula_frame::Row cifdecomp[] = {
     fm(228, 1435, 5629, "CIFDECOMP", &s00228),

@@ -12,11 +12,13 @@ using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
 using kernel::Positions;
+using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
 using pass1_forms::fm;
 using pass1_forms::nest;
 using pass1_forms::quotient;
+using store_views::coef;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6, SET9 = 9;
 // Subset 1 places set 3 in COMM; subset 5 places set 9 in ENDW.
@@ -25,58 +27,52 @@ constexpr arith::Index c_{"c", COMM, 0}, m_{"m", SET3, 0}, s_{"s", REG, 0}, d_{"
     a_{"a", SET5, 0}, e_{"e", ENDW, 0}, j_{"j", SET9, SET9_IN_ENDW};
 
 // out(c, r) = num(c, r) / ID01(VDB or VCB at (c, r)), under the zero-over-zero guard that never takes effect.
-void sales_share(Call& c, FArray<float, 2>& out, FArray<float, 2>& num, FArray<float, 2>& den,
-                 std::string_view name) {
-  const auto n = kernel::bind(num, {COMM, REG}, name);
-  const auto t = kernel::bind(den, {COMM, REG}, name);
+void sales_share(Call& c, const View<float, 2>& out, const View<float, 2>& n, const View<float, 2>& t) {
   quotient(
-      c, kernel::bind(out, {COMM, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
+      c, out, [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return arith::id01(d(t.at(p))); }, Division::no_zero_by_zero);
 }
-void s00162(Call& c) { sales_share(c, store_views::coefficient_array<float, 2>(173), store_views::coefficient_array<float, 2>(52), store_views::coefficient_array<float, 2>(68), "IDCSHR"); }
-void s00163(Call& c) { sales_share(c, store_views::coefficient_array<float, 2>(174), store_views::coefficient_array<float, 2>(68), store_views::coefficient_array<float, 2>(69), "DSSHR"); }
+void s00162(Call& c) { sales_share(c, coef<2>(173), coef<2>(52), coef<2>(68)); }
+void s00163(Call& c) { sales_share(c, coef<2>(174), coef<2>(68), coef<2>(69)); }
 // STSHR(m, r) = VST(m, r) / ID01(VCB(m', r)), m' the place of margin m in COMM.
 void s00164(Call& c) {
-  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
-  const auto vcb = kernel::bind(store_views::coefficient_array<float, 2>(69), {COMM, REG}, "VCB");
+  const auto vst = coef<2>(62);
+  const auto vcb = coef<2>(69);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 2>(175), {SET3, REG}, "STSHR"), [&](const Positions& p) { return d(vst.at(p)); },
+      c, coef<2>(175), [&](const Positions& p) { return d(vst.at(p)); },
       [&](const Positions& p) { return arith::id01(d(vcb(kernel::map(SET3_IN_COMM, p[0]), p[1]))); },
       Division::no_zero_by_zero);
 }
 // XSSHR(c, s, d) = VXSB(c, s, d) / ID01(VCB(c, s)): the supplier's sales.
 void s00165(Call& c) {
-  const auto v = kernel::bind(store_views::coefficient_array<float, 3>(58), {COMM, REG, REG}, "VXSB");
-  const auto vcb = kernel::bind(store_views::coefficient_array<float, 2>(69), {COMM, REG}, "VCB");
+  const auto v = coef<3>(58);
+  const auto vcb = coef<2>(69);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 3>(176), {COMM, REG, REG}, "XSSHR"), [&](const Positions& p) { return d(v.at(p)); },
+      c, coef<3>(176), [&](const Positions& p) { return d(v.at(p)); },
       [&](const Positions& p) { return arith::id01(d(vcb(p[0], p[1]))); }, Division::no_zero_by_zero);
 }
 void s00166(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(177), {ENDW, REG}, "VENDW");
-  const auto evfb = kernel::bind(store_views::coefficient_array<float, 3>(37), {ENDW, SET5, REG}, "EVFB");
+  const auto o = coef<2>(177);
+  const auto evfb = coef<3>(37);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t e = 1; e <= kernel::size(ENDW); ++e)
       o(e, r) = f(kernel::sum(SET5, [&](std::int32_t a) { return d(evfb(e, a, r)); }));
 }
 // out(e, a, r) = num(e, a, r) / den(e, r), the standard rule.
-void endowment_share(Call& c, FArray<float, 3>& out, FArray<float, 3>& num, FArray<float, 2>& den,
-                     std::string_view name) {
-  const auto n = kernel::bind(num, {ENDW, SET5, REG}, name);
-  const auto t = kernel::bind(den, {ENDW, REG}, name);
+void endowment_share(Call& c, const View<float, 3>& out, const View<float, 3>& n, const View<float, 2>& t) {
   quotient(
-      c, kernel::bind(out, {ENDW, SET5, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
+      c, out, [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return d(t(p[0], p[2])); }, Division::standard);
 }
-void s00167(Call& c) { endowment_share(c, store_views::coefficient_array<float, 3>(178), store_views::coefficient_array<float, 3>(37), store_views::coefficient_array<float, 2>(177), "ENDWSHR"); }
+void s00167(Call& c) { endowment_share(c, coef<3>(178), coef<3>(37), coef<2>(177)); }
 // c00179(j', r) < 0 for j of set 9 at its place j' in ENDW: 0, -0 and a NaN fail.
 void s00168(Call& c) {
-  const auto x = kernel::bind(store_views::coefficient_array<float, 2>(179), {ENDW, REG}, "c00179");
+  const auto x = coef<2>(179);
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     if (!arith::lt(x(p[0], p[1]), 0.0F)) c.fails_here();
   });
 }
-void s00169(Call& c) { endowment_share(c, store_views::coefficient_array<float, 3>(180), store_views::coefficient_array<float, 3>(36), store_views::coefficient_array<float, 2>(65), "REVSHR"); }
+void s00169(Call& c) { endowment_share(c, coef<3>(180), coef<3>(36), coef<2>(65)); }
 
 const formula_frame::Row sales_shares[] = {
     fm(162, 1058, 3597, "IDCSHR", &s00162, true, nest({c_, r_})),

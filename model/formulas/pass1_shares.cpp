@@ -10,87 +10,85 @@ namespace {
 using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
+using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
 using pass1_forms::fm;
+using store_views::coef;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6, DEMD = 12, FLOWS = 35;
 constexpr std::int32_t demd_in_flows = 75, comm_in_flows = 77, endw_in_flows = 80;
 
-void s00080(Call&) { pass1_forms::total_over_two(store_views::coefficient_array<float, 1>(92), {ENDW, SET5, REG}, store_views::coefficient_array<float, 3>(91), nullptr, "TAXRFU"); }
-void s00081(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(93), store_views::coefficient_array<float, 3>(37), store_views::coefficient_array<float, 3>(36), {ENDW, SET5, REG}, "INCTAX"); }
-void s00082(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(94), store_views::coefficient_array<float, 3>(59), store_views::coefficient_array<float, 3>(58), {COMM, REG, REG}, "XTAXD"); }
+void s00080(Call&) { pass1_forms::total_over_two(coef<1>(92), coef<3>(91)); }
+void s00081(Call&) { pass1_forms::difference(coef<3>(93), coef<3>(37), coef<3>(36)); }
+void s00082(Call&) { pass1_forms::difference(coef<3>(94), coef<3>(59), coef<3>(58)); }
 // TAXREXP(s) = SUM(d, SUM(c, XTAXD(c, s, d))); TAXRIMP(d) = SUM(s, SUM(c, MTAX(c, s, d))).
 void s00083(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(95), {REG}, "TAXREXP");
-  const auto x = kernel::bind(store_views::coefficient_array<float, 3>(94), {COMM, REG, REG}, "XTAXD");
+  const auto o = coef<1>(95);
+  const auto x = coef<3>(94);
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     o(s) = f(kernel::sum(REG, [&](std::int32_t dd) {
       return kernel::sum(COMM, [&](std::int32_t c) { return d(x(c, s, dd)); });
     }));
 }
-void s00084(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(96), store_views::coefficient_array<float, 3>(61), store_views::coefficient_array<float, 3>(60), {COMM, REG, REG}, "MTAX"); }
-void s00085(Call&) { pass1_forms::total_over_two(store_views::coefficient_array<float, 1>(97), {COMM, REG, REG}, store_views::coefficient_array<float, 3>(96), nullptr, "TAXRIMP"); }
-void s00086(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(98), COMM, REG, store_views::coefficient_array<float, 2>(74), nullptr, "REGINV"); }
+void s00084(Call&) { pass1_forms::difference(coef<3>(96), coef<3>(61), coef<3>(60)); }
+void s00085(Call&) { pass1_forms::total_over_two(coef<1>(97), coef<3>(96)); }
+void s00086(Call&) { pass1_forms::total_over_first(coef<1>(98), coef<2>(74)); }
 void s00087(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(99), {REG}, "NETINV");
-  const auto vdep = kernel::bind(store_views::coefficient_array<float, 1>(57), {REG}, "VDEP");
-  const auto reginv = kernel::bind(store_views::coefficient_array<float, 1>(98), {REG}, "REGINV");
+  const auto o = coef<1>(99);
+  const auto vdep = coef<1>(57);
+  const auto reginv = coef<1>(98);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = reginv(r) - vdep(r);
 }
 void s00088(Call&) {
-  const auto netinv = kernel::bind(store_views::coefficient_array<float, 1>(99), {REG}, "NETINV");
-  store_views::coefficient_array<float, 1>(100)(1) = f(kernel::sum(REG, [&](std::int32_t r) { return d(netinv(r)); }));
+  const auto netinv = coef<1>(99);
+  coef<0>(100)() = f(kernel::sum(REG, [&](std::int32_t r) { return d(netinv(r)); }));
 }
 // CONSHR(c, r) = VPP(c, r) / PRIVEXP(r), a nonzero over zero forbidden.
 void s00089(Call& c) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
-  const auto vpp = kernel::bind(store_views::coefficient_array<float, 2>(72), {COMM, REG}, "VPP");
-  const auto priv = kernel::bind(store_views::coefficient_array<float, 1>(73), {REG}, "PRIVEXP");
+  const auto o = coef<2>(101);
+  const auto vpp = coef<2>(72);
+  const auto priv = coef<1>(73);
   kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
     o.at(p) = f(c.guard.divide(d(vpp.at(p)), d(priv(p[1])), Division::no_nonzero_by_zero, 1));
   });
 }
 void s00090(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(103), {REG}, "UELASPRIV");
-  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
-  const auto el = kernel::bind(store_views::coefficient_array<float, 2>(102), {COMM, REG}, "c00102");
+  const auto o = coef<1>(103);
+  const auto sh = coef<2>(101);
+  const auto el = coef<2>(102);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(COMM, [&](std::int32_t c) { return d(sh(c, r) * el(c, r)); }));
 }
-void s00091(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(104), {COMM, REG}, "c00104"); }
-void s00092(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(106), {SET5, REG}, "c00106"); }
+void s00091(Call& c) { pass1_forms::non_negative(c, coef<2>(104)); }
+void s00092(Call& c) { pass1_forms::non_negative(c, coef<2>(106)); }
 // out(k, a, r) = VFP(k', a, r) / den(a, r) under the standard rule, k' the position of k in set 35.
-void flow_share(Call& c, FArray<float, 3>& out, std::int32_t set, std::int32_t subset, FArray<float, 2>& den,
-                std::string_view name) {
-  const auto o = kernel::bind(out, {set, SET5, REG}, name);
-  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
-  const auto dn = kernel::bind(den, {SET5, REG}, name);
+void flow_share(Call& c, const View<float, 3>& o, std::int32_t subset, const View<float, 2>& dn) {
+  const auto vfp = coef<3>(63);
   kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
     const std::int64_t k = kernel::map(subset, p[0]);
     o.at(p) = f(c.guard.divide(d(vfp(k, p[1], p[2])), d(dn(p[1], p[2])), Division::standard, 1));
   });
 }
-void s00093(Call& c) { flow_share(c, store_views::coefficient_array<float, 3>(107), DEMD, demd_in_flows, store_views::coefficient_array<float, 2>(64), "STC"); }
-void s00094(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(108), {SET5, REG}, "c00108"); }
+void s00093(Call& c) { flow_share(c, coef<3>(107), demd_in_flows, coef<2>(64)); }
+void s00094(Call& c) { pass1_forms::non_negative(c, coef<2>(108)); }
 // out(a, r) = SUM(x, set: VFP(x', a, r)), x' the position of x in set 35.
-void flow_total(FArray<float, 2>& out, std::int32_t set, std::int32_t subset, std::string_view name) {
-  const auto o = kernel::bind(out, {SET5, REG}, name);
-  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
+void flow_total(const View<float, 2>& o, std::int32_t set, std::int32_t subset) {
+  const auto vfp = coef<3>(63);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       o(a, r) = f(kernel::sum(set, [&](std::int32_t x) { return d(vfp(kernel::map(subset, x), a, r)); }));
 }
-void s00095(Call&) { flow_total(store_views::coefficient_array<float, 2>(109), COMM, comm_in_flows, "TINTCOM"); }
-void s00096(Call& c) { flow_share(c, store_views::coefficient_array<float, 3>(110), COMM, comm_in_flows, store_views::coefficient_array<float, 2>(109), "INTSHR"); }
-void s00097(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(111), {SET5, REG}, "c00111"); }
-void s00098(Call&) { flow_total(store_views::coefficient_array<float, 2>(112), ENDW, endw_in_flows, "VVA"); }
+void s00095(Call&) { flow_total(coef<2>(109), COMM, comm_in_flows); }
+void s00096(Call& c) { flow_share(c, coef<3>(110), comm_in_flows, coef<2>(109)); }
+void s00097(Call& c) { pass1_forms::non_negative(c, coef<2>(111)); }
+void s00098(Call&) { flow_total(coef<2>(112), ENDW, endw_in_flows); }
 // DEFAULTVASHR(e) = SUM(a, SUM(r, VFP(e', a, r))) / SUM(a, SUM(r, VVA(a, r))), zero over zero
 // forbidden, both sums divided as they are.
 void s00099(Call& c) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(113), {ENDW}, "DEFAULTVASHR");
-  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
-  const auto vva = kernel::bind(store_views::coefficient_array<float, 2>(112), {SET5, REG}, "VVA");
+  const auto o = coef<1>(113);
+  const auto vfp = coef<3>(63);
+  const auto vva = coef<2>(112);
   const double den = kernel::sum(SET5, [&](std::int32_t a) {
     return kernel::sum(REG, [&](std::int32_t r) { return d(vva(a, r)); });
   });
@@ -104,9 +102,9 @@ void s00099(Call& c) {
 }
 // VASHR where VVA(a, r) is not 0 (a NaN included): VFP(e', a, r) / VVA(a, r).
 void s00100(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(114), {ENDW, SET5, REG}, "VASHR");
-  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
-  const auto vva = kernel::bind(store_views::coefficient_array<float, 2>(112), {SET5, REG}, "VVA");
+  const auto o = coef<3>(114);
+  const auto vfp = coef<3>(63);
+  const auto vva = coef<2>(112);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       for (std::int32_t e = 1; e <= kernel::size(ENDW); ++e)
@@ -114,9 +112,9 @@ void s00100(Call&) {
 }
 // VASHR where VVA(a, r) is 0: DEFAULTVASHR(e).
 void s00101(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(114), {ENDW, SET5, REG}, "VASHR");
-  const auto vva = kernel::bind(store_views::coefficient_array<float, 2>(112), {SET5, REG}, "VVA");
-  const auto def = kernel::bind(store_views::coefficient_array<float, 1>(113), {ENDW}, "DEFAULTVASHR");
+  const auto o = coef<3>(114);
+  const auto vva = coef<2>(112);
+  const auto def = coef<1>(113);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       for (std::int32_t e = 1; e <= kernel::size(ENDW); ++e)

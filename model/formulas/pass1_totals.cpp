@@ -9,9 +9,11 @@ namespace {
 
 using formula_frame::Call;
 using group_runner::Op;
+using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
 using pass1_forms::fm;
+using store_views::coef;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6, MARG = 99, VCB_COMM = 101;
 constexpr std::int32_t VCB_ST = 110, WREG = 103, SET104 = 104;
@@ -21,10 +23,10 @@ constexpr std::int32_t vcb_in_comm = 193, wreg_in_reg = 202, set104_in_reg = 205
 // VCB(c, r) for c in set 101: (VDB + SUM(s, VXSB(c, r, s))) + the VST of c where set 110 holds it.
 // The scan over set 110 runs to its end.
 void s00057(Call&) {
-  const auto vxsb = kernel::bind(store_views::coefficient_array<float, 3>(58), {COMM, REG, REG}, "VXSB");
-  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
-  const auto vdb = kernel::bind(store_views::coefficient_array<float, 2>(68), {COMM, REG}, "VDB");
-  const auto vcb = kernel::bind(store_views::coefficient_array<float, 2>(69), {COMM, REG}, "VCB");
+  const auto vxsb = coef<3>(58);
+  const auto vst = coef<2>(62);
+  const auto vdb = coef<2>(68);
+  const auto vcb = coef<2>(69);
   const std::int32_t nr = kernel::size(REG), nj = kernel::size(VCB_COMM), nk = kernel::size(VCB_ST);
   for (std::int32_t r = 1; r <= nr; ++r)
     for (std::int32_t j = 1; j <= nj; ++j) {
@@ -38,46 +40,38 @@ void s00057(Call&) {
 }
 
 // out(c, r) = a(c, r) + b(c, r), single precision.
-void flow_sum(FArray<float, 2>& out, FArray<float, 2>& a, FArray<float, 2>& b, std::string_view name) {
-  const auto o = kernel::bind(out, {COMM, REG}, name);
-  const auto av = kernel::bind(a, {COMM, REG}, name);
-  const auto bv = kernel::bind(b, {COMM, REG}, name);
+void flow_sum(const View<float, 2>& o, const View<float, 2>& av, const View<float, 2>& bv) {
   const std::int64_t n = static_cast<std::int64_t>(kernel::size(COMM)) * kernel::size(REG);
   for (std::int64_t k = 0; k < n; ++k) o.data()[k] = av.data()[k] + bv.data()[k];
 }
 
-void s00058(Call&) { flow_sum(store_views::coefficient_array<float, 2>(70), store_views::coefficient_array<float, 2>(43), store_views::coefficient_array<float, 2>(44), "VGP"); }
-void s00059(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(71), COMM, REG, store_views::coefficient_array<float, 2>(70), nullptr, "GOVEXP"); }
-void s00060(Call&) { flow_sum(store_views::coefficient_array<float, 2>(72), store_views::coefficient_array<float, 2>(50), store_views::coefficient_array<float, 2>(51), "VPP"); }
-void s00061(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(73), COMM, REG, store_views::coefficient_array<float, 2>(72), nullptr, "PRIVEXP"); }
-void s00062(Call&) { flow_sum(store_views::coefficient_array<float, 2>(74), store_views::coefficient_array<float, 2>(54), store_views::coefficient_array<float, 2>(55), "VIP"); }
+void s00058(Call&) { flow_sum(coef<2>(70), coef<2>(43), coef<2>(44)); }
+void s00059(Call&) { pass1_forms::total_over_first(coef<1>(71), coef<2>(70)); }
+void s00060(Call&) { flow_sum(coef<2>(72), coef<2>(50), coef<2>(51)); }
+void s00061(Call&) { pass1_forms::total_over_first(coef<1>(73), coef<2>(72)); }
+void s00062(Call&) { flow_sum(coef<2>(74), coef<2>(54), coef<2>(55)); }
 void s00063(Call&) {
-  const auto t = kernel::bind(store_views::coefficient_array<float, 1>(76), {REG}, "TRANSFR");
+  const auto t = coef<1>(76);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) t(r) = 0.0F;
 }
 // SAVE(r) = ((INCOME - PRIVEXP) - GOVEXP) - TRANSFR, single precision.
 void s00064(Call&) {
-  const auto save = kernel::bind(store_views::coefficient_array<float, 1>(56), {REG}, "SAVE");
-  const auto gov = kernel::bind(store_views::coefficient_array<float, 1>(71), {REG}, "GOVEXP");
-  const auto priv = kernel::bind(store_views::coefficient_array<float, 1>(73), {REG}, "PRIVEXP");
-  const auto inc = kernel::bind(store_views::coefficient_array<float, 1>(75), {REG}, "INCOME");
-  const auto tr = kernel::bind(store_views::coefficient_array<float, 1>(76), {REG}, "TRANSFR");
+  const auto save = coef<1>(56);
+  const auto gov = coef<1>(71);
+  const auto priv = coef<1>(73);
+  const auto inc = coef<1>(75);
+  const auto tr = coef<1>(76);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) save(r) = ((inc(r) - priv(r)) - gov(r)) - tr(r);
 }
-void s00065(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(77), store_views::coefficient_array<float, 3>(40), store_views::coefficient_array<float, 3>(39), {COMM, SET5, REG}, "PTAX"); }
-void s00066(Call&) { pass1_forms::total_over_two(store_views::coefficient_array<float, 1>(78), {COMM, SET5, REG}, store_views::coefficient_array<float, 3>(77), nullptr, "TAXROUT"); }
-void s00067(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 2>(79), store_views::coefficient_array<float, 2>(43), store_views::coefficient_array<float, 2>(41), {COMM, REG}, "DGTAX"); }
-void s00068(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 2>(80), store_views::coefficient_array<float, 2>(44), store_views::coefficient_array<float, 2>(42), {COMM, REG}, "MGTAX"); }
-void s00069(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(81), COMM, REG, store_views::coefficient_array<float, 2>(79), &store_views::coefficient_array<float, 2>(80), "TAXRGC"); }
+void s00065(Call&) { pass1_forms::difference(coef<3>(77), coef<3>(40), coef<3>(39)); }
+void s00066(Call&) { pass1_forms::total_over_two(coef<1>(78), coef<3>(77)); }
+void s00067(Call&) { pass1_forms::difference(coef<2>(79), coef<2>(43), coef<2>(41)); }
+void s00068(Call&) { pass1_forms::difference(coef<2>(80), coef<2>(44), coef<2>(42)); }
+void s00069(Call&) { pass1_forms::total_over_first(coef<1>(81), coef<2>(79), coef<2>(80)); }
 
 // The tax value of a private purchase less margins: T1 over the elements of set 104 at r, T2 over
 // those of WREG at r with the margins; both scans run to their end.
-void purchase_tax(FArray<float, 2>& out, FArray<float, 2>& pp, FArray<float, 2>& pb, FArray<float, 3>& marg,
-                  std::string_view name) {
-  const auto o = kernel::bind(out, {COMM, REG}, name);
-  const auto p = kernel::bind(pp, {COMM, REG}, name);
-  const auto b = kernel::bind(pb, {COMM, REG}, name);
-  const auto m = kernel::bind(marg, {COMM, MARG, REG}, name);
+void purchase_tax(const View<float, 2>& o, const View<float, 2>& p, const View<float, 2>& b, const View<float, 3>& m) {
   const std::int32_t nr = kernel::size(REG), nc = kernel::size(COMM);
   const std::int32_t n104 = kernel::size(SET104), nw = kernel::size(WREG);
   for (std::int32_t r = 1; r <= nr; ++r)
@@ -91,16 +85,16 @@ void purchase_tax(FArray<float, 2>& out, FArray<float, 2>& pp, FArray<float, 2>&
       o(c, r) = f(t1 + t2);
     }
 }
-void s00070(Call&) { purchase_tax(store_views::coefficient_array<float, 2>(82), store_views::coefficient_array<float, 2>(50), store_views::coefficient_array<float, 2>(45), store_views::coefficient_array<float, 3>(30), "DPTAX"); }
-void s00071(Call&) { purchase_tax(store_views::coefficient_array<float, 2>(83), store_views::coefficient_array<float, 2>(51), store_views::coefficient_array<float, 2>(47), store_views::coefficient_array<float, 3>(48), "MPTAX"); }
-void s00072(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(84), COMM, REG, store_views::coefficient_array<float, 2>(82), &store_views::coefficient_array<float, 2>(83), "TAXRPC"); }
-void s00073(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 2>(85), store_views::coefficient_array<float, 2>(54), store_views::coefficient_array<float, 2>(52), {COMM, REG}, "DITAX"); }
-void s00074(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 2>(86), store_views::coefficient_array<float, 2>(55), store_views::coefficient_array<float, 2>(53), {COMM, REG}, "MITAX"); }
-void s00075(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(87), COMM, REG, store_views::coefficient_array<float, 2>(85), &store_views::coefficient_array<float, 2>(86), "TAXRIC"); }
-void s00076(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(88), store_views::coefficient_array<float, 3>(34), store_views::coefficient_array<float, 3>(32), {COMM, SET5, REG}, "DFTAX"); }
-void s00077(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(89), store_views::coefficient_array<float, 3>(35), store_views::coefficient_array<float, 3>(33), {COMM, SET5, REG}, "MFTAX"); }
-void s00078(Call&) { pass1_forms::total_over_two(store_views::coefficient_array<float, 1>(90), {COMM, SET5, REG}, store_views::coefficient_array<float, 3>(88), &store_views::coefficient_array<float, 3>(89), "TAXRIU"); }
-void s00079(Call&) { pass1_forms::difference(store_views::coefficient_array<float, 3>(91), store_views::coefficient_array<float, 3>(38), store_views::coefficient_array<float, 3>(37), {ENDW, SET5, REG}, "ETAX"); }
+void s00070(Call&) { purchase_tax(coef<2>(82), coef<2>(50), coef<2>(45), coef<3>(30)); }
+void s00071(Call&) { purchase_tax(coef<2>(83), coef<2>(51), coef<2>(47), coef<3>(48)); }
+void s00072(Call&) { pass1_forms::total_over_first(coef<1>(84), coef<2>(82), coef<2>(83)); }
+void s00073(Call&) { pass1_forms::difference(coef<2>(85), coef<2>(54), coef<2>(52)); }
+void s00074(Call&) { pass1_forms::difference(coef<2>(86), coef<2>(55), coef<2>(53)); }
+void s00075(Call&) { pass1_forms::total_over_first(coef<1>(87), coef<2>(85), coef<2>(86)); }
+void s00076(Call&) { pass1_forms::difference(coef<3>(88), coef<3>(34), coef<3>(32)); }
+void s00077(Call&) { pass1_forms::difference(coef<3>(89), coef<3>(35), coef<3>(33)); }
+void s00078(Call&) { pass1_forms::total_over_two(coef<1>(90), coef<3>(88), coef<3>(89)); }
+void s00079(Call&) { pass1_forms::difference(coef<3>(91), coef<3>(38), coef<3>(37)); }
 
 const formula_frame::Row totals[] = {
     fm(57, 620, 1602, "VCB", &s00057),     fm(58, 622, 1651, "VGP", &s00058), fm(59, 624, 1655, "GOVEXP", &s00059),

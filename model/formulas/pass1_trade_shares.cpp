@@ -13,11 +13,13 @@ using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
 using kernel::Positions;
+using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
 using pass1_forms::fm;
 using pass1_forms::nest;
 using pass1_forms::quotient;
+using store_views::coef;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET4 = 4, SET5 = 5, FLOWS = 35, SET101 = 101;
 // Subsets 1 and 2 place the margin and the non-margin commodities (sets 3, 4) in COMM; subsets 193
@@ -32,42 +34,42 @@ double margins_at(std::int32_t c, X&& x) {
   return kernel::sum(SET3, [&](std::int32_t m) { return kernel::map(SET3_IN_COMM, m) == c ? x(m) : 0.0; });
 }
 // SUM(s: VFOB(c, r, s)), the exports of c from r.
-double exports_of(const kernel::Array<float>& vfob, std::int64_t c, std::int32_t r) {
+double exports_of(const View<float, 3>& vfob, std::int64_t c, std::int32_t r) {
   return kernel::sum(REG, [&](std::int32_t s) { return d(vfob(c, r, s)); });
 }
 // SUM(s: SUM(c: VFOB(c, r, s))) and SUM(m: VST(m, r)).
-double all_exports(const kernel::Array<float>& vfob, std::int32_t r) {
+double all_exports(const View<float, 3>& vfob, std::int32_t r) {
   return kernel::sum(REG, [&](std::int32_t s) { return kernel::sum(COMM, [&](std::int32_t c) { return d(vfob(c, r, s)); }); });
 }
-double transport_sales(const kernel::Array<float>& vst, std::int32_t r) {
+double transport_sales(const View<float, 2>& vst, std::int32_t r) {
   return kernel::sum(SET3, [&](std::int32_t m) { return d(vst(m, r)); });
 }
 
 void s00192(Call& c) {
-  const auto fob = kernel::bind(store_views::coefficient_array<float, 2>(190), {COMM, REG}, "VXDFOB");
-  const auto xsb = kernel::bind(store_views::coefficient_array<float, 2>(201), {COMM, REG}, "VXDXSB");
+  const auto fob = coef<2>(190);
+  const auto xsb = coef<2>(201);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 2>(202), {COMM, REG}, "PW_PM"), [&](const Positions& p) { return d(fob.at(p)); },
+      c, coef<2>(202), [&](const Positions& p) { return d(fob.at(p)); },
       [&](const Positions& p) { return d(xsb.at(p)); }, Division::standard);
 }
 // VOW(c, r) = VDB PW_PM + VXDFOB (single) + the VST of the margins at c.
 void s00193(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(203), {COMM, REG}, "VOW");
-  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
-  const auto vdb = kernel::bind(store_views::coefficient_array<float, 2>(68), {COMM, REG}, "VDB");
-  const auto fob = kernel::bind(store_views::coefficient_array<float, 2>(190), {COMM, REG}, "VXDFOB");
-  const auto pw = kernel::bind(store_views::coefficient_array<float, 2>(202), {COMM, REG}, "PW_PM");
+  const auto o = coef<2>(203);
+  const auto vst = coef<2>(62);
+  const auto vdb = coef<2>(68);
+  const auto fob = coef<2>(190);
+  const auto pw = coef<2>(202);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
       o(cc, r) = f(d(vdb(cc, r) * pw(cc, r) + fob(cc, r)) + margins_at(cc, [&](std::int32_t m) { return d(vst(m, r)); }));
 }
-void s00194(Call&) { pass1_forms::total_over_last(store_views::coefficient_array<float, 1>(204), COMM, REG, store_views::coefficient_array<float, 2>(203), "VWOW"); }
+void s00194(Call&) { pass1_forms::total_over_last(coef<1>(204), coef<2>(203)); }
 // VWOU(k) = SUM(r: VPP + VGP + SUM(j: VFP)), each term added to the one accumulator in turn.
 void s00195(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(205), {SET101}, "VWOU");
-  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
-  const auto vgp = kernel::bind(store_views::coefficient_array<float, 2>(70), {COMM, REG}, "VGP");
-  const auto vpp = kernel::bind(store_views::coefficient_array<float, 2>(72), {COMM, REG}, "VPP");
+  const auto o = coef<1>(205);
+  const auto vfp = coef<3>(63);
+  const auto vgp = coef<2>(70);
+  const auto vpp = coef<2>(72);
   for (std::int32_t k = 1; k <= kernel::size(SET101); ++k) {
     const std::int64_t ck = kernel::map(SET101_IN_COMM, k), dk = kernel::map(SET101_IN_FLOWS, k);
     double acc = 0.0;
@@ -80,24 +82,24 @@ void s00195(Call&) {
   }
 }
 void s00196(Call& c) {
-  const auto v = kernel::bind(store_views::coefficient_array<float, 1>(205), {SET101}, "VWOU");
+  const auto v = coef<1>(205);
   c.members([&](std::int32_t k) { return arith::gt(v(k), 0.0F); });
 }
 void s00197(Call&) {
-  const auto x = kernel::bind(store_views::coefficient_array<float, 1>(75), {REG}, "INCOME");
-  kernel::bind(store_views::coefficient_array<float, 1>(206), {}, "INCOMEWLD")(1) = f(kernel::sum(REG, [&](std::int32_t r) { return d(x(r)); }));
+  const auto x = coef<1>(75);
+  coef<0>(206)() = f(kernel::sum(REG, [&](std::int32_t r) { return d(x(r)); }));
 }
 void s00198(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(207), {REG}, "TBAL");
-  const auto x = kernel::bind(store_views::coefficient_array<float, 1>(192), {REG}, "VXWREGION");
-  const auto m = kernel::bind(store_views::coefficient_array<float, 1>(194), {REG}, "VMWREGION");
+  const auto o = coef<1>(207);
+  const auto x = coef<1>(192);
+  const auto m = coef<1>(194);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = x(r) - m(r);
 }
 // SX_CR at the margins: (their exports + VST) / (VST + all exports), zero over zero forbidden.
 void s00199(Call& c) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(208), {COMM, REG}, "SX_CR");
-  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
-  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
+  const auto o = coef<2>(208);
+  const auto vfob = coef<3>(59);
+  const auto vst = coef<2>(62);
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     const std::int32_t r = static_cast<std::int32_t>(p[1]);
     const std::int64_t at = kernel::map(SET3_IN_COMM, p[0]);
@@ -108,9 +110,9 @@ void s00199(Call& c) {
 }
 // SX_CR at the other commodities: their exports / (all exports + VST).
 void s00200(Call& c) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(208), {COMM, REG}, "SX_CR");
-  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
-  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
+  const auto o = coef<2>(208);
+  const auto vfob = coef<3>(59);
+  const auto vst = coef<2>(62);
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     const std::int32_t r = static_cast<std::int32_t>(p[1]);
     const std::int64_t at = kernel::map(SET4_IN_COMM, p[0]);
@@ -119,8 +121,8 @@ void s00200(Call& c) {
   });
 }
 void s00201(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(209), {SET3, REG}, "VTMCOMM");
-  const auto v = kernel::bind(store_views::coefficient_array<float, 4>(156), {SET3, COMM, REG, REG}, "VTMFSD");
+  const auto o = coef<2>(209);
+  const auto v = coef<4>(156);
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     for (std::int32_t m = 1; m <= kernel::size(SET3); ++m)
       o(m, s) = f(kernel::sum(REG, [&](std::int32_t r) {
@@ -129,41 +131,41 @@ void s00201(Call&) {
 }
 // VMWDCRALL(c, s) = SUM(r: VFOB(c, r, s)) + the VTMCOMM of the margins at c.
 void s00202(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(210), {COMM, REG}, "VMWDCRALL");
-  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
-  const auto t = kernel::bind(store_views::coefficient_array<float, 2>(209), {SET3, REG}, "VTMCOMM");
+  const auto o = coef<2>(210);
+  const auto vfob = coef<3>(59);
+  const auto t = coef<2>(209);
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
       o(cc, s) = f(kernel::sum(REG, [&](std::int32_t r) { return d(vfob(cc, r, s)); }) +
                    margins_at(cc, [&](std::int32_t m) { return d(t(m, s)); }));
 }
-void s00203(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(211), COMM, REG, store_views::coefficient_array<float, 2>(210), nullptr, "VMWDATOT"); }
+void s00203(Call&) { pass1_forms::total_over_first(coef<1>(211), coef<2>(210)); }
 void s00204(Call& c) {
-  const auto v = kernel::bind(store_views::coefficient_array<float, 2>(210), {COMM, REG}, "VMWDCRALL");
-  const auto t = kernel::bind(store_views::coefficient_array<float, 1>(211), {REG}, "VMWDATOT");
+  const auto v = coef<2>(210);
+  const auto t = coef<1>(211);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 2>(212), {COMM, REG}, "SM_CR"), [&](const Positions& p) { return d(v.at(p)); },
+      c, coef<2>(212), [&](const Positions& p) { return d(v.at(p)); },
       [&](const Positions& p) { return d(t(p[1])); }, Division::no_zero_by_zero);
 }
 void s00205(Call& c) {
-  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
-  const auto v = kernel::bind(store_views::coefficient_array<float, 2>(210), {COMM, REG}, "VMWDCRALL");
+  const auto vfob = coef<3>(59);
+  const auto v = coef<2>(210);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 3>(213), {COMM, REG, REG}, "SM_CRS"), [&](const Positions& p) { return d(vfob.at(p)); },
+      c, coef<3>(213), [&](const Positions& p) { return d(vfob.at(p)); },
       [&](const Positions& p) { return d(v(p[0], p[2])); }, Division::standard);
 }
 void s00206(Call& c) {
-  const auto t = kernel::bind(store_views::coefficient_array<float, 2>(209), {SET3, REG}, "VTMCOMM");
-  const auto v = kernel::bind(store_views::coefficient_array<float, 2>(210), {COMM, REG}, "VMWDCRALL");
+  const auto t = coef<2>(209);
+  const auto v = coef<2>(210);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 2>(214), {SET3, REG}, "SMT_CR"), [&](const Positions& p) { return d(t.at(p)); },
+      c, coef<2>(214), [&](const Positions& p) { return d(t.at(p)); },
       [&](const Positions& p) { return d(v(kernel::map(SET3_IN_COMM, p[0]), p[1])); }, Division::no_zero_by_zero);
 }
 // VEXPORTS(r) = SUM(s: SUM(n: VFOB(n', r, s))) + SUM(m: SUM(s: VFOB(m', r, s)) + VST(m, r)).
 void s00207(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(215), {REG}, "VEXPORTS");
-  const auto vfob = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
-  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
+  const auto o = coef<1>(215);
+  const auto vfob = coef<3>(59);
+  const auto vst = coef<2>(62);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(REG, [&](std::int32_t s) {
                return kernel::sum(SET4, [&](std::int32_t n) { return d(vfob(kernel::map(SET4_IN_COMM, n), r, s)); });

@@ -12,11 +12,13 @@ using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
 using kernel::Positions;
+using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
 using pass1_forms::fm;
 using pass1_forms::nest;
 using pass1_forms::quotient;
+using store_views::coef;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6, FLOWS = 35;
 constexpr std::int32_t comm_in_flows = 77;
@@ -27,103 +29,97 @@ constexpr arith::Index c_{"c", COMM, 0}, k_{"k", COMM, 0}, r_{"r", REG, 0}, a_{"
 
 // FMSHR(c, a, r) = VMFP(c, a, r) / VFP(c', a, r), c' the position of c in set 35.
 void s00102(Call& c) {
-  const auto vmfp = kernel::bind(store_views::coefficient_array<float, 3>(35), {COMM, SET5, REG}, "VMFP");
-  const auto vfp = kernel::bind(store_views::coefficient_array<float, 3>(63), {FLOWS, SET5, REG}, "VFP");
+  const auto vmfp = coef<3>(35);
+  const auto vfp = coef<3>(63);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 3>(115), {COMM, SET5, REG}, "FMSHR"), [&](const Positions& p) { return d(vmfp.at(p)); },
+      c, coef<3>(115), [&](const Positions& p) { return d(vmfp.at(p)); },
       [&](const Positions& p) { return d(vfp(kernel::map(comm_in_flows, p[0]), p[1], p[2])); }, Division::standard);
 }
 void s00103(Call& c) {
-  const auto x = kernel::bind(store_views::coefficient_array<float, 2>(116), {SET5, REG}, "c00116");
+  const auto x = coef<2>(116);
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     if (!arith::le(x.at(p), 0.0F)) c.fails_here();
   });
 }
 void s00104(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(117), {SET5, REG}, "MAKESCOM");
-  const auto makes = kernel::bind(store_views::coefficient_array<float, 3>(39), {COMM, SET5, REG}, "MAKES");
+  const auto o = coef<2>(117);
+  const auto makes = coef<3>(39);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       o(a, r) = f(kernel::sum(COMM, [&](std::int32_t cc) { return d(makes(cc, a, r)); }));
 }
 // A make share: x(c, a, r) over a total by (a, r) or by (c, r), the standard rule.
-void make_share(Call& c, FArray<float, 3>& out, FArray<float, 3>& num, FArray<float, 2>& den, bool by_activity,
-                std::string_view name) {
-  const auto n = kernel::bind(num, {COMM, SET5, REG}, name);
-  const auto t = kernel::bind(den, {by_activity ? SET5 : COMM, REG}, name);
+void make_share(Call& c, const View<float, 3>& out, const View<float, 3>& n, const View<float, 2>& t, bool by_activity) {
   quotient(
-      c, kernel::bind(out, {COMM, SET5, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
+      c, out, [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return d(t(p[by_activity ? 1 : 0], p[2])); }, Division::standard);
 }
-void s00105(Call& c) { make_share(c, store_views::coefficient_array<float, 3>(118), store_views::coefficient_array<float, 3>(39), store_views::coefficient_array<float, 2>(117), true, "MAKESACTSHR"); }
-void s00106(Call& c) { make_share(c, store_views::coefficient_array<float, 3>(119), store_views::coefficient_array<float, 3>(40), store_views::coefficient_array<float, 2>(66), true, "MAKEBACTSHR"); }
-void s00107(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 2>(120), {COMM, REG}, 0.0F, "ESUBQ"); }
-void s00108(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(120), {COMM, REG}, "ESUBQ"); }
-void s00109(Call& c) { make_share(c, store_views::coefficient_array<float, 3>(121), store_views::coefficient_array<float, 3>(40), store_views::coefficient_array<float, 2>(67), false, "MAKEBCOMSHR"); }
+void s00105(Call& c) { make_share(c, coef<3>(118), coef<3>(39), coef<2>(117), true); }
+void s00106(Call& c) { make_share(c, coef<3>(119), coef<3>(40), coef<2>(66), true); }
+void s00107(Call&) { pass1_forms::fill(coef<2>(120), 0.0F); }
+void s00108(Call& c) { pass1_forms::non_negative(c, coef<2>(120)); }
+void s00109(Call& c) { make_share(c, coef<3>(121), coef<3>(40), coef<2>(67), false); }
 // FY(r) = SUM(a, SUM(e, EVFB(e, a, r))) - VDEP(r), the difference in double precision.
 void s00110(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(122), {REG}, "FY");
-  const auto evfb = kernel::bind(store_views::coefficient_array<float, 3>(37), {ENDW, SET5, REG}, "EVFB");
-  const auto vdep = kernel::bind(store_views::coefficient_array<float, 1>(57), {REG}, "VDEP");
+  const auto o = coef<1>(122);
+  const auto evfb = coef<3>(37);
+  const auto vdep = coef<1>(57);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(SET5, [&](std::int32_t a) {
                return kernel::sum(ENDW, [&](std::int32_t e) { return d(evfb(e, a, r)); });
              }) -
              d(vdep(r)));
 }
-void s00111(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 1>(124), {REG}, 0.0F, "NETPOS"); }
+void s00111(Call&) { pass1_forms::fill(coef<1>(124), 0.0F); }
 // INDTAX(r): the eight tax totals added in single precision, in this order.
 void s00112(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(125), {REG}, "INDTAX");
-  const auto out = kernel::bind(store_views::coefficient_array<float, 1>(78), {REG}, "TAXROUT"), gc = kernel::bind(store_views::coefficient_array<float, 1>(81), {REG}, "TAXRGC"),
-             pc = kernel::bind(store_views::coefficient_array<float, 1>(84), {REG}, "TAXRPC"), ic = kernel::bind(store_views::coefficient_array<float, 1>(87), {REG}, "TAXRIC"),
-             iu = kernel::bind(store_views::coefficient_array<float, 1>(90), {REG}, "TAXRIU"), fu = kernel::bind(store_views::coefficient_array<float, 1>(92), {REG}, "TAXRFU"),
-             ex = kernel::bind(store_views::coefficient_array<float, 1>(95), {REG}, "TAXREXP"), im = kernel::bind(store_views::coefficient_array<float, 1>(97), {REG}, "TAXRIMP");
+  const auto o = coef<1>(125);
+  const auto out = coef<1>(78), gc = coef<1>(81),
+             pc = coef<1>(84), ic = coef<1>(87),
+             iu = coef<1>(90), fu = coef<1>(92),
+             ex = coef<1>(95), im = coef<1>(97);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = gc(r) + pc(r) + ic(r) + iu(r) + fu(r) + out(r) + ex(r) + im(r);
 }
 // out(r) = num(r) / den(r), zero over zero forbidden.
-void regional_share(Call& c, FArray<float, 1>& out, FArray<float, 1>& num, FArray<float, 1>& den,
-                    std::string_view name) {
-  const auto n = kernel::bind(num, {REG}, name);
-  const auto t = kernel::bind(den, {REG}, name);
+void regional_share(Call& c, const View<float, 1>& out, const View<float, 1>& n, const View<float, 1>& t) {
   quotient(
-      c, kernel::bind(out, {REG}, name), [&](const Positions& p) { return d(n.at(p)); },
+      c, out, [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return d(t.at(p)); }, Division::no_zero_by_zero);
 }
-void s00113(Call& c) { regional_share(c, store_views::coefficient_array<float, 1>(126), store_views::coefficient_array<float, 1>(73), store_views::coefficient_array<float, 1>(75), "XSHRPRIV"); }
-void s00114(Call& c) { regional_share(c, store_views::coefficient_array<float, 1>(127), store_views::coefficient_array<float, 1>(71), store_views::coefficient_array<float, 1>(75), "XSHRGOV"); }
-void s00115(Call& c) { regional_share(c, store_views::coefficient_array<float, 1>(128), store_views::coefficient_array<float, 1>(56), store_views::coefficient_array<float, 1>(75), "XSHRSAVE"); }
+void s00113(Call& c) { regional_share(c, coef<1>(126), coef<1>(73), coef<1>(75)); }
+void s00114(Call& c) { regional_share(c, coef<1>(127), coef<1>(71), coef<1>(75)); }
+void s00115(Call& c) { regional_share(c, coef<1>(128), coef<1>(56), coef<1>(75)); }
 void s00116(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(130), {REG}, "DPARSUM");
-  const auto x = kernel::bind(store_views::coefficient_array<float, 1>(129), {REG}, "c00129");
+  const auto o = coef<1>(130);
+  const auto x = coef<1>(129);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = x(r);
 }
 // UTILELAS(r) = (UELASPRIV XSHRPRIV + XSHRGOV + XSHRSAVE) / DPARSUM, the numerator in single precision.
 void s00117(Call& c) {
-  const auto el = kernel::bind(store_views::coefficient_array<float, 1>(103), {REG}, "UELASPRIV"), pr = kernel::bind(store_views::coefficient_array<float, 1>(126), {REG}, "XSHRPRIV"),
-             gv = kernel::bind(store_views::coefficient_array<float, 1>(127), {REG}, "XSHRGOV"), sv = kernel::bind(store_views::coefficient_array<float, 1>(128), {REG}, "XSHRSAVE"),
-             sum = kernel::bind(store_views::coefficient_array<float, 1>(130), {REG}, "DPARSUM");
+  const auto el = coef<1>(103), pr = coef<1>(126),
+             gv = coef<1>(127), sv = coef<1>(128),
+             sum = coef<1>(130);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 1>(131), {REG}, "UTILELAS"),
+      c, coef<1>(131),
       [&](const Positions& p) { return d(el.at(p) * pr.at(p) + gv.at(p) + sv.at(p)); },
       [&](const Positions& p) { return d(sum.at(p)); }, Division::no_zero_by_zero);
 }
 void s00118(Call& c) {
-  const auto el = kernel::bind(store_views::coefficient_array<float, 1>(103), {REG}, "UELASPRIV"), pr = kernel::bind(store_views::coefficient_array<float, 1>(126), {REG}, "XSHRPRIV"),
-             u = kernel::bind(store_views::coefficient_array<float, 1>(131), {REG}, "UTILELAS");
+  const auto el = coef<1>(103), pr = coef<1>(126),
+             u = coef<1>(131);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 1>(132), {REG}, "DPARPRIV"), [&](const Positions& p) { return d(el.at(p) * pr.at(p)); },
+      c, coef<1>(132), [&](const Positions& p) { return d(el.at(p) * pr.at(p)); },
       [&](const Positions& p) { return d(u.at(p)); }, Division::no_zero_by_zero);
 }
-void s00119(Call& c) { regional_share(c, store_views::coefficient_array<float, 1>(133), store_views::coefficient_array<float, 1>(127), store_views::coefficient_array<float, 1>(131), "DPARGOV"); }
-void s00120(Call& c) { regional_share(c, store_views::coefficient_array<float, 1>(134), store_views::coefficient_array<float, 1>(128), store_views::coefficient_array<float, 1>(131), "DPARSAVE"); }
-void s00121(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 1>(135), {REG}, 1.0F, "UTILPRIV"); }
-void s00122(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 1>(136), {REG}, 1.0F, "UTILGOV"); }
-void s00123(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 1>(137), {REG}, 1.0F, "UTILSAVE"); }
+void s00119(Call& c) { regional_share(c, coef<1>(133), coef<1>(127), coef<1>(131)); }
+void s00120(Call& c) { regional_share(c, coef<1>(134), coef<1>(128), coef<1>(131)); }
+void s00121(Call&) { pass1_forms::fill(coef<1>(135), 1.0F); }
+void s00122(Call&) { pass1_forms::fill(coef<1>(136), 1.0F); }
+void s00123(Call&) { pass1_forms::fill(coef<1>(137), 1.0F); }
 void s00124(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(139), {COMM, REG}, "ALPHA");
-  const auto x = kernel::bind(store_views::coefficient_array<float, 2>(138), {COMM, REG}, "c00138");
+  const auto o = coef<2>(139);
+  const auto x = coef<2>(138);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc) o(cc, r) = 1.0F - x(cc, r);
 }
@@ -192,14 +188,14 @@ const group_runner::Group group13{13, steps13};
 // ---- m00014 ----
 
 // SUM(j, CONSHR(j, r) ALPHA(j, r)), each product in single precision.
-double weighted_alpha(const kernel::Array<float>& sh, const kernel::Array<float>& al, std::int32_t r) {
+double weighted_alpha(const View<float, 2>& sh, const View<float, 2>& al, std::int32_t r) {
   return kernel::sum(COMM, [&](std::int32_t j) { return d(sh(j, r) * al(j, r)); });
 }
 // APE(c, k, r) = (ALPHA(c, r) + ALPHA(k, r)) - SUM(j, CONSHR ALPHA).
 void s00125(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(140), {COMM, COMM, REG}, "APE");
-  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
-  const auto al = kernel::bind(store_views::coefficient_array<float, 2>(139), {COMM, REG}, "ALPHA");
+  const auto o = coef<3>(140);
+  const auto sh = coef<2>(101);
+  const auto al = coef<2>(139);
   const std::int32_t nc = kernel::size(COMM);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t k = 1; k <= nc; ++k)
@@ -207,13 +203,13 @@ void s00125(Call&) {
 }
 // The diagonal where CONSHR(c, r) > c00026: 2 ALPHA - SUM(j, CONSHR ALPHA) - ALPHA / CONSHR; 0 elsewhere.
 void s00126(Call& c) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(140), {COMM, COMM, REG}, "APE");
-  const auto lim = kernel::bind(store_views::coefficient_array<float, 1>(26), {}, "c00026");
-  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
-  const auto al = kernel::bind(store_views::coefficient_array<float, 2>(139), {COMM, REG}, "ALPHA");
+  const auto o = coef<3>(140);
+  const auto lim = coef<0>(26);
+  const auto sh = coef<2>(101);
+  const auto al = coef<2>(139);
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     const std::int64_t cc = p[0], r = p[1];
-    if (!arith::gt(sh(cc, r), lim(1))) {
+    if (!arith::gt(sh(cc, r), lim())) {
       o(cc, cc, r) = 0.0F;
       return;
     }
@@ -223,10 +219,10 @@ void s00126(Call& c) {
 }
 // EY(c, r) = ALPHA + (1 / S1) ((1 - ALPHA) c00102 + S2) - S3, the standard rule.
 void s00127(Call& c) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(141), {COMM, REG}, "EY");
-  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
-  const auto el = kernel::bind(store_views::coefficient_array<float, 2>(102), {COMM, REG}, "c00102");
-  const auto al = kernel::bind(store_views::coefficient_array<float, 2>(139), {COMM, REG}, "ALPHA");
+  const auto o = coef<2>(141);
+  const auto sh = coef<2>(101);
+  const auto el = coef<2>(102);
+  const auto al = coef<2>(139);
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     const std::int64_t cc = p[0], r = p[1];
     const double s1 = kernel::sum(COMM, [&](std::int32_t j) { return d(el(j, r) * sh(j, r)); });
@@ -236,84 +232,81 @@ void s00127(Call& c) {
     o(cc, r) = f(d(al(cc, r)) + inv * (d((1.0F - al(cc, r)) * el(cc, r)) + s2) - s3);
   });
 }
-void s00128(Call&) { pass1_forms::fill(store_views::coefficient_array<float, 3>(142), {COMM, COMM, REG}, 0.0F, "EP"); }
+void s00128(Call&) { pass1_forms::fill(coef<3>(142), 0.0F); }
 void s00129(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(142), {COMM, COMM, REG}, "EP");
-  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
-  const auto ape = kernel::bind(store_views::coefficient_array<float, 3>(140), {COMM, COMM, REG}, "APE");
-  const auto ey = kernel::bind(store_views::coefficient_array<float, 2>(141), {COMM, REG}, "EY");
+  const auto o = coef<3>(142);
+  const auto sh = coef<2>(101);
+  const auto ape = coef<3>(140);
+  const auto ey = coef<2>(141);
   const std::int32_t nc = kernel::size(COMM);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t k = 1; k <= nc; ++k)
       for (std::int32_t cc = 1; cc <= nc; ++cc) o(cc, k, r) = (ape(cc, k, r) - ey(cc, r)) * sh(k, r);
 }
 void s00130(Call& c) {
-  const auto sh = kernel::bind(store_views::coefficient_array<float, 2>(101), {COMM, REG}, "CONSHR");
-  const auto el = kernel::bind(store_views::coefficient_array<float, 2>(102), {COMM, REG}, "c00102");
-  const auto u = kernel::bind(store_views::coefficient_array<float, 1>(103), {REG}, "UELASPRIV");
+  const auto sh = coef<2>(101);
+  const auto el = coef<2>(102);
+  const auto u = coef<1>(103);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 2>(143), {COMM, REG}, "XWCONSHR"), [&](const Positions& p) { return d(sh.at(p) * el.at(p)); },
+      c, coef<2>(143), [&](const Positions& p) { return d(sh.at(p) * el.at(p)); },
       [&](const Positions& p) { return d(u(p[1])); }, Division::no_zero_by_zero);
 }
 // out(c, r) = num(c, r) / den(c, r), the standard rule; with id01, over ID01(den(c, r)).
-void import_share(Call& c, FArray<float, 2>& out, FArray<float, 2>& num, FArray<float, 2>& den, bool id01,
-                  std::string_view name) {
-  const auto n = kernel::bind(num, {COMM, REG}, name);
-  const auto t = kernel::bind(den, {COMM, REG}, name);
+void import_share(Call& c, const View<float, 2>& out, const View<float, 2>& n, const View<float, 2>& t, bool id01) {
   quotient(
-      c, kernel::bind(out, {COMM, REG}, name), [&](const Positions& p) { return d(n.at(p)); },
+      c, out, [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return id01 ? arith::id01(d(t.at(p))) : d(t.at(p)); }, Division::standard);
 }
-void s00131(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(144), store_views::coefficient_array<float, 2>(51), store_views::coefficient_array<float, 2>(72), true, "PMSHR"); }
-void s00132(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 1>(145), {REG}, "c00145"); }
-void s00133(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(146), store_views::coefficient_array<float, 2>(44), store_views::coefficient_array<float, 2>(70), false, "GMSHR"); }
-void s00134(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(147), store_views::coefficient_array<float, 2>(55), store_views::coefficient_array<float, 2>(74), false, "IMSHR"); }
+void s00131(Call& c) { import_share(c, coef<2>(144), coef<2>(51), coef<2>(72), true); }
+void s00132(Call& c) { pass1_forms::non_negative(c, coef<1>(145)); }
+void s00133(Call& c) { import_share(c, coef<2>(146), coef<2>(44), coef<2>(70), false); }
+void s00134(Call& c) { import_share(c, coef<2>(147), coef<2>(55), coef<2>(74), false); }
 // VMB(c, r) = SUM(a, VMFB(c, a, r)) + VMIB + VMPB + VMGB, in double precision.
 void s00135(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(148), {COMM, REG}, "VMB");
-  const auto vmfb = kernel::bind(store_views::coefficient_array<float, 3>(33), {COMM, SET5, REG}, "VMFB");
-  const auto g = kernel::bind(store_views::coefficient_array<float, 2>(42), {COMM, REG}, "VMGB"), p = kernel::bind(store_views::coefficient_array<float, 2>(47), {COMM, REG}, "VMPB"),
-             i = kernel::bind(store_views::coefficient_array<float, 2>(53), {COMM, REG}, "VMIB");
+  const auto o = coef<2>(148);
+  const auto vmfb = coef<3>(33);
+  const auto g = coef<2>(42), p = coef<2>(47),
+             i = coef<2>(53);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
       o(cc, r) = f(kernel::sum(SET5, [&](std::int32_t a) { return d(vmfb(cc, a, r)); }) + d(i(cc, r)) + d(p(cc, r)) +
                    d(g(cc, r)));
 }
 void s00136(Call& c) {
-  const auto n = kernel::bind(store_views::coefficient_array<float, 3>(33), {COMM, SET5, REG}, "VMFB");
-  const auto t = kernel::bind(store_views::coefficient_array<float, 2>(148), {COMM, REG}, "VMB");
+  const auto n = coef<3>(33);
+  const auto t = coef<2>(148);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 3>(149), {COMM, SET5, REG}, "FMCSHR"), [&](const Positions& p) { return d(n.at(p)); },
+      c, coef<3>(149), [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return arith::id01(d(t(p[0], p[2]))); }, Division::standard);
 }
-void s00137(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(150), store_views::coefficient_array<float, 2>(47), store_views::coefficient_array<float, 2>(148), true, "PMCSHR"); }
-void s00138(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(151), store_views::coefficient_array<float, 2>(42), store_views::coefficient_array<float, 2>(148), true, "GMCSHR"); }
-void s00139(Call& c) { import_share(c, store_views::coefficient_array<float, 2>(152), store_views::coefficient_array<float, 2>(53), store_views::coefficient_array<float, 2>(148), true, "IMCSHR"); }
-void s00140(Call& c) { pass1_forms::non_negative(c, store_views::coefficient_array<float, 2>(153), {COMM, REG}, "c00153"); }
+void s00137(Call& c) { import_share(c, coef<2>(150), coef<2>(47), coef<2>(148), true); }
+void s00138(Call& c) { import_share(c, coef<2>(151), coef<2>(42), coef<2>(148), true); }
+void s00139(Call& c) { import_share(c, coef<2>(152), coef<2>(53), coef<2>(148), true); }
+void s00140(Call& c) { pass1_forms::non_negative(c, coef<2>(153)); }
 void s00141(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(154), {COMM, REG}, "IMPBASIC");
-  const auto vmsb = kernel::bind(store_views::coefficient_array<float, 3>(61), {COMM, REG, REG}, "VMSB");
+  const auto o = coef<2>(154);
+  const auto vmsb = coef<3>(61);
   for (std::int32_t dd = 1; dd <= kernel::size(REG); ++dd)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
       o(cc, dd) = f(kernel::sum(REG, [&](std::int32_t s) { return d(vmsb(cc, s, dd)); }));
 }
 void s00142(Call& c) {
-  const auto n = kernel::bind(store_views::coefficient_array<float, 3>(61), {COMM, REG, REG}, "VMSB");
-  const auto t = kernel::bind(store_views::coefficient_array<float, 2>(154), {COMM, REG}, "IMPBASIC");
+  const auto n = coef<3>(61);
+  const auto t = coef<2>(154);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 3>(155), {COMM, REG, REG}, "MSHRS"), [&](const Positions& p) { return d(n.at(p)); },
+      c, coef<3>(155), [&](const Positions& p) { return d(n.at(p)); },
       [&](const Positions& p) { return arith::id01(d(t(p[0], p[2]))); }, Division::standard);
 }
 void s00143(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 3>(157), {COMM, REG, REG}, "VTFSD");
-  const auto v = kernel::bind(store_views::coefficient_array<float, 4>(156), {SET3, COMM, REG, REG}, "VTMFSD");
+  const auto o = coef<3>(157);
+  const auto v = coef<4>(156);
   for (std::int32_t dd = 1; dd <= kernel::size(REG); ++dd)
     for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
       for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
         o(cc, s, dd) = f(kernel::sum(SET3, [&](std::int32_t m) { return d(v(m, cc, s, dd)); }));
 }
 // SUM(d, SUM(s, SUM(c, VTMFSD(m, c, s, d)))) for one margin m, each sum in its own accumulator.
-double margin_use(const kernel::Array<float>& v, std::int32_t m) {
+double margin_use(const View<float, 4>& v, std::int32_t m) {
   return kernel::sum(REG, [&](std::int32_t dd) {
     return kernel::sum(REG, [&](std::int32_t s) {
       return kernel::sum(COMM, [&](std::int32_t cc) { return d(v(m, cc, s, dd)); });
@@ -321,9 +314,9 @@ double margin_use(const kernel::Array<float>& v, std::int32_t m) {
   });
 }
 void s00144(Call&) {
-  const auto v = kernel::bind(store_views::coefficient_array<float, 4>(156), {SET3, COMM, REG, REG}, "VTMFSD");
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(158), {}, "VTUSE");
-  o(1) = f(kernel::sum(REG, [&](std::int32_t dd) {
+  const auto v = coef<4>(156);
+  const auto o = coef<0>(158);
+  o() = f(kernel::sum(REG, [&](std::int32_t dd) {
     return kernel::sum(REG, [&](std::int32_t s) {
       return kernel::sum(COMM, [&](std::int32_t cc) {
         return kernel::sum(SET3, [&](std::int32_t m) { return d(v(m, cc, s, dd)); });
@@ -332,15 +325,15 @@ void s00144(Call&) {
   }));
 }
 void s00145(Call&) {
-  const auto v = kernel::bind(store_views::coefficient_array<float, 4>(156), {SET3, COMM, REG, REG}, "VTMFSD");
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(159), {SET3}, "VTMUSE");
+  const auto v = coef<4>(156);
+  const auto o = coef<1>(159);
   for (std::int32_t m = 1; m <= kernel::size(SET3); ++m) o(m) = f(margin_use(v, m));
 }
 // VTFSD_MSH where VTFSD > 0: VTMFSD / VTFSD.
 void s00146(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 4>(160), {SET3, COMM, REG, REG}, "VTFSD_MSH");
-  const auto v = kernel::bind(store_views::coefficient_array<float, 4>(156), {SET3, COMM, REG, REG}, "VTMFSD");
-  const auto t = kernel::bind(store_views::coefficient_array<float, 3>(157), {COMM, REG, REG}, "VTFSD");
+  const auto o = coef<4>(160);
+  const auto v = coef<4>(156);
+  const auto t = coef<3>(157);
   for (std::int32_t dd = 1; dd <= kernel::size(REG); ++dd)
     for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
       for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
@@ -349,18 +342,18 @@ void s00146(Call&) {
 }
 // VTFSD_MSH where VTFSD = 0: VTMUSE(m) / VTUSE, zero over zero forbidden.
 void s00147(Call& c) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 4>(160), {SET3, COMM, REG, REG}, "VTFSD_MSH");
-  const auto t = kernel::bind(store_views::coefficient_array<float, 3>(157), {COMM, REG, REG}, "VTFSD");
-  const auto use = kernel::bind(store_views::coefficient_array<float, 1>(158), {}, "VTUSE");
-  const auto muse = kernel::bind(store_views::coefficient_array<float, 1>(159), {SET3}, "VTMUSE");
+  const auto o = coef<4>(160);
+  const auto t = coef<3>(157);
+  const auto use = coef<0>(158);
+  const auto muse = coef<1>(159);
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     if (arith::eq(t(p[1], p[2], p[3]), 0.0F))
-      o.at(p) = f(c.guard.divide(d(muse(p[0])), d(use(1)), Division::no_zero_by_zero, 1));
+      o.at(p) = f(c.guard.divide(d(muse(p[0])), d(use()), Division::no_zero_by_zero, 1));
   });
 }
 void s00148(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(161), {SET3}, "VTMPROV");
-  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
+  const auto o = coef<1>(161);
+  const auto vst = coef<2>(62);
   for (std::int32_t m = 1; m <= kernel::size(SET3); ++m)
     o(m) = f(kernel::sum(REG, [&](std::int32_t r) { return d(vst(m, r)); }));
 }

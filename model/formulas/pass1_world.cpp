@@ -12,11 +12,13 @@ using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
 using kernel::Positions;
+using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
 using pass1_forms::fm;
 using pass1_forms::nest;
 using pass1_forms::quotient;
+using store_views::coef;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6, SET7 = 7, GDPCOMP = 112;
 // Subset 1 places set 3 in COMM; subset 3 places set 7 in ENDW.
@@ -25,84 +27,77 @@ constexpr arith::Index r_{"r", REG, 0};
 
 // INVKERATIO(r) = REGINV(r) / (VKB(r) + NETINV(r)), zero over zero forbidden.
 void s00170(Call& c) {
-  const auto reginv = kernel::bind(store_views::coefficient_array<float, 1>(98), {REG}, "REGINV");
-  const auto netinv = kernel::bind(store_views::coefficient_array<float, 1>(99), {REG}, "NETINV");
-  const auto vkb = kernel::bind(store_views::coefficient_array<float, 1>(181), {REG}, "VKB");
+  const auto reginv = coef<1>(98);
+  const auto netinv = coef<1>(99);
+  const auto vkb = coef<1>(181);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 1>(182), {REG}, "INVKERATIO"), [&](const Positions& p) { return d(reginv(p[0])); },
+      c, coef<1>(182), [&](const Positions& p) { return d(reginv(p[0])); },
       [&](const Positions& p) { return d(vkb(p[0]) + netinv(p[0])); }, Division::no_zero_by_zero);
 }
 void s00171(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(183), {REG}, "GROSSCAP");
-  const auto ves = kernel::bind(store_views::coefficient_array<float, 2>(65), {ENDW, REG}, "VES");
+  const auto o = coef<1>(183);
+  const auto ves = coef<2>(65);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(SET7, [&](std::int32_t k) { return d(ves(kernel::map(SET7_IN_ENDW, k), r)); }));
 }
 // GRNETRATIO(r) = GROSSCAP(r) / (GROSSCAP(r) - VDEP(r)), zero over zero forbidden.
 void s00172(Call& c) {
-  const auto vdep = kernel::bind(store_views::coefficient_array<float, 1>(57), {REG}, "VDEP");
-  const auto gross = kernel::bind(store_views::coefficient_array<float, 1>(183), {REG}, "GROSSCAP");
+  const auto vdep = coef<1>(57);
+  const auto gross = coef<1>(183);
   quotient(
-      c, kernel::bind(store_views::coefficient_array<float, 1>(184), {REG}, "GRNETRATIO"), [&](const Positions& p) { return d(gross(p[0])); },
+      c, coef<1>(184), [&](const Positions& p) { return d(gross(p[0])); },
       [&](const Positions& p) { return d(gross(p[0]) - vdep(p[0])); }, Division::no_zero_by_zero);
 }
 // out(r) = SUM(j, set 5: SUM(e, ENDW: x(e, j, r))).
-void endowment_total(FArray<float, 1>& out, FArray<float, 3>& x, std::string_view name) {
-  pass1_forms::total_over_two(out, {ENDW, SET5, REG}, x, nullptr, name);
-}
-void s00173(Call&) { endowment_total(store_views::coefficient_array<float, 1>(187), store_views::coefficient_array<float, 3>(93), "TAXRINC"); }
-void s00174(Call&) { endowment_total(store_views::coefficient_array<float, 1>(188), store_views::coefficient_array<float, 3>(37), "VENDWREG"); }
+void s00173(Call&) { pass1_forms::total_over_two(coef<1>(187), coef<3>(93)); }
+void s00174(Call&) { pass1_forms::total_over_two(coef<1>(188), coef<3>(37)); }
 // out = SUM(r, x(r)), a scalar.
-void world_total(FArray<float, 1>& out, FArray<float, 1>& x, std::string_view name) {
-  const auto xv = kernel::bind(x, {REG}, name);
-  kernel::bind(out, {}, name)(1) = f(kernel::sum(REG, [&](std::int32_t r) { return d(xv(r)); }));
+void world_total(const View<float, 0>& out, const View<float, 1>& xv) {
+  out() = f(kernel::sum(REG, [&](std::int32_t r) { return d(xv(r)); }));
 }
-void s00175(Call&) { world_total(store_views::coefficient_array<float, 1>(189), store_views::coefficient_array<float, 1>(188), "VENDWWLD"); }
+void s00175(Call&) { world_total(coef<0>(189), coef<1>(188)); }
 // out(c, r) = SUM(s, x(c, r, s)): the sum over the last index.
-void sum_over_last(FArray<float, 2>& out, FArray<float, 3>& x, std::string_view name) {
-  const auto o = kernel::bind(out, {COMM, REG}, name);
-  const auto xv = kernel::bind(x, {COMM, REG, REG}, name);
+void sum_over_last(const View<float, 2>& o, const View<float, 3>& xv) {
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
       o(cc, r) = f(kernel::sum(REG, [&](std::int32_t s) { return d(xv(cc, r, s)); }));
 }
-void s00176(Call&) { sum_over_last(store_views::coefficient_array<float, 2>(190), store_views::coefficient_array<float, 3>(59), "VXDFOB"); }
+void s00176(Call&) { sum_over_last(coef<2>(190), coef<3>(59)); }
 // VXW(c, r) = VXDFOB(c, r) + the VST of the margins placed at c.
 void s00177(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(191), {COMM, REG}, "VXW");
-  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
-  const auto x = kernel::bind(store_views::coefficient_array<float, 2>(190), {COMM, REG}, "VXDFOB");
+  const auto o = coef<2>(191);
+  const auto vst = coef<2>(62);
+  const auto x = coef<2>(190);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
       o(cc, r) = f(d(x(cc, r)) + kernel::sum(SET3, [&](std::int32_t m) {
                      return kernel::map(SET3_IN_COMM, m) == cc ? d(vst(m, r)) : 0.0;
                    }));
 }
-void s00178(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(192), COMM, REG, store_views::coefficient_array<float, 2>(191), nullptr, "VXWREGION"); }
+void s00178(Call&) { pass1_forms::total_over_first(coef<1>(192), coef<2>(191)); }
 // VMCIF(c, s) = SUM(r, VCIF(c, r, s)): the sum over the source.
 void s00179(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(193), {COMM, REG}, "VMCIF");
-  const auto v = kernel::bind(store_views::coefficient_array<float, 3>(60), {COMM, REG, REG}, "VCIF");
+  const auto o = coef<2>(193);
+  const auto v = coef<3>(60);
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
       o(cc, s) = f(kernel::sum(REG, [&](std::int32_t r) { return d(v(cc, r, s)); }));
 }
-void s00180(Call&) { pass1_forms::total_over_first(store_views::coefficient_array<float, 1>(194), COMM, REG, store_views::coefficient_array<float, 2>(193), nullptr, "VMWREGION"); }
+void s00180(Call&) { pass1_forms::total_over_first(coef<1>(194), coef<2>(193)); }
 // GDPEXP(r, g) = v(r) for every region: one component, the others untouched.
 template <typename V>
 void gdp_component(std::int32_t g, V&& v) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 2>(195), {REG, GDPCOMP}, "GDPEXP");
+  const auto o = coef<2>(195);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r, g) = v(r);
 }
-void over_commodities(std::int32_t g, FArray<float, 2>& x, std::string_view name) {
-  const auto xv = kernel::bind(x, {COMM, REG}, name);
+void over_commodities(std::int32_t g, const View<float, 2>& xv) {
   gdp_component(g, [&](std::int32_t r) { return f(kernel::sum(COMM, [&](std::int32_t cc) { return d(xv(cc, r)); })); });
 }
-void s00181(Call&) { over_commodities(1, store_views::coefficient_array<float, 2>(72), "VPP"); }
-void s00182(Call&) { over_commodities(2, store_views::coefficient_array<float, 2>(74), "VIP"); }
-void s00183(Call&) { over_commodities(3, store_views::coefficient_array<float, 2>(70), "VGP"); }
+void s00181(Call&) { over_commodities(1, coef<2>(72)); }
+void s00182(Call&) { over_commodities(2, coef<2>(74)); }
+void s00183(Call&) { over_commodities(3, coef<2>(70)); }
 void s00184(Call&) {
-  const auto v = kernel::bind(store_views::coefficient_array<float, 3>(59), {COMM, REG, REG}, "VFOB");
+  const auto v = coef<3>(59);
   gdp_component(4, [&](std::int32_t r) {
     return f(kernel::sum(REG, [&](std::int32_t s) {
       return kernel::sum(COMM, [&](std::int32_t cc) { return d(v(cc, r, s)); });
@@ -110,12 +105,12 @@ void s00184(Call&) {
   });
 }
 void s00185(Call&) {
-  const auto vst = kernel::bind(store_views::coefficient_array<float, 2>(62), {SET3, REG}, "VST");
+  const auto vst = coef<2>(62);
   gdp_component(5, [&](std::int32_t r) { return f(kernel::sum(SET3, [&](std::int32_t m) { return d(vst(m, r)); })); });
 }
 // GDPEXP(s, 6) = -(the imports into s), negated after the sum is stored in single precision.
 void s00186(Call&) {
-  const auto v = kernel::bind(store_views::coefficient_array<float, 3>(60), {COMM, REG, REG}, "VCIF");
+  const auto v = coef<3>(60);
   gdp_component(6, [&](std::int32_t s) {
     return -f(kernel::sum(REG, [&](std::int32_t r) {
       return kernel::sum(COMM, [&](std::int32_t cc) { return d(v(cc, r, s)); });
@@ -123,18 +118,15 @@ void s00186(Call&) {
   });
 }
 void s00187(Call&) {
-  const auto o = kernel::bind(store_views::coefficient_array<float, 1>(196), {REG}, "GDP");
-  const auto g = kernel::bind(store_views::coefficient_array<float, 2>(195), {REG, GDPCOMP}, "GDPEXP");
+  const auto o = coef<1>(196);
+  const auto g = coef<2>(195);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(GDPCOMP, [&](std::int32_t k) { return d(g(r, k)); }));
 }
-void over_regions(FArray<float, 1>& out, FArray<float, 2>& x, std::string_view name) {
-  pass1_forms::total_over_last(out, COMM, REG, x, name);
-}
-void s00188(Call&) { over_regions(store_views::coefficient_array<float, 1>(198), store_views::coefficient_array<float, 2>(191), "VXWCOMMOD"); }
-void s00189(Call&) { world_total(store_views::coefficient_array<float, 1>(199), store_views::coefficient_array<float, 1>(192), "VXWLD"); }
-void s00190(Call&) { over_regions(store_views::coefficient_array<float, 1>(200), store_views::coefficient_array<float, 2>(193), "VMWCOMMOD"); }
-void s00191(Call&) { sum_over_last(store_views::coefficient_array<float, 2>(201), store_views::coefficient_array<float, 3>(58), "VXDXSB"); }
+void s00188(Call&) { pass1_forms::total_over_last(coef<1>(198), coef<2>(191)); }
+void s00189(Call&) { world_total(coef<0>(199), coef<1>(192)); }
+void s00190(Call&) { pass1_forms::total_over_last(coef<1>(200), coef<2>(193)); }
+void s00191(Call&) { sum_over_last(coef<2>(201), coef<3>(58)); }
 
 const formula_frame::Row capital[] = {
     fm(170, 1146, 4042, "INVKERATIO", &s00170, true, nest({r_})),

@@ -1,4 +1,4 @@
-// What the bodies of groups m00172 to m00182 share: arrays by number bound over their sets, the
+// What the bodies of groups m00172 to m00182 share: coefficient views by number, the
 // blend of a parameter with a table summed over set 869, the numbers of the land-use nest's levels,
 // the loop of the greenhouse-gas family (region, subset of set 92, subset of set 89, gas) and zero
 // fills by number.
@@ -15,7 +15,6 @@ namespace pass3_forms {
 
 using pass1_forms::d;
 using pass1_forms::f;
-using Sets = pass1_forms::Sets;
 
 inline constexpr std::int32_t REG = 1, SET2 = 2, SET5 = 5, SET6 = 6, SET17 = 17, SET20 = 20, SET39 = 39, SET41 = 41,
                               SET43 = 43, SET45 = 45, SET66 = 66, SET86 = 86, SET89 = 89, SET90 = 90, SET91 = 91,
@@ -23,26 +22,20 @@ inline constexpr std::int32_t REG = 1, SET2 = 2, SET5 = 5, SET6 = 6, SET17 = 17,
                               SET869 = 869, SET870 = 870, SET872 = 872, SET873 = 873, SET875 = 875, SET895 = 895,
                               SET898 = 898, SET902 = 902, SET904 = 904, SET906 = 906;
 
-// Coefficient csno of rank R, bound over the sets (a scalar: no sets).
-template <std::size_t R = 1>
-kernel::Array<float> coef(std::int32_t csno, const Sets& sets, std::string_view name) {
-  return kernel::bind(store_views::coefficient_array<float, R>(csno), sets, name);
-}
-// An integer coefficient over one set (a set mapping or projection mapping).
-inline kernel::Array<std::int32_t> int_coef(std::int32_t csno, std::int32_t set, std::string_view name) {
-  return kernel::bind(store_views::coefficient_array<std::int32_t, 1>(csno), {set}, name);
-}
-inline float& scalar(std::int32_t csno, std::string_view name) { return coef(csno, {}, name)(1); }
+// Coefficients by number as views of their store shape.
+using kernel::View;
+using store_views::coef;
+using store_views::int_coef;
 
 // x(m) + SUM(j, set 869: p(map 3367 at j, m) - x(m)), each step s = (s + p) - x(m) in double.
-inline double summed_over_869(const kernel::Array<float>& p, float x, std::int64_t m) {
+inline double summed_over_869(const View<float, 2>& p, float x, std::int64_t m) {
   double s = 0.0;
   for (std::int32_t j = 1; j <= kernel::size(SET869); ++j) s = (s + d(p(kernel::map(3367, j), m))) - d(x);
   return s + d(x);
 }
 // The blend of the land supply parameters over the regions of set 41 (map 96 into set 1):
 // x(m) = summed_over_869 * (1 - w) + x(m) * w, both factors with w in single precision.
-void blend_over_41(std::int32_t table, std::int32_t param, std::string_view name);
+void blend_over_41(std::int32_t table, std::int32_t param);
 
 // The row of a set formula writing its membership into map `map` over the big set.
 constexpr formula_frame::Row set_row(std::int32_t formula, std::int32_t igno, std::int32_t line,
@@ -116,10 +109,10 @@ void over_ghg(formula_frame::Call& c, const GhgRange& rg, F&& fn) {
     }
 }
 
-// Coefficient csno of rank R set to 0 over the sets.
+// Coefficient csno of rank R set to 0.
 template <std::size_t R>
-void zero_fill(std::int32_t csno, const Sets& sets, std::string_view name) {
-  pass1_forms::fill(store_views::coefficient_array<float, R>(csno), sets, 0.0F, name);
+void zero_fill(std::int32_t csno) {
+  pass1_forms::fill(coef<R>(csno), 0.0F);
 }
 
 }  // namespace pass3_forms

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "base/core/farray.hpp"
 #include "model/frames/arith.hpp"
@@ -105,6 +106,70 @@ class Array {
   std::array<std::int64_t, max_rank> ext_{}, stride_{};
   std::int32_t rank_ = 0;
   std::string_view what_;
+};
+
+// A checked column-major view of a 1-based array of rank R (0 for one element), bound once per
+// call over extents fixed then: every index is checked against its extent, and a position outside
+// stops the run naming the array. The binder checked that the storage holds every element.
+template <typename T, std::size_t R>
+class View {
+ public:
+  View() = default;
+  View(T* data, const std::array<std::int64_t, R>& extents, std::string_view name)
+      : data_(data), ext_(extents), name_(name) {
+    std::int64_t stride = 1;
+    for (std::size_t k = 0; k < R; ++k) {
+      stride_[k] = stride;
+      stride *= ext_[k];
+    }
+  }
+  // The same view read-only.
+  template <typename U>
+    requires(std::is_same_v<const U, T> && !std::is_same_v<U, T>)
+  View(const View<U, R>& v) : View(v.data(), v.extents(), v.name()) {}
+
+  template <typename... I>
+    requires(sizeof...(I) == R)
+  T& operator()(I... i) const {
+    std::int64_t p = 0;
+    bool inside = true;
+    std::size_t k = 0;
+    ((inside &= within(static_cast<std::int64_t>(i), k), p += (static_cast<std::int64_t>(i) - 1) * stride_[k], ++k),
+     ...);
+    if (!inside) [[unlikely]]
+      storage_stop(name_);
+    return data_[p];
+  }
+  // Element at a nest's positions, the array's indices being the nest's first R indices in order.
+  T& at(const Positions& pos) const {
+    std::int64_t p = 0;
+    bool inside = true;
+    for (std::size_t k = 0; k < R; ++k) {
+      inside &= within(pos[k], k);
+      p += (pos[k] - 1) * stride_[k];
+    }
+    if (!inside) [[unlikely]]
+      storage_stop(name_);
+    return data_[p];
+  }
+  T* data() const { return data_; }
+  std::int64_t extent(std::size_t dim) const { return ext_[dim - 1]; }  // dim from 1
+  const std::array<std::int64_t, R>& extents() const { return ext_; }
+  // The number of elements the extents give.
+  std::int64_t size() const {
+    std::int64_t n = 1;
+    for (std::size_t k = 0; k < R; ++k) n *= ext_[k];
+    return n;
+  }
+  std::string_view name() const { return name_; }
+
+ private:
+  bool within(std::int64_t i, std::size_t k) const {
+    return static_cast<std::uint64_t>(i - 1) < static_cast<std::uint64_t>(ext_[k]);
+  }
+  T* data_ = nullptr;
+  std::array<std::int64_t, R> ext_{}, stride_{};
+  std::string_view name_;
 };
 
 // Binds count values at data as an array over the given sets (0 past the last): the values must

@@ -43,6 +43,31 @@ void point(FArray<std::int32_t, R>* a, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvci
 
 }  // namespace
 
+Bound bind(const store_registry::entry* e, char type, std::int32_t rank, std::string_view table) {
+  if (e == nullptr || e->type != type || e->rank != rank) kernel::storage_stop(table);
+  Bound b;
+  b.name = e->name;
+  std::int64_t held = 0;
+  std::visit(
+      [&](auto a) {
+        if constexpr (std::is_pointer_v<decltype(a)>) {
+          if (a != nullptr && a->allocated()) {
+            b.data = a->data();
+            held = a->size();
+          }
+        }
+      },
+      e->array);
+  std::int64_t need = 1;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(rank); ++k) {
+    const store_registry::extent& x = e->extents[k];
+    b.extents[k] = x.set > 0 ? kernel::size(x.set) : x.constant;
+    need *= b.extents[k];
+  }
+  if (need > held) kernel::storage_stop(b.name);
+  return b;
+}
+
 bool point_real_slot(const store_registry::entry& e, xqbas1::tpcsvcrpointers& cvrp) {
   bool done = false;
   std::visit(

@@ -4,6 +4,7 @@
 // the slot helpers that the variable and update views share.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -81,6 +82,37 @@ FArray<T, R>& coefficient_array(std::int32_t csno) {
   FArray<T, R>* const* a = e != nullptr ? std::get_if<FArray<T, R>*>(&e->array) : nullptr;
   if (a == nullptr || *a == nullptr) kernel::storage_stop("the coefficient table");
   return **a;
+}
+
+// The storage of an entry bound over its extents as they are now (a set's current size, a constant
+// as it is); the data is null where no element is held.
+struct Bound {
+  void* data = nullptr;
+  std::array<std::int64_t, kernel::max_rank> extents{};
+  std::string_view name;
+};
+// Binds entry e (nullptr: none), which must hold an array of element type `type` ('r' or 'i') and
+// rank `rank` (0 for one element), else the run stops naming `table`; storage smaller than the
+// extents stops the run naming the array.
+Bound bind(const store_registry::entry* e, char type, std::int32_t rank, std::string_view table);
+
+template <typename T, std::size_t R>
+kernel::View<T, R> view_of(const Bound& b) {
+  std::array<std::int64_t, R> ext{};
+  for (std::size_t k = 0; k < R; ++k) ext[k] = b.extents[k];
+  return kernel::View<T, R>(static_cast<T*>(b.data), ext, b.name);
+}
+
+// Coefficient n as a view of rank R over the extents and under the name its store entry gives
+// (a scalar: R = 0); the run stops when the entry holds no real array of rank R.
+template <std::size_t R>
+kernel::View<float, R> coef(std::int32_t n) {
+  return view_of<float, R>(bind(coefficient(n), 'r', static_cast<std::int32_t>(R), "the coefficient table"));
+}
+// The same for a 4-byte integer coefficient.
+template <std::size_t R>
+kernel::View<std::int32_t, R> int_coef(std::int32_t n) {
+  return view_of<std::int32_t, R>(bind(coefficient(n), 'i', static_cast<std::int32_t>(R), "the coefficient table"));
 }
 
 // Points the member of the entry's array (its rank's member of cvrp or cvip) at the whole array;

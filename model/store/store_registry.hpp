@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <variant>
 
 #include "base/core/farray.hpp"
@@ -41,6 +42,7 @@ struct entry {
   std::int32_t rank;               // number of extents; 0 for one element
   std::array<extent, 7> extents;   // entries 1 to rank in argument order
   array_ref array;                 // the array, or monostate for a string-valued coefficient
+  std::string_view name;           // the model name, or the array's own ("c00008") when none is known
 };
 
 // The entries of one family in ascending number.

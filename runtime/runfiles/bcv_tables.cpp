@@ -69,7 +69,16 @@ void xqrtb1(std::int32_t bcvun, std::int32_t numstf, std::span<std::int32_t> tem
   }
   if (items(bcvun, "SSZ ", errmes) != numstf || items(bcvun, "SSIO", errmes) != numss)
     stop("XQRTB1", "E-NMSTF/NUMSSF problem", termination::prog_err_id, errmes);
+  // Each per-set and per-subset header holds one value a set or subset: a header of another length
+  // would leave entries of the tables unread.
+  const file_counts::FileSource from{"XQRTB1", "BCV file", bcvun};
+  const auto one_each = [&](std::initializer_list<std::string_view> headers, std::int32_t n) {
+    for (const std::string_view h : headers)
+      if (!file_counts::FileCount(h, items(bcvun, h, errmes)).equal_to(from, n, errmes)) return false;
+    return true;
+  };
   if (numstf > 0) {
+    if (!one_each({"SZUB", "SIST", "STNM", "STTP"}, numstf)) return;
     axt_read::ints(bcvun, "SZUB", tempszub.subspan(0, static_cast<std::size_t>(numstf)), errmes);
     axt_read::ints(bcvun, "SSZ ", std::span<std::int32_t>(ssz.data(), static_cast<std::size_t>(numstf)), errmes);
     axt_read::ints(bcvun, "SIST", std::span<std::int32_t>(stist.data(), static_cast<std::size_t>(numstf)), errmes);
@@ -77,6 +86,19 @@ void xqrtb1(std::int32_t bcvun, std::int32_t numstf, std::span<std::int32_t> tem
                     errmes);
     axt_read::texts(bcvun, "STTP", TextArraySpan(std::span<FixedText<1>>(sttp.data(), static_cast<std::size_t>(numstf))),
                     errmes);
+    // A set's size lies within the bound the file keeps for it; only a post-simulation set of the
+    // model may still be of unknown size (-1) on a file written before the post-simulation passes.
+    for (std::int32_t s = 1; s <= numstf; ++s) {
+      const std::int64_t least = s <= numst && stpostsim(s) == "y" ? -1 : 0;
+      const std::int32_t size = ssz(s), bound = tempszub[static_cast<std::size_t>(s - 1)];
+      if (size >= least && size <= bound) continue;
+      kq_output::kq_to_out('t', 0, " Set number ", std::to_string(s));
+      file_counts::refuse(from, "size", "SSZ", std::to_string(size),
+                          size < least ? "a set size cannot be negative"
+                                       : "the file bounds the set's size by SZUB " + std::to_string(bound),
+                          errmes);
+      return;
+    }
   }
   // The subset map: its 4-byte copy is sized by the file's own count, which must fit the map.
   const std::int32_t nssmpf = items(bcvun, "SSMP", errmes);
@@ -91,16 +113,18 @@ void xqrtb1(std::int32_t bcvun, std::int32_t numstf, std::span<std::int32_t> tem
   const auto io = ints(bcvun, "SSIO", numss, errmes);
   for (std::int32_t i = 1; i <= numss; ++i) ssios(i) = io[static_cast<std::size_t>(i - 1)];
   // "SSMS" holds the numss starts, or numss + 1 with the end of the map after them.
-  const std::int32_t nms = items(bcvun, "SSMS", errmes);
-  const std::int32_t nread = nms >= numss + 1 ? numss + 1 : std::min(nms, numss);
+  const auto nms = file_counts::FileCount("SSMS", items(bcvun, "SSMS", errmes)).within(from, numss, numss + 1, errmes);
+  if (!nms) return;
+  const std::int32_t nread = *nms;
   const auto ms = ints(bcvun, "SSMS", nread, errmes);
   for (std::int32_t i = 1; i <= nread; ++i) ssmpst(i) = ms[static_cast<std::size_t>(i - 1)];
   if (nread == numss) ssmpst(numss + 1) = vqinc6::nssmp + 1;
   if (numss > 0) {
+    if (!one_each({"SSLS", "SSBS"}, numss)) return;
     axt_read::ints(bcvun, "SSLS", std::span<std::int32_t>(ssltsn.data(), static_cast<std::size_t>(numss)), errmes);
     axt_read::ints(bcvun, "SSBS", std::span<std::int32_t>(ssbgsn.data(), static_cast<std::size_t>(numss)), errmes);
   }
-  if (items(bcvun, "ELST", errmes) != numstf) stop("XQRTB1", "E-N1/NUMSTF problem", termination::prog_err_id, errmes);
+  if (!file_counts::FileCount("ELST", items(bcvun, "ELST", errmes)).equal_to(from, numstf, errmes)) return;
   if (numstf > 0)
     axt_read::texts(bcvun, "ELST",
                     TextArraySpan(std::span<FixedText<1>>(stelst.data(), static_cast<std::size_t>(numstf))), errmes);

@@ -3,6 +3,7 @@
 #include "solver/servants/master_side.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files/kq_filenames.hpp"
@@ -11,6 +12,7 @@
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/numbers/kq_arith.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -23,6 +25,7 @@
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
 #include "base/text/kq_words.hpp"
+#include "har/header_queries.hpp"
 #include "har/typed_headers.hpp"
 #include "lu/solve_records.hpp"
 #include "solver/servants/mslave.hpp"
@@ -275,6 +278,15 @@ void xqrslo(std::int32_t thiskmstsl, std::int32_t ksint, std::int32_t, ErrorText
   if (token[0].trimmed() != mslave::slavetoken[k].trimmed())
     return stop("XQRSLO", "E-Slave Output file is not from this servant", termination::user_err_id, errmes);
   using namespace vqinc5;
+  // The servant writes every value the master reads: a header of fewer would leave results of an
+  // earlier calculation in their place.
+  const file_counts::FileSource output{"XQRSLO", "Slave Output file", unit};
+  for (const auto& [header, n] : {std::pair<std::string_view, std::int64_t>{"MSTS", std::int64_t{tbcol} * (nsubto + 1)},
+                                  {"MXRR", 3}}) {
+    std::int32_t items = 0;
+    hahmd1(unit, header, items, errmes);
+    if (!file_counts::FileCount(header, items).equal_to(output, n, errmes)) return;
+  }
   const std::size_t block = static_cast<std::size_t>(mbncol) * static_cast<std::size_t>(mmsbt + 1);
   std::span<float> mine(&mstsol(1, 1, thiskmstsl), block);
   getrmc(unit, "MSTS", mine, mbncol, mmsbt + 1, tbcol, nsubto + 1, text_out(lname), errmes);

@@ -1,6 +1,7 @@
 // Tests of the coefficient views by number: every coefficient's slot against the model's catalogue,
 // the dispatcher's ranges and refusals, error buffers of other lengths, writes through a view read
-// by name, and the library's view routine behind the tables' hook.
+// by name, the library's view routine behind the tables' hook, and the views of a fixed rank that
+// bodies bind by number.
 #include "model/store/coef_views.hpp"
 #include "model/store/lib_views.hpp"
 
@@ -24,6 +25,8 @@
 #include "tests/support/fenmor_catalogue.hpp"
 #include "tests/support/run_capture.hpp"
 #include "tests/support/store_fixture.hpp"
+#include "tests/model/set_tables.hpp"
+#include "tests/model/store_arrays.hpp"
 
 namespace {
 
@@ -246,3 +249,109 @@ TEST_F(CoefViews, StringValuedCoefficientsAreViewedInTheirCharacterStore) {
 }
 
 }  // namespace
+
+// ---- coefficient views of a fixed rank by number ----
+
+class RankedViews : public test_support::RunCapture {
+ protected:
+  void SetUp() override {
+    RunCapture::SetUp();
+    model_test::size_sets(120, 2);
+    jqxqcom1::ssz(1) = 3;
+    for (const std::int32_t n : {2, 6, 8, 9, 195})
+      model_test::with_coefficient(n, [](auto& a, const store_registry::entry& e) {
+        model_test::allocate_at_sizes(a, e, [](auto t, std::int64_t k) { return decltype(t)(k + 1); });
+      });
+  }
+  void TearDown() override {
+    store_registry::reset_for_tests(fenmor_store::registry);
+    model_test::release_tables();
+    RunCapture::TearDown();
+  }
+  bool terminal_names(std::string_view text) const {
+    return std::any_of(cap.terminal.begin(), cap.terminal.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+};
+
+// A view's extents are its sets' sizes now and its constant extents; its name and elements are
+// the store's (c00195's second extent is the constant 6 of its table row, whatever set 112 holds).
+TEST_F(RankedViews, ExtentsNameAndElementsComeFromTheStore) {
+  const auto c8 = store_views::coef<2>(8);
+  EXPECT_EQ(c8.extent(1), 3);
+  EXPECT_EQ(c8.extent(2), 2);
+  EXPECT_EQ(c8.name(), "c00008");
+  EXPECT_EQ(c8.data(), fenmor_c11::c00008.data());
+  EXPECT_EQ(&c8(2, 2), &fenmor_c11::c00008(2, 2));
+  EXPECT_EQ(c8(3, 1), 3.0F);
+  c8(1, 2) = 40.0F;
+  EXPECT_EQ(fenmor_c11::c00008(1, 2), 40.0F);
+  jqxqcom1::ssz(112) = 1;
+  const auto c195 = store_views::coef<2>(195);
+  EXPECT_EQ(c195.extent(2), 6);
+  EXPECT_EQ(c195(3, 6), 18.0F);
+  const auto vernum = store_views::coef<0>(2);
+  EXPECT_EQ(vernum.name(), "VERNUM");
+  EXPECT_EQ(&vernum(), fenmor_c11::c00002.data());
+  const auto map = store_views::int_coef<1>(6);
+  EXPECT_EQ(map.extent(1), 2);
+  EXPECT_EQ(map(2), 2);
+  const auto c9 = store_views::coef<3>(9);
+  EXPECT_EQ(&c9.at({2, 1, 2}), &fenmor_c11::c00009(2, 1, 2));
+  const kernel::View<const float, 3> read = c9;
+  EXPECT_EQ(read(2, 2, 2), fenmor_c11::c00009(2, 2, 2));
+}
+
+// A view of another rank or element type than the store's, of a string-valued coefficient or of a
+// number without one stops the run before anything is read.
+TEST_F(RankedViews, AnotherRankOrTypeStops) {
+  const struct {
+    const char* what;
+    std::function<void()> bind;
+  } cases[] = {
+      {"rank 1 of a rank-2 array", [] { store_views::coef<1>(8); }},
+      {"rank 3 of a rank-2 array", [] { store_views::coef<3>(8); }},
+      {"rank 1 of one element", [] { store_views::coef<1>(2); }},
+      {"one element of rank 1", [] { store_views::int_coef<0>(6); }},
+      {"integer view of a real array", [] { store_views::int_coef<2>(8); }},
+      {"real view of an integer array", [] { store_views::coef<1>(6); }},
+      {"string-valued", [] { store_views::coef<0>(303); }},
+      {"number 0", [] { store_views::coef<0>(0); }},
+      {"number past the last", [] { store_views::coef<1>(1206); }},
+  };
+  for (const auto& c : cases) {
+    cap.terminal.clear();
+    EXPECT_EQ(status_of(c.bind), 4) << c.what;
+    EXPECT_TRUE(terminal_names("E-Position outside the coefficient table")) << c.what;
+  }
+}
+
+// Every index is checked against its own extent, not only the whole offset against the storage:
+// (1, 3) of a 3 x 2 array lies inside its six elements and still stops.
+TEST_F(RankedViews, AnIndexOutsideItsExtentStopsNamingTheArray) {
+  const auto c8 = store_views::coef<2>(8);
+  const std::array<std::array<std::int64_t, 2>, 5> outside = {{{0, 1}, {4, 1}, {1, 3}, {1, 0}, {-1, 2}}};
+  for (const auto& x : outside) {
+    cap.terminal.clear();
+    EXPECT_EQ(status_of([&] { c8(x[0], x[1]); }), 4) << x[0] << "," << x[1];
+    EXPECT_TRUE(terminal_names("E-Position outside c00008"));
+    cap.terminal.clear();
+    EXPECT_EQ(status_of([&] { c8.at({x[0], x[1]}); }), 4) << x[0] << "," << x[1];
+    EXPECT_TRUE(terminal_names("E-Position outside c00008"));
+  }
+}
+
+// Storage smaller than the sets are now stops at the binding, naming the array; an array not
+// allocated over an empty set binds to no elements.
+TEST_F(RankedViews, StorageSmallerThanTheExtentsStopsAtTheBinding) {
+  jqxqcom1::ssz(1) = 4;
+  EXPECT_EQ(status_of([] { store_views::coef<2>(8); }), 4);
+  EXPECT_TRUE(terminal_names("E-Position outside c00008"));
+  fenmor_c11::c00008.deallocate();
+  jqxqcom1::ssz(1) = 1;
+  cap.terminal.clear();
+  EXPECT_EQ(status_of([] { store_views::coef<2>(8); }), 4);
+  EXPECT_TRUE(terminal_names("E-Position outside c00008"));
+  jqxqcom1::ssz(1) = 0;
+  EXPECT_EQ(store_views::coef<2>(8).size(), 0);
+}

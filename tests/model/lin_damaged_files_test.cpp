@@ -138,6 +138,52 @@ TEST_F(LinDamagedFiles, OneChangedFieldOfAFileStopsTheReadingRun) {
   }
 }
 
+// One field of the set records or of a coefficient's values on the SLC file read as the BCV file of
+// a reused Equations file (a field "header r.w" of the count sweep: word w of record r after the
+// name): the reading run stops with status 1 and the E- line below, where the value would have
+// left a table unread, indexed past it or sized it.
+TEST_F(LinDamagedFiles, OneChangedSetOrValueRecordOfTheBcvFileStopsTheReadingRun) {
+  struct Case {
+    const char* header;
+    std::size_t record, word;
+    std::int32_t value;
+    const char* text;
+  };
+  const Case cases[] = {
+      // Set-size bounds: a header of no values, a bound below the set's size.
+      {"SZUB", 1, 21, 0, "(E-Damaged BCV file: SZUB 0)"},
+      {"SZUB", 2, 8, -1, "(E-Damaged BCV file: SSZ 2)"},
+      // Set sizes: past the bound, negative for a set of the simulation.
+      {"SSZ ", 2, 8, 100000000, "(E-Damaged BCV file: SSZ 100000000)"},
+      {"SSZ ", 2, 8, -1, "(E-Damaged BCV file: SSZ -1)"},
+      // The count of element statuses, of element addresses, of element names.
+      {"ELST", 1, 21, 0, "(E-Damaged BCV file: ELST 0)"},
+      {"ELAD", 1, 22, 100000000, "(E-Damaged BCV file: ELAD 100000000)"},
+      {"STEL", 1, 21, 2147483647, "(E-Damaged BCV file: STEL 2147483647)"},
+      // A coefficient's set-and-element record without set information but a set of known elements.
+      {"0002", 2, 7, 0, "(E-Set and element information does not fit the header)"},
+      // A coefficient's values: an extent of the data block 0 while the header holds two values.
+      {"0002", 4, 3, 0, "(E-Data block holds fewer values than the array)"},
+      {"0001", 4, 9, 0, "(E-Data block holds fewer values than the array)"},
+  };
+  const std::string saving = "exogenous x ;\nrest endogenous ;\n" + shock +
+                             "updated file base = base_upd.har ;\nsolution file = lin ;\nequations file = lin ;\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.header) + " " + std::to_string(c.record) + "." + std::to_string(c.word) + " = " +
+                 std::to_string(c.value));
+    fresh_row();
+    fresh();
+    ASSERT_EQ(run_program(saving), 0) << out();
+    ASSERT_TRUE(test_support::set_record_word(dir.file("lin.slc"), c.header, c.record, c.word, c.value));
+    next_run();
+    EXPECT_EQ(run_program("use equations file lin ;\nexogenous x ;\nrest endogenous ;\n" + shock +
+                          "updated file base = base_upd2.har ;\nsolution file = lin2 ;\n"),
+              1)
+        << out();
+    EXPECT_TRUE(said(c.text)) << out();
+  }
+}
+
 // One count or position of the auxiliary files changed: the run stops at once with status 1 and an
 // "E-" line, before the value sizes a table, indexes one or drives a loop (no signal, no run on a
 // table of 10^8 entries).

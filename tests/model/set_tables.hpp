@@ -14,6 +14,7 @@
 #include "cmf/run_records.hpp"
 #include "model/main/run_frame.hpp"
 #include "runtime/services/pass_flags.hpp"
+#include "runtime/services/services_standins.hpp"
 #include "tables/jqxqcom1_groups.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/tables_reset.hpp"

@@ -34,6 +34,8 @@ struct BcvFile {
   std::int32_t vrno = 6;  // 0: no "VRNO"
   std::int32_t nssms = 2;  // items of "SSMS": numss or numss + 1
   bool elst_short = false;  // "ELST" one item short (then no element headers)
+  std::vector<std::int32_t> ssz{3, 2, 4};   // "SSZ "
+  std::vector<std::int32_t> szub{3, 2, 9};  // "SZUB"
 };
 
 class BcvTables : public UnitsTest {
@@ -78,8 +80,8 @@ class BcvTables : public UnitsTest {
     std::array<char, 2> wt{'h', 'a'};
     kqflwt("wr", u, wt, e);
     if (f.vrno > 0) ints("VRNO", {f.vrno});
-    ints("SSZ ", {3, 2, 4});
-    ints("SZUB", {3, 2, 9});
+    ints("SSZ ", f.ssz);
+    ints("SZUB", f.szub);
     ints("SIST", {7, 8, 9});
     texts("STNM", {"COM", "REG", "NUM"}, 12);
     texts("STTP", {"n", "n", "i"}, 1);
@@ -223,12 +225,18 @@ TEST_F(BcvTables, RefusesOldShortAndOversizedFiles) {
     std::int64_t dssmp;
     std::string text;
     bool note;  // the two-line note of an old file
+    int status = 1;
   };
   const Row rows[] = {
       {{.vrno = 0}, 10, "E-Not current BCV file", true},
       {{.vrno = 5}, 10, "E-Not current BCV file", true},
-      {{.elst_short = true}, 10, "E-N1/NUMSTF problem", false},
-      {{}, 2, "E-DSSMP problem", false},  // the file's map does not fit the room kept for it
+      // A per-set header of another length than "SSZ ", a size past the file's bound for it, a
+      // negative size of a set of the simulation: a damaged file.
+      {{.elst_short = true}, 10, "E-Damaged BCV file: ELST 2", false},
+      {{.szub = {3, 2}}, 10, "E-Damaged BCV file: SZUB 2", false},
+      {{.ssz = {3, 2, 10}}, 10, "E-Damaged BCV file: SSZ 10", false},
+      {{.ssz = {3, -1, 4}}, 10, "E-Damaged BCV file: SSZ -1", false},
+      {{}, 2, "E-DSSMP problem", false, 4},  // the file's map does not fit the room kept for it
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
@@ -237,7 +245,7 @@ TEST_F(BcvTables, RefusesOldShortAndOversizedFiles) {
     cap.out.clear();
     errmes = "";
     const std::int32_t u = write(row.file);
-    EXPECT_NE(stops([&] { read_tables(u); }), -1);
+    EXPECT_EQ(stops([&] { read_tables(u); }), row.status);
     EXPECT_EQ(errmes.trimmed(), row.text);
     const bool note = cap.out.find(" \n  %% This BCV file cannot be used. It must have been\n   written by a different release") !=
                           std::string::npos &&
@@ -245,6 +253,15 @@ TEST_F(BcvTables, RefusesOldShortAndOversizedFiles) {
     EXPECT_EQ(note, row.note) << cap.out;
     close_unit(u);
   }
+}
+
+// A file written before the post-simulation passes holds -1 for the size of a post-simulation set.
+TEST_F(BcvTables, APostSimulationSetOfTheModelMayBeOfUnknownSize) {
+  jqxqcom1::stpostsim(2) = "y";
+  const std::int32_t u = write({.ssz = {3, -1, 4}});
+  EXPECT_EQ(stops([&] { read_tables(u); }), -1) << errmes.trimmed();
+  EXPECT_EQ(jqxqcom1::ssz(2), -1);
+  close_unit(u);
 }
 
 TEST_F(BcvTables, ReadsTheSetElements) {

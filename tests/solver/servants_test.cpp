@@ -253,6 +253,16 @@ TEST_F(Servants, StaleFilesAreNotTaken) {
   EXPECT_EQ(vqinc5::mstsol(2, 1, 3), fake_value(2, 3));
 }
 
+// An output file whose solution holds fewer rows than the master's is damaged: the master stops
+// before it takes any of it, rather than keep older values in the rows it lacks.
+TEST_F(Servants, AShortSolutionOnTheOutputFileStopsTheMaster) {
+  ASSERT_EQ(start(3, "short"), -1);
+  ASSERT_EQ(wait_all().status, -1) << said();
+  EXPECT_EQ(status_of([&] { xqrslo(3, 1, 0, e); }), 1) << said();
+  EXPECT_EQ(e.trimmed(), "E-Damaged Slave Output file: MSTS 2");
+  EXPECT_EQ(vqinc5::mstsol(1, 1, 3), 0.0f);
+}
+
 TEST_F(Servants, ServantThatNeverRunsStopsTheStart) {
   EXPECT_EQ(start(3, "norun"), 1);
   EXPECT_EQ(e.trimmed(), "E-Servant did not start running");

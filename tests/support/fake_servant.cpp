@@ -48,10 +48,12 @@ void servant_names(int k, const std::string& dir) {
   full(mslave::thisslavelogfile, "servant-log.ms0");
 }
 
-// The output file and the updated-data extrapolation file of a servant that finished.
-void write_results(int k) {
+// The output file and the updated-data extrapolation file of a servant that finished; its solution
+// has the rows given (fewer than fake_rows: a damaged output file).
+void write_results(int k, int rows = fake_rows) {
   fake_servant_arrays();
   for (int i = 1; i <= fake_rows; ++i) vqinc5::mstsol(i, 1, k) = fake_value(i, k);
+  vqinc5::tbcol = rows;
   xqbas1::maxresidrat1wholesim = 0.5f * static_cast<float>(k);
   ErrorText e;
   xqwslo(0, e);
@@ -87,6 +89,10 @@ int act(const std::string& word, int k) {
                                   {"servant log line 1 of calculation " + std::to_string(k), "servant log line 2"}, false);
   if (word == "finish") {
     write_results(k);
+    return end_run("");
+  }
+  if (word == "short") {
+    write_results(k, fake_rows - 1);
     return end_run("");
   }
   if (word == "oldtoken") {

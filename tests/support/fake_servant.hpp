@@ -5,7 +5,7 @@
 namespace test_support {
 
 // The variable that holds the script: "finish", "outrange", "fatal", "crash", "hang", "ignore",
-// "oldtoken", "norun", or "K=WORD;K=WORD" for each calculation K.
+// "oldtoken", "norun", "short" (a solution a row short), or "K=WORD;K=WORD" for each calculation K.
 inline constexpr const char* fake_servant_variable = "FENMOR_FAKE_SERVANT";
 // The values the fake servant's Slave Output file holds: mstsol(i, 1, k) = fake_value(i, k), with
 // fake_rows rows and one column.

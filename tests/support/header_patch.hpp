@@ -82,4 +82,27 @@ inline bool set_header_int(const std::string& file, std::string_view name, std::
   });
 }
 
+// Sets word w (from 0, 4 bytes each) of the content of record r (1: the record after the name) of
+// header name of a version-1 header array file to value: the field the count sweep names "name r.w".
+// False (with a test failure) when the header or the word is not there.
+inline bool set_record_word(const std::string& file, std::string_view name, std::size_t r, std::size_t w,
+                            std::int32_t value) {
+  return patch_header(file, name, [&](std::string& bytes, std::size_t at) {
+    for (std::size_t k = 1;; ++k) {
+      std::int32_t length = 0;
+      if (at + 4 > bytes.size()) break;
+      std::memcpy(&length, bytes.data() + at, 4);
+      if (length < 0 || length == 4) break;  // the next header's name record
+      if (k == r) {
+        if (4 * w + 4 > static_cast<std::size_t>(length)) break;
+        std::memcpy(bytes.data() + at + 4 + 4 * w, &value, 4);
+        return true;
+      }
+      at += 8 + static_cast<std::size_t>(length);
+    }
+    ADD_FAILURE() << "header " << name << " has no word " << w << " in its record " << r;
+    return false;
+  });
+}
+
 }  // namespace test_support

@@ -89,7 +89,8 @@ std::string module_header(const Table& t, const FamilyModule& m, std::string_vie
   return o.str();
 }
 
-// One registry entry: number, type, rank, extents and the address of the array.
+// One registry entry: number, type, rank, extents, the address of the array and the name its views
+// give (the model name, or the array's own name when the table knows none).
 void entry_line(std::ostringstream& o, const Table& t, char family, const Row& r) {
   o << "    {" << r.number << ", '" << r.type << "', " << r.extents.size() << ", {{";
   for (std::size_t k = 0; k < r.extents.size(); ++k)
@@ -99,7 +100,7 @@ void entry_line(std::ostringstream& o, const Table& t, char family, const Row& r
     o << "&" << module_name(t, family, module_of(r.number)) << "::" << array_name(family, r);
   else
     o << "{}";
-  o << "},\n";
+  o << ", \"" << (r.name != "." ? r.name : array_name(family, r)) << "\"},\n";
 }
 
 std::string registry_source(const Table& t, const std::vector<FamilyModule>& mods, std::string_view input,
@@ -112,7 +113,7 @@ std::string registry_source(const Table& t, const std::vector<FamilyModule>& mod
   for (const FamilyModule& m : mods)
     o << "#include \"" << include_dir << "/" << module_name(t, m.family, m.index) << ".hpp\"\n";
   o << "\nnamespace " << t.model << "_store {\nnamespace {\n\n";
-  o << "// number, type, rank, extents ({set, constant} each), array\n";
+  o << "// number, type, rank, extents ({set, constant} each), array, name\n";
   const auto table = [&](const char* name, char family, const std::vector<Row>& rows, auto member) {
     o << "constexpr store_registry::entry " << name << "[] = {\n";
     int n = 0;
@@ -121,7 +122,7 @@ std::string registry_source(const Table& t, const std::vector<FamilyModule>& mod
         entry_line(o, t, family, r);
         ++n;
       }
-    if (n == 0) o << "    {0, 's', 0, {}, {}},\n";
+    if (n == 0) o << "    {0, 's', 0, {}, {}, {}},\n";
     o << "};\n";
     return n;
   };

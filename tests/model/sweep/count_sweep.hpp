@@ -147,9 +147,10 @@ struct Started {
   std::chrono::steady_clock::time_point start;
 };
 
-// Starts program in dir with args, under the limits: output to dir/sweep-out.txt, no input.
+// Starts program in dir with args, under the limits: output to dir/sweep-out.txt, no input; env
+// holds variables ("NAME=value") added to the run's environment.
 inline Started start(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
-                     const Limits& limits) {
+                     const Limits& limits, const std::vector<std::string>& env = {}) {
   Started s;
   s.out_file = dir + "/sweep-out.txt";
   std::vector<std::string> words = {program};
@@ -174,6 +175,7 @@ inline Started start(const std::string& program, const std::string& dir, const s
     // One BLAS thread: the program's own numbers of threads are among what the sweep changes.
     setenv("OPENBLAS_NUM_THREADS", "1", 1);
     setenv("OMP_NUM_THREADS", "1", 1);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     if (limits.address_space_mb > 0) limit(RLIMIT_AS, limits.address_space_mb << 20);
     if (limits.sanitizer_allocation_mb > 0) {
       const char* kept = std::getenv("ASAN_OPTIONS");

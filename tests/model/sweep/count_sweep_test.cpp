@@ -47,6 +47,14 @@ struct Kind {
   // A closure analysis: the saving runs write the base analysis's Solution file too, and the reading
   // run, a policy-closure analysis, ends by design with status 1 and the analysis's E- line.
   bool analysis = false;
+  // The file a servant of the reading run writes and its master reads: the linear model's program,
+  // as the servant, changes the field as it writes the file (tests/model/lin/lin_main.cpp). The
+  // undamaged run keeps a copy of the file under the kind's file name.
+  bool servant = false;
+  // The solution method and its steps.
+  const char* method = "method = euler ;\nsteps = 2 ;\n";
+  // The fields of the fixed part ctest runs (a master's run with its servant takes some seconds).
+  std::size_t ci_fields = 16;
 };
 
 constexpr const char* analysis_end = "(E-Solution contains closure and zero endogenous values)";
@@ -83,6 +91,9 @@ const Kind kinds[] = {
      "simulation = policy-closure-analyse ;\nbase analyse-closure file = acbase.sl4 ;\n"
      "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\n",
      false, true},
+    // The servant does the third of three calculations; the master reads its results and token.
+    {"servant_output", "servant-output", false, "exogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nservants = 1 ;\n",
+     false, false, true, "method = euler ;\nsteps = 2 4 6 ;\n", 3},
 };
 
 // The rows every run of the sweep holds, whatever part of the fields it takes: the faults once found
@@ -96,6 +107,7 @@ const std::pair<const char*, const char*> kept_rows[] = {
     {"axt", "VNIN 2.8"},          {"axt", "ENSB 2.8"},          {"axt", "NOMF 2.8"},  {"axt", "NSSG 2.8"},
     {"axt", "NTSE 2.8"},          {"axt", "UDNC 2.8"},          {"axt", "TPCR 2.8"},  {"axt", "PGCN 2.18"},
     {"environment", "XXWT 1.22"}, {"equations", "VNCP 1.21"},   // the write type, the variable count
+    {"servant_output", "MSTS 1.21"},                            // the rows of a servant's solution
 };
 
 // The rows that fail until the readers they name are mended (tests/model/sweep/awaiting_mends.txt,
@@ -132,9 +144,9 @@ std::size_t jobs() {
   return static_cast<std::size_t>(std::clamp(n, 1, 16));
 }
 
-// The fields of a kind the sweep takes: every one, or (by a fixed rule) every k-th so that about 16
-// remain (1 in the sanitizer tree, whose runs are slower), and the kept rows.
-std::vector<Field> chosen(const std::string& kind, const std::vector<Field>& all) {
+// The fields of a kind the sweep takes: every one, or (by a fixed rule) every k-th so that about the
+// kind's ci_fields remain (1 in the sanitizer tree, whose runs are slower), and the kept rows.
+std::vector<Field> chosen(const Kind& kind, const std::vector<Field>& all) {
   if (const char* only = std::getenv("FENMOR_SWEEP_FIELD")) {
     std::vector<Field> one;
     for (const Field& f : all)
@@ -142,21 +154,31 @@ std::vector<Field> chosen(const std::string& kind, const std::vector<Field>& all
     return one;
   }
   if (every_field()) return all;
-  const std::size_t want = sanitized ? 1 : 16;
+  const std::size_t want = sanitized ? 1 : kind.ci_fields;
   const std::size_t stride = std::max<std::size_t>(1, (all.size() + want - 1) / want);
   std::vector<Field> part;
   for (std::size_t i = 0; i < all.size(); ++i) {
     bool kept = i % stride == 0;
     for (const auto& [k, name] : kept_rows)
-      if (kind == k && all[i].name == name) kept = true;
+      if (kind.name == std::string(k) && all[i].name == name) kept = true;
     if (kept) part.push_back(all[i]);
   }
   return part;
 }
 
 const std::string tail =
-    "method = euler ;\nsteps = 2 ;\nfile base = base.har ;\nupdated file base = upd.har ;\nsolution file = out ;\n"
-    "verbal description = count sweep ;\n";
+    "file base = base.har ;\nupdated file base = upd.har ;\nsolution file = out ;\nverbal description = count sweep ;\n";
+
+// The environment of a run of a servant kind: the undamaged run keeps the file at keep, a changed
+// one has the field set to value.
+std::vector<std::string> servant_env(const Kind& kind, const std::string& keep) {
+  if (!kind.servant) return {};
+  return {"FENMOR_SWEEP_SERVANT_OUTPUT=keep " + keep};
+}
+std::vector<std::string> servant_env(const Kind& kind, const Field& f, std::int64_t value) {
+  if (!kind.servant) return {};
+  return {"FENMOR_SWEEP_SERVANT_OUTPUT=" + std::to_string(f.at) + " " + std::to_string(value)};
+}
 
 class CountSweep : public ::testing::TestWithParam<Kind> {
  protected:
@@ -201,17 +223,21 @@ TEST_P(CountSweep, EveryChangedCountEndsCleanly) {
     fs::create_directory(slots.back());
     prepare(slots.back(), kind.four_b, kind.analysis);
     if (HasFatalFailure()) return;
-    make_file(slots.back() + "/read.cmf", std::string(kind.statements) + tail);
+    make_file(slots.back() + "/read.cmf", std::string(kind.statements) + kind.method + tail);
   }
   // Before each run its directory goes back to these files: nothing an earlier run left (its results,
   // work files, temporary copies) reaches the next.
   std::set<std::string> prepared;
   for (const auto& e : fs::directory_iterator(slots[0])) prepared.insert(e.path().filename().string());
-  const std::string intact = file_bytes(slots[0] + "/" + kind.file);
-  ASSERT_FALSE(intact.empty()) << kind.file;
+  std::string intact = file_bytes(slots[0] + "/" + kind.file);
+  ASSERT_TRUE(kind.servant || !intact.empty()) << kind.file;
   // The undamaged run: its results are those every damaged run that ends with status 0 must give.
-  const count_sweep::Outcome first =
-      count_sweep::finish(count_sweep::start(slots[0] + "/linmodel", slots[0], {"-cmf", "read.cmf"}, limits), limits);
+  const count_sweep::Outcome first = count_sweep::finish(
+      count_sweep::start(slots[0] + "/linmodel", slots[0], {"-cmf", "read.cmf"}, limits,
+                         servant_env(kind, slots[0] + "/" + kind.file)),
+      limits);
+  if (kind.servant) intact = file_bytes(slots[0] + "/" + kind.file);
+  ASSERT_FALSE(intact.empty()) << kind.file << "\n" << first.out;
   ASSERT_EQ(count_sweep::fault(first, true, limits), "") << first.out;
   ASSERT_EQ(first.status, kind.analysis ? 1 : 0) << first.out;
   std::vector<float> results;
@@ -228,7 +254,7 @@ TEST_P(CountSweep, EveryChangedCountEndsCleanly) {
     for (const Field& f : all) std::cout << kind.name << " " << f.name << " (" << f.was << ")\n";
     return;
   }
-  const std::vector<Field> fields = chosen(kind.name, all);
+  const std::vector<Field> fields = chosen(kind, all);
   struct Row {
     Field field;
     std::int64_t value;
@@ -284,8 +310,10 @@ TEST_P(CountSweep, EveryChangedCountEndsCleanly) {
       for (const auto& e : fs::directory_iterator(dir))
         if (prepared.count(e.path().filename().string()) == 0) left.push_back(e.path());
       for (const fs::path& p : left) fs::remove_all(p, ec);
-      make_file(dir + "/" + kind.file, count_sweep::changed(intact, rows[r].field, rows[r].value, kind.text));
-      running.push_back({r, count_sweep::start(dir + "/linmodel", dir, {"-cmf", "read.cmf"}, limits)});
+      if (!kind.servant)
+        make_file(dir + "/" + kind.file, count_sweep::changed(intact, rows[r].field, rows[r].value, kind.text));
+      running.push_back({r, count_sweep::start(dir + "/linmodel", dir, {"-cmf", "read.cmf"}, limits,
+                                               servant_env(kind, rows[r].field, rows[r].value))});
       slot_of[running.back().second.pid] = s;
       ++r;
       continue;

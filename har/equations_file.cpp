@@ -432,6 +432,10 @@ void rdneq(std::int32_t eqsun, bool knowreadtype, std::string_view readtype, std
   nequat = read_nrow("RDNEQ", eqsun, four_b, false, errmes);
   bool found = false;
   eqnz = values_of(eqsun, form, "NONZ", true, found, errmes);
+  // The entries size the room for the matrix: as many as the row positions, written with them.
+  if (!file_counts::FileCount("NONZ", eqnz)
+           .equal_to({"RDNEQ", "Equations file", eqsun}, values_of(eqsun, form, "RPOS", true, found, errmes), errmes))
+    return;
   numcol = values_of(eqsun, form, "CPTR", true, found, errmes);
   eqalav = false;
   neqstn = 0;

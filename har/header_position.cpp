@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fio/fio.hpp"
@@ -152,14 +153,18 @@ bool read_value(RecordWalk& walk, std::int32_t unit, FixedText<2>& value, ErrorT
     if (!is_error(errmes)) records_4b::stop_read("KQFLWT", unit, fio::iostat_end, errmes);
     return false;
   }
-  // The "4b" layout: one character record [fill][KREC 1][TOTAL 1][NHERE 1][the value].
-  if (rec.size() > 16 && har_io::text_at(rec, 0, 4) == fill4 && har_io::get_le<std::int32_t>(rec, 4) == 1 &&
-      har_io::get_le<std::int32_t>(rec, 8) == 1 && har_io::get_le<std::int32_t>(rec, 12) == 1) {
+  // A header array header: [fill][type ch2][storage ch4][long name ch70][ndim][dims].
+  const std::string_view type = rec.size() >= 6 ? har_io::text_at(rec, 4, 2) : std::string_view();
+  const bool v1_shape = walk.stream() ? rec.size() == 92 : rec.size() >= 92;
+  // The "4b" layout: one character record [fill][KREC 1][TOTAL 1][NHERE 1][the value]. Its counts
+  // are the file's: other counts there mean a damaged file.
+  if (!v1_shape && type != "V3" && type != "V4" && rec.size() > 16 && har_io::text_at(rec, 0, 4) == fill4) {
+    const file_counts::FileSource from{"KQFLWT", "\"4b\" file", unit};
+    for (const auto& [name, at] : {std::pair{"KREC", 4}, std::pair{"NTOT", 8}, std::pair{"NHERE", 12}})
+      if (!file_counts::FileCount::read(name, rec, at).equal_to(from, 1, errmes)) return false;
     value = har_io::text_at(rec, 16, rec.size() - 16);
     return true;
   }
-  // A header array header: [fill][type ch2][storage ch4][long name ch70][ndim][dims].
-  const std::string_view type = rec.size() >= 6 ? har_io::text_at(rec, 4, 2) : std::string_view();
   if (type == "V3" || type == "V4") {
     if (!walk.stream()) {
       stop_with("KQFLWT", "E-Version-3 XXWT header needs stream access", termination::prog_err_id, errmes);
@@ -168,9 +173,10 @@ bool read_value(RecordWalk& walk, std::int32_t unit, FixedText<2>& value, ErrorT
     read_v3_value(unit, value, errmes);
     return !is_error(errmes);
   }
-  const bool v1_shape = walk.stream() ? rec.size() == 92 : rec.size() >= 92;
+  // Neither layout: the record after the name is not the write type's.
   if (!v1_shape) {
-    stop_with("KQFLWT", "Mismatch in records length", termination::prog_err_id, errmes);
+    file_counts::refuse({"KQFLWT", "Header Array file", unit}, "record after the name", "XXWT",
+                        std::to_string(rec.size()) + " bytes long", "it must be the value or its descriptor", errmes);
     return false;
   }
   // The string length is the file's: it sizes the value read.

@@ -452,6 +452,10 @@ void xmrcbd(std::int32_t unit, std::int32_t dimarr, std::string_view dimnam, Tex
     if (std::string_view(tfilpb.data(), lfill) != filpb) return stop("Header Corrupted: Non blanks at start");
     if (first) {
       total = ntot;
+      // No more values than the file can hold, whatever room the caller has.
+      if (!file_counts::FileCount("NTOT", total)
+               .held({routine, "Header Array file", unit}, std::max<std::int64_t>(lread, 1), errmes))
+        return;
       incpar(clamp_i4(std::int64_t{arrst} + total - 1), dimarr, dimnam, errmes);
       if (is_error(errmes)) return;
     } else if (krec != krec1 - 1) {

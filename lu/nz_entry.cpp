@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/hooks.hpp"
 #include "base/numbers/kq_sections.hpp"
 #include "base/output/kq_callinfo.hpp"
@@ -300,9 +301,21 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
   f.i4();  // releqn
   const std::int32_t neqall = f.i4(), nxvall = f.i4(), nall = f.i4();
   if (!f.ok) return void(short_record(axsun, errmes));
+  // The description is the file's: counts, kinds and constants that do not fit are a damaged file.
+  const file_counts::FileSource from{me, "Auxiliary Statement file", axsun};
   if (nall < 0 || neqall < 0 || nxvall < 0 || nall != neqall + nxvall)
-    return stop(me, errmes, "E-NALL problem", termination::prog_err_id);
-  if (nall > 8 || neqall > 4 || nxvall > 4) return stop(me, errmes, "E-MMALL too small", termination::prog_err_id);
+    return file_counts::refuse_with(from, "count", "NALL", std::to_string(nall),
+                                    cat_text("it must be NEQALL ", std::to_string(neqall), " + NXVALL ",
+                                             std::to_string(nxvall)),
+                                    "E-NALL problem", errmes);
+  if (nall > 8 || neqall > 4 || nxvall > 4)
+    return file_counts::refuse_with(from, "count", "NALL", std::to_string(nall),
+                                    "at most 4 indexes of the equation and 4 of the variable can be there",
+                                    "E-MMALL too small", errmes);
+  auto bad_sign = [&] {
+    file_counts::refuse_with(from, "sign", "SIGN", file_counts::shown(sign), "it must be \"+\" or \"-\"",
+                             "E-Unexpected SIGN", errmes);
+  };
   std::array<std::int32_t, 9> allsn{};
   for (std::int32_t k = 1; k <= nall; ++k) allsn[k] = f.i4();
   const std::int32_t vnum = f.i4();
@@ -328,7 +341,9 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
     for (std::int32_t j = 1; j <= nc; ++j) cipos[j] = g.i4();
     if (!g.ok) return void(short_record(axsun, errmes));
   } else if (type != "rc") {
-    return stop(me, errmes, "E-Unexpected TYPE: " + type, termination::prog_err_id);
+    return file_counts::refuse_with(from, "value kind", "TYPE", file_counts::shown(type),
+                                    "it must be \"cf\" or \"rc\"", "E-Unexpected TYPE: " + file_counts::shown(type),
+                                    errmes);
   }
   // 5.
   if (!doeq || needsm == "n") return;
@@ -363,11 +378,14 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
     if (lchar < 1 || lchar > 20) return bad_field("LCHAR", lchar, errmes);
     bool isok = false;
     kqchtr(std::string_view(char2).substr(0, static_cast<std::size_t>(lchar)), isok, rcvalue, errmes);
-    if (!isok) return stop(me, errmes, "E-Conversion to real failed", termination::prog_err_id);
+    if (!isok)
+      return file_counts::refuse_with(from, "constant", "CHAR2",
+                                      file_counts::shown(std::string_view(char2).substr(0, static_cast<std::size_t>(lchar))),
+                                      "it must be a real number", "E-Conversion to real failed", errmes);
     if (sign == "-")
       rcvalue = -rcvalue;
     else if (sign != "+")
-      return stop(me, errmes, "E-Unexpected SIGN", termination::prog_err_id);
+      return bad_sign();
   }
   // 6.
   const bool l2 = !svef && vqinc5::nmstsl > 1 && kstep == 1;
@@ -418,7 +436,7 @@ void xqcsm2(bool doeq, std::int32_t axsun, std::int32_t kstep, std::string_view 
       if (sign == "-")
         value = -value;
       else if (sign != "+") {
-        stop(me, errmes, "E-Unexpected SIGN", termination::prog_err_id);
+        bad_sign();
         return false;
       }
     }

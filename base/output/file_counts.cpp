@@ -40,14 +40,38 @@ std::int64_t file_limit(std::int32_t unit, std::int64_t bytes_each) {
 }
 }  // namespace
 
-void refuse(const FileSource& from, std::string_view what, std::string_view name, std::string_view value,
-            std::string_view why, ErrorText& errmes) {
+void report_damaged(const FileSource& from, std::string_view what, std::string_view name, std::string_view value,
+                    std::string_view why) {
   std::string file;
   if (from.unit > 0) file = fio::inquire_unit(from.unit).name;
   kq_output::kq_to_out('t', 0, "\\\\n %% The ", from.kind, file.empty() ? "" : " '", file, file.empty() ? "" : "'",
                        " is damaged:\\\\n  its ", what, " ", name, " is ", value, ", but ", why, ".");
+}
+
+void refuse(const FileSource& from, std::string_view what, std::string_view name, std::string_view value,
+            std::string_view why, ErrorText& errmes) {
+  report_damaged(from, what, name, value, why);
   errmes = std::string("E-Damaged ") + std::string(from.kind) + ": " + std::string(name) + " " + std::string(value);
   termination::error_stop(from.routine, errmes.view(), termination::user_err_id);
+}
+
+void refuse_with(const FileSource& from, std::string_view what, std::string_view name, std::string_view value,
+                 std::string_view why, std::string_view text, ErrorText& errmes) {
+  report_damaged(from, what, name, value, why);
+  errmes = text;
+  termination::error_stop(from.routine, errmes.view(), termination::user_err_id);
+}
+
+std::string shown(std::string_view chars) {
+  std::string out;
+  for (const char c : chars) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f)
+      out += c;
+    else
+      out.append("<").append(std::to_string(u)).append(">");
+  }
+  return out;
 }
 
 std::int64_t product(std::span<const std::int32_t> sizes) { return saturating(sizes); }

@@ -53,6 +53,16 @@ struct FileSource {
 // but <why>.") and stops the run with "E-Damaged <kind>: <name> <value>" (status 1).
 void refuse(const FileSource& from, std::string_view what, std::string_view name, std::string_view value,
             std::string_view why, ErrorText& errmes);
+// The report of refuse alone, for a caller that stops with a text of its own (status 1 still).
+void report_damaged(const FileSource& from, std::string_view what, std::string_view name, std::string_view value,
+                    std::string_view why);
+// The report of refuse, then the stop with the caller's own text (status 1).
+void refuse_with(const FileSource& from, std::string_view what, std::string_view name, std::string_view value,
+                 std::string_view why, std::string_view text, ErrorText& errmes);
+
+// Characters read from a file as a message shows them: a character outside printable ASCII as its
+// code in angle brackets ("<255>").
+std::string shown(std::string_view chars);
 
 // The limit that keeps a checked value an int32.
 inline constexpr std::int64_t int_most = 2147483647;

@@ -86,6 +86,14 @@ std::string num(std::int64_t v) { return std::to_string(v); }
   throw RunEnd{4};
 }
 
+// A program flag of the auxiliary statement file that this program cannot run with: the file was
+// not written for it, or is damaged. The stop keeps its text after the report of the flag.
+[[noreturn]] void flag_unfit(std::string_view flag, bool value, std::string_view why, std::string_view text) {
+  file_counts::report_damaged({xqprog::progname, "Auxiliary Statement file", xqun1::axsun}, "program flag", flag,
+                              value ? "1" : "0", why);
+  stop(text);
+}
+
 void warn(std::string_view paragraph, std::string_view code) {
   say(paragraph);
   termination::kqwrn("in", 1);
@@ -263,7 +271,9 @@ Capacities table_capacities(const AxsCounts& c, const ExtraCounts& x, bool no_re
 void allocate_tables(const MenuSettings&, ErrorText& errmes) {
   const AxsCounts& c = cfg.counts;
   jqxqcom1::allocate_string_work_area(errmes);
-  if (c.ucshm) stop("E-Expect UCSHM false", termination::prog_err_id);
+  if (c.ucshm)
+    flag_unfit("UCSHM", true, "this program keeps no string-valued coefficients in shared memory",
+               "E-Expect UCSHM false");
   if (c.numeq == 0 || c.numvc == 0) xqrun1::wrcli = xqrun1::wrsvi = xqrun1::wrcdi = xqrun1::wrsmz = false;
   xqbas1::datamaniplowmem = 0;
   xqbas1::datamanipminmem = 0;
@@ -344,8 +354,17 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
     if (vqinc1::runtcs) stop("E-LOWMEM and RUNTSS incompatible");
     stop("E-Program flag inconsistency", termination::prog_err_id);
   }
-  if (c.pgdoeq && (c.ndewk || c.ucshm || c.pgdost || !c.pcshm || !c.skpsmd))
-    stop("E-Program flag inconsistency", termination::prog_err_id);
+  // The flags this program runs a model with equations under.
+  if (c.pgdoeq) {
+    const std::pair<std::string_view, bool> needed[] = {
+        {"NDEWK", false}, {"UCSHM", false}, {"PGDOST", false}, {"PCSHM", true}, {"SKPSMD", true}};
+    const bool values[] = {c.ndewk, c.ucshm, c.pgdost, c.pcshm, c.skpsmd};
+    for (std::size_t k = 0; k < std::size(needed); ++k)
+      if (values[k] != needed[k].second)
+        flag_unfit(needed[k].first, values[k],
+                   needed[k].second ? "a program with equations needs it 1" : "a program with equations needs it 0",
+                   "E-Program flag inconsistency");
+  }
   vqinc1::zdzval = 0.0f;
   vqinc1::ndzval = 0.0f;
   xqpf1::abtsim = false;

@@ -267,7 +267,15 @@ class AxsRecord {
     take(&v, 4, errmes);
     return v;
   }
-  bool l4(ErrorText& errmes) { return i4(errmes) != 0; }
+  // A logical as the compiler of the translator writes it: 1 true, 0 false; anything else is a
+  // damaged file.
+  bool l4(std::string_view name, ErrorText& errmes) {
+    const std::int32_t v = i4(errmes);
+    if (v != 0 && v != 1)
+      file_counts::refuse({"XQRAXS", "Auxiliary Statement file", unit_}, "logical", name, std::to_string(v),
+                          "a logical is 1 or 0", errmes);
+    return v == 1;
+  }
   template <std::size_t N>
   void text(FixedText<N>& to, ErrorText& errmes) {
     std::array<char, N> buf{};
@@ -362,9 +370,13 @@ void xqraxs(std::int32_t axsun, std::int32_t rqvno, AxsCounts& c, ErrorText& err
   fio::backspace(axsun);
   {
     AxsRecord r(axsun, errmes);
-    for (bool* f : {&c.pgdods, &c.pgdoeq, &c.pgdoud, &c.skpsmd, &c.pgdsim, &c.pgdost, &c.lowmem, &c.pgdowr, &c.ndewk,
-                    &c.extuf, &c.extif, &c.anyinu, &c.ucshm, &c.pcshm, &c.oldtx, &c.pgdoas, &c.allexs})
-      *f = r.l4(errmes);
+    const std::pair<std::string_view, bool*> flags[] = {
+        {"PGDODS", &c.pgdods}, {"PGDOEQ", &c.pgdoeq}, {"PGDOUD", &c.pgdoud}, {"SKPSMD", &c.skpsmd},
+        {"PGDSIM", &c.pgdsim}, {"PGDOST", &c.pgdost}, {"LOWMEM", &c.lowmem}, {"PGDOWR", &c.pgdowr},
+        {"NDEWK", &c.ndewk},   {"EXTUF", &c.extuf},   {"EXTIF", &c.extif},   {"ANYINU", &c.anyinu},
+        {"UCSHM", &c.ucshm},   {"PCSHM", &c.pcshm},   {"OLDTX", &c.oldtx},   {"PGDOAS", &c.pgdoas},
+        {"ALLEXS", &c.allexs}};
+    for (const auto& [name, f] : flags) *f = r.l4(name, errmes);
   }
   {
     AxsRecord r(axsun, errmes);

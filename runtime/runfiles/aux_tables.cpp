@@ -63,6 +63,11 @@ class IndexCheck {
   // Entry e of header h holds v, which must lie in lo..hi (or equal one of the extra values).
   bool in(std::string_view h, std::int64_t e, std::int64_t v, std::int64_t lo, std::int64_t hi,
           std::initializer_list<std::int64_t> also = {}) {
+    return in(h, std::to_string(e), v, lo, hi, also);
+  }
+  // The same for the entry named e ("(2, 1)": row 2, column 1).
+  bool in(std::string_view h, const std::string& e, std::int64_t v, std::int64_t lo, std::int64_t hi,
+          std::initializer_list<std::int64_t> also = {}) {
     if (v >= lo && v <= hi) return true;
     for (std::int64_t a : also)
       if (v == a) return true;
@@ -72,7 +77,10 @@ class IndexCheck {
   }
   // Entry e of header h holds v, which is out of range for the reason given.
   bool fail(std::string_view h, std::int64_t e, std::int64_t v, std::string_view why) {
-    kq_output::kq_to_out('t', 0, "\\\\n %% Entry ", std::to_string(e), " of header '", h,
+    return fail(h, std::to_string(e), v, why);
+  }
+  bool fail(std::string_view h, const std::string& e, std::int64_t v, std::string_view why) {
+    kq_output::kq_to_out('t', 0, "\\\\n %% Entry ", e, " of header '", h,
                          "' on the Auxiliary Table file is ", std::to_string(v), ":\\\\n  ", why, ".");
     stop("XQRXT", errmes_, "E-Index out of range on AXT file");
     return false;
@@ -127,6 +135,53 @@ bool range_list_count(std::int32_t axtun, ErrorText& errmes) {
 }
 
 namespace {
+
+// The argument entries of statement k of a READ, WRITE or DISPLAY table whose object has nind
+// arguments: each names a set the argument ranges over (arg > 0), or fixes it to element -arg of
+// set in; a WRITE's arg > 0 with in > 0 is the number of a LOOP whose element it takes.
+bool statement_arguments(IndexCheck& c, std::string_view arg_header, std::string_view in_header,
+                         const FArray<std::int32_t, 2>& arg, const FArray<std::int32_t, 2>& in, std::int32_t k,
+                         std::int64_t nind, bool write) {
+  using namespace jqxqcom1;
+  for (std::int32_t i = 1; i <= std::min<std::int64_t>(nind, 7); ++i) {
+    const std::string e = cat_text("(", std::to_string(k), ", ", std::to_string(i), ")");
+    const std::int32_t a = arg(k, i), s = in(k, i);
+    if (a == 0) return c.fail(arg_header, e, a, "an argument is a set or a fixed element, never 0");
+    if (a < 0 || (write && s != 0)) {
+      if (!c.in(in_header, e, s, 1, numst)) return false;
+      if (a > 0 && !c.in(arg_header, e, a, 1, numloopig)) return false;
+    } else if (!c.in(arg_header, e, a, 1, numst)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The arguments of a statement's object, when it is a coefficient (variable is false) or a variable.
+std::int64_t object_arguments(std::int32_t object, bool variable) {
+  using namespace jqxqcom1;
+  if (variable) return object >= 1 && object <= numvc && object <= vcnind.size() ? vcnind(object) : 0;
+  return object >= 1 && object <= numcs && object <= csnind.size() ? csnind(object) : 0;
+}
+
+// The argument entries of the READ, WRITE and DISPLAY statements whose objects are coefficients
+// (variables is false) or variables.
+bool check_statement_arguments(IndexCheck& c, bool variables) {
+  using namespace jqxqcom1;
+  for (std::int32_t k = 1; k <= numrd && !variables; ++k)
+    if (!statement_arguments(c, "RDAG", "RDEI", rdarg, rdseteltisin, k, object_arguments(rdcsn(k), false), false))
+      return false;
+  for (std::int32_t k = 1; k <= numwr; ++k)
+    if (wrvar(k) == variables &&
+        !statement_arguments(c, "WRAG", "WREI", wrarg, wrseteltisin, k, object_arguments(wrcsn(k), variables), true))
+      return false;
+  for (std::int32_t k = 1; k <= numds; ++k)
+    if ((dscsn(k) < 0) == variables &&
+        !statement_arguments(c, "DSAG", "DSEI", dsarg, dsseteltisin, k,
+                             object_arguments(variables ? -dscsn(k) : dscsn(k), variables), false))
+      return false;
+  return true;
+}
 
 void check_first_tables(ErrorText& errmes) {
   using namespace jqxqcom1;
@@ -193,6 +248,7 @@ void check_first_tables(ErrorText& errmes) {
   }
   for (std::int32_t d = 1; d <= numds; ++d)
     if (!c.in("DSCN", d, std::abs(std::int64_t{dscsn(d)}), 1, dscsn(d) < 0 ? numvc : numcs)) return;
+  check_statement_arguments(c, false);
 }
 
 void check_variable_tables(ErrorText& errmes) {
@@ -204,6 +260,7 @@ void check_variable_tables(ErrorText& errmes) {
     if (!c.lengths("NCSV", ncsmvc, numvc, tcsmvc, tcsmvc)) return;
     if (!c.all("CSMV", csmvc, tcsmvc, 1, numcs)) return;
     if (!c.all("VCBE", vcbseq, numvc, 0, numeq)) return;
+    if (!check_statement_arguments(c, true)) return;
   }
   if (numeq > 0) {
     if (!c.lengths("ENIN", eqnind, numeq, 7, neqstn)) return;
@@ -363,6 +420,12 @@ void xqrxt1(std::int32_t axtun, std::string_view, FixedText<40>& datext, bool, s
     ints(u, "STZC", stszcn, errmes);
     texts(u, "STZS", stszst, errmes);
     texts(u, "STPS", stpostsim, errmes);
+    // A set of fixed size takes its size bound as its size: never below 0.
+    for (std::int32_t i = 1; i <= numst; ++i)
+      if (stszst(i) == std::string_view("f") &&
+          !file_counts::FileCount("SZUB", stszub(i))
+               .at_most({"XQRXT1", "Auxiliary Table file", u}, file_counts::int_most, errmes))
+        return;
   }
   for (std::int32_t i = numst + 1; i <= mmnst; ++i) stpostsim(i) = "?";
   xqbas1::xqrdsetexpinfo(numst, u, errmes);

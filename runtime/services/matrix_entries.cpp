@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/fio/fio.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -142,7 +143,11 @@ void xqcsm2w(bool doeq, std::int32_t axsun, std::int32_t kstepa, bool echo1, std
   a.text(4);
   const std::string sf = a.text(2);
   if (!a.ok) return void(short_axs_record(axsun, errmes));
-  if (sf != "sf") return stop("E-Expected SF", errmes);
+  // The kinds of the records are the file's: another kind is a damaged file.
+  const file_counts::FileSource from{csm2w, "Auxiliary Statement file", axsun};
+  if (sf != "sf")
+    return file_counts::refuse_with(from, "record kind", "SF", file_counts::shown(sf), "it must be \"sf\"",
+                                    "E-Expected SF", errmes);
   // 2. Record B.
   if (!read_axs_record(axsun, rec, errmes)) return;
   RecordFields b{rec};
@@ -153,7 +158,10 @@ void xqcsm2w(bool doeq, std::int32_t axsun, std::int32_t kstepa, bool echo1, std
   const std::int32_t csno = b.i4();
   if (!b.ok) return void(short_axs_record(axsun, errmes));
   const bool is_cf = sttype == "cf";
-  if (!is_cf && sttype != "rc") return stop("E-Unexpected STTYPE: " + sttype, errmes);
+  if (!is_cf && sttype != "rc")
+    return file_counts::refuse_with(from, "value kind", "STTYPE", file_counts::shown(sttype),
+                                    "it must be \"cf\" or \"rc\"", "E-Unexpected STTYPE: " + file_counts::shown(sttype),
+                                    errmes);
   if (eqno < 1 || eqno > jq::numeq || eqno > jq::rowbf.size()) return bad_number("EQNO", eqno, errmes);
   check_generic_equation(eqno, errmes);
   if (vcno < 1 || vcno > jq::numvc || vcno > jq::colbf.size() || vcno > jq::smnd.size())

@@ -182,6 +182,32 @@ TEST_F(Position, WriteTypeOfHandMadeFiles) {
     expect_stop([&] { ErrorText e; kqflwt("rd", l, text_out(wt), e); }, 1,
                 "E-Damaged Header Array file: XXWT " + std::to_string(length));
   }
+  // The counts of the value record, and a record of neither layout, are the file's.
+  struct DamagedValue {
+    const char* what;
+    std::string bytes;
+    std::string stream_stop, seq_stop;
+  } damaged[] = {
+      {"4b layout, KREC 2", framed("XXWT") + array_rec(2, 1, 1, "ha"), "E-Damaged \"4b\" file: KREC 2",
+       "E-Damaged \"4b\" file: KREC 2"},
+      {"4b layout, NTOT 0", framed("XXWT") + array_rec(1, 0, 1, "ha"), "E-Damaged \"4b\" file: NTOT 0",
+       "E-Damaged \"4b\" file: NTOT 0"},
+      {"4b layout, NHERE -1", framed("XXWT") + array_rec(1, 1, -1, "ha"), "E-Damaged \"4b\" file: NHERE -1",
+       "E-Damaged \"4b\" file: NHERE -1"},
+      {"neither layout", framed("XXWT") + framed("ha"), "E-Damaged Header Array file: XXWT 2 bytes long",
+       "E-Damaged Header Array file: XXWT 2 bytes long"},
+      {"version 1, more values than the file holds",
+       framed("XXWT") + framed("    1CFULL" + lname + ints({2, 1, 2})) + array_rec(1, 2147483647, 1, "ha"),
+       "E-Damaged Header Array file: NTOT 2147483647", "E-Damaged \"4b\" file: NTOT 2147483647"},
+  };
+  for (const DamagedValue& d : damaged) {
+    SCOPED_TRACE(d.what);
+    make_file("value.bin", d.bytes);
+    const std::int32_t s = old_stream("value.bin");
+    expect_stop([&] { ErrorText e; kqflwt("rd", s, text_out(wt), e); }, 1, d.stream_stop);
+    const std::int32_t q = old_seq("value.bin");
+    expect_stop([&] { ErrorText e; kqflwt("rd", q, text_out(wt), e); }, 1, d.seq_stop);
+  }
   make_file("mismatch.bin", framed("XXWT") + har_test::le32(92) + "    1CFULL" + lname + ints({2, 1, 2}) +
                                 har_test::le32(91));
   const std::int32_t m = old_stream("mismatch.bin");

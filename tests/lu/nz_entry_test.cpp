@@ -410,13 +410,15 @@ TEST_F(BlockTest, BadRecordsStop) {
       {"coefficient index", with([](Block& b) { b.cipos = {1, 5}; }), true, 1, "E-CIPOS out of range"},
       {"constant too long", rc([](Block& b) { b.lchar = 21; }), true, 1, "E-LCHAR out of range"},
       {"constant empty", rc([](Block& b) { b.lchar = 0; }), true, 1, "E-LCHAR out of range"},
-      {"constant not a number", rc([](Block& b) { b.char2 = "abc"; }), true, 4, "E-Conversion to real failed"},
-      {"constant sign", rc([](Block& b) { b.sign = "*"; }), true, 4, "E-Unexpected SIGN"},
-      {"coefficient sign", with([](Block& b) { b.sign = "*"; }), true, 4, "E-Unexpected SIGN"},
-      {"type", with([](Block& b) { b.type = "xx"; }), true, 4, "E-Unexpected TYPE: xx"},
-      {"nall", with([](Block& b) { b.nall = 3; b.allsn = {1, 2, 1}; }), false, 4, "E-NALL problem"},
+      {"constant not a number", rc([](Block& b) { b.char2 = "abc"; }), true, 1, "E-Conversion to real failed"},
+      {"constant sign", rc([](Block& b) { b.sign = "*"; }), true, 1, "E-Unexpected SIGN"},
+      {"coefficient sign", with([](Block& b) { b.sign = "*"; }), true, 1, "E-Unexpected SIGN"},
+      {"type", with([](Block& b) { b.type = "xx"; }), true, 1, "E-Unexpected TYPE: xx"},
+      {"type of no characters", with([](Block& b) { b.type = std::string("\xff\x01", 2); }), true, 1,
+       "E-Unexpected TYPE: <255><1>"},
+      {"nall", with([](Block& b) { b.nall = 3; b.allsn = {1, 2, 1}; }), false, 1, "E-NALL problem"},
       {"too many indices", with([](Block& b) { b.neqall = 4; b.nxvall = 5; b.nall = 9; b.allsn.assign(9, 1); }),
-       false, 4, "E-MMALL too small"},
+       false, 1, "E-MMALL too small"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -40,6 +40,9 @@ TEST_F(LinDamagedFiles, OneChangedCountStopsTheReadingRun) {
        "exogenous x ;\nrest endogenous ;\n" + shock +
            "updated file base = base_upd2.har ;\nsolution file = lin2 ;\nuse equations file lin ;\n",
        "(E-Damaged Equations file: NONZ 1000000000)"},
+      // Fewer entries than row positions would size the room for the matrix too small.
+      {"Equations file, no entries claimed", "lin.eq4", "NONZ", 0, use_equations,
+       "(E-Damaged Equations file: NONZ 0)"},
       {"Equations file, 2^31-1 row positions claimed", "lin.eq4", "RPOS", 2147483647, use_equations,
        "(E-Damaged Equations file: RPOS 2147483647)"},
       {"Equations file, 10^6 row positions claimed", "lin.eq4", "RPOS", 1000000, use_equations,

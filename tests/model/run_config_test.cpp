@@ -231,6 +231,23 @@ TEST_F(RunConfig, DamagedAuxiliaryFilesStopWithTheirMessage) {
   }
 }
 
+// Program flags of the statement file this program cannot run with: the file's fault (status 1),
+// the flag named.
+TEST_F(RunConfig, UnfitProgramFlagsAreTheFilesFault) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"flag ucshm y", "its program flag UCSHM is 1"},
+      {"flag pgdoeq y\nflag pcshm n", "its program flag PCSHM is 0, but a program with equations needs it 1"},
+      {"flag pgdoeq y\nflag ndewk y", "its program flag NDEWK is 1, but a program with equations needs it 0"},
+  };
+  for (const auto& [extra, flag] : cases) {
+    next_row();
+    write_tiny(extra);
+    EXPECT_EQ(configure("", 3), 1) << extra;
+    EXPECT_TRUE(said("Auxiliary Statement file")) << extra << "\n" << out();
+    EXPECT_TRUE(said(flag)) << extra << "\n" << out();
+  }
+}
+
 TEST_F(RunConfig, GoodVariantsOfTheTableFileAreRead) {
   struct Case {
     const char* extra;

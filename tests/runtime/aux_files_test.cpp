@@ -97,6 +97,26 @@ TEST_F(AuxFiles, StatementFileWithoutVersionRecordShowsNone) {
   EXPECT_TRUE(has("(E-Incompatible Auxiliary files)"));
 }
 
+// The program flags are the translator's logicals, 1 or 0: any other value is a damaged file.
+TEST_F(AuxFiles, AFlagOtherThanOneOrZeroIsADamagedFile) {
+  const std::pair<std::size_t, const char*> flags[] = {{1, "PGDODS"}, {6, "PGDOST"}, {13, "UCSHM"}, {17, "ALLEXS"}};
+  for (const auto& [field, name] : flags)
+    for (const std::int64_t v : {2147483647LL, -1LL, 2LL}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(v));
+      fresh_row();
+      axgen::Files f = files_of(small_model);
+      write(f);
+      std::vector<axgen::Record> records = axgen::axs_records(f);
+      for (axgen::Record& r : records)
+        if (!r.empty() && r[0].text == "BPNF") r[field].ival = v;
+      write_axs(records);
+      EXPECT_EQ(stops([&] { open_and_count(); }), 1);
+      EXPECT_TRUE(has("its logical " + std::string(name) + " is " + std::to_string(v) + ", but a logical is 1 or 0"))
+          << out();
+      EXPECT_TRUE(has("(E-Damaged Auxiliary Statement file: " + std::string(name) + " " + std::to_string(v) + ")"));
+    }
+}
+
 TEST_F(AuxFiles, DatesUnlikeOnlyInTrailingBlanksPass) {
   write(files_of(small_model));
   open_and_count();

@@ -198,6 +198,19 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
       {"SizeBoundPastTheListedElements", "value SZUB 1 100000000",
        {"is damaged:", "its count SZUB is 1000000", "(E-Damaged Auxiliary Table file: SZUB 1000000"}},
       {"SizeBoundAtTheIntLimit", "value SZUB 1 2147483647", {"(E-Damaged Auxiliary Table file: SZUB 21474836"}},
+      {"FixedSizeNegative", "value SZUB 1 -1", {"its count SZUB is -1", "(E-Damaged Auxiliary Table file: SZUB -1)"}},
+      // The arguments of the READ of V(COM, REG), the WRITE of TOT(REG) and the DISPLAY of V: a set, or
+      // minus an element of the set beside it; a WRITE's argument with a set beside it is a LOOP.
+      {"ReadArgumentZero", "value RDAG 1 0",
+       {"Entry (1, 1) of header 'RDAG' on the Auxiliary Table file is 0:", "(E-Index out of range on AXT file)"}},
+      {"ReadArgumentSetOutOfRange", "value RDAG 2 9",
+       {"Entry (1, 2) of header 'RDAG' on the Auxiliary Table file is 9:", "it must be 1 to 3."}},
+      {"ReadFixedElementWithoutItsSet", "value RDAG 1 -1",
+       {"Entry (1, 1) of header 'RDEI' on the Auxiliary Table file is 0:", "it must be 1 to 3."}},
+      {"WriteSetNegative", "value WREI 1 -1", {"Entry (1, 1) of header 'WREI' on the Auxiliary Table file is -1:"}},
+      {"WriteLoopOutOfRange", "value WREI 1 1\nvalue WRAG 1 5",
+       {"Entry (1, 1) of header 'WRAG' on the Auxiliary Table file is 5:", "it must be 1 to 2."}},
+      {"DisplayArgumentZero", "value DSAG 2 0", {"Entry (1, 2) of header 'DSAG' on the Auxiliary Table file is 0:"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -313,12 +313,17 @@ TEST_F(MatrixEntries, BlockRecordsThatStop) {
     const char* name;
     std::vector<std::vector<std::byte>> records;
     const char* text;  // in the output
+    int status = 0;    // when not 0, the status the run ends with
   };
   auto short_b = record_b(1, 2, "cf", 3);
   short_b.resize(12);
   const Case cases[] = {
-      {"value kind xx", {record_a("sf"), record_b(1, 2, "xx", 3)}, "(E-Unexpected STTYPE: xx)"},
-      {"no sf", {record_a("sx"), record_b(1, 2, "cf", 3)}, "(E-Expected SF)"},
+      // The kinds are the file's: another kind is a damaged file, its characters shown as a line can.
+      {"value kind xx", {record_a("sf"), record_b(1, 2, "xx", 3)}, "(E-Unexpected STTYPE: xx)", 1},
+      {"value kind of no characters", {record_a("sf"), record_b(1, 2, std::string("\xff\0", 2), 3)},
+       "(E-Unexpected STTYPE: <255><0>)", 1},
+      {"value kind named", {record_a("sf"), record_b(1, 2, "xx", 3)}, "its value kind STTYPE is xx, but", 1},
+      {"no sf", {record_a("sx"), record_b(1, 2, "cf", 3)}, "(E-Expected SF)", 1},
       {"end of file before A", {}, "end of file reached during"},
       {"end of file before B", {record_a("sf")}, "a read statement from unit number 73."},
       {"end of file is its own type", {record_a("sf")}, "(E--END OF FILE DURING READ)"},
@@ -332,6 +337,9 @@ TEST_F(MatrixEntries, BlockRecordsThatStop) {
     const int status = status_of([&] { build_block(); });
     EXPECT_NE(status, -1);
     EXPECT_NE(status, 0);
+    if (c.status != 0) {
+      EXPECT_EQ(status, c.status);
+    }
     EXPECT_NE(cap.out.find("(ERROR RETURN FROM ROUTINE:XQCSM2W)"), std::string::npos) << cap.out;
     EXPECT_NE(cap.out.find(c.text), std::string::npos) << cap.out;
     fio::close(axs);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "model/formulas/set_forms.hpp"
 #include "model/frames/formula_frame.hpp"
 
 namespace formulas_1_10 {
@@ -24,6 +25,12 @@ inline formula_frame::Body find(std::span<const Bespoke> table, std::int32_t for
 
 // The body of routine sNNNNN, N = formula; the run stops for a number without one.
 formula_frame::Body body(std::int32_t formula);
+
+// The routines that take a standard set-formula form, one table per form (read also by tools that
+// work out the sets from data of their own).
+std::span<const set_forms::Switch> switch_forms();
+std::span<const set_forms::FixedOne> fixed_forms();
+std::span<const set_forms::PositiveSum> sum_forms();
 
 // Each theme's bodies (nullptr for a number it does not hold).
 formula_frame::Body region_body(std::int32_t formula);     // s00001 to s00019

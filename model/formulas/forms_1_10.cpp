@@ -33,6 +33,14 @@ constexpr set_forms::FixedOne fixed[] = {
 constexpr set_forms::PositiveSum sums[] = {{26, 18, 1, mreg_in_reg}, {27, 18, 0}, {31, 21, 0}, {39, 24, 2},
                                            {40, 24, 1},              {41, 24, 0}, {47, 30, 2}, {48, 31, 0, mreg_in_reg}};
 
+}  // namespace
+
+std::span<const set_forms::Switch> switch_forms() { return switches; }
+std::span<const set_forms::FixedOne> fixed_forms() { return fixed; }
+std::span<const set_forms::PositiveSum> sum_forms() { return sums; }
+
+namespace {
+
 void switch_form(Call& c) { set_forms::scalar_switch(c, *set_forms::find<set_forms::Switch>(switches, c.row.formula)); }
 void fixed_form(Call& c) { set_forms::fixed_one(c, *set_forms::find<set_forms::FixedOne>(fixed, c.row.formula)); }
 void sum_form(Call& c) { set_forms::positive_sum(c, *set_forms::find<set_forms::PositiveSum>(sums, c.row.formula)); }

@@ -73,16 +73,15 @@ inline test_support::ProgramRun generate_and_run(const std::string& sub, const s
   return test_support::run_program(sub + "/fenmor", sub, {"-cmf", "syn.cmf"});
 }
 
-// The base database made ready for simulations by the three-run road, shared by the cases of a ctest
-// run (test_support::shared_dir). It holds sizes/ (the database of the first run, which stops at the
-// closure check, and its LOG of set sizes), ready/ (the database written with those sizes, run once,
-// its Command file's closure repaired; the run's Equations file moved out to syn.eq4 beside it) and
-// the runs' and the repair's records: sizes.*, step.* (test_support::save_run) and repair.status,
+// The base database made ready for simulations, shared by the cases of a ctest run
+// (test_support::shared_dir). It holds ready/ (the database fensyn writes, its closure squared by the
+// set sizes it works out, run once, its Command file's closure repaired; the run's Equations file
+// moved out to syn.eq4 beside it, its LOG left there) and the run's and the repair's records: step.*
+// (test_support::save_run) and repair.status,
 // repair.out.
 inline std::string ready_database(const std::string& key = "fensyn-ready", const std::vector<std::string>& extra = {}) {
   return test_support::shared_dir(key, [&](const std::string& d) {
-    test_support::save_run(d, "sizes", generate_and_run(d + "/sizes", "", extra));
-    test_support::save_run(d, "step", generate_and_run(d + "/ready", d + "/sizes/syn.log", extra));
+    test_support::save_run(d, "step", generate_and_run(d + "/ready", "", extra));
     std::error_code moved;
     std::filesystem::rename(d + "/ready/syn.eq4", d + "/syn.eq4", moved);
     std::ostringstream out, err;
@@ -103,7 +102,7 @@ class ReadyTest : public FilesTest {
   void SetUp() override {
     FilesTest::SetUp();
     shared = ready_database();
-    ASSERT_EQ(test_support::load_run(shared, "sizes").status, 1);
+    ASSERT_EQ(test_support::load_run(shared, "step").status, 1);
     ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
     cmf = file_bytes(shared + "/ready/syn.cmf");
   }

@@ -1,7 +1,7 @@
 // The nominal homogeneity check of the program fenmor on the synthetic database, whose generic
 // records fensyn makes homogeneous (make_homogeneous()), each run a process of its own: the
-// database written with the set sizes of a first run and its closure repaired over the Equations
-// file of a second (once for the suite), then the check on the first step's matrix and on a record
+// database written with the set sizes fensyn works out and its closure repaired over the Equations
+// file of a first run (once for the suite), then the check on the first step's matrix and on a record
 // broken on purpose.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/closure.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/formula_sets.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
 #include "tools/fensyn/simulation.hpp"
 #include "tools/fensyn/transversal.hpp"
@@ -87,8 +88,8 @@ const axgen::Header* header(const std::vector<axgen::Header>& file, const std::s
   return h == file.end() ? nullptr : &*h;
 }
 
-// The ready database (fensyn_fixtures::ready_database(): with the set sizes of a first run, then its
-// closure repaired over the Equations file of a Johansen run on it), shared by the cases of a ctest run.
+// The ready database (fensyn_fixtures::ready_database(): its closure repaired over the Equations file
+// of a Johansen run on it), shared by the cases of a ctest run.
 using FensynHomogeneity = fensyn_fixtures::ReadyTest;
 
 const char kCheck[] = "method = johansen ;\nhomogeneity check = nominal ;\n";
@@ -111,13 +112,13 @@ struct ReadySimulation {
   fensyn::Program program;
   fensyn::Database db;
 };
-ReadySimulation ready_simulation(const std::string& shared) {
+ReadySimulation ready_simulation() {
   ReadySimulation r{fensyn::read_program_stretches(FENMOR_SOURCE_DIR), {}};
   fensyn::place_equations_and_updates(r.program);
   const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
   r.db = fensyn::invent(r.program, fensyn::read_store(store));
   r.db.simulation = fensyn::simulation(r.program, r.db, store);
-  r.db.simulation.run_sizes = fensyn::read_set_sizes(shared + "/sizes/syn.log");
+  r.db.simulation.run_sizes = fensyn::formula_set_sizes(fensyn::work_out_formula_sets(r.program, r.db), r.db);
   fensyn::make_homogeneous(r.db.simulation, r.db);
   r.db.simulation.closure = fensyn::role_exogenous(r.db.simulation, r.db);
   return r;
@@ -141,7 +142,7 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
   const std::vector<std::string> untested = listed(check, " Equation blocks containing untested Components ");
   EXPECT_EQ(std::set<std::string>(untested.begin(), untested.end()), kUntested) << check;
   // The changes without a level are the own variables of those blocks and no other variable.
-  const ReadySimulation ready = ready_simulation(shared);
+  const ReadySimulation ready = ready_simulation();
   const fensyn::Simulation& sim = ready.db.simulation;
   std::set<std::string> owners;
   for (const std::string& v : listed(check, " VARIABLE(CHANGE) without ORIG_LEVEL value ")) {
@@ -191,7 +192,7 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // E_del_vtaxrev's does. Both give the change 100 (an ordinary change in money).
 TEST_F(FensynHomogeneity, TheRevenueRowsWeighPricesAsTheyWeighQuantities) {
   const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
-  const ReadySimulation ready = ready_simulation(shared);
+  const ReadySimulation ready = ready_simulation();
   const fensyn::Simulation& sim = ready.db.simulation;
   ASSERT_EQ(f.variables.size(), sim.variables.size());
   // Per equation and row: the sums of the entries on prices, on quantities, and the own change's.
@@ -238,7 +239,7 @@ TEST_F(FensynHomogeneity, TheRevenueRowsWeighPricesAsTheyWeighQuantities) {
 // A generic record moved onto a price variable over the same sets, in a block that balances: the
 // nominal check names that block, and no other beyond the invented ones.
 TEST_F(FensynHomogeneity, TheNominalCheckCatchesARecordThatBreaksIt) {
-  ReadySimulation ready = ready_simulation(shared);
+  ReadySimulation ready = ready_simulation();
   fensyn::Program& p = ready.program;
   fensyn::Database& db = ready.db;
   fensyn::Simulation& sim = db.simulation;

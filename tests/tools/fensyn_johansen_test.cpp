@@ -24,13 +24,13 @@ class FensynJohansen : public fensyn_fixtures::FilesTest {
   test_support::ProgramRun run_in(const std::string& sub) {
     return test_support::run_program(dir.file(sub) + "/fenmor", dir.file(sub), {"-cmf", "syn.cmf"});
   }
-  // The three runs (the set sizes, the first step's Equations file, the repaired closure) of the
-  // ready database shared under key, then the Johansen run on a copy of it in sub.
+  // The ready database shared under key (its first step's Equations file, the closure repaired over
+  // it), then the Johansen run on a copy of it in sub.
   void simulate(const std::string& sub, const std::string& key, const std::vector<std::string>& extra) {
     const std::string shared = fensyn_fixtures::ready_database(key, extra);
-    const test_support::ProgramRun sizes = test_support::load_run(shared, "sizes");
-    ASSERT_EQ(sizes.status, 1);
-    ASSERT_NE(sizes.out.find("[ Closure is not yet valid."), std::string::npos) << sizes.out;
+    const test_support::ProgramRun step = test_support::load_run(shared, "step");
+    ASSERT_EQ(step.status, 1);
+    ASSERT_EQ(step.out.find("Closure is not yet valid"), std::string::npos) << step.out;
     ASSERT_TRUE(std::filesystem::exists(shared + "/syn.eq4")) << test_support::load_run(shared, "step").out;
     const std::string repair = file_bytes(shared + "/repair.out");
     ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << repair;

@@ -1,6 +1,6 @@
 // Multi-step runs of the program fenmor on the synthetic database, each a process of its own: the
-// database written with the set sizes of a first run, its closure repaired over the Equations file of
-// a second (so that the first step's LU succeeds), and the Johansen Command file turned into Euler's
+// database fensyn writes, its closure repaired over the Equations file of a first run (so that the
+// first step's LU succeeds), and the Johansen Command file turned into Euler's
 // and Gragg's methods with extrapolation over subintervals, automatic accuracy, and a master with
 // servants.
 #include <gtest/gtest.h>
@@ -34,8 +34,8 @@ std::vector<float> cums(const std::string& dir) {
   return {};
 }
 
-// The ready database (fensyn_fixtures::ready_database(): written with the set sizes of a first run,
-// then its closure repaired over the Equations file of a Johansen run on it).
+// The ready database (fensyn_fixtures::ready_database(): its closure repaired over the Equations file
+// of a Johansen run on it).
 class FensynMultistepRun : public fensyn_fixtures::ReadyTest {
  protected:
   // The run of a method on the ready database, shared like the database: its files in run/ of the

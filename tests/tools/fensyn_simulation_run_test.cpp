@@ -1,8 +1,7 @@
-// The Johansen run of the synthetic database, as far as it gets: a first run gives the set sizes
-// (its closure is not square without them), a second with the closure squared by those sizes runs
-// the whole formula pass and every equation group, m00195 to m00246, on real files; the step
-// stops before the LU, the left-hand side being structurally singular under this first closure;
-// the closure repaired over that step's Equations file takes the run to its end
+// The Johansen run of the synthetic database, as far as it gets: the closure squared by the set
+// sizes fensyn works out runs the whole formula pass and every equation group, m00195 to m00246, on
+// real files; the step stops before the LU, the left-hand side being structurally singular under
+// this first closure; the closure repaired over that step's Equations file takes the run to its end
 // (fensyn_johansen_test.cpp).
 #include <gtest/gtest.h>
 
@@ -39,14 +38,8 @@ std::int64_t number_after(const std::string& text, const std::string& what) {
 }
 
 TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSingularLeftHandSide) {
-  // The first run: the closure of the variables no block holds is not square.
-  const test_support::ProgramRun first = run("first");
-  EXPECT_EQ(first.status, 1);
-  ASSERT_NE(first.out.find("[ Closure is not yet valid."), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("more exogenous.)"), std::string::npos);
-
-  // The second: squared by the first run's set sizes.
-  const test_support::ProgramRun r = run("second", dir.file("first/syn.log"));
+  // Squared by the set sizes fensyn works out from its data.
+  const test_support::ProgramRun r = run("second");
   EXPECT_EQ(r.out.find("Closure is not yet valid"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("(Using Johansen's method.)"), std::string::npos);
   EXPECT_NE(r.out.find("(Solution file is 'syn.sl4'.)"), std::string::npos);
@@ -62,7 +55,7 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   fensyn::place_equations_and_updates(p);
   fensyn::Database db = fensyn::invent(p, fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"));
   db.simulation = fensyn::simulation(p, db, std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
-  db.simulation.run_sizes = fensyn::read_set_sizes(dir.file("first/syn.log"));
+  db.simulation.run_sizes = fensyn::read_set_sizes(dir.file("second/syn.log"));
   const std::int64_t rows = fensyn::equation_rows(db.simulation, db);
   EXPECT_GT(rows, 3800);
   EXPECT_EQ(number_after(r.out, "(Total number of endogenous variables is "), rows);

@@ -21,6 +21,7 @@
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/closure.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/formula_sets.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
 #include "tools/fensyn/transversal.hpp"
 #include "tools/fensyn/values.hpp"
@@ -159,29 +160,27 @@ Scaling compare_steps(const fensyn::EquationsFile& base, const fensyn::Equations
   return out;
 }
 
-// The three runs of the Johansen road on the base database, then one run on the scaled one.
+// The Johansen road on the base database (its closure repaired), then one run on the scaled one.
 class FensynValueScaleRun : public fensyn_fixtures::ReadyTest {
  protected:
-  // The database (its values times factor) with the set sizes of a LOG.
-  fensyn::Database invent(float factor, const std::string& log) {
+  // The database (its values times factor) with the set sizes fensyn works out.
+  fensyn::Database invent(float factor) {
     fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
     fensyn::place_equations_and_updates(p);
     fensyn::Database db = fensyn::invent(p, fensyn::read_store(store_path()));
     if (factor != 1.0F) fensyn::scale_values(db, factor);
     db.simulation = fensyn::simulation(p, db, store_path());
-    db.simulation.run_sizes = fensyn::read_set_sizes(log);
-    db.simulation.empty_columns = fensyn::read_empty_columns(log);
-    db.simulation.empty_rows = fensyn::read_empty_rows(log);
+    db.simulation.run_sizes = fensyn::formula_set_sizes(fensyn::work_out_formula_sets(p, db), db);
     fensyn::make_homogeneous(db.simulation, db);
     db.simulation.closure = fensyn::role_exogenous(db.simulation, db);
     return db;
   }
   // That database written into sub.
-  void write(const std::string& sub, float factor, const std::string& log) {
+  void write(const std::string& sub, float factor) {
     fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
     fensyn::place_equations_and_updates(p);
     std::ostringstream out, err;
-    EXPECT_EQ(fensyn::write_database(p, invent(factor, log), dir.file(sub), FENMOR_BINARY, out, err), 0) << err.str();
+    EXPECT_EQ(fensyn::write_database(p, invent(factor), dir.file(sub), FENMOR_BINARY, out, err), 0) << err.str();
   }
   test_support::ProgramRun run(const std::string& sub) {
     return test_support::run_program(dir.file(sub + "/fenmor"), dir.file(sub), {"-cmf", "syn.cmf"});
@@ -214,15 +213,14 @@ std::string tail(const std::string& s) { return s.substr(s.size() > 4000 ? s.siz
 // where its row scales with the values is named by equation). The percentage results are then the
 // base run's.
 TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeLeavesEveryPercentageResult) {
-  // The base database made ready by the three-run road (shared with the other simulations).
-  const std::string log = shared + "/sizes/syn.log";
-  const fensyn::Database db = invent(1.0F, log);
+  // The base database made ready by the repair (shared with the other simulations).
+  const fensyn::Database db = invent(1.0F);
   const fensyn::EquationsFile base_step = fensyn::read_equations_file(shared + "/syn.eq4");
   // The third run needs no Equations file; the scaled run writes its own.
   const test_support::ProgramRun base = run_in(dir.file("base"), "method = johansen ;\n");
   ASSERT_EQ(base.status, 0) << tail(base.out);
 
-  write("scaled", 3.0F, log);
+  write("scaled", 3.0F);
   // The same description, closure and shocks; only the data differ.
   for (const char* f : {"fenmor.axs", "fenmor.axt", "shocks.har"})
     EXPECT_EQ(file_bytes(dir.file(std::string("scaled/") + f)), file_bytes(dir.file(std::string("base/") + f))) << f;

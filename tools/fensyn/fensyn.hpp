@@ -334,7 +334,8 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 void vary(Database& db);
 
 // The program: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied]
-// OUTDIR (LOG: earlier runs' set sizes and empty rows and columns), or fensyn --check-closure EQFILE [CMF],
+// OUTDIR (LOG: a run's LOG, whose set sizes must be those worked out here and whose empty rows and
+// columns the closure takes), or fensyn --check-closure EQFILE [CMF],
 // or fensyn --repair-closure EQFILE CMF. Returns the exit status (0, or 1 after an "E-" line).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

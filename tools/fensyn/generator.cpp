@@ -14,6 +14,7 @@
 #include "har/indexing_types.hpp"
 #include "har/walk.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/formula_sets.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
 #include "tools/fensyn/simulation.hpp"
 #include "tools/fensyn/transversal.hpp"
@@ -426,11 +427,20 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (varied) vary(db);
     db.extra_statements = extras;
     db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
-    // Earlier runs' set sizes (the first run's that gives a set) and their empty rows and columns.
+    // The sizes of the sets that set formulas pick, worked out here; earlier runs' LOGs are checked
+    // against them (the first LOG that gives a set's size) and give their empty rows and columns.
+    const FormulaSets picked = work_out_formula_sets(p, db);
+    db.simulation.run_sizes = formula_set_sizes(picked, db);
+    std::map<std::string, std::int32_t> logged;
     for (const std::string& log : size_logs) {
-      db.simulation.run_sizes.merge(read_set_sizes(log));
+      logged.merge(read_set_sizes(log));
       for (std::string& c : read_empty_columns(log)) db.simulation.empty_columns.push_back(std::move(c));
       for (std::string& r : read_empty_rows(log)) db.simulation.empty_rows.push_back(std::move(r));
+    }
+    if (!size_logs.empty()) {
+      const std::vector<std::string> differ = size_differences(picked, db, logged);
+      for (const std::string& d : differ) err << "E-Set sizes differ from the run's: " << d << "\n";
+      if (!differ.empty()) return 1;
     }
     // The generic records carry FENMOR's own terms and homogeneous constants (over the run's sizes).
     make_homogeneous(db.simulation, db);

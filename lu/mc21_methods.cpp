@@ -59,56 +59,58 @@ void build_graph(std::int32_t n,
   }
 }
 
-void findmatex(std::int32_t u,
-               const graph& g,
-               FArray<std::int32_t, 1>& flag,
-               FArray<std::int32_t, 1>& mate,
-               rb_tree::rb_node_t*& degreetree,
-               FArray<rb_tree::rb_node_t, 1>& nodes,
-               bool modtree) {
-  // The recursion of the greedy step, kept on an explicit stack: a frame works through the neighbours of its
-  // matched partner f (stage 0) and then of u itself (stage 1).
-  struct Frame {
-    std::int32_t u, f, stage, pos;
-  };
-  std::vector<Frame> stack;
-  auto take = [&](std::int32_t v) {
-    flag(v) = 1;
-    if (modtree) rb_tree::rbdelete(degreetree, &nodes(v));
-  };
+namespace {
+
+// A frame of the greedy step's recursion: it works through the neighbours of u's partner f (stage 0), then of u
+// itself (stage 1).
+struct GreedyFrame {
+  std::int32_t u, f, stage, pos;
+};
+
+// One greedy step from vertex u (findmatex) on 1-based raw arrays, the recursion kept on `stack`. degree(v) is
+// the current degree of v, a whole number (as float in a tree node or as an integer), lowered in place; take(v)
+// marks v taken.
+template <typename Degree, typename Take>
+void greedy_step(std::int32_t u, const graph& g, std::int32_t* flag, std::int32_t* mate, Degree&& degree, Take&& take,
+                 std::vector<GreedyFrame>& stack) {
+  const std::int32_t* const vtx = g.vtx_pointer.data() - 1;
+  const std::int32_t* const endv = g.endv.data() - 1;
   auto start = [&](std::int32_t v) {
-    if (flag(v) != 0) return;
+    if (flag[v] != 0) return;
+    flag[v] = 1;
     take(v);
     std::int32_t f = 0;
-    float best = 0.0F;
-    for (std::int32_t k = g.vtx_pointer(v); k < g.vtx_pointer(v + 1); ++k) {
-      const std::int32_t w = g.endv(k);
-      if (flag(w) != 0) continue;
-      if (f == 0 || nodes(w).cost < best) {
+    auto best = degree(v);
+    for (std::int32_t k = vtx[v]; k < vtx[v + 1]; ++k) {
+      const std::int32_t w = endv[k];
+      if (flag[w] != 0) continue;
+      if (f == 0 || degree(w) < best) {
         f = w;
-        best = nodes(w).cost;
+        best = degree(w);
       }
     }
     if (f != 0) {
+      flag[f] = 1;
       take(f);
-      mate(v) = f;
-      mate(f) = v;
-      stack.push_back({v, f, 0, g.vtx_pointer(f)});
+      mate[v] = f;
+      mate[f] = v;
+      stack.push_back({v, f, 0, vtx[f]});
     } else {
-      stack.push_back({v, 0, 1, g.vtx_pointer(v)});
+      stack.push_back({v, 0, 1, vtx[v]});
     }
   };
+  stack.clear();
   start(u);
   while (!stack.empty()) {
-    Frame& fr = stack.back();
+    GreedyFrame& fr = stack.back();
     const std::int32_t owner = fr.stage == 0 ? fr.f : fr.u;
-    const std::int32_t end = g.vtx_pointer(owner + 1);
+    const std::int32_t end = vtx[owner + 1];
     bool descended = false;
     while (fr.pos < end) {
-      const std::int32_t c = g.endv(fr.pos++);
-      if (flag(c) != 0 || nodes(c).cost <= 0.0F) continue;
-      nodes(c).cost -= 1.0F;
-      if (nodes(c).cost == 1.0F) {
+      const std::int32_t c = endv[fr.pos++];
+      if (flag[c] != 0 || degree(c) <= 0) continue;
+      degree(c) -= 1;
+      if (degree(c) == 1) {
         const std::size_t before = stack.size();
         start(c);  // may grow the stack: fr is not used after this
         if (stack.size() != before) {
@@ -118,39 +120,51 @@ void findmatex(std::int32_t u,
       }
     }
     if (descended) continue;
-    Frame& top = stack.back();
+    GreedyFrame& top = stack.back();
     if (top.stage == 0) {
       top.stage = 1;
-      top.pos = g.vtx_pointer(top.u);
+      top.pos = vtx[top.u];
     } else {
       stack.pop_back();
     }
   }
 }
 
+}  // namespace
+
+void findmatex(std::int32_t u,
+               const graph& g,
+               FArray<std::int32_t, 1>& flag,
+               FArray<std::int32_t, 1>& mate,
+               rb_tree::rb_node_t*& degreetree,
+               FArray<rb_tree::rb_node_t, 1>& nodes,
+               bool modtree) {
+  std::vector<GreedyFrame> stack;
+  greedy_step(
+      u, g, flag.data() - 1, mate.data() - 1, [&](std::int32_t v) -> float& { return nodes(v).cost; },
+      [&](std::int32_t v) {
+        if (modtree) rb_tree::rbdelete(degreetree, &nodes(v));
+      },
+      stack);
+}
+
 void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray<std::int32_t, 1>& mate) {
-  using namespace rb_tree;
   const std::int32_t nv = g.n;
-  FArray<std::int32_t, 1> flag;
-  FArray<rb_node_t, 1> nodes;
-  try {
-    flag.allocate(std::max(nv, 1));
-    nodes.allocate(std::max(nv, 1));
-  } catch (const std::bad_alloc&) {
-    lu_alloc::failed("KARPSIPSERINITS");
-  }
-  flag.fill(0);
-  // The degree tree's order: the vertices by their degree at the start, lower number first on ties
-  // (a degree lowered later does not move its vertex), so its first untaken node is the next of
-  // this order not yet taken. A counting sort by degree gives the order without the tree.
+  std::vector<std::int32_t> flag, degree;
+  std::vector<GreedyFrame> stack;
+  // The degree tree's order: the vertices by their degree at the start, lower number first on ties (a degree
+  // lowered later does not move its vertex), so its first untaken node is the next of this order not yet taken.
+  // A counting sort by degree gives the order without the tree; the current degrees, whole numbers, are kept as
+  // integers beside it.
   std::int32_t most = 0;
-  for (std::int32_t v = 1; v <= nv; ++v) {
-    nodes(v).column = v;
-    nodes(v).cost = static_cast<float>(g.degree(v));
-    most = std::max(most, g.degree(v));
-  }
   std::vector<std::int32_t> order;
   try {
+    flag.assign(static_cast<std::size_t>(std::max(nv, 0)) + 1, 0);
+    degree.assign(flag.size(), 0);
+    for (std::int32_t v = 1; v <= nv; ++v) {
+      degree[static_cast<std::size_t>(v)] = g.degree(v);
+      most = std::max(most, g.degree(v));
+    }
     std::vector<std::int32_t> first(static_cast<std::size_t>(most) + 2, 0);
     for (std::int32_t v = 1; v <= nv; ++v) ++first[static_cast<std::size_t>(g.degree(v)) + 1];
     for (std::size_t d = 1; d < first.size(); ++d) first[d] += first[d - 1];
@@ -159,9 +173,12 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("KARPSIPSERINITS");
   }
-  rb_node_t* degreetree = nilptr;  // not kept: the order above stands for it
+  std::int32_t* const deg = degree.data();
   for (const std::int32_t v : order)
-    if (flag(v) == 0) findmatex(v, g, flag, mate, degreetree, nodes, false);
+    if (flag[static_cast<std::size_t>(v)] == 0)
+      greedy_step(
+          v, g, flag.data(), mate.data() - 1, [deg](std::int32_t w) -> std::int32_t& { return deg[w]; },
+          [](std::int32_t) {}, stack);
   const std::int32_t n = g.nrows;
   std::int32_t count = 0, unmatched = 0;
   for (std::int32_t j = 1; j <= n; ++j) {

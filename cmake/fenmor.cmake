@@ -151,7 +151,8 @@ set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimula
 # its top folder and of those beneath it (cmake/folders.txt); a top folder not in that list (tools)
 # links every library. A folder whose tests define main (the servant tests start the program again as
 # a fake servant) gets no gtest_main. CTest lists every case as <folder>/<Suite>.<case>, found when
-# ctest starts; the cases of FENMOR_SLOW_TESTS carry the label "slow".
+# ctest starts (a program under the sanitizers on a loaded machine can take far longer to list its
+# cases than the 5 seconds CTest gives by default); the cases of FENMOR_SLOW_TESTS carry the label "slow".
 include(GoogleTest)
 function(fenmor_add_tests)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
@@ -228,13 +229,13 @@ function(fenmor_add_tests)
     if(slow)
       list(JOIN slow ":" filter)
       gtest_discover_tests(${target} TEST_PREFIX ${folder}/ TEST_FILTER "-${filter}"
-                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES)
+                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 NO_PRETTY_TYPES NO_PRETTY_VALUES)
       gtest_discover_tests(${target} TEST_PREFIX ${folder}/ TEST_FILTER "${filter}"
-                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES
+                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 NO_PRETTY_TYPES NO_PRETTY_VALUES
                            PROPERTIES LABELS slow COST 1000 FIXTURES_REQUIRED fenmor_shared_dirs)
     else()
       gtest_discover_tests(${target} TEST_PREFIX ${folder}/
-                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES)
+                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 NO_PRETTY_TYPES NO_PRETTY_VALUES)
     endif()
   endforeach()
   # The slow cases share their program runs within one ctest run (tests/support/shared_dir.hpp, a

@@ -45,6 +45,29 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
+// The lock file's text replaced by text without passing through an empty or shorter first line:
+// written over the old text from the start, then cut to its length. Each text this run writes begins
+// with its process id, so that a run refused at any moment reads the id once it has been written.
+bool rewrite(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+}
+
+// This run's lock file text: its process id, then the files noted.
+std::string own_text() {
+  std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
+  for (const std::string& n : state.noted) text += n + "\n";
+  return text;
+}
+
 std::string read_all(int fd) {
   std::string text;
   char buf[4096];
@@ -82,10 +105,12 @@ void remove_listed(const std::string& text) {
 // A result staged as "<name>.<pid>.tmp" by a run that no longer exists: a run killed before it took
 // the lock listed it nowhere. Under the lock no other run writes these results, so such a file of a
 // dead process beside this run's own temporary is removed.
+bool no_such_process(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
 bool dead_process(const std::string& digits) {
   if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return false;
   const long pid = std::stol(digits);
-  return pid > 0 && pid != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  return pid > 0 && pid != static_cast<long>(::getpid()) && no_such_process(pid);
 }
 
 void remove_stale_siblings(const std::string& temp) {
@@ -129,10 +154,14 @@ Result take(std::string_view lock_file) {
       const int e = errno;
       if (e == EWOULDBLOCK) {
         r.outcome = Outcome::held;
-        // The holder writes its process id just after it takes the lock.
-        for (int k = 0; k < 50 && r.holder == 0; ++k) {
+        // The holder writes its process id just after it takes the lock; until then the file is
+        // empty or names the run before it, which has ended. A loaded machine may hold the holder
+        // back between the two for a while: it is given a second.
+        for (int k = 0; k < 500; ++k) {
           r.holder = holder_of(read_all(fd));
-          if (r.holder == 0) ::usleep(2000);
+          if (r.holder > 0 && !no_such_process(r.holder)) break;
+          r.holder = 0;
+          ::usleep(2000);
         }
       } else {
         r.reason = std::strerror(e);
@@ -148,15 +177,16 @@ Result take(std::string_view lock_file) {
     }
     state.fd = fd;
     state.path = path;
-    remove_listed(read_all(fd));
-    for (const std::string& n : state.noted) remove_stale_siblings(n);
-    std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
-    for (const std::string& n : state.noted) text += n + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) < 0 || !write_all(fd, text)) {
+    // This run's id goes in first, so that a run refused meanwhile names it; then what the run
+    // before it left is removed.
+    const std::string earlier = read_all(fd);
+    if (!rewrite(fd, own_text())) {
       r.reason = std::strerror(errno);
       release();
       return r;
     }
+    remove_listed(earlier);
+    for (const std::string& n : state.noted) remove_stale_siblings(n);
     r.outcome = Outcome::taken;
     return r;
   }
@@ -181,13 +211,7 @@ void forget(std::string_view name) {
   const auto it = std::find(state.noted.begin(), state.noted.end(), abs);
   if (it == state.noted.end()) return;
   state.noted.erase(it);
-  if (state.fd < 0) return;
-  std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
-  for (const std::string& n : state.noted) text += n + "\n";
-  if (::ftruncate(state.fd, 0) == 0) {
-    ::lseek(state.fd, 0, SEEK_SET);
-    write_all(state.fd, text);
-  }
+  if (state.fd >= 0) rewrite(state.fd, own_text());
 }
 
 void release() {

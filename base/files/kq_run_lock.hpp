@@ -10,7 +10,7 @@ namespace kq_run_lock {
 enum class Outcome { taken, held, failed };
 struct Result {
   Outcome outcome = Outcome::failed;
-  long holder = 0;     // the process holding the lock (held), 0 when it cannot be read
+  long holder = 0;     // the process holding the lock (held), 0 when no living process is named
   std::string reason;  // the system's reason (failed)
 };
 

@@ -59,11 +59,13 @@ TEST_F(RunLock, AHeldLockIsRefusedAndAKilledHoldersFilesGo) {
   const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-  const std::string listed = "31337\n" + dir.file("stale.tmp") + "\n" + dir.file("sub") + "\n" + dir.file("gone.swk") + "\n";
+  const long holder = static_cast<long>(::getppid());  // a process that lives while the test runs
+  const std::string listed =
+      std::to_string(holder) + "\n" + dir.file("stale.tmp") + "\n" + dir.file("sub") + "\n" + dir.file("gone.swk") + "\n";
   ASSERT_EQ(::write(fd, listed.data(), listed.size()), static_cast<ssize_t>(listed.size()));
   const kq_run_lock::Result r = kq_run_lock::take(lock);
   EXPECT_EQ(r.outcome, kq_run_lock::Outcome::held);
-  EXPECT_EQ(r.holder, 31337);
+  EXPECT_EQ(r.holder, holder);
   EXPECT_FALSE(kq_run_lock::held());
   EXPECT_TRUE(fs::exists(dir.file("stale.tmp")));
   ::close(fd);  // the holder ends (as a killed process does, the kernel lets the lock go)
@@ -74,13 +76,31 @@ TEST_F(RunLock, AHeldLockIsRefusedAndAKilledHoldersFilesGo) {
   EXPECT_EQ(file_bytes(lock), pid_line());
 }
 
+// A holder that has taken the lock but not yet written its id leaves the file empty or as the run
+// before it left it, naming a process that has ended: the refusal names no process then, rather than
+// the ended one.
+TEST_F(RunLock, ARefusalNamesNoProcessThatHasEnded) {
+  const std::string lock = dir.file("run.lck");
+  for (const std::string& text : {std::string(), std::to_string(1L << 22) + "\n"}) {  // no process has that id
+    SCOPED_TRACE(text);
+    make_file(lock, text);
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const kq_run_lock::Result r = kq_run_lock::take(lock);
+    EXPECT_EQ(r.outcome, kq_run_lock::Outcome::held);
+    EXPECT_EQ(r.holder, 0);
+    ::close(fd);
+  }
+}
+
 // A program the run starts (a servant) does not inherit the lock: once the run lets go, the lock is
 // free while the child still runs.
 TEST_F(RunLock, AProgramTheRunStartsDoesNotHoldTheLock) {
   const std::string lock = dir.file("run.lck");
   ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
   pid_t child = 0;
-  char sleep_path[] = "/bin/sleep", seconds[] = "2";
+  char sleep_path[] = "/bin/sleep", seconds[] = "600";  // alive until it is killed below
   char* argv[] = {sleep_path, seconds, nullptr};
   ASSERT_EQ(posix_spawn(&child, sleep_path, nullptr, nullptr, argv, environ), 0);
   kq_run_lock::release();
@@ -97,13 +117,9 @@ TEST_F(RunLock, AProgramTheRunStartsDoesNotHoldTheLock) {
 // lists: the next run removes it beside its own temporary of the name, when it takes the lock and
 // when it notes the temporary later; a live process's temporary and other names stay.
 TEST_F(RunLock, AStagedResultOfADeadRunGoesWhenTheNameIsStagedAgain) {
-  pid_t child = 0;
-  char true_path[] = "/bin/true";
-  char* argv[] = {true_path, nullptr};
-  ASSERT_EQ(posix_spawn(&child, true_path, nullptr, nullptr, argv, environ), 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);  // reaped: no process has that id now
-  const std::string dead = std::to_string(static_cast<long>(child));
+  // No process ever has this id: process ids stay below the system's limit, which is at most 2^22.
+  // (The id of a child that has been reaped may be given to a new process at any moment.)
+  const std::string dead = std::to_string(1L << 22);
   const std::string live = std::to_string(static_cast<long>(::getppid()));
   const std::string own = std::to_string(static_cast<long>(::getpid()));
   for (const char* name : {"run.log", "run.sl4"}) {

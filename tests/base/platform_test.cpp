@@ -84,8 +84,11 @@ TEST(Platform, ClocksMoveForward) {
   EXPECT_LE(d.month, 12);
 }
 
+// While an InstantSleep lives, no sleep reaches the sleep function that was in use (here one that
+// counts in place of the real sleep); once it ends, that one is in use again.
 TEST(Platform, SleepCanBeMadeInstant) {
-  const std::int64_t t0 = platform::tick_count();
+  int outer_calls = 0;
+  const platform::SleepFunction kept = platform::set_sleep_function([&outer_calls](int) { ++outer_calls; });
   {
     platform::InstantSleep instant;
     platform::sleep_seconds(1);
@@ -93,7 +96,10 @@ TEST(Platform, SleepCanBeMadeInstant) {
     EXPECT_EQ(instant.calls, 2);
     EXPECT_EQ(instant.total_seconds, 4);
   }
-  EXPECT_LT(platform::tick_count() - t0, 900000);  // far less than a real second
+  EXPECT_EQ(outer_calls, 0);
+  platform::sleep_seconds(2);
+  EXPECT_EQ(outer_calls, 1);
+  platform::set_sleep_function(kept);
 }
 
 TEST(Platform, SpawnPassesWordsWithoutAShell) {

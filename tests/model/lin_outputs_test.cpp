@@ -110,9 +110,10 @@ TEST_F(LinOutputs, ARunStopsWhenAnotherProcessUsesItsWorkFiles) {
   const int fd = ::open(dir.file("lin.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-  ASSERT_EQ(::write(fd, "4242\n", 5), 5);
+  const std::string holder = std::to_string(static_cast<long>(::getpid()));  // this test holds it
+  ASSERT_EQ(::write(fd, (holder + "\n").data(), holder.size() + 1), static_cast<ssize_t>(holder.size() + 1));
   EXPECT_EQ(run_program(results_cmf), 1) << out();
-  EXPECT_TRUE(said("E-Another run is using these files (process 4242)")) << out();
+  EXPECT_TRUE(said("E-Another run is using these files (process " + holder + ")")) << out();
   EXPECT_TRUE(results() == first) << out();
   next_run();
   std::string other = results_cmf;

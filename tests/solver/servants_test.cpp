@@ -69,13 +69,19 @@ class Servants : public ::testing::Test {
     console::install(&cap);
     old_dir_ = fs::current_path();
     fs::current_path(dir.path());
-    previous_sleep_ = platform::set_sleep_function(
-        [](int seconds) { std::this_thread::sleep_for(std::chrono::milliseconds(10 * seconds)); });
+    previous_sleep_ = platform::set_sleep_function([this](int seconds) {
+      if (!master_waits_.empty()) make_file(master_waits_, "");
+      std::this_thread::sleep_for(std::chrono::milliseconds(10 * seconds));
+    });
     // With the waits a hundredth of their length the master would give a servant about one second to
-    // write its running file; the fake servant is this whole test program, which under the sanitizers
-    // on a loaded machine can take longer to start. Every script but "norun" writes the file at once
-    // and "norun" ends, so the longer limit costs no case any time.
-    mslave_methods::running_file_tests = 3000;
+    // write its running file and a third of a second to stop when told; the fake servant is this
+    // whole test program, which under the sanitizers on a loaded machine can take far longer to
+    // start and to end. The limits are set so high that no servant that does what its script says
+    // reaches them: every script but "norun" writes its running file at once and "norun" ends, and
+    // every script but "ignore" stops when told (the cases that kill an "ignore" servant lower the
+    // limit first), so the high limits cost no case any time.
+    mslave_methods::running_file_tests = 30000;
+    mslave_methods::stop_wait_polls = 30000;
     kqbas1_variables::programfullpathname = fs::read_symlink("/proc/self/exe").string();
     kqbas1_variables::programfullpathnameknown = true;
     kqbas1_variables::cmdfil = "master.cmf";
@@ -85,6 +91,7 @@ class Servants : public ::testing::Test {
     test_support::fake_servant_arrays();
   }
   void TearDown() override {
+    master_waits_.clear();
     kqjobs::reset_for_tests();
     ::unsetenv(test_support::fake_servant_variable);
     platform::set_sleep_function(previous_sleep_);
@@ -116,14 +123,23 @@ class Servants : public ::testing::Test {
     w.status = status_of([&] { xqmwsf(3, autac0, false, w.stop, w.reason, w.jump, w.contsi, w.rtsiok, e); });
     return w;
   }
-  // The process of calculation k ends within a few seconds (a servant writes its finished file just
-  // before it exits), and the job service reaps it: it is no child any more.
+  // From the master's first wait for the servants on (its first sleep once start() has returned),
+  // the file that lets an "oldtoken" servant of calculation k go on is there: such a servant writes
+  // its results only after the master has looked at its stale files.
+  void let_go_when_the_master_waits(int k) {
+    master_waits_ =
+        std::string(mslave::slaveworkdir[static_cast<std::size_t>(k)].trimmed()) + "/" + test_support::master_waits_file;
+  }
+  // The process of calculation k ends (a servant writes its finished file just before it exits), and
+  // the job service reaps it: it is no child any more. Waited for up to five minutes, which only a
+  // process that never ends takes: the exit of the test program under the sanitizers on a loaded
+  // machine can take seconds.
   static bool reaped(int k) {
     const pid_t pid = mslave_methods::slaveprocesshandle[static_cast<std::size_t>(k)];
     if (pid <= 0) return false;
     std::int32_t code = 0;
     ErrorText e;
-    for (int i = 0; i < 300 && kqjobs::kqisjobdone(0, pid, 0, code, e) != 1; ++i)
+    for (int i = 0; i < 30000 && kqjobs::kqisjobdone(0, pid, 0, code, e) != 1; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     int status = 0;
     return ::waitpid(pid, &status, WNOHANG) < 0 && errno == ECHILD;
@@ -136,6 +152,7 @@ class Servants : public ::testing::Test {
  private:
   fs::path old_dir_;
   platform::SleepFunction previous_sleep_;
+  std::string master_waits_;  // made at each sleep of the master when not empty
 };
 
 TEST(ServantNames, WorkDirectoriesAndFileNames) {
@@ -211,6 +228,7 @@ class ServantEnds : public Servants, public ::testing::WithParamInterface<EndCas
 TEST_P(ServantEnds, MasterReportsTheEnd) {
   const EndCase& c = GetParam();
   ASSERT_EQ(start(3, c.script), -1) << said();
+  let_go_when_the_master_waits(3);
   const Wait w = wait_all();
   EXPECT_EQ(w.status, c.status) << said();
   if (c.status < 0) {
@@ -246,6 +264,7 @@ TEST_F(Servants, AlreadyFinishedAtTheFirstPoll) {
 
 TEST_F(Servants, StaleFilesAreNotTaken) {
   ASSERT_EQ(start(3, "oldtoken"), -1);
+  let_go_when_the_master_waits(3);
   const Wait w = wait_all();
   ASSERT_EQ(w.status, -1) << said();
   EXPECT_FALSE(w.stop);
@@ -308,12 +327,12 @@ TEST_F(Servants, UnexpectedStopWordStops) {
 }
 
 TEST_F(Servants, StopThenKill) {
-  mslave_methods::stop_wait_polls = 200;
   ASSERT_EQ(start(2, "2=hang;3=ignore"), -1);
   ASSERT_EQ(start(3, "2=hang;3=ignore"), -1);
   mslave_methods::stopslavejob(2, e);
   EXPECT_TRUE(reaped(2));
   EXPECT_EQ(said().find("did not stop when told"), std::string::npos);
+  mslave_methods::stop_wait_polls = 3;  // the "ignore" servant never stops: it is killed after the last poll
   mslave_methods::stopslavejob(3, e);
   EXPECT_TRUE(reaped(3));
   EXPECT_NE(said().find("Servant doing multi-step calculation 3 did not stop when told"), std::string::npos);

@@ -84,6 +84,10 @@ std::string word_for(const std::string& script, int k) {
 int act(const std::string& word, int k) {
   ErrorText e;
   if (word == "norun") return 5;
+  if (word == "oldtoken") {  // files of an earlier start
+    kq_signal_files::write_complete(mslave::thisslave_masterstopfile.trimmed(), {"outrange", "0123456789abcdef"}, false);
+    kq_signal_files::write_complete(mslave::thisslavefinishedfile.trimmed(), {"Finished", "0123456789abcdef"}, false);
+  }
   mslave_methods::writeslaverunningfile(e);
   kq_signal_files::write_complete(mslave::thisslavelogfile.trimmed(),
                                   {"servant log line 1 of calculation " + std::to_string(k), "servant log line 2"}, false);
@@ -96,10 +100,9 @@ int act(const std::string& word, int k) {
     return end_run("");
   }
   if (word == "oldtoken") {
-    // Files of an earlier start, then this start's results.
-    kq_signal_files::write_complete(mslave::thisslave_masterstopfile.trimmed(), {"outrange", "0123456789abcdef"}, false);
-    kq_signal_files::write_complete(mslave::thisslavefinishedfile.trimmed(), {"Finished", "0123456789abcdef"}, false);
-    pause_ms(300);
+    // This start's results once the master waits (for at most a minute, as "hang" runs).
+    const std::string go = std::string(mslave::thisslaveworkdir.trimmed()) + "/" + master_waits_file;
+    for (int i = 0; i < 3000 && !platform::file_exists(go); ++i) pause_ms(20);
     write_results(k);
     return end_run("");
   }

@@ -2,9 +2,9 @@
 """One Johansen step of fenmor on the synthetic database, timed by phase.
 
 For each scale fensyn writes the database and the program runs the step, on one thread and on all
-cores. The closure settles over a few runs first: each run's LOG (its set sizes, the rows and
-columns it found empty) goes into the next database, until a run reaches the LU or the closure no
-longer changes; then `fensyn --repair-closure` makes it nonsingular over the first step's values
+cores. The closure settles over a few runs first: each run's LOG (the rows and columns it found
+empty; its set sizes, which fensyn checks against those it works out) goes into the next database,
+until a run reaches the LU or the closure no longer changes; then `fensyn --repair-closure` makes it nonsingular over the first step's values
 (the Equations file of the last of those runs), and the timed runs use the repaired closure without
 writing an Equations file. The phases are the
 program's own terminal lines ("[CPU for reads, formulas etc is ...]", "[CPU for equations is ...]",
@@ -233,7 +233,7 @@ def prepare(opts, scale, base):
     program = os.path.join(opts.build, "model/main/fenmor")
     shutil.rmtree(base, ignore_errors=True)
     extra = ["--sectors", str(opts.sectors)] if opts.sectors else []
-    # The closure: each run's LOG (set sizes, empty rows and columns) goes into the next database,
+    # The closure: each run's LOG (empty rows and columns, set sizes checked) goes into the next database,
     # until a run reaches the LU (or ends), the closure no longer changes or the runs run out.
     logs, run_dir, closure, reached_lu = [], None, None, False
     for k in range(1, opts.closure_runs + 1):

@@ -76,6 +76,18 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
          fensyn::value_at(d, 50, {1, 1}) += 1.0F;
          fensyn::value_at(d, 30, {1, 1, 1}) += 1.0F;
        }},
+      // The elasticities: each nonzero with its sign, varied by position and region.
+      {"E-Synthetic data: the elasticity EL_PROD (c00011) is 0.000000 at c1, a2, r3: every elasticity FENMOR weighs "
+       "by must be above 0",
+       [](fensyn::Database& d) { fensyn::value_at(d, 11, {1, 2, 3}) = 0.0F; }},
+      {"E-Synthetic data: the elasticity c00179 is -1.000000 at every position",
+       [](fensyn::Database& d) { std::fill(d.coef(179).reals.begin(), d.coef(179).reals.end(), -1.0F); }},
+      {"E-Synthetic data: the elasticity c01028 is 0.500000 and the same in every region",
+       [](fensyn::Database& d) {  // varied over the subnests (set 872), but every region alike
+         std::vector<float>& v = d.coef(1028).reals;
+         const std::size_t n = v.size() / 3;
+         for (std::size_t k = 0; k < v.size(); ++k) v[k] = 0.5F + 0.25F * static_cast<float>(k % n);
+       }},
       // The equation side's.
       {"E-Synthetic data: NETINV (c00099) is 0 in region 3",
        [](fensyn::Database& d) {

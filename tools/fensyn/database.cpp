@@ -60,6 +60,7 @@ const Fixed* fixed_set(std::int32_t n) {
 
 // The set mapping the formulas of these groups read: c00006 from COMM into set 5.
 constexpr std::int32_t kMapping = 6, kMappingFrom = 2, kMappingTo = 5;
+constexpr std::int32_t kElProd = 11;
 // The option sets of the land and endowment switches, whose fixed elements are the options.
 const std::set<std::int32_t> kOptionSets = {36, 44, 53};
 
@@ -286,6 +287,10 @@ void Inventor::reads() {
       if (!computed.count(c) && !need.count(c)) need[c] = r.ig;
     if (r.kind == "fm") computed.insert(std::atoi(r.sets.c_str() + 1));
   }
+  // EL_PROD: the formula that writes it writes FEREL at one element of set 30 only; the nests weigh
+  // by it at the others, so a READ brings it in before that formula.
+  for (const Row& r : p_.rows)
+    if (r.kind == "fm" && std::atoi(r.sets.c_str() + 1) == kElProd && !need.count(kElProd)) need[kElProd] = r.ig;
   for (const Step& s : p_.steps)
     if (s.kind == "check")
       for (std::int32_t c : s.coefs)
@@ -443,6 +448,7 @@ Database Inventor::run() {
   nest_stretch_values(db_);
   land_stretch_values(db_);
   equation_stretch_values(db_);
+  elasticity_values(db_);
   return db_;
 }
 
@@ -628,6 +634,7 @@ void check(const Database& db) {
     check_end_of_formula_pass(db);
     check_accounts(db);
   }
+  check_elasticities(db);
   check_equation_side(db);
 }
 

@@ -269,6 +269,11 @@ void check(const Database& db);
 // Refuses data that breaks one of the five balances the data checks of the formula pass assert
 // (each position within 0.5 percent of its base; a zero base only with a zero difference).
 void check_balances(const Database& db);
+// Every elasticity FENMOR weighs by (values.hpp) nonzero with its convention's sign, not 1, and
+// varied by position and region; and the check that refuses one that is not (naming it, the
+// elements and the value).
+void elasticity_values(Database& db);
+void check_elasticities(const Database& db);
 // Refuses data whose regional or world accounts do not balance exactly: INCOME is FY + INDTAX in
 // every region, world saving is world net investment.
 void check_accounts(const Database& db);

@@ -20,6 +20,7 @@ const std::vector<ReadMeasure> kMeasures = {
     {8, M::indicator},    // GPROD_REG and its land sets
     {9, M::indicator},    // the sectors' nest tree
     {10, M::indicator},   // activities in sectors
+    {11, M::elasticity},  // EL_PROD, the nests' elasticities (formula 344 writes FEREL at set 162's element)
     {12, M::indicator},   // land switches by region
     {13, M::indicator},
     {14, M::quantity},    // LDEM, land demand: AGLANDSUPPLY, LANDTYPES; updated by p_ldem alone

@@ -1,0 +1,102 @@
+// The elasticities of the synthetic database: every one that FENMOR's formulas or equations weigh by
+// (the elasticity rows of values.cpp, EL_PROD among them) is nonzero with the sign its convention
+// gives (the transformation elasticities c00116 and c00179 below 0, the others above) and varies by
+// position and region, so that no term an elasticity weighs vanishes and no two regions' rows
+// coincide; those given values here are not 1 either (a nest elasticity of exactly 1 drops its
+// technology entry).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/values.hpp"
+
+namespace fensyn {
+namespace {
+
+constexpr std::int32_t kRegions = 1, kElProd = 11;
+
+bool negative_by_convention(std::int32_t c) { return c == 116 || c == 179; }
+// The elasticities given values in thousandths: EL_PROD (every node of the nests; up to 1.5, as a
+// modeller's production elasticities: up to 3, the scaled condition of the first step at scale 2 rises
+// from 9.5e8 to 1.0e10) and the two transformation elasticities, which the stretches' values leave at
+// -1 everywhere. The others keep the
+// generator's small integers 1 to 3, positive and varied by position and region: in thousandths they
+// raised the scaled condition of the first step's left-hand side at scale 3 from 6.9e12 to 6.5e13 on
+// the earlier generic records (ESUBD, c00104, alone at scale 1 from 8.9e9 to 3.5e11), and c01119
+// moves the results of the database in another money unit by 1.6e-4 of their size.
+bool in_thousandths(std::int32_t c) { return c == kElProd || c == 116 || c == 179; }
+
+std::string coef_name(const CoefData& c) {
+  char b[16];
+  std::snprintf(b, sizeof b, "c%05d", c.number);
+  return c.name == b ? c.name : c.name + " (" + b + ")";
+}
+
+// The elements at the linear position k of coefficient c, "a1, r2".
+std::string elements_at(const Database& db, const CoefData& c, std::size_t k) {
+  std::string out;
+  for (const std::int32_t s : c.sets) {
+    const std::size_t n = static_cast<std::size_t>(std::max(db.size(s), 1));
+    const std::vector<std::string>& e = db.set(s).elements;
+    out += (out.empty() ? "" : ", ") + (k % n < e.size() ? e[k % n] : "#" + std::to_string(k % n + 1));
+    k /= n;
+  }
+  return out;
+}
+
+}  // namespace
+
+void elasticity_values(Database& db) {
+  std::int32_t j = 0;
+  for (const ReadMeasure& m : read_measures()) {
+    if (m.measure != Measure::elasticity || static_cast<std::size_t>(m.coef) > db.coefs.size()) continue;
+    CoefData& c = db.coef(m.coef);
+    ++j;
+    if (c.reals.empty()) continue;
+    if (!in_thousandths(m.coef)) continue;
+    const float sign = negative_by_convention(m.coef) ? -1.0F : 1.0F;
+    for (std::size_t k = 0; k < c.reals.size(); ++k) {
+      // 0.3 to 3 in thousandths (EL_PROD 0.15 to 1.5), by the golden ratio's multiples: no two
+      // neighbours alike, none 1.
+      const double x = std::fmod(0.6180339887498949 * static_cast<double>(k + 1) + 0.41421356237 * j, 1.0);
+      const double top = m.coef == kElProd ? 1.5 : 3.0;
+      double v = std::round((0.1 + 0.9 * x) * top * 1000.0) / 1000.0;
+      if (std::fabs(v - 1.0) < 0.02) v += 0.05;
+      c.reals[k] = sign * static_cast<float>(v);
+    }
+  }
+}
+
+void check_elasticities(const Database& db) {
+  for (const ReadMeasure& m : read_measures()) {
+    if (m.measure != Measure::elasticity || static_cast<std::size_t>(m.coef) > db.coefs.size()) continue;
+    const CoefData& c = db.coef(m.coef);
+    if (c.reals.empty()) continue;
+    const bool below = negative_by_convention(m.coef);
+    for (std::size_t k = 0; k < c.reals.size(); ++k)
+      if (!(below ? c.reals[k] < 0.0F : c.reals[k] > 0.0F))
+        throw Error("E-Synthetic data: the elasticity " + coef_name(c) + " is " + std::to_string(c.reals[k]) + " at " +
+                    elements_at(db, c, k) + ": every elasticity FENMOR weighs by must be " +
+                    (below ? "below 0" : "above 0") + ", or the terms it weighs vanish");
+    if (c.reals.size() < 2) continue;
+    bool varies = false;
+    for (const float v : c.reals) varies = varies || v != c.reals.front();
+    // With a region index, some region's values differ from the first region's.
+    std::size_t stride = 1, region_stride = 0, regions = 0;
+    for (const std::int32_t s : c.sets) {
+      if (s == kRegions && region_stride == 0) region_stride = stride, regions = static_cast<std::size_t>(db.size(s));
+      stride *= static_cast<std::size_t>(std::max(db.size(s), 1));
+    }
+    bool by_region = regions < 2;
+    for (std::size_t k = 0; k < c.reals.size() && !by_region; ++k)
+      by_region = (k / region_stride) % regions != 0 && c.reals[k] != c.reals[k - ((k / region_stride) % regions) * region_stride];
+    if (!varies || !by_region)
+      throw Error("E-Synthetic data: the elasticity " + coef_name(c) + " is " + std::to_string(c.reals.front()) +
+                  (varies ? " and the same in every region" : " at every position") +
+                  ": the elasticities vary, so that no two rows they weigh coincide");
+  }
+}
+
+}  // namespace fensyn

@@ -2,6 +2,7 @@
 // array files made by the byte builders of the header array tests, and the inputs of faults mended
 // before the targets ran. Usage: seed_writer CORPUS_DIR REGRESSIONS_DIR
 #include <cstdio>
+#include <cstring>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -15,12 +16,15 @@
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/run/kqbas1_variables.hpp"
+#include "base/run/machine_facts.hpp"
 #include "cmf/envfile.hpp"
 #include "har/any_version_headers.hpp"
 #include "har/header_position.hpp"
 #include "har/new_file_close.hpp"
 #include "har/records_4b.hpp"
 #include "har/typed_headers.hpp"
+#include "results/subtotals.hpp"
+#include "tables/vqinc1.hpp"
 #include "tests/har/har_file_bytes.hpp"
 #include "tests/support/fresh_state.hpp"
 
@@ -222,6 +226,44 @@ void servant_output_seeds(const fs::path& corpus, const fs::path& scratch) {
   }
 }
 
+// SBT files as the program writes them: one subtotal over two condensed variables (first byte 2 for
+// the right-hand sides' reader, 3 for the Solution file's), two subtotals over three (12, 13). Kept
+// with the regressions: the first with a list length past the file, which the Solution file's reader
+// once took as the size of the list it grows.
+void sbt_seeds(const fs::path& corpus, const fs::path& regressions, const fs::path& scratch) {
+  struct Subtotal {
+    std::vector<std::int32_t> counts, list;
+  };
+  const auto sbt = [&](const std::vector<Subtotal>& subtotals) {
+    vqinc1::numcvc = static_cast<std::int32_t>(subtotals.front().counts.size());
+    return written(scratch, "unformatted", [&](std::int32_t u) {
+      ErrorText e;
+      std::int32_t n = 0;
+      for (const Subtotal& t : subtotals) {
+        const auto view = [](const std::vector<std::int32_t>& v) {
+          return FArrayView<const std::int32_t, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+        };
+        ++n;
+        write_sbt_subtotal(u, n, "Subtotal " + std::to_string(n), static_cast<std::int32_t>(t.list.size()),
+                           view(t.counts), view(t.list), machine_facts::kqbnf1("mmrlr"), e);
+      }
+    });
+  };
+  const std::string one = sbt({{{1, 0}, {2}}});
+  const std::string two = sbt({{{1, 1, 0}, {1, 1}}, {{0, 0, 2}, {1, 2}}});
+  vqinc1::numcvc = 0;
+  for (const char reader : {'\x00', '\x01'}) {
+    const std::string which = reader == 0 ? "_for_the_shocks" : "_for_the_solution";
+    put(corpus / "sbt_file", "one_subtotal" + which, std::string(1, static_cast<char>(2 + reader)) + one);
+    put(corpus / "sbt_file", "two_subtotals" + which, std::string(1, static_cast<char>(12 + reader)) + two);
+  }
+  // The list length: the integer of the third record (after the number's and the description's).
+  std::string past = one;
+  const std::int32_t most = 2147483647;
+  std::memcpy(past.data() + (4 + 8 + 4) + (4 + 81 + 4) + 4 + 4, &most, 4);
+  put(regressions / "sbt_file", "list_length_past_the_file", std::string(1, '\x03') + past);
+}
+
 // Inputs of faults mended before the targets ran, kept with the found ones: sizes read off a damaged
 // header array file, repeat counts at the 8-byte maximum, formats whose repeats multiply without bound.
 void known_faults(const fs::path& root) {
@@ -269,6 +311,7 @@ int main(int argc, char** argv) {
   four_b_seeds(root, scratch);
   servant_seeds(root, scratch);
   servant_output_seeds(root, scratch);
+  sbt_seeds(root, argv[2], scratch);
   std::error_code ec;
   fs::remove(scratch, ec);
   known_faults(argv[2]);

@@ -4,7 +4,10 @@
 //     shocks, options, component lists, the extra statements) read against the model;
 //   run_aux_files (FENMOR_FUZZ_RUN_AUX 1): a fixed Johansen run whose auxiliary statement file is
 //     the input (first byte 0), or whose auxiliary table file is the model's with the input's edits
-//     (first byte 1; then three bytes an edit: the place as a fraction of the file in two, the byte).
+//     (first byte 1; then three bytes an edit: the place as a fraction of the file in two, the byte);
+//   run_slc_file (FENMOR_FUZZ_RUN_AUX 2): a run from the Equations file of an earlier run whose SLC
+//     file is the input: its sets and the coefficients' values, read as a servant reads the master's
+//     SLC file for its base values.
 // The scratch directory also holds a text file of two shocks, shocks.txt. Inputs that name a directory (a "/" or "\") or servants are skipped: a run writes only inside the
 // scratch directory and starts no other process.
 #include <unistd.h>
@@ -42,6 +45,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A Johansen run of the model with the closure and shock of its tests.
+constexpr std::string_view johansen =
+    "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
+    "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = fuzz ;\n";
+// The same run saving its Equations file (and its SLC file beside the Solution file), and a run from
+// them.
+constexpr std::string_view saving =
+    "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
+    "updated file base = base_upd.har ;\nsolution file = lin ;\nequations file = lin ;\nverbal description = fuzz ;\n";
+constexpr std::string_view from_equations =
+    "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
+    "updated file base = base_upd2.har ;\nsolution file = lin2 ;\nuse equations file lin ;\nverbal description = fuzz ;\n";
+
 std::string bytes_of(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -54,8 +70,11 @@ void put(const fs::path& file, std::string_view bytes) {
 struct Scratch {
   fs::path dir;
   std::string axs, axt, base;
+  std::string eq4;  // the Equations file of the earlier run (run_slc_file)
 };
 void remove_scratch();
+void fresh_run(const Scratch& s);
+void run_program(const Scratch& s, std::string_view cmf);
 const Scratch& scratch() {
   // Never destroyed: the removal at exit still needs the name.
   static const Scratch* const s = [] {
@@ -73,6 +92,12 @@ const Scratch& scratch() {
     k.axs = bytes_of(k.dir / "model.axs");
     k.axt = bytes_of(k.dir / "model.axt");
     k.base = bytes_of(k.dir / "base.har");
+    if (FENMOR_FUZZ_RUN_AUX == 2) {
+      // The earlier run, once: its Equations file serves every input.
+      fresh_run(k);
+      run_program(k, saving);
+      k.eq4 = bytes_of(k.dir / "lin.eq4");
+    }
     fs::current_path(here);
     std::atexit(remove_scratch);
     return made;
@@ -92,6 +117,7 @@ void fresh_files(const Scratch& s) {
   put(s.dir / "model.axt", s.axt);
   put(s.dir / "base.har", s.base);
   put(s.dir / "shocks.txt", "2 real ;\n5 7\n");
+  if (!s.eq4.empty()) put(s.dir / "lin.eq4", s.eq4);
 }
 
 // The process state of a program start.
@@ -121,27 +147,35 @@ bool skipped(std::string_view text) {
   return lower.find("servant") != std::string::npos;
 }
 
-// A Johansen run of the model with the closure and shock of its tests.
-constexpr std::string_view johansen =
-    "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
-    "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = fuzz ;\n";
+// The program on run.cmf, holding cmf, in the scratch directory (the current directory).
+void run_program(const Scratch& s, std::string_view cmf) {
+  put(s.dir / "run.cmf", cmf);
+  platform::ProgramPathOverride path((s.dir / "model").string());
+  std::string words[] = {"lin", "-cmf", "run.cmf"};
+  char* argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
+  program_main(3, argv, lin_model::model);
+  fio::testing::reset();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const std::string_view input = fuzz_support::text_of(bytes, size);
   if (FENMOR_FUZZ_RUN_AUX == 0 && skipped(input)) return 0;
-  if (FENMOR_FUZZ_RUN_AUX == 1 && size == 0) return 0;
+  if (FENMOR_FUZZ_RUN_AUX != 0 && size == 0) return 0;
   const Scratch& s = scratch();
   // The run names its files relative to the scratch directory; the caller's directory comes back.
   const fs::path here = fs::current_path();
   fs::current_path(s.dir);
   fresh_files(s);
   fresh_run(s);
+  std::string_view cmf = johansen;
   if (FENMOR_FUZZ_RUN_AUX == 0) {
-    put(s.dir / "run.cmf", input);
+    cmf = input;
+  } else if (FENMOR_FUZZ_RUN_AUX == 2) {
+    cmf = from_equations;
+    put(s.dir / "lin.slc", input);
   } else {
-    put(s.dir / "run.cmf", johansen);
     if ((bytes[0] & 1) == 0) {
       put(s.dir / "model.axs", input.substr(1));
     } else {
@@ -153,11 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       put(s.dir / "model.axt", axt);
     }
   }
-  platform::ProgramPathOverride path((s.dir / "model").string());
-  std::string words[] = {"lin", "-cmf", "run.cmf"};
-  char* argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
-  program_main(3, argv, lin_model::model);
-  fio::testing::reset();
+  run_program(s, cmf);
   fs::current_path(here);
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/kq_callinfo.hpp"
+#include "base/output/file_counts.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -77,6 +78,27 @@ std::string group_header(std::int32_t g, char kind) {
 }
 
 }  // namespace
+
+void read_sbt_subtotal(std::int32_t sbtun, std::int32_t n, std::int32_t numcvc, std::span<std::int32_t> counts,
+                       FArray<std::int32_t, 1>& list, std::string& description, std::int32_t& listlen,
+                       ErrorText& errmes) {
+  const std::span<char> tfilpb = model_records::tfilpb();
+  tsteqi(subinterval_files::read_header(sbtun, routine, 1, errmes)[0], n, "E 2 450", errmes);
+  description = read_tagged_text(sbtun, desc_len, errmes);
+  listlen = subinterval_files::read_header(sbtun, routine, 1, errmes)[0];
+  std::int32_t got = 0;
+  rd1i1b(sbtun, static_cast<std::int32_t>(counts.size()), counts, 1, got, model_records::filpb, tfilpb, errmes);
+  tsteqi(got, numcvc, "E 2 460", errmes);
+  // The list grows to the length the file gives: no more entries than the file holds.
+  if (!file_counts::FileCount("TSUBLI", listlen).held({routine, "SBT file", sbtun}, 4, errmes)) {
+    listlen = 0;
+    return;
+  }
+  if (listlen > list.size()) list.allocate(listlen);
+  rd1i1b(sbtun, static_cast<std::int32_t>(list.size()), std::span<std::int32_t>(list.data(), list.size()), 1, got,
+         model_records::filpb, tfilpb, errmes);
+  tsteqi(got, listlen, "E 2 470", errmes);
+}
 
 void xqcmst(std::int32_t slnun, bool /*slnop*/, char ssl, bool /*autac0*/, std::int32_t /*nsint*/,
             std::int32_t numbvc, FArrayView<const std::int32_t, 1> bvcncp, std::int32_t xmcndr, std::int32_t numcvc,
@@ -195,17 +217,9 @@ void xqcmst(std::int32_t slnun, bool /*slnop*/, char ssl, bool /*autac0*/, std::
             kqrew(sbtun, errmes);
             sbt_rewound = true;
           }
-          tsteqi(subinterval_files::read_header(sbtun, routine, 1, errmes)[0], n, "E 2 450", errmes);
-          des = read_tagged_text(sbtun, desc_len, errmes);
-          tsubli = subinterval_files::read_header(sbtun, routine, 1, errmes)[0];
-          std::int32_t got = 0;
-          rd1i1b(sbtun, static_cast<std::int32_t>(counts.size()), counts, 1, got, model_records::filpb, tfilpb,
-                 errmes);
-          tsteqi(got, numcvc, "E 2 460", errmes);
-          if (tsubli > sblist.size()) sblist.allocate(tsubli);
-          rd1i1b(sbtun, static_cast<std::int32_t>(sblist.size()), std::span<std::int32_t>(sblist.data(), sblist.size()),
-                 1, got, model_records::filpb, tfilpb, errmes);
-          tsteqi(got, tsubli, "E 2 470", errmes);
+          std::string text;
+          read_sbt_subtotal(sbtun, n, numcvc, counts, sblist, text, tsubli, errmes);
+          des = text;
         } else {
           const std::int32_t m = ssl == 'a' ? k - nsubto : nmstsl;
           des = "Results from the " + std::to_string(mstsl(m)) + "-step solution";

@@ -4,10 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "base/core/error_text.hpp"
 #include "base/core/farray.hpp"
+
+// Reads subtotal n of the SBT file (its number, description, list length, the numcvc component counts
+// of the condensed variables into counts and the component list into list, grown to the list's
+// length) as xqcmst takes it. A list longer than the file can hold is a damaged file.
+void read_sbt_subtotal(std::int32_t sbtun, std::int32_t n, std::int32_t numcvc, std::span<std::int32_t> counts,
+                       FArray<std::int32_t, 1>& list, std::string& description, std::int32_t& listlen,
+                       ErrorText& errmes);
 
 // slnun: the open Solution file; ssl "a", "l" or "n"; bvcncp(numbvc) the components of the condensed
 // and backsolved variables; xmcndr the capacity of the "4b" results buffer; shcomp(numcvc) the shocked

@@ -67,10 +67,11 @@ void write_tagged(std::int32_t unit, const void* payload, std::size_t n, ErrorTe
   }
 }
 
-// The five records of one subtotal.
-void write_subtotal(std::int32_t unit, std::int32_t number, std::string_view description, std::int32_t listlen,
-                    FArrayView<const std::int32_t, 1> counts, FArrayView<const std::int32_t, 1> list,
-                    std::int32_t mmrlr, ErrorText& errmes) {
+}  // namespace
+
+void write_sbt_subtotal(std::int32_t unit, std::int32_t number, std::string_view description, std::int32_t listlen,
+                        FArrayView<const std::int32_t, 1> counts, FArrayView<const std::int32_t, 1> list,
+                        std::int32_t mmrlr, ErrorText& errmes) {
   write_tagged(unit, &number, 4, errmes);
   FixedText<77> d;
   d = description;
@@ -82,8 +83,6 @@ void write_subtotal(std::int32_t unit, std::int32_t number, std::string_view des
   wr1i1b(unit, static_cast<std::int32_t>(list.size()), std::span<const std::int32_t>(list.data(), list.size()), 1,
          listlen, mmrlr, "    ", errmes);
 }
-
-}  // namespace
 
 void xqcsbt(bool iscmdf, bool pgdsim, std::int32_t mmcmch, CmChars cmch, std::int32_t mmcm, CmStarts cmst,
             CmEnds cmen, std::int32_t ncm, std::int32_t& nsubto, std::int32_t mmdebg,
@@ -150,7 +149,7 @@ void wquist(std::string_view caller, bool iscmdf, bool& sbtope, std::int32_t sbt
   auto approximate_run = [&] {
     ++nsubto;
     assign_text(sbtdes, "Cumulative solution from approximate run");
-    write_subtotal(sbtuni, nsubto, std::string_view(sbtdes.data(), sbtdes.size()), vqinc5::tshlst, ro(shcomp),
+    write_sbt_subtotal(sbtuni, nsubto, std::string_view(sbtdes.data(), sbtdes.size()), vqinc5::tshlst, ro(shcomp),
                    ro(vqinc5::shlst), mmrlr, errmes);
     say(cat_text("\\\\n SUBTOTAL NUMBER ", decimal_text(nsubto),
                  " will be the cumulative\\\\n    solution from the approximate run.\\\\n"));
@@ -193,7 +192,7 @@ void wquist(std::string_view caller, bool iscmdf, bool& sbtope, std::int32_t sbt
     if (kpos != tcol) stop("WQUIST", "E-KPOS,NCOL problem", errmes);
     ssctl('y', tcol, 1, read_only(sub), numcvc, ro(cvcncp), numcvc, 0, ro(sbcomp), vqinc5::mmlist, "MMLIST", 0,
           vqinc5::sblist.view(), vqinc5::tsubli, errmes);
-    write_subtotal(sbtuni, nsubto, std::string_view(sbtdes.data(), sbtdes.size()), vqinc5::tsubli, ro(sbcomp),
+    write_sbt_subtotal(sbtuni, nsubto, std::string_view(sbtdes.data(), sbtdes.size()), vqinc5::tsubli, ro(sbcomp),
                    ro(vqinc5::sblist), mmrlr, errmes);
     stans = another();
   }

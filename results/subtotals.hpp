@@ -10,6 +10,12 @@
 #include "base/core/farray.hpp"
 #include "cmf/cmaccess.hpp"
 
+// The five records of one subtotal on the SBT file: its number, its description (77 characters), its
+// list length, the component counts of the vqinc1::numcvc condensed variables and the component list.
+void write_sbt_subtotal(std::int32_t unit, std::int32_t number, std::string_view description, std::int32_t listlen,
+                        FArrayView<const std::int32_t, 1> counts, FArrayView<const std::int32_t, 1> list,
+                        std::int32_t mmrlr, ErrorText& errmes);
+
 // nsubto = the number of untaken statements whose first word is "subtotal", when iscmdf and
 // pgdsim; debug switch 81 shows it.
 void xqcsbt(bool iscmdf, bool pgdsim, std::int32_t mmcmch, CmChars cmch, std::int32_t mmcm, CmStarts cmst,

@@ -92,6 +92,26 @@ std::int32_t read_tagged_int(std::int32_t unit, ErrorText& errmes) {
 
 }  // namespace
 
+void read_subtotal_shocks(std::int32_t sbtun, std::int32_t k, std::int32_t numcvc, FArrayView<std::int32_t, 1> sbcomp,
+                          FArrayView<std::int32_t, 1> sblist, FixedText<77>& sbtdes, std::int32_t& tsubli,
+                          ErrorText& errmes) {
+  FixedText<4> tfilpb;
+  check(read_tagged_int(sbtun, errmes), k, "E 2 310", errmes);
+  const std::vector<std::byte> des = read_tagged(sbtun, 0, errmes);
+  sbtdes.clear();
+  std::memcpy(sbtdes.data(), des.data() + 4, std::min<std::size_t>(77, des.size() - 4));
+  tsubli = read_tagged_int(sbtun, errmes);
+  std::int32_t total = 0;
+  rd1i1b(sbtun, static_cast<std::int32_t>(sbcomp.size()),
+         std::span<std::int32_t>(sbcomp.data(), static_cast<std::size_t>(sbcomp.size())), 1, total, "    ",
+         std::span<char>(tfilpb.data(), 4), errmes);
+  check(total, numcvc, "E 2 460", errmes);
+  rd1i1b(sbtun, static_cast<std::int32_t>(sblist.size()),
+         std::span<std::int32_t>(sblist.data(), static_cast<std::size_t>(sblist.size())), 1, total, "    ",
+         std::span<char>(tfilpb.data(), 4), errmes);
+  check(total, tsubli, "E 2 470", errmes);
+}
+
 void xqprs(std::int32_t totrow, std::int32_t totcol, std::int32_t swkun, std::int32_t axtun, std::int32_t kstep,
            std::int32_t kstepa, std::int32_t nstep, std::int32_t ksint, std::int32_t nsint, std::int32_t nmstsl,
            SolverI1 mstsl, std::int32_t kmstsl, std::string_view method, std::int32_t numcvc, SolverI1 cvcncp,
@@ -146,22 +166,8 @@ void xqprs(std::int32_t totrow, std::int32_t totcol, std::int32_t swkun, std::in
 
   if (nsubto > 0) {
     kqrew(sbtun, errmes);
-    FixedText<4> tfilpb;
     for (std::int32_t k = 1; k <= nsubto; ++k) {
-      check(read_tagged_int(sbtun, errmes), k, "E 2 310", errmes);
-      const std::vector<std::byte> des = read_tagged(sbtun, 0, errmes);
-      sbtdes.clear();
-      std::memcpy(sbtdes.data(), des.data() + 4, std::min<std::size_t>(77, des.size() - 4));
-      tsubli = read_tagged_int(sbtun, errmes);
-      std::int32_t total = 0;
-      rd1i1b(sbtun, static_cast<std::int32_t>(sbcomp.size()),
-             std::span<std::int32_t>(sbcomp.data(), static_cast<std::size_t>(sbcomp.size())), 1, total, "    ",
-             std::span<char>(tfilpb.data(), 4), errmes);
-      check(total, numcvc, "E 2 460", errmes);
-      rd1i1b(sbtun, static_cast<std::int32_t>(sblist.size()),
-             std::span<std::int32_t>(sblist.data(), static_cast<std::size_t>(sblist.size())), 1, total, "    ",
-             std::span<char>(tfilpb.data(), 4), errmes);
-      check(total, tsubli, "E 2 470", errmes);
+      read_subtotal_shocks(sbtun, k, numcvc, sbcomp, sblist, sbtdes, tsubli, errmes);
       mark_shocked(numcvc, cvcncp, SolverI1(sbcomp.data(), {FBounds{1, sbcomp.size()}}),
                    SolverI1(sblist.data(), {FBounds{1, sblist.size()}}), shenv, k + 1, values, {}, totcol, errmes);
     }

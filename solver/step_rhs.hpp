@@ -13,6 +13,13 @@
 
 using SolverI1 = FArrayView<const std::int32_t, 1>;
 
+// Reads subtotal k of the SBT file as the right-hand sides of the subtotal columns take it: its
+// number, description (into sbtdes), list length (tsubli), the numcvc component counts into sbcomp
+// and the component list into sblist (of fixed room).
+void read_subtotal_shocks(std::int32_t sbtun, std::int32_t k, std::int32_t numcvc, FArrayView<std::int32_t, 1> sbcomp,
+                          FArrayView<std::int32_t, 1> sblist, FixedText<77>& sbtdes, std::int32_t& tsubli,
+                          ErrorText& errmes);
+
 void xqprs(std::int32_t totrow,
            std::int32_t totcol,
            std::int32_t swkun,  // SWK work file: the total shocks "SHOC" ("SHCI" in the accurate run)

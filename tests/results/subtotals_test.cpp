@@ -8,12 +8,15 @@
 
 #include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
+#include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/run/kqrun.hpp"
 #include "base/run/xqdebg.hpp"
 #include "cmf/kqcm.hpp"
 #include "cmf/closure_model.hpp"
+#include "results/solution_results.hpp"
 #include "results/subtotals.hpp"
+#include "solver/step_rhs.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc3.hpp"
 #include "tables/vqinc5.hpp"
@@ -179,6 +182,56 @@ TEST_F(Subtotals, ReexamineMakesTakenStatementsAvailable) {
   EXPECT_EQ(nsubto, 0);
   ASSERT_EQ(run("", ' ', true, false), -1) << out();
   EXPECT_EQ(read_back(), (std::vector<Subtotal>{prices(1), output(2)}));
+  clseq(sbtuni, "keep", errmes);
+}
+
+// The two readers of the SBT file take its subtotals back as written: for the right-hand sides of
+// the subtotal columns (rooms of fixed size) and for the Solution file (the list grown to its
+// length). A list length past what the file holds is a damaged file for the reader it would size.
+TEST_F(Subtotals, BothReadersTakeTheSubtotalsBackAndAListPastTheFileIsDamaged) {
+  ASSERT_EQ(run(two, ' '), -1) << out();
+  const std::int32_t n = vqinc1::numcvc;
+  const std::vector<Subtotal> expected{prices(1), output(2)};
+  std::vector<Subtotal> for_solution, for_shocks;
+  kqrew(sbtuni, errmes);
+  for (std::int32_t k = 1; k <= 2; ++k) {
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(n), 0);
+    FArray<std::int32_t, 1> list(1);
+    std::string description;
+    std::int32_t listlen = 0;
+    read_sbt_subtotal(sbtuni, k, n, counts, list, description, listlen, errmes);
+    for_solution.push_back({k, FixedText<77>(description).trim_str(), counts,
+                            std::vector<std::int32_t>(list.data(), list.data() + listlen)});
+  }
+  kqrew(sbtuni, errmes);
+  for (std::int32_t k = 1; k <= 2; ++k) {
+    FArray<std::int32_t, 1> counts(n), list(8);
+    FixedText<77> description;
+    std::int32_t listlen = 0;
+    read_subtotal_shocks(sbtuni, k, n, counts.view(), list.view(), description, listlen, errmes);
+    for_shocks.push_back({k, description.trim_str(), std::vector<std::int32_t>(counts.data(), counts.data() + n),
+                          std::vector<std::int32_t>(list.data(), list.data() + listlen)});
+  }
+  EXPECT_FALSE(is_error(errmes)) << errmes.trimmed();
+  EXPECT_EQ(for_solution, expected);
+  EXPECT_EQ(for_shocks, expected);
+  clseq(sbtuni, "keep", errmes);
+
+  // The list length of the first subtotal, the integer of its third record, set to 2^31-1.
+  std::string bytes = file_bytes(sbt_path());
+  const std::int32_t most = 2147483647;
+  std::memcpy(bytes.data() + (4 + 8 + 4) + (4 + 81 + 4) + 8, &most, 4);
+  make_file(sbt_path(), bytes);
+  bool ok = false;
+  opflpn(sbtuni, sbt_path(), "old", "unformatted", ok, errmes);
+  ASSERT_TRUE(ok);
+  std::vector<std::int32_t> counts(static_cast<std::size_t>(n), 0);
+  FArray<std::int32_t, 1> list(1);
+  std::string description;
+  std::int32_t listlen = 0;
+  EXPECT_EQ(stops([&] { read_sbt_subtotal(sbtuni, 1, n, counts, list, description, listlen, errmes); }), 1);
+  EXPECT_EQ(errmes.trimmed(), "E-Damaged SBT file: TSUBLI 2147483647");
+  EXPECT_EQ(list.size(), 1);
   clseq(sbtuni, "keep", errmes);
 }
 

@@ -3,6 +3,7 @@
 // switch and the bilateral quota sets.
 #include "model/formulas/bodies_1_10.hpp"
 #include "model/formulas/coef_arrays.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace formulas_1_10 {
 namespace {
@@ -41,8 +42,8 @@ void s00038(Call&) { indicator_in_place(24); }
 
 // RCOMM(c) = SUM(j, MREG: ResMax(c, pos_38(j))).
 void s00030(Call&) {
-  const auto rcomm = coef_arrays::real(21);
-  const auto resmax = coef_arrays::real(19);
+  const auto rcomm = store_views::coef<1>(21);
+  const auto resmax = store_views::coef<2>(19);
   const std::int32_t nc = kernel::size(COMM);
   for (std::int32_t c = 1; c <= nc; ++c)
     rcomm(c) = static_cast<float>(
@@ -51,14 +52,14 @@ void s00030(Call&) {
 
 // NRES_COMM: c where RCOMM(c) = 0.
 void s00032(Call& c) {
-  const auto rcomm = coef_arrays::real(21);
+  const auto rcomm = store_views::coef<1>(21);
   c.members([&](std::int32_t j) { return arith::eq(rcomm(j), 0.0F); });
 }
 
 // ACTS_AGRI: a of set 5 where SUM(c, COMM with c00006(c) = a: RCOMM(c)) > 0.
 void s00033(Call& c) {
-  const auto map = coef_arrays::integer(6);
-  const auto rcomm = coef_arrays::real(21);
+  const auto map = store_views::int_coef<1>(6);
+  const auto rcomm = store_views::coef<1>(21);
   c.members([&](std::int32_t a) {
     const double s = kernel::sum(COMM, [&](std::int32_t k) { return map(k) == a ? d(rcomm(k)) : 0.0; });
     return arith::gt(s, 0.0);
@@ -67,8 +68,8 @@ void s00033(Call& c) {
 
 // DIXONFIX = 1 where c00022(pos_150(1)) = 1, else 0.
 void s00034(Call&) {
-  const float v = coef_arrays::real(22)(kernel::map(element_of_set70, 1));
-  coef_arrays::real(23)(1) = arith::eq(v, 1.0F) ? 1.0F : 0.0F;
+  const float v = store_views::coef<1>(22)(kernel::map(element_of_set70, 1));
+  store_views::coef<0>(23)() = arith::eq(v, 1.0F) ? 1.0F : 0.0F;
 }
 
 

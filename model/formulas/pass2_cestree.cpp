@@ -5,6 +5,7 @@
 // nest template (model/formulas/nest/nest_routines.hpp).
 #include "model/formulas/pass2_forms.hpp"
 #include "model/formulas/pass2_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass2_groups {
 namespace {
@@ -27,21 +28,21 @@ void s00338(Call&) { fill_all(305, 0.0F); }
 void s00339(Call&) { fill_all(306, 0.0F); }
 void s00340(Call&) { fill_all(307, 0.0F); }
 void s00341(Call& c) {
-  const auto vfp = coef_arrays::real(63);
+  const auto vfp = store_views::coef<3>(63);
   c.members([&](std::int32_t a) { return pass2_forms::positive_total(vfp, SET161, SET161_IN_FLOWS, a); });
 }
 // FEREL(r) = c00308 - RGDPPERCAPB(r) c00309 in single precision.
 void s00342(Call&) {
-  const auto o = coef_arrays::real(312);
-  const auto gdp = coef_arrays::real(262);
-  const float a = coef_arrays::real(308)(1), b = coef_arrays::real(309)(1);
+  const auto o = store_views::coef<1>(312);
+  const auto gdp = store_views::coef<1>(262);
+  const float a = store_views::coef<0>(308)(), b = store_views::coef<0>(309)();
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = a - gdp(r) * b;
 }
 // FEREL(r) within [c00310, c00311]: (lo where below + hi where above) + itself where within, in
 // double precision; a NaN becomes 0.
 void s00343(Call&) {
-  const auto o = coef_arrays::real(312);
-  const float lo = coef_arrays::real(310)(1), hi = coef_arrays::real(311)(1);
+  const auto o = store_views::coef<1>(312);
+  const float lo = store_views::coef<0>(310)(), hi = store_views::coef<0>(311)();
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
     const float x = o(r);
     const double t1 = arith::lt(x, lo) ? d(lo) : 0.0;
@@ -52,20 +53,20 @@ void s00343(Call&) {
 }
 // EL_PROD(j', i', r) = FEREL(r) for j of set 162 (j' in set 30) and i of CROPS (i' in set 5).
 void s00344(Call&) {
-  const auto o = coef_arrays::real(11);
-  const auto ferel = coef_arrays::real(312);
+  const auto o = store_views::coef<3>(11);
+  const auto ferel = store_views::coef<1>(312);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t i = 1; i <= kernel::size(CROPS); ++i)
       for (std::int32_t j = 1; j <= kernel::size(SET162); ++j)
         o(kernel::map(SET162_IN_SET30, j), kernel::map(CROPS_IN_SET5, i), r) = ferel(r);
 }
-void s00345(Call&) { coef_arrays::real(313)(1) = pass2_forms::member_count(SUBPRODUCTS); }
+void s00345(Call&) { store_views::coef<0>(313)() = pass2_forms::member_count(SUBPRODUCTS); }
 // A size at most its limit; a NaN fails.
 template <std::int32_t N, int Limit>
 void at_most(Call& c) {
-  if (!arith::le(coef_arrays::real(N)(1), static_cast<float>(Limit))) c.fails_here();
+  if (!arith::le(store_views::coef<0>(N)(), static_cast<float>(Limit))) c.fails_here();
 }
-void s00347(Call&) { coef_arrays::real(314)(1) = pass2_forms::member_count(SECTORS); }
+void s00347(Call&) { store_views::coef<0>(314)() = pass2_forms::member_count(SECTORS); }
 
 const formula_frame::Row test_arrays[] = {
     fm(337, 2178, 7821, "TEST_ELASSUB", &s00337), fm(338, 2180, 7823, "TEST_ELASUB2", &s00338),

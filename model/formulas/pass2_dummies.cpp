@@ -4,6 +4,7 @@
 // reset of both zero-divide values to 0 outside post-simulation passes 2 and 3.
 #include "model/formulas/pass2_forms.hpp"
 #include "model/formulas/pass2_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass2_groups {
 namespace {
@@ -33,13 +34,14 @@ constexpr arith::Index r_{"r", REG, 0}, n_{"n", SET154, 0}, h_{"h", SET149, 0};
 // ---- m00028 ----
 
 void s00300(Call& c) {
-  const auto makeb = coef_arrays::real(40);
+  const auto makeb = store_views::coef<3>(40);
   c.members([&](std::int32_t a) { return pass2_forms::positive_total(makeb, SET151, SET151_IN_COMM, a); });
 }
 // RGDPPERCAPB(r) = (1000 RGDP(r)) / RPOP(r), the product in single precision; 0/0 is not allowed.
 void s00301(Call& c) {
-  const auto rgdp = coef_arrays::real(260), rpop = coef_arrays::real(261);
-  const auto o = coef_arrays::real(262);
+  const auto rgdp = store_views::coef<1>(260);
+  const auto rpop = store_views::coef<1>(261);
+  const auto o = store_views::coef<1>(262);
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     const float n = 1000.0F * rgdp.at(p);
     o.at(p) = f(c.guard.divide(d(n), d(rpop.at(p)), Division::no_zero_by_zero, 1));
@@ -47,7 +49,7 @@ void s00301(Call& c) {
 }
 // x(map(subset, j)) = 1 for every element j of the small set.
 void ones_at(std::int32_t coef, std::int32_t small, std::int32_t subset) {
-  const auto x = coef_arrays::real(coef);
+  const auto x = store_views::coef<1>(coef);
   for (std::int32_t j = 1; j <= kernel::size(small); ++j) x(kernel::map(subset, j)) = 1.0F;
 }
 void s00302(Call&) { fill_all(266, 0.0F); }
@@ -61,8 +63,8 @@ void s00306(Call&) { fill_all(269, 0.0F); }
 // ASCALE(j', a, k) = c00268(j, a, k'), j' the place of DEMD element j in set 35, k' that of MREG
 // element k in set 1.
 void s00307(Call&) {
-  const auto o = coef_arrays::real(269);
-  const auto x = coef_arrays::real(268);
+  const auto o = store_views::coef<3>(269);
+  const auto x = store_views::coef<3>(268);
   for (std::int32_t k = 1; k <= kernel::size(MREG); ++k)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a)
       for (std::int32_t j = 1; j <= kernel::size(DEMD); ++j)
@@ -70,7 +72,7 @@ void s00307(Call&) {
 }
 // x(map(309, i), map(subset, a)) = 1 for i of set 148, a of the small set.
 void ones_on_block(std::int32_t coef, std::int32_t small, std::int32_t subset) {
-  const auto x = coef_arrays::real(coef);
+  const auto x = store_views::coef<2>(coef);
   for (std::int32_t a = 1; a <= kernel::size(small); ++a)
     for (std::int32_t i = 1; i <= kernel::size(SET148); ++i)
       x(kernel::map(SET148_IN_FLOWS, i), kernel::map(subset, a)) = 1.0F;
@@ -81,25 +83,25 @@ void s00310(Call&) { fill_all(271, 0.0F); }
 void s00311(Call&) { ones_on_block(271, FOODSERV, FOODSERV_IN_SET5); }
 void s00312(Call&) { ones_on_block(271, SET148, SET148_IN_SET5); }
 void s00313(Call& c) {
-  const auto vfp = coef_arrays::real(63);
+  const auto vfp = store_views::coef<3>(63);
   c.members([&](std::int32_t a) { return pass2_forms::positive_total(vfp, SET17, SET17_IN_FLOWS, a); });
 }
 // QXSW = SUM(d: SUM(s: SUM(c: Q_VXSB(c, s, d)))), each inner sum complete before it joins the next.
 void s00314(Call&) {
-  const auto q = coef_arrays::real(272);
-  coef_arrays::real(273)(1) = f(kernel::sum(REG, [&](std::int32_t t) {
+  const auto q = store_views::coef<3>(272);
+  store_views::coef<0>(273)() = f(kernel::sum(REG, [&](std::int32_t t) {
     return kernel::sum(REG, [&](std::int32_t s) {
       return kernel::sum(COMM, [&](std::int32_t c) { return d(q(c, s, t)); });
     });
   }));
 }
 void s00315(Call&) {
-  const auto gdpv = coef_arrays::real(197);
-  coef_arrays::real(274)(1) = f(kernel::sum(REG, [&](std::int32_t r) { return d(gdpv(r)); }));
+  const auto gdpv = store_views::coef<1>(197);
+  store_views::coef<0>(274)() = f(kernel::sum(REG, [&](std::int32_t r) { return d(gdpv(r)); }));
 }
 void copy_by_commodity(std::int32_t to, std::int32_t from) {
-  const auto o = coef_arrays::real(to);
-  const auto x = coef_arrays::real(from);
+  const auto o = store_views::coef<2>(to);
+  const auto x = store_views::coef<2>(from);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) o(c, r) = x(c, r);
 }
@@ -107,20 +109,20 @@ void s00316(Call&) { copy_by_commodity(275, 104); }
 void s00317(Call&) { copy_by_commodity(276, 153); }
 // NUTRI(n, h) = SUM(r: c00255(n, h, r)) / SUM(r: c00255(n0, h, r)), n0 the reference element.
 void s00318(Call& c) {
-  const auto x = coef_arrays::real(255);
+  const auto x = store_views::coef<3>(255);
   const std::int64_t n0 = kernel::map(REFERENCE_OF_SET154, 1);
   auto total = [&](std::int64_t n, std::int64_t h) {
     return kernel::sum(REG, [&](std::int32_t r) { return d(x(n, h, r)); });
   };
-  const auto o = coef_arrays::real(281);
+  const auto o = store_views::coef<2>(281);
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     o.at(p) = f(c.guard.divide(total(p[0], p[1]), total(n0, p[1]), Division::standard, 1));
   });
 }
 // REGTRDSHR(c, s, t) = VXSB(c, s, t) / ID01(SUM(k: VXSB(c, k, t))).
 void s00319(Call&) {
-  const auto o = coef_arrays::real(282);
-  const auto v = coef_arrays::real(58);
+  const auto o = store_views::coef<3>(282);
+  const auto v = store_views::coef<3>(58);
   for (std::int32_t t = 1; t <= kernel::size(REG); ++t)
     for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
       for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) {
@@ -130,7 +132,7 @@ void s00319(Call&) {
 }
 void s00320(Call&) { fill_all(283, 1.0F); }
 void s00321(Call&) {
-  const auto o = coef_arrays::real(283);
+  const auto o = store_views::coef<2>(283);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r, r) = 0.0F;
 }
 

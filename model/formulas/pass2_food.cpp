@@ -3,6 +3,7 @@
 // QTLAB (s00322 to s00336).
 #include "model/formulas/pass2_forms.hpp"
 #include "model/formulas/pass2_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass2_groups {
 namespace {
@@ -26,15 +27,16 @@ constexpr std::int32_t MREG_IN_REG = 38, SET143_IN_COMM = 290, SET148_IN_COMM = 
 constexpr arith::Index r_{"r", REG, 0}, food_{"c", SET148, 0}, agri_{"c", SET149, 0}, serv_{"c", SET143, 0};
 
 void s00322(Call&) {
-  const auto o = coef_arrays::real(284);
-  const auto x = coef_arrays::real(280);
+  const auto o = store_views::coef<4>(284);
+  const auto x = store_views::coef<4>(280);
   const std::int64_t n = pass2_forms::element_count(284);
   for (std::int64_t k = 0; k < n; ++k) o.data()[k] = x.data()[k];
 }
 // NQPC_PEQ(m, c, k, r, s) = NUTRI(m, c) QPC_PEQ(c, k, r, s) in single precision.
 void s00323(Call&) {
-  const auto o = coef_arrays::real(285);
-  const auto nutri = coef_arrays::real(281), q = coef_arrays::real(284);
+  const auto o = store_views::coef<5>(285);
+  const auto nutri = store_views::coef<2>(281);
+  const auto q = store_views::coef<4>(284);
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
     for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
       for (std::int32_t k = 1; k <= kernel::size(SET158); ++k)
@@ -46,9 +48,11 @@ void s00324(Call&) { fill_all(286, 1.0F); }
 // NQPC_PEQ(m, c, k, j, i'))))), i' the place of MREG element i in set 1; each term in single
 // precision in the order (FLTR c00279), c00278 times that, that times NQPC_PEQ.
 void s00325(Call&) {
-  const auto o = coef_arrays::real(287);
-  const auto c278 = coef_arrays::real(278), c279 = coef_arrays::real(279), nq = coef_arrays::real(285),
-             fltr = coef_arrays::real(286);
+  const auto o = store_views::coef<2>(287);
+  const auto c278 = store_views::coef<2>(278);
+  const auto c279 = store_views::coef<2>(279);
+  const auto nq = store_views::coef<5>(285);
+  const auto fltr = store_views::coef<1>(286);
   for (std::int32_t i = 1; i <= kernel::size(MREG); ++i) {
     const std::int64_t at = kernel::map(MREG_IN_REG, i);
     for (std::int32_t x = 1; x <= kernel::size(SET159); ++x)
@@ -68,7 +72,7 @@ void s00325(Call&) {
 }
 // x(map(subset, j), r) = 1 for j of the small set and every r.
 void ones_on_rows(std::int32_t coef, std::int32_t small, std::int32_t subset) {
-  const auto x = coef_arrays::real(coef);
+  const auto x = store_views::coef<2>(coef);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t j = 1; j <= kernel::size(small); ++j) x(kernel::map(subset, j), r) = 1.0F;
 }
@@ -79,13 +83,13 @@ void s00329(Call&) { ones_on_rows(289, SET149, SET149_IN_COMM); }
 void s00330(Call&) { fill_all(290, 0.0F); }
 void s00331(Call&) { ones_on_rows(290, SET143, SET143_IN_COMM); }
 // SUM(k, small: VPP(map(subset, k), r)).
-double purchases(const kernel::Array<float>& vpp, std::int32_t small, std::int32_t subset, std::int64_t r) {
+double purchases(const kernel::View<float, 2>& vpp, std::int32_t small, std::int32_t subset, std::int64_t r) {
   return kernel::sum(small, [&](std::int32_t k) { return d(vpp(kernel::map(subset, k), r)); });
 }
 // share(j, r) = VPP(j', r) / SUM(k: VPP(k', r)) over the small set's places in COMM; 0/0 is not
 // allowed (the total formed anew for every j).
 void share(Call& c, std::int32_t out, std::int32_t small, std::int32_t subset) {
-  const auto vpp = coef_arrays::real(72);
+  const auto vpp = store_views::coef<2>(72);
   const auto o = coef_arrays::real(out);
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     o.at(p) = f(c.guard.divide(d(vpp(kernel::map(subset, p[0]), p[1])), purchases(vpp, small, subset, p[1]),
@@ -96,13 +100,13 @@ void s00332(Call& c) { share(c, 293, SET148, SET148_IN_COMM); }
 void s00333(Call& c) { share(c, 296, SET149, SET149_IN_COMM); }
 void s00334(Call& c) { share(c, 299, SET143, SET143_IN_COMM); }
 void s00335(Call&) {
-  const auto vpp = coef_arrays::real(72);
-  const auto o = coef_arrays::real(300);
+  const auto vpp = store_views::coef<2>(72);
+  const auto o = store_views::coef<1>(300);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = f(purchases(vpp, SET148, SET148_IN_COMM, r));
 }
 void s00336(Call&) {
-  const auto o = coef_arrays::real(302);
-  const auto qlab = coef_arrays::real(301);
+  const auto o = store_views::coef<2>(302);
+  const auto qlab = store_views::coef<3>(301);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t j = 1; j <= kernel::size(SET16); ++j)
       o(j, r) = f(kernel::sum(SET5, [&](std::int32_t k) { return d(qlab(j, k, r)); }));

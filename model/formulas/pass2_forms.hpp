@@ -20,8 +20,8 @@ using pass1_forms::f;
 // out at every element of the row's nest = 100 (q - 1) in double precision, q = num(p) / den(p)
 // under the standard division: a zero denominator (tested in the precision den returns) gives
 // zdzval or ndzval in place of q, counted.
-template <typename Num, typename Den>
-void rate(formula_frame::Call& c, const kernel::Array<float>& out, Num&& num, Den&& den) {
+template <typename Out, typename Num, typename Den>
+void rate(formula_frame::Call& c, const Out& out, Num&& num, Den&& den) {
   kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
     const double q = c.guard.divide(num(p), den(p), arith::Division::standard, 1);
     out.at(p) = f(100.0 * (q - 1.0));
@@ -33,7 +33,8 @@ enum class Bound : std::uint8_t { above, at_or_above };
 
 // The assertion that x > -100 (or x >= -100) at every element of the row's nest, x read at the
 // nest's positions; a NaN fails.
-inline void above_minus_100(formula_frame::Call& c, const kernel::Array<float>& x, Bound b) {
+template <typename X>
+void above_minus_100(formula_frame::Call& c, const X& x, Bound b) {
   kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
     const float v = x.at(p);
     const bool holds = b == Bound::above ? arith::gt(v, -100.0F) : arith::ge(v, -100.0F);
@@ -73,7 +74,7 @@ constexpr formula_frame::Row sf(std::int32_t formula, std::int32_t igno, std::in
 
 // SUM(r, set 1: SUM(k, small: x(map(subset, k), a, r))) > 0 in double precision, the inner sum
 // complete before it joins the outer one: whether activity a joins a set formula's set.
-inline bool positive_total(const kernel::Array<float>& x, std::int32_t small, std::int32_t subset, std::int32_t a) {
+inline bool positive_total(const kernel::View<float, 3>& x, std::int32_t small, std::int32_t subset, std::int32_t a) {
   const double t = kernel::sum(1, [&](std::int32_t r) {
     return kernel::sum(small, [&](std::int32_t k) { return d(x(kernel::map(subset, k), a, r)); });
   });

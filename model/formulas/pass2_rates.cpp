@@ -4,6 +4,7 @@
 // above -100 (s00268 to s00297); the zero-divide values 1 and 0 of post-simulation passes 2 and 3.
 #include "model/formulas/pass2_forms.hpp"
 #include "model/formulas/pass2_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass2_groups {
 namespace {
@@ -30,9 +31,11 @@ constexpr arith::Index c_{"c", COMM, 0}, a_{"a", SET5, 0}, r_{"r", REG, 0}, e_{"
 // dist(a, 1, r) = S2 + S1, S1 = SUM(c: VDFP - VDFB) complete before S2 = SUM(c: VMFP - VMFB); each
 // term adds the first value to the accumulator, then subtracts the second.
 void s00268(Call&) {
-  const auto o = coef_arrays::real(240);
-  const auto vdfb = coef_arrays::real(32), vmfb = coef_arrays::real(33), vdfp = coef_arrays::real(34),
-             vmfp = coef_arrays::real(35);
+  const auto o = store_views::coef<3>(240);
+  const auto vdfb = store_views::coef<3>(32);
+  const auto vmfb = store_views::coef<3>(33);
+  const auto vdfp = store_views::coef<3>(34);
+  const auto vmfp = store_views::coef<3>(35);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a) {
       double s1 = 0.0, s2 = 0.0;
@@ -49,8 +52,9 @@ void s00268(Call&) {
 }
 // dist(a, 2, r) = SUM(e: VFP(e', a, r) - EVFB(e, a, r)), e' the place of e in set 35.
 void s00269(Call&) {
-  const auto o = coef_arrays::real(240);
-  const auto evfb = coef_arrays::real(37), vfp = coef_arrays::real(63);
+  const auto o = store_views::coef<3>(240);
+  const auto evfb = store_views::coef<3>(37);
+  const auto vfp = store_views::coef<3>(63);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a) {
       double s = 0.0;
@@ -64,8 +68,8 @@ void s00269(Call&) {
 // dist(a, k, r) = the accumulator after step(acc, c, r) for each c with c00006(c) = a, in order.
 template <typename Step>
 void owned_slice(std::int32_t k, Step&& step) {
-  const auto o = coef_arrays::real(240);
-  const auto owner = coef_arrays::integer(6);
+  const auto o = store_views::coef<3>(240);
+  const auto owner = store_views::int_coef<1>(6);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a) {
       double acc = 0.0;
@@ -76,7 +80,8 @@ void owned_slice(std::int32_t k, Step&& step) {
 }
 // dist(a, 3, r) = SUM(c with c00006(c) = a: MAKEB - MAKES).
 void s00270(Call&) {
-  const auto makes = coef_arrays::real(39), makeb = coef_arrays::real(40);
+  const auto makes = store_views::coef<3>(39);
+  const auto makeb = store_views::coef<3>(40);
   owned_slice(3, [&](double& acc, std::int32_t c, std::int32_t a, std::int32_t r) {
     acc += d(makeb(c, a, r));
     acc -= d(makes(c, a, r));
@@ -84,7 +89,8 @@ void s00270(Call&) {
 }
 // dist(a, 4, r) = T, T := T - SUM(t: VXSB(c, r, t) - VFOB(c, r, t)) for each c with c00006(c) = a.
 void s00271(Call&) {
-  const auto vxsb = coef_arrays::real(58), vfob = coef_arrays::real(59);
+  const auto vxsb = store_views::coef<3>(58);
+  const auto vfob = store_views::coef<3>(59);
   owned_slice(4, [&](double& acc, std::int32_t c, std::int32_t, std::int32_t r) {
     double s = 0.0;
     for (std::int32_t k = 1; k <= kernel::size(REG); ++k) {
@@ -106,8 +112,9 @@ void rate_of(Call& c, std::int32_t out, std::int32_t num, std::int32_t den) {
 void s00272(Call& c) { rate_of(c, 241, 40, 39); }  // rTO = MAKEB / MAKES
 // rTFE(e, a, r) = 100 (VFP(e', a, r) / ID01(EVFB(e, a, r)) - 1).
 void s00274(Call& c) {
-  const auto evfb = coef_arrays::real(37), vfp = coef_arrays::real(63);
-  rate(c, coef_arrays::real(242), [&](const Positions& p) { return d(vfp(kernel::map(ENDW_IN_FLOWS, p[0]), p[1], p[2])); },
+  const auto evfb = store_views::coef<3>(37);
+  const auto vfp = store_views::coef<3>(63);
+  rate(c, store_views::coef<3>(242), [&](const Positions& p) { return d(vfp(kernel::map(ENDW_IN_FLOWS, p[0]), p[1], p[2])); },
        [&](const Positions& p) { return arith::id01(d(evfb.at(p))); });
 }
 void s00276(Call& c) { rate_of(c, 243, 37, 36); }  // rTINC = EVFB / EVOS
@@ -122,15 +129,17 @@ void s00289(Call& c) { rate_of(c, 249, 35, 33); }  // rTFM = VMFP / VMFB
 void s00291(Call& c) { rate_of(c, 250, 59, 58); }  // rTXS = VFOB / VXSB
 // rTMS = 100 (VMSB / ID01(VCIF) - 1).
 void s00293(Call& c) {
-  const auto vcif = coef_arrays::real(60), vmsb = coef_arrays::real(61);
-  rate(c, coef_arrays::real(251), [&](const Positions& p) { return d(vmsb.at(p)); },
+  const auto vcif = store_views::coef<3>(60);
+  const auto vmsb = store_views::coef<3>(61);
+  rate(c, store_views::coef<3>(251), [&](const Positions& p) { return d(vmsb.at(p)); },
        [&](const Positions& p) { return arith::id01(d(vcif.at(p))); });
 }
 // 100 (N / D - 1) with N, D the sums of VMSB and VCIF over the partners t /= the member itself:
 // by destination (x(c, t, p1)) or by source (x(c, p1, t)).
 void partner_rate(Call& c, std::int32_t out, bool by_destination) {
-  const auto vcif = coef_arrays::real(60), vmsb = coef_arrays::real(61);
-  auto partners = [&](const kernel::Array<float>& x, const Positions& p) {
+  const auto vcif = store_views::coef<3>(60);
+  const auto vmsb = store_views::coef<3>(61);
+  auto partners = [&](const auto& x, const Positions& p) {
     const auto self = static_cast<std::int32_t>(p[1]);
     return kernel::sum(REG, [&](std::int32_t t) {
       if (t == self) return 0.0;
@@ -144,8 +153,9 @@ void s00295(Call& c) { partner_rate(c, 252, true); }   // rTM_r(c, d)
 void s00296(Call& c) { partner_rate(c, 253, false); }  // rTM_s(c, s)
 // COMPDEM(c, r) = CONSHR(c, r) APE(c, c, r) in single precision.
 void s00297(Call&) {
-  const auto o = coef_arrays::real(254);
-  const auto conshr = coef_arrays::real(101), ape = coef_arrays::real(140);
+  const auto o = store_views::coef<2>(254);
+  const auto conshr = store_views::coef<2>(101);
+  const auto ape = store_views::coef<3>(140);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) o(c, r) = conshr(c, r) * ape(c, c, r);
 }

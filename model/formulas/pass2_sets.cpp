@@ -4,6 +4,7 @@
 // total over set 143), s00298 and s00299.
 #include "model/formulas/pass2_forms.hpp"
 #include "model/formulas/pass2_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass2_groups {
 namespace {
@@ -19,13 +20,13 @@ constexpr std::int32_t SET136_IN_SET5 = 271, SET17_IN_FLOWS = 89, SET143_IN_COMM
                        SERVICE_ACTS = 294;
 
 void s00298(Call& c) {
-  const auto vfp = coef_arrays::real(63);
+  const auto vfp = store_views::coef<3>(63);
   c.members([&](std::int32_t j) {
     return pass2_forms::positive_total(vfp, SET17, SET17_IN_FLOWS, static_cast<std::int32_t>(kernel::map(SET136_IN_SET5, j)));
   });
 }
 void s00299(Call& c) {
-  const auto makeb = coef_arrays::real(40);
+  const auto makeb = store_views::coef<3>(40);
   c.members([&](std::int32_t a) { return pass2_forms::positive_total(makeb, SET143, SET143_IN_COMM, a); });
 }
 

@@ -4,6 +4,7 @@
 #include "model/formulas/pass1_groups.hpp"
 #include "model/formulas/pass2_forms.hpp"
 #include "model/formulas/pass2_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass2_groups {
 namespace {
@@ -18,15 +19,15 @@ constexpr std::int32_t REG = 1, COMM = 2;
 
 // NVIP(c, r, 2, 2) = MITAX(c, r): the slice after the three of the earlier rows.
 void s00262(Call&) {
-  const auto o = coef_arrays::real(234);
-  const auto mitax = coef_arrays::real(86);
+  const auto o = store_views::coef<4>(234);
+  const auto mitax = store_views::coef<2>(86);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) o(c, r, 2, 2) = mitax(c, r);
 }
 // TBAL_s(c, r) = SUM(d: VFOB(c, r, d)) - SUM(s: VFOB(c, s, r)), both sums in double precision.
 void s00263(Call&) {
-  const auto o = coef_arrays::real(235);
-  const auto vfob = coef_arrays::real(59);
+  const auto o = store_views::coef<2>(235);
+  const auto vfob = store_views::coef<3>(59);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) {
       const double out = kernel::sum(REG, [&](std::int32_t t) { return d(vfob(c, r, t)); });
@@ -36,8 +37,8 @@ void s00263(Call&) {
 }
 // o(c, s, t) = VFOB(c, s, t) -/+ VFOB(c, t, s) in single precision.
 void pairwise(std::int32_t out, bool sum) {
-  const auto o = coef_arrays::real(out);
-  const auto vfob = coef_arrays::real(59);
+  const auto o = store_views::coef<3>(out);
+  const auto vfob = store_views::coef<3>(59);
   for (std::int32_t t = 1; t <= kernel::size(REG); ++t)
     for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
       for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
@@ -47,8 +48,8 @@ void s00264(Call&) { pairwise(236, false); }
 void s00267(Call&) { pairwise(239, true); }
 // o(c, r) = SUM(t, t /= r: x(c, r, t)) (from r) or SUM(t, t /= r: x(c, t, r)) (into r).
 void external(std::int32_t out, std::int32_t from, bool outgoing) {
-  const auto o = coef_arrays::real(out);
-  const auto x = coef_arrays::real(from);
+  const auto o = store_views::coef<2>(out);
+  const auto x = store_views::coef<3>(from);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
       o(c, r) = f(kernel::sum(REG, [&](std::int32_t t) {

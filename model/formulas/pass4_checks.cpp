@@ -5,6 +5,7 @@
 // in coefficient 1042.
 #include "model/formulas/pass4_forms.hpp"
 #include "model/formulas/pass4_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass4_groups {
 namespace {
@@ -23,8 +24,8 @@ constexpr std::int32_t VDBCHK = 1201, TRDCHK = 1202, VTMCHK = 1203, CHKMKCLIMP =
 
 // COSTSUM(j, r, map k at 1) = SUM(c, set 2: x(c, j, r)).
 void cost_total(std::int32_t x, std::int32_t at) {
-  const auto o = coef_arrays::real(COSTSUM);
-  const auto v = coef_arrays::real(x);
+  const auto o = store_views::coef<3>(COSTSUM);
+  const auto v = store_views::coef<3>(x);
   const std::int64_t p = kernel::map(at, 1);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t j = 1; j <= kernel::size(SET5); ++j)
@@ -36,8 +37,8 @@ void ptax_total(Call&) { cost_total(77, 3557); }
 
 // COSTSUM(j, r, map 3519 at m) = EVFP(m, j, r), j outermost and m innermost.
 void endowment_costs(Call&) {
-  const auto o = coef_arrays::real(COSTSUM);
-  const auto evfp = coef_arrays::real(38);
+  const auto o = store_views::coef<3>(COSTSUM);
+  const auto evfp = store_views::coef<3>(38);
   for (std::int32_t j = 1; j <= kernel::size(SET5); ++j)
     for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
       for (std::int32_t m = 1; m <= kernel::size(ENDW); ++m) o(j, r, kernel::map(3519, m)) = evfp(m, j, r);
@@ -45,25 +46,25 @@ void endowment_costs(Call&) {
 
 // GDPINC(r, map 3537 at m) = SUM(j, set 5: EVFP(m, j, r)), r outermost.
 void s02293(Call&) {
-  const auto o = coef_arrays::real(GDPINC);
-  const auto evfp = coef_arrays::real(38);
+  const auto o = store_views::coef<2>(GDPINC);
+  const auto evfp = store_views::coef<3>(38);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t m = 1; m <= kernel::size(ENDW); ++m)
       o(r, kernel::map(3537, m)) = f(kernel::sum(SET5, [&](std::int32_t j) { return d(evfp(m, j, r)); }));
 }
 // GDPINC(r, map 3558 at 1) = INDTAX(r) - TAXRFU(r).
 void s02294(Call&) {
-  const auto o = coef_arrays::real(GDPINC);
-  const auto taxrfu = coef_arrays::real(92);
-  const auto indtax = coef_arrays::real(125);
+  const auto o = store_views::coef<2>(GDPINC);
+  const auto taxrfu = store_views::coef<1>(92);
+  const auto indtax = store_views::coef<1>(125);
   const std::int64_t p = kernel::map(3558, 1);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r, p) = indtax(r) - taxrfu(r);
 }
 
 // SALESUM(i, r, 1) = SUM(j, set 5: VDFB(i, j, r)).
 void s02295(Call&) {
-  const auto o = coef_arrays::real(SALESUM);
-  const auto vdfb = coef_arrays::real(32);
+  const auto o = store_views::coef<3>(SALESUM);
+  const auto vdfb = store_views::coef<3>(32);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t i = 1; i <= kernel::size(COMM); ++i)
       o(i, r, 1) = f(kernel::sum(SET5, [&](std::int32_t j) { return d(vdfb(i, j, r)); }));
@@ -75,20 +76,20 @@ struct Sale {
 constexpr Sale sales[] = {{2296, 2, 45}, {2297, 3, 52}, {2298, 4, 41}, {2299, 5, 201}};
 void sale(Call& c) {
   const Sale& s = pass4_forms::find<Sale>(sales, c.row.formula);
-  const auto o = coef_arrays::real(SALESUM);
-  const auto v = coef_arrays::real(s.x);
+  const auto o = store_views::coef<3>(SALESUM);
+  const auto v = store_views::coef<2>(s.x);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t i = 1; i <= kernel::size(COMM); ++i) o(i, r, s.k) = v(i, r);
 }
 // SALESUM(map 1 at m, r, 6) = VST(m, r); then 0 at map 2 at m for m of set 4.
 void s02300(Call&) {
-  const auto o = coef_arrays::real(SALESUM);
-  const auto vst = coef_arrays::real(62);
+  const auto o = store_views::coef<3>(SALESUM);
+  const auto vst = store_views::coef<2>(62);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t m = 1; m <= kernel::size(SET3); ++m) o(kernel::map(set3_in_comm, m), r, 6) = vst(m, r);
 }
 void s02301(Call&) {
-  const auto o = coef_arrays::real(SALESUM);
+  const auto o = store_views::coef<3>(SALESUM);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t m = 1; m <= kernel::size(SET4); ++m) o(kernel::map(set4_in_comm, m), r, 6) = 0.0F;
 }
@@ -132,28 +133,28 @@ void percent(Call& c) {
 }
 
 // The imports of i into r by source against their uses: SUM(s, VMSB(i, s, r)) and SUM(j, VMFB(i, j, r)).
-double imports(const kernel::Array<float>& vmsb, std::int32_t i, std::int32_t r) {
+double imports(const kernel::View<float, 3>& vmsb, std::int32_t i, std::int32_t r) {
   return kernel::sum(REG, [&](std::int32_t s) { return d(vmsb(i, s, r)); });
 }
-double firm_imports(const kernel::Array<float>& vmfb, std::int32_t i, std::int32_t r) {
+double firm_imports(const kernel::View<float, 3>& vmfb, std::int32_t i, std::int32_t r) {
   return kernel::sum(SET5, [&](std::int32_t j) { return d(vmfb(i, j, r)); });
 }
 // CHKMKClIMP(i, r) = SUM(s: VMSB) - SUM(j: VMFB) - VMPB - VMGB - VMIB, in double precision in this order.
 void s02308(Call&) {
-  const auto vmfb = coef_arrays::real(33);
-  const auto vmgb = coef_arrays::real(42);
-  const auto vmpb = coef_arrays::real(47);
-  const auto vmib = coef_arrays::real(53);
-  const auto vmsb = coef_arrays::real(61);
-  const auto o = coef_arrays::real(CHKMKCLIMP);
+  const auto vmfb = store_views::coef<3>(33);
+  const auto vmgb = store_views::coef<2>(42);
+  const auto vmpb = store_views::coef<2>(47);
+  const auto vmib = store_views::coef<2>(53);
+  const auto vmsb = store_views::coef<3>(61);
+  const auto o = store_views::coef<2>(CHKMKCLIMP);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t i = 1; i <= kernel::size(COMM); ++i)
       o(i, r) = f(imports(vmsb, i, r) - firm_imports(vmfb, i, r) - d(vmpb(i, r)) - d(vmgb(i, r)) - d(vmib(i, r)));
 }
 // CHKMKClIMP in percent of SUM(s: VMSB) + SUM(j: VMFB), the base kept in double precision.
 void s02309(Call& c) {
-  const auto vmfb = coef_arrays::real(33);
-  const auto vmsb = coef_arrays::real(61);
+  const auto vmfb = store_views::coef<3>(33);
+  const auto vmsb = store_views::coef<3>(61);
   const std::int64_t ni = kernel::size(COMM);
   pass4_forms::percent_of_base(c, CHKMKCLIMP, [&](std::int64_t k) {
     const auto i = static_cast<std::int32_t>(k % ni + 1), r = static_cast<std::int32_t>(k / ni + 1);

@@ -3,6 +3,7 @@
 // factor income NETFACTY (s02207), with the allocations of post-simulation pass 2.
 #include "model/formulas/pass4_forms.hpp"
 #include "model/formulas/pass4_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass4_groups {
 namespace {
@@ -27,9 +28,9 @@ constexpr arith::Index c_{"c", COMM, 0}, c101_{"c", SET101, 0}, j_{"j", SET99, 0
 
 // out(c, j, w, r) = x(c, j, w, r) / id01(QNPt(j, w, r)).
 void in_total(Call& c, std::int32_t out, std::int32_t x) {
-  const auto o = coef_arrays::real(out);
-  const auto v = coef_arrays::real(x);
-  const auto qnpt = coef_arrays::real(1137);
+  const auto o = store_views::coef<4>(out);
+  const auto v = store_views::coef<4>(x);
+  const auto qnpt = store_views::coef<3>(1137);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t w = 1; w <= kernel::size(SET98); ++w)
       for (std::int32_t j = 1; j <= kernel::size(SET99); ++j)
@@ -44,9 +45,9 @@ void s02202(Call& c) { pass4_forms::share_over_margins(c, 1141, QMARGDB, true); 
 
 // Block 1, set 101 to set 99: QRDP + QRMP at (map 193 at c, j, map 202 at r), in single precision.
 void s02203(Call&) {
-  const auto o = coef_arrays::real(SANKEY);
-  const auto qrmp = coef_arrays::real(1129);
-  const auto qrdp = coef_arrays::real(1131);
+  const auto o = store_views::coef<3>(SANKEY);
+  const auto qrmp = store_views::coef<3>(1129);
+  const auto qrdp = store_views::coef<3>(1131);
   for (std::int32_t r = 1; r <= kernel::size(WREG); ++r) {
     const std::int64_t p = kernel::map(wreg_in_reg, r);
     for (std::int32_t j = 1; j <= kernel::size(SET99); ++j)
@@ -59,9 +60,9 @@ void s02203(Call&) {
 
 // Block 2, set 99 to set 98: SUM(c, set 101: QMARGMB + QMARGDB at (map 193 at c, j, w, map 202 at r)).
 void s02204(Call&) {
-  const auto o = coef_arrays::real(SANKEY);
-  const auto mb = coef_arrays::real(QMARGMB);
-  const auto db = coef_arrays::real(QMARGDB);
+  const auto o = store_views::coef<3>(SANKEY);
+  const auto mb = store_views::coef<4>(QMARGMB);
+  const auto db = store_views::coef<4>(QMARGDB);
   for (std::int32_t r = 1; r <= kernel::size(WREG); ++r) {
     const std::int64_t p = kernel::map(wreg_in_reg, r);
     for (std::int32_t w = 1; w <= kernel::size(SET98); ++w)
@@ -80,10 +81,10 @@ void s02204(Call&) {
 // Block 3, set 98 to set 914: M x N / id01(D), M the margin quantities at (w, r), N the NVFP total
 // of element k of set 914, D that total over all of set 914.
 void s02205(Call& c) {
-  const auto o = coef_arrays::real(SANKEY);
-  const auto mb = coef_arrays::real(QMARGMB);
-  const auto db = coef_arrays::real(QMARGDB);
-  const auto nvfp = coef_arrays::real(231);
+  const auto o = store_views::coef<3>(SANKEY);
+  const auto mb = store_views::coef<4>(QMARGMB);
+  const auto db = store_views::coef<4>(QMARGDB);
+  const auto nvfp = store_views::coef<5>(231);
   const auto nv = [&](std::int32_t k, std::int64_t a5, std::int64_t p) {
     return kernel::sum(SET115, [&](std::int32_t a) {
       return kernel::sum(SET116, [&](std::int32_t b) { return d(nvfp(kernel::map(set914_in_12, k), a5, p, b, a)); });
@@ -118,8 +119,8 @@ void s02205(Call& c) {
 
 // Block 4, set 914 to set 86: 1000 x SUM(i, set 89: QGHGX(g, i, map 3518 at k, map 202 at r)).
 void s02206(Call&) {
-  const auto o = coef_arrays::real(SANKEY);
-  const auto q = coef_arrays::real(1054);
+  const auto o = store_views::coef<3>(SANKEY);
+  const auto q = store_views::coef<4>(1054);
   for (std::int32_t r = 1; r <= kernel::size(WREG); ++r) {
     const std::int64_t p = kernel::map(wreg_in_reg, r);
     for (std::int32_t k = 1; k <= kernel::size(SET914); ++k) {
@@ -133,9 +134,9 @@ void s02206(Call&) {
 
 // NETFACTY(r) = SUM(e, set 6: VES(e, r)) - VDEP(r).
 void s02207(Call&) {
-  const auto o = coef_arrays::real(1143);
-  const auto ves = coef_arrays::real(65);
-  const auto vdep = coef_arrays::real(57);
+  const auto o = store_views::coef<1>(1143);
+  const auto ves = store_views::coef<2>(65);
+  const auto vdep = store_views::coef<1>(57);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     o(r) = f(kernel::sum(ENDW, [&](std::int32_t e) { return d(ves(e, r)); }) - d(vdep(r)));
 }

@@ -44,7 +44,7 @@ void copy(const Copy& c) {
 }
 
 void copy_row(const RowCopy& c) {
-  const auto o = coef_arrays::real(c.table);
+  const auto o = store_views::coef<2>(c.table);
   const auto v = coef_arrays::variable(c.var);
   const std::int32_t nr = kernel::size(REG);
   for (std::int32_t r = 1; r <= nr; ++r) o(c.k, r) = v(r);
@@ -70,8 +70,8 @@ void path(formula_frame::Call& c, const Path& p) {
 
 void share_over_margins(formula_frame::Call& c, std::int32_t out, std::int32_t x, bool mapped_region) {
   constexpr std::int32_t SET98 = 98, SET99 = 99, SET101 = 101, WREG = 103, set101_in_comm = 193, wreg_in_reg = 202;
-  const auto o = coef_arrays::real(out);
-  const auto v = coef_arrays::real(x);
+  const auto o = store_views::coef<4>(out);
+  const auto v = store_views::coef<4>(x);
   for (std::int32_t r = 1; r <= kernel::size(WREG); ++r) {
     const std::int64_t p = mapped_region ? kernel::map(wreg_in_reg, r) : r;
     for (std::int32_t w = 1; w <= kernel::size(SET98); ++w)

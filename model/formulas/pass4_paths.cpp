@@ -3,6 +3,7 @@
 // one element of set 98, sums above 0 (s02170 to s02180).
 #include "model/formulas/pass4_forms.hpp"
 #include "model/formulas/pass4_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass4_groups {
 namespace {
@@ -30,9 +31,9 @@ void path_copy(Call& c) { pass4_forms::copy(pass4_forms::find<pass4_forms::Copy>
 
 // VDP = VMARGMB + VMARGDB, in single precision.
 void s02179(Call&) {
-  const auto o = coef_arrays::real(1117);
-  const auto m = coef_arrays::real(1115);
-  const auto dm = coef_arrays::real(1116);
+  const auto o = store_views::coef<4>(1117);
+  const auto m = store_views::coef<4>(1115);
+  const auto dm = store_views::coef<4>(1116);
   const std::int64_t n = pass4_forms::elements(1117);
   if (pass4_forms::elements(1115) != n || pass4_forms::elements(1116) != n) kernel::storage_stop("VDP");
   for (std::int64_t k = 0; k < n; ++k) o.data()[k] = m.data()[k] + dm.data()[k];
@@ -41,7 +42,7 @@ void s02179(Call&) {
 // FnG: x of set 99 where SUM(k, set 103: SUM(c, COMM: VDP(c, x, e, k))) > 0, e the element of set 98
 // that map 3447 names first.
 void s02180(Call& c) {
-  const auto vdp = coef_arrays::real(1117);
+  const auto vdp = store_views::coef<4>(1117);
   const std::int64_t e = kernel::map(fng_element, 1);
   c.members([&](std::int32_t x) {
     const double s = kernel::sum(WREG, [&](std::int32_t k) {

@@ -3,6 +3,7 @@
 // change / 100 with their total DTOT (s02275 to s02286).
 #include "model/formulas/pass4_forms.hpp"
 #include "model/formulas/pass4_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass4_groups {
 namespace {
@@ -35,9 +36,9 @@ void rate(Call& c) { pass4_forms::rate(c, pass4_forms::find<pass4_forms::Rate>(r
 // BINCTAX(e, r) = SUM(a, set 5: 100 (BVEB - BEVOS) / BVEB at (e, a, r)), each quotient under the
 // standard form.
 void s02255(Call& c) {
-  const auto bveb = coef_arrays::real(1162);
-  const auto bevos = coef_arrays::real(1165);
-  const auto o = coef_arrays::real(1166);
+  const auto bveb = store_views::coef<3>(1162);
+  const auto bevos = store_views::coef<3>(1165);
+  const auto o = store_views::coef<2>(1166);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t e = 1; e <= kernel::size(ENDW); ++e)
       o(e, r) = f(kernel::sum(SET5, [&](std::int32_t a) {
@@ -48,9 +49,9 @@ void s02255(Call& c) {
 
 // ISBAL = NETINV - BSAVE, in single precision.
 void s02274(Call&) {
-  const auto netinv = coef_arrays::real(99);
-  const auto bsave = coef_arrays::real(1184);
-  const auto o = coef_arrays::real(1185);
+  const auto netinv = store_views::coef<1>(99);
+  const auto bsave = store_views::coef<1>(1184);
+  const auto o = store_views::coef<1>(1185);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r) = netinv(r) - bsave(r);
 }
 
@@ -64,8 +65,8 @@ void change(Call& c) { pass4_forms::change(pass4_forms::find<pass4_forms::Change
 
 // DTOT(x, y) = SUM(w, set 2: DQXS(w, x, y)).
 void s02286(Call&) {
-  const auto dqxs = coef_arrays::real(1186);
-  const auto o = coef_arrays::real(1197);
+  const auto dqxs = store_views::coef<3>(1186);
+  const auto o = store_views::coef<2>(1197);
   for (std::int32_t y = 1; y <= kernel::size(REG); ++y)
     for (std::int32_t x = 1; x <= kernel::size(REG); ++x)
       o(x, y) = f(kernel::sum(COMM, [&](std::int32_t w) { return d(dqxs(w, x, y)); }));

@@ -3,6 +3,7 @@
 // stand on the first pass with BVOS, the second BVCB and BOUTAX (s02238 to s02253).
 #include "model/formulas/pass4_forms.hpp"
 #include "model/formulas/pass4_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass4_groups {
 namespace {
@@ -42,10 +43,10 @@ void base(Call& c) { pass4_forms::copy(pass4_forms::find<pass4_forms::Copy>(base
 // BVOS(a, r) = S1 + S2: S1 takes BVMFP(c, a, r) and then BVDFP(c, a, r) for each c of set 2, S2 =
 // SUM(e, set 6: BEVFP(e, a, r)).
 void s02241(Call&) {
-  const auto bevfp = coef_arrays::real(1150);
-  const auto bvmfp = coef_arrays::real(1151);
-  const auto bvdfp = coef_arrays::real(1152);
-  const auto o = coef_arrays::real(1153);
+  const auto bevfp = store_views::coef<3>(1150);
+  const auto bvmfp = store_views::coef<3>(1151);
+  const auto bvdfp = store_views::coef<3>(1152);
+  const auto o = store_views::coef<2>(1153);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t a = 1; a <= kernel::size(SET5); ++a) {
       double s1 = 0.0;
@@ -61,10 +62,10 @@ void s02241(Call&) {
 // BVCB(c, r) = [SUM(s, set 1: BVXSB(c, r, s)) + BVDB(c, r)] + the BVST of the margins that map 1
 // sends to c.
 void s02250(Call&) {
-  const auto bvxsb = coef_arrays::real(1154);
-  const auto bvdb = coef_arrays::real(1159);
-  const auto bvst = coef_arrays::real(1160);
-  const auto o = coef_arrays::real(1161);
+  const auto bvxsb = store_views::coef<3>(1154);
+  const auto bvdb = store_views::coef<2>(1159);
+  const auto bvst = store_views::coef<2>(1160);
+  const auto o = store_views::coef<2>(1161);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc) {
       const double sales = kernel::sum(REG, [&](std::int32_t s) { return d(bvxsb(cc, r, s)); });

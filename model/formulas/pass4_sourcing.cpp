@@ -2,6 +2,7 @@
 // the margin positions, and the margin quantity totals with their shares (s02181 to s02198).
 #include "model/formulas/pass4_forms.hpp"
 #include "model/formulas/pass4_groups.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass4_groups {
 namespace {
@@ -29,9 +30,9 @@ void s02182(Call& c) { pass4_forms::share_over_margins(c, 1121, VMARGDB, false);
 // out(c, r) = S / id01(S + base(map 193 at c, map 202 at r)), S = SUM(j, set 99: m(map 193 at c, j,
 // map 202 at r)).
 void purchase_share(Call& c, std::int32_t out, std::int32_t m, std::int32_t base) {
-  const auto o = coef_arrays::real(out);
-  const auto mv = coef_arrays::real(m);
-  const auto bv = coef_arrays::real(base);
+  const auto o = store_views::coef<2>(out);
+  const auto mv = store_views::coef<3>(m);
+  const auto bv = store_views::coef<2>(base);
   for (std::int32_t r = 1; r <= kernel::size(WREG); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(SET101); ++cc) {
       const std::int64_t i = kernel::map(set101_in_comm, cc), p = kernel::map(wreg_in_reg, r);
@@ -43,7 +44,7 @@ void s02183(Call& c) { purchase_share(c, 1122, 48, 47); }
 void s02184(Call& c) { purchase_share(c, 1123, 30, 45); }
 
 // SUM(j, set 99: SUM(c, set 2: a(c, j, w, r) + b(c, j, w, r))), the inner sum its own accumulator.
-double both_margins(const kernel::Array<float>& a, const kernel::Array<float>& b, std::int64_t w, std::int64_t r) {
+double both_margins(const kernel::View<float, 4>& a, const kernel::View<float, 4>& b, std::int64_t w, std::int64_t r) {
   return kernel::sum(SET99, [&](std::int32_t j) {
     double s = 0.0;
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc) {
@@ -57,10 +58,10 @@ double both_margins(const kernel::Array<float>& a, const kernel::Array<float>& b
 // out(c, j, w, r) = x(c, j, w, r) / id01(T(w, r)), T the total of VMARGDB and VMARGMB over set 99 and
 // set 2.
 void total_share(Call& c, std::int32_t out, std::int32_t x) {
-  const auto o = coef_arrays::real(out);
-  const auto v = coef_arrays::real(x);
-  const auto db = coef_arrays::real(VMARGDB);
-  const auto mb = coef_arrays::real(VMARGMB);
+  const auto o = store_views::coef<4>(out);
+  const auto v = store_views::coef<4>(x);
+  const auto db = store_views::coef<4>(VMARGDB);
+  const auto mb = store_views::coef<4>(VMARGMB);
   for (std::int32_t r = 1; r <= kernel::size(WREG); ++r)
     for (std::int32_t w = 1; w <= kernel::size(SET98); ++w) {
       const double t = both_margins(db, mb, w, r);
@@ -73,8 +74,8 @@ void s02186(Call& c) { total_share(c, 1125, VMARGMB); }
 
 // out(c, j, r) = x(c, j, map 202 at r) / id01(SUM(j', set 99: x(c, j', map 202 at r))).
 void type_share(Call& c, std::int32_t out, std::int32_t x) {
-  const auto o = coef_arrays::real(out);
-  const auto v = coef_arrays::real(x);
+  const auto o = store_views::coef<3>(out);
+  const auto v = store_views::coef<3>(x);
   for (std::int32_t r = 1; r <= kernel::size(WREG); ++r) {
     const std::int64_t p = kernel::map(wreg_in_reg, r);
     for (std::int32_t j = 1; j <= kernel::size(SET99); ++j)
@@ -89,9 +90,9 @@ void s02188(Call& c) { type_share(c, 1127, 48); }
 
 // VDB(map 191 at w, map 202 at r) = the margin values at (w, r), both kinds.
 void s02189(Call&) {
-  const auto o = coef_arrays::real(68);
-  const auto mb = coef_arrays::real(VMARGMB);
-  const auto db = coef_arrays::real(VMARGDB);
+  const auto o = store_views::coef<2>(68);
+  const auto mb = store_views::coef<4>(VMARGMB);
+  const auto db = store_views::coef<4>(VMARGDB);
   for (std::int32_t r = 1; r <= kernel::size(WREG); ++r)
     for (std::int32_t w = 1; w <= kernel::size(SET98); ++w)
       o(kernel::map(set98_in_comm, w), kernel::map(wreg_in_reg, r)) = f(both_margins(mb, db, w, r));
@@ -100,10 +101,10 @@ void s02189(Call&) {
 // VCB(i, p) = (SUM(s, VXSB(i, p, s)) + VDB(i, p)) + V at i = map 191 at w, p = map 202 at r; V the
 // VST of the elements k of set 910 sent to w, at map 3453 at k.
 void s02190(Call&) {
-  const auto vxsb = coef_arrays::real(58);
-  const auto vst = coef_arrays::real(62);
-  const auto vdb = coef_arrays::real(68);
-  const auto o = coef_arrays::real(69);
+  const auto vxsb = store_views::coef<3>(58);
+  const auto vst = store_views::coef<2>(62);
+  const auto vdb = store_views::coef<2>(68);
+  const auto o = store_views::coef<2>(69);
   for (std::int32_t r = 1; r <= kernel::size(WREG); ++r)
     for (std::int32_t w = 1; w <= kernel::size(SET98); ++w) {
       const std::int64_t i = kernel::map(set98_in_comm, w), p = kernel::map(wreg_in_reg, r);
@@ -117,8 +118,8 @@ void s02190(Call&) {
 
 // out(c, j, r) = SUM(w, set 98: x(c, j, w, r)).
 void quantity_total(std::int32_t out, std::int32_t x) {
-  const auto o = coef_arrays::real(out);
-  const auto v = coef_arrays::real(x);
+  const auto o = store_views::coef<3>(out);
+  const auto v = store_views::coef<4>(x);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t j = 1; j <= kernel::size(SET99); ++j)
       for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc)
@@ -129,9 +130,9 @@ void s02192(Call&) { quantity_total(QRDP, QMARGDB); }
 
 // QRPR(j, r) = SUM(c, set 2: QRDP(c, j, r) + QRMP(c, j, r)).
 void s02193(Call&) {
-  const auto o = coef_arrays::real(QRPR);
-  const auto dp = coef_arrays::real(QRDP);
-  const auto mp = coef_arrays::real(QRMP);
+  const auto o = store_views::coef<2>(QRPR);
+  const auto dp = store_views::coef<3>(QRDP);
+  const auto mp = store_views::coef<3>(QRMP);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t j = 1; j <= kernel::size(SET99); ++j) {
       double s = 0.0;
@@ -145,9 +146,9 @@ void s02193(Call&) {
 
 // out(c, j, r) = x(c, j, r) / SUM(j', set 99: QRPR(j', r)), zero over zero forbidden.
 void share_of_all(Call& c, std::int32_t out, std::int32_t x) {
-  const auto o = coef_arrays::real(out);
-  const auto v = coef_arrays::real(x);
-  const auto qrpr = coef_arrays::real(QRPR);
+  const auto o = store_views::coef<3>(out);
+  const auto v = store_views::coef<3>(x);
+  const auto qrpr = store_views::coef<2>(QRPR);
   kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
     const double t = kernel::sum(SET99, [&](std::int32_t j) { return d(qrpr(j, p[2])); });
     o.at(p) = f(c.guard.divide(d(v.at(p)), t, Division::no_zero_by_zero, 1));
@@ -158,9 +159,9 @@ void s02195(Call& c) { share_of_all(c, 1134, QRMP); }
 
 // out(c, j, r) = x(c, j, r) / id01(QRPR(j, r)).
 void share_of_type(Call& c, std::int32_t out, std::int32_t x) {
-  const auto o = coef_arrays::real(out);
-  const auto v = coef_arrays::real(x);
-  const auto qrpr = coef_arrays::real(QRPR);
+  const auto o = store_views::coef<3>(out);
+  const auto v = store_views::coef<3>(x);
+  const auto qrpr = store_views::coef<2>(QRPR);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t j = 1; j <= kernel::size(SET99); ++j)
       for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc) o(cc, j, r) = f(over_id01(c, d(v(cc, j, r)), d(qrpr(j, r))));
@@ -170,9 +171,9 @@ void s02197(Call& c) { share_of_type(c, 1136, QRMP); }
 
 // QNPt(j, w, r) = SUM(c, set 2: QMARGDB(c, j, w, r) + QMARGMB(c, j, w, r)).
 void s02198(Call&) {
-  const auto o = coef_arrays::real(1137);
-  const auto db = coef_arrays::real(QMARGDB);
-  const auto mb = coef_arrays::real(QMARGMB);
+  const auto o = store_views::coef<3>(1137);
+  const auto db = store_views::coef<4>(QMARGDB);
+  const auto mb = store_views::coef<4>(QMARGMB);
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t w = 1; w <= kernel::size(SET98); ++w)
       for (std::int32_t j = 1; j <= kernel::size(SET99); ++j) {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "model/formulas/bodies_1_10.hpp"
-#include "model/formulas/coef_arrays.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace formulas_1_10 {
 namespace {
@@ -18,11 +18,11 @@ constexpr std::int32_t set28_in_set30 = 51;
 double d(float v) { return static_cast<double>(v); }
 
 // tiny = 1.0E-6, the single-precision value nearest to it.
-void s00001(Call&) { coef_arrays::real(1)(1) = 1.0E-6F; }
+void s00001(Call&) { store_views::coef<0>(1)() = 1.0E-6F; }
 
 // SIZE_X = SUM(x, X: 1), an integer sum stored in single precision.
 void size_of(std::int32_t coef, std::int32_t set) {
-  coef_arrays::real(coef)(1) = static_cast<float>(kernel::int_sum(set, [](std::int32_t) { return 1; }));
+  store_views::coef<0>(coef)() = static_cast<float>(kernel::int_sum(set, [](std::int32_t) { return 1; }));
 }
 void s00002(Call&) { size_of(3, COMM); }
 void s00003(Call&) { size_of(4, ENDW); }
@@ -30,13 +30,13 @@ void s00004(Call&) { size_of(5, DEMD); }
 
 // SIZE_COMM + SIZE_ENDW = SIZE_DEMD, the sum in single precision; a NaN fails.
 void s00005(Call& c) {
-  const float sum = coef_arrays::real(3)(1) + coef_arrays::real(4)(1);
-  if (!arith::eq(sum, coef_arrays::real(5)(1))) c.fails_here();
+  const float sum = store_views::coef<0>(3)() + store_views::coef<0>(4)();
+  if (!arith::eq(sum, store_views::coef<0>(5)())) c.fails_here();
 }
 
 // SUBPR_COMM1: j of set 28 where SUM(k, set 32: SUM(i, set 31: c00009(i, pos_51(j), k))) > 0.
 void s00011(Call& c) {
-  const auto x = coef_arrays::real(9);
+  const auto x = store_views::coef<3>(9);
   c.members([&](std::int32_t j) {
     const std::int64_t p = kernel::map(set28_in_set30, j);
     const double s = kernel::sum(SET32, [&](std::int32_t k) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "model/formulas/coef_arrays.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace set_forms {
 namespace {
@@ -45,7 +46,7 @@ void scalar_switch(formula_frame::Call& c, const Switch& s) {
 }
 
 void fixed_one(formula_frame::Call& c, const FixedOne& f) {
-  const auto x = coef_arrays::real(f.coef);
+  const auto x = store_views::coef<2>(f.coef);
   const std::int64_t e = f.element != 0 ? kernel::map(f.element, 1) : 1;
   c.members([&](std::int32_t j) {
     const std::int64_t p = position(f.via, j);

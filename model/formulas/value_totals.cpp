@@ -1,7 +1,7 @@
 // The set FUELSECT and the first value totals of groups m00008 to m00010 (routines s00046 and
 // s00049 to s00056): VFP over set 35, VOS, VES, MAKEBACT, MAKEBCOM and VDB.
 #include "model/formulas/bodies_1_10.hpp"
-#include "model/formulas/coef_arrays.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace formulas_1_10 {
 namespace {
@@ -21,9 +21,9 @@ float f(double v) { return static_cast<float>(v); }
 // c00027(f, a, r) + SUM(k, DEMD: c00028(f, k, a, r)))); per r one accumulator takes, for each f,
 // the c00027 term and then the inner sum.
 void s00046(Call& c) {
-  const auto x27 = coef_arrays::real(27);
-  const auto x28 = coef_arrays::real(28);
-  const std::int32_t sign = coef_arrays::integer(29)(1);
+  const auto x27 = store_views::coef<3>(27);
+  const auto x28 = store_views::coef<4>(28);
+  const std::int32_t sign = store_views::int_coef<0>(29)();
   c.members([&](std::int32_t a) {
     const double t = kernel::sum(REG, [&](std::int32_t r) {
       double acc = 0.0;
@@ -42,28 +42,28 @@ void s00046(Call& c) {
 // VFP(pos_m(x), a, r) = value(x, a, r) for x of the small set of subset m, r and a outer.
 template <typename F>
 void vfp_at(std::int32_t small, std::int32_t subset, F&& value) {
-  const auto vfp = coef_arrays::real(63);
+  const auto vfp = store_views::coef<3>(63);
   const std::int32_t nr = kernel::size(REG), na = kernel::size(SET5), nx = kernel::size(small);
   for (std::int32_t r = 1; r <= nr; ++r)
     for (std::int32_t a = 1; a <= na; ++a)
       for (std::int32_t x = 1; x <= nx; ++x) vfp(kernel::map(subset, x), a, r) = value(x, a, r);
 }
 void s00049(Call&) {
-  const auto evfp = coef_arrays::real(38);
+  const auto evfp = store_views::coef<3>(38);
   vfp_at(ENDW, endw_in_35, [&](std::int32_t e, std::int32_t a, std::int32_t r) { return evfp(e, a, r); });
 }
 // The two flows added in single precision.
 void s00050(Call&) {
-  const auto vdfp = coef_arrays::real(34);
-  const auto vmfp = coef_arrays::real(35);
+  const auto vdfp = store_views::coef<3>(34);
+  const auto vmfp = store_views::coef<3>(35);
   vfp_at(COMM, comm_in_35,
          [&](std::int32_t c, std::int32_t a, std::int32_t r) { return vdfp(c, a, r) + vmfp(c, a, r); });
 }
 
 // VOS(a, r) = SUM(k, DEMD: VFP(pos_75(k), a, r)).
 void s00051(Call&) {
-  const auto vos = coef_arrays::real(64);
-  const auto vfp = coef_arrays::real(63);
+  const auto vos = store_views::coef<2>(64);
+  const auto vfp = store_views::coef<3>(63);
   const std::int32_t nr = kernel::size(REG), na = kernel::size(SET5);
   for (std::int32_t r = 1; r <= nr; ++r)
     for (std::int32_t a = 1; a <= na; ++a)
@@ -73,8 +73,8 @@ void s00051(Call&) {
 // out(i, r) = SUM(j, over: x(...)) for an array of two indices over (first, REG): the sum runs over
 // the middle index (x(i, j, r)) or the first (x(j, i, r)).
 void total(std::int32_t out_coef, std::int32_t x_coef, std::int32_t first, std::int32_t over, bool middle) {
-  const auto out = coef_arrays::real(out_coef);
-  const auto x = coef_arrays::real(x_coef);
+  const auto out = store_views::coef<2>(out_coef);
+  const auto x = store_views::coef<3>(x_coef);
   const std::int32_t nr = kernel::size(REG), ni = kernel::size(first);
   for (std::int32_t r = 1; r <= nr; ++r)
     for (std::int32_t i = 1; i <= ni; ++i)
@@ -87,8 +87,9 @@ void s00054(Call&) { total(67, 40, COMM, SET5, true); }   // MAKEBCOM(c, r) = SU
 // VDB(c, r) = SUM(a, set 5: VDFB(c, a, r)) + W, W = VDGB + VDPB + VDIB added in single precision and
 // widened where it meets the sum.
 struct VdbArrays {
-  kernel::Array<float> vdfb = coef_arrays::real(32), vdgb = coef_arrays::real(41), vdpb = coef_arrays::real(45),
-                       vdib = coef_arrays::real(52), vdb = coef_arrays::real(68);
+  kernel::View<float, 3> vdfb = store_views::coef<3>(32);
+  kernel::View<float, 2> vdgb = store_views::coef<2>(41), vdpb = store_views::coef<2>(45), vdib = store_views::coef<2>(52),
+                         vdb = store_views::coef<2>(68);
   void at(std::int64_t c, std::int64_t r) const {
     const float w = vdgb(c, r) + vdpb(c, r) + vdib(c, r);
     vdb(c, r) = f(kernel::sum(SET5, [&](std::int32_t a) { return d(vdfb(c, a, r)); }) + d(w));

@@ -147,6 +147,28 @@ TEST(FensynEquationSide, TheInventedDataPassesAndShowsTheFormsItTakes) {
   EXPECT_EQ(forms[0].second, 0);  // the invented flows take only the positive form
 }
 
+// The binary step of the varied values is found for each variant: every one passes the checks, its
+// balances exact, and its scaled flows still no binary fractions of few digits.
+TEST(FensynVaried, EveryVariantBalancesExactly) {
+  const fensyn::Program& p = fensyn_fixtures::placed_program();
+  const std::vector<fensyn::StoreCoef> store =
+      fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  for (const fensyn::Sizes sizes : {fensyn::Sizes{0, 2}, fensyn::Sizes{0, 3}, fensyn::Sizes{20, 1}, fensyn::Sizes{1, 1}}) {
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
+    fensyn::Database db = fensyn::invent(p, store, sizes);
+    fensyn::vary(db);
+    EXPECT_NO_THROW(fensyn::check(db));
+    std::size_t short_fractions = 0, scaled = 0;
+    for (const float v : db.coef(32).reals)  // VDFB
+      if (v != std::floor(v)) {
+        ++scaled;
+        short_fractions += std::fmod(static_cast<double>(v) * 1024.0, 1.0) == 0.0 ? 1 : 0;
+      }
+    EXPECT_GT(scaled, 0u);
+    EXPECT_EQ(short_fractions, 0u);
+  }
+}
+
 TEST(FensynVaried, TheSecondDatabasePassesWithNonDyadicRegionVariedValues) {
   fensyn::Database db = invented();
   fensyn::vary(db);

@@ -8,8 +8,9 @@
 //
 // The scaled values lie on a binary grid, odd multiples of a step 2^-k, the finest on which the
 // closed balances hold exactly in single precision (every total they make a single-precision value),
-// so that the model's checks come out exactly 0 whatever order it sums in. k is above 10 on the base
-// sizes: no scaled value is a binary fraction with few digits.
+// so that the model's checks come out exactly 0 whatever order it sums in. The search starts at the
+// finest step that single precision holds for the largest value: k is above 10 at every size the
+// tests try (scales 1 to 3, 1 and 20 sectors), so no scaled value is a binary fraction with few digits.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -40,7 +41,8 @@ void vary(Database& db) {
   for (std::size_t k = 0; k < comm.size(); ++k)
     margin[k] = std::find(margins.begin(), margins.end(), comm[k]) != margins.end();
   std::vector<std::pair<const CoefData*, std::vector<double>>> scaled;  // each scaled coefficient's values
-  double largest = 1.0;                                                   // the largest total of one of them
+  double largest = 1.0;  // the largest total of one of them
+  double biggest = 1.0;  // and the largest value
   for (CoefData& c : db.coefs) {
     if (c.file != "BASE" || c.reals.empty()) continue;
     // The stride of the region index in the values (first index fastest), where the coefficient has one.
@@ -66,11 +68,12 @@ void vary(Database& db) {
         v[k] *= 1.0 + 0.07 * static_cast<double>(r) + 0.013 * static_cast<double>(k % 7);
       }
       total += std::fabs(v[k]);
+      biggest = std::max(biggest, std::fabs(v[k]));
     }
     largest = std::max(largest, total);
   }
   // The finest step on which the closed balances hold exactly (a coarser one where they do not).
-  for (double step = std::exp2(std::floor(std::log2(largest)) - 24.0);; step *= 2.0) {
+  for (double step = std::exp2(std::floor(std::log2(biggest)) - 23.0);; step *= 2.0) {
     Database trial = db;
     for (auto& [c, v] : scaled) {
       CoefData& to = trial.coef(c->number);

@@ -1,18 +1,18 @@
 #include "model/formulas/nest/curass.hpp"
 
-#include "model/formulas/coef_arrays.hpp"
 #include "model/formulas/pass1_forms.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace nest {
 namespace {
 
 void curass_body(formula_frame::Call& c) {
-  const auto flag = coef_arrays::real(kCurassCoef);
+  const auto flag = store_views::coef<1>(kCurassCoef);
   c.members([&](std::int32_t i) { return arith::eq(flag(i), 1.0F); });
 }
 
 void size_curass_body(formula_frame::Call&) {
-  coef_arrays::real(kSizeCurassCoef)(1) =
+  store_views::coef<0>(kSizeCurassCoef)() =
       static_cast<float>(kernel::int_sum(kCurassSet, [](std::int32_t) { return 1; }));
 }
 

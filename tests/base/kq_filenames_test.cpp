@@ -11,6 +11,7 @@
 #include "base/files/kq_filenames.hpp"
 #include "base/text/kq_words.hpp"
 #include "tests/base/kq_words_testing.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -148,25 +149,22 @@ TEST_F(KqFilenames, ShortNamesQuotesAndSuffixes) {
   EXPECT_EQ(nlfnam("ab  ", 0), 2);
 }
 
-// Runs in a fresh temporary directory made the current one.
+// Runs in a fresh temporary directory of its own (no other process, another tree's or another
+// user's run of these tests, picks the same name) made the current one.
 class KqTempNames : public KqFilenames {
  protected:
   void SetUp() override {
     KqFilenames::SetUp();
     old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("kq_tmpnames_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    fs::current_path(dir_.path());
   }
   void TearDown() override {
     fs::current_path(old_);
-    fs::remove_all(dir_);
     KqFilenames::TearDown();
   }
   static void touch(const std::string& name) { std::ofstream(name) << "x"; }
-  fs::path old_, dir_;
+  fs::path old_;
+  ScratchDir dir_;
 };
 
 TEST_F(KqTempNames, SkipsTakenNamesAndClaimsTheFile) {

@@ -108,32 +108,39 @@ TEST_F(LinOutputProcesses, TwoRunsStartedTogetherDoNotShareTheirFiles) {
 // A run of the same Command file started while another holds the lock is refused, and the LOG that
 // the run in progress writes stays its own: the refused run's LOG does not take the name over. The
 // run in progress is stopped (SIGSTOP) from the moment it holds the lock until the other has been
-// refused, so that the refusal does not depend on how long either takes.
+// refused, so that the refusal does not depend on how long either takes. A run that ended before it
+// was seen holding the lock (a loaded machine may keep the test from looking for the whole run) is
+// started again.
 TEST_F(LinOutputProcesses, ARefusedRunLeavesTheLogOfTheRunInProgress) {
   std::string long_cmf = cmf;
   long_cmf.replace(long_cmf.find("steps = 20 40 60"), 16, "steps = 200 400 600");
   make_file(dir.file("run.cmf"), long_cmf);
   const std::string out_a = dir.file("a.out");
-  const long a = test_support::start_program(program(), dir.path(), {"-cmf", "run.cmf"}, out_a);
-  ASSERT_GT(a, 0);
-  // The lock is held once the lock file names its holder (written just after the lock is taken).
-  const std::string holder_line = std::to_string(a) + "\n";
-  const auto holds_lock = [&] { return file_bytes(dir.file("lin.lck")).starts_with(holder_line); };
-  // The run rewrites the lock file as its list changes: stopped in the middle of that, it is let go on.
+  long a = -1;
   bool stopped = false;
-  for (int k = 0; k < 6000 && !stopped; ++k) {
-    if (holds_lock()) {
-      ::kill(static_cast<pid_t>(a), SIGSTOP);
+  for (int attempt = 0; attempt < 20 && !stopped; ++attempt) {
+    a = test_support::start_program(program(), dir.path(), {"-cmf", "run.cmf"}, out_a);
+    ASSERT_GT(a, 0);
+    const pid_t pid = static_cast<pid_t>(a);
+    // The lock is held once the lock file names its holder (written just after the lock is taken).
+    const std::string holder_line = std::to_string(a) + "\n";
+    const auto holds_lock = [&] { return file_bytes(dir.file("lin.lck")).starts_with(holder_line); };
+    for (;;) {
+      if (holds_lock()) {
+        ::kill(pid, SIGSTOP);
+        int wstatus = 0;
+        ASSERT_EQ(::waitpid(pid, &wstatus, WUNTRACED), pid);
+        if (!WIFSTOPPED(wstatus)) break;  // it ended meanwhile
+        stopped = holds_lock();
+        if (stopped) break;
+        ::kill(pid, SIGCONT);  // stopped as it let the lock go
+      }
       int wstatus = 0;
-      ASSERT_EQ(::waitpid(static_cast<pid_t>(a), &wstatus, WUNTRACED), static_cast<pid_t>(a));
-      ASSERT_TRUE(WIFSTOPPED(wstatus)) << file_bytes(out_a);
-      stopped = holds_lock();
-      if (stopped) break;
-      ::kill(static_cast<pid_t>(a), SIGCONT);
+      if (::waitpid(pid, &wstatus, WNOHANG) == pid) break;  // it ended before it was seen with the lock
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  ASSERT_TRUE(stopped);
+  ASSERT_TRUE(stopped) << file_bytes(out_a);
   const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "run.cmf"});
   ::kill(static_cast<pid_t>(a), SIGCONT);
   EXPECT_EQ(b.status, 1) << b.out;

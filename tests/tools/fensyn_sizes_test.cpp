@@ -20,6 +20,7 @@
 #include "model/equations/eq_groups_8.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tests/tools/fensyn_run.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -139,8 +140,8 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--extra-statements] "
       "OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
-  const std::string out_dir = (std::filesystem::temp_directory_path() / "fensyn_sizes_refused").string();
-  std::filesystem::remove_all(out_dir);
+  const ScratchDir scratch;  // a folder no other process uses
+  const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--sectors", "0", out_dir}, usage},
       {{"--sectors", "x", out_dir}, usage},

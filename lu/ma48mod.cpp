@@ -50,6 +50,15 @@ FArrayView<const T, 1> cfrom1(const std::vector<T>& v) {
   return FArrayView<const T, 1>(v.data() + 1, {FBounds{1, static_cast<std::int64_t>(v.size()) - 1}});
 }
 
+// The elements of a contiguous 1-based array through a pointer p, p[k] being element k; a view with other
+// bounds or strides is a fault of the caller.
+template <typename T>
+T* raw1(FArrayView<T, 1> v) {
+  if (v.size() > 0 && (v.lbound(1) != 1 || !v.contiguous()))
+    termination::final_error_stop(kMe, "E-Analyse arrays not contiguous from 1", termination::prog_err_id);
+  return v.data() - 1;
+}
+
 // The distinct rows of each column, columns contiguous in order (start[j], len[j]), and the entry chains.
 struct ColumnLists {
   std::vector<std::int32_t> start, len, rows;  // start/len 1..n, rows 1..nz
@@ -138,6 +147,12 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   const std::int32_t minblk = icntl(6);
   const Ma48Offsets o = ma48_offsets(m, n);
 
+  // The loops below index the caller's arrays as 1-based raw arrays (no stride arithmetic per access).
+  float* const av = raw1(a);
+  std::int32_t* const irnv = raw1(irn);
+  std::int32_t* const jcnv = raw1(jcn);
+  std::int32_t* const keepv = raw1(keep);
+
   // 4. Column lists: out-of-range entries dropped, each column's entries chained (last given first), then each
   // column's distinct rows copied in chain order.
   ColumnLists cl;
@@ -146,8 +161,8 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   std::vector<std::int32_t> in_row = ivec(ne);
   std::vector<std::int32_t> dropped;  // the out-of-range entries, in order
   for (std::int32_t k = 1; k <= ne; ++k) {
-    in_row[k] = irn(k);
-    const std::int32_t c = jcn(k);
+    in_row[k] = irnv[k];
+    const std::int32_t c = jcnv[k];
     if (in_row[k] < 1 || in_row[k] > m || c < 1 || c > n) {
       ++info(12);
       dropped.push_back(k);
@@ -194,12 +209,12 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       if (c >= 1 && c <= n) {
         col_used[c] = 1;
       } else {
-        keep(++r) = i;
+        keepv[++r] = i;
       }
     }
     std::int32_t c = 0;
     for (std::int32_t j = 1; j <= n; ++j)
-      if (col_used[j] == 0) keep(m + ++c) = j;
+      if (col_used[j] == 0) keepv[m + ++c] = j;
     info(1) = -4;
     return;
   }
@@ -270,19 +285,19 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   std::vector<std::int32_t> first = ivec(nb + 1);  // first position of each block
   first[1] = 1;
   for (std::int32_t b = 1; b <= nb; ++b) {
-    keep(o.kblock + 3 * b - 2) = std::abs(sizes[b - 1]);
-    keep(o.kblock + 3 * b - 1) = sizes[b - 1] < 0 ? sizes[b - 1] : std::abs(sizes[b - 1]);
+    keepv[o.kblock + 3 * b - 2] = std::abs(sizes[b - 1]);
+    keepv[o.kblock + 3 * b - 1] = sizes[b - 1] < 0 ? sizes[b - 1] : std::abs(sizes[b - 1]);
     first[b + 1] = first[b] + std::abs(sizes[b - 1]);
   }
-  keep(o.kblock + 3) = nb;
+  keepv[o.kblock + 3] = nb;
   std::vector<std::int32_t> block_of_pos = ivec(n);
   for (std::int32_t b = 1; b <= nb; ++b)
     for (std::int32_t k = first[b]; k < first[b + 1]; ++k) block_of_pos[k] = b;
 
   // 9. Arrangement in block order: position k holds row strong_perm(k) and column diag_perm(strong_perm(k)).
   for (std::int32_t k = 1; k <= n; ++k) {
-    keep(strong_perm(k)) = k;
-    keep(m + k) = diag_perm(strong_perm(k));
+    keepv[strong_perm(k)] = k;
+    keepv[m + k] = diag_perm(strong_perm(k));
   }
   std::vector<std::int32_t> dstart = ivec(n + 1), dlen = ivec(n), ostart = ivec(n + 1), olen = ivec(n);
   {
@@ -291,46 +306,46 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     std::vector<std::int32_t> above;  // this column's entries above its block, kept across columns for its room
     for (std::int32_t k = 1; k <= n; ++k) {
       const std::int32_t b = block_of_pos[k];
-      const bool triangular = keep(o.kblock + 3 * b - 1) < 0;
-      const std::int32_t col = keep(m + k);
+      const bool triangular = keepv[o.kblock + 3 * b - 1] < 0;
+      const std::int32_t col = keepv[m + k];
       dstart[k] = up + 1;
       if (triangular) {
         ++up;
-        a(ne + up) = 0.0F;
-        irn(ne + up) = k;
+        av[ne + up] = 0.0F;
+        irnv[ne + up] = k;
         slot_of_row[k] = up;
         row_col[k] = k;
       }
       above.clear();
       for (std::int32_t e = cl.head[col]; e != 0; e = cl.next[e]) {
-        const std::int32_t r = keep(in_row[e]);  // row position
+        const std::int32_t r = keepv[in_row[e]];  // row position
         std::int32_t pos = 0;
         if (row_col[r] == k) {
           pos = slot_of_row[r];
-          a(ne + pos) += a(e);
+          av[ne + pos] += av[e];
         } else if (block_of_pos[r] == b || m != n) {
           pos = ++up;
-          a(ne + pos) = a(e);
-          irn(ne + pos) = r;
+          av[ne + pos] = av[e];
+          irnv[ne + pos] = r;
         } else {
           pos = --down;
-          a(ne + pos) = a(e);
-          irn(ne + pos) = r;
+          av[ne + pos] = av[e];
+          irnv[ne + pos] = r;
           above.push_back(pos);
         }
         row_col[r] = k;
         slot_of_row[r] = pos;
-        jcn(e) = pos;
+        jcnv[e] = pos;
       }
       dlen[k] = up + 1 - dstart[k];
       olen[k] = static_cast<std::int32_t>(above.size());
       ostart[k] = above.empty() ? 0 : above.back();  // counted down: the last placed is the lowest
     }
     // The diagonal-block parts to irn(1 ..), the above-diagonal parts just below irn(ne), the gap zeroed.
-    for (std::int32_t p = 1; p <= up; ++p) irn(p) = irn(ne + p);
-    for (std::int32_t p = down; p <= ne; ++p) irn(p) = irn(ne + p);
-    for (std::int32_t p = up + 1; p < down; ++p) irn(p) = 0;
-    for (const std::int32_t k : dropped) jcn(k) = ne;
+    for (std::int32_t p = 1; p <= up; ++p) irnv[p] = irnv[ne + p];
+    for (std::int32_t p = down; p <= ne; ++p) irnv[p] = irnv[ne + p];
+    for (std::int32_t p = up + 1; p < down; ++p) irnv[p] = 0;
+    for (const std::int32_t k : dropped) jcnv[k] = ne;
   }
   xqma48a1 = xqma48a1_common{0, -1, -1};
   // The column lists, the entry chains and the rows given are not read again: their room goes to the pivot search.
@@ -345,9 +360,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   bool lindep_converted = false;
   for (std::int32_t b = nb; b >= 1; --b) {
     const std::int32_t f = first[b], nc = first[b + 1] - f;
-    if (keep(o.kblock + 3 * b - 1) < 0) {
+    if (keepv[o.kblock + 3 * b - 1] < 0) {
       for (std::int32_t k = f; k < f + nc; ++k) {
-        if (std::fabs(a(ne + dstart[k])) > tol) ++info(5);
+        if (std::fabs(av[ne + dstart[k]]) > tol) ++info(5);
         blkrow[k] = k;
         blkcol[k] = k;
       }
@@ -355,14 +370,14 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       const std::int32_t st = dstart[f];
       const std::int32_t nzb = dstart[f + nc - 1] + dlen[f + nc - 1] - st;
       const std::int32_t rows = nb == 1 ? m : nc;
-      for (std::int32_t p = st; p < st + nzb; ++p) irn(ne + p) = irn(p) - f + 1;
+      for (std::int32_t p = st; p < st + nzb; ++p) irnv[ne + p] = irnv[p] - f + 1;
       std::vector<std::int32_t> iq = ivec(nc), ip = ivec(rows), binfo(8, 0);
       for (std::int32_t j = 1; j <= nc; ++j) iq[j] = dstart[f + j - 1] - st + 1;
       if (nzb > xqma48a1.maxnzbeforediag) xqma48a1 = xqma48a1_common{nzb, b, nc};
       info(7) = std::max(info(7), rows);
       info(8) += nc;
       info(9) += nzb;
-      std::int32_t np = keep(o.kblock + 3 * b - 1);
+      std::int32_t np = keepv[o.kblock + 3 * b - 1];
       float brinfo = 0.0F;
       const flo::block_entries entries{rows, nc, nzb, lu_work::tail(lu_const(a), ne + st, nzb),
                                        lu_work::tail(lu_const(irn), ne + st, nzb), cntl(2)};
@@ -371,10 +386,10 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       const flo::search_status found = attempt_reuse ? flo::reuse_pivots(settings, kept, b, entries, orders)
                                                      : flo::search_block(settings, kept, b, entries, orders);
       if (!found.reused_all) reuse_worked = false;
-      keep(o.kblock + 3 * b - 1) = np;
+      keepv[o.kblock + 3 * b - 1] = np;
       if (binfo[5] < rows && !lindep_converted && lindepj.allocated()) {
         lindep_converted = true;
-        for (std::int32_t e = 1; e <= lindepj.size(); ++e) lindepj(e) = keep(m + f + lindepj(e) - 1);
+        for (std::int32_t e = 1; e <= lindepj.size(); ++e) lindepj(e) = keepv[m + f + lindepj(e) - 1];
       }
       for (std::int32_t i = 1; i <= nc; ++i) blkrow[f + i - 1] = ip[i] + f - 1;
       for (std::int32_t k = 1; k <= nc; ++k) blkcol[f + k - 1] = iq[k] + f - 1;
@@ -404,7 +419,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   {
     std::int64_t s = ne, info4 = ne;
     for (std::int32_t b = 1; b <= nb; ++b) {
-      if (keep(o.kblock + 3 * b - 1) < 0 || blk_rows[b] == 0) continue;
+      if (keepv[o.kblock + 3 * b - 1] < 0 || blk_rows[b] == 0) continue;
       info4 = std::max<std::int64_t>(info4, s + blk_info4[b]);
       s += blk_info4[b] - 2 * static_cast<std::int64_t>(blk_rows[b]);
     }
@@ -414,44 +429,44 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   if (info(1) == -3) return;
 
   // 12. Final order: columns in the blocks' column orders, rows through the blocks' row positions.
-  for (std::int32_t p = 1; p <= ne; ++p) irn(ne + p) = irn(p);
+  for (std::int32_t p = 1; p <= ne; ++p) irnv[ne + p] = irnv[p];
   {
     std::int32_t pos = 0;
     for (std::int32_t k = 1; k <= n; ++k) {
       const std::int32_t c = blkcol[k];
-      keep(o.iptrd + k) = pos + 1;
+      keepv[o.iptrd + k] = pos + 1;
       for (std::int32_t p = dstart[c]; p < dstart[c] + dlen[c]; ++p) {
-        irn(++pos) = blkrow[irn(ne + p)];
-        irn(ne + p) = pos;
+        irnv[++pos] = blkrow[irnv[ne + p]];
+        irnv[ne + p] = pos;
       }
     }
-    keep(o.iptrd + n + 1) = pos + 1;
+    keepv[o.iptrd + n + 1] = pos + 1;
     for (std::int32_t k = 1; k <= n; ++k) {
       const std::int32_t c = blkcol[k];
-      keep(o.iptro + k) = pos + 1;
+      keepv[o.iptro + k] = pos + 1;
       for (std::int32_t p = ostart[c]; olen[c] > 0 && p < ostart[c] + olen[c]; ++p) {
-        irn(++pos) = blkrow[irn(ne + p)];
-        irn(ne + p) = pos;
+        irnv[++pos] = blkrow[irnv[ne + p]];
+        irnv[ne + p] = pos;
       }
     }
-    keep(o.iptro + n + 1) = pos + 1;
-    for (std::int32_t p = pos + 1; p <= ne; ++p) irn(p) = 0;
+    keepv[o.iptro + n + 1] = pos + 1;
+    for (std::int32_t p = pos + 1; p <= ne; ++p) irnv[p] = 0;
     std::size_t d = 0;
     for (std::int32_t k = 1; k <= ne; ++k) {
       const bool out = d < dropped.size() && dropped[d] == k;
       if (out) ++d;
-      jcn(k) = out ? ne : irn(ne + jcn(k));
+      jcnv[k] = out ? ne : irnv[ne + jcnv[k]];
     }
-    for (std::int32_t i = 1; i <= m; ++i) keep(i) = blkrow[keep(i)];
+    for (std::int32_t i = 1; i <= m; ++i) keepv[i] = blkrow[keepv[i]];
     std::vector<std::int32_t> cols = ivec(n);
-    for (std::int32_t k = 1; k <= n; ++k) cols[k] = keep(m + blkcol[k]);
-    for (std::int32_t k = 1; k <= n; ++k) keep(m + k) = cols[k];
+    for (std::int32_t k = 1; k <= n; ++k) cols[k] = keepv[m + blkcol[k]];
+    for (std::int32_t k = 1; k <= n; ++k) keepv[m + k] = cols[k];
     // blkrow maps old position -> new; keep(1:m) composed above holds each row's final position.
   }
 
   // 13. Duplicates and out-of-range entries; the rank bounded by the structural rank.
   if (info(11) >= 1) {
-    jcn(1) = -jcn(1);
+    jcnv[1] = -jcnv[1];
     info(1) += 1;
   } else if (info(12) > 0) {
     info(1) += 1;
@@ -464,7 +479,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   // 14. Statistics.
   xqma48a2 = xqma48a2_common{};
   for (std::int32_t k = 1; k <= n; ++k) {
-    if (keep(o.kblock + 3 * block_of_pos[k] - 1) < 0) xqma48a2.totnztriangblocks += dlen[k];
+    if (keepv[o.kblock + 3 * block_of_pos[k] - 1] < 0) xqma48a2.totnztriangblocks += dlen[k];
     xqma48a2.totnzoffdiagonal += olen[k];
   }
 

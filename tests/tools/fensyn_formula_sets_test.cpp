@@ -100,6 +100,29 @@ TEST(FensynFormulaSets, DifferencesFromARunAreNamed) {
   EXPECT_EQ(d[1], "set " + std::to_string(set_number(db, "FnG")) + " (FnG): the LOG gives no size");
 }
 
+// A set formula without a rule here, one that reads a coefficient whose formula has none, and one
+// picked from a set so left open (res_Mreg2, from the pairs of RES_COMM and MREG) stay open and are
+// named with the run's size (a closure squared without them would be wrong).
+TEST(FensynFormulaSets, SetsWithoutARuleAreNamed) {
+  const fensyn::Database db = database();
+  fensyn::Program p = fensyn_fixtures::placed_program();
+  for (fensyn::Row& r : p.rows) {
+    if (r.kind == "sf" && r.name == "GPROD_REG") r.number = 9999;  // no rule
+    if (r.kind == "fm" && r.number == 30) r.number = 9998;           // RCOMM's formula: none
+  }
+  const fensyn::FormulaSets f = fensyn::work_out_formula_sets(p, db);
+  std::vector<std::string> open;
+  for (std::int32_t n : f.open) open.push_back(db.set(n).name);
+  EXPECT_EQ(open, (std::vector<std::string>{"GPROD_REG", "RES_COMM", "NRES_COMM", "ACTS_AGRI", "res_Mreg2"}));
+  const fensyn::FormulaSets all = fensyn::work_out_formula_sets(fensyn_fixtures::placed_program(), db);
+  const std::vector<std::string> d = fensyn::size_differences(f, db, fensyn::formula_set_sizes(all, db));
+  ASSERT_EQ(d.size(), 5u);
+  EXPECT_EQ(d[0], "set " + std::to_string(set_number(db, "GPROD_REG")) + " (GPROD_REG): not worked out here, size " +
+                      std::to_string(members(all, db, "GPROD_REG").size()) + " in the run");
+  EXPECT_EQ(d[2], "set " + std::to_string(set_number(db, "NRES_COMM")) +
+                      " (NRES_COMM): not worked out here (it reads what formula 9998 computes), size 3 in the run");
+}
+
 class FensynFormulaSetsRun : public fensyn_fixtures::FilesTest {};
 
 // At scales 1 to 3 the program, run once on what fensyn wrote, finds the closure square (the sizes

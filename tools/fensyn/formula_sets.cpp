@@ -92,7 +92,10 @@ class Evaluator {
         writers.push_back(&r);
     }
     const std::pair<std::int32_t, std::int32_t> key{c, writers.empty() ? 0 : writers.back()->ig};
-    if (const auto it = computed_.find(key); it != computed_.end()) return it->second ? &*it->second : nullptr;
+    if (const auto it = computed_.find(key); it != computed_.end()) {
+      if (!it->second) unknown_formula_ = cause_[key];
+      return it->second ? &*it->second : nullptr;
+    }
     std::optional<CoefData> out = d;
     if (d.type == 'i') out->ints.assign(count(d), 0);
     else out->reals.assign(count(d), 0.0F);
@@ -113,6 +116,7 @@ class Evaluator {
       }
       if (!out) break;
     }
+    if (!out) cause_[key] = unknown_formula_;
     const auto& kept = computed_.emplace(key, std::move(out)).first->second;
     return kept ? &*kept : nullptr;
   }
@@ -234,8 +238,14 @@ class Evaluator {
   std::size_t index(const CoefData& d, const std::vector<std::int32_t>& pos) const {
     std::size_t k = 0, stride = 1;
     for (std::size_t i = 0; i < pos.size() && i < d.sets.size(); ++i) {
+      const std::int32_t n = size(d.sets[i]);
+      // A subset map that misses its big set (an element the data does not hold) gives position 0.
+      if (pos[i] < 1 || pos[i] > n)
+        throw Error("E-Coefficient " + std::to_string(d.number) + " has no position " + std::to_string(pos[i]) +
+                    " in set " + std::to_string(d.sets[i]) + " (of size " + std::to_string(n) +
+                    "), which a set formula reads");
       k += static_cast<std::size_t>(pos[i] - 1) * stride;
-      stride *= static_cast<std::size_t>(size(d.sets[i]));
+      stride *= static_cast<std::size_t>(n);
     }
     return k;
   }
@@ -491,6 +501,7 @@ class Evaluator {
   FormulaSets out_;
   mutable std::int32_t at_ = 0;  // the statement being worked out (a set formula, or a formula it reads)
   mutable std::map<std::pair<std::int32_t, std::int32_t>, std::optional<CoefData>> computed_;  // by (c, last writer)
+  mutable std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> cause_;  // of those not known: the formula
   mutable std::int32_t unknown_formula_ = 0;
 };
 

@@ -99,21 +99,32 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
     return fatal("RPTRD", cat_text("E-Unexpected ReadType:", std::string_view(type).substr(0, 2)), errmes);
   }
   if (mmlist < totlis) return fatal("RPTRD", "MMLIST is less than TOTLIS", errmes);
+  // The counts and the components are the file's: one that does not fit the variables is reported
+  // with the file before the stop.
+  const file_counts::FileSource from{"RPTRD", "Header Array file", unit};
+  const std::string lheader = list_header(header);
+  const auto components = [&](std::int32_t i) {
+    return cat_text("variable ", std::to_string(i), " has ", std::to_string(vectle(i)), " components");
+  };
   for (std::int32_t i = 1; i <= nvar; ++i) {
-    if (numcom(i) < 0) return fatal("RPTRD", " NUMCOM(I) < 0", errmes);
-    if (vectle(i) < numcom(i)) return fatal("RPTRD", "  VECTLE(I) < NUMCOM(I)", errmes);
+    if (numcom(i) < 0)
+      return file_counts::refuse_with(from, "count", header, std::to_string(numcom(i)), "a count cannot be negative",
+                                      " NUMCOM(I) < 0", errmes);
+    if (vectle(i) < numcom(i))
+      return file_counts::refuse_with(from, "count", header, std::to_string(numcom(i)), components(i),
+                                      "  VECTLE(I) < NUMCOM(I)", errmes);
   }
   std::int32_t n = 0;
   for (std::int32_t i = 1; i <= nvar; ++i) {
     const std::int32_t m = numcom(i);
     if (m <= 0 || m >= vectle(i)) continue;
     // The counts place the variables' parts of the list: none may reach past it.
-    if (!file_counts::FileCount(list_header(header), std::int64_t{n} + m).at_most({"RPTRD", "Header Array file", unit}, totlis, errmes))
-      return;
+    if (!file_counts::FileCount(lheader, std::int64_t{n} + m).at_most(from, totlis, errmes)) return;
     for (std::int32_t j = 1; j <= m; ++j) {
       const std::int32_t e = list(n + j);
-      if (e < 1) return fatal("RPTRD", " N3 < 1", errmes);
-      if (e > vectle(i)) return fatal("RPTRD", " N1 < N3", errmes);
+      if (e < 1 || e > vectle(i))
+        return file_counts::refuse_with(from, "component", lheader, std::to_string(e), components(i),
+                                        e < 1 ? " N3 < 1" : " N1 < N3", errmes);
     }
     for (std::int32_t j = 1; j < m; ++j) {
       const std::int32_t e = list(n + j), f = list(n + j + 1);
@@ -127,5 +138,8 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
     }
     n += m;
   }
-  if (n != totlis) return fatal("RPTRD", " TOTLIS /= NLISTU", errmes);
+  if (n != totlis)
+    return file_counts::refuse_with(from, "count of components", lheader, std::to_string(totlis),
+                                    cat_text("the counts of ", header, " place ", std::to_string(n)),
+                                    " TOTLIS /= NLISTU", errmes);
 }

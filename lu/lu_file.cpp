@@ -294,21 +294,27 @@ void wqrlu(std::int32_t oldnvu, std::string_view action, std::int32_t nendog, FA
   std::array<char, 4> tf{};
   FixedText<70> lname;
   std::int32_t nr = 0, nc = 0;
+  // The counts of the arrays are the file's: one unlike the count it must equal (another array's,
+  // the model's) is a damaged file.
+  const file_counts::FileSource from{r, "LU file", oldnvu};
+  const auto count_is = [&](std::string_view name, std::int32_t count, std::int64_t expected) {
+    return file_counts::FileCount(name, count).equal_to(from, expected, errmes).has_value();
+  };
   if (use48) {
     if (!all) return internal("E-cannot read pivots from MA48 LU file");
     std::int32_t lunz = 0, n = 0;
     if (ha) {
       getrvn(oldnvu, "MA48", sp(a), mmnz48, 1, lunz, nc, text_out(lname), errmes);
       getivn(oldnvu, "IR48", sp(irn), mmnz48, 1, nr, nc, text_out(lname), errmes);
-      if (nr != lunz) return internal("N2 /= lunz");
+      if (!count_is("IR48", nr, lunz)) return;
       getivn(oldnvu, "IK48", sp(ikeep1), dkeep1, 1, n, nc, text_out(lname), errmes);
     } else {
       lunz = read_value_record<std::int32_t>(r, oldnvu, errmes);
       std::int32_t n3 = 0, n2 = 0;
       r1r1bd(oldnvu, mmnz48, dnam48, sp(a), 1, n3, kBlank, tf, errmes);
-      if (n3 != lunz) return internal("N3 /= lunz");
+      if (!count_is("MA48", n3, lunz)) return;
       r1i1bd(oldnvu, mmnz48, dnam48, sp(irn), 1, n2, kBlank, tf, errmes);
-      if (n2 != lunz) return internal("N2 /= lunz");
+      if (!count_is("IR48", n2, lunz)) return;
       r1i1bd(oldnvu, dkeep1, dnamkp, sp(ikeep1), 1, n, kBlank, tf, errmes);
     }
     idisp(2) = lunz;
@@ -327,7 +333,6 @@ void wqrlu(std::int32_t oldnvu, std::string_view action, std::int32_t nendog, FA
     }
     // The entries of the matrix come first: their column starts index them, their row positions the
     // rows of the solve's work vectors.
-    const file_counts::FileSource from{r, "LU file", oldnvu};
     if (!file_counts::FileCount("MA48", lhsnz).at_most(from, lunz, errmes)) return;
     lu_file::check_ma48_keep(nendog, lhsnz, FArrayView<const std::int32_t, 1>(ikeep1.data(), {FBounds{1, n}}),
                              errmes);
@@ -359,16 +364,16 @@ void wqrlu(std::int32_t oldnvu, std::string_view action, std::int32_t nendog, FA
     else
       skarb(oldnvu, 1, kBlank, tf, errmes);
     r1i1bd(oldnvu, lhscst - 1, "?LLICN", sp(icn), 1, n2, kBlank, tf, errmes);
-    if (n2 != idisp(2)) return internal("N2 /= idisp(2)");
-    if (all && n2 != n3) return internal("N2 /= N3");
+    if (!count_is("IC28", n2, idisp(2))) return;
+    if (all && !count_is("AE28", n3, n2)) return;
     r1i1bd(oldnvu, dkeep1, dnamkp, sp(ikeep1), 1, n2, kBlank, tf, errmes);
-    if (n2 != 5 * nendog) return internal("N2 /= 5*NENDOG");
+    if (!count_is("IK28", n2, 5 * std::int64_t{nendog})) return;
   } else {
     getivn(oldnvu, "MA28", sp(idisp), 2, 1, nr, nc, text_out(lname), errmes);
     if (all) getrvn(oldnvu, "AE28", sp(a), lhscst - 1, 1, nr, nc, text_out(lname), errmes);
     getivn(oldnvu, "IC28", sp(icn), lhscst - 1, 1, nr, nc, text_out(lname), errmes);
     getivn(oldnvu, "IK28", sp(ikeep1), dkeep1, 1, nr, nc, text_out(lname), errmes);
-    if (nr != 5 * nendog) return internal("NIKeep1Read /= 5*NENDOG");
+    if (!count_is("IK28", nr, 5 * std::int64_t{nendog})) return;
   }
   if (!all) return;
   scaleq = lu_file::holds_scale_factors(oldnvu, wt, errmes);
@@ -376,14 +381,14 @@ void wqrlu(std::int32_t oldnvu, std::string_view action, std::int32_t nendog, FA
     std::int32_t n3 = 0;
     if (ha) {
       getrvn(oldnvu, "RSCL", sp(rscal), mmtend, 1, n3, nc, text_out(lname), errmes);
-      if (n3 != nendog) return internal("nendog /= N3");
+      if (!count_is("RSCL", n3, nendog)) return;
       getrvn(oldnvu, "CSCL", sp(cscal), mmtend, 1, n3, nc, text_out(lname), errmes);
-      if (n3 != nendog) return internal("nendog /= N3");
+      if (!count_is("CSCL", n3, nendog)) return;
     } else {
       r1r1bd(oldnvu, mmtend, name2, sp(rscal), 1, n3, kBlank, tf, errmes);
-      if (n3 != nendog) return internal("nendog /= N3");
+      if (!count_is("SCAL", n3, nendog)) return;
       r1r1bd(oldnvu, mmtend, name2, sp(cscal), 1, n3, kBlank, tf, errmes);
-      if (n3 != nendog) return internal("nendog /= N3");
+      if (!count_is("SCAL", n3, nendog)) return;
     }
   }
   say("\\\\n  (Old LU decomposition read.)");

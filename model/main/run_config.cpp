@@ -354,11 +354,11 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
     if (vqinc1::runtcs) stop("E-LOWMEM and RUNTSS incompatible");
     stop("E-Program flag inconsistency", termination::prog_err_id);
   }
-  // The flags this program runs a model with equations under.
+  // The flags this program runs a model with equations under; such a model is simulated.
   if (c.pgdoeq) {
     const std::pair<std::string_view, bool> needed[] = {
-        {"NDEWK", false}, {"UCSHM", false}, {"PGDOST", false}, {"PCSHM", true}, {"SKPSMD", true}};
-    const bool values[] = {c.ndewk, c.ucshm, c.pgdost, c.pcshm, c.skpsmd};
+        {"NDEWK", false}, {"UCSHM", false}, {"PGDOST", false}, {"PCSHM", true}, {"SKPSMD", true}, {"PGDSIM", true}};
+    const bool values[] = {c.ndewk, c.ucshm, c.pgdost, c.pcshm, c.skpsmd, c.pgdsim};
     for (std::size_t k = 0; k < std::size(needed); ++k)
       if (values[k] != needed[k].second)
         flag_unfit(needed[k].first, values[k],

@@ -149,23 +149,29 @@ TEST_F(Records, DamagedPairsStopTheReader) {
     std::int32_t listcols;
     std::string text;
   };
-  const std::vector<Case> cases = {
-      {{-1, 0}, {}, {3, 3}, 1, " NUMCOM(I) < 0"},
-      {{4, 0}, {}, {3, 3}, 1, "  VECTLE(I) < NUMCOM(I)"},
-      {{2, 0}, {0, 2}, {3, 3}, 1, " N3 < 1"},
-      {{2, 0}, {1, 4}, {3, 3}, 1, " N1 < N3"},
-      {{1, 0}, {1, 2}, {3, 3}, 1, " TOTLIS /= NLISTU"},
+  // The file's fault, each named in the report of the damaged file (empty: no report).
+  const std::vector<std::pair<Case, std::string>> cases = {
+      {{{-1, 0}, {}, {3, 3}, 1, " NUMCOM(I) < 0"}, "its count OREX is -1, but a count cannot be negative."},
+      {{{4, 0}, {}, {3, 3}, 1, "  VECTLE(I) < NUMCOM(I)"}, "its count OREX is 4, but variable 1 has 3 components."},
+      {{{2, 0}, {0, 2}, {3, 3}, 1, " N3 < 1"}, "its component OREL is 0, but variable 1 has 3 components."},
+      {{{2, 0}, {1, 4}, {3, 3}, 1, " N1 < N3"}, "its component OREL is 4, but variable 1 has 3 components."},
+      {{{1, 0}, {1, 2}, {3, 3}, 1, " TOTLIS /= NLISTU"},
+       "its count of components OREL is 2, but the counts of OREX place 1."},
       // A variable with all its components has no entries: the list's entry is left over.
-      {{3, 1}, {2, 1}, {3, 3}, 1, " TOTLIS /= NLISTU"},
+      {{{3, 1}, {2, 1}, {3, 3}, 1, " TOTLIS /= NLISTU"}, "its count of components OREL is 2"},
       // Counts that reach past the list.
-      {{2, 2}, {1, 3, 2}, {3, 3}, 1, "E-Damaged Header Array file: OREL 4"},
-      {{2, 0}, {1, 2, 1, 3}, {3, 3}, 2, "E-Expect NCREAD=1"},
+      {{{2, 2}, {1, 3, 2}, {3, 3}, 1, "E-Damaged Header Array file: OREL 4"}, "its count OREL is 4"},
+      {{{2, 0}, {1, 2, 1, 3}, {3, 3}, 2, "E-Expect NCREAD=1"}, ""},
   };
-  for (const Case& c : cases) {
+  for (const auto& [c, report] : cases) {
     const std::int32_t u = damaged(c.counts, c.list, c.listcols);
     e = "";
-    EXPECT_NE(stop_status([&] { read(u, c.vectle); }), -1) << c.text;
+    cap.terminal.clear();
+    EXPECT_EQ(stop_status([&] { read(u, c.vectle); }), 1) << c.text;
     EXPECT_EQ(e.trimmed(), c.text);
+    if (!report.empty()) {
+      EXPECT_NE(terminal().find(report), std::string::npos) << terminal();
+    }
   }
   std::int32_t u = damaged({0}, {});
   e = "";

@@ -230,7 +230,7 @@ TEST_F(LuFile, Ma28FormRoundTripAndItsStops) {
     expect_stop([&] {
       wqrlu(u, "all", 4, v(idisp), 20, "LLICN", v(a), v(icn), 20, "DKEEP1", v(keep), use48, 1, "MMNZ48", v(irn),
             scaleq, 4, "MMTEND", v(rs), v(cs), 11, 0, e);
-    }, 4, form == "4b" ? "N2 /= 5*NENDOG" : "NIKeep1Read /= 5*NENDOG", "other order");
+    }, 1, "(E-Damaged LU file: IK28 ", "other order");
   }
 }
 
@@ -259,8 +259,8 @@ std::size_t value_at(std::int32_t k) { return 16 + 4 * static_cast<std::size_t>(
 
 TEST_F(LuFile, DamagedCopiesStopTheReader) {
   const std::vector<Damage> damages = {
-      {"LUNZ one more", "N3 /= lunz", 4, [](auto& r, std::size_t t, const Factors& f) { set_i32(r[t + 1], 4, f.lunz + 1); }},
-      {"IRN one short", "N2 /= lunz", 4, [](auto& r, std::size_t t, const Factors&) { shorten(r[t + 3], 1); }},
+      {"LUNZ one more", "(E-Damaged LU file: MA48 ", 1, [](auto& r, std::size_t t, const Factors& f) { set_i32(r[t + 1], 4, f.lunz + 1); }},
+      {"IRN one short", "(E-Damaged LU file: IR48 ", 1, [](auto& r, std::size_t t, const Factors&) { shorten(r[t + 3], 1); }},
       {"KEEP one short", "E-Damaged LU file", 1, [](auto& r, std::size_t t, const Factors&) { shorten(r[t + 4], 1); }},
       {"KEEP cut to 6n+4", "E-Damaged LU file", 1,
        [](auto& r, std::size_t t, const Factors& f) { shorten(r[t + 4], get_i32(r[t + 4], 8) - (6 * f.n + 4)); }},
@@ -286,7 +286,7 @@ TEST_F(LuFile, DamagedCopiesStopTheReader) {
        [](auto& r, std::size_t t, const Factors& f) { set_i32(r[t + 4], value_at(4 * f.n + f.n + 1), f.lunz + 2); }},
       {"pointers decrease", "E-Damaged LU file", 1,
        [](auto& r, std::size_t t, const Factors& f) { set_i32(r[t + 4], value_at(4 * f.n + 1), f.lunz + 1); }},
-      {"row factors one short", "nendog /= N3", 4, [](auto& r, std::size_t t, const Factors&) { shorten(r[t + 6], 1); }},
+      {"row factors one short", "(E-Damaged LU file: SCAL ", 1, [](auto& r, std::size_t t, const Factors&) { shorten(r[t + 6], 1); }},
       {"cut after the factor values", "E--END OF FILE DURING READ", 1,
        [](auto& r, std::size_t t, const Factors&) { r.resize(t + 3); }},
   };

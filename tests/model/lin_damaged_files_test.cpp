@@ -113,6 +113,9 @@ TEST_F(LinDamagedFiles, OneChangedFieldOfAFileStopsTheReadingRun) {
       {"lin.sl4", "VNCP", 0, 3, false, Reader::solution, "(E-Damaged Header Array file: OREL 2)"},
       {"lin.en4", "VNCP", 0, 100000000, false, Reader::environment, "(E-Damaged Header Array file: OREL 2)"},
       {"lin.en4", "VNCP", 0, -1, false, Reader::environment, "(E-Damaged Header Array file: VNCP -1)"},
+      // No components for a variable the closure lists components of: the report names the file.
+      {"lin.sl4", "VNCP", 0, 0, false, Reader::solution, "its count OREX is 2, but variable 1 has 0 components."},
+      {"lin.en4", "VNCP", 0, 0, false, Reader::environment, "its count OREX is 2, but variable 1 has 0 components."},
   };
   const std::string saving = "exogenous x ;\nrest endogenous ;\n" + shock +
                              "updated file base = base_upd.har ;\nsolution file = lin ;\nequations file = lin ;\n"

@@ -238,6 +238,7 @@ TEST_F(RunConfig, UnfitProgramFlagsAreTheFilesFault) {
       {"flag ucshm y", "its program flag UCSHM is 1"},
       {"flag pgdoeq y\nflag pcshm n", "its program flag PCSHM is 0, but a program with equations needs it 1"},
       {"flag pgdoeq y\nflag ndewk y", "its program flag NDEWK is 1, but a program with equations needs it 0"},
+      {"flag pgdoeq y\nflag pgdsim n", "its program flag PGDSIM is 0, but a program with equations needs it 1"},
   };
   for (const auto& [extra, flag] : cases) {
     next_row();

@@ -20,9 +20,10 @@ namespace {
 
 const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
 
-fensyn::Database database(std::int32_t scale = 1, bool varied = false) {
+fensyn::Database database(std::int32_t scale = 1, bool varied = false, std::int32_t sectors = 0) {
   fensyn::Sizes s;
   s.scale = scale;
+  s.sectors = sectors;
   fensyn::Database db = fensyn::invent(fensyn_fixtures::placed_program(), fensyn::read_store(store), s);
   if (varied) fensyn::vary(db);
   return db;
@@ -40,11 +41,17 @@ std::vector<std::string> members(const fensyn::FormulaSets& f, const fensyn::Dat
   return it == f.members.end() ? std::vector<std::string>{"(not worked out)"} : it->second;
 }
 
-// Every set a set formula picks is worked out, on the base, the scaled and the varied databases.
+// Every set a set formula picks is worked out, on the base, the scaled, the varied and the
+// 20-sector databases.
 TEST(FensynFormulaSets, EverySetFormulaHasItsRule) {
-  for (const auto& [scale, varied] : {std::pair{1, false}, std::pair{2, false}, std::pair{1, true}}) {
-    SCOPED_TRACE(std::to_string(scale) + (varied ? " varied" : ""));
-    const fensyn::Database db = database(scale, varied);
+  struct Case {
+    std::int32_t scale;
+    bool varied;
+    std::int32_t sectors;
+  };
+  for (const Case& c : {Case{1, false, 0}, Case{2, false, 0}, Case{1, true, 0}, Case{1, false, 20}}) {
+    SCOPED_TRACE(std::to_string(c.scale) + (c.varied ? " varied " : " ") + std::to_string(c.sectors));
+    const fensyn::Database db = database(c.scale, c.varied, c.sectors);
     const fensyn::FormulaSets f = fensyn::work_out_formula_sets(fensyn_fixtures::placed_program(), db);
     std::int32_t picked = 0;
     for (const fensyn::SetData& s : db.sets) picked += s.condition > 0 ? 1 : 0;

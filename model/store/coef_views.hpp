@@ -73,17 +73,6 @@ namespace store_views {
 // FENMOR's store entry of coefficient csno (its type, extents and array), or nullptr.
 const store_registry::entry* coefficient(std::int32_t csno);
 
-// The array of coefficient csno with the element type and rank the caller's body was written for;
-// the run stops when the store holds it otherwise. Bodies reach arrays this way rather than through
-// the generated store headers.
-template <typename T, std::size_t R>
-FArray<T, R>& coefficient_array(std::int32_t csno) {
-  const store_registry::entry* e = coefficient(csno);
-  FArray<T, R>* const* a = e != nullptr ? std::get_if<FArray<T, R>*>(&e->array) : nullptr;
-  if (a == nullptr || *a == nullptr) kernel::storage_stop("the coefficient table");
-  return **a;
-}
-
 // The storage of an entry bound over its extents as they are now (a set's current size, a constant
 // as it is); the data is null where no element is held.
 struct Bound {

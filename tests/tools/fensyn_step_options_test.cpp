@@ -204,13 +204,17 @@ TEST_F(FensynStepOptions, ShockedColumnsGoToTheRightHandSide) {
     if (shocked.count(name)) {
       EXPECT_GT(with.shocks, 0) << name;
       EXPECT_LE(with.shocks, exogenous_entries) << name;
-      if (wholly.count(name)) EXPECT_EQ(with.shocks, exogenous_entries) << name;
+      if (wholly.count(name)) {
+        EXPECT_EQ(with.shocks, exogenous_entries) << name;
+      }
     } else {
       EXPECT_EQ(with.shocks, 0) << name;
       dropped_entries += exogenous_entries;
     }
     moved_entries += with.shocks;
-    if (mb.count(name)) EXPECT_EQ(without.plain, endogenous_entries + exogenous_entries) << name;
+    if (mb.count(name)) {
+      EXPECT_EQ(without.plain, endogenous_entries + exogenous_entries) << name;
+    }
     EXPECT_EQ(without.lhs + without.shocks, 0) << name;
   }
   EXPECT_GT(moved_entries, 0);

@@ -769,6 +769,7 @@ struct Options {
   std::string matrix;  // a Matrix Market file to run on instead of the generated system
   std::string save;    // a Matrix Market file to write the first pass's matrix to
   std::string threads = "1";
+  double next_change = 0.03;  // the next pass's largest relative change of a value
   bool check = false;
 };
 
@@ -1070,6 +1071,7 @@ int main(int argc, char** argv) {
     else if (const char* v6 = value("--store=")) own_store_per_entry = std::atof(v6);
     else if (const char* v7 = value("--matrix=")) o.matrix = v7;
     else if (const char* v8 = value("--save-matrix=")) o.save = v8;
+    else if (const char* v9 = value("--next-change=")) o.next_change = std::atof(v9);
     else if (a == "--check") o.check = true;
     else rest.push_back(argv[k]);
   }
@@ -1096,7 +1098,7 @@ int main(int argc, char** argv) {
     } else if (error = matrix_from_file(o.matrix, p.first); !error.empty()) {
       return;
     }
-    p.next = lu_model_matrix::next_pass(p.first, o.gen.seed);
+    p.next = lu_model_matrix::next_pass(p.first, o.gen.seed, o.next_change);
     p.changed = lu_model_matrix::below_diagonal_variant(p.first, o.gen.seed);
     p.b_first = rhs_for(p.first, o.gen.seed + 11);
     p.b_next = rhs_for(p.next, o.gen.seed + 12);

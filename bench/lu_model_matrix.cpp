@@ -445,11 +445,11 @@ Matrix generate(const Settings& s) {
   return a;
 }
 
-Matrix next_pass(const Matrix& a, std::uint64_t salt) {
+Matrix next_pass(const Matrix& a, std::uint64_t salt, double change) {
   Rng rng(salt ^ 0xA5A5A5A5ULL);
   Matrix b = a;
   for (Entry& t : b.entries) {
-    const double f = 1.0 + rng.uniform(-0.03, 0.03);
+    const double f = 1.0 + rng.uniform(-change, change);
     t.value = as_float(t.value * f);
     if (t.value == 0.0) t.value = a.entries.front().value;  // never a zero where one was not
   }

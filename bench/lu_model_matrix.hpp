@@ -37,8 +37,8 @@ struct Matrix {
 
 // The first pass's matrix.
 Matrix generate(const Settings& s);
-// The next pass: the same pattern, every value changed by a few percent (seeded by salt).
-Matrix next_pass(const Matrix& a, std::uint64_t salt);
+// The next pass: the same pattern, every value changed by up to change (a fraction; seeded by salt).
+Matrix next_pass(const Matrix& a, std::uint64_t salt, double change = 0.03);
 // A variant with a few new entries below the block diagonal of the block triangular form that the generator builds
 // (rows of a later group in columns of an earlier one), so that the earlier block structure no longer holds.
 Matrix below_diagonal_variant(const Matrix& a, std::uint64_t salt);

@@ -21,6 +21,7 @@ constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VP
 constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
+constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
 
 // The generic records that enter nothing (on the scalar v3 with the constant 0): no term of their
 // equation stands for them. The reasons stand with the other records of their equations below.
@@ -258,6 +259,12 @@ const std::vector<TrueRecord>& true_records() {
         {3674, "v358", {}, {}, 0, {}, '+', 1.0F},
         {3677, "v359", {}, {}, 0, {}, '+', 1.0F},
         {3680, "v360", {}, {}, 0, {}, '+', 1.0F},
+        // E_qds4(m,r): the domestic sales of a route margin are the margins its routes demand,
+        // qds = sum(c, j, SHRDMR qmargd(c,j,m,r)) + sum(c, j, SHRMMR qmargm(c,j,m,r)), the shares of the
+        // margin flows on domestic and on imported purchases in the margin's flows (the formula
+        // pass's, summing to 1); before, the invented scalars 392 and 397 by invented constants.
+        {3885, "qmargd", {3, 4, 1, 2}, {COMM, ROUTES}, SHRDMR, {3, 4, 1, 2}, '-'},
+        {3886, "qmargm", {3, 4, 1, 2}, {COMM, ROUTES}, SHRMMR, {3, 4, 1, 2}, '-'},
         // GDP's parts by expenditure (the invented variables 200 to 203, named so): E_vINV(r) the
         // value of investment, vINV = pinv + qinv; E_vgov(r) the government's, vgov = pgov + qgovt;
         // E_qpriv(r) and E_qgovt(r) the private and the government's quantity indices, PRIVEXP qpriv

@@ -25,6 +25,8 @@ inline formula_frame::Body find(std::span<const Bespoke> table, std::int32_t for
 
 // The body of routine sNNNNN, N = formula; the run stops for a number without one.
 formula_frame::Body body(std::int32_t formula);
+// Stops the run for a routine number without a body (a fault of the program's tables).
+[[noreturn]] void no_body(std::int32_t formula);
 
 // The routines that take a standard set-formula form, one table per form (read also by tools that
 // work out the sets from data of their own).

@@ -53,6 +53,10 @@ Body body(std::int32_t formula) {
   if (set_forms::find<set_forms::PositiveSum>(sums, formula)) return &sum_form;
   for (Body b : {region_body(formula), commodity_body(formula), total_body(formula)})
     if (b != nullptr) return b;
+  no_body(formula);
+}
+
+void no_body(std::int32_t formula) {
   ErrorText e;
   e = cat_text("E-Formula ", decimal_text(formula), " has no body");
   termination::error_stop("FORMULA", e.view(), termination::prog_err_id);

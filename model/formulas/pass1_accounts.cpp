@@ -10,11 +10,9 @@ namespace pass1_groups {
 namespace {
 
 using formula_frame::Call;
-using group_runner::Op;
 using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
-using pass1_forms::fm;
 using store_views::coef;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET4 = 4, SET5 = 5, ENDW = 6;
@@ -125,58 +123,15 @@ void s00225(Call&) { slice(coef<4>(223), 2, coef<3>(94)); }
 void s00226(Call&) { slice(coef<4>(224), 1, coef<3>(60)); }
 void s00227(Call&) { slice(coef<4>(224), 2, coef<3>(96)); }
 
-const formula_frame::Row gdpexp2[] = {
-    fm(208, 1394, 5500, "VIMPORTS", &s00208), fm(209, 1396, 5504, "GDPEXP2", &s00209),
-    fm(210, 1397, 5506, "GDPEXP2", &s00210),  fm(211, 1398, 5508, "GDPEXP2", &s00211),
-    fm(212, 1399, 5510, "GDPEXP2", &s00212),  fm(213, 1400, 5512, "GDPEXP2", &s00213),
+const Bound bodies[] = {
+    {208, &s00208}, {209, &s00209}, {210, &s00210}, {211, &s00211}, {212, &s00212}, {213, &s00213}, {214, &s00214},
+    {215, &s00215}, {216, &s00216}, {217, &s00217}, {218, &s00218}, {219, &s00219}, {220, &s00220}, {221, &s00221},
+    {222, &s00222}, {223, &s00223}, {224, &s00224}, {225, &s00225}, {226, &s00226}, {227, &s00227},
 };
-const formula_frame::Row gdpsrc[] = {
-    fm(214, 1403, 5521, "NETFACTINC", &s00214), fm(215, 1405, 5526, "NETAXES", &s00215),
-    fm(216, 1407, 5540, "GDPSRC", &s00216),     fm(217, 1408, 5542, "GDPSRC", &s00217),
-    fm(218, 1409, 5544, "GDPSRC", &s00218),
-};
-const formula_frame::Row capitalacct[] = {
-    fm(219, 1414, 5557, "CAPITALACCT", &s00219),
-    fm(220, 1415, 5559, "CAPITALACCT", &s00220),
-};
-const formula_frame::Row currentacct[] = {
-    fm(221, 1418, 5568, "CURRENTACCT", &s00221),
-    fm(222, 1419, 5570, "CURRENTACCT", &s00222),
-    fm(223, 1420, 5572, "CURRENTACCT", &s00223),
-};
-const formula_frame::Row valexports[] = {
-    fm(224, 1427, 5607, "VALEXPORTS", &s00224),
-    fm(225, 1428, 5609, "VALEXPORTS", &s00225),
-};
-const formula_frame::Row valimports[] = {
-    fm(226, 1431, 5618, "VALIMPORTS", &s00226),
-    fm(227, 1432, 5620, "VALIMPORTS", &s00227),
-};
-
-const group_runner::Step steps18[] = {
-    group_runner::formulas(gdpexp2),
-    group_runner::statements(Op::rwd, 1401),
-    group_runner::formulas(gdpsrc),
-    group_runner::statements(Op::rwd, 1410, 1412),
-    group_runner::formulas(capitalacct),
-    group_runner::statements(Op::rwd, 1416),
-    group_runner::formulas(currentacct),
-    group_runner::statements(Op::rwd, 1421, 1422),
-    group_runner::statements(Op::set, 1423),
-    group_runner::coefficients(Op::allocate, 223),
-    group_runner::statements(Op::set, 1424),
-    group_runner::coefficients(Op::allocate, 224),
-    group_runner::statements(Op::set, 1425),
-    group_runner::coefficients(Op::allocate, 225),
-    group_runner::formulas(valexports),
-    group_runner::statements(Op::rwd, 1429),
-    group_runner::formulas(valimports),
-};
-const group_runner::Group group18{18, steps18};
 
 }  // namespace
-
-const group_runner::Group& m00018_table() { return group18; }
-void m00018(model_program::FormulaArgs& a) { group_runner::run(group18, a); }
+std::span<const Bound> account_bodies() { return bodies; }
+const group_runner::Group& m00018_table() { return m00018_group; }
+void m00018(model_program::FormulaArgs& a) { group_runner::run(m00018_group, a); }
 
 }  // namespace pass1_groups

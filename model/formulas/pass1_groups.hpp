@@ -3,12 +3,45 @@
 // run them, and the rows of the transport and domestic shares that m00015 runs first.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "model/frames/group_runner.hpp"
+#include "model/frames/kernel.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace pass1_groups {
+
+// The tables generated from statements_2.txt into gen/statements_2.cpp.
+extern const group_runner::Group m00011_group;
+extern const group_runner::Group m00012_group;
+extern const group_runner::Group m00013_group;
+extern const group_runner::Group m00014_group;
+// Generated from statements_3.txt into gen/statements_3.cpp.
+extern const group_runner::Group m00016_group;
+extern const group_runner::Group m00017_group;
+extern const group_runner::Group m00018_group;
+
+// A routine's body bound to its number, with the zero-divide flag and the nesting its row takes.
+struct Bound {
+  std::int32_t formula = 0;
+  formula_frame::Body body = nullptr;
+  bool divides = false;
+  kernel::Nest nest{};
+};
+// Each theme's bound bodies.
+std::span<const Bound> totals_bodies();   // s00057 to s00079
+std::span<const Bound> shares_bodies();   // s00080 to s00101
+std::span<const Bound> utility_bodies();  // s00102 to s00148
+std::span<const Bound> world_bodies();    // s00170 to s00191
+std::span<const Bound> trade_bodies();    // s00192 to s00207
+std::span<const Bound> account_bodies();  // s00208 to s00227
+
+// The row of a generated formula routine of these groups, its body, zero-divide flag and nesting bound
+// by the routine's number.
+formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int32_t igno, std::int32_t mrvline,
+                       std::string_view name, std::int32_t subset, std::int32_t big_set);
 
 const group_runner::Group& m00011_table();
 const group_runner::Group& m00012_table();

@@ -9,11 +9,9 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using group_runner::Op;
 using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
-using pass1_forms::fm;
 using store_views::coef;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6, DEMD = 12, FLOWS = 35;
@@ -123,55 +121,19 @@ void s00101(Call&) {
 
 constexpr arith::Index c_{"c", COMM, 0}, r_{"r", REG, 0}, a_{"a", SET5, 0}, e_{"e", ENDW, 0}, k_{"k", DEMD, 0};
 
-const formula_frame::Row taxes_and_investment[] = {
-    fm(80, 673, 1804, "TAXRFU", &s00080), fm(81, 675, 1811, "INCTAX", &s00081), fm(82, 677, 1818, "XTAXD", &s00082),
-    fm(83, 679, 1822, "TAXREXP", &s00083), fm(84, 681, 1829, "MTAX", &s00084), fm(85, 683, 1833, "TAXRIMP", &s00085),
-    fm(86, 685, 1863, "REGINV", &s00086), fm(87, 687, 1867, "NETINV", &s00087), fm(88, 689, 1874, "GLOBINV", &s00088),
-    fm(89, 691, 1881, "CONSHR", &s00089, true, pass1_forms::nest({c_, r_})),
+const Bound bodies[] = {
+    {80, &s00080}, {81, &s00081}, {82, &s00082}, {83, &s00083}, {84, &s00084}, {85, &s00085}, {86, &s00086},
+    {87, &s00087}, {88, &s00088}, {89, &s00089, true, pass1_forms::nest({c_, r_})}, {90, &s00090},
+    {91, &s00091, false, pass1_forms::nest({c_, r_})}, {92, &s00092, false, pass1_forms::nest({a_, r_})},
+    {93, &s00093, true, pass1_forms::nest({k_, a_, r_})}, {94, &s00094, false, pass1_forms::nest({a_, r_})},
+    {95, &s00095}, {96, &s00096, true, pass1_forms::nest({c_, a_, r_})},
+    {97, &s00097, false, pass1_forms::nest({a_, r_})}, {98, &s00098}, {99, &s00099, true, pass1_forms::nest({e_})},
+    {100, &s00100, true}, {101, &s00101},
 };
-const formula_frame::Row uelaspriv[] = {fm(90, 695, 1891, "UELASPRIV", &s00090)};
-const formula_frame::Row check_c00104[] = {pass1_forms::as(91, 698, 1901, &s00091, pass1_forms::nest({c_, r_}))};
-const formula_frame::Row check_c00106[] = {pass1_forms::as(92, 734, 2191, &s00092, pass1_forms::nest({a_, r_}))};
-const formula_frame::Row stc[] = {fm(93, 748, 2234, "STC", &s00093, true, pass1_forms::nest({k_, a_, r_}))};
-const formula_frame::Row check_c00108[] = {pass1_forms::as(94, 753, 2271, &s00094, pass1_forms::nest({a_, r_}))};
-const formula_frame::Row tintcom[] = {fm(95, 762, 2288, "TINTCOM", &s00095)};
-const formula_frame::Row intshr[] = {fm(96, 766, 2295, "INTSHR", &s00096, true, pass1_forms::nest({c_, a_, r_}))};
-const formula_frame::Row check_c00111[] = {pass1_forms::as(97, 771, 2313, &s00097, pass1_forms::nest({a_, r_}))};
-const formula_frame::Row value_added[] = {
-    fm(98, 773, 2317, "VVA", &s00098),
-    fm(99, 775, 2321, "DEFAULTVASHR", &s00099, true, pass1_forms::nest({e_})),
-    fm(100, 777, 2327, "VASHR", &s00100, true),
-    fm(101, 778, 2329, "VASHR", &s00101),
-};
-
-const group_runner::Step steps[] = {
-    group_runner::formulas(taxes_and_investment),
-    group_runner::statements(Op::rwd, 693),
-    group_runner::formulas(uelaspriv),
-    group_runner::statements(Op::rwd, 697),
-    group_runner::formulas(check_c00104),
-    group_runner::statements(Op::rwd, 724),
-    group_runner::statements(Op::rwd, 733),
-    group_runner::formulas(check_c00106),
-    group_runner::zero_divide(true, 0.0F, true, 0.0F),
-    group_runner::formulas(stc),
-    group_runner::statements(Op::rwd, 752),
-    group_runner::formulas(check_c00108),
-    group_runner::statements(Op::mapping, 754),
-    group_runner::statements(Op::mapping, 756),
-    group_runner::statements(Op::mapping, 758),
-    group_runner::formulas(tintcom),
-    group_runner::zero_divide(true, 0.5F, true, 0.5F),
-    group_runner::formulas(intshr),
-    group_runner::statements(Op::rwd, 770),
-    group_runner::formulas(check_c00111),
-    group_runner::formulas(value_added),
-};
-const group_runner::Group group{12, steps};
 
 }  // namespace
-
-const group_runner::Group& m00012_table() { return group; }
-void m00012(model_program::FormulaArgs& a) { group_runner::run(group, a); }
+std::span<const Bound> shares_bodies() { return bodies; }
+const group_runner::Group& m00012_table() { return m00012_group; }
+void m00012(model_program::FormulaArgs& a) { group_runner::run(m00012_group, a); }
 
 }  // namespace pass1_groups

@@ -8,11 +8,9 @@ namespace pass1_groups {
 namespace {
 
 using formula_frame::Call;
-using group_runner::Op;
 using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
-using pass1_forms::fm;
 using store_views::coef;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6, MARG = 99, VCB_COMM = 101;
@@ -96,39 +94,16 @@ void s00077(Call&) { pass1_forms::difference(coef<3>(89), coef<3>(35), coef<3>(3
 void s00078(Call&) { pass1_forms::total_over_two(coef<1>(90), coef<3>(88), coef<3>(89)); }
 void s00079(Call&) { pass1_forms::difference(coef<3>(91), coef<3>(38), coef<3>(37)); }
 
-const formula_frame::Row totals[] = {
-    fm(57, 620, 1602, "VCB", &s00057),     fm(58, 622, 1651, "VGP", &s00058), fm(59, 624, 1655, "GOVEXP", &s00059),
-    fm(60, 626, 1662, "VPP", &s00060),     fm(61, 628, 1666, "PRIVEXP", &s00061),
-    fm(62, 630, 1673, "VIP", &s00062),
+const Bound bodies[] = {
+    {57, &s00057}, {58, &s00058}, {59, &s00059}, {60, &s00060}, {61, &s00061}, {62, &s00062},
+    {63, &s00063}, {64, &s00064}, {65, &s00065}, {66, &s00066}, {67, &s00067}, {68, &s00068},
+    {69, &s00069}, {70, &s00070}, {71, &s00071}, {72, &s00072}, {73, &s00073}, {74, &s00074},
+    {75, &s00075}, {76, &s00076}, {77, &s00077}, {78, &s00078}, {79, &s00079},
 };
-const formula_frame::Row transfers[] = {fm(63, 634, 1692, "TRANSFR", &s00063)};
-const formula_frame::Row saving_and_taxes[] = {
-    fm(64, 637, 1698, "SAVE", &s00064),  fm(65, 639, 1716, "PTAX", &s00065), fm(66, 641, 1720, "TAXROUT", &s00066),
-    fm(67, 643, 1727, "DGTAX", &s00067), fm(68, 645, 1731, "MGTAX", &s00068), fm(69, 647, 1735, "TAXRGC", &s00069),
-};
-const formula_frame::Row purchase_taxes[] = {
-    fm(70, 653, 1742, "DPTAX", &s00070), fm(71, 655, 1752, "MPTAX", &s00071), fm(72, 657, 1763, "TAXRPC", &s00072),
-    fm(73, 659, 1770, "DITAX", &s00073), fm(74, 661, 1774, "MITAX", &s00074), fm(75, 663, 1778, "TAXRIC", &s00075),
-    fm(76, 665, 1785, "DFTAX", &s00076), fm(77, 667, 1789, "MFTAX", &s00077), fm(78, 669, 1793, "TAXRIU", &s00078),
-    fm(79, 671, 1800, "ETAX", &s00079),
-};
-
-const group_runner::Step steps[] = {
-    group_runner::statements(Op::subset, 618, 619),
-    group_runner::formulas(totals),
-    group_runner::statements(Op::rwd, 632),
-    group_runner::formulas(transfers, true),
-    group_runner::statements(Op::rwd, 635),
-    group_runner::formulas(saving_and_taxes),
-    group_runner::statements(Op::mapping, 649),
-    group_runner::statements(Op::mapping, 651),
-    group_runner::formulas(purchase_taxes),
-};
-const group_runner::Group group{11, steps};
 
 }  // namespace
-
-const group_runner::Group& m00011_table() { return group; }
-void m00011(model_program::FormulaArgs& a) { group_runner::run(group, a); }
+std::span<const Bound> totals_bodies() { return bodies; }
+const group_runner::Group& m00011_table() { return m00011_group; }
+void m00011(model_program::FormulaArgs& a) { group_runner::run(m00011_group, a); }
 
 }  // namespace pass1_groups

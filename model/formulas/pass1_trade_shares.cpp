@@ -11,21 +11,18 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using group_runner::Op;
 using kernel::Positions;
 using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
-using pass1_forms::fm;
 using pass1_forms::nest;
 using pass1_forms::quotient;
 using store_views::coef;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET4 = 4, SET5 = 5, FLOWS = 35, SET101 = 101;
 // Subsets 1 and 2 place the margin and the non-margin commodities (sets 3, 4) in COMM; subsets 193
-// and 196 place set 101 in COMM and in set 35; Rnwcomm is subset 233 of set 101.
-constexpr std::int32_t SET3_IN_COMM = 1, SET4_IN_COMM = 2, SET101_IN_COMM = 193, SET101_IN_FLOWS = 196,
-                       RNWCOMM = 233;
+// and 196 place set 101 in COMM and in set 35.
+constexpr std::int32_t SET3_IN_COMM = 1, SET4_IN_COMM = 2, SET101_IN_COMM = 193, SET101_IN_FLOWS = 196;
 constexpr arith::Index c_{"c", COMM, 0}, m_{"m", SET3, 0}, n_{"n", SET4, 0}, r_{"r", REG, 0}, s_{"s", REG, 0};
 
 // SUM(m of set 3 placed at commodity c: x(m, ...)).
@@ -175,64 +172,16 @@ void s00207(Call&) {
              }));
 }
 
-constexpr formula_frame::Row set_row() {
-  formula_frame::Row r = pass1_forms::row(formula_frame::Kind::st, 196, 1290, 4991, "Rnwcomm", &s00196);
-  r.subset = RNWCOMM;
-  r.big_set = SET101;
-  return r;
-}
-
-const formula_frame::Row world_values[] = {
-    fm(192, 1269, 4910, "PW_PM", &s00192, true, nest({c_, r_})),
-    fm(193, 1272, 4916, "VOW", &s00193),
-    fm(194, 1274, 4921, "VWOW", &s00194),
-    fm(195, 1276, 4927, "VWOU", &s00195),
+const Bound bodies[] = {
+    {192, &s00192, true, nest({c_, r_})}, {193, &s00193}, {194, &s00194}, {195, &s00195}, {196, &s00196},
+    {197, &s00197}, {198, &s00198}, {199, &s00199, true, nest({m_, r_})}, {200, &s00200, true, nest({n_, r_})},
+    {201, &s00201}, {202, &s00202}, {203, &s00203}, {204, &s00204, true, nest({c_, s_})},
+    {205, &s00205, true, nest({c_, r_, s_})}, {206, &s00206, true, nest({m_, s_})}, {207, &s00207},
 };
-const formula_frame::Row rnwcomm[] = {set_row()};
-const formula_frame::Row trade_shares[] = {
-    fm(197, 1345, 5226, "INCOMEWLD", &s00197),
-    fm(198, 1349, 5237, "TBAL", &s00198),
-    fm(199, 1352, 5267, "SX_CR", &s00199, true, nest({m_, r_})),
-    fm(200, 1353, 5272, "SX_CR", &s00200, true, nest({n_, r_})),
-    fm(201, 1355, 5280, "VTMCOMM", &s00201),
-    fm(202, 1357, 5285, "VMWDCRALL", &s00202),
-    fm(203, 1359, 5290, "VMWDATOT", &s00203),
-    fm(204, 1361, 5295, "SM_CR", &s00204, true, nest({c_, s_})),
-};
-const formula_frame::Row import_shares[] = {
-    fm(205, 1364, 5301, "SM_CRS", &s00205, true, nest({c_, r_, s_})),
-    fm(206, 1367, 5307, "SMT_CR", &s00206, true, nest({m_, s_})),
-};
-const formula_frame::Row vexports[] = {fm(207, 1392, 5494, "VEXPORTS", &s00207)};
-
-constexpr group_runner::Step zdz_zero = group_runner::zero_divide(true, 0.0F, false, 0.0F);
-const group_runner::Step steps17[] = {
-    zdz_zero,
-    group_runner::formulas(world_values),
-    group_runner::set_formula(rnwcomm),  // 1290, then its set 1289 and subset 1291
-    group_runner::statements(Op::subset, 1292, 1295),
-    group_runner::statements(Op::set, 1296),
-    group_runner::statements(Op::subset, 1297, 1301),
-    group_runner::formulas(trade_shares),
-    zdz_zero,
-    group_runner::formulas(import_shares),
-    group_runner::statements(Op::set, 1384, 1385),
-    group_runner::coefficients(Op::allocate, 231, 234),
-    group_runner::statements(Op::set, 1387),
-    group_runner::coefficients(Op::allocate, 217),
-    group_runner::statements(Op::set, 1388),
-    group_runner::coefficients(Op::allocate, 220),
-    group_runner::statements(Op::set, 1389),
-    group_runner::coefficients(Op::allocate, 221),
-    group_runner::statements(Op::set, 1390),
-    group_runner::coefficients(Op::allocate, 222),
-    group_runner::formulas(vexports),
-};
-const group_runner::Group group17{17, steps17};
 
 }  // namespace
-
-const group_runner::Group& m00017_table() { return group17; }
-void m00017(model_program::FormulaArgs& a) { group_runner::run(group17, a); }
+std::span<const Bound> trade_bodies() { return bodies; }
+const group_runner::Group& m00017_table() { return m00017_group; }
+void m00017(model_program::FormulaArgs& a) { group_runner::run(m00017_group, a); }
 
 }  // namespace pass1_groups

@@ -10,12 +10,10 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using group_runner::Op;
 using kernel::Positions;
 using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
-using pass1_forms::fm;
 using pass1_forms::nest;
 using pass1_forms::quotient;
 using store_views::coef;
@@ -123,67 +121,6 @@ void s00124(Call&) {
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r)
     for (std::int32_t cc = 1; cc <= kernel::size(COMM); ++cc) o(cc, r) = 1.0F - x(cc, r);
 }
-
-using pass1_forms::as;
-const formula_frame::Row fmshr[] = {fm(102, 785, 2372, "FMSHR", &s00102, true, nest({c_, a_, r_}))};
-const formula_frame::Row check_c00116[] = {as(103, 818, 2537, &s00103, nest({a_, r_}))};
-const formula_frame::Row makescom[] = {fm(104, 820, 2541, "MAKESCOM", &s00104)};
-const formula_frame::Row makesactshr[] = {fm(105, 824, 2547, "MAKESACTSHR", &s00105, true, nest({c_, a_, r_}))};
-const formula_frame::Row makebactshr[] = {fm(106, 836, 2605, "MAKEBACTSHR", &s00106, true, nest({c_, a_, r_}))};
-const formula_frame::Row esubq[] = {fm(107, 840, 2618, "ESUBQ", &s00107)};
-const formula_frame::Row check_esubq[] = {as(108, 842, 2621, &s00108, nest({c_, r_}))};
-const formula_frame::Row makebcomshr_fy[] = {
-    fm(109, 847, 2650, "MAKEBCOMSHR", &s00109, true, nest({c_, a_, r_})),
-    fm(110, 853, 2689, "FY", &s00110),
-};
-const formula_frame::Row netpos[] = {fm(111, 858, 2712, "NETPOS", &s00111)};
-const formula_frame::Row expenditure_shares[] = {
-    fm(112, 865, 2732, "INDTAX", &s00112),
-    fm(113, 876, 2794, "XSHRPRIV", &s00113, true, nest({r_})),
-    fm(114, 878, 2798, "XSHRGOV", &s00114, true, nest({r_})),
-    fm(115, 880, 2802, "XSHRSAVE", &s00115, true, nest({r_})),
-};
-const formula_frame::Row dparsum[] = {fm(116, 891, 2842, "DPARSUM", &s00116)};
-const formula_frame::Row utility_parameters[] = {
-    fm(117, 894, 2849, "UTILELAS", &s00117, true, nest({r_})),
-    fm(118, 896, 2854, "DPARPRIV", &s00118, true, nest({r_})),
-    fm(119, 898, 2858, "DPARGOV", &s00119, true, nest({r_})),
-    fm(120, 900, 2863, "DPARSAVE", &s00120, true, nest({r_})),
-};
-const formula_frame::Row utility_levels[] = {
-    fm(121, 902, 2868, "UTILPRIV", &s00121),
-    fm(122, 905, 2875, "UTILGOV", &s00122),
-    fm(123, 908, 2882, "UTILSAVE", &s00123),
-};
-const formula_frame::Row alpha[] = {fm(124, 915, 2943, "ALPHA", &s00124)};
-
-const group_runner::Step steps13[] = {
-    group_runner::zero_divide(true, 0.5F, false, 0.0F),
-    group_runner::formulas(fmshr),
-    group_runner::statements(Op::rwd, 817),
-    group_runner::formulas(check_c00116),
-    group_runner::formulas(makescom),
-    group_runner::zero_divide(true, 0.0F, true, 0.0F),
-    group_runner::formulas(makesactshr),
-    group_runner::statements(Op::mapping, 829),
-    group_runner::zero_divide(true, 0.0F, true, 0.0F),
-    group_runner::formulas(makebactshr),
-    group_runner::formulas(esubq, true),
-    group_runner::statements(Op::rwd, 841),
-    group_runner::formulas(check_esubq),
-    group_runner::zero_divide(true, 0.0F, true, 0.0F),
-    group_runner::formulas(makebcomshr_fy),
-    group_runner::formulas(netpos, true),
-    group_runner::statements(Op::rwd, 859),
-    group_runner::formulas(expenditure_shares),
-    group_runner::statements(Op::rwd, 889),
-    group_runner::formulas(dparsum, true),
-    group_runner::formulas(utility_parameters),
-    group_runner::formulas(utility_levels, true),
-    group_runner::statements(Op::rwd, 913),
-    group_runner::formulas(alpha),
-};
-const group_runner::Group group13{13, steps13};
 
 // ---- m00014 ----
 
@@ -358,71 +295,29 @@ void s00148(Call&) {
     o(m) = f(kernel::sum(REG, [&](std::int32_t r) { return d(vst(m, r)); }));
 }
 
-const formula_frame::Row demand_elasticities[] = {
-    fm(125, 917, 2947, "APE", &s00125),
-    fm(126, 918, 2950, "APE", &s00126, true, nest({c_, r_})),
-    fm(127, 920, 2958, "EY", &s00127, true, nest({c_, r_})),
-    fm(128, 922, 2968, "EP", &s00128),
-    fm(129, 923, 2970, "EP", &s00129),
-    fm(130, 928, 2993, "XWCONSHR", &s00130, true, nest({c_, r_})),
+const Bound bodies[] = {
+    {102, &s00102, true, nest({c_, a_, r_})}, {103, &s00103, false, nest({a_, r_})}, {104, &s00104},
+    {105, &s00105, true, nest({c_, a_, r_})}, {106, &s00106, true, nest({c_, a_, r_})}, {107, &s00107},
+    {108, &s00108, false, nest({c_, r_})}, {109, &s00109, true, nest({c_, a_, r_})}, {110, &s00110}, {111, &s00111},
+    {112, &s00112}, {113, &s00113, true, nest({r_})}, {114, &s00114, true, nest({r_})},
+    {115, &s00115, true, nest({r_})}, {116, &s00116}, {117, &s00117, true, nest({r_})},
+    {118, &s00118, true, nest({r_})}, {119, &s00119, true, nest({r_})}, {120, &s00120, true, nest({r_})},
+    {121, &s00121}, {122, &s00122}, {123, &s00123}, {124, &s00124}, {125, &s00125},
+    {126, &s00126, true, nest({c_, r_})}, {127, &s00127, true, nest({c_, r_})}, {128, &s00128}, {129, &s00129},
+    {130, &s00130, true, nest({c_, r_})}, {131, &s00131, true, nest({c_, r_})}, {132, &s00132, false, nest({r_})},
+    {133, &s00133, true, nest({c_, r_})}, {134, &s00134, true, nest({c_, r_})}, {135, &s00135},
+    {136, &s00136, true, nest({c_, a_, r_})}, {137, &s00137, true, nest({c_, r_})},
+    {138, &s00138, true, nest({c_, r_})}, {139, &s00139, true, nest({c_, r_})},
+    {140, &s00140, false, nest({c_, r_})}, {141, &s00141}, {142, &s00142, true, nest({c_, s_, d_})}, {143, &s00143},
+    {144, &s00144}, {145, &s00145}, {146, &s00146, true}, {147, &s00147, true, nest({m_, c_, s_, d_})},
+    {148, &s00148},
 };
-const formula_frame::Row pmshr[] = {fm(131, 935, 3027, "PMSHR", &s00131, true, nest({c_, r_}))};
-const formula_frame::Row check_c00145[] = {as(132, 943, 3069, &s00132, nest({r_}))};
-const formula_frame::Row gmshr[] = {fm(133, 949, 3091, "GMSHR", &s00133, true, nest({c_, r_}))};
-const formula_frame::Row imshr_vmb[] = {
-    fm(134, 963, 3160, "IMSHR", &s00134, true, nest({c_, r_})),
-    fm(135, 967, 3205, "VMB", &s00135),
-};
-const formula_frame::Row import_shares[] = {
-    fm(136, 970, 3213, "FMCSHR", &s00136, true, nest({c_, a_, r_})),
-    fm(137, 972, 3218, "PMCSHR", &s00137, true, nest({c_, r_})),
-    fm(138, 974, 3223, "GMCSHR", &s00138, true, nest({c_, r_})),
-    fm(139, 976, 3228, "IMCSHR", &s00139, true, nest({c_, r_})),
-};
-const formula_frame::Row check_c00153[] = {as(140, 982, 3249, &s00140, nest({c_, r_}))};
-const formula_frame::Row impbasic[] = {fm(141, 985, 3260, "IMPBASIC", &s00141)};
-const formula_frame::Row mshrs[] = {fm(142, 988, 3266, "MSHRS", &s00142, true, nest({c_, s_, d_}))};
-const formula_frame::Row margin_totals[] = {
-    fm(143, 1001, 3342, "VTFSD", &s00143),
-    fm(144, 1003, 3351, "VTUSE", &s00144),
-    fm(145, 1005, 3355, "VTMUSE", &s00145),
-};
-const formula_frame::Row margin_shares[] = {
-    fm(146, 1007, 3360, "VTFSD_MSH", &s00146, true),
-    fm(147, 1008, 3363, "VTFSD_MSH", &s00147, true, nest({m_, c_, s_, d_})),
-};
-const formula_frame::Row vtmprov[] = {fm(148, 1011, 3378, "VTMPROV", &s00148)};
-
-constexpr group_runner::Step zdz_reset = group_runner::zero_divide(true, 0.0F, false, 0.0F);
-const group_runner::Step steps14[] = {
-    group_runner::formulas(demand_elasticities),
-    zdz_reset,
-    group_runner::formulas(pmshr),
-    group_runner::statements(Op::rwd, 942),
-    group_runner::formulas(check_c00145),
-    zdz_reset,
-    group_runner::formulas(gmshr),
-    zdz_reset,
-    group_runner::formulas(imshr_vmb),
-    zdz_reset,
-    group_runner::formulas(import_shares),
-    group_runner::statements(Op::rwd, 981),
-    group_runner::formulas(check_c00153),
-    group_runner::formulas(impbasic),
-    zdz_reset,
-    group_runner::formulas(mshrs),
-    group_runner::statements(Op::rwd, 998),
-    group_runner::formulas(margin_totals),
-    group_runner::formulas(margin_shares),
-    group_runner::formulas(vtmprov),
-};
-const group_runner::Group group14{14, steps14};
 
 }  // namespace
-
-const group_runner::Group& m00013_table() { return group13; }
-const group_runner::Group& m00014_table() { return group14; }
-void m00013(model_program::FormulaArgs& a) { group_runner::run(group13, a); }
-void m00014(model_program::FormulaArgs& a) { group_runner::run(group14, a); }
+std::span<const Bound> utility_bodies() { return bodies; }
+const group_runner::Group& m00013_table() { return m00013_group; }
+const group_runner::Group& m00014_table() { return m00014_group; }
+void m00013(model_program::FormulaArgs& a) { group_runner::run(m00013_group, a); }
+void m00014(model_program::FormulaArgs& a) { group_runner::run(m00014_group, a); }
 
 }  // namespace pass1_groups

@@ -10,12 +10,10 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using group_runner::Op;
 using kernel::Positions;
 using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
-using pass1_forms::fm;
 using pass1_forms::nest;
 using pass1_forms::quotient;
 using store_views::coef;
@@ -128,56 +126,16 @@ void s00189(Call&) { world_total(coef<0>(199), coef<1>(192)); }
 void s00190(Call&) { pass1_forms::total_over_last(coef<1>(200), coef<2>(193)); }
 void s00191(Call&) { sum_over_last(coef<2>(201), coef<3>(58)); }
 
-const formula_frame::Row capital[] = {
-    fm(170, 1146, 4042, "INVKERATIO", &s00170, true, nest({r_})),
-    fm(171, 1149, 4052, "GROSSCAP", &s00171),
-    fm(172, 1151, 4057, "GRNETRATIO", &s00172, true, nest({r_})),
+const Bound bodies[] = {
+    {170, &s00170, true, nest({r_})}, {171, &s00171}, {172, &s00172, true, nest({r_})}, {173, &s00173},
+    {174, &s00174}, {175, &s00175}, {176, &s00176}, {177, &s00177}, {178, &s00178}, {179, &s00179}, {180, &s00180},
+    {181, &s00181}, {182, &s00182}, {183, &s00183}, {184, &s00184}, {185, &s00185}, {186, &s00186}, {187, &s00187},
+    {188, &s00188}, {189, &s00189}, {190, &s00190}, {191, &s00191},
 };
-const formula_frame::Row endowments[] = {
-    fm(173, 1191, 4457, "TAXRINC", &s00173),
-    fm(174, 1198, 4510, "VENDWREG", &s00174),
-    fm(175, 1202, 4523, "VENDWWLD", &s00175),
-    fm(176, 1215, 4641, "VXDFOB", &s00176),
-};
-const formula_frame::Row trade[] = {
-    fm(177, 1219, 4646, "VXW", &s00177),
-    fm(178, 1221, 4651, "VXWREGION", &s00178),
-    fm(179, 1223, 4656, "VMCIF", &s00179),
-    fm(180, 1225, 4661, "VMWREGION", &s00180),
-};
-const formula_frame::Row gdpexp[] = {
-    fm(181, 1236, 4764, "GDPEXP", &s00181), fm(182, 1237, 4766, "GDPEXP", &s00182),
-    fm(183, 1238, 4767, "GDPEXP", &s00183), fm(184, 1239, 4768, "GDPEXP", &s00184),
-    fm(185, 1240, 4769, "GDPEXP", &s00185), fm(186, 1241, 4770, "GDPEXP", &s00186),
-};
-const formula_frame::Row gdp[] = {fm(187, 1245, 4780, "GDP", &s00187)};
-const formula_frame::Row world[] = {
-    fm(188, 1260, 4889, "VXWCOMMOD", &s00188),
-    fm(189, 1262, 4893, "VXWLD", &s00189),
-    fm(190, 1264, 4898, "VMWCOMMOD", &s00190),
-    fm(191, 1266, 4904, "VXDXSB", &s00191),
-};
-
-const group_runner::Step steps16[] = {
-    group_runner::statements(Op::rwd, 1144),
-    group_runner::formulas(capital),
-    group_runner::statements(Op::rwd, 1159),
-    group_runner::statements(Op::rwd, 1162),
-    group_runner::formulas(endowments),
-    group_runner::statements(Op::mapping, 1217),
-    group_runner::formulas(trade),
-    group_runner::statements(Op::set, 1234),
-    group_runner::formulas(gdpexp),
-    group_runner::statements(Op::rwd, 1242),
-    group_runner::formulas(gdp),
-    group_runner::statements(Op::rwd, 1255),
-    group_runner::formulas(world),
-};
-const group_runner::Group group16{16, steps16};
 
 }  // namespace
-
-const group_runner::Group& m00016_table() { return group16; }
-void m00016(model_program::FormulaArgs& a) { group_runner::run(group16, a); }
+std::span<const Bound> world_bodies() { return bodies; }
+const group_runner::Group& m00016_table() { return m00016_group; }
+void m00016(model_program::FormulaArgs& a) { group_runner::run(m00016_group, a); }
 
 }  // namespace pass1_groups

@@ -74,7 +74,9 @@ TEST_F(LinCheckOnRead, AWarningIsCountedAndTheRunGoesOn) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("lin.sl4"))) << out();
     const std::vector<float> cums = header_values(dir.file("lin.sl4"), "CUMS");
     ASSERT_EQ(cums.size(), 2u) << out();
-    if (method == "johansen") EXPECT_NEAR(cums[0], lin_run::closed(2.0, 0), 1e-4);
+    if (method == "johansen") {
+      EXPECT_NEAR(cums[0], lin_run::closed(2.0, 0), 1e-4);
+    }
   }
 }
 

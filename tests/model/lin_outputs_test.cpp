@@ -97,8 +97,11 @@ TEST_F(LinOutputs, AFailedStatementCheckKeepsTheEarlierResults) {
   EXPECT_TRUE(said("(E-Unknown variable)")) << out();
   // The closure saved on the Environment file before the shocks are read is a whole file of the run.
   const std::map<std::string, std::string> now = results();
-  for (const auto& [name, was] : first)
-    if (name != "lin.en4") EXPECT_TRUE(now.count(name) && now.at(name) == was) << name << "\n" << out();
+  for (const auto& [name, was] : first) {
+    if (name != "lin.en4") {
+      EXPECT_TRUE(now.count(name) && now.at(name) == was) << name << "\n" << out();
+    }
+  }
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 

@@ -183,7 +183,9 @@ TEST_F(ShockCheck, ListsOutOfOrderWithRepeatsChooseEachComponentOnce) {
     // The list reader only warns about the order.
     EXPECT_EQ(e.trimmed(), "W-Components not in increasing order");
     EXPECT_EQ(shsolcheck1::numshsolfatalerrors, c.problems) << c.r1 << " " << c.r3;
-    if (c.problems > 0) EXPECT_EQ(line(1), c.first) << c.r1 << " " << c.r3;
+    if (c.problems > 0) {
+      EXPECT_EQ(line(1), c.first) << c.r1 << " " << c.r3;
+    }
     // The shocked component takes its shock; the endogenous ones keep their results.
     EXPECT_EQ(vqinc5::endsol(4), 4.0F);
     EXPECT_EQ(vqinc5::endsol(3), 7.0F);

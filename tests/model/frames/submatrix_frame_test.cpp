@@ -14,6 +14,7 @@
 
 #include "base/output/kq_callinfo.hpp"
 #include "cmf/option_records.hpp"
+#include "har/pointer_set.hpp"
 #include "lu/simulation_standins.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
@@ -22,6 +23,8 @@
 #include "runtime/services/matrix_entries.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "runtime/services/statement_context.hpp"
+#include "tables/hooks.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
@@ -564,3 +567,96 @@ TEST_F(SubmatrixFrame, GroupRunner) {
 }
 
 }  // namespace
+
+// ---- the coefficients a body reads, as views of their own rank ----
+
+// Coefficient 1: real over COM x REG (element (c, r) = 10 c + r); coefficient 2: integer over REG.
+std::vector<float> c1;
+std::vector<std::int32_t> c2;
+void serve_two(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, xqbas1::tpcsvcipointers& cvip,
+               xqbas1::tpcscpointers&, ErrorText&) {
+  if (csno == 1)
+    cvrp.prvalues2 = FArrayView<float, 2>(c1.data(), {FBounds{1, 3}, FBounds{1, static_cast<std::int64_t>(c1.size() / 3)}});
+  else
+    cvip.pivalues1 = FArrayView<std::int32_t, 1>(c2.data(), {FBounds{1, static_cast<std::int64_t>(c2.size())}});
+}
+// Row r: c1(c, r) in column c' for every c, and c2(r) in the last column.
+void body_views(RowBuilder& b) {
+  const auto x = b.coef<2>(1);
+  const auto k = b.int_coef<1>(2);
+  for (std::int32_t c = 1; c <= 2; ++c) b.add(c, x(c + 1, b.i(1)));
+  b.add(3, static_cast<float>(k(b.i(1))));
+}
+void body_rank_one(RowBuilder& b) { b.add(1, b.coef<1>(1)(1)); }
+void body_rank_three(RowBuilder& b) { b.add(1, b.coef<3>(1)(1, 1, 1)); }
+void body_integer_as_real(RowBuilder& b) { b.add(1, b.coef<1>(2)(1)); }
+void body_past_first_extent(RowBuilder& b) { b.add(1, b.coef<2>(1)(4, 1)); }  // inside the storage, outside COM
+
+class CoefficientViews : public SubmatrixFrame {
+ protected:
+  void SetUp() override {
+    SubmatrixFrame::SetUp();
+    jq::numcs = jq::mmncs = 2;
+    for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(2);
+    jq::cstp.allocate(2);
+    jq::cssize.allocate(2);
+    jq::csstn.allocate(3);
+    jq::csstn(1) = COM;
+    jq::csstn(2) = REG;
+    jq::csstn(3) = REG;
+    jq::csnind(1) = 2, jq::csstnp(1) = 1, jq::cstp(1) = "r", jq::cssize(1) = 6;
+    jq::csnind(2) = 1, jq::csstnp(2) = 3, jq::cstp(2) = "i", jq::cssize(2) = 2;
+    c1.clear();
+    for (std::int32_t r = 1; r <= 2; ++r)
+      for (std::int32_t c = 1; c <= 3; ++c) c1.push_back(static_cast<float>(10 * c + r));
+    c2 = {7, 8};
+    tables_hooks::xqctp = &serve_two;
+  }
+  void TearDown() override {
+    tables_hooks::xqctp = &tables_hooks::default_xqctp;
+    SubmatrixFrame::TearDown();
+  }
+  static Submatrix with_coefficients(submatrix_frame::Body body) {
+    Submatrix s = make(2330, 3, "z", body);
+    s.coefs = {1, 2};
+    return s;
+  }
+};
+
+// A body reads each coefficient through a view of its rank over its sets: element (c, r) of the
+// first, r of the integer second.
+TEST_F(CoefficientViews, BodiesReadElementsByTheirOwnIndices) {
+  run(with_coefficients(&body_views));
+  ASSERT_EQ(rows.size(), 2u);
+  for (std::int32_t r = 1; r <= 2; ++r) {
+    const auto& row = rows[static_cast<std::size_t>(r - 1)];
+    ASSERT_EQ(row.entries.size(), 3u) << r;
+    EXPECT_EQ(row.entries[0].second, static_cast<float>(20 + r));
+    EXPECT_EQ(row.entries[1].second, static_cast<float>(30 + r));
+    EXPECT_EQ(row.entries[2].second, static_cast<float>(6 + r));
+  }
+}
+
+// One index too few or too many, an integer read as a real, or an index past its own extent (whose
+// offset still lies inside the storage) stops the run before a value is taken; so does a binding of
+// a coefficient whose storage is smaller than its sets are now.
+TEST_F(CoefficientViews, AReadOfAnotherShapeStops) {
+  const struct {
+    const char* what;
+    submatrix_frame::Body body;
+  } cases[] = {{"rank 1", &body_rank_one},
+               {"rank 3", &body_rank_three},
+               {"integer as real", &body_integer_as_real},
+               {"past the first extent", &body_past_first_extent}};
+  for (const auto& c : cases) {
+    cap.terminal.clear();
+    rows.clear();
+    EXPECT_EQ(status_of([&] { run(with_coefficients(c.body)); }), 4) << c.what;
+    EXPECT_TRUE(has_text("E-Position outside a coefficient of a submatrix")) << c.what;
+    EXPECT_TRUE(rows.empty()) << c.what;
+  }
+  jq::ssz(COM) = 4;  // storage of 6 values for 8 elements
+  cap.terminal.clear();
+  EXPECT_EQ(status_of([] { run(with_coefficients(&body_views)); }), 4);
+  EXPECT_TRUE(has_text("E-Position outside a coefficient of a submatrix"));
+}

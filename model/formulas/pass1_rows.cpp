@@ -1,0 +1,23 @@
+// The rows of the generated tables of groups m00011 to m00019: each routine's body, zero-divide flag
+// and nesting found by its number among the themes' bound bodies.
+#include "model/formulas/bodies_1_10.hpp"
+#include "model/formulas/pass1_forms.hpp"
+#include "model/formulas/pass1_groups.hpp"
+
+namespace pass1_groups {
+
+formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int32_t igno, std::int32_t mrvline,
+                       std::string_view name, std::int32_t subset, std::int32_t big_set) {
+  for (const std::span<const Bound> theme : {totals_bodies(), shares_bodies(), utility_bodies(), world_bodies(),
+                                                      trade_bodies(), account_bodies()})
+    for (const Bound& b : theme) {
+      if (b.formula != formula) continue;
+      formula_frame::Row r = pass1_forms::row(kind, formula, igno, mrvline, name, b.body, b.divides, b.nest);
+      r.subset = subset;
+      r.big_set = big_set;
+      return r;
+    }
+  formulas_1_10::no_body(formula);
+}
+
+}  // namespace pass1_groups

@@ -272,6 +272,7 @@ class OwnLu {
     // First pass.
     watched("load", [&] { load(p.first); });
     watched("analyse", [&] { f.analyse = timed([&] { analyse(p.first); }); });
+    mix_keep();
     if (info_[0] == -3) return grow(out);
     if (info_[0] < 0) return fail("analyse");
     grown(out);
@@ -285,38 +286,38 @@ class OwnLu {
              static_cast<double>(p.first.entries.size());
     std::vector<double> x;
     watched("solve", [&] { f.solve = timed([&] { x = solve(n, p.b_first, 2); }); });
+    mix(x);
     record(f, errors_of(p.first, x, p.b_first));
-    const double estimate = timed([&] { solve(n, p.b_first, 4); });
+    const double estimate = timed([&] { x = solve(n, p.b_first, 4); });
+    mix(x);
     // The next pass by JOB 2: the previous pivot sequence on the new values.
     for (std::size_t k = 0; k < p.next.entries.size(); ++k)
       xqmnz::eqcoef(static_cast<std::int64_t>(k) + 1) = static_cast<float>(p.next.entries[k].value);
     const double job2_s = timed([&] { factorize(n, p.next, 2); });
     grown(out);
     Errors job2_errors{HUGE_VAL, HUGE_VAL};
-    if (info_[0] >= 0) job2_errors = errors_of(p.next, solve(n, p.b_next, 2), p.b_next);
+    if (info_[0] >= 0) job2_errors = errors_of(p.next, mix(solve(n, p.b_next, 2)), p.b_next);
     // The next pass as the program does it: reanalysed with the kept structure and pivots, then JOB 1.
     watched("reload", [&] { load(p.next); });
     watched("next pass", [&] {
-      f.refactor = timed([&] {
-        analyse(p.next);
-        if (info_[0] >= 0) factorize(n, p.next, 1);
-      });
+      f.refactor = timed([&] { analyse(p.next); });
+      mix_keep();
+      if (info_[0] >= 0) f.refactor += timed([&] { factorize(n, p.next, 1); });
     });
     if (info_[0] == -3) return grow(out);
     grown(out);
     if (info_[0] < 0) return fail("refactorize");
-    record(f, errors_of(p.next, solve(n, p.b_next, 2), p.b_next));
+    record(f, errors_of(p.next, mix(solve(n, p.b_next, 2)), p.b_next));
     // The variant with entries below the block diagonal: the reuse fails and the structure is recomputed.
     load(p.changed);
-    f.changed = timed([&] {
-      analyse(p.changed);
-      if (info_[0] >= 0) factorize(n, p.changed, 1);
-    });
+    f.changed = timed([&] { analyse(p.changed); });
+    mix_keep();
+    if (info_[0] >= 0) f.changed += timed([&] { factorize(n, p.changed, 1); });
     if (info_[0] == -3) return grow(out);
     grown(out);
     if (info_[0] < 0) return fail("new entries");
     if (out.grown_to != 0) return out;
-    record(f, errors_of(p.changed, solve(n, p.b_changed, 2), p.b_changed));
+    record(f, errors_of(p.changed, mix(solve(n, p.b_changed, 2)), p.b_changed));
     char note[256];
     std::snprintf(note, sizeof note,
                   "JOB 4 solve %.3g s, store %lld and %lld columns (%.1f MB; least for the analyse %d, the "
@@ -374,7 +375,6 @@ class OwnLu {
     ma48mod::ma48a_clean(n, n, static_cast<std::int32_t>(a.entries.size()), 1, la(), xqmnz::eqcoef.view(),
                          xqmnz::eqrow.view(), xqmnz::eqcol.view(), view(keep_), cview(cntl_), cview(icntl_),
                          view(info_), rinfo, lindepj_);
-    mix(keep_.data(), keep_.size() * sizeof(std::int32_t));
   }
   void factorize(std::int32_t n, const Matrix& a, std::int32_t job) {
     std::vector<float> c = cntl_, w(n);
@@ -397,14 +397,18 @@ class OwnLu {
             cview(cntl_), cview(icntl_), view(rhs), view(xs), view(error), view(w), view(iw), view(sinfo));
       std::copy(xs.begin(), xs.end(), x.begin() + off);
     }
-    mix(x.data(), x.size() * sizeof(double));
     return x;
   }
   // A digest (FNV-1a) of every analysis's structure and every solution, to show two builds give the same answers bit
-  // for bit.
+  // for bit. It is taken outside the timed steps (a byte at a time it takes some 20 ms at 400,000 rows).
   void mix(const void* data, std::size_t bytes) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (std::size_t k = 0; k < bytes; ++k) digest_ = (digest_ ^ p[k]) * 0x100000001B3ULL;
+  }
+  void mix_keep() { mix(keep_.data(), keep_.size() * sizeof(std::int32_t)); }
+  const std::vector<double>& mix(const std::vector<double>& x) {
+    mix(x.data(), x.size() * sizeof(double));
+    return x;
   }
   // Notes the least store of the last analyse or factorize and whether the store grew; a grown store stays for the
   // rest of the run (whose figures are then dropped: the case is redone at its final store).

@@ -7,7 +7,9 @@
 //     (first byte 1; then three bytes an edit: the place as a fraction of the file in two, the byte);
 //   run_slc_file (FENMOR_FUZZ_RUN_AUX 2): a run from the Equations file of an earlier run whose SLC
 //     file is the input: its sets and the coefficients' values, read as a servant reads the master's
-//     SLC file for its base values.
+//     SLC file for its base values;
+//   run_analyse_base (FENMOR_FUZZ_RUN_AUX 3): a policy-closure analysis whose base analyse-closure
+//     file (the Solution file of a closure analysis) is the input: its closure and its shocks.
 // The scratch directory also holds a text file of two shocks, shocks.txt. Inputs that name a directory (a "/" or "\") or servants are skipped: a run writes only inside the
 // scratch directory and starts no other process.
 #include <unistd.h>
@@ -57,6 +59,13 @@ constexpr std::string_view saving =
 constexpr std::string_view from_equations =
     "method = johansen ;\nexogenous x ;\nrest endogenous ;\nshock x = uniform 10 ;\nfile base = base.har ;\n"
     "updated file base = base_upd2.har ;\nsolution file = lin2 ;\nuse equations file lin ;\nverbal description = fuzz ;\n";
+
+// A policy-closure analysis from the Solution file of a closure analysis, acbase.sl4 (it ends by
+// design with an E- line once it has read that file).
+constexpr std::string_view policy_analysis =
+    "simulation = policy-closure-analyse ;\nbase analyse-closure file = acbase.sl4 ;\nexogenous x ;\n"
+    "rest endogenous ;\nshock x = uniform 10 ;\nmethod = euler ;\nsteps = 2 ;\nfile base = base.har ;\n"
+    "updated file base = base_upd.har ;\nsolution file = lin ;\nverbal description = fuzz ;\n";
 
 std::string bytes_of(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -175,6 +184,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   } else if (FENMOR_FUZZ_RUN_AUX == 2) {
     cmf = from_equations;
     put(s.dir / "lin.slc", input);
+  } else if (FENMOR_FUZZ_RUN_AUX == 3) {
+    cmf = policy_analysis;
+    put(s.dir / "acbase.sl4", input);
   } else {
     if ((bytes[0] & 1) == 0) {
       put(s.dir / "model.axs", input.substr(1));

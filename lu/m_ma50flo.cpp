@@ -542,21 +542,23 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
   ivec_p fill_in;
   std::vector<std::int32_t> stash;
   std::vector<cost_node*> held;  // the nodes a step looked at, back into the known costs' queue after it
-  try {
-    piv_costs_.allocate(std::max(n, 1));
-  } catch (const std::bad_alloc&) {
-    lu_alloc::failed(me);
-  }
   allocate_flags(m, n);
-  weights_.set_from(row_col_map);
   known_queue_.clear();
-  try {
-    aux_queue_.allocate(n, m);
-  } catch (const std::bad_alloc&) {
-    lu_alloc::failed(me);
-  }
+  // What the search keeps (the rows' weights, the column costs and their queues) is set up when it starts: at
+  // once, or at the first refused saved pivot. Taking saved pivots reads none of it; the weights are a function of
+  // the rows' records, so setting them late gives the values that keeping them up to date would have.
+  auto start_search = [&] {
+    weights_.set_from(row_col_map);
+    try {
+      piv_costs_.allocate(std::max(n, 1));
+      aux_queue_.allocate(n, m);
+    } catch (const std::bad_alloc&) {
+      lu_alloc::failed(me);
+    }
+    cost_all_columns(row_col_map, col_row_map);
+  };
   const float eps_col = std::min(std::max(settings_.eps_col, 0.0F), 1.0F);
-  if (!reusing_) cost_all_columns(row_col_map, col_row_map);
+  if (!reusing_) start_search();
 
   for (std::int32_t i = 1; i <= m; ++i) ip(i) = 0;
   for (std::int32_t j = 1; j <= n; ++j) iq(j) = 0;
@@ -583,7 +585,7 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
         continue;
       }
       reusing_ = false;
-      cost_all_columns(row_col_map, col_row_map);
+      start_search();
     }
 
     // Normal search: a few of the cheapest known columns, then touched columns that may still beat the best.

@@ -5,18 +5,6 @@
 
 namespace eq_rows_1 {
 
-float coef(const RowBuilder& b, int k, std::initializer_list<Arg> args) {
-  std::int64_t p = 0, stride = 1;
-  for (const Arg& a : args) {
-    const std::int32_t n = kernel::size(a.set);
-    if (a.x < 1 || a.x > n) [[unlikely]]
-      kernel::storage_stop("a coefficient of a submatrix");
-    p += (a.x - 1) * stride;
-    stride *= n;
-  }
-  return b.coef(k)[p];
-}
-
 namespace {
 
 using arith::eq;
@@ -26,16 +14,16 @@ using arith::le;
 std::int32_t pos(std::int32_t subset, std::int32_t k) { return static_cast<std::int32_t>(kernel::map(subset, k)); }
 
 // ---- E_qintA, E_qvaA: rows (j, r), c = c00106(j, R) ----
-float share_of(const RowBuilder& b) { return coef(b, 1, {{SET5, b.j(1)}, {REG, b.j(2)}}); }
+float share_of(const RowBuilder& b) { return b.coef<2>(1)(b.j(1), b.j(2)); }
 
 // ---- E_qo1: rows (i, r); coefficient 1 MAKES, 2 STC ----
 // D, the sum of MAKES over COMM at (i, r'), in double precision.
 double qo1_total(const RowBuilder& b) {
   double s = 0.0;
-  for (std::int32_t k = 1; k <= kernel::size(COMM); ++k) s += d(coef(b, 1, {{COMM, k}, {SET5, b.i(1)}, {REG, b.j(2)}}));
+  for (std::int32_t k = 1; k <= kernel::size(COMM); ++k) s += d(b.coef<3>(1)(k, b.i(1), b.j(2)));
   return s;
 }
-float stc(const RowBuilder& b, std::int32_t demd) { return coef(b, 2, {{DEMD, demd}, {SET5, b.i(1)}, {REG, b.j(2)}}); }
+float stc(const RowBuilder& b, std::int32_t demd) { return b.coef<3>(2)(demd, b.i(1), b.j(2)); }
 // Per element of the set (COMM or ENDW, placed in DEMD and in the variable's first set by the maps):
 // sign STC where D > 0, else the constant 0.
 void qo1_per_element(RowBuilder& b, std::int32_t set, std::int32_t in_demd, std::int32_t in_var, float sign) {
@@ -56,7 +44,7 @@ void qo1_stc_total(RowBuilder& b, std::int32_t set, std::int32_t in_demd) {
 }
 
 // ---- E_qfa1: rows (j, i, r), s = c00108(i, r') ----
-float qfa1_share(const RowBuilder& b) { return coef(b, 1, {{SET5, b.i(2)}, {REG, b.j(3)}}); }
+float qfa1_share(const RowBuilder& b) { return b.coef<2>(1)(b.i(2), b.j(3)); }
 // Per k of COMM in the column of pfa or afa (p(k), i, r'): x where p(k) = j, else the constant 0.
 void qfa1_per_commodity(RowBuilder& b, float x) {
   for (std::int32_t k = 1; k <= kernel::size(COMM); ++k) {
@@ -68,22 +56,22 @@ void qfa1_per_commodity(RowBuilder& b, float x) {
 // ---- E_pint: rows (a, r), INTSHR(c, a, r) per c in the column (p(c), a, r) ----
 void pint_per_commodity(RowBuilder& b, float sign) {
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
-    b.add(b.column(pos(COMM_IN_FLOWS, c), b.i(1), b.j(2)), sign * coef(b, 1, {{COMM, c}, {SET5, b.i(1)}, {REG, b.j(2)}}));
+    b.add(b.column(pos(COMM_IN_FLOWS, c), b.i(1), b.j(2)), sign * b.coef<3>(1)(c, b.i(1), b.j(2)));
 }
 
 // ---- E_qfeA: rows (e, a, k), s = c00111(a, R) ----
-float qfe_s(const RowBuilder& b) { return coef(b, 1, {{SET5, b.i(2)}, {REG, b.j(3)}}); }
+float qfe_s(const RowBuilder& b) { return b.coef<2>(1)(b.i(2), b.j(3)); }
 
 // ---- E_qca1: rows (i, b, r), a = the set-5 position of b; coefficient 1 MAKES, 2 c00116 ----
-bool qca1_made(const RowBuilder& b) { return gt(coef(b, 1, {{COMM, b.i(1)}, {SET5, b.j(2)}, {REG, b.j(3)}}), 0.0F); }
-float qca1_g(const RowBuilder& b) { return coef(b, 2, {{SET5, b.j(2)}, {REG, b.j(3)}}); }
+bool qca1_made(const RowBuilder& b) { return gt(b.coef<3>(1)(b.i(1), b.j(2), b.j(3)), 0.0F); }
+float qca1_g(const RowBuilder& b) { return b.coef<2>(2)(b.j(2), b.j(3)); }
 
 // ---- E_pca: rows (i, a, r); coefficient 1 MAKEB, 2 ESUBQ ----
-bool pca_made(const RowBuilder& b) { return gt(coef(b, 1, {{COMM, b.i(1)}, {SET5, b.i(2)}, {REG, b.j(3)}}), 0.0F); }
-float pca_e(const RowBuilder& b) { return coef(b, 2, {{COMM, b.i(1)}, {REG, b.j(3)}}); }
+bool pca_made(const RowBuilder& b) { return gt(b.coef<3>(1)(b.i(1), b.i(2), b.j(3)), 0.0F); }
+float pca_e(const RowBuilder& b) { return b.coef<2>(2)(b.i(1), b.j(3)); }
 
 // ---- rows over a subset of REG: the coefficient at the row's position j ----
-float at_region(const RowBuilder& b, int k) { return coef(b, k, {{REG, b.j(1)}}); }
+float at_region(const RowBuilder& b, int k) { return b.coef<1>(k)(b.j(1)); }
 
 // ---- E_uA: rows r, j its REG position; coefficient 1 UTILELAS ----
 void ua_division(RowBuilder& b, std::int32_t divno, double numerator) {
@@ -92,7 +80,7 @@ void ua_division(RowBuilder& b, std::int32_t divno, double numerator) {
 }
 
 // ---- rows (c, j) with j a REG position ----
-float commodity_region(const RowBuilder& b, int k) { return coef(b, k, {{COMM, b.i(1)}, {REG, b.j(2)}}); }
+float commodity_region(const RowBuilder& b, int k) { return b.coef<2>(k)(b.i(1), b.j(2)); }
 
 }  // namespace
 
@@ -137,10 +125,10 @@ void pint_afa(RowBuilder& b) { pint_per_commodity(b, 1.0F); }
 void qfe_share(RowBuilder& b) { b.add(b.default_column(), qfe_s(b)); }
 void qfe_minus_share(RowBuilder& b) { b.add(b.default_column(), -qfe_s(b)); }
 void qfe_share_less_one(RowBuilder& b) { b.add(b.default_column(), -(qfe_s(b) - 1.0F)); }
-void elasticity3(RowBuilder& b) { b.add(b.default_column(), coef(b, 1, {{COMM, b.i(1)}, {REG, b.j(3)}})); }
-void minus_elasticity3(RowBuilder& b) { b.add(b.default_column(), -coef(b, 1, {{COMM, b.i(1)}, {REG, b.j(3)}})); }
+void elasticity3(RowBuilder& b) { b.add(b.default_column(), b.coef<2>(1)(b.i(1), b.j(3))); }
+void minus_elasticity3(RowBuilder& b) { b.add(b.default_column(), -b.coef<2>(1)(b.i(1), b.j(3))); }
 void pfa3_pfd(RowBuilder& b) {
-  b.add(b.default_column(), -(1.0F - coef(b, 1, {{COMM, b.i(1)}, {SET5, b.i(2)}, {REG, b.j(3)}})));
+  b.add(b.default_column(), -(1.0F - b.coef<3>(1)(b.i(1), b.i(2), b.j(3))));
 }
 
 // ---- m00197 ----
@@ -148,7 +136,7 @@ void qca1_ps(RowBuilder& b) { b.add_if(qca1_made(b), b.default_column(), qca1_g(
 void qca1_po(RowBuilder& b) { b.add_if(qca1_made(b), b.default_column(), -qca1_g(b)); }
 void qca1_qo(RowBuilder& b) {
   double s = 0.0;
-  for (std::int32_t k = 1; k <= kernel::size(COMM); ++k) s += d(coef(b, 1, {{COMM, k}, {SET5, b.j(2)}, {REG, b.j(3)}}));
+  for (std::int32_t k = 1; k <= kernel::size(COMM); ++k) s += d(b.coef<3>(1)(k, b.j(2), b.j(3)));
   const double pz = (qca1_made(b) ? 1.0 : 0.0) + (eq(s, 0.0) ? 1.0 : 0.0);
   b.add(b.default_column(), -f(pz));
 }
@@ -176,28 +164,28 @@ void qpa_pop(RowBuilder& b) { b.add(b.default_column(), commodity_region(b, 1) -
 void qpa_yp(RowBuilder& b) { b.add(b.default_column(), -commodity_region(b, 1)); }
 void qpa_ppa(RowBuilder& b) {
   for (std::int32_t k = 1; k <= kernel::size(COMM); ++k)
-    b.add(b.column(k, b.j(2)), -coef(b, 1, {{COMM, b.i(1)}, {COMM, k}, {REG, b.j(2)}}));
+    b.add(b.column(k, b.j(2)), -b.coef<3>(1)(b.i(1), k, b.j(2)));
 }
 
 // ---- m00199 ----
 void uep_yp(RowBuilder& b) {
   double s = 0.0;
-  for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) s -= d(coef(b, 1, {{COMM, c}, {REG, b.j(1)}}));
+  for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) s -= d(b.coef<2>(1)(c, b.j(1)));
   b.add(b.default_column(), -f(s));
 }
 void uep_share(RowBuilder& b) {
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
-    b.add(b.column(c, b.j(1)), -coef(b, 1, {{COMM, c}, {REG, b.j(1)}}));
+    b.add(b.column(c, b.j(1)), -b.coef<2>(1)(c, b.j(1)));
 }
 void elasticity2(RowBuilder& b) { b.add(b.default_column(), commodity_region(b, 1)); }
 void minus_elasticity2(RowBuilder& b) { b.add(b.default_column(), -commodity_region(b, 1)); }
 void ppa1_ppd(RowBuilder& b) { b.add(b.default_column(), -(1.0F - commodity_region(b, 1))); }
-void qga_pgov(RowBuilder& b) { b.add(b.default_column(), -(coef(b, 1, {{REG, b.j(2)}}) - 1.0F)); }
+void qga_pgov(RowBuilder& b) { b.add(b.default_column(), -(b.coef<1>(1)(b.j(2)) - 1.0F)); }
 void pgov_pga(RowBuilder& b) {
   const std::int32_t r = b.j(1);
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) {
     b.sum_index(2, c);
-    const double q = b.divide(1, -d(coef(b, 1, {{COMM, c}, {REG, r}})), d(coef(b, 2, {{REG, r}})));
+    const double q = b.divide(1, -d(b.coef<2>(1)(c, r)), d(b.coef<1>(2)(r)));
     b.add_guarded(b.column(c, r), f(q));
   }
 }

@@ -19,14 +19,6 @@ inline constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6, DEMD = 12, 
 inline constexpr std::int32_t COMM_IN_DEMD = 12, ENDW_IN_DEMD = 11, COMM_IN_FLOWS = 77, ENDW_IN_FLOWS = 80,
                               SET96_IN_SET5 = 184;
 
-// One index of a coefficient element: its set and its position there.
-struct Arg {
-  std::int32_t set;
-  std::int32_t x;
-};
-// Element args of the row's k-th coefficient (first index fastest); each position is checked
-// against the size of its set.
-float coef(const RowBuilder& b, int k, std::initializer_list<Arg> args);
 
 inline double d(float x) { return static_cast<double>(x); }
 inline float f(double x) { return static_cast<float>(x); }

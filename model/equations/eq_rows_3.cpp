@@ -18,7 +18,6 @@ std::int32_t one_less(std::int32_t c) {
 namespace {
 
 using arith::gt;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 
@@ -29,7 +28,7 @@ float real(std::int32_t v) { return static_cast<float>(v); }
 
 // The integer switch, the row's last coefficient k.
 std::int32_t switch_of(const RowBuilder& b, int k) { return b.int_coef(k)[0]; }
-float at_region(const RowBuilder& b, int k) { return coef(b, k, {{REG, b.j(1)}}); }
+float at_region(const RowBuilder& b, int k) { return b.coef<1>(k)(b.j(1)); }
 
 // A guarded quotient entry: the numerator as computed, the divisor, in double precision.
 void quotient(RowBuilder& b, std::int32_t col, std::int32_t divno, float numerator, float divisor) {
@@ -45,10 +44,10 @@ void qinv_share(RowBuilder& b, float sign, std::int32_t divno) {
 // E_globalcgdsA, rows w, summed over r: coefficient 1 per region, 2 GLOBINV, 3 c00186.
 template <typename Numerator>
 void global_share(RowBuilder& b, std::int32_t divno, Numerator numerator) {
-  const float globinv = coef(b, 2, {});
+  const float globinv = b.coef<0>(2)();
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
     b.sum_index(2, r);
-    quotient(b, b.column(r), divno, numerator(coef(b, 1, {{REG, r}}), switch_of(b, 3)), globinv);
+    quotient(b, b.column(r), divno, numerator(b.coef<1>(1)(r), switch_of(b, 3)), globinv);
   }
 }
 
@@ -67,7 +66,7 @@ void minus_cube(RowBuilder& b, std::int32_t inner, std::int32_t outer, std::int3
   const std::int32_t s = b.j(1);
   for (std::int32_t y = 1; y <= kernel::size(outer); ++y)
     for (std::int32_t x = 1; x <= kernel::size(inner); ++x)
-      b.add(b.column(x, y, s), -coef(b, 1, {{first_set, map ? pos(map, x) : x}, {outer, y}, {REG, s}}));
+      b.add(b.column(x, y, s), -b.coef<3>(1)(map ? pos(map, x) : x, y, s));
 }
 
 // Rows (i, r): per j of set 3 the margin VST(j, r) negated where p1(j) = i (and `holds`), in the
@@ -75,16 +74,16 @@ void minus_cube(RowBuilder& b, std::int32_t inner, std::int32_t outer, std::int3
 // is +0.0, where only p1(j) = i fails it is -0.0.
 void margin_terms(RowBuilder& b, bool conditioned, bool quantity) {
   const std::int32_t i = b.i(1), r = b.i(2);
-  const bool holds = !conditioned || gt(coef(b, 2, {{COMM, i}, {REG, r}}), 0.0F);
+  const bool holds = !conditioned || gt(b.coef<2>(2)(i, r), 0.0F);
   for (std::int32_t j = 1; j <= kernel::size(MARG); ++j) {
     const std::int32_t p = pos(MARG_IN_COMM, j);
     const std::int32_t col = quantity ? b.column(j, r) : b.column(p, r);
     if (!holds)
       b.add(col, 0.0F);
     else if (conditioned)
-      b.add(col, -(p == i ? coef(b, 1, {{MARG, j}, {REG, r}}) : 0.0F));
+      b.add(col, -(p == i ? b.coef<2>(1)(j, r) : 0.0F));
     else
-      b.add(col, p == i ? -coef(b, 1, {{MARG, j}, {REG, r}}) : 0.0F);
+      b.add(col, p == i ? -b.coef<2>(1)(j, r) : 0.0F);
   }
 }
 
@@ -95,8 +94,8 @@ void kb_qe(RowBuilder& b) {
   const std::int32_t r = b.i(1);
   for (std::int32_t e = 1; e <= kernel::size(SET7); ++e) {
     b.sum_index(2, e);
-    quotient(b, b.column(pos(SET7_IN_SET10, e), r), 1, -coef(b, 1, {{ENDW, pos(SET7_IN_ENDW, e)}, {REG, r}}),
-             coef(b, 2, {{REG, r}}));
+    quotient(b, b.column(pos(SET7_IN_SET10, e), r), 1, -b.coef<2>(1)(pos(SET7_IN_ENDW, e), r),
+             b.coef<1>(2)(r));
   }
 }
 void qinv_kb(RowBuilder& b) { qinv_share(b, -1.0F, 1); }
@@ -118,18 +117,18 @@ void global_rore(RowBuilder& b) {
 void psave_pinv(RowBuilder& b) {
   const std::int32_t r = b.i(1);
   b.add_constant(b.column(r), -1.0F);
-  const float globinv = coef(b, 3, {});
+  const float globinv = b.coef<0>(3)();
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s) {
     b.sum_index(2, s);
-    quotient(b, b.column(s), 1, -(coef(b, 2, {{REG, s}}) - coef(b, 1, {{REG, s}})), globinv);
+    quotient(b, b.column(s), 1, -(b.coef<1>(2)(s) - b.coef<1>(1)(s)), globinv);
   }
 }
 // Coefficients 1 NETINV, 2 GLOBINV; the single row sums over r.
 void pcgdswld_pinv(RowBuilder& b) {
-  const float globinv = coef(b, 2, {});
+  const float globinv = b.coef<0>(2)();
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) {
     b.sum_index(1, r);
-    quotient(b, b.column(r), 1, -coef(b, 1, {{REG, r}}), globinv);
+    quotient(b, b.column(r), 1, -b.coef<1>(1)(r), globinv);
   }
 }
 void selected_sum(RowBuilder& b) {
@@ -138,7 +137,7 @@ void selected_sum(RowBuilder& b) {
     for (std::int32_t g = 1; g <= kernel::size(SET96); ++g) {
       const std::int32_t n0 = pos(SET96_IN_SET5, g);
       b.add(b.column(c, g, r),
-            -sum(SET5, [&](std::int32_t n) { return n == n0 ? coef(b, 1, {{COMM, c}, {SET5, n}, {REG, r}}) : 0.0F; }));
+            -sum(SET5, [&](std::int32_t n) { return n == n0 ? b.coef<3>(1)(c, n, r) : 0.0F; }));
     }
 }
 void hundred_value(RowBuilder& b) { b.add(b.default_column(), 100.0F * at_region(b, 1)); }
@@ -149,23 +148,23 @@ void use_value(RowBuilder& b) { minus_cube(b, ENDW, SET5, FLOWS, ENDW_IN_FLOWS);
 void sum_over_set5(RowBuilder& b) {
   const std::int32_t r = b.j(1);
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
-    b.add(b.column(c, r), -sum(SET5, [&](std::int32_t k) { return coef(b, 1, {{COMM, c}, {SET5, k}, {REG, r}}); }));
+    b.add(b.column(c, r), -sum(SET5, [&](std::int32_t k) { return b.coef<3>(1)(c, k, r); }));
 }
 void minus_by_commodity(RowBuilder& b) {
   const std::int32_t s = b.j(1);
-  for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) b.add(b.column(c, s), -coef(b, 1, {{COMM, c}, {REG, s}}));
+  for (std::int32_t c = 1; c <= kernel::size(COMM); ++c) b.add(b.column(c, s), -b.coef<2>(1)(c, s));
 }
 
 // ---- m00207 ----
 void sum_over_destination(RowBuilder& b) {
   const std::int32_t r = b.j(1);
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
-    b.add(b.column(c, r), -sum(REG, [&](std::int32_t k) { return coef(b, 1, {{COMM, c}, {REG, r}, {REG, k}}); }));
+    b.add(b.column(c, r), -sum(REG, [&](std::int32_t k) { return b.coef<3>(1)(c, r, k); }));
 }
 void sum_over_source(RowBuilder& b) {
   const std::int32_t s = b.j(1);
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
-    b.add(b.column(c, s), -sum(REG, [&](std::int32_t a) { return coef(b, 1, {{COMM, c}, {REG, a}, {REG, s}}); }));
+    b.add(b.column(c, s), -sum(REG, [&](std::int32_t a) { return b.coef<3>(1)(c, a, s); }));
 }
 void minus_by_source(RowBuilder& b) { minus_cube(b, COMM, REG, COMM, 0); }
 
@@ -173,22 +172,22 @@ void minus_by_source(RowBuilder& b) { minus_cube(b, COMM, REG, COMM, 0); }
 void margin_prices(RowBuilder& b) {
   const std::int32_t r = b.j(1);
   for (std::int32_t j = 1; j <= kernel::size(MARG); ++j)
-    b.add(b.column(pos(MARG_IN_COMM, j), r), -coef(b, 1, {{MARG, j}, {REG, r}}));
+    b.add(b.column(pos(MARG_IN_COMM, j), r), -b.coef<2>(1)(j, r));
 }
 void minus_total(RowBuilder& b) {
   const std::int32_t r = b.j(1);
-  b.add(b.default_column(), -sum(COMM, [&](std::int32_t k) { return coef(b, 1, {{COMM, k}, {REG, r}}); }));
+  b.add(b.default_column(), -sum(COMM, [&](std::int32_t k) { return b.coef<2>(1)(k, r); }));
 }
 // Coefficients 1 VFOB, 2 VCIF; column (c, r, r) meets both passes.
 void exports_imports(RowBuilder& b) {
   const std::int32_t r = b.j(1), n1 = kernel::size(REG), n2 = kernel::size(COMM);
   for (std::int32_t s = 1; s <= n1; ++s)
-    for (std::int32_t c = 1; c <= n2; ++c) b.add(b.column(c, r, s), -coef(b, 1, {{COMM, c}, {REG, r}, {REG, s}}));
+    for (std::int32_t c = 1; c <= n2; ++c) b.add(b.column(c, r, s), -b.coef<3>(1)(c, r, s));
   for (std::int32_t s = 1; s <= n1; ++s)
-    for (std::int32_t c = 1; c <= n2; ++c) b.add(b.column(c, s, r), coef(b, 2, {{COMM, c}, {REG, s}, {REG, r}}));
+    for (std::int32_t c = 1; c <= n2; ++c) b.add(b.column(c, s, r), b.coef<3>(2)(c, s, r));
 }
 void gdp_total(RowBuilder& b) {
-  b.add(b.default_column(), sum(REG, [&](std::int32_t r) { return coef(b, 1, {{REG, r}}); }));
+  b.add(b.default_column(), sum(REG, [&](std::int32_t r) { return b.coef<1>(1)(r); }));
 }
 
 // ---- rows (i, r) ----
@@ -197,16 +196,16 @@ void fob_margin_quantity(RowBuilder& b) { margin_terms(b, true, true); }
 // Coefficients 1 VFOB, 2 VXW.
 void fob_flow(RowBuilder& b) {
   const std::int32_t i = b.i(1), r = b.i(2);
-  const bool holds = gt(coef(b, 2, {{COMM, i}, {REG, r}}), 0.0F);
+  const bool holds = gt(b.coef<2>(2)(i, r), 0.0F);
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s)
-    b.add(b.column(i, r, s), holds ? -coef(b, 1, {{COMM, i}, {REG, r}, {REG, s}}) : 0.0F);
+    b.add(b.column(i, r, s), holds ? -b.coef<3>(1)(i, r, s) : 0.0F);
 }
 void margin_price(RowBuilder& b) { margin_terms(b, false, false); }
 void margin_quantity(RowBuilder& b) { margin_terms(b, false, true); }
 
 // The coefficient over the equation's own sets (COMM, or COMM and REG), at the row's element.
 void own_id01(RowBuilder& b) {
-  const float x = b.submatrix().neq == 1 ? coef(b, 1, {{COMM, b.i(1)}}) : coef(b, 1, {{COMM, b.i(1)}, {REG, b.i(2)}});
+  const float x = b.submatrix().neq == 1 ? b.coef<1>(1)(b.i(1)) : b.coef<2>(1)(b.i(1), b.i(2));
   b.add(b.default_column(), f(arith::id01(d(x))));
 }
 
@@ -215,18 +214,18 @@ void world_use_flow(RowBuilder& b) {
   const std::int32_t p = pos(SET113_IN_FLOWS, b.i(1));
   for (std::int32_t k = 1; k <= kernel::size(REG); ++k)
     for (std::int32_t m = 1; m <= kernel::size(SET5); ++m)
-      b.add(b.column(p, m, k), -coef(b, 1, {{FLOWS, p}, {SET5, m}, {REG, k}}));
+      b.add(b.column(p, m, k), -b.coef<3>(1)(p, m, k));
 }
 void world_use_final(RowBuilder& b) {
   const std::int32_t p = pos(SET113_IN_COMM, b.i(1));
-  for (std::int32_t k = 1; k <= kernel::size(REG); ++k) b.add(b.column(p, k), -coef(b, 1, {{COMM, p}, {REG, k}}));
+  for (std::int32_t k = 1; k <= kernel::size(REG); ++k) b.add(b.column(p, k), -b.coef<2>(1)(p, k));
 }
 void world_use_investment(RowBuilder& b) {
   const std::int32_t p = pos(SET113_IN_COMM, b.i(1));
-  for (std::int32_t k = 1; k <= kernel::size(REG); ++k) b.add(b.column(k), -coef(b, 1, {{COMM, p}, {REG, k}}));
+  for (std::int32_t k = 1; k <= kernel::size(REG); ++k) b.add(b.column(k), -b.coef<2>(1)(p, k));
 }
 void world_use_value(RowBuilder& b) {
-  b.add(b.default_column(), coef(b, 1, {{SET101, pos(SET113_IN_SET101, b.i(1))}}));
+  b.add(b.default_column(), b.coef<1>(1)(pos(SET113_IN_SET101, b.i(1))));
 }
 
 }  // namespace eq_rows_3

@@ -16,7 +16,6 @@ namespace {
 
 using arith::eq;
 using arith::gt;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 
@@ -49,8 +48,8 @@ float negated(std::int32_t v) { return static_cast<float>(-static_cast<std::int6
 // ---- E_qinvB: rows (r, w); p = M_151(r) ----
 void qinv_quotient(RowBuilder& b, std::int32_t divno, float sign) {
   const float dv = static_cast<float>(one_less(int_scalar(b, 3)));
-  const float num = sign * dv * coef(b, 1, {{REG, b.j(1)}});
-  b.add_guarded(b.default_column(), f(b.divide(divno, d(num), d(coef(b, 2, {{REG, b.j(1)}})))));
+  const float num = sign * dv * b.coef<1>(1)(b.j(1));
+  b.add_guarded(b.default_column(), f(b.divide(divno, d(num), d(b.coef<1>(2)(b.j(1))))));
 }
 
 // ---- E_walrasshift, E_globalcgdsB: per r of set 20 (slot 2), C(M_38(r)) / GLOBINV ----
@@ -58,24 +57,24 @@ void over_global(RowBuilder& b, std::int32_t divno, float sign) {
   for (std::int32_t r = 1; r <= size(SET20); ++r) {
     b.sum_index(2, r);
     const std::int32_t m = b.map(SET20_IN_REG, r);
-    const float num = sign * coef(b, 1, {{REG, m}});
+    const float num = sign * b.coef<1>(1)(m);
     b.add_guarded(b.column(m), f(b.divide(divno, d(num), d(at(b, 2, 1)))));
   }
 }
 
 // ---- E_qes4: rows (i, j, r); a = M_5(i), m = M_108(r); REVSHR the k-th coefficient ----
 bool revshr_positive(const RowBuilder& b, int k) {
-  return gt(coef(b, k, {{SET6, b.j(1)}, {SET5, b.i(2)}, {REG, b.j(3)}}), 0.0F);
+  return gt(b.coef<3>(k)(b.j(1), b.i(2), b.j(3)), 0.0F);
 }
-float c179(const RowBuilder& b) { return coef(b, 1, {{SET6, b.j(1)}, {REG, b.j(3)}}); }
+float c179(const RowBuilder& b) { return b.coef<2>(1)(b.j(1), b.j(3)); }
 std::int32_t qes4_e_column(const RowBuilder& b) { return b.column(b.map(SET9_IN_SET10, b.i(1)), b.j(3)); }
 
 // ---- rows (c, r) over COMM and a subset of REG: the k-th coefficient at (c, m) ----
-float at_cm(const RowBuilder& b, int k) { return coef(b, k, {{COMM, b.i(1)}, {REG, b.j(2)}}); }
+float at_cm(const RowBuilder& b, int k) { return b.coef<2>(k)(b.i(1), b.j(2)); }
 
 // ---- E_qfmB: rows (c, a, r), k = M_38(r) ----
 bool vmfb_positive(const RowBuilder& b) {
-  return gt(coef(b, 1, {{COMM, b.i(1)}, {SET5, b.i(2)}, {REG, b.j(3)}}), 0.0F);
+  return gt(b.coef<3>(1)(b.i(1), b.i(2), b.j(3)), 0.0F);
 }
 std::int32_t qfm_flows_column(const RowBuilder& b) {
   return b.column(b.map(COMM_IN_FLOWS, b.i(1)), b.i(2), b.j(3));
@@ -83,30 +82,30 @@ std::int32_t qfm_flows_column(const RowBuilder& b) {
 
 // ---- E_qxsB: rows (c, s, r), k = M_38(r) ----
 bool vxsb_positive(const RowBuilder& b) {
-  return gt(coef(b, 1, {{COMM, b.i(1)}, {REG, b.i(2)}, {REG, b.j(3)}}), 0.0F);
+  return gt(b.coef<3>(1)(b.i(1), b.i(2), b.j(3)), 0.0F);
 }
-float esubms(const RowBuilder& b) { return coef(b, 2, {{COMM, b.i(1)}, {REG, b.j(3)}}); }
+float esubms(const RowBuilder& b) { return b.coef<2>(2)(b.i(1), b.j(3)); }
 
 // ---- E_qtmfsdB: rows (t, c, r2, r1), s = M_38(r2), d = M_38(r1) ----
 bool tmfsd_positive(const RowBuilder& b) {
-  return gt(coef(b, 1, {{SET3, b.i(1)}, {COMM, b.i(2)}, {REG, b.j(3)}, {REG, b.j(4)}}), 0.0F);
+  return gt(b.coef<4>(1)(b.i(1), b.i(2), b.j(3), b.j(4)), 0.0F);
 }
 
 // ---- E_qpcpeq: rows (x, k, s, r); S = SELVAR(s, r) ----
-float selvar(const RowBuilder& b) { return coef(b, 1, {{REG, b.i(3)}, {REG, b.i(4)}}); }
+float selvar(const RowBuilder& b) { return b.coef<2>(1)(b.i(3), b.i(4)); }
 
 // ---- E_apfbdgs, E_tfbdgs: rows (k, r), R = M_38(r); coefficient 1 c00279, 2 QPC_PEQ ----
 // W(a) = SUM(t, set 20: QPC_PEQ(a, k, M_38(t), R)), in double precision.
 double weight(const RowBuilder& b, std::int32_t a) {
   double w = 0.0;
   for (std::int32_t t = 1; t <= size(SET20); ++t)
-    w += d(coef(b, 2, {{SET149, a}, {SET158, b.i(1)}, {REG, b.map(SET20_IN_REG, t)}, {REG, b.j(2)}}));
+    w += d(b.coef<4>(2)(a, b.i(1), b.map(SET20_IN_REG, t), b.j(2)));
   return w;
 }
-double c279(const RowBuilder& b, std::int32_t a, std::int32_t fb) { return d(coef(b, 1, {{SET149, a}, {SET159, fb}})); }
+double c279(const RowBuilder& b, std::int32_t a, std::int32_t fb) { return d(b.coef<2>(1)(a, fb)); }
 
 // ---- E_af_food_ser, E_afaB: rows (k, j, i) ----
-float afab_weight(const RowBuilder& b, int k) { return 1.0F - coef(b, k, {{FLOWS, b.i(1)}, {SET5, b.i(2)}}); }
+float afab_weight(const RowBuilder& b, int k) { return 1.0F - b.coef<2>(k)(b.i(1), b.i(2)); }
 bool food_match(const RowBuilder& b, std::int32_t m) { return b.map(COMM_IN_FLOWS, m) == b.i(1); }
 
 // ---- summation slot k: its set and the subset that places it (0: none) ----
@@ -119,25 +118,25 @@ std::int32_t sum_map(const RowBuilder& b, int k, std::int32_t x) {
 }  // namespace
 
 // ---- m00211 ----
-void id01_value(RowBuilder& b) { b.add(b.default_column(), f(arith::id01(d(coef(b, 1, {{COMM, b.j(1)}}))))); }
+void id01_value(RowBuilder& b) { b.add(b.default_column(), f(arith::id01(d(b.coef<1>(1)(b.j(1)))))); }
 void qowu_qfa(RowBuilder& b) {
   const std::int32_t c = b.j(1);
   for (std::int32_t r = 1; r <= size(REG); ++r)
     for (std::int32_t k = 1; k <= size(SET5); ++k)
-      b.add(b.column(c, k, r), -coef(b, 1, {{FLOWS, c}, {SET5, k}, {REG, r}}));
+      b.add(b.column(c, k, r), -b.coef<3>(1)(c, k, r));
 }
 void qowu_use(RowBuilder& b) {
   const std::int32_t c = b.j(1);
-  for (std::int32_t r = 1; r <= size(REG); ++r) b.add(b.column(c, r), -coef(b, 1, {{COMM, c}, {REG, r}}));
+  for (std::int32_t r = 1; r <= size(REG); ++r) b.add(b.column(c, r), -b.coef<2>(1)(c, r));
 }
 void qowu_own(RowBuilder& b) { b.add(b.default_column(), at(b, 1, b.j(1))); }
-void minus_hundredth2(RowBuilder& b) { b.add(b.default_column(), -coef(b, 1, {{COMM, b.i(1)}, {REG, b.i(2)}}) / 100.0F); }
-void hundredth2(RowBuilder& b) { b.add(b.default_column(), coef(b, 1, {{COMM, b.i(1)}, {REG, b.i(2)}}) / 100.0F); }
-void minus_hundredth1(RowBuilder& b) { b.add(b.default_column(), -coef(b, 1, {{REG, b.i(1)}}) / 100.0F); }
-void hundredth1(RowBuilder& b) { b.add(b.default_column(), coef(b, 1, {{REG, b.i(1)}}) / 100.0F); }
+void minus_hundredth2(RowBuilder& b) { b.add(b.default_column(), -b.coef<2>(1)(b.i(1), b.i(2)) / 100.0F); }
+void hundredth2(RowBuilder& b) { b.add(b.default_column(), b.coef<2>(1)(b.i(1), b.i(2)) / 100.0F); }
+void minus_hundredth1(RowBuilder& b) { b.add(b.default_column(), -b.coef<1>(1)(b.i(1)) / 100.0F); }
+void hundredth1(RowBuilder& b) { b.add(b.default_column(), b.coef<1>(1)(b.i(1)) / 100.0F); }
 void pm_cr_pt(RowBuilder& b) {
   for (std::int32_t m = 1; m <= size(SET3); ++m)
-    b.add_if(b.map(SET3_IN_COMM, m) == b.i(1), b.column(m), -coef(b, 1, {{SET3, m}, {REG, b.i(2)}}));
+    b.add_if(b.map(SET3_IN_COMM, m) == b.i(1), b.column(m), -b.coef<2>(1)(m, b.i(2)));
 }
 void minus_margin(RowBuilder& b) { b.add(b.default_column(), -(at_cm(b, 1) - at_cm(b, 2))); }
 void margin(RowBuilder& b) { b.add(b.default_column(), at_cm(b, 1) - at_cm(b, 2)); }
@@ -159,10 +158,10 @@ void food_slack(RowBuilder& b) {
 }
 void afab_w(RowBuilder& b) { b.add(b.default_column(), -afab_weight(b, 1)); }
 void afab_ascale(RowBuilder& b) {
-  b.add(b.default_column(), -(afab_weight(b, 2) * coef(b, 1, {{FLOWS, b.i(1)}, {SET5, b.i(2)}, {SET20, b.i(3)}})));
+  b.add(b.default_column(), -(afab_weight(b, 2) * b.coef<3>(1)(b.i(1), b.i(2), b.i(3))));
 }
-void afab_iland(RowBuilder& b) { b.add(b.default_column(), -(afab_weight(b, 2) * coef(b, 1, {{FLOWS, b.i(1)}}))); }
-void afab_gland(RowBuilder& b) { b.add(b.default_column(), -(afab_weight(b, 2) * coef(b, 1, {{SET5, b.i(2)}}))); }
+void afab_iland(RowBuilder& b) { b.add(b.default_column(), -(afab_weight(b, 2) * b.coef<1>(1)(b.i(1)))); }
+void afab_gland(RowBuilder& b) { b.add(b.default_column(), -(afab_weight(b, 2) * b.coef<1>(1)(b.i(2)))); }
 
 // ---- m00213 ----
 void qinv_kb(RowBuilder& b) { qinv_quotient(b, 1, -1.0F); }
@@ -172,7 +171,7 @@ void qinv_rore(RowBuilder& b) { b.add(b.default_column(), static_cast<float>(int
 void qinv_rorg(RowBuilder& b) { b.add(b.default_column(), negated(int_scalar(b, 1))); }
 void qinv_slack(RowBuilder& b) {
   const float dv = static_cast<float>(one_less(int_scalar(b, 3)));
-  const double q = b.divide(5, d(dv * coef(b, 1, {{REG, b.j(1)}})), d(coef(b, 2, {{REG, b.j(1)}})));
+  const double q = b.divide(5, d(dv * b.coef<1>(1)(b.j(1))), d(b.coef<1>(2)(b.j(1))));
   b.add(b.default_column(), f(q + -static_cast<double>(int_scalar(b, 3))));
 }
 void qinv_shift(RowBuilder& b) {
@@ -195,10 +194,10 @@ void if2_minus_one(RowBuilder& b) { b.add_if(gt(at_cm(b, 1), 0.0F), b.default_co
 void value2(RowBuilder& b) { b.add(b.default_column(), at_cm(b, 1)); }
 void minus_value2(RowBuilder& b) { b.add(b.default_column(), -at_cm(b, 1)); }
 void qfm_pfm(RowBuilder& b) {
-  b.add_if(vmfb_positive(b), b.default_column(), coef(b, 2, {{COMM, b.i(1)}, {REG, b.j(3)}}));
+  b.add_if(vmfb_positive(b), b.default_column(), b.coef<2>(2)(b.i(1), b.j(3)));
 }
 void qfm_pfa(RowBuilder& b) {
-  b.add_if(vmfb_positive(b), qfm_flows_column(b), -coef(b, 2, {{COMM, b.i(1)}, {REG, b.j(3)}}));
+  b.add_if(vmfb_positive(b), qfm_flows_column(b), -b.coef<2>(2)(b.i(1), b.j(3)));
 }
 void qfm_qfa(RowBuilder& b) { b.add_if(vmfb_positive(b), qfm_flows_column(b), -1.0F); }
 void qxs_minus_value(RowBuilder& b) { b.add_if(vxsb_positive(b), b.default_column(), -esubms(b)); }
@@ -221,16 +220,16 @@ void qfbdg_qpcpeq(RowBuilder& b) {
   for (std::int32_t s = 1; s <= ns; ++s)
     for (std::int32_t bb = 1; bb <= nb; ++bb)
       for (std::int32_t a = 1; a <= na; ++a) {
-        const float g = coef(b, 4, {{SET158, bb}}) * coef(b, 2, {{SET149, a}, {SET159, fb}});
+        const float g = b.coef<1>(4)(bb) * b.coef<2>(2)(a, fb);
         double v = 0.0;
         for (std::int32_t n = 1; n <= size(SET154); ++n)
-          v += d(coef(b, 1, {{SET154, n}, {SET159, fb}}) * g *
-                 coef(b, 3, {{SET154, n}, {SET149, a}, {SET158, bb}, {REG, s}, {REG, R}}));
+          v += d(b.coef<2>(1)(n, fb) * g *
+                 b.coef<5>(3)(n, a, bb, s, R));
         b.add(a + na * ((bb - 1) + nb * ((s - 1) + ns * (R - 1))), -f(v));
       }
 }
 void qfbdg_own(RowBuilder& b) {
-  b.add(b.column(b.i(1), b.i(2)), f(arith::id01(d(coef(b, 1, {{SET159, b.i(1)}, {SET20, b.i(2)}})))));
+  b.add(b.column(b.i(1), b.i(2)), f(arith::id01(d(b.coef<2>(1)(b.i(1), b.i(2))))));
 }
 void fbdg_parts(RowBuilder& b) {
   for (std::int32_t fb = 1; fb <= size(SET159); ++fb) {
@@ -251,14 +250,14 @@ void qpa_pop(RowBuilder& b) { b.add(b.default_column(), at_cm(b, 1) - 1.0F); }
 void qpa_yp(RowBuilder& b) { b.add(b.default_column(), -at_cm(b, 1)); }
 void qpa_ppa(RowBuilder& b) {
   for (std::int32_t c = 1; c <= size(COMM); ++c)
-    b.add(b.column(c, b.j(2)), -coef(b, 1, {{COMM, b.i(1)}, {COMM, c}, {REG, b.j(2)}}));
+    b.add(b.column(c, b.j(2)), -b.coef<3>(1)(b.i(1), c, b.j(2)));
 }
 void ap_ave_ap(RowBuilder& b) {
-  for (std::int32_t c = 1; c <= size(COMM); ++c) b.add(b.column(c, b.i(1)), -coef(b, 1, {{COMM, c}, {REG, b.j(1)}}));
+  for (std::int32_t c = 1; c <= size(COMM); ++c) b.add(b.column(c, b.i(1)), -b.coef<2>(1)(c, b.j(1)));
 }
 void ap_ave_own(RowBuilder& b) {
   double s = 0.0;
-  for (std::int32_t c = 1; c <= size(COMM); ++c) s += d(coef(b, 1, {{COMM, c}, {REG, b.j(1)}}));
+  for (std::int32_t c = 1; c <= size(COMM); ++c) s += d(b.coef<2>(1)(c, b.j(1)));
   b.add(b.column(b.i(1)), f(s));
 }
 void ap_dummy(RowBuilder& b) { b.add(b.column(b.i(2)), -at_cm(b, 1)); }
@@ -266,36 +265,36 @@ void ap_dummy(RowBuilder& b) { b.add(b.column(b.i(2)), -at_cm(b, 1)); }
 // ---- m00216 ----
 void shares_total(RowBuilder& b) {
   double s = 0.0;
-  for (std::int32_t j = 1; j <= b.size(2); ++j) s += d(coef(b, 1, {{sum_set(b, 2), j}, {REG, b.i(1)}}));
+  for (std::int32_t j = 1; j <= b.size(2); ++j) s += d(b.coef<2>(1)(j, b.i(1)));
   b.add(b.default_column(), f(s));
 }
 void shares_each(RowBuilder& b) {
   for (std::int32_t j = 1; j <= b.size(2); ++j)
-    b.add(b.column(sum_map(b, 2, j), b.i(1)), -coef(b, 1, {{sum_set(b, 2), j}, {REG, b.i(1)}}));
+    b.add(b.column(sum_map(b, 2, j), b.i(1)), -b.coef<2>(1)(j, b.i(1)));
 }
 void shares_vpp(RowBuilder& b) {
   for (std::int32_t j = 1; j <= b.size(2); ++j) {
     const std::int32_t m = sum_map(b, 2, j);
-    b.add(b.column(m, b.i(1)), -coef(b, 1, {{COMM, m}, {REG, b.i(1)}}));
+    b.add(b.column(m, b.i(1)), -b.coef<2>(1)(m, b.i(1)));
   }
 }
-void slack_pop(RowBuilder& b) { b.add(b.default_column(), coef(b, 2, {{REG, b.i(1)}}) * at(b, 1, 1)); }
-void slack_yp(RowBuilder& b) { b.add(b.default_column(), -(coef(b, 2, {{REG, b.i(1)}}) * at(b, 1, 1))); }
+void slack_pop(RowBuilder& b) { b.add(b.default_column(), b.coef<1>(2)(b.i(1)) * at(b, 1, 1)); }
+void slack_yp(RowBuilder& b) { b.add(b.default_column(), -(b.coef<1>(2)(b.i(1)) * at(b, 1, 1))); }
 
 // ---- equations 218 to 222 ----
 void labforce_qfe(RowBuilder& b) {
   const std::int32_t e = b.map(SET16_IN_SET6, b.i(1));
   for (std::int32_t i = 1; i <= size(SET5); ++i)
-    b.add(b.column(e, i, b.i(2)), -coef(b, 1, {{SET16, b.i(1)}, {SET5, i}, {REG, b.i(2)}}));
+    b.add(b.column(e, i, b.i(2)), -b.coef<3>(1)(b.i(1), i, b.i(2)));
 }
 void labforce_own(RowBuilder& b) {
   double s = 0.0;
-  for (std::int32_t i = 1; i <= size(SET5); ++i) s += d(coef(b, 1, {{SET16, b.i(1)}, {SET5, i}, {REG, b.i(2)}}));
+  for (std::int32_t i = 1; i <= size(SET5); ++i) s += d(b.coef<3>(1)(b.i(1), i, b.i(2)));
   b.add(b.default_column(), f(s));
 }
 void composite_each(RowBuilder& b) {
   for (std::int32_t i = 1; i <= b.size(3); ++i)
-    b.add(b.column(sum_map(b, 3, i), b.i(1), b.j(2)), -coef(b, 1, {{sum_set(b, 3), i}, {SET5, b.i(1)}, {REG, b.j(2)}}));
+    b.add(b.column(sum_map(b, 3, i), b.i(1), b.j(2)), -b.coef<3>(1)(i, b.i(1), b.j(2)));
 }
 
 }  // namespace eq_rows_4

@@ -21,7 +21,6 @@ namespace eq_rows_5 {
 using arith::gt;
 using arith::is_zero;
 using arith::le;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 
@@ -84,18 +83,18 @@ void check_positions(const RowBuilder& b, int k, std::int32_t elements, std::int
 // ---- E_qe3: rows (a1 of 17, a2 of 43), R = map(100, a2) ----
 void qe3_pfactreal(RowBuilder& b) {
   for (std::int32_t k = 1; k <= n(SET5); ++k)
-    b.add(b.column(b.j(1), k, b.j(2)), -coef(b, 1, {{SET17, b.i(1)}, {SET5, k}, {REG, b.j(2)}}));
+    b.add(b.column(b.j(1), k, b.j(2)), -b.coef<3>(1)(b.i(1), k, b.j(2)));
 }
 
 // ---- E_p_tldemA: rows (a1 of 5, a2 of 1) ----
 void tldem_share(RowBuilder& b) {
   double s = 0.0;
-  for (std::int32_t m = 1; m <= n(SET17); ++m) s += d(coef(b, 1, {{SET5, b.i(1)}, {SET17, m}, {REG, b.i(2)}}));
+  for (std::int32_t m = 1; m <= n(SET17); ++m) s += d(b.coef<3>(1)(b.i(1), m, b.i(2)));
   const bool positive = gt(s, 0.0);
   for (std::int32_t k = 1; k <= n(SET17); ++k) {
     const std::int32_t col = b.column(b.i(1), k, b.i(2));
     if (positive)
-      b.add(col, f((-1.0 / s) * d(coef(b, 1, {{SET5, b.i(1)}, {SET17, k}, {REG, b.i(2)}}))));
+      b.add(col, f((-1.0 / s) * d(b.coef<3>(1)(b.i(1), k, b.i(2)))));
     else
       b.add_constant(col, 0.0F);
   }
@@ -103,22 +102,22 @@ void tldem_share(RowBuilder& b) {
 
 // ---- E_p_landsupplyA: rows a1 of 39, j(1) = map(98, a1) ----
 void landsupply_asymptote(RowBuilder& b) {
-  const float num = -coef(b, 1, {{REG, b.map(94, b.i(1))}});
-  const float den = coef(b, 2, {{SET43, b.j(1)}});
+  const float num = -b.coef<1>(1)(b.map(94, b.i(1)));
+  const float den = b.coef<1>(2)(b.j(1));
   b.add_guarded(b.column(b.i(1)), f(b.divide(1, d(num), d(den))));
 }
-void landsupply_elasticity(RowBuilder& b) { b.add(b.column(b.j(1)), -coef(b, 1, {{SET39, b.i(1)}})); }
+void landsupply_elasticity(RowBuilder& b) { b.add(b.column(b.j(1)), -b.coef<1>(1)(b.i(1))); }
 
 // ---- E_p_agrildem, E_p_grassldem, E_p_aglandsupply: rows a1 of 1; coefficient 1 LDEM, 2 the own total ----
 namespace {
 void ldem_where_total(RowBuilder& b, std::int32_t set, std::int32_t subset) {
-  const bool on = gt(d(coef(b, 2, {{REG, b.i(1)}})), 0.0);
+  const bool on = gt(d(b.coef<1>(2)(b.i(1))), 0.0);
   for (std::int32_t k = 1; k <= n(SET17); ++k)
     for (std::int32_t m = 1; m <= n(set); ++m) {
       const std::int32_t j = subset != 0 ? b.map(subset, m) : m;
       const std::int32_t col = b.column(j, k, b.i(1));
       if (on)
-        b.add(col, -coef(b, 1, {{SET5, j}, {SET17, k}, {REG, b.i(1)}}));
+        b.add(col, -b.coef<3>(1)(j, k, b.i(1)));
       else
         b.add_constant(col, 0.0F);
     }
@@ -128,7 +127,7 @@ void agrildem_ldem(RowBuilder& b) { ldem_where_total(b, SET134, 269); }
 void grassldem_ldem(RowBuilder& b) { ldem_where_total(b, SET135, 270); }
 void aglandsupply_ldem(RowBuilder& b) { ldem_where_total(b, SET5, 0); }
 void own_total(RowBuilder& b) {
-  const float a = coef(b, 1, {{REG, b.i(1)}});
+  const float a = b.coef<1>(1)(b.i(1));
   const std::int32_t col = b.column(b.i(1));
   if (gt(d(a), 0.0))
     b.add(col, a);
@@ -138,7 +137,7 @@ void own_total(RowBuilder& b) {
 
 // ---- E_p_lprice: rows (a1 of 17, a2 of 43), R = j(2) = map(100, a2); L = LANDTYPES(a1, a2) ----
 namespace {
-float landtypes(const RowBuilder& b, int k) { return coef(b, k, {{SET17, b.i(1)}, {SET43, b.i(2)}}); }
+float landtypes(const RowBuilder& b, int k) { return b.coef<2>(k)(b.i(1), b.i(2)); }
 }  // namespace
 void lprice_pe(RowBuilder& b) {
   b.add_constant(b.column(b.map(112, b.i(1)), b.j(2)), is_zero(d(landtypes(b, 1))) ? 1.0F : 0.0F);
@@ -148,7 +147,7 @@ void lprice_ldem(RowBuilder& b) {
   for (std::int32_t k = 1; k <= n(SET5); ++k) {
     const std::int32_t col = b.column(k, b.i(1), b.j(2));
     if (on)
-      b.add(col, -coef(b, 1, {{SET5, k}, {SET17, b.i(1)}, {REG, b.j(2)}}));
+      b.add(col, -b.coef<3>(1)(k, b.i(1), b.j(2)));
     else
       b.add_constant(col, 0.0F);
   }
@@ -156,7 +155,7 @@ void lprice_ldem(RowBuilder& b) {
 void lprice_lfor(RowBuilder& b) {
   const std::int32_t col = b.column(b.j(2));
   if (gt(d(landtypes(b, 2)), 0.0))
-    b.add(col, -(coef(b, 1, {{SET17, b.i(1)}, {REG, b.j(2)}}) * 100.0F));
+    b.add(col, -(b.coef<2>(1)(b.i(1), b.j(2)) * 100.0F));
   else
     b.add_constant(col, 0.0F);
 }
@@ -170,8 +169,8 @@ void lprice_landsupply(RowBuilder& b) {
 
 // ---- E_d_z1 .. E_d_b1: rows a1 of 41 ("r"), m = j(1) = map(96, a1), n = map(99, a1) ----
 namespace {
-float at_m(const RowBuilder& b, int k) { return coef(b, k, {{REG, b.j(1)}}); }
-float at_r(const RowBuilder& b, int k) { return coef(b, k, {{SET41, b.i(1)}}); }
+float at_m(const RowBuilder& b, int k) { return b.coef<1>(k)(b.j(1)); }
+float at_r(const RowBuilder& b, int k) { return b.coef<1>(k)(b.i(1)); }
 std::int32_t land_node(const RowBuilder& b) { return b.map(99, b.i(1)); }
 }  // namespace
 void z1_b1(RowBuilder& b) {
@@ -191,12 +190,12 @@ void z2_b1(RowBuilder& b) { b.add(b.column(b.i(1)), -(at_m(b, 1) - 0.5F) * (at_r
 void minus_b_z(RowBuilder& b) { b.add(b.column(b.i(1)), -(at_r(b, 2) + 1.0F) * at_m(b, 1)); }
 void z3_landsupply(RowBuilder& b) {
   const std::int32_t node = land_node(b);
-  const float t = (at_r(b, 4) + 1.0F) * coef(b, 1, {{SET43, node}});
+  const float t = (at_r(b, 4) + 1.0F) * b.coef<1>(1)(node);
   const double q = b.divide(1, d(t), d(at_m(b, 2)));
   b.add(b.column(node), f(q * d(at_m(b, 3)) * d(0.01F)));
 }
 void z3_b1(RowBuilder& b) {
-  const double q = b.divide(3, d(coef(b, 1, {{SET43, land_node(b)}})), d(at_m(b, 2)));
+  const double q = b.divide(3, d(b.coef<1>(1)(land_node(b))), d(at_m(b, 2)));
   b.add(b.column(b.i(1)), f(-(d(at_m(b, 3)) - q) * d(at_r(b, 4) + 1.0F)));
 }
 void landsupplyb_lprice(RowBuilder& b) {
@@ -213,7 +212,7 @@ void minus_a_over_z(RowBuilder& b) {
 
 // ---- E_pebB: rows (a1 of 17, a2 of 5, a3 of 50), j(1) = map(35, a1), j(3) = map(109, a3) ----
 namespace {
-float evfb_row(const RowBuilder& b) { return coef(b, 1, {{ENDW, b.j(1)}, {SET5, b.i(2)}, {REG, b.j(3)}}); }
+float evfb_row(const RowBuilder& b) { return b.coef<3>(1)(b.j(1), b.i(2), b.j(3)); }
 }  // namespace
 void peb_peb(RowBuilder& b) {
   b.add_constant(b.column(b.j(1), b.i(2), b.j(3)), gt(d(evfb_row(b)), 0.0) ? 1.0F : 0.0F);
@@ -229,13 +228,13 @@ void peb_pe(RowBuilder& b) {
 namespace {
 double evfb_sum(const RowBuilder& b) {
   double s = 0.0;
-  for (std::int32_t k = 1; k <= n(SET5); ++k) s += d(coef(b, 1, {{ENDW, b.j(1)}, {SET5, k}, {REG, b.j(2)}}));
+  for (std::int32_t k = 1; k <= n(SET5); ++k) s += d(b.coef<3>(1)(b.j(1), k, b.j(2)));
   return s;
 }
 }  // namespace
 void minus_evfb(RowBuilder& b) {
   for (std::int32_t k = 1; k <= n(SET5); ++k)
-    b.add(b.column(b.j(1), k, b.j(2)), -coef(b, 1, {{ENDW, b.j(1)}, {SET5, k}, {REG, b.j(2)}}));
+    b.add(b.column(b.j(1), k, b.j(2)), -b.coef<3>(1)(b.j(1), k, b.j(2)));
 }
 void evfb_total(RowBuilder& b) { b.add(b.column(b.map(112, b.i(1)), b.j(2)), f(evfb_sum(b))); }
 void evfb_total_id01(RowBuilder& b) { b.add(b.column(b.map(112, b.i(1)), b.j(2)), f(arith::id01(evfb_sum(b)))); }
@@ -243,9 +242,9 @@ void evfb_total_id01(RowBuilder& b) { b.add(b.column(b.map(112, b.i(1)), b.j(2))
 // ---- E_qes2B: rows (a1 of 52, a2 of 5, a3 of 45), j(1) = map(114, a1), j(3) = map(101, a3) ----
 namespace {
 bool revshr_positive(const RowBuilder& b, int k) {
-  return gt(d(coef(b, k, {{ENDW, b.j(1)}, {SET5, b.i(2)}, {REG, b.j(3)}})), 0.0);
+  return gt(d(b.coef<3>(k)(b.j(1), b.i(2), b.j(3))), 0.0);
 }
-float c179(const RowBuilder& b) { return coef(b, 1, {{ENDW, b.j(1)}, {REG, b.j(3)}}); }
+float c179(const RowBuilder& b) { return b.coef<2>(1)(b.j(1), b.j(3)); }
 std::int32_t endowment_column(const RowBuilder& b) { return b.column(b.map(115, b.i(1)), b.j(3)); }
 }  // namespace
 void qes2b_pes(RowBuilder& b) {
@@ -299,7 +298,7 @@ void pcetlandb_pcetland(RowBuilder& b) {
     const Nest x = nest(t);
     const double hits = placed_at(b, x.children, x.child_in_872, a1);
     for (std::int32_t k = 1; k <= n(x.parents); ++k) {
-      const float c = coef(b, t, {{x.parents, k}, {SET45, a2}});
+      const float c = b.coef<2>(t)(k, a2);
       double s = 0.0;
       for (double h = 0.0; h < hits; h += 1.0) s += d(c);
       b.add(b.column(b.map(x.parent_in_873, k), a2), -f(s));
@@ -327,7 +326,7 @@ void qcetland_pcetland(RowBuilder& b) {
     const Nest x = nest(p);
     double s = 0.0;
     for (std::int32_t m = 1; m <= n(x.children); ++m)
-      s += d(coef(b, 1, {{SET872, b.map(x.child_in_872, m)}, {REG, b.j(2)}}));
+      s += d(b.coef<2>(1)(b.map(x.child_in_872, m), b.j(2)));
     double t = 0.0;
     for (std::int32_t j = 1; j <= n(x.parents); ++j) {
       const std::int32_t node = b.map(x.parent_in_873, j);

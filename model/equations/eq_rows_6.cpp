@@ -12,7 +12,6 @@ namespace eq_rows_6 {
 
 using arith::gt;
 using arith::le;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 using eq_rows_5::check_positions;
@@ -60,13 +59,13 @@ void tup_qc(RowBuilder& b) {
 void tup_pgdp(RowBuilder& b) {
   const std::int32_t t = b.j(1);
   if (b.row() == 1) check_positions(b, 1, n(SET895), 38);
-  b.add(b.column(b.map(38, b.int_coef(1)[t - 1])), coef(b, 2, {{SET895, t}}));
+  b.add(b.column(b.map(38, b.int_coef(1)[t - 1])), b.coef<1>(2)(t));
 }
-void tup_minus_elasticity(RowBuilder& b) { b.add(b.column(b.j(1)), -coef(b, 1, {{SET895, b.j(1)}})); }
+void tup_minus_elasticity(RowBuilder& b) { b.add(b.column(b.j(1)), -b.coef<1>(1)(b.j(1))); }
 
 // ---- E_qca2, E_qca3: rows (a1 with j(1) in set 2, a2 with j(2) in set 5, a3 of 1) ----
 namespace {
-float makes(const RowBuilder& b, int k) { return coef(b, k, {{COMM, b.j(1)}, {SET5, b.j(2)}, {REG, b.i(3)}}); }
+float makes(const RowBuilder& b, int k) { return b.coef<3>(k)(b.j(1), b.j(2), b.i(3)); }
 }  // namespace
 void qca2_bres(RowBuilder& b) { constant_if(b, gt(d(makes(b, 1)), 0.0), b.column(b.j(1), b.i(3)), -1.0F); }
 void qca3_qca(RowBuilder& b) {
@@ -76,7 +75,7 @@ void qca3_qca(RowBuilder& b) {
   for (std::int32_t k = 1; k <= n(COMM); ++k) {
     const std::int32_t col = b.column(k, a, r);
     if (on && b.int_coef(1)[k - 1] == a)
-      b.add(col, -coef(b, 3, {{COMM, k}, {SET5, a}, {REG, r}}));
+      b.add(col, -b.coef<3>(3)(k, a, r));
     else
       b.add_constant(col, 0.0F);
   }
@@ -93,7 +92,7 @@ void ghg_total(RowBuilder& b) {
       double s2 = 0.0;
       for (std::int32_t i = 1; i <= n(SET89); ++i) {
         double s1 = 0.0;
-        for (std::int32_t g = 1; g <= n(SET86); ++g) s1 += d(coef(b, 1, {{SET86, g}, {SET89, i}, {SET92, u}, {REG, r}}));
+        for (std::int32_t g = 1; g <= n(SET86); ++g) s1 += d(b.coef<4>(1)(g, i, u, r));
         s2 += s1;
       }
       s3 += s2;
@@ -103,7 +102,7 @@ void ghg_total(RowBuilder& b) {
   b.add(b.column(1), f(total));
 }
 void ghg_id01(RowBuilder& b) {
-  const float c = coef(b, 1, {{SET86, b.i(1)}, {SET89, b.i(2)}, {SET92, b.i(3)}, {REG, b.i(4)}});
+  const float c = b.coef<4>(1)(b.i(1), b.i(2), b.i(3), b.i(4));
   b.add(b.column(b.i(1), b.i(2), b.i(3), b.i(4)), f(arith::id01(d(c))));
 }
 
@@ -111,7 +110,7 @@ void ghg_id01(RowBuilder& b) {
 // condition is the row's element of the routine's first coefficient > 0 ----
 namespace {
 bool emitted(const RowBuilder& b) {
-  return gt(d(coef(b, 1, {{SET86, b.i(1)}, {SET89, b.j(2)}, {SET92, b.j(3)}, {REG, b.i(4)}})), 0.0);
+  return gt(d(b.coef<4>(1)(b.i(1), b.j(2), b.j(3), b.i(4))), 0.0);
 }
 }  // namespace
 void ghg_where_aghg(RowBuilder& b) { constant_if(b, emitted(b), b.column(b.j(2), b.j(3), b.i(4)), -1.0F); }
@@ -128,7 +127,7 @@ void actghg_qo(RowBuilder& b) {
   for (std::int32_t k = 1; k <= n(SET91); ++k) {
     double s = 0.0;
     for (std::int32_t g = 1; g <= n(SET86); ++g)
-      s += d(coef(b, 1, {{SET86, g}, {SET89, b.map(178, k)}, {SET92, b.j(2)}, {REG, b.i(3)}}));
+      s += d(b.coef<4>(1)(g, b.map(178, k), b.j(2), b.i(3)));
     t += s;
   }
   constant_if(b, gt(t, 0.0), b.column(b.map(184, b.i(2)), b.i(3)), -1.0F);
@@ -136,12 +135,12 @@ void actghg_qo(RowBuilder& b) {
 
 // ---- E_xghg_g, E_xghgd_g, E_xghgm_g: rows (i of 89, u of 92, r of 1); coefficient 1 C, 2 T ----
 void ghg_share(RowBuilder& b) {
-  const float t = coef(b, 2, {{SET89, b.i(1)}, {SET92, b.i(2)}, {REG, b.i(3)}});
+  const float t = b.coef<3>(2)(b.i(1), b.i(2), b.i(3));
   const bool on = gt(d(t), 0.0);
   for (std::int32_t k = 1; k <= n(SET86); ++k) {
     const std::int32_t col = b.column(k, b.i(1), b.i(2), b.i(3));
     if (on)
-      b.add(col, f(d(-coef(b, 1, {{SET86, k}, {SET89, b.i(1)}, {SET92, b.i(2)}, {REG, b.i(3)}})) / d(t)));
+      b.add(col, f(d(-b.coef<4>(1)(k, b.i(1), b.i(2), b.i(3))) / d(t)));
     else
       b.add_constant(col, 0.0F);
   }
@@ -149,8 +148,8 @@ void ghg_share(RowBuilder& b) {
 
 // ---- E_d_EI, E_aghgg: rows (g, fx, fu, r) over (86, 89, 92, 1) ----
 namespace {
-float at4(const RowBuilder& b, int k) { return coef(b, k, {{SET86, b.i(1)}, {SET89, b.i(2)}, {SET92, b.i(3)}, {REG, b.i(4)}}); }
-float at3(const RowBuilder& b, int k) { return coef(b, k, {{SET86, b.i(1)}, {SET92, b.i(3)}, {REG, b.i(4)}}); }
+float at4(const RowBuilder& b, int k) { return b.coef<4>(k)(b.i(1), b.i(2), b.i(3), b.i(4)); }
+float at3(const RowBuilder& b, int k) { return b.coef<3>(k)(b.i(1), b.i(3), b.i(4)); }
 }  // namespace
 void dei_zero2one(RowBuilder& b) {
   if (gt(d(at4(b, 2)), 0.0))
@@ -185,7 +184,7 @@ void afall1_aomac(RowBuilder& b, std::int32_t a, std::int32_t mc, std::int32_t m
   double s = 0.0;
   const std::int32_t x = b.map(md, b.i(2));
   for (std::int32_t j = 1; j <= n(SET27); ++j)
-    if (b.map(48, j) == b.i(3)) s += d(coef(b, 1, {{a, b.i(1)}, {md_set, x}, {SET27, j}}));
+    if (b.map(48, j) == b.i(3)) s += d(b.coef<3>(1)(b.i(1), x, j));
   constant_if(b, gt(s, 0.0), b.column(b.map(mc, b.i(2)), b.i(3)), -1.0F);
 }
 }  // namespace
@@ -195,7 +194,7 @@ void afall1_aomac_d(RowBuilder& b) { afall1_aomac(b, 319, 3430, 3431, 286); }
 // ---- E_CEMAC, E_c_MACCtax: rows (g of 86, i of 89, m of 898 with j(3) in set 92, r of 1) ----
 void cemac_aghgg(RowBuilder& b) {
   b.add(b.column(b.i(1), b.i(2), b.j(3), b.i(4)),
-        coef(b, 1, {{SET86, b.i(1)}, {SET89, b.i(2)}, {SET92, b.j(3)}, {REG, b.i(4)}}) * 0.01F);
+        b.coef<4>(1)(b.i(1), b.i(2), b.j(3), b.i(4)) * 0.01F);
 }
 void cmacctax_macctax0(RowBuilder& b) {
   for (std::int32_t k = 1; k <= n(SET20); ++k)
@@ -205,7 +204,7 @@ void cmacctax_macctax0(RowBuilder& b) {
 // ---- E_MACC: rows (m of 898, r of 1) ----
 namespace {
 float at_macc(const RowBuilder& b, int k, std::int32_t i1, std::int32_t i2) {
-  return coef(b, k, {{SET86, i1}, {SET89, i2}, {SET898, b.i(1)}, {REG, b.i(2)}});
+  return b.coef<4>(k)(i1, i2, b.i(1), b.i(2));
 }
 }  // namespace
 void macc_cemac(RowBuilder& b) {
@@ -237,12 +236,12 @@ void aomac_cmacc(RowBuilder& b, std::int32_t md, std::int32_t md_set, std::int32
   double s = 0.0;
   for (std::int32_t i2 = 1; i2 <= n(SET89); ++i2) {
     double inner = 0.0;
-    for (std::int32_t i1 = 1; i1 <= n(SET86); ++i1) inner += d(coef(b, 2, {{SET86, i1}, {SET89, i2}, {SET92, u}, {REG, b.j(2)}}));
+    for (std::int32_t i1 = 1; i1 <= n(SET86); ++i1) inner += d(b.coef<4>(2)(i1, i2, u, b.j(2)));
     s += inner;
   }
   const std::int32_t col = b.column(b.j(1), b.j(2));
   if (!gt(s, 0.0)) return b.add_constant(col, 0.0F);
-  const float den = coef(b, 1, {{md_set, b.map(md, b.i(1))}, {SET27, b.i(2)}}) + coef(b, 3, {{SET898, b.j(1)}, {REG, b.j(2)}});
+  const float den = b.coef<2>(1)(b.map(md, b.i(1)), b.i(2)) + b.coef<2>(3)(b.j(1), b.j(2));
   b.add_guarded(col, f(b.divide(1, 100.0, d(den))));
 }
 }  // namespace

@@ -16,7 +16,6 @@ namespace {
 
 using arith::gt;
 using arith::id01;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 
@@ -36,18 +35,18 @@ void guarded_if(RowBuilder& b, bool holds, std::int32_t col, std::int32_t divno,
 
 // QGHGX(g, f, s, r') of coefficient 1 and c01068(g, s, r) of coefficient 2.
 float qghgx(const RowBuilder& b, std::int32_t g, std::int32_t fl, std::int32_t s, std::int32_t rp) {
-  return coef(b, 1, {{GAS, g}, {SRC, fl}, {SECT, s}, {REG, rp}});
+  return b.coef<4>(1)(g, fl, s, rp);
 }
 float share68(const RowBuilder& b, std::int32_t g, std::int32_t s, std::int32_t r) {
-  return coef(b, 2, {{GAS, g}, {SECT, s}, {SET20, r}});
+  return b.coef<3>(2)(g, s, r);
 }
 
 // E_p_EMISR_T: per j of `set` at (j, I): -(C(j, I) target(j, I)) / ID01(EMISR_T(i)).
 void emisr(RowBuilder& b, std::int32_t set) {
   const std::int32_t i = b.i(1), big = b.j(1);
-  const double den = id01(d(coef(b, 3, {{SET902, i}})));
+  const double den = id01(d(b.coef<1>(3)(i)));
   for (std::int32_t j = 1; j <= n(set); ++j) {
-    const float a = -(coef(b, 1, {{set, j}, {SET20, big}}) * coef(b, 2, {{set, j}, {SET20, big}}));
+    const float a = -(b.coef<2>(1)(j, big) * b.coef<2>(2)(j, big));
     b.add(b.column(j, big), f(d(a) / den));
   }
 }
@@ -60,7 +59,7 @@ struct Twin {
 Twin twin(const RowBuilder& b) {
   const int last = b.submatrix().neq;
   const std::int32_t s = b.i(last - 1), r = b.i(last);
-  return {s, r, coef(b, 1, {{set_of(b, last - 1), s}, {SET20, r}})};
+  return {s, r, b.coef<2>(1)(s, r)};
 }
 
 // E_d_ghgtaxA: the gas weights (1 - c01068(g, K, r)) QGHGX(g, f, K, L) / ID01(D), D their sum
@@ -79,7 +78,7 @@ void gas_weights(RowBuilder& b) {
     den = id01(sum);
   }
   for (std::int32_t g = 1; g <= n(GAS); ++g) {
-    const float w = 1.0F - coef(b, k68, {{GAS, g}, {SECT, big}, {SET20, r}});
+    const float w = 1.0F - b.coef<3>(k68)(g, big, r);
     const float x = weighted ? f(d(-(w * qghgx(b, g, fl, big, l))) / den) : -w;
     b.add(with_source ? b.column(g, fl, big, r) : b.column(g, big, r), x);
   }
@@ -89,7 +88,7 @@ void gas_weights(RowBuilder& b) {
 template <bool with_source>
 void gas_group(RowBuilder& b) {
   const std::int32_t a = b.i(1), src = b.i(2), q = b.j(3), r = b.i(4);
-  const float t = 1.0F - coef(b, 1, {{GAS, a}, {SECT, q}, {SET20, r}});
+  const float t = 1.0F - b.coef<3>(1)(a, q, r);
   b.add(with_source ? b.column(a, src, q, r) : b.column(a, q, r), -t);
 }
 
@@ -121,7 +120,7 @@ float revenue(double q) { return f(-(q * 100.0)); }
 // W = -((Q L) T - 1) in double precision where X > 0.001, else the constant 0.
 void tf_weight(RowBuilder& b, bool price) {
   const std::int32_t c = b.i(1), big = b.j(3), a = pos(b, SET96_IN_SET5, b.i(2));
-  auto at = [&](int k) { return coef(b, k, {{COMM, c}, {SET5, a}, {REG, big}}); };
+  auto at = [&](int k) { return b.coef<3>(k)(c, a, big); };
   const Share x = share(at(2));
   const std::int32_t col = price ? b.column(c, big) : b.column(c, a, big);
   if (!x.above) return b.add_constant(col, 0.0F);
@@ -138,14 +137,14 @@ struct Weight {
 };
 Weight tp_weight(const RowBuilder& b) {
   const std::int32_t c = b.i(1), r = b.i(2), rp = b.j(2);
-  const Share x = share(coef(b, 3, {{COMM, c}, {REG, rp}}));
+  const Share x = share(b.coef<2>(3)(c, rp));
   if (!x.above) return {false, 0.0, 0.0F};
   double s1 = 0.0, s2 = 0.0;
   for (std::int32_t k = 1; k <= n(SET907); ++k)
-    if (pos(b, SET907_IN_SET20, k) == r) s1 += d(coef(b, 1, {{COMM, c}, {REG, pos(b, SET907_IN_REG, k)}}));
+    if (pos(b, SET907_IN_SET20, k) == r) s1 += d(b.coef<2>(1)(c, pos(b, SET907_IN_REG, k)));
   for (std::int32_t m = 1; m <= n(SET103); ++m)
-    if (pos(b, SET103_IN_SET20, m) == r) s2 += d(coef(b, 2, {{COMM, c}, {REG, pos(b, SET103_IN_REG, m)}}));
-  const double y = d(coef(b, 4, {{COMM, c}, {REG, rp}}));
+    if (pos(b, SET103_IN_SET20, m) == r) s2 += d(b.coef<2>(2)(c, pos(b, SET103_IN_REG, m)));
+  const double y = d(b.coef<2>(4)(c, rp));
   return {true, x.q, f(1.0 - (s1 + s2) * (x.q * y))};
 }
 
@@ -171,7 +170,7 @@ void tp_members(RowBuilder& b, std::int32_t set, std::int32_t in_set20, std::int
 
 void target_share(RowBuilder& b) {
   const std::int32_t j = b.i(1), big_j = b.j(1), i = b.i(2), big_i = b.j(2);
-  const double den = id01(d(coef(b, 3, {{set_of(b, 1), j}, {SET20, i}})));
+  const double den = id01(d(b.coef<2>(3)(j, i)));
   for (std::int32_t l = 1; l <= n(SRC); ++l)
     for (std::int32_t k = 1; k <= n(GAS); ++k) {
       const float a = -(qghgx(b, k, l, big_j, big_i) * share68(b, k, big_j, i));
@@ -181,7 +180,7 @@ void target_share(RowBuilder& b) {
 
 void region_target_share(RowBuilder& b) {
   const std::int32_t i = b.i(1), big = b.j(1);
-  const double den = id01(d(coef(b, 3, {{SET20, i}})));
+  const double den = id01(d(b.coef<1>(3)(i)));
   for (std::int32_t j = 1; j <= n(SECT); ++j)
     for (std::int32_t l = 1; l <= n(SRC); ++l)
       for (std::int32_t k = 1; k <= n(GAS); ++k) {
@@ -195,19 +194,19 @@ void emisr_flow(RowBuilder& b) { emisr(b, SET95); }
 
 void emisetr(RowBuilder& b) {
   double sum = 0.0;
-  for (std::int32_t t = 1; t <= n(SET904); ++t) sum += d(coef(b, 1, {{SET20, pos(b, SET904_IN_SET20, t)}}));
+  for (std::int32_t t = 1; t <= n(SET904); ++t) sum += d(b.coef<1>(1)(pos(b, SET904_IN_SET20, t)));
   const bool holds = gt(sum, 0.0);
   for (std::int32_t k = 1; k <= n(SET904); ++k) {
     b.sum_index(1, k);
     const std::int32_t big = pos(b, SET904_IN_SET20, k);
-    guarded_if(b, holds, big, 1, holds ? -coef(b, 1, {{SET20, big}}) : 0.0F, holds ? coef(b, 2, {}) : 0.0F);
+    guarded_if(b, holds, big, 1, holds ? -b.coef<1>(1)(big) : 0.0F, holds ? b.coef<0>(2)() : 0.0F);
   }
 }
 
 void emis_shk(RowBuilder& b) {
   const std::int32_t r = b.i(1);
   const std::int32_t* group = b.int_coef(3);
-  const double den = id01(d(coef(b, 4, {{SET906, r}})));
+  const double den = id01(d(b.coef<1>(4)(r)));
   for (std::int32_t t = 1; t <= n(SET20); ++t) {
     const std::int32_t tp = pos(b, SET20_IN_REG, t);
     const bool holds = group[t - 1] == r;
@@ -230,7 +229,7 @@ void emis_shk(RowBuilder& b) {
 // read at the row's own region r, like c01068.
 void emis_df(RowBuilder& b) {
   const std::int32_t g = b.i(1), r = b.i(2), rp = b.j(2);
-  auto filt = [&](std::int32_t u) { return coef(b, 3, {{SET96, u}, {SET20, r}}); };
+  auto filt = [&](std::int32_t u) { return b.coef<2>(3)(u, r); };
   double sum = 0.0;
   for (std::int32_t u = 1; u <= n(SET96); ++u) {
     const std::int32_t us = pos(b, SET96_IN_SECT, u);
@@ -240,7 +239,7 @@ void emis_df(RowBuilder& b) {
     sum += inner;
   }
   const bool holds = gt(sum, 0.0);
-  const float den = coef(b, 4, {{GAS, g}, {SET20, r}});
+  const float den = b.coef<2>(4)(g, r);
   for (std::int32_t s = 1; s <= n(SET96); ++s) {
     const std::int32_t ss = pos(b, SET96_IN_SECT, s);
     b.sum_index(3, s);
@@ -256,7 +255,7 @@ void emis_g1(RowBuilder& b) {
   const std::int32_t g = b.i(1), fl = b.i(2), s = b.i(3), r = b.i(4), rp = b.j(4);
   const float x = (1.0F - share68(b, g, s, r)) * qghgx(b, g, fl, s, rp);
   const bool holds = gt(x, 0.0F);
-  const float den = holds ? coef(b, 3, {{GAS, g}, {SRC, fl}, {SECT, s}, {SET20, r}}) : 0.0F;
+  const float den = holds ? b.coef<4>(3)(g, fl, s, r) : 0.0F;
   guarded_if(b, holds, b.column(g, fl, s, rp), 1, -x, den);
 }
 
@@ -266,7 +265,7 @@ void emis_g2(RowBuilder& b) {
   double sum = 0.0;
   for (std::int32_t k = 1; k <= n(SRC); ++k) sum += d(qghgx(b, g, k, s, rp) * q);
   const bool holds = gt(sum, 0.0);
-  const float den = coef(b, 3, {{GAS, g}, {SECT, s}, {SET20, r}});
+  const float den = b.coef<3>(3)(g, s, r);
   for (std::int32_t fl = 1; fl <= n(SRC); ++fl) {
     b.sum_index(4, fl);
     guarded_if(b, holds, b.column(g, fl, s, rp), 1, holds ? -(qghgx(b, g, fl, s, rp) * q) : 0.0F, den);
@@ -286,7 +285,7 @@ void emis_g3(RowBuilder& b) {
     sum += over_k;
   }
   const bool holds = gt(sum, 0.0);
-  const float den = coef(b, 3, {{SET20, r}});
+  const float den = b.coef<1>(3)(r);
   for (std::int32_t s = 1; s <= n(SECT); ++s) {
     b.sum_index(2, s);
     for (std::int32_t fl = 1; fl <= n(SRC); ++fl) {
@@ -324,12 +323,12 @@ void gas4(RowBuilder& b) {
 
 void domestic(RowBuilder& b) {
   const Twin t = twin(b);
-  const float x = ((1.0F - coef(b, 2, {{SET20, t.r}})) * coef(b, 3, {{SET20, t.r}})) * t.c;
+  const float x = ((1.0F - b.coef<1>(2)(t.r)) * b.coef<1>(3)(t.r)) * t.c;
   b.add(t.r, -x);
 }
 void international(RowBuilder& b) {
   const Twin t = twin(b);
-  b.add(1, -(coef(b, 2, {{SET20, t.r}}) * t.c));
+  b.add(1, -(b.coef<1>(2)(t.r) * t.c));
 }
 
 // ---- m00237 ----
@@ -339,18 +338,18 @@ namespace {
 bool emisscq_holds(const RowBuilder& b) {
   const std::int32_t r = b.i(1), m = b.j(1);
   double s96 = 0.0, s95 = 0.0;
-  for (std::int32_t k = 1; k <= n(SET96); ++k) s96 += d(coef(b, 1, {{SET96, k}, {SET20, m}}) * coef(b, 3, {{SET96, k}, {SET902, r}}));
-  for (std::int32_t k = 1; k <= n(SET95); ++k) s95 += d(coef(b, 2, {{SET95, k}, {SET20, m}}) * coef(b, 4, {{SET95, k}, {SET902, r}}));
+  for (std::int32_t k = 1; k <= n(SET96); ++k) s96 += d(b.coef<2>(1)(k, m) * b.coef<2>(3)(k, r));
+  for (std::int32_t k = 1; k <= n(SET95); ++k) s95 += d(b.coef<2>(2)(k, m) * b.coef<2>(4)(k, r));
   return gt(s96 + s95, 0.0);
 }
 // Per element of `set` (96 with coefficients 1 and 3, 95 with 2 and 4): -(C Q) / EMISSCQ_T(r).
 void emisscq(RowBuilder& b, std::int32_t set, int kc, int kq, std::int32_t divno) {
   const std::int32_t r = b.i(1), m = b.j(1);
   const bool holds = emisscq_holds(b);
-  const float den = coef(b, 5, {{SET902, r}});
+  const float den = b.coef<1>(5)(r);
   for (std::int32_t s = 1; s <= n(set); ++s) {
     b.sum_index(2, s);
-    const float a = holds ? -(coef(b, kc, {{set, s}, {SET20, m}}) * coef(b, kq, {{set, s}, {SET902, r}})) : 0.0F;
+    const float a = holds ? -(b.coef<2>(kc)(s, m) * b.coef<2>(kq)(s, r)) : 0.0F;
     guarded_if(b, holds, b.column(s, r), divno, a, den);
   }
 }
@@ -361,19 +360,19 @@ void emisscq_flow(RowBuilder& b) { emisscq(b, SET95, 2, 4, 3); }
 
 void emisrq(RowBuilder& b) {
   auto weight = [&](std::int32_t k) {
-    return coef(b, 1, {{SET20, pos(b, SET904_IN_SET20, k)}}) * coef(b, 2, {{SET904, k}});
+    return b.coef<1>(1)(pos(b, SET904_IN_SET20, k)) * b.coef<1>(2)(k);
   };
   double sum = 0.0;
   for (std::int32_t k = 1; k <= n(SET904); ++k) sum += d(weight(k));
   const bool holds = gt(sum, 0.0);
-  const float den = coef(b, 3, {});
+  const float den = b.coef<0>(3)();
   for (std::int32_t r = 1; r <= n(SET904); ++r) {
     b.sum_index(1, r);
     guarded_if(b, holds, r, 1, holds ? -weight(r) : 0.0F, den);
   }
 }
 
-void nomctax_int(RowBuilder& b) { b.add(1, -coef(b, 1, {{SET20, pos(b, SET904_IN_SET20, b.i(1))}})); }
+void nomctax_int(RowBuilder& b) { b.add(1, -b.coef<1>(1)(pos(b, SET904_IN_SET20, b.i(1)))); }
 
 namespace {
 // E_DVCO2TRA1 row i of 904: R its position in NOMCTAX's set (the row's map), Q in set 20.
@@ -381,20 +380,20 @@ struct Permit {
   std::int32_t i, big_r, q;
 };
 Permit permit(const RowBuilder& b) { return {b.i(1), b.j(1), pos(b, SET904_IN_SET20, b.i(1))}; }
-float nomctax(const RowBuilder& b, int k, std::int32_t big_r) { return coef(b, k, {{argument_set(113), big_r}}); }
+float nomctax(const RowBuilder& b, int k, std::int32_t big_r) { return b.coef<1>(k)(big_r); }
 }  // namespace
 
 void permit_target(RowBuilder& b) {
   const Permit p = permit(b);
-  b.add(p.q, (nomctax(b, 2, p.big_r) * coef(b, 1, {{SET20, p.q}})) / 100.0F);
+  b.add(p.q, (nomctax(b, 2, p.big_r) * b.coef<1>(1)(p.q)) / 100.0F);
 }
 void permit_quantity(RowBuilder& b) {
   const Permit p = permit(b);
-  b.add(p.i, -((nomctax(b, 2, p.big_r) * coef(b, 1, {{SET904, p.i}})) / 100.0F));
+  b.add(p.i, -((nomctax(b, 2, p.big_r) * b.coef<1>(1)(p.i)) / 100.0F));
 }
 void permit_tax(RowBuilder& b) {
   const Permit p = permit(b);
-  b.add(p.big_r, -(coef(b, 2, {{SET904, p.i}}) - coef(b, 1, {{SET20, p.q}})));
+  b.add(p.big_r, -(b.coef<1>(2)(p.i) - b.coef<1>(1)(p.q)));
 }
 
 // ---- m00238 ----
@@ -402,7 +401,7 @@ void permit_tax(RowBuilder& b) {
 void etax_emissions(RowBuilder& b) {
   const std::int32_t fl = b.i(1), s = b.i(2), r = b.i(3);
   for (std::int32_t g = 1; g <= n(GAS); ++g) {
-    auto at = [&](int k) { return coef(b, k, {{GAS, g}, {SRC, fl}, {SECT, s}, {REG, r}}); };
+    auto at = [&](int k) { return b.coef<4>(k)(g, fl, s, r); };
     b.add(b.column(g, fl, s, r), -((at(2) * 0.01F) * at(1)));
   }
 }
@@ -410,7 +409,7 @@ void etax_emissions(RowBuilder& b) {
 void etax_gasg(RowBuilder& b) {
   const std::int32_t fl = b.i(1), s = b.i(2), r = b.i(3);
   for (std::int32_t g = 1; g <= n(GAS); ++g) {
-    const float q = coef(b, 1, {{GAS, g}, {SRC, fl}, {SECT, s}, {REG, r}});
+    const float q = b.coef<4>(1)(g, fl, s, r);
     for (std::int32_t k = 1; k <= n(SET20); ++k) {
       const std::int32_t col = b.column(g, fl, s, k);
       if (pos(b, SET20_IN_REG, k) == r)
@@ -434,7 +433,7 @@ void tf_quantity(RowBuilder& b) { tf_weight(b, false); }
 
 void tf_revenue(RowBuilder& b) {
   const std::int32_t c = b.i(1), big = b.j(3), a = pos(b, SET96_IN_SECT, b.i(2));
-  const Share x = share(coef(b, 1, {{COMM, c}, {SET5, pos(b, SET96_IN_SET5, b.i(2))}, {REG, big}}));
+  const Share x = share(b.coef<3>(1)(c, pos(b, SET96_IN_SET5, b.i(2)), big));
   for (std::int32_t fl = 1; fl <= n(SET90); ++fl) {
     const std::int32_t col = b.column(pos(b, SET90_IN_SRC, fl), a, big);
     if (!x.above)
@@ -458,7 +457,7 @@ void tp_rate(RowBuilder& b) {
 
 void tp_revenue(RowBuilder& b) {
   const std::int32_t c = b.i(1), rp = b.j(2);
-  const Share x = share(coef(b, 1, {{COMM, c}, {REG, rp}}));
+  const Share x = share(b.coef<2>(1)(c, rp));
   for (std::int32_t fl = 1; fl <= n(SET90); ++fl) {
     const std::int32_t big_f = pos(b, SET90_IN_SRC, fl);
     const bool own = pos(b, SET90_IN_COMM, fl) == c;

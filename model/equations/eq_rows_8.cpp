@@ -11,14 +11,13 @@ namespace eq_rows_8 {
 namespace {
 
 using arith::gt;
-using eq_rows_1::coef;
 using eq_rows_1::d;
 using eq_rows_1::f;
 
 std::int32_t pos(std::int32_t subset, std::int32_t k) { return static_cast<std::int32_t>(kernel::map(subset, k)); }
 
 // The coefficient k of E_toghg's row at (c', a', r').
-float at_output(const RowBuilder& b, int k) { return coef(b, k, {{COMM, b.j(1)}, {SET5, b.j(2)}, {REG, b.j(3)}}); }
+float at_output(const RowBuilder& b, int k) { return b.coef<3>(k)(b.j(1), b.j(2), b.j(3)); }
 
 // E_toghg's share entry: q = 1/MAKEB, then -(MAKES (q TO_L) - 1), rounded once; 0 where MAKES
 // is not above the threshold.
@@ -37,18 +36,18 @@ std::int32_t margin_column(std::int32_t a1, std::int32_t a2, std::int32_t a3, st
 
 // The condition of the rows of E_qrpm and E_qrpd: coefficient 1 at (i', j, k') above 0.
 bool margin_base_positive(const RowBuilder& b) {
-  return gt(coef(b, 1, {{COMM, b.j(1)}, {SET99, b.i(2)}, {REG, b.j(3)}}), 0.0F);
+  return gt(b.coef<3>(1)(b.j(1), b.i(2), b.j(3)), 0.0F);
 }
-float share_at_source(const RowBuilder& b) { return coef(b, 2, {{COMM, b.j(1)}}); }
+float share_at_source(const RowBuilder& b) { return b.coef<1>(2)(b.j(1)); }
 
 // The condition of E_qmargm and E_qmargd: coefficient 1 at (i', j, m, k) above 0.
 bool margin_value_positive(const RowBuilder& b) {
-  return gt(coef(b, 1, {{COMM, b.j(1)}, {SET99, b.i(2)}, {SET98, b.i(3)}, {SET103, b.i(4)}}), 0.0F);
+  return gt(b.coef<4>(1)(b.j(1), b.i(2), b.i(3), b.i(4)), 0.0F);
 }
 
 // Coefficient 1 over (set 101, set 99, set 98, set 103) at (i, j, m, k), the row's own indices.
 float mix_share(const RowBuilder& b, std::int32_t m) {
-  return coef(b, 1, {{SET101, b.i(1)}, {SET99, b.i(2)}, {SET98, m}, {SET103, b.i(3)}});
+  return b.coef<4>(1)(b.i(1), b.i(2), m, b.i(3));
 }
 
 // Rows (i, j) of COMM and set 103: per n of set 101 the candidate of the element n' = i at
@@ -64,16 +63,16 @@ void per_member(RowBuilder& b, Entry entry) {
       b.add_constant(col, 0.0F);
   }
 }
-float member_coef(const RowBuilder& b) { return coef(b, 1, {{COMM, b.i(1)}}); }
+float member_coef(const RowBuilder& b) { return b.coef<1>(1)(b.i(1)); }
 
 // E_ppmb and E_ppdb: M at the row's own (i, j), T at (i', k, j).
-float own_share(const RowBuilder& b) { return coef(b, 1, {{SET101, b.i(1)}, {SET103, b.i(2)}}); }
+float own_share(const RowBuilder& b) { return b.coef<2>(1)(b.i(1), b.i(2)); }
 float type_product(const RowBuilder& b, std::int32_t k) {
-  return coef(b, 2, {{COMM, b.j(1)}, {SET99, k}, {SET103, b.i(2)}}) * own_share(b);
+  return b.coef<3>(2)(b.j(1), k, b.i(2)) * own_share(b);
 }
 // E_qpma and E_qpda: the purchases above 0 at (i', j').
-bool purchases_positive(const RowBuilder& b) { return gt(coef(b, 1, {{COMM, b.j(1)}, {REG, b.j(2)}}), 0.0F); }
-float elasticity(const RowBuilder& b) { return coef(b, 2, {{COMM, b.j(1)}, {REG, b.j(2)}}); }
+bool purchases_positive(const RowBuilder& b) { return gt(b.coef<2>(1)(b.j(1), b.j(2)), 0.0F); }
+float elasticity(const RowBuilder& b) { return b.coef<2>(2)(b.j(1), b.j(2)); }
 
 // The trade flows of row j of REG in double: per s the inner sum over COMM of coefficient 1 at
 // (c, j, s) (the row the source) or at (c, s, j) (the row the destination) from 0, added to a
@@ -84,14 +83,14 @@ double trade_total(const RowBuilder& b, bool source) {
   for (std::int32_t s = 1; s <= kernel::size(REG); ++s) {
     double inner = 0.0;
     for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
-      inner += d(coef(b, 1, {{COMM, c}, {REG, source ? j : s}, {REG, source ? s : j}}));
+      inner += d(b.coef<3>(1)(c, source ? j : s, source ? s : j));
     flows += inner;
   }
   return flows;
 }
 
 // ---- the tax-revenue decomposition: rows i of REG ----
-float at_row(const RowBuilder& b, int k, std::int32_t j) { return coef(b, k, {{COMM, j}, {REG, b.i(1)}}); }
+float at_row(const RowBuilder& b, int k, std::int32_t j) { return b.coef<2>(k)(j, b.i(1)); }
 
 // Per (j, k) of `first` and set 5, j inner, at (j, k, i): value(j, k).
 template <typename Value>
@@ -101,7 +100,7 @@ void per_block(RowBuilder& b, std::int32_t first, Value value) {
     for (std::int32_t j = 1; j <= kernel::size(first); ++j) b.add(b.column(j, k, i), value(j, k));
 }
 float block(const RowBuilder& b, int c, std::int32_t first, std::int32_t j, std::int32_t k) {
-  return coef(b, c, {{first, j}, {SET5, k}, {REG, b.i(1)}});
+  return b.coef<3>(c)(j, k, b.i(1));
 }
 
 // Per (p, j) of the subset and COMM, j inner, at (j, m(p)): value(j) where m(p) = i, else the
@@ -146,7 +145,7 @@ float tax_total(const RowBuilder& b, std::int32_t j, double sign, bool with_expo
   if (with_exports) {
     double exports = 0.0;
     for (std::int32_t t = 1; t <= kernel::size(REG); ++t)
-      exports += sign * d(coef(b, 4, {{COMM, j}, {REG, i}, {REG, t}}));
+      exports += sign * d(b.coef<3>(4)(j, i, t));
     total = exports + total;
   }
   const float s = f(total);
@@ -160,17 +159,17 @@ void tax_totals(RowBuilder& b, double sign, bool with_exports) {
 
 void gov_tax_share(RowBuilder& b) {
   const std::int32_t col = b.default_column(), c = b.i(1), r = b.j(2);
-  const float purchases = coef(b, 2, {{COMM, c}, {REG, r}});
+  const float purchases = b.coef<2>(2)(c, r);
   if (!gt(purchases, threshold)) return b.add_constant(col, 0.0F);
   const double q = b.divide(1, 1.0, d(purchases));
-  b.add(col, f(-((q * d(coef(b, 3, {{COMM, c}, {REG, r}}))) * d(coef(b, 1, {{COMM, c}, {REG, r}})) - 1.0)));
+  b.add(col, f(-((q * d(b.coef<2>(3)(c, r))) * d(b.coef<2>(1)(c, r)) - 1.0)));
 }
 
 // The coefficient is the purchases (the routine's only one). A failing map test gives -0.0, a
 // failing threshold +0.0; both are zeros of the keep rule.
 void gov_tax_revenue(RowBuilder& b) {
   const std::int32_t c = b.i(1), r = b.j(2);
-  const float purchases = coef(b, 1, {{COMM, c}, {REG, r}});
+  const float purchases = b.coef<2>(1)(c, r);
   const bool above = gt(purchases, threshold);
   const double q = above ? b.divide(1, 1.0, d(purchases)) : 0.0;
   for (std::int32_t fi = 1; fi <= kernel::size(SET90); ++fi) {
@@ -212,19 +211,19 @@ void retail_shares(RowBuilder& b) {
   const std::int32_t k = b.j(1);
   for (std::int32_t j = 1; j <= kernel::size(SET99); ++j)
     for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
-      b.add(b.column(c, j, k), -coef(b, 1, {{COMM, c}, {SET99, j}, {REG, k}}));
+      b.add(b.column(c, j, k), -b.coef<3>(1)(c, j, k));
 }
 
 void retail_margin_shares(RowBuilder& b) {
   const std::int32_t j = b.i(1), k = b.j(2);
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
-    b.add(b.column(c, j, k), -coef(b, 1, {{COMM, c}, {SET99, j}, {REG, k}}));
+    b.add(b.column(c, j, k), -b.coef<3>(1)(c, j, k));
 }
 
 void margin_demand_shares(RowBuilder& b) {
   const std::int32_t j = b.i(1), m = b.i(2), k = b.i(3);
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
-    b.add(margin_column(c, j, m, k), -coef(b, 1, {{COMM, c}, {SET99, j}, {SET98, m}, {REG, b.j(3)}}));
+    b.add(margin_column(c, j, m, k), -b.coef<4>(1)(c, j, m, b.j(3)));
 }
 
 // The first term and every term of l fall on pds columns at k'; the term of l = m meets the first
@@ -232,7 +231,7 @@ void margin_demand_shares(RowBuilder& b) {
 void margin_prices(RowBuilder& b) {
   const std::int32_t k = b.j(4);
   const bool holds = margin_value_positive(b);
-  const float s = coef(b, 2, {{COMM, b.j(1)}});
+  const float s = b.coef<1>(2)(b.j(1));
   b.add_if(holds, b.column(b.j(3), k), s);
   for (std::int32_t l = 1; l <= kernel::size(SET98); ++l) {
     const std::int32_t col = b.column(pos(SET98_IN_COMM, l), k);
@@ -240,7 +239,7 @@ void margin_prices(RowBuilder& b) {
       b.add_constant(col, 0.0F);
       continue;
     }
-    b.add(col, -(s * coef(b, 3, {{SET101, b.i(1)}, {SET99, b.i(2)}, {SET98, l}, {SET103, b.i(4)}})));
+    b.add(col, -(s * b.coef<4>(3)(b.i(1), b.i(2), l, b.i(4))));
   }
 }
 
@@ -297,7 +296,7 @@ void purchase_minus_elasticity(RowBuilder& b) {
 
 void purchase_minus_one(RowBuilder& b) { b.add_constant(b.default_column(), purchases_positive(b) ? -1.0F : 0.0F); }
 
-float import_share(const RowBuilder& b) { return coef(b, 1, {{COMM, b.i(1)}, {REG, b.j(2)}}); }
+float import_share(const RowBuilder& b) { return b.coef<2>(1)(b.i(1), b.j(2)); }
 void domestic_share(RowBuilder& b) {
   per_member(b, [&b](std::int32_t col) { b.add(col, -(1.0F - import_share(b))); });
 }
@@ -305,11 +304,11 @@ void imported_share(RowBuilder& b) {
   per_member(b, [&b](std::int32_t col) { b.add(col, -import_share(b)); });
 }
 
-void minus_at_source(RowBuilder& b) { b.add(b.default_column(), -coef(b, 1, {{COMM, b.j(1)}, {REG, b.j(2)}})); }
+void minus_at_source(RowBuilder& b) { b.add(b.default_column(), -b.coef<2>(1)(b.j(1), b.j(2))); }
 void minus_by_purpose(RowBuilder& b) {
   const std::int32_t i = b.j(1), j = b.j(2);
   for (std::int32_t k = 1; k <= kernel::size(SET5); ++k)
-    b.add(b.column(i, k, j), -coef(b, 1, {{COMM, i}, {SET5, k}, {REG, j}}));
+    b.add(b.column(i, k, j), -b.coef<3>(1)(i, k, j));
 }
 
 void pds3_qst(RowBuilder& b) { eq_rows_2::pds_qst(b, SET912, SET912_IN_MARG, SET912_IN_SET911); }
@@ -317,13 +316,13 @@ void pds3_qst(RowBuilder& b) { eq_rows_2::pds_qst(b, SET912, SET912_IN_MARG, SET
 void margin_price_terms(RowBuilder& b) {
   const std::int32_t j = b.i(1);
   for (std::int32_t k = 1; k <= kernel::size(MARG); ++k)
-    b.add(b.column(pos(MARG_IN_COMM, k), j), -coef(b, 1, {{MARG, k}, {REG, j}}));
+    b.add(b.column(pos(MARG_IN_COMM, k), j), -b.coef<2>(1)(k, j));
 }
 
 void export_weight(RowBuilder& b) {
   const std::int32_t j = b.i(1);
   double margins = 0.0;
-  for (std::int32_t k = 1; k <= kernel::size(MARG); ++k) margins += d(coef(b, 2, {{MARG, k}, {REG, j}}));
+  for (std::int32_t k = 1; k <= kernel::size(MARG); ++k) margins += d(b.coef<2>(2)(k, j));
   b.add(b.column(j), f(trade_total(b, true) + margins));
 }
 void import_weight(RowBuilder& b) { b.add(b.column(b.i(1)), f(trade_total(b, false))); }
@@ -363,7 +362,7 @@ void imported_tax_price(RowBuilder& b) { tax_totals(b, -1.0, false); }
 void trade_tax_value(RowBuilder& b) {
   const std::int32_t i = b.i(1);
   const auto flow = [&b](int c, std::int32_t j, std::int32_t s, std::int32_t t) {
-    return coef(b, c, {{COMM, j}, {REG, s}, {REG, t}});
+    return b.coef<3>(c)(j, s, t);
   };
   for (std::int32_t t = 1; t <= kernel::size(REG); ++t)
     for (std::int32_t j = 1; j <= kernel::size(COMM); ++j)

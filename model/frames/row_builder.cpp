@@ -16,6 +16,7 @@
 #include "runtime/services/matrix_entries.hpp"
 #include "runtime/services/statement_context.hpp"
 #include "runtime/services/statement_timing.hpp"
+#include "tables/argument_sets.hpp"
 #include "tables/hooks.hpp"
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
@@ -110,6 +111,7 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
     column_slot_[k] = slot > 0 && slot <= s.neq ? slot - 1 : max_indices;
   }
   // The coefficients, bound once.
+  crank_.fill(-1);
   for (int k = 0; k < max_coefficients && s.coefs[static_cast<std::size_t>(k)] != 0; ++k) {
     const std::int32_t csno = s.coefs[static_cast<std::size_t>(k)];
     xqbas1::tpcsvcrpointers cvrp;
@@ -120,15 +122,31 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
     std::int32_t rank = 1;
     xqptrdim("cs", csno, rank, a.errmes);
     // A coefficient of no elements (over an empty set) has no storage; its body reads none.
+    std::int64_t held = 0;
     auto bind = [&](auto m) {
       if ((m.data() == nullptr && jq::cssize(csno) > 0) || static_cast<std::int64_t>(m.size()) < jq::cssize(csno))
         stop(s, "E-Coefficient " + std::to_string(csno) + " not available to submatrix " + routine_name(s.number));
+      held = m.data() == nullptr ? 0 : static_cast<std::int64_t>(m.size());
       return m.data();
     };
-    if (csno <= jq::cstp.size() && jq::cstp(csno) == FixedText<1>("i"))
-      ic_[static_cast<std::size_t>(k)] = bind(xqbas1::member_elements(cvip, rank));
+    const auto u = static_cast<std::size_t>(k);
+    cint_[u] = csno <= jq::cstp.size() && jq::cstp(csno) == FixedText<1>("i");
+    if (cint_[u])
+      ic_[u] = bind(xqbas1::member_elements(cvip, rank));
     else
-      c_[static_cast<std::size_t>(k)] = bind(xqbas1::member_elements(cvrp, rank));
+      c_[u] = bind(xqbas1::member_elements(cvrp, rank));
+    // Its arguments and their sizes, which its views take.
+    std::int32_t nind = 0;
+    std::array<std::int32_t, 15> sets{}, sizes{};
+    vqinc5::getfullargsetno("cs", csno, nind, sets, a.errmes);
+    vqinc5::getsizesarray("cs", csno, sizes, a.errmes);
+    crank_[u] = nind >= 0 && nind <= static_cast<std::int32_t>(kernel::max_rank) ? nind : -1;
+    std::int64_t need = 1;
+    for (std::size_t d = 0; d < kernel::max_rank && static_cast<std::int32_t>(d) < nind; ++d) {
+      cext_[u][d] = std::max(sizes[d], 0);
+      need *= cext_[u][d];
+    }
+    if (need > held) crank_[u] = -1;  // storage short of its sets: no view of it is given
   }
   if (merged_) {
     if (a.lrw.size() < ncp || a.adr.size() < ncp)

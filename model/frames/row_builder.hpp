@@ -11,6 +11,7 @@
 #include "base/core/error_text.hpp"
 #include "lu/nz_entry.hpp"
 #include "model/frames/arith.hpp"
+#include "model/frames/kernel.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace submatrix_frame {
@@ -109,6 +110,17 @@ class RowBuilder {
   std::int32_t size(int k) const { return n_[k - 1]; }  // size of slot k's set (0 for none)
   const float* coef(int k) const { return c_[k - 1]; }   // k-th coefficient of the row, element 1 at [0]
   const std::int32_t* int_coef(int k) const { return ic_[k - 1]; }  // the same for an integer coefficient
+  // The k-th coefficient of the row as a view of rank R (0 for one element) over the current sizes
+  // of its argument sets, bound when the builder was made; a coefficient of another rank or type
+  // stops the run before anything is read.
+  template <std::size_t R>
+  kernel::View<const float, R> coef(int k) const {
+    return kernel::View<const float, R>(c_[checked_slot(k, R, false)], extents<R>(k), coefficient_what);
+  }
+  template <std::size_t R>
+  kernel::View<const std::int32_t, R> int_coef(int k) const {
+    return kernel::View<const std::int32_t, R>(ic_[checked_slot(k, R, true)], extents<R>(k), coefficient_what);
+  }
   // Position of element pos of subset `subset` in its bigger set.
   std::int32_t map(std::int32_t subset, std::int32_t pos) const;
   // A summation index's current value; it is part of the failure record until the row ends.
@@ -188,6 +200,20 @@ class RowBuilder {
     ++nz_;
   }
   void merge(std::int32_t col, float x);
+  static constexpr std::string_view coefficient_what = "a coefficient of a submatrix";
+  // Slot k - 1 when coefficient k is bound with rank `rank` and the type asked for; else the stop.
+  std::size_t checked_slot(int k, std::size_t rank, bool integer) const {
+    const auto u = static_cast<std::size_t>(k - 1);
+    if (k < 1 || k > max_coefficients || crank_[u] != static_cast<std::int32_t>(rank) || cint_[u] != integer)
+      [[unlikely]] kernel::storage_stop(coefficient_what);
+    return u;
+  }
+  template <std::size_t R>
+  std::array<std::int64_t, R> extents(int k) const {
+    std::array<std::int64_t, R> e{};
+    for (std::size_t d = 0; d < R; ++d) e[d] = cext_[static_cast<std::size_t>(k - 1)][d];
+    return e;
+  }
   [[noreturn]] void too_long() const;
   [[noreturn]] void bad_column(std::int32_t col) const;
   double divide_failed(std::int32_t divno, double num, double den);
@@ -224,6 +250,9 @@ class RowBuilder {
   std::array<const std::int64_t*, max_indices> map_{};  // map of slot k: element 1 at [0]
   std::array<const float*, max_coefficients> c_{};
   std::array<const std::int32_t*, max_coefficients> ic_{};
+  std::array<std::int32_t, max_coefficients> crank_{};  // a coefficient's number of arguments; -1 none
+  std::array<bool, max_coefficients> cint_{};
+  std::array<std::array<std::int64_t, kernel::max_rank>, max_coefficients> cext_{};  // its sets' sizes
   std::array<std::int32_t, 4> vs_{};  // sizes of the variable's argument sets
   std::int32_t nvar_ = 0;
 };

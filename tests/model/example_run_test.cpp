@@ -4,6 +4,8 @@
 // Command file of one's own, and a folder holding other files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -75,8 +77,8 @@ TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameF
   for (const char* line : {"method = gragg ;", "steps = 2 4 6 ;", "updated file BASE = base-updated.har ;",
                            "solution file = example ;", "log only = example.log ;", "xwrite pgdp to file results ;",
                            "xfile (new, text, sse) results ;", "xwrite v205 to file results ;", "xwrite u to file results ;", "xwrite y to file results ;",
-                           "xwrite p to file results ;", "rest endogenous ;", "\nshock pop = uniform 2e-05 ;",
-                           "\nshock afall = uniform 1e-05 ;", "\nshock tms(\"c1\",\"r2\",\"r1\") = -1e-04 ;"})
+                           "xwrite p to file results ;", "rest endogenous ;", "\nshock pop = uniform 0.002 ;",
+                           "\nshock afall = uniform 0.001 ;", "\nshock tms(\"c1\",\"r2\",\"r1\") = -0.01 ;"})
     EXPECT_NE(command_file.find(line), std::string::npos) << line << "\n" << command_file;
   // The example's shocks replace those of the database's own Command file.
   EXPECT_EQ(command_file.find("shocks.har"), std::string::npos);
@@ -108,19 +110,29 @@ TEST_F(ExampleRun, EndsWithStatusZeroAndPrintsTheResults) {
   std::istringstream table(r.out.substr(at + title.size()));
   std::string header;
   std::getline(table, header);
-  EXPECT_NE(header.find("name            r1          r2          r3"), std::string::npos) << header;
-  for (const char* label : {"real GDP (qgdp)                    v205", "GDP price index                    pgdp",
-                            "welfare: per capita utility        u   ", "regional income                    y   ",
-                            "price index of expenditure         p   ", "real income (y deflated by p)          "}) {
+  EXPECT_NE(header.find("name   unit                    r1          r2          r3"), std::string::npos) << header;
+  double largest = 0;
+  for (const char* label : {"real GDP (qgdp)                    v205   percent change",
+                            "GDP price index                    pgdp   percent change",
+                            "welfare: per capita utility        u      percent change",
+                            "regional income                    y      percent change",
+                            "price index of expenditure         p      percent change",
+                            "real income (y deflated by p)             percent change"}) {
     std::string row;
     std::getline(table, row);
     ASSERT_EQ(row.rfind(std::string("  ") + label, 0), 0U) << label << "\n" << r.out;
     std::istringstream values(row.substr(2 + std::string(label).size()));
     double v = 0;
     int count = 0;
-    while (values >> v) ++count;
+    while (values >> v) {
+      ++count;
+      largest = std::max(largest, std::fabs(v));
+    }
     EXPECT_EQ(count, 3) << row;
   }
+  // Results of the shocks' size (scaled by 1e-3: some hundredths of a percent), not the 1e-5 percent
+  // of shocks scaled by 1e-5.
+  EXPECT_GE(largest, 1e-3) << r.out;
   EXPECT_FALSE(test_support::real_header_values(dir.file("fenmor-example/example.sl4"), "CUMS", 100000).empty());
   EXPECT_TRUE(fs::exists(dir.file("fenmor-example/base-updated.har")));
 }

@@ -130,11 +130,27 @@ inline void rec_csm2w(bool, std::int32_t, std::int32_t, bool, std::int32_t, bool
   calls.push_back("g " + std::to_string(building_equation));
 }
 
+// Hands over v as coefficient csno's storage in the member of its rank (the sizes of its sets; a
+// coefficient of at most one argument as one run of all values), as the model store does.
+template <typename Set, typename T>
+void hand_over(std::int32_t csno, std::vector<T>& v, Set& p) {
+  const std::int32_t rank = std::max<std::int32_t>(jq::csnind(csno), 1);
+  auto one = [&]<std::size_t R>(std::integral_constant<std::size_t, R>) {
+    if (static_cast<std::int32_t>(R) != rank) return;
+    std::array<FBounds, R> b{};
+    for (std::size_t k = 0; k < R; ++k)
+      b[k] = R == 1 ? FBounds{1, static_cast<std::int64_t>(v.size())}
+                    : FBounds{1, jq::ssz(jq::csstn(jq::csstnp(csno) + static_cast<std::int32_t>(k)))};
+    std::get<R - 1>(xqbas1::members(p)) = FArrayView<T, R>(v.data(), b);
+  };
+  [&]<std::size_t... R>(std::index_sequence<R...>) { (one(std::integral_constant<std::size_t, R + 1>{}), ...); }(
+      std::make_index_sequence<7>{});
+}
+
 // The test's arrays in place of the model store: one view over all values of the coefficient.
 inline void test_xqctp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&,
                        xqbas1::tpcsvcipointers&, xqbas1::tpcscpointers&, ErrorText&) {
-  auto& v = coefficients.at(csno);
-  cvrp.prvalues1 = FArrayView<float, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+  hand_over(csno, coefficients.at(csno), cvrp);
 }
 
 // The building blocks of the instances of every group stretch.
@@ -211,7 +227,20 @@ inline void coefficients_of_rank1(std::int32_t n) {
 }
 // The coefficients of `of` sized for the set sizes and zero-filled (over an empty set: no storage,
 // as in the store); the test's arrays of no others.
+inline void declare_sets(const SetsOf& of) {
+  std::int32_t total = 1;
+  for (const auto& [c, s] : of) total += static_cast<std::int32_t>(s.size());
+  jq::csstn.allocate(total);
+  jq::csstn(1) = REG;
+  std::int32_t at = 2;
+  for (const auto& [c, s] : of) {
+    jq::csnind(c) = static_cast<std::int32_t>(s.size());
+    jq::csstnp(c) = s.empty() ? 1 : at;
+    for (const auto x : s) jq::csstn(at++) = x;
+  }
+}
 inline void size_coefficients(const SetsOf& of) {
+  declare_sets(of);
   coefficients.clear();
   for (const auto& [c, s] : of) {
     std::int64_t n = 1;

@@ -126,7 +126,7 @@ inline void serve(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcs
     return;
   }
   auto& v = coefficients.at(csno);
-  cvrp.prvalues1 = FArrayView<float, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+  eq_test::hand_over(csno, v, cvrp);
 }
 
 class Instance4 : public test_support::RunCapture {

@@ -98,11 +98,11 @@ inline void xqctp5(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpc
                    xqbas1::tpcsvcipointers& cvip, xqbas1::tpcscpointers&, ErrorText&) {
   if (integer(csno)) {
     auto& v = integers.at(csno);
-    cvip.pivalues1 = FArrayView<std::int32_t, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+    eq_test::hand_over(csno, v, cvip);
     return;
   }
   auto& v = reals.at(csno);
-  cvrp.prvalues1 = FArrayView<float, 1>(v.data(), {FBounds{1, static_cast<std::int64_t>(v.size())}});
+  eq_test::hand_over(csno, v, cvrp);
 }
 
 // The first failure handed to the report: code, counter (division or power), operands, indices.
@@ -164,6 +164,7 @@ class Land : public test_support::RunCapture {
     eq_test::setup::equations(neqn, nvar);
     test_support::submatrix_store(eq_test::base * (nvar + 1), 50, 100, 40);
     eq_test::setup::coefficients_of_rank1(1100);
+    eq_test::setup::declare_sets(coefficient_sets());
     reals.clear();
     integers.clear();
     for (const auto& [c, sets] : coefficient_sets()) {

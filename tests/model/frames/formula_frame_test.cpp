@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -297,6 +298,50 @@ TEST_F(Frame, SetFormulaMembershipByPass) {
   formula_frame::run(r, 5, e);
   EXPECT_EQ(jqxqcom1::ssmpst(1), 5);
   EXPECT_EQ(maps(7), (std::vector<std::int64_t>{1, 0, 0, 0, 1, 0, 0}));
+}
+
+// A set formula's membership outside the subset maps stops the run before it writes: a subset
+// number outside the table, a member outside the big set, a place outside the room held.
+std::int32_t member_at = 0;
+void one_member(formula_frame::Call& c) { c.member(member_at, true); }
+
+struct MembershipStop {
+  const char* what;
+  std::int32_t subset, member;
+  bool reserving;
+  std::int64_t nssmp, place;  // maps placed before it; not reserving: the place held
+  std::int64_t dssmp = 8;     // the room counted (the table holds 8)
+};
+
+TEST_F(Frame, MembershipOutsideTheMapsStops) {
+  const MembershipStop cases[] = {
+      {"subset 0", 0, 1, true, 0, 0},
+      {"subset past the table", 4, 1, true, 0, 0},
+      {"member 0", frames_test::big_in_reg, 0, true, 0, 0},
+      {"member past the big set", frames_test::big_in_reg, 4, true, 0, 0},
+      {"room not grown", frames_test::big_in_reg, 3, true, 6, 0},  // places 7 to 9 of 8
+      {"no place held", frames_test::big_in_reg, 1, false, 0, jqxqcom1::no_subset_map},
+      {"place past the table", frames_test::big_in_reg, 2, false, 0, 8},
+      {"room counted past the table", frames_test::big_in_reg, 2, false, 0, 8, 9},
+  };
+  for (const MembershipStop& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::int64_t p = 1; p <= 8; ++p) vqinc6::ssmp(p) = 5;
+    vqinc6::nssmp = c.nssmp;
+    vqinc6::dssmp = c.dssmp;
+    vqinc1::runtss = c.reserving;
+    jqxqcom1::ssmpst(frames_test::big_in_reg) = c.place;
+    member_at = c.member;
+    Row r = set_row();
+    r.subset = c.subset;
+    r.body = &one_member;
+    ErrorText e;
+    EXPECT_NE(status_of([&] { formula_frame::run(r, 5, e); }), -1);
+    EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [](const std::string& l) {
+      return l.find("E-Position outside the subset maps") != std::string::npos;
+    }));
+    EXPECT_EQ(maps(8), std::vector<std::int64_t>(8, 5));
+  }
 }
 
 TEST_F(Frame, EmptyBigSetWritesNoEntry) {

@@ -321,6 +321,72 @@ TEST_F(Group, RangeTestOncePerFlag) {
   a.rangetested = false;
 }
 
+// The gated steps (a mapping, a map check, a formula step) run on the preliminary pass or the first
+// pass only; the ungated map check on every pass.
+const Row gated_rows[] = {row(Kind::fm, 9, 51, "G", false, {}, &size_of_com)};
+const group_runner::Step gated_steps[] = {
+    group_runner::statements(Op::mapping, 52),
+    group_runner::coefficients(Op::check_map, 6, 7, true),
+    group_runner::formulas(gated_rows, true),
+    group_runner::coefficients(Op::check_map, 8),
+};
+
+TEST_F(Group, GatedStepsOnlyOnThePreliminaryOrFirstPass) {
+  const group_runner::Group g{5, gated_steps};
+  const std::vector<std::string> all{"xq1mf 52 0", "xqchmr 1 6", "xqchmr 1 7", "echo Formula for 'G'", "mem< 51"};
+  struct Case {
+    bool prelim, fstpas;
+    std::vector<std::string> calls;
+  };
+  auto& a = run_frame::formula_args();
+  std::vector<std::string> first = all;
+  first[0] = "xq1mf 52 1";
+  const Case cases[] = {{true, false, all}, {false, true, first}, {false, false, {}}};
+  for (const Case& c : cases) {
+    calls.clear();
+    vqinc1::prelim = c.prelim;
+    a.fstpas = c.fstpas;
+    group_runner::run(g, a);
+    std::vector<std::string> seen;
+    for (const auto& call : calls)
+      if (call.rfind("xq1mf", 0) == 0 || call.rfind("xqchmr", 0) == 0 || call.rfind("echo", 0) == 0 ||
+          call.rfind("mem<", 0) == 0)
+        seen.push_back(call);
+    std::vector<std::string> want = c.calls;
+    want.push_back("xqchmr 1 8");
+    EXPECT_EQ(seen, want) << c.prelim << c.fstpas;
+  }
+  a.fstpas = false;
+}
+
+// Routine names take five digits at least; a longer number keeps all of its digits.
+TEST(GroupListing, RoutineNamesOfFiveDigitsAndMore) {
+  const Row rows[] = {row(Kind::fm, 12345, 60, "P", false, {}, &size_of_com),
+                      row(Kind::as, 123456, 61, "", false, {}, &size_of_com)};
+  const group_runner::Step only[] = {group_runner::formulas(rows)};
+  EXPECT_EQ(group_runner::listing({6, only}), (std::vector<std::string>{"60 fm s12345", "61 as s123456"}));
+}
+
+// A zero-divide step may set one of the two values: the other keeps what it was, and the listing
+// names only the one set. The range test has a line of its own.
+TEST_F(Group, OneSidedZeroDivideStepsAndTheRangeTestLine) {
+  const group_runner::Step one_sided[] = {group_runner::zero_divide(true, 0.5F, false, 7.0F),
+                                          group_runner::zero_divide(false, 7.0F, true, 2.0F),
+                                          group_runner::range_test()};
+  const group_runner::Group g{6, one_sided};
+  EXPECT_EQ(group_runner::listing(g),
+            (std::vector<std::string>{"- zerodivide zdzval=0.5 not postsim 2/3", "- zerodivide ndzval=2 not postsim 2/3",
+                                      "- rangetest xqcaiv first pass or postsim 3, once"}));
+  const std::pair<float, float> after[] = {{0.5F, 4.0F}, {3.0F, 2.0F}};  // from 3 and 4
+  for (std::size_t k = 0; k < 2; ++k) {
+    vqinc1::zdzval = 3.0F;
+    vqinc1::ndzval = 4.0F;
+    group_runner::run({6, std::span(one_sided).subspan(k, 1)}, run_frame::formula_args());
+    EXPECT_EQ(vqinc1::zdzval, after[k].first) << k;
+    EXPECT_EQ(vqinc1::ndzval, after[k].second) << k;
+  }
+}
+
 std::int32_t seen_index = 0;
 void reads_loop(Call& c) { seen_index = c.loop != nullptr ? c.loop->indexvalue : -1; }
 const Row loop_rows[] = {row(Kind::fm, 8, 50, "L", false, {}, &reads_loop)};

@@ -14,6 +14,7 @@
 
 #include "base/output/kq_callinfo.hpp"
 #include "cmf/option_records.hpp"
+#include "har/pointer_set.hpp"
 #include "lu/simulation_standins.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
@@ -22,6 +23,8 @@
 #include "runtime/services/matrix_entries.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "runtime/services/statement_context.hpp"
+#include "tables/hooks.hpp"
+#include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_variables.hpp"
@@ -524,6 +527,258 @@ TEST(SubGuards, PowersAndId01ThroughArith) {
   EXPECT_FALSE(arith::loge_fails(std::nan("")));
 }
 
+// Bad numbers in the tables a submatrix reads through stop the run before any row is handed over:
+// each number checked, the column statuses, the subset maps, the merge work arrays, a map entry a
+// body asks for.
+std::int32_t map_position = 0;
+void body_map(RowBuilder& b) { b.add(b.default_column(), static_cast<float>(b.map(5, map_position))); }
+
+struct StopCase {
+  const char* what;
+  void (*change)(Submatrix& s);
+  std::string text;
+};
+
+TEST_F(SubmatrixFrame, TableNumbersOutsideTheirBoundsStop) {
+  const std::string tables = "E-Submatrix s02340 does not fit the model tables";
+  const std::string map = "E-Subset map 5 out of its table in submatrix s02340";
+  const StopCase cases[] = {
+      {"equation 0", [](Submatrix& s) { s.eqno = 0; }, tables},
+      {"equation past the tables", [](Submatrix& s) { s.eqno = 5; }, tables},
+      {"negative number of equation indices", [](Submatrix& s) { s.neq = -1; }, tables},
+      {"five equation indices", [](Submatrix& s) { s.neq = 5; }, tables},
+      {"negative number of summation indices", [](Submatrix& s) { s.nsum = -1; }, tables},
+      {"nine indices",
+       [](Submatrix& s) {
+         s.neq = 4;
+         s.nsum = 5;
+       },
+       tables},
+      {"set 0", [](Submatrix& s) { s.indices[0].set = 0; }, tables},
+      {"negative subset", [](Submatrix& s) { s.indices[0].subset = -1; }, tables},
+      {"subset past the maps", [](Submatrix& s) { s.indices[0].subset = 7; }, tables},
+      {"variable 0", [](Submatrix& s) { s.vcno = 0; }, tables},
+      {"variable's sets start at 0", [](Submatrix&) { jq::vcstnp(2) = 0; }, tables},
+      {"variable's sets past their list", [](Submatrix&) { jq::vcstnp(2) = 5; }, tables},
+      {"variable over set 0", [](Submatrix&) { jq::vcstn(1) = 0; }, tables},
+      {"variable over a set past the sizes", [](Submatrix&) { jq::vcstn(1) = 5; }, tables},
+      {"column statuses too short",
+       [](Submatrix&) {
+         vqinc1::fmrhsc = true;
+         jq::colbf(2) = 39;  // columns 40 and 41 of 40
+       },
+       "E-Column statuses too short for submatrix s02340"},
+      {"subset map starts at 0",
+       [](Submatrix& s) {
+         s.indices[0].subset = 5;
+         jq::ssmpst(5) = 0;
+       },
+       map},
+      {"subset map past its table",
+       [](Submatrix& s) {
+         s.indices[0].subset = 5;
+         jq::ssmpst(5) = 4;  // entries 4 and 5 of 4
+       },
+       map},
+      {"merge work arrays too small",
+       [](Submatrix& s) {
+         s.merged = true;
+         vqinc5b::lrw.allocate(1);
+         vqinc5b::adr.allocate(1);
+       },
+       "E-Column work arrays of 1 entries too small for submatrix s02340"},
+      {"map entry past the table",
+       [](Submatrix& s) {
+         s.body = &body_map;
+         map_position = 4;  // entry 5 of 4
+       },
+       map},
+      {"map entry past the table held",
+       [](Submatrix& s) {
+         s.body = &body_map;
+         vqinc6::dssmp = 6;  // counted past the 4 entries held
+         map_position = 4;
+       },
+       map},
+      {"map entry before the table",
+       [](Submatrix& s) {
+         s.body = &body_map;
+         map_position = -1;  // entry 0
+       },
+       map},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    values = {1.0F, 1.0F};
+    Submatrix s = make(2340, 2, "y", &body_values);
+    c.change(s);
+    EXPECT_NE(status_of([&] { run(s); }), -1);
+    EXPECT_TRUE(has_text(c.text));
+    EXPECT_TRUE(rows.empty());
+  }
+}
+
+// A guarded power: its value, or 1.0 and the first failure's code when it is undefined; a guarded
+// zero is kept only with kzc, the 1.0 of a failure always.
+double exponent = 0.0;
+void body_power(RowBuilder& b) {
+  const double base = static_cast<double>(values[static_cast<std::size_t>(b.row() - 1)]);
+  b.add_guarded(b.default_column(), static_cast<float>(b.power(3, base, exponent)));
+}
+
+struct PowerCase {
+  float base;
+  double exponent;
+  bool kzc;
+  std::vector<std::pair<std::int32_t, float>> entries;
+  std::int32_t code;  // 0: no failure
+};
+
+TEST_F(SubmatrixFrame, GuardedPowers) {
+  const PowerCase cases[] = {
+      {4.0F, 0.5, false, {{1, 2.0F}}, 0},  {-2.0F, 0.5, false, {{1, 1.0F}}, 14}, {0.0F, -1.0, false, {{1, 1.0F}}, 12},
+      {0.0F, 2.0, false, {}, 0},           {0.0F, 2.0, true, {{1, 0.0F}}, 0},    {-2.0F, 3.0, false, {{1, -8.0F}}, 0},
+  };
+  jq::ssz(REG) = 1;
+  for (const PowerCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.base) + "^" + std::to_string(c.exponent) + (c.kzc ? " kzc" : ""));
+    rows.clear();
+    failures.clear();
+    vqinc1::kzc = c.kzc;
+    values = {c.base};
+    exponent = c.exponent;
+    run(make(2341, 2, "y", &body_power));
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].entries, c.entries);
+    if (c.code == 0) {
+      EXPECT_TRUE(failures.empty());
+      continue;
+    }
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(failures[0].ier, c.code);
+    EXPECT_EQ(failures[0].divno, 3);
+    EXPECT_EQ(failures[0].v1, c.base);
+    EXPECT_EQ(failures[0].v2, static_cast<float>(c.exponent));
+  }
+}
+
+// A failure before the summation loop names no summation index, in either order; the record
+// follows the loops' own nesting.
+void body_divide_then_sum(RowBuilder& b) {
+  double sum = b.divide(2, 1.0, static_cast<double>(values[static_cast<std::size_t>(b.row() - 1)]));
+  for (std::int32_t k = 1; k <= b.size(2); ++k) {
+    b.sum_index(2, k);
+    sum += 1.0;
+  }
+  b.add(b.column(b.i(1)), static_cast<float>(sum));
+}
+
+TEST_F(SubmatrixFrame, FailureRecordOfInactiveIndicesAndNesting) {
+  using I = std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>;
+  for (const FailureOrder order : {FailureOrder::outermost_first, FailureOrder::listed}) {
+    failures.clear();
+    values = {1.0F, 0.0F};
+    Submatrix s = make(2342, 2, "y", &body_divide_then_sum);
+    s.nsum = 1;
+    s.indices[1] = {"k", COM, 0};
+    s.failure_order = order;
+    s.listed = {2, 1};
+    run(s);
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(failures[0].indices, (I{{"r", REG, 2}}));
+    EXPECT_EQ(rows[1].entries[0].second, 4.0F);  // 1.0 for the failure and three terms
+  }
+
+  failures.clear();
+  Submatrix t = make(2343, 3, "z", &body_divide);
+  t.neq = 2;
+  t.indices[1] = {"c", COM, 0};
+  t.var_args = {2, 1, 0, 0};
+  t.nest = {1, 2, 0, 0};  // r outermost
+  values = {1.0F, 1.0F, 1.0F, 1.0F, 0.0F, 1.0F};  // row 5: r = 1, c = 3
+  run(t);
+  ASSERT_EQ(failures.size(), 1U);
+  EXPECT_EQ(failures[0].indices, (I{{"r", REG, 1}, {"c", COM, 3}}));
+}
+
+// A body's stop on its data is the user's error (no internal-error report); a table the submatrix
+// cannot read is the program's.
+void body_fails_in_row_two(RowBuilder& b) {
+  if (b.row() == 2) b.fail("E-E_test: a share of zero in row 2");
+  b.add(1, 1.0F);
+}
+
+TEST_F(SubmatrixFrame, DataFaultsAreTheUsersTableFaultsTheProgramsErrors) {
+  const std::string internal = "This is probably the result of an internal program error.";
+  EXPECT_EQ(status_of([] { run(make(2347, 2, "y", &body_fails_in_row_two)); }), 1);
+  EXPECT_TRUE(has_text("E-E_test: a share of zero in row 2"));
+  EXPECT_FALSE(has_text(internal));
+
+  cap.terminal.clear();
+  EXPECT_EQ(status_of([] { run(make(2348, 5, "v", &body_values)); }), 4);
+  EXPECT_TRUE(has_text("E-Submatrix s02348 does not fit the model tables"));
+  EXPECT_TRUE(has_text(internal));
+}
+
+// Shapes at the edges: no equation index gives one row; a variable's argument without an equation
+// index takes its first element; an empty set over a subset has no map entries to check (its map
+// start lies outside the table); a body reads a subset map through its last entry.
+struct ShapeCase {
+  const char* what;
+  void (*change)(Submatrix& s);
+  std::vector<Row> rows;  // row and entries (the buffers' starts are not compared)
+};
+
+TEST_F(SubmatrixFrame, ShapesAtTheEdges) {
+  using E = std::vector<std::pair<std::int32_t, float>>;
+  const ShapeCase cases[] = {
+      {"no equation index",
+       [](Submatrix& s) {
+         s = make(2344, 1, "time", &body_values);
+         s.neq = 0;
+         s.var_args = {};
+       },
+       {{1, 0, 0, E{{1, 5.0F}}}}},
+      {"argument without an index",
+       [](Submatrix& s) {
+         s = make(2345, 3, "z", &body_values);
+         s.var_args = {0, 1, 0, 0};  // z(1, r): column 1 + 3 (r - 1)
+       },
+       {{1, 0, 0, E{{1, 5.0F}}}, {2, 0, 0, E{{4, 6.0F}}}}},
+      {"empty set over a subset",
+       [](Submatrix& s) {
+         s.indices[0] = {"c", SUB, 5};
+         jq::ssz(SUB) = 0;
+         jq::ssmpst(5) = 0;
+       },
+       {}},
+      {"map read through its last entry",
+       [](Submatrix& s) {
+         s.body = &body_map;
+         vqinc6::ssmp(4) = 8;
+         map_position = 3;  // entry 4 of 4
+       },
+       {{1, 0, 0, E{{1, 8.0F}}}, {2, 0, 0, E{{2, 8.0F}}}}},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    values = {5.0F, 6.0F};
+    Submatrix s = make(2346, 2, "y", &body_values);
+    c.change(s);
+    run(s);
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_EQ(rows[k].row, c.rows[k].row);
+      EXPECT_EQ(rows[k].entries, c.rows[k].entries);
+    }
+    EXPECT_EQ(jq::ceqrinfo(s.eqno, s.vcno), static_cast<float>(c.rows.size()));
+  }
+}
+
 // The group: echo and label per equation, compiled and generic places in order, svef afresh, every
 // call also with doeq false; a generic record of another equation stops with a program error.
 TEST_F(SubmatrixFrame, GroupRunner) {
@@ -564,3 +819,137 @@ TEST_F(SubmatrixFrame, GroupRunner) {
 }
 
 }  // namespace
+
+// ---- the coefficients a body reads, as views of their own rank ----
+
+// Coefficient 1: real over COM x REG (element (c, r) = 10 c + r); coefficient 2: integer over REG.
+std::vector<float> c1;
+std::vector<std::int32_t> c2;
+void serve_two(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, xqbas1::tpcsvcipointers& cvip,
+               xqbas1::tpcscpointers&, ErrorText&) {
+  if (csno == 1)
+    cvrp.prvalues2 = FArrayView<float, 2>(c1.data(), {FBounds{1, 3}, FBounds{1, static_cast<std::int64_t>(c1.size() / 3)}});
+  else
+    cvip.pivalues1 = FArrayView<std::int32_t, 1>(c2.data(), {FBounds{1, static_cast<std::int64_t>(c2.size())}});
+}
+// Row r: c1(c, r) in column c' for every c, and c2(r) in the last column.
+void body_views(RowBuilder& b) {
+  const auto x = b.coef<2>(1);
+  const auto k = b.int_coef<1>(2);
+  for (std::int32_t c = 1; c <= 2; ++c) b.add(c, x(c + 1, b.i(1)));
+  b.add(3, static_cast<float>(k(b.i(1))));
+}
+void body_rank_one(RowBuilder& b) { b.add(1, b.coef<1>(1)(1)); }
+void body_rank_three(RowBuilder& b) { b.add(1, b.coef<3>(1)(1, 1, 1)); }
+void body_integer_as_real(RowBuilder& b) { b.add(1, b.coef<1>(2)(1)); }
+void body_past_first_extent(RowBuilder& b) { b.add(1, b.coef<2>(1)(4, 1)); }  // inside the storage, outside COM
+
+class CoefficientViews : public SubmatrixFrame {
+ protected:
+  void SetUp() override {
+    SubmatrixFrame::SetUp();
+    jq::numcs = jq::mmncs = 2;
+    for (auto* a : {&jq::csnind, &jq::csstnp}) a->allocate(2);
+    jq::cstp.allocate(2);
+    jq::cssize.allocate(2);
+    jq::csstn.allocate(3);
+    jq::csstn(1) = COM;
+    jq::csstn(2) = REG;
+    jq::csstn(3) = REG;
+    jq::csnind(1) = 2, jq::csstnp(1) = 1, jq::cstp(1) = "r", jq::cssize(1) = 6;
+    jq::csnind(2) = 1, jq::csstnp(2) = 3, jq::cstp(2) = "i", jq::cssize(2) = 2;
+    c1.clear();
+    for (std::int32_t r = 1; r <= 2; ++r)
+      for (std::int32_t c = 1; c <= 3; ++c) c1.push_back(static_cast<float>(10 * c + r));
+    c2 = {7, 8};
+    tables_hooks::xqctp = &serve_two;
+  }
+  void TearDown() override {
+    tables_hooks::xqctp = &tables_hooks::default_xqctp;
+    SubmatrixFrame::TearDown();
+  }
+  static Submatrix with_coefficients(submatrix_frame::Body body) {
+    Submatrix s = make(2330, 3, "z", body);
+    s.coefs = {1, 2};
+    return s;
+  }
+};
+
+// A body reads each coefficient through a view of its rank over its sets: element (c, r) of the
+// first, r of the integer second.
+TEST_F(CoefficientViews, BodiesReadElementsByTheirOwnIndices) {
+  run(with_coefficients(&body_views));
+  ASSERT_EQ(rows.size(), 2u);
+  for (std::int32_t r = 1; r <= 2; ++r) {
+    const auto& row = rows[static_cast<std::size_t>(r - 1)];
+    ASSERT_EQ(row.entries.size(), 3u) << r;
+    EXPECT_EQ(row.entries[0].second, static_cast<float>(20 + r));
+    EXPECT_EQ(row.entries[1].second, static_cast<float>(30 + r));
+    EXPECT_EQ(row.entries[2].second, static_cast<float>(6 + r));
+  }
+}
+
+// One index too few or too many, an integer read as a real, or an index past its own extent (whose
+// offset still lies inside the storage) stops the run before a value is taken; so does a binding of
+// a coefficient whose storage is smaller than its sets are now.
+TEST_F(CoefficientViews, AReadOfAnotherShapeStops) {
+  const struct {
+    const char* what;
+    submatrix_frame::Body body;
+  } cases[] = {{"rank 1", &body_rank_one},
+               {"rank 3", &body_rank_three},
+               {"integer as real", &body_integer_as_real},
+               {"past the first extent", &body_past_first_extent}};
+  for (const auto& c : cases) {
+    cap.terminal.clear();
+    rows.clear();
+    EXPECT_EQ(status_of([&] { run(with_coefficients(c.body)); }), 4) << c.what;
+    EXPECT_TRUE(has_text("E-Position outside a coefficient of a submatrix")) << c.what;
+    EXPECT_TRUE(rows.empty()) << c.what;
+  }
+  jq::ssz(COM) = 4;  // storage of 6 values for 8 elements
+  cap.terminal.clear();
+  EXPECT_EQ(status_of([] { run(with_coefficients(&body_views)); }), 4);
+  EXPECT_TRUE(has_text("E-Position outside a coefficient of a submatrix"));
+}
+
+// Storage shorter than the coefficient's size in the model tables, or none, stops the binding
+// before any row; a coefficient over an empty set has no storage and is bound all the same (its
+// body reads none of it), so the rows that read the other coefficients are built.
+void body_integer_only(RowBuilder& b) { b.add(3, static_cast<float>(b.int_coef<1>(2)(b.i(1)))); }
+
+TEST_F(CoefficientViews, StorageShortOfTheTablesStopsAnEmptyCoefficientBinds) {
+  const std::vector<float> full = c1;
+  for (const bool real : {true, false}) {
+    SCOPED_TRACE(real ? "3 of 6 reals" : "no integers");
+    cap.terminal.clear();
+    c1 = full;
+    c2 = {7, 8};
+    if (real)
+      c1.resize(3);
+    else
+      c2 = std::vector<std::int32_t>();  // no storage at all
+    EXPECT_EQ(status_of([] { run(with_coefficients(&body_views)); }), 4);
+    EXPECT_TRUE(has_text(std::string("E-Coefficient ") + (real ? "1" : "2") + " not available to submatrix s02330"));
+    EXPECT_TRUE(rows.empty());
+  }
+
+  c1 = std::vector<float>();
+  c2 = {7, 8};
+  jq::ssz(COM) = 0;
+  jq::cssize(1) = 0;
+  run(with_coefficients(&body_integer_only));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].entries, (std::vector<std::pair<std::int32_t, float>>{{3, 8.0F}}));
+}
+
+// All fifteen coefficient places taken: the last is bound and read.
+void body_fifteenth(RowBuilder& b) { b.add(1, b.coef<2>(15)(3, b.i(1))); }
+
+TEST_F(CoefficientViews, FifteenCoefficients) {
+  Submatrix s = with_coefficients(&body_fifteenth);
+  s.coefs.fill(1);
+  run(s);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].entries, (std::vector<std::pair<std::int32_t, float>>{{1, 32.0F}}));
+}

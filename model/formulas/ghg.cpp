@@ -14,10 +14,6 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using formula_frame::Row;
-using group_runner::Op;
-using group_runner::Step;
-using pass1_forms::fm;
 using pass1_forms::nest;
 using namespace pass3_forms;
 
@@ -321,16 +317,6 @@ void s02147(Call& c) {
   x = f(d(x) + add);
 }
 
-const Row emis_shk_add[] = {fm(2147, 10913, 23194, "EMIS_SHK", &s02147)};
-
-// The LOOP body: the map check after the LOOP's head (statement 10912), before its one statement.
-const Step steps81[] = {
-    group_runner::coefficients(Op::check_map, 1081, 1081, true),
-    group_runner::statements(Op::lhs_map, 10913),
-    group_runner::formulas(emis_shk_add),
-};
-const group_runner::Group group81{181, steps81};
-
 // ---- m00182: emission aggregates, quotas, tax rates and tax-rate paths ----
 
 struct Emissions {
@@ -456,13 +442,13 @@ constexpr Bound bodies[] = {
     {2118, &ghg_member}, {2119, &ghg_member}, {2120, &ghg_member}, {2121, &ghg_member}, {2122, &s02122},
     {2123, &s02123}, {2124, &s02124}, {2125, &s02125, true}, {2126, &s02126, true}, {2127, &s02127, true},
     {2128, &s02128, true}, {2129, &s02129}, {2130, &s02130}, {2131, &s02131}, {2132, &s02132}, {2133, &s02133},
-    {2134, &s02134}, {2135, &s02135}, {2136, &s02136}, {2137, &positive_region}, {2138, &s02138},
-    {2139, &s02139}, {2140, &s02140}, {2141, &s02141}, {2142, &s02142}, {2143, &positive_region},
-    {2144, &s02144}, {2145, &s02145}, {2146, &s02146}, {2148, &s02148}, {2149, &s02149}, {2150, &s02150},
-    {2151, &s02151}, {2152, &s02152}, {2153, &s02153}, {2154, &s02154}, {2155, &s02155}, {2156, &s02156},
-    {2157, &s02157}, {2158, &s02158}, {2159, &s02159}, {2160, &s02160}, {2161, &s02161}, {2162, &s02162},
-    {2163, &s02163, true}, {2164, &s02164}, {2165, &s02165, true}, {2166, &s02166}, {2167, &s02167, true},
-    {2168, &s02168, true}, {2169, &s02169},
+    {2134, &s02134}, {2135, &s02135}, {2136, &s02136}, {2137, &positive_region}, {2138, &s02138}, {2139, &s02139},
+    {2140, &s02140}, {2141, &s02141}, {2142, &s02142}, {2143, &positive_region}, {2144, &s02144}, {2145, &s02145},
+    {2146, &s02146}, {2147, &s02147}, {2148, &s02148}, {2149, &s02149}, {2150, &s02150}, {2151, &s02151},
+    {2152, &s02152}, {2153, &s02153}, {2154, &s02154}, {2155, &s02155}, {2156, &s02156}, {2157, &s02157},
+    {2158, &s02158}, {2159, &s02159}, {2160, &s02160}, {2161, &s02161}, {2162, &s02162}, {2163, &s02163, true},
+    {2164, &s02164}, {2165, &s02165, true}, {2166, &s02166}, {2167, &s02167, true}, {2168, &s02168, true},
+    {2169, &s02169},
 };
 
 }  // namespace
@@ -471,12 +457,12 @@ std::span<const Bound> ghg_bodies() { return bodies; }
 const group_runner::Group& m00178_table() { return m00178_group; }
 const group_runner::Group& m00179_table() { return m00179_group; }
 const group_runner::Group& m00180_table() { return m00180_group; }
-const group_runner::Group& m00181_table() { return group81; }
+const group_runner::Group& m00181_table() { return m00181_group; }
 const group_runner::Group& m00182_table() { return m00182_group; }
 void m00178(model_program::FormulaArgs& a) { group_runner::run(m00178_group, a); }
 void m00179(model_program::FormulaArgs& a) { group_runner::run(m00179_group, a); }
 void m00180(model_program::FormulaArgs& a) { group_runner::run(m00180_group, a); }
-void m00181(model_program::LoopBodyArgs& a) { group_runner::run(group81, a); }
+void m00181(model_program::LoopBodyArgs& a) { group_runner::run(m00181_group, a); }
 void m00182(model_program::FormulaArgs& a) { group_runner::run(m00182_group, a); }
 
 }  // namespace pass3_groups

@@ -18,15 +18,20 @@ namespace pass3_groups {
 // The tables generated from statements_6.txt into gen/statements_6.cpp.
 extern const group_runner::Group m00173_group;
 extern const group_runner::Group m00174_group;
+extern const group_runner::Group m00175_group;
+extern const group_runner::Group m00176_group;
+extern const group_runner::Group m00177_group;
 extern const group_runner::Group m00178_group;
 extern const group_runner::Group m00179_group;
 extern const group_runner::Group m00180_group;
+extern const group_runner::Group m00181_group;
 extern const group_runner::Group m00182_group;
 
 using pass1_groups::Bound;
 // Each theme's bound bodies.
-std::span<const Bound> land_bodies();  // s02032 to s02056
-std::span<const Bound> ghg_bodies();   // s02102 to s02169 but s02147 (the LOOP body's)
+std::span<const Bound> land_bodies();        // s02032 to s02056
+std::span<const Bound> nest_level_bodies();  // s02057 to s02101
+std::span<const Bound> ghg_bodies();         // s02102 to s02169
 
 // The row of a generated formula routine of these groups, bound by the routine's number.
 formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int32_t igno, std::int32_t mrvline,

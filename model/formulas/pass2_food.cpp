@@ -25,8 +25,8 @@ constexpr arith::Index r_{"r", REG, 0}, food_{"c", SET148, 0}, agri_{"c", SET149
 void s00322(Call&) {
   const auto o = store_views::coef<4>(284);
   const auto x = store_views::coef<4>(280);
-  const std::int64_t n = pass2_forms::element_count(284);
-  for (std::int64_t k = 0; k < n; ++k) o.data()[k] = x.data()[k];
+  if (x.extents() != o.extents()) kernel::storage_stop(o.name());
+  for (std::int64_t k = 0; k < o.size(); ++k) o.data()[k] = x.data()[k];
 }
 // NQPC_PEQ(m, c, k, r, s) = NUTRI(m, c) QPC_PEQ(c, k, r, s) in single precision.
 void s00323(Call&) {
@@ -86,7 +86,7 @@ double purchases(const kernel::View<float, 2>& vpp, std::int32_t small, std::int
 // allowed (the total formed anew for every j).
 void share(Call& c, std::int32_t out, std::int32_t small, std::int32_t subset) {
   const auto vpp = store_views::coef<2>(72);
-  const auto o = coef_arrays::real(out);
+  const auto o = store_views::coef<2>(out);
   kernel::for_each(c.row.nest, c.guard, [&](const Positions& p) {
     o.at(p) = f(c.guard.divide(d(vpp(kernel::map(subset, p[0]), p[1])), purchases(vpp, small, subset, p[1]),
                                Division::no_zero_by_zero, 1));

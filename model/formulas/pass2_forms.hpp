@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/formulas/coef_arrays.hpp"
 #include "model/formulas/pass1_forms.hpp"
 #include "model/frames/formula_frame.hpp"
 #include "model/frames/kernel.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass2_forms {
 
@@ -42,15 +42,8 @@ void above_minus_100(formula_frame::Call& c, const X& x, Limit b) {
   });
 }
 
-// Number of elements of coefficient n's array, from the current set sizes.
-std::int64_t element_count(std::int32_t n);
-
 // Every element of coefficient n = v.
-inline void fill_all(std::int32_t n, float v) {
-  const kernel::Array<float> a = coef_arrays::real(n);
-  const std::int64_t count = element_count(n);
-  for (std::int64_t k = 0; k < count; ++k) a.data()[k] = v;
-}
+inline void fill_all(std::int32_t n, float v) { pass1_forms::fill(store_views::elements(n), v); }
 
 // The number of members of set n, counted up by one per member with the checked integer addition.
 inline float member_count(std::int32_t set) {

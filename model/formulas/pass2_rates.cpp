@@ -102,9 +102,10 @@ void s00271(Call&) {
 
 // out = 100 (num / den - 1) with both arrays read at the nest's positions.
 void rate_of(Call& c, std::int32_t out, std::int32_t num, std::int32_t den) {
-  const auto n = coef_arrays::real(num), m = coef_arrays::real(den);
-  rate(c, coef_arrays::real(out), [&](const Positions& p) { return d(n.at(p)); },
-       [&](const Positions& p) { return d(m.at(p)); });
+  store_views::with_coef(out, [&]<typename V>(const V& o) {
+    const auto n = store_views::coef<V::rank>(num), m = store_views::coef<V::rank>(den);
+    rate(c, o, [&](const Positions& p) { return d(n.at(p)); }, [&](const Positions& p) { return d(m.at(p)); });
+  });
 }
 void s00272(Call& c) { rate_of(c, 241, 40, 39); }  // rTO = MAKEB / MAKES
 // rTFE(e, a, r) = 100 (VFP(e', a, r) / ID01(EVFB(e, a, r)) - 1).
@@ -143,7 +144,7 @@ void partner_rate(Call& c, std::int32_t out, bool by_destination) {
       return d(by_destination ? x(p[0], t, self) : x(p[0], self, t));
     });
   };
-  rate(c, coef_arrays::real(out), [&](const Positions& p) { return partners(vmsb, p); },
+  rate(c, store_views::coef<2>(out), [&](const Positions& p) { return partners(vmsb, p); },
        [&](const Positions& p) { return partners(vcif, p); });
 }
 void s00295(Call& c) { partner_rate(c, 252, true); }   // rTM_r(c, d)
@@ -160,7 +161,7 @@ void s00297(Call&) {
 // ---- the assertions ----
 template <std::int32_t N, Limit B = Limit::above>
 void above(Call& c) {
-  pass2_forms::above_minus_100(c, coef_arrays::real(N), B);
+  store_views::with_coef(N, [&](const auto& x) { pass2_forms::above_minus_100(c, x, B); });
 }
 
 constexpr kernel::Nest car = nest({c_, a_, r_}), ear = nest({e_, a_, r_}), cr = nest({c_, r_}),

@@ -107,15 +107,15 @@ void difference(Call& c) {
   const std::int64_t n = pass4_forms::elements(x.out);
   for (const std::int32_t k : {x.a, x.b, x.c})
     if (k != 0 && pass4_forms::elements(k) != n) kernel::storage_stop("the formula table");
-  const auto o = coef_arrays::real(x.out);
-  const auto a = coef_arrays::real(x.a);
-  const auto b = coef_arrays::real(x.b);
+  const auto o = store_views::elements(x.out);
+  const auto a = store_views::elements(x.a);
+  const auto b = store_views::elements(x.b);
   if (x.c == 0) {
-    for (std::int64_t k = 0; k < n; ++k) o.data()[k] = a.data()[k] - b.data()[k];
+    for (std::int64_t k = 1; k <= n; ++k) o(k) = a(k) - b(k);
     return;
   }
-  const auto cv = coef_arrays::real(x.c);
-  for (std::int64_t k = 0; k < n; ++k) o.data()[k] = a.data()[k] - (b.data()[k] + cv.data()[k]);
+  const auto cv = store_views::elements(x.c);
+  for (std::int64_t k = 1; k <= n; ++k) o(k) = a(k) - (b(k) + cv(k));
 }
 
 // The second formula: the check in percent of the data value at the same element.
@@ -126,8 +126,8 @@ constexpr Percent percents[] = {{2303, VDBCHK, 69}, {2305, TRDCHK, 60}, {2307, V
 void percent(Call& c) {
   const Percent& p = pass4_forms::find<Percent>(percents, c.row.formula);
   if (pass4_forms::elements(p.base) != pass4_forms::elements(p.check)) kernel::storage_stop("the formula table");
-  const auto base = coef_arrays::real(p.base);
-  pass4_forms::percent_of_base(c, p.check, [&](std::int64_t k) { return d(base.data()[k]); });
+  const auto base = store_views::elements(p.base);
+  pass4_forms::percent_of_base(c, p.check, [&](std::int64_t k) { return d(base(k + 1)); });
 }
 
 // The imports of i into r by source against their uses: SUM(s, VMSB(i, s, r)) and SUM(j, VMFB(i, j, r)).

@@ -1,10 +1,6 @@
 // ma48a_clean: the own analyse of the default LU path, with the kept transversal, blocks and pivots tried again.
 #include "lu/ma48mod.hpp"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -408,11 +404,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     }
   }
 
-  // The search's many small lists are freed, but the heap keeps their pages (scattered among live blocks) unless
-  // asked to hand them back; the factorize and the solve work in the store and would not reuse them.
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
+  // The search's freed lists stay with the heap, not handed back to the system: the solve's work vectors and the
+  // next analysis take that room again, where pages handed back would each be faulted in afresh. The peak is the
+  // search's either way.
 
   // 11. Reuse report and the minimum space.
   if (attempt_reuse) say(reuse_worked ? " ReUse of pivots successful" : " Only part of previous pivots have been reused");

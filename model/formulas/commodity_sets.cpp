@@ -2,7 +2,6 @@
 // s00043): land and region indicators, the quota and resource indicators and totals, the DIXONFIX
 // switch and the bilateral quota sets.
 #include "model/formulas/bodies_1_10.hpp"
-#include "model/formulas/coef_arrays.hpp"
 #include "model/store/coef_views.hpp"
 
 namespace formulas_1_10 {
@@ -19,11 +18,8 @@ double d(float v) { return static_cast<double>(v); }
 // Every element of the coefficient's storage in order (the last index outermost).
 template <typename F>
 void every(std::int32_t coef, F&& f) {
-  const auto x = coef_arrays::real(coef);
-  std::int64_t n = 1;
-  for (const std::int32_t s : coef_arrays::sets(coef))
-    if (s != 0) n *= kernel::size(s);
-  for (std::int64_t k = 0; k < n; ++k) f(x.data()[k]);
+  const auto x = store_views::elements(coef);
+  for (std::int64_t k = 1; k <= x.size(); ++k) f(x(k));
 }
 
 // X = 1 where X > 0, else 0, in place (REG_PQOT_CH, REG_BTRQ_CH); a NaN gives 0.

@@ -9,15 +9,14 @@
 #include <span>
 #include <string_view>
 
-#include "model/formulas/coef_arrays.hpp"
 #include "model/formulas/pass1_forms.hpp"
 #include "model/frames/formula_frame.hpp"
+#include "model/store/coef_views.hpp"
 
 namespace pass4_forms {
 
 using pass1_forms::d;
 using pass1_forms::f;
-using pass1_forms::fm;
 using pass1_forms::nest;
 
 // The number of elements of coefficient n at the current set sizes (its extents all sets or
@@ -82,9 +81,8 @@ void change(const Change& q);
 // zero-divide value itself). base(k) is the base at the element of flat position k (0-based).
 template <typename Base>
 void percent_of_base(formula_frame::Call& c, std::int32_t check, Base&& base) {
-  const auto x = coef_arrays::real(check);
-  const std::int64_t n = elements(check);
-  for (std::int64_t k = 0; k < n; ++k) x.data()[k] = f(c.guard.percent_of(x.data()[k], base(k), 1));
+  const auto x = store_views::elements(check);
+  for (std::int64_t k = 1; k <= x.size(); ++k) x(k) = f(c.guard.percent_of(x(k), base(k - 1), 1));
 }
 
 // The assertion that |check| <= 0.5 at every position of the row's nest (storage order; a NaN

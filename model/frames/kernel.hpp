@@ -114,6 +114,7 @@ class Array {
 template <typename T, std::size_t R>
 class View {
  public:
+  static constexpr std::size_t rank = R;
   View() = default;
   View(T* data, const std::array<std::int64_t, R>& extents, std::string_view name)
       : data_(data), ext_(extents), name_(name) {

@@ -68,6 +68,20 @@ Bound bind(const store_registry::entry* e, char type, std::int32_t rank, std::st
   return b;
 }
 
+std::int32_t rank_of(std::int32_t n) {
+  const store_registry::entry* e = coefficient(n);
+  if (e == nullptr) kernel::storage_stop("the coefficient table");
+  return e->rank;
+}
+
+kernel::View<float, 1> elements_of(const store_registry::entry* e, std::string_view table) {
+  if (e == nullptr) kernel::storage_stop(table);
+  const Bound b = bind(e, 'r', e->rank, table);
+  std::int64_t count = 1;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(e->rank); ++k) count *= b.extents[k];
+  return kernel::View<float, 1>(static_cast<float*>(b.data), {count}, b.name);
+}
+
 bool point_real_slot(const store_registry::entry& e, xqbas1::tpcsvcrpointers& cvrp) {
   bool done = false;
   std::visit(

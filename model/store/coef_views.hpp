@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "base/core/error_text.hpp"
 #include "har/pointer_set.hpp"
@@ -103,6 +104,26 @@ template <std::size_t R>
 kernel::View<std::int32_t, R> int_coef(std::int32_t n) {
   return view_of<std::int32_t, R>(bind(coefficient(n), 'i', static_cast<std::int32_t>(R), "the coefficient table"));
 }
+
+// The number of arguments of coefficient n's store entry; the run stops when it has none.
+std::int32_t rank_of(std::int32_t n);
+
+// f(coef<R>(n)) for the rank R that coefficient n's store entry gives: for the forms whose table
+// rows name coefficients of several ranks.
+template <typename F>
+void with_coef(std::int32_t n, F&& f) {
+  const std::int32_t rank = rank_of(n);
+  [&]<std::size_t... R>(std::index_sequence<R...>) {
+    if (!((rank == static_cast<std::int32_t>(R) ? (f(coef<R>(n)), true) : false) || ...))
+      kernel::storage_stop("the coefficient table");
+  }(std::make_index_sequence<kernel::max_rank + 1>{});
+}
+
+// Every element of entry e (a real array of any rank) in storage order, the first index fastest, as
+// one view of rank 1 over the count its extents give now: for the forms that go element by element.
+kernel::View<float, 1> elements_of(const store_registry::entry* e, std::string_view table);
+// Coefficient n so.
+inline kernel::View<float, 1> elements(std::int32_t n) { return elements_of(coefficient(n), "the coefficient table"); }
 
 // Points the member of the entry's array (its rank's member of cvrp or cvip) at the whole array;
 // false for an entry without an array, which changes nothing.

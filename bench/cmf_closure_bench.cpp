@@ -3,7 +3,8 @@
 // runs each, three "endogenous" statements turning a component back and two swaps with the next
 // variable. Two shapes: the variables grow with the statements (25 statements and 700 components a
 // variable), or 40 variables grow in components (30 a statement). Linear work keeps the time per
-// statement flat in both.
+// character flat in both (and nearly so per statement: the component numbers of the big variables
+// have one digit more at 10^5, the statements a fifth more characters).
 //
 // The shock check after a calculation (xqcshs) at 10^3, 10^4 and 10^5 listed components: variables
 // of 1,000 components, half of them exogenous and shocked (every other one, so the lists name them
@@ -101,7 +102,9 @@ class ClosureFile {
     m_.vcnind = m_.ssz = m_.elad = m_.vcstn = cview(one_);
     m_.ssios = m_.ssltsn = m_.ssbgsn = m_.ssmpst = m_.ssmp = cview(one_);
     m_.levok = false;
-    read(closure_lines(shape));
+    const std::vector<std::string> lines = closure_lines(shape);
+    for (const std::string& line : lines) characters_ += static_cast<std::int64_t>(line.size());
+    read(lines);
   }
 
   // One closure from a fresh start: every statement untaken, every flag "u".
@@ -127,6 +130,8 @@ class ClosureFile {
            cl_, 78, false, e);
   }
   std::int32_t statements() const { return kqcm::ncm; }
+  // The statements' characters: the component numbers and variable names lengthen with the size.
+  std::int64_t characters() const { return characters_; }
   std::int32_t exogenous() const { return cl_.texlst; }
 
  private:
@@ -148,6 +153,7 @@ class ClosureFile {
   }
 
   std::int32_t nvar_, components_, ncol_ = 0;
+  std::int64_t characters_ = 0;
   std::vector<FixedText<15>> names_;
   std::vector<std::int32_t> ncomp_, colbf_, one_;
   ClosureModel m_;
@@ -166,9 +172,12 @@ void closure(benchmark::State& state, const Shape& shape) {
   }
   state.counters["statements"] = file.statements();
   state.counters["exogenous_list"] = file.exogenous();
-  state.counters["per_statement"] =
-      benchmark::Counter(static_cast<double>(file.statements()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+  // Time per statement and per character of the statements.
+  auto per = [](double n) {
+    return benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  };
+  state.counters["per_statement"] = per(file.statements());
+  state.counters["per_character"] = per(static_cast<double>(file.characters()));
 }
 
 void BM_ClosureManyVariables(benchmark::State& state) {

@@ -14,14 +14,8 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using formula_frame::Kind;
-using formula_frame::Row;
-using group_runner::Op;
-using group_runner::Step;
-using pass1_forms::fm;
 using pass1_forms::nest;
 using namespace pass3_forms;
-
 
 View<float, 4> qghgx() { return coef<4>(1054); }
 
@@ -154,47 +148,10 @@ void ghg_member(Call& c) {
   });
 }
 
-constexpr Row ghg_row(std::int32_t formula, std::int32_t igno, std::int32_t line, std::string_view name, bool divides,
-                      std::int32_t u = 0) {
-  return fm(formula, igno, line, name, &ghg_member, divides,
-            divides ? nest({{"g", SET86, 0}, {"i", SET90, 0}, {"j", u, 0}, {"r", REG, 0}}) : kernel::Nest{});
+// The nesting of a QGHGXD row, over the element sets of its U.
+constexpr kernel::Nest ghg_nest(std::int32_t u) {
+  return nest({{"g", SET86, 0}, {"i", SET90, 0}, {"j", u, 0}, {"r", REG, 0}});
 }
-
-const Row resources_1[] = {fm(2102, 10690, 22415, "bresC", &s02102, true)};
-const Row resources_2[] = {fm(2103, 10698, 22439, "RPEL0", &s02103), fm(2104, 10700, 22444, "RESELAST", &s02104, true)};
-const Row resources_3[] = {
-    fm(2105, 10705, 22455, "RESELAST2", &s02105), fm(2106, 10711, 22473, "DSSHRTUP", &s02106),
-    fm(2107, 10715, 22485, "XSSHRTUP", &s02107), fm(2108, 10719, 22497, "ResDemTup", &s02108)};
-const Row res_mreg2 = set_row(2109, 10721, 22500, "res_Mreg2", &s02109, 3419, SET895);
-const Row quantities[] = {
-    ghg_row(2110, 10746, 22608, "QGHGX", false),          ghg_row(2111, 10747, 22610, "QGHGX", false),
-    ghg_row(2112, 10748, 22612, "QGHGX", false),          ghg_row(2113, 10749, 22614, "QGHGX", false),
-    ghg_row(2114, 10753, 22625, "QGHGXD", true, SET96),   ghg_row(2115, 10754, 22628, "QGHGXD", true, SET93),
-    ghg_row(2116, 10755, 22631, "QGHGXD", true, SET94),   ghg_row(2117, 10756, 22634, "QGHGXD", false),
-    ghg_row(2118, 10758, 22639, "QGHGXM", false),         ghg_row(2119, 10759, 22641, "QGHGXM", false),
-    ghg_row(2120, 10760, 22643, "QGHGXM", false),
-};
-
-const Step steps78[] = {
-    group_runner::statements(Op::subset, 10683, 10684),
-    group_runner::statements(Op::rwd, 10686),
-    group_runner::zero_divide(true, 1.0F, true, 1.0F),
-    group_runner::formulas(resources_1),
-    group_runner::statements(Op::rwd, 10694),
-    group_runner::formulas(resources_2),
-    group_runner::statements(Op::set, 10701),
-    group_runner::coefficients(Op::projection, 1047, 1048),
-    group_runner::coefficients(Op::check_map, 1047, 1048, true),
-    group_runner::formulas(resources_3),
-    group_runner::set_formula(one(res_mreg2)),
-    group_runner::statements(Op::set, 10723),
-    group_runner::statements(Op::subset, 10724),
-    group_runner::statements(Op::rwd, 10729),
-    group_runner::statements(Op::rwd, 10731, 10732),
-    group_runner::statements(Op::rwd, 10744),
-    group_runner::formulas(quantities, true),
-};
-const group_runner::Group group78{178, steps78};
 
 // ---- m00179: aggregates, emission intensities, abatement curves ----
 
@@ -264,36 +221,6 @@ void s02135(Call&) {
         for (std::int32_t g = 1; g <= kernel::size(SET86); ++g) o(g, k, qq, r) = (share(g, n, r) * 0.01F) * q(g, k, n, r);
     }
 }
-
-const Row aggregates[] = {
-    fm(2121, 10761, 22645, "QGHGXM", &ghg_member), fm(2122, 10768, 22669, "QGHGX_G", &s02122),
-    fm(2123, 10770, 22674, "QGHGXD_G", &s02123), fm(2124, 10772, 22679, "QGHGXM_G", &s02124)};
-const Row intensities[] = {
-    fm(2125, 10793, 22808, "EI", &s02125, true), fm(2126, 10794, 22812, "EI", &s02126, true),
-    fm(2127, 10795, 22816, "EI", &s02127, true), fm(2128, 10796, 22820, "EI", &s02128, true),
-    fm(2129, 10797, 22824, "EI", &s02129),       fm(2130, 10800, 22832, "DUM", &s02130)};
-const Row macsect = set_row(2131, 10809, 22865, "MACSECT", &s02131, 3421, SET96);
-const Row abatement[] = {
-    fm(2132, 10832, 22894, "CEMAC", &s02132), fm(2133, 10836, 22908, "MACCtax", &s02133),
-    fm(2134, 10840, 22918, "MACC", &s02134), fm(2135, 10842, 22923, "intercept", &s02135)};
-
-const Step steps79[] = {
-    group_runner::formulas(aggregates, true),
-    group_runner::zero_divide(true, 0.0F, false, 0.0F),
-    group_runner::formulas(intensities, true),
-    group_runner::statements(Op::rwd, 10803),
-    group_runner::statements(Op::rwd, 10805),
-    group_runner::set_formula(one(macsect)),
-    group_runner::statements(Op::subset, 10811, 10812),
-    group_runner::statements(Op::set, 10813),
-    group_runner::statements(Op::subset, 10814),
-    group_runner::statements(Op::set, 10815),
-    group_runner::statements(Op::subset, 10816, 10820),
-    group_runner::statements(Op::set, 10821),
-    group_runner::statements(Op::subset, 10822, 10826),
-    group_runner::formulas(abatement, true),
-};
-const group_runner::Group group79{179, steps79};
 
 // ---- m00180 and m00181: emission regions, targets and shocks ----
 
@@ -389,45 +316,6 @@ void s02147(Call& c) {
   float& x = o(e);
   x = f(d(x) + add);
 }
-
-const Row domtreg[] = {fm(2136, 10857, 23017, "DOMTREG", &s02136)};
-const Row ghg_reg_dom = set_row(2137, 10859, 23022, "GHG_REG_DOM", &positive_region, 3435, SET20);
-const Row targets[] = {fm(2138, 10867, 23036, "EMISSR_T", &s02138), fm(2139, 10871, 23052, "EMISCR_T", &s02139),
-                       fm(2140, 10879, 23082, "EMISREG_T", &s02140), fm(2141, 10885, 23109, "EMISR_T", &s02141)};
-const Row intreg[] = {fm(2142, 10890, 23131, "INTREG", &s02142)};
-const Row ghg_reg_int = set_row(2143, 10892, 23134, "GHG_REG_INT", &positive_region, 3439, SET20);
-const Row emisetr[] = {fm(2144, 10900, 23144, "EMISETR_T", &s02144)};
-const Row diff_filt[] = {fm(2145, 10905, 23170, "DIFF_FILT", &s02145)};
-const Row emis_shk[] = {fm(2146, 10911, 23192, "EMIS_SHK", &s02146)};
-const Row emis_shk_add[] = {fm(2147, 10913, 23194, "EMIS_SHK", &s02147)};
-
-const Step steps80[] = {
-    group_runner::statements(Op::rwd, 10851, 10855),
-    group_runner::formulas(domtreg, true),
-    group_runner::set_formula(one(ghg_reg_dom)),
-    group_runner::statements(Op::subset, 10861),
-    group_runner::statements(Op::set, 10862),
-    group_runner::statements(Op::subset, 10863, 10864),
-    group_runner::formulas(targets),
-    group_runner::formulas(intreg, true),
-    group_runner::set_formula(one(ghg_reg_int)),
-    group_runner::statements(Op::subset, 10894),
-    group_runner::statements(Op::set, 10895),
-    group_runner::statements(Op::subset, 10896, 10897),
-    group_runner::formulas(emisetr),
-    group_runner::formulas(diff_filt, true),
-    group_runner::statements(Op::set, 10906),
-    group_runner::statements(Op::rwd, 10908),
-    group_runner::formulas(emis_shk),
-};
-const group_runner::Group group80{180, steps80};
-
-const Step steps81[] = {
-    group_runner::coefficients(Op::check_map, 1081, 1081, true),
-    group_runner::statements(Op::lhs_map, 10913),
-    group_runner::formulas(emis_shk_add),
-};
-const group_runner::Group group81{181, steps81};
 
 // ---- m00182: emission aggregates, quotas, tax rates and tax-rate paths ----
 
@@ -546,56 +434,35 @@ void s02167(Call& c) { path_c(c, 1105, 50, 45, 104, 205); }
 void s02168(Call& c) { path_c(c, 1105, 50, 46, 103, 202); }
 void s02169(Call&) { copy<2>(1105, 1106); }
 
-const Row emission_totals[] = {
-    fm(2148, 10918, 23216, "EMIS_DF", &s02148), fm(2149, 10922, 23238, "EMIS_G1", &s02149),
-    fm(2150, 10926, 23254, "EMIS_G2", &s02150), fm(2151, 10930, 23270, "EMIS_G3", &s02151)};
-const Row gtaxrate1[] = {fm(2152, 10943, 23332, "GTAXRATE1", &s02152)};
-const Row gtaxrate[] = {fm(2153, 10948, 23347, "GTAXRATE", &s02153)};
-const Row quotas[] = {fm(2154, 10954, 23406, "EMISSQ", &s02154), fm(2155, 10958, 23418, "EMISCQ", &s02155),
-                      fm(2156, 10962, 23427, "EMISSCQ_T", &s02156), fm(2157, 10968, 23460, "EMISRQ", &s02157),
-                      fm(2158, 10971, 23468, "EMISRQ_T", &s02158)};
-const Row etaxrate[] = {fm(2159, 10989, 23566, "ETAXRATE", &s02159)};
-const Row revenues[] = {fm(2160, 10998, 23593, "GHGTAXREVD", &s02160), fm(2161, 11001, 23597, "GHGTAXREVM", &s02161),
-                        fm(2162, 11008, 23619, "SUBSIDY", &s02162)};
-const Row ctfdl[] = {fm(2163, 11015, 23652, "cTFDL", &s02163, true)};
-const Row tfd_l[] = {fm(2164, 11019, 23660, "TFD_L", &s02164), fm(2165, 11022, 23680, "cTFML", &s02165, true)};
-const Row tfm_l[] = {fm(2166, 11026, 23688, "TFM_L", &s02166), fm(2167, 11029, 23710, "cTPDL", &s02167, true),
-                     fm(2168, 11030, 23712, "cTPDL", &s02168, true)};
-const Row tpd_l[] = {fm(2169, 11034, 23720, "TPD_L", &s02169)};
-
-const Step steps82[] = {
-    group_runner::formulas(emission_totals),
-    group_runner::formulas(gtaxrate1, true),
-    group_runner::statements(Op::rwd, 10944),
-    group_runner::statements(Op::rwd, 10947),
-    group_runner::formulas(gtaxrate, true),
-    group_runner::formulas(quotas, true),
-    group_runner::statements(Op::rwd, 10977),
-    group_runner::formulas(etaxrate, true),
-    group_runner::statements(Op::rwd, 10990),
-    group_runner::formulas(revenues, true),
-    group_runner::statements(Op::mapping, 11011),
-    group_runner::formulas(ctfdl, true),
-    group_runner::statements(Op::rwd, 11016),
-    group_runner::formulas(tfd_l, true),
-    group_runner::statements(Op::rwd, 11023),
-    group_runner::formulas(tfm_l, true),
-    group_runner::statements(Op::rwd, 11031),
-    group_runner::formulas(tpd_l, true),
+constexpr Bound bodies[] = {
+    {2102, &s02102, true}, {2103, &s02103}, {2104, &s02104, true}, {2105, &s02105}, {2106, &s02106},
+    {2107, &s02107}, {2108, &s02108}, {2109, &s02109}, {2110, &ghg_member}, {2111, &ghg_member},
+    {2112, &ghg_member}, {2113, &ghg_member}, {2114, &ghg_member, true, ghg_nest(SET96)},
+    {2115, &ghg_member, true, ghg_nest(SET93)}, {2116, &ghg_member, true, ghg_nest(SET94)}, {2117, &ghg_member},
+    {2118, &ghg_member}, {2119, &ghg_member}, {2120, &ghg_member}, {2121, &ghg_member}, {2122, &s02122},
+    {2123, &s02123}, {2124, &s02124}, {2125, &s02125, true}, {2126, &s02126, true}, {2127, &s02127, true},
+    {2128, &s02128, true}, {2129, &s02129}, {2130, &s02130}, {2131, &s02131}, {2132, &s02132}, {2133, &s02133},
+    {2134, &s02134}, {2135, &s02135}, {2136, &s02136}, {2137, &positive_region}, {2138, &s02138}, {2139, &s02139},
+    {2140, &s02140}, {2141, &s02141}, {2142, &s02142}, {2143, &positive_region}, {2144, &s02144}, {2145, &s02145},
+    {2146, &s02146}, {2147, &s02147}, {2148, &s02148}, {2149, &s02149}, {2150, &s02150}, {2151, &s02151},
+    {2152, &s02152}, {2153, &s02153}, {2154, &s02154}, {2155, &s02155}, {2156, &s02156}, {2157, &s02157},
+    {2158, &s02158}, {2159, &s02159}, {2160, &s02160}, {2161, &s02161}, {2162, &s02162}, {2163, &s02163, true},
+    {2164, &s02164}, {2165, &s02165, true}, {2166, &s02166}, {2167, &s02167, true}, {2168, &s02168, true},
+    {2169, &s02169},
 };
-const group_runner::Group group82{182, steps82};
 
 }  // namespace
 
-const group_runner::Group& m00178_table() { return group78; }
-const group_runner::Group& m00179_table() { return group79; }
-const group_runner::Group& m00180_table() { return group80; }
-const group_runner::Group& m00181_table() { return group81; }
-const group_runner::Group& m00182_table() { return group82; }
-void m00178(model_program::FormulaArgs& a) { group_runner::run(group78, a); }
-void m00179(model_program::FormulaArgs& a) { group_runner::run(group79, a); }
-void m00180(model_program::FormulaArgs& a) { group_runner::run(group80, a); }
-void m00181(model_program::LoopBodyArgs& a) { group_runner::run(group81, a); }
-void m00182(model_program::FormulaArgs& a) { group_runner::run(group82, a); }
+std::span<const Bound> ghg_bodies() { return bodies; }
+const group_runner::Group& m00178_table() { return m00178_group; }
+const group_runner::Group& m00179_table() { return m00179_group; }
+const group_runner::Group& m00180_table() { return m00180_group; }
+const group_runner::Group& m00181_table() { return m00181_group; }
+const group_runner::Group& m00182_table() { return m00182_group; }
+void m00178(model_program::FormulaArgs& a) { group_runner::run(m00178_group, a); }
+void m00179(model_program::FormulaArgs& a) { group_runner::run(m00179_group, a); }
+void m00180(model_program::FormulaArgs& a) { group_runner::run(m00180_group, a); }
+void m00181(model_program::LoopBodyArgs& a) { group_runner::run(m00181_group, a); }
+void m00182(model_program::FormulaArgs& a) { group_runner::run(m00182_group, a); }
 
 }  // namespace pass3_groups

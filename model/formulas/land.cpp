@@ -9,7 +9,6 @@
 
 #include "base/text/kq_words.hpp"
 #include "model/formulas/nest/curass.hpp"
-#include "model/formulas/nest/curass.hpp"
 #include "model/formulas/nest/nest_routines.hpp"
 #include "model/formulas/pass3_forms.hpp"
 #include "model/formulas/pass3_groups.hpp"
@@ -35,10 +34,8 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using formula_frame::Kind;
 using group_runner::Op;
 using group_runner::Step;
-using pass1_forms::fm;
 using pass1_forms::nest;
 using namespace pass3_forms;
 
@@ -188,62 +185,6 @@ void s02041(Call&) { land_demand(1010, 134, 269); }
 void s02042(Call&) { land_demand(1011, 135, 270); }
 void s02043(Call&) { blend_over_41(1014, 1018); }
 
-const formula_frame::Row asymptote[] = {fm(2032, 10342, 21363, "ASYMPTOTE", &s02032)};
-const formula_frame::Row shrland[] = {fm(2033, 10350, 21404, "SHRLAND", &s02033, true)};
-const formula_frame::Row agland[] = {
-    fm(2034, 10362, 21464, "AGLANDSUPPLY", &s02034),
-    fm(2035, 10364, 21469, "AGLANDL_sh", &s02035, true, nest({l_, r_})),
-};
-const formula_frame::Row landtypes[] = {
-    fm(2036, 10366, 21475, "LANDTYPES", &s02036),
-    fm(2037, 10368, 21480, "LANDSUPPLY", &s02037),
-};
-const formula_frame::Row supply_check[] = {pass1_forms::row(
-    Kind::as, 2038, 10371, 21488, "Land supply should exceed minimum share of asymptote", &s02038)};
-const formula_frame::Row elasticities[] = {
-    fm(2039, 10377, 21500, "LPEL0", &s02039),
-    fm(2040, 10379, 21504, "LANDELAST", &s02040, true),
-    fm(2041, 10386, 21538, "AGRILDEM", &s02041),
-    fm(2042, 10388, 21542, "GRASSLDEM", &s02042),
-};
-const formula_frame::Row coef_a1[] = {fm(2043, 10428, 21654, "COEF_A1", &s02043)};
-
-constexpr Step ndz_on_postsim() {
-  Step s = group_runner::zero_divide(false, 0.0F, true, 0.0F);
-  s.on_postsim = true;
-  return s;
-}
-
-const Step steps73[] = {
-    group_runner::statements(Op::set, 10331),
-    group_runner::statements(Op::subset, 10332),
-    group_runner::statements(Op::set, 10333),
-    group_runner::statements(Op::subset, 10334, 10335),
-    group_runner::statements(Op::set, 10336),
-    group_runner::statements(Op::subset, 10337, 10338),
-    group_runner::statements(Op::rwd, 10341),
-    group_runner::formulas(asymptote, true),
-    group_runner::statements(Op::rwd, 10346),
-    group_runner::zero_divide(true, 1.0F, false, 0.0F),
-    group_runner::formulas(shrland),
-    group_runner::statements(Op::rwd, 10359),
-    group_runner::formulas(agland),
-    group_runner::formulas(landtypes, true),
-    group_runner::statements(Op::rwd, 10370),
-    group_runner::formulas(supply_check, true),
-    group_runner::statements(Op::rwd, 10373),
-    group_runner::zero_divide(true, 0.0F, true, 0.0F),
-    group_runner::formulas(elasticities),
-    group_runner::statements(Op::rwd, 10399, 10401),
-    ndz_on_postsim(),
-    group_runner::statements(Op::rwd, 10405),
-    group_runner::statements(Op::rwd, 10408),
-    group_runner::statements(Op::rwd, 10418, 10425),
-    group_runner::statements(Op::rwd, 10427),
-    group_runner::formulas(coef_a1, true),
-};
-const group_runner::Group group73{173, steps73};
-
 // ---- m00174: the land supply coefficients and the top of the land-use nest ----
 
 void s02044(Call&) { blend_over_41(1015, 1019); }
@@ -316,51 +257,13 @@ void s02054(Call& c) {
   if (!arith::le(coef<0>(1030)(), 9.0F)) c.fails_here();
 }
 
-
-const formula_frame::Row blends[] = {
-    fm(2044, 10429, 21659, "COEF_B1", &s02044),
-    fm(2045, 10430, 21664, "COEF_G1", &s02045),
-    fm(2046, 10431, 21669, "COEF_G1_I", &s02046),
-};
-const formula_frame::Row h1[] = {fm(2047, 10443, 21694, "H1", &s02047, true, nest({r41_}))};
-const formula_frame::Row coef_z[] = {
-    fm(2048, 10444, 21696, "COEF_Z1", &s02048, true, nest({r41_})),
-    fm(2049, 10445, 21698, "COEF_Z2", &s02049),
-    fm(2050, 10446, 21700, "COEF_Z3", &s02050, true, nest({r41_})),
-};
-const formula_frame::Row adjdumyear1[] = {fm(2051, 10457, 21749, "ADJDUMYEAR1", &s02051)};
-const formula_frame::Row top_comm_row[] = {set_row(2052, 10480, 21866, "TOP_COMM", &top_comm, 3372, SET872)};
-const formula_frame::Row size_subcet[] = {fm(2053, 10490, 21883, "SIZE_SUBCET", &s02053)};
-const formula_frame::Row subcet_check[] = {
-    pass1_forms::row(Kind::as, 2054, 10491, 21884, "Check that not more than available subnests", &s02054)};
-const formula_frame::Row cetsub9[] = {set_row(2055, 10493, 21887, "CETSUB9", &cet_sub, 3375, SET872)};
-const formula_frame::Row cetinp9[] = {set_row(2056, 10497, 21890, "CETINP9", &cet_inp, 3377, SET875)};
-
-const Step steps74[] = {
-    group_runner::formulas(blends, true),
-    group_runner::statements(Op::rwd, 10432),
-    group_runner::formulas(h1, true),
-    group_runner::formulas(coef_z),
-    group_runner::formulas(adjdumyear1, true),
-    group_runner::statements(Op::rwd, 10466, 10469),
-    group_runner::statements(Op::set, 10471),
-    group_runner::statements(Op::subset, 10472),
-    group_runner::statements(Op::set, 10473),
-    group_runner::statements(Op::subset, 10474),
-    group_runner::statements(Op::set, 10475, 10476),
-    group_runner::statements(Op::subset, 10477, 10478),
-    group_runner::set_formula(top_comm_row),
-    group_runner::statements(Op::subset, 10482),
-    group_runner::statements(Op::set, 10483),
-    group_runner::statements(Op::subset, 10484),
-    group_runner::statements(Op::rwd, 10486),
-    group_runner::statements(Op::rwd, 10488),
-    group_runner::formulas(size_subcet),
-    group_runner::formulas(subcet_check, true),
-    group_runner::set_formula(cetsub9),
-    group_runner::statements(Op::subset, 10495),
-    group_runner::formulas(cetinp9),
-    group_runner::statements(Op::set, 10496),
+constexpr Bound bodies[] = {
+    {2032, &s02032}, {2033, &s02033, true}, {2034, &s02034}, {2035, &s02035, true, nest({l_, r_})},
+    {2036, &s02036}, {2037, &s02037}, {2038, &s02038}, {2039, &s02039}, {2040, &s02040, true}, {2041, &s02041},
+    {2042, &s02042}, {2043, &s02043}, {2044, &s02044}, {2045, &s02045}, {2046, &s02046},
+    {2047, &s02047, true, nest({r41_})}, {2048, &s02048, true, nest({r41_})}, {2049, &s02049},
+    {2050, &s02050, true, nest({r41_})}, {2051, &s02051}, {2052, &top_comm}, {2053, &s02053}, {2054, &s02054},
+    {2055, &cet_sub}, {2056, &cet_inp},
 };
 
 }  // namespace
@@ -373,14 +276,12 @@ const formula_frame::Row& default_block_t_row(std::int32_t formula) {
 BlockTRow block_t_row = &default_block_t_row;
 
 const group_runner::Group& m00172_table() { return build72(); }
-const group_runner::Group& m00173_table() { return group73; }
-const group_runner::Group& m00174_table() {
-  static const group_runner::Group g{174, steps74};
-  return g;
-}
+std::span<const Bound> land_bodies() { return bodies; }
+const group_runner::Group& m00173_table() { return m00173_group; }
+const group_runner::Group& m00174_table() { return m00174_group; }
 
 void m00172(model_program::FormulaArgs& a) { group_runner::run(build72(), a); }
-void m00173(model_program::FormulaArgs& a) { group_runner::run(group73, a); }
-void m00174(model_program::FormulaArgs& a) { group_runner::run(m00174_table(), a); }
+void m00173(model_program::FormulaArgs& a) { group_runner::run(m00173_group, a); }
+void m00174(model_program::FormulaArgs& a) { group_runner::run(m00174_group, a); }
 
 }  // namespace pass3_groups

@@ -1,10 +1,12 @@
 // Group m00019: the report tables of trade and sales — the CIF decomposition, output, domestic and
 // import sales dispositions, output values, the sufficiency ratio — and the first slices of NVFP
-// (s00228 to s00247); the allocations of its tables on post-simulation pass 2 and the reset of the
-// zero-divide values on post-simulation passes 2 and 3. Also the rows of the remaining NVFP slices
+// (s00228 to s00247), whose table is generated. Also the bodies of the remaining NVFP slices
 // and of NVPP, NVGP and NVIP (s00248 to s00261), which the next group runs.
+#include <vector>
+
 #include "model/formulas/pass1_forms.hpp"
 #include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/pass2_groups.hpp"
 #include "model/store/coef_views.hpp"
 
 namespace pass1_groups {
@@ -12,12 +14,10 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using group_runner::Op;
 using kernel::Positions;
 using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
-using pass1_forms::fm;
 using pass1_forms::nest;
 using store_views::coef;
 
@@ -145,74 +145,23 @@ void s00259(Call&) { nv_slice(coef<4>(234), 1, 1, coef<2>(52)); }
 void s00260(Call&) { nv_slice(coef<4>(234), 2, 1, coef<2>(53)); }
 void s00261(Call&) { nv_slice(coef<4>(234), 1, 2, coef<2>(85)); }
 
-const formula_frame::Row cifdecomp[] = {
-    fm(228, 1435, 5629, "CIFDECOMP", &s00228),
-    fm(229, 1436, 5631, "CIFDECOMP", &s00229),
+constexpr Bound bodies[] = {
+    {228, &s00228}, {229, &s00229}, {230, &s00230}, {231, &s00231}, {232, &s00232}, {233, &s00233},
+    {234, &s00234}, {235, &s00235}, {236, &s00236}, {237, &s00237}, {238, &s00238}, {239, &s00239},
+    {240, &s00240}, {241, &s00241}, {242, &s00242, true, nest({c_, r_})}, {243, &s00243}, {244, &s00244},
+    {245, &s00245}, {246, &s00246}, {247, &s00247}, {248, &s00248}, {249, &s00249}, {250, &s00250},
+    {251, &s00251}, {252, &s00252}, {253, &s00253}, {254, &s00254}, {255, &s00255}, {256, &s00256},
+    {257, &s00257}, {258, &s00258}, {259, &s00259}, {260, &s00260}, {261, &s00261},
 };
-const formula_frame::Row outdisp[] = {
-    fm(230, 1442, 5657, "OUTDISP", &s00230), fm(231, 1443, 5659, "OUTDISP", &s00231),
-    fm(232, 1444, 5661, "OUTDISP", &s00232), fm(233, 1445, 5663, "OUTDISP", &s00233),
-};
-const formula_frame::Row domsalesdisp[] = {
-    fm(234, 1448, 5675, "DOMSALESDISP", &s00234),
-    fm(235, 1449, 5677, "DOMSALESDISP", &s00235),
-    fm(236, 1450, 5679, "DOMSALESDISP", &s00236),
-};
-const formula_frame::Row impsalesdisp[] = {
-    fm(237, 1453, 5690, "IMPSALESDISP", &s00237),
-    fm(238, 1454, 5692, "IMPSALESDISP", &s00238),
-    fm(239, 1455, 5694, "IMPSALESDISP", &s00239),
-};
-const formula_frame::Row valoutput[] = {
-    fm(240, 1458, 5708, "VALOUTPUT", &s00240),
-    fm(241, 1459, 5710, "VALOUTPUT", &s00241),
-};
-const formula_frame::Row sufficiency[] = {fm(242, 1464, 5722, "SUFFICIENCY", &s00242, true, nest({c_, r_}))};
-const formula_frame::Row nvfp[] = {
-    fm(243, 1469, 5746, "NVFP", &s00243), fm(244, 1470, 5748, "NVFP", &s00244),
-    fm(245, 1471, 5750, "NVFP", &s00245), fm(246, 1472, 5752, "NVFP", &s00246),
-    fm(247, 1473, 5755, "NVFP", &s00247),
-};
-
-const formula_frame::Row nv_slices[] = {
-    fm(248, 1474, 5757, "NVFP", &s00248), fm(249, 1475, 5759, "NVFP", &s00249),
-    fm(250, 1476, 5761, "NVFP", &s00250), fm(251, 1479, 5771, "NVPP", &s00251),
-    fm(252, 1480, 5773, "NVPP", &s00252), fm(253, 1481, 5775, "NVPP", &s00253),
-    fm(254, 1482, 5777, "NVPP", &s00254), fm(255, 1485, 5786, "NVGP", &s00255),
-    fm(256, 1486, 5788, "NVGP", &s00256), fm(257, 1487, 5790, "NVGP", &s00257),
-    fm(258, 1488, 5792, "NVGP", &s00258), fm(259, 1491, 5802, "NVIP", &s00259),
-    fm(260, 1492, 5804, "NVIP", &s00260), fm(261, 1493, 5806, "NVIP", &s00261),
-};
-
-const group_runner::Step steps19[] = {
-    group_runner::statements(Op::rwd, 1433),
-    group_runner::formulas(cifdecomp),
-    group_runner::statements(Op::rwd, 1437),
-    group_runner::statements(Op::set, 1438),
-    group_runner::coefficients(Op::allocate, 226),
-    group_runner::statements(Op::set, 1439),
-    group_runner::coefficients(Op::allocate, 227, 228),
-    group_runner::statements(Op::set, 1440),
-    group_runner::coefficients(Op::allocate, 229),
-    group_runner::formulas(outdisp),
-    group_runner::statements(Op::rwd, 1446),
-    group_runner::formulas(domsalesdisp),
-    group_runner::statements(Op::rwd, 1451),
-    group_runner::formulas(impsalesdisp),
-    group_runner::statements(Op::rwd, 1456),
-    group_runner::formulas(valoutput),
-    group_runner::statements(Op::rwd, 1460),
-    group_runner::zero_reset(),
-    group_runner::formulas(sufficiency),
-    group_runner::statements(Op::rwd, 1465),
-    group_runner::formulas(nvfp),
-};
-const group_runner::Group group19{19, steps19};
 
 }  // namespace
 
-std::span<const formula_frame::Row> nv_slice_rows() { return nv_slices; }
-const group_runner::Group& m00019_table() { return group19; }
-void m00019(model_program::FormulaArgs& a) { group_runner::run(group19, a); }
+std::span<const Bound> disposition_bodies() { return bodies; }
+std::span<const formula_frame::Row> nv_slice_rows() {
+  static const std::vector<formula_frame::Row> rows = group_rows(pass2_groups::m00020_group, 248, 261);
+  return rows;
+}
+const group_runner::Group& m00019_table() { return m00019_group; }
+void m00019(model_program::FormulaArgs& a) { group_runner::run(m00019_group, a); }
 
 }  // namespace pass1_groups

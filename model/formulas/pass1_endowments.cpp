@@ -1,6 +1,6 @@
-// Group m00015: the transport, FOB and domestic shares (rows of pass1_margins.cpp), then the sales
+// Group m00015: the transport, FOB and domestic shares (bodies in pass1_margins.cpp), then the sales
 // shares IDCSHR, DSSHR, STSHR and XSSHR, the endowment totals VENDW with ENDWSHR and REVSHR, and
-// the assertion that c00179 is negative over set 9 (s00162 to s00169).
+// the assertion that c00179 is negative over set 9 (s00162 to s00169); its table is generated.
 #include "model/formulas/pass1_forms.hpp"
 #include "model/formulas/pass1_groups.hpp"
 #include "model/store/coef_views.hpp"
@@ -10,12 +10,10 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using group_runner::Op;
 using kernel::Positions;
 using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
-using pass1_forms::fm;
 using pass1_forms::nest;
 using pass1_forms::quotient;
 using store_views::coef;
@@ -74,49 +72,17 @@ void s00168(Call& c) {
 }
 void s00169(Call& c) { endowment_share(c, coef<3>(180), coef<3>(36), coef<2>(65)); }
 
-const formula_frame::Row sales_shares[] = {
-    fm(162, 1058, 3597, "IDCSHR", &s00162, true, nest({c_, r_})),
-    fm(163, 1063, 3621, "DSSHR", &s00163, true, nest({c_, r_})),
-    fm(164, 1065, 3625, "STSHR", &s00164, true, nest({m_, r_})),
-    fm(165, 1067, 3629, "XSSHR", &s00165, true, nest({c_, s_, d_})),
+constexpr Bound bodies[] = {
+    {162, &s00162, true, nest({c_, r_})},   {163, &s00163, true, nest({c_, r_})},
+    {164, &s00164, true, nest({m_, r_})},   {165, &s00165, true, nest({c_, s_, d_})},
+    {166, &s00166},                         {167, &s00167, true, nest({e_, a_, r_})},
+    {168, &s00168, false, nest({j_, r_})}, {169, &s00169, true, nest({e_, a_, r_})},
 };
-const formula_frame::Row vendw[] = {fm(166, 1114, 3845, "VENDW", &s00166)};
-const formula_frame::Row endwshr[] = {fm(167, 1117, 3850, "ENDWSHR", &s00167, true, nest({e_, a_, r_}))};
-const formula_frame::Row check_c00179[] = {pass1_forms::as(168, 1123, 3891, &s00168, nest({j_, r_}))};
-const formula_frame::Row revshr[] = {fm(169, 1127, 3902, "REVSHR", &s00169, true, nest({e_, a_, r_}))};
-
-const group_runner::Group& group15() {
-  // margin_share_rows() holds s00149 .. s00161 in number order.
-  static const auto m = margin_share_rows();
-  static const group_runner::Step steps[] = {
-      group_runner::formulas(m.subspan(0, 2)),  // VTRPROV, VT
-      group_runner::formulas(m.subspan(2, 2)),  // VTMUSESHR
-      group_runner::statements(Op::rwd, 1021),
-      group_runner::formulas(m.subspan(4, 1)),  // assertion at 3412
-      group_runner::formulas(m.subspan(5, 2)),  // VTSUPPSHR
-      group_runner::formulas(m.subspan(7, 1)),  // VCIFCOST
-      group_runner::zero_divide(true, 0.5F, false, 0.0F),
-      group_runner::formulas(m.subspan(8, 2)),   // FOBSHR, TRNSHR
-      group_runner::formulas(m.subspan(10, 3)),  // FDCSHR, PDCSHR, GDCSHR
-      group_runner::formulas(sales_shares),
-      group_runner::statements(Op::mapping, 1068),
-      group_runner::statements(Op::set, 1070),
-      group_runner::statements(Op::subset, 1071, 1076),
-      group_runner::formulas(vendw),
-      group_runner::zero_divide(true, 1.0F, false, 0.0F),
-      group_runner::formulas(endwshr),
-      group_runner::statements(Op::rwd, 1122),
-      group_runner::formulas(check_c00179),
-      group_runner::zero_divide(true, 1.0F, false, 0.0F),
-      group_runner::formulas(revshr),
-  };
-  static const group_runner::Group g{15, steps};
-  return g;
-}
 
 }  // namespace
 
-const group_runner::Group& m00015_table() { return group15(); }
-void m00015(model_program::FormulaArgs& a) { group_runner::run(group15(), a); }
+std::span<const Bound> endowment_bodies() { return bodies; }
+const group_runner::Group& m00015_table() { return m00015_group; }
+void m00015(model_program::FormulaArgs& a) { group_runner::run(m00015_group, a); }
 
 }  // namespace pass1_groups

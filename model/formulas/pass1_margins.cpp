@@ -1,5 +1,7 @@
 // The routines of the transport totals and shares, the FOB shares and the domestic shares
-// (s00149 to s00161): rows and bodies for the group that runs them, m00015.
+// (s00149 to s00161): the bodies that m00015's generated rows bind, and those rows for tests.
+#include <vector>
+
 #include "model/formulas/pass1_forms.hpp"
 #include "model/formulas/pass1_groups.hpp"
 #include "model/store/coef_views.hpp"
@@ -13,7 +15,6 @@ using kernel::Positions;
 using kernel::View;
 using pass1_forms::d;
 using pass1_forms::f;
-using pass1_forms::fm;
 using pass1_forms::nest;
 using pass1_forms::quotient;
 using store_views::coef;
@@ -109,24 +110,28 @@ void domestic_share(Call& c, const View<float, 2>& out, const View<float, 2>& n)
 void s00160(Call& c) { domestic_share(c, coef<2>(171), coef<2>(45)); }
 void s00161(Call& c) { domestic_share(c, coef<2>(172), coef<2>(41)); }
 
-const formula_frame::Row rows[] = {
-    fm(149, 1013, 3385, "VTRPROV", &s00149),
-    fm(150, 1015, 3389, "VT", &s00150),
-    fm(151, 1017, 3394, "VTMUSESHR", &s00151, true, nest({m_, c_, s_, d_})),
-    fm(152, 1018, 3396, "VTMUSESHR", &s00152, true),
-    pass1_forms::as(153, 1022, 3412, &s00153, nest({m_})),
-    fm(154, 1025, 3425, "VTSUPPSHR", &s00154, true, nest({m_, r_})),
-    fm(155, 1026, 3427, "VTSUPPSHR", &s00155, true),
-    fm(156, 1038, 3507, "VCIFCOST", &s00156),
-    fm(157, 1041, 3513, "FOBSHR", &s00157, true, nest({c_, s_, d_})),
-    fm(158, 1044, 3519, "TRNSHR", &s00158),
-    fm(159, 1052, 3585, "FDCSHR", &s00159, true, nest({c_, a_, r_})),
-    fm(160, 1054, 3589, "PDCSHR", &s00160, true, nest({c_, r_})),
-    fm(161, 1056, 3593, "GDCSHR", &s00161, true, nest({c_, r_})),
+constexpr Bound bodies[] = {
+    {149, &s00149},
+    {150, &s00150},
+    {151, &s00151, true, nest({m_, c_, s_, d_})},
+    {152, &s00152, true},
+    {153, &s00153, false, nest({m_})},
+    {154, &s00154, true, nest({m_, r_})},
+    {155, &s00155, true},
+    {156, &s00156},
+    {157, &s00157, true, nest({c_, s_, d_})},
+    {158, &s00158},
+    {159, &s00159, true, nest({c_, a_, r_})},
+    {160, &s00160, true, nest({c_, r_})},
+    {161, &s00161, true, nest({c_, r_})},
 };
 
 }  // namespace
 
-std::span<const formula_frame::Row> margin_share_rows() { return rows; }
+std::span<const Bound> margin_bodies() { return bodies; }
+std::span<const formula_frame::Row> margin_share_rows() {
+  static const std::vector<formula_frame::Row> rows = group_rows(m00015_group, 149, 161);
+  return rows;
+}
 
 }  // namespace pass1_groups

@@ -121,7 +121,7 @@ void s00101(Call&) {
 
 constexpr arith::Index c_{"c", COMM, 0}, r_{"r", REG, 0}, a_{"a", SET5, 0}, e_{"e", ENDW, 0}, k_{"k", DEMD, 0};
 
-const Bound bodies[] = {
+constexpr Bound bodies[] = {
     {80, &s00080}, {81, &s00081}, {82, &s00082}, {83, &s00083}, {84, &s00084}, {85, &s00085}, {86, &s00086},
     {87, &s00087}, {88, &s00088}, {89, &s00089, true, pass1_forms::nest({c_, r_})}, {90, &s00090},
     {91, &s00091, false, pass1_forms::nest({c_, r_})}, {92, &s00092, false, pass1_forms::nest({a_, r_})},

@@ -94,7 +94,7 @@ void s00077(Call&) { pass1_forms::difference(coef<3>(89), coef<3>(35), coef<3>(3
 void s00078(Call&) { pass1_forms::total_over_two(coef<1>(90), coef<3>(88), coef<3>(89)); }
 void s00079(Call&) { pass1_forms::difference(coef<3>(91), coef<3>(38), coef<3>(37)); }
 
-const Bound bodies[] = {
+constexpr Bound bodies[] = {
     {57, &s00057}, {58, &s00058}, {59, &s00059}, {60, &s00060}, {61, &s00061}, {62, &s00062},
     {63, &s00063}, {64, &s00064}, {65, &s00065}, {66, &s00066}, {67, &s00067}, {68, &s00068},
     {69, &s00069}, {70, &s00070}, {71, &s00071}, {72, &s00072}, {73, &s00073}, {74, &s00074},

@@ -295,7 +295,7 @@ void s00148(Call&) {
     o(m) = f(kernel::sum(REG, [&](std::int32_t r) { return d(vst(m, r)); }));
 }
 
-const Bound bodies[] = {
+constexpr Bound bodies[] = {
     {102, &s00102, true, nest({c_, a_, r_})}, {103, &s00103, false, nest({a_, r_})}, {104, &s00104},
     {105, &s00105, true, nest({c_, a_, r_})}, {106, &s00106, true, nest({c_, a_, r_})}, {107, &s00107},
     {108, &s00108, false, nest({c_, r_})}, {109, &s00109, true, nest({c_, a_, r_})}, {110, &s00110}, {111, &s00111},

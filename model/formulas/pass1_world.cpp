@@ -126,7 +126,7 @@ void s00189(Call&) { world_total(coef<0>(199), coef<1>(192)); }
 void s00190(Call&) { pass1_forms::total_over_last(coef<1>(200), coef<2>(193)); }
 void s00191(Call&) { sum_over_last(coef<2>(201), coef<3>(58)); }
 
-const Bound bodies[] = {
+constexpr Bound bodies[] = {
     {170, &s00170, true, nest({r_})}, {171, &s00171}, {172, &s00172, true, nest({r_})}, {173, &s00173},
     {174, &s00174}, {175, &s00175}, {176, &s00176}, {177, &s00177}, {178, &s00178}, {179, &s00179}, {180, &s00180},
     {181, &s00181}, {182, &s00182}, {183, &s00183}, {184, &s00184}, {185, &s00185}, {186, &s00186}, {187, &s00187},

@@ -11,9 +11,6 @@ namespace pass2_groups {
 namespace {
 
 using formula_frame::Call;
-using group_runner::Op;
-using group_runner::formulas;
-using group_runner::statements;
 using pass1_forms::fm;
 using pass2_forms::d;
 using pass2_forms::f;
@@ -68,45 +65,21 @@ void at_most(Call& c) {
 }
 void s00347(Call&) { store_views::coef<0>(314)() = pass2_forms::member_count(SECTORS); }
 
-const formula_frame::Row test_arrays[] = {
-    fm(337, 2178, 7821, "TEST_ELASSUB", &s00337), fm(338, 2180, 7823, "TEST_ELASUB2", &s00338),
-    fm(339, 2182, 7825, "TEST_MAP", &s00339),     fm(340, 2184, 7827, "TEST_MAP2", &s00340),
-};
-const formula_frame::Row crops[] = {pass2_forms::sf(341, 2193, 7851, "CROPS", &s00341, CROPS_IN_SET5, SET5)};
-const formula_frame::Row ferel[] = {fm(342, 2204, 7890, "FEREL", &s00342), fm(343, 2205, 7893, "FEREL", &s00343),
-                                    fm(344, 2206, 7900, "EL_PROD", &s00344)};
-const formula_frame::Row size_subces[] = {fm(345, 2214, 7938, "SIZE_SUBCES", &s00345)};
-const formula_frame::Row subces_check[] = {
-    pass2_forms::as(346, 2215, 7939, "Check that not more than available subnests in CES tree", &at_most<313, 15>)};
-
 const formula_frame::Row cestree[] = {
     fm(347, 2217, 7952, "SIZE_CESACTS", &s00347),
     pass2_forms::as(348, 2218, 7953, "Check that not more than available sectors in CESTREE", &at_most<314, 20>),
 };
 
-const group_runner::Step steps31[] = {
-    statements(Op::rwd, 2158, 2174),
-    formulas(test_arrays),
-    statements(Op::set, 2185),
-    statements(Op::subset, 2186, 2189),
-    statements(Op::set, 2190),
-    statements(Op::subset, 2191),
-    group_runner::set_formula(crops),  // 2193, then its set 2192 and subset 2194
-    statements(Op::rwd, 2196),
-    statements(Op::rwd, 2198),
-    statements(Op::rwd, 2200),
-    statements(Op::rwd, 2202),
-    formulas(ferel),
-    statements(Op::rwd, 2208),
-    formulas(size_subces),
-    formulas(subces_check, true),
+constexpr Bound bodies[] = {
+    {337, &s00337}, {338, &s00338}, {339, &s00339}, {340, &s00340}, {341, &s00341},
+    {342, &s00342}, {343, &s00343}, {344, &s00344}, {345, &s00345}, {346, &at_most<313, 15>},
 };
-const group_runner::Group group31{31, steps31};
 
 }  // namespace
 
+std::span<const Bound> cestree_bodies() { return bodies; }
 std::span<const formula_frame::Row> cestree_rows() { return cestree; }
-const group_runner::Group& m00031_table() { return group31; }
-void m00031(model_program::FormulaArgs& a) { group_runner::run(group31, a); }
+const group_runner::Group& m00031_table() { return m00031_group; }
+void m00031(model_program::FormulaArgs& a) { group_runner::run(m00031_group, a); }
 
 }  // namespace pass2_groups

@@ -1,7 +1,7 @@
 // Groups m00028 and m00029: the set formulas of FOODSERVACTS and LANDUSERS, per-capita GDP, the
 // land, service and food dummies, ASCALE, the world totals QXSW and QGDPW, the copies ESUBDS and
-// ESUBMS, the nutrient ratios NUTRI, the regional trade shares and SELVAR (s00300 to s00321); the
-// reset of both zero-divide values to 0 outside post-simulation passes 2 and 3.
+// ESUBMS, the nutrient ratios NUTRI, the regional trade shares and SELVAR (s00300 to s00321); their
+// tables are generated.
 #include "model/formulas/pass2_forms.hpp"
 #include "model/formulas/pass2_groups.hpp"
 #include "model/store/coef_views.hpp"
@@ -11,11 +11,7 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using group_runner::Op;
-using group_runner::formulas;
-using group_runner::statements;
 using kernel::Positions;
-using pass1_forms::fm;
 using pass1_forms::nest;
 using pass2_forms::d;
 using pass2_forms::f;
@@ -25,10 +21,10 @@ constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, DEMD = 12, SET17 = 17, MREG 
                        SET149 = 149, SET151 = 151, FOODSERV = 152, SET154 = 154;
 // Subsets: 38 MREG in set 1; 75 DEMD in set 35; 89 set 17 in set 35; 270 set 135 in set 5; 309 and
 // 310 set 148 in set 35 and in set 5; 319 set 151 in COMM; 323 the block of FOODSERVACTS (set 152)
-// in set 5; 329 that of LANDUSERS in set 5; 335 the reference element of set 154.
+// in set 5; 335 the reference element of set 154.
 constexpr std::int32_t MREG_IN_REG = 38, DEMD_IN_FLOWS = 75, SET17_IN_FLOWS = 89, SET135_IN_SET5 = 270,
                        SET148_IN_FLOWS = 309, SET148_IN_SET5 = 310, SET151_IN_COMM = 319, FOODSERV_IN_SET5 = 323,
-                       LANDUSERS_IN_SET5 = 329, REFERENCE_OF_SET154 = 335;
+                       REFERENCE_OF_SET154 = 335;
 constexpr arith::Index r_{"r", REG, 0}, n_{"n", SET154, 0}, h_{"h", SET149, 0};
 
 // ---- m00028 ----
@@ -136,79 +132,19 @@ void s00321(Call&) {
   for (std::int32_t r = 1; r <= kernel::size(REG); ++r) o(r, r) = 0.0F;
 }
 
-const formula_frame::Row foodservacts[] = {
-    pass2_forms::sf(300, 1892, 6699, "FOODSERVACTS", &s00300, FOODSERV_IN_SET5, SET5)};
-const formula_frame::Row rgdppercapb[] = {fm(301, 1920, 6755, "RGDPPERCAPB", &s00301, true, nest({r_}))};
-const formula_frame::Row dum_i_land[] = {fm(302, 1934, 6796, "DUM_I_LAND", &s00302),
-                                         fm(303, 1935, 6797, "DUM_I_LAND", &s00303)};
-const formula_frame::Row dum_g_land[] = {fm(304, 1937, 6800, "DUM_G_LAND", &s00304),
-                                         fm(305, 1938, 6801, "DUM_G_LAND", &s00305)};
-const formula_frame::Row ascale_zero[] = {fm(306, 1942, 6812, "ASCALE", &s00306)};
-
-const formula_frame::Row ascale[] = {fm(307, 1943, 6814, "ASCALE", &s00307)};
-const formula_frame::Row dum_ser[] = {fm(308, 1945, 6822, "DUM_SER", &s00308), fm(309, 1946, 6823, "DUM_SER", &s00309)};
-const formula_frame::Row dum_food[] = {fm(310, 1948, 6827, "DUM_FOOD", &s00310),
-                                       fm(311, 1949, 6828, "DUM_FOOD", &s00311),
-                                       fm(312, 1950, 6829, "DUM_FOOD", &s00312)};
-const formula_frame::Row landusers[] = {pass2_forms::sf(313, 1956, 6866, "LANDUSERS", &s00313, LANDUSERS_IN_SET5, SET5)};
-const formula_frame::Row world_totals[] = {fm(314, 1968, 6950, "QXSW", &s00314), fm(315, 1972, 6963, "QGDPW", &s00315)};
-const formula_frame::Row esubds[] = {fm(316, 1981, 7010, "ESUBDS", &s00316)};
-const formula_frame::Row esubms[] = {fm(317, 1984, 7016, "ESUBMS", &s00317)};
-const formula_frame::Row ratios[] = {fm(318, 2019, 7191, "NUTRI", &s00318, true, nest({n_, h_})),
-                                     fm(319, 2023, 7204, "REGTRDSHR", &s00319, true)};
-const formula_frame::Row selvar[] = {fm(320, 2028, 7224, "SELVAR", &s00320), fm(321, 2029, 7226, "SELVAR", &s00321)};
-
-const group_runner::Step steps28[] = {
-    statements(Op::subset, 1875),       statements(Op::set, 1876),
-    statements(Op::subset, 1877, 1880), statements(Op::set, 1881),
-    statements(Op::subset, 1882, 1885), statements(Op::set, 1886),
-    statements(Op::subset, 1887, 1890),
-    group_runner::set_formula(foodservacts),  // 1892, then its set 1891 and subset 1893
-    statements(Op::set, 1894),          statements(Op::subset, 1895, 1898),
-    statements(Op::set, 1899, 1900),    statements(Op::subset, 1901),
-    statements(Op::rwd, 1903),          statements(Op::rwd, 1905),
-    statements(Op::rwd, 1907),          statements(Op::set, 1908),
-    statements(Op::rwd, 1910),          statements(Op::rwd, 1912),
-    statements(Op::rwd, 1914),          statements(Op::rwd, 1917),
-    formulas(rgdppercapb),              statements(Op::rwd, 1922),
-    statements(Op::rwd, 1924),          formulas(dum_i_land, true),
-    formulas(dum_g_land, true),         statements(Op::rwd, 1940),
-    formulas(ascale_zero, true),
+constexpr Bound bodies[] = {
+    {300, &s00300}, {301, &s00301, true, nest({r_})}, {302, &s00302}, {303, &s00303}, {304, &s00304},
+    {305, &s00305}, {306, &s00306}, {307, &s00307}, {308, &s00308}, {309, &s00309}, {310, &s00310},
+    {311, &s00311}, {312, &s00312}, {313, &s00313}, {314, &s00314}, {315, &s00315}, {316, &s00316},
+    {317, &s00317}, {318, &s00318, true, nest({n_, h_})}, {319, &s00319, true}, {320, &s00320}, {321, &s00321},
 };
-const group_runner::Group group28{28, steps28};
-
-const group_runner::Step steps29[] = {
-    formulas(ascale, true),
-    formulas(dum_ser, true),
-    formulas(dum_food, true),
-    group_runner::set_formula(landusers),  // 1956, then its set 1955 and subset 1957
-    statements(Op::rwd, 1965),
-    formulas(world_totals),
-    statements(Op::rwd, 1976, 1977),
-    formulas(esubds, true),
-    statements(Op::rwd, 1982),
-    formulas(esubms, true),
-    statements(Op::rwd, 1985),
-    statements(Op::rwd, 1994),
-    statements(Op::set, 2001),
-    statements(Op::subset, 2002, 2006),
-    statements(Op::set, 2007),
-    statements(Op::rwd, 2009),
-    statements(Op::rwd, 2011),
-    statements(Op::rwd, 2013),
-    group_runner::zero_divide(true, 0.0F, true, 0.0F),
-    statements(Op::set, 2017),
-    statements(Op::subset, 2018),
-    formulas(ratios),
-    formulas(selvar, true),
-};
-const group_runner::Group group29{29, steps29};
 
 }  // namespace
 
-const group_runner::Group& m00028_table() { return group28; }
-const group_runner::Group& m00029_table() { return group29; }
-void m00028(model_program::FormulaArgs& a) { group_runner::run(group28, a); }
-void m00029(model_program::FormulaArgs& a) { group_runner::run(group29, a); }
+std::span<const Bound> dummy_bodies() { return bodies; }
+const group_runner::Group& m00028_table() { return m00028_group; }
+const group_runner::Group& m00029_table() { return m00029_group; }
+void m00028(model_program::FormulaArgs& a) { group_runner::run(m00028_group, a); }
+void m00029(model_program::FormulaArgs& a) { group_runner::run(m00029_group, a); }
 
 }  // namespace pass2_groups

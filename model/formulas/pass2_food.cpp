@@ -10,11 +10,7 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using group_runner::Op;
-using group_runner::formulas;
-using group_runner::statements;
 using kernel::Positions;
-using pass1_forms::fm;
 using pass1_forms::nest;
 using pass2_forms::d;
 using pass2_forms::f;
@@ -112,48 +108,17 @@ void s00336(Call&) {
       o(j, r) = f(kernel::sum(SET5, [&](std::int32_t k) { return d(qlab(j, k, r)); }));
 }
 
-const formula_frame::Row qpc_peq[] = {fm(322, 2032, 7240, "QPC_PEQ", &s00322)};
-const formula_frame::Row nqpc_peq[] = {fm(323, 2035, 7251, "NQPC_PEQ", &s00323)};
-const formula_frame::Row fltr[] = {fm(324, 2037, 7256, "FLTR_FCHNL", &s00324)};
-const formula_frame::Row dummies[] = {
-    fm(325, 2041, 7267, "Q_FBDG", &s00325),       fm(326, 2051, 7339, "DUMAPFOOD", &s00326),
-    fm(327, 2052, 7341, "DUMAPFOOD", &s00327),    fm(328, 2054, 7346, "DUMAPPRAG", &s00328),
-    fm(329, 2055, 7348, "DUMAPPRAG", &s00329),    fm(330, 2057, 7353, "DUMAPSVCES", &s00330),
-    fm(331, 2058, 7355, "DUMAPSVCES", &s00331),
+constexpr Bound bodies[] = {
+    {322, &s00322}, {323, &s00323}, {324, &s00324}, {325, &s00325}, {326, &s00326},
+    {327, &s00327}, {328, &s00328}, {329, &s00329}, {330, &s00330}, {331, &s00331},
+    {332, &s00332, true, nest({food_, r_})}, {333, &s00333, true, nest({agri_, r_})},
+    {334, &s00334, true, nest({serv_, r_})}, {335, &s00335}, {336, &s00336},
 };
-const formula_frame::Row shrfood[] = {fm(332, 2076, 7434, "SHRFOOD", &s00332, true, nest({food_, r_}))};
-const formula_frame::Row shrprag[] = {fm(333, 2087, 7470, "SHRPRAG", &s00333, true, nest({agri_, r_}))};
-const formula_frame::Row shrsvces[] = {fm(334, 2097, 7504, "SHRSVCES", &s00334, true, nest({serv_, r_})),
-                                       fm(335, 2108, 7549, "PFOODEXP", &s00335)};
-const formula_frame::Row qtlab[] = {fm(336, 2142, 7701, "QTLAB", &s00336)};
-
-const group_runner::Step steps30[] = {
-    formulas(qpc_peq, true),
-    formulas(nqpc_peq),
-    formulas(fltr, true),
-    statements(Op::rwd, 2038),
-    formulas(dummies, true),
-    statements(Op::rwd, 2072),
-    statements(Op::rwd, 2074),
-    formulas(shrfood),
-    statements(Op::rwd, 2083),
-    statements(Op::rwd, 2085),
-    formulas(shrprag),
-    statements(Op::rwd, 2093),
-    statements(Op::rwd, 2095),
-    formulas(shrsvces),
-    statements(Op::rwd, 2111, 2113),
-    statements(Op::rwd, 2115),
-    statements(Op::rwd, 2139),
-    formulas(qtlab),
-    statements(Op::rwd, 2148, 2149),
-    statements(Op::rwd, 2152, 2157),
-};
-const group_runner::Group group30{30, steps30};
 
 }  // namespace
 
-const group_runner::Group& m00030_table() { return group30; }
-void m00030(model_program::FormulaArgs& a) { group_runner::run(group30, a); }
+std::span<const Bound> food_bodies() { return bodies; }
+const group_runner::Group& m00030_table() { return m00030_group; }
+void m00030(model_program::FormulaArgs& a) { group_runner::run(m00030_group, a); }
 
 }  // namespace pass2_groups

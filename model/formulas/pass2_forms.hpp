@@ -1,7 +1,7 @@
 // The forms that the second-pass formula bodies share: a percentage rate 100 (q - 1) of a quotient
 // under the standard division, the labelled assertion that a rate lies above (or at) -100, fills
 // of a whole coefficient or of the positions of a subset, the count of a set's members, and the
-// row makers of set formulas and labelled assertions.
+// row maker of labelled assertions.
 #pragma once
 
 #include <cstdint>
@@ -29,15 +29,15 @@ void rate(formula_frame::Call& c, const Out& out, Num&& num, Den&& den) {
 }
 
 // Whether an assertion's -100 is a bound it may reach.
-enum class Bound : std::uint8_t { above, at_or_above };
+enum class Limit : std::uint8_t { above, at_or_above };
 
 // The assertion that x > -100 (or x >= -100) at every element of the row's nest, x read at the
 // nest's positions; a NaN fails.
 template <typename X>
-void above_minus_100(formula_frame::Call& c, const X& x, Bound b) {
+void above_minus_100(formula_frame::Call& c, const X& x, Limit b) {
   kernel::for_each(c.row.nest, c.guard, [&](const kernel::Positions& p) {
     const float v = x.at(p);
-    const bool holds = b == Bound::above ? arith::gt(v, -100.0F) : arith::ge(v, -100.0F);
+    const bool holds = b == Limit::above ? arith::gt(v, -100.0F) : arith::ge(v, -100.0F);
     if (!holds) c.fails_here();
   });
 }
@@ -54,15 +54,6 @@ inline float member_count(std::int32_t set) {
 constexpr formula_frame::Row as(std::int32_t formula, std::int32_t igno, std::int32_t line, std::string_view label,
                                 formula_frame::Body body, kernel::Nest n = {}) {
   return pass1_forms::row(formula_frame::Kind::as, formula, igno, line, label, body, false, n);
-}
-
-// A set formula: the new set's membership of big set big_set, in the block of subset subset.
-constexpr formula_frame::Row sf(std::int32_t formula, std::int32_t igno, std::int32_t line, std::string_view name,
-                                formula_frame::Body body, std::int32_t subset, std::int32_t big_set) {
-  formula_frame::Row r = pass1_forms::row(formula_frame::Kind::st, formula, igno, line, name, body);
-  r.subset = subset;
-  r.big_set = big_set;
-  return r;
 }
 
 // SUM(r, set 1: SUM(k, small: x(map(subset, k), a, r))) > 0 in double precision, the inner sum

@@ -4,12 +4,43 @@
 // that run them, and the rows of the CES-tree sizes and SECT_A that the first nest-block group runs.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string_view>
 
+#include "model/formulas/pass1_groups.hpp"
 #include "model/frames/group_runner.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace pass2_groups {
+
+// The tables generated from statements_4.txt into gen/statements_4.cpp.
+extern const group_runner::Group m00020_group;
+extern const group_runner::Group m00021_group;
+extern const group_runner::Group m00022_group;
+extern const group_runner::Group m00023_group;
+extern const group_runner::Group m00024_group;
+extern const group_runner::Group m00025_group;
+extern const group_runner::Group m00026_group;
+extern const group_runner::Group m00027_group;
+extern const group_runner::Group m00028_group;
+extern const group_runner::Group m00029_group;
+extern const group_runner::Group m00030_group;
+extern const group_runner::Group m00031_group;
+
+using pass1_groups::Bound;
+// Each theme's bound bodies (the slices s00248 to s00261 that m00020 opens with are
+// pass1_groups::disposition_bodies()).
+std::span<const Bound> trade_bodies();    // s00262 to s00267
+std::span<const Bound> rate_bodies();     // s00268 to s00297
+std::span<const Bound> set_bodies();      // s00298, s00299
+std::span<const Bound> dummy_bodies();    // s00300 to s00321
+std::span<const Bound> food_bodies();     // s00322 to s00336
+std::span<const Bound> cestree_bodies();  // s00337 to s00346
+
+// The row of a generated formula routine of these groups, bound by the routine's number.
+formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int32_t igno, std::int32_t mrvline,
+                       std::string_view name, std::int32_t subset, std::int32_t big_set);
 
 const group_runner::Group& m00020_table();
 const group_runner::Group& m00021_table();

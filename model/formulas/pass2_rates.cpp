@@ -1,7 +1,7 @@
 // Groups m00021 and m00022: the four slices of the wedge dist, the percentage rates of output,
 // endowment, income, private, government, intermediate, export and import taxes (each 100 (q - 1)
 // of a quotient under the standard division), COMPDEM, and the assertions that every rate lies
-// above -100 (s00268 to s00297); the zero-divide values 1 and 0 of post-simulation passes 2 and 3.
+// above -100 (s00268 to s00297); their tables are generated.
 #include "model/formulas/pass2_forms.hpp"
 #include "model/formulas/pass2_groups.hpp"
 #include "model/store/coef_views.hpp"
@@ -10,14 +10,11 @@ namespace pass2_groups {
 namespace {
 
 using formula_frame::Call;
-using group_runner::Op;
 using kernel::Positions;
-using pass1_forms::fm;
 using pass1_forms::nest;
-using pass2_forms::as;
-using pass2_forms::Bound;
 using pass2_forms::d;
 using pass2_forms::f;
+using pass2_forms::Limit;
 using pass2_forms::rate;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6, WREG = 103, SET104 = 104;
@@ -162,93 +159,53 @@ void s00297(Call&) {
 }
 
 // ---- the assertions ----
-template <std::int32_t N, Bound B = Bound::above>
+template <std::int32_t N, Limit B = Limit::above>
 void above(Call& c) {
   store_views::with_coef(N, [&](const auto& x) { pass2_forms::above_minus_100(c, x, B); });
 }
 
 constexpr kernel::Nest car = nest({c_, a_, r_}), ear = nest({e_, a_, r_}), cr = nest({c_, r_}),
                        csd = nest({c_, s_, d_});
-constexpr char voa[] = "VOA and VOM are not consistent", vfa[] = "VFA and VFM are not consistent",
-               vdpa[] = "VDPA and VDPM are not consistent", vipa[] = "VIPA and VIPM are not consistent";
 
-const formula_frame::Row dist_rows[] = {
-    fm(268, 1513, 5896, "dist", &s00268), fm(269, 1514, 5901, "dist", &s00269),
-    fm(270, 1515, 5904, "dist", &s00270), fm(271, 1516, 5908, "dist", &s00271),
+constexpr Bound bodies[] = {
+    {268, &s00268},
+    {269, &s00269},
+    {270, &s00270},
+    {271, &s00271},
+    {272, &s00272, true, car},
+    {273, &above<241>, false, car},
+    {274, &s00274, true, ear},
+    {275, &above<242, Limit::at_or_above>, false, ear},
+    {276, &s00276, true, ear},
+    {277, &s00277, true, nest({c_, r104_})},
+    {278, &s00278, true, nest({c_, r103_})},
+    {279, &above<244>, false, cr},
+    {280, &s00280, true, nest({c_, r104_})},
+    {281, &s00281, true, nest({c_, r103_})},
+    {282, &above<245>, false, cr},
+    {283, &s00283, true, cr},
+    {284, &above<246>, false, cr},
+    {285, &s00285, true, cr},
+    {286, &above<247>, false, cr},
+    {287, &s00287, true, car},
+    {288, &above<248>, false, car},
+    {289, &s00289, true, car},
+    {290, &above<249>, false, car},
+    {291, &s00291, true, csd},
+    {292, &above<250>, false, csd},
+    {293, &s00293, true, csd},
+    {294, &above<251, Limit::at_or_above>, false, csd},
+    {295, &s00295, true, nest({c_, d_})},
+    {296, &s00296, true, nest({c_, s_})},
+    {297, &s00297},
 };
-const formula_frame::Row rto[] = {fm(272, 1521, 5948, "rTO", &s00272, true, car)};
-const formula_frame::Row rto_check[] = {as(273, 1524, 5954, voa, &above<241>, car)};
-const formula_frame::Row rtfe[] = {fm(274, 1526, 5962, "rTFE", &s00274, true, ear)};
-const formula_frame::Row rtfe_check[] = {as(275, 1529, 5969, vfa, &above<242, Bound::at_or_above>, ear)};
-const formula_frame::Row rtinc[] = {fm(276, 1531, 5974, "rTINC", &s00276, true, ear)};
-const formula_frame::Row rtpd[] = {
-    fm(277, 1539, 6000, "rTPD", &s00277, true, nest({c_, r104_})),
-    fm(278, 1540, 6002, "rTPD", &s00278, true, nest({c_, r103_})),
-};
-const formula_frame::Row rtpd_check[] = {as(279, 1543, 6009, vdpa, &above<244>, cr)};
-const formula_frame::Row rtpm[] = {
-    fm(280, 1545, 6016, "rTPM", &s00280, true, nest({c_, r104_})),
-    fm(281, 1546, 6018, "rTPM", &s00281, true, nest({c_, r103_})),
-};
-const formula_frame::Row rtpm_check[] = {as(282, 1549, 6024, vipa, &above<245>, cr)};
-const formula_frame::Row rtgd[] = {fm(283, 1555, 6047, "rTGD", &s00283, true, cr)};
-// The label repeats that of s00279 although the rate tested is rTGD.
-const formula_frame::Row rtgd_check[] = {as(284, 1558, 6054, vdpa, &above<246>, cr)};
-const formula_frame::Row rtgm[] = {fm(285, 1560, 6060, "rTGM", &s00285, true, cr)};
-
-const formula_frame::Row rtgm_check[] = {as(286, 1563, 6066, vipa, &above<247>, cr)};
-const formula_frame::Row rtfd[] = {fm(287, 1569, 6091, "rTFD", &s00287, true, car)};
-const formula_frame::Row rtfd_check[] = {as(288, 1572, 6097, "VDFA and VDFM are not consistent", &above<248>, car)};
-const formula_frame::Row rtfm[] = {fm(289, 1574, 6104, "rTFM", &s00289, true, car)};
-const formula_frame::Row rtfm_check[] = {as(290, 1577, 6111, "VMFP and VIFM are not consistent", &above<249>, car)};
-const formula_frame::Row rtxs[] = {fm(291, 1583, 6135, "rTXS", &s00291, true, csd)};
-const formula_frame::Row rtxs_check[] = {as(292, 1586, 6141, "VXMD and VXWD are not consistent", &above<250>, csd)};
-const formula_frame::Row rtms[] = {fm(293, 1588, 6148, "rTMS", &s00293, true, csd)};
-const formula_frame::Row rtms_check[] = {
-    as(294, 1591, 6154, "VIMS and VIWS are not consistent", &above<251, Bound::at_or_above>, csd)};
-const formula_frame::Row rtm_r[] = {fm(295, 1593, 6161, "rTM_r", &s00295, true, nest({c_, d_}))};
-const formula_frame::Row rtm_s[] = {fm(296, 1597, 6173, "rTM_s", &s00296, true, nest({c_, s_}))};
-const formula_frame::Row compdem[] = {fm(297, 1603, 6203, "COMPDEM", &s00297)};
-
-// zdzval := 1 and ndzval := 0 on post-simulation passes 2 and 3 only.
-constexpr group_runner::Step postsim_defaults() {
-  group_runner::Step s = group_runner::zero_divide(true, 1.0F, true, 0.0F);
-  s.on_postsim = true;
-  return s;
-}
-constexpr group_runner::Step zd = postsim_defaults();
-using group_runner::formulas;
-using group_runner::statements;
-
-const group_runner::Step steps21[] = {
-    formulas(dist_rows),        statements(Op::rwd, 1517),       zd,
-    formulas(rto),              statements(Op::rwd, 1522, 1523), formulas(rto_check),
-    formulas(rtfe),             statements(Op::rwd, 1527, 1528), formulas(rtfe_check),
-    formulas(rtinc),            statements(Op::rwd, 1532, 1533), zd,
-    formulas(rtpd),             statements(Op::rwd, 1541, 1542), formulas(rtpd_check),
-    formulas(rtpm),             statements(Op::rwd, 1547, 1548), formulas(rtpm_check),
-    zd,                         formulas(rtgd),                  statements(Op::rwd, 1556, 1557),
-    formulas(rtgd_check),       formulas(rtgm),                  statements(Op::rwd, 1561),
-};
-const group_runner::Group group21{21, steps21};
-
-const group_runner::Step steps22[] = {
-    statements(Op::rwd, 1562),       formulas(rtgm_check),            zd,
-    formulas(rtfd),                  statements(Op::rwd, 1570, 1571), formulas(rtfd_check),
-    formulas(rtfm),                  statements(Op::rwd, 1575, 1576), formulas(rtfm_check),
-    zd,                              formulas(rtxs),                  statements(Op::rwd, 1584, 1585),
-    formulas(rtxs_check),            formulas(rtms),                  statements(Op::rwd, 1589, 1590),
-    formulas(rtms_check),            formulas(rtm_r),                 statements(Op::rwd, 1594, 1595),
-    formulas(rtm_s),                 statements(Op::rwd, 1598, 1599), formulas(compdem),
-    statements(Op::rwd, 1604, 1605), statements(Op::rwd, 1610, 1620),
-};
-const group_runner::Group group22{22, steps22};
 
 }  // namespace
 
-const group_runner::Group& m00021_table() { return group21; }
-const group_runner::Group& m00022_table() { return group22; }
-void m00021(model_program::FormulaArgs& a) { group_runner::run(group21, a); }
-void m00022(model_program::FormulaArgs& a) { group_runner::run(group22, a); }
+std::span<const Bound> rate_bodies() { return bodies; }
+const group_runner::Group& m00021_table() { return m00021_group; }
+const group_runner::Group& m00022_table() { return m00022_group; }
+void m00021(model_program::FormulaArgs& a) { group_runner::run(m00021_group, a); }
+void m00022(model_program::FormulaArgs& a) { group_runner::run(m00022_group, a); }
 
 }  // namespace pass2_groups

@@ -1,7 +1,6 @@
-// Group m00020: the slices of NVFP, NVPP, NVGP and NVIP (the rows of s00248 to s00261), the last
-// slice of NVIP and the trade balances and volumes TBAL_s, TBAL_r, Eext, Mext, TVOL (s00262 to
-// s00267); the set statement after them and, on post-simulation pass 2, the allocation of dist.
-#include "model/formulas/pass1_groups.hpp"
+// Group m00020: the slices of NVFP, NVPP, NVGP and NVIP (s00248 to s00261, bodies in
+// pass1_dispositions.cpp), the last slice of NVIP and the trade balances and volumes TBAL_s, TBAL_r,
+// Eext, Mext, TVOL (s00262 to s00267); its table is generated.
 #include "model/formulas/pass2_forms.hpp"
 #include "model/formulas/pass2_groups.hpp"
 #include "model/store/coef_views.hpp"
@@ -10,8 +9,6 @@ namespace pass2_groups {
 namespace {
 
 using formula_frame::Call;
-using group_runner::Op;
-using pass1_forms::fm;
 using pass2_forms::d;
 using pass2_forms::f;
 
@@ -60,44 +57,13 @@ void external(std::int32_t out, std::int32_t from, bool outgoing) {
 void s00265(Call&) { external(237, 59, true); }
 void s00266(Call&) { external(238, 60, false); }
 
-const formula_frame::Row trade_rows[] = {
-    fm(262, 1494, 5808, "NVIP", &s00262),   fm(263, 1497, 5833, "TBAL_s", &s00263),
-    fm(264, 1500, 5843, "TBAL_r", &s00264), fm(265, 1503, 5852, "Eext", &s00265),
-    fm(266, 1506, 5861, "Mext", &s00266),   fm(267, 1509, 5870, "TVOL", &s00267),
-};
-
-std::span<const formula_frame::Row> one(std::size_t k) { return std::span(trade_rows).subspan(k, 1); }
+constexpr Bound bodies[] = {{262, &s00262}, {263, &s00263}, {264, &s00264},
+                        {265, &s00265}, {266, &s00266}, {267, &s00267}};
 
 }  // namespace
 
-const group_runner::Group& m00020_table() {
-  const std::span<const formula_frame::Row> nv = pass1_groups::nv_slice_rows();
-  static const group_runner::Step steps[] = {
-      group_runner::formulas(nv.subspan(0, 3)),  // NVFP
-      group_runner::statements(Op::rwd, 1477),
-      group_runner::formulas(nv.subspan(3, 4)),  // NVPP
-      group_runner::statements(Op::rwd, 1483),
-      group_runner::formulas(nv.subspan(7, 4)),  // NVGP
-      group_runner::statements(Op::rwd, 1489),
-      group_runner::formulas(nv.subspan(11, 3)),  // NVIP
-      group_runner::formulas(one(0)),
-      group_runner::statements(Op::rwd, 1495),
-      group_runner::formulas(one(1)),
-      group_runner::statements(Op::rwd, 1498),
-      group_runner::formulas(one(2)),
-      group_runner::statements(Op::rwd, 1501),
-      group_runner::formulas(one(3)),
-      group_runner::statements(Op::rwd, 1504),
-      group_runner::formulas(one(4)),
-      group_runner::statements(Op::rwd, 1507),
-      group_runner::formulas(one(5)),
-      group_runner::statements(Op::rwd, 1510),
-      group_runner::statements(Op::set, 1511),
-      group_runner::coefficients(Op::allocate, 240),
-  };
-  static const group_runner::Group g{20, steps};
-  return g;
-}
-void m00020(model_program::FormulaArgs& a) { group_runner::run(m00020_table(), a); }
+std::span<const Bound> trade_bodies() { return bodies; }
+const group_runner::Group& m00020_table() { return m00020_group; }
+void m00020(model_program::FormulaArgs& a) { group_runner::run(m00020_group, a); }
 
 }  // namespace pass2_groups

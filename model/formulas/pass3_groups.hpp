@@ -6,11 +6,36 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
+#include "model/formulas/pass1_groups.hpp"
 #include "model/frames/group_runner.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace pass3_groups {
+
+// The tables generated from statements_6.txt into gen/statements_6.cpp.
+extern const group_runner::Group m00173_group;
+extern const group_runner::Group m00174_group;
+extern const group_runner::Group m00175_group;
+extern const group_runner::Group m00176_group;
+extern const group_runner::Group m00177_group;
+extern const group_runner::Group m00178_group;
+extern const group_runner::Group m00179_group;
+extern const group_runner::Group m00180_group;
+extern const group_runner::Group m00181_group;
+extern const group_runner::Group m00182_group;
+
+using pass1_groups::Bound;
+// Each theme's bound bodies.
+std::span<const Bound> land_bodies();        // s02032 to s02056
+std::span<const Bound> nest_level_bodies();  // s02057 to s02101
+std::span<const Bound> ghg_bodies();         // s02102 to s02169
+
+// The row of a generated formula routine of these groups, bound by the routine's number.
+formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int32_t igno, std::int32_t mrvline,
+                       std::string_view name, std::int32_t subset, std::int32_t big_set);
 
 // The routines m00172 runs before its own assertion: nest block T's s02015 to s02028 and the CURASS
 // routines s02029 and s02030, each a row by formula number. The default gives the block's rows from

@@ -11,10 +11,8 @@ namespace pass4_groups {
 namespace {
 
 using formula_frame::Call;
-using group_runner::Op;
 using pass4_forms::d;
 using pass4_forms::f;
-using pass4_forms::fm;
 using pass4_forms::nest;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET4 = 4, SET5 = 5, ENDW = 6;
@@ -172,118 +170,31 @@ void s02316(Call& c) { pass4_forms::within_half(c, VOSCHK); }
 constexpr arith::Index i_{"i", COMM, 0}, r_{"r", REG, 0}, s_{"s", REG, 0}, d_{"d", REG, 0}, m_{"m", SET3, 0},
     j_{"j", SET5, 0};
 
-constexpr formula_frame::Row check(std::int32_t formula, std::int32_t igno, std::int32_t line, formula_frame::Body body,
-                                   kernel::Nest n) {
-  formula_frame::Row r = pass1_forms::as(formula, igno, line, body, n);
-  r.assertion_echo = formula_frame::AssertionEcho::line;
-  return r;
-}
-
-const formula_frame::Row costsum_1[] = {fm(2287, 11555, 25366, "COSTSUM", &s02287)};
-const formula_frame::Row costsum_2[] = {
-    fm(2288, 11558, 25368, "COSTSUM", &s02288),
-    fm(2289, 11559, 25369, "COSTSUM", &endowment_costs),
-};
-const formula_frame::Row costsum_3[] = {
-    fm(2290, 11562, 25370, "COSTSUM", &ptax_total),
-    fm(2291, 11563, 25371, "COSTSUM", &endowment_costs),
-    fm(2292, 11564, 25372, "COSTSUM", &ptax_total),
-};
-const formula_frame::Row gdpinc_1[] = {fm(2293, 11569, 25381, "GDPINC", &s02293)};
-const formula_frame::Row gdpinc_2[] = {fm(2294, 11572, 25383, "GDPINC", &s02294)};
-const formula_frame::Row salesum_1[] = {
-    fm(2295, 11575, 25389, "SALESUM", &s02295), fm(2296, 11576, 25391, "SALESUM", &sale),
-    fm(2297, 11577, 25392, "SALESUM", &sale),   fm(2298, 11578, 25393, "SALESUM", &sale),
-};
-const formula_frame::Row salesum_2[] = {
-    fm(2299, 11579, 25394, "SALESUM", &sale),
-    fm(2300, 11580, 25395, "SALESUM", &s02300),
-    fm(2301, 11581, 25396, "SALESUM", &s02301),
-};
-// Each check: its difference and its percentage.
-const formula_frame::Row vdbchk[] = {fm(2302, 11584, 25402, "VDBCHK", &difference),
-                                     fm(2303, 11586, 25407, "VDBCHK", &percent, true)};
-const formula_frame::Row trdchk[] = {fm(2304, 11589, 25414, "TRDCHK", &difference),
-                                     fm(2305, 11591, 25418, "TRDCHK", &percent, true)};
-const formula_frame::Row vtmchk[] = {fm(2306, 11594, 25425, "VTMCHK", &difference),
-                                     fm(2307, 11596, 25429, "VTMCHK", &percent, true)};
-const formula_frame::Row climp[] = {fm(2308, 11599, 25436, "CHKMKClIMP", &s02308),
-                                    fm(2309, 11601, 25443, "CHKMKClIMP", &s02309, true)};
-const formula_frame::Row voschk[] = {fm(2310, 11604, 25451, "VOSCHK", &difference),
-                                     fm(2311, 11606, 25455, "VOSCHK", &percent, true)};
-const formula_frame::Row assertions[] = {
-    check(2312, 11617, 25471, &s02312, nest({i_, r_})),
-    check(2313, 11618, 25473, &s02313, nest({i_, s_, d_})),
-    check(2314, 11619, 25474, &s02314, nest({m_})),
-    check(2315, 11620, 25475, &s02315, nest({i_, r_})),
-    check(2316, 11621, 25476, &s02316, nest({i_, j_, r_})),
+constexpr Bound bodies[] = {
+    {2287, &s02287}, {2288, &s02288}, {2289, &endowment_costs}, {2290, &ptax_total}, {2291, &endowment_costs},
+    {2292, &ptax_total}, {2293, &s02293}, {2294, &s02294}, {2295, &s02295}, {2296, &sale}, {2297, &sale},
+    {2298, &sale}, {2299, &sale}, {2300, &s02300}, {2301, &s02301}, {2302, &difference}, {2303, &percent, true},
+    {2304, &difference}, {2305, &percent, true}, {2306, &difference}, {2307, &percent, true}, {2308, &s02308},
+    {2309, &s02309, true}, {2310, &difference}, {2311, &percent, true}, {2312, &s02312, false, nest({i_, r_})},
+    {2313, &s02313, false, nest({i_, s_, d_})}, {2314, &s02314, false, nest({m_})},
+    {2315, &s02315, false, nest({i_, r_})}, {2316, &s02316, false, nest({i_, j_, r_})},
 };
 
-const group_runner::Step steps191[] = {
-    group_runner::statements(Op::subset, 11535, 11550),
-    group_runner::statements(Op::set, 11551),
-    group_runner::statements(Op::set, 11553),
-    group_runner::statements(Op::subset, 11554),
-    group_runner::formulas(costsum_1),
-    group_runner::statements(Op::set, 11556),
-    group_runner::statements(Op::subset, 11557),
-    group_runner::formulas(costsum_2),
-    group_runner::statements(Op::set, 11560),
-    group_runner::statements(Op::subset, 11561),
-    group_runner::formulas(costsum_3),
-    group_runner::statements(Op::rwd, 11565),
-    group_runner::zero_divide(true, 0.0F, true, 0.0F),
-    group_runner::formulas(gdpinc_1),
-    group_runner::statements(Op::set, 11570),
-    group_runner::statements(Op::subset, 11571),
-    group_runner::formulas(gdpinc_2),
-    group_runner::statements(Op::rwd, 11573),
-    group_runner::formulas(salesum_1),
-};
-const group_runner::Group group191{191, steps191};
-
-// A check's two formulas, each followed by its read, write or display statement.
-constexpr group_runner::Step difference_of(std::span<const formula_frame::Row> rows) {
-  return group_runner::formulas(rows.first(1));
-}
-constexpr group_runner::Step percent_of(std::span<const formula_frame::Row> rows) {
-  return group_runner::formulas(rows.last(1));
-}
-
-const group_runner::Step steps192[] = {
-    group_runner::formulas(salesum_2),        group_runner::statements(Op::rwd, 11582),
-    difference_of(vdbchk), group_runner::statements(Op::rwd, 11585),
-    percent_of(vdbchk),    group_runner::statements(Op::rwd, 11587),
-    difference_of(trdchk), group_runner::statements(Op::rwd, 11590),
-    percent_of(trdchk),    group_runner::statements(Op::rwd, 11592),
-    difference_of(vtmchk), group_runner::statements(Op::rwd, 11595),
-    percent_of(vtmchk),    group_runner::statements(Op::rwd, 11597),
-    difference_of(climp),  group_runner::statements(Op::rwd, 11600),
-    percent_of(climp),     group_runner::statements(Op::rwd, 11602),
-    difference_of(voschk), group_runner::statements(Op::rwd, 11605),
-    percent_of(voschk),    group_runner::statements(Op::rwd, 11607),
-};
-const group_runner::Group group192{192, steps192};
-
-const group_runner::Step steps193[] = {
-    group_runner::statements(Op::rwd, 11611, 11615),
-    group_runner::formulas(assertions),
-    group_runner::range_test(),
-};
-const group_runner::Group group193{193, steps193};
-
-const group_runner::Step steps194[] = {group_runner::coefficients(Op::check_map, 1042, 0, true)};
+// m00194 runs no statement: it checks the set mapping of coefficient 1042 on the preliminary and the
+// first pass.
+const group_runner::Step steps194[] = {group_runner::coefficients(group_runner::Op::check_map, 1042, 0, true)};
 const group_runner::Group group194{194, steps194};
 
 }  // namespace
 
-const group_runner::Group& m00191_table() { return group191; }
-const group_runner::Group& m00192_table() { return group192; }
-const group_runner::Group& m00193_table() { return group193; }
+std::span<const Bound> check_bodies() { return bodies; }
+const group_runner::Group& m00191_table() { return m00191_group; }
+const group_runner::Group& m00192_table() { return m00192_group; }
+const group_runner::Group& m00193_table() { return m00193_group; }
 const group_runner::Group& m00194_table() { return group194; }
-void m00191(model_program::FormulaArgs& a) { group_runner::run(group191, a); }
-void m00192(model_program::FormulaArgs& a) { group_runner::run(group192, a); }
-void m00193(model_program::FormulaArgs& a) { group_runner::run(group193, a); }
+void m00191(model_program::FormulaArgs& a) { group_runner::run(m00191_group, a); }
+void m00192(model_program::FormulaArgs& a) { group_runner::run(m00192_group, a); }
+void m00193(model_program::FormulaArgs& a) { group_runner::run(m00193_group, a); }
 void m00194(model_program::FormulaArgs& a) { group_runner::run(group194, a); }
 
 }  // namespace pass4_groups

@@ -9,10 +9,8 @@ namespace pass4_groups {
 namespace {
 
 using formula_frame::Call;
-using group_runner::Op;
 using pass4_forms::d;
 using pass4_forms::f;
-using pass4_forms::fm;
 using pass4_forms::nest;
 using pass4_forms::over_id01;
 
@@ -144,58 +142,18 @@ void s02207(Call&) {
 constexpr kernel::Nest in_totals = nest({c_, j_, w_, r_}), over_set98 = nest({c101_, j_, w_, r103_}),
                        block3 = nest({w_, k914_, r103_});
 
-const formula_frame::Row quantity_shares[] = {
-    fm(2199, 11175, 24177, "shQNDP", &s02199, true, in_totals),
-    fm(2200, 11177, 24181, "shQNIP", &s02200, true, in_totals),
-    fm(2201, 11179, 24186, "QMRMSHR", &s02201, true, over_set98),
-    fm(2202, 11181, 24191, "QMRDSHR", &s02202, true, over_set98),
+constexpr Bound bodies[] = {
+    {2199, &s02199, true, in_totals}, {2200, &s02200, true, in_totals}, {2201, &s02201, true, over_set98},
+    {2202, &s02202, true, over_set98}, {2203, &s02203}, {2204, &s02204}, {2205, &s02205, true, block3},
+    {2206, &s02206}, {2207, &s02207},
 };
-const formula_frame::Row sankey[] = {
-    fm(2203, 11287, 24407, "sankey_data", &s02203),
-    fm(2204, 11288, 24409, "sankey_data", &s02204),
-    fm(2205, 11289, 24411, "sankey_data", &s02205, true, block3),
-    fm(2206, 11290, 24418, "sankey_data", &s02206),
-};
-const formula_frame::Row netfacty[] = {fm(2207, 11333, 24633, "NETFACTY", &s02207)};
-
-const group_runner::Step steps185[] = {
-    group_runner::formulas(quantity_shares),
-    group_runner::statements(Op::mapping, 11203),
-    group_runner::statements(Op::mapping, 11205),
-    group_runner::statements(Op::subset, 11218),
-    group_runner::statements(Op::set, 11219),
-    group_runner::statements(Op::subset, 11220, 11224),
-    group_runner::statements(Op::mapping, 11225),
-    group_runner::statements(Op::set, 11227),
-    group_runner::statements(Op::subset, 11228, 11234),
-    group_runner::statements(Op::set, 11238),
-    group_runner::coefficients(Op::allocate, SANKEY),
-    group_runner::statements(Op::subset, 11239, 11264),
-};
-const group_runner::Group group185{185, steps185};
-
-const group_runner::Step steps186[] = {
-    group_runner::statements(Op::subset, 11265, 11276),
-    group_runner::statements(Op::set, 11277),
-    group_runner::statements(Op::subset, 11278, 11285),
-    group_runner::formulas(sankey),
-    group_runner::statements(Op::rwd, 11291, 11292),
-    group_runner::statements(Op::rwd, 11295, 11308),
-    group_runner::formulas(netfacty),
-    group_runner::statements(Op::set, 11349),
-    group_runner::coefficients(Op::allocate, 1144),
-    group_runner::statements(Op::set, 11350),
-    group_runner::coefficients(Op::allocate, 1145),
-    group_runner::statements(Op::set, 11351),
-    group_runner::coefficients(Op::allocate, 1146),
-};
-const group_runner::Group group186{186, steps186};
 
 }  // namespace
 
-const group_runner::Group& m00185_table() { return group185; }
-const group_runner::Group& m00186_table() { return group186; }
-void m00185(model_program::FormulaArgs& a) { group_runner::run(group185, a); }
-void m00186(model_program::FormulaArgs& a) { group_runner::run(group186, a); }
+std::span<const Bound> flow_bodies() { return bodies; }
+const group_runner::Group& m00185_table() { return m00185_group; }
+const group_runner::Group& m00186_table() { return m00186_group; }
+void m00185(model_program::FormulaArgs& a) { group_runner::run(m00185_group, a); }
+void m00186(model_program::FormulaArgs& a) { group_runner::run(m00186_group, a); }
 
 }  // namespace pass4_groups

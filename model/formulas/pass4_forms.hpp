@@ -17,7 +17,6 @@ namespace pass4_forms {
 
 using pass1_forms::d;
 using pass1_forms::f;
-using pass1_forms::fm;
 using pass1_forms::nest;
 
 // The number of elements of coefficient n at the current set sizes (its extents all sets or

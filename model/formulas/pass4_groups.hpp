@@ -3,14 +3,46 @@
 // table and net factor income (m00186), the GDP decompositions (m00187, m00188), the base values
 // and quantity changes (m00188 to m00190), the cost, income and sales sums and the five data checks
 // (m00191, m00192), the checks' assertions with the range test (m00193) and the check of the set
-// mapping in coefficient 1042 (m00194). Each group is a table of steps; m00193 and m00194 run late
-// in the pass.
+// mapping in coefficient 1042 (m00194). Each group is a table of steps (m00183 to m00193 generated
+// from statements_7.txt); m00193 and m00194 run late in the pass.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "model/formulas/pass1_groups.hpp"
 #include "model/frames/group_runner.hpp"
 #include "model/iface/model_program.hpp"
 
 namespace pass4_groups {
+
+// The tables generated from statements_7.txt into gen/statements_7.cpp.
+extern const group_runner::Group m00183_group;
+extern const group_runner::Group m00184_group;
+extern const group_runner::Group m00185_group;
+extern const group_runner::Group m00186_group;
+extern const group_runner::Group m00187_group;
+extern const group_runner::Group m00188_group;
+extern const group_runner::Group m00189_group;
+extern const group_runner::Group m00190_group;
+extern const group_runner::Group m00191_group;
+extern const group_runner::Group m00192_group;
+extern const group_runner::Group m00193_group;
+
+using pass1_groups::Bound;
+// Each theme's bound bodies.
+std::span<const Bound> path_bodies();      // s02170 to s02180
+std::span<const Bound> sourcing_bodies();  // s02181 to s02198
+std::span<const Bound> flow_bodies();      // s02199 to s02207
+std::span<const Bound> report_bodies();    // s02208 to s02253
+std::span<const Bound> quantity_bodies();  // s02254 to s02286
+std::span<const Bound> check_bodies();     // s02287 to s02316
+
+// The row of a generated formula routine of these groups, bound by the routine's number; an
+// assertion echoes its MRV line.
+formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int32_t igno, std::int32_t mrvline,
+                       std::string_view name, std::int32_t subset, std::int32_t big_set);
 
 const group_runner::Group& m00183_table();
 const group_runner::Group& m00184_table();

@@ -9,13 +9,11 @@ namespace pass4_groups {
 namespace {
 
 using formula_frame::Call;
-using group_runner::Op;
 using pass4_forms::d;
-using pass4_forms::fm;
 
-constexpr std::int32_t COMM = 2, SET98 = 98, SET99 = 99, WREG = 103, SET104 = 104;
+constexpr std::int32_t COMM = 2, WREG = 103, SET104 = 104;
 constexpr std::int32_t wreg_in_reg = 202, set104_in_reg = 205;
-constexpr std::int32_t fng_members = 3446, fng_element = 3447;  // FnG's membership; its element of set 98
+constexpr std::int32_t fng_element = 3447;  // FnG's element of set 98
 
 constexpr pass4_forms::Path paths[] = {
     {2170, 1107, 51, 47, SET104, set104_in_reg},
@@ -52,61 +50,16 @@ void s02180(Call& c) {
   });
 }
 
-constexpr formula_frame::Row fng_row() {
-  formula_frame::Row r = pass1_forms::row(formula_frame::Kind::st, 2180, 11103, 24036, "FnG", &s02180);
-  r.subset = fng_members;
-  r.big_set = SET99;
-  return r;
-}
-
-const formula_frame::Row tpml[] = {
-    fm(2170, 11045, 23744, "cTPML", &path_member, true),
-    fm(2171, 11046, 23746, "cTPML", &path_member, true),
+constexpr Bound bodies[] = {
+    {2170, &path_member, true}, {2171, &path_member, true}, {2172, &path_copy}, {2173, &path_member, true},
+    {2174, &path_copy}, {2175, &path_member, true}, {2176, &path_copy}, {2177, &path_member, true},
+    {2178, &path_copy}, {2179, &s02179}, {2180, &s02180},
 };
-const formula_frame::Row tgdl[] = {
-    fm(2172, 11050, 23754, "TPM_L", &path_copy),
-    fm(2173, 11053, 23780, "cTGDL", &path_member, true),
-};
-const formula_frame::Row tgml[] = {
-    fm(2174, 11057, 23788, "TGD_L", &path_copy),
-    fm(2175, 11060, 23808, "cTGML", &path_member, true),
-};
-const formula_frame::Row tol[] = {
-    fm(2176, 11064, 23816, "TGM_L", &path_copy),
-    fm(2177, 11067, 23866, "cTOL", &path_member, true),
-};
-const formula_frame::Row tol_copy[] = {fm(2178, 11071, 23874, "TO_L", &path_copy)};
-const formula_frame::Row vdp[] = {fm(2179, 11099, 24034, "VDP", &s02179)};
-const formula_frame::Row fng[] = {fng_row()};
-
-const group_runner::Step steps183[] = {
-    group_runner::statements(Op::mapping, 11035),
-    group_runner::statements(Op::set, 11037),
-    group_runner::statements(Op::subset, 11038, 11040),
-    group_runner::statements(Op::mapping, 11041),
-    group_runner::formulas(tpml, true),
-    group_runner::statements(Op::rwd, 11047),
-    group_runner::formulas(tgdl, true),
-    group_runner::statements(Op::rwd, 11054),
-    group_runner::formulas(tgml, true),
-    group_runner::statements(Op::rwd, 11061),
-    group_runner::formulas(tol, true),
-    group_runner::statements(Op::rwd, 11068),
-    group_runner::formulas(tol_copy, true),
-    group_runner::statements(Op::rwd, 11074, 11084),
-    group_runner::statements(Op::rwd, 11091),
-    group_runner::statements(Op::rwd, 11095),
-    group_runner::formulas(vdp),
-    group_runner::statements(Op::set, 11100),
-    group_runner::statements(Op::subset, 11101),
-    group_runner::set_formula(fng),  // 11103, then its set 11102 and subset 11104
-    group_runner::statements(Op::subset, 11105, 11107),
-};
-const group_runner::Group group183{183, steps183};
 
 }  // namespace
 
-const group_runner::Group& m00183_table() { return group183; }
-void m00183(model_program::FormulaArgs& a) { group_runner::run(group183, a); }
+std::span<const Bound> path_bodies() { return bodies; }
+const group_runner::Group& m00183_table() { return m00183_group; }
+void m00183(model_program::FormulaArgs& a) { group_runner::run(m00183_group, a); }
 
 }  // namespace pass4_groups

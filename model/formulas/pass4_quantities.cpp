@@ -9,10 +9,8 @@ namespace pass4_groups {
 namespace {
 
 using formula_frame::Call;
-using group_runner::Op;
 using pass4_forms::d;
 using pass4_forms::f;
-using pass4_forms::fm;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET5 = 5, ENDW = 6;
 
@@ -72,53 +70,21 @@ void s02286(Call&) {
       o(x, y) = f(kernel::sum(COMM, [&](std::int32_t w) { return d(dqxs(w, x, y)); }));
 }
 
-const formula_frame::Row base_values[] = {
-    fm(2254, 11432, 25103, "BEVOS", &base),    fm(2255, 11434, 25108, "BINCTAX", &s02255, true),
-    fm(2256, 11436, 25114, "BVMFB", &base),    fm(2257, 11438, 25119, "BVMPB", &base),
-    fm(2258, 11440, 25124, "BVMPP", &base),    fm(2259, 11442, 25129, "BVDPP", &base),
-    fm(2260, 11444, 25134, "BVMGB", &base),    fm(2261, 11446, 25139, "BVMGP", &base),
-    fm(2262, 11448, 25144, "BVDGP", &base),    fm(2263, 11450, 25149, "BVMIB", &base),
-    fm(2264, 11452, 25154, "BVMIP", &base),    fm(2265, 11454, 25159, "BVDIP", &base),
-    fm(2266, 11456, 25164, "BVDIB", &base),    fm(2267, 11458, 25169, "BVMSB", &base),
-    fm(2268, 11460, 25174, "BVCIF", &base),    fm(2269, 11462, 25179, "BMTAX", &rate, true),
-    fm(2270, 11464, 25184, "BVFOB", &base),    fm(2271, 11466, 25189, "BXTAX", &rate, true),
-    fm(2272, 11468, 25194, "BETAX", &rate, true), fm(2273, 11470, 25199, "BSAVE", &base),
-    fm(2274, 11472, 25204, "ISBAL", &s02274),
+constexpr Bound bodies[] = {
+    {2254, &base}, {2255, &s02255, true}, {2256, &base}, {2257, &base}, {2258, &base}, {2259, &base}, {2260, &base},
+    {2261, &base}, {2262, &base}, {2263, &base}, {2264, &base}, {2265, &base}, {2266, &base}, {2267, &base},
+    {2268, &base}, {2269, &rate, true}, {2270, &base}, {2271, &rate, true}, {2272, &rate, true}, {2273, &base},
+    {2274, &s02274}, {2275, &change}, {2276, &change}, {2277, &change}, {2278, &change}, {2279, &change},
+    {2280, &change}, {2281, &change}, {2282, &change}, {2283, &change}, {2284, &change}, {2285, &change},
+    {2286, &s02286},
 };
-const formula_frame::Row first_changes[] = {
-    fm(2275, 11476, 25225, "DQXS", &change),
-    fm(2276, 11478, 25233, "DQDS", &change),
-    fm(2277, 11480, 25241, "DQFE", &change),
-    fm(2278, 11482, 25249, "DQFM", &change),
-};
-const formula_frame::Row more_changes[] = {
-    fm(2279, 11484, 25257, "DQFD", &change), fm(2280, 11486, 25266, "DQPM", &change),
-    fm(2281, 11488, 25275, "DQPD", &change), fm(2282, 11490, 25284, "DQGM", &change),
-    fm(2283, 11492, 25293, "DQGD", &change), fm(2284, 11494, 25301, "DQC", &change),
-    fm(2285, 11496, 25309, "DQO", &change),  fm(2286, 11498, 25318, "DTOT", &s02286),
-};
-
-const group_runner::Step steps189[] = {
-    group_runner::formulas(base_values, true),
-    group_runner::formulas(first_changes),
-};
-const group_runner::Group group189{189, steps189};
-
-const group_runner::Step steps190[] = {
-    group_runner::formulas(more_changes),
-    group_runner::statements(Op::rwd, 11500, 11511),
-    group_runner::statements(Op::set, 11513),
-    group_runner::statements(Op::subset, 11514, 11531),
-    group_runner::statements(Op::set, 11532),
-    group_runner::statements(Op::subset, 11533, 11534),
-};
-const group_runner::Group group190{190, steps190};
 
 }  // namespace
 
-const group_runner::Group& m00189_table() { return group189; }
-const group_runner::Group& m00190_table() { return group190; }
-void m00189(model_program::FormulaArgs& a) { group_runner::run(group189, a); }
-void m00190(model_program::FormulaArgs& a) { group_runner::run(group190, a); }
+std::span<const Bound> quantity_bodies() { return bodies; }
+const group_runner::Group& m00189_table() { return m00189_group; }
+const group_runner::Group& m00190_table() { return m00190_group; }
+void m00189(model_program::FormulaArgs& a) { group_runner::run(m00189_group, a); }
+void m00190(model_program::FormulaArgs& a) { group_runner::run(m00190_group, a); }
 
 }  // namespace pass4_groups

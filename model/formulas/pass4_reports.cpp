@@ -9,10 +9,8 @@ namespace pass4_groups {
 namespace {
 
 using formula_frame::Call;
-using group_runner::Op;
 using pass4_forms::d;
 using pass4_forms::f;
-using pass4_forms::fm;
 
 constexpr std::int32_t REG = 1, COMM = 2, SET3 = 3, SET5 = 5, ENDW = 6;
 constexpr std::int32_t set3_in_comm = 1;
@@ -80,77 +78,24 @@ void s02250(Call&) {
 constexpr pass4_forms::Rate boutax{2253, 1164, 1163, 1153, 1163};
 void s02253(Call& c) { pass4_forms::rate(c, boutax); }
 
-const formula_frame::Row vgdpexp[] = {
-    fm(2208, 11353, 24870, "vGDPExp", &component), fm(2209, 11354, 24871, "vGDPExp", &component),
-    fm(2210, 11355, 24872, "vGDPExp", &component), fm(2211, 11356, 24873, "vGDPExp", &component),
-    fm(2212, 11357, 24874, "vGDPExp", &component), fm(2213, 11358, 24875, "vGDPExp", &component),
+constexpr Bound bodies[] = {
+    {2208, &component}, {2209, &component}, {2210, &component}, {2211, &component}, {2212, &component},
+    {2213, &component}, {2214, &component}, {2215, &component}, {2216, &component}, {2217, &component},
+    {2218, &component}, {2219, &component}, {2220, &component}, {2221, &component}, {2222, &component},
+    {2223, &component}, {2224, &component}, {2225, &component}, {2226, &component}, {2227, &component},
+    {2228, &component}, {2229, &component}, {2230, &component}, {2231, &component}, {2232, &component},
+    {2233, &component}, {2234, &component}, {2235, &component}, {2236, &component}, {2237, &component},
+    {2238, &base}, {2239, &base}, {2240, &base}, {2241, &s02241}, {2242, &base}, {2243, &base}, {2244, &base},
+    {2245, &base}, {2246, &base}, {2247, &base}, {2248, &base}, {2249, &base}, {2250, &s02250}, {2251, &base},
+    {2252, &base}, {2253, &s02253, true},
 };
-const formula_frame::Row pgdpexp[] = {
-    fm(2214, 11361, 24883, "pGDPExp", &component), fm(2215, 11362, 24884, "pGDPExp", &component),
-    fm(2216, 11363, 24885, "pGDPExp", &component), fm(2217, 11364, 24886, "pGDPExp", &component),
-    fm(2218, 11365, 24887, "pGDPExp", &component), fm(2219, 11366, 24888, "pGDPExp", &component),
-};
-const formula_frame::Row qgdpexp[] = {
-    fm(2220, 11369, 24896, "qGDPExp", &component), fm(2221, 11370, 24897, "qGDPExp", &component),
-    fm(2222, 11371, 24898, "qGDPExp", &component), fm(2223, 11372, 24899, "qGDPExp", &component),
-    fm(2224, 11373, 24900, "qGDPExp", &component), fm(2225, 11374, 24901, "qGDPExp", &component),
-};
-const formula_frame::Row vgdpinc[] = {
-    fm(2226, 11380, 24920, "vGDPInc", &component), fm(2227, 11381, 24921, "vGDPInc", &component),
-    fm(2228, 11382, 24922, "vGDPInc", &component), fm(2229, 11383, 24923, "vGDPInc", &component),
-};
-const formula_frame::Row pgdpinc[] = {
-    fm(2230, 11386, 24931, "pGDPInc", &component), fm(2231, 11387, 24932, "pGDPInc", &component),
-    fm(2232, 11388, 24933, "pGDPInc", &component), fm(2233, 11389, 24934, "pGDPInc", &component),
-};
-const formula_frame::Row qgdpinc[] = {
-    fm(2234, 11392, 24942, "qGDPInc", &component), fm(2235, 11393, 24943, "qGDPInc", &component),
-    fm(2236, 11394, 24944, "qGDPInc", &component), fm(2237, 11395, 24945, "qGDPInc", &component),
-};
-const formula_frame::Row base_values[] = {
-    fm(2238, 11401, 25021, "BEVFP", &base),    fm(2239, 11403, 25026, "BVMFP", &base),
-    fm(2240, 11405, 25031, "BVDFP", &base),    fm(2241, 11407, 25036, "BVOS", &s02241),
-    fm(2242, 11409, 25044, "BVXSB", &base),    fm(2243, 11411, 25049, "BVDPB", &base),
-    fm(2244, 11413, 25054, "BVDGB", &base),    fm(2245, 11415, 25059, "BVDFB", &base),
-    fm(2246, 11417, 25064, "BEVFB", &base),    fm(2247, 11419, 25069, "BVDB", &base),
-    fm(2248, 11421, 25075, "BVST", &base),     fm(2249, 11423, 25080, "BVCB", &base),
-    fm(2250, 11424, 25082, "BVCB", &s02250),   fm(2251, 11426, 25088, "BVEB", &base),
-    fm(2252, 11428, 25093, "BMAKEACT", &base), fm(2253, 11430, 25098, "BOUTAX", &s02253, true),
-};
-
-const group_runner::Step steps187[] = {
-    group_runner::formulas(vgdpexp),
-    group_runner::statements(Op::rwd, 11359),
-    group_runner::formulas(pgdpexp),
-    group_runner::statements(Op::rwd, 11367),
-    group_runner::formulas(qgdpexp),
-    group_runner::statements(Op::rwd, 11375),
-    group_runner::statements(Op::set, 11376),
-    group_runner::coefficients(Op::allocate, vGDPInc),
-    group_runner::statements(Op::set, 11377),
-    group_runner::coefficients(Op::allocate, pGDPInc),
-    group_runner::statements(Op::set, 11378),
-    group_runner::coefficients(Op::allocate, qGDPInc),
-    group_runner::formulas(vgdpinc),
-};
-const group_runner::Group group187{187, steps187};
-
-const group_runner::Step steps188[] = {
-    group_runner::statements(Op::rwd, 11384),
-    group_runner::formulas(pgdpinc),
-    group_runner::statements(Op::rwd, 11390),
-    group_runner::formulas(qgdpinc),
-    group_runner::statements(Op::rwd, 11396),
-    group_runner::zero_divide(true, 0.0F, true, 0.0F),
-    group_runner::formulas(base_values, true),
-};
-const group_runner::Group group188{188, steps188};
 
 }  // namespace
 
-const group_runner::Group& m00187_table() { return group187; }
-const group_runner::Group& m00188_table() { return group188; }
-void m00187(model_program::FormulaArgs& a) { group_runner::run(group187, a); }
-void m00188(model_program::FormulaArgs& a) { group_runner::run(group188, a); }
+std::span<const Bound> report_bodies() { return bodies; }
+const group_runner::Group& m00187_table() { return m00187_group; }
+const group_runner::Group& m00188_table() { return m00188_group; }
+void m00187(model_program::FormulaArgs& a) { group_runner::run(m00187_group, a); }
+void m00188(model_program::FormulaArgs& a) { group_runner::run(m00188_group, a); }
 
 }  // namespace pass4_groups

@@ -9,10 +9,8 @@ namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using group_runner::Op;
 using pass4_forms::d;
 using pass4_forms::f;
-using pass4_forms::fm;
 using pass4_forms::nest;
 using pass4_forms::over_id01;
 
@@ -190,49 +188,19 @@ constexpr kernel::Nest by_type = nest({c101_, j_, w_, r103_}), by_total = nest({
                        by_purchase = nest({c101_, r103_}), by_margin = nest({c_, j_, r103_}),
                        by_quantity = nest({c_, j_, r_});
 
-const formula_frame::Row shares[] = {
-    fm(2181, 11115, 24053, "VMRMSHR", &s02181, true, by_type),
-    fm(2182, 11117, 24058, "VMRDSHR", &s02182, true, by_type),
-    fm(2183, 11120, 24065, "PMRMSHR", &s02183, true, by_purchase),
-    fm(2184, 11121, 24068, "PMRDSHR", &s02184, true, by_purchase),
-    fm(2185, 11124, 24076, "SHRDMR", &s02185, true, by_total),
-    fm(2186, 11125, 24080, "SHRMMR", &s02186, true, by_total),
-    fm(2187, 11128, 24089, "SHRTYPD", &s02187, true, by_margin),
-    fm(2188, 11129, 24092, "SHRTYPM", &s02188, true, by_margin),
-    fm(2189, 11130, 24098, "VDB", &s02189),
+constexpr Bound bodies[] = {
+    {2181, &s02181, true, by_type}, {2182, &s02182, true, by_type}, {2183, &s02183, true, by_purchase},
+    {2184, &s02184, true, by_purchase}, {2185, &s02185, true, by_total}, {2186, &s02186, true, by_total},
+    {2187, &s02187, true, by_margin}, {2188, &s02188, true, by_margin}, {2189, &s02189}, {2190, &s02190},
+    {2191, &s02191}, {2192, &s02192}, {2193, &s02193}, {2194, &s02194, true, by_quantity},
+    {2195, &s02195, true, by_quantity}, {2196, &s02196, true, by_quantity}, {2197, &s02197, true, by_quantity},
+    {2198, &s02198},
 };
-const formula_frame::Row vcb[] = {fm(2190, 11141, 24103, "VCB", &s02190)};
-const formula_frame::Row qrmp[] = {fm(2191, 11148, 24120, "QRMP", &s02191)};
-const formula_frame::Row qrdp[] = {fm(2192, 11158, 24141, "QRDP", &s02192)};
-const formula_frame::Row quantity_shares[] = {
-    fm(2193, 11163, 24152, "QRPR", &s02193),
-    fm(2194, 11165, 24156, "shtQRDP", &s02194, true, by_quantity),
-    fm(2195, 11167, 24160, "shtQRMP", &s02195, true, by_quantity),
-    fm(2196, 11169, 24164, "shQRDP", &s02196, true, by_quantity),
-    fm(2197, 11171, 24168, "shQRMP", &s02197, true, by_quantity),
-    fm(2198, 11173, 24173, "QNPt", &s02198),
-};
-
-const group_runner::Step steps184[] = {
-    group_runner::statements(Op::subset, 11108, 11109),
-    group_runner::statements(Op::rwd, 11111),
-    group_runner::statements(Op::rwd, 11113),
-    group_runner::formulas(shares),
-    group_runner::statements(Op::mapping, 11131),
-    group_runner::statements(Op::set, 11133),
-    group_runner::statements(Op::subset, 11134, 11140),
-    group_runner::formulas(vcb),
-    group_runner::statements(Op::rwd, 11143),
-    group_runner::formulas(qrmp, true),
-    group_runner::statements(Op::rwd, 11153),
-    group_runner::formulas(qrdp, true),
-    group_runner::formulas(quantity_shares),
-};
-const group_runner::Group group184{184, steps184};
 
 }  // namespace
 
-const group_runner::Group& m00184_table() { return group184; }
-void m00184(model_program::FormulaArgs& a) { group_runner::run(group184, a); }
+std::span<const Bound> sourcing_bodies() { return bodies; }
+const group_runner::Group& m00184_table() { return m00184_group; }
+void m00184(model_program::FormulaArgs& a) { group_runner::run(m00184_group, a); }
 
 }  // namespace pass4_groups

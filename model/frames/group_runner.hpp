@@ -98,12 +98,14 @@ constexpr Step zero_divide(bool sets_zdz, float zdz, bool sets_ndz, float ndz) {
   s.ndz = ndz;
   return s;
 }
-// The reset for the post-simulation passes: both values 0 on post-simulation passes 2 and 3.
-constexpr Step zero_reset() {
-  Step s = zero_divide(true, 0.0F, true, 0.0F);
+// A zero-divide setting of post-simulation passes 2 and 3 only.
+constexpr Step postsim_zero_divide(bool sets_zdz, float zdz, bool sets_ndz, float ndz) {
+  Step s = zero_divide(sets_zdz, zdz, sets_ndz, ndz);
   s.on_postsim = true;
   return s;
 }
+// The reset for the post-simulation passes: both values 0 on post-simulation passes 2 and 3.
+constexpr Step zero_reset() { return postsim_zero_divide(true, 0.0F, true, 0.0F); }
 
 // The group expanded, one line per call in its order: statement (or "-"), kind, routine or service,
 // and the condition it runs under ("gated": preliminary or first pass; "postsim2"; "not postsim

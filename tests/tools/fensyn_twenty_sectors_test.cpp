@@ -1,7 +1,8 @@
 // The 20-sector variant of the synthetic database (fensyn --sectors 20) run in process through
 // FENMOR's own program: every nest block A to T selects exactly its sector and its sector's activity,
 // and its nest values and cost shares on the first pass match a naive evaluator of the database's nest
-// tree over the VFP the run holds.
+// tree over the VFP the run holds; the land supply curve and the land-use nest's top keep their
+// entries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +128,19 @@ TEST_F(FensynTwentySectors, EveryBlockSelectsItsSectorAndMatchesTheNaiveShares) 
       }
     }
   }
+}
+
+// With twenty activities using land: COEF_Z3 = exp(COEF_B1 (COEF_G1 - LANDSUPPLY / LANDSUPPLYI)) - 1
+// is positive in every region of set 41, as on a modeller's curve, not the -1 that drops E_d_z3's
+// entries (they carry 1 + COEF_Z3) when LANDSUPPLYI lags the land use; and TOP_COMM (set 874, the
+// first subnest) has its place among the nodes (map 3373 into set 873), where E_qcetland counts it.
+TEST_F(FensynTwentySectors, TheLandCurveAndTheTopSubnestKeepTheirEntries) {
+  const std::int32_t n41 = ssz(41);
+  ASSERT_GT(n41, 0);
+  const float* z3 = model_test::values(1025);
+  for (std::int32_t r = 1; r <= n41; ++r) EXPECT_GT(z3[r - 1], 0.5F) << "region " << r;
+  ASSERT_EQ(ssz(874), 1);
+  EXPECT_EQ(map(3373, 1), position(db.set(873).elements, "n1"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
@@ -186,6 +187,39 @@ TEST(LhscondEstimate, RepeatedPositionsAddUp) {
   EXPECT_NEAR(lhscond::condition_report(a).condition, 4.0, 1e-12);
 }
 
+// A unit diagonal with the block [[1, 1], [1, 0.9]] at rows and columns 2 and 3 (1-based), which the
+// scaling leaves as it is: the smallest singular value is the block's, sqrt((3.81 - sqrt(3.81^2 -
+// 0.04)) / 2), its vectors on the block alone; the others are 1 (the diagonal's, whose vectors are
+// any unit vectors of its three positions) and the block's larger one.
+Matrix block_matrix() {
+  return lhscond::from_entries(5, 5, {{0, 0, 1}, {1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {2, 2, 0.9}, {3, 3, 1}, {4, 4, 1}});
+}
+const double kBlockSmallest = std::sqrt((3.81 - std::sqrt(3.81 * 3.81 - 0.04)) / 2);
+
+TEST(LhscondVectors, TheSmallestSingularValuesAndWhereTheirVectorsLie) {
+  Matrix a = block_matrix();
+  lhscond::scale_to_unit(a);
+  const lhscond::Solver s(a);
+  const std::vector<lhscond::SingularPair> pairs = lhscond::smallest_singular_pairs(a, s, 2);
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_NEAR(pairs[0].value, kBlockSmallest, 1e-12);
+  EXPECT_NEAR(pairs[1].value, 1.0, 1e-9);
+  // Both vectors of the smallest lie on the block's positions alone.
+  for (const std::vector<double>* x : {&pairs[0].right, &pairs[0].left}) {
+    ASSERT_EQ(x->size(), 5u);
+    for (std::size_t k : {0u, 3u, 4u}) EXPECT_NEAR((*x)[k], 0.0, 1e-9) << k;
+    EXPECT_NEAR((*x)[1] * (*x)[1] + (*x)[2] * (*x)[2], 1.0, 1e-12);
+  }
+  // A v = sigma u, and A^T u = sigma v.
+  const std::vector<double> av = times(a, pairs[0].right, false), atu = times(a, pairs[0].left, true);
+  for (std::size_t k = 0; k < 5; ++k) {
+    EXPECT_NEAR(av[k], pairs[0].value * pairs[0].left[k], 1e-10) << k;
+    EXPECT_NEAR(atu[k], pairs[0].value * pairs[0].right[k], 1e-10) << k;
+  }
+  // More values than the order: as many as there are.
+  EXPECT_EQ(lhscond::smallest_singular_pairs(a, s, 9).size(), 5u);
+}
+
 class LhscondProgram : public ::testing::Test {
  protected:
   int run(const std::vector<std::string>& args) {
@@ -206,6 +240,28 @@ TEST_F(LhscondProgram, PrintsTheFiguresOfAMatrixMarketFile) {
   EXPECT_NE(o.find("condition estimate (1-norm, rows and columns scaled) 1.000e+00\n"), std::string::npos) << o;
   EXPECT_NE(o.find("condition estimate (1-norm, as given) 5.000e+03\n"), std::string::npos) << o;
   EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(LhscondProgram, NamesWhereTheSmallestSingularVectorsLie) {
+  make_file(dir.file("b.mtx"), "%%MatrixMarket matrix coordinate real general\n5 5 7\n1 1 1\n2 2 1\n3 2 1\n2 3 1\n"
+                               "3 3 0.9\n4 4 1\n5 5 1\n");
+  ASSERT_EQ(run({"--vectors", "1", dir.file("b.mtx")}), 0) << err.str();
+  char value[64];
+  std::snprintf(value, sizeof value, "singular value 1 (rows and columns scaled) %.3e\n columns:\n", kBlockSmallest);
+  const std::string o = out.str();
+  EXPECT_NE(o.find("condition estimate (1-norm, as given)"), std::string::npos) << o;
+  const std::size_t at = o.find(value);
+  ASSERT_NE(at, std::string::npos) << o;
+  // The block's two positions come first, in either order, each with its component.
+  const std::string rest = o.substr(at + std::string(value).size());
+  EXPECT_TRUE(rest.rfind("  column 3 ", 0) == 0 || rest.rfind("  column 2 ", 0) == 0) << rest;
+  EXPECT_NE(rest.find(" rows:\n  row "), std::string::npos) << rest;
+  EXPECT_EQ(o.find("singular value 2"), std::string::npos) << o;
+  // The rows asked for, before the report, each entry by its column, as given.
+  ASSERT_EQ(run({"--rows", "row 3", dir.file("b.mtx")}), 0) << err.str();
+  EXPECT_EQ(out.str().rfind("row 3: column 2 1 column 3 0.9\nrows 5\n", 0), 0u) << out.str();
+  EXPECT_EQ(run({"--rows"}), 1);
+  EXPECT_EQ(err.str(), "E---rows takes the start of the rows' labels\n");
 }
 
 TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
@@ -230,7 +286,11 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
     EXPECT_EQ(out.str(), "") << c.name;
   }
   EXPECT_EQ(run({}), 1);
-  EXPECT_EQ(err.str(), "E-Usage: lhscond FILE.mtx | lhscond EQFILE CMF\n");
+  EXPECT_EQ(err.str(), "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF\n");
+  for (const char* count : {"0", "x", "", "12345"}) {
+    EXPECT_EQ(run({"--vectors", count, dir.file("rect.mtx")}), 1) << count;
+    EXPECT_EQ(err.str(), "E---vectors takes the number of singular values, 1 to 9999\n") << count;
+  }
   EXPECT_EQ(run({dir.file("none.eq4"), dir.file("none.cmf")}), 1);
   EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
 }
@@ -248,6 +308,15 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
   EXPECT_TRUE(std::isfinite(r.scaled_condition)) << out.str();
   EXPECT_GE(r.scaled_condition, 1.0);
   EXPECT_EQ(r.rows, f.pattern.rows);
+  // The singular vectors are labelled by the equations and the variables with their elements.
+  out.str("");
+  ASSERT_EQ(lhscond::run({"--vectors", "2", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("singular value 2 (rows and columns scaled) "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(" rows:\n  E_"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("(r"), std::string::npos) << out.str();
+  out.str("");
+  ASSERT_EQ(lhscond::run({"--rows", "E_pds4(", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str().rfind("E_pds4(c3,r1): qc(c3,r1) 1 ", 0), 0u) << out.str();
 }
 
 }  // namespace

@@ -30,10 +30,25 @@ const std::vector<std::string>* equation_stretch_set(const Database& db, std::in
   return it == whole.end() ? nullptr : &db.set(it->second).elements;
 }
 
-// The land supply curve's COEF_Z3 = exp(COEF_B1 (COEF_G1 - LANDSUPPLY / LANDSUPPLYI)) - 1 divides
-// the rows of E_p_landsupplyB: LANDSUPPLYI at 0.8 of the supply keeps the ratio off the whole
-// numbers COEF_G1 takes, so that no region's COEF_Z3 is 0.
 namespace {
+
+// The land supply curve's COEF_Z3 = exp(COEF_B1 (COEF_G1 - LANDSUPPLY / LANDSUPPLYI)) - 1 divides
+// the rows of E_p_landsupplyB, and 1 + COEF_Z3 weighs E_d_z3's entries. LANDSUPPLYI, the curve's
+// base supply, is 0.8 of the land supply the formulas make of the data (LANDSUPPLY: the land use
+// LDEM summed, plus LFOR), so that the ratio is 1.25 in every region, off the whole numbers and
+// below the COEF_G1 of 2.1 to 2.6: COEF_Z3 is some 1.5 to 8, neither 0 nor -1. A LANDSUPPLYI
+// apart from the land use let the ratio grow with the activities (51 at twenty sectors), and
+// COEF_Z3 came out at exactly -1, which left E_d_z3 its own d_z3 entry alone.
+void land_supply_base(Database& db) {
+  constexpr std::int32_t kRegions = 1, kActs = 5, kLand = 17, kLdem = 14, kLfor = 1001, kLandSupplyI = 1013;
+  if (db.coef(kLdem).reals.empty() || db.coef(kLfor).reals.empty() || db.coef(kLandSupplyI).reals.empty()) return;
+  for (std::int32_t r = 1; r <= db.size(kRegions); ++r) {
+    double supply = static_cast<double>(value(db, kLfor, {r}));
+    for (std::int32_t l = 1; l <= db.size(kLand); ++l)
+      for (std::int32_t a = 1; a <= db.size(kActs); ++a) supply += static_cast<double>(value(db, kLdem, {a, l, r}));
+    value_at(db, kLandSupplyI, {r}) = static_cast<float>(0.8 * supply);
+  }
+}
 
 // The value of the element named x in set n's list, 0-based; -1 where it is not there.
 std::int64_t index_in(const Database& db, std::int32_t n, const std::string& x) {
@@ -84,7 +99,7 @@ void equation_stretch_values(Database& db) {
   emission_quantities(db);
   constexpr std::int32_t kLandSupplyI = 1013;
   if (static_cast<std::int32_t>(db.coefs.size()) < kLandSupplyI) return;
-  for (float& v : db.coef(kLandSupplyI).reals) v *= 0.8F;
+  land_supply_base(db);
   // E_slackprag and E_slacksvces weigh pop and yp by a scalar (c00294, c00297) times a regional
   // weight (c00295, c00298); a record carries one coefficient, so the scalars are 1 and the
   // regional weights alone price the private price index that balances the rows.

@@ -83,7 +83,9 @@ Program parse_program(std::string_view text, std::int32_t first) {
       p.groups.push_back({w[1], integer(w[2], lno), integer(w[3], lno)});
       return;
     }
-    if (w[0] == "zero") return;  // a zero-divide setting: no data of its own
+    // A zero-divide setting, a left-hand-side map check, an assertion's label, the place of the range
+    // test: no data of their own.
+    if (w[0] == "zero" || w[0] == "lhsmap" || w[0] == "label" || w[0] == "range") return;
     if (w[0] == "alloc" || w[0] == "check" || w[0] == "project") {
       if (w.size() < 4 || (w[0] == "check" && w.size() != 4)) fail(lno, "a step row is: " + w[0] + " GROUP AFTER COEF ...");
       Step s{w[0], w[1], integer(w[2], lno), {}};

@@ -21,6 +21,7 @@ constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VP
 constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
+constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
 
 // The generic records that enter nothing (on the scalar v3 with the constant 0): no term of their
 // equation stands for them. The reasons stand with the other records of their equations below.
@@ -30,8 +31,9 @@ constexpr std::int32_t kSilent[] = {
     2999, 3005, 3018, 3029, 3033, 3491, 3522, 3535, 3537, 3566, 3573, 3589, 3595, 3601, 3607, 3642, 3645, 3665,
     3708,
     // E_qsave's records after its own, the last of E_xghg_g, E_xghgd_g and E_xghgm_g, the first of
-    // E_p_EMIS_G1 and E_p_EMIS_G2.
-    2432, 2433, 2434, 2435, 3615, 3618, 3621, 3675, 3678};
+    // E_p_EMIS_G1 and E_p_EMIS_G2; E_d_EI's last (d_EI changes by the compiled blocks' terms: its
+    // record on the invented v342 tied d_EI to a column that only this row held).
+    2432, 2433, 2434, 2435, 3615, 3618, 3621, 3675, 3678, 3625};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -257,6 +259,12 @@ const std::vector<TrueRecord>& true_records() {
         {3674, "v358", {}, {}, 0, {}, '+', 1.0F},
         {3677, "v359", {}, {}, 0, {}, '+', 1.0F},
         {3680, "v360", {}, {}, 0, {}, '+', 1.0F},
+        // E_qds4(m,r): the domestic sales of a route margin are the margins its routes demand,
+        // qds = sum(c, j, SHRDMR qmargd(c,j,m,r)) + sum(c, j, SHRMMR qmargm(c,j,m,r)), the shares of the
+        // margin flows on domestic and on imported purchases in the margin's flows (the formula
+        // pass's, summing to 1); before, the invented scalars 392 and 397 by invented constants.
+        {3885, "qmargd", {3, 4, 1, 2}, {COMM, ROUTES}, SHRDMR, {3, 4, 1, 2}, '-'},
+        {3886, "qmargm", {3, 4, 1, 2}, {COMM, ROUTES}, SHRMMR, {3, 4, 1, 2}, '-'},
         // GDP's parts by expenditure (the invented variables 200 to 203, named so): E_vINV(r) the
         // value of investment, vINV = pinv + qinv; E_vgov(r) the government's, vgov = pgov + qgovt;
         // E_qpriv(r) and E_qgovt(r) the private and the government's quantity indices, PRIVEXP qpriv

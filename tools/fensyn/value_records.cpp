@@ -15,7 +15,6 @@ constexpr std::int32_t REG = 1, COMM = 2, MARG = 3;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, VGP = 70, VPP = 72, VIP = 74, INCOME = 75, VXW = 191, VXWREGION = 192,
                        VMWREGION = 194, GDP = 196, PFOODEXP = 300;
 // The emission intensity, emissions per value of use: in money it scales inversely.
-constexpr std::int32_t EI = 1060;
 
 // A record on an invented variable over the regions that weighs by the region's INCOME.
 TrueRecord by_income(std::int32_t place, const char* variable) { return {place, variable, {}, {}, INCOME, {}, '+'}; }
@@ -45,9 +44,6 @@ const std::vector<TrueRecord>& value_records() {
       {3103, "v140", {}, {}, PFOODEXP, {}, '+'},
       // E_vxwfob(i,r): the invented scalar beside the compiled terms weighs by VXW, the export value.
       {2847, "v3", {}, {}, VXW, {}, '+'},
-      // E_d_EI: d_EI changes the emissions per value, and so does the percentage change beside it
-      // when it weighs by EI.
-      {3625, "v342", {}, {}, EI, {}, '+'},
       // E_walras_dem(r): the changes of values c_NETPOS_L and DVCO2TRA keep their constants; the
       // equation's own percentage change weighs by INCOME.
       by_income(2800, "v100"),

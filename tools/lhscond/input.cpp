@@ -38,6 +38,44 @@ Matrix read_equations_file(const std::string& eqfile, const std::string& cmf) {
   return from_entries(p.rows, column, std::move(entries));
 }
 
+std::string Labels::row(std::int32_t i) const {
+  return static_cast<std::size_t>(i) < rows.size() ? rows[static_cast<std::size_t>(i)] : "row " + std::to_string(i + 1);
+}
+
+std::string Labels::column(std::int32_t j) const {
+  return static_cast<std::size_t>(j) < columns.size() ? columns[static_cast<std::size_t>(j)]
+                                                      : "column " + std::to_string(j + 1);
+}
+
+Labels equations_file_labels(const std::string& eqfile, const std::string& cmf) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(eqfile);
+  const std::vector<bool> exogenous = fensyn::command_file_closure(f, cmf);
+  Labels l;
+  for (std::int32_t r = 1; r <= f.pattern.rows; ++r) l.rows.push_back(fensyn::row_label(f, r));
+  for (std::int32_t j = 1; j <= f.pattern.columns(); ++j)
+    if (!exogenous[static_cast<std::size_t>(j - 1)]) l.columns.push_back(fensyn::column_label(f, j));
+  return l;
+}
+
+void print_rows(const Matrix& a, const Labels& labels, const std::string& start, std::ostream& out) {
+  std::vector<std::vector<std::pair<std::int32_t, double>>> rows(static_cast<std::size_t>(a.n));
+  std::vector<bool> wanted(static_cast<std::size_t>(a.n));
+  for (std::int32_t i = 0; i < a.n; ++i) wanted[static_cast<std::size_t>(i)] = labels.row(i).rfind(start, 0) == 0;
+  for (std::int32_t j = 0; j < a.n; ++j)
+    for (std::int64_t e = a.start[j]; e < a.start[j + 1]; ++e)
+      if (wanted[static_cast<std::size_t>(a.row[e])]) rows[static_cast<std::size_t>(a.row[e])].push_back({j, a.value[e]});
+  for (std::int32_t i = 0; i < a.n; ++i) {
+    if (!wanted[static_cast<std::size_t>(i)]) continue;
+    out << labels.row(i) << ":";
+    for (const auto& [j, v] : rows[static_cast<std::size_t>(i)]) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.6g", v);
+      out << " " << labels.column(j) << " " << text;
+    }
+    out << "\n";
+  }
+}
+
 namespace {
 
 std::string figure(double v) {
@@ -56,18 +94,39 @@ bool is_matrix_market(const std::string& path) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
   try {
+    std::vector<std::string> args = given;
+    std::int32_t vectors = 0;
+    std::string rows_wanted;
+    bool rows_asked = false;
+    while (!args.empty() && (args[0] == "--vectors" || args[0] == "--rows")) {
+      if (args[0] == "--vectors") {
+        if (args.size() < 2 || args[1].empty() || args[1].find_first_not_of("0123456789") != std::string::npos ||
+            args[1].size() > 4 || std::stoi(args[1]) < 1)
+          throw Error("E---vectors takes the number of singular values, 1 to 9999");
+        vectors = std::stoi(args[1]);
+      } else {
+        if (args.size() < 2) throw Error("E---rows takes the start of the rows' labels");
+        rows_wanted = args[1];
+        rows_asked = true;
+      }
+      args.erase(args.begin(), args.begin() + 2);
+    }
     Matrix a;
+    Labels labels;
     if (args.size() == 1 && is_matrix_market(args[0])) {
       a = read_matrix_market(args[0]);
     } else if (args.size() == 2) {
       a = read_equations_file(args[0], args[1]);
+      if (vectors > 0 || rows_asked) labels = equations_file_labels(args[0], args[1]);
     } else if (args.size() == 1) {
       throw Error("E-\"" + args[0] + "\" is not a Matrix Market file (an Equations file needs its Command file too)");
     } else {
-      throw Error("E-Usage: lhscond FILE.mtx | lhscond EQFILE CMF");
+      throw Error("E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF");
     }
+    if (rows_asked) print_rows(a, labels, rows_wanted, out);
+    Matrix scaled = vectors > 0 ? a : Matrix{};
     const Report r = condition_report(std::move(a));
     out << "rows " << r.rows << "\n";
     out << "entries " << r.entries << "\n";
@@ -76,6 +135,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << "condition estimate (1-norm, rows and columns scaled) " << figure(r.scaled_condition) << "\n";
     out << "condition estimate (1-norm, as given) " << figure(r.condition) << "\n";
     out << "LU entries " << r.factor_entries << ", smallest pivot " << figure(r.smallest_pivot) << "\n";
+    if (vectors > 0) {
+      scale_to_unit(scaled);
+      const Solver solver(scaled);
+      print_singular_pairs(smallest_singular_pairs(scaled, solver, vectors), labels, 12, out);
+    }
     return 0;
   } catch (const Error& e) {
     err << e.what() << "\n";

@@ -40,6 +40,16 @@ Matrix from_entries(std::int32_t rows, std::int32_t cols, std::vector<Entry> ent
 Matrix read_matrix_market(const std::string& path);
 Matrix read_equations_file(const std::string& eqfile, const std::string& cmf);
 
+// The names of a matrix's rows and columns (0-based), "row N" and "column N" (1-based) where none
+// are known; an Equations file gives the equations' and variables' with their elements
+// ("E_qo1(a2,r3)", "qo(a2,r3)").
+struct Labels {
+  std::vector<std::string> rows, columns;
+  std::string row(std::int32_t i) const;
+  std::string column(std::int32_t j) const;
+};
+Labels equations_file_labels(const std::string& eqfile, const std::string& cmf);
+
 // The 1-norm: the largest sum of magnitudes of a column.
 double norm1(const Matrix& a);
 
@@ -93,6 +103,23 @@ class Solver {
 using Solve = std::function<void(std::vector<double>&)>;
 double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed);
 
+// A singular value of a matrix with its left (rows) and right (columns) vectors, each of length 1.
+struct SingularPair {
+  double value = 0;
+  std::vector<double> left, right;
+};
+// The `count` smallest singular values of `a` (smallest first), by `iterations` steps of subspace
+// iteration with the inverse of A^T A that `s`, factors of `a`, gives.
+std::vector<SingularPair> smallest_singular_pairs(const Matrix& a, const Solver& s, std::int32_t count,
+                                                  std::int32_t iterations = 60);
+// Each pair's value, then the `most` largest components of its columns' and rows' vectors by label.
+void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& labels, std::size_t most,
+                          std::ostream& out);
+
+// One line per row whose label starts with `start`: its label and its entries, each by its
+// column's label ("E_qc(c3,r1): qc(c3,r1) 1 v235(c3,r1) 1.4"), as given (not scaled).
+void print_rows(const Matrix& a, const Labels& labels, const std::string& start, std::ostream& out);
+
 // The figures the program prints.
 struct Report {
   std::int32_t rows = 0;
@@ -104,7 +131,9 @@ struct Report {
 };
 Report condition_report(Matrix a);
 
-// lhscond FILE.mtx | lhscond EQFILE CMF: prints the report; 0, or 1 after an "E-..." line.
+// lhscond [--vectors K] [--rows LABEL] FILE.mtx | ... EQFILE CMF: prints the rows asked for (--rows,
+// the rows whose labels start so), then the report and (--vectors) the K smallest singular values
+// of the scaled matrix with where their vectors lie; 0, or 1 after an "E-..." line.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace lhscond

@@ -1,4 +1,5 @@
-// The program lhscond FILE.mtx | lhscond EQFILE CMF: the condition estimate of a saved left-hand side.
+// The program lhscond [--vectors K] [--rows LABEL] FILE.mtx | ... EQFILE CMF: the condition estimate of a saved
+// left-hand side, and where it comes from.
 #include <iostream>
 #include <string>
 #include <vector>

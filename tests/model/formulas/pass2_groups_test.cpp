@@ -164,6 +164,8 @@ Table read_table() {
       t.groups[w[1]] = {std::stoi(w[2]), std::stoi(w[3])};
     } else if (w[0] == "alloc") {
       t.allocs.push_back(l);
+    } else if (w[0] == "zero" || w[0] == "label") {
+      continue;  // settings of the generated tables, no statement
     } else {
       t.rows[std::stoi(w[0])] = w;
     }

@@ -239,6 +239,18 @@ TEST_F(Pass2Rates, AssertionTextsCut) {
   EXPECT_EQ(formula_frame::echo_text(row(273)), " Assertion \"VOA and VOM are not consistent\"");
 }
 
+// Every assertion of the two groups carries its label, in full.
+TEST_F(Pass2Rates, EveryAssertionHasItsLabel) {
+  const std::pair<std::int32_t, std::string_view> labels[] = {
+      {273, "VOA and VOM are not consistent"},   {275, "VFA and VFM are not consistent"},
+      {279, "VDPA and VDPM are not consistent"}, {282, "VIPA and VIPM are not consistent"},
+      {284, "VDPA and VDPM are not consistent"}, {286, "VIPA and VIPM are not consistent"},
+      {288, "VDFA and VDFM are not consistent"}, {290, "VMFP and VIFM are not consistent"},
+      {292, "VXMD and VXWD are not consistent"}, {294, "VIMS and VIWS are not consistent"},
+  };
+  for (const auto& [f, label] : labels) EXPECT_EQ(row(f).name, label) << f;
+}
+
 // The post-simulation defaults 1 and 0 come before rTO, rTPD and rTGD (and rTFD, rTXS) on
 // post-simulation passes 2 and 3 only: a 0/0 rate is then 0 and holds its assertion.
 TEST_F(Pass2Rates, PostsimDefaults) {

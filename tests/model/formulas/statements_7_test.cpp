@@ -42,6 +42,7 @@ Table read_table() {
       (first == "group" ? t.groups : t.allocs).emplace_back(g, a, b);
       continue;
     }
+    if (first == "zero" || first == "range") continue;  // settings of the generated tables, no statement
     TableRow r;
     r.ig = std::stoi(first);
     s >> r.kind >> r.number >> r.name >> r.sets >> r.reads >> r.line >> r.gate;

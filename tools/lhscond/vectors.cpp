@@ -1,0 +1,101 @@
+// The smallest singular values of the scaled matrix and where their vectors lie: subspace
+// iteration with the factors (each step one solve with the transpose and one with the matrix),
+// the vectors kept orthonormal, the value of each the 2-norm of the matrix times its vector.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <ostream>
+
+#include "tools/lhscond/lhscond.hpp"
+
+namespace lhscond {
+
+namespace {
+
+double dot(const std::vector<double>& x, const std::vector<double>& y) {
+  double sum = 0;
+  for (std::size_t k = 0; k < x.size(); ++k) sum += x[k] * y[k];
+  return sum;
+}
+
+// Modified Gram-Schmidt: each vector made orthogonal to those before it and of length 1. A vector
+// that vanishes against the others is left 0.
+void orthonormalise(std::vector<std::vector<double>>& v) {
+  for (std::size_t j = 0; j < v.size(); ++j) {
+    for (std::size_t i = 0; i < j; ++i) {
+      const double c = dot(v[i], v[j]);
+      for (std::size_t k = 0; k < v[j].size(); ++k) v[j][k] -= c * v[i][k];
+    }
+    const double length = std::sqrt(dot(v[j], v[j]));
+    if (length > 0.0)
+      for (double& e : v[j]) e /= length;
+  }
+}
+
+std::vector<double> times(const Matrix& a, const std::vector<double>& x) {
+  std::vector<double> y(static_cast<std::size_t>(a.n), 0.0);
+  for (std::int32_t j = 0; j < a.n; ++j)
+    for (std::int64_t e = a.start[j]; e < a.start[j + 1]; ++e) y[a.row[e]] += a.value[e] * x[j];
+  return y;
+}
+
+}  // namespace
+
+std::vector<SingularPair> smallest_singular_pairs(const Matrix& a, const Solver& s, std::int32_t count,
+                                                  std::int32_t iterations) {
+  const std::int32_t k = std::min(count, a.n);
+  std::vector<std::vector<double>> v(static_cast<std::size_t>(k), std::vector<double>(a.n));
+  // Starting vectors of varied sign and size, different for each pair.
+  for (std::int32_t j = 0; j < k; ++j)
+    for (std::int32_t i = 0; i < a.n; ++i)
+      v[j][i] = std::sin(1.0 + 0.7 * i + 1.3 * j * (i % 7 + 1)) + 0.01 * ((i * 31 + j * 17) % 13);
+  orthonormalise(v);
+  for (std::int32_t it = 0; it < iterations; ++it) {
+    for (std::vector<double>& x : v) {
+      s.solve_transposed(x);
+      s.solve(x);
+    }
+    orthonormalise(v);
+  }
+  std::vector<SingularPair> pairs;
+  for (std::vector<double>& x : v) {
+    SingularPair p;
+    p.left = times(a, x);
+    p.value = std::sqrt(dot(p.left, p.left));
+    if (p.value > 0.0)
+      for (double& e : p.left) e /= p.value;
+    p.right = std::move(x);
+    pairs.push_back(std::move(p));
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const SingularPair& x, const SingularPair& y) { return x.value < y.value; });
+  return pairs;
+}
+
+void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& labels, std::size_t most,
+                          std::ostream& out) {
+  const auto largest = [most](const std::vector<double>& x) {
+    std::vector<std::int32_t> at(x.size());
+    std::iota(at.begin(), at.end(), 0);
+    const std::size_t m = std::min(most, at.size());
+    std::partial_sort(at.begin(), at.begin() + static_cast<std::ptrdiff_t>(m), at.end(),
+                      [&](std::int32_t p, std::int32_t q) { return std::abs(x[p]) > std::abs(x[q]); });
+    at.resize(m);
+    return at;
+  };
+  const auto entry = [](const std::string& label, double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, " %+.3f", value);
+    return "  " + label + text + "\n";
+  };
+  for (std::size_t p = 0; p < pairs.size(); ++p) {
+    char head[64];
+    std::snprintf(head, sizeof head, "singular value %zu (rows and columns scaled) %.3e\n", p + 1, pairs[p].value);
+    out << head << " columns:\n";
+    for (std::int32_t j : largest(pairs[p].right)) out << entry(labels.column(j), pairs[p].right[j]);
+    out << " rows:\n";
+    for (std::int32_t i : largest(pairs[p].left)) out << entry(labels.row(i), pairs[p].left[i]);
+  }
+}
+
+}  // namespace lhscond

@@ -8,7 +8,6 @@
 #include <limits>
 #include <string>
 
-#include "base/core/run_end.hpp"
 #include "base/core/fixed_text.hpp"
 #include "base/output/termination.hpp"
 #include "model/frames/kernel.hpp"
@@ -74,8 +73,7 @@ void check_positions(const RowBuilder& b, int k, std::int32_t elements, std::int
     ErrorText e;
     e = cat_text("E-", s.equation, ": ", name, "(", std::to_string(x), ") = ", std::to_string(v(x)),
                  " outside map ", std::to_string(subset));
-    termination::error_stop(s.equation, e.view(), termination::user_err_id);
-    throw RunEnd{1};
+    termination::final_error_stop(s.equation, e.view(), termination::user_err_id);
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "base/core/run_end.hpp"
 #include "base/output/termination.hpp"
 
 namespace equation_tables {
@@ -17,8 +16,7 @@ void append_number(std::string& l, std::string_view before, long n) {
 }  // namespace
 
 void out_of_order() {
-  termination::error_stop("EQTABLE", "E-Equation table out of order", termination::prog_err_id);
-  throw RunEnd{4};
+  termination::final_error_stop("EQTABLE", "E-Equation table out of order", termination::prog_err_id);
 }
 
 submatrix_frame::Submatrix routine(const Eq& e, const Row& w) {

@@ -1,6 +1,5 @@
 // The set formulas of groups m00001 to m00010 that take a standard form, as rows, and the body of
 // every routine of these groups by number.
-#include "base/core/run_end.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/kq_words.hpp"
 #include "model/formulas/bodies_1_10.hpp"
@@ -59,8 +58,7 @@ Body body(std::int32_t formula) {
 void no_body(std::int32_t formula) {
   ErrorText e;
   e = cat_text("E-Formula ", decimal_text(formula), " has no body");
-  termination::error_stop("FORMULA", e.view(), termination::prog_err_id);
-  throw RunEnd{4};
+  termination::final_error_stop("FORMULA", e.view(), termination::prog_err_id);
 }
 
 }  // namespace formulas_1_10

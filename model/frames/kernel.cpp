@@ -1,7 +1,6 @@
 // The cold paths of the kernel.
 #include "model/frames/kernel.hpp"
 
-#include "base/core/run_end.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/kq_words.hpp"
 
@@ -10,8 +9,7 @@ namespace kernel {
 void storage_stop(std::string_view what) {
   ErrorText e;
   e = cat_text("E-Position outside ", what);
-  termination::error_stop("FORMULA", e.view(), termination::prog_err_id);
-  throw RunEnd{4};
+  termination::final_error_stop("FORMULA", e.view(), termination::prog_err_id);
 }
 
 char do_flag(std::int32_t igno) {

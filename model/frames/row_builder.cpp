@@ -45,8 +45,7 @@ std::string routine_name(std::int32_t number) {
 [[noreturn]] void stop(const Submatrix& s, const std::string& text, std::int32_t id = termination::prog_err_id) {
   ErrorText e;
   e = text;
-  termination::error_stop(routine_name(s.number), e.view(), id);
-  throw RunEnd{4};
+  termination::final_error_stop(routine_name(s.number), e.view(), id);
 }
 
 }  // namespace

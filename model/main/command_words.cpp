@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/core/farray.hpp"
-#include "base/core/run_end.hpp"
 #include "base/files/kq_filenames.hpp"
 #include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
@@ -26,8 +25,7 @@ namespace {
 
 [[noreturn]] void stop(std::string_view text, std::int32_t kind = termination::user_err_id) {
   kqmain1::errmes = text;
-  termination::error_stop(progname, kqmain1::errmes.view(), kind);
-  throw RunEnd{kind == termination::user_err_id ? 1 : 4};  // the stop always ends the run here
+  termination::final_error_stop(progname, kqmain1::errmes.view(), kind);
 }
 
 void say(std::string_view line) { kq_output::kq_to_out_1('t', 0, line); }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/core/fixed_text.hpp"
-#include "base/core/run_end.hpp"
 #include "base/output/termination.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_groups.hpp"
@@ -19,8 +18,7 @@ std::string num(std::int64_t v) { return std::to_string(v); }
 
 [[noreturn]] void mismatch(const std::string& text, ErrorText& errmes) {
   errmes = text;
-  termination::error_stop("XQPROG", errmes.view(), termination::user_err_id);
-  throw RunEnd{1};  // error_stop does not return for a user error
+  termination::final_error_stop("XQPROG", errmes.view(), termination::user_err_id);
 }
 
 // The statements of the kind in the auxiliary files, in program order.

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "base/core/fixed_text.hpp"
-#include "base/core/run_end.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqmachine.hpp"
 #include "base/run/xqdebg.hpp"
@@ -164,8 +163,7 @@ void allocate_lhs(std::int32_t n, std::int32_t n1, std::int32_t n2, bool two_siz
   if (is_error(e)) {
     report_memory(n, n1, n2, n, n1, n2, 1, e);
     errmes = e;
-    termination::error_stop(xqprog::progname, errmes.view(), termination::alloc_err_id);
-    throw RunEnd{1};
+    termination::final_error_stop(xqprog::progname, errmes.view(), termination::alloc_err_id);
   }
 }
 

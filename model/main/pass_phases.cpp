@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 
-#include "base/core/run_end.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
@@ -94,8 +93,7 @@ std::string num(std::int64_t v) { return std::to_string(v); }
 
 [[noreturn]] void fatal(std::string_view text) {
   kqmain1::errmes = text;
-  termination::error_stop(xqprog::progname, kqmain1::errmes.view(), termination::prog_err_id);
-  throw RunEnd{4};
+  termination::final_error_stop(xqprog::progname, kqmain1::errmes.view(), termination::prog_err_id);
 }
 
 // Trimmed time-and-date stamp followed by a debug marker.

@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "base/core/run_end.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/numbers/kq_intcheck.hpp"
 #include "base/output/file_counts.hpp"
@@ -82,8 +81,7 @@ std::string num(std::int64_t v) { return std::to_string(v); }
 
 [[noreturn]] void stop(std::string_view text, std::int32_t kind = termination::user_err_id) {
   kqmain1::errmes = text;
-  termination::error_stop(xqprog::progname, kqmain1::errmes.view(), kind);
-  throw RunEnd{4};
+  termination::final_error_stop(xqprog::progname, kqmain1::errmes.view(), kind);
 }
 
 // A program flag of the auxiliary statement file that this program cannot run with: the file was

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "base/core/fixed_text.hpp"
-#include "base/core/run_end.hpp"
 #include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -58,8 +57,7 @@ std::string real_text(float x) { return std::string(m_str::str_from_re(x).view()
 
 [[noreturn]] void fatal(std::string_view text) {
   kqmain1::errmes = text;
-  termination::error_stop(xqprog::progname, kqmain1::errmes.view(), termination::user_err_id);
-  throw RunEnd{1};
+  termination::final_error_stop(xqprog::progname, kqmain1::errmes.view(), termination::user_err_id);
 }
 
 FArrayView<const std::int32_t, 1> debug_view() {

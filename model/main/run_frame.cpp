@@ -47,8 +47,7 @@ void say(std::string_view line) { kq_output::kq_to_out_1('t', 0, line); }
 
 [[noreturn]] void program_stop(std::string_view text) {
   kqmain1::errmes = text;
-  termination::error_stop(xqprog::progname, kqmain1::errmes.view(), termination::prog_err_id);
-  throw RunEnd{4};
+  termination::final_error_stop(xqprog::progname, kqmain1::errmes.view(), termination::prog_err_id);
 }
 
 bool debg(int n) { return xqdebg::debg[n] != 0; }

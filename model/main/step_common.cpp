@@ -5,7 +5,6 @@
 #include <span>
 
 #include "base/core/fixed_text.hpp"
-#include "base/core/run_end.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqclock.hpp"
@@ -58,8 +57,7 @@ void stamp_line(std::string_view marker) {
 namespace {
 [[noreturn]] void stop_as(std::string_view text, std::int32_t kind) {
   if (text.data() != kqmain1::errmes.data()) kqmain1::errmes = text;
-  termination::error_stop(xqprog::progname, kqmain1::errmes.view(), kind);
-  throw RunEnd{4};
+  termination::final_error_stop(xqprog::progname, kqmain1::errmes.view(), kind);
 }
 }  // namespace
 

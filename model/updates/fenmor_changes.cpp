@@ -4,7 +4,6 @@
 
 #include <initializer_list>
 
-#include "base/core/run_end.hpp"
 #include "base/output/termination.hpp"
 #include "base/text/kq_words.hpp"
 #include "tables/jqxqcom1_sets.hpp"
@@ -195,8 +194,7 @@ void res_max(Context& x, int) {
       const std::int32_t g = x.int_coefficient(1042, n);
       if (g < 1 || g > gmax) {
         x.errmes = cat_text("E-Update 74 of ResMax: mapping value ", decimal_text(g), " out of range");
-        termination::error_stop("update ResMax", x.errmes.view(), termination::user_err_id);
-        throw RunEnd{1};
+        termination::final_error_stop("update ResMax", x.errmes.view(), termination::user_err_id);
       }
       const std::int32_t hh = x.map(3415, g);
       const auto e = lin({i, r}, {d2, d1});

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/core/run_end.hpp"
 #include "base/numbers/kq_arith.hpp"
 #include "base/numbers/kq_sections.hpp"
 #include "base/output/kq_callinfo.hpp"
@@ -33,8 +32,7 @@ namespace {
 [[noreturn]] void storage_stop(std::string_view what) {
   ErrorText e;
   e = cat_text("E-Update values of ", what, " out of their storage");
-  termination::error_stop("UPDATE", e.view(), termination::prog_err_id);
-  throw RunEnd{4};
+  termination::final_error_stop("UPDATE", e.view(), termination::prog_err_id);
 }
 
 // Member rank of a pointer set as flat data and element count.

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/output/kq_files_end.hpp"
 #include "base/run/shared_state.hpp"
 #include "base/run/xqdebg.hpp"
 #include "model/main/frame_standins.hpp"
@@ -273,6 +274,20 @@ TEST_F(Frame, MasterJumpsToTheEndOfTheStepOrStops) {
   run_frame::ls.masterjumpsto = "9999";
   EXPECT_EQ(status_of([] { run_frame::master_jump(); }), 4);
   EXPECT_EQ(kqmain1::errmes.trimmed(), "E-Unexpected MasterJumpsTo:9999");
+}
+
+// The main program's stops cannot go on: a handling under which error_stop returns has its say, and
+// the run still ends with the error text and the closing lines of the end of the run.
+TEST_F(Frame, StopUnderTheClosureOnlyHandlingStillEndsTheRun) {
+  run_frame::ls.mastermuststop = true;
+  run_frame::ls.masterjumpsto = "9999";
+  termination_types::activate_error_handling("xqvqen1clos");
+  const int status = status_of([] { run_frame::master_jump(); });
+  termination_types::deactivate_error_handling("xqvqen1clos");
+  EXPECT_EQ(status, 4);
+  EXPECT_EQ(lines_with("will ignore the above errors and continue to write").size(), 1u);
+  EXPECT_EQ(lines_with("(E-Unexpected MasterJumpsTo:9999)").size(), 1u);
+  EXPECT_EQ(lines_with("(The program terminated with an error.)").size(), 1u);
 }
 
 // ---- the LOOP driver and the group records ----

@@ -232,7 +232,8 @@ constexpr auto kRoutines = make_routines(std::make_index_sequence<kGroups>{});
 std::span<const Cut, kGroups> cuts() { return kCuts; }
 
 const group_runner::Group& table(int n) {
-  if (n < kFirstGroup || n > kLastGroup) termination::error_stop("NEST_GROUPS", "E-No such nest group", termination::prog_err_id);
+  if (n < kFirstGroup || n > kLastGroup)
+    termination::final_error_stop("NEST_GROUPS", "E-No such nest group", termination::prog_err_id);
   return tables().groups[static_cast<std::size_t>(n - kFirstGroup)];
 }
 
@@ -245,7 +246,7 @@ const formula_frame::Row& formula_row(std::int32_t f) {
     return nest::sect_row(f - nest::kSectFormulaBase);
   const int n = f - nest::kFormulaBase;
   if (n < 0 || n >= nest::kBlocks * nest::kMembers)
-    termination::error_stop("NEST_GROUPS", "E-No such nest formula", termination::prog_err_id);
+    termination::final_error_stop("NEST_GROUPS", "E-No such nest formula", termination::prog_err_id);
   return nest::row(n / nest::kMembers, n % nest::kMembers);
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/output/kq_files_end.hpp"
 #include "tests/model/frames/formula_instance.hpp"
 
 namespace {
@@ -342,6 +343,29 @@ TEST_F(Frame, MembershipOutsideTheMapsStops) {
     }));
     EXPECT_EQ(maps(8), std::vector<std::int64_t>(8, 5));
   }
+}
+
+// Under the closure-only analysis, whose handling lets error_stop return, the stop of the storage
+// checks still ends the run with the error text and the closing lines, before the formula writes.
+TEST_F(Frame, StorageStopEndsTheRunUnderTheClosureOnlyHandling) {
+  for (std::int64_t p = 1; p <= 8; ++p) vqinc6::ssmp(p) = 5;
+  Row r = set_row();
+  r.subset = 0;
+  r.body = &one_member;
+  ErrorText e;
+  termination_types::activate_error_handling("xqvqen1clos");
+  const int status = status_of([&] { formula_frame::run(r, 5, e); });
+  termination_types::deactivate_error_handling("xqvqen1clos");
+  EXPECT_EQ(status, 4);
+  const auto said = [&](std::string_view part) {
+    return std::any_of(cap.terminal.begin(), cap.terminal.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(said("will ignore the above errors and continue to write"));
+  EXPECT_TRUE(said("(E-Position outside the subset maps)"));
+  EXPECT_TRUE(said("This is probably the result of an internal program error."));
+  EXPECT_TRUE(said("(The program terminated with an error.)"));
+  EXPECT_EQ(maps(8), std::vector<std::int64_t>(8, 5));
 }
 
 TEST_F(Frame, EmptyBigSetWritesNoEntry) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "cmf/option_records.hpp"
 #include "har/pointer_set.hpp"
 #include "lu/simulation_standins.hpp"
@@ -720,6 +721,38 @@ TEST_F(SubmatrixFrame, DataFaultsAreTheUsersTableFaultsTheProgramsErrors) {
   EXPECT_EQ(status_of([] { run(make(2348, 5, "v", &body_values)); }), 4);
   EXPECT_TRUE(has_text("E-Submatrix s02348 does not fit the model tables"));
   EXPECT_TRUE(has_text(internal));
+}
+
+// A handling under which error_stop returns (the closure-only analysis, the arithmetic-error report's
+// rewriter) has its say, and a stop of the row builder still ends the run: the error text, the
+// error lines and the closing lines of the end of the run, with the status of the error type.
+TEST_F(SubmatrixFrame, StopsEndTheRunUnderAHandlingThatReturns) {
+  const struct {
+    const char* handling;
+    Submatrix s;
+    int status;
+    const char* text;
+    const char* said;  // the handling's own line
+  } cases[] = {
+      {"xqvqen1clos", make(2348, 5, "v", &body_values), 4, "E-Submatrix s02348 does not fit the model tables",
+       "will ignore the above errors and continue to write"},
+      {"xqvqen1clos", make(2347, 2, "y", &body_fails_in_row_two), 1, "E-E_test: a share of zero in row 2",
+       "will ignore the above errors and continue to write"},
+      {"xqierjqrwov2", make(2348, 5, "v", &body_values), 4, "E-Submatrix s02348 does not fit the model tables",
+       "(ERROR RETURN FROM ROUTINE:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.handling) + " " + c.text);
+    TearDown();
+    SetUp();
+    termination_types::activate_error_handling(c.handling);
+    const int status = status_of([&] { run(c.s); });
+    termination_types::deactivate_error_handling(c.handling);
+    EXPECT_EQ(status, c.status);
+    EXPECT_TRUE(has_text(c.said));
+    EXPECT_TRUE(has_text(std::string("(") + c.text + ")"));
+    EXPECT_TRUE(has_text("(The program terminated with an error.)"));
+  }
 }
 
 // Shapes at the edges: no equation index gives one row; a variable's argument without an equation

@@ -1,6 +1,6 @@
 // Cost per element of a formula body over a 3-index nest (c in 40, j in 50, r in 50: 100,000
 // elements), out(c, j, r) = a(c, j, r) * b(c, r) / t(j, r) under the standard division:
-// plain loops over raw data, plain loops over the kernel's checked arrays, and the kernel's
+// plain loops over raw data, plain loops over the kernel's checked views, and the kernel's
 // position loop calling the body per element.
 #include <benchmark/benchmark.h>
 
@@ -39,11 +39,13 @@ struct Views {
   explicit Views(Data& d)
       : a(bind(d.a, {C, J, R}, "a")), b(bind(d.b, {C, R}, "b")), t(bind(d.t, {J, R}, "t")),
         o(bind(d.out, {C, J, R}, "out")) {}
-  static kernel::Array<float> bind(std::vector<float>& v, const std::array<std::int32_t, 7>& sets,
-                                   std::string_view what) {
+  template <std::size_t R>
+  static kernel::View<float, R> bind(std::vector<float>& v, const std::int32_t (&sets)[R], std::string_view what) {
     return kernel::bind(v.data(), static_cast<std::int64_t>(v.size()), sets, what);
   }
-  kernel::Array<float> a, b, t, o;
+  kernel::View<float, 3> a;
+  kernel::View<float, 2> b, t;
+  kernel::View<float, 3> o;
 };
 
 void RawLoops(benchmark::State& state) {
@@ -69,7 +71,8 @@ void CheckedArrays(benchmark::State& state) {
   for (auto _ : state) {
     arith::Guard g(0.0F, 0.0F);
     const Views v(d);
-    const auto &a = v.a, &b = v.b, &t = v.t, &o = v.o;
+    const auto &a = v.a, &o = v.o;
+    const auto &b = v.b, &t = v.t;
     const std::int32_t sc = kernel::size(C), sj = kernel::size(J), sr = kernel::size(R);
     for (std::int32_t r = 1; r <= sr; ++r)
       for (std::int32_t j = 1; j <= sj; ++j) {
@@ -92,7 +95,8 @@ void PositionLoop(benchmark::State& state) {
   for (auto _ : state) {
     arith::Guard g(0.0F, 0.0F);
     const Views v(d);
-    const auto &a = v.a, &b = v.b, &t = v.t, &o = v.o;
+    const auto &a = v.a, &o = v.o;
+    const auto &b = v.b, &t = v.t;
     kernel::for_each(nest, g, [&](const kernel::Positions& p) {
       const double tot = static_cast<double>(t(p[1], p[2]));
       o.at(p) = static_cast<float>(

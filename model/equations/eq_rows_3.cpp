@@ -27,7 +27,7 @@ std::int32_t negated(std::int32_t v) { return static_cast<std::int32_t>(0U - sta
 float real(std::int32_t v) { return static_cast<float>(v); }
 
 // The integer switch, the row's last coefficient k.
-std::int32_t switch_of(const RowBuilder& b, int k) { return b.int_coef(k)[0]; }
+std::int32_t switch_of(const RowBuilder& b, int k) { return b.int_coef<0>(k)(); }
 float at_region(const RowBuilder& b, int k) { return b.coef<1>(k)(b.j(1)); }
 
 // A guarded quotient entry: the numerator as computed, the divisor, in double precision.
@@ -60,9 +60,8 @@ float sum(std::int32_t set, Term term) {
 }
 
 // Per (x, y) over sets `inner` (fastest) and `outer`: -C(p(x), y, s) at (x, y, s), s the row's
-// position in REG, p the map of the coefficient's first index (0: none, the coefficient's first
-// set being `inner`).
-void minus_cube(RowBuilder& b, std::int32_t inner, std::int32_t outer, std::int32_t first_set, std::int32_t map) {
+// position in REG, p the map of the coefficient's first index (0: none).
+void minus_cube(RowBuilder& b, std::int32_t inner, std::int32_t outer, std::int32_t map) {
   const std::int32_t s = b.j(1);
   for (std::int32_t y = 1; y <= kernel::size(outer); ++y)
     for (std::int32_t x = 1; x <= kernel::size(inner); ++x)
@@ -143,8 +142,8 @@ void selected_sum(RowBuilder& b) {
 void hundred_value(RowBuilder& b) { b.add(b.default_column(), 100.0F * at_region(b, 1)); }
 
 // ---- m00206 ----
-void use_tax(RowBuilder& b) { minus_cube(b, ENDW, SET5, ENDW, 0); }
-void use_value(RowBuilder& b) { minus_cube(b, ENDW, SET5, FLOWS, ENDW_IN_FLOWS); }
+void use_tax(RowBuilder& b) { minus_cube(b, ENDW, SET5, 0); }
+void use_value(RowBuilder& b) { minus_cube(b, ENDW, SET5, ENDW_IN_FLOWS); }
 void sum_over_set5(RowBuilder& b) {
   const std::int32_t r = b.j(1);
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
@@ -166,7 +165,7 @@ void sum_over_source(RowBuilder& b) {
   for (std::int32_t c = 1; c <= kernel::size(COMM); ++c)
     b.add(b.column(c, s), -sum(REG, [&](std::int32_t a) { return b.coef<3>(1)(c, a, s); }));
 }
-void minus_by_source(RowBuilder& b) { minus_cube(b, COMM, REG, COMM, 0); }
+void minus_by_source(RowBuilder& b) { minus_cube(b, COMM, REG, 0); }
 
 // ---- m00208, m00209 ----
 void margin_prices(RowBuilder& b) {

@@ -9,7 +9,6 @@
 #include "base/numbers/kq_intcheck.hpp"
 #include "model/equations/eq_rows_1.hpp"
 #include "model/frames/kernel.hpp"
-#include "tables/jqxqcom1_coefficients.hpp"
 
 namespace eq_rows_4 {
 namespace {
@@ -21,20 +20,8 @@ using eq_rows_1::f;
 
 std::int32_t size(std::int32_t set) { return kernel::size(set); }
 
-// Element p (from 1) of the row's k-th coefficient, checked against the coefficient's size.
-float at(const RowBuilder& b, int k, std::int64_t p) {
-  const std::int32_t csno = b.submatrix().coefs[static_cast<std::size_t>(k - 1)];
-  if (p < 1 || p > jqxqcom1::cssize(csno)) [[unlikely]]
-    kernel::storage_stop("a coefficient of a submatrix");
-  return b.coef(k)[p - 1];
-}
 // The integer scalar that is the row's k-th coefficient.
-std::int32_t int_scalar(const RowBuilder& b, int k) {
-  const std::int32_t* v = b.int_coef(k);
-  if (v == nullptr) [[unlikely]]
-    kernel::storage_stop("an integer coefficient of a submatrix");
-  return v[0];
-}
+std::int32_t int_scalar(const RowBuilder& b, int k) { return b.int_coef<0>(k)(); }
 
 // Integer steps: direct while the operands lie within +-1,000,000,000, otherwise through kqintop.
 constexpr std::int32_t int_limit = 1000000000;
@@ -58,7 +45,7 @@ void over_global(RowBuilder& b, std::int32_t divno, float sign) {
     b.sum_index(2, r);
     const std::int32_t m = b.map(SET20_IN_REG, r);
     const float num = sign * b.coef<1>(1)(m);
-    b.add_guarded(b.column(m), f(b.divide(divno, d(num), d(at(b, 2, 1)))));
+    b.add_guarded(b.column(m), f(b.divide(divno, d(num), d(b.coef<0>(2)()))));
   }
 }
 
@@ -108,8 +95,7 @@ double c279(const RowBuilder& b, std::int32_t a, std::int32_t fb) { return d(b.c
 float afab_weight(const RowBuilder& b, int k) { return 1.0F - b.coef<2>(k)(b.i(1), b.i(2)); }
 bool food_match(const RowBuilder& b, std::int32_t m) { return b.map(COMM_IN_FLOWS, m) == b.i(1); }
 
-// ---- summation slot k: its set and the subset that places it (0: none) ----
-std::int32_t sum_set(const RowBuilder& b, int k) { return b.submatrix().indices[static_cast<std::size_t>(k - 1)].set; }
+// ---- summation slot k: the subset that places it (0: none) ----
 std::int32_t sum_map(const RowBuilder& b, int k, std::int32_t x) {
   const std::int32_t s = b.submatrix().indices[static_cast<std::size_t>(k - 1)].subset;
   return s == 0 ? x : b.map(s, x);
@@ -129,7 +115,7 @@ void qowu_use(RowBuilder& b) {
   const std::int32_t c = b.j(1);
   for (std::int32_t r = 1; r <= size(REG); ++r) b.add(b.column(c, r), -b.coef<2>(1)(c, r));
 }
-void qowu_own(RowBuilder& b) { b.add(b.default_column(), at(b, 1, b.j(1))); }
+void qowu_own(RowBuilder& b) { b.add(b.default_column(), b.coef<1>(1)(b.j(1))); }
 void minus_hundredth2(RowBuilder& b) { b.add(b.default_column(), -b.coef<2>(1)(b.i(1), b.i(2)) / 100.0F); }
 void hundredth2(RowBuilder& b) { b.add(b.default_column(), b.coef<2>(1)(b.i(1), b.i(2)) / 100.0F); }
 void minus_hundredth1(RowBuilder& b) { b.add(b.default_column(), -b.coef<1>(1)(b.i(1)) / 100.0F); }
@@ -278,8 +264,8 @@ void shares_vpp(RowBuilder& b) {
     b.add(b.column(m, b.i(1)), -b.coef<2>(1)(m, b.i(1)));
   }
 }
-void slack_pop(RowBuilder& b) { b.add(b.default_column(), b.coef<1>(2)(b.i(1)) * at(b, 1, 1)); }
-void slack_yp(RowBuilder& b) { b.add(b.default_column(), -(b.coef<1>(2)(b.i(1)) * at(b, 1, 1))); }
+void slack_pop(RowBuilder& b) { b.add(b.default_column(), b.coef<1>(2)(b.i(1)) * b.coef<0>(1)()); }
+void slack_yp(RowBuilder& b) { b.add(b.default_column(), -(b.coef<1>(2)(b.i(1)) * b.coef<0>(1)())); }
 
 // ---- equations 218 to 222 ----
 void labforce_qfe(RowBuilder& b) {

@@ -64,15 +64,14 @@ double curve_power(RowBuilder& b, std::int32_t powno, double base, float exponen
 void check_positions(const RowBuilder& b, int k, std::int32_t elements, std::int32_t subset) {
   const submatrix_frame::Submatrix& s = b.submatrix();
   const std::int32_t small = kernel::size(jqxqcom1::ssltsn(subset));
-  const std::int32_t* v = b.int_coef(k);
-  const std::int64_t held = jqxqcom1::cssize(s.coefs[static_cast<std::size_t>(k - 1)]);
-  if (v == nullptr || held < elements) kernel::storage_stop("an integer coefficient of a submatrix");
+  const auto v = b.int_coef<1>(k);
+  if (v.extent(1) < elements) kernel::storage_stop("an integer coefficient of a submatrix");
   for (std::int32_t x = 1; x <= elements; ++x) {
-    if (v[x - 1] >= 1 && v[x - 1] <= small) continue;
+    if (v(x) >= 1 && v(x) <= small) continue;
     char name[16];
     std::snprintf(name, sizeof name, "c%05d", static_cast<int>(s.coefs[static_cast<std::size_t>(k - 1)]));
     ErrorText e;
-    e = cat_text("E-", s.equation, ": ", name, "(", std::to_string(x), ") = ", std::to_string(v[x - 1]),
+    e = cat_text("E-", s.equation, ": ", name, "(", std::to_string(x), ") = ", std::to_string(v(x)),
                  " outside map ", std::to_string(subset));
     termination::final_error_stop(s.equation, e.view(), termination::user_err_id);
   }
@@ -343,7 +342,7 @@ void pair_minus_one(RowBuilder& b) {
     check_positions(b, 2, n(SET895), 38);
   }
   const std::int32_t a1 = b.i(1);
-  b.add_constant(b.column(b.map(138, b.int_coef(1)[a1 - 1]), b.map(38, b.int_coef(2)[a1 - 1])), -1.0F);
+  b.add_constant(b.column(b.map(138, b.int_coef<1>(1)(a1)), b.map(38, b.int_coef<1>(2)(a1))), -1.0F);
 }
 
 }  // namespace eq_rows_5

@@ -34,7 +34,7 @@ Pair pair_of(const RowBuilder& b, int k47, int k48, std::int32_t t) {
     check_positions(b, k47, n(SET895), 138);
     check_positions(b, k48, n(SET895), 38);
   }
-  return {b.map(138, b.int_coef(k47)[t - 1]), b.map(38, b.int_coef(k48)[t - 1])};
+  return {b.map(138, b.int_coef<1>(k47)(t)), b.map(38, b.int_coef<1>(k48)(t))};
 }
 
 }  // namespace
@@ -53,13 +53,13 @@ void tup_qc(RowBuilder& b) {
     check_positions(b, 3, n(SET895), 38);
     check_positions(b, 1, n(jqxqcom1::ssltsn(138)), 3415);
   }
-  const std::int32_t c = b.map(3415, b.int_coef(1)[b.int_coef(2)[t - 1] - 1]);
-  b.add_constant(b.column(c, b.map(38, b.int_coef(3)[t - 1])), -1.0F);
+  const std::int32_t c = b.map(3415, b.int_coef<1>(1)(b.int_coef<1>(2)(t)));
+  b.add_constant(b.column(c, b.map(38, b.int_coef<1>(3)(t))), -1.0F);
 }
 void tup_pgdp(RowBuilder& b) {
   const std::int32_t t = b.j(1);
   if (b.row() == 1) check_positions(b, 1, n(SET895), 38);
-  b.add(b.column(b.map(38, b.int_coef(1)[t - 1])), b.coef<1>(2)(t));
+  b.add(b.column(b.map(38, b.int_coef<1>(1)(t))), b.coef<1>(2)(t));
 }
 void tup_minus_elasticity(RowBuilder& b) { b.add(b.column(b.j(1)), -b.coef<1>(1)(b.j(1))); }
 
@@ -74,7 +74,7 @@ void qca3_qca(RowBuilder& b) {
   const std::int32_t a = b.j(2), r = b.i(3);
   for (std::int32_t k = 1; k <= n(COMM); ++k) {
     const std::int32_t col = b.column(k, a, r);
-    if (on && b.int_coef(1)[k - 1] == a)
+    if (on && b.int_coef<1>(1)(k) == a)
       b.add(col, -b.coef<3>(3)(k, a, r));
     else
       b.add_constant(col, 0.0F);
@@ -180,7 +180,7 @@ void aghgg_dei(RowBuilder& b) {
 // ---- E_AFALL1_G, E_AFALL1_D: rows (a1 of A, a2 of B, a3 of 1), a2 outermost ----
 namespace {
 // CS over (A, the set of map md, 27) at (a1, map(md, a2), j) for the j of set 27 that map 48 takes to a3.
-void afall1_aomac(RowBuilder& b, std::int32_t a, std::int32_t mc, std::int32_t md, std::int32_t md_set) {
+void afall1_aomac(RowBuilder& b, std::int32_t mc, std::int32_t md) {
   double s = 0.0;
   const std::int32_t x = b.map(md, b.i(2));
   for (std::int32_t j = 1; j <= n(SET27); ++j)
@@ -188,8 +188,8 @@ void afall1_aomac(RowBuilder& b, std::int32_t a, std::int32_t mc, std::int32_t m
   constant_if(b, gt(s, 0.0), b.column(b.map(mc, b.i(2)), b.i(3)), -1.0F);
 }
 }  // namespace
-void afall1_aomac_g(RowBuilder& b) { afall1_aomac(b, 421, 3425, 3426, 388); }
-void afall1_aomac_d(RowBuilder& b) { afall1_aomac(b, 319, 3430, 3431, 286); }
+void afall1_aomac_g(RowBuilder& b) { afall1_aomac(b, 3425, 3426); }
+void afall1_aomac_d(RowBuilder& b) { afall1_aomac(b, 3430, 3431); }
 
 // ---- E_CEMAC, E_c_MACCtax: rows (g of 86, i of 89, m of 898 with j(3) in set 92, r of 1) ----
 void cemac_aghgg(RowBuilder& b) {
@@ -231,7 +231,7 @@ void macc_macctax(RowBuilder& b) {
 // ---- E_aomac_G, E_aomac_D: rows (j of J with j(1) in set 898, a2 of 27 with j(2) in set 1);
 // coefficients 1 VT, 2 DUM, 3 MACC ----
 namespace {
-void aomac_cmacc(RowBuilder& b, std::int32_t md, std::int32_t md_set, std::int32_t mu) {
+void aomac_cmacc(RowBuilder& b, std::int32_t md, std::int32_t mu) {
   const std::int32_t u = b.map(mu, b.i(1));
   double s = 0.0;
   for (std::int32_t i2 = 1; i2 <= n(SET89); ++i2) {
@@ -245,7 +245,7 @@ void aomac_cmacc(RowBuilder& b, std::int32_t md, std::int32_t md_set, std::int32
   b.add_guarded(col, f(b.divide(1, 100.0, d(den))));
 }
 }  // namespace
-void aomac_cmacc_g(RowBuilder& b) { aomac_cmacc(b, 3426, 388, 3428); }
-void aomac_cmacc_d(RowBuilder& b) { aomac_cmacc(b, 3431, 286, 3433); }
+void aomac_cmacc_g(RowBuilder& b) { aomac_cmacc(b, 3426, 3428); }
+void aomac_cmacc_d(RowBuilder& b) { aomac_cmacc(b, 3431, 3433); }
 
 }  // namespace eq_rows_6

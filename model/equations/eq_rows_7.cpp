@@ -21,10 +21,6 @@ using eq_rows_1::f;
 
 std::int32_t n(std::int32_t set) { return kernel::size(set); }
 std::int32_t pos(const RowBuilder& b, std::int32_t subset, std::int32_t k) { return b.map(subset, k); }
-// The set of index slot k of the equation.
-std::int32_t set_of(const RowBuilder& b, int k) { return b.submatrix().indices[static_cast<std::size_t>(k - 1)].set; }
-// The first argument set of variable v.
-std::int32_t argument_set(std::int32_t v) { return jqxqcom1::vcstn(jqxqcom1::vcstnp(v)); }
 
 // A conditional guarded quotient: where the condition fails the constant 0 (kept only with kzc) and
 // no division; where it holds a / d, 1.0 after a zero divisor.
@@ -95,9 +91,9 @@ void gas_group(RowBuilder& b) {
 // Every value of c01081 (coefficient k, over set 20) a component of d_ghgtax_gas4.
 void check_gas4_map(const RowBuilder& b, int k) {
   const std::int32_t ncp = jqxqcom1::ncp(GAS4);
-  const std::int32_t* m = b.int_coef(k);
+  const auto m = b.int_coef<1>(k);
   for (std::int32_t r = 1; r <= n(SET20); ++r) {
-    const std::int32_t c = m[r - 1];
+    const std::int32_t c = m(r);
     if (c < 1 || c > ncp)
       b.fail("E-" + std::string(b.submatrix().equation) + ": c01081(" + std::to_string(r) + ") = " +
              std::to_string(c) + " outside 1.." + std::to_string(ncp) + " of d_ghgtax_gas4");
@@ -205,11 +201,11 @@ void emisetr(RowBuilder& b) {
 
 void emis_shk(RowBuilder& b) {
   const std::int32_t r = b.i(1);
-  const std::int32_t* group = b.int_coef(3);
+  const auto group = b.int_coef<1>(3);
   const double den = id01(d(b.coef<1>(4)(r)));
   for (std::int32_t t = 1; t <= n(SET20); ++t) {
     const std::int32_t tp = pos(b, SET20_IN_REG, t);
-    const bool holds = group[t - 1] == r;
+    const bool holds = group(t) == r;
     for (std::int32_t s = 1; s <= n(SECT); ++s)
       for (std::int32_t fl = 1; fl <= n(SRC); ++fl)
         for (std::int32_t g = 1; g <= n(GAS); ++g) {
@@ -318,7 +314,7 @@ void gas4(RowBuilder& b) {
   if (b.row() == 1) check_gas4_map(b, 2);
   const Twin t = twin(b);
   if (t.c == 0.0F && !vqinc1::kzc) return;  // the zero test comes before the column is read
-  b.add(b.int_coef(2)[t.r - 1], -t.c);
+  b.add(b.int_coef<1>(2)(t.r), -t.c);
 }
 
 void domestic(RowBuilder& b) {

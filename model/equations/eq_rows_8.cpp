@@ -99,7 +99,7 @@ void per_block(RowBuilder& b, std::int32_t first, Value value) {
   for (std::int32_t k = 1; k <= kernel::size(SET5); ++k)
     for (std::int32_t j = 1; j <= kernel::size(first); ++j) b.add(b.column(j, k, i), value(j, k));
 }
-float block(const RowBuilder& b, int c, std::int32_t first, std::int32_t j, std::int32_t k) {
+float block(const RowBuilder& b, int c, std::int32_t j, std::int32_t k) {
   return b.coef<3>(c)(j, k, b.i(1));
 }
 
@@ -140,7 +140,7 @@ void purchases_then_total(RowBuilder& b, Value total) {
 float tax_total(const RowBuilder& b, std::int32_t j, double sign, bool with_exports) {
   const std::int32_t i = b.i(1);
   double firms = 0.0;
-  for (std::int32_t k = 1; k <= kernel::size(SET5); ++k) firms += sign * d(block(b, 1, COMM, j, k));
+  for (std::int32_t k = 1; k <= kernel::size(SET5); ++k) firms += sign * d(block(b, 1, j, k));
   double total = firms + sign * d(at_row(b, 2, j));
   if (with_exports) {
     double exports = 0.0;
@@ -328,15 +328,15 @@ void export_weight(RowBuilder& b) {
 void import_weight(RowBuilder& b) { b.add(b.column(b.i(1)), f(trade_total(b, false))); }
 
 void block_difference(RowBuilder& b) {
-  per_block(b, COMM, [&b](std::int32_t j, std::int32_t k) { return -(block(b, 2, COMM, j, k) - block(b, 1, COMM, j, k)); });
+  per_block(b, COMM, [&b](std::int32_t j, std::int32_t k) { return -(block(b, 2, j, k) - block(b, 1, j, k)); });
 }
 void endowment_self(RowBuilder& b) {
-  per_block(b, ENDW, [&b](std::int32_t j, std::int32_t k) { return -(block(b, 1, ENDW, j, k) - block(b, 1, ENDW, j, k)); });
+  per_block(b, ENDW, [&b](std::int32_t j, std::int32_t k) { return -(block(b, 1, j, k) - block(b, 1, j, k)); });
 }
 void endowment_difference(RowBuilder& b) {
   per_block(b, ENDW, [&b](std::int32_t j, std::int32_t k) {
-    const float e = block(b, 1, ENDW, j, k);
-    return -((block(b, 2, ENDW, j, k) + e) - e);
+    const float e = block(b, 1, j, k);
+    return -((block(b, 2, j, k) + e) - e);
   });
 }
 void vector_difference(RowBuilder& b) {

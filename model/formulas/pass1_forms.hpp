@@ -27,6 +27,14 @@ void difference(const View<float, R>& out, const View<float, R>& p, const View<f
   for (std::int64_t k = 0; k < out.size(); ++k) out.data()[k] = p.data()[k] - b.data()[k];
 }
 
+// out = f(x...) element by element in storage order, in single precision; every view must have
+// out's shape.
+template <std::size_t R, typename F, typename... X>
+void elementwise(const View<float, R>& out, F&& f, const X&... x) {
+  if (((x.extents() != out.extents()) || ...)) kernel::storage_stop(out.name());
+  for (std::int64_t k = 0; k < out.size(); ++k) out.data()[k] = f(x.data()[k]...);
+}
+
 // out(r) = SUM(c: a(c, r) [+ b(c, r)]), the terms added to the one accumulator in turn.
 inline void total_over_first(const View<float, 1>& out, const View<float, 2>& a, const View<float, 2>* b) {
   const std::int64_t nr = a.extent(2), nc = a.extent(1);

@@ -74,11 +74,7 @@ void s00155(Call&) {
       if (arith::ne(pr(m), 0.0F)) o(m, r) = f(d(vst(m, r)) / d(pr(m)));
 }
 void s00156(Call&) {
-  const auto o = coef<3>(167);
-  const auto fob = coef<3>(59);
-  const auto t = coef<3>(157);
-  const std::int64_t n = static_cast<std::int64_t>(kernel::size(COMM)) * kernel::size(REG) * kernel::size(REG);
-  for (std::int64_t k = 0; k < n; ++k) o.data()[k] = fob.data()[k] + t.data()[k];
+  pass1_forms::elementwise(coef<3>(167), [](float fob, float t) { return fob + t; }, coef<3>(59), coef<3>(157));
 }
 void s00157(Call& c) {
   const auto fob = coef<3>(59);
@@ -88,10 +84,7 @@ void s00157(Call& c) {
       [&](const Positions& p) { return d(cif.at(p)); }, Division::standard);
 }
 void s00158(Call&) {
-  const auto o = coef<3>(169);
-  const auto sh = coef<3>(168);
-  const std::int64_t n = static_cast<std::int64_t>(kernel::size(COMM)) * kernel::size(REG) * kernel::size(REG);
-  for (std::int64_t k = 0; k < n; ++k) o.data()[k] = 1.0F - sh.data()[k];
+  pass1_forms::elementwise(coef<3>(169), [](float sh) { return 1.0F - sh; }, coef<3>(168));
 }
 // A domestic share: x / ID01(VDB(c, r)), under the zero-over-zero guard that never takes effect.
 void s00159(Call& c) {

@@ -39,8 +39,7 @@ void s00057(Call&) {
 
 // out(c, r) = a(c, r) + b(c, r), single precision.
 void flow_sum(const View<float, 2>& o, const View<float, 2>& av, const View<float, 2>& bv) {
-  const std::int64_t n = static_cast<std::int64_t>(kernel::size(COMM)) * kernel::size(REG);
-  for (std::int64_t k = 0; k < n; ++k) o.data()[k] = av.data()[k] + bv.data()[k];
+  pass1_forms::elementwise(o, [](float a, float b) { return a + b; }, av, bv);
 }
 
 void s00058(Call&) { flow_sum(coef<2>(70), coef<2>(43), coef<2>(44)); }

@@ -29,12 +29,8 @@ void path_copy(Call& c) { pass4_forms::copy(pass4_forms::find<pass4_forms::Copy>
 
 // VDP = VMARGMB + VMARGDB, in single precision.
 void s02179(Call&) {
-  const auto o = store_views::coef<4>(1117);
-  const auto m = store_views::coef<4>(1115);
-  const auto dm = store_views::coef<4>(1116);
-  const std::int64_t n = pass4_forms::elements(1117);
-  if (pass4_forms::elements(1115) != n || pass4_forms::elements(1116) != n) kernel::storage_stop("VDP");
-  for (std::int64_t k = 0; k < n; ++k) o.data()[k] = m.data()[k] + dm.data()[k];
+  pass1_forms::elementwise(store_views::coef<4>(1117), [](float m, float dm) { return m + dm; },
+                           store_views::coef<4>(1115), store_views::coef<4>(1116));
 }
 
 // FnG: x of set 99 where SUM(k, set 103: SUM(c, COMM: VDP(c, x, e, k))) > 0, e the element of set 98

@@ -1,5 +1,5 @@
-// What a statement body stands on: set sizes and subset maps by number (checked), coefficient
-// arrays bound once per call (checked against the set sizes then), the positions of a statement's
+// What a statement body stands on: set sizes and subset maps by number (checked), arrays bound
+// once per call as checked views of their rank (against the set sizes then), the positions of a statement's
 // indices in its loop order, and sums over a set in double precision or in checked integers.
 #pragma once
 
@@ -54,59 +54,6 @@ struct Nest {
 // Positions of one element: pos[k] for index k of the nest, in its array's set (through the map
 // for a subset-mapped index).
 using Positions = std::array<std::int64_t, max_rank>;
-
-// A checked column-major view of a 1-based array of rank up to 7, bound once per call: every index
-// is checked against its extent (indices past the rank must be 1); the binding checked that the
-// storage holds every element the extents give.
-template <typename T>
-class Array {
- public:
-  Array() = default;
-  Array(T* data, const std::array<std::int64_t, max_rank>& extents, std::int32_t rank, std::string_view what)
-      : data_(data), rank_(rank), what_(what) {
-    std::int64_t stride = 1;
-    for (std::size_t k = 0; k < max_rank; ++k) {
-      ext_[k] = k < static_cast<std::size_t>(rank) ? extents[k] : 1;
-      stride_[k] = stride;
-      stride *= ext_[k];
-    }
-  }
-
-  template <typename... I>
-  T& operator()(I... i) const {
-    static_assert(sizeof...(I) >= 1 && sizeof...(I) <= max_rank);
-    std::int64_t p = 0;
-    bool inside = true;
-    std::size_t k = 0;
-    ((inside &= within(static_cast<std::int64_t>(i), k), p += (static_cast<std::int64_t>(i) - 1) * stride_[k], ++k),
-     ...);
-    if (!inside) [[unlikely]]
-      storage_stop(what_);
-    return data_[p];
-  }
-  // Element at a nest's positions, the array's indices being the nest's indices in order.
-  T& at(const Positions& pos) const {
-    std::int64_t p = 0;
-    bool inside = true;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(rank_); ++k) {
-      inside &= within(pos[k], k);
-      p += (pos[k] - 1) * stride_[k];
-    }
-    if (!inside) [[unlikely]]
-      storage_stop(what_);
-    return data_[p];
-  }
-  T* data() const { return data_; }
-
- private:
-  bool within(std::int64_t i, std::size_t k) const {
-    return static_cast<std::uint64_t>(i - 1) < static_cast<std::uint64_t>(ext_[k]);
-  }
-  T* data_ = nullptr;
-  std::array<std::int64_t, max_rank> ext_{}, stride_{};
-  std::int32_t rank_ = 0;
-  std::string_view what_;
-};
 
 // A checked column-major view of a 1-based array of rank R (0 for one element), bound once per
 // call over extents fixed then: every index is checked against its extent, and a position outside
@@ -173,24 +120,22 @@ class View {
   std::string_view name_;
 };
 
-// Binds count values at data as an array over the given sets (0 past the last): the values must
-// hold every element the set sizes give, else the run stops naming what.
-template <typename T>
-Array<T> bind(T* data, std::int64_t count, const std::array<std::int32_t, max_rank>& sets, std::string_view what) {
-  std::array<std::int64_t, max_rank> ext{};
-  std::int32_t rank = 0;
+// Binds count values at data as a view over the given sets, one per dimension: the values must hold
+// every element the set sizes give, else the run stops naming what.
+template <typename T, std::size_t R>
+View<T, R> bind(T* data, std::int64_t count, const std::int32_t (&sets)[R], std::string_view what) {
+  std::array<std::int64_t, R> ext{};
   std::int64_t need = 1;
-  for (std::size_t k = 0; k < max_rank && sets[k] != 0; ++k) {
+  for (std::size_t k = 0; k < R; ++k) {
     ext[k] = size(sets[k]);
     need *= ext[k];
-    ++rank;
   }
-  if (data == nullptr && need > 0) storage_stop(what);
-  if (need > count) storage_stop(what);
-  return Array<T>(data, ext, rank, what);
+  if ((data == nullptr && need > 0) || need > count) storage_stop(what);
+  return View<T, R>(data, ext, what);
 }
+// An array of rank R over R sets.
 template <typename T, std::size_t R>
-Array<T> bind(FArray<T, R>& a, const std::array<std::int32_t, max_rank>& sets, std::string_view what) {
+View<T, R> bind(FArray<T, R>& a, const std::int32_t (&sets)[R], std::string_view what) {
   return bind(a.data(), a.allocated() ? a.size() : 0, sets, what);
 }
 

@@ -108,8 +108,6 @@ class RowBuilder {
   std::int32_t i(int k) const { return i_[k - 1]; }
   std::int32_t j(int k) const { return j_[k - 1]; }
   std::int32_t size(int k) const { return n_[k - 1]; }  // size of slot k's set (0 for none)
-  const float* coef(int k) const { return c_[k - 1]; }   // k-th coefficient of the row, element 1 at [0]
-  const std::int32_t* int_coef(int k) const { return ic_[k - 1]; }  // the same for an integer coefficient
   // The k-th coefficient of the row as a view of rank R (0 for one element) over the current sizes
   // of its argument sets, bound when the builder was made; a coefficient of another rank or type
   // stops the run before anything is read.

@@ -200,7 +200,7 @@ void formula_group(model_program::FormulaArgs& a) {
 }
 const model_program::FormulaEntry formulas[] = {{&formula_group, nullptr}};
 
-void x_entries(submatrix_frame::RowBuilder& b) { b.add(b.default_column(), b.loge(1, b.coef(1)[0] - m_value)); }
+void x_entries(submatrix_frame::RowBuilder& b) { b.add(b.default_column(), b.loge(1, b.coef<0>(1)() - m_value)); }
 submatrix_frame::Submatrix x_block() {
   submatrix_frame::Submatrix s;
   s.number = 2;

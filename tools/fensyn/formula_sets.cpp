@@ -2,6 +2,7 @@
 // rules the formulas apply: the standard forms from the formula groups' own tables, the others one by
 // one below. A run then needs no earlier run for its set sizes.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -328,23 +329,30 @@ class Evaluator {
     const nest::Member& m = nest::members[static_cast<std::size_t>((formula - nest::kFormulaBase) % nest::kFormulaStep)];
     const CoefData* tree_data = data(nest::kCoefTree);
     if (!tree_data) return false;
-    const nest::Tree tree{tree_data->reals.data(), size(nest::kSetInputsAll), size(nest::kSetNests)};
+    const std::array<std::int64_t, 3> tree_extents{size(nest::kSetInputsAll), size(nest::kSetNests),
+                                                   size(nest::kSetSectorTypes)};
+    if (static_cast<std::int64_t>(tree_data->reals.size()) < tree_extents[0] * tree_extents[1] * tree_extents[2])
+      return false;
+    const nest::Tree tree(tree_data->reals.data(), tree_extents, "c00009");
     const std::vector<std::int64_t> sect = map(nest::sect_subset(b));
     switch (m.family) {
       case nest::Family::sectors: {
         const CoefData* assign = data(nest::kCoefAssign);
         if (!assign) return false;
+        const std::array<std::int64_t, 2> assign_extents{size(nest::kSetSectors), size(nest::kSetSectorTypes)};
+        if (static_cast<std::int64_t>(assign->reals.size()) < assign_extents[0] * assign_extents[1]) return false;
         return vector_members(in, [&](std::span<std::int64_t> v) {
-          nest::sectors_membership(v, {assign->reals.data(), size(nest::kSetSectors)}, sect);
+          nest::sectors_membership(v, nest::Assign(assign->reals.data(), assign_extents, "c00010"), sect);
           return true;
         });
       }
       case nest::Family::subp: {
         const std::vector<std::int64_t> subpr = map(nest::kSubsetSubprIn30);
         std::vector<float> t3(subpr.size(), 0.0F);
-        nest::test3(t3, tree, subpr, sect);
+        const std::array<std::int64_t, 1> t3_extent{static_cast<std::int64_t>(t3.size())};
+        nest::test3(kernel::View<float, 1>(t3.data(), t3_extent, "TEST3"), tree, subpr, sect);
         return vector_members(in, [&](std::span<std::int64_t> v) {
-          nest::subp_membership(v, t3);
+          nest::subp_membership(v, kernel::View<const float, 1>(t3.data(), t3_extent, "TEST3"));
           return true;
         });
       }

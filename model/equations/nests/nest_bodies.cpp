@@ -6,7 +6,6 @@
 #include "model/equations/nests/nest_routines.hpp"
 #include "model/frames/arith.hpp"
 #include "model/frames/kernel.hpp"
-#include "tables/jqxqcom1_coefficients.hpp"
 
 namespace nest_equations {
 namespace {
@@ -16,31 +15,25 @@ using submatrix_frame::RowBuilder;
 int nest_of(const RowBuilder& b) { return nest_of_routine(b.submatrix().number); }
 int role_of(const RowBuilder& b) { return b.submatrix().number - routine_number(nest_of(b), 0); }
 
-// Element `offset` (from 0) of the k-th coefficient the routine reads, checked against its size.
-float coef(const RowBuilder& b, int k, std::int64_t offset) {
-  const std::int32_t csno = b.submatrix().coefs[static_cast<std::size_t>(k - 1)];
-  if (offset < 0 || offset >= jqxqcom1::cssize(csno)) [[unlikely]]
-    kernel::storage_stop("a coefficient of the nest equations");
-  return b.coef(k)[offset];
-}
-
 // The elasticity of a level for sector position J and region position R: EL_PROD (the routine's first
-// coefficient) summed over the level's nest set, whose elements reach set 30 through `subset`, added
-// element by element to the accumulator s.
+// coefficient, over set 30, set 5 and set 1) summed over the level's nest set, whose elements reach set
+// 30 through `subset`, added element by element to the accumulator s.
 double sigma(const RowBuilder& b, std::int32_t subset, std::int32_t count, std::int32_t J, std::int32_t R,
              double s = 0.0) {
-  const std::int64_t n30 = kernel::size(kSetNests), n5 = kernel::size(kSetSectors);
-  const std::int64_t slice = n30 * ((J - 1) + n5 * (R - 1));
-  for (std::int32_t t = 1; t <= count; ++t) s += static_cast<double>(coef(b, 1, b.map(subset, t) - 1 + slice));
+  if (count < 1) return s;  // nothing read
+  const auto el_prod = b.coef<3>(1);
+  for (std::int32_t t = 1; t <= count; ++t) s += static_cast<double>(el_prod(b.map(subset, t), J, R));
   return s;
 }
 
-// The make sum of sector position J in region position R: MAKES (the first coefficient) over set 2.
+// The make sum of sector position J in region position R: MAKES (the first coefficient, over set 2,
+// set 5 and set 1) over set 2.
 double make_sum(const RowBuilder& b, std::int32_t J, std::int32_t R) {
-  const std::int64_t n2 = kernel::size(kSetComm), n5 = kernel::size(kSetSectors);
-  const std::int64_t slice = n2 * ((J - 1) + n5 * (R - 1));
+  const std::int32_t n2 = kernel::size(kSetComm);
   double m = 0.0;
-  for (std::int64_t c = 0; c < n2; ++c) m += static_cast<double>(coef(b, 1, c + slice));
+  if (n2 == 0) return m;  // nothing read
+  const auto makes = b.coef<3>(1);
+  for (std::int32_t c = 1; c <= n2; ++c) m += static_cast<double>(makes(c, J, R));
   return m;
 }
 
@@ -54,18 +47,18 @@ void pfa_shares(RowBuilder& b) {
   const int n = nest_of(b);
   const bool price = roles[static_cast<std::size_t>(role_of(b))].sign < 0;
   const std::int32_t own = b.i(1), a = b.i(2), r = b.i(3), J = b.j(2), R = b.j(3);
-  const std::int64_t nsec = b.size(2);
   if (price) b.add_constant(b.default_column(), 1.0F);
   for (int k = kLevels; k >= 1; --k) {
     const std::int32_t ni = kernel::size(inp_set(n, k));
     if (ni == 0) continue;
     const std::int32_t ns = kernel::size(sub_set(n, k));
-    const std::int32_t level = kLevels + 1 - k;  // CSINPk_X is the routine's coefficient 16 - k
+    const int level = kLevels + 1 - k;  // CSINPk_X is the routine's coefficient 16 - k
     for (std::int32_t c = 1; c <= ni; ++c) {
       double acc = 0.0;
       for (std::int32_t e = 1; e <= ns; ++e) {
         if (b.map(sub_in_subpr(n, k), e) != own) continue;
-        const double share = static_cast<double>(coef(b, level, (c - 1) + ni * ((a - 1) + nsec * (r - 1))));
+        // CSINPk_X over the level's inputs, SECTORS_X and set 27.
+        const double share = static_cast<double>(b.coef<3>(level)(c, a, r));
         acc = price ? acc + share : acc - share;
       }
       b.add(b.column(b.map(inp_subset(n, k), c), J, R), -static_cast<float>(acc));
@@ -180,7 +173,6 @@ void qo_input(RowBuilder& b) {
   const int n = nest_of(b);
   const bool price = b.submatrix().vcno == kVarPfa;
   const std::int32_t j = b.i(1), r = b.i(2), J = b.j(1), R = b.j(2);
-  const std::int64_t nsec = b.size(1);
   const std::int32_t ntop = kernel::size(inp_set(n, 0));
   const bool makes = ntop > 0 && arith::gt(make_sum(b, J, R), 0.0);
   for (std::int32_t e = 1; e <= ntop; ++e) {
@@ -189,7 +181,7 @@ void qo_input(RowBuilder& b) {
       b.add_constant(col, 0.0F);
       continue;
     }
-    const float s = coef(b, 2, (e - 1) + ntop * ((j - 1) + nsec * (r - 1)));
+    const float s = b.coef<3>(2)(e, j, r);  // CSINPTOP_X over INPTOP_X, SECTORS_X and set 27
     b.add(col, price ? -s : s);
   }
 }

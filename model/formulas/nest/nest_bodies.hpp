@@ -1,45 +1,34 @@
-// The arithmetic of the nest families of a block, over plain arrays and one-based subset maps, so that
-// the routine bodies (which bind the store's arrays and maps) and the tests share one implementation.
+// The arithmetic of the nest families of a block, over checked views and one-based subset maps, so
+// that the routine bodies (which bind the store's coefficients and maps) and the tests share one
+// implementation.
 //
-// Arrays are single precision, one-based and column-major. A map holds, for each element of a subset in
-// its order, its one-based position in the big set. Sums are formed in double precision from widened
-// single-precision terms, in the loop order given per routine, and stored rounded to single precision.
+// The views are single precision, one-based and column-major, of the rank their coefficient has. A map
+// holds, for each element of a subset in its order, its one-based position in the big set. Sums are
+// formed in double precision from widened single-precision terms, in the loop order given per routine,
+// and stored rounded to single precision.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "model/frames/arith.hpp"
+#include "model/frames/kernel.hpp"
 
 namespace nest {
 
 using Map = std::span<const std::int64_t>;
 
-// The nest tree (coefficient 9): weight of input a (position in set 31) in nest c (position in set 30)
-// for sector d (position in set 32).
-struct Tree {
-  const float* data;
-  std::int64_t n31, n30;  // the first two extents
-  float at(std::int64_t a, std::int64_t c, std::int64_t d) const {
-    return data[(a - 1) + n31 * (c - 1) + n31 * n30 * (d - 1)];
-  }
-};
-
+// The nest tree (coefficient 9): tree(a, c, d), the weight of input a (position in set 31) in nest c
+// (position in set 30) for sector d (position in set 32).
+using Tree = kernel::View<const float, 3>;
 // VFP (coefficient 63) over set 35, set 5, set 1.
-struct Vfp {
-  float* data;
-  std::int64_t n35, n5;
-  float& at(std::int64_t i, std::int64_t j, std::int64_t r) const {
-    return data[(i - 1) + n35 * (j - 1) + n35 * n5 * (r - 1)];
-  }
-};
-
+using Vfp = kernel::View<float, 3>;
 // The sector assignment (coefficient 10) over set 5 and set 32.
-struct Assign {
-  const float* data;
-  std::int64_t n5;
-  float at(std::int64_t i, std::int64_t d) const { return data[(i - 1) + n5 * (d - 1)]; }
-};
+using Assign = kernel::View<const float, 2>;
+// A nest value (VFPSBk_X, VFP_TOP_X) over SECTORS_X and set 27.
+using Values = kernel::View<float, 2>;
+// A nest's shares (CSINPk_X, CSINPTOP_X) over its inputs, SECTORS_X and set 27.
+using Shares = kernel::View<float, 3>;
 
 // Membership vector of a set of one fixed position of its superset: SECT_X (position b + 1 of set 32)
 // and SUBk_X (position k of SUBP_X). Every entry is written, exactly 1 or 0.
@@ -51,10 +40,10 @@ void sectors_membership(std::span<std::int64_t> out, const Assign& assign, Map s
 
 // TEST3_X over set 34 (subpr: set 34 into set 30): for each subproduct the nest tree summed over the
 // whole of set 31 (inside) and the block's sector (outside), one partial sum per sector.
-void test3(std::span<float> out, const Tree& tree, Map subpr, Map sect);
+void test3(const kernel::View<float, 1>& out, const Tree& tree, Map subpr, Map sect);
 
 // SUBP_X: entry i of set 34 is 1 when TEST3_X(i) is above 0 (a NaN is not).
-void subp_membership(std::span<std::int64_t> out, std::span<const float> test3);
+void subp_membership(std::span<std::int64_t> out, const kernel::View<const float, 1>& test3);
 
 // CNTNSUBP_X: the nest tree summed over the subproducts (subpr: set 34 into set 31, innermost), the
 // third block set (third: into set 30) and the block's sector (outermost), each sum started afresh.
@@ -69,19 +58,20 @@ inline bool unused_subproducts_hold(float cntnsubp) { return arith::eq(cntnsubp,
 // 1.0 exactly, and 0 otherwise (a NaN total gives 0). No sector gives an empty set.
 void input_membership(std::span<std::int64_t> out, const Tree& tree, Map inputs, Map sect, Map nest);
 
-// VFPSBk_X or VFP_TOP_X (nS x nR): the sum of VFP over the nest's inputs (map pI), for each sector of
-// SECTORS_X (pS) inside each element of set 27 (pR).
-void nest_value(float* value, const Vfp& vfp, Map pI, Map pS, Map pR);
+// VFPSBk_X or VFP_TOP_X: value(j, r), the sum of VFP over the nest's inputs (map pI), for each sector
+// of SECTORS_X (pS) inside each element of set 27 (pR).
+void nest_value(const Values& value, const Vfp& vfp, Map pI, Map pS, Map pR);
 
 // The partial formula of VFP for nest k: the nest value into the entries of the nest's subproduct (pU,
 // SUBk_X into set 35). Nothing else of VFP changes.
-void vfp_part(const Vfp& vfp, const float* value, Map pU, Map pS, Map pR);
+void vfp_part(const Vfp& vfp, const kernel::View<const float, 2>& value, Map pU, Map pS, Map pR);
 
-// CSINPk_X (nI x nS x nR): VFP of each input over the sum of VFP over SUBk_X (pU), under the standard
+// CSINPk_X: share(i, j, r), VFP of each input over the sum of VFP over SUBk_X (pU), under the standard
 // zero-divide form of the guard (0/0 takes zdzval, the rest ndzval, a NaN denominator divides).
-void nest_share(float* share, arith::Guard& g, const Vfp& vfp, Map pI, Map pS, Map pR, Map pU);
+void nest_share(const Shares& share, arith::Guard& g, const Vfp& vfp, Map pI, Map pS, Map pR, Map pU);
 
 // CSINPTOP_X: the same with the denominator VFP_TOP_X(j, r), taken without a map.
-void top_share(float* share, arith::Guard& g, const Vfp& vfp, Map pI, Map pS, Map pR, const float* top);
+void top_share(const Shares& share, arith::Guard& g, const Vfp& vfp, Map pI, Map pS, Map pR,
+               const kernel::View<const float, 2>& top);
 
 }  // namespace nest

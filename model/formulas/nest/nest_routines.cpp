@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/formulas/coef_arrays.hpp"
 #include "model/formulas/nest/nest_template.hpp"
+#include "model/store/coef_views.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/vqinc6.hpp"
 
@@ -42,14 +42,10 @@ Map terms_map() { return stretch(kSubsetTermsIn1, kSetTerms, 1); }
 Map inputs_map(int b, int k) { return stretch(inp_subset(b, k), inp_set(b, k), kSetInputs); }
 Map sub_inputs_map(int b, int k) { return stretch(sub_in_inputs(b, k), sub_set(b, k), kSetInputs); }
 
-Tree tree() {
-  const auto a = coef_arrays::real(kCoefTree);
-  return {a.data(), kernel::size(kSetInputsAll), kernel::size(kSetNests)};
-}
-Vfp vfp() {
-  const auto a = coef_arrays::real(kCoefVfp);
-  return {a.data(), kernel::size(kSetInputs), kernel::size(kSetSectors)};
-}
+using store_views::coef;
+
+Tree tree() { return coef<3>(kCoefTree); }
+Vfp vfp() { return coef<3>(kCoefVfp); }
 
 // Runs a membership computation into the set formula's vector.
 template <typename F>
@@ -61,31 +57,26 @@ void members_from(formula_frame::Call& c, F&& compute) {
 
 void sectors_body(formula_frame::Call& c) {
   const int b = where(c).b;
-  const auto assign = coef_arrays::real(kCoefAssign);
+  const Assign assign = coef<2>(kCoefAssign);
   const Map sect = sect_map(b);
-  members_from(c, [&](std::span<std::int64_t> v) {
-    sectors_membership(v, {assign.data(), kernel::size(kSetSectors)}, sect);
-  });
+  members_from(c, [&](std::span<std::int64_t> v) { sectors_membership(v, assign, sect); });
 }
 void test3_body(formula_frame::Call& c) {
   const int b = where(c).b;
-  const auto out = coef_arrays::real(test3_coef(b));
-  const Map subpr = stretch(kSubsetSubprIn30, kSetSubproducts, kSetNests);
-  test3(std::span<float>(out.data(), subpr.size()), tree(), subpr, sect_map(b));
+  test3(coef<1>(test3_coef(b)), tree(), stretch(kSubsetSubprIn30, kSetSubproducts, kSetNests), sect_map(b));
 }
 void subp_body(formula_frame::Call& c) {
   const int b = where(c).b;
-  const auto t3 = coef_arrays::real(test3_coef(b));
-  members_from(c, [&](std::span<std::int64_t> v) { subp_membership(v, std::span<const float>(t3.data(), v.size())); });
+  const auto t3 = coef<1>(test3_coef(b));
+  members_from(c, [&](std::span<std::int64_t> v) { subp_membership(v, t3); });
 }
 void cntnsubp_body(formula_frame::Call& c) {
   const int b = where(c).b;
-  const auto out = coef_arrays::real(cntnsubp_coef(b));
-  out(1) = cntnsubp(tree(), sect_map(b), stretch(third_subset(b), third_set(b), kSetNests),
+  coef<0>(cntnsubp_coef(b))() = cntnsubp(tree(), sect_map(b), stretch(third_subset(b), third_set(b), kSetNests),
                     stretch(kSubsetSubprIn31, kSetSubproducts, kSetInputsAll));
 }
 void assertion_body(formula_frame::Call& c) {
-  if (!unused_subproducts_hold(coef_arrays::real(cntnsubp_coef(where(c).b))(1))) c.fails_here();
+  if (!unused_subproducts_hold(coef<0>(cntnsubp_coef(where(c).b))())) c.fails_here();
 }
 void sub_nest_body(formula_frame::Call& c) {
   const int k = where(c).k;
@@ -101,22 +92,19 @@ void inputs_body(formula_frame::Call& c) {
 }
 void nest_value_body(formula_frame::Call& c) {
   const Where w = where(c);
-  const auto out = coef_arrays::real(value_coef(w.b, w.k));
-  nest_value(out.data(), vfp(), inputs_map(w.b, w.k), sectors_map(w.b), terms_map());
+  nest_value(coef<2>(value_coef(w.b, w.k)), vfp(), inputs_map(w.b, w.k), sectors_map(w.b), terms_map());
 }
 void vfp_part_body(formula_frame::Call& c) {
   const Where w = where(c);
-  const auto value = coef_arrays::real(value_coef(w.b, w.k));
-  vfp_part(vfp(), value.data(), sub_inputs_map(w.b, w.k), sectors_map(w.b), terms_map());
+  vfp_part(vfp(), coef<2>(value_coef(w.b, w.k)), sub_inputs_map(w.b, w.k), sectors_map(w.b), terms_map());
 }
 void share_body(formula_frame::Call& c) {
   const Where w = where(c);
-  const auto out = coef_arrays::real(share_coef(w.b, w.k));
+  const Shares out = coef<3>(share_coef(w.b, w.k));
   if (w.k == 0) {
-    const auto top = coef_arrays::real(value_coef(w.b, 0));
-    top_share(out.data(), c.guard, vfp(), inputs_map(w.b, 0), sectors_map(w.b), terms_map(), top.data());
+    top_share(out, c.guard, vfp(), inputs_map(w.b, 0), sectors_map(w.b), terms_map(), coef<2>(value_coef(w.b, 0)));
   } else {
-    nest_share(out.data(), c.guard, vfp(), inputs_map(w.b, w.k), sectors_map(w.b), terms_map(),
+    nest_share(out, c.guard, vfp(), inputs_map(w.b, w.k), sectors_map(w.b), terms_map(),
                sub_inputs_map(w.b, w.k));
   }
 }

@@ -1,6 +1,6 @@
 // A small instance of FENMOR's sets, variables and coefficients for equation groups m00205 to
 // m00210, on the recorders of eq_instance.hpp: every set of size 2 with identity subset maps,
-// sizes and maps a test changes before building, the integer switch c00186 as an integer array.
+// sizes and maps a test changes before building, the integer switch c00186 as an integer scalar.
 #pragma once
 
 #include <map>
@@ -42,7 +42,7 @@ inline const std::map<std::int32_t, std::vector<std::int32_t>>& coefficient_sets
     std::map<std::int32_t, std::vector<std::int32_t>> c;
     c[65] = {ENDW, REG};
     for (const int n : {56, 57, 75, 84, 92, 97, 98, 99, 183, 185, 196}) c[n] = {REG};
-    c[100] = {};
+    for (const int n : {100, 186}) c[n] = {};
     for (const int n : {34, 35, 40, 88, 89}) c[n] = {COMM, SET5, REG};
     c[91] = {ENDW, SET5, REG};
     c[63] = {FLOWS, SET5, REG};
@@ -99,8 +99,8 @@ class Instance3 : public Instance {
     test_support::submatrix_store(base * (nvariables + 1), 50, 100, 200);
     setup::coefficients_of_rank1(ncoefficients);
     jq::cstp(SWITCH) = "i";
-    jq::cssize(SWITCH) = 1;
     setup::size_coefficients(coefficient_sets3());
+    coefficients.erase(SWITCH);  // held as an integer
     switch_value = 0;
     tables_hooks::xqctp = &xqctp3;
     setup::record();

@@ -59,7 +59,7 @@ inline const model_program::FormulaEntry formulas[] = {{&first_group, nullptr}};
 
 // E_P: p(r) - A(r) x(r) = 0. The block of p is generic (the statement file's description), the
 // block of x the compiled routine s00002: -A(r) in x's column r.
-inline void x_entries(submatrix_frame::RowBuilder& b) { b.add(b.default_column(), -b.coef(1)[b.i(1) - 1]); }
+inline void x_entries(submatrix_frame::RowBuilder& b) { b.add(b.default_column(), -b.coef<1>(1)(b.i(1))); }
 inline submatrix_frame::Submatrix x_block() {
   submatrix_frame::Submatrix s;
   s.number = 2;

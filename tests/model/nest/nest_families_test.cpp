@@ -10,13 +10,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "model/formulas/nest/nest_bodies.hpp"
+#include "tests/model/nest/nest_views.hpp"
 
 namespace {
 
 using nest::Map;
+using nest_test::view;
 
 constexpr std::int64_t n35 = 5, n5 = 3, n1 = 3, n31 = 6, n30 = 4, n32 = 2;
 const std::vector<std::int64_t> pA = {2, 3, 4, 5, 6};  // set 35 into set 31
@@ -27,8 +30,8 @@ const float nan = std::numeric_limits<float>::quiet_NaN();
 struct Fixture {
   std::vector<float> vfp = std::vector<float>(n35 * n5 * n1);
   std::vector<float> tree = std::vector<float>(n31 * n30 * n32);
-  nest::Vfp v() { return {vfp.data(), n35, n5}; }
-  nest::Tree t() const { return {tree.data(), n31, n30}; }
+  nest::Vfp v() { return view(vfp, n35, n5, n1); }
+  nest::Tree t() const { return view(tree, n31, n30, n32); }
   float& vfp_at(std::int64_t i, std::int64_t j, std::int64_t r) { return vfp[(i - 1) + n35 * (j - 1) + n35 * n5 * (r - 1)]; }
   float& tree_at(std::int64_t a, std::int64_t c, std::int64_t d) { return tree[(a - 1) + n31 * (c - 1) + n31 * n30 * (d - 1)]; }
   Fixture() {
@@ -76,7 +79,7 @@ TEST(NestValues, MatchANaiveSumAndKeepSmallTerms) {
   Fixture f;
   const std::vector<std::int64_t> pI = {1, 2, 4};
   std::vector<float> value(pS.size() * pR.size(), -1.0F);
-  nest::nest_value(value.data(), f.v(), pI, pS, pR);
+  nest::nest_value(view(value, pS.size(), pR.size()), f.v(), pI, pS, pR);
   for (std::size_t r = 0; r < pR.size(); ++r) {
     for (std::size_t j = 0; j < pS.size(); ++j) {
       double s = 0.0;
@@ -90,10 +93,10 @@ TEST(NestValues, MatchANaiveSumAndKeepSmallTerms) {
   f.vfp_at(1, 1, 1) = 16777216.0F;
   f.vfp_at(2, 1, 1) = 1.0F;
   f.vfp_at(4, 1, 1) = 1.0F;
-  nest::nest_value(value.data(), f.v(), pI, pS, pR);
+  nest::nest_value(view(value, pS.size(), pR.size()), f.v(), pI, pS, pR);
   EXPECT_EQ(value[0], 16777218.0F);
   // No inputs: every value is 0.
-  nest::nest_value(value.data(), f.v(), Map{}, pS, pR);
+  nest::nest_value(view(value, pS.size(), pR.size()), f.v(), Map{}, pS, pR);
   for (const float x : value) EXPECT_EQ(std::bit_cast<std::uint32_t>(x), 0u);
 }
 
@@ -102,7 +105,7 @@ TEST(NestValues, PartialFormulaWritesOnlyTheSubproductEntries) {
   const std::vector<float> before = f.vfp;
   const std::vector<float> value = {10.0F, 20.0F, 30.0F, 40.0F};
   const std::vector<std::int64_t> pU = {5};
-  nest::vfp_part(f.v(), value.data(), pU, pS, pR);
+  nest::vfp_part(f.v(), view(std::as_const(value), pS.size(), pR.size()), pU, pS, pR);
   for (std::int64_t r = 1; r <= n1; ++r) {
     for (std::int64_t j = 1; j <= n5; ++j) {
       for (std::int64_t i = 1; i <= n35; ++i) {
@@ -141,7 +144,7 @@ TEST(NestShares, MatchANaiveEvaluatorAndSumToOne) {
   }
   std::vector<float> share(pI.size() * pS.size() * pR.size());
   arith::Guard g(-1.0F, -2.0F);
-  nest::nest_share(share.data(), g, f.v(), pI, pS, pR, pU);
+  nest::nest_share(view(share, pI.size(), pS.size(), pR.size()), g, f.v(), pI, pS, pR, pU);
   EXPECT_EQ(share, naive_shares(f, pI, pU, -1.0F, -2.0F));
   EXPECT_EQ(g.nzdz + g.nndz, 0);
   for (std::size_t jr = 0; jr < pS.size() * pR.size(); ++jr) {
@@ -152,7 +155,7 @@ TEST(NestShares, MatchANaiveEvaluatorAndSumToOne) {
   // Doubling every value leaves every share bit-identical.
   for (float& x : f.vfp) x *= 2.0F;
   std::vector<float> doubled(share.size());
-  nest::nest_share(doubled.data(), g, f.v(), pI, pS, pR, pU);
+  nest::nest_share(view(doubled, pI.size(), pS.size(), pR.size()), g, f.v(), pI, pS, pR, pU);
   for (std::size_t e = 0; e < share.size(); ++e) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(doubled[e]), std::bit_cast<std::uint32_t>(share[e]));
   }
@@ -166,7 +169,7 @@ TEST(NestShares, DenominatorIsADoubleSum) {
   f.vfp_at(5, 1, 1) = 1.0F;
   std::vector<float> share(pS.size() * pR.size());
   arith::Guard g;
-  nest::nest_share(share.data(), g, f.v(), pI, pS, pR, pU);
+  nest::nest_share(view(share, pI.size(), pS.size(), pR.size()), g, f.v(), pI, pS, pR, pU);
   EXPECT_EQ(share[0], 1.0F - 0x1p-24F);  // 2^24 / (2^24 + 1), not 1
 }
 
@@ -180,7 +183,7 @@ TEST(NestShares, ZeroValueNestTakesTheZeroDivideValues) {
   }
   std::vector<float> share(pI.size() * pS.size() * pR.size());
   arith::Guard g(7.0F, 9.0F);
-  nest::nest_share(share.data(), g, f.v(), pI, pS, pR, pU);
+  nest::nest_share(view(share, pI.size(), pS.size(), pR.size()), g, f.v(), pI, pS, pR, pU);
   for (const float x : share) EXPECT_EQ(x, 7.0F);
   EXPECT_EQ(g.nzdz, static_cast<std::int32_t>(share.size()));
   EXPECT_EQ(g.nndz, 0);
@@ -189,7 +192,7 @@ TEST(NestShares, ZeroValueNestTakesTheZeroDivideValues) {
   f.vfp_at(2, 1, 1) = nan;
   f.vfp_at(4, 3, 3) = nan;
   arith::Guard h(7.0F, 9.0F);
-  nest::nest_share(share.data(), h, f.v(), pI, pS, pR, pU);
+  nest::nest_share(view(share, pI.size(), pS.size(), pR.size()), h, f.v(), pI, pS, pR, pU);
   EXPECT_EQ(share[0], 9.0F);
   EXPECT_EQ(share[1], 9.0F);
   EXPECT_EQ(share[2], 7.0F);
@@ -205,7 +208,7 @@ TEST(NestShares, TopShareDividesByTheTopValue) {
   f.vfp_at(2, 3, 1) = 0.0F;
   std::vector<float> share(pI.size() * pS.size() * pR.size());
   arith::Guard g(7.0F, 9.0F);
-  nest::top_share(share.data(), g, f.v(), pI, pS, pR, top.data());
+  nest::top_share(view(share, pI.size(), pS.size(), pR.size()), g, f.v(), pI, pS, pR, view(top, pS.size(), pR.size()));
   EXPECT_EQ(share[0], static_cast<float>(static_cast<double>(f.vfp_at(2, 1, 1)) / 4.0));
   EXPECT_EQ(share[2], 7.0F);  // (2, 3, 1) is 0 over 0
   EXPECT_EQ(share[3], 9.0F);
@@ -222,10 +225,10 @@ TEST(NestOrder, LaterNestsSeeEarlierSubproducts) {
   const std::vector<std::int64_t> inp9 = {1, 5}, sub9 = {4}, inp3 = {2, 4}, sub3 = {5};
   const float old4 = f.vfp_at(4, 1, 1), old5 = f.vfp_at(5, 1, 1);
   std::vector<float> value9(4), value3(4);
-  nest::nest_value(value9.data(), f.v(), inp9, pS, pR);
-  nest::vfp_part(f.v(), value9.data(), sub9, pS, pR);
-  nest::nest_value(value3.data(), f.v(), inp3, pS, pR);
-  nest::vfp_part(f.v(), value3.data(), sub3, pS, pR);
+  nest::nest_value(view(value9, pS.size(), pR.size()), f.v(), inp9, pS, pR);
+  nest::vfp_part(f.v(), view(std::as_const(value9), pS.size(), pR.size()), sub9, pS, pR);
+  nest::nest_value(view(value3, pS.size(), pR.size()), f.v(), inp3, pS, pR);
+  nest::vfp_part(f.v(), view(std::as_const(value3), pS.size(), pR.size()), sub3, pS, pR);
   EXPECT_EQ(value9[0], static_cast<float>(static_cast<double>(f.vfp_at(1, 1, 1)) + static_cast<double>(old5)));
   EXPECT_NE(f.vfp_at(4, 1, 1), old4);
   EXPECT_EQ(value3[0], static_cast<float>(static_cast<double>(f.vfp_at(2, 1, 1)) + static_cast<double>(value9[0])));

@@ -5,13 +5,16 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "model/formulas/nest/nest_bodies.hpp"
+#include "tests/model/nest/nest_views.hpp"
 
 namespace {
 
 using nest::Map;
+using nest_test::view;
 
 constexpr std::int64_t n5 = 3, n31 = 6, n30 = 4, n32 = 2, n34 = 2;
 const std::vector<std::int64_t> subpr30 = {3, 4}, subpr31 = {5, 6}, third = {1, 2};
@@ -20,8 +23,8 @@ const float nan = std::numeric_limits<float>::quiet_NaN();
 struct Fixture {
   std::vector<float> tree = std::vector<float>(n31 * n30 * n32);
   std::vector<float> assign = std::vector<float>(n5 * n32);
-  nest::Tree t() const { return {tree.data(), n31, n30}; }
-  nest::Assign a() const { return {assign.data(), n5}; }
+  nest::Tree t() const { return view(tree, n31, n30, n32); }
+  nest::Assign a() const { return view(assign, n5, n32); }
   float& tree_at(std::int64_t r, std::int64_t c, std::int64_t d) { return tree[(r - 1) + n31 * (c - 1) + n31 * n30 * (d - 1)]; }
   Fixture() {
     for (std::size_t e = 0; e < tree.size(); ++e) tree[e] = 0.125F * static_cast<float>((e * 5) % 9);
@@ -63,17 +66,17 @@ TEST(NestHead, Test3SubpAndCntnsubpMatchNaiveSums) {
   f.tree_at(1, 4, 2) = -50.0F;  // the second subproduct's total for sector 2 turns negative
   const std::vector<std::int64_t> sect = {2};
   std::vector<float> t3(n34);
-  nest::test3(t3, f.t(), subpr30, sect);
+  nest::test3(view(t3, n34), f.t(), subpr30, sect);
   for (std::int64_t i = 1; i <= n34; ++i) {
     double s = 0.0;
     for (std::int64_t r = 1; r <= n31; ++r) s += static_cast<double>(f.tree_at(r, subpr30[i - 1], 2));
     EXPECT_EQ(t3[i - 1], static_cast<float>(s));
   }
   std::vector<std::int64_t> subp(n34, -7);
-  nest::subp_membership(subp, t3);
+  nest::subp_membership(subp, view(std::as_const(t3), n34));
   EXPECT_EQ(subp, (std::vector<std::int64_t>{t3[0] > 0.0F ? 1 : 0, 0}));
   const std::vector<float> edge = {0.0F, nan};
-  nest::subp_membership(subp, edge);
+  nest::subp_membership(subp, view(edge, edge.size()));
   EXPECT_EQ(subp, (std::vector<std::int64_t>{0, 0}));
 
   double c = 0.0;
@@ -103,8 +106,8 @@ TEST(NestHead, BlockWithoutASector) {
   std::vector<std::int64_t> sectors(n5, -7), subp(n34, -7);
   nest::sectors_membership(sectors, f.a(), sect);
   std::vector<float> t3(n34, -1.0F);
-  nest::test3(t3, f.t(), subpr30, sect);
-  nest::subp_membership(subp, t3);
+  nest::test3(view(t3, n34), f.t(), subpr30, sect);
+  nest::subp_membership(subp, view(std::as_const(t3), n34));
   for (const std::int64_t e : sectors) EXPECT_EQ(e, 0);
   for (const std::int64_t e : subp) EXPECT_EQ(e, 0);
   for (const float x : t3) EXPECT_EQ(x, 0.0F);

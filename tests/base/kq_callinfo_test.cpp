@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "base/output/kq_timing.hpp"
 #include "base/core/process.hpp"
 #include "tests/support/run_capture.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -222,7 +224,15 @@ TEST_F(CallInfo, TimingSummaryAndCallGraphFollowTheEdges) {
   const std::vector<std::string> want{"fn=(1)cfn=(2)calls=3 1", "fn=(1)cfn=(3)calls=1 1", "fn=(3)cfn=(2)calls=1 1"};
   EXPECT_EQ(calls, want);
 
+  // The call graph is written to its file in the working directory (a scratch one here, so that the test
+  // leaves nothing behind); the capture takes the file's lines.
+  const ScratchDir dir;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
   print_time_summary();
+  std::filesystem::current_path(previous);
+  EXPECT_TRUE(std::filesystem::exists(dir.file(callgraph_name)));
+  EXPECT_EQ(test_support::captured_unit_lines[callgraph_unit], graph);
   std::string banner(" ");
   banner.append(30, '=').append("         TIMING INFORMATION         ").append(30, '=');
   EXPECT_TRUE(has_line(banner));

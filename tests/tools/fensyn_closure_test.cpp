@@ -9,6 +9,7 @@
 
 #include "tests/support/scratch_dir.hpp"
 #include "tools/fensyn/closure.hpp"
+#include "tools/fensyn/simulation.hpp"
 #include "tools/fensyn/transversal.hpp"
 
 namespace {
@@ -397,6 +398,38 @@ TEST(FensynClosure, TheCountNamesTheBlocksThatDoNotPairOff) {
   EXPECT_EQ(c.unpaired_columns, 3);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "  3 v6 3 3 to square"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "  1 E_qo 3 2 qo"), lines.end());
+}
+
+// A closure of scattered components goes over several statements, none longer than a Command
+// file's line of 500 characters, and reads back as written.
+TEST(FensynTransversal, AScatteredClosureGoesOverSeveralStatements) {
+  fensyn::Database db = small_sets();
+  db.sets.push_back({"BIG", {}, {}, 0, false, {}});  // set 3: 900 elements
+  for (int k = 1; k <= 900; ++k) db.sets.back().elements.push_back("e" + std::to_string(k));
+  fensyn::VariableData v;
+  v.number = 1;
+  v.name = "xghgm";
+  v.sets = {3};
+  db.simulation.variables = {v};
+  fensyn::Exogenous x{1, {}};
+  for (std::int32_t c = 1; c <= 900; c += 3) x.components.push_back(c);  // 300 runs of one
+  db.simulation.closure = {x};
+  const std::string text = fensyn::simulation_commands(db);
+  std::size_t statements = 0;
+  for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    EXPECT_LE(end - at, 500u) << text.substr(at, 80);
+    statements += text.compare(at, 16, "exogenous xghgm ") == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(statements, 15u);
+  fensyn::EquationsFile f;
+  f.variables = {"xghgm"};
+  f.components = {900};
+  ScratchDir dir;
+  make_file(dir.file("syn.cmf"), text);
+  std::vector<bool> want(900, false);
+  for (std::int32_t c : x.components) want[static_cast<std::size_t>(c - 1)] = true;
+  EXPECT_EQ(fensyn::command_file_closure(f, dir.file("syn.cmf")), want);
 }
 
 // What a repair changed, by variable.

@@ -454,12 +454,10 @@ TEST_F(Groups4, TaxRateTwinsCountTheirRows) {
   }
 }
 
-// m00218 through its hook runs equations 218 to 222 first, the two generic reads right after s03141.
+// m00218 runs equations 218 to 222 first, the two generic reads right after s03141.
 TEST_F(Groups4, M00218RunsEquations218To222First) {
-  nest_groups::head_218_222 = eq_groups_4::equations_218_222();
   // The nest equations after them lie outside this instance's tables and stop the run.
   EXPECT_NE(status_of([] { nest_groups::m00218(Instance4::args()); }), 0);
-  nest_groups::head_218_222.restore();
   std::vector<std::string> head;
   for (const auto& c : calls)
     if (c.rfind("row", 0) != 0) head.push_back(c);

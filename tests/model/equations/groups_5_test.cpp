@@ -45,16 +45,20 @@ struct NestStub {
   }
 };
 
+// The stub's equations, which m00230 builds first in place of the nest equations.
+std::span<const equation_group::Equation> stub_281_282;
+
 class Groups5 : public Land {
  protected:
   void SetUp() override {
     Land::SetUp();
-    eq_groups_5::nest_281_282 = stub.equations;
+    stub_281_282 = stub.equations;
+    eq_groups_5::nest_281_282 = [] { return stub_281_282; };
     // Divisors and power bases of the land supply curve nonzero: no guard fires.
     for (const std::int32_t c : {1005, 1012, 1013, 1020, 1021, 1023, 1024, 1025}) fill(c, 1.0F);
   }
   void TearDown() override {
-    eq_groups_5::nest_281_282.restore();
+    eq_groups_5::nest_281_282 = &nest_groups::head_230;
     Land::TearDown();
   }
   NestStub stub;
@@ -176,7 +180,7 @@ TEST_F(Groups5, RowsAndGenericCallsInTableOrder) {
 }
 
 TEST_F(Groups5, M00230StopsWhileEquations281And282AreNotLinked) {
-  eq_groups_5::nest_281_282 = {};
+  eq_groups_5::nest_281_282 = [] { return std::span<const equation_group::Equation>{}; };
   EXPECT_EQ(status_of([] { eq_groups_5::m00230(args()); }), 4);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [](const std::string& l) {

@@ -56,7 +56,7 @@ class NestsGroups : public NestsFixture {
  protected:
   void SetUp() override {
     NestsFixture::SetUp();
-    nest_groups::head_218_222 = head;
+    nest_groups::head_218_222 = [] { return std::span<const equation_group::Equation>(head); };
     size_coefficients();
   }
   // The echo lines of equations as the terminal shows them (after its own leading blank).
@@ -139,7 +139,7 @@ TEST_F(NestsGroups, M00219CallsNestBAndTheFirstTwoEquationsOfNestC) {
 }
 
 TEST_F(NestsGroups, M00218StopsWhileEquations218To222AreNotLinked) {
-  nest_groups::head_218_222 = {};
+  nest_groups::head_218_222 = [] { return std::span<const equation_group::Equation>{}; };
   EXPECT_EQ(status_of([] { nest_groups::m00218(NestsFixture::args()); }), 4);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [](const std::string& l) {

@@ -14,6 +14,7 @@
 #include "base/numbers/kq_arith.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "tests/model/equations/eq_instance_4.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -62,6 +63,9 @@ const GroupCase group_cases[] = {{&eq_groups_4::m00211, 157, 169, 23}, {&eq_grou
                                  {&eq_groups_4::m00213, 176, 183, 7},  {&eq_groups_4::m00214, 184, 189, 4},
                                  {&eq_groups_4::m00215, 190, 199, 11}, {&eq_groups_4::m00216, 200, 209, 17},
                                  {&eq_groups_4::m00217, 210, 217, 19}};
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(Groups4, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(eq_groups_4::places()); }
 
 // Every group in turn: the generic builder reads exactly the stated number of records, each while
 // the equation it belongs to is being built, and every compiled routine hands over each of its

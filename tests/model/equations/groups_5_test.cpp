@@ -13,6 +13,7 @@
 
 #include "model/equations/eq_groups_5.hpp"
 #include "tests/model/equations/eq_instance_5.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -107,6 +108,9 @@ std::vector<std::int32_t> row_sets(std::int32_t eq) {
     default: return {901, 27};
   }
 }
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(Groups5, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(eq_groups_5::places()); }
 
 // Calls in order: each compiled routine once with its rows (N the product of its equation's row
 // sets, one for a stub; E_AFALL1's aomac rows with a2 outermost), each generic call in its place;

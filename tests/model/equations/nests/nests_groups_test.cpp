@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/model/equations/nests/nests_fixture.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -79,6 +80,16 @@ class NestsGroups : public NestsFixture {
     return n;
   }
 };
+
+// The coefficients the twenty nests' routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(NestsGroups, CoefficientsHaveTheStoreShapes) {
+  int seen = 0;
+  for (int n = 0; n < ne::kNests; ++n)
+    for (const equation_group::Equation& q : nest_equations::equations(n, ne::Eq::pfa, ne::Eq::qo))
+      for (const submatrix_frame::Submatrix* s : q.places)
+        if (s != nullptr) seen += eq_test::expect_store_shapes(*s);
+  EXPECT_GT(seen, 0);
+}
 
 TEST_F(NestsGroups, M00218EchoesEightEquationsAndCallsTheGenericBuilderTwiceAfterS03141) {
   vqinc1::echo1 = true;

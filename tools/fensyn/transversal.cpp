@@ -485,8 +485,11 @@ int check_closure(const std::string& eqfile, const std::string& cmf, std::ostrea
     const std::vector<bool> flags =
         cmf.empty() ? closure_columns(f, role_closure(file_variables(f))) : command_file_closure(f, cmf);
     const Matching m = match_closure(f.pattern, flags);
-    for (const std::string& line : determined_parts(f, flags, m)) out << line << "\n";
-    for (const std::string& line : transversal_report(f, m, 1000)) out << line << "\n";
+    // The counts, the parts, then the unmatched rows and columns one by one.
+    std::vector<std::string> lines = transversal_report(f, m, 1000);
+    const std::vector<std::string> parts = determined_parts(f, flags, m);
+    lines.insert(lines.begin() + 1, parts.begin(), parts.end());
+    for (const std::string& line : lines) out << line << "\n";
     return m.complete() ? 0 : 1;
   } catch (const Error& e) {
     err << e.what() << "\n";

@@ -67,31 +67,28 @@ struct GreedyFrame {
   std::int32_t u, f, stage, pos;
 };
 
-// One greedy step from vertex u (findmatex) on 1-based raw arrays, the recursion kept on `stack`. degree(v) is
-// the current degree of v, a whole number (as float in a tree node or as an integer), lowered in place; take(v)
-// marks v taken.
-template <typename Degree, typename Take>
-void greedy_step(std::int32_t u, const graph& g, std::int32_t* flag, std::int32_t* mate, Degree&& degree, Take&& take,
-                 std::vector<GreedyFrame>& stack) {
+// One greedy step from vertex u (findmatex) on 1-based raw arrays, the recursion kept on `stack`. The vertices'
+// state is `vs`: vs.taken(v), vs.take(v) marks v taken, vs.degree(v) the current degree of an untaken v, a whole
+// number (as float in a tree node or as an integer), lowered in place.
+template <typename Vertices>
+void greedy_step(std::int32_t u, const graph& g, std::int32_t* mate, Vertices& vs, std::vector<GreedyFrame>& stack) {
   const std::int32_t* const vtx = g.vtx_pointer.data() - 1;
   const std::int32_t* const endv = g.endv.data() - 1;
   auto start = [&](std::int32_t v) {
-    if (flag[v] != 0) return;
-    flag[v] = 1;
-    take(v);
+    if (vs.taken(v)) return;
+    vs.take(v);
     std::int32_t f = 0;
-    auto best = degree(v);
+    decltype(+vs.degree(v)) best = 0;
     for (std::int32_t k = vtx[v]; k < vtx[v + 1]; ++k) {
       const std::int32_t w = endv[k];
-      if (flag[w] != 0) continue;
-      if (f == 0 || degree(w) < best) {
+      if (vs.taken(w)) continue;
+      if (f == 0 || vs.degree(w) < best) {
         f = w;
-        best = degree(w);
+        best = vs.degree(w);
       }
     }
     if (f != 0) {
-      flag[f] = 1;
-      take(f);
+      vs.take(f);
       mate[v] = f;
       mate[f] = v;
       stack.push_back({v, f, 0, vtx[f]});
@@ -108,9 +105,9 @@ void greedy_step(std::int32_t u, const graph& g, std::int32_t* flag, std::int32_
     bool descended = false;
     while (fr.pos < end) {
       const std::int32_t c = endv[fr.pos++];
-      if (flag[c] != 0 || degree(c) <= 0) continue;
-      degree(c) -= 1;
-      if (degree(c) == 1) {
+      if (vs.taken(c) || vs.degree(c) <= 0) continue;
+      vs.degree(c) -= 1;
+      if (vs.degree(c) == 1) {
         const std::size_t before = stack.size();
         start(c);  // may grow the stack: fr is not used after this
         if (stack.size() != before) {
@@ -130,6 +127,30 @@ void greedy_step(std::int32_t u, const graph& g, std::int32_t* flag, std::int32_
   }
 }
 
+// The vertices of findmatex: flags, and the degrees in the tree's nodes, each taken vertex deleted from the tree
+// when modtree is set.
+struct TreeVertices {
+  std::int32_t* flag;
+  FArray<rb_tree::rb_node_t, 1>& nodes;
+  rb_tree::rb_node_t*& tree;
+  bool modtree;
+  bool taken(std::int32_t v) const { return flag[v] != 0; }
+  void take(std::int32_t v) {
+    flag[v] = 1;
+    if (modtree) rb_tree::rbdelete(tree, &nodes(v));
+  }
+  float& degree(std::int32_t v) { return nodes(v).cost; }
+};
+
+// The vertices of the greedy start: one integer a vertex, its current degree (0 or more) while it is untaken and
+// -1 once taken, so that the inner loop's test reads one word a neighbour. A taken vertex's degree is never read.
+struct CountedVertices {
+  std::int32_t* state;
+  bool taken(std::int32_t v) const { return state[v] < 0; }
+  void take(std::int32_t v) { state[v] = -1; }
+  std::int32_t& degree(std::int32_t v) { return state[v]; }
+};
+
 }  // namespace
 
 void findmatex(std::int32_t u,
@@ -140,17 +161,13 @@ void findmatex(std::int32_t u,
                FArray<rb_tree::rb_node_t, 1>& nodes,
                bool modtree) {
   std::vector<GreedyFrame> stack;
-  greedy_step(
-      u, g, flag.data() - 1, mate.data() - 1, [&](std::int32_t v) -> float& { return nodes(v).cost; },
-      [&](std::int32_t v) {
-        if (modtree) rb_tree::rbdelete(degreetree, &nodes(v));
-      },
-      stack);
+  TreeVertices vs{flag.data() - 1, nodes, degreetree, modtree};
+  greedy_step(u, g, mate.data() - 1, vs, stack);
 }
 
 void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray<std::int32_t, 1>& mate) {
   const std::int32_t nv = g.n;
-  std::vector<std::int32_t> flag, degree;
+  std::vector<std::int32_t> state;  // see CountedVertices
   std::vector<GreedyFrame> stack;
   // The degree tree's order: the vertices by their degree at the start, lower number first on ties (a degree
   // lowered later does not move its vertex), so its first untaken node is the next of this order not yet taken.
@@ -159,10 +176,9 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
   std::int32_t most = 0;
   std::vector<std::int32_t> order;
   try {
-    flag.assign(static_cast<std::size_t>(std::max(nv, 0)) + 1, 0);
-    degree.assign(flag.size(), 0);
+    state.assign(static_cast<std::size_t>(std::max(nv, 0)) + 1, 0);
     for (std::int32_t v = 1; v <= nv; ++v) {
-      degree[static_cast<std::size_t>(v)] = g.degree(v);
+      state[static_cast<std::size_t>(v)] = g.degree(v);
       most = std::max(most, g.degree(v));
     }
     std::vector<std::int32_t> first(static_cast<std::size_t>(most) + 2, 0);
@@ -173,12 +189,9 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("KARPSIPSERINITS");
   }
-  std::int32_t* const deg = degree.data();
+  CountedVertices vs{state.data()};
   for (const std::int32_t v : order)
-    if (flag[static_cast<std::size_t>(v)] == 0)
-      greedy_step(
-          v, g, flag.data(), mate.data() - 1, [deg](std::int32_t w) -> std::int32_t& { return deg[w]; },
-          [](std::int32_t) {}, stack);
+    if (!vs.taken(v)) greedy_step(v, g, mate.data() - 1, vs, stack);
   const std::int32_t n = g.nrows;
   std::int32_t count = 0, unmatched = 0;
   for (std::int32_t j = 1; j <= n; ++j) {

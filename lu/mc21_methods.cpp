@@ -32,29 +32,29 @@ void build_graph(std::int32_t n,
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MC21A_INTERFACE");
   }
-  g.vtx_pointer.fill(0);
+  // The storage is value-initialised: every degree starts at 0.
+  std::int32_t* const vtx = g.vtx_pointer.data() - 1;
+  std::int32_t* const endv = g.endv.data() - 1;
   auto column_end = [&](std::int32_t j) { return j < n ? ip(j + 1) - 1 : licn; };
-  // Degrees, then list starts by a prefix sum from 1.
+  // Degrees, then each list's end + 1 by a prefix sum from 1.
   for (std::int32_t j = 1; j <= n; ++j) {
-    for (std::int32_t k = ip(j); k <= column_end(j); ++k) {
-      g.vtx_pointer(j) += 1;
-      g.vtx_pointer(n + icn(k)) += 1;
-    }
+    const std::int32_t end = column_end(j);
+    vtx[j] = std::max(end - ip(j) + 1, 0);
+    for (std::int32_t k = ip(j); k <= end; ++k) ++vtx[n + icn(k)];
   }
   std::int32_t start = 1;
-  for (std::int32_t v = 1; v <= g.n + 1; ++v) {
-    const std::int32_t d = v <= g.n ? g.vtx_pointer(v) : 0;
-    g.vtx_pointer(v) = start;
-    start += d;
+  for (std::int32_t v = 1; v <= g.n; ++v) {
+    start += vtx[v];
+    vtx[v] = start;
   }
-  // Place the neighbours in storage order; next(v) is the next free slot of v's list.
-  std::vector<std::int32_t> next(static_cast<std::size_t>(g.n) + 1);
-  for (std::int32_t v = 1; v <= g.n; ++v) next[static_cast<std::size_t>(v)] = g.vtx_pointer(v);
-  for (std::int32_t j = 1; j <= n; ++j) {
-    for (std::int32_t k = ip(j); k <= column_end(j); ++k) {
+  vtx[g.n + 1] = start;
+  // Place the neighbours from the last entry back, each list filled from its end: every list then holds its
+  // neighbours in storage order, and each vtx(v) has come down to the start of v's list.
+  for (std::int32_t j = n; j >= 1; --j) {
+    for (std::int32_t k = column_end(j); k >= ip(j); --k) {
       const std::int32_t r = n + icn(k);
-      g.endv(next[static_cast<std::size_t>(j)]++) = r;
-      g.endv(next[static_cast<std::size_t>(r)]++) = j;
+      endv[--vtx[j]] = r;
+      endv[--vtx[r]] = j;
     }
   }
 }
@@ -226,9 +226,9 @@ std::int32_t ms_bfs_graft(const graph& g,
     mate = matei;
     const auto size = static_cast<std::size_t>(nv) + 1;
     root.assign(size, 0);
-    parent.assign(size, 0);
-    flag.assign(size, 0);
-    leaf.assign(size, 0);
+    parent.assign(static_cast<std::size_t>(n) + 1, 0);  // of row vertices
+    flag.assign(static_cast<std::size_t>(n) + 1, 0);    // of row vertices
+    leaf.assign(static_cast<std::size_t>(n) + 1, 0);    // of the column vertices that root trees
     qf.reserve(static_cast<std::size_t>(n));
     qfnext.reserve(static_cast<std::size_t>(n));
     unmatchedu.reserve(static_cast<std::size_t>(n));
@@ -237,6 +237,10 @@ std::int32_t ms_bfs_graft(const graph& g,
     lu_alloc::failed("MS_BFS_GRAFT");
   }
   auto at = [](std::vector<std::int32_t>& v, std::int32_t i) -> std::int32_t& { return v[static_cast<std::size_t>(i)]; };
+  // A row vertex y (n < y <= nv) of an array of the rows.
+  auto by_row = [n](std::vector<std::int32_t>& v, std::int32_t y) -> std::int32_t& {
+    return v[static_cast<std::size_t>(y - n)];
+  };
   // x is a column vertex of an active tree: it has a root, and that root has found no unmatched row yet.
   auto active = [&](std::int32_t x) { return at(root, x) != 0 && at(leaf, at(root, x)) == 0; };
 
@@ -255,13 +259,13 @@ std::int32_t ms_bfs_graft(const graph& g,
       qfnext.clear();
       if (static_cast<std::int64_t>(qf.size()) > u_count / alpha) {
         for (std::int32_t y = n + 1; y <= nv; ++y) {
-          if (at(flag, y) != 0) continue;
+          if (by_row(flag, y) != 0) continue;
           for (std::int32_t k = g.vtx_pointer(y + 1) - 1; k >= g.vtx_pointer(y); --k) {
             const std::int32_t x = g.endv(k);
             if (!active(x)) continue;
-            at(flag, y) = 1;
+            by_row(flag, y) = 1;
             at(root, y) = at(root, x);
-            at(parent, y) = x;
+            by_row(parent, y) = x;
             if (mate(y) != 0) {
               at(root, mate(y)) = at(root, x);
               qfnext.push_back(mate(y));
@@ -276,10 +280,10 @@ std::int32_t ms_bfs_graft(const graph& g,
           if (at(leaf, at(root, x)) != 0) continue;
           for (std::int32_t k = g.vtx_pointer(x); k < g.vtx_pointer(x + 1); ++k) {
             const std::int32_t y = g.endv(k);
-            if (at(flag, y) != 0) continue;
-            at(flag, y) = 1;
+            if (by_row(flag, y) != 0) continue;
+            by_row(flag, y) = 1;
             at(root, y) = at(root, x);
-            at(parent, y) = x;
+            by_row(parent, y) = x;
             if (mate(y) == 0) {
               at(leaf, at(root, x)) = y;
               break;
@@ -304,7 +308,7 @@ std::int32_t ms_bfs_graft(const graph& g,
       }
       augmented = true;
       while (y != 0) {
-        const std::int32_t x = at(parent, y);
+        const std::int32_t x = by_row(parent, y);
         const std::int32_t next = mate(x);
         mate(y) = x;
         mate(x) = y;
@@ -327,7 +331,7 @@ std::int32_t ms_bfs_graft(const graph& g,
     if (q < rn / alpha) {
       for (std::int32_t y = n + 1; y <= nv; ++y) {
         if (at(root, y) == 0) continue;
-        at(flag, y) = 0;
+        by_row(flag, y) = 0;
         at(root, y) = 0;
       }
       for (std::int32_t x = 1; x <= n; ++x)
@@ -341,14 +345,14 @@ std::int32_t ms_bfs_graft(const graph& g,
     } else {
       for (std::int32_t y = n + 1; y <= nv; ++y) {
         if (at(root, y) == 0 || at(leaf, at(root, y)) == 0) continue;
-        at(flag, y) = 0;
+        by_row(flag, y) = 0;
         at(root, y) = 0;
         for (std::int32_t k = g.vtx_pointer(y + 1) - 1; k >= g.vtx_pointer(y); --k) {
           const std::int32_t x = g.endv(k);
           if (!active(x)) continue;
           at(root, y) = at(root, x);
-          at(parent, y) = x;
-          at(flag, y) = 1;
+          by_row(parent, y) = x;
+          by_row(flag, y) = 1;
           at(root, mate(y)) = at(root, x);
           qf.push_back(mate(y));
           break;

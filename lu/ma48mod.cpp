@@ -150,8 +150,8 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   std::int32_t* const keepv = raw1(keep);
 
   // 4. Column lists: out-of-range entries dropped, each column's entries chained (last given first), then each
-  // column's distinct rows copied in chain order. The given rows irn(1:ne) are read in place up to the end of
-  // the arrangement, which writes only irn(ne+1:2ne) before it moves its result down.
+  // column's distinct rows copied in chain order. The given rows irn(1:ne) are read in place; the arrangement
+  // turns them into row positions and writes only irn(ne+1:2ne) until it moves its result down.
   ColumnLists cl;
   cl.head = ivec(n);
   cl.next = ivec(ne);
@@ -301,6 +301,14 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     keepv[strong_perm(k)] = k;
     keepv[m + k] = diag_perm(strong_perm(k));
   }
+  // Each entry's row position, written over its given row in one pass over the entries (loads independent of
+  // each other) instead of one at a time at the end of each step along the chains. The out-of-range entries keep
+  // theirs; no chain holds them.
+  std::int32_t* const row_pos = irnv;
+  for (std::int32_t e = 1; e <= ne; ++e) {
+    const std::int32_t r = row_pos[e], c = jcnv[e];
+    if (r >= 1 && r <= m && c >= 1 && c <= n) row_pos[e] = keepv[r];
+  }
   std::vector<std::int32_t> dstart = ivec(n + 1), dlen = ivec(n), ostart = ivec(n + 1), olen = ivec(n);
   {
     std::vector<std::int32_t> slot_of_row = ivec(m), row_col = ivec(m);  // where row r went in the current column
@@ -320,7 +328,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       }
       above.clear();
       for (std::int32_t e = cl.head[col]; e != 0; e = cl.next[e]) {
-        const std::int32_t r = keepv[in_row[e]];  // row position
+        const std::int32_t r = row_pos[e];
         std::int32_t pos = 0;
         if (row_col[r] == k) {
           pos = slot_of_row[r];

@@ -215,15 +215,11 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
                        std::string_view("%"));
 }
 
-std::int32_t ms_bfs_graft(const graph& g,
-                          const FArray<std::int32_t, 1>& matei,
-                          FArray<std::int32_t, 1>& mate,
-                          std::int32_t& matched_rows) {
+std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::int32_t& matched_rows) {
   const std::int32_t n = g.nrows;
   const std::int32_t nv = g.n;
   std::vector<std::int32_t> root, parent, flag, leaf, qf, qfnext, unmatchedu, nextunmatchedu;
   try {
-    mate = matei;
     const auto size = static_cast<std::size_t>(nv) + 1;
     root.assign(size, 0);
     parent.assign(static_cast<std::size_t>(n) + 1, 0);  // of row vertices
@@ -384,16 +380,15 @@ void mc21a_interface(std::int32_t n,
   if (n < 1) return;
   graphgenbp::graph g;
   graphgenbp::build_graph(n, icn, licn, ip, g);
-  FArray<std::int32_t, 1> greedy, mate, unmatchedu;
+  FArray<std::int32_t, 1> mate, unmatchedu;  // the greedy matching, then augmented in place
   try {
-    greedy.allocate(g.n);
+    mate.allocate(g.n);
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MC21A_INTERFACE");
   }
-  greedy.fill(0);
-  graphgenbp::karpsipserinits(g, unmatchedu, greedy);
+  graphgenbp::karpsipserinits(g, unmatchedu, mate);
   std::int32_t matched_rows = 0;
-  numnz = graphgenbp::ms_bfs_graft(g, greedy, mate, matched_rows);
+  numnz = graphgenbp::ms_bfs_graft(g, mate, matched_rows);
   for (std::int32_t j = 1; j <= n; ++j)
     if (mate(j) != 0) iperm(mate(j) - n) = j;
 }

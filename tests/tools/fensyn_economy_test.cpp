@@ -82,13 +82,28 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
 // The first step's left-hand side of the ready database (scale 1, the repaired closure), rows and
 // columns scaled: 2.5e10 with the invented greenhouse-gas, Armington and technology records, 2.8e9
 // with FENMOR's terms for them, 2.6e7 with the emission block's, 4.0e6 with the gas taxes' weights
-// as shares; the bound catches a record or a weight that brings back a near dependency.
+// as shares, 2.4e7 with the output tax its base (E_toB): the invented v292 no row determined gave
+// the count 27 free columns that it took from the gas-tax block, whose rows of two fuels at one
+// user and region now hold the smallest singular vectors. The bound catches a record or a weight
+// that brings back a near dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 1e7);
+  EXPECT_LT(r.scaled_condition, 3e7);
+}
+
+// The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with
+// E_psA's and E_qca1's over ps, qca, to and v292, one column too many per row, and the repair fixed
+// 24 supply prices ps in their place. The supply prices are the rows' own now.
+TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
+  const std::string repair = file_bytes(shared + "/repair.out");
+  const std::size_t at = repair.find("made exogenous: ");
+  ASSERT_NE(at, std::string::npos) << repair;
+  const std::string line = repair.substr(at, repair.find('\n', at) - at);
+  EXPECT_EQ(line.find(" ps "), std::string::npos) << line;
+  EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
 }
 
 }  // namespace

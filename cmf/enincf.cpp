@@ -198,11 +198,12 @@ void ClosureStatements::kind_statement(char kind) {
   for (;;) {
     std::int32_t after = 0;
     const std::int32_t wpos = word_at(p, w, after);
-    if (failed() || w.trimmed() == ";") return;
+    const std::string_view word = w.view().substr(0, static_cast<std::size_t>(after - wpos));
+    if (failed() || word == ";") return;
     FixedText<512> name;
     std::int32_t ncmp = 0;
-    if (w.view().find('(') != std::string_view::npos) {
-      if (!argument_item(p, w.trimmed(), wpos, name, comps_, ncmp)) return;
+    if (word.find('(') != std::string_view::npos) {
+      if (!argument_item(p, word, wpos, name, comps_, ncmp)) return;
       if (!apply(name.trimmed(), 's', ncmp, wpos, p)) return;
       continue;
     }

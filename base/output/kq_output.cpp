@@ -66,6 +66,8 @@ char determine_mode(char mode, std::int32_t unit_nr) {
 std::string repl(std::string_view message) {
   std::string w(message);
   w.append(10, ' ');
+  // Only a pair of backslashes starts an escape: a text without one is itself.
+  if (message.find('\\') == std::string_view::npos) return w;
   const bool comment = is_comment(message);
   auto trimmed_len = [&] { return len_trim(w); };
   if (trimmed_len() < 3) return w;

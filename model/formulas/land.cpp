@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "base/text/kq_words.hpp"
+#include "model/formulas/environment_forms.hpp"
+#include "model/formulas/environment_groups.hpp"
 #include "model/formulas/nest/curass.hpp"
 #include "model/formulas/nest/nest_routines.hpp"
-#include "model/formulas/pass3_forms.hpp"
-#include "model/formulas/pass3_groups.hpp"
 #include "runtime/services/statement_context.hpp"
 
-namespace pass3_forms {
+namespace environment_forms {
 
 void blend_over_41(std::int32_t table, std::int32_t param) {
   const auto p = coef<2>(table);
@@ -27,17 +27,17 @@ void blend_over_41(std::int32_t table, std::int32_t param) {
   }
 }
 
-}  // namespace pass3_forms
+}  // namespace environment_forms
 
-namespace pass3_groups {
+namespace environment_groups {
 namespace {
 
 using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
 using group_runner::Step;
-using pass1_forms::nest;
-using namespace pass3_forms;
+using formula_forms::nest;
+using namespace environment_forms;
 
 // ---- m00172 ----
 
@@ -45,7 +45,7 @@ using namespace pass3_forms;
 void s02031(Call& c) {
   if (!arith::eq(coef<0>(996)(), 1.0F)) c.fails_here();
 }
-const formula_frame::Row curass_check[] = {pass1_forms::as(2031, 10328, 21346, &s02031, {})};
+const formula_frame::Row curass_check[] = {formula_forms::as(2031, 10328, 21346, &s02031, {})};
 
 // Block T's rows (s02015 to s02030) as the hook gives them, and the group's steps over them.
 std::array<formula_frame::Row, 16> block_t;
@@ -284,4 +284,4 @@ void m00172(model_program::FormulaArgs& a) { group_runner::run(build72(), a); }
 void m00173(model_program::FormulaArgs& a) { group_runner::run(m00173_group, a); }
 void m00174(model_program::FormulaArgs& a) { group_runner::run(m00174_group, a); }
 
-}  // namespace pass3_groups
+}  // namespace environment_groups

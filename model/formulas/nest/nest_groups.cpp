@@ -9,7 +9,7 @@
 #include "base/output/termination.hpp"
 #include "model/formulas/nest/nest_program.hpp"
 #include "model/formulas/nest/nest_routines.hpp"
-#include "model/formulas/pass2_groups.hpp"
+#include "model/formulas/rate_groups.hpp"
 
 namespace nest_formula_groups {
 namespace {
@@ -160,9 +160,9 @@ constexpr std::array<Cut, kGroups> kCuts{{
 
 static_assert(kCuts.front().first == nest::kProgramFirst && kCuts.back().last + 1 == kNextFirst);
 
-// SIZE_CESACTS (s00347) and its first-pass assertion (s00348): formula pass 2's rows, unless a test gives others.
+// SIZE_CESACTS (s00347) and its first-pass assertion (s00348): the rate groups' rows, unless a test gives others.
 std::array<formula_frame::Row, 2>& head() {
-  static std::array<formula_frame::Row, 2> rows{pass2_groups::cestree_rows()[0], pass2_groups::cestree_rows()[1]};
+  static std::array<formula_frame::Row, 2> rows{rate_groups::cestree_rows()[0], rate_groups::cestree_rows()[1]};
   return rows;
 }
 

@@ -40,7 +40,7 @@ std::span<const model_program::FormulaGroup, kGroups> routines();
 const formula_frame::Row& formula_row(std::int32_t f);
 
 // The rows of SIZE_CESACTS (s00347, statement 2217) and of its first-pass assertion (s00348,
-// statement 2218) are formula pass 2's (pass2_groups::cestree_rows()); a test may put others in their place.
+// statement 2218) are the rate groups' (rate_groups::cestree_rows()); a test may put others in their place.
 void use_head_rows(const formula_frame::Row& size_cesacts, const formula_frame::Row& assertion);
 
 }  // namespace nest_formula_groups

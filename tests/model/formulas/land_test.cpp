@@ -6,32 +6,32 @@
 #include <cmath>
 #include <limits>
 
+#include "model/formulas/environment_groups.hpp"
 #include "model/formulas/nest/curass.hpp"
-#include "model/formulas/pass3_groups.hpp"
-#include "tests/model/formulas/pass3_instance.hpp"
+#include "tests/model/formulas/environment_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
 using namespace fenmor_c14;
-using pass3_test::calls;
+using environment_test::calls;
 
 constexpr float nan_f = std::numeric_limits<float>::quiet_NaN();
 
-class Land : public pass3_test::Instance {
+class Land : public environment_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
     jqxqcom1::ssz(41) = 1;
     jqxqcom1::ssz(869) = 1;
-    pass3_test::allocate_pass3();
+    environment_test::allocate_environment();
     place(96, {2});
     place(99, {1});
     place(3367, {2});
     for (const std::int32_t m : {35, 94, 98, 100, 269, 270}) identity(m, 2);
   }
   void TearDown() override {
-    pass3_groups::block_t_row = &pass3_groups::default_block_t_row;
+    environment_groups::block_t_row = &environment_groups::default_block_t_row;
     Instance::TearDown();
   }
 };
@@ -49,14 +49,14 @@ TEST_F(Land, BlockTRowsHaveTheirStatementNumbersAndLines) {
                         {2027, 10245, 21180, false}, {2028, 10248, 21187, false}, {2029, 10324, 21341, true},
                         {2030, 10327, 21345, false}};
   for (const auto& c : cases) {
-    const auto& r = pass3_groups::default_block_t_row(c.formula);
+    const auto& r = environment_groups::default_block_t_row(c.formula);
     EXPECT_EQ(r.formula, c.formula);
     EXPECT_EQ(r.igno, c.igno) << c.formula;
     EXPECT_EQ(r.mrvline, c.line) << c.formula;
     EXPECT_EQ(r.kind == formula_frame::Kind::st, c.set) << c.formula;
   }
-  EXPECT_EQ(pass3_groups::default_block_t_row(2029).subset, 3362);
-  EXPECT_EQ(pass3_groups::default_block_t_row(2029).big_set, 864);
+  EXPECT_EQ(environment_groups::default_block_t_row(2029).subset, 3362);
+  EXPECT_EQ(environment_groups::default_block_t_row(2029).big_set, 864);
 }
 
 // Recording stand-ins for s02015 to s02030: each notes its number and the zdzval it sees.
@@ -67,7 +67,7 @@ const formula_frame::Row& stub_row(std::int32_t formula) {
   static std::array<formula_frame::Row, 16> rows = [] {
     std::array<formula_frame::Row, 16> v{};
     for (std::int32_t k = 0; k < 16; ++k) {
-      formula_frame::Row r = pass3_groups::default_block_t_row(2015 + k);
+      formula_frame::Row r = environment_groups::default_block_t_row(2015 + k);
       r.body = &stub_body;
       v[static_cast<std::size_t>(k)] = r;
     }
@@ -79,11 +79,11 @@ const formula_frame::Row& stub_row(std::int32_t formula) {
 // m00172 runs block T's stretch through the hook, zdzval := 0 before each share, the mappings only on
 // the gate, then CURASS, SIZE_CURASS and the check that SIZE_CURASS is exactly 1.
 TEST_F(Land, M00172RunsBlockTThroughTheHookThenChecksCurass) {
-  pass3_groups::block_t_row = &stub_row;
+  environment_groups::block_t_row = &stub_row;
   vqinc1::prelim = true;  // the set formulas reserve their room and run their bodies
   c00996(1) = 1.0F;
   vqinc1::zdzval = 5.0F;
-  pass3_groups::m00172(args());
+  environment_groups::m00172(args());
   std::vector<std::string> bodies;
   for (const auto& s : calls)
     if (s.rfind("body ", 0) == 0) bodies.push_back(s);
@@ -103,7 +103,7 @@ TEST_F(Land, M00172RunsBlockTThroughTheHookThenChecksCurass) {
   for (const float v : {0.0F, 2.0F, nan_f}) {
     calls.clear();
     c00996(1) = v;
-    pass3_groups::m00172(args());
+    environment_groups::m00172(args());
     EXPECT_EQ(count("xqasf1"), 1) << v;
     EXPECT_TRUE(called("echo Assertion at line number 21346")) << v;
   }
@@ -111,7 +111,7 @@ TEST_F(Land, M00172RunsBlockTThroughTheHookThenChecksCurass) {
   vqinc1::prelim = false;
   args().fstpas = false;
   calls.clear();
-  pass3_groups::m00172(args());
+  environment_groups::m00172(args());
   EXPECT_EQ(count("xq1mf"), 0);
   EXPECT_EQ(count("xqasf1"), 0);
   EXPECT_FALSE(called("mem< 10328"));
@@ -119,8 +119,8 @@ TEST_F(Land, M00172RunsBlockTThroughTheHookThenChecksCurass) {
 
 // The default rows of s02029 and s02030 are the CURASS routines themselves.
 TEST_F(Land, DefaultCurassRowsAreTheRoutines) {
-  EXPECT_EQ(&pass3_groups::default_block_t_row(2029), &nest::curass_row());
-  EXPECT_EQ(&pass3_groups::default_block_t_row(2030), &nest::size_curass_row());
+  EXPECT_EQ(&environment_groups::default_block_t_row(2029), &nest::curass_row());
+  EXPECT_EQ(&environment_groups::default_block_t_row(2030), &nest::size_curass_row());
 }
 
 // SHRLAND of a region without land value is the 1.0 assigned just before it (zero over zero) and
@@ -134,7 +134,7 @@ TEST_F(Land, M00173DefaultsOfTheLandShareAndElasticity) {
   for (int k = 1; k <= 2; ++k) c00014(k, 1, 1) = c00014(k, 2, 1) = c00014(k, 1, 2) = c00014(k, 2, 2) = 1.0F;
   c01006(1) = 0.0F;
   vqinc1::ndzval = 7.0F;
-  pass3_groups::m00173(args());
+  environment_groups::m00173(args());
   EXPECT_EQ(c01000(1, 1, 2), 1.0F);  // region 2: zero over zero
   EXPECT_EQ(c01000(2, 1, 1), static_cast<float>(2.0 / 6.0));
   EXPECT_EQ(c01002(1), 4.0F);         // AGLANDSUPPLY
@@ -144,7 +144,7 @@ TEST_F(Land, M00173DefaultsOfTheLandShareAndElasticity) {
   EXPECT_EQ(c01009(1), 3.0F);
   c00014(1, 1, 1) = c00014(2, 1, 1) = c00014(1, 2, 1) = c00014(2, 2, 1) = 0.0F;
   calls.clear();
-  pass3_groups::m00173(args());
+  environment_groups::m00173(args());
   // LANDSUPPLY and ASYMPTOTE of element 1 both 0: Q = zdzval 0, X = 3.
   EXPECT_EQ(c01009(1), 3.0F);
   EXPECT_TRUE(called("jqedz 1 0 0 0 fm"));  // LANDELAST: the zero-by-zero counted, ndzval reset to 0
@@ -163,7 +163,7 @@ TEST_F(Land, H1GuardsItsPowerAndDivision) {
     calls.clear();
     c01022(1) = 0.0F;
     c01017(2, 2) = c.g;  // COEF_G1_I of region 2 takes the table's entry at set 869's one element
-    pass3_groups::m00174(args());
+    environment_groups::m00174(args());
     EXPECT_EQ(std::isnan(c01021(2)), std::isnan(c.g));
     EXPECT_EQ(c01026(1), 1.0F) << c.g;
     EXPECT_EQ(code_of(10443), c.code) << c.g;
@@ -179,7 +179,7 @@ TEST_F(Land, CoefZ1InClosedFormAndTheBlend) {
   c01022(1) = 0.0F;
   c01005(1) = 3.0F;
   c01013(2) = 2.0F;
-  pass3_groups::m00174(args());
+  environment_groups::m00174(args());
   EXPECT_EQ(c01019(2), 0.5F);
   EXPECT_EQ(c01020(2), 2.0F);
   EXPECT_EQ(c01021(2), 4.0F);
@@ -191,7 +191,7 @@ TEST_F(Land, CoefZ1InClosedFormAndTheBlend) {
   EXPECT_EQ(problem_code(), 0);
   c01022(1) = 1.0F;
   c01015(2, 2) = 9.0F;
-  pass3_groups::m00174(args());
+  environment_groups::m00174(args());
   EXPECT_EQ(c01019(2), 0.5F);
   EXPECT_EQ(c01027(1), 0.0F);  // ADJDUMYEAR1: DUM_YEAR1 is not below 0.1
 }
@@ -201,7 +201,7 @@ TEST_F(Land, SubnestCountCheck) {
   for (const std::int32_t n : {9, 10}) {
     jqxqcom1::ssz(872) = n;
     calls.clear();
-    pass3_groups::m00174(args());
+    environment_groups::m00174(args());
     EXPECT_EQ(c01030(1), static_cast<float>(n));
     EXPECT_EQ(count("xqasf1"), n == 10 ? 1 : 0) << n;
   }

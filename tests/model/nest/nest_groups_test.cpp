@@ -12,7 +12,7 @@
 
 #include "model/formulas/nest/nest_groups.hpp"
 #include "model/formulas/nest/nest_program.hpp"
-#include "model/formulas/pass2_groups.hpp"
+#include "model/formulas/rate_groups.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/store/gen/fenmor_store.hpp"
 #include "tests/model/formulas/listing_check.hpp"
@@ -371,7 +371,7 @@ class NestGroupRun : public test_support::RunCapture {
     nest_formula_groups::use_head_rows(size_row, assertion_row);
   }
   void TearDown() override {
-    nest_formula_groups::use_head_rows(pass2_groups::cestree_rows()[0], pass2_groups::cestree_rows()[1]);
+    nest_formula_groups::use_head_rows(rate_groups::cestree_rows()[0], rate_groups::cestree_rows()[1]);
     formula_services::services = formula_services::standard();
     store_registry::reset_for_tests(fenmor_store::registry);
     model_test::release_tables();

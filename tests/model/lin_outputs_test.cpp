@@ -190,7 +190,9 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
     EXPECT_TRUE(said("E-")) << out();
     EXPECT_EQ(file_bytes(dir.file(c.input)), before) << out();
     // (A LOG of the command line that cannot be opened leaves the temporary LOG, as for any name.)
-    if (c.input != "run.cmf" || c.words.empty()) EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    if (c.input != "run.cmf" || c.words.empty()) {
+      EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    }
     fs::remove(dir.file("kqxx1.log"));
     next_run();
   }

@@ -58,10 +58,10 @@ struct GroupCase {
   Group run;
   std::int32_t first, last, generic;
 };
-const GroupCase group_cases[] = {{&food_trade_equations::m00211, 157, 169, 23}, {&food_trade_equations::m00212, 170, 175, 13},
-                                 {&food_trade_equations::m00213, 176, 183, 7},  {&food_trade_equations::m00214, 184, 189, 4},
-                                 {&food_trade_equations::m00215, 190, 199, 11}, {&food_trade_equations::m00216, 200, 209, 17},
-                                 {&food_trade_equations::m00217, 210, 217, 19}};
+const GroupCase group_cases[] = {{food_trade_equations::routines[0], 157, 169, 23}, {food_trade_equations::routines[1], 170, 175, 13},
+                                 {food_trade_equations::routines[2], 176, 183, 7},  {food_trade_equations::routines[3], 184, 189, 4},
+                                 {food_trade_equations::routines[4], 190, 199, 11}, {food_trade_equations::routines[5], 200, 209, 17},
+                                 {food_trade_equations::routines[6], 210, 217, 19}};
 
 // Every group in turn: the generic builder reads exactly the stated number of records, each while
 // the equation it belongs to is being built, and every compiled routine hands over each of its
@@ -437,7 +437,7 @@ TEST_F(FoodTradeEquations, ZeroGlobalInvestmentRecordsTheSummedIndex) {
 
 // The B variants of the tax rates: one +1 and one -1 per row, the counts the numbers of rows.
 TEST_F(FoodTradeEquations, TaxRateTwinsCountTheirRows) {
-  food_trade_equations::m00217(args());
+  food_trade_equations::run(217, args());
   for (const auto& p : food_trade_equations::places()) {
     if (!p.routine || p.eqno < 210 || p.eqno > 217) continue;
     const std::int32_t n = rows_of(*p.routine);
@@ -458,7 +458,7 @@ TEST_F(FoodTradeEquations, TaxRateTwinsCountTheirRows) {
 TEST_F(FoodTradeEquations, M00218RunsEquations218To222First) {
   nest_equation_groups::head_218_222 = food_trade_equations::equations_218_222();
   // The nest equations after them lie outside this instance's tables and stop the run.
-  EXPECT_NE(status_of([] { nest_equation_groups::m00218(Instance4::args()); }), 0);
+  EXPECT_NE(status_of([] { nest_equation_groups::run(218, Instance4::args()); }), 0);
   nest_equation_groups::head_218_222.restore();
   std::vector<std::string> head;
   for (const auto& c : calls)

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace eq_test7;
+using namespace ghg_tax_test;
 namespace g7 = ghg_tax_equations;
 
 const equation_group::Group* tables[] = {&g7::table(236), &g7::table(237), &g7::table(238),
@@ -78,7 +78,7 @@ TEST(GhgTaxEquationsTables, RoutinesStandAtTheirPlaces) {
   EXPECT_EQ(generic_only, (std::set<std::int32_t>{340, 341, 343, 345, 347, 356, 358, 369, 370}));
 }
 
-class GhgTaxEquations : public Instance7 {
+class GhgTaxEquations : public GhgTaxInstance {
  protected:
   static void run_all() {
     g7::run(236, args());

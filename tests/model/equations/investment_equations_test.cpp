@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace eq_test3;
+using namespace investment_test;
 namespace g3 = investment_equations;
 
 constexpr const auto& groups = g3::routines;
@@ -73,7 +73,7 @@ TEST(InvestmentEquationsTables, RoutinesStandAtTheirPlaces) {
   EXPECT_EQ(generic_only, want);
 }
 
-class InvestmentEquations : public Instance3 {
+class InvestmentEquations : public InvestmentInstance {
  protected:
   void no_guard() {
     for (const std::int32_t c : {100, 183, 99}) fill(c, 1.0F);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace eq_test5;
+using namespace land_test;
 using submatrix_frame::Submatrix;
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
@@ -482,7 +482,7 @@ TEST_F(LandEquations, Qes2BRows) {
 
 namespace {
 
-using namespace eq_test5;
+using namespace land_test;
 
 // With kzc the tree's zero candidates are entries too, each column once per row, and a zero that
 // meets an entered column leaves its value as it was.

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace eq_test2;
+using namespace market_test;
 
 constexpr const auto& groups = market_equations::routines;
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
@@ -24,7 +24,7 @@ std::vector<std::string> generic_calls() {
   return v;
 }
 
-class MarketEquations : public Instance2 {};
+class MarketEquations : public MarketInstance {};
 
 // Every set of size 2: one hand-over per row per compiled routine, the row count of each routine
 // 2^(number of its equation's row indices, as the entry tables give them), the xqcsm2w calls 20,

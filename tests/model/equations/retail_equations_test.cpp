@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace eq_test8;
+using namespace retail_test;
 namespace g8 = retail_equations;
 using E = std::vector<std::pair<std::int32_t, float>>;
 
@@ -120,7 +120,7 @@ TEST(RetailListings, CheckedInListingsMatchTheTables) {
   EXPECT_EQ(next, 4013);
 }
 
-class RetailEquations : public Instance8 {
+class RetailEquations : public RetailInstance {
  protected:
   static std::size_t count(const char* prefix) {
     std::size_t n = 0;

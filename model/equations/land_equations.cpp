@@ -315,12 +315,13 @@ const equation_group::Group& table(std::int32_t number) { return tables().group(
 // m00230 first builds the last two nest equations, which the nest equation groups hold.
 void run(std::int32_t number, model_program::EquationArgs& a) {
   if (number == 230) {
-    if (nest_281_282.empty()) {
+    const std::span<const equation_group::Equation> nest = nest_281_282();
+    if (nest.empty()) {
       a.errmes = "E-Equations 281 and 282 not linked to m00230";
       termination::error_stop("XQPROG", a.errmes.view(), termination::prog_err_id);
       return;
     }
-    equation_group::run_group({230, nest_281_282.equations()}, a);
+    equation_group::run_group({230, nest}, a);
   }
   equation_group::run_group(table(number), a);
 }

@@ -33,7 +33,7 @@ namespace {
 constexpr model_program::FormulaGroup late[] = {&report_groups::m00193, &report_groups::m00194};
 
 // The equation groups m00195 to m00246, in order: each part's routines in turn.
-std::array<model_program::EquationGroup, 52> equation_list() {
+constexpr std::array<model_program::EquationGroup, 52> equation_list() {
   const std::span<const model_program::EquationGroup> parts[] = {
       production_equations::routines, market_equations::routines, investment_equations::routines,
       food_trade_equations::routines, nest_equation_groups::routines, land_equations::routines,
@@ -50,9 +50,9 @@ static_assert(production_equations::routines.size() + market_equations::routines
                   ghg_tax_equations::routines.size() + retail_equations::routines.size() ==
               52);
 
-const model_program::Loop the_loop{10912, 10914, 20, &environment_groups::m00181};
+constexpr model_program::Loop the_loop{10912, 10914, 20, &environment_groups::m00181};
 
-std::array<model_program::FormulaEntry, 192> formula_list() {
+constexpr std::array<model_program::FormulaEntry, 192> formula_list() {
   std::array<model_program::FormulaEntry, 192> list{};
   for (std::size_t i = 0; i < set_groups::routines.size(); ++i) list[i].group = set_groups::routines[i];
   const std::pair<int, model_program::FormulaGroup> built[] = {
@@ -107,12 +107,12 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
   return list;
 }
 
-}  // namespace
-
-const model_program::Model& model() {
-  static const auto list = formula_list();
-  static const auto eqs = equation_list();
-  static const model_program::Model m{
+// FENMOR behind the model interface: its identity and its lists, joined here and nowhere else, and at
+// compile time: reading them changes nothing, and nothing can read them before they are made.
+struct FenmorModel {
+  std::array<model_program::FormulaEntry, 192> formulas = formula_list();
+  std::array<model_program::EquationGroup, 52> equations = equation_list();
+  model_program::Model model{
       "<FENMOR.for 07-AUG-2023 (a MORVA-generated program)>",
       "<FENMOR 07-AUG-2023 (a MORVA-generated program)>",
       "FENMOR",
@@ -120,13 +120,17 @@ const model_program::Model& model() {
       "FENMOR",
       "at 14:02:05 on 07-AUG-2023",
       "C:\\KQ",
-      list,
+      formulas,
       late,
-      eqs,
+      equations,
       fenmor_updates::groups(),
       model_store::store_hooks(),
   };
-  return m;
-}
+};
+constinit const FenmorModel fenmor{};
+
+}  // namespace
+
+const model_program::Model& model() { return fenmor.model; }
 
 }  // namespace fenmor_model

@@ -160,12 +160,6 @@ constexpr std::array<Cut, kGroups> kCuts{{
 
 static_assert(kCuts.front().first == nest::kProgramFirst && kCuts.back().last + 1 == kNextFirst);
 
-// SIZE_CESACTS (s00347) and its first-pass assertion (s00348): the rate groups' rows, unless a test gives others.
-std::array<formula_frame::Row, 2>& head() {
-  static std::array<formula_frame::Row, 2> rows{rate_groups::cestree_rows()[0], rate_groups::cestree_rows()[1]};
-  return rows;
-}
-
 std::span<const formula_frame::Row, 1> one(const formula_frame::Row& r) {
   return std::span<const formula_frame::Row, 1>(&r, 1);
 }
@@ -216,17 +210,6 @@ const Tables& tables() {
   return t;
 }
 
-template <int N>
-void group(model_program::FormulaArgs& a) {
-  group_runner::run(table(N), a);
-}
-
-template <std::size_t... I>
-constexpr std::array<model_program::FormulaGroup, kGroups> make_routines(std::index_sequence<I...>) {
-  return {&group<kFirstGroup + static_cast<int>(I)>...};
-}
-constexpr auto kRoutines = make_routines(std::make_index_sequence<kGroups>{});
-
 }  // namespace
 
 std::span<const Cut, kGroups> cuts() { return kCuts; }
@@ -237,22 +220,17 @@ const group_runner::Group& table(int n) {
   return tables().groups[static_cast<std::size_t>(n - kFirstGroup)];
 }
 
-std::span<const model_program::FormulaGroup, kGroups> routines() { return kRoutines; }
 
 const formula_frame::Row& formula_row(std::int32_t f) {
-  if (f == nest::kSizeFormula) return head()[0];
-  if (f == nest::kFirstPassFormula) return head()[1];
+  // SIZE_CESACTS (s00347) and its first-pass assertion (s00348) are the rate groups' rows.
+  if (f == nest::kSizeFormula) return rate_groups::cestree_rows()[0];
+  if (f == nest::kFirstPassFormula) return rate_groups::cestree_rows()[1];
   if (f >= nest::kSectFormulaBase && f < nest::kSectFormulaBase + nest::kBlocks)
     return nest::sect_row(f - nest::kSectFormulaBase);
   const int n = f - nest::kFormulaBase;
   if (n < 0 || n >= nest::kBlocks * nest::kMembers)
     termination::final_error_stop("NEST_GROUPS", "E-No such nest formula", termination::prog_err_id);
   return nest::row(n / nest::kMembers, n % nest::kMembers);
-}
-
-void use_head_rows(const formula_frame::Row& size_cesacts, const formula_frame::Row& assertion) {
-  head()[0] = size_cesacts;
-  head()[1] = assertion;
 }
 
 }  // namespace nest_formula_groups

@@ -14,6 +14,7 @@
 #include "base/numbers/kq_arith.hpp"
 #include "model/equations/nests/nest_equation_groups.hpp"
 #include "tests/model/equations/food_trade_instance.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -62,6 +63,9 @@ const GroupCase group_cases[] = {{food_trade_equations::routines[0], 157, 169, 2
                                  {food_trade_equations::routines[2], 176, 183, 7},  {food_trade_equations::routines[3], 184, 189, 4},
                                  {food_trade_equations::routines[4], 190, 199, 11}, {food_trade_equations::routines[5], 200, 209, 17},
                                  {food_trade_equations::routines[6], 210, 217, 19}};
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(FoodTradeEquations, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(food_trade_equations::places()); }
 
 // Every group in turn: the generic builder reads exactly the stated number of records, each while
 // the equation it belongs to is being built, and every compiled routine hands over each of its
@@ -454,12 +458,10 @@ TEST_F(FoodTradeEquations, TaxRateTwinsCountTheirRows) {
   }
 }
 
-// m00218 through its hook runs equations 218 to 222 first, the two generic reads right after s03141.
+// m00218 runs equations 218 to 222 first, the two generic reads right after s03141.
 TEST_F(FoodTradeEquations, M00218RunsEquations218To222First) {
-  nest_equation_groups::head_218_222 = food_trade_equations::equations_218_222();
   // The nest equations after them lie outside this instance's tables and stop the run.
   EXPECT_NE(status_of([] { nest_equation_groups::run(218, FoodTradeInstance::args()); }), 0);
-  nest_equation_groups::head_218_222.restore();
   std::vector<std::string> head;
   for (const auto& c : calls)
     if (c.rfind("row", 0) != 0) head.push_back(c);

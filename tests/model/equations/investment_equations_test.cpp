@@ -14,6 +14,7 @@
 #include "base/numbers/kq_arith.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "tests/model/equations/investment_instance.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -79,6 +80,9 @@ class InvestmentEquations : public InvestmentInstance {
     for (const std::int32_t c : {100, 183, 99}) fill(c, 1.0F);
   }
 };
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(InvestmentEquations, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(investment_equations::places()); }
 
 // Every set of size 2: each compiled routine hands over one row per row of its equation, in order,
 // once per row; the generic calls come 13, 5, 32, 40, 22, 20 times; with doeq off the same generic

@@ -1,5 +1,5 @@
 // Equation groups m00230 to m00235 on a small instance (the groups of the Tup quantities and the
-// emissions in emission_equations_test.cpp): the nest equations through the hook, the
+// emissions in emission_equations_test.cpp): the nest equations through their source, the
 // rows and generic calls of each group, the guarded power of the land supply curve, the shares of
 // E_p_tldemA, the merged columns of the land-transformation tree, the pairs of E_bres and E_pds6
 // with their range test, and the rows the equations state.
@@ -13,6 +13,7 @@
 
 #include "model/equations/land_equations.hpp"
 #include "tests/model/equations/land_instance.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -45,16 +46,20 @@ struct NestStub {
   }
 };
 
+// The stub's equations, which m00230 builds first in place of the nest equations.
+std::span<const equation_group::Equation> stub_281_282;
+
 class LandEquations : public Land {
  protected:
   void SetUp() override {
     Land::SetUp();
-    land_equations::nest_281_282 = stub.equations;
+    stub_281_282 = stub.equations;
+    land_equations::nest_281_282 = [] { return stub_281_282; };
     // Divisors and power bases of the land supply curve nonzero: no guard fires.
     for (const std::int32_t c : {1005, 1012, 1013, 1020, 1021, 1023, 1024, 1025}) fill(c, 1.0F);
   }
   void TearDown() override {
-    land_equations::nest_281_282.restore();
+    land_equations::nest_281_282 = &nest_equation_groups::head_230;
     Land::TearDown();
   }
   NestStub stub;
@@ -101,6 +106,9 @@ std::vector<std::int32_t> row_sets(std::int32_t eq) {
     default: return {901, 27};
   }
 }
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(LandEquations, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(land_equations::places()); }
 
 // Calls in order: each compiled routine once with its rows (N the product of its equation's row
 // sets, one for a stub; E_AFALL1's aomac rows with a2 outermost), each generic call in its place;
@@ -174,7 +182,7 @@ TEST_F(LandEquations, RowsAndGenericCallsInTableOrder) {
 }
 
 TEST_F(LandEquations, M00230StopsWhileEquations281And282AreNotLinked) {
-  land_equations::nest_281_282 = {};
+  land_equations::nest_281_282 = [] { return std::span<const equation_group::Equation>{}; };
   EXPECT_EQ(status_of([] { land_equations::run(230, args()); }), 4);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [](const std::string& l) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/model/equations/market_instance.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -25,6 +26,9 @@ std::vector<std::string> generic_calls() {
 }
 
 class MarketEquations : public MarketInstance {};
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(MarketEquations, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(market_equations::places()); }
 
 // Every set of size 2: one hand-over per row per compiled routine, the row count of each routine
 // 2^(number of its equation's row indices, as the entry tables give them), the xqcsm2w calls 20,

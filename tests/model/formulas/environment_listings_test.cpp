@@ -21,29 +21,8 @@ const group_runner::Group& (*const tables[])() = {
     environment_groups::m00180_table, environment_groups::m00181_table, environment_groups::m00182_table};
 
 void stub_body(formula_frame::Call&) {}
-const formula_frame::Row& stub_row(std::int32_t formula) {
-  static std::array<formula_frame::Row, 16> rows = [] {
-    std::array<formula_frame::Row, 16> v{};
-    for (std::int32_t k = 0; k < 16; ++k) {
-      v[static_cast<std::size_t>(k)] = environment_groups::default_block_t_row(2015 + k);
-      v[static_cast<std::size_t>(k)].body = &stub_body;
-    }
-    return v;
-  }();
-  return rows[static_cast<std::size_t>(formula - 2015)];
-}
 
-class EnvironmentListings : public environment_test::Instance {
- protected:
-  void SetUp() override {
-    Instance::SetUp();
-    environment_groups::block_t_row = &stub_row;
-  }
-  void TearDown() override {
-    environment_groups::block_t_row = &environment_groups::default_block_t_row;
-    Instance::TearDown();
-  }
-};
+using EnvironmentListings = environment_test::Instance;
 
 TEST_F(EnvironmentListings, AreCheckedIn) {
   for (std::size_t k = 0; k < std::size(tables); ++k) {
@@ -54,21 +33,24 @@ TEST_F(EnvironmentListings, AreCheckedIn) {
   }
 }
 
-// On empty sets every body runs without touching an element: the calls are the listing's.
+// On empty sets every body runs without touching an element (block T's bodies, which read the nest
+// block's coefficients, none at all): the calls are the listing's.
 TEST_F(EnvironmentListings, GroupsMakeTheListedCalls) {
   for (std::int32_t s = 1; s <= sets; ++s) jqxqcom1::ssz(s) = 0;
   environment_test::allocate_environment();
+  const environment_test::StubbedBlockT m00172(&stub_body);
+  const auto table = [&](std::size_t k) -> const group_runner::Group& { return k == 0 ? m00172.group() : tables[k](); };
   for (std::size_t k = 0; k < std::size(tables); ++k) {
     if (k + 172 == 181) continue;  // the LOOP body: EmissionLoop checks its calls
-    listing_check::expect_listing_followed(static_cast<int>(k + 172), tables[k](), args(), calls);
+    listing_check::expect_listing_followed(static_cast<int>(k + 172), table(k), args(), calls);
   }
   // Off the gate: neither the gated routines nor the mappings and mapping checks.
   args().fstpas = false;
   for (std::size_t k = 0; k < std::size(tables); ++k) {
     if (k + 172 == 181) continue;
     calls.clear();
-    group_runner::run(tables[k](), args());
-    const auto lines = group_runner::listing(tables[k]());
+    group_runner::run(table(k), args());
+    const auto lines = group_runner::listing(table(k));
     EXPECT_EQ(listing_check::listed_calls(calls),
               listing_check::calls_of(lines, listing_check::Pass{.gate = false, .fstpas = false, .postsim2 = false}))
         << k + 172;
@@ -126,11 +108,11 @@ TEST_F(EnvironmentListings, RangesAndCountsOfTheGroups) {
   EXPECT_EQ((kinds(group_runner::listing(tables[177 - 172]()), f, l)["zerodivide"]), 9);
 }
 
-// Every routine of the groups has its row in environment_statements.txt (kind, formula number, MRV line, gate)
+// Every routine of the groups has its row in environment_statements.txt (kind, formula number, name, MRV line, gate)
 // and every statement the listings name has a row of its kind there; the group rows give the ranges.
 TEST_F(EnvironmentListings, StatementTableAgreesWithTheGroups) {
   struct Entry {
-    std::string kind, number, line, gate;
+    std::string kind, number, name, line, gate;
   };
   std::map<int, Entry> table;
   std::map<int, std::pair<int, int>> ranges;
@@ -149,8 +131,8 @@ TEST_F(EnvironmentListings, StatementTableAgreesWithTheGroups) {
     }
     if (!std::isdigit(static_cast<unsigned char>(first[0]))) continue;
     Entry e;
-    std::string name, sets, reads;
-    w >> e.kind >> e.number >> name >> sets >> reads >> e.line >> e.gate;
+    std::string sets, reads;
+    w >> e.kind >> e.number >> e.name >> sets >> reads >> e.line >> e.gate;
     table[std::stoi(first)] = e;
   }
   ASSERT_EQ(table.size(), 11034U - 10210U + 1U);
@@ -164,6 +146,8 @@ TEST_F(EnvironmentListings, StatementTableAgreesWithTheGroups) {
         EXPECT_EQ(e.kind, kind) << r.igno;
         EXPECT_EQ(e.number, std::to_string(r.formula)) << r.igno;
         EXPECT_EQ(e.line, std::to_string(r.mrvline)) << r.igno;
+        // Block T's rows are the nest template's: their names too are the table's.
+        if (r.kind != formula_frame::Kind::as) EXPECT_EQ(e.name, r.name) << r.igno;
         EXPECT_EQ(e.gate, step.gated ? "g" : "-") << r.igno;
       }
     int first = 0, last = 0;

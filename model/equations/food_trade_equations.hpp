@@ -36,5 +36,4 @@ inline constexpr auto routines = equation_group::group_routines<&run, 211, 7>();
 std::span<const equation_group::Equation> equations_218_222();
 const equation_group::Group& head_218_222_table();
 
-
 }  // namespace food_trade_equations

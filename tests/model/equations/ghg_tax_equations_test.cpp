@@ -14,11 +14,11 @@
 
 namespace {
 
-using namespace eq_test7;
+using namespace ghg_tax_test;
 namespace g7 = ghg_tax_equations;
 
-const equation_group::Group* tables[] = {&g7::m00236_table(), &g7::m00237_table(), &g7::m00238_table(),
-                                         &g7::m00239_table()};
+const equation_group::Group* tables[] = {&g7::table(236), &g7::table(237), &g7::table(238),
+                                         &g7::table(239)};
 
 // Every place numbered 3648 to 3783 without gap, each compiled routine of its variable; the counts
 // of each group; the equations built wholly by the generic builder.
@@ -79,13 +79,13 @@ TEST(GhgTaxEquationsTables, RoutinesStandAtTheirPlaces) {
   EXPECT_EQ(generic_only, (std::set<std::int32_t>{340, 341, 343, 345, 347, 356, 358, 369, 370}));
 }
 
-class GhgTaxEquations : public Instance7 {
+class GhgTaxEquations : public GhgTaxInstance {
  protected:
   static void run_all() {
-    g7::m00236(args());
-    g7::m00237(args());
-    g7::m00238(args());
-    g7::m00239(args());
+    g7::run(236, args());
+    g7::run(237, args());
+    g7::run(238, args());
+    g7::run(239, args());
   }
   // The number of rows of the equation of a routine: the product of its index sets' sizes.
   static std::size_t rows_of_equation(const submatrix_frame::Submatrix& s) {
@@ -175,7 +175,7 @@ TEST_F(GhgTaxEquations, GhgTaxARowAsStated) {
   coef(1071, {2}) = 0.4F;
   coef(1073, {2}) = 2.0F;
   gas4_map = {1, 2};
-  g7::m00236(args());
+  g7::run(236, args());
   const std::int32_t row = 2 + 2 * ((1 - 1) + 2 * (2 - 1));
   const float c = 0.3F;
   const std::map<std::int32_t, std::vector<std::pair<std::int32_t, float>>> want = {
@@ -245,7 +245,7 @@ TEST_F(GhgTaxEquations, EmissionQuotaGuard) {
   coef(1089, {1, 1}) = 3.0F;
   coef(1091, {2}) = 5.0F;
   stop_at_report = true;
-  EXPECT_EQ(status_of([] { g7::m00237(args()); }), 1);
+  EXPECT_EQ(status_of([] { g7::run(237, args()); }), 1);
   ASSERT_EQ(failures.size(), 1U);
   EXPECT_EQ(failures[0].ier, 2);
   EXPECT_EQ(failures[0].number, 1);

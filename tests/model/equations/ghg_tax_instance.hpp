@@ -9,7 +9,7 @@
 #include "model/equations/ghg_tax_equations.hpp"
 #include "tests/model/equations/eq_instance.hpp"
 
-namespace eq_test7 {
+namespace ghg_tax_test {
 
 using namespace eq_test;
 
@@ -88,7 +88,7 @@ inline void xqctp7(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpc
   eq_test::hand_over(csno, v, cvrp);
 }
 
-class Instance7 : public Instance {
+class GhgTaxInstance : public Instance {
  protected:
   void SetUp() override { build(); }
 
@@ -155,4 +155,4 @@ class Instance7 : public Instance {
   }
 };
 
-}  // namespace eq_test7
+}  // namespace ghg_tax_test

@@ -318,12 +318,13 @@ const equation_group::Group& m00234_table() { return tables().groups.at(4); }
 const equation_group::Group& m00235_table() { return tables().groups.at(5); }
 
 void m00230(model_program::EquationArgs& a) {
-  if (nest_281_282.empty()) {
+  const std::span<const equation_group::Equation> nest = nest_281_282();
+  if (nest.empty()) {
     a.errmes = "E-Equations 281 and 282 not linked to m00230";
     termination::error_stop("XQPROG", a.errmes.view(), termination::prog_err_id);
     return;
   }
-  equation_group::run_group({230, nest_281_282.equations()}, a);
+  equation_group::run_group({230, nest}, a);
   equation_group::run_group(m00230_table(), a);
 }
 void m00231(model_program::EquationArgs& a) { equation_group::run_group(m00231_table(), a); }

@@ -23,9 +23,9 @@ using Place = eq_groups_1::Place;
 std::span<const Place> places();
 
 // E_qfaT and E_qoT (equations 281 and 282) with their routines s03459 to s03471, the nest equations'
-// last, which m00230 builds first. Should a test leave none there, m00230 stops the run with the
+// last, which m00230 builds first. Should a test's source give none, m00230 stops the run with the
 // program error "E-Equations 281 and 282 not linked to m00230" before building anything.
-inline equation_group::EquationsLink nest_281_282{&nest_groups::head_230};
+inline equation_group::EquationsSource nest_281_282 = &nest_groups::head_230;
 
 // The group expanded, one line per submatrix place in call order: its number, the routine (or
 // "generic"), the equation and for a routine its variable, row indices (set, "@" the subset map),

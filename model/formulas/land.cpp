@@ -2,10 +2,8 @@
 // (land shares, agricultural land supply, land types, the asymptote, the land supply elasticity,
 // land demands, COEF_A1), its coefficients (the COEF_B1 family, H1, COEF_Z1 to COEF_Z3,
 // ADJDUMYEAR1) and the top of the land-use nest (TOP_COMM, SIZE_SUBCET and level 9's sets).
-#include <array>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "base/text/kq_words.hpp"
 #include "model/formulas/nest/curass.hpp"
@@ -44,48 +42,6 @@ using namespace pass3_forms;
 // SIZE_CURASS equals 1 exactly.
 void s02031(Call& c) {
   if (!arith::eq(coef<0>(996)(), 1.0F)) c.fails_here();
-}
-const formula_frame::Row curass_check[] = {pass1_forms::as(2031, 10328, 21346, &s02031, {})};
-
-// Block T's rows (s02015 to s02030) as the hook gives them, and the group's steps over them.
-std::array<formula_frame::Row, 16> block_t;
-std::vector<Step> steps72;
-group_runner::Group group72{172, {}};
-
-// Built on first use, and again only when a test points block_t_row elsewhere.
-const group_runner::Group& build72() {
-  static BlockTRow built_from = nullptr;
-  if (built_from == block_t_row) return group72;
-  built_from = block_t_row;
-  for (std::int32_t k = 0; k < 16; ++k) block_t[static_cast<std::size_t>(k)] = block_t_row(2015 + k);
-  const auto rows = [](std::int32_t first, std::int32_t n) {
-    return std::span<const formula_frame::Row>(block_t.data() + (first - 2015), static_cast<std::size_t>(n));
-  };
-  const auto single = [&](std::int32_t formula) { return std::span<const formula_frame::Row, 1>(rows(formula, 1)); };
-  steps72.clear();
-  steps72.push_back(group_runner::statements(Op::subset, 10210));
-  // Nests 3 to 1 of block T: values, VFP's part, zdzval := 0, shares, the next nest's input set.
-  for (std::int32_t k = 0; k < 3; ++k) {
-    const std::int32_t f0 = 2015 + 4 * k, set_ig = 10218 + 11 * k;
-    steps72.push_back(group_runner::formulas(rows(f0, 2)));
-    steps72.push_back(group_runner::zero_divide(true, 0.0F, false, 0.0F));
-    steps72.push_back(group_runner::formulas(rows(f0 + 2, 1)));
-    steps72.push_back(group_runner::set_formula(single(f0 + 3)));
-    steps72.push_back(group_runner::statements(Op::subset, set_ig + 3));
-  }
-  steps72.push_back(group_runner::formulas(rows(2027, 1)));
-  steps72.push_back(group_runner::zero_divide(true, 0.0F, false, 0.0F));
-  steps72.push_back(group_runner::formulas(rows(2028, 1)));
-  for (std::int32_t ig = 10250; ig <= 10280; ig += 2) steps72.push_back(group_runner::statements(Op::mapping, ig));
-  for (std::int32_t ig = 10283; ig <= 10315; ig += 2) steps72.push_back(group_runner::statements(Op::mapping, ig));
-  steps72.push_back(group_runner::statements(Op::set, 10319, 10320));
-  steps72.push_back(group_runner::statements(Op::rwd, 10322));
-  steps72.push_back(group_runner::set_formula(single(2029)));
-  steps72.push_back(group_runner::formulas(rows(2030, 1)));
-  steps72.push_back(group_runner::formulas(curass_check, true));
-  steps72.push_back(group_runner::statements(Op::rwd, 10330));
-  group72.steps = steps72;
-  return group72;
 }
 
 // ---- m00173: the land supply curve ----
@@ -258,7 +214,7 @@ void s02054(Call& c) {
 }
 
 constexpr Bound bodies[] = {
-    {2032, &s02032}, {2033, &s02033, true}, {2034, &s02034}, {2035, &s02035, true, nest({l_, r_})},
+    {2031, &s02031}, {2032, &s02032}, {2033, &s02033, true}, {2034, &s02034}, {2035, &s02035, true, nest({l_, r_})},
     {2036, &s02036}, {2037, &s02037}, {2038, &s02038}, {2039, &s02039}, {2040, &s02040, true}, {2041, &s02041},
     {2042, &s02042}, {2043, &s02043}, {2044, &s02044}, {2045, &s02045}, {2046, &s02046},
     {2047, &s02047, true, nest({r41_})}, {2048, &s02048, true, nest({r41_})}, {2049, &s02049},
@@ -268,19 +224,18 @@ constexpr Bound bodies[] = {
 
 }  // namespace
 
-const formula_frame::Row& default_block_t_row(std::int32_t formula) {
+const formula_frame::Row& block_t_row(std::int32_t formula) {
   if (formula == nest::kCurassFormula) return nest::curass_row();
   if (formula == nest::kSizeCurassFormula) return nest::size_curass_row();
   return nest::row(19, formula - 1946);
 }
-BlockTRow block_t_row = &default_block_t_row;
 
-const group_runner::Group& m00172_table() { return build72(); }
+const group_runner::Group& m00172_table() { return m00172_group; }
 std::span<const Bound> land_bodies() { return bodies; }
 const group_runner::Group& m00173_table() { return m00173_group; }
 const group_runner::Group& m00174_table() { return m00174_group; }
 
-void m00172(model_program::FormulaArgs& a) { group_runner::run(build72(), a); }
+void m00172(model_program::FormulaArgs& a) { group_runner::run(m00172_group, a); }
 void m00173(model_program::FormulaArgs& a) { group_runner::run(m00173_group, a); }
 void m00174(model_program::FormulaArgs& a) { group_runner::run(m00174_group, a); }
 

@@ -16,6 +16,7 @@
 namespace pass3_groups {
 
 // The tables generated from statements_6.txt into gen/statements_6.cpp.
+extern const group_runner::Group m00172_group;
 extern const group_runner::Group m00173_group;
 extern const group_runner::Group m00174_group;
 extern const group_runner::Group m00175_group;
@@ -29,23 +30,21 @@ extern const group_runner::Group m00182_group;
 
 using pass1_groups::Bound;
 // Each theme's bound bodies.
-std::span<const Bound> land_bodies();        // s02032 to s02056
+std::span<const Bound> land_bodies();        // s02031 to s02056
 std::span<const Bound> nest_level_bodies();  // s02057 to s02101
 std::span<const Bound> ghg_bodies();         // s02102 to s02169
 
-// The row of a generated formula routine of these groups, bound by the routine's number.
+// The row of a generated formula routine of these groups, bound by the routine's number; block T's
+// routines s02015 to s02030 are the rows of block_t_row.
 formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int32_t igno, std::int32_t mrvline,
                        std::string_view name, std::int32_t subset, std::int32_t big_set);
 
-// The routines m00172 runs before its own assertion: nest block T's s02015 to s02028 and the CURASS
-// routines s02029 and s02030, each a row by formula number. The default gives the block's rows from
-// the nest template and, for s02029 and s02030, the CURASS rows (model/formulas/nest/curass.hpp);
-// tests point it at recording rows.
-using BlockTRow = const formula_frame::Row& (*)(std::int32_t formula);
-extern BlockTRow block_t_row;
-const formula_frame::Row& default_block_t_row(std::int32_t formula);
+// The routines m00172 runs before its own assertion, by formula number: nest block T's s02015 to
+// s02028 (the nest template's rows) and the CURASS routines s02029 and s02030
+// (model/formulas/nest/curass.hpp).
+const formula_frame::Row& block_t_row(std::int32_t formula);
 
-const group_runner::Group& m00172_table();  // built once from block_t_row (again when a test repoints it)
+const group_runner::Group& m00172_table();
 const group_runner::Group& m00173_table();
 const group_runner::Group& m00174_table();
 const group_runner::Group& m00175_table();

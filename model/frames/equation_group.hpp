@@ -27,25 +27,8 @@ struct Group {
 // Runs every place of every equation of the group, also when equations are not being built.
 void run_group(const Group& g, model_program::EquationArgs& a);
 
-// The equations a group builds from another part of the model: that part's own (asked from `own` when needed)
-// unless a test puts others, or none, in their place.
-class EquationsLink {
- public:
-  using Source = std::span<const Equation> (*)();
-  constexpr explicit EquationsLink(Source own) : own_(own) {}
-  EquationsLink& operator=(std::span<const Equation> others) {
-    others_ = others;
-    replaced_ = true;
-    return *this;
-  }
-  void restore() { replaced_ = false; }  // the part's own again
-  std::span<const Equation> equations() const { return replaced_ ? others_ : own_(); }
-  bool empty() const { return equations().empty(); }
-
- private:
-  Source own_;
-  std::span<const Equation> others_{};
-  bool replaced_ = false;
-};
+// The equations a group builds from another part of the model, asked when the group runs: the part's
+// own function, which a test may replace by one that gives others, or none.
+using EquationsSource = std::span<const Equation> (*)();
 
 }  // namespace equation_group

@@ -147,12 +147,12 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
   return list;
 }
 
-}  // namespace
-
-const model_program::Model& model() {
-  static const auto list = formula_list();
-  static const auto eqs = equation_list();
-  static const model_program::Model m{
+// FENMOR behind the model interface: its identity and its lists, joined here and nowhere else, once
+// while the program starts (what it lists is constant-initialized), so that reading them changes nothing.
+struct FenmorModel {
+  std::array<model_program::FormulaEntry, 192> formulas = formula_list();
+  std::array<model_program::EquationGroup, 52> equations = equation_list();
+  model_program::Model model{
       "<FENMOR.for 07-AUG-2023 (a MORVA-generated program)>",
       "<FENMOR 07-AUG-2023 (a MORVA-generated program)>",
       "FENMOR",
@@ -160,13 +160,17 @@ const model_program::Model& model() {
       "FENMOR",
       "at 14:02:05 on 07-AUG-2023",
       "C:\\KQ",
-      list,
+      formulas,
       late,
-      eqs,
+      equations,
       fenmor_updates::groups(),
       model_store::store_hooks(),
   };
-  return m;
-}
+};
+const FenmorModel fenmor{};
+
+}  // namespace
+
+const model_program::Model& model() { return fenmor.model; }
 
 }  // namespace fenmor_model

@@ -77,21 +77,25 @@ namespace {
 // without any reading of the model's list: m00218 equations 218 to 222, m00230 the nest equations 281 and 282,
 // the nest formula groups SIZE_CESACTS and its assertion from formula pass 2.
 TEST(FenmorParts, JoinedWithoutTheModelList) {
-  EXPECT_EQ(nest_groups::head_218_222.equations().data(), eq_groups_4::equations_218_222().data());
-  EXPECT_EQ(nest_groups::head_218_222.equations().size(), 5U);
-  EXPECT_EQ(eq_groups_5::nest_281_282.equations().data(), nest_groups::head_230().data());
-  ASSERT_EQ(eq_groups_5::nest_281_282.equations().size(), 2U);
-  EXPECT_EQ(eq_groups_5::nest_281_282.equations()[0].number, 281);
+  EXPECT_EQ(nest_groups::head_218_222().data(), eq_groups_4::equations_218_222().data());
+  EXPECT_EQ(nest_groups::head_218_222().size(), 5U);
+  EXPECT_EQ(eq_groups_5::nest_281_282().data(), nest_groups::head_230().data());
+  ASSERT_EQ(eq_groups_5::nest_281_282().size(), 2U);
+  EXPECT_EQ(eq_groups_5::nest_281_282()[0].number, 281);
   const auto pass2 = pass2_groups::cestree_rows();
   for (const std::int32_t f : {347, 348}) {
     const formula_frame::Row& r = nest_formula_groups::formula_row(f);
     EXPECT_EQ(r.formula, f);
     EXPECT_EQ(r.body, pass2[static_cast<std::size_t>(f - 347)].body) << f;
+    EXPECT_EQ(&r, &pass2[static_cast<std::size_t>(f - 347)]) << f;
   }
-  // Reading the model's lists leaves them as they were.
-  fenmor_model::model();
-  EXPECT_EQ(nest_groups::head_218_222.equations().data(), eq_groups_4::equations_218_222().data());
-  EXPECT_EQ(eq_groups_5::nest_281_282.equations().data(), nest_groups::head_230().data());
+  // Reading the model's lists leaves them as they were: the same lists, made before the first reading.
+  const model_program::Model& m = fenmor_model::model();
+  EXPECT_EQ(&fenmor_model::model(), &m);
+  EXPECT_EQ(fenmor_model::model().formulas.data(), m.formulas.data());
+  EXPECT_EQ(fenmor_model::model().equations.data(), m.equations.data());
+  EXPECT_EQ(nest_groups::head_218_222().data(), eq_groups_4::equations_218_222().data());
+  EXPECT_EQ(eq_groups_5::nest_281_282().data(), nest_groups::head_230().data());
 }
 
 // m00172's table is built once: reading it twice gives the same steps.

@@ -9,6 +9,7 @@
 
 #include "tests/support/scratch_dir.hpp"
 #include "tools/fensyn/closure.hpp"
+#include "tools/fensyn/simulation.hpp"
 #include "tools/fensyn/transversal.hpp"
 
 namespace {
@@ -335,6 +336,111 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByCount) {
       EXPECT_EQ(got[k].components, c.want[k].second) << c.what << " " << k;
     }
   }
+}
+
+// Squared by block, the closure keeps an unknown for every equation: the rows flow to the
+// variables their blocks hold, those an equation explains first, and a variable explained on part
+// of its elements is exogenous on the rest. The count alone (the contrast) leaves equations
+// without an endogenous entry.
+TEST(FensynClosure, TheRoleClosureIsMadeSquareByBlock) {
+  fensyn::Database db = small_sets();
+  db.sets.push_back({"NREG", {"r1", "r2"}, {}, 0, false, {}});  // set 3, in REG
+  using Vars = std::vector<std::pair<std::string, std::vector<std::int32_t>>>;
+  using Want = std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>>;  // variable, components (none: all)
+  struct Case {
+    const char* what;
+    Vars vars;
+    Vars eqs;
+    std::int32_t subset_equation;  // 1-based equation over set 3 instead of set 1, 0 none
+    Want blocks, count;
+  };
+  const Case cases[] = {
+      // Rows 6, columns 9: the count fixes v6, E_x's only unknown; the flow fixes v5.
+      {"the count would fix an equation's only unknown", {{"qo", {1}}, {"v5", {1}}, {"v6", {1}}},
+       {{"E_qo", {1, 2, 3}}, {"E_x", {3}}}, 0, {{2, {}}}, {{3, {}}}},
+      // Rows 6, qo's 3 columns: E_t holds the tax alone, so three of its components are freed; the
+      // count frees the slack, which only E_qo (already explained) holds.
+      {"an equation of exogenous variables alone frees one", {{"qo", {1}}, {"endwslack", {1}}, {"tms", {2, 1}}},
+       {{"E_qo", {1, 2}}, {"E_t", {3}}}, 0, {{2, {}}, {3, {4, 5, 6}}}, {{3, {}}}},
+      // Rows 5, columns 6: E_qo over r1 and r2 explains qo there; qo(r3) is exogenous. The count
+      // finds nothing it may fix (both explained) and leaves the closure one column long.
+      {"a variable explained on part of its elements", {{"qo", {1}}, {"v5", {1}}}, {{"E_qo", {1, 2}}, {"E_v5", {2}}}, 1,
+       {{1, {3}}}, {}},
+  };
+  for (const Case& c : cases) {
+    fensyn::Simulation s = simulation_of(c.vars, c.eqs);
+    if (c.subset_equation > 0) s.equations[static_cast<std::size_t>(c.subset_equation - 1)].sets = {3};
+    for (const bool blocks : {true, false}) {
+      s.squared_by_blocks = blocks;
+      const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+      const Want& want = blocks ? c.blocks : c.count;
+      ASSERT_EQ(got.size(), want.size()) << c.what << (blocks ? " by block" : " by count");
+      for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k].variable, want[k].first) << c.what << " " << k;
+        EXPECT_EQ(got[k].components, want[k].second) << c.what << " " << k;
+      }
+    }
+  }
+}
+
+// The count names what does not pair off: the rows of an equation with no endogenous variable and
+// the endogenous variable no equation explains.
+TEST(FensynClosure, TheCountNamesTheBlocksThatDoNotPairOff) {
+  const fensyn::Database db = small_sets();
+  const fensyn::Simulation s = simulation_of({{"qo", {1}}, {"v5", {1}}, {"v6", {1}}}, {{"E_qo", {1, 2, 3}}, {"E_x", {3}}});
+  const fensyn::ClosureCount c = fensyn::count_closure(s, db, fensyn::role_exogenous(s, db));
+  const std::vector<std::string> lines = fensyn::closure_count_report(c);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "closure count: 6 rows, 9 columns, 3 exogenous, 6 endogenous (square)");
+  EXPECT_EQ(c.faults, (std::vector<std::string>{"equation E_x (3 rows): no endogenous variable in its blocks",
+                                                "variable v5 (3 endogenous of 3): explained by no equation"}));
+  EXPECT_EQ(c.unpaired_rows, 3);
+  EXPECT_EQ(c.unpaired_columns, 3);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  3 v6 3 3 to square"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  1 E_qo 3 2 qo"), lines.end());
+}
+
+// A closure of scattered components goes over several statements, none longer than a Command
+// file's line of 500 characters, and reads back as written.
+TEST(FensynTransversal, AScatteredClosureGoesOverSeveralStatements) {
+  fensyn::Database db = small_sets();
+  db.sets.push_back({"BIG", {}, {}, 0, false, {}});  // set 3: 900 elements
+  for (int k = 1; k <= 900; ++k) db.sets.back().elements.push_back("e" + std::to_string(k));
+  fensyn::VariableData v;
+  v.number = 1;
+  v.name = "xghgm";
+  v.sets = {3};
+  db.simulation.variables = {v};
+  fensyn::Exogenous x{1, {}};
+  for (std::int32_t c = 1; c <= 900; c += 3) x.components.push_back(c);  // 300 runs of one
+  db.simulation.closure = {x};
+  const std::string text = fensyn::simulation_commands(db);
+  std::size_t statements = 0;
+  for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    EXPECT_LE(end - at, 500u) << text.substr(at, 80);
+    statements += text.compare(at, 16, "exogenous xghgm ") == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(statements, 15u);
+  fensyn::EquationsFile f;
+  f.variables = {"xghgm"};
+  f.components = {900};
+  ScratchDir dir;
+  make_file(dir.file("syn.cmf"), text);
+  std::vector<bool> want(900, false);
+  for (std::int32_t c : x.components) want[static_cast<std::size_t>(c - 1)] = true;
+  EXPECT_EQ(fensyn::command_file_closure(f, dir.file("syn.cmf")), want);
+}
+
+// What a repair changed, by variable.
+TEST(FensynTransversal, TheRepairsChangesByVariable) {
+  fensyn::EquationsFile f;
+  f.variables = {"a", "b"};
+  f.components = {2, 3};
+  EXPECT_EQ(fensyn::change_report(f, {false, false, true, true, false}, {true, false, false, true, false}),
+            (std::vector<std::string>{"made exogenous: 1 columns: a 1", "made endogenous: 1 columns: b 1"}));
+  EXPECT_EQ(fensyn::change_report(f, {false, false, true, true, false}, {false, false, true, true, false}),
+            (std::vector<std::string>{"made exogenous: 0 columns", "made endogenous: 0 columns"}));
 }
 
 }  // namespace

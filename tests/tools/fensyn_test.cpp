@@ -379,7 +379,7 @@ TEST(FensynProgram, UsageAndMissingTables) {
   EXPECT_EQ(fensyn::run({}, out, err), 1);
   EXPECT_EQ(err.str(),
             "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--extra-statements] "
-            "OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n");
+            "[--count-closure] [--block-closure] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n");
   err.str("");
   EXPECT_EQ(fensyn::run({"--tables", "/no/such/dir", "out"}, out, err), 1);
   EXPECT_EQ(err.str(), "E-Unable to open \"/no/such/dir/model/formulas/statements_1.txt\"\n");

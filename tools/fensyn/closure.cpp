@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -41,7 +44,143 @@ bool exogenous(const std::vector<ClosureChoice>& exo, std::int32_t v) {
   return std::any_of(exo.begin(), exo.end(), [&](const ClosureChoice& c) { return c.variable == v; });
 }
 
+// The elements of a set, where they are known before a run: listed, or picked by the set formulas
+// as fensyn works them out; nullptr otherwise (a product of sets among them).
+const std::vector<std::string>* elements_of(const Simulation& s, const Database& db, std::int32_t n) {
+  const SetData& set = db.set(n);
+  if (!set.product_of.empty()) return nullptr;
+  if (set.condition == 0 || set.known) return &set.elements;
+  const auto it = s.run_members.find(n);
+  return it == s.run_members.end() ? nullptr : &it->second;
+}
+
+// The components (0-based, first index fastest) of variable v that the rows of equation e reach
+// through a block at the row's own elements (var_pos the equation's index of each argument, empty:
+// in order); false where an element is not known before the run, or where an argument lies over a
+// generic record's extra index (a sum over it).
+bool reached(const Simulation& s, const Database& db, const EquationData& e, const BlockData& b, std::vector<char>& hit) {
+  const VariableData& v = s.variables.at(static_cast<std::size_t>(b.variable - 1));
+  std::vector<const std::vector<std::string>*> rows, cols;
+  for (std::int32_t n : e.sets) rows.push_back(elements_of(s, db, n));
+  for (std::int32_t n : v.sets) cols.push_back(elements_of(s, db, n));
+  if (std::find(rows.begin(), rows.end(), nullptr) != rows.end() || std::find(cols.begin(), cols.end(), nullptr) != cols.end())
+    return false;
+  std::vector<std::size_t> at(v.sets.size());
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    at[k] = b.var_pos.empty() ? k : static_cast<std::size_t>(b.var_pos[k] - 1);
+    // A compiled block's argument over an extra index runs over the argument's own set where the
+    // equation's index at its place runs over a subset: the column is the row's element there.
+    if (at[k] >= e.sets.size() && !b.generic && k < e.sets.size()) at[k] = k;
+    if (at[k] >= e.sets.size()) return false;
+  }
+  std::vector<std::size_t> row(e.sets.size(), 0);
+  for (const auto* r : rows)
+    if (r->empty()) return true;
+  for (;;) {
+    std::size_t c = 0, stride = 1;
+    for (std::size_t k = 0; k < at.size(); ++k) {
+      const std::string& name = (*rows[at[k]])[row[at[k]]];
+      const auto it = std::find(cols[k]->begin(), cols[k]->end(), name);
+      if (it == cols[k]->end()) return false;
+      c += static_cast<std::size_t>(it - cols[k]->begin()) * stride;
+      stride *= cols[k]->size();
+    }
+    if (c >= hit.size()) return false;
+    hit[c] = 1;
+    std::size_t d = 0;
+    for (; d < row.size(); ++d) {
+      if (++row[d] < rows[d]->size()) break;
+      row[d] = 0;
+    }
+    if (d == row.size()) return true;
+  }
+}
+
+// The rows each variable of `order` takes in a maximum flow from the equations' rows to the
+// components of the variables their blocks hold, the variables joining in that order (an
+// augmenting path never lowers what a variable took before). The first `paired` variables join
+// with the rows of the equations that explain them alone (explaining[v]: the equations, 0-based),
+// so that an equation's rows go to its own variable before another variable it holds takes them;
+// then their other equations' rows may reach them too.
+std::vector<std::int64_t> block_flow(const Simulation& s, const Database& db, const std::vector<std::int32_t>& order,
+                                     std::size_t paired, const std::vector<std::set<std::size_t>>& explaining) {
+  const std::size_t ne = s.equations.size(), nv = s.variables.size();
+  // Nodes: 0 source, 1..ne equations, ne+1..ne+nv variables, ne+nv+1 sink.
+  const std::size_t sink = ne + nv + 1;
+  struct Arc {
+    std::size_t to;
+    std::int64_t cap;
+  };
+  std::vector<Arc> arcs;
+  std::vector<std::vector<std::size_t>> out(sink + 1);
+  auto arc = [&](std::size_t a, std::size_t b, std::int64_t cap) {
+    out[a].push_back(arcs.size());
+    arcs.push_back({b, cap});
+    out[b].push_back(arcs.size());
+    arcs.push_back({a, 0});
+  };
+  // Augmenting paths (breadth first) until none is left.
+  auto augment = [&] {
+    for (;;) {
+      std::vector<std::size_t> via(sink + 1, SIZE_MAX);
+      std::vector<std::size_t> queue{0};
+      via[0] = 0;
+      for (std::size_t q = 0; q < queue.size() && via[sink] == SIZE_MAX; ++q)
+        for (std::size_t a : out[queue[q]])
+          if (arcs[a].cap > 0 && via[arcs[a].to] == SIZE_MAX) {
+            via[arcs[a].to] = a;
+            queue.push_back(arcs[a].to);
+          }
+      if (via[sink] == SIZE_MAX) return;
+      std::int64_t push = std::numeric_limits<std::int64_t>::max();
+      for (std::size_t n = sink; n != 0; n = arcs[via[n] ^ 1].to) push = std::min(push, arcs[via[n]].cap);
+      for (std::size_t n = sink; n != 0; n = arcs[via[n] ^ 1].to) {
+        arcs[via[n]].cap -= push;
+        arcs[via[n] ^ 1].cap += push;
+      }
+    }
+  };
+  constexpr std::int64_t kOpen = std::int64_t{1} << 50;
+  for (std::size_t e = 0; e < ne; ++e) {
+    std::int64_t n = 1;
+    for (std::int32_t set : s.equations[e].sets) n *= std::max<std::int32_t>(run_size(s, db, set), 0);
+    arc(0, e + 1, n);
+  }
+  std::vector<std::vector<std::size_t>> holders(nv + 1);
+  for (std::size_t e = 0; e < ne; ++e) {
+    std::set<std::int32_t> held;
+    for (const BlockData& b : s.equations[e].blocks) held.insert(b.variable);
+    for (std::int32_t v : held) holders[static_cast<std::size_t>(v)].push_back(e);
+  }
+  std::vector<std::size_t> flow_arc;  // each variable's arc to the sink; its reverse holds the flow
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::size_t v = static_cast<std::size_t>(order[k]), node = ne + v;
+    for (std::size_t e : holders[v])
+      if (k >= paired || explaining[v].count(e)) arc(e + 1, node, kOpen);
+    flow_arc.push_back(arcs.size());
+    arc(node, sink, std::max<std::int64_t>(variable_columns(s, db, {order[k]}), 0));
+    augment();
+    if (k + 1 == paired)
+      for (std::size_t j = 0; j < paired; ++j) {
+        const std::size_t w = static_cast<std::size_t>(order[j]);
+        for (std::size_t e : holders[w])
+          if (!explaining[w].count(e)) arc(e + 1, ne + w, kOpen);
+        augment();
+      }
+  }
+  std::vector<std::int64_t> taken;
+  for (std::size_t a : flow_arc) taken.push_back(arcs[a + 1].cap);
+  return taken;
+}
+
 }  // namespace
+
+bool own_block(const Simulation& s, const EquationData& e, const BlockData& b) {
+  if (!b.generic) return false;
+  if (b.own) return true;
+  const VariableData& v = s.variables.at(static_cast<std::size_t>(b.variable - 1));
+  return b.coef == 0 && std::fabs(b.constant) == 1.0F && v.sets == e.sets && b.var_pos.empty() && b.extra_sets.empty();
+}
 
 std::string_view role_name(Role r) {
   switch (r) {
@@ -70,22 +209,25 @@ Role role_of(std::string_view n) {
   return Role::endogenous;
 }
 
-bool explains(std::string_view eq, std::string_view var) {
+bool explains(std::string_view eq, std::string_view var, bool any_case) {
   if (!starts(eq, "E_") || var.empty()) return false;
   const std::string_view rest = eq.substr(2);
-  if (!starts(rest, var)) return false;
+  if (rest.size() < var.size() || !std::equal(var.begin(), var.end(), rest.begin(), [&](char a, char b) {
+        return any_case ? std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)) : a == b;
+      }))
+    return false;
   const std::string_view suffix = rest.substr(var.size());
   if (suffix.empty() || suffix == "up" || suffix == "Tup") return true;
   return suffix.size() == 1 && ((suffix[0] >= 'A' && suffix[0] <= 'D') || (suffix[0] >= '1' && suffix[0] <= '6'));
 }
 
 void mark_equations(std::vector<ClosureVariable>& vars, const std::vector<std::string>& eqnames,
-                    const std::vector<std::vector<std::int32_t>>& blocks) {
+                    const std::vector<std::vector<std::int32_t>>& blocks, bool any_case) {
   std::set<std::int32_t> held;
   for (const std::vector<std::int32_t>& b : blocks) held.insert(b.begin(), b.end());
   for (ClosureVariable& v : vars) {
     v.held = held.count(v.number) > 0;
-    v.explained = std::any_of(eqnames.begin(), eqnames.end(), [&](const std::string& e) { return explains(e, v.name); });
+    v.explained = std::any_of(eqnames.begin(), eqnames.end(), [&](const std::string& e) { return explains(e, v.name, any_case); });
   }
 }
 
@@ -104,6 +246,89 @@ std::vector<ClosureChoice> role_closure(const std::vector<ClosureVariable>& vars
   return out;
 }
 
+namespace {
+
+// The role closure squared by block (Simulation::squared_by_blocks): the equations' rows flow to
+// the components of the endogenous variables their blocks hold. The variables join one at a time,
+// each taking what rows it can (augmenting paths keep what the earlier ones took): first those an
+// equation explains, by name or by its own term, then the other endogenous ones in number order,
+// then, where rows are left, the exogenous ones a modeller gives up first (slacks, preferences,
+// taxes, technology; last first). A variable keeps endogenous as many components as rows reach it;
+// so an equation whose only unknown the count would fix keeps it, and one that holds only exogenous
+// variables frees one.
+std::vector<Exogenous> square_by_blocks(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                        const std::vector<Role>& role, const std::vector<std::int32_t>& endogenous,
+                                        const std::vector<Exogenous>& out) {
+  std::vector<std::set<std::size_t>> explaining(vars.size() + 1);
+  for (std::size_t e = 0; e < s.equations.size(); ++e)
+    for (const BlockData& b : s.equations[e].blocks)
+      if (explains(s.equations[e].name, vars[static_cast<std::size_t>(b.variable - 1)].name, true) ||
+          own_block(s, s.equations[e], b))
+        explaining[static_cast<std::size_t>(b.variable)].insert(e);
+  std::vector<std::int32_t> order;
+  for (const bool first : {true, false})
+    for (std::int32_t v : endogenous)
+      if (explaining[static_cast<std::size_t>(v)].empty() != first) order.push_back(v);
+  const std::size_t paired = static_cast<std::size_t>(
+      std::count_if(endogenous.begin(), endogenous.end(), [&](std::int32_t v) { return !explaining[static_cast<std::size_t>(v)].empty(); }));
+  const std::size_t given = order.size();
+  for (const Role give : {Role::slack, Role::preference, Role::tax, Role::technology})
+    for (std::size_t k = out.size(); k-- > 0;)
+      if (role[static_cast<std::size_t>(out[k].variable)] == give) order.push_back(out[k].variable);
+  const std::vector<std::int64_t> taken = block_flow(s, db, order, paired, explaining);
+  std::vector<std::int64_t> kept(vars.size() + 1, 0);
+  for (std::size_t k = 0; k < order.size(); ++k) kept[static_cast<std::size_t>(order[k])] = taken[k];
+  // The components k..n of a variable of n.
+  auto from = [](std::int64_t k, std::int64_t n) {
+    std::vector<std::int32_t> c;
+    for (std::int64_t j = k; j <= n; ++j) c.push_back(static_cast<std::int32_t>(j));
+    return c;
+  };
+  // A variable its equations explain on part of its elements (E_d_ghgtaxA and B over the firms and
+  // the government, not the households) is exogenous on the rest: the components their rows reach
+  // stay endogenous first.
+  std::map<std::int32_t, std::vector<char>> reach;
+  for (std::size_t e = 0; e < s.equations.size(); ++e)
+    for (const BlockData& b : s.equations[e].blocks) {
+      if (role[static_cast<std::size_t>(b.variable)] != Role::endogenous || !explaining[static_cast<std::size_t>(b.variable)].count(e))
+        continue;
+      const std::int64_t n = variable_columns(s, db, {b.variable});
+      std::vector<char>& hit =
+          reach.try_emplace(b.variable, std::vector<char>(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)), 0)).first->second;
+      if (!hit.empty() && !reached(s, db, s.equations[e], b, hit)) hit.clear();
+    }
+  std::vector<Exogenous> squared;
+  for (const Exogenous& x : out) {  // a role's variable freed: its first components endogenous
+    const std::int64_t n = variable_columns(s, db, {x.variable}), k = kept[static_cast<std::size_t>(x.variable)];
+    if (k == 0 || n <= 0) squared.push_back(x);
+    else if (k < n) squared.push_back({x.variable, from(k + 1, n)});
+  }
+  for (std::size_t k = 0; k < given; ++k) {  // an endogenous one that rows do not reach: its first components exogenous
+    const std::int64_t n = variable_columns(s, db, {order[k]});
+    if (n <= taken[k]) continue;
+    if (taken[k] == 0) {
+      squared.push_back({order[k], {}});
+      continue;
+    }
+    const auto r = reach.find(order[k]);
+    if (r == reach.end() || r->second.empty()) {
+      squared.push_back({order[k], from(1, n - taken[k])});
+      continue;
+    }
+    // As many components as the flow leaves: first those no row of its equations reaches.
+    std::vector<std::int32_t> c;
+    for (const char hit : {0, 1})
+      for (std::size_t j = 0; j < r->second.size(); ++j)
+        if (r->second[j] == hit && static_cast<std::int64_t>(c.size()) < n - taken[k]) c.push_back(static_cast<std::int32_t>(j + 1));
+    std::sort(c.begin(), c.end());
+    squared.push_back({order[k], c});
+  }
+  std::sort(squared.begin(), squared.end(), [](const Exogenous& a, const Exogenous& b) { return a.variable < b.variable; });
+  return squared;
+}
+
+}  // namespace
+
 std::vector<ClosureVariable> closure_variables(const Simulation& s) {
   std::vector<ClosureVariable> vars;
   for (const VariableData& v : s.variables) vars.push_back({v.number, v.name, v.sets, true, false});
@@ -114,7 +339,7 @@ std::vector<ClosureVariable> closure_variables(const Simulation& s) {
     blocks.emplace_back();
     for (const BlockData& b : e.blocks) blocks.back().push_back(b.variable);
   }
-  mark_equations(vars, names, blocks);
+  mark_equations(vars, names, blocks, s.squared_by_blocks);
   return vars;
 }
 
@@ -136,6 +361,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     if (role[static_cast<std::size_t>(v.number)] == Role::endogenous) endogenous.push_back(v.number);
   for (const ClosureChoice& c : exo) out.push_back({c.variable, {}});
   const std::int64_t rows = equation_rows(s, db), columns = variable_columns(s, db, endogenous);
+  if (s.squared_by_blocks && rows >= 0 && columns >= 0) return square_by_blocks(s, db, vars, role, endogenous, out);
   if (rows < 0 || columns < 0 || rows == columns) return out;
   auto size_of = [&](std::int32_t v) { return variable_columns(s, db, {v}); };
   // The components k..n of a variable of n.

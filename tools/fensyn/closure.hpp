@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +36,13 @@ struct ClosureChoice {
 // The role of a variable by its name alone (Role::endogenous when it has none).
 Role role_of(std::string_view name);
 // Whether an equation named eq explains the variable named var: "E_" + var, alone or followed by
-// one of the suffixes the model gives alternative forms (A to D, 1 to 6, "up", "Tup").
-bool explains(std::string_view eq, std::string_view var);
+// one of the suffixes the model gives alternative forms (A to D, 1 to 6, "up", "Tup"); with
+// any_case the name may differ in case (E_d_GHGTAX_GASG1 explains d_ghgtax_gasg).
+bool explains(std::string_view eq, std::string_view var, bool any_case = false);
 // The variables of the model with `explained` and `held` set from the equations' names and the
 // variables their blocks hold (blocks[e] are the variable numbers of equation eqnames[e]).
 void mark_equations(std::vector<ClosureVariable>& vars, const std::vector<std::string>& eqnames,
-                    const std::vector<std::vector<std::int32_t>>& blocks);
+                    const std::vector<std::vector<std::int32_t>>& blocks, bool any_case = false);
 
 // The exogenous variables, in variable order: every unheld variable, and every variable with a role
 // that no equation of its own name explains; one numeraire (the first of pfactwld, pgdpwrld, pxwwld
@@ -53,9 +55,43 @@ std::vector<ClosureChoice> role_closure(const std::vector<ClosureVariable>& vars
 // too few endogenous columns, exogenous variables of the roles a modeller would give up first
 // (slacks, preferences, taxes, technology; last first, whole, or their last components) become
 // endogenous; with too many, held variables that no equation of their name explains become
-// exogenous (last first, whole or their first components).
+// exogenous (last first, whole or their first components). With Simulation::squared_by_blocks the
+// closure is squared by block instead (closure.cpp) and a name explains in any case.
 std::vector<ClosureVariable> closure_variables(const Simulation& s);
 std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db);
+
+// Whether a block is its equation's own term: the equation's own generic record, or a generic
+// record of entry +-1 on a variable over exactly the equation's sets at its indices (one sure
+// nonzero in each row, on that row's own component; a compiled block's weight may be 0).
+bool own_block(const Simulation& s, const EquationData& e, const BlockData& b);
+
+// The count of a closure by block, from the simulation and the set sizes alone (no run): each
+// equation's rows and the variable it explains by name, each variable's components, how many the
+// closure makes exogenous and by which role, and the blocks that do not pair off. Sizes a run
+// must give are -1 ("?").
+struct CountedEquation {
+  std::int32_t number = 0;
+  std::string name;
+  std::int64_t rows = 0;
+  std::int32_t endogenous_held = 0;  // endogenous variables its blocks hold
+  std::int32_t own = 0;              // the endogenous variable it explains by name, 0 none
+};
+struct CountedVariable {
+  std::int32_t number = 0;
+  std::string name;
+  std::int64_t components = 0, exogenous = 0;
+  std::string role;                  // why exogenous (the role, or "to square"); empty: endogenous
+};
+struct ClosureCount {
+  std::int64_t rows = 0, columns = 0, exogenous = 0;
+  std::map<std::string, std::int64_t> by_role;      // columns by role, "endogenous" among them
+  std::vector<CountedEquation> equations;
+  std::vector<CountedVariable> variables;
+  std::int64_t unpaired_rows = 0, unpaired_columns = 0;
+  std::vector<std::string> faults;                 // one line per block that does not pair off
+};
+ClosureCount count_closure(const Simulation& s, const Database& db, const std::vector<Exogenous>& closure);
+std::vector<std::string> closure_count_report(const ClosureCount& c);
 
 // The closure as Command-file statements: one "exogenous" statement per role (a comment names the
 // role), then "rest endogenous ;".

@@ -170,6 +170,10 @@ struct Simulation {
   std::vector<Exogenous> closure;
   std::string solution = "syn";         // the Solution file's name without its suffix
   std::map<std::string, std::int32_t> run_sizes;  // set sizes a run reported (LOG), by set name
+  std::map<std::int32_t, std::vector<std::string>> run_members;  // the elements of sets picked at run time, by number
+  // The role closure squared by block (a flow from the equations' rows to the variables' components,
+  // the components their equations reach kept endogenous) instead of by count.
+  bool squared_by_blocks = false;
   std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
   std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };

@@ -393,7 +393,7 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs;  // LOGs of earlier runs
-  bool varied = false, repair = false, extras = false, usage = false;
+  bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -406,6 +406,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--sizes" && k + 1 < args.size()) size_logs.push_back(args[++k]);
     else if (args[k] == "--varied") varied = true;
     else if (args[k] == "--extra-statements") extras = true;
+    else if (args[k] == "--count-closure") count = true;
+    else if (args[k] == "--block-closure") blocks = true;
     else rest.push_back(args[k]);
   }
   if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err);
@@ -413,7 +415,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--extra-statements] "
-           "OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
+           "[--count-closure] [--block-closure] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -431,6 +433,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     // against them (the first LOG that gives a set's size) and give their empty rows and columns.
     const FormulaSets picked = work_out_formula_sets(p, db);
     db.simulation.run_sizes = formula_set_sizes(picked, db);
+    db.simulation.run_members = picked.members;
+    db.simulation.squared_by_blocks = blocks;
     std::map<std::string, std::int32_t> logged;
     for (const std::string& log : size_logs) {
       logged.merge(read_set_sizes(log));
@@ -445,6 +449,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     // The generic records carry FENMOR's own terms and homogeneous constants (over the run's sizes).
     make_homogeneous(db.simulation, db);
     db.simulation.closure = role_exogenous(db.simulation, db);
+    if (count)
+      for (const std::string& line : closure_count_report(count_closure(db.simulation, db, db.simulation.closure)))
+        out << line << "\n";
     return write_database(p, db, rest[0], program, out, err);
   } catch (const Error& e) {
     err << e.what() << "\n";

@@ -76,16 +76,20 @@ std::string simulation_commands(const Database& db) {
   const Simulation& s = db.simulation;
   std::string t = "method = johansen ;\n";
   for (const Exogenous& x : s.closure) {
-    t += "exogenous " + variable(s, x.variable).name;
-    // Components as runs "first-last".
+    // Components as runs "first-last", twenty runs a statement: a line of the Command file holds
+    // at most 500 characters.
+    std::vector<std::string> runs;
     for (std::size_t k = 0; k < x.components.size();) {
       std::size_t j = k;
       while (j + 1 < x.components.size() && x.components[j + 1] == x.components[j] + 1) ++j;
-      t += " " + std::to_string(x.components[k]);
-      if (j > k) t += "-" + std::to_string(x.components[j]);
+      runs.push_back(std::to_string(x.components[k]) + (j > k ? "-" + std::to_string(x.components[j]) : ""));
       k = j + 1;
     }
-    t += " ;\n";
+    for (std::size_t r = 0; r < runs.size() || r == 0; r += 20) {
+      t += "exogenous " + variable(s, x.variable).name;
+      for (std::size_t q = r; q < runs.size() && q < r + 20; ++q) t += " " + runs[q];
+      t += " ;\n";
+    }
   }
   t += "rest endogenous ;\n";
   if (!s.closure.empty())

@@ -339,6 +339,27 @@ std::vector<std::string> dependency_report(const EquationsFile& f, const Numeric
   return out;
 }
 
+std::vector<std::string> change_report(const EquationsFile& f, const std::vector<bool>& given, const std::vector<bool>& repaired) {
+  std::string freed, fixed;
+  std::int64_t nfreed = 0, nfixed = 0;
+  std::size_t col = 0;
+  for (std::size_t v = 0; v < f.variables.size(); ++v) {
+    std::int64_t up = 0, in = 0;
+    for (std::int32_t k = 0; k < f.components[v]; ++k, ++col) {
+      up += !given[col] && repaired[col] ? 1 : 0;
+      in += given[col] && !repaired[col] ? 1 : 0;
+    }
+    if (up > 0) fixed += " " + f.variables[v] + " " + std::to_string(up) + ",";
+    if (in > 0) freed += " " + f.variables[v] + " " + std::to_string(in) + ",";
+    nfixed += up;
+    nfreed += in;
+  }
+  if (!fixed.empty()) fixed.pop_back();
+  if (!freed.empty()) freed.pop_back();
+  return {"made exogenous: " + std::to_string(nfixed) + " columns" + (fixed.empty() ? "" : ":" + fixed),
+          "made endogenous: " + std::to_string(nfreed) + " columns" + (freed.empty() ? "" : ":" + freed)};
+}
+
 std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf) {
   std::ifstream in(cmf);
   if (!in) throw Error("E-Unable to open \"" + cmf + "\"");
@@ -486,6 +507,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     std::size_t changed = 0;
     for (std::size_t j = 0; j < flags.size(); ++j) changed += flags[j] != given[j] ? 1 : 0;
     out << changed << " columns change kind\n" << numeric;
+    for (const std::string& line : change_report(f, given, flags)) out << line << "\n";
     for (const std::string& line : transversal_report(f, m, 1000)) out << line << "\n";
     return m.complete() && !dependent_rows ? 0 : 1;
   } catch (const Error& e) {

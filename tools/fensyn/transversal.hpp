@@ -91,6 +91,10 @@ std::vector<std::string> transversal_report(const EquationsFile& f, const Matchi
 // weights (at most `most` of them named).
 std::vector<std::string> dependency_report(const EquationsFile& f, const NumericClosure& n, std::size_t most = 12);
 
+// What a repair changed, by variable: the columns it made exogenous and those it made endogenous,
+// one line each with the counts per variable ("made exogenous: 3 columns: pds 2, ps 1").
+std::vector<std::string> change_report(const EquationsFile& f, const std::vector<bool>& given, const std::vector<bool>& repaired);
+
 // The closure that a Command file written by fensyn states: its "exogenous NAME ;" and
 // "exogenous NAME LIST ;" statements (LIST: component numbers and ranges M-N, separated by commas),
 // as component flags of the file's columns. Other statements are passed over.

@@ -24,14 +24,17 @@ const GroupCuts& m00219_cuts() { return group_219; }
 
 void run(const GroupCuts& g, model_program::EquationArgs& a) {
   for (const Cut& c : g.cuts) {
-    if (c.nest == kHead && head_218_222.empty()) {
+    if (c.nest != kHead) {
+      equation_group::run_group({g.number, nest_equations::equations(c.nest, c.first, c.last)}, a);
+      continue;
+    }
+    const std::span<const equation_group::Equation> head = head_218_222();
+    if (head.empty()) {
       a.errmes = "E-Equations 218 to 222 not linked to m00218";
       termination::error_stop("XQPROG", a.errmes.view(), termination::prog_err_id);
       return;
     }
-    const equation_group::Group part{g.number, c.nest == kHead ? head_218_222.equations()
-                                                               : nest_equations::equations(c.nest, c.first, c.last)};
-    equation_group::run_group(part, a);
+    equation_group::run_group({g.number, head}, a);
   }
 }
 

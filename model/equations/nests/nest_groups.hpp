@@ -27,9 +27,9 @@ struct GroupCuts {
 };
 
 // E_labforce, E_labgap (two generic submatrices after its compiled one), E_qvaB, E_qintB and E_qfeB
-// with their routines s03139 to s03151, which eq_groups_4 builds. Should a test leave none there, m00218
+// with their routines s03139 to s03151, which eq_groups_4 builds. Should a test's source give none, m00218
 // stops the run with the program error "E-Equations 218 to 222 not linked to m00218" before building anything.
-inline equation_group::EquationsLink head_218_222{&eq_groups_4::equations_218_222};
+inline equation_group::EquationsSource head_218_222 = &eq_groups_4::equations_218_222;
 
 const GroupCuts& m00218_cuts();
 const GroupCuts& m00219_cuts();

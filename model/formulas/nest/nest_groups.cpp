@@ -160,12 +160,6 @@ constexpr std::array<Cut, kGroups> kCuts{{
 
 static_assert(kCuts.front().first == nest::kProgramFirst && kCuts.back().last + 1 == kNextFirst);
 
-// SIZE_CESACTS (s00347) and its first-pass assertion (s00348): formula pass 2's rows, unless a test gives others.
-std::array<formula_frame::Row, 2>& head() {
-  static std::array<formula_frame::Row, 2> rows{pass2_groups::cestree_rows()[0], pass2_groups::cestree_rows()[1]};
-  return rows;
-}
-
 std::span<const formula_frame::Row, 1> one(const formula_frame::Row& r) {
   return std::span<const formula_frame::Row, 1>(&r, 1);
 }
@@ -240,19 +234,15 @@ const group_runner::Group& table(int n) {
 std::span<const model_program::FormulaGroup, kGroups> routines() { return kRoutines; }
 
 const formula_frame::Row& formula_row(std::int32_t f) {
-  if (f == nest::kSizeFormula) return head()[0];
-  if (f == nest::kFirstPassFormula) return head()[1];
+  // SIZE_CESACTS (s00347) and its first-pass assertion (s00348) are formula pass 2's rows.
+  if (f == nest::kSizeFormula) return pass2_groups::cestree_rows()[0];
+  if (f == nest::kFirstPassFormula) return pass2_groups::cestree_rows()[1];
   if (f >= nest::kSectFormulaBase && f < nest::kSectFormulaBase + nest::kBlocks)
     return nest::sect_row(f - nest::kSectFormulaBase);
   const int n = f - nest::kFormulaBase;
   if (n < 0 || n >= nest::kBlocks * nest::kMembers)
     termination::final_error_stop("NEST_GROUPS", "E-No such nest formula", termination::prog_err_id);
   return nest::row(n / nest::kMembers, n % nest::kMembers);
-}
-
-void use_head_rows(const formula_frame::Row& size_cesacts, const formula_frame::Row& assertion) {
-  head()[0] = size_cesacts;
-  head()[1] = assertion;
 }
 
 }  // namespace nest_formula_groups

@@ -36,11 +36,9 @@ const group_runner::Group& table(int n);
 // The group routines m00032 .. m00171, in number order: entry n - 32 is mNNNNN.
 std::span<const model_program::FormulaGroup, kGroups> routines();
 
-// The frame row of formula f of the program (347 .. 2028).
+// The frame row of formula f of the program (347 .. 2028); those of SIZE_CESACTS (s00347, statement
+// 2217) and of its first-pass assertion (s00348, statement 2218) are formula pass 2's
+// (pass2_groups::cestree_rows()).
 const formula_frame::Row& formula_row(std::int32_t f);
-
-// The rows of SIZE_CESACTS (s00347, statement 2217) and of its first-pass assertion (s00348,
-// statement 2218) are formula pass 2's (pass2_groups::cestree_rows()); a test may put others in their place.
-void use_head_rows(const formula_frame::Row& size_cesacts, const formula_frame::Row& assertion);
 
 }  // namespace nest_formula_groups

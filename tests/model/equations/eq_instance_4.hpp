@@ -27,7 +27,7 @@ namespace jq = jqxqcom1;
 // Per row entry: (variable, local column) -> value.
 using setup::Entries;
 
-inline constexpr std::int32_t SETG = 23, SET114 = 114;  // the argument sets of globalcgds and qowu
+inline constexpr std::int32_t SETG = 23, SET101 = 101;  // the argument sets of globalcgds and qowu
 inline constexpr std::int32_t nsets = 340, nvars = 301, neqs = 222, ncoefs = 301;
 
 inline const std::map<std::int32_t, std::vector<std::int32_t>>& variable_sets() {
@@ -51,7 +51,7 @@ inline const std::map<std::int32_t, std::vector<std::int32_t>>& variable_sets() 
     v[135] = {3};
     for (const int n : {167, 168}) v[n] = {10, 1};
     for (const int n : {215, 228, 229}) v[n] = {2};
-    v[230] = {SET114};
+    v[230] = {SET101};
     for (const int n : {246, 248, 250, 270, 273, 274, 275}) v[n] = {20};
     for (const int n : {247, 249}) v[n] = {5, 20};
     v[251] = {35, 5};
@@ -79,7 +79,7 @@ inline const std::map<std::int32_t, std::vector<std::int32_t>>& coefficient_sets
     c[164] = {3, 2, 1, 1};
     c[179] = {6, 1};
     for (const int n : {200, 204}) c[n] = {2};
-    c[205] = {SET114};
+    c[205] = {SET101};
     c[214] = {3, 1};
     c[266] = {35};
     c[267] = {5};
@@ -104,7 +104,7 @@ inline const std::map<std::int32_t, std::vector<std::int32_t>>& coefficient_sets
 inline std::map<std::int32_t, std::int32_t> default_sizes() {
   std::map<std::int32_t, std::int32_t> z;
   for (const int s : {2, 3, 5, 6, 9, 16, 17, 20, 22, 27, 49, 72, 83, 105, 113, 143, 148, 149, 154, 157, 158, 159,
-                      SETG, SET114})
+                      SETG, SET101})
     z[s] = 2;
   z[1] = 3;
   z[10] = 3;

@@ -63,6 +63,7 @@ inline const std::map<std::int32_t, std::vector<std::int32_t>>& coefficient_sets
     c[1091] = {902};
     c[1092] = {904};
     c[1094] = {NOMSET};
+    c[1081] = {20};  // GAS4MAP, handed over as gas4_map
     return c;
   }();
   return m;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/model/equations/eq_instance.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -38,6 +39,9 @@ std::vector<std::string> generic_places(std::int32_t first_eq, std::int32_t last
 }
 
 class EquationGroups : public Instance {};
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(EquationGroups, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(eq_groups_1::places()); }
 
 // Every set of size 2: the rows handed over by each group (also the empty ones), each routine's
 // rows 1 to N in order, and the generic calls in their places; with doeq off the same generic

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/model/equations/eq_instance_2.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -31,6 +32,9 @@ std::vector<std::string> generic_calls() {
 }
 
 class EquationGroups2 : public Instance2 {};
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(EquationGroups2, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(eq_groups_2::places()); }
 
 // Every set of size 2: one hand-over per row per compiled routine, the row count of each routine
 // 2^(number of its equation's row indices, as the entry tables give them), the xqcsm2w calls 20,

@@ -14,6 +14,7 @@
 #include "base/numbers/kq_arith.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "tests/model/equations/eq_instance_3.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -80,6 +81,9 @@ class EquationGroups3 : public Instance3 {
     for (const std::int32_t c : {100, 183, 99}) fill(c, 1.0F);
   }
 };
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(EquationGroups3, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(eq_groups_3::places()); }
 
 // Every set of size 2: each compiled routine hands over one row per row of its equation, in order,
 // once per row; the generic calls come 13, 5, 32, 40, 22, 20 times; with doeq off the same generic

@@ -14,6 +14,7 @@
 #include "base/numbers/kq_arith.hpp"
 #include "model/equations/nests/nest_groups.hpp"
 #include "tests/model/equations/eq_instance_4.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -62,6 +63,9 @@ const GroupCase group_cases[] = {{&eq_groups_4::m00211, 157, 169, 23}, {&eq_grou
                                  {&eq_groups_4::m00213, 176, 183, 7},  {&eq_groups_4::m00214, 184, 189, 4},
                                  {&eq_groups_4::m00215, 190, 199, 11}, {&eq_groups_4::m00216, 200, 209, 17},
                                  {&eq_groups_4::m00217, 210, 217, 19}};
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(Groups4, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(eq_groups_4::places()); }
 
 // Every group in turn: the generic builder reads exactly the stated number of records, each while
 // the equation it belongs to is being built, and every compiled routine hands over each of its
@@ -454,12 +458,10 @@ TEST_F(Groups4, TaxRateTwinsCountTheirRows) {
   }
 }
 
-// m00218 through its hook runs equations 218 to 222 first, the two generic reads right after s03141.
+// m00218 runs equations 218 to 222 first, the two generic reads right after s03141.
 TEST_F(Groups4, M00218RunsEquations218To222First) {
-  nest_groups::head_218_222 = eq_groups_4::equations_218_222();
   // The nest equations after them lie outside this instance's tables and stop the run.
   EXPECT_NE(status_of([] { nest_groups::m00218(Instance4::args()); }), 0);
-  nest_groups::head_218_222.restore();
   std::vector<std::string> head;
   for (const auto& c : calls)
     if (c.rfind("row", 0) != 0) head.push_back(c);

@@ -13,6 +13,7 @@
 
 #include "model/equations/eq_groups_5.hpp"
 #include "tests/model/equations/eq_instance_5.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -45,16 +46,20 @@ struct NestStub {
   }
 };
 
+// The stub's equations, which m00230 builds first in place of the nest equations.
+std::span<const equation_group::Equation> stub_281_282;
+
 class Groups5 : public Land {
  protected:
   void SetUp() override {
     Land::SetUp();
-    eq_groups_5::nest_281_282 = stub.equations;
+    stub_281_282 = stub.equations;
+    eq_groups_5::nest_281_282 = [] { return stub_281_282; };
     // Divisors and power bases of the land supply curve nonzero: no guard fires.
     for (const std::int32_t c : {1005, 1012, 1013, 1020, 1021, 1023, 1024, 1025}) fill(c, 1.0F);
   }
   void TearDown() override {
-    eq_groups_5::nest_281_282.restore();
+    eq_groups_5::nest_281_282 = &nest_groups::head_230;
     Land::TearDown();
   }
   NestStub stub;
@@ -103,6 +108,9 @@ std::vector<std::int32_t> row_sets(std::int32_t eq) {
     default: return {901, 27};
   }
 }
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(Groups5, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(eq_groups_5::places()); }
 
 // Calls in order: each compiled routine once with its rows (N the product of its equation's row
 // sets, one for a stub; E_AFALL1's aomac rows with a2 outermost), each generic call in its place;
@@ -176,7 +184,7 @@ TEST_F(Groups5, RowsAndGenericCallsInTableOrder) {
 }
 
 TEST_F(Groups5, M00230StopsWhileEquations281And282AreNotLinked) {
-  eq_groups_5::nest_281_282 = {};
+  eq_groups_5::nest_281_282 = [] { return std::span<const equation_group::Equation>{}; };
   EXPECT_EQ(status_of([] { eq_groups_5::m00230(args()); }), 4);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [](const std::string& l) {

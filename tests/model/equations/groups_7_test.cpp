@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/model/equations/eq_instance_7.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -113,6 +114,11 @@ class EquationGroups7 : public Instance7 {
     return m;
   }
 };
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store, but for
+// NOMCTAX (c01094): the store holds it over REG, the instance over a set of its own (NOMSET), which
+// EveryRowHandedOverAndGenericCallsInOrder sizes apart from REG.
+TEST_F(EquationGroups7, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(eq_groups_7::places(), {1094}); }
 
 // One xqanz2w hand-over per row of every compiled routine, in place order with the generic calls
 // (26, 10, 9 and 2); without equations the same calls and no rows.

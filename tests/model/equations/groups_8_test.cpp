@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/model/equations/eq_instance_8.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 #include "tests/model/equations/listing_files.hpp"
 
 namespace {
@@ -132,6 +133,9 @@ class EquationGroups8 : public Instance8 {
     for (const std::int32_t c : {39, 40, 43, 44}) fill(c, 2.0F);
   }
 };
+
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(EquationGroups8, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(eq_groups_8::places()); }
 
 // Every set of size 2: each compiled routine hands over one row per row of its equation, in
 // order; the generic calls come 8, 4, 0, 2, 28, 13 and 23 times, also with doeq off, which hands over no rows.

@@ -1,4 +1,4 @@
-// Groups m00172 to m00174: block T's routines through the hook (their numbers, their order with the
+// Groups m00172 to m00174: block T's routines (their numbers, their order with the
 // zero-divide settings and the CURASS check), the land supply curve's defaults, H1's guarded power and
 // division, COEF_Z1 in closed form, the blend of the COEF_B1 family and the subnest count check.
 #include <gtest/gtest.h>
@@ -30,10 +30,6 @@ class Land : public pass3_test::Instance {
     place(3367, {2});
     for (const std::int32_t m : {35, 94, 98, 100, 269, 270}) identity(m, 2);
   }
-  void TearDown() override {
-    pass3_groups::block_t_row = &pass3_groups::default_block_t_row;
-    Instance::TearDown();
-  }
 };
 
 // The rows of block T and of the CURASS routines carry the numbers the nest block's services name.
@@ -49,41 +45,28 @@ TEST_F(Land, BlockTRowsHaveTheirStatementNumbersAndLines) {
                         {2027, 10245, 21180, false}, {2028, 10248, 21187, false}, {2029, 10324, 21341, true},
                         {2030, 10327, 21345, false}};
   for (const auto& c : cases) {
-    const auto& r = pass3_groups::default_block_t_row(c.formula);
+    const auto& r = pass3_groups::block_t_row(c.formula);
     EXPECT_EQ(r.formula, c.formula);
     EXPECT_EQ(r.igno, c.igno) << c.formula;
     EXPECT_EQ(r.mrvline, c.line) << c.formula;
     EXPECT_EQ(r.kind == formula_frame::Kind::st, c.set) << c.formula;
   }
-  EXPECT_EQ(pass3_groups::default_block_t_row(2029).subset, 3362);
-  EXPECT_EQ(pass3_groups::default_block_t_row(2029).big_set, 864);
+  EXPECT_EQ(pass3_groups::block_t_row(2029).subset, 3362);
+  EXPECT_EQ(pass3_groups::block_t_row(2029).big_set, 864);
 }
 
 // Recording stand-ins for s02015 to s02030: each notes its number and the zdzval it sees.
 void stub_body(formula_frame::Call& c) {
   calls.push_back("body " + std::to_string(c.row.formula) + " zdz " + frames_test::num(vqinc1::zdzval));
 }
-const formula_frame::Row& stub_row(std::int32_t formula) {
-  static std::array<formula_frame::Row, 16> rows = [] {
-    std::array<formula_frame::Row, 16> v{};
-    for (std::int32_t k = 0; k < 16; ++k) {
-      formula_frame::Row r = pass3_groups::default_block_t_row(2015 + k);
-      r.body = &stub_body;
-      v[static_cast<std::size_t>(k)] = r;
-    }
-    return v;
-  }();
-  return rows[static_cast<std::size_t>(formula - 2015)];
-}
-
-// m00172 runs block T's stretch through the hook, zdzval := 0 before each share, the mappings only on
+// m00172's table (block T's bodies recording) runs block T's stretch, zdzval := 0 before each share, the mappings only on
 // the gate, then CURASS, SIZE_CURASS and the check that SIZE_CURASS is exactly 1.
 TEST_F(Land, M00172RunsBlockTThroughTheHookThenChecksCurass) {
-  pass3_groups::block_t_row = &stub_row;
+  const pass3_test::StubbedBlockT m00172(&stub_body);
   vqinc1::prelim = true;  // the set formulas reserve their room and run their bodies
   c00996(1) = 1.0F;
   vqinc1::zdzval = 5.0F;
-  pass3_groups::m00172(args());
+  group_runner::run(m00172.group(), args());
   std::vector<std::string> bodies;
   for (const auto& s : calls)
     if (s.rfind("body ", 0) == 0) bodies.push_back(s);
@@ -103,7 +86,7 @@ TEST_F(Land, M00172RunsBlockTThroughTheHookThenChecksCurass) {
   for (const float v : {0.0F, 2.0F, nan_f}) {
     calls.clear();
     c00996(1) = v;
-    pass3_groups::m00172(args());
+    group_runner::run(m00172.group(), args());
     EXPECT_EQ(count("xqasf1"), 1) << v;
     EXPECT_TRUE(called("echo Assertion at line number 21346")) << v;
   }
@@ -111,16 +94,29 @@ TEST_F(Land, M00172RunsBlockTThroughTheHookThenChecksCurass) {
   vqinc1::prelim = false;
   args().fstpas = false;
   calls.clear();
-  pass3_groups::m00172(args());
+  group_runner::run(m00172.group(), args());
   EXPECT_EQ(count("xq1mf"), 0);
   EXPECT_EQ(count("xqasf1"), 0);
   EXPECT_FALSE(called("mem< 10328"));
 }
 
-// The default rows of s02029 and s02030 are the CURASS routines themselves.
+// The rows of s02029 and s02030 are the CURASS routines themselves, and m00172's generated table runs
+// block T's rows with their own bodies.
 TEST_F(Land, DefaultCurassRowsAreTheRoutines) {
-  EXPECT_EQ(&pass3_groups::default_block_t_row(2029), &nest::curass_row());
-  EXPECT_EQ(&pass3_groups::default_block_t_row(2030), &nest::size_curass_row());
+  EXPECT_EQ(&pass3_groups::block_t_row(2029), &nest::curass_row());
+  EXPECT_EQ(&pass3_groups::block_t_row(2030), &nest::size_curass_row());
+  int seen = 0;
+  for (const group_runner::Step& s : pass3_groups::m00172_table().steps)
+    for (const formula_frame::Row& r : s.rows) {
+      if (r.formula > 2030) continue;
+      const formula_frame::Row& t = pass3_groups::block_t_row(r.formula);
+      EXPECT_EQ(r.body, t.body) << r.formula;
+      EXPECT_EQ(r.igno, t.igno) << r.formula;
+      EXPECT_EQ(r.name, t.name) << r.formula;
+      EXPECT_EQ(r.divides, t.divides) << r.formula;
+      ++seen;
+    }
+  EXPECT_EQ(seen, 16);
 }
 
 // SHRLAND of a region without land value is the 1.0 assigned just before it (zero over zero) and

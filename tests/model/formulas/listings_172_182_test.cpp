@@ -21,29 +21,8 @@ const group_runner::Group& (*const tables[])() = {
     pass3_groups::m00180_table, pass3_groups::m00181_table, pass3_groups::m00182_table};
 
 void stub_body(formula_frame::Call&) {}
-const formula_frame::Row& stub_row(std::int32_t formula) {
-  static std::array<formula_frame::Row, 16> rows = [] {
-    std::array<formula_frame::Row, 16> v{};
-    for (std::int32_t k = 0; k < 16; ++k) {
-      v[static_cast<std::size_t>(k)] = pass3_groups::default_block_t_row(2015 + k);
-      v[static_cast<std::size_t>(k)].body = &stub_body;
-    }
-    return v;
-  }();
-  return rows[static_cast<std::size_t>(formula - 2015)];
-}
 
-class Listings172To182 : public pass3_test::Instance {
- protected:
-  void SetUp() override {
-    Instance::SetUp();
-    pass3_groups::block_t_row = &stub_row;
-  }
-  void TearDown() override {
-    pass3_groups::block_t_row = &pass3_groups::default_block_t_row;
-    Instance::TearDown();
-  }
-};
+using Listings172To182 = pass3_test::Instance;
 
 TEST_F(Listings172To182, AreCheckedIn) {
   for (std::size_t k = 0; k < std::size(tables); ++k) {
@@ -54,21 +33,24 @@ TEST_F(Listings172To182, AreCheckedIn) {
   }
 }
 
-// On empty sets every body runs without touching an element: the calls are the listing's.
+// On empty sets every body runs without touching an element (block T's bodies, which read the nest
+// block's coefficients, none at all): the calls are the listing's.
 TEST_F(Listings172To182, GroupsMakeTheListedCalls) {
   for (std::int32_t s = 1; s <= sets; ++s) jqxqcom1::ssz(s) = 0;
   pass3_test::allocate_pass3();
+  const pass3_test::StubbedBlockT m00172(&stub_body);
+  const auto table = [&](std::size_t k) -> const group_runner::Group& { return k == 0 ? m00172.group() : tables[k](); };
   for (std::size_t k = 0; k < std::size(tables); ++k) {
     if (k + 172 == 181) continue;  // the LOOP body: EmissionLoop checks its calls
-    listing_check::expect_listing_followed(static_cast<int>(k + 172), tables[k](), args(), calls);
+    listing_check::expect_listing_followed(static_cast<int>(k + 172), table(k), args(), calls);
   }
   // Off the gate: neither the gated routines nor the mappings and mapping checks.
   args().fstpas = false;
   for (std::size_t k = 0; k < std::size(tables); ++k) {
     if (k + 172 == 181) continue;
     calls.clear();
-    group_runner::run(tables[k](), args());
-    const auto lines = group_runner::listing(tables[k]());
+    group_runner::run(table(k), args());
+    const auto lines = group_runner::listing(table(k));
     EXPECT_EQ(listing_check::listed_calls(calls),
               listing_check::calls_of(lines, listing_check::Pass{.gate = false, .fstpas = false, .postsim2 = false}))
         << k + 172;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "model/formulas/pass3_groups.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/store/coef_views.hpp"
 #include "model/store/gen/fenmor_c11.hpp"
@@ -77,6 +79,29 @@ class Instance : public formulas_test::Instance {
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
   static model_program::FormulaArgs& args() { return run_frame::formula_args(); }
+};
+
+// m00172's table with `body` in place of the bodies of block T's routines and the CURASS routines
+// (s02015 to s02030), whose own bodies read the nest block's coefficients; the rest as generated.
+class StubbedBlockT {
+ public:
+  explicit StubbedBlockT(formula_frame::Body body) {
+    const group_runner::Group& g = pass3_groups::m00172_table();
+    steps_.assign(g.steps.begin(), g.steps.end());
+    for (group_runner::Step& s : steps_) {
+      if (s.rows.empty() || s.rows.front().formula < 2015 || s.rows.front().formula > 2030) continue;
+      auto& rows = rows_.emplace_back(s.rows.begin(), s.rows.end());
+      for (formula_frame::Row& r : rows) r.body = body;
+      s.rows = rows;
+    }
+    group_ = {g.number, steps_};
+  }
+  const group_runner::Group& group() const { return group_; }
+
+ private:
+  std::deque<std::vector<formula_frame::Row>> rows_;
+  std::vector<group_runner::Step> steps_;
+  group_runner::Group group_;
 };
 
 }  // namespace pass3_test

@@ -368,10 +368,17 @@ class NestGroupRun : public test_support::RunCapture {
     for (int b = 0; b < nest::kBlocks; ++b) allocate_scalar(nest::cntnsubp_coef(b));
     size_row = head_row(formula_frame::Kind::fm, 347, 2217, "SIZE_CESACTS");
     assertion_row = head_row(formula_frame::Kind::as, 348, 2218, "Check that not more than available sectors in CESTREE");
-    nest_formula_groups::use_head_rows(size_row, assertion_row);
+    // Group 32 as a copy of its table whose steps of statements 2217 and 2218 run these rows.
+    const group_runner::Group& g = nest_formula_groups::table(32);
+    first_steps.assign(g.steps.begin(), g.steps.end());
+    for (group_runner::Step& s : first_steps) {
+      if (s.rows.size() != 1) continue;
+      if (s.rows.front().formula == 347) s.rows = std::span<const formula_frame::Row>(&size_row, 1);
+      if (s.rows.front().formula == 348) s.rows = std::span<const formula_frame::Row>(&assertion_row, 1);
+    }
+    first_group = {g.number, first_steps};
   }
   void TearDown() override {
-    nest_formula_groups::use_head_rows(pass2_groups::cestree_rows()[0], pass2_groups::cestree_rows()[1]);
     formula_services::services = formula_services::standard();
     store_registry::reset_for_tests(fenmor_store::registry);
     model_test::release_tables();
@@ -398,7 +405,12 @@ class NestGroupRun : public test_support::RunCapture {
         },
         e->array);
   }
-  static void run(int n) { nest_formula_groups::routines()[static_cast<std::size_t>(n - nest_formula_groups::kFirstGroup)](run_frame::formula_args()); }
+  void run(int n) {
+    if (n == nest_formula_groups::kFirstGroup)
+      group_runner::run(first_group, run_frame::formula_args());
+    else
+      nest_formula_groups::routines()[static_cast<std::size_t>(n - nest_formula_groups::kFirstGroup)](run_frame::formula_args());
+  }
   static std::vector<std::string> with(std::string_view prefix) {
     std::vector<std::string> out;
     for (const std::string& c : calls)
@@ -406,6 +418,8 @@ class NestGroupRun : public test_support::RunCapture {
     return out;
   }
   formula_frame::Row size_row, assertion_row;
+  std::vector<group_runner::Step> first_steps;
+  group_runner::Group first_group;
 };
 
 // With neither the preliminary nor the first pass, 2218 and every mapping statement are skipped;
@@ -498,7 +512,8 @@ TEST_F(NestGroupRun, FollowTheirCheckedInListings) {
   for (int n = nest_formula_groups::kFirstGroup; n <= nest_formula_groups::kLastGroup; ++n) {
     const std::vector<std::string> lines = group_runner::listing(nest_formula_groups::table(n));
     EXPECT_EQ(lines, listing_check::checked_in(n, lines)) << listing_check::listing_file(n);
-    listing_check::expect_listing_followed(n, nest_formula_groups::table(n), run_frame::formula_args(), calls);
+    const group_runner::Group& g = n == nest_formula_groups::kFirstGroup ? first_group : nest_formula_groups::table(n);
+    listing_check::expect_listing_followed(n, g, run_frame::formula_args(), calls);
   }
 }
 

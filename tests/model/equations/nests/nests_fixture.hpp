@@ -201,7 +201,7 @@ class NestsFixture : public test_support::RunCapture {
   void TearDown() override {
     submatrix_frame::row_sink = nullptr;
     submatrix_frame::services = submatrix_frame::real_services();
-    nest_groups::head_218_222.restore();
+    nest_groups::head_218_222 = &eq_groups_4::equations_218_222;
     tables_hooks::reset_for_tests();
     xqmnz::reset_for_tests();
     vqinc5b::reset_for_tests();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/model/equations/nests/nests_fixture.hpp"
+#include "tests/model/equations/store_shapes.hpp"
 
 namespace {
 
@@ -56,7 +57,7 @@ class NestsGroups : public NestsFixture {
  protected:
   void SetUp() override {
     NestsFixture::SetUp();
-    nest_groups::head_218_222 = head;
+    nest_groups::head_218_222 = [] { return std::span<const equation_group::Equation>(head); };
     size_coefficients();
   }
   // The echo lines of equations as the terminal shows them (after its own leading blank).
@@ -79,6 +80,16 @@ class NestsGroups : public NestsFixture {
     return n;
   }
 };
+
+// The coefficients the twenty nests' routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(NestsGroups, CoefficientsHaveTheStoreShapes) {
+  int seen = 0;
+  for (int n = 0; n < ne::kNests; ++n)
+    for (const equation_group::Equation& q : nest_equations::equations(n, ne::Eq::pfa, ne::Eq::qo))
+      for (const submatrix_frame::Submatrix* s : q.places)
+        if (s != nullptr) seen += eq_test::expect_store_shapes(*s);
+  EXPECT_GT(seen, 0);
+}
 
 TEST_F(NestsGroups, M00218EchoesEightEquationsAndCallsTheGenericBuilderTwiceAfterS03141) {
   vqinc1::echo1 = true;
@@ -139,7 +150,7 @@ TEST_F(NestsGroups, M00219CallsNestBAndTheFirstTwoEquationsOfNestC) {
 }
 
 TEST_F(NestsGroups, M00218StopsWhileEquations218To222AreNotLinked) {
-  nest_groups::head_218_222 = {};
+  nest_groups::head_218_222 = [] { return std::span<const equation_group::Equation>{}; };
   EXPECT_EQ(status_of([] { nest_groups::m00218(NestsFixture::args()); }), 4);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [](const std::string& l) {

@@ -150,14 +150,14 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   std::int32_t* const keepv = raw1(keep);
 
   // 4. Column lists: out-of-range entries dropped, each column's entries chained (last given first), then each
-  // column's distinct rows copied in chain order.
+  // column's distinct rows copied in chain order. The given rows irn(1:ne) are read in place; the arrangement
+  // turns them into row positions and writes only irn(ne+1:2ne) until it moves its result down.
   ColumnLists cl;
   cl.head = ivec(n);
   cl.next = ivec(ne);
-  std::vector<std::int32_t> in_row = ivec(ne);
+  const std::int32_t* const in_row = irnv;
   std::vector<std::int32_t> dropped;  // the out-of-range entries, in order
   for (std::int32_t k = 1; k <= ne; ++k) {
-    in_row[k] = irnv[k];
     const std::int32_t c = jcnv[k];
     if (in_row[k] < 1 || in_row[k] > m || c < 1 || c > n) {
       ++info(12);
@@ -252,8 +252,6 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     block_starts.allocate(std::max(num, 1));
     for (std::int32_t b = 1; b <= num; ++b) block_starts(b) = ib[b];
     nblock_save = num;
-    kept.blocks.allocate(std::max(num, 1));
-    for (std::int32_t b = 1; b <= kept.blocks.size(); ++b) kept.blocks(b) = flo::pivot_save{};
   }
 
   // 8. Block sizes; runs of order-1 blocks become one triangular block; small blocks absorb the next.
@@ -278,6 +276,14 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     sizes.swap(merged);
   }
   const std::int32_t nb = static_cast<std::int32_t>(sizes.size());
+  // The saved pivots, one record a block of the search (merged blocks, not the strongly connected ones: the
+  // order-1 blocks, most of the rows, run together into a few triangular blocks). Fresh blocks start without
+  // pivots; kept blocks keep theirs, and a block beyond the kept ones (fewer merged) starts without.
+  if (!use_saved) {
+    kept.blocks.allocate(std::max(nb, 1));
+  } else if (kept.blocks.size() < nb) {
+    kept.blocks.resize(nb);
+  }
   std::vector<std::int32_t> first = ivec(nb + 1);  // first position of each block
   first[1] = 1;
   for (std::int32_t b = 1; b <= nb; ++b) {
@@ -294,6 +300,14 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   for (std::int32_t k = 1; k <= n; ++k) {
     keepv[strong_perm(k)] = k;
     keepv[m + k] = diag_perm(strong_perm(k));
+  }
+  // Each entry's row position, written over its given row in one pass over the entries (loads independent of
+  // each other) instead of one at a time at the end of each step along the chains. The out-of-range entries keep
+  // theirs; no chain holds them.
+  std::int32_t* const row_pos = irnv;
+  for (std::int32_t e = 1; e <= ne; ++e) {
+    const std::int32_t r = row_pos[e], c = jcnv[e];
+    if (r >= 1 && r <= m && c >= 1 && c <= n) row_pos[e] = keepv[r];
   }
   std::vector<std::int32_t> dstart = ivec(n + 1), dlen = ivec(n), ostart = ivec(n + 1), olen = ivec(n);
   {
@@ -314,7 +328,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       }
       above.clear();
       for (std::int32_t e = cl.head[col]; e != 0; e = cl.next[e]) {
-        const std::int32_t r = keepv[in_row[e]];  // row position
+        const std::int32_t r = row_pos[e];
         std::int32_t pos = 0;
         if (row_col[r] == k) {
           pos = slot_of_row[r];
@@ -344,8 +358,8 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     for (const std::int32_t k : dropped) jcnv[k] = ne;
   }
   xqma48a1 = xqma48a1_common{0, -1, -1};
-  // The column lists, the entry chains and the rows given are not read again: their room goes to the pivot search.
-  for (auto* v : {&cl.start, &cl.len, &cl.rows, &cl.head, &cl.next, &in_row, &node_start, &node_len})
+  // The column lists and the entry chains are not read again: their room goes to the pivot search.
+  for (auto* v : {&cl.start, &cl.len, &cl.rows, &cl.head, &cl.next, &node_start, &node_len})
     std::vector<std::int32_t>().swap(*v);
 
   // 10. Pivots per block, last block first; each block tries its own saved pivots.

@@ -32,29 +32,29 @@ void build_graph(std::int32_t n,
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MC21A_INTERFACE");
   }
-  g.vtx_pointer.fill(0);
+  // The storage is value-initialised: every degree starts at 0.
+  std::int32_t* const vtx = g.vtx_pointer.data() - 1;
+  std::int32_t* const endv = g.endv.data() - 1;
   auto column_end = [&](std::int32_t j) { return j < n ? ip(j + 1) - 1 : licn; };
-  // Degrees, then list starts by a prefix sum from 1.
+  // Degrees, then each list's end + 1 by a prefix sum from 1.
   for (std::int32_t j = 1; j <= n; ++j) {
-    for (std::int32_t k = ip(j); k <= column_end(j); ++k) {
-      g.vtx_pointer(j) += 1;
-      g.vtx_pointer(n + icn(k)) += 1;
-    }
+    const std::int32_t end = column_end(j);
+    vtx[j] = std::max(end - ip(j) + 1, 0);
+    for (std::int32_t k = ip(j); k <= end; ++k) ++vtx[n + icn(k)];
   }
   std::int32_t start = 1;
-  for (std::int32_t v = 1; v <= g.n + 1; ++v) {
-    const std::int32_t d = v <= g.n ? g.vtx_pointer(v) : 0;
-    g.vtx_pointer(v) = start;
-    start += d;
+  for (std::int32_t v = 1; v <= g.n; ++v) {
+    start += vtx[v];
+    vtx[v] = start;
   }
-  // Place the neighbours in storage order; next(v) is the next free slot of v's list.
-  std::vector<std::int32_t> next(static_cast<std::size_t>(g.n) + 1);
-  for (std::int32_t v = 1; v <= g.n; ++v) next[static_cast<std::size_t>(v)] = g.vtx_pointer(v);
-  for (std::int32_t j = 1; j <= n; ++j) {
-    for (std::int32_t k = ip(j); k <= column_end(j); ++k) {
+  vtx[g.n + 1] = start;
+  // Place the neighbours from the last entry back, each list filled from its end: every list then holds its
+  // neighbours in storage order, and each vtx(v) has come down to the start of v's list.
+  for (std::int32_t j = n; j >= 1; --j) {
+    for (std::int32_t k = column_end(j); k >= ip(j); --k) {
       const std::int32_t r = n + icn(k);
-      g.endv(next[static_cast<std::size_t>(j)]++) = r;
-      g.endv(next[static_cast<std::size_t>(r)]++) = j;
+      endv[--vtx[j]] = r;
+      endv[--vtx[r]] = j;
     }
   }
 }
@@ -67,31 +67,28 @@ struct GreedyFrame {
   std::int32_t u, f, stage, pos;
 };
 
-// One greedy step from vertex u (findmatex) on 1-based raw arrays, the recursion kept on `stack`. degree(v) is
-// the current degree of v, a whole number (as float in a tree node or as an integer), lowered in place; take(v)
-// marks v taken.
-template <typename Degree, typename Take>
-void greedy_step(std::int32_t u, const graph& g, std::int32_t* flag, std::int32_t* mate, Degree&& degree, Take&& take,
-                 std::vector<GreedyFrame>& stack) {
+// One greedy step from vertex u (findmatex) on 1-based raw arrays, the recursion kept on `stack`. The vertices'
+// state is `vs`: vs.taken(v), vs.take(v) marks v taken, vs.degree(v) the current degree of an untaken v, a whole
+// number (as float in a tree node or as an integer), lowered in place.
+template <typename Vertices>
+void greedy_step(std::int32_t u, const graph& g, std::int32_t* mate, Vertices& vs, std::vector<GreedyFrame>& stack) {
   const std::int32_t* const vtx = g.vtx_pointer.data() - 1;
   const std::int32_t* const endv = g.endv.data() - 1;
   auto start = [&](std::int32_t v) {
-    if (flag[v] != 0) return;
-    flag[v] = 1;
-    take(v);
+    if (vs.taken(v)) return;
+    vs.take(v);
     std::int32_t f = 0;
-    auto best = degree(v);
+    decltype(+vs.degree(v)) best = 0;
     for (std::int32_t k = vtx[v]; k < vtx[v + 1]; ++k) {
       const std::int32_t w = endv[k];
-      if (flag[w] != 0) continue;
-      if (f == 0 || degree(w) < best) {
+      if (vs.taken(w)) continue;
+      if (f == 0 || vs.degree(w) < best) {
         f = w;
-        best = degree(w);
+        best = vs.degree(w);
       }
     }
     if (f != 0) {
-      flag[f] = 1;
-      take(f);
+      vs.take(f);
       mate[v] = f;
       mate[f] = v;
       stack.push_back({v, f, 0, vtx[f]});
@@ -108,9 +105,9 @@ void greedy_step(std::int32_t u, const graph& g, std::int32_t* flag, std::int32_
     bool descended = false;
     while (fr.pos < end) {
       const std::int32_t c = endv[fr.pos++];
-      if (flag[c] != 0 || degree(c) <= 0) continue;
-      degree(c) -= 1;
-      if (degree(c) == 1) {
+      if (vs.taken(c) || vs.degree(c) <= 0) continue;
+      vs.degree(c) -= 1;
+      if (vs.degree(c) == 1) {
         const std::size_t before = stack.size();
         start(c);  // may grow the stack: fr is not used after this
         if (stack.size() != before) {
@@ -130,6 +127,30 @@ void greedy_step(std::int32_t u, const graph& g, std::int32_t* flag, std::int32_
   }
 }
 
+// The vertices of findmatex: flags, and the degrees in the tree's nodes, each taken vertex deleted from the tree
+// when modtree is set.
+struct TreeVertices {
+  std::int32_t* flag;
+  FArray<rb_tree::rb_node_t, 1>& nodes;
+  rb_tree::rb_node_t*& tree;
+  bool modtree;
+  bool taken(std::int32_t v) const { return flag[v] != 0; }
+  void take(std::int32_t v) {
+    flag[v] = 1;
+    if (modtree) rb_tree::rbdelete(tree, &nodes(v));
+  }
+  float& degree(std::int32_t v) { return nodes(v).cost; }
+};
+
+// The vertices of the greedy start: one integer a vertex, its current degree (0 or more) while it is untaken and
+// -1 once taken, so that the inner loop's test reads one word a neighbour. A taken vertex's degree is never read.
+struct CountedVertices {
+  std::int32_t* state;
+  bool taken(std::int32_t v) const { return state[v] < 0; }
+  void take(std::int32_t v) { state[v] = -1; }
+  std::int32_t& degree(std::int32_t v) { return state[v]; }
+};
+
 }  // namespace
 
 void findmatex(std::int32_t u,
@@ -140,17 +161,13 @@ void findmatex(std::int32_t u,
                FArray<rb_tree::rb_node_t, 1>& nodes,
                bool modtree) {
   std::vector<GreedyFrame> stack;
-  greedy_step(
-      u, g, flag.data() - 1, mate.data() - 1, [&](std::int32_t v) -> float& { return nodes(v).cost; },
-      [&](std::int32_t v) {
-        if (modtree) rb_tree::rbdelete(degreetree, &nodes(v));
-      },
-      stack);
+  TreeVertices vs{flag.data() - 1, nodes, degreetree, modtree};
+  greedy_step(u, g, mate.data() - 1, vs, stack);
 }
 
 void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray<std::int32_t, 1>& mate) {
   const std::int32_t nv = g.n;
-  std::vector<std::int32_t> flag, degree;
+  std::vector<std::int32_t> state;  // see CountedVertices
   std::vector<GreedyFrame> stack;
   // The degree tree's order: the vertices by their degree at the start, lower number first on ties (a degree
   // lowered later does not move its vertex), so its first untaken node is the next of this order not yet taken.
@@ -159,10 +176,9 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
   std::int32_t most = 0;
   std::vector<std::int32_t> order;
   try {
-    flag.assign(static_cast<std::size_t>(std::max(nv, 0)) + 1, 0);
-    degree.assign(flag.size(), 0);
+    state.assign(static_cast<std::size_t>(std::max(nv, 0)) + 1, 0);
     for (std::int32_t v = 1; v <= nv; ++v) {
-      degree[static_cast<std::size_t>(v)] = g.degree(v);
+      state[static_cast<std::size_t>(v)] = g.degree(v);
       most = std::max(most, g.degree(v));
     }
     std::vector<std::int32_t> first(static_cast<std::size_t>(most) + 2, 0);
@@ -173,12 +189,9 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("KARPSIPSERINITS");
   }
-  std::int32_t* const deg = degree.data();
+  CountedVertices vs{state.data()};
   for (const std::int32_t v : order)
-    if (flag[static_cast<std::size_t>(v)] == 0)
-      greedy_step(
-          v, g, flag.data(), mate.data() - 1, [deg](std::int32_t w) -> std::int32_t& { return deg[w]; },
-          [](std::int32_t) {}, stack);
+    if (!vs.taken(v)) greedy_step(v, g, mate.data() - 1, vs, stack);
   const std::int32_t n = g.nrows;
   std::int32_t count = 0, unmatched = 0;
   for (std::int32_t j = 1; j <= n; ++j) {
@@ -202,20 +215,16 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
                        std::string_view("%"));
 }
 
-std::int32_t ms_bfs_graft(const graph& g,
-                          const FArray<std::int32_t, 1>& matei,
-                          FArray<std::int32_t, 1>& mate,
-                          std::int32_t& matched_rows) {
+std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::int32_t& matched_rows) {
   const std::int32_t n = g.nrows;
   const std::int32_t nv = g.n;
   std::vector<std::int32_t> root, parent, flag, leaf, qf, qfnext, unmatchedu, nextunmatchedu;
   try {
-    mate = matei;
     const auto size = static_cast<std::size_t>(nv) + 1;
     root.assign(size, 0);
-    parent.assign(size, 0);
-    flag.assign(size, 0);
-    leaf.assign(size, 0);
+    parent.assign(static_cast<std::size_t>(n) + 1, 0);  // of row vertices
+    flag.assign(static_cast<std::size_t>(n) + 1, 0);    // of row vertices
+    leaf.assign(static_cast<std::size_t>(n) + 1, 0);    // of the column vertices that root trees
     qf.reserve(static_cast<std::size_t>(n));
     qfnext.reserve(static_cast<std::size_t>(n));
     unmatchedu.reserve(static_cast<std::size_t>(n));
@@ -224,6 +233,10 @@ std::int32_t ms_bfs_graft(const graph& g,
     lu_alloc::failed("MS_BFS_GRAFT");
   }
   auto at = [](std::vector<std::int32_t>& v, std::int32_t i) -> std::int32_t& { return v[static_cast<std::size_t>(i)]; };
+  // A row vertex y (n < y <= nv) of an array of the rows.
+  auto by_row = [n](std::vector<std::int32_t>& v, std::int32_t y) -> std::int32_t& {
+    return v[static_cast<std::size_t>(y - n)];
+  };
   // x is a column vertex of an active tree: it has a root, and that root has found no unmatched row yet.
   auto active = [&](std::int32_t x) { return at(root, x) != 0 && at(leaf, at(root, x)) == 0; };
 
@@ -242,13 +255,13 @@ std::int32_t ms_bfs_graft(const graph& g,
       qfnext.clear();
       if (static_cast<std::int64_t>(qf.size()) > u_count / alpha) {
         for (std::int32_t y = n + 1; y <= nv; ++y) {
-          if (at(flag, y) != 0) continue;
+          if (by_row(flag, y) != 0) continue;
           for (std::int32_t k = g.vtx_pointer(y + 1) - 1; k >= g.vtx_pointer(y); --k) {
             const std::int32_t x = g.endv(k);
             if (!active(x)) continue;
-            at(flag, y) = 1;
+            by_row(flag, y) = 1;
             at(root, y) = at(root, x);
-            at(parent, y) = x;
+            by_row(parent, y) = x;
             if (mate(y) != 0) {
               at(root, mate(y)) = at(root, x);
               qfnext.push_back(mate(y));
@@ -263,10 +276,10 @@ std::int32_t ms_bfs_graft(const graph& g,
           if (at(leaf, at(root, x)) != 0) continue;
           for (std::int32_t k = g.vtx_pointer(x); k < g.vtx_pointer(x + 1); ++k) {
             const std::int32_t y = g.endv(k);
-            if (at(flag, y) != 0) continue;
-            at(flag, y) = 1;
+            if (by_row(flag, y) != 0) continue;
+            by_row(flag, y) = 1;
             at(root, y) = at(root, x);
-            at(parent, y) = x;
+            by_row(parent, y) = x;
             if (mate(y) == 0) {
               at(leaf, at(root, x)) = y;
               break;
@@ -291,7 +304,7 @@ std::int32_t ms_bfs_graft(const graph& g,
       }
       augmented = true;
       while (y != 0) {
-        const std::int32_t x = at(parent, y);
+        const std::int32_t x = by_row(parent, y);
         const std::int32_t next = mate(x);
         mate(y) = x;
         mate(x) = y;
@@ -314,7 +327,7 @@ std::int32_t ms_bfs_graft(const graph& g,
     if (q < rn / alpha) {
       for (std::int32_t y = n + 1; y <= nv; ++y) {
         if (at(root, y) == 0) continue;
-        at(flag, y) = 0;
+        by_row(flag, y) = 0;
         at(root, y) = 0;
       }
       for (std::int32_t x = 1; x <= n; ++x)
@@ -328,14 +341,14 @@ std::int32_t ms_bfs_graft(const graph& g,
     } else {
       for (std::int32_t y = n + 1; y <= nv; ++y) {
         if (at(root, y) == 0 || at(leaf, at(root, y)) == 0) continue;
-        at(flag, y) = 0;
+        by_row(flag, y) = 0;
         at(root, y) = 0;
         for (std::int32_t k = g.vtx_pointer(y + 1) - 1; k >= g.vtx_pointer(y); --k) {
           const std::int32_t x = g.endv(k);
           if (!active(x)) continue;
           at(root, y) = at(root, x);
-          at(parent, y) = x;
-          at(flag, y) = 1;
+          by_row(parent, y) = x;
+          by_row(flag, y) = 1;
           at(root, mate(y)) = at(root, x);
           qf.push_back(mate(y));
           break;
@@ -367,16 +380,15 @@ void mc21a_interface(std::int32_t n,
   if (n < 1) return;
   graphgenbp::graph g;
   graphgenbp::build_graph(n, icn, licn, ip, g);
-  FArray<std::int32_t, 1> greedy, mate, unmatchedu;
+  FArray<std::int32_t, 1> mate, unmatchedu;  // the greedy matching, then augmented in place
   try {
-    greedy.allocate(g.n);
+    mate.allocate(g.n);
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MC21A_INTERFACE");
   }
-  greedy.fill(0);
-  graphgenbp::karpsipserinits(g, unmatchedu, greedy);
+  graphgenbp::karpsipserinits(g, unmatchedu, mate);
   std::int32_t matched_rows = 0;
-  numnz = graphgenbp::ms_bfs_graft(g, greedy, mate, matched_rows);
+  numnz = graphgenbp::ms_bfs_graft(g, mate, matched_rows);
   for (std::int32_t j = 1; j <= n; ++j)
     if (mate(j) != 0) iperm(mate(j) - n) = j;
 }

@@ -44,12 +44,9 @@ void findmatex(std::int32_t u,
                FArray<rb_tree::rb_node_t, 1>& nodes,
                bool modtree);
 
-// Augments the matching matei to maximum size into mate; returns the number of matched column vertices (also left
-// in matched_rows, the rows matched being as many).
-std::int32_t ms_bfs_graft(const graph& g,
-                          const FArray<std::int32_t, 1>& matei,
-                          FArray<std::int32_t, 1>& mate,
-                          std::int32_t& matched_rows);
+// Augments the matching in mate (g.n vertices, the start on entry) to maximum size in place; returns the number of
+// matched column vertices (also left in matched_rows, the rows matched being as many).
+std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::int32_t& matched_rows);
 
 }  // namespace graphgenbp
 

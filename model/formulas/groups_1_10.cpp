@@ -1,20 +1,9 @@
-// The group routines m00001 to m00010 and the rows of their formula routines.
+// The rows of the formula routines of the groups m00001 to m00010.
 #include "model/formulas/groups_1_10.hpp"
 
 #include "model/formulas/bodies_1_10.hpp"
 
 namespace formulas_1_10 {
-namespace {
-
-template <std::size_t K>
-void group(model_program::FormulaArgs& a) {
-  group_runner::run(tables[K], a);
-}
-
-}  // namespace
-
-const std::array<model_program::FormulaGroup, 10> routines{&group<0>, &group<1>, &group<2>, &group<3>, &group<4>,
-                                                           &group<5>, &group<6>, &group<7>, &group<8>, &group<9>};
 
 formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int32_t igno, std::int32_t mrvline,
                        std::string_view name, std::int32_t subset, std::int32_t big_set) {

@@ -15,8 +15,13 @@ namespace formulas_1_10 {
 // The tables, m00001 first.
 extern const std::array<group_runner::Group, 10> tables;
 
-// The group routines, m00001 first.
-extern const std::array<model_program::FormulaGroup, 10> routines;
+// The group routine of m00001 + K, and the routines, m00001 first (constant, so that the model's list is).
+template <std::size_t K>
+void group(model_program::FormulaArgs& a) {
+  group_runner::run(tables[K], a);
+}
+inline constexpr std::array<model_program::FormulaGroup, 10> routines{
+    &group<0>, &group<1>, &group<2>, &group<3>, &group<4>, &group<5>, &group<6>, &group<7>, &group<8>, &group<9>};
 
 // The row of a formula routine of these groups, its body bound by the routine's number.
 formula_frame::Row row(formula_frame::Kind kind, std::int32_t formula, std::int32_t igno, std::int32_t mrvline,

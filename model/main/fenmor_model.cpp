@@ -32,7 +32,7 @@ namespace {
 constexpr model_program::FormulaGroup late[] = {&pass4_groups::m00193, &pass4_groups::m00194};
 
 // The equation groups m00195 to m00246, in order.
-std::array<model_program::EquationGroup, 52> equation_list() {
+constexpr std::array<model_program::EquationGroup, 52> equation_list() {
   const std::array<model_program::EquationGroup, 52> list{
       &eq_groups_1::m00195,
       &eq_groups_1::m00196,
@@ -90,9 +90,9 @@ std::array<model_program::EquationGroup, 52> equation_list() {
   return list;
 }
 
-const model_program::Loop the_loop{10912, 10914, 20, &pass3_groups::m00181};
+constexpr model_program::Loop the_loop{10912, 10914, 20, &pass3_groups::m00181};
 
-std::array<model_program::FormulaEntry, 192> formula_list() {
+constexpr std::array<model_program::FormulaEntry, 192> formula_list() {
   std::array<model_program::FormulaEntry, 192> list{};
   for (std::size_t i = 0; i < formulas_1_10::routines.size(); ++i) list[i].group = formulas_1_10::routines[i];
   const std::pair<int, model_program::FormulaGroup> built[] = {
@@ -147,8 +147,8 @@ std::array<model_program::FormulaEntry, 192> formula_list() {
   return list;
 }
 
-// FENMOR behind the model interface: its identity and its lists, joined here and nowhere else, once
-// while the program starts (what it lists is constant-initialized), so that reading them changes nothing.
+// FENMOR behind the model interface: its identity and its lists, joined here and nowhere else, and at
+// compile time: reading them changes nothing, and nothing can read them before they are made.
 struct FenmorModel {
   std::array<model_program::FormulaEntry, 192> formulas = formula_list();
   std::array<model_program::EquationGroup, 52> equations = equation_list();
@@ -167,7 +167,7 @@ struct FenmorModel {
       model_store::store_hooks(),
   };
 };
-const FenmorModel fenmor{};
+constinit const FenmorModel fenmor{};
 
 }  // namespace
 

@@ -15,6 +15,9 @@ FArray<std::int32_t, 1> sizes(std::span<const std::int32_t> ssz) {
   for (std::size_t k = 0; k < ssz.size(); ++k) a(static_cast<std::int64_t>(k) + 1) = ssz[k];
   return a;
 }
+
+}  // namespace
+
 void alloc_variables(std::int32_t mmnst, std::span<const std::int32_t> ssz, ErrorText& errmes) {
   fenmor_v5::ssalvc(mmnst, sizes(ssz), errmes);
 }
@@ -23,9 +26,5 @@ void alloc_updates(std::int32_t mmnst, std::span<const std::int32_t> ssz, ErrorT
 }
 void release_updates(ErrorText& errmes) { fenmor_u6::ssdauc(errmes); }
 void release_variables(ErrorText& errmes) { fenmor_v6::ssdavc(errmes); }
-
-}  // namespace
-
-model_program::StoreHooks store_hooks() { return {&alloc_variables, &alloc_updates, &release_updates, &release_variables}; }
 
 }  // namespace model_store

@@ -229,20 +229,8 @@ const std::array<update_pass::Group, 28> tables = [] {
   return t;
 }();
 
-template <int N>
-void group(model_program::UpdateArgs& a) {
-  update_pass::run_group(tables[N - 247], a);
-}
-
-template <std::size_t... I>
-constexpr std::array<model_program::UpdateGroup, sizeof...(I)> all(std::index_sequence<I...>) {
-  return {&group<247 + static_cast<int>(I)>...};
-}
-constexpr auto list = all(std::make_index_sequence<28>{});
-
 }  // namespace
 
-std::span<const model_program::UpdateGroup> groups() { return list; }
 std::span<const update_pass::Group> group_tables() { return tables; }
 
 }  // namespace fenmor_updates

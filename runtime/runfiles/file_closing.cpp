@@ -463,6 +463,10 @@ void mark_completed_run_files() {
   if (xqslc1::slcop && xqslc1::kpslc && !xqslc2::delnewslc) termination_types::mark_complete(xqslc1::slcun);
   // A new Equations file is complete once its matrix is written (kpeqs).
   if (xqlg1::eqsop && xqlg1::kpeqs && xqdebg::debg[9] == 0) termination_types::mark_complete(xqun1::eqsun);
+  // The failure-values file holds the values of the assertion or arithmetic error that ends the run,
+  // which the report has just named: once it holds a header it is kept, as xqcmf keeps it.
+  if (xqbas1::assertfailopen && xqbas1::numheadassertfailwritten >= 1)
+    termination_types::mark_complete(xqbas1::assertfailunit);
 }
 
 void xqntds(bool dspop, std::string_view dspfil, std::int32_t ldspf, ErrorText& errmes) {

@@ -40,7 +40,8 @@ struct RunEndFiles {
 // directories and echoes the Command file's name.
 void xqcmf(RunEndFiles& f, ErrorText& errmes);
 // At a fatal error: the Solution, XAC, SLC and new Equations files that the run has marked to keep
-// (their contents are written) count as complete, so that the fatal end keeps them as xqcmf would.
+// (their contents are written) and the failure-values file once it holds a header count as
+// complete, so that the fatal end keeps them as xqcmf would.
 void mark_completed_run_files();
 
 // Refuses a Display file (open when dspop) named like any data, updated or intermediate file.

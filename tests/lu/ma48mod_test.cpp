@@ -179,6 +179,33 @@ TEST_F(OwnAnalyse, BlockMatricesSolveWithinTheBoundAndReuseAcrossCalls) {
   }
 }
 
+// The kept blocks were merged more coarsely than the next analysis merges them (the least block order lowered in
+// between): the kept transversal and blocks are taken again, and the blocks beyond the kept pivots start without.
+TEST_F(OwnAnalyse, FinerMergingOnReuseTakesTheKeptBlocks) {
+  Road r(reducible({3, 4, 1, 5, 2, 6, 1, 3}, 431, 0.15));
+  r.icntl[5] = 20;  // ICNTL(6): a block below order 20 absorbs the next
+  r.load(2 * r.p.ne());
+  r.analyse();
+  ASSERT_EQ(r.info[0], 0);
+  std::int32_t job = 1;
+  r.factorize(job);
+  ASSERT_EQ(r.info[0], 0);
+  const std::int32_t coarse = r.nb();
+
+  forget_lines();
+  Road again(revalued(r.p, 432));
+  again.icntl[5] = 1;
+  again.load(2 * again.p.ne());
+  again.analyse();
+  ASSERT_EQ(again.info[0], 0);
+  EXPECT_TRUE(printed(" Reusing strong connect permutations"));
+  EXPECT_GT(again.nb(), coarse);
+  again.factorize(job);
+  ASSERT_EQ(again.info[0], 0);
+  EXPECT_EQ(again.info[4], again.n());
+  EXPECT_LE(again.residual(433), 10.0);
+}
+
 TEST_F(OwnAnalyse, EntryBelowTheBlockDiagonalRecomputesBlocksAndPivots) {
   Road r(reducible({12, 12}, 31, 0.2));
   r.load(4 * r.p.ne());

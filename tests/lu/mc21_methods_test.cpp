@@ -190,7 +190,7 @@ TEST_F(Mc21Interface, SearchAloneReachesTheRankFromPoorStarts) {
     graphgenbp::build_graph(n, cols.cindex(), static_cast<std::int32_t>(p.entries.size()), cols.cstart(), g);
     const std::int32_t rank = lu_test::structural_rank(p);
     for (int start = 0; start < 2; ++start) {
-      FArray<std::int32_t, 1> matei(2 * n), mate;
+      FArray<std::int32_t, 1> matei(2 * n);
       matei.fill(0);
       if (start == 1) {
         // Columns from the last, each to its last free row.
@@ -203,7 +203,8 @@ TEST_F(Mc21Interface, SearchAloneReachesTheRankFromPoorStarts) {
             }
       }
       std::int32_t rows = -1;
-      const std::int32_t got = graphgenbp::ms_bfs_graft(g, matei, mate, rows);
+      FArray<std::int32_t, 1> mate = matei;
+      const std::int32_t got = graphgenbp::ms_bfs_graft(g, mate, rows);
       SCOPED_TRACE("seed " + std::to_string(seed) + " start " + std::to_string(start));
       EXPECT_EQ(got, rank);
       EXPECT_EQ(rows, rank);

@@ -13,6 +13,7 @@
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/fio/fio.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/run/xqdebg.hpp"
 #include "cmf/option_records.hpp"
 #include "cmf/run_records.hpp"
@@ -21,6 +22,8 @@
 #include "runtime/runfiles/file_closing.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "runtime/services/pass_flags.hpp"
+#include "runtime/services/services_standins.hpp"
+#include "tables/xqbas1.hpp"
 #include "tests/runtime/data_files_fixture.hpp"
 
 namespace {
@@ -338,6 +341,27 @@ TEST_F(EndFiles, StopsOfANormalRunAndDeletionsOfAFatalOne) {
       EXPECT_FALSE(exists("target.bin"));
     }
   }
+}
+
+// At a fatal end the failure-values file that the report names (it holds a header) is kept; an empty
+// one goes with the other unfinished new files.
+TEST(FatalEndFiles, FailureValuesFileKeptOnceItHoldsAHeader) {
+  constexpr std::int32_t unit = 77;
+  for (const std::int32_t headers : {0, 1}) {
+    SCOPED_TRACE(headers);
+    termination_types::reset_for_tests();
+    termination_types::add_file_handle(unit, "assertion failures", "keep", "run-assert-arith-fail.har",
+                                       /*new_output=*/true);
+    xqbas1::assertfailunit = unit;
+    xqbas1::assertfailopen = true;
+    xqbas1::numheadassertfailwritten = headers;
+    mark_completed_run_files();
+    ASSERT_NE(termination_types::ft_start, nullptr);
+    EXPECT_EQ(termination_types::ft_start->new_output, headers == 0);
+  }
+  xqbas1::assertfailopen = false;
+  xqbas1::numheadassertfailwritten = 0;
+  termination_types::reset_for_tests();
 }
 
 // A close that fails makes the run fatal for the rest: the incomplete Equations file is deleted

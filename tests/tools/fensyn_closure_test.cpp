@@ -209,6 +209,23 @@ TEST(FensynTransversal, NamesTheRowsAndColumnsLeft) {
   EXPECT_EQ(fensyn::transversal_report(g, n).size(), 2u);  // row 3 or a row of E_x is left
 }
 
+// The parts a transversal leaves: E_x(north) and E_link both rest on x(north) alone, whichever of
+// them the matching leaves (over-determined, with the column they share); with pop endogenous and
+// E_link on x(north) only, pop is left without a row (under-determined).
+TEST(FensynTransversal, NamesTheOverAndUnderDeterminedParts) {
+  const fensyn::EquationsFile f = two_blocks({{1, 1}, {2, 2}, {3, 1}, {3, 3}});
+  const std::vector<bool> fixed_pop = {false, false, true};
+  EXPECT_EQ(fensyn::determined_parts(f, fixed_pop, fensyn::match_closure(f.pattern, fixed_pop)),
+            (std::vector<std::string>{"over-determined: 2 rows on 1 endogenous columns; rows: E_link 1, E_x 1", "  columns: x 1"}));
+  const fensyn::EquationsFile g = two_blocks({{1, 1}, {2, 2}, {3, 1}, {2, 3}});
+  const std::vector<bool> none(3, false);
+  const std::vector<std::string> parts = fensyn::determined_parts(g, none, fensyn::match_closure(g.pattern, none));
+  ASSERT_EQ(parts.size(), 4u);  // three rows on three columns, x(south) and pop sharing E_x(south)
+  EXPECT_EQ(parts[2], "under-determined: 2 endogenous columns on 1 rows; columns: pop 1, x 1");
+  EXPECT_EQ(parts[3], "  rows: E_x 1");
+  EXPECT_TRUE(fensyn::determined_parts(f, none, fensyn::match_closure(f.pattern, none)).empty());  // square
+}
+
 }  // namespace
 
 namespace {

@@ -81,14 +81,14 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
 
 // The first step's left-hand side of the ready database (scale 1, the repaired closure), rows and
 // columns scaled: 2.5e10 with the invented greenhouse-gas, Armington and technology records, 2.8e9
-// with FENMOR's terms for them, 2.6e7 with the emission block's; the bound catches a record that
-// brings back a near dependency.
+// with FENMOR's terms for them, 2.6e7 with the emission block's, 4.0e6 with the gas taxes' weights
+// as shares; the bound catches a record or a weight that brings back a near dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 1e8);
+  EXPECT_LT(r.scaled_condition, 1e7);
 }
 
 }  // namespace

@@ -93,10 +93,37 @@ void emission_quantities(Database& db) {
       }
 }
 
+// The weights of the gas taxes' instruments (E_d_GHGTAX_GASG1 and 2, E_d_ghgtaxA and B): W
+// (c01069 over set 96, c01070 over set 95) splits each row between the region's own gas taxes
+// (1 - W) and the shared and domestic ones (W), and c01071 splits W's part between the domestic
+// and the international tax. Shares in (0, 1), varied by position: with the small integers 1 to 3
+// of the other coefficients, 1 - W was 0 or negative and every row of one region weighed
+// d_ghgINTtax alike (up to 9 against 1 on the row's own tax), so that the rows of its users and
+// fuels differed by little more than their exogenous taxes. The sums over set 96 stay above 1
+// (DOMTREG and INTREG hold every region; c01071 leaves the last out of INTREG, below).
+void gas_tax_weights(Database& db) {
+  // Position k takes base + step ((k stride + k / group + offset) mod 5).
+  struct Weights {
+    std::int32_t coef;
+    float base, step;
+    std::size_t stride, group, offset;
+  };
+  for (const Weights& w : {Weights{1069, 0.35F, 0.1F, 2, 3, 0}, Weights{1070, 0.4F, 0.1F, 3, 0, 1},
+                           Weights{1071, 0.3F, 0.15F, 2, 0, 0}}) {
+    if (static_cast<std::int32_t>(db.coefs.size()) < w.coef) continue;
+    std::vector<float>& x = db.coef(w.coef).reals;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      const std::size_t n = k * w.stride + (w.group > 0 ? k / w.group : 0) + w.offset;
+      x[k] = w.base + w.step * static_cast<float>(n % 5);
+    }
+  }
+}
+
 }  // namespace
 
 void equation_stretch_values(Database& db) {
   emission_quantities(db);
+  gas_tax_weights(db);
   constexpr std::int32_t kLandSupplyI = 1013;
   if (static_cast<std::int32_t>(db.coefs.size()) < kLandSupplyI) return;
   land_supply_base(db);

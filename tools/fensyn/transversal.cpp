@@ -311,6 +311,87 @@ std::vector<std::string> transversal_report(const EquationsFile& f, const Matchi
   return out;
 }
 
+std::vector<std::string> determined_parts(const EquationsFile& f, const std::vector<bool>& exogenous, const Matching& m) {
+  const SystemPattern& p = f.pattern;
+  std::vector<std::vector<std::int32_t>> cols_of_row(static_cast<std::size_t>(std::max(p.rows, 0)));
+  for (std::int32_t j = 1; j <= p.columns(); ++j) {
+    if (exogenous[static_cast<std::size_t>(j - 1)]) continue;
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e)
+      cols_of_row[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)].push_back(j);
+  }
+  std::vector<std::int32_t> row_of_col(static_cast<std::size_t>(p.columns()) + 1, 0);
+  for (std::int32_t r = 1; r <= m.rows; ++r)
+    if (const std::int32_t j = m.column_of_row[static_cast<std::size_t>(r - 1)]; j > 0) row_of_col[static_cast<std::size_t>(j)] = r;
+  // By block name (the label up to its elements).
+  auto tally = [](std::vector<std::pair<std::string, std::int64_t>>& t, const std::string& label) {
+    const std::string name = label.substr(0, label.find('('));
+    for (auto& [n, k] : t)
+      if (n == name) return void(++k);
+    t.push_back({name, 1});
+  };
+  auto text = [](std::vector<std::pair<std::string, std::int64_t>> t) {  // the largest first, then by name
+    std::sort(t.begin(), t.end(), [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    std::string out;
+    for (const auto& [n, k] : t) out += (out.empty() ? " " : ", ") + n + " " + std::to_string(k);
+    return out;
+  };
+  std::vector<std::string> out;
+  // Over-determined: the rows an alternating path from an unmatched row reaches (row, any of its
+  // endogenous columns, the row matched to that column, ...) and those columns.
+  {
+    std::vector<char> row_seen(static_cast<std::size_t>(std::max(p.rows, 0)), 0), col_seen(row_of_col.size(), 0);
+    std::vector<std::int32_t> queue = m.unmatched_rows;
+    for (std::int32_t r : queue) row_seen[static_cast<std::size_t>(r - 1)] = 1;
+    std::vector<std::pair<std::string, std::int64_t>> rows, cols;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      tally(rows, row_label(f, queue[q]));
+      for (std::int32_t j : cols_of_row[static_cast<std::size_t>(queue[q] - 1)]) {
+        if (col_seen[static_cast<std::size_t>(j)]) continue;
+        col_seen[static_cast<std::size_t>(j)] = 1;
+        tally(cols, column_label(f, j));
+        const std::int32_t r = row_of_col[static_cast<std::size_t>(j)];
+        if (r > 0 && !row_seen[static_cast<std::size_t>(r - 1)]) {
+          row_seen[static_cast<std::size_t>(r - 1)] = 1;
+          queue.push_back(r);
+        }
+      }
+    }
+    if (!queue.empty()) {
+      out.push_back("over-determined: " + std::to_string(queue.size()) + " rows on " +
+                    std::to_string(std::count(col_seen.begin(), col_seen.end(), 1)) + " endogenous columns; rows:" + text(rows));
+      out.push_back("  columns:" + (cols.empty() ? std::string(" none") : text(cols)));
+    }
+  }
+  // Under-determined: the columns an alternating path from an unmatched column reaches.
+  {
+    std::vector<char> col_seen(row_of_col.size(), 0), row_seen(static_cast<std::size_t>(std::max(p.rows, 0)), 0);
+    std::vector<std::int32_t> queue = m.unmatched_columns;
+    for (std::int32_t j : queue) col_seen[static_cast<std::size_t>(j)] = 1;
+    std::vector<std::pair<std::string, std::int64_t>> rows, cols;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const std::int32_t j = queue[q];
+      tally(cols, column_label(f, j));
+      for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e) {
+        const std::int32_t r = p.rowind[static_cast<std::size_t>(e - 1)];
+        if (row_seen[static_cast<std::size_t>(r - 1)]) continue;
+        row_seen[static_cast<std::size_t>(r - 1)] = 1;
+        tally(rows, row_label(f, r));
+        const std::int32_t k = m.column_of_row[static_cast<std::size_t>(r - 1)];
+        if (k > 0 && !col_seen[static_cast<std::size_t>(k)]) {
+          col_seen[static_cast<std::size_t>(k)] = 1;
+          queue.push_back(k);
+        }
+      }
+    }
+    if (!queue.empty()) {
+      out.push_back("under-determined: " + std::to_string(queue.size()) + " endogenous columns on " +
+                    std::to_string(std::count(row_seen.begin(), row_seen.end(), 1)) + " rows; columns:" + text(cols));
+      out.push_back("  rows:" + (rows.empty() ? std::string(" none") : text(rows)));
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> dependency_report(const EquationsFile& f, const NumericClosure& n, std::size_t most) {
   std::vector<std::string> out;
   for (std::size_t k = 0; k < n.unspanned_rows.size() && k < 200; ++k) {
@@ -404,7 +485,11 @@ int check_closure(const std::string& eqfile, const std::string& cmf, std::ostrea
     const std::vector<bool> flags =
         cmf.empty() ? closure_columns(f, role_closure(file_variables(f))) : command_file_closure(f, cmf);
     const Matching m = match_closure(f.pattern, flags);
-    for (const std::string& line : transversal_report(f, m, 1000)) out << line << "\n";
+    // The counts, the parts, then the unmatched rows and columns one by one.
+    std::vector<std::string> lines = transversal_report(f, m, 1000);
+    const std::vector<std::string> parts = determined_parts(f, flags, m);
+    lines.insert(lines.begin() + 1, parts.begin(), parts.end());
+    for (const std::string& line : lines) out << line << "\n";
     return m.complete() ? 0 : 1;
   } catch (const Error& e) {
     err << e.what() << "\n";

@@ -87,6 +87,14 @@ std::vector<ClosureVariable> file_variables(const EquationsFile& f);
 // `most` of each); empty lines list when the closure matches every row.
 std::vector<std::string> transversal_report(const EquationsFile& f, const Matching& m, std::size_t most = 50);
 
+// Where a closure's transversal falls short, by block (Dulmage-Mendelsohn's coarse parts): the
+// over-determined part, the rows that an alternating path from an unmatched row reaches with the
+// endogenous columns they hold (a row more than columns for each unmatched row), and the
+// under-determined part, the columns reached so from an unmatched column with their rows; two
+// lines each ("over-determined: R rows on C endogenous columns; rows: E_x 3, ...", "  columns:
+// ...", the blocks with most first, then by name), none for a part that is empty.
+std::vector<std::string> determined_parts(const EquationsFile& f, const std::vector<bool>& exogenous, const Matching& m);
+
 // One line per dependent row of a numeric closure: its label and the rows it depends on with their
 // weights (at most `most` of them named).
 std::vector<std::string> dependency_report(const EquationsFile& f, const NumericClosure& n, std::size_t most = 12);

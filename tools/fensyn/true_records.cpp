@@ -35,7 +35,9 @@ constexpr std::int32_t kSilent[] = {
     // record on the invented v342 tied d_EI to a column that only this row held).
     2432, 2433, 2434, 2435, 3615, 3618, 3621, 3675, 3678, 3625,
     // E_atmfsd's shifts by commodity, source and destination (their variables are other rows' own).
-    2559, 2560, 2561};
+    2559, 2560, 2561,
+    // E_pes's last record, and those of E_tfdB and E_toB after their parts (below).
+    2665, 3110, 3111, 3136, 3137, 3138};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -50,6 +52,17 @@ const std::vector<TrueRecord>& true_records() {
         // variable 286 (E_ug's); the compiled block holds (1 - ESUBG) pgov.
         {2495, "pga", {}, {}, ESUBG, {2}, '+'},
         {2496, "v286", {2}, {}, 0, {}, '+', -1.0F},
+        // E_pes(e,a,r): the endowment's supply price is its basic price, pes = peb (no income tax
+        // wedge here; before, an invented supply term 1.6 qes stood between them, and the third
+        // record enters nothing).
+        {2664, "peb", {}, {}, 0, {}, '+', -1.0F},
+        // E_tfdB(c,a,r) and E_toB(c,a,r): the tax power is its base and the part the greenhouse-gas
+        // taxes add, tfd = tfd_b + v291, to = to_b + v292, each an invented variable of its own
+        // (tfdghg and toghg lie over FUELSECT, which rows over all activities cannot index). Before,
+        // both rows summed v291 and v292 by invented constants, so that the two powers rested on
+        // the same pair of columns; their other records enter nothing.
+        {3109, "v291", {}, {}, 0, {}, '+', -1.0F},
+        {3135, "v292", {}, {}, 0, {}, '+', -1.0F},
         // E_pfactreal(e,a,r): the real factor price, pfactreal = pes - pgdp.
         {2807, "pgdp", {3}, {}, 0, {}, '+', 1.0F},
         {2808, "pes", {}, {}, 0, {}, '+', -1.0F},

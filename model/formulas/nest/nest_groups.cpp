@@ -210,17 +210,6 @@ const Tables& tables() {
   return t;
 }
 
-template <int N>
-void group(model_program::FormulaArgs& a) {
-  group_runner::run(table(N), a);
-}
-
-template <std::size_t... I>
-constexpr std::array<model_program::FormulaGroup, kGroups> make_routines(std::index_sequence<I...>) {
-  return {&group<kFirstGroup + static_cast<int>(I)>...};
-}
-constexpr auto kRoutines = make_routines(std::make_index_sequence<kGroups>{});
-
 }  // namespace
 
 std::span<const Cut, kGroups> cuts() { return kCuts; }
@@ -231,7 +220,6 @@ const group_runner::Group& table(int n) {
   return tables().groups[static_cast<std::size_t>(n - kFirstGroup)];
 }
 
-std::span<const model_program::FormulaGroup, kGroups> routines() { return kRoutines; }
 
 const formula_frame::Row& formula_row(std::int32_t f) {
   // SIZE_CESACTS (s00347) and its first-pass assertion (s00348) are formula pass 2's rows.

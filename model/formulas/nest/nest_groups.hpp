@@ -6,8 +6,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "model/frames/formula_frame.hpp"
@@ -33,8 +35,21 @@ std::vector<group_runner::Step> program_steps(std::int32_t first, std::int32_t l
 // The step table of group n (32 .. 171).
 const group_runner::Group& table(int n);
 
-// The group routines m00032 .. m00171, in number order: entry n - 32 is mNNNNN.
-std::span<const model_program::FormulaGroup, kGroups> routines();
+// The group routine mNNNNN (N 32 .. 171), and the routines in number order: entry n - 32 is mNNNNN
+// (constant, so that the model's list is).
+template <int N>
+void group(model_program::FormulaArgs& a) {
+  group_runner::run(table(N), a);
+}
+namespace detail {
+template <std::size_t... I>
+constexpr std::array<model_program::FormulaGroup, kGroups> make_routines(std::index_sequence<I...>) {
+  return {&group<kFirstGroup + static_cast<int>(I)>...};
+}
+}  // namespace detail
+inline constexpr std::array<model_program::FormulaGroup, kGroups> kRoutines =
+    detail::make_routines(std::make_index_sequence<kGroups>{});
+constexpr std::span<const model_program::FormulaGroup, kGroups> routines() { return kRoutines; }
 
 // The frame row of formula f of the program (347 .. 2028); those of SIZE_CESACTS (s00347, statement
 // 2217) and of its first-pass assertion (s00348, statement 2218) are formula pass 2's

@@ -1,5 +1,5 @@
 // Equation groups m00230 to m00235 on a small instance (the groups of the Tup quantities and the
-// emissions in groups_6_test.cpp): the nest equations through the hook, the
+// emissions in groups_6_test.cpp): the nest equations through their source, the
 // rows and generic calls of each group, the guarded power of the land supply curve, the shares of
 // E_p_tldemA, the merged columns of the land-transformation tree, the pairs of E_bres and E_pds6
 // with their range test, and the rows the equations state.

@@ -108,11 +108,11 @@ TEST_F(Listings172To182, RangesAndCountsOfTheGroups) {
   EXPECT_EQ((kinds(group_runner::listing(tables[177 - 172]()), f, l)["zerodivide"]), 9);
 }
 
-// Every routine of the groups has its row in statements_6.txt (kind, formula number, MRV line, gate)
+// Every routine of the groups has its row in statements_6.txt (kind, formula number, name, MRV line, gate)
 // and every statement the listings name has a row of its kind there; the group rows give the ranges.
 TEST_F(Listings172To182, StatementTableAgreesWithTheGroups) {
   struct Entry {
-    std::string kind, number, line, gate;
+    std::string kind, number, name, line, gate;
   };
   std::map<int, Entry> table;
   std::map<int, std::pair<int, int>> ranges;
@@ -131,8 +131,8 @@ TEST_F(Listings172To182, StatementTableAgreesWithTheGroups) {
     }
     if (!std::isdigit(static_cast<unsigned char>(first[0]))) continue;
     Entry e;
-    std::string name, sets, reads;
-    w >> e.kind >> e.number >> name >> sets >> reads >> e.line >> e.gate;
+    std::string sets, reads;
+    w >> e.kind >> e.number >> e.name >> sets >> reads >> e.line >> e.gate;
     table[std::stoi(first)] = e;
   }
   ASSERT_EQ(table.size(), 11034U - 10210U + 1U);
@@ -146,6 +146,8 @@ TEST_F(Listings172To182, StatementTableAgreesWithTheGroups) {
         EXPECT_EQ(e.kind, kind) << r.igno;
         EXPECT_EQ(e.number, std::to_string(r.formula)) << r.igno;
         EXPECT_EQ(e.line, std::to_string(r.mrvline)) << r.igno;
+        // Block T's rows are the nest template's: their names too are the table's.
+        if (r.kind != formula_frame::Kind::as) EXPECT_EQ(e.name, r.name) << r.igno;
         EXPECT_EQ(e.gate, step.gated ? "g" : "-") << r.igno;
       }
     int first = 0, last = 0;

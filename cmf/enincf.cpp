@@ -19,6 +19,7 @@
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqrun.hpp"
+#include "base/text/blank_trim.hpp"
 #include "base/text/kq_words.hpp"
 #include "cmf/cmaccess.hpp"
 #include "cmf/cmcomps.hpp"
@@ -100,7 +101,7 @@ class ClosureStatements {
   // The word at or after relative position from; nextp after it; returns where it begins.
   std::int32_t word_at(std::int32_t from, FixedText<512>& word, std::int32_t& nextp) {
     cmgnwc(text_out(word), num_, from, nextp, 0, e_);
-    return nextp - static_cast<std::int32_t>(word.len_trim());
+    return nextp - static_cast<std::int32_t>(len_trim_padded(word.view()));
   }
   char flag(std::int32_t v, std::int32_t k) const { return subset_(sksset_ + colbf_(v) + k); }
   // Whether the count of kind f of variable v is known to equal its flags: once an item has counted it,
@@ -198,19 +199,20 @@ void ClosureStatements::kind_statement(char kind) {
   for (;;) {
     std::int32_t after = 0;
     const std::int32_t wpos = word_at(p, w, after);
-    if (failed() || w.trimmed() == ";") return;
+    const std::string_view word = w.view().substr(0, static_cast<std::size_t>(after - wpos));
+    if (failed() || word == ";") return;
     FixedText<512> name;
     std::int32_t ncmp = 0;
-    if (w.view().find('(') != std::string_view::npos) {
-      if (!argument_item(p, w.trimmed(), wpos, name, comps_, ncmp)) return;
-      if (!apply(name.trimmed(), 's', ncmp, wpos, p)) return;
+    if (word.find('(') != std::string_view::npos) {
+      if (!argument_item(p, word, wpos, name, comps_, ncmp)) return;
+      if (!apply(trimmed_padded(name.view()), 's', ncmp, wpos, p)) return;
       continue;
     }
     FixedText<512> next;
     std::int32_t after2 = 0;
     word_at(after, next, after2);
     if (failed()) return;
-    if (next.trimmed() == "=") {
+    if (trimmed_padded(next.view()) == "=") {
       value_file_item(p);
       return;
     }
@@ -219,7 +221,7 @@ void ClosureStatements::kind_statement(char kind) {
            comps_, ncmp, isinc_, kqcm::mmcmch, std::as_const(kqcm::cmch).view(), kqcm::mmcm, kqcm::cmst.view(),
            std::as_const(kqcm::cmen).view(), e_);
     if (failed()) return;
-    if (!apply(name.trimmed(), which, ncmp, wpos, p)) return;
+    if (!apply(trimmed_padded(name.view()), which, ncmp, wpos, p)) return;
   }
 }
 
@@ -269,7 +271,7 @@ bool ClosureStatements::read_item(std::int32_t& p, FixedText<512>& name, char& w
   ncmp = 0;
   if (w.view().find('(') != std::string_view::npos) {
     which = 's';
-    return argument_item(p, w.trimmed(), wpos, name, into, ncmp);
+    return argument_item(p, trimmed_padded(w.view()), wpos, name, into, ncmp);
   }
   cmgvcl(num_, p, p, text_out(name), which, m_.nvar, m_.vcnam, m_.ncomp, m_.levok, m_.cvclvn, mmcomp_, dname_, into,
          ncmp, isinc_, kqcm::mmcmch, std::as_const(kqcm::cmch).view(), kqcm::mmcm, kqcm::cmst.view(),
@@ -325,7 +327,7 @@ bool ClosureStatements::value_file_item(std::int32_t p) {
   FixedText<512> w;
   std::int32_t q = 0;
   const std::int32_t npos = word_at(p, w, q);
-  const std::string name(w.trimmed());
+  const std::string name(trimmed_padded(w.view()));
   bool found = false;
   std::int32_t v = 0;
   gicfd(name, m_.nvar, m_.vcnam, 1, m_.nvar, found, v, e_);
@@ -340,7 +342,7 @@ bool ClosureStatements::value_file_item(std::int32_t p) {
   const std::int32_t tpos = word_at(q, w, q);
   if (failed()) return false;
   Test test = Test::zero;
-  const std::string_view tw = w.trimmed();
+  const std::string_view tw = trimmed_padded(w.view());
   if (same_text(tw, "zero", e_))
     test = Test::zero;
   else if (same_text(tw, "nonzero", e_))
@@ -365,11 +367,11 @@ bool ClosureStatements::value_file_item(std::int32_t p) {
   if (failed()) return false;
   bool has_header = false;
   FixedText<4> header;
-  if (same_text(w.trimmed(), "header", e_)) {
+  if (same_text(trimmed_padded(w.view()), "header", e_)) {
     has_header = true;
     const std::int32_t qpos = word_at(q, w, q);
     if (failed()) return false;
-    const std::string_view hw = w.trimmed();
+    const std::string_view hw = trimmed_padded(w.view());
     if (hw.size() > 2 && hw.front() == '"' && hw.back() == '"') {
       const std::string_view inner = hw.substr(1, hw.size() - 2);
       if (inner.size() > 4) {
@@ -385,9 +387,9 @@ bool ClosureStatements::value_file_item(std::int32_t p) {
     }
     cmexwd(";", q, q, 0, num_, e_);
     if (failed()) return false;
-  } else if (w.trimmed() != ";") {
+  } else if (trimmed_padded(w.view()) != ";") {
     point(hpos);
-    say("\\\\n %% Expected \"header\" or \";\" but found ", "\"", w.trimmed(), "\".");
+    say("\\\\n %% Expected \"header\" or \";\" but found ", "\"", trimmed_padded(w.view()), "\".");
     return refuse("E-Expected \"header\" or \";\"");
   }
 
@@ -404,7 +406,7 @@ bool ClosureStatements::value_file_item(std::int32_t p) {
   xqcmrt(rootok, text_out(root), lroot, e_);
   kqreps("cmf", rootok, root.view().substr(0, static_cast<std::size_t>(std::max(lroot, 1))), text_out(fname), e_);
   bool openok = false;
-  if (e_.blank()) opflpn(unit, fname.trimmed(), "old", has_header ? "header" : "formatted", openok, e_);
+  if (e_.blank()) opflpn(unit, trimmed_padded(fname.view()), "old", has_header ? "header" : "formatted", openok, e_);
   kqseci(eci, e_);
   if (!e_.blank() || !openok) {
     ErrorText c;
@@ -495,7 +497,7 @@ void ClosureStatements::rest_statement() {
   std::int32_t p = 0;
   cmgnwc(text_out(w), num_, 1, p, 1, e_);
   if (failed()) return;
-  const std::string_view k = w.trimmed().substr(0, 3);
+  const std::string_view k = trimmed_padded(w.view()).substr(0, 3);
   char kind = ' ';
   if (same_text(k, "exo", e_))
     kind = 'x';

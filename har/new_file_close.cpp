@@ -2,6 +2,8 @@
 #include "har/new_file_close.hpp"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/output/kq_callinfo.hpp"
@@ -15,21 +17,17 @@
 
 namespace {
 
-bool same_name(std::string_view a, std::string_view b) {
-  bool same = false;
-  ErrorText e;
-  icceq2(a, b, same, e);
-  return same;
-}
-
 // A detail line: 7 blanks, the position, 18 blanks and the name.
 void detail_line(std::int32_t pos, std::string_view name) {
   kq_output::kq_to_out('t', 0, "       ", decimal_text(pos), "                  ", trim_right(name));
 }
 
+// Trailing blanks dropped and the ASCII capitals in lower case: two headers are the same name when
+// these agree.
 std::string lower(std::string_view s) {
   std::string out(trim_right(s));
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
 }
 
@@ -40,13 +38,24 @@ void duphd(std::int32_t mmhead, std::int32_t nhead, TextArrayView head, bool& di
   disthd = true;
   const std::int32_t n = static_cast<std::int32_t>(std::min<std::int64_t>({std::int64_t{nhead}, mmhead, head.count}));
   if (n < 2) return;
+  // Headers of one name (case aside) chained in file order from the first of them, so that each
+  // header is compared once instead of with every other.
+  std::unordered_map<std::string, std::int32_t> group_last;
+  std::vector<std::int32_t> later(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<char> first(static_cast<std::size_t>(n) + 1, 0);
+  for (std::int32_t i = 1; i <= n; ++i) {
+    auto [it, fresh] = group_last.try_emplace(lower(head(i)), i);
+    if (fresh) {
+      first[static_cast<std::size_t>(i)] = 1;
+    } else {
+      later[static_cast<std::size_t>(it->second)] = i;
+      it->second = i;
+    }
+  }
   for (std::int32_t i = 1; i <= n - 1; ++i) {
-    bool earlier = false;
-    for (std::int32_t j = 1; j < i && !earlier; ++j) earlier = same_name(head(i), head(j));
-    if (earlier) continue;
+    if (!first[static_cast<std::size_t>(i)]) continue;
     bool first_of_i = true;
-    for (std::int32_t j = i + 1; j <= n; ++j) {
-      if (!same_name(head(i), head(j))) continue;
+    for (std::int32_t j = later[static_cast<std::size_t>(i)]; j != 0; j = later[static_cast<std::size_t>(j)]) {
       if (disthd) {
         kq_output::kq_to_out_1('t', 0, m_str::str("\\\\n %%WARNING.   This Header Array file contains two or more\\\\n  different arrays with headers which are identical (apart"));
         kq_output::kq_to_out_1('t', 0, m_str::str("   from possible differences between upper and lower case\\\\n    letters)."));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -25,6 +26,18 @@ struct Array {
 };
 using Group = std::vector<Array>;
 
+// Whether v is a number whose bits are all zero: the elements of a new array already hold it (the
+// allocation value-initialises them), so filling them again is skipped.
+template <typename T>
+bool zero_bits(const T& v) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    const T zero{};
+    return std::memcmp(&v, &zero, sizeof(T)) == 0;
+  } else {
+    return false;
+  }
+}
+
 // An array whose extents follow the capacity N by the rule extents(N); init, when given, is put
 // into every element (otherwise the elements keep their default value: the contents are unset).
 template <typename T, std::size_t R, typename Extents>
@@ -35,7 +48,7 @@ Array shaped(FArray<T, R>& a, Extents extents, std::type_identity_t<std::optiona
             const std::array<std::int64_t, R> e = extents(n);
             for (std::size_t d = 0; d < R; ++d) b[d] = FBounds{1, std::max<std::int64_t>(e[d], 0)};
             a.allocate_bounds(b);
-            if (init) a.fill(*init);
+            if (init && !zero_bits(*init)) a.fill(*init);
           },
           [&a] { a.deallocate(); }};
 }

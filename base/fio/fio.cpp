@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::size_t read_cache_size = 65536;
 constexpr std::size_t write_buffer_limit = 262144;
+constexpr std::size_t short_record = 248;  // records up to this length are written in one piece
 
 enum class Kind { file, std_in, std_out, std_err };
 
@@ -769,6 +770,16 @@ int write_record_unchecked(int unit, std::span<const std::byte> data, std::strin
   if (int e = cut_after(*c)) return set_msg(iomsg, e, message(e));
   const std::int64_t limit = table().subrecord_limit;
   std::int64_t left = static_cast<std::int64_t>(data.size());
+  if (left <= limit && data.size() <= short_record) {
+    // A short record in one piece: its length words and data go to the buffer together.
+    char rec[short_record + 8];
+    put_le32(reinterpret_cast<unsigned char*>(rec), static_cast<std::int32_t>(left));
+    if (!data.empty()) std::memcpy(rec + 4, data.data(), data.size());
+    put_le32(reinterpret_cast<unsigned char*>(rec) + 4 + left, static_cast<std::int32_t>(left));
+    if (int e = write_at(*c, c->pos, rec, data.size() + 8)) return set_msg(iomsg, e, message(e));
+    c->pos += 8 + left;
+    return 0;
+  }
   std::int64_t at = 0;
   bool first = true;
   do {
@@ -789,11 +800,28 @@ int write_record_unchecked(int unit, std::span<const std::byte> data, std::strin
   return 0;
 }
 
+// The next record when it is one piece lying whole in the read cache (the common case of many short
+// records read in turn): taken from the cache at once; false leaves everything to the general reader.
+bool cached_record(Connection& c, std::vector<std::byte>& data) {
+  if (!c.wbuf.empty() || c.after_eof) return false;
+  const std::int64_t end = c.roff + static_cast<std::int64_t>(c.rcache.size());
+  if (c.pos < c.roff || c.pos + 4 > end) return false;
+  const auto* at = reinterpret_cast<const unsigned char*>(c.rcache.data()) + (c.pos - c.roff);
+  const std::int32_t lead = get_le32(at);
+  if (lead < 0 || c.pos + 8 + lead > end || c.pos + 8 + lead > c.size) return false;
+  if (get_le32(at + 4 + lead) != lead) return false;
+  const auto* from = reinterpret_cast<const std::byte*>(at + 4);
+  data.assign(from, from + lead);
+  c.pos += 8 + lead;
+  return true;
+}
+
 int read_record_unchecked(int unit, std::vector<std::byte>& data, std::string* iomsg) {
   int st = 0;
   Connection* c = transfer_unit(unit, false, testing::Op::read, st, iomsg);
   if (!c) return st;
   if (!mode_ok(*c, Access::sequential, Form::unformatted, st, iomsg)) return st;
+  if (cached_record(*c, data)) return 0;
   data.clear();
   std::int64_t total = 0;
   return read_framed(

@@ -9,9 +9,11 @@
 namespace m_ieee {
 
 void testflag() {
-  flags[1] = std::fetestexcept(FE_OVERFLOW) != 0;
-  flags[2] = std::fetestexcept(FE_DIVBYZERO) != 0;
-  flags[3] = std::fetestexcept(FE_INVALID) != 0;
+  // One reading of the status for the three flags.
+  const int raised = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+  flags[1] = (raised & FE_OVERFLOW) != 0;
+  flags[2] = (raised & FE_DIVBYZERO) != 0;
+  flags[3] = (raised & FE_INVALID) != 0;
 }
 
 void reset_ieee() { std::feclearexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID); }

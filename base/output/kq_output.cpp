@@ -66,12 +66,15 @@ char determine_mode(char mode, std::int32_t unit_nr) {
 std::string repl(std::string_view message) {
   std::string w(message);
   w.append(10, ' ');
+  // Only a pair of backslashes starts an escape: a text without one is itself.
+  if (message.find('\\') == std::string_view::npos) return w;
   const bool comment = is_comment(message);
-  auto trimmed_len = [&] { return len_trim(w); };
-  if (trimmed_len() < 3) return w;
+  // The length without trailing blanks, measured again after each change of the text.
+  std::size_t trimmed = len_trim(w);
+  if (trimmed < 3) return w;
   std::size_t b_ref = 0;
   // p is the 1-based scan position; the character at p is w[p - 1].
-  for (std::size_t p = 1; p + 1 < trimmed_len(); ++p) {
+  for (std::size_t p = 1; p + 1 < trimmed; ++p) {
     if (w[p - 1] != '\\' || w[p] != '\\') continue;
     const char c = w[p + 1];
     switch (c) {
@@ -102,6 +105,7 @@ std::string repl(std::string_view message) {
       default:
         break;
     }
+    trimmed = len_trim(w);
   }
   return w;
 }

@@ -114,16 +114,20 @@ void kqctip2(std::string_view chstr, bool& alldigits, bool& okbuttoolarge, std::
   }
   for (char c : digits) {
     if (c < '0' || c > '9') {
-      assign_text(mess, std::string("found ") + c + " which is not a digit");
+      char text[] = "found ? which is not a digit";
+      text[6] = c;
+      assign_text(mess, std::string_view(text, sizeof text - 1));
       return;
     }
   }
   alldigits = true;
-  const std::string_view maxint = machine_facts::kqbnfc("max int");
   if (digits.size() < 10) {
-    kqchti(digits, value, errmes);
+    // Fewer than ten digits always fit: their value directly, as the list-directed read gives it.
+    value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
     return;
   }
+  const std::string_view maxint = machine_facts::kqbnfc("max int");
   double maxreal = 0;
   if (read_one(maxint, maxreal) != 0) {
     errmes = "E-Error converting MaxInt to real";

@@ -4,10 +4,10 @@
 // generated, the bodies bound here by their numbers in the nest's levels.
 #include <array>
 
-#include "model/formulas/pass3_forms.hpp"
-#include "model/formulas/pass3_groups.hpp"
+#include "model/formulas/environment_forms.hpp"
+#include "model/formulas/environment_groups.hpp"
 
-namespace pass3_forms {
+namespace environment_forms {
 
 void top_comm(formula_frame::Call& c) {
   c.members([](std::int32_t i) { return i == 1; });
@@ -26,15 +26,15 @@ void cet_inp(formula_frame::Call& c) {
   });
 }
 
-}  // namespace pass3_forms
+}  // namespace environment_forms
 
-namespace pass3_groups {
+namespace environment_groups {
 namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using pass1_forms::nest;
-using namespace pass3_forms;
+using formula_forms::nest;
+using namespace environment_forms;
 
 // ---- m00176 and m00177: the nest values ----
 
@@ -130,4 +130,4 @@ void m00175(model_program::FormulaArgs& a) { group_runner::run(m00175_group, a);
 void m00176(model_program::FormulaArgs& a) { group_runner::run(m00176_group, a); }
 void m00177(model_program::FormulaArgs& a) { group_runner::run(m00177_group, a); }
 
-}  // namespace pass3_groups
+}  // namespace environment_groups

@@ -1,10 +1,10 @@
 // The region, commodity, activity and quota sets of groups m00005 to m00007 (routines s00020 to
 // s00043): land and region indicators, the quota and resource indicators and totals, the DIXONFIX
 // switch and the bilateral quota sets.
-#include "model/formulas/bodies_1_10.hpp"
+#include "model/formulas/set_bodies.hpp"
 #include "model/store/coef_views.hpp"
 
-namespace formulas_1_10 {
+namespace set_groups {
 namespace {
 
 using formula_frame::Body;
@@ -78,4 +78,4 @@ Body commodity_body(std::int32_t formula) {
   return find(bespoke, formula);
 }
 
-}  // namespace formulas_1_10
+}  // namespace set_groups

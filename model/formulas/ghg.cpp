@@ -5,17 +5,17 @@
 #include <array>
 #include <cmath>
 
-#include "model/formulas/pass3_forms.hpp"
-#include "model/formulas/pass3_groups.hpp"
+#include "model/formulas/environment_forms.hpp"
+#include "model/formulas/environment_groups.hpp"
 #include "model/formulas/set_forms.hpp"
 
-namespace pass3_groups {
+namespace environment_groups {
 namespace {
 
 using arith::Division;
 using formula_frame::Call;
-using pass1_forms::nest;
-using namespace pass3_forms;
+using formula_forms::nest;
+using namespace environment_forms;
 
 View<float, 4> qghgx() { return coef<4>(1054); }
 
@@ -465,4 +465,4 @@ void m00180(model_program::FormulaArgs& a) { group_runner::run(m00180_group, a);
 void m00181(model_program::LoopBodyArgs& a) { group_runner::run(m00181_group, a); }
 void m00182(model_program::FormulaArgs& a) { group_runner::run(m00182_group, a); }
 
-}  // namespace pass3_groups
+}  // namespace environment_groups

@@ -6,13 +6,13 @@
 #include <limits>
 
 #include "base/text/kq_words.hpp"
+#include "model/formulas/environment_forms.hpp"
+#include "model/formulas/environment_groups.hpp"
 #include "model/formulas/nest/curass.hpp"
 #include "model/formulas/nest/nest_routines.hpp"
-#include "model/formulas/pass3_forms.hpp"
-#include "model/formulas/pass3_groups.hpp"
 #include "runtime/services/statement_context.hpp"
 
-namespace pass3_forms {
+namespace environment_forms {
 
 void blend_over_41(std::int32_t table, std::int32_t param) {
   const auto p = coef<2>(table);
@@ -25,17 +25,17 @@ void blend_over_41(std::int32_t table, std::int32_t param) {
   }
 }
 
-}  // namespace pass3_forms
+}  // namespace environment_forms
 
-namespace pass3_groups {
+namespace environment_groups {
 namespace {
 
 using arith::Division;
 using formula_frame::Call;
 using group_runner::Op;
 using group_runner::Step;
-using pass1_forms::nest;
-using namespace pass3_forms;
+using formula_forms::nest;
+using namespace environment_forms;
 
 // ---- m00172 ----
 
@@ -239,4 +239,4 @@ void m00172(model_program::FormulaArgs& a) { group_runner::run(m00172_group, a);
 void m00173(model_program::FormulaArgs& a) { group_runner::run(m00173_group, a); }
 void m00174(model_program::FormulaArgs& a) { group_runner::run(m00174_group, a); }
 
-}  // namespace pass3_groups
+}  // namespace environment_groups

@@ -2,10 +2,10 @@
 // (routines s00001 to s00019, groups m00001 to m00004).
 #include <array>
 
-#include "model/formulas/bodies_1_10.hpp"
+#include "model/formulas/set_bodies.hpp"
 #include "model/store/coef_views.hpp"
 
-namespace formulas_1_10 {
+namespace set_groups {
 namespace {
 
 using formula_frame::Body;
@@ -62,4 +62,4 @@ Body region_body(std::int32_t formula) {
   return find(bespoke, formula);
 }
 
-}  // namespace formulas_1_10
+}  // namespace set_groups

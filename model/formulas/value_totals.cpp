@@ -1,9 +1,9 @@
 // The set FUELSECT and the first value totals of groups m00008 to m00010 (routines s00046 and
 // s00049 to s00056): VFP over set 35, VOS, VES, MAKEBACT, MAKEBCOM and VDB.
-#include "model/formulas/bodies_1_10.hpp"
+#include "model/formulas/set_bodies.hpp"
 #include "model/store/coef_views.hpp"
 
-namespace formulas_1_10 {
+namespace set_groups {
 namespace {
 
 using formula_frame::Body;
@@ -117,4 +117,4 @@ constexpr Bespoke bespoke[] = {{46, &s00046}, {49, &s00049}, {50, &s00050}, {51,
 
 Body total_body(std::int32_t formula) { return find(bespoke, formula); }
 
-}  // namespace formulas_1_10
+}  // namespace set_groups

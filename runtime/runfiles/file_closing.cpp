@@ -5,11 +5,11 @@
 #include <string>
 
 #include "base/core/run_end.hpp"
-#include "base/fio/fio.hpp"
-#include "base/files/kq_files.hpp"
 #include "base/files/kq_filenames.hpp"
+#include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/fio/fio.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/core/fixed_text.hpp"
@@ -87,10 +88,39 @@ struct Pass {
   std::int32_t outun = 0, origun = 0;
 };
 
+// The header key of a read: its file and its header, trailing blanks dropped and capitals in lower case
+// (two reads name the same header when `same` holds for them).
+std::string read_key(std::int32_t rd) {
+  std::string key = std::to_string(jqxqcom1::rdfln(rd)) + ':';
+  for (char c : trim_right(jqxqcom1::rdhd(rd).view()))
+    key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return key;
+}
+
+// For each read of a group, the lowest-numbered read of a group with its file and header: a read's
+// updated values are written once, by the first of the reads of its header.
+struct FirstReads {
+  std::unordered_map<std::string, std::int32_t> least;
+  FirstReads() {
+    using namespace jqxqcom1;
+    for (std::int32_t g = 1; g <= numig; ++g) {
+      if (igtp(g) != "rd") continue;
+      const std::int32_t r = igtbn(g);
+      auto [it, fresh] = least.try_emplace(read_key(r), r);
+      if (!fresh) it->second = std::min(it->second, r);
+    }
+  }
+  std::int32_t first_of(std::int32_t rd) const {
+    const auto it = least.find(read_key(rd));
+    return it == least.end() ? rd : it->second;
+  }
+};
+
 // The statement pass: the updated values of the data of this file, in MRV order.
 void statement_pass(const Pass& p, std::vector<char>& csdone, ErrorText& errmes) {
   using namespace jqxqcom1;
   const bool datafile = !p.terminal && !p.initial;
+  const FirstReads first_reads;
   for (std::int32_t ig = 1; ig <= numig; ++ig) {
     if (igpostsim(ig) == "y") continue;
     std::int32_t c = 0, rd = 0, fm = 0;
@@ -118,15 +148,7 @@ void statement_pass(const Pass& p, std::vector<char>& csdone, ErrorText& errmes)
     if (cssmch(c) != "y") continue;
     if (p.csdone_check && csdone[static_cast<std::size_t>(c)] != 'n') continue;
     const bool har = p.initial || (datafile && flfm(p.k) == "h");
-    if (rd > 0 && har) {
-      bool earlier = false;
-      for (std::int32_t g = 1; g <= numig && !earlier; ++g) {
-        if (igtp(g) != "rd") continue;
-        const std::int32_t r2 = igtbn(g);
-        if (r2 < rd && rdfln(r2) == rdfln(rd) && same(rdhd(r2).view(), rdhd(rd).view())) earlier = true;
-      }
-      if (earlier) continue;
-    }
+    if (rd > 0 && har && first_reads.first_of(rd) < rd) continue;
     const std::string_view writeto = har ? "har" : "txt";
     std::string_view txoo = "   ";
     if (!har) {

@@ -3,16 +3,16 @@
 // groups m00193 and m00194), and every equation group m00195 to m00246 in order.
 #include <gtest/gtest.h>
 
-#include "model/equations/eq_groups_1.hpp"
-#include "model/equations/eq_groups_4.hpp"
-#include "model/equations/eq_groups_5.hpp"
-#include "model/equations/eq_groups_8.hpp"
-#include "model/equations/nests/nest_groups.hpp"
-#include "model/equations/nests/nest_groups_2.hpp"
+#include "model/equations/food_trade_equations.hpp"
+#include "model/equations/land_equations.hpp"
+#include "model/equations/nests/nest_equation_groups.hpp"
+#include "model/equations/nests/nest_group_ranges.hpp"
+#include "model/equations/production_equations.hpp"
+#include "model/equations/retail_equations.hpp"
+#include "model/formulas/environment_groups.hpp"
 #include "model/formulas/nest/nest_groups.hpp"
-#include "model/formulas/pass2_groups.hpp"
-#include "model/formulas/pass3_groups.hpp"
-#include "model/formulas/pass4_groups.hpp"
+#include "model/formulas/rate_groups.hpp"
+#include "model/formulas/report_groups.hpp"
 #include "model/main/fenmor_model.hpp"
 #include "model/main/run_frame.hpp"
 #include "tests/support/run_capture.hpp"
@@ -32,13 +32,13 @@ TEST_F(FenmorGroups, FormulaGroupsOfTheLastPassesAreListed) {
   const auto& m = fenmor_model::model();
   ASSERT_EQ(m.formulas.size(), 192U);
   const std::pair<std::size_t, model_program::FormulaGroup> listed[] = {
-      {171, &pass3_groups::m00172}, {172, &pass3_groups::m00173}, {173, &pass3_groups::m00174},
-      {174, &pass3_groups::m00175}, {175, &pass3_groups::m00176}, {176, &pass3_groups::m00177},
-      {177, &pass3_groups::m00178}, {178, &pass3_groups::m00179}, {179, &pass3_groups::m00180},
-      {181, &pass3_groups::m00182}, {182, &pass4_groups::m00183}, {183, &pass4_groups::m00184},
-      {184, &pass4_groups::m00185}, {185, &pass4_groups::m00186}, {186, &pass4_groups::m00187},
-      {187, &pass4_groups::m00188}, {188, &pass4_groups::m00189}, {189, &pass4_groups::m00190},
-      {190, &pass4_groups::m00191}, {191, &pass4_groups::m00192}};
+      {171, &environment_groups::m00172}, {172, &environment_groups::m00173}, {173, &environment_groups::m00174},
+      {174, &environment_groups::m00175}, {175, &environment_groups::m00176}, {176, &environment_groups::m00177},
+      {177, &environment_groups::m00178}, {178, &environment_groups::m00179}, {179, &environment_groups::m00180},
+      {181, &environment_groups::m00182}, {182, &report_groups::m00183}, {183, &report_groups::m00184},
+      {184, &report_groups::m00185}, {185, &report_groups::m00186}, {186, &report_groups::m00187},
+      {187, &report_groups::m00188}, {188, &report_groups::m00189}, {189, &report_groups::m00190},
+      {190, &report_groups::m00191}, {191, &report_groups::m00192}};
   for (const auto& [k, g] : listed) {
     EXPECT_EQ(m.formulas[k].group, g) << "entry " << k;
     EXPECT_EQ(m.formulas[k].loop, nullptr) << "entry " << k;
@@ -51,19 +51,19 @@ TEST_F(FenmorGroups, FormulaGroupsOfTheLastPassesAreListed) {
   EXPECT_EQ(m.formulas[180].loop->head_igno, 10912);
   EXPECT_EQ(m.formulas[180].loop->end_igno, 10914);
   EXPECT_EQ(m.formulas[180].loop->loop_set, 20);
-  EXPECT_EQ(m.formulas[180].loop->body, &pass3_groups::m00181);
+  EXPECT_EQ(m.formulas[180].loop->body, &environment_groups::m00181);
   ASSERT_EQ(m.late_formulas.size(), 2U);
-  EXPECT_EQ(m.late_formulas[0], &pass4_groups::m00193);
-  EXPECT_EQ(m.late_formulas[1], &pass4_groups::m00194);
+  EXPECT_EQ(m.late_formulas[0], &report_groups::m00193);
+  EXPECT_EQ(m.late_formulas[1], &report_groups::m00194);
 }
 
 TEST_F(FenmorGroups, EquationGroupsAreListedInOrder) {
   const auto& m = fenmor_model::model();
   ASSERT_EQ(m.equations.size(), 52U);
-  EXPECT_EQ(m.equations[0], &eq_groups_1::m00195);
-  EXPECT_EQ(m.equations[23], &nest_groups::m00218);
-  EXPECT_EQ(m.equations[35], &eq_groups_5::m00230);
-  EXPECT_EQ(m.equations[51], &eq_groups_8::m00246);
+  EXPECT_EQ(m.equations[0], &production_equations::m00195);
+  EXPECT_EQ(m.equations[23], &nest_equation_groups::m00218);
+  EXPECT_EQ(m.equations[35], &land_equations::m00230);
+  EXPECT_EQ(m.equations[51], &retail_equations::m00246);
   for (const auto g : m.equations) EXPECT_NE(g, nullptr);
 }
 
@@ -77,12 +77,12 @@ namespace {
 // without any reading of the model's list: m00218 equations 218 to 222, m00230 the nest equations 281 and 282,
 // the nest formula groups SIZE_CESACTS and its assertion from formula pass 2.
 TEST(FenmorParts, JoinedWithoutTheModelList) {
-  EXPECT_EQ(nest_groups::head_218_222().data(), eq_groups_4::equations_218_222().data());
-  EXPECT_EQ(nest_groups::head_218_222().size(), 5U);
-  EXPECT_EQ(eq_groups_5::nest_281_282().data(), nest_groups::head_230().data());
-  ASSERT_EQ(eq_groups_5::nest_281_282().size(), 2U);
-  EXPECT_EQ(eq_groups_5::nest_281_282()[0].number, 281);
-  const auto pass2 = pass2_groups::cestree_rows();
+  EXPECT_EQ(nest_equation_groups::head_218_222().data(), food_trade_equations::equations_218_222().data());
+  EXPECT_EQ(nest_equation_groups::head_218_222().size(), 5U);
+  EXPECT_EQ(land_equations::nest_281_282().data(), nest_equation_groups::head_230().data());
+  ASSERT_EQ(land_equations::nest_281_282().size(), 2U);
+  EXPECT_EQ(land_equations::nest_281_282()[0].number, 281);
+  const auto pass2 = rate_groups::cestree_rows();
   for (const std::int32_t f : {347, 348}) {
     const formula_frame::Row& r = nest_formula_groups::formula_row(f);
     EXPECT_EQ(r.formula, f);
@@ -94,16 +94,16 @@ TEST(FenmorParts, JoinedWithoutTheModelList) {
   EXPECT_EQ(&fenmor_model::model(), &m);
   EXPECT_EQ(fenmor_model::model().formulas.data(), m.formulas.data());
   EXPECT_EQ(fenmor_model::model().equations.data(), m.equations.data());
-  EXPECT_EQ(nest_groups::head_218_222().data(), eq_groups_4::equations_218_222().data());
-  EXPECT_EQ(eq_groups_5::nest_281_282().data(), nest_groups::head_230().data());
+  EXPECT_EQ(nest_equation_groups::head_218_222().data(), food_trade_equations::equations_218_222().data());
+  EXPECT_EQ(land_equations::nest_281_282().data(), nest_equation_groups::head_230().data());
 }
 
 // m00172's table is built once: reading it twice gives the same steps.
 TEST(FenmorParts, M00172TableIsBuiltOnce) {
-  const group_runner::Group& first = pass3_groups::m00172_table();
+  const group_runner::Group& first = environment_groups::m00172_table();
   const auto* steps = first.steps.data();
-  EXPECT_EQ(&pass3_groups::m00172_table(), &first);
-  EXPECT_EQ(pass3_groups::m00172_table().steps.data(), steps);
+  EXPECT_EQ(&environment_groups::m00172_table(), &first);
+  EXPECT_EQ(environment_groups::m00172_table().steps.data(), steps);
 }
 
 TEST(FenmorStoreHooks, EveryStoreHookIsSet) {

@@ -23,7 +23,7 @@ std::string text_of(const std::string& path) {
 fensyn::Program program() {
   std::string text;
   for (int ig = 1; ig <= 1473; ++ig) text += std::to_string(ig) + " no - - - - - -\n";
-  return fensyn::parse_program(text + text_of(std::string(FENMOR_SOURCE_DIR) + "/model/formulas/statements_4.txt"));
+  return fensyn::parse_program(text + text_of(std::string(FENMOR_SOURCE_DIR) + "/model/formulas/rate_statements.txt"));
 }
 
 TEST(FensynFourthStretch, RowsParseAfterTheEarlierStretches) {

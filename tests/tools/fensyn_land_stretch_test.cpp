@@ -37,7 +37,7 @@ TEST(FensynLandStretch, TheProgramRunsToTheEndOfTheFormulaPass) {
       EXPECT_EQ(row(c.ig).number, c.number) << c.ig;
     }
   }
-  // The nest stretch's rows stand where statements_6 repeats them (its set formulas name no sets).
+  // The nest stretch's rows stand where environment_statements repeats them (its set formulas name no sets).
   EXPECT_EQ(row(10219).sets.empty(), false);
   // The variables a formula reads are no coefficients; the projection step is kept.
   bool project = false;

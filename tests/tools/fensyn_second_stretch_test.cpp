@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/share_groups.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
@@ -60,8 +60,8 @@ TEST(FensynSecondStretch, EachGroupHasItsCounts) {
 // Each line of a group's listing names a statement of the table of its kind; a formula line names
 // the routine of the table's formula number; gated formulas are the table's gated ones.
 TEST(FensynSecondStretch, GroupCodeAgreesWithTheTable) {
-  const group_runner::Group* groups[] = {&pass1_groups::m00011_table(), &pass1_groups::m00012_table(),
-                                         &pass1_groups::m00013_table(), &pass1_groups::m00014_table()};
+  const group_runner::Group* groups[] = {&share_groups::m00011_table(), &share_groups::m00012_table(),
+                                         &share_groups::m00013_table(), &share_groups::m00014_table()};
   const std::map<std::string, std::string> kind_of = {{"fm", "fm"}, {"as", "as"}, {"rwd", "rw"},
                                                       {"subset", "ss"}, {"mapping", "mf"}};
   int seen = 0;
@@ -91,7 +91,7 @@ TEST(FensynSecondStretch, GroupCodeAgreesWithTheTable) {
   EXPECT_EQ(seen, acting);
   // The rows m00015 runs first: each at its statement, with its formula number and kind.
   std::int32_t formula = 149;
-  for (const auto& r : pass1_groups::margin_share_rows()) {
+  for (const auto& r : share_groups::margin_share_rows()) {
     EXPECT_EQ(r.formula, formula++);
     EXPECT_EQ(row(r.igno).number, r.formula) << r.igno;
     EXPECT_EQ(row(r.igno).kind, r.kind == formula_frame::Kind::as ? "as" : "fm") << r.igno;

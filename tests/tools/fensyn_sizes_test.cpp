@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "model/equations/eq_groups_1.hpp"
-#include "model/equations/eq_groups_2.hpp"
-#include "model/equations/eq_groups_3.hpp"
-#include "model/equations/eq_groups_4.hpp"
-#include "model/equations/eq_groups_5.hpp"
-#include "model/equations/eq_groups_7.hpp"
-#include "model/equations/eq_groups_8.hpp"
+#include "model/equations/food_trade_equations.hpp"
+#include "model/equations/ghg_tax_equations.hpp"
+#include "model/equations/investment_equations.hpp"
+#include "model/equations/land_equations.hpp"
+#include "model/equations/market_equations.hpp"
+#include "model/equations/production_equations.hpp"
+#include "model/equations/retail_equations.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tests/tools/fensyn_run.hpp"
-#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -97,10 +97,10 @@ TEST(FensynSizes, EachScaleKeepsTheLimitsAndPassesTheChecks) {
 // lower bound of the system's rows.
 std::int64_t compiled_rows(const fensyn::Database& db) {
   std::map<std::int32_t, std::int64_t> rows;
-  for (const std::span<const eq_groups_1::Place> places :
-       {eq_groups_1::places(), eq_groups_2::places(), eq_groups_3::places(), eq_groups_4::places(),
-        eq_groups_5::places(), eq_groups_7::places(), eq_groups_8::places()})
-    for (const eq_groups_1::Place& p : places) {
+  for (const std::span<const production_equations::Place> places :
+       {production_equations::places(), market_equations::places(), investment_equations::places(), food_trade_equations::places(),
+        land_equations::places(), ghg_tax_equations::places(), retail_equations::places()})
+    for (const production_equations::Place& p : places) {
       if (p.routine == nullptr || rows.count(p.eqno)) continue;
       std::int64_t n = 1;
       for (std::int32_t k = 0; k < p.routine->neq; ++k)

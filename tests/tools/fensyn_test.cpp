@@ -25,7 +25,7 @@ namespace {
 std::string source(const std::string& path) { return std::string(FENMOR_SOURCE_DIR) + "/" + path; }
 
 const fensyn::Program& program() {
-  static const fensyn::Program p = fensyn::read_program(source("model/formulas/statements_1.txt"));
+  static const fensyn::Program p = fensyn::read_program(source("model/formulas/set_statements.txt"));
   return p;
 }
 const std::vector<fensyn::StoreCoef>& store() {
@@ -382,7 +382,7 @@ TEST(FensynProgram, UsageAndMissingTables) {
             "[--count-closure] [--block-closure] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n");
   err.str("");
   EXPECT_EQ(fensyn::run({"--tables", "/no/such/dir", "out"}, out, err), 1);
-  EXPECT_EQ(err.str(), "E-Unable to open \"/no/such/dir/model/formulas/statements_1.txt\"\n");
+  EXPECT_EQ(err.str(), "E-Unable to open \"/no/such/dir/model/formulas/set_statements.txt\"\n");
 }
 
 }  // namespace

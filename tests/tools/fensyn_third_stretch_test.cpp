@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/share_groups.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
@@ -84,9 +84,9 @@ TEST(FensynThirdStretch, EachGroupHasItsCounts) {
 // The calls of each group in order against the table: statement kinds, routine numbers, names and
 // MRV lines, and each allocation after the set statement the table's alloc row names.
 TEST(FensynThirdStretch, GroupCodeAgreesWithTheTable) {
-  const group_runner::Group* groups[] = {&pass1_groups::m00015_table(), &pass1_groups::m00016_table(),
-                                         &pass1_groups::m00017_table(), &pass1_groups::m00018_table(),
-                                         &pass1_groups::m00019_table()};
+  const group_runner::Group* groups[] = {&share_groups::m00015_table(), &share_groups::m00016_table(),
+                                         &share_groups::m00017_table(), &share_groups::m00018_table(),
+                                         &share_groups::m00019_table()};
   std::vector<std::pair<std::int32_t, std::int32_t>> allocs;  // (after, coefficient) of the group code
   int acting = 0;
   for (const auto* g : groups) {

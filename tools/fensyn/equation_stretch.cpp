@@ -8,14 +8,14 @@
 #include <set>
 #include <span>
 
-#include "model/equations/eq_groups_1.hpp"
-#include "model/equations/eq_groups_2.hpp"
-#include "model/equations/eq_groups_3.hpp"
-#include "model/equations/eq_groups_4.hpp"
-#include "model/equations/eq_groups_5.hpp"
-#include "model/equations/eq_groups_7.hpp"
-#include "model/equations/eq_groups_8.hpp"
-#include "model/equations/nests/nest_routines.hpp"
+#include "model/equations/food_trade_equations.hpp"
+#include "model/equations/ghg_tax_equations.hpp"
+#include "model/equations/investment_equations.hpp"
+#include "model/equations/land_equations.hpp"
+#include "model/equations/market_equations.hpp"
+#include "model/equations/nests/nest_submatrices.hpp"
+#include "model/equations/production_equations.hpp"
+#include "model/equations/retail_equations.hpp"
 #include "tools/fensyn/equation_stretch.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
@@ -38,26 +38,26 @@ void add(std::vector<const equation_group::Equation*>& out, std::span<const equa
 std::vector<const equation_group::Equation*> built_equations() {
   std::vector<const equation_group::Equation*> out;
   for (const equation_group::Group* g :
-       {&eq_groups_1::m00195_table(), &eq_groups_1::m00196_table(), &eq_groups_1::m00197_table(),
-        &eq_groups_1::m00198_table(), &eq_groups_1::m00199_table(), &eq_groups_2::m00200_table(),
-        &eq_groups_2::m00201_table(), &eq_groups_2::m00202_table(), &eq_groups_2::m00203_table(),
-        &eq_groups_2::m00204_table(), &eq_groups_3::m00205_table(), &eq_groups_3::m00206_table(),
-        &eq_groups_3::m00207_table(), &eq_groups_3::m00208_table(), &eq_groups_3::m00209_table(),
-        &eq_groups_3::m00210_table(), &eq_groups_4::m00211_table(), &eq_groups_4::m00212_table(),
-        &eq_groups_4::m00213_table(), &eq_groups_4::m00214_table(), &eq_groups_4::m00215_table(),
-        &eq_groups_4::m00216_table(), &eq_groups_4::m00217_table()})
+       {&production_equations::m00195_table(), &production_equations::m00196_table(), &production_equations::m00197_table(),
+        &production_equations::m00198_table(), &production_equations::m00199_table(), &market_equations::m00200_table(),
+        &market_equations::m00201_table(), &market_equations::m00202_table(), &market_equations::m00203_table(),
+        &market_equations::m00204_table(), &investment_equations::m00205_table(), &investment_equations::m00206_table(),
+        &investment_equations::m00207_table(), &investment_equations::m00208_table(), &investment_equations::m00209_table(),
+        &investment_equations::m00210_table(), &food_trade_equations::m00211_table(), &food_trade_equations::m00212_table(),
+        &food_trade_equations::m00213_table(), &food_trade_equations::m00214_table(), &food_trade_equations::m00215_table(),
+        &food_trade_equations::m00216_table(), &food_trade_equations::m00217_table()})
     add(out, *g);
-  add(out, eq_groups_4::equations_218_222());
+  add(out, food_trade_equations::equations_218_222());
   using nest_equations::Eq;
   for (int n = 0; n < 20; ++n)
     for (Eq e : {Eq::pfa, Eq::qfa, Eq::qo}) out.push_back(&nest_equations::equation(n, e));
   for (const equation_group::Group* g :
-       {&eq_groups_5::m00230_table(), &eq_groups_5::m00231_table(), &eq_groups_5::m00232_table(),
-        &eq_groups_5::m00233_table(), &eq_groups_5::m00234_table(), &eq_groups_5::m00235_table(),
-        &eq_groups_7::m00236_table(), &eq_groups_7::m00237_table(), &eq_groups_7::m00238_table(),
-        &eq_groups_7::m00239_table(), &eq_groups_8::m00240_table(), &eq_groups_8::m00241_table(),
-        &eq_groups_8::m00242_table(), &eq_groups_8::m00243_table(), &eq_groups_8::m00244_table(),
-        &eq_groups_8::m00245_table(), &eq_groups_8::m00246_table()})
+       {&land_equations::m00230_table(), &land_equations::m00231_table(), &land_equations::m00232_table(),
+        &land_equations::m00233_table(), &land_equations::m00234_table(), &land_equations::m00235_table(),
+        &ghg_tax_equations::m00236_table(), &ghg_tax_equations::m00237_table(), &ghg_tax_equations::m00238_table(),
+        &ghg_tax_equations::m00239_table(), &retail_equations::m00240_table(), &retail_equations::m00241_table(),
+        &retail_equations::m00242_table(), &retail_equations::m00243_table(), &retail_equations::m00244_table(),
+        &retail_equations::m00245_table(), &retail_equations::m00246_table()})
     add(out, *g);
   return out;
 }

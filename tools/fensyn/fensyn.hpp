@@ -2,7 +2,7 @@
 // data must pass, and the writer of the auxiliary files, the data files and the Command file.
 #pragma once
 
-// read_program() reads FENMOR's statement table (model/formulas/statements_1.txt), read_store()
+// read_program() reads FENMOR's statement table (model/formulas/set_statements.txt), read_store()
 // the coefficient rows of the model store's table; invent() makes a small database for them;
 // check() refuses data that the formula groups cannot run on; generate() builds the description
 // through axgen's library, checks every statement number, writes the files and reads the table

@@ -8,10 +8,10 @@
 #include <optional>
 #include <span>
 
-#include "model/formulas/bodies_1_10.hpp"
 #include "model/formulas/nest/curass.hpp"
 #include "model/formulas/nest/nest_bodies.hpp"
 #include "model/formulas/nest/nest_template.hpp"
+#include "model/formulas/set_bodies.hpp"
 #include "model/store/nest_numbering.hpp"
 #include "tools/fensyn/formula_sets.hpp"
 
@@ -280,13 +280,13 @@ class Evaluator {
       for (std::int32_t j = 1; j <= n; ++j) in[static_cast<std::size_t>(j - 1)] = f(j) ? 1 : 0;
       return true;
     };
-    if (const auto* s = set_forms::find(formulas_1_10::switch_forms(), formula)) {
+    if (const auto* s = set_forms::find(set_groups::switch_forms(), formula)) {
       const CoefData* d = data(s->coef);
       if (!d) return false;
       const bool on = static_cast<float>(at(*d, {1})) == s->value;
       return each([&](std::int32_t) { return on; });
     }
-    if (const auto* f = set_forms::find(formulas_1_10::fixed_forms(), formula)) {
+    if (const auto* f = set_forms::find(set_groups::fixed_forms(), formula)) {
       const CoefData* d = data(f->coef);
       if (!d) return false;
       const std::int32_t e = f->element != 0 ? through(f->element, 1) : 1;
@@ -295,7 +295,7 @@ class Evaluator {
         return static_cast<float>(f->element_first ? at(*d, {e, p}) : at(*d, {p, e})) == 1.0F;
       });
     }
-    if (const auto* s = set_forms::find(formulas_1_10::sum_forms(), formula)) {
+    if (const auto* s = set_forms::find(set_groups::sum_forms(), formula)) {
       const CoefData* d = data(s->coef);
       if (!d) return false;
       return each([&](std::int32_t j) {

@@ -1,13 +1,15 @@
-// The statement program in its stretches: statements_1.txt (statements 1 to 617) and, where the
-// tree has them, statements_2.txt (618 on), statements_3.txt and so on, each continuing the one
-// before; they are read as one table.
+// The statement program in its stretches: set_statements.txt (statements 1 to 617) and, where the
+// tree has them, share_statements.txt (618 on), trade_statements.txt and rate_statements.txt, each
+// continuing the one before, read as one table; then the nest stretch and the tables after it.
 #include "model/formulas/nest/nest_program.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
+#include <array>
 #include <filesystem>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <string_view>
 
 namespace fensyn {
 
@@ -49,16 +51,23 @@ void append_stretch(Program& p, Program&& s) {
 }
 
 Program read_program_stretches(const std::string& tables) {
-  const auto path = [&](int n) { return tables + "/model/formulas/statements_" + std::to_string(n) + ".txt"; };
+  // The statement tables in program order: those before the nest stretch (the first always read, the
+  // others while they exist), then those after it.
+  static constexpr std::array<std::string_view, 4> before_nest{"set", "share", "trade", "rate"};
+  static constexpr std::array<std::string_view, 2> after_nest{"environment", "report"};
+  const auto path = [&](std::string_view theme) {
+    return tables + "/model/formulas/" + std::string(theme) + "_statements.txt";
+  };
   std::string text;
-  int n = 1;
-  for (; n == 1 || std::filesystem::exists(path(n)); ++n) text += stretch_text(path(n));
+  for (std::size_t i = 0; i < before_nest.size() && (i == 0 || std::filesystem::exists(path(before_nest[i]))); ++i)
+    text += stretch_text(path(before_nest[i]));
   Program p = parse_program(text);
   append_nest_stretch(p);
-  // The nest stretch stands where the next table is missing; the tables after it continue the
+  // The nest stretch stands where the tables before it end; the tables after it continue the
   // program (the first of them repeats the nest stretch's last statements).
   if (p.rows.size() >= static_cast<std::size_t>(nest::kProgramLast))
-    for (++n; std::filesystem::exists(path(n)); ++n) append_stretch(p, parse_program(stretch_text(path(n)), 0));
+    for (std::size_t i = 0; i < after_nest.size() && std::filesystem::exists(path(after_nest[i])); ++i)
+      append_stretch(p, parse_program(stretch_text(path(after_nest[i])), 0));
   number_sets(p);
   return p;
 }

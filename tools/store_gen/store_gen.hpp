@@ -47,7 +47,7 @@ std::optional<std::string> read_table(std::string_view text, Table& table);
 // The catalogue self-check of FENMOR's table (only for the table of model "fenmor").
 std::optional<std::string> check_fenmor(const Table& table);
 
-// The generated files by name: the module headers and store_registry.cpp. `input` is the table's
+// The generated files by name: the module headers and MODEL_registry.cpp. `input` is the table's
 // name for the banner; `include_dir` the folder under which the files are included.
 std::map<std::string, std::string> generate(const Table& table, std::string_view input, std::string_view include_dir);
 

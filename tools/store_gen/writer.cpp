@@ -1,5 +1,5 @@
 // The store generator's output: one header of array declarations per module of 300 numbers and
-// family, store_registry.cpp with every array by number and the header that declares it; the
+// family, MODEL_registry.cpp with every array by number and the header that declares it; the
 // program's run.
 #include <cstdio>
 #include <filesystem>
@@ -145,7 +145,7 @@ std::string registry_source(const Table& t, const std::vector<FamilyModule>& mod
 std::string registry_header(const Table& t, std::string_view input) {
   std::ostringstream o;
   o << banner(input);
-  o << "// The registry of the " << t.model << " store (store_registry.cpp beside this header).\n";
+  o << "// The registry of the " << t.model << " store (" << t.model << "_registry.cpp beside this header).\n";
   o << "#pragma once\n\n#include \"model/store/store_registry.hpp\"\n\n";
   o << "namespace " << t.model << "_store {\nextern const store_registry::store registry;\n}  // namespace " << t.model
     << "_store\n";
@@ -158,7 +158,7 @@ std::map<std::string, std::string> generate(const Table& t, std::string_view inp
   std::map<std::string, std::string> files;
   const std::vector<FamilyModule> mods = modules(t);
   for (const FamilyModule& m : mods) files[module_name(t, m.family, m.index) + ".hpp"] = module_header(t, m, input);
-  files["store_registry.cpp"] = registry_source(t, mods, input, include_dir);
+  files[t.model + "_registry.cpp"] = registry_source(t, mods, input, include_dir);
   files[t.model + "_store.hpp"] = registry_header(t, input);
   return files;
 }

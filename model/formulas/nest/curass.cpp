@@ -1,6 +1,6 @@
 #include "model/formulas/nest/curass.hpp"
 
-#include "model/formulas/pass1_forms.hpp"
+#include "model/formulas/formula_forms.hpp"
 #include "model/store/coef_views.hpp"
 
 namespace nest {
@@ -17,7 +17,7 @@ void size_curass_body(formula_frame::Call&) {
 }
 
 constexpr formula_frame::Row make_curass_row() {
-  formula_frame::Row r = pass1_forms::row(formula_frame::Kind::st, kCurassFormula, kCurassStatement, kCurassMrv,
+  formula_frame::Row r = formula_forms::row(formula_frame::Kind::st, kCurassFormula, kCurassStatement, kCurassMrv,
                                           "CURASS", &curass_body);
   r.subset = kCurassSubset;
   r.big_set = kCurassSuperset;
@@ -26,7 +26,7 @@ constexpr formula_frame::Row make_curass_row() {
 
 constexpr formula_frame::Row curass = make_curass_row();
 constexpr formula_frame::Row size_curass =
-    pass1_forms::fm(kSizeCurassFormula, kSizeCurassStatement, kSizeCurassMrv, "SIZE_CURASS", &size_curass_body);
+    formula_forms::fm(kSizeCurassFormula, kSizeCurassStatement, kSizeCurassMrv, "SIZE_CURASS", &size_curass_body);
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "base/output/termination.hpp"
 #include "model/formulas/nest/nest_program.hpp"
 #include "model/formulas/nest/nest_routines.hpp"
-#include "model/formulas/pass2_groups.hpp"
+#include "model/formulas/rate_groups.hpp"
 
 namespace nest_formula_groups {
 namespace {
@@ -222,9 +222,9 @@ const group_runner::Group& table(int n) {
 
 
 const formula_frame::Row& formula_row(std::int32_t f) {
-  // SIZE_CESACTS (s00347) and its first-pass assertion (s00348) are formula pass 2's rows.
-  if (f == nest::kSizeFormula) return pass2_groups::cestree_rows()[0];
-  if (f == nest::kFirstPassFormula) return pass2_groups::cestree_rows()[1];
+  // SIZE_CESACTS (s00347) and its first-pass assertion (s00348) are the rate groups' rows.
+  if (f == nest::kSizeFormula) return rate_groups::cestree_rows()[0];
+  if (f == nest::kFirstPassFormula) return rate_groups::cestree_rows()[1];
   if (f >= nest::kSectFormulaBase && f < nest::kSectFormulaBase + nest::kBlocks)
     return nest::sect_row(f - nest::kSectFormulaBase);
   const int n = f - nest::kFormulaBase;

@@ -52,8 +52,8 @@ inline constexpr std::array<model_program::FormulaGroup, kGroups> kRoutines =
 constexpr std::span<const model_program::FormulaGroup, kGroups> routines() { return kRoutines; }
 
 // The frame row of formula f of the program (347 .. 2028); those of SIZE_CESACTS (s00347, statement
-// 2217) and of its first-pass assertion (s00348, statement 2218) are formula pass 2's
-// (pass2_groups::cestree_rows()).
+// 2217) and of its first-pass assertion (s00348, statement 2218) are the rate groups'
+// (rate_groups::cestree_rows()).
 const formula_frame::Row& formula_row(std::int32_t f);
 
 }  // namespace nest_formula_groups

@@ -19,7 +19,7 @@
 #include "lu/simulation_standins.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
-#include "model/equations/eq_groups_1.hpp"
+#include "model/equations/production_equations.hpp"
 #include "model/main/run_frame.hpp"
 #include "runtime/services/matrix_entries.hpp"
 #include "runtime/services/services_standins.hpp"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "base/core/error_text.hpp"
-#include "model/equations/eq_groups_1.hpp"
+#include "model/equations/production_equations.hpp"
 #include "model/store/gen/fenmor_store.hpp"
 #include "model/store/store_registry.hpp"
 #include "tables/argument_sets.hpp"
@@ -53,9 +53,9 @@ inline int expect_store_shapes(const submatrix_frame::Submatrix& s, std::initial
   }
   return seen;
 }
-inline void expect_store_shapes(std::span<const eq_groups_1::Place> places, std::initializer_list<std::int32_t> apart = {}) {
+inline void expect_store_shapes(std::span<const production_equations::Place> places, std::initializer_list<std::int32_t> apart = {}) {
   int seen = 0;
-  for (const eq_groups_1::Place& p : places)
+  for (const production_equations::Place& p : places)
     if (p.routine != nullptr) seen += expect_store_shapes(*p.routine, apart);
   EXPECT_GT(seen, 0);
 }

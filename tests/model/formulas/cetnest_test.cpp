@@ -7,15 +7,15 @@
 #include <numeric>
 #include <tuple>
 
-#include "model/formulas/pass3_forms.hpp"
-#include "model/formulas/pass3_groups.hpp"
-#include "tests/model/formulas/pass3_instance.hpp"
+#include "model/formulas/environment_forms.hpp"
+#include "model/formulas/environment_groups.hpp"
+#include "tests/model/formulas/environment_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c14;
-using pass3_forms::Level;
-using pass3_test::calls;
+using environment_forms::Level;
+using environment_test::calls;
 
 // What the set statement of a level's set does with the membership its set formula wrote (on a pass
 // that builds sets): the member positions in place, the member count the set's size.
@@ -49,7 +49,7 @@ void building_xqst(std::string_view, std::int32_t igno, bool, ErrorText&) {
   vqinc6::nssmp += m;
 }
 
-class CetNest : public pass3_test::Instance {
+class CetNest : public environment_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
@@ -70,17 +70,17 @@ using V = std::vector<std::int64_t>;
 TEST_F(CetNest, LevelSetsFromTheTable) {
   jqxqcom1::ssz(872) = jqxqcom1::ssz(875) = 3;
   jqxqcom1::ssz(870) = jqxqcom1::ssz(45) = 0;
-  pass3_test::allocate_pass3();
+  environment_test::allocate_environment();
   const float rows[3][3] = {{1, 0, 0}, {0, 1, 1}, {0, 0, 1.0000001F}};
   for (int i = 0; i < 3; ++i)
     for (int s = 0; s < 3; ++s) c01029(i + 1, s + 1) = rows[i][s];
   vqinc1::prelim = true;
-  pass3_groups::m00175(args());
+  environment_groups::m00175(args());
   for (std::int32_t n = 8; n >= 4; --n) {
     EXPECT_EQ(jqxqcom1::ssz(Level{n}.sub_set()), 0) << n;
     EXPECT_EQ(jqxqcom1::ssz(Level{n}.inp_set()), 0) << n;
   }
-  pass3_groups::m00176(args());
+  environment_groups::m00176(args());
   EXPECT_EQ(subnest(3), V{3});
   EXPECT_EQ(inputs(3), V{2});
   EXPECT_EQ(subnest(2), V{2});
@@ -93,7 +93,7 @@ TEST_F(CetNest, LevelSetsFromTheTable) {
 TEST_F(CetNest, HalvesAddUpToMembership) {
   jqxqcom1::ssz(872) = jqxqcom1::ssz(875) = 3;
   jqxqcom1::ssz(870) = jqxqcom1::ssz(45) = 0;
-  pass3_test::allocate_pass3();
+  environment_test::allocate_environment();
   jqxqcom1::doig(Level{3}.sub_statement()) = "n";
   jqxqcom1::ssz(Level{3}.sub_set()) = 2;
   place(Level{3}.sub_in_872(), {1, 2, 0});
@@ -101,7 +101,7 @@ TEST_F(CetNest, HalvesAddUpToMembership) {
   for (int i = 0; i < 3; ++i)
     for (int s = 0; s < 3; ++s) c01029(i + 1, s + 1) = rows[i][s];
   vqinc1::prelim = true;
-  pass3_groups::m00176(args());
+  environment_groups::m00176(args());
   EXPECT_EQ(inputs(3), (V{1, 3}));
 }
 
@@ -110,12 +110,12 @@ TEST_F(CetNest, HalvesAddUpToMembership) {
 TEST_F(CetNest, M00175TwiceKeepsTheSetsOfThePassThatReserved) {
   jqxqcom1::ssz(872) = 8;
   jqxqcom1::ssz(875) = 3;
-  pass3_test::allocate_pass3();
+  environment_test::allocate_environment();
   c01029(1, 8) = 1.0F;
   c01029(2, 5) = 1.0F;
   c01029(3, 4) = c01029(3, 6) = 1.0F;
   vqinc1::prelim = true;
-  pass3_groups::m00175(args());
+  environment_groups::m00175(args());
   EXPECT_EQ(count("xqincpi8"), 10);
   const auto first = vqinc6::nssmp;
   std::vector<V> after;
@@ -130,7 +130,7 @@ TEST_F(CetNest, M00175TwiceKeepsTheSetsOfThePassThatReserved) {
   args().fstpas = false;
   calls.clear();
   const std::vector<std::int64_t> before(&vqinc6::ssmp(1), &vqinc6::ssmp(1) + vqinc6::dssmp);
-  pass3_groups::m00175(args());
+  environment_groups::m00175(args());
   EXPECT_EQ(count("xqincpi8"), 0);
   EXPECT_EQ(count("mem< "), 10);  // every set formula ran its frame
   EXPECT_EQ(vqinc6::nssmp, first);  // no set statement builds a set off the preliminary pass
@@ -148,7 +148,7 @@ TEST_F(CetNest, NestValuesBottomUp) {
     jqxqcom1::ssz(Level{n}.inp_set()) = 2;
     jqxqcom1::ssz(Level{n}.sub_set()) = 1;
   }
-  pass3_test::allocate_pass3();
+  environment_test::allocate_environment();
   place(101, {2});
   place(3370, {1, 2, 3});
   place(3368, {1, 2, 1});
@@ -161,8 +161,8 @@ TEST_F(CetNest, NestValuesBottomUp) {
   place(Level{1}.sub_in_873(), {5});
   for (std::int32_t ig = 10541; ig <= 10561; ig += 4) jqxqcom1::doig(ig) = "n";  // keep the levels above
   vqinc1::prelim = true;
-  pass3_groups::m00176(args());
-  pass3_groups::m00177(args());
+  environment_groups::m00176(args());
+  environment_groups::m00177(args());
   // EVFB(1, a, 2) = 10 a: inputs 1, 2, 3 take 10, 20, 10.
   EXPECT_EQ(c01031(1, 2), 10.0F);
   EXPECT_EQ(c01031(2, 2), 20.0F);
@@ -181,7 +181,7 @@ TEST_F(CetNest, CostShares) {
   jqxqcom1::ssz(877) = 3;
   jqxqcom1::ssz(879) = 2;
   jqxqcom1::ssz(881) = 1;
-  pass3_test::allocate_pass3();
+  environment_test::allocate_environment();
   place(101, {2});
   place(3378, {1, 2, 3});
   place(3382, {4, 5});
@@ -190,7 +190,7 @@ TEST_F(CetNest, CostShares) {
   for (int e = 0; e < 6; ++e) c01031(e + 1, 2) = va[e];
   args().fstpas = false;
   vqinc1::zdzval = 9.0F;
-  pass3_groups::m00177(args());
+  environment_groups::m00177(args());
   EXPECT_EQ(c01033(1, 1), 0.125F);
   EXPECT_EQ(c01033(3, 1), 0.625F);
   EXPECT_EQ(std::accumulate(&c01033(1, 1), &c01033(1, 1) + 3, 0.0), 1.0);

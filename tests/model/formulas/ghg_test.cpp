@@ -7,16 +7,16 @@
 #include <stdexcept>
 
 #include "base/core/run_end.hpp"
-#include "model/formulas/pass3_groups.hpp"
-#include "tests/model/formulas/pass3_instance.hpp"
+#include "model/formulas/environment_groups.hpp"
+#include "tests/model/formulas/environment_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
 using namespace fenmor_c14;
-using pass3_test::calls;
+using environment_test::calls;
 
-class Ghg : public pass3_test::Instance {
+class Ghg : public environment_test::Instance {
  protected:
 };
 
@@ -26,7 +26,7 @@ class Ghg : public pass3_test::Instance {
 TEST_F(Ghg, ConditionalShareOfTheQuantities) {
   jqxqcom1::ssz(96) = jqxqcom1::ssz(90) = 1;
   for (const std::int32_t s : {91, 93, 94, 895}) jqxqcom1::ssz(s) = 0;
-  pass3_test::allocate_pass3();
+  environment_test::allocate_environment();
   for (const std::int32_t m : {185, 184, 173, 174}) place(m, {1});
   for (const std::int32_t m : {138, 38}) identity(m, 2);
   c00032(1, 1, 1) = 0.0F;
@@ -38,7 +38,7 @@ TEST_F(Ghg, ConditionalShareOfTheQuantities) {
       c01053(g, 1, 1, r) = 3.0F;
       c01055(g, 1, 1, r) = 7.0F;
     }
-  pass3_groups::m00178(args());
+  environment_groups::m00178(args());
   EXPECT_EQ(c01054(1, 1, 1, 1), 3.0F);
   EXPECT_EQ(c01054(1, 1, 1, 2), 0.0F);
   EXPECT_EQ(c01055(2, 1, 1, 1), 0.0F);  // V1 = 0: the value 0, no division
@@ -59,7 +59,7 @@ TEST_F(Ghg, ResourceRatioAndElasticityCaps) {
   jqxqcom1::ssz(66) = 3;
   jqxqcom1::ssz(20) = 1;
   for (const std::int32_t s : {895, 96, 90, 91, 93, 94}) jqxqcom1::ssz(s) = 0;
-  pass3_test::allocate_pass3();
+  environment_test::allocate_environment();
   place(138, {1, 2, 2});
   place(38, {1});
   c00019(1, 1) = 5.0F;  // ResMax
@@ -67,14 +67,14 @@ TEST_F(Ghg, ResourceRatioAndElasticityCaps) {
   c00020(2, 1) = 1.0F;
   c00019(2, 1) = 0.0F;
   c01044(1, 1) = c01044(2, 1) = 1.0F;
-  pass3_groups::m00178(args());
+  environment_groups::m00178(args());
   EXPECT_EQ(c01043(1, 1), 1.0F);
   EXPECT_EQ(c01043(2, 1), 1.0F);
   EXPECT_EQ(c01046(1, 1), 0.0F);
   EXPECT_TRUE(called("jqedz 0 1 2 1 fm"));  // bresC: elements 2 and 3 divide a nonzero by zero
   c00019(2, 1) = 1000000.0F;
   calls.clear();
-  pass3_groups::m00178(args());
+  environment_groups::m00178(args());
   EXPECT_EQ(c01046(2, 1), 500.0F);
   EXPECT_EQ(count("xqpmp"), 2);
   EXPECT_TRUE(called("xqchmr 1 1047"));
@@ -89,7 +89,7 @@ class EmissionLoop : public Ghg {
     for (const std::int32_t s : {86, 89, 92, 96, 95}) jqxqcom1::ssz(s) = 1;
     jqxqcom1::ssz(906) = 2;
     jqxqcom1::ssz(902) = jqxqcom1::ssz(904) = 0;
-    pass3_test::allocate_pass3();
+    environment_test::allocate_environment();
     identity(38, 3);
     place(185, {1});
     place(183, {1});
@@ -103,12 +103,12 @@ class EmissionLoop : public Ghg {
     c01081(3) = 2;
   }
   static void run_loop() {
-    pass3_groups::m00180(args());
+    environment_groups::m00180(args());
     for (std::int32_t i = 1; i <= 3; ++i) {
       bool brk = false, cyc = false;
       std::int32_t at = i;
       model_program::LoopBodyArgs a{args(), at, brk, cyc};
-      pass3_groups::m00181(a);
+      environment_groups::m00181(a);
     }
   }
 };
@@ -169,7 +169,7 @@ TEST_F(EmissionLoop, OutOfRangeElementStopsWithoutWriting) {
 // gate while the set formulas read them.
 TEST_F(EmissionLoop, RegionIndicators) {
   jqxqcom1::ssz(96) = 2;
-  pass3_test::allocate_pass3();
+  environment_test::allocate_environment();
   identity(38, 3);
   place(185, {1, 1});
   place(183, {1});
@@ -181,13 +181,13 @@ TEST_F(EmissionLoop, RegionIndicators) {
   }
   c01071(2) = 1.0F;
   c01071(3) = 0.0F;
-  pass3_groups::m00180(args());
+  environment_groups::m00180(args());
   EXPECT_EQ((std::vector<float>{c01073(1), c01073(2), c01073(3)}), (std::vector<float>{0, 1, 1}));
   EXPECT_EQ((std::vector<float>{c01078(1), c01078(2), c01078(3)}), (std::vector<float>{0, 1, 0}));
   EXPECT_EQ((std::vector<float>{c01080(1, 1), c01080(1, 2), c01080(1, 3)}), (std::vector<float>{0, 0, 1}));
   c01069(1, 1) = 2.0F;
   args().fstpas = false;
-  pass3_groups::m00180(args());
+  environment_groups::m00180(args());
   EXPECT_EQ(c01073(1), 0.0F);
 }
 
@@ -196,20 +196,20 @@ TEST_F(EmissionLoop, RegionIndicators) {
 TEST_F(Ghg, EmissionIntensityDefaults) {
   jqxqcom1::ssz(96) = jqxqcom1::ssz(90) = 1;
   for (const std::int32_t s : {91, 93, 94, 95, 898}) jqxqcom1::ssz(s) = 0;
-  pass3_test::allocate_pass3();
+  environment_test::allocate_environment();
   for (const std::int32_t m : {185, 184, 173, 174}) place(m, {1});
   c01054(1, 1, 1, 1) = 4.0F;
   c00032(1, 1, 1) = 1.0F;
   c00033(1, 1, 1) = 1.0F;
   vqinc1::zdzval = 5.0F;
   vqinc1::ndzval = 3.0F;
-  pass3_groups::m00179(args());
+  environment_groups::m00179(args());
   EXPECT_EQ(c01060(1, 1, 1, 1), 2.0F);
   EXPECT_EQ(c01060(2, 1, 1, 1), 0.0F);  // QGHGX 0 over 2
   EXPECT_EQ(c01060(1, 1, 1, 2), 0.0F);  // region 2: 0 over 0 takes zdzval 0
   c01054(1, 1, 1, 2) = 1.0F;
   calls.clear();
-  pass3_groups::m00179(args());
+  environment_groups::m00179(args());
   EXPECT_EQ(c01060(1, 1, 1, 2), 3.0F);  // 1 over 0 takes ndzval
   EXPECT_TRUE(called("jqedz 1 0 1 3 fm"));
   EXPECT_EQ(c01057(1, 1, 1), 4.0F);  // QGHGX_G
@@ -219,7 +219,7 @@ TEST_F(Ghg, EmissionIntensityDefaults) {
 // map reaches keep their values and are copied; a region reached by both maps takes the second.
 TEST_F(Ghg, PathsDivideByID01) {
   for (const std::int32_t s : {104, 103}) jqxqcom1::ssz(s) = 1;
-  pass3_test::allocate_pass3();
+  environment_test::allocate_environment();
   place(205, {1});
   place(202, {1});
   c00034(1, 1, 1) = 3.0F;
@@ -231,7 +231,7 @@ TEST_F(Ghg, PathsDivideByID01) {
   c00046(1, 1) = 3.0F;
   c01105(1, 2) = 8.0F;
   for (const std::int32_t s : {86, 89, 92, 96, 95, 902, 904}) jqxqcom1::ssz(s) = 0;
-  pass3_groups::m00182(args());
+  environment_groups::m00182(args());
   EXPECT_EQ(c01101(1, 1, 1), 3.0F);
   EXPECT_EQ(c01102(2, 1, 1), 1.5F);
   EXPECT_EQ(c01106(1, 1), 2.0F);

@@ -6,25 +6,25 @@
 #include <cmath>
 #include <limits>
 
+#include "model/formulas/environment_groups.hpp"
 #include "model/formulas/nest/curass.hpp"
-#include "model/formulas/pass3_groups.hpp"
-#include "tests/model/formulas/pass3_instance.hpp"
+#include "tests/model/formulas/environment_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
 using namespace fenmor_c14;
-using pass3_test::calls;
+using environment_test::calls;
 
 constexpr float nan_f = std::numeric_limits<float>::quiet_NaN();
 
-class Land : public pass3_test::Instance {
+class Land : public environment_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
     jqxqcom1::ssz(41) = 1;
     jqxqcom1::ssz(869) = 1;
-    pass3_test::allocate_pass3();
+    environment_test::allocate_environment();
     place(96, {2});
     place(99, {1});
     place(3367, {2});
@@ -45,14 +45,14 @@ TEST_F(Land, BlockTRowsHaveTheirStatementNumbersAndLines) {
                         {2027, 10245, 21180, false}, {2028, 10248, 21187, false}, {2029, 10324, 21341, true},
                         {2030, 10327, 21345, false}};
   for (const auto& c : cases) {
-    const auto& r = pass3_groups::block_t_row(c.formula);
+    const auto& r = environment_groups::block_t_row(c.formula);
     EXPECT_EQ(r.formula, c.formula);
     EXPECT_EQ(r.igno, c.igno) << c.formula;
     EXPECT_EQ(r.mrvline, c.line) << c.formula;
     EXPECT_EQ(r.kind == formula_frame::Kind::st, c.set) << c.formula;
   }
-  EXPECT_EQ(pass3_groups::block_t_row(2029).subset, 3362);
-  EXPECT_EQ(pass3_groups::block_t_row(2029).big_set, 864);
+  EXPECT_EQ(environment_groups::block_t_row(2029).subset, 3362);
+  EXPECT_EQ(environment_groups::block_t_row(2029).big_set, 864);
 }
 
 // Recording stand-ins for s02015 to s02030: each notes its number and the zdzval it sees.
@@ -62,7 +62,7 @@ void stub_body(formula_frame::Call& c) {
 // m00172's table (block T's bodies recording) runs block T's stretch, zdzval := 0 before each share, the mappings only on
 // the gate, then CURASS, SIZE_CURASS and the check that SIZE_CURASS is exactly 1.
 TEST_F(Land, M00172RunsBlockTThroughTheHookThenChecksCurass) {
-  const pass3_test::StubbedBlockT m00172(&stub_body);
+  const environment_test::StubbedBlockT m00172(&stub_body);
   vqinc1::prelim = true;  // the set formulas reserve their room and run their bodies
   c00996(1) = 1.0F;
   vqinc1::zdzval = 5.0F;
@@ -103,13 +103,13 @@ TEST_F(Land, M00172RunsBlockTThroughTheHookThenChecksCurass) {
 // The rows of s02029 and s02030 are the CURASS routines themselves, and m00172's generated table runs
 // block T's rows with their own bodies.
 TEST_F(Land, DefaultCurassRowsAreTheRoutines) {
-  EXPECT_EQ(&pass3_groups::block_t_row(2029), &nest::curass_row());
-  EXPECT_EQ(&pass3_groups::block_t_row(2030), &nest::size_curass_row());
+  EXPECT_EQ(&environment_groups::block_t_row(2029), &nest::curass_row());
+  EXPECT_EQ(&environment_groups::block_t_row(2030), &nest::size_curass_row());
   int seen = 0;
-  for (const group_runner::Step& s : pass3_groups::m00172_table().steps)
+  for (const group_runner::Step& s : environment_groups::m00172_table().steps)
     for (const formula_frame::Row& r : s.rows) {
       if (r.formula > 2030) continue;
-      const formula_frame::Row& t = pass3_groups::block_t_row(r.formula);
+      const formula_frame::Row& t = environment_groups::block_t_row(r.formula);
       EXPECT_EQ(r.body, t.body) << r.formula;
       EXPECT_EQ(r.igno, t.igno) << r.formula;
       EXPECT_EQ(r.name, t.name) << r.formula;
@@ -130,7 +130,7 @@ TEST_F(Land, M00173DefaultsOfTheLandShareAndElasticity) {
   for (int k = 1; k <= 2; ++k) c00014(k, 1, 1) = c00014(k, 2, 1) = c00014(k, 1, 2) = c00014(k, 2, 2) = 1.0F;
   c01006(1) = 0.0F;
   vqinc1::ndzval = 7.0F;
-  pass3_groups::m00173(args());
+  environment_groups::m00173(args());
   EXPECT_EQ(c01000(1, 1, 2), 1.0F);  // region 2: zero over zero
   EXPECT_EQ(c01000(2, 1, 1), static_cast<float>(2.0 / 6.0));
   EXPECT_EQ(c01002(1), 4.0F);         // AGLANDSUPPLY
@@ -140,7 +140,7 @@ TEST_F(Land, M00173DefaultsOfTheLandShareAndElasticity) {
   EXPECT_EQ(c01009(1), 3.0F);
   c00014(1, 1, 1) = c00014(2, 1, 1) = c00014(1, 2, 1) = c00014(2, 2, 1) = 0.0F;
   calls.clear();
-  pass3_groups::m00173(args());
+  environment_groups::m00173(args());
   // LANDSUPPLY and ASYMPTOTE of element 1 both 0: Q = zdzval 0, X = 3.
   EXPECT_EQ(c01009(1), 3.0F);
   EXPECT_TRUE(called("jqedz 1 0 0 0 fm"));  // LANDELAST: the zero-by-zero counted, ndzval reset to 0
@@ -159,7 +159,7 @@ TEST_F(Land, H1GuardsItsPowerAndDivision) {
     calls.clear();
     c01022(1) = 0.0F;
     c01017(2, 2) = c.g;  // COEF_G1_I of region 2 takes the table's entry at set 869's one element
-    pass3_groups::m00174(args());
+    environment_groups::m00174(args());
     EXPECT_EQ(std::isnan(c01021(2)), std::isnan(c.g));
     EXPECT_EQ(c01026(1), 1.0F) << c.g;
     EXPECT_EQ(code_of(10443), c.code) << c.g;
@@ -175,7 +175,7 @@ TEST_F(Land, CoefZ1InClosedFormAndTheBlend) {
   c01022(1) = 0.0F;
   c01005(1) = 3.0F;
   c01013(2) = 2.0F;
-  pass3_groups::m00174(args());
+  environment_groups::m00174(args());
   EXPECT_EQ(c01019(2), 0.5F);
   EXPECT_EQ(c01020(2), 2.0F);
   EXPECT_EQ(c01021(2), 4.0F);
@@ -187,7 +187,7 @@ TEST_F(Land, CoefZ1InClosedFormAndTheBlend) {
   EXPECT_EQ(problem_code(), 0);
   c01022(1) = 1.0F;
   c01015(2, 2) = 9.0F;
-  pass3_groups::m00174(args());
+  environment_groups::m00174(args());
   EXPECT_EQ(c01019(2), 0.5F);
   EXPECT_EQ(c01027(1), 0.0F);  // ADJDUMYEAR1: DUM_YEAR1 is not below 0.1
 }
@@ -197,7 +197,7 @@ TEST_F(Land, SubnestCountCheck) {
   for (const std::int32_t n : {9, 10}) {
     jqxqcom1::ssz(872) = n;
     calls.clear();
-    pass3_groups::m00174(args());
+    environment_groups::m00174(args());
     EXPECT_EQ(c01030(1), static_cast<float>(n));
     EXPECT_EQ(count("xqasf1"), n == 10 ? 1 : 0) << n;
   }

@@ -3,14 +3,14 @@
 // scans of DPTAX and MPTAX, the nested totals).
 #include <gtest/gtest.h>
 
-#include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/share_groups.hpp"
 #include "tests/model/formulas/listing_check.hpp"
-#include "tests/model/formulas/pass1_instance.hpp"
+#include "tests/model/formulas/share_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
-using pass1_test::calls;
+using share_test::calls;
 using Strings = std::vector<std::string>;
 
 // The statements of the group and their echo names, from its description.
@@ -44,9 +44,9 @@ Strings expected_calls(bool gate, bool fstpas = true) {
   return v;
 }
 
-class M00011 : public pass1_test::Instance {
+class M00011 : public share_test::Instance {
  protected:
-  static void run() { pass1_groups::m00011(run_frame::formula_args()); }
+  static void run() { share_groups::m00011(run_frame::formula_args()); }
 };
 
 TEST_F(M00011, CallsInOrderOnTheFirstPass) {
@@ -142,7 +142,7 @@ TEST_F(M00011, TotalsAndTaxValues) {
 
 // Region 1 outside both WREG and set 104 gets 0.
 TEST_F(M00011, RegionOutsideBothScansGetsZero) {
-  jqxqcom1::ssz(pass1_test::SET104) = 1;
+  jqxqcom1::ssz(share_test::SET104) = 1;
   vqinc6::ssmp(jqxqcom1::ssmpst(205)) = 2;
   c00050(1, 1) = 5.0F;
   c00082(1, 1) = 9.0F;
@@ -152,7 +152,7 @@ TEST_F(M00011, RegionOutsideBothScansGetsZero) {
 
 // The runner makes exactly the calls of the group's checked-in listing.
 TEST_F(M00011, FollowsItsListing) {
-  listing_check::expect_listing_followed(11, pass1_groups::m00011_table(), run_frame::formula_args(), calls);
+  listing_check::expect_listing_followed(11, share_groups::m00011_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

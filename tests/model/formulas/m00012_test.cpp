@@ -6,14 +6,14 @@
 #include <cmath>
 #include <limits>
 
-#include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/share_groups.hpp"
 #include "tests/model/formulas/listing_check.hpp"
-#include "tests/model/formulas/pass1_instance.hpp"
+#include "tests/model/formulas/share_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
-using pass1_test::calls;
+using share_test::calls;
 using Strings = std::vector<std::string>;
 
 struct Fm {
@@ -56,7 +56,7 @@ Strings expected_calls(bool gate) {
   return v;
 }
 
-class M00012 : public pass1_test::Instance {
+class M00012 : public share_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
@@ -71,7 +71,7 @@ class M00012 : public pass1_test::Instance {
     c00073(1) = 6.0F;
     c00073(2) = 12.0F;
   }
-  static void run() { pass1_groups::m00012(run_frame::formula_args()); }
+  static void run() { share_groups::m00012(run_frame::formula_args()); }
 };
 
 TEST_F(M00012, CallsInOrderAndCounts) {
@@ -234,7 +234,7 @@ TEST_F(M00012, AssertionsPassMinusZeroFailNaNInLoopOrder) {
 
 // The runner makes exactly the calls of the group's checked-in listing.
 TEST_F(M00012, FollowsItsListing) {
-  listing_check::expect_listing_followed(12, pass1_groups::m00012_table(), run_frame::formula_args(), calls);
+  listing_check::expect_listing_followed(12, share_groups::m00012_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

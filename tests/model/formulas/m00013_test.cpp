@@ -5,17 +5,17 @@
 
 #include <limits>
 
-#include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/share_groups.hpp"
 #include "tests/model/formulas/listing_check.hpp"
-#include "tests/model/formulas/pass1_instance.hpp"
+#include "tests/model/formulas/share_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
-using pass1_test::calls;
+using share_test::calls;
 using Strings = std::vector<std::string>;
 
-using pass1_test::Stmt;
+using share_test::Stmt;
 const Stmt statements[] = {
     {785, "FMSHR", false},       {817, "rwd", false},      {818, "#2537", false},     {820, "MAKESCOM", false},
     {824, "MAKESACTSHR", false}, {829, "map", false},      {836, "MAKEBACTSHR", false}, {840, "ESUBQ", true},
@@ -27,9 +27,9 @@ const Stmt statements[] = {
     {915, "ALPHA", false},
 };
 
-Strings expected_calls(bool gate) { return pass1_test::expected_calls(statements, gate); }
+Strings expected_calls(bool gate) { return share_test::expected_calls(statements, gate); }
 
-class M00013 : public pass1_test::Instance {
+class M00013 : public share_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
@@ -42,7 +42,7 @@ class M00013 : public pass1_test::Instance {
       c00129(r) = 2.0F;
     }
   }
-  static void run() { pass1_groups::m00013(run_frame::formula_args()); }
+  static void run() { share_groups::m00013(run_frame::formula_args()); }
 };
 
 TEST_F(M00013, CallsInOrderAndCounts) {
@@ -168,7 +168,7 @@ TEST_F(M00013, UpperBoundAssertion) {
 
 // The runner makes exactly the calls of the group's checked-in listing.
 TEST_F(M00013, FollowsItsListing) {
-  listing_check::expect_listing_followed(13, pass1_groups::m00013_table(), run_frame::formula_args(), calls);
+  listing_check::expect_listing_followed(13, share_groups::m00013_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

@@ -3,17 +3,17 @@
 // and in the margin shares, and import and margin shares that sum to 1 and ignore scale.
 #include <gtest/gtest.h>
 
-#include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/share_groups.hpp"
 #include "tests/model/formulas/listing_check.hpp"
-#include "tests/model/formulas/pass1_instance.hpp"
+#include "tests/model/formulas/share_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
-using pass1_test::calls;
+using share_test::calls;
 using Strings = std::vector<std::string>;
 
-using pass1_test::Stmt;
+using share_test::Stmt;
 const Stmt statements[] = {
     {917, "APE"},     {918, "APE"},       {920, "EY"},         {922, "EP"},         {923, "EP"},
     {928, "XWCONSHR"}, {935, "PMSHR"},    {942, "rwd"},        {943, "#3069"},      {949, "GMSHR"},
@@ -23,9 +23,9 @@ const Stmt statements[] = {
     {1008, "VTFSD_MSH"}, {1011, "VTMPROV"},
 };
 
-Strings expected_calls() { return pass1_test::expected_calls(statements, true); }
+Strings expected_calls() { return share_test::expected_calls(statements, true); }
 
-class M00014 : public pass1_test::Instance {
+class M00014 : public share_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
@@ -55,7 +55,7 @@ class M00014 : public pass1_test::Instance {
         for (int s = 1; s <= 2; ++s)
           for (int d = 1; d <= 2; ++d) c00156(m, c, s, d) = static_cast<float>(m + c);
   }
-  static void run() { pass1_groups::m00014(run_frame::formula_args()); }
+  static void run() { share_groups::m00014(run_frame::formula_args()); }
 };
 
 TEST_F(M00014, CallsInOrderAndCounts) {
@@ -214,7 +214,7 @@ TEST_F(M00014, SharesSumToOneAndIgnoreScale) {
 
 // The runner makes exactly the calls of the group's checked-in listing.
 TEST_F(M00014, FollowsItsListing) {
-  listing_check::expect_listing_followed(14, pass1_groups::m00014_table(), run_frame::formula_args(), calls);
+  listing_check::expect_listing_followed(14, share_groups::m00014_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

@@ -5,19 +5,19 @@
 
 #include <limits>
 
-#include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/share_groups.hpp"
 #include "tests/model/formulas/listing_check.hpp"
-#include "tests/model/formulas/pass1_instance.hpp"
+#include "tests/model/formulas/share_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
-using pass1_test::calls;
+using share_test::calls;
 using Strings = std::vector<std::string>;
 
 constexpr std::int32_t SET9 = 9;
 
-using pass1_test::Stmt;
+using share_test::Stmt;
 const Stmt statements[] = {
     {1013, "VTRPROV"}, {1015, "VT"},       {1017, "VTMUSESHR"}, {1018, "VTMUSESHR"}, {1021, "rwd"},
     {1022, "#3412"},   {1025, "VTSUPPSHR"}, {1026, "VTSUPPSHR"}, {1038, "VCIFCOST"},  {1041, "FOBSHR"},
@@ -27,13 +27,13 @@ const Stmt statements[] = {
     {1114, "VENDW"},   {1117, "ENDWSHR"},   {1122, "rwd"},       {1123, "#3891"},     {1127, "REVSHR"},
 };
 
-Strings expected_calls(bool mapping) { return pass1_test::expected_calls(statements, mapping); }
+Strings expected_calls(bool mapping) { return share_test::expected_calls(statements, mapping); }
 
-class M00015 : public pass1_test::Instance {
+class M00015 : public share_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
-    using namespace pass1_test;
+    using namespace share_test;
     // Subset 1: margins 1, 2 at COMM 3, 1; subset 5: set 9 elements 1, 2 at ENDW 2, 1.
     place(1, {3, 1});
     jqxqcom1::ssz(SET9) = 2;
@@ -66,7 +66,7 @@ class M00015 : public pass1_test::Instance {
         for (int d = 1; d <= r; ++d) c00059(cc, rr, d) = 1.0F;
     }
   }
-  static void run() { pass1_groups::m00015(run_frame::formula_args()); }
+  static void run() { share_groups::m00015(run_frame::formula_args()); }
 };
 
 TEST_F(M00015, CallsInOrderAndCounts) {
@@ -169,7 +169,7 @@ TEST_F(M00015, AssertionIsStrictOverSet9) {
 
 // The runner makes exactly the calls of the group's checked-in listing.
 TEST_F(M00015, FollowsItsListing) {
-  listing_check::expect_listing_followed(15, pass1_groups::m00015_table(), run_frame::formula_args(), calls);
+  listing_check::expect_listing_followed(15, share_groups::m00015_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

@@ -3,15 +3,15 @@
 // total, and a skipped formula that keeps its values.
 #include <gtest/gtest.h>
 
-#include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/share_groups.hpp"
 #include "tests/model/formulas/listing_check.hpp"
-#include "tests/model/formulas/pass1_instance.hpp"
+#include "tests/model/formulas/share_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
-using pass1_test::calls;
-using pass1_test::Stmt;
+using share_test::calls;
+using share_test::Stmt;
 using Strings = std::vector<std::string>;
 
 constexpr std::int32_t SET7 = 7, GDPCOMP = 112;
@@ -24,13 +24,13 @@ const Stmt statements[] = {
     {1241, "GDPEXP"},   {1242, "rwd"},        {1245, "GDP"},       {1255, "rwd"},        {1260, "VXWCOMMOD"},
     {1262, "VXWLD"},    {1264, "VMWCOMMOD"},  {1266, "VXDXSB"},
 };
-Strings expected_calls(bool gate) { return pass1_test::expected_calls(statements, gate); }
+Strings expected_calls(bool gate) { return share_test::expected_calls(statements, gate); }
 
-class M00016 : public pass1_test::Instance {
+class M00016 : public share_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
-    using namespace pass1_test;
+    using namespace share_test;
     // Subset 1: margins 1, 2 at COMM 3, 1; subset 3: set 7 = ENDW 2 (capital); six GDP components.
     place(1, {3, 1});
     jqxqcom1::ssz(SET7) = 1;
@@ -62,7 +62,7 @@ class M00016 : public pass1_test::Instance {
       }
     }
   }
-  static void run() { pass1_groups::m00016(run_frame::formula_args()); }
+  static void run() { share_groups::m00016(run_frame::formula_args()); }
   // xqier notes its code and the first failure's record: index names, sets and positions.
   static void record_errors() {
     formula_services::services.xqier = [](std::int32_t ier, std::int32_t, ErrorText&) {
@@ -171,7 +171,7 @@ TEST_F(M00016, SkippedFormulaKeepsItsValues) {
 
 // The runner makes exactly the calls of the group's checked-in listing.
 TEST_F(M00016, FollowsItsListing) {
-  listing_check::expect_listing_followed(16, pass1_groups::m00016_table(), run_frame::formula_args(), calls);
+  listing_check::expect_listing_followed(16, share_groups::m00016_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

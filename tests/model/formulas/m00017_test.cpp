@@ -3,15 +3,15 @@
 // over a region's margins and non-margins, and the forbidden zero over zero of the import shares.
 #include <gtest/gtest.h>
 
-#include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/share_groups.hpp"
 #include "tests/model/formulas/listing_check.hpp"
-#include "tests/model/formulas/pass1_instance.hpp"
+#include "tests/model/formulas/share_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
-using pass1_test::calls;
-using pass1_test::Stmt;
+using share_test::calls;
+using share_test::Stmt;
 using Strings = std::vector<std::string>;
 
 constexpr std::int32_t SET4 = 4, RNWCOMM = 233;
@@ -22,11 +22,11 @@ const Stmt statements[] = {
     {1359, "VMWDATOT"}, {1361, "SM_CR"},    {1364, "SM_CRS"},  {1367, "SMT_CR"},    {1392, "VEXPORTS"},
 };
 
-class M00017 : public pass1_test::Instance {
+class M00017 : public share_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
-    using namespace pass1_test;
+    using namespace share_test;
     // COMM of four: margins (set 3) at COMM 3, 1 and non-margins (set 4) at COMM 2, 4; set 101 at
     // COMM 1, 3 and at flows 1, 3; room for Rnwcomm.
     jqxqcom1::ssz(COMM) = 4;
@@ -62,7 +62,7 @@ class M00017 : public pass1_test::Instance {
     }
     c00072(1, 1) = 1.0F;  // VWOU(1) = 1 > 0; VWOU(2) = 0
   }
-  static void run() { pass1_groups::m00017(run_frame::formula_args()); }
+  static void run() { share_groups::m00017(run_frame::formula_args()); }
   static Strings expected(bool ps2) {
     Strings v;
     auto fm = [&](int ig, const char* name) {
@@ -163,7 +163,7 @@ TEST_F(M00017, ExportSharesForbidZeroByZero) {
 
 // The runner makes exactly the calls of the group's checked-in listing.
 TEST_F(M00017, FollowsItsListing) {
-  listing_check::expect_listing_followed(17, pass1_groups::m00017_table(), run_frame::formula_args(), calls);
+  listing_check::expect_listing_followed(17, share_groups::m00017_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

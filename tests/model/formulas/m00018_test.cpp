@@ -5,15 +5,15 @@
 
 #include <cstring>
 
-#include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/share_groups.hpp"
 #include "tests/model/formulas/listing_check.hpp"
-#include "tests/model/formulas/pass1_instance.hpp"
+#include "tests/model/formulas/share_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
-using pass1_test::calls;
-using pass1_test::Stmt;
+using share_test::calls;
+using share_test::Stmt;
 using Strings = std::vector<std::string>;
 
 constexpr std::int32_t SET4 = 4;
@@ -29,11 +29,11 @@ const Stmt after_sets[] = {
     {1427, "VALEXPORTS"}, {1428, "VALEXPORTS"}, {1429, "rwd"}, {1431, "VALIMPORTS"}, {1432, "VALIMPORTS"},
 };
 
-class M00018 : public pass1_test::Instance {
+class M00018 : public share_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
-    using namespace pass1_test;
+    using namespace share_test;
     // Margins (set 3) at COMM 3, 1; set 4 at COMM 2, 3 (COMM 3 in both).
     place(1, {3, 1});
     jqxqcom1::ssz(SET4) = 2;
@@ -66,15 +66,15 @@ class M00018 : public pass1_test::Instance {
         }
     }
   }
-  static void run() { pass1_groups::m00018(run_frame::formula_args()); }
+  static void run() { share_groups::m00018(run_frame::formula_args()); }
   static Strings expected(bool ps2) {
-    Strings v = pass1_test::expected_calls(before_sets, true);
+    Strings v = share_test::expected_calls(before_sets, true);
     const std::pair<int, const char*> sets[] = {{1423, "223"}, {1424, "224"}, {1425, "225"}};
     for (const auto& [ig, a] : sets) {
       v.push_back("xqst " + std::to_string(ig));
       if (ps2) v.push_back(std::string("xqal1c ") + a);
     }
-    for (const auto& s : pass1_test::expected_calls(after_sets, true)) v.push_back(s);
+    for (const auto& s : share_test::expected_calls(after_sets, true)) v.push_back(s);
     return v;
   }
 };
@@ -152,7 +152,7 @@ TEST_F(M00018, TradeSlicesCopyBitForBit) {
 
 // The runner makes exactly the calls of the group's checked-in listing.
 TEST_F(M00018, FollowsItsListing) {
-  listing_check::expect_listing_followed(18, pass1_groups::m00018_table(), run_frame::formula_args(), calls);
+  listing_check::expect_listing_followed(18, share_groups::m00018_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

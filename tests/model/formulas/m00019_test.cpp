@@ -3,15 +3,15 @@
 // the disposition tables and the NVFP slices through the DEMD maps.
 #include <gtest/gtest.h>
 
-#include "model/formulas/pass1_groups.hpp"
+#include "model/formulas/share_groups.hpp"
 #include "tests/model/formulas/listing_check.hpp"
-#include "tests/model/formulas/pass1_instance.hpp"
+#include "tests/model/formulas/share_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
-using pass1_test::calls;
-using pass1_test::Stmt;
+using share_test::calls;
+using share_test::Stmt;
 using Strings = std::vector<std::string>;
 
 constexpr std::int32_t DEMD = 12, SET116 = 116;
@@ -26,11 +26,11 @@ const Stmt tail[] = {
     {1471, "NVFP"},         {1472, "NVFP"},         {1473, "NVFP"},
 };
 
-class M00019 : public pass1_test::Instance {
+class M00019 : public share_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
-    using namespace pass1_test;
+    using namespace share_test;
     // DEMD of six: COMM at 1-3 (subset 12), ENDW at 4-5 (subset 11), 6 in neither; margins at COMM 3, 1.
     jqxqcom1::ssz(DEMD) = 6;
     place(12, {1, 2, 3});
@@ -62,9 +62,9 @@ class M00019 : public pass1_test::Instance {
         for (int s = 1; s <= r; ++s) c00061(cc, s, rr) = 1.0F;
       }
   }
-  static void run() { pass1_groups::m00019(run_frame::formula_args()); }
+  static void run() { share_groups::m00019(run_frame::formula_args()); }
   static Strings expected(bool ps2) {
-    Strings v = pass1_test::expected_calls(head, true);
+    Strings v = share_test::expected_calls(head, true);
     auto set = [&](int ig, std::initializer_list<const char*> coefs) {
       v.push_back("xqst " + std::to_string(ig));
       if (ps2)
@@ -73,7 +73,7 @@ class M00019 : public pass1_test::Instance {
     set(1438, {"226"});
     set(1439, {"227", "228"});
     set(1440, {"229"});
-    for (const auto& s : pass1_test::expected_calls(tail, true)) v.push_back(s);
+    for (const auto& s : share_test::expected_calls(tail, true)) v.push_back(s);
     return v;
   }
 };
@@ -171,7 +171,7 @@ TEST_F(M00019, NvfpSlices) {
 
 // The runner makes exactly the calls of the group's checked-in listing.
 TEST_F(M00019, FollowsItsListing) {
-  listing_check::expect_listing_followed(19, pass1_groups::m00019_table(), run_frame::formula_args(), calls);
+  listing_check::expect_listing_followed(19, share_groups::m00019_table(), run_frame::formula_args(), calls);
 }
 
 }  // namespace

@@ -5,17 +5,17 @@
 
 #include <limits>
 
-#include "model/formulas/pass1_groups.hpp"
-#include "tests/model/formulas/pass1_instance.hpp"
+#include "model/formulas/share_groups.hpp"
+#include "tests/model/formulas/share_instance.hpp"
 
 namespace {
 
 using namespace fenmor_c11;
 using group_runner::Op;
-using pass1_test::calls;
+using share_test::calls;
 using Strings = std::vector<std::string>;
 
-class MarginShares : public pass1_test::Instance {
+class MarginShares : public share_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
@@ -39,7 +39,7 @@ class MarginShares : public pass1_test::Instance {
   }
   // The steps of m00015 that run these routines.
   static void run() {
-    const auto r = pass1_groups::margin_share_rows();
+    const auto r = share_groups::margin_share_rows();
     const group_runner::Step steps[] = {
         group_runner::formulas(r.subspan(0, 4)),
         group_runner::statements(Op::rwd, 1021),

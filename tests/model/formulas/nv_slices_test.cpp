@@ -3,8 +3,8 @@
 // values; a do-flag "n" leaves only that slice as it was.
 #include <gtest/gtest.h>
 
-#include "model/formulas/pass1_groups.hpp"
-#include "tests/model/formulas/pass1_instance.hpp"
+#include "model/formulas/share_groups.hpp"
+#include "tests/model/formulas/share_instance.hpp"
 
 namespace {
 
@@ -12,11 +12,11 @@ using namespace fenmor_c11;
 
 constexpr std::int32_t DEMD = 12, SET116 = 116;
 
-class NvSlices : public pass1_test::Instance {
+class NvSlices : public share_test::Instance {
  protected:
   void SetUp() override {
     Instance::SetUp();
-    using namespace pass1_test;
+    using namespace share_test;
     jqxqcom1::ssz(DEMD) = 6;
     place(12, {1, 2, 3});
     place(11, {4, 5});
@@ -35,13 +35,13 @@ class NvSlices : public pass1_test::Instance {
     for (const auto& [a, v] : two) std::fill(a->data(), a->data() + a->size(), v);
   }
   static void run() {
-    const group_runner::Step steps[] = {group_runner::formulas(pass1_groups::nv_slice_rows())};
+    const group_runner::Step steps[] = {group_runner::formulas(share_groups::nv_slice_rows())};
     group_runner::run(group_runner::Group{20, steps}, run_frame::formula_args());
   }
 };
 
 TEST_F(NvSlices, SlicesCopiedOthersKept) {
-  const auto rows = pass1_groups::nv_slice_rows();
+  const auto rows = share_groups::nv_slice_rows();
   ASSERT_EQ(rows.size(), 14U);
   EXPECT_EQ(rows.front().formula, 248);
   EXPECT_EQ(rows.back().igno, 1493);

@@ -12,7 +12,7 @@
 
 #include "model/formulas/nest/nest_groups.hpp"
 #include "model/formulas/nest/nest_program.hpp"
-#include "model/formulas/pass2_groups.hpp"
+#include "model/formulas/rate_groups.hpp"
 #include "model/main/run_frame.hpp"
 #include "model/store/gen/fenmor_store.hpp"
 #include "tests/model/formulas/listing_check.hpp"

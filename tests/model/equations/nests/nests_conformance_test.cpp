@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "model/equations/nests/nest_template.hpp"
+#include "model/equations/nests/nest_equation_template.hpp"
 
 namespace {
 

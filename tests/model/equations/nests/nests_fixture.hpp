@@ -20,8 +20,8 @@
 #include "lu/simulation_standins.hpp"
 #include "lu/store_records.hpp"
 #include "lu/xqmnz.hpp"
-#include "model/equations/nests/nest_groups.hpp"
-#include "model/equations/nests/nest_routines.hpp"
+#include "model/equations/nests/nest_equation_groups.hpp"
+#include "model/equations/nests/nest_submatrices.hpp"
 #include "model/frames/submatrix_frame.hpp"
 #include "model/main/run_frame.hpp"
 #include "runtime/services/matrix_entries.hpp"
@@ -201,7 +201,7 @@ class NestsFixture : public test_support::RunCapture {
   void TearDown() override {
     submatrix_frame::row_sink = nullptr;
     submatrix_frame::services = submatrix_frame::real_services();
-    nest_groups::head_218_222 = &eq_groups_4::equations_218_222;
+    nest_equation_groups::head_218_222 = &food_trade_equations::equations_218_222;
     tables_hooks::reset_for_tests();
     xqmnz::reset_for_tests();
     vqinc5b::reset_for_tests();

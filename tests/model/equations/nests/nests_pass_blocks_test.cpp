@@ -6,10 +6,10 @@
 #include <map>
 #include <vector>
 
-#include "model/equations/eq_groups_1.hpp"
 #include "model/equations/nests/equation_pass_blocks.hpp"
-#include "model/equations/nests/nest_groups_2.hpp"
-#include "model/equations/nests/nest_routines.hpp"
+#include "model/equations/nests/nest_group_ranges.hpp"
+#include "model/equations/nests/nest_submatrices.hpp"
+#include "model/equations/production_equations.hpp"
 
 namespace {
 
@@ -45,12 +45,12 @@ std::map<int, std::vector<int>> nest_routines_by_group() {
     for (const auto& e : eqs)
       for (const submatrix_frame::Submatrix* s : e.places) out[group].push_back(s ? s->number : 0);
   };
-  for (const auto* g : {&nest_groups::m00218_cuts(), &nest_groups::m00219_cuts()})
-    for (const nest_groups::Cut& c : g->cuts)
-      if (c.nest != nest_groups::kHead) add(g->number, ne::equations(c.nest, c.first, c.last));
-  for (int g = nest_groups::kFirstRangeGroup; g <= nest_groups::kLastRangeGroup; ++g)
-    for (const nest_groups::Cut& c : nest_groups::range_cuts(g).cuts) add(g, ne::equations(c.nest, c.first, c.last));
-  add(230, nest_groups::head_230());
+  for (const auto* g : {&nest_equation_groups::m00218_cuts(), &nest_equation_groups::m00219_cuts()})
+    for (const nest_equation_groups::Cut& c : g->cuts)
+      if (c.nest != nest_equation_groups::kHead) add(g->number, ne::equations(c.nest, c.first, c.last));
+  for (int g = nest_equation_groups::kFirstRangeGroup; g <= nest_equation_groups::kLastRangeGroup; ++g)
+    for (const nest_equation_groups::Cut& c : nest_equation_groups::range_cuts(g).cuts) add(g, ne::equations(c.nest, c.first, c.last));
+  add(230, nest_equation_groups::head_230());
   return out;
 }
 
@@ -119,11 +119,11 @@ TEST(NestsPassBlocks, EveryNestRoutineInExactlyOneGroup) {
 TEST(NestsPassBlocks, FirstGroupsAgreeWithTheirTables) {
   std::map<int, std::pair<int, int>> by_group;  // compiled, generic
   std::map<int, int> group_of_eq;
-  for (const auto* g : {&eq_groups_1::m00195_table(), &eq_groups_1::m00196_table(), &eq_groups_1::m00197_table(),
-                        &eq_groups_1::m00198_table(), &eq_groups_1::m00199_table()})
+  for (const auto* g : {&production_equations::m00195_table(), &production_equations::m00196_table(), &production_equations::m00197_table(),
+                        &production_equations::m00198_table(), &production_equations::m00199_table()})
     for (const auto& e : g->equations) group_of_eq[e.number] = g->number;
   int expect = equation_pass::kFirstBlock;
-  for (const eq_groups_1::Place& p : eq_groups_1::places()) {
+  for (const production_equations::Place& p : production_equations::places()) {
     EXPECT_EQ(p.number, expect++);
     auto& c = by_group[group_of_eq.at(p.eqno)];
     (p.routine ? c.first : c.second) += 1;

@@ -1,0 +1,34 @@
+// FENMOR's equation groups m00200 to m00204 (equations 46 to 98, submatrices 2503 to 2676):
+// government and investment demand, bilateral imports, transport margins, domestic market clearing,
+// purchase tax rates and prices, endowment supply, endowment taxes and prices, capital. Each group is
+// a table of equations whose places are compiled submatrix routines or generic blocks.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/equations/production_equations.hpp"
+
+namespace market_equations {
+
+using production_equations::Place;
+// The 174 places of the five groups, m00200 first.
+std::span<const Place> places();
+
+// The group expanded, one line per submatrix place in call order (as production_equations::listing).
+std::vector<std::string> listing(const equation_group::Group& g);
+
+const equation_group::Group& m00200_table();
+const equation_group::Group& m00201_table();
+const equation_group::Group& m00202_table();
+const equation_group::Group& m00203_table();
+const equation_group::Group& m00204_table();
+
+void m00200(model_program::EquationArgs& a);
+void m00201(model_program::EquationArgs& a);
+void m00202(model_program::EquationArgs& a);
+void m00203(model_program::EquationArgs& a);
+void m00204(model_program::EquationArgs& a);
+
+}  // namespace market_equations

@@ -15,6 +15,7 @@
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/fio/fio.hpp"
 #include "base/hooks.hpp"
 #include "base/numbers/kq_intcheck.hpp"
 #include "base/output/file_counts.hpp"
@@ -768,6 +769,12 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
   kqreps("cmf", iscmdf && rootok, root.trimmed(), text_out(fname), errmes_);
   const std::string file(fname.trimmed());
   const std::string quoted_file = cat_text("\"", file, "\"");
+  // A shock file of the name of a result the run writes (an updated data file) would be read as that result.
+  if (!fio::protect_input(file)) {
+    kq_output::kq_to_out('t', 0, "\\\\n %% The shock file \\\\b'", file, "'\\\\b has the name of a file this run writes.");
+    stop("E-Shock file is a file the run writes");
+    return values;
+  }
   bool openok = true;
   if (has_header) {
     if (har_open_ && !same_text(har_name_, file, errmes_)) {

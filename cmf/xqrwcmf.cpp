@@ -87,6 +87,13 @@ void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText
   std::int32_t unit = 0;
   kquni2("new", unit, "cmfile", errmes);
   bool openok = false;
+  // No result of the run (its LOG, an updated data file) may replace the Command file; a LOG the run
+  // already writes under its name would be read in its place.
+  if (!fio::protect_input(trim_right(thiscmfname))) {
+    kq_output::kq_to_out('t', 0, "\\\\n %% The Command file \\\\b'", trim_right(thiscmfname),
+                         "'\\\\b has the name of a file this run writes.");
+    return stop("E-Command file is a file the run writes", termination::user_err_id, errmes);
+  }
   opflpn(unit, trim_right(thiscmfname), "old", "formatted", openok, errmes);
   if (!openok) return stop("E-Could not open original Command file", termination::user_err_id, errmes);
 

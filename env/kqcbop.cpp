@@ -97,6 +97,9 @@ void log_on(BasicOptionState& st, std::string_view prognv, ErrorText& errmes) {
   bool openok = false;
   if (logcml || loncml) {
     kq_output::kq_to_out('t', 0, "\\\\n (Opening log file '", logfil.trimmed(), "')");
+    // Written under a temporary name until the end of the run, as the LOG the Command file names, so
+    // that a file of its name stays whole until then (and is kept when it is an input of the run).
+    stage_result_file(logfil.view());
     opflpn(unit, logfil.view(), "nwk", "formatted", openok, errmes);
   } else {
     kq_output::kq_to_out_1('t', 0, "\\\\n FILE TO WRITE OUTPUT TO");

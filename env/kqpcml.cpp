@@ -2,10 +2,13 @@
 // and further words.
 #include "env/kqpcml.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/fio/fio.hpp"
 #include "base/output/kq_callinfo.hpp"
+#include "base/platform/platform.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/core/process.hpp"
 #include "base/output/termination.hpp"
@@ -142,6 +145,8 @@ void kqpcml(std::string_view prname, ErrorText& errmes) {
   const std::vector<std::string> words = argument_words();
   refuse_unrepresentable(words, errmes);
   if (is_error(errmes)) return;
+  // No result of the run may replace the program itself.
+  if (const std::optional<std::string> program = platform::program_path()) fio::protect_input(*program);
 
   const std::int32_t max_other = std::min<std::int32_t>(pgmaxotherwordscommandline, dimpgotherwordscommandline);
   for (std::size_t k = 0; k < words.size(); ++k) {
@@ -207,6 +212,8 @@ void kqpcml(std::string_view prname, ErrorText& errmes) {
         (is_sti ? sticml : cmfcml) = true;
         kqsrec(false, errmes);
         (is_sti ? stifil : cmdfil) = name;
+        // No result of the run (a LOG named on the command line, say) may replace its input.
+        fio::protect_input(name);
         continue;
       }
       // log or lon

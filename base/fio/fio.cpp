@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "base/core/console.hpp"
 
@@ -59,6 +60,14 @@ struct Staged {
   State state = State::untouched;
   Role role = Role::independent;
   bool written_once = false;  // the run has written the temporary file at some time
+  bool forgone = false;       // the name is also an input of the run: the result never takes it
+};
+
+// The identity of a file on disk (symbolic links followed).
+struct FileId {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const FileId&) const = default;
 };
 
 struct Fault {
@@ -87,6 +96,7 @@ struct Table {
   bool result_refused = false;  // the system refused data of a staged result
   bool staging = false;         // stage_result stages names
   TemporaryNote note_temporary = nullptr;
+  std::vector<std::pair<std::string, FileId>> inputs;  // files the run reads, which no result may replace
   ~Table();
 };
 
@@ -447,6 +457,26 @@ bool path_exists(const std::string& path) {
   return ::stat(path.c_str(), &sb) == 0;
 }
 
+// The identity of the file that path leads to; false when there is none.
+bool file_id(const std::string& path, FileId& id) {
+  struct stat sb {};
+  if (::stat(path.c_str(), &sb) != 0) return false;
+  id = FileId{sb.st_dev, sb.st_ino};
+  return true;
+}
+
+// Whether path leads to a file that protect_input named (and that its name still leads to, so that
+// the number of a file deleted since, given to a new one, does not count).
+bool is_protected_input(const std::string& path) {
+  FileId id;
+  if (table().inputs.empty() || !file_id(path, id)) return false;
+  for (const auto& [name, input] : table().inputs) {
+    FileId now;
+    if (input == id && file_id(name, now) && now == id) return true;
+  }
+  return false;
+}
+
 // Makes the temporary file of a staged name ready for an open; use_final is set when the open only
 // reads the file of the name, which the run has not written. 0 or errno.
 int prepare_staged(Staged& st, const OpenSpec& spec, bool& use_final) {
@@ -534,7 +564,14 @@ int open_unchecked(int unit, const OpenSpec& spec, std::string* iomsg) {
     path = tmpl;
     c.name = tmpl;
   } else {
-    if (const int k = staged_entry(name); k >= 0) {
+    const int k = staged_entry(name);
+    // A write reaches the file of the name, in place or by the rename of a staged result at the end.
+    const bool writes = spec.status == Status::new_file || spec.status == Status::replace ||
+                        (spec.status == Status::unknown && spec.action != Action::read) ||
+                        spec.action == Action::write || spec.action == Action::readwrite;
+    if (writes && is_protected_input(k >= 0 ? t.staged[static_cast<std::size_t>(k)].target_path : name))
+      return set_msg(iomsg, EPERM, "Cannot open file '" + name + "' for writing: the run reads it as an input");
+    if (k >= 0) {
       bool use_final = false;
       if (int e = prepare_staged(t.staged[static_cast<std::size_t>(k)], spec, use_final)) {
         return set_msg(iomsg, e, "Cannot open file '" + name + "': " + std::strerror(e));
@@ -1117,6 +1154,21 @@ void set_result_staging(bool on) { table().staging = on; }
 
 bool is_staged(std::string_view name) { return staged_entry(trim_name(name)) >= 0; }
 
+bool protect_input(std::string_view name_in) {
+  const std::string name = trim_name(name_in);
+  Table& t = table();
+  if (const int k = staged_entry(name); k >= 0) {
+    Staged& st = t.staged[static_cast<std::size_t>(k)];
+    if (st.state != Staged::State::untouched) {
+      st.forgone = true;
+      return false;
+    }
+  }
+  FileId id;
+  if (file_id(name, id) && !is_protected_input(name)) t.inputs.emplace_back(absolute_name(name), id);
+  return true;
+}
+
 std::string disk_name(std::string_view name_in) {
   const std::string name = trim_name(name_in);
   const int k = staged_entry(name);
@@ -1190,7 +1242,9 @@ std::vector<std::string> settle_results(bool failed) {
   const bool set_whole = !failed || ((principal_complete || !principal_written) && !t.result_refused);
   std::vector<std::string> folders;
   for (const Staged& st : t.staged) {
-    const bool settle_it = st.role == Role::independent || set_whole;
+    const bool settle_it = (st.role == Role::independent || set_whole) && !st.forgone;
+    if (st.forgone && st.state == Staged::State::written)
+      problems.push_back("'" + st.final_path + "': not written, since the run reads a file of that name");
     if (!settle_it) {
       ::unlink(st.temp_path.c_str());
       continue;
@@ -1216,6 +1270,7 @@ std::vector<std::string> settle_results(bool failed) {
   for (const std::string& folder : folders) sync_path(folder, true);
   t.staged.clear();
   t.result_refused = false;
+  t.inputs.clear();
   return problems;
 }
 
@@ -1228,6 +1283,7 @@ void reset() {
   t.staged.clear();
   t.result_refused = false;
   t.staging = false;
+  t.inputs.clear();
   for (auto& [unit, c] : t.units) {
     std::string ignored;
     close_connection(c, false, &ignored);

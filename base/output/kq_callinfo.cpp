@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/core/console.hpp"
@@ -107,7 +108,11 @@ bool push_frame(std::string_view rname, std::optional<std::int32_t> info_level) 
   }
   ++cinfo.stack_ptr;
   const auto top = static_cast<std::size_t>(cinfo.stack_ptr);
-  cinfo.stack_name[top] = rname;
+  // The name into its 32-character slot: the fixed-size blank fill is two stores, then the name over it.
+  constexpr std::size_t width = decltype(cinfo.stack_name)::value_type::size();
+  char* slot = cinfo.stack_name[top].data();
+  std::memset(slot, ' ', width);
+  if (!rname.empty()) std::memcpy(slot, rname.data(), std::min(rname.size(), width));
   cinfo.stack_addr[top] = rname.data();
   if (info_level.value_or(1) > cinfo.info_limit || !cinfo.created) return false;
 

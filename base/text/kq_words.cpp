@@ -46,7 +46,13 @@ void kqgnw3(std::string_view line, std::int32_t startp, bool isspch, std::string
   // costs the distance to its next word, not its length).
   if (startp > L || line.find_first_not_of(' ', static_cast<std::size_t>(from - 1)) == std::string_view::npos) return;
   const char tab = machine_facts::tab_char();
-  auto special = [&](char c) { return isspch && spch.find(c) != std::string_view::npos; };
+  // The special characters are a few: looked through in place rather than by a search call a character.
+  auto special = [&](char c) {
+    if (!isspch) return false;
+    for (const char s : spch)
+      if (s == c) return true;
+    return false;
+  };
   for (std::int32_t i = from; i <= L; ++i) {
     const char c = line[static_cast<std::size_t>(i - 1)];
     if (special(c)) {

@@ -164,6 +164,10 @@ struct Tables {
   Tables(Tables&&) = default;
   Tables& operator=(Tables&&) = default;
 
+  // Group `number`, one of first_group .. first_group + NGroups - 1 (std::out_of_range otherwise).
+  const equation_group::Group& group(std::int32_t number) const {
+    return groups.at(static_cast<std::size_t>(number - groups.front().number));
+  }
   // The listing of g, numbered from the place of its first equation; none for a group not here.
   std::vector<std::string> listing(const equation_group::Group& g) const;
 };

@@ -368,22 +368,9 @@ std::span<const Place> places() { return tables().places; }
 
 std::vector<std::string> listing(const equation_group::Group& g) { return tables().listing(g); }
 
-const equation_group::Group& m00211_table() { return tables().groups[0]; }
-const equation_group::Group& m00212_table() { return tables().groups[1]; }
-const equation_group::Group& m00213_table() { return tables().groups[2]; }
-const equation_group::Group& m00214_table() { return tables().groups[3]; }
-const equation_group::Group& m00215_table() { return tables().groups[4]; }
-const equation_group::Group& m00216_table() { return tables().groups[5]; }
-const equation_group::Group& m00217_table() { return tables().groups[6]; }
+const equation_group::Group& table(std::int32_t number) { return tables().group(number); }
+void run(std::int32_t number, model_program::EquationArgs& a) { equation_group::run_group(table(number), a); }
 const equation_group::Group& head_218_222_table() { return tables().groups[7]; }
 std::span<const equation_group::Equation> equations_218_222() { return head_218_222_table().equations; }
-
-void m00211(model_program::EquationArgs& a) { equation_group::run_group(m00211_table(), a); }
-void m00212(model_program::EquationArgs& a) { equation_group::run_group(m00212_table(), a); }
-void m00213(model_program::EquationArgs& a) { equation_group::run_group(m00213_table(), a); }
-void m00214(model_program::EquationArgs& a) { equation_group::run_group(m00214_table(), a); }
-void m00215(model_program::EquationArgs& a) { equation_group::run_group(m00215_table(), a); }
-void m00216(model_program::EquationArgs& a) { equation_group::run_group(m00216_table(), a); }
-void m00217(model_program::EquationArgs& a) { equation_group::run_group(m00217_table(), a); }
 
 }  // namespace food_trade_equations

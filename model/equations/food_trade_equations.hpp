@@ -25,24 +25,15 @@ std::span<const Place> places();
 // routine without a body, the constant and its column arguments.
 std::vector<std::string> listing(const equation_group::Group& g);
 
-const equation_group::Group& m00211_table();
-const equation_group::Group& m00212_table();
-const equation_group::Group& m00213_table();
-const equation_group::Group& m00214_table();
-const equation_group::Group& m00215_table();
-const equation_group::Group& m00216_table();
-const equation_group::Group& m00217_table();
+// Group `number`'s table, m00211 to m00217.
+const equation_group::Group& table(std::int32_t number);
+// Runs group `number`.
+void run(std::int32_t number, model_program::EquationArgs& a);
+// The group routines m00211 to m00217, in order.
+inline constexpr auto routines = equation_group::group_routines<&run, 211, 7>();
 // E_labforce, E_labgap (its two generic places after s03141), E_qvaB, E_qintB and E_qfeB, in the
 // form the hook `nest_equation_groups::head_218_222` takes; as a group (number 218) for the listing.
 std::span<const equation_group::Equation> equations_218_222();
 const equation_group::Group& head_218_222_table();
-
-void m00211(model_program::EquationArgs& a);
-void m00212(model_program::EquationArgs& a);
-void m00213(model_program::EquationArgs& a);
-void m00214(model_program::EquationArgs& a);
-void m00215(model_program::EquationArgs& a);
-void m00216(model_program::EquationArgs& a);
-void m00217(model_program::EquationArgs& a);
 
 }  // namespace food_trade_equations

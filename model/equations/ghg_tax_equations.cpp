@@ -289,14 +289,7 @@ std::span<const Place> places() { return tables().places; }
 
 std::vector<std::string> listing(const equation_group::Group& g) { return production_equations::listing(g, places()); }
 
-const equation_group::Group& m00236_table() { return tables().groups[0]; }
-const equation_group::Group& m00237_table() { return tables().groups[1]; }
-const equation_group::Group& m00238_table() { return tables().groups[2]; }
-const equation_group::Group& m00239_table() { return tables().groups[3]; }
-
-void m00236(model_program::EquationArgs& a) { equation_group::run_group(m00236_table(), a); }
-void m00237(model_program::EquationArgs& a) { equation_group::run_group(m00237_table(), a); }
-void m00238(model_program::EquationArgs& a) { equation_group::run_group(m00238_table(), a); }
-void m00239(model_program::EquationArgs& a) { equation_group::run_group(m00239_table(), a); }
+const equation_group::Group& table(std::int32_t number) { return tables().group(number); }
+void run(std::int32_t number, model_program::EquationArgs& a) { equation_group::run_group(table(number), a); }
 
 }  // namespace ghg_tax_equations

@@ -21,14 +21,11 @@ std::span<const Place> places();
 // The group expanded, one line per submatrix place in call order, as production_equations::listing.
 std::vector<std::string> listing(const equation_group::Group& g);
 
-const equation_group::Group& m00236_table();
-const equation_group::Group& m00237_table();
-const equation_group::Group& m00238_table();
-const equation_group::Group& m00239_table();
-
-void m00236(model_program::EquationArgs& a);
-void m00237(model_program::EquationArgs& a);
-void m00238(model_program::EquationArgs& a);
-void m00239(model_program::EquationArgs& a);
+// Group `number`'s table, m00236 to m00239.
+const equation_group::Group& table(std::int32_t number);
+// Runs group `number`.
+void run(std::int32_t number, model_program::EquationArgs& a);
+// The group routines m00236 to m00239, in order.
+inline constexpr auto routines = equation_group::group_routines<&run, 236, 4>();
 
 }  // namespace ghg_tax_equations

@@ -362,18 +362,7 @@ std::span<const Place> places() { return tables().places; }
 
 std::vector<std::string> listing(const equation_group::Group& g) { return equation_tables::listing(g, places()); }
 
-const equation_group::Group& m00205_table() { return tables().groups[0]; }
-const equation_group::Group& m00206_table() { return tables().groups[1]; }
-const equation_group::Group& m00207_table() { return tables().groups[2]; }
-const equation_group::Group& m00208_table() { return tables().groups[3]; }
-const equation_group::Group& m00209_table() { return tables().groups[4]; }
-const equation_group::Group& m00210_table() { return tables().groups[5]; }
-
-void m00205(model_program::EquationArgs& a) { equation_group::run_group(m00205_table(), a); }
-void m00206(model_program::EquationArgs& a) { equation_group::run_group(m00206_table(), a); }
-void m00207(model_program::EquationArgs& a) { equation_group::run_group(m00207_table(), a); }
-void m00208(model_program::EquationArgs& a) { equation_group::run_group(m00208_table(), a); }
-void m00209(model_program::EquationArgs& a) { equation_group::run_group(m00209_table(), a); }
-void m00210(model_program::EquationArgs& a) { equation_group::run_group(m00210_table(), a); }
+const equation_group::Group& table(std::int32_t number) { return tables().group(number); }
+void run(std::int32_t number, model_program::EquationArgs& a) { equation_group::run_group(table(number), a); }
 
 }  // namespace investment_equations

@@ -21,18 +21,11 @@ std::span<const Place> places();
 // The group expanded, one line per submatrix place in call order, as production_equations::listing.
 std::vector<std::string> listing(const equation_group::Group& g);
 
-const equation_group::Group& m00205_table();
-const equation_group::Group& m00206_table();
-const equation_group::Group& m00207_table();
-const equation_group::Group& m00208_table();
-const equation_group::Group& m00209_table();
-const equation_group::Group& m00210_table();
-
-void m00205(model_program::EquationArgs& a);
-void m00206(model_program::EquationArgs& a);
-void m00207(model_program::EquationArgs& a);
-void m00208(model_program::EquationArgs& a);
-void m00209(model_program::EquationArgs& a);
-void m00210(model_program::EquationArgs& a);
+// Group `number`'s table, m00205 to m00210.
+const equation_group::Group& table(std::int32_t number);
+// Runs group `number`.
+void run(std::int32_t number, model_program::EquationArgs& a);
+// The group routines m00205 to m00210, in order.
+inline constexpr auto routines = equation_group::group_routines<&run, 205, 6>();
 
 }  // namespace investment_equations

@@ -310,27 +310,20 @@ std::vector<std::string> listing(const equation_group::Group& g) {
   return out;
 }
 
-const equation_group::Group& m00230_table() { return tables().groups.at(0); }
-const equation_group::Group& m00231_table() { return tables().groups.at(1); }
-const equation_group::Group& m00232_table() { return tables().groups.at(2); }
-const equation_group::Group& m00233_table() { return tables().groups.at(3); }
-const equation_group::Group& m00234_table() { return tables().groups.at(4); }
-const equation_group::Group& m00235_table() { return tables().groups.at(5); }
+const equation_group::Group& table(std::int32_t number) { return tables().group(number); }
 
-void m00230(model_program::EquationArgs& a) {
-  const std::span<const equation_group::Equation> nest = nest_281_282();
-  if (nest.empty()) {
-    a.errmes = "E-Equations 281 and 282 not linked to m00230";
-    termination::error_stop("XQPROG", a.errmes.view(), termination::prog_err_id);
-    return;
+// m00230 first builds the last two nest equations, which the nest equation groups hold.
+void run(std::int32_t number, model_program::EquationArgs& a) {
+  if (number == 230) {
+    const std::span<const equation_group::Equation> nest = nest_281_282();
+    if (nest.empty()) {
+      a.errmes = "E-Equations 281 and 282 not linked to m00230";
+      termination::error_stop("XQPROG", a.errmes.view(), termination::prog_err_id);
+      return;
+    }
+    equation_group::run_group({230, nest}, a);
   }
-  equation_group::run_group({230, nest}, a);
-  equation_group::run_group(m00230_table(), a);
+  equation_group::run_group(table(number), a);
 }
-void m00231(model_program::EquationArgs& a) { equation_group::run_group(m00231_table(), a); }
-void m00232(model_program::EquationArgs& a) { equation_group::run_group(m00232_table(), a); }
-void m00233(model_program::EquationArgs& a) { equation_group::run_group(m00233_table(), a); }
-void m00234(model_program::EquationArgs& a) { equation_group::run_group(m00234_table(), a); }
-void m00235(model_program::EquationArgs& a) { equation_group::run_group(m00235_table(), a); }
 
 }  // namespace land_equations

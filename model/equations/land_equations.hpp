@@ -32,19 +32,11 @@ inline equation_group::EquationsSource nest_281_282 = &nest_equation_groups::hea
 // coefficients, "merged" for a merging routine and the constant of a routine without a body.
 std::vector<std::string> listing(const equation_group::Group& g);
 
-// The tables without the nest equations.
-const equation_group::Group& m00230_table();
-const equation_group::Group& m00231_table();
-const equation_group::Group& m00232_table();
-const equation_group::Group& m00233_table();
-const equation_group::Group& m00234_table();
-const equation_group::Group& m00235_table();
-
-void m00230(model_program::EquationArgs& a);
-void m00231(model_program::EquationArgs& a);
-void m00232(model_program::EquationArgs& a);
-void m00233(model_program::EquationArgs& a);
-void m00234(model_program::EquationArgs& a);
-void m00235(model_program::EquationArgs& a);
+// Group `number`'s table, m00230 to m00235 (m00230's without the nest equations).
+const equation_group::Group& table(std::int32_t number);
+// Runs group `number` (m00230: the nest equations 281 and 282 first).
+void run(std::int32_t number, model_program::EquationArgs& a);
+// The group routines m00230 to m00235, in order.
+inline constexpr auto routines = equation_group::group_routines<&run, 230, 6>();
 
 }  // namespace land_equations

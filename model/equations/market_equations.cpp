@@ -283,16 +283,7 @@ std::span<const Place> places() { return tables().places; }
 
 std::vector<std::string> listing(const equation_group::Group& g) { return equation_tables::listing(g, places()); }
 
-const equation_group::Group& m00200_table() { return tables().groups[0]; }
-const equation_group::Group& m00201_table() { return tables().groups[1]; }
-const equation_group::Group& m00202_table() { return tables().groups[2]; }
-const equation_group::Group& m00203_table() { return tables().groups[3]; }
-const equation_group::Group& m00204_table() { return tables().groups[4]; }
-
-void m00200(model_program::EquationArgs& a) { equation_group::run_group(m00200_table(), a); }
-void m00201(model_program::EquationArgs& a) { equation_group::run_group(m00201_table(), a); }
-void m00202(model_program::EquationArgs& a) { equation_group::run_group(m00202_table(), a); }
-void m00203(model_program::EquationArgs& a) { equation_group::run_group(m00203_table(), a); }
-void m00204(model_program::EquationArgs& a) { equation_group::run_group(m00204_table(), a); }
+const equation_group::Group& table(std::int32_t number) { return tables().group(number); }
+void run(std::int32_t number, model_program::EquationArgs& a) { equation_group::run_group(table(number), a); }
 
 }  // namespace market_equations

@@ -19,16 +19,11 @@ std::span<const Place> places();
 // The group expanded, one line per submatrix place in call order (as production_equations::listing).
 std::vector<std::string> listing(const equation_group::Group& g);
 
-const equation_group::Group& m00200_table();
-const equation_group::Group& m00201_table();
-const equation_group::Group& m00202_table();
-const equation_group::Group& m00203_table();
-const equation_group::Group& m00204_table();
-
-void m00200(model_program::EquationArgs& a);
-void m00201(model_program::EquationArgs& a);
-void m00202(model_program::EquationArgs& a);
-void m00203(model_program::EquationArgs& a);
-void m00204(model_program::EquationArgs& a);
+// Group `number`'s table, m00200 to m00204.
+const equation_group::Group& table(std::int32_t number);
+// Runs group `number`.
+void run(std::int32_t number, model_program::EquationArgs& a);
+// The group routines m00200 to m00204, in order.
+inline constexpr auto routines = equation_group::group_routines<&run, 200, 5>();
 
 }  // namespace market_equations

@@ -285,16 +285,7 @@ std::vector<std::string> listing(const equation_group::Group& g, std::span<const
   return equation_tables::listing(g, all);
 }
 
-const equation_group::Group& m00195_table() { return tables().groups[0]; }
-const equation_group::Group& m00196_table() { return tables().groups[1]; }
-const equation_group::Group& m00197_table() { return tables().groups[2]; }
-const equation_group::Group& m00198_table() { return tables().groups[3]; }
-const equation_group::Group& m00199_table() { return tables().groups[4]; }
-
-void m00195(model_program::EquationArgs& a) { equation_group::run_group(m00195_table(), a); }
-void m00196(model_program::EquationArgs& a) { equation_group::run_group(m00196_table(), a); }
-void m00197(model_program::EquationArgs& a) { equation_group::run_group(m00197_table(), a); }
-void m00198(model_program::EquationArgs& a) { equation_group::run_group(m00198_table(), a); }
-void m00199(model_program::EquationArgs& a) { equation_group::run_group(m00199_table(), a); }
+const equation_group::Group& table(std::int32_t number) { return tables().group(number); }
+void run(std::int32_t number, model_program::EquationArgs& a) { equation_group::run_group(table(number), a); }
 
 }  // namespace production_equations

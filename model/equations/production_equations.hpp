@@ -28,16 +28,11 @@ std::span<const Place> places();
 // from the first of `all` that belongs to the group's first equation.
 std::vector<std::string> listing(const equation_group::Group& g, std::span<const Place> all = places());
 
-const equation_group::Group& m00195_table();
-const equation_group::Group& m00196_table();
-const equation_group::Group& m00197_table();
-const equation_group::Group& m00198_table();
-const equation_group::Group& m00199_table();
-
-void m00195(model_program::EquationArgs& a);
-void m00196(model_program::EquationArgs& a);
-void m00197(model_program::EquationArgs& a);
-void m00198(model_program::EquationArgs& a);
-void m00199(model_program::EquationArgs& a);
+// Group `number`'s table, m00195 to m00199.
+const equation_group::Group& table(std::int32_t number);
+// Runs group `number`.
+void run(std::int32_t number, model_program::EquationArgs& a);
+// The group routines m00195 to m00199, in order.
+inline constexpr auto routines = equation_group::group_routines<&run, 195, 5>();
 
 }  // namespace production_equations

@@ -430,20 +430,7 @@ std::span<const Place> places() { return tables().places; }
 
 std::vector<std::string> listing(const equation_group::Group& g) { return production_equations::listing(g, places()); }
 
-const equation_group::Group& m00240_table() { return tables().groups[0]; }
-const equation_group::Group& m00241_table() { return tables().groups[1]; }
-const equation_group::Group& m00242_table() { return tables().groups[2]; }
-const equation_group::Group& m00243_table() { return tables().groups[3]; }
-const equation_group::Group& m00244_table() { return tables().groups[4]; }
-const equation_group::Group& m00245_table() { return tables().groups[5]; }
-const equation_group::Group& m00246_table() { return tables().groups[6]; }
-
-void m00240(model_program::EquationArgs& a) { equation_group::run_group(m00240_table(), a); }
-void m00241(model_program::EquationArgs& a) { equation_group::run_group(m00241_table(), a); }
-void m00242(model_program::EquationArgs& a) { equation_group::run_group(m00242_table(), a); }
-void m00243(model_program::EquationArgs& a) { equation_group::run_group(m00243_table(), a); }
-void m00244(model_program::EquationArgs& a) { equation_group::run_group(m00244_table(), a); }
-void m00245(model_program::EquationArgs& a) { equation_group::run_group(m00245_table(), a); }
-void m00246(model_program::EquationArgs& a) { equation_group::run_group(m00246_table(), a); }
+const equation_group::Group& table(std::int32_t number) { return tables().group(number); }
+void run(std::int32_t number, model_program::EquationArgs& a) { equation_group::run_group(table(number), a); }
 
 }  // namespace retail_equations

@@ -24,20 +24,11 @@ std::span<const Place> places();
 // The group expanded, one line per submatrix place in call order, as production_equations::listing.
 std::vector<std::string> listing(const equation_group::Group& g);
 
-const equation_group::Group& m00240_table();
-const equation_group::Group& m00241_table();
-const equation_group::Group& m00242_table();
-const equation_group::Group& m00243_table();
-const equation_group::Group& m00244_table();
-const equation_group::Group& m00245_table();
-const equation_group::Group& m00246_table();
-
-void m00240(model_program::EquationArgs& a);
-void m00241(model_program::EquationArgs& a);
-void m00242(model_program::EquationArgs& a);
-void m00243(model_program::EquationArgs& a);
-void m00244(model_program::EquationArgs& a);
-void m00245(model_program::EquationArgs& a);
-void m00246(model_program::EquationArgs& a);
+// Group `number`'s table, m00240 to m00246.
+const equation_group::Group& table(std::int32_t number);
+// Runs group `number`.
+void run(std::int32_t number, model_program::EquationArgs& a);
+// The group routines m00240 to m00246, in order.
+inline constexpr auto routines = equation_group::group_routines<&run, 240, 7>();
 
 }  // namespace retail_equations

@@ -3,9 +3,12 @@
 // through xqcsm2w, which reads the next description of the auxiliary statement file.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "model/frames/submatrix_frame.hpp"
 #include "model/iface/model_program.hpp"
@@ -26,6 +29,24 @@ struct Group {
 
 // Runs every place of every equation of the group, also when equations are not being built.
 void run_group(const Group& g, model_program::EquationArgs& a);
+
+// How a part of the model runs one of its groups, by the group's number.
+using GroupRun = void (*)(std::int32_t number, model_program::EquationArgs& a);
+
+// The routine of group Number of a part whose groups Run runs: one instance per group, so that a
+// profile or a stack trace names the group.
+template <GroupRun Run, std::int32_t Number>
+void group_routine(model_program::EquationArgs& a) {
+  Run(Number, a);
+}
+
+// The routines of the part's groups First .. First + N - 1, in order, as the model's list takes them.
+template <GroupRun Run, std::int32_t First, std::size_t N>
+consteval std::array<model_program::EquationGroup, N> group_routines() {
+  return []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<model_program::EquationGroup, N>{&group_routine<Run, First + static_cast<std::int32_t>(I)>...};
+  }(std::make_index_sequence<N>{});
+}
 
 // The equations a group builds from another part of the model, asked when the group runs: the part's
 // own function, which a test may replace by one that gives others, or none.

@@ -4,8 +4,10 @@
 // model/updates).
 #include "model/main/fenmor_model.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 #include "model/equations/food_trade_equations.hpp"
@@ -14,7 +16,6 @@
 #include "model/equations/land_equations.hpp"
 #include "model/equations/market_equations.hpp"
 #include "model/equations/nests/nest_equation_groups.hpp"
-#include "model/equations/nests/nest_group_ranges.hpp"
 #include "model/equations/production_equations.hpp"
 #include "model/equations/retail_equations.hpp"
 #include "model/formulas/environment_groups.hpp"
@@ -31,64 +32,23 @@ namespace {
 
 constexpr model_program::FormulaGroup late[] = {&report_groups::m00193, &report_groups::m00194};
 
-// The equation groups m00195 to m00246, in order.
+// The equation groups m00195 to m00246, in order: each part's routines in turn.
 constexpr std::array<model_program::EquationGroup, 52> equation_list() {
-  const std::array<model_program::EquationGroup, 52> list{
-      &production_equations::m00195,
-      &production_equations::m00196,
-      &production_equations::m00197,
-      &production_equations::m00198,
-      &production_equations::m00199,
-      &market_equations::m00200,
-      &market_equations::m00201,
-      &market_equations::m00202,
-      &market_equations::m00203,
-      &market_equations::m00204,
-      &investment_equations::m00205,
-      &investment_equations::m00206,
-      &investment_equations::m00207,
-      &investment_equations::m00208,
-      &investment_equations::m00209,
-      &investment_equations::m00210,
-      &food_trade_equations::m00211,
-      &food_trade_equations::m00212,
-      &food_trade_equations::m00213,
-      &food_trade_equations::m00214,
-      &food_trade_equations::m00215,
-      &food_trade_equations::m00216,
-      &food_trade_equations::m00217,
-      &nest_equation_groups::m00218,
-      &nest_equation_groups::m00219,
-      &nest_equation_groups::m00220,
-      &nest_equation_groups::m00221,
-      &nest_equation_groups::m00222,
-      &nest_equation_groups::m00223,
-      &nest_equation_groups::m00224,
-      &nest_equation_groups::m00225,
-      &nest_equation_groups::m00226,
-      &nest_equation_groups::m00227,
-      &nest_equation_groups::m00228,
-      &nest_equation_groups::m00229,
-      &land_equations::m00230,
-      &land_equations::m00231,
-      &land_equations::m00232,
-      &land_equations::m00233,
-      &land_equations::m00234,
-      &land_equations::m00235,
-      &ghg_tax_equations::m00236,
-      &ghg_tax_equations::m00237,
-      &ghg_tax_equations::m00238,
-      &ghg_tax_equations::m00239,
-      &retail_equations::m00240,
-      &retail_equations::m00241,
-      &retail_equations::m00242,
-      &retail_equations::m00243,
-      &retail_equations::m00244,
-      &retail_equations::m00245,
-      &retail_equations::m00246,
+  const std::span<const model_program::EquationGroup> parts[] = {
+      production_equations::routines, market_equations::routines, investment_equations::routines,
+      food_trade_equations::routines, nest_equation_groups::routines, land_equations::routines,
+      ghg_tax_equations::routines,    retail_equations::routines,
   };
+  std::array<model_program::EquationGroup, 52> list{};
+  auto at = list.begin();
+  for (const std::span<const model_program::EquationGroup> part : parts) at = std::copy(part.begin(), part.end(), at);
   return list;
 }
+static_assert(production_equations::routines.size() + market_equations::routines.size() +
+                  investment_equations::routines.size() + food_trade_equations::routines.size() +
+                  nest_equation_groups::routines.size() + land_equations::routines.size() +
+                  ghg_tax_equations::routines.size() + retail_equations::routines.size() ==
+              52);
 
 constexpr model_program::Loop the_loop{10912, 10914, 20, &environment_groups::m00181};
 

@@ -110,8 +110,7 @@ void fill(FArray<std::int32_t, R>& a) {
 }
 
 // The common template of the range routines.
-void range_alloc(std::int32_t first,
-                 std::int32_t last,
+void range_alloc(store_registry::number_range r,
                  std::string_view label,
                  bool alloc,
                  bool init,
@@ -120,7 +119,7 @@ void range_alloc(std::int32_t first,
                  ErrorText& errmes) {
   xqtarsz2("cs", csno, errmes);
   std::int32_t status = 0;
-  const store_registry::entry* e = store_registry::find_in(fenmor_store::registry.coefficients, first, last, csno);
+  const store_registry::entry* e = store_registry::find_in(fenmor_store::registry.coefficients, r.first, r.last, csno);
   if (e == nullptr || std::holds_alternative<std::monostate>(e->array)) return;
   if (alloc) status = store_alloc::allocate_array(*e, ssz);
   if (init && xqincf::incflg && status == 0)
@@ -137,17 +136,9 @@ void range_alloc(std::int32_t first,
 namespace fenmor_c5 {
 void ssal1c(bool alloc, bool init, std::int32_t csno, std::int32_t mmnst, const FArray<std::int32_t, 1>& ssz,
             ErrorText& errmes) {
-  if (csno >= 1 && csno <= 300)
-    fenmor_c51::ssal1c1(alloc, init, csno, mmnst, ssz, errmes);
-  else if (csno >= 301 && csno <= 600)
-    fenmor_c52::ssal1c2(alloc, init, csno, mmnst, ssz, errmes);
-  else if (csno >= 601 && csno <= 900)
-    fenmor_c53::ssal1c3(alloc, init, csno, mmnst, ssz, errmes);
-  else if (csno >= 901 && csno <= 1200)
-    fenmor_c54::ssal1c4(alloc, init, csno, mmnst, ssz, errmes);
-  else if (csno >= 1201 && csno <= 1205)
-    fenmor_c55::ssal1c5(alloc, init, csno, mmnst, ssz, errmes);
-  else
+  static constexpr decltype(&fenmor_c51::ssal1c1) arms[] = {&fenmor_c51::ssal1c1, &fenmor_c52::ssal1c2, &fenmor_c53::ssal1c3,
+                                                            &fenmor_c54::ssal1c4, &fenmor_c55::ssal1c5};
+  if (!store_registry::by_range(arms, csno, store_views::last_csno(), alloc, init, csno, mmnst, ssz, errmes))
     store_views::unexpected_number("SSAL1C", "E-Unexpected CSNO", std::span<char>(&errmes(1), ErrorText::size()));
 }
 }  // namespace fenmor_c5
@@ -155,30 +146,30 @@ void ssal1c(bool alloc, bool init, std::int32_t csno, std::int32_t mmnst, const 
 namespace fenmor_c51 {
 void ssal1c1(bool alloc, bool init, std::int32_t csno, std::int32_t, const FArray<std::int32_t, 1>& ssz,
              ErrorText& errmes) {
-  range_alloc(1, 300, "SSAL1C1", alloc, init, csno, ssz, errmes);
+  range_alloc(store_views::csno_range(1), "SSAL1C1", alloc, init, csno, ssz, errmes);
 }
 }  // namespace fenmor_c51
 namespace fenmor_c52 {
 void ssal1c2(bool alloc, bool init, std::int32_t csno, std::int32_t, const FArray<std::int32_t, 1>& ssz,
              ErrorText& errmes) {
-  range_alloc(301, 600, "SSAL1C2", alloc, init, csno, ssz, errmes);
+  range_alloc(store_views::csno_range(2), "SSAL1C2", alloc, init, csno, ssz, errmes);
 }
 }  // namespace fenmor_c52
 namespace fenmor_c53 {
 void ssal1c3(bool alloc, bool init, std::int32_t csno, std::int32_t, const FArray<std::int32_t, 1>& ssz,
              ErrorText& errmes) {
-  range_alloc(601, 900, "SSAL1C3", alloc, init, csno, ssz, errmes);
+  range_alloc(store_views::csno_range(3), "SSAL1C3", alloc, init, csno, ssz, errmes);
 }
 }  // namespace fenmor_c53
 namespace fenmor_c54 {
 void ssal1c4(bool alloc, bool init, std::int32_t csno, std::int32_t, const FArray<std::int32_t, 1>& ssz,
              ErrorText& errmes) {
-  range_alloc(901, 1200, "SSAL1C4", alloc, init, csno, ssz, errmes);
+  range_alloc(store_views::csno_range(4), "SSAL1C4", alloc, init, csno, ssz, errmes);
 }
 }  // namespace fenmor_c54
 namespace fenmor_c55 {
 void ssal1c5(bool alloc, bool init, std::int32_t csno, std::int32_t, const FArray<std::int32_t, 1>& ssz,
              ErrorText& errmes) {
-  range_alloc(1201, 1205, "SSAL1C5", alloc, init, csno, ssz, errmes);
+  range_alloc(store_views::csno_range(5), "SSAL1C5", alloc, init, csno, ssz, errmes);
 }
 }  // namespace fenmor_c55

@@ -17,6 +17,11 @@ const store_registry::entry* coefficient(std::int32_t csno) {
   return store_registry::find(fenmor_store::registry.coefficients, csno);
 }
 
+std::int32_t last_csno() { return store_registry::last_number(fenmor_store::registry.coefficients); }
+std::int32_t last_vcno() { return store_registry::last_number(fenmor_store::registry.variables); }
+store_registry::number_range csno_range(int k) { return store_registry::range(k, last_csno()); }
+store_registry::number_range vcno_range(int k) { return store_registry::range(k, last_vcno()); }
+
 namespace {
 
 // The whole array with its own bounds; an unallocated array gives the empty view (no data, no
@@ -118,16 +123,15 @@ void unexpected_number(std::string_view label, std::string_view text, std::span<
 
 namespace {
 
-// The range routine of first..last: the arm of csno points its slot; a number of the range
+// The range routine of range r: the arm of csno points its slot; a number of the range
 // without an array, or outside the range, stops under the routine's label.
-void range_view(std::int32_t first,
-                std::int32_t last,
+void range_view(store_registry::number_range r,
                 std::string_view label,
                 std::int32_t csno,
                 xqbas1::tpcsvcrpointers& cvrp,
                 xqbas1::tpcsvcipointers& cvip,
                 std::span<char> errmes) {
-  const store_registry::entry* e = store_registry::find_in(fenmor_store::registry.coefficients, first, last, csno);
+  const store_registry::entry* e = store_registry::find_in(fenmor_store::registry.coefficients, r.first, r.last, csno);
   if (e == nullptr || !store_views::point_slot(*e, cvrp, cvip))
     store_views::unexpected_number(label, "E-Unexpected CSNO", errmes);
 }
@@ -141,17 +145,9 @@ void ssctp(std::int32_t csno,
            xqbas1::tpcsvcipointers& cvip,
            xqbas1::tpcscpointers& cscp,
            std::span<char> errmes) {
-  if (csno >= 1 && csno <= 300)
-    fenmor_c31::ssctp1(csno, cvrp, cvdp, cvip, cscp, errmes);
-  else if (csno >= 301 && csno <= 600)
-    fenmor_c32::ssctp2(csno, cvrp, cvdp, cvip, cscp, errmes);
-  else if (csno >= 601 && csno <= 900)
-    fenmor_c33::ssctp3(csno, cvrp, cvdp, cvip, cscp, errmes);
-  else if (csno >= 901 && csno <= 1200)
-    fenmor_c34::ssctp4(csno, cvrp, cvdp, cvip, cscp, errmes);
-  else if (csno >= 1201 && csno <= 1205)
-    fenmor_c35::ssctp5(csno, cvrp, cvdp, cvip, cscp, errmes);
-  else
+  static constexpr decltype(&fenmor_c31::ssctp1) arms[] = {&fenmor_c31::ssctp1, &fenmor_c32::ssctp2, &fenmor_c33::ssctp3,
+                                                          &fenmor_c34::ssctp4, &fenmor_c35::ssctp5};
+  if (!store_registry::by_range(arms, csno, store_views::last_csno(), csno, cvrp, cvdp, cvip, cscp, errmes))
     store_views::unexpected_number("SSCTP", "E-Unexpected CSNO", errmes);
 }
 }  // namespace fenmor_c3
@@ -163,7 +159,7 @@ void ssctp1(std::int32_t csno,
             xqbas1::tpcsvcipointers& cvip,
             xqbas1::tpcscpointers&,
             std::span<char> errmes) {
-  range_view(1, 300, "SSCTP1", csno, cvrp, cvip, errmes);
+  range_view(store_views::csno_range(1), "SSCTP1", csno, cvrp, cvip, errmes);
 }
 }  // namespace fenmor_c31
 
@@ -174,7 +170,7 @@ void ssctp2(std::int32_t csno,
             xqbas1::tpcsvcipointers& cvip,
             xqbas1::tpcscpointers&,
             std::span<char> errmes) {
-  range_view(301, 600, "SSCTP2", csno, cvrp, cvip, errmes);
+  range_view(store_views::csno_range(2), "SSCTP2", csno, cvrp, cvip, errmes);
 }
 }  // namespace fenmor_c32
 
@@ -185,7 +181,7 @@ void ssctp3(std::int32_t csno,
             xqbas1::tpcsvcipointers& cvip,
             xqbas1::tpcscpointers&,
             std::span<char> errmes) {
-  range_view(601, 900, "SSCTP3", csno, cvrp, cvip, errmes);
+  range_view(store_views::csno_range(3), "SSCTP3", csno, cvrp, cvip, errmes);
 }
 }  // namespace fenmor_c33
 
@@ -196,7 +192,7 @@ void ssctp4(std::int32_t csno,
             xqbas1::tpcsvcipointers& cvip,
             xqbas1::tpcscpointers&,
             std::span<char> errmes) {
-  range_view(901, 1200, "SSCTP4", csno, cvrp, cvip, errmes);
+  range_view(store_views::csno_range(4), "SSCTP4", csno, cvrp, cvip, errmes);
 }
 }  // namespace fenmor_c34
 
@@ -207,6 +203,6 @@ void ssctp5(std::int32_t csno,
             xqbas1::tpcsvcipointers& cvip,
             xqbas1::tpcscpointers&,
             std::span<char> errmes) {
-  range_view(1201, 1205, "SSCTP5", csno, cvrp, cvip, errmes);
+  range_view(store_views::csno_range(5), "SSCTP5", csno, cvrp, cvip, errmes);
 }
 }  // namespace fenmor_c35

@@ -73,6 +73,12 @@ namespace store_views {
 
 // FENMOR's store entry of coefficient csno (its type, extents and array), or nullptr.
 const store_registry::entry* coefficient(std::int32_t csno);
+// The last coefficient and variable numbers of the store, and range k of each (see store_registry::range):
+// the update arrays are numbered as their coefficients.
+std::int32_t last_csno();
+std::int32_t last_vcno();
+store_registry::number_range csno_range(int k);
+store_registry::number_range vcno_range(int k);
 
 // The storage of an entry bound over its extents as they are now (a set's current size, a constant
 // as it is); the data is null where no element is held.

@@ -21,6 +21,8 @@ const entry* find_in(const family& f, std::int32_t first, std::int32_t last, std
   return number >= first && number <= last ? find(f, number) : nullptr;
 }
 
+std::int32_t last_number(const family& f) { return f.entries.empty() ? 0 : f.entries.back().number; }
+
 std::span<const entry> entries_in(const family& f, std::int32_t first, std::int32_t last) {
   const auto below = [](const entry& x, std::int32_t n) { return x.number < n; };
   const auto from = std::lower_bound(f.entries.begin(), f.entries.end(), first, below);

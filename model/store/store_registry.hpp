@@ -2,10 +2,13 @@
 // with its type and extents, so that library code reaches model storage by number alone.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "base/core/farray.hpp"
@@ -62,6 +65,39 @@ const entry* find(const family& f, std::int32_t number);
 const entry* find_in(const family& f, std::int32_t first, std::int32_t last, std::int32_t number);
 // The entries of numbers first..last, in ascending number.
 std::span<const entry> entries_in(const family& f, std::int32_t first, std::int32_t last);
+
+// The last number of a family (0 when it has none).
+std::int32_t last_number(const family& f);
+
+// The store's routines by number come in ranges of 300 numbers, one per generated module: range k
+// (from 1) holds the numbers 300 (k - 1) + 1 to 300 k, the last range cut at the family's last number.
+inline constexpr std::int32_t range_size = 300;
+struct number_range {
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+};
+// Range k of a family whose numbers end at `last`.
+constexpr number_range range(int k, std::int32_t last) {
+  return {range_size * (k - 1) + 1, std::min(range_size * k, last)};
+}
+// The range of `number` (1, 2, ...), or 0 when it lies outside 1..last.
+constexpr int range_of(std::int32_t number, std::int32_t last) {
+  return number >= 1 && number <= last ? (number - 1) / range_size + 1 : 0;
+}
+static_assert(range(1, 700).last == 300 && range(3, 700).first == 601 && range(3, 700).last == 700);
+static_assert(range_of(300, 700) == 1 && range_of(301, 700) == 2 && range_of(700, 700) == 3 && range_of(701, 700) == 0 &&
+              range_of(0, 700) == 0);
+
+// The dispatch of a routine by number: calls the arm of the number's range (arms[0] for range 1)
+// with args and returns true; returns false, calling none, for a number in no range of 1..last
+// or past the arms.
+template <typename Arm, std::size_t N, typename... Args>
+bool by_range(const Arm (&arms)[N], std::int32_t number, std::int32_t last, Args&&... args) {
+  const int k = range_of(number, last);
+  if (k == 0 || static_cast<std::size_t>(k) > N) return false;
+  arms[k - 1](std::forward<Args>(args)...);
+  return true;
+}
 
 // True when the entry has an array and it is allocated.
 bool is_allocated(const entry& e);

@@ -15,21 +15,21 @@
 
 namespace {
 
-void range_alloc(std::int32_t first, std::int32_t last, std::string_view label, const FArray<std::int32_t, 1>& ssz,
+void range_alloc(store_registry::number_range r, std::string_view label, const FArray<std::int32_t, 1>& ssz,
                  ErrorText& errmes) {
-  for (const store_registry::entry& e : store_registry::entries_in(fenmor_store::registry.updates, first, last))
+  for (const store_registry::entry& e : store_registry::entries_in(fenmor_store::registry.updates, r.first, r.last))
     store_alloc::allocate_missing(e, label, ssz, errmes);
 }
 
-void range_view(std::int32_t first, std::int32_t last, std::string_view label, std::int32_t csno,
+void range_view(store_registry::number_range r, std::string_view label, std::int32_t csno,
                 xqbas1::tpcsvcrpointers& cvrp, std::span<char> errmes) {
-  const store_registry::entry* e = store_registry::find_in(fenmor_store::registry.updates, first, last, csno);
+  const store_registry::entry* e = store_registry::find_in(fenmor_store::registry.updates, r.first, r.last, csno);
   if (e == nullptr || !store_views::point_real_slot(*e, cvrp))
     store_views::unexpected_number(label, "E-Unexpected CSNO", errmes);
 }
 
-void range_release(std::int32_t first, std::int32_t last) {
-  for (const store_registry::entry& e : store_registry::entries_in(fenmor_store::registry.updates, first, last)) store_registry::release(e);
+void range_release(store_registry::number_range r) {
+  for (const store_registry::entry& e : store_registry::entries_in(fenmor_store::registry.updates, r.first, r.last)) store_registry::release(e);
 }
 
 // The table entries 1..numcs that both flag columns hold (a count past them is not read).
@@ -71,12 +71,12 @@ void ssaluc(std::int32_t mmnst, const FArray<std::int32_t, 1>& ssz, ErrorText& e
 }  // namespace fenmor_u5
 namespace fenmor_u51 {
 void ssaluc1(std::int32_t, const FArray<std::int32_t, 1>& ssz, ErrorText& errmes) {
-  range_alloc(1, 300, "SSALUC1", ssz, errmes);
+  range_alloc(store_views::csno_range(1), "SSALUC1", ssz, errmes);
 }
 }  // namespace fenmor_u51
 namespace fenmor_u52 {
 void ssaluc2(std::int32_t, const FArray<std::int32_t, 1>& ssz, ErrorText& errmes) {
-  range_alloc(301, 600, "SSALUC2", ssz, errmes);
+  range_alloc(store_views::csno_range(2), "SSALUC2", ssz, errmes);
 }
 }  // namespace fenmor_u52
 namespace fenmor_u53 {
@@ -84,7 +84,7 @@ void ssaluc3(std::int32_t, const FArray<std::int32_t, 1>&, ErrorText&) {}
 }  // namespace fenmor_u53
 namespace fenmor_u54 {
 void ssaluc4(std::int32_t, const FArray<std::int32_t, 1>& ssz, ErrorText& errmes) {
-  range_alloc(901, 1200, "SSALUC4", ssz, errmes);
+  range_alloc(store_views::csno_range(4), "SSALUC4", ssz, errmes);
 }
 }  // namespace fenmor_u54
 namespace fenmor_u55 {
@@ -93,28 +93,20 @@ void ssaluc5(std::int32_t, const FArray<std::int32_t, 1>&, ErrorText&) {}
 
 namespace fenmor_u3 {
 void ssutp(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp, std::span<char> errmes) {
-  if (csno >= 1 && csno <= 300)
-    fenmor_u31::ssutp1(csno, cvrp, cvdp, errmes);
-  else if (csno >= 301 && csno <= 600)
-    fenmor_u32::ssutp2(csno, cvrp, cvdp, errmes);
-  else if (csno >= 601 && csno <= 900)
-    fenmor_u33::ssutp3(csno, cvrp, cvdp, errmes);
-  else if (csno >= 901 && csno <= 1200)
-    fenmor_u34::ssutp4(csno, cvrp, cvdp, errmes);
-  else if (csno >= 1201 && csno <= 1205)
-    fenmor_u35::ssutp5(csno, cvrp, cvdp, errmes);
-  else
+  static constexpr decltype(&fenmor_u31::ssutp1) arms[] = {&fenmor_u31::ssutp1, &fenmor_u32::ssutp2, &fenmor_u33::ssutp3,
+                                                          &fenmor_u34::ssutp4, &fenmor_u35::ssutp5};
+  if (!store_registry::by_range(arms, csno, store_views::last_csno(), csno, cvrp, cvdp, errmes))
     store_views::unexpected_number("SSUTP", "E-Unexpected CSNO", errmes);
 }
 }  // namespace fenmor_u3
 namespace fenmor_u31 {
 void ssutp1(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, std::span<char> errmes) {
-  range_view(1, 300, "SSUTP1", csno, cvrp, errmes);
+  range_view(store_views::csno_range(1), "SSUTP1", csno, cvrp, errmes);
 }
 }  // namespace fenmor_u31
 namespace fenmor_u32 {
 void ssutp2(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, std::span<char> errmes) {
-  range_view(301, 600, "SSUTP2", csno, cvrp, errmes);
+  range_view(store_views::csno_range(2), "SSUTP2", csno, cvrp, errmes);
 }
 }  // namespace fenmor_u32
 namespace fenmor_u33 {
@@ -124,7 +116,7 @@ void ssutp3(std::int32_t, xqbas1::tpcsvcrpointers&, xqbas1::tpcsvcdpointers&, st
 }  // namespace fenmor_u33
 namespace fenmor_u34 {
 void ssutp4(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, std::span<char> errmes) {
-  range_view(901, 1200, "SSUTP4", csno, cvrp, errmes);
+  range_view(store_views::csno_range(4), "SSUTP4", csno, cvrp, errmes);
 }
 }  // namespace fenmor_u34
 namespace fenmor_u35 {
@@ -145,16 +137,16 @@ void ssdauc(ErrorText& errmes) {
 }
 }  // namespace fenmor_u6
 namespace fenmor_u61 {
-void ssdauc1(ErrorText&) { range_release(1, 300); }
+void ssdauc1(ErrorText&) { range_release(store_views::csno_range(1)); }
 }  // namespace fenmor_u61
 namespace fenmor_u62 {
-void ssdauc2(ErrorText&) { range_release(301, 600); }
+void ssdauc2(ErrorText&) { range_release(store_views::csno_range(2)); }
 }  // namespace fenmor_u62
 namespace fenmor_u63 {
 void ssdauc3(ErrorText&) {}
 }  // namespace fenmor_u63
 namespace fenmor_u64 {
-void ssdauc4(ErrorText&) { range_release(901, 1200); }
+void ssdauc4(ErrorText&) { range_release(store_views::csno_range(4)); }
 }  // namespace fenmor_u64
 namespace fenmor_u65 {
 void ssdauc5(ErrorText&) {}

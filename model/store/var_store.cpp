@@ -11,27 +11,27 @@
 
 namespace {
 
-const store_registry::entry* variable(std::int32_t first, std::int32_t last, std::int32_t vcno) {
-  return store_registry::find_in(fenmor_store::registry.variables, first, last, vcno);
+const store_registry::entry* variable(store_registry::number_range r, std::int32_t vcno) {
+  return store_registry::find_in(fenmor_store::registry.variables, r.first, r.last, vcno);
 }
 
-void range_alloc(std::int32_t first, std::int32_t last, std::string_view label, const FArray<std::int32_t, 1>& ssz,
+void range_alloc(store_registry::number_range r, std::string_view label, const FArray<std::int32_t, 1>& ssz,
                  ErrorText& errmes) {
-  for (std::int32_t n = first; n <= last; ++n) {
+  for (std::int32_t n = r.first; n <= r.last; ++n) {
     xqtarsz2("vc", n, errmes);
-    if (const store_registry::entry* e = variable(first, last, n)) store_alloc::allocate_missing(*e, label, ssz, errmes);
+    if (const store_registry::entry* e = variable(r, n)) store_alloc::allocate_missing(*e, label, ssz, errmes);
   }
 }
 
-void range_view(std::int32_t first, std::int32_t last, std::string_view label, std::int32_t vcno,
+void range_view(store_registry::number_range r, std::string_view label, std::int32_t vcno,
                 xqbas1::tpcsvcrpointers& cvrp, std::span<char> errmes) {
-  const store_registry::entry* e = variable(first, last, vcno);
+  const store_registry::entry* e = variable(r, vcno);
   if (e == nullptr || !store_views::point_real_slot(*e, cvrp))
     store_views::unexpected_number(label, "E-Unexpected VCNO", errmes);
 }
 
-void range_release(std::int32_t first, std::int32_t last) {
-  for (const store_registry::entry& e : store_registry::entries_in(fenmor_store::registry.variables, first, last))
+void range_release(store_registry::number_range r) {
+  for (const store_registry::entry& e : store_registry::entries_in(fenmor_store::registry.variables, r.first, r.last))
     store_registry::release(e);
 }
 
@@ -45,33 +45,30 @@ void ssalvc(std::int32_t mmnst, const FArray<std::int32_t, 1>& ssz, ErrorText& e
 }  // namespace fenmor_v5
 namespace fenmor_v51 {
 void ssalvc1(std::int32_t, const FArray<std::int32_t, 1>& ssz, ErrorText& errmes) {
-  range_alloc(1, 300, "SSALVC1", ssz, errmes);
+  range_alloc(store_views::vcno_range(1), "SSALVC1", ssz, errmes);
 }
 }  // namespace fenmor_v51
 namespace fenmor_v52 {
 void ssalvc2(std::int32_t, const FArray<std::int32_t, 1>& ssz, ErrorText& errmes) {
-  range_alloc(301, 418, "SSALVC2", ssz, errmes);
+  range_alloc(store_views::vcno_range(2), "SSALVC2", ssz, errmes);
 }
 }  // namespace fenmor_v52
 
 namespace fenmor_v3 {
 void ssvtp(std::int32_t vcno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp, std::span<char> errmes) {
-  if (vcno >= 1 && vcno <= 300)
-    fenmor_v31::ssvtp1(vcno, cvrp, cvdp, errmes);
-  else if (vcno >= 301 && vcno <= 418)
-    fenmor_v32::ssvtp2(vcno, cvrp, cvdp, errmes);
-  else
+  static constexpr decltype(&fenmor_v31::ssvtp1) arms[] = {&fenmor_v31::ssvtp1, &fenmor_v32::ssvtp2};
+  if (!store_registry::by_range(arms, vcno, store_views::last_vcno(), vcno, cvrp, cvdp, errmes))
     store_views::unexpected_number("SSVTP", "E-Unexpected VCNO", errmes);
 }
 }  // namespace fenmor_v3
 namespace fenmor_v31 {
 void ssvtp1(std::int32_t vcno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, std::span<char> errmes) {
-  range_view(1, 300, "SSVTP1", vcno, cvrp, errmes);
+  range_view(store_views::vcno_range(1), "SSVTP1", vcno, cvrp, errmes);
 }
 }  // namespace fenmor_v31
 namespace fenmor_v32 {
 void ssvtp2(std::int32_t vcno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers&, std::span<char> errmes) {
-  range_view(301, 418, "SSVTP2", vcno, cvrp, errmes);
+  range_view(store_views::vcno_range(2), "SSVTP2", vcno, cvrp, errmes);
 }
 }  // namespace fenmor_v32
 
@@ -82,8 +79,8 @@ void ssdavc(ErrorText& errmes) {
 }
 }  // namespace fenmor_v6
 namespace fenmor_v61 {
-void ssdavc1(ErrorText&) { range_release(1, 300); }
+void ssdavc1(ErrorText&) { range_release(store_views::vcno_range(1)); }
 }  // namespace fenmor_v61
 namespace fenmor_v62 {
-void ssdavc2(ErrorText&) { range_release(301, 418); }
+void ssdavc2(ErrorText&) { range_release(store_views::vcno_range(2)); }
 }  // namespace fenmor_v62

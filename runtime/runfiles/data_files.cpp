@@ -10,6 +10,7 @@
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_suffix.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/fio/fio.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -235,6 +236,13 @@ void open_data_file(std::int32_t i, NamingState& st, const DataFileSettings& s, 
     if (mslave::isslave) return;
     st.given[static_cast<std::size_t>(i)] = afn(i, 1).view();
     check_name_conflict(i, st, errmes);
+    // No result may replace an original data file; one that the run already writes under its name
+    // (the LOG) would be read in its place.
+    if (isold && !fio::protect_input(afn(i, 1).trimmed())) {
+      say(cat_text("\\\\n %% The original data file with logical name '", logical(i), "' has the name \\\\b'",
+                   afn(i, 1).trimmed(), "'\\\\b of a file this run writes."));
+      user_stop("E-Original data file is a file the run writes", errmes);
+    }
     bool ok = false;
     if (!isold) stage_result_file(afn(i, 1).trimmed());  // a new data file the run writes
     if (flfm(i) == "h") {

@@ -177,6 +177,39 @@ TEST_F(FioOutputs, AResultNamedByALinkIsWrittenToTheFileItLeadsTo) {
   EXPECT_EQ(names(), (std::vector<std::string>{"kept", "run.sl4"}));
 }
 
+// A file the run reads as an input: an open that would write it, in place, through a name that leads
+// to it or through a staged result of its name, is refused and the file stays as it was; reads go on.
+// A name the run has already written a result under is refused as an input, and that result never
+// takes the name. The protection ends when the results are settled.
+TEST_F(FioOutputs, NoWriteReachesAFileTheRunReads) {
+  const std::string input = dir.file("base.har");
+  make_file(input, "data\n");
+  fs::create_symlink(input, dir.file("link.har"));
+  EXPECT_TRUE(fio::protect_input(input));
+  EXPECT_NE(open_new_text(50, input), 0);
+  EXPECT_NE(msg.find("for writing: the run reads it as an input"), std::string::npos) << msg;
+  EXPECT_NE(open_new_text(50, dir.file("link.har")), 0);
+  fio::stage_result(input);
+  EXPECT_NE(open_new_text(50, input), 0);
+  ASSERT_EQ(open(51, input, fio::Status::old, fio::Access::sequential, fio::Form::formatted, fio::Action::read), 0)
+      << msg;
+  ASSERT_EQ(fio::close(51), 0);
+  const std::string log = dir.file("run.log");
+  make_file(log, "earlier\n");
+  fio::stage_result(log);
+  start_text(52, log, "the LOG");
+  EXPECT_FALSE(fio::protect_input(log));
+  ASSERT_EQ(fio::close(52), 0);
+  const std::vector<std::string> problems = fio::settle_results(false);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "'" + log + "': not written, since the run reads a file of that name");
+  EXPECT_EQ(file_bytes(input), "data\n");
+  EXPECT_EQ(file_bytes(log), "earlier\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"base.har", "link.har", "run.log"}));
+  ASSERT_EQ(open_new_text(53, input), 0) << msg;
+  ASSERT_EQ(fio::close(53), 0);
+}
+
 TEST_F(FioOutputs, WithStagingOffAResultIsWrittenInPlace) {
   fio::set_result_staging(false);
   const std::string name = dir.file("direct.sl4");

@@ -60,10 +60,10 @@ TEST_F(FenmorGroups, FormulaGroupsOfTheLastPassesAreListed) {
 TEST_F(FenmorGroups, EquationGroupsAreListedInOrder) {
   const auto& m = fenmor_model::model();
   ASSERT_EQ(m.equations.size(), 52U);
-  EXPECT_EQ(m.equations[0], &production_equations::m00195);
-  EXPECT_EQ(m.equations[23], &nest_equation_groups::m00218);
-  EXPECT_EQ(m.equations[35], &land_equations::m00230);
-  EXPECT_EQ(m.equations[51], &retail_equations::m00246);
+  EXPECT_EQ(m.equations[0], production_equations::routines[0]);
+  EXPECT_EQ(m.equations[23], nest_equation_groups::routines[0]);
+  EXPECT_EQ(m.equations[35], land_equations::routines[0]);
+  EXPECT_EQ(m.equations[51], retail_equations::routines[6]);
   for (const auto g : m.equations) EXPECT_NE(g, nullptr);
 }
 

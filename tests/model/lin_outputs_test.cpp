@@ -151,6 +151,53 @@ TEST_F(LinOutputs, TheNextRunRemovesWhatAKilledRunLeft) {
   EXPECT_TRUE(fs::exists(dir.file("keep.txt")));
 }
 
+// A result named as a file the run reads (the Command file, the data file, a shock file, the program),
+// in the Command file or on the command line, is refused with exit status 1 and an "E-" line,
+// whichever of the two the run reaches first, and the file stays as it was: neither written over in
+// place nor replaced at the end, nor read in place of the input. No temporary file stays.
+TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) {
+  first_results();
+  fs::copy_file(dir.file("base.har"), dir.file("shk.har"));
+  make_file(dir.file("model"), "the program");
+  const std::string log = "log file = lin.log ;";
+  const std::string shocked = "shock x = file shk.har header \"VVAL\" ;\nupdated file base = shk.har ;";
+  struct Case {
+    std::string from, to;            // a line of the Command file and what it becomes
+    std::vector<std::string> words;  // command-line words after the Command file's
+    std::string input;               // the file of the run that the result names
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {log, "log file = base.har ;", {}, "base.har", "E-Original data file is a file the run writes"},
+      {log, "log file = run.cmf ;", {}, "run.cmf", "E-Unable to open log file"},
+      {log, "log file = model ;", {}, "model", "E-Unable to open log file"},
+      {"updated file base = base_upd.har ;", "updated file base = run.cmf ;", {}, "run.cmf",
+       "E-Unable to open updated data file"},
+      {"shock x = uniform 10 ;", shocked, {}, "shk.har", "E-Shock file is a file the run writes"},
+      // A LOG named on the command line holds the run's messages alone, so that the stop at the data
+      // file is told by the LOG's own refusal at the end; a LOG that cannot be opened is asked for again.
+      {log, "", {"-lon", "base.har"}, "base.har", "': not written, since the run reads a file of that name"},
+      {log, "", {"-lon", "run.cmf"}, "run.cmf", "UNABLE TO CREATE NEW FILE 'run.cmf'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to + (c.words.empty() ? "" : c.words[0] + " " + c.words[1]));
+    std::string cmf = results_cmf;
+    cmf.replace(cmf.find(c.from), c.from.size(), c.to);
+    if (c.input == "shk.har") cmf.erase(cmf.find("updated file base = base_upd.har ;\n"), 35);
+    const std::string before = c.input == "run.cmf" ? cmf : file_bytes(dir.file(c.input));
+    EXPECT_EQ(run_program(cmf, lin_run::lin_description(), c.words), 1) << out();
+    EXPECT_TRUE(said(c.error)) << out();
+    EXPECT_TRUE(said("E-")) << out();
+    EXPECT_EQ(file_bytes(dir.file(c.input)), before) << out();
+    // (A LOG of the command line that cannot be opened leaves the temporary LOG, as for any name.)
+    if (c.input != "run.cmf" || c.words.empty()) {
+      EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    }
+    fs::remove(dir.file("kqxx1.log"));
+    next_run();
+  }
+}
+
 // A Command file that begins with a UTF-8 byte order mark is read as the same text without it.
 TEST_F(LinOutputs, ACommandFileWithAByteOrderMarkRuns) {
   EXPECT_EQ(run_program("\xEF\xBB\xBF" + results_cmf), 0) << out();

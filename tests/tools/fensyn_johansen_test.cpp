@@ -2,9 +2,13 @@
 // first step's Equations file, and a Johansen run of the program to status 0 with its Solution
 // file, the updated data and the LOG; the classic LU road gives the same results.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +69,39 @@ void expect_johansen_results(const std::string& d, const test_support::ProgramRu
   EXPECT_EQ(static_cast<std::int64_t>(cums.size()), std::stoll(r.out.substr(at + counted.size())));
   EXPECT_TRUE(std::all_of(cums.begin(), cums.end(), [](float x) { return std::isfinite(x); }));
   EXPECT_TRUE(std::any_of(cums.begin(), cums.end(), [](float x) { return x != 0.0F; }));
+}
+
+// The repair rewrites the Command file whole or not at all: under a file-size limit below the
+// repaired file's size (as on a full disk) it ends with status 1 and an "E-" line, and the Command file
+// is as it was, with no temporary file beside it.
+TEST_F(FensynJohansen, ARefusedRewriteOfTheCommandFileLeavesItAsItWas) {
+  const std::string shared = fensyn_fixtures::ready_database();
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::run({dir.file("roles")}, out, err), 0) << err.str();  // the role closure, not repaired
+  const std::string cmf = dir.file("roles/syn.cmf");
+  const std::string before = file_bytes(cmf);
+  ASSERT_LT(before.size(), file_bytes(shared + "/ready/syn.cmf").size());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t most = before.size() / 2;
+    const rlimit limit{most, most};
+    std::ostringstream o, e;
+    const int status = ::setrlimit(RLIMIT_FSIZE, &limit) == 0
+                           ? fensyn::repair_command_file(shared + "/syn.eq4", cmf, o, e)
+                           : 9;
+    make_file(dir.file("roles/err.txt"), e.str().substr(0, static_cast<std::size_t>(most)));
+    ::_exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(file_bytes(dir.file("roles/err.txt")), "E-Unable to write \"" + cmf + "\"\n");
+  EXPECT_EQ(file_bytes(cmf), before);
+  EXPECT_FALSE(std::filesystem::exists(cmf + ".repair.tmp"));
 }
 
 TEST_F(FensynJohansen, TheRepairedRoleClosureRunsToStatusZeroAndBothLuRoadsAgree) {

@@ -380,6 +380,14 @@ TEST(FensynProgram, UsageAndMissingTables) {
   EXPECT_EQ(err.str(),
             "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--extra-statements] "
             "[--count-closure] [--block-closure] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n");
+  // An option missing its value, or an unknown one, is refused rather than taken for the folder.
+  const std::string usage = err.str();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--scale"}, {"out", "--sectors"}, {"--scale", "2", "--program"}, {"--colour", "out"}}) {
+    err.str("");
+    EXPECT_EQ(fensyn::run(args, out, err), 1) << args.back();
+    EXPECT_EQ(err.str(), usage) << args.back();
+  }
   err.str("");
   EXPECT_EQ(fensyn::run({"--tables", "/no/such/dir", "out"}, out, err), 1);
   EXPECT_EQ(err.str(), "E-Unable to open \"/no/such/dir/model/formulas/set_statements.txt\"\n");

@@ -3,6 +3,7 @@
 // taken from the groups' own tables so that the generic records the run reads are the ones the
 // groups ask for, in their order.
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <set>
@@ -25,9 +26,6 @@ namespace {
 
 constexpr std::int32_t kFirstPlace = 2317, kLastPlace = 4012, kEquations = 421, kGeneric = 574;
 
-void add(std::vector<const equation_group::Equation*>& out, const equation_group::Group& g) {
-  for (const equation_group::Equation& e : g.equations) out.push_back(&e);
-}
 void add(std::vector<const equation_group::Equation*>& out, std::span<const equation_group::Equation> s) {
   for (const equation_group::Equation& e : s) out.push_back(&e);
 }
@@ -36,29 +34,25 @@ void add(std::vector<const equation_group::Equation*>& out, std::span<const equa
 
 // The equations in the order the groups m00195 to m00246 build them.
 std::vector<const equation_group::Equation*> built_equations() {
+  using Table = const equation_group::Group& (*)(std::int32_t);
+  struct Part {
+    Table table;
+    std::int32_t first, last;
+  };
   std::vector<const equation_group::Equation*> out;
-  for (const equation_group::Group* g :
-       {&production_equations::m00195_table(), &production_equations::m00196_table(), &production_equations::m00197_table(),
-        &production_equations::m00198_table(), &production_equations::m00199_table(), &market_equations::m00200_table(),
-        &market_equations::m00201_table(), &market_equations::m00202_table(), &market_equations::m00203_table(),
-        &market_equations::m00204_table(), &investment_equations::m00205_table(), &investment_equations::m00206_table(),
-        &investment_equations::m00207_table(), &investment_equations::m00208_table(), &investment_equations::m00209_table(),
-        &investment_equations::m00210_table(), &food_trade_equations::m00211_table(), &food_trade_equations::m00212_table(),
-        &food_trade_equations::m00213_table(), &food_trade_equations::m00214_table(), &food_trade_equations::m00215_table(),
-        &food_trade_equations::m00216_table(), &food_trade_equations::m00217_table()})
-    add(out, *g);
+  const auto add_parts = [&](std::initializer_list<Part> parts) {
+    for (const Part& p : parts)
+      for (std::int32_t n = p.first; n <= p.last; ++n) add(out, p.table(n).equations);
+  };
+  add_parts({{&production_equations::table, 195, 199},
+             {&market_equations::table, 200, 204},
+             {&investment_equations::table, 205, 210},
+             {&food_trade_equations::table, 211, 217}});
   add(out, food_trade_equations::equations_218_222());
   using nest_equations::Eq;
   for (int n = 0; n < 20; ++n)
     for (Eq e : {Eq::pfa, Eq::qfa, Eq::qo}) out.push_back(&nest_equations::equation(n, e));
-  for (const equation_group::Group* g :
-       {&land_equations::m00230_table(), &land_equations::m00231_table(), &land_equations::m00232_table(),
-        &land_equations::m00233_table(), &land_equations::m00234_table(), &land_equations::m00235_table(),
-        &ghg_tax_equations::m00236_table(), &ghg_tax_equations::m00237_table(), &ghg_tax_equations::m00238_table(),
-        &ghg_tax_equations::m00239_table(), &retail_equations::m00240_table(), &retail_equations::m00241_table(),
-        &retail_equations::m00242_table(), &retail_equations::m00243_table(), &retail_equations::m00244_table(),
-        &retail_equations::m00245_table(), &retail_equations::m00246_table()})
-    add(out, *g);
+  add_parts({{&land_equations::table, 230, 235}, {&ghg_tax_equations::table, 236, 239}, {&retail_equations::table, 240, 246}});
   return out;
 }
 

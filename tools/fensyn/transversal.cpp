@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -585,9 +586,21 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       written += line + "\n";
     }
     if (!placed) throw Error("E-\"" + cmf + "\" has no \"rest endogenous\" statement");
-    std::ofstream o(cmf, std::ios::binary | std::ios::trunc);
-    o << written;
-    if (!o.flush()) throw Error("E-Unable to write \"" + cmf + "\"");
+    // The Command file is replaced whole or not at all: the new text goes to a file beside it, which
+    // then takes its name, so that a refused write (a full disk) leaves the file as it was.
+    std::error_code ec;
+    const std::filesystem::path target =
+        std::filesystem::is_symlink(cmf, ec) ? std::filesystem::canonical(cmf, ec) : std::filesystem::path(cmf);
+    const std::string temp = target.string() + ".repair.tmp";
+    {
+      std::ofstream o(temp, std::ios::binary | std::ios::trunc);
+      o << written;
+      o.close();
+      if (!o || std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        throw Error("E-Unable to write \"" + cmf + "\"");
+      }
+    }
     const Matching m = match_closure(f.pattern, flags);
     std::size_t changed = 0;
     for (std::size_t j = 0; j < flags.size(); ++j) changed += flags[j] != given[j] ? 1 : 0;

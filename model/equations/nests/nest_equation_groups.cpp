@@ -1,10 +1,11 @@
-// The nest equation groups m00218 and m00219.
+// The nest equation groups m00218 and m00219, and the routines of every nest group (m00218 to m00229).
 #include "model/equations/nests/nest_equation_groups.hpp"
 
 #include <array>
 #include <cstdio>
 
 #include "base/output/termination.hpp"
+#include "model/equations/nests/nest_group_ranges.hpp"
 #include "model/equations/nests/nest_submatrices.hpp"
 
 namespace nest_equation_groups {
@@ -19,8 +20,11 @@ constexpr GroupCuts group_219{219, cuts_219};
 
 }  // namespace
 
-const GroupCuts& m00218_cuts() { return group_218; }
-const GroupCuts& m00219_cuts() { return group_219; }
+const GroupCuts& cuts(std::int32_t number) {
+  if (number == 218) return group_218;
+  if (number == 219) return group_219;
+  return range_cuts(number);
+}
 
 void run(const GroupCuts& g, model_program::EquationArgs& a) {
   for (const Cut& c : g.cuts) {
@@ -66,7 +70,6 @@ std::vector<std::string> listing(const GroupCuts& g) {
   return lines;
 }
 
-void m00218(model_program::EquationArgs& a) { run(group_218, a); }
-void m00219(model_program::EquationArgs& a) { run(group_219, a); }
+void run(std::int32_t number, model_program::EquationArgs& a) { run(cuts(number), a); }
 
 }  // namespace nest_equation_groups

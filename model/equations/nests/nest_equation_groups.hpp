@@ -31,8 +31,8 @@ struct GroupCuts {
 // stops the run with the program error "E-Equations 218 to 222 not linked to m00218" before building anything.
 inline equation_group::EquationsSource head_218_222 = &food_trade_equations::equations_218_222;
 
-const GroupCuts& m00218_cuts();
-const GroupCuts& m00219_cuts();
+// The cut table of group `number`, m00218 to m00229 (std::out_of_range for another number).
+const GroupCuts& cuts(std::int32_t number);
 
 // Runs the rows of a cut table in order through the equation group runner.
 void run(const GroupCuts& g, model_program::EquationArgs& a);
@@ -42,7 +42,9 @@ void run(const GroupCuts& g, model_program::EquationArgs& a);
 // stretch 218 to 222 is one line.
 std::vector<std::string> listing(const GroupCuts& g);
 
-void m00218(model_program::EquationArgs& a);
-void m00219(model_program::EquationArgs& a);
+// Runs group `number`'s cut table.
+void run(std::int32_t number, model_program::EquationArgs& a);
+// The group routines m00218 to m00229, in order.
+inline constexpr auto routines = equation_group::group_routines<&run, 218, 12>();
 
 }  // namespace nest_equation_groups

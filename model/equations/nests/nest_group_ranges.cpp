@@ -26,27 +26,14 @@ std::array<GroupCuts, kGroups> make_groups() {
 }
 const std::array<GroupCuts, kGroups> groups = make_groups();
 
-void run_range(int group, model_program::EquationArgs& a) { run(range_cuts(group), a); }
-
 }  // namespace
 
-const GroupCuts& range_cuts(int group) {
-  return groups[static_cast<std::size_t>(group - kFirstRangeGroup)];
+const GroupCuts& range_cuts(std::int32_t group) {
+  return groups.at(static_cast<std::size_t>(group - kFirstRangeGroup));
 }
 
 std::span<const equation_group::Equation> head_230() {
   return nest_equations::equations(kHead230.nest, kHead230.first, kHead230.last);
 }
-
-void m00220(model_program::EquationArgs& a) { run_range(220, a); }
-void m00221(model_program::EquationArgs& a) { run_range(221, a); }
-void m00222(model_program::EquationArgs& a) { run_range(222, a); }
-void m00223(model_program::EquationArgs& a) { run_range(223, a); }
-void m00224(model_program::EquationArgs& a) { run_range(224, a); }
-void m00225(model_program::EquationArgs& a) { run_range(225, a); }
-void m00226(model_program::EquationArgs& a) { run_range(226, a); }
-void m00227(model_program::EquationArgs& a) { run_range(227, a); }
-void m00228(model_program::EquationArgs& a) { run_range(228, a); }
-void m00229(model_program::EquationArgs& a) { run_range(229, a); }
 
 }  // namespace nest_equation_groups

@@ -52,23 +52,13 @@ static_assert(cut_range(231, 235).count == 3 && cut_range(231, 235).rows[0].nest
               cut_range(231, 235).rows[2].nest == 4 && cut_range(231, 235).rows[2].last == nest_equations::Eq::pfa);
 static_assert(cut_range(256, 260).count == 2 && cut_range(256, 260).rows[1].last == nest_equations::Eq::qfa);
 
-// The cut table of group 220 .. 229.
-const GroupCuts& range_cuts(int group);
+// The cut table of group 220 .. 229 (std::out_of_range for another number); cuts() gives every
+// nest group's.
+const GroupCuts& range_cuts(std::int32_t group);
 
 // E_qfaT and E_qoT (equations 281 and 282, routines s03459 to s03471), the first two equations of
 // m00230, which goes on with the land equations.
 inline constexpr Cut kHead230{19, nest_equations::Eq::qfa, nest_equations::Eq::qo};
 std::span<const equation_group::Equation> head_230();
-
-void m00220(model_program::EquationArgs& a);
-void m00221(model_program::EquationArgs& a);
-void m00222(model_program::EquationArgs& a);
-void m00223(model_program::EquationArgs& a);
-void m00224(model_program::EquationArgs& a);
-void m00225(model_program::EquationArgs& a);
-void m00226(model_program::EquationArgs& a);
-void m00227(model_program::EquationArgs& a);
-void m00228(model_program::EquationArgs& a);
-void m00229(model_program::EquationArgs& a);
 
 }  // namespace nest_equation_groups

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace eq_test5;
+using namespace land_test;
 
 double d(float x) { return static_cast<double>(x); }
 float f(double x) { return static_cast<float>(x); }

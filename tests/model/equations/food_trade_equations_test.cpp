@@ -18,9 +18,9 @@
 
 namespace {
 
-using namespace eq_test4;  // NOLINT
+using namespace food_trade_test;  // NOLINT
 
-class FoodTradeEquations : public Instance4 {};
+class FoodTradeEquations : public FoodTradeInstance {};
 
 // The rows handed over for (equation, variable), in hand-over order.
 std::vector<std::int32_t> handed(std::int32_t eq, std::int32_t var) {
@@ -59,10 +59,10 @@ struct GroupCase {
   Group run;
   std::int32_t first, last, generic;
 };
-const GroupCase group_cases[] = {{&food_trade_equations::m00211, 157, 169, 23}, {&food_trade_equations::m00212, 170, 175, 13},
-                                 {&food_trade_equations::m00213, 176, 183, 7},  {&food_trade_equations::m00214, 184, 189, 4},
-                                 {&food_trade_equations::m00215, 190, 199, 11}, {&food_trade_equations::m00216, 200, 209, 17},
-                                 {&food_trade_equations::m00217, 210, 217, 19}};
+const GroupCase group_cases[] = {{food_trade_equations::routines[0], 157, 169, 23}, {food_trade_equations::routines[1], 170, 175, 13},
+                                 {food_trade_equations::routines[2], 176, 183, 7},  {food_trade_equations::routines[3], 184, 189, 4},
+                                 {food_trade_equations::routines[4], 190, 199, 11}, {food_trade_equations::routines[5], 200, 209, 17},
+                                 {food_trade_equations::routines[6], 210, 217, 19}};
 
 // The coefficients the routines read have, in the instance's tables, the shapes of the model store.
 TEST_F(FoodTradeEquations, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(food_trade_equations::places()); }
@@ -175,16 +175,16 @@ TEST_F(FoodTradeEquations, FoodAndServicesRowsOnlyWhereSetTwoLies) {
 
 Stated stated_labforce() {
   Stated s;
-  for (std::int32_t r = 1; r <= Instance4::z(1); ++r)
-    for (std::int32_t j = 1; j <= Instance4::z(16); ++j) {
-      const std::int32_t row = j + Instance4::z(16) * (r - 1);
+  for (std::int32_t r = 1; r <= FoodTradeInstance::z(1); ++r)
+    for (std::int32_t j = 1; j <= FoodTradeInstance::z(16); ++j) {
+      const std::int32_t row = j + FoodTradeInstance::z(16) * (r - 1);
       double sum = 0.0;
-      for (std::int32_t i = 1; i <= Instance4::z(5); ++i) {
-        const float q = Instance4::coef(301, {j, i, r});
-        put(s, row, 15, Instance4::column(15, {Instance4::map(26, j), i, r}), -q);
+      for (std::int32_t i = 1; i <= FoodTradeInstance::z(5); ++i) {
+        const float q = FoodTradeInstance::coef(301, {j, i, r});
+        put(s, row, 15, FoodTradeInstance::column(15, {FoodTradeInstance::map(26, j), i, r}), -q);
         sum += static_cast<double>(q);
       }
-      put(s, row, 301, Instance4::column(301, {j, r}), static_cast<float>(sum));
+      put(s, row, 301, FoodTradeInstance::column(301, {j, r}), static_cast<float>(sum));
     }
   return s;
 }
@@ -192,53 +192,53 @@ Stated stated_labforce() {
 Stated stated_composite(std::int32_t own, std::int32_t share, std::int32_t set, std::int32_t into,
                         std::int32_t second) {
   Stated s;
-  for (std::int32_t r = 1; r <= Instance4::z(27); ++r)
-    for (std::int32_t j = 1; j <= Instance4::z(5); ++j) {
-      const std::int32_t row = j + Instance4::z(5) * (r - 1), m = Instance4::map(48, r);
-      put(s, row, own, Instance4::column(own, {j, m}), 1.0F);
-      for (std::int32_t i = 1; i <= Instance4::z(set); ++i) {
-        const float v = -Instance4::coef(share, {i, j, m});
-        put(s, row, 84, Instance4::column(84, {Instance4::map(into, i), j, m}), v);
-        put(s, row, second, Instance4::column(second, {second == 86 ? i : Instance4::map(into, i), j, m}), v);
+  for (std::int32_t r = 1; r <= FoodTradeInstance::z(27); ++r)
+    for (std::int32_t j = 1; j <= FoodTradeInstance::z(5); ++j) {
+      const std::int32_t row = j + FoodTradeInstance::z(5) * (r - 1), m = FoodTradeInstance::map(48, r);
+      put(s, row, own, FoodTradeInstance::column(own, {j, m}), 1.0F);
+      for (std::int32_t i = 1; i <= FoodTradeInstance::z(set); ++i) {
+        const float v = -FoodTradeInstance::coef(share, {i, j, m});
+        put(s, row, 84, FoodTradeInstance::column(84, {FoodTradeInstance::map(into, i), j, m}), v);
+        put(s, row, second, FoodTradeInstance::column(second, {second == 86 ? i : FoodTradeInstance::map(into, i), j, m}), v);
       }
     }
   return s;
 }
 Stated stated_qfeb() {
   Stated s;
-  for (std::int32_t r = 1; r <= Instance4::z(27); ++r)
-    for (std::int32_t j = 1; j <= Instance4::z(5); ++j)
-      for (std::int32_t i = 1; i <= Instance4::z(6); ++i) {
-        const std::int32_t row = i + Instance4::z(6) * ((j - 1) + Instance4::z(5) * (r - 1)), m = Instance4::map(48, r);
-        put(s, row, 15, Instance4::column(15, {i, j, m}), 1.0F);
-        put(s, row, 84, Instance4::column(84, {Instance4::map(80, i), j, m}), -1.0F);
+  for (std::int32_t r = 1; r <= FoodTradeInstance::z(27); ++r)
+    for (std::int32_t j = 1; j <= FoodTradeInstance::z(5); ++j)
+      for (std::int32_t i = 1; i <= FoodTradeInstance::z(6); ++i) {
+        const std::int32_t row = i + FoodTradeInstance::z(6) * ((j - 1) + FoodTradeInstance::z(5) * (r - 1)), m = FoodTradeInstance::map(48, r);
+        put(s, row, 15, FoodTradeInstance::column(15, {i, j, m}), 1.0F);
+        put(s, row, 84, FoodTradeInstance::column(84, {FoodTradeInstance::map(80, i), j, m}), -1.0F);
       }
   return s;
 }
 Stated stated_qpab() {
   Stated s;
-  for (std::int32_t r = 1; r <= Instance4::z(83); ++r)
-    for (std::int32_t c = 1; c <= Instance4::z(2); ++c) {
-      const std::int32_t row = c + Instance4::z(2) * (r - 1), R = Instance4::map(166, r), P = Instance4::map(167, r);
-      const float ey = Instance4::coef(141, {c, R});
+  for (std::int32_t r = 1; r <= FoodTradeInstance::z(83); ++r)
+    for (std::int32_t c = 1; c <= FoodTradeInstance::z(2); ++c) {
+      const std::int32_t row = c + FoodTradeInstance::z(2) * (r - 1), R = FoodTradeInstance::map(166, r), P = FoodTradeInstance::map(167, r);
+      const float ey = FoodTradeInstance::coef(141, {c, R});
       put(s, row, 52, R, ey - 1.0F);
       put(s, row, 57, R, -ey);
-      for (std::int32_t k = 1; k <= Instance4::z(2); ++k)
-        put(s, row, 125, Instance4::column(125, {k, R}), -Instance4::coef(142, {c, k, R}));
-      put(s, row, 126, Instance4::column(126, {c, R}), 1.0F);
-      put(s, row, 269, Instance4::column(269, {c, P}), -1.0F);
+      for (std::int32_t k = 1; k <= FoodTradeInstance::z(2); ++k)
+        put(s, row, 125, FoodTradeInstance::column(125, {k, R}), -FoodTradeInstance::coef(142, {c, k, R}));
+      put(s, row, 126, FoodTradeInstance::column(126, {c, R}), 1.0F);
+      put(s, row, 269, FoodTradeInstance::column(269, {c, P}), -1.0F);
       put(s, row, 270, P, 1.0F);
     }
   return s;
 }
 Stated stated_ap_ave() {
   Stated s;
-  for (std::int32_t r = 1; r <= Instance4::z(20); ++r) {
-    const std::int32_t R = Instance4::map(38, r);
+  for (std::int32_t r = 1; r <= FoodTradeInstance::z(20); ++r) {
+    const std::int32_t R = FoodTradeInstance::map(38, r);
     double sum = 0.0;
-    for (std::int32_t c = 1; c <= Instance4::z(2); ++c) {
-      put(s, r, 269, Instance4::column(269, {c, r}), -Instance4::coef(72, {c, R}));
-      sum += static_cast<double>(Instance4::coef(72, {c, R}));
+    for (std::int32_t c = 1; c <= FoodTradeInstance::z(2); ++c) {
+      put(s, r, 269, FoodTradeInstance::column(269, {c, r}), -FoodTradeInstance::coef(72, {c, R}));
+      sum += static_cast<double>(FoodTradeInstance::coef(72, {c, R}));
     }
     put(s, r, 270, r, static_cast<float>(sum));
   }
@@ -246,29 +246,29 @@ Stated stated_ap_ave() {
 }
 Stated stated_qes4() {
   Stated s;
-  for (std::int32_t r = 1; r <= Instance4::z(49); ++r)
-    for (std::int32_t j = 1; j <= Instance4::z(5); ++j)
-      for (std::int32_t i = 1; i <= Instance4::z(9); ++i) {
-        const std::int32_t row = i + Instance4::z(9) * ((j - 1) + Instance4::z(5) * (r - 1));
-        const std::int32_t a = Instance4::map(5, i), b = Instance4::map(7, i), m = Instance4::map(108, r);
-        const bool p = Instance4::coef(180, {a, j, m}) > 0.0F;
-        const float c = Instance4::coef(179, {a, m});
-        put(s, row, 12, Instance4::column(12, {a, j, m}), p ? c : 0.0F);
-        put(s, row, 13, Instance4::column(13, {a, j, m}), 1.0F);
-        put(s, row, 63, Instance4::column(63, {a, m}), p ? 1.0F : 0.0F);
-        put(s, row, 167, Instance4::column(167, {b, m}), p ? -c : 0.0F);
-        put(s, row, 168, Instance4::column(168, {b, m}), p ? -1.0F : 0.0F);
+  for (std::int32_t r = 1; r <= FoodTradeInstance::z(49); ++r)
+    for (std::int32_t j = 1; j <= FoodTradeInstance::z(5); ++j)
+      for (std::int32_t i = 1; i <= FoodTradeInstance::z(9); ++i) {
+        const std::int32_t row = i + FoodTradeInstance::z(9) * ((j - 1) + FoodTradeInstance::z(5) * (r - 1));
+        const std::int32_t a = FoodTradeInstance::map(5, i), b = FoodTradeInstance::map(7, i), m = FoodTradeInstance::map(108, r);
+        const bool p = FoodTradeInstance::coef(180, {a, j, m}) > 0.0F;
+        const float c = FoodTradeInstance::coef(179, {a, m});
+        put(s, row, 12, FoodTradeInstance::column(12, {a, j, m}), p ? c : 0.0F);
+        put(s, row, 13, FoodTradeInstance::column(13, {a, j, m}), 1.0F);
+        put(s, row, 63, FoodTradeInstance::column(63, {a, m}), p ? 1.0F : 0.0F);
+        put(s, row, 167, FoodTradeInstance::column(167, {b, m}), p ? -c : 0.0F);
+        put(s, row, 168, FoodTradeInstance::column(168, {b, m}), p ? -1.0F : 0.0F);
       }
   return s;
 }
 Stated stated_qgmb() {
   Stated s;
-  for (std::int32_t r = 1; r <= Instance4::z(20); ++r)
-    for (std::int32_t c = 1; c <= Instance4::z(2); ++c) {
-      const std::int32_t row = c + Instance4::z(2) * (r - 1), m = Instance4::map(38, r);
-      const bool q = Instance4::coef(44, {c, m}) > 0.0F;
-      const float e = Instance4::coef(275, {c, m});
-      const std::int32_t col = Instance4::column(21, {c, m});
+  for (std::int32_t r = 1; r <= FoodTradeInstance::z(20); ++r)
+    for (std::int32_t c = 1; c <= FoodTradeInstance::z(2); ++c) {
+      const std::int32_t row = c + FoodTradeInstance::z(2) * (r - 1), m = FoodTradeInstance::map(38, r);
+      const bool q = FoodTradeInstance::coef(44, {c, m}) > 0.0F;
+      const float e = FoodTradeInstance::coef(275, {c, m});
+      const std::int32_t col = FoodTradeInstance::column(21, {c, m});
       put(s, row, 21, col, 1.0F);
       put(s, row, 23, col, q ? e : 0.0F);
       put(s, row, 127, col, q ? -e : 0.0F);
@@ -441,7 +441,7 @@ TEST_F(FoodTradeEquations, ZeroGlobalInvestmentRecordsTheSummedIndex) {
 
 // The B variants of the tax rates: one +1 and one -1 per row, the counts the numbers of rows.
 TEST_F(FoodTradeEquations, TaxRateTwinsCountTheirRows) {
-  food_trade_equations::m00217(args());
+  food_trade_equations::run(217, args());
   for (const auto& p : food_trade_equations::places()) {
     if (!p.routine || p.eqno < 210 || p.eqno > 217) continue;
     const std::int32_t n = rows_of(*p.routine);
@@ -461,7 +461,7 @@ TEST_F(FoodTradeEquations, TaxRateTwinsCountTheirRows) {
 // m00218 runs equations 218 to 222 first, the two generic reads right after s03141.
 TEST_F(FoodTradeEquations, M00218RunsEquations218To222First) {
   // The nest equations after them lie outside this instance's tables and stop the run.
-  EXPECT_NE(status_of([] { nest_equation_groups::m00218(Instance4::args()); }), 0);
+  EXPECT_NE(status_of([] { nest_equation_groups::run(218, FoodTradeInstance::args()); }), 0);
   std::vector<std::string> head;
   for (const auto& c : calls)
     if (c.rfind("row", 0) != 0) head.push_back(c);

@@ -19,7 +19,7 @@
 #include "tests/model/equations/eq_instance.hpp"
 #include "tests/support/submatrix_store.hpp"
 
-namespace eq_test4 {
+namespace food_trade_test {
 
 using namespace eq_test;  // NOLINT: the recorders and their records
 namespace jq = jqxqcom1;
@@ -129,7 +129,7 @@ inline void serve(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcs
   eq_test::hand_over(csno, v, cvrp);
 }
 
-class Instance4 : public test_support::RunCapture {
+class FoodTradeInstance : public test_support::RunCapture {
  protected:
   void SetUp() override { build(default_sizes(), default_maps()); }
   void TearDown() override { release(); }
@@ -210,4 +210,4 @@ inline void put(Stated& s, std::int32_t row, std::int32_t var, std::int32_t col,
   if (x != 0.0F || std::isnan(x)) s[row][{var, col}] = x;
 }
 
-}  // namespace eq_test4
+}  // namespace food_trade_test

@@ -91,9 +91,9 @@ const Blocks stated[] = {
 };
 
 const equation_group::Group* all_groups[] = {
-    &food_trade_equations::m00211_table(), &food_trade_equations::m00212_table(), &food_trade_equations::m00213_table(),
-    &food_trade_equations::m00214_table(), &food_trade_equations::m00215_table(), &food_trade_equations::m00216_table(),
-    &food_trade_equations::m00217_table(), &food_trade_equations::head_218_222_table()};
+    &food_trade_equations::table(211), &food_trade_equations::table(212), &food_trade_equations::table(213),
+    &food_trade_equations::table(214), &food_trade_equations::table(215), &food_trade_equations::table(216),
+    &food_trade_equations::table(217), &food_trade_equations::head_218_222_table()};
 
 TEST(FoodTradeNumbering, EveryPlaceWhereItsEquationPutsIt) {
   const auto places = food_trade_equations::places();

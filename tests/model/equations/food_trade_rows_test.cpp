@@ -10,9 +10,9 @@
 
 namespace {
 
-using namespace eq_test4;  // NOLINT
+using namespace food_trade_test;  // NOLINT
 
-class FoodTradeRows : public Instance4 {
+class FoodTradeRows : public FoodTradeInstance {
  protected:
   static void expect_rows(std::int32_t eq, const Stated& want) {
     rows.clear();

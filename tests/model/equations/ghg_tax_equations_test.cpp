@@ -14,11 +14,11 @@
 
 namespace {
 
-using namespace eq_test7;
+using namespace ghg_tax_test;
 namespace g7 = ghg_tax_equations;
 
-const equation_group::Group* tables[] = {&g7::m00236_table(), &g7::m00237_table(), &g7::m00238_table(),
-                                         &g7::m00239_table()};
+const equation_group::Group* tables[] = {&g7::table(236), &g7::table(237), &g7::table(238),
+                                         &g7::table(239)};
 
 // Every place numbered 3648 to 3783 without gap, each compiled routine of its variable; the counts
 // of each group; the equations built wholly by the generic builder.
@@ -79,13 +79,13 @@ TEST(GhgTaxEquationsTables, RoutinesStandAtTheirPlaces) {
   EXPECT_EQ(generic_only, (std::set<std::int32_t>{340, 341, 343, 345, 347, 356, 358, 369, 370}));
 }
 
-class GhgTaxEquations : public Instance7 {
+class GhgTaxEquations : public GhgTaxInstance {
  protected:
   static void run_all() {
-    g7::m00236(args());
-    g7::m00237(args());
-    g7::m00238(args());
-    g7::m00239(args());
+    g7::run(236, args());
+    g7::run(237, args());
+    g7::run(238, args());
+    g7::run(239, args());
   }
   // The number of rows of the equation of a routine: the product of its index sets' sizes.
   static std::size_t rows_of_equation(const submatrix_frame::Submatrix& s) {
@@ -115,16 +115,22 @@ class GhgTaxEquations : public Instance7 {
   }
 };
 
-// The coefficients the routines read have, in the instance's tables, the shapes of the model store, but for
-// NOMCTAX (c01094): the store holds it over REG, the instance over a set of its own (NOMSET), which
-// EveryRowHandedOverAndGenericCallsInOrder sizes apart from REG.
-TEST_F(GhgTaxEquations, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(ghg_tax_equations::places(), {1094}); }
+// The coefficients the routines read have, in the instance's tables, the shapes of the model store.
+TEST_F(GhgTaxEquations, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(ghg_tax_equations::places()); }
 
 // One xqanz2w hand-over per row of every compiled routine, in place order with the generic calls
-// (26, 10, 9 and 2); without equations the same calls and no rows.
+// (26, 10, 9 and 2); without equations the same calls and no rows. Every index over a subset is
+// sized apart from its superset (REG 4 over sets 20, 904, 905 and 19; set 92 3 over 95 and 96), so a
+// routine whose rows ran over the bigger set would hand over too many.
 TEST_F(GhgTaxEquations, EveryRowHandedOverAndGenericCallsInOrder) {
-  sizes = {{1, 3}, {20, 3}, {96, 1}, {898, 1}, {904, 3}, {905, 1}, {19, 2}, {NOMSET, 4}, {906, 3}, {907, 3}, {103, 1}};
+  sizes = {{1, 4}, {20, 3}, {92, 3}, {96, 1}, {898, 1}, {904, 3}, {905, 1}, {19, 2}, {906, 3}, {907, 3}, {103, 1}};
   rebuild();
+  for (const auto& p : g7::places())
+    for (std::int32_t k = 0; p.routine && k < p.routine->neq; ++k)
+      for (const auto& s : subsets7)
+        if (s.number == p.routine->indices[static_cast<std::size_t>(k)].subset) {
+          EXPECT_LT(jq::ssz(s.small), jq::ssz(s.big)) << p.number << " subset " << s.number;
+        }
   run_all();
   EXPECT_EQ(calls_without_rows(), expected_calls());
   EXPECT_TRUE(failures.empty());
@@ -132,6 +138,13 @@ TEST_F(GhgTaxEquations, EveryRowHandedOverAndGenericCallsInOrder) {
     if (!p.routine) continue;
     EXPECT_EQ(rows_of(p.eqno, p.routine->vcno).size(), rows_of_equation(*p.routine)) << p.number;
     EXPECT_GE(jq::ceqrinfo(p.eqno, p.routine->vcno), 0.0F) << p.number;
+  }
+  // The permit-trade routines' rows run over REG's subsets 904 (3), 905 (1) and 19 (2).
+  const std::pair<std::int32_t, std::size_t> permit_rows[] = {{3715, 3}, {3716, 1}, {3717, 2}, {3718, 3}, {3719, 3},
+                                                              {3720, 3}, {3721, 3}, {3722, 1}, {3723, 2}};
+  for (const auto& [n, count] : permit_rows) {
+    const auto& p = g7::places()[static_cast<std::size_t>(n - 3648)];
+    EXPECT_EQ(rows_of(p.eqno, p.routine->vcno).size(), count) << n;
   }
   const std::int32_t groups_generic[] = {26, 10, 9, 2};
   for (std::size_t g = 0; g < 4; ++g) {
@@ -162,7 +175,7 @@ TEST_F(GhgTaxEquations, GhgTaxARowAsStated) {
   coef(1071, {2}) = 0.4F;
   coef(1073, {2}) = 2.0F;
   gas4_map = {1, 2};
-  g7::m00236(args());
+  g7::run(236, args());
   const std::int32_t row = 2 + 2 * ((1 - 1) + 2 * (2 - 1));
   const float c = 0.3F;
   const std::map<std::int32_t, std::vector<std::pair<std::int32_t, float>>> want = {
@@ -232,7 +245,7 @@ TEST_F(GhgTaxEquations, EmissionQuotaGuard) {
   coef(1089, {1, 1}) = 3.0F;
   coef(1091, {2}) = 5.0F;
   stop_at_report = true;
-  EXPECT_EQ(status_of([] { g7::m00237(args()); }), 1);
+  EXPECT_EQ(status_of([] { g7::run(237, args()); }), 1);
   ASSERT_EQ(failures.size(), 1U);
   EXPECT_EQ(failures[0].ier, 2);
   EXPECT_EQ(failures[0].number, 1);

@@ -9,12 +9,10 @@
 #include "model/equations/ghg_tax_equations.hpp"
 #include "tests/model/equations/eq_instance.hpp"
 
-namespace eq_test7 {
+namespace ghg_tax_test {
 
 using namespace eq_test;
 
-// The argument set of d_NOMCTAX, DVCO2TRA and NOMCTAX (holding sets 904, 905 and 19).
-inline constexpr std::int32_t NOMSET = 900;
 inline constexpr std::int32_t nsets = 910, nvariables = 384, nequations = 375, ncoefficients = 1108;
 inline constexpr std::int32_t GAS4MAP = 1081;  // c01081, integer
 
@@ -24,7 +22,7 @@ inline const std::map<std::int32_t, std::vector<std::int32_t>>& variable_sets7()
     for (const int n : {6, 8, 24, 27, 28, 29, 32, 33, 70, 71, 154, 155}) v[n] = {2, 1};
     for (const int n : {7, 9, 150, 151}) v[n] = {2, 5, 1};
     for (const int n : {68, 69}) v[n] = {2, 96, 1};
-    for (const int n : {113, 379}) v[n] = {NOMSET};
+    for (const int n : {113, 379}) v[n] = {1};
     for (const int n : {329, 330, 331}) v[n] = {86, 89, 92, 1};
     v[346] = {898, 1};
     v[347] = {96, 20};
@@ -62,7 +60,7 @@ inline const std::map<std::int32_t, std::vector<std::int32_t>>& coefficient_sets
     c[1090] = {95, 902};
     c[1091] = {902};
     c[1092] = {904};
-    c[1094] = {NOMSET};
+    c[1094] = {1};
     c[1081] = {20};  // GAS4MAP, handed over as gas4_map
     return c;
   }();
@@ -72,11 +70,11 @@ inline const std::map<std::int32_t, std::vector<std::int32_t>>& coefficient_sets
 struct Subset {
   std::int32_t number, small, big;
 };
-inline constexpr Subset subsets7[] = {{37, 19, NOMSET},   {38, 20, 1},      {173, 90, 89},    {174, 90, 2},
-                                      {179, 93, 92},      {183, 95, 92},    {184, 96, 5},     {185, 96, 92},
-                                      {202, 103, 1},      {204, 103, 20},   {3421, 898, 96},  {3435, 902, 20},
-                                      {3439, 904, 20},    {3440, 904, NOMSET}, {3442, 905, NOMSET},
-                                      {3444, 907, 20},    {3445, 907, 1}};
+inline constexpr Subset subsets7[] = {{37, 19, 1},      {38, 20, 1},      {173, 90, 89},    {174, 90, 2},
+                                      {179, 93, 92},    {183, 95, 92},    {184, 96, 5},     {185, 96, 92},
+                                      {202, 103, 1},    {204, 103, 20},   {3421, 898, 96},  {3435, 902, 20},
+                                      {3439, 904, 20},  {3440, 904, 1},   {3442, 905, 1},   {3444, 907, 20},
+                                      {3445, 907, 1}};
 
 inline std::vector<std::int32_t> gas4_map;  // c01081 over set 20
 
@@ -90,7 +88,7 @@ inline void xqctp7(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpc
   eq_test::hand_over(csno, v, cvrp);
 }
 
-class Instance7 : public Instance {
+class GhgTaxInstance : public Instance {
  protected:
   void SetUp() override { build(); }
 
@@ -157,4 +155,4 @@ class Instance7 : public Instance {
   }
 };
 
-}  // namespace eq_test7
+}  // namespace ghg_tax_test

@@ -12,8 +12,8 @@
 namespace {
 
 TEST(GhgTaxListings, CheckedInListingsMatchTheTables) {
-  const equation_group::Group* groups[] = {&ghg_tax_equations::m00236_table(), &ghg_tax_equations::m00237_table(),
-                                           &ghg_tax_equations::m00238_table(), &ghg_tax_equations::m00239_table()};
+  const equation_group::Group* groups[] = {&ghg_tax_equations::table(236), &ghg_tax_equations::table(237),
+                                           &ghg_tax_equations::table(238), &ghg_tax_equations::table(239)};
   std::int32_t next = 3648;
   for (const auto* g : groups) {
     const auto lines = ghg_tax_equations::listing(*g);

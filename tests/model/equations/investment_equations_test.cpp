@@ -18,13 +18,12 @@
 
 namespace {
 
-using namespace eq_test3;
+using namespace investment_test;
 namespace g3 = investment_equations;
 
-using Group = void (*)(model_program::EquationArgs&);
-const Group groups[] = {&g3::m00205, &g3::m00206, &g3::m00207, &g3::m00208, &g3::m00209, &g3::m00210};
-const equation_group::Group* tables[] = {&g3::m00205_table(), &g3::m00206_table(), &g3::m00207_table(),
-                                         &g3::m00208_table(), &g3::m00209_table(), &g3::m00210_table()};
+constexpr const auto& groups = g3::routines;
+const equation_group::Group* tables[] = {&g3::table(205), &g3::table(206), &g3::table(207),
+                                         &g3::table(208), &g3::table(209), &g3::table(210)};
 
 std::size_t count_generic() {
   std::size_t n = 0;
@@ -75,7 +74,7 @@ TEST(InvestmentEquationsTables, RoutinesStandAtTheirPlaces) {
   EXPECT_EQ(generic_only, want);
 }
 
-class InvestmentEquations : public Instance3 {
+class InvestmentEquations : public InvestmentInstance {
  protected:
   void no_guard() {
     for (const std::int32_t c : {100, 183, 99}) fill(c, 1.0F);
@@ -268,7 +267,7 @@ TEST_F(InvestmentEquations, GuardedDivisions) {
   failures.clear();
   calls.clear();
   jq::smnd(45) = "n";
-  EXPECT_EQ(status_of([] { g3::m00205(args()); }), 1);
+  EXPECT_EQ(status_of([] { g3::run(205, args()); }), 1);
   ASSERT_EQ(failures.size(), 1U);
   EXPECT_EQ(failures[0].number, 3);
   EXPECT_EQ(calls.back(), "ier 2");
@@ -281,7 +280,7 @@ TEST_F(InvestmentEquations, GuardedDivisions) {
   coef(99, {1}) = 0.0F;
   fill(57, 1.0F);
   stop_at_report = true;
-  EXPECT_EQ(status_of([] { g3::m00205(args()); }), 1);
+  EXPECT_EQ(status_of([] { g3::run(205, args()); }), 1);
   EXPECT_EQ(calls.back(), "ier 2");
   EXPECT_EQ(calls[calls.size() - 2], "row 102 45 4");
   ASSERT_EQ(failures.size(), 1U);
@@ -318,7 +317,7 @@ TEST_F(InvestmentEquations, ValueRowsBalance) {
     }
     coef(205, {map(233, i)}) = static_cast<float>(v);
   }
-  g3::m00209(args());
+  g3::run(209, args());
   for (const auto& [eq, value_variable] : {std::pair{133, 195}, std::pair{141, 213}}) {
     std::map<std::int32_t, double> total, scale;
     for (const auto& r : rows)

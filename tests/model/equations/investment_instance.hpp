@@ -9,7 +9,7 @@
 #include "model/equations/investment_equations.hpp"
 #include "tests/model/equations/eq_instance.hpp"
 
-namespace eq_test3 {
+namespace investment_test {
 
 using namespace eq_test;
 
@@ -68,7 +68,7 @@ inline void xqctp3(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpc
   eq_test::hand_over(csno, v, cvrp);
 }
 
-class Instance3 : public Instance {
+class InvestmentInstance : public Instance {
  protected:
   void SetUp() override { build(); }
 
@@ -120,4 +120,4 @@ class Instance3 : public Instance {
   }
 };
 
-}  // namespace eq_test3
+}  // namespace investment_test

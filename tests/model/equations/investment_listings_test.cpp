@@ -14,9 +14,9 @@ namespace {
 using eq_test::checked_in;
 
 TEST(InvestmentListings, CheckedInListingsMatchTheTables) {
-  const equation_group::Group* groups[] = {&investment_equations::m00205_table(), &investment_equations::m00206_table(),
-                                           &investment_equations::m00207_table(), &investment_equations::m00208_table(),
-                                           &investment_equations::m00209_table(), &investment_equations::m00210_table()};
+  const equation_group::Group* groups[] = {&investment_equations::table(205), &investment_equations::table(206),
+                                           &investment_equations::table(207), &investment_equations::table(208),
+                                           &investment_equations::table(209), &investment_equations::table(210)};
   std::int32_t next = 2677;
   for (const auto* g : groups) {
     const auto lines = investment_equations::listing(*g);

@@ -9,10 +9,10 @@
 
 namespace {
 
-using namespace eq_test3;
+using namespace investment_test;
 using E = std::vector<std::pair<std::int32_t, float>>;
 
-class InvestmentRows : public Instance3 {
+class InvestmentRows : public InvestmentInstance {
  protected:
   void SetUp() override {
     sizes = {{REG, 3},   {COMM, 3},   {MARG, 2},  {SET5, 2},   {ENDW, 2},   {SET7, 2},   {SET10, 3},

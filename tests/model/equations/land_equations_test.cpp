@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace eq_test5;
+using namespace land_test;
 using submatrix_frame::Submatrix;
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
@@ -65,9 +65,7 @@ class LandEquations : public Land {
   NestStub stub;
 };
 
-using Group = void (*)(model_program::EquationArgs&);
-const Group groups[] = {&land_equations::m00230, &land_equations::m00231, &land_equations::m00232,
-                        &land_equations::m00233, &land_equations::m00234, &land_equations::m00235};
+constexpr const auto& groups = land_equations::routines;
 const std::int32_t first_eq[] = {283, 289, 299, 310, 320, 326}, last_eq[] = {288, 298, 309, 319, 325, 337};
 
 // The row sets of each equation as stated.
@@ -185,7 +183,7 @@ TEST_F(LandEquations, RowsAndGenericCallsInTableOrder) {
 
 TEST_F(LandEquations, M00230StopsWhileEquations281And282AreNotLinked) {
   land_equations::nest_281_282 = [] { return std::span<const equation_group::Equation>{}; };
-  EXPECT_EQ(status_of([] { land_equations::m00230(args()); }), 4);
+  EXPECT_EQ(status_of([] { land_equations::run(230, args()); }), 4);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [](const std::string& l) {
     return l.find("E-Equations 281 and 282 not linked to m00230") != std::string::npos;
@@ -492,7 +490,7 @@ TEST_F(LandEquations, Qes2BRows) {
 
 namespace {
 
-using namespace eq_test5;
+using namespace land_test;
 
 // With kzc the tree's zero candidates are entries too, each column once per row, and a zero that
 // meets an entered column leaves its value as it was.

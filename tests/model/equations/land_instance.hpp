@@ -17,7 +17,7 @@
 
 #include "tests/model/equations/eq_instance.hpp"
 
-namespace eq_test5 {
+namespace land_test {
 
 namespace jq = jqxqcom1;
 using eq_test::base;
@@ -228,4 +228,4 @@ class Land : public test_support::RunCapture {
   }
 };
 
-}  // namespace eq_test5
+}  // namespace land_test

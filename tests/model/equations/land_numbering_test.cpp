@@ -160,9 +160,9 @@ TEST(LandNumbering, RoutinesReadTheStatedCoefficients) {
 // The groups cut the equations as stated, with 10, 21, 22, 26, 24 and 18 compiled and 6, 9, 6, 8,
 // 9 and 17 generic places (m00230's thirteen nest routines come through its hook).
 TEST(LandNumbering, GroupCuts) {
-  const equation_group::Group* groups[] = {&land_equations::m00230_table(), &land_equations::m00231_table(),
-                                           &land_equations::m00232_table(), &land_equations::m00233_table(),
-                                           &land_equations::m00234_table(), &land_equations::m00235_table()};
+  const equation_group::Group* groups[] = {&land_equations::table(230), &land_equations::table(231),
+                                           &land_equations::table(232), &land_equations::table(233),
+                                           &land_equations::table(234), &land_equations::table(235)};
   const int compiled[] = {10, 21, 22, 26, 24, 18}, generic[] = {6, 9, 6, 8, 9, 17};
   std::size_t e = 0;
   for (int g = 0; g < 6; ++g) {
@@ -183,9 +183,9 @@ TEST(LandNumbering, GroupCuts) {
 using eq_test::checked_in;
 
 TEST(LandListings, CheckedInListingsMatchTheTables) {
-  const equation_group::Group* groups[] = {&land_equations::m00230_table(), &land_equations::m00231_table(),
-                                           &land_equations::m00232_table(), &land_equations::m00233_table(),
-                                           &land_equations::m00234_table(), &land_equations::m00235_table()};
+  const equation_group::Group* groups[] = {&land_equations::table(230), &land_equations::table(231),
+                                           &land_equations::table(232), &land_equations::table(233),
+                                           &land_equations::table(234), &land_equations::table(235)};
   std::int32_t next = 3472;
   for (const auto* g : groups) {
     const auto lines = land_equations::listing(*g);

@@ -13,15 +13,9 @@
 
 namespace {
 
-using namespace eq_test2;
-using market_equations::m00200;
-using market_equations::m00201;
-using market_equations::m00202;
-using market_equations::m00203;
-using market_equations::m00204;
+using namespace market_test;
 
-using Group = void (*)(model_program::EquationArgs&);
-const Group groups[] = {&m00200, &m00201, &m00202, &m00203, &m00204};
+constexpr const auto& groups = market_equations::routines;
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
 std::vector<std::string> generic_calls() {
@@ -31,7 +25,7 @@ std::vector<std::string> generic_calls() {
   return v;
 }
 
-class MarketEquations : public Instance2 {};
+class MarketEquations : public MarketInstance {};
 
 // The coefficients the routines read have, in the instance's tables, the shapes of the model store.
 TEST_F(MarketEquations, CoefficientsHaveTheStoreShapes) { eq_test::expect_store_shapes(market_equations::places()); }
@@ -106,7 +100,7 @@ TEST_F(MarketEquations, QgmAndQimRowsAsStated) {
   for (std::int32_t r = 1; r <= 3; ++r)
     for (std::int32_t i = 1; i <= 2; ++i) coef(104, {i, r}) = 0.375F * static_cast<float>(i + 2 * r) - 1.0F;
   coef(104, {2, 3}) = 0.0F;
-  m00200(args());
+  market_equations::run(200, args());
   struct Eq {
     std::int32_t eq, q, p, pa, qa;
   };
@@ -128,7 +122,7 @@ TEST_F(MarketEquations, QgmAndQimRowsAsStated) {
 // E_qxsA: qxs = qms + s pms - s pmds + (s - 1) ams with s = 0.25; pms and qms at (i, s) for every r.
 TEST_F(MarketEquations, QxsRowsAsStated) {
   fill(153, 0.25F);
-  m00200(args());
+  market_equations::run(200, args());
   const auto got = assembled(55);
   ASSERT_EQ(got.size(), 2U * 3U * 2U);
   for (std::int32_t k = 1; k <= 2; ++k)
@@ -150,7 +144,7 @@ TEST_F(MarketEquations, Qes2RowsAsStated) {
   for (std::int32_t r = 1; r <= 3; ++r)
     for (std::int32_t e = 1; e <= 3; ++e) coef(179, {e, r}) = -0.5F * static_cast<float>(e + r);
   coef(179, {3, 3}) = 0.0F;
-  m00203(args());
+  market_equations::run(203, args());
   const auto got = assembled(87);
   ASSERT_EQ(got.size(), 2U * 2U * 2U);
   for (std::int32_t z = 1; z <= 2; ++z)
@@ -176,8 +170,8 @@ TEST_F(MarketEquations, Pe1AndPe2RowsAsStatedAndHomogeneous) {
       coef(178, {n, 1, r}) = w, coef(178, {n, 2, r}) = 1.0F - w;
       coef(180, {n, 1, r}) = 1.0F - w / 3.0F, coef(180, {n, 2, r}) = w / 3.0F;
     }
-  m00203(args());
-  m00204(args());
+  market_equations::run(203, args());
+  market_equations::run(204, args());
   const auto pe1 = assembled(85), pe2 = assembled(88);
   ASSERT_EQ(pe1.size(), 4U);
   ASSERT_EQ(pe2.size(), 4U);
@@ -212,7 +206,7 @@ TEST_F(MarketEquations, Qds1RowsHomogeneous) {
       coef(172, {j, r}) = g, coef(171, {j, r}) = p;
       coef(173, {j, r}) = 1.0F - a - b - g - p;
     }
-  m00201(args());
+  market_equations::run(201, args());
   const auto got = assembled(67);
   ASSERT_EQ(got.size(), 4U);
   for (std::int32_t i = 1; i <= 2; ++i)
@@ -233,7 +227,7 @@ TEST_F(MarketEquations, Qds1RowsHomogeneous) {
 // E_pfe1 to E_pfe3: pfe - peb - tfe = 0 at (map_f(e), a, map_t(r)), whatever kzc says.
 TEST_F(MarketEquations, PfeRowsAsStated) {
   vqinc1::kzc = true;
-  m00204(args());
+  market_equations::run(204, args());
   struct Eq {
     std::int32_t eq, first_set, first_map, last_set, last_map;
   };
@@ -265,8 +259,8 @@ TEST_F(MarketEquations, SignTestRows) {
     SCOPED_TRACE(kzc);
     rows.clear();
     vqinc1::kzc = kzc;
-    m00203(args());
-    m00204(args());
+    market_equations::run(203, args());
+    market_equations::run(204, args());
     const auto peb = assembled(95), qes1 = assembled(86);
     ASSERT_EQ(peb.size(), 3U * 2U * 2U);
     ASSERT_EQ(qes1.size(), 2U * 2U * 3U);
@@ -309,7 +303,7 @@ TEST_F(MarketEquations, Pds1TwoForms) {
   fill(176, 0.25F);
   fill(175, 0.5F);
   fill(174, 0.125F);
-  m00202(args());
+  market_equations::run(202, args());
   auto got = assembled(68);
   ASSERT_EQ(got.size(), 4U);
   EXPECT_EQ(got.at(2), (Entries{{{46, column(46, {1, 2, 1})}, -0.25F},
@@ -332,7 +326,7 @@ TEST_F(MarketEquations, Pds1TwoForms) {
     }
     rows.clear();
     vqinc1::kzc = true;
-    m00202(args());
+    market_equations::run(202, args());
     const auto qxs = rows_of(68, 46), qst = rows_of(68, 50);
     ASSERT_EQ(qst.size(), 4U);
     for (const auto& r : qxs) EXPECT_EQ(r.entries.size(), static_cast<std::size_t>(jq::ssz(REG)));
@@ -354,8 +348,8 @@ TEST_F(MarketEquations, EmptySet5) {
   size_storage();
   fill(176, 0.25F);
   fill(172, 0.5F);
-  m00201(args());
-  m00202(args());
+  market_equations::run(201, args());
+  market_equations::run(202, args());
   const auto pds1 = assembled(68);
   ASSERT_EQ(pds1.size(), 4U);
   for (const auto& [row, e] : pds1) EXPECT_EQ(e.size(), 1U) << row;
@@ -372,7 +366,7 @@ TEST_F(MarketEquations, MembershipRows) {
     SCOPED_TRACE(kzc);
     rows.clear();
     vqinc1::kzc = kzc;
-    m00202(args());
+    market_equations::run(202, args());
     const auto ppd = assembled(75), pfm = assembled(72);
     for (std::int32_t r = 1; r <= 3; ++r)
       for (std::int32_t c = 1; c <= 2; ++c) {
@@ -402,7 +396,7 @@ TEST_F(MarketEquations, ZeroReginvReportsRowTwo) {
   fill(98, 4.0F);
   coef(98, {2}) = 0.0F;
   stop_at_report = true;
-  EXPECT_NE(status_of([&] { m00200(args()); }), -1);
+  EXPECT_NE(status_of([&] { market_equations::run(200, args()); }), -1);
   const auto got = assembled(50);
   ASSERT_EQ(got.size(), 3U);
   for (const std::int32_t r : {1, 3})
@@ -424,7 +418,7 @@ TEST_F(MarketEquations, ZeroReginvReportsRowTwo) {
 TEST_F(MarketEquations, RentalGuard) {
   jq::ssz(SET7) = 0;
   size_storage();
-  m00204(args());
+  market_equations::run(204, args());
   EXPECT_TRUE(failures.empty());
   ASSERT_EQ(rows_of(98, 167).size(), 3U);
   for (const auto& r : rows_of(98, 167)) EXPECT_TRUE(r.entries.empty());
@@ -436,7 +430,7 @@ TEST_F(MarketEquations, RentalGuard) {
   for (std::int32_t r = 1; r <= 3; ++r)
     for (std::int32_t e = 1; e <= 3; ++e) coef(65, {e, r}) = static_cast<float>(e * r);
   coef(183, {1}) = 0.0F, coef(183, {2}) = 2.0F, coef(183, {3}) = -0.0F;
-  m00204(args());
+  market_equations::run(204, args());
   const auto got = assembled(98);
   ASSERT_EQ(got.size(), 3U);
   for (const std::int32_t r : {1, 3})
@@ -457,7 +451,7 @@ TEST_F(MarketEquations, ZeroDivisorEntryStillShockTested) {
   coef(98, {2}) = 0.0F;
   vqinc1::fmrhsc = true;
   vqinc5::shenv(base * 129 + column(129, {1, 2}), 1) = "x";
-  m00200(args());
+  market_equations::run(200, args());
   const auto got = assembled(50);
   EXPECT_EQ(got.at(2), (Entries{{{129, column(129, {2, 2})}, 1.0F}}));
   EXPECT_EQ(got.at(1).size(), 2U);
@@ -474,8 +468,8 @@ TEST_F(MarketEquations, OneLessShareNegated) {
     SCOPED_TRACE(kzc);
     rows.clear();
     vqinc1::kzc = kzc;
-    m00200(args());
-    m00204(args());
+    market_equations::run(200, args());
+    market_equations::run(204, args());
     for (const auto& [eq, var, other] : {std::tuple{48, 22, 2}, {53, 40, 2}, {97, 45, 1}})
       for (const auto& r : rows_of(eq, var)) {
         if (r.row == other) {
@@ -497,7 +491,7 @@ TEST_F(MarketEquations, MarginRowsAsStated) {
   coef(165, {1}) = 0.5F, coef(165, {2}) = 0.0F;
   for (std::int32_t r = 1; r <= 3; ++r)
     for (std::int32_t m = 1; m <= 2; ++m) coef(166, {m, r}) = static_cast<float>(m + r) - 3.0F;
-  m00201(args());
+  market_equations::run(201, args());
   const auto qtm = assembled(57), qst = assembled(60), pt = assembled(61), atm = assembled(62);
   ASSERT_EQ(qtm.size(), 2U * 2U * 2U * 2U);
   for (std::int32_t s = 1; s <= 2; ++s)

@@ -6,7 +6,7 @@
 #include "model/equations/market_equations.hpp"
 #include "tests/model/equations/eq_instance.hpp"
 
-namespace eq_test2 {
+namespace market_test {
 
 using namespace eq_test;
 
@@ -59,7 +59,7 @@ inline const SetsOf& coefficient_sets() {
 
 // The instance of m00195 to m00199 with the sets, tables and arrays of m00200 to m00204 in place of
 // its own (its release, fill, assembled rows and expected entries serve both).
-class Instance2 : public Instance {
+class MarketInstance : public Instance {
  protected:
   void SetUp() override { build(false); }
 
@@ -104,4 +104,4 @@ class Instance2 : public Instance {
   }
 };
 
-}  // namespace eq_test2
+}  // namespace market_test

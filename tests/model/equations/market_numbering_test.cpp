@@ -130,11 +130,11 @@ TEST(MarketNumbering, StatedRoutineNumbers) {
 
 // The groups' cuts: their equations and their compiled and generic counts.
 TEST(MarketNumbering, GroupCuts) {
-  eq_test::check_cuts({{market_equations::m00200_table(), 200, 46, 55, 16, 20},
-                      {market_equations::m00201_table(), 201, 56, 67, 11, 31},
-                      {market_equations::m00202_table(), 202, 68, 76, 24, 8},
-                      {market_equations::m00203_table(), 203, 77, 87, 15, 20},
-                      {market_equations::m00204_table(), 204, 88, 98, 22, 7}});
+  eq_test::check_cuts({{market_equations::table(200), 200, 46, 55, 16, 20},
+                      {market_equations::table(201), 201, 56, 67, 11, 31},
+                      {market_equations::table(202), 202, 68, 76, 24, 8},
+                      {market_equations::table(203), 203, 77, 87, 15, 20},
+                      {market_equations::table(204), 204, 88, 98, 22, 7}});
 }
 
 }  // namespace

@@ -15,14 +15,8 @@
 namespace {
 
 using namespace eq_test;
-using production_equations::m00195;
-using production_equations::m00196;
-using production_equations::m00197;
-using production_equations::m00198;
-using production_equations::m00199;
 
-using Group = void (*)(model_program::EquationArgs&);
-const Group groups[] = {&m00195, &m00196, &m00197, &m00198, &m00199};
+constexpr const auto& groups = production_equations::routines;
 
 std::vector<std::string> generic_calls() {
   std::vector<std::string> v;
@@ -104,7 +98,7 @@ TEST_F(ProductionEquations, RowAndGenericCounts) {
 // E_qfeA: qfe - qva + afe + s (pfe - afe - pva) = 0 with s = 0.25, every row exact.
 TEST_F(ProductionEquations, QfeARowsAsStated) {
   fill(111, 0.25F);
-  m00196(args());
+  production_equations::run(196, args());
   const auto got = assembled(7);
   ASSERT_EQ(got.size(), 2U * 2U * 2U);
   const float s = 0.25F;
@@ -126,7 +120,7 @@ TEST_F(ProductionEquations, QintARowsAsStated) {
   const float cs[] = {0.375F, 0.0F, 1.0F, 0.75F, -0.5F, 2.0F};
   for (std::int32_t r = 1; r <= 3; ++r)
     for (std::int32_t j = 1; j <= 2; ++j) coef(106, {j, r}) = cs[(j - 1) + 2 * (r - 1)];
-  m00195(args());
+  production_equations::run(195, args());
   const auto got = assembled(2);
   ASSERT_EQ(got.size(), 4U);
   for (std::int32_t r = 1; r <= 2; ++r)
@@ -144,7 +138,7 @@ TEST_F(ProductionEquations, QintARowsAsStated) {
 TEST_F(ProductionEquations, QfmARowsAsStated) {
   for (std::int32_t r = 1; r <= 3; ++r)
     for (std::int32_t c = 1; c <= 2; ++c) coef(104, {c, r}) = 0.5F * static_cast<float>(c + r);
-  m00196(args());
+  production_equations::run(196, args());
   const auto got = assembled(10);
   ASSERT_EQ(got.size(), 8U);
   for (std::int32_t k = 1; k <= 2; ++k)
@@ -167,7 +161,7 @@ TEST_F(ProductionEquations, QpdAndPpaRowsAsStated) {
       coef(104, {c, r}) = -0.25F * static_cast<float>(c * r);
       coef(144, {c, r}) = c == 1 ? 0.125F * static_cast<float>(r) : 1.0F;
     }
-  m00199(args());
+  production_equations::run(199, args());
   const auto qpd = assembled(40), ppa = assembled(42);
   ASSERT_EQ(qpd.size(), 4U);
   ASSERT_EQ(ppa.size(), 4U);
@@ -195,7 +189,7 @@ TEST_F(ProductionEquations, Qca1RowsAsStated) {
   coef(39, {2, 1, 2}) = -2.0F;
   for (std::int32_t r = 1; r <= 3; ++r)
     for (std::int32_t a = 1; a <= 2; ++a) coef(116, {a, r}) = 0.25F * static_cast<float>(a + 2 * r);
-  m00197(args());
+  production_equations::run(197, args());
   const auto got = assembled(20);
   ASSERT_EQ(got.size(), 2U * 2U * 3U);
   std::set<float> qo_values;
@@ -221,7 +215,7 @@ TEST_F(ProductionEquations, Qo1RowForms) {
   fill(107, 0.25F);
   for (std::int32_t r = 1; r <= 3; ++r) coef(39, {1, 1, r}) = 1.0F;         // activity 1 active
   coef(39, {1, 2, 3}) = std::numeric_limits<float>::quiet_NaN();             // activity 2, region 3: NaN
-  m00195(args());
+  production_equations::run(195, args());
   const auto got = assembled(4);
   ASSERT_EQ(got.size(), 4U);
   for (std::int32_t r = 1; r <= 2; ++r) {
@@ -294,7 +288,7 @@ TEST_F(ProductionEquations, ZeroUtilelasReportsAfterTheYBlock) {
   fill(137, 1.0F);
   coef(131, {map(161, 2)}) = 0.0F;
   stop_at_report = true;
-  EXPECT_NE(status_of([&] { m00198(args()); }), -1);
+  EXPECT_NE(status_of([&] { production_equations::run(198, args()); }), -1);
   const auto got = assembled(34);
   ASSERT_EQ(got.size(), 2U);
   EXPECT_EQ(got.at(1), (Entries{{{51, map(161, 1)}, -0.5F}}));
@@ -323,7 +317,7 @@ TEST_F(ProductionEquations, UtilsaveNotPositiveReportsInsideTheBlock) {
   fill(137, 4.0F);
   coef(137, {map(161, 2)}) = -1.0F;
   stop_at_report = true;
-  EXPECT_NE(status_of([&] { m00198(args()); }), -1);
+  EXPECT_NE(status_of([&] { production_equations::run(198, args()); }), -1);
   ASSERT_EQ(failures.size(), 1U);
   EXPECT_EQ(failures[0].ier, 32);
   EXPECT_EQ(failures[0].number, 1);
@@ -343,7 +337,7 @@ TEST_F(ProductionEquations, ZeroGovexpTwiceRecordsTheFirst) {
   coef(70, {1, 2}) = 0.75F;
   coef(71, {1}) = 2.0F;
   stop_at_report = true;
-  EXPECT_NE(status_of([&] { m00199(args()); }), -1);
+  EXPECT_NE(status_of([&] { production_equations::run(199, args()); }), -1);
   const auto got = assembled(44);
   ASSERT_EQ(got.size(), 3U);
   EXPECT_EQ(got.at(1), (Entries{{{127, column(127, {1, 1})}, -0.25F}, {{127, column(127, {2, 1})}, -0.25F}}));
@@ -367,9 +361,9 @@ TEST_F(ProductionEquations, EmptyAndSingleSets) {
   jq::ssz(COMM) = 1;
   size_storage();
   fill(142, 3.0F);
-  m00195(args());
-  m00196(args());
-  m00198(args());
+  production_equations::run(195, args());
+  production_equations::run(196, args());
+  production_equations::run(198, args());
   EXPECT_TRUE(assembled(2).empty());
   EXPECT_TRUE(assembled(7).empty());
   for (const std::int32_t v : {74, 75, 76, 77, 78, 79}) EXPECT_EQ(jq::ceqrinfo(2, v), 0.0F);
@@ -383,7 +377,7 @@ TEST_F(ProductionEquations, EmptyAndSingleSets) {
   EXPECT_EQ(jq::ceqrinfo(1, 1), 0.0F);
   rows.clear();
   vqinc1::kzc = true;
-  m00195(args());
+  production_equations::run(195, args());
   const auto kept = assembled(1);
   ASSERT_EQ(kept.at(1).size(), 1U);
   EXPECT_TRUE(std::signbit(kept.at(1).at({1, 1})));
@@ -396,8 +390,8 @@ TEST_F(ProductionEquations, EmptyAndSingleSets) {
 TEST_F(ProductionEquations, ZeroEntriesKeptWithKzc) {
   vqinc1::kzc = true;
   fill(108, 0.5F);
-  m00195(args());
-  m00197(args());
+  production_equations::run(195, args());
+  production_equations::run(197, args());
   std::map<std::pair<std::int32_t, std::int32_t>, std::set<std::size_t>> sizes;  // (eq, var) -> entries per row
   for (const auto& r : rows) sizes[{r.eq, r.var}].insert(r.entries.size());
   using S = std::set<std::size_t>;
@@ -418,7 +412,7 @@ TEST_F(ProductionEquations, ZeroEntriesKeptWithKzc) {
   vqinc1::fmrhsc = true;
   const std::int32_t x = column(84, {1, 1, map(41, 1)});
   vqinc5::shenv(base * 84 + x, 1) = "x";
-  m00195(args());
+  production_equations::run(195, args());
   const auto filtered = assembled(5);
   EXPECT_EQ(filtered.at(1).count({84, x}), 0U);
   EXPECT_EQ(filtered.at(2).count({84, column(84, {2, 1, map(41, 1)})}), 1U);

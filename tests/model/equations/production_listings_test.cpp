@@ -15,9 +15,9 @@ namespace {
 using eq_test::checked_in;
 
 TEST(ProductionListings, CheckedInListingsMatchTheTables) {
-  const equation_group::Group* groups[] = {&production_equations::m00195_table(), &production_equations::m00196_table(),
-                                           &production_equations::m00197_table(), &production_equations::m00198_table(),
-                                           &production_equations::m00199_table()};
+  const equation_group::Group* groups[] = {&production_equations::table(195), &production_equations::table(196),
+                                           &production_equations::table(197), &production_equations::table(198),
+                                           &production_equations::table(199)};
   std::int32_t next = 2317;
   for (const auto* g : groups) {
     const auto lines = production_equations::listing(*g);
@@ -28,9 +28,9 @@ TEST(ProductionListings, CheckedInListingsMatchTheTables) {
 }
 
 TEST(ProductionListings, CheckedInListingsOfGroups200To204) {
-  const equation_group::Group* groups[] = {&market_equations::m00200_table(), &market_equations::m00201_table(),
-                                           &market_equations::m00202_table(), &market_equations::m00203_table(),
-                                           &market_equations::m00204_table()};
+  const equation_group::Group* groups[] = {&market_equations::table(200), &market_equations::table(201),
+                                           &market_equations::table(202), &market_equations::table(203),
+                                           &market_equations::table(204)};
   std::int32_t next = 2503;
   for (const auto* g : groups) {
     const auto lines = market_equations::listing(*g);

@@ -119,11 +119,11 @@ TEST(ProductionNumbering, StatedRoutineLists) {
 
 // The groups' cuts: their equations and their compiled and generic counts.
 TEST(ProductionNumbering, GroupCuts) {
-  eq_test::check_cuts({{production_equations::m00195_table(), 195, 1, 5, 30, 1},
-                      {production_equations::m00196_table(), 196, 6, 15, 23, 16},
-                      {production_equations::m00197_table(), 197, 16, 27, 16, 28},
-                      {production_equations::m00198_table(), 198, 28, 36, 16, 25},
-                      {production_equations::m00199_table(), 199, 37, 45, 21, 10}});
+  eq_test::check_cuts({{production_equations::table(195), 195, 1, 5, 30, 1},
+                      {production_equations::table(196), 196, 6, 15, 23, 16},
+                      {production_equations::table(197), 197, 16, 27, 16, 28},
+                      {production_equations::table(198), 198, 28, 36, 16, 25},
+                      {production_equations::table(199), 199, 37, 45, 21, 10}});
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ Row3 split3(std::int32_t row, std::int32_t n1, std::int32_t n2) {
 }
 
 TEST_F(ProductionRows, InputDemandRows) {
-  m00196(args());
+  run(196, args());
   // E_pint: -INTSHR (pfa - afa) at the members of FLOWS that the commodities are.
   expect_rows(6, 2 * 3, [](std::int32_t row) {
     const std::int32_t a = (row - 1) % 2 + 1, r = (row - 1) / 2 + 1;
@@ -89,8 +89,8 @@ TEST_F(ProductionRows, InputDemandRows) {
 }
 
 TEST_F(ProductionRows, CompositeRows) {
-  m00195(args());
-  m00196(args());
+  run(195, args());
+  run(196, args());
   // E_qvaA: qva = qo - (1 - c)(ao + ava) - c (pva - po).
   expect_rows(3, 2 * 2, [](std::int32_t row) {
     const std::int32_t j = (row - 1) % 2 + 1, R = map(41, (row - 1) / 2 + 1), col = column(74, {j, R});
@@ -130,7 +130,7 @@ TEST_F(ProductionRows, CompositeRows) {
 }
 
 TEST_F(ProductionRows, FlowsCompositeRows) {
-  m00195(args());
+  run(195, args());
   // E_qfa1: qfa - m qint - m s pint + m (s pfa + (1 - s) afa) - qfe at q(f) = j.
   expect_rows(5, 6 * 2 * 2, [](std::int32_t row) {
     const auto [j, i, r] = split3(row, 6, 2);
@@ -153,7 +153,7 @@ TEST_F(ProductionRows, FlowsCompositeRows) {
 TEST_F(ProductionRows, TaxPriceAndIncomeRows) {
   // MAKEB positive except at (2, 1, r) for every r.
   for (std::int32_t r = 1; r <= 3; ++r) coef(40, {2, 1, r}) = -1.0F;
-  m00197(args());
+  run(197, args());
   expect_rows(19, 2 * 2 * 2, [](std::int32_t row) {
     const auto [i, a, k] = split3(row, 2, 2);
     const std::int32_t col = column(60, {i, a, map(37, k)});
@@ -183,8 +183,8 @@ TEST_F(ProductionRows, TaxPriceAndIncomeRows) {
 }
 
 TEST_F(ProductionRows, UtilityAndPrivateDemandRows) {
-  m00198(args());
-  m00199(args());
+  run(198, args());
+  run(199, args());
   // E_uA: u - au - (y - pop - p) / UTILELAS - DPAR LOGE(UTIL) dp for the three uses.
   expect_rows(34, 2, [this](std::int32_t r) {
     const std::int32_t j = map(161, r);

@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace eq_test8;
+using namespace retail_test;
 namespace g8 = retail_equations;
 using E = std::vector<std::pair<std::int32_t, float>>;
 
@@ -99,9 +99,9 @@ TEST(RetailEquationsTables, RoutinesStandAtTheirPlaces) {
       {376, 377, 378, 379, 380, 381}, {382, 383, 384, 385, 386, 387, 388, 389}, {390, 391, 392, 393, 394, 395},
       {396, 397, 398, 399, 400, 401, 402}, {403, 404, 405, 406, 407, 408, 409, 410, 411, 412, 413, 414, 415},
       {416}, {417, 418, 419, 420, 421}};
-  const equation_group::Group* gs[] = {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table(),
-                                       &g8::m00243_table(), &g8::m00244_table(), &g8::m00245_table(),
-                                       &g8::m00246_table()};
+  const equation_group::Group* gs[] = {&g8::table(240), &g8::table(241), &g8::table(242),
+                                       &g8::table(243), &g8::table(244), &g8::table(245),
+                                       &g8::table(246)};
   for (std::size_t k = 0; k < std::size(gs); ++k) {
     EXPECT_EQ(gs[k]->number, static_cast<std::int32_t>(240 + k));
     std::vector<std::int32_t> eqs;
@@ -112,8 +112,8 @@ TEST(RetailEquationsTables, RoutinesStandAtTheirPlaces) {
 
 TEST(RetailListings, CheckedInListingsMatchTheTables) {
   std::int32_t next = 3784;
-  for (const auto* g : {&g8::m00240_table(), &g8::m00241_table(), &g8::m00242_table(), &g8::m00243_table(),
-                        &g8::m00244_table(), &g8::m00245_table(), &g8::m00246_table()}) {
+  for (const auto* g : {&g8::table(240), &g8::table(241), &g8::table(242), &g8::table(243),
+                        &g8::table(244), &g8::table(245), &g8::table(246)}) {
     const auto lines = g8::listing(*g);
     EXPECT_EQ(eq_test::checked_in(g->number, lines), lines);
     for (const auto& l : lines) EXPECT_EQ(std::stoi(l), next++) << l;
@@ -121,7 +121,7 @@ TEST(RetailListings, CheckedInListingsMatchTheTables) {
   EXPECT_EQ(next, 4013);
 }
 
-class RetailEquations : public Instance8 {
+class RetailEquations : public RetailInstance {
  protected:
   static std::size_t count(const char* prefix) {
     std::size_t n = 0;
@@ -152,25 +152,25 @@ TEST_F(RetailEquations, RowsAndGenericCalls) {
     args().pgdoeq = doeq;
     rows.clear();
     calls.clear();
-    g8::m00240(args());
+    g8::run(240, args());
     EXPECT_EQ(count("g "), 8U);
     EXPECT_EQ(count("c "), 21U);
-    g8::m00241(args());
+    g8::run(241, args());
     EXPECT_EQ(count("g "), 12U);
     EXPECT_EQ(count("c "), 46U);
-    g8::m00242(args());
+    g8::run(242, args());
     EXPECT_EQ(count("g "), 12U);
     EXPECT_EQ(count("c "), 72U);
-    g8::m00243(args());
+    g8::run(243, args());
     EXPECT_EQ(count("g "), 14U);
     EXPECT_EQ(count("c "), 100U);
-    g8::m00244(args());
+    g8::run(244, args());
     EXPECT_EQ(count("g "), 42U);
     EXPECT_EQ(count("c "), 111U);
-    g8::m00245(args());
+    g8::run(245, args());
     EXPECT_EQ(count("g "), 55U);
     EXPECT_EQ(count("c "), 131U);
-    g8::m00246(args());
+    g8::run(246, args());
     EXPECT_EQ(count("g "), 78U);
     EXPECT_EQ(count("c "), 151U);
     if (!doeq) {
@@ -313,7 +313,7 @@ TEST_F(RetailEquations, ZeroMakebEndsTheRun) {
   coef(40, {2, 1, 2}) = 0.0F;
   coef(1114, {2, 1, 2}) = 0.125F;
   stop_at_report = true;
-  EXPECT_EQ(status_of([] { g8::m00240(args()); }), 1);
+  EXPECT_EQ(status_of([] { g8::run(240, args()); }), 1);
   ASSERT_EQ(failures.size(), 1U);
   using I = std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>;
   EXPECT_EQ(failures[0].ier, 2);
@@ -519,7 +519,7 @@ TEST_F(RetailEquations, PurchaserPriceRows) {
   coef(144, {3, 2}) = 0.25F;
   coef(144, {1, 2}) = 1.0F;
   coef(144, {2, 2}) = 0.5F;
-  g8::m00243(args());
+  g8::run(243, args());
   const auto ppma = assembled(397);
   EXPECT_EQ(ppma.at(1), (Entries{{{33, column(33, {3, 2})}, -1.0F}, {{37, column(37, {3, 2})}, 1.0F},
                                  {{71, column(71, {3, 2})}, -1.0F}, {{155, column(155, {3, 2})}, -1.0F}}));
@@ -547,7 +547,7 @@ TEST_F(RetailEquations, Homogeneity) {
   fill(172, 0.15F);
   fill(171, 0.3F);
   fill(173, 0.2F);
-  g8::m00243(args());
+  g8::run(243, args());
   for (const std::int32_t eq : {399, 401})
     for (const auto& [row, entries] : assembled(eq)) {
       double sum = 0.0;

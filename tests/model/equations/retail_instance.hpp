@@ -10,7 +10,7 @@
 #include "model/equations/retail_equations.hpp"
 #include "tests/model/equations/eq_instance.hpp"
 
-namespace eq_test8 {
+namespace retail_test {
 
 using namespace eq_test;
 
@@ -71,7 +71,7 @@ inline constexpr std::pair<std::int32_t, std::int32_t> subsets8[] = {
     {184, SET96}, {185, SET96}, {191, SET98}, {193, SET101}, {202, SET103}, {205, SET104}, {282, SET142},
     {3462, SET911}, {3466, SET912}, {3467, SET912}};
 
-class Instance8 : public Instance {
+class RetailInstance : public Instance {
  protected:
   void SetUp() override { build(); }
 
@@ -131,4 +131,4 @@ class Instance8 : public Instance {
   }
 };
 
-}  // namespace eq_test8
+}  // namespace retail_test

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -25,13 +24,11 @@
 
 namespace eq_test {
 
-// `apart`: coefficients whose instance shape is known to differ from the store's (each named where it is
-// passed), left out. Counts the coefficients compared.
-inline int expect_store_shapes(const submatrix_frame::Submatrix& s, std::initializer_list<std::int32_t> apart = {}) {
+// Counts the coefficients compared.
+inline int expect_store_shapes(const submatrix_frame::Submatrix& s) {
   int seen = 0;
   for (const std::int32_t csno : s.coefs) {
     if (csno == 0) break;
-    if (std::find(apart.begin(), apart.end(), csno) != apart.end()) continue;
     const std::string what = "routine " + std::to_string(s.number) + ", coefficient " + std::to_string(csno);
     const store_registry::entry* e = store_registry::find(fenmor_store::registry.coefficients, csno);
     EXPECT_NE(e, nullptr) << what;
@@ -53,10 +50,10 @@ inline int expect_store_shapes(const submatrix_frame::Submatrix& s, std::initial
   }
   return seen;
 }
-inline void expect_store_shapes(std::span<const production_equations::Place> places, std::initializer_list<std::int32_t> apart = {}) {
+inline void expect_store_shapes(std::span<const production_equations::Place> places) {
   int seen = 0;
   for (const production_equations::Place& p : places)
-    if (p.routine != nullptr) seen += expect_store_shapes(*p.routine, apart);
+    if (p.routine != nullptr) seen += expect_store_shapes(*p.routine);
   EXPECT_GT(seen, 0);
 }
 

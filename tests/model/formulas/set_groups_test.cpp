@@ -57,7 +57,7 @@ void set_statement(std::string_view, std::int32_t igno, bool, ErrorText&) {
   for (std::int32_t i = m + 1; i <= n; ++i) vqinc6::ssmp(p + i - 1) = 1;
 }
 
-class Groups : public test_support::RunCapture {
+class SetGroups : public test_support::RunCapture {
  protected:
   void SetUp() override {
     RunCapture::SetUp();
@@ -125,7 +125,7 @@ struct Stretch {
 
 // The counts each stretch of groups is described with: routines, read/write/display, set and
 // subset statements, allocations on post-simulation pass 2, the map check, the mapping statement.
-TEST_F(Groups, EachStretchMakesItsCalls) {
+TEST_F(SetGroups, EachStretchMakesItsCalls) {
   const Stretch stretches[] = {{0, 3, 19, 9, 49, 106, 36, 0, 0}, {4, 6, 24, 11, 33, 58, 0, 1, 0},
                                {7, 9, 13, 36, 28, 60, 0, 0, 1}};
   for (const Stretch& s : stretches) {
@@ -152,7 +152,7 @@ std::vector<std::string> statement_calls() {
 }
 
 // Each group's listing equals the checked-in one, and the runner makes exactly its calls.
-TEST_F(Groups, ListingsAreCheckedInAndFollowed) {
+TEST_F(SetGroups, ListingsAreCheckedInAndFollowed) {
   const listing_check::Pass pass{.gate = true, .fstpas = false, .postsim2 = true};
   for (std::size_t k = 0; k < set_groups::tables.size(); ++k) {
     const std::vector<std::string> lines = group_runner::listing(set_groups::tables[k]);
@@ -166,7 +166,7 @@ TEST_F(Groups, ListingsAreCheckedInAndFollowed) {
 
 // A set formula (statement N + 1) runs before its set statement N and its subset statement N + 2;
 // the last of group m00004 has its subset statement at the start of m00005.
-TEST_F(Groups, SetFormulaBeforeItsSetAndSubset) {
+TEST_F(SetGroups, SetFormulaBeforeItsSetAndSubset) {
   run_groups(0, 9);
   const std::vector<std::string> c = statement_calls();
   for (const std::int32_t n : {81, 84, 135, 140, 173, 212, 264, 296, 324, 348, 418, 441, 206}) {
@@ -181,7 +181,7 @@ TEST_F(Groups, SetFormulaBeforeItsSetAndSubset) {
 // On a pass that is neither the preliminary pass nor the first pass the gated formulas, the map
 // check and the mapping statement make no echo and no call; the others run; nothing is allocated
 // outside post-simulation pass 2.
-TEST_F(Groups, GatedStepsOnALaterPass) {
+TEST_F(SetGroups, GatedStepsOnALaterPass) {
   vqinc1::prelim = false;
   psimmod1::postsimpass2 = false;
   run_groups(0, 9);
@@ -196,7 +196,7 @@ TEST_F(Groups, GatedStepsOnALaterPass) {
 }
 
 // The first-pass flag alone opens the gate: the gated formulas, the map check and the mapping run.
-TEST_F(Groups, FirstPassFlagOpensTheGate) {
+TEST_F(SetGroups, FirstPassFlagOpensTheGate) {
   vqinc1::prelim = false;
   run_frame::formula_args().fstpas = true;
   run_groups(0, 9);
@@ -212,7 +212,7 @@ struct SwitchCase {
   std::vector<std::int64_t> greg, mreg, gcon_greg, gcon_mreg;
 };
 
-TEST_F(Groups, ScalarSwitches) {
+TEST_F(SetGroups, ScalarSwitches) {
   const std::vector<std::int64_t> all{1, 1}, none{0, 0};
   const SwitchCase cases[] = {
       {0.0F, all, none, all, none},  {1.0F, none, all, none, all},   {2.0F, none, none, none, none},
@@ -228,7 +228,7 @@ TEST_F(Groups, ScalarSwitches) {
 }
 
 // An indicator of exactly 1 puts the region in; 0.9999999, 1.0000001 and NaN do not.
-TEST_F(Groups, FixedElementEqualToOne) {
+TEST_F(SetGroups, FixedElementEqualToOne) {
   float* c12 = values(12);  // c00012(r, e), e = pos_93(1) = 1
   c12[0] = 1.0F;
   c12[1] = 0.9999999F;
@@ -248,7 +248,7 @@ TEST_F(Groups, FixedElementEqualToOne) {
 
 // SUBPR_COMM1 and WREG: a slice summing to more than 0 is in; one holding a NaN, summing to 0 or
 // to less is not.
-TEST_F(Groups, SumsAboveZero) {
+TEST_F(SetGroups, SumsAboveZero) {
   float* c9 = values(9);  // c00009(i, j', k) over 2 x 2 x 2; j = 1 -> j' = 1, j = 2 -> j' = 2; the slice
                           // of j' = 2 holds a, b and two ones: a sum of 0 (a = -3) or below is out
   struct Case {
@@ -269,7 +269,7 @@ TEST_F(Groups, SumsAboveZero) {
 }
 
 // FUELSECT: c00029 = 0 leaves it empty; -1 picks the activities with a negative total.
-TEST_F(Groups, FuelSectorsBySign) {
+TEST_F(SetGroups, FuelSectorsBySign) {
   float* c27 = values(27);  // c00027(f, a, r), 2 x 2 x 2: activity 2 made negative
   for (const int k : {2, 3, 6, 7}) c27[k] = -5.0F;
   std::int32_t* c29 = ints(29);
@@ -284,7 +284,7 @@ TEST_F(Groups, FuelSectorsBySign) {
 
 // REG_PQOT_CH becomes 1 where it was above 0 and 0 elsewhere (a NaN included), in place;
 // REG_BTRQ_CH is zero-filled, then turned into the same indicator, so what no read set stays 0.
-TEST_F(Groups, IndicatorsInPlace) {
+TEST_F(SetGroups, IndicatorsInPlace) {
   float* q = values(18);  // REG_PQOT_CH(c, r), 2 x 2
   const float in[] = {2.5F, 0.0F, -1.0F, nan};
   for (int k = 0; k < 4; ++k) q[k] = in[k];
@@ -301,7 +301,7 @@ TEST_F(Groups, IndicatorsInPlace) {
 
 // A negative RCOMM puts its commodity in neither RES_COMM nor NRES_COMM; ACTS_AGRI leaves out an
 // activity that no commodity maps onto and one whose commodities' RCOMM cancel to 0.
-TEST_F(Groups, ResourceAndActivitySets) {
+TEST_F(SetGroups, ResourceAndActivitySets) {
   float* rcomm = values(21);
   rcomm[0] = -1.0F;
   rcomm[1] = 0.0F;
@@ -323,7 +323,7 @@ TEST_F(Groups, ResourceAndActivitySets) {
 
 // The sets over MREG reach their coefficients through MREG's map: with MREG's first element
 // region 2, only region 2's values decide its first entry.
-TEST_F(Groups, MregThroughItsMap) {
+TEST_F(SetGroups, MregThroughItsMap) {
   vqinc6::ssmp(jqxqcom1::ssmpst(38)) = 2;
   vqinc6::ssmp(jqxqcom1::ssmpst(38) + 1) = 1;
   float* c17 = values(17);  // c00017(e, r), e = pos_129(1) = 1
@@ -350,7 +350,7 @@ TEST_F(Groups, MregThroughItsMap) {
 }
 
 // An empty COMM: SIZE_COMM is 0, PQUOTA_REG empty.
-TEST_F(Groups, EmptyComm) {
+TEST_F(SetGroups, EmptyComm) {
   jqxqcom1::ssz(2) = 0;
   run_routine(2);
   EXPECT_EQ(values(3)[0], 0.0F);
@@ -359,7 +359,7 @@ TEST_F(Groups, EmptyComm) {
 }
 
 // VDB with VDGB 1.0E8, VDPB 1 and VDIB -1.0E8: W is 0 in single precision, VDB the sum of VDFB.
-TEST_F(Groups, VdbAddsWInSinglePrecision) {
+TEST_F(SetGroups, VdbAddsWInSinglePrecision) {
   for (int k = 0; k < 8; ++k) values(32)[k] = 0.25F;
   for (int k = 0; k < 4; ++k) {
     values(41)[k] = 1.0E8F;
@@ -371,7 +371,7 @@ TEST_F(Groups, VdbAddsWInSinglePrecision) {
 }
 
 // The assertion fails when the sizes do not add up.
-TEST_F(Groups, SizesAssertion) {
+TEST_F(SetGroups, SizesAssertion) {
   values(3)[0] = 2.0F;
   values(4)[0] = 2.0F;
   values(5)[0] = 4.0F;
@@ -384,7 +384,7 @@ TEST_F(Groups, SizesAssertion) {
 }
 
 // Every assertion of these groups echoes its MRV line, labelled or not.
-TEST_F(Groups, AssertionsEchoTheirLine) {
+TEST_F(SetGroups, AssertionsEchoTheirLine) {
   int n = 0;
   for (const auto& g : set_groups::tables)
     for (const auto& s : g.steps)
@@ -397,7 +397,7 @@ TEST_F(Groups, AssertionsEchoTheirLine) {
 }
 
 // A coefficient whose storage is smaller than its sets now are stops the run, naming it.
-TEST_F(Groups, ArraySmallerThanItsSetsStops) {
+TEST_F(SetGroups, ArraySmallerThanItsSetsStops) {
   jqxqcom1::ssz(1) = 3;
   EXPECT_NE(status_of([] { run_routine(10); }), 0);
   bool named = false;

@@ -22,11 +22,7 @@ using namespace nests_test;
 using nest_equation_groups::range_cuts;
 
 using GroupFn = void (*)(model_program::EquationArgs&);
-constexpr std::array<GroupFn, 10> group_fns{&nest_equation_groups::m00220, &nest_equation_groups::m00221, &nest_equation_groups::m00222,
-                                            &nest_equation_groups::m00223, &nest_equation_groups::m00224, &nest_equation_groups::m00225,
-                                            &nest_equation_groups::m00226, &nest_equation_groups::m00227, &nest_equation_groups::m00228,
-                                            &nest_equation_groups::m00229};
-GroupFn group_fn(int g) { return group_fns[static_cast<std::size_t>(g - 220)]; }
+GroupFn group_fn(int g) { return nest_equation_groups::routines.at(static_cast<std::size_t>(g - 218)); }
 
 // The equations of a cut table in call order.
 std::vector<const equation_group::Equation*> equations_of(const nest_equation_groups::GroupCuts& g) {
@@ -223,7 +219,7 @@ TEST_F(NestGroupRanges, NestsWithTheSameDataGiveTheSameRows) {
 TEST_F(NestGroupRanges, EmptySectorSetOfNestSStoresCountZero) {
   size(ne::sectors_set(18), 0);
   fill();
-  nest_equation_groups::m00229(args());
+  nest_equation_groups::run(229, args());
   for (const ne::Eq e : {ne::Eq::pfa, ne::Eq::qfa, ne::Eq::qo}) {
     const int q = ne::equation_number(18, e);
     EXPECT_EQ(rows_of(q), 0) << q;
@@ -252,7 +248,7 @@ TEST_F(NestGroupRanges, M00229WritesTheCountsOfEQoRBeforeEPfaS) {
   auto s = submatrix_frame::services;
   s.kqaprw = &snapshot;
   submatrix_frame::services = s;
-  nest_equation_groups::m00229(args());
+  nest_equation_groups::run(229, args());
   EXPECT_EQ(slots_276, (std::vector<float>{1.0F, 0.0F, 1.0F, 2.0F, 2.0F, 1.0F}));
   EXPECT_EQ(slots_277, (std::vector<float>{-1.0F, -1.0F, -1.0F}));
   EXPECT_EQ(count(277, ne::kVarPfa), 3.0F);
@@ -280,7 +276,7 @@ TEST_F(NestGroupRanges, EquationLabelUnderTheBlockLabel) {
   auto s = submatrix_frame::services;
   s.kqaprw = &stack_at_check;
   submatrix_frame::services = s;
-  nest_equation_groups::m00226(args());
+  nest_equation_groups::run(226, args());
   std::vector<std::string> want;
   for (const char* v : {"po", "qo", "ao", "pfa", "afa", "profitslack"})
     want.insert(want.end(), {" \tEquation E_qoM", std::string(" \tsubmatrix ") + v});
@@ -300,7 +296,7 @@ TEST_F(NestGroupRanges, UnitElasticityTechnologyTermIsNegativeZero) {
     vqinc1::kzc = kzc;
     fill();
     coefficients[ne::kCoefElProd] = {1.0F, 1.0F};
-    nest_equation_groups::m00225(args());
+    nest_equation_groups::run(225, args());
     std::vector<Entry> afa_c1;
     for (const Entry& x : rows[E_qfaM][c1])
       if (x.vcno == ne::kVarAfa) afa_c1.push_back(x);

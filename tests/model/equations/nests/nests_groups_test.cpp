@@ -93,7 +93,7 @@ TEST_F(NestsGroups, CoefficientsHaveTheStoreShapes) {
 
 TEST_F(NestsGroups, M00218EchoesEightEquationsAndCallsTheGenericBuilderTwiceAfterS03141) {
   vqinc1::echo1 = true;
-  nest_equation_groups::m00218(args());
+  nest_equation_groups::run(218, args());
   EXPECT_EQ(equation_lines(),
             (std::vector<std::string>{"  Equation 'E_labforce'", "  Equation 'E_labgap'", "  Equation 'E_qvaB'",
                                       "  Equation 'E_qintB'", "  Equation 'E_qfeB'", "  Equation 'E_pfaA'",
@@ -112,12 +112,12 @@ TEST_F(NestsGroups, M00218EchoesEightEquationsAndCallsTheGenericBuilderTwiceAfte
 
 TEST_F(NestsGroups, WithoutEquationsTheSameRoutineCallsAndNoRows) {
   vqinc1::echo1 = true;
-  nest_equation_groups::m00218(args());
+  nest_equation_groups::run(218, args());
   const auto first = of_kind(" before");
   calls.clear();
   cap.terminal.clear();
   args().pgdoeq = false;
-  nest_equation_groups::m00218(args());
+  nest_equation_groups::run(218, args());
   EXPECT_EQ(of_kind(" before"), first);
   EXPECT_EQ(of_kind("row").size(), 0U);
   EXPECT_EQ(of_kind("generic"), (std::vector<std::string>{"generic 219 svef", "generic 219 svef"}));
@@ -127,7 +127,7 @@ TEST_F(NestsGroups, WithoutEquationsTheSameRoutineCallsAndNoRows) {
 // m00219: nest B and the first two equations of nest C, the routines in role order.
 TEST_F(NestsGroups, M00219CallsNestBAndTheFirstTwoEquationsOfNestC) {
   vqinc1::echo1 = true;
-  nest_equation_groups::m00219(args());
+  nest_equation_groups::run(219, args());
   EXPECT_EQ(equation_lines(), (std::vector<std::string>{"  Equation 'E_pfaB'", "  Equation 'E_qfaB'",
                                                         "  Equation 'E_qoB'", "  Equation 'E_pfaC'",
                                                         "  Equation 'E_qfaC'"}));
@@ -151,7 +151,7 @@ TEST_F(NestsGroups, M00219CallsNestBAndTheFirstTwoEquationsOfNestC) {
 
 TEST_F(NestsGroups, M00218StopsWhileEquations218To222AreNotLinked) {
   nest_equation_groups::head_218_222 = [] { return std::span<const equation_group::Equation>{}; };
-  EXPECT_EQ(status_of([] { nest_equation_groups::m00218(NestsFixture::args()); }), 4);
+  EXPECT_EQ(status_of([] { nest_equation_groups::run(218, NestsFixture::args()); }), 4);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [](const std::string& l) {
     return l.find("E-Equations 218 to 222 not linked to m00218") != std::string::npos;
@@ -165,7 +165,7 @@ namespace {
 // The checked-in listings are what the tables expand to (FENMOR_WRITE_LISTINGS rewrites them), and
 // the runner calls the listed routines in the listed order.
 TEST_F(NestsGroups, ListingsMatchTheTablesAndTheRunnersCalls) {
-  for (const nest_equation_groups::GroupCuts* g : {&nest_equation_groups::m00218_cuts(), &nest_equation_groups::m00219_cuts()}) {
+  for (const nest_equation_groups::GroupCuts* g : {&nest_equation_groups::cuts(218), &nest_equation_groups::cuts(219)}) {
     SCOPED_TRACE(g->number);
     const std::vector<std::string> lines = nest_equation_groups::listing(*g);
     if (std::getenv("FENMOR_WRITE_LISTINGS")) {
@@ -174,7 +174,7 @@ TEST_F(NestsGroups, ListingsMatchTheTablesAndTheRunnersCalls) {
     }
     EXPECT_EQ(read_lines(listing_path(g->number)), lines);
     calls.clear();
-    (g->number == 218 ? nest_equation_groups::m00218 : nest_equation_groups::m00219)(args());
+    nest_equation_groups::run(g->number, args());
     std::vector<std::string> listed;
     for (const auto& l : lines) {
       if (l.starts_with("-")) continue;

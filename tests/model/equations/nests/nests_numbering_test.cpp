@@ -133,12 +133,12 @@ TEST(NestsNumbering, GroupRows) {
                         {"E_pfaC", 229, 3184, 3},
                         {"E_qfaC", 230, 3187, 7}};
   std::vector<const equation_group::Equation*> got218, got219;
-  for (const auto& c : nest_equation_groups::m00218_cuts().cuts)
+  for (const auto& c : nest_equation_groups::cuts(218).cuts)
     if (c.nest != nest_equation_groups::kHead)
       for (const auto& e : ne::equations(c.nest, c.first, c.last)) got218.push_back(&e);
-  for (const auto& c : nest_equation_groups::m00219_cuts().cuts)
+  for (const auto& c : nest_equation_groups::cuts(219).cuts)
     for (const auto& e : ne::equations(c.nest, c.first, c.last)) got219.push_back(&e);
-  EXPECT_EQ(nest_equation_groups::m00218_cuts().cuts.front().nest, nest_equation_groups::kHead);
+  EXPECT_EQ(nest_equation_groups::cuts(218).cuts.front().nest, nest_equation_groups::kHead);
   auto check = [](const std::vector<const equation_group::Equation*>& got, std::span<const Row> want) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t k = 0; k < want.size(); ++k) {

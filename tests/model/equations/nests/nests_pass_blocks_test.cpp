@@ -45,7 +45,7 @@ std::map<int, std::vector<int>> nest_routines_by_group() {
     for (const auto& e : eqs)
       for (const submatrix_frame::Submatrix* s : e.places) out[group].push_back(s ? s->number : 0);
   };
-  for (const auto* g : {&nest_equation_groups::m00218_cuts(), &nest_equation_groups::m00219_cuts()})
+  for (const auto* g : {&nest_equation_groups::cuts(218), &nest_equation_groups::cuts(219)})
     for (const nest_equation_groups::Cut& c : g->cuts)
       if (c.nest != nest_equation_groups::kHead) add(g->number, ne::equations(c.nest, c.first, c.last));
   for (int g = nest_equation_groups::kFirstRangeGroup; g <= nest_equation_groups::kLastRangeGroup; ++g)
@@ -119,8 +119,8 @@ TEST(NestsPassBlocks, EveryNestRoutineInExactlyOneGroup) {
 TEST(NestsPassBlocks, FirstGroupsAgreeWithTheirTables) {
   std::map<int, std::pair<int, int>> by_group;  // compiled, generic
   std::map<int, int> group_of_eq;
-  for (const auto* g : {&production_equations::m00195_table(), &production_equations::m00196_table(), &production_equations::m00197_table(),
-                        &production_equations::m00198_table(), &production_equations::m00199_table()})
+  for (const auto* g : {&production_equations::table(195), &production_equations::table(196), &production_equations::table(197),
+                        &production_equations::table(198), &production_equations::table(199)})
     for (const auto& e : g->equations) group_of_eq[e.number] = g->number;
   int expect = equation_pass::kFirstBlock;
   for (const production_equations::Place& p : production_equations::places()) {

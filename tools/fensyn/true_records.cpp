@@ -34,6 +34,8 @@ constexpr std::int32_t kSilent[] = {
     // E_p_EMIS_G1 and E_p_EMIS_G2; E_d_EI's last (d_EI changes by the compiled blocks' terms: its
     // record on the invented v342 tied d_EI to a column that only this row held).
     2432, 2433, 2434, 2435, 3615, 3618, 3621, 3675, 3678, 3625,
+    // E_atmfsd's shifts by commodity, source and destination (their variables are other rows' own).
+    2559, 2560, 2561,
     // E_pes's last record, E_tfdB's after its part (below) and E_toB's.
     2665, 3110, 3111, 3135, 3136, 3137, 3138};
 
@@ -86,14 +88,27 @@ const std::vector<TrueRecord>& true_records() {
         // E_pfd(i,a,r) and E_pfm(i,a,r): the firms' prices, the market prices with their taxes.
         {2592, "pds", {1, 3}, {}, 0, {}, '+', -1.0F},
         {2596, "pms", {1, 3}, {}, 0, {}, '+', -1.0F},
-        // E_pfob(i,r,s): pfob = pds(i,r) (the export taxes and ams weigh nothing).
+        // E_pfob(i,r,s): pfob = pds(i,r) + tx(i,r) + txs(i,r,s), the export tax powers (VFOB = TXS
+        // VXSB; txs is the store's variable 144, after tx, invented by name); before, ams and txs by
+        // invented constants.
+        {2563, "tx", {1, 2}, {}, 0, {}, '+', -1.0F},
         {2564, "pds", {1, 2}, {}, 0, {}, '+', -1.0F},
+        {2565, "v144", {}, {}, 0, {}, '+', -1.0F},
         // E_pcif(i,r,s): VCIF pcif = VFOB pfob + sum(m, VTMFSD(m,i,r,s) pt(m)).
         {2566, "pcif", {}, {}, VCIF, {}, '+'},
         {2567, "pfob", {}, {}, VFOB, {}, '-'},
         {2568, "pt", {4}, {MARG}, VTMFSD, {4, 1, 2, 3}, '-'},
-        // E_pmds(i,r,s): pmds = pcif (with the tariff tms).
+        // E_pmds(i,r,s): pmds = pcif + tm(i,s) + tms(i,r,s), the import tax powers (VMSB = TMS VCIF);
+        // before, the export tax txs and tms by invented constants.
         {2570, "pcif", {}, {}, 0, {}, '+', -1.0F},
+        {2571, "tm", {1, 3}, {}, 0, {}, '+', -1.0F},
+        {2572, "tms", {}, {}, 0, {}, '+', -1.0F},
+        // E_atmfsd(m,i,r,s): the technical change of a route's transport, atmfsd = atm(m) + the
+        // route's own shift (the store's variable 142, over the route's four indices); the compiled
+        // block holds atm. The shifts by commodity, source and destination (the store's 139 to 141)
+        // are the own variables of other wholly generic equations here, so their records enter
+        // nothing (kSilent); before, v142, v144, tms and qds by invented constants.
+        {2558, "v142", {}, {}, 0, {}, '+', -1.0F},
         // E_qms(i,s): the imports by source at basic prices move as the agents' imports,
         // sum(r, VMSB(i,r,s) qxs(i,r,s)) = sum(a, VMFB qfm) + VMPB qpm + VMGB qgm + VMIB qim. This keeps
         // CHKMKClIMP on updated data (VMSB moves with qxs and pmds, the agents' flows with pms and

@@ -651,6 +651,16 @@ int close_unchecked(int unit, CloseStatus status, std::string* iomsg) {
 
 bool is_connected(int unit) { return table().units.count(unit) != 0; }
 
+bool output_lost(int unit) {
+  Table& t = table();
+  auto it = t.units.find(unit);
+  if (it == t.units.end()) return false;
+  const Connection& c = it->second;
+  if (c.write_error != 0) return true;
+  return c.staged >= 0 && static_cast<std::size_t>(c.staged) < t.staged.size() &&
+         t.staged[static_cast<std::size_t>(c.staged)].forgone;
+}
+
 namespace {
 const char* access_word(Access a) {
   switch (a) {

@@ -89,6 +89,9 @@ int close(int unit, CloseStatus status = CloseStatus::keep, std::string* iomsg =
 UnitInquiry inquire_unit(int unit);
 FileInquiry inquire_file(std::string_view name);
 bool is_connected(int unit);
+// Whether what the run writes on the unit will not reach its file: the system refused its data, or it
+// is a result whose name is also an input of the run (protect_input), dropped at the end.
+bool output_lost(int unit);
 
 int rewind(int unit, std::string* iomsg = nullptr);
 int backspace(int unit, std::string* iomsg = nullptr);

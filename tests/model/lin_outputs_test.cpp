@@ -189,6 +189,10 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
     EXPECT_TRUE(said(c.error)) << out();
     EXPECT_TRUE(said("E-")) << out();
     EXPECT_EQ(file_bytes(dir.file(c.input)), before) << out();
+    // A LOG that the run drops, since its name is the input's, is not said to hold the output.
+    if (c.input == "base.har" && (c.words.empty() ? c.to.starts_with("log file") : c.words[0] == "-lon")) {
+      EXPECT_FALSE(said("Output has also been written to log file")) << out();
+    }
     // (A LOG of the command line that cannot be opened leaves the temporary LOG, as for any name.)
     if (c.input != "run.cmf" || c.words.empty()) {
       EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();

@@ -16,16 +16,6 @@ namespace {
 
 const VariableData& variable(const Simulation& s, std::int32_t v) { return s.variables.at(static_cast<std::size_t>(v - 1)); }
 
-std::int64_t rows_of(const Simulation& s, const Database& db, const EquationData& e) {
-  std::int64_t n = 1;
-  for (std::int32_t set : e.sets) {
-    const std::int32_t k = run_size(s, db, set);
-    if (k < 0) return -1;
-    n *= k;
-  }
-  return n;
-}
-
 std::string count_text(std::int64_t n) { return n < 0 ? std::string("?") : std::to_string(n); }
 
 }  // namespace
@@ -43,7 +33,7 @@ ClosureCount count_closure(const Simulation& s, const Database& db, const std::v
     exogenous[x.variable] = x.components.empty() ? n : static_cast<std::int64_t>(x.components.size());
   }
   for (const EquationData& e : s.equations) {
-    const std::int64_t n = rows_of(s, db, e);
+    const std::int64_t n = run_product(s, db, e.sets);
     c.rows += std::max<std::int64_t>(n, 0);
   }
   for (const ClosureVariable& v : vars) {
@@ -71,7 +61,7 @@ ClosureCount count_closure(const Simulation& s, const Database& db, const std::v
     CountedEquation ce;
     ce.number = e.number;
     ce.name = e.name;
-    ce.rows = rows_of(s, db, e);
+    ce.rows = run_product(s, db, e.sets);
     std::set<std::int32_t> held;
     for (const BlockData& b : e.blocks) held.insert(b.variable);
     // The variable it explains: the longest name where two fit (E_qoA explains qo, not q).

@@ -310,6 +310,8 @@ std::vector<std::string> read_empty_rows(const std::string& log);
 std::vector<std::string> read_log_list(const std::string& log, const std::string& heading);
 // The size of set n: the database's, else the run's; -1 where neither knows it.
 std::int32_t run_size(const Simulation& s, const Database& db, std::int32_t n);
+// The product of the sets' run sizes (the rows or columns over them); -1 where a size is not known.
+std::int64_t run_product(const Simulation& s, const Database& db, const std::vector<std::int32_t>& sets);
 // The number of rows of every equation and of columns of every variable (-1 where a size is not known).
 std::int64_t equation_rows(const Simulation& s, const Database& db);
 std::int64_t variable_columns(const Simulation& s, const Database& db, const std::vector<std::int32_t>& vars);

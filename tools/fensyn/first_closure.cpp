@@ -10,9 +10,7 @@
 
 namespace fensyn {
 
-namespace {
-
-std::int64_t product(const Simulation& s, const Database& db, const std::vector<std::int32_t>& sets) {
+std::int64_t run_product(const Simulation& s, const Database& db, const std::vector<std::int32_t>& sets) {
   std::int64_t n = 1;
   for (std::int32_t set : sets) {
     const std::int32_t k = run_size(s, db, set);
@@ -21,6 +19,8 @@ std::int64_t product(const Simulation& s, const Database& db, const std::vector<
   }
   return n;
 }
+
+namespace {
 
 // Each equation matched to a variable of its blocks over exactly its sets, or with a constant
 // entry in every row (augmenting paths): the variables that the equations' rows rest on.
@@ -138,7 +138,7 @@ std::int32_t run_size(const Simulation& s, const Database& db, std::int32_t n) {
 std::int64_t equation_rows(const Simulation& s, const Database& db) {
   std::int64_t rows = 0;
   for (const EquationData& e : s.equations) {
-    const std::int64_t n = product(s, db, e.sets);
+    const std::int64_t n = run_product(s, db, e.sets);
     if (n < 0) return -1;
     rows += n;
   }
@@ -148,7 +148,7 @@ std::int64_t equation_rows(const Simulation& s, const Database& db) {
 std::int64_t variable_columns(const Simulation& s, const Database& db, const std::vector<std::int32_t>& vars) {
   std::int64_t cols = 0;
   for (std::int32_t v : vars) {
-    const std::int64_t n = product(s, db, s.variables.at(static_cast<std::size_t>(v - 1)).sets);
+    const std::int64_t n = run_product(s, db, s.variables.at(static_cast<std::size_t>(v - 1)).sets);
     if (n < 0) return -1;
     cols += n;
   }

@@ -107,22 +107,8 @@ const std::set<std::string> kStillInvented = {"E_pwu"};
 // untested.
 const std::set<std::string> kUntested = {"E_del_tbalc", "E_del_vtaxrev", "E_DEL_ptaxrev"};
 
-// The simulation of the ready database, its generic records made homogeneous.
-struct ReadySimulation {
-  fensyn::Program program;
-  fensyn::Database db;
-};
-ReadySimulation ready_simulation() {
-  ReadySimulation r{fensyn::read_program_stretches(FENMOR_SOURCE_DIR), {}};
-  fensyn::place_equations_and_updates(r.program);
-  const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
-  r.db = fensyn::invent(r.program, fensyn::read_store(store));
-  r.db.simulation = fensyn::simulation(r.program, r.db, store);
-  r.db.simulation.run_sizes = fensyn::formula_set_sizes(fensyn::work_out_formula_sets(r.program, r.db), r.db);
-  fensyn::make_homogeneous(r.db.simulation, r.db);
-  r.db.simulation.closure = fensyn::role_exogenous(r.db.simulation, r.db);
-  return r;
-}
+using fensyn_fixtures::ReadySimulation;
+using fensyn_fixtures::ready_simulation;
 
 // Shares that sum to one only within single precision (thirds and the like) leave a row sum of a
 // few units of the last place: the check lists such blocks with metrics of 1e-8; a broken row is

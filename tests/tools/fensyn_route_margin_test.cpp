@@ -88,7 +88,7 @@ class FensynRouteMarginRun : public fensyn_fixtures::FilesTest {};
 // The road at scale 1: the first run, the repair and the Johansen run end as on the base database,
 // and the route margin has one market: E_pds4 and E_qds4 rows, none of E_pds3 or E_qds3 (c3 the
 // other way round). The trade rows of the untraded commodity are not empty (E_pcif and E_qms in the
-// shares' forms).
+// shares' forms), and the step's left-hand side stays below a condition bound.
 TEST_F(FensynRouteMarginRun, TheRouteMarginClearsThroughItsOwnMarketAlone) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-route", {"--route-margin"});
   ASSERT_EQ(test_support::load_run(shared, "step").status, 1);
@@ -116,8 +116,11 @@ TEST_F(FensynRouteMarginRun, TheRouteMarginClearsThroughItsOwnMarketAlone) {
   fensyn_fixtures::copy_ready(shared, d);
   const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
   EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+  // Scaled, 3.2e7 (2.4e7 on the base database; 4.2e8 against 1.8e9 at scale 2): the bound catches a
+  // record or a flow that brings the margin's market back into a near dependency.
   const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(c.scaled_condition));
+  EXPECT_LT(c.scaled_condition, 5e7);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/console.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/lhscond/lhscond.hpp"
 
@@ -293,6 +294,27 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
   }
   EXPECT_EQ(run({dir.file("none.eq4"), dir.file("none.cmf")}), 1);
   EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
+  // A word that is no option is not taken for a file, and a missing file is not called malformed.
+  const std::string usage =
+      "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                               {"--vectors", "2", "--colour", dir.file("rect.mtx")},
+                                               {dir.file("rect.mtx"), "--vectors", "2"}}) {
+    EXPECT_EQ(run(args), 1) << args.front();
+    EXPECT_EQ(err.str(), usage);
+  }
+  EXPECT_EQ(run({dir.file("none.mtx")}), 1);
+  EXPECT_EQ(err.str(), "E-Unable to open \"" + dir.file("none.mtx") + "\"\n");
+  // A second file that is no header array file: one line with the reader's reason, nothing printed.
+  console::CapturingConsole terminal;
+  {
+    const console::ScopedConsole quiet(terminal);
+    EXPECT_EQ(run({dir.file("notmm.txt"), dir.file("notmm.txt")}), 1);
+  }
+  EXPECT_EQ(err.str().rfind("E-Unable to read \"" + dir.file("notmm.txt") + "\": Not a header array file", 0), 0u)
+      << err.str();
+  EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+  EXPECT_EQ(terminal.out + terminal.err + out.str(), "");
 }
 
 // The synthetic run's own left-hand side: the Equations file under the repaired closure.

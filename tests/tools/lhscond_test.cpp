@@ -287,7 +287,8 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
     EXPECT_EQ(out.str(), "") << c.name;
   }
   EXPECT_EQ(run({}), 1);
-  EXPECT_EQ(err.str(), "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF\n");
+  EXPECT_EQ(err.str(), "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+                       "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n");
   for (const char* count : {"0", "x", "", "12345"}) {
     EXPECT_EQ(run({"--vectors", count, dir.file("rect.mtx")}), 1) << count;
     EXPECT_EQ(err.str(), "E---vectors takes the number of singular values, 1 to 9999\n") << count;
@@ -296,7 +297,8 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
   EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
   // A word that is no option is not taken for a file, and a missing file is not called malformed.
   const std::string usage =
-      "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF\n";
+      "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+      "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n";
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
                                                {"--vectors", "2", "--colour", dir.file("rect.mtx")},
                                                {dir.file("rect.mtx"), "--vectors", "2"}}) {

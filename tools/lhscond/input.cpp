@@ -150,7 +150,8 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       args.erase(args.begin(), args.begin() + 2);
     }
     const std::string usage =
-        "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF";
+        "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+        "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]";
     // An option not known (or given after the files) is not a file name.
     for (const std::string& word : args)
       if (word.starts_with("--")) throw Error(usage);

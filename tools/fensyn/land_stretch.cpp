@@ -36,7 +36,7 @@ bool reaches(const Database& db, std::int32_t coef) { return db.coefs.size() >= 
 // Value of real coefficient c at 1-based positions (first index fastest), to be written.
 float& at(Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) { return value_at(db, c, pos); }
 
-constexpr std::int32_t VDFB = 32, VMFB = 33, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47, VDIB = 52,
+constexpr std::int32_t VDFB = 32, VMFB = 33, MAKES = 39, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47, VDIB = 52,
                        VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, VTMFSD = 156, VMARGMB = 1115,
                        VMARGDB = 1116, VMGP = 44, VMFP = 35, VMPP = 51, VMPBA = 49, VMIP = 55, MMARGB = 48,
                        QMARGMB = 1128, QMARGDB = 1130, VDGP = 43, VDFP = 34, VDPP = 50, VDPBA = 46, VDIP = 54,
@@ -127,7 +127,9 @@ void untraded_route_margins(Database& db) {
 // The flows that close the five balances of the data checks, each worked out from the others in
 // small integers (exact in single precision): the margins' VST from the transport they provide,
 // MAKEB from the uses of each commodity, VCIF from FOB and transport, VMSB from the users of the
-// imports. The terms each balance closes with are 1 away from its first position.
+// imports. The terms VST and VMSB close with are 1 away from their first position; the supply of
+// a commodity is spread evenly over the activities, so that no activity's output is the balance's
+// remainder, and MAKES is MAKEB less an output tax of one unit at every other position.
 void close_balances(Database& db) {
   const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), nm = db.size(MARG);
   const std::vector<std::string>& comm = db.set(COMM).elements;
@@ -152,8 +154,13 @@ void close_balances(Database& db) {
       const auto route = std::find(routes.begin(), routes.end(), comm[static_cast<std::size_t>(i - 1)]);
       if (route != routes.end() && !carried(db, *route))
         uses += margin_flows(db, static_cast<std::int32_t>(route - routes.begin()) + 1, r);
-      for (std::int32_t a = 2; a <= na; ++a) at(db, MAKEB, {i, a, r}) = 1.0f;
-      at(db, MAKEB, {i, 1, r}) = static_cast<float>(uses - (na - 1));
+      const std::vector<double> made = even_parts(uses, na);
+      for (std::int32_t a = 1; a <= na; ++a) {
+        const double b = made[static_cast<std::size_t>(a - 1)];
+        at(db, MAKEB, {i, a, r}) = static_cast<float>(b);
+        const bool taxed = (i + a + r) % 2 == 0 && b >= 3.0;
+        at(db, MAKES, {i, a, r}) = static_cast<float>(taxed ? b - 1.0 : b);
+      }
       double users = static_cast<double>(at(db, VMPB, {i, r}) + at(db, VMGB, {i, r}) + at(db, VMIB, {i, r}));
       for (std::int32_t a = 1; a <= na; ++a) users += static_cast<double>(at(db, VMFB, {i, a, r}));
       // (None where nothing is imported: the route margins.)

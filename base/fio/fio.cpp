@@ -1103,6 +1103,15 @@ UnitInquiry inquire_unit(int unit) {
   raise_pending();
   return r;
 }
+std::string unit_name(int unit) {
+  auto it = table().units.find(unit);
+  if (it == table().units.end() || it->second.kind != Kind::file) return {};
+  return it->second.name;
+}
+bool stream_unit(int unit) {
+  auto it = table().units.find(unit);
+  return it != table().units.end() && it->second.access == Access::stream;
+}
 FileInquiry inquire_file(std::string_view name_in) {
   FileInquiry r = inquire_file_unchecked(name_in);
   raise_pending();

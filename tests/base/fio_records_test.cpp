@@ -282,6 +282,22 @@ TEST_F(FioTest, InquireByNameAndUnit) {
   EXPECT_FALSE(fio::inquire_unit(-3).exists);
 }
 
+// The name and the stream access a unit's quick queries give are those of the full inquiry.
+TEST_F(FioTest, UnitNameAndStreamAccessAgreeWithTheInquiry) {
+  ASSERT_EQ(open(9001, dir.file("s.dat"), fio::Status::replace), 0);
+  ASSERT_EQ(open(9002, dir.file("t.bin"), fio::Status::replace, fio::Access::stream), 0);
+  ASSERT_EQ(open(9003, dir.file("d.bin"), fio::Status::replace, fio::Access::direct, fio::Form::unformatted, 8), 0);
+  ASSERT_EQ(fio::write_stream(9002, 1, bytes_of("abc")), 0);  // written data still buffered
+  for (const int unit : {9001, 9002, 9003, 9004, 6, 5}) {
+    SCOPED_TRACE(unit);
+    const fio::UnitInquiry u = fio::inquire_unit(unit);
+    EXPECT_EQ(fio::unit_name(unit), u.name);
+    EXPECT_EQ(fio::stream_unit(unit), u.access == "STREAM");
+  }
+  EXPECT_TRUE(fio::stream_unit(9002));
+  EXPECT_EQ(fio::unit_name(9002), dir.file("t.bin"));
+}
+
 TEST_F(FioTest, StandardUnitsGoThroughTheConsole) {
   console::CapturingConsole cap;
   console::ScopedConsole scoped(cap);

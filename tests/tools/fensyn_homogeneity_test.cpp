@@ -107,22 +107,8 @@ const std::set<std::string> kStillInvented = {"E_pwu"};
 // untested.
 const std::set<std::string> kUntested = {"E_del_tbalc", "E_del_vtaxrev", "E_DEL_ptaxrev"};
 
-// The simulation of the ready database, its generic records made homogeneous.
-struct ReadySimulation {
-  fensyn::Program program;
-  fensyn::Database db;
-};
-ReadySimulation ready_simulation() {
-  ReadySimulation r{fensyn::read_program_stretches(FENMOR_SOURCE_DIR), {}};
-  fensyn::place_equations_and_updates(r.program);
-  const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
-  r.db = fensyn::invent(r.program, fensyn::read_store(store));
-  r.db.simulation = fensyn::simulation(r.program, r.db, store);
-  r.db.simulation.run_sizes = fensyn::formula_set_sizes(fensyn::work_out_formula_sets(r.program, r.db), r.db);
-  fensyn::make_homogeneous(r.db.simulation, r.db);
-  r.db.simulation.closure = fensyn::role_exogenous(r.db.simulation, r.db);
-  return r;
-}
+using fensyn_fixtures::ReadySimulation;
+using fensyn_fixtures::ready_simulation;
 
 // Shares that sum to one only within single precision (thirds and the like) leave a row sum of a
 // few units of the last place: the check lists such blocks with metrics of 1e-8; a broken row is
@@ -183,6 +169,44 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
   EXPECT_EQ(static_cast<std::size_t>(std::count_if(v.begin() + static_cast<std::ptrdiff_t>(n), v.begin() + static_cast<std::ptrdiff_t>(2 * n),
                                                    [](float x) { return x > kRounding; })),
             off);
+}
+
+// The blocks that the real check (every quantity and value up 1 percent, prices where they are)
+// finds unbalanced, as its table names them: the generic records whose invented constants weigh a
+// quantity or a value (the nominal balancing leaves those on quantities as they are), the empty
+// emission totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg,
+// E_xghg_g, E_xghgd_g, E_xghgm_g), and FENMOR's own rows that a real change cannot balance:
+// E_qowu, whose total VWOU leaves out the investment purchases as E_pwu's does, and the rows of the
+// land supply curve, whose compiled entries weigh the land quantities unequally (E_p_landsupplyA,
+// E_p_lprice, E_d_z3).
+const std::set<std::string> kNotReal = {
+    "E_actghg",      "E_afaB",      "E_ao",        "E_d_z3",        "E_del_indtaxr",  "E_del_qtaxrev", "E_del_tbalry",
+    "E_expand",      "E_fincome",   "E_labgap",    "E_p_EMISETR_T", "E_p_EMISRQ_T",   "E_p_EMISR_T",   "E_p_EMISSCQ_T",
+    "E_p_EMIS_SHK",  "E_p_landsupplyA", "E_p_lprice", "E_p_tldemA",    "E_pms",          "E_pva",         "E_qc",
+    "E_qes2D",       "E_qfa1",      "E_qmwcom",    "E_qnp",         "E_qow",          "E_qowu",        "E_qpc",
+    "E_qpfoopriv",   "E_qpms",      "E_qrp",       "E_qrppc",       "E_qst",          "E_qxwcom",      "E_tot2",
+    "E_tqrp",        "E_ug",        "E_vfactinc",  "E_xghg",        "E_xghg_g",       "E_xghgdB",      "E_xghgd_g",
+    "E_xghgm_g",     "E_yp"};
+
+// The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
+// whose variables are typed by their meaning balance: the capital stock, the labour force and the
+// world's capital goods (E_kb, E_labforce, E_globalcgdsB), the aggregate quantities that only generic
+// records hold (E_qpriv, E_qgovt, E_vgov), GDP's quantity index (E_qgdp), the emissions of use
+// (E_xghgdA to E_xghgmC and the emission totals' shares E_p_EMISSR_T, E_p_EMISCR_T, E_p_EMISREG_T),
+// and the demands per head, which a real change leaves where they are (E_qpcpeq, E_qfbdg).
+TEST_F(FensynHomogeneity, TheRealCheckBalancesEveryBlockButTheInventedOnes) {
+  const test_support::ProgramRun r = run_in(dir.file("real"), "method = johansen ;\nhomogeneity check = real ;\n");
+  const std::string check = between(r.out, " REAL homogeneity check ", " END OF REAL homogeneity check ");
+  ASSERT_FALSE(check.empty()) << r.out.substr(0, 4000);
+  const std::vector<std::string> untested = listed(check, " Equation blocks containing untested Components ");
+  EXPECT_EQ(std::set<std::string>(untested.begin(), untested.end()), kUntested) << check;
+  std::size_t off = 0;
+  for (const auto& [name, metric] : failing_blocks(check)) {
+    if (metric <= kRounding) continue;
+    ++off;
+    EXPECT_TRUE(kNotReal.count(name)) << name << " fails with metric " << metric;
+  }
+  EXPECT_GT(off, 0u) << check;
 }
 
 // The revenue rows that the check cannot test: in each region's row of E_del_vtaxrev the value
@@ -307,23 +331,36 @@ void expect_simulation_check(const test_support::ProgramRun& r, const std::vecto
 // (the Command file's own shocks left out, as the statement requires) and checks the results at the
 // end of the run. Every price and value moves by 1 percent and every quantity and other variable stays
 // put, within the rounding of the step's single-precision entries (but pwu, below), and the run ends
-// with status 0: the updated data keep the balances of the formula pass.
+// with status 0: the updated data keep the balances of the formula pass. Over several steps the same
+// holds: each step's matrix is built from the coefficients worked out again from the updated data
+// (before, the coefficients that only compiled routines read kept their first-pass values, so that
+// from the second step on the nest values and the shares of the land-use nest were those of the base
+// data and quantities moved by several times the shock).
 TEST_F(FensynHomogeneity, TheNominalSimulationMovesEveryPriceAndValueByOnePercent) {
-  const std::string d = dir.file("simulation");
-  fensyn_fixtures::copy_ready(shared, d);
-  std::string statements;
-  {
-    std::istringstream in(fensyn_fixtures::with_method(cmf, "method = johansen ;\nhomogeneity simulation = nominal ;\n"));
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("shock ", 0) != 0) statements += line + "\n";
+  const struct {
+    const char* name;
+    const char* method;
+  } methods[] = {{"johansen", "method = johansen ;\n"},
+                 {"euler", "method = euler ;\nsteps = 2 ;\n"},
+                 {"gragg", "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n"}};
+  for (const auto& m : methods) {
+    SCOPED_TRACE(m.name);
+    const std::string d = dir.file(std::string("simulation_") + m.name);
+    fensyn_fixtures::copy_ready(shared, d);
+    std::string statements;
+    {
+      std::istringstream in(fensyn_fixtures::with_method(cmf, std::string(m.method) + "homogeneity simulation = nominal ;\n"));
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("shock ", 0) != 0) statements += line + "\n";
+    }
+    make_file(d + "/syn.cmf", statements);
+    // The changes without a level (the own variables of the untested blocks) have no expected result.
+    // pwu moves by more than 1 percent: its row, FENMOR's own, weighs the investment price by the
+    // investment purchases that its total VWOU leaves out (the nominal check lists E_pwu).
+    expect_simulation_check(test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"}),
+                            {"Shocks are for your automated homogeneity simulation."},
+                            {"del_tbalc", "del_vtaxrev", "DEL_ptaxrev"});
   }
-  make_file(d + "/syn.cmf", statements);
-  // The changes without a level (the own variables of the untested blocks) have no expected result.
-  // pwu moves by more than 1 percent: its row, FENMOR's own, weighs the investment price by the
-  // investment purchases that its total VWOU leaves out (the nominal check lists E_pwu).
-  expect_simulation_check(test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"}),
-                          {"Shocks are for your automated homogeneity simulation."},
-                          {"del_tbalc", "del_vtaxrev", "DEL_ptaxrev"});
 }
 
 // The nominal homogeneity simulation started from the Equations and SLC files of an earlier run: the

@@ -116,11 +116,11 @@ TEST_F(FensynRouteMarginRun, TheRouteMarginClearsThroughItsOwnMarketAlone) {
   fensyn_fixtures::copy_ready(shared, d);
   const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
   EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
-  // Scaled, 1.5e7 (1.1e7 on the base database; 8.6e8 against 1.9e9 at scale 2): the bound catches a
-  // record or a flow that brings the margin's market back into a near dependency.
+  // Scaled, 5.9e6 (2.9e6 on the base database): the bound catches a record or a flow that brings the
+  // margin's market back into a near dependency.
   const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(c.scaled_condition));
-  EXPECT_LT(c.scaled_condition, 5e7);
+  EXPECT_LT(c.scaled_condition, 1e7);
 }
 
 }  // namespace

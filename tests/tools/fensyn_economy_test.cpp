@@ -84,14 +84,15 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
 // with FENMOR's terms for them, 2.6e7 with the emission block's, 4.0e6 with the gas taxes' weights
 // as shares, 2.4e7 with the output tax its base (E_toB): the invented v292 no row determined gave
 // the count 27 free columns that it took from the gas-tax block, whose rows of two fuels at one
-// user and region now hold the smallest singular vectors. The bound catches a record or a weight
-// that brings back a near dependency.
+// user and region now hold the smallest singular vectors. 4.9e6 with the activities' own emissions
+// following their output (E_actghg). The bound catches a record or a weight that brings back a near
+// dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 3e7);
+  EXPECT_LT(r.scaled_condition, 1e7);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with

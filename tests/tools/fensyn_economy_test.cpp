@@ -85,7 +85,8 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
 // as shares, 2.4e7 with the output tax its base (E_toB): the invented v292 no row determined gave
 // the count 27 free columns that it took from the gas-tax block, whose rows of two fuels at one
 // user and region now hold the smallest singular vectors. 4.9e6 with the activities' own emissions
-// following their output (E_actghg). The bound catches a record or a weight that brings back a near
+// following their output (E_actghg), 5.9e6 with the gas weight Z above 1 (every gas-tax row its own
+// gas tax; 1.4e8 at scale 2, from 1.8e9). The bound catches a record or a weight that brings back a near
 // dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 

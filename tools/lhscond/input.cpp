@@ -94,8 +94,43 @@ bool is_matrix_market(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// The tolerance of --compare: within single precision of the row's largest entry.
+constexpr double kCompareTolerance = 1e-6;
+
+// lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF].
+void run_compare(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 5 && args.size() != 7)
+    throw Error("E-Usage: lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]");
+  const auto pick = [](const std::string& log, const std::string& n) {
+    const std::vector<Matrix> printed = read_printed_lhs(log);
+    if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1 ||
+        static_cast<std::size_t>(std::stoi(n)) > printed.size())
+      throw Error("E-\"" + log + "\" prints " + std::to_string(printed.size()) + " left-hand sides, not one numbered \"" + n + "\"");
+    return printed[static_cast<std::size_t>(std::stoi(n)) - 1];
+  };
+  const Matrix a = pick(args[1], args[2]), b = pick(args[3], args[4]);
+  const Labels labels = args.size() == 7 ? equations_file_labels(args[5], args[6]) : Labels{};
+  if (args.size() == 7 && (labels.rows.size() != static_cast<std::size_t>(a.n) || labels.columns.size() != static_cast<std::size_t>(a.n)))
+    throw Error("E-\"" + args[5] + "\" under its closure has " + std::to_string(labels.rows.size()) + " rows and " +
+                std::to_string(labels.columns.size()) + " endogenous columns, the left-hand sides " + std::to_string(a.n));
+  if (args.size() == 7) {
+    const FirstPass first = first_pass_coefficients(LHSCOND_SOURCE_DIR);
+    print_difference(compare(a, b, labels, kCompareTolerance), kCompareTolerance, out, &first);
+  } else {
+    print_difference(compare(a, b, labels, kCompareTolerance), kCompareTolerance, out);
+  }
+}
+
+}  // namespace
+
 int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
   try {
+    if (!given.empty() && given[0] == "--compare") {
+      run_compare(given, out);
+      return 0;
+    }
     std::vector<std::string> args = given;
     std::int32_t vectors = 0;
     std::string rows_wanted;

@@ -383,6 +383,10 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByBlock) {
       // finds nothing it may fix (both explained) and leaves the closure one column long.
       {"a variable explained on part of its elements", {{"qo", {1}}, {"v5", {1}}}, {{"E_qo", {1, 2}}, {"E_v5", {2}}}, 1,
        {{1, {3}}}, {}},
+      // Rows 5, columns 6: E_tgd over r1 and r2 explains the tax there; the tax stays exogenous at r3,
+      // which no row of its equation reaches, by count as by block.
+      {"a tax explained on part of its elements", {{"qo", {1}}, {"tgd", {1}}}, {{"E_qo", {1}}, {"E_tgd", {2}}}, 2,
+       {{2, {3}}}, {{2, {3}}}},
   };
   for (const Case& c : cases) {
     fensyn::Simulation s = simulation_of(c.vars, c.eqs);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/console.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/lhscond/lhscond.hpp"
 
@@ -286,13 +287,36 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
     EXPECT_EQ(out.str(), "") << c.name;
   }
   EXPECT_EQ(run({}), 1);
-  EXPECT_EQ(err.str(), "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF\n");
+  EXPECT_EQ(err.str(), "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+                       "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n");
   for (const char* count : {"0", "x", "", "12345"}) {
     EXPECT_EQ(run({"--vectors", count, dir.file("rect.mtx")}), 1) << count;
     EXPECT_EQ(err.str(), "E---vectors takes the number of singular values, 1 to 9999\n") << count;
   }
   EXPECT_EQ(run({dir.file("none.eq4"), dir.file("none.cmf")}), 1);
   EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
+  // A word that is no option is not taken for a file, and a missing file is not called malformed.
+  const std::string usage =
+      "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+      "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                               {"--vectors", "2", "--colour", dir.file("rect.mtx")},
+                                               {dir.file("rect.mtx"), "--vectors", "2"}}) {
+    EXPECT_EQ(run(args), 1) << args.front();
+    EXPECT_EQ(err.str(), usage);
+  }
+  EXPECT_EQ(run({dir.file("none.mtx")}), 1);
+  EXPECT_EQ(err.str(), "E-Unable to open \"" + dir.file("none.mtx") + "\"\n");
+  // A second file that is no header array file: one line with the reader's reason, nothing printed.
+  console::CapturingConsole terminal;
+  {
+    const console::ScopedConsole quiet(terminal);
+    EXPECT_EQ(run({dir.file("notmm.txt"), dir.file("notmm.txt")}), 1);
+  }
+  EXPECT_EQ(err.str().rfind("E-Unable to read \"" + dir.file("notmm.txt") + "\": Not a header array file", 0), 0u)
+      << err.str();
+  EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+  EXPECT_EQ(terminal.out + terminal.err + out.str(), "");
 }
 
 // A left-hand side of order 2 as debug switch 170 prints it into a LOG (lines begin with a blank).

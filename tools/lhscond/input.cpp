@@ -1,5 +1,6 @@
 // The left-hand side read from a saved file, and the program's report.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -148,9 +149,17 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       }
       args.erase(args.begin(), args.begin() + 2);
     }
+    const std::string usage =
+        "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+        "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]";
+    // An option not known (or given after the files) is not a file name.
+    for (const std::string& word : args)
+      if (word.starts_with("--")) throw Error(usage);
     Matrix a;
     Labels labels;
-    if (args.size() == 1 && is_matrix_market(args[0])) {
+    if (args.size() == 1 && !std::filesystem::is_regular_file(args[0])) {
+      throw Error("E-Unable to open \"" + args[0] + "\"");
+    } else if (args.size() == 1 && is_matrix_market(args[0])) {
       a = read_matrix_market(args[0]);
     } else if (args.size() == 2) {
       a = read_equations_file(args[0], args[1]);
@@ -158,7 +167,7 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
     } else if (args.size() == 1) {
       throw Error("E-\"" + args[0] + "\" is not a Matrix Market file (an Equations file needs its Command file too)");
     } else {
-      throw Error("E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF");
+      throw Error(usage);
     }
     if (rows_asked) print_rows(a, labels, rows_wanted, out);
     Matrix scaled = vectors > 0 ? a : Matrix{};

@@ -331,8 +331,9 @@ std::vector<Exogenous> square_by_blocks(const Simulation& s, const Database& db,
 
 namespace {
 
-// A tax or shifter that the equations of its name explain on part of its elements only (d_ghgtax:
-// E_d_ghgtaxA and B hold rows for the firms and the government, not for the households) stays
+// A tax or shifter that the equations of its name explain on part of its elements only (d_ghgtax and
+// d_ghgtax_gasg: E_d_ghgtaxA and B, E_d_GHGTAX_GASG1 and 2 hold rows for the firms and the
+// government, not for the households) stays
 // exogenous on the components their rows do not reach, as the standard closure has it; a variable
 // whose elements are not known before the run is left whole.
 std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
@@ -346,7 +347,7 @@ std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db,
     bool known = !hit.empty();
     for (const EquationData& e : s.equations)
       for (const BlockData& b : e.blocks)
-        if (known && b.variable == v && explains(e.name, cv.name)) known = reached(s, db, e, b, hit);
+        if (known && b.variable == v && explains(e.name, cv.name, true)) known = reached(s, db, e, b, hit);
     if (!known) continue;
     Exogenous rest{v, {}};
     for (std::size_t j = 0; j < hit.size(); ++j)
@@ -368,7 +369,9 @@ std::vector<ClosureVariable> closure_variables(const Simulation& s) {
     blocks.emplace_back();
     for (const BlockData& b : e.blocks) blocks.back().push_back(b.variable);
   }
-  mark_equations(vars, names, blocks, s.squared_by_blocks);
+  // Names regardless of case: FENMOR writes some equations in capitals where their variable's name
+  // is not (E_d_GHGTAX_GASG1 and 2 make d_ghgtax_gasg, a tax by its name otherwise).
+  mark_equations(vars, names, blocks, true);
   return vars;
 }
 

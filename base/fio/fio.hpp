@@ -214,7 +214,7 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 // with keep over its name (after fsync) and removes the earlier file of each name it deleted. A
 // failed run renames its completed independent results; its principal result and the companions are
 // renamed (and the earlier files of the companions it deleted removed) only when the principal one
-// was completed, or none was written, and the system refused no data of a staged result; otherwise
+// was completed, or the run stages none, and the system refused no data of a staged result; otherwise
 // the earlier ones stay as they were. Returns the names that could not be renamed, each with the
 // system's reason.
 std::vector<std::string> settle_results(bool failed);

@@ -105,6 +105,40 @@ TEST_F(LinOutputs, AFailedStatementCheckKeepsTheEarlierResults) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
+// A new data file of the Command file (an xfile the post-simulation statements write) belongs to the
+// run's results: a run that fails, before its Solution file or while writing it, leaves the earlier
+// run's file as it was, not the first lines the failed run wrote into it at its start.
+TEST_F(LinOutputs, AFailedRunLeavesTheEarlierNewDataFileAsItWas) {
+  const std::string extras = lin_run::lin_description() + "flag allexs y\n";
+  const std::string cmf = results_cmf +
+                          "xfile (new, text) out ;\nfile out = out.txt ;\nxpostsim (begin) ;\n"
+                          "xwrite p to file out ;\nxpostsim (end) ;\n";
+  ASSERT_EQ(run_program(cmf, extras), 0) << out();
+  const std::string first = file_bytes(dir.file("out.txt"));
+  ASSERT_NE(first.find("Values of p"), std::string::npos) << first;
+  next_run();
+  std::string typo = cmf;
+  typo.replace(typo.find("shock x ="), 9, "shock xx =");
+  struct Case {
+    const char* what;
+    const std::string* cmf;
+    const char* refused;  // the file whose writes the system refuses ("" none)
+    const char* message;
+  } cases[] = {
+      {"stopped at the shocks", &typo, "", "(E-Unknown variable)"},
+      {"the Solution file refused", &cmf, "lin.sl4", "lin.sl4': No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (*c.refused != 0) fio::testing::fail_writes_after(100, ENOSPC, c.refused);
+    EXPECT_EQ(run_program(*c.cmf, extras), 1) << out();
+    EXPECT_TRUE(said(c.message)) << out();
+    EXPECT_EQ(file_bytes(dir.file("out.txt")), first);
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
+}
+
 // Another process holds the lock of the work files of lin.sl4: the run stops at the Solution file
 // with the holder's process id and leaves the earlier results; a run for another Solution file in the
 // same folder goes ahead; once the lock is let go the run goes ahead too.

@@ -60,6 +60,7 @@ struct Staged {
   State state = State::untouched;
   Role role = Role::independent;
   bool forgone = false;       // the name is also an input of the run: the result never takes it
+  bool yielded = false;       // another run in progress writes the name: the result never takes it
 };
 
 // The identity of a file on disk (symbolic links followed).
@@ -653,8 +654,19 @@ bool output_lost(int unit) {
   if (it == t.units.end()) return false;
   const Connection& c = it->second;
   if (c.write_error != 0) return true;
-  return c.staged >= 0 && static_cast<std::size_t>(c.staged) < t.staged.size() &&
-         t.staged[static_cast<std::size_t>(c.staged)].forgone;
+  if (c.staged < 0 || static_cast<std::size_t>(c.staged) >= t.staged.size()) return false;
+  const Staged& st = t.staged[static_cast<std::size_t>(c.staged)];
+  return st.forgone || st.yielded;
+}
+
+bool yield_result(int unit) {
+  Table& t = table();
+  auto it = t.units.find(unit);
+  if (it == t.units.end() || it->second.staged < 0 ||
+      static_cast<std::size_t>(it->second.staged) >= t.staged.size())
+    return false;
+  t.staged[static_cast<std::size_t>(it->second.staged)].yielded = true;
+  return true;
 }
 
 namespace {
@@ -1251,7 +1263,7 @@ std::vector<std::string> settle_results(bool failed) {
   const bool set_whole = !failed || ((principal_complete || !principal_staged) && !t.result_refused);
   std::vector<std::string> folders;
   for (const Staged& st : t.staged) {
-    const bool settle_it = (st.role == Role::independent || set_whole) && !st.forgone;
+    const bool settle_it = (st.role == Role::independent || set_whole) && !st.forgone && !st.yielded;
     if (st.forgone && st.state == Staged::State::written)
       problems.push_back("'" + st.final_path + "': not written, since the run reads a file of that name");
     if (!settle_it) {

@@ -90,8 +90,13 @@ UnitInquiry inquire_unit(int unit);
 FileInquiry inquire_file(std::string_view name);
 bool is_connected(int unit);
 // Whether what the run writes on the unit will not reach its file: the system refused its data, or it
-// is a result whose name is also an input of the run (protect_input), dropped at the end.
+// is a result whose name is also an input of the run (protect_input) or that the run yields
+// (yield_result), dropped at the end.
 bool output_lost(int unit);
+// The staged result open on the unit will not take its name at the end, however the run ends: another
+// run in progress writes the same name (its LOG, say), and its file of the name is the one to keep.
+// False when the unit holds no staged result.
+bool yield_result(int unit);
 
 int rewind(int unit, std::string* iomsg = nullptr);
 int backspace(int unit, std::string* iomsg = nullptr);

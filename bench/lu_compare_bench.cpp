@@ -7,7 +7,9 @@
 // take, default 900), --store=F (the own LU's store as F entries per entry of A; default: the least it needs),
 // --matrix=FILE (run on a Matrix Market file, coordinate real general, instead of the generated system),
 // --save-matrix=FILE (write the first pass's matrix to a Matrix Market file before the run), --check
-// (exit status 1 when a residual is over its bound or the generator misbehaves).
+// (exit status 1 when a residual is over its bound or the generator misbehaves). A value that is not a number of
+// its range, or an option that is neither these nor Google Benchmark's (--benchmark_..., --v=, --help), stops the
+// program with one "E-..." line and exit status 2.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -1060,28 +1062,77 @@ void settle_threads(const std::string& threads, char** argv) {
   std::perror("execv");  // only on failure: continue with the threads as they are
 }
 
+// The value of a number option, the whole text a finite number at least `least` (above it where `above`);
+// otherwise fault names the option.
+double number_option(const char* key, const char* text, double least, bool above, std::string& fault) {
+  char* end = nullptr;
+  const double x = std::strtod(text, &end);
+  if (*text == '\0' || *end != '\0' || !std::isfinite(x) || x < least || (above && x == least)) {
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "%g", least);
+    fault = std::string("E-Expect ") + key + (above ? " above " : " at least ") + bound + ", not \"" + text + "\"";
+    return least;
+  }
+  return x;
+}
+
+// A whole number option (digits only, at most 18 of them); otherwise fault names the option.
+std::uint64_t whole_option(const char* key, const char* text, std::string& fault) {
+  const std::size_t n = std::strlen(text);
+  if (n == 0 || n > 18 || std::strspn(text, "0123456789") != n) {
+    fault = std::string("E-Expect a whole number after ") + key + ", not \"" + text + "\"";
+    return 0;
+  }
+  return std::strtoull(text, nullptr, 10);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
   std::vector<char*> rest{argv[0]};
-  for (int k = 1; k < argc; ++k) {
+  std::string fault;  // the first option refused
+  for (int k = 1; k < argc && fault.empty(); ++k) {
     const std::string a = argv[k];
     auto value = [&](const char* key) -> const char* {
       const std::size_t len = std::strlen(key);
       return a.compare(0, len, key) == 0 ? argv[k] + len : nullptr;
     };
-    if (const char* v = value("--rows=")) o.gen.rows = std::atoi(v);
-    else if (const char* v2 = value("--seed=")) o.gen.seed = std::strtoull(v2, nullptr, 10);
-    else if (const char* v3 = value("--entries-per-row=")) o.gen.entries_per_row = std::atof(v3);
-    else if (const char* v4 = value("--threads=")) o.threads = v4;
-    else if (const char* v5 = value("--solver-limit=")) solver_limit_s = std::atof(v5);
-    else if (const char* v6 = value("--store=")) own_store_per_entry = std::atof(v6);
-    else if (const char* v7 = value("--matrix=")) o.matrix = v7;
-    else if (const char* v8 = value("--save-matrix=")) o.save = v8;
-    else if (const char* v9 = value("--next-change=")) o.next_change = std::atof(v9);
-    else if (a == "--check") o.check = true;
-    else rest.push_back(argv[k]);
+    if (const char* v = value("--rows=")) {
+      const std::uint64_t rows = whole_option("--rows=", v, fault);
+      o.gen.rows = static_cast<std::int32_t>(std::min<std::uint64_t>(rows, 2000000000));
+    } else if (const char* v2 = value("--seed=")) {
+      o.gen.seed = whole_option("--seed=", v2, fault);
+    } else if (const char* v3 = value("--entries-per-row=")) {
+      o.gen.entries_per_row = number_option("--entries-per-row=", v3, 0, true, fault);
+    } else if (const char* v4 = value("--threads=")) {
+      o.threads = v4;
+      if (o.threads != "all" && whole_option("--threads=", v4, fault) == 0 && fault.empty())
+        fault = "E-Expect --threads= all or a whole number above 0, not \"0\"";
+    } else if (const char* v5 = value("--solver-limit=")) {
+      solver_limit_s = number_option("--solver-limit=", v5, 0, true, fault);
+    } else if (const char* v6 = value("--store=")) {
+      own_store_per_entry = number_option("--store=", v6, 0, true, fault);
+    } else if (const char* v7 = value("--matrix=")) {
+      o.matrix = v7;
+    } else if (const char* v8 = value("--save-matrix=")) {
+      o.save = v8;
+    } else if (const char* v9 = value("--next-change=")) {
+      o.next_change = number_option("--next-change=", v9, 0, false, fault);
+      if (fault.empty() && o.next_change >= 1) fault = std::string("E-Expect --next-change= below 1, not \"") + v9 + "\"";
+    } else if (a == "--check") {
+      o.check = true;
+    } else if (a.starts_with("--benchmark_") || a.starts_with("--v=") || a == "--help") {
+      rest.push_back(argv[k]);  // Google Benchmark's own
+    } else {
+      fault = "E-Unknown option \"" + a +
+              "\" (the options: --rows=N --seed=S --entries-per-row=E --threads=N|all --solver-limit=S --store=F "
+              "--matrix=FILE --save-matrix=FILE --next-change=F --check, and Google Benchmark's --benchmark_...)";
+    }
+  }
+  if (!fault.empty()) {
+    std::fprintf(stderr, "%s\n", fault.c_str());
+    return 2;
   }
   settle_threads(o.threads, argv);
   if (o.matrix.empty() && o.gen.rows < 50) {

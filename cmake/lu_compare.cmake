@@ -47,5 +47,12 @@ function(fenmor_lu_compare_benchmark source)
   if(BUILD_TESTING)
     add_test(NAME bench/lu_compare_2000 COMMAND ${target} --rows=2000 --check)
     add_test(NAME bench/lu_compare_mtx COMMAND ${target} --matrix=${PROJECT_SOURCE_DIR}/tests/lu/data/small_general.mtx --check)
+    # A value that is no number, and an option it does not know, stop it before any run with one E- line.
+    add_test(NAME bench/lu_compare_refuses_a_wrong_value COMMAND ${target} --rows=2000 --next-change=3pc)
+    set_tests_properties(bench/lu_compare_refuses_a_wrong_value PROPERTIES
+                         PASS_REGULAR_EXPRESSION "^E-Expect --next-change= at least 0, not \"3pc\"\n$")
+    add_test(NAME bench/lu_compare_refuses_an_unknown_option COMMAND ${target} --rows=2000 --row=50)
+    set_tests_properties(bench/lu_compare_refuses_an_unknown_option PROPERTIES
+                         PASS_REGULAR_EXPRESSION "^E-Unknown option \"--row=50\"")
   endif()
 endfunction()

@@ -1,5 +1,6 @@
 // A plain main for a fuzz target: passes each file named (or each file of each directory named)
-// through the target's entry point once, so that corpora replay without libFuzzer.
+// through the target's entry point once, so that corpora replay without libFuzzer. A name that does
+// not exist is passed over (a target may have no kept regressions yet); no input at all is status 2.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -44,5 +45,11 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("replayed %d inputs\n", count);
+  // Nothing to replay (no name given, or none that exists) is not a pass: a mistyped input would
+  // otherwise look like one that the target takes cleanly.
+  if (count == 0) {
+    std::fprintf(stderr, "E-No input to replay: give input files or folders of them that exist\n");
+    return 2;
+  }
   return failures == 0 ? 0 : 1;
 }

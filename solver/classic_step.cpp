@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +77,21 @@ FArrayView<const T, 1> cv(const FArray<T, 1>& a) {
 FArrayView<const std::int32_t, 1> debg_c() {
   return FArrayView<const std::int32_t, 1>(xqdebg::debg_view().data(), xqdebg::debg_view().layout());
 }
+// Debug switch 170: the column pointers and the entries of the step's LHS as the factorisation will
+// take them (after any transpose and scaling), one value and its row a line; the values with nine
+// significant digits, which give a single-precision value back exactly.
+void print_lhs(std::int32_t totrow, std::int32_t lhsnz) {
+  say("DEBG(170). ");
+  say(" (TOTROW+1) COLPTR values follow:");
+  for (std::int32_t j = 1; j <= totrow + 1; ++j) say(i0(vqinc5::colptr(j)));
+  say("LHSNZ=", i0(lhsnz), ", TOTROW=", i0(totrow), ". Nonzeros in LHS follow in order EQCOEF,EQROW.");
+  for (std::int32_t k = 1; k <= lhsnz; ++k) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%.9g", static_cast<double>(xqmnz::eqcoef(k)));
+    say(value, " ", i0(xqmnz::eqrow(k)));
+  }
+}
+
 // The MA28 IKEEP (n, 5) in ikeep1 and a work array of n x cols in iww.
 FArrayView<std::int32_t, 2> ikeep28(std::int32_t n) {
   return FArrayView<std::int32_t, 2>(vqinc5::ikeep1.data(), {FBounds{1, n}, FBounds{1, 5}});
@@ -723,6 +739,7 @@ void xqsim(std::string_view caller, bool lhrhdn, bool& use48, bool& scaleq, bool
         }
       }
       redo_lhs = false;
+      if (xqdebg::debg[170] != 0) print_lhs(totrow, s.lhsnz);
 
       classic_solve::Factorised f;
       f.use48 = use48;

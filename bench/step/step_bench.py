@@ -373,6 +373,36 @@ def table(rows):
             print("scale %d: left-hand side %s" % (r["scale"], r["mtx"]))
 
 
+def checked_options(opts):
+    """The scales and thread counts asked for; a wrong value or a missing program ends the run here, before any
+    database is written, with one E- line."""
+    def numbers(text, what, allowed):
+        values = []
+        for word in text.split(","):
+            if word == "all" and what == "--threads":
+                values.append(os.cpu_count())
+            elif word.isdigit() and int(word) in allowed:
+                values.append(int(word))
+            else:
+                sys.exit("E-%s takes comma-separated whole numbers %s, not %r" % (
+                    what, "above 0 or 'all'" if what == "--threads" else "1 to 20", text))
+        return values
+    scales = numbers(opts.scales, "--scales", range(1, 21))
+    threads = numbers(opts.threads, "--threads", range(1, 10000))
+    for name, value, least in (("--runs", opts.runs, 1), ("--closure-runs", opts.closure_runs, 1),
+                               ("--sectors", opts.sectors, 0)):
+        if value < least:
+            sys.exit("E-%s takes a whole number of at least %d, not %d" % (name, least, value))
+    # The build's fenmor prepares each database even where --program names the one to time.
+    for program in [os.path.join(opts.build, "model/main/fenmor"), os.path.join(opts.build, "tools/fensyn/fensyn")]:
+        if not os.access(program, os.X_OK):
+            sys.exit("E-No program %s: build fenmor, fensyn_program and bench_lhs_to_mtx in %s (--build)" %
+                     (program, opts.build))
+    if opts.program and not os.access(opts.program, os.X_OK):
+        sys.exit("E-No program %s to time (--program)" % opts.program)
+    return scales, threads
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--build", default=os.path.join(ROOT, "build/rel"), help="the build tree (fenmor, fensyn, bench_lhs_to_mtx)")
@@ -387,6 +417,8 @@ def main():
     ap.add_argument("--runs", type=int, default=1, help="timed runs per thread count; the least counts")
     opts = ap.parse_args()
     if opts.parse:
+        if not os.path.isfile(opts.parse):
+            sys.exit("E-No terminal output %s to parse" % opts.parse)
         with open(opts.parse, encoding="latin-1") as f:
             ph = phases([(0.0, line.rstrip("\n")) for line in f])
         for name, _ in MARKS:
@@ -397,12 +429,12 @@ def main():
     opts.build = os.path.abspath(opts.build)
     if opts.program:
         opts.program = os.path.abspath(opts.program)
+    scales, threads = checked_options(opts)
     opts.work = os.path.abspath(opts.work or os.path.join(opts.build, "step-bench"))
     os.makedirs(opts.work, exist_ok=True)
-    threads = [os.cpu_count() if t == "all" else int(t) for t in opts.threads.split(",")]
     rows = []
-    for s in opts.scales.split(","):
-        rows += one_scale(opts, int(s), threads)
+    for s in scales:
+        rows += one_scale(opts, s, threads)
     table(rows)
     shares(rows)
     exponents(rows)

@@ -149,6 +149,21 @@ TEST(AxgenOccurrences, CompiledAndDescribedBlocksAtTheirPositions) {
   EXPECT_EQ(f.beqs[4][2].ival, 1);  // V0
 }
 
+// A compiled block's routine may read coefficients of its own: each joins its variable's list once,
+// beside a described block's coefficient, so that the run works them out on every pass that builds
+// the variable's submatrices (R0 and R1 for V32, R1 once for V0).
+TEST(AxgenOccurrences, TheCoefficientsACompiledRoutineReadsJoinItsVariablesList) {
+  axgen::Model m = axgen::parse_description(std::string(kModel) +
+                                            "term E_one V32 compiled index 2 1 extra THREE\n"
+                                            "term E_one V0 compiled\n"
+                                            "term E_one V32 coef R2 index -2 1 coefindex 1 -3\n");
+  m.equations[0].terms[0].reads = {"R1", "R0"};
+  m.equations[0].terms[1].reads = {"R1", "R1"};
+  const axgen::Files f = axgen::build(m);
+  EXPECT_EQ(f.header("NCSV")->ints, (std::vector<std::int32_t>{1, 3}));  // V0; V32
+  EXPECT_EQ(f.header("CSMV")->ints, (std::vector<std::int32_t>{2, 2, 1, 3}));
+}
+
 // A block's arguments must run over indices of their own sets; each fault names the line.
 TEST(AxgenOccurrences, ArgumentsOutsideTheirSetsAreRefused) {
   struct Case {

@@ -196,7 +196,7 @@ class FencovReady : public fensyn_fixtures::FilesTest {
 TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   const fencov::Report r = report();
   const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
-  EXPECT_EQ(r.generic_records, 539);
+  EXPECT_EQ(r.generic_records, 538);
   ASSERT_EQ(r.equations.size(), f.equations.size());
   std::int64_t rows = 0;
   for (const auto& [name, n] : r.equations) rows += n;

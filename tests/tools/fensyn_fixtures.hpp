@@ -15,7 +15,11 @@
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/shared_dir.hpp"
+#include "tools/fensyn/closure.hpp"
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/formula_sets.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
+#include "tools/fensyn/simulation.hpp"
 #include "tools/fensyn/transversal.hpp"
 
 namespace fensyn_fixtures {
@@ -115,5 +119,23 @@ class ReadyTest : public FilesTest {
   std::string shared;
   std::string cmf;
 };
+
+// The simulation of the ready database as fensyn builds it, its generic records made homogeneous
+// (the program and the database it was written from).
+struct ReadySimulation {
+  fensyn::Program program;
+  fensyn::Database db;
+};
+inline ReadySimulation ready_simulation() {
+  ReadySimulation r{fensyn::read_program_stretches(FENMOR_SOURCE_DIR), {}};
+  fensyn::place_equations_and_updates(r.program);
+  const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
+  r.db = fensyn::invent(r.program, fensyn::read_store(store));
+  r.db.simulation = fensyn::simulation(r.program, r.db, store);
+  r.db.simulation.run_sizes = fensyn::formula_set_sizes(fensyn::work_out_formula_sets(r.program, r.db), r.db);
+  fensyn::make_homogeneous(r.db.simulation, r.db);
+  r.db.simulation.closure = fensyn::role_exogenous(r.db.simulation, r.db);
+  return r;
+}
 
 }  // namespace fensyn_fixtures

@@ -107,22 +107,8 @@ const std::set<std::string> kStillInvented = {"E_pwu"};
 // untested.
 const std::set<std::string> kUntested = {"E_del_tbalc", "E_del_vtaxrev", "E_DEL_ptaxrev"};
 
-// The simulation of the ready database, its generic records made homogeneous.
-struct ReadySimulation {
-  fensyn::Program program;
-  fensyn::Database db;
-};
-ReadySimulation ready_simulation() {
-  ReadySimulation r{fensyn::read_program_stretches(FENMOR_SOURCE_DIR), {}};
-  fensyn::place_equations_and_updates(r.program);
-  const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
-  r.db = fensyn::invent(r.program, fensyn::read_store(store));
-  r.db.simulation = fensyn::simulation(r.program, r.db, store);
-  r.db.simulation.run_sizes = fensyn::formula_set_sizes(fensyn::work_out_formula_sets(r.program, r.db), r.db);
-  fensyn::make_homogeneous(r.db.simulation, r.db);
-  r.db.simulation.closure = fensyn::role_exogenous(r.db.simulation, r.db);
-  return r;
-}
+using fensyn_fixtures::ReadySimulation;
+using fensyn_fixtures::ready_simulation;
 
 // Shares that sum to one only within single precision (thirds and the like) leave a row sum of a
 // few units of the last place: the check lists such blocks with metrics of 1e-8; a broken row is
@@ -307,23 +293,36 @@ void expect_simulation_check(const test_support::ProgramRun& r, const std::vecto
 // (the Command file's own shocks left out, as the statement requires) and checks the results at the
 // end of the run. Every price and value moves by 1 percent and every quantity and other variable stays
 // put, within the rounding of the step's single-precision entries (but pwu, below), and the run ends
-// with status 0: the updated data keep the balances of the formula pass.
+// with status 0: the updated data keep the balances of the formula pass. Over several steps the same
+// holds: each step's matrix is built from the coefficients worked out again from the updated data
+// (before, the coefficients that only compiled routines read kept their first-pass values, so that
+// from the second step on the nest values and the shares of the land-use nest were those of the base
+// data and quantities moved by several times the shock).
 TEST_F(FensynHomogeneity, TheNominalSimulationMovesEveryPriceAndValueByOnePercent) {
-  const std::string d = dir.file("simulation");
-  fensyn_fixtures::copy_ready(shared, d);
-  std::string statements;
-  {
-    std::istringstream in(fensyn_fixtures::with_method(cmf, "method = johansen ;\nhomogeneity simulation = nominal ;\n"));
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("shock ", 0) != 0) statements += line + "\n";
+  const struct {
+    const char* name;
+    const char* method;
+  } methods[] = {{"johansen", "method = johansen ;\n"},
+                 {"euler", "method = euler ;\nsteps = 2 ;\n"},
+                 {"gragg", "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n"}};
+  for (const auto& m : methods) {
+    SCOPED_TRACE(m.name);
+    const std::string d = dir.file(std::string("simulation_") + m.name);
+    fensyn_fixtures::copy_ready(shared, d);
+    std::string statements;
+    {
+      std::istringstream in(fensyn_fixtures::with_method(cmf, std::string(m.method) + "homogeneity simulation = nominal ;\n"));
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("shock ", 0) != 0) statements += line + "\n";
+    }
+    make_file(d + "/syn.cmf", statements);
+    // The changes without a level (the own variables of the untested blocks) have no expected result.
+    // pwu moves by more than 1 percent: its row, FENMOR's own, weighs the investment price by the
+    // investment purchases that its total VWOU leaves out (the nominal check lists E_pwu).
+    expect_simulation_check(test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"}),
+                            {"Shocks are for your automated homogeneity simulation."},
+                            {"del_tbalc", "del_vtaxrev", "DEL_ptaxrev"});
   }
-  make_file(d + "/syn.cmf", statements);
-  // The changes without a level (the own variables of the untested blocks) have no expected result.
-  // pwu moves by more than 1 percent: its row, FENMOR's own, weighs the investment price by the
-  // investment purchases that its total VWOU leaves out (the nominal check lists E_pwu).
-  expect_simulation_check(test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"}),
-                          {"Shocks are for your automated homogeneity simulation."},
-                          {"del_tbalc", "del_vtaxrev", "DEL_ptaxrev"});
 }
 
 // The nominal homogeneity simulation started from the Equations and SLC files of an earlier run: the

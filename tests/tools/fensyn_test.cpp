@@ -374,6 +374,24 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
         << set;
 }
 
+// The program is placed into the folder; one that is not there is found before anything is written,
+// and the folder's own program given again (a run into the same folder) stays as it is.
+TEST(FensynProgram, PlacesTheProgramAndKeepsTheFoldersOwn) {
+  const ScratchDir scratch;
+  const std::string d = scratch.file("db"), program = scratch.file("program");
+  make_file(program, "a program\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(fensyn::run({"--program", scratch.file("none"), d}, out, err), 1);
+  EXPECT_EQ(err.str(), "E-No program file \"" + scratch.file("none") + "\" to place in \"" + d + "\" (--program)\n");
+  EXPECT_FALSE(std::filesystem::exists(d)) << "nothing is written";
+  for (const std::string& given : {program, d + "/fenmor", d + "/../db/fenmor"}) {
+    err.str("");
+    EXPECT_EQ(fensyn::run({"--program", given, d}, out, err), 0) << given << ": " << err.str();
+    EXPECT_EQ(file_bytes(d + "/fenmor"), "a program\n") << given;
+    EXPECT_TRUE(std::filesystem::exists(d + "/syn.cmf")) << given;
+  }
+}
+
 TEST(FensynProgram, UsageAndMissingTables) {
   std::ostringstream out, err;
   EXPECT_EQ(fensyn::run({}, out, err), 1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/console.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/lhscond/lhscond.hpp"
 
@@ -286,13 +287,86 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
     EXPECT_EQ(out.str(), "") << c.name;
   }
   EXPECT_EQ(run({}), 1);
-  EXPECT_EQ(err.str(), "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF\n");
+  EXPECT_EQ(err.str(), "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+                       "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n");
   for (const char* count : {"0", "x", "", "12345"}) {
     EXPECT_EQ(run({"--vectors", count, dir.file("rect.mtx")}), 1) << count;
     EXPECT_EQ(err.str(), "E---vectors takes the number of singular values, 1 to 9999\n") << count;
   }
   EXPECT_EQ(run({dir.file("none.eq4"), dir.file("none.cmf")}), 1);
   EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
+  // A word that is no option is not taken for a file, and a missing file is not called malformed.
+  const std::string usage =
+      "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+      "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                               {"--vectors", "2", "--colour", dir.file("rect.mtx")},
+                                               {dir.file("rect.mtx"), "--vectors", "2"}}) {
+    EXPECT_EQ(run(args), 1) << args.front();
+    EXPECT_EQ(err.str(), usage);
+  }
+  EXPECT_EQ(run({dir.file("none.mtx")}), 1);
+  EXPECT_EQ(err.str(), "E-Unable to open \"" + dir.file("none.mtx") + "\"\n");
+  // A second file that is no header array file: one line with the reader's reason, nothing printed.
+  console::CapturingConsole terminal;
+  {
+    const console::ScopedConsole quiet(terminal);
+    EXPECT_EQ(run({dir.file("notmm.txt"), dir.file("notmm.txt")}), 1);
+  }
+  EXPECT_EQ(err.str().rfind("E-Unable to read \"" + dir.file("notmm.txt") + "\": Not a header array file", 0), 0u)
+      << err.str();
+  EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+  EXPECT_EQ(terminal.out + terminal.err + out.str(), "");
+}
+
+// A left-hand side of order 2 as debug switch 170 prints it into a LOG (lines begin with a blank).
+std::string printed(const std::string& colptr, const std::string& entries, std::int32_t nz) {
+  return " DEBG(170). \n  (TOTROW+1) COLPTR values follow:\n" + colptr + " LHSNZ=" + std::to_string(nz) +
+         ", TOTROW=2. Nonzeros in LHS follow in order EQCOEF,EQROW.\n" + entries;
+}
+
+// Two printed left-hand sides compared entry by entry: each difference over its row's largest
+// magnitude, an entry one of them lacks against 0, gathered by block; one within the tolerance
+// counts as equal. The second print of a LOG is the second step's.
+TEST_F(LhscondProgram, ComparesPrintedLeftHandSidesEntryByEntry) {
+  make_file(dir.file("a.log"), " (Beginning a simulation.)\n" + printed(" 1\n 3\n 4\n", " 4 1\n 1 2\n 2 2\n", 3) +
+                                   " between the steps\n" +
+                                   printed(" 1\n 3\n 5\n", " 4 1\n 1 2\n 0.5 1\n 2 2\n", 4));
+  make_file(dir.file("b.log"), printed(" 1\n 2\n 3\n", " 4.04 1\n 2.000001 2\n", 2));
+  const std::vector<Matrix> a = lhscond::read_printed_lhs(dir.file("a.log"));
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(dense(a[1]), (std::vector<double>{4, 1, 0.5, 2}));
+  const Matrix b = lhscond::read_printed_lhs(dir.file("b.log")).at(0);
+  lhscond::Labels labels;
+  labels.rows = {"E_one(r1)", "E_two(r1)"};
+  labels.columns = {"x(r1)", "y(r1)"};
+  const lhscond::Difference d = lhscond::compare(a[1], b, labels, 1e-6);
+  EXPECT_EQ(d.entries, (std::pair<std::int64_t, std::int64_t>{4, 2}));
+  EXPECT_EQ(d.common, 2);
+  EXPECT_EQ(d.alone, (std::pair<std::int64_t, std::int64_t>{2, 0}));
+  // (1,1): 0.04 of row 1's 4.04; (2,1) alone, 1 of row 2's 2; (1,2) alone, 0.5 of 4.04; (2,2) within
+  // single precision, equal.
+  EXPECT_EQ(d.differing, 3);
+  ASSERT_EQ(d.blocks.size(), 3u);
+  EXPECT_EQ(d.blocks[0].equation, "E_two");
+  EXPECT_EQ(d.blocks[0].variable, "x");
+  EXPECT_NEAR(d.blocks[0].largest, 0.5, 1e-6);
+  EXPECT_TRUE(std::isnan(d.blocks[0].values.second));
+  EXPECT_EQ(d.blocks[1].row + " " + d.blocks[1].column, "E_one(r1) y(r1)");
+  EXPECT_NEAR(d.blocks[2].largest, 0.04 / 4.04, 1e-7);
+  // The program prints the same, and says which print of a LOG it takes.
+  ASSERT_EQ(run({"--compare", dir.file("a.log"), "1", dir.file("a.log"), "1"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "entries 3 and 3, 3 at the same positions, 0 and 0 alone\n"
+                       "entries that differ by more than 1e-06 of their row's largest: 0\n");
+  EXPECT_EQ(run({"--compare", dir.file("a.log"), "3", dir.file("b.log"), "1"}), 1);
+  EXPECT_EQ(err.str(), "E-\"" + dir.file("a.log") + "\" prints 2 left-hand sides, not one numbered \"3\"\n");
+  // A print cut short, or whose pointers do not fit its entries, is refused.
+  make_file(dir.file("short.log"), printed(" 1\n 3\n 4\n", " 4 1\n 1 2\n", 3));
+  make_file(dir.file("pointers.log"), printed(" 1\n 3\n 5\n", " 4 1\n 1 2\n 2 2\n", 3));
+  for (const char* name : {"short.log", "pointers.log"}) {
+    EXPECT_EQ(run({"--compare", dir.file(name), "1", dir.file("b.log"), "1"}), 1) << name;
+    EXPECT_EQ(err.str().rfind("E-\"" + dir.file(name) + "\": the left-hand side printed 1 ", 0), 0u) << err.str();
+  }
 }
 
 // The synthetic run's own left-hand side: the Equations file under the repaired closure.

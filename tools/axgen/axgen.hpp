@@ -180,6 +180,8 @@ struct Term {
   bool compiled = false;                 // built by a compiled routine: only in the occurrence tables
                                          // ("ENSB", "EOIN", "VOIN", "VOSI"), no description in "BEQS";
                                          // it needs no value (neither is_coef nor a constant)
+  std::vector<std::string> reads;        // compiled: the coefficients its routine reads, which the
+                                         // variable's list of coefficients to work out ("CSMV") holds
   int line = 0;
   // For each argument of the variable, the index it runs over: 1 .. the equation's indices, then
   // the extra indices (extra_sets); -k fixes it at element k of its set. Empty: 1, 2, ... in order.

@@ -624,15 +624,20 @@ void Builder::variable_tables() {
   strings("VCPG", 1, ccol(vs, [](const VarDecl&) { return std::string("y"); }), "vcpgch");
   strings("VCLB", 80, ccol(vs, [](const VarDecl& v) { return v.label; }), "vclb");
   // The coefficient-to-variable list: per variable, in variable order, each coefficient that a block
-  // of that variable takes its entries from (once), so that the coefficient is worked out whenever
-  // the variable's submatrices are built.
+  // of that variable takes its entries from or that its compiled routine reads (once), so that the
+  // coefficient is worked out whenever the variable's submatrices are built.
   std::vector<std::int32_t> ncsv, csmv;
   for (const VarDecl& v : vs) {
     std::vector<std::int32_t> own;
+    const auto take = [&](const std::string& coef) {
+      if (std::find(own.begin(), own.end(), coef_no(coef)) == own.end()) own.push_back(coef_no(coef));
+    };
     for (const EquationDecl& e : m_.equations)
-      for (const Term& t : e.terms)
-        if (t.var == v.name && t.is_coef && std::find(own.begin(), own.end(), coef_no(t.coef)) == own.end())
-          own.push_back(coef_no(t.coef));
+      for (const Term& t : e.terms) {
+        if (t.var != v.name) continue;
+        if (t.is_coef) take(t.coef);
+        for (const std::string& c : t.reads) take(c);
+      }
     ncsv.push_back(static_cast<std::int32_t>(own.size()));
     csmv.insert(csmv.end(), own.begin(), own.end());
   }

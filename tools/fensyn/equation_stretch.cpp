@@ -122,6 +122,8 @@ std::vector<ModelEquation> model_equations() {
         p.variable = s->vcno;
         p.variable_name = std::string(s->variable);
         for (std::int8_t a : s->var_args) p.var_args.push_back(a);
+        for (std::int32_t c : s->coefs)
+          if (c > 0) p.coefs.push_back(c);
         p.constant = s->body == nullptr && s->constant != 0.0F;
       }
       m.places.push_back(p);
@@ -203,6 +205,7 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       if (p.routine != 0) {
         b.variable = p.variable;
         b.fixed_entry = p.constant;
+        b.reads = p.coefs;
         // The occurrence of a routine's variable: each argument at the equation index its default
         // column takes where that index is over the argument's own set, else at an extra index.
         const std::vector<std::int32_t>& args = sets_of(b.variable);

@@ -20,6 +20,7 @@ struct ModelPlace {
   std::string variable_name;
   bool constant = false;               // a routine without a body: one constant entry per row
   std::vector<std::int32_t> var_args;  // a routine's: per variable argument, the equation index of its default column (0: none)
+  std::vector<std::int32_t> coefs;     // a routine's: the coefficients its rows read, in increasing number
 };
 
 // An equation as the equation groups build it: number, name, statement (0 where no compiled

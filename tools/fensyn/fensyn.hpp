@@ -135,6 +135,7 @@ struct BlockData {
   std::vector<std::int32_t> coef_pos;
   char sign = '+';
   bool fixed_entry = false;            // a routine without a body: one constant entry in every row
+  std::vector<std::int32_t> reads;     // a compiled block: the coefficients its routine reads
   // For each argument of the variable, the block index it runs over (1 .. the equation's indices,
   // then extra_sets'); empty: the equation's first indices in order.
   std::vector<std::int32_t> var_pos;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "base/core/console.hpp"
 #include "base/core/run_end.hpp"
 #include "base/fio/fio.hpp"
 #include "base/text/m_str.hpp"
@@ -182,16 +183,33 @@ void check_numbers(const Program& p, const axgen::Files& f) {
 
 // --- Reading back ---
 
-// Runs f on the open unit; a stop of the engine becomes an Error, the unit closed.
+// The engine's reason for a stop, from the report it printed: the text of its first "(E-...)" line.
+std::string stop_reason(const std::string& report) {
+  const std::size_t at = report.find("(E-");
+  if (at == std::string::npos) return {};
+  std::string line = report.substr(at + 3, report.find('\n', at) - at - 3);
+  while (!line.empty() && (line.back() == ')' || line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
+// Runs f on the open unit; a stop of the engine becomes one Error line that gives the engine's reason
+// (its report, several lines with the run's closing lines, is kept off the terminal), the unit closed.
 template <typename F>
 void reading(int unit, const std::string& what, F f) {
+  console::CapturingConsole report;
+  console::Console* const previous = console::install(&report);
   try {
     f();
   } catch (const RunEnd&) {
+    console::install(previous);
     fio::close(unit);
     har_files::remove_har_file_index(unit);
-    throw Error("E-Unable to read back \"" + what + "\"");
+    const std::string reason = stop_reason(report.out + report.err);
+    throw Error("E-Unable to read \"" + what + "\"" + (reason.empty() ? "" : ": " + reason));
   }
+  console::install(previous);
+  console::current().stdout_write(report.out);
+  if (!report.err.empty()) console::current().stderr_write(report.err);
 }
 
 std::string trimmed(std::string_view s) {
@@ -334,6 +352,8 @@ bool size_option(const std::string& text, std::int32_t& to) {
 void place_program(const std::string& program, const std::string& dir) {
   const std::filesystem::path to = std::filesystem::path(dir) / "fenmor";
   std::error_code ec;
+  // The folder's own program, given again: removing the old one first would remove the program.
+  if (std::filesystem::equivalent(program, to, ec)) return;
   std::filesystem::remove(to, ec);
   std::filesystem::create_hard_link(program, to, ec);
   if (ec) std::filesystem::copy_file(program, to, std::filesystem::copy_options::overwrite_existing, ec);
@@ -378,6 +398,9 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
   try {
     check(db);
     std::error_code ec;
+    // A program that cannot be placed is found before anything is written.
+    if (!program.empty() && !std::filesystem::is_regular_file(program, ec))
+      throw Error("E-No program file \"" + program + "\" to place in \"" + dir + "\" (--program)");
     std::filesystem::create_directories(dir, ec);
     generate(p, db, dir);
     if (!program.empty()) place_program(program, dir);

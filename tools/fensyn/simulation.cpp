@@ -56,6 +56,7 @@ axgen::EquationDecl describe_equation(const Database& db, std::int32_t eqno) {
       t.sign = b.constant < 0.0F ? '-' : '+';
     }
     t.compiled = !b.generic;
+    for (std::int32_t c : b.reads) t.reads.push_back(db.coef(c).name);
     t.var_pos = b.var_pos;
     for (std::int32_t x : b.extra_sets) t.extra_sets.push_back(db.set(x).name);
     d.terms.push_back(t);

@@ -36,8 +36,8 @@ constexpr std::int32_t kSilent[] = {
     2432, 2433, 2434, 2435, 3615, 3618, 3621, 3675, 3678, 3625,
     // E_atmfsd's shifts by commodity, source and destination (their variables are other rows' own).
     2559, 2560, 2561,
-    // E_pes's last record, E_tfdB's after its part (below) and E_toB's.
-    2665, 3110, 3111, 3135, 3136, 3137, 3138};
+    // E_pes's last record, E_tfdB's and E_tfmB's after their parts (below) and E_toB's.
+    2665, 3110, 3111, 3115, 3116, 3135, 3136, 3137, 3138};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -69,6 +69,10 @@ const std::vector<TrueRecord>& true_records() {
         // determines, so a part of its own in to (the invented v292, which no row determined) left
         // ps, qca and to free by one component each.
         {3109, "v291", {}, {}, 0, {}, '+', -1.0F},
+        // E_tfmB(c,a,r): the imported side likewise, tfm = tfm_b + v287 (tfmghg lies over FUELSECT
+        // too); its other records enter nothing. Before, tfm summed the invented v287, v293 and v294
+        // by invented constants, three columns no row determined.
+        {3114, "v287", {}, {}, 0, {}, '+', -1.0F},
         // E_pfactreal(e,a,r): the real factor price, pfactreal = pes - pgdp.
         {2807, "pgdp", {3}, {}, 0, {}, '+', 1.0F},
         {2808, "pes", {}, {}, 0, {}, '+', -1.0F},

@@ -1,5 +1,6 @@
 // The left-hand side read from a saved file, and the program's report.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -94,8 +95,43 @@ bool is_matrix_market(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// The tolerance of --compare: within single precision of the row's largest entry.
+constexpr double kCompareTolerance = 1e-6;
+
+// lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF].
+void run_compare(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 5 && args.size() != 7)
+    throw Error("E-Usage: lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]");
+  const auto pick = [](const std::string& log, const std::string& n) {
+    const std::vector<Matrix> printed = read_printed_lhs(log);
+    if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1 ||
+        static_cast<std::size_t>(std::stoi(n)) > printed.size())
+      throw Error("E-\"" + log + "\" prints " + std::to_string(printed.size()) + " left-hand sides, not one numbered \"" + n + "\"");
+    return printed[static_cast<std::size_t>(std::stoi(n)) - 1];
+  };
+  const Matrix a = pick(args[1], args[2]), b = pick(args[3], args[4]);
+  const Labels labels = args.size() == 7 ? equations_file_labels(args[5], args[6]) : Labels{};
+  if (args.size() == 7 && (labels.rows.size() != static_cast<std::size_t>(a.n) || labels.columns.size() != static_cast<std::size_t>(a.n)))
+    throw Error("E-\"" + args[5] + "\" under its closure has " + std::to_string(labels.rows.size()) + " rows and " +
+                std::to_string(labels.columns.size()) + " endogenous columns, the left-hand sides " + std::to_string(a.n));
+  if (args.size() == 7) {
+    const FirstPass first = first_pass_coefficients(LHSCOND_SOURCE_DIR);
+    print_difference(compare(a, b, labels, kCompareTolerance), kCompareTolerance, out, &first);
+  } else {
+    print_difference(compare(a, b, labels, kCompareTolerance), kCompareTolerance, out);
+  }
+}
+
+}  // namespace
+
 int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
   try {
+    if (!given.empty() && given[0] == "--compare") {
+      run_compare(given, out);
+      return 0;
+    }
     std::vector<std::string> args = given;
     std::int32_t vectors = 0;
     std::string rows_wanted;
@@ -113,9 +149,17 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       }
       args.erase(args.begin(), args.begin() + 2);
     }
+    const std::string usage =
+        "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+        "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]";
+    // An option not known (or given after the files) is not a file name.
+    for (const std::string& word : args)
+      if (word.starts_with("--")) throw Error(usage);
     Matrix a;
     Labels labels;
-    if (args.size() == 1 && is_matrix_market(args[0])) {
+    if (args.size() == 1 && !std::filesystem::is_regular_file(args[0])) {
+      throw Error("E-Unable to open \"" + args[0] + "\"");
+    } else if (args.size() == 1 && is_matrix_market(args[0])) {
       a = read_matrix_market(args[0]);
     } else if (args.size() == 2) {
       a = read_equations_file(args[0], args[1]);
@@ -123,7 +167,7 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
     } else if (args.size() == 1) {
       throw Error("E-\"" + args[0] + "\" is not a Matrix Market file (an Equations file needs its Command file too)");
     } else {
-      throw Error("E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF");
+      throw Error(usage);
     }
     if (rows_asked) print_rows(a, labels, rows_wanted, out);
     Matrix scaled = vectors > 0 ? a : Matrix{};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,49 @@ void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& 
 // column's label ("E_qc(c3,r1): qc(c3,r1) 1 v235(c3,r1) 1.4"), as given (not scaled).
 void print_rows(const Matrix& a, const Labels& labels, const std::string& start, std::ostream& out);
 
+// The left-hand sides a run's LOG (or terminal output) holds as debug switch 170 prints them, in their
+// order (a multi-step run prints one each step): their entries by column, each value as printed.
+// Throws Error where a printed matrix is cut short or does not fit its counts.
+std::vector<Matrix> read_printed_lhs(const std::string& log);
+
+// Two left-hand sides of one closure compared entry by entry: each entry's difference over the
+// largest magnitude of its row in either (an entry one of them lacks counts as 0 there), and those
+// above the tolerance gathered by block (the row's equation and the column's variable), the block
+// of the largest difference first.
+struct Difference {
+  std::pair<std::int64_t, std::int64_t> entries;          // of each
+  std::int64_t common = 0;                               // positions both hold
+  std::pair<std::int64_t, std::int64_t> alone;           // positions only one holds
+  std::int64_t differing = 0;                            // entries above the tolerance
+  struct Block {
+    std::string equation, variable;
+    std::int64_t entries = 0;
+    double largest = 0;                                  // the largest difference, scaled by its row
+    std::string row, column;                             // where it lies
+    std::pair<double, double> values;                    // its values (NaN: the matrix lacks it)
+  };
+  std::vector<Block> blocks;
+};
+Difference compare(const Matrix& a, const Matrix& b, const Labels& labels, double tolerance);
+
+// The coefficients that the statement program sets on the first pass only (every formula that
+// writes one is gated to the first and the preliminary pass: in a later step it holds its update
+// or its first value, where a run started from the updated data works it out again), those that
+// ungated formulas work out from them, and the coefficients each compiled block reads.
+struct FirstPass {
+  std::map<std::int32_t, std::int32_t> origin;          // coefficient: the first-pass one it comes from
+  std::map<std::int32_t, std::string> names;
+  std::map<std::pair<std::string, std::string>, std::vector<std::int32_t>> reads;  // (equation, variable)
+  std::string name(std::int32_t c) const;               // "EI (1060)"
+  // The coefficients of the block's routines that come from the first pass (none for a generic record).
+  std::vector<std::int32_t> built_from(const std::string& equation, const std::string& variable) const;
+};
+FirstPass first_pass_coefficients(const std::string& tables);
+
+// The comparison, each block followed, with `first`, by the coefficients its routines read that come
+// from the first pass, and the count of the blocks that differ without one.
+void print_difference(const Difference& d, double tolerance, std::ostream& out, const FirstPass* first = nullptr);
+
 // The figures the program prints.
 struct Report {
   std::int32_t rows = 0;
@@ -133,7 +177,9 @@ Report condition_report(Matrix a);
 
 // lhscond [--vectors K] [--rows LABEL] FILE.mtx | ... EQFILE CMF: prints the rows asked for (--rows,
 // the rows whose labels start so), then the report and (--vectors) the K smallest singular values
-// of the scaled matrix with where their vectors lie; 0, or 1 after an "E-..." line.
+// of the scaled matrix with where their vectors lie. lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]
+// compares the N1-th left-hand side LOG1 prints with the N2-th of LOG2 (labelled by the Equations
+// file under the Command file's closure). 0, or 1 after an "E-..." line.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace lhscond

@@ -1,0 +1,105 @@
+// The step after an update against a run started from the updated data files, on the synthetic
+// database: the left-hand sides that the classic step prints under debug switch 170, compared entry by
+// entry (lhscond's comparison).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
+#include "tools/lhscond/lhscond.hpp"
+
+namespace {
+
+using FensynRestart = fensyn_fixtures::ReadyTest;
+
+// The Command file's shocks: every exogenous component of a percentage-change price or value by
+// `prices` percent (a nominal change) and the population by `population` percent (a real one, so
+// that shares move too); the ready Command file's own shocks left out.
+std::string shocks(const std::string& cmf, const fensyn::Simulation& sim, const char* prices, const char* population) {
+  std::string out;
+  std::istringstream in(cmf);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("exogenous ", 0) != 0) continue;
+    std::istringstream words(line.substr(10));
+    std::string name;
+    words >> name;
+    std::string components, w;
+    while (words >> w && w != ";") components += " " + w;
+    for (const fensyn::VariableData& v : sim.variables) {
+      if (v.name != name || v.kind != 'p') continue;
+      const char t = fensyn::homogeneity_type(sim, v.number);
+      if (t == 'p' || t == 'v') out += "shock " + name + components + " = uniform " + prices + " ;\n";
+    }
+  }
+  return out + "shock pop = uniform " + population + " ;\n";
+}
+
+// The Command file with its method, the classic LU road and the shocks given.
+std::string command_file(const std::string& cmf, const std::string& method, const std::string& shock_lines) {
+  std::string out;
+  std::istringstream in(fensyn_fixtures::with_method(cmf, method + "KestralLU = no ;\nequations file = syn ;\n"));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("shock ", 0) != 0) out += line + "\n";
+  return out + shock_lines;
+}
+
+// Euler in two steps (the first of them half the shocks), one step of half the shocks, and a run of
+// one step started from that run's updated files. The first step's printed left-hand side is the
+// Equations file's under the closure; the second step's is the restarted run's first but where the
+// entry is built from a coefficient that the statement program sets on the first pass only (in the
+// run it keeps its first value or its update, where the restarted run works it out again from the
+// updated data) or from one worked out from such a coefficient. Before the compiled routines'
+// coefficients were worked out on every pass, the second step also kept first-pass shares and nest
+// values.
+TEST_F(FensynRestart, TheSecondStepsLeftHandSideIsTheRestartedRunsFirst) {
+  const fensyn_fixtures::ReadySimulation ready = fensyn_fixtures::ready_simulation();
+  const fensyn::Simulation& sim = ready.db.simulation;
+  const std::string two = dir.file("two"), one = dir.file("one"), again = dir.file("again");
+  for (const std::string& d : {two, one, again}) fensyn_fixtures::copy_ready(shared, d);
+  make_file(two + "/syn.cmf", command_file(cmf, "method = euler ;\nsteps = 2 ;\n", shocks(cmf, sim, "2", "0.02")));
+  make_file(one + "/syn.cmf", command_file(cmf, "method = euler ;\nsteps = 1 ;\n", shocks(cmf, sim, "1", "0.01")));
+  make_file(again + "/syn.cmf", file_bytes(one + "/syn.cmf"));
+  for (const std::string& d : {two, one}) {
+    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-deb=170", "-cmf", "syn.cmf"});
+    ASSERT_EQ(r.status, 0) << d << ": " << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    make_file(d + "/out.txt", r.out);
+  }
+  for (const char* f : {"base", "switch"})
+    std::filesystem::copy_file(one + "/" + f + "_upd.har", again + "/" + f + ".har", std::filesystem::copy_options::overwrite_existing);
+  const test_support::ProgramRun r = test_support::run_program(again + "/fenmor", again, {"-deb=170", "-cmf", "syn.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+  make_file(again + "/out.txt", r.out);
+
+  const std::vector<lhscond::Matrix> steps = lhscond::read_printed_lhs(two + "/out.txt");
+  ASSERT_EQ(steps.size(), 2u);
+  const lhscond::Matrix first = lhscond::read_equations_file(two + "/syn.eq4", two + "/syn.cmf");
+  const lhscond::Labels labels = lhscond::equations_file_labels(again + "/syn.eq4", again + "/syn.cmf");
+  const lhscond::Difference same = lhscond::compare(steps[0], first, labels, 0.0);
+  EXPECT_EQ(same.differing, 0) << same.blocks.front().row << " " << same.blocks.front().column;
+  EXPECT_EQ(same.alone, (std::pair<std::int64_t, std::int64_t>{0, 0}));
+
+  const std::vector<lhscond::Matrix> restarted = lhscond::read_printed_lhs(again + "/out.txt");
+  ASSERT_EQ(restarted.size(), 1u);
+  const lhscond::FirstPass fp = lhscond::first_pass_coefficients(FENMOR_SOURCE_DIR);
+  // The generic records' coefficients, by equation and variable.
+  std::set<std::pair<std::string, std::string>> generic_first_pass;
+  for (const fensyn::EquationData& e : sim.equations)
+    for (const fensyn::BlockData& b : e.blocks)
+      if (b.generic && b.coef > 0 && fp.origin.count(b.coef))
+        generic_first_pass.insert({e.name, sim.variables.at(static_cast<std::size_t>(b.variable - 1)).name});
+  const lhscond::Difference d = lhscond::compare(steps[1], restarted[0], labels, 1e-6);
+  std::ostringstream report;
+  lhscond::print_difference(d, 1e-6, report, &fp);
+  // The first-pass coefficients move with the shocks: some entries differ.
+  EXPECT_GT(d.differing, 0) << report.str();
+  for (const lhscond::Difference::Block& b : d.blocks)
+    EXPECT_TRUE(!fp.built_from(b.equation, b.variable).empty() || generic_first_pass.count({b.equation, b.variable}))
+        << b.equation << " " << b.variable << "\n" << report.str();
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// Two left-hand sides as a run prints them under debug switch 170, compared entry by entry.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "tools/fensyn/equation_stretch.hpp"
+#include "tools/lhscond/lhscond.hpp"
+
+namespace lhscond {
+
+namespace {
+
+std::string trimmed(const std::string& line) {
+  const std::size_t a = line.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return line.substr(a, line.find_last_not_of(' ') - a + 1);
+}
+
+// The integer a whole line holds, or false.
+bool whole_number(const std::string& text, std::int64_t& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18) return false;
+  value = std::stoll(text);
+  return true;
+}
+
+std::string figure(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
+
+// The name of a label without its elements: "E_pw(c2)" gives "E_pw".
+std::string name_of(const std::string& label) { return label.substr(0, label.find('(')); }
+
+}  // namespace
+
+std::vector<Matrix> read_printed_lhs(const std::string& log) {
+  std::ifstream in(log);
+  if (!in) throw Error("E-Cannot read \"" + log + "\"");
+  std::vector<Matrix> out;
+  const auto fault = [&](const std::string& what) {
+    return Error("E-\"" + log + "\": the left-hand side printed " + std::to_string(out.size() + 1) + " " + what);
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (trimmed(line) != "DEBG(170).") continue;
+    if (!std::getline(in, line) || trimmed(line) != "(TOTROW+1) COLPTR values follow:")
+      throw fault("has no column pointers");
+    std::vector<std::int64_t> colptr;
+    std::int64_t value = 0;
+    while (std::getline(in, line) && whole_number(trimmed(line), value)) colptr.push_back(value);
+    std::int64_t nz = 0, totrow = 0;
+    if (std::sscanf(trimmed(line).c_str(), "LHSNZ=%lld, TOTROW=%lld.", reinterpret_cast<long long*>(&nz),
+                    reinterpret_cast<long long*>(&totrow)) != 2)
+      throw fault("has no count of its entries");
+    if (totrow < 1 || static_cast<std::int64_t>(colptr.size()) != totrow + 1 || colptr.front() != 1 ||
+        colptr.back() != nz + 1 || !std::is_sorted(colptr.begin(), colptr.end()))
+      throw fault("has column pointers that do not fit its " + std::to_string(nz) + " entries");
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<std::size_t>(nz));
+    std::int32_t col = 0;
+    for (std::int64_t k = 1; k <= nz; ++k) {
+      double v = 0;
+      long long row = 0;
+      char rest = 0;
+      if (!std::getline(in, line) || std::sscanf(line.c_str(), " %lf %lld %c", &v, &row, &rest) != 2 || row < 1 ||
+          row > totrow)
+        throw fault("ends before its entry " + std::to_string(k) + " or holds a bad one");
+      while (colptr[static_cast<std::size_t>(col) + 1] <= k) ++col;
+      // The step's entries are single-precision values; nine digits give each back exactly.
+      entries.push_back({static_cast<std::int32_t>(row - 1), col, static_cast<double>(static_cast<float>(v))});
+    }
+    out.push_back(from_entries(static_cast<std::int32_t>(totrow), static_cast<std::int32_t>(totrow), std::move(entries)));
+  }
+  return out;
+}
+
+Difference compare(const Matrix& a, const Matrix& b, const Labels& labels, double tolerance) {
+  if (a.n != b.n) throw Error("E-The left-hand sides have " + std::to_string(a.n) + " and " + std::to_string(b.n) + " rows");
+  Difference d;
+  d.entries = {a.entries(), b.entries()};
+  std::vector<double> largest(static_cast<std::size_t>(a.n), 0.0);
+  for (const Matrix* m : {&a, &b})
+    for (std::int64_t e = 0; e < m->entries(); ++e)
+      largest[static_cast<std::size_t>(m->row[e])] = std::max(largest[static_cast<std::size_t>(m->row[e])], std::fabs(m->value[e]));
+  std::map<std::pair<std::string, std::string>, std::size_t> at;
+  const auto note = [&](std::int32_t i, std::int32_t j, double x, double y, bool in_a, bool in_b) {
+    const double scale = largest[static_cast<std::size_t>(i)];
+    const double off = scale > 0 ? std::fabs(x - y) / scale : 0.0;
+    if (in_a && in_b) ++d.common;
+    if (in_a != in_b) ++(in_a ? d.alone.first : d.alone.second);
+    if (off <= tolerance) return;
+    ++d.differing;
+    const auto key = std::pair{name_of(labels.row(i)), name_of(labels.column(j))};
+    auto it = at.find(key);
+    if (it == at.end()) {
+      it = at.emplace(key, d.blocks.size()).first;
+      Difference::Block blk;
+      blk.equation = key.first;
+      blk.variable = key.second;
+      d.blocks.push_back(blk);
+    }
+    Difference::Block& blk = d.blocks[it->second];
+    ++blk.entries;
+    if (off > blk.largest || blk.entries == 1) {
+      blk.largest = off;
+      blk.row = labels.row(i);
+      blk.column = labels.column(j);
+      blk.values = {in_a ? x : NAN, in_b ? y : NAN};
+    }
+  };
+  for (std::int32_t j = 0; j < a.n; ++j) {
+    std::int64_t p = a.start[j], q = b.start[j];
+    // Both columns in ascending rows (from_entries sorts them).
+    while (p < a.start[j + 1] || q < b.start[j + 1]) {
+      const std::int32_t ra = p < a.start[j + 1] ? a.row[p] : a.n, rb = q < b.start[j + 1] ? b.row[q] : b.n;
+      if (ra == rb) note(ra, j, a.value[p++], b.value[q++], true, true);
+      else if (ra < rb) note(ra, j, a.value[p++], 0.0, true, false);
+      else note(rb, j, 0.0, b.value[q++], false, true);
+    }
+  }
+  std::stable_sort(d.blocks.begin(), d.blocks.end(),
+                   [](const Difference::Block& x, const Difference::Block& y) { return x.largest > y.largest; });
+  return d;
+}
+
+FirstPass first_pass_coefficients(const std::string& tables) {
+  const fensyn::Program p = fensyn::read_program_stretches(tables);
+  FirstPass f;
+  // The coefficient a formula writes: its storage, "c" and the number.
+  const auto written = [](const fensyn::Row& r) {
+    return r.kind == "fm" && r.sets.size() == 6 && r.sets[0] == 'c' ? std::stoi(r.sets.substr(1)) : 0;
+  };
+  std::map<std::int32_t, bool> all_gated;
+  for (const fensyn::Row& r : p.rows)
+    if (const std::int32_t c = written(r); c > 0) {
+      const auto [it, fresh] = all_gated.emplace(c, r.gated);
+      if (!fresh) it->second = it->second && r.gated;
+      if (!r.name.empty()) f.names[c] = r.name;
+    }
+  for (const auto& [c, gated] : all_gated)
+    if (gated) f.origin[c] = c;
+  // The coefficients worked out on every pass from them, the statement program swept until nothing
+  // more is found (a LOOP's body reads what later statements of it write).
+  for (bool more = true; more;) {
+    more = false;
+    for (const fensyn::Row& r : p.rows) {
+      const std::int32_t c = written(r);
+      if (c <= 0 || f.origin.count(c)) continue;
+      for (std::int32_t x : r.reads)
+        if (const auto it = f.origin.find(x); it != f.origin.end()) {
+          f.origin[c] = it->second;
+          more = true;
+          break;
+        }
+    }
+  }
+  for (const fensyn::ModelEquation& e : fensyn::model_equations())
+    for (const fensyn::ModelPlace& pl : e.places)
+      if (pl.routine != 0) {
+        std::vector<std::int32_t>& reads = f.reads[{e.name, pl.variable_name}];
+        for (std::int32_t c : pl.coefs)
+          if (std::find(reads.begin(), reads.end(), c) == reads.end()) reads.push_back(c);
+      }
+  return f;
+}
+
+std::string FirstPass::name(std::int32_t c) const {
+  const auto it = names.find(c);
+  return (it == names.end() ? std::string("c") : it->second) + " (" + std::to_string(c) + ")";
+}
+
+std::vector<std::int32_t> FirstPass::built_from(const std::string& equation, const std::string& variable) const {
+  std::vector<std::int32_t> out;
+  if (const auto it = reads.find({equation, variable}); it != reads.end())
+    for (std::int32_t c : it->second)
+      if (origin.count(c)) out.push_back(c);
+  return out;
+}
+
+void print_difference(const Difference& d, double tolerance, std::ostream& out, const FirstPass* first) {
+  out << "entries " << d.entries.first << " and " << d.entries.second << ", " << d.common << " at the same positions, "
+      << d.alone.first << " and " << d.alone.second << " alone\n";
+  out << "entries that differ by more than " << figure(tolerance) << " of their row's largest: " << d.differing << "\n";
+  for (const Difference::Block& b : d.blocks) {
+    const auto value = [](double v) { return std::isnan(v) ? std::string("none") : figure(v); };
+    out << b.equation << " " << b.variable << ": " << b.entries << ", largest " << figure(b.largest) << " at " << b.row
+        << " " << b.column << " (" << value(b.values.first) << " and " << value(b.values.second) << ")";
+    if (first) {
+      const std::vector<std::int32_t> from = first->built_from(b.equation, b.variable);
+      if (first->reads.count({b.equation, b.variable}) == 0) out << "; a generic record";
+      for (std::size_t k = 0; k < from.size(); ++k) {
+        const std::int32_t c = from[k], o = first->origin.at(c);
+        out << (k == 0 ? "; from the first pass: " : ", ") << first->name(c);
+        if (o != c) out << " from " << first->name(o);
+      }
+    }
+    out << "\n";
+  }
+  if (!first) return;
+  std::int64_t others = 0;
+  for (const Difference::Block& b : d.blocks)
+    if (first->built_from(b.equation, b.variable).empty()) ++others;
+  out << "blocks that differ built from no coefficient set on the first pass only: " << others << "\n";
+}
+
+}  // namespace lhscond

@@ -1092,6 +1092,7 @@ int main(int argc, char** argv) {
   Options o;
   std::vector<char*> rest{argv[0]};
   std::string fault;  // the first option refused
+  bool help = false;
   for (int k = 1; k < argc && fault.empty(); ++k) {
     const std::string a = argv[k];
     auto value = [&](const char* key) -> const char* {
@@ -1122,7 +1123,9 @@ int main(int argc, char** argv) {
       if (fault.empty() && o.next_change >= 1) fault = std::string("E-Expect --next-change= below 1, not \"") + v9 + "\"";
     } else if (a == "--check") {
       o.check = true;
-    } else if (a.starts_with("--benchmark_") || a.starts_with("--v=") || a == "--help") {
+    } else if (a == "--help") {
+      help = true;
+    } else if (a.starts_with("--benchmark_") || a.starts_with("--v=")) {
       rest.push_back(argv[k]);  // Google Benchmark's own
     } else {
       fault = "E-Unknown option \"" + a +
@@ -1133,6 +1136,17 @@ int main(int argc, char** argv) {
   if (!fault.empty()) {
     std::fprintf(stderr, "%s\n", fault.c_str());
     return 2;
+  }
+  if (help) {
+    // The comparison's options, then Google Benchmark's (which it prints before it ends the program).
+    std::printf("bench_lu_compare_bench [--rows=N] [--seed=S] [--entries-per-row=E] [--threads=N|all] [--solver-limit=S]\n"
+                "                       [--store=F] [--matrix=FILE] [--save-matrix=FILE] [--next-change=F] [--check]\n"
+                "                       [Google Benchmark's options:]\n");
+    int n = 2;
+    char help_word[] = "--help";
+    char* words[] = {argv[0], help_word, nullptr};
+    benchmark::Initialize(&n, words);
+    return 0;
   }
   settle_threads(o.threads, argv);
   if (o.matrix.empty() && o.gen.rows < 50) {

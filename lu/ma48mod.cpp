@@ -311,29 +311,41 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   }
   std::vector<std::int32_t> dstart = ivec(n + 1), dlen = ivec(n), ostart = ivec(n + 1), olen = ivec(n);
   {
-    std::vector<std::int32_t> slot_of_row = ivec(m), row_col = ivec(m);  // where row r went in the current column
+    // An entry whose row was placed in its column before is added into that place: the true diagonal entry of a
+    // triangular block's column into its reserved slot, and a second entry at the same position into the first.
+    // Without duplicates (none was counted in the column lists) only the first can happen, and the test needs no
+    // record of where each row went; with them, every row's last column and place are kept.
+    const bool duplicates = info(11) > 0;
+    std::vector<std::int32_t> slot_of_row, row_col;  // where row r went in the current column
+    if (duplicates) {
+      slot_of_row = ivec(m);
+      row_col = ivec(m);
+    }
     std::int32_t up = 0, down = ne + 1;
-    std::vector<std::int32_t> above;  // this column's entries above its block, kept across columns for its room
     for (std::int32_t k = 1; k <= n; ++k) {
       const std::int32_t b = block_of_pos[k];
+      const std::int32_t block_first = first[b], block_end = first[b + 1];
       const bool triangular = keepv[o.kblock + 3 * b - 1] < 0;
       const std::int32_t col = keepv[m + k];
       dstart[k] = up + 1;
+      std::int32_t reserved = 0;  // the diagonal's slot of a triangular block's column
       if (triangular) {
-        ++up;
+        reserved = ++up;
         av[ne + up] = 0.0F;
         irnv[ne + up] = k;
-        slot_of_row[k] = up;
-        row_col[k] = k;
+        if (duplicates) {
+          slot_of_row[k] = up;
+          row_col[k] = k;
+        }
       }
-      above.clear();
+      std::int32_t n_above = 0;
       for (std::int32_t e = cl.head[col]; e != 0; e = cl.next[e]) {
         const std::int32_t r = row_pos[e];
         std::int32_t pos = 0;
-        if (row_col[r] == k) {
-          pos = slot_of_row[r];
+        if (duplicates ? row_col[r] == k : r == k && triangular) {
+          pos = duplicates ? slot_of_row[r] : reserved;
           av[ne + pos] += av[e];
-        } else if (block_of_pos[r] == b || m != n) {
+        } else if ((r >= block_first && r < block_end) || m != n) {
           pos = ++up;
           av[ne + pos] = av[e];
           irnv[ne + pos] = r;
@@ -341,15 +353,17 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
           pos = --down;
           av[ne + pos] = av[e];
           irnv[ne + pos] = r;
-          above.push_back(pos);
+          ++n_above;
         }
-        row_col[r] = k;
-        slot_of_row[r] = pos;
+        if (duplicates) {
+          row_col[r] = k;
+          slot_of_row[r] = pos;
+        }
         jcnv[e] = pos;
       }
       dlen[k] = up + 1 - dstart[k];
-      olen[k] = static_cast<std::int32_t>(above.size());
-      ostart[k] = above.empty() ? 0 : above.back();  // counted down: the last placed is the lowest
+      olen[k] = n_above;
+      ostart[k] = n_above == 0 ? 0 : down;  // counted down: the last placed is the lowest
     }
     // The diagonal-block parts to irn(1 ..), the above-diagonal parts just below irn(ne), the gap zeroed.
     for (std::int32_t p = 1; p <= up; ++p) irnv[p] = irnv[ne + p];

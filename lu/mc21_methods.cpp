@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/output/kq_output.hpp"
+#include "base/output/termination.hpp"
 #include "base/text/m_str.hpp"
 #include "lu/alloc_check.hpp"
 
@@ -24,38 +25,38 @@ void build_graph(std::int32_t n,
                  graph& g) {
   g.nrows = n;
   g.n = lu_alloc::size4(2 * static_cast<std::int64_t>(n), "MC21A_INTERFACE");
-  const std::int64_t entries = n > 0 ? static_cast<std::int64_t>(licn) - ip(1) + 1 : 0;
-  g.m = lu_alloc::size4(2 * std::max<std::int64_t>(entries, 0), "MC21A_INTERFACE");
+  const std::int64_t entries = n > 0 ? std::max<std::int64_t>(static_cast<std::int64_t>(licn) - ip(1) + 1, 0) : 0;
+  g.m = lu_alloc::size4(2 * entries, "MC21A_INTERFACE");
+  const auto half = static_cast<std::int32_t>(entries);
   try {
     g.vtx_pointer.allocate(static_cast<std::int64_t>(g.n) + 1);
-    g.endv.allocate(std::max(g.m, 1));
+    g.endv.allocate(std::max(half, 1));
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MC21A_INTERFACE");
   }
+  // The columns' half is the pattern itself: entry k is the k-th row number from the first column's start on.
+  if (half > 0 && !icn.contiguous())
+    termination::final_error_stop("MC21A_INTERFACE", "E-Matching pattern not contiguous", termination::prog_err_id);
+  g.column_rows = n > 0 ? icn.data() + (ip(1) - icn.lbound(1)) - 1 : nullptr;
   // The storage is value-initialised: every degree starts at 0.
   std::int32_t* const vtx = g.vtx_pointer.data() - 1;
-  std::int32_t* const endv = g.endv.data() - 1;
-  auto column_end = [&](std::int32_t j) { return j < n ? ip(j + 1) - 1 : licn; };
-  // Degrees, then each list's end + 1 by a prefix sum from 1.
-  for (std::int32_t j = 1; j <= n; ++j) {
-    const std::int32_t end = column_end(j);
-    vtx[j] = std::max(end - ip(j) + 1, 0);
-    for (std::int32_t k = ip(j); k <= end; ++k) ++vtx[n + icn(k)];
-  }
-  std::int32_t start = 1;
-  for (std::int32_t v = 1; v <= g.n; ++v) {
+  std::int32_t* const endv = g.endv.data() - 1 - half;  // endv[k], k = half + 1 .. m: the rows' half
+  const std::int32_t* const rows = g.column_rows;
+  // The columns' starts; the rows' degrees, then each row list's end + 1 by a prefix sum from the end of the
+  // columns' half.
+  for (std::int32_t j = 1; j <= n; ++j) vtx[j] = ip(j) - ip(1) + 1;
+  for (std::int32_t k = 1; k <= half; ++k) ++vtx[n + rows[k]];
+  std::int32_t start = half + 1;
+  for (std::int32_t v = n + 1; v <= g.n; ++v) {
     start += vtx[v];
     vtx[v] = start;
   }
   vtx[g.n + 1] = start;
-  // Place the neighbours from the last entry back, each list filled from its end: every list then holds its
-  // neighbours in storage order, and each vtx(v) has come down to the start of v's list.
+  // Place the columns from the last entry back, each row's list filled from its end: every row's list then holds
+  // its columns in increasing order, and each vtx(v) of a row has come down to the start of v's list.
   for (std::int32_t j = n; j >= 1; --j) {
-    for (std::int32_t k = column_end(j); k >= ip(j); --k) {
-      const std::int32_t r = n + icn(k);
-      endv[--vtx[j]] = r;
-      endv[--vtx[r]] = j;
-    }
+    const std::int32_t last = j < n ? vtx[j + 1] - 1 : half;
+    for (std::int32_t k = last; k >= vtx[j]; --k) endv[--vtx[n + rows[k]]] = j;
   }
 }
 
@@ -73,14 +74,21 @@ struct GreedyFrame {
 template <typename Vertices>
 void greedy_step(std::int32_t u, const graph& g, std::int32_t* mate, Vertices& vs, std::vector<GreedyFrame>& stack) {
   const std::int32_t* const vtx = g.vtx_pointer.data() - 1;
-  const std::int32_t* const endv = g.endv.data() - 1;
+  const std::int32_t nrows = g.nrows;
+  // Vertex v's neighbours are list_of(v)[k] + shift_of(v) for k = vtx[v] .. vtx[v + 1] - 1.
+  const std::int32_t* const col_adj = g.column_rows;
+  const std::int32_t* const row_adj = g.endv.data() - 1 - g.m / 2;
+  auto list_of = [&](std::int32_t v) { return v <= nrows ? col_adj : row_adj; };
+  auto shift_of = [&](std::int32_t v) { return v <= nrows ? nrows : 0; };
   auto start = [&](std::int32_t v) {
     if (vs.taken(v)) return;
     vs.take(v);
     std::int32_t f = 0;
     decltype(+vs.degree(v)) best = 0;
+    const std::int32_t* const list = list_of(v);
+    const std::int32_t shift = shift_of(v);
     for (std::int32_t k = vtx[v]; k < vtx[v + 1]; ++k) {
-      const std::int32_t w = endv[k];
+      const std::int32_t w = list[k] + shift;
       if (vs.taken(w)) continue;
       if (f == 0 || vs.degree(w) < best) {
         f = w;
@@ -102,9 +110,11 @@ void greedy_step(std::int32_t u, const graph& g, std::int32_t* mate, Vertices& v
     GreedyFrame& fr = stack.back();
     const std::int32_t owner = fr.stage == 0 ? fr.f : fr.u;
     const std::int32_t end = vtx[owner + 1];
+    const std::int32_t* const list = list_of(owner);
+    const std::int32_t shift = shift_of(owner);
     bool descended = false;
     while (fr.pos < end) {
-      const std::int32_t c = endv[fr.pos++];
+      const std::int32_t c = list[fr.pos++] + shift;
       if (vs.taken(c) || vs.degree(c) <= 0) continue;
       vs.degree(c) -= 1;
       if (vs.degree(c) == 1) {
@@ -237,6 +247,10 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
   auto by_row = [n](std::vector<std::int32_t>& v, std::int32_t y) -> std::int32_t& {
     return v[static_cast<std::size_t>(y - n)];
   };
+  // The neighbours of a column vertex x are n + col_adj[k], of a row vertex y row_adj[k], k = vtx[v] .. vtx[v + 1] - 1.
+  const std::int32_t* const vtx = g.vtx_pointer.data() - 1;
+  const std::int32_t* const col_adj = g.column_rows;
+  const std::int32_t* const row_adj = g.endv.data() - 1 - g.m / 2;
   // x is a column vertex of an active tree: it has a root, and that root has found no unmatched row yet.
   auto active = [&](std::int32_t x) { return at(root, x) != 0 && at(leaf, at(root, x)) == 0; };
 
@@ -256,8 +270,8 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
       if (static_cast<std::int64_t>(qf.size()) > u_count / alpha) {
         for (std::int32_t y = n + 1; y <= nv; ++y) {
           if (by_row(flag, y) != 0) continue;
-          for (std::int32_t k = g.vtx_pointer(y + 1) - 1; k >= g.vtx_pointer(y); --k) {
-            const std::int32_t x = g.endv(k);
+          for (std::int32_t k = vtx[y + 1] - 1; k >= vtx[y]; --k) {
+            const std::int32_t x = row_adj[k];
             if (!active(x)) continue;
             by_row(flag, y) = 1;
             at(root, y) = at(root, x);
@@ -274,8 +288,8 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
       } else {
         for (const std::int32_t x : qf) {
           if (at(leaf, at(root, x)) != 0) continue;
-          for (std::int32_t k = g.vtx_pointer(x); k < g.vtx_pointer(x + 1); ++k) {
-            const std::int32_t y = g.endv(k);
+          for (std::int32_t k = vtx[x]; k < vtx[x + 1]; ++k) {
+            const std::int32_t y = n + col_adj[k];
             if (by_row(flag, y) != 0) continue;
             by_row(flag, y) = 1;
             at(root, y) = at(root, x);
@@ -343,8 +357,8 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
         if (at(root, y) == 0 || at(leaf, at(root, y)) == 0) continue;
         by_row(flag, y) = 0;
         at(root, y) = 0;
-        for (std::int32_t k = g.vtx_pointer(y + 1) - 1; k >= g.vtx_pointer(y); --k) {
-          const std::int32_t x = g.endv(k);
+        for (std::int32_t k = vtx[y + 1] - 1; k >= vtx[y]; --k) {
+          const std::int32_t x = row_adj[k];
           if (!active(x)) continue;
           at(root, y) = at(root, x);
           by_row(parent, y) = x;

@@ -11,18 +11,26 @@ namespace graphgenbp {
 
 // Bipartite graph of an nrows x nrows matrix: vertices 1..nrows are the columns, nrows+r is row r. Each entry
 // (r, c) makes c and nrows+r neighbours. A column's list keeps the entries' storage order; a row's list is in
-// increasing column order.
+// increasing column order. The adjacency is numbered 1..m, the columns' lists first: the columns' half is read in
+// place from the pattern the graph was built from (its row numbers, shifted by nrows), which must outlive the
+// graph; endv holds the rows' half.
 struct graph {
   std::int32_t n = 0;      // vertices, 2 * nrows
   std::int32_t nrows = 0;  // order of the matrix
   std::int32_t m = 0;      // adjacency entries, 2 * matrix entries
-  FArray<std::int32_t, 1> vtx_pointer;  // n+1, start of each vertex's list in endv
-  FArray<std::int32_t, 1> endv;         // m, the neighbour lists
+  FArray<std::int32_t, 1> vtx_pointer;  // n+1, start of each vertex's list in the adjacency
+  FArray<std::int32_t, 1> endv;         // m / 2, the rows' lists (adjacency m / 2 + 1 .. m)
+  const std::int32_t* column_rows = nullptr;  // column_rows[k], k = 1 .. m / 2: the row of the columns' entry k
   std::int32_t degree(std::int32_t v) const { return vtx_pointer(v + 1) - vtx_pointer(v); }
+  // Entry k of the adjacency.
+  std::int32_t neighbour(std::int32_t k) const {
+    const std::int32_t half = m / 2;
+    return k <= half ? nrows + column_rows[k] : endv(k - half);
+  }
 };
 
 // The graph of an order-n pattern by columns: column j's rows are icn(ip(j)) up to the next column's start (the
-// last column ends at licn).
+// last column ends at licn). The graph reads icn in place: icn must stay as it is while the graph is used.
 void build_graph(std::int32_t n,
                  FArrayView<const std::int32_t, 1> icn,
                  std::int32_t licn,

@@ -76,7 +76,7 @@ int convert(const std::string& eqfile, const std::string& cmf, const std::string
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::cerr << "E-Usage: lhs_to_mtx EQFILE CMF OUT.mtx\n";
+    std::cerr << "E-Usage: bench_lhs_to_mtx EQFILE CMF OUT.mtx\n";
     return 1;
   }
   try {

@@ -285,12 +285,17 @@ TEST_F(OwnAnalyse, AnalyseEdgeCases) {
   Problem diagonal{4, 4, {{1, 1, 1.0F}, {2, 2, 0.0F}, {3, 3, 3.0F}, {4, 4, 4.0F}}};
   Problem duplicate = cyc3;
   duplicate.t.push_back({2, 2, 1.0F});
+  // Upper triangular, so one triangular block: the diagonal (2, 2) given twice goes into its reserved slot both
+  // times, the above-diagonal (1, 2) given twice into one place.
+  Problem triangular_twice{3, 3, {{1, 1, 2.0F}, {2, 2, 1.5F}, {1, 2, 1.0F}, {2, 2, 1.5F}, {1, 2, 1.0F}, {3, 3, 4.0F},
+                                  {2, 3, 1.0F}}};
   Problem row0 = cyc3;
   row0.t.push_back({0, 2, 1.0F});
   const std::vector<Case> cases{
       {"empty row and column", empty_rc, 1, -4, 0, 2, 0, 0},
       {"diagonal", diagonal, 1, 0, 3, 4, 0, 0},  // a zero on a triangular block's diagonal is left to the factorize
       {"duplicate", duplicate, 1, 1, 3, 3, 1, 0},
+      {"duplicates in a triangular block", triangular_twice, 1, 1, 3, 3, 2, 0},
       {"row 0", row0, 1, 1, 3, 3, 0, 1},
       {"job 4", cyc3, 4, -6, -1, -1, -1, -1},
   };
@@ -310,9 +315,15 @@ TEST_F(OwnAnalyse, AnalyseEdgeCases) {
     } else if (c.name == "diagonal") {
       EXPECT_EQ(r.nb(), 1);
       EXPECT_EQ(r.keep[r.p.m + 5 * r.p.n + 2 + 2 - 1], -4);  // one triangular block of order 4
-    } else if (c.name == "duplicate") {
+    } else if (c.name == "duplicate" || c.name == "duplicates in a triangular block") {
       EXPECT_LT(store::eqcol(1), 0);
-      EXPECT_EQ(store::eqcol(7), std::abs(store::eqcol(3)));  // summed into the first (2, 2)
+      if (c.name == "duplicate") {
+        EXPECT_EQ(store::eqcol(7), std::abs(store::eqcol(3)));  // summed into the first (2, 2)
+      } else {
+        EXPECT_EQ(store::eqcol(4), store::eqcol(2));  // both (2, 2) in the diagonal's slot
+        EXPECT_EQ(store::eqcol(5), store::eqcol(3));  // both (1, 2) in one place
+        EXPECT_EQ(r.nb(), 1);
+      }
       std::int32_t job = 1;
       r.factorize(job);
       ASSERT_EQ(r.info[0], 0);

@@ -34,9 +34,8 @@ class Mc21Interface : public test_support::RunCapture {
     return std::vector<std::int32_t>(iperm.data(), iperm.data() + p.n);
   }
 
-  // The greedy matching alone, on the graph g of p.
-  static FArray<std::int32_t, 1> greedy_mate(const Pattern& p, graphgenbp::graph& g) {
-    const auto cols = lu_test::compress(p, true);
+  // The greedy matching alone, on the graph g of p by columns (cols, which g reads while it is used).
+  static FArray<std::int32_t, 1> greedy_mate(const Pattern& p, const lu_test::Compressed& cols, graphgenbp::graph& g) {
     graphgenbp::build_graph(p.n, cols.cindex(), static_cast<std::int32_t>(p.entries.size()), cols.cstart(), g);
     FArray<std::int32_t, 1> mate(2 * p.n), unmatchedu;
     mate.fill(0);
@@ -45,8 +44,9 @@ class Mc21Interface : public test_support::RunCapture {
   }
   // The size of the greedy matching alone.
   static std::int32_t greedy_size(const Pattern& p) {
+    const auto cols = lu_test::compress(p, true);
     graphgenbp::graph g;
-    const FArray<std::int32_t, 1> mate = greedy_mate(p, g);
+    const FArray<std::int32_t, 1> mate = greedy_mate(p, cols, g);
     std::int32_t greedy = 0;
     for (std::int32_t j = 1; j <= p.n; ++j) greedy += mate(j) != 0 ? 1 : 0;
     return greedy;
@@ -141,8 +141,9 @@ TEST_F(Mc21Interface, GreedyStageTakesVerticesInTheDegreeTreeOrder) {
   for (std::uint32_t seed = 1; seed <= 400; ++seed) {
     const std::int32_t n = static_cast<std::int32_t>(3 + seed % 60);
     const Pattern p = lu_test::random_pattern(n, 1.0 + (seed % 5), seed % 3 == 0, seed);
+    const auto cols = lu_test::compress(p, true);
     graphgenbp::graph g;
-    const FArray<std::int32_t, 1> mate = greedy_mate(p, g);
+    const FArray<std::int32_t, 1> mate = greedy_mate(p, cols, g);
     // The tree-driven run.
     FArray<std::int32_t, 1> tree_mate(2 * p.n), flag(2 * p.n);
     tree_mate.fill(0);
@@ -196,9 +197,9 @@ TEST_F(Mc21Interface, SearchAloneReachesTheRankFromPoorStarts) {
         // Columns from the last, each to its last free row.
         for (std::int32_t j = n; j >= 1; --j)
           for (std::int32_t k = g.vtx_pointer(j + 1) - 1; k >= g.vtx_pointer(j); --k)
-            if (matei(g.endv(k)) == 0) {
-              matei(j) = g.endv(k);
-              matei(g.endv(k)) = j;
+            if (matei(g.neighbour(k)) == 0) {
+              matei(j) = g.neighbour(k);
+              matei(g.neighbour(k)) = j;
               break;
             }
       }

@@ -701,6 +701,8 @@ TEST_F(AxgenTest, BadDescriptionsNameTheLineAndExitWithOne) {
       {"set A size 2\nfrobnicate A\n", "E-Line 2: unknown item \"frobnicate\""},
       {"read X from F header H\n", "E-Line 1: unknown coefficient \"X\""},
       {"coef X\nread X from F header H\n", "E-Line 2: unknown file \"F\""},
+      {"coef X\nfile F old header\nread X from F header HEADER\n", "E-Line 3: header name \"HEADER\" must have 1 to 4 characters"},
+      {"coef X\nfile F new header\nwrite X to F header TOTAL\n", "E-Line 3: header name \"TOTAL\" must have 1 to 4 characters"},
       {"set A size two\n", "E-Line 1: expected a number, found \"two\""},
       {"omit ABCD\n", "E-Line 1: no header \"ABCD\" to omit"},
       {"# fine\ncount numwhat 3\n", "E-Line 2: unknown count \"numwhat\""},

@@ -3,9 +3,12 @@
 // for it, and the first step's left-hand side of the ready database stays below a condition bound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
@@ -18,9 +21,10 @@ std::string store() { return std::string(FENMOR_SOURCE_DIR) + "/model/store/stor
 
 const fensyn::Program& placed() { return fensyn_fixtures::placed_program(); }
 
-fensyn::Database database(std::int32_t scale) {
+fensyn::Database database(std::int32_t scale, std::int32_t sectors = 0) {
   fensyn::Sizes s;
   s.scale = scale;
+  s.sectors = sectors;
   return fensyn::invent(placed(), fensyn::read_store(store()), s);
 }
 
@@ -79,19 +83,56 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
   EXPECT_EQ(entering, (std::set<std::string>{"E_pb", "E_vxwfob"}));
 }
 
+// The balances close without one flow taking up their remainders: each commodity's supply is
+// spread evenly over the activities (MAKEB within 2 of each other, an output tax of 0 or 1), and
+// world saving's gap over the factor payments or, where saving is the larger (20 sectors), the
+// private purchases, so that the regions' incomes are positive and of like size. Before, the first
+// activity made all but one unit of every commodity, at an output tax of up to 20 times the
+// others' make values, the gap sat in one purchase of the first region (1,134 beside flows of 1 to
+// 3 at scale 3), and every region but the first had a negative income from scale 2 on.
+TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
+  constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, EVFB = 37, MAKES = 39, MAKEB = 40, INCOME = 75;
+  for (const auto& [scale, sectors] : {std::pair{1, 0}, {3, 0}, {1, 20}}) {
+    SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(sectors));
+    const fensyn::Database db = database(scale, sectors);
+    float low = 0.0F, high = 0.0F;
+    for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+      const float income = fensyn::value(db, INCOME, {r});
+      EXPECT_GT(income, 0.0F) << "r" << r;
+      low = r == 1 ? income : std::min(low, income);
+      high = std::max(high, income);
+      for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+        float fewest = fensyn::value(db, MAKEB, {i, 1, r}), most = fewest;
+        for (std::int32_t a = 1; a <= db.size(ACTS); ++a) {
+          const float made = fensyn::value(db, MAKEB, {i, a, r}), tax = made - fensyn::value(db, MAKES, {i, a, r});
+          fewest = std::min(fewest, made);
+          most = std::max(most, made);
+          EXPECT_TRUE(tax == 0.0F || tax == 1.0F) << "c" << i << " a" << a << " r" << r << ": " << tax;
+        }
+        EXPECT_LE(most - fewest, 2.0F) << "c" << i << " r" << r;
+      }
+    }
+    EXPECT_LE(high, 2.0F * low);
+    const std::vector<float>& factors = db.coef(EVFB).reals;
+    ASSERT_EQ(factors.size(), static_cast<std::size_t>(db.size(ENDW) * db.size(ACTS) * db.size(REG)));
+    EXPECT_LE(*std::max_element(factors.begin(), factors.end()) - *std::min_element(factors.begin(), factors.end()), 3.0F);
+  }
+}
+
 // The first step's left-hand side of the ready database (scale 1, the repaired closure), rows and
 // columns scaled: 2.5e10 with the invented greenhouse-gas, Armington and technology records, 2.8e9
 // with FENMOR's terms for them, 2.6e7 with the emission block's, 4.0e6 with the gas taxes' weights
 // as shares, 2.4e7 with the output tax its base (E_toB): the invented v292 no row determined gave
 // the count 27 free columns that it took from the gas-tax block, whose rows of two fuels at one
-// user and region now hold the smallest singular vectors. The bound catches a record or a weight
-// that brings back a near dependency.
+// user and region now hold the smallest singular vectors; 1.1e7 with each commodity's supply
+// spread over the activities and world saving's gap over the factor payments. The bound catches a
+// record or a weight that brings back a near dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 3e7);
+  EXPECT_LT(r.scaled_condition, 2e7);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with

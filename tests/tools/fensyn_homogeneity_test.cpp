@@ -171,6 +171,44 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
             off);
 }
 
+// The blocks that the real check (every quantity and value up 1 percent, prices where they are)
+// finds unbalanced, as its table names them: the generic records whose invented constants weigh a
+// quantity or a value (the nominal balancing leaves those on quantities as they are), the empty
+// emission totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg,
+// E_xghg_g, E_xghgd_g, E_xghgm_g), and FENMOR's own rows that a real change cannot balance:
+// E_qowu, whose total VWOU leaves out the investment purchases as E_pwu's does, and the rows of the
+// land supply curve, whose compiled entries weigh the land quantities unequally (E_p_landsupplyA,
+// E_p_lprice, E_d_z3).
+const std::set<std::string> kNotReal = {
+    "E_actghg",      "E_afaB",      "E_ao",        "E_d_z3",        "E_del_indtaxr",  "E_del_qtaxrev", "E_del_tbalry",
+    "E_expand",      "E_fincome",   "E_labgap",    "E_p_EMISETR_T", "E_p_EMISRQ_T",   "E_p_EMISR_T",   "E_p_EMISSCQ_T",
+    "E_p_EMIS_SHK",  "E_p_landsupplyA", "E_p_lprice", "E_p_tldemA",    "E_pms",          "E_pva",         "E_qc",
+    "E_qes2D",       "E_qfa1",      "E_qmwcom",    "E_qnp",         "E_qow",          "E_qowu",        "E_qpc",
+    "E_qpfoopriv",   "E_qpms",      "E_qrp",       "E_qrppc",       "E_qst",          "E_qxwcom",      "E_tot2",
+    "E_tqrp",        "E_ug",        "E_vfactinc",  "E_xghg",        "E_xghg_g",       "E_xghgdB",      "E_xghgd_g",
+    "E_xghgm_g",     "E_yp"};
+
+// The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
+// whose variables are typed by their meaning balance: the capital stock, the labour force and the
+// world's capital goods (E_kb, E_labforce, E_globalcgdsB), the aggregate quantities that only generic
+// records hold (E_qpriv, E_qgovt, E_vgov), GDP's quantity index (E_qgdp), the emissions of use
+// (E_xghgdA to E_xghgmC and the emission totals' shares E_p_EMISSR_T, E_p_EMISCR_T, E_p_EMISREG_T),
+// and the demands per head, which a real change leaves where they are (E_qpcpeq, E_qfbdg).
+TEST_F(FensynHomogeneity, TheRealCheckBalancesEveryBlockButTheInventedOnes) {
+  const test_support::ProgramRun r = run_in(dir.file("real"), "method = johansen ;\nhomogeneity check = real ;\n");
+  const std::string check = between(r.out, " REAL homogeneity check ", " END OF REAL homogeneity check ");
+  ASSERT_FALSE(check.empty()) << r.out.substr(0, 4000);
+  const std::vector<std::string> untested = listed(check, " Equation blocks containing untested Components ");
+  EXPECT_EQ(std::set<std::string>(untested.begin(), untested.end()), kUntested) << check;
+  std::size_t off = 0;
+  for (const auto& [name, metric] : failing_blocks(check)) {
+    if (metric <= kRounding) continue;
+    ++off;
+    EXPECT_TRUE(kNotReal.count(name)) << name << " fails with metric " << metric;
+  }
+  EXPECT_GT(off, 0u) << check;
+}
+
 // The revenue rows that the check cannot test: in each region's row of E_del_vtaxrev the value
 // after each tax less the value before it weighs the prices (the generic records' flows and the
 // compiled basic values) as the compiled entries weigh the quantities, so a uniform change of

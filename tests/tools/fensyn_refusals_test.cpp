@@ -71,6 +71,8 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
        [](fensyn::Database& d) { fensyn::value_at(d, 39, {2, 2, 1}) = 0.001F; }},
       {"the income of the region does not balance in r2: INCOME is",
        [](fensyn::Database& d) { fensyn::value_at(d, 75, {2}) += 1.0F; }},
+      {"the income of the region is not positive in r3: INCOME is -5",
+       [](fensyn::Database& d) { fensyn::value_at(d, 75, {3}) = -5.0F; }},
       {"world saving does not balance: SAVE sums to",
        [](fensyn::Database& d) {  // one more private purchase at purchasers' prices, all of it margin: no tax
          fensyn::value_at(d, 50, {1, 1}) += 1.0F;
@@ -98,18 +100,18 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
        }},
       {"E-Synthetic data: GLOBINV (c00100) is 0",
        [](fensyn::Database& d) {
-         // NETINV of region 3 the negative of the others' total.
-         double others = 0.0;
-         for (std::int32_t r = 1; r <= 2; ++r) {
+         // Net investment -1, -1 and 2 in the three regions, each region's depreciation and INCOME
+         // moved by as much, so that no region's income falls to 0.
+         const float target[] = {-1.0F, -1.0F, 2.0F};
+         for (std::int32_t r = 1; r <= 3; ++r) {
            double reginv = 0.0;
            for (std::int32_t c = 1; c <= d.size(2); ++c)
              reginv += static_cast<double>(fensyn::value(d, 54, {c, r}) + fensyn::value(d, 55, {c, r}));
-           others += static_cast<double>(static_cast<float>(reginv) - d.coef(57).reals[static_cast<std::size_t>(r - 1)]);
+           const std::size_t k = static_cast<std::size_t>(r - 1);
+           const float vdep = static_cast<float>(reginv) - target[k];
+           d.coef(75).reals[k] -= vdep - d.coef(57).reals[k];
+           d.coef(57).reals[k] = vdep;
          }
-         double reginv3 = 0.0;
-         for (std::int32_t c = 1; c <= d.size(2); ++c)
-           reginv3 += static_cast<double>(fensyn::value(d, 54, {c, 3}) + fensyn::value(d, 55, {c, 3}));
-         set_depreciation(d, static_cast<float>(reginv3 + others));
        }},
       {"E-Synthetic data: LPRICEI is not above 0 in region 2: the land supply curve",
        [](fensyn::Database& d) { d.coef(1012).reals[1] = 0.0F; }},

@@ -92,4 +92,32 @@ TEST(RunScript, BuildProgressAtEachTenth) {
             "  [12/20] 60%\n  [14/20] 70%\n  [16/20] 80%\n  [18/20] 90%\n  [20/20] 100%\n  (up to date)\n");
 }
 
+// Wrong arguments stop each script with one line and a failing status before it builds, runs or writes
+// anything (a time libFuzzer reads as no limit, an unknown word taken for a regeneration, a missing tree).
+TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
+  const ScratchDir dir;
+  struct Case {
+    std::vector<std::string> words;  // the script, then its arguments
+    int status;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"shuffle-tests", "--fast", dir.file("no-tree")}, 2, "scripts/shuffle-tests: no build tree "},
+      {{"fuzz", "har_read", "abc"}, 2, "scripts/fuzz: SECONDS must be a whole number of seconds above 0, not \"abc\""},
+      {{"fuzz", "har_read", "0"}, 2, "scripts/fuzz: SECONDS must be a whole number of seconds above 0, not \"0\""},
+      {{"fuzz", "no_target", "5"}, 2, "scripts/fuzz: unknown target no_target"},
+      {{"gen-formulas", "--chek"}, 1, "usage: scripts/gen-formulas [--check]"},
+      {{"gen-store", "--check", dir.file("no-generator")}, 1, "gen-store: no generator "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.at(0) + " " + c.words.at(1));
+    std::vector<std::string> args = c.words;
+    args[0] = std::string(FENMOR_SOURCE_DIR) + "/scripts/" + args[0];
+    const test_support::ProgramRun r = test_support::run_program(args[0], dir.path(), {args.begin() + 1, args.end()});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
 }  // namespace

@@ -102,6 +102,13 @@ void check_name(int lno, const std::string& kind, const std::string& name, std::
     fail(lno, kind + " name " + quote(name) + " must have 1 to " + std::to_string(width) + " characters");
 }
 
+// The header a statement reads or writes: 1 to 4 characters, as a header array file holds it.
+std::string header_word(Line& l) {
+  std::string h = l.word("header");
+  check_name(l.lno(), "header", h, 4);
+  return h;
+}
+
 class Reader {
  public:
   Model m;
@@ -240,7 +247,7 @@ void Reader::set_line(Line& l) {
     } else if (kw == "read") {
       s.read_file = l.word("file");
       need_file(s.line, s.read_file);
-      s.read_header = l.word("header");
+      s.read_header = header_word(l);
     } else if (kw == "label") {
       s.label = l.word("label");
     } else if (kw == "postsim") {
@@ -297,7 +304,7 @@ void Reader::subset_line(Line& l) {
     if (kw == "read") {
       s.read_file = l.word("file");
       need_file(s.line, s.read_file);
-      s.read_header = l.word("header");
+      s.read_header = header_word(l);
     } else if (kw == "postsim") {
       s.postsim = true;
     } else {
@@ -724,7 +731,7 @@ void Reader::line(Line& l) {
     s.file = l.word("file");
     need_file(lno, s.file);
     l.expect("header");
-    s.header = l.word("header");
+    s.header = header_word(l);
     text_and_postsim(l, s, "longname", s.longname);
     m.program.push_back(s);
     return;
@@ -793,7 +800,7 @@ void Reader::line(Line& l) {
       } else if (w == "write") {
         s.file = l.word("file");
         need_file(lno, s.file);
-        s.header = l.word("header");
+        s.header = header_word(l);
         if (l.at("longname")) {
           l.expect("longname");
           s.longname = l.word("long name");
@@ -814,7 +821,7 @@ void Reader::line(Line& l) {
     s.file = l.word("file");
     need_file(lno, s.file);
     l.expect("header");
-    s.header = l.word("header");
+    s.header = header_word(l);
     while (!l.done()) {
       const std::string w = l.word("keyword");
       if (w == "longname") s.longname = l.word("long name");
@@ -842,7 +849,7 @@ void Reader::line(Line& l) {
   }
   if (kw == "transfer") {
     Statement s = statement(l, "tr");
-    s.header = l.word("header");
+    s.header = header_word(l);
     l.expect("from");
     s.file = l.word("file");
     need_file(lno, s.file);

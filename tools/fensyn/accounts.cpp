@@ -3,22 +3,24 @@
 // and E_psave prices saving by investment with the weights (NETINV - SAVE) / GLOBINV, which sum to
 // 0 only where the world's saving is its net investment. Both rows are homogeneous only on data
 // that keep these accounts, so the generator works FY, INDTAX, SAVE and NETINV out as the formula
-// pass computes them, closes world saving through the firms' domestic purchases and writes INCOME.
+// pass computes them, closes world saving through the factor payments and writes INCOME.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tools/fensyn/fensyn.hpp"
 
 namespace fensyn {
 namespace {
 
-constexpr std::int32_t DMARGB = 30, VDFB = 32, VMFB = 33, VDFP = 34, VMFP = 35, EVFB = 37, EVFP = 38, MAKES = 39,
+constexpr std::int32_t DMARGB = 30, VDFB = 32, VMFB = 33, VDFP = 34, VMFP = 35, EVOS = 36, EVFB = 37, EVFP = 38, MAKES = 39,
                        MAKEB = 40, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, VDPB = 45, VMPB = 47, MMARGB = 48,
                        VDPP = 50, VMPP = 51, VDIB = 52, VMIB = 53, VDIP = 54, VMIP = 55, VDEP = 57, VXSB = 58,
                        VFOB = 59, VCIF = 60, VMSB = 61, INCOME = 75;
-constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, MARGINS = 99, SET104 = 104, WREG = 103;
+constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, SET98 = 98, MARGINS = 99, SET104 = 104, WREG = 103;
 
 double at(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
   return static_cast<double>(value(db, c, pos));
@@ -77,31 +79,66 @@ RegionalAccounts regional_accounts(const Database& db, std::int32_t r) {
   return a;
 }
 
+std::vector<double> even_parts(double total, std::int32_t count) {
+  std::vector<double> parts(static_cast<std::size_t>(std::max(count, 0)), 0.0);
+  if (parts.empty()) return parts;
+  const double each = std::floor(total / count);
+  double left = total - each * count;
+  for (double& p : parts) {
+    const double one = left >= 1.0 ? 1.0 : 0.0;
+    left -= one;
+    p = each + one;
+  }
+  parts.front() += left;
+  return parts;
+}
+
 void close_accounts(Database& db) {
-  const std::int32_t nr = db.size(REG);
+  const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), ne = db.size(ENDW);
   // World saving less world net investment is the world's output tax and the firms' taxes on
   // their inputs and factors less the final demands' and trade's net of their basic values: a
-  // change of a final purchase moves its tax by as much, so it stays. A firm's purchase moves it
-  // through the output that supplies it (MAKEB, so the output tax): where saving falls short, the
-  // first activity's domestic purchase of the first commodity in the first region (at basic and
-  // purchasers' prices alike, no tax, so that the tax rows that weigh the firms' taxes keep them
-  // 0) and its supply MAKEB take up the gap; where saving is the larger, the make value MAKES
-  // there is raised (the output tax falls).
+  // change of a final purchase moves its tax by as much, so it stays. Where saving falls short,
+  // factor income makes up the gap: it is spread evenly (even_parts) over the factor payments of
+  // every endowment, activity and region, EVOS, EVFB and EVFP alike, so that no factor tax
+  // changes. Where saving is the larger, households spend the rest: it is spread evenly over the
+  // private purchases of domestic goods (at basic and purchasers' prices alike, no tax) of every
+  // commodity outside set 98, whose VDB the margin flows make, and region, and each over the
+  // activities' supply of it (MAKEB and MAKES alike, no output tax). So no one flow takes it up.
   double g = 0.0;
   for (std::int32_t r = 1; r <= nr; ++r) {
     const RegionalAccounts a = regional_accounts(db, r);
     // SAVE once INCOME is FY + INDTAX.
     g += (a.save - static_cast<double>(value(db, INCOME, {r})) + a.fy + a.indtax) - a.netinv;
   }
+  const auto raise = [&](std::int32_t c, std::initializer_list<std::int32_t> pos, double x) {
+    float& v = value_at(db, c, pos);
+    v = static_cast<float>(static_cast<double>(v) + x);
+  };
   if (g < 0.0) {
-    // A purchase without tax at basic and purchasers' prices, and the supply that makes it.
-    for (const std::int32_t c : {VDFB, VDFP, MAKEB}) {
-      float& x = value_at(db, c, {1, 1, 1});
-      x = static_cast<float>(static_cast<double>(x) - g);
-    }
+    const std::vector<double> parts = even_parts(-g, ne * na * nr);
+    std::size_t k = 0;
+    for (std::int32_t r = 1; r <= nr; ++r)
+      for (std::int32_t a = 1; a <= na; ++a)
+        for (std::int32_t e = 1; e <= ne; ++e, ++k)
+          for (const std::int32_t c : {EVOS, EVFB, EVFP}) raise(c, {e, a, r}, parts[k]);
   } else if (g > 0.0) {
-    float& x = value_at(db, MAKES, {1, 1, 1});
-    x = static_cast<float>(static_cast<double>(x) + g);
+    std::vector<std::int32_t> goods;
+    const std::vector<std::string>& routed = db.set(SET98).elements;
+    for (std::int32_t i = 1; i <= nc; ++i)
+      if (std::find(routed.begin(), routed.end(), db.set(COMM).elements[static_cast<std::size_t>(i - 1)]) == routed.end())
+        goods.push_back(i);
+    if (goods.empty()) throw Error("E-Synthetic data: every commodity is in set 98: no private purchase can take up world saving");
+    const std::vector<double> parts = even_parts(g, static_cast<std::int32_t>(goods.size()) * nr);
+    std::size_t k = 0;
+    for (std::int32_t r = 1; r <= nr; ++r)
+      for (const std::int32_t i : goods) {
+        const double x = parts[k++];
+        raise(VDPB, {i, r}, x);
+        raise(VDPP, {i, r}, x);
+        const std::vector<double> made = even_parts(x, na);
+        for (std::int32_t a = 1; a <= na; ++a)
+          for (const std::int32_t c : {MAKEB, MAKES}) raise(c, {i, a, r}, made[static_cast<std::size_t>(a - 1)]);
+      }
   }
   for (std::int32_t r = 1; r <= nr; ++r) {
     const RegionalAccounts a = regional_accounts(db, r);

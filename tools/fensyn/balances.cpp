@@ -8,7 +8,7 @@
 // single-precision values exactly at these sizes, and every total the model rounds to single
 // precision on the way must be a single-precision value itself. Besides: the accounts of the
 // regions and of the world (INCOME is factor income plus indirect taxes, world saving is world net
-// investment), the margin quantities of each region not summing to 0 (the quantity shares divide
+// investment, every region's income positive), the margin quantities of each region not summing to 0 (the quantity shares divide
 // by that total with zero over zero forbidden), and the set mapping in c01042 within its target set.
 #include <algorithm>
 #include <cmath>
@@ -151,6 +151,9 @@ void check_accounts(const Database& db) {
   for (std::int32_t r = 1; r <= db.size(REG); ++r) {
     const RegionalAccounts a = regional_accounts(db, r);
     const std::string in = where(db, {{"in ", {REG, r}}});
+    if (!(at(db, INCOME, {r}) > 0.0))
+      throw Error("E-Synthetic data: the income of the region is not positive " + in + ": INCOME is " +
+                  amount(at(db, INCOME, {r})) + ", whose shares the private and the government's spending and saving are");
     if (at(db, INCOME, {r}) != a.fy + a.indtax)
       throw Error("E-Synthetic data: the income of the region does not balance " + in + ": INCOME is " +
                   amount(at(db, INCOME, {r})) + " against factor income FY " + amount(a.fy) + " and indirect taxes INDTAX " +

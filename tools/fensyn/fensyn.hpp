@@ -264,9 +264,12 @@ struct RegionalAccounts {
   double fy = 0.0, indtax = 0.0, save = 0.0, netinv = 0.0;
 };
 RegionalAccounts regional_accounts(const Database& db, std::int32_t r);
-// INCOME made FY + INDTAX in every region, world saving made world net investment (the firms'
-// purchase taxes or the make values of the first region take up the gap).
+// INCOME made FY + INDTAX in every region, world saving made world net investment (the factor
+// payments or the private purchases, spread evenly, take up the gap).
 void close_accounts(Database& db);
+// Whole-unit parts of `total` for `count` positions, as even as whole units allow: floor(total /
+// count) each, the first (total mod count) one more, any fraction of a unit at the first.
+std::vector<double> even_parts(double total, std::int32_t count);
 void check_land_stretch(const Database& db);
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.

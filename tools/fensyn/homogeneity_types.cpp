@@ -15,7 +15,8 @@ namespace {
 
 char by_name(std::string name) {
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (name == "pop") return 'q';
+  // The population, the capital stock, the labour force and the world's capital goods are quantities.
+  if (name == "pop" || name == "kb" || name == "labforce" || name == "globalcgds") return 'q';
   if (invented(name) || name.empty()) return 'n';
   if (name.size() >= 5 && name.compare(name.size() - 5, 5, "slack") == 0) return 'n';
   // The margin prices of the routes (domestic and imported) are prices.
@@ -25,6 +26,10 @@ char by_name(std::string name) {
   // The real factor prices (a factor's price over the price index, E_pfactreal) and the land
   // price that E_qe3 makes of them, on which the land supply curve moves, weigh nothing.
   if (name == "pfactreal" || name == "p_lprice") return 'n';
+  // The private demands per head (a quantity over the population) stay where they are when every
+  // quantity moves; the emissions of use are quantities.
+  if (name == "qpcpeq" || name == "qfbdg") return 'n';
+  if (name == "xghg" || name == "xghgd" || name == "xghgm") return 'q';
   // The land and emission variables "p_..." are percentage changes of their levels: land demand
   // and supply, the asymptote and the emissions are quantities.
   if (name.rfind("p_", 0) == 0) return 'q';
@@ -47,6 +52,12 @@ bool nominal(char t) { return t == 'p' || t == 'v'; }
 // government's purchases among GDP's parts (E_vINV, E_vgov).
 char invented_type(const std::string& name) {
   if (name == "v241" || name == "v286" || name == "vINV" || name == "vgov") return 'v';
+  // GDP's quantity index (variable 205, qgdp, which E_qgdp makes of GDP's parts) and the variables
+  // that FENMOR names as quantities (qpriv, qgovt, ...; their rows carry FENMOR's terms) are
+  // quantities, which the real check moves.
+  if (name == "v205" || (!invented(name) && by_name(name) == 'q')) return 'q';
+  // The emissions summed over the gases (E_xghg_g, E_xghgd_g, E_xghgm_g) are quantities.
+  if (name == "v337" || name == "v338" || name == "v339") return 'q';
   static const std::set<std::string> prices = {"v415", "v257", "v19", "v409", "v285", "v284", "v261", "v417"};
   return prices.count(name) ? 'p' : 'n';
 }

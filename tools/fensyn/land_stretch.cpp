@@ -36,7 +36,7 @@ bool reaches(const Database& db, std::int32_t coef) { return db.coefs.size() >= 
 // Value of real coefficient c at 1-based positions (first index fastest), to be written.
 float& at(Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) { return value_at(db, c, pos); }
 
-constexpr std::int32_t VDFB = 32, VMFB = 33, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47, VDIB = 52,
+constexpr std::int32_t VDFB = 32, VMFB = 33, MAKES = 39, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47, VDIB = 52,
                        VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, VTMFSD = 156, VMARGMB = 1115,
                        VMARGDB = 1116;
 constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, SET98 = 98, SET99 = 99;
@@ -76,7 +76,9 @@ void close_margin_flows(Database& db) {
 // The flows that close the five balances of the data checks, each worked out from the others in
 // small integers (exact in single precision): the margins' VST from the transport they provide,
 // MAKEB from the uses of each commodity, VCIF from FOB and transport, VMSB from the users of the
-// imports. The terms each balance closes with are 1 away from its first position.
+// imports. The terms VST and VMSB close with are 1 away from their first position; the supply of
+// a commodity is spread evenly over the activities, so that no activity's output is the balance's
+// remainder, and MAKES is MAKEB less an output tax of one unit at every other position.
 void close_balances(Database& db) {
   const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), nm = db.size(MARG);
   const std::vector<std::string>& comm = db.set(COMM).elements;
@@ -96,8 +98,13 @@ void close_balances(Database& db) {
       for (std::int32_t m = 1; m <= nm; ++m)
         if (comm[static_cast<std::size_t>(i - 1)] == db.set(MARG).elements[static_cast<std::size_t>(m - 1)])
           uses += static_cast<double>(at(db, VST, {m, r}));
-      for (std::int32_t a = 2; a <= na; ++a) at(db, MAKEB, {i, a, r}) = 1.0f;
-      at(db, MAKEB, {i, 1, r}) = static_cast<float>(uses - (na - 1));
+      const std::vector<double> made = even_parts(uses, na);
+      for (std::int32_t a = 1; a <= na; ++a) {
+        const double b = made[static_cast<std::size_t>(a - 1)];
+        at(db, MAKEB, {i, a, r}) = static_cast<float>(b);
+        const bool taxed = (i + a + r) % 2 == 0 && b >= 3.0;
+        at(db, MAKES, {i, a, r}) = static_cast<float>(taxed ? b - 1.0 : b);
+      }
       double users = static_cast<double>(at(db, VMPB, {i, r}) + at(db, VMGB, {i, r}) + at(db, VMIB, {i, r}));
       for (std::int32_t a = 1; a <= na; ++a) users += static_cast<double>(at(db, VMFB, {i, a, r}));
       for (std::int32_t s = 2; s <= nr; ++s) at(db, VMSB, {i, s, r}) = 1.0f;

@@ -48,7 +48,7 @@ std::string sizes_fault(const Sizes& sizes) {
            " (SIZE_CESACTS is asserted not to pass it; there are 20 nest blocks)";
   if (sizes.scale < 1 || sizes.scale > kMostScale)
     return "E-Scale " + std::to_string(sizes.scale) + ": it must lie in 1 to " + std::to_string(kMostScale) +
-           " (scale 20 writes some 280 MB of data; the data grow with the fourth power of the scale)";
+           " (scale 20 writes some 80 MB of data, the data growing faster than the cube of the scale)";
   return {};
 }
 

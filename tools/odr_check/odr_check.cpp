@@ -1,6 +1,8 @@
 // Lists module variables defined in two headers: an inline variable of one namespace and name
 // defined twice is one object to the linker (whatever its types), so the second silently aliases
-// the first. Scans the library folders' headers; exit 1 and one line per clash when any is found.
+// the first. Scans the library folders' headers; exit 1 and one line per clash when any is found, 2 when
+// the root given holds none of them.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -60,11 +62,13 @@ int main(int argc, char** argv) {
   const std::regex ns_open(R"(^\s*namespace\s+(\w+)\s*\{)");
   const std::regex ns_close(R"(^\s*\}\s*//\s*namespace\s+(\w+))");
   const std::regex inline_var(R"(^\s*inline\s+(?!constexpr)(.*))");
+  std::int64_t headers = 0;  // headers scanned: none means the root named is not the source tree
   for (const char* f : folders) {
     const fs::path dir = root / f;
     if (!fs::exists(dir)) continue;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
       if (!e.is_regular_file() || e.path().extension() != ".hpp") continue;
+      ++headers;
       std::ifstream in(e.path());
       std::vector<std::string> stack;
       std::string line, pending;
@@ -92,6 +96,10 @@ int main(int argc, char** argv) {
         for (const auto& n : names_of(decl)) where[{stack.back(), n}].insert(fs::relative(e.path(), root).string());
       }
     }
+  }
+  if (headers == 0) {
+    std::cerr << "E-No library headers under " << root.string() << ": give the top of the source tree\n";
+    return 2;
   }
   int clashes = 0;
   for (const auto& [key, files] : where) {

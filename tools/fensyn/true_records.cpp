@@ -37,7 +37,11 @@ constexpr std::int32_t kSilent[] = {
     // E_atmfsd's shifts by commodity, source and destination (their variables are other rows' own).
     2559, 2560, 2561,
     // E_pes's last record, E_tfdB's and E_tfmB's after their parts (below) and E_toB's.
-    2665, 3110, 3111, 3115, 3116, 3135, 3136, 3137, 3138};
+    2665, 3110, 3111, 3115, 3116, 3135, 3136, 3137, 3138,
+    // E_pms's record on qgm (the import price is the sources' average alone, below), and the
+    // private imports by source qpms in the tax rows E_tot2 and E_del_tbalry (a quantity in a row of
+    // tax rates and shifts).
+    2540, 2953, 2931};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -206,6 +210,13 @@ const std::vector<TrueRecord>& true_records() {
         {2889, "pmw", {1, 2}, {REG}, VMCIF, {1, 2}, '-'},
         // E_pw(i): VWOW pw = sum(r, VOW pds).
         {2891, "pds", {1, 2}, {REG}, VOW, {1, 2}, '-'},
+        // The world totals of quantities by commodity: E_qxwcom(i), VXWCOMMOD qxwcom = sum(r, VXW
+        // qxw); E_qow(i), VWOW qow = sum(r, VOW qc); E_qmwcom(i), VMWCOMMOD qmwcom = sum(s, VMCIF
+        // qmw). Before, each weighed the invented v139 by an invented constant and its own quantity
+        // by nothing.
+        {2903, "qxw", {1, 2}, {REG}, VXW, {1, 2}, '-'},
+        {2913, "qc", {1, 2}, {REG}, VOW, {1, 2}, '-'},
+        {2911, "qmw", {1, 2}, {REG}, VMCIF, {1, 2}, '-'},
         // E_qxw(i,r): VXW qxw = VST qst + sum(s, VFOB qxs).
         {2898, "qxs", {1, 2, 3}, {REG}, VFOB, {1, 2, 3}, '-'},
         // The Armington split of the government's and investment's purchases (E_qgd, E_qid, as

@@ -166,7 +166,12 @@ void attach_stream(std::int32_t unitnr, std::shared_ptr<har_io::ByteStream> stre
 std::string unit_file_name(std::int32_t unitnr) {
   auto it = units().find(unitnr);
   if (it != units().end() && it->second.attached) return it->second.file_name;
-  return fio::inquire_unit(unitnr).name;
+  return fio::unit_name(unitnr);
+}
+
+bool stream_unit(std::int32_t unitnr) {
+  auto it = units().find(unitnr);
+  return (it != units().end() && it->second.attached) || fio::stream_unit(unitnr);
 }
 
 std::string unit_access(std::int32_t unitnr) {

@@ -66,6 +66,8 @@ void attach_stream(std::int32_t unitnr, std::shared_ptr<har_io::ByteStream> stre
 // The unit's file name and access word ("STREAM" for an attached stream).
 std::string unit_file_name(std::int32_t unitnr);
 std::string unit_access(std::int32_t unitnr);
+// unit_access(unitnr) == "STREAM", without the inquiry's text.
+bool stream_unit(std::int32_t unitnr);
 
 // Forgets every index and stream (tests only).
 void reset_for_tests();

@@ -372,8 +372,7 @@ void parse_header_v3(std::int32_t unitnr, header_index_ptr& hindex) {
 void parse_next_header(std::int32_t unitnr, header_index_ptr& hindex, bool& at_end) {
   read_write_error_handler::set_error_info(unitnr, "To be identified");
   if (!hindex) fail("parse_next_header", "Problem hinfo not associated", termination::prog_err_id);
-  const std::string file_name = har_files::unit_file_name(unitnr);
-  if (har_files::unit_access(unitnr) != "STREAM") fail("parse_next_header", "Problem access /= STREAM", termination::prog_err_id);
+  if (!har_files::stream_unit(unitnr)) fail("parse_next_header", "Problem access /= STREAM", termination::prog_err_id);
   har_io::ByteStream& s = *har_files::unit_stream(unitnr);
   const std::int64_t p = s.position();
 
@@ -382,7 +381,8 @@ void parse_next_header(std::int32_t unitnr, header_index_ptr& hindex, bool& at_e
   const int ios = read_i4(s, len);
   check_read("parse_next_header", 1, ios, len, len, "");
   if (len != 4)
-    fail("parse_next_header", "Not a header array file or corrupted file " + std::string(trim_right(file_name)),
+    fail("parse_next_header", "Not a header array file or corrupted file " +
+                                  std::string(trim_right(har_files::unit_file_name(unitnr))),
          termination::user_err_id);
   char name[4];
   std::byte raw[4];

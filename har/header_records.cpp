@@ -116,7 +116,6 @@ namespace header_info_types {
 
 void header_info_init(header_info_ptr& hinfo) {
   hinfo = std::make_shared<header_info>();
-  hinfo->friends_list.reserve(4);
 }
 
 void header_info_retain(header_info_ptr& hinfo_source, const header_info_ptr& hinfo_target) {
@@ -192,7 +191,6 @@ namespace header_index_types {
 
 void header_index_init(header_index_ptr& hindex) {
   hindex = std::make_shared<header_index>();
-  hindex->sestructs.reserve(1);
   hindex->hinfo_dict = std::make_shared<m_dict_str_header_info::dict_str_header_info>(14, "HinfoDict", false);
 }
 

@@ -22,6 +22,7 @@
 #include "har/record_stream.hpp"
 #include "lu/hooks.hpp"
 #include "lu/lu_lines.hpp"
+#include "lu/overflow_entries.hpp"
 #include "lu/simulation_standins.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc3.hpp"
@@ -48,42 +49,22 @@ void stop(std::string_view caller, ErrorText& errmes, std::string_view text, std
   termination::final_error_stop(caller, errmes.view(), termination::prog_err_id);
 }
 
-// Entries to and from the second equations work file, one record each (value, row, column).
+// Entries to and from the second equations work file's records, one record each (value, row,
+// column), kept in memory unless memory ran out.
 bool write_entries(std::int32_t unit, std::int32_t from, std::int32_t to, ErrorText& errmes) {
-  std::vector<std::byte> rec;
-  for (std::int32_t k = from; k <= to; ++k) {
-    rec.clear();
-    har_io::put_le<float>(rec, xqmnz::eqcoef(k));
-    har_io::put_le<std::int32_t>(rec, xqmnz::eqrow(k));
-    har_io::put_le<std::int32_t>(rec, xqmnz::eqcol(k));
-    if (const int ios = fio::write_record(unit, rec); ios != 0) {
-      errmes = "E-WRITE ERROR";
-      termination::error_stop(me_cmnz, errmes.view(), termination::write_err_id, ios, unit);
+  for (std::int32_t k = from; k <= to; ++k)
+    if (!overflow_entries::put(unit, xqmnz::eqcoef(k), xqmnz::eqrow(k), xqmnz::eqcol(k), me_cmnz, nullptr, errmes))
       return false;
-    }
-  }
   return true;
 }
 bool read_entries(std::int32_t unit, std::int32_t from, std::int32_t to, ErrorText& errmes) {
-  std::vector<std::byte> rec;
-  for (std::int32_t k = from; k <= to; ++k) {
-    int ios = fio::read_record(unit, rec);
-    if (ios == 0 && rec.size() < 12) ios = fio::iostat_short_record;
-    if (ios < 0) {
-      kqeofe(unit, errmes);
-      termination::error_stop(me_cmnz, errmes.view(), termination::user_err_id);
-      return false;
-    }
-    if (ios > 0) {
-      errmes = "E-Read error";
-      termination::error_stop(me_cmnz, errmes.view(), termination::read_err_id, ios, unit);
-      return false;
-    }
-    xqmnz::eqcoef(k) = har_io::get_le<float>(rec, 0);
-    xqmnz::eqrow(k) = har_io::get_le<std::int32_t>(rec, 4);
-    xqmnz::eqcol(k) = har_io::get_le<std::int32_t>(rec, 8);
-  }
-  return true;
+  const bool read = overflow_entries::read_into_store(unit, from, to, me_cmnz, errmes);
+  if (read && to == xqmnz::eqnz) overflow_entries::release();
+  return read;
+}
+void rewind(std::int32_t unit, ErrorText& errmes) {
+  kqrew(unit, errmes);
+  overflow_entries::rewind_for_reading();
 }
 
 bool failed(const ErrorText& errmes) { return errmes.view().starts_with("E"); }
@@ -180,7 +161,7 @@ void xqcmnz(bool pgdsim, bool autacc, bool svef, std::int32_t nsint, bool use48,
       }
     }
     if (!in_memory && !write_entries(e2kun, 1, minmmnz, errmes)) return;
-    kqrew(e2kun, errmes);
+    rewind(e2kun, errmes);
     probe("before reallocation in XQCMNZ");
     const std::int32_t ref = nzshm ? mmnzbig : xqmnz::mmnz, ref1 = nzshm ? mmnz1big : xqmnz::mmnz1,
                        ref2 = nzshm ? mmnz2big : xqmnz::mmnz2;
@@ -253,6 +234,7 @@ void xqcmnz(bool pgdsim, bool autacc, bool svef, std::int32_t nsint, bool use48,
                               : mmnzmin > xqmnz::minmmnz;
     if (needed) {
       kqrew(e2kun, errmes);
+      overflow_entries::rewind_for_writing();
       if (!write_entries(e2kun, 1, eqnz, errmes)) return;
       probe("before reallocation in XQCMNZ");
       const std::int32_t t = std::max(mmnzmin, nzshm ? mmnzbig : xqmnz::mmnz);
@@ -267,7 +249,7 @@ void xqcmnz(bool pgdsim, bool autacc, bool svef, std::int32_t nsint, bool use48,
       ++xqmnz::numnwalnz;
       memory_report();
       probe("after reallocation in XQCMNZ");
-      kqrew(e2kun, errmes);
+      rewind(e2kun, errmes);
       if (!read_entries(e2kun, 1, eqnz, errmes)) return;
     }
   }

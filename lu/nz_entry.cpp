@@ -22,6 +22,7 @@
 #include "har/record_stream.hpp"
 #include "lu/hooks.hpp"
 #include "lu/lu_lines.hpp"
+#include "lu/overflow_entries.hpp"
 #include "lu/simulation_standins.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc3.hpp"
@@ -43,25 +44,8 @@ void stop(std::string_view caller, ErrorText& errmes, std::string_view text, std
   termination::error_stop(caller, errmes.view(), type);
 }
 
-// Writes one equations work-file record; false after a write error (reported and stopped).
-bool write_entry(std::string_view caller, std::int32_t unit, float v, std::int32_t r, std::int32_t c,
-                 const std::int32_t* count_to_report, ErrorText& errmes) {
-  std::vector<std::byte> rec;
-  rec.reserve(12);
-  har_io::put_le<float>(rec, v);
-  har_io::put_le<std::int32_t>(rec, r);
-  har_io::put_le<std::int32_t>(rec, c);
-  const int ios = fio::write_record(unit, rec);
-  if (ios == 0) return true;
-  if (count_to_report)
-    say("At write error, TOTNZ=", std::to_string(*count_to_report), " (may not be quite up-to-date)");
-  errmes = "E-WRITE ERROR";
-  termination::error_stop(caller, errmes.view(), termination::write_err_id, ios, unit);
-  return false;
-}
-
-// The store as one routine fills it: entries 1..capacity in the arrays, the rest on the second
-// equations work file (or only counted).
+// The store as one routine fills it: entries 1..capacity in the arrays, the rest with the second
+// equations work file's records (or only counted).
 struct Store {
   std::string_view caller;
   std::int32_t capacity;
@@ -90,11 +74,12 @@ struct Store {
     }
     ++count;
     if (!e2wk::use2un) return true;
-    return write_entry(caller, e2wk::e2kun, v, r, c, report_count ? &count : nullptr, errmes);
+    return overflow_entries::put(e2wk::e2kun, v, r, c, caller, report_count ? &count : nullptr, errmes);
   }
   bool to_rhs_file(std::int32_t ewkun, float v, std::int32_t r, std::int32_t c, std::int32_t& strhnz,
                    ErrorText& errmes) {
-    if (!write_entry(caller, ewkun, v, r, c, report_count ? &count : nullptr, errmes)) return false;
+    if (!overflow_entries::write_record(ewkun, v, r, c, caller, report_count ? &count : nullptr, errmes))
+      return false;
     ++strhnz;
     return true;
   }

@@ -5,9 +5,11 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -181,10 +183,29 @@ class FArray {
 
  private:
   // Value-initialised storage of a fixed size; copies deeply (an allocatable array assigns by value).
+  // Elements of a trivial type come zeroed from calloc, which takes fresh pages from the system
+  // without writing them: a large array costs nothing until its pages are first touched.
   class Buffer {
+    struct Free {
+      void operator()(T* p) const noexcept { std::free(p); }
+    };
+    static constexpr bool trivial = std::is_trivially_default_constructible_v<T> &&
+                                    std::is_trivially_destructible_v<T> && alignof(T) <= alignof(std::max_align_t);
+    using Owner = std::conditional_t<trivial, std::unique_ptr<T[], Free>, std::unique_ptr<T[]>>;
+    static Owner make(std::size_t n) {
+      if (n == 0) return Owner();
+      if constexpr (trivial) {
+        void* p = std::calloc(n, sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return Owner(static_cast<T*>(p));
+      } else {
+        return std::make_unique<T[]>(n);
+      }
+    }
+
    public:
     Buffer() = default;
-    explicit Buffer(std::size_t n) : p_(n ? std::make_unique<T[]>(n) : nullptr), n_(n) {}
+    explicit Buffer(std::size_t n) : p_(make(n)), n_(n) {}
     Buffer(const Buffer& o) : Buffer(o.n_) { std::copy(o.data(), o.data() + o.n_, data()); }
     Buffer& operator=(const Buffer& o) {
       if (this != &o) {
@@ -206,7 +227,7 @@ class FArray {
     const T& operator[](std::size_t i) const { return p_[i]; }
 
    private:
-    std::unique_ptr<T[]> p_;
+    Owner p_;
     std::size_t n_ = 0;
   };
 

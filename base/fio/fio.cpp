@@ -913,6 +913,8 @@ int read_stream_unchecked(int unit, std::int64_t pos, std::span<std::byte> items
   if (!mode_ok(*c, Access::stream, Form::unformatted, st, iomsg)) return st;
   if (pos < 0) return set_msg(iomsg, iostat_bad_option, "Stream position must be positive");
   if (pos > 0) c->pos = pos - 1;
+  // Only a positioning: the unit's buffered writes stay buffered (a read would flush them first).
+  if (items.empty()) return 0;
   const std::int64_t got = read_at(*c, c->pos, reinterpret_cast<char*>(items.data()), items.size());
   if (got < 0) return set_msg(iomsg, static_cast<int>(-got), message(static_cast<int>(-got)));
   c->pos += got;
@@ -1102,6 +1104,15 @@ UnitInquiry inquire_unit(int unit) {
   UnitInquiry r = inquire_unit_unchecked(unit);
   raise_pending();
   return r;
+}
+std::string unit_name(int unit) {
+  auto it = table().units.find(unit);
+  if (it == table().units.end() || it->second.kind != Kind::file) return {};
+  return it->second.name;
+}
+bool stream_unit(int unit) {
+  auto it = table().units.find(unit);
+  return it != table().units.end() && it->second.access == Access::stream;
 }
 FileInquiry inquire_file(std::string_view name_in) {
   FileInquiry r = inquire_file_unchecked(name_in);

@@ -87,6 +87,11 @@ int open(int unit, const OpenSpec& spec, std::string* iomsg = nullptr);
 int close(int unit, CloseStatus status = CloseStatus::keep, std::string* iomsg = nullptr);
 
 UnitInquiry inquire_unit(int unit);
+// The name a file was connected under ("" for a unit without a file) and whether the unit is
+// connected for stream access: what inquire_unit tells of them, without its flush of the unit's
+// written data (which only the size needs) or its other fields.
+std::string unit_name(int unit);
+bool stream_unit(int unit);
 FileInquiry inquire_file(std::string_view name);
 bool is_connected(int unit);
 // Whether what the run writes on the unit will not reach its file: the system refused its data, or it

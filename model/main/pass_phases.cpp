@@ -24,6 +24,7 @@
 #include "base/text/m_str.hpp"
 #include "har/header_position.hpp"
 #include "lu/hooks.hpp"
+#include "lu/overflow_entries.hpp"
 #include "lu/simulation_standins.hpp"
 #include "runtime/services/services_standins.hpp"
 #include "lu/run_units.hpp"
@@ -654,7 +655,10 @@ Next coefficient_files_and_next() {
     xqrwcv("w", "b", xqun1::iwkun, xqbas1::iwkfil.view(), ksint, kmstsl, xqlg1::uwkop, false, errmes);
   if (jqxqcom1::numeq < 1 || !ls.pgdoeq) fatal("E-Should not get here");
   first_lhs_allocation();
-  if (e2wk::use2un) kqrew(e2wk::e2kun, errmes);
+  if (e2wk::use2un) {
+    kqrew(e2wk::e2kun, errmes);
+    overflow_entries::rewind_for_writing();
+  }
   return Next::on;
 }
 

@@ -147,6 +147,25 @@ TEST_F(FioTest, StreamReadsAndWritesAtPositions) {
   EXPECT_EQ(file_bytes(f), "heLLo!");
 }
 
+// A positioning (a stream read of no bytes) leaves the written data buffered; a read after it sees
+// them, and writes away from the buffered ones land where they were asked to.
+TEST_F(FioTest, APositioningKeepsWritesBufferedAndReadsSeeThem) {
+  const std::string f = dir.file("p.har");
+  ASSERT_EQ(open(55, f, fio::Status::new_file, fio::Access::stream), 0);
+  ASSERT_EQ(fio::write_stream(55, 1, bytes_of("hello")), 0);
+  ASSERT_EQ(fio::read_stream(55, 2, {}), 0);
+  EXPECT_EQ(fio::stream_position(55), 2);
+  EXPECT_EQ(file_bytes(f), "");  // not yet written to the file
+  ASSERT_EQ(fio::write_stream(55, 0, bytes_of("E")), 0);  // at the position set
+  ASSERT_EQ(fio::read_stream(55, 6, {}), 0);
+  ASSERT_EQ(fio::write_stream(55, 0, bytes_of("!")), 0);
+  char buf[6];
+  ASSERT_EQ(fio::read_stream(55, 1, std::as_writable_bytes(std::span<char>(buf))), 0);
+  EXPECT_EQ(std::string(buf, 6), "hEllo!");
+  ASSERT_EQ(fio::close(55), 0);
+  EXPECT_EQ(file_bytes(f), "hEllo!");
+}
+
 TEST_F(FioTest, DirectAccessRecords) {
   const std::string f = dir.file("d.dat");
   ASSERT_EQ(open(53, f, fio::Status::replace, fio::Access::direct, fio::Form::unformatted, 6), 0);
@@ -280,6 +299,22 @@ TEST_F(FioTest, InquireByNameAndUnit) {
   EXPECT_TRUE(fio::inquire_unit(6).opened);
   EXPECT_TRUE(fio::inquire_unit(5).opened);
   EXPECT_FALSE(fio::inquire_unit(-3).exists);
+}
+
+// The name and the stream access a unit's quick queries give are those of the full inquiry.
+TEST_F(FioTest, UnitNameAndStreamAccessAgreeWithTheInquiry) {
+  ASSERT_EQ(open(9001, dir.file("s.dat"), fio::Status::replace), 0);
+  ASSERT_EQ(open(9002, dir.file("t.bin"), fio::Status::replace, fio::Access::stream), 0);
+  ASSERT_EQ(open(9003, dir.file("d.bin"), fio::Status::replace, fio::Access::direct, fio::Form::unformatted, 8), 0);
+  ASSERT_EQ(fio::write_stream(9002, 1, bytes_of("abc")), 0);  // written data still buffered
+  for (const int unit : {9001, 9002, 9003, 9004, 6, 5}) {
+    SCOPED_TRACE(unit);
+    const fio::UnitInquiry u = fio::inquire_unit(unit);
+    EXPECT_EQ(fio::unit_name(unit), u.name);
+    EXPECT_EQ(fio::stream_unit(unit), u.access == "STREAM");
+  }
+  EXPECT_TRUE(fio::stream_unit(9002));
+  EXPECT_EQ(fio::unit_name(9002), dir.file("t.bin"));
 }
 
 TEST_F(FioTest, StandardUnitsGoThroughTheConsole) {

@@ -15,6 +15,7 @@
 #include "base/run/xqdebg.hpp"
 #include "har/record_stream.hpp"
 #include "lu/lhs_load.hpp"
+#include "lu/overflow_entries.hpp"
 #include "lu/simulation_standins.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc3.hpp"
@@ -39,11 +40,7 @@ class LoadTest : public test_support::RunCapture {
  protected:
   void SetUp() override {
     RunCapture::SetUp();
-    fio::OpenSpec spec;
-    spec.file = dir.file("e2k");
-    spec.status = fio::Status::replace;
-    spec.form = fio::Form::unformatted;
-    ASSERT_EQ(fio::open(e2, spec), 0);
+    ASSERT_EQ(store_tests::open_work_file(e2, dir.file("e2k")), 0);
     e2wk::e2kun = e2;
     debg.fill(0);
   }
@@ -52,23 +49,23 @@ class LoadTest : public test_support::RunCapture {
     xqmnz::reset_for_tests();
     RunCapture::TearDown();
   }
-  // A store of capacity `capacity` holding the entries 1..n entered so far: those past the capacity on
-  // the work file, as the entry leaves them. Entry k is (k, 10 + k, 20 + k).
-  void entered(std::int32_t capacity, std::int32_t n) {
+  // A store of capacity `capacity` holding the entries 1..n entered so far: those past the capacity
+  // with the work file's records, as the entry leaves them (in memory, or on the file when memory
+  // for them is refused). Entry k is (k, 10 + k, 20 + k).
+  void entered(std::int32_t capacity, std::int32_t n, bool on_file = false) {
     xqmnz::allmnz2("p", capacity, capacity, capacity, e);
+    overflow_entries::rewind_for_writing();
+    overflow_entries::allocation_gate = [on_file] { return !on_file; };
     for (std::int32_t k = 1; k <= n; ++k) {
       if (k <= capacity) {
         xqmnz::eqcoef(k) = static_cast<float>(k);
         xqmnz::eqrow(k) = 10 + k;
         xqmnz::eqcol(k) = 20 + k;
       } else {
-        std::vector<std::byte> rec;
-        har_io::put_le<float>(rec, static_cast<float>(k));
-        har_io::put_le<std::int32_t>(rec, 10 + k);
-        har_io::put_le<std::int32_t>(rec, 20 + k);
-        ASSERT_EQ(fio::write_record(e2, rec), 0);
+        ASSERT_TRUE(overflow_entries::put(e2, static_cast<float>(k), 10 + k, 20 + k, "TEST", nullptr, e));
       }
     }
+    ASSERT_EQ(overflow_entries::in_memory(), !on_file || n <= capacity);
     xqmnz::eqnz = n;
   }
   static std::vector<Entry> store() {
@@ -98,13 +95,20 @@ class LoadTest : public test_support::RunCapture {
 };
 
 TEST_F(LoadTest, OverflowedEntriesComeFirstAtExactSizes) {
-  entered(3, 4);
-  load(false, true, 2);
-  EXPECT_EQ(xqmnz::mmnz, 4);
-  EXPECT_EQ(xqmnz::mmnz1, 4);
-  EXPECT_EQ(xqmnz::mmnz2, 4);
-  EXPECT_EQ(store(), entries({4, 1, 2, 3}));
-  EXPECT_TRUE(said("  [Organising the 4 nonzeros on Equations file into memory.]")) << all_lines();
+  for (const bool on_file : {false, true}) {
+    SCOPED_TRACE(on_file ? "records on the file" : "records in memory");
+    xqmnz::reset_for_tests();
+    fio::rewind(e2);
+    cap.terminal.clear();
+    entered(3, 4, on_file);
+    load(false, true, 2);
+    EXPECT_EQ(xqmnz::mmnz, 4);
+    EXPECT_EQ(xqmnz::mmnz1, 4);
+    EXPECT_EQ(xqmnz::mmnz2, 4);
+    EXPECT_EQ(store(), entries({4, 1, 2, 3}));
+    EXPECT_TRUE(said("  [Organising the 4 nonzeros on Equations file into memory.]")) << all_lines();
+    EXPECT_EQ(overflow_entries::held(), 0);  // the memory is given back
+  }
 }
 
 TEST_F(LoadTest, SimulationSizesTheStoreForTheFactors) {
@@ -112,12 +116,16 @@ TEST_F(LoadTest, SimulationSizesTheStoreForTheFactors) {
     std::string name;
     bool keep_in_memory;   // switch 125
     bool memory_refused;   // the temporary arrays cannot be had
+    bool on_file;          // the work file's records went to the file (no memory for them)
     std::vector<Entry> order;
   };
   const Case cases[] = {
-      {"through the work file", false, false, entries({4, 5, 1, 2, 3})},
-      {"kept in memory", true, false, entries({1, 2, 3, 4, 5})},
-      {"temporary arrays refused", true, true, entries({4, 5, 1, 2, 3})},
+      {"through the work file", false, false, false, entries({4, 5, 1, 2, 3})},
+      {"kept in memory", true, false, false, entries({1, 2, 3, 4, 5})},
+      {"temporary arrays refused", true, true, false, entries({4, 5, 1, 2, 3})},
+      {"through the work file, records on the file", false, false, true, entries({4, 5, 1, 2, 3})},
+      {"kept in memory, records on the file", true, false, true, entries({1, 2, 3, 4, 5})},
+      {"temporary arrays refused, records on the file", true, true, true, entries({4, 5, 1, 2, 3})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +133,7 @@ TEST_F(LoadTest, SimulationSizesTheStoreForTheFactors) {
     fio::rewind(e2);
     cap.terminal.clear();
     debg[125 - 1] = c.keep_in_memory ? 1 : 0;
-    entered(3, 5);
+    entered(3, 5, c.on_file);
     if (c.memory_refused) xqmnz::allocation_gate = [](std::string_view name, std::int64_t) { return name != "row0"; };
     load(true, false, 4);
     // 2 x 5 + 4 = 14: tried at 16, kept at 15.
@@ -237,10 +245,16 @@ TEST_F(LoadTest, FailedReallocationStopsWithoutRefilling) {
 }
 
 TEST_F(LoadTest, EndOfTheWorkFile) {
-  entered(3, 5);
-  xqmnz::eqnz = 6;  // one entry more than there are
-  EXPECT_EQ(status_of([&] { load(false, false, 4); }), 1);
-  EXPECT_NE(e.view().find("END OF FILE"), std::string_view::npos) << e.view();
+  for (const bool on_file : {false, true}) {
+    SCOPED_TRACE(on_file ? "records on the file" : "records in memory");
+    test_support::fresh_run_state();
+    console::install(&cap);
+    fio::rewind(e2);
+    entered(3, 5, on_file);
+    xqmnz::eqnz = 6;  // one entry more than there are
+    EXPECT_EQ(status_of([&] { load(false, false, 4); }), 1);
+    EXPECT_NE(e.view().find("END OF FILE"), std::string_view::npos) << e.view();
+  }
 }
 
 TEST_F(LoadTest, AdviceToRaiseMmnz) {

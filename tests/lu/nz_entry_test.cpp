@@ -15,6 +15,7 @@
 #include "har/record_stream.hpp"
 #include "lu/hooks.hpp"
 #include "lu/nz_entry.hpp"
+#include "lu/overflow_entries.hpp"
 #include "lu/simulation_standins.hpp"
 #include "tables/vqinc1.hpp"
 #include "tables/vqinc3.hpp"
@@ -88,22 +89,9 @@ class EntryTest : public test_support::RunCapture {
     RunCapture::TearDown();
   }
   void open_scratch(int unit, const std::string& name) {
-    fio::OpenSpec spec;
-    spec.file = dir.file(name);
-    spec.status = fio::Status::replace;
-    spec.form = fio::Form::unformatted;
-    ASSERT_EQ(fio::open(unit, spec), 0);
+    ASSERT_EQ(store_tests::open_work_file(unit, dir.file(name)), 0);
   }
-  // The records of a work file from its start.
-  static std::vector<Entry> records(int unit) {
-    fio::rewind(unit);
-    std::vector<Entry> out;
-    std::vector<std::byte> rec;
-    while (fio::read_record(unit, rec) == 0)
-      out.push_back({har_io::get_le<float>(rec, 0), har_io::get_le<std::int32_t>(rec, 4),
-                     har_io::get_le<std::int32_t>(rec, 8)});
-    return out;
-  }
+  static std::vector<Entry> records(int unit) { return store_tests::file_records(unit); }
   static std::vector<Entry> store() {
     std::vector<Entry> out;
     for (std::int32_t k = 1; k <= std::min(xqmnz::eqnz, xqmnz::minmmnz); ++k)
@@ -144,12 +132,12 @@ TEST_F(EntryTest, KeepAllRowSkipsZerosAndOverflowsInEntryOrder) {
   EXPECT_EQ(kept[0], (Entry{2.0f, 3, 5}));
   EXPECT_EQ(kept[1], (Entry{-1.5f, 3, 7}));
   EXPECT_TRUE(std::isnan(kept[2].value));
-  EXPECT_EQ(records(e2), (std::vector<Entry>{{7.0f, 4, 6}, {8.0f, 4, 7}}));
+  EXPECT_EQ(store_tests::work_file_records(e2), (std::vector<Entry>{{7.0f, 4, 6}, {8.0f, 4, 7}}));
   // Without the work file the entries past the capacity are only counted.
   e2wk::use2un = false;
   row(3, {1.0f}, {1});
   EXPECT_EQ(xqmnz::eqnz, 6);
-  EXPECT_EQ(records(e2).size(), 2u);
+  EXPECT_EQ(store_tests::work_file_records(e2).size(), 2u);
   // kzc keeps exact zeros.
   vqinc1::kzc = true;
   row(4, {0.0f}, {2});
@@ -232,6 +220,7 @@ TEST_F(EntryTest, CountAtTheLargestIntegerStops) {
 }
 
 TEST_F(EntryTest, WriteErrorOnTheWorkFileReportsTheCount) {
+  overflow_entries::allocation_gate = [] { return false; };  // no memory for the records: they go to the file
   row(1, {1.0f, 2.0f, 3.0f}, {1, 2, 3});
   fio::testing::fail_operations(fio::testing::Op::write, 1);
   EXPECT_EQ(status_of([&] { row(2, {4.0f}, {1}); }), 1);
@@ -340,7 +329,7 @@ TEST_F(BlockTest, CoefficientBlockKeepAll) {
   // Rows over the first set, the variable's second index inside; element (2, 2) is zero.
   EXPECT_EQ(xqmnz::eqnz, 5);
   EXPECT_EQ(store(), (std::vector<Entry>{{-1.0f, 2, 1}, {-3.0f, 2, 3}, {-5.0f, 2, 5}}));
-  EXPECT_EQ(records(e2), (std::vector<Entry>{{-2.0f, 3, 2}, {-6.0f, 3, 6}}));
+  EXPECT_EQ(store_tests::work_file_records(e2), (std::vector<Entry>{{-2.0f, 3, 2}, {-6.0f, 3, 6}}));
   EXPECT_EQ(jq::ceqrinfo(2, 1), 5.0f);
 }
 
@@ -350,7 +339,7 @@ TEST_F(BlockTest, CoefficientBlockRightHandSideMode) {
   put(Block{});
   evaluate(false);
   EXPECT_EQ(store(), (std::vector<Entry>{{-1.0f, 2, 101}, {-3.0f, 2, 103}, {-5.0f, 2, 105}}));
-  EXPECT_EQ(records(e2), (std::vector<Entry>{{-6.0f, 3, 106}}));
+  EXPECT_EQ(store_tests::work_file_records(e2), (std::vector<Entry>{{-6.0f, 3, 106}}));
   EXPECT_FLOAT_EQ(vqinc5::cumcol(3, 1), -0.5f);
   EXPECT_EQ(jq::ceqrinfo(2, 1), 5.0f);
 }
@@ -431,7 +420,7 @@ TEST_F(BlockTest, BadRecordsStop) {
     EXPECT_NE(e.view().find(c.text), std::string_view::npos) << e.view();
     EXPECT_EQ(xqmnz::eqnz, 1);
     EXPECT_EQ(xqmnz::eqcoef(1), 9.0f);
-    EXPECT_EQ(records(e2).size(), 0u);
+    EXPECT_EQ(store_tests::work_file_records(e2).size(), 0u);
     EXPECT_EQ(jq::ceqrinfo(2, 1), -1.0f);
   }
 }

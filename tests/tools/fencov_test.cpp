@@ -24,6 +24,11 @@ namespace {
 const std::map<std::string, std::string>& known_unreached() {
   static const std::map<std::string, std::string> known = {
     {"routine s02333 E_qo1 qo", "the entry for an activity with no output (MAKES summed not above 0): every activity produces in every region of the data"},
+    {"routine s03797 E_toghg ps", "weight 1 - MAKES TO_L / MAKEB, TO_L being MAKEB / MAKES from the first pass: 0 on the first step wherever single precision holds the power exactly, as the data's output tax powers are (only its rounding gave entries)"},
+    {"routine s03798 E_toghg qca", "weight 1 - MAKES TO_L / MAKEB, TO_L being MAKEB / MAKES from the first pass: 0 on the first step wherever single precision holds the power exactly, as the data's output tax powers are (only its rounding gave entries)"},
+    {"routine s03799 E_toghg to", "weight 1 - MAKES TO_L / MAKEB, TO_L being MAKEB / MAKES from the first pass: 0 on the first step wherever single precision holds the power exactly, as the data's output tax powers are (only its rounding gave entries)"},
+    {"routine s02935 E_c1_cr pxwcom", "weight SX_CR - SM_CR, a region's share in the world's exports of the commodity less its share in the imports: 0 where every region provides the same transport and trades alike; small weights left the rows nearly dependent on their invented record"},
+    {"routine s02936 E_c1_cr pxwwld", "weight SX_CR - SM_CR, a region's share in the world's exports of the commodity less its share in the imports: 0 where every region provides the same transport and trades alike; small weights left the rows nearly dependent on their invented record"},
     {"equation E_qfmA", "no rows: a scalar switch picks all or none of GREG (c00007 = 1 puts every region in MREG), so one of the two forms is empty in any database"},
     {"equation E_afaA", "no rows: a scalar switch picks all or none of GREG (c00007 = 1 puts every region in MREG), so one of the two forms is empty in any database"},
     {"equation E_toA", "no rows: a scalar switch picks all or none of GREG (c00007 = 1 puts every region in MREG), so one of the two forms is empty in any database"},

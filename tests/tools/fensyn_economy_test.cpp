@@ -84,15 +84,24 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
 }
 
 // The balances close without one flow taking up their remainders: each commodity's supply is
-// spread evenly over the activities (MAKEB within 2 of each other, an output tax of 0 or 1), and
-// world saving's gap over the factor payments or, where saving is the larger (20 sectors), the
-// private purchases, so that the regions' incomes are positive and of like size. Before, the first
-// activity made all but one unit of every commodity, at an output tax of up to 20 times the
-// others' make values, the gap sat in one purchase of the first region (1,134 beside flows of 1 to
-// 3 at scale 3), and every region but the first had a negative income from scale 2 on.
+// spread evenly over the activities (MAKEB within 2 of each other, an output tax below half of it
+// whose power MAKEB / MAKES is exact, so that E_toghg holds no rounding of 0 on ps), the margins'
+// transport over the regions, and world saving's gap over the factor payments or, where saving is
+// the larger (20 sectors), the private purchases, so that the regions' incomes are positive and
+// within a factor of 3. Before, the first activity made all but one unit of every commodity, at an
+// output tax many times its make value, the first region provided all the transport, the gap sat
+// in one purchase of the first region (1,134 beside flows of 1 to 3 at scale 3), and every region
+// but the first had a negative income from scale 2 on.
 TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
   constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, EVFB = 37, MAKES = 39, MAKEB = 40, INCOME = 75;
-  for (const auto& [scale, sectors] : {std::pair{1, 0}, {3, 0}, {1, 20}}) {
+  // The scale, the sectors and how far apart the activities' supply of a commodity may lie: with 20
+  // sectors saving is the larger, and the households' purchases raise the untaxed supply alone.
+  struct Case {
+    std::int32_t scale, sectors;
+    float spread;
+  };
+  for (const Case& k : {Case{1, 0, 2.0F}, Case{3, 0, 2.0F}, Case{1, 20, 6.0F}}) {
+    const std::int32_t scale = k.scale, sectors = k.sectors;
     SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(sectors));
     const fensyn::Database db = database(scale, sectors);
     float low = 0.0F, high = 0.0F;
@@ -104,15 +113,28 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
       for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
         float fewest = fensyn::value(db, MAKEB, {i, 1, r}), most = fewest;
         for (std::int32_t a = 1; a <= db.size(ACTS); ++a) {
-          const float made = fensyn::value(db, MAKEB, {i, a, r}), tax = made - fensyn::value(db, MAKES, {i, a, r});
+          const float made = fensyn::value(db, MAKEB, {i, a, r}), supplied = fensyn::value(db, MAKES, {i, a, r});
           fewest = std::min(fewest, made);
           most = std::max(most, made);
-          EXPECT_TRUE(tax == 0.0F || tax == 1.0F) << "c" << i << " a" << a << " r" << r << ": " << tax;
+          // An output tax below half the make value, and E_toghg's weight on ps exactly 0.
+          EXPECT_TRUE(supplied <= made && 2.0F * supplied > made) << "c" << i << " a" << a << " r" << r << ": " << supplied;
+          const float power = made / supplied;
+          EXPECT_EQ(1.0F - supplied * power / made, 0.0F) << "c" << i << " a" << a << " r" << r;
         }
-        EXPECT_LE(most - fewest, 2.0F) << "c" << i << " r" << r;
+        EXPECT_LE(most - fewest, k.spread) << "c" << i << " r" << r;
       }
     }
-    EXPECT_LE(high, 2.0F * low);
+    EXPECT_LE(high, 3.0F * low);
+    // The transport the margins provide, spread over the regions (it was all in the first).
+    constexpr std::int32_t MARG = 3, VST = 62;
+    for (std::int32_t m = 1; m <= db.size(MARG); ++m) {
+      float fewest = fensyn::value(db, VST, {m, 1}), most = fewest;
+      for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+        fewest = std::min(fewest, fensyn::value(db, VST, {m, r}));
+        most = std::max(most, fensyn::value(db, VST, {m, r}));
+      }
+      EXPECT_LE(most - fewest, 1.0F) << "margin " << m;
+    }
     const std::vector<float>& factors = db.coef(EVFB).reals;
     ASSERT_EQ(factors.size(), static_cast<std::size_t>(db.size(ENDW) * db.size(ACTS) * db.size(REG)));
     EXPECT_LE(*std::max_element(factors.begin(), factors.end()) - *std::min_element(factors.begin(), factors.end()), 3.0F);
@@ -125,14 +147,15 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
 // as shares, 2.4e7 with the output tax its base (E_toB): the invented v292 no row determined gave
 // the count 27 free columns that it took from the gas-tax block, whose rows of two fuels at one
 // user and region now hold the smallest singular vectors; 1.1e7 with each commodity's supply
-// spread over the activities and world saving's gap over the factor payments. The bound catches a
-// record or a weight that brings back a near dependency.
+// spread over the activities and world saving's gap over the factor payments, 2.9e6 with exact
+// output tax powers and the transport spread over the regions. The bound catches a record or a
+// weight that brings back a near dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 2e7);
+  EXPECT_LT(r.scaled_condition, 5e6);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with

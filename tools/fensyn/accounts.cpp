@@ -103,7 +103,7 @@ void close_accounts(Database& db) {
   // changes. Where saving is the larger, households spend the rest: it is spread evenly over the
   // private purchases of domestic goods (at basic and purchasers' prices alike, no tax) of every
   // commodity outside set 98, whose VDB the margin flows make, and region, and each over the
-  // activities' supply of it (MAKEB and MAKES alike, no output tax). So no one flow takes it up.
+  // untaxed activities' supply of it (MAKEB and MAKES alike). So no one flow takes it up.
   double g = 0.0;
   for (std::int32_t r = 1; r <= nr; ++r) {
     const RegionalAccounts a = regional_accounts(db, r);
@@ -135,9 +135,15 @@ void close_accounts(Database& db) {
         const double x = parts[k++];
         raise(VDPB, {i, r}, x);
         raise(VDPP, {i, r}, x);
-        const std::vector<double> made = even_parts(x, na);
+        // The untaxed activities' supply (MAKES = MAKEB), whose ratio stays exact; all where none is.
+        std::vector<std::int32_t> untaxed;
         for (std::int32_t a = 1; a <= na; ++a)
-          for (const std::int32_t c : {MAKEB, MAKES}) raise(c, {i, a, r}, made[static_cast<std::size_t>(a - 1)]);
+          if (value(db, MAKES, {i, a, r}) == value(db, MAKEB, {i, a, r})) untaxed.push_back(a);
+        if (untaxed.empty())
+          for (std::int32_t a = 1; a <= na; ++a) untaxed.push_back(a);
+        const std::vector<double> made = even_parts(x, static_cast<std::int32_t>(untaxed.size()));
+        for (std::size_t k = 0; k < untaxed.size(); ++k)
+          for (const std::int32_t c : {MAKEB, MAKES}) raise(c, {i, untaxed[k], r}, made[k]);
       }
   }
   for (std::int32_t r = 1; r <= nr; ++r) {

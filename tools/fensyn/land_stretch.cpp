@@ -76,9 +76,10 @@ void close_margin_flows(Database& db) {
 // The flows that close the five balances of the data checks, each worked out from the others in
 // small integers (exact in single precision): the margins' VST from the transport they provide,
 // MAKEB from the uses of each commodity, VCIF from FOB and transport, VMSB from the users of the
-// imports. The terms VST and VMSB close with are 1 away from their first position; the supply of
-// a commodity is spread evenly over the activities, so that no activity's output is the balance's
-// remainder, and MAKES is MAKEB less an output tax of one unit at every other position.
+// imports. The transport the margins provide (VST) is spread over the regions and each commodity's
+// supply evenly over the activities, so that no one region's or activity's flow is a balance's
+// remainder; MAKES is a power of two below MAKEB at every other position (the output tax); the
+// imports VMSB close 1 away from their first source.
 void close_balances(Database& db) {
   const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), nm = db.size(MARG);
   const std::vector<std::string>& comm = db.set(COMM).elements;
@@ -87,8 +88,11 @@ void close_balances(Database& db) {
     for (std::int32_t d = 1; d <= nr; ++d)
       for (std::int32_t s = 1; s <= nr; ++s)
         for (std::int32_t c = 1; c <= nc; ++c) used += static_cast<double>(at(db, VTMFSD, {m, c, s, d}));
-    for (std::int32_t r = 2; r <= nr; ++r) at(db, VST, {m, r}) = 1.0f;
-    at(db, VST, {m, 1}) = static_cast<float>(used - (nr - 1));
+    // Evenly: every region's share in the world's exports of a commodity is then its share in the
+    // imports, so that E_c1_cr's terms-of-trade weights are 0; small ones (a unit moved between two
+    // regions) leave those rows nearly dependent on their invented record.
+    const std::vector<double> provided = even_parts(used, nr);
+    for (std::int32_t r = 1; r <= nr; ++r) at(db, VST, {m, r}) = static_cast<float>(provided[static_cast<std::size_t>(r - 1)]);
   }
   for (std::int32_t r = 1; r <= nr; ++r)
     for (std::int32_t i = 1; i <= nc; ++i) {
@@ -102,8 +106,13 @@ void close_balances(Database& db) {
       for (std::int32_t a = 1; a <= na; ++a) {
         const double b = made[static_cast<std::size_t>(a - 1)];
         at(db, MAKEB, {i, a, r}) = static_cast<float>(b);
-        const bool taxed = (i + a + r) % 2 == 0 && b >= 3.0;
-        at(db, MAKES, {i, a, r}) = static_cast<float>(taxed ? b - 1.0 : b);
+        // At every other position MAKES is the largest power of two not above MAKEB (an output tax
+        // below half the make value), elsewhere MAKEB: MAKEB / MAKES is exact in single precision,
+        // so that 1 - MAKES (MAKEB / MAKES) / MAKEB, E_toghg's weight on ps, is 0, not a rounding.
+        int exponent = 0;
+        std::frexp(b, &exponent);
+        const bool taxed = (i + a + r) % 2 == 0;
+        at(db, MAKES, {i, a, r}) = static_cast<float>(taxed ? std::ldexp(1.0, exponent - 1) : b);
       }
       double users = static_cast<double>(at(db, VMPB, {i, r}) + at(db, VMGB, {i, r}) + at(db, VMIB, {i, r}));
       for (std::int32_t a = 1; a <= na; ++a) users += static_cast<double>(at(db, VMFB, {i, a, r}));

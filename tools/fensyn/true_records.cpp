@@ -12,13 +12,13 @@ namespace fensyn {
 
 namespace {
 
-constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5;
+constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, ENDW = 6;
 // Coefficients.
 constexpr std::int32_t VMFB = 33, VMGB = 42, VMPB = 47, VMIB = 53, VMSB = 61;
 constexpr std::int32_t ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
-constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73;
+constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
 constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
@@ -181,6 +181,13 @@ const std::vector<TrueRecord>& true_records() {
         {2833, "pga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
         {2834, "pia", {2, 1}, {COMM}, VIP, {2, 1}, '-'},
         {2835, "pgdp", {}, {}, GDP, {}, '+'},
+        // E_fincome(r): factor income net of depreciation, FY fincome = sum(e, a, EVFB (peb + qfe)) -
+        // VDEP (pinv + kb), FY = sum(e, a, EVFB) - VDEP as the formula pass makes it.
+        {2420, "fincome", {}, {}, FY, {}, '+'},
+        {2421, "peb", {2, 3, 1}, {ENDW, ACTS}, EVFB, {2, 3, 1}, '-'},
+        {2422, "qfe", {2, 3, 1}, {ENDW, ACTS}, EVFB, {2, 3, 1}, '-'},
+        {2423, "pinv", {}, {}, VDEP, {}, '+'},
+        {2424, "kb", {}, {}, VDEP, {}, '+'},
         // E_vxwreg(r): VXWREGION vxwreg = sum(i, VXW vxwfob).
         {2853, "vxwreg", {}, {}, VXWREGION, {}, '+'},
         {2854, "vxwfob", {2, 1}, {COMM}, VXW, {2, 1}, '-'},

@@ -41,7 +41,9 @@ constexpr std::int32_t kSilent[] = {
     // E_pms's record on qgm (the import price is the sources' average alone, below), and the
     // private imports by source qpms in the tax rows E_tot2 and E_del_tbalry (a quantity in a row of
     // tax rates and shifts).
-    2540, 2953, 2931};
+    2540, 2953, 2931,
+    // E_pva's record on qva: the price of value added is the price its own rows weigh (v306).
+    2357};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -224,6 +226,10 @@ const std::vector<TrueRecord>& true_records() {
         {2903, "qxw", {1, 2}, {REG}, VXW, {1, 2}, '-'},
         {2913, "qc", {1, 2}, {REG}, VOW, {1, 2}, '-'},
         {2911, "qmw", {1, 2}, {REG}, VMCIF, {1, 2}, '-'},
+        // E_qpc(c,r): the private consumption per head (its own invented variable 165), qpc = qpa -
+        // pop; before, qxw and qmw by invented constants.
+        {3041, "qpa", {}, {}, 0, {}, '+', -1.0F},
+        {3042, "pop", {2}, {}, 0, {}, '+', 1.0F},
         // E_qxw(i,r): VXW qxw = VST qst + sum(s, VFOB qxs).
         {2898, "qxs", {1, 2, 3}, {REG}, VFOB, {1, 2, 3}, '-'},
         // The Armington split of the government's and investment's purchases (E_qgd, E_qid, as

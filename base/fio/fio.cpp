@@ -59,8 +59,8 @@ struct Staged {
   std::string temp_path;   // absolute, in the folder of target_path
   State state = State::untouched;
   Role role = Role::independent;
-  bool written_once = false;  // the run has written the temporary file at some time
   bool forgone = false;       // the name is also an input of the run: the result never takes it
+  bool yielded = false;       // another run in progress writes the name: the result never takes it
 };
 
 // The identity of a file on disk (symbolic links followed).
@@ -624,10 +624,7 @@ int open_unchecked(int unit, const OpenSpec& spec, std::string* iomsg) {
   std::error_code ec;
   const auto abs = std::filesystem::absolute(path, ec);
   c.path = ec ? path : abs.string();
-  if (c.staged >= 0) {
-    t.staged[static_cast<std::size_t>(c.staged)].state = Staged::State::written;
-    t.staged[static_cast<std::size_t>(c.staged)].written_once = true;
-  }
+  if (c.staged >= 0) t.staged[static_cast<std::size_t>(c.staged)].state = Staged::State::written;
   if (spec.position == Position::append) c.pos = c.size;
   t.units[unit] = std::move(c);
   return 0;
@@ -657,8 +654,19 @@ bool output_lost(int unit) {
   if (it == t.units.end()) return false;
   const Connection& c = it->second;
   if (c.write_error != 0) return true;
-  return c.staged >= 0 && static_cast<std::size_t>(c.staged) < t.staged.size() &&
-         t.staged[static_cast<std::size_t>(c.staged)].forgone;
+  if (c.staged < 0 || static_cast<std::size_t>(c.staged) >= t.staged.size()) return false;
+  const Staged& st = t.staged[static_cast<std::size_t>(c.staged)];
+  return st.forgone || st.yielded;
+}
+
+bool yield_result(int unit) {
+  Table& t = table();
+  auto it = t.units.find(unit);
+  if (it == t.units.end() || it->second.staged < 0 ||
+      static_cast<std::size_t>(it->second.staged) >= t.staged.size())
+    return false;
+  t.staged[static_cast<std::size_t>(it->second.staged)].yielded = true;
+  return true;
 }
 
 namespace {
@@ -1254,16 +1262,19 @@ std::vector<std::string> settle_results(bool failed) {
   std::vector<std::string> problems;
   drop_open_staged();
   // Whether the run's set of results (the principal one and its companions) is whole.
-  bool principal_written = false, principal_complete = false;
+  // A failed run that was to write a principal result and did not complete it (also one that
+  // stopped before beginning it) leaves the earlier set as it was: its companions written so far
+  // (a data file's first records, say) belong to results the run never reached.
+  bool principal_staged = false, principal_complete = false;
   for (const Staged& st : t.staged) {
-    if (st.role != Role::principal || !st.written_once) continue;
-    principal_written = true;
+    if (st.role != Role::principal) continue;
+    principal_staged = true;
     principal_complete = principal_complete || st.state == Staged::State::written;
   }
-  const bool set_whole = !failed || ((principal_complete || !principal_written) && !t.result_refused);
+  const bool set_whole = !failed || ((principal_complete || !principal_staged) && !t.result_refused);
   std::vector<std::string> folders;
   for (const Staged& st : t.staged) {
-    const bool settle_it = (st.role == Role::independent || set_whole) && !st.forgone;
+    const bool settle_it = (st.role == Role::independent || set_whole) && !st.forgone && !st.yielded;
     if (st.forgone && st.state == Staged::State::written)
       problems.push_back("'" + st.final_path + "': not written, since the run reads a file of that name");
     if (!settle_it) {

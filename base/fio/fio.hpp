@@ -95,8 +95,13 @@ bool stream_unit(int unit);
 FileInquiry inquire_file(std::string_view name);
 bool is_connected(int unit);
 // Whether what the run writes on the unit will not reach its file: the system refused its data, or it
-// is a result whose name is also an input of the run (protect_input), dropped at the end.
+// is a result whose name is also an input of the run (protect_input) or that the run yields
+// (yield_result), dropped at the end.
 bool output_lost(int unit);
+// The staged result open on the unit will not take its name at the end, however the run ends: another
+// run in progress writes the same name (its LOG, say), and its file of the name is the one to keep.
+// False when the unit holds no staged result.
+bool yield_result(int unit);
 
 int rewind(int unit, std::string* iomsg = nullptr);
 int backspace(int unit, std::string* iomsg = nullptr);
@@ -219,7 +224,7 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 // with keep over its name (after fsync) and removes the earlier file of each name it deleted. A
 // failed run renames its completed independent results; its principal result and the companions are
 // renamed (and the earlier files of the companions it deleted removed) only when the principal one
-// was completed, or none was written, and the system refused no data of a staged result; otherwise
+// was completed, or the run stages none, and the system refused no data of a staged result; otherwise
 // the earlier ones stay as they were. Returns the names that could not be renamed, each with the
 // system's reason.
 std::vector<std::string> settle_results(bool failed);

@@ -80,7 +80,8 @@ void kqchti8(std::string_view char1, std::int64_t& int8, ErrorText& errmes) {
 }
 
 namespace {
-// Two reads with different presets tell "no value" from a value.
+// Two reads with different presets tell "no value" from a value. A NaN or an infinity (also a value
+// beyond the type's range) is no number here.
 template <typename T>
 void read_real_twice(std::string_view ch, bool& isok, T& value) {
   T v1 = 1;
@@ -93,7 +94,7 @@ void read_real_twice(std::string_view ch, bool& isok, T& value) {
     isok = false;
     return;
   }
-  isok = s2 == 0;
+  isok = s2 == 0 && std::isfinite(v2);
 }
 }  // namespace
 

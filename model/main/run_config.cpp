@@ -407,6 +407,7 @@ void read_table_file(const MenuSettings&, ErrorText& errmes) {
   if (nummf > 0) {
     axt_read::ints(axtun, "MFDM", std::span<std::int32_t>(mfdomain.data(), nummf), errmes);
     axt_read::ints(axtun, "MFCD", std::span<std::int32_t>(mfcodomain.data(), nummf), errmes);
+    check_mapping_sets(errmes);
     axt_read::texts(axtun, "MFGT", TextArraySpan(std::span(mfneededforxqorvq.data(), nummf)), errmes);
     for (std::int32_t ig = 1; ig <= numig; ++ig) {
       if (igtp(ig) != "mf") continue;

@@ -1,6 +1,8 @@
 // Counting, checking, recording and carrying out the extra statements of the Command file.
 #include "runtime/extra/extra_driver.hpp"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstring>
 #include <string>
@@ -204,22 +206,33 @@ FixedText<512> root_name(std::string_view code, ErrorText& errmes) {
     kqtmpn(suffix.trimmed(), text_out(name), errmes);
   return name;
 }
+
+// A work file of this run named after the Command file: the name with this process's id and ".tmp"
+// after it, so that a second run of the same Command file in the folder, which the lock of the
+// Solution file's work files stops only later, cannot write over the file this run reads (and a
+// run killed meanwhile leaves a file that the next run removes, as any temporary file of a process
+// that has ended).
+FixedText<512> work_name(std::string_view code, ErrorText& errmes) {
+  const FixedText<512> name = root_name(code, errmes);
+  return cat_text(name.trimmed(), ".", std::to_string(static_cast<long>(::getpid())), ".tmp");
+}
 }  // namespace
 
 void xqpebg(std::int32_t& exsun, bool& exsop, std::int32_t& infun, bool& infop, ErrorText& errmes) {
   kq_callinfo::Frame frame("XQPEBG");
   kqsefo(false, errmes);
   kquni2("new", exsun, "EXSUN ", errmes);
-  const FixedText<512> exsfil = root_name("exs", errmes);
+  const FixedText<512> exsfil = work_name("exs", errmes);
   std::int32_t acrecl = 0;
   bool ok = false;
   opseq(exsun, exsfil.trimmed(), "new", "unformatted", 0, acrecl, ok, errmes);
   if (!ok) stop("XQPEBG", "E-Unable to open EXS file", termination::user_err_id, errmes);
   exsop = true;
   if (!mslave::isslave) termination_types::register_work_file(exsfil.trimmed());  // a failed run leaves none
-  const FixedText<512> inffil = root_name("inx", errmes);
+  const FixedText<512> inffil = work_name("inx", errmes);
   opseq(infun, inffil.trimmed(), "new", "formatted", 0, acrecl, ok, errmes);
   if (!ok) stop("XQPEBG", "E-Unable to open INF file", termination::user_err_id, errmes);
+  if (!mslave::isslave) termination_types::register_work_file(inffil.trimmed());
   infop = true;
   kqsefo(true, errmes);
   jqpflags::semchk = true;

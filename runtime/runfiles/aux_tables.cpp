@@ -27,6 +27,7 @@
 #include "tables/jqxqcom1_coefficients.hpp"
 #include "tables/jqxqcom1_formulas.hpp"
 #include "tables/jqxqcom1_groups.hpp"
+#include "tables/jqxqcom1_mappings.hpp"
 #include "tables/jqxqcom1_sets.hpp"
 #include "tables/jqxqcom1_statements.hpp"
 #include "tables/jqxqcom1_variables.hpp"
@@ -535,6 +536,13 @@ void xqrxt1(std::int32_t axtun, std::string_view, FixedText<40>& datext, bool, s
   }
 
   check_first_tables(errmes);
+}
+
+void check_mapping_sets(ErrorText& errmes) {
+  using namespace jqxqcom1;
+  IndexCheck c(errmes);
+  if (!c.all("MFDM", mfdomain, nummf, 1, numst)) return;
+  c.all("MFCD", mfcodomain, nummf, 1, numst);
 }
 
 // ---------------------------------------------------------------------------------------------

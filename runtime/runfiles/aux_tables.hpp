@@ -24,6 +24,9 @@ void xqrxt1(std::int32_t axtun, std::string_view caller, FixedText<40>& datext, 
 // Reads the range list's count "TPCR" into tpcsvr, bounded by the entries of "CSRT" on the file;
 // false after the damaged-file stop.
 bool range_list_count(std::int32_t axtun, ErrorText& errmes);
+// The domain and codomain of each mapping ("MFDM", "MFCD") name sets of the model; else the run stops
+// with "E-Index out of range on AXT file", naming the entry.
+void check_mapping_sets(ErrorText& errmes);
 void xqrxt2(std::int32_t axtun, std::string_view caller, bool pgdoeq, bool pgdsim, ErrorText& errmes);
 
 // Writes the temporary element file from "STEL" and "LSTL" (records of 52 characters: name and

@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 
+#include "base/fio/fio.hpp"
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
@@ -309,8 +310,17 @@ void lock_work_files(const std::string& namexs, std::string_view suffix) {
     stem.resize(stem.size() - suffix.size());
   const std::string lock_file = stem + ".lck";
   const kq_run_lock::Result r = kq_run_lock::take(lock_file);
-  if (r.outcome == kq_run_lock::Outcome::held)
+  if (r.outcome == kq_run_lock::Outcome::held) {
+    // The run in progress writes this run's LOG too, most likely (the same Command file): this run's
+    // LOG gives way to it, and the reason for the stop goes to the terminal as well, since a LOG that
+    // takes everything would leave it nowhere.
+    char logch = 'n';
+    std::int32_t logun = 0;
+    ErrorText e;
+    kqlog(logch, logun, e);
+    if ((logch == 'l' || logch == 'b') && fio::yield_result(logun) && logch == 'l') kqslog(true, logun, "b", e);
     stop(cat_text("E-Another run is using these files (process ", std::to_string(r.holder), ")"), termination::user_err_id);
+  }
   if (r.outcome == kq_run_lock::Outcome::failed)
     say(cat_text(" (No lock could be taken on the file '", lock_file, "': ", r.reason, ".)"));
 }

@@ -216,9 +216,14 @@ void xqcsm2w(bool doeq, std::int32_t axsun, std::int32_t kstepa, bool echo1, std
 
 void check_generic_equation(std::int32_t eqno, ErrorText& errmes) {
   if (building_equation == 0 || eqno == building_equation) return;
+  // The equation number comes from the auxiliary statement file: one that names another equation
+  // than the program builds is a file that does not belong to this program (or a damaged one).
+  kq_output::kq_to_out('t', 0, " The auxiliary statement file does not match the program: its block for equation ",
+                       std::to_string(eqno), " stands where the program builds equation ",
+                       std::to_string(building_equation), ".");
   stop("E-Generic submatrix of equation " + std::to_string(eqno) + " read while building equation " +
            std::to_string(building_equation),
-       errmes);
+       errmes, termination::user_err_id);
 }
 
 void xqptrdim(std::string_view csvctp, std::int32_t csvcno, std::int32_t& pointerdim, ErrorText& errmes) {

@@ -57,8 +57,8 @@ void xqcsm2w(bool doeq,
              ErrorText& errmes);
 
 // The equation whose blocks an equation group is building (0: none). A generic block whose record
-// names another equation means that a generic call stands out of its place in the groups' order:
-// check_generic_equation then stops the run with a program error.
+// names another equation comes from an auxiliary statement file that does not match the program:
+// check_generic_equation then stops the run as the user's error (status 1).
 inline std::int32_t building_equation = 0;
 void check_generic_equation(std::int32_t eqno, ErrorText& errmes);
 

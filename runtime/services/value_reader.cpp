@@ -2,8 +2,11 @@
 // xqutp4: the updated copy's views.
 #include "runtime/services/value_reader.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,56 @@ std::string quoted_set(std::int32_t s) {
   return cat_text("\"", jqxqcom1::stnam(s).trimmed(), "\" ", decimal_text(s));
 }
 
+// The bit patterns of the values a real read may fill, taken before it, so that after it the values
+// the read placed can be told from those the coefficient held already.
+template <typename T>
+std::vector<unsigned char> bits_of(std::span<const T> v) {
+  std::vector<unsigned char> b(v.size_bytes());
+  if (!v.empty()) std::memcpy(b.data(), v.data(), v.size_bytes());
+  return b;
+}
+
+// The element names of flat position p (first argument fastest) of a coefficient of nind arguments:
+// each argument's element name where the model knows its set's elements, else its position.
+std::string element_list(std::int32_t csno, std::int32_t nind, std::span<const std::int64_t> dims, std::int64_t p) {
+  using namespace jqxqcom1;
+  std::string out;
+  for (std::int32_t k = 1; k <= nind; ++k) {
+    const std::int64_t d = std::max<std::int64_t>(dims[at(k)], 1);
+    const std::int64_t e = p % d + 1;
+    p /= d;
+    const std::int32_t set = csstn(csstnp(csno) + k - 1);
+    if (k > 1) out += ",";
+    if (stelst(set) == "k")
+      out += std::string(vqinc3::stel(stadd(set) + static_cast<std::int32_t>(e) - 1).trimmed());
+    else
+      out += decimal_text(e);
+  }
+  return out;
+}
+
+// Refuses a read that placed a value that is not a finite number (a NaN or an infinity): every
+// formula and equation that uses the coefficient would carry it into the results and the updated
+// data with no arithmetic problem raised on the way. Only values the read changed are looked at.
+template <typename T>
+void refuse_nonfinite(std::span<const T> v, const std::vector<unsigned char>& before, std::int32_t csno,
+                      std::int32_t nind, std::span<const std::int64_t> dims, char filetype, std::string_view header,
+                      ErrorText& errmes) {
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    if (std::isfinite(v[k]) || std::memcmp(&v[k], before.data() + k * sizeof(T), sizeof(T)) == 0) continue;
+    const std::string_view what = std::isnan(v[k]) ? "NaN" : v[k] > 0 ? "+Infinity" : "-Infinity";
+    const std::string from =
+        filetype == 'h' ? cat_text("header '", trim_right(header), "'") : std::string("the text data file");
+    kq_output::kq_to_out('t', 0, "The value of '", jqxqcom1::csnam(csno).trimmed(), "' at (",
+                         element_list(csno, nind, dims, static_cast<std::int64_t>(k)), ") read from ", from, " is ",
+                         what, ".");
+    errmes = filetype == 'h' ? cat_text("E-Header '", trim_right(header), "' holds a value that is not a finite number")
+                             : std::string("E-Text data file holds a value that is not a finite number");
+    termination::error_stop("XQRDPCU", errmes.view(), termination::user_err_id);
+    return;
+  }
+}
+
 }  // namespace
 
 void xqutp4(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpointers& cvdp,
@@ -58,7 +111,7 @@ void xqutp4(std::int32_t csno, xqbas1::tpcsvcrpointers& cvrp, xqbas1::tpcsvcdpoi
 
 void xqrdpcu(std::int32_t readunit, char filetype, std::string_view header, std::string_view actp, std::int32_t csno,
              std::span<const std::int32_t> rdargsetno, std::span<const std::int32_t> rdargeltno, bool doingpostsim,
-             std::string_view chstel, bool report, FixedText<3>& txoo, ErrorText& errmes) {
+             std::string_view chstel, bool report, FixedText<3>& txoo, ErrorText& errmes, bool finite_only) {
   using namespace jqxqcom1;
   // 1.
   txoo = "";
@@ -144,6 +197,15 @@ void xqrdpcu(std::int32_t readunit, char filetype, std::string_view header, std:
   const std::span<std::int32_t> is = flat(i_flat, into_int);
   const std::span<char> cs = flat(cscp.pcvalues1, into_char);
   auto size_of = [&](bool used, std::size_t held) { return used ? std::min<std::int64_t>(values * strlen, static_cast<std::int64_t>(held)) : 1; };
+  const std::span<const float> rheld = rs.first(static_cast<std::size_t>(size_of(into_single, rs.size())) * into_single);
+  const std::span<const double> dheld = ds.first(static_cast<std::size_t>(size_of(into_double, ds.size())) * into_double);
+  const std::vector<unsigned char> rbefore = finite_only ? bits_of(rheld) : std::vector<unsigned char>();
+  const std::vector<unsigned char> dbefore = finite_only ? bits_of(dheld) : std::vector<unsigned char>();
+  auto check_finite = [&] {
+    if (!finite_only) return;
+    refuse_nonfinite(rheld, rbefore, csno, nind, dimarray, filetype, header, errmes);
+    refuse_nonfinite(dheld, dbefore, csno, nind, dimarray, filetype, header, errmes);
+  };
 
   if (filetype == 'h') {
     // 8.
@@ -161,6 +223,7 @@ void xqrdpcu(std::int32_t readunit, char filetype, std::string_view header, std:
       bool ok = true;
       xqcse(chstel, header, csno, rdargsetno, rdargeltno, hmtoreadarray, setel, basic, ok, errmes);
     }
+    check_finite();
     return;
   }
 
@@ -198,4 +261,5 @@ void xqrdpcu(std::int32_t readunit, char filetype, std::string_view header, std:
             TextArrayView(vqinc3::stel), report, doneok, false, " ", " ", errmes, cs);
   if (!doneok) return fail("E-Error from RWRI[C]TXSS", errmes);
   dealleladi8(errmes);
+  check_finite();
 }

@@ -17,7 +17,9 @@
 // ranges over set RDARGSETNO(k), the coefficient's own set or a subset of it, unless RDARGELTNO(k)
 // fixes one element (its position in the argument's set). A header with set and element information
 // is checked against the model with the settings CHSTEL (xqcse). TXOO gets the orientation found on
-// a text file (blank for a header array file). Every failure stops the run.
+// a text file (blank for a header array file). FINITE_ONLY (a READ from a data file) refuses a real
+// value placed by the read that is a NaN or an infinity, naming the element. Every failure stops the
+// run.
 void xqrdpcu(std::int32_t readunit,
              char filetype,
              std::string_view header,
@@ -29,7 +31,8 @@ void xqrdpcu(std::int32_t readunit,
              std::string_view chstel,
              bool report,
              FixedText<3>& txoo,
-             ErrorText& errmes);
+             ErrorText& errmes,
+             bool finite_only = false);
 
 // The single and double views of the updated copy of CSNO; the integer and character views point
 // at their one-element dummies (an updated copy has neither form).

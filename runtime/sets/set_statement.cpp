@@ -121,9 +121,22 @@ class SetStatement {
     jqxqcom1::ssz(s_) = static_cast<std::int32_t>(size);
   }
 
+  // A set or subset-relation number of the set's description (from the auxiliary table file) that
+  // names none: a damaged or foreign file, the user's error, before any table is indexed by it.
+  void check_number(std::string_view field, std::int32_t v, std::int32_t most) {
+    if (v >= 1 && v <= most) return;
+    say(" The description of set ", decimal_text(s_), " on the Auxiliary Table file gives ", field, " ",
+        decimal_text(v), ", outside 1 to ", decimal_text(most), ".");
+    fail(errmes_, "E-Index out of range on AXT file", termination::user_err_id);
+  }
+
   void work_out_size() {
     using namespace jqxqcom1;
     const std::int32_t a = stisin(s_), b = stiein(s_);
+    if (kind_ == Kind::equality || kind_ == Kind::ranked || kind_ == Kind::product || kind_ == Kind::condition)
+      check_number("the set number", a, numst);
+    if (kind_ == Kind::product) check_number("the set number", b, numst);
+    if (kind_ == Kind::condition) check_number("the subset relation", b, numss);
     switch (kind_) {
       case Kind::equality: {
         set_size(ssz(a));

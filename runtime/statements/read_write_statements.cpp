@@ -257,7 +257,7 @@ void read_values(Call& c, ErrorText& errmes) {
   std::copy_n(c.argsetno.begin(), 7, sets7.begin());
   std::copy_n(c.argeltno.begin(), 7, elts7.begin());
   xqrdpcu(c.unit, filetype, c.header.view(), "cs", c.csno, sets7, elts7, jq::igpostsim(c.ig) == "y", settings,
-          vqinc1::echo1, c.txoo, errmes);
+          vqinc1::echo1, c.txoo, errmes, true);
   jq::rdtxor(r) = c.txoo.view().substr(0, 1);
   // The record length that a later text copy of a spreadsheet-form array needs.
   if (c.txoo(1) == 's' && r <= jq::rddrls.size()) jq::rddrls(r) = std::max(jq::rddrls(r), spreadsheet_line_values(c));

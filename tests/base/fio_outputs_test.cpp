@@ -222,22 +222,25 @@ TEST_F(FioOutputs, WithStagingOffAResultIsWrittenInPlace) {
 }
 
 // The settling of the run's results by how the run ended: a failed run whose Solution file (the
-// principal result) is incomplete or deleted leaves the earlier Solution file and companions; one that
-// completed it keeps its completed results and drops the earlier companions it deleted; a completed
-// independent result is kept either way; a good run removes what it deleted.
+// principal result) is incomplete, deleted or not yet begun leaves the earlier Solution file and
+// companions; one that completed it keeps its completed results and drops the earlier companions it
+// deleted; a completed independent result is kept either way; a good run removes what it deleted.
 TEST_F(FioOutputs, HowTheRunEndedDecidesWhichResultsTakeTheirNames) {
+  enum class Sl4 { kept, deleted, not_begun };  // how the run left its Solution file
   struct Case {
     const char* what;
     bool failed;
-    bool principal_done;  // the Solution file was closed with keep (else deleted)
+    Sl4 principal;
     const char* sl4;      // the files afterwards ("-" when there is none)
     const char* slc;
     const char* upd;
   };
   const Case cases[] = {
-      {"good end", false, true, "new sl4\n", "-", "new upd\n"},
-      {"failed, Solution file complete", true, true, "new sl4\n", "-", "new upd\n"},
-      {"failed, Solution file deleted", true, false, "old sl4\n", "old slc\n", "old upd\n"},
+      {"good end", false, Sl4::kept, "new sl4\n", "-", "new upd\n"},
+      {"failed, Solution file complete", true, Sl4::kept, "new sl4\n", "-", "new upd\n"},
+      {"failed, Solution file deleted", true, Sl4::deleted, "old sl4\n", "old slc\n", "old upd\n"},
+      // A data file's first lines, written before the run stopped short of its Solution file.
+      {"failed before the Solution file", true, Sl4::not_begun, "old sl4\n", "old slc\n", "old upd\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,10 +258,11 @@ TEST_F(FioOutputs, HowTheRunEndedDecidesWhichResultsTakeTheirNames) {
     ASSERT_EQ(fio::close(53), 0);
     const std::string untouched = dir.file("other.har");
     fio::stage_result(untouched);
-    start_text(50, sl4, "new sl4");
+    if (c.principal != Sl4::not_begun) start_text(50, sl4, "new sl4");
     start_text(51, slc, "new slc");
     start_text(52, upd, "new upd");
-    ASSERT_EQ(fio::close(50, c.principal_done ? fio::CloseStatus::keep : fio::CloseStatus::delete_file), 0);
+    if (c.principal != Sl4::not_begun)
+      ASSERT_EQ(fio::close(50, c.principal == Sl4::kept ? fio::CloseStatus::keep : fio::CloseStatus::delete_file), 0);
     ASSERT_EQ(fio::close(51, fio::CloseStatus::delete_file), 0);
     ASSERT_EQ(fio::close(52), 0);
     EXPECT_TRUE(fio::settle_results(c.failed).empty());

@@ -72,7 +72,10 @@ TEST_F(KqTextnum, FreeFormReals) {
   };
   const Case cases[] = {{"3.5", true, 3.5},  {"  -2e3", true, -2000}, {"1.5d2", true, 150}, {"1.0+2", true, 100},
                         {"7", true, 7},      {"2*0.25", true, 0.25},  {"", false, 2},       {"   ", false, 2},
-                        {"abc", false, 2},   {",5", false, 2},        {"/", false, 2},      {"1..2", false, 2}};
+                        {"abc", false, 2},   {",5", false, 2},        {"/", false, 2},      {"1..2", false, 2},
+                        // Not a number, nor a finite one: a setting or a shock of this value would
+                        // reach the arithmetic as a NaN or an infinity.
+                        {"nan", false, 2},   {"NaN", false, 2},       {"inf", false, 2},    {"-Infinity", false, 2}};
   for (const auto& c : cases) {
     bool ok = !c.ok;
     float f = -1;
@@ -90,6 +93,16 @@ TEST_F(KqTextnum, FreeFormReals) {
     }
     EXPECT_TRUE(e.blank());
   }
+  // Beyond the single-precision range: no single real, a double one.
+  bool ok = true;
+  float f = 0;
+  double d = 0;
+  ErrorText e;
+  kqchtr("1e39", ok, f, e);
+  EXPECT_FALSE(ok);
+  kqchtdbl("1e39", ok, d, e);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(d, 1e39);
 }
 
 TEST_F(KqTextnum, StrictIntegers) {

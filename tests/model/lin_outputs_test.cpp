@@ -105,8 +105,59 @@ TEST_F(LinOutputs, AFailedStatementCheckKeepsTheEarlierResults) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
+// A new data file of the Command file (an xfile the post-simulation statements write) belongs to the
+// run's results: a run that fails, before its Solution file or while writing it, leaves the earlier
+// run's file as it was, not the first lines the failed run wrote into it at its start.
+TEST_F(LinOutputs, AFailedRunLeavesTheEarlierNewDataFileAsItWas) {
+  const std::string extras = lin_run::lin_description() + "flag allexs y\n";
+  const std::string cmf = results_cmf +
+                          "xfile (new, text) out ;\nfile out = out.txt ;\nxpostsim (begin) ;\n"
+                          "xwrite p to file out ;\nxpostsim (end) ;\n";
+  ASSERT_EQ(run_program(cmf, extras), 0) << out();
+  const std::string first = file_bytes(dir.file("out.txt"));
+  ASSERT_NE(first.find("Values of p"), std::string::npos) << first;
+  next_run();
+  std::string typo = cmf;
+  typo.replace(typo.find("shock x ="), 9, "shock xx =");
+  struct Case {
+    const char* what;
+    const std::string* cmf;
+    const char* refused;  // the file whose writes the system refuses ("" none)
+    const char* message;
+  } cases[] = {
+      {"stopped at the shocks", &typo, "", "(E-Unknown variable)"},
+      {"the Solution file refused", &cmf, "lin.sl4", "lin.sl4': No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (*c.refused != 0) fio::testing::fail_writes_after(100, ENOSPC, c.refused);
+    EXPECT_EQ(run_program(*c.cmf, extras), 1) << out();
+    EXPECT_TRUE(said(c.message)) << out();
+    EXPECT_EQ(file_bytes(dir.file("out.txt")), first);
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
+}
+
+// The work files of the extra statements, named after the Command file, are this process's own: a
+// second run of the same Command file in the folder (which the lock stops only at the Solution file)
+// neither writes over the files of the run in progress nor deletes them, and leaves none of its own.
+TEST_F(LinOutputs, TheExtraStatementsWorkFilesOfAnotherRunStayAsTheyAre) {
+  const std::string extras = lin_run::lin_description() + "flag allexs y\n";
+  const std::string cmf = results_cmf +
+                          "xfile (new, text) out ;\nfile out = out.txt ;\nxpostsim (begin) ;\n"
+                          "xwrite p to file out ;\nxpostsim (end) ;\n";
+  make_file(dir.file("run.exs"), "the statements of the run in progress");
+  make_file(dir.file("run.inx"), "its information file");
+  ASSERT_EQ(run_program(cmf, extras), 0) << out();
+  EXPECT_EQ(file_bytes(dir.file("run.exs")), "the statements of the run in progress");
+  EXPECT_EQ(file_bytes(dir.file("run.inx")), "its information file");
+  fs::remove(dir.file("run.exs"));
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
 // Another process holds the lock of the work files of lin.sl4: the run stops at the Solution file
-// with the holder's process id and leaves the earlier results; a run for another Solution file in the
+// with the holder's process id and leaves the earlier results and LOG; a run for another Solution file in the
 // same folder goes ahead; once the lock is let go the run goes ahead too.
 TEST_F(LinOutputs, ARunStopsWhenAnotherProcessUsesItsWorkFiles) {
   const std::map<std::string, std::string> first = first_results();
@@ -115,10 +166,22 @@ TEST_F(LinOutputs, ARunStopsWhenAnotherProcessUsesItsWorkFiles) {
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   const std::string holder = std::to_string(static_cast<long>(::getpid()));  // this test holds it
   ASSERT_EQ(::write(fd, (holder + "\n").data(), holder.size() + 1), static_cast<ssize_t>(holder.size() + 1));
-  EXPECT_EQ(run_program(results_cmf), 1) << out();
-  EXPECT_TRUE(said("E-Another run is using these files (process " + holder + ")")) << out();
-  EXPECT_TRUE(results() == first) << out();
-  next_run();
+  // The run's LOG gives way to the holder's (the same Command file writes it), and the reason for the
+  // stop reaches the terminal also when the LOG takes everything.
+  const std::string log_before = file_bytes(dir.file("lin.log"));
+  const std::string log_only = [] {
+    std::string c = results_cmf;
+    c.replace(c.find("log file = lin.log"), 18, "log only = lin.log");
+    return c;
+  }();
+  for (const std::string* cmf : {&results_cmf, &log_only}) {
+    EXPECT_EQ(run_program(*cmf), 1) << out();
+    EXPECT_TRUE(said("E-Another run is using these files (process " + holder + ")")) << out();
+    EXPECT_FALSE(said("Output has also been written to log file")) << out();
+    EXPECT_TRUE(results() == first) << out();
+    EXPECT_EQ(file_bytes(dir.file("lin.log")), log_before);
+    next_run();
+  }
   std::string other = results_cmf;
   other.replace(other.find("solution file = lin"), 19, "solution file = lin2");
   other.replace(other.find("base_upd.har"), 12, "base_upd2.har");

@@ -1,6 +1,7 @@
 // The auxiliary table file into the model tables: a tool-made model loaded in the main program's
 // order and compared table by table, the refusals, the element file and the text-file record lengths.
 #include "runtime/runfiles/aux_tables.hpp"
+#include "tables/jqxqcom1_mappings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,36 @@ TEST_F(AuxTables, RefusalsStopWithTheirText) {
     write(f);
     EXPECT_EQ(stops([&] { load_tables(); }), row.status) << out();
     for (const std::string& e : row.expect) EXPECT_TRUE(has(e)) << e << "\n" << out();
+  }
+}
+
+// The domain and codomain of each mapping name sets of the model: a number past them (a damaged file)
+// stops the run naming the entry, before a mapping formula indexes the set table by it.
+TEST_F(AuxTables, AMappingsDomainAndCodomainAreSetsOfTheModel) {
+  struct Row {
+    std::int32_t domain, codomain;
+    std::string line;  // "" the check passes
+  };
+  const Row rows[] = {
+      {1, 3, ""},
+      {2147483647, 1, "Entry 1 of header 'MFDM' on the Auxiliary Table file is 2147483647:"},
+      {0, 1, "Entry 1 of header 'MFDM' on the Auxiliary Table file is 0:"},
+      {1, 4, "Entry 1 of header 'MFCD' on the Auxiliary Table file is 4:"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    fresh_row();
+    jqxqcom1::numst = 3;
+    ErrorText e;
+    jqxqcom1::xqallmf("p", 1, e);
+    jqxqcom1::nummf = 1;
+    jqxqcom1::mfdomain(1) = r.domain;
+    jqxqcom1::mfcodomain(1) = r.codomain;
+    EXPECT_EQ(stops([&] { check_mapping_sets(e); }), r.line.empty() ? -1 : 1) << out();
+    if (!r.line.empty()) {
+      EXPECT_TRUE(has(r.line)) << out();
+      EXPECT_TRUE(has("(E-Index out of range on AXT file)")) << out();
+    }
   }
 }
 

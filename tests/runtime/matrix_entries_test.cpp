@@ -350,13 +350,15 @@ TEST_F(MatrixEntries, BlockRecordsThatStop) {
   }
 }
 
-// While a group builds equation 2, a block whose record names equation 1 stands out of its place.
+// While a group builds equation 2, a block whose record names equation 1 stands out of its place:
+// the auxiliary statement file does not match the program, the user's error.
 TEST_F(MatrixEntries, ABlockOfAnotherEquationStops) {
   axs_file(constant_block());
   building_equation = 2;
   const int status = status_of([&] { build_block(); });
   building_equation = 0;
-  EXPECT_NE(status, -1);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(cap.out.find("The auxiliary statement file does not match the program"), std::string::npos) << cap.out;
   EXPECT_NE(cap.out.find("(E-Generic submatrix of equation 1 read while building equation 2)"), std::string::npos)
       << cap.out;
   EXPECT_EQ(xqmnz::eqnz, 0);

@@ -467,6 +467,30 @@ TEST_F(SetStatement, IntertemporalNamesFollowTheStemLength) {
 namespace {
 
 // Inconsistent set descriptions stop as program errors with the values that disagree.
+// A set or subset-relation number of a set's description that names none (a damaged auxiliary table
+// file) stops the statement as the user's error, before any table is indexed by it.
+TEST_F(SetStatement, ANumberOfTheDescriptionThatNamesNoSetStopsAsTheUsersError) {
+  struct Row {
+    std::string edits;
+    std::int32_t setno;
+    std::string line;
+  };
+  const Row rows[] = {
+      {"value STSI 6 2147483647\n", REQ, "gives the set number 2147483647, outside 1 to 13."},
+      {"value STSI 6 0\n", REQ, "gives the set number 0, outside 1 to 13."},
+      {"value STEI 7 14\n", PRD, "gives the set number 14, outside 1 to 13."},
+      {"value STEI 11 99\n", CND, "gives the subset relation 99, outside 1 to "},
+  };
+  for (const Row& r : rows) {
+    model(cat_text(set_model, r.edits, "data base.har SETS strings 12 usa\n"));
+    for (std::int32_t s = REG; s < r.setno; ++s) ASSERT_EQ(run(s), -1) << r.edits << s << out();
+    EXPECT_EQ(run(r.setno), 1) << r.edits << out();
+    EXPECT_TRUE(said(r.line)) << r.line << "\n" << out();
+    EXPECT_TRUE(said("E-Index out of range on AXT file")) << out();
+    fresh_row();
+  }
+}
+
 TEST_F(SetStatement, InconsistentDescriptionsAreProgramErrors) {
   struct Row {
     std::string edits;             // table values changed in the model

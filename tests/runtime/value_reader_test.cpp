@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,63 @@ TEST_F(ValueReader, MoreThanSevenArgumentsStopsBeforeReading) {
   EXPECT_EQ(status_of([&] { read("XALL", X, {COMM, REG}, {}); }), 4);
   EXPECT_TRUE(error_says("XQRDPCU", "E-MMCSARG too small"));
   EXPECT_EQ(x(), std::vector<float>(6, -1));
+}
+
+// A value that is not a finite number, placed by a READ of a data file, stops the run as the user's
+// error naming the element; values the read does not place, and the program's own re-reads, pass.
+TEST_F(ValueReader, AReadOfDataRefusesAValueThatIsNotAFiniteNumber) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::string what;
+    std::vector<float> values;  // X(COMM,REG) on file, first argument fastest
+    A7 elts;                    // fixed elements of the read
+    bool finite_only;
+    int status;                 // -1: the read stands
+    std::string line;           // the terminal line naming the element
+  } cases[] = {
+      {"NaN at (mfg,usa)", {10, nan, 30, 40, 50, 60}, {}, true, 1, "The value of 'X' at (mfg,usa) read from header 'XBAD' is NaN."},
+      {"infinity at (svc,eu)", {10, 20, 30, 40, 50, inf}, {}, true, 1, "The value of 'X' at (svc,eu) read from header 'XBAD' is +Infinity."},
+      {"minus infinity", {-inf, 20, 30, 40, 50, 60}, {}, true, 1, "The value of 'X' at (agr,usa) read from header 'XBAD' is -Infinity."},
+      {"finite extremes", {3.0e38F, -3.0e38F, 1.0e-45F, 0, -0.0F, 60}, {}, true, -1, ""},
+      {"the program's own re-read", {10, nan, 30, 40, 50, 60}, {}, false, -1, ""},
+  };
+  for (const Case& c : cases) {
+    fresh_tables();
+    build();
+    har_files::reset_for_tests();
+    ms = har_readback::memory_unit(kOut);
+    put("XBAD", v8({3, 2}), 2, c.values, {}, {}, 1);
+    reopen();
+    cap.terminal.clear();
+    cap.out.clear();
+    FixedText<3> txoo;
+    errmes = "";
+    const int status = status_of([&] {
+      xqrdpcu(kIn, 'h', "XBAD", "cs", X, A7{COMM, REG}, c.elts, false, "nnnn", false, txoo, errmes, c.finite_only);
+    });
+    EXPECT_EQ(status, c.status) << c.what << "\n" << cap.out;
+    if (c.status == 1) {
+      EXPECT_TRUE(error_says("XQRDPCU", "E-Header 'XBAD' holds a value that is not a finite number")) << c.what;
+      EXPECT_TRUE(shows(c.line)) << c.what << "\n" << terminal_text(cap);
+    }
+  }
+
+  // A NaN the coefficient held before is not the read's: a part that does not place it passes.
+  fresh_tables();
+  build();
+  har_files::reset_for_tests();
+  ms = har_readback::memory_unit(kOut);
+  put_real("XROW", v8({2}), 1);
+  reopen();
+  x() = {nan, -1, -1, -1, -1, -1};
+  FixedText<3> txoo;
+  errmes = "";
+  EXPECT_EQ(status_of([&] {
+              xqrdpcu(kIn, 'h', "XROW", "cs", X, A7{COMM, REG}, A7{2, 0}, false, "nnnn", false, txoo, errmes, true);
+            }),
+            -1);
+  EXPECT_EQ(x()[1], 10.0F);
+  EXPECT_TRUE(std::isnan(x()[0]));
 }
 
 // A text data file: the next array, through the subset FOOD, and the orientation it carries.

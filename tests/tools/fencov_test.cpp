@@ -116,10 +116,10 @@ const std::map<std::string, std::string>& known_unreached() {
     {"routine s03639 E_MACC c_CEMAC", "weight MACCtax, which FENMOR's formula sets to 0: 0 in any database"},
     {"routine s03644 E_aomac_G c_MACC", "its condition, DUM summed above 0, fails in any database: FENMOR's formula sets DUM to 0"},
     {"routine s03647 E_aomac_D c_MACC", "its condition, DUM summed above 0, fails in any database: FENMOR's formula sets DUM to 0"},
-    {"routine s03673 E_p_EMIS_DF xghg", "its condition, (1 - c01068) DIFF_FILT QGHGX above 0, fails in the data: DIFF_FILT is 1 only where c01069 is 0, which it is nowhere, and c01068, the share of the emissions the targets count, is read as 1 to 3; shares below 1 reach it but move the value scale test's results above its bound"},
-    {"routine s03676 E_p_EMIS_G1 xghg", "its condition, (1 - c01068) QGHGX above 0, fails in the data: c01068, the share of the emissions the targets count, is read as 1 to 3; shares below 1 reach it but move the value scale test's results above its bound"},
-    {"routine s03679 E_p_EMIS_G2 xghg", "its condition, (1 - c01068) QGHGX above 0, fails in the data: c01068, the share of the emissions the targets count, is read as 1 to 3; shares below 1 reach it but move the value scale test's results above its bound"},
-    {"routine s03682 E_p_EMIS_G3 xghg", "its condition, (1 - c01068) QGHGX above 0, fails in the data: c01068, the share of the emissions the targets count, is read as 1 to 3; shares below 1 reach it but move the value scale test's results above its bound"},
+    {"routine s03673 E_p_EMIS_DF xghg", "its condition, (1 - c01068) DIFF_FILT QGHGX above 0, fails in the data: DIFF_FILT is 1 only where c01069 is 0, which it is nowhere, and c01068, the share of the emissions the targets count, is 1.2 to 1.8 in the data; shares below 1 reach it but move the value scale test's results above its bound and give E_p_EMIS_G3's rows, which hold no variable of their own, the emissions"},
+    {"routine s03676 E_p_EMIS_G1 xghg", "its condition, (1 - c01068) QGHGX above 0, fails in the data: c01068, the share of the emissions the targets count, is 1.2 to 1.8 in the data; shares below 1 reach it but move the value scale test's results above its bound and give E_p_EMIS_G3's rows, which hold no variable of their own, the emissions"},
+    {"routine s03679 E_p_EMIS_G2 xghg", "its condition, (1 - c01068) QGHGX above 0, fails in the data: c01068, the share of the emissions the targets count, is 1.2 to 1.8 in the data; shares below 1 reach it but move the value scale test's results above its bound and give E_p_EMIS_G3's rows, which hold no variable of their own, the emissions"},
+    {"routine s03682 E_p_EMIS_G3 xghg", "its condition, (1 - c01068) QGHGX above 0, fails in the data: c01068, the share of the emissions the targets count, is 1.2 to 1.8 in the data; shares below 1 reach it but move the value scale test's results above its bound and give E_p_EMIS_G3's rows, which hold no variable of their own, the emissions"},
     {"equation E_d_NOMCTAX3", "no rows: a scalar switch picks all or none of GREG (c00007 = 1 puts every region in MREG), so one of the two forms is empty in any database"},
     {"routine s03721 E_DVCO2TRA1 d_NOMCTAX", "weight EMISRQ - EMISREG_T, and the formula pass sets the quota EMISRQ to the region's EMISREG_T: 0 at base in any database"},
     {"equation E_DVCO2TRA3", "no rows: a scalar switch picks all or none of GREG (c00007 = 1 puts every region in MREG), so one of the two forms is empty in any database"},
@@ -201,7 +201,9 @@ class FencovReady : public fensyn_fixtures::FilesTest {
 TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   const fencov::Report r = report();
   const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
-  EXPECT_EQ(r.generic_records, 538);
+  // The (equation, variable) pairs of the generic records: E_tfmB's three invented variables are one
+  // record pair on v3 now, which enters nothing (539 before, 538 with tfm = tfm_b + v287).
+  EXPECT_EQ(r.generic_records, 537);
   ASSERT_EQ(r.equations.size(), f.equations.size());
   std::int64_t rows = 0;
   for (const auto& [name, n] : r.equations) rows += n;

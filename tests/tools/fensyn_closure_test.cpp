@@ -383,6 +383,10 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByBlock) {
       // finds nothing it may fix (both explained) and leaves the closure one column long.
       {"a variable explained on part of its elements", {{"qo", {1}}, {"v5", {1}}}, {{"E_qo", {1, 2}}, {"E_v5", {2}}}, 1,
        {{1, {3}}}, {}},
+      // Rows 5, columns 6: E_tgd over r1 and r2 explains the tax there; the tax stays exogenous at r3,
+      // which no row of its equation reaches, by count as by block.
+      {"a tax explained on part of its elements", {{"qo", {1}}, {"tgd", {1}}}, {{"E_qo", {1}}, {"E_tgd", {2}}}, 2,
+       {{2, {3}}}, {{2, {3}}}},
   };
   for (const Case& c : cases) {
     fensyn::Simulation s = simulation_of(c.vars, c.eqs);
@@ -398,6 +402,22 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByBlock) {
       }
     }
   }
+}
+
+// Some equations' names are in capitals where their variable's is not (E_d_GHGTAX_GASG1 and 2 make
+// d_ghgtax_gasg): the role closure pairs them all the same, so that the tax such an equation makes
+// is endogenous where its rows reach it and exogenous on the rest (here r1), not given up at the
+// last components by the count.
+TEST(FensynClosure, AnEquationNamedInCapitalsMakesItsTax) {
+  fensyn::Database db = small_sets();
+  db.sets.push_back({"NREG", {"r1", "r2"}, {}, 0, false, {}});  // set 3
+  db.sets.push_back({"SREG", {"r2", "r3"}, {}, 0, false, {}});  // set 4
+  fensyn::Simulation s = simulation_of({{"qo", {1}}, {"d_ghgtax_gasg", {1}}}, {{"E_qo", {1}}, {"E_d_GHGTAX_GASG1", {2}}});
+  s.equations[1].sets = {4};
+  const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].variable, 2);
+  EXPECT_EQ(got[0].components, std::vector<std::int32_t>{1});
 }
 
 // The count names what does not pair off: the rows of an equation with no endogenous variable and

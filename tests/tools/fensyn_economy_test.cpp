@@ -148,14 +148,16 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
 // the count 27 free columns that it took from the gas-tax block, whose rows of two fuels at one
 // user and region now hold the smallest singular vectors; 1.1e7 with each commodity's supply
 // spread over the activities and world saving's gap over the factor payments, 2.9e6 with exact
-// output tax powers and the transport spread over the regions. The bound catches a record or a
-// weight that brings back a near dependency.
+// output tax powers and the transport spread over the regions; 1.0e6 with the activities' own
+// emissions following their output (E_actghg), the gas weight Z above 1 (every gas-tax row weighs
+// its own gas tax) and the gas-tax rows making d_ghgtax_gasg in the role closure. The bound catches
+// a record or a weight that brings back a near dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 5e6);
+  EXPECT_LT(r.scaled_condition, 3e6);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with

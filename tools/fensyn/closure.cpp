@@ -329,6 +329,36 @@ std::vector<Exogenous> square_by_blocks(const Simulation& s, const Database& db,
 
 }  // namespace
 
+namespace {
+
+// A tax or shifter that the equations of its name explain on part of its elements only (d_ghgtax and
+// d_ghgtax_gasg: E_d_ghgtaxA and B, E_d_GHGTAX_GASG1 and 2 hold rows for the firms and the
+// government, not for the households) stays
+// exogenous on the components their rows do not reach, as the standard closure has it; a variable
+// whose elements are not known before the run is left whole.
+std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                        const std::vector<std::int32_t>& endogenous) {
+  std::vector<Exogenous> out;
+  for (const std::int32_t v : endogenous) {
+    const ClosureVariable& cv = vars[static_cast<std::size_t>(v - 1)];
+    const Role named = role_of(cv.name);
+    if (named == Role::endogenous || named == Role::numeraire) continue;
+    std::vector<char> hit(static_cast<std::size_t>(std::max<std::int64_t>(variable_columns(s, db, {v}), 0)), 0);
+    bool known = !hit.empty();
+    for (const EquationData& e : s.equations)
+      for (const BlockData& b : e.blocks)
+        if (known && b.variable == v && explains(e.name, cv.name, true)) known = reached(s, db, e, b, hit);
+    if (!known) continue;
+    Exogenous rest{v, {}};
+    for (std::size_t j = 0; j < hit.size(); ++j)
+      if (hit[j] == 0) rest.components.push_back(static_cast<std::int32_t>(j + 1));
+    if (!rest.components.empty() && rest.components.size() < hit.size()) out.push_back(rest);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<ClosureVariable> closure_variables(const Simulation& s) {
   std::vector<ClosureVariable> vars;
   for (const VariableData& v : s.variables) vars.push_back({v.number, v.name, v.sets, true, false});
@@ -339,7 +369,9 @@ std::vector<ClosureVariable> closure_variables(const Simulation& s) {
     blocks.emplace_back();
     for (const BlockData& b : e.blocks) blocks.back().push_back(b.variable);
   }
-  mark_equations(vars, names, blocks, s.squared_by_blocks);
+  // Names regardless of case: FENMOR writes some equations in capitals where their variable's name
+  // is not (E_d_GHGTAX_GASG1 and 2 make d_ghgtax_gasg, a tax by its name otherwise).
+  mark_equations(vars, names, blocks, true);
   return vars;
 }
 
@@ -360,7 +392,13 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   for (const ClosureVariable& v : vars)
     if (role[static_cast<std::size_t>(v.number)] == Role::endogenous) endogenous.push_back(v.number);
   for (const ClosureChoice& c : exo) out.push_back({c.variable, {}});
-  const std::int64_t rows = equation_rows(s, db), columns = variable_columns(s, db, endogenous);
+  const std::int64_t rows = equation_rows(s, db);
+  std::int64_t columns = variable_columns(s, db, endogenous);
+  if (!s.squared_by_blocks && columns >= 0)
+    for (Exogenous& x : partly_explained(s, db, vars, endogenous)) {
+      columns -= static_cast<std::int64_t>(x.components.size());
+      out.push_back(std::move(x));
+    }
   if (s.squared_by_blocks && rows >= 0 && columns >= 0) return square_by_blocks(s, db, vars, role, endogenous, out);
   if (rows < 0 || columns < 0 || rows == columns) return out;
   auto size_of = [&](std::int32_t v) { return variable_columns(s, db, {v}); };

@@ -69,7 +69,7 @@ ClosureCount count_closure(const Simulation& s, const Database& db, const std::v
       const CountedVariable& cv = c.variables[static_cast<std::size_t>(v - 1)];
       if (cv.components - cv.exogenous <= 0) continue;
       ++ce.endogenous_held;
-      if (explains(e.name, cv.name, s.squared_by_blocks) && (ce.own == 0 || cv.name.size() > variable(s, ce.own).name.size())) ce.own = v;
+      if (explains(e.name, cv.name, true) && (ce.own == 0 || cv.name.size() > variable(s, ce.own).name.size())) ce.own = v;
     }
     // Else the variable its own generic record rests on (entry 1: E_pb's v3).
     for (const BlockData& b : e.blocks) {

@@ -93,6 +93,14 @@ void emission_quantities(Database& db) {
       }
 }
 
+// The gas weight Z (c01068) of the same rows is 1.2 to 1.8 by position, so that 1 - Z, the weight of
+// each row's own gas taxes d_ghgtax_gas1 and 2, is nonzero everywhere: the integers 1 to 3 made it 0
+// at a third of the positions, where the rows of one gas, user and region then held the same
+// endogenous entries (v368, d_ghgINTtax) and differed only in the exogenous d_ghgtax_gasg of their
+// fuel. Z below 1 reaches the emission targets' conditions ((1 - Z) QGHGX above 0), and the rows of
+// E_p_EMIS_G3, which hold no variable of their own, then bind the emissions with no tax to follow:
+// the first step's condition rose some thousandfold with shares of 0.2 to 0.8.
+//
 // The weights of the gas taxes' instruments (E_d_GHGTAX_GASG1 and 2, E_d_ghgtaxA and B): W
 // (c01069 over set 96, c01070 over set 95) splits each row between the region's own gas taxes
 // (1 - W) and the shared and domestic ones (W), and c01071 splits W's part between the domestic
@@ -109,7 +117,7 @@ void gas_tax_weights(Database& db) {
     std::size_t stride, group, offset;
   };
   for (const Weights& w : {Weights{1069, 0.35F, 0.1F, 2, 3, 0}, Weights{1070, 0.4F, 0.1F, 3, 0, 1},
-                           Weights{1071, 0.3F, 0.15F, 2, 0, 0}}) {
+                           Weights{1071, 0.3F, 0.15F, 2, 0, 0}, Weights{1068, 1.2F, 0.15F, 2, 3, 1}}) {
     if (static_cast<std::int32_t>(db.coefs.size()) < w.coef) continue;
     std::vector<float>& x = db.coef(w.coef).reals;
     for (std::size_t k = 0; k < x.size(); ++k) {

@@ -36,12 +36,13 @@ constexpr std::int32_t kSilent[] = {
     2432, 2433, 2434, 2435, 3615, 3618, 3621, 3675, 3678, 3625,
     // E_atmfsd's shifts by commodity, source and destination (their variables are other rows' own).
     2559, 2560, 2561,
-    // E_pes's last record, E_tfdB's and E_tfmB's after their parts (below) and E_toB's.
-    2665, 3110, 3111, 3115, 3116, 3135, 3136, 3137, 3138,
-    // E_pms's record on qgm (the import price is the sources' average alone, below), and the
-    // private imports by source qpms in the tax rows E_tot2 and E_del_tbalry (a quantity in a row of
-    // tax rates and shifts).
-    2540, 2953, 2931,
+    // The activities' own emissions' first record (below).
+    3580,
+    // E_pes's last record, E_tfdB's after its part, E_tfmB's and E_toB's (below).
+    2665, 3110, 3111, 3114, 3115, 3116, 3135, 3136, 3137, 3138,
+    // E_del_tbalry's record on the private imports by source qpms (a quantity in a row of tax
+    // rates and shifts).
+    2931,
     // E_pva's record on qva: the price of value added is the price its own rows weigh (v306).
     2357};
 
@@ -75,10 +76,10 @@ const std::vector<TrueRecord>& true_records() {
         // determines, so a part of its own in to (the invented v292, which no row determined) left
         // ps, qca and to free by one component each.
         {3109, "v291", {}, {}, 0, {}, '+', -1.0F},
-        // E_tfmB(c,a,r): the imported side likewise, tfm = tfm_b + v287 (tfmghg lies over FUELSECT
-        // too); its other records enter nothing. Before, tfm summed the invented v287, v293 and v294
-        // by invented constants, three columns no row determined.
-        {3114, "v287", {}, {}, 0, {}, '+', -1.0F},
+        // E_tfmB(c,a,r) is tfm = tfm_b, its records entering nothing: E_pfm's compiled block adds the
+        // greenhouse-gas part tfmghg to the firms' price of imports itself (pfm = pms + tfmghg), so a
+        // part of it in tfm counts it twice. Before, tfm summed the invented v287, v293 and v294 by
+        // invented constants, three columns no row determined.
         // E_pfactreal(e,a,r): the real factor price, pfactreal = pes - pgdp.
         {2807, "pgdp", {3}, {}, 0, {}, '+', 1.0F},
         {2808, "pes", {}, {}, 0, {}, '+', -1.0F},
@@ -315,6 +316,20 @@ const std::vector<TrueRecord>& true_records() {
         // E_aghgg(g,f,u,r): the shift of emissions per unit of use is its exogenous part and the change
         // of the emission intensity (the compiled block, 100 / EI d_EI): aghgg = aghgge + ...
         {3627, "aghgge", {}, {}, 0, {}, '+', -1.0F},
+        // E_actghg(g,a,r): the activity's own emissions (the store's variable 335 over the gases, the
+        // fuel sectors and the regions) move with its output, v335 = qo (the compiled block); before,
+        // v335 by an invented constant with the invented v42 (E_psave's) by another.
+        {3582, "v335", {}, {}, 0, {}, '+', 1.0F},
+        // E_CEMAC(g,f,m,r): the change of the emissions abated is the shift of emissions per unit
+        // weighed by the emissions, c_CEMAC = 0.01 QGHGX aghgg (the compiled block). E_MACC(m,r): the
+        // change of the abatement's cost, c_MACC = 0.5 sum(g, f, MACCtax c_CEMAC + (CEMAC + intercept)
+        // c_MACCtax) (the compiled blocks). E_c_SUBSLACK(a,r): the subsidy's slack (the store's
+        // variable 387) is the subsidy less the abatement's cost, v387 = c_SUBSIDY - c_MACC. Before,
+        // each row's own variable stood by an invented constant.
+        {3636, "c_CEMAC", {}, {}, 0, {}, '+', -1.0F},
+        {3641, "c_MACC", {}, {}, 0, {}, '+', 1.0F},
+        {3754, "c_SUBSIDY", {}, {}, 0, {}, '+', 1.0F},
+        {3755, "v387", {}, {}, 0, {}, '+', -1.0F},
         // E_p_EMIS_DF(g,r), E_p_EMIS_G1(g,f,u,r), E_p_EMIS_G2(g,u,r): the emission levels the rows
         // make (the store's variables 358 to 360, in the order of their equations) on their own
         // rows; the other records of E_p_EMIS_G1 and 2 enter nothing.

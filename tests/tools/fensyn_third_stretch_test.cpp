@@ -194,10 +194,13 @@ TEST(FensynThirdStretch, ChecksRefuseDataTheGroupsStopOn) {
          for (std::int32_t s = 1; s <= nr; ++s)
            for (std::int32_t c = 1; c <= nc; ++c) db.coef(59).reals[static_cast<std::size_t>((c - 1) + nc * nr * (s - 1))] = 0.0f;
        }},
-      {"VMWDCRALL is 0 for commodity 1 in region 2",
+      // The margin c3 (position 3 of COMM) ships nothing into region 2 and carries no transport there.
+      {"VMWDCRALL is 0 for margin commodity 3 in region 2",
        [](fensyn::Database& db) {
          const std::int32_t nc = db.size(2), nr = db.size(1);
-         for (std::int32_t r = 1; r <= nr; ++r) db.coef(59).reals[static_cast<std::size_t>(nc * (r - 1) + nc * nr)] = 0.0f;
+         for (std::int32_t r = 1; r <= nr; ++r) db.coef(59).reals[static_cast<std::size_t>(2 + nc * (r - 1) + nc * nr)] = 0.0f;
+         for (std::int32_t r = 1; r <= nr; ++r)
+           for (std::int32_t k = 0; k < nc; ++k) db.coef(156).reals[static_cast<std::size_t>(k + nc * (r - 1) + nc * nr)] = 0.0f;
        }},
       // The imports into region 1 cancel: 1 - 3 + 2 over the commodities, none of them 0.
       {"VMWDATOT is 0 in region 1",

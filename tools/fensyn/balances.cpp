@@ -100,6 +100,15 @@ double single(const std::string& check, const std::string& where, const std::str
   return v;
 }
 
+// The position in set 98 of commodity i where i is a route margin of its own (outside set 101, so
+// that the formula pass makes its VDB of its margin flows alone), else 0.
+std::int32_t own_route_margin(const Database& db, std::int32_t i) {
+  if (!own_route_margins(db).at(static_cast<std::size_t>(i - 1))) return 0;
+  const std::vector<std::string>& routes = db.set(SET98).elements;
+  const std::string& name = db.set(COMM).elements.at(static_cast<std::size_t>(i - 1));
+  return static_cast<std::int32_t>(std::find(routes.begin(), routes.end(), name) - routes.begin()) + 1;
+}
+
 }  // namespace
 
 void check_balances(const Database& db) {
@@ -111,7 +120,14 @@ void check_balances(const Database& db) {
       // Supply and uses of i in r (VCB: the domestic uses VDB, the exports and, at a margin
       // commodity, the transport it provides) against its supply MAKEBCOM.
       const double w = single("VDBCHK", in, "VDGB + VDPB + VDIB", at(db, VDGB, {i, r}) + at(db, VDPB, {i, r}) + at(db, VDIB, {i, r}));
-      const double vdb = single("VDBCHK", in, "VDB", sum(db, ACTS, [&](std::int32_t a) { return at(db, VDFB, {i, a, r}); }) + w);
+      double vdb = single("VDBCHK", in, "VDB", sum(db, ACTS, [&](std::int32_t a) { return at(db, VDFB, {i, a, r}); }) + w);
+      // A route margin outside set 101: the end of the formula pass makes its VDB its margin flows.
+      if (const std::int32_t route = own_route_margin(db, i); route > 0)
+        vdb = single("VDBCHK", in, "VDB (the margin flows)", sum(db, SET99, [&](std::int32_t j) {
+                       return sum(db, COMM, [&](std::int32_t c) {
+                         return at(db, VMARGMB, {c, j, route, r}) + at(db, VMARGDB, {c, j, route, r});
+                       });
+                     }));
       double uses = vdb + sum(db, REG, [&](std::int32_t s) { return at(db, VXSB, {i, r, s}); });
       for (std::int32_t m = 1; m <= nm; ++m)
         if (margin[static_cast<std::size_t>(m - 1)] == i) uses += at(db, VST, {m, r});
@@ -176,6 +192,8 @@ void check_end_of_formula_pass(const Database& db) {
     const auto it = std::find(comm.begin(), comm.end(), db.set(SET98).elements[static_cast<std::size_t>(w - 1)]);
     if (it == comm.end()) throw Error("E-Synthetic data: element " + std::to_string(w) + " of set 98 is no commodity");
     const std::int32_t i = static_cast<std::int32_t>(it - comm.begin()) + 1;
+    // Outside set 101 the formula pass makes no VDB of the agents' purchases: the margin flows are all.
+    if (own_route_margin(db, i) > 0) continue;
     for (std::int32_t r = 1; r <= db.size(REG); ++r) {
       const double flows = sum(db, SET99, [&](std::int32_t j) {
         return sum(db, COMM, [&](std::int32_t c) { return at(db, VMARGMB, {c, j, w, r}) + at(db, VMARGDB, {c, j, w, r}); });

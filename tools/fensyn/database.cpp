@@ -518,6 +518,18 @@ void land_sets(const Database& db, std::int32_t coef, bool region_first, std::ve
 
 }  // namespace
 
+std::vector<bool> own_route_margins(const Database& db) {
+  const std::vector<std::string>& comm = db.set(2).elements;
+  std::vector<bool> out(comm.size(), false);
+  if (db.sets.size() < 101) return out;
+  const std::vector<std::string>& routes = db.set(98).elements;
+  const std::vector<std::string>& carried = db.set(101).elements;
+  for (std::size_t k = 0; k < comm.size(); ++k)
+    out[k] = std::find(routes.begin(), routes.end(), comm[k]) != routes.end() &&
+             std::find(carried.begin(), carried.end(), comm[k]) == carried.end();
+  return out;
+}
+
 void check(const Database& db) {
   // No value that is not a number or is infinite: either fails every test of the set formulas.
   for (const CoefData& c : db.coefs)
@@ -553,10 +565,21 @@ void check(const Database& db) {
   land_sets(db, 16, true, {120, 122, 124});
   land_sets(db, 17, false, {129});
   land_sets(db, 25, true, {162, 169});
+  // The value flows are positive, but for the agents' purchases of a route margin outside set 101,
+  // which is neither traded nor bought by the agents: 0 there in the whole database (the land
+  // stretch's check).
+  const std::vector<bool> route_margin = own_route_margins(db);
   for (std::int32_t f : {32, 41, 45, 52, 34, 35, 38, 36, 40}) {
     const CoefData& c = db.coef(f);
-    for (float v : c.reals)
-      if (!(v > 0.0f)) refuse(c.name + " holds " + shown(v) + ": every value flow must be positive");
+    const bool bought = f != 38 && f != 36 && f != 40;  // EVFP, EVOS and MAKEB are not purchases
+    for (std::size_t k = 0; k < c.reals.size(); ++k) {
+      const float v = c.reals[k];
+      if (bought && route_margin[k % route_margin.size()]) {
+        if (!(v >= 0.0f)) refuse(c.name + " holds " + shown(v) + ": every value flow must be positive (0 at a route margin)");
+      } else if (!(v > 0.0f)) {
+        refuse(c.name + " holds " + shown(v) + ": every value flow must be positive");
+      }
+    }
   }
   // Signs and switches of the other set formulas of these groups.
   {

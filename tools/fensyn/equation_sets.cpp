@@ -21,9 +21,9 @@ namespace fensyn {
 // in leave, through entries that are small beside those rows' largest.
 const std::vector<std::string>* equation_stretch_set(const Database& db, std::int32_t n) {
   static const std::vector<std::string> sluggish{"e2"};
-  constexpr std::int32_t kRegions = 1, kComm = 2, kActivities = 5, kEndw = 6;
+  constexpr std::int32_t kRegions = 1, kComm = 2, kActivities = 5, kEndw = 6, kCarried = 101;
   static const std::map<std::int32_t, std::int32_t> whole = {
-      {16, kEndw}, {129, kEndw}, {69, kActivities}, {134, kActivities}, {43, kRegions}, {142, kComm}, {911, kComm},
+      {16, kEndw}, {129, kEndw}, {69, kActivities}, {134, kActivities}, {43, kRegions}, {142, kComm}, {911, kCarried},
   };
   if (n == 52) return &sluggish;
   const auto it = whole.find(n);

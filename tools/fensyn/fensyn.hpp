@@ -203,6 +203,9 @@ struct Database {
 struct Sizes {
   std::int32_t sectors = 0;
   std::int32_t scale = 1;
+  // A route margin of its own (--route-margin): one commodity more, set 98's only element, not
+  // traded and bought by no agent, in place of c3 as both the international and the route margin.
+  bool route_margin = false;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.
@@ -211,6 +214,10 @@ Database invent(const Program& program, const std::vector<StoreCoef>& store, con
 // The elements of set n in the variant, from the sets made before it; false for a set whose elements
 // do not depend on the sizes (or that the variant leaves as in the base database).
 bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& s);
+// By position in COMM, whether the commodity is a route margin of its own: in set 98 and not in set
+// 101 (the commodities the routes carry), so neither traded nor bought by the agents. All false in
+// a database without those sets.
+std::vector<bool> own_route_margins(const Database& db);
 // The option (1 to 3) that region r (1-based) takes in the land and endowment switches.
 std::int32_t switch_option(std::int32_t region);
 // The elements of a plain set that holds what one alternative form of an equation leaves to

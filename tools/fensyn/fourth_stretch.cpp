@@ -83,14 +83,32 @@ void check_fourth_stretch(const Database& db) {
                  std::to_string(r));
     }
   }
-  // Each tax rate 100 (q - 1) of these groups lies above -100: numerators and denominators above 0.
-  const std::pair<std::int32_t, const char*> flows[] = {
-      {39, "MAKES"}, {40, "MAKEB"}, {45, "VDPB"}, {46, "VDPBA"}, {50, "VDPP"}, {47, "VMPB"}, {49, "VMPBA"},
-      {51, "VMPP"},  {41, "VDGB"},  {43, "VDGP"}, {42, "VMGB"},  {44, "VMGP"}, {33, "VMFB"}, {35, "VMFP"},
-      {59, "VFOB"},  {58, "VXSB"}};
-  for (const auto& [c, name] : flows)
-    for (float v : db.coef(c).reals)
-      if (!(v > 0.0f)) refuse_4(std::string(name) + " holds a value that is not above 0: a tax rate made from it is not above -100");
+  // Each tax rate 100 (q - 1) of these groups lies above -100: numerators and denominators above 0,
+  // but for the purchases and trade of a route margin of its own, which is not traded and which the
+  // agents do not buy: there they are 0 in the whole database (the land stretch's check), and the
+  // rate takes the default of 0 over 0.
+  struct Flow {
+    std::int32_t coef;
+    const char* name;
+    bool bought;  // a purchase or a trade flow, 0 at a route margin of its own
+  };
+  const Flow flows[] = {
+      {39, "MAKES", false}, {40, "MAKEB", false}, {45, "VDPB", true},  {46, "VDPBA", true},  {50, "VDPP", true},
+      {47, "VMPB", true},   {49, "VMPBA", true},  {51, "VMPP", true},  {41, "VDGB", true},   {43, "VDGP", true},
+      {42, "VMGB", true},   {44, "VMGP", true},   {33, "VMFB", true},  {35, "VMFP", true},   {59, "VFOB", true},
+      {58, "VXSB", true}};
+  const std::vector<bool> route_margin = own_route_margins(db);
+  for (const Flow& f : flows) {
+    const std::vector<float>& v = db.coef(f.coef).reals;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+      const bool at_route_margin = route_margin[k % route_margin.size()];
+      if (f.bought && at_route_margin) {
+        if (!(v[k] >= 0.0f)) refuse_4(std::string(f.name) + " holds a value below 0 at a route margin");
+      } else if (!(v[k] > 0.0f)) {
+        refuse_4(std::string(f.name) + " holds a value that is not above 0: a tax rate made from it is not above -100");
+      }
+    }
+  }
   for (const auto& [c, name] : {std::pair<std::int32_t, const char*>{61, "VMSB"}, {60, "VCIF"}})
     for (float v : db.coef(c).reals)
       if (!(v >= 0.0f)) refuse_4(std::string(name) + " holds a value below 0: rTMS would lie below -100");

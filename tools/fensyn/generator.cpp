@@ -428,6 +428,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--repair-closure" && k + 1 < args.size()) eqfile = args[++k], repair = true;
     else if (args[k] == "--sizes" && k + 1 < args.size()) size_logs.push_back(args[++k]);
     else if (args[k] == "--varied") varied = true;
+    else if (args[k] == "--route-margin") sizes.route_margin = true;
     else if (args[k] == "--extra-statements") extras = true;
     else if (args[k] == "--count-closure") count = true;
     else if (args[k] == "--block-closure") blocks = true;
@@ -439,7 +440,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--extra-statements] "
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
            "[--count-closure] [--block-closure] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
     return 1;
   }

@@ -89,7 +89,7 @@ void type_variables(Simulation& s, bool homogeneous) {
 }
 
 std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
-  place_true_records(s);
+  place_true_records(s, db);
   place_value_records(s);
   type_variables(s, true);
   place_change_records(s);

@@ -41,7 +41,7 @@ void place_records(Simulation& s, const std::vector<TrueRecord>& table);
 
 // The generic records that carry FENMOR's own terms (the accounting identities, GDP and the trade
 // and Armington prices), in place of the invented ones at their places.
-void place_true_records(Simulation& s);
+void place_true_records(Simulation& s, const Database& db);
 
 // The generic records whose rows the compiled blocks weigh in money (value_records.cpp): each
 // entry scales with the values as its row does over its column, so that a change of the money

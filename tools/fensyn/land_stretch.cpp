@@ -38,8 +38,10 @@ float& at(Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos)
 
 constexpr std::int32_t VDFB = 32, VMFB = 33, MAKES = 39, MAKEB = 40, VDGB = 41, VMGB = 42, VDPB = 45, VMPB = 47, VDIB = 52,
                        VMIB = 53, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, VTMFSD = 156, VMARGMB = 1115,
-                       VMARGDB = 1116;
-constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, SET98 = 98, SET99 = 99;
+                       VMARGDB = 1116, VMGP = 44, VMFP = 35, VMPP = 51, VMPBA = 49, VMIP = 55, MMARGB = 48,
+                       QMARGMB = 1128, QMARGDB = 1130, VDGP = 43, VDFP = 34, VDPP = 50, VDPBA = 46, VDIP = 54,
+                       DMARGB = 30;
+constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, SET98 = 98, SET99 = 99, SET101 = 101;
 
 std::int32_t position(const Database& db, std::int32_t set, const std::string& element) {
   const std::vector<std::string>& e = db.set(set).elements;
@@ -48,26 +50,75 @@ std::int32_t position(const Database& db, std::int32_t set, const std::string& e
   return static_cast<std::int32_t>(at - e.begin()) + 1;
 }
 
+// Whether commodity name is in set 101 (the commodities the routes carry, whose VDB the formula pass
+// makes from the agents' purchases).
+bool carried(const Database& db, const std::string& name) {
+  const std::vector<std::string>& e = db.set(SET101).elements;
+  return std::find(e.begin(), e.end(), name) != e.end();
+}
+
+// The margin flows VMARGMB + VMARGDB of route margin w in region r.
+double margin_flows(Database& db, std::int32_t w, std::int32_t r) {
+  double flows = 0.0;
+  for (std::int32_t j = 1; j <= db.size(SET99); ++j)
+    for (std::int32_t c = 1; c <= db.size(COMM); ++c)
+      flows += static_cast<double>(at(db, VMARGMB, {c, j, w, r})) + static_cast<double>(at(db, VMARGDB, {c, j, w, r}));
+  return flows;
+}
+
 // The end of the formula pass rewrites VDB at the margins of set 98 (in every region, WREG being
 // all of them) as the total of their margin flows VMARGMB + VMARGDB; the data makes that total
 // VDB itself, so that the supply balance checked afterwards still holds. The investment use VDIB
 // of the margin takes up the difference (MAKEB follows from the uses), or, where the flows are
 // the smaller, their first VMARGDB entry.
 void close_margin_flows(Database& db) {
-  const std::int32_t nr = db.size(REG), nc = db.size(COMM), nj = db.size(SET99), na = db.size(ACTS);
+  const std::int32_t nr = db.size(REG), na = db.size(ACTS);
   for (std::int32_t w = 1; w <= db.size(SET98); ++w) {
-    const std::int32_t i = position(db, COMM, db.set(SET98).elements[static_cast<std::size_t>(w - 1)]);
+    const std::string& name = db.set(SET98).elements[static_cast<std::size_t>(w - 1)];
+    if (!carried(db, name)) continue;  // its VDB is its margin flows alone
+    const std::int32_t i = position(db, COMM, name);
     for (std::int32_t r = 1; r <= nr; ++r) {
-      double flows = 0.0;
-      for (std::int32_t j = 1; j <= nj; ++j)
-        for (std::int32_t c = 1; c <= nc; ++c)
-          flows += static_cast<double>(at(db, VMARGMB, {c, j, w, r})) + static_cast<double>(at(db, VMARGDB, {c, j, w, r}));
+      const double flows = margin_flows(db, w, r);
       double others = static_cast<double>(at(db, VDGB, {i, r})) + static_cast<double>(at(db, VDPB, {i, r}));
       for (std::int32_t a = 1; a <= na; ++a) others += static_cast<double>(at(db, VDFB, {i, a, r}));
       if (flows - others >= 1.0) {
         at(db, VDIB, {i, r}) = static_cast<float>(flows - others);
       } else {
         at(db, VMARGDB, {1, 1, w, r}) += static_cast<float>(others + static_cast<double>(at(db, VDIB, {i, r})) - flows);
+      }
+    }
+  }
+}
+
+// A route margin (set 98) is not traded: its market is E_pds4 (qc = qds + tradslack) and E_qds4
+// (qds the margins its routes demand), which hold no exports, imports or international transport.
+// So it has no exports (VXSB, VFOB), no imports (VCIF, VMSB, the agents' VMFB to VMIP with the
+// margins on them, MMARGB and VMARGMB) and no transport on its routes (VTMFSD), and the routes
+// carry no margins on it (VMARGDB and the quantities QMARGMB, QMARGDB at it). Nor do the agents buy
+// it themselves: E_qds3, which clears the agents' purchases, runs over set 101 only, and E_ppa2 pins
+// the private price ppa of a commodity outside it at 0 (a price no purchase may then weigh). Its
+// domestic sales are the margins on the other commodities' routes, which the end of the formula
+// pass makes its VDB (set 101 leaves its VDB and VCB to that), and it is made (MAKEB) for them alone.
+void untraded_route_margins(Database& db) {
+  const std::int32_t nr = db.size(REG), na = db.size(ACTS), nj = db.size(SET99), nm = db.size(MARG), nw = db.size(SET98);
+  for (std::int32_t w = 1; w <= nw; ++w) {
+    const std::string& name = db.set(SET98).elements[static_cast<std::size_t>(w - 1)];
+    if (carried(db, name)) continue;  // c3 of the base database, the international margin too
+    const std::int32_t i = position(db, COMM, name);
+    for (std::int32_t r = 1; r <= nr; ++r) {
+      for (std::int32_t s = 1; s <= nr; ++s) {
+        for (const std::int32_t c : {VXSB, VFOB, VCIF, VMSB}) at(db, c, {i, s, r}) = 0.0f;
+        for (std::int32_t m = 1; m <= nm; ++m) at(db, VTMFSD, {m, i, s, r}) = 0.0f;
+      }
+      for (std::int32_t a = 1; a <= na; ++a)
+        for (const std::int32_t c : {VMFB, VMFP, VDFB, VDFP}) at(db, c, {i, a, r}) = 0.0f;
+      for (const std::int32_t c : {VMGB, VMGP, VMPB, VMPP, VMPBA, VMIB, VMIP, VDGB, VDGP, VDPB, VDPP, VDPBA, VDIB, VDIP})
+        at(db, c, {i, r}) = 0.0f;
+      for (std::int32_t j = 1; j <= nj; ++j) {
+        at(db, MMARGB, {i, j, r}) = 0.0f;
+        at(db, DMARGB, {i, j, r}) = 0.0f;
+        for (std::int32_t v = 1; v <= nw; ++v)
+          for (const std::int32_t c : {VMARGMB, VMARGDB, QMARGMB, QMARGDB}) at(db, c, {i, j, v, r}) = 0.0f;
       }
     }
   }
@@ -102,6 +153,11 @@ void close_balances(Database& db) {
       for (std::int32_t m = 1; m <= nm; ++m)
         if (comm[static_cast<std::size_t>(i - 1)] == db.set(MARG).elements[static_cast<std::size_t>(m - 1)])
           uses += static_cast<double>(at(db, VST, {m, r}));
+      // A route margin outside set 101 is sold as the margins on the routes (its VDB then).
+      const std::vector<std::string>& routes = db.set(SET98).elements;
+      const auto route = std::find(routes.begin(), routes.end(), comm[static_cast<std::size_t>(i - 1)]);
+      if (route != routes.end() && !carried(db, *route))
+        uses += margin_flows(db, static_cast<std::int32_t>(route - routes.begin()) + 1, r);
       const std::vector<double> made = even_parts(uses, na);
       for (std::int32_t a = 1; a <= na; ++a) {
         const double b = made[static_cast<std::size_t>(a - 1)];
@@ -116,8 +172,9 @@ void close_balances(Database& db) {
       }
       double users = static_cast<double>(at(db, VMPB, {i, r}) + at(db, VMGB, {i, r}) + at(db, VMIB, {i, r}));
       for (std::int32_t a = 1; a <= na; ++a) users += static_cast<double>(at(db, VMFB, {i, a, r}));
-      for (std::int32_t s = 2; s <= nr; ++s) at(db, VMSB, {i, s, r}) = 1.0f;
-      at(db, VMSB, {i, 1, r}) = static_cast<float>(users - (nr - 1));
+      // (None where nothing is imported: the route margins.)
+      for (std::int32_t s = 2; s <= nr; ++s) at(db, VMSB, {i, s, r}) = users == 0.0 ? 0.0f : 1.0f;
+      at(db, VMSB, {i, 1, r}) = users == 0.0 ? 0.0f : static_cast<float>(users - (nr - 1));
       for (std::int32_t s = 1; s <= nr; ++s) {
         double cif = static_cast<double>(at(db, VFOB, {i, s, r}));
         for (std::int32_t m = 1; m <= nm; ++m) cif += static_cast<double>(at(db, VTMFSD, {m, i, s, r}));
@@ -150,14 +207,14 @@ const std::vector<ListedSet>& ghg_sets() {
 // land-using activities at its bottom (in set 5), set 873 every node (the activities and the
 // subnests), set 875 the inputs of some subnest; set 865 the years of the land supply tables, set
 // 869 the year they are summed over; set 894 the commodities c01042 names (in COMM); set 910 the
-// margins whose VST the margins' VCB adds (in set 3 and in set 98).
+// (set 910, the international margins among the route margins, is sized with them: sizes.cpp).
 constexpr std::int32_t kLandYears = 865, kSummedYears = 869, kNestBottom = 870, kSubnests = 872, kNodes = 873,
-                       kInputs = 875, kResTarget = 894, kMarginsSent = 910;
+                       kInputs = 875, kResTarget = 894;
 const std::vector<ListedSet>& land_nest_sets() {
   static const std::vector<ListedSet> s = {
       {kLandYears, {"yr1", "yr2"}},     {kSummedYears, {"yr2"}},          {kNestBottom, {"a1", "a2"}},
       {kSubnests, {"n1", "n2"}},        {kNodes, {"a1", "a2", "n1", "n2"}}, {kInputs, {"a1", "a2", "n2"}},
-      {kResTarget, {"c1", "c2"}},       {kMarginsSent, {"c3"}},
+      {kResTarget, {"c1", "c2"}},
   };
   return s;
 }
@@ -222,6 +279,7 @@ void land_stretch_values(Database& db) {
     for (std::size_t i = 0; i < to.size(); ++i) to[i] = static_cast<std::int32_t>(i) + 1;
   }
   if (reaches(db, 1205)) {
+    untraded_route_margins(db);
     close_margin_flows(db);
     close_balances(db);
     close_accounts(db);
@@ -342,10 +400,56 @@ void check_land_nest(const Database& db) {
 
 }  // namespace
 
+namespace {
+
+// A route margin's market (E_pds4, E_qds4) holds no trade: each flow that the equations of trade
+// weigh is 0 at it (untraded_route_margins()).
+void check_untraded_route_margins(const Database& db) {
+  const std::int32_t nr = db.size(REG), na = db.size(ACTS), nm = db.size(MARG);
+  for (const std::string& name : db.set(SET98).elements) {
+    // The base database's c3 is the international margin and the route margin at once, traded and
+    // in set 101: its E_pds4 leaves out its exports and transport (what --route-margin mends).
+    if (carried(db, name)) continue;
+    const std::int32_t i = position(db, COMM, name);
+    const auto refuse = [&](const char* flow, std::int32_t r) {
+      refuse_land(std::string(flow) + " is not 0 at the route margin " + name + " in region " + std::to_string(r) +
+                  ": its market (E_pds4, E_qds4) holds no trade, so the updated data would leave VDBCHK");
+    };
+    for (std::int32_t r = 1; r <= nr; ++r) {
+      for (std::int32_t s = 1; s <= nr; ++s) {
+        for (const auto& [c, flow] : {std::pair{VXSB, "VXSB"}, {VFOB, "VFOB"}, {VCIF, "VCIF"}, {VMSB, "VMSB"}})
+          if (value(db, c, {i, s, r}) != 0.0f) refuse(flow, r);
+        for (std::int32_t m = 1; m <= nm; ++m)
+          if (value(db, VTMFSD, {m, i, s, r}) != 0.0f) refuse("VTMFSD", r);
+      }
+      for (std::int32_t a = 1; a <= na; ++a)
+        if (value(db, VMFB, {i, a, r}) != 0.0f || value(db, VMFP, {i, a, r}) != 0.0f) refuse("VMFB or VMFP", r);
+      for (const auto& [c, flow] : {std::pair{VMGB, "VMGB"}, {VMGP, "VMGP"}, {VMPB, "VMPB"}, {VMPP, "VMPP"},
+                                    {VMIB, "VMIB"}, {VMIP, "VMIP"}})
+        if (value(db, c, {i, r}) != 0.0f) refuse(flow, r);
+      // Outside set 101 the agents' own purchases clear in no market.
+      const auto refuse_own = [&](const char* flow) {
+        refuse_land(std::string(flow) + " is not 0 at the route margin " + name + " in region " + std::to_string(r) +
+                    ": outside set 101 the agents' purchases clear in no market (E_qds3) and E_ppa2 pins ppa at 0");
+      };
+      for (std::int32_t a = 1; a <= na; ++a)
+        if (value(db, VDFB, {i, a, r}) != 0.0f || value(db, VDFP, {i, a, r}) != 0.0f) refuse_own("VDFB or VDFP");
+      for (const auto& [c, flow] : {std::pair{VDGB, "VDGB"}, {VDGP, "VDGP"}, {VDPB, "VDPB"}, {VDPP, "VDPP"},
+                                    {VDIB, "VDIB"}, {VDIP, "VDIP"}})
+        if (value(db, c, {i, r}) != 0.0f) refuse_own(flow);
+    }
+    if (std::count(db.set(MARG).elements.begin(), db.set(MARG).elements.end(), name) > 0)
+      refuse_land("the route margin " + name + " is an international margin too (set 3): E_pds4 holds no transport");
+  }
+}
+
+}  // namespace
+
 void check_land_stretch(const Database& db) {
   if (!reaches(db, 996) || db.sets.size() < static_cast<std::size_t>(kPairs)) return;
   check_land_supply(db);
   check_land_nest(db);
+  if (reaches(db, 1205)) check_untraded_route_margins(db);
   std::int32_t ones = 0;
   for (float v : db.coef(kCurassFlags).reals) ones += v == 1.0f ? 1 : 0;
   if (ones != 1)

@@ -1,9 +1,14 @@
 // The sizes of a variant of the synthetic database.
 //
-// The scale N makes 3N regions (set 1), 3N commodities (set 2, c3 still the only margin, set 4 the
-// others) and 3N activities (set 5); the nest inputs and entries (sets 30, 31, 35) are then COMM, ENDW
-// and the subproduct candidates, set 101 all of COMM. Sectors: min(3N, 20) unless given (at most 20,
-// the blocks there are). With more sectors than activities, set 5 holds one activity for each sector;
+// The scale N makes 3N regions (set 1), 3N commodities (set 2, c3 the only international margin,
+// set 4 the others) and 3N activities (set 5); the nest inputs and entries (sets 30, 31, 35) are then
+// COMM, ENDW and the subproduct candidates, set 101 (the commodities the routes carry) all of COMM
+// and c3 the route margin of set 98 too. With a route margin of its own (Sizes::route_margin) COMM
+// has one commodity more, c(3N+1), set 98's only element, which carries the margins of the agents'
+// purchases, is not traded and is bought by no agent (land_stretch.cpp); set 101 is COMM without
+// it, and so is set 911 (E_pds3's market rows): a route margin clears through E_pds4 and E_qds4
+// alone. Set 910, the international margins that are route margins too, is then empty.
+// Sectors: min(3N, 20) unless given (at most 20, the blocks there are). With more sectors than activities, set 5 holds one activity for each sector;
 // activity i belongs to sector i (wrapping round when there are more activities), the third activity
 // is still named after its food commodity. The emitting agents of set 92 are every activity with the
 // households and the government. Every other set keeps its base elements, the copies of the regions
@@ -19,8 +24,8 @@ namespace fensyn {
 namespace {
 
 constexpr std::int32_t kRegions = 1, kComm = 2, kOtherComm = 4, kActivities = 5, kEndw = 6, kCandidates = 28,
-                       kNests = 30, kInputsAll = 31, kSectors = 32, kInputs = 35, kAllComm = 101, kAgents = 92,
-                       kLandSupplyRegions = 43;
+                       kNests = 30, kInputsAll = 31, kSectors = 32, kInputs = 35, kCarried = 101, kAgents = 92,
+                       kLandSupplyRegions = 43, kRouteMargins = 98, kRouteMarginsSent = 910, kMargins = 3;
 constexpr std::int32_t kMostSectors = 20, kMostScale = 20;
 constexpr const char* kMargin = "c3";
 
@@ -56,7 +61,14 @@ bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& 
   const std::int32_t base = 3 * sizes.scale;
   switch (n) {
     case kRegions: s.elements = numbered("r", base); return true;
-    case kComm: s.elements = numbered("c", base); return true;
+    case kComm: s.elements = numbered("c", base + (sizes.route_margin ? 1 : 0)); return true;
+    case kRouteMargins: s.elements = {sizes.route_margin ? db.set(kComm).elements.back() : kMargin}; return true;
+    case kRouteMarginsSent:  // the international margins among the route margins
+      s.elements.clear();
+      for (const std::string& c : db.set(kMargins).elements)
+        if (std::count(db.set(kRouteMargins).elements.begin(), db.set(kRouteMargins).elements.end(), c) > 0)
+          s.elements.push_back(c);
+      return true;
     case kOtherComm:
       s.elements.clear();
       for (const std::string& c : db.set(kComm).elements)
@@ -70,7 +82,13 @@ bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& 
       for (const std::int32_t from : {kEndw, kCandidates})
         s.elements.insert(s.elements.end(), db.set(from).elements.begin(), db.set(from).elements.end());
       return true;
-    case kAllComm: s.elements = db.set(kComm).elements; return true;
+    case kCarried:  // the commodities the routes carry: all, or all but a route margin of its own
+      s.elements.clear();
+      for (const std::string& c : db.set(kComm).elements)
+        if (!sizes.route_margin ||
+            std::count(db.set(kRouteMargins).elements.begin(), db.set(kRouteMargins).elements.end(), c) == 0)
+          s.elements.push_back(c);
+      return true;
     case kLandSupplyRegions: s.elements = db.set(kRegions).elements; return true;  // ENDLAND_REG u DIXLAND_REG
     case kSectors: s.elements = numbered("s", sectors_of(sizes)); return true;
     case kAgents:

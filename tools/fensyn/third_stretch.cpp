@@ -95,16 +95,18 @@ void check_third_stretch(const Database& db) {
     double all = 0.0;
     for (std::int32_t c = 1; c <= nc; ++c) {
       double v = 0.0;
+      bool margin = false;  // SMT_CR divides by VMWDCRALL at the margins only (SM_CRS allows 0 over 0)
       for (std::int32_t r = 1; r <= nr; ++r) v += static_cast<double>(value(db, 59, {c, r, s}));
       for (std::int32_t m = 1; m <= nm; ++m) {
         if (position(db, kMarginsInComm, m) != c) continue;
+        margin = true;
         double t = 0.0;
         for (std::int32_t r = 1; r <= nr; ++r)
           for (std::int32_t k = 1; k <= nc; ++k) t += static_cast<double>(value(db, 156, {m, k, r, s}));
         v += static_cast<double>(static_cast<float>(t));
       }
-      if (static_cast<float>(v) == 0.0f)
-        refuse_3("VMWDCRALL is 0 for commodity " + std::to_string(c) + in_region(s) + ": SMT_CR and SM_CRS divide by it");
+      if (margin && static_cast<float>(v) == 0.0f)
+        refuse_3("VMWDCRALL is 0 for margin commodity " + std::to_string(c) + in_region(s) + ": SMT_CR divides by it");
       all += static_cast<double>(static_cast<float>(v));
     }
     if (static_cast<float>(all) == 0.0f) refuse_3("VMWDATOT is 0" + in_region(s) + ": SM_CR divides by it");

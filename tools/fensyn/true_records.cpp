@@ -15,6 +15,7 @@ namespace {
 constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, ENDW = 6;
 // Coefficients.
 constexpr std::int32_t VMFB = 33, VMGB = 42, VMPB = 47, VMIB = 53, VMSB = 61;
+constexpr std::int32_t FMCSHR = 149, PMCSHR = 150, GMCSHR = 151, IMCSHR = 152, FOBSHR = 168, TRNSHR = 169;
 constexpr std::int32_t ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
@@ -362,6 +363,36 @@ const std::vector<TrueRecord>& true_records() {
   return t;
 }
 
+// With a route margin of its own, which is not traded, the records of E_qms and E_pcif in the
+// shares' forms, whose rows hold at zero flows (they replace the value-weighted ones).
+const std::vector<TrueRecord>& zero_flow_records() {
+  static const std::vector<TrueRecord> t = {
+        // E_qms(i,s): the region's imports of a commodity are its agents' imports, qms = sum(a,
+        // FMCSHR qfm) + PMCSHR qpm + GMCSHR qgm + IMCSHR qim, the formula pass's shares of the agents
+        // in the imports at basic prices (VMFB / ID01(VMB) and the like: 0 where nothing is imported,
+        // so that the row holds qms alone there). E_qxsB splits qms between the sources (qxs = qms -
+        // ESUBM (pmds - pms)), so that on updated data the imports by source (VMSB moving with qxs and
+        // pmds) sum to the agents' imports (CHKMKClIMP). The value-weighted form
+        // (true_records()) is empty at a commodity without imports.
+        {2529, "qms", {}, {}, 0, {}, '+', 1.0F},
+        {2530, "qfm", {1, 3, 2}, {ACTS}, FMCSHR, {1, 3, 2}, '-'},
+        {2531, "qpm", {}, {}, PMCSHR, {}, '-'},
+        {2532, "qgm", {}, {}, GMCSHR, {}, '-'},
+        {2533, "qim", {}, {}, IMCSHR, {}, '-'},
+        // E_pcif(i,r,s): the cif price is the fob price and the transport's by their shares in the
+        // cif value, pcif = FOBSHR pfob + TRNSHR pt(m) (with the one international margin of set 3,
+        // whose share of every route's transport is 1: the generator refuses a second; with more,
+        // the transport's price is the VTFSD_MSH average of pt, a variable over the route that the
+        // store's 133, E_ptrans's in FENMOR's order, would be). The formula pass's shares hold where
+        // nothing is shipped (FOBSHR and TRNSHR 0.5), so that the rows of an untraded commodity are
+        // not empty. The value-weighted form is empty at zero flows.
+        {2566, "pcif", {}, {}, 0, {}, '+', 1.0F},
+        {2567, "pfob", {}, {}, FOBSHR, {}, '-'},
+        {2568, "pt", {4}, {MARG}, TRNSHR, {}, '-'},
+  };
+  return t;
+}
+
 }  // namespace
 
 void place_records(Simulation& s, const std::vector<TrueRecord>& table) {
@@ -384,7 +415,7 @@ void place_records(Simulation& s, const std::vector<TrueRecord>& table) {
   }
 }
 
-void place_true_records(Simulation& s) {
+void place_true_records(Simulation& s, const Database& db) {
   // The invented variables that the purchasers' prices of investment and of the government's
   // purchases take as their tax wedges and shifters, named by their roles (the store names none).
   // So are the routes' totals and preference shifts and GDP's parts by expenditure.
@@ -409,6 +440,13 @@ void place_true_records(Simulation& s) {
         if (invented(v.name)) v.kind = 'c';
       }
   place_records(s, true_records());
+  // A route margin outside set 101 (the commodities the routes carry) is not traded.
+  const std::vector<std::string>& carried = db.set(101).elements;
+  for (const std::string& m : db.set(98).elements)
+    if (std::find(carried.begin(), carried.end(), m) == carried.end()) {
+      place_records(s, zero_flow_records());
+      break;
+    }
 }
 
 void place_revenue_links(Simulation& s) {

@@ -180,13 +180,12 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // land supply curve, whose compiled entries weigh the land quantities unequally (E_p_landsupplyA,
 // E_p_lprice, E_d_z3).
 const std::set<std::string> kNotReal = {
-    "E_actghg",      "E_afaB",      "E_ao",        "E_d_z3",        "E_del_indtaxr",  "E_del_qtaxrev", "E_del_tbalry",
-    "E_expand",      "E_labgap",    "E_p_EMISETR_T", "E_p_EMISRQ_T",   "E_p_EMISR_T",   "E_p_EMISSCQ_T",
-    "E_p_EMIS_SHK",  "E_p_landsupplyA", "E_p_lprice", "E_p_tldemA",    "E_pms",          "E_pva",         "E_qc",
-    "E_qes2D",       "E_qfa1",      "E_qmwcom",    "E_qnp",         "E_qow",          "E_qowu",        "E_qpc",
-    "E_qpfoopriv",   "E_qpms",      "E_qrp",       "E_qrppc",       "E_qst",          "E_qxwcom",      "E_tot2",
-    "E_tqrp",        "E_ug",        "E_vfactinc",  "E_xghg",        "E_xghg_g",       "E_xghgdB",      "E_xghgd_g",
-    "E_xghgm_g"};
+    "E_actghg",        "E_afaB",          "E_ao",            "E_d_z3",          "E_del_indtaxr",   "E_del_qtaxrev",
+    "E_expand",        "E_labgap",        "E_p_EMIS_SHK",    "E_p_EMISETR_T",   "E_p_EMISR_T",     "E_p_EMISRQ_T",
+    "E_p_EMISSCQ_T",   "E_p_landsupplyA", "E_p_lprice",      "E_p_tldemA",      "E_pms",           "E_qc",
+    "E_qes2D",         "E_qfa1",          "E_qnp",           "E_qowu",          "E_qpfoopriv",     "E_qpms",
+    "E_qrp",           "E_qrppc",         "E_qst",           "E_tot2",          "E_tqrp",          "E_ug",
+    "E_vfactinc",      "E_xghg",          "E_xghg_g",        "E_xghgd_g",       "E_xghgdB",        "E_xghgm_g"};
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
 // whose variables are typed by their meaning balance: the capital stock, the labour force and the

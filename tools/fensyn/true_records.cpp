@@ -40,7 +40,12 @@ constexpr std::int32_t kSilent[] = {
     // The activities' own emissions' first record (below).
     3580,
     // E_pes's last record, E_tfdB's after its part, E_tfmB's and E_toB's (below).
-    2665, 3110, 3111, 3114, 3115, 3116, 3135, 3136, 3137, 3138};
+    2665, 3110, 3111, 3114, 3115, 3116, 3135, 3136, 3137, 3138,
+    // E_del_tbalry's record on the private imports by source qpms (a quantity in a row of tax
+    // rates and shifts).
+    2931,
+    // E_pva's record on qva: the price of value added is the price its own rows weigh (v306).
+    2357};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -216,6 +221,17 @@ const std::vector<TrueRecord>& true_records() {
         {2889, "pmw", {1, 2}, {REG}, VMCIF, {1, 2}, '-'},
         // E_pw(i): VWOW pw = sum(r, VOW pds).
         {2891, "pds", {1, 2}, {REG}, VOW, {1, 2}, '-'},
+        // The world totals of quantities by commodity: E_qxwcom(i), VXWCOMMOD qxwcom = sum(r, VXW
+        // qxw); E_qow(i), VWOW qow = sum(r, VOW qc); E_qmwcom(i), VMWCOMMOD qmwcom = sum(s, VMCIF
+        // qmw). Before, each weighed the invented v139 by an invented constant and its own quantity
+        // by nothing.
+        {2903, "qxw", {1, 2}, {REG}, VXW, {1, 2}, '-'},
+        {2913, "qc", {1, 2}, {REG}, VOW, {1, 2}, '-'},
+        {2911, "qmw", {1, 2}, {REG}, VMCIF, {1, 2}, '-'},
+        // E_qpc(c,r): the private consumption per head (its own invented variable 165), qpc = qpa -
+        // pop; before, qxw and qmw by invented constants.
+        {3041, "qpa", {}, {}, 0, {}, '+', -1.0F},
+        {3042, "pop", {2}, {}, 0, {}, '+', 1.0F},
         // E_qxw(i,r): VXW qxw = VST qst + sum(s, VFOB qxs).
         {2898, "qxs", {1, 2, 3}, {REG}, VFOB, {1, 2, 3}, '-'},
         // The Armington split of the government's and investment's purchases (E_qgd, E_qid, as

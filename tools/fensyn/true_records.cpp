@@ -321,6 +321,16 @@ const std::vector<TrueRecord>& true_records() {
         // fuel sectors and the regions) move with its output, v335 = qo (the compiled block); before,
         // v335 by an invented constant with the invented v42 (E_psave's) by another.
         {3582, "v335", {}, {}, 0, {}, '+', 1.0F},
+        // E_labgap(e,r): the labour force is the employment and the gap (the invented v302, which
+        // weighs nothing), labforce = qe + v302 (the compiled block -qe); before, labforce by an
+        // invented 1.3, so that a real change moved the row by 0.3 of itself.
+        {3142, "labforce", {}, {}, 0, {}, '+', 1.0F},
+        // E_ug(r): the government's utility (its own invented v54) is its real spending per head,
+        // v54 = yg - pgov - pop (yg the invented v286, E_qga's); before, the price index of food
+        // (v285) and the invented v401 by invented constants beside yg, which a real change moved.
+        {2500, "pgov", {}, {}, 0, {}, '+', 1.0F},
+        {2501, "v286", {}, {}, 0, {}, '+', -1.0F},
+        {2502, "pop", {}, {}, 0, {}, '+', 1.0F},
         // E_CEMAC(g,f,m,r): the change of the emissions abated is the shift of emissions per unit
         // weighed by the emissions, c_CEMAC = 0.01 QGHGX aghgg (the compiled block). E_MACC(m,r): the
         // change of the abatement's cost, c_MACC = 0.5 sum(g, f, MACCtax c_CEMAC + (CEMAC + intercept)

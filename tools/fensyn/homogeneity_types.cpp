@@ -107,6 +107,7 @@ std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
   type_variables(s, true);
   place_change_records(s);
   place_revenue_links(s);
+  place_share_totals(s);
   // The compiled blocks' rows are FENMOR's; their nominal sums are the data's. So only the
   // equations whose compiled blocks hold no price or value are balanced here, and a variable they
   // hold is free to be a price only where no other equation holds it.

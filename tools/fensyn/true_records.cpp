@@ -473,4 +473,23 @@ void place_revenue_links(Simulation& s) {
   place_records(s, links);
 }
 
+void place_share_totals(Simulation& s) {
+  // The rows whose compiled blocks weigh the parts of a total of quantities by their shares (summing
+  // to 1) and whose generic record stands for the total itself: the emission totals by region
+  // (E_p_EMISR_T), of the emissions that EMIS_SHK weighs (E_p_EMIS_SHK) and by sources and users
+  // (E_p_EMISSCQ_T's second record; its first weighs nothing), and the routes' quantities (E_tqrp,
+  // E_qrp, E_qnp). The total is a quantity at 1, as its parts are; before, an invented constant on a
+  // variable that weighs nothing, so that a real change left the row off by the whole shock. A
+  // record's variable that another equation holds keeps its type (the real check then names the row).
+  static const std::int32_t places[] = {3662, 3671, 3704, 3812, 3815, 3821};
+  for (std::int32_t place : places) {
+    BlockData& b = generic_block(s, place);
+    b.constant = 1.0F;
+    std::int32_t holders = 0;
+    for (const EquationData& e : s.equations)
+      holders += static_cast<std::int32_t>(std::count_if(e.blocks.begin(), e.blocks.end(), [&](const BlockData& x) { return x.variable == b.variable; }));
+    if (holders == 1) s.variables.at(static_cast<std::size_t>(b.variable - 1)).vpq = 'q';
+  }
+}
+
 }  // namespace fensyn

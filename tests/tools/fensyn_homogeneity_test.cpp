@@ -308,7 +308,7 @@ TEST_F(FensynHomogeneity, TheNominalCheckCatchesARecordThatBreaksIt) {
 // step's single-precision entries through the solve: shares such as thirds balance a row only to a
 // few units of the last place, and the inverse of the left-hand side weighs those residuals by up
 // to some 800 (the worst results, the endowments of r3, are off by up to 1.5e-4 of the 1 percent
-// over Gragg's two subintervals, 7e-6 with Johansen); a broken record is off by the order of the
+// over Gragg's two subintervals, 2e-5 with Johansen); a broken record is off by the order of the
 // shock itself.
 constexpr double kSimulationTolerance = 5e-4;
 

@@ -295,6 +295,7 @@ int program_main(int argc, char** argv, const model_program::Model& model) {
   // A file-size limit makes the write that passes it fail (reported as such) instead of ending the
   // process without a word; a refused write ends the run at once, naming the file.
   std::signal(SIGXFSZ, SIG_IGN);
+  kq_run_lock::end_by_signals();
   fio::set_write_failure_handler(&kq_write_refused);
   fio::set_result_staging(true);
   fio::set_temporary_note([](const std::string& path, bool created) {

@@ -203,7 +203,8 @@ TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
   // The (equation, variable) pairs of the generic records: E_tfmB's three invented variables are one
   // record pair on v3 now, which enters nothing (539 before, 538 with tfm = tfm_b + v287).
-  EXPECT_EQ(r.generic_records, 537);
+  // E_tot2's records on tgd and qpms and E_pdswrite's on tgm enter nothing (537 before).
+  EXPECT_EQ(r.generic_records, 534);
   ASSERT_EQ(r.equations.size(), f.equations.size());
   std::int64_t rows = 0;
   for (const auto& [name, n] : r.equations) rows += n;

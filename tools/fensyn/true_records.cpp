@@ -44,6 +44,13 @@ constexpr std::int32_t kSilent[] = {
     // E_del_tbalry's record on the private imports by source qpms (a quantity in a row of tax
     // rates and shifts).
     2931,
+    // E_tot2's records on the government's tax tgd and the private imports by source qpms: they tied
+    // its own variable, the route's export tax power txs of E_pfob, to a tax and a quantity of other
+    // blocks by invented constants (the government's tax left free by E_tgdB's invented part), the
+    // largest column of the inverse at scale 2 running through them. Its row holds txs alone. So
+    // E_pdswrite's record on the government's import tax tgm, which tied that tax to its invented
+    // own variable.
+    2952, 2953, 2955,
     // E_pva's record on qva: the price of value added is the price its own rows weigh (v306).
     2357};
 

@@ -52,7 +52,11 @@ constexpr std::int32_t kSilent[] = {
     // own variable.
     2952, 2953, 2955,
     // E_pva's record on qva: the price of value added is the price its own rows weigh (v306).
-    2357};
+    2357,
+    // E_pms's record on the government's imports qgm: the price of imports is the sources'
+    // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
+    // which moves with pmds, keep CHKMKClIMP on updated data.
+    2540};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).

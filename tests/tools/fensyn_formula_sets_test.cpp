@@ -76,6 +76,8 @@ TEST(FensynFormulaSets, TheMembersFollowTheFormulasRules) {
   EXPECT_EQ(members(f, db, "CURASS").size(), 1u);
   EXPECT_EQ(members(f, db, "TOP_COMM").size(), 1u);
   EXPECT_EQ(members(f, db, "GHG_REG_INT").size(), 2u);
+  // The private demand's rows lie over GCON_REG: every region there.
+  EXPECT_EQ(members(f, db, "GCON_REG"), regions);
   const std::map<std::string, std::int32_t> sizes = fensyn::formula_set_sizes(f, db);
   EXPECT_EQ(sizes.at("INPTOP_B"), 4);
   EXPECT_EQ(sizes.at("Rnwcomm"), static_cast<std::int32_t>(db.set(101).elements.size()));

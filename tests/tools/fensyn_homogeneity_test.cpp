@@ -173,26 +173,29 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 
 // The blocks that the real check (every quantity and value up 1 percent, prices where they are)
 // finds unbalanced, as its table names them: the generic records whose invented constants weigh a
-// quantity or a value (the nominal balancing leaves those on quantities as they are), the empty
-// emission totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg,
-// E_xghg_g, E_xghgd_g, E_xghgm_g), and FENMOR's own rows that a real change cannot balance:
-// E_qowu, whose total VWOU leaves out the investment purchases as E_pwu's does, and the rows of the
-// land supply curve, whose compiled entries weigh the land quantities unequally (E_p_landsupplyA,
-// E_p_lprice, E_d_z3).
+// quantity or a value (the nominal balancing leaves those on quantities as they are), and FENMOR's
+// own rows that a real change cannot balance: E_qowu, whose total VWOU leaves out the investment
+// purchases as E_pwu's does; the land supply curve's E_p_landsupplyA and E_d_z3, whose fixed
+// parameters (the curve's constant, the initial land supply LANDSUPPLYI) do not scale with the
+// land; E_qes2D, which holds the land supply of an activity outside the land-use nest at 0;
+// E_qfa1's rows of a subproduct in the regions without nests (qfa alone); and the empty emission
+// totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg, E_xghg_g,
+// E_xghgd_g, E_xghgm_g).
 const std::set<std::string> kNotReal = {
-    "E_actghg",        "E_afaB",          "E_ao",            "E_d_z3",          "E_del_indtaxr",   "E_del_qtaxrev",
-    "E_expand",        "E_labgap",        "E_p_EMIS_SHK",    "E_p_EMISETR_T",   "E_p_EMISR_T",     "E_p_EMISRQ_T",
-    "E_p_EMISSCQ_T",   "E_p_landsupplyA", "E_p_lprice",      "E_p_tldemA",      "E_pms",           "E_qc",
-    "E_qes2D",         "E_qfa1",          "E_qnp",           "E_qowu",          "E_qpfoopriv",     "E_qpms",
-    "E_qrp",           "E_qrppc",         "E_qst",           "E_tot2",          "E_tqrp",          "E_ug",
-    "E_vfactinc",      "E_xghg",          "E_xghg_g",        "E_xghgd_g",       "E_xghgdB",        "E_xghgm_g"};
+    "E_ao",       "E_d_z3",          "E_del_indtaxr", "E_del_qtaxrev", "E_expand",   "E_p_EMISETR_T", "E_p_EMISRQ_T",
+    "E_p_landsupplyA", "E_p_tldemA", "E_pms",        "E_qc",          "E_qes2D",    "E_qfa1",        "E_qowu",
+    "E_qpfoopriv", "E_qpms",         "E_qrppc",       "E_qst",         "E_tot2",     "E_vfactinc",    "E_xghg",
+    "E_xghg_g",   "E_xghgd_g",       "E_xghgdB",      "E_xghgm_g"};
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
 // whose variables are typed by their meaning balance: the capital stock, the labour force and the
 // world's capital goods (E_kb, E_labforce, E_globalcgdsB), the aggregate quantities that only generic
 // records hold (E_qpriv, E_qgovt, E_vgov), GDP's quantity index (E_qgdp), the emissions of use
 // (E_xghgdA to E_xghgmC and the emission totals' shares E_p_EMISSR_T, E_p_EMISCR_T, E_p_EMISREG_T),
-// and the demands per head, which a real change leaves where they are (E_qpcpeq, E_qfbdg).
+// the activities' own emissions (E_actghg), the totals whose shares the compiled blocks weigh
+// (E_p_EMISR_T, E_p_EMIS_SHK, E_p_EMISSCQ_T, E_tqrp, E_qrp, E_qnp), the demands per head, which a real change leaves where
+// they are (E_qpcpeq, E_qfbdg), the land-augmenting shifters in E_afaB, and the land by type
+// (E_p_lprice), whose forest land's ordinary change d_lfor weighs by its level LFOR.
 TEST_F(FensynHomogeneity, TheRealCheckBalancesEveryBlockButTheInventedOnes) {
   const test_support::ProgramRun r = run_in(dir.file("real"), "method = johansen ;\nhomogeneity check = real ;\n");
   const std::string check = between(r.out, " REAL homogeneity check ", " END OF REAL homogeneity check ");
@@ -303,9 +306,11 @@ TEST_F(FensynHomogeneity, TheNominalCheckCatchesARecordThatBreaksIt) {
 
 // A result of the homogeneity simulation off its expected value by more than the rounding of the
 // step's single-precision entries through the solve: shares such as thirds balance a row only to a
-// few units of the last place, and the invented system amplifies that (its worst results are off
-// by about 7e-4 of the 1 percent); a broken record is off by the order of the shock itself.
-constexpr double kSimulationTolerance = 1e-3;
+// few units of the last place, and the inverse of the left-hand side weighs those residuals by up
+// to some 800 (the worst results, the endowments of r3, are off by up to 1.5e-4 of the 1 percent
+// over Gragg's two subintervals, 7e-6 with Johansen); a broken record is off by the order of the
+// shock itself.
+constexpr double kSimulationTolerance = 5e-4;
 
 // The nominal homogeneity simulation check of run r: the run ends with status 0 and says each of
 // texts, the changes listed without a level are without_level, and pwu is the worst variable, every

@@ -236,6 +236,7 @@ TEST(FensynData, EachCheckRefusesDataThatBreaksIt) {
       {"mapping beyond set 5", [](fensyn::Database& d) { d.coef(6).ints.at(2) = 4; }, "must lie in 1 to 3"},
       {"indicator not 0 or 1", set_first(12, 0.9999999f), "exactly 0 or 1, not 1"},
       {"indicator of 2", set_first(25, 2.0f), "exactly 0 or 1, not 2"},
+      {"region outside GCON_REG", set_first(25, 0.0f), "c00025 puts region r1 outside the option of subset 162"},
       {"empty land set", set_all(13, 0.0f), "holds 0 of 3 regions: it must be neither empty nor full"},
       {"full land set", set_all(16, 1.0f), "holds 3 of 3 regions"},
       {"empty production regions", set_all(8, 0.0f), "GPROD_REG from c00008 is empty"},

@@ -142,12 +142,6 @@ VariableData& variable(Simulation& s, const std::string& name) {
   return *v;
 }
 
-BlockData& generic_block(Simulation& s, std::int32_t place) {
-  for (EquationData& e : s.equations)
-    for (BlockData& b : e.blocks)
-      if (b.place == place && b.generic) return b;
-  throw Error("E-No generic record " + std::to_string(place));
-}
 
 bool holds(const EquationData& e, std::int32_t v) {
   return std::any_of(e.blocks.begin(), e.blocks.end(), [&](const BlockData& b) { return b.variable == v; });
@@ -183,6 +177,13 @@ void release(Simulation& s, const VariableData& own, const std::vector<std::int3
 }
 
 }  // namespace
+
+BlockData& generic_block(Simulation& s, std::int32_t place) {
+  for (EquationData& e : s.equations)
+    for (BlockData& b : e.blocks)
+      if (b.place == place && b.generic) return b;
+  throw Error("E-No generic record " + std::to_string(place));
+}
 
 void place_change_records(Simulation& s) {
   std::vector<bool> routine(s.variables.size() + 1, false);

@@ -61,6 +61,7 @@ const Fixed* fixed_set(std::int32_t n) {
 // The set mapping the formulas of these groups read: c00006 from COMM into set 5.
 constexpr std::int32_t kMapping = 6, kMappingFrom = 2, kMappingTo = 5;
 constexpr std::int32_t kElProd = 11;
+constexpr std::int32_t kConsumptionOption = 162;  // the element subset of set 79 that GCON_REG tests
 // The option sets of the land and endowment switches, whose fixed elements are the options.
 const std::set<std::int32_t> kOptionSets = {36, 44, 53};
 
@@ -408,9 +409,17 @@ void Inventor::values() {
     }
     switch (c) {
       case 7: fill(db_, d, [](const auto&) { return 1.0f; }); break;  // MREG is every region
-      case 8: case 25:  // region first
+      case 8:  // region first
         fill(db_, d, [](const auto& p) { return indicator(p[0], p.size() > 1 ? p[1] : 1); });
         break;
+      // The consumption switch: every region in GCON_REG, where the private demand's utility and its
+      // parts (E_uA, E_upA, E_ueprivA, E_dpsumA) and purchases (E_qpaB) have rows; PCON_REG, which
+      // no equation lies over, keeps the indicator's regions.
+      case 25: {
+        const std::int32_t gcon = db_.element_position(kConsumptionOption);
+        fill(db_, d, [gcon](const auto& p) { return p[1] == gcon ? 1.0f : indicator(p[0], p[1]); });
+        break;
+      }
       case 12: case 16: fill(db_, d, [](const auto& p) { return option(p[0], p[1]); }); break;
       case 13: fill(db_, d, [](const auto& p) { return option(p[1], p[0]); }); break;
       case 17:  // region second
@@ -516,6 +525,20 @@ void land_sets(const Database& db, std::int32_t coef, bool region_first, std::ve
   }
 }
 
+// A switch of which one option alone has complete rows: every region in that option's subset
+// (`full`). A region outside it would leave what those rows determine without a row.
+void complete_option(const Database& db, std::int32_t coef, std::int32_t full, const std::string& why) {
+  const CoefData& c = db.coef(coef);
+  for (float v : c.reals)
+    if (v != 0.0f && v != 1.0f) refuse(c.name + " is an indicator table: its values must be exactly 0 or 1, not " + shown(v));
+  const std::int32_t col = db.element_position(full);
+  if (col < 1) refuse("subset " + std::to_string(full) + " is not one element of its big set");
+  for (std::int32_t r = 1; r <= db.size(1); ++r)
+    if (at(db, c, {r, col}) != 1.0f)
+      refuse(c.name + " puts region " + db.set(1).elements.at(static_cast<std::size_t>(r - 1)) +
+             " outside the option of subset " + std::to_string(full) + ": every region must be in it, " + why);
+}
+
 }  // namespace
 
 std::vector<bool> own_route_margins(const Database& db) {
@@ -564,7 +587,7 @@ void check(const Database& db) {
   land_sets(db, 13, false, {102, 104, 110});
   land_sets(db, 16, true, {120, 122, 124});
   land_sets(db, 17, false, {129});
-  land_sets(db, 25, true, {162, 169});
+  complete_option(db, 25, kConsumptionOption, "where the private demand's utility and purchases have rows (GCON_REG)");
   // The value flows are positive, but for the agents' purchases of a route margin outside set 101,
   // which is neither traded nor bought by the agents: 0 there in the whole database (the land
   // stretch's check).

@@ -30,6 +30,10 @@ char by_name(std::string name) {
   // quantity moves; the emissions of use are quantities.
   if (name == "qpcpeq" || name == "qfbdg") return 'n';
   if (name == "xghg" || name == "xghgd" || name == "xghgm") return 'q';
+  // The land-augmenting technical changes that E_afaB adds to afa (p_alandc, p_alandc_com,
+  // p_alandg) are shifters; the forest land's ordinary change d_lfor (LFOR's update) is a quantity.
+  if (name.rfind("p_aland", 0) == 0) return 'n';
+  if (name == "d_lfor") return 'q';
   // The land and emission variables "p_..." are percentage changes of their levels: land demand
   // and supply, the asymptote and the emissions are quantities.
   if (name.rfind("p_", 0) == 0) return 'q';
@@ -42,6 +46,9 @@ char by_name(std::string name) {
 }
 
 bool nominal(char t) { return t == 'p' || t == 'v'; }
+
+// The forest land, the level of d_lfor.
+constexpr std::int32_t kLfor = 1001;
 
 // The invented variables whose equations' compiled blocks say what they are: the rental price of
 // capital (E_rental), the world price of capital goods (E_pcgdswld), the price of each activity's
@@ -56,8 +63,9 @@ char invented_type(const std::string& name) {
   // that FENMOR names as quantities (qpriv, qgovt, ...; their rows carry FENMOR's terms) are
   // quantities, which the real check moves.
   if (name == "v205" || (!invented(name) && by_name(name) == 'q')) return 'q';
-  // The emissions summed over the gases (E_xghg_g, E_xghgd_g, E_xghgm_g) are quantities.
-  if (name == "v337" || name == "v338" || name == "v339") return 'q';
+  // The emissions summed over the gases (E_xghg_g, E_xghgd_g, E_xghgm_g) and the activities' own
+  // emissions, which move with their output (E_actghg), are quantities.
+  if (name == "v335" || name == "v337" || name == "v338" || name == "v339") return 'q';
   static const std::set<std::string> prices = {"v415", "v257", "v19", "v409", "v285", "v284", "v261", "v417"};
   return prices.count(name) ? 'p' : 'n';
 }
@@ -85,7 +93,12 @@ char homogeneity_type(const Simulation& s, std::int32_t v) {
 
 void type_variables(Simulation& s, bool homogeneous) {
   const std::set<std::int32_t> held = routine_variables(s);
-  for (VariableData& v : s.variables) v.vpq = held.count(v.number) ? by_name(v.name) : homogeneous ? invented_type(v.name) : 'n';
+  for (VariableData& v : s.variables) {
+    v.vpq = held.count(v.number) ? by_name(v.name) : homogeneous ? invented_type(v.name) : 'n';
+    // The ordinary change of the forest land is LFOR's (its update adds d_lfor to it): the checks
+    // weigh its column by LFOR / 100, as E_p_lprice weighs it against the land use.
+    if (v.name == "d_lfor" && v.kind == 'c') v.level = kLfor;
+  }
 }
 
 std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
@@ -94,6 +107,7 @@ std::vector<std::int32_t> make_homogeneous(Simulation& s, const Database& db) {
   type_variables(s, true);
   place_change_records(s);
   place_revenue_links(s);
+  place_share_totals(s);
   // The compiled blocks' rows are FENMOR's; their nominal sums are the data's. So only the
   // equations whose compiled blocks hold no price or value are balanced here, and a variable they
   // hold is free to be a price only where no other equation holds it.

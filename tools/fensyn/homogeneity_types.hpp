@@ -23,6 +23,9 @@ void type_variables(Simulation& s, bool homogeneous = false);
 // Whether a variable's name is invented (v and the variable's number): it says nothing of its kind.
 bool invented(const std::string& name);
 
+// The generic record at a place (2317 to 4012); throws Error where the place holds none.
+BlockData& generic_block(Simulation& s, std::int32_t place);
+
 // One generic record made FENMOR's term: its place, its variable, the block index of each of the
 // variable's arguments (empty: the equation's in order), the block's extra index sets, and its
 // entries: a coefficient at its block indices with a sign, or (coef 0) a constant.
@@ -55,6 +58,10 @@ void place_change_records(Simulation& s);
 // The records that link the greenhouse-gas tax revenues' changes to the emission taxes' (after
 // place_change_records(), which makes those changes in money).
 void place_revenue_links(Simulation& s);
+
+// The generic records that stand for a total of quantities whose shares the compiled blocks weigh,
+// at 1 and typed quantities (after type_variables()).
+void place_share_totals(Simulation& s);
 
 // The generic records made homogeneous under the nominal check as far as they can be: FENMOR's own
 // terms where the table has them (place_true_records()), then the constants: in each equation

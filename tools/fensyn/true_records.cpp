@@ -321,6 +321,16 @@ const std::vector<TrueRecord>& true_records() {
         // fuel sectors and the regions) move with its output, v335 = qo (the compiled block); before,
         // v335 by an invented constant with the invented v42 (E_psave's) by another.
         {3582, "v335", {}, {}, 0, {}, '+', 1.0F},
+        // E_labgap(e,r): the labour force is the employment and the gap (the invented v302, which
+        // weighs nothing), labforce = qe + v302 (the compiled block -qe); before, labforce by an
+        // invented 1.3, so that a real change moved the row by 0.3 of itself.
+        {3142, "labforce", {}, {}, 0, {}, '+', 1.0F},
+        // E_ug(r): the government's utility (its own invented v54) is its real spending per head,
+        // v54 = yg - pgov - pop (yg the invented v286, E_qga's); before, the price index of food
+        // (v285) and the invented v401 by invented constants beside yg, which a real change moved.
+        {2500, "pgov", {}, {}, 0, {}, '+', 1.0F},
+        {2501, "v286", {}, {}, 0, {}, '+', -1.0F},
+        {2502, "pop", {}, {}, 0, {}, '+', 1.0F},
         // E_CEMAC(g,f,m,r): the change of the emissions abated is the shift of emissions per unit
         // weighed by the emissions, c_CEMAC = 0.01 QGHGX aghgg (the compiled block). E_MACC(m,r): the
         // change of the abatement's cost, c_MACC = 0.5 sum(g, f, MACCtax c_CEMAC + (CEMAC + intercept)
@@ -461,6 +471,25 @@ void place_revenue_links(Simulation& s) {
       {3752, "qimp", {3}, {}, GHGTAXREVM, {}, '-'},
   };
   place_records(s, links);
+}
+
+void place_share_totals(Simulation& s) {
+  // The rows whose compiled blocks weigh the parts of a total of quantities by their shares (summing
+  // to 1) and whose generic record stands for the total itself: the emission totals by region
+  // (E_p_EMISR_T), of the emissions that EMIS_SHK weighs (E_p_EMIS_SHK) and by sources and users
+  // (E_p_EMISSCQ_T's second record; its first weighs nothing), and the routes' quantities (E_tqrp,
+  // E_qrp, E_qnp). The total is a quantity at 1, as its parts are; before, an invented constant on a
+  // variable that weighs nothing, so that a real change left the row off by the whole shock. A
+  // record's variable that another equation holds keeps its type (the real check then names the row).
+  static const std::int32_t places[] = {3662, 3671, 3704, 3812, 3815, 3821};
+  for (std::int32_t place : places) {
+    BlockData& b = generic_block(s, place);
+    b.constant = 1.0F;
+    std::int32_t holders = 0;
+    for (const EquationData& e : s.equations)
+      holders += static_cast<std::int32_t>(std::count_if(e.blocks.begin(), e.blocks.end(), [&](const BlockData& x) { return x.variable == b.variable; }));
+    if (holders == 1) s.variables.at(static_cast<std::size_t>(b.variable - 1)).vpq = 'q';
+  }
 }
 
 }  // namespace fensyn

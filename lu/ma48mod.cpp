@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,36 @@ std::vector<std::int32_t> ivec(std::int64_t n) {
   } catch (const std::length_error&) {
     lu_alloc::failed(kMe);
   }
+}
+
+// v made n + 1 zeros in place (its room kept when it has enough), or the run ends with an allocation error.
+void ivec_into(std::vector<std::int32_t>& v, std::int64_t n) {
+  try {
+    v.assign(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(kMe);
+  } catch (const std::length_error&) {
+    lu_alloc::failed(kMe);
+  }
+}
+
+void release(std::vector<std::int32_t>& v) { std::vector<std::int32_t>().swap(v); }
+
+// Whether the given entries are those the kept arrangement was made from, each at its place in the list: the
+// columns by the kept runs, each row through the kept place of its entry, the row kept there and the kept block
+// order (position k holds row strong_perm(k)).
+bool same_pattern(const kept_arrangement& arr, std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t minblk,
+                  const std::int32_t* rows, const std::int32_t* cols, const std::int32_t* strong_perm) {
+  if (!arr.valid || m != n || arr.n != n || arr.ne != ne || arr.minblk != minblk) return false;
+  const std::int32_t* const run = arr.col_start.data();
+  for (std::int32_t c = 1; c <= n; ++c)
+    for (std::int32_t e = run[c]; e < run[c + 1]; ++e)
+      if (cols[e] != c) return false;
+  const std::int32_t* const place = arr.place.data();
+  const std::int32_t* const arranged = arr.arranged.data();
+  bool same = true;
+  for (std::int32_t e = 1; e <= ne; ++e) same &= rows[e] == strong_perm[arranged[std::abs(place[e])]];
+  return same;
 }
 
 template <typename T>
@@ -149,109 +180,126 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   std::int32_t* const jcnv = raw1(jcn);
   std::int32_t* const keepv = raw1(keep);
 
-  // 4. Column lists: out-of-range entries dropped, each column's entries chained (last given first), then each
-  // column's distinct rows copied in chain order. The given rows irn(1:ne) are read in place; the arrangement
-  // turns them into row positions and writes only irn(ne+1:2ne) until it moves its result down.
+  // An analysis of the pattern the kept arrangement was made from takes it, with the transversal and blocks it was
+  // made with, which this pattern has as the last one had: the same lines as their tests, no column lists.
+  kept_arrangement& arr = memory.arrangement;
+  const bool kept_road = attempt_reuse && diag_perm.allocated() && diag_perm.size() == n && strong_perm.allocated() &&
+                         strong_perm.size() == n && nblock_save >= 1 &&
+                         same_pattern(arr, m, n, ne, minblk, irnv, jcnv, strong_perm.data() - 1);
+  arr.valid = false;  // made valid again by an analysis that ends
+  bool keep_arrangement = kept_road;
   ColumnLists cl;
-  cl.head = ivec(n);
-  cl.next = ivec(ne);
-  const std::int32_t* const in_row = irnv;
   std::vector<std::int32_t> dropped;  // the out-of-range entries, in order
-  for (std::int32_t k = 1; k <= ne; ++k) {
-    const std::int32_t c = jcnv[k];
-    if (in_row[k] < 1 || in_row[k] > m || c < 1 || c > n) {
-      ++info(12);
-      dropped.push_back(k);
-      continue;
-    }
-    cl.next[k] = cl.head[c];
-    cl.head[c] = k;
-  }
-  cl.start = ivec(n + 1);
-  cl.len = ivec(n);
-  cl.rows = ivec(ne);
-  {
-    std::vector<std::int32_t> seen = ivec(m);  // column that last listed the row
-    for (std::int32_t j = 1; j <= n; ++j) {
-      cl.start[j] = cl.nz + 1;
-      for (std::int32_t k = cl.head[j]; k != 0; k = cl.next[k]) {
-        const std::int32_t r = in_row[k];
-        if (seen[r] == j) {
-          ++info(11);
-          continue;
-        }
-        seen[r] = j;
-        cl.rows[++cl.nz] = r;
-      }
-      cl.len[j] = cl.nz + 1 - cl.start[j];
-    }
-    cl.start[n + 1] = cl.nz + 1;
-  }
-
-  // 5. Transversal: the kept one when asked for and still a transversal of this pattern, else a fresh one.
-  if (attempt_reuse && diag_perm.allocated() && transversal_holds(diag_perm, cl, n)) {
+  std::vector<std::int32_t> node_start, node_len;
+  bool use_saved = false;
+  if (kept_road) {
     say(" Reusing permutations for zero free diagonal");
     info(10) = n;
-  } else {
-    info(10) = compute_transversal(diag_perm, cl, n);
-  }
-
-  // 6. Structurally singular: the unmatched rows and columns.
-  if (info(10) < n) {
-    std::vector<std::int32_t> col_used = ivec(n);
-    std::int32_t r = 0;
-    for (std::int32_t i = 1; i <= m; ++i) {
-      const std::int32_t c = i <= n ? diag_perm(i) : 0;
-      if (c >= 1 && c <= n) {
-        col_used[c] = 1;
-      } else {
-        keepv[++r] = i;
-      }
-    }
-    std::int32_t c = 0;
-    for (std::int32_t j = 1; j <= n; ++j)
-      if (col_used[j] == 0) keepv[m + ++c] = j;
-    info(1) = -4;
-    return;
-  }
-
-  // 7. Blocks of the matrix with the transversal on its diagonal: node i is the column matched to row i, its
-  // edges the rows of that column.
-  std::vector<std::int32_t> node_start = ivec(n), node_len = ivec(n);
-  for (std::int32_t i = 1; i <= n; ++i) {
-    node_start[i] = cl.start[diag_perm(i)];
-    node_len[i] = cl.len[diag_perm(i)];
-  }
-  bool use_saved = false;
-  if (attempt_reuse && strong_perm.allocated() && strong_perm.size() == n && nblock_save >= 1) {
-    std::vector<std::int32_t> block_of = ivec(n);
-    for (std::int32_t b = 1; b <= nblock_save; ++b) {
-      const std::int32_t last = b < nblock_save ? block_starts(b + 1) - 1 : n;
-      for (std::int32_t k = block_starts(b); k <= last; ++k) block_of[strong_perm(k)] = b;
-    }
+    say(" Reusing strong connect permutations");
     use_saved = true;
-    for (std::int32_t i = 1; i <= n && use_saved; ++i) {
-      for (std::int32_t p = node_start[i]; p < node_start[i] + node_len[i]; ++p) {
-        if (block_of[cl.rows[p]] > block_of[i]) {
-          use_saved = false;
-          break;
+  } else {
+    // 4. Column lists: out-of-range entries dropped, each column's entries chained (last given first), then each
+    // column's distinct rows copied in chain order. The given rows irn(1:ne) are read in place; the arrangement
+    // turns them into row positions and writes only irn(ne+1:2ne) until it moves its result down.
+    cl.head = ivec(n);
+    cl.next = ivec(ne);
+    const std::int32_t* const in_row = irnv;
+    for (std::int32_t k = 1; k <= ne; ++k) {
+      const std::int32_t c = jcnv[k];
+      if (in_row[k] < 1 || in_row[k] > m || c < 1 || c > n) {
+        ++info(12);
+        dropped.push_back(k);
+        continue;
+      }
+      cl.next[k] = cl.head[c];
+      cl.head[c] = k;
+    }
+    cl.start = ivec(n + 1);
+    cl.len = ivec(n);
+    cl.rows = ivec(ne);
+    {
+      std::vector<std::int32_t> seen = ivec(m);  // column that last listed the row
+      for (std::int32_t j = 1; j <= n; ++j) {
+        cl.start[j] = cl.nz + 1;
+        for (std::int32_t k = cl.head[j]; k != 0; k = cl.next[k]) {
+          const std::int32_t r = in_row[k];
+          if (seen[r] == j) {
+            ++info(11);
+            continue;
+          }
+          seen[r] = j;
+          cl.rows[++cl.nz] = r;
+        }
+        cl.len[j] = cl.nz + 1 - cl.start[j];
+      }
+      cl.start[n + 1] = cl.nz + 1;
+    }
+
+    // 5. Transversal: the kept one when asked for and still a transversal of this pattern, else a fresh one.
+    if (attempt_reuse && diag_perm.allocated() && transversal_holds(diag_perm, cl, n)) {
+      say(" Reusing permutations for zero free diagonal");
+      info(10) = n;
+    } else {
+      info(10) = compute_transversal(diag_perm, cl, n);
+    }
+
+    // 6. Structurally singular: the unmatched rows and columns.
+    if (info(10) < n) {
+      std::vector<std::int32_t> col_used = ivec(n);
+      std::int32_t r = 0;
+      for (std::int32_t i = 1; i <= m; ++i) {
+        const std::int32_t c = i <= n ? diag_perm(i) : 0;
+        if (c >= 1 && c <= n) {
+          col_used[c] = 1;
+        } else {
+          keepv[++r] = i;
         }
       }
+      std::int32_t c = 0;
+      for (std::int32_t j = 1; j <= n; ++j)
+        if (col_used[j] == 0) keepv[m + ++c] = j;
+      info(1) = -4;
+      return;
     }
-    say(use_saved ? " Reusing strong connect permutations"
-                  : " Failed reusing strong connect permutation: recomputing pivot structure");
-    if (!use_saved) attempt_reuse = false;
-  }
-  if (!use_saved) {
-    std::vector<std::int32_t> ior = ivec(n), ib = ivec(n), work = ivec(3 * static_cast<std::int64_t>(n));
-    std::int32_t num = 0;
-    mc13d(n, cfrom1(cl.rows), std::max(cl.nz, 1), cfrom1(node_start), cfrom1(node_len), from1(ior), from1(ib), num,
-          FArrayView<std::int32_t, 2>(work.data() + 1, {FBounds{1, n}, FBounds{1, 3}}));
-    strong_perm.allocate(n);
-    for (std::int32_t k = 1; k <= n; ++k) strong_perm(k) = ior[k];
-    block_starts.allocate(std::max(num, 1));
-    for (std::int32_t b = 1; b <= num; ++b) block_starts(b) = ib[b];
-    nblock_save = num;
+
+    // 7. Blocks of the matrix with the transversal on its diagonal: node i is the column matched to row i, its
+    // edges the rows of that column.
+    node_start = ivec(n);
+    node_len = ivec(n);
+    for (std::int32_t i = 1; i <= n; ++i) {
+      node_start[i] = cl.start[diag_perm(i)];
+      node_len[i] = cl.len[diag_perm(i)];
+    }
+    if (attempt_reuse && strong_perm.allocated() && strong_perm.size() == n && nblock_save >= 1) {
+      std::vector<std::int32_t> block_of = ivec(n);
+      for (std::int32_t b = 1; b <= nblock_save; ++b) {
+        const std::int32_t last = b < nblock_save ? block_starts(b + 1) - 1 : n;
+        for (std::int32_t k = block_starts(b); k <= last; ++k) block_of[strong_perm(k)] = b;
+      }
+      use_saved = true;
+      for (std::int32_t i = 1; i <= n && use_saved; ++i) {
+        for (std::int32_t p = node_start[i]; p < node_start[i] + node_len[i]; ++p) {
+          if (block_of[cl.rows[p]] > block_of[i]) {
+            use_saved = false;
+            break;
+          }
+        }
+      }
+      say(use_saved ? " Reusing strong connect permutations"
+                    : " Failed reusing strong connect permutation: recomputing pivot structure");
+      if (!use_saved) attempt_reuse = false;
+    }
+    if (!use_saved) {
+      std::vector<std::int32_t> ior = ivec(n), ib = ivec(n), work = ivec(3 * static_cast<std::int64_t>(n));
+      std::int32_t num = 0;
+      mc13d(n, cfrom1(cl.rows), std::max(cl.nz, 1), cfrom1(node_start), cfrom1(node_len), from1(ior), from1(ib), num,
+            FArrayView<std::int32_t, 2>(work.data() + 1, {FBounds{1, n}, FBounds{1, 3}}));
+      strong_perm.allocate(n);
+      for (std::int32_t k = 1; k <= n; ++k) strong_perm(k) = ior[k];
+      block_starts.allocate(std::max(num, 1));
+      for (std::int32_t b = 1; b <= num; ++b) block_starts(b) = ib[b];
+      nblock_save = num;
+    }
   }
 
   // 8. Block sizes; runs of order-1 blocks become one triangular block; small blocks absorb the next.
@@ -301,16 +349,52 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     keepv[strong_perm(k)] = k;
     keepv[m + k] = diag_perm(strong_perm(k));
   }
-  // Each entry's row position, written over its given row in one pass over the entries (loads independent of
-  // each other) instead of one at a time at the end of each step along the chains. The out-of-range entries keep
-  // theirs; no chain holds them.
-  std::int32_t* const row_pos = irnv;
-  for (std::int32_t e = 1; e <= ne; ++e) {
-    const std::int32_t r = row_pos[e], c = jcnv[e];
-    if (r >= 1 && r <= m && c >= 1 && c <= n) row_pos[e] = keepv[r];
-  }
-  std::vector<std::int32_t> dstart = ivec(n + 1), dlen = ivec(n), ostart = ivec(n + 1), olen = ivec(n);
-  {
+  std::vector<std::int32_t>&dstart = arr.dstart, &dlen = arr.dlen, &ostart = arr.ostart, &olen = arr.olen;
+  if (kept_road) {
+    // The kept places: the values put where the arrangement put them (a triangular block's diagonal slot zeroed and
+    // its entry added in, as the arrangement does), the rows as it left them.
+    for (std::int32_t k = 1; k <= n; ++k)
+      if (keepv[o.kblock + 3 * block_of_pos[k] - 1] < 0) av[ne + dstart[k]] = 0.0F;
+    const std::int32_t* const place = arr.place.data();
+    for (std::int32_t e = 1; e <= ne; ++e) {
+      const std::int32_t pos = place[e];
+      if (pos > 0) {
+        av[ne + pos] = av[e];
+        jcnv[e] = pos;
+      } else {
+        av[ne - pos] += av[e];
+        jcnv[e] = -pos;
+      }
+    }
+    std::memcpy(irnv + 1, arr.arranged.data() + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
+  } else {
+    // A square pattern given column after column without duplicate or out-of-range entries (the step driver sorts
+    // the LHS by column) is kept for the next analysis.
+    bool keeping = m == n && info(11) == 0 && info(12) == 0;
+    for (std::int32_t e = 2; e <= ne && keeping; ++e) keeping = jcnv[e] >= jcnv[e - 1];
+    if (keeping) {
+      ivec_into(arr.col_start, n + 1);
+      for (std::int32_t e = 1; e <= ne; ++e) ++arr.col_start[jcnv[e] + 1];
+      arr.col_start[1] = 1;
+      for (std::int32_t c = 2; c <= n + 1; ++c) arr.col_start[c] += arr.col_start[c - 1];
+    } else {
+      for (auto* v : {&arr.col_start, &arr.place, &arr.arranged}) release(*v);
+    }
+    // The entries' places go into their chain links once a link has been followed (each entry is on one chain), and
+    // the chains' array becomes the kept places; the arranged rows go to the column lists' rows: no fresh room.
+    std::int32_t* const place = keeping ? cl.next.data() : nullptr;
+    // Each entry's row position, written over its given row in one pass over the entries (loads independent of
+    // each other) instead of one at a time at the end of each step along the chains. The out-of-range entries keep
+    // theirs; no chain holds them.
+    std::int32_t* const row_pos = irnv;
+    for (std::int32_t e = 1; e <= ne; ++e) {
+      const std::int32_t r = row_pos[e], c = jcnv[e];
+      if (r >= 1 && r <= m && c >= 1 && c <= n) row_pos[e] = keepv[r];
+    }
+    ivec_into(dstart, n + 1);
+    ivec_into(dlen, n);
+    ivec_into(ostart, n + 1);
+    ivec_into(olen, n);
     // An entry whose row was placed in its column before is added into that place: the true diagonal entry of a
     // triangular block's column into its reserved slot, and a second entry at the same position into the first.
     // Without duplicates (none was counted in the column lists) only the first can happen, and the test needs no
@@ -339,21 +423,24 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
         }
       }
       std::int32_t n_above = 0;
-      for (std::int32_t e = cl.head[col]; e != 0; e = cl.next[e]) {
+      for (std::int32_t e = cl.head[col], following = 0; e != 0; e = following) {
+        following = cl.next[e];
         const std::int32_t r = row_pos[e];
         std::int32_t pos = 0;
         if (duplicates ? row_col[r] == k : r == k && triangular) {
           pos = duplicates ? slot_of_row[r] : reserved;
           av[ne + pos] += av[e];
-        } else if ((r >= block_first && r < block_end) || m != n) {
-          pos = ++up;
-          av[ne + pos] = av[e];
-          irnv[ne + pos] = r;
+          if (place != nullptr) place[e] = -pos;  // kept only without duplicates: this is the reserved slot
         } else {
-          pos = --down;
+          if ((r >= block_first && r < block_end) || m != n) {
+            pos = ++up;
+          } else {
+            pos = --down;
+            ++n_above;
+          }
           av[ne + pos] = av[e];
           irnv[ne + pos] = r;
-          ++n_above;
+          if (place != nullptr) place[e] = pos;
         }
         if (duplicates) {
           row_col[r] = k;
@@ -370,6 +457,15 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     for (std::int32_t p = down; p <= ne; ++p) irnv[p] = irnv[ne + p];
     for (std::int32_t p = up + 1; p < down; ++p) irnv[p] = 0;
     for (const std::int32_t k : dropped) jcnv[k] = ne;
+    if (keeping) {
+      std::memcpy(cl.rows.data() + 1, irnv + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
+      arr.arranged.swap(cl.rows);
+      arr.place.swap(cl.next);
+      arr.n = n;
+      arr.ne = ne;
+      arr.minblk = minblk;
+    }
+    keep_arrangement = keeping;
   }
   xqma48a1 = xqma48a1_common{0, -1, -1};
   // The column lists and the entry chains are not read again: their room goes to the pivot search.
@@ -505,8 +601,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     xqma48a2.totnzoffdiagonal += olen[k];
   }
 
-  // 15. The next analysis may reuse this one.
+  // 15. The next analysis may reuse this one, and its arrangement.
   attempt_reuse = true;
+  arr.valid = keep_arrangement;
 }
 
 void reset_for_tests() {

@@ -3,12 +3,28 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/core/farray.hpp"
 #include "lu/m_ma50flo.hpp"
 #include "lu/ma50_record.hpp"
 
 namespace ma48mod {
+
+// The entries of the last analysis arranged in block order, kept so that an analysis of the same pattern (every
+// entry's row and column as given before, in the same order) places its values without building the column lists,
+// testing the kept transversal and blocks and arranging the entries again. Only a square pattern given column after
+// column without duplicate or out-of-range entries is kept; its rows are known from the places and the block order.
+struct kept_arrangement {
+  bool valid = false;
+  std::int32_t n = 0, ne = 0, minblk = 0;   // the order, the entries and the least block order it was made with
+  std::vector<std::int32_t> col_start;      // n + 2: column c's entries are col_start[c] .. col_start[c + 1] - 1
+  std::vector<std::int32_t> place;          // ne + 1 (index 0 unused): each entry's place in the arranged parts;
+                                            // negated for the reserved diagonal slot of a triangular block's column
+  std::vector<std::int32_t> arranged;       // ne + 1 (index 0 unused): irn(1:ne) as the arrangement left it
+  std::vector<std::int32_t> dstart, dlen;   // n + 1 (index 0 unused): each position's part in the diagonal blocks
+  std::vector<std::int32_t> ostart, olen;   // n + 1: and above them
+};
 
 // What one analysis leaves for the next to try again.
 struct kept_analysis {
@@ -18,6 +34,7 @@ struct kept_analysis {
   FArray<std::int32_t, 1> strong_perm;   // n: position k -> index in transversal order
   FArray<std::int32_t, 1> block_starts;  // first position of each strongly connected block
   std::int32_t nblock_save = 0;          // number of those blocks (before merging)
+  kept_arrangement arrangement;          // the entries' arrangement of the last analysis that ended
 };
 
 // The program's analyses (the step driver's, the tuning run's) share this one.

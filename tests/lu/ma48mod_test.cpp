@@ -403,6 +403,116 @@ TEST_F(OwnAnalyse, AnalysesWithTheirOwnKeptStateLeaveEachOtherAlone) {
   EXPECT_EQ(ma48mod::program_analysis().diag_perm.size(), first.n);
 }
 
+// An analysis of the same pattern takes the kept arrangement of the last one; it must leave exactly what arranging
+// afresh leaves (the analysis's arrays, the store's values and rows with their work space, the lines), and a pattern
+// that differs in any entry, or its order, is arranged afresh. Only a pattern given column after column without
+// duplicates is kept (the step driver sorts the LHS by column).
+TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
+  struct Case {
+    std::string name;
+    Problem first, next;
+    bool kept;   // whether the first analysis keeps its arrangement
+    bool taken;  // whether the next takes it (its kept arrays stay where they are; arranging afresh makes new ones)
+    bool solvable = true;
+  };
+  auto by_column = [](Problem p) {
+    std::stable_sort(p.t.begin(), p.t.end(), [](const auto& x, const auto& y) { return x.col < y.col; });
+    return p;
+  };
+  auto has = [](const Problem& p, std::int32_t row, std::int32_t col) {
+    return std::any_of(p.t.begin(), p.t.end(), [&](const auto& t) { return t.row == row && t.col == col; });
+  };
+  const Problem shuffled = reducible({30, 1, 1, 20, 5}, 441, 0.15);
+  const Problem blocks = by_column(shuffled), triangular = by_column(reducible({1, 1, 1, 1, 1}, 442, 0.3));
+  Problem reversed = revalued(blocks, 443);  // each column's entries listed in the other order
+  for (auto from = reversed.t.begin(); from != reversed.t.end();) {
+    const auto to = std::find_if(from, reversed.t.end(), [&](const auto& t) { return t.col != from->col; });
+    std::reverse(from, to);
+    from = to;
+  }
+  Problem moved = revalued(blocks, 444);  // one entry's row moved within its column, the count unchanged
+  for (std::int32_t r = 1; r <= moved.m; ++r) {
+    if (!has(moved, r, moved.t.back().col)) {
+      moved.t.back().row = r;
+      break;
+    }
+  }
+  Problem shifted = revalued(blocks, 449);  // a column's last entry moved to the next column, every row as it was
+  for (std::size_t k = 0; k + 1 < shifted.t.size(); ++k) {
+    if (shifted.t[k].col < shifted.t[k + 1].col && !has(shifted, shifted.t[k].row, shifted.t[k + 1].col)) {
+      shifted.t[k].col = shifted.t[k + 1].col;
+      break;
+    }
+  }
+  Problem twice = blocks;  // a duplicate: nothing is kept
+  twice.t.insert(twice.t.begin() + 1, twice.t[0]);
+  // Negative zeros on the diagonal of the triangular blocks: their slots are zeroed and added into (a positive zero).
+  Problem zeros = triangular;
+  for (auto& t : zeros.t) t.value = -0.0F;
+  const std::vector<Case> cases{
+      {"blocks, new values", blocks, revalued(blocks, 446), true, true},
+      {"triangular, new values", triangular, revalued(triangular, 447), true, true},
+      {"triangular, negative zeros", triangular, zeros, true, true, false},
+      {"each column's entries in the other order", blocks, reversed, true, false},
+      {"an entry's row moved", blocks, moved, true, false},
+      {"an entry moved to the next column", blocks, shifted, true, false},
+      {"duplicate entry", twice, revalued(twice, 448), false, false},
+      {"not given column after column", shuffled, revalued(shuffled, 450), false, false},
+  };
+  for (const Case& c : cases) {
+    Road r(c.first);
+    r.load(2 * r.p.ne());
+    r.analyse();
+    ASSERT_GE(r.info[0], 0) << c.name;
+    EXPECT_EQ(ma48mod::program_analysis().arrangement.valid, c.kept) << c.name;
+    ma48mod::kept_analysis afresh = ma48mod::program_analysis();
+    afresh.arrangement.valid = false;
+    struct Outcome {
+      std::vector<std::int32_t> keep, info, rows, cols;
+      std::vector<float> values;
+      decltype(cap.terminal) lines;
+    };
+    auto next = [&](ma48mod::kept_analysis* memory) {
+      forget_lines();
+      Road again(c.next);
+      again.memory = memory;
+      again.load(2 * again.p.ne());
+      for (std::int64_t k = again.p.ne() + 1; k <= 2 * again.p.ne(); ++k) {  // the work space as a step leaves it
+        store::eqcoef(k) = 7.5F;
+        store::eqrow(k) = 3;
+      }
+      again.analyse();
+      Outcome out{again.keep, again.info, {}, {}, {}, cap.terminal};
+      for (std::int64_t k = 1; k <= 2 * again.p.ne(); ++k) {
+        out.rows.push_back(store::eqrow(k));
+        out.values.push_back(store::eqcoef(k));
+      }
+      for (std::int64_t k = 1; k <= again.p.ne(); ++k) out.cols.push_back(store::eqcol(k));
+      if (!c.solvable) return out;
+      std::int32_t job = 1;
+      again.factorize(job);
+      EXPECT_EQ(again.info[0], 0) << c.name;
+      EXPECT_LE(again.residual(9), 10.0) << c.name;
+      return out;
+    };
+    const Outcome fresh = next(&afresh);
+    const std::int32_t* const places = ma48mod::program_analysis().arrangement.place.data();
+    const Outcome taken = next(nullptr);
+    EXPECT_EQ(places != nullptr && ma48mod::program_analysis().arrangement.place.data() == places, c.taken) << c.name;
+    EXPECT_EQ(taken.keep, fresh.keep) << c.name;
+    EXPECT_EQ(taken.info, fresh.info) << c.name;
+    EXPECT_EQ(taken.rows, fresh.rows) << c.name;
+    EXPECT_EQ(taken.cols, fresh.cols) << c.name;
+    ASSERT_EQ(taken.values.size(), fresh.values.size()) << c.name;
+    for (std::size_t k = 0; k < taken.values.size(); ++k)  // bit for bit: a negative zero is not a zero
+      EXPECT_EQ(std::signbit(taken.values[k]), std::signbit(fresh.values[k])) << c.name << " " << k;
+    EXPECT_EQ(taken.values, fresh.values) << c.name;
+    EXPECT_EQ(taken.lines, fresh.lines) << c.name;
+    ma48mod::reset_for_tests();
+    lu_settings_reset_for_tests();
+  }
+}
+
 TEST_F(OwnAnalyse, ChangedComplementarityStateSkipsReuse) {
   Road r(reducible({10, 10}, 2, 0.2));
   r.load(4 * r.p.ne());

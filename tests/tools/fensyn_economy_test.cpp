@@ -163,13 +163,26 @@ TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with
 // E_psA's and E_qca1's over ps, qca, to and v292, one column too many per row, and the repair fixed
 // 24 supply prices ps in their place. The supply prices are the rows' own now.
-TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
+// The repair's line of the columns it made exogenous ("made exogenous: N columns: name count, ...").
+std::string made_exogenous(const std::string& shared) {
   const std::string repair = file_bytes(shared + "/repair.out");
   const std::size_t at = repair.find("made exogenous: ");
-  ASSERT_NE(at, std::string::npos) << repair;
-  const std::string line = repair.substr(at, repair.find('\n', at) - at);
+  if (at == std::string::npos) return repair;
+  return repair.substr(at, repair.find('\n', at) - at);
+}
+
+TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
+  const std::string line = made_exogenous(shared);
   EXPECT_EQ(line.find(" ps "), std::string::npos) << line;
   EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
+}
+
+// The private demand: its utility and utility parts have rows in GCON_REG alone, and a region outside
+// it left them to the repair, which fixed u, up and uepriv there. Every region is in GCON_REG now.
+TEST_F(FensynConditionReady, TheRepairFixesNoPartOfThePrivateUtility) {
+  const std::string line = made_exogenous(shared);
+  ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
+  for (const char* v : {" u ", " up ", " uepriv ", " dpsum "}) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
 }
 
 }  // namespace

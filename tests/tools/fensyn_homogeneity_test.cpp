@@ -307,9 +307,8 @@ TEST_F(FensynHomogeneity, TheNominalCheckCatchesARecordThatBreaksIt) {
 // A result of the homogeneity simulation off its expected value by more than the rounding of the
 // step's single-precision entries through the solve: shares such as thirds balance a row only to a
 // few units of the last place, and the inverse of the left-hand side weighs those residuals by up
-// to some 800 (the worst results, the endowments of r3, are off by up to 1.5e-4 of the 1 percent
-// over Gragg's two subintervals, 7e-6 with Johansen); a broken record is off by the order of the
-// shock itself.
+// to some 800 (the worst results are off by up to 5e-5 of the 1 percent over Gragg's two
+// subintervals, 2e-5 with Johansen); a broken record is off by the order of the shock itself.
 constexpr double kSimulationTolerance = 5e-4;
 
 // The nominal homogeneity simulation check of run r: the run ends with status 0 and says each of

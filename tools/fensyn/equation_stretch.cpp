@@ -153,26 +153,27 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
   const auto sets_of = [&](std::int32_t v) -> const std::vector<std::int32_t>& {
     return vars.at(static_cast<std::size_t>(v - 1)).sets;
   };
-  // The variables the compiled routines hold, and those the wholly generic equations own: by
-  // name where one is named after the equation, else the first that no routine holds and no store
-  // or routine names (an invented one), so that each such equation has a variable of its own.
+  // The variables the compiled routines hold, and those the wholly generic equations own: the one
+  // own_variables() gives, else the variable named after the equation.
   std::set<std::int32_t> held, owned;
   for (const ModelEquation& m : model)
     for (const ModelPlace& p : m.places)
       if (p.routine != 0) held.insert(p.variable);
   std::map<std::int32_t, std::int32_t> own_of;
-  for (const ModelEquation& m : model)
-    if (std::none_of(m.places.begin(), m.places.end(), [](const ModelPlace& p) { return p.routine != 0; }))
-      if (const std::int32_t v = own_variable(m.name, vars); v > 0 && owned.insert(v).second) own_of[m.number] = v;
-  for (const ModelEquation& m : model)
-    if (std::none_of(m.places.begin(), m.places.end(), [](const ModelPlace& p) { return p.routine != 0; }) &&
-        !own_of.count(m.number))
-      for (const VariableData& v : vars)
-        if (!held.count(v.number) && !owned.count(v.number) && v.name == "v" + std::to_string(v.number)) {
-          owned.insert(v.number);
-          own_of[m.number] = v.number;
-          break;
-        }
+  for (const ModelEquation& m : model) {
+    if (std::any_of(m.places.begin(), m.places.end(), [](const ModelPlace& p) { return p.routine != 0; })) continue;
+    std::int32_t v = 0;
+    bool listed = false;
+    for (const OwnVariable& o : own_variables())
+      if (o.equation == m.name) v = o.number, listed = true;
+    if (!listed) v = own_variable(m.name, vars);
+    if (v <= 0 || v > static_cast<std::int32_t>(vars.size()))
+      throw Error("E-No variable of its own for the wholly generic equation " + m.name);
+    if ((listed && held.count(v)) || !owned.insert(v).second)
+      throw Error("E-The variable " + vars[static_cast<std::size_t>(v - 1)].name + " of " + m.name +
+                  " is held by a compiled routine or another equation");
+    own_of[m.number] = v;
+  }
   std::vector<EquationData> out;
   std::set<std::int32_t> taken = owned;  // the variables of the generic records so far
   std::int32_t record = 0;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/frames/equation_group.hpp"
@@ -42,10 +44,23 @@ std::vector<ModelEquation> model_equations();
 
 // The equations with their blocks: a compiled place keeps its routine's variable; a generic record
 // gets a variable over the equation's sets (or its first sets), in ascending variable order within
-// the equation where one fits; a wholly generic equation takes the sets of the variable it is named
-// after, which is its first record's.
+// the equation where one fits; a wholly generic equation takes the sets of the variable it
+// determines (by name, else by own_variables()), which is its first record's.
 std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& model,
                                            const std::vector<VariableData>& vars);
+
+// The variable a wholly generic equation determines where the store does not name it: the store's
+// number, in FENMOR's order, and its name (empty: it keeps its invented name).
+struct OwnVariable {
+  std::string_view equation;
+  std::int32_t number;
+  std::string_view name;
+};
+std::span<const OwnVariable> own_variables();
+
+// Gives the store's unnamed variables the names of the table above; stops with an "E-" text where
+// the store names one of them already or where a variable or coefficient has the name.
+void name_own_variables(std::vector<VariableData>& vars, const Database& db);
 
 // The equation of every generic record, in record order.
 std::vector<std::int32_t> generic_owners(const std::vector<EquationData>& eqs);

@@ -325,12 +325,12 @@ const std::vector<TrueRecord>& true_records() {
         // weighs nothing), labforce = qe + v302 (the compiled block -qe); before, labforce by an
         // invented 1.3, so that a real change moved the row by 0.3 of itself.
         {3142, "labforce", {}, {}, 0, {}, '+', 1.0F},
-        // E_ug(r): the government's utility (its own invented v54) is its real spending per head,
-        // v54 = yg - pgov - pop (yg the invented v286, E_qga's); before, the price index of food
-        // (v285) and the invented v401 by invented constants beside yg, which a real change moved.
-        {2500, "pgov", {}, {}, 0, {}, '+', 1.0F},
-        {2501, "v286", {}, {}, 0, {}, '+', -1.0F},
-        {2502, "pop", {}, {}, 0, {}, '+', 1.0F},
+        // E_ug(r): the government's utility (its own invented v54) is its spending per head deflated,
+        // v54 = 1.6 (yg - v285 - pop) (yg the invented v286, E_qga's, and the price the invented
+        // v285, E_ppriaf's); before, the invented v401 by 1.2 in place of pop, so that a real change
+        // moved the row. pgov in place of v285 (FENMOR's deflator of the government's spending)
+        // conditions worse (1.29e6 at scale 1, 9.15e10 at scale 5, against 9.98e5 and 1.87e10).
+        {2502, "pop", {}, {}, 0, {}, '+', 1.6F},
         // E_CEMAC(g,f,m,r): the change of the emissions abated is the shift of emissions per unit
         // weighed by the emissions, c_CEMAC = 0.01 QGHGX aghgg (the compiled block). E_MACC(m,r): the
         // change of the abatement's cost, c_MACC = 0.5 sum(g, f, MACCtax c_CEMAC + (CEMAC + intercept)

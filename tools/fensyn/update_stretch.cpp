@@ -114,6 +114,7 @@ Simulation simulation(const Program& p, const Database& db, const std::string& s
   s.variables = read_variables(store_path);
   const std::vector<ModelEquation> model = model_equations();
   name_variables(s.variables, model, db);
+  name_own_variables(s.variables, db);
   s.equations = fenmor_equations(model, s.variables);
   for (const Row& r : p.rows)
     if (r.kind == "eq") s.equations.at(static_cast<std::size_t>(r.number - 1)).statement = r.ig;

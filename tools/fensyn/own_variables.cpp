@@ -1,0 +1,100 @@
+// The variables the wholly generic equations determine. The model store names a variable only where
+// a compiled routine or the store's table gives it a name; the variables that only generic records
+// hold are unnamed there. Each wholly generic equation E_x determines x: where the store names x
+// the equation owns it (E_qc: qc), else this table gives the store's variable and its name. The
+// numbers are the unnamed variables the equations took in equation order (each the first one no
+// routine held) when the invented records were made; where FENMOR's order of declaration puts x
+// elsewhere, the entry says where. Moving one changes the records that rest on it.
+#include <set>
+#include <string>
+
+#include "tools/fensyn/equation_stretch.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
+
+namespace fensyn {
+
+namespace {
+
+// Equation, store variable, name (empty: the variable keeps its invented name). The shifters 99 to
+// 108 (avasec, avareg, avaall, afecom, afesec, afereg, afeall, aintsec, aintreg, aintall by the
+// store's order, the parts E_ava, E_afe and E_aint sum) are owned here by equations of other names.
+constexpr OwnVariable kOwn[] = {
+    {"E_pb", 3, ""},
+    {"E_qsave", 5, ""},
+    {"E_yg", 19, ""},
+    {"E_uelas", 42, ""},
+    {"E_dpav", 43, ""},
+    {"E_ug", 54, ""},
+    {"E_ptrans", 55, ""},  // by FENMOR's order 133 ptrans
+    {"E_qtm", 62, ""},  // by FENMOR's order 136 qtm
+    {"E_pr", 66, ""},
+    {"E_atpd", 88, ""},
+    {"E_atpm", 89, ""},
+    {"E_del_ttaxr", 90, ""},
+    {"E_pfactor", 91, ""},
+    {"E_walras_sup", 99, ""},
+    {"E_walras_dem", 100, ""},
+    {"E_walraslack", 101, ""},
+    {"E_pdw", 102, ""},
+    {"E_tot", 103, ""},
+    {"E_compvalad", 104, ""},
+    {"E_vxwwld", 105, ""},  // by FENMOR's order 210 vxwwld
+    {"E_pxwreg", 106, ""},  // by FENMOR's order 214 pxwreg
+    {"E_pmwreg", 107, ""},  // by FENMOR's order 218 pmwreg
+    {"E_qxwreg", 108, ""},  // by FENMOR's order 223 qxwreg
+    {"E_qxwwld", 109, ""},  // by FENMOR's order 225 qxwwld
+    {"E_qmwreg", 116, ""},  // by FENMOR's order 227 qmwreg
+    {"E_ywld", 120, ""},
+    {"E_del_tbalry", 133, ""},
+    {"E_c2_cr", 136, ""},
+    {"E_c3_cr", 139, ""},
+    {"E_c1_r", 140, ""},
+    {"E_c2_r", 141, ""},
+    {"E_c3_r", 142, ""},
+    {"E_tot2", 144, ""},
+    {"E_pdswrite", 147, ""},
+    {"E_pfactwld", 162, ""},
+    {"E_qxswld", 163, ""},
+    {"E_qgdpwld", 164, ""},
+    {"E_qpc", 165, ""},
+    {"E_slackfood", 166, ""},
+    {"E_d_dum_year1", 169, ""},
+    {"E_d_EMISSR_T", 175, ""},
+    {"E_d_EMISCR_T", 178, ""},
+    {"E_d_EMISREG_T", 179, ""},
+    {"E_d_EMISR_T", 189, ""},
+    {"E_d_EMISETR_T", 190, ""},
+    {"E_p_EMISTR_slack", 191, ""},
+    {"E_p_EMISTW_slck", 192, ""},
+    {"E_anpd", 193, ""},
+    {"E_vpriv", 194, ""},
+    {"E_vINV", 200, ""},
+    {"E_vgov", 201, ""},
+    {"E_qpriv", 202, ""},
+    {"E_qgovt", 203, ""},
+    {"E_vfactinc", 205, ""},
+    {"E_vdepr", 207, ""},
+    {"E_pfactinc", 210, ""},
+    {"E_qfactinc", 214, ""},
+};
+
+}  // namespace
+
+std::span<const OwnVariable> own_variables() { return kOwn; }
+
+void name_own_variables(std::vector<VariableData>& vars, const Database& db) {
+  std::set<std::string> names;
+  for (const VariableData& v : vars) names.insert(v.name);
+  for (const CoefData& c : db.coefs) names.insert(c.name);
+  const auto name = [&](std::int32_t number, std::string_view as) {
+    if (as.empty()) return;
+    VariableData& v = vars.at(static_cast<std::size_t>(number - 1));
+    if (!invented(v.name))
+      throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not the unnamed variable " + std::string(as));
+    if (!names.insert(std::string(as)).second) throw Error("E-Variable name " + std::string(as) + " is taken");
+    v.name = std::string(as);
+  };
+  for (const OwnVariable& o : kOwn) name(o.number, o.name);
+}
+
+}  // namespace fensyn

@@ -116,7 +116,7 @@ TEST_F(FensynRouteMarginRun, TheRouteMarginClearsThroughItsOwnMarketAlone) {
   fensyn_fixtures::copy_ready(shared, d);
   const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
   EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
-  // Scaled, 5.5e6 (2.4e6 on the base database; 1.5e11 with the positive tariffs, whose shortfall the
+  // Scaled, 6.0e6 (2.4e6 on the base database; 1.5e11 with the positive tariffs, whose shortfall the
   // government's imports take up, before every region was in GCON_REG, the smallest vector then in
   // the government's emission rows on the mobile endowment's columns of r3). The bound only catches
   // the margin's market made singular again.

@@ -161,7 +161,7 @@ set(FENMOR_SLOW_TESTS_cmf "*FenmorCmf.*" "FenmorNewCmf.*" "FenmorOptions.*")
 set(FENMOR_SLOW_TESTS_env "*FenmorRun.*" "FenmorLog.*")
 set(FENMOR_SLOW_TESTS_model "LinServants.*" "LinRun.*" "LinAccuracy.*" "LinEqFile.*" "NewtonRun.*" "ModelPrograms.*"
     "ExampleRun.*" "LinOutputProcesses.*")
-set(FENMOR_SLOW_TESTS_model_sweep "*CountSweep.*")
+set(FENMOR_SLOW_TESTS_model_sweep "*CountSweep.*" "AddressSpaceLimit.*")
 set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
 set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimulationRun.*" "FensynSizesRun.*"
     "FensynValueScaleRun.*" "FensynHomogeneity.*" "LhscondReady.*" "FencovReady.*" "FensynStepOptions.*" "FensynConditionReady.*" "FensynFormulaSetsRun.*"

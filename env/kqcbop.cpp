@@ -107,6 +107,13 @@ void log_on(BasicOptionState& st, std::string_view prognv, ErrorText& errmes) {
   }
   if (!openok) {
     kqunit("end", unit, errmes);
+    // A run that cannot ask again ends here, saying why: the stop of bad input that cannot be asked
+    // again would only say "Unexpected input".
+    if ((logcml || loncml) && !interactive(st)) {
+      errmes = "E-Cannot open the LOG file named on the command line";
+      termination::error_stop("KQPBOP", errmes.view(), termination::user_err_id);
+      return;
+    }
     refuse(st, "(Not sending output to a log file)", "", errmes);
     return;
   }

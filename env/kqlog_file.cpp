@@ -82,7 +82,11 @@ void kqtlog(std::string_view prognv, ErrorText& errmes) {
   tlog.in_use = true;
   tlog.unit = unit;
   tlog.name = name;
-  kq_run_lock::note(name.trimmed());  // a run killed before its LOG takes over leaves it to the next run
+  // A run killed before its LOG takes over, or before it takes the lock of its work files, leaves
+  // the temporary LOG and its other early files to the next run, which its early lock file tells.
+  kq_run_lock::note(name.trimmed());
+  const std::string_view stem = name.trimmed().substr(0, name.trimmed().rfind('.'));
+  kq_run_lock::take_early(cat_text(stem, ".lck"));
   kq_output::kq_to_out('f', unit, log_heading(prognv, errmes));
 }
 

@@ -162,9 +162,9 @@ void read_sparse_strings(har_io::ByteStream& s, std::string_view caller, std::st
     }
   });
   if (ipos != 0)
-    termination::error_stop(stop_name, "Not all data_used", termination::user_err_id);
+    read_write_error_handler::block_end_stop(stop_name, "Not all data_used");
   else if (r.nrec != 1)
-    termination::error_stop(stop_name, "Nrec /= 0 at end of write", termination::user_err_id);
+    read_write_error_handler::block_end_stop(stop_name, "Nrec /= 0 at end of write");
 }
 
 // The full reading common to both memory types: each element takes the next string; a block that
@@ -186,7 +186,7 @@ void read_full_strings(har_io::ByteStream& s, std::string_view caller, std::stri
     put(p, r.strings[static_cast<std::size_t>(used)]);
     ++used;
   });
-  if (r.nrec != 1) termination::error_stop(stop_name, "Nrec /= 0 at end of write", termination::user_err_id);
+  if (r.nrec != 1) read_write_error_handler::block_end_stop(stop_name, "Nrec /= 0 at end of write");
 }
 
 // Walks the strings of a character walk, calling f(position of the first character).

@@ -237,7 +237,7 @@ void read_full(ByteStream& s, const FArrayView<M, 1>& array, indexer& index, con
     }
     return true;
   });
-  if (nrec != 1) termination::error_stop(nm.member, "Nrec /= 0 at end of write", termination::user_err_id);
+  if (nrec != 1) read_write_error_handler::block_end_stop(nm.member, "Nrec /= 0 at end of write");
 }
 
 // Sparse block: every covered position gets its entry's value or zero. Positions must increase and
@@ -288,9 +288,9 @@ void read_sparse(ByteStream& s, const FArrayView<M, 1>& array, indexer& index, c
     return true;
   });
   if (ipos != 0)
-    termination::error_stop(nm.member, "Not all data_used", termination::user_err_id);
+    read_write_error_handler::block_end_stop(nm.member, "Not all data_used");
   else if (nrec != 1)
-    termination::error_stop(nm.member, "Nrec /= 0 at end of write", termination::user_err_id);
+    read_write_error_handler::block_end_stop(nm.member, "Nrec /= 0 at end of write");
 }
 
 template <typename F, typename M>

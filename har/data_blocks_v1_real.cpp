@@ -258,7 +258,7 @@ void read_full(har_io::ByteStream& s, const FArrayView<M, 1>& a, indexing_types:
     }
     return true;
   });
-  if (left != 1) termination::error_stop(nm.base, "Nrec /= 0 at end of write", termination::user_err_id);
+  if (left != 1) read_write_error_handler::block_end_stop(nm.base, "Nrec /= 0 at end of write");
 }
 
 // Sparse form: every element of the walk gets its entry's value or zero. Positions must increase

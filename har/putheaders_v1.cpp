@@ -190,7 +190,7 @@ void read_matrix(har_io::ByteStream& s, const FArrayView<M, 1>& a, indexing_type
       }
       return true;
     });
-    if (left != 1) termination::error_stop(end_name, "Nrec /= 0 at end of write", termination::user_err_id);
+    if (left != 1) read_write_error_handler::block_end_stop(end_name, "Nrec /= 0 at end of write");
   } catch (const block_abandoned&) {
   }
   indexing_types::indexer_restart(ix);
@@ -214,8 +214,8 @@ class StringFeed {
   }
   // The end checks: every string of the last record used, and that record the block's last.
   void finish() {
-    if (used_ != nhere_) termination::error_stop("read_1C_v1", "Not fully processed", termination::user_err_id);
-    if (left_ != 1) termination::error_stop("read_1C_v1", "IREC > 1, not all data read", termination::user_err_id);
+    if (used_ != nhere_) read_write_error_handler::block_end_stop("read_1C_v1", "Not fully processed");
+    if (left_ != 1) read_write_error_handler::block_end_stop("read_1C_v1", "IREC > 1, not all data read");
   }
 
  private:

@@ -9,6 +9,13 @@ namespace read_write_error_handler {
 
 namespace {
 
+// The line naming the file and the header being read.
+void say_where() {
+  const m_str::str file = filename.is_set() ? filename : m_str::str("\"\"");
+  const m_str::str head = headname.is_set() ? headname : m_str::str("\"\"");
+  kq_output::kq_to_out('t', 0, " %%Error-Encountered error while reading file \\\\b", file, "\\\\b at header ", head);
+}
+
 // The two report lines, then the stop under the caller's name. A damaged or unreadable file (one cut
 // short, a record length that does not match, a count past the data) is bad input that the user
 // must mend, so its reads stop with the user's error type (15500, exit status 1) and not with the
@@ -17,9 +24,7 @@ namespace {
 // the stop does not return, even where a special handling would let error_stop return, since the
 // reader after it would take the damaged record as sound.
 [[noreturn]] void report(std::string_view caller, std::int32_t line, std::string_view errmes, std::int32_t error_type) {
-  const m_str::str file = filename.is_set() ? filename : m_str::str("\"\"");
-  const m_str::str head = headname.is_set() ? headname : m_str::str("\"\"");
-  kq_output::kq_to_out('t', 0, " %%Error-Encountered error while reading file \\\\b", file, "\\\\b at header ", head);
+  say_where();
   kq_output::kq_to_out('t', 0, "         This happened in routine ", trim_right(caller), " at line ",
                        m_str::str_from_int(line));
   termination::final_error_stop(caller, errmes, error_type);
@@ -38,6 +43,11 @@ void check_read(std::string_view caller, std::int32_t line, std::int32_t ios, st
   } else if (blanks.find_first_not_of(' ') != std::string_view::npos) {
     report(caller, line, msg_nonblank, termination::user_err_id);
   }
+}
+
+void block_end_stop(std::string_view caller, std::string_view errmes) {
+  say_where();
+  termination::error_stop(caller, errmes, termination::user_err_id);
 }
 
 void check_write(std::string_view caller, std::int32_t line, std::int32_t ios) {

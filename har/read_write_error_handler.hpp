@@ -27,6 +27,11 @@ void check_write(std::string_view caller, std::int32_t line, std::int32_t ios);
 // damaged file with the same two lines as check_read when it does not hold.
 void check_data(std::string_view caller, std::int32_t line, bool holds, std::string_view errmes);
 
+// A data block read whole that ends otherwise than its records say (records left over, entries not
+// used, strings not taken): the line naming the file and the header, then the stop under the
+// reader's name with errmes (the user's error type). Returns only under a special error handling.
+void block_end_stop(std::string_view caller, std::string_view errmes);
+
 // Stores the unit's file name (up to 300 characters) and the header's name for later reports.
 void set_error_info(std::int32_t unitnr, std::string_view header);
 // The same with the file name given.

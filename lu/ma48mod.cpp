@@ -146,6 +146,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   std::int32_t& nblock_save = memory.nblock_save;
   // 1. A changed complementarity state makes the saved structure suspect.
   if (cplog9::cpstatechprevstep) attempt_reuse = false;
+  const bool fresh_structure = !attempt_reuse;  // nothing kept is tried: transversal and blocks are found afresh
   // 2. Checks.
   if (m < 1 || n < 1) {
     info(1) = -1;
@@ -187,6 +188,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
                          strong_perm.size() == n && nblock_save >= 1 &&
                          same_pattern(arr, m, n, ne, minblk, irnv, jcnv, strong_perm.data() - 1);
   arr.valid = false;  // made valid again by an analysis that ends
+  if (!kept_road) {   // its room goes to this analysis, which keeps its own arrangement in the column lists' arrays
+    for (auto* v : {&arr.col_start, &arr.place, &arr.arranged}) release(*v);
+  }
   bool keep_arrangement = kept_road;
   ColumnLists cl;
   std::vector<std::int32_t> dropped;  // the out-of-range entries, in order
@@ -197,6 +201,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     info(10) = n;
     say(" Reusing strong connect permutations");
     use_saved = true;
+    ++arr.taken;
   } else {
     // 4. Column lists: out-of-range entries dropped, each column's entries chained (last given first), then each
     // column's distinct rows copied in chain order. The given rows irn(1:ne) are read in place; the arrangement
@@ -369,16 +374,16 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     std::memcpy(irnv + 1, arr.arranged.data() + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
   } else {
     // A square pattern given column after column without duplicate or out-of-range entries (the step driver sorts
-    // the LHS by column) is kept for the next analysis.
-    bool keeping = m == n && info(11) == 0 && info(12) == 0;
+    // the LHS by column) is kept for the next analysis, when its structure is new or the kept blocks held: a pattern
+    // that broke the kept blocks is moving from pass to pass (new entries below the blocks), and its arrangement
+    // would only take room.
+    bool keeping = m == n && info(11) == 0 && info(12) == 0 && (fresh_structure || use_saved);
     for (std::int32_t e = 2; e <= ne && keeping; ++e) keeping = jcnv[e] >= jcnv[e - 1];
     if (keeping) {
       ivec_into(arr.col_start, n + 1);
       for (std::int32_t e = 1; e <= ne; ++e) ++arr.col_start[jcnv[e] + 1];
       arr.col_start[1] = 1;
       for (std::int32_t c = 2; c <= n + 1; ++c) arr.col_start[c] += arr.col_start[c - 1];
-    } else {
-      for (auto* v : {&arr.col_start, &arr.place, &arr.arranged}) release(*v);
     }
     // The entries' places go into their chain links once a link has been followed (each entry is on one chain), and
     // the chains' array becomes the kept places; the arranged rows go to the column lists' rows: no fresh room.
@@ -461,6 +466,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       std::memcpy(cl.rows.data() + 1, irnv + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
       arr.arranged.swap(cl.rows);
       arr.place.swap(cl.next);
+      arr.taken = 0;
       arr.n = n;
       arr.ne = ne;
       arr.minblk = minblk;

@@ -17,6 +17,7 @@ namespace ma48mod {
 // column without duplicate or out-of-range entries is kept; its rows are known from the places and the block order.
 struct kept_arrangement {
   bool valid = false;
+  std::int32_t taken = 0;                   // the analyses that took it since it was made
   std::int32_t n = 0, ne = 0, minblk = 0;   // the order, the entries and the least block order it was made with
   std::vector<std::int32_t> col_start;      // n + 2: column c's entries are col_start[c] .. col_start[c + 1] - 1
   std::vector<std::int32_t> place;          // ne + 1 (index 0 unused): each entry's place in the arranged parts;

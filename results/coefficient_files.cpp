@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/core/fixed_text.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
@@ -183,6 +184,7 @@ void xqwacv(std::string_view stssact, std::int32_t /*cwkun*/, std::string_view a
     bool ok = false;
     opflps(unit, "new", "header", name.trimmed(), suffix, text_out(fname), ok, errmes);
     if (!ok) return stop("XQWACV", "E-Could not open temporary UDC file", errmes, termination::user_err_id);
+    kq_run_lock::note(fname.trimmed());  // read and removed by the extrapolation: a killed run leaves it to the next
     kq_output::kq_to_out('t', 0, "\\\\n (Writing Coefficient values to temporary UDC file.)\\\\n");
   } else if (udc) {
     unit = udcun;

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -22,9 +24,30 @@ namespace {
 struct State {
   int fd = -1;
   std::string path;                // the lock file, absolute
+  int early_fd = -1;               // the early lock file, until the lock is taken
+  std::string early_path;
   std::vector<std::string> noted;  // absolute names, in the order noted
 };
 State state;
+
+// The lock file that lists the run's files now (the early one until the lock is taken), for a
+// signal's handler: its descriptor and its name, kept where the handler reads them without locks.
+volatile int listing_fd = -1;
+char listing_path[4096] = "";
+
+void set_listing(int fd, const std::string& path) {
+  sigset_t all, before;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &before);
+  listing_fd = fd;
+  const std::size_t n = std::min(path.size(), sizeof listing_path - 1);
+  std::memcpy(listing_path, path.data(), n);
+  listing_path[n] = '\0';
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+// The descriptor the list is written to: the lock file's, else the early one's.
+int list_fd() { return state.fd >= 0 ? state.fd : state.early_fd; }
 
 std::string absolute_name(std::string_view name) {
   std::error_code ec;
@@ -133,7 +156,110 @@ void remove_stale_siblings(const std::string& temp) {
   ::closedir(dir);
 }
 
+// The early lock file let go (the lock taken, or the end of the run).
+void drop_early() {
+  if (state.early_fd < 0) return;
+  if (state.fd < 0) set_listing(-1, "");
+  ::unlink(state.early_path.c_str());
+  ::close(state.early_fd);
+  state.early_fd = -1;
+  state.early_path.clear();
+}
+
+// The early lock files of the folder ("kqx" and two characters, ".lck") that no living run holds:
+// each names a run killed before it took its lock; the files it lists go, and then the file.
+void remove_dead_early_locks(const std::string& folder, const std::string& own) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string entry = e->d_name;
+    if (entry.size() != 9 || entry.compare(0, 3, "kqx") != 0 || !entry.ends_with(".lck")) continue;
+    const std::string name = folder + "/" + entry;
+    if (name == own) continue;
+    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    struct stat mine {}, named {};
+    // Held: a living run. Empty or naming a living process: a run between making and locking it.
+    const bool dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &mine) == 0 && S_ISREG(mine.st_mode) &&
+                      ::stat(name.c_str(), &named) == 0 && mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
+    if (dead) {
+      const std::string text = read_all(fd);
+      const long pid = holder_of(text);
+      if (pid > 0 && pid != static_cast<long>(::getpid()) && no_such_process(pid)) {
+        remove_listed(text);
+        ::unlink(name.c_str());
+      }
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// A signal that ends the run: the files its lock file lists go, and the lock file, as at the end of
+// a failed run; then the signal takes its course. Only calls a handler may make.
+void end_by_signal(int sig) {
+  const int fd = listing_fd;
+  if (fd >= 0) {
+    static char buf[65536];
+    static char line[4096];
+    std::size_t len = 0;
+    bool first = true, too_long = false;
+    off_t at = 0;
+    for (;;) {
+      const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+      if (n <= 0) break;
+      at += n;
+      for (ssize_t i = 0; i < n; ++i) {
+        if (buf[i] != '\n') {
+          if (len + 1 < sizeof line) line[len++] = buf[i];
+          else too_long = true;
+          continue;
+        }
+        line[len] = '\0';
+        struct stat sb {};
+        if (!first && !too_long && len > 0 && ::lstat(line, &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(line);
+        first = false;
+        too_long = false;
+        len = 0;
+      }
+    }
+    ::unlink(listing_path);
+  }
+  static constexpr char text[] = "\n E-The run was ended by a signal: its work files are removed, and the earlier "
+                                 "files of its results stay as they were.\n";
+  [[maybe_unused]] const ssize_t w = ::write(2, text, sizeof text - 1);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
 }  // namespace
+
+void take_early(std::string_view lock_file) {
+  if (state.fd >= 0 || state.early_fd >= 0) return;
+  const std::string path = absolute_name(lock_file);
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  remove_dead_early_locks(folder.empty() ? std::string(".") : folder, path);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !rewrite(fd, own_text())) {
+    ::close(fd);
+    return;
+  }
+  state.early_fd = fd;
+  state.early_path = path;
+  set_listing(fd, path);
+}
+
+void end_by_signals() {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction now {};
+    if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;  // as nohup leaves it
+    struct sigaction sa {};
+    sa.sa_handler = &end_by_signal;
+    ::sigemptyset(&sa.sa_mask);
+    ::sigaction(sig, &sa, nullptr);
+  }
+}
 
 Result take(std::string_view lock_file) {
   Result r;
@@ -187,6 +313,8 @@ Result take(std::string_view lock_file) {
     }
     remove_listed(earlier);
     for (const std::string& n : state.noted) remove_stale_siblings(n);
+    set_listing(fd, path);
+    drop_early();
     r.outcome = Outcome::taken;
     return r;
   }
@@ -200,9 +328,9 @@ void note(std::string_view name) {
   for (const std::string& n : state.noted)
     if (n == abs) return;
   state.noted.push_back(abs);
-  if (state.fd < 0) return;
-  if (::lseek(state.fd, 0, SEEK_END) >= 0) write_all(state.fd, abs + "\n");
-  remove_stale_siblings(abs);
+  if (list_fd() < 0) return;
+  if (::lseek(list_fd(), 0, SEEK_END) >= 0) write_all(list_fd(), abs + "\n");
+  if (state.fd >= 0) remove_stale_siblings(abs);
 }
 
 void forget(std::string_view name) {
@@ -211,11 +339,13 @@ void forget(std::string_view name) {
   const auto it = std::find(state.noted.begin(), state.noted.end(), abs);
   if (it == state.noted.end()) return;
   state.noted.erase(it);
-  if (state.fd >= 0) rewrite(state.fd, own_text());
+  if (list_fd() >= 0) rewrite(list_fd(), own_text());
 }
 
 void release() {
+  drop_early();
   if (state.fd < 0) return;
+  set_listing(-1, "");
   ::unlink(state.path.c_str());
   ::close(state.fd);
   state.fd = -1;

@@ -21,6 +21,15 @@ struct Result {
 // Beside each noted temporary "<name>.<pid>.tmp", a file "<name>.<other pid>.tmp" of a process that no
 // longer exists (a run killed before it took the lock) is removed, here and as later ones are noted.
 Result take(std::string_view lock_file);
+// Before the lock can be taken (the Solution file not yet known), an early lock file (the temporary
+// LOG's name with ".lck") lists the files noted, so that a run killed before it takes the lock leaves
+// them to the next run in the folder: each early lock file of the folder ("kqx??.lck") that a run
+// which no longer exists left is read and its files removed, with it, before this run's is made. The
+// lock, once taken, lists them instead and the early file goes. Nothing when it cannot be made.
+void take_early(std::string_view lock_file);
+// SIGTERM, SIGINT and SIGHUP (those not ignored) end the run with its listed files removed, as a
+// failed run leaves none; a line on standard error says so, then the signal ends the process.
+void end_by_signals();
 // Notes a temporary or work file of this run (its name as it is opened, made absolute).
 void note(std::string_view name);
 // A noted file that the run has removed itself is taken off the list.

@@ -1,6 +1,16 @@
 // The process entry of a model program: the run of one model behind the model interface, from the
 // command line to the status the process ends with.
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string_view>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -211,6 +221,73 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// Under an address-space limit the libraries' threads do not fit: OpenBLAS starts a thread for each
+// core as it is loaded, each of which asks for a buffer of 128 MB and asks again, for ever, while it
+// is refused (the run hangs), and OpenMP ends the process without a word when it cannot have a
+// thread's stack. Unless the user chose them, BLAS gets one thread and OpenMP as many as a quarter
+// of the limit holds stacks for. The libraries read their settings as they are loaded, from the
+// environment the process started with, so the program starts again at once with them added: run
+// from the program file's start-up array, before anything else. Nothing changes without a limit.
+void fit_threads_to_address_space(int, char** argv, char** envp) {
+  rlimit as{};
+  if (::getrlimit(RLIMIT_AS, &as) != 0 || as.rlim_cur == RLIM_INFINITY || argv == nullptr || envp == nullptr) return;
+  static constexpr std::string_view blas_name = "OPENBLAS_NUM_THREADS=", omp_name = "OMP_NUM_THREADS=";
+  auto chosen = [envp](std::string_view name) {
+    for (char** e = envp; *e != nullptr; ++e)
+      if (std::string_view(*e).starts_with(name) && (*e)[name.size()] != '\0') return true;
+    return false;
+  };
+  static char blas[] = "OPENBLAS_NUM_THREADS=1";
+  static char omp[40] = "";
+  const bool set_blas = !chosen(blas_name);
+  if (!chosen(omp_name)) {
+    rlimit st{};
+    const rlim_t stack = ::getrlimit(RLIMIT_STACK, &st) == 0 && st.rlim_cur != RLIM_INFINITY && st.rlim_cur > 0
+                             ? st.rlim_cur
+                             : rlim_t{8} << 20;
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const long cores = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    const long fit = static_cast<long>(std::min<rlim_t>(as.rlim_cur / 4 / stack, 1 << 20));
+    if (fit < cores) std::snprintf(omp, sizeof omp, "OMP_NUM_THREADS=%ld", std::max(fit, 1L));
+  }
+  if (!set_blas && omp[0] == '\0') return;
+  // The environment as it is, less the empty settings replaced, with the settings added.
+  static char* env[4096];
+  std::size_t n = 0;
+  for (char** e = envp; *e != nullptr; ++e) {
+    const std::string_view v(*e);
+    if ((set_blas && v.starts_with(blas_name)) || (omp[0] != '\0' && v.starts_with(omp_name))) continue;
+    if (n + 3 >= std::size(env)) return;
+    env[n++] = *e;
+  }
+  if (set_blas) env[n++] = blas;
+  if (omp[0] != '\0') env[n++] = omp;
+  env[n] = nullptr;
+  ::execve("/proc/self/exe", argv, env);
+  // Not started again (no /proc): the run goes on as it is.
+}
+
+[[gnu::used, gnu::section(".preinit_array")]] void (*const fit_threads_at_start)(int, char**, char**) =
+    &fit_threads_to_address_space;
+
+// Memory that ran out where no allocation of the run asks for it with a refusal of its own: the run
+// ends as at any fatal error (its files settled, its work files removed), saying so.
+int out_of_memory_end() {
+  try {
+    termination::final_error_stop("XQPROG", "E-Not enough memory for this run", termination::user_err_id);
+  } catch (const RunEnd& end) {
+    return end.status;
+  } catch (const std::bad_alloc&) {
+  }
+  console::current().stderr_write("E-Not enough memory for this run\n");
+  return 1;
+}
+
+}  // namespace
+
 int program_main(int argc, char** argv, const model_program::Model& model) {
   std::vector<std::string> words;
   for (int k = 1; k < argc; ++k) words.emplace_back(argv[k]);
@@ -218,6 +295,7 @@ int program_main(int argc, char** argv, const model_program::Model& model) {
   // A file-size limit makes the write that passes it fail (reported as such) instead of ending the
   // process without a word; a refused write ends the run at once, naming the file.
   std::signal(SIGXFSZ, SIG_IGN);
+  kq_run_lock::end_by_signals();
   fio::set_write_failure_handler(&kq_write_refused);
   fio::set_result_staging(true);
   fio::set_temporary_note([](const std::string& path, bool created) {
@@ -231,6 +309,8 @@ int program_main(int argc, char** argv, const model_program::Model& model) {
     run(model);
   } catch (const RunEnd& end) {
     status = end.status;
+  } catch (const std::bad_alloc&) {
+    status = out_of_memory_end();
   }
   // A run that ended without settling its results (an immediate stop) leaves the earlier ones.
   fio::settle_results(true);

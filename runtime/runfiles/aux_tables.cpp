@@ -212,6 +212,21 @@ void check_first_tables(ErrorText& errmes) {
     if (n >= 0 && !c.in("IGTN", ig, igtbn(ig), 1, n)) return;
   }
   if (!c.all("FMLC", fmlscn, numfm, 0, numcs)) return;
+  // A formula's list begins with its left-hand coefficient: a list that begins otherwise (a code, or
+  // another coefficient) belongs to another formula than the program's, whose compiled code would
+  // write a coefficient the tables do not describe.
+  entry = 0;
+  for (std::int32_t ig = 1; ig <= numig; ++ig) {
+    const std::int64_t first = entry + 1;
+    entry += ncsrig(ig);
+    if (ncsrig(ig) < 1 || igtp(ig).view() != std::string_view("fm")) continue;
+    const std::int32_t lhs = fmlscn(igtbn(ig));
+    if (lhs > 0 && csrig(first) != lhs)
+      return (void)c.fail("CSRI", first, csrig(first),
+                          cat_text("the list of formula ", std::to_string(igtbn(ig)), " (statement ", std::to_string(ig),
+                                   ") begins with its left-hand coefficient, ", std::to_string(lhs),
+                                   " of header 'FMLC': the file does not match the program"));
+  }
   if (!c.all("FMIF", fminitwrudvfileno, numfm, 1, nfl, {0, -1})) return;
   for (std::int32_t j = 1; j <= numloopig; ++j) {
     const tploopig& r = loopigarray(j);

@@ -8,6 +8,7 @@
 #include "base/core/run_end.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
@@ -56,6 +57,7 @@ void xqrwcv(std::string_view act, std::string_view cfhtp, std::int32_t cfhun, st
     bool ok = false;
     opflpn(unit, ucname.trimmed(), "new", "header", ok, errmes);
     if (!ok) stop(cat_text("E-Error opening UC567 file: ", ucname.trimmed()), errmes);
+    kq_run_lock::note(ucname.trimmed());  // read and removed by the extrapolation: a killed run leaves it to the next
   }
   const bool slc = k == "b" && ksint == 1;
   const bool current_slc = slc && cfhun == xqslc1::slcun;

@@ -6,6 +6,7 @@
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/kq_files_end.hpp"
 #include "base/output/kq_output.hpp"
@@ -97,6 +98,8 @@ void rdt_and_assertion_files(OndfArgs& a, const NewFiles& f, bool iscmdf, ErrorT
   open_or_stop(xqbas1::assertfailunit, new_files::trimmed(xqbas1::assertfailfilename), "new", "header",
                "E-Unable to open Assert Fail file", errmes);
   xqbas1::assertfailopen = true;
+  // Kept only by a run that ends with the failure it holds: a run killed before leaves it to the next.
+  kq_run_lock::note(new_files::trimmed(xqbas1::assertfailfilename));
 }
 
 // 7.10 to 7.12: the DWK, IWK, EWK and second equations work files.

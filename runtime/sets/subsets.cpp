@@ -69,7 +69,13 @@ bool due_and_recorded(std::string_view rname, std::int32_t igno, ErrorText& errm
 void reserve(std::string_view rname, std::int32_t ssno, ErrorText& errmes) {
   using namespace jqxqcom1;
   const std::int64_t n = ssz(ssltsn(ssno));
-  if (n < 0) run_sets::stop(rname, errmes, "E-Unexpected SSZ of small set", prog);
+  // Every set has its size before a statement uses it, in the statement order of the program's own
+  // auxiliary files: a small set without one is a subset table (header 'SSLS') that does not match.
+  if (n < 0) {
+    say(" The auxiliary table file does not match the program: subset ", std::to_string(ssno), " names set ",
+        std::to_string(ssltsn(ssno)), " ('", set_name(ssltsn(ssno)), "', header 'SSLS') as its small set, which has no size yet.");
+    run_sets::stop(rname, errmes, "E-Unexpected SSZ of small set", user);
+  }
   const std::int64_t c = vqinc6::nssmp;
   ssmpst(ssno) = c + 1;
   vqinc6::nssmp = c + n;

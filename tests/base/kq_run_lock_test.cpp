@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 #include <filesystem>
@@ -137,6 +138,90 @@ TEST_F(RunLock, AStagedResultOfADeadRunGoesWhenTheNameIsStagedAgain) {
   for (const char* name : {"run.log", "run.sl4"}) EXPECT_TRUE(fs::exists(dir.file(std::string(name) + "." + live + ".tmp")));
   EXPECT_TRUE(fs::exists(dir.file("other.log." + dead + ".tmp")));
   EXPECT_TRUE(fs::exists(dir.file("run.log." + dead + "x.tmp")));
+}
+
+// A child process that runs f and then ends as a killed run does, without letting anything go; the
+// parent waits for it.
+template <typename F>
+void in_a_child(F&& f) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    f();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+}
+
+// A run killed before it could take the lock (its Solution file not yet known) left its early files
+// (the temporary LOG, an AXS copy) with its early lock file: the next run that makes its own early
+// lock file in the folder removes them, and the early file; a living run's early file stays. Once the
+// lock is taken it lists the early files and the early lock file goes.
+TEST_F(RunLock, ARunKilledBeforeTheLockLeavesItsEarlyFilesToTheNext) {
+  in_a_child([&] {
+    kq_run_lock::reset_for_tests();
+    make_file(dir.file("kqxx1.log"), "the killed run's output");
+    kq_run_lock::note(dir.file("kqxx1.log"));
+    kq_run_lock::take_early(dir.file("kqxx1.lck"));
+    make_file(dir.file("kq123.taxs"), "a copy");
+    kq_run_lock::note(dir.file("kq123.taxs"));
+  });
+  ASSERT_TRUE(fs::exists(dir.file("kqxx1.lck")));
+  const int live = ::open(dir.file("kqxx3.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+  const std::string listed = std::to_string(static_cast<long>(::getppid())) + "\n" + dir.file("mine.log") + "\n";
+  ASSERT_EQ(::write(live, listed.data(), listed.size()), static_cast<ssize_t>(listed.size()));
+  make_file(dir.file("mine.log"), "a living run's output");
+  make_file(dir.file("kqxx2.log"), "");
+  kq_run_lock::note(dir.file("kqxx2.log"));
+  kq_run_lock::take_early(dir.file("kqxx2.lck"));
+  EXPECT_FALSE(fs::exists(dir.file("kqxx1.log")));
+  EXPECT_FALSE(fs::exists(dir.file("kq123.taxs")));
+  EXPECT_FALSE(fs::exists(dir.file("kqxx1.lck")));
+  EXPECT_TRUE(fs::exists(dir.file("mine.log")));
+  EXPECT_TRUE(fs::exists(dir.file("kqxx3.lck")));
+  EXPECT_EQ(file_bytes(dir.file("kqxx2.lck")), pid_line() + dir.file("kqxx2.log") + "\n");
+  ::close(live);
+  ASSERT_EQ(kq_run_lock::take(dir.file("run.lck")).outcome, kq_run_lock::Outcome::taken);
+  EXPECT_FALSE(fs::exists(dir.file("kqxx2.lck")));
+  EXPECT_EQ(file_bytes(dir.file("run.lck")), pid_line() + dir.file("kqxx2.log") + "\n");
+}
+
+// A run ended by SIGTERM, SIGINT or SIGHUP removes the files its lock file (or its early lock file)
+// lists and the lock file, then ends by the signal; the other files stay.
+TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
+  for (const bool early : {false, true}) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(early ? "early " : "") + strsignal(sig));
+      make_file(dir.file("old.sl4"), "an earlier result");
+      const std::string lock = dir.file(early ? "kqxx1.lck" : "run.lck");
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        kq_run_lock::reset_for_tests();
+        make_file(dir.file("run.swk"), "work");
+        kq_run_lock::note(dir.file("run.swk"));
+        if (early)
+          kq_run_lock::take_early(lock);
+        else if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken)
+          ::_exit(3);
+        make_file(dir.file("run.sl4.1.tmp"), "a result being written");
+        kq_run_lock::note(dir.file("run.sl4.1.tmp"));
+        kq_run_lock::end_by_signals();
+        ::raise(sig);
+        ::_exit(4);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+      EXPECT_FALSE(fs::exists(dir.file("run.swk")));
+      EXPECT_FALSE(fs::exists(dir.file("run.sl4.1.tmp")));
+      EXPECT_FALSE(fs::exists(lock));
+      EXPECT_EQ(file_bytes(dir.file("old.sl4")), "an earlier result");
+    }
+  }
 }
 
 }  // namespace

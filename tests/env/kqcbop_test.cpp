@@ -217,6 +217,23 @@ TEST_F(OptionFiles, LogFileFromTheMenu) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("run.log")));
 }
 
+// A LOG named on the command line of a batch run that cannot be made: the run stops, saying why.
+TEST_F(OptionFiles, ALogOfTheCommandLineThatCannotBeMadeStopsABatchRun) {
+  for (bool lon : {false, true}) {
+    SCOPED_TRACE(lon ? "-lon" : "-log");
+    (lon ? loncml : logcml) = true;
+    cmfcml = true;
+    kqsrec(false, errmes);  // as the command line's Command file sets it
+    logfil = dir.file("no-such-folder/run.log");
+    EXPECT_EQ(stops([&] { kqcbop(prognv, true, false, errmes); }), 1) << out();
+    EXPECT_TRUE(said("(E-Cannot open the LOG file named on the command line)")) << out();
+    EXPECT_FALSE(said("Unexpected input")) << out();
+    test_support::fresh_run_state();
+    std::int32_t u = 0;
+    kquni2("begin", u, std::string_view(), errmes);
+  }
+}
+
 TEST_F(OptionFiles, LogChannelQuestionFromStoredInput) {
   make_file(dir.file("in.sti"), "log\n\nrun.log\n\n");
   sticml = true;

@@ -129,8 +129,8 @@ TEST_F(CharBlocks, DamagedBlocksGiveTheirMessage) {
       {"non-blank lead", Rec().text("x       ").i8(1).i8(0).i8(1).framed(), true, "E-Nonblank at start of record"},
   };
   for (const Damage& c : cases) {
-    expect_stop([&] { read_c(c.bytes, 4, 3, c.sparse, 4); }, 1, c.message, c.what);
-    expect_stop([&] { read_s(c.bytes, 3, c.sparse); }, 1, c.message, std::string(c.what) + " (str)");
+    expect_damaged([&] { read_c(c.bytes, 4, 3, c.sparse, 4); }, c.message, c.what);
+    expect_damaged([&] { read_s(c.bytes, 3, c.sparse); }, c.message, std::string(c.what) + " (str)");
   }
 }
 

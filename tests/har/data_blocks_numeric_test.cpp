@@ -295,9 +295,13 @@ TEST_F(NumericBlocks, DamagedBlocksGiveTheirMessage) {
   };
   for (const Damage& c : cases) {
     std::vector<float> out(4, 0.0f);
-    auto ix = whole({4});
-    MemoryStream s(c.bytes);
-    expect_stop([&] { har_data_write_r_r::read_header_r_r(s, flat_view(out.data(), 4), *ix, c.sparse); }, 1, c.message, c.what);
+    expect_damaged(
+        [&] {
+          MemoryStream s(c.bytes);
+          auto ix = whole({4});
+          har_data_write_r_r::read_header_r_r(s, flat_view(out.data(), 4), *ix, c.sparse);
+        },
+        c.message, c.what);
   }
 }
 

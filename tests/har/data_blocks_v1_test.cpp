@@ -136,17 +136,24 @@ TEST_F(V1Blocks, RealArraysFullAndSparse) {
 // Blocks whose last record read still announces more records: a destination smaller than the header.
 TEST_F(V1Blocks, FewerElementsThanTheHeaderStops) {
   const auto m = cat({Rec().text("    ").i4(2).i4(1).i4(1).i4(1).i4(1).i4(1).i4(1).f4(1).framed()});
-  har_io::MemoryStream ms(m);
   std::vector<float> one(1);
-  auto ox = whole({1});
-  expect_stop([&] { putheaders_v1::read_header_2r(ms, flat_view(one.data(), 1), *ox, 0); }, 1, "Nrec /= 0 at end of write");
+  expect_damaged(
+      [&] {
+        har_io::MemoryStream ms(m);
+        auto ox = whole({1});
+        putheaders_v1::read_header_2r(ms, flat_view(one.data(), 1), *ox, 0);
+      },
+      "Nrec /= 0 at end of write");
   const auto st = Rec().text("    ").i4(2).i4(1).i4(1).text("ABCDEFGHIJKL").framed();
-  har_io::MemoryStream ss(st);
   std::vector<m_str::str> out(1);
-  auto sx = whole({1});
-  std::int64_t mrl = 0;
-  expect_stop([&] { putheaders_v1::read_header_1c_s(ss, flat_view(out.data(), 1), *sx, 12, mrl); }, 1,
-              "IREC > 1, not all data read");
+  expect_damaged(
+      [&] {
+        har_io::MemoryStream ss(st);
+        auto sx = whole({1});
+        std::int64_t mrl = 0;
+        putheaders_v1::read_header_1c_s(ss, flat_view(out.data(), 1), *sx, 12, mrl);
+      },
+      "IREC > 1, not all data read");
 }
 
 TEST_F(V1Blocks, MatrixAndStringRecords) {

@@ -96,6 +96,10 @@ inline indexing_types::indexer_ptr whole(std::vector<std::int32_t> dims) {
   return d;
 }
 
+// The line of a damaged block's report that names the file and the header of HarTest.
+inline constexpr std::string_view test_file_line =
+    " %%Error-Encountered error while reading file \"/tmp/test.har\" at header \"ABCD\"";
+
 // Fresh run state with a capturing console; stops are caught by expect_stop.
 class HarTest : public ::testing::Test {
  protected:
@@ -106,6 +110,13 @@ class HarTest : public ::testing::Test {
     console::install(&cap);
   }
   void TearDown() override { console::install(nullptr); }
+  // Runs f twice: the run ends with status and the message, and the report names the file and header.
+  template <typename F>
+  void expect_damaged(F&& f, std::string_view message, const std::string& what = "") {
+    expect_stop(f, 1, message, what);
+    read_write_error_handler::set_error_text("/tmp/test.har", "ABCD");
+    expect_stop(f, 1, test_file_line, what + " (the file and the header named)");
+  }
   std::string terminal() const {
     std::string all;
     for (const auto& l : cap.terminal) all += l + "\n";

@@ -206,12 +206,18 @@ TEST_F(OwnAnalyse, FinerMergingOnReuseTakesTheKeptBlocks) {
   EXPECT_LE(again.residual(433), 10.0);
 }
 
+// The pattern is given column after column, so the first analysis keeps its arrangement; the second, whose new
+// entry breaks the kept blocks, neither takes it nor keeps its own.
 TEST_F(OwnAnalyse, EntryBelowTheBlockDiagonalRecomputesBlocksAndPivots) {
-  Road r(reducible({12, 12}, 31, 0.2));
+  const auto by_column = [](const auto& x, const auto& y) { return x.col < y.col; };
+  Problem p = reducible({12, 12}, 31, 0.2);
+  std::stable_sort(p.t.begin(), p.t.end(), by_column);
+  Road r(p);
   r.load(4 * r.p.ne());
   r.analyse();
   ASSERT_EQ(r.info[0], 0);
   ASSERT_EQ(r.nb(), 2);
+  EXPECT_TRUE(ma48mod::program_analysis().arrangement.valid);
   // An entry in a row of the second block's... first block rows under the second block's columns: find a row of
   // block 2 (final positions 13..24) and a column of block 1 (final positions 1..12) and join them.
   const std::int32_t m = r.p.m;
@@ -220,6 +226,7 @@ TEST_F(OwnAnalyse, EntryBelowTheBlockDiagonalRecomputesBlocksAndPivots) {
     if (r.keep[i - 1] == 13) row_in_2 = i;
   Problem joined = r.p;
   joined.t.push_back({row_in_2, col_in_1, 0.5F});
+  std::stable_sort(joined.t.begin(), joined.t.end(), by_column);
   forget_lines();
   Road again(joined);
   again.load(4 * again.p.ne());
@@ -227,6 +234,7 @@ TEST_F(OwnAnalyse, EntryBelowTheBlockDiagonalRecomputesBlocksAndPivots) {
   ASSERT_EQ(again.info[0], 0);
   EXPECT_TRUE(printed(" Failed reusing strong connect permutation: recomputing pivot structure"));
   EXPECT_FALSE(printed(" ReUse of pivots successful"));
+  EXPECT_FALSE(ma48mod::program_analysis().arrangement.valid);  // a pattern that broke the blocks is not kept
   EXPECT_EQ(again.nb(), 1);  // the two blocks are now one strongly connected block
   std::int32_t job = 1;
   again.factorize(job);
@@ -412,7 +420,7 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
     std::string name;
     Problem first, next;
     bool kept;   // whether the first analysis keeps its arrangement
-    bool taken;  // whether the next takes it (its kept arrays stay where they are; arranging afresh makes new ones)
+    bool taken;  // whether the next takes it
     bool solvable = true;
   };
   auto by_column = [](Problem p) {
@@ -495,10 +503,8 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
       EXPECT_LE(again.residual(9), 10.0) << c.name;
       return out;
     };
-    const Outcome fresh = next(&afresh);
-    const std::int32_t* const places = ma48mod::program_analysis().arrangement.place.data();
-    const Outcome taken = next(nullptr);
-    EXPECT_EQ(places != nullptr && ma48mod::program_analysis().arrangement.place.data() == places, c.taken) << c.name;
+    const Outcome fresh = next(&afresh), taken = next(nullptr);
+    EXPECT_EQ(ma48mod::program_analysis().arrangement.taken, c.taken ? 1 : 0) << c.name;
     EXPECT_EQ(taken.keep, fresh.keep) << c.name;
     EXPECT_EQ(taken.info, fresh.info) << c.name;
     EXPECT_EQ(taken.rows, fresh.rows) << c.name;

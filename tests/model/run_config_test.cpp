@@ -2,6 +2,8 @@
 // the post-simulation, master and servant decisions, over the tiny test model's auxiliary files.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -895,6 +897,27 @@ TEST_F(RunConfig, RunReachesTheSubintervalLoopHead) {
   EXPECT_FALSE(xqprog::mv.extrap);
   EXPECT_EQ(xqrun1::ksint, 1);
   EXPECT_EQ(xqrun1::ksinta, 1);
+}
+
+// Memory that runs out where no allocation refuses it itself (here in the formula group, after the
+// set statement) ends the run as at any fatal error: status 1 and the E- line, the end's lines
+// written.
+void group_out_of_memory(model_program::FormulaArgs& a) {
+  tiny_formulas::install_store();
+  xqst("xq", 1, a.sertab, a.errmes);
+  throw std::bad_alloc();
+}
+const model_program::FormulaEntry out_of_memory_formulas[] = {{&group_out_of_memory, nullptr}};
+
+TEST_F(RunConfig, MemoryThatRunsOutEndsTheRunWithAnELine) {
+  write_tiny();
+  model_program::Model model = tiny_model;
+  model.formulas = out_of_memory_formulas;
+  const int status =
+      run_program("method = euler ;\nsteps = 2 ;\nlog file = tiny.log ;\n" + tiny_file_statements, model);
+  EXPECT_EQ(status, 1) << out();
+  EXPECT_TRUE(has_line(" (E-Not enough memory for this run)")) << out();
+  EXPECT_TRUE(has_line("  (The program terminated with an error.)")) << out();
 }
 
 // A whole run of the linear model whose Command file asks for automatic accuracy together with a

@@ -253,27 +253,40 @@ TEST_F(AuxTables, AMappingsDomainAndCodomainAreSetsOfTheModel) {
   }
 }
 
-// A formula's list may begin with the code of a formula without a left-hand coefficient (a set
-// formula, an assertion, the two others); no other entry may be below 1. The small model's lists:
-// the READ (1), the FORMULA (2, 1), the WRITE (2), the DISPLAY (1).
+// A formula without a left-hand coefficient (FMLC 0: a set formula, an assertion, the two others)
+// begins its list with a code; no other entry may be below 1, and a formula with a left-hand
+// coefficient begins its list with it. The small model's lists: the READ (1), the FORMULA (2, 1; its
+// left-hand coefficient 2), the WRITE (2), the DISPLAY (1).
 TEST_F(AuxTables, FormulaListsMayBeginWithACode) {
   for (const char* code : {"-1", "-100", "-101", "-102"}) {
     SCOPED_TRACE(code);
     fresh_row();
-    write(files_of(std::string(small_model) + "value CSRI 2 " + code + "\n"));
+    write(files_of(std::string(small_model) + "value CSRI 2 " + code + "\nvalue FMLC 1 0\n"));
     EXPECT_EQ(stops([&] { load_tables(); }), -1) << out();
   }
-  const std::pair<const char*, const char*> refused[] = {
-      {"value CSRI 2 -2", "Entry 2 of header 'CSRI' on the Auxiliary Table file is -2:"},
-      {"value CSRI 3 -1", "Entry 3 of header 'CSRI' on the Auxiliary Table file is -1:"},
-      {"value CSRI 1 -1", "Entry 1 of header 'CSRI' on the Auxiliary Table file is -1:"},
-      {"value CSRI 2 -100\nvalue CSRI 3 -1", "Entry 3 of header 'CSRI' on the Auxiliary Table file is -1:"}};
-  for (const auto& [edit, text] : refused) {
-    SCOPED_TRACE(edit);
+  const std::string other_formula = "the list of formula 1 (statement 7) begins with its left-hand coefficient, 2 of "
+                                    "header 'FMLC': the file does not match the program.";
+  struct Refused {
+    const char* edit;
+    const char* line;
+    bool other_formula;  // the list begins otherwise than with the left-hand coefficient
+  };
+  const Refused refused[] = {
+      {"value CSRI 2 -2\nvalue FMLC 1 0", "Entry 2 of header 'CSRI' on the Auxiliary Table file is -2:", false},
+      {"value CSRI 3 -1", "Entry 3 of header 'CSRI' on the Auxiliary Table file is -1:", false},
+      {"value CSRI 1 -1", "Entry 1 of header 'CSRI' on the Auxiliary Table file is -1:", false},
+      {"value CSRI 2 -100\nvalue CSRI 3 -1", "Entry 3 of header 'CSRI' on the Auxiliary Table file is -1:", false},
+      // The code of a formula without a left-hand coefficient, or another coefficient, where the
+      // tables name the left-hand coefficient 2.
+      {"value CSRI 2 -1", "Entry 2 of header 'CSRI' on the Auxiliary Table file is -1:", true},
+      {"value CSRI 2 1", "Entry 2 of header 'CSRI' on the Auxiliary Table file is 1:", true}};
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.edit);
     fresh_row();
-    write(files_of(std::string(small_model) + edit + "\n"));
+    write(files_of(std::string(small_model) + r.edit + "\n"));
     EXPECT_EQ(stops([&] { load_tables(); }), 1) << out();
-    EXPECT_TRUE(has(text)) << out();
+    EXPECT_TRUE(has(r.line)) << out();
+    EXPECT_EQ(has(other_formula), r.other_formula) << out();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,18 @@ TEST_F(NewFiles, NamesFromTheCommandFileAndTheSolutionFile) {
   EXPECT_TRUE(xqlg1::slnop && xqslc1::slcop && xqlg1::swkop && xqlg1::pwkop && a.rdtop && xqbas1::assertfailopen);
   EXPECT_FALSE(xqlg1::dwkop);
   EXPECT_TRUE(xqlg1::kpdsp);
+}
+
+// The lock of the work files lists the files that a killed run would leave and the next run removes:
+// the work files, and the failure-values file, which only a run that ends with the failure it holds
+// keeps.
+TEST_F(NewFiles, TheLockFileListsWhatAKilledRunWouldLeave) {
+  ASSERT_EQ(run("steps = 2 4 6 ;", "run.cmf"), -1) << out();
+  std::ifstream in("run.lck");
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const char* name : {"run.swk", "run.pwk", "run.rdt", "run-assert-arith-fail.har"})
+    EXPECT_NE(text.str().find(fs::absolute(name).string() + "\n"), std::string::npos) << name << "\n" << text.str();
 }
 
 TEST_F(NewFiles, ExtrapolationAccuracyFileHeading) {

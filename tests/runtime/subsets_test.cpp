@@ -119,6 +119,18 @@ TEST_F(Subsets, ElementNamesThatAreNotInTheBigSetStopWithTheReport) {
   }
 }
 
+// A subset table whose small set is one made by a later statement (a file that does not belong to
+// the program) is the file's fault, named as such.
+TEST_F(Subsets, ASmallSetWithoutItsSizeYetIsAFileThatDoesNotMatch) {
+  model("file BASE old header\nset ALL elements a b\nset SML elements b\nsubset SML of ALL\nset LATE elements a\n"
+        "value SSLS 1 3\n");
+  EXPECT_EQ(run_program(), 1) << out();
+  EXPECT_TRUE(said(" The auxiliary table file does not match the program: subset 1 names set 3 ('LATE', header "
+                   "'SSLS') as its small set, which has no size yet."))
+      << out();
+  EXPECT_TRUE(said("(E-Unexpected SSZ of small set)")) << out();
+}
+
 TEST_F(Subsets, BothNameMethodsAgreeUnderDebugSwitch249) {
   model(subset_model);
   xqdebg::debg[249] = 1;

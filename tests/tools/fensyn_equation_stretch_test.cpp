@@ -149,6 +149,48 @@ TEST(FensynVariables, TheVariablesAreNumberedAsTheStoreNumbersThem) {
   EXPECT_GT(named, 1000);
 }
 
+// Moving a wholly generic equation's own variable (a table entry with the variable it had before)
+// gives that equation the new variable and its sets and leaves every record of every other
+// equation as it was: before, each equation took the first unnamed variable in turn, so that one
+// move shifted the invented records of the equations after it.
+TEST(FensynVariables, MovingAnOwnVariableLeavesTheOtherEquationsRecords) {
+  const fensyn::Database& db = database();
+  const std::vector<fensyn::VariableData>& vars = db.simulation.variables;
+  std::vector<fensyn::OwnVariable> table(fensyn::own_variables().begin(), fensyn::own_variables().end());
+  std::vector<fensyn::OwnVariable> moved = table;
+  // E_pdswrite (over COMM and REG) onto E_pfactwld's variable and back, E_pfactwld's the other way.
+  std::int32_t pdswrite = 0, pfactwld = 0;
+  for (fensyn::OwnVariable& o : moved) {
+    if (o.equation == "E_pdswrite") pdswrite = o.number;
+    if (o.equation == "E_pfactwld") pfactwld = o.number;
+  }
+  ASSERT_GT(pdswrite, 0);
+  ASSERT_GT(pfactwld, 0);
+  for (fensyn::OwnVariable& o : moved) {
+    if (o.equation == "E_pdswrite") o.number = pfactwld, o.before = o.before > 0 ? o.before : pdswrite;
+    else if (o.equation == "E_pfactwld") o.number = pdswrite, o.before = o.before > 0 ? o.before : pfactwld;
+  }
+  const std::vector<fensyn::EquationData> a = fensyn::fenmor_equations(equations(), vars, table);
+  const std::vector<fensyn::EquationData> b = fensyn::fenmor_equations(equations(), vars, moved);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    SCOPED_TRACE(a[k].name);
+    ASSERT_EQ(a[k].blocks.size(), b[k].blocks.size());
+    if (a[k].name == "E_pdswrite" || a[k].name == "E_pfactwld") {
+      const std::int32_t want = a[k].name == "E_pdswrite" ? pfactwld : pdswrite;
+      EXPECT_EQ(b[k].blocks[0].variable, want);
+      EXPECT_TRUE(b[k].blocks[0].own);
+      EXPECT_EQ(b[k].sets, vars.at(static_cast<std::size_t>(want - 1)).sets);
+      continue;
+    }
+    EXPECT_EQ(a[k].sets, b[k].sets);
+    for (std::size_t j = 0; j < a[k].blocks.size(); ++j) {
+      EXPECT_EQ(a[k].blocks[j].variable, b[k].blocks[j].variable) << "place " << a[k].blocks[j].place;
+      EXPECT_EQ(a[k].blocks[j].constant, b[k].blocks[j].constant) << "place " << a[k].blocks[j].place;
+    }
+  }
+}
+
 class FensynSimulationFiles : public fensyn_fixtures::FilesTest {};
 
 // The written description: 418 variables by number, 421 equations, 127 updates, and one record

@@ -276,6 +276,9 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
       {"rect.mtx", head + "2 3 2\n1 1 1\n2 2 1\n", "E-The left-hand side is not square: 2 rows, 3 columns"},
       {"emptyrow.mtx", head + "2 2 2\n1 1 1\n1 2 1\n", "E-The left-hand side is singular: row 2 has no nonzero entry"},
       {"zerocol.mtx", head + "2 2 3\n1 1 1\n2 2 0\n2 1 1\n", "E-The left-hand side is singular: column 2 has no nonzero entry"},
+      // Fewer entries than rows: refused without tables of the rows' size (here some GB).
+      {"fewentries.mtx", head + "100000000 100000000 3\n1 1 1\n2 2 1\n4 4 1\n",
+       "E-The left-hand side is singular: row 3 has no nonzero entry"},
       {"singular.mtx", head + "2 2 4\n1 1 1\n2 1 2\n1 2 2\n2 2 4\n", "E-The left-hand side is singular"},
       {"broken.mtx", head + "2 2 2\n1 1 x\n", "E-"},
       {"notmm.txt", "hello\n", "E-"},

@@ -148,24 +148,25 @@ std::vector<ModelEquation> model_equations() {
 }
 
 std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& model,
-                                           const std::vector<VariableData>& vars) {
+                                           const std::vector<VariableData>& vars, std::span<const OwnVariable> table) {
   constexpr std::int32_t none = std::numeric_limits<std::int32_t>::max();
   const auto sets_of = [&](std::int32_t v) -> const std::vector<std::int32_t>& {
     return vars.at(static_cast<std::size_t>(v - 1)).sets;
   };
   // The variables the compiled routines hold, and those the wholly generic equations own: the one
-  // own_variables() gives, else the variable named after the equation.
+  // the table gives, else the variable named after the equation.
   std::set<std::int32_t> held, owned;
   for (const ModelEquation& m : model)
     for (const ModelPlace& p : m.places)
       if (p.routine != 0) held.insert(p.variable);
-  std::map<std::int32_t, std::int32_t> own_of;
+  std::map<std::int32_t, std::int32_t> own_of, picked_as;
   for (const ModelEquation& m : model) {
     if (std::any_of(m.places.begin(), m.places.end(), [](const ModelPlace& p) { return p.routine != 0; })) continue;
     std::int32_t v = 0;
     bool listed = false;
-    for (const OwnVariable& o : own_variables())
-      if (o.equation == m.name) v = o.number, listed = true;
+    std::int32_t before = 0;
+    for (const OwnVariable& o : table)
+      if (o.equation == m.name) v = o.number, before = o.before, listed = true;
     if (!listed) v = own_variable(m.name, vars);
     if (v <= 0 || v > static_cast<std::int32_t>(vars.size()))
       throw Error("E-No variable of its own for the wholly generic equation " + m.name);
@@ -173,9 +174,13 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       throw Error("E-The variable " + vars[static_cast<std::size_t>(v - 1)].name + " of " + m.name +
                   " is held by a compiled routine or another equation");
     own_of[m.number] = v;
+    picked_as[m.number] = before > 0 ? before : v;
   }
   std::vector<EquationData> out;
-  std::set<std::int32_t> taken = owned;  // the variables of the generic records so far
+  // The variables of the generic records so far: the equations' own, as the invented records were
+  // picked.
+  std::set<std::int32_t> taken;
+  for (const auto& [eq, v] : picked_as) taken.insert(v);
   std::int32_t record = 0;
   for (const ModelEquation& m : model) {
     EquationData e;
@@ -186,7 +191,7 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
     const bool wholly_generic = std::none_of(m.places.begin(), m.places.end(), [](const ModelPlace& p) { return p.routine != 0; });
     std::int32_t own = 0;
     if (wholly_generic) {
-      own = own_of.count(m.number) ? own_of[m.number] : 0;
+      own = picked_as.count(m.number) ? picked_as[m.number] : 0;
       e.sets = own > 0 ? sets_of(own) : std::vector<std::int32_t>{};
     }
     std::vector<std::int32_t> used;
@@ -295,6 +300,27 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
       below = std::max(below, pick);
       used.push_back(pick);
       e.blocks.push_back(b);
+    }
+    // A moved equation: its own record on its variable, over that variable's sets; its other
+    // records keep their variables where these lie over the new sets, else enter nothing (on the
+    // scalar v3 with 0).
+    if (wholly_generic && own > 0 && own != own_of[m.number]) {
+      e.sets = sets_of(own_of[m.number]);
+      for (BlockData& b : e.blocks) {
+        b.var_pos.clear();
+        b.extra_sets.clear();
+        if (b.own) {
+          b.variable = own_of[m.number];
+          continue;
+        }
+        const std::vector<std::int32_t>& sets = sets_of(b.variable);
+        if (sets == e.sets) continue;
+        b.var_pos = place(sets, e.sets, nullptr);
+        if (b.var_pos.empty() && !sets.empty()) {
+          b.variable = 3;
+          b.constant = 0.0F;
+        }
+      }
     }
     out.push_back(std::move(e));
   }

@@ -42,21 +42,25 @@ std::vector<const equation_group::Equation*> built_equations();
 // 2317 to 4012 without gap; stops with an "E-" text when the tables do not give that.
 std::vector<ModelEquation> model_equations();
 
-// The equations with their blocks: a compiled place keeps its routine's variable; a generic record
-// gets a variable over the equation's sets (or its first sets), in ascending variable order within
-// the equation where one fits; a wholly generic equation takes the sets of the variable it
-// determines (by name, else by own_variables()), which is its first record's.
-std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& model,
-                                           const std::vector<VariableData>& vars);
-
 // The variable a wholly generic equation determines where the store does not name it: the store's
-// number, in FENMOR's order, and its name (empty: it keeps its invented name).
+// number and its name (empty: it keeps its invented name). before: the variable it owned when the
+// invented records were made (0: number); the invented records are picked with that one, so that
+// moving an equation's own variable leaves every other record where it was.
 struct OwnVariable {
   std::string_view equation;
   std::int32_t number;
   std::string_view name;
+  std::int32_t before = 0;
 };
 std::span<const OwnVariable> own_variables();
+
+// The equations with their blocks: a compiled place keeps its routine's variable; a generic record
+// gets a variable over the equation's sets (or its first sets), in ascending variable order within
+// the equation where one fits; a wholly generic equation takes the sets of the variable it
+// determines (by the table, else by name), which is its first record's.
+std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& model,
+                                           const std::vector<VariableData>& vars,
+                                           std::span<const OwnVariable> table = own_variables());
 
 // Gives the store's unnamed variables the names of the table above; stops with an "E-" text where
 // the store names one of them already or where a variable or coefficient has the name.

@@ -1,10 +1,10 @@
 // The variables the wholly generic equations determine. The model store names a variable only where
 // a compiled routine or the store's table gives it a name; the variables that only generic records
-// hold are unnamed there. Each wholly generic equation E_x determines x: where the store names x
-// the equation owns it (E_qc: qc), else this table gives the store's variable and its name. The
-// numbers are the unnamed variables the equations took in equation order (each the first one no
-// routine held) when the invented records were made; where FENMOR's order of declaration puts x
-// elsewhere, the entry says where. Moving one changes the records that rest on it.
+// hold are unnamed there. Each wholly generic equation E_x determines x: this table gives the
+// store's variable and its name, else the equation owns the variable of the store named x (E_qc:
+// qc). Most numbers are the unnamed variables the equations took in equation order (each the first
+// one no routine held) when the invented records were made; where FENMOR's order of declaration
+// puts x elsewhere, the entry says where, and an entry moved there names the one it had before.
 #include <set>
 #include <string>
 
@@ -15,7 +15,8 @@ namespace fensyn {
 
 namespace {
 
-// Equation, store variable, name (empty: the variable keeps its invented name). The shifters 99 to
+// Equation, store variable, name (empty: the variable keeps its invented name), the variable it
+// owned before a move (the invented records are picked with that one). The shifters 99 to
 // 108 (avasec, avareg, avaall, afecom, afesec, afereg, afeall, aintsec, aintreg, aintall by the
 // store's order, the parts E_ava, E_afe and E_aint sum) are owned here by equations of other names.
 constexpr OwnVariable kOwn[] = {
@@ -25,8 +26,11 @@ constexpr OwnVariable kOwn[] = {
     {"E_uelas", 42, ""},
     {"E_dpav", 43, ""},
     {"E_ug", 54, ""},
-    {"E_ptrans", 55, ""},  // by FENMOR's order 133 ptrans
-    {"E_qtm", 62, ""},  // by FENMOR's order 136 qtm
+    // The transport price of a route and the world's demand for each margin follow the routes'
+    // variables in the store: ptrans(i,r,s) after ams, qtm(m) after pt. E_del_tbalry and E_c2_cr,
+    // which took those two, take the variables E_ptrans and E_qtm left.
+    {"E_ptrans", 133, "ptrans", 55},
+    {"E_qtm", 136, "qtm", 62},
     {"E_pr", 66, ""},
     {"E_atpd", 88, ""},
     {"E_atpm", 89, ""},
@@ -45,8 +49,8 @@ constexpr OwnVariable kOwn[] = {
     {"E_qxwwld", 109, ""},  // by FENMOR's order 225 qxwwld
     {"E_qmwreg", 116, ""},  // by FENMOR's order 227 qmwreg
     {"E_ywld", 120, ""},
-    {"E_del_tbalry", 133, ""},
-    {"E_c2_cr", 136, ""},
+    {"E_del_tbalry", 55, "", 133},
+    {"E_c2_cr", 62, "", 136},
     {"E_c3_cr", 139, ""},
     {"E_c1_r", 140, ""},
     {"E_c2_r", 141, ""},

@@ -16,7 +16,7 @@ constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, ENDW = 6;
 // Coefficients.
 constexpr std::int32_t VMFB = 33, VMGB = 42, VMPB = 47, VMIB = 53, VMSB = 61;
 constexpr std::int32_t FMCSHR = 149, PMCSHR = 150, GMCSHR = 151, IMCSHR = 152, FOBSHR = 168, TRNSHR = 169;
-constexpr std::int32_t ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
+constexpr std::int32_t VTMUSE = 159, ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
 constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122;
@@ -110,6 +110,10 @@ const std::vector<TrueRecord>& true_records() {
         {2566, "pcif", {}, {}, VCIF, {}, '+'},
         {2567, "pfob", {}, {}, VFOB, {}, '-'},
         {2568, "pt", {4}, {MARG}, VTMFSD, {4, 1, 2, 3}, '-'},
+        // E_qtm(m): the world's demand for a margin (its own variable, qtm, own_variables()) is its
+        // routes' demands, VTMUSE qtm = sum(i, r, s, VTMFSD qtmfsd); before, an invented record.
+        {2548, "qtm", {}, {}, VTMUSE, {}, '+'},
+        {2549, "qtmfsd", {1, 2, 3, 4}, {COMM, REG, REG}, VTMFSD, {1, 2, 3, 4}, '-'},
         // E_pmds(i,r,s): pmds = pcif + tm(i,s) + tms(i,r,s), the import tax powers (VMSB = TMS VCIF);
         // before, the export tax txs and tms by invented constants.
         {2570, "pcif", {}, {}, 0, {}, '+', -1.0F},

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/lhscond/lhscond.hpp"
 
@@ -11,6 +12,18 @@ Matrix from_entries(std::int32_t rows, std::int32_t cols, std::vector<Entry> ent
   if (rows != cols)
     throw Error("E-The left-hand side is not square: " + std::to_string(rows) + " rows, " + std::to_string(cols) +
                 " columns");
+  // Fewer entries than rows leave a row without any: named from the entries alone, before tables of
+  // the rows' size are made (a file of a few lines may give any size up to 2^31 - 1).
+  if (static_cast<std::int64_t>(entries.size()) < rows) {
+    std::vector<std::int32_t> used;
+    used.reserve(entries.size());
+    for (const Entry& e : entries) used.push_back(e.row);
+    std::sort(used.begin(), used.end());
+    std::int32_t first_empty = 0;
+    for (const std::int32_t r : used)
+      if (r == first_empty) ++first_empty;
+    throw Error("E-The left-hand side is singular: row " + std::to_string(first_empty + 1) + " has no nonzero entry");
+  }
   std::sort(entries.begin(), entries.end(),
             [](const Entry& x, const Entry& y) { return x.col != y.col ? x.col < y.col : x.row < y.row; });
   Matrix a;

@@ -24,6 +24,19 @@
 
 namespace count_sweep {
 
+// Built with the address sanitizer, whose shadow memory no address-space limit holds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool sanitized = true;
+#else
+inline constexpr bool sanitized = false;
+#endif
+#else
+inline constexpr bool sanitized = false;
+#endif
+
 // One integer field of a file: where it is, how many bytes it takes (4 in a record, the digits in
 // a text), its name and its value.
 struct Field {

@@ -23,18 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using count_sweep::Field;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
+using count_sweep::sanitized;
 
 // One kind of file: the file changed (in the reading run's directory), whether the saving run writes
 // the "4b" form, the reading run's statements and whether the file is a text.

@@ -51,6 +51,13 @@ void ivec_into(std::vector<std::int32_t>& v, std::int64_t n) {
 
 void release(std::vector<std::int32_t>& v) { std::vector<std::int32_t>().swap(v); }
 
+// An arrangement that is not kept gives back all its room, the positions' parts too.
+void release_unkept(kept_arrangement& arr) {
+  if (arr.valid) return;
+  for (auto* v : {&arr.col_start, &arr.place, &arr.arranged, &arr.dstart, &arr.dlen, &arr.ostart, &arr.olen})
+    release(*v);
+}
+
 // Whether the given entries are those the kept arrangement was made from, each at its place in the list: the
 // columns by the kept runs, each row through the kept place of its entry, the row kept there and the kept block
 // order (position k holds row strong_perm(k)).
@@ -550,7 +557,10 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     info(4) = static_cast<std::int32_t>(std::min<std::int64_t>(info4, 2147483647));
     info(3) = std::max(info(3), info(4));
   }
-  if (info(1) == -3) return;
+  if (info(1) == -3) {
+    release_unkept(arr);
+    return;
+  }
 
   // 12. Final order: columns in the blocks' column orders, rows through the blocks' row positions.
   for (std::int32_t p = 1; p <= ne; ++p) irnv[ne + p] = irnv[p];
@@ -610,6 +620,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   // 15. The next analysis may reuse this one, and its arrangement.
   attempt_reuse = true;
   arr.valid = keep_arrangement;
+  release_unkept(arr);
 }
 
 void reset_for_tests() {

@@ -265,6 +265,24 @@ TEST_F(LhscondProgram, NamesWhereTheSmallestSingularVectorsLie) {
   EXPECT_EQ(err.str(), "E---rows takes the start of the rows' labels\n");
 }
 
+// The row whose unit right-hand side gives the largest solution: the matrix [1 0 0; -1 0.02 0; 0.3
+// 1 1], scaled as it is, has inverse columns of 1-norms 101.3, 100 and 1; the first's solution is
+// (1, 50, -50.3). The components and the sums by variable come largest first.
+TEST_F(LhscondProgram, NamesTheRowTheInverseEstimateRestsOn) {
+  make_file(dir.file("w.mtx"), "%%MatrixMarket matrix coordinate real general\n3 3 6\n1 1 1\n2 1 -1\n2 2 0.02\n"
+                               "3 1 0.3\n3 2 1\n3 3 1\n");
+  ASSERT_EQ(run({"--worst", "2", dir.file("w.mtx")}), 0) << err.str();
+  const std::string o = out.str();
+  EXPECT_NE(o.find("1-norm of the inverse, estimate 1.013e+02\n"), std::string::npos) << o;
+  // Without labels every column is a variable of its own.
+  EXPECT_NE(o.find("largest column of the inverse found (rows and columns scaled): at row 1, 1-norm 1.013e+02\n columns:\n"
+                   "  column 3 -5.030e+01\n  column 2 +5.000e+01\n by variable:\n  column 3 5.030e+01\n"
+                   "  column 2 5.000e+01\n"),
+            std::string::npos)
+      << o;
+  EXPECT_EQ(o.find("singular value"), std::string::npos) << o;
+}
+
 TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
   const std::string head = "%%MatrixMarket matrix coordinate real general\n";
   struct Case {
@@ -290,17 +308,19 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
     EXPECT_EQ(out.str(), "") << c.name;
   }
   EXPECT_EQ(run({}), 1);
-  EXPECT_EQ(err.str(), "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+  EXPECT_EQ(err.str(), "E-Usage: lhscond [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
                        "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n");
   for (const char* count : {"0", "x", "", "12345"}) {
     EXPECT_EQ(run({"--vectors", count, dir.file("rect.mtx")}), 1) << count;
     EXPECT_EQ(err.str(), "E---vectors takes the number of singular values, 1 to 9999\n") << count;
+    EXPECT_EQ(run({"--worst", count, dir.file("rect.mtx")}), 1) << count;
+    EXPECT_EQ(err.str(), "E---worst takes the number of components, 1 to 9999\n") << count;
   }
   EXPECT_EQ(run({dir.file("none.eq4"), dir.file("none.cmf")}), 1);
   EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
   // A word that is no option is not taken for a file, and a missing file is not called malformed.
   const std::string usage =
-      "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+      "E-Usage: lhscond [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
       "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n";
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
                                                {"--vectors", "2", "--colour", dir.file("rect.mtx")},
@@ -391,6 +411,13 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
   EXPECT_NE(out.str().find("singular value 2 (rows and columns scaled) "), std::string::npos) << out.str();
   EXPECT_NE(out.str().find(" rows:\n  E_"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("(r"), std::string::npos) << out.str();
+  // So is the row the inverse's estimate rests on, and its solution is summed by variable name.
+  out.str("");
+  ASSERT_EQ(lhscond::run({"--worst", "3", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("largest column of the inverse found (rows and columns scaled): at E_"), std::string::npos) << out.str();
+  const std::size_t sums = out.str().find(" by variable:\n  ");
+  ASSERT_NE(sums, std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find('(', sums), std::string::npos) << out.str();
   out.str("");
   ASSERT_EQ(lhscond::run({"--rows", "E_pds4(", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
   EXPECT_EQ(out.str().rfind("E_pds4(c3,r1): qc(c3,r1) 1 ", 0), 0u) << out.str();

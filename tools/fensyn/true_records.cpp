@@ -44,6 +44,13 @@ constexpr std::int32_t kSilent[] = {
     // E_del_tbalry's record on the private imports by source qpms (a quantity in a row of tax
     // rates and shifts).
     2931,
+    // E_tot2's records on the government's tax tgd and the private imports by source qpms: they tied
+    // its own variable, the route's export tax power txs of E_pfob, to a tax and a quantity of other
+    // blocks by invented constants (the government's tax left free by E_tgdB's invented part), the
+    // largest column of the inverse at scale 2 running through them. Its row holds txs alone. So
+    // E_pdswrite's record on the government's import tax tgm, which tied that tax to its invented
+    // own variable.
+    2952, 2953, 2955,
     // E_pva's record on qva: the price of value added is the price its own rows weigh (v306).
     2357};
 
@@ -335,6 +342,11 @@ const std::vector<TrueRecord>& true_records() {
         // moved the row. pgov in place of v285 (FENMOR's deflator of the government's spending)
         // conditions worse (1.29e6 at scale 1, 9.15e10 at scale 5, against 9.98e5 and 1.87e10).
         {2502, "pop", {}, {}, 0, {}, '+', 1.6F},
+        // E_expand(j,r): the capital endowment moves with the capital stock at the start of the period,
+        // qe = kb (the compiled block qe; the record, the invented v42's, on kb). Before, qe by an
+        // invented v42, which conditioned worse at every scale (1.17e6 against 9.81e5 at scale 1, 1.87e10
+        // against 7.95e9 at scale 5).
+        {2692, "kb", {2}, {}, 0, {}, '+', -1.0F},
         // E_CEMAC(g,f,m,r): the change of the emissions abated is the shift of emissions per unit
         // weighed by the emissions, c_CEMAC = 0.01 QGHGX aghgg (the compiled block). E_MACC(m,r): the
         // change of the abatement's cost, c_MACC = 0.5 sum(g, f, MACCtax c_CEMAC + (CEMAC + intercept)

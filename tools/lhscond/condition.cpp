@@ -125,7 +125,7 @@ void Solver::refine(std::vector<double>& x, const std::vector<double>& b, bool t
   }
 }
 
-double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed) {
+double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed, std::int32_t* column) {
   const auto norm = [](const std::vector<double>& v) {
     double sum = 0;
     for (double e : v) sum += std::abs(e);
@@ -141,6 +141,7 @@ double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& s
                                        return std::abs(x) < std::abs(y);
                                      }) - v.begin());
   };
+  if (column != nullptr) *column = -1;
   if (n == 0) return 0;
   std::vector<double> x(n, 1.0 / n);
   solve(x);
@@ -150,12 +151,14 @@ double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& s
     std::vector<double> z = sign;
     solve_transposed(z);
     std::int32_t j = largest_at(z);
+    double column_norm = -1.0;
     for (int iteration = 2; iteration <= 5; ++iteration) {
       std::fill(x.begin(), x.end(), 0.0);
       x[j] = 1.0;
       solve(x);
       const double previous = estimate;
       estimate = std::max(estimate, norm(x));
+      if (column != nullptr && norm(x) > column_norm) *column = j, column_norm = norm(x);
       std::vector<double> next = signs(x);
       if (next == sign || estimate <= previous) break;
       sign.swap(next);
@@ -184,7 +187,8 @@ Report condition_report(Matrix a) {
   r.smallest_pivot = solver.lu().smallest_pivot();
   r.scaled_norm = norm1(a);
   r.scaled_inverse_norm = inverse_norm1_estimate(
-      a.n, [&](std::vector<double>& x) { solver.solve(x); }, [&](std::vector<double>& x) { solver.solve_transposed(x); });
+      a.n, [&](std::vector<double>& x) { solver.solve(x); }, [&](std::vector<double>& x) { solver.solve_transposed(x); },
+      &r.worst_row);
   r.scaled_condition = r.scaled_norm * r.scaled_inverse_norm;
   // The given matrix is R^-1 As C^-1: its inverse C As^-1 R, its transpose's R As^-T C.
   const double inverse = inverse_norm1_estimate(

@@ -133,15 +133,20 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       return 0;
     }
     std::vector<std::string> args = given;
-    std::int32_t vectors = 0;
+    std::int32_t vectors = 0, worst = 0;
     std::string rows_wanted;
     bool rows_asked = false;
-    while (!args.empty() && (args[0] == "--vectors" || args[0] == "--rows")) {
+    const auto count = [&](const char* what) {
+      if (args.size() < 2 || args[1].empty() || args[1].find_first_not_of("0123456789") != std::string::npos ||
+          args[1].size() > 4 || std::stoi(args[1]) < 1)
+        throw Error("E-" + args[0] + " takes the number of " + what + ", 1 to 9999");
+      return std::stoi(args[1]);
+    };
+    while (!args.empty() && (args[0] == "--vectors" || args[0] == "--worst" || args[0] == "--rows")) {
       if (args[0] == "--vectors") {
-        if (args.size() < 2 || args[1].empty() || args[1].find_first_not_of("0123456789") != std::string::npos ||
-            args[1].size() > 4 || std::stoi(args[1]) < 1)
-          throw Error("E---vectors takes the number of singular values, 1 to 9999");
-        vectors = std::stoi(args[1]);
+        vectors = count("singular values");
+      } else if (args[0] == "--worst") {
+        worst = count("components");
       } else {
         if (args.size() < 2) throw Error("E---rows takes the start of the rows' labels");
         rows_wanted = args[1];
@@ -150,7 +155,7 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       args.erase(args.begin(), args.begin() + 2);
     }
     const std::string usage =
-        "E-Usage: lhscond [--vectors K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--rows LABEL] EQFILE CMF | "
+        "E-Usage: lhscond [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
         "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]";
     // An option not known (or given after the files) is not a file name.
     for (const std::string& word : args)
@@ -163,14 +168,14 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       a = read_matrix_market(args[0]);
     } else if (args.size() == 2) {
       a = read_equations_file(args[0], args[1]);
-      if (vectors > 0 || rows_asked) labels = equations_file_labels(args[0], args[1]);
+      if (vectors > 0 || worst > 0 || rows_asked) labels = equations_file_labels(args[0], args[1]);
     } else if (args.size() == 1) {
       throw Error("E-\"" + args[0] + "\" is not a Matrix Market file (an Equations file needs its Command file too)");
     } else {
       throw Error(usage);
     }
     if (rows_asked) print_rows(a, labels, rows_wanted, out);
-    Matrix scaled = vectors > 0 ? a : Matrix{};
+    Matrix scaled = vectors > 0 || worst > 0 ? a : Matrix{};
     const Report r = condition_report(std::move(a));
     out << "rows " << r.rows << "\n";
     out << "entries " << r.entries << "\n";
@@ -179,10 +184,11 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
     out << "condition estimate (1-norm, rows and columns scaled) " << figure(r.scaled_condition) << "\n";
     out << "condition estimate (1-norm, as given) " << figure(r.condition) << "\n";
     out << "LU entries " << r.factor_entries << ", smallest pivot " << figure(r.smallest_pivot) << "\n";
-    if (vectors > 0) {
+    if (vectors > 0 || worst > 0) {
       scale_to_unit(scaled);
       const Solver solver(scaled);
-      print_singular_pairs(smallest_singular_pairs(scaled, solver, vectors), labels, 12, out);
+      if (vectors > 0) print_singular_pairs(smallest_singular_pairs(scaled, solver, vectors), labels, 12, out);
+      if (worst > 0 && r.worst_row >= 0) print_inverse_column(scaled, solver, r.worst_row, labels, static_cast<std::size_t>(worst), out);
     }
     return 0;
   } catch (const Error& e) {

@@ -100,9 +100,12 @@ class Solver {
 };
 
 // An estimate (from below, usually within a factor of 3) of ||A^-1||_1 for a matrix of order n
-// given by its solves: solve(x) makes x A^-1 x, solve_transposed(x) makes x A^-T x.
+// given by its solves: solve(x) makes x A^-1 x, solve_transposed(x) makes x A^-T x. With `column`,
+// also the column of A^-1 of the largest 1-norm the search met (0-based; -1 at order 1): the row
+// whose unit right-hand side the estimate rests on.
 using Solve = std::function<void(std::vector<double>&)>;
-double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed);
+double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed,
+                              std::int32_t* column = nullptr);
 
 // A singular value of a matrix with its left (rows) and right (columns) vectors, each of length 1.
 struct SingularPair {
@@ -115,6 +118,12 @@ std::vector<SingularPair> smallest_singular_pairs(const Matrix& a, const Solver&
                                                   std::int32_t iterations = 60);
 // Each pair's value, then the `most` largest components of its columns' and rows' vectors by label.
 void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& labels, std::size_t most,
+                          std::ostream& out);
+
+// The solution for a unit right-hand side on row `row` of the scaled matrix `a` (factors `s`): the
+// row's label and the solution's 1-norm, its `most` largest components by label, then its 1-norm
+// summed by variable (the label before its elements), the largest first.
+void print_inverse_column(const Matrix& a, const Solver& s, std::int32_t row, const Labels& labels, std::size_t most,
                           std::ostream& out);
 
 // One line per row whose label starts with `start`: its label and its entries, each by its
@@ -172,12 +181,14 @@ struct Report {
   double condition = 0;  // of the matrix as given, unscaled
   std::int64_t factor_entries = 0;
   double smallest_pivot = 0;
+  std::int32_t worst_row = -1;  // the scaled estimate's column of the inverse (inverse_norm1_estimate)
 };
 Report condition_report(Matrix a);
 
-// lhscond [--vectors K] [--rows LABEL] FILE.mtx | ... EQFILE CMF: prints the rows asked for (--rows,
-// the rows whose labels start so), then the report and (--vectors) the K smallest singular values
-// of the scaled matrix with where their vectors lie. lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]
+// lhscond [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | ... EQFILE CMF: prints the rows asked
+// for (--rows, the rows whose labels start so), then the report, (--vectors) the K smallest singular
+// values of the scaled matrix with where their vectors lie, and (--worst) the row the estimate of the
+// inverse's 1-norm rests on with the K largest components of its solution. lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]
 // compares the N1-th left-hand side LOG1 prints with the N2-th of LOG2 (labelled by the Equations
 // file under the Command file's closure). 0, or 1 after an "E-..." line.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

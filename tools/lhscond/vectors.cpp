@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numeric>
 #include <ostream>
 
@@ -95,6 +96,40 @@ void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& 
     for (std::int32_t j : largest(pairs[p].right)) out << entry(labels.column(j), pairs[p].right[j]);
     out << " rows:\n";
     for (std::int32_t i : largest(pairs[p].left)) out << entry(labels.row(i), pairs[p].left[i]);
+  }
+}
+
+void print_inverse_column(const Matrix& a, const Solver& s, std::int32_t row, const Labels& labels, std::size_t most,
+                          std::ostream& out) {
+  std::vector<double> x(static_cast<std::size_t>(a.n), 0.0);
+  x[static_cast<std::size_t>(row)] = 1.0;
+  s.solve(x);
+  double total = 0;
+  std::map<std::string, double> by_variable;
+  for (std::int32_t j = 0; j < a.n; ++j) {
+    total += std::abs(x[j]);
+    const std::string label = labels.column(j);
+    by_variable[label.substr(0, label.find('('))] += std::abs(x[j]);
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3e", total);
+  out << "largest column of the inverse found (rows and columns scaled): at " << labels.row(row) << ", 1-norm " << text
+      << "\n columns:\n";
+  std::vector<std::int32_t> at(x.size());
+  std::iota(at.begin(), at.end(), 0);
+  const std::size_t m = std::min(most, at.size());
+  std::partial_sort(at.begin(), at.begin() + static_cast<std::ptrdiff_t>(m), at.end(),
+                    [&](std::int32_t p, std::int32_t q) { return std::abs(x[p]) > std::abs(x[q]); });
+  for (std::size_t k = 0; k < m; ++k) {
+    std::snprintf(text, sizeof text, " %+.3e\n", x[at[k]]);
+    out << "  " << labels.column(at[k]) << text;
+  }
+  std::vector<std::pair<std::string, double>> sums(by_variable.begin(), by_variable.end());
+  std::stable_sort(sums.begin(), sums.end(), [](const auto& p, const auto& q) { return p.second > q.second; });
+  out << " by variable:\n";
+  for (std::size_t k = 0; k < std::min(most, sums.size()); ++k) {
+    std::snprintf(text, sizeof text, " %.3e\n", sums[k].second);
+    out << "  " << sums[k].first << text;
   }
 }
 

@@ -493,16 +493,18 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
 }
 
 // Every column of the scaled inverse solved (one solve a row, some 0.4 s at scale 1): the estimate is a
-// lower bound that meets the largest column here, at one test vector and with the block of two.
+// lower bound that meets the largest column here with the block of two. The single vector stops at
+// another row of c3 in the same region, within 1e-4 of the largest (E_qc(c3,r2) in place of
+// E_c1_cr(c3,r2)).
 TEST_F(LhscondReady, TheEstimateMeetsTheLargestColumnOfTheInverse) {
   const Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
   const lhscond::Report one = lhscond::condition_report(a, 1), two = lhscond::condition_report(a, 2, true);
   const double exact = two.exact_scaled_inverse_norm;
   EXPECT_GE(exact, 1.0);
   EXPECT_EQ(two.exact_worst_row, two.worst_row);
-  for (const lhscond::Report* r : {&one, &two}) {
+  for (const auto& [r, below] : {std::pair{&one, 1e-4}, std::pair{&two, 1e-9}}) {
     EXPECT_LE(r->scaled_inverse_norm, exact * (1 + 1e-9));
-    EXPECT_GE(r->scaled_inverse_norm, exact * (1 - 1e-9));
+    EXPECT_GE(r->scaled_inverse_norm, exact * (1 - below));
   }
   EXPECT_LE(two.condition, two.exact_condition * (1 + 1e-9));
   EXPECT_GE(two.condition, one.condition);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -78,6 +79,12 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
          fensyn::value_at(d, 50, {1, 1}) += 1.0F;
          fensyn::value_at(d, 30, {1, 1, 1}) += 1.0F;
        }},
+      {"E-Synthetic data: the import tariff is negative at c1 from r2 to r1: VMSB",
+       [](fensyn::Database& d) {  // a unit below its CIF value, moved to the first source: the imports still balance
+         const float below = fensyn::value(d, 60, {1, 2, 1}) - 1.0F, by = fensyn::value(d, 61, {1, 2, 1}) - below;
+         fensyn::value_at(d, 61, {1, 2, 1}) = below;
+         fensyn::value_at(d, 61, {1, 1, 1}) += by;
+       }},
       // The elasticities: each nonzero with its sign, varied by position and region.
       {"E-Synthetic data: the elasticity EL_PROD (c00011) is 0.000000 at c1, a2, r3: every elasticity FENMOR weighs "
        "by must be above 0",
@@ -138,6 +145,79 @@ TEST_F(FensynRefusals, EachBrokenConstraintStopsTheGeneratorBeforeItWrites) {
     EXPECT_FALSE(std::filesystem::exists(to)) << c.what;  // nothing written, not even the directory
     EXPECT_EQ(out.str(), "");
   }
+}
+
+// The refusal of a check, or "" when it passes.
+std::string refusal(const fensyn::Database& db, void (*check)(const fensyn::Database&)) {
+  try {
+    check(db);
+  } catch (const fensyn::Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Every tax of the invented databases is 0 or above, the import tariffs above 0 and of more than
+// one rate (they were 1 from every source but the first, below the CIF value: negative tariffs),
+// and the investment tax 0 at the margin, whose investment purchase takes up the margin flows (it
+// was -20 to -30 a region at basic prices raised alone).
+TEST(FensynTaxes, EveryTaxOfTheInventedDatabasesIsZeroOrAbove) {
+  const fensyn::Program& p = fensyn_fixtures::placed_program();
+  const std::vector<fensyn::StoreCoef> store =
+      fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  for (const fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{20, 1}}) {
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
+    const fensyn::Database db = fensyn::invent(p, store, sizes);
+    EXPECT_EQ(refusal(db, fensyn::check_taxes), "");
+    std::set<double> rates;
+    for (std::size_t k = 0; k < db.coef(61).reals.size(); ++k) {
+      const double cif = db.coef(60).reals[k], vmsb = db.coef(61).reals[k];
+      EXPECT_GT(vmsb, cif) << k;
+      rates.insert(vmsb / cif);
+    }
+    EXPECT_GT(rates.size(), 3u);
+    for (std::int32_t r = 1; r <= db.size(1); ++r) EXPECT_EQ(fensyn::value(db, 54, {3, r}), fensyn::value(db, 52, {3, r})) << r;
+  }
+}
+
+// Each tax below 0 at one position is refused by its name, its elements and both values.
+TEST(FensynTaxes, ANegativeTaxIsRefusedByName) {
+  const struct {
+    std::int32_t paid, basic;
+    std::initializer_list<std::int32_t> at;
+    const char* refused;
+  } cases[] = {
+      {40, 39, {2, 1, 3}, "E-Synthetic data: the output tax is negative at c2 of a1 in r3: MAKEB "},
+      {34, 32, {1, 2, 1}, "E-Synthetic data: the firms' tax on domestic purchases is negative at c1 of a2 in r1: VDFP "},
+      {44, 42, {3, 2}, "E-Synthetic data: the government's tax on imported purchases is negative at c3 in r2: VMGP "},
+      {54, 52, {3, 1}, "E-Synthetic data: the investment tax on domestic purchases is negative at c3 in r1: VDIP "},
+      {59, 58, {2, 1, 3}, "E-Synthetic data: the export tax is negative at c2 from r1 to r3: VFOB "},
+      {61, 60, {1, 3, 2}, "E-Synthetic data: the import tariff is negative at c1 from r3 to r2: VMSB "},
+      {38, 37, {1, 3, 2}, "E-Synthetic data: the factor tax is negative at e1 of c1 in r2: EVFP "},
+      {37, 36, {2, 1, 1}, "E-Synthetic data: the income tax is negative at e2 of a1 in r1: EVFB "},
+  };
+  for (const auto& k : cases) {
+    fensyn::Database db = invented();
+    fensyn::value_at(db, k.paid, k.at) = fensyn::value(db, k.basic, k.at) - 0.5F;
+    const std::string line = refusal(db, fensyn::check_taxes);
+    EXPECT_EQ(line.substr(0, std::string(k.refused).size()), k.refused) << line;
+    EXPECT_NE(line.find("a difference of -0.5; every tax must be 0 or above"), std::string::npos) << line;
+  }
+}
+
+// A value flow whose regions all hold the same values is refused by name; one region's value
+// changed passes. VST, spread evenly over the regions on purpose, is not checked.
+TEST(FensynRegions, AValueFlowTheSameInEveryRegionIsRefused) {
+  EXPECT_EQ(refusal(invented(), fensyn::check_regions_differ), "");
+  fensyn::Database db = invented();
+  std::vector<float>& v = db.coef(32).reals;  // VDFB (c, a, r)
+  const std::size_t per_region = v.size() / 3;
+  for (std::size_t k = per_region; k < v.size(); ++k) v[k] = v[k % per_region];
+  EXPECT_EQ(refusal(db, fensyn::check_regions_differ),
+            "E-Synthetic data: the value flow VDFB holds the same values in every region: the rows of the regions "
+            "would differ by nothing but their region");
+  v.back() += 1.0F;
+  EXPECT_EQ(refusal(db, fensyn::check_regions_differ), "");
 }
 
 TEST(FensynEquationSide, TheInventedDataPassesAndShowsTheFormsItTakes) {

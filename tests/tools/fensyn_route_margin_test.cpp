@@ -116,10 +116,10 @@ TEST_F(FensynRouteMarginRun, TheRouteMarginClearsThroughItsOwnMarketAlone) {
   fensyn_fixtures::copy_ready(shared, d);
   const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
   EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
-  // Scaled, 6.4e10 (1.0e6 on the base database; 5.9e6 before the gas-tax rows' closure and the
-  // greenhouse-gas block's steps: the smallest vector lies in the government's emission rows now, on
-  // the mobile endowment's columns of r3, the repair's choices on the larger system). The bound only
-  // catches the margin's market made singular again.
+  // Scaled, 6.0e6 (2.4e6 on the base database; 1.5e11 with the positive tariffs, whose shortfall the
+  // government's imports take up, before every region was in GCON_REG, the smallest vector then in
+  // the government's emission rows on the mobile endowment's columns of r3). The bound only catches
+  // the margin's market made singular again.
   const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(c.scaled_condition));
   EXPECT_LT(c.scaled_condition, 1e11);

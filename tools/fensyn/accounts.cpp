@@ -6,12 +6,14 @@
 // pass computes them, closes world saving through the factor payments and writes INCOME.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/values.hpp"
 
 namespace fensyn {
 namespace {
@@ -19,7 +21,7 @@ namespace {
 constexpr std::int32_t DMARGB = 30, VDFB = 32, VMFB = 33, VDFP = 34, VMFP = 35, EVOS = 36, EVFB = 37, EVFP = 38, MAKES = 39,
                        MAKEB = 40, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, VDPB = 45, VMPB = 47, MMARGB = 48,
                        VDPP = 50, VMPP = 51, VDIB = 52, VMIB = 53, VDIP = 54, VMIP = 55, VDEP = 57, VXSB = 58,
-                       VFOB = 59, VCIF = 60, VMSB = 61, INCOME = 75;
+                       VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, INCOME = 75;
 constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, SET98 = 98, MARGINS = 99, SET104 = 104, WREG = 103;
 
 double at(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
@@ -149,6 +151,88 @@ void close_accounts(Database& db) {
   for (std::int32_t r = 1; r <= nr; ++r) {
     const RegionalAccounts a = regional_accounts(db, r);
     value_at(db, INCOME, {r}) = static_cast<float>(a.fy + a.indtax);
+  }
+}
+
+namespace {
+
+std::string element(const Database& db, std::int32_t set, std::int32_t k) {
+  return db.set(set).elements.at(static_cast<std::size_t>(k - 1));
+}
+std::string shown(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.9g", v);
+  return b;
+}
+
+}  // namespace
+
+void check_taxes(const Database& db) {
+  const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), ne = db.size(ENDW);
+  const auto refuse = [&](const std::string& tax, const std::string& where, std::int32_t paid, std::int32_t basic,
+                          std::initializer_list<std::int32_t> pos) {
+    const double p = at(db, paid, pos), b = at(db, basic, pos);
+    if (!(p >= b))
+      throw Error("E-Synthetic data: " + tax + " is negative " + where + ": " + db.coef(paid).name + " " + shown(p) +
+                  " against " + db.coef(basic).name + " " + shown(b) + ", a difference of " + shown(p - b) +
+                  "; every tax must be 0 or above");
+  };
+  for (std::int32_t r = 1; r <= nr; ++r) {
+    const std::string in = " in " + element(db, REG, r);
+    for (std::int32_t c = 1; c <= nc; ++c) {
+      const std::string at_c = "at " + element(db, COMM, c);
+      for (std::int32_t a = 1; a <= na; ++a) {
+        const std::string of = at_c + " of " + element(db, ACTS, a) + in;
+        refuse("the output tax", of, MAKEB, MAKES, {c, a, r});
+        refuse("the firms' tax on domestic purchases", of, VDFP, VDFB, {c, a, r});
+        refuse("the firms' tax on imported purchases", of, VMFP, VMFB, {c, a, r});
+      }
+      refuse("the government's tax on domestic purchases", at_c + in, VDGP, VDGB, {c, r});
+      refuse("the government's tax on imported purchases", at_c + in, VMGP, VMGB, {c, r});
+      refuse("the investment tax on domestic purchases", at_c + in, VDIP, VDIB, {c, r});
+      refuse("the investment tax on imported purchases", at_c + in, VMIP, VMIB, {c, r});
+      // (The households' purchases are not checked: their purchasers' values VDPP and VMPP leave out
+      // the margins DMARGB and MMARGB that the private purchase tax subtracts.)
+      for (std::int32_t s = 1; s <= nr; ++s) {
+        refuse("the export tax", at_c + " from " + element(db, REG, r) + " to " + element(db, REG, s), VFOB, VXSB, {c, r, s});
+        refuse("the import tariff", at_c + " from " + element(db, REG, s) + " to " + element(db, REG, r), VMSB, VCIF, {c, s, r});
+      }
+    }
+    for (std::int32_t a = 1; a <= na; ++a)
+      for (std::int32_t e = 1; e <= ne; ++e) {
+        const std::string of = "at " + element(db, ENDW, e) + " of " + element(db, ACTS, a) + in;
+        refuse("the factor tax", of, EVFP, EVFB, {e, a, r});
+        refuse("the income tax", of, EVFB, EVOS, {e, a, r});
+      }
+  }
+}
+
+void check_regions_differ(const Database& db) {
+  for (const ReadMeasure& m : read_measures()) {
+    // VST, the transport the margins provide, is spread evenly over the regions on purpose: each
+    // region's share in the world's exports is then its share in the imports (close_balances()).
+    if (m.measure != Measure::value || m.coef == VST || static_cast<std::size_t>(m.coef) > db.coefs.size()) continue;
+    const CoefData& c = db.coef(m.coef);
+    // The stride of the region index and the positions between two regions (first index fastest).
+    std::size_t stride = 1, region_stride = 0;
+    std::int32_t nreg = 0;
+    for (const std::int32_t s : c.sets) {
+      if (s == REG && region_stride == 0) {
+        region_stride = stride;
+        nreg = db.size(s);
+      }
+      stride *= static_cast<std::size_t>(std::max(db.size(s), 1));
+    }
+    if (region_stride == 0 || nreg < 2 || c.reals.size() != stride) continue;
+    bool differ = false, nonzero = false;
+    for (std::size_t k = 0; k < c.reals.size() && !differ; ++k) {
+      const std::size_t r = (k / region_stride) % static_cast<std::size_t>(nreg);
+      nonzero = nonzero || c.reals[k] != 0.0f;
+      differ = r > 0 && c.reals[k] != c.reals[k - region_stride];
+    }
+    if (nonzero && !differ)
+      throw Error("E-Synthetic data: the value flow " + c.name + " holds the same values in every region: the rows of "
+                  "the regions would differ by nothing but their region");
   }
 }
 

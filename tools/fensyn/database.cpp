@@ -679,7 +679,9 @@ void check(const Database& db) {
   if (db.coefs.size() >= 1205) {  // once the database reaches the data checks
     check_end_of_formula_pass(db);
     check_accounts(db);
+    check_taxes(db);
   }
+  check_regions_differ(db);
   check_elasticities(db);
   check_equation_side(db);
 }

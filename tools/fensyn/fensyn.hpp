@@ -292,6 +292,14 @@ void check_elasticities(const Database& db);
 // Refuses data whose regional or world accounts do not balance exactly: INCOME is FY + INDTAX in
 // every region, world saving is world net investment.
 void check_accounts(const Database& db);
+// Refuses a negative tax: every tax of the database, a value at purchasers' or market prices less
+// its value at basic prices (the output, factor and income taxes, the firms', government's and
+// investment purchase taxes, the export taxes and the import tariffs), 0 or above. The message
+// names the tax, its elements and both values.
+void check_taxes(const Database& db);
+// Refuses a value flow with a region index whose every region holds the same values: the rows of
+// the regions would differ only by their region.
+void check_regions_differ(const Database& db);
 // The balances, the margin quantities of each region not summing to 0, and the set mapping in
 // c01042 within its target set: what the end of the formula pass needs.
 void check_end_of_formula_pass(const Database& db);

@@ -82,7 +82,10 @@ void close_margin_flows(Database& db) {
       double others = static_cast<double>(at(db, VDGB, {i, r})) + static_cast<double>(at(db, VDPB, {i, r}));
       for (std::int32_t a = 1; a <= na; ++a) others += static_cast<double>(at(db, VDFB, {i, a, r}));
       if (flows - others >= 1.0) {
+        // The investment purchase at purchasers' prices moves with it, so that its tax stays.
+        const float before = at(db, VDIB, {i, r});
         at(db, VDIB, {i, r}) = static_cast<float>(flows - others);
+        at(db, VDIP, {i, r}) += at(db, VDIB, {i, r}) - before;
       } else {
         at(db, VMARGDB, {1, 1, w, r}) += static_cast<float>(others + static_cast<double>(at(db, VDIB, {i, r})) - flows);
       }
@@ -130,7 +133,7 @@ void untraded_route_margins(Database& db) {
 // imports. The transport the margins provide (VST) is spread over the regions and each commodity's
 // supply evenly over the activities, so that no one region's or activity's flow is a balance's
 // remainder; MAKES is a power of two below MAKEB at every other position (the output tax); the
-// imports VMSB close 1 away from their first source.
+// imports by source VMSB are their CIF value and a tariff.
 void close_balances(Database& db) {
   const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), nm = db.size(MARG);
   const std::vector<std::string>& comm = db.set(COMM).elements;
@@ -170,16 +173,39 @@ void close_balances(Database& db) {
         const bool taxed = (i + a + r) % 2 == 0;
         at(db, MAKES, {i, a, r}) = static_cast<float>(taxed ? std::ldexp(1.0, exponent - 1) : b);
       }
+      std::vector<double> cif(static_cast<std::size_t>(nr), 0.0);
+      for (std::int32_t s = 1; s <= nr; ++s) {
+        double& v = cif[static_cast<std::size_t>(s - 1)];
+        v = static_cast<double>(at(db, VFOB, {i, s, r}));
+        for (std::int32_t m = 1; m <= nm; ++m) v += static_cast<double>(at(db, VTMFSD, {m, i, s, r}));
+        at(db, VCIF, {i, s, r}) = static_cast<float>(v);
+      }
       double users = static_cast<double>(at(db, VMPB, {i, r}) + at(db, VMGB, {i, r}) + at(db, VMIB, {i, r}));
       for (std::int32_t a = 1; a <= na; ++a) users += static_cast<double>(at(db, VMFB, {i, a, r}));
-      // (None where nothing is imported: the route margins.)
-      for (std::int32_t s = 2; s <= nr; ++s) at(db, VMSB, {i, s, r}) = users == 0.0 ? 0.0f : 1.0f;
-      at(db, VMSB, {i, 1, r}) = users == 0.0 ? 0.0f : static_cast<float>(users - (nr - 1));
-      for (std::int32_t s = 1; s <= nr; ++s) {
-        double cif = static_cast<double>(at(db, VFOB, {i, s, r}));
-        for (std::int32_t m = 1; m <= nm; ++m) cif += static_cast<double>(at(db, VTMFSD, {m, i, s, r}));
-        at(db, VCIF, {i, s, r}) = static_cast<float>(cif);
+      if (users == 0.0) {  // nothing imported: a route margin of its own
+        for (std::int32_t s = 1; s <= nr; ++s) at(db, VMSB, {i, s, r}) = 0.0f;
+        continue;
       }
+      // The imports by source are their CIF value and a tariff of 1 or 2 by route; what the users
+      // spend beyond those is spread over the tariffs, and where they spend less, the government's
+      // imports (VMGB and VMGP alike, no tax on them) take up the rest. (The investment imports
+      // taking it up conditioned the first step 1.6 to 2.3 times worse at scales 1 and 3.)
+      std::vector<double> tariff(static_cast<std::size_t>(nr));
+      double least = 0.0, landed = 0.0;
+      for (std::int32_t s = 1; s <= nr; ++s) {
+        tariff[static_cast<std::size_t>(s - 1)] = 1.0 + (i + s + r) % 2;
+        least += tariff[static_cast<std::size_t>(s - 1)];
+        landed += cif[static_cast<std::size_t>(s - 1)];
+      }
+      if (users < landed + least) {
+        at(db, VMGB, {i, r}) += static_cast<float>(landed + least - users);
+        at(db, VMGP, {i, r}) += static_cast<float>(landed + least - users);
+      } else {
+        const std::vector<double> more = even_parts(users - landed - least, nr);
+        for (std::size_t s = 0; s < tariff.size(); ++s) tariff[s] += more[s];
+      }
+      for (std::int32_t s = 1; s <= nr; ++s)
+        at(db, VMSB, {i, s, r}) = static_cast<float>(cif[static_cast<std::size_t>(s - 1)] + tariff[static_cast<std::size_t>(s - 1)]);
     }
 }
 

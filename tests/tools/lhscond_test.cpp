@@ -171,14 +171,71 @@ TEST(LhscondEstimate, KnownConditions) {
 }
 
 TEST(LhscondEstimate, WithinAFactorOfThreeOfTheExactCondition) {
-  for (unsigned seed = 1; seed <= 6; ++seed) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
     const Matrix a = random_matrix(60, 2, seed % 2 == 0, seed);
-    const lhscond::Report r = lhscond::condition_report(a);
+    // One test vector and the block of two (the seeds beyond 6).
+    const lhscond::Report r = lhscond::condition_report(a, seed <= 6 ? 1 : 2);
     const double scaled = exact_scaled_condition(a), given = exact_condition(a);
     EXPECT_LE(r.scaled_condition, scaled * (1 + 1e-8)) << "seed " << seed;
     EXPECT_GE(r.scaled_condition, scaled / 3) << "seed " << seed;
     EXPECT_LE(r.condition, given * (1 + 1e-8)) << "seed " << seed;
     EXPECT_GE(r.condition, given / 3) << "seed " << seed;
+  }
+}
+
+// Columns 1 to n-1 of b are all c, the last is a zero-sum column of size a < (n-1) c by position:
+// the sum of b's columns is positive, so one test vector's transposed solve sees the column sums and
+// never the last column, whose 1-norm n a is the largest; the alternating vector gets about 4a/3.
+std::vector<double> hidden_column(std::int32_t n, double c, double a) {
+  std::vector<double> b(static_cast<std::size_t>(n) * n, c);
+  for (std::int32_t i = 0; i < n; ++i) b[i + static_cast<std::size_t>(n) * (n - 1)] = (i / 2) % 2 == 0 ? a : -a;
+  return b;
+}
+
+// The 1-norm of dense b's operator through its products (b in place of an inverse).
+double estimate_of(const std::vector<double>& b, std::int32_t n, std::int32_t block) {
+  const auto product = [&](bool transposed) {
+    return [&b, n, transposed](std::vector<double>& x) {
+      std::vector<double> y(n, 0.0);
+      for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+          y[i] += (transposed ? b[j + static_cast<std::size_t>(n) * i] : b[i + static_cast<std::size_t>(n) * j]) * x[j];
+      x = y;
+    };
+  };
+  return lhscond::inverse_norm1_estimate(n, product(false), product(true), nullptr, block);
+}
+
+TEST(LhscondEstimate, TheBlockFormFindsTheColumnOneVectorMisses) {
+  struct Case {
+    std::int32_t n;
+    double c, a;
+  };
+  for (const Case k : {Case{8, 1.0, 6.0}, Case{32, 1.0, 20.0}, Case{64, 0.5, 30.0}}) {
+    const std::vector<double> b = hidden_column(k.n, k.c, k.a);
+    const double exact = dense_norm1(b, k.n);
+    EXPECT_DOUBLE_EQ(exact, k.n * k.a) << "n " << k.n;
+    // One vector stops at a column of all c (or the alternating vector's figure), far below.
+    EXPECT_LT(estimate_of(b, k.n, 1), exact / 4) << "n " << k.n;
+    for (std::int32_t t : {2, 3}) EXPECT_NEAR(estimate_of(b, k.n, t), exact, 1e-12 * exact) << "n " << k.n << " t " << t;
+  }
+}
+
+TEST(LhscondEstimate, TheBlockFormIsExactOnSmallRandomMatrices) {
+  struct Case {
+    std::int32_t n;
+    int per_column;
+    unsigned seed;
+  };
+  for (const Case k : {Case{5, 1, 3}, Case{20, 2, 4}, Case{60, 2, 5}, Case{60, 3, 6}, Case{120, 2, 7}}) {
+    const Matrix a = random_matrix(k.n, k.per_column, k.seed % 2 == 0, k.seed);
+    const double scaled = exact_scaled_condition(a), given = exact_condition(a);
+    const lhscond::Report one = lhscond::condition_report(a, 1), two = lhscond::condition_report(a);
+    EXPECT_NEAR(two.scaled_condition, scaled, 1e-9 * scaled) << "n " << k.n;
+    EXPECT_NEAR(two.condition, given, 1e-9 * given) << "n " << k.n;
+    // Never below the single vector's figure, which stays as it was.
+    EXPECT_GE(two.scaled_condition, one.scaled_condition) << "n " << k.n;
+    EXPECT_GE(two.condition, one.condition) << "n " << k.n;
   }
 }
 
@@ -281,6 +338,14 @@ TEST_F(LhscondProgram, NamesTheRowTheInverseEstimateRestsOn) {
             std::string::npos)
       << o;
   EXPECT_EQ(o.find("singular value"), std::string::npos) << o;
+  // Every column solved: the same norm, at the same row; one test vector finds it too.
+  ASSERT_EQ(run({"--exact", "--block", "1", dir.file("w.mtx")}), 0) << err.str();
+  EXPECT_NE(out.str().find("1-norm of the inverse, estimate 1.013e+02\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("LU entries 7, smallest pivot 2.000e-02\n1-norm of the inverse, every column solved 1.013e+02 "
+                           "(at row 1)\ncondition (1-norm, rows and columns scaled, every column solved) 2.330e+02\n"
+                           "condition (1-norm, as given, every column solved) 2.330e+02\n"),
+            std::string::npos)
+      << out.str();
 }
 
 TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
@@ -308,19 +373,23 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
     EXPECT_EQ(out.str(), "") << c.name;
   }
   EXPECT_EQ(run({}), 1);
-  EXPECT_EQ(err.str(), "E-Usage: lhscond [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
+  EXPECT_EQ(err.str(), "E-Usage: lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
+      "lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
                        "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n");
   for (const char* count : {"0", "x", "", "12345"}) {
     EXPECT_EQ(run({"--vectors", count, dir.file("rect.mtx")}), 1) << count;
     EXPECT_EQ(err.str(), "E---vectors takes the number of singular values, 1 to 9999\n") << count;
     EXPECT_EQ(run({"--worst", count, dir.file("rect.mtx")}), 1) << count;
     EXPECT_EQ(err.str(), "E---worst takes the number of components, 1 to 9999\n") << count;
+    EXPECT_EQ(run({"--block", count, dir.file("rect.mtx")}), 1) << count;
+    EXPECT_EQ(err.str(), "E---block takes the number of test columns, 1 to 9999\n") << count;
   }
   EXPECT_EQ(run({dir.file("none.eq4"), dir.file("none.cmf")}), 1);
   EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
   // A word that is no option is not taken for a file, and a missing file is not called malformed.
   const std::string usage =
-      "E-Usage: lhscond [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
+      "E-Usage: lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
+      "lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
       "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]\n";
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
                                                {"--vectors", "2", "--colour", dir.file("rect.mtx")},
@@ -421,6 +490,22 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
   out.str("");
   ASSERT_EQ(lhscond::run({"--rows", "E_pds4(", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
   EXPECT_EQ(out.str().rfind("E_pds4(c3,r1): qc(c3,r1) 1 ", 0), 0u) << out.str();
+}
+
+// Every column of the scaled inverse solved (one solve a row, some 0.4 s at scale 1): the estimate is a
+// lower bound that meets the largest column here, at one test vector and with the block of two.
+TEST_F(LhscondReady, TheEstimateMeetsTheLargestColumnOfTheInverse) {
+  const Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
+  const lhscond::Report one = lhscond::condition_report(a, 1), two = lhscond::condition_report(a, 2, true);
+  const double exact = two.exact_scaled_inverse_norm;
+  EXPECT_GE(exact, 1.0);
+  EXPECT_EQ(two.exact_worst_row, two.worst_row);
+  for (const lhscond::Report* r : {&one, &two}) {
+    EXPECT_LE(r->scaled_inverse_norm, exact * (1 + 1e-9));
+    EXPECT_GE(r->scaled_inverse_norm, exact * (1 - 1e-9));
+  }
+  EXPECT_LE(two.condition, two.exact_condition * (1 + 1e-9));
+  EXPECT_GE(two.condition, one.condition);
 }
 
 }  // namespace

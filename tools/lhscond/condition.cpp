@@ -1,6 +1,8 @@
 // The matrix's scaling, the refined solves and the estimate of the inverse's 1-norm.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -125,12 +127,19 @@ void Solver::refine(std::vector<double>& x, const std::vector<double>& b, bool t
   }
 }
 
-double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed, std::int32_t* column) {
-  const auto norm = [](const std::vector<double>& v) {
-    double sum = 0;
-    for (double e : v) sum += std::abs(e);
-    return sum;
-  };
+namespace {
+
+double sum_of_magnitudes(const std::vector<double>& v) {
+  double sum = 0;
+  for (double e : v) sum += std::abs(e);
+  return sum;
+}
+
+// Hager's method in Higham's form: one test vector, at most five pairs of solves, then the
+// alternating test vector.
+double single_vector_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed, std::int32_t* column,
+                              double* column_norm_found) {
+  const auto norm = sum_of_magnitudes;
   const auto signs = [](const std::vector<double>& v) {
     std::vector<double> s(v.size());
     for (std::size_t k = 0; k < v.size(); ++k) s[k] = v[k] < 0 ? -1.0 : 1.0;
@@ -141,7 +150,6 @@ double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& s
                                        return std::abs(x) < std::abs(y);
                                      }) - v.begin());
   };
-  if (column != nullptr) *column = -1;
   if (n == 0) return 0;
   std::vector<double> x(n, 1.0 / n);
   solve(x);
@@ -151,14 +159,14 @@ double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& s
     std::vector<double> z = sign;
     solve_transposed(z);
     std::int32_t j = largest_at(z);
-    double column_norm = -1.0;
+    double& column_norm = *column_norm_found;
     for (int iteration = 2; iteration <= 5; ++iteration) {
       std::fill(x.begin(), x.end(), 0.0);
       x[j] = 1.0;
       solve(x);
       const double previous = estimate;
       estimate = std::max(estimate, norm(x));
-      if (column != nullptr && norm(x) > column_norm) *column = j, column_norm = norm(x);
+      if (norm(x) > column_norm) *column = j, column_norm = norm(x);
       std::vector<double> next = signs(x);
       if (next == sign || estimate <= previous) break;
       sign.swap(next);
@@ -176,7 +184,130 @@ double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& s
   return estimate;
 }
 
-Report condition_report(Matrix a) {
+
+// Higham and Tisseur's block form: t test columns at once (the first all 1/n, the others random
+// signs over n), each step's signs kept apart from one another and from the step before, and the
+// unit columns of the next step taken from the rows of largest transposed solution that no step
+// has tried yet; at most five steps of t solves.
+double block_estimate(std::int32_t n, std::int32_t t, const Solve& solve, const Solve& solve_transposed,
+                      std::int32_t* column, double* column_norm_found) {
+  constexpr int kSteps = 5;
+  t = std::min(t, n);
+  // A fixed seed: the same matrix gives the same figure on every run.
+  std::mt19937 random(20001u);
+  const auto random_signs = [&](std::vector<double>& s) {
+    for (double& e : s) e = (random() & 1u) != 0 ? 1.0 : -1.0;
+  };
+  // Sign vectors are parallel where they agree, or disagree, everywhere.
+  const auto parallel = [n](const std::vector<double>& s, const std::vector<double>& u) {
+    double dot = 0;
+    for (std::int32_t i = 0; i < n; ++i) dot += s[i] * u[i];
+    return std::abs(dot) == double(n);
+  };
+  const auto parallel_to_any = [&](const std::vector<double>& s, const std::vector<std::vector<double>>& set,
+                                   std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k)
+      if (parallel(s, set[k])) return true;
+    return false;
+  };
+  // A small order has few sign vectors apart (2^(n-1)): the draws give up after a few tries.
+  const int tries = 40;
+  std::vector<std::vector<double>> x(t, std::vector<double>(n, 1.0));
+  for (std::int32_t j = 1; j < t; ++j)
+    for (int attempt = 0; attempt < tries && (attempt == 0 || parallel_to_any(x[j], x, j)); ++attempt) random_signs(x[j]);
+  for (std::vector<double>& v : x)
+    for (double& e : v) e /= n;
+  std::vector<std::int32_t> at(t, -1);  // the unit columns of the step (none on the first)
+  std::vector<bool> tried(n, false);
+  std::vector<std::vector<double>> sign, previous;
+  std::vector<double> h(n);
+  std::vector<std::int32_t> order(n);
+  double estimate = 0, old = 0;
+  std::int32_t best = -1;
+  for (int step = 1;; ++step) {
+    std::int32_t largest = 0;
+    double most = -1;
+    for (std::int32_t j = 0; j < t; ++j) {
+      solve(x[j]);
+      const double size = sum_of_magnitudes(x[j]);
+      if (size > most) most = size, largest = j;
+      if (at[j] >= 0 && size > *column_norm_found) *column = at[j], *column_norm_found = size;
+    }
+    estimate = most;
+    if (step >= 2 && (estimate > old || step == 2)) best = at[largest];
+    if (step >= 2 && estimate <= old) {
+      estimate = old;
+      break;
+    }
+    old = estimate;
+    if (step == kSteps) break;
+    previous.swap(sign);
+    sign.assign(t, std::vector<double>(n));
+    for (std::int32_t j = 0; j < t; ++j)
+      for (std::int32_t i = 0; i < n; ++i) sign[j][i] = x[j][i] < 0 ? -1.0 : 1.0;
+    bool all_seen = !previous.empty();
+    for (std::int32_t j = 0; j < t && all_seen; ++j) all_seen = parallel_to_any(sign[j], previous, previous.size());
+    if (all_seen) break;
+    for (std::int32_t j = 0; j < t; ++j)
+      for (int attempt = 0; attempt < tries && (parallel_to_any(sign[j], sign, j) ||
+                                                parallel_to_any(sign[j], previous, previous.size()));
+           ++attempt)
+        random_signs(sign[j]);
+    std::fill(h.begin(), h.end(), 0.0);
+    for (std::int32_t j = 0; j < t; ++j) {
+      std::vector<double> z = sign[j];
+      solve_transposed(z);
+      for (std::int32_t i = 0; i < n; ++i) h[i] = std::max(h[i], std::abs(z[i]));
+    }
+    if (step >= 2 && *std::max_element(h.begin(), h.end()) == h[best]) break;
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::int32_t p, std::int32_t q) { return h[p] > h[q]; });
+    if (std::all_of(order.begin(), order.begin() + t, [&](std::int32_t i) { return tried[i]; })) break;
+    // The first t rows not yet tried.
+    std::int32_t taken = 0;
+    for (std::int32_t k = 0; k < n && taken < t; ++k)
+      if (!tried[order[k]]) at[taken++] = order[k];
+    if (taken < t) break;
+    for (std::int32_t j = 0; j < t; ++j) {
+      tried[at[j]] = true;
+      std::fill(x[j].begin(), x[j].end(), 0.0);
+      x[j][at[j]] = 1.0;
+    }
+  }
+  return estimate;
+}
+
+}  // namespace
+
+double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed, std::int32_t* column,
+                              std::int32_t block) {
+  std::int32_t found = -1;
+  double found_norm = -1.0;
+  double estimate = single_vector_estimate(n, solve, solve_transposed, &found, &found_norm);
+  // The block form searches more widely but may stop elsewhere: the larger of the two lower bounds.
+  if (block > 1 && n > 1) estimate = std::max(estimate, block_estimate(n, block, solve, solve_transposed, &found, &found_norm));
+  if (column != nullptr) *column = found;
+  return estimate;
+}
+
+double inverse_norm1_exact(std::int32_t n, const Solve& solve, std::int32_t* column) {
+  double most = 0;
+  if (column != nullptr) *column = -1;
+  std::vector<double> x(n);
+  for (std::int32_t j = 0; j < n; ++j) {
+    std::fill(x.begin(), x.end(), 0.0);
+    x[j] = 1.0;
+    solve(x);
+    const double size = sum_of_magnitudes(x);
+    if (size > most) {
+      most = size;
+      if (column != nullptr) *column = j;
+    }
+  }
+  return most;
+}
+
+Report condition_report(Matrix a, std::int32_t block, bool exact) {
   Report r;
   r.rows = a.n;
   r.entries = a.entries();
@@ -186,24 +317,30 @@ Report condition_report(Matrix a) {
   r.factor_entries = solver.lu().factor_entries();
   r.smallest_pivot = solver.lu().smallest_pivot();
   r.scaled_norm = norm1(a);
+  const Solve scaled = [&](std::vector<double>& x) { solver.solve(x); };
   r.scaled_inverse_norm = inverse_norm1_estimate(
-      a.n, [&](std::vector<double>& x) { solver.solve(x); }, [&](std::vector<double>& x) { solver.solve_transposed(x); },
-      &r.worst_row);
+      a.n, scaled, [&](std::vector<double>& x) { solver.solve_transposed(x); }, &r.worst_row, block);
   r.scaled_condition = r.scaled_norm * r.scaled_inverse_norm;
   // The given matrix is R^-1 As C^-1: its inverse C As^-1 R, its transpose's R As^-T C.
+  const Solve given = [&](std::vector<double>& x) {
+    for (std::int32_t i = 0; i < a.n; ++i) x[i] *= s.row_scale[i];
+    solver.solve(x);
+    for (std::int32_t j = 0; j < a.n; ++j) x[j] *= s.col_scale[j];
+  };
   const double inverse = inverse_norm1_estimate(
-      a.n,
-      [&](std::vector<double>& x) {
-        for (std::int32_t i = 0; i < a.n; ++i) x[i] *= s.row_scale[i];
-        solver.solve(x);
-        for (std::int32_t j = 0; j < a.n; ++j) x[j] *= s.col_scale[j];
-      },
+      a.n, given,
       [&](std::vector<double>& x) {
         for (std::int32_t j = 0; j < a.n; ++j) x[j] *= s.col_scale[j];
         solver.solve_transposed(x);
         for (std::int32_t i = 0; i < a.n; ++i) x[i] *= s.row_scale[i];
-      });
+      },
+      nullptr, block);
   r.condition = given_norm * inverse;
+  if (exact) {
+    r.exact_scaled_inverse_norm = inverse_norm1_exact(a.n, scaled, &r.exact_worst_row);
+    r.exact_scaled_condition = r.scaled_norm * r.exact_scaled_inverse_norm;
+    r.exact_condition = given_norm * inverse_norm1_exact(a.n, given);
+  }
   return r;
 }
 

@@ -133,17 +133,25 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       return 0;
     }
     std::vector<std::string> args = given;
-    std::int32_t vectors = 0, worst = 0;
+    std::int32_t vectors = 0, worst = 0, block = 2;
     std::string rows_wanted;
-    bool rows_asked = false;
+    bool rows_asked = false, exact = false;
     const auto count = [&](const char* what) {
       if (args.size() < 2 || args[1].empty() || args[1].find_first_not_of("0123456789") != std::string::npos ||
           args[1].size() > 4 || std::stoi(args[1]) < 1)
         throw Error("E-" + args[0] + " takes the number of " + what + ", 1 to 9999");
       return std::stoi(args[1]);
     };
-    while (!args.empty() && (args[0] == "--vectors" || args[0] == "--worst" || args[0] == "--rows")) {
-      if (args[0] == "--vectors") {
+    while (!args.empty() && (args[0] == "--vectors" || args[0] == "--worst" || args[0] == "--rows" ||
+                             args[0] == "--block" || args[0] == "--exact")) {
+      if (args[0] == "--exact") {
+        exact = true;
+        args.erase(args.begin());
+        continue;
+      }
+      if (args[0] == "--block") {
+        block = count("test columns");
+      } else if (args[0] == "--vectors") {
         vectors = count("singular values");
       } else if (args[0] == "--worst") {
         worst = count("components");
@@ -155,7 +163,8 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       args.erase(args.begin(), args.begin() + 2);
     }
     const std::string usage =
-        "E-Usage: lhscond [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | lhscond [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
+        "E-Usage: lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | "
+        "lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] EQFILE CMF | "
         "lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]";
     // An option not known (or given after the files) is not a file name.
     for (const std::string& word : args)
@@ -168,7 +177,7 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       a = read_matrix_market(args[0]);
     } else if (args.size() == 2) {
       a = read_equations_file(args[0], args[1]);
-      if (vectors > 0 || worst > 0 || rows_asked) labels = equations_file_labels(args[0], args[1]);
+      if (vectors > 0 || worst > 0 || rows_asked || exact) labels = equations_file_labels(args[0], args[1]);
     } else if (args.size() == 1) {
       throw Error("E-\"" + args[0] + "\" is not a Matrix Market file (an Equations file needs its Command file too)");
     } else {
@@ -176,7 +185,7 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
     }
     if (rows_asked) print_rows(a, labels, rows_wanted, out);
     Matrix scaled = vectors > 0 || worst > 0 ? a : Matrix{};
-    const Report r = condition_report(std::move(a));
+    const Report r = condition_report(std::move(a), block, exact);
     out << "rows " << r.rows << "\n";
     out << "entries " << r.entries << "\n";
     out << "1-norm (rows and columns scaled) " << figure(r.scaled_norm) << "\n";
@@ -184,6 +193,12 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
     out << "condition estimate (1-norm, rows and columns scaled) " << figure(r.scaled_condition) << "\n";
     out << "condition estimate (1-norm, as given) " << figure(r.condition) << "\n";
     out << "LU entries " << r.factor_entries << ", smallest pivot " << figure(r.smallest_pivot) << "\n";
+    if (exact) {
+      out << "1-norm of the inverse, every column solved " << figure(r.exact_scaled_inverse_norm);
+      if (r.exact_worst_row >= 0) out << " (at " << labels.row(r.exact_worst_row) << ")";
+      out << "\ncondition (1-norm, rows and columns scaled, every column solved) " << figure(r.exact_scaled_condition)
+          << "\ncondition (1-norm, as given, every column solved) " << figure(r.exact_condition) << "\n";
+    }
     if (vectors > 0 || worst > 0) {
       scale_to_unit(scaled);
       const Solver solver(scaled);

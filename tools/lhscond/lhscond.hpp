@@ -99,13 +99,17 @@ class Solver {
   SparseLU lu_;
 };
 
-// An estimate (from below, usually within a factor of 3) of ||A^-1||_1 for a matrix of order n
-// given by its solves: solve(x) makes x A^-1 x, solve_transposed(x) makes x A^-T x. With `column`,
-// also the column of A^-1 of the largest 1-norm the search met (0-based; -1 at order 1): the row
-// whose unit right-hand side the estimate rests on.
+// An estimate from below of ||A^-1||_1 for a matrix of order n given by its solves: solve(x) makes
+// x A^-1 x, solve_transposed(x) makes x A^-T x. `block` 1 is Hager's method in Higham's form (one
+// test vector, then the alternating one; usually within a factor of 3); `block` t > 1 also runs
+// Higham and Tisseur's block form with t test columns at once, and gives the larger of the two
+// (more often exact). With `column`, also the column of A^-1 of the largest 1-norm the search met
+// (0-based; -1 at order 1): the row whose unit right-hand side the estimate rests on.
 using Solve = std::function<void(std::vector<double>&)>;
 double inverse_norm1_estimate(std::int32_t n, const Solve& solve, const Solve& solve_transposed,
-                              std::int32_t* column = nullptr);
+                              std::int32_t* column = nullptr, std::int32_t block = 2);
+// ||A^-1||_1 itself, one solve for every column (with `column`, the largest column's, 0-based).
+double inverse_norm1_exact(std::int32_t n, const Solve& solve, std::int32_t* column = nullptr);
 
 // A singular value of a matrix with its left (rows) and right (columns) vectors, each of length 1.
 struct SingularPair {
@@ -182,11 +186,17 @@ struct Report {
   std::int64_t factor_entries = 0;
   double smallest_pivot = 0;
   std::int32_t worst_row = -1;  // the scaled estimate's column of the inverse (inverse_norm1_estimate)
+  // With every column solved (`exact`; else 0 and -1): the same figures without estimate.
+  double exact_scaled_inverse_norm = 0, exact_scaled_condition = 0, exact_condition = 0;
+  std::int32_t exact_worst_row = -1;
 };
-Report condition_report(Matrix a);
+// `block`: the estimate's test columns at once (inverse_norm1_estimate); `exact`: also the figures
+// from every column of the inverse (two solves a row).
+Report condition_report(Matrix a, std::int32_t block = 2, bool exact = false);
 
-// lhscond [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | ... EQFILE CMF: prints the rows asked
-// for (--rows, the rows whose labels start so), then the report, (--vectors) the K smallest singular
+// lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | ... EQFILE CMF: prints
+// the rows asked for (--rows, the rows whose labels start so), then the report (its estimate with T test
+// columns at once, 2 unless --block says), (--exact) the scaled inverse's 1-norm from every column, (--vectors) the K smallest singular
 // values of the scaled matrix with where their vectors lie, and (--worst) the row the estimate of the
 // inverse's 1-norm rests on with the K largest components of its solution. lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]
 // compares the N1-th left-hand side LOG1 prints with the N2-th of LOG2 (labelled by the Equations

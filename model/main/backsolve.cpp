@@ -184,7 +184,7 @@ void extrapolate_column(std::int32_t ksubto, bool last) {
     xqmnz::allmnz2("d", 1, 1, 1, errmes);
     say("[Deallocated MMNZ memory before XQCMST call (XQVQBS1).]");
     services.xqcmst(errmes);
-    xqlg1::kpsln = true;
+    run_frame::ls.results_written = true;
   }
   if (vqinc1::isextp) {
     if (xqpf1::rcpu) {

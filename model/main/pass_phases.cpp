@@ -754,8 +754,12 @@ Next results() {
              vqinc5::tlval, span_of(vqinc5::prelev), span_of(vqinc5::pstlev), span_of(vqinc1::bvcncp), vqinc5::tcnlst,
              vqinc5::mmcomp, errmes);
     }
-    if (vqcomp::numcp >= 1) simulation_results.complementarity_states();
   }
+  // The levels were the Solution file's last records: only now is it whole and kept at the end of
+  // the run, also one that ends in an error. A run that fails before this point (while writing the
+  // SLC file, say) leaves the earlier Solution file with its companions in place of a cut-short one.
+  if (run_frame::ls.results_written) xqlg1::kpsln = true;
+  if (dolevl::dolev && !mslave::isslave && vqcomp::numcp >= 1) simulation_results.complementarity_states();
   return Next::on;
 }
 

@@ -84,6 +84,7 @@ struct LoopState {
   FixedText<70> stopreason;
   bool pgdoeq = true, pgdocp = false, svef = false;
   bool postsim_done = false;  // the post-simulation job has run
+  bool results_written = false;  // xqcmst has put the cumulative results on the Solution file
   std::int32_t nwens_at_attempt = 0;
   std::int32_t thisslaveksint = 0;
   bool at_accuracy_test = false;  // a step gave the subinterval up: its end starts at the accuracy test

@@ -225,7 +225,7 @@ Next final_results() {
     run_frame::phases.allmnz2("d", 1, 1, 1);
     say("[Deallocated MMNZ memory before XQCMST call (XQVQEND1).]");
     backsolve::services.xqcmst(errmes);
-    xqlg1::kpsln = true;
+    run_frame::ls.results_written = true;
   }
   if (vqinc1::pgdsim) {
     services.wrvctp(errmes);

@@ -10,10 +10,15 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/fio/fio.hpp"
+#include "base/files/kq_files.hpp"
+#include "model/main/pass_phases.hpp"
+#include "runtime/services/pass_flags.hpp"
 #include "tests/model/lin/lin_run_fixture.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -137,6 +142,36 @@ TEST_F(LinOutputs, AFailedRunLeavesTheEarlierNewDataFileAsItWas) {
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     next_run();
   }
+}
+
+// The memory runs out at the SLC file of the post-simulation job, after the cumulative results went
+// to the Solution file and before its last records: the run ends with status 1 and leaves the
+// earlier run's Solution file, SLC, updated data, XAC file and xfile whole, not the cut-short ones.
+TEST_F(LinOutputs, AFailureAfterTheCumulativeResultsKeepsTheEarlierWholeSet) {
+  const std::string extras = lin_run::lin_description() + "flag allexs y\n";
+  const std::string cmf = results_cmf +
+                          "xfile (new, text) out ;\nfile out = out.txt ;\nxpostsim (begin) ;\n"
+                          "xwrite p to file out ;\nxpostsim (end) ;\n";
+  const std::vector<std::string> set = {"lin.sl4", "lin.slc", "base_upd.har", "lin.xac", "out.txt"};
+  ASSERT_EQ(run_program(cmf, extras), 0) << out();
+  const std::map<std::string, std::string> first = files_as_they_are(dir, set);
+  ASSERT_EQ(first.size(), set.size()) << out();
+  next_run();
+  // The files the run opens go on the end-of-run list, as in the program, whose fatal end settles
+  // each of them (the fixture records them elsewhere).
+  kq_files::set_links({});
+  pass_phases::writers.xqwacv = [](std::string_view stssact, std::string_view acttp, ErrorText& errmes) {
+    pass_phases::default_coefficient_writers().xqwacv(stssact, acttp, errmes);
+    if (psimmod1::postsimjob && acttp == "slc") throw std::bad_alloc();
+  };
+  EXPECT_EQ(run_program(cmf, extras), 1) << out();
+  EXPECT_TRUE(said("(Final cumulative solution written to Solution file.)")) << out();
+  EXPECT_TRUE(said("(E-Not enough memory for this run)")) << out();
+  const std::map<std::string, std::string> now = files_as_they_are(dir, set);
+  for (const auto& [name, was] : first)
+    EXPECT_TRUE(now.count(name) && now.at(name) == was) << name << " is not the earlier one\n" << out();
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+  EXPECT_EQ(header_values(dir.file("lin.sl4"), "CUMS").size(), 2u);
 }
 
 // The work files of the extra statements, named after the Command file, are this process's own: a

@@ -173,7 +173,11 @@ const std::vector<TrueRecord>& true_records() {
         // price (the rental and the world price of capital goods), at 1.
         {2676, "v415", {}, {}, 0, {}, '+', 1.0F},
         {2704, "v257", {}, {}, 0, {}, '+', 1.0F},
-        // E_qst(m,r): qst = ... - ESUBT (pds(m,r) - pt(m)).
+        // E_qst(m,r): qst = sum(i, r, s, VTMUSESHR qtmfsd) - ESUBT (pds(m,r) - pt(m)), the world's
+        // demand for the margin, the routes' demands weighted by their shares of the transport
+        // (VTMUSESHR, c00164), in place of an invented exogenous term: VST then moves with VTMFSD,
+        // so that VTMCHK holds on updated data.
+        {2552, "qtmfsd", {1, 3, 4, 5}, {COMM, REG, REG}, 164, {1, 3, 4, 5}, '-'},
         {2553, "pt", {1}, {}, ESUBT, {1}, '-'},
         // E_qe3(l,r): p_lprice = the land rents' shares of pfactreal.
         {3473, "p_lprice", {2}, {}, 0, {}, '+', 1.0F},

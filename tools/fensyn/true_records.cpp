@@ -54,6 +54,10 @@ constexpr std::int32_t kSilent[] = {
     2952, 2953, 2955,
     // E_pva's record on qva: the price of value added is the price its own rows weigh (v306).
     2357,
+    // E_tpdB(c,r) over MREG: the private domestic purchase tax power is its base, tpd = tpd_b, as
+    // E_tfmB's and E_toB's are (E_ppd's compiled block adds the greenhouse-gas part tpdghg to the
+    // price itself). Before, tpd by the invented v295 and v296, each held by this row alone.
+    3119, 3120,
     // E_pms's record on the government's imports qgm: the price of imports is the sources'
     // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
     // which moves with pmds, keep CHKMKClIMP on updated data.

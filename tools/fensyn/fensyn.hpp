@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/axgen/axgen.hpp"
@@ -175,6 +176,8 @@ struct Simulation {
   // The role closure squared by block (a flow from the equations' rows to the variables' components,
   // the components their equations reach kept endogenous) instead of by count.
   bool squared_by_blocks = false;
+  // The greenhouse-gas block's standard closure (Sizes::standard_emissions).
+  bool standard_emissions = false;
   std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
   std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };
@@ -206,6 +209,10 @@ struct Sizes {
   // A route margin of its own (--route-margin): one commodity more, set 98's only element, not
   // traded and bought by no agent, in place of c3 as both the international and the route margin.
   bool route_margin = false;
+  // The greenhouse-gas block in its standard closure (--standard-emissions): the emission targets'
+  // gas weight a share, the emission levels and sums on their own rows, explained there and
+  // endogenous, and the emission flows that are no flow exogenous (true_records.cpp, closure.cpp).
+  bool standard_emissions = false;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.
@@ -296,6 +303,11 @@ void check_accounts(const Database& db);
 // its value at basic prices (the output, factor and income taxes, the firms', government's and
 // investment purchase taxes, the export taxes and the import tariffs), 0 or above. The message
 // names the tax, its elements and both values.
+// An amount with every digit single precision holds, and more where a double holds more.
+std::string amount(double v);
+// The elements at 1-based positions of their sets with the words before each: "at c1 from r2 to r3".
+using Part = std::pair<const char*, std::pair<std::int32_t, std::int32_t>>;
+std::string where(const Database& db, std::initializer_list<Part> parts);
 void check_taxes(const Database& db);
 // Refuses a value flow with a region index whose every region holds the same values: the rows of
 // the regions would differ only by their region.
@@ -307,7 +319,7 @@ void check_end_of_formula_pass(const Database& db);
 // The elements of a set that the equation groups map into a variable's set (nullptr for others).
 const std::vector<std::string>* equation_stretch_set(const Database& db, std::int32_t n);
 // The values the equation groups' rows need (nonzero divisors).
-void equation_stretch_values(Database& db);
+void equation_stretch_values(Database& db, bool standard_emissions = false);
 
 // The equation and update places: turns the statement rows of the equations (1 to 421) and of
 // the updates (1 to 127) into "eq" and "ud" rows, appending the statements after the table's

@@ -14,6 +14,7 @@
 #include "har/header_parser.hpp"
 #include "har/indexing_types.hpp"
 #include "har/walk.hpp"
+#include "tools/fensyn/equation_stretch.hpp"
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/formula_sets.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
@@ -432,6 +433,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--extra-statements") extras = true;
     else if (args[k] == "--count-closure") count = true;
     else if (args[k] == "--block-closure") blocks = true;
+    else if (args[k] == "--standard-emissions") sizes.standard_emissions = true;
     else rest.push_back(args[k]);
   }
   // An option missing its value, or one not known, is not a folder name.
@@ -441,7 +443,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-           "[--count-closure] [--block-closure] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
+           "[--count-closure] [--block-closure] [--standard-emissions] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -461,6 +463,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     db.simulation.run_sizes = formula_set_sizes(picked, db);
     db.simulation.run_members = picked.members;
     db.simulation.squared_by_blocks = blocks;
+    db.simulation.standard_emissions = sizes.standard_emissions;
     std::map<std::string, std::int32_t> logged;
     for (const std::string& log : size_logs) {
       logged.merge(read_set_sizes(log));
@@ -474,6 +477,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     // The generic records carry FENMOR's own terms and homogeneous constants (over the run's sizes).
     make_homogeneous(db.simulation, db);
+    check_one_block_per_variable(db.simulation.equations, db.simulation.variables);
     db.simulation.closure = role_exogenous(db.simulation, db);
     if (count)
       for (const std::string& line : closure_count_report(count_closure(db.simulation, db, db.simulation.closure)))

@@ -23,6 +23,7 @@ constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
 constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
+constexpr std::int32_t XSHRPRIV = 126, XSHRGOV = 127, XSHRSAVE = 128;
 
 // The generic records that enter nothing (on the scalar v3 with the constant 0): no term of their
 // equation stands for them. The reasons stand with the other records of their equations below.
@@ -53,6 +54,13 @@ constexpr std::int32_t kSilent[] = {
     2952, 2953, 2955,
     // E_pva's record on qva: the price of value added is the price its own rows weigh (v306).
     2357,
+    // E_tpdB(c,r) over MREG: the private domestic purchase tax power is its base, tpd = tpd_b, as
+    // E_tfmB's and E_toB's are (E_ppd's compiled block adds the greenhouse-gas part tpdghg to the
+    // price itself). Before, tpd by the invented v295 and v296, each held by this row alone.
+    3119, 3120,
+    // E_qxsB's first record: its compiled blocks hold the whole of the import demand by source
+    // (qxs = qms - ESUBM (pmds - pms) - (ESUBM - 1) ams); before, time by an invented constant.
+    3023,
     // E_pms's record on the government's imports qgm: the price of imports is the sources'
     // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
     // which moves with pmds, keep CHKMKClIMP on updated data.
@@ -168,7 +176,11 @@ const std::vector<TrueRecord>& true_records() {
         // price (the rental and the world price of capital goods), at 1.
         {2676, "v415", {}, {}, 0, {}, '+', 1.0F},
         {2704, "v257", {}, {}, 0, {}, '+', 1.0F},
-        // E_qst(m,r): qst = ... - ESUBT (pds(m,r) - pt(m)).
+        // E_qst(m,r): qst = sum(i, r, s, VTMUSESHR qtmfsd) - ESUBT (pds(m,r) - pt(m)), the world's
+        // demand for the margin, the routes' demands weighted by their shares of the transport
+        // (VTMUSESHR, c00164), in place of an invented exogenous term: VST then moves with VTMFSD,
+        // so that VTMCHK holds on updated data.
+        {2552, "qtmfsd", {1, 3, 4, 5}, {COMM, REG, REG}, 164, {1, 3, 4, 5}, '-'},
         {2553, "pt", {1}, {}, ESUBT, {1}, '-'},
         // E_qe3(l,r): p_lprice = the land rents' shares of pfactreal.
         {3473, "p_lprice", {2}, {}, 0, {}, '+', 1.0F},
@@ -340,6 +352,22 @@ const std::vector<TrueRecord>& true_records() {
         // weighs nothing), labforce = qe + v302 (the compiled block -qe); before, labforce by an
         // invented 1.3, so that a real change moved the row by 0.3 of itself.
         {3142, "labforce", {}, {}, 0, {}, '+', 1.0F},
+        // The regional household's shares of income (XSHRPRIV = PRIVEXP / INCOME and the like, the
+        // formula pass's), with UTILELAS = 1 / (DPARPRIV / UELASPRIV + DPARGOV + DPARSAVE):
+        // E_uelas(r): the change of UTILELAS, uelas = XSHRPRIV uepriv - dpav (dpav the invented v43,
+        // E_dpav's).
+        {2446, "uepriv", {}, {}, XSHRPRIV, {}, '-'},
+        {2447, "v43", {}, {}, 0, {}, '+', 1.0F},
+        // E_dpav(r): the income-weighted change of the preferences, dpav = XSHRPRIV dppriv + XSHRGOV
+        // dpgov + XSHRSAVE dpsave.
+        {2449, "dppriv", {}, {}, XSHRPRIV, {}, '-'},
+        {2450, "dpgov", {}, {}, XSHRGOV, {}, '-'},
+        {2451, "dpsave", {}, {}, XSHRSAVE, {}, '-'},
+        // E_p(r): the household's price index, p = XSHRPRIV ppriv + XSHRGOV pgov + XSHRSAVE psave (psave
+        // the invented v417, E_psave's), the deflator E_uA divides income by.
+        {2453, "ppriv", {}, {}, XSHRPRIV, {}, '-'},
+        {2454, "pgov", {}, {}, XSHRGOV, {}, '-'},
+        {2455, "v417", {}, {}, XSHRSAVE, {}, '-'},
         // E_ug(r): the government's utility (its own invented v54) is its spending per head deflated,
         // v54 = 1.6 (yg - v285 - pop) (yg the invented v286, E_qga's, and the price the invented
         // v285, E_ppriaf's); before, the invented v401 by 1.2 in place of pop, so that a real change
@@ -445,6 +473,37 @@ void place_records(Simulation& s, const std::vector<TrueRecord>& table) {
   }
 }
 
+namespace {
+
+// The greenhouse-gas block's standard closure (Sizes::standard_emissions). The variables its
+// equations make, named by them: the activities' own emissions (E_actghg), the emissions summed over
+// the gases (E_xghg_g, E_xghgd_g, E_xghgm_g), the emission levels of the targets' groups and totals
+// (E_p_EMISR_T, E_p_EMISETR_T, E_p_EMIS_SHK to E_p_EMIS_G3, E_p_EMISSCQ_T, E_p_EMISRQ_T) and the
+// abatement subsidy's slack (E_c_SUBSLACK); each level on its own row by 1, the compiled blocks the
+// weighted emissions or targets: E_p_EMIS_G3's on p_EMIS_G3 (before, the invented v352 by 1.6),
+// E_p_EMISETR_T's and E_p_EMISRQ_T's on their totals (before, by invented constants). The records
+// of technology shifters and of the invented v354 by invented constants (E_p_EMIS_DF's first,
+// E_p_EMIS_G3's first, E_p_EMISSCQ_T's first) enter nothing.
+void place_standard_emissions(Simulation& s) {
+  for (const auto& [number, name] :
+       {std::pair{335, "actghg"}, {337, "xghg_g"}, {338, "xghgd_g"}, {339, "xghgm_g"}, {353, "p_EMISR_T"}, {355, "p_EMISETR_T"},
+        {357, "p_EMIS_SHK"}, {358, "p_EMIS_DF"}, {359, "p_EMIS_G1"}, {360, "p_EMIS_G2"}, {361, "p_EMIS_G3"},
+        {374, "p_EMISSCQ_T"}, {377, "p_EMISRQ_T"}, {387, "c_SUBSLACK"}}) {
+    VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
+    if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");
+    v.name = name;
+  }
+  static const std::vector<TrueRecord> records = {
+      {3683, "p_EMIS_G3", {}, {}, 0, {}, '+', 1.0F},   {3667, "p_EMISETR_T", {}, {}, 0, {}, '+', 1.0F},
+      {3710, "p_EMISRQ_T", {}, {}, 0, {}, '+', 1.0F},  {3672, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3681, "v3", {}, {}, 0, {}, '+', 0.0F},          {3701, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3629, "v3", {}, {}, 0, {}, '+', 0.0F},          {3632, "v3", {}, {}, 0, {}, '+', 0.0F},
+  };
+  place_records(s, records);
+}
+
+}  // namespace
+
 void place_true_records(Simulation& s, const Database& db) {
   // The invented variables that the purchasers' prices of investment and of the government's
   // purchases take as their tax wedges and shifters, named by their roles (the store names none).
@@ -470,6 +529,7 @@ void place_true_records(Simulation& s, const Database& db) {
         if (invented(v.name)) v.kind = 'c';
       }
   place_records(s, true_records());
+  if (s.standard_emissions) place_standard_emissions(s);
   // A route margin outside set 101 (the commodities the routes carry) is not traded.
   const std::vector<std::string>& carried = db.set(101).elements;
   for (const std::string& m : db.set(98).elements)

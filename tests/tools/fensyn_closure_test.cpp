@@ -27,6 +27,9 @@ TEST(FensynClosure, RolesByName) {
       {"pop", Role::population},       {"tms", Role::tax},          {"tfd_b", Role::tax},
       {"tfdghg", Role::tax},           {"d_ghgtax_gas", Role::tax}, {"c_SUBSIDY", Role::tax},
       {"afall", Role::technology},     {"aIr", Role::technology},   {"ams", Role::technology},
+      // The land-use nest's land-augmenting changes; the land module's supply and demand are not.
+      {"p_alandc", Role::technology},  {"p_alandc_com", Role::technology}, {"p_aglandsupply", Role::endogenous},
+      {"p_agrildem", Role::endogenous},
       {"pgdpwrld", Role::numeraire},   {"pfactwld", Role::numeraire},
       {"endwslack", Role::slack},      {"slck_affood", Role::slack}, {"tradslack", Role::slack},
       {"dppriv", Role::preference},    {"d_lfor", Role::endowment}, {"p_asymptote", Role::endowment},

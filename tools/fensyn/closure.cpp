@@ -211,6 +211,8 @@ Role role_of(std::string_view n) {
   if (tax_rate(n) || starts(n, "d_ghgtax") || n == "d_NOMCTAX" || n == "MACCtax0" || n == "c_SUBSIDY") return Role::tax;
   // Technical change: the shifters a<letter>..., by the model's naming.
   if (n.size() >= 2 && n[0] == 'a' && std::isalpha(static_cast<unsigned char>(n[1]))) return Role::technology;
+  // The land-use nest's land-augmenting technical changes (E_afaB adds them to afa).
+  if (starts(n, "p_aland")) return Role::technology;
   return Role::endogenous;
 }
 

@@ -58,6 +58,9 @@ constexpr std::int32_t kSilent[] = {
     // E_tfmB's and E_toB's are (E_ppd's compiled block adds the greenhouse-gas part tpdghg to the
     // price itself). Before, tpd by the invented v295 and v296, each held by this row alone.
     3119, 3120,
+    // E_qxsB's first record: its compiled blocks hold the whole of the import demand by source
+    // (qxs = qms - ESUBM (pmds - pms) - (ESUBM - 1) ams); before, time by an invented constant.
+    3023,
     // E_pms's record on the government's imports qgm: the price of imports is the sources'
     // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
     // which moves with pmds, keep CHKMKClIMP on updated data.

@@ -58,6 +58,9 @@ constexpr std::int32_t kSilent[] = {
     // E_tfmB's and E_toB's are (E_ppd's compiled block adds the greenhouse-gas part tpdghg to the
     // price itself). Before, tpd by the invented v295 and v296, each held by this row alone.
     3119, 3120,
+    // E_qxsB's first record: its compiled blocks hold the whole of the import demand by source
+    // (qxs = qms - ESUBM (pmds - pms) - (ESUBM - 1) ams); before, time by an invented constant.
+    3023,
     // E_pms's record on the government's imports qgm: the price of imports is the sources'
     // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
     // which moves with pmds, keep CHKMKClIMP on updated data.
@@ -495,6 +498,12 @@ void place_standard_emissions(Simulation& s) {
       {3710, "p_EMISRQ_T", {}, {}, 0, {}, '+', 1.0F},  {3672, "v3", {}, {}, 0, {}, '+', 0.0F},
       {3681, "v3", {}, {}, 0, {}, '+', 0.0F},          {3701, "v3", {}, {}, 0, {}, '+', 0.0F},
       {3629, "v3", {}, {}, 0, {}, '+', 0.0F},          {3632, "v3", {}, {}, 0, {}, '+', 0.0F},
+      // E_xghgdB(g,e,a,r): the emissions of an endowment the activity uses follow the activity's own
+      // emissions, xghgd = aghgg + aghgge + actghg (the compiled blocks the shifts; the data's
+      // emissions of an endowment are in proportion to the activity's output); before, the invented
+      // v336, c_SUBSLACK and v401 (E_vpriv's) by invented constants.
+      {3586, "actghg", {1, 3, 4}, {}, 0, {}, '+', -1.0F}, {3587, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3588, "v3", {}, {}, 0, {}, '+', 0.0F},
   };
   place_records(s, records);
 }

@@ -390,6 +390,9 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByBlock) {
       // which no row of its equation reaches, by count as by block.
       {"a tax explained on part of its elements", {{"qo", {1}}, {"tgd", {1}}}, {{"E_qo", {1}}, {"E_tgd", {2}}}, 2,
        {{2, {3}}}, {{2, {3}}}},
+      // So does a tax revenue change, which no role makes exogenous but nothing else determines.
+      {"a tax revenue change explained on part of its elements", {{"qo", {1}}, {"del_taxrfu", {1}}},
+       {{"E_qo", {1}}, {"E_del_taxrfu1", {2}}}, 2, {{2, {3}}}, {{2, {3}}}},
   };
   for (const Case& c : cases) {
     fensyn::Simulation s = simulation_of(c.vars, c.eqs);

@@ -504,6 +504,12 @@ void place_standard_emissions(Simulation& s) {
       {3710, "p_EMISRQ_T", {}, {}, 0, {}, '+', 1.0F},  {3672, "v3", {}, {}, 0, {}, '+', 0.0F},
       {3681, "v3", {}, {}, 0, {}, '+', 0.0F},          {3701, "v3", {}, {}, 0, {}, '+', 0.0F},
       {3629, "v3", {}, {}, 0, {}, '+', 0.0F},          {3632, "v3", {}, {}, 0, {}, '+', 0.0F},
+      // E_xghgdB(g,e,a,r): the emissions of an endowment the activity uses follow the activity's own
+      // emissions, xghgd = aghgg + aghgge + actghg (the compiled blocks the shifts; the data's
+      // emissions of an endowment are in proportion to the activity's output); before, the invented
+      // v336, c_SUBSLACK and v401 (E_vpriv's) by invented constants.
+      {3586, "actghg", {1, 3, 4}, {}, 0, {}, '+', -1.0F}, {3587, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3588, "v3", {}, {}, 0, {}, '+', 0.0F},
   };
   place_records(s, records);
 }

@@ -94,6 +94,50 @@ void release_unkept(kept_arrangement& arr) {
   }
 }
 
+// Step 4 of the analyse on 1-based raw arrays, out of line as arrange_entries: each column's entries chained, the
+// last given first (head(c), next(k)), the out-of-range ones left out and listed in `dropped`; returns their count.
+[[gnu::noinline]] std::int32_t chain_entries(std::int32_t m, std::int32_t n, std::int32_t ne, const std::int32_t* in_row,
+                                             const std::int32_t* jcn, std::int32_t* head, std::int32_t* next,
+                                             std::vector<std::int32_t>& dropped) {
+  std::int32_t out = 0;
+  for (std::int32_t k = 1; k <= ne; ++k) {
+    const std::int32_t c = jcn[k];
+    if (in_row[k] < 1 || in_row[k] > m || c < 1 || c > n) {
+      ++out;
+      dropped.push_back(k);
+      continue;
+    }
+    next[k] = head[c];
+    head[c] = k;
+  }
+  return out;
+}
+
+// Then each column's distinct rows in chain order from rows(1) on (start(j), len(j); start(n+1) one past the last);
+// seen(r) is the column that last listed row r (zero at first), twice counts the entries left out as repeats.
+// Returns the rows listed.
+[[gnu::noinline]] std::int32_t list_distinct_rows(std::int32_t n, const std::int32_t* in_row, const std::int32_t* head,
+                                                  const std::int32_t* next, std::int32_t* seen, std::int32_t* start,
+                                                  std::int32_t* len, std::int32_t* rows, std::int32_t& twice) {
+  std::int32_t nz = 0, repeats = 0;
+  for (std::int32_t j = 1; j <= n; ++j) {
+    start[j] = nz + 1;
+    for (std::int32_t k = head[j]; k != 0; k = next[k]) {
+      const std::int32_t r = in_row[k];
+      if (seen[r] == j) {
+        ++repeats;
+        continue;
+      }
+      seen[r] = j;
+      rows[++nz] = r;
+    }
+    len[j] = nz + 1 - start[j];
+  }
+  start[n + 1] = nz + 1;
+  twice = repeats;
+  return nz;
+}
+
 // The arrangement's walk over the positions in block order, on 1-based raw arrays (see step 9 of ma48a_clean):
 // each column's entries along its chain to the diagonal block's part (from irn(ne+1) up) or the part above it (from
 // irn(2 ne) down), a triangular block's diagonal entry into its reserved slot. Kept out of line: inside the analyse
@@ -308,35 +352,16 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     cl.head = ivec(n);
     cl.next = ivec(ne);
     const std::int32_t* const in_row = irnv;
-    for (std::int32_t k = 1; k <= ne; ++k) {
-      const std::int32_t c = jcnv[k];
-      if (in_row[k] < 1 || in_row[k] > m || c < 1 || c > n) {
-        ++info(12);
-        dropped.push_back(k);
-        continue;
-      }
-      cl.next[k] = cl.head[c];
-      cl.head[c] = k;
-    }
+    info(12) += chain_entries(m, n, ne, in_row, jcnv, cl.head.data(), cl.next.data(), dropped);
     cl.start = ivec(n + 1);
     cl.len = ivec(n);
     cl.rows = ivec(ne);
     {
       std::vector<std::int32_t> seen = ivec(m);  // column that last listed the row
-      for (std::int32_t j = 1; j <= n; ++j) {
-        cl.start[j] = cl.nz + 1;
-        for (std::int32_t k = cl.head[j]; k != 0; k = cl.next[k]) {
-          const std::int32_t r = in_row[k];
-          if (seen[r] == j) {
-            ++info(11);
-            continue;
-          }
-          seen[r] = j;
-          cl.rows[++cl.nz] = r;
-        }
-        cl.len[j] = cl.nz + 1 - cl.start[j];
-      }
-      cl.start[n + 1] = cl.nz + 1;
+      std::int32_t twice = 0;
+      cl.nz = list_distinct_rows(n, in_row, cl.head.data(), cl.next.data(), seen.data(), cl.start.data(), cl.len.data(),
+                                 cl.rows.data(), twice);
+      info(11) += twice;
     }
 
     // 5. Transversal: the kept one when asked for and still a transversal of this pattern, else a fresh one.

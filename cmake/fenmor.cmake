@@ -167,6 +167,7 @@ set(FENMOR_SLOW_TESTS_model_sweep "*CountSweep.*" "AddressSpaceLimit.*")
 set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
 set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimulationRun.*" "FensynSizesRun.*"
     "FensynValueScaleRun.*" "FensynHomogeneity.*" "LhscondReady.*" "FencovReady.*" "FensynStepOptions.*" "FensynConditionReady.*" "FensynFormulaSetsRun.*"
+    "FensynStandardEmissionsRun.*"
     "FensynRestart.*" "FensynRouteMarginRun.*" "FensynFullShocks.*")
 
 # One test program per folder of tests/ that holds *_test.cpp files (tests/har -> test_har,

@@ -65,6 +65,34 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
   }
 }
 
+// The capital stock and its depreciation as a modeller's database holds them: depreciation a few
+// percent of the stock, at rates that differ between regions, and below gross investment, so that
+// INVKERATIO = REGINV / (VKB + NETINV), the weight of investment in the capital at the end of the
+// year, is a few percent. When VKB was VDEP, INVKERATIO was exactly 1 and the capital stock at the
+// start of the year had no weight at all in that capital.
+TEST(FensynEconomy, TheCapitalStockHoldsManyYearsOfDepreciation) {
+  constexpr std::int32_t kVdip = 54, kVmip = 55, kVdep = 57, kVkb = 181, kComm = 2, kRegions = 1;
+  for (std::int32_t scale : {1, 3}) {
+    SCOPED_TRACE(scale);
+    const fensyn::Database db = database(scale);
+    std::set<float> rates;
+    for (std::int32_t r = 1; r <= db.size(kRegions); ++r) {
+      SCOPED_TRACE(r);
+      double reginv = 0.0;
+      for (std::int32_t c = 1; c <= db.size(kComm); ++c) reginv += fensyn::value(db, kVdip, {c, r}) + fensyn::value(db, kVmip, {c, r});
+      const double vdep = fensyn::value(db, kVdep, {r}), vkb = fensyn::value(db, kVkb, {r});
+      EXPECT_GE(vdep / vkb, 0.03);
+      EXPECT_LE(vdep / vkb, 0.08);
+      EXPECT_GT(reginv, vdep);
+      const double invkeratio = reginv / (vkb + reginv - vdep);
+      EXPECT_GT(invkeratio, 0.02);
+      EXPECT_LT(invkeratio, 0.2);
+      rates.insert(static_cast<float>(vdep / vkb));
+    }
+    EXPECT_GE(rates.size(), 3u);
+  }
+}
+
 // The scalar v3 (E_pb's own variable) took the first generic record of nineteen equations whose
 // terms do not hold it: one column in thousands of rows, on which the rows left without another
 // endogenous entry all depended. Only E_pb's own record and E_vxwfob's (weighed by VXW) enter it.

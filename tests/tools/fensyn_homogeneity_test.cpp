@@ -189,7 +189,8 @@ const std::set<std::string> kNotReal = {
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
 // whose variables are typed by their meaning balance: the capital stock, the labour force and the
-// world's capital goods (E_kb, E_labforce, E_globalcgdsB), the aggregate quantities that only generic
+// world's capital goods (E_kb, E_labforce, E_globalcgdsB), the capital at the end of the year, whose
+// weights on the stock and on investment sum to its own (E_ke), the aggregate quantities that only generic
 // records hold (E_qpriv, E_qgovt, E_vgov), GDP's quantity index (E_qgdp), the emissions of use
 // (E_xghgdA to E_xghgmC and the emission totals' shares E_p_EMISSR_T, E_p_EMISCR_T, E_p_EMISREG_T),
 // the activities' own emissions (E_actghg), the totals whose shares the compiled blocks weigh

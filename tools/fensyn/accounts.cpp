@@ -21,7 +21,7 @@ namespace {
 constexpr std::int32_t DMARGB = 30, VDFB = 32, VMFB = 33, VDFP = 34, VMFP = 35, EVOS = 36, EVFB = 37, EVFP = 38, MAKES = 39,
                        MAKEB = 40, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, VDPB = 45, VMPB = 47, MMARGB = 48,
                        VDPP = 50, VMPP = 51, VDIB = 52, VMIB = 53, VDIP = 54, VMIP = 55, VDEP = 57, VXSB = 58,
-                       VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, INCOME = 75;
+                       VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, INCOME = 75, VKB = 181;
 constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, SET98 = 98, MARGINS = 99, SET104 = 104, WREG = 103;
 
 double at(const Database& db, std::int32_t c, std::initializer_list<std::int32_t> pos) {
@@ -93,6 +93,20 @@ std::vector<double> even_parts(double total, std::int32_t count) {
   }
   parts.front() += left;
   return parts;
+}
+
+void capital_accounts(Database& db) {
+  if (db.coefs.size() < static_cast<std::size_t>(VKB) || db.coef(VKB).reals.empty()) return;
+  // By region in turn: depreciation as a share of gross investment, and the years of depreciation
+  // the stock holds (a rate of 4, 5 and 6.25 %).
+  constexpr double kShare[] = {0.5, 0.6, 0.7}, kYears[] = {25.0, 20.0, 16.0};
+  for (std::int32_t r = 1; r <= db.size(REG); ++r) {
+    const std::size_t k = static_cast<std::size_t>((r - 1) % 3);
+    const double reginv = sum(db, COMM, [&](std::int32_t c) { return at(db, VDIP, {c, r}) + at(db, VMIP, {c, r}); });
+    const double vdep = std::max(1.0, std::round(reginv * kShare[k]));
+    value_at(db, VDEP, {r}) = static_cast<float>(vdep);
+    value_at(db, VKB, {r}) = static_cast<float>(vdep * kYears[k]);
+  }
 }
 
 void close_accounts(Database& db) {

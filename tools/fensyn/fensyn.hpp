@@ -278,6 +278,12 @@ struct RegionalAccounts {
   double fy = 0.0, indtax = 0.0, save = 0.0, netinv = 0.0;
 };
 RegionalAccounts regional_accounts(const Database& db, std::int32_t r);
+// The capital stock at the start of the year (VKB) and its depreciation (VDEP): depreciation half
+// to seven tenths of gross investment and 4 to 6.25 % of the stock, by region, in whole units, so
+// that INVKERATIO = REGINV / (VKB + NETINV), investment's share of the capital at the end of the
+// year, is a few percent. Saving less net investment does not move with VDEP (FY and NETINV both
+// take it), so close_accounts() balances the world after it as before.
+void capital_accounts(Database& db);
 // INCOME made FY + INDTAX in every region, world saving made world net investment (the factor
 // payments or the private purchases, spread evenly, take up the gap).
 void close_accounts(Database& db);

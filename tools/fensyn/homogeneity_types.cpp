@@ -15,8 +15,9 @@ namespace {
 
 char by_name(std::string name) {
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  // The population, the capital stock, the labour force and the world's capital goods are quantities.
-  if (name == "pop" || name == "kb" || name == "labforce" || name == "globalcgds") return 'q';
+  // The population, the capital stock at the start and at the end of the year, the labour force
+  // and the world's capital goods are quantities.
+  if (name == "pop" || name == "kb" || name == "ke" || name == "labforce" || name == "globalcgds") return 'q';
   if (invented(name) || name.empty()) return 'n';
   if (name.size() >= 5 && name.compare(name.size() - 5, 5, "slack") == 0) return 'n';
   // The margin prices of the routes (domestic and imported) are prices.

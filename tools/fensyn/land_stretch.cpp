@@ -308,6 +308,7 @@ void land_stretch_values(Database& db) {
     untraded_route_margins(db);
     close_margin_flows(db);
     close_balances(db);
+    capital_accounts(db);
     close_accounts(db);
   }
 }

@@ -19,7 +19,7 @@ constexpr std::int32_t FMCSHR = 149, PMCSHR = 150, GMCSHR = 151, IMCSHR = 152, F
 constexpr std::int32_t VTMUSE = 159, ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
-constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122;
+constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122, INVKERATIO = 182;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
 constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
@@ -216,6 +216,10 @@ const std::vector<TrueRecord>& true_records() {
         {2833, "pga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
         {2834, "pia", {2, 1}, {COMM}, VIP, {2, 1}, '-'},
         {2835, "pgdp", {}, {}, GDP, {}, '+'},
+        // E_ke(r): the capital at the end of the year, ke = (1 - INVKERATIO) kb + INVKERATIO qinv,
+        // the compiled block the stock's term; its record on the region's investment. Before, an
+        // invented constant on kb, beside the compiled entry on kb itself.
+        {2674, "qinv", {}, {}, INVKERATIO, {}, '-'},
         // E_fincome(r): factor income net of depreciation, FY fincome = sum(e, a, EVFB (peb + qfe)) -
         // VDEP (pinv + kb), FY = sum(e, a, EVFB) - VDEP as the formula pass makes it.
         {2420, "fincome", {}, {}, FY, {}, '+'},

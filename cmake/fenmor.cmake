@@ -157,6 +157,8 @@ set(FENMOR_TEST_LINKS_tools fenmor_xqprog axgen store_gen lhscond fencov)
 # (fenmor and the test models) and the servant runs. They carry the CTest label "slow", so that
 # `ctest -LE slow` leaves them out. They start first (their COST): on a fresh tree ctest has no
 # timings yet, and the longest runs would otherwise begin last and end well after the others.
+# A case that uses the shared run directories (tests/support/shared_dir.hpp) must be among them: the
+# shared directories refuse any other case run by ctest.
 set(FENMOR_SLOW_TESTS_cmf "*FenmorCmf.*" "FenmorNewCmf.*" "FenmorOptions.*")
 set(FENMOR_SLOW_TESTS_env "*FenmorRun.*" "FenmorLog.*")
 set(FENMOR_SLOW_TESTS_model "LinServants.*" "LinRun.*" "LinAccuracy.*" "LinEqFile.*" "NewtonRun.*" "ModelPrograms.*"
@@ -254,7 +256,8 @@ function(fenmor_add_tests)
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 NO_PRETTY_TYPES NO_PRETTY_VALUES)
       gtest_discover_tests(${target} TEST_PREFIX ${folder}/ TEST_FILTER "${filter}"
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 NO_PRETTY_TYPES NO_PRETTY_VALUES
-                           PROPERTIES LABELS slow COST 1000 FIXTURES_REQUIRED fenmor_shared_dirs)
+                           PROPERTIES LABELS slow COST 1000 FIXTURES_REQUIRED fenmor_shared_dirs
+                                      ENVIRONMENT FENMOR_SHARED_DIRS=1)
     else()
       gtest_discover_tests(${target} TEST_PREFIX ${folder}/
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 NO_PRETTY_TYPES NO_PRETTY_VALUES)

@@ -61,6 +61,11 @@ const std::string& root() {
   static const std::string path = [] {
     const std::string parent = std::to_string(getppid());
     if (read_line("/proc/" + parent + "/comm") == "ctest") {
+      // Only the slow cases wait for the cleanup that removes the root (cmake/fenmor.cmake gives them
+      // this variable): any other case could see its directory removed while it reads it.
+      if (std::getenv("FENMOR_SHARED_DIRS") == nullptr)
+        throw std::runtime_error("this case uses the shared run directories but is not among the slow cases: add "
+                                 "its suite to FENMOR_SLOW_TESTS_<folder> in cmake/fenmor.cmake");
       const fs::path tmp = fs::temp_directory_path();
       remove_ended_roots(tmp);
       const fs::path r = tmp / (kPrefix + parent + "-" + start_time(parent));

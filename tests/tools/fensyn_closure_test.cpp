@@ -480,6 +480,26 @@ TEST(FensynTransversal, TheRepairsChangesByVariable) {
             (std::vector<std::string>{"made exogenous: 0 columns", "made endogenous: 0 columns"}));
 }
 
+// The same changes by kind. Row 1 holds x and y alone (and e's zero), so one of them must go
+// whatever the values; z and w share rows 2 and 3 with aIr, which also reaches row 1, so giving up
+// w is the values' doing; e's one entry is 0. x had no role and aIr is technology.
+TEST(FensynTransversal, TheRepairsChangesByKind) {
+  fensyn::EquationsFile f;
+  f.variables = {"x", "y", "z", "w", "e", "aIr"};
+  f.components = {1, 1, 1, 1, 1, 1};
+  f.pattern = pattern(3, 6, {{1, 1}, {1, 2}, {2, 3}, {3, 3}, {2, 4}, {3, 4}, {1, 5}, {1, 6}, {2, 6}, {3, 6}});
+  f.values = {1, 1, 1, 2, 2, 4, 0, 1, 1, 1};
+  EXPECT_EQ(fensyn::change_kinds(f, {true, false, false, false, false, true}, {false, true, false, true, true, false}),
+            (std::vector<std::string>{"made exogenous, no entry: 1 columns: e 1", "made exogenous, surplus on its rows: 1 columns: y 1",
+                                      "made exogenous, dependent otherwise: 1 columns: w 1", "made endogenous, no role: 1 columns: x 1",
+                                      "made endogenous, technology: 1 columns: aIr 1"}));
+  // Nothing changed: the three kinds of the columns given up, each empty.
+  const std::vector<bool> same = {false, false, false, true, true, true};
+  EXPECT_EQ(fensyn::change_kinds(f, same, same),
+            (std::vector<std::string>{"made exogenous, no entry: 0 columns", "made exogenous, surplus on its rows: 0 columns",
+                                      "made exogenous, dependent otherwise: 0 columns"}));
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -81,6 +82,37 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
     }
   EXPECT_GT(records, 2);
   EXPECT_EQ(entering, (std::set<std::string>{"E_pb", "E_vxwfob"}));
+}
+
+// An invented term that shares a row with that row's own variable and enters no other row is a
+// column the closure cannot determine: the count keeps it endogenous and the repair makes it
+// exogenous (or the row's own variable) in its place. These rows held such terms: the household's
+// indices (E_uelas v277, E_dpav v278 to v280, E_p v282 and v283) and the private domestic purchase
+// tax power (E_tpdB v295 and v296); their records are FENMOR's terms now, on variables other rows
+// determine, or enter nothing.
+TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
+  fensyn::Database db = database(1);
+  db.simulation = fensyn::simulation(placed(), db, store());
+  fensyn::make_homogeneous(db.simulation, db);
+  const fensyn::Simulation& s = db.simulation;
+  const auto enters = [](const fensyn::BlockData& b) { return !b.generic || b.coef != 0 || b.constant != 0.0F; };
+  // The equations whose entries reach each variable (a record entering nothing reaches none).
+  std::map<std::int32_t, std::set<std::string>> reached;
+  for (const fensyn::EquationData& e : s.equations)
+    for (const fensyn::BlockData& b : e.blocks)
+      if (enters(b)) reached[b.variable].insert(e.name);
+  std::map<std::string, std::vector<std::string>> alone;
+  for (const fensyn::EquationData& e : s.equations)
+    for (const fensyn::BlockData& b : e.blocks) {
+      const std::string& name = s.variables.at(static_cast<std::size_t>(b.variable - 1)).name;
+      if (b.generic && !b.own && enters(b) && fensyn::invented(name) && reached[b.variable].size() == 1) alone[e.name].push_back(name);
+    }
+  // The check finds such terms where they are left (E_pr's invented v244 and v245).
+  EXPECT_EQ(alone["E_pr"], (std::vector<std::string>{"v244", "v245"}));
+  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB"}) {
+    EXPECT_TRUE(std::any_of(s.equations.begin(), s.equations.end(), [&](const fensyn::EquationData& e) { return e.name == eq; })) << eq;
+    EXPECT_TRUE(alone[eq].empty()) << eq << " " << alone[eq].front();
+  }
 }
 
 // The balances close without one flow taking up their remainders: each commodity's supply is

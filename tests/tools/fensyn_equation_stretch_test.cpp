@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,88 @@ TEST(FensynVariables, MovingAnOwnVariableLeavesTheOtherEquationsRecords) {
     for (std::size_t j = 0; j < a[k].blocks.size(); ++j) {
       EXPECT_EQ(a[k].blocks[j].variable, b[k].blocks[j].variable) << "place " << a[k].blocks[j].place;
       EXPECT_EQ(a[k].blocks[j].constant, b[k].blocks[j].constant) << "place " << a[k].blocks[j].place;
+    }
+  }
+}
+
+// An equation moved onto a variable that one of its own invented records took keeps that variable
+// in its own record alone: a second block on it would put a second entry in the same positions,
+// which the program's LU refuses ("After call to ma48a, INFO(1) = 1").
+TEST(FensynVariables, AMovedEquationHoldsItsNewVariableOnce) {
+  const std::vector<fensyn::VariableData>& vars = database().simulation.variables;
+  const std::vector<fensyn::OwnVariable> table(fensyn::own_variables().begin(), fensyn::own_variables().end());
+  const std::vector<fensyn::EquationData> a = fensyn::fenmor_equations(equations(), vars, table);
+  // The variables no record may move onto: the equations' own and the compiled routines'.
+  std::set<std::int32_t> barred;
+  for (const fensyn::EquationData& e : a)
+    for (const fensyn::BlockData& b : e.blocks)
+      if (!b.generic || b.own) barred.insert(b.variable);
+  std::string moved;
+  std::int32_t onto = 0;
+  for (const fensyn::EquationData& e : a) {
+    if (!moved.empty()) break;
+    if (e.blocks.empty() || !e.blocks[0].own ||
+        std::any_of(e.blocks.begin(), e.blocks.end(), [](const fensyn::BlockData& b) { return !b.generic; }))
+      continue;
+    for (const fensyn::BlockData& b : e.blocks)
+      if (!b.own && b.constant != 0.0F && !barred.count(b.variable)) {
+        moved = e.name, onto = b.variable;
+        break;
+      }
+  }
+  ASSERT_FALSE(moved.empty());
+  std::vector<fensyn::OwnVariable> to = table;
+  bool listed = false;
+  for (fensyn::OwnVariable& o : to)
+    if (o.equation == moved) o.before = o.before > 0 ? o.before : o.number, o.number = onto, listed = true;
+  for (const fensyn::EquationData& e : a)
+    if (!listed && e.name == moved) to.push_back({moved, onto, "", e.blocks[0].variable});
+  const std::vector<fensyn::EquationData> b = fensyn::fenmor_equations(equations(), vars, to);
+  for (const fensyn::EquationData& e : b) {
+    if (e.name != moved) continue;
+    SCOPED_TRACE(moved + " onto variable " + std::to_string(onto));
+    EXPECT_EQ(std::count_if(e.blocks.begin(), e.blocks.end(), [&](const fensyn::BlockData& x) { return x.variable == onto; }), 1);
+    EXPECT_EQ(e.blocks[0].variable, onto);
+    EXPECT_TRUE(e.blocks[0].own);
+  }
+  EXPECT_NO_THROW(fensyn::check_one_block_per_variable(b, vars));
+}
+
+// Two blocks of one equation on one variable are refused before anything is written, naming the
+// equation, the variable and both places; a generic record that enters nothing does not count.
+TEST(FensynVariables, TwoBlocksOnOneVariableAreRefused) {
+  const std::vector<fensyn::VariableData>& vars = database().simulation.variables;
+  const auto block = [](std::int32_t place, std::int32_t variable, bool generic, float constant, std::int32_t coef) {
+    fensyn::BlockData b;
+    b.place = place, b.variable = variable, b.generic = generic, b.constant = constant, b.coef = coef;
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<fensyn::BlockData> blocks;
+    const char* refusal;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"a routine and an invented record", {block(10, 6, false, 0, 0), block(11, 6, true, 1.2F, 0)},
+       "E-Equation E_x holds two blocks on the variable pds (places 10 and 11): the program's LU stops at the repeated "
+       "entries"},
+      {"two records, one weighed by a coefficient", {block(10, 18, true, 1, 0), block(12, 18, true, 0, 192)},
+       "E-Equation E_x holds two blocks on the variable qca (places 10 and 12)"},
+      {"records that enter nothing", {block(10, 6, true, 1, 0), block(11, 3, true, 0, 0), block(12, 3, true, 0, 0)}, ""},
+      {"different variables", {block(10, 6, false, 0, 0), block(11, 18, true, 1.1F, 0)}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fensyn::EquationData e;
+    e.name = "E_x";
+    e.blocks = c.blocks;
+    const std::string want = c.refusal;
+    try {
+      fensyn::check_one_block_per_variable({e}, vars);
+      EXPECT_TRUE(want.empty());
+    } catch (const std::exception& x) {
+      ASSERT_FALSE(want.empty()) << x.what();
+      EXPECT_EQ(std::string(x.what()).rfind(want, 0), 0u) << x.what();
     }
   }
 }

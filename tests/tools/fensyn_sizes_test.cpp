@@ -4,6 +4,8 @@
 // and the 20-sector databases as far as it runs the base database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -88,6 +90,13 @@ TEST(FensynSizes, EachScaleKeepsTheLimitsAndPassesTheChecks) {
     EXPECT_EQ(db.set(872).elements, elements({"n1", "n2"}));  // the land-use nest keeps its tree
     EXPECT_EQ(db.size(906), n);  // the LOOP maps each region of MREG to an element of its own
     EXPECT_EQ(db.set(5).elements.at(2), "c1");
+    // Every region's activities have a production nest: each region lies in GPROD_REG (c00008 at
+    // its first column) or in set 27, the nests' regions outside it, and not in both.
+    const std::vector<std::string>& nests = db.set(27).elements;
+    for (std::int32_t r = 1; r <= n; ++r) {
+      const bool gprod = fensyn::value(db, 8, {r, 1}) == 1.0F;
+      EXPECT_NE(gprod, std::count(nests.begin(), nests.end(), "r" + std::to_string(r)) > 0) << "r" << r;
+    }
   }
 }
 

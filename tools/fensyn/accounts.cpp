@@ -154,35 +154,22 @@ void close_accounts(Database& db) {
   }
 }
 
-namespace {
-
-std::string element(const Database& db, std::int32_t set, std::int32_t k) {
-  return db.set(set).elements.at(static_cast<std::size_t>(k - 1));
-}
-std::string shown(double v) {
-  char b[40];
-  std::snprintf(b, sizeof b, "%.9g", v);
-  return b;
-}
-
-}  // namespace
-
 void check_taxes(const Database& db) {
   const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), ne = db.size(ENDW);
   const auto refuse = [&](const std::string& tax, const std::string& where, std::int32_t paid, std::int32_t basic,
                           std::initializer_list<std::int32_t> pos) {
     const double p = at(db, paid, pos), b = at(db, basic, pos);
     if (!(p >= b))
-      throw Error("E-Synthetic data: " + tax + " is negative " + where + ": " + db.coef(paid).name + " " + shown(p) +
-                  " against " + db.coef(basic).name + " " + shown(b) + ", a difference of " + shown(p - b) +
+      throw Error("E-Synthetic data: " + tax + " is negative " + where + ": " + db.coef(paid).name + " " + amount(p) +
+                  " against " + db.coef(basic).name + " " + amount(b) + ", a difference of " + amount(p - b) +
                   "; every tax must be 0 or above");
   };
   for (std::int32_t r = 1; r <= nr; ++r) {
-    const std::string in = " in " + element(db, REG, r);
+    const std::string in = where(db, {{" in ", {REG, r}}});
     for (std::int32_t c = 1; c <= nc; ++c) {
-      const std::string at_c = "at " + element(db, COMM, c);
+      const std::string at_c = where(db, {{"at ", {COMM, c}}});
       for (std::int32_t a = 1; a <= na; ++a) {
-        const std::string of = at_c + " of " + element(db, ACTS, a) + in;
+        const std::string of = at_c + where(db, {{" of ", {ACTS, a}}}) + in;
         refuse("the output tax", of, MAKEB, MAKES, {c, a, r});
         refuse("the firms' tax on domestic purchases", of, VDFP, VDFB, {c, a, r});
         refuse("the firms' tax on imported purchases", of, VMFP, VMFB, {c, a, r});
@@ -194,13 +181,13 @@ void check_taxes(const Database& db) {
       // (The households' purchases are not checked: their purchasers' values VDPP and VMPP leave out
       // the margins DMARGB and MMARGB that the private purchase tax subtracts.)
       for (std::int32_t s = 1; s <= nr; ++s) {
-        refuse("the export tax", at_c + " from " + element(db, REG, r) + " to " + element(db, REG, s), VFOB, VXSB, {c, r, s});
-        refuse("the import tariff", at_c + " from " + element(db, REG, s) + " to " + element(db, REG, r), VMSB, VCIF, {c, s, r});
+        refuse("the export tax", at_c + where(db, {{" from ", {REG, r}}, {" to ", {REG, s}}}), VFOB, VXSB, {c, r, s});
+        refuse("the import tariff", at_c + where(db, {{" from ", {REG, s}}, {" to ", {REG, r}}}), VMSB, VCIF, {c, s, r});
       }
     }
     for (std::int32_t a = 1; a <= na; ++a)
       for (std::int32_t e = 1; e <= ne; ++e) {
-        const std::string of = "at " + element(db, ENDW, e) + " of " + element(db, ACTS, a) + in;
+        const std::string of = where(db, {{"at ", {ENDW, e}}, {" of ", {ACTS, a}}}) + in;
         refuse("the factor tax", of, EVFP, EVFB, {e, a, r});
         refuse("the income tax", of, EVFB, EVOS, {e, a, r});
       }

@@ -58,25 +58,6 @@ std::vector<std::int32_t> margin_places(const Database& db) {
   return out;
 }
 
-// An amount with every digit single precision holds, and more where a double holds more.
-std::string amount(double v) {
-  char b[40];
-  std::snprintf(b, sizeof b, "%.10g", v);
-  return b;
-}
-
-// The elements at 1-based positions of their sets with the words before each: "at c1 from r2 to r3".
-using Part = std::pair<const char*, std::pair<std::int32_t, std::int32_t>>;
-std::string where(const Database& db, std::initializer_list<Part> parts) {
-  std::string text;
-  for (const auto& [word, sp] : parts) {
-    const std::vector<std::string>& e = db.set(sp.first).elements;
-    const std::size_t k = static_cast<std::size_t>(sp.second - 1);
-    text += std::string(word) + (k < e.size() ? e[k] : "#" + std::to_string(sp.second));
-  }
-  return text;
-}
-
 [[noreturn]] void unbalanced(const std::string& check, const std::string& where, const std::string& why) {
   throw Error("E-Synthetic data: " + check + " does not balance " + where + ": " + why);
 }
@@ -110,6 +91,22 @@ std::int32_t own_route_margin(const Database& db, std::int32_t i) {
 }
 
 }  // namespace
+
+std::string amount(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.10g", v);
+  return b;
+}
+
+std::string where(const Database& db, std::initializer_list<Part> parts) {
+  std::string text;
+  for (const auto& [word, sp] : parts) {
+    const std::vector<std::string>& e = db.set(sp.first).elements;
+    const std::size_t k = static_cast<std::size_t>(sp.second - 1);
+    text += std::string(word) + (k < e.size() ? e[k] : "#" + std::to_string(sp.second));
+  }
+  return text;
+}
 
 void check_balances(const Database& db) {
   const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), nm = db.size(MARG);

@@ -39,7 +39,7 @@ const std::vector<Fixed>& fixed_sets() {
       {11, {"e2"}, {}},                                            // in ENDW
       {12, {}, {2, 6}},                                            // DEMD = COMM u ENDW
       {17, {"e2"}, {}},                                            // land, in ENDW
-      {27, {"r3"}, {}},                                            // the nests' regions, apart from GPROD_REG
+      {27, {"r3"}, {}},                                            // the nests' regions, apart from GPROD_REG (sizes.cpp)
       {28, names("p", 2), {}},                                     // subproduct candidates
       {29, {"c1"}, {}},                                            // top-nest entries
       {30, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // nest inputs
@@ -409,8 +409,8 @@ void Inventor::values() {
     }
     switch (c) {
       case 7: fill(db_, d, [](const auto&) { return 1.0f; }); break;  // MREG is every region
-      case 8:  // region first
-        fill(db_, d, [](const auto& p) { return indicator(p[0], p.size() > 1 ? p[1] : 1); });
+      case 8:  // region first; region r as region (r - 1) mod 3 + 1, as set 27 (sizes.cpp) takes the rest
+        fill(db_, d, [](const auto& p) { return indicator((p[0] - 1) % 3 + 1, p.size() > 1 ? p[1] : 1); });
         break;
       // The consumption switch: every region in GCON_REG, where the private demand's utility and its
       // parts (E_uA, E_upA, E_ueprivA, E_dpsumA) and purchases (E_qpaB) have rows; PCON_REG, which

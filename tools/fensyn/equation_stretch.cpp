@@ -303,7 +303,8 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
     }
     // A moved equation: its own record on its variable, over that variable's sets; its other
     // records keep their variables where these lie over the new sets, else enter nothing (on the
-    // scalar v3 with 0).
+    // scalar v3 with 0), as does a record that took the new own variable itself (a second entry
+    // in the own record's positions, which the program's LU refuses).
     if (wholly_generic && own > 0 && own != own_of[m.number]) {
       e.sets = sets_of(own_of[m.number]);
       for (BlockData& b : e.blocks) {
@@ -314,9 +315,10 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
           continue;
         }
         const std::vector<std::int32_t>& sets = sets_of(b.variable);
-        if (sets == e.sets) continue;
+        if (sets == e.sets && b.variable != own_of[m.number]) continue;
         b.var_pos = place(sets, e.sets, nullptr);
-        if (b.var_pos.empty() && !sets.empty()) {
+        if ((b.var_pos.empty() && !sets.empty()) || b.variable == own_of[m.number]) {
+          b.var_pos.clear();
           b.variable = 3;
           b.constant = 0.0F;
         }
@@ -325,6 +327,20 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
     out.push_back(std::move(e));
   }
   return out;
+}
+
+void check_one_block_per_variable(const std::vector<EquationData>& eqs, const std::vector<VariableData>& vars) {
+  for (const EquationData& e : eqs) {
+    std::map<std::int32_t, std::int32_t> place_of;
+    for (const BlockData& b : e.blocks) {
+      if (b.generic && b.coef == 0 && b.constant == 0.0F) continue;  // enters nothing
+      const auto [at, fresh] = place_of.emplace(b.variable, b.place);
+      if (!fresh)
+        throw Error("E-Equation " + e.name + " holds two blocks on the variable " +
+                    vars.at(static_cast<std::size_t>(b.variable - 1)).name + " (places " + std::to_string(at->second) +
+                    " and " + std::to_string(b.place) + "): the program's LU stops at the repeated entries");
+    }
+  }
 }
 
 std::vector<std::int32_t> generic_owners(const std::vector<EquationData>& eqs) {

@@ -66,6 +66,11 @@ std::vector<EquationData> fenmor_equations(const std::vector<ModelEquation>& mod
 // the store names one of them already or where a variable or coefficient has the name.
 void name_own_variables(std::vector<VariableData>& vars, const Database& db);
 
+// Stops with an "E-" text where one equation holds two blocks on one variable (a generic record
+// entering nothing aside): their entries would meet in the same positions, which the program's LU
+// refuses ("After call to ma48a, INFO(1) = 1").
+void check_one_block_per_variable(const std::vector<EquationData>& eqs, const std::vector<VariableData>& vars);
+
 // The equation of every generic record, in record order.
 std::vector<std::int32_t> generic_owners(const std::vector<EquationData>& eqs);
 

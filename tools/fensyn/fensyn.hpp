@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/axgen/axgen.hpp"
@@ -296,6 +297,11 @@ void check_accounts(const Database& db);
 // its value at basic prices (the output, factor and income taxes, the firms', government's and
 // investment purchase taxes, the export taxes and the import tariffs), 0 or above. The message
 // names the tax, its elements and both values.
+// An amount with every digit single precision holds, and more where a double holds more.
+std::string amount(double v);
+// The elements at 1-based positions of their sets with the words before each: "at c1 from r2 to r3".
+using Part = std::pair<const char*, std::pair<std::int32_t, std::int32_t>>;
+std::string where(const Database& db, std::initializer_list<Part> parts);
 void check_taxes(const Database& db);
 // Refuses a value flow with a region index whose every region holds the same values: the rows of
 // the regions would differ only by their region.

@@ -14,6 +14,7 @@
 #include "har/header_parser.hpp"
 #include "har/indexing_types.hpp"
 #include "har/walk.hpp"
+#include "tools/fensyn/equation_stretch.hpp"
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/formula_sets.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
@@ -474,6 +475,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     // The generic records carry FENMOR's own terms and homogeneous constants (over the run's sizes).
     make_homogeneous(db.simulation, db);
+    check_one_block_per_variable(db.simulation.equations, db.simulation.variables);
     db.simulation.closure = role_exogenous(db.simulation, db);
     if (count)
       for (const std::string& line : closure_count_report(count_closure(db.simulation, db, db.simulation.closure)))

@@ -11,8 +11,10 @@
 // Sectors: min(3N, 20) unless given (at most 20, the blocks there are). With more sectors than activities, set 5 holds one activity for each sector;
 // activity i belongs to sector i (wrapping round when there are more activities), the third activity
 // is still named after its food commodity. The emitting agents of set 92 are every activity with the
-// households and the government. Every other set keeps its base elements, the copies of the regions
-// among them growing with set 1 (database.cpp); the land-use nest keeps its own tree at every scale
+// households and the government. The regions take the base database's three kinds by turn, region r
+// that of region (r - 1) mod 3 + 1: GPROD_REG (c00008) and the nests' regions outside it (set 27)
+// hold r1, r2, r4, r5, ... and r3, r6, ..., so that every region's activities have a production nest.
+// Every other set keeps its base elements, the copies of the regions among them growing with set 1 (database.cpp); the land-use nest keeps its own tree at every scale
 // (land_stretch.cpp). At scale 1 with 3 sectors nothing differs from the base database.
 #include <algorithm>
 #include <string>
@@ -25,7 +27,7 @@ namespace {
 
 constexpr std::int32_t kRegions = 1, kComm = 2, kOtherComm = 4, kActivities = 5, kEndw = 6, kCandidates = 28,
                        kNests = 30, kInputsAll = 31, kSectors = 32, kInputs = 35, kCarried = 101, kAgents = 92,
-                       kLandSupplyRegions = 43, kRouteMargins = 98, kRouteMarginsSent = 910, kMargins = 3;
+                       kLandSupplyRegions = 43, kNestRegions = 27, kRouteMargins = 98, kRouteMarginsSent = 910, kMargins = 3;
 constexpr std::int32_t kMostSectors = 20, kMostScale = 20;
 constexpr const char* kMargin = "c3";
 
@@ -90,6 +92,10 @@ bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& 
           s.elements.push_back(c);
       return true;
     case kLandSupplyRegions: s.elements = db.set(kRegions).elements; return true;  // ENDLAND_REG u DIXLAND_REG
+    case kNestRegions:  // every third region from r3 on: the nests' regions outside GPROD_REG (database.cpp)
+      s.elements.clear();
+      for (std::size_t r = 2; r < db.set(kRegions).elements.size(); r += 3) s.elements.push_back(db.set(kRegions).elements[r]);
+      return true;
     case kSectors: s.elements = numbered("s", sectors_of(sizes)); return true;
     case kAgents:
       s.elements = db.set(kActivities).elements;

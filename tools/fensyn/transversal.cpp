@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "lu/mc21a.hpp"
@@ -312,6 +313,28 @@ std::vector<std::string> transversal_report(const EquationsFile& f, const Matchi
   return out;
 }
 
+UnderDetermined under_determined(const SystemPattern& p, const Matching& m) {
+  UnderDetermined u;
+  std::vector<char> col_seen(static_cast<std::size_t>(p.columns()) + 1, 0), row_seen(static_cast<std::size_t>(std::max(p.rows, 0)), 0);
+  u.columns = m.unmatched_columns;
+  for (std::int32_t j : u.columns) col_seen[static_cast<std::size_t>(j)] = 1;
+  for (std::size_t q = 0; q < u.columns.size(); ++q) {
+    const std::int32_t j = u.columns[q];
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e) {
+      const std::int32_t r = p.rowind[static_cast<std::size_t>(e - 1)];
+      if (row_seen[static_cast<std::size_t>(r - 1)]) continue;
+      row_seen[static_cast<std::size_t>(r - 1)] = 1;
+      u.rows.push_back(r);
+      const std::int32_t k = m.column_of_row[static_cast<std::size_t>(r - 1)];
+      if (k > 0 && !col_seen[static_cast<std::size_t>(k)]) {
+        col_seen[static_cast<std::size_t>(k)] = 1;
+        u.columns.push_back(k);
+      }
+    }
+  }
+  return u;
+}
+
 std::vector<std::string> determined_parts(const EquationsFile& f, const std::vector<bool>& exogenous, const Matching& m) {
   const SystemPattern& p = f.pattern;
   std::vector<std::vector<std::int32_t>> cols_of_row(static_cast<std::size_t>(std::max(p.rows, 0)));
@@ -365,28 +388,13 @@ std::vector<std::string> determined_parts(const EquationsFile& f, const std::vec
   }
   // Under-determined: the columns an alternating path from an unmatched column reaches.
   {
-    std::vector<char> col_seen(row_of_col.size(), 0), row_seen(static_cast<std::size_t>(std::max(p.rows, 0)), 0);
-    std::vector<std::int32_t> queue = m.unmatched_columns;
-    for (std::int32_t j : queue) col_seen[static_cast<std::size_t>(j)] = 1;
+    const UnderDetermined u = under_determined(p, m);
     std::vector<std::pair<std::string, std::int64_t>> rows, cols;
-    for (std::size_t q = 0; q < queue.size(); ++q) {
-      const std::int32_t j = queue[q];
-      tally(cols, column_label(f, j));
-      for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e) {
-        const std::int32_t r = p.rowind[static_cast<std::size_t>(e - 1)];
-        if (row_seen[static_cast<std::size_t>(r - 1)]) continue;
-        row_seen[static_cast<std::size_t>(r - 1)] = 1;
-        tally(rows, row_label(f, r));
-        const std::int32_t k = m.column_of_row[static_cast<std::size_t>(r - 1)];
-        if (k > 0 && !col_seen[static_cast<std::size_t>(k)]) {
-          col_seen[static_cast<std::size_t>(k)] = 1;
-          queue.push_back(k);
-        }
-      }
-    }
-    if (!queue.empty()) {
-      out.push_back("under-determined: " + std::to_string(queue.size()) + " endogenous columns on " +
-                    std::to_string(std::count(row_seen.begin(), row_seen.end(), 1)) + " rows; columns:" + text(cols));
+    for (std::int32_t j : u.columns) tally(cols, column_label(f, j));
+    for (std::int32_t r : u.rows) tally(rows, row_label(f, r));
+    if (!u.columns.empty()) {
+      out.push_back("under-determined: " + std::to_string(u.columns.size()) + " endogenous columns on " +
+                    std::to_string(u.rows.size()) + " rows; columns:" + text(cols));
       out.push_back("  rows:" + (rows.empty() ? std::string(" none") : text(rows)));
     }
   }
@@ -440,6 +448,65 @@ std::vector<std::string> change_report(const EquationsFile& f, const std::vector
   if (!freed.empty()) freed.pop_back();
   return {"made exogenous: " + std::to_string(nfixed) + " columns" + (fixed.empty() ? "" : ":" + fixed),
           "made endogenous: " + std::to_string(nfreed) + " columns" + (freed.empty() ? "" : ":" + freed)};
+}
+
+std::vector<std::string> change_kinds(const EquationsFile& f, const std::vector<bool>& given, const std::vector<bool>& repaired) {
+  const SystemPattern& p = f.pattern;
+  // Surplus: the column and the others confined to its rows (no entry elsewhere) outnumber those
+  // rows, counting the columns either closure has endogenous; so some of them go whatever the values.
+  std::vector<std::vector<std::int32_t>> cols_of_row(static_cast<std::size_t>(std::max(p.rows, 0)));
+  for (std::int32_t j = 0; j < p.columns(); ++j)
+    if (!given[static_cast<std::size_t>(j)] || !repaired[static_cast<std::size_t>(j)])
+      for (std::int32_t e = p.colptr[static_cast<std::size_t>(j)]; e < p.colptr[static_cast<std::size_t>(j) + 1]; ++e)
+        cols_of_row[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)].push_back(j);
+  std::vector<char> mark(static_cast<std::size_t>(std::max(p.rows, 0)), 0);
+  auto surplus = [&](std::size_t j) {
+    std::vector<std::int32_t> rows;
+    for (std::int32_t e = p.colptr[j]; e < p.colptr[j + 1]; ++e) {
+      const std::int32_t r = p.rowind[static_cast<std::size_t>(e - 1)] - 1;
+      if (!mark[static_cast<std::size_t>(r)]) mark[static_cast<std::size_t>(r)] = 1, rows.push_back(r);
+    }
+    std::set<std::int32_t> confined{static_cast<std::int32_t>(j)};
+    for (std::int32_t r : rows)
+      for (std::int32_t k : cols_of_row[static_cast<std::size_t>(r)]) {
+        bool inside = true;
+        for (std::int32_t e = p.colptr[static_cast<std::size_t>(k)]; inside && e < p.colptr[static_cast<std::size_t>(k) + 1]; ++e)
+          inside = mark[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)] != 0;
+        if (inside) confined.insert(k);
+      }
+    for (std::int32_t r : rows) mark[static_cast<std::size_t>(r)] = 0;
+    return confined.size() > rows.size();
+  };
+  auto has_entry = [&](std::size_t j) {  // 0-based; a value 0 is no entry
+    for (std::int32_t e = p.colptr[j]; e < p.colptr[j + 1]; ++e)
+      if (f.values.empty() || f.values[static_cast<std::size_t>(e - 1)] != 0.0F) return true;
+    return false;
+  };
+  // The kinds in the order printed: the three ways a column is given up, then the roles freed.
+  // Roles by their enum order, no role first.
+  std::vector<std::string> kinds = {"made exogenous, no entry", "made exogenous, surplus on its rows",
+                                    "made exogenous, dependent otherwise", "made endogenous, no role"};
+  for (Role r : {Role::technology, Role::tax, Role::endowment, Role::population, Role::preference,
+                 Role::slack, Role::numeraire})
+    kinds.push_back("made endogenous, " + std::string(role_name(r)));
+  std::vector<std::int64_t> total(kinds.size(), 0);
+  std::vector<std::string> text(kinds.size());
+  std::size_t col = 0;
+  for (std::size_t v = 0; v < f.variables.size(); ++v) {
+    std::vector<std::int64_t> n(kinds.size(), 0);
+    const Role role = role_of(f.variables[v]);
+    const std::size_t freed_kind = 3 + (role == Role::unheld ? 0 : static_cast<std::size_t>(role));
+    for (std::int32_t k = 0; k < f.components[v]; ++k, ++col) {
+      if (!given[col] && repaired[col]) ++n[!has_entry(col) ? 0 : surplus(col) ? 1 : 2];
+      if (given[col] && !repaired[col]) ++n[freed_kind];
+    }
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+      if (n[k] > 0) text[k] += (text[k].empty() ? ": " : ", ") + f.variables[v] + " " + std::to_string(n[k]), total[k] += n[k];
+  }
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k < kinds.size(); ++k)
+    if (k < 3 || total[k] > 0) out.push_back(kinds[k] + ": " + std::to_string(total[k]) + " columns" + text[k]);
+  return out;
 }
 
 std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf) {
@@ -606,6 +673,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
     for (std::size_t j = 0; j < flags.size(); ++j) changed += flags[j] != given[j] ? 1 : 0;
     out << changed << " columns change kind\n" << numeric;
     for (const std::string& line : change_report(f, given, flags)) out << line << "\n";
+    for (const std::string& line : change_kinds(f, given, flags)) out << "  " << line << "\n";
     for (const std::string& line : transversal_report(f, m, 1000)) out << line << "\n";
     return m.complete() && !dependent_rows ? 0 : 1;
   } catch (const Error& e) {

@@ -87,6 +87,15 @@ std::vector<ClosureVariable> file_variables(const EquationsFile& f);
 // `most` of each); empty lines list when the closure matches every row.
 std::vector<std::string> transversal_report(const EquationsFile& f, const Matching& m, std::size_t most = 50);
 
+// The under-determined part of a closure's maximum transversal: the endogenous columns an
+// alternating path from an unmatched column reaches (column, its row, the column matched to that
+// row, ...), the unmatched ones first, and the rows on the way. Each such column is one that some
+// maximum transversal leaves out: the part holds more columns than rows.
+struct UnderDetermined {
+  std::vector<std::int32_t> columns, rows;  // 1-based, in the order reached
+};
+UnderDetermined under_determined(const SystemPattern& p, const Matching& m);
+
 // Where a closure's transversal falls short, by block (Dulmage-Mendelsohn's coarse parts): the
 // over-determined part, the rows that an alternating path from an unmatched row reaches with the
 // endogenous columns they hold (a row more than columns for each unmatched row), and the
@@ -102,6 +111,15 @@ std::vector<std::string> dependency_report(const EquationsFile& f, const Numeric
 // What a repair changed, by variable: the columns it made exogenous and those it made endogenous,
 // one line each with the counts per variable ("made exogenous: 3 columns: pds 2, ps 1").
 std::vector<std::string> change_report(const EquationsFile& f, const std::vector<bool>& given, const std::vector<bool>& repaired);
+
+// The same changes by kind. A column made exogenous has no entry (no nonzero value), is surplus on
+// its rows (it and the columns with no entry outside its rows, endogenous in either closure,
+// outnumber those rows: some of them go whatever the values), or is dependent otherwise (on the
+// values, or through rows further afield); a column made endogenous is counted under its
+// variable's role ("no role": a column the count fixed to square). One line per kind ("made
+// exogenous, no entry: 2 columns: a 2"); the three kinds of the columns made exogenous always, the
+// roles only where some column was freed.
+std::vector<std::string> change_kinds(const EquationsFile& f, const std::vector<bool>& given, const std::vector<bool>& repaired);
 
 // The closure that a Command file written by fensyn states: its "exogenous NAME ;" and
 // "exogenous NAME LIST ;" statements (LIST: component numbers and ranges M-N, separated by commas),

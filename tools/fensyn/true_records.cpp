@@ -23,6 +23,7 @@ constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
 constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
+constexpr std::int32_t XSHRPRIV = 126, XSHRGOV = 127, XSHRSAVE = 128;
 
 // The generic records that enter nothing (on the scalar v3 with the constant 0): no term of their
 // equation stands for them. The reasons stand with the other records of their equations below.
@@ -53,6 +54,10 @@ constexpr std::int32_t kSilent[] = {
     2952, 2953, 2955,
     // E_pva's record on qva: the price of value added is the price its own rows weigh (v306).
     2357,
+    // E_tpdB(c,r) over MREG: the private domestic purchase tax power is its base, tpd = tpd_b, as
+    // E_tfmB's and E_toB's are (E_ppd's compiled block adds the greenhouse-gas part tpdghg to the
+    // price itself). Before, tpd by the invented v295 and v296, each held by this row alone.
+    3119, 3120,
     // E_pms's record on the government's imports qgm: the price of imports is the sources'
     // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
     // which moves with pmds, keep CHKMKClIMP on updated data.
@@ -168,7 +173,11 @@ const std::vector<TrueRecord>& true_records() {
         // price (the rental and the world price of capital goods), at 1.
         {2676, "v415", {}, {}, 0, {}, '+', 1.0F},
         {2704, "v257", {}, {}, 0, {}, '+', 1.0F},
-        // E_qst(m,r): qst = ... - ESUBT (pds(m,r) - pt(m)).
+        // E_qst(m,r): qst = sum(i, r, s, VTMUSESHR qtmfsd) - ESUBT (pds(m,r) - pt(m)), the world's
+        // demand for the margin, the routes' demands weighted by their shares of the transport
+        // (VTMUSESHR, c00164), in place of an invented exogenous term: VST then moves with VTMFSD,
+        // so that VTMCHK holds on updated data.
+        {2552, "qtmfsd", {1, 3, 4, 5}, {COMM, REG, REG}, 164, {1, 3, 4, 5}, '-'},
         {2553, "pt", {1}, {}, ESUBT, {1}, '-'},
         // E_qe3(l,r): p_lprice = the land rents' shares of pfactreal.
         {3473, "p_lprice", {2}, {}, 0, {}, '+', 1.0F},
@@ -340,6 +349,22 @@ const std::vector<TrueRecord>& true_records() {
         // weighs nothing), labforce = qe + v302 (the compiled block -qe); before, labforce by an
         // invented 1.3, so that a real change moved the row by 0.3 of itself.
         {3142, "labforce", {}, {}, 0, {}, '+', 1.0F},
+        // The regional household's shares of income (XSHRPRIV = PRIVEXP / INCOME and the like, the
+        // formula pass's), with UTILELAS = 1 / (DPARPRIV / UELASPRIV + DPARGOV + DPARSAVE):
+        // E_uelas(r): the change of UTILELAS, uelas = XSHRPRIV uepriv - dpav (dpav the invented v43,
+        // E_dpav's).
+        {2446, "uepriv", {}, {}, XSHRPRIV, {}, '-'},
+        {2447, "v43", {}, {}, 0, {}, '+', 1.0F},
+        // E_dpav(r): the income-weighted change of the preferences, dpav = XSHRPRIV dppriv + XSHRGOV
+        // dpgov + XSHRSAVE dpsave.
+        {2449, "dppriv", {}, {}, XSHRPRIV, {}, '-'},
+        {2450, "dpgov", {}, {}, XSHRGOV, {}, '-'},
+        {2451, "dpsave", {}, {}, XSHRSAVE, {}, '-'},
+        // E_p(r): the household's price index, p = XSHRPRIV ppriv + XSHRGOV pgov + XSHRSAVE psave (psave
+        // the invented v417, E_psave's), the deflator E_uA divides income by.
+        {2453, "ppriv", {}, {}, XSHRPRIV, {}, '-'},
+        {2454, "pgov", {}, {}, XSHRGOV, {}, '-'},
+        {2455, "v417", {}, {}, XSHRSAVE, {}, '-'},
         // E_ug(r): the government's utility (its own invented v54) is its spending per head deflated,
         // v54 = 1.6 (yg - v285 - pop) (yg the invented v286, E_qga's, and the price the invented
         // v285, E_ppriaf's); before, the invented v401 by 1.2 in place of pop, so that a real change

@@ -1,7 +1,12 @@
 // Module har_files: the file index and its lookups; attaching arrays and reading a header's values.
 #include "har/har_files.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <deque>
 #include <map>
+#include <set>
 #include <string>
 
 #include "base/fio/fio.hpp"
@@ -11,6 +16,7 @@
 #include "har/data_blocks_numeric.hpp"
 #include "har/data_blocks_v1_real.hpp"
 #include "har/har_unit_stream.hpp"
+#include "har/index_description.hpp"
 #include "har/putheaders_v1.hpp"
 #include "har/read_write_error_handler.hpp"
 
@@ -25,11 +31,24 @@ using termination::error_stop;
 using termination::prog_err_id;
 using termination::user_err_id;
 
+// A file as it was when it was indexed, and what its parse left behind besides the index.
+struct file_image {
+  std::string file_name;
+  fio::FileStamp stamp;          // the file when it was indexed
+  bool recent = false;           // changed too shortly before for its times to tell a later change
+  std::vector<std::byte> bytes;  // the whole file, when recent
+  std::int64_t start = 0;        // where the parse began
+  std::int64_t end_pos = 0;      // where it left the unit
+  std::string description;       // of the index the parse made
+  str error_file, error_header;  // the read reports' file and header texts it left
+};
+
 struct unit_state {
   std::shared_ptr<har_io::ByteStream> stream;
   bool attached = false;        // a test's stream, kept over a new index
   std::string file_name;        // of an attached stream
   std::vector<str> names;       // headers in file order, repeated names included
+  std::shared_ptr<const file_image> image;  // set while the index may be kept at the close
 };
 std::map<std::int32_t, unit_state>& units() {
   static std::map<std::int32_t, unit_state> u;
@@ -42,7 +61,116 @@ dict_str_header_index_ptr unit_dict(std::int32_t unitnr) {
   return index ? index->get(unit_key(unitnr)) : nullptr;
 }
 
+// Indexes of closed files, for the next opening of the same file. Only the index a parse made, left
+// exactly as it was made and held by no one else, is kept; it is given back only to the same file
+// (device and inode) of the same size and the same times of its last data and status changes, so
+// that a file written or replaced since (by this run or another program) is indexed afresh. A file
+// changed within the last seconds before it was indexed might change again without its times showing
+// it (they step coarsely on some systems): its bytes are kept and compared instead. The data read
+// unit switches between files many times in a run.
+struct kept_index {
+  std::shared_ptr<const file_image> image;
+  dict_str_header_index_ptr dict;
+  std::vector<str> names;
+};
+constexpr std::size_t kept_files = 16;
+constexpr std::size_t kept_bytes = std::size_t{64} << 20;  // the recent files' bytes kept at most
+constexpr std::int64_t default_recent_ns = std::int64_t{3} * 1000000000;
+std::int64_t recent_ns = default_recent_ns;
+std::deque<kept_index>& kept() {
+  static std::deque<kept_index> k;
+  return k;
+}
+// The files whose index has been dropped at a close: only a file opened again is worth keeping.
+std::set<std::string>& closed_files() {
+  static std::set<std::string> c;
+  return c;
+}
+
+// The unit's whole file into out (position 1 on); false when it cannot be read.
+bool read_whole_file(har_io::ByteStream& s, std::vector<std::byte>& out) {
+  const std::int64_t size = s.position() - 1 + s.remaining();
+  if (size < 0 || static_cast<std::size_t>(size) > kept_bytes) return false;
+  out.resize(static_cast<std::size_t>(size));
+  return s.seek(1) == 0 && s.read(out) == 0;
+}
+
+void keep(kept_index k) {
+  std::deque<kept_index>& all = kept();
+  all.push_back(std::move(k));
+  std::size_t bytes = 0;
+  for (const kept_index& e : all) bytes += e.image->bytes.size();
+  while (all.size() > kept_files || bytes > kept_bytes) {
+    bytes -= all.front().image->bytes.size();
+    all.pop_front();
+  }
+}
+
 }  // namespace
+
+bool take_kept_index(std::int32_t unitnr) {
+  std::deque<kept_index>& all = kept();
+  if (all.empty()) return false;
+  unit_state& u = units()[unitnr];
+  if (u.attached) return false;
+  const std::string name = fio::unit_name(unitnr);
+  auto it = std::find_if(all.begin(), all.end(), [&](const kept_index& k) { return k.image->file_name == name; });
+  if (it == all.end()) return false;
+  auto stream = std::make_shared<har_io::UnitStream>(unitnr);
+  const std::int64_t start = stream->position();
+  const file_image& was = *it->image;
+  fio::FileStamp stamp;
+  bool same = was.start == start && fio::file_stamp(unitnr, stamp) && stamp == was.stamp;
+  if (same && was.recent) {
+    static std::vector<std::byte> now;
+    same = read_whole_file(*stream, now) && now.size() == was.bytes.size() &&
+           std::memcmp(now.data(), was.bytes.data(), now.size()) == 0;
+  }
+  if (!same) {
+    all.erase(it);
+    stream->seek(start);
+    return false;
+  }
+  kept_index k = std::move(*it);
+  all.erase(it);
+  if (!index) index = std::make_shared<m_dict_str_dict_str_header_index::dict_str_dict_str_header_index>(std::nullopt, std::nullopt);
+  const str key = unit_key(unitnr);
+  if (index->haskey(key)) index->del(key);
+  index->set(key, k.dict);
+  u.names = std::move(k.names);
+  u.stream = stream;
+  u.image = k.image;
+  stream->seek(k.image->end_pos);
+  read_write_error_handler::filename = k.image->error_file;
+  read_write_error_handler::headname = k.image->error_header;
+  return true;
+}
+
+void may_keep_index(std::int32_t unitnr, std::int64_t start) {
+  unit_state& u = units()[unitnr];
+  dict_str_header_index_ptr d = unit_dict(unitnr);
+  if (u.attached || !u.stream || !d || d->size() == 0) return;
+  std::string name = fio::unit_name(unitnr);
+  if (!closed_files().contains(name)) return;
+  auto image = std::make_shared<file_image>();
+  image->file_name = std::move(name);
+  image->start = start;
+  image->end_pos = u.stream->position();
+  image->error_file = read_write_error_handler::filename;
+  image->error_header = read_write_error_handler::headname;
+  if (!fio::file_stamp(unitnr, image->stamp)) return;
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const std::int64_t since = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec - recent_ns;
+  image->recent = image->stamp.modified_ns >= since || image->stamp.changed_ns >= since;
+  if (image->recent) {
+    const bool read = read_whole_file(*u.stream, image->bytes);
+    u.stream->seek(image->end_pos);
+    if (!read) return;
+  }
+  har_index_description::describe(*d, u.names, image->description);
+  u.image = std::move(image);
+}
 
 void ensure_har_file_index(std::int32_t unitnr) {
   if (!index) index = std::make_shared<m_dict_str_dict_str_header_index::dict_str_dict_str_header_index>(std::nullopt, std::nullopt);
@@ -51,6 +179,7 @@ void ensure_har_file_index(std::int32_t unitnr) {
   index->set(key, std::make_shared<dict_str_header_index>(20, "HINDEX", true));
   unit_state& u = units()[unitnr];
   u.names.clear();
+  u.image.reset();
   if (!u.attached) u.stream = std::make_shared<har_io::UnitStream>(unitnr);
 }
 
@@ -69,11 +198,25 @@ void add_header_to_har_file(std::int32_t unitnr, const header_index_types::heade
 }
 
 void remove_har_file_index(std::int32_t unit) {
-  units().erase(unit);
+  kept_index k;
+  if (auto it = units().find(unit); it != units().end()) {
+    k.image = std::move(it->second.image);
+    k.names = std::move(it->second.names);
+    if (!it->second.attached) closed_files().insert(fio::unit_name(unit));
+    units().erase(it);
+  }
   if (!index) return;
   const str key = unit_key(unit);
+  if (k.image) k.dict = index->get(key);
   if (index->haskey(key)) index->del(key);
   if (index->size() == 0) index.reset();
+  if (!k.dict || k.dict.use_count() != 1) return;
+  // Kept only when the index is still exactly the one the parse made: a read that left an array
+  // attached, a header added, a record someone still holds all show in the description.
+  static std::string now;
+  now.clear();
+  har_index_description::describe(*k.dict, k.names, now);
+  if (now == k.image->description) keep(std::move(k));
 }
 
 void get_header_index(std::int32_t unitnr, std::string_view header, header_index_types::header_index_ptr& hindex,
@@ -193,7 +336,12 @@ header_info_types::header_info_ptr subheader_on_file(std::int32_t unitnr, std::s
 void reset_for_tests() {
   index.reset();
   units().clear();
+  kept().clear();
+  closed_files().clear();
+  recent_ns = default_recent_ns;
 }
+
+void set_recent_window_for_tests(std::int64_t ns) { recent_ns = ns; }
 
 }  // namespace har_files
 

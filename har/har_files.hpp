@@ -22,8 +22,18 @@ inline std::shared_ptr<m_dict_str_dict_str_header_index::dict_str_dict_str_heade
 void ensure_har_file_index(std::int32_t unitnr);
 // Stores the header under its header_name (replacing a record of that name).
 void add_header_to_har_file(std::int32_t unitnr, const header_index_types::header_index_ptr& hindex);
-// Drops the unit's header dictionary and records; a unit without one is passed over.
+// Drops the unit's header dictionary and records; a unit without one is passed over. An index
+// may_keep_index allowed is kept for the file's next opening while it is still exactly as its parse
+// made it.
 void remove_har_file_index(std::int32_t unit);
+// After the unit's file was indexed from position start, with nothing reported: when a file of the
+// name has been closed before, its index may be kept when the unit is closed (the file's bytes are
+// taken now).
+void may_keep_index(std::int32_t unitnr, std::int64_t start);
+// Gives the unit the index kept from an earlier opening of the same file name when the file now
+// holds the same bytes, and leaves the unit's position and the read reports' texts where the
+// parse left them; false (the unit as it was) otherwise.
+bool take_kept_index(std::int32_t unitnr);
 // The record of a header (name trimmed). With should_generate a missing header is created; a name
 // longer than four characters gets the file name "X" and three bytes 128 + parts of the count of
 // headers before it. Stops: "Unit not in Index", "Header <name> not on file".
@@ -69,8 +79,11 @@ std::string unit_access(std::int32_t unitnr);
 // unit_access(unitnr) == "STREAM", without the inquiry's text.
 bool stream_unit(std::int32_t unitnr);
 
-// Forgets every index and stream (tests only).
+// Forgets every index and stream, and every kept index (tests only).
 void reset_for_tests();
+// How shortly before its indexing a file's change makes its kept index depend on its bytes rather
+// than its times (3 s; tests only).
+void set_recent_window_for_tests(std::int64_t ns);
 
 }  // namespace har_files
 

@@ -28,6 +28,10 @@ using m_str::str;
 using read_write_error_handler::check_read;
 namespace msg = read_write_error_handler;
 
+// Set when a parse reports a set's element status given two ways (the index is then not kept, so
+// that each indexing of the file reports it).
+bool set_status_reported = false;
+
 // A fatal problem: the report, and the parse abandoned should the run go on.
 [[noreturn]] void fail(std::string_view routine, std::string_view text, std::int32_t type) {
   termination::error_stop(routine, text, type);
@@ -180,6 +184,7 @@ std::int32_t parse_set_el_v1(har_io::ByteStream& s, header_index_ptr& hindex, he
         const std::size_t v = static_cast<std::size_t>(j);
         if (dims[v] != dims[u]) fail(caller, "Two sets with different different number of elements", termination::prog_err_id);
         if (argstatus[v] != st) {
+          set_status_reported = true;
           kq_output::kq_to_out('t', 0, " Set '", trim_right(setnames[u]),
                                "' on File was defined multiple times but elements status is inconsistent");
           kq_output::kq_to_out('t', 0, " Program will continue but you might want to investigate Header '", hx.header_name,
@@ -424,12 +429,14 @@ void parse_next_header(std::int32_t unitnr, header_index_ptr& hindex, bool& at_e
 }
 
 void create_har_file_index(std::int32_t unit) {
+  if (har_files::take_kept_index(unit)) return;
   har_files::ensure_har_file_index(unit);
   har_io::ByteStream& s = *har_files::unit_stream(unit);
   const std::int64_t p = s.position();
   const std::int64_t size = p - 1 + s.remaining();
   bool at_end = p >= size;
   bool duplicates = false;
+  set_status_reported = false;
   try {
     while (!at_end) {
       header_index_ptr h;
@@ -443,8 +450,12 @@ void create_har_file_index(std::int32_t unit) {
       }
     }
   } catch (const block_abandoned&) {
+    return;
   }
-  if (duplicates) warn_duplicate_headers(unit);
+  if (duplicates)
+    warn_duplicate_headers(unit);
+  else if (!set_status_reported)
+    har_files::may_keep_index(unit, p);
 }
 
 void transfer_header(std::string_view header, std::int32_t inunit, std::int32_t outunit) {

@@ -39,10 +39,18 @@ class CandidateQueue {
     heap_.clear();
     members_ = 0;
   }
-  void push(float key, std::int32_t column, std::uint64_t seq) {
+  // A new member; it takes the place of a skipped entry at the top when there is one (one sift instead of the
+  // pop that would drop that entry and the push). An entry is live as for top().
+  void push(float key, std::int32_t column, std::uint64_t seq, const std::vector<std::int8_t>& where, std::int8_t in,
+            const std::vector<std::uint64_t>& ticket) {
+    ++members_;
+    if (!heap_.empty() && !live(heap_.front(), where, in, ticket)) {
+      heap_.front() = {key, column, seq};
+      sift_down(0);
+      return;
+    }
     heap_.push_back({key, column, seq});
     sift_up(heap_.size() - 1);
-    ++members_;
   }
   // The first member, the skipped entries above it dropped; nullptr when there is none. An entry is live while
   // its column is in this queue (where(j) == in) under the same arrival number (ticket(j) == seq).
@@ -51,6 +59,12 @@ class CandidateQueue {
 
  private:
   static bool earlier(const Entry& a, const Entry& b) { return a.key < b.key || (a.key == b.key && a.seq < b.seq); }
+  // An entry is live while its column is in this queue (where(j) == in) under the same arrival number.
+  static bool live(const Entry& e, const std::vector<std::int8_t>& where, std::int8_t in,
+                   const std::vector<std::uint64_t>& ticket) {
+    const auto j = static_cast<std::size_t>(e.column);
+    return where[j] == in && ticket[j] == e.seq;
+  }
   void sift_up(std::size_t i) {
     const Entry e = heap_[i];
     while (i > 0) {
@@ -208,10 +222,7 @@ constexpr std::int8_t in_none = 0, in_known = 1, in_aux = 2;
 const CandidateQueue::Entry* CandidateQueue::top(const std::vector<std::int8_t>& where,
                                                  std::int8_t in,
                                                  const std::vector<std::uint64_t>& ticket) {
-  auto live = [&](const Entry& e) {
-    const auto j = static_cast<std::size_t>(e.column);
-    return where[j] == in && ticket[j] == e.seq;
-  };
+  auto live = [&](const Entry& e) { return CandidateQueue::live(e, where, in, ticket); };
   if (heap_.size() > 1024 && static_cast<std::int64_t>(heap_.size()) > 4 * members_) {
     heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e); }), heap_.end());
     if (heap_.size() > 1)
@@ -337,7 +348,7 @@ void Search::put_in_known(std::int32_t j) {
   const auto k = static_cast<std::size_t>(j);
   ticket_[k] = ++arrivals_;
   queue_of_[k] = in_known;
-  known_queue_.push(piv_costs_(j).cost, j, arrivals_);
+  known_queue_.push(piv_costs_(j).cost, j, arrivals_, queue_of_, in_known, ticket_);
 }
 
 // Column j joins the touched columns at the end of those of its entry count.

@@ -14,6 +14,7 @@
 #include "lu/lu_work.hpp"
 #include "lu/m_ma50flo.hpp"
 #include "lu/ma48_record.hpp"
+#include "lu/ma50flo_types.hpp"
 #include "lu/mc13d.hpp"
 #include "lu/mc21_methods.hpp"
 #include "lu/rb_tree.hpp"
@@ -541,9 +542,10 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     }
   }
 
-  // The search's freed lists stay with the heap, not handed back to the system: the solve's work vectors and the
+  // The searches' lists go back from their pool to the heap, not to the system: the solve's work vectors and the
   // next analysis take that room again, where pages handed back would each be faulted in afresh. The peak is the
   // search's either way.
+  ma50flo_types::list_pool::release_unused();
 
   // 11. Reuse report and the minimum space.
   if (attempt_reuse) say(reuse_worked ? " ReUse of pivots successful" : " Only part of previous pivots have been reused");

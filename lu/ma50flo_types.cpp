@@ -1,11 +1,97 @@
 // Module ma50flo_types: capacity rule and allocation of the pivot search's lists.
 #include "lu/ma50flo_types.hpp"
 
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "lu/alloc_check.hpp"
 
 namespace ma50flo_types {
+
+namespace list_pool {
+
+namespace {
+
+// Arrays of 2^k bytes, k = least_class .. most_class, come from the free list of their size; larger ones straight
+// from the heap. A free array holds the next free one of its size in its first word.
+constexpr unsigned least_class = 3, most_class = 13;
+constexpr std::size_t chunk_bytes = std::size_t{1} << 16;  // below the heap's own mapping threshold
+
+struct Pool {
+  void* free[most_class + 1] = {};
+  std::vector<void*> chunks;
+  char* next = nullptr;   // the unused rest of the last chunk
+  std::size_t left = 0;
+  std::int64_t in_use = 0;  // arrays taken and not given back
+  ~Pool() {
+    if (in_use == 0) drop_chunks();
+  }
+  void drop_chunks() noexcept {
+    for (void* c : chunks) ::operator delete(c);
+    chunks.clear();
+    for (auto& f : free) f = nullptr;
+    next = nullptr;
+    left = 0;
+  }
+};
+
+Pool& pool() {
+  thread_local Pool p;
+  return p;
+}
+
+unsigned class_of(std::size_t bytes) {
+  unsigned k = least_class;
+  while ((std::size_t{1} << k) < bytes) ++k;
+  return k;
+}
+
+}  // namespace
+
+void* take(std::size_t bytes) {
+  const unsigned k = class_of(bytes);
+  if (k > most_class) return ::operator new(bytes);
+  Pool& p = pool();
+  void* a = p.free[k];
+  if (a != nullptr) {
+    std::memcpy(&p.free[k], a, sizeof(void*));
+  } else {
+    const std::size_t size = std::size_t{1} << k;
+    if (p.left < size) {
+      p.chunks.reserve(p.chunks.size() + 1);
+      p.next = static_cast<char*>(::operator new(chunk_bytes));
+      p.chunks.push_back(p.next);
+      p.left = chunk_bytes;
+    }
+    a = p.next;
+    p.next += size;
+    p.left -= size;
+  }
+  ++p.in_use;
+  return a;
+}
+
+void give(void* a, std::size_t bytes) noexcept {
+  const unsigned k = class_of(bytes);
+  if (k > most_class) {
+    ::operator delete(a);
+    return;
+  }
+  Pool& p = pool();
+  std::memcpy(a, &p.free[k], sizeof(void*));
+  p.free[k] = a;
+  --p.in_use;
+}
+
+void release_unused() noexcept {
+  Pool& p = pool();
+  if (p.in_use == 0) p.drop_chunks();
+}
+
+std::size_t held_bytes() noexcept { return pool().chunks.size() * chunk_bytes; }
+
+}  // namespace list_pool
 
 std::int32_t capacity_exponent(std::int64_t entries, std::string_view caller) {
   std::int32_t k = 1;

@@ -7,13 +7,31 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "base/core/farray.hpp"
 
 namespace ma50flo_types {
 
-// The array of one list: 1-based, value-initialised, owning; two words, so that a block's column and row records
-// stay small and few cache lines are touched per record in the simulated elimination.
+// The arrays of the lists, from a pool of the calling thread: one free list per power-of-two size, carved from
+// large chunks. A block's search makes and drops tens of thousands of small arrays (its vectors, the pivots' fill,
+// the rows' growth), which the pool hands out and takes back in a few instructions each, and the blocks of one
+// analysis take the room the blocks before them gave back. An array is given back on the thread that took it.
+namespace list_pool {
+// An array of at least `bytes` bytes, 8-byte aligned, contents undefined; nullptr never (a failure throws
+// std::bad_alloc).
+void* take(std::size_t bytes);
+// Gives back an array taken with the same size.
+void give(void* p, std::size_t bytes) noexcept;
+// Hands the pool's chunks back to the heap when none of its arrays is in use (the end of an analysis's searches).
+void release_unused() noexcept;
+// Bytes the thread's pool holds in chunks (for tests).
+std::size_t held_bytes() noexcept;
+}  // namespace list_pool
+
+// The array of one list: 1-based, value-initialised, owning (from the list pool); two words, so that a block's
+// column and row records stay small and few cache lines are touched per record in the simulated elimination.
 template <typename T>
 class List {
  public:
@@ -23,26 +41,40 @@ class List {
     if (this != &o) copy_from(o);
     return *this;
   }
-  List(List&&) noexcept = default;
-  List& operator=(List&&) noexcept = default;
+  List(List&& o) noexcept : p_(std::exchange(o.p_, nullptr)), n_(std::exchange(o.n_, 0)) {}
+  List& operator=(List&& o) noexcept {
+    if (this != &o) {
+      deallocate();
+      p_ = std::exchange(o.p_, nullptr);
+      n_ = std::exchange(o.n_, 0);
+    }
+    return *this;
+  }
+  ~List() { deallocate(); }
 
+  static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= 8);
   void allocate(std::int64_t n) {
-    p_ = n > 0 ? std::make_unique<T[]>(static_cast<std::size_t>(n)) : std::make_unique<T[]>(1);
+    const std::int64_t slots = std::max<std::int64_t>(n, 1);
+    T* const p = static_cast<T*>(list_pool::take(static_cast<std::size_t>(slots) * sizeof(T)));
+    std::fill(p, p + slots, T{});
+    deallocate();
+    p_ = p;
     n_ = std::max<std::int64_t>(n, 0);
   }
   void deallocate() {
-    p_.reset();
+    if (p_ != nullptr) list_pool::give(p_, static_cast<std::size_t>(std::max<std::int64_t>(n_, 1)) * sizeof(T));
+    p_ = nullptr;
     n_ = 0;
   }
   bool allocated() const { return p_ != nullptr; }
   std::int64_t size() const { return n_; }
-  T* data() { return p_.get(); }
-  const T* data() const { return p_.get(); }
+  T* data() { return p_; }
+  const T* data() const { return p_; }
   T& operator()(std::int64_t k) { return p_[static_cast<std::size_t>(k - 1)]; }
   const T& operator()(std::int64_t k) const { return p_[static_cast<std::size_t>(k - 1)]; }
-  void fill(const T& v) { std::fill(p_.get(), p_.get() + n_, v); }
-  FArrayView<T, 1> view() { return FArrayView<T, 1>(p_.get(), {FBounds{1, n_}}); }
-  FArrayView<const T, 1> view() const { return FArrayView<const T, 1>(p_.get(), {FBounds{1, n_}}); }
+  void fill(const T& v) { std::fill(p_, p_ + n_, v); }
+  FArrayView<T, 1> view() { return FArrayView<T, 1>(p_, {FBounds{1, n_}}); }
+  FArrayView<const T, 1> view() const { return FArrayView<const T, 1>(p_, {FBounds{1, n_}}); }
 
  private:
   void copy_from(const List& o) {
@@ -51,9 +83,9 @@ class List {
       return;
     }
     allocate(o.n_);
-    std::copy(o.p_.get(), o.p_.get() + o.n_, p_.get());
+    std::copy(o.p_, o.p_ + o.n_, p_);
   }
-  std::unique_ptr<T[]> p_;
+  T* p_ = nullptr;
   std::int64_t n_ = 0;
 };
 

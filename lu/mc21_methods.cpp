@@ -225,10 +225,37 @@ void karpsipserinits(const graph& g, FArray<std::int32_t, 1>& unmatchedu, FArray
                        std::string_view("%"));
 }
 
+namespace {
+
+// The rows (or columns) that have been given a root since the last clear (a superset of those with a root now), as
+// bits: the steps between the searches' phases visit them in increasing order, as a scan of all would, without
+// reading those that no tree reached.
+class RowSet {
+ public:
+  explicit RowSet(std::int32_t rows) : bits_((static_cast<std::size_t>(std::max(rows, 0)) + 64) / 64, 0) {}
+  void mark(std::int32_t r) { bits_[static_cast<std::size_t>(r) / 64] |= std::uint64_t{1} << (r % 64); }
+  void clear() { std::fill(bits_.begin(), bits_.end(), 0); }
+  // f(r) for every marked row r, in increasing order; f may mark only the row it is given.
+  template <typename F>
+  void each(F&& f) const {
+    for (std::size_t w = 0; w < bits_.size(); ++w) {
+      for (std::uint64_t word = bits_[w]; word != 0; word &= word - 1)
+        f(static_cast<std::int32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word))));
+    }
+  }
+
+ private:
+  std::vector<std::uint64_t> bits_;
+};
+
+}  // namespace
+
 std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::int32_t& matched_rows) {
   const std::int32_t n = g.nrows;
   const std::int32_t nv = g.n;
   std::vector<std::int32_t> root, parent, flag, leaf, qf, qfnext, unmatchedu, nextunmatchedu;
+  RowSet rooted(n);          // rows given a root
+  RowSet rooted_columns(n);  // columns given a root
   try {
     const auto size = static_cast<std::size_t>(nv) + 1;
     root.assign(size, 0);
@@ -258,6 +285,7 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
     if (mate(x) == 0 && g.degree(x) > 0) {
       unmatchedu.push_back(x);
       at(root, x) = x;
+      rooted_columns.mark(x);
       qf.push_back(x);
     }
   }
@@ -275,9 +303,11 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
             if (!active(x)) continue;
             by_row(flag, y) = 1;
             at(root, y) = at(root, x);
+            rooted.mark(y - n);
             by_row(parent, y) = x;
             if (mate(y) != 0) {
               at(root, mate(y)) = at(root, x);
+              rooted_columns.mark(mate(y));
               qfnext.push_back(mate(y));
             } else {
               at(leaf, at(root, x)) = y;
@@ -293,12 +323,14 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
             if (by_row(flag, y) != 0) continue;
             by_row(flag, y) = 1;
             at(root, y) = at(root, x);
+            rooted.mark(y - n);
             by_row(parent, y) = x;
             if (mate(y) == 0) {
               at(leaf, at(root, x)) = y;
               break;
             }
             at(root, mate(y)) = at(root, x);
+            rooted_columns.mark(mate(y));
             qfnext.push_back(mate(y));
           }
         }
@@ -339,22 +371,27 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
     }
     qf.clear();
     if (q < rn / alpha) {
-      for (std::int32_t y = n + 1; y <= nv; ++y) {
-        if (at(root, y) == 0) continue;
+      rooted.each([&](std::int32_t r) {
+        const std::int32_t y = n + r;
+        if (at(root, y) == 0) return;
         by_row(flag, y) = 0;
         at(root, y) = 0;
-      }
-      for (std::int32_t x = 1; x <= n; ++x)
+      });
+      rooted.clear();
+      rooted_columns.each([&](std::int32_t x) {
         if (active(x)) at(root, x) = 0;
+      });
       for (const std::int32_t x : unmatchedu) {
         at(root, x) = x;
+        rooted_columns.mark(x);
         at(leaf, x) = 0;
         qf.push_back(x);
       }
       u_count = n;
     } else {
-      for (std::int32_t y = n + 1; y <= nv; ++y) {
-        if (at(root, y) == 0 || at(leaf, at(root, y)) == 0) continue;
+      rooted.each([&](std::int32_t r) {
+        const std::int32_t y = n + r;
+        if (at(root, y) == 0 || at(leaf, at(root, y)) == 0) return;
         by_row(flag, y) = 0;
         at(root, y) = 0;
         for (std::int32_t k = vtx[y + 1] - 1; k >= vtx[y]; --k) {
@@ -364,10 +401,11 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
           by_row(parent, y) = x;
           by_row(flag, y) = 1;
           at(root, mate(y)) = at(root, x);
+          rooted_columns.mark(mate(y));
           qf.push_back(mate(y));
           break;
         }
-      }
+      });
       u_count = n - static_cast<std::int64_t>(qf.size());
     }
   }

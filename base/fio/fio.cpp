@@ -650,6 +650,20 @@ int close_unchecked(int unit, CloseStatus status, std::string* iomsg) {
 
 bool is_connected(int unit) { return table().units.count(unit) != 0; }
 
+bool file_stamp(int unit, FileStamp& out) {
+  auto it = table().units.find(unit);
+  if (it == table().units.end() || it->second.kind != Kind::file || it->second.fd < 0) return false;
+  struct stat sb {};
+  if (::fstat(it->second.fd, &sb) != 0) return false;
+  auto ns = [](const struct timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  out.device = static_cast<std::uint64_t>(sb.st_dev);
+  out.inode = static_cast<std::uint64_t>(sb.st_ino);
+  out.size = static_cast<std::int64_t>(sb.st_size);
+  out.modified_ns = ns(sb.st_mtim);
+  out.changed_ns = ns(sb.st_ctim);
+  return true;
+}
+
 bool output_lost(int unit) {
   Table& t = table();
   auto it = t.units.find(unit);

@@ -94,6 +94,18 @@ std::string unit_name(int unit);
 bool stream_unit(int unit);
 FileInquiry inquire_file(std::string_view name);
 bool is_connected(int unit);
+// What the system says of the file open on a unit now: which file it is, its size and the times of
+// its last change of data and of status (nanoseconds since 1970).
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = -1;
+  std::int64_t modified_ns = 0;
+  std::int64_t changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// False when no file is open on the unit or the system cannot tell.
+bool file_stamp(int unit, FileStamp& out);
 // Whether what the run writes on the unit will not reach its file: the system refused its data, or it
 // is a result whose name is also an input of the run (protect_input) or that the run yields
 // (yield_result), dropped at the end.

@@ -74,6 +74,37 @@ TEST_F(Ma50floMethods, ListsGetTheNextPowerOfTwoAbove) {
   EXPECT_EQ(status_of([] { capacity_exponent(std::int64_t{1} << 30, "TEST"); }), 1);
 }
 
+
+// The lists' arrays come from a pool that takes them back: an array given back is handed out again for its size,
+// zeroed as a fresh one, and the pool's chunks go back to the heap only once no array of it is in use.
+TEST_F(Ma50floMethods, PooledArraysAreZeroedAgainAndKeptWhileInUse) {
+  List<std::int32_t> a;
+  a.allocate(16);
+  std::int32_t* const first = a.data();
+  a.fill(7);
+  a.deallocate();
+  a.allocate(9);  // the same size of array: the one given back
+  EXPECT_EQ(a.data(), first);
+  for (std::int64_t k = 1; k <= a.size(); ++k) EXPECT_EQ(a(k), 0) << k;
+  List<float> big;
+  big.allocate(1 << 16);  // beyond the pool's sizes: straight from the heap, zeroed too
+  EXPECT_EQ(big(1 << 16), 0.0F);
+  big.deallocate();
+  a(3) = 5;
+  list_pool::release_unused();  // a is in use: its chunk stays
+  EXPECT_GT(list_pool::held_bytes(), 0U);
+  EXPECT_EQ(a(3), 5);
+  List<std::int32_t> copy = a;  // copies are arrays of their own
+  List<std::int32_t> moved = std::move(a);
+  EXPECT_FALSE(a.allocated());
+  EXPECT_NE(copy.data(), moved.data());
+  EXPECT_EQ(copy(3), 5);
+  EXPECT_EQ(moved(3), 5);
+  copy.deallocate();
+  moved.deallocate();
+  list_pool::release_unused();
+  EXPECT_EQ(list_pool::held_bytes(), 0U);
+}
 TEST_F(Ma50floMethods, BuildingSortsColumnsAndOrdersRowsByColumn) {
   auto b = build(3, {{{3, 30.0F}, {1, 10.0F}, {2, 20.0F}}, {{2, 5.0F}}, {{3, -1.0F}, {1, 2.0F}}});
   const ivec_p& c1 = b.cols(1);

@@ -2,6 +2,7 @@
 // greedy stage, the augmenting search and agreement with mc21a's structural rank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,154 @@
 using lu_test::Pattern;
 
 namespace {
+
+// The augmenting search as it stood before its steps between phases visited only the rows and columns that trees
+// reached (every vertex scanned each time), kept as the oracle of the order test below.
+constexpr std::int32_t alpha = 5;  // bottom-up levels once the frontier exceeds the unvisited rows / alpha
+std::int32_t frozen_ms_bfs_graft(const graphgenbp::graph& g, FArray<std::int32_t, 1>& mate, std::int32_t& matched_rows) {
+  const std::int32_t n = g.nrows;
+  const std::int32_t nv = g.n;
+  std::vector<std::int32_t> root, parent, flag, leaf, qf, qfnext, unmatchedu, nextunmatchedu;
+  root.assign(static_cast<std::size_t>(nv) + 1, 0);
+  parent.assign(static_cast<std::size_t>(n) + 1, 0);
+  flag.assign(static_cast<std::size_t>(n) + 1, 0);
+  leaf.assign(static_cast<std::size_t>(n) + 1, 0);
+  auto at = [](std::vector<std::int32_t>& v, std::int32_t i) -> std::int32_t& { return v[static_cast<std::size_t>(i)]; };
+  // A row vertex y (n < y <= nv) of an array of the rows.
+  auto by_row = [n](std::vector<std::int32_t>& v, std::int32_t y) -> std::int32_t& {
+    return v[static_cast<std::size_t>(y - n)];
+  };
+  // The neighbours of a column vertex x are n + col_adj[k], of a row vertex y row_adj[k], k = vtx[v] .. vtx[v + 1] - 1.
+  const std::int32_t* const vtx = g.vtx_pointer.data() - 1;
+  const std::int32_t* const col_adj = g.column_rows;
+  const std::int32_t* const row_adj = g.endv.data() - 1 - g.m / 2;
+  // x is a column vertex of an active tree: it has a root, and that root has found no unmatched row yet.
+  auto active = [&](std::int32_t x) { return at(root, x) != 0 && at(leaf, at(root, x)) == 0; };
+
+  for (std::int32_t x = 1; x <= n; ++x) {
+    if (mate(x) == 0 && g.degree(x) > 0) {
+      unmatchedu.push_back(x);
+      at(root, x) = x;
+      qf.push_back(x);
+    }
+  }
+  std::int64_t u_count = n;  // estimate of unvisited row vertices
+
+  while (true) {
+    // Breadth-first search from every frontier vertex at once, one level at a time.
+    while (!qf.empty()) {
+      qfnext.clear();
+      if (static_cast<std::int64_t>(qf.size()) > u_count / alpha) {
+        for (std::int32_t y = n + 1; y <= nv; ++y) {
+          if (by_row(flag, y) != 0) continue;
+          for (std::int32_t k = vtx[y + 1] - 1; k >= vtx[y]; --k) {
+            const std::int32_t x = row_adj[k];
+            if (!active(x)) continue;
+            by_row(flag, y) = 1;
+            at(root, y) = at(root, x);
+            by_row(parent, y) = x;
+            if (mate(y) != 0) {
+              at(root, mate(y)) = at(root, x);
+              qfnext.push_back(mate(y));
+            } else {
+              at(leaf, at(root, x)) = y;
+            }
+            break;
+          }
+        }
+      } else {
+        for (const std::int32_t x : qf) {
+          if (at(leaf, at(root, x)) != 0) continue;
+          for (std::int32_t k = vtx[x]; k < vtx[x + 1]; ++k) {
+            const std::int32_t y = n + col_adj[k];
+            if (by_row(flag, y) != 0) continue;
+            by_row(flag, y) = 1;
+            at(root, y) = at(root, x);
+            by_row(parent, y) = x;
+            if (mate(y) == 0) {
+              at(leaf, at(root, x)) = y;
+              break;
+            }
+            at(root, mate(y)) = at(root, x);
+            qfnext.push_back(mate(y));
+          }
+        }
+      }
+      u_count -= static_cast<std::int64_t>(qfnext.size());
+      std::swap(qf, qfnext);
+    }
+
+    // Augment along the path of every tree that reached an unmatched row.
+    bool augmented = false;
+    nextunmatchedu.clear();
+    for (const std::int32_t r : unmatchedu) {
+      std::int32_t y = at(leaf, r);
+      if (y == 0) {
+        nextunmatchedu.push_back(r);
+        continue;
+      }
+      augmented = true;
+      while (y != 0) {
+        const std::int32_t x = by_row(parent, y);
+        const std::int32_t next = mate(x);
+        mate(y) = x;
+        mate(x) = y;
+        y = next;
+      }
+    }
+    std::swap(unmatchedu, nextunmatchedu);
+    if (!augmented) break;
+
+    // Graft the rows of used-up trees onto the active trees, or start every tree afresh.
+    std::int64_t q = 0, rn = 0;
+    for (std::int32_t v = 1; v <= nv; v += 100) {
+      if (v <= n) {
+        if (active(v)) ++q;
+      } else if (at(root, v) != 0 && at(leaf, at(root, v)) != 0) {
+        ++rn;
+      }
+    }
+    qf.clear();
+    if (q < rn / alpha) {
+      for (std::int32_t y = n + 1; y <= nv; ++y) {
+        if (at(root, y) == 0) continue;
+        by_row(flag, y) = 0;
+        at(root, y) = 0;
+      }
+      for (std::int32_t x = 1; x <= n; ++x)
+        if (active(x)) at(root, x) = 0;
+      for (const std::int32_t x : unmatchedu) {
+        at(root, x) = x;
+        at(leaf, x) = 0;
+        qf.push_back(x);
+      }
+      u_count = n;
+    } else {
+      for (std::int32_t y = n + 1; y <= nv; ++y) {
+        if (at(root, y) == 0 || at(leaf, at(root, y)) == 0) continue;
+        by_row(flag, y) = 0;
+        at(root, y) = 0;
+        for (std::int32_t k = vtx[y + 1] - 1; k >= vtx[y]; --k) {
+          const std::int32_t x = row_adj[k];
+          if (!active(x)) continue;
+          at(root, y) = at(root, x);
+          by_row(parent, y) = x;
+          by_row(flag, y) = 1;
+          at(root, mate(y)) = at(root, x);
+          qf.push_back(mate(y));
+          break;
+        }
+      }
+      u_count = n - static_cast<std::int64_t>(qf.size());
+    }
+  }
+
+  std::int32_t matched = 0;
+  for (std::int32_t x = 1; x <= n; ++x)
+    if (mate(x) != 0) ++matched;
+  matched_rows = matched;
+  return matched;
+}
 
 class Mc21Interface : public test_support::RunCapture {
  protected:
@@ -203,12 +352,15 @@ TEST_F(Mc21Interface, SearchAloneReachesTheRankFromPoorStarts) {
               break;
             }
       }
-      std::int32_t rows = -1;
-      FArray<std::int32_t, 1> mate = matei;
+      std::int32_t rows = -1, frozen_rows = -1;
+      FArray<std::int32_t, 1> mate = matei, frozen_mate = matei;
       const std::int32_t got = graphgenbp::ms_bfs_graft(g, mate, rows);
       SCOPED_TRACE("seed " + std::to_string(seed) + " start " + std::to_string(start));
       EXPECT_EQ(got, rank);
       EXPECT_EQ(rows, rank);
+      // The same matching as the search that scanned every vertex between phases, pair for pair.
+      EXPECT_EQ(frozen_ms_bfs_graft(g, frozen_mate, frozen_rows), got);
+      for (std::int32_t v = 1; v <= 2 * n; ++v) ASSERT_EQ(mate(v), frozen_mate(v)) << "vertex " << v;
       for (std::int32_t j = 1; j <= n; ++j) {
         if (mate(j) == 0) continue;
         ASSERT_EQ(mate(mate(j)), j);

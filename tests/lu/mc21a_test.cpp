@@ -204,6 +204,66 @@ INSTANTIATE_TEST_SUITE_P(
                       Mc13Case{"duplicates", make(2, {{1, 1}, {1, 2}, {1, 2}, {2, 2}, {2, 2}}), {2, 1}, {1, 2}}),
     [](const auto& info) { return info.param.name; });
 
+// Every other element of `storage` (2 n long) from element `first` (0 or 1), as a view 1..n.
+FArrayView<std::int32_t, 1> every_other(std::vector<std::int32_t>& storage, std::int32_t n, std::size_t first) {
+  farray_detail::Layout<1> l;
+  l.lo = {1};
+  l.ext = {n};
+  l.stride = {2};
+  return FArrayView<std::int32_t, 1>(storage.data() + first, l);
+}
+
+// Through views whose elements do not lie one after another (the pattern, the results and the work columns taken
+// as every other element of interleaved storage) and through mc13e's separate work columns, the search gives what
+// it gives on contiguous arrays: the same order, blocks, count and inverse permutation.
+TEST(Mc13d, StridedViewsAndSeparateWorkColumnsGiveTheSameBlocks) {
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    const std::int32_t n = static_cast<std::int32_t>(4 + 71 * seed % 400);
+    Pattern p = lu_test::random_pattern(n, seed % 2 ? 0.9 : 2.5, false, 300 + seed);
+    for (std::int32_t j = 1; j <= n; ++j)
+      if (!p.has(j, j)) p.entries.push_back({j, j});
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const Blocks want = run_mc13d(p);
+    const auto rows = lu_test::compress(p);
+    const auto nz = static_cast<std::int32_t>(rows.index.size());
+    std::vector<std::int32_t> icn(2 * static_cast<std::size_t>(nz)), start(2 * static_cast<std::size_t>(n)),
+        len(2 * static_cast<std::size_t>(n));
+    for (std::int32_t k = 1; k <= nz; ++k) icn[2 * static_cast<std::size_t>(k) - 1] = rows.cindex()(k);
+    for (std::int32_t k = 1; k <= n; ++k) {
+      start[2 * static_cast<std::size_t>(k) - 1] = rows.cstart()(k);
+      len[2 * static_cast<std::size_t>(k) - 1] = rows.clen()(k);
+    }
+    auto as_const = [](FArrayView<std::int32_t, 1> v) { return FArrayView<const std::int32_t, 1>(v.data(), v.layout()); };
+    std::vector<std::int32_t> results(2 * static_cast<std::size_t>(n), -5), work(6 * static_cast<std::size_t>(n), -5);
+    farray_detail::Layout<2> wl;
+    wl.lo = {1, 1};
+    wl.ext = {n, 3};
+    wl.stride = {2, 2 * static_cast<std::int64_t>(n)};
+    std::int32_t num = -7;
+    mc13d(n, as_const(every_other(icn, nz, 1)), nz, as_const(every_other(start, n, 1)),
+          as_const(every_other(len, n, 1)), every_other(results, n, 0), every_other(results, n, 1), num,
+          FArrayView<std::int32_t, 2>(work.data(), wl));
+    ASSERT_EQ(num, want.num);
+    for (std::int32_t k = 1; k <= n; ++k) {
+      EXPECT_EQ(results[2 * static_cast<std::size_t>(k) - 2], want.ior(k)) << k;
+      EXPECT_EQ(work[2 * (static_cast<std::size_t>(n) + static_cast<std::size_t>(k)) - 2], want.iw(k, 2)) << k;
+    }
+    for (std::int32_t k = 1; k <= num; ++k) EXPECT_EQ(results[2 * static_cast<std::size_t>(k) - 1], want.ib(k)) << k;
+
+    FArray<std::int32_t, 1> ior(n), ib(n), lowl(n), numb(n), prev(n);
+    num = -7;
+    mc13e(n, rows.cindex(), nz, rows.cstart(), rows.clen(), ior.view(), ib.view(), num, lowl.view(), numb.view(),
+          prev.view());
+    ASSERT_EQ(num, want.num);
+    for (std::int32_t k = 1; k <= n; ++k) {
+      EXPECT_EQ(ior(k), want.ior(k)) << k;
+      EXPECT_EQ(numb(k), want.iw(k, 2)) << k;
+      EXPECT_EQ(lowl(k), n + 1) << k;
+    }
+    for (std::int32_t k = 1; k <= num; ++k) EXPECT_EQ(ib(k), want.ib(k)) << k;
+  }
+}
+
 TEST(Mc13d, EmptyOrderTouchesNothing) {
   const auto b = run_mc13d(Pattern{0, {}});
   EXPECT_EQ(b.num, 0);

@@ -27,6 +27,9 @@ TEST(FensynClosure, RolesByName) {
       {"pop", Role::population},       {"tms", Role::tax},          {"tfd_b", Role::tax},
       {"tfdghg", Role::tax},           {"d_ghgtax_gas", Role::tax}, {"c_SUBSIDY", Role::tax},
       {"afall", Role::technology},     {"aIr", Role::technology},   {"ams", Role::technology},
+      // The land-use nest's land-augmenting changes; the land module's supply and demand are not.
+      {"p_alandc", Role::technology},  {"p_alandc_com", Role::technology}, {"p_aglandsupply", Role::endogenous},
+      {"p_agrildem", Role::endogenous},
       {"pgdpwrld", Role::numeraire},   {"pfactwld", Role::numeraire},
       {"endwslack", Role::slack},      {"slck_affood", Role::slack}, {"tradslack", Role::slack},
       {"dppriv", Role::preference},    {"d_lfor", Role::endowment}, {"p_asymptote", Role::endowment},
@@ -387,6 +390,9 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByBlock) {
       // which no row of its equation reaches, by count as by block.
       {"a tax explained on part of its elements", {{"qo", {1}}, {"tgd", {1}}}, {{"E_qo", {1}}, {"E_tgd", {2}}}, 2,
        {{2, {3}}}, {{2, {3}}}},
+      // So does a tax revenue change, which no role makes exogenous but nothing else determines.
+      {"a tax revenue change explained on part of its elements", {{"qo", {1}}, {"del_taxrfu", {1}}},
+       {{"E_qo", {1}}, {"E_del_taxrfu1", {2}}}, 2, {{2, {3}}}, {{2, {3}}}},
   };
   for (const Case& c : cases) {
     fensyn::Simulation s = simulation_of(c.vars, c.eqs);

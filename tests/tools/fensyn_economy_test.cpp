@@ -87,9 +87,9 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
 // An invented term that shares a row with that row's own variable and enters no other row is a
 // column the closure cannot determine: the count keeps it endogenous and the repair makes it
 // exogenous (or the row's own variable) in its place. These rows held such terms: the household's
-// indices (E_uelas v277, E_dpav v278 to v280, E_p v282 and v283) and the private domestic purchase
-// tax power (E_tpdB v295 and v296); their records are FENMOR's terms now, on variables other rows
-// determine, or enter nothing.
+// indices (E_uelas v277, E_dpav v278 to v280, E_p v282 and v283), the private domestic purchase
+// tax power (E_tpdB v295 and v296) and the food shift (E_ffap v289); their records are FENMOR's
+// terms now, on variables other rows determine, or enter nothing.
 TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
   fensyn::Database db = database(1);
   db.simulation = fensyn::simulation(placed(), db, store());
@@ -105,11 +105,14 @@ TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
   for (const fensyn::EquationData& e : s.equations)
     for (const fensyn::BlockData& b : e.blocks) {
       const std::string& name = s.variables.at(static_cast<std::size_t>(b.variable - 1)).name;
-      if (b.generic && !b.own && enters(b) && fensyn::invented(name) && reached[b.variable].size() == 1) alone[e.name].push_back(name);
+      // A row's own term: an entry of 1 or -1 on a variable over the row's sets (E_ffap's ffap).
+      const bool own = b.own || (b.coef == 0 && std::fabs(b.constant) == 1.0F && b.var_pos.empty() && b.extra_sets.empty() &&
+                                 s.variables.at(static_cast<std::size_t>(b.variable - 1)).sets == e.sets);
+      if (b.generic && !own && enters(b) && fensyn::invented(name) && reached[b.variable].size() == 1) alone[e.name].push_back(name);
     }
   // The check finds such terms where they are left (E_pr's invented v244 and v245).
   EXPECT_EQ(alone["E_pr"], (std::vector<std::string>{"v244", "v245"}));
-  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB"}) {
+  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB", "E_ffap"}) {
     EXPECT_TRUE(std::any_of(s.equations.begin(), s.equations.end(), [&](const fensyn::EquationData& e) { return e.name == eq; })) << eq;
     EXPECT_TRUE(alone[eq].empty()) << eq << " " << alone[eq].front();
   }
@@ -215,6 +218,82 @@ TEST_F(FensynConditionReady, TheRepairFixesNoPartOfThePrivateUtility) {
   const std::string line = made_exogenous(shared);
   ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
   for (const char* v : {" u ", " up ", " uepriv ", " dpsum "}) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
+}
+
+// The greenhouse-gas block's standard closure (--standard-emissions), before any run: the
+// emission levels of the targets' groups, the sums over the gases, the activities' own emissions
+// and the abatement's changes are endogenous (their rows make them), and the emissions of use are
+// exogenous exactly where there is no flow: an endowment that households or the government buy, or
+// that is imported. By default the count fixes the levels, the only unknowns of their rows, and the
+// repair frees them again in place of as many columns of the economy.
+TEST(FensynStandardEmissions, TheCountKeepsTheLevelsAndFixesTheFlowsThereAreNot) {
+  fensyn::Sizes sizes;
+  sizes.standard_emissions = true;
+  fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
+  db.simulation = fensyn::simulation(placed(), db, store());
+  db.simulation.standard_emissions = true;
+  db.simulation.run_sizes = fensyn::formula_set_sizes(fensyn::work_out_formula_sets(placed(), db), db);
+  fensyn::make_homogeneous(db.simulation, db);
+  const std::vector<fensyn::Exogenous> closure = fensyn::role_exogenous(db.simulation, db);
+  auto exogenous = [&](const std::string& name) -> const fensyn::Exogenous* {
+    for (const fensyn::Exogenous& x : closure)
+      if (db.simulation.variables.at(static_cast<std::size_t>(x.variable - 1)).name == name) return &x;
+    return nullptr;
+  };
+  for (const char* v : {"p_EMIS_DF", "p_EMIS_G1", "p_EMIS_G2", "p_EMIS_G3", "p_EMISR_T", "p_EMISETR_T", "xghg_g", "xghgd_g",
+                        "xghgm_g", "actghg", "c_CEMAC", "c_MACC", "c_SUBSLACK", "xghg", "aghgg"}) {
+    EXPECT_TRUE(std::any_of(db.simulation.variables.begin(), db.simulation.variables.end(),
+                            [&](const fensyn::VariableData& x) { return x.name == v; }))
+        << v;
+    EXPECT_EQ(exogenous(v), nullptr) << v;
+  }
+  // The technology and the taxes keep their roles.
+  for (const char* v : {"aghgge", "c_SUBSIDY", "d_ghgtax_gas1"}) EXPECT_NE(exogenous(v), nullptr) << v;
+  // The flows that are not: components (1-based, gas fastest) over gases, fuels, users, regions.
+  constexpr std::int32_t kEndowments = 6;
+  const std::vector<std::string>& endowments = db.set(kEndowments).elements;
+  for (const char* v : {"xghgd", "xghgm"}) {
+    const fensyn::Exogenous* x = exogenous(v);
+    ASSERT_NE(x, nullptr) << v;
+    const fensyn::VariableData& var = db.simulation.variables.at(static_cast<std::size_t>(x->variable - 1));
+    ASSERT_EQ(var.sets.size(), 4u);
+    const std::int32_t ng = db.size(var.sets[0]), nf = db.size(var.sets[1]), nu = db.size(var.sets[2]), nr = db.size(var.sets[3]);
+    std::vector<std::int32_t> want;
+    for (std::int32_t k = 0; k < ng * nf * nu * nr; ++k) {
+      const std::string& fuel = db.set(var.sets[1]).elements.at(static_cast<std::size_t>(k / ng % nf));
+      const std::string& user = db.set(var.sets[2]).elements.at(static_cast<std::size_t>(k / (ng * nf) % nu));
+      const bool endowment = std::find(endowments.begin(), endowments.end(), fuel) != endowments.end();
+      if (endowment && (std::string(v) == "xghgm" || user == "hh" || user == "gov")) want.push_back(k + 1);
+    }
+    EXPECT_FALSE(want.empty()) << v;
+    EXPECT_EQ(x->components, want) << v;
+  }
+  // The targets' gas weight is a share.
+  constexpr std::int32_t kGasWeight = 1068;
+  for (float z : db.coef(kGasWeight).reals) EXPECT_TRUE(z > 0.0F && z < 1.0F) << z;
+}
+
+// The road on that database (run, repair): the repair gives up no column of the emission block and
+// frees none, and the run after it ends with status 0.
+class FensynStandardEmissionsRun : public fensyn_fixtures::FilesTest {};
+
+TEST_F(FensynStandardEmissionsRun, TheRepairLeavesTheEmissionBlockAlone) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-emissions", {"--standard-emissions"});
+  ASSERT_EQ(test_support::load_run(shared, "step").status, 1);
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  const std::string repair = file_bytes(shared + "/repair.out");
+  for (const char* line : {"made exogenous: ", "made endogenous: "}) {
+    const std::size_t at = repair.find(line);
+    ASSERT_NE(at, std::string::npos) << repair;
+    const std::string changed = repair.substr(at, repair.find('\n', at) - at) + ",";
+    for (const char* v : {"xghg", "xghgd", "xghgm", "xghg_g", "xghgd_g", "xghgm_g", "actghg", "aghgg", "d_EI", "c_CEMAC",
+                          "c_MACCtax", "c_MACC", "c_SUBSLACK", "p_EMIS_SHK", "p_EMIS_DF", "p_EMIS_G1", "p_EMIS_G2",
+                          "p_EMIS_G3", "ETAXREVD", "ETAXREVM", "c_GHGTAXREVD", "c_GHGTAXREVM", "d_ghgtax_gasg"})
+      EXPECT_EQ(changed.find(" " + std::string(v) + " "), std::string::npos) << v << ": " << changed;
+  }
+  const std::string d = dir.file("after");
+  fensyn_fixtures::copy_ready(shared, d);
+  EXPECT_EQ(test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"}).status, 0);
 }
 
 }  // namespace

@@ -497,20 +497,23 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
 }
 
 // Every column of the scaled inverse solved (one solve a row, some 0.4 s at scale 1): the estimate is a
-// lower bound that meets the largest column here with the block of two. The single vector stops at
-// another row of c3 in the same region, within 1e-4 of the largest (E_qc(c3,r2) in place of
-// E_c1_cr(c3,r2)).
+// lower bound that meets the largest column here (at E_c1_cr(c3,r2)) with a block of three. The single
+// vector stops at 0.77 of it and the block of two at 0.95 (before the land-augmenting changes were
+// technology, on a database whose largest column lay elsewhere, the block of two met it and the single
+// vector came within 1e-4).
 TEST_F(LhscondReady, TheEstimateMeetsTheLargestColumnOfTheInverse) {
   const Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
-  const lhscond::Report one = lhscond::condition_report(a, 1), two = lhscond::condition_report(a, 2, true);
-  const double exact = two.exact_scaled_inverse_norm;
+  const lhscond::Report one = lhscond::condition_report(a, 1), two = lhscond::condition_report(a, 2),
+                        three = lhscond::condition_report(a, 3, true);
+  const double exact = three.exact_scaled_inverse_norm;
   EXPECT_GE(exact, 1.0);
-  EXPECT_EQ(two.exact_worst_row, two.worst_row);
-  for (const auto& [r, below] : {std::pair{&one, 1e-4}, std::pair{&two, 1e-9}}) {
+  EXPECT_EQ(three.exact_worst_row, three.worst_row);
+  for (const auto& [r, below] : {std::pair{&one, 0.3}, std::pair{&two, 0.1}, std::pair{&three, 1e-9}}) {
     EXPECT_LE(r->scaled_inverse_norm, exact * (1 + 1e-9));
     EXPECT_GE(r->scaled_inverse_norm, exact * (1 - below));
   }
-  EXPECT_LE(two.condition, two.exact_condition * (1 + 1e-9));
+  EXPECT_LE(three.condition, three.exact_condition * (1 + 1e-9));
+  EXPECT_GE(three.condition, two.condition);
   EXPECT_GE(two.condition, one.condition);
 }
 

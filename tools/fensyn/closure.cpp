@@ -16,8 +16,13 @@
 namespace fensyn {
 namespace {
 
+// The greenhouse-gas block's equations, E_xghgtot to E_toghg.
+constexpr std::int32_t kFirstGasEquation = 316, kLastGasEquation = 378;
+
 bool starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool ends(std::string_view s, std::string_view p) { return s.size() >= p.size() && s.substr(s.size() - p.size()) == p; }
+
+bool gas_equation(const EquationData& e) { return e.number >= kFirstGasEquation && e.number <= kLastGasEquation; }
 
 // The tax rates by their stems: output, export, import and source-specific import taxes, the
 // taxes on firms', private and government purchases, on endowments, income, and the food budget's.
@@ -206,6 +211,8 @@ Role role_of(std::string_view n) {
   if (tax_rate(n) || starts(n, "d_ghgtax") || n == "d_NOMCTAX" || n == "MACCtax0" || n == "c_SUBSIDY") return Role::tax;
   // Technical change: the shifters a<letter>..., by the model's naming.
   if (n.size() >= 2 && n[0] == 'a' && std::isalpha(static_cast<unsigned char>(n[1]))) return Role::technology;
+  // The land-use nest's land-augmenting technical changes (E_afaB adds them to afa).
+  if (starts(n, "p_aland")) return Role::technology;
   return Role::endogenous;
 }
 
@@ -331,18 +338,27 @@ std::vector<Exogenous> square_by_blocks(const Simulation& s, const Database& db,
 
 namespace {
 
+// The emissions of domestic and imported use: a component is a flow where the data have one, and
+// the equations of their names (E_xghgdA to D, E_xghgmA to C) hold a row for each flow there is (no
+// household or government buys an endowment, nothing imports one).
+bool emission_flow(std::string_view n) { return n == "xghgd" || n == "xghgm"; }
+
 // A tax or shifter that the equations of its name explain on part of its elements only (d_ghgtax and
 // d_ghgtax_gasg: E_d_ghgtaxA and B, E_d_GHGTAX_GASG1 and 2 hold rows for the firms and the
-// government, not for the households) stays
-// exogenous on the components their rows do not reach, as the standard closure has it; a variable
-// whose elements are not known before the run is left whole.
+// government, not for the households), a tax revenue change (del_tax..., endogenous where its
+// equation defines it, which nothing else determines: E_del_taxrfu1 lies over GMOEND_REG alone), and
+// in the greenhouse-gas block's standard closure an emission flow on the components that are no
+// flow, stays exogenous on the components their rows do not reach, as the standard closure has it;
+// a variable whose elements are not known before the run is left whole.
 std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                         const std::vector<std::int32_t>& endogenous) {
   std::vector<Exogenous> out;
   for (const std::int32_t v : endogenous) {
     const ClosureVariable& cv = vars[static_cast<std::size_t>(v - 1)];
     const Role named = role_of(cv.name);
-    if (named == Role::endogenous || named == Role::numeraire) continue;
+    if (named == Role::numeraire ||
+        (named == Role::endogenous && !starts(cv.name, "del_tax") && !(s.standard_emissions && emission_flow(cv.name))))
+      continue;
     std::vector<char> hit(static_cast<std::size_t>(std::max<std::int64_t>(variable_columns(s, db, {v}), 0)), 0);
     bool known = !hit.empty();
     for (const EquationData& e : s.equations)
@@ -372,6 +388,17 @@ std::vector<ClosureVariable> closure_variables(const Simulation& s) {
   // Names regardless of case: FENMOR writes some equations in capitals where their variable's name
   // is not (E_d_GHGTAX_GASG1 and 2 make d_ghgtax_gasg, a tax by its name otherwise).
   mark_equations(vars, names, blocks, true);
+  // In the greenhouse-gas block's standard closure its equations (E_xghgtot to E_toghg) explain
+  // their own variables that have no role: the emissions and their sums, the emission levels of the
+  // targets' groups, the abatement's changes (E_CEMAC makes c_CEMAC); a shifter or tax on a row's
+  // own elements (aghgge in E_aghgg, c_SUBSIDY in E_c_SUBSLACK) keeps its role.
+  if (s.standard_emissions)
+    for (const EquationData& e : s.equations)
+      if (gas_equation(e))
+        for (const BlockData& b : e.blocks) {
+          ClosureVariable& held = vars.at(static_cast<std::size_t>(b.variable - 1));
+          if (own_block(s, e, b) && role_of(held.name) == Role::endogenous) held.explained = true;
+        }
   return vars;
 }
 

@@ -456,7 +456,7 @@ Database Inventor::run() {
   fourth_stretch_values(db_);
   nest_stretch_values(db_);
   land_stretch_values(db_);
-  equation_stretch_values(db_);
+  equation_stretch_values(db_, sizes_.standard_emissions);
   elasticity_values(db_);
   return db_;
 }

@@ -99,7 +99,9 @@ void emission_quantities(Database& db) {
 // endogenous entries (v368, d_ghgINTtax) and differed only in the exogenous d_ghgtax_gasg of their
 // fuel. Z below 1 reaches the emission targets' conditions ((1 - Z) QGHGX above 0), and the rows of
 // E_p_EMIS_G3, which hold no variable of their own, then bind the emissions with no tax to follow:
-// the first step's condition rose some thousandfold with shares of 0.2 to 0.8.
+// the first step's condition rose some thousandfold with shares of 0.2 to 0.8. In the standard
+// closure of the block (Sizes::standard_emissions) every emission level has a row of its own and
+// Z is the share it is, 0.2 to 0.8.
 //
 // The weights of the gas taxes' instruments (E_d_GHGTAX_GASG1 and 2, E_d_ghgtaxA and B): W
 // (c01069 over set 96, c01070 over set 95) splits each row between the region's own gas taxes
@@ -109,7 +111,7 @@ void emission_quantities(Database& db) {
 // d_ghgINTtax alike (up to 9 against 1 on the row's own tax), so that the rows of its users and
 // fuels differed by little more than their exogenous taxes. The sums over set 96 stay above 1
 // (DOMTREG and INTREG hold every region; c01071 leaves the last out of INTREG, below).
-void gas_tax_weights(Database& db) {
+void gas_tax_weights(Database& db, bool standard_emissions) {
   // Position k takes base + step ((k stride + k / group + offset) mod 5).
   struct Weights {
     std::int32_t coef;
@@ -117,7 +119,7 @@ void gas_tax_weights(Database& db) {
     std::size_t stride, group, offset;
   };
   for (const Weights& w : {Weights{1069, 0.35F, 0.1F, 2, 3, 0}, Weights{1070, 0.4F, 0.1F, 3, 0, 1},
-                           Weights{1071, 0.3F, 0.15F, 2, 0, 0}, Weights{1068, 1.2F, 0.15F, 2, 3, 1}}) {
+                           Weights{1071, 0.3F, 0.15F, 2, 0, 0}, Weights{1068, standard_emissions ? 0.2F : 1.2F, 0.15F, 2, 3, 1}}) {
     if (static_cast<std::int32_t>(db.coefs.size()) < w.coef) continue;
     std::vector<float>& x = db.coef(w.coef).reals;
     for (std::size_t k = 0; k < x.size(); ++k) {
@@ -129,9 +131,9 @@ void gas_tax_weights(Database& db) {
 
 }  // namespace
 
-void equation_stretch_values(Database& db) {
+void equation_stretch_values(Database& db, bool standard_emissions) {
   emission_quantities(db);
-  gas_tax_weights(db);
+  gas_tax_weights(db, standard_emissions);
   constexpr std::int32_t kLandSupplyI = 1013;
   if (static_cast<std::int32_t>(db.coefs.size()) < kLandSupplyI) return;
   land_supply_base(db);

@@ -176,6 +176,8 @@ struct Simulation {
   // The role closure squared by block (a flow from the equations' rows to the variables' components,
   // the components their equations reach kept endogenous) instead of by count.
   bool squared_by_blocks = false;
+  // The greenhouse-gas block's standard closure (Sizes::standard_emissions).
+  bool standard_emissions = false;
   std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
   std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };
@@ -207,6 +209,10 @@ struct Sizes {
   // A route margin of its own (--route-margin): one commodity more, set 98's only element, not
   // traded and bought by no agent, in place of c3 as both the international and the route margin.
   bool route_margin = false;
+  // The greenhouse-gas block in its standard closure (--standard-emissions): the emission targets'
+  // gas weight a share, the emission levels and sums on their own rows, explained there and
+  // endogenous, and the emission flows that are no flow exogenous (true_records.cpp, closure.cpp).
+  bool standard_emissions = false;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.
@@ -313,7 +319,7 @@ void check_end_of_formula_pass(const Database& db);
 // The elements of a set that the equation groups map into a variable's set (nullptr for others).
 const std::vector<std::string>* equation_stretch_set(const Database& db, std::int32_t n);
 // The values the equation groups' rows need (nonzero divisors).
-void equation_stretch_values(Database& db);
+void equation_stretch_values(Database& db, bool standard_emissions = false);
 
 // The equation and update places: turns the statement rows of the equations (1 to 421) and of
 // the updates (1 to 127) into "eq" and "ud" rows, appending the statements after the table's

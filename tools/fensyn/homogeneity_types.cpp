@@ -30,6 +30,9 @@ char by_name(std::string name) {
   // quantity moves; the emissions of use are quantities.
   if (name == "qpcpeq" || name == "qfbdg") return 'n';
   if (name == "xghg" || name == "xghgd" || name == "xghgm") return 'q';
+  // So are the sums over the gases and the activities' own emissions where they are named
+  // (Sizes::standard_emissions).
+  if (name == "xghg_g" || name == "xghgd_g" || name == "xghgm_g" || name == "actghg") return 'q';
   // The land-augmenting technical changes that E_afaB adds to afa (p_alandc, p_alandc_com,
   // p_alandg) are shifters; the forest land's ordinary change d_lfor (LFOR's update) is a quantity.
   if (name.rfind("p_aland", 0) == 0) return 'n';

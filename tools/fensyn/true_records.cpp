@@ -58,6 +58,13 @@ constexpr std::int32_t kSilent[] = {
     // E_tfmB's and E_toB's are (E_ppd's compiled block adds the greenhouse-gas part tpdghg to the
     // price itself). Before, tpd by the invented v295 and v296, each held by this row alone.
     3119, 3120,
+    // E_qxsB's first record: its compiled blocks hold the whole of the import demand by source
+    // (qxs = qms - ESUBM (pmds - pms) - (ESUBM - 1) ams); before, time by an invented constant.
+    3023,
+    // E_ffap(c,r) over MREG: the shift follows the commodity's technical change, ffap = afcom (the
+    // record before, the invented v288); its second record enters nothing (before, the invented v289,
+    // held by this row alone).
+    3072,
     // E_pms's record on the government's imports qgm: the price of imports is the sources'
     // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
     // which moves with pmds, keep CHKMKClIMP on updated data.
@@ -365,6 +372,8 @@ const std::vector<TrueRecord>& true_records() {
         {2453, "ppriv", {}, {}, XSHRPRIV, {}, '-'},
         {2454, "pgov", {}, {}, XSHRGOV, {}, '-'},
         {2455, "v417", {}, {}, XSHRSAVE, {}, '-'},
+        // E_ffap(c,r): ffap = afcom (ffap the invented v288; the compiled block afcom).
+        {3071, "v288", {}, {}, 0, {}, '+', -1.0F},
         // E_ug(r): the government's utility (its own invented v54) is its spending per head deflated,
         // v54 = 1.6 (yg - v285 - pop) (yg the invented v286, E_qga's, and the price the invented
         // v285, E_ppriaf's); before, the invented v401 by 1.2 in place of pop, so that a real change
@@ -470,6 +479,43 @@ void place_records(Simulation& s, const std::vector<TrueRecord>& table) {
   }
 }
 
+namespace {
+
+// The greenhouse-gas block's standard closure (Sizes::standard_emissions). The variables its
+// equations make, named by them: the activities' own emissions (E_actghg), the emissions summed over
+// the gases (E_xghg_g, E_xghgd_g, E_xghgm_g), the emission levels of the targets' groups and totals
+// (E_p_EMISR_T, E_p_EMISETR_T, E_p_EMIS_SHK to E_p_EMIS_G3, E_p_EMISSCQ_T, E_p_EMISRQ_T) and the
+// abatement subsidy's slack (E_c_SUBSLACK); each level on its own row by 1, the compiled blocks the
+// weighted emissions or targets: E_p_EMIS_G3's on p_EMIS_G3 (before, the invented v352 by 1.6),
+// E_p_EMISETR_T's and E_p_EMISRQ_T's on their totals (before, by invented constants). The records
+// of technology shifters and of the invented v354 by invented constants (E_p_EMIS_DF's first,
+// E_p_EMIS_G3's first, E_p_EMISSCQ_T's first) enter nothing.
+void place_standard_emissions(Simulation& s) {
+  for (const auto& [number, name] :
+       {std::pair{335, "actghg"}, {337, "xghg_g"}, {338, "xghgd_g"}, {339, "xghgm_g"}, {353, "p_EMISR_T"}, {355, "p_EMISETR_T"},
+        {357, "p_EMIS_SHK"}, {358, "p_EMIS_DF"}, {359, "p_EMIS_G1"}, {360, "p_EMIS_G2"}, {361, "p_EMIS_G3"},
+        {374, "p_EMISSCQ_T"}, {377, "p_EMISRQ_T"}, {387, "c_SUBSLACK"}}) {
+    VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
+    if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");
+    v.name = name;
+  }
+  static const std::vector<TrueRecord> records = {
+      {3683, "p_EMIS_G3", {}, {}, 0, {}, '+', 1.0F},   {3667, "p_EMISETR_T", {}, {}, 0, {}, '+', 1.0F},
+      {3710, "p_EMISRQ_T", {}, {}, 0, {}, '+', 1.0F},  {3672, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3681, "v3", {}, {}, 0, {}, '+', 0.0F},          {3701, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3629, "v3", {}, {}, 0, {}, '+', 0.0F},          {3632, "v3", {}, {}, 0, {}, '+', 0.0F},
+      // E_xghgdB(g,e,a,r): the emissions of an endowment the activity uses follow the activity's own
+      // emissions, xghgd = aghgg + aghgge + actghg (the compiled blocks the shifts; the data's
+      // emissions of an endowment are in proportion to the activity's output); before, the invented
+      // v336, c_SUBSLACK and v401 (E_vpriv's) by invented constants.
+      {3586, "actghg", {1, 3, 4}, {}, 0, {}, '+', -1.0F}, {3587, "v3", {}, {}, 0, {}, '+', 0.0F},
+      {3588, "v3", {}, {}, 0, {}, '+', 0.0F},
+  };
+  place_records(s, records);
+}
+
+}  // namespace
+
 void place_true_records(Simulation& s, const Database& db) {
   // The invented variables that the purchasers' prices of investment and of the government's
   // purchases take as their tax wedges and shifters, named by their roles (the store names none).
@@ -495,6 +541,7 @@ void place_true_records(Simulation& s, const Database& db) {
         if (invented(v.name)) v.kind = 'c';
       }
   place_records(s, true_records());
+  if (s.standard_emissions) place_standard_emissions(s);
   // A route margin outside set 101 (the commodities the routes carry) is not traded.
   const std::vector<std::string>& carried = db.set(101).elements;
   for (const std::string& m : db.set(98).elements)

@@ -61,6 +61,10 @@ constexpr std::int32_t kSilent[] = {
     // E_qxsB's first record: its compiled blocks hold the whole of the import demand by source
     // (qxs = qms - ESUBM (pmds - pms) - (ESUBM - 1) ams); before, time by an invented constant.
     3023,
+    // E_ffap(c,r) over MREG: the shift follows the commodity's technical change, ffap = afcom (the
+    // record before, the invented v288); its second record enters nothing (before, the invented v289,
+    // held by this row alone).
+    3072,
     // E_pms's record on the government's imports qgm: the price of imports is the sources'
     // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
     // which moves with pmds, keep CHKMKClIMP on updated data.
@@ -368,6 +372,8 @@ const std::vector<TrueRecord>& true_records() {
         {2453, "ppriv", {}, {}, XSHRPRIV, {}, '-'},
         {2454, "pgov", {}, {}, XSHRGOV, {}, '-'},
         {2455, "v417", {}, {}, XSHRSAVE, {}, '-'},
+        // E_ffap(c,r): ffap = afcom (ffap the invented v288; the compiled block afcom).
+        {3071, "v288", {}, {}, 0, {}, '+', -1.0F},
         // E_ug(r): the government's utility (its own invented v54) is its spending per head deflated,
         // v54 = 1.6 (yg - v285 - pop) (yg the invented v286, E_qga's, and the price the invented
         // v285, E_ppriaf's); before, the invented v401 by 1.2 in place of pop, so that a real change

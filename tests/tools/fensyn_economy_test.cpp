@@ -87,9 +87,9 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
 // An invented term that shares a row with that row's own variable and enters no other row is a
 // column the closure cannot determine: the count keeps it endogenous and the repair makes it
 // exogenous (or the row's own variable) in its place. These rows held such terms: the household's
-// indices (E_uelas v277, E_dpav v278 to v280, E_p v282 and v283) and the private domestic purchase
-// tax power (E_tpdB v295 and v296); their records are FENMOR's terms now, on variables other rows
-// determine, or enter nothing.
+// indices (E_uelas v277, E_dpav v278 to v280, E_p v282 and v283), the private domestic purchase
+// tax power (E_tpdB v295 and v296) and the food shift (E_ffap v289); their records are FENMOR's
+// terms now, on variables other rows determine, or enter nothing.
 TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
   fensyn::Database db = database(1);
   db.simulation = fensyn::simulation(placed(), db, store());
@@ -105,11 +105,14 @@ TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
   for (const fensyn::EquationData& e : s.equations)
     for (const fensyn::BlockData& b : e.blocks) {
       const std::string& name = s.variables.at(static_cast<std::size_t>(b.variable - 1)).name;
-      if (b.generic && !b.own && enters(b) && fensyn::invented(name) && reached[b.variable].size() == 1) alone[e.name].push_back(name);
+      // A row's own term: an entry of 1 or -1 on a variable over the row's sets (E_ffap's ffap).
+      const bool own = b.own || (b.coef == 0 && std::fabs(b.constant) == 1.0F && b.var_pos.empty() && b.extra_sets.empty() &&
+                                 s.variables.at(static_cast<std::size_t>(b.variable - 1)).sets == e.sets);
+      if (b.generic && !own && enters(b) && fensyn::invented(name) && reached[b.variable].size() == 1) alone[e.name].push_back(name);
     }
   // The check finds such terms where they are left (E_pr's invented v244 and v245).
   EXPECT_EQ(alone["E_pr"], (std::vector<std::string>{"v244", "v245"}));
-  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB"}) {
+  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB", "E_ffap"}) {
     EXPECT_TRUE(std::any_of(s.equations.begin(), s.equations.end(), [&](const fensyn::EquationData& e) { return e.name == eq; })) << eq;
     EXPECT_TRUE(alone[eq].empty()) << eq << " " << alone[eq].front();
   }

@@ -61,6 +61,10 @@ constexpr std::int32_t kSilent[] = {
     // E_qxsB's first record: its compiled blocks hold the whole of the import demand by source
     // (qxs = qms - ESUBM (pmds - pms) - (ESUBM - 1) ams); before, time by an invented constant.
     3023,
+    // E_ffap(c,r) over MREG: the shift follows the commodity's technical change, ffap = afcom (the
+    // record before, the invented v288); its second record enters nothing (before, the invented v289,
+    // held by this row alone).
+    3072,
     // E_pms's record on the government's imports qgm: the price of imports is the sources'
     // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
     // which moves with pmds, keep CHKMKClIMP on updated data.
@@ -222,6 +226,9 @@ const std::vector<TrueRecord>& true_records() {
         // E_vxwreg(r): VXWREGION vxwreg = sum(i, VXW vxwfob).
         {2853, "vxwreg", {}, {}, VXWREGION, {}, '+'},
         {2854, "vxwfob", {2, 1}, {COMM}, VXW, {2, 1}, '-'},
+        // E_vxwwld: the world's export value, VXWLD vxwwld = sum(r, VXWREGION vxwreg).
+        {2857, "vxwwld", {}, {}, VXWLD, {}, '+'},
+        {2858, "vxwreg", {1}, {REG}, VXWREGION, {1}, '-'},
         // E_vxwcom(i): VXWCOMMOD vxwcom = sum(r, VXW vxwfob).
         {2855, "vxwfob", {1, 2}, {REG}, VXW, {1, 2}, '-'},
         // E_vmwcif(i,s): VMCIF vmwcif = sum(r, VCIF (qxs + pcif)).
@@ -242,6 +249,12 @@ const std::vector<TrueRecord>& true_records() {
         // E_pxwwld: VXWLD pxwwld = sum(i, r, VXW pxw).
         {2883, "pxwwld", {}, {}, VXWLD, {}, '+'},
         {2884, "pxw", {1, 2}, {COMM, REG}, VXW, {1, 2}, '-'},
+        // E_pmwreg(r), E_qmwreg(r): the region's import price and quantity indexes, VMWREGION pmwreg =
+        // sum(i, VMCIF pmw), VMWREGION qmwreg = sum(i, VMCIF qmw).
+        {2887, "pmwreg", {}, {}, VMWREGION, {}, '+'},
+        {2888, "pmw", {2, 1}, {COMM}, VMCIF, {2, 1}, '-'},
+        {2909, "qmwreg", {}, {}, VMWREGION, {}, '+'},
+        {2910, "qmw", {2, 1}, {COMM}, VMCIF, {2, 1}, '-'},
         // E_pmw(i,s): VMCIF pmw = sum(r, VCIF pcif).
         {2885, "pcif", {1, 3, 2}, {REG}, VCIF, {1, 3, 2}, '-'},
         // E_pmwcom(i): VMWCOMMOD pmwcom = sum(s, VMCIF pmw).
@@ -293,7 +306,7 @@ const std::vector<TrueRecord>& true_records() {
         // activity, region and all three (the invented variables 102 to 105 that follow afe's
         // shifters in the store), afe = afecom + afesec + afereg + afeall; before, it summed an
         // endowment tax, its base and the real factor price with invented constants.
-        {2392, "v105", {}, {}, 0, {}, '+', -1.0F},
+        {2392, "afeall", {}, {}, 0, {}, '+', -1.0F},
         {2393, "v102", {1}, {}, 0, {}, '+', -1.0F},
         {2394, "v103", {2}, {}, 0, {}, '+', -1.0F},
         {2395, "v104", {3}, {}, 0, {}, '+', -1.0F},
@@ -368,6 +381,8 @@ const std::vector<TrueRecord>& true_records() {
         {2453, "ppriv", {}, {}, XSHRPRIV, {}, '-'},
         {2454, "pgov", {}, {}, XSHRGOV, {}, '-'},
         {2455, "v417", {}, {}, XSHRSAVE, {}, '-'},
+        // E_ffap(c,r): ffap = afcom (ffap the invented v288; the compiled block afcom).
+        {3071, "v288", {}, {}, 0, {}, '+', -1.0F},
         // E_ug(r): the government's utility (its own invented v54) is its spending per head deflated,
         // v54 = 1.6 (yg - v285 - pop) (yg the invented v286, E_qga's, and the price the invented
         // v285, E_ppriaf's); before, the invented v401 by 1.2 in place of pop, so that a real change

@@ -358,6 +358,22 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByCount) {
   }
 }
 
+// A variable that only equations without rows hold has no entry whatever the data: exogenous, and
+// the count squares without it. Here E_walrasshift lies over an empty set; by its name it explains
+// walrasshift, so the count would keep it endogenous and leave the closure three columns long.
+TEST(FensynClosure, AVariableOnlyRowlessEquationsHoldIsExogenous) {
+  fensyn::Database db = small_sets();
+  db.sets.push_back({"NONE", {}, {}, 0, false, {}});  // set 3
+  fensyn::Simulation s = simulation_of({{"qo", {1}}, {"walrasshift", {1}}, {"v5", {1}}}, {{"E_qo", {1, 3}}, {"E_walrasshift", {2}}});
+  s.equations[1].sets = {3};
+  const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].variable, 2);
+  EXPECT_TRUE(got[0].components.empty());
+  EXPECT_EQ(got[1].variable, 3);
+  EXPECT_TRUE(got[1].components.empty());
+}
+
 // Squared by block, the closure keeps an unknown for every equation: the rows flow to the
 // variables their blocks hold, those an equation explains first, and a variable explained on part
 // of its elements is exogenous on the rest. The count alone (the contrast) leaves equations

@@ -411,6 +411,19 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     const auto e = empty.find(v.name);
     if (e != empty.end() && e->second == variable_columns(s, db, {v.number})) v.held = false;
   }
+  // So is a variable that only equations without rows hold (walrasshift, which E_qinvB alone holds,
+  // while DIXONFIX 1 leaves GTPINV_REG empty); an equation over a set of unknown size has rows.
+  {
+    std::vector<char> in_rows(vars.size() + 1, 0);
+    for (const EquationData& e : s.equations) {
+      bool rows = true;
+      for (std::int32_t set : e.sets) rows = rows && run_size(s, db, set) != 0;
+      if (rows)
+        for (const BlockData& b : e.blocks) in_rows[static_cast<std::size_t>(b.variable)] = 1;
+    }
+    for (ClosureVariable& v : vars)
+      if (!in_rows[static_cast<std::size_t>(v.number)]) v.held = false;
+  }
   const std::vector<ClosureChoice> exo = role_closure(vars);
   std::vector<Exogenous> out;
   std::vector<std::int32_t> endogenous;

@@ -73,10 +73,12 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
 // year, is a few percent. When VKB was VDEP, INVKERATIO was exactly 1 and the capital stock at the
 // start of the year had no weight at all in that capital.
 TEST(FensynEconomy, TheCapitalStockHoldsManyYearsOfDepreciation) {
-  constexpr std::int32_t kVdip = 54, kVmip = 55, kVdep = 57, kVkb = 181, kComm = 2, kRegions = 1;
+  constexpr std::int32_t kVdip = 54, kVmip = 55, kVdep = 57, kVkb = 181, kEvos = 36, kComm = 2, kActs = 5, kEndw = 6, kRegions = 1;
   for (std::int32_t scale : {1, 3}) {
     SCOPED_TRACE(scale);
     const fensyn::Database db = database(scale);
+    const std::int32_t capital = position(db, kEndw, "e1");
+    ASSERT_GT(capital, 0);
     std::set<float> rates;
     for (std::int32_t r = 1; r <= db.size(kRegions); ++r) {
       SCOPED_TRACE(r);
@@ -89,6 +91,12 @@ TEST(FensynEconomy, TheCapitalStockHoldsManyYearsOfDepreciation) {
       const double invkeratio = reginv / (vkb + reginv - vdep);
       EXPECT_GT(invkeratio, 0.02);
       EXPECT_LT(invkeratio, 0.2);
+      // The capital's rental (GROSSCAP, EVOS of the capital endowment) earns more than its
+      // depreciation: GRNETRATIO = GROSSCAP / (GROSSCAP - VDEP), gross over net, between 1 and 4.
+      double grosscap = 0.0;
+      for (std::int32_t a = 1; a <= db.size(kActs); ++a) grosscap += fensyn::value(db, kEvos, {capital, a, r});
+      EXPECT_GT(grosscap / (grosscap - vdep), 1.0);
+      EXPECT_LT(grosscap / (grosscap - vdep), 4.0);
       rates.insert(static_cast<float>(vdep / vkb));
     }
     EXPECT_GE(rates.size(), 3u);

@@ -19,7 +19,7 @@ constexpr std::int32_t FMCSHR = 149, PMCSHR = 150, GMCSHR = 151, IMCSHR = 152, F
 constexpr std::int32_t VTMUSE = 159, ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
-constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122, INVKERATIO = 182;
+constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122, INVKERATIO = 182, GRNETRATIO = 184;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
 constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
@@ -165,7 +165,12 @@ const std::vector<TrueRecord>& true_records() {
         // investment prices; the price of saving is the invented variable 417, which only E_rorc's
         // last record held before (that record takes variable 42, E_psave's first record's before).
         {2700, "v417", {}, {}, 0, {}, '+', 1.0F},
-        {2679, "v42", {}, {}, 0, {}, '+', 1.1F},
+        // E_rorc(r): the current rate of return on capital, rorc = GRNETRATIO (rental - pinv), the
+        // rental the invented v415 (E_rental's price of the capital's services), GRNETRATIO =
+        // GROSSCAP / (GROSSCAP - VDEP) gross over net. Before, the invented v418 and v42 by invented
+        // constants (v42 E_psave's first record's before).
+        {2678, "v415", {}, {}, GRNETRATIO, {}, '-'},
+        {2679, "pinv", {}, {}, GRNETRATIO, {}, '+'},
         // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) times a price index, W (c00294,
         // c00297) 1 in the data and V(r) the regional weight (c00295, c00298). The two rows take
         // different indices (ppriv, pgov): their compiled entries and weights are the same in the

@@ -58,6 +58,7 @@ class V1Record {
   // Appends n values from src, stride st, in their 4-byte little-endian form.
   template <typename T>
   V1Record& put_values(const T* src, std::int64_t st, std::int64_t n) {
+    if (n <= 0) return *this;  // src may be null then
     const std::size_t at = b_.size();
     b_.resize(at + static_cast<std::size_t>(n) * sizeof(T));
     std::byte* dst = b_.data() + at;

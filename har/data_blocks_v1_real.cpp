@@ -142,7 +142,7 @@ void write_full(har_io::ByteStream& s, const FArrayView<M, 1>& a, indexing_types
         for (std::int32_t r = 1; r <= 14; ++r) rec.put<std::int32_t>(st_end(r, w));
         rec.write(s, nm.full, 4);
         rec.start().put<std::int32_t>(left - 1);
-        for (float v : buf) rec.put(v);
+        rec.put_values(buf.data(), 1, static_cast<std::int64_t>(buf.size()));
         rec.write(s, nm.full, 5);
         written += static_cast<std::int64_t>(buf.size());
         left -= 2;
@@ -172,8 +172,8 @@ void write_sparse(har_io::ByteStream& s, const FArrayView<M, 1>& a, indexing_typ
   auto flush = [&] {
     rec.start().put(static_cast<std::int32_t>(left)).put(static_cast<std::int32_t>(nnon_zero));
     rec.put(static_cast<std::int32_t>(pos.size()));
-    for (std::int32_t p : pos) rec.put(p);
-    for (float v : val) rec.put(v);
+    rec.put_values(pos.data(), 1, static_cast<std::int64_t>(pos.size()));
+    rec.put_values(val.data(), 1, static_cast<std::int64_t>(val.size()));
     rec.write(s, nm.sparse, 2);
     written += static_cast<std::int64_t>(pos.size());
     --left;

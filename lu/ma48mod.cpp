@@ -62,8 +62,10 @@ void release_unkept(kept_arrangement& arr) {
 // Whether the given entries are those the kept arrangement was made from, each at its place in the list: the
 // columns by the kept runs, each row through the kept place of its entry, the row kept there and the kept block
 // order (position k holds row strong_perm(k)).
-bool same_pattern(const kept_arrangement& arr, std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t minblk,
-                  const std::int32_t* rows, const std::int32_t* cols, const std::int32_t* strong_perm) {
+// Kept out of line: inside the analyse its loop ran out of registers and kept its pointers on the stack.
+[[gnu::noinline]] bool same_pattern(const kept_arrangement& arr, std::int32_t m, std::int32_t n, std::int32_t ne,
+                                    std::int32_t minblk, const std::int32_t* rows, const std::int32_t* cols,
+                                    const std::int32_t* strong_perm) {
   if (!arr.valid || m != n || arr.n != n || arr.ne != ne || arr.minblk != minblk) return false;
   const std::int32_t* const run = arr.col_start.data();
   for (std::int32_t c = 1; c <= n; ++c)
@@ -71,9 +73,142 @@ bool same_pattern(const kept_arrangement& arr, std::int32_t m, std::int32_t n, s
       if (cols[e] != c) return false;
   const std::int32_t* const place = arr.place.data();
   const std::int32_t* const arranged = arr.arranged.data();
-  bool same = true;
-  for (std::int32_t e = 1; e <= ne; ++e) same &= rows[e] == strong_perm[arranged[std::abs(place[e])]];
-  return same;
+  std::uint32_t differ = 0;  // any bit set: some entry's row is not the kept one
+  for (std::int32_t e = 1; e <= ne; ++e)
+    differ |= static_cast<std::uint32_t>(rows[e] ^ strong_perm[arranged[std::abs(place[e])]]);
+  return differ == 0;
+}
+
+// Each entry's value to its kept place (1-based arrays): a place below zero is a triangular block's diagonal slot,
+// which the value is added into. Kept out of line, as same_pattern.
+[[gnu::noinline]] void place_kept_values(const std::int32_t* place, std::int32_t ne, float* av, std::int32_t* jcnv) {
+  for (std::int32_t e = 1; e <= ne; ++e) {
+    const std::int32_t pos = place[e];
+    if (pos > 0) {
+      av[ne + pos] = av[e];
+      jcnv[e] = pos;
+    } else {
+      av[ne - pos] += av[e];
+      jcnv[e] = -pos;
+    }
+  }
+}
+
+// Step 4 of the analyse on 1-based raw arrays, out of line as arrange_entries: each column's entries chained, the
+// last given first (head(c), next(k)), the out-of-range ones left out and listed in `dropped`; returns their count.
+[[gnu::noinline]] std::int32_t chain_entries(std::int32_t m, std::int32_t n, std::int32_t ne, const std::int32_t* in_row,
+                                             const std::int32_t* jcn, std::int32_t* head, std::int32_t* next,
+                                             std::vector<std::int32_t>& dropped) {
+  std::int32_t out = 0;
+  for (std::int32_t k = 1; k <= ne; ++k) {
+    const std::int32_t c = jcn[k];
+    if (in_row[k] < 1 || in_row[k] > m || c < 1 || c > n) {
+      ++out;
+      dropped.push_back(k);
+      continue;
+    }
+    next[k] = head[c];
+    head[c] = k;
+  }
+  return out;
+}
+
+// Then each column's distinct rows in chain order from rows(1) on (start(j), len(j); start(n+1) one past the last);
+// seen(r) is the column that last listed row r (zero at first), twice counts the entries left out as repeats.
+// Returns the rows listed.
+[[gnu::noinline]] std::int32_t list_distinct_rows(std::int32_t n, const std::int32_t* in_row, const std::int32_t* head,
+                                                  const std::int32_t* next, std::int32_t* seen, std::int32_t* start,
+                                                  std::int32_t* len, std::int32_t* rows, std::int32_t& twice) {
+  std::int32_t nz = 0, repeats = 0;
+  for (std::int32_t j = 1; j <= n; ++j) {
+    start[j] = nz + 1;
+    for (std::int32_t k = head[j]; k != 0; k = next[k]) {
+      const std::int32_t r = in_row[k];
+      if (seen[r] == j) {
+        ++repeats;
+        continue;
+      }
+      seen[r] = j;
+      rows[++nz] = r;
+    }
+    len[j] = nz + 1 - start[j];
+  }
+  start[n + 1] = nz + 1;
+  twice = repeats;
+  return nz;
+}
+
+// The arrangement's walk over the positions in block order, on 1-based raw arrays (see step 9 of ma48a_clean):
+// each column's entries along its chain to the diagonal block's part (from irn(ne+1) up) or the part above it (from
+// irn(2 ne) down), a triangular block's diagonal entry into its reserved slot. Kept out of line: inside the analyse
+// its loop ran out of registers and kept its pointers on the stack.
+struct ArrangedColumns {
+  std::int32_t m, n, ne;
+  bool duplicates;
+  const std::int32_t *block_of_pos, *first, *kblock, *col_of_pos, *head, *next;
+  std::int32_t* place;  // may be next itself: a link is read before its entry's place is written
+  std::int32_t* irn;    // irn(1..ne): the entries' row positions; irn(ne+1..2ne): the arranged rows
+  float* a;
+  std::int32_t *jcn, *slot_of_row, *row_col, *dstart, *dlen, *ostart, *olen;
+};
+
+[[gnu::noinline]] void arrange_entries(const ArrangedColumns& c, std::int32_t& up_out, std::int32_t& down_out) {
+  const std::int32_t m = c.m, n = c.n, ne = c.ne;
+  const bool duplicates = c.duplicates;
+  const std::int32_t* const row_pos = c.irn;
+  std::int32_t* const irnv = c.irn;
+  float* const av = c.a;
+  std::int32_t* const jcnv = c.jcn;
+  std::int32_t* const place = c.place;
+  std::int32_t up = up_out, down = down_out;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const std::int32_t b = c.block_of_pos[k];
+    const std::int32_t block_first = c.first[b], block_end = c.first[b + 1];
+    const bool triangular = c.kblock[3 * b - 1] < 0;
+    const std::int32_t col = c.col_of_pos[k];
+    c.dstart[k] = up + 1;
+    std::int32_t reserved = 0;  // the diagonal's slot of a triangular block's column
+    if (triangular) {
+      reserved = ++up;
+      av[ne + up] = 0.0F;
+      irnv[ne + up] = k;
+      if (duplicates) {
+        c.slot_of_row[k] = up;
+        c.row_col[k] = k;
+      }
+    }
+    std::int32_t n_above = 0;
+    for (std::int32_t e = c.head[col], following = 0; e != 0; e = following) {
+      following = c.next[e];
+      const std::int32_t r = row_pos[e];
+      std::int32_t pos = 0;
+      if (duplicates ? c.row_col[r] == k : r == k && triangular) {
+        pos = duplicates ? c.slot_of_row[r] : reserved;
+        av[ne + pos] += av[e];
+        if (place != nullptr) place[e] = -pos;  // kept only without duplicates: this is the reserved slot
+      } else {
+        if ((r >= block_first && r < block_end) || m != n) {
+          pos = ++up;
+        } else {
+          pos = --down;
+          ++n_above;
+        }
+        av[ne + pos] = av[e];
+        irnv[ne + pos] = r;
+        if (place != nullptr) place[e] = pos;
+      }
+      if (duplicates) {
+        c.row_col[r] = k;
+        c.slot_of_row[r] = pos;
+      }
+      jcnv[e] = pos;
+    }
+    c.dlen[k] = up + 1 - c.dstart[k];
+    c.olen[k] = n_above;
+    c.ostart[k] = n_above == 0 ? 0 : down;  // counted down: the last placed is the lowest
+  }
+  up_out = up;
+  down_out = down;
 }
 
 template <typename T>
@@ -217,35 +352,16 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     cl.head = ivec(n);
     cl.next = ivec(ne);
     const std::int32_t* const in_row = irnv;
-    for (std::int32_t k = 1; k <= ne; ++k) {
-      const std::int32_t c = jcnv[k];
-      if (in_row[k] < 1 || in_row[k] > m || c < 1 || c > n) {
-        ++info(12);
-        dropped.push_back(k);
-        continue;
-      }
-      cl.next[k] = cl.head[c];
-      cl.head[c] = k;
-    }
+    info(12) += chain_entries(m, n, ne, in_row, jcnv, cl.head.data(), cl.next.data(), dropped);
     cl.start = ivec(n + 1);
     cl.len = ivec(n);
     cl.rows = ivec(ne);
     {
       std::vector<std::int32_t> seen = ivec(m);  // column that last listed the row
-      for (std::int32_t j = 1; j <= n; ++j) {
-        cl.start[j] = cl.nz + 1;
-        for (std::int32_t k = cl.head[j]; k != 0; k = cl.next[k]) {
-          const std::int32_t r = in_row[k];
-          if (seen[r] == j) {
-            ++info(11);
-            continue;
-          }
-          seen[r] = j;
-          cl.rows[++cl.nz] = r;
-        }
-        cl.len[j] = cl.nz + 1 - cl.start[j];
-      }
-      cl.start[n + 1] = cl.nz + 1;
+      std::int32_t twice = 0;
+      cl.nz = list_distinct_rows(n, in_row, cl.head.data(), cl.next.data(), seen.data(), cl.start.data(), cl.len.data(),
+                                 cl.rows.data(), twice);
+      info(11) += twice;
     }
 
     // 5. Transversal: the kept one when asked for and still a transversal of this pattern, else a fresh one.
@@ -368,17 +484,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     // its entry added in, as the arrangement does), the rows as it left them.
     for (std::int32_t k = 1; k <= n; ++k)
       if (keepv[o.kblock + 3 * block_of_pos[k] - 1] < 0) av[ne + dstart[k]] = 0.0F;
-    const std::int32_t* const place = arr.place.data();
-    for (std::int32_t e = 1; e <= ne; ++e) {
-      const std::int32_t pos = place[e];
-      if (pos > 0) {
-        av[ne + pos] = av[e];
-        jcnv[e] = pos;
-      } else {
-        av[ne - pos] += av[e];
-        jcnv[e] = -pos;
-      }
-    }
+    place_kept_values(arr.place.data(), ne, av, jcnv);
     std::memcpy(irnv + 1, arr.arranged.data() + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
   } else {
     // A square pattern given column after column without duplicate or out-of-range entries (the step driver sorts
@@ -419,52 +525,11 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       row_col = ivec(m);
     }
     std::int32_t up = 0, down = ne + 1;
-    for (std::int32_t k = 1; k <= n; ++k) {
-      const std::int32_t b = block_of_pos[k];
-      const std::int32_t block_first = first[b], block_end = first[b + 1];
-      const bool triangular = keepv[o.kblock + 3 * b - 1] < 0;
-      const std::int32_t col = keepv[m + k];
-      dstart[k] = up + 1;
-      std::int32_t reserved = 0;  // the diagonal's slot of a triangular block's column
-      if (triangular) {
-        reserved = ++up;
-        av[ne + up] = 0.0F;
-        irnv[ne + up] = k;
-        if (duplicates) {
-          slot_of_row[k] = up;
-          row_col[k] = k;
-        }
-      }
-      std::int32_t n_above = 0;
-      for (std::int32_t e = cl.head[col], following = 0; e != 0; e = following) {
-        following = cl.next[e];
-        const std::int32_t r = row_pos[e];
-        std::int32_t pos = 0;
-        if (duplicates ? row_col[r] == k : r == k && triangular) {
-          pos = duplicates ? slot_of_row[r] : reserved;
-          av[ne + pos] += av[e];
-          if (place != nullptr) place[e] = -pos;  // kept only without duplicates: this is the reserved slot
-        } else {
-          if ((r >= block_first && r < block_end) || m != n) {
-            pos = ++up;
-          } else {
-            pos = --down;
-            ++n_above;
-          }
-          av[ne + pos] = av[e];
-          irnv[ne + pos] = r;
-          if (place != nullptr) place[e] = pos;
-        }
-        if (duplicates) {
-          row_col[r] = k;
-          slot_of_row[r] = pos;
-        }
-        jcnv[e] = pos;
-      }
-      dlen[k] = up + 1 - dstart[k];
-      olen[k] = n_above;
-      ostart[k] = n_above == 0 ? 0 : down;  // counted down: the last placed is the lowest
-    }
+    arrange_entries(ArrangedColumns{m, n, ne, duplicates, block_of_pos.data(), first.data(), keepv + o.kblock, keepv + m,
+                                    cl.head.data(), cl.next.data(), place, irnv, av, jcnv,
+                                    duplicates ? slot_of_row.data() : nullptr, duplicates ? row_col.data() : nullptr,
+                                    dstart.data(), dlen.data(), ostart.data(), olen.data()},
+                    up, down);
     // The diagonal-block parts to irn(1 ..), the above-diagonal parts just below irn(ne), the gap zeroed.
     for (std::int32_t p = 1; p <= up; ++p) irnv[p] = irnv[ne + p];
     for (std::int32_t p = down; p <= ne; ++p) irnv[p] = irnv[ne + p];

@@ -46,6 +46,7 @@ const std::vector<Fixed>& fixed_sets() {
       {31, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},
       {32, names("s", 3), {}},                                     // sectors
       {35, {"c1", "c2", "c3", "e1", "e2", "p1", "p2"}, {}},        // DEMD and the subproducts
+      {86, names("r", 3), {}},                                     // the gases, three at every scale
       {98, {"c3"}, {}},                                            // the margins of the margin flows
       {101, names("c", 3), {}},                                    // all of COMM
       {110, {"c3"}, {}},                                           // the margins VCB adds VST of, in set 3

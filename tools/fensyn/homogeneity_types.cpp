@@ -62,6 +62,9 @@ constexpr std::int32_t kLfor = 1001;
 // government's purchases among GDP's parts (E_vINV, E_vgov).
 char invented_type(const std::string& name) {
   if (name == "v241" || name == "v286" || name == "vINV" || name == "vgov") return 'v';
+  // The world's export value and the regions' import price index, which only their own sums hold.
+  if (name == "vxwwld") return 'v';
+  if (name == "pmwreg") return 'p';
   // GDP's quantity index (variable 205, qgdp, which E_qgdp makes of GDP's parts) and the variables
   // that FENMOR names as quantities (qpriv, qgovt, ...; their rows carry FENMOR's terms) are
   // quantities, which the real check moves.

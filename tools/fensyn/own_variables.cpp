@@ -42,12 +42,15 @@ constexpr OwnVariable kOwn[] = {
     {"E_pdw", 102, ""},
     {"E_tot", 103, ""},
     {"E_compvalad", 104, ""},
-    {"E_vxwwld", 105, ""},  // by FENMOR's order 210 vxwwld
-    {"E_pxwreg", 106, ""},  // by FENMOR's order 214 pxwreg
-    {"E_pmwreg", 107, ""},  // by FENMOR's order 218 pmwreg
+    // The world's export value and the regions' import indexes on the store's variables by
+    // FENMOR's order, each the sum of its parts (true_records.cpp); afe's part over all three
+    // indices (105) and aint's by region (107) are owned by none of them now.
+    {"E_vxwwld", 210, "vxwwld", 105},
+    {"E_pxwreg", 106, ""},  // by FENMOR's order 214 pxwreg, E_qfactinc's here
+    {"E_pmwreg", 218, "pmwreg", 107},
     {"E_qxwreg", 108, ""},  // by FENMOR's order 223 qxwreg
     {"E_qxwwld", 109, ""},  // by FENMOR's order 225 qxwwld
-    {"E_qmwreg", 116, ""},  // by FENMOR's order 227 qmwreg
+    {"E_qmwreg", 227, "qmwreg", 116},
     {"E_ywld", 120, ""},
     {"E_del_tbalry", 55, "", 133},
     {"E_c2_cr", 62, "", 136},
@@ -78,7 +81,9 @@ constexpr OwnVariable kOwn[] = {
     {"E_qgovt", 203, ""},
     {"E_vfactinc", 205, ""},
     {"E_vdepr", 207, ""},
-    {"E_pfactinc", 210, ""},
+    // E_pfactinc took 210 as the first free variable; it takes 116, which E_qmwreg left (FENMOR's
+    // order would give it 415, which E_rental's invented price holds).
+    {"E_pfactinc", 116, "", 210},
     {"E_qfactinc", 214, ""},
 };
 
@@ -99,6 +104,8 @@ void name_own_variables(std::vector<VariableData>& vars, const Database& db) {
     v.name = std::string(as);
   };
   for (const OwnVariable& o : kOwn) name(o.number, o.name);
+  // afe's part over all three indices, which no equation owns.
+  name(105, "afeall");
 }
 
 }  // namespace fensyn

@@ -235,6 +235,9 @@ const std::vector<TrueRecord>& true_records() {
         // E_vxwreg(r): VXWREGION vxwreg = sum(i, VXW vxwfob).
         {2853, "vxwreg", {}, {}, VXWREGION, {}, '+'},
         {2854, "vxwfob", {2, 1}, {COMM}, VXW, {2, 1}, '-'},
+        // E_vxwwld: the world's export value, VXWLD vxwwld = sum(r, VXWREGION vxwreg).
+        {2857, "vxwwld", {}, {}, VXWLD, {}, '+'},
+        {2858, "vxwreg", {1}, {REG}, VXWREGION, {1}, '-'},
         // E_vxwcom(i): VXWCOMMOD vxwcom = sum(r, VXW vxwfob).
         {2855, "vxwfob", {1, 2}, {REG}, VXW, {1, 2}, '-'},
         // E_vmwcif(i,s): VMCIF vmwcif = sum(r, VCIF (qxs + pcif)).
@@ -255,6 +258,12 @@ const std::vector<TrueRecord>& true_records() {
         // E_pxwwld: VXWLD pxwwld = sum(i, r, VXW pxw).
         {2883, "pxwwld", {}, {}, VXWLD, {}, '+'},
         {2884, "pxw", {1, 2}, {COMM, REG}, VXW, {1, 2}, '-'},
+        // E_pmwreg(r), E_qmwreg(r): the region's import price and quantity indexes, VMWREGION pmwreg =
+        // sum(i, VMCIF pmw), VMWREGION qmwreg = sum(i, VMCIF qmw).
+        {2887, "pmwreg", {}, {}, VMWREGION, {}, '+'},
+        {2888, "pmw", {2, 1}, {COMM}, VMCIF, {2, 1}, '-'},
+        {2909, "qmwreg", {}, {}, VMWREGION, {}, '+'},
+        {2910, "qmw", {2, 1}, {COMM}, VMCIF, {2, 1}, '-'},
         // E_pmw(i,s): VMCIF pmw = sum(r, VCIF pcif).
         {2885, "pcif", {1, 3, 2}, {REG}, VCIF, {1, 3, 2}, '-'},
         // E_pmwcom(i): VMWCOMMOD pmwcom = sum(s, VMCIF pmw).
@@ -306,7 +315,7 @@ const std::vector<TrueRecord>& true_records() {
         // activity, region and all three (the invented variables 102 to 105 that follow afe's
         // shifters in the store), afe = afecom + afesec + afereg + afeall; before, it summed an
         // endowment tax, its base and the real factor price with invented constants.
-        {2392, "v105", {}, {}, 0, {}, '+', -1.0F},
+        {2392, "afeall", {}, {}, 0, {}, '+', -1.0F},
         {2393, "v102", {1}, {}, 0, {}, '+', -1.0F},
         {2394, "v103", {2}, {}, 0, {}, '+', -1.0F},
         {2395, "v104", {3}, {}, 0, {}, '+', -1.0F},

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "lu/matrix_market.hpp"
 #include "tools/fensyn/fensyn.hpp"
@@ -171,8 +172,12 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       if (word.starts_with("--")) throw Error(usage);
     Matrix a;
     Labels labels;
-    if (args.size() == 1 && !std::filesystem::is_regular_file(args[0])) {
+    std::error_code ec;
+    if (args.size() == 1 && !std::filesystem::exists(args[0], ec)) {
       throw Error("E-Unable to open \"" + args[0] + "\"");
+    } else if (args.size() == 1 && !std::filesystem::is_regular_file(args[0], ec)) {
+      // A folder or a device (/dev/null) opens, but holds no matrix.
+      throw Error("E-\"" + args[0] + "\" is not a regular file");
     } else if (args.size() == 1 && is_matrix_market(args[0])) {
       a = read_matrix_market(args[0]);
     } else if (args.size() == 2) {
@@ -182,6 +187,13 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       throw Error("E-\"" + args[0] + "\" is not a Matrix Market file (an Equations file needs its Command file too)");
     } else {
       throw Error(usage);
+    }
+    // The program's LU refuses an Equations file's left-hand side with repeated entries ("After call
+    // to ma48a, INFO(1) = 1"); here they are added up, as a Matrix Market file's are, and named.
+    if (a.repeated > 0) {
+      if (args.size() == 2 && labels.rows.empty()) labels = equations_file_labels(args[0], args[1]);
+      out << "repeated entries " << a.repeated << ", added up (the first at " << labels.row(a.repeated_row) << ", "
+          << labels.column(a.repeated_col) << ")\n";
     }
     if (rows_asked) print_rows(a, labels, rows_wanted, out);
     Matrix scaled = vectors > 0 || worst > 0 ? a : Matrix{};

@@ -1,10 +1,10 @@
 // Full-size shocks on the synthetic database (its closure repaired over the first run's Equations
 // file): a 10 percent cut of one import tariff, 1 percent technical change of every input and 2 percent
-// population growth, each by Johansen's method and by Euler's in four steps, the first two by Gragg's
-// 2-4-6 too. Each run ends with status 0, and the data checks that the end of the formula pass makes of
-// the updated data hold: each record whose step and update disagree breaks one of them (a record that
-// keeps the world's demand for the margin exogenous broke VTMCHK after the tariff cut, one that weighs
-// the government's imports into the price of imports broke CHKMKClIMP after the population shock).
+// population growth, each by Johansen's method, by Euler's in four steps and by Gragg's 2-4-6. Each
+// run ends with status 0, and the data checks that the end of the formula pass makes of the updated
+// data hold: each record whose step and update disagree breaks one of them (a record that keeps the
+// world's demand for the margin exogenous broke VTMCHK after the tariff cut, one that weighs the
+// government's imports into the price of imports broke CHKMKClIMP after the population shock).
 // VDBCHK, sales against the make matrix, is left out: the commodity supply's record in E_qc is still
 // invented, so that supply does not follow the activities' outputs.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "tests/support/program_run.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
@@ -73,40 +74,33 @@ using FensynFullShocks = fensyn_fixtures::ReadyTest;
 TEST_F(FensynFullShocks, EachEndsWithStatusZeroAndKeepsTheDataChecksOnTheUpdatedData) {
   const std::map<std::string, std::string> lines = check_lines();
   ASSERT_EQ(lines.size(), 5u);
-  // Each shock by Johansen's method and by Euler's in four steps, the tariff cut and technical change
-  // by Gragg's 2-4-6 too (the population shock's Gragg runs stop "E-LHS structurally singular" after
-  // their first update: the mobile endowment's use by one activity of r3 falls through zero), each
-  // run in a folder of its own.
-  const char* const tariff = "shock tms(\"c1\",\"r2\",\"r1\") = -10 ;";
-  const char* const technology = "shock afall = uniform 1 ;";
-  const char* const population = "shock pop = uniform 2 ;";
-  const char* const johansen = "method = johansen ;\n";
-  const char* const euler = "method = euler ;\nsteps = 4 ;\n";
-  const char* const gragg = "method = gragg ;\nsteps = 2 4 6 ;\n";
-  const struct {
-    const char* name;
-    const char* shock;
-    const char* method;
-  } runs[] = {
-      {"tariff-johansen", tariff, johansen},       {"tariff-euler", tariff, euler},
-      {"tariff-gragg", tariff, gragg},             {"technology-johansen", technology, johansen},
-      {"technology-euler", technology, euler},     {"technology-gragg", technology, gragg},
-      {"population-johansen", population, johansen}, {"population-euler", population, euler},
+  // Each shock by Johansen's method, by Euler's in four steps and by Gragg's 2-4-6, each run in a
+  // folder of its own.
+  const std::pair<const char*, const char*> shocks[] = {
+      {"tariff", "shock tms(\"c1\",\"r2\",\"r1\") = -10 ;"},
+      {"technology", "shock afall = uniform 1 ;"},
+      {"population", "shock pop = uniform 2 ;"},
   };
-  for (const auto& run : runs) {
-    SCOPED_TRACE(run.name);
-    const std::string d = dir.file(run.name);
-    fensyn_fixtures::copy_ready(shared, d);
-    make_file(d + "/syn.cmf", with_shock(cmf, run.method, run.shock));
-    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
-    EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
-    EXPECT_NE(r.out.find("(Will only warn about assertion failures.)"), std::string::npos);
-    std::set<std::string> failing = failing_checks(r.out, lines);
-    failing.erase("VDBCHK");
-    std::string named;
-    for (const std::string& f : failing) named += " " + f;
-    EXPECT_TRUE(failing.empty()) << "failing:" << named;
-  }
+  const std::pair<const char*, const char*> methods[] = {
+      {"johansen", "method = johansen ;\n"},
+      {"euler", "method = euler ;\nsteps = 4 ;\n"},
+      {"gragg", "method = gragg ;\nsteps = 2 4 6 ;\n"},
+  };
+  for (const auto& [shock, shock_line] : shocks)
+    for (const auto& [method, statements] : methods) {
+      SCOPED_TRACE(std::string(shock) + " by " + method);
+      const std::string d = dir.file(std::string(shock) + "-" + method);
+      fensyn_fixtures::copy_ready(shared, d);
+      make_file(d + "/syn.cmf", with_shock(cmf, statements, shock_line));
+      const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+      EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+      EXPECT_NE(r.out.find("(Will only warn about assertion failures.)"), std::string::npos);
+      std::set<std::string> failing = failing_checks(r.out, lines);
+      failing.erase("VDBCHK");
+      std::string named;
+      for (const std::string& f : failing) named += " " + f;
+      EXPECT_TRUE(failing.empty()) << "failing:" << named;
+    }
 }
 
 }  // namespace

@@ -300,6 +300,20 @@ TEST_F(LhscondProgram, PrintsTheFiguresOfAMatrixMarketFile) {
   EXPECT_EQ(err.str(), "");
 }
 
+// Repeated positions are added up and named: the program's LU stops at them, so the figures of such
+// a file are not the run's.
+TEST_F(LhscondProgram, NamesRepeatedEntries) {
+  make_file(dir.file("r.mtx"),
+            "%%MatrixMarket matrix coordinate real general\n3 3 5\n1 1 1\n3 2 1\n2 2 0.5\n3 3 5\n2 2 0.5\n");
+  ASSERT_EQ(run({dir.file("r.mtx")}), 0) << err.str();
+  EXPECT_NE(out.str().find("repeated entries 1, added up (the first at row 2, column 2)\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("entries 4\n"), std::string::npos) << out.str();
+  out.str("");
+  make_file(dir.file("a.mtx"), "%%MatrixMarket matrix coordinate real general\n2 2 2\n1 1 1\n2 2 1\n");
+  ASSERT_EQ(run({dir.file("a.mtx")}), 0) << err.str();
+  EXPECT_EQ(out.str().find("repeated"), std::string::npos) << out.str();
+}
+
 TEST_F(LhscondProgram, NamesWhereTheSmallestSingularVectorsLie) {
   make_file(dir.file("b.mtx"), "%%MatrixMarket matrix coordinate real general\n5 5 7\n1 1 1\n2 2 1\n3 2 1\n2 3 1\n"
                                "3 3 0.9\n4 4 1\n5 5 1\n");

@@ -38,6 +38,7 @@ Matrix from_entries(std::int32_t rows, std::int32_t cols, std::vector<Entry> ent
                   std::to_string(e.row + 1) + ", " + std::to_string(e.col + 1) + ")");
     if (k > 0 && entries[k - 1].row == e.row && entries[k - 1].col == e.col) {
       a.value.back() += e.value;
+      if (a.repeated++ == 0) a.repeated_row = e.row, a.repeated_col = e.col;
       continue;
     }
     a.row.push_back(e.row);

@@ -183,6 +183,13 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
     } else {
       throw Error(usage);
     }
+    // The program's LU refuses an Equations file's left-hand side with repeated entries ("After call
+    // to ma48a, INFO(1) = 1"); here they are added up, as a Matrix Market file's are, and named.
+    if (a.repeated > 0) {
+      if (args.size() == 2 && labels.rows.empty()) labels = equations_file_labels(args[0], args[1]);
+      out << "repeated entries " << a.repeated << ", added up (the first at " << labels.row(a.repeated_row) << ", "
+          << labels.column(a.repeated_col) << ")\n";
+    }
     if (rows_asked) print_rows(a, labels, rows_wanted, out);
     Matrix scaled = vectors > 0 || worst > 0 ? a : Matrix{};
     const Report r = condition_report(std::move(a), block, exact);

@@ -26,6 +26,9 @@ struct Matrix {
   std::vector<std::int64_t> start;  // n + 1 entries
   std::vector<std::int32_t> row;
   std::vector<double> value;
+  // Entries at a position an earlier entry holds, added into it, and the first such position.
+  std::int64_t repeated = 0;
+  std::int32_t repeated_row = -1, repeated_col = -1;
   std::int64_t entries() const { return start.empty() ? 0 : start.back(); }
 };
 

@@ -68,7 +68,11 @@ constexpr std::int32_t kSilent[] = {
     // E_pms's record on the government's imports qgm: the price of imports is the sources'
     // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
     // which moves with pmds, keep CHKMKClIMP on updated data.
-    2540};
+    2540,
+    // The invented records of E_vpriv and the factor-income rows (E_vfactinc, E_qfactinc) that rest on
+    // the world block's own variables since these are FENMOR's (vxwwld, pmwreg, qmwreg): no term of
+    // those rows stands for the world's trade.
+    3902, 3934, 3936, 3998};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).

@@ -306,6 +306,8 @@ TEST_F(OwnAnalyse, AnalyseEdgeCases) {
       {"duplicates in a triangular block", triangular_twice, 1, 1, 3, 3, 2, 0},
       {"row 0", row0, 1, 1, 3, 3, 0, 1},
       {"job 4", cyc3, 4, -6, -1, -1, -1, -1},
+      {"order 1", Problem{1, 1, {{1, 1, 3.0F}}}, 1, 0, 1, 1, 0, 0},
+      {"order 0", Problem{0, 0, {}}, 1, -1, -1, -1, -1, -1},
   };
   for (const Case& c : cases) {
     Road r(c.p);
@@ -338,6 +340,12 @@ TEST_F(OwnAnalyse, AnalyseEdgeCases) {
       EXPECT_LE(r.residual(3), 10.0);
     } else if (c.name == "row 0") {
       EXPECT_EQ(store::eqcol(7), 7);
+    } else if (c.name == "order 1") {
+      EXPECT_EQ(r.nb(), 1);
+      std::int32_t job = 1;
+      r.factorize(job);
+      ASSERT_EQ(r.info[0], 0);
+      EXPECT_LE(r.residual(3), 10.0);
     }
     ma48mod::reset_for_tests();
     lu_settings_reset_for_tests();

@@ -771,6 +771,7 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
   const std::string quoted_file = cat_text("\"", file, "\"");
   // A shock file of the name of a result the run writes (an updated data file) would be read as that result.
   if (!fio::protect_input(file)) {
+    log_also_to_terminal(errmes_);
     kq_output::kq_to_out('t', 0, "\\\\n %% The shock file \\\\b'", file, "'\\\\b has the name of a file this run writes.");
     stop("E-Shock file is a file the run writes");
     return values;

@@ -191,7 +191,12 @@ void xqcop(std::string_view caller, MenuSettings& s, std::string_view prognv, Er
   xqchel::chstel = "wynn";
   if (sticml) st.b.tsti = 'u';
   if (logcml || loncml) {
-    st.b.tlog = true;
+    // The LOG of the command line is in effect only when it opened (an interactive run whose LOG
+    // could not be opened goes on without one).
+    char logch = 'n';
+    std::int32_t logun = 0;
+    kqlog(logch, logun, errmes);
+    st.b.tlog = logch != 'n';
     s.tlogop = false;
   }
   st.b.tlogop = s.tlogop;

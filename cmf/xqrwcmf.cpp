@@ -19,6 +19,7 @@
 #include "base/hooks.hpp"
 #include "cmf/kqcm.hpp"
 #include "base/run/kqinc2.hpp"
+#include "base/run/kqrun.hpp"
 
 namespace xqbas1 {
 void reset_cmf_settings_for_tests() {
@@ -90,6 +91,7 @@ void xqrwcmf(std::string_view thiscmfname, std::span<char> newcmfname, ErrorText
   // No result of the run (its LOG, an updated data file) may replace the Command file; a LOG the run
   // already writes under its name would be read in its place.
   if (!fio::protect_input(trim_right(thiscmfname))) {
+    log_also_to_terminal(errmes);
     kq_output::kq_to_out('t', 0, "\\\\n %% The Command file \\\\b'", trim_right(thiscmfname),
                          "'\\\\b has the name of a file this run writes.");
     return stop("E-Command file is a file the run writes", termination::user_err_id, errmes);

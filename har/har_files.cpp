@@ -168,7 +168,7 @@ void may_keep_index(std::int32_t unitnr, std::int64_t start) {
     u.stream->seek(image->end_pos);
     if (!read) return;
   }
-  har_index_description::describe(*d, u.names, image->description);
+  image->description.resize(har_index_description::describe(*d, u.names, image->description));
   u.image = std::move(image);
 }
 
@@ -214,9 +214,9 @@ void remove_har_file_index(std::int32_t unit) {
   // Kept only when the index is still exactly the one the parse made: a read that left an array
   // attached, a header added, a record someone still holds all show in the description.
   static std::string now;
-  now.clear();
-  har_index_description::describe(*k.dict, k.names, now);
-  if (now == k.image->description) keep(std::move(k));
+  const std::string& was = k.image->description;
+  const std::size_t n = har_index_description::describe(*k.dict, k.names, now);
+  if (n == was.size() && std::memcmp(now.data(), was.data(), n) == 0) keep(std::move(k));
 }
 
 void get_header_index(std::int32_t unitnr, std::string_view header, header_index_types::header_index_ptr& hindex,

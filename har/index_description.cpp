@@ -15,13 +15,14 @@ using header_index_types::header_index;
 using header_info_types::header_info;
 using m_str::str;
 
-// Appends to the text in pieces of a few bytes, growing it in large steps.
+// Writes the text from its start in pieces of a few bytes, growing it in large steps and never
+// shrinking it (a buffer used again is not filled again).
 class Writer {
  public:
-  explicit Writer(std::string& out) : out_(out), end_(out.size()) {}
-  ~Writer() { out_.resize(end_); }
+  explicit Writer(std::string& out) : out_(out), end_(0) {}
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
+  std::size_t length() const { return end_; }
 
   template <typename T>
     requires std::is_trivially_copyable_v<T>
@@ -183,11 +184,12 @@ void describe_header(Writer& w, const header_index& h) {
 
 }  // namespace
 
-void describe(const m_dict_str_header_index::dict_str_header_index& dict, const std::vector<str>& names,
-              std::string& out) {
+std::size_t describe(const m_dict_str_header_index::dict_str_header_index& dict, const std::vector<str>& names,
+                     std::string& out) {
   Writer w(out);
   w.put_strs(names);
   describe_dict(w, dict, [&](const header_index& h) { describe_header(w, h); });
+  return w.length();
 }
 
 }  // namespace har_index_description

@@ -109,13 +109,8 @@ void kq_write_refused(const std::string& name, int error) {
   text += std::strerror(error);
   const ErrorText errmes(text);
   // The report reaches the terminal too when the LOG takes everything: the LOG may be the file refused.
-  char logch = 'n';
-  std::int32_t logun = 0;
-  bool issil = false;
   ErrorText e;
-  kqlog(logch, logun, e);
-  kqsil(issil, e);
-  if (logch == 'l' && !issil) kqslog(true, logun, "b", e);
+  log_also_to_terminal(e);
   // The error buffer holds 70 characters: a longer line is shown whole first.
   if (text.size() > errmes.view().size()) kq_output::kq_to_out('t', 0, text);
   // The file's data are lost: no stop handling lets the run go on from here.

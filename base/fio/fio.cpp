@@ -61,6 +61,7 @@ struct Staged {
   Role role = Role::independent;
   bool forgone = false;       // the name is also an input of the run: the result never takes it
   bool yielded = false;       // another run in progress writes the name: the result never takes it
+  bool refused = false;       // the system refused its data: the earlier file stays whatever the run does
 };
 
 // The identity of a file on disk (symbolic links followed).
@@ -424,8 +425,9 @@ int close_connection(Connection& c, bool remove, std::string* iomsg) {
   if (c.staged >= 0 && remove) {
     // A result whose data the system refused is never complete: it goes, and the earlier file of its
     // name stays whatever the run does next.
-    table().staged[static_cast<std::size_t>(c.staged)].state =
-        c.write_error ? Staged::State::untouched : Staged::State::removed;
+    Staged& st = table().staged[static_cast<std::size_t>(c.staged)];
+    st.state = c.write_error ? Staged::State::untouched : Staged::State::removed;
+    st.refused = st.refused || c.write_error;
   }
   if ((remove || c.scratch) && ::unlink(c.path.c_str()) != 0 && errno != ENOENT) {
     const int e = errno;
@@ -1224,7 +1226,12 @@ bool remove_result(std::string_view name_in) {
   const int k = staged_entry(trim_name(name_in));
   if (k < 0) return false;
   Staged& st = table().staged[static_cast<std::size_t>(k)];
-  if (st.state != Staged::State::written) return false;
+  // The earlier file of a name the run has not written is settled at the end like the run's own
+  // removal (a failed run keeps it); one whose data the system refused stays in any case.
+  if (st.state != Staged::State::written) {
+    if (st.state == Staged::State::untouched && !st.refused) st.state = Staged::State::removed;
+    return true;
+  }
   for (auto it = table().units.begin(); it != table().units.end(); ++it) {
     if (it->second.staged != k) continue;
     std::string ignored;

@@ -223,8 +223,9 @@ bool protect_input(std::string_view name);
 // The name of the file on disk that stands for the name now: the temporary file of a staged name
 // written by this run, else the name itself.
 std::string disk_name(std::string_view name);
-// A staged name removed by the run outside a unit: its temporary file goes, as at a close with delete.
-// False when the name is not staged or the run has not written it.
+// A staged name removed by the run outside a unit: its temporary file goes, as at a close with delete;
+// an earlier file of the name goes only when the run settles its results as a close with delete
+// would (never when the system refused the result's data). False when the name is not staged.
 bool remove_result(std::string_view name);
 // Called with created true for each temporary file a staged name is given, before it is created (so
 // that a later run can remove what a killed one left), and with created false for each file a unit

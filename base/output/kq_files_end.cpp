@@ -1,6 +1,9 @@
 // The register of files settled at the end of the run and the list of active special handlings.
 #include "base/output/kq_files_end.hpp"
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/fio/fio.hpp"
 #include "base/files/kq_run_lock.hpp"
 #include "base/output/kq_reports.hpp"
@@ -67,6 +70,18 @@ bool is_work_file(std::string_view name) {
 }
 
 const std::vector<std::string>& work_files() { return registered_work_files; }
+
+void note_temporary_file(const std::string& path, bool created) {
+  if (created) {
+    kq_run_lock::note(path);
+    return;
+  }
+  std::error_code ec;
+  const std::filesystem::path deleted = std::filesystem::absolute(path, ec).lexically_normal();
+  for (const std::string& w : registered_work_files)
+    if (std::filesystem::absolute(w, ec).lexically_normal() == deleted) return;
+  kq_run_lock::forget(path);
+}
 
 void set_file_handle(std::int32_t unit_nr, std::string_view description, std::string_view faction) {
   if (file_termination* n = first_of(unit_nr)) {

@@ -47,6 +47,10 @@ void mark_complete(std::int32_t unit_nr);
 void register_work_file(std::string_view name);
 void unregister_work_file(std::string_view name);
 bool is_work_file(std::string_view name);
+// The record I/O layer's note of a temporary file made (created) or deleted by the run: the lock file
+// lists it until it is deleted, but a work file stays listed when a unit deletes it, since the run may
+// make it again (the IWK file of each subinterval), so that a signal still removes it.
+void note_temporary_file(const std::string& path, bool created);
 const std::vector<std::string>& work_files();
 // Replaces description and action of the first node of the unit.
 void set_file_handle(std::int32_t unit_nr, std::string_view description, std::string_view faction);

@@ -314,6 +314,15 @@ void kqlog(char& logch, std::int32_t& logun, ErrorText& errmes) {
   if (!is_error(errmes)) program_error("KQLOG", "E-Unexpected LOG info in KQRCON(19:19)", errmes);
 }
 
+void log_also_to_terminal(ErrorText& errmes) {
+  char logch = 'n';
+  std::int32_t logun = 0;
+  bool issil = false;
+  kqlog(logch, logun, errmes);
+  kqsil(issil, errmes);
+  if (logch == 'l' && !issil) kqslog(true, logun, "b", errmes);
+}
+
 void kqrpt(bool& isrpt, std::int32_t& rptun, ErrorText& errmes) {
   kq_callinfo::Frame frame("KQRPT");
   const char c = kqrcon(23);

@@ -69,6 +69,10 @@ void kqtlf(bool& testlf, ErrorText& errmes);
 void kqsif(bool& sif, std::int32_t& sifun, ErrorText& errmes);
 void kqclf(bool& convlf, bool& echcon, ErrorText& errmes);
 void kqlog(char& logch, std::int32_t& logun, ErrorText& errmes);
+// A LOG written to its file only is written to the terminal too from here on (unless the run is
+// silent): before a stop whose LOG may be lost (refused by the system, or dropped since its name is
+// a file the run reads), so that the reason is seen.
+void log_also_to_terminal(ErrorText& errmes);
 void kqrpt(bool& isrpt, std::int32_t& rptun, ErrorText& errmes);
 void kqistp(bool& isstop);
 void kqpvi(std::int32_t& prveri);  // integer 15, or 1 when negative

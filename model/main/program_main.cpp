@@ -19,6 +19,7 @@
 #include "base/fio/fio.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/core/process.hpp"
 #include "base/core/run_end.hpp"
 #include "model/main/program_main.hpp"
@@ -298,12 +299,7 @@ int program_main(int argc, char** argv, const model_program::Model& model) {
   kq_run_lock::end_by_signals();
   fio::set_write_failure_handler(&kq_write_refused);
   fio::set_result_staging(true);
-  fio::set_temporary_note([](const std::string& path, bool created) {
-    if (created)
-      kq_run_lock::note(path);
-    else
-      kq_run_lock::forget(path);
-  });
+  fio::set_temporary_note(&termination_types::note_temporary_file);
   int status = 0;
   try {
     run(model);

@@ -239,6 +239,7 @@ void open_data_file(std::int32_t i, NamingState& st, const DataFileSettings& s, 
     // No result may replace an original data file; one that the run already writes under its name
     // (the LOG) would be read in its place.
     if (isold && !fio::protect_input(afn(i, 1).trimmed())) {
+      log_also_to_terminal(errmes);
       say(cat_text("\\\\n %% The original data file with logical name '", logical(i), "' has the name \\\\b'",
                    afn(i, 1).trimmed(), "'\\\\b of a file this run writes."));
       user_stop("E-Original data file is a file the run writes", errmes);

@@ -306,6 +306,36 @@ TEST_F(FioOutputs, AnOpenOrRefusedResultNeverTakesItsName) {
   }
 }
 
+// A staged name that the run removes without having written it (or after the system refused its data)
+// keeps the earlier file of the name until the results are settled: a failed run keeps it, as it does
+// after a refused write whatever the run's end; a good end removes it.
+TEST_F(FioOutputs, ARemovalOfAResultTheRunHasNotWrittenWaitsForTheEnd) {
+  for (const bool refused : {false, true}) {
+    for (const bool failed : {false, true}) {
+      SCOPED_TRACE(std::string(refused ? "refused" : "untouched") + (failed ? ", failed run" : ", good end"));
+      const std::string upd = dir.file("upd.har");
+      make_file(upd, "earlier\n");
+      fio::stage_result(upd, fio::Role::companion);
+      if (refused) {
+        ASSERT_EQ(open_new_text(70, upd), 0);
+        fio::testing::fail_writes_after(3, ENOSPC, "upd.har");
+        EXPECT_EQ(fio::write_line(70, std::string(300000, 'z')), ENOSPC);
+        fio::testing::fail_writes_after(-1);
+        ASSERT_EQ(fio::close(70, fio::CloseStatus::delete_file), 0);
+      }
+      EXPECT_TRUE(fio::remove_result(upd));
+      EXPECT_EQ(file_bytes(upd), "earlier\n");
+      EXPECT_TRUE(fio::settle_results(failed).empty());
+      if (failed || refused)
+        EXPECT_EQ(file_bytes(upd), "earlier\n");
+      else
+        EXPECT_FALSE(fs::exists(upd));
+      EXPECT_EQ(names(), failed || refused ? std::vector<std::string>{"upd.har"} : std::vector<std::string>{});
+      for (const std::string& n : names()) fs::remove(dir.file(n));
+    }
+  }
+}
+
 // Opening an existing result for writing in place works on a copy; the note hears of each temporary
 // file before it is made and of each file a unit deletes.
 TEST_F(FioOutputs, AResultWrittenInPlaceIsACopyAndItsTemporaryFileIsNoted) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/files/kq_run_lock.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 extern char** environ;
@@ -47,6 +48,21 @@ TEST_F(RunLock, TheLockFileListsTheRunsFilesUntilTheEnd) {
   kq_run_lock::release();
   EXPECT_FALSE(kq_run_lock::held());
   EXPECT_FALSE(fs::exists(lock));
+}
+
+// The record I/O layer's notes: a temporary file is listed until a unit deletes it; a work file of the
+// run stays listed when deleted, since the run may make it again before a signal ends it.
+TEST_F(RunLock, AWorkFileDeletedOnTheWayStaysListed) {
+  termination_types::reset_for_tests();
+  const std::string lock = dir.file("run.lck");
+  ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
+  termination_types::register_work_file(dir.file("run.iwk"));
+  termination_types::note_temporary_file(dir.file("run.iwk"), false);
+  termination_types::note_temporary_file(dir.file("run.sl4.1.tmp"), true);
+  termination_types::note_temporary_file(dir.file("run.sl4.1.tmp"), false);
+  EXPECT_EQ(file_bytes(lock), pid_line() + dir.file("run.iwk") + "\n");
+  kq_run_lock::release();
+  termination_types::reset_for_tests();
 }
 
 // Another holder of the lock (another open file, as another process has): refused with the id it

@@ -114,6 +114,21 @@ TEST_F(Menu, InvalidCodeStopsARunThatCannotAskAgain) {
   EXPECT_TRUE(has("Invalid option code"));
 }
 
+// A LOG named on the command line is marked in effect when it is open, and not when its open failed
+// (an interactive run goes on without it).
+TEST_F(Menu, LogOfTheCommandLineIsMarkedOnlyWhenOpen) {
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open);
+    test_support::fresh_run_state();
+    cap.terminal.clear();
+    kqbas1_variables::loncml = true;
+    kqslog(open, open ? 60 : 0, open ? "b" : "n", e);
+    EXPECT_EQ(menu({""}), -1) << said();
+    EXPECT_EQ(has("  --> LOG Output to log file"), open) << said();
+    EXPECT_EQ(has("      LOG Output to log file"), !open) << said();
+  }
+}
+
 TEST_F(Menu, CommandFileFromTheCommandLine) {
   ScratchDir dir;
   make_file(dir.file("sim.cmf"), "method = euler ;\n");

@@ -159,6 +159,23 @@ TEST_F(ExampleRun, KeepsAnEditedCommandFile) {
   }
 }
 
+// A Command file edited into one the program refuses: the run's status, the error at the end of the
+// LOG, and the files it did not write named as missing rather than as results.
+TEST_F(ExampleRun, AFailedRunNamesTheFilesItDidNotWrite) {
+  after_first_run();
+  const std::string cmf = dir.file("fenmor-example/example.cmf");
+  make_file(cmf, file_bytes(cmf) + "shock nosuchvar = 1 ;\n");
+  const test_support::ProgramRun r = run();
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("(E-Unknown variable)"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("The main macro results"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir.file("fenmor-example/example.sl4")));
+  EXPECT_NE(r.out.find("  Solution file:  fenmor-example/example.sl4 (not written)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  Updated data:   fenmor-example/base-updated.har (not written)\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("  LOG:            fenmor-example/example.log\n"), std::string::npos) << r.out;
+}
+
 // scripts/run with a Command file runs in the folder of its database, where the auxiliary files lie:
 // the build's program is placed there as ./fenmor. Where they are not, it stops before any build.
 TEST_F(ExampleRun, RunsACommandFileBesideTheAuxiliaryFiles) {

@@ -74,6 +74,9 @@ TEST_F(LinOutputs, ARefusedWriteOfEachKindOfFileEndsTheRunAndKeepsTheEarlierFile
                                  "lin.log"}) {
     SCOPED_TRACE(kind);
     const std::map<std::string, std::string> before = results();
+    // The files the run opens go on the end-of-run list, as in the program, whose fatal end settles
+    // each of them (the fixture records them elsewhere).
+    kq_files::set_links({});
     fio::testing::fail_writes_after(100, ENOSPC, kind);
     EXPECT_EQ(run_program(results_cmf), 1) << out();
     EXPECT_TRUE(said("E-Error writing file '")) << out();
@@ -267,6 +270,8 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
   };
   const std::vector<Case> cases = {
       {log, "log file = base.har ;", {}, "base.har", "E-Original data file is a file the run writes"},
+      // The LOG of "log only" is dropped, so the reason of the stop reaches the terminal too.
+      {log, "log only = base.har ;", {}, "base.har", "E-Original data file is a file the run writes"},
       {log, "log file = run.cmf ;", {}, "run.cmf", "E-Unable to open log file"},
       {log, "log file = model ;", {}, "model", "E-Unable to open log file"},
       {"updated file base = base_upd.har ;", "updated file base = run.cmf ;", {}, "run.cmf",
@@ -288,7 +293,7 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
     EXPECT_TRUE(said("E-")) << out();
     EXPECT_EQ(file_bytes(dir.file(c.input)), before) << out();
     // A LOG that the run drops, since its name is the input's, is not said to hold the output.
-    if (c.input == "base.har" && (c.words.empty() ? c.to.starts_with("log file") : c.words[0] == "-lon")) {
+    if (c.input == "base.har" && (c.words.empty() ? c.to.starts_with("log") : c.words[0] == "-lon")) {
       EXPECT_FALSE(said("Output has also been written to log file")) << out();
     }
     // (A LOG of the command line that cannot be opened leaves the temporary LOG, as for any name.)

@@ -38,7 +38,9 @@ std::int32_t position(const fensyn::Database& db, std::int32_t set, const std::s
 
 // EI, the emissions per value of use, is QGHGX over the firms' domestic and imported purchases
 // (E_aghgg weighs d_EI by 100 / EI): with emissions of a few units against purchases in the hundreds
-// the weight was some 30,000 against 1 on aghgg, and E_aghgg and E_d_EI nearly one row.
+// the weight was some 30,000 against 1 on aghgg, and E_aghgg and E_d_EI nearly one row; below some 0.1
+// the repair fixes the emissions in aghgg's place. Above 0.5 the gas-tax chains (100 times the
+// emissions over the value) gain the more into the prices.
 TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
   constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kComm = 2, kActs = 5, kRegions = 1;
   for (std::int32_t scale : {1, 2}) {
@@ -56,8 +58,8 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
           const double v = fensyn::value(db, kVdfb, {c, a, r}) + fensyn::value(db, kVmfb, {c, a, r});
           for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
             const double ei = fensyn::value(db, kDqghgx, {g, f, s, r}) / v;
-            EXPECT_GE(ei, 0.3) << g << " " << f << " " << s << " " << r;
-            EXPECT_LE(ei, 1.0) << g << " " << f << " " << s << " " << r;
+            EXPECT_GE(ei, 0.15) << g << " " << f << " " << s << " " << r;
+            EXPECT_LE(ei, 0.5) << g << " " << f << " " << s << " " << r;
             ++checked;
           }
         }

@@ -413,6 +413,10 @@ TEST_F(LhscondProgram, RefusesWhatItCannotEstimate) {
   }
   EXPECT_EQ(run({dir.file("none.mtx")}), 1);
   EXPECT_EQ(err.str(), "E-Unable to open \"" + dir.file("none.mtx") + "\"\n");
+  for (const std::string& odd : {std::string("/dev/null"), dir.path()}) {
+    EXPECT_EQ(run({odd}), 1) << odd;
+    EXPECT_EQ(err.str(), "E-\"" + odd + "\" is not a regular file\n");
+  }
   // A second file that is no header array file: one line with the reader's reason, nothing printed.
   console::CapturingConsole terminal;
   {

@@ -59,10 +59,13 @@ std::int64_t index_in(const Database& db, std::int32_t n, const std::string& x) 
 
 // The emissions DQGHGX(g, f, s, r) in proportion to the values that EI divides them by: the firms'
 // VDFB + VMFB, the private VDPB + VMPB, the government's VDGB + VMGB, and for an endowment the
-// activity's output MAKEB summed over the commodities, by a varied factor of 0.35 to 0.95 per gas. The emission
-// intensity EI (emissions per value of use) is then of the order of 1, and E_aghgg's weight on
-// d_EI (100 / EI) of the order of 100, as big as the values' other entries; with a few units of
-// emissions against values in the hundreds it was 100 / EI of some 30,000, against 1 on aghgg.
+// activity's output MAKEB summed over the commodities, by a varied factor of 0.175 to 0.475 per gas.
+// The emission intensity EI (emissions per value of use) and E_aghgg's weight on d_EI (100 / EI, 210
+// to 570) trade against the gas-tax chains' gain into the prices (100 times the emissions over the
+// value that E_tfdghg or E_toghg divides by): with a few units of emissions against values in the
+// hundreds it was 100 / EI of some 30,000, against 1 on aghgg; with 0.35 to 0.95 the chains' gain
+// twice today's. Below some 0.1 (100 / EI near 1,000) aghgg's entry falls under the repair's 1e-3 of
+// its row, and the repair fixes the emissions in its place.
 void emission_quantities(Database& db) {
   constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kVdgb = 41, kVmgb = 42, kVdpb = 45, kVmpb = 47;
   constexpr std::int32_t kRegions = 1, kComm = 2, kEndw = 6, kActs = 5;
@@ -87,7 +90,7 @@ void emission_quantities(Database& db) {
           for (std::int64_t k = 0; k < nc; ++k) v += at(kMakeb, k + nc * (a + na * r));
         if (!(v > 0.0)) continue;
         for (std::int32_t g = 0; g < ng; ++g) {
-          const double w = 0.35 + 0.15 * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
+          const double w = 0.175 + 0.075 * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
           q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>(w * v);
         }
       }

@@ -68,7 +68,11 @@ constexpr std::int32_t kSilent[] = {
     // E_pms's record on the government's imports qgm: the price of imports is the sources'
     // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
     // which moves with pmds, keep CHKMKClIMP on updated data.
-    2540};
+    2540,
+    // The invented records of E_vpriv and the factor-income rows (E_vfactinc, E_qfactinc) that rest on
+    // the world block's own variables since these are FENMOR's (vxwwld, pmwreg, qmwreg): no term of
+    // those rows stands for the world's trade.
+    3902, 3934, 3936, 3998};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -173,6 +177,15 @@ const std::vector<TrueRecord>& true_records() {
         // too ill-conditioned for the balance checks on the updated data).
         {3088, "ppriv", {}, {}, 295, {}, '+'},
         {3096, "pgov", {}, {}, 298, {}, '+'},
+        // E_slackfood(r): the food share's slack is the share's change (the invented v239, which
+        // E_shrfoodexp's record leaves free) less the change its real private spending per head
+        // makes, v166 = v239 + yp - pop - ppriv, as the other two groups' rows weigh pop and yp;
+        // before, v166 by the changes of four tax ratios (del_taxric to del_taxrinc) with invented
+        // constants, so that the food block tied the regions' tax revenues together.
+        {3078, "v239", {}, {}, 0, {}, '+', -1.0F},
+        {3079, "yp", {}, {}, 0, {}, '+', -1.0F},
+        {3080, "pop", {}, {}, 0, {}, '+', 1.0F},
+        {3081, "ppriv", {}, {}, 0, {}, '+', 1.0F},
         // E_pfa2(m,a,k): the price of a subproduct in the regions of GPROD_REG (set 24, which no
         // variable lies over) is the world's price index, pfa = pgdpwrld.
         {2372, "pgdpwrld", {}, {}, 0, {}, '+', -1.0F},

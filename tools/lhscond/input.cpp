@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "lu/matrix_market.hpp"
 #include "tools/fensyn/fensyn.hpp"
@@ -171,8 +172,12 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       if (word.starts_with("--")) throw Error(usage);
     Matrix a;
     Labels labels;
-    if (args.size() == 1 && !std::filesystem::is_regular_file(args[0])) {
+    std::error_code ec;
+    if (args.size() == 1 && !std::filesystem::exists(args[0], ec)) {
       throw Error("E-Unable to open \"" + args[0] + "\"");
+    } else if (args.size() == 1 && !std::filesystem::is_regular_file(args[0], ec)) {
+      // A folder or a device (/dev/null) opens, but holds no matrix.
+      throw Error("E-\"" + args[0] + "\" is not a regular file");
     } else if (args.size() == 1 && is_matrix_market(args[0])) {
       a = read_matrix_market(args[0]);
     } else if (args.size() == 2) {

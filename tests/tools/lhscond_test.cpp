@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "base/core/console.hpp"
+#include "tests/support/header_patch.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/lhscond/lhscond.hpp"
 
@@ -515,6 +519,42 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
 // vector stops at 0.77 of it and the block of two at 0.95 (before the land-augmenting changes were
 // technology, on a database whose largest column lay elsewhere, the block of two met it and the single
 // vector came within 1e-4).
+// An Equations file with a count damaged, a column pointer past the next one's or a header's size past
+// what the file holds: one E- line naming the fault, and no crash or attempt at making room for it.
+TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the 11th column pointer",
+       [](const std::string& file) {
+         return test_support::patch_header(file, "CPTR", [](std::string& bytes, std::size_t second) {
+           // The first data record follows the description record; its values after 4 blanks and 7 counts.
+           std::int32_t n = 0;
+           std::memcpy(&n, bytes.data() + second, 4);
+           const std::int32_t pointer = 100000000;
+           std::memcpy(bytes.data() + second + 8 + static_cast<std::size_t>(n) + 4 + 32 + 40, &pointer, 4);
+           return true;
+         });
+       },
+       "has a column pointer out of order: column 11"},
+      {"a size of EQAR", [](const std::string& file) { return test_support::set_header_extent(file, "EQAR", 0, 100000000); },
+       "header \"EQAR\" has sizes that the file cannot hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bad = dir.file("bad.eq4");
+    make_file(bad, file_bytes(shared + "/syn.eq4"));
+    ASSERT_TRUE(c.damage(bad));
+    std::ostringstream out, err;
+    EXPECT_EQ(lhscond::run({bad, shared + "/ready/syn.cmf"}, out, err), 1);
+    EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+}
+
 TEST_F(LhscondReady, TheEstimateMeetsTheLargestColumnOfTheInverse) {
   const Matrix a = lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf");
   const lhscond::Report one = lhscond::condition_report(a, 1), two = lhscond::condition_report(a, 2),

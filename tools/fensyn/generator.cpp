@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <ostream>
 
@@ -230,6 +231,8 @@ std::vector<axgen::Header> read_har(const std::string& name) {
   std::string msg;
   if (fio::open(unit, spec, &msg) != 0) throw Error("E-Unable to open \"" + name + "\": " + msg);
   std::vector<axgen::Header> out;
+  std::error_code ec;
+  const std::uintmax_t file_bytes = std::filesystem::file_size(name, ec);
   reading(unit, name, [&] {
     read_header_methods::create_har_file_index(unit);
     for (const m_str::str& hn : har_files::headers_on_file(unit)) {
@@ -239,7 +242,12 @@ std::vector<axgen::Header> read_har(const std::string& name) {
       har_files::get_subheader_info(unit, hn, std::nullopt, hi);
       h.dims = hi->onfile_dim.value_or(std::vector<std::int32_t>{});
       std::int64_t count = 1;
-      for (std::int32_t d : h.dims) count *= d;
+      for (std::int32_t d : h.dims) {
+        // Sizes whose elements (a byte each at least) the file cannot hold are refused before any room is made.
+        count *= std::max(d, 0);
+        if (d < 0 || (!ec && static_cast<std::uintmax_t>(count) > file_bytes))
+          throw Error("E-\"" + name + "\" header \"" + h.name + "\" has sizes that the file cannot hold");
+      }
       data_container_types::data_args a;
       const std::vector<std::int32_t> ones(h.dims.size(), 1);
       indexing_types::indexer_init(a.index, h.dims, ones, h.dims);

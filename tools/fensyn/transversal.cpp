@@ -236,6 +236,13 @@ EquationsFile read_equations_file(const std::string& path) {
   const std::int32_t nz = f.pattern.colptr.back() - 1;
   if (nz < 0 || nz > static_cast<std::int32_t>(f.pattern.rowind.size())) throw Error("E-\"" + path + "\" has a short matrix");
   f.pattern.rowind.resize(static_cast<std::size_t>(nz));
+  // Each column's entries lie between its pointer and the next one's, on rows of the matrix.
+  for (std::size_t j = 0; j + 1 < f.pattern.colptr.size(); ++j)
+    if (f.pattern.colptr[j] < 1 || f.pattern.colptr[j] > f.pattern.colptr[j + 1])
+      throw Error("E-\"" + path + "\" has a column pointer out of order: column " + std::to_string(j + 1));
+  for (std::size_t e = 0; e < f.pattern.rowind.size(); ++e)
+    if (f.pattern.rowind[e] < 1 || f.pattern.rowind[e] > f.pattern.rows)
+      throw Error("E-\"" + path + "\" has an entry outside the rows: entry " + std::to_string(e + 1));
   if (const axgen::Header* v = find(hs, "NONZ")) {
     f.values = v->reals;
     f.values.resize(static_cast<std::size_t>(nz), 0.0F);

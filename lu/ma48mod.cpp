@@ -369,15 +369,22 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       say(" Reusing permutations for zero free diagonal");
       info(10) = n;
     } else {
-      info(10) = compute_transversal(diag_perm, cl, n);
+      // More rows than columns: matched as a matrix of order m whose last m - n columns are empty, so that the rows
+      // past n are vertices of the matching's graph like the others.
+      if (m > n) {
+        cl.start.resize(static_cast<std::size_t>(m) + 2, cl.nz + 1);
+        cl.len.resize(static_cast<std::size_t>(m) + 1, 0);
+      }
+      info(10) = compute_transversal(diag_perm, cl, std::max(m, n));
     }
 
-    // 6. Structurally singular: the unmatched rows and columns.
-    if (info(10) < n) {
+    // 6. Structurally singular (a matrix that is not square has no zero-free diagonal either): the unmatched rows
+    // and columns.
+    if (info(10) < n || m != n) {
       std::vector<std::int32_t> col_used = ivec(n);
       std::int32_t r = 0;
       for (std::int32_t i = 1; i <= m; ++i) {
-        const std::int32_t c = i <= n ? diag_perm(i) : 0;
+        const std::int32_t c = i <= diag_perm.size() ? diag_perm(i) : 0;
         if (c >= 1 && c <= n) {
           col_used[c] = 1;
         } else {

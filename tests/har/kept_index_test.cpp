@@ -223,3 +223,25 @@ TEST_F(KeptIndex, RepeatedHeadersAreReportedAtEveryOpening) {
 }
 
 }  // namespace
+
+namespace {
+
+// The unit stays open between two indexings of its file (as a lookup that indexes a unit for a
+// moment does) and the run writes a header on it in between: the write may still sit in the unit's
+// buffer, where the file's times and size do not show it yet.
+TEST_F(KeptIndex, AWriteStillBufferedOnTheUnitIsSeen) {
+  har_files::set_recent_window_for_tests(0);  // only the times tell
+  open_unit(fio::Action::readwrite);
+  close_unit();
+  open_unit(fio::Action::readwrite);
+  har_files::remove_har_file_index(kUnit);  // the index may be kept, the unit open
+  const std::string more = text_of(v1_matrix_i("MORE", "more", 1, 1, {3}));
+  const std::int64_t end = static_cast<std::int64_t>(std::filesystem::file_size(name)) + 1;
+  ASSERT_EQ(fio::write_stream(kUnit, end, std::as_bytes(std::span(more))), 0);
+  ASSERT_EQ(fio::read_stream(kUnit, 1, {}), 0);  // positioned only: the write stays buffered
+  read_header_methods::create_har_file_index(kUnit);
+  EXPECT_EQ(names(), (std::vector<std::string>{"ONE", "COEF", "MORE"}));
+  close_unit();
+}
+
+}  // namespace

@@ -306,6 +306,11 @@ TEST_F(OwnAnalyse, AnalyseEdgeCases) {
       {"duplicates in a triangular block", triangular_twice, 1, 1, 3, 3, 2, 0},
       {"row 0", row0, 1, 1, 3, 3, 0, 1},
       {"job 4", cyc3, 4, -6, -1, -1, -1, -1},
+      {"order 1", Problem{1, 1, {{1, 1, 3.0F}}}, 1, 0, 1, 1, 0, 0},
+      {"order 0", Problem{0, 0, {}}, 1, -1, -1, -1, -1, -1},
+      // Not square: rows 2 and 3, then column 3, have no match.
+      {"more rows than columns", Problem{4, 2, {{1, 1, 1.0F}, {4, 2, 2.0F}}}, 1, -4, 0, 2, 0, 0},
+      {"more columns than rows", Problem{2, 3, {{1, 1, 1.0F}, {2, 2, 2.0F}}}, 1, -4, 0, 2, 0, 0},
   };
   for (const Case& c : cases) {
     Road r(c.p);
@@ -338,6 +343,17 @@ TEST_F(OwnAnalyse, AnalyseEdgeCases) {
       EXPECT_LE(r.residual(3), 10.0);
     } else if (c.name == "row 0") {
       EXPECT_EQ(store::eqcol(7), 7);
+    } else if (c.name == "more rows than columns") {
+      EXPECT_EQ(r.keep[0], 2);
+      EXPECT_EQ(r.keep[1], 3);
+    } else if (c.name == "more columns than rows") {
+      EXPECT_EQ(r.keep[2], 3);
+    } else if (c.name == "order 1") {
+      EXPECT_EQ(r.nb(), 1);
+      std::int32_t job = 1;
+      r.factorize(job);
+      ASSERT_EQ(r.info[0], 0);
+      EXPECT_LE(r.residual(3), 10.0);
     }
     ma48mod::reset_for_tests();
     lu_settings_reset_for_tests();

@@ -223,14 +223,16 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
 // spread over the activities and world saving's gap over the factor payments, 2.9e6 with exact
 // output tax powers and the transport spread over the regions; 1.0e6 with the activities' own
 // emissions following their output (E_actghg), the gas weight Z above 1 (every gas-tax row weighs
-// its own gas tax) and the gas-tax rows making d_ghgtax_gasg in the role closure. The bound catches
-// a record or a weight that brings back a near dependency.
+// its own gas tax) and the gas-tax rows making d_ghgtax_gasg in the role closure; 8.8e5 with factor
+// income's value, price and quantity rows in their own terms (before, two invented columns with a
+// 2x2 determinant of -0.02). The bound, the condition at which refining single-precision factors
+// converges, catches a record or a weight that brings back a near dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 3e6);
+  EXPECT_LT(r.scaled_condition, 1e6);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with

@@ -347,8 +347,8 @@ bool emission_flow(std::string_view n) { return n == "xghgd" || n == "xghgm"; }
 // d_ghgtax_gasg: E_d_ghgtaxA and B, E_d_GHGTAX_GASG1 and 2 hold rows for the firms and the
 // government, not for the households), a tax revenue change (del_tax..., endogenous where its
 // equation defines it, which nothing else determines: E_del_taxrfu1 lies over GMOEND_REG alone), and
-// in the greenhouse-gas block's standard closure an emission flow on the components that are no
-// flow, stays exogenous on the components their rows do not reach, as the standard closure has it;
+// an emission of use on the components that are no flow (which have no entry), stays exogenous on
+// the components their rows do not reach, as the standard closure has it;
 // a variable whose elements are not known before the run is left whole.
 std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                         const std::vector<std::int32_t>& endogenous) {
@@ -357,7 +357,7 @@ std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db,
     const ClosureVariable& cv = vars[static_cast<std::size_t>(v - 1)];
     const Role named = role_of(cv.name);
     if (named == Role::numeraire ||
-        (named == Role::endogenous && !starts(cv.name, "del_tax") && !(s.standard_emissions && emission_flow(cv.name))))
+        (named == Role::endogenous && !starts(cv.name, "del_tax") && !emission_flow(cv.name)))
       continue;
     std::vector<char> hit(static_cast<std::size_t>(std::max<std::int64_t>(variable_columns(s, db, {v}), 0)), 0);
     bool known = !hit.empty();

@@ -189,8 +189,9 @@ struct ArrangedColumns {
   bool duplicates;
   const std::int32_t *block_of_pos, *first, *kblock, *col_of_pos;
   ColumnWalk walk;
+  const std::int32_t* position_of_row;  // each row's position in block order
   std::int32_t* place;  // may be the chains' next itself: a link is read before its entry's place is written
-  std::int32_t* irn;    // irn(1..ne): the entries' row positions; irn(ne+1..2ne): the arranged rows
+  std::int32_t* irn;    // irn(1..ne): the given rows, read; irn(ne+1..2ne): the arranged rows
   float* a;
   std::int32_t *jcn, *slot_of_row, *row_col, *dstart, *dlen, *ostart, *olen;
 };
@@ -200,13 +201,26 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
   const std::int32_t m = c.m, n = c.n, ne = c.ne;
   const ColumnWalk walk{ByRuns ? nullptr : c.walk.head, c.walk.next, c.walk.first};
   const bool duplicates = c.duplicates;
-  const std::int32_t* const row_pos = c.irn;
+  const std::int32_t* const given_row = c.irn;
+  const std::int32_t* const position_of_row = c.position_of_row;
   std::int32_t* const irnv = c.irn;
   float* const av = c.a;
   std::int32_t* const jcnv = c.jcn;
   std::int32_t* const place = c.place;
   std::int32_t up = up_out, down = down_out;
   for (std::int32_t k = 1; k <= n; ++k) {
+    if constexpr (ByRuns) {
+      // The columns come in block order, each from anywhere in the entries: their runs' starts are fetched 16
+      // positions ahead and their entries 8 ahead, so that the walk finds them in cache.
+      if (k + 16 <= n) __builtin_prefetch(walk.first + c.col_of_pos[k + 16]);
+      if (k + 8 <= n) {
+        const std::int32_t ahead = walk.first[c.col_of_pos[k + 8]];
+        __builtin_prefetch(given_row + ahead);
+        __builtin_prefetch(av + ahead);
+        __builtin_prefetch(jcnv + ahead, 1);
+        if (place != nullptr) __builtin_prefetch(place + ahead, 1);
+      }
+    }
     const std::int32_t b = c.block_of_pos[k];
     const std::int32_t block_first = c.first[b], block_end = c.first[b + 1];
     const bool triangular = c.kblock[3 * b - 1] < 0;
@@ -224,7 +238,7 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
     }
     std::int32_t n_above = 0;
     walk.each(col, [&](std::int32_t e) {
-      const std::int32_t r = row_pos[e];
+      const std::int32_t r = position_of_row[given_row[e]];
       std::int32_t pos = 0;
       if (duplicates ? c.row_col[r] == k : r == k && triangular) {
         pos = duplicates ? c.slot_of_row[r] : reserved;
@@ -408,8 +422,8 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     // 4. Column lists: out-of-range entries dropped, each column's entries chained (last given first), then each
     // column's distinct rows copied in chain order. Entries given column after column, all in range (the step
     // driver sorts the LHS by column), are their columns' chains already: each column's run is read backwards,
-    // with no links. The given rows irn(1:ne) are read in place; the arrangement turns them into row positions and
-    // writes only irn(ne+1:2ne) until it moves its result down.
+    // with no links. The given rows irn(1:ne) are read in place; the arrangement reads each one's position in block
+    // order as it meets it and writes only irn(ne+1:2ne) until it moves its result down.
     const std::int32_t* const in_row = irnv;
     cl.first = ivec(n + 1);
     if (!column_firsts(m, n, ne, in_row, jcnv, cl.first.data())) {
@@ -568,7 +582,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     // that broke the kept blocks is moving from pass to pass (new entries below the blocks), and its arrangement
     // would only take room.
     bool keeping = m == n && info(11) == 0 && info(12) == 0 && (fresh_structure || use_saved);
-    for (std::int32_t e = 2; e <= ne && keeping; ++e) keeping = jcnv[e] >= jcnv[e - 1];
+    if (cl.first.empty()) {  // entries read as runs are given column after column
+      for (std::int32_t e = 2; e <= ne && keeping; ++e) keeping = jcnv[e] >= jcnv[e - 1];
+    }
     const ColumnWalk walk = cl.walk();
     if (keeping && !cl.first.empty()) {
       arr.col_start.swap(cl.first);  // the columns' runs are those kept (the walk reads them where they now are)
@@ -583,14 +599,6 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     // Without chains the places take an array of their own.
     if (keeping && cl.next.empty()) cl.next = ivec(ne);
     std::int32_t* const place = keeping ? cl.next.data() : nullptr;
-    // Each entry's row position, written over its given row in one pass over the entries (loads independent of
-    // each other) instead of one at a time at the end of each step along the chains. The out-of-range entries keep
-    // theirs; no chain holds them.
-    std::int32_t* const row_pos = irnv;
-    for (std::int32_t e = 1; e <= ne; ++e) {
-      const std::int32_t r = row_pos[e], c = jcnv[e];
-      if (r >= 1 && r <= m && c >= 1 && c <= n) row_pos[e] = keepv[r];
-    }
     ivec_into(dstart, n + 1);
     ivec_into(dlen, n);
     ivec_into(ostart, n + 1);
@@ -607,7 +615,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     }
     std::int32_t up = 0, down = ne + 1;
     arrange_entries(ArrangedColumns{m, n, ne, duplicates, block_of_pos.data(), first.data(), keepv + o.kblock, keepv + m,
-                                    walk, place, irnv, av, jcnv,
+                                    walk, keepv, place, irnv, av, jcnv,
                                     duplicates ? slot_of_row.data() : nullptr, duplicates ? row_col.data() : nullptr,
                                     dstart.data(), dlen.data(), ostart.data(), olen.data()},
                     up, down);

@@ -66,6 +66,9 @@ char invented_type(const std::string& name) {
   // The world's export value and the regions' import price index, which only their own sums hold.
   if (name == "vxwwld") return 'v';
   if (name == "pmwreg") return 'p';
+  // Factor income's value and price (E_vfactinc, E_pfactinc), which only their own rows hold.
+  if (name == "vfactinc") return 'v';
+  if (name == "pfactinc") return 'p';
   // GDP's quantity index (variable 205, qgdp, which E_qgdp makes of GDP's parts) and the variables
   // that FENMOR names as quantities (qpriv, qgovt, ...; their rows carry FENMOR's terms) are
   // quantities, which the real check moves.

@@ -69,10 +69,9 @@ constexpr std::int32_t kSilent[] = {
     // MSHRS-weighted price alone (below), so that the agents' imports, which move with pms, and VMSB,
     // which moves with pmds, keep CHKMKClIMP on updated data.
     2540,
-    // The invented records of E_vpriv and the factor-income rows (E_vfactinc, E_qfactinc) that rest on
-    // the world block's own variables since these are FENMOR's (vxwwld, pmwreg, qmwreg): no term of
-    // those rows stands for the world's trade.
-    3902, 3934, 3936, 3998};
+    // The invented record of E_vpriv that rests on the world block's own variable vxwwld: no term of
+    // that row stands for the world's trade.
+    3902};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -246,6 +245,22 @@ const std::vector<TrueRecord>& true_records() {
         {2422, "qfe", {2, 3, 1}, {ENDW, ACTS}, EVFB, {2, 3, 1}, '-'},
         {2423, "pinv", {}, {}, VDEP, {}, '+'},
         {2424, "kb", {}, {}, VDEP, {}, '+'},
+        // E_vfactinc(r), E_pfactinc(r), E_qfactinc(r): that income's value, price and quantity,
+        // FY vfactinc = sum(e, a, EVFB (peb + qfe)) - VDEP (pinv + kb), FY pfactinc = sum(e, a, EVFB peb)
+        // - VDEP pinv, FY qfactinc = sum(e, a, EVFB qfe) - VDEP kb, so that vfactinc = pfactinc +
+        // qfactinc. Before, E_vfactinc held GDP's quantity index, and it and E_qfactinc tied two
+        // invented columns by invented constants (a determinant of 1.3 - 1.2 x 1.1 = -0.02).
+        {3932, "vfactinc", {}, {}, FY, {}, '+'},
+        {3933, "peb", {2, 3, 1}, {ENDW, ACTS}, EVFB, {2, 3, 1}, '-'},
+        {3934, "qfe", {2, 3, 1}, {ENDW, ACTS}, EVFB, {2, 3, 1}, '-'},
+        {3935, "pinv", {}, {}, VDEP, {}, '+'},
+        {3936, "kb", {}, {}, VDEP, {}, '+'},
+        {3973, "pfactinc", {}, {}, FY, {}, '+'},
+        {3974, "peb", {2, 3, 1}, {ENDW, ACTS}, EVFB, {2, 3, 1}, '-'},
+        {3975, "pinv", {}, {}, VDEP, {}, '+'},
+        {3997, "qfactinc", {}, {}, FY, {}, '+'},
+        {3998, "qfe", {2, 3, 1}, {ENDW, ACTS}, EVFB, {2, 3, 1}, '-'},
+        {3999, "kb", {}, {}, VDEP, {}, '+'},
         // E_vxwreg(r): VXWREGION vxwreg = sum(i, VXW vxwfob).
         {2853, "vxwreg", {}, {}, VXWREGION, {}, '+'},
         {2854, "vxwfob", {2, 1}, {COMM}, VXW, {2, 1}, '-'},

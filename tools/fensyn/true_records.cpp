@@ -169,10 +169,10 @@ const std::vector<TrueRecord>& true_records() {
         // last record held before (that record takes variable 42, E_psave's first record's before).
         {2700, "v417", {}, {}, 0, {}, '+', 1.0F},
         // E_rorc(r): the current rate of return on capital, rorc = GRNETRATIO (rental - pinv), the
-        // rental the invented v415 (E_rental's price of the capital's services), GRNETRATIO =
+        // rental E_rental's price of the capital's services, GRNETRATIO =
         // GROSSCAP / (GROSSCAP - VDEP) gross over net. Before, the invented v418 and v42 by invented
         // constants (v42 E_psave's first record's before).
-        {2678, "v415", {}, {}, GRNETRATIO, {}, '-'},
+        {2678, "rental", {}, {}, GRNETRATIO, {}, '-'},
         {2679, "pinv", {}, {}, GRNETRATIO, {}, '+'},
         // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) times a price index, W (c00294,
         // c00297) 1 in the data and V(r) the regional weight (c00295, c00298). The two rows take
@@ -193,9 +193,10 @@ const std::vector<TrueRecord>& true_records() {
         // E_pfa2(m,a,k): the price of a subproduct in the regions of GPROD_REG (set 24, which no
         // variable lies over) is the world's price index, pfa = pgdpwrld.
         {2372, "pgdpwrld", {}, {}, 0, {}, '+', -1.0F},
-        // E_rental(r) and E_pcgdswld: the invented variable that the shares of the compiled block
-        // price (the rental and the world price of capital goods), at 1.
-        {2676, "v415", {}, {}, 0, {}, '+', 1.0F},
+        // E_rental(r): rental = sum(e, VES / GROSSCAP pe), the compiled block the capital's prices.
+        // E_pcgdswld: the invented variable that the compiled shares price (the world price of
+        // capital goods), at 1.
+        {2676, "rental", {}, {}, 0, {}, '+', 1.0F},
         {2704, "v257", {}, {}, 0, {}, '+', 1.0F},
         // E_qst(m,r): qst = sum(i, r, s, VTMUSESHR qtmfsd) - ESUBT (pds(m,r) - pt(m)), the world's
         // demand for the margin, the routes' demands weighted by their shares of the transport
@@ -431,11 +432,13 @@ const std::vector<TrueRecord>& true_records() {
         // moved the row. pgov in place of v285 (FENMOR's deflator of the government's spending)
         // conditions worse (1.29e6 at scale 1, 9.15e10 at scale 5, against 9.98e5 and 1.87e10).
         {2502, "pop", {}, {}, 0, {}, '+', 1.6F},
-        // E_expand(j,r): the capital endowment moves with the capital stock at the start of the period,
-        // qe = kb (the compiled block qe; the record, the invented v42's, on kb). Before, qe by an
-        // invented v42, which conditioned worse at every scale (1.17e6 against 9.81e5 at scale 1, 1.87e10
-        // against 7.95e9 at scale 5).
+        // E_expand(j,r): the capital endowment moves with the capital stock at the start of the period
+        // and its own growth beyond it, qe = kb + expand (the compiled block qe; the first record, the
+        // invented v42's, on kb; the last on expand, before the invented v418 by 1.4). Before the
+        // first, qe by an invented v42, which conditioned worse at every scale (1.17e6 against 9.81e5
+        // at scale 1, 1.87e10 against 7.95e9 at scale 5).
         {2692, "kb", {2}, {}, 0, {}, '+', -1.0F},
+        {2694, "expand", {2}, {}, 0, {}, '+', -1.0F},
         // E_CEMAC(g,f,m,r): the change of the emissions abated is the shift of emissions per unit
         // weighed by the emissions, c_CEMAC = 0.01 QGHGX aghgg (the compiled block). E_MACC(m,r): the
         // change of the abatement's cost, c_MACC = 0.5 sum(g, f, MACCtax c_CEMAC + (CEMAC + intercept)

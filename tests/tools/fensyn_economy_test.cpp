@@ -156,6 +156,27 @@ TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
   }
 }
 
+// A tax power's greenhouse-gas part, which its own row makes from the gas-tax revenue, enters the
+// price the tax falls on: the output's (E_psA), the firms' (E_pfd, E_pfm), the household's (E_ppda,
+// E_ppma) and the government's (E_pgd, E_pgm). The government's parts entered no other row: its
+// purchase prices held invented shifters in their place, so that its gas taxes reached no price.
+TEST(FensynEconomy, EveryGreenhouseGasPartOfATaxPowerEntersAPrice) {
+  fensyn::Database db = database(1);
+  db.simulation = fensyn::simulation(placed(), db, store());
+  fensyn::make_homogeneous(db.simulation, db);
+  const fensyn::Simulation& s = db.simulation;
+  for (const char* part : {"toghg", "tfdghg", "tfmghg", "tpdghg", "tpmghg", "tgdghg", "tgmghg"}) {
+    const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const fensyn::VariableData& x) { return x.name == part; });
+    ASSERT_NE(v, s.variables.end()) << part;
+    std::set<std::string> others;
+    for (const fensyn::EquationData& e : s.equations)
+      for (const fensyn::BlockData& b : e.blocks)
+        if (b.variable == v->number && e.name != "E_" + std::string(part) && (!b.generic || b.coef != 0 || b.constant != 0.0F))
+          others.insert(e.name);
+    EXPECT_FALSE(others.empty()) << part << " enters its own row alone";
+  }
+}
+
 // The balances close without one flow taking up their remainders: each commodity's supply is
 // spread evenly over the activities (MAKEB within 2 of each other, an output tax below half of it
 // whose power MAKEB / MAKES is exact, so that E_toghg holds no rounding of 0 on ps), the margins'

@@ -289,6 +289,59 @@ TEST_F(FensynConditionReady, TheRepairFixesNoPartOfThePrivateUtility) {
   for (const char* v : {" u ", " up ", " uepriv ", " dpsum "}) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
 }
 
+// Factor income's three rows on the first step's Equations file, every column with its value: the
+// value row is E_fincome's (the same income) on its own variable, and it is the price row plus the
+// quantity row, the price row holding only prices and the quantity row only quantities. Before,
+// E_vfactinc and E_qfactinc tied two invented columns by invented constants (a 2x2 determinant of
+// -0.02), and E_vfactinc held GDP's quantity index.
+TEST_F(FensynConditionReady, FactorIncomesValueRowIsItsPriceAndQuantityRows) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  // Each row by its label: the variables' names, their elements and the entries.
+  std::map<std::string, std::map<std::string, float>> rows;
+  const fensyn::SystemPattern& p = f.pattern;
+  for (std::int32_t j = 1; j <= p.columns(); ++j)
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e)
+      rows[fensyn::row_label(f, p.rowind[static_cast<std::size_t>(e - 1)])][fensyn::column_label(f, j)] +=
+          f.values[static_cast<std::size_t>(e - 1)];
+  const auto name = [](const std::string& column) { return column.substr(0, column.find('(')); };
+  std::int32_t regions = 0;
+  for (const auto& [label, value] : rows) {
+    if (label.rfind("E_vfactinc(", 0) != 0) continue;
+    ++regions;
+    const std::string at = label.substr(label.find('('));  // "(r1)"
+    SCOPED_TRACE(label);
+    const std::map<std::string, float>& price = rows["E_pfactinc" + at];
+    const std::map<std::string, float>& quantity = rows["E_qfactinc" + at];
+    const std::map<std::string, float>& fincome = rows["E_fincome" + at];
+    ASSERT_TRUE(value.count("vfactinc" + at));
+    const float own = value.at("vfactinc" + at);
+    EXPECT_GT(own, 0.0F);
+    EXPECT_EQ(price.at("pfactinc" + at), own);
+    EXPECT_EQ(quantity.at("qfactinc" + at), own);
+    EXPECT_EQ(fincome.at("fincome" + at), own);
+    std::map<std::string, float> parts;
+    for (const auto& [column, v] : price)
+      if (column != "pfactinc" + at) {
+        EXPECT_TRUE(name(column) == "peb" || name(column) == "pinv") << column;
+        parts[column] += v;
+      }
+    for (const auto& [column, v] : quantity)
+      if (column != "qfactinc" + at) {
+        EXPECT_TRUE(name(column) == "qfe" || name(column) == "kb") << column;
+        parts[column] += v;
+      }
+    std::map<std::string, float> terms = value, same = fincome;
+    terms.erase("vfactinc" + at);
+    same.erase("fincome" + at);
+    EXPECT_EQ(terms, parts);
+    EXPECT_EQ(terms, same);
+    // The endowments' payments and depreciation, both there.
+    for (const char* v : {"peb", "qfe", "pinv", "kb"})
+      EXPECT_TRUE(std::any_of(terms.begin(), terms.end(), [&](const auto& t) { return name(t.first) == v; })) << v;
+  }
+  EXPECT_EQ(regions, 3);
+}
+
 // The role closure of the scale-1 database, before any run, with the greenhouse-gas block's standard
 // closure (--standard-emissions) or without.
 struct RoleClosure {

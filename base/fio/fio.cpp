@@ -1210,8 +1210,18 @@ bool protect_input(std::string_view name_in) {
     }
   }
   FileId id;
-  if (file_id(name, id) && !is_protected_input(name)) t.inputs.emplace_back(absolute_name(name), id);
-  return true;
+  if (!file_id(name, id)) return true;
+  // A result already written under another name that leads to this file (a symbolic link to it)
+  // would be renamed over it at the end: it is dropped as one of the same name is.
+  bool written_over = false;
+  for (Staged& st : t.staged) {
+    FileId target;
+    if (st.state == Staged::State::untouched || !file_id(st.target_path, target) || !(target == id)) continue;
+    st.forgone = true;
+    written_over = true;
+  }
+  if (!is_protected_input(name)) t.inputs.emplace_back(absolute_name(name), id);
+  return !written_over;
 }
 
 std::string disk_name(std::string_view name_in) {

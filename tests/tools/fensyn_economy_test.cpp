@@ -157,6 +157,27 @@ TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
   }
 }
 
+// A tax power's greenhouse-gas part, which its own row makes from the gas-tax revenue, enters the
+// price the tax falls on: the output's (E_psA), the firms' (E_pfd, E_pfm), the household's (E_ppda,
+// E_ppma) and the government's (E_pgd, E_pgm). The government's parts entered no other row: its
+// purchase prices held invented shifters in their place, so that its gas taxes reached no price.
+TEST(FensynEconomy, EveryGreenhouseGasPartOfATaxPowerEntersAPrice) {
+  fensyn::Database db = database(1);
+  db.simulation = fensyn::simulation(placed(), db, store());
+  fensyn::make_homogeneous(db.simulation, db);
+  const fensyn::Simulation& s = db.simulation;
+  for (const char* part : {"toghg", "tfdghg", "tfmghg", "tpdghg", "tpmghg", "tgdghg", "tgmghg"}) {
+    const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const fensyn::VariableData& x) { return x.name == part; });
+    ASSERT_NE(v, s.variables.end()) << part;
+    std::set<std::string> others;
+    for (const fensyn::EquationData& e : s.equations)
+      for (const fensyn::BlockData& b : e.blocks)
+        if (b.variable == v->number && e.name != "E_" + std::string(part) && (!b.generic || b.coef != 0 || b.constant != 0.0F))
+          others.insert(e.name);
+    EXPECT_FALSE(others.empty()) << part << " enters its own row alone";
+  }
+}
+
 // The balances close without one flow taking up their remainders: each commodity's supply is
 // spread evenly over the activities (MAKEB within 2 of each other, an output tax below half of it
 // whose power MAKEB / MAKES is exact, so that E_toghg holds no rounding of 0 on ps), the margins'
@@ -224,14 +245,16 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
 // spread over the activities and world saving's gap over the factor payments, 2.9e6 with exact
 // output tax powers and the transport spread over the regions; 1.0e6 with the activities' own
 // emissions following their output (E_actghg), the gas weight Z above 1 (every gas-tax row weighs
-// its own gas tax) and the gas-tax rows making d_ghgtax_gasg in the role closure. The bound catches
-// a record or a weight that brings back a near dependency.
+// its own gas tax) and the gas-tax rows making d_ghgtax_gasg in the role closure; 8.8e5 with factor
+// income's value, price and quantity rows in their own terms (before, two invented columns with a
+// 2x2 determinant of -0.02). The bound, the condition at which refining single-precision factors
+// converges, catches a record or a weight that brings back a near dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 3e6);
+  EXPECT_LT(r.scaled_condition, 1e6);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with
@@ -273,6 +296,59 @@ TEST_F(FensynConditionReady, TheRepairFixesNoPartOfThePrivateUtility) {
   const std::string line = made_exogenous(shared);
   ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
   for (const char* v : {" u ", " up ", " uepriv ", " dpsum "}) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
+}
+
+// Factor income's three rows on the first step's Equations file, every column with its value: the
+// value row is E_fincome's (the same income) on its own variable, and it is the price row plus the
+// quantity row, the price row holding only prices and the quantity row only quantities. Before,
+// E_vfactinc and E_qfactinc tied two invented columns by invented constants (a 2x2 determinant of
+// -0.02), and E_vfactinc held GDP's quantity index.
+TEST_F(FensynConditionReady, FactorIncomesValueRowIsItsPriceAndQuantityRows) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  // Each row by its label: the variables' names, their elements and the entries.
+  std::map<std::string, std::map<std::string, float>> rows;
+  const fensyn::SystemPattern& p = f.pattern;
+  for (std::int32_t j = 1; j <= p.columns(); ++j)
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e)
+      rows[fensyn::row_label(f, p.rowind[static_cast<std::size_t>(e - 1)])][fensyn::column_label(f, j)] +=
+          f.values[static_cast<std::size_t>(e - 1)];
+  const auto name = [](const std::string& column) { return column.substr(0, column.find('(')); };
+  std::int32_t regions = 0;
+  for (const auto& [label, value] : rows) {
+    if (label.rfind("E_vfactinc(", 0) != 0) continue;
+    ++regions;
+    const std::string at = label.substr(label.find('('));  // "(r1)"
+    SCOPED_TRACE(label);
+    const std::map<std::string, float>& price = rows["E_pfactinc" + at];
+    const std::map<std::string, float>& quantity = rows["E_qfactinc" + at];
+    const std::map<std::string, float>& fincome = rows["E_fincome" + at];
+    ASSERT_TRUE(value.count("vfactinc" + at));
+    const float own = value.at("vfactinc" + at);
+    EXPECT_GT(own, 0.0F);
+    EXPECT_EQ(price.at("pfactinc" + at), own);
+    EXPECT_EQ(quantity.at("qfactinc" + at), own);
+    EXPECT_EQ(fincome.at("fincome" + at), own);
+    std::map<std::string, float> parts;
+    for (const auto& [column, v] : price)
+      if (column != "pfactinc" + at) {
+        EXPECT_TRUE(name(column) == "peb" || name(column) == "pinv") << column;
+        parts[column] += v;
+      }
+    for (const auto& [column, v] : quantity)
+      if (column != "qfactinc" + at) {
+        EXPECT_TRUE(name(column) == "qfe" || name(column) == "kb") << column;
+        parts[column] += v;
+      }
+    std::map<std::string, float> terms = value, same = fincome;
+    terms.erase("vfactinc" + at);
+    same.erase("fincome" + at);
+    EXPECT_EQ(terms, parts);
+    EXPECT_EQ(terms, same);
+    // The endowments' payments and depreciation, both there.
+    for (const char* v : {"peb", "qfe", "pinv", "kb"})
+      EXPECT_TRUE(std::any_of(terms.begin(), terms.end(), [&](const auto& t) { return name(t.first) == v; })) << v;
+  }
+  EXPECT_EQ(regions, 3);
 }
 
 // The role closure of the scale-1 database, before any run, with the greenhouse-gas block's standard

@@ -329,14 +329,19 @@ const std::vector<TrueRecord>& true_records() {
         {2521, "pia", {}, {}, ESUBD, {}, '-'},
         {2515, "qinv", {2}, {}, 0, {}, '+', -1.0F},
         // The purchasers' prices of the government's and investment's purchases: the market price with
-        // the tax (E_pgd, E_pgm: pgd = pds + tgd + agd, pgm = pms + tgm + agm, the shifters agd and
-        // agm exogenous; E_pid, E_pim: pid = pds + tid, pim = pms + tim, the investment's tax rates).
+        // the tax. E_pgd, E_pgm: pgd = pds + tgd + tgdghg, pgm = pms + tgm + tgmghg, the tax power and
+        // its greenhouse-gas part, as E_ppda and E_ppma add tpdghg and tpmghg to the household's: E_tgdghg
+        // makes the part from the gas-tax revenue of the purchase, 100 dREV / VDGP = (1 - TGD_L VDGB /
+        // VDGP) (pds + qgd + tgd) + tgdghg, which is the change of VDGP - TGD_L VDGB at this price, tgd
+        // the power without the gas taxes. Before, invented shifters (variables 243 and 236) in the
+        // parts' place, so that the government's gas taxes reached no price. E_pid, E_pim: pid = pds +
+        // tid, pim = pms + tim, the investment's tax rates.
         {2618, "pds", {}, {}, 0, {}, '+', -1.0F},
         {2619, "tgd", {}, {}, 0, {}, '+', -1.0F},
-        {2620, "agd", {}, {}, 0, {}, '+', -1.0F},
+        {2620, "tgdghg", {}, {}, 0, {}, '+', -1.0F},
         {2622, "pms", {}, {}, 0, {}, '+', -1.0F},
         {2623, "tgm", {}, {}, 0, {}, '+', -1.0F},
-        {2624, "agm", {}, {}, 0, {}, '+', -1.0F},
+        {2624, "tgmghg", {}, {}, 0, {}, '+', -1.0F},
         {2626, "tid", {}, {}, 0, {}, '+', -1.0F},
         {2629, "tim", {}, {}, 0, {}, '+', -1.0F},
         {2630, "pms", {}, {}, 0, {}, '+', -1.0F},
@@ -571,10 +576,10 @@ void place_standard_emissions(Simulation& s) {
 }  // namespace
 
 void place_true_records(Simulation& s, const Database& db) {
-  // The invented variables that the purchasers' prices of investment and of the government's
-  // purchases take as their tax wedges and shifters, named by their roles (the store names none).
-  // So are the routes' totals and preference shifts and GDP's parts by expenditure.
-  for (const auto& [number, name] : {std::pair{237, "tid"}, {238, "tim"}, {243, "agd"}, {236, "agm"},
+  // The invented variables that the purchasers' prices of investment take as their tax wedges,
+  // named by their roles (the store names none). So are the routes' totals and preference shifts
+  // and GDP's parts by expenditure.
+  for (const auto& [number, name] : {std::pair{237, "tid"}, {238, "tim"},
                                      {200, "vINV"}, {201, "vgov"}, {202, "qpriv"}, {203, "qgovt"}}) {
     VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
     if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");

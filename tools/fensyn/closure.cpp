@@ -373,12 +373,14 @@ std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db,
   return out;
 }
 
-// The mobile endowment where no market row clears it: E_pe1 (its market) lies over GMOEND_REG
-// alone, and no compiled equation over the other options' regions takes its place, so outside it
-// E_kb and E_expand tie qe, kb and expand together with nothing to fix their level, and nothing
-// prices the endowment. There its supply and its market price (the components of qe and pe that
-// E_expand's compiled block reaches and E_pe1's does not) are exogenous, as the standard closure
-// holds an endowment whose market the model leaves out; nothing where an element is not known.
+// The endowments where no market row clears them: E_pe1 (the mobile endowment's market) lies over
+// GMOEND_REG alone, and no compiled equation over the other options' regions takes its place, so
+// outside it E_kb and E_expand tie qe, kb and expand together with nothing to fix their level, and
+// nothing prices the endowment. There the supply (the components of qe that E_expand's compiled
+// block reaches and E_pe1's does not) is exogenous, as the standard closure holds an endowment whose
+// market the model leaves out; so is the price pe wherever neither that market nor an equation of
+// pe's name (the sluggish endowments' E_pe2 and E_pe4, over the land switch's regions) reaches it.
+// Nothing where an element is not known.
 std::vector<Exogenous> uncleared_endowment(const Simulation& s, const Database& db) {
   auto find = [&](std::string_view n) {
     const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const VariableData& x) { return x.name == n; });
@@ -395,13 +397,22 @@ std::vector<Exogenous> uncleared_endowment(const Simulation& s, const Database& 
       if (known && b.variable == qe->number && !b.generic && (e.name == "E_expand" || e.name == "E_pe1"))
         known = reached(s, db, e, b, e.name == "E_expand" ? capital : market);
   if (!known) return {};
+  std::vector<Exogenous> out;
+  // The price lies over the endowments and regions as the supply does.
+  if (const VariableData* pe = find("pe"); pe != nullptr && pe->sets == qe->sets) {
+    std::vector<char> priced(market);
+    for (const EquationData& e : s.equations)
+      for (const BlockData& b : e.blocks)
+        if (known && b.variable == pe->number && explains(e.name, "pe", false)) known = reached(s, db, e, b, priced);
+    Exogenous price{pe->number, {}};
+    for (std::size_t j = 0; known && j < priced.size(); ++j)
+      if (priced[j] == 0) price.components.push_back(static_cast<std::int32_t>(j + 1));
+    if (!price.components.empty()) out.push_back(price);
+  }
   Exogenous supply{qe->number, {}};
   for (std::size_t j = 0; j < capital.size(); ++j)
     if (capital[j] != 0 && market[j] == 0) supply.components.push_back(static_cast<std::int32_t>(j + 1));
-  if (supply.components.empty()) return {};
-  std::vector<Exogenous> out{supply};
-  // The price lies over the endowments and regions as the supply does: the same components.
-  if (const VariableData* pe = find("pe"); pe != nullptr && pe->sets == qe->sets) out.insert(out.begin(), {pe->number, supply.components});
+  if (!supply.components.empty()) out.push_back(supply);
   return out;
 }
 

@@ -476,6 +476,32 @@ TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
   }
 }
 
+// bres is set by E_bres only at its rows' own elements: exogenous on the rest, and wholly where
+// E_bres has no rows (its set empty, as the set formula picks it in the synthetic database).
+TEST(FensynClosure, BresIsExogenousWhereItsEquationHasNoRow) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> regions;  // E_bres's rows: every commodity in these regions
+    bool whole;
+    std::vector<std::int32_t> components;  // (commodity fastest) the rest where not whole
+  };
+  const Case cases[] = {
+      {"no rows", {}, true, {}},
+      {"rows in r2", {"r2"}, false, {1, 2, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    fensyn::Database db = small_sets();
+    db.sets.push_back({"BREG", c.regions, {}, 0, false, {}});  // set 3
+    fensyn::Simulation s = simulation_of({{"qo", {1}}, {"bres", {2, 1}}}, {{"E_qo", {1, 2}}, {"E_bres", {2}}});
+    s.equations[1].sets = {2, 3};
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    ASSERT_EQ(got.size(), 1u) << c.what;
+    EXPECT_EQ(got[0].variable, 2) << c.what;
+    EXPECT_EQ(got[0].components, c.components) << c.what;
+    EXPECT_EQ(got[0].components.empty(), c.whole) << c.what;
+  }
+}
+
 // Some equations' names are in capitals where their variable's is not (E_d_GHGTAX_GASG1 and 2 make
 // d_ghgtax_gasg): the role closure pairs them all the same, so that the tax such an equation makes
 // is endogenous where its rows reach it and exogenous on the rest (here r1), not given up at the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <new>
 #include <string>
@@ -773,6 +774,154 @@ void Search::analyse_singularity(const BlockInput& in, pivot_save& ps, FArray<st
   }
 }
 
+// The saved pivots of a block taken again on its new values column by column: when its pivot comes, a column is
+// eliminated by the earlier pivots whose rows it holds, in their order, with each earlier pivot column as it stood
+// when it was taken. Every entry so gets the updates of the search's simulated elimination in the same order and
+// arithmetic, the same fill-ins are kept and dropped, and each saved pivot meets the same test on the same values;
+// only the simulation's row lists, list merges and queues are left out. That suffices while the simulation takes
+// every saved pivot and moves no column to the full part: then the orders are the search's and true is returned.
+// Anything else (a refused pivot, a column the screening would move, a NaN in a tested column, a column listing a
+// row twice, saved pivots that do not fit the block) returns false before the orders are touched, and the search
+// replays the block itself, reporting what it refuses.
+bool replay_saved_pivots(const search_settings& settings, const pivot_save& ps, const block_entries& block,
+                         const std::vector<std::int32_t>& starts, float reuse_u, const block_orders& out) {
+  const std::int32_t m = block.m, n = block.n, ne = block.ne, ns = ps.nselect;
+  if (ns < 0 || ns > std::min(m, n) || !ps.ipiv.allocated() || ps.ipiv.size() != n || !ps.jpiv.allocated() ||
+      ps.jpiv.size() != n)
+    return false;
+  const float eps = settings.treat_as_zero;
+  const float eps_col = std::min(std::max(settings.eps_col, 0.0F), 1.0F);
+  const bool screening = settings.max_col_dense > 0;
+  std::vector<std::int32_t> step_of_row, step_of_col, mark, pattern, heap, lrow;
+  std::vector<std::int64_t> lstart;
+  std::vector<float> x, lval, pivot_value;
+  try {
+    step_of_row.assign(static_cast<std::size_t>(m) + 1, 0);
+    step_of_col.assign(static_cast<std::size_t>(n) + 1, 0);
+    mark.assign(static_cast<std::size_t>(m) + 1, 0);
+    x.assign(static_cast<std::size_t>(m) + 1, 0.0F);
+    lstart.assign(static_cast<std::size_t>(ns) + 2, 0);
+    pivot_value.assign(static_cast<std::size_t>(ns) + 1, 0.0F);
+    lrow.reserve(static_cast<std::size_t>(ne));
+    lval.reserve(static_cast<std::size_t>(ne));
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed("MA50_FLO");
+  }
+  // Each saved pivot in a row and a column of its own: without moved columns those are the unused ones.
+  for (std::int32_t k = 1; k <= ns; ++k) {
+    const std::int32_t r = ps.ipiv(k), c = ps.jpiv(k);
+    if (r < 1 || r > m || c < 1 || c > n || step_of_row[static_cast<std::size_t>(r)] != 0 ||
+        step_of_col[static_cast<std::size_t>(c)] != 0)
+      return false;
+    step_of_row[static_cast<std::size_t>(r)] = k;
+    step_of_col[static_cast<std::size_t>(c)] = k;
+  }
+  std::int32_t stamp = 0;  // mark(i) == stamp: row i is an entry of the column at hand
+  // Column c eliminated by the pivots of steps below `limit` that reach it; false when the screening would move
+  // it after one of them (its entries over the rows left above the filter, and more than 249) or it lists a row
+  // twice.
+  auto eliminate = [&](std::int32_t c, std::int32_t limit) {
+    ++stamp;
+    pattern.clear();
+    heap.clear();
+    auto reach = [&](std::int32_t i) {
+      const std::int32_t s = step_of_row[static_cast<std::size_t>(i)];
+      if (s > 0 && s < limit) {
+        heap.push_back(s);
+        std::push_heap(heap.begin(), heap.end(), std::greater<>());
+      }
+    };
+    const std::int32_t first = starts[static_cast<std::size_t>(c - 1)];
+    const std::int32_t end = c < n ? starts[static_cast<std::size_t>(c)] : ne + 1;
+    for (std::int32_t p = first; p < end; ++p) {
+      const std::int32_t i = block.irn(p);
+      if (mark[static_cast<std::size_t>(i)] == stamp) return false;
+      mark[static_cast<std::size_t>(i)] = stamp;
+      x[static_cast<std::size_t>(i)] = block.a(p);
+      pattern.push_back(i);
+      reach(i);
+    }
+    std::int32_t count = end - first;
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+      const std::int32_t t = heap.back();
+      heap.pop_back();
+      const std::int32_t p = ps.ipiv(t);
+      const float f = x[static_cast<std::size_t>(p)] / pivot_value[static_cast<std::size_t>(t)];
+      --count;
+      // A multiplier below the drop tolerance changes nothing but the pivot row's entry.
+      if (!(std::fabs(f) < eps)) {
+        const auto e1 = static_cast<std::size_t>(lstart[static_cast<std::size_t>(t) + 1]);
+        for (auto e = static_cast<std::size_t>(lstart[static_cast<std::size_t>(t)]); e < e1; ++e) {
+          const std::int32_t i = lrow[e];
+          const float value = -f * lval[e];
+          float& xi = x[static_cast<std::size_t>(i)];
+          if (mark[static_cast<std::size_t>(i)] == stamp) {
+            xi += value;
+          } else if (std::fabs(value) > eps) {
+            mark[static_cast<std::size_t>(i)] = stamp;
+            xi = value;
+            pattern.push_back(i);
+            ++count;
+            reach(i);
+          }
+        }
+      }
+      mark[static_cast<std::size_t>(p)] = 0;
+      if (screening && count > 249 &&
+          static_cast<float>(count) / static_cast<float>(std::max(m - t, 1)) > eps_col)
+        return false;
+    }
+    return true;
+  };
+  try {
+    for (std::int32_t k = 1; k <= ns; ++k) {
+      const std::int32_t c = ps.jpiv(k), r = ps.ipiv(k);
+      if (!eliminate(c, k)) return false;
+      float mx = 0.0F;
+      bool nan = false;
+      for (const std::int32_t i : pattern) {
+        if (mark[static_cast<std::size_t>(i)] != stamp) continue;
+        const float a = std::fabs(x[static_cast<std::size_t>(i)]);
+        nan |= a != a;
+        mx = a > mx ? a : mx;
+      }
+      if (nan || mx == 0.0F || mark[static_cast<std::size_t>(r)] != stamp) return false;
+      const float ratio = std::fabs(x[static_cast<std::size_t>(r)]) / mx;
+      if (ratio < reuse_u) return false;
+      pivot_value[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(r)];
+      for (const std::int32_t i : pattern) {
+        if (mark[static_cast<std::size_t>(i)] != stamp) continue;
+        lrow.push_back(i);
+        lval.push_back(x[static_cast<std::size_t>(i)]);
+      }
+      lstart[static_cast<std::size_t>(k) + 1] = static_cast<std::int64_t>(lrow.size());
+    }
+    // The columns without a saved pivot: only whether the screening would move one.
+    for (std::int32_t c = 1; c <= n; ++c)
+      if (step_of_col[static_cast<std::size_t>(c)] == 0 && !eliminate(c, ns + 1)) return false;
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed("MA50_FLO");
+  }
+
+  // The orders as the search leaves them: the pivots, then the other columns and rows in increasing order.
+  FArrayView<std::int32_t, 1> ip = out.ip, iq = out.iq;
+  for (std::int32_t i = 1; i <= m; ++i) ip(i) = 0;
+  for (std::int32_t j = 1; j <= n; ++j) iq(j) = 0;
+  out.np = ns;
+  for (std::int32_t k = 1; k <= ns; ++k) {
+    iq(k) = ps.jpiv(k);
+    ip(ps.ipiv(k)) = k;
+  }
+  std::int32_t pos = ns;
+  for (std::int32_t j = 1; j <= n; ++j)
+    if (step_of_col[static_cast<std::size_t>(j)] == 0) iq(++pos) = j;
+  pos = ns;
+  for (std::int32_t i = 1; i <= m; ++i)
+    if (step_of_row[static_cast<std::size_t>(i)] == 0) ip(i) = ++pos;
+  return true;
+}
+
 search_status run_block(const search_settings& settings,
                         kept_pivots& kept,
                         std::int32_t iblock,
@@ -790,17 +939,21 @@ search_status run_block(const search_settings& settings,
     lu_alloc::failed("MA48INTERFACE");
   }
   const BlockInput input{m, n, ne, block.a, block.irn, FArrayView<const std::int32_t, 1>(starts.data(), {FBounds{1, n}})};
-  FArray<rowvec_p, 1> rows;
-  FArray<ivec_p, 1> cols;
-  convert_classic(rows, cols, m, n, ne, block.irn, input.starts, block.a);
   const float u = std::isnan(block.u) ? 1.0F : std::min(std::max(block.u, 0.0F), 1.0F);
   if (kept.first_u < 0.0F) kept.first_u = u;
   pivot_save& ps = kept.blocks(iblock);
   Search search(settings, u);
-  const std::int32_t nnum_sing =
-      search.run(rows, cols, m, n, out.ip, out.iq, out.np, ps, iblock, reuse_limit(settings, kept), reuse);
-  rows.deallocate();
-  cols.deallocate();
+  const float reuse_u = reuse_limit(settings, kept);
+  std::int32_t nnum_sing = 0;
+  bool reused_all = true;
+  const bool by_columns = reuse && replay_saved_pivots(settings, ps, block, starts, reuse_u, out);
+  if (!by_columns) {
+    FArray<rowvec_p, 1> rows;
+    FArray<ivec_p, 1> cols;
+    convert_classic(rows, cols, m, n, ne, block.irn, input.starts, block.a);
+    nnum_sing = search.run(rows, cols, m, n, out.ip, out.iq, out.np, ps, iblock, reuse_u, reuse);
+    reused_all = search.reused_all();
+  }
 
   FArrayView<std::int32_t, 1> info = out.info;
   for (std::int32_t k = 1; k <= 7; ++k) info(k) = 0;
@@ -812,7 +965,7 @@ search_status run_block(const search_settings& settings,
     info(1) = 1;
     if (!out.lindepj.allocated()) search.analyse_singularity(input, ps, out.lindepj);
   }
-  return search_status{info(5), search.singular_j(), search.nto_sing(), reuse && search.reused_all()};
+  return search_status{info(5), search.singular_j(), search.nto_sing(), reuse && reused_all, by_columns};
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct search_status {
   std::int32_t nto_sing = 0;    // pivots taken before it
   bool reused_all = false;      // every saved pivot was taken again and still stands as saved
   bool by_columns = false;      // they were taken by the column-wise replay, without the simulated search
+  std::int32_t replayed = 0;    // saved pivots the column-wise replay took before the search went on
 };
 
 // One block: m x n, ne entries; a and irn its values and block-local rows column after column; u the threshold.

@@ -480,6 +480,8 @@ TEST_P(NextPasses, TheReplayTakesTheBlockExactlyWhenTheSearchWouldTakeEverySaved
   const std::int32_t k = c.change(b, s);
   const auto [status, now] = both(b, true, std::string(c.name) + ", next pass", c.compared);
   EXPECT_EQ(status.by_columns, c.by_columns);
+  // A refused pivot hands the state before it to the search; the fallbacks take nothing of the replay.
+  EXPECT_EQ(status.replayed, c.refused ? k - 1 : c.by_columns ? s.nselect : 0);
   if (!c.compared) return;
   EXPECT_EQ(status.reused_all, c.all_hold);
   std::vector<std::string> refusals;

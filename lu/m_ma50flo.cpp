@@ -606,6 +606,7 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
         if (np + ncol_dense == n) break;
         continue;
       }
+      if (probes.on_refusal) probes.on_refusal(k, row_col_map, col_row_map, used_);
       reusing_ = false;
       start_search();
     }
@@ -1116,7 +1117,8 @@ search_status run_block(const search_settings& settings,
   FArray<rowvec_p, 1> rows;
   FArray<ivec_p, 1> cols;
   const replay_outcome replayed =
-      reuse ? replay_saved_pivots(settings, ps, block, starts, reuse_u, out, rows, cols) : replay_outcome{};
+      reuse && probes.replay ? replay_saved_pivots(settings, ps, block, starts, reuse_u, out, rows, cols)
+                             : replay_outcome{};
   if (!replayed.all) {
     if (replayed.handed == 0) convert_classic(rows, cols, m, n, ne, block.irn, input.starts, block.a);
     nnum_sing = search.run(rows, cols, m, n, out.ip, out.iq, out.np, ps, iblock, reuse_u, reuse,

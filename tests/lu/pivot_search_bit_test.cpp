@@ -7,9 +7,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -277,6 +279,95 @@ TEST_P(SameAsBefore, EveryPassChoosesTheSamePivotsAndLeavesTheSameState) {
       }
       if (::testing::Test::HasFailure()) return;
     }
+  }
+}
+
+// The search's state when it refuses a saved pivot, in a form two states compare by: the step; each column not
+// yet pivoted with its counts, its main list slot by slot (rows and value bits, the zero slots of rows pivoted
+// since its last merge included), whether it has a fill-in list, and that list's live entries; each row not yet
+// pivoted with its count and its columns not yet pivoted, in order.
+std::vector<std::int64_t> state_of(std::int32_t step, const FArray<ma50flo_types::rowvec_p, 1>& rows,
+                                   const FArray<ma50flo_types::ivec_p, 1>& cols, const ma50flo_types::used_flags& used) {
+  std::vector<std::int64_t> s{step};
+  auto bits = [](float v) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return static_cast<std::int64_t>(u);
+  };
+  for (std::int32_t j = 1; j <= cols.size(); ++j) {
+    if (used.col(j)) continue;
+    const ma50flo_types::ivec_p& c = cols(j);
+    s.insert(s.end(), {-j, c.nelement, c.nelement_aug, c.base.vec_len, c.aug.ipow >= 0 ? 1 : 0});
+    for (std::int32_t k = 1; k <= c.base.vec_len; ++k) s.insert(s.end(), {c.base.ivec(k), bits(c.base.rvec(k))});
+    if (c.aug.ipow < 0) continue;
+    for (std::int32_t k = 1; k <= c.aug.vec_len; ++k)
+      if (!used.row(c.aug.ivec(k))) s.insert(s.end(), {c.aug.ivec(k), bits(c.aug.rvec(k))});
+  }
+  for (std::int32_t i = 1; i <= rows.size(); ++i) {
+    if (used.row(i)) continue;
+    const ma50flo_types::rowvec_p& r = rows(i);
+    s.insert(s.end(), {-i, r.nelement});
+    for (std::int32_t k = 1; k <= r.vec_len; ++k)
+      if (!used.col(r.ivec(k))) s.push_back(r.ivec(k));
+  }
+  return s;
+}
+
+// A next pass whose saved pivots are refused part of the way: the replay hands the search the state its own
+// simulated elimination reaches before the refused pivot, list by list, and the search goes on from it to the
+// same end. The passes change the values by 3 % and 30 %, under the default settings and a drop tolerance.
+TEST_P(SameAsBefore, ARefusedPivotHandsTheSearchTheStateOfItsOwnElimination) {
+  const Shape& s = GetParam();
+  struct Seen {
+    std::int32_t refusals = 0;
+    std::vector<std::int64_t> state;
+  };
+  Seen seen;
+  m_ma50flo::probes.on_refusal = [&seen](std::int32_t step, const auto& rows, const auto& cols, const auto& used) {
+    if (++seen.refusals == 1) seen.state = state_of(step, rows, cols, used);
+  };
+  struct Restore {
+    ~Restore() { m_ma50flo::probes = m_ma50flo::search_probes{}; }
+  } restore;
+  m_ma50flo::search_settings dropping;
+  dropping.treat_as_zero = 1.0E-3F;
+  std::int32_t handed = 0;
+  for (const m_ma50flo::search_settings& with : {m_ma50flo::search_settings{}, dropping}) {
+    start(with);
+    Block b = make_block(s);
+    const float u = 0.1F;
+    auto pass = [&](bool reuse, bool replay) {
+      m_ma50flo::probes.replay = replay;
+      seen = Seen{};
+      m_ma50flo::search_status status;
+      Outcome o = run(b, u, [&](auto&&... args) { status = search(reuse, args...); }, cap);
+      saved(o, kept.blocks(1), m_ma50flo::reuse_limit(settings, kept), status.singular_j, status.nto_sing,
+            status.reused_all);
+      return std::make_tuple(o, status, seen);
+    };
+    pass(false, true);
+    std::uint32_t salt = s.seed * 104729U;
+    for (const double change : {0.03, 0.3, 0.03}) {
+      change_values(b, change, ++salt);
+      const m_ma50flo::kept_pivots before = kept;
+      const auto [by_search, plain, simulated] = pass(true, false);
+      kept = before;
+      const auto [by_replay, status, replayed] = pass(true, true);
+      const std::string where = std::string(s.name) + ", drop tolerance " + std::to_string(with.treat_as_zero) +
+                                ", change " + std::to_string(change);
+      expect_same(by_replay, by_search, where);
+      EXPECT_EQ(replayed.refusals, simulated.refusals) << where;
+      if (status.replayed > 0 && !status.by_columns) {
+        ++handed;
+        EXPECT_EQ(replayed.state.at(0), status.replayed + 1) << where;
+        EXPECT_TRUE(replayed.state == simulated.state) << where;
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  // A block without dense, zero or equal columns is refused somewhere in these passes, past its first pivot.
+  if (s.dense_cols == 0 && s.zero_cols == 0 && s.twin_cols == 0) {
+    EXPECT_GT(handed, 0);
   }
 }
 

@@ -113,29 +113,71 @@ void release_unkept(kept_arrangement& arr) {
   return out;
 }
 
+// The first entry of each column of entries given column after column with every row and column in range
+// (first[c] .. first[c + 1] - 1 are column c's, first[n + 1] = ne + 1), or false when they are not so given: then
+// the columns are chained instead. Entries so given are each column's chain in place, its last entry first.
+[[gnu::noinline]] bool column_firsts(std::int32_t m, std::int32_t n, std::int32_t ne, const std::int32_t* in_row,
+                                     const std::int32_t* jcn, std::int32_t* first) {
+  std::int32_t c = 0;  // the last column whose first entry is known
+  for (std::int32_t k = 1; k <= ne; ++k) {
+    const std::int32_t col = jcn[k], r = in_row[k];
+    if (col < std::max(c, 1) || col > n || r < 1 || r > m) return false;
+    while (c < col) first[++c] = k;
+  }
+  while (c <= n) first[++c] = ne + 1;
+  return true;
+}
+
+// A column's entries in chain order, the last given first: along the chain (head(c), next(k)) or, for entries given
+// column after column, down the column's run (first(c) .. first(c + 1) - 1). f(k) may overwrite next(k).
+struct ColumnWalk {
+  const std::int32_t *head, *next;  // chains, or nullptr
+  const std::int32_t* first;        // runs, when there are no chains
+  template <typename F>
+  void each(std::int32_t c, F&& f) const {
+    if (head == nullptr) {
+      for (std::int32_t k = first[c + 1] - 1; k >= first[c]; --k) f(k);
+    } else {
+      for (std::int32_t k = head[c], following = 0; k != 0; k = following) {
+        following = next[k];
+        f(k);
+      }
+    }
+  }
+};
+
 // Then each column's distinct rows in chain order from rows(1) on (start(j), len(j); start(n+1) one past the last);
 // seen(r) is the column that last listed row r (zero at first), twice counts the entries left out as repeats.
 // Returns the rows listed.
-[[gnu::noinline]] std::int32_t list_distinct_rows(std::int32_t n, const std::int32_t* in_row, const std::int32_t* head,
-                                                  const std::int32_t* next, std::int32_t* seen, std::int32_t* start,
-                                                  std::int32_t* len, std::int32_t* rows, std::int32_t& twice) {
+template <bool ByRuns>
+std::int32_t list_distinct_rows_of(std::int32_t n, const std::int32_t* in_row, const ColumnWalk& walk,
+                                   std::int32_t* seen, std::int32_t* start, std::int32_t* len, std::int32_t* rows,
+                                   std::int32_t& twice) {
+  const ColumnWalk w{ByRuns ? nullptr : walk.head, walk.next, walk.first};
   std::int32_t nz = 0, repeats = 0;
   for (std::int32_t j = 1; j <= n; ++j) {
     start[j] = nz + 1;
-    for (std::int32_t k = head[j]; k != 0; k = next[k]) {
+    w.each(j, [&](std::int32_t k) {
       const std::int32_t r = in_row[k];
       if (seen[r] == j) {
         ++repeats;
-        continue;
+        return;
       }
       seen[r] = j;
       rows[++nz] = r;
-    }
+    });
     len[j] = nz + 1 - start[j];
   }
   start[n + 1] = nz + 1;
   twice = repeats;
   return nz;
+}
+
+[[gnu::noinline]] std::int32_t list_distinct_rows(std::int32_t n, const std::int32_t* in_row, const ColumnWalk& walk,
+                                                  std::int32_t* seen, std::int32_t* start, std::int32_t* len,
+                                                  std::int32_t* rows, std::int32_t& twice) {
+  return walk.head == nullptr ? list_distinct_rows_of<true>(n, in_row, walk, seen, start, len, rows, twice)
+                              : list_distinct_rows_of<false>(n, in_row, walk, seen, start, len, rows, twice);
 }
 
 // The arrangement's walk over the positions in block order, on 1-based raw arrays (see step 9 of ma48a_clean):
@@ -145,23 +187,40 @@ void release_unkept(kept_arrangement& arr) {
 struct ArrangedColumns {
   std::int32_t m, n, ne;
   bool duplicates;
-  const std::int32_t *block_of_pos, *first, *kblock, *col_of_pos, *head, *next;
-  std::int32_t* place;  // may be next itself: a link is read before its entry's place is written
-  std::int32_t* irn;    // irn(1..ne): the entries' row positions; irn(ne+1..2ne): the arranged rows
+  const std::int32_t *block_of_pos, *first, *kblock, *col_of_pos;
+  ColumnWalk walk;
+  const std::int32_t* position_of_row;  // each row's position in block order
+  std::int32_t* place;  // may be the chains' next itself: a link is read before its entry's place is written
+  std::int32_t* irn;    // irn(1..ne): the given rows, read; irn(ne+1..2ne): the arranged rows
   float* a;
   std::int32_t *jcn, *slot_of_row, *row_col, *dstart, *dlen, *ostart, *olen;
 };
 
-[[gnu::noinline]] void arrange_entries(const ArrangedColumns& c, std::int32_t& up_out, std::int32_t& down_out) {
+template <bool ByRuns>
+void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int32_t& down_out) {
   const std::int32_t m = c.m, n = c.n, ne = c.ne;
+  const ColumnWalk walk{ByRuns ? nullptr : c.walk.head, c.walk.next, c.walk.first};
   const bool duplicates = c.duplicates;
-  const std::int32_t* const row_pos = c.irn;
+  const std::int32_t* const given_row = c.irn;
+  const std::int32_t* const position_of_row = c.position_of_row;
   std::int32_t* const irnv = c.irn;
   float* const av = c.a;
   std::int32_t* const jcnv = c.jcn;
   std::int32_t* const place = c.place;
   std::int32_t up = up_out, down = down_out;
   for (std::int32_t k = 1; k <= n; ++k) {
+    if constexpr (ByRuns) {
+      // The columns come in block order, each from anywhere in the entries: their runs' starts are fetched 16
+      // positions ahead and their entries 8 ahead, so that the walk finds them in cache.
+      if (k + 16 <= n) __builtin_prefetch(walk.first + c.col_of_pos[k + 16]);
+      if (k + 8 <= n) {
+        const std::int32_t ahead = walk.first[c.col_of_pos[k + 8]];
+        __builtin_prefetch(given_row + ahead);
+        __builtin_prefetch(av + ahead);
+        __builtin_prefetch(jcnv + ahead, 1);
+        if (place != nullptr) __builtin_prefetch(place + ahead, 1);
+      }
+    }
     const std::int32_t b = c.block_of_pos[k];
     const std::int32_t block_first = c.first[b], block_end = c.first[b + 1];
     const bool triangular = c.kblock[3 * b - 1] < 0;
@@ -178,9 +237,8 @@ struct ArrangedColumns {
       }
     }
     std::int32_t n_above = 0;
-    for (std::int32_t e = c.head[col], following = 0; e != 0; e = following) {
-      following = c.next[e];
-      const std::int32_t r = row_pos[e];
+    walk.each(col, [&](std::int32_t e) {
+      const std::int32_t r = position_of_row[given_row[e]];
       std::int32_t pos = 0;
       if (duplicates ? c.row_col[r] == k : r == k && triangular) {
         pos = duplicates ? c.slot_of_row[r] : reserved;
@@ -202,13 +260,21 @@ struct ArrangedColumns {
         c.slot_of_row[r] = pos;
       }
       jcnv[e] = pos;
-    }
+    });
     c.dlen[k] = up + 1 - c.dstart[k];
     c.olen[k] = n_above;
     c.ostart[k] = n_above == 0 ? 0 : down;  // counted down: the last placed is the lowest
   }
   up_out = up;
   down_out = down;
+}
+
+[[gnu::noinline]] void arrange_entries(const ArrangedColumns& c, std::int32_t& up_out, std::int32_t& down_out) {
+  if (c.walk.head == nullptr) {
+    arrange_entries_of<true>(c, up_out, down_out);
+  } else {
+    arrange_entries_of<false>(c, up_out, down_out);
+  }
 }
 
 template <typename T>
@@ -233,6 +299,10 @@ T* raw1(FArrayView<T, 1> v) {
 struct ColumnLists {
   std::vector<std::int32_t> start, len, rows;  // start/len 1..n, rows 1..nz
   std::vector<std::int32_t> head, next;        // chain of entries per column, last given first
+  std::vector<std::int32_t> first;             // or, entries given column after column, each column's first entry
+  ColumnWalk walk() const {
+    return head.empty() ? ColumnWalk{nullptr, nullptr, first.data()} : ColumnWalk{head.data(), next.data(), nullptr};
+  }
   // rows has ne + 1 >= 2 elements, so that its view 1..ne is never empty, even with nz = 0.
   std::int32_t nz = 0;
 };
@@ -254,14 +324,17 @@ bool transversal_holds(const FArray<std::int32_t, 1>& diag_perm, const ColumnLis
   return true;
 }
 
-// Fresh transversal by matching; the structural rank is returned.
+// Fresh transversal by matching, straight into diag_perm (zeros first: a row left unmatched keeps its zero); the
+// structural rank is returned.
 std::int32_t compute_transversal(FArray<std::int32_t, 1>& diag_perm, const ColumnLists& cl, std::int32_t n) {
-  std::vector<std::int32_t> iperm = ivec(n);
+  try {
+    diag_perm.allocate(n);
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(kMe);
+  }
   std::int32_t numnz = 0;
-  mc21_methods::mc21a_interface(n, cfrom1(cl.rows), std::max(cl.nz, 1), cfrom1(cl.start), cfrom1(cl.len), from1(iperm),
-                                numnz);
-  diag_perm.allocate(n);
-  for (std::int32_t i = 1; i <= n; ++i) diag_perm(i) = iperm[i];
+  mc21_methods::mc21a_interface(n, cfrom1(cl.rows), std::max(cl.nz, 1), cfrom1(cl.start), cfrom1(cl.len),
+                                diag_perm.view(), numnz);
   return numnz;
 }
 
@@ -347,20 +420,26 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     ++arr.taken;
   } else {
     // 4. Column lists: out-of-range entries dropped, each column's entries chained (last given first), then each
-    // column's distinct rows copied in chain order. The given rows irn(1:ne) are read in place; the arrangement
-    // turns them into row positions and writes only irn(ne+1:2ne) until it moves its result down.
-    cl.head = ivec(n);
-    cl.next = ivec(ne);
+    // column's distinct rows copied in chain order. Entries given column after column, all in range (the step
+    // driver sorts the LHS by column), are their columns' chains already: each column's run is read backwards,
+    // with no links. The given rows irn(1:ne) are read in place; the arrangement reads each one's position in block
+    // order as it meets it and writes only irn(ne+1:2ne) until it moves its result down.
     const std::int32_t* const in_row = irnv;
-    info(12) += chain_entries(m, n, ne, in_row, jcnv, cl.head.data(), cl.next.data(), dropped);
+    cl.first = ivec(n + 1);
+    if (!column_firsts(m, n, ne, in_row, jcnv, cl.first.data())) {
+      release(cl.first);
+      cl.head = ivec(n);
+      cl.next = ivec(ne);
+      info(12) += chain_entries(m, n, ne, in_row, jcnv, cl.head.data(), cl.next.data(), dropped);
+    }
     cl.start = ivec(n + 1);
     cl.len = ivec(n);
     cl.rows = ivec(ne);
     {
       std::vector<std::int32_t> seen = ivec(m);  // column that last listed the row
       std::int32_t twice = 0;
-      cl.nz = list_distinct_rows(n, in_row, cl.head.data(), cl.next.data(), seen.data(), cl.start.data(), cl.len.data(),
-                                 cl.rows.data(), twice);
+      cl.nz = list_distinct_rows(n, in_row, cl.walk(), seen.data(), cl.start.data(), cl.len.data(), cl.rows.data(),
+                                 twice);
       info(11) += twice;
     }
 
@@ -426,12 +505,16 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       if (!use_saved) attempt_reuse = false;
     }
     if (!use_saved) {
-      std::vector<std::int32_t> ior = ivec(n), ib = ivec(n), work = ivec(3 * static_cast<std::int64_t>(n));
+      // The block order goes straight into strong_perm.
+      std::vector<std::int32_t> ib = ivec(n), work = ivec(3 * static_cast<std::int64_t>(n));
+      try {
+        strong_perm.allocate(n);
+      } catch (const std::bad_alloc&) {
+        lu_alloc::failed(kMe);
+      }
       std::int32_t num = 0;
-      mc13d(n, cfrom1(cl.rows), std::max(cl.nz, 1), cfrom1(node_start), cfrom1(node_len), from1(ior), from1(ib), num,
-            FArrayView<std::int32_t, 2>(work.data() + 1, {FBounds{1, n}, FBounds{1, 3}}));
-      strong_perm.allocate(n);
-      for (std::int32_t k = 1; k <= n; ++k) strong_perm(k) = ior[k];
+      mc13d(n, cfrom1(cl.rows), std::max(cl.nz, 1), cfrom1(node_start), cfrom1(node_len), strong_perm.view(), from1(ib),
+            num, FArrayView<std::int32_t, 2>(work.data() + 1, {FBounds{1, n}, FBounds{1, 3}}));
       block_starts.allocate(std::max(num, 1));
       for (std::int32_t b = 1; b <= num; ++b) block_starts(b) = ib[b];
       nblock_save = num;
@@ -499,8 +582,13 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     // that broke the kept blocks is moving from pass to pass (new entries below the blocks), and its arrangement
     // would only take room.
     bool keeping = m == n && info(11) == 0 && info(12) == 0 && (fresh_structure || use_saved);
-    for (std::int32_t e = 2; e <= ne && keeping; ++e) keeping = jcnv[e] >= jcnv[e - 1];
-    if (keeping) {
+    if (cl.first.empty()) {  // entries read as runs are given column after column
+      for (std::int32_t e = 2; e <= ne && keeping; ++e) keeping = jcnv[e] >= jcnv[e - 1];
+    }
+    const ColumnWalk walk = cl.walk();
+    if (keeping && !cl.first.empty()) {
+      arr.col_start.swap(cl.first);  // the columns' runs are those kept (the walk reads them where they now are)
+    } else if (keeping) {
       ivec_into(arr.col_start, n + 1);
       for (std::int32_t e = 1; e <= ne; ++e) ++arr.col_start[jcnv[e] + 1];
       arr.col_start[1] = 1;
@@ -508,15 +596,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     }
     // The entries' places go into their chain links once a link has been followed (each entry is on one chain), and
     // the chains' array becomes the kept places; the arranged rows go to the column lists' rows: no fresh room.
+    // Without chains the places take an array of their own.
+    if (keeping && cl.next.empty()) cl.next = ivec(ne);
     std::int32_t* const place = keeping ? cl.next.data() : nullptr;
-    // Each entry's row position, written over its given row in one pass over the entries (loads independent of
-    // each other) instead of one at a time at the end of each step along the chains. The out-of-range entries keep
-    // theirs; no chain holds them.
-    std::int32_t* const row_pos = irnv;
-    for (std::int32_t e = 1; e <= ne; ++e) {
-      const std::int32_t r = row_pos[e], c = jcnv[e];
-      if (r >= 1 && r <= m && c >= 1 && c <= n) row_pos[e] = keepv[r];
-    }
     ivec_into(dstart, n + 1);
     ivec_into(dlen, n);
     ivec_into(ostart, n + 1);
@@ -533,7 +615,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     }
     std::int32_t up = 0, down = ne + 1;
     arrange_entries(ArrangedColumns{m, n, ne, duplicates, block_of_pos.data(), first.data(), keepv + o.kblock, keepv + m,
-                                    cl.head.data(), cl.next.data(), place, irnv, av, jcnv,
+                                    walk, keepv, place, irnv, av, jcnv,
                                     duplicates ? slot_of_row.data() : nullptr, duplicates ? row_col.data() : nullptr,
                                     dstart.data(), dlen.data(), ostart.data(), olen.data()},
                     up, down);
@@ -555,7 +637,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   }
   xqma48a1 = xqma48a1_common{0, -1, -1};
   // The column lists and the entry chains are not read again: their room goes to the pivot search.
-  for (auto* v : {&cl.start, &cl.len, &cl.rows, &cl.head, &cl.next, &node_start, &node_len})
+  for (auto* v : {&cl.start, &cl.len, &cl.rows, &cl.head, &cl.next, &cl.first, &node_start, &node_len})
     std::vector<std::int32_t>().swap(*v);
 
   // 10. Pivots per block, last block first; each block tries its own saved pivots.

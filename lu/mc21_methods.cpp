@@ -248,12 +248,59 @@ class RowSet {
   std::vector<std::uint64_t> bits_;
 };
 
+// The trees' arrays as raw arrays (root and mate by vertex, parent and flag by row vertex y, leaf by root column).
+struct TreeArrays {
+  std::int32_t *root, *leaf, *parent, *mate;
+  std::uint8_t* flag;
+  RowSet *rooted, *rooted_columns;
+};
+
+// One top-down level: every frontier column x of a tree still active visits its rows not yet in a tree, in list
+// order, until it reaches an unmatched one; the reached rows' mates form the next frontier (written from `next`
+// on, their count returned). Kept out of line on raw arrays, so that its pointers stay in registers.
+[[gnu::noinline]] std::int32_t top_down_level(const TreeArrays& t, std::int32_t n, const std::int32_t* vtx,
+                                              const std::int32_t* col_adj, const std::int32_t* frontier,
+                                              std::int32_t size, std::int32_t* next) {
+  std::int32_t* const root = t.root;
+  std::int32_t* const leaf = t.leaf;
+  std::int32_t* const parent = t.parent;
+  std::uint8_t* const flag = t.flag;
+  const std::int32_t* const mate = t.mate;
+  std::int32_t added = 0;
+  for (std::int32_t q = 0; q < size; ++q) {
+    const std::int32_t x = frontier[q];
+    const std::int32_t rx = root[x];
+    if (leaf[rx] != 0) continue;
+    for (std::int32_t k = vtx[x], end = vtx[x + 1]; k < end; ++k) {
+      const std::int32_t y = n + col_adj[k];
+      if (flag[y] != 0) continue;
+      flag[y] = 1;
+      root[y] = rx;
+      t.rooted->mark(y - n);
+      parent[y] = x;
+      const std::int32_t my = mate[y];
+      if (my == 0) {
+        leaf[rx] = y;
+        break;
+      }
+      root[my] = rx;
+      t.rooted_columns->mark(my);
+      next[added++] = my;
+    }
+  }
+  return added;
+}
+
 }  // namespace
 
 std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::int32_t& matched_rows) {
   const std::int32_t n = g.nrows;
   const std::int32_t nv = g.n;
-  std::vector<std::int32_t> root, parent, flag, leaf, qf, qfnext, unmatchedu, nextunmatchedu;
+  std::vector<std::int32_t> root, parent, leaf, qf, qfnext, unmatchedu, nextunmatchedu;
+  // Whether a row is in a tree: one byte a row, so that the searches' test of each row they reach reads a small
+  // array.
+  std::vector<std::uint8_t> flag;
+  std::vector<std::int32_t> level;  // a top-down level's new frontier
   RowSet rooted(n);          // rows given a root
   RowSet rooted_columns(n);  // columns given a root
   try {
@@ -264,6 +311,7 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
     leaf.assign(static_cast<std::size_t>(n) + 1, 0);    // of the column vertices that root trees
     qf.reserve(static_cast<std::size_t>(n));
     qfnext.reserve(static_cast<std::size_t>(n));
+    level.resize(static_cast<std::size_t>(n));  // each column joins the frontier once a phase at most
     unmatchedu.reserve(static_cast<std::size_t>(n));
     nextunmatchedu.reserve(static_cast<std::size_t>(n));
   } catch (const std::bad_alloc&) {
@@ -271,9 +319,7 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
   }
   auto at = [](std::vector<std::int32_t>& v, std::int32_t i) -> std::int32_t& { return v[static_cast<std::size_t>(i)]; };
   // A row vertex y (n < y <= nv) of an array of the rows.
-  auto by_row = [n](std::vector<std::int32_t>& v, std::int32_t y) -> std::int32_t& {
-    return v[static_cast<std::size_t>(y - n)];
-  };
+  auto by_row = [n](auto& v, std::int32_t y) -> auto& { return v[static_cast<std::size_t>(y - n)]; };
   // The neighbours of a column vertex x are n + col_adj[k], of a row vertex y row_adj[k], k = vtx[v] .. vtx[v + 1] - 1.
   const std::int32_t* const vtx = g.vtx_pointer.data() - 1;
   const std::int32_t* const col_adj = g.column_rows;
@@ -316,24 +362,11 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
           }
         }
       } else {
-        for (const std::int32_t x : qf) {
-          if (at(leaf, at(root, x)) != 0) continue;
-          for (std::int32_t k = vtx[x]; k < vtx[x + 1]; ++k) {
-            const std::int32_t y = n + col_adj[k];
-            if (by_row(flag, y) != 0) continue;
-            by_row(flag, y) = 1;
-            at(root, y) = at(root, x);
-            rooted.mark(y - n);
-            by_row(parent, y) = x;
-            if (mate(y) == 0) {
-              at(leaf, at(root, x)) = y;
-              break;
-            }
-            at(root, mate(y)) = at(root, x);
-            rooted_columns.mark(mate(y));
-            qfnext.push_back(mate(y));
-          }
-        }
+        const std::int32_t added = top_down_level(
+            TreeArrays{root.data(), leaf.data(), parent.data() - n, mate.data() - 1, flag.data() - n, &rooted,
+                       &rooted_columns},
+            n, vtx, col_adj, qf.data(), static_cast<std::int32_t>(qf.size()), level.data());
+        qfnext.assign(level.begin(), level.begin() + added);
       }
       u_count -= static_cast<std::int64_t>(qfnext.size());
       std::swap(qf, qfnext);

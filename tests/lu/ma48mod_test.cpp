@@ -535,6 +535,74 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
   }
 }
 
+// Entries given column after column are read down each column's run; the same entries given in another order
+// (each column's entries in the same order among themselves) are chained: both leave the same analysis, entry for
+// entry, with empty columns at either end or inside and with a duplicate.
+TEST_F(OwnAnalyse, ColumnRunsLeaveWhatTheChainsLeave) {
+  auto by_column = [](Problem p) {
+    std::stable_sort(p.t.begin(), p.t.end(), [](const auto& x, const auto& y) { return x.col < y.col; });
+    return p;
+  };
+  auto without_column = [](Problem p, std::int32_t col) {
+    p.t.erase(std::remove_if(p.t.begin(), p.t.end(), [&](const auto& t) { return t.col == col; }), p.t.end());
+    return p;
+  };
+  const Problem blocks = by_column(reducible({30, 1, 1, 20, 5}, 451, 0.15));
+  Problem twice = blocks;
+  twice.t.insert(twice.t.begin() + 3, twice.t[2]);
+  twice.t[3].value = 0.25F;
+  struct Case {
+    std::string name;
+    Problem p;
+  };
+  const std::vector<Case> cases{
+      {"blocks", blocks},
+      {"triangular", by_column(reducible({1, 1, 1, 1, 1, 1}, 452, 0.4))},
+      {"first column empty", without_column(blocks, 1)},
+      {"last column empty", without_column(blocks, blocks.n)},
+      {"a column inside empty", without_column(blocks, 17)},
+      {"a duplicate", twice},
+  };
+  struct Outcome {
+    std::vector<std::int32_t> keep, info, rows, cols;  // cols in the order of the entries given column after column
+    std::vector<float> values;                         // the arranged ones (the given ones stay as given)
+  };
+  auto analysed = [&](const Problem& p, const std::vector<std::size_t>& given) {
+    ma48mod::reset_for_tests();
+    Problem q = p;
+    for (std::size_t k = 0; k < given.size(); ++k) q.t[k] = p.t[given[k]];
+    Road r(q);
+    r.load(2 * r.p.ne());
+    r.analyse();
+    Outcome out{r.keep, r.info, {}, std::vector<std::int32_t>(given.size()), {}};
+    for (std::int64_t k = 1; k <= 2 * r.p.ne(); ++k) {
+      out.rows.push_back(store::eqrow(k));
+      if (k > r.p.ne()) out.values.push_back(store::eqcoef(k));
+    }
+    for (std::size_t k = 0; k < given.size(); ++k) out.cols[given[k]] = store::eqcol(static_cast<std::int64_t>(k) + 1);
+    return out;
+  };
+  for (const Case& c : cases) {
+    std::vector<std::size_t> in_order(c.p.t.size()), dealt;  // dealt: one entry of each column in turn
+    for (std::size_t k = 0; k < in_order.size(); ++k) in_order[k] = k;
+    for (std::size_t round = 0; dealt.size() < in_order.size(); ++round) {
+      std::vector<std::size_t> seen(static_cast<std::size_t>(c.p.n) + 1, 0);
+      for (std::size_t k = 0; k < in_order.size(); ++k) {
+        const auto col = static_cast<std::size_t>(c.p.t[k].col);
+        if (seen[col]++ == round) dealt.push_back(k);
+      }
+    }
+    ASSERT_NE(dealt, in_order) << c.name;
+    const Outcome runs = analysed(c.p, in_order), chains = analysed(c.p, dealt);
+    EXPECT_EQ(runs.info, chains.info) << c.name;
+    EXPECT_EQ(runs.keep, chains.keep) << c.name;
+    if (runs.info[0] < 0) continue;  // structurally singular: the unmatched rows and columns are all there is
+    EXPECT_EQ(runs.rows, chains.rows) << c.name;
+    EXPECT_EQ(runs.values, chains.values) << c.name;
+    EXPECT_EQ(runs.cols, chains.cols) << c.name;
+  }
+}
+
 TEST_F(OwnAnalyse, ChangedComplementarityStateSkipsReuse) {
   Road r(reducible({10, 10}, 2, 0.2));
   r.load(4 * r.p.ne());

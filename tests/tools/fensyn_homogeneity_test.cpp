@@ -184,7 +184,7 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 const std::set<std::string> kNotReal = {
     "E_ao",       "E_d_z3",          "E_del_indtaxr", "E_del_qtaxrev", "E_p_EMISETR_T", "E_p_EMISRQ_T",
     "E_p_landsupplyA", "E_p_tldemA", "E_qc",          "E_qes2D",    "E_qfa1",        "E_qowu",
-    "E_qpfoopriv", "E_qpms",         "E_qrppc",       "E_qst",         "E_vfactinc",    "E_xghg",
+    "E_qpfoopriv", "E_qpms",         "E_qrppc",       "E_qst",         "E_xghg",
     "E_xghg_g",   "E_xghgd_g",       "E_xghgdB",      "E_xghgm_g"};
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks

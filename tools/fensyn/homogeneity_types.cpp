@@ -66,6 +66,9 @@ char invented_type(const std::string& name) {
   // The world's export value and the regions' import price index, which only their own sums hold.
   if (name == "vxwwld") return 'v';
   if (name == "pmwreg") return 'p';
+  // Factor income's value and price (E_vfactinc, E_pfactinc), which only their own rows hold.
+  if (name == "vfactinc") return 'v';
+  if (name == "pfactinc") return 'p';
   // GDP's quantity index (variable 205, qgdp, which E_qgdp makes of GDP's parts) and the variables
   // that FENMOR names as quantities (qpriv, qgovt, ...; their rows carry FENMOR's terms) are
   // quantities, which the real check moves.
@@ -73,7 +76,7 @@ char invented_type(const std::string& name) {
   // The emissions summed over the gases (E_xghg_g, E_xghgd_g, E_xghgm_g) and the activities' own
   // emissions, which move with their output (E_actghg), are quantities.
   if (name == "v335" || name == "v337" || name == "v338" || name == "v339") return 'q';
-  static const std::set<std::string> prices = {"v415", "v257", "v19", "v409", "v285", "v284", "v261", "v417"};
+  static const std::set<std::string> prices = {"rental", "v257", "v19", "v409", "v285", "v284", "v261", "v417"};
   return prices.count(name) ? 'p' : 'n';
 }
 

@@ -79,12 +79,15 @@ constexpr OwnVariable kOwn[] = {
     {"E_vgov", 201, ""},
     {"E_qpriv", 202, ""},
     {"E_qgovt", 203, ""},
-    {"E_vfactinc", 205, ""},
+    // Factor income net of depreciation and its price and quantity parts (true_records.cpp). E_vfactinc
+    // took 205, which E_qgdp makes GDP's quantity index; it takes 223, which only its own and
+    // E_qfactinc's invented records held.
+    {"E_vfactinc", 223, "vfactinc", 205},
     {"E_vdepr", 207, ""},
     // E_pfactinc took 210 as the first free variable; it takes 116, which E_qmwreg left (FENMOR's
     // order would give it 415, which E_rental's invented price holds).
-    {"E_pfactinc", 116, "", 210},
-    {"E_qfactinc", 214, ""},
+    {"E_pfactinc", 116, "pfactinc", 210},
+    {"E_qfactinc", 214, "qfactinc"},
 };
 
 }  // namespace
@@ -106,6 +109,11 @@ void name_own_variables(std::vector<VariableData>& vars, const Database& db) {
   for (const OwnVariable& o : kOwn) name(o.number, o.name);
   // afe's part over all three indices, which no equation owns.
   name(105, "afeall");
+  // The terms of two capital equations that are their own: the rental of capital's services
+  // (E_rental's, which E_rorc weighs) and the endowment's growth beyond the capital stock
+  // (E_expand's, qe = kb + expand).
+  name(415, "rental");
+  name(418, "expand");
 }
 
 }  // namespace fensyn

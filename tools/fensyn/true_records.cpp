@@ -71,7 +71,12 @@ constexpr std::int32_t kSilent[] = {
     2540,
     // The invented record of E_vpriv that rests on the world block's own variable vxwwld: no term of
     // that row stands for the world's trade.
-    3902};
+    3902,
+    // Invented terms that only their own row holds beside the row's own variable, so that no row
+    // determines them: E_yp's on the shares v239 and v240 (the private spending follows income and
+    // the preferences, not the food shares; v239 stays E_slackfood's), E_pr's v244 and v245, E_c3_cr's
+    // v300, and E_tpmB's second (the private import tax power is its base and one shift, v297).
+    2442, 2443, 2574, 2575, 2943, 3124};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).

@@ -271,6 +271,13 @@ struct TreeArrays {
   const std::int32_t* const mate = t.mate;
   std::int32_t added = 0;
   for (std::int32_t q = 0; q < size; ++q) {
+    // The frontier's columns lie anywhere: their list bounds are fetched 8 columns ahead, their lists and roots 4.
+    if (q + 8 < size) __builtin_prefetch(vtx + frontier[q + 8]);
+    if (q + 4 < size) {
+      const std::int32_t ahead = frontier[q + 4];
+      __builtin_prefetch(col_adj + vtx[ahead]);
+      __builtin_prefetch(root + ahead);
+    }
     const std::int32_t x = frontier[q];
     const std::int32_t rx = root[x];
     if (leaf[rx] != 0) continue;

@@ -271,9 +271,10 @@ Result take(std::string_view lock_file) {
   // The holder removes the lock file before it lets the lock go: a lock taken on a file that is no
   // longer the one under the name is let go and taken again on the new file.
   for (int attempt = 0; attempt < 10; ++attempt) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Never through a symbolic link: the lock file's text replaces what the file holds.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
-      r.reason = std::strerror(errno);
+      r.reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
       return r;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -216,9 +216,9 @@ bool is_staged(std::string_view name);
 // A file the run reads as its input (the Command file, an original data file): from now on, until
 // the results are settled, no open for writing may reach it, in place or through a staged result
 // renamed over it at the end ("Cannot open file ... for writing: the run reads it as an input").
-// False when the run has already written a result under the name (its LOG, say): that result is
-// then dropped at the end, so that the file of the name stays as it is, and the caller must not read
-// the name, which would reach the result.
+// False when the run has already written a result under the name (its LOG, say), or under a name
+// that leads to the same file (a symbolic link to it): that result is then dropped at the end, so
+// that the file stays as it is, and the caller must not read the name, which would reach the result.
 bool protect_input(std::string_view name);
 // The name of the file on disk that stands for the name now: the temporary file of a staged name
 // written by this run, else the name itself.

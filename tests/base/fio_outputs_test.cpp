@@ -210,6 +210,56 @@ TEST_F(FioOutputs, NoWriteReachesAFileTheRunReads) {
   ASSERT_EQ(fio::close(53), 0);
 }
 
+// A result whose name leads to a file the run reads (a symbolic link to it, a link to such a link, a
+// second name of it), opened before that file is taken as an input (the LOG and the Solution file
+// are opened before the data files) or after: the input stays as it was, however the run ends.
+TEST_F(FioOutputs, AResultWhoseNameLeadsToAnInputNeverReplacesIt) {
+  enum class Link { symbolic, chain, hard };
+  struct Case {
+    const char* what;
+    Link link;
+    bool written_first;  // the result opened before protect_input, else after (refused)
+  };
+  const Case cases[] = {
+      {"symbolic link, written first", Link::symbolic, true},
+      {"link to a link, written first", Link::chain, true},
+      {"second name, written first", Link::hard, true},
+      {"symbolic link, opened after", Link::symbolic, false},
+      {"second name, opened after", Link::hard, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& n : names()) fs::remove(dir.file(n));
+    const std::string input = dir.file("base.har"), result = dir.file("run.log");
+    make_file(input, "data\n");
+    if (c.link == Link::hard) {
+      fs::create_hard_link(input, result);
+    } else if (c.link == Link::chain) {
+      fs::create_symlink(input, dir.file("mid"));
+      fs::create_symlink(dir.file("mid"), result);
+    } else {
+      fs::create_symlink(input, result);
+    }
+    fio::stage_result(result);
+    if (c.written_first) {
+      start_text(60, result, "the LOG");
+      EXPECT_FALSE(fio::protect_input(input));
+      ASSERT_EQ(fio::close(60), 0);
+      const std::vector<std::string> problems = fio::settle_results(false);
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_EQ(problems[0], "'" + result + "': not written, since the run reads a file of that name");
+    } else {
+      EXPECT_TRUE(fio::protect_input(input));
+      EXPECT_NE(open_new_text(60, result), 0);
+      EXPECT_NE(msg.find("for writing: the run reads it as an input"), std::string::npos) << msg;
+      EXPECT_TRUE(fio::settle_results(false).empty());
+    }
+    EXPECT_EQ(file_bytes(input), "data\n");
+    EXPECT_EQ(file_bytes(result), "data\n");
+    EXPECT_EQ(names().size(), c.link == Link::chain ? 3u : 2u);
+  }
+}
+
 TEST_F(FioOutputs, WithStagingOffAResultIsWrittenInPlace) {
   fio::set_result_staging(false);
   const std::string name = dir.file("direct.sl4");

@@ -93,6 +93,33 @@ TEST_F(RunLock, AHeldLockIsRefusedAndAKilledHoldersFilesGo) {
   EXPECT_EQ(file_bytes(lock), pid_line());
 }
 
+// A lock file name that is a symbolic link (to a file of the user's, to one not there yet): no lock is
+// taken through it, the file it leads to keeps its bytes (or is not made), the link stays, and the
+// files a text at the link's end would list stay too.
+TEST_F(RunLock, NoLockIsTakenThroughASymbolicLink) {
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
+    const std::string lock = dir.file("run.lck"), target = dir.file("base.har");
+    fs::remove(lock);
+    fs::remove(target);
+    make_file(dir.file("keep.txt"), "k");
+    const std::string text = "999999999\n" + dir.file("keep.txt") + "\n";
+    if (!dangling) make_file(target, text);
+    fs::create_symlink(target, lock);
+    const kq_run_lock::Result r = kq_run_lock::take(lock);
+    EXPECT_EQ(r.outcome, kq_run_lock::Outcome::failed);
+    EXPECT_EQ(r.reason, "it is a symbolic link");
+    EXPECT_FALSE(kq_run_lock::held());
+    kq_run_lock::release();
+    EXPECT_TRUE(fs::is_symlink(lock));
+    EXPECT_EQ(fs::exists(target), !dangling);
+    if (!dangling) {
+      EXPECT_EQ(file_bytes(target), text);
+    }
+    EXPECT_TRUE(fs::exists(dir.file("keep.txt")));
+  }
+}
+
 // A holder that has taken the lock but not yet written its id leaves the file empty or as the run
 // before it left it, naming a process that has ended: the refusal names no process then, rather than
 // the ended one.

@@ -426,6 +426,50 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByBlock) {
   }
 }
 
+// The mobile endowment's supply and price are exogenous where no market row clears it: E_expand's
+// compiled block reaches the capital's supply in every region, E_pe1's (the endowment's market)
+// only in the regions of its set. The labour endowment stays endogenous, and so does the capital
+// where the market clears it.
+TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
+  fensyn::Database db = small_sets();
+  db.sets.push_back({"ENDW", {"cap", "lab"}, {}, 0, false, {}});  // set 3
+  db.sets.push_back({"CAP", {"cap"}, {}, 0, false, {}});          // set 4
+  db.sets.push_back({"MREG", {"r1"}, {}, 0, false, {}});          // set 5
+  db.sets.push_back({"ALLREG", {"r1", "r2", "r3"}, {}, 0, false, {}});  // set 6
+  struct Case {
+    const char* what;
+    std::int32_t market_regions;  // the set E_pe1 lies over, 0: no market row
+    std::vector<std::int32_t> want;  // qe's and pe's exogenous components, (cap,r1) 1, (cap,r2) 3, (cap,r3) 5
+  };
+  const Case cases[] = {
+      {"a market in r1 alone", 5, {3, 5}},
+      {"a market in every region", 6, {}},
+      {"no market row", 0, {1, 3, 5}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs = {
+        {"E_qe", {1}}, {"E_kb", {2, 1}}, {"E_expand", {1, 2, 3}}, {"E_rental", {4}}};
+    if (c.market_regions > 0) eqs.push_back({"E_pe1", {1, 4}});
+    fensyn::Simulation s = simulation_of({{"qe", {3, 1}}, {"kb", {1}}, {"expand", {1}}, {"pe", {3, 1}}}, eqs);
+    s.equations[0].sets = {3, 1};
+    s.equations[2].sets = {4, 1};
+    if (c.market_regions > 0) s.equations[4].sets = {4, c.market_regions};
+    for (fensyn::EquationData& e : s.equations)
+      for (fensyn::BlockData& b : e.blocks) b.generic = e.name != "E_expand" && e.name != "E_pe1";
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    if (c.want.empty()) {
+      EXPECT_TRUE(got.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(got.size(), 2u) << c.what;
+    for (const std::int32_t v : {1, 4}) {  // qe and pe
+      const auto x = std::find_if(got.begin(), got.end(), [&](const fensyn::Exogenous& e) { return e.variable == v; });
+      ASSERT_NE(x, got.end()) << c.what << ", variable " << v;
+      EXPECT_EQ(x->components, c.want) << c.what << ", variable " << v;
+    }
+  }
+}
+
 // Some equations' names are in capitals where their variable's is not (E_d_GHGTAX_GASG1 and 2 make
 // d_ghgtax_gasg): the role closure pairs them all the same, so that the tax such an equation makes
 // is endogenous where its rows reach it and exogenous on the rest (here r1), not given up at the

@@ -126,8 +126,8 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
 // column the closure cannot determine: the count keeps it endogenous and the repair makes it
 // exogenous (or the row's own variable) in its place. These rows held such terms: the household's
 // indices (E_uelas v277, E_dpav v278 to v280, E_p v282 and v283), the private domestic purchase
-// tax power (E_tpdB v295 and v296) and the food shift (E_ffap v289); their records are FENMOR's
-// terms now, on variables other rows determine, or enter nothing.
+// tax power (E_tpdB v295 and v296), the food shift (E_ffap v289), E_pr (v244, v245) and E_c3_cr
+// (v300); their records are FENMOR's terms now, on variables other rows determine, or enter nothing.
 TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
   fensyn::Database db = database(1);
   db.simulation = fensyn::simulation(placed(), db, store());
@@ -148,11 +148,33 @@ TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
                                  s.variables.at(static_cast<std::size_t>(b.variable - 1)).sets == e.sets);
       if (b.generic && !own && enters(b) && fensyn::invented(name) && reached[b.variable].size() == 1) alone[e.name].push_back(name);
     }
-  // The check finds such terms where they are left (E_pr's invented v244 and v245).
-  EXPECT_EQ(alone["E_pr"], (std::vector<std::string>{"v244", "v245"}));
-  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB", "E_ffap"}) {
+  // The check finds such terms where they are left (E_tfeB's invented v290; E_pr's v244 and v245
+  // before their records entered nothing).
+  EXPECT_EQ(alone["E_tfeB"], (std::vector<std::string>{"v290"}));
+  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB", "E_ffap", "E_pr", "E_c3_cr"}) {
     EXPECT_TRUE(std::any_of(s.equations.begin(), s.equations.end(), [&](const fensyn::EquationData& e) { return e.name == eq; })) << eq;
     EXPECT_TRUE(alone[eq].empty()) << eq << " " << alone[eq].front();
+  }
+}
+
+// A tax power's greenhouse-gas part, which its own row makes from the gas-tax revenue, enters the
+// price the tax falls on: the output's (E_psA), the firms' (E_pfd, E_pfm), the household's (E_ppda,
+// E_ppma) and the government's (E_pgd, E_pgm). The government's parts entered no other row: its
+// purchase prices held invented shifters in their place, so that its gas taxes reached no price.
+TEST(FensynEconomy, EveryGreenhouseGasPartOfATaxPowerEntersAPrice) {
+  fensyn::Database db = database(1);
+  db.simulation = fensyn::simulation(placed(), db, store());
+  fensyn::make_homogeneous(db.simulation, db);
+  const fensyn::Simulation& s = db.simulation;
+  for (const char* part : {"toghg", "tfdghg", "tfmghg", "tpdghg", "tpmghg", "tgdghg", "tgmghg"}) {
+    const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const fensyn::VariableData& x) { return x.name == part; });
+    ASSERT_NE(v, s.variables.end()) << part;
+    std::set<std::string> others;
+    for (const fensyn::EquationData& e : s.equations)
+      for (const fensyn::BlockData& b : e.blocks)
+        if (b.variable == v->number && e.name != "E_" + std::string(part) && (!b.generic || b.coef != 0 || b.constant != 0.0F))
+          others.insert(e.name);
+    EXPECT_FALSE(others.empty()) << part << " enters its own row alone";
   }
 }
 
@@ -223,14 +245,16 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
 // spread over the activities and world saving's gap over the factor payments, 2.9e6 with exact
 // output tax powers and the transport spread over the regions; 1.0e6 with the activities' own
 // emissions following their output (E_actghg), the gas weight Z above 1 (every gas-tax row weighs
-// its own gas tax) and the gas-tax rows making d_ghgtax_gasg in the role closure. The bound catches
-// a record or a weight that brings back a near dependency.
+// its own gas tax) and the gas-tax rows making d_ghgtax_gasg in the role closure; 8.8e5 with factor
+// income's value, price and quantity rows in their own terms (before, two invented columns with a
+// 2x2 determinant of -0.02). The bound, the condition at which refining single-precision factors
+// converges, catches a record or a weight that brings back a near dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 3e6);
+  EXPECT_LT(r.scaled_condition, 1e6);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with
@@ -250,6 +274,22 @@ TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
   EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
 }
 
+// Columns that no row can determine, which the repair used to fix: the emissions of use where there
+// is no flow have no entry (the role closure fixes them: 63 at scale 1), and invented terms held by
+// one row beside its own variable (the records enter nothing now).
+TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
+  const std::string line = made_exogenous(shared) + ",";
+  ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
+  const char* const columns[] = {
+      " xghgd ", " xghgm ",    // the emissions of use
+      " v240 ",                // E_yp's share term
+      " v244 ", " v245 ",      // E_pr's
+      " v300 ",                // E_c3_cr's
+      " v298 ",                // E_tpmB's second shift
+  };
+  for (const char* v : columns) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
+}
+
 // The private demand: its utility and utility parts have rows in GCON_REG alone, and a region outside
 // it left them to the repair, which fixed u, up and uepriv there. Every region is in GCON_REG now.
 TEST_F(FensynConditionReady, TheRepairFixesNoPartOfThePrivateUtility) {
@@ -258,57 +298,131 @@ TEST_F(FensynConditionReady, TheRepairFixesNoPartOfThePrivateUtility) {
   for (const char* v : {" u ", " up ", " uepriv ", " dpsum "}) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
 }
 
-// The greenhouse-gas block's standard closure (--standard-emissions), before any run: the
-// emission levels of the targets' groups, the sums over the gases, the activities' own emissions
-// and the abatement's changes are endogenous (their rows make them), and the emissions of use are
-// exogenous exactly where there is no flow: an endowment that households or the government buy, or
-// that is imported. By default the count fixes the levels, the only unknowns of their rows, and the
-// repair frees them again in place of as many columns of the economy.
-TEST(FensynStandardEmissions, TheCountKeepsTheLevelsAndFixesTheFlowsThereAreNot) {
-  fensyn::Sizes sizes;
-  sizes.standard_emissions = true;
-  fensyn::Database db = fensyn::invent(placed(), fensyn::read_store(store()), sizes);
-  db.simulation = fensyn::simulation(placed(), db, store());
-  db.simulation.standard_emissions = true;
-  db.simulation.run_sizes = fensyn::formula_set_sizes(fensyn::work_out_formula_sets(placed(), db), db);
-  fensyn::make_homogeneous(db.simulation, db);
-  const std::vector<fensyn::Exogenous> closure = fensyn::role_exogenous(db.simulation, db);
-  auto exogenous = [&](const std::string& name) -> const fensyn::Exogenous* {
+// Factor income's three rows on the first step's Equations file, every column with its value: the
+// value row is E_fincome's (the same income) on its own variable, and it is the price row plus the
+// quantity row, the price row holding only prices and the quantity row only quantities. Before,
+// E_vfactinc and E_qfactinc tied two invented columns by invented constants (a 2x2 determinant of
+// -0.02), and E_vfactinc held GDP's quantity index.
+TEST_F(FensynConditionReady, FactorIncomesValueRowIsItsPriceAndQuantityRows) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  // Each row by its label: the variables' names, their elements and the entries.
+  std::map<std::string, std::map<std::string, float>> rows;
+  const fensyn::SystemPattern& p = f.pattern;
+  for (std::int32_t j = 1; j <= p.columns(); ++j)
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e)
+      rows[fensyn::row_label(f, p.rowind[static_cast<std::size_t>(e - 1)])][fensyn::column_label(f, j)] +=
+          f.values[static_cast<std::size_t>(e - 1)];
+  const auto name = [](const std::string& column) { return column.substr(0, column.find('(')); };
+  std::int32_t regions = 0;
+  for (const auto& [label, value] : rows) {
+    if (label.rfind("E_vfactinc(", 0) != 0) continue;
+    ++regions;
+    const std::string at = label.substr(label.find('('));  // "(r1)"
+    SCOPED_TRACE(label);
+    const std::map<std::string, float>& price = rows["E_pfactinc" + at];
+    const std::map<std::string, float>& quantity = rows["E_qfactinc" + at];
+    const std::map<std::string, float>& fincome = rows["E_fincome" + at];
+    ASSERT_TRUE(value.count("vfactinc" + at));
+    const float own = value.at("vfactinc" + at);
+    EXPECT_GT(own, 0.0F);
+    EXPECT_EQ(price.at("pfactinc" + at), own);
+    EXPECT_EQ(quantity.at("qfactinc" + at), own);
+    EXPECT_EQ(fincome.at("fincome" + at), own);
+    std::map<std::string, float> parts;
+    for (const auto& [column, v] : price)
+      if (column != "pfactinc" + at) {
+        EXPECT_TRUE(name(column) == "peb" || name(column) == "pinv") << column;
+        parts[column] += v;
+      }
+    for (const auto& [column, v] : quantity)
+      if (column != "qfactinc" + at) {
+        EXPECT_TRUE(name(column) == "qfe" || name(column) == "kb") << column;
+        parts[column] += v;
+      }
+    std::map<std::string, float> terms = value, same = fincome;
+    terms.erase("vfactinc" + at);
+    same.erase("fincome" + at);
+    EXPECT_EQ(terms, parts);
+    EXPECT_EQ(terms, same);
+    // The endowments' payments and depreciation, both there.
+    for (const char* v : {"peb", "qfe", "pinv", "kb"})
+      EXPECT_TRUE(std::any_of(terms.begin(), terms.end(), [&](const auto& t) { return name(t.first) == v; })) << v;
+  }
+  EXPECT_EQ(regions, 3);
+}
+
+// The role closure of the scale-1 database, before any run, with the greenhouse-gas block's standard
+// closure (--standard-emissions) or without.
+struct RoleClosure {
+  fensyn::Database db;
+  std::vector<fensyn::Exogenous> closure;
+  const fensyn::Exogenous* exogenous(const std::string& name) const {
     for (const fensyn::Exogenous& x : closure)
       if (db.simulation.variables.at(static_cast<std::size_t>(x.variable - 1)).name == name) return &x;
     return nullptr;
-  };
+  }
+};
+
+RoleClosure role_closure_of(bool standard_emissions) {
+  fensyn::Sizes sizes;
+  sizes.standard_emissions = standard_emissions;
+  RoleClosure r{fensyn::invent(placed(), fensyn::read_store(store()), sizes), {}};
+  r.db.simulation = fensyn::simulation(placed(), r.db, store());
+  r.db.simulation.standard_emissions = standard_emissions;
+  r.db.simulation.run_sizes = fensyn::formula_set_sizes(fensyn::work_out_formula_sets(placed(), r.db), r.db);
+  fensyn::make_homogeneous(r.db.simulation, r.db);
+  r.closure = fensyn::role_exogenous(r.db.simulation, r.db);
+  return r;
+}
+
+// The greenhouse-gas block's standard closure (--standard-emissions): the emission levels of the
+// targets' groups, the sums over the gases, the activities' own emissions and the abatement's changes
+// are endogenous (their rows make them). By default the count fixes the levels, the only unknowns of
+// their rows, and the repair frees them again in place of as many columns of the economy.
+TEST(FensynStandardEmissions, TheCountKeepsTheLevels) {
+  const RoleClosure r = role_closure_of(true);
   for (const char* v : {"p_EMIS_DF", "p_EMIS_G1", "p_EMIS_G2", "p_EMIS_G3", "p_EMISR_T", "p_EMISETR_T", "xghg_g", "xghgd_g",
                         "xghgm_g", "actghg", "c_CEMAC", "c_MACC", "c_SUBSLACK", "xghg", "aghgg"}) {
-    EXPECT_TRUE(std::any_of(db.simulation.variables.begin(), db.simulation.variables.end(),
+    EXPECT_TRUE(std::any_of(r.db.simulation.variables.begin(), r.db.simulation.variables.end(),
                             [&](const fensyn::VariableData& x) { return x.name == v; }))
         << v;
-    EXPECT_EQ(exogenous(v), nullptr) << v;
+    EXPECT_EQ(r.exogenous(v), nullptr) << v;
   }
   // The technology and the taxes keep their roles.
-  for (const char* v : {"aghgge", "c_SUBSIDY", "d_ghgtax_gas1"}) EXPECT_NE(exogenous(v), nullptr) << v;
-  // The flows that are not: components (1-based, gas fastest) over gases, fuels, users, regions.
-  constexpr std::int32_t kEndowments = 6;
-  const std::vector<std::string>& endowments = db.set(kEndowments).elements;
-  for (const char* v : {"xghgd", "xghgm"}) {
-    const fensyn::Exogenous* x = exogenous(v);
-    ASSERT_NE(x, nullptr) << v;
-    const fensyn::VariableData& var = db.simulation.variables.at(static_cast<std::size_t>(x->variable - 1));
-    ASSERT_EQ(var.sets.size(), 4u);
-    const std::int32_t ng = db.size(var.sets[0]), nf = db.size(var.sets[1]), nu = db.size(var.sets[2]), nr = db.size(var.sets[3]);
-    std::vector<std::int32_t> want;
-    for (std::int32_t k = 0; k < ng * nf * nu * nr; ++k) {
-      const std::string& fuel = db.set(var.sets[1]).elements.at(static_cast<std::size_t>(k / ng % nf));
-      const std::string& user = db.set(var.sets[2]).elements.at(static_cast<std::size_t>(k / (ng * nf) % nu));
-      const bool endowment = std::find(endowments.begin(), endowments.end(), fuel) != endowments.end();
-      if (endowment && (std::string(v) == "xghgm" || user == "hh" || user == "gov")) want.push_back(k + 1);
-    }
-    EXPECT_FALSE(want.empty()) << v;
-    EXPECT_EQ(x->components, want) << v;
-  }
+  for (const char* v : {"aghgge", "c_SUBSIDY", "d_ghgtax_gas1"}) EXPECT_NE(r.exogenous(v), nullptr) << v;
   // The targets' gas weight is a share.
   constexpr std::int32_t kGasWeight = 1068;
-  for (float z : db.coef(kGasWeight).reals) EXPECT_TRUE(z > 0.0F && z < 1.0F) << z;
+  for (float z : r.db.coef(kGasWeight).reals) EXPECT_TRUE(z > 0.0F && z < 1.0F) << z;
+}
+
+// In either closure the emissions of use are exogenous exactly where there is no flow: an endowment
+// that households or the government buy, or that is imported (the rows of E_xghgdA to D and E_xghgmA
+// to C reach every flow there is). Before, the default closure left them endogenous and the repair
+// fixed them as columns without an entry (63 at scale 1).
+TEST(FensynClosure, TheEmissionsOfUseAreExogenousWhereThereIsNoFlow) {
+  for (const bool standard : {false, true}) {
+    const RoleClosure r = role_closure_of(standard);
+    const fensyn::Database& db = r.db;
+    // Components (1-based, gas fastest) over gases, fuels, users, regions.
+    constexpr std::int32_t kEndowments = 6;
+    const std::vector<std::string>& endowments = db.set(kEndowments).elements;
+    for (const char* v : {"xghgd", "xghgm"}) {
+      const fensyn::Exogenous* x = r.exogenous(v);
+      ASSERT_NE(x, nullptr) << v << (standard ? ", standard" : ", default");
+      const fensyn::VariableData& var = db.simulation.variables.at(static_cast<std::size_t>(x->variable - 1));
+      ASSERT_EQ(var.sets.size(), 4u);
+      const std::int32_t ng = db.size(var.sets[0]), nf = db.size(var.sets[1]), nu = db.size(var.sets[2]), nr = db.size(var.sets[3]);
+      std::vector<std::int32_t> want;
+      for (std::int32_t k = 0; k < ng * nf * nu * nr; ++k) {
+        const std::string& fuel = db.set(var.sets[1]).elements.at(static_cast<std::size_t>(k / ng % nf));
+        const std::string& user = db.set(var.sets[2]).elements.at(static_cast<std::size_t>(k / (ng * nf) % nu));
+        const bool endowment = std::find(endowments.begin(), endowments.end(), fuel) != endowments.end();
+        if (endowment && (std::string(v) == "xghgm" || user == "hh" || user == "gov")) want.push_back(k + 1);
+      }
+      EXPECT_FALSE(want.empty()) << v;
+      EXPECT_EQ(x->components, want) << v << (standard ? ", standard" : ", default");
+    }
+  }
 }
 
 // The road on that database (run, repair): the repair gives up no column of the emission block and

@@ -347,8 +347,8 @@ bool emission_flow(std::string_view n) { return n == "xghgd" || n == "xghgm"; }
 // d_ghgtax_gasg: E_d_ghgtaxA and B, E_d_GHGTAX_GASG1 and 2 hold rows for the firms and the
 // government, not for the households), a tax revenue change (del_tax..., endogenous where its
 // equation defines it, which nothing else determines: E_del_taxrfu1 lies over GMOEND_REG alone), and
-// in the greenhouse-gas block's standard closure an emission flow on the components that are no
-// flow, stays exogenous on the components their rows do not reach, as the standard closure has it;
+// an emission of use on the components that are no flow (which have no entry), stays exogenous on
+// the components their rows do not reach, as the standard closure has it;
 // a variable whose elements are not known before the run is left whole.
 std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                         const std::vector<std::int32_t>& endogenous) {
@@ -357,7 +357,7 @@ std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db,
     const ClosureVariable& cv = vars[static_cast<std::size_t>(v - 1)];
     const Role named = role_of(cv.name);
     if (named == Role::numeraire ||
-        (named == Role::endogenous && !starts(cv.name, "del_tax") && !(s.standard_emissions && emission_flow(cv.name))))
+        (named == Role::endogenous && !starts(cv.name, "del_tax") && !emission_flow(cv.name)))
       continue;
     std::vector<char> hit(static_cast<std::size_t>(std::max<std::int64_t>(variable_columns(s, db, {v}), 0)), 0);
     bool known = !hit.empty();
@@ -370,6 +370,38 @@ std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db,
       if (hit[j] == 0) rest.components.push_back(static_cast<std::int32_t>(j + 1));
     if (!rest.components.empty() && rest.components.size() < hit.size()) out.push_back(rest);
   }
+  return out;
+}
+
+// The mobile endowment where no market row clears it: E_pe1 (its market) lies over GMOEND_REG
+// alone, and no compiled equation over the other options' regions takes its place, so outside it
+// E_kb and E_expand tie qe, kb and expand together with nothing to fix their level, and nothing
+// prices the endowment. There its supply and its market price (the components of qe and pe that
+// E_expand's compiled block reaches and E_pe1's does not) are exogenous, as the standard closure
+// holds an endowment whose market the model leaves out; nothing where an element is not known.
+std::vector<Exogenous> uncleared_endowment(const Simulation& s, const Database& db) {
+  auto find = [&](std::string_view n) {
+    const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const VariableData& x) { return x.name == n; });
+    return v == s.variables.end() ? nullptr : &*v;
+  };
+  const VariableData* qe = find("qe");
+  if (qe == nullptr) return {};
+  const std::int64_t n = variable_columns(s, db, {qe->number});
+  if (n <= 0) return {};
+  std::vector<char> capital(static_cast<std::size_t>(n), 0), market(capital);
+  bool known = true;
+  for (const EquationData& e : s.equations)
+    for (const BlockData& b : e.blocks)
+      if (known && b.variable == qe->number && !b.generic && (e.name == "E_expand" || e.name == "E_pe1"))
+        known = reached(s, db, e, b, e.name == "E_expand" ? capital : market);
+  if (!known) return {};
+  Exogenous supply{qe->number, {}};
+  for (std::size_t j = 0; j < capital.size(); ++j)
+    if (capital[j] != 0 && market[j] == 0) supply.components.push_back(static_cast<std::int32_t>(j + 1));
+  if (supply.components.empty()) return {};
+  std::vector<Exogenous> out{supply};
+  // The price lies over the endowments and regions as the supply does: the same components.
+  if (const VariableData* pe = find("pe"); pe != nullptr && pe->sets == qe->sets) out.insert(out.begin(), {pe->number, supply.components});
   return out;
 }
 
@@ -434,11 +466,15 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   for (const ClosureChoice& c : exo) out.push_back({c.variable, {}});
   const std::int64_t rows = equation_rows(s, db);
   std::int64_t columns = variable_columns(s, db, endogenous);
-  if (!s.squared_by_blocks && columns >= 0)
-    for (Exogenous& x : partly_explained(s, db, vars, endogenous)) {
+  if (!s.squared_by_blocks && columns >= 0) {
+    std::vector<Exogenous> part = partly_explained(s, db, vars, endogenous);
+    for (Exogenous& x : uncleared_endowment(s, db))
+      if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
+    for (Exogenous& x : part) {
       columns -= static_cast<std::int64_t>(x.components.size());
       out.push_back(std::move(x));
     }
+  }
   if (s.squared_by_blocks && rows >= 0 && columns >= 0) return square_by_blocks(s, db, vars, role, endogenous, out);
   if (rows < 0 || columns < 0 || rows == columns) return out;
   auto size_of = [&](std::int32_t v) { return variable_columns(s, db, {v}); };

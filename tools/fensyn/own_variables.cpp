@@ -109,6 +109,11 @@ void name_own_variables(std::vector<VariableData>& vars, const Database& db) {
   for (const OwnVariable& o : kOwn) name(o.number, o.name);
   // afe's part over all three indices, which no equation owns.
   name(105, "afeall");
+  // The terms of two capital equations that are their own: the rental of capital's services
+  // (E_rental's, which E_rorc weighs) and the endowment's growth beyond the capital stock
+  // (E_expand's, qe = kb + expand).
+  name(415, "rental");
+  name(418, "expand");
 }
 
 }  // namespace fensyn

@@ -71,7 +71,12 @@ constexpr std::int32_t kSilent[] = {
     2540,
     // The invented record of E_vpriv that rests on the world block's own variable vxwwld: no term of
     // that row stands for the world's trade.
-    3902};
+    3902,
+    // Invented terms that only their own row holds beside the row's own variable, so that no row
+    // determines them: E_yp's on the shares v239 and v240 (the private spending follows income and
+    // the preferences, not the food shares; v239 stays E_slackfood's), E_pr's v244 and v245, E_c3_cr's
+    // v300, and E_tpmB's second (the private import tax power is its base and one shift, v297).
+    2442, 2443, 2574, 2575, 2943, 3124};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -169,10 +174,10 @@ const std::vector<TrueRecord>& true_records() {
         // last record held before (that record takes variable 42, E_psave's first record's before).
         {2700, "v417", {}, {}, 0, {}, '+', 1.0F},
         // E_rorc(r): the current rate of return on capital, rorc = GRNETRATIO (rental - pinv), the
-        // rental the invented v415 (E_rental's price of the capital's services), GRNETRATIO =
+        // rental E_rental's price of the capital's services, GRNETRATIO =
         // GROSSCAP / (GROSSCAP - VDEP) gross over net. Before, the invented v418 and v42 by invented
         // constants (v42 E_psave's first record's before).
-        {2678, "v415", {}, {}, GRNETRATIO, {}, '-'},
+        {2678, "rental", {}, {}, GRNETRATIO, {}, '-'},
         {2679, "pinv", {}, {}, GRNETRATIO, {}, '+'},
         // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) times a price index, W (c00294,
         // c00297) 1 in the data and V(r) the regional weight (c00295, c00298). The two rows take
@@ -193,9 +198,10 @@ const std::vector<TrueRecord>& true_records() {
         // E_pfa2(m,a,k): the price of a subproduct in the regions of GPROD_REG (set 24, which no
         // variable lies over) is the world's price index, pfa = pgdpwrld.
         {2372, "pgdpwrld", {}, {}, 0, {}, '+', -1.0F},
-        // E_rental(r) and E_pcgdswld: the invented variable that the shares of the compiled block
-        // price (the rental and the world price of capital goods), at 1.
-        {2676, "v415", {}, {}, 0, {}, '+', 1.0F},
+        // E_rental(r): rental = sum(e, VES / GROSSCAP pe), the compiled block the capital's prices.
+        // E_pcgdswld: the invented variable that the compiled shares price (the world price of
+        // capital goods), at 1.
+        {2676, "rental", {}, {}, 0, {}, '+', 1.0F},
         {2704, "v257", {}, {}, 0, {}, '+', 1.0F},
         // E_qst(m,r): qst = sum(i, r, s, VTMUSESHR qtmfsd) - ESUBT (pds(m,r) - pt(m)), the world's
         // demand for the margin, the routes' demands weighted by their shares of the transport
@@ -323,14 +329,19 @@ const std::vector<TrueRecord>& true_records() {
         {2521, "pia", {}, {}, ESUBD, {}, '-'},
         {2515, "qinv", {2}, {}, 0, {}, '+', -1.0F},
         // The purchasers' prices of the government's and investment's purchases: the market price with
-        // the tax (E_pgd, E_pgm: pgd = pds + tgd + agd, pgm = pms + tgm + agm, the shifters agd and
-        // agm exogenous; E_pid, E_pim: pid = pds + tid, pim = pms + tim, the investment's tax rates).
+        // the tax. E_pgd, E_pgm: pgd = pds + tgd + tgdghg, pgm = pms + tgm + tgmghg, the tax power and
+        // its greenhouse-gas part, as E_ppda and E_ppma add tpdghg and tpmghg to the household's: E_tgdghg
+        // makes the part from the gas-tax revenue of the purchase, 100 dREV / VDGP = (1 - TGD_L VDGB /
+        // VDGP) (pds + qgd + tgd) + tgdghg, which is the change of VDGP - TGD_L VDGB at this price, tgd
+        // the power without the gas taxes. Before, invented shifters (variables 243 and 236) in the
+        // parts' place, so that the government's gas taxes reached no price. E_pid, E_pim: pid = pds +
+        // tid, pim = pms + tim, the investment's tax rates.
         {2618, "pds", {}, {}, 0, {}, '+', -1.0F},
         {2619, "tgd", {}, {}, 0, {}, '+', -1.0F},
-        {2620, "agd", {}, {}, 0, {}, '+', -1.0F},
+        {2620, "tgdghg", {}, {}, 0, {}, '+', -1.0F},
         {2622, "pms", {}, {}, 0, {}, '+', -1.0F},
         {2623, "tgm", {}, {}, 0, {}, '+', -1.0F},
-        {2624, "agm", {}, {}, 0, {}, '+', -1.0F},
+        {2624, "tgmghg", {}, {}, 0, {}, '+', -1.0F},
         {2626, "tid", {}, {}, 0, {}, '+', -1.0F},
         {2629, "tim", {}, {}, 0, {}, '+', -1.0F},
         {2630, "pms", {}, {}, 0, {}, '+', -1.0F},
@@ -426,11 +437,13 @@ const std::vector<TrueRecord>& true_records() {
         // moved the row. pgov in place of v285 (FENMOR's deflator of the government's spending)
         // conditions worse (1.29e6 at scale 1, 9.15e10 at scale 5, against 9.98e5 and 1.87e10).
         {2502, "pop", {}, {}, 0, {}, '+', 1.6F},
-        // E_expand(j,r): the capital endowment moves with the capital stock at the start of the period,
-        // qe = kb (the compiled block qe; the record, the invented v42's, on kb). Before, qe by an
-        // invented v42, which conditioned worse at every scale (1.17e6 against 9.81e5 at scale 1, 1.87e10
-        // against 7.95e9 at scale 5).
+        // E_expand(j,r): the capital endowment moves with the capital stock at the start of the period
+        // and its own growth beyond it, qe = kb + expand (the compiled block qe; the first record, the
+        // invented v42's, on kb; the last on expand, before the invented v418 by 1.4). Before the
+        // first, qe by an invented v42, which conditioned worse at every scale (1.17e6 against 9.81e5
+        // at scale 1, 1.87e10 against 7.95e9 at scale 5).
         {2692, "kb", {2}, {}, 0, {}, '+', -1.0F},
+        {2694, "expand", {2}, {}, 0, {}, '+', -1.0F},
         // E_CEMAC(g,f,m,r): the change of the emissions abated is the shift of emissions per unit
         // weighed by the emissions, c_CEMAC = 0.01 QGHGX aghgg (the compiled block). E_MACC(m,r): the
         // change of the abatement's cost, c_MACC = 0.5 sum(g, f, MACCtax c_CEMAC + (CEMAC + intercept)
@@ -563,10 +576,10 @@ void place_standard_emissions(Simulation& s) {
 }  // namespace
 
 void place_true_records(Simulation& s, const Database& db) {
-  // The invented variables that the purchasers' prices of investment and of the government's
-  // purchases take as their tax wedges and shifters, named by their roles (the store names none).
-  // So are the routes' totals and preference shifts and GDP's parts by expenditure.
-  for (const auto& [number, name] : {std::pair{237, "tid"}, {238, "tim"}, {243, "agd"}, {236, "agm"},
+  // The invented variables that the purchasers' prices of investment take as their tax wedges,
+  // named by their roles (the store names none). So are the routes' totals and preference shifts
+  // and GDP's parts by expenditure.
+  for (const auto& [number, name] : {std::pair{237, "tid"}, {238, "tim"},
                                      {200, "vINV"}, {201, "vgov"}, {202, "qpriv"}, {203, "qgovt"}}) {
     VariableData& v = s.variables.at(static_cast<std::size_t>(number - 1));
     if (!invented(v.name)) throw Error("E-Variable " + std::to_string(number) + " is " + v.name + ", not an invented one");

@@ -126,8 +126,8 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
 // column the closure cannot determine: the count keeps it endogenous and the repair makes it
 // exogenous (or the row's own variable) in its place. These rows held such terms: the household's
 // indices (E_uelas v277, E_dpav v278 to v280, E_p v282 and v283), the private domestic purchase
-// tax power (E_tpdB v295 and v296) and the food shift (E_ffap v289); their records are FENMOR's
-// terms now, on variables other rows determine, or enter nothing.
+// tax power (E_tpdB v295 and v296), the food shift (E_ffap v289), E_pr (v244, v245) and E_c3_cr
+// (v300); their records are FENMOR's terms now, on variables other rows determine, or enter nothing.
 TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
   fensyn::Database db = database(1);
   db.simulation = fensyn::simulation(placed(), db, store());
@@ -148,9 +148,10 @@ TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
                                  s.variables.at(static_cast<std::size_t>(b.variable - 1)).sets == e.sets);
       if (b.generic && !own && enters(b) && fensyn::invented(name) && reached[b.variable].size() == 1) alone[e.name].push_back(name);
     }
-  // The check finds such terms where they are left (E_pr's invented v244 and v245).
-  EXPECT_EQ(alone["E_pr"], (std::vector<std::string>{"v244", "v245"}));
-  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB", "E_ffap"}) {
+  // The check finds such terms where they are left (E_tfeB's invented v290; E_pr's v244 and v245
+  // before their records entered nothing).
+  EXPECT_EQ(alone["E_tfeB"], (std::vector<std::string>{"v290"}));
+  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB", "E_ffap", "E_pr", "E_c3_cr"}) {
     EXPECT_TRUE(std::any_of(s.equations.begin(), s.equations.end(), [&](const fensyn::EquationData& e) { return e.name == eq; })) << eq;
     EXPECT_TRUE(alone[eq].empty()) << eq << " " << alone[eq].front();
   }
@@ -293,12 +294,20 @@ TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
   EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
 }
 
-// The emissions of use where there is no flow have no entry: the role closure fixes them, so the
-// repair does not (it fixed 63 at scale 1).
-TEST_F(FensynConditionReady, TheRepairFixesNoEmissionOfUse) {
-  const std::string line = made_exogenous(shared);
+// Columns that no row can determine, which the repair used to fix: the emissions of use where there
+// is no flow have no entry (the role closure fixes them: 63 at scale 1), and invented terms held by
+// one row beside its own variable (the records enter nothing now).
+TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
+  const std::string line = made_exogenous(shared) + ",";
   ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
-  for (const char* v : {" xghgd ", " xghgm "}) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
+  const char* const columns[] = {
+      " xghgd ", " xghgm ",    // the emissions of use
+      " v240 ",                // E_yp's share term
+      " v244 ", " v245 ",      // E_pr's
+      " v300 ",                // E_c3_cr's
+      " v298 ",                // E_tpmB's second shift
+  };
+  for (const char* v : columns) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
 }
 
 // The private demand: its utility and utility parts have rows in GCON_REG alone, and a region outside

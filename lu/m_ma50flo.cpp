@@ -1021,12 +1021,38 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
         live_entries += count;
       }
       if (moved > settings.max_col_dense) return false;
-      std::vector<std::vector<std::int32_t>> lists(static_cast<std::size_t>(m) + 1);
+      // Each row's columns: its own ones from the block (ascending), then the columns of its fill-ins, linked in
+      // the order they are placed.
+      std::vector<std::int32_t> own_start(static_cast<std::size_t>(m) + 2, 0), own_cols(static_cast<std::size_t>(ne));
+      for (std::int32_t p = 1; p <= ne; ++p) ++own_start[static_cast<std::size_t>(block.irn(p)) + 1];
+      for (std::int32_t i = 1; i <= m; ++i) own_start[static_cast<std::size_t>(i) + 1] += own_start[static_cast<std::size_t>(i)];
+      {
+        std::vector<std::int32_t> at(own_start.begin(), own_start.end() - 1);
+        for (std::int32_t c = 1; c <= n; ++c)
+          for (std::int32_t p = first_of(c); p < end_of(c); ++p)
+            own_cols[static_cast<std::size_t>(at[static_cast<std::size_t>(block.irn(p))]++)] = c;
+      }
+      std::vector<std::int32_t> fill_head(static_cast<std::size_t>(m) + 1, -1), fill_tail(static_cast<std::size_t>(m) + 1, -1);
+      std::vector<std::int32_t> fill_next(fills.size(), -1), fill_col(fills.size(), 0);
+      std::int32_t nlinked = 0;
+      auto for_each_col = [&](std::int32_t i, auto&& f) {
+        for (std::int32_t q = own_start[static_cast<std::size_t>(i)]; q < own_start[static_cast<std::size_t>(i) + 1]; ++q)
+          f(own_cols[static_cast<std::size_t>(q)]);
+        for (std::int32_t q = fill_head[static_cast<std::size_t>(i)]; q >= 0; q = fill_next[static_cast<std::size_t>(q)])
+          f(fill_col[static_cast<std::size_t>(q)]);
+      };
+      // The fill-ins by step, each column's ones of a step together as the elimination made them.
+      std::vector<fill_event> by_step(fills.size());
+      {
+        std::vector<std::size_t> at(static_cast<std::size_t>(k) + 1, 0);
+        for (const fill_event& f : fills) ++at[static_cast<std::size_t>(f.step)];
+        std::size_t sum = 0;
+        for (auto& a : at) sum += std::exchange(a, sum);
+        for (const fill_event& f : fills) by_step[at[static_cast<std::size_t>(f.step)]++] = f;
+      }
+      std::vector<char> moves_after(static_cast<std::size_t>(k) + 1, 0);
       for (std::int32_t c = 1; c <= n; ++c)
-        for (std::int32_t p = first_of(c); p < end_of(c); ++p) lists[static_cast<std::size_t>(block.irn(p))].push_back(c);
-      std::stable_sort(fills.begin(), fills.end(), [](const fill_event& a, const fill_event& b) {
-        return a.step < b.step || (a.step == b.step && a.col < b.col);
-      });
+        if (moved_at[static_cast<std::size_t>(c)] > 0) moves_after[static_cast<std::size_t>(moved_at[static_cast<std::size_t>(c)])] = 1;
       // With moved columns, each row's count and weight follow the steps as the search keeps them.
       std::vector<std::int32_t> nel;
       std::vector<float> weight;
@@ -1034,7 +1060,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       if (moved > 0) {
         nel.resize(static_cast<std::size_t>(m) + 1);
         for (std::int32_t i = 1; i <= m; ++i)
-          nel[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(lists[static_cast<std::size_t>(i)].size());
+          nel[static_cast<std::size_t>(i)] = own_start[static_cast<std::size_t>(i) + 1] - own_start[static_cast<std::size_t>(i)];
         weight.assign(static_cast<std::size_t>(m) + 1, 0.0F);
         emptied.assign(static_cast<std::size_t>(m) + 1, 0);
       }
@@ -1044,7 +1070,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
         return (sc == 0 || sc >= t) && (mc == 0 || mc >= t);
       };
       std::vector<std::int32_t> at_step(static_cast<std::size_t>(n) + 1, 0), first_event(static_cast<std::size_t>(n) + 1, 0);
-      std::size_t e = 0, placed = 0;
+      std::size_t e = 0;
       for (std::int32_t t = 1; t < k; ++t) {
         const std::int32_t p = ps.ipiv(t), q = ps.jpiv(t);
         if (moved > 0) {
@@ -1060,31 +1086,35 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
           }
         }
         const std::size_t e0 = e;
-        while (e < fills.size() && fills[e].step == t) {
-          const auto c = static_cast<std::size_t>(fills[e].col);
+        while (e < by_step.size() && by_step[e].step == t) {
+          const auto c = static_cast<std::size_t>(by_step[e].col);
           if (at_step[c] != t) {
             at_step[c] = t;
             first_event[c] = static_cast<std::int32_t>(e);
           }
           ++e;
         }
-        const std::vector<std::int32_t>& pivot_row = lists[static_cast<std::size_t>(p)];
         if (e > e0) {
-          for (std::size_t w = 0; w < pivot_row.size(); ++w) {
-            const std::int32_t c = pivot_row[w];
-            if (at_step[static_cast<std::size_t>(c)] != t) continue;
-            for (auto f = static_cast<std::size_t>(first_event[static_cast<std::size_t>(c)]); f < e && fills[f].col == c; ++f) {
-              lists[static_cast<std::size_t>(fills[f].row)].push_back(c);
-              if (moved > 0) nel[static_cast<std::size_t>(fills[f].row)] += 1;
-              ++placed;
+          for_each_col(p, [&](std::int32_t c) {
+            if (at_step[static_cast<std::size_t>(c)] != t) return;
+            for (auto f = static_cast<std::size_t>(first_event[static_cast<std::size_t>(c)]); f < e && by_step[f].col == c; ++f) {
+              const auto i = static_cast<std::size_t>(by_step[f].row);
+              fill_col[static_cast<std::size_t>(nlinked)] = c;
+              if (fill_tail[i] < 0) {
+                fill_head[i] = nlinked;
+              } else {
+                fill_next[static_cast<std::size_t>(fill_tail[i])] = nlinked;
+              }
+              fill_tail[i] = nlinked++;
+              if (moved > 0) nel[i] += 1;
             }
             at_step[static_cast<std::size_t>(c)] = 0;
-          }
+          });
         }
-        if (moved > 0) {
+        if (moves_after[static_cast<std::size_t>(t)] != 0) {
           // The columns moved after this step, in the pivot row's order, and the rows they leave empty.
-          for (const std::int32_t c : pivot_row) {
-            if (c == q || moved_at[static_cast<std::size_t>(c)] != t || !unused_at(c, t)) continue;
+          for_each_col(p, [&](std::int32_t c) {
+            if (c == q || moved_at[static_cast<std::size_t>(c)] != t) return;
             handed.moved_cols.push_back(c);
             const auto mf = static_cast<std::size_t>(moved_first[static_cast<std::size_t>(c)]);
             for (auto l = static_cast<std::size_t>(moved_start[mf]); l < static_cast<std::size_t>(moved_start[mf + 1]); ++l) {
@@ -1096,28 +1126,31 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
                 handed.emptied_rows.push_back(moved_rows_of[l]);
               }
             }
-          }
-          // The search stops once every column is pivoted or moved.
-          if (t + static_cast<std::int64_t>(handed.moved_cols.size()) == n) return false;
+          });
         }
+        // The search stops once every column is pivoted or moved.
+        if (moved > 0 && t + static_cast<std::int64_t>(handed.moved_cols.size()) == n) return false;
       }
-      if (placed != fills.size() || static_cast<std::int64_t>(handed.moved_cols.size()) != moved) return false;
+      if (static_cast<std::size_t>(nlinked) != fills.size() || static_cast<std::int64_t>(handed.moved_cols.size()) != moved)
+        return false;
       std::int64_t listed = 0;
+      std::vector<std::int32_t> list;
       for (std::int32_t i = 1; i <= m; ++i) {
         const std::int32_t s = step_of_row[static_cast<std::size_t>(i)];
         if ((s != 0 && s < k) || (moved > 0 && emptied[static_cast<std::size_t>(i)] != 0)) continue;
-        std::vector<std::int32_t>& list = lists[static_cast<std::size_t>(i)];
-        std::size_t kept = 0;
-        for (const std::int32_t c : list)
-          if (unused_at(c, k) && moved_at[static_cast<std::size_t>(c)] == 0) list[kept++] = c;
-        if (moved > 0 && nel[static_cast<std::size_t>(i)] != static_cast<std::int32_t>(kept)) return false;
+        list.clear();
+        for_each_col(i, [&](std::int32_t c) {
+          if (unused_at(c, k) && moved_at[static_cast<std::size_t>(c)] == 0) list.push_back(c);
+        });
+        const auto kept = static_cast<std::int32_t>(list.size());
+        if (moved > 0 && nel[static_cast<std::size_t>(i)] != kept) return false;
         rowvec_p& row = rows(i);
-        allocate_row(row, static_cast<std::int64_t>(kept), me);
-        for (std::size_t w = 0; w < kept; ++w) row.ivec(static_cast<std::int64_t>(w) + 1) = list[w];
-        row.vec_len = static_cast<std::int32_t>(kept);
-        row.nelement = row.vec_len;
+        allocate_row(row, kept, me);
+        for (std::int32_t w = 0; w < kept; ++w) row.ivec(w + 1) = list[static_cast<std::size_t>(w)];
+        row.vec_len = kept;
+        row.nelement = kept;
         row.nscreened_rows = moved > 0 ? weight[static_cast<std::size_t>(i)] : 0.0F;
-        listed += row.vec_len;
+        listed += kept;
       }
       handed.first_step = k;
       return listed == live_entries;

@@ -178,6 +178,26 @@ TEST(FensynEconomy, EveryGreenhouseGasPartOfATaxPowerEntersAPrice) {
   }
 }
 
+// The tax powers' rows and the household's preference shift share no invented variable: v271 was
+// in E_tgdB, E_tgmB and E_ap by invented constants and v272 in E_tgmB and E_ap, so that the
+// government's taxes moved with the household's preferences.
+TEST(FensynEconomy, TheTaxPowersAndThePreferenceShiftShareNoInventedTerm) {
+  fensyn::Database db = database(1);
+  db.simulation = fensyn::simulation(placed(), db, store());
+  fensyn::make_homogeneous(db.simulation, db);
+  const fensyn::Simulation& s = db.simulation;
+  const std::set<std::string> rows = {"E_tpdB", "E_tpmB", "E_tgdB", "E_tgmB", "E_ap"};
+  std::map<std::string, std::set<std::string>> holders;  // invented variable -> the rows entering it
+  for (const fensyn::EquationData& e : s.equations)
+    if (rows.count(e.name))
+      for (const fensyn::BlockData& b : e.blocks) {
+        const std::string& name = s.variables.at(static_cast<std::size_t>(b.variable - 1)).name;
+        if (b.generic && (b.coef != 0 || b.constant != 0.0F) && fensyn::invented(name)) holders[name].insert(e.name);
+      }
+  EXPECT_FALSE(holders.empty());
+  for (const auto& [name, in] : holders) EXPECT_EQ(in.size(), 1u) << name << " in " << *in.begin() << " and " << *in.rbegin();
+}
+
 // The balances close without one flow taking up their remainders: each commodity's supply is
 // spread evenly over the activities (MAKEB within 2 of each other, an output tax below half of it
 // whose power MAKEB / MAKES is exact, so that E_toghg holds no rounding of 0 on ps), the margins'

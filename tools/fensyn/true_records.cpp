@@ -58,6 +58,14 @@ constexpr std::int32_t kSilent[] = {
     // E_tfmB's and E_toB's are (E_ppd's compiled block adds the greenhouse-gas part tpdghg to the
     // price itself). Before, tpd by the invented v295 and v296, each held by this row alone.
     3119, 3120,
+    // The government's purchase tax powers (E_tgdB, E_tgmB) and the household's preference shift
+    // (E_ap) share no invented term: v271, which E_tgdB, E_tgmB and E_ap each weighed by an invented
+    // constant, enters none of them, nor E_ap's v272 (E_tgmB's too). Each row keeps one invented part
+    // of its own (E_tgdB v299, E_tgmB v272, E_ap v276; E_tpmB v297, below): with the rate its base
+    // (tgd = tgd_b and the like) or ap its groups' shifts alone the condition rests on c3's double
+    // market and the mobile endowment's allocation, which these free columns take up (README, "Tried
+    // on main 929787e").
+    3127, 3131, 3064, 3065,
     // E_qxsB's first record: its compiled blocks hold the whole of the import demand by source
     // (qxs = qms - ESUBM (pmds - pms) - (ESUBM - 1) ams); before, time by an invented constant.
     3023,

@@ -135,8 +135,15 @@ void write_full(har_io::ByteStream& s, const FArrayView<M, 1>& a, indexing_types
   std::vector<float> buf;
   buf.reserve(static_cast<std::size_t>(nwrites(1)));
   har_walk::runs(ix, [&](std::int64_t p, std::int64_t run) {
-    for (std::int64_t j = 0; j < run; ++j) {
-      buf.push_back(static_cast<float>(har_walk::at(a, p + j)));
+    // The run in pieces that end where the run or the value record being filled ends.
+    for (std::int64_t j = 0; j < run;) {
+      const std::int64_t have = static_cast<std::int64_t>(buf.size());
+      const std::int64_t room = w <= nrec ? nwrites(w) - have : 0;
+      const std::int64_t take = room >= 1 ? std::min(run - j, room) : run - j;
+      buf.resize(static_cast<std::size_t>(have + take));
+      float* to = buf.data() + have;
+      for (std::int64_t k = 0; k < take; ++k) to[k] = static_cast<float>(har_walk::at(a, p + j + k));
+      j += take;
       if (w <= nrec && static_cast<std::int64_t>(buf.size()) == nwrites(w)) {
         rec.start().put<std::int32_t>(left);
         for (std::int32_t r = 1; r <= 14; ++r) rec.put<std::int32_t>(st_end(r, w));

@@ -2,12 +2,16 @@
 #include "har/har_files.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "base/fio/fio.hpp"
 #include "base/output/kq_output.hpp"
@@ -104,6 +108,84 @@ void keep(kept_index k) {
     bytes -= all.front().image->bytes.size();
     all.pop_front();
   }
+}
+
+// A large index of a closed unit goes back to the heap on a thread of its own: a written file's
+// index (every header with its sub-headers, sets and elements) takes tens of milliseconds to free,
+// and nothing of it is reached again once the unit has dropped it. The records are plain data (their
+// counts are the shared pointers' own, which threads may drop together), so freeing them beside
+// the run changes nothing it does. A small index, or one when no thread can be started, is freed
+// at once. The thread is joined at the end of the process.
+class Releaser {
+ public:
+  static constexpr std::int32_t least_headers = 64;  // a smaller index is freed at once
+
+  Releaser() = default;
+  Releaser(const Releaser&) = delete;
+  Releaser& operator=(const Releaser&) = delete;
+  ~Releaser() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    if (worker_.joinable()) worker_.join();
+  }
+
+  // Takes the last holder of the index and its header names.
+  void release(dict_str_header_index_ptr dict, std::vector<str> names) {
+    if (!dict || dict.use_count() != 1 || dict->size() < least_headers || !started()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back({std::move(dict), std::move(names)});
+    }
+    wake_.notify_one();
+  }
+  // Returns when everything handed over has been freed.
+  void settle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return queue_.empty() && !busy_; });
+  }
+
+ private:
+  struct item {
+    dict_str_header_index_ptr dict;
+    std::vector<str> names;
+  };
+  bool started() {
+    if (worker_.joinable()) return true;
+    try {
+      worker_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      std::vector<item> batch;
+      batch.swap(queue_);
+      busy_ = true;
+      lock.unlock();
+      batch.clear();
+      lock.lock();
+      busy_ = false;
+      if (queue_.empty()) done_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::vector<item> queue_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+Releaser& releaser() {
+  static Releaser r;
+  return r;
 }
 
 }  // namespace
@@ -207,17 +289,22 @@ void remove_har_file_index(std::int32_t unit) {
   }
   if (!index) return;
   const str key = unit_key(unit);
-  if (k.image) k.dict = index->get(key);
+  k.dict = index->get(key);
   if (index->haskey(key)) index->del(key);
   if (index->size() == 0) index.reset();
   if (!k.dict || k.dict.use_count() != 1) return;
   // Kept only when the index is still exactly the one the parse made: a read that left an array
   // attached, a header added, a record someone still holds all show in the description.
-  static std::string now;
-  const std::string& was = k.image->description;
-  const std::size_t n = har_index_description::describe(*k.dict, k.names, now);
-  if (n == was.size() && std::memcmp(now.data(), was.data(), n) == 0) keep(std::move(k));
+  if (k.image) {
+    static std::string now;
+    const std::string& was = k.image->description;
+    const std::size_t n = har_index_description::describe(*k.dict, k.names, now);
+    if (n == was.size() && std::memcmp(now.data(), was.data(), n) == 0) return keep(std::move(k));
+  }
+  releaser().release(std::move(k.dict), std::move(k.names));
 }
+
+void settle_released_indexes() { releaser().settle(); }
 
 void get_header_index(std::int32_t unitnr, std::string_view header, header_index_types::header_index_ptr& hindex,
                       bool should_generate) {
@@ -334,6 +421,7 @@ header_info_types::header_info_ptr subheader_on_file(std::int32_t unitnr, std::s
 }
 
 void reset_for_tests() {
+  settle_released_indexes();
   index.reset();
   units().clear();
   kept().clear();

@@ -26,6 +26,9 @@ void add_header_to_har_file(std::int32_t unitnr, const header_index_types::heade
 // may_keep_index allowed is kept for the file's next opening while it is still exactly as its parse
 // made it.
 void remove_har_file_index(std::int32_t unit);
+// Returns when the large indexes dropped so far have been freed (remove_har_file_index frees them
+// beside the run).
+void settle_released_indexes();
 // After the unit's file was indexed from position start, with nothing reported: when a file of the
 // name has been closed before, its index may be kept when the unit is closed (the file's bytes are
 // taken now).

@@ -19,7 +19,7 @@ using m_str::str;
 // shrinking it (a buffer used again is not filled again).
 class Writer {
  public:
-  explicit Writer(std::string& out) : out_(out), end_(0) {}
+  explicit Writer(std::string& out) : out_(out), at_(out.data()), room_(out.size()), end_(0) {}
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
   std::size_t length() const { return end_; }
@@ -62,6 +62,13 @@ class Writer {
     put(v.layout().ext[0]);
     put(v.layout().stride[0]);
     if (!values || !v.data()) return;
+    if constexpr (!std::is_same_v<T, str>) {
+      if (v.layout().stride[0] == 1 && v.size() > 0) {  // side by side: the elements in one copy
+        const std::size_t n = static_cast<std::size_t>(v.size()) * sizeof(T);
+        std::memcpy(room(n), &har_walk::at(v, 1), n);
+        return;
+      }
+    }
     for (std::int64_t p = 1; p <= v.size(); ++p) {
       if constexpr (std::is_same_v<T, str>)
         put_str(har_walk::at(v, p));
@@ -76,13 +83,22 @@ class Writer {
   }
 
  private:
+  // The next n bytes; the text grows out of line (rarely), so that the common case is a compare
+  // and an add where the value is written.
   char* room(std::size_t n) {
-    if (end_ + n > out_.size()) out_.resize(std::max<std::size_t>(2 * out_.size(), end_ + n + 4096));
-    char* p = out_.data() + end_;
+    if (end_ + n > room_) [[unlikely]] grow(n);
+    char* p = at_ + end_;
     end_ += n;
     return p;
   }
+  [[gnu::noinline]] void grow(std::size_t n) {
+    out_.resize(std::max<std::size_t>(2 * out_.size(), end_ + n + 4096));
+    at_ = out_.data();
+    room_ = out_.size();
+  }
   std::string& out_;
+  char* at_;
+  std::size_t room_;
   std::size_t end_;
 };
 

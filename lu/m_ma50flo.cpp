@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <new>
 #include <string>
@@ -269,10 +270,11 @@ class Search {
   Search(const search_settings& settings, float u) : settings_(settings), u_(u) {}
 
   // The pivots of the block into ip, iq and np (see ma48interface of the earlier layout); the pivots taken go to
-  // ps. With reuse, the saved pivots of ps are tried first, in order. Returns the columns without a pivot.
+  // ps. With reuse, the saved pivots of ps are tried first, in order; the first first_step - 1 of them are taken
+  // already, rows and cols holding the simulated elimination after them. Returns the columns without a pivot.
   std::int32_t run(FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols, std::int32_t m, std::int32_t n,
                    FArrayView<std::int32_t, 1> ip, FArrayView<std::int32_t, 1> iq, std::int32_t& np, pivot_save& ps,
-                   std::int32_t iblock, float reuse_u, bool reuse);
+                   std::int32_t iblock, float reuse_u, bool reuse, std::int32_t first_step);
   // Whether every saved pivot was taken (after a run with reuse).
   bool reused_all() const { return reusing_; }
   std::int32_t singular_j() const { return singular_j_; }
@@ -547,7 +549,8 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
                          pivot_save& ps,
                          std::int32_t iblock,
                          float reuse_u,
-                         bool reuse) {
+                         bool reuse,
+                         std::int32_t first_step) {
   static constexpr std::string_view me = "MA50_FLO";
   reusing_ = reuse;
   ivec_p fill_in;
@@ -587,14 +590,23 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
     apply_pivot(row, col, row_col_map, col_row_map, fill_in, m - k, stash, ncol_dense, nrow_dense, eps_col, ip, iq);
   };
 
+  for (std::int32_t k = 1; k < first_step; ++k) {
+    ++np;
+    iq(np) = ps.jpiv(k);
+    ip(ps.ipiv(k)) = np;
+    used_.row(ps.ipiv(k)) = true;
+    used_.col(ps.jpiv(k)) = true;
+  }
+
   const std::int32_t max_search = settings_.max_search;
-  for (std::int32_t k = 1; k <= m; ++k) {
+  for (std::int32_t k = first_step; k <= m; ++k) {
     if (reusing_ && k <= ps.nselect) {
       if (saved_pivot_holds(col_row_map, ps, iblock, k, reuse_u)) {
         take_pivot(ps.ipiv(k), ps.jpiv(k), k);
         if (np + ncol_dense == n) break;
         continue;
       }
+      if (probes.on_refusal) probes.on_refusal(k, row_col_map, col_row_map, used_);
       reusing_ = false;
       start_search();
     }
@@ -773,6 +785,311 @@ void Search::analyse_singularity(const BlockInput& in, pivot_save& ps, FArray<st
   }
 }
 
+// What the column-wise replay of a block's saved pivots came to.
+struct replay_outcome {
+  bool all = false;          // every saved pivot holds: the orders are set
+  std::int32_t handed = 0;   // else, when at least 2: the search's state before this step is in rows and cols
+};
+
+// The saved pivots of a block taken again on its new values column by column: when its pivot comes, a column is
+// eliminated by the earlier pivots whose rows it holds, in their order, with each earlier pivot column as it stood
+// when it was taken. Every entry so gets the updates of the search's simulated elimination in the same order and
+// arithmetic, the same fill-ins are kept and dropped, and each saved pivot meets the same test on the same values;
+// the simulation's row lists, list merges and queues are left out. That suffices while the simulation takes every
+// saved pivot and moves no column to the full part: then the orders are the search's and `all` is set.
+// When a saved pivot fails the test, the state the simulation would have before that step is built instead (each
+// column's main and fill-in lists as its merges leave them, each row's columns in the order the elimination gave
+// them) and handed to the search, which tests that pivot itself, reports what it refuses and goes on from there.
+// Anything else (a column the screening would move, a NaN, a column listing a row twice, saved pivots that do not
+// fit the block) returns nothing before the orders are touched, and the search replays the block itself.
+replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_save& ps, const block_entries& block,
+                                   const std::vector<std::int32_t>& starts, float reuse_u, const block_orders& out,
+                                   FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols) {
+  static constexpr std::string_view me = "MA50_FLO";
+  const std::int32_t m = block.m, n = block.n, ne = block.ne, ns = ps.nselect;
+  if (ns < 0 || ns > std::min(m, n) || !ps.ipiv.allocated() || ps.ipiv.size() != n || !ps.jpiv.allocated() ||
+      ps.jpiv.size() != n)
+    return {};
+  const float eps = settings.treat_as_zero;
+  const float eps_col = std::min(std::max(settings.eps_col, 0.0F), 1.0F);
+  const bool screening = settings.max_col_dense > 0;
+  // A fill-in the elimination stored: row `row` of column `col` at step `step`.
+  struct fill_event {
+    std::int32_t step, col, row;
+  };
+  std::vector<std::int32_t> step_of_row, step_of_col, mark, pattern, heap, lrow;
+  std::vector<std::int64_t> lstart;
+  std::vector<float> x, lval, pivot_value;
+  std::vector<char> in_aug;  // in_aug[i]: row i's entry of the column at hand is in its fill-in list
+  std::vector<fill_event> fills;
+  try {
+    step_of_row.assign(static_cast<std::size_t>(m) + 1, 0);
+    step_of_col.assign(static_cast<std::size_t>(n) + 1, 0);
+    mark.assign(static_cast<std::size_t>(m) + 1, 0);
+    in_aug.assign(static_cast<std::size_t>(m) + 1, 0);
+    x.assign(static_cast<std::size_t>(m) + 1, 0.0F);
+    lstart.assign(static_cast<std::size_t>(ns) + 2, 0);
+    pivot_value.assign(static_cast<std::size_t>(ns) + 1, 0.0F);
+    lrow.reserve(static_cast<std::size_t>(ne));
+    lval.reserve(static_cast<std::size_t>(ne));
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(me);
+  }
+  // Each saved pivot in a row and a column of its own: without moved columns those are the unused ones.
+  for (std::int32_t k = 1; k <= ns; ++k) {
+    const std::int32_t r = ps.ipiv(k), c = ps.jpiv(k);
+    if (r < 1 || r > m || c < 1 || c > n || step_of_row[static_cast<std::size_t>(r)] != 0 ||
+        step_of_col[static_cast<std::size_t>(c)] != 0)
+      return {};
+    step_of_row[static_cast<std::size_t>(r)] = k;
+    step_of_col[static_cast<std::size_t>(c)] = k;
+  }
+  auto first_of = [&](std::int32_t c) { return starts[static_cast<std::size_t>(c - 1)]; };
+  auto end_of = [&](std::int32_t c) { return c < n ? starts[static_cast<std::size_t>(c)] : ne + 1; };
+  std::int32_t stamp = 0;  // mark(i) == stamp: row i is a live entry of the column at hand
+  // The column at hand as the search's lists would hold it: entries in the main list (live, or of rows pivoted
+  // since its last merge, whose slots hold 0), live entries in the fill-in list, and whether that list exists.
+  std::int32_t count = 0, base_len = 0, n_aug = 0;
+  bool aug_exists = false;
+  // Column c eliminated by the pivots of steps below `limit` that reach it; false when the screening would move
+  // it after one of them (its entries over the rows left above the filter, and more than 249) or it lists a row
+  // twice.
+  auto eliminate = [&](std::int32_t c, std::int32_t limit) {
+    ++stamp;
+    pattern.clear();
+    heap.clear();
+    auto reach = [&](std::int32_t i) {
+      const std::int32_t s = step_of_row[static_cast<std::size_t>(i)];
+      if (s > 0 && s < limit) {
+        heap.push_back(s);
+        std::push_heap(heap.begin(), heap.end(), std::greater<>());
+      }
+    };
+    const std::int32_t first = first_of(c), end = end_of(c);
+    for (std::int32_t p = first; p < end; ++p) {
+      const std::int32_t i = block.irn(p);
+      if (mark[static_cast<std::size_t>(i)] == stamp) return false;
+      mark[static_cast<std::size_t>(i)] = stamp;
+      in_aug[static_cast<std::size_t>(i)] = 0;
+      x[static_cast<std::size_t>(i)] = block.a(p);
+      pattern.push_back(i);
+      reach(i);
+    }
+    count = end - first;
+    base_len = count;
+    n_aug = 0;
+    aug_exists = false;
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+      const std::int32_t t = heap.back();
+      heap.pop_back();
+      const std::int32_t p = ps.ipiv(t);
+      const float f = x[static_cast<std::size_t>(p)] / pivot_value[static_cast<std::size_t>(t)];
+      --count;
+      if (in_aug[static_cast<std::size_t>(p)] != 0) --n_aug;
+      std::int32_t nfill = 0;
+      // A multiplier below the drop tolerance changes nothing but the pivot row's entry.
+      if (!(std::fabs(f) < eps)) {
+        const auto e1 = static_cast<std::size_t>(lstart[static_cast<std::size_t>(t) + 1]);
+        for (auto e = static_cast<std::size_t>(lstart[static_cast<std::size_t>(t)]); e < e1; ++e) {
+          const std::int32_t i = lrow[e];
+          const float value = -f * lval[e];
+          float& xi = x[static_cast<std::size_t>(i)];
+          if (mark[static_cast<std::size_t>(i)] == stamp) {
+            xi += value;
+          } else if (std::fabs(value) > eps) {
+            mark[static_cast<std::size_t>(i)] = stamp;
+            in_aug[static_cast<std::size_t>(i)] = 1;
+            xi = value;
+            pattern.push_back(i);
+            fills.push_back({t, c, i});
+            ++nfill;
+            reach(i);
+          }
+        }
+      }
+      mark[static_cast<std::size_t>(p)] = 0;
+      if (nfill > 0) {
+        count += nfill;
+        n_aug += nfill;
+        aug_exists = true;
+        // The search folds the fill-in list into the main list once it outgrows a tenth of it.
+        if (n_aug > 20 && (base_len == 0 || static_cast<float>(n_aug) / static_cast<float>(base_len) > 0.1F)) {
+          std::size_t kept = 0;
+          for (const std::int32_t i : pattern) {
+            if (mark[static_cast<std::size_t>(i)] != stamp) continue;
+            in_aug[static_cast<std::size_t>(i)] = 0;
+            pattern[kept++] = i;
+          }
+          pattern.resize(kept);
+          base_len = count;
+          n_aug = 0;
+          aug_exists = false;
+        }
+      }
+      if (screening && count > 249 &&
+          static_cast<float>(count) / static_cast<float>(std::max(m - t, 1)) > eps_col)
+        return false;
+    }
+    return true;
+  };
+
+  // The search's column c from the column at hand; false on a NaN.
+  std::vector<std::int32_t> sorted;
+  auto build_column = [&](std::int32_t c) {
+    ivec_p& col = cols(c);
+    auto put = [&](ind_val& list, bool aug) {
+      sorted.clear();
+      for (const std::int32_t i : pattern) {
+        const bool live = mark[static_cast<std::size_t>(i)] == stamp;
+        if (in_aug[static_cast<std::size_t>(i)] == (aug ? 1 : 0) && (live || !aug)) sorted.push_back(i);
+      }
+      std::sort(sorted.begin(), sorted.end());
+      allocate_list(list, static_cast<std::int64_t>(sorted.size()), me);
+      std::int32_t k = 0;
+      for (const std::int32_t i : sorted) {
+        ++k;
+        list.ivec(k) = i;
+        list.rvec(k) = mark[static_cast<std::size_t>(i)] == stamp ? x[static_cast<std::size_t>(i)] : 0.0F;
+      }
+      list.vec_len = k;
+      return k;
+    };
+    if (put(col.base, false) != base_len) return false;
+    if (aug_exists && put(col.aug, true) != n_aug) return false;
+    col.nelement = count;
+    col.nelement_aug = n_aug;
+    col.max_known = false;
+    for (const std::int32_t i : pattern)
+      if (mark[static_cast<std::size_t>(i)] == stamp && x[static_cast<std::size_t>(i)] != x[static_cast<std::size_t>(i)])
+        return false;
+    return true;
+  };
+
+  // The search's state before step k: the columns not yet pivoted eliminated by the steps before it, and every
+  // row's columns: its own in increasing order, then those its fill-ins came to, in the order the steps and
+  // within a step the pivot row's columns made them.
+  auto hand_off = [&](std::int32_t k) {
+    try {
+      rows.allocate(std::max(m, 0));
+      cols.allocate(std::max(n, 0));
+      std::int64_t live_entries = 0;
+      for (std::int32_t c = 1; c <= n; ++c) {
+        const std::int32_t s = step_of_col[static_cast<std::size_t>(c)];
+        if (s != 0 && s < k) continue;
+        if (!eliminate(c, k) || !build_column(c)) return false;
+        live_entries += count;
+      }
+      std::vector<std::vector<std::int32_t>> lists(static_cast<std::size_t>(m) + 1);
+      for (std::int32_t c = 1; c <= n; ++c)
+        for (std::int32_t p = first_of(c); p < end_of(c); ++p) lists[static_cast<std::size_t>(block.irn(p))].push_back(c);
+      std::stable_sort(fills.begin(), fills.end(), [](const fill_event& a, const fill_event& b) {
+        return a.step < b.step || (a.step == b.step && a.col < b.col);
+      });
+      std::vector<std::int32_t> at_step(static_cast<std::size_t>(n) + 1, 0), first_event(static_cast<std::size_t>(n) + 1, 0);
+      std::size_t e = 0, placed = 0;
+      for (std::int32_t t = 1; t < k; ++t) {
+        const std::size_t e0 = e;
+        while (e < fills.size() && fills[e].step == t) {
+          const auto c = static_cast<std::size_t>(fills[e].col);
+          if (at_step[c] != t) {
+            at_step[c] = t;
+            first_event[c] = static_cast<std::int32_t>(e);
+          }
+          ++e;
+        }
+        if (e == e0) continue;
+        const std::vector<std::int32_t>& pivot_row = lists[static_cast<std::size_t>(ps.ipiv(t))];
+        for (std::size_t q = 0; q < pivot_row.size(); ++q) {
+          const std::int32_t c = pivot_row[q];
+          if (at_step[static_cast<std::size_t>(c)] != t) continue;
+          for (auto f = static_cast<std::size_t>(first_event[static_cast<std::size_t>(c)]); f < e && fills[f].col == c; ++f) {
+            lists[static_cast<std::size_t>(fills[f].row)].push_back(c);
+            ++placed;
+          }
+          at_step[static_cast<std::size_t>(c)] = 0;
+        }
+      }
+      if (placed != fills.size()) return false;
+      std::int64_t listed = 0;
+      for (std::int32_t i = 1; i <= m; ++i) {
+        const std::int32_t s = step_of_row[static_cast<std::size_t>(i)];
+        if (s != 0 && s < k) continue;
+        std::vector<std::int32_t>& list = lists[static_cast<std::size_t>(i)];
+        std::size_t kept = 0;
+        for (const std::int32_t c : list) {
+          const std::int32_t sc = step_of_col[static_cast<std::size_t>(c)];
+          if (sc == 0 || sc >= k) list[kept++] = c;
+        }
+        rowvec_p& row = rows(i);
+        allocate_row(row, static_cast<std::int64_t>(kept), me);
+        for (std::size_t q = 0; q < kept; ++q) row.ivec(static_cast<std::int64_t>(q) + 1) = list[q];
+        row.vec_len = static_cast<std::int32_t>(kept);
+        row.nelement = row.vec_len;
+        row.nscreened_rows = 0.0F;
+        listed += row.vec_len;
+      }
+      return listed == live_entries;
+    } catch (const std::bad_alloc&) {
+      lu_alloc::failed(me);
+    }
+  };
+
+  try {
+    for (std::int32_t k = 1; k <= ns; ++k) {
+      const std::int32_t c = ps.jpiv(k), r = ps.ipiv(k);
+      const std::size_t fills_before = fills.size();
+      if (!eliminate(c, k)) return {};
+      float mx = 0.0F;
+      bool nan = false;
+      for (const std::int32_t i : pattern) {
+        if (mark[static_cast<std::size_t>(i)] != stamp) continue;
+        const float a = std::fabs(x[static_cast<std::size_t>(i)]);
+        nan |= a != a;
+        mx = a > mx ? a : mx;
+      }
+      if (nan) return {};
+      if (mx == 0.0F || mark[static_cast<std::size_t>(r)] != stamp ||
+          std::fabs(x[static_cast<std::size_t>(r)]) / mx < reuse_u) {
+        fills.resize(fills_before);
+        if (k > 1 && hand_off(k)) return {false, k};
+        rows.deallocate();
+        cols.deallocate();
+        return {};
+      }
+      pivot_value[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(r)];
+      for (const std::int32_t i : pattern) {
+        if (mark[static_cast<std::size_t>(i)] != stamp) continue;
+        lrow.push_back(i);
+        lval.push_back(x[static_cast<std::size_t>(i)]);
+      }
+      lstart[static_cast<std::size_t>(k) + 1] = static_cast<std::int64_t>(lrow.size());
+    }
+    // The columns without a saved pivot: only whether the screening would move one.
+    for (std::int32_t c = 1; c <= n; ++c)
+      if (step_of_col[static_cast<std::size_t>(c)] == 0 && !eliminate(c, ns + 1)) return {};
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed(me);
+  }
+
+  // The orders as the search leaves them: the pivots, then the other columns and rows in increasing order.
+  FArrayView<std::int32_t, 1> ip = out.ip, iq = out.iq;
+  for (std::int32_t i = 1; i <= m; ++i) ip(i) = 0;
+  for (std::int32_t j = 1; j <= n; ++j) iq(j) = 0;
+  out.np = ns;
+  for (std::int32_t k = 1; k <= ns; ++k) {
+    iq(k) = ps.jpiv(k);
+    ip(ps.ipiv(k)) = k;
+  }
+  std::int32_t pos = ns;
+  for (std::int32_t j = 1; j <= n; ++j)
+    if (step_of_col[static_cast<std::size_t>(j)] == 0) iq(++pos) = j;
+  pos = ns;
+  for (std::int32_t i = 1; i <= m; ++i)
+    if (step_of_row[static_cast<std::size_t>(i)] == 0) ip(i) = ++pos;
+  return {true, 0};
+}
+
 search_status run_block(const search_settings& settings,
                         kept_pivots& kept,
                         std::int32_t iblock,
@@ -790,15 +1107,24 @@ search_status run_block(const search_settings& settings,
     lu_alloc::failed("MA48INTERFACE");
   }
   const BlockInput input{m, n, ne, block.a, block.irn, FArrayView<const std::int32_t, 1>(starts.data(), {FBounds{1, n}})};
-  FArray<rowvec_p, 1> rows;
-  FArray<ivec_p, 1> cols;
-  convert_classic(rows, cols, m, n, ne, block.irn, input.starts, block.a);
   const float u = std::isnan(block.u) ? 1.0F : std::min(std::max(block.u, 0.0F), 1.0F);
   if (kept.first_u < 0.0F) kept.first_u = u;
   pivot_save& ps = kept.blocks(iblock);
   Search search(settings, u);
-  const std::int32_t nnum_sing =
-      search.run(rows, cols, m, n, out.ip, out.iq, out.np, ps, iblock, reuse_limit(settings, kept), reuse);
+  const float reuse_u = reuse_limit(settings, kept);
+  std::int32_t nnum_sing = 0;
+  bool reused_all = true;
+  FArray<rowvec_p, 1> rows;
+  FArray<ivec_p, 1> cols;
+  const replay_outcome replayed =
+      reuse && probes.replay ? replay_saved_pivots(settings, ps, block, starts, reuse_u, out, rows, cols)
+                             : replay_outcome{};
+  if (!replayed.all) {
+    if (replayed.handed == 0) convert_classic(rows, cols, m, n, ne, block.irn, input.starts, block.a);
+    nnum_sing = search.run(rows, cols, m, n, out.ip, out.iq, out.np, ps, iblock, reuse_u, reuse,
+                           std::max(replayed.handed, 1));
+    reused_all = search.reused_all();
+  }
   rows.deallocate();
   cols.deallocate();
 
@@ -812,7 +1138,8 @@ search_status run_block(const search_settings& settings,
     info(1) = 1;
     if (!out.lindepj.allocated()) search.analyse_singularity(input, ps, out.lindepj);
   }
-  return search_status{info(5), search.singular_j(), search.nto_sing(), reuse && search.reused_all()};
+  return search_status{info(5), search.singular_j(), search.nto_sing(), reuse && reused_all, replayed.all,
+                       replayed.all ? out.np : std::max(replayed.handed - 1, 0)};
 }
 
 }  // namespace

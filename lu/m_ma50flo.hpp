@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/core/farray.hpp"
+#include "lu/ma50flo_types.hpp"
 
 namespace m_ma50flo {
 
@@ -45,6 +47,8 @@ struct search_status {
   std::int32_t singular_j = 0;  // first column found without a pivot (0: none)
   std::int32_t nto_sing = 0;    // pivots taken before it
   bool reused_all = false;      // every saved pivot was taken again and still stands as saved
+  bool by_columns = false;      // they were taken by the column-wise replay, without the simulated search
+  std::int32_t replayed = 0;    // saved pivots the column-wise replay took before the search went on
 };
 
 // One block: m x n, ne entries; a and irn its values and block-local rows column after column; u the threshold.
@@ -75,5 +79,15 @@ search_status search_block(const search_settings& settings, kept_pivots& kept, s
 // refused (which is reported) the rest of the block is searched afresh.
 search_status reuse_pivots(const search_settings& settings, kept_pivots& kept, std::int32_t iblock,
                            const block_entries& block, const block_orders& out);
+
+// Seams for tests: whether a next pass may take the column-wise replay, and a probe the search calls when it
+// refuses saved pivot `step`, with its rows, columns and used flags as they stand before that step.
+struct search_probes {
+  bool replay = true;
+  std::function<void(std::int32_t step, const FArray<ma50flo_types::rowvec_p, 1>& rows,
+                     const FArray<ma50flo_types::ivec_p, 1>& cols, const ma50flo_types::used_flags& used)>
+      on_refusal;
+};
+inline search_probes probes;
 
 }  // namespace m_ma50flo

@@ -2,6 +2,7 @@
 #include "lu/mc21_methods.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -113,11 +114,13 @@ void greedy_step(std::int32_t u, const graph& g, std::int32_t* mate, Vertices& v
     const std::int32_t* const list = list_of(owner);
     const std::int32_t shift = shift_of(owner);
     bool descended = false;
-    while (fr.pos < end) {
-      const std::int32_t c = list[fr.pos++] + shift;
+    std::int32_t pos = fr.pos;  // in a register while the frame is worked through
+    while (pos < end) {
+      const std::int32_t c = list[pos++] + shift;
       if (vs.taken(c) || vs.degree(c) <= 0) continue;
       vs.degree(c) -= 1;
       if (vs.degree(c) == 1) {
+        fr.pos = pos;
         const std::size_t before = stack.size();
         start(c);  // may grow the stack: fr is not used after this
         if (stack.size() != before) {
@@ -268,6 +271,13 @@ struct TreeArrays {
   const std::int32_t* const mate = t.mate;
   std::int32_t added = 0;
   for (std::int32_t q = 0; q < size; ++q) {
+    // The frontier's columns lie anywhere: their list bounds are fetched 8 columns ahead, their lists and roots 4.
+    if (q + 8 < size) __builtin_prefetch(vtx + frontier[q + 8]);
+    if (q + 4 < size) {
+      const std::int32_t ahead = frontier[q + 4];
+      __builtin_prefetch(col_adj + vtx[ahead]);
+      __builtin_prefetch(root + ahead);
+    }
     const std::int32_t x = frontier[q];
     const std::int32_t rx = root[x];
     if (leaf[rx] != 0) continue;
@@ -300,7 +310,8 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
   // Whether a row is in a tree: one byte a row, so that the searches' test of each row they reach reads a small
   // array.
   std::vector<std::uint8_t> flag;
-  std::vector<std::int32_t> level;  // a top-down level's new frontier
+  // A top-down level's new frontier: not zeroed, so that only the part written is ever touched.
+  std::unique_ptr<std::int32_t[]> level;
   RowSet rooted(n);          // rows given a root
   RowSet rooted_columns(n);  // columns given a root
   try {
@@ -311,7 +322,7 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
     leaf.assign(static_cast<std::size_t>(n) + 1, 0);    // of the column vertices that root trees
     qf.reserve(static_cast<std::size_t>(n));
     qfnext.reserve(static_cast<std::size_t>(n));
-    level.resize(static_cast<std::size_t>(n));  // each column joins the frontier once a phase at most
+    level.reset(new std::int32_t[static_cast<std::size_t>(n) + 1]);  // each column joins once a phase at most
     unmatchedu.reserve(static_cast<std::size_t>(n));
     nextunmatchedu.reserve(static_cast<std::size_t>(n));
   } catch (const std::bad_alloc&) {
@@ -365,8 +376,8 @@ std::int32_t ms_bfs_graft(const graph& g, FArray<std::int32_t, 1>& mate, std::in
         const std::int32_t added = top_down_level(
             TreeArrays{root.data(), leaf.data(), parent.data() - n, mate.data() - 1, flag.data() - n, &rooted,
                        &rooted_columns},
-            n, vtx, col_adj, qf.data(), static_cast<std::int32_t>(qf.size()), level.data());
-        qfnext.assign(level.begin(), level.begin() + added);
+            n, vtx, col_adj, qf.data(), static_cast<std::int32_t>(qf.size()), level.get());
+        qfnext.assign(level.get(), level.get() + added);
       }
       u_count -= static_cast<std::int64_t>(qfnext.size());
       std::swap(qf, qfnext);

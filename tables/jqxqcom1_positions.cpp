@@ -66,7 +66,9 @@ void setupeladi8(ErrorText& errmes) {
   eladi8.deallocate();
   table_alloc::Columns cols{{eladi8, 0}};
   table_alloc::allocate_or_report("SetupELADI8", mmnst, cols, errmes);
-  for (std::int32_t s = 1; s <= numst && s <= eladi8.size(); ++s) eladi8(s) = stadd(s);
+  // One pass over the two columns (the table is set up again for every array a run writes).
+  const std::int64_t n = std::min({std::int64_t{numst}, eladi8.size(), stadd.size()});
+  if (n > 0) std::copy_n(&stadd(1), n, &eladi8(1));
 }
 
 void dealleladi8(ErrorText& /*errmes*/) { eladi8.deallocate(); }

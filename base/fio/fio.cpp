@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "base/core/console.hpp"
@@ -25,6 +26,37 @@ constexpr std::size_t write_buffer_limit = 262144;
 constexpr std::size_t short_record = 248;  // records up to this length are written in one piece
 
 enum class Kind { file, std_in, std_out, std_err };
+
+// The bytes last read ahead: a buffer of read_cache_size kept over the connection's life (not
+// zeroed at each fill) and the count of bytes in it that hold the file.
+class ReadCache {
+ public:
+  ReadCache() = default;
+  ReadCache(ReadCache&&) noexcept = default;
+  ReadCache& operator=(ReadCache&&) noexcept = default;
+  ReadCache(const ReadCache& other) { *this = other; }
+  ReadCache& operator=(const ReadCache& other) {
+    if (this != &other) {
+      if (other.len_ > 0) std::memcpy(room(), other.data(), other.len_);
+      len_ = other.len_;
+    }
+    return *this;
+  }
+  std::size_t size() const { return len_; }
+  const char* data() const { return buf_.get(); }
+  void clear() { len_ = 0; }
+  // The whole buffer, to read into; then keep(n) says how much of it holds the file.
+  char* room() {
+    if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(read_cache_size);
+    len_ = 0;
+    return buf_.get();
+  }
+  void keep(std::size_t n) { len_ = n; }
+
+ private:
+  std::unique_ptr<char[]> buf_;
+  std::size_t len_ = 0;
+};
 
 // One connection of the table. Positions are 0-based byte offsets.
 struct Connection {
@@ -46,7 +78,7 @@ struct Connection {
   bool after_eof = false;  // positioned after the end-of-file marker
   std::string wbuf;        // pending writes, contiguous from woff
   std::int64_t woff = 0;
-  std::string rcache;      // bytes of the file from roff
+  ReadCache rcache;        // bytes of the file from roff
   std::int64_t roff = 0;
   int write_error = 0;     // the system refused data of this unit: its later writes fail alike
   int staged = -1;         // entry of the staged results, -1 when none
@@ -280,16 +312,13 @@ std::int64_t read_at(Connection& c, std::int64_t off, char* dst, std::size_t n) 
       got += static_cast<std::size_t>(k);
       continue;
     }
-    c.rcache.resize(read_cache_size);
+    char* into = c.rcache.room();
     ssize_t k;
     do {
-      k = ::pread(c.fd, c.rcache.data(), read_cache_size, at);
+      k = ::pread(c.fd, into, read_cache_size, at);
     } while (k < 0 && errno == EINTR);
-    if (k < 0) {
-      c.rcache.clear();
-      return -errno;
-    }
-    c.rcache.resize(static_cast<std::size_t>(k));
+    if (k < 0) return -errno;
+    c.rcache.keep(static_cast<std::size_t>(k));
     c.roff = at;
     if (k == 0) break;
   }

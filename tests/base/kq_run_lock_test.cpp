@@ -113,7 +113,9 @@ TEST_F(RunLock, NoLockIsTakenThroughASymbolicLink) {
     kq_run_lock::release();
     EXPECT_TRUE(fs::is_symlink(lock));
     EXPECT_EQ(fs::exists(target), !dangling);
-    if (!dangling) EXPECT_EQ(file_bytes(target), text);
+    if (!dangling) {
+      EXPECT_EQ(file_bytes(target), text);
+    }
     EXPECT_TRUE(fs::exists(dir.file("keep.txt")));
   }
 }

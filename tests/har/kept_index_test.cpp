@@ -222,6 +222,47 @@ TEST_F(KeptIndex, RepeatedHeadersAreReportedAtEveryOpening) {
   }
 }
 
+// A large index that is not kept is freed beside the run: the records only the index held go (once
+// the frees are settled), a record a caller still holds stays whole, and the file indexed again reads
+// as before. A file opened once is never kept, so both closes below drop their index.
+TEST_F(KeptIndex, ALargeIndexDroppedAtTheCloseIsFreedBesideTheRun) {
+  std::vector<std::byte> bytes;
+  std::vector<std::string> expected;
+  for (int k = 0; k < 100; ++k) {
+    const std::string h = "H" + std::to_string(100 + k);
+    const std::vector<std::byte> one = v1_matrix_i(h, "header " + h, 1, 2, {k, -k});
+    bytes.insert(bytes.end(), one.begin(), one.end());
+    expected.push_back(h);
+  }
+  make_file(name, text_of(bytes));
+  for (const bool hold : {false, true}) {
+    SCOPED_TRACE(hold ? "a record held" : "nothing held");
+    open_unit();
+    EXPECT_EQ(names(), expected);
+    std::weak_ptr<header_index_types::header_index> first = record("H100"), last = record("H199");
+    header_index_types::header_index_ptr held = hold ? record("H150") : nullptr;
+    close_unit();
+    har_files::settle_released_indexes();
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(last.expired());
+    if (hold) {
+      ASSERT_EQ(held.use_count(), 1);
+      EXPECT_EQ(std::string(held->header_name.view()), "H150");
+      EXPECT_EQ(held->hinfo_dict->size(), 2);  // its data and its long name
+    }
+    open_unit();
+    EXPECT_EQ(names(), expected);
+    std::vector<std::int32_t> out(2);
+    data_container_types::data_args a;
+    a.idat = har_walk::flat_view(out.data(), 2);
+    indexing_types::indexer_ptr ix = whole({1, 2});
+    har_record_layer::read_into(kUnit, "H150", a, ix);
+    EXPECT_EQ(out, (std::vector<std::int32_t>{50, -50}));
+    har_files::reset_for_tests();
+    fio::testing::reset();
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -243,5 +284,4 @@ TEST_F(KeptIndex, AWriteStillBufferedOnTheUnitIsSeen) {
   EXPECT_EQ(names(), (std::vector<std::string>{"ONE", "COEF", "MORE"}));
   close_unit();
 }
-
 }  // namespace

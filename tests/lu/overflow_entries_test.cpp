@@ -70,7 +70,9 @@ TEST_F(OverflowTest, ReadBackInOrderWhereverTheyAreHeld) {
     overflow_entries::allocation_gate = [&] { return c.pieces_given < 0 || given++ < c.pieces_given; };
     write(n);
     EXPECT_EQ(overflow_entries::in_memory(), c.in_memory);
-    if (!c.in_memory) EXPECT_EQ(store_tests::file_records(unit), want);
+    if (!c.in_memory) {
+      EXPECT_EQ(store_tests::file_records(unit), want);
+    }
     xqmnz::allmnz2("p", n, n, n, e);
     fio::rewind(unit);
     overflow_entries::rewind_for_reading();

@@ -207,8 +207,11 @@ TEST_F(FencovReady, CountsTheRowsEachRoutineReaches) {
   // E_tot2's records on tgd and qpms and E_pdswrite's on tgm (535 before). E_tpdB's invented terms
   // v295 and v296 went with tpd = tpd_b (534 before); E_vpriv's, E_vfactinc's and E_qfactinc's records
   // on the world block's variables enter nothing (533 before). Factor income's value, price and
-  // quantity rows carry the income's own terms (peb, qfe, pinv, kb), one pair more.
-  EXPECT_EQ(r.generic_records, 533);
+  // quantity rows carry the income's own terms (peb, qfe, pinv, kb), one pair more. The invented terms
+  // that only their own rows held (E_yp's v239 and v240, E_pr's v244 and v245, E_c3_cr's v300, E_tpmB's
+  // v298) enter nothing, four rows' pairs on v3 in their place (533 before). E_ap's records on v271
+  // and v272, which the government's tax powers' rows shared, are one pair on v3 (531 before).
+  EXPECT_EQ(r.generic_records, 530);
   ASSERT_EQ(r.equations.size(), f.equations.size());
   std::int64_t rows = 0;
   for (const auto& [name, n] : r.equations) rows += n;

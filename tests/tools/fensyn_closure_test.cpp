@@ -426,47 +426,79 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByBlock) {
   }
 }
 
-// The mobile endowment's supply and price are exogenous where no market row clears it: E_expand's
-// compiled block reaches the capital's supply in every region, E_pe1's (the endowment's market)
-// only in the regions of its set. The labour endowment stays endogenous, and so does the capital
-// where the market clears it.
+// The endowments' supply and price are exogenous where no market row clears them: E_expand's
+// compiled block reaches the capital's supply in every region, E_pe1's (the mobile endowment's
+// market) only in the regions of its set, and E_pe2 prices the labour endowment in the regions of
+// its own. The capital's supply and price stay endogenous where the market clears it, the labour's
+// price where E_pe2 reaches it, and the labour's supply everywhere.
 TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
   fensyn::Database db = small_sets();
   db.sets.push_back({"ENDW", {"cap", "lab"}, {}, 0, false, {}});  // set 3
   db.sets.push_back({"CAP", {"cap"}, {}, 0, false, {}});          // set 4
   db.sets.push_back({"MREG", {"r1"}, {}, 0, false, {}});          // set 5
   db.sets.push_back({"ALLREG", {"r1", "r2", "r3"}, {}, 0, false, {}});  // set 6
+  db.sets.push_back({"LAB", {"lab"}, {}, 0, false, {}});          // set 7
   struct Case {
     const char* what;
     std::int32_t market_regions;  // the set E_pe1 lies over, 0: no market row
-    std::vector<std::int32_t> want;  // qe's and pe's exogenous components, (cap,r1) 1, (cap,r2) 3, (cap,r3) 5
+    std::int32_t labour_regions;  // the set E_pe2 lies over
+    // Components of qe and pe (endowment fastest): (cap,r1) 1, (lab,r1) 2, (cap,r2) 3, ...
+    std::vector<std::int32_t> qe, pe;
   };
   const Case cases[] = {
-      {"a market in r1 alone", 5, {3, 5}},
-      {"a market in every region", 6, {}},
-      {"no market row", 0, {1, 3, 5}},
+      {"a market in r1 alone", 5, 6, {3, 5}, {3, 5}},
+      {"a market in every region", 6, 6, {}, {}},
+      {"no market row", 0, 6, {1, 3, 5}, {1, 3, 5}},
+      {"labour priced in r1 alone", 6, 5, {}, {4, 6}},
   };
   for (const Case& c : cases) {
     std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs = {
-        {"E_qe", {1}}, {"E_kb", {2, 1}}, {"E_expand", {1, 2, 3}}, {"E_rental", {4}}};
+        {"E_qe", {1}}, {"E_kb", {2, 1}}, {"E_expand", {1, 2, 3}}, {"E_rental", {4}}, {"E_pe2", {4}}};
     if (c.market_regions > 0) eqs.push_back({"E_pe1", {1, 4}});
     fensyn::Simulation s = simulation_of({{"qe", {3, 1}}, {"kb", {1}}, {"expand", {1}}, {"pe", {3, 1}}}, eqs);
     s.equations[0].sets = {3, 1};
     s.equations[2].sets = {4, 1};
-    if (c.market_regions > 0) s.equations[4].sets = {4, c.market_regions};
+    s.equations[4].sets = {7, c.labour_regions};
+    if (c.market_regions > 0) s.equations[5].sets = {4, c.market_regions};
     for (fensyn::EquationData& e : s.equations)
-      for (fensyn::BlockData& b : e.blocks) b.generic = e.name != "E_expand" && e.name != "E_pe1";
+      for (fensyn::BlockData& b : e.blocks) b.generic = e.name == "E_qe" || e.name == "E_kb" || e.name == "E_rental";
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
-    if (c.want.empty()) {
-      EXPECT_TRUE(got.empty()) << c.what;
-      continue;
-    }
-    ASSERT_EQ(got.size(), 2u) << c.what;
-    for (const std::int32_t v : {1, 4}) {  // qe and pe
+    for (const auto& [v, want] : {std::pair{1, c.qe}, std::pair{4, c.pe}}) {
       const auto x = std::find_if(got.begin(), got.end(), [&](const fensyn::Exogenous& e) { return e.variable == v; });
+      if (want.empty()) {
+        EXPECT_EQ(x, got.end()) << c.what << ", variable " << v;
+        continue;
+      }
       ASSERT_NE(x, got.end()) << c.what << ", variable " << v;
-      EXPECT_EQ(x->components, c.want) << c.what << ", variable " << v;
+      EXPECT_EQ(x->components, want) << c.what << ", variable " << v;
     }
+    EXPECT_EQ(got.size(), (c.qe.empty() ? 0u : 1u) + (c.pe.empty() ? 0u : 1u)) << c.what;
+  }
+}
+
+// bres is set by E_bres only at its rows' own elements: exogenous on the rest, and wholly where
+// E_bres has no rows (its set empty, as the set formula picks it in the synthetic database).
+TEST(FensynClosure, BresIsExogenousWhereItsEquationHasNoRow) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> regions;  // E_bres's rows: every commodity in these regions
+    bool whole;
+    std::vector<std::int32_t> components;  // (commodity fastest) the rest where not whole
+  };
+  const Case cases[] = {
+      {"no rows", {}, true, {}},
+      {"rows in r2", {"r2"}, false, {1, 2, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    fensyn::Database db = small_sets();
+    db.sets.push_back({"BREG", c.regions, {}, 0, false, {}});  // set 3
+    fensyn::Simulation s = simulation_of({{"qo", {1}}, {"bres", {2, 1}}}, {{"E_qo", {1, 2}}, {"E_bres", {2}}});
+    s.equations[1].sets = {2, 3};
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    ASSERT_EQ(got.size(), 1u) << c.what;
+    EXPECT_EQ(got[0].variable, 2) << c.what;
+    EXPECT_EQ(got[0].components, c.components) << c.what;
+    EXPECT_EQ(got[0].components.empty(), c.whole) << c.what;
   }
 }
 

@@ -126,8 +126,8 @@ TEST(FensynEconomy, TheScalarV3EntersOnlyTheRowsThatHoldItsTerm) {
 // column the closure cannot determine: the count keeps it endogenous and the repair makes it
 // exogenous (or the row's own variable) in its place. These rows held such terms: the household's
 // indices (E_uelas v277, E_dpav v278 to v280, E_p v282 and v283), the private domestic purchase
-// tax power (E_tpdB v295 and v296) and the food shift (E_ffap v289); their records are FENMOR's
-// terms now, on variables other rows determine, or enter nothing.
+// tax power (E_tpdB v295 and v296), the food shift (E_ffap v289), E_pr (v244, v245) and E_c3_cr
+// (v300); their records are FENMOR's terms now, on variables other rows determine, or enter nothing.
 TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
   fensyn::Database db = database(1);
   db.simulation = fensyn::simulation(placed(), db, store());
@@ -148,9 +148,10 @@ TEST(FensynEconomy, RowsGivenFenmorsTermsHoldNoInventedTermOfTheirOwn) {
                                  s.variables.at(static_cast<std::size_t>(b.variable - 1)).sets == e.sets);
       if (b.generic && !own && enters(b) && fensyn::invented(name) && reached[b.variable].size() == 1) alone[e.name].push_back(name);
     }
-  // The check finds such terms where they are left (E_pr's invented v244 and v245).
-  EXPECT_EQ(alone["E_pr"], (std::vector<std::string>{"v244", "v245"}));
-  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB", "E_ffap"}) {
+  // The check finds such terms where they are left (E_tfeB's invented v290; E_pr's v244 and v245
+  // before their records entered nothing).
+  EXPECT_EQ(alone["E_tfeB"], (std::vector<std::string>{"v290"}));
+  for (const char* eq : {"E_uelas", "E_dpav", "E_p", "E_tpdB", "E_ffap", "E_pr", "E_c3_cr"}) {
     EXPECT_TRUE(std::any_of(s.equations.begin(), s.equations.end(), [&](const fensyn::EquationData& e) { return e.name == eq; })) << eq;
     EXPECT_TRUE(alone[eq].empty()) << eq << " " << alone[eq].front();
   }
@@ -175,6 +176,26 @@ TEST(FensynEconomy, EveryGreenhouseGasPartOfATaxPowerEntersAPrice) {
           others.insert(e.name);
     EXPECT_FALSE(others.empty()) << part << " enters its own row alone";
   }
+}
+
+// The tax powers' rows and the household's preference shift share no invented variable: v271 was
+// in E_tgdB, E_tgmB and E_ap by invented constants and v272 in E_tgmB and E_ap, so that the
+// government's taxes moved with the household's preferences.
+TEST(FensynEconomy, TheTaxPowersAndThePreferenceShiftShareNoInventedTerm) {
+  fensyn::Database db = database(1);
+  db.simulation = fensyn::simulation(placed(), db, store());
+  fensyn::make_homogeneous(db.simulation, db);
+  const fensyn::Simulation& s = db.simulation;
+  const std::set<std::string> rows = {"E_tpdB", "E_tpmB", "E_tgdB", "E_tgmB", "E_ap"};
+  std::map<std::string, std::set<std::string>> holders;  // invented variable -> the rows entering it
+  for (const fensyn::EquationData& e : s.equations)
+    if (rows.count(e.name))
+      for (const fensyn::BlockData& b : e.blocks) {
+        const std::string& name = s.variables.at(static_cast<std::size_t>(b.variable - 1)).name;
+        if (b.generic && (b.coef != 0 || b.constant != 0.0F) && fensyn::invented(name)) holders[name].insert(e.name);
+      }
+  EXPECT_FALSE(holders.empty());
+  for (const auto& [name, in] : holders) EXPECT_EQ(in.size(), 1u) << name << " in " << *in.begin() << " and " << *in.rbegin();
 }
 
 // The balances close without one flow taking up their remainders: each commodity's supply is
@@ -273,12 +294,20 @@ TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
   EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
 }
 
-// The emissions of use where there is no flow have no entry: the role closure fixes them, so the
-// repair does not (it fixed 63 at scale 1).
-TEST_F(FensynConditionReady, TheRepairFixesNoEmissionOfUse) {
-  const std::string line = made_exogenous(shared);
+// Columns that no row can determine, which the repair used to fix: the emissions of use where there
+// is no flow have no entry (the role closure fixes them: 63 at scale 1), and invented terms held by
+// one row beside its own variable (the records enter nothing now).
+TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
+  const std::string line = made_exogenous(shared) + ",";
   ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
-  for (const char* v : {" xghgd ", " xghgm "}) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
+  const char* const columns[] = {
+      " xghgd ", " xghgm ",    // the emissions of use
+      " v240 ",                // E_yp's share term
+      " v244 ", " v245 ",      // E_pr's
+      " v300 ",                // E_c3_cr's
+      " v298 ",                // E_tpmB's second shift
+  };
+  for (const char* v : columns) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
 }
 
 // The private demand: its utility and utility parts have rows in GCON_REG alone, and a region outside
@@ -287,6 +316,59 @@ TEST_F(FensynConditionReady, TheRepairFixesNoPartOfThePrivateUtility) {
   const std::string line = made_exogenous(shared);
   ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
   for (const char* v : {" u ", " up ", " uepriv ", " dpsum "}) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
+}
+
+// Factor income's three rows on the first step's Equations file, every column with its value: the
+// value row is E_fincome's (the same income) on its own variable, and it is the price row plus the
+// quantity row, the price row holding only prices and the quantity row only quantities. Before,
+// E_vfactinc and E_qfactinc tied two invented columns by invented constants (a 2x2 determinant of
+// -0.02), and E_vfactinc held GDP's quantity index.
+TEST_F(FensynConditionReady, FactorIncomesValueRowIsItsPriceAndQuantityRows) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  // Each row by its label: the variables' names, their elements and the entries.
+  std::map<std::string, std::map<std::string, float>> rows;
+  const fensyn::SystemPattern& p = f.pattern;
+  for (std::int32_t j = 1; j <= p.columns(); ++j)
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e)
+      rows[fensyn::row_label(f, p.rowind[static_cast<std::size_t>(e - 1)])][fensyn::column_label(f, j)] +=
+          f.values[static_cast<std::size_t>(e - 1)];
+  const auto name = [](const std::string& column) { return column.substr(0, column.find('(')); };
+  std::int32_t regions = 0;
+  for (const auto& [label, value] : rows) {
+    if (label.rfind("E_vfactinc(", 0) != 0) continue;
+    ++regions;
+    const std::string at = label.substr(label.find('('));  // "(r1)"
+    SCOPED_TRACE(label);
+    const std::map<std::string, float>& price = rows["E_pfactinc" + at];
+    const std::map<std::string, float>& quantity = rows["E_qfactinc" + at];
+    const std::map<std::string, float>& fincome = rows["E_fincome" + at];
+    ASSERT_TRUE(value.count("vfactinc" + at));
+    const float own = value.at("vfactinc" + at);
+    EXPECT_GT(own, 0.0F);
+    EXPECT_EQ(price.at("pfactinc" + at), own);
+    EXPECT_EQ(quantity.at("qfactinc" + at), own);
+    EXPECT_EQ(fincome.at("fincome" + at), own);
+    std::map<std::string, float> parts;
+    for (const auto& [column, v] : price)
+      if (column != "pfactinc" + at) {
+        EXPECT_TRUE(name(column) == "peb" || name(column) == "pinv") << column;
+        parts[column] += v;
+      }
+    for (const auto& [column, v] : quantity)
+      if (column != "qfactinc" + at) {
+        EXPECT_TRUE(name(column) == "qfe" || name(column) == "kb") << column;
+        parts[column] += v;
+      }
+    std::map<std::string, float> terms = value, same = fincome;
+    terms.erase("vfactinc" + at);
+    same.erase("fincome" + at);
+    EXPECT_EQ(terms, parts);
+    EXPECT_EQ(terms, same);
+    // The endowments' payments and depreciation, both there.
+    for (const char* v : {"peb", "qfe", "pinv", "kb"})
+      EXPECT_TRUE(std::any_of(terms.begin(), terms.end(), [&](const auto& t) { return name(t.first) == v; })) << v;
+  }
+  EXPECT_EQ(regions, 3);
 }
 
 // The role closure of the scale-1 database, before any run, with the greenhouse-gas block's standard

@@ -343,6 +343,16 @@ namespace {
 // household or government buys an endowment, nothing imports one).
 bool emission_flow(std::string_view n) { return n == "xghgd" || n == "xghgm"; }
 
+// An equation that has no rows at the run's set sizes (a set of unknown size has elements).
+bool rowless(const Simulation& s, const Database& db, const EquationData& e) {
+  return std::any_of(e.sets.begin(), e.sets.end(), [&](std::int32_t set) { return run_size(s, db, set) == 0; });
+}
+
+// A variable that the equation of its name sets only at the rows' own elements, exogenous elsewhere
+// (E_bres has one row for each element of set 895, a pair of commodity and region that its
+// coefficients name): wholly exogenous where that equation has no rows.
+bool set_at_rows_only(std::string_view n) { return n == "bres"; }
+
 // A tax or shifter that the equations of its name explain on part of its elements only (d_ghgtax and
 // d_ghgtax_gasg: E_d_ghgtaxA and B, E_d_GHGTAX_GASG1 and 2 hold rows for the firms and the
 // government, not for the households), a tax revenue change (del_tax..., endogenous where its
@@ -357,28 +367,31 @@ std::vector<Exogenous> partly_explained(const Simulation& s, const Database& db,
     const ClosureVariable& cv = vars[static_cast<std::size_t>(v - 1)];
     const Role named = role_of(cv.name);
     if (named == Role::numeraire ||
-        (named == Role::endogenous && !starts(cv.name, "del_tax") && !emission_flow(cv.name)))
+        (named == Role::endogenous && !starts(cv.name, "del_tax") && !emission_flow(cv.name) && !set_at_rows_only(cv.name)))
       continue;
     std::vector<char> hit(static_cast<std::size_t>(std::max<std::int64_t>(variable_columns(s, db, {v}), 0)), 0);
     bool known = !hit.empty();
     for (const EquationData& e : s.equations)
       for (const BlockData& b : e.blocks)
-        if (known && b.variable == v && explains(e.name, cv.name, true)) known = reached(s, db, e, b, hit);
+        if (known && b.variable == v && explains(e.name, cv.name, true) && !rowless(s, db, e)) known = reached(s, db, e, b, hit);
     if (!known) continue;
     Exogenous rest{v, {}};
     for (std::size_t j = 0; j < hit.size(); ++j)
       if (hit[j] == 0) rest.components.push_back(static_cast<std::int32_t>(j + 1));
     if (!rest.components.empty() && rest.components.size() < hit.size()) out.push_back(rest);
+    else if (rest.components.size() == hit.size() && set_at_rows_only(cv.name)) out.push_back({v, {}});
   }
   return out;
 }
 
-// The mobile endowment where no market row clears it: E_pe1 (its market) lies over GMOEND_REG
-// alone, and no compiled equation over the other options' regions takes its place, so outside it
-// E_kb and E_expand tie qe, kb and expand together with nothing to fix their level, and nothing
-// prices the endowment. There its supply and its market price (the components of qe and pe that
-// E_expand's compiled block reaches and E_pe1's does not) are exogenous, as the standard closure
-// holds an endowment whose market the model leaves out; nothing where an element is not known.
+// The endowments where no market row clears them: E_pe1 (the mobile endowment's market) lies over
+// GMOEND_REG alone, and no compiled equation over the other options' regions takes its place, so
+// outside it E_kb and E_expand tie qe, kb and expand together with nothing to fix their level, and
+// nothing prices the endowment. There the supply (the components of qe that E_expand's compiled
+// block reaches and E_pe1's does not) is exogenous, as the standard closure holds an endowment whose
+// market the model leaves out; so is the price pe wherever neither that market nor an equation of
+// pe's name (the sluggish endowments' E_pe2 and E_pe4, over the land switch's regions) reaches it.
+// Nothing where an element is not known.
 std::vector<Exogenous> uncleared_endowment(const Simulation& s, const Database& db) {
   auto find = [&](std::string_view n) {
     const auto v = std::find_if(s.variables.begin(), s.variables.end(), [&](const VariableData& x) { return x.name == n; });
@@ -395,13 +408,22 @@ std::vector<Exogenous> uncleared_endowment(const Simulation& s, const Database& 
       if (known && b.variable == qe->number && !b.generic && (e.name == "E_expand" || e.name == "E_pe1"))
         known = reached(s, db, e, b, e.name == "E_expand" ? capital : market);
   if (!known) return {};
+  std::vector<Exogenous> out;
+  // The price lies over the endowments and regions as the supply does.
+  if (const VariableData* pe = find("pe"); pe != nullptr && pe->sets == qe->sets) {
+    std::vector<char> priced(market);
+    for (const EquationData& e : s.equations)
+      for (const BlockData& b : e.blocks)
+        if (known && b.variable == pe->number && explains(e.name, "pe", false)) known = reached(s, db, e, b, priced);
+    Exogenous price{pe->number, {}};
+    for (std::size_t j = 0; known && j < priced.size(); ++j)
+      if (priced[j] == 0) price.components.push_back(static_cast<std::int32_t>(j + 1));
+    if (!price.components.empty()) out.push_back(price);
+  }
   Exogenous supply{qe->number, {}};
   for (std::size_t j = 0; j < capital.size(); ++j)
     if (capital[j] != 0 && market[j] == 0) supply.components.push_back(static_cast<std::int32_t>(j + 1));
-  if (supply.components.empty()) return {};
-  std::vector<Exogenous> out{supply};
-  // The price lies over the endowments and regions as the supply does: the same components.
-  if (const VariableData* pe = find("pe"); pe != nullptr && pe->sets == qe->sets) out.insert(out.begin(), {pe->number, supply.components});
+  if (!supply.components.empty()) out.push_back(supply);
   return out;
 }
 
@@ -447,12 +469,9 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   // while DIXONFIX 1 leaves GTPINV_REG empty); an equation over a set of unknown size has rows.
   {
     std::vector<char> in_rows(vars.size() + 1, 0);
-    for (const EquationData& e : s.equations) {
-      bool rows = true;
-      for (std::int32_t set : e.sets) rows = rows && run_size(s, db, set) != 0;
-      if (rows)
+    for (const EquationData& e : s.equations)
+      if (!rowless(s, db, e))
         for (const BlockData& b : e.blocks) in_rows[static_cast<std::size_t>(b.variable)] = 1;
-    }
     for (ClosureVariable& v : vars)
       if (!in_rows[static_cast<std::size_t>(v.number)]) v.held = false;
   }
@@ -471,7 +490,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     for (Exogenous& x : uncleared_endowment(s, db))
       if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
     for (Exogenous& x : part) {
-      columns -= static_cast<std::int64_t>(x.components.size());
+      columns -= x.components.empty() ? variable_columns(s, db, {x.variable}) : static_cast<std::int64_t>(x.components.size());
       out.push_back(std::move(x));
     }
   }

@@ -58,6 +58,14 @@ constexpr std::int32_t kSilent[] = {
     // E_tfmB's and E_toB's are (E_ppd's compiled block adds the greenhouse-gas part tpdghg to the
     // price itself). Before, tpd by the invented v295 and v296, each held by this row alone.
     3119, 3120,
+    // The government's purchase tax powers (E_tgdB, E_tgmB) and the household's preference shift
+    // (E_ap) share no invented term: v271, which E_tgdB, E_tgmB and E_ap each weighed by an invented
+    // constant, enters none of them, nor E_ap's v272 (E_tgmB's too). Each row keeps one invented part
+    // of its own (E_tgdB v299, E_tgmB v272, E_ap v276; E_tpmB v297, below): with the rate its base
+    // (tgd = tgd_b and the like) or ap its groups' shifts alone the condition rests on c3's double
+    // market and the mobile endowment's allocation, which these free columns take up (README, "Tried
+    // on main 929787e").
+    3127, 3131, 3064, 3065,
     // E_qxsB's first record: its compiled blocks hold the whole of the import demand by source
     // (qxs = qms - ESUBM (pmds - pms) - (ESUBM - 1) ams); before, time by an invented constant.
     3023,
@@ -71,7 +79,12 @@ constexpr std::int32_t kSilent[] = {
     2540,
     // The invented record of E_vpriv that rests on the world block's own variable vxwwld: no term of
     // that row stands for the world's trade.
-    3902};
+    3902,
+    // Invented terms that only their own row holds beside the row's own variable, so that no row
+    // determines them: E_yp's on the shares v239 and v240 (the private spending follows income and
+    // the preferences, not the food shares; v239 stays E_slackfood's), E_pr's v244 and v245, E_c3_cr's
+    // v300, and E_tpmB's second (the private import tax power is its base and one shift, v297).
+    2442, 2443, 2574, 2575, 2943, 3124};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).

@@ -90,7 +90,7 @@ void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& 
     return "  " + label + text + "\n";
   };
   for (std::size_t p = 0; p < pairs.size(); ++p) {
-    char head[64];
+    char head[96];
     std::snprintf(head, sizeof head, "singular value %zu (rows and columns scaled) %.3e\n", p + 1, pairs[p].value);
     out << head << " columns:\n";
     for (std::int32_t j : largest(pairs[p].right)) out << entry(labels.column(j), pairs[p].right[j]);

@@ -147,7 +147,9 @@ TEST_F(EnvironmentListings, StatementTableAgreesWithTheGroups) {
         EXPECT_EQ(e.number, std::to_string(r.formula)) << r.igno;
         EXPECT_EQ(e.line, std::to_string(r.mrvline)) << r.igno;
         // Block T's rows are the nest template's: their names too are the table's.
-        if (r.kind != formula_frame::Kind::as) EXPECT_EQ(e.name, r.name) << r.igno;
+        if (r.kind != formula_frame::Kind::as) {
+          EXPECT_EQ(e.name, r.name) << r.igno;
+        }
         EXPECT_EQ(e.gate, step.gated ? "g" : "-") << r.igno;
       }
     int first = 0, last = 0;

@@ -115,7 +115,9 @@ void keep(kept_index k) {
 // and nothing of it is reached again once the unit has dropped it. The records are plain data (their
 // counts are the shared pointers' own, which threads may drop together), so freeing them beside
 // the run changes nothing it does. A small index, or one when no thread can be started, is freed
-// at once. The thread is joined at the end of the process.
+// at once. The releaser lives until the process ends and is never joined: what is still queued or
+// being freed then goes back to the system with the process, instead of keeping the run's end
+// waiting for it.
 class Releaser {
  public:
   static constexpr std::int32_t least_headers = 64;  // a smaller index is freed at once
@@ -123,14 +125,6 @@ class Releaser {
   Releaser() = default;
   Releaser(const Releaser&) = delete;
   Releaser& operator=(const Releaser&) = delete;
-  ~Releaser() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_one();
-    if (worker_.joinable()) worker_.join();
-  }
 
   // Takes the last holder of the index and its header names.
   void release(dict_str_header_index_ptr dict, std::vector<str> names) {
@@ -161,11 +155,10 @@ class Releaser {
     }
     return true;
   }
-  void run() {
+  [[noreturn]] void run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
+      wake_.wait(lock, [&] { return !queue_.empty(); });
       std::vector<item> batch;
       batch.swap(queue_);
       busy_ = true;
@@ -180,12 +173,11 @@ class Releaser {
   std::condition_variable wake_, done_;
   std::vector<item> queue_;
   bool busy_ = false;
-  bool stopping_ = false;
   std::thread worker_;
 };
 Releaser& releaser() {
-  static Releaser r;
-  return r;
+  static Releaser* const r = new Releaser;  // never destroyed: see above
+  return *r;
 }
 
 }  // namespace

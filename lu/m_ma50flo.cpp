@@ -264,17 +264,24 @@ struct BlockInput {
   FArrayView<const std::int32_t, 1> starts;
 };
 
+// The state a search takes over from the column-wise replay of the saved pivots: the steps before first_step
+// taken, the columns the screening moved to the full part in their order, and the rows that left empty.
+struct handed_state {
+  std::int32_t first_step = 1;
+  std::vector<std::int32_t> moved_cols, emptied_rows;
+};
+
 // The work of one search of one block: the used rows and columns, the two candidate queues and the costs.
 class Search {
  public:
   Search(const search_settings& settings, float u) : settings_(settings), u_(u) {}
 
   // The pivots of the block into ip, iq and np (see ma48interface of the earlier layout); the pivots taken go to
-  // ps. With reuse, the saved pivots of ps are tried first, in order; the first first_step - 1 of them are taken
+  // ps. With reuse, the saved pivots of ps are tried first, in order; those before handed.first_step are taken
   // already, rows and cols holding the simulated elimination after them. Returns the columns without a pivot.
   std::int32_t run(FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols, std::int32_t m, std::int32_t n,
                    FArrayView<std::int32_t, 1> ip, FArrayView<std::int32_t, 1> iq, std::int32_t& np, pivot_save& ps,
-                   std::int32_t iblock, float reuse_u, bool reuse, std::int32_t first_step);
+                   std::int32_t iblock, float reuse_u, bool reuse, const handed_state& handed);
   // Whether every saved pivot was taken (after a run with reuse).
   bool reused_all() const { return reusing_; }
   std::int32_t singular_j() const { return singular_j_; }
@@ -550,7 +557,7 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
                          std::int32_t iblock,
                          float reuse_u,
                          bool reuse,
-                         std::int32_t first_step) {
+                         const handed_state& handed) {
   static constexpr std::string_view me = "MA50_FLO";
   reusing_ = reuse;
   ivec_p fill_in;
@@ -590,16 +597,26 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
     apply_pivot(row, col, row_col_map, col_row_map, fill_in, m - k, stash, ncol_dense, nrow_dense, eps_col, ip, iq);
   };
 
-  for (std::int32_t k = 1; k < first_step; ++k) {
+  for (std::int32_t k = 1; k < handed.first_step; ++k) {
     ++np;
     iq(np) = ps.jpiv(k);
     ip(ps.ipiv(k)) = np;
     used_.row(ps.ipiv(k)) = true;
     used_.col(ps.jpiv(k)) = true;
   }
+  for (const std::int32_t j : handed.moved_cols) {
+    iq(n - ncol_dense) = j;
+    ++ncol_dense;
+    used_.col(j) = true;
+  }
+  for (const std::int32_t i : handed.emptied_rows) {
+    used_.row(i) = true;
+    ip(i) = m - nrow_dense;
+    ++nrow_dense;
+  }
 
   const std::int32_t max_search = settings_.max_search;
-  for (std::int32_t k = first_step; k <= m; ++k) {
+  for (std::int32_t k = handed.first_step; k <= m; ++k) {
     if (reusing_ && k <= ps.nselect) {
       if (saved_pivot_holds(col_row_map, ps, iblock, k, reuse_u)) {
         take_pivot(ps.ipiv(k), ps.jpiv(k), k);
@@ -787,8 +804,8 @@ void Search::analyse_singularity(const BlockInput& in, pivot_save& ps, FArray<st
 
 // What the column-wise replay of a block's saved pivots came to.
 struct replay_outcome {
-  bool all = false;          // every saved pivot holds: the orders are set
-  std::int32_t handed = 0;   // else, when at least 2: the search's state before this step is in rows and cols
+  bool all = false;     // every saved pivot holds: the orders are set
+  handed_state handed;  // else, when its first step is at least 2: the search's state before it
 };
 
 // The saved pivots of a block taken again on its new values column by column: when its pivot comes, a column is
@@ -851,10 +868,12 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   // since its last merge, whose slots hold 0), live entries in the fill-in list, and whether that list exists.
   std::int32_t count = 0, base_len = 0, n_aug = 0;
   bool aug_exists = false;
-  // Column c eliminated by the pivots of steps below `limit` that reach it; false when the screening would move
-  // it after one of them (its entries over the rows left above the filter, and more than 249) or it lists a row
-  // twice.
+  // Column c eliminated by the pivots of steps below `limit` that reach it; false when it lists a row twice.
+  // When the screening would move it to the full part after one of them (its entries over the rows left above
+  // the filter, and more than 249), the elimination stops there and screened_after is that step (else 0).
+  std::int32_t screened_after = 0;
   auto eliminate = [&](std::int32_t c, std::int32_t limit) {
+    screened_after = 0;
     ++stamp;
     pattern.clear();
     heap.clear();
@@ -928,8 +947,10 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
         }
       }
       if (screening && count > 249 &&
-          static_cast<float>(count) / static_cast<float>(std::max(m - t, 1)) > eps_col)
-        return false;
+          static_cast<float>(count) / static_cast<float>(std::max(m - t, 1)) > eps_col) {
+        screened_after = t;
+        return true;
+      }
     }
     return true;
   };
@@ -966,69 +987,172 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     return true;
   };
 
-  // The search's state before step k: the columns not yet pivoted eliminated by the steps before it, and every
-  // row's columns: its own in increasing order, then those its fill-ins came to, in the order the steps and
-  // within a step the pivot row's columns made them.
-  auto hand_off = [&](std::int32_t k) {
+  // The search's state before step k: the columns not yet pivoted eliminated by the steps before it, those the
+  // screening moved to the full part with the rows it emptied, and every row's columns (its own in increasing
+  // order, then those its fill-ins came to, in the order of the steps and within a step of the pivot row's
+  // columns), its count and its weight from the moved columns.
+  std::vector<std::int32_t> moved_rows_of, moved_start;  // the live rows of each moved column, ascending
+  auto hand_off = [&](std::int32_t k, handed_state& handed) {
     try {
       rows.allocate(std::max(m, 0));
       cols.allocate(std::max(n, 0));
       std::int64_t live_entries = 0;
+      std::vector<std::int32_t> moved_at(static_cast<std::size_t>(n) + 1, 0);
+      std::vector<std::int32_t> moved_first(static_cast<std::size_t>(n) + 1, 0);
+      std::int64_t moved = 0;
+      moved_start.assign(1, 0);
+      moved_rows_of.clear();
       for (std::int32_t c = 1; c <= n; ++c) {
         const std::int32_t s = step_of_col[static_cast<std::size_t>(c)];
         if (s != 0 && s < k) continue;
-        if (!eliminate(c, k) || !build_column(c)) return false;
+        if (!eliminate(c, k)) return false;
+        if (screened_after > 0) {
+          moved_at[static_cast<std::size_t>(c)] = screened_after;
+          moved_first[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(moved_start.size()) - 1;
+          const std::size_t from = moved_rows_of.size();
+          for (const std::int32_t i : pattern)
+            if (mark[static_cast<std::size_t>(i)] == stamp) moved_rows_of.push_back(i);
+          std::sort(moved_rows_of.begin() + static_cast<std::ptrdiff_t>(from), moved_rows_of.end());
+          moved_start.push_back(static_cast<std::int32_t>(moved_rows_of.size()));
+          ++moved;
+          continue;
+        }
+        if (!build_column(c)) return false;
         live_entries += count;
       }
-      std::vector<std::vector<std::int32_t>> lists(static_cast<std::size_t>(m) + 1);
+      if (moved > settings.max_col_dense) return false;
+      // Each row's columns: its own ones from the block (ascending), then the columns of its fill-ins, linked in
+      // the order they are placed.
+      std::vector<std::int32_t> own_start(static_cast<std::size_t>(m) + 2, 0), own_cols(static_cast<std::size_t>(ne));
+      for (std::int32_t p = 1; p <= ne; ++p) ++own_start[static_cast<std::size_t>(block.irn(p)) + 1];
+      for (std::int32_t i = 1; i <= m; ++i) own_start[static_cast<std::size_t>(i) + 1] += own_start[static_cast<std::size_t>(i)];
+      {
+        std::vector<std::int32_t> at(own_start.begin(), own_start.end() - 1);
+        for (std::int32_t c = 1; c <= n; ++c)
+          for (std::int32_t p = first_of(c); p < end_of(c); ++p)
+            own_cols[static_cast<std::size_t>(at[static_cast<std::size_t>(block.irn(p))]++)] = c;
+      }
+      std::vector<std::int32_t> fill_head(static_cast<std::size_t>(m) + 1, -1), fill_tail(static_cast<std::size_t>(m) + 1, -1);
+      std::vector<std::int32_t> fill_next(fills.size(), -1), fill_col(fills.size(), 0);
+      std::int32_t nlinked = 0;
+      auto for_each_col = [&](std::int32_t i, auto&& f) {
+        for (std::int32_t q = own_start[static_cast<std::size_t>(i)]; q < own_start[static_cast<std::size_t>(i) + 1]; ++q)
+          f(own_cols[static_cast<std::size_t>(q)]);
+        for (std::int32_t q = fill_head[static_cast<std::size_t>(i)]; q >= 0; q = fill_next[static_cast<std::size_t>(q)])
+          f(fill_col[static_cast<std::size_t>(q)]);
+      };
+      // The fill-ins by step, each column's ones of a step together as the elimination made them.
+      std::vector<fill_event> by_step(fills.size());
+      {
+        std::vector<std::size_t> at(static_cast<std::size_t>(k) + 1, 0);
+        for (const fill_event& f : fills) ++at[static_cast<std::size_t>(f.step)];
+        std::size_t sum = 0;
+        for (auto& a : at) sum += std::exchange(a, sum);
+        for (const fill_event& f : fills) by_step[at[static_cast<std::size_t>(f.step)]++] = f;
+      }
+      std::vector<char> moves_after(static_cast<std::size_t>(k) + 1, 0);
       for (std::int32_t c = 1; c <= n; ++c)
-        for (std::int32_t p = first_of(c); p < end_of(c); ++p) lists[static_cast<std::size_t>(block.irn(p))].push_back(c);
-      std::stable_sort(fills.begin(), fills.end(), [](const fill_event& a, const fill_event& b) {
-        return a.step < b.step || (a.step == b.step && a.col < b.col);
-      });
+        if (moved_at[static_cast<std::size_t>(c)] > 0) moves_after[static_cast<std::size_t>(moved_at[static_cast<std::size_t>(c)])] = 1;
+      // With moved columns, each row's count and weight follow the steps as the search keeps them.
+      std::vector<std::int32_t> nel;
+      std::vector<float> weight;
+      std::vector<char> emptied;
+      if (moved > 0) {
+        nel.resize(static_cast<std::size_t>(m) + 1);
+        for (std::int32_t i = 1; i <= m; ++i)
+          nel[static_cast<std::size_t>(i)] = own_start[static_cast<std::size_t>(i) + 1] - own_start[static_cast<std::size_t>(i)];
+        weight.assign(static_cast<std::size_t>(m) + 1, 0.0F);
+        emptied.assign(static_cast<std::size_t>(m) + 1, 0);
+      }
+      auto unused_at = [&](std::int32_t c, std::int32_t t) {
+        const std::int32_t sc = step_of_col[static_cast<std::size_t>(c)];
+        const std::int32_t mc = moved_at[static_cast<std::size_t>(c)];
+        return (sc == 0 || sc >= t) && (mc == 0 || mc >= t);
+      };
       std::vector<std::int32_t> at_step(static_cast<std::size_t>(n) + 1, 0), first_event(static_cast<std::size_t>(n) + 1, 0);
-      std::size_t e = 0, placed = 0;
+      std::size_t e = 0;
       for (std::int32_t t = 1; t < k; ++t) {
+        const std::int32_t p = ps.ipiv(t), q = ps.jpiv(t);
+        if (moved > 0) {
+          // The rows of the pivot column lose an entry; a weight from moved columns spreads along the pivot row.
+          const float wp = weight[static_cast<std::size_t>(p)];
+          const auto e1 = static_cast<std::size_t>(lstart[static_cast<std::size_t>(t) + 1]);
+          for (auto l = static_cast<std::size_t>(lstart[static_cast<std::size_t>(t)]); l < e1; ++l) {
+            const auto i = static_cast<std::size_t>(lrow[l]);
+            if (lrow[l] == p) continue;
+            nel[i] -= 1;
+            if (wp > 0.0F)
+              weight[i] = std::min(static_cast<float>(handed.moved_cols.size()), weight[i] + eps_col * wp);
+          }
+        }
         const std::size_t e0 = e;
-        while (e < fills.size() && fills[e].step == t) {
-          const auto c = static_cast<std::size_t>(fills[e].col);
+        while (e < by_step.size() && by_step[e].step == t) {
+          const auto c = static_cast<std::size_t>(by_step[e].col);
           if (at_step[c] != t) {
             at_step[c] = t;
             first_event[c] = static_cast<std::int32_t>(e);
           }
           ++e;
         }
-        if (e == e0) continue;
-        const std::vector<std::int32_t>& pivot_row = lists[static_cast<std::size_t>(ps.ipiv(t))];
-        for (std::size_t q = 0; q < pivot_row.size(); ++q) {
-          const std::int32_t c = pivot_row[q];
-          if (at_step[static_cast<std::size_t>(c)] != t) continue;
-          for (auto f = static_cast<std::size_t>(first_event[static_cast<std::size_t>(c)]); f < e && fills[f].col == c; ++f) {
-            lists[static_cast<std::size_t>(fills[f].row)].push_back(c);
-            ++placed;
-          }
-          at_step[static_cast<std::size_t>(c)] = 0;
+        if (e > e0) {
+          for_each_col(p, [&](std::int32_t c) {
+            if (at_step[static_cast<std::size_t>(c)] != t) return;
+            for (auto f = static_cast<std::size_t>(first_event[static_cast<std::size_t>(c)]); f < e && by_step[f].col == c; ++f) {
+              const auto i = static_cast<std::size_t>(by_step[f].row);
+              fill_col[static_cast<std::size_t>(nlinked)] = c;
+              if (fill_tail[i] < 0) {
+                fill_head[i] = nlinked;
+              } else {
+                fill_next[static_cast<std::size_t>(fill_tail[i])] = nlinked;
+              }
+              fill_tail[i] = nlinked++;
+              if (moved > 0) nel[i] += 1;
+            }
+            at_step[static_cast<std::size_t>(c)] = 0;
+          });
         }
+        if (moves_after[static_cast<std::size_t>(t)] != 0) {
+          // The columns moved after this step, in the pivot row's order, and the rows they leave empty.
+          for_each_col(p, [&](std::int32_t c) {
+            if (c == q || moved_at[static_cast<std::size_t>(c)] != t) return;
+            handed.moved_cols.push_back(c);
+            const auto mf = static_cast<std::size_t>(moved_first[static_cast<std::size_t>(c)]);
+            for (auto l = static_cast<std::size_t>(moved_start[mf]); l < static_cast<std::size_t>(moved_start[mf + 1]); ++l) {
+              const auto i = static_cast<std::size_t>(moved_rows_of[l]);
+              nel[i] -= 1;
+              weight[i] += 1.0F;
+              if (nel[i] == 0) {
+                emptied[i] = 1;
+                handed.emptied_rows.push_back(moved_rows_of[l]);
+              }
+            }
+          });
+        }
+        // The search stops once every column is pivoted or moved.
+        if (moved > 0 && t + static_cast<std::int64_t>(handed.moved_cols.size()) == n) return false;
       }
-      if (placed != fills.size()) return false;
+      if (static_cast<std::size_t>(nlinked) != fills.size() || static_cast<std::int64_t>(handed.moved_cols.size()) != moved)
+        return false;
       std::int64_t listed = 0;
+      std::vector<std::int32_t> list;
       for (std::int32_t i = 1; i <= m; ++i) {
         const std::int32_t s = step_of_row[static_cast<std::size_t>(i)];
-        if (s != 0 && s < k) continue;
-        std::vector<std::int32_t>& list = lists[static_cast<std::size_t>(i)];
-        std::size_t kept = 0;
-        for (const std::int32_t c : list) {
-          const std::int32_t sc = step_of_col[static_cast<std::size_t>(c)];
-          if (sc == 0 || sc >= k) list[kept++] = c;
-        }
+        if ((s != 0 && s < k) || (moved > 0 && emptied[static_cast<std::size_t>(i)] != 0)) continue;
+        list.clear();
+        for_each_col(i, [&](std::int32_t c) {
+          if (unused_at(c, k) && moved_at[static_cast<std::size_t>(c)] == 0) list.push_back(c);
+        });
+        const auto kept = static_cast<std::int32_t>(list.size());
+        if (moved > 0 && nel[static_cast<std::size_t>(i)] != kept) return false;
         rowvec_p& row = rows(i);
-        allocate_row(row, static_cast<std::int64_t>(kept), me);
-        for (std::size_t q = 0; q < kept; ++q) row.ivec(static_cast<std::int64_t>(q) + 1) = list[q];
-        row.vec_len = static_cast<std::int32_t>(kept);
-        row.nelement = row.vec_len;
-        row.nscreened_rows = 0.0F;
-        listed += row.vec_len;
+        allocate_row(row, kept, me);
+        for (std::int32_t w = 0; w < kept; ++w) row.ivec(w + 1) = list[static_cast<std::size_t>(w)];
+        row.vec_len = kept;
+        row.nelement = kept;
+        row.nscreened_rows = moved > 0 ? weight[static_cast<std::size_t>(i)] : 0.0F;
+        listed += kept;
       }
+      handed.first_step = k;
       return listed == live_entries;
     } catch (const std::bad_alloc&) {
       lu_alloc::failed(me);
@@ -1040,6 +1164,8 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       const std::int32_t c = ps.jpiv(k), r = ps.ipiv(k);
       const std::size_t fills_before = fills.size();
       if (!eliminate(c, k)) return {};
+      // Moved to the full part before its step, the saved pivot is refused.
+      bool refused = screened_after > 0;
       float mx = 0.0F;
       bool nan = false;
       for (const std::int32_t i : pattern) {
@@ -1048,11 +1174,13 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
         nan |= a != a;
         mx = a > mx ? a : mx;
       }
-      if (nan) return {};
-      if (mx == 0.0F || mark[static_cast<std::size_t>(r)] != stamp ||
-          std::fabs(x[static_cast<std::size_t>(r)]) / mx < reuse_u) {
+      if (nan && !refused) return {};
+      refused = refused || mx == 0.0F || mark[static_cast<std::size_t>(r)] != stamp ||
+                std::fabs(x[static_cast<std::size_t>(r)]) / mx < reuse_u;
+      if (refused) {
         fills.resize(fills_before);
-        if (k > 1 && hand_off(k)) return {false, k};
+        handed_state handed;
+        if (k > 1 && hand_off(k, handed)) return {false, std::move(handed)};
         rows.deallocate();
         cols.deallocate();
         return {};
@@ -1067,7 +1195,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     }
     // The columns without a saved pivot: only whether the screening would move one.
     for (std::int32_t c = 1; c <= n; ++c)
-      if (step_of_col[static_cast<std::size_t>(c)] == 0 && !eliminate(c, ns + 1)) return {};
+      if (step_of_col[static_cast<std::size_t>(c)] == 0 && (!eliminate(c, ns + 1) || screened_after > 0)) return {};
   } catch (const std::bad_alloc&) {
     lu_alloc::failed(me);
   }
@@ -1087,7 +1215,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   pos = ns;
   for (std::int32_t i = 1; i <= m; ++i)
     if (step_of_row[static_cast<std::size_t>(i)] == 0) ip(i) = ++pos;
-  return {true, 0};
+  return {true, {}};
 }
 
 search_status run_block(const search_settings& settings,
@@ -1120,9 +1248,9 @@ search_status run_block(const search_settings& settings,
       reuse && probes.replay ? replay_saved_pivots(settings, ps, block, starts, reuse_u, out, rows, cols)
                              : replay_outcome{};
   if (!replayed.all) {
-    if (replayed.handed == 0) convert_classic(rows, cols, m, n, ne, block.irn, input.starts, block.a);
+    if (replayed.handed.first_step < 2) convert_classic(rows, cols, m, n, ne, block.irn, input.starts, block.a);
     nnum_sing = search.run(rows, cols, m, n, out.ip, out.iq, out.np, ps, iblock, reuse_u, reuse,
-                           std::max(replayed.handed, 1));
+                           replayed.handed.first_step < 2 ? handed_state{} : replayed.handed);
     reused_all = search.reused_all();
   }
   rows.deallocate();
@@ -1139,7 +1267,7 @@ search_status run_block(const search_settings& settings,
     if (!out.lindepj.allocated()) search.analyse_singularity(input, ps, out.lindepj);
   }
   return search_status{info(5), search.singular_j(), search.nto_sing(), reuse && reused_all, replayed.all,
-                       replayed.all ? out.np : std::max(replayed.handed - 1, 0)};
+                       replayed.all ? out.np : std::max(replayed.handed.first_step - 1, 0)};
 }
 
 }  // namespace

@@ -285,7 +285,7 @@ TEST_P(SameAsBefore, EveryPassChoosesTheSamePivotsAndLeavesTheSameState) {
 // The search's state when it refuses a saved pivot, in a form two states compare by: the step; each column not
 // yet pivoted with its counts, its main list slot by slot (rows and value bits, the zero slots of rows pivoted
 // since its last merge included), whether it has a fill-in list, and that list's live entries; each row not yet
-// pivoted with its count and its columns not yet pivoted, in order.
+// pivoted with its count, its weight from columns moved to the full part and its columns not yet pivoted, in order.
 std::vector<std::int64_t> state_of(std::int32_t step, const FArray<ma50flo_types::rowvec_p, 1>& rows,
                                    const FArray<ma50flo_types::ivec_p, 1>& cols, const ma50flo_types::used_flags& used) {
   std::vector<std::int64_t> s{step};
@@ -306,7 +306,7 @@ std::vector<std::int64_t> state_of(std::int32_t step, const FArray<ma50flo_types
   for (std::int32_t i = 1; i <= rows.size(); ++i) {
     if (used.row(i)) continue;
     const ma50flo_types::rowvec_p& r = rows(i);
-    s.insert(s.end(), {-i, r.nelement});
+    s.insert(s.end(), {-i, r.nelement, bits(r.nscreened_rows)});
     for (std::int32_t k = 1; k <= r.vec_len; ++k)
       if (!used.col(r.ivec(k))) s.push_back(r.ivec(k));
   }
@@ -365,8 +365,8 @@ TEST_P(SameAsBefore, ARefusedPivotHandsTheSearchTheStateOfItsOwnElimination) {
       if (::testing::Test::HasFailure()) return;
     }
   }
-  // A block without dense, zero or equal columns is refused somewhere in these passes, past its first pivot.
-  if (s.dense_cols == 0 && s.zero_cols == 0 && s.twin_cols == 0) {
+  // A block without zero or equal columns is refused somewhere in these passes, past its first pivot.
+  if (s.zero_cols == 0 && s.twin_cols == 0) {
     EXPECT_GT(handed, 0);
   }
 }

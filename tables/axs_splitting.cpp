@@ -71,6 +71,8 @@ std::int32_t new_copy() {
   kqunit("new", unit, e);
   FixedText<512> name;
   kqlahtmn(".taxs", std::span<char>(name.data(), name.size()), e);
+  // A work file from before it is made: a run killed while it makes the copy leaves it to the next.
+  termination_types::register_work_file(name.trimmed());
   std::int32_t acrecl = 0;
   bool ok = false;
   opseq(unit, name.trimmed(), "new", "stream", 0, acrecl, ok, e);
@@ -145,6 +147,7 @@ void split_axs_loops(std::int32_t axsun, std::string_view axsfile) {
     const std::string name = fio::inquire_unit(unit).name;
     if (i == 1) {
       clfile(unit, "delete", e);
+      termination_types::unregister_work_file(name);
       kqunit("end", unit, e);
       continue;
     }

@@ -11,6 +11,7 @@
 #include "base/platform/kq_os.hpp"
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_files.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/hooks.hpp"
 #include "base/numbers/kq_ieee.hpp"
@@ -490,9 +491,12 @@ void kqlahtmn(std::string_view suffix, std::span<char> tmpnam, ErrorText& errmes
     if (name.size() > 512) name.resize(512);
     if (platform::file_exists(name) || platform::directory_exists(name)) continue;
     // The name is taken only when this run can create it exclusively (and remove it again).
+    // Noted before the trial file is made: a run killed while the file is there leaves it to the next.
+    kq_run_lock::note(name);
     std::int32_t unit = 0;
     kqunit("new", unit, errmes);
     const bool opened = kq_convert::open_stream(unit, name, true) == 0;
+    if (!opened) kq_run_lock::forget(name);
     const bool closed = opened && kq_convert::close_stream(unit, true) == 0;
     kqunit("end", unit, errmes);
     if (opened && closed) {

@@ -113,15 +113,19 @@ long holder_of(const std::string& text) {
   return in ? pid : 0;
 }
 
+// Only a regular file is removed, never what a symbolic link points to nor a directory.
+void remove_regular(const std::string& name) {
+  struct stat sb {};
+  if (::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name.c_str());
+}
+
 // The files an earlier run listed and did not remove itself: regular files only.
 void remove_listed(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   std::getline(in, line);  // the process id
   while (std::getline(in, line)) {
-    if (line.empty() || line == state.path) continue;
-    struct stat sb {};
-    if (::lstat(line.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(line.c_str());
+    if (!line.empty() && line != state.path) remove_regular(line);
   }
 }
 
@@ -137,7 +141,9 @@ bool dead_process(const std::string& digits) {
 }
 
 void remove_stale_siblings(const std::string& temp) {
-  const std::string own = "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
+  std::string own = ".";  // built in steps: GCC 12 warns (-Wrestrict) falsely on the one expression
+  own += std::to_string(static_cast<long>(::getpid()));
+  own += ".tmp";
   if (temp.size() <= own.size() || temp.compare(temp.size() - own.size(), own.size(), own) != 0) return;
   const std::filesystem::path path(temp.substr(0, temp.size() - own.size()));
   const std::string folder = path.parent_path().empty() ? std::string(".") : path.parent_path().string();
@@ -149,11 +155,26 @@ void remove_stale_siblings(const std::string& temp) {
     if (entry.size() <= stem.size() + 4 || entry.compare(0, stem.size(), stem) != 0 || !entry.ends_with(".tmp"))
       continue;
     if (!dead_process(entry.substr(stem.size(), entry.size() - stem.size() - 4))) continue;
-    const std::string name = folder + "/" + entry;
-    struct stat sb {};
-    if (::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name.c_str());
+    remove_regular(folder + "/" + entry);
   }
   ::closedir(dir);
+}
+
+// The lock of the open file fd taken, and fd a regular file that is still the one under name.
+bool locked_under_its_name(int fd, const std::string& name) {
+  struct stat mine {}, named {};
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &mine) == 0 && S_ISREG(mine.st_mode) &&
+         ::stat(name.c_str(), &named) == 0 && mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
+}
+
+// A file of the name that no process holds the lock of is removed (true); false when it is held,
+// or cannot be looked at.
+bool remove_unheld(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return errno == ENOENT;
+  const bool removed = locked_under_its_name(fd, name) && ::unlink(name.c_str()) == 0;
+  ::close(fd);
+  return removed;
 }
 
 // The early lock file let go (the lock taken, or the end of the run).
@@ -166,26 +187,35 @@ void drop_early() {
   state.early_path.clear();
 }
 
+bool early_lock_name(const std::string& entry) {
+  return entry.size() == 9 && entry.compare(0, 3, "kqx") == 0 && entry.ends_with(".lck");
+}
+
 // The early lock files of the folder ("kqx" and two characters, ".lck") that no living run holds:
-// each names a run killed before it took its lock; the files it lists go, and then the file.
+// each names a run killed before it took its lock; the files it lists go, and then the file. A file
+// "<early lock file>.<pid>" of a process that no longer exists is one such run's early lock file
+// before it took its name (see take_early), and goes too.
 void remove_dead_early_locks(const std::string& folder, const std::string& own) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* e = ::readdir(dir)) {
     const std::string entry = e->d_name;
-    if (entry.size() != 9 || entry.compare(0, 3, "kqx") != 0 || !entry.ends_with(".lck")) continue;
+    if (entry.size() > 10 && entry[9] == '.' && early_lock_name(entry.substr(0, 9)) && dead_process(entry.substr(10))) {
+      remove_regular(folder + "/" + entry);
+      continue;
+    }
+    if (!early_lock_name(entry)) continue;
     const std::string name = folder + "/" + entry;
     if (name == own) continue;
     const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) continue;
-    struct stat mine {}, named {};
-    // Held: a living run. Empty or naming a living process: a run between making and locking it.
-    const bool dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &mine) == 0 && S_ISREG(mine.st_mode) &&
-                      ::stat(name.c_str(), &named) == 0 && mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
-    if (dead) {
+    // Held: a living run. A run makes the file whole and locked before it gives it this name, so one
+    // that names no process (an empty one, as earlier versions of the program could leave) is left
+    // over too; one that names a living process is not touched.
+    if (locked_under_its_name(fd, name)) {
       const std::string text = read_all(fd);
       const long pid = holder_of(text);
-      if (pid > 0 && pid != static_cast<long>(::getpid()) && no_such_process(pid)) {
+      if (pid <= 0 || (pid != static_cast<long>(::getpid()) && no_such_process(pid))) {
         remove_listed(text);
         ::unlink(name.c_str());
       }
@@ -239,9 +269,25 @@ void take_early(std::string_view lock_file) {
   const std::string path = absolute_name(lock_file);
   const std::string folder = std::filesystem::path(path).parent_path().string();
   remove_dead_early_locks(folder.empty() ? std::string(".") : folder, path);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // The file is never seen under its name empty or unlocked: a run killed while it made such a file
+  // would leave one that no later run can tell from one that a living run is about to lock. It is
+  // made whole and locked under a name of its own process ("<name>.<pid>", which a later run removes
+  // when that process no longer exists), then linked under its name. A file of the name that no run
+  // holds is left over and makes way; one that a living run holds stays its own.
+  const std::string own = path + "." + std::to_string(static_cast<long>(::getpid()));
+  ::unlink(own.c_str());
+  const int fd = ::open(own.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !rewrite(fd, own_text())) {
+  bool named = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && rewrite(fd, own_text());
+  if (named) {
+    named = false;
+    for (int attempt = 0; attempt < 3 && !named; ++attempt) {
+      named = ::link(own.c_str(), path.c_str()) == 0;
+      if (!named && (errno != EEXIST || !remove_unheld(path))) break;
+    }
+  }
+  ::unlink(own.c_str());
+  if (!named) {
     ::close(fd);
     return;
   }

@@ -25,7 +25,9 @@ Result take(std::string_view lock_file);
 // LOG's name with ".lck") lists the files noted, so that a run killed before it takes the lock leaves
 // them to the next run in the folder: each early lock file of the folder ("kqx??.lck") that a run
 // which no longer exists left is read and its files removed, with it, before this run's is made. The
-// lock, once taken, lists them instead and the early file goes. Nothing when it cannot be made.
+// lock, once taken, lists them instead and the early file goes. The early file is made whole and
+// locked before it takes its name, so that a run killed at any moment leaves none empty; one of the
+// name that a living run holds is left alone. Nothing when it cannot be made.
 void take_early(std::string_view lock_file);
 // SIGTERM, SIGINT and SIGHUP (those not ignored) end the run with its listed files removed, as a
 // failed run leaves none; a line on standard error says so, then the signal ends the process.

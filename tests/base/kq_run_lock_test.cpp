@@ -232,6 +232,49 @@ TEST_F(RunLock, ARunKilledBeforeTheLockLeavesItsEarlyFilesToTheNext) {
   EXPECT_EQ(file_bytes(dir.file("run.lck")), pid_line() + dir.file("kqxx2.log") + "\n");
 }
 
+// The early lock file is never under its name empty or unlocked, so what a killed run can leave of
+// it goes with the next run's: an empty one that no run holds (as earlier versions left), and the
+// file a run makes under "<name>.<pid>" before it gives it its name, when that process has ended;
+// a living process's stays.
+TEST_F(RunLock, WhatARunKilledWhileMakingItsEarlyLockFileLeavesGoes) {
+  const std::string dead = std::to_string(1L << 22);  // no process has that id
+  const std::string live = std::to_string(static_cast<long>(::getppid()));
+  make_file(dir.file("kqxx1.lck"), "");
+  make_file(dir.file("kqxx2.lck." + dead), dead + "\n");
+  make_file(dir.file("kqxx3.lck." + live), live + "\n");
+  make_file(dir.file("other.lck." + dead), "not an early lock file's");
+  kq_run_lock::take_early(dir.file("kqxx4.lck"));
+  EXPECT_FALSE(fs::exists(dir.file("kqxx1.lck")));
+  EXPECT_FALSE(fs::exists(dir.file("kqxx2.lck." + dead)));
+  EXPECT_TRUE(fs::exists(dir.file("kqxx3.lck." + live)));
+  EXPECT_TRUE(fs::exists(dir.file("other.lck." + dead)));
+  EXPECT_EQ(file_bytes(dir.file("kqxx4.lck")), pid_line());
+  EXPECT_FALSE(fs::exists(dir.file("kqxx4.lck." + std::to_string(static_cast<long>(::getpid())))));
+}
+
+// An early lock file already under the name: one that no run holds makes way for this run's; one
+// that a living run holds stays as it is, and this run goes on without an early lock file.
+TEST_F(RunLock, AnEarlyLockFileOfTheNameIsTakenOverOnlyWhenNoRunHoldsIt) {
+  const std::string lock = dir.file("kqxx1.lck");
+  const std::string listed = std::to_string(static_cast<long>(::getppid())) + "\n" + dir.file("theirs.log") + "\n";
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "not held");
+    kq_run_lock::reset_for_tests();
+    make_file(lock, listed);
+    make_file(dir.file("theirs.log"), "a living run's output");
+    const int other = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    if (held) {
+      ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    }
+    kq_run_lock::note(dir.file("mine.log"));
+    kq_run_lock::take_early(lock);
+    EXPECT_EQ(file_bytes(lock), held ? listed : pid_line() + dir.file("mine.log") + "\n");
+    EXPECT_TRUE(fs::exists(dir.file("theirs.log")));
+    ::close(other);
+  }
+}
+
 // A run ended by SIGTERM, SIGINT or SIGHUP removes the files its lock file (or its early lock file)
 // lists and the lock file, then ends by the signal; the other files stay.
 TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {

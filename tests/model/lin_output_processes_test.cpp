@@ -2,12 +2,14 @@
 // file-size limit, two runs started together on one Command file, runs killed at a few moments.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,29 +166,58 @@ TEST_F(LinOutputProcesses, AnElementFileOfAnotherRunDoesNotStopTheRun) {
   expect_whole_results();
 }
 
+// The system calls by which a run makes, writes, renames or removes a file, or takes a lock: the
+// moments just before them are the moments at which a killed run can have left its files in a state
+// of their own.
+std::vector<long> file_calls() {
+  std::vector<long> calls = {SYS_openat, SYS_write, SYS_pwrite64, SYS_ftruncate, SYS_flock,
+                             SYS_unlinkat, SYS_renameat, SYS_renameat2, SYS_linkat};
+#ifdef SYS_unlink
+  calls.insert(calls.end(), {SYS_unlink, SYS_rename, SYS_link});
+#endif
+  return calls;
+}
+
 // A run killed (SIGKILL) at a few moments leaves the earlier results as they were; what it left
-// behind is removed by the next run, which completes.
+// behind is removed by the next run, which completes. The moments are the run's own: just before
+// its first, second, third and last call of each system call that changes a file, found by a
+// traced run of its whole. Each kill falls where it is meant to (the run is traced), however
+// loaded the machine.
 TEST_F(LinOutputProcesses, AKilledRunLeavesTheEarlierResultsWhole) {
   ASSERT_EQ(run(cmf).status, 0);
   std::map<std::string, std::string> first = results();
   ASSERT_EQ(first.size(), result_files.size());
-  for (const int ms : {30, 80, 150, 250, 400}) {
-    SCOPED_TRACE(ms);
-    const std::string out = dir.file("killed.out");
-    const long pid = test_support::start_program(program(), dir.path(), {"-cmf", "run.cmf"}, out);
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    ::kill(static_cast<pid_t>(pid), SIGKILL);
-    const int status = test_support::wait_program(pid);
-    fs::remove(out);
-    // Killed before the run settled its results: the earlier ones, as they were. Killed while or
-    // after it renamed them (or over before the signal): each file the run's own, whole.
-    const std::map<std::string, std::string> now = results();
-    ASSERT_EQ(now.size(), first.size());
-    if (status != 0 && now == first) continue;
-    expect_whole_results();
-    first = now;
+  const std::string out = dir.file("killed.out");
+  const std::vector<std::string> args = {"-cmf", "run.cmf"};
+  const test_support::TracedRun whole = test_support::run_program_traced(program(), dir.path(), args, out);
+  ASSERT_TRUE(whole.traced) << "the program could not be traced";
+  ASSERT_EQ(whole.status, 0) << file_bytes(out);
+  first = results();
+  int kills = 0;
+  for (const long call : file_calls()) {
+    const auto made = whole.calls.find(call);
+    if (made == whole.calls.end()) continue;
+    for (const int n : std::set<int>{1, 2, 3, made->second}) {
+      if (n > made->second) continue;
+      SCOPED_TRACE("killed before call " + std::to_string(n) + " of system call " + std::to_string(call));
+      const test_support::TracedRun r = test_support::run_program_traced(program(), dir.path(), args, out, call, n);
+      ASSERT_TRUE(r.traced);
+      // A run that makes the call fewer times than the whole one did completes.
+      if (!r.killed) {
+        EXPECT_EQ(r.status, 0) << file_bytes(out);
+      }
+      kills += r.killed ? 1 : 0;
+      fs::remove(out);
+      // Killed before the run settled its results: the earlier ones, as they were. Killed while or
+      // after it renamed them: each file the run's own, whole.
+      const std::map<std::string, std::string> now = results();
+      ASSERT_EQ(now.size(), first.size());
+      if (r.killed && now == first) continue;
+      expect_whole_results();
+      first = now;
+    }
   }
+  EXPECT_GT(kills, 0);
   ASSERT_EQ(run(cmf).status, 0);
   expect_whole_results();
   std::vector<std::string> left = leftovers();

@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 
 #include "tests/support/scratch_dir.hpp"
@@ -51,6 +53,21 @@ ProgramRun run_program(const std::string& program, const std::string& dir, const
 }
 
 namespace {
+// In a child after fork: standard input from /dev/null, output and error to the descriptors given.
+void child_streams(int out, int err) {
+  const int in = ::open("/dev/null", O_RDONLY);
+  ::dup2(in, 0);
+  ::dup2(out, 1);
+  ::dup2(err, 2);
+}
+
+// The program's argument words: its own path, then args.
+std::vector<std::string> words_of(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
 std::vector<char*> argv_of(std::vector<std::string>& words) {
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
@@ -69,15 +86,11 @@ ProgramRun run_program_with_file_limit(const std::string& program, const std::st
     ::close(out[1]);
     return r;
   }
-  std::vector<std::string> words = {program};
-  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> words = words_of(program, args);
   std::vector<char*> argv = argv_of(words);
   const pid_t pid = ::fork();
   if (pid == 0) {  // the child: only calls that are safe after fork
-    const int in = ::open("/dev/null", O_RDONLY);
-    ::dup2(in, 0);
-    ::dup2(out[1], 1);
-    ::dup2(err[1], 2);
+    child_streams(out[1], err[1]);
     ::close(out[0]);
     ::close(err[0]);
     rlimit limit{};
@@ -126,8 +139,7 @@ long start_program(const std::string& program, const std::string& dir, const std
   posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  std::vector<std::string> words = {program};
-  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> words = words_of(program, args);
   std::vector<char*> argv = argv_of(words);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
@@ -141,6 +153,73 @@ int wait_program(long pid) {
     if (errno != EINTR) return -1;
   }
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+TracedRun run_program_traced(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+                             const std::string& output_file, long kill_call, int kill_occurrence) {
+  TracedRun r;
+  std::vector<std::string> words = words_of(program, args);
+  std::vector<char*> argv = argv_of(words);
+  const pid_t pid = ::fork();
+  if (pid == 0) {  // the child: only calls that are safe after fork
+    const int out = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+    child_streams(out, out);
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
+    ::raise(SIGSTOP);  // the tracer sets its options here
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  if (pid < 0) return r;
+  int wstatus = 0;
+  const auto wait_stop = [&] {
+    while (::waitpid(pid, &wstatus, 0) < 0)
+      if (errno != EINTR) return false;
+    return true;
+  };
+  const auto ended = [&] {
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    return r;
+  };
+  if (!wait_stop()) return r;
+  if (!WIFSTOPPED(wstatus)) return ended();  // not traced (126) or not started
+  r.traced = ::ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+                      reinterpret_cast<void*>(static_cast<long>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL |
+                                                                PTRACE_O_TRACEEXEC))) == 0;
+  if (!r.traced) {
+    ::kill(pid, SIGKILL);
+    wait_program(pid);
+    return r;
+  }
+  int deliver = 0;
+  for (;;) {
+    if (::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver))) != 0) break;
+    deliver = 0;
+    if (!wait_stop()) break;
+    if (WIFEXITED(wstatus) || WIFSIGNALED(wstatus)) return ended();
+    if (!WIFSTOPPED(wstatus)) continue;
+    const int sig = WSTOPSIG(wstatus);
+    if (sig == (SIGTRAP | 0x80)) {  // a system call's entry or exit
+      __ptrace_syscall_info info{};
+      if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0 ||
+          info.op != PTRACE_SYSCALL_INFO_ENTRY)
+        continue;
+      const long nr = static_cast<long>(info.entry.nr);
+      const int n = ++r.calls[nr];
+      if (nr == kill_call && n == kill_occurrence) {
+        ::kill(pid, SIGKILL);
+        r.killed = true;
+        wait_program(pid);
+        return r;
+      }
+      continue;
+    }
+    if (sig == SIGTRAP && (wstatus >> 16) == PTRACE_EVENT_EXEC) continue;
+    deliver = sig;  // the program's own signals reach it
+  }
+  ::kill(pid, SIGKILL);
+  wait_program(pid);
+  return r;
 }
 
 }  // namespace test_support

@@ -1,6 +1,7 @@
 // Runs a built program in a directory without a shell and collects its exit status and output.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,20 @@ long start_program(const std::string& program, const std::string& dir, const std
                    const std::string& output_file);
 // Waits for a started program: its exit status, or -1 when a signal ended it.
 int wait_program(long pid);
+
+// A run of a program whose main thread is traced (ptrace) from its start, as start_program starts it:
+// the system calls it entered, by number, and how it ended.
+struct TracedRun {
+  int status = -1;      // the exit status, -1 when a signal ended it
+  bool killed = false;  // killed at the call asked for
+  bool traced = false;  // false when the program could not be started under the trace
+  std::map<long, int> calls;
+};
+// Runs the program to its end; with kill_call (a system call number) and kill_occurrence (from 1),
+// kills it (SIGKILL) as it enters that call for that time, before the call is made: so that a
+// test can end a run at a moment it names (just before the run's third rename, say), whatever
+// the machine's load. The threads the program starts are not traced.
+TracedRun run_program_traced(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+                             const std::string& output_file, long kill_call = -1, int kill_occurrence = 0);
 
 }  // namespace test_support

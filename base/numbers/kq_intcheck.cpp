@@ -139,8 +139,22 @@ std::int64_t kqinti8(std::int32_t inti4) { return inti4; }
 
 void kqi8toi4(std::int64_t inti8, std::int32_t& inti4, ErrorText& errmes) {
   Frame frame("KQI8ToI4", 4);
+  // The largest integer's text is read again only when it differs from the one read last: this
+  // runs for every entry of some of the run's tables.
+  static std::string known_text;
+  static std::int32_t known_max = -1;
+  const std::string_view text = machine_facts::kqbnfc("max int");
   std::int32_t m = 0;
-  kqchti(machine_facts::kqbnfc("max int"), m, errmes);
+  if (known_max >= 0 && text == known_text) {
+    m = known_max;
+  } else {
+    const ErrorText before = errmes;
+    kqchti(text, m, errmes);
+    if (m >= 0 && errmes == before) {
+      known_text = std::string(text);
+      known_max = m;
+    }
+  }
   if (inti8 >= 0 && inti8 > m) {
     errmes = "E-IntI8 is too large";
     termination::error_stop("KQI8ToI4", errmes.view(), termination::prog_err_id);

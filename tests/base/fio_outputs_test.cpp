@@ -311,8 +311,9 @@ TEST_F(FioOutputs, HowTheRunEndedDecidesWhichResultsTakeTheirNames) {
     if (c.principal != Sl4::not_begun) start_text(50, sl4, "new sl4");
     start_text(51, slc, "new slc");
     start_text(52, upd, "new upd");
-    if (c.principal != Sl4::not_begun)
+    if (c.principal != Sl4::not_begun) {
       ASSERT_EQ(fio::close(50, c.principal == Sl4::kept ? fio::CloseStatus::keep : fio::CloseStatus::delete_file), 0);
+    }
     ASSERT_EQ(fio::close(51, fio::CloseStatus::delete_file), 0);
     ASSERT_EQ(fio::close(52), 0);
     EXPECT_TRUE(fio::settle_results(c.failed).empty());

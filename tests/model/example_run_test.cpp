@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +23,27 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The "element,value" blocks of a results file that xwrite writes: each variable's values in the
+// order of its elements.
+std::map<std::string, std::vector<double>> region_vectors(const std::string& path) {
+  std::map<std::string, std::vector<double>> out;
+  std::ifstream in(path);
+  std::string name;
+  const std::string values_of = " ! Values of ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(values_of, 0) == 0) {
+      name = line.substr(values_of.size(), line.find('(') - values_of.size());
+      continue;
+    }
+    const std::size_t comma = line.find(',');
+    if (name.empty() || line.empty() || line[0] == '!' || line[0] == ' ' || line.find('(') != std::string::npos ||
+        comma == std::string::npos || line.find(',', comma + 1) != std::string::npos)
+      continue;
+    out[name].push_back(std::stod(line.substr(comma + 1)));
+  }
+  return out;
+}
 
 class ExampleRun : public runfiles_test::RunFilesTest {
  protected:
@@ -77,8 +100,10 @@ TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameF
   for (const char* line : {"method = gragg ;", "steps = 2 4 6 ;", "updated file BASE = base-updated.har ;",
                            "solution file = example ;", "log only = example.log ;", "xwrite pgdp to file results ;",
                            "xfile (new, text, sse) results ;", "xwrite v205 to file results ;", "xwrite u to file results ;", "xwrite y to file results ;",
-                           "xwrite p to file results ;", "rest endogenous ;", "\nshock pop = uniform 0.002 ;",
-                           "\nshock afall = uniform 0.001 ;", "\nshock tms(\"c1\",\"r2\",\"r1\") = -0.01 ;"})
+                           "xwrite p to file results ;", "xwrite v284 to file results ;", "xwrite pmwreg to file results ;",
+                           "xwrite VDBCHK to file results ;", "xwrite VOSCHK to file results ;", "assertions = warn ;",
+                           "rest endogenous ;", "\nshock pop = uniform 2 ;", "\nshock afall = uniform 1 ;",
+                           "\nshock tms(\"c1\",\"r2\",\"r1\") = -10 ;"})
     EXPECT_NE(command_file.find(line), std::string::npos) << line << "\n" << command_file;
   // The example's shocks replace those of the database's own Command file.
   EXPECT_EQ(command_file.find("shocks.har"), std::string::npos);
@@ -110,29 +135,65 @@ TEST_F(ExampleRun, EndsWithStatusZeroAndPrintsTheResults) {
   std::istringstream table(r.out.substr(at + title.size()));
   std::string header;
   std::getline(table, header);
-  EXPECT_NE(header.find("name   unit                    r1          r2          r3"), std::string::npos) << header;
+  EXPECT_NE(header.find("name         unit                    r1          r2          r3"), std::string::npos) << header;
+  // Each row's values by region; the derived rows are ratios of levels of the vectors results.txt holds.
+  const std::map<std::string, std::vector<double>> written = region_vectors(dir.file("fenmor-example/results.txt"));
+  const auto ratio = [&](const std::string& a, const std::string& b) {
+    std::vector<double> out;
+    for (std::size_t k = 0; k < written.at(a).size(); ++k)
+      out.push_back(100 * ((1 + written.at(a)[k] / 100) / (1 + written.at(b)[k] / 100) - 1));
+    return out;
+  };
+  for (const char* v : {"v205", "pgdp", "v284", "pmwreg", "u", "y", "p"}) ASSERT_EQ(written.count(v), 1U) << v;
+  struct Row {
+    const char* label;
+    std::vector<double> expected;
+  };
+  const Row rows[] = {
+      {"real GDP (qgdp)                    v205         percent change", written.at("v205")},
+      {"GDP price index                    pgdp         percent change", written.at("pgdp")},
+      {"terms of trade (psw over pmwreg)   v284/pmwreg  percent change", ratio("v284", "pmwreg")},
+      {"welfare: per capita utility        u            percent change", written.at("u")},
+      {"real income (y deflated by p)      y/p          percent change", ratio("y", "p")},
+  };
   double largest = 0;
-  for (const char* label : {"real GDP (qgdp)                    v205   percent change",
-                            "GDP price index                    pgdp   percent change",
-                            "welfare: per capita utility        u      percent change",
-                            "regional income                    y      percent change",
-                            "price index of expenditure         p      percent change",
-                            "real income (y deflated by p)             percent change"}) {
+  for (const Row& row_case : rows) {
     std::string row;
     std::getline(table, row);
-    ASSERT_EQ(row.rfind(std::string("  ") + label, 0), 0U) << label << "\n" << r.out;
-    std::istringstream values(row.substr(2 + std::string(label).size()));
-    double v = 0;
-    int count = 0;
-    while (values >> v) {
-      ++count;
-      largest = std::max(largest, std::fabs(v));
+    ASSERT_EQ(row.rfind(std::string("  ") + row_case.label, 0), 0U) << row_case.label << "\n" << r.out;
+    std::istringstream values(row.substr(2 + std::string(row_case.label).size()));
+    std::vector<double> shown;
+    for (double v = 0; values >> v;) shown.push_back(v);
+    ASSERT_EQ(shown.size(), 3U) << row;
+    for (std::size_t k = 0; k < 3; ++k) {
+      // Four decimals shown.
+      EXPECT_NEAR(shown[k], row_case.expected[k], 5.1e-5) << row;
+      largest = std::max(largest, std::fabs(shown[k]));
     }
-    EXPECT_EQ(count, 3) << row;
   }
-  // Results of the shocks' size (scaled by 1e-3: some hundredths of a percent), not the 1e-5 percent
-  // of shocks scaled by 1e-5.
-  EXPECT_GE(largest, 1e-3) << r.out;
+  // Results of the full-size shocks' order (tenths of a percent and more), not the thousandths of
+  // shocks scaled down.
+  EXPECT_GE(largest, 0.1) << r.out;
+  // The five data checks: each named once with its largest difference; the checks that the updated
+  // data keep under full-size shocks hold at every step (sales against the make matrix, VDBCHK, waits
+  // for the commodity supply's own record).
+  const std::size_t checks = r.out.find("The data checks on the updated data");
+  ASSERT_NE(checks, std::string::npos) << r.out;
+  for (const char* check : {"VDBCHK", "TRDCHK", "VTMCHK", "CHKMKClIMP", "VOSCHK"}) {
+    const std::size_t line = r.out.find(std::string("\n  ") + check + " ", checks);
+    ASSERT_NE(line, std::string::npos) << check << "\n" << r.out;
+    const std::string text = r.out.substr(line + 1, r.out.find('\n', line + 1) - line - 1);
+    const bool holds = text.size() > 5 && text.compare(text.size() - 5, 5, "holds") == 0;
+    EXPECT_TRUE(holds || text.find("fails at ") != std::string::npos) << text;
+    if (std::string(check) != "VDBCHK") {
+      EXPECT_TRUE(holds) << text;
+      std::istringstream w(text);
+      std::string name;
+      double most = 1;
+      w >> name >> most;
+      EXPECT_LT(most, 1e-3) << text;
+    }
+  }
   EXPECT_FALSE(test_support::real_header_values(dir.file("fenmor-example/example.sl4"), "CUMS", 100000).empty());
   EXPECT_TRUE(fs::exists(dir.file("fenmor-example/base-updated.har")));
 }

@@ -196,6 +196,7 @@ std::string_view role_name(Role r) {
     case Role::preference: return "preferences";
     case Role::slack: return "slacks";
     case Role::numeraire: return "numeraire";
+    case Role::timing: return "time and update switches";
     case Role::unheld: return "held by no equation";
     case Role::endogenous: break;
   }
@@ -204,6 +205,9 @@ std::string_view role_name(Role r) {
 
 Role role_of(std::string_view n) {
   if (n == "pop") return Role::population;
+  // The step's length and the switch of the updates' zero changes: the run gives them, and their
+  // columns hold only zero entries (ZEROUPDATE1, E_qfa1 and the nests' time columns).
+  if (n == "time" || n == "zeroupdate") return Role::timing;
   if (std::find(kNumeraires.begin(), kNumeraires.end(), n) != kNumeraires.end()) return Role::numeraire;
   if (n == "d_lfor" || n == "p_asymptote") return Role::endowment;  // labour force, land's asymptote
   if (n == "dppriv" || n == "dpgov" || n == "dpsave") return Role::preference;
@@ -538,7 +542,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
 std::string closure_statements(const std::vector<ClosureVariable>& vars, const std::vector<ClosureChoice>& exo) {
   std::string t;
   for (Role r : {Role::technology, Role::tax, Role::endowment, Role::population, Role::preference, Role::slack,
-                 Role::numeraire, Role::unheld}) {
+                 Role::numeraire, Role::timing, Role::unheld}) {
     std::string line;
     for (const ClosureChoice& c : exo) {
       if (c.role != r) continue;

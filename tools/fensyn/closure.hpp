@@ -15,7 +15,7 @@ namespace fensyn {
 
 // What makes a variable exogenous in the closure. `unheld`: no block of any equation holds it,
 // so its columns would be empty (exogenous whatever its role).
-enum class Role { endogenous, technology, tax, endowment, population, preference, slack, numeraire, unheld };
+enum class Role { endogenous, technology, tax, endowment, population, preference, slack, numeraire, timing, unheld };
 std::string_view role_name(Role r);
 
 // A variable as the closure sees it: its name, argument sets, whether some equation's block holds

@@ -494,7 +494,7 @@ std::vector<std::string> change_kinds(const EquationsFile& f, const std::vector<
   std::vector<std::string> kinds = {"made exogenous, no entry", "made exogenous, surplus on its rows",
                                     "made exogenous, dependent otherwise", "made endogenous, no role"};
   for (Role r : {Role::technology, Role::tax, Role::endowment, Role::population, Role::preference,
-                 Role::slack, Role::numeraire})
+                 Role::slack, Role::numeraire, Role::timing})
     kinds.push_back("made endogenous, " + std::string(role_name(r)));
   std::vector<std::int64_t> total(kinds.size(), 0);
   std::vector<std::string> text(kinds.size());

@@ -439,12 +439,13 @@ const std::vector<TrueRecord>& true_records() {
         {2455, "v417", {}, {}, XSHRSAVE, {}, '-'},
         // E_ffap(c,r): ffap = afcom (ffap the invented v288; the compiled block afcom).
         {3071, "v288", {}, {}, 0, {}, '+', -1.0F},
-        // E_ug(r): the government's utility (its own invented v54) is its spending per head deflated,
-        // v54 = 1.6 (yg - v285 - pop) (yg the invented v286, E_qga's, and the price the invented
-        // v285, E_ppriaf's); before, the invented v401 by 1.2 in place of pop, so that a real change
-        // moved the row. pgov in place of v285 (FENMOR's deflator of the government's spending)
-        // conditions worse (1.29e6 at scale 1, 9.15e10 at scale 5, against 9.98e5 and 1.87e10).
-        {2502, "pop", {}, {}, 0, {}, '+', 1.6F},
+        // E_ug(r): the government's utility (its own invented v54) is its spending per head deflated
+        // by the price of its purchases, v54 = yg - pgov - pop (yg the invented v286, E_qga's). Before,
+        // v54 = 1.6 (yg - v285 - pop), an invented constant and the households' price index of food
+        // (the invented v285, E_ppriaf's) in pgov's place.
+        {2500, "pgov", {}, {}, 0, {}, '+', 1.0F},
+        {2501, "v286", {}, {}, 0, {}, '+', -1.0F},
+        {2502, "pop", {}, {}, 0, {}, '+', 1.0F},
         // E_expand(j,r): the capital endowment moves with the capital stock at the start of the period
         // and its own growth beyond it, qe = kb + expand (the compiled block qe; the first record, the
         // invented v42's, on kb; the last on expand, before the invented v418 by 1.4). Before the

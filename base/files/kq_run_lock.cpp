@@ -119,13 +119,23 @@ void remove_regular(const std::string& name) {
   if (::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(name.c_str());
 }
 
-// The files an earlier run listed and did not remove itself: regular files only.
+// Whether a name an earlier run listed is one of a run's own files: in the lock file's folder, or a
+// temporary file the program named itself ("kq..." in the temporary folder). The list is read from a
+// file that anyone who can write the folder may have put there, so a name elsewhere (another
+// folder's file, "../x") is never removed on its word.
+bool a_runs_own_file(const std::string& name) {
+  const std::filesystem::path p = std::filesystem::path(absolute_name(name));
+  const std::filesystem::path folder = std::filesystem::path(state.path).parent_path();
+  return p.parent_path() == folder || p.filename().string().rfind("kq", 0) == 0;
+}
+
+// The files an earlier run listed and did not remove itself: regular files only, of the run's own.
 void remove_listed(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   std::getline(in, line);  // the process id
   while (std::getline(in, line)) {
-    if (!line.empty() && line != state.path) remove_regular(line);
+    if (!line.empty() && line != state.path && a_runs_own_file(line)) remove_regular(line);
   }
 }
 

@@ -93,6 +93,35 @@ TEST_F(RunLock, AHeldLockIsRefusedAndAKilledHoldersFilesGo) {
   EXPECT_EQ(file_bytes(lock), pid_line());
 }
 
+// A lock file left by a dead run lists only what the run made: the next run removes the listed
+// files of the lock's folder and the program's own temporaries ("kq...") elsewhere, never another
+// folder's file that a planted list names.
+TEST_F(RunLock, ADeadRunsListRemovesOnlyItsOwnFiles) {
+  fs::create_directory(dir.file("run"));
+  fs::create_directory(dir.file("other"));
+  fs::create_directory(dir.file("temp"));
+  const std::string lock = dir.file("run/run.lck");
+  struct Case {
+    std::string listed;  // as the list names it
+    std::string file;    // the file it reaches
+    bool removed;
+  };
+  const Case cases[] = {
+      {dir.file("run/run.swk"), dir.file("run/run.swk"), true},
+      {dir.file("temp/kq123.taxs"), dir.file("temp/kq123.taxs"), true},
+      {dir.file("other/precious.txt"), dir.file("other/precious.txt"), false},
+      {dir.file("run/../other/keep.har"), dir.file("other/keep.har"), false},
+  };
+  std::string listed = "999999999\n";  // no such process
+  for (const Case& c : cases) {
+    make_file(c.file, "x");
+    listed += c.listed + "\n";
+  }
+  make_file(lock, listed);
+  ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(c.file), !c.removed) << c.listed;
+}
+
 // A lock file name that is a symbolic link (to a file of the user's, to one not there yet): no lock is
 // taken through it, the file it leads to keeps its bytes (or is not made), the link stays, and the
 // files a text at the link's end would list stay too.

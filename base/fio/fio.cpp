@@ -66,6 +66,7 @@ struct Connection {
   std::string path;  // absolute, for deleting
   dev_t dev = 0;
   ino_t ino = 0;
+  bool device = false;     // a device or a pipe (/dev/null): a close with delete leaves it
   Access access = Access::sequential;
   Form form = Form::formatted;
   bool can_read = true;
@@ -458,7 +459,7 @@ int close_connection(Connection& c, bool remove, std::string* iomsg) {
     st.state = c.write_error ? Staged::State::untouched : Staged::State::removed;
     st.refused = st.refused || c.write_error;
   }
-  if ((remove || c.scratch) && ::unlink(c.path.c_str()) != 0 && errno != ENOENT) {
+  if ((remove || c.scratch) && !c.device && ::unlink(c.path.c_str()) != 0 && errno != ENOENT) {
     const int e = errno;
     return set_msg(iomsg, e, "Cannot delete file '" + c.name + "': " + std::strerror(e));
   }
@@ -651,6 +652,7 @@ int open_unchecked(int unit, const OpenSpec& spec, std::string* iomsg) {
   }
   c.dev = sb.st_dev;
   c.ino = sb.st_ino;
+  c.device = !S_ISREG(sb.st_mode);
   c.size = sb.st_size;
   std::error_code ec;
   const auto abs = std::filesystem::absolute(path, ec);
@@ -1210,6 +1212,9 @@ void stage_result(std::string_view name_in, Role role) {
     if (role != Role::independent) table().staged[static_cast<std::size_t>(k)].role = role;
     return;
   }
+  // A device or a pipe (a name that leads to one, /dev/null say) is written in place: a result renamed
+  // over it at the end would put a plain file in its stead.
+  if (struct stat sb {}; ::stat(name.c_str(), &sb) == 0 && !S_ISREG(sb.st_mode) && !S_ISDIR(sb.st_mode)) return;
   Staged st;
   st.role = role;
   st.final_path = absolute_name(name);

@@ -83,7 +83,8 @@ struct FileInquiry {
 
 // Connects a file to a unit. A unit already connected is closed first (keeping its file).
 int open(int unit, const OpenSpec& spec, std::string* iomsg = nullptr);
-// Disconnects; a scratch file is always deleted. A unit with nothing connected is left alone.
+// Disconnects; a scratch file is always deleted. A unit with nothing connected is left alone. A
+// device or a pipe (/dev/null) is never deleted: the name stays as it was.
 int close(int unit, CloseStatus status = CloseStatus::keep, std::string* iomsg = nullptr);
 
 UnitInquiry inquire_unit(int unit);
@@ -205,7 +206,8 @@ WriteFailureHandler set_write_failure_handler(WriteFailureHandler h);
 // lasts, so that an earlier file of the name stays whole and untouched until the results are settled.
 // An existing file opened for writing in place is copied to the temporary name first. Names are
 // staged only while staging is on (a run of the program, which settles its results at the end);
-// otherwise stage_result does nothing and results are written in place.
+// otherwise stage_result does nothing and results are written in place. A name that leads to a
+// device or a pipe (/dev/null) is never staged: it is written in place.
 // The role of a result at the end of a failed run: the principal one (the Solution file) decides
 // whether its companions (the SLC, the updated data...) are kept; an independent one (the Equations
 // file...) is kept whenever the run completed it.

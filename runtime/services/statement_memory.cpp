@@ -48,13 +48,7 @@ struct StatementList {
 
 StatementList list_of(std::int32_t g) {
   StatementList l;
-  // Over the column itself: this runs before and after every statement of a pass.
-  if (g > 1) {
-    const std::int32_t* n = &jqxqcom1::ncsrig(1);
-    std::int32_t skip = 0;
-    for (std::int32_t h = 0; h < g - 1; ++h) skip += std::max(n[h], 0);
-    l.skip = skip;
-  }
+  for (std::int32_t h = 1; h < g; ++h) l.skip += std::max(jqxqcom1::ncsrig(h), 0);
   l.count = std::max(jqxqcom1::ncsrig(g), 0);
   return l;
 }

@@ -2,6 +2,10 @@
 // results written under a temporary name take their names only when the run settles them.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -258,6 +262,43 @@ TEST_F(FioOutputs, AResultWhoseNameLeadsToAnInputNeverReplacesIt) {
     EXPECT_EQ(file_bytes(result), "data\n");
     EXPECT_EQ(names().size(), c.link == Link::chain ? 3u : 2u);
   }
+}
+
+// A result whose name is a pipe or a device, or leads to one (syn.log -> /dev/null): never staged, so
+// that the settling cannot rename a plain file over it; written in place, where a pipe refuses the
+// positioned writes of the layer (an error, the pipe kept) and /dev/null takes them; a close with
+// delete leaves the pipe or device where it is.
+TEST_F(FioOutputs, AResultNamingAPipeOrADeviceIsWrittenInPlace) {
+  const std::string pipe = dir.file("pipe"), to_pipe = dir.file("run.log"), to_null = dir.file("run.sl4");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink(pipe, to_pipe);
+  fs::create_symlink("/dev/null", to_null);
+  for (const std::string& name : {pipe, to_pipe, to_null}) {
+    SCOPED_TRACE(name);
+    fio::stage_result(name);
+    // A staged /dev/null would be replaced at the settling: nothing is opened then.
+    ASSERT_FALSE(fio::is_staged(name));
+  }
+  // Opened for reading too, so that an open through the pipe does not wait for a reader.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(open_new_text(61, to_pipe), 0) << msg;
+  const int wrote = fio::write_line(61, "the LOG");
+  const int closed = fio::close(61);
+  EXPECT_TRUE(wrote != 0 || closed != 0);
+  // The program's open, close with delete and open again of a new file: the pipe stays.
+  ASSERT_EQ(open_new_text(63, pipe), 0) << msg;
+  EXPECT_EQ(fio::close(63, fio::CloseStatus::delete_file), 0);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  ::close(reader);
+  start_text(62, to_null, "results");
+  EXPECT_EQ(fio::close(62), 0);
+  EXPECT_TRUE(fio::settle_results(false).empty());
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_symlink(to_pipe));
+  EXPECT_TRUE(fs::is_symlink(to_null));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"pipe", "run.log", "run.sl4"}));
 }
 
 TEST_F(FioOutputs, WithStagingOffAResultIsWrittenInPlace) {

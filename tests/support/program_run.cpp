@@ -160,6 +160,20 @@ TracedRun run_program_traced(const std::string& program, const std::string& dir,
   TracedRun r;
   std::vector<std::string> words = words_of(program, args);
   std::vector<char*> argv = argv_of(words);
+  // The leak check of a program built with the sanitizers stops its threads by tracing them, which
+  // it cannot do to a thread traced here: it would miss what that thread holds and report leaks
+  // that are none. It is left out of traced runs.
+  std::vector<std::string> env;
+  bool asan_options = false;
+  for (char** e = environ; *e != nullptr; ++e) {
+    env.emplace_back(*e);
+    if (env.back().starts_with("ASAN_OPTIONS=")) {
+      env.back() += ":detect_leaks=0";
+      asan_options = true;
+    }
+  }
+  if (!asan_options) env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<char*> envp = argv_of(env);
   const pid_t pid = ::fork();
   if (pid == 0) {  // the child: only calls that are safe after fork
     const int out = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -167,7 +181,7 @@ TracedRun run_program_traced(const std::string& program, const std::string& dir,
     child_streams(out, out);
     if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
     ::raise(SIGSTOP);  // the tracer sets its options here
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   if (pid < 0) return r;

@@ -33,8 +33,9 @@ TEST(FensynClosure, RolesByName) {
       {"pgdpwrld", Role::numeraire},   {"pfactwld", Role::numeraire},
       {"endwslack", Role::slack},      {"slck_affood", Role::slack}, {"tradslack", Role::slack},
       {"dppriv", Role::preference},    {"d_lfor", Role::endowment}, {"p_asymptote", Role::endowment},
-      // The step's length and the updates' switch, whose columns hold zeros alone; not their stems.
+      // The step's length and the two switches, whose columns hold zeros alone; not their stems.
       {"time", Role::timing},          {"zeroupdate", Role::timing}, {"zeroupdates", Role::endogenous},
+      {"zero2one", Role::timing},      {"zero2", Role::endogenous},
       // Not roles: quantities, prices, a tax-like name that is no rate, a lone letter.
       {"qo", Role::endogenous},        {"ppd", Role::endogenous},   {"times", Role::endogenous},
       {"tot", Role::endogenous},       {"a", Role::endogenous},     {"a1", Role::endogenous},

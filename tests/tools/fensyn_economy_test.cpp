@@ -301,7 +301,7 @@ TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
   const std::string line = made_exogenous(shared) + ",";
   ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
   const char* const columns[] = {
-      " time ", " zeroupdate ",  // the step's length and the updates' switch: zeros alone
+      " time ", " zeroupdate ", " zero2one ",  // the step's length and the switches: zeros alone
       " xghgd ", " xghgm ",    // the emissions of use
       " v240 ",                // E_yp's share term
       " v244 ", " v245 ",      // E_pr's

@@ -205,9 +205,10 @@ std::string_view role_name(Role r) {
 
 Role role_of(std::string_view n) {
   if (n == "pop") return Role::population;
-  // The step's length and the switch of the updates' zero changes: the run gives them, and their
-  // columns hold only zero entries (ZEROUPDATE1, E_qfa1 and the nests' time columns).
-  if (n == "time" || n == "zeroupdate") return Role::timing;
+  // The step's length, the switch of the updates' zero changes and the switch that E_stayzero holds
+  // at 0: the run gives them, and their columns hold only zero entries (ZEROUPDATE1, E_qfa1 and the
+  // nests' time columns, E_stayzero's constant 0).
+  if (n == "time" || n == "zeroupdate" || n == "zero2one") return Role::timing;
   if (std::find(kNumeraires.begin(), kNumeraires.end(), n) != kNumeraires.end()) return Role::numeraire;
   if (n == "d_lfor" || n == "p_asymptote") return Role::endowment;  // labour force, land's asymptote
   if (n == "dppriv" || n == "dpgov" || n == "dpsave") return Role::preference;

@@ -925,9 +925,10 @@ void print_tables(const std::vector<Figures>& fs, const Matrix& a) {
   std::printf("\nOrder %d, %zu entries (%.2f a row); set sizes", a.n, a.entries.size(),
               static_cast<double>(a.entries.size()) / a.n);
   for (std::int32_t s : a.set_sizes) std::printf(" %d", s);
-  std::printf("\nLargest strongly connected block %.1f %% of the rows, %.1f %% of the rows not diagonally dominant, "
-              "magnitudes over %.1f orders\n",
-              100.0 * h.largest_block_share, 100.0 * h.non_dominant_share, h.orders_of_magnitude);
+  std::printf("\nLargest strongly connected block %.1f %% of the rows (%d of %d), %.1f %% of the rows not diagonally "
+              "dominant, magnitudes over %.1f orders\n",
+              100.0 * h.largest_block_share, h.largest_block_rows, a.n, 100.0 * h.non_dominant_share,
+              h.orders_of_magnitude);
   std::printf("\n%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %10s %10s %9s  %s\n", "solver", "prec.", "total s",
               "analyse", "factor", "refactor", "solve", "new entr.", "fill", "residual", "backward", "memory MB",
               "note");

@@ -7,6 +7,9 @@
 #include <set>
 #include <utility>
 
+#include "base/core/farray.hpp"
+#include "lu/mc21a.hpp"
+
 namespace lu_model_matrix {
 
 namespace {
@@ -184,6 +187,26 @@ std::vector<std::int32_t> strong_components(std::int32_t n, const std::vector<st
     }
   }
   return comp;
+}
+
+// A maximum transversal of the row lists (0-based): the row placed in each position, so that as many positions as
+// the structural rank hold an entry on the diagonal; unmatched rows fill the remaining positions.
+std::vector<std::int32_t> maximum_transversal(std::int32_t n, const std::vector<std::int64_t>& start,
+                                              const std::vector<std::int32_t>& adj) {
+  const auto entries = static_cast<std::int32_t>(adj.size());
+  FArray<std::int32_t, 1> icn(std::max(entries, 1)), ip(n), lenr(n), iperm(n);
+  for (std::int32_t k = 0; k < entries; ++k) icn(k + 1) = adj[k] + 1;
+  for (std::int32_t i = 0; i < n; ++i) {
+    ip(i + 1) = static_cast<std::int32_t>(start[i]) + 1;
+    lenr(i + 1) = static_cast<std::int32_t>(start[i + 1] - start[i]);
+  }
+  FArray<std::int32_t, 2> iw(n, 4);
+  std::int32_t numnz = 0;
+  mc21a(n, std::as_const(icn).view(), std::max(entries, 1), std::as_const(ip).view(), std::as_const(lenr).view(),
+        iperm.view(), numnz, iw.view());
+  std::vector<std::int32_t> placed(n);
+  for (std::int32_t j = 0; j < n; ++j) placed[j] = iperm(j + 1) - 1;
+  return placed;
 }
 
 }  // namespace
@@ -492,17 +515,29 @@ Hardness hardness(const Matrix& a) {
   Hardness h;
   const std::int32_t n = a.n;
   if (n <= 0) return h;
-  // Row lists of the column numbers (0-based), then the largest strongly connected component.
+  // Row lists of the column numbers (0-based).
   std::vector<std::int64_t> start(n + 1, 0);
   std::vector<std::int32_t> adj(a.entries.size());
   for (const Entry& t : a.entries) ++start[t.row];
   std::partial_sum(start.begin(), start.end(), start.begin());
   std::vector<std::int64_t> fill(start.begin(), start.end() - 1);
   for (const Entry& t : a.entries) adj[fill[t.row - 1]++] = t.col - 1;
-  const std::vector<std::int32_t> comp = strong_components(n, start, adj);
+  // The blocks of the block triangular form are the strongly connected components of the pattern once a maximum
+  // transversal is on the diagonal: row placed[j] goes to position j, an edge j -> c for each column c of that row.
+  // (Without the matching a matrix whose diagonal has gaps can show one block where it has several.)
+  const std::vector<std::int32_t> placed = maximum_transversal(n, start, adj);
+  std::vector<std::int64_t> pstart(n + 1, 0);
+  std::vector<std::int32_t> padj(adj.size());
+  for (std::int32_t j = 0; j < n; ++j) {
+    const std::int32_t r = placed[j];
+    pstart[j + 1] = pstart[j] + (start[r + 1] - start[r]);
+    std::copy(adj.begin() + start[r], adj.begin() + start[r + 1], padj.begin() + pstart[j]);
+  }
+  const std::vector<std::int32_t> comp = strong_components(n, pstart, padj);
   std::vector<std::int32_t> sizes(n, 0);
   for (std::int32_t c : comp) ++sizes[c];
   const std::int32_t largest = *std::max_element(sizes.begin(), sizes.end());
+  h.largest_block_rows = largest;
   h.largest_block_share = static_cast<double>(largest) / n;
   std::vector<double> diag(n + 1, 0.0), others(n + 1, 0.0);
   double lo = HUGE_VAL, hi = 0.0;

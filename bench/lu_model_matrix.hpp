@@ -46,11 +46,12 @@ Matrix below_diagonal_variant(const Matrix& a, std::uint64_t salt);
 // Whether every diagonal entry is present and nonzero.
 bool zero_free_diagonal(const Matrix& a);
 
-// What makes the system hard: the share of rows in its largest strongly connected block (with the diagonal as the
-// transversal), the share of rows whose diagonal is below the sum of the other magnitudes, and the decimal orders
+// What makes the system hard: the rows of the largest block of its block triangular form (the largest strongly
+// connected component once a maximum transversal is on the diagonal) and their share of all rows, the share of rows whose diagonal is below the sum of the other magnitudes, and the decimal orders
 // of magnitude between the smallest and the largest nonzero magnitude.
 struct Hardness {
   double largest_block_share = 0, non_dominant_share = 0, orders_of_magnitude = 0;
+  std::int32_t largest_block_rows = 0;
 };
 Hardness hardness(const Matrix& a);
 

@@ -47,6 +47,13 @@ function(fenmor_lu_compare_benchmark source)
   if(BUILD_TESTING)
     add_test(NAME bench/lu_compare_2000 COMMAND ${target} --rows=2000 --check)
     add_test(NAME bench/lu_compare_mtx COMMAND ${target} --matrix=${PROJECT_SOURCE_DIR}/tests/lu/data/small_general.mtx --check)
+    # Rows shifted off a block triangular form: the largest block is found after a maximum transversal, not in the
+    # pattern as read (which is one strongly connected block of all 7 rows).
+    add_test(NAME bench/lu_compare_blocks_after_matching
+             COMMAND ${target} --matrix=${PROJECT_SOURCE_DIR}/bench/data/permuted_blocks.mtx --check)
+    set_tests_properties(bench/lu_compare_blocks_after_matching PROPERTIES
+                         PASS_REGULAR_EXPRESSION "Largest strongly connected block 42\\.9 % of the rows \\(3 of 7\\)"
+                         FAIL_REGULAR_EXPRESSION "over its bound")
     # A value that is no number, and an option it does not know, stop it before any run with one E- line.
     add_test(NAME bench/lu_compare_refuses_a_wrong_value COMMAND ${target} --rows=2000 --next-change=3pc)
     set_tests_properties(bench/lu_compare_refuses_a_wrong_value PROPERTIES

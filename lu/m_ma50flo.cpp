@@ -1218,6 +1218,58 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   return {true, {}};
 }
 
+// A block whose columns each list a row once, as the search's lists need: where a column lists a row again, the
+// later values are added into its first entry, as the whole-matrix analyse adds repeated entries. Empty when no
+// column lists a row twice; else the summed entries and (in out.iq) their columns' starts.
+struct summed_block {
+  std::vector<std::int32_t> irn;
+  std::vector<float> a;
+};
+summed_block sum_repeated_rows(const block_entries& block, const block_orders& out) {
+  const std::int32_t m = block.m, n = block.n, ne = block.ne;
+  auto end_of = [&](std::int32_t j) { return j < n ? out.iq(j + 1) : ne + 1; };
+  summed_block s;
+  try {
+    std::vector<std::int32_t> slot(static_cast<std::size_t>(std::max(m, 0)) + 1, 0);  // row's place in column j
+    bool twice = false;
+    for (std::int32_t j = 1; j <= n && !twice; ++j) {
+      for (std::int32_t p = out.iq(j); p < end_of(j); ++p) {
+        const std::int32_t i = block.irn(p);
+        if (i < 1 || i > m) continue;
+        if (slot[static_cast<std::size_t>(i)] == j) {
+          twice = true;
+          break;
+        }
+        slot[static_cast<std::size_t>(i)] = j;
+      }
+    }
+    if (!twice) return s;
+    std::fill(slot.begin(), slot.end(), 0);
+    s.irn.reserve(static_cast<std::size_t>(ne));
+    s.a.reserve(static_cast<std::size_t>(ne));
+    std::vector<std::int32_t> new_starts(static_cast<std::size_t>(std::max(n, 0)));
+    for (std::int32_t j = 1; j <= n; ++j) {
+      const auto first = static_cast<std::int32_t>(s.irn.size());
+      new_starts[static_cast<std::size_t>(j - 1)] = first + 1;
+      for (std::int32_t p = out.iq(j); p < end_of(j); ++p) {
+        const std::int32_t i = block.irn(p);
+        const std::int32_t at = i >= 1 && i <= m ? slot[static_cast<std::size_t>(i)] : 0;
+        if (at > first) {
+          s.a[static_cast<std::size_t>(at - 1)] += block.a(p);
+          continue;
+        }
+        s.irn.push_back(i);
+        s.a.push_back(block.a(p));
+        if (i >= 1 && i <= m) slot[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(s.irn.size());
+      }
+    }
+    for (std::int32_t j = 1; j <= n; ++j) out.iq(j) = new_starts[static_cast<std::size_t>(j - 1)];
+  } catch (const std::bad_alloc&) {
+    lu_alloc::failed("MA48INTERFACE");
+  }
+  return s;
+}
+
 search_status run_block(const search_settings& settings,
                         kept_pivots& kept,
                         std::int32_t iblock,
@@ -1227,6 +1279,15 @@ search_status run_block(const search_settings& settings,
   // The search then indexes the pivots of block iblock: no way on without them.
   if (!kept.blocks.allocated() || iblock < 1 || iblock > kept.blocks.size())
     termination::final_error_stop("MA50_FLO", "E-Block number outside the saved pivots", termination::prog_err_id);
+  // The search's lists hold each row of a column once: a pivot row listed twice would be eliminated from its own
+  // column's rows and leave the row counts wrong. Repeated rows are added up first, on every pass alike.
+  if (const summed_block summed = sum_repeated_rows(block, out); !summed.irn.empty()) {
+    const auto ne_summed = static_cast<std::int32_t>(summed.irn.size());
+    const block_entries once{block.m, block.n, ne_summed,
+                             FArrayView<const float, 1>(summed.a.data(), {FBounds{1, ne_summed}}),
+                             FArrayView<const std::int32_t, 1>(summed.irn.data(), {FBounds{1, ne_summed}}), block.u};
+    return run_block(settings, kept, iblock, once, out, reuse);
+  }
   const std::int32_t m = block.m, n = block.n, ne = block.ne;
   std::vector<std::int32_t> starts;
   try {

@@ -481,6 +481,7 @@ TEST_F(OwnAnalyse, KeptArrangementLeavesWhatArrangingAfreshLeaves) {
       {"an entry's row moved", blocks, moved, true, false},
       {"an entry moved to the next column", blocks, shifted, true, false},
       {"duplicate entry", twice, revalued(twice, 448), false, false},
+      {"duplicate entry in the next pattern only", blocks, revalued(twice, 451), true, false},
       {"not given column after column", shuffled, revalued(shuffled, 450), false, false},
   };
   for (const Case& c : cases) {

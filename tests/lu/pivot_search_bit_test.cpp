@@ -105,6 +105,29 @@ void change_values(Block& b, double change, std::uint32_t seed) {
   for (float& v : b.a) v = static_cast<float>(v * f(rng));
 }
 
+// b with each column's rows once, in the order first given: a row given again adds its value into the first.
+Block added_up(const Block& b) {
+  Block once;
+  once.m = b.m;
+  std::vector<std::int32_t> place(static_cast<std::size_t>(b.m) + 1, -1);
+  for (std::int32_t j = 1; j <= b.n(); ++j) {
+    const auto first = static_cast<std::int32_t>(once.irn.size());
+    once.starts.push_back(first + 1);
+    for (std::int32_t p = b.first(j); p < b.end(j); ++p) {
+      const std::int32_t i = b.irn[static_cast<std::size_t>(p)];
+      std::int32_t& at = place[static_cast<std::size_t>(i)];
+      if (at >= first) {
+        once.a[static_cast<std::size_t>(at)] += b.a[static_cast<std::size_t>(p)];
+        continue;
+      }
+      at = static_cast<std::int32_t>(once.irn.size());
+      once.irn.push_back(i);
+      once.a.push_back(b.a[static_cast<std::size_t>(p)]);
+    }
+  }
+  return once;
+}
+
 // What a search leaves.
 struct Outcome {
   std::int32_t np = -1;
@@ -237,7 +260,9 @@ class BothSearches : public test_support::RunCapture {
     old::attempt_reuse = reuse;
     old::singular_j = 0;
     old::nto_sing = 0;
-    Outcome then = run(b, u, frozen, cap);
+    // The search adds up a row a column lists twice before it searches; the search as it stood before took such
+    // a block only while no pivot row was listed twice, so its measure is the block added up.
+    Outcome then = run(added_up(b), u, frozen, cap);
     saved(then, old::pivs(1), old::lu_reuse_u, old::singular_j, old::nto_sing, old::attempt_reuse);
     if (compared) expect_same(now, then, where);
     return {status, now};
@@ -524,7 +549,39 @@ const NextPass next_passes[] = {
      },
      false, false, true},
     {"a row listed twice in a column in both passes", [](Block& b) { repeat_entry(b, b.first(b.n() / 2)); },
-     unchanged, true, false, false},
+     unchanged, true, true, false},
+    {"a row listed twice in a column in the next pass only", as_generated,
+     [](Block& b, const Saved&) {
+       repeat_entry(b, b.first(b.n() / 2));
+       return 0;
+     },
+     true, true, false},
+    {"a saved pivot's row listed twice in its column in the next pass only", as_generated,
+     [](Block& b, const Saved& s) {
+       repeat_entry(b, s.pivot_entry(b, s.quiet));
+       return 0;
+     },
+     true, true, false},
+    {"the first saved pivot's row listed twice in its column in the next pass only", as_generated,
+     [](Block& b, const Saved& s) {
+       repeat_entry(b, s.pivot_entry(b, 1));
+       return 0;
+     },
+     true, true, false},
+    {"a saved pivot's entry given again with the opposite value, adding up to zero", as_generated,
+     [](Block& b, const Saved& s) {
+       const std::int32_t k = s.quiet;
+       const std::int32_t p = s.pivot_entry(b, k);
+       repeat_entry(b, p);
+       b.a[static_cast<std::size_t>(p) + 1] = -b.a[static_cast<std::size_t>(p)];
+       return k;
+     },
+     false, false, true},
+    {"every entry given twice in both passes",
+     [](Block& b) {
+       for (std::int32_t p = static_cast<std::int32_t>(b.irn.size()) - 1; p >= 0; --p) repeat_entry(b, p);
+     },
+     unchanged, true, true, false},
     {"two equal rows",
      [](Block& b) {
        // Row 2 made a copy of row 1: the block is singular and its analysis rewrites the saved pivots.

@@ -618,13 +618,23 @@ std::vector<Shock> role_shocks(const std::vector<ClosureVariable>& vars, const s
   return out;
 }
 
+std::int32_t shocked_variable(const Simulation& s) {
+  for (const Exogenous& x : s.closure) {
+    const std::size_t k = static_cast<std::size_t>(x.variable - 1);
+    if (k < s.variables.size() && role_of(s.variables[k].name) == Role::timing) continue;
+    return x.variable;
+  }
+  return 0;
+}
+
 std::vector<Shock> simulation_shocks(const Database& db) {
   const Simulation& s = db.simulation;
   const std::vector<ClosureVariable> vars = closure_variables(s);
-  // The variables the closure holds whole, less the first, which the simulation's lines shock.
+  // The variables the closure holds whole, less the one the simulation's own line shocks.
+  const std::int32_t first = shocked_variable(s);
   std::vector<ClosureChoice> exo;
   for (const Exogenous& x : s.closure)
-    if (x.components.empty() && x.variable != s.closure.front().variable) exo.push_back({x.variable, Role::endogenous});
+    if (x.components.empty() && x.variable != first) exo.push_back({x.variable, Role::endogenous});
   return role_shocks(vars, exo, db);
 }
 

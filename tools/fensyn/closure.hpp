@@ -35,6 +35,9 @@ struct ClosureChoice {
 
 // The role of a variable by its name alone (Role::endogenous when it has none).
 Role role_of(std::string_view name);
+// The closure's variable that the simulation's own shock line moves: its first one but the timing
+// switches, whose columns hold only zero entries (a shock there moves nothing); 0 when none is left.
+std::int32_t shocked_variable(const Simulation& s);
 // Whether an equation named eq explains the variable named var: "E_" + var, alone or followed by
 // one of the suffixes the model gives alternative forms (A to D, 1 to 6, "up", "Tup"); with
 // any_case the name may differ in case (E_d_GHGTAX_GASG1 explains d_ghgtax_gasg).

@@ -93,8 +93,8 @@ std::string simulation_commands(const Database& db) {
     }
   }
   t += "rest endogenous ;\n";
-  if (!s.closure.empty())
-    t += "shock " + variable(s, s.closure.front().variable).name + " = uniform " + number_text(kShockScale) + " ;\n";
+  if (const std::int32_t shocked = shocked_variable(s); shocked > 0)
+    t += "shock " + variable(s, shocked).name + " = uniform " + number_text(kShockScale) + " ;\n";
   t += "solution file = " + s.solution + " ;\n";
   // The updated data: each data file that an UPDATE changes, beside it.
   if (!s.updates.empty()) t += "updated file SWITCH = switch_upd.har ;\nupdated file BASE = base_upd.har ;\n";

@@ -321,7 +321,8 @@ TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
 
 // Columns that no row can determine, which the repair used to fix: the emissions of use where there
 // is no flow have no entry (the role closure fixes them: 63 at scale 1), and invented terms held by
-// one row beside its own variable (the records enter nothing now).
+// one row beside its own variable (the records enter nothing now, or the role closure holds them as
+// the row's shift: E_slackfood's food share v239, E_pva's v306).
 TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
   const std::string line = made_exogenous(shared) + ",";
   ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
@@ -332,6 +333,7 @@ TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
       " v244 ", " v245 ",      // E_pr's
       " v300 ",                // E_c3_cr's
       " v298 ",                // E_tpmB's second shift
+      " v239 ", " v306 ",      // E_slackfood's and E_pva's shifts
   };
   for (const char* v : columns) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
 }

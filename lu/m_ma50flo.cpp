@@ -3,6 +3,7 @@
 #include "lu/m_ma50flo.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -28,49 +29,54 @@ namespace {
 
 // The known costs: a four-way heap of (key, arrival number) that columns leave lazily (taking one out moves its
 // ticket on, and its entry is skipped when it comes to the top); rebuilt from its members when the skipped entries
-// outnumber them. Four children a node halve the levels of a binary heap, and so the cache misses of a pop.
+// outnumber them. Four children a node halve the levels of a binary heap, and so the cache misses of a pop. Key
+// and arrival number are one 64-bit word (the key's bits in an order that compares as the floats do, -0 as +0,
+// above a 32-bit arrival number), so that an entry is placed by one comparison. The keys are never NaN.
 class CandidateQueue {
  public:
   struct Entry {
-    float key;
+    std::uint64_t order;
     std::int32_t column;
-    std::uint64_t seq;
   };
+  static std::uint64_t order_of(float key, std::uint32_t seq) {
+    const auto bits = std::bit_cast<std::uint32_t>(key + 0.0F);
+    const std::uint32_t ordered = (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
+    return (std::uint64_t{ordered} << 32) | seq;
+  }
   void clear() {
     heap_.clear();
     members_ = 0;
   }
   // A new member; it takes the place of a skipped entry at the top when there is one (one sift instead of the
   // pop that would drop that entry and the push). An entry is live as for top().
-  void push(float key, std::int32_t column, std::uint64_t seq, const std::vector<std::int8_t>& where, std::int8_t in,
-            const std::vector<std::uint64_t>& ticket) {
+  void push(float key, std::int32_t column, std::uint32_t seq, const std::vector<std::uint32_t>& ticket) {
     ++members_;
-    if (!heap_.empty() && !live(heap_.front(), where, in, ticket)) {
-      heap_.front() = {key, column, seq};
+    const Entry e{order_of(key, seq), column};
+    if (!heap_.empty() && !live(heap_.front(), ticket)) {
+      heap_.front() = e;
       sift_down(0);
       return;
     }
-    heap_.push_back({key, column, seq});
+    heap_.push_back(e);
     sift_up(heap_.size() - 1);
   }
   // The first member, the skipped entries above it dropped; nullptr when there is none. An entry is live while
-  // its column is in this queue (where(j) == in) under the same arrival number (ticket(j) == seq).
-  const Entry* top(const std::vector<std::int8_t>& where, std::int8_t in, const std::vector<std::uint64_t>& ticket);
+  // its column is in this queue under the same arrival number (ticket(j) == its number; 0 when not in it).
+  const Entry* top(const std::vector<std::uint32_t>& ticket);
   void left() { --members_; }  // a member was taken out
+  // The members again under arrival numbers 1, 2, ... in their order, their tickets with them; the skipped entries
+  // dropped. Returns the last number given.
+  std::uint32_t renumber(std::vector<std::uint32_t>& ticket);
 
  private:
-  static bool earlier(const Entry& a, const Entry& b) { return a.key < b.key || (a.key == b.key && a.seq < b.seq); }
-  // An entry is live while its column is in this queue (where(j) == in) under the same arrival number.
-  static bool live(const Entry& e, const std::vector<std::int8_t>& where, std::int8_t in,
-                   const std::vector<std::uint64_t>& ticket) {
-    const auto j = static_cast<std::size_t>(e.column);
-    return where[j] == in && ticket[j] == e.seq;
+  static bool live(const Entry& e, const std::vector<std::uint32_t>& ticket) {
+    return ticket[static_cast<std::size_t>(e.column)] == static_cast<std::uint32_t>(e.order);
   }
   void sift_up(std::size_t i) {
     const Entry e = heap_[i];
     while (i > 0) {
       const std::size_t parent = (i - 1) / 4;
-      if (!earlier(e, heap_[parent])) break;
+      if (e.order >= heap_[parent].order) break;
       heap_[i] = heap_[parent];
       i = parent;
     }
@@ -78,19 +84,26 @@ class CandidateQueue {
   }
   void sift_down(std::size_t i) {
     const std::size_t size = heap_.size();
-    const Entry e = heap_[i];
+    Entry* const h = heap_.data();
+    const Entry e = h[i];
     for (;;) {
       const std::size_t first = 4 * i + 1;
       if (first >= size) break;
       std::size_t best = first;
-      const std::size_t last = std::min(first + 4, size);
-      for (std::size_t c = first + 1; c < last; ++c)
-        if (earlier(heap_[c], heap_[best])) best = c;
-      if (!earlier(heap_[best], e)) break;
-      heap_[i] = heap_[best];
+      if (first + 4 <= size) {
+        // All four children: the least of two pairs, without branches.
+        const std::size_t a = h[first + 1].order < h[first].order ? first + 1 : first;
+        const std::size_t b = h[first + 3].order < h[first + 2].order ? first + 3 : first + 2;
+        best = h[b].order < h[a].order ? b : a;
+      } else {
+        for (std::size_t c = first + 1; c < size; ++c)
+          if (h[c].order < h[best].order) best = c;
+      }
+      if (h[best].order >= e.order) break;
+      h[i] = h[best];
       i = best;
     }
-    heap_[i] = e;
+    h[i] = e;
   }
   void pop() {
     heap_.front() = heap_.back();
@@ -220,17 +233,30 @@ class CountQueue {
 
 constexpr std::int8_t in_none = 0, in_known = 1, in_aux = 2;
 
-const CandidateQueue::Entry* CandidateQueue::top(const std::vector<std::int8_t>& where,
-                                                 std::int8_t in,
-                                                 const std::vector<std::uint64_t>& ticket) {
-  auto live = [&](const Entry& e) { return CandidateQueue::live(e, where, in, ticket); };
+const CandidateQueue::Entry* CandidateQueue::top(const std::vector<std::uint32_t>& ticket) {
   if (heap_.size() > 1024 && static_cast<std::int64_t>(heap_.size()) > 4 * members_) {
-    heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e); }), heap_.end());
+    heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e, ticket); }),
+                heap_.end());
     if (heap_.size() > 1)
       for (std::size_t i = (heap_.size() - 2) / 4 + 1; i-- > 0;) sift_down(i);
   }
-  while (!heap_.empty() && !live(heap_.front())) pop();
+  while (!heap_.empty() && !live(heap_.front(), ticket)) pop();
   return heap_.empty() ? nullptr : &heap_.front();
+}
+
+std::uint32_t CandidateQueue::renumber(std::vector<std::uint32_t>& ticket) {
+  heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e, ticket); }),
+              heap_.end());
+  // Sorted by order, the heap holds its order and the numbers follow it.
+  std::sort(heap_.begin(), heap_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  std::uint32_t seq = 0;
+  for (Entry& e : heap_) {
+    ++seq;
+    e.order = (e.order & ~std::uint64_t{0xFFFFFFFFU}) | seq;
+    ticket[static_cast<std::size_t>(e.column)] = seq;
+  }
+  members_ = static_cast<std::int64_t>(heap_.size());
+  return seq;
 }
 
 void say(std::string_view text) { kq_output::kq_to_out('t', 0, text); }
@@ -314,10 +340,10 @@ class Search {
   used_flags used_;
   row_weights weights_;  // of the block's rows while a pass works on them
   FArray<cost_node, 1> piv_costs_;
-  // Per column: the queue holding it and the arrival number of its entry in the known costs.
+  // Per column: the queue holding it and the arrival number of its entry in the known costs (0 when not there).
   std::vector<std::int8_t> queue_of_;
-  std::vector<std::uint64_t> ticket_;
-  std::uint64_t arrivals_ = 0;
+  std::vector<std::uint32_t> ticket_;
+  std::uint32_t arrivals_ = 0;
   CandidateQueue known_queue_;
   CountQueue aux_queue_;
   // While saved pivots are taken (and in the singularity analysis) no column costs are kept.
@@ -355,9 +381,10 @@ void Search::take_out_of_queue(std::int32_t j) {
 void Search::put_in_known(std::int32_t j) {
   piv_costs_(j).column = j;
   const auto k = static_cast<std::size_t>(j);
+  if (arrivals_ >= probes.arrival_limit) arrivals_ = known_queue_.renumber(ticket_);
   ticket_[k] = ++arrivals_;
   queue_of_[k] = in_known;
-  known_queue_.push(piv_costs_(j).cost, j, arrivals_, queue_of_, in_known, ticket_);
+  known_queue_.push(piv_costs_(j).cost, j, arrivals_, ticket_);
 }
 
 // Column j joins the touched columns at the end of those of its entry count.
@@ -635,7 +662,7 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
     const float limit_known = static_cast<float>(k) * (0.1F * static_cast<float>(max_search)) / static_cast<float>(m);
     std::int32_t taken = 0;
     while (static_cast<float>(taken) < limit_known) {
-      const CandidateQueue::Entry* top = known_queue_.top(queue_of_, in_known, ticket_);
+      const CandidateQueue::Entry* top = known_queue_.top(ticket_);
       if (top == nullptr) break;
       const std::int32_t j = top->column;
       cost_node* node = &piv_costs_(j);

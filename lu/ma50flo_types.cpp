@@ -41,10 +41,10 @@ Pool& pool() {
   return p;
 }
 
+// The least k >= least_class with 2^k >= bytes.
 unsigned class_of(std::size_t bytes) {
-  unsigned k = least_class;
-  while ((std::size_t{1} << k) < bytes) ++k;
-  return k;
+  if (bytes <= (std::size_t{1} << least_class)) return least_class;
+  return 64U - static_cast<unsigned>(__builtin_clzll(static_cast<unsigned long long>(bytes - 1)));
 }
 
 }  // namespace
@@ -94,8 +94,9 @@ std::size_t held_bytes() noexcept { return pool().chunks.size() * chunk_bytes; }
 }  // namespace list_pool
 
 std::int32_t capacity_exponent(std::int64_t entries, std::string_view caller) {
-  std::int32_t k = 1;
-  while (k <= 31 && static_cast<std::int64_t>(pow2(k)) <= entries) ++k;
+  if (entries < 1) return 1;
+  // pow2(k) = 2^(k-1) > entries: k - 1 is one above the position of entries' highest bit.
+  const std::int32_t k = 65 - __builtin_clzll(static_cast<unsigned long long>(entries));
   if (k > 31) lu_alloc::failed(caller);
   return k;
 }

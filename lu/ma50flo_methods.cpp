@@ -282,21 +282,27 @@ void current_cost(ivec_p& col,
     if (len <= 0) return;
     const float* const values = list.rvec.data() - 1;
     const std::int32_t* const rows = list.ivec.data() - 1;
-    for (std::int32_t k = 1; k <= len; ++k) {
-      if (k + 8 <= len) __builtin_prefetch(&weights[rows[k + 8]]);
+    auto entry = [&](std::int32_t k) {
       const float a = std::fabs(values[k]);
       // An exact zero never qualifies, also when the threshold is 0 (the slots of eliminated rows hold 0).
-      if (!(a >= t) || a == 0.0F) continue;
+      if (!(a >= t) || a == 0.0F) return;
       const float h = weights[rows[k]];
       // |a| / mx is at most 1, so an entry whose h * others - 1 does not beat the best cannot either.
       const float bound = h * others;
-      if (!(bound - 1.0F < cost)) continue;
+      if (!(bound - 1.0F < cost)) return;
       const float c = bound - a / mx;
       if (c < cost) {
         cost = c;
         ipiv = rows[k];
       }
+    };
+    // The weights of the entries eight on are fetched ahead (a short list needs none).
+    std::int32_t k = 1;
+    for (; k + 8 <= len; ++k) {
+      __builtin_prefetch(&weights[rows[k + 8]]);
+      entry(k);
     }
+    for (; k <= len; ++k) entry(k);
   };
   scan(col.base);
   if (col.aug.ipow >= 0) scan(col.aug);

@@ -259,6 +259,12 @@ std::uint32_t CandidateQueue::renumber(std::vector<std::uint32_t>& ticket) {
   return seq;
 }
 
+// Element j of a 1-based array, without the general index arithmetic (the search's hot paths).
+template <typename T>
+T& at(FArray<T, 1>& a, std::int32_t j) {
+  return a.data()[j - 1];
+}
+
 void say(std::string_view text) { kq_output::kq_to_out('t', 0, text); }
 
 // A column's cost as the search last worked it out, and the column (negative while only its entry count is known).
@@ -379,12 +385,12 @@ void Search::take_out_of_queue(std::int32_t j) {
 }
 
 void Search::put_in_known(std::int32_t j) {
-  piv_costs_(j).column = j;
+  at(piv_costs_, j).column = j;
   const auto k = static_cast<std::size_t>(j);
   if (arrivals_ >= probes.arrival_limit) arrivals_ = known_queue_.renumber(ticket_);
   ticket_[k] = ++arrivals_;
   queue_of_[k] = in_known;
-  known_queue_.push(piv_costs_(j).cost, j, arrivals_, ticket_);
+  known_queue_.push(at(piv_costs_, j).cost, j, arrivals_, ticket_);
 }
 
 // Column j joins the touched columns at the end of those of its entry count.
@@ -392,7 +398,7 @@ void Search::put_in_aux(std::int32_t j) {
   const auto k = static_cast<std::size_t>(j);
   ticket_[k] = 0;
   queue_of_[k] = in_aux;
-  aux_queue_.push(piv_costs_(j).cost, j);
+  aux_queue_.push(at(piv_costs_, j).cost, j);
 }
 
 // Costs every column not yet used into its node and puts the column into the known costs' queue.
@@ -477,8 +483,8 @@ void Search::screen_dense_columns(const std::vector<std::int32_t>& col_to_screen
   const float size = static_cast<float>(std::max(mat_size, 1));
   for (const std::int32_t j : col_to_screen) {
     if (ncol_dense >= settings_.max_col_dense) break;
-    if (used_.col(j)) continue;
-    ivec_p& col = col_row_map(j);
+    if (at(used_.col, j)) continue;
+    ivec_p& col = at(col_row_map, j);
     const std::int32_t c = col.nelement;
     if (!(static_cast<float>(c) / size > thresh && (c > 249 || thresh < 0.0F))) continue;
     iq(n - ncol_dense) = j;
@@ -486,19 +492,19 @@ void Search::screen_dense_columns(const std::vector<std::int32_t>& col_to_screen
     merge_col_val_vec(used_, col);
     for (std::int32_t k = 1; k <= col.base.vec_len; ++k) {
       const std::int32_t i = col.base.ivec(k);
-      if (used_.row(i)) continue;
-      rowvec_p& row = row_col_map(i);
+      if (at(used_.row, i)) continue;
+      rowvec_p& row = at(row_col_map, i);
       row.nelement -= 1;
       row.nscreened_rows += 1.0F;
       weights_.reweigh(row_col_map, i);
       if (row.nelement == 0) {
-        used_.row(i) = true;
+        at(used_.row, i) = true;
         ip(i) = m - nrow_dense;
         ++nrow_dense;
         release_row(row);
       }
     }
-    used_.col(j) = true;
+    at(used_.col, j) = true;
     release_col(col);
   }
 }
@@ -517,8 +523,8 @@ void Search::apply_pivot(std::int32_t p,
                          float eps_col,
                          FArrayView<std::int32_t, 1> ip,
                          FArrayView<std::int32_t, 1> iq) {
-  ivec_p& colq = col_row_map(q);
-  rowvec_p& rowp = row_col_map(p);
+  ivec_p& colq = at(col_row_map, q);
+  rowvec_p& rowp = at(row_col_map, p);
   merge_col_val_vec(used_, colq);
   filter_row_col(used_, rowp);
 
@@ -537,8 +543,8 @@ void Search::apply_pivot(std::int32_t p,
     weights_.reweigh(row_col_map, i);
   }
   const std::int32_t piv_pos = position_in(colq.base, p);
-  used_.row(p) = true;
-  used_.col(q) = true;
+  at(used_.row, p) = true;
+  at(used_.col, q) = true;
 
   stash.assign(rowp.ivec.data(), rowp.ivec.data() + rowp.vec_len);
   // The columns' records and lists lie apart in memory: the next ones are fetched while one is updated.
@@ -563,8 +569,8 @@ void Search::apply_pivot(std::int32_t p,
     for (const std::int32_t j : stash) {
       take_out_of_queue(j);
       if (j == q) continue;
-      piv_costs_(j).cost = static_cast<float>(col_row_map(j).nelement);
-      piv_costs_(j).column = -j;
+      at(piv_costs_, j).cost = static_cast<float>(at(col_row_map, j).nelement);
+      at(piv_costs_, j).column = -j;
       put_in_aux(j);
     }
   }
@@ -665,13 +671,13 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
       const CandidateQueue::Entry* top = known_queue_.top(ticket_);
       if (top == nullptr) break;
       const std::int32_t j = top->column;
-      cost_node* node = &piv_costs_(j);
+      cost_node* node = &at(piv_costs_, j);
       take_out_of_queue(j);
-      if (used_.col(j)) continue;  // a stale node: dropped
+      if (at(used_.col, j)) continue;  // a stale node: dropped
       ++taken;
-      if (best > static_cast<float>(col_row_map(j).nelement - 2)) {
+      if (best > static_cast<float>(at(col_row_map, j).nelement - 2)) {
         std::int32_t prow = 0;
-        current_cost(col_row_map(j), row_col_map, weights_, node->cost, settings_.treat_as_zero, u_, prow);
+        current_cost(at(col_row_map, j), row_col_map, weights_, node->cost, settings_.treat_as_zero, u_, prow);
         if (node->cost < best) {
           best = node->cost;
           choice = j;
@@ -686,13 +692,13 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
       std::int32_t j = 0;
       float key = 0.0F;
       if (!aux_queue_.first(j, key) || key - 2.0F > best) break;
-      cost_node* node = &piv_costs_(j);
+      cost_node* node = &at(piv_costs_, j);
       take_out_of_queue(j);
       node->column = j;
-      if (used_.col(j)) continue;
+      if (at(used_.col, j)) continue;
       ++taken;
       std::int32_t prow = 0;
-      current_cost(col_row_map(j), row_col_map, weights_, node->cost, settings_.treat_as_zero, u_, prow);
+      current_cost(at(col_row_map, j), row_col_map, weights_, node->cost, settings_.treat_as_zero, u_, prow);
       if (node->cost < best) {
         best = node->cost;
         choice = j;

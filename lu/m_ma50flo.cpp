@@ -267,10 +267,9 @@ T& at(FArray<T, 1>& a, std::int32_t j) {
 
 void say(std::string_view text) { kq_output::kq_to_out('t', 0, text); }
 
-// A column's cost as the search last worked it out, and the column (negative while only its entry count is known).
+// A column's cost as the search last worked it out (its entry count while it waits among the touched columns).
 struct cost_node {
   float cost = 0.0F;
-  std::int32_t column = 0;
 };
 
 // Position of row p in a column's main list, by bisection (0 when absent).
@@ -385,7 +384,6 @@ void Search::take_out_of_queue(std::int32_t j) {
 }
 
 void Search::put_in_known(std::int32_t j) {
-  at(piv_costs_, j).column = j;
   const auto k = static_cast<std::size_t>(j);
   if (arrivals_ >= probes.arrival_limit) arrivals_ = known_queue_.renumber(ticket_);
   ticket_[k] = ++arrivals_;
@@ -570,7 +568,6 @@ void Search::apply_pivot(std::int32_t p,
       take_out_of_queue(j);
       if (j == q) continue;
       at(piv_costs_, j).cost = static_cast<float>(at(col_row_map, j).nelement);
-      at(piv_costs_, j).column = -j;
       put_in_aux(j);
     }
   }
@@ -595,7 +592,7 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
   reusing_ = reuse;
   ivec_p fill_in;
   std::vector<std::int32_t> stash;
-  std::vector<cost_node*> held;  // the nodes a step looked at, back into the known costs' queue after it
+  std::vector<std::int32_t> held;  // the columns a step looked at, back into the known costs' queue after it
   allocate_flags(m, n);
   known_queue_.clear();
   // What the search keeps (the rows' weights, the column costs and their queues) is set up when it starts: at
@@ -684,7 +681,7 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
           choice_row = prow;
         }
       }
-      held.push_back(node);
+      held.push_back(j);
     }
     const float limit_aux = static_cast<float>(max_search) * static_cast<float>(k) / static_cast<float>(m);
     taken = 0;
@@ -694,7 +691,6 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
       if (!aux_queue_.first(j, key) || key - 2.0F > best) break;
       cost_node* node = &at(piv_costs_, j);
       take_out_of_queue(j);
-      node->column = j;
       if (at(used_.col, j)) continue;
       ++taken;
       std::int32_t prow = 0;
@@ -704,15 +700,20 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
         choice = j;
         choice_row = prow;
       }
-      held.push_back(node);
+      held.push_back(j);
     }
-    for (cost_node* node : held) put_in_known(node->column);
 
     if (choice == 0) break;
     if (choice_row != 0) {
       take_pivot(choice_row, choice, k);
+      // The columns looked at go back in the order they were looked at, after the pivot: no other column joins
+      // the known costs meanwhile, and those the pivot took out (its own, and its row's, now among the touched
+      // columns) would have left them again at once.
+      for (const std::int32_t j : held)
+        if (j != choice && queue_of_[static_cast<std::size_t>(j)] == in_none) put_in_known(j);
       if (np + ncol_dense == n) break;
     } else {
+      for (const std::int32_t j : held) put_in_known(j);
       // Numerically zero: moved to the trailing part.
       ++nnum_sing;
       if (nnum_sing == 1) {

@@ -234,7 +234,7 @@ class CountQueue {
 constexpr std::int8_t in_none = 0, in_known = 1, in_aux = 2;
 
 const CandidateQueue::Entry* CandidateQueue::top(const std::vector<std::uint32_t>& ticket) {
-  if (heap_.size() > 1024 && static_cast<std::int64_t>(heap_.size()) > 4 * members_) {
+  if (heap_.size() > 1024 && static_cast<std::int64_t>(heap_.size()) > 2 * members_) {
     heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e, ticket); }),
                 heap_.end());
     if (heap_.size() > 1)

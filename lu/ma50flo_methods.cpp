@@ -365,12 +365,13 @@ void intersect_lists_2_m(FArrayView<std::int32_t, 1> target_list,
     }
     pip = found;
   } else if (x > 0.025F) {
-    // Galloping through the base list in strides of 32, then linearly.
+    // Galloping through the base list in strides of 32 and 8, then linearly.
     std::int32_t b = 1;
     for (std::int32_t t = t1; t <= t2; ++t) {
       const std::int32_t v = target[t];
       if (v < 0) continue;
       while (b + 32 <= bas_size && base[b + 32] < v) b += 32;
+      while (b + 8 <= bas_size && base[b + 8] < v) b += 8;  // the same entry as the walk, in fewer steps
       while (b <= bas_size && base[b] < v) ++b;
       if (b > bas_size) break;
       if (base[b] == v) mark(t, b++);

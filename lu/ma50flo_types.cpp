@@ -49,6 +49,25 @@ unsigned class_of(std::size_t bytes) {
 
 }  // namespace
 
+namespace {
+
+// An array of class k carved from the last chunk, or from a new one.
+[[gnu::noinline]] void* carve(Pool& p, unsigned k) {
+  const std::size_t size = std::size_t{1} << k;
+  if (p.left < size) {
+    p.chunks.reserve(p.chunks.size() + 1);
+    p.next = static_cast<char*>(::operator new(chunk_bytes));
+    p.chunks.push_back(p.next);
+    p.left = chunk_bytes;
+  }
+  void* const a = p.next;
+  p.next += size;
+  p.left -= size;
+  return a;
+}
+
+}  // namespace
+
 void* take(std::size_t bytes) {
   const unsigned k = class_of(bytes);
   if (k > most_class) return ::operator new(bytes);
@@ -57,16 +76,7 @@ void* take(std::size_t bytes) {
   if (a != nullptr) {
     std::memcpy(&p.free[k], a, sizeof(void*));
   } else {
-    const std::size_t size = std::size_t{1} << k;
-    if (p.left < size) {
-      p.chunks.reserve(p.chunks.size() + 1);
-      p.next = static_cast<char*>(::operator new(chunk_bytes));
-      p.chunks.push_back(p.next);
-      p.left = chunk_bytes;
-    }
-    a = p.next;
-    p.next += size;
-    p.left -= size;
+    a = carve(p, k);
   }
   ++p.in_use;
   return a;

@@ -1,16 +1,17 @@
-// The closure statements of a Command file at 10^3, 10^4 and 10^5 statements, applied by enincf to
-// a fresh closure: "rest endogenous", then per variable its "exogenous" statements of ten component
-// runs each, three "endogenous" statements turning a component back and two swaps with the next
-// variable. Two shapes: the variables grow with the statements (25 statements and 700 components a
-// variable), or 40 variables grow in components (30 a statement). Linear work keeps the time per
-// character flat in both (and nearly so per statement: the component numbers of the big variables
-// have one digit more at 10^5, the statements a fifth more characters).
+// The closure statements of a Command file, exactly 10^3, 10^4 and 10^5 of them, applied by enincf
+// to a fresh closure: "rest endogenous", then per variable its "exogenous" statements of ten
+// component runs each, three "endogenous" statements turning a component back and two swaps with the
+// next variable. Two shapes: the variables grow with the statements (25 statements and 700
+// components a variable), or 40 variables grow in components (30 a statement). Linear work keeps the
+// time per character flat in both (and nearly so per statement: the component numbers of the big
+// variables have one digit more at 10^5, the statements a fifth more characters).
 //
 // The shock check after a calculation (xqcshs) at 10^3, 10^4 and 10^5 listed components: variables
 // of 1,000 components, half of them exogenous and shocked (every other one, so the lists name them
 // one by one), each result equal to its shock.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,14 +52,23 @@ void start_up() {
   kqscmf(true, e);
 }
 
-// The closure's shape: nvar variables, exo "exogenous" statements a variable.
+// The closure's shape: nvar variables, exo "exogenous" statements a variable but the last `fewer`
+// variables, which have one less, so that the statements number exactly what is asked.
 struct Shape {
-  std::int32_t nvar, exo;
+  std::int32_t nvar, exo, fewer = 0;
   std::int32_t per_variable() const { return exo + 5; }
+  std::int32_t exogenous_of(std::int32_t v) const { return v > nvar - fewer ? exo - 1 : exo; }
+  std::int32_t statements() const { return 1 + nvar * per_variable() - fewer; }
   // Components 1..30*exo in runs of two with a gap of one, then 100 that only swaps name.
   std::int32_t components() const { return 30 * exo + 100; }
-  static Shape many_variables(std::int32_t statements) { return {std::max(1, (statements - 1) / 25), 20}; }
-  static Shape big_variables(std::int32_t statements) { return {40, std::max(4, (statements - 1) / 40 - 5)}; }
+  static Shape many_variables(std::int32_t statements) {
+    const std::int32_t nvar = std::max(1, (statements - 1 + 24) / 25);
+    return {nvar, 20, std::clamp(nvar * 25 - (statements - 1), 0, nvar)};
+  }
+  static Shape big_variables(std::int32_t statements) {
+    const std::int32_t per = std::max(9, (statements - 1 + 39) / 40);
+    return {40, per - 5, std::clamp(40 * per - (statements - 1), 0, 40)};
+  }
 };
 
 // The Command file's lines: statement 1 "rest endogenous ;", then the statements of each variable.
@@ -66,7 +76,7 @@ std::vector<std::string> closure_lines(const Shape& shape) {
   std::vector<std::string> lines{"rest endogenous ;"};
   for (std::int32_t v = 1; v <= shape.nvar; ++v) {
     const std::string name = cat_text("v", std::to_string(v));
-    for (std::int32_t s = 0; s < shape.exo; ++s) {
+    for (std::int32_t s = 0; s < shape.exogenous_of(v); ++s) {
       std::string list;
       for (std::int32_t r = 0; r < 10; ++r) {
         const std::int32_t first = 30 * s + 3 * r + 1;
@@ -164,6 +174,10 @@ class ClosureFile {
 
 void closure(benchmark::State& state, const Shape& shape) {
   ClosureFile file(shape);
+  if (file.statements() != state.range(0)) {
+    state.SkipWithError("the Command file read holds another number of statements than asked");
+    return;
+  }
   for (auto _ : state) {
     state.PauseTiming();
     file.reset();
@@ -186,8 +200,13 @@ void BM_ClosureManyVariables(benchmark::State& state) {
 void BM_ClosureBigVariables(benchmark::State& state) {
   closure(state, Shape::big_variables(static_cast<std::int32_t>(state.range(0))));
 }
-BENCHMARK(BM_ClosureManyVariables)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClosureBigVariables)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// With --benchmark_repetitions, the least of the runs beside the mean and median: on a shared machine
+// the other sessions only ever add time.
+double least(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+BENCHMARK(BM_ClosureManyVariables)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->ComputeStatistics("min", least);
+BENCHMARK(BM_ClosureBigVariables)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->ComputeStatistics("min", least);
 
 // ---- the shock check ----
 

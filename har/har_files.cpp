@@ -60,9 +60,19 @@ std::map<std::int32_t, unit_state>& units() {
 }
 
 str unit_key(std::int32_t unitnr) { return m_str::str_from_int(unitnr); }
+// The key of the unit asked for last: most lookups in a row are of one unit.
+const str& last_unit_key(std::int32_t unitnr) {
+  thread_local std::int32_t last = 0;
+  thread_local str key;
+  if (unitnr != last || !key.is_set()) {
+    key = unit_key(unitnr);
+    last = unitnr;
+  }
+  return key;
+}
 
 dict_str_header_index_ptr unit_dict(std::int32_t unitnr) {
-  return index ? index->get(unit_key(unitnr)) : nullptr;
+  return index ? index->get(last_unit_key(unitnr)) : nullptr;
 }
 
 // Indexes of closed files, for the next opening of the same file. Only the index a parse made, left

@@ -23,13 +23,13 @@ using termination::prog_err_id;
 
 bool setting_always() { return kqbas1_variables::writehav3char == kqbas1_variables::writehav3always; }
 
-// The str values of a sub-header (its owned or referred array), in order.
-std::vector<str> strings_of(const header_info_types::header_info& h) {
-  std::vector<str> out;
-  const FArrayView<str, 1>& v = h.in_data.str_dat;
-  if (h.in_data.thisdata != 's') return out;
-  for (std::int64_t j = 1; j <= v.size(); ++j) out.push_back(har_walk::at(v, j));
-  return out;
+// How many str values a sub-header holds (its owned or referred array; 0 for other data), and the
+// k-th of them (from 0), read in place.
+std::int64_t string_count(const header_info_types::header_info& h) {
+  return h.in_data.thisdata == 's' ? h.in_data.str_dat.size() : 0;
+}
+const str& string_at(const header_info_types::header_info& h, std::int64_t k) {
+  return har_walk::at(h.in_data.str_dat, k + 1);
 }
 
 // Owned data attached to a sub-header with has_data true.
@@ -68,19 +68,21 @@ void set_name_subheader(header_index_ptr& hindex, std::string_view name, std::si
 }
 
 // Walks the (set name, key) pairs of the header's structures as the matching rules say; f returns
-// true to stop. A "NONE" key ends the structure, "ElementInd" pairs are passed over.
+// true to stop. A "NONE" key ends the structure, "ElementInd" pairs are passed over. The pairs are
+// read in place: no walk changes a structure's array.
 template <typename F>
 void walk_set_pairs(header_index& hx, const str& set_name, F&& f) {
   for (const str& skey : hx.sestructs) {
     header_info_ptr st = hx.hinfo_dict->get(skey);
     if (!st) continue;
-    const std::vector<str> pairs = strings_of(*st);
-    for (std::size_t j = 0; j + 1 < pairs.size(); j += 2) {
-      if (!m_str::equals(pairs[j], set_name)) continue;
-      if (m_str::equals_str_char(pairs[j + 1], "NONE")) break;
-      header_info_ptr link = hx.hinfo_dict->get(pairs[j + 1]);
+    const std::int64_t n = string_count(*st);
+    for (std::int64_t j = 0; j + 1 < n; j += 2) {
+      if (!m_str::equals(string_at(*st, j), set_name)) continue;
+      const str& key = string_at(*st, j + 1);
+      if (m_str::equals_str_char(key, "NONE")) break;
+      header_info_ptr link = hx.hinfo_dict->get(key);
       if (!link || m_str::equals_str_char(link->role, "ElementInd")) continue;
-      if (f(pairs[j + 1], *link)) return;
+      if (f(key, *link)) return;
     }
   }
 }
@@ -161,9 +163,9 @@ str generate_set_match(header_index& hx, const str& set_name, std::vector<str> s
       kq_output::kq_to_out('t', 0, " Program will continue but you might want to investigate Header '", hx.header_name,
                            "'.");
     } else if (my_role == "ElementSet") {
-      const std::vector<str> have = strings_of(link);
+      const auto have = static_cast<std::size_t>(string_count(link));
       for (std::size_t j = 0; j < selements.size(); ++j)
-        if (j >= have.size() || !m_str::equals(selements[j], have[j])) {
+        if (j >= have || !m_str::equals(selements[j], string_at(link, static_cast<std::int64_t>(j)))) {
           error_stop("generate_set_match", "Elements in set do not match", prog_err_id);
           break;
         }
@@ -272,9 +274,9 @@ void set_header_setel_info_via_hindex(header_index_ptr& hindex, std::span<const 
     if (m_str::equals(other, subhead)) continue;
     header_info_ptr o = hx.hinfo_dict->get(other);
     if (!o) continue;
-    const std::vector<str> ov = strings_of(*o);
-    bool same = ov.size() == pairs->size();
-    for (std::size_t j = 0; same && j < ov.size(); ++j) same = m_str::equals(ov[j], (*pairs)[j]);
+    const auto on = static_cast<std::size_t>(string_count(*o));
+    bool same = on == pairs->size();
+    for (std::size_t j = 0; same && j < on; ++j) same = m_str::equals(string_at(*o, static_cast<std::int64_t>(j)), (*pairs)[j]);
     if (!same) continue;
     hx.hinfo_dict->del(subhead);
     std::erase_if(hx.sestructs, [&](const str& k) { return m_str::equals(k, subhead); });

@@ -62,16 +62,31 @@ void setupvcwkst(ErrorText& errmes) {
   vcwkst(numvc + 1) = p;
 }
 
+namespace {
+// The table is set up again for every array a run reads or writes: its memory, once released, is
+// kept here for the next set-up of the same size (not while the allocation failure hook counts).
+FArray<std::int64_t, 1> eladi8_spare;
+}  // namespace
+
 void setupeladi8(ErrorText& errmes) {
   eladi8.deallocate();
-  table_alloc::Columns cols{{eladi8, 0}};
-  table_alloc::allocate_or_report("SetupELADI8", mmnst, cols, errmes);
-  // One pass over the two columns (the table is set up again for every array a run writes).
+  if (eladi8_spare.allocated() && eladi8_spare.size() == std::max(mmnst, 0) && table_alloc::allocations_before_failure == 0) {
+    eladi8 = std::move(eladi8_spare);
+    eladi8_spare.deallocate();
+    if (eladi8.size() > 0) std::fill_n(&eladi8(1), eladi8.size(), std::int64_t{0});
+  } else {
+    table_alloc::Columns cols{{eladi8, 0}};
+    table_alloc::allocate_or_report("SetupELADI8", mmnst, cols, errmes);
+  }
+  // One pass over the two columns.
   const std::int64_t n = std::min({std::int64_t{numst}, eladi8.size(), stadd.size()});
   if (n > 0) std::copy_n(&stadd(1), n, &eladi8(1));
 }
 
-void dealleladi8(ErrorText& /*errmes*/) { eladi8.deallocate(); }
+void dealleladi8(ErrorText& /*errmes*/) {
+  if (eladi8.allocated() && eladi8.lbound(1) == 1) eladi8_spare = std::move(eladi8);
+  eladi8.deallocate();
+}
 
 bool stispostsim(std::int32_t setno, ErrorText& errmes) {
   if (stpostsim(setno) == "y") return true;
@@ -94,6 +109,7 @@ void findsmno(std::int32_t eqno, std::int32_t vcno, std::int32_t& smno, ErrorTex
 
 void reset_position_tables_for_tests() {
   eladi8.deallocate();
+  eladi8_spare.deallocate();
   sminfo.deallocate();
   numsm = 0;
 }

@@ -3,6 +3,7 @@
 #include "base/text/kq_textnum.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -265,12 +266,17 @@ void digits_to_text(std::string_view routine, std::int64_t posint, bool usecomma
     termination::error_stop(routine, errmes.view(), termination::prog_err_id);
     return;
   }
-  const std::string plain = std::to_string(posint);
-  std::string d;
-  for (std::size_t k = 0; k < plain.size(); ++k) {
-    if (usecomma && k > 0 && (plain.size() - k) % 3 == 0) d.push_back(',');
-    d.push_back(plain[k]);
-  }
+  // Digits from the last, in a buffer of room for 19 digits and their 6 commas.
+  std::array<char, 32> buf{};
+  std::size_t at = buf.size(), ndig = 0;
+  std::uint64_t v = static_cast<std::uint64_t>(posint);
+  do {
+    if (usecomma && ndig > 0 && ndig % 3 == 0) buf[--at] = ',';
+    buf[--at] = static_cast<char>('0' + v % 10);
+    v /= 10;
+    ++ndig;
+  } while (v != 0);
+  const std::string_view d(buf.data() + at, buf.size() - at);
   length = static_cast<std::int32_t>(d.size());
   assign_text(chr, d);
   if (chr.size() < d.size()) {

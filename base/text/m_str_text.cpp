@@ -1,6 +1,7 @@
 // Module m_str: number and logical text, repetition, unquoting, the string hash and substring search.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
@@ -74,6 +75,14 @@ str number_text(const fio::OutItem& item, std::string_view default_code, std::op
 }  // namespace
 
 str str_from_int(std::int32_t i, std::optional<std::string_view> asc_form, std::optional<std::string_view> ucs_form) {
+  if (!asc_form && !ucs_form) {
+    // No format: the sign and the digits alone, made without the work field.
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), i).ptr;
+    str r;
+    char_to_str(r, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    return r;
+  }
   std::int32_t w = 0;
   std::int32_t m = 0;
   if (!asc_form) {

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_files.hpp"
@@ -46,9 +48,40 @@ struct StatementList {
   }
 };
 
+// Where each statement's list starts: the sums of the list lengths before it, kept beside the lengths
+// they were summed from. A start is taken from them while the lengths before that statement are the
+// same (one comparison of those lengths, which costs a fraction of summing them), else they are summed
+// afresh; so a pass over the statements is no longer quadratic in them.
+class ListStarts {
+ public:
+  std::int32_t skip(std::int32_t g) {
+    const auto& n = jqxqcom1::ncsrig;
+    const std::int64_t before = g - 1;
+    if (before <= 0) return 0;
+    if (n.lbound(1) != 1 || before > n.size()) return summed(g);
+    const std::int32_t* now = n.data();
+    const auto bytes = static_cast<std::size_t>(before) * sizeof(std::int32_t);
+    if (before > static_cast<std::int64_t>(counts_.size()) || std::memcmp(now, counts_.data(), bytes) != 0) {
+      counts_.assign(now, now + n.size());
+      starts_.assign(counts_.size() + 1, 0);
+      for (std::size_t h = 0; h < counts_.size(); ++h) starts_[h + 1] = starts_[h] + std::max(counts_[h], 0);
+    }
+    return starts_[static_cast<std::size_t>(before)];
+  }
+
+ private:
+  static std::int32_t summed(std::int32_t g) {
+    std::int32_t skip = 0;
+    for (std::int32_t h = 1; h < g; ++h) skip += std::max(jqxqcom1::ncsrig(h), 0);
+    return skip;
+  }
+  std::vector<std::int32_t> counts_, starts_;
+};
+ListStarts list_starts;
+
 StatementList list_of(std::int32_t g) {
   StatementList l;
-  for (std::int32_t h = 1; h < g; ++h) l.skip += std::max(jqxqcom1::ncsrig(h), 0);
+  l.skip = list_starts.skip(g);
   l.count = std::max(jqxqcom1::ncsrig(g), 0);
   return l;
 }

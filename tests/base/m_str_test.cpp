@@ -145,7 +145,7 @@ TEST(StrFromInt, Table) {
       {-123, "I3", "-123"},     {42, nullptr, "42"},         {-42, nullptr, "-42"},
       {42, "I4.4", "0042"},     {7, "I10", "         7"},    {5, "I.2", "05"},
       {-5, "I4.2", " -05"},     {12, "I", "12"},             {3, "I5)", "    3"},
-      {-2147483647 - 1, nullptr, "-2147483648"},
+      {-2147483647 - 1, nullptr, "-2147483648"}, {2147483647, nullptr, "2147483647"},
   };
   for (const auto& c : cases) {
     const str r = c.format ? str_from_int(c.value, std::string_view(c.format)) : str_from_int(c.value);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -167,6 +168,38 @@ TEST_F(StatementMemory, AnAllocatedLeftHandSideAllocatesNothing) {
   EXPECT_EQ(jqxqcom1::totprecsmemnow, -7);
   xqchmembefig(4, errmes);  // Y and ST are not allocated
   EXPECT_NE(jqxqcom1::totprecsmemnow, -7);
+}
+
+// A statement's list starts after the lists before it, also when their lengths change between the
+// statements run (in place, and with the tables made anew).
+TEST_F(StatementMemory, AListIsFoundAfterTheListsBeforeItChange) {
+  auto allocates = [&](std::int32_t g, std::vector<std::int32_t> expected) {
+    for (std::int32_t c = 1; c <= NCS; ++c) jqxqcom1::csisallocated(c) = false;
+    EXPECT_EQ(stops([&] { xqchmembefig(g, errmes); }), -1) << out();
+    std::vector<std::int32_t> got;
+    for (std::int32_t c = 1; c <= NCS; ++c)
+      if (jqxqcom1::csisallocated(c)) got.push_back(c);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected) << "statement " << g;
+  };
+  program({{"fm", {X}}, {"fm", {Y}}, {"fm", {Z, S}}, {"fm", {N, PS}}});
+  allocates(3, {Z, S});
+  allocates(4, {N, PS});
+  // Statement 2 takes one more entry: the lists after it move along.
+  jqxqcom1::ncsrig(2) = 2;
+  std::int32_t at = 1;
+  for (std::int32_t c : {X, Y, Z, ST, N, MAP, PS}) jqxqcom1::csrig(at++) = c;
+  jqxqcom1::ncsrig(3) = 2;
+  jqxqcom1::ncsrig(4) = 2;
+  allocates(3, {ST, N});
+  allocates(4, {MAP, PS});
+  allocates(2, {Y, Z});
+  // The first list's length changes back: a later statement again finds its list.
+  jqxqcom1::ncsrig(2) = 1;
+  allocates(4, {N, MAP});
+  fresh_model();
+  program({{"fm", {X, Y, Z}}, {"fm", {S}}});
+  allocates(2, {S});
 }
 
 TEST_F(StatementMemory, ReleaseWritesTheCoefficientValuesFileAndTestsTheRange) {

@@ -135,6 +135,25 @@ TEST_F(Positions, EladiCopiesTheAddressesAndIsRecreated) {
   dealleladi8(e);
   EXPECT_FALSE(eladi8.allocated());
   dealleladi8(e);
+  // Set up again after a release (its memory may be the same): the slots above numst are 0 again,
+  // also one written meanwhile, and the size follows the set table's.
+  numst = 1;
+  stadd(1) = 5;
+  setupeladi8(e);
+  ASSERT_EQ(eladi8.size(), 4);
+  EXPECT_EQ(eladi8(1), 5);
+  EXPECT_EQ(eladi8(2), 0);
+  eladi8(4) = 12;
+  dealleladi8(e);
+  setupeladi8(e);
+  EXPECT_EQ(eladi8(4), 0);
+  dealleladi8(e);
+  mmnst = 6;
+  setupeladi8(e);
+  EXPECT_EQ(eladi8.size(), 6);
+  EXPECT_EQ(eladi8(1), 5);
+  dealleladi8(e);
+  EXPECT_FALSE(eladi8.allocated());
 }
 
 TEST_F(Positions, PostSimulationFlagOfASet) {

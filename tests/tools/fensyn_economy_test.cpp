@@ -256,6 +256,29 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
   }
 }
 
+// Where the users of an import spend less than its landed value, the government's imports take up
+// the rest; its domestic purchase grows with them, so that its domestic share holds as the sources
+// grow in number. With the imports alone raised it fell to 0.1 at scale 1 and 0.03 at scale 3: pgd
+// and qgd were then nearly out of E_pga and E_qds3, and the largest columns of the first step's
+// inverse ran through them.
+TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
+  constexpr std::int32_t REG = 1, COMM = 2, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44;
+  for (const std::int32_t scale : {1, 3}) {
+    SCOPED_TRACE(scale);
+    const fensyn::Database db = database(scale);
+    double least = 1.0;
+    for (std::int32_t r = 1; r <= db.size(REG); ++r)
+      for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+        const double domestic = fensyn::value(db, VDGB, {i, r}), imported = fensyn::value(db, VMGB, {i, r});
+        if (domestic + imported > 0.0) least = std::min(least, domestic / (domestic + imported));
+        // The taxes on them stay 0 or above.
+        EXPECT_GE(fensyn::value(db, VDGP, {i, r}), domestic) << "c" << i << " r" << r;
+        EXPECT_GE(fensyn::value(db, VMGP, {i, r}), imported) << "c" << i << " r" << r;
+      }
+    EXPECT_GT(least, 0.4);
+  }
+}
+
 // The first step's left-hand side of the ready database (scale 1, the repaired closure), rows and
 // columns scaled: 2.5e10 with the invented greenhouse-gas, Armington and technology records, 2.8e9
 // with FENMOR's terms for them, 2.6e7 with the emission block's, 4.0e6 with the gas taxes' weights
@@ -267,14 +290,28 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
 // emissions following their output (E_actghg), the gas weight Z above 1 (every gas-tax row weighs
 // its own gas tax) and the gas-tax rows making d_ghgtax_gasg in the role closure; 8.8e5 with factor
 // income's value, price and quantity rows in their own terms (before, two invented columns with a
-// 2x2 determinant of -0.02). The bound, the condition at which refining single-precision factors
-// converges, catches a record or a weight that brings back a near dependency.
+// 2x2 determinant of -0.02); 5.7e5 with the government's domestic purchase growing with the imports
+// it takes up. The bound, some 10% above, lies below 1e6, the condition at which refining
+// single-precision factors converges; it catches a record or a weight that brings back a near
+// dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 1e6);
+  EXPECT_LT(r.scaled_condition, 6.3e5);
+}
+
+// At scale 2 (6 regions and commodities, the repaired closure) the condition grows with the sources
+// that each import comes from: 1.85e7 while the government's imports alone took up what the users
+// spent below the landed value (its domestic share 0.03 at scale 3), 5.5e6 with its domestic
+// purchase growing with them. The bound lies some 10% above.
+TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_LT(r.scaled_condition, 6e6);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with
@@ -296,7 +333,8 @@ TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
 
 // Columns that no row can determine, which the repair used to fix: the emissions of use where there
 // is no flow have no entry (the role closure fixes them: 63 at scale 1), and invented terms held by
-// one row beside its own variable (the records enter nothing now).
+// one row beside its own variable (the records enter nothing now, or the role closure holds them as
+// the row's shift: E_slackfood's food share v239, E_pva's v306).
 TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
   const std::string line = made_exogenous(shared) + ",";
   ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
@@ -307,6 +345,7 @@ TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
       " v244 ", " v245 ",      // E_pr's
       " v300 ",                // E_c3_cr's
       " v298 ",                // E_tpmB's second shift
+      " v239 ", " v306 ",      // E_slackfood's and E_pva's shifts
   };
   for (const char* v : columns) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
 }

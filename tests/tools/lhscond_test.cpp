@@ -342,7 +342,8 @@ TEST_F(LhscondProgram, NamesWhereTheSmallestSingularVectorsLie) {
 
 // The row whose unit right-hand side gives the largest solution: the matrix [1 0 0; -1 0.02 0; 0.3
 // 1 1], scaled as it is, has inverse columns of 1-norms 101.3, 100 and 1; the first's solution is
-// (1, 50, -50.3). The components and the sums by variable come largest first.
+// (1, 50, -50.3). The components and the sums by variable come largest first. Before it, the
+// matrix's own column of the largest 1-norm, the first (2.3), by the rows it lies on.
 TEST_F(LhscondProgram, NamesTheRowTheInverseEstimateRestsOn) {
   make_file(dir.file("w.mtx"), "%%MatrixMarket matrix coordinate real general\n3 3 6\n1 1 1\n2 1 -1\n2 2 0.02\n"
                                "3 1 0.3\n3 2 1\n3 3 1\n");
@@ -350,6 +351,10 @@ TEST_F(LhscondProgram, NamesTheRowTheInverseEstimateRestsOn) {
   const std::string o = out.str();
   EXPECT_NE(o.find("1-norm of the inverse, estimate 1.013e+02\n"), std::string::npos) << o;
   // Without labels every column is a variable of its own.
+  EXPECT_NE(o.find("largest column of the matrix (rows and columns scaled): column 1, 1-norm 2.300e+00, 3 entries\n"
+                   " by equation (rows):\n  row 1 1.000e+00 (1)\n  row 2 1.000e+00 (1)\nlargest column of the inverse"),
+            std::string::npos)
+      << o;
   EXPECT_NE(o.find("largest column of the inverse found (rows and columns scaled): at row 1, 1-norm 1.013e+02\n columns:\n"
                    "  column 3 -5.030e+01\n  column 2 +5.000e+01\n by variable:\n  column 3 5.030e+01\n"
                    "  column 2 5.000e+01\n"),
@@ -506,6 +511,16 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
   out.str("");
   ASSERT_EQ(lhscond::run({"--worst", "3", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
   EXPECT_NE(out.str().find("largest column of the inverse found (rows and columns scaled): at E_"), std::string::npos) << out.str();
+  // The matrix's own widest column, its rows gathered by equation with their count.
+  const std::size_t widest = out.str().find("largest column of the matrix (rows and columns scaled): ");
+  ASSERT_NE(widest, std::string::npos) << out.str();
+  const std::size_t equations = out.str().find(" entries\n by equation (rows):\n  E_", widest);
+  ASSERT_NE(equations, std::string::npos) << out.str();
+  // An equation's name without its elements, then its sum and its rows' count.
+  const std::size_t first = out.str().find("  E_", equations);
+  const std::string line = out.str().substr(first, out.str().find('\n', first) - first);
+  EXPECT_EQ(line.find('('), line.rfind(" (") + 1) << line;
+  EXPECT_EQ(line.back(), ')') << line;
   const std::size_t sums = out.str().find(" by variable:\n  ");
   ASSERT_NE(sums, std::string::npos) << out.str();
   EXPECT_EQ(out.str().find('(', sums), std::string::npos) << out.str();

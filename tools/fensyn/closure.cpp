@@ -39,6 +39,15 @@ bool tax_rate(std::string_view n) {
 
 constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld", "pxwwld"};
 
+// Invented terms that one row alone holds beside the variable it makes, which no row determines:
+// the shifts of E_slackfood (v239, the food share E_shrfoodexp leaves free), E_pdw (v260) and E_pva
+// (v306, the price of value added its rows weigh). Exogenous, as a modeller holds a row's shift; the
+// count then squares without them. Not every such term: E_yp's v234, E_ap's v276, E_labgap's v302,
+// E_aint's v107 and E_tfeB's v290 are taken up by other rows' near dependencies (the condition 2.5
+// to 1,800 times worse with any one of them fixed), and E_pb's v233 leaves E_pb's own v3, on which
+// the records that enter nothing lie, endogenous (zero entries kept, IZ1 = no, then repeat there).
+constexpr std::array<std::string_view, 3> kRowShifts = {"v239", "v260", "v306"};
+
 const ClosureVariable* by_name(const std::vector<ClosureVariable>& vars, std::string_view n) {
   for (const ClosureVariable& v : vars)
     if (v.name == n) return &v;
@@ -211,6 +220,7 @@ Role role_of(std::string_view n) {
   if (n == "time" || n == "zeroupdate" || n == "zero2one") return Role::timing;
   if (std::find(kNumeraires.begin(), kNumeraires.end(), n) != kNumeraires.end()) return Role::numeraire;
   if (n == "d_lfor" || n == "p_asymptote") return Role::endowment;  // labour force, land's asymptote
+  if (std::find(kRowShifts.begin(), kRowShifts.end(), n) != kRowShifts.end()) return Role::slack;
   if (n == "dppriv" || n == "dpgov" || n == "dpsave") return Role::preference;
   if (ends(n, "slack") || starts(n, "slck_")) return Role::slack;
   if (tax_rate(n) || starts(n, "d_ghgtax") || n == "d_NOMCTAX" || n == "MACCtax0" || n == "c_SUBSIDY") return Role::tax;

@@ -7,6 +7,7 @@
 #include <vector>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "tools/fensyn/fensyn.hpp"
 
@@ -127,6 +128,42 @@ void untraded_route_margins(Database& db) {
   }
 }
 
+// The landed value of commodity i in region r (its CIF imports from every source) and the least
+// tariff of 1 or 2 by route that the imports by source add to it (close_balances()).
+std::pair<double, double> landed_and_tariff(Database& db, std::int32_t i, std::int32_t r) {
+  double landed = 0.0, least = 0.0;
+  for (std::int32_t s = 1; s <= db.size(REG); ++s) {
+    landed += static_cast<double>(at(db, VFOB, {i, s, r}));
+    for (std::int32_t m = 1; m <= db.size(MARG); ++m) landed += static_cast<double>(at(db, VTMFSD, {m, i, s, r}));
+    least += 1.0 + (i + s + r) % 2;
+  }
+  return {landed, least};
+}
+
+// Where the users of an import spend less than its landed value and least tariffs, the government's
+// imports (VMGB and VMGP alike, no tax on them) take up the rest, and its domestic purchase grows by
+// one to seven quarters of as much (whole units, varied by commodity and region), so that its
+// domestic share does not shrink as the sources grow in number: with the imports alone raised it
+// was 2% at scale 5, which left pgd and qgd nearly out of E_pga and E_qds3. (The investment imports
+// taking up the rest conditioned the first step 1.6 to 2.3 times worse at scales 1 and 3, the firms'
+// imports 1.2 to 1.8 times; the domestic purchase raised in the import's proportion made every
+// region's data alike.)
+void government_imports(Database& db) {
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+      double users = static_cast<double>(at(db, VMPB, {i, r}) + at(db, VMGB, {i, r}) + at(db, VMIB, {i, r}));
+      for (std::int32_t a = 1; a <= db.size(ACTS); ++a) users += static_cast<double>(at(db, VMFB, {i, a, r}));
+      const auto [landed, least] = landed_and_tariff(db, i, r);
+      if (users == 0.0 || users >= landed + least) continue;
+      const double more = landed + least - users;
+      at(db, VMGB, {i, r}) += static_cast<float>(more);
+      at(db, VMGP, {i, r}) += static_cast<float>(more);
+      const float domestic = static_cast<float>(std::round(more * (4 + (i + 2 * r) % 4) / 4.0));
+      at(db, VDGB, {i, r}) += domestic;
+      at(db, VDGP, {i, r}) += domestic;
+    }
+}
+
 // The flows that close the five balances of the data checks, each worked out from the others in
 // small integers (exact in single precision): the margins' VST from the transport they provide,
 // MAKEB from the uses of each commodity, VCIF from FOB and transport, VMSB from the users of the
@@ -134,6 +171,17 @@ void untraded_route_margins(Database& db) {
 // supply evenly over the activities, so that no one region's or activity's flow is a balance's
 // remainder; MAKES is a power of two below MAKEB at every other position (the output tax); the
 // imports by source VMSB are their CIF value and a tariff.
+// Commodity i made by the activity at its place (the first where there are fewer activities), the
+// others a trace of 2^-12 each: below the 0.001 of MAKES under which E_toghg leaves the activity's
+// gas-tax revenue off that commodity's price, exact in single precision beside whole units.
+std::vector<double> own_parts(double total, std::int32_t i, std::int32_t count) {
+  constexpr double kTrace = 1.0 / 4096.0;
+  std::vector<double> parts(static_cast<std::size_t>(count), kTrace);
+  const std::int32_t own = i <= count ? i : 1;
+  parts[static_cast<std::size_t>(own - 1)] = total - kTrace * (count - 1);
+  return parts;
+}
+
 void close_balances(Database& db) {
   const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), nm = db.size(MARG);
   const std::vector<std::string>& comm = db.set(COMM).elements;
@@ -161,7 +209,7 @@ void close_balances(Database& db) {
       const auto route = std::find(routes.begin(), routes.end(), comm[static_cast<std::size_t>(i - 1)]);
       if (route != routes.end() && !carried(db, *route))
         uses += margin_flows(db, static_cast<std::int32_t>(route - routes.begin()) + 1, r);
-      const std::vector<double> made = even_parts(uses, na);
+      const std::vector<double> made = db.make_supply ? own_parts(uses, i, na) : even_parts(uses, na);
       for (std::int32_t a = 1; a <= na; ++a) {
         const double b = made[static_cast<std::size_t>(a - 1)];
         at(db, MAKEB, {i, a, r}) = static_cast<float>(b);
@@ -170,7 +218,7 @@ void close_balances(Database& db) {
         // so that 1 - MAKES (MAKEB / MAKES) / MAKEB, E_toghg's weight on ps, is 0, not a rounding.
         int exponent = 0;
         std::frexp(b, &exponent);
-        const bool taxed = (i + a + r) % 2 == 0;
+        const bool taxed = (i + a + r) % 2 == 0 && b >= 1.0;
         at(db, MAKES, {i, a, r}) = static_cast<float>(taxed ? std::ldexp(1.0, exponent - 1) : b);
       }
       std::vector<double> cif(static_cast<std::size_t>(nr), 0.0);
@@ -187,23 +235,14 @@ void close_balances(Database& db) {
         continue;
       }
       // The imports by source are their CIF value and a tariff of 1 or 2 by route; what the users
-      // spend beyond those is spread over the tariffs, and where they spend less, the government's
-      // imports (VMGB and VMGP alike, no tax on them) take up the rest. (The investment imports
-      // taking it up conditioned the first step 1.6 to 2.3 times worse at scales 1 and 3.)
+      // spend beyond those (government_imports() leaves them no less) is spread over the tariffs.
       std::vector<double> tariff(static_cast<std::size_t>(nr));
-      double least = 0.0, landed = 0.0;
-      for (std::int32_t s = 1; s <= nr; ++s) {
-        tariff[static_cast<std::size_t>(s - 1)] = 1.0 + (i + s + r) % 2;
-        least += tariff[static_cast<std::size_t>(s - 1)];
-        landed += cif[static_cast<std::size_t>(s - 1)];
-      }
-      if (users < landed + least) {
-        at(db, VMGB, {i, r}) += static_cast<float>(landed + least - users);
-        at(db, VMGP, {i, r}) += static_cast<float>(landed + least - users);
-      } else {
-        const std::vector<double> more = even_parts(users - landed - least, nr);
-        for (std::size_t s = 0; s < tariff.size(); ++s) tariff[s] += more[s];
-      }
+      for (std::int32_t s = 1; s <= nr; ++s) tariff[static_cast<std::size_t>(s - 1)] = 1.0 + (i + s + r) % 2;
+      const auto [landed, least] = landed_and_tariff(db, i, r);
+      if (users < landed + least)
+        refuse_land("the users of " + comm[static_cast<std::size_t>(i - 1)] + "'s imports spend less than their landed value");
+      const std::vector<double> more = even_parts(users - landed - least, nr);
+      for (std::size_t s = 0; s < tariff.size(); ++s) tariff[s] += more[s];
       for (std::int32_t s = 1; s <= nr; ++s)
         at(db, VMSB, {i, s, r}) = static_cast<float>(cif[static_cast<std::size_t>(s - 1)] + tariff[static_cast<std::size_t>(s - 1)]);
     }
@@ -306,6 +345,7 @@ void land_stretch_values(Database& db) {
   }
   if (reaches(db, 1205)) {
     untraded_route_margins(db);
+    government_imports(db);
     close_margin_flows(db);
     close_balances(db);
     capital_accounts(db);

@@ -215,6 +215,7 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       scale_to_unit(scaled);
       const Solver solver(scaled);
       if (vectors > 0) print_singular_pairs(smallest_singular_pairs(scaled, solver, vectors), labels, 12, out);
+      if (worst > 0) print_matrix_column(scaled, labels, static_cast<std::size_t>(worst), out);
       if (worst > 0 && r.worst_row >= 0) print_inverse_column(scaled, solver, r.worst_row, labels, static_cast<std::size_t>(worst), out);
     }
     return 0;

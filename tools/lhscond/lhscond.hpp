@@ -133,6 +133,11 @@ void print_singular_pairs(const std::vector<SingularPair>& pairs, const Labels& 
 void print_inverse_column(const Matrix& a, const Solver& s, std::int32_t row, const Labels& labels, std::size_t most,
                           std::ostream& out);
 
+// The column of the scaled matrix `a` of the largest 1-norm (the figure the report's "1-norm (rows and
+// columns scaled)" is): its label, 1-norm and entries, then its magnitudes summed by equation (the
+// row's label before its elements) with the rows of each, the `most` largest first.
+void print_matrix_column(const Matrix& a, const Labels& labels, std::size_t most, std::ostream& out);
+
 // One line per row whose label starts with `start`: its label and its entries, each by its
 // column's label ("E_qc(c3,r1): qc(c3,r1) 1 v235(c3,r1) 1.4"), as given (not scaled).
 void print_rows(const Matrix& a, const Labels& labels, const std::string& start, std::ostream& out);
@@ -200,8 +205,9 @@ Report condition_report(Matrix a, std::int32_t block = 2, bool exact = false);
 // lhscond [--block T] [--exact] [--vectors K] [--worst K] [--rows LABEL] FILE.mtx | ... EQFILE CMF: prints
 // the rows asked for (--rows, the rows whose labels start so), then the report (its estimate with T test
 // columns at once, 2 unless --block says), (--exact) the scaled inverse's 1-norm from every column, (--vectors) the K smallest singular
-// values of the scaled matrix with where their vectors lie, and (--worst) the row the estimate of the
-// inverse's 1-norm rests on with the K largest components of its solution. lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]
+// values of the scaled matrix with where their vectors lie, and (--worst) the scaled matrix's column of
+// the largest 1-norm by equation, then the row the estimate of the inverse's 1-norm rests on with the K
+// largest components of its solution. lhscond --compare LOG1 N1 LOG2 N2 [EQFILE CMF]
 // compares the N1-th left-hand side LOG1 prints with the N2-th of LOG2 (labelled by the Equations
 // file under the Command file's closure). 0, or 1 after an "E-..." line.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

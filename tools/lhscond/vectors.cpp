@@ -41,6 +41,22 @@ std::vector<double> times(const Matrix& a, const std::vector<double>& x) {
   return y;
 }
 
+// The sums by name, largest first (the first `most`), each with its count where `counts` holds one.
+void print_sums(const char* heading, const std::map<std::string, double>& by_name,
+                const std::map<std::string, std::int64_t>& counts, std::size_t most, std::ostream& out) {
+  std::vector<std::pair<std::string, double>> sums(by_name.begin(), by_name.end());
+  std::stable_sort(sums.begin(), sums.end(), [](const auto& p, const auto& q) { return p.second > q.second; });
+  out << heading;
+  char text[96];
+  for (std::size_t k = 0; k < std::min(most, sums.size()); ++k) {
+    std::snprintf(text, sizeof text, " %.3e", sums[k].second);
+    out << "  " << sums[k].first << text;
+    const auto n = counts.find(sums[k].first);
+    if (n != counts.end()) out << " (" << n->second << ")";
+    out << "\n";
+  }
+}
+
 }  // namespace
 
 std::vector<SingularPair> smallest_singular_pairs(const Matrix& a, const Solver& s, std::int32_t count,
@@ -124,13 +140,34 @@ void print_inverse_column(const Matrix& a, const Solver& s, std::int32_t row, co
     std::snprintf(text, sizeof text, " %+.3e\n", x[at[k]]);
     out << "  " << labels.column(at[k]) << text;
   }
-  std::vector<std::pair<std::string, double>> sums(by_variable.begin(), by_variable.end());
-  std::stable_sort(sums.begin(), sums.end(), [](const auto& p, const auto& q) { return p.second > q.second; });
-  out << " by variable:\n";
-  for (std::size_t k = 0; k < std::min(most, sums.size()); ++k) {
-    std::snprintf(text, sizeof text, " %.3e\n", sums[k].second);
-    out << "  " << sums[k].first << text;
+  print_sums(" by variable:\n", by_variable, {}, most, out);
+}
+
+void print_matrix_column(const Matrix& a, const Labels& labels, std::size_t most, std::ostream& out) {
+  std::int32_t widest = -1;
+  double norm = -1;
+  for (std::int32_t j = 0; j < a.n; ++j) {
+    double sum = 0;
+    for (std::int64_t e = a.start[j]; e < a.start[j + 1]; ++e) sum += std::abs(a.value[e]);
+    if (sum > norm) {
+      norm = sum;
+      widest = j;
+    }
   }
+  if (widest < 0) return;
+  std::map<std::string, double> by_equation;
+  std::map<std::string, std::int64_t> rows;
+  for (std::int64_t e = a.start[widest]; e < a.start[widest + 1]; ++e) {
+    const std::string label = labels.row(a.row[e]);
+    const std::string equation = label.substr(0, label.find('('));
+    by_equation[equation] += std::abs(a.value[e]);
+    ++rows[equation];
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3e", norm);
+  out << "largest column of the matrix (rows and columns scaled): " << labels.column(widest) << ", 1-norm " << text << ", "
+      << a.start[widest + 1] - a.start[widest] << " entries\n";
+  print_sums(" by equation (rows):\n", by_equation, rows, most, out);
 }
 
 }  // namespace lhscond

@@ -371,13 +371,20 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
       r.reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
       return -1;
     }
-    if (::flock(fd, mode | LOCK_NB) != 0) {
-      const int e = errno;
-      // A holder that is letting go removes the file first: the file of the name is tried again.
-      if (e == EWOULDBLOCK && !under_its_name(fd, path)) {
-        ::close(fd);
-        continue;
-      }
+    int e = ::flock(fd, mode | LOCK_NB) == 0 ? 0 : errno;
+    // A holder that is letting go removes the file first: the file of the name is tried again. The last
+    // reader of an input holds the lock alone for a moment before it does: the lock is tried again a while.
+    bool gone = false;
+    for (int k = 0; e == EWOULDBLOCK && k < 100; ++k) {
+      if ((gone = !under_its_name(fd, path))) break;
+      ::usleep(2000);
+      e = ::flock(fd, mode | LOCK_NB) == 0 ? 0 : errno;
+    }
+    if (gone) {
+      ::close(fd);
+      continue;
+    }
+    if (e != 0) {
       if (e == EWOULDBLOCK) {
         r.outcome = Outcome::held;
         r.shared = mode == LOCK_EX && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
@@ -431,9 +438,11 @@ void set_handled_claims() {
 
 Result claim_file(std::string_view name, bool shared) {
   Result r;
-  const std::string path = fio::result_target(name) + ".lck";
-  for (const State::Claim& c : state.claims) {
-    if (c.path != path) continue;
+  const std::string path = absolute_name(fio::result_target(name) + ".lck");
+  // Already this run's: claimed, or its lock file (a result named as the Solution file without its suffix).
+  const bool own = path == state.path ||
+                   std::any_of(state.claims.begin(), state.claims.end(), [&](const State::Claim& c) { return c.path == path; });
+  if (own) {
     r.outcome = Outcome::taken;
     return r;
   }
@@ -459,7 +468,23 @@ Result take(std::string_view lock_file) {
     return r;
   }
   const std::string path = absolute_name(lock_file);
-  const int fd = lock_under_name(path, r);
+  // A file this run has claimed already (a result named as the Solution file without its suffix): its
+  // lock, made exclusive, becomes the lock of the work files.
+  int fd = -1;
+  const auto claimed =
+      std::find_if(state.claims.begin(), state.claims.end(), [&](const State::Claim& c) { return c.path == path; });
+  if (claimed != state.claims.end()) {
+    if (claimed->shared && ::flock(claimed->fd, LOCK_EX | LOCK_NB) != 0) {
+      r.outcome = Outcome::held;
+      r.shared = true;
+      return r;
+    }
+    fd = claimed->fd;
+    state.claims.erase(claimed);
+    set_handled_claims();
+  } else {
+    fd = lock_under_name(path, r);
+  }
   if (fd < 0) return r;
   state.fd = fd;
   state.path = path;

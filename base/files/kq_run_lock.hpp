@@ -36,7 +36,8 @@ void take_early(std::string_view lock_file);
 void end_by_signals();
 // A result file of the run claimed for it until the process ends, so that no other run writes a file
 // of the name meanwhile: a lock file "<name>.lck" beside the file the name leads to, which holds this
-// run's process id. Held when another run claims it; taken again at once when this run has it.
+// run's process id. Held when another run claims it; taken again at once when this run has it (or
+// holds it as the lock of its work files, which a result named as their stem shares).
 Result claim(std::string_view result);
 // An input file of the run claimed likewise while the run may read it, the lock shared with the
 // other runs that read it: held when another run writes a file of the name, and no run can claim it

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/files/kq_run_lock.hpp"
@@ -357,6 +359,57 @@ TEST_F(RunLock, AResultIsClaimedForOneRunAndAnInputIsSharedByItsReaders) {
   EXPECT_FALSE(fs::exists(link + ".lck"));
   kq_run_lock::release();
   EXPECT_FALSE(fs::exists(target + ".lck"));
+}
+
+// The last reader of an input takes its claim file's lock alone for a moment before it removes the file:
+// a run that claims the name meanwhile waits for the new file, as a reader or a writer, and is not refused.
+TEST_F(RunLock, AClaimMeetingTheLastReaderLettingGoWaitsForIt) {
+  const std::string name = dir.file("base.har"), claim_file = name + ".lck";
+  for (const bool input : {true, false}) {
+    SCOPED_TRACE(input ? "input" : "result");
+    const int fd = hold_claim(claim_file, LOCK_EX);
+    ASSERT_GE(fd, 0);
+    std::thread letting_go([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      ::unlink(claim_file.c_str());
+      ::close(fd);
+    });
+    const kq_run_lock::Result r = input ? kq_run_lock::claim_input(name) : kq_run_lock::claim(name);
+    letting_go.join();
+    EXPECT_EQ(r.outcome, kq_run_lock::Outcome::taken) << "refused, holder " << r.holder;
+    EXPECT_EQ(file_bytes(claim_file), pid_line());
+    kq_run_lock::release();
+    EXPECT_FALSE(fs::exists(claim_file));
+  }
+}
+
+// A file the run reads or writes under the name of its Solution file without the suffix claims the
+// lock file of its work files: the run holds both in one lock, whichever comes first, and is not
+// refused by itself; another process's claim of the name is refused meanwhile.
+TEST_F(RunLock, AFileNamedAsTheLockFilesStemIsClaimedUnderTheRunsOwnLock) {
+  const std::string stem = dir.file("lin"), lock = stem + ".lck";
+  struct Case {
+    bool claim_first;
+    bool input;
+  };
+  for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+    SCOPED_TRACE(std::string(c.claim_first ? "claimed, then locked" : "locked, then claimed") +
+                 (c.input ? " input" : " result"));
+    const auto claim = [&] { return c.input ? kq_run_lock::claim_input(stem) : kq_run_lock::claim(stem); };
+    if (c.claim_first) {
+      ASSERT_EQ(claim().outcome, kq_run_lock::Outcome::taken);
+    }
+    const kq_run_lock::Result t = kq_run_lock::take(lock);
+    EXPECT_EQ(t.outcome, kq_run_lock::Outcome::taken) << "refused, holder " << t.holder;
+    if (!c.claim_first) {
+      EXPECT_EQ(claim().outcome, kq_run_lock::Outcome::taken);
+    }
+    EXPECT_TRUE(kq_run_lock::held());
+    EXPECT_EQ(file_bytes(lock), pid_line());
+    EXPECT_EQ(hold_claim(lock, LOCK_SH), -1) << "another run reads the file meanwhile";
+    kq_run_lock::release();
+    EXPECT_FALSE(fs::exists(lock));
+  }
 }
 
 // A run ended by SIGTERM, SIGINT or SIGHUP removes the files its lock file (or its early lock file)

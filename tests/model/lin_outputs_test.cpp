@@ -251,6 +251,18 @@ TEST_F(LinOutputs, ARunStopsWhenAnotherProcessUsesItsWorkFiles) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
+// A LOG named as the Solution file without its suffix shares its name with the lock file of the work
+// files: the run holds both itself and ends as any other, its LOG written, nothing left over.
+TEST_F(LinOutputs, ALogNamedAsTheSolutionFilesStemIsTheRunsOwn) {
+  std::string cmf = results_cmf;
+  cmf.replace(cmf.find("log file = lin.log"), 18, "log file = lin");
+  EXPECT_EQ(run_program(cmf), 0) << out();
+  EXPECT_FALSE(said("E-Another run is using these files")) << out();
+  EXPECT_NE(file_bytes(dir.file("lin")).find("The program has completed without error"), std::string::npos);
+  EXPECT_EQ(results().size(), result_files.size()) << out();
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
 // The files a killed run listed in the lock file are removed by the next run that takes the lock;
 // a file it did not list stays.
 TEST_F(LinOutputs, TheNextRunRemovesWhatAKilledRunLeft) {

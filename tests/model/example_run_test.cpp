@@ -101,12 +101,14 @@ TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameF
                            "solution file = example ;", "log only = example.log ;", "xwrite pgdp to file results ;",
                            "xfile (new, text, sse) results ;", "xwrite v205 to file results ;", "xwrite u to file results ;", "xwrite y to file results ;",
                            "xwrite p to file results ;", "xwrite v284 to file results ;", "xwrite pmwreg to file results ;",
-                           "xwrite VDBCHK to file results ;", "xwrite VOSCHK to file results ;", "assertions = warn ;",
+                           "xwrite VDBCHK to file results ;", "xwrite VOSCHK to file results ;",
                            "rest endogenous ;", "\nshock pop = uniform 2 ;", "\nshock afall = uniform 1 ;",
                            "\nshock tms(\"c1\",\"r2\",\"r1\") = -10 ;"})
     EXPECT_NE(command_file.find(line), std::string::npos) << line << "\n" << command_file;
   // The example's shocks replace those of the database's own Command file.
   EXPECT_EQ(command_file.find("shocks.har"), std::string::npos);
+  // The data checks are errors: the updated data keep them.
+  EXPECT_EQ(command_file.find("assertions"), std::string::npos);
   EXPECT_EQ(command_file.find("method = johansen"), std::string::npos);
   EXPECT_EQ(command_file.find("equations file"), std::string::npos);
   // The statements the example adds carry their comments.
@@ -174,25 +176,21 @@ TEST_F(ExampleRun, EndsWithStatusZeroAndPrintsTheResults) {
   // Results of the full-size shocks' order (tenths of a percent and more), not the thousandths of
   // shocks scaled down.
   EXPECT_GE(largest, 0.1) << r.out;
-  // The five data checks: each named once with its largest difference; the checks that the updated
-  // data keep under full-size shocks hold at every step (sales against the make matrix, VDBCHK, waits
-  // for the commodity supply's own record).
+  // The five data checks: each named once with its largest difference, each holding at every step
+  // and on the updated data to rounding, with the assertions as errors (no warning in the LOG).
+  EXPECT_EQ(r.out.find("failed assertion warnings"), std::string::npos) << r.out;
   const std::size_t checks = r.out.find("The data checks on the updated data");
   ASSERT_NE(checks, std::string::npos) << r.out;
   for (const char* check : {"VDBCHK", "TRDCHK", "VTMCHK", "CHKMKClIMP", "VOSCHK"}) {
     const std::size_t line = r.out.find(std::string("\n  ") + check + " ", checks);
     ASSERT_NE(line, std::string::npos) << check << "\n" << r.out;
     const std::string text = r.out.substr(line + 1, r.out.find('\n', line + 1) - line - 1);
-    const bool holds = text.size() > 5 && text.compare(text.size() - 5, 5, "holds") == 0;
-    EXPECT_TRUE(holds || text.find("fails at ") != std::string::npos) << text;
-    if (std::string(check) != "VDBCHK") {
-      EXPECT_TRUE(holds) << text;
-      std::istringstream w(text);
-      std::string name;
-      double most = 1;
-      w >> name >> most;
-      EXPECT_LT(most, 1e-3) << text;
-    }
+    EXPECT_TRUE(text.size() > 5 && text.compare(text.size() - 5, 5, "holds") == 0) << text;
+    std::istringstream w(text);
+    std::string name;
+    double most = 1;
+    w >> name >> most;
+    EXPECT_LT(most, 1e-3) << text;
   }
   EXPECT_FALSE(test_support::real_header_values(dir.file("fenmor-example/example.sl4"), "CUMS", 100000).empty());
   EXPECT_TRUE(fs::exists(dir.file("fenmor-example/base-updated.har")));

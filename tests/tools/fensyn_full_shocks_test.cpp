@@ -6,9 +6,11 @@
 // world's demand for the margin exogenous broke VTMCHK after the tariff cut, one that weighs the
 // government's imports into the price of imports broke CHKMKClIMP after the population shock).
 // VDBCHK, sales against the make matrix, is left out: the commodity supply's record in E_qc is still
-// invented, so that supply does not follow the activities' outputs.
+// invented, so that supply does not follow the activities' outputs. With the supply from the make
+// matrix (--make-supply) every check holds, the checks as errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -18,6 +20,7 @@
 
 #include "tests/support/program_run.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/lhscond/lhscond.hpp"
 
 namespace {
 
@@ -61,13 +64,25 @@ std::set<std::string> failing_checks(const std::string& out, const std::map<std:
 }
 
 // The ready Command file with the method's statements and one shock in place of its own shocks.
-std::string with_shock(const std::string& cmf, const std::string& method, const std::string& shock) {
+std::string with_shock(const std::string& cmf, const std::string& statements, const std::string& shock) {
   std::string kept;
   std::istringstream in(cmf);
   for (std::string line; std::getline(in, line);)
     if (line.rfind("shock ", 0) != 0) kept += line + "\n";
-  return fensyn_fixtures::with_method(kept, method + "assertions = warn ;\n" + shock + "\n");
+  return fensyn_fixtures::with_method(kept, statements + shock + "\n");
 }
+
+// The three full-size shocks and the three methods, each pair's run folder named after both.
+const std::pair<const char*, const char*> kShocks[] = {
+    {"tariff", "shock tms(\"c1\",\"r2\",\"r1\") = -10 ;"},
+    {"technology", "shock afall = uniform 1 ;"},
+    {"population", "shock pop = uniform 2 ;"},
+};
+const std::pair<const char*, const char*> kMethods[] = {
+    {"johansen", "method = johansen ;\n"},
+    {"euler", "method = euler ;\nsteps = 4 ;\n"},
+    {"gragg", "method = gragg ;\nsteps = 2 4 6 ;\n"},
+};
 
 using FensynFullShocks = fensyn_fixtures::ReadyTest;
 
@@ -76,22 +91,12 @@ TEST_F(FensynFullShocks, EachEndsWithStatusZeroAndKeepsTheDataChecksOnTheUpdated
   ASSERT_EQ(lines.size(), 5u);
   // Each shock by Johansen's method, by Euler's in four steps and by Gragg's 2-4-6, each run in a
   // folder of its own.
-  const std::pair<const char*, const char*> shocks[] = {
-      {"tariff", "shock tms(\"c1\",\"r2\",\"r1\") = -10 ;"},
-      {"technology", "shock afall = uniform 1 ;"},
-      {"population", "shock pop = uniform 2 ;"},
-  };
-  const std::pair<const char*, const char*> methods[] = {
-      {"johansen", "method = johansen ;\n"},
-      {"euler", "method = euler ;\nsteps = 4 ;\n"},
-      {"gragg", "method = gragg ;\nsteps = 2 4 6 ;\n"},
-  };
-  for (const auto& [shock, shock_line] : shocks)
-    for (const auto& [method, statements] : methods) {
+  for (const auto& [shock, shock_line] : kShocks)
+    for (const auto& [method, statements] : kMethods) {
       SCOPED_TRACE(std::string(shock) + " by " + method);
       const std::string d = dir.file(std::string(shock) + "-" + method);
       fensyn_fixtures::copy_ready(shared, d);
-      make_file(d + "/syn.cmf", with_shock(cmf, statements, shock_line));
+      make_file(d + "/syn.cmf", with_shock(cmf, std::string(statements) + "assertions = warn ;\n", shock_line));
       const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
       EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
       EXPECT_NE(r.out.find("(Will only warn about assertion failures.)"), std::string::npos);
@@ -101,6 +106,74 @@ TEST_F(FensynFullShocks, EachEndsWithStatusZeroAndKeepsTheDataChecksOnTheUpdated
       for (const std::string& f : failing) named += " " + f;
       EXPECT_TRUE(failing.empty()) << "failing:" << named;
     }
+}
+
+// The database with the commodities' supply from the make matrix (--make-supply), made ready as the
+// base one is.
+class FensynMakeSupply : public fensyn_fixtures::FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
+    ASSERT_EQ(test_support::load_run(shared, "step").status, 1);
+    ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+    cmf = file_bytes(shared + "/ready/syn.cmf");
+  }
+  std::string shared, cmf;
+};
+
+// Every full-size shock by every method ends with status 0 with the data checks as errors: the
+// updated data keep all five, VDBCHK among them (on the base database it fails after each).
+TEST_F(FensynMakeSupply, TheFullSizeShocksKeepEveryDataCheckOnTheUpdatedData) {
+  for (const auto& [shock, shock_line] : kShocks)
+    for (const auto& [method, statements] : kMethods) {
+      SCOPED_TRACE(std::string(shock) + " by " + method);
+      const std::string d = dir.file(std::string(shock) + "-" + method);
+      fensyn_fixtures::copy_ready(shared, d);
+      make_file(d + "/syn.cmf", with_shock(cmf, statements, shock_line));
+      const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+      EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+      EXPECT_EQ(r.out.find("(Will only warn about assertion failures.)"), std::string::npos);
+      EXPECT_EQ(r.out.find("%% The assertion at line number "), std::string::npos);
+    }
+}
+
+// E_qc's rows are the make matrix's: qc weighs MAKEBCOM, the activities' outputs qca their MAKEB,
+// which add up to it, the activity at the commodity's place making all but a trace; the first step
+// stays within a tenth above its scaled condition (5.98e5; 5.69e5 on the base database).
+TEST_F(FensynMakeSupply, TheCommoditySupplyIsItsActivitiesOutputs) {
+  std::ostringstream out, err;
+  ASSERT_EQ(lhscond::run({"--rows", "E_qc(", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
+  int rows = 0;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("E_qc(", 0) != 0) continue;
+    ++rows;
+    SCOPED_TRACE(line);
+    const std::string label = line.substr(0, line.find(':'));  // E_qc(c2,r3)
+    const std::string commodity = label.substr(5, label.find(',') - 5);
+    std::istringstream w(line.substr(line.find(':') + 1));
+    double own = 0.0, made = 0.0, largest = 0.0;
+    int activities = 0;
+    for (std::string column, value; w >> column >> value;) {
+      const double v = std::stod(value);
+      if (column.rfind("qc(", 0) == 0) {
+        own = v;
+      } else {
+        ASSERT_EQ(column.rfind("qca(" + commodity + ",", 0), 0u) << column;
+        made -= v;
+        largest = std::max(largest, -v);
+        ++activities;
+      }
+    }
+    EXPECT_EQ(activities, 3);
+    EXPECT_GT(own, 0.0);
+    EXPECT_NEAR(made, own, 1e-5 * own);
+    EXPECT_GT(largest, 0.999 * own);
+  }
+  EXPECT_EQ(rows, 9);
+  const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
+  EXPECT_LT(c.scaled_condition, 6.6e5);
 }
 
 }  // namespace

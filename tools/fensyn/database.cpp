@@ -456,6 +456,7 @@ Database Inventor::run() {
   third_stretch_values(db_);
   fourth_stretch_values(db_);
   nest_stretch_values(db_);
+  db_.make_supply = sizes_.make_supply;
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);
   elasticity_values(db_);

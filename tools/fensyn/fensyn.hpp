@@ -185,6 +185,7 @@ struct Simulation {
 struct Database {
   Simulation simulation;               // empty: the description marks no simulation
   bool extra_statements = false;       // the Command file may carry extra statements (xwrite ...)
+  bool make_supply = false;            // the commodities' supply from the make matrix (Sizes::make_supply)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
   std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1
@@ -213,6 +214,9 @@ struct Sizes {
   // gas weight a share, the emission levels and sums on their own rows, explained there and
   // endogenous, and the emission flows that are no flow exogenous (true_records.cpp, closure.cpp).
   bool standard_emissions = false;
+  // The commodities' supply from the make matrix (--make-supply): E_qc as MAKEBCOM qc = sum(a, MAKEB
+  // qca), and each activity making one commodity (the others' make flows a trace).
+  bool make_supply = false;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.

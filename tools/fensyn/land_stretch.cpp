@@ -171,6 +171,17 @@ void government_imports(Database& db) {
 // supply evenly over the activities, so that no one region's or activity's flow is a balance's
 // remainder; MAKES is a power of two below MAKEB at every other position (the output tax); the
 // imports by source VMSB are their CIF value and a tariff.
+// Commodity i made by the activity at its place (the first where there are fewer activities), the
+// others a trace of 2^-12 each: below the 0.001 of MAKES under which E_toghg leaves the activity's
+// gas-tax revenue off that commodity's price, exact in single precision beside whole units.
+std::vector<double> own_parts(double total, std::int32_t i, std::int32_t count) {
+  constexpr double kTrace = 1.0 / 4096.0;
+  std::vector<double> parts(static_cast<std::size_t>(count), kTrace);
+  const std::int32_t own = i <= count ? i : 1;
+  parts[static_cast<std::size_t>(own - 1)] = total - kTrace * (count - 1);
+  return parts;
+}
+
 void close_balances(Database& db) {
   const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), nm = db.size(MARG);
   const std::vector<std::string>& comm = db.set(COMM).elements;
@@ -198,7 +209,7 @@ void close_balances(Database& db) {
       const auto route = std::find(routes.begin(), routes.end(), comm[static_cast<std::size_t>(i - 1)]);
       if (route != routes.end() && !carried(db, *route))
         uses += margin_flows(db, static_cast<std::int32_t>(route - routes.begin()) + 1, r);
-      const std::vector<double> made = even_parts(uses, na);
+      const std::vector<double> made = db.make_supply ? own_parts(uses, i, na) : even_parts(uses, na);
       for (std::int32_t a = 1; a <= na; ++a) {
         const double b = made[static_cast<std::size_t>(a - 1)];
         at(db, MAKEB, {i, a, r}) = static_cast<float>(b);
@@ -207,7 +218,7 @@ void close_balances(Database& db) {
         // so that 1 - MAKES (MAKEB / MAKES) / MAKEB, E_toghg's weight on ps, is 0, not a rounding.
         int exponent = 0;
         std::frexp(b, &exponent);
-        const bool taxed = (i + a + r) % 2 == 0;
+        const bool taxed = (i + a + r) % 2 == 0 && b >= 1.0;
         at(db, MAKES, {i, a, r}) = static_cast<float>(taxed ? std::ldexp(1.0, exponent - 1) : b);
       }
       std::vector<double> cif(static_cast<std::size_t>(nr), 0.0);

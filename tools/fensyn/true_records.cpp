@@ -21,6 +21,7 @@ constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VP
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
 constexpr std::int32_t VASHR = 114;
 constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122, INVKERATIO = 182, GRNETRATIO = 184;
+constexpr std::int32_t MAKEB = 40, MAKEBCOM = 67;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
 constexpr std::int32_t QGHGXD = 1055, QGHGXM = 1056;
 constexpr std::int32_t ROUTES = 99, SHRDMR = 1124, SHRMMR = 1125;
@@ -615,6 +616,12 @@ void place_true_records(Simulation& s, const Database& db) {
       }
   place_records(s, true_records());
   if (s.standard_emissions) place_standard_emissions(s);
+  // E_qc(c,r) with the make matrix (--make-supply): the commodity's supply is its activities'
+  // outputs, MAKEBCOM qc = sum(a, MAKEB qca), so that VCB, which moves with pds and the uses that
+  // E_pds3 sums to qc, and MAKEB, which moves with v19 (= pds, E_pca) and qca, keep VDBCHK on
+  // updated data. Without it qc rests on the invented v235 that E_c1_cr sets to 0.
+  if (db.make_supply)
+    place_records(s, {{2418, "qc", {}, {}, MAKEBCOM, {}, '+'}, {2419, "qca", {1, 3, 2}, {ACTS}, MAKEB, {1, 3, 2}, '-'}});
   // A route margin outside set 101 (the commodities the routes carry) is not traded.
   const std::vector<std::string>& carried = db.set(101).elements;
   for (const std::string& m : db.set(98).elements)

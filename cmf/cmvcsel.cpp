@@ -12,6 +12,7 @@
 #include "base/run/kqrun.hpp"
 #include "base/text/kq_element_text.hpp"
 #include "base/text/kq_fields.hpp"
+#include "base/text/kq_words.hpp"
 #include "cmf/cmcomps.hpp"
 #include "cmf/kqcm.hpp"
 #include "cmf/option_records.hpp"
@@ -100,6 +101,19 @@ void cmgvcl(std::int32_t cmdnum, std::int32_t beginp, std::int32_t& nextp, std::
     stop_with("CMGVCL", "E-Unknown variable", termination::user_err_id, errmes);
     return;
   }
+  // A word that reads as a number but is no component number (a sign, an exponent, more digits
+  // than an integer holds) is refused where it stands: it is not the next item.
+  const auto refuse_number = [&](std::int32_t word_start, std::string_view token) {
+    if (token.empty() || (token[0] < '0' || token[0] > '9')) {
+      const bool signed_digit = token.size() > 1 && (token[0] == '-' || token[0] == '+') && token[1] >= '0' && token[1] <= '9';
+      if (!signed_digit) return false;
+    }
+    cmsep("sm", mmcm, cmdnum, cmst, cmen, mmcmch, std::abs(cmst(cmdnum)) + word_start, cmch, errmes);
+    kq_output::kq_to_out('t', 0, " Component numbers of '", name, "' are whole numbers from 1 to ",
+                         decimal_text(vectle(v)), ", not '", token, "'.");
+    stop_with("CMGVCL", "E- can not find components.", termination::user_err_id, errmes);
+    return true;
+  };
   bool first = true;
   for (;;) {
     const std::int32_t word_start = nextp;
@@ -109,6 +123,7 @@ void cmgvcl(std::int32_t cmdnum, std::int32_t beginp, std::int32_t& nextp, std::
       bool digit = false;
       kqisdg(word(1), digit, errmes);
       if (!digit) {
+        if (refuse_number(word_start, word.trimmed())) return;
         nextp = word_start;
         return;
       }
@@ -125,6 +140,9 @@ void cmgvcl(std::int32_t cmdnum, std::int32_t beginp, std::int32_t& nextp, std::
       return;
     }
     if (fndend) {
+      const std::string_view w = word.trimmed();
+      const std::size_t at = endpos >= 1 ? static_cast<std::size_t>(endpos - 1) : w.size();
+      if (at < w.size() && refuse_number(word_start, w.substr(at))) return;
       nextp = word_start;
       return;
     }

@@ -45,12 +45,12 @@ void read_record(ByteStream& s, RecordIn& rec) {
     rec.ios = ios_end;
     return;
   }
-  rec.content.resize(static_cast<std::size_t>(rec.lead));
+  // The contents and the trailing length in one read: the check above leaves room for both.
+  const auto n = static_cast<std::size_t>(rec.lead);
+  rec.content.resize(n + 4);
   rec.ios = s.read(rec.content);
-  if (rec.ios != 0) return;
-  rec.ios = s.read(len);
-  if (rec.ios != 0) return;
-  std::memcpy(&rec.trail, len, 4);
+  if (rec.ios == 0) std::memcpy(&rec.trail, rec.content.data() + n, 4);
+  rec.content.resize(n);
 }
 
 std::int32_t finish_record(std::vector<std::byte>& out) {

@@ -96,6 +96,15 @@ TEST_F(Selection, RefusedStatementVariables) {
       {"shock c_p = uniform 1 ;", true, {" 'c_p' is not one of the variables (linear or levels).", " (E-Unknown variable)"}},
       {"shock p 2 2 = uniform 1 ;", false, {" Number 2 is duplicated.", " (E- can not find components.)"}},
       {"shock p 1 3-2 = uniform 1 ;", false, {" (E- can not find components.)"}},
+      // Numbers that are no component numbers, wherever they stand in the list.
+      {"shock p -1 = uniform 1 ;", false,
+       {" Component numbers of 'p' are whole numbers from 1 to 3, not '-1'.", " (E- can not find components.)",
+        "  %% Semantic error in Command file statement number 1 near"}},
+      {"shock p +2 = uniform 1 ;", false, {" Component numbers of 'p' are whole numbers from 1 to 3, not '+2'."}},
+      {"shock p 99999999999 = uniform 1 ;", false, {" Component numbers of 'p' are whole numbers from 1 to 3, not '99999999999'."}},
+      {"shock p 1e5 = uniform 1 ;", false, {" Component numbers of 'p' are whole numbers from 1 to 3, not '1e5'."}},
+      {"shock p 1 2e0 = uniform 1 ;", false, {" Component numbers of 'p' are whole numbers from 1 to 3, not '2e0'."}},
+      {"shock p 1,-3 = uniform 1 ;", false, {" Component numbers of 'p' are whole numbers from 1 to 3, not '-3'."}},
   };
   for (const Case& c : cases) {
     test_support::fresh_run_state();

@@ -116,6 +116,10 @@ TEST_F(ClosureStatements, RefusalsAndTheirStatus) {
       {"exogenous x 1 2 3 ; exogenous x 3 ;", "(1 of these components were already exogenous.)",
        "E-NOTNEW > 0 after CHAI1V called."},
       {"exogenous zz ; rest endogenous ;", "is not one of the variables", "E-Unknown variable"},
+      // A number that is no component number is refused, not read as all components and a next item.
+      {"exogenous x 1 ; exogenous x -1 ; rest endogenous ;", "Component numbers of 'x' are whole numbers from 1 to 6, not '-1'.",
+       "E- can not find components."},
+      {"exogenous x 99999999999 ; rest endogenous ;", "not '99999999999'.", "E- can not find components."},
       {"exogenous x (COM,REG) ; rest endogenous ;", "Variable name expected immediately before '('.",
        "E-No variable name before '('"},
       {"exogenous p x ;", "not been specified exogenous or endogenous:",

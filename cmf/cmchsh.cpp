@@ -776,6 +776,7 @@ std::vector<float> ShockReader::file_values(std::int32_t from, std::int32_t& nex
     stop("E-Shock file is a file the run writes");
     return values;
   }
+  claim_input_file(file);
   bool openok = true;
   if (has_header) {
     if (har_open_ && !same_text(har_name_, file, errmes_)) {

@@ -154,20 +154,22 @@ void log_statements(OptionReader& r, CommandFileOptions& s, std::string_view pro
     }
   }
   kqbas1_variables::logfil = name.view();
-  // The LOG is written under a temporary name and takes its name at the end of the run, so that a
-  // run of the same Command file started meanwhile (refused at the lock of the work files) does not
-  // overwrite the LOG of the run in progress. A servant's LOG belongs to its master's protocol.
+  // The LOG named here is to take over the temporary LOG: a run stopped before it does (the name
+  // refused, or another run's) leaves neither.
+  if (s.tlogop) termination_types::register_work_file(kqlog_file::temporary_log_name());
+  // The LOG is claimed for the run (another run that writes the name stops this one here), written
+  // under a temporary name and takes its name at the end of the run. A servant's LOG belongs to its
+  // master's protocol.
   if (!mslave::isslave) stage_result_file(name.view());
   bool openok = false;
   opflpn(unit, name.view(), "nwk", "formatted", openok, errmes);
   if (!openok) {
-    // The LOG named here was to take over the temporary LOG: the failed run leaves neither.
-    if (s.tlogop) termination_types::register_work_file(kqlog_file::temporary_log_name());
     r.fail("E-Unable to open log file");
     return;
   }
   const std::string_view outch(&channel, 1);
   if (s.tlogop) {
+    termination_types::unregister_work_file(kqlog_file::temporary_log_name());
     kqplog(unit, errmes);
     s.tlogop = false;
     kqslog(true, unit, outch, errmes);

@@ -3,7 +3,10 @@
 
 #include "base/fio/fio.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "base/files/kq_convert.hpp"
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_files.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/hooks.hpp"
 #include "base/numbers/kq_ieee.hpp"
@@ -378,13 +382,63 @@ void opflps(std::int32_t unit, std::string_view status, std::string_view ftype, 
   opsfl(unit, true, namexs, status, ftype, true, suffix, false, " ", 0, acrecl, fname, lusnam, false, openok, errmes);
 }
 
+namespace {
+
+[[noreturn]] void refuse_file(std::string_view action, std::string_view name, std::string_view why,
+                              std::string_view text) {
+  ErrorText errmes;
+  log_also_to_terminal(errmes);
+  kq_output::kq_to_out('t', 0, "\\\\n %% The run cannot ", action, " the file \\\\b'", name, "':\\\\n  ", why, ".");
+  errmes = text;
+  termination::final_error_stop(action == "read" ? "claim_input_file" : "stage_result_file", errmes.view(),
+                                termination::user_err_id);
+}
+
+[[noreturn]] void refuse_held(std::string_view action, std::string_view name, const kq_run_lock::Result& r) {
+  const std::string pid = std::to_string(r.holder);
+  refuse_file(action, name, cat_text("another run (process ", pid, ") ", r.shared ? "reads" : "writes", " it"),
+              cat_text("E-Another run is using these files (process ", pid, ")"));
+}
+
+// A name that can take no file stops the run at once, as does one that another run writes or reads:
+// the last of two runs to end would replace the other's file, each reporting success, or a run would
+// read another's result half way.
+void check_and_claim(const std::string& name) {
+  if (!fio::result_staging()) return;
+  struct stat sb {};
+  if (::stat(name.c_str(), &sb) != 0) {
+    if (errno == ELOOP)
+      refuse_file("write", name, "it is a symbolic link that leads round a loop", "E-Result file name is a looping link");
+  } else if (S_ISDIR(sb.st_mode)) {
+    refuse_file("write", name, "it is a folder", "E-Result file name is a folder");
+  } else if (!S_ISREG(sb.st_mode)) {
+    return;  // a device or a pipe, written in place
+  }
+  const kq_run_lock::Result r = kq_run_lock::claim(name);
+  if (r.outcome == kq_run_lock::Outcome::held) refuse_held("write", name, r);
+  // A folder that does not exist: the open that follows says so.
+  if (r.outcome == kq_run_lock::Outcome::failed && r.error != ENOENT)
+    kq_output::kq_to_out('t', 0, " (No lock could be taken on the file '", name, ".lck': ", r.reason, ".)");
+}
+
+}  // namespace
+
+void claim_input_file(std::string_view name) {
+  if (!fio::result_staging() || trim_right(name).empty()) return;
+  struct stat sb {};
+  if (::stat(std::string(trim_right(name)).c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return;
+  // Nothing to say when no lock can be taken (a folder the run cannot write, where no run writes).
+  const kq_run_lock::Result r = kq_run_lock::claim_input(trim_right(name));
+  if (r.outcome == kq_run_lock::Outcome::held) refuse_held("read", trim_right(name), r);
+}
+
 void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Role role) {
-  const std::string_view name = trim_right(namexs);
   const std::string_view suf = trim_right(suffix);
-  if (suf.empty() || ends_with_suffix(name, suf))
-    fio::stage_result(name, role);
-  else
-    fio::stage_result(std::string(name) + std::string(suf), role);
+  std::string name(trim_right(namexs));
+  if (!suf.empty() && !ends_with_suffix(name, suf)) name += suf;
+  if (name.empty()) return;
+  check_and_claim(name);
+  fio::stage_result(name, role);
 }
 
 namespace kq_opener {

@@ -15,7 +15,10 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 #include <vector>
+
+#include "base/fio/fio.hpp"
 
 namespace kq_run_lock {
 
@@ -27,6 +30,12 @@ struct State {
   int early_fd = -1;               // the early lock file, until the lock is taken
   std::string early_path;
   std::vector<std::string> noted;  // absolute names, in the order noted
+  struct Claim {
+    std::string path;  // the claim file
+    int fd = -1;
+    bool shared = false;  // an input's, which other runs that read the file share
+  };
+  std::vector<Claim> claims;
 };
 State state;
 
@@ -34,6 +43,25 @@ State state;
 // signal's handler: its descriptor and its name, kept where the handler reads them without locks.
 volatile int listing_fd = -1;
 char listing_path[4096] = "";
+
+// The claims as a signal's handler reads them (a claim file's name that does not fit is left out).
+struct HandledClaim {
+  int fd = -1;
+  bool shared = false;
+  char path[1024] = "";
+};
+HandledClaim handled_claims[64];
+volatile int handled_claim_count = 0;
+
+// A claim let go: its file removed, unless other runs share the lock (of an input they read), and
+// its lock. Only calls a signal's handler may make.
+void let_go(int fd, const char* path, bool shared) {
+  if (!shared || ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path);
+  ::close(fd);
+}
+
+// The run settles its results: a signal no longer ends it (see settle_results).
+volatile sig_atomic_t settling = 0;
 
 void set_listing(int fd, const std::string& path) {
   sigset_t all, before;
@@ -170,11 +198,18 @@ void remove_stale_siblings(const std::string& temp) {
   ::closedir(dir);
 }
 
+// The open file fd still the file under the name.
+bool under_its_name(int fd, const std::string& name) {
+  struct stat mine {}, named {};
+  return ::fstat(fd, &mine) == 0 && ::stat(name.c_str(), &named) == 0 && mine.st_ino == named.st_ino &&
+         mine.st_dev == named.st_dev;
+}
+
 // The lock of the open file fd taken, and fd a regular file that is still the one under name.
 bool locked_under_its_name(int fd, const std::string& name) {
-  struct stat mine {}, named {};
+  struct stat mine {};
   return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &mine) == 0 && S_ISREG(mine.st_mode) &&
-         ::stat(name.c_str(), &named) == 0 && mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
+         under_its_name(fd, name);
 }
 
 // A file of the name that no process holds the lock of is removed (true); false when it is held,
@@ -238,6 +273,7 @@ void remove_dead_early_locks(const std::string& folder, const std::string& own) 
 // A signal that ends the run: the files its lock file lists go, and the lock file, as at the end of
 // a failed run; then the signal takes its course. Only calls a handler may make.
 void end_by_signal(int sig) {
+  if (settling) return;
   const int fd = listing_fd;
   if (fd >= 0) {
     static char buf[65536];
@@ -265,6 +301,7 @@ void end_by_signal(int sig) {
     }
     ::unlink(listing_path);
   }
+  for (int k = 0; k < handled_claim_count; ++k) let_go(handled_claims[k].fd, handled_claims[k].path, handled_claims[k].shared);
   static constexpr char text[] = "\n E-The run was ended by a signal: its work files are removed, and the earlier "
                                  "files of its results stay as they were.\n";
   [[maybe_unused]] const ssize_t w = ::write(2, text, sizeof text - 1);
@@ -312,31 +349,38 @@ void end_by_signals() {
     if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;  // as nohup leaves it
     struct sigaction sa {};
     sa.sa_handler = &end_by_signal;
+    sa.sa_flags = SA_RESTART;  // the handler returns only while the run settles its results
     ::sigemptyset(&sa.sa_mask);
     ::sigaction(sig, &sa, nullptr);
   }
 }
 
-Result take(std::string_view lock_file) {
-  Result r;
-  if (state.fd >= 0) {
-    r.outcome = Outcome::taken;
-    return r;
-  }
-  const std::string path = absolute_name(lock_file);
+namespace {
+
+// The lock of the file path (created when missing) taken, exclusive or shared, the file still the
+// one under its name: its descriptor, else -1 with r telling why (held, with the holder's process id
+// and whether the holders share it, or failed).
+int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
   // The holder removes the lock file before it lets the lock go: a lock taken on a file that is no
   // longer the one under the name is let go and taken again on the new file.
   for (int attempt = 0; attempt < 10; ++attempt) {
     // Never through a symbolic link: the lock file's text replaces what the file holds.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
+      r.error = errno;
       r.reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-      return r;
+      return -1;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd, mode | LOCK_NB) != 0) {
       const int e = errno;
+      // A holder that is letting go removes the file first: the file of the name is tried again.
+      if (e == EWOULDBLOCK && !under_its_name(fd, path)) {
+        ::close(fd);
+        continue;
+      }
       if (e == EWOULDBLOCK) {
         r.outcome = Outcome::held;
+        r.shared = mode == LOCK_EX && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
         // The holder writes its process id just after it takes the lock; until then the file is
         // empty or names the run before it, which has ended. A loaded machine may hold the holder
         // back between the two for a while: it is given a second.
@@ -350,34 +394,95 @@ Result take(std::string_view lock_file) {
         r.reason = std::strerror(e);
       }
       ::close(fd);
-      return r;
+      return -1;
     }
-    struct stat mine {}, named {};
-    if (::fstat(fd, &mine) != 0 || ::stat(path.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
-        mine.st_dev != named.st_dev) {
-      ::close(fd);
-      continue;
-    }
-    state.fd = fd;
-    state.path = path;
-    // This run's id goes in first, so that a run refused meanwhile names it; then what the run
-    // before it left is removed.
-    const std::string earlier = read_all(fd);
-    if (!rewrite(fd, own_text())) {
-      r.reason = std::strerror(errno);
-      release();
-      return r;
-    }
-    remove_listed(earlier);
-    for (const std::string& n : state.noted) remove_stale_siblings(n);
-    set_listing(fd, path);
-    drop_early();
+    if (under_its_name(fd, path)) return fd;
+    ::close(fd);
+  }
+  r.reason = "the lock file keeps changing";
+  return -1;
+}
+
+// The lock file removed and the lock let go.
+void drop_lock() {
+  if (state.fd < 0) return;
+  set_listing(-1, "");
+  ::unlink(state.path.c_str());
+  ::close(state.fd);
+  state.fd = -1;
+  state.path.clear();
+}
+
+void set_handled_claims() {
+  sigset_t every, before;
+  ::sigfillset(&every);
+  ::pthread_sigmask(SIG_BLOCK, &every, &before);
+  int n = 0;
+  for (const State::Claim& c : state.claims) {
+    if (n == static_cast<int>(std::size(handled_claims)) || c.path.size() >= sizeof handled_claims[n].path) continue;
+    HandledClaim& h = handled_claims[n++];
+    h.fd = c.fd;
+    h.shared = c.shared;
+    std::memcpy(h.path, c.path.c_str(), c.path.size() + 1);
+  }
+  handled_claim_count = n;
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+Result claim_file(std::string_view name, bool shared) {
+  Result r;
+  const std::string path = fio::result_target(name) + ".lck";
+  for (const State::Claim& c : state.claims) {
+    if (c.path != path) continue;
     r.outcome = Outcome::taken;
     return r;
   }
-  r.reason = "the lock file keeps changing";
+  const int fd = lock_under_name(path, r, shared ? LOCK_SH : LOCK_EX);
+  if (fd < 0) return r;
+  if (!rewrite(fd, std::to_string(static_cast<long>(::getpid())) + "\n")) {
+    r.reason = std::strerror(errno);
+    let_go(fd, path.c_str(), shared);
+    return r;
+  }
+  state.claims.push_back({path, fd, shared});
+  set_handled_claims();
+  r.outcome = Outcome::taken;
   return r;
 }
+
+}  // namespace
+
+Result take(std::string_view lock_file) {
+  Result r;
+  if (state.fd >= 0) {
+    r.outcome = Outcome::taken;
+    return r;
+  }
+  const std::string path = absolute_name(lock_file);
+  const int fd = lock_under_name(path, r);
+  if (fd < 0) return r;
+  state.fd = fd;
+  state.path = path;
+  // This run's id goes in first, so that a run refused meanwhile names it; then what the run
+  // before it left is removed.
+  const std::string earlier = read_all(fd);
+  if (!rewrite(fd, own_text())) {
+    r.reason = std::strerror(errno);
+    drop_lock();
+    return r;
+  }
+  remove_listed(earlier);
+  for (const std::string& n : state.noted) remove_stale_siblings(n);
+  set_listing(fd, path);
+  drop_early();
+  r.outcome = Outcome::taken;
+  return r;
+}
+
+Result claim(std::string_view result) { return claim_file(result, false); }
+Result claim_input(std::string_view input) { return claim_file(input, true); }
+
+void settle_results() { settling = 1; }
 
 void note(std::string_view name) {
   if (name.empty()) return;
@@ -401,17 +506,18 @@ void forget(std::string_view name) {
 
 void release() {
   drop_early();
-  if (state.fd < 0) return;
-  set_listing(-1, "");
-  ::unlink(state.path.c_str());
-  ::close(state.fd);
-  state.fd = -1;
-  state.path.clear();
+  if (!state.claims.empty()) {
+    handled_claim_count = 0;
+    for (const State::Claim& c : state.claims) let_go(c.fd, c.path.c_str(), c.shared);
+    state.claims.clear();
+  }
+  drop_lock();
 }
 
 bool held() { return state.fd >= 0; }
 
 void reset_for_tests() {
+  settling = 0;
   release();
   state = State{};
 }

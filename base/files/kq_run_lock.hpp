@@ -11,7 +11,9 @@ enum class Outcome { taken, held, failed };
 struct Result {
   Outcome outcome = Outcome::failed;
   long holder = 0;     // the process holding the lock (held), 0 when no living process is named
+  bool shared = false; // held by runs that share it (reading the file: claim_input)
   std::string reason;  // the system's reason (failed)
+  int error = 0;       // its errno value
 };
 
 // Takes the lock of the lock file (created when missing) for the rest of the process; the kernel lets
@@ -32,11 +34,23 @@ void take_early(std::string_view lock_file);
 // SIGTERM, SIGINT and SIGHUP (those not ignored) end the run with its listed files removed, as a
 // failed run leaves none; a line on standard error says so, then the signal ends the process.
 void end_by_signals();
+// A result file of the run claimed for it until the process ends, so that no other run writes a file
+// of the name meanwhile: a lock file "<name>.lck" beside the file the name leads to, which holds this
+// run's process id. Held when another run claims it; taken again at once when this run has it.
+Result claim(std::string_view result);
+// An input file of the run claimed likewise while the run may read it, the lock shared with the
+// other runs that read it: held when another run writes a file of the name, and no run can claim it
+// as a result meanwhile. The file goes when the last run that shares it lets go.
+Result claim_input(std::string_view input);
+// The run settles its results (renames them, removes the earlier files): from now on a signal
+// that would end it is let pass, and the run ends as it would have, with a whole set of results,
+// rather than with some of them renamed and a word that the earlier ones stayed.
+void settle_results();
 // Notes a temporary or work file of this run (its name as it is opened, made absolute).
 void note(std::string_view name);
 // A noted file that the run has removed itself is taken off the list.
 void forget(std::string_view name);
-// The end of the run: the lock file is removed and the lock let go.
+// The end of the run: the lock file and the claim files are removed and their locks let go.
 void release();
 bool held();
 // Tests: releases the lock and forgets the noted files.

@@ -1218,18 +1218,29 @@ void stage_result(std::string_view name_in, Role role) {
   Staged st;
   st.role = role;
   st.final_path = absolute_name(name);
-  // A name that is a symbolic link is written through it, as an open in place would write it.
-  std::error_code ec;
-  st.target_path = st.final_path;
-  if (std::filesystem::is_symlink(st.final_path, ec)) {
-    const std::filesystem::path to = std::filesystem::weakly_canonical(st.final_path, ec);
-    if (!ec) st.target_path = to.string();
-  }
+  st.target_path = result_target(name);
   st.temp_path = st.target_path + "." + std::to_string(::getpid()) + ".tmp";
   table().staged.push_back(std::move(st));
 }
 
 void set_result_staging(bool on) { table().staging = on; }
+bool result_staging() { return table().staging; }
+
+std::string result_target(std::string_view name_in) {
+  const std::string path = absolute_name(trim_name(name_in));
+  // A name that is a symbolic link is written through it, as an open in place would write it: to the
+  // file it leads to, which a link that leads nowhere yet names.
+  std::error_code ec;
+  std::filesystem::path at = path;
+  for (int hop = 0; std::filesystem::is_symlink(at, ec); ++hop) {
+    const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+    if (ec || hop == 40) return path;
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  if (at == std::filesystem::path(path)) return path;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(at, ec);
+  return ec ? path : target.string();
+}
 
 bool is_staged(std::string_view name) { return staged_entry(trim_name(name)) >= 0; }
 

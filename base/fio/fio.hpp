@@ -214,6 +214,10 @@ WriteFailureHandler set_write_failure_handler(WriteFailureHandler h);
 enum class Role { independent, principal, companion };
 void stage_result(std::string_view name, Role role = Role::independent);
 void set_result_staging(bool on);
+bool result_staging();
+// The file a result of the name is written to: the name made absolute, or through a symbolic link
+// the file it leads to (the name itself when the link cannot be followed).
+std::string result_target(std::string_view name);
 bool is_staged(std::string_view name);
 // A file the run reads as its input (the Command file, an original data file): from now on, until
 // the results are settled, no open for writing may reach it, in place or through a staged result

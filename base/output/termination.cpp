@@ -318,6 +318,7 @@ void kqstop(std::string_view errmes) {
       if (platform::file_exists(name)) platform::remove_file(name);
   }
   // 15b. The results written under temporary names take their names; a failed run's incomplete ones go.
+  kq_run_lock::settle_results();
   for (const std::string& problem : fio::settle_results(failed)) {
     kq_output::kq_to_out('t', 0, "E-Error writing file ", problem);
     if (!starts_e(fin.text)) fin.text = "E-Error writing file " + problem;

@@ -309,6 +309,7 @@ int program_main(int argc, char** argv, const model_program::Model& model) {
     status = out_of_memory_end();
   }
   // A run that ended without settling its results (an immediate stop) leaves the earlier ones.
+  kq_run_lock::settle_results();
   fio::settle_results(true);
   kq_run_lock::release();
   fio::set_write_failure_handler(nullptr);

@@ -244,6 +244,7 @@ void open_data_file(std::int32_t i, NamingState& st, const DataFileSettings& s, 
                    afn(i, 1).trimmed(), "'\\\\b of a file this run writes."));
       user_stop("E-Original data file is a file the run writes", errmes);
     }
+    if (isold) claim_input_file(afn(i, 1).trimmed());
     bool ok = false;
     // A new data file the run writes holds its results (or the data it makes): a failed run leaves
     // the earlier file of the name as it was, as it does the Solution file's companions.

@@ -310,15 +310,11 @@ void lock_work_files(const std::string& namexs, std::string_view suffix) {
     stem.resize(stem.size() - suffix.size());
   const std::string lock_file = stem + ".lck";
   const kq_run_lock::Result r = kq_run_lock::take(lock_file);
+  // This run's LOG is its own (claimed when it was opened): it keeps the reason for the stop, which
+  // goes to the terminal too.
   if (r.outcome == kq_run_lock::Outcome::held) {
-    // The run in progress writes this run's LOG too, most likely (the same Command file): this run's
-    // LOG gives way to it, and the reason for the stop goes to the terminal as well, since a LOG that
-    // takes everything would leave it nowhere.
-    char logch = 'n';
-    std::int32_t logun = 0;
     ErrorText e;
-    kqlog(logch, logun, e);
-    if ((logch == 'l' || logch == 'b') && fio::yield_result(logun) && logch == 'l') kqslog(true, logun, "b", e);
+    log_also_to_terminal(e);
     stop(cat_text("E-Another run is using these files (process ", std::to_string(r.holder), ")"), termination::user_err_id);
   }
   if (r.outcome == kq_run_lock::Outcome::failed)

@@ -164,21 +164,50 @@ TEST_F(FioOutputs, AStagedResultTakesItsNameOnlyWhenSettled) {
 
 // Outside a run of the program (staging off) a result is written in place.
 // A result whose name is a symbolic link is written through the link, as a file written in place
-// would be: the link stays and the file it leads to takes the results.
+// would be: the link stays and the file it leads to takes the results. So too through a chain of
+// links, and through a link to a file not there yet (relative to the link's folder), which the
+// results make.
 TEST_F(FioOutputs, AResultNamedByALinkIsWrittenToTheFileItLeadsTo) {
-  fs::create_directory(dir.file("kept"));
-  const std::string target = dir.file("kept/run.sl4");
-  const std::string name = dir.file("run.sl4");
-  make_file(target, "earlier results\n");
-  fs::create_symlink(target, name);
-  fio::stage_result(name);
-  start_text(40, name, "new results");
-  ASSERT_EQ(fio::close(40), 0);
-  EXPECT_EQ(file_bytes(target), "earlier results\n");
-  EXPECT_TRUE(fio::settle_results(false).empty());
-  EXPECT_TRUE(fs::is_symlink(name));
-  EXPECT_EQ(file_bytes(target), "new results\n");
-  EXPECT_EQ(names(), (std::vector<std::string>{"kept", "run.sl4"}));
+  struct Case {
+    std::string link;      // what run.sl4 leads to
+    std::string second;    // what that leads to in turn (a second link), or nothing
+    bool earlier;          // the file at the end is there before the run
+  };
+  const std::vector<Case> cases = {
+      {dir.file("kept/run.sl4"), "", true},
+      {"kept/run.sl4", "", false},
+      {"mid.sl4", "kept/run.sl4", true},
+      {"mid.sl4", "kept/run.sl4", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link + (c.second.empty() ? "" : " -> " + c.second) + (c.earlier ? "" : " (not there)"));
+    fs::remove_all(dir.file("kept"));
+    fs::remove(dir.file("mid.sl4"));
+    fs::remove(dir.file("run.sl4"));
+    fs::create_directory(dir.file("kept"));
+    const std::string target = dir.file("kept/run.sl4");
+    const std::string name = dir.file("run.sl4");
+    if (c.earlier) make_file(target, "earlier results\n");
+    fs::create_symlink(c.link, name);
+    if (!c.second.empty()) fs::create_symlink(c.second, dir.file(c.link));
+    EXPECT_EQ(fio::result_target(name), target);
+    fio::stage_result(name);
+    start_text(40, name, "new results");
+    ASSERT_EQ(fio::close(40), 0);
+    EXPECT_EQ(fs::exists(target), c.earlier);
+    if (c.earlier) {
+      EXPECT_EQ(file_bytes(target), "earlier results\n");
+    }
+    EXPECT_TRUE(fio::settle_results(false).empty());
+    EXPECT_TRUE(fs::is_symlink(name));
+    EXPECT_EQ(file_bytes(target), "new results\n");
+    std::vector<std::string> expected = {"kept", "run.sl4"};
+    if (!c.second.empty()) expected.insert(expected.begin() + 1, "mid.sl4");
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(fs::directory_iterator(dir.file("kept"))->path().filename(), "run.sl4");
+    fio::testing::reset();
+    fio::set_result_staging(true);
+  }
 }
 
 // A file the run reads as an input: an open that would write it, in place, through a name that leads

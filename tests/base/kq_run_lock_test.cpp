@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/files/kq_run_lock.hpp"
 #include "base/output/kq_files_end.hpp"
@@ -304,8 +305,62 @@ TEST_F(RunLock, AnEarlyLockFileOfTheNameIsTakenOverOnlyWhenNoRunHoldsIt) {
   }
 }
 
+// Another process's lock on a claim file, exclusive (it writes the file) or shared (it reads it),
+// naming a process that lives while the test runs.
+int hold_claim(const std::string& claim_file, int mode) {
+  const int fd = ::open(claim_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 || ::flock(fd, mode | LOCK_NB) != 0) return -1;
+  const std::string holder = std::to_string(static_cast<long>(::getppid())) + "\n";
+  return ::write(fd, holder.data(), holder.size()) == static_cast<ssize_t>(holder.size()) ? fd : -1;
+}
+
+// A result claimed by another run is refused, naming it and whether it writes or reads the file; an
+// input is shared with the other runs that read it, refused while one writes it. What this run claims
+// holds its id until the end, when the claim file goes (an input's stays while another reader
+// shares it). Through a symbolic link the file it leads to is claimed.
+TEST_F(RunLock, AResultIsClaimedForOneRunAndAnInputIsSharedByItsReaders) {
+  const long other = static_cast<long>(::getppid());
+  struct Case {
+    int other_mode;  // the other run's lock: 0 none, LOCK_EX writing, LOCK_SH reading
+    bool input;      // this run claims the file as an input
+    kq_run_lock::Outcome outcome;
+  };
+  const std::vector<Case> cases = {
+      {0, false, kq_run_lock::Outcome::taken},          {0, true, kq_run_lock::Outcome::taken},
+      {LOCK_EX, false, kq_run_lock::Outcome::held},     {LOCK_EX, true, kq_run_lock::Outcome::held},
+      {LOCK_SH, false, kq_run_lock::Outcome::held},     {LOCK_SH, true, kq_run_lock::Outcome::taken},
+  };
+  const std::string name = dir.file("out.log"), claim_file = name + ".lck";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.other_mode) + (c.input ? " input" : " result"));
+    const int fd = c.other_mode == 0 ? -1 : hold_claim(claim_file, c.other_mode);
+    ASSERT_EQ(fd >= 0, c.other_mode != 0);
+    const kq_run_lock::Result r = c.input ? kq_run_lock::claim_input(name) : kq_run_lock::claim(name);
+    EXPECT_EQ(r.outcome, c.outcome) << r.reason;
+    if (r.outcome == kq_run_lock::Outcome::held) {
+      EXPECT_EQ(r.holder, other);
+      EXPECT_EQ(r.shared, c.other_mode == LOCK_SH);
+    } else {
+      EXPECT_EQ(file_bytes(claim_file), pid_line());
+      EXPECT_EQ((c.input ? kq_run_lock::claim_input(name) : kq_run_lock::claim(name)).outcome,
+                kq_run_lock::Outcome::taken);  // already this run's
+    }
+    kq_run_lock::release();
+    EXPECT_EQ(fs::exists(claim_file), fd >= 0) << "the claim file of a holder that lives must stay";
+    if (fd >= 0) ::close(fd);
+    fs::remove(claim_file);
+  }
+  const std::string target = dir.file("kept.sl4"), link = dir.file("link.sl4");
+  fs::create_symlink("kept.sl4", link);
+  ASSERT_EQ(kq_run_lock::claim(link).outcome, kq_run_lock::Outcome::taken);
+  EXPECT_TRUE(fs::exists(target + ".lck"));
+  EXPECT_FALSE(fs::exists(link + ".lck"));
+  kq_run_lock::release();
+  EXPECT_FALSE(fs::exists(target + ".lck"));
+}
+
 // A run ended by SIGTERM, SIGINT or SIGHUP removes the files its lock file (or its early lock file)
-// lists and the lock file, then ends by the signal; the other files stay.
+// lists, the lock file and its claim files, then ends by the signal; the other files stay.
 TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
   for (const bool early : {false, true}) {
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
@@ -324,6 +379,9 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
           ::_exit(3);
         make_file(dir.file("run.sl4.1.tmp"), "a result being written");
         kq_run_lock::note(dir.file("run.sl4.1.tmp"));
+        if (kq_run_lock::claim(dir.file("run.sl4")).outcome != kq_run_lock::Outcome::taken ||
+            kq_run_lock::claim_input(dir.file("base.har")).outcome != kq_run_lock::Outcome::taken)
+          ::_exit(5);
         kq_run_lock::end_by_signals();
         ::raise(sig);
         ::_exit(4);
@@ -334,6 +392,8 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
       EXPECT_FALSE(fs::exists(dir.file("run.swk")));
       EXPECT_FALSE(fs::exists(dir.file("run.sl4.1.tmp")));
       EXPECT_FALSE(fs::exists(lock));
+      EXPECT_FALSE(fs::exists(dir.file("run.sl4.lck")));
+      EXPECT_FALSE(fs::exists(dir.file("base.har.lck")));
       EXPECT_EQ(file_bytes(dir.file("old.sl4")), "an earlier result");
     }
   }

@@ -49,6 +49,38 @@ class LinOutputProcesses : public lin_program::LinProgram {
     EXPECT_EQ(cums().size(), 2u);
     EXPECT_FALSE(test_support::real_header_values(dir.file("base_upd.har"), "VVAL").empty());
   }
+  // The program started on the Command file and stopped (SIGSTOP) once the lock files named hold its
+  // process id, and still do when it is stopped, so that what another run meets does not depend on
+  // how long either takes; a run that ends before it is seen so (a loaded machine may keep the test
+  // from looking for the whole run) is started again. Its process id, or -1.
+  long start_stopped_holding(const std::string& cmf_file, const std::vector<std::string>& lock_files,
+                             const std::string& out) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      const long a = test_support::start_program(program(), dir.path(), {"-cmf", cmf_file}, out);
+      if (a <= 0) return -1;
+      const pid_t pid = static_cast<pid_t>(a);
+      // A lock is held once its file names the holder (written just after the lock is taken).
+      const std::string holder_line = std::to_string(a) + "\n";
+      const auto holds_locks = [&] {
+        for (const std::string& f : lock_files)
+          if (!file_bytes(dir.file(f)).starts_with(holder_line)) return false;
+        return true;
+      };
+      for (;;) {
+        if (holds_locks()) {
+          ::kill(pid, SIGSTOP);
+          int wstatus = 0;
+          if (::waitpid(pid, &wstatus, WUNTRACED) != pid || !WIFSTOPPED(wstatus)) break;  // it ended meanwhile
+          if (holds_locks()) return a;
+          ::kill(pid, SIGCONT);  // stopped as it let the locks go
+        }
+        int wstatus = 0;
+        if (::waitpid(pid, &wstatus, WNOHANG) == pid) break;  // it ended before it was seen with the locks
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    return -1;
+  }
 };
 
 // Under a limit of the size of any file: the write that passes it is reported, naming the file and
@@ -118,31 +150,8 @@ TEST_F(LinOutputProcesses, ARefusedRunLeavesTheLogOfTheRunInProgress) {
   long_cmf.replace(long_cmf.find("steps = 20 40 60"), 16, "steps = 200 400 600");
   make_file(dir.file("run.cmf"), long_cmf);
   const std::string out_a = dir.file("a.out");
-  long a = -1;
-  bool stopped = false;
-  for (int attempt = 0; attempt < 20 && !stopped; ++attempt) {
-    a = test_support::start_program(program(), dir.path(), {"-cmf", "run.cmf"}, out_a);
-    ASSERT_GT(a, 0);
-    const pid_t pid = static_cast<pid_t>(a);
-    // The lock is held once the lock file names its holder (written just after the lock is taken).
-    const std::string holder_line = std::to_string(a) + "\n";
-    const auto holds_lock = [&] { return file_bytes(dir.file("lin.lck")).starts_with(holder_line); };
-    for (;;) {
-      if (holds_lock()) {
-        ::kill(pid, SIGSTOP);
-        int wstatus = 0;
-        ASSERT_EQ(::waitpid(pid, &wstatus, WUNTRACED), pid);
-        if (!WIFSTOPPED(wstatus)) break;  // it ended meanwhile
-        stopped = holds_lock();
-        if (stopped) break;
-        ::kill(pid, SIGCONT);  // stopped as it let the lock go
-      }
-      int wstatus = 0;
-      if (::waitpid(pid, &wstatus, WNOHANG) == pid) break;  // it ended before it was seen with the lock
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  ASSERT_TRUE(stopped) << file_bytes(out_a);
+  const long a = start_stopped_holding("run.cmf", {"lin.lck"}, out_a);
+  ASSERT_GT(a, 0) << file_bytes(out_a);
   const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "run.cmf"});
   ::kill(static_cast<pid_t>(a), SIGCONT);
   EXPECT_EQ(b.status, 1) << b.out;
@@ -153,6 +162,69 @@ TEST_F(LinOutputProcesses, ARefusedRunLeavesTheLogOfTheRunInProgress) {
   EXPECT_EQ(in_log("Another run is using these files"), 0u);
   expect_whole_results();
   EXPECT_EQ(leftovers(), std::vector<std::string>());
+}
+
+// Two runs of different Command files in one folder that name one file, as a result of both, or as
+// the result of one and an input of the other: the second, started while the first holds its files,
+// stops at once with exit status 1, an "E-" line naming the first run and a line naming the file,
+// and writes no result; the first completes and its results and LOG are its own and whole; the
+// inputs are as they were. Without the claims the last run to end replaced the other's file and both
+// reported success, or a run read the other's result half way.
+TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
+  std::string long_cmf = cmf;
+  long_cmf.replace(long_cmf.find("steps = 20 40 60"), 16, "steps = 200 400 600");
+  make_file(dir.file("run.cmf"), long_cmf);
+  ASSERT_EQ(run(cmf).status, 0);  // results there already: base_upd.har is an input below
+  fs::copy_file(dir.file("base.har"), dir.file("base2.har"));
+  const std::string other = [] {  // the second run's own files
+    std::string c = cmf;
+    c.replace(c.find("file base = base.har"), 20, "file base = base2.har");
+    c.replace(c.find("base_upd.har"), 12, "base_upd2.har");
+    c.replace(c.find("solution file = lin"), 19, "solution file = lin2");
+    c.replace(c.find("lin.log"), 7, "lin2.log");
+    return c;
+  }();
+  struct Case {
+    std::string from, to;  // a line of the second Command file and what it becomes
+    std::string file;      // the file both name
+    std::string verb;      // what the first run does with it
+  };
+  const std::vector<Case> cases = {
+      {"log file = lin2.log", "log file = lin.log", "lin.log", "writes"},
+      {"updated file base = base_upd2.har", "updated file base = base_upd.har", "base_upd.har", "writes"},
+      {"solution file = lin2", "solution file = lin", "lin.sl4", "writes"},
+      {"updated file base = base_upd2.har", "updated file base = base.har", "base.har", "reads"},
+      {"file base = base2.har", "file base = base_upd.har", "base_upd.har", "writes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string second = other;
+    second.replace(second.find(c.from), c.from.size(), c.to);
+    make_file(dir.file("second.cmf"), second);
+    const std::map<std::string, std::string> inputs = files_as_they_are(dir, {"base.har", "base2.har", "run.cmf"});
+    const std::string out_a = dir.file("a.out");
+    const long a = start_stopped_holding("run.cmf", {"lin.lck", "lin.log.lck", "base_upd.har.lck", "base.har.lck"}, out_a);
+    ASSERT_GT(a, 0) << file_bytes(out_a);
+    const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "second.cmf"});
+    ::kill(static_cast<pid_t>(a), SIGCONT);
+    EXPECT_EQ(b.status, 1) << b.out;
+    EXPECT_NE(b.out.find("E-Another run is using these files (process " + std::to_string(a) + ")"), std::string::npos)
+        << b.out;
+    if (c.file != "lin.sl4") {
+      EXPECT_NE(b.out.find("'" + c.file + "':\n   another run (process " + std::to_string(a) + ") " + c.verb + " it."),
+                std::string::npos)
+          << b.out;
+    }
+    EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);
+    fs::remove(out_a);
+    EXPECT_EQ(in_log("(The program has completed without error.)"), 1u);
+    EXPECT_EQ(in_log("Another run is using these files"), 0u);
+    expect_whole_results();
+    EXPECT_TRUE(files_as_they_are(dir, {"base.har", "base2.har", "run.cmf"}) == inputs);
+    for (const char* never : {"lin2.sl4", "lin2.slc", "base_upd2.har"}) EXPECT_FALSE(fs::exists(dir.file(never))) << never;
+    fs::remove(dir.file("lin2.log"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
+  }
 }
 
 // The element work file named after the Command file ("run.el2") is there already, as another run of
@@ -224,6 +296,50 @@ TEST_F(LinOutputProcesses, AKilledRunLeavesTheEarlierResultsWhole) {
   // The temporary LOG of a run killed before its own LOG took over is not the next run's to remove.
   std::erase_if(left, [](const std::string& n) { return n.rfind("kqxx", 0) == 0 && n.ends_with(".log"); });
   EXPECT_EQ(left, std::vector<std::string>());
+}
+
+// A run sent SIGTERM as it settles its results, just before each rename and removal of a result file
+// and before its last calls of those: it either ends by the signal with every earlier result as it
+// was, or (the signal come while it renames them) completes with status 0 and every result its own,
+// never a set of the two runs' files that the run says is the earlier one.
+TEST_F(LinOutputProcesses, ARunSignalledWhileItSettlesItsResultsLeavesOneWholeSet) {
+  ASSERT_EQ(run(cmf).status, 0);
+  const std::string out = dir.file("signalled.out");
+  const std::vector<std::string> args = {"-cmf", "run.cmf"};
+  const test_support::TracedRun whole = test_support::run_program_traced(program(), dir.path(), args, out);
+  ASSERT_TRUE(whole.traced) << "the program could not be traced";
+  ASSERT_EQ(whole.status, 0) << file_bytes(out);
+  int completed = 0;
+  std::vector<long> calls = {SYS_renameat, SYS_renameat2, SYS_unlinkat};
+#ifdef SYS_rename
+  calls.insert(calls.end(), {SYS_rename, SYS_unlink});
+#endif
+  for (const long call : calls) {
+    const auto made = whole.calls.find(call);
+    if (made == whole.calls.end()) continue;
+    for (int n = std::max(1, made->second - 12); n <= made->second; ++n) {
+      SCOPED_TRACE("SIGTERM before call " + std::to_string(n) + " of system call " + std::to_string(call));
+      const std::map<std::string, std::string> before = results();
+      const test_support::TracedRun r =
+          test_support::run_program_traced(program(), dir.path(), args, out, call, n, SIGTERM);
+      ASSERT_TRUE(r.traced && r.killed);
+      const std::string text = file_bytes(out);
+      const std::map<std::string, std::string> now = results();
+      ASSERT_EQ(now.size(), before.size());
+      if (r.status == 0) {
+        ++completed;
+        for (const auto& [name, was] : before) EXPECT_NE(now.at(name), was) << name << " is the earlier run's\n" << text;
+        EXPECT_EQ(text.find("ended by a signal"), std::string::npos) << text;
+      } else {
+        EXPECT_TRUE(now == before) << text;
+        EXPECT_NE(text.find("E-The run was ended by a signal"), std::string::npos) << text;
+      }
+      expect_whole_results();
+      EXPECT_EQ(leftovers(), std::vector<std::string>()) << text;
+      fs::remove(out);
+    }
+  }
+  EXPECT_GT(completed, 0);
 }
 
 }  // namespace

@@ -195,30 +195,45 @@ TEST_F(LinOutputs, TheExtraStatementsWorkFilesOfAnotherRunStayAsTheyAre) {
 }
 
 // Another process holds the lock of the work files of lin.sl4: the run stops at the Solution file
-// with the holder's process id and leaves the earlier results and LOG; a run for another Solution file in the
-// same folder goes ahead; once the lock is let go the run goes ahead too.
+// with the holder's process id and leaves the earlier results; a run for another Solution file in the
+// same folder goes ahead; once the lock is let go the run goes ahead too. A holder that writes the
+// LOG too (the same Command file) stops the run at its LOG, which stays the holder's; otherwise the
+// LOG is the stopped run's own and tells why. The reason for the stop reaches the terminal also
+// when the LOG takes everything.
 TEST_F(LinOutputs, ARunStopsWhenAnotherProcessUsesItsWorkFiles) {
   const std::map<std::string, std::string> first = first_results();
-  const int fd = ::open(dir.file("lin.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   const std::string holder = std::to_string(static_cast<long>(::getpid()));  // this test holds it
-  ASSERT_EQ(::write(fd, (holder + "\n").data(), holder.size() + 1), static_cast<ssize_t>(holder.size() + 1));
-  // The run's LOG gives way to the holder's (the same Command file writes it), and the reason for the
-  // stop reaches the terminal also when the LOG takes everything.
-  const std::string log_before = file_bytes(dir.file("lin.log"));
+  const auto hold = [&](const std::string& name) {
+    const int fd = ::open(dir.file(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(::write(fd, (holder + "\n").data(), holder.size() + 1), static_cast<ssize_t>(holder.size() + 1));
+    return fd;
+  };
+  const int fd = hold("lin.lck");
   const std::string log_only = [] {
     std::string c = results_cmf;
     c.replace(c.find("log file = lin.log"), 18, "log only = lin.log");
     return c;
   }();
-  for (const std::string* cmf : {&results_cmf, &log_only}) {
-    EXPECT_EQ(run_program(*cmf), 1) << out();
-    EXPECT_TRUE(said("E-Another run is using these files (process " + holder + ")")) << out();
-    EXPECT_FALSE(said("Output has also been written to log file")) << out();
-    EXPECT_TRUE(results() == first) << out();
-    EXPECT_EQ(file_bytes(dir.file("lin.log")), log_before);
-    next_run();
+  for (const bool log_held : {true, false}) {
+    const int log_fd = log_held ? hold("lin.log.lck") : -1;
+    for (const std::string* cmf : {&results_cmf, &log_only}) {
+      SCOPED_TRACE(std::string(log_held ? "LOG held, " : "") + (cmf == &log_only ? "log only" : "log file"));
+      const std::string log_before = file_bytes(dir.file("lin.log"));
+      EXPECT_EQ(run_program(*cmf), 1) << out();
+      EXPECT_TRUE(said("E-Another run is using these files (process " + holder + ")")) << out();
+      EXPECT_EQ(said("Output has also been written to log file"), !log_held) << out();
+      EXPECT_TRUE(results() == first) << out();
+      if (log_held) {
+        EXPECT_EQ(file_bytes(dir.file("lin.log")), log_before);
+      } else {
+        EXPECT_NE(file_bytes(dir.file("lin.log")).find("E-Another run is using these files (process " + holder + ")"),
+                  std::string::npos);
+      }
+      next_run();
+    }
+    if (log_held) ::close(log_fd);
   }
   std::string other = results_cmf;
   other.replace(other.find("solution file = lin"), 19, "solution file = lin2");
@@ -302,6 +317,39 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
     }
     fs::remove(dir.file("kqxx1.log"));
     next_run();
+  }
+}
+
+// A result named as a folder, or as a symbolic link that leads round a loop (to itself), whether the
+// Solution file, the LOG or an updated data file: the run stops before its first pass with exit
+// status 1, an "E-" line and a line naming the file, not at its end (a folder) nor with no reason
+// (a loop); the earlier results stay as they were, the folder and the link too.
+TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
+  const std::map<std::string, std::string> first = first_results();
+  for (const std::string name : {"lin.sl4", "lin.log", "base_upd.har"}) {
+    for (const bool folder : {true, false}) {
+      SCOPED_TRACE(name + (folder ? " a folder" : " a looping link"));
+      std::string cmf = results_cmf;
+      cmf.replace(cmf.find("solution file = lin"), 19, "solution file = out");
+      cmf.replace(cmf.find("base_upd.har"), 12, "out_upd.har");
+      cmf.replace(cmf.find("log file = lin.log"), 18, "log file = out.log");
+      const std::string used = name == "lin.sl4" ? "out.sl4" : name == "lin.log" ? "out.log" : "out_upd.har";
+      if (folder)
+        fs::create_directory(dir.file(used));
+      else
+        fs::create_symlink(used, dir.file(used));
+      EXPECT_EQ(run_program(cmf), 1) << out();
+      EXPECT_TRUE(said(folder ? "(E-Result file name is a folder)" : "(E-Result file name is a looping link)")) << out();
+      EXPECT_TRUE(said(" %% The run cannot write the file '" + used + "':")) << out();
+      EXPECT_FALSE(said("Beginning the preliminary pass")) << out();
+      EXPECT_TRUE(results() == first) << out();
+      EXPECT_EQ(folder ? fs::is_directory(dir.file(used)) : fs::is_symlink(dir.file(used)), true);
+      fs::remove(dir.file(used));
+      for (const char* never : {"out.sl4", "out.slc", "out_upd.har"}) EXPECT_FALSE(fs::exists(dir.file(never))) << never;
+      fs::remove(dir.file("out.log"));
+      EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+      next_run();
+    }
   }
 }
 

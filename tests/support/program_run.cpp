@@ -156,7 +156,7 @@ int wait_program(long pid) {
 }
 
 TracedRun run_program_traced(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
-                             const std::string& output_file, long kill_call, int kill_occurrence) {
+                             const std::string& output_file, long kill_call, int kill_occurrence, int kill_signal) {
   TracedRun r;
   std::vector<std::string> words = words_of(program, args);
   std::vector<char*> argv = argv_of(words);
@@ -221,8 +221,9 @@ TracedRun run_program_traced(const std::string& program, const std::string& dir,
       const long nr = static_cast<long>(info.entry.nr);
       const int n = ++r.calls[nr];
       if (nr == kill_call && n == kill_occurrence) {
-        ::kill(pid, SIGKILL);
+        ::kill(pid, kill_signal);
         r.killed = true;
+        if (kill_signal != SIGKILL) continue;
         wait_program(pid);
         return r;
       }

@@ -1,6 +1,7 @@
 // Runs a built program in a directory without a shell and collects its exit status and output.
 #pragma once
 
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ int wait_program(long pid);
 // the system calls it entered, by number, and how it ended.
 struct TracedRun {
   int status = -1;      // the exit status, -1 when a signal ended it
-  bool killed = false;  // killed at the call asked for
+  bool killed = false;  // killed (sent the signal) at the call asked for
   bool traced = false;  // false when the program could not be started under the trace
   std::map<long, int> calls;
 };
@@ -43,7 +44,9 @@ struct TracedRun {
 // kills it (SIGKILL) as it enters that call for that time, before the call is made: so that a
 // test can end a run at a moment it names (just before the run's third rename, say), whatever
 // the machine's load. The threads the program starts are not traced.
+// Another signal than SIGKILL is sent at that moment, and the run goes on to whatever end it takes.
 TracedRun run_program_traced(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
-                             const std::string& output_file, long kill_call = -1, int kill_occurrence = 0);
+                             const std::string& output_file, long kill_call = -1, int kill_occurrence = 0,
+                             int kill_signal = SIGKILL);
 
 }  // namespace test_support

@@ -3,6 +3,7 @@
 #include "lu/m_ma50flo.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -28,49 +29,54 @@ namespace {
 
 // The known costs: a four-way heap of (key, arrival number) that columns leave lazily (taking one out moves its
 // ticket on, and its entry is skipped when it comes to the top); rebuilt from its members when the skipped entries
-// outnumber them. Four children a node halve the levels of a binary heap, and so the cache misses of a pop.
+// outnumber them. Four children a node halve the levels of a binary heap, and so the cache misses of a pop. Key
+// and arrival number are one 64-bit word (the key's bits in an order that compares as the floats do, -0 as +0,
+// above a 32-bit arrival number), so that an entry is placed by one comparison. The keys are never NaN.
 class CandidateQueue {
  public:
   struct Entry {
-    float key;
+    std::uint64_t order;
     std::int32_t column;
-    std::uint64_t seq;
   };
+  static std::uint64_t order_of(float key, std::uint32_t seq) {
+    const auto bits = std::bit_cast<std::uint32_t>(key + 0.0F);
+    const std::uint32_t ordered = (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
+    return (std::uint64_t{ordered} << 32) | seq;
+  }
   void clear() {
     heap_.clear();
     members_ = 0;
   }
   // A new member; it takes the place of a skipped entry at the top when there is one (one sift instead of the
   // pop that would drop that entry and the push). An entry is live as for top().
-  void push(float key, std::int32_t column, std::uint64_t seq, const std::vector<std::int8_t>& where, std::int8_t in,
-            const std::vector<std::uint64_t>& ticket) {
+  void push(float key, std::int32_t column, std::uint32_t seq, const std::vector<std::uint32_t>& ticket) {
     ++members_;
-    if (!heap_.empty() && !live(heap_.front(), where, in, ticket)) {
-      heap_.front() = {key, column, seq};
+    const Entry e{order_of(key, seq), column};
+    if (!heap_.empty() && !live(heap_.front(), ticket)) {
+      heap_.front() = e;
       sift_down(0);
       return;
     }
-    heap_.push_back({key, column, seq});
+    heap_.push_back(e);
     sift_up(heap_.size() - 1);
   }
   // The first member, the skipped entries above it dropped; nullptr when there is none. An entry is live while
-  // its column is in this queue (where(j) == in) under the same arrival number (ticket(j) == seq).
-  const Entry* top(const std::vector<std::int8_t>& where, std::int8_t in, const std::vector<std::uint64_t>& ticket);
+  // its column is in this queue under the same arrival number (ticket(j) == its number; 0 when not in it).
+  const Entry* top(const std::vector<std::uint32_t>& ticket);
   void left() { --members_; }  // a member was taken out
+  // The members again under arrival numbers 1, 2, ... in their order, their tickets with them; the skipped entries
+  // dropped. Returns the last number given.
+  std::uint32_t renumber(std::vector<std::uint32_t>& ticket);
 
  private:
-  static bool earlier(const Entry& a, const Entry& b) { return a.key < b.key || (a.key == b.key && a.seq < b.seq); }
-  // An entry is live while its column is in this queue (where(j) == in) under the same arrival number.
-  static bool live(const Entry& e, const std::vector<std::int8_t>& where, std::int8_t in,
-                   const std::vector<std::uint64_t>& ticket) {
-    const auto j = static_cast<std::size_t>(e.column);
-    return where[j] == in && ticket[j] == e.seq;
+  static bool live(const Entry& e, const std::vector<std::uint32_t>& ticket) {
+    return ticket[static_cast<std::size_t>(e.column)] == static_cast<std::uint32_t>(e.order);
   }
   void sift_up(std::size_t i) {
     const Entry e = heap_[i];
     while (i > 0) {
       const std::size_t parent = (i - 1) / 4;
-      if (!earlier(e, heap_[parent])) break;
+      if (e.order >= heap_[parent].order) break;
       heap_[i] = heap_[parent];
       i = parent;
     }
@@ -78,19 +84,26 @@ class CandidateQueue {
   }
   void sift_down(std::size_t i) {
     const std::size_t size = heap_.size();
-    const Entry e = heap_[i];
+    Entry* const h = heap_.data();
+    const Entry e = h[i];
     for (;;) {
       const std::size_t first = 4 * i + 1;
       if (first >= size) break;
       std::size_t best = first;
-      const std::size_t last = std::min(first + 4, size);
-      for (std::size_t c = first + 1; c < last; ++c)
-        if (earlier(heap_[c], heap_[best])) best = c;
-      if (!earlier(heap_[best], e)) break;
-      heap_[i] = heap_[best];
+      if (first + 4 <= size) {
+        // All four children: the least of two pairs, without branches.
+        const std::size_t a = h[first + 1].order < h[first].order ? first + 1 : first;
+        const std::size_t b = h[first + 3].order < h[first + 2].order ? first + 3 : first + 2;
+        best = h[b].order < h[a].order ? b : a;
+      } else {
+        for (std::size_t c = first + 1; c < size; ++c)
+          if (h[c].order < h[best].order) best = c;
+      }
+      if (h[best].order >= e.order) break;
+      h[i] = h[best];
       i = best;
     }
-    heap_[i] = e;
+    h[i] = e;
   }
   void pop() {
     heap_.front() = heap_.back();
@@ -220,25 +233,43 @@ class CountQueue {
 
 constexpr std::int8_t in_none = 0, in_known = 1, in_aux = 2;
 
-const CandidateQueue::Entry* CandidateQueue::top(const std::vector<std::int8_t>& where,
-                                                 std::int8_t in,
-                                                 const std::vector<std::uint64_t>& ticket) {
-  auto live = [&](const Entry& e) { return CandidateQueue::live(e, where, in, ticket); };
-  if (heap_.size() > 1024 && static_cast<std::int64_t>(heap_.size()) > 4 * members_) {
-    heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e); }), heap_.end());
+const CandidateQueue::Entry* CandidateQueue::top(const std::vector<std::uint32_t>& ticket) {
+  if (heap_.size() > 1024 && static_cast<std::int64_t>(heap_.size()) > 2 * members_) {
+    heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e, ticket); }),
+                heap_.end());
     if (heap_.size() > 1)
       for (std::size_t i = (heap_.size() - 2) / 4 + 1; i-- > 0;) sift_down(i);
   }
-  while (!heap_.empty() && !live(heap_.front())) pop();
+  while (!heap_.empty() && !live(heap_.front(), ticket)) pop();
   return heap_.empty() ? nullptr : &heap_.front();
+}
+
+std::uint32_t CandidateQueue::renumber(std::vector<std::uint32_t>& ticket) {
+  heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e, ticket); }),
+              heap_.end());
+  // Sorted by order, the heap holds its order and the numbers follow it.
+  std::sort(heap_.begin(), heap_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  std::uint32_t seq = 0;
+  for (Entry& e : heap_) {
+    ++seq;
+    e.order = (e.order & ~std::uint64_t{0xFFFFFFFFU}) | seq;
+    ticket[static_cast<std::size_t>(e.column)] = seq;
+  }
+  members_ = static_cast<std::int64_t>(heap_.size());
+  return seq;
+}
+
+// Element j of a 1-based array, without the general index arithmetic (the search's hot paths).
+template <typename T>
+T& at(FArray<T, 1>& a, std::int32_t j) {
+  return a.data()[j - 1];
 }
 
 void say(std::string_view text) { kq_output::kq_to_out('t', 0, text); }
 
-// A column's cost as the search last worked it out, and the column (negative while only its entry count is known).
+// A column's cost as the search last worked it out (its entry count while it waits among the touched columns).
 struct cost_node {
   float cost = 0.0F;
-  std::int32_t column = 0;
 };
 
 // Position of row p in a column's main list, by bisection (0 when absent).
@@ -314,10 +345,10 @@ class Search {
   used_flags used_;
   row_weights weights_;  // of the block's rows while a pass works on them
   FArray<cost_node, 1> piv_costs_;
-  // Per column: the queue holding it and the arrival number of its entry in the known costs.
+  // Per column: the queue holding it and the arrival number of its entry in the known costs (0 when not there).
   std::vector<std::int8_t> queue_of_;
-  std::vector<std::uint64_t> ticket_;
-  std::uint64_t arrivals_ = 0;
+  std::vector<std::uint32_t> ticket_;
+  std::uint32_t arrivals_ = 0;
   CandidateQueue known_queue_;
   CountQueue aux_queue_;
   // While saved pivots are taken (and in the singularity analysis) no column costs are kept.
@@ -353,11 +384,11 @@ void Search::take_out_of_queue(std::int32_t j) {
 }
 
 void Search::put_in_known(std::int32_t j) {
-  piv_costs_(j).column = j;
   const auto k = static_cast<std::size_t>(j);
+  if (arrivals_ >= probes.arrival_limit) arrivals_ = known_queue_.renumber(ticket_);
   ticket_[k] = ++arrivals_;
   queue_of_[k] = in_known;
-  known_queue_.push(piv_costs_(j).cost, j, arrivals_, queue_of_, in_known, ticket_);
+  known_queue_.push(at(piv_costs_, j).cost, j, arrivals_, ticket_);
 }
 
 // Column j joins the touched columns at the end of those of its entry count.
@@ -365,7 +396,7 @@ void Search::put_in_aux(std::int32_t j) {
   const auto k = static_cast<std::size_t>(j);
   ticket_[k] = 0;
   queue_of_[k] = in_aux;
-  aux_queue_.push(piv_costs_(j).cost, j);
+  aux_queue_.push(at(piv_costs_, j).cost, j);
 }
 
 // Costs every column not yet used into its node and puts the column into the known costs' queue.
@@ -450,8 +481,8 @@ void Search::screen_dense_columns(const std::vector<std::int32_t>& col_to_screen
   const float size = static_cast<float>(std::max(mat_size, 1));
   for (const std::int32_t j : col_to_screen) {
     if (ncol_dense >= settings_.max_col_dense) break;
-    if (used_.col(j)) continue;
-    ivec_p& col = col_row_map(j);
+    if (at(used_.col, j)) continue;
+    ivec_p& col = at(col_row_map, j);
     const std::int32_t c = col.nelement;
     if (!(static_cast<float>(c) / size > thresh && (c > 249 || thresh < 0.0F))) continue;
     iq(n - ncol_dense) = j;
@@ -459,19 +490,19 @@ void Search::screen_dense_columns(const std::vector<std::int32_t>& col_to_screen
     merge_col_val_vec(used_, col);
     for (std::int32_t k = 1; k <= col.base.vec_len; ++k) {
       const std::int32_t i = col.base.ivec(k);
-      if (used_.row(i)) continue;
-      rowvec_p& row = row_col_map(i);
+      if (at(used_.row, i)) continue;
+      rowvec_p& row = at(row_col_map, i);
       row.nelement -= 1;
       row.nscreened_rows += 1.0F;
       weights_.reweigh(row_col_map, i);
       if (row.nelement == 0) {
-        used_.row(i) = true;
+        at(used_.row, i) = true;
         ip(i) = m - nrow_dense;
         ++nrow_dense;
         release_row(row);
       }
     }
-    used_.col(j) = true;
+    at(used_.col, j) = true;
     release_col(col);
   }
 }
@@ -490,8 +521,8 @@ void Search::apply_pivot(std::int32_t p,
                          float eps_col,
                          FArrayView<std::int32_t, 1> ip,
                          FArrayView<std::int32_t, 1> iq) {
-  ivec_p& colq = col_row_map(q);
-  rowvec_p& rowp = row_col_map(p);
+  ivec_p& colq = at(col_row_map, q);
+  rowvec_p& rowp = at(row_col_map, p);
   merge_col_val_vec(used_, colq);
   filter_row_col(used_, rowp);
 
@@ -510,8 +541,8 @@ void Search::apply_pivot(std::int32_t p,
     weights_.reweigh(row_col_map, i);
   }
   const std::int32_t piv_pos = position_in(colq.base, p);
-  used_.row(p) = true;
-  used_.col(q) = true;
+  at(used_.row, p) = true;
+  at(used_.col, q) = true;
 
   stash.assign(rowp.ivec.data(), rowp.ivec.data() + rowp.vec_len);
   // The columns' records and lists lie apart in memory: the next ones are fetched while one is updated.
@@ -536,8 +567,7 @@ void Search::apply_pivot(std::int32_t p,
     for (const std::int32_t j : stash) {
       take_out_of_queue(j);
       if (j == q) continue;
-      piv_costs_(j).cost = static_cast<float>(col_row_map(j).nelement);
-      piv_costs_(j).column = -j;
+      at(piv_costs_, j).cost = static_cast<float>(at(col_row_map, j).nelement);
       put_in_aux(j);
     }
   }
@@ -562,7 +592,7 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
   reusing_ = reuse;
   ivec_p fill_in;
   std::vector<std::int32_t> stash;
-  std::vector<cost_node*> held;  // the nodes a step looked at, back into the known costs' queue after it
+  std::vector<std::int32_t> held;  // the columns a step looked at, back into the known costs' queue after it
   allocate_flags(m, n);
   known_queue_.clear();
   // What the search keeps (the rows' weights, the column costs and their queues) is set up when it starts: at
@@ -635,23 +665,23 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
     const float limit_known = static_cast<float>(k) * (0.1F * static_cast<float>(max_search)) / static_cast<float>(m);
     std::int32_t taken = 0;
     while (static_cast<float>(taken) < limit_known) {
-      const CandidateQueue::Entry* top = known_queue_.top(queue_of_, in_known, ticket_);
+      const CandidateQueue::Entry* top = known_queue_.top(ticket_);
       if (top == nullptr) break;
       const std::int32_t j = top->column;
-      cost_node* node = &piv_costs_(j);
+      cost_node* node = &at(piv_costs_, j);
       take_out_of_queue(j);
-      if (used_.col(j)) continue;  // a stale node: dropped
+      if (at(used_.col, j)) continue;  // a stale node: dropped
       ++taken;
-      if (best > static_cast<float>(col_row_map(j).nelement - 2)) {
+      if (best > static_cast<float>(at(col_row_map, j).nelement - 2)) {
         std::int32_t prow = 0;
-        current_cost(col_row_map(j), row_col_map, weights_, node->cost, settings_.treat_as_zero, u_, prow);
+        current_cost(at(col_row_map, j), row_col_map, weights_, node->cost, settings_.treat_as_zero, u_, prow);
         if (node->cost < best) {
           best = node->cost;
           choice = j;
           choice_row = prow;
         }
       }
-      held.push_back(node);
+      held.push_back(j);
     }
     const float limit_aux = static_cast<float>(max_search) * static_cast<float>(k) / static_cast<float>(m);
     taken = 0;
@@ -659,27 +689,31 @@ std::int32_t Search::run(FArray<rowvec_p, 1>& row_col_map,
       std::int32_t j = 0;
       float key = 0.0F;
       if (!aux_queue_.first(j, key) || key - 2.0F > best) break;
-      cost_node* node = &piv_costs_(j);
+      cost_node* node = &at(piv_costs_, j);
       take_out_of_queue(j);
-      node->column = j;
-      if (used_.col(j)) continue;
+      if (at(used_.col, j)) continue;
       ++taken;
       std::int32_t prow = 0;
-      current_cost(col_row_map(j), row_col_map, weights_, node->cost, settings_.treat_as_zero, u_, prow);
+      current_cost(at(col_row_map, j), row_col_map, weights_, node->cost, settings_.treat_as_zero, u_, prow);
       if (node->cost < best) {
         best = node->cost;
         choice = j;
         choice_row = prow;
       }
-      held.push_back(node);
+      held.push_back(j);
     }
-    for (cost_node* node : held) put_in_known(node->column);
 
     if (choice == 0) break;
     if (choice_row != 0) {
       take_pivot(choice_row, choice, k);
+      // The columns looked at go back in the order they were looked at, after the pivot: no other column joins
+      // the known costs meanwhile, and those the pivot took out (its own, and its row's, now among the touched
+      // columns) would have left them again at once.
+      for (const std::int32_t j : held)
+        if (j != choice && queue_of_[static_cast<std::size_t>(j)] == in_none) put_in_known(j);
       if (np + ncol_dense == n) break;
     } else {
+      for (const std::int32_t j : held) put_in_known(j);
       // Numerically zero: moved to the trailing part.
       ++nnum_sing;
       if (nnum_sing == 1) {

@@ -84,6 +84,8 @@ search_status reuse_pivots(const search_settings& settings, kept_pivots& kept, s
 // refuses saved pivot `step`, with its rows, columns and used flags as they stand before that step.
 struct search_probes {
   bool replay = true;
+  // Arrival numbers the known costs give before they renumber their members (from 1, in their order).
+  std::uint32_t arrival_limit = 0xFFFFFFFFU;
   std::function<void(std::int32_t step, const FArray<ma50flo_types::rowvec_p, 1>& rows,
                      const FArray<ma50flo_types::ivec_p, 1>& cols, const ma50flo_types::used_flags& used)>
       on_refusal;

@@ -282,21 +282,27 @@ void current_cost(ivec_p& col,
     if (len <= 0) return;
     const float* const values = list.rvec.data() - 1;
     const std::int32_t* const rows = list.ivec.data() - 1;
-    for (std::int32_t k = 1; k <= len; ++k) {
-      if (k + 8 <= len) __builtin_prefetch(&weights[rows[k + 8]]);
+    auto entry = [&](std::int32_t k) {
       const float a = std::fabs(values[k]);
       // An exact zero never qualifies, also when the threshold is 0 (the slots of eliminated rows hold 0).
-      if (!(a >= t) || a == 0.0F) continue;
+      if (!(a >= t) || a == 0.0F) return;
       const float h = weights[rows[k]];
       // |a| / mx is at most 1, so an entry whose h * others - 1 does not beat the best cannot either.
       const float bound = h * others;
-      if (!(bound - 1.0F < cost)) continue;
+      if (!(bound - 1.0F < cost)) return;
       const float c = bound - a / mx;
       if (c < cost) {
         cost = c;
         ipiv = rows[k];
       }
+    };
+    // The weights of the entries eight on are fetched ahead (a short list needs none).
+    std::int32_t k = 1;
+    for (; k + 8 <= len; ++k) {
+      __builtin_prefetch(&weights[rows[k + 8]]);
+      entry(k);
     }
+    for (; k <= len; ++k) entry(k);
   };
   scan(col.base);
   if (col.aug.ipow >= 0) scan(col.aug);
@@ -359,12 +365,13 @@ void intersect_lists_2_m(FArrayView<std::int32_t, 1> target_list,
     }
     pip = found;
   } else if (x > 0.025F) {
-    // Galloping through the base list in strides of 32, then linearly.
+    // Galloping through the base list in strides of 32 and 8, then linearly.
     std::int32_t b = 1;
     for (std::int32_t t = t1; t <= t2; ++t) {
       const std::int32_t v = target[t];
       if (v < 0) continue;
       while (b + 32 <= bas_size && base[b + 32] < v) b += 32;
+      while (b + 8 <= bas_size && base[b + 8] < v) b += 8;  // the same entry as the walk, in fewer steps
       while (b <= bas_size && base[b] < v) ++b;
       if (b > bas_size) break;
       if (base[b] == v) mark(t, b++);
@@ -563,6 +570,9 @@ void filter_row_col(const used_flags& used, rowvec_p& row) {
 }
 
 void resize_row_vec(const used_flags& used, rowvec_p& row, std::int32_t nadd) {
+  // A row's arrays have a power of two of slots: more than it needs is what the capacity rule would give.
+  const std::int64_t have = row.ivec.size(), need = static_cast<std::int64_t>(row.vec_len) + nadd;
+  if (have > need && (have & (have - 1)) == 0) return;
   const std::int32_t k = capacity_exponent(static_cast<std::int64_t>(row.vec_len) + nadd, "RESIZE_ROW_VEC");
   if (row.ivec.size() >= pow2(k)) return;
   List<std::int32_t> grown;

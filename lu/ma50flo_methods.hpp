@@ -29,7 +29,7 @@ class row_weights {
   void set_from(const FArray<rowvec_p, 1>& row_col_map);
   // Row i's weight again from its record (nothing while the weights are not set for this many rows).
   void reweigh(const FArray<rowvec_p, 1>& row_col_map, std::int32_t i) {
-    if (static_cast<std::size_t>(i) < w_.size()) w_[static_cast<std::size_t>(i)] = weight_of(row_col_map(i));
+    if (static_cast<std::size_t>(i) < w_.size()) w_[static_cast<std::size_t>(i)] = weight_of(row_col_map.data()[i - 1]);
   }
   // Whether they are the weights of a map of `rows` rows.
   bool cover(std::int64_t rows) const { return w_.size() == static_cast<std::size_t>(rows) + 1; }

@@ -41,10 +41,29 @@ Pool& pool() {
   return p;
 }
 
+// The least k >= least_class with 2^k >= bytes.
 unsigned class_of(std::size_t bytes) {
-  unsigned k = least_class;
-  while ((std::size_t{1} << k) < bytes) ++k;
-  return k;
+  if (bytes <= (std::size_t{1} << least_class)) return least_class;
+  return 64U - static_cast<unsigned>(__builtin_clzll(static_cast<unsigned long long>(bytes - 1)));
+}
+
+}  // namespace
+
+namespace {
+
+// An array of class k carved from the last chunk, or from a new one.
+[[gnu::noinline]] void* carve(Pool& p, unsigned k) {
+  const std::size_t size = std::size_t{1} << k;
+  if (p.left < size) {
+    p.chunks.reserve(p.chunks.size() + 1);
+    p.next = static_cast<char*>(::operator new(chunk_bytes));
+    p.chunks.push_back(p.next);
+    p.left = chunk_bytes;
+  }
+  void* const a = p.next;
+  p.next += size;
+  p.left -= size;
+  return a;
 }
 
 }  // namespace
@@ -57,16 +76,7 @@ void* take(std::size_t bytes) {
   if (a != nullptr) {
     std::memcpy(&p.free[k], a, sizeof(void*));
   } else {
-    const std::size_t size = std::size_t{1} << k;
-    if (p.left < size) {
-      p.chunks.reserve(p.chunks.size() + 1);
-      p.next = static_cast<char*>(::operator new(chunk_bytes));
-      p.chunks.push_back(p.next);
-      p.left = chunk_bytes;
-    }
-    a = p.next;
-    p.next += size;
-    p.left -= size;
+    a = carve(p, k);
   }
   ++p.in_use;
   return a;
@@ -94,8 +104,9 @@ std::size_t held_bytes() noexcept { return pool().chunks.size() * chunk_bytes; }
 }  // namespace list_pool
 
 std::int32_t capacity_exponent(std::int64_t entries, std::string_view caller) {
-  std::int32_t k = 1;
-  while (k <= 31 && static_cast<std::int64_t>(pow2(k)) <= entries) ++k;
+  if (entries < 1) return 1;
+  // pow2(k) = 2^(k-1) > entries: k - 1 is one above the position of entries' highest bit.
+  const std::int32_t k = 65 - __builtin_clzll(static_cast<unsigned long long>(entries));
   if (k > 31) lu_alloc::failed(caller);
   return k;
 }

@@ -72,6 +72,17 @@ TEST_F(Ma50floMethods, ListsGetTheNextPowerOfTwoAbove) {
     EXPECT_EQ(pow2(b.cols(1).base.ipow), slots);
   }
   EXPECT_EQ(status_of([] { capacity_exponent(std::int64_t{1} << 30, "TEST"); }), 1);
+  // The rule itself: pow2(k) is the least power of two above the entries, at every size up to the largest.
+  auto rule = [](std::int64_t entries) {
+    std::int32_t k = 1;
+    while (pow2(k) <= entries) ++k;
+    return k;
+  };
+  std::vector<std::int64_t> sizes{-3, 0, (std::int64_t{1} << 30) - 1};
+  for (std::int64_t e = 1; e <= 4100; ++e) sizes.push_back(e);
+  for (int b = 12; b < 30; ++b)
+    for (const std::int64_t d : {-1, 0, 1}) sizes.push_back((std::int64_t{1} << b) + d);
+  for (const std::int64_t e : sizes) EXPECT_EQ(capacity_exponent(e, "TEST"), rule(e)) << e;
 }
 
 

@@ -307,6 +307,27 @@ TEST_P(SameAsBefore, EveryPassChoosesTheSamePivotsAndLeavesTheSameState) {
   }
 }
 
+// The known costs renumber their members when the arrival numbers run out (every few steps here, or at every
+// arrival once the members outnumber the limit): the choices must not move, ties in equal costs included.
+TEST_F(BothSearches, RenumberedArrivalsChooseTheSamePivots) {
+  struct Restore {
+    ~Restore() { m_ma50flo::probes = m_ma50flo::search_probes{}; }
+  } restore;
+  const Shape shapes[] = {Shape{"small ones", 80, 3, 0, 2, 0.8, 0, 0, 3}, Shape{"medium", 400, 4, 0, 3, 0.2, 0, 0, 4}};
+  for (const Shape& s : shapes) {
+    for (const std::uint32_t limit : {50U, 600U, 5000U}) {
+      m_ma50flo::probes.arrival_limit = limit;
+      start(m_ma50flo::search_settings{});
+      Block b = make_block(s);
+      const std::string where = std::string(s.name) + ", renumbered after " + std::to_string(limit);
+      both(b, false, where + ", first pass");
+      change_values(b, 0.3, s.seed);
+      both(b, true, where + ", 30 %");
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 // The search's state when it refuses a saved pivot, in a form two states compare by: the step; each column not
 // yet pivoted with its counts, its main list slot by slot (rows and value bits, the zero slots of rows pivoted
 // since its last merge included), whether it has a fill-in list, and that list's live entries; each row not yet

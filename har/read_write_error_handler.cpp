@@ -67,11 +67,18 @@ m_str::str quoted(std::string_view s) {
   q.push_back('"');
   return m_str::str(q);
 }
+
+// Whether s already holds the text quoted (most reads name the file, and often the header, read last).
+bool holds_quoted(const m_str::str& s, std::string_view text) {
+  if (!s.is_set()) return false;
+  const std::string_view t = trim_right(text), v = s.view();
+  return v.size() == t.size() + 2 && v.front() == '"' && v.back() == '"' && v.substr(1, t.size()) == t;
+}
 }  // namespace
 
 void set_error_text(std::string_view file_name, std::string_view header) {
-  filename = quoted(file_name);
-  headname = quoted(header);
+  if (!holds_quoted(filename, file_name)) filename = quoted(file_name);
+  if (!holds_quoted(headname, header)) headname = quoted(header);
 }
 
 void set_error_info(std::int32_t unitnr, std::string_view header) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "har/read_write_error_handler.hpp"
 #include "har/record_stream.hpp"
 
 namespace {
@@ -68,6 +69,41 @@ TEST(RecordStream, FramesReadBack) {
     if (c.ios == 0) EXPECT_EQ(text_of(r), c.content);
     if (c.position_after > 0) EXPECT_EQ(s.position(), c.position_after);
   }
+}
+
+// The read reports' file and header texts follow every setting, also when one is the last one's
+// text with a character more or less, or was put in place from elsewhere.
+TEST(RecordStream, ErrorTextsFollowTheLastFileAndHeader) {
+  namespace rw = read_write_error_handler;
+  rw::reset_for_tests();
+  struct Step {
+    const char* file;
+    const char* header;
+    const char* file_text;
+    const char* header_text;
+  } steps[] = {
+      {"/tmp/a.har", "ABCD", "\"/tmp/a.har\"", "\"ABCD\""},
+      {"/tmp/a.har", "ABCD", "\"/tmp/a.har\"", "\"ABCD\""},
+      {"/tmp/a.har  ", "ABC ", "\"/tmp/a.har\"", "\"ABC\""},
+      {"/tmp/a.ha", "ABCDE", "\"/tmp/a.ha\"", "\"ABCDE\""},
+      {"\"/tmp/a.ha\"", "", "\"\"/tmp/a.ha\"\"", "\"\""},
+      {"/tmp/b.har", "ABCD", "\"/tmp/b.har\"", "\"ABCD\""},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.file);
+    rw::set_error_text(st.file, st.header);
+    EXPECT_EQ(rw::filename.view(), st.file_text);
+    EXPECT_EQ(rw::headname.view(), st.header_text);
+  }
+  rw::filename = m_str::str("other");
+  rw::headname = m_str::str("\"ABCD");
+  rw::set_error_text("/tmp/b.har", "ABCD");
+  EXPECT_EQ(rw::filename.view(), "\"/tmp/b.har\"");
+  EXPECT_EQ(rw::headname.view(), "\"ABCD\"");
+  rw::reset_for_tests();
+  rw::set_error_text("", "");
+  EXPECT_EQ(rw::filename.view(), "\"\"");
+  rw::reset_for_tests();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +38,17 @@ std::int64_t number_after(const std::string& text, const std::string& what) {
   return at == std::string::npos ? -1 : std::stoll(text.substr(at + what.size()));
 }
 
+// The equations the program names as rows whose endogenous part holds no entry.
+std::set<std::string> empty_row_equations(const std::string& out) {
+  std::set<std::string> names;
+  const std::size_t at = out.find("In the endogenous part of each of the following equations");
+  if (at == std::string::npos) return names;
+  std::istringstream in(out.substr(out.find('\n', out.find('\n', at) + 1) + 1));
+  for (std::string line; std::getline(in, line) && line.rfind("    E_", 0) == 0;)
+    names.insert(line.substr(4, line.find('(') == std::string::npos ? std::string::npos : line.find('(') - 4));
+  return names;
+}
+
 TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSingularLeftHandSide) {
   // Squared by the set sizes fensyn works out from its data.
   const test_support::ProgramRun r = run("second");
@@ -62,6 +74,11 @@ TEST_F(FensynSimulationRun, TheEquationPassRunsEveryGroupAndTheStepStopsAtTheSin
   // Where it stops: the closure leaves rows whose variables are all exogenous and
   // columns with no entry, so the left-hand side is structurally singular before the LU.
   EXPECT_GT(r.out.find("This makes it IMPOSSIBLE TO CARRY OUT A SIMULATION"), at);
+  // The rows that rest on their own variable (E_stayzero, E_p_EMIS_G2, E_p_EMISRQ_T, E_qrppc) keep
+  // it endogenous; the count's excess leaves the rows of E_p_EMIS_G1 alone empty.
+  const std::set<std::string> empty = empty_row_equations(r.out);
+  for (const char* e : {"E_stayzero", "E_p_EMIS_G2", "E_p_EMISRQ_T", "E_qrppc"}) EXPECT_EQ(empty.count(e), 0u) << e;
+  EXPECT_EQ(empty, std::set<std::string>{"E_p_EMIS_G1"});
   // The structural check on the Equations file the step wrote: as many endogenous columns as rows
   // (the program's closure check), and the rows and columns a maximum transversal leaves, named.
   std::ostringstream check, check_err;

@@ -48,6 +48,17 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // the records that enter nothing lie, endogenous (zero entries kept, IZ1 = no, then repeat there).
 constexpr std::array<std::string_view, 3> kRowShifts = {"v239", "v260", "v306"};
 
+// Equations whose other blocks may hold no endogenous entry (E_stayzero's zero2one at the constant
+// 0, E_p_EMIS_G2's xghg weighed by 1 - Z, which the gas weight Z above 1 makes negative everywhere,
+// E_p_EMISRQ_T's exogenous quotas, E_qrppc's population), so that each row rests on its own variable
+// (an entry 1 over its sets): that variable is explained, and the count squares without it. Before,
+// the count took them, the highest numbers, and left those rows empty; it now takes E_p_EMIS_G1's
+// v359 in their place (the conditions the same at scales 1 to 5). With E_p_EMIS_G1, E_p_EMIS_DF,
+// E_p_EMISSCQ_T and E_c_SUBSLACK here as well no row is left empty at scale 1 (the LU's analysis
+// then finds structural rank 3,844 of 3,873), but the condition after the repair is 2.8 times worse
+// at scale 5 (the count then takes the abatement's c_CEMAC and c_MACC).
+constexpr std::array<std::string_view, 4> kOwnRows = {"E_stayzero", "E_p_EMIS_G2", "E_p_EMISRQ_T", "E_qrppc"};
+
 const ClosureVariable* by_name(const std::vector<ClosureVariable>& vars, std::string_view n) {
   for (const ClosureVariable& v : vars)
     if (v.name == n) return &v;
@@ -461,6 +472,12 @@ std::vector<ClosureVariable> closure_variables(const Simulation& s) {
   // their own variables that have no role: the emissions and their sums, the emission levels of the
   // targets' groups, the abatement's changes (E_CEMAC makes c_CEMAC); a shifter or tax on a row's
   // own elements (aghgge in E_aghgg, c_SUBSIDY in E_c_SUBSLACK) keeps its role.
+  for (const EquationData& e : s.equations)
+    if (std::find(kOwnRows.begin(), kOwnRows.end(), e.name) != kOwnRows.end())
+      for (const BlockData& b : e.blocks) {
+        ClosureVariable& held = vars.at(static_cast<std::size_t>(b.variable - 1));
+        if (own_block(s, e, b) && role_of(held.name) == Role::endogenous) held.explained = true;
+      }
   if (s.standard_emissions)
     for (const EquationData& e : s.equations)
       if (gas_equation(e))

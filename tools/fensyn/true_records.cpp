@@ -33,6 +33,8 @@ constexpr std::int32_t kSilent[] = {
     // abatement's productivity and two emission targets.
     2999, 3005, 3018, 3029, 3033, 3491, 3522, 3535, 3537, 3566, 3573, 3589, 3595, 3601, 3607, 3642, 3645, 3665,
     3708,
+    // E_qrppc's second record (below).
+    3818,
     // E_qsave's records after its own, the last of E_xghg_g, E_xghgd_g and E_xghgm_g, the first of
     // E_p_EMIS_G1 and E_p_EMIS_G2; E_d_EI's last (d_EI changes by the compiled blocks' terms: its
     // record on the invented v342 tied d_EI to a column that only this row held).
@@ -470,6 +472,15 @@ const std::vector<TrueRecord>& true_records() {
         {3674, "v358", {}, {}, 0, {}, '+', 1.0F},
         {3677, "v359", {}, {}, 0, {}, '+', 1.0F},
         {3680, "v360", {}, {}, 0, {}, '+', 1.0F},
+        // E_stayzero: the row holds zero2one at the constant 0 (no entry unless zero entries are
+        // kept) and its own v378 by 1, which it holds at 0. E_p_EMISRQ_T: the quota total (the
+        // invented v377) is the compiled block's weighted quotas, by 1 (before, by 1.2).
+        // E_qrppc(j,k): the route's quantity per head (its own v394) by 1 beside the compiled pop;
+        // the second record enters nothing (kSilent). With E_qrp's v399 there by -1 (qrppc = qrp -
+        // pop) the scale-1 condition after the repair was 1.05e6 against 5.9e5.
+        {3039, "v378", {}, {}, 0, {}, '+', 1.0F},
+        {3710, "v377", {}, {}, 0, {}, '+', 1.0F},
+        {3817, "v394", {}, {}, 0, {}, '+', 1.0F},
         // E_qds4(m,r): the domestic sales of a route margin are the margins its routes demand,
         // qds = sum(c, j, SHRDMR qmargd(c,j,m,r)) + sum(c, j, SHRMMR qmargm(c,j,m,r)), the shares of the
         // margin flows on domestic and on imported purchases in the margin's flows (the formula

@@ -33,6 +33,7 @@
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "har/har_files.hpp"
 #include "model/main/program_main.hpp"
 #include "tests/model/lin/lin_model.hpp"
 #include "tests/model/main_program_state.hpp"
@@ -200,6 +201,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
   }
   run_program(s, cmf);
+  // The indexes the run dropped are freed within the input: freed later on the releaser's thread,
+  // they would leave the input with more allocations than frees at random, and libFuzzer would run
+  // it again under the leak checker on some replays and not on others.
+  har_files::settle_released_indexes();
   fs::current_path(here);
   return 0;
 }

@@ -3,7 +3,9 @@
 
 #include "base/fio/fio.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -413,6 +415,9 @@ void check_and_claim(const std::string& name) {
     refuse_file("write", name, "it is a folder", "E-Result file name is a folder");
   } else if (!S_ISREG(sb.st_mode)) {
     return;  // a device or a pipe, written in place
+  } else if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+    // Renamed over at the end, the file would be replaced where a write in place is refused.
+    refuse_file("write", name, "it is read only, or another user's", "E-Result file is read only");
   }
   const kq_run_lock::Result r = kq_run_lock::claim(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("write", name, r);

@@ -87,8 +87,8 @@ void opflps(std::int32_t unit,
 // of the run: written under a temporary name and given its name at the end of the run
 // (fio::stage_result), so that an earlier file of the name stays whole until then. While results are
 // staged (a run of the program) the name is first checked and claimed for the run
-// (kq_run_lock::claim): a name that is a folder or a symbolic link round a loop, or one that another
-// run writes, stops the run before it writes the result, not at its end.
+// (kq_run_lock::claim): a name that is a folder or a symbolic link round a loop, a file the user may
+// not write, or one that another run writes, stops the run before it writes the result, not at its end.
 // A file the run reads while it runs (an original data file, a shock file), claimed for it as an
 // input (kq_run_lock::claim_input) while results are staged: one that another run writes stops the
 // run before it reads it, and no other run can write it until this one ends.

@@ -1,6 +1,7 @@
 // The files runs of the linear test model's program leave, run as processes of their own: under a
 // file-size limit, two runs started together on one Command file, runs killed at a few moments.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -224,6 +225,52 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
     for (const char* never : {"lin2.sl4", "lin2.slc", "base_upd2.har"}) EXPECT_FALSE(fs::exists(dir.file(never))) << never;
     fs::remove(dir.file("lin2.log"));
     EXPECT_EQ(leftovers(), std::vector<std::string>());
+  }
+}
+
+// The program run in the folder as the user nobody, its output to out: its exit status (-1 when it
+// could not be run so).
+int run_as_nobody(const std::string& program, const std::string& folder, const std::string& out) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0 || ::chdir(folder.c_str()) != 0 || ::setgid(65534) != 0 ||
+        ::setuid(65534) != 0)
+      ::_exit(126);
+    ::execl(program.c_str(), program.c_str(), "-cmf", "run.cmf", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int wstatus = 0;
+  if (pid < 0 || ::waitpid(pid, &wstatus, 0) != pid || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) >= 126) return -1;
+  return WEXITSTATUS(wstatus);
+}
+
+// An earlier result that the user may not write (read only, or another user's): the run stops at its
+// start with exit status 1, an "E-" line and a line naming the file, and the file stays as it was,
+// as a write in place is refused, rather than being replaced by a rename at the end.
+TEST_F(LinOutputProcesses, AResultTheUserMayNotWriteStopsTheRunAndStaysAsItWas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to run the program as another user";
+  ASSERT_EQ(run(cmf).status, 0);
+  const std::map<std::string, std::string> first = results();
+  fs::permissions(dir.path(), fs::perms::all);
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own ? "the user's own, read only" : "another user's");
+    for (const std::string& f : {std::string("lin.log"), std::string("lin.slc"), std::string("base_upd.har")})
+      ASSERT_EQ(::chown(dir.file(f).c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(dir.file("lin.sl4").c_str(), own ? 65534 : 0, own ? 65534 : 0), 0);
+    fs::permissions(dir.file("lin.sl4"), own ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
+                                             : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                   fs::perms::others_read);
+    const std::string out = dir.file("nobody.out");
+    const int status = run_as_nobody(program(), dir.path(), out);
+    const std::string text = file_bytes(out);
+    fs::remove(out);
+    ASSERT_NE(status, -1) << "the program could not be run as nobody";
+    EXPECT_EQ(status, 1) << text;
+    EXPECT_NE(text.find("(E-Result file is read only)"), std::string::npos) << text;
+    EXPECT_NE(text.find("The run cannot write the file 'lin.sl4':"), std::string::npos) << text;
+    EXPECT_TRUE(results() == first) << text;
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << text;
   }
 }
 

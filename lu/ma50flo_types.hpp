@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -56,7 +57,17 @@ class List {
   void allocate(std::int64_t n) {
     const std::int64_t slots = std::max<std::int64_t>(n, 1);
     T* const p = static_cast<T*>(list_pool::take(static_cast<std::size_t>(slots) * sizeof(T)));
-    std::fill(p, p + slots, T{});
+    const auto bytes = static_cast<std::size_t>(slots) * sizeof(T);
+    // The pool's arrays hold a power of two of bytes, 8 at least: a short one is zeroed whole in a few stores.
+    if (std::is_arithmetic_v<T> && bytes <= 8) {
+      std::memset(p, 0, 8);
+    } else if (std::is_arithmetic_v<T> && bytes <= 16) {
+      std::memset(p, 0, 16);
+    } else if (std::is_arithmetic_v<T> && bytes <= 32) {
+      std::memset(p, 0, 32);
+    } else {
+      std::fill(p, p + slots, T{});
+    }
     deallocate();
     p_ = p;
     n_ = std::max<std::int64_t>(n, 0);

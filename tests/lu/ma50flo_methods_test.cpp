@@ -97,6 +97,17 @@ TEST_F(Ma50floMethods, PooledArraysAreZeroedAgainAndKeptWhileInUse) {
   a.allocate(9);  // the same size of array: the one given back
   EXPECT_EQ(a.data(), first);
   for (std::int64_t k = 1; k <= a.size(); ++k) EXPECT_EQ(a(k), 0) << k;
+  // Short arrays of every small size of the pool, each given back dirty and taken again by a shorter one.
+  for (const std::int64_t slots : {2, 4, 8}) {
+    List<float> s;
+    s.allocate(slots);
+    float* const at = s.data();
+    s.fill(-3.0F);
+    s.deallocate();
+    s.allocate(slots - 1);
+    EXPECT_EQ(s.data(), at) << slots;
+    for (std::int64_t k = 1; k <= s.size(); ++k) EXPECT_EQ(s(k), 0.0F) << slots << " " << k;
+  }
   List<float> big;
   big.allocate(1 << 16);  // beyond the pool's sizes: straight from the heap, zeroed too
   EXPECT_EQ(big(1 << 16), 0.0F);

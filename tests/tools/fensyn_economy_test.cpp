@@ -363,16 +363,23 @@ TEST_F(FensynConditionReady, TheRepairFixesNoPartOfThePrivateUtility) {
 // quantity row, the price row holding only prices and the quantity row only quantities. Before,
 // E_vfactinc and E_qfactinc tied two invented columns by invented constants (a 2x2 determinant of
 // -0.02), and E_vfactinc held GDP's quantity index.
-TEST_F(FensynConditionReady, FactorIncomesValueRowIsItsPriceAndQuantityRows) {
-  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
-  // Each row by its label: the variables' names, their elements and the entries.
+// Each row of an Equations file by its label: the entries by column label (variable and elements).
+std::map<std::string, std::map<std::string, float>> rows_by_label(const std::string& eq4) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(eq4);
   std::map<std::string, std::map<std::string, float>> rows;
   const fensyn::SystemPattern& p = f.pattern;
   for (std::int32_t j = 1; j <= p.columns(); ++j)
     for (std::int32_t e = p.colptr[static_cast<std::size_t>(j - 1)]; e < p.colptr[static_cast<std::size_t>(j)]; ++e)
       rows[fensyn::row_label(f, p.rowind[static_cast<std::size_t>(e - 1)])][fensyn::column_label(f, j)] +=
           f.values[static_cast<std::size_t>(e - 1)];
-  const auto name = [](const std::string& column) { return column.substr(0, column.find('(')); };
+  return rows;
+}
+
+std::string variable_of(const std::string& column) { return column.substr(0, column.find('(')); }
+
+TEST_F(FensynConditionReady, FactorIncomesValueRowIsItsPriceAndQuantityRows) {
+  std::map<std::string, std::map<std::string, float>> rows = rows_by_label(shared + "/syn.eq4");
+  const auto name = variable_of;
   std::int32_t regions = 0;
   for (const auto& [label, value] : rows) {
     if (label.rfind("E_vfactinc(", 0) != 0) continue;
@@ -409,6 +416,35 @@ TEST_F(FensynConditionReady, FactorIncomesValueRowIsItsPriceAndQuantityRows) {
       EXPECT_TRUE(std::any_of(terms.begin(), terms.end(), [&](const auto& t) { return name(t.first) == v; })) << v;
   }
   EXPECT_EQ(regions, 3);
+}
+
+// The price of value added is the cost-share average of the endowments' firm prices net of their
+// factor-augmenting change, pva = sum(e, VASHR (pfe - afe)), the price E_qfeA's demands weigh. Before,
+// each row held pva and an exogenous shift alone, so that the demands were relative to a fixed price.
+TEST_F(FensynConditionReady, ThePriceOfValueAddedIsTheEndowmentsCostShareAverage) {
+  std::int32_t rows = 0;
+  for (const auto& [label, row] : rows_by_label(shared + "/syn.eq4")) {
+    if (label.rfind("E_pva(", 0) != 0) continue;
+    ++rows;
+    SCOPED_TRACE(label);
+    const std::string at = label.substr(label.find('(') + 1);  // "a1,r1)"
+    EXPECT_EQ(row.at("pva(" + at), 1.0F);
+    double shares = 0.0;
+    std::int32_t endowments = 0;
+    for (const auto& [column, v] : row) {
+      const std::string name = variable_of(column);
+      if (name == "pva") continue;
+      ASSERT_TRUE(name == "pfe" || name == "afe") << column;
+      if (name != "pfe") continue;
+      ++endowments;
+      EXPECT_LT(v, 0.0F) << column;
+      shares -= v;
+      EXPECT_EQ(row.at("afe" + column.substr(3)), -v) << column;
+    }
+    EXPECT_EQ(endowments, 2);
+    EXPECT_NEAR(shares, 1.0, 1e-6);
+  }
+  EXPECT_EQ(rows, 9);
 }
 
 // The role closure of the scale-1 database, before any run, with the greenhouse-gas block's standard

@@ -39,13 +39,14 @@ bool tax_rate(std::string_view n) {
 
 constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld", "pxwwld"};
 
-// Invented terms that one row alone holds beside the variable it makes, which no row determines:
-// the shifts of E_slackfood (v239, the food share E_shrfoodexp leaves free), E_pdw (v260) and E_pva
-// (v306, the price of value added its rows weigh). Exogenous, as a modeller holds a row's shift; the
-// count then squares without them. Not every such term: E_yp's v234, E_ap's v276, E_labgap's v302,
-// E_aint's v107 and E_tfeB's v290 are taken up by other rows' near dependencies (the condition 2.5
-// to 1,800 times worse with any one of them fixed), and E_pb's v233 leaves E_pb's own v3, on which
-// the records that enter nothing lie, endogenous (zero entries kept, IZ1 = no, then repeat there).
+// Invented terms that no row determines, exogenous as a modeller holds a row's shift: the shifts of
+// E_slackfood (v239, the food share E_shrfoodexp leaves free) and E_pdw (v260), and v306 (E_pva's
+// shift before its cost-share form, now in E_ao's and E_p_tldemA's invented records alone; 3 to 21
+// times worse endogenous at scales 1 to 3). The count then squares without them. Not every such
+// term: E_yp's v234, E_ap's v276, E_labgap's v302, E_aint's v107 and E_tfeB's v290 are taken up by
+// other rows' near dependencies (the condition 2.5 to 1,800 times worse with any one of them fixed),
+// and E_pb's v233 leaves E_pb's own v3, on which the records that enter nothing lie, endogenous (zero
+// entries kept, IZ1 = no, then repeat there).
 constexpr std::array<std::string_view, 3> kRowShifts = {"v239", "v260", "v306"};
 
 // Equations whose other blocks may hold no endogenous entry (E_stayzero's zero2one at the constant

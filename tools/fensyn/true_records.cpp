@@ -19,6 +19,7 @@ constexpr std::int32_t FMCSHR = 149, PMCSHR = 150, GMCSHR = 151, IMCSHR = 152, F
 constexpr std::int32_t VTMUSE = 159, ESUBT = 165, ESUBD = 104, FMSHR = 115, GMSHR = 146, IMSHR = 147;
 constexpr std::int32_t VFOB = 59, VCIF = 60, VST = 62, MSHRS = 155, VGP = 70, VPP = 72, VIP = 74, VTMFSD = 156, VXW = 191, VXWREGION = 192,
                        VMCIF = 193, VMWREGION = 194, GDP = 196, VXWLD = 199, VOW = 203, SM_CRS = 213;
+constexpr std::int32_t VASHR = 114;
 constexpr std::int32_t GOVEXP = 71, PRIVEXP = 73, EVFB = 37, VDEP = 57, FY = 122, INVKERATIO = 182, GRNETRATIO = 184;
 constexpr std::int32_t MAKEB = 40, MAKEBCOM = 67;
 constexpr std::int32_t ESUBG = 145, GHGTAXREVD = 1096, GHGTAXREVM = 1097;
@@ -55,8 +56,6 @@ constexpr std::int32_t kSilent[] = {
     // E_pdswrite's record on the government's import tax tgm, which tied that tax to its invented
     // own variable.
     2952, 2953, 2955,
-    // E_pva's record on qva: the price of value added is the price its own rows weigh (v306).
-    2357,
     // E_tpdB(c,r) over MREG: the private domestic purchase tax power is its base, tpd = tpd_b, as
     // E_tfmB's and E_toB's are (E_ppd's compiled block adds the greenhouse-gas part tpdghg to the
     // price itself). Before, tpd by the invented v295 and v296, each held by this row alone.
@@ -102,6 +101,12 @@ const std::vector<TrueRecord>& true_records() {
         // variable 286 (E_ug's); the compiled block holds (1 - ESUBG) pgov.
         {2495, "pga", {}, {}, ESUBG, {2}, '+'},
         {2496, "v286", {2}, {}, 0, {}, '+', -1.0F},
+        // E_pva(a,r): the price of value added is the cost-share average of the firms' endowment
+        // prices net of their factor-augmenting change, pva = sum(e, VASHR (pfe - afe)), as E_qfeA's
+        // demands weigh it. Before, pva and the invented v306 alone (v306 a shift held exogenous, and
+        // a record on qva entering nothing): the endowments' demands were relative to a fixed price.
+        {2357, "afe", {3, 1, 2}, {ENDW}, VASHR, {3, 1, 2}, '+'},
+        {2358, "pfe", {3, 1, 2}, {ENDW}, VASHR, {3, 1, 2}, '-'},
         // E_pes(e,a,r): the endowment's supply price is its basic price, pes = peb (no income tax
         // wedge here; before, an invented supply term 1.6 qes stood between them, and the third
         // record enters nothing).

@@ -104,10 +104,9 @@ void cmgvcl(std::int32_t cmdnum, std::int32_t beginp, std::int32_t& nextp, std::
   // A word that reads as a number but is no component number (a sign, an exponent, more digits
   // than an integer holds) is refused where it stands: it is not the next item.
   const auto refuse_number = [&](std::int32_t word_start, std::string_view token) {
-    if (token.empty() || (token[0] < '0' || token[0] > '9')) {
-      const bool signed_digit = token.size() > 1 && (token[0] == '-' || token[0] == '+') && token[1] >= '0' && token[1] <= '9';
-      if (!signed_digit) return false;
-    }
+    const auto digit_at = [&](std::size_t k) { return token.size() > k && token[k] >= '0' && token[k] <= '9'; };
+    const bool signed_digit = !token.empty() && (token[0] == '-' || token[0] == '+') && digit_at(1);
+    if (!digit_at(0) && !signed_digit) return false;
     cmsep("sm", mmcm, cmdnum, cmst, cmen, mmcmch, std::abs(cmst(cmdnum)) + word_start, cmch, errmes);
     kq_output::kq_to_out('t', 0, " Component numbers of '", name, "' are whole numbers from 1 to ",
                          decimal_text(vectle(v)), ", not '", token, "'.");

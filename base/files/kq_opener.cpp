@@ -428,13 +428,14 @@ void check_and_claim(const std::string& name) {
 
 }  // namespace
 
-void claim_input_file(std::string_view name) {
-  if (!fio::result_staging() || trim_right(name).empty()) return;
+void claim_input_file(std::string_view namexs) {
+  const std::string name(trim_right(namexs));
+  if (!fio::result_staging() || name.empty()) return;
   struct stat sb {};
-  if (::stat(std::string(trim_right(name)).c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return;
+  if (::stat(name.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return;
   // Nothing to say when no lock can be taken (a folder the run cannot write, where no run writes).
-  const kq_run_lock::Result r = kq_run_lock::claim_input(trim_right(name));
-  if (r.outcome == kq_run_lock::Outcome::held) refuse_held("read", trim_right(name), r);
+  const kq_run_lock::Result r = kq_run_lock::claim_input(name);
+  if (r.outcome == kq_run_lock::Outcome::held) refuse_held("read", name, r);
 }
 
 void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Role role) {

@@ -436,13 +436,16 @@ void set_handled_claims() {
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
+// This run's claim on the claim file path, or the end of the claims.
+std::vector<State::Claim>::iterator claim_on(const std::string& path) {
+  return std::find_if(state.claims.begin(), state.claims.end(), [&](const State::Claim& c) { return c.path == path; });
+}
+
 Result claim_file(std::string_view name, bool shared) {
   Result r;
   const std::string path = absolute_name(fio::result_target(name) + ".lck");
   // Already this run's: claimed, or its lock file (a result named as the Solution file without its suffix).
-  const bool own = path == state.path ||
-                   std::any_of(state.claims.begin(), state.claims.end(), [&](const State::Claim& c) { return c.path == path; });
-  if (own) {
+  if (path == state.path || claim_on(path) != state.claims.end()) {
     r.outcome = Outcome::taken;
     return r;
   }
@@ -471,8 +474,7 @@ Result take(std::string_view lock_file) {
   // A file this run has claimed already (a result named as the Solution file without its suffix): its
   // lock, made exclusive, becomes the lock of the work files.
   int fd = -1;
-  const auto claimed =
-      std::find_if(state.claims.begin(), state.claims.end(), [&](const State::Claim& c) { return c.path == path; });
+  const auto claimed = claim_on(path);
   if (claimed != state.claims.end()) {
     if (claimed->shared && ::flock(claimed->fd, LOCK_EX | LOCK_NB) != 0) {
       r.outcome = Outcome::held;

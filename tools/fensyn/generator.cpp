@@ -10,6 +10,7 @@
 #include "base/core/console.hpp"
 #include "base/core/run_end.hpp"
 #include "base/fio/fio.hpp"
+#include "base/run/kqrun.hpp"
 #include "base/text/m_str.hpp"
 #include "har/har_files.hpp"
 #include "har/header_parser.hpp"
@@ -198,6 +199,10 @@ std::string stop_reason(const std::string& report) {
 // (its report, several lines with the run's closing lines, is kept off the terminal), the unit closed.
 template <typename F>
 void reading(int unit, const std::string& what, F f) {
+  // No run start-up here: a LOG state never set would turn the engine's stop into a fault of its own
+  // ("Unexpected LOG info"), hiding the reason; the reports go to the console alone.
+  char& log_state = kqrun::kqrcon(19);
+  if (log_state != 'b' && log_state != 'l') log_state = 'n';
   console::CapturingConsole report;
   console::Console* const previous = console::install(&report);
   try {

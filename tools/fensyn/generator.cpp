@@ -450,8 +450,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--make-supply") sizes.make_supply = true;
     else rest.push_back(args[k]);
   }
-  // An option missing its value, or one not known, is not a folder name.
-  for (const std::string& r : rest) usage |= r.starts_with("--");
+  // An option missing its value, one not known (such as "-h"), or an empty word is not a folder name.
+  for (const std::string& r : rest) usage |= r.empty() || r.starts_with("-");
   if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err);
   if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);

@@ -1244,6 +1244,11 @@ std::string result_target(std::string_view name_in) {
 
 bool is_staged(std::string_view name) { return staged_entry(trim_name(name)) >= 0; }
 
+bool staged_written(std::string_view name) {
+  const int k = staged_entry(trim_name(name));
+  return k >= 0 && table().staged[static_cast<std::size_t>(k)].state == Staged::State::written;
+}
+
 bool protect_input(std::string_view name_in) {
   const std::string name = trim_name(name_in);
   Table& t = table();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "base/output/kq_callinfo.hpp"
@@ -408,6 +409,12 @@ namespace {
 void check_and_claim(const std::string& name) {
   if (!fio::result_staging()) return;
   struct stat sb {};
+  // A folder that is not there is said at once, before the run does any work for the file.
+  const std::string folder = std::filesystem::path(name).parent_path().string();
+  if (!folder.empty() && ::stat(folder.c_str(), &sb) != 0 && errno == ENOENT)
+    refuse_file("write", name, cat_text("its folder '", folder, "' does not exist"), cat_text("E-Result folder does not exist: ", folder));
+  if (!folder.empty() && ::stat(folder.c_str(), &sb) == 0 && !S_ISDIR(sb.st_mode))
+    refuse_file("write", name, cat_text("'", folder, "' is not a folder"), cat_text("E-Result folder name is a file: ", folder));
   if (::stat(name.c_str(), &sb) != 0) {
     if (errno == ELOOP)
       refuse_file("write", name, "it is a symbolic link that leads round a loop", "E-Result file name is a looping link");

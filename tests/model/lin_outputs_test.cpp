@@ -251,6 +251,20 @@ TEST_F(LinOutputs, ARunStopsWhenAnotherProcessUsesItsWorkFiles) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
+// A file of the user's named as the lock file of the work files (the Solution file's stem with
+// ".lck") is neither written over nor removed: the run stops naming it and leaves the earlier results.
+TEST_F(LinOutputs, AUsersFileNamedAsTheLockFileStopsTheRun) {
+  const std::map<std::string, std::string> first = first_results();
+  make_file(dir.file("lin.lck"), "my own notes\n");
+  EXPECT_EQ(run_program(results_cmf), 1) << out();
+  EXPECT_TRUE(said(" %% A file '")) << out();
+  EXPECT_TRUE(said("(E-Not a lock file of this program: ")) << out();
+  EXPECT_EQ(file_bytes(dir.file("lin.lck")), "my own notes\n");
+  EXPECT_TRUE(results() == first) << out();
+  fs::remove(dir.file("lin.lck"));
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
 // A LOG named as the Solution file without its suffix shares its name with the lock file of the work
 // files: the run holds both itself and ends as any other, its LOG written, nothing left over.
 TEST_F(LinOutputs, ALogNamedAsTheSolutionFilesStemIsTheRunsOwn) {
@@ -333,12 +347,14 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
 }
 
 // A result named as a folder, or as a symbolic link that leads round a loop (to itself), or in a
-// folder that does not exist, whether the Solution file, the LOG or an updated data file: the run
-// stops before its first pass with exit status 1, one "E-" line and a line naming the file, not at
-// its end (a folder) nor with no reason (a loop) nor at the open (a missing folder); the earlier
-// results stay as they were, the folder and the link too.
+// folder that does not exist, or whose claim file's name is taken by a file of the user's, or that
+// other runs read, whether the Solution file, the LOG or an updated data file: the run stops before
+// its first pass with exit status 1, one "E-" line and a line naming the file, not at its end (a
+// folder) nor with no reason (a loop) nor at the open (a missing folder) nor naming a process that
+// does not hold the file (readers); the earlier results stay as they were, the folder, the link and
+// the user's file too.
 TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
-  enum class Kind { folder, loop, missing_folder, file_as_folder };
+  enum class Kind { folder, loop, missing_folder, file_as_folder, users_claim_file, read_by_others };
   struct Case {
     Kind kind;
     const char* e_line;
@@ -348,7 +364,10 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       {Kind::loop, "(E-Result file name is a looping link)"},
       {Kind::missing_folder, "(E-Result folder does not exist: gone)"},
       {Kind::file_as_folder, "(E-Result folder name is a file: plain)"},
+      {Kind::users_claim_file, "(E-Not a lock file of this program: "},
+      {Kind::read_by_others, "(E-Another run is using these files)"},
   };
+  const std::string users_text = "my own notes\n";
   const std::map<std::string, std::string> first = first_results();
   for (const std::string name : {"lin.sl4", "lin.log", "base_upd.har"}) {
     for (const Case& c : cases) {
@@ -362,16 +381,34 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       cmf.replace(cmf.find("base_upd.har"), 12, upd);
       cmf.replace(cmf.find("log file = lin.log"), 18, "log file = " + log);
       const std::string used = name == "lin.sl4" ? sl4 + ".sl4" : name == "lin.log" ? log : upd;
+      const std::string claim_file = dir.file(used + ".lck");
+      int reader = -1;
       if (c.kind == Kind::folder) {
         fs::create_directory(dir.file(used));
       } else if (c.kind == Kind::loop) {
         fs::create_symlink(used, dir.file(used));
       } else if (c.kind == Kind::file_as_folder) {
         make_file(dir.file("plain"), "a file\n");
+      } else if (c.kind == Kind::users_claim_file) {
+        make_file(claim_file, users_text);
+      } else if (c.kind == Kind::read_by_others) {
+        // The last of the readers to claim it has ended; the others go on reading.
+        make_file(claim_file, "FENMOR lock file\n" + std::to_string(1L << 22) + "\n");
+        reader = ::open(claim_file.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
       }
       EXPECT_EQ(run_program(cmf), 1) << out();
       EXPECT_TRUE(said(c.e_line)) << out();
       EXPECT_TRUE(said(" %% The run cannot write the file '" + used + "':")) << out();
+      if (c.kind == Kind::users_claim_file) {
+        EXPECT_TRUE(said(c.e_line + used + ".lck)")) << out();
+        EXPECT_EQ(file_bytes(claim_file), users_text);
+      }
+      if (c.kind == Kind::read_by_others) {
+        EXPECT_TRUE(said("  another run reads it.")) << out();
+        ::close(reader);
+      }
+      if (c.kind == Kind::users_claim_file || c.kind == Kind::read_by_others) fs::remove(claim_file);
       if (c.kind == Kind::missing_folder) {
         EXPECT_TRUE(said("  its folder 'gone' does not exist.")) << out();
         EXPECT_FALSE(said("Cannot open file")) << out();

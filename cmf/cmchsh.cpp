@@ -492,11 +492,13 @@ std::vector<float> ShockReader::read_values(std::int32_t from) {
       return values;
     }
     FixedText<512> number;
-    word_at(nextp, number, nextp);
+    const std::int32_t npos = word_at(nextp, number, nextp);
     bool isok = false;
     float x = 0.0f;
     kqchtr(number.trimmed(), isok, x, errmes_);
-    if (!isok) {
+    // The free-form read ends at a comma or slash: "1,5" would be taken as 1 and the rest dropped.
+    if (!isok || number.trimmed().find_first_of(",/") != std::string_view::npos) {
+      point(npos);
       kq_output::kq_to_out('t', 0, "\\\\n %% Expected a real number but found \"", number.trimmed(), "\".");
       stop("E-problem converting string to real in shock command [1]");
       return values;
@@ -535,6 +537,10 @@ std::vector<float> ShockReader::read_values(std::int32_t from) {
     FixedText<256> mes;
     std::int32_t errpos = 0;
     kqctmr(t, isok, n, x, text_out(mes), errpos, errmes_);
+    if (isok && t.find_first_of(",/") != std::string_view::npos) {  // as for "uniform"
+      mes = cat_text("Expecting a single precision real number but found \"", t, "\".");
+      isok = false;
+    }
     if (!isok) {
       kq_output::kq_to_out('t', 0, "\\\\n Shock value input \"", t, "\" not as expected. [Error message is:\\\\n    ",
                            mes.trimmed(), "]");

@@ -12,6 +12,7 @@
 #include "base/run/kqrun.hpp"
 #include "base/text/kq_element_text.hpp"
 #include "base/text/kq_fields.hpp"
+#include "base/text/kq_textnum.hpp"
 #include "base/text/kq_words.hpp"
 #include "cmf/cmcomps.hpp"
 #include "cmf/kqcm.hpp"
@@ -127,6 +128,15 @@ void cmgvcl(std::int32_t cmdnum, std::int32_t beginp, std::int32_t& nextp, std::
         return;
       }
       which = 's';
+    }
+    // A number inside the word's ranges and lists ("1-99999999999", "2,3e0") is named as well.
+    for (std::string_view rest = word.trimmed(); !rest.empty();) {
+      const std::size_t end = std::min(rest.find_first_of("-,;"), rest.size());
+      bool isint = false;
+      std::int32_t value = 0;
+      if (end > 0) kqctip(rest.substr(0, end), isint, value, errmes);
+      if (end > 0 && !isint && refuse_number(word_start, rest.substr(0, end))) return;
+      rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     bool ok = false;
     bool fndend = false;

@@ -1349,8 +1349,20 @@ std::vector<std::string> settle_results(bool failed) {
   }
   const bool set_whole = !failed || ((principal_complete || !principal_staged) && !t.result_refused);
   std::vector<std::string> folders;
-  for (const Staged& st : t.staged) {
-    const bool settle_it = (st.role == Role::independent || set_whole) && !st.forgone && !st.yielded;
+  // The principal result takes its name first: when it cannot, its companions stay as they were,
+  // so that no new SLC or updated data stand beside an earlier Solution file.
+  std::string principal_kept;
+  std::vector<const Staged*> order;
+  for (const Staged& st : t.staged)
+    if (st.role == Role::principal) order.push_back(&st);
+  for (const Staged& st : t.staged)
+    if (st.role != Role::principal) order.push_back(&st);
+  for (const Staged* at : order) {
+    const Staged& st = *at;
+    const bool orphan = st.role == Role::companion && !principal_kept.empty();
+    if (orphan && set_whole && st.state != Staged::State::untouched && !st.forgone && !st.yielded)
+      problems.push_back("'" + st.final_path + "': left as it was, since '" + principal_kept + "' could not be renamed");
+    const bool settle_it = (st.role == Role::independent || (set_whole && !orphan)) && !st.forgone && !st.yielded;
     if (st.forgone && st.state == Staged::State::written)
       problems.push_back("'" + st.final_path + "': not written, since the run reads a file of that name");
     if (!settle_it) {
@@ -1362,6 +1374,7 @@ std::vector<std::string> settle_results(bool failed) {
       if (::rename(st.temp_path.c_str(), st.target_path.c_str()) != 0) {
         problems.push_back("'" + st.final_path + "': " + std::strerror(errno));
         ::unlink(st.temp_path.c_str());
+        if (st.role == Role::principal) principal_kept = st.final_path;
         continue;
       }
     } else if (st.state == Staged::State::removed) {

@@ -244,8 +244,9 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 // failed run renames its completed independent results; its principal result and the companions are
 // renamed (and the earlier files of the companions it deleted removed) only when the principal one
 // was completed, or the run stages none, and the system refused no data of a staged result; otherwise
-// the earlier ones stay as they were. Returns the names that could not be renamed, each with the
-// system's reason.
+// the earlier ones stay as they were. The principal one is renamed first: when it cannot be, its
+// companions stay as they were too. Returns the names that could not be renamed, each with the
+// system's reason, and the companions left so.
 std::vector<std::string> settle_results(bool failed);
 
 // Test hooks.

@@ -436,6 +436,20 @@ void check_and_confirm_counts(const OndfArgs& a, bool newton, std::int32_t steps
   }
 }
 
+void refuse_no_subintervals(std::int32_t n) {
+  if (n >= 1) return;
+  say("\\\\n %% Error in ", "\"subintervals =\"",
+      " statement in Command file:\\\\n  Number of subintervals must be at least 1.");
+  stop("E-Subinterval number problem");
+}
+
+// Johansen's method takes one step over one subinterval: a "subintervals =" statement (often kept
+// from a multi-step run) changes nothing, but a count that no method could take is refused.
+void johansen_subintervals(ErrorText& errmes) {
+  std::int32_t n = 0;
+  if (int_value("subintervals =", 3, n, errmes)) refuse_no_subintervals(n);
+}
+
 // 5.12: the number of subintervals.
 void subintervals(OndfArgs& a, ErrorText& errmes) {
   std::int32_t n = 0;
@@ -453,11 +467,7 @@ void subintervals(OndfArgs& a, ErrorText& errmes) {
     }
     return;
   }
-  if (n < 1) {
-    say("\\\\n %% Error in ", "\"subintervals =\"",
-        " statement in Command file:\\\\n  Number of subintervals must be at least 1.");
-    stop("E-Subinterval number problem");
-  }
+  refuse_no_subintervals(n);
   a.nsint = n;
   if (a.nmstsl == 1 && a.method != "path") {
     if (n > 1) {
@@ -539,6 +549,7 @@ void settings_statements(OndfArgs& a, ErrorText& errmes) {
       say(" %% Automatic accuracy cannot be used with Johansen's method");
       stop("E-Johansen and auto accuracy inconsistent");
     }
+    johansen_subintervals(errmes);
     return;
   }
   const bool path = a.method == "path";

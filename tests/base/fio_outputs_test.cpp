@@ -400,6 +400,44 @@ TEST_F(FioOutputs, HowTheRunEndedDecidesWhichResultsTakeTheirNames) {
   }
 }
 
+// A Solution file that cannot take its name at the end (a folder there now) leaves its companions
+// as they were, each named; an independent result takes its name all the same.
+TEST_F(FioOutputs, ACompanionTakesItsNameOnlyAfterThePrincipalResult) {
+  for (const bool failed : {false, true}) {
+    SCOPED_TRACE(failed ? "failed run" : "good end");
+    const std::string sl4 = dir.file("r.sl4"), slc = dir.file("r.slc"), upd = dir.file("upd.har"),
+                      gone = dir.file("gone.har"), eq4 = dir.file("r.eq4");
+    for (const std::string& f : {slc, upd, gone, eq4}) make_file(f, "earlier\n");
+    // The companions staged before the Solution file, as the updated data files are.
+    fio::stage_result(upd, fio::Role::companion);
+    fio::stage_result(gone, fio::Role::companion);
+    fio::stage_result(sl4, fio::Role::principal);
+    fio::stage_result(slc, fio::Role::companion);
+    fio::stage_result(eq4);
+    start_text(50, upd, "new upd");
+    start_text(51, sl4, "new sl4");
+    start_text(52, slc, "new slc");
+    start_text(53, eq4, "new eq4");
+    for (const int u : {50, 51, 52, 53}) ASSERT_EQ(fio::close(u), 0);
+    EXPECT_TRUE(fio::remove_result(gone));
+    fs::create_directory(sl4);
+    make_file(dir.file("r.sl4/x"), "x\n");
+    const std::vector<std::string> problems = fio::settle_results(failed);
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_EQ(problems[0], "'" + sl4 + "': Is a directory");
+    const std::string why = "': left as it was, since '" + sl4 + "' could not be renamed";
+    EXPECT_EQ(problems[1], "'" + upd + why);
+    EXPECT_EQ(problems[2], "'" + gone + why);
+    EXPECT_EQ(problems[3], "'" + slc + why);
+    EXPECT_EQ(file_bytes(upd), "earlier\n");
+    EXPECT_EQ(file_bytes(gone), "earlier\n");
+    EXPECT_EQ(file_bytes(slc), "earlier\n");
+    EXPECT_EQ(file_bytes(eq4), "new eq4\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"gone.har", "r.eq4", "r.sl4", "r.slc", "upd.har"}));
+    for (const std::string& n : names()) fs::remove_all(dir.file(n));
+  }
+}
+
 // A staged result still open at the end is incomplete: it goes with its temporary file; so does one
 // whose write the system refused, even when it is then closed with keep. When that is the Solution
 // file of a failed run, the run's other results go too.

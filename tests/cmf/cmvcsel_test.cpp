@@ -105,6 +105,12 @@ TEST_F(Selection, RefusedStatementVariables) {
       {"shock p 1e5 = uniform 1 ;", false, {" Component numbers of 'p' are whole numbers from 1 to 3, not '1e5'."}},
       {"shock p 1 2e0 = uniform 1 ;", false, {" Component numbers of 'p' are whole numbers from 1 to 3, not '2e0'."}},
       {"shock p 1,-3 = uniform 1 ;", false, {" Component numbers of 'p' are whole numbers from 1 to 3, not '-3'."}},
+      // Inside a range or a list.
+      {"shock p 1-99999999999 = uniform 1 ;", false,
+       {"  %% Semantic error in Command file statement number 1 near",
+        " Component numbers of 'p' are whole numbers from 1 to 3, not '99999999999'.", " (E- can not find components.)"}},
+      {"shock p 1,3e0 = uniform 1 ;", false, {" Component numbers of 'p' are whole numbers from 1 to 3, not '3e0'."}},
+      {"shock p 1 2-2.5 = uniform 1 ;", false, {" Component numbers of 'p' are whole numbers from 1 to 3, not '2.5'."}},
   };
   for (const Case& c : cases) {
     test_support::fresh_run_state();

@@ -120,6 +120,8 @@ TEST_F(ClosureStatements, RefusalsAndTheirStatus) {
       {"exogenous x 1 ; exogenous x -1 ; rest endogenous ;", "Component numbers of 'x' are whole numbers from 1 to 6, not '-1'.",
        "E- can not find components."},
       {"exogenous x 99999999999 ; rest endogenous ;", "not '99999999999'.", "E- can not find components."},
+      {"exogenous x 1-99999999999 ; rest endogenous ;", "Component numbers of 'x' are whole numbers from 1 to 6, not '99999999999'.",
+       "E- can not find components."},
       {"exogenous x (COM,REG) ; rest endogenous ;", "Variable name expected immediately before '('.",
        "E-No variable name before '('"},
       {"exogenous p x ;", "not been specified exogenous or endogenous:",

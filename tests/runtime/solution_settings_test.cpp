@@ -59,6 +59,9 @@ TEST_F(Settings, StatementsAndOverridesGiveTheSettings) {
         "(Range test of updated or extrapolated values will produce warnings.)",
         "(Range test of initial values will produce warnings.)"}},
       {"method = johansen ;", {}, "euler", {1}, false, 1, 'w', 'w', {"(Using Johansen's method.)"}},
+      // Statements kept from a multi-step run: one step over one subinterval all the same.
+      {"method = johansen ; steps = 2 4 6 ; subintervals = 3 ;", {}, "euler", {1}, false, 1, 'w', 'w',
+       {"(Using Johansen's method.)"}},
       {"automatic accuracy = yes ;\nmethod = gragg ;", {}, "gragg", {2, 4, 6}, true, 2, 'b', 'y',
        {"(Automatic accuracy testing will be done.)", "(Using default accuracy figures value of 4.)",
         "(Using default accuracy percent value of ", "(Using default accuracy criterion DATA.)",
@@ -230,6 +233,12 @@ TEST_F(Settings, EveryRefusalStopsWithItsCode) {
       {"method = newton ; steps = 2 ;", [](OndfArgs& x) { x.nwtyes = true; }, "E-NWT not needed with method=newton", 1},
       {"method = euler ; steps = 4 ; subintervals = 3 ;", {}, "E-Subinterval/steps problem", 1},
       {"method = euler ; steps = 2 4 ; subintervals = 0 ;", {}, "E-Subinterval number problem", 1},
+      // Johansen's method does not use the count, but one that no method takes is refused as for the others.
+      {"method = johansen ; subintervals = 0 ;", {}, "E-Subinterval number problem", 1},
+      {"method = johansen ; subintervals = -1 ;", {}, "E-Expected integer in Command file statement", 1},
+      {"method = johansen ; subintervals = 2.5 ;", {}, "E-Expected integer in Command file statement", 1},
+      {"method = johansen ; subintervals = 1e5 ;", {}, "E-Expected integer in Command file statement", 1},
+      {"method = gragg ; steps = 2 4 6 ; subintervals = 2.5 ;", {}, "E-Expected integer in Command file statement", 1},
       {"automatic accuracy = yes ; accuracy figures = 7 ; steps = 2 4 6 ;", {}, "E-Unexpected Accuracy figures", 1},
       {"automatic accuracy = yes ; accuracy figures = 0 ; steps = 2 4 6 ;", {}, "E-Unexpected Accuracy figures", 1},
       {"automatic accuracy = yes ; accuracy percent = 100.5 ; steps = 2 4 6 ;", {}, "E-Unexpected Accuracy percent",

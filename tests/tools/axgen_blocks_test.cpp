@@ -121,6 +121,61 @@ TEST_F(AxgenBlocks, RowsOfAnEquationOverTwoIndicesRunFirstIndexFastest) {
   EXPECT_EQ(next_block(), sorted(want));
 }
 
+// The fixture's sets with listed elements, TWO the first two of THREE; LATE the last two of THREE,
+// FOUR of size 2 unrelated to it, and equations over each.
+std::string subset_model() {
+  std::string model = kModel;
+  const std::string sizes = "set TWO size 2\nset THREE size 3\n";
+  model.replace(model.find(sizes), sizes.size(), "set TWO elements x y\nset THREE elements x y z\n");
+  return model + "set LATE elements y z\nset FOUR size 2\nequation E_late over LATE\nequation E_four over FOUR\n";
+}
+
+// V32(i, i) in the rows of E_one(i), its first argument over THREE running over E_one's index of
+// TWO: position i of TWO is element i of THREE (column i + 3 (i - 1)); the occurrence table gives
+// the index's own set.
+TEST_F(AxgenBlocks, AnArgumentRunsOverASubsetOfItsSetByPosition) {
+  const axgen::Files f = axgen::build(axgen::parse_description(subset_model() + "term E_one V32 const -1 index 1 1 subset 1\n"));
+  beqs_file(f);
+  EXPECT_EQ(next_block(), (std::vector<Entry>{{-1.0F, 1, 1}, {-1.0F, 2, 5}}));
+  EXPECT_EQ(f.header("VOSI")->ints, (std::vector<std::int32_t>{2, 2}));  // TWO, TWO
+  // A declared subset whose elements the run gives is taken as declared.
+  EXPECT_NO_THROW(axgen::build(axgen::parse_description(std::string(kModel) + "subset TWO of THREE\n" +
+                                                        "term E_one V32 const 1 index 1 1 subset 1\n")));
+}
+
+// Only an argument named as a subset's may run over another set's index, and only over a subset
+// that lists its set's first elements in order (or one declared a subset).
+TEST(AxgenOccurrences, AnIndexOverAnotherSetThanASubsetsFirstElementsIsRefused) {
+  struct Case {
+    const char* term;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"term E_one V32 const 1 index 1 1",
+       "argument 1 of variable \"V32\" is over set \"THREE\", but index 1 of the block in equation \"E_one\" is over set "
+       "\"TWO\""},
+      {"term E_one V32 const 1 index 1 1 subset 2",
+       "argument 1 of variable \"V32\" is over set \"THREE\", but index 1 of the block in equation \"E_one\" is over set "
+       "\"TWO\""},
+      {"term E_late V32 const 1 index 1 -1 subset 1",
+       "argument 1 of variable \"V32\" is over set \"THREE\", but its index runs over set \"LATE\", whose element 1 \"y\" "
+       "is not element 1 of \"THREE\""},
+      {"term E_four V32 const 1 index 1 -1 subset 1",
+       "argument 1 of variable \"V32\" is over set \"THREE\", but its index runs over set \"FOUR\", which is not a subset "
+       "of it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    try {
+      axgen::build(axgen::parse_description(subset_model() + c.term + "\n"));
+      ADD_FAILURE() << "accepted";
+    } catch (const axgen::DescriptionError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.substr(what.find(": ") + 2), c.message);
+    }
+  }
+}
+
 // The occurrence tables: one triple per variable of an equation (the variable, its number of
 // blocks, where its arguments begin) and per argument the index it runs over (0 when fixed at an
 // element) and that argument's set. A compiled block counts there, has no description, and its
@@ -194,7 +249,7 @@ TEST(AxgenOccurrences, ArgumentsOutsideTheirSetsAreRefused) {
       {"term E_one V0 const 1 index", "E-Line 11: missing index numbers"},
       {"term E_one V0 const 1 index x", "E-Line 11: expected a number, found \"x\""},
       {"term E_one V0 const 1 extra NONE", "E-Line 11: unknown set \"NONE\""},
-      {"term E_one V0 const 1 sum", "E-Line 11: expected \"compiled\", \"index\", \"coefindex\" or \"extra\", found \"sum\""},
+      {"term E_one V0 const 1 sum", "E-Line 11: expected \"compiled\", \"index\", \"coefindex\", \"extra\" or \"subset\", found \"sum\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);

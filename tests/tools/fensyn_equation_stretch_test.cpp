@@ -274,6 +274,62 @@ TEST(FensynVariables, TwoBlocksOnOneVariableAreRefused) {
   }
 }
 
+// A generic record whose variable's argument runs over an index of another set takes the index's
+// element as the same element of the argument's set, read from the sets' elements: a one-element
+// set is fixed at its element's position, a set of the first elements runs by position (axgen's
+// subset argument), any other is refused by name. Sets: 1 BIG {a, b, c}, 2 FIRST {a, b}, 3 ONE {c},
+// 4 LATE {b, c}, 5 OUT {a, d}, 6 PICK (a set formula picks it from BIG at run time); x over BIG.
+TEST(FensynVariables, ARecordTakesASubsetsElementsAsItsSetsOwn) {
+  fensyn::Database db;
+  for (const auto& [name, elements] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"BIG", {"a", "b", "c"}}, {"FIRST", {"a", "b"}}, {"ONE", {"c"}}, {"LATE", {"b", "c"}}, {"OUT", {"a", "d"}}, {"PICK", {}}}) {
+    fensyn::SetData d;
+    d.name = name;
+    d.elements = elements;
+    db.sets.push_back(d);
+  }
+  db.sets[5].condition = 1;
+  db.simulation.variables = {{1, "x", {1, 1}}};
+  struct Case {
+    std::int32_t set;                  // of the equation's first index
+    std::vector<std::int32_t> var_pos;
+    std::vector<std::int32_t> want_pos, want_subset_args;
+    const char* refusal;               // empty: accepted
+  };
+  const Case cases[] = {
+      {1, {}, {}, {}, ""},
+      {2, {1, 2}, {1, 2}, {1}, ""},
+      {3, {1, 2}, {-3, 2}, {}, ""},
+      {3, {2, 1}, {2, -3}, {}, ""},
+      {3, {}, {-3, 2}, {}, ""},
+      {4, {1, 2}, {}, {}, "E-Record 7 of E_x: argument 1 of x is over set BIG, its index over set LATE, whose elements are not the "
+                          "first of BIG in its order"},
+      {5, {1, 2}, {}, {}, "E-Record 7 of E_x: argument 1 of x is over set BIG, its index over set OUT, whose element d is not in it"},
+      {6, {1, 2}, {}, {}, "E-Record 7 of E_x: argument 1 of x is over set BIG, its index over set PICK, whose elements the run picks"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(db.set(c.set).name + " " + std::to_string(c.var_pos.size()));
+    fensyn::EquationData e;
+    e.number = 1;
+    e.name = "E_x";
+    e.sets = {c.set, 1};
+    fensyn::BlockData b;
+    b.place = 7, b.variable = 1, b.generic = true, b.constant = -1.0F, b.var_pos = c.var_pos;
+    e.blocks = {b};
+    db.simulation.equations = {e};
+    const std::string want = c.refusal;
+    try {
+      const axgen::EquationDecl d = fensyn::describe_equation(db, 1);
+      ASSERT_TRUE(want.empty());
+      EXPECT_EQ(d.terms.at(0).var_pos, c.want_pos);
+      EXPECT_EQ(d.terms.at(0).subset_args, c.want_subset_args);
+    } catch (const std::exception& x) {
+      ASSERT_FALSE(want.empty()) << x.what();
+      EXPECT_EQ(std::string(x.what()).rfind(want, 0), 0u) << x.what();
+    }
+  }
+}
+
 class FensynSimulationFiles : public fensyn_fixtures::FilesTest {};
 
 // The written description: 418 variables by number, 421 equations, 127 updates, and one record

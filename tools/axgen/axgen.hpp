@@ -189,6 +189,10 @@ struct Term {
   std::vector<std::int32_t> var_pos;
   std::vector<std::int32_t> coef_pos;    // the same for the coefficient's arguments
   std::vector<std::string> extra_sets;   // indices of the block beyond the equation's (summed into each row)
+  // Arguments of the variable (1-based) that may run over an index whose set is a subset of the
+  // argument's set: the generic builder takes element k of the subset as element k of the set, so a
+  // subset with listed elements must list the set's first elements in its order.
+  std::vector<std::int32_t> subset_args;
 };
 
 struct EquationDecl {

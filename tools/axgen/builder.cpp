@@ -128,6 +128,7 @@ class Builder {
 
   void collect_index_names();
   void check_block(const EquationDecl& e, const Term& t) const;
+  void check_subset_index(const std::string& at, const std::string& small, const std::string& big) const;
   void check_lhsmap(const Statement& s) const;
   std::vector<std::int32_t> lhsmap_record(const Statement& s) const;
   void statement_tables();
@@ -889,12 +890,14 @@ void Builder::apply_edits() {
 }
 
 // A block's arguments: each argument of the variable and of the coefficient runs over an index of the
-// block whose set is its own, or is fixed at an element of its set; at most 4 extra indices.
+// block whose set is its own (or, for the variable's subset_args, a subset of it), or is fixed at an
+// element of its set; at most 4 extra indices.
 void Builder::check_block(const EquationDecl& e, const Term& t) const {
   const std::string at = "E-Line " + std::to_string(t.line) + ": ";
   if (t.extra_sets.size() > 4) throw DescriptionError(at + "a block has at most 4 indices beyond its equation's");
   const std::vector<std::string> sets = block_sets(e, t);
-  auto check = [&](const std::string& what, const std::vector<std::string>& args, const std::vector<std::int32_t>& given) {
+  auto check = [&](const std::string& what, const std::vector<std::string>& args, const std::vector<std::int32_t>& given,
+                   const std::vector<std::int32_t>& subset_args) {
     if (!given.empty() && given.size() != args.size())
       throw DescriptionError(at + what + " has " + std::to_string(args.size()) + " arguments, the block places " +
                              std::to_string(given.size()));
@@ -910,15 +913,38 @@ void Builder::check_block(const EquationDecl& e, const Term& t) const {
         if ((d.listed || d.size_given) && -p > d.size)
           throw DescriptionError(at + arg + " is fixed at element " + std::to_string(-p) + " of set \"" + d.name + "\" of size " +
                                  std::to_string(d.size));
-      } else if (sets[static_cast<std::size_t>(p - 1)] != args[j]) {
-        throw DescriptionError(at + arg + " is over set \"" + args[j] + "\", but index " + std::to_string(p) +
-                               " of the block in equation \"" + e.name + "\" is over set \"" + sets[static_cast<std::size_t>(p - 1)] + "\"");
+      } else if (const std::string& over = sets[static_cast<std::size_t>(p - 1)]; over != args[j]) {
+        if (std::find(subset_args.begin(), subset_args.end(), static_cast<std::int32_t>(j + 1)) == subset_args.end())
+          throw DescriptionError(at + arg + " is over set \"" + args[j] + "\", but index " + std::to_string(p) +
+                                 " of the block in equation \"" + e.name + "\" is over set \"" + over + "\"");
+        check_subset_index(at + arg, over, args[j]);
       }
     }
   };
-  check("variable \"" + t.var + "\"", var(t.var).args, t.var_pos);
-  if (t.is_coef) check("coefficient \"" + t.coef + "\"", m_.coefs[static_cast<std::size_t>(coef_no(t.coef) - 1)].args, t.coef_pos);
+  check("variable \"" + t.var + "\"", var(t.var).args, t.var_pos, t.subset_args);
+  if (t.is_coef) check("coefficient \"" + t.coef + "\"", m_.coefs[static_cast<std::size_t>(coef_no(t.coef) - 1)].args, t.coef_pos, {});
   else if (!t.coef_pos.empty()) throw DescriptionError(at + "a block of a constant has no coefficient to place");
+}
+
+// An argument over set `big` that runs over an index of set `small`: small is a declared subset of
+// big, or both list their elements and small's are big's first ones in order (the generic builder
+// takes positions as they stand).
+void Builder::check_subset_index(const std::string& at, const std::string& small, const std::string& big) const {
+  const SetDecl& s = m_.sets[static_cast<std::size_t>(set_no(small) - 1)];
+  const SetDecl& b = m_.sets[static_cast<std::size_t>(set_no(big) - 1)];
+  if (s.listed && b.listed) {
+    for (std::size_t k = 0; k < s.elements.size(); ++k)
+      if (k >= b.elements.size() || s.elements[k] != b.elements[k])
+        throw DescriptionError(at + " is over set \"" + big + "\", but its index runs over set \"" + small + "\", whose element " +
+                               std::to_string(k + 1) + " \"" + s.elements[k] + "\" is not element " + std::to_string(k + 1) +
+                               " of \"" + big + "\"");
+    return;
+  }
+  const bool declared = std::any_of(m_.subsets.begin(), m_.subsets.end(),
+                                    [&](const SubsetDecl& d) { return d.small == small && d.big == big; });
+  if (!declared)
+    throw DescriptionError(at + " is over set \"" + big + "\", but its index runs over set \"" + small +
+                           "\", which is not a subset of it");
 }
 
 // A left-hand-side mapping record belongs to a coefficient formula, gives each argument of its

@@ -403,7 +403,8 @@ void Reader::equation_line(Line& l) {
 }
 
 // term EQUATION VARIABLE const [-]NUMBER | coef [-]COEFFICIENT | compiled, then [compiled],
-// [index P ...] (the index of each variable argument), [coefindex P ...], [extra SET ...]
+// [index P ...] (the index of each variable argument), [coefindex P ...], [extra SET ...],
+// [subset A ...] (the variable's arguments that may run over an index of a subset of their set)
 void Reader::term_line(Line& l) {
   Term t;
   t.line = l.lno();
@@ -434,7 +435,7 @@ void Reader::term_line(Line& l) {
       fail(t.line, "expected \"const\", \"coef\" or \"compiled\", found " + quote(kind));
     }
   }
-  const std::set<std::string> kws{"compiled", "index", "coefindex", "extra"};
+  const std::set<std::string> kws{"compiled", "index", "coefindex", "extra", "subset"};
   auto numbers = [&](std::vector<std::int32_t>& out) {
     for (const std::string& w : l.until(kws)) out.push_back(static_cast<std::int32_t>(number({w, false}, t.line)));
     if (out.empty()) fail(t.line, "missing index numbers");
@@ -450,8 +451,10 @@ void Reader::term_line(Line& l) {
     } else if (w == "extra") {
       t.extra_sets = l.until(kws);
       for (const std::string& x : t.extra_sets) need_set(t.line, x);
+    } else if (w == "subset") {
+      numbers(t.subset_args);
     } else {
-      fail(t.line, "expected \"compiled\", \"index\", \"coefindex\" or \"extra\", found " + quote(w));
+      fail(t.line, "expected \"compiled\", \"index\", \"coefindex\", \"extra\" or \"subset\", found " + quote(w));
     }
   }
   for (const VarDecl& v : m.vars)

@@ -1,5 +1,6 @@
 // The simulation in the description and the Command file: the variables, each equation's blocks
 // as axgen terms, the updates, and the Command file's method, closure, shock and Solution file.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +20,45 @@ std::string number_text(float x) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(x));
   return buf;
+}
+
+// The elements a set has in the data; null where the run picks them.
+const std::vector<std::string>* data_elements(const SetData& set) {
+  if (!set.product_of.empty() || (set.condition > 0 && !set.known)) return nullptr;
+  return &set.elements;
+}
+
+// A generic record's variable argument over set T that runs over a block index of another set S
+// takes S's element as the same element of T: S's elements must all be in T. The generic builder
+// reads positions, so a one-element S is fixed at its element's position in T, and a larger S must
+// list T's first elements in T's order (axgen's subset argument).
+void place_subset_args(const Database& db, const EquationData& e, const BlockData& b, axgen::Term& t) {
+  const VariableData& v = variable(db.simulation, b.variable);
+  for (std::size_t k = 0; k < v.sets.size(); ++k) {
+    const std::int32_t p = b.var_pos.empty() ? static_cast<std::int32_t>(k + 1) : b.var_pos[k];
+    if (p <= 0) continue;
+    const std::size_t at = static_cast<std::size_t>(p - 1);
+    const std::int32_t small = at < e.sets.size() ? e.sets[at] : b.extra_sets.at(at - e.sets.size());
+    const std::int32_t big = v.sets[k];
+    if (small == big) continue;
+    const std::string what = "E-Record " + std::to_string(b.place) + " of " + e.name + ": argument " + std::to_string(k + 1) +
+                             " of " + v.name + " is over set " + db.set(big).name + ", its index over set " + db.set(small).name;
+    const std::vector<std::string>* s = data_elements(db.set(small));
+    const std::vector<std::string>* g = data_elements(db.set(big));
+    if (s == nullptr || g == nullptr) throw Error(what + ", whose elements the run picks");
+    for (const std::string& x : *s)
+      if (std::find(g->begin(), g->end(), x) == g->end()) throw Error(what + ", whose element " + x + " is not in it");
+    if (t.var_pos.empty())
+      for (std::size_t j = 0; j < v.sets.size(); ++j) t.var_pos.push_back(static_cast<std::int32_t>(j + 1));
+    if (s->size() == 1) {
+      t.var_pos[k] = -static_cast<std::int32_t>(std::find(g->begin(), g->end(), s->front()) - g->begin() + 1);
+    } else if (std::equal(s->begin(), s->end(), g->begin())) {
+      t.subset_args.push_back(static_cast<std::int32_t>(k + 1));
+    } else {
+      throw Error(what + ", whose elements are not the first of " + db.set(big).name +
+                  " in its order (the generic builder takes a subset's element k as its set's element k)");
+    }
+  }
 }
 
 }  // namespace
@@ -59,6 +99,7 @@ axgen::EquationDecl describe_equation(const Database& db, std::int32_t eqno) {
     for (std::int32_t c : b.reads) t.reads.push_back(db.coef(c).name);
     t.var_pos = b.var_pos;
     for (std::int32_t x : b.extra_sets) t.extra_sets.push_back(db.set(x).name);
+    if (b.generic) place_subset_args(db, e, b, t);
     d.terms.push_back(t);
   }
   return d;

@@ -1,7 +1,8 @@
-// The role closure squared by a structural matching: the first step's pattern foreseen from the
-// blocks (a generic record's entries where its constant or its read coefficient is nonzero, a
-// compiled block's wherever its loops reach), the equations' rows matched to the endogenous columns,
-// the columns no row takes exogenous and, where rows are left, role columns freed to take them.
+// The count's closure made structurally nonsingular by a matching: the first step's pattern foreseen
+// from the blocks in layers of how sure an entry is (a generic record's constant, a compiled block's
+// at the row's own elements, at some of them, anywhere its loops reach), the rows matched to the
+// endogenous columns by the surer layers first, the columns no row takes exogenous and, where rows
+// are left, columns the count fixed or role columns freed to take them.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,10 @@ std::optional<std::vector<std::string>> elements(const Simulation& s, const Data
 
 using Names = std::vector<std::string>;
 
+// How sure an entry is, the layers of ForeseenPattern (each holds the ones before it); kOwn marks a
+// sure or likely entry of the variable its equation explains.
+constexpr int kSure = 0, kLikely = 1, kPartly = 2, kAny = 3, kOwn = 8;
+
 // Position of name in a list, -1 where absent.
 std::int64_t position(const Names& list, const std::string& name) {
   const auto it = std::find(list.begin(), list.end(), name);
@@ -42,7 +47,7 @@ std::int64_t position(const Names& list, const std::string& name) {
 
 // Whether a generic record's entry is sure at these block elements: a constant entry, or a read
 // coefficient that is nonzero there (nullopt: its value is worked out at run time).
-std::optional<bool> generic_entry(const Database& db, const BlockData& b, const std::vector<const Names*>& index_sets,
+std::optional<bool> generic_entry(const Simulation& s, const Database& db, const BlockData& b, const std::vector<const Names*>& index_sets,
                                   const std::vector<std::size_t>& at) {
   if (b.coef == 0) return b.own || b.fixed_entry || b.constant != 0.0F;
   const CoefData& c = db.coef(b.coef);
@@ -51,7 +56,7 @@ std::optional<bool> generic_entry(const Database& db, const BlockData& b, const 
   for (std::size_t j = 0; j < c.sets.size(); ++j) {
     const std::size_t idx = b.coef_pos.empty() ? j : static_cast<std::size_t>(b.coef_pos[j] - 1);
     if (idx >= at.size()) return std::nullopt;
-    const auto own = elements(db.simulation, db, c.sets[j]);
+    const auto own = elements(s, db, c.sets[j]);
     if (!own) return std::nullopt;
     const std::int64_t p = position(*own, (*index_sets[idx])[at[idx]]);
     if (p < 0) return false;
@@ -198,7 +203,6 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
       // Every tuple of the block's indices, first fastest.
       std::vector<std::size_t> at(index_sets.size(), 0);
       if (std::any_of(index_sets.begin(), index_sets.end(), [](const Names* n) { return n->empty(); })) continue;
-      // The column of each argument's element, looked up once per set pair.
       for (;;) {
         std::int64_t c = 0, stride = 1;
         for (std::size_t k = 0; k < place.size() && c >= 0; ++k) {
@@ -216,7 +220,7 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
             r += static_cast<std::int64_t>(at[k]) * rs;
             rs *= static_cast<std::int64_t>(rows[k]->size());
           }
-          const std::optional<bool> sure = b.generic ? generic_entry(db, b, index_sets, at) : std::nullopt;
+          const std::optional<bool> sure = b.generic ? generic_entry(s, db, b, index_sets, at) : std::nullopt;
           // Likely: a generic record's, or an aligned compiled block's entry at the row's own elements.
           bool likely = b.generic;
           // Partly likely: a compiled block's entry at the row's own elements where an argument
@@ -232,10 +236,11 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
             const std::optional<bool> made = passes(s, db, *test, rows, at);
             if (made.has_value() && !*made) likely = false, ok = false;
           }
+          const bool sure_entry = sure.value_or(false);
+          const int kind = sure_entry ? kSure : likely ? kLikely : partly ? kPartly : kAny;
           if (ok && (!sure.has_value() || *sure))
             by_col[static_cast<std::size_t>(out.first_column[static_cast<std::size_t>(b.variable - 1)] - 1 + c)].push_back(
-                {row0 + 1 + static_cast<std::int32_t>(r), (own && (likely || sure.value_or(false)) ? 8 : 0) |
-                                                              (sure.value_or(false) ? 0 : likely ? 1 : partly ? 2 : 3)});
+                {row0 + 1 + static_cast<std::int32_t>(r), kind | (own && kind <= kLikely ? kOwn : 0)});
         }
         std::size_t d = 0;
         for (; d < at.size(); ++d) {
@@ -247,15 +252,16 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
     }
     row0 += static_cast<std::int32_t>(nrows);
   }
-  for (const int kind : {0, 1, 2, 3, 8}) {
-    SystemPattern& p = kind == 0 ? out.sure : kind == 1 ? out.likely : kind == 2 ? out.partly : kind == 3 ? out.all : out.own;
+  for (const int layer : {kSure, kLikely, kPartly, kAny, kOwn}) {
+    SystemPattern& p = layer == kSure ? out.sure : layer == kLikely ? out.likely : layer == kPartly ? out.partly
+                                                 : layer == kAny  ? out.all : out.own;
     p.rows = row0;
     p.colptr.assign(1, 1);
     for (auto& col : by_col) {
       std::sort(col.begin(), col.end());
       std::vector<std::int32_t> rs;
       for (const auto& [r, k] : col)
-        if (kind == 8 ? (k & 8) != 0 && (k & 7) <= 1 : (k & 7) <= kind) rs.push_back(r);
+        if (layer == kOwn ? (k & kOwn) != 0 : (k & ~kOwn) <= layer) rs.push_back(r);
       rs.erase(std::unique(rs.begin(), rs.end()), rs.end());
       p.rowind.insert(p.rowind.end(), rs.begin(), rs.end());
       p.colptr.push_back(static_cast<std::int32_t>(p.rowind.size()) + 1);

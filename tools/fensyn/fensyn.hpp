@@ -297,6 +297,9 @@ void close_accounts(Database& db);
 // Whole-unit parts of `total` for `count` positions, as even as whole units allow: floor(total /
 // count) each, the first (total mod count) one more, any fraction of a unit at the first.
 std::vector<double> even_parts(double total, std::int32_t count);
+// The least and largest share of each kind (budget, source, destination, factor, make, margin, tax
+// rate), one line each: "KIND: LEAST to MOST".
+std::vector<std::string> share_report(const Database& db);
 void check_land_stretch(const Database& db);
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.

@@ -279,6 +279,56 @@ TEST(FensynEconomy, TheGovernmentsDomesticShareHoldsAsTheSourcesGrow) {
   }
 }
 
+// The share report (fensyn --shares): one line per kind, "KIND: LEAST at (ELEMENTS) to MOST at (ELEMENTS)",
+// every share within 0 and 1; one purchase made a thousand times larger is the households' largest
+// domestic share and largest budget share, at its own commodity and region.
+struct ShareLine {
+  std::string kind, least_at, most_at;
+  double least = 0.0, most = 0.0;
+};
+std::map<std::string, ShareLine> share_lines(const fensyn::Database& db) {
+  std::map<std::string, ShareLine> out;
+  for (const std::string& line : fensyn::share_report(db)) {
+    const std::size_t colon = line.find(": "), at1 = line.find(" at ", colon), to = line.find(" to ", at1),
+                      at2 = line.find(" at ", to + 1);
+    EXPECT_TRUE(colon != std::string::npos && at1 != std::string::npos && to != std::string::npos && at2 != std::string::npos) << line;
+    if (at2 == std::string::npos) continue;
+    ShareLine s{line.substr(0, colon), line.substr(at1 + 4, to - at1 - 4), line.substr(at2 + 4)};
+    s.least = std::stod(line.substr(colon + 2, at1 - colon - 2));
+    s.most = std::stod(line.substr(to + 4, at2 - to - 4));
+    out[s.kind] = s;
+  }
+  return out;
+}
+
+TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
+  constexpr std::int32_t VDPB = 45, VDPP = 50;
+  fensyn::Database db = database(1);
+  const std::map<std::string, ShareLine> lines = share_lines(db);
+  // Not shares: the tax rates, output over cost and the indirect taxes (negative with the households' purchase tax).
+  const std::set<std::string> not_shares = {"tax rate (firms, gov, exports, tariffs, output)", "activity output (MAKES) over cost",
+                                            "indirect taxes' share of income"};
+  EXPECT_GE(lines.size(), 25u);
+  for (const auto& [kind, s] : lines) {
+    SCOPED_TRACE(kind);
+    EXPECT_LE(s.least, s.most);
+    EXPECT_EQ(s.least_at.back(), ')');
+    EXPECT_EQ(s.most_at.back(), ')');
+    if (not_shares.count(kind) == 0) {
+      EXPECT_GE(s.least, 0.0);
+      EXPECT_LE(s.most, 1.0);
+    }
+  }
+  EXPECT_EQ(lines.at("households' domestic share (basic)").most, 0.5);
+  for (const std::int32_t c : {VDPB, VDPP}) fensyn::value_at(db, c, {2, 3}) *= 1000.0F;
+  const std::map<std::string, ShareLine> doctored = share_lines(db);
+  for (const char* kind : {"households' domestic share (basic)", "households' budget share (purchasers' prices)"}) {
+    SCOPED_TRACE(kind);
+    EXPECT_GT(doctored.at(kind).most, 0.99);
+    EXPECT_EQ(doctored.at(kind).most_at, "(c2,r3)");
+  }
+}
+
 // The first step's left-hand side of the ready database (scale 1, the repaired closure), rows and
 // columns scaled: 2.5e10 with the invented greenhouse-gas, Armington and technology records, 2.8e9
 // with FENMOR's terms for them, 2.6e7 with the emission block's, 4.0e6 with the gas taxes' weights
@@ -376,6 +426,22 @@ std::map<std::string, std::map<std::string, float>> rows_by_label(const std::str
 }
 
 std::string variable_of(const std::string& column) { return column.substr(0, column.find('(')); }
+
+// E_c2_cr's rows hold no quota total: its invented record put v377 by 1.2 into every row (endowments
+// by activities by regions), a column that grew as the square of the scale, the scaled matrix's
+// second widest. Each row keeps its own v62 by 1 (and the exogenous v371's shift).
+TEST_F(FensynConditionReady, E_c2_crHoldsNoQuotaTotal) {
+  std::size_t seen = 0;
+  for (const auto& [row, entries] : rows_by_label(shared + "/syn.eq4")) {
+    if (row.rfind("E_c2_cr(", 0) != 0) continue;
+    ++seen;
+    std::map<std::string, float> by_variable;
+    for (const auto& [column, value] : entries) by_variable[variable_of(column)] += value;
+    EXPECT_EQ(by_variable["v377"], 0.0F) << row;
+    EXPECT_EQ(by_variable["v62"], 1.0F) << row;
+  }
+  EXPECT_GT(seen, 0u);
+}
 
 TEST_F(FensynConditionReady, FactorIncomesValueRowIsItsPriceAndQuantityRows) {
   std::map<std::string, std::map<std::string, float>> rows = rows_by_label(shared + "/syn.eq4");

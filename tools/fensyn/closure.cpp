@@ -2,6 +2,8 @@
 // parameters, the slacks and one numeraire price exogenous, each only where no equation of its own
 // name explains it; the variables no block holds exogenous whatever their role. Then the shocks.
 #include "tools/fensyn/closure.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
+#include "tools/fensyn/transversal.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace fensyn {
@@ -36,6 +39,9 @@ bool tax_rate(std::string_view n) {
   }
   return false;
 }
+
+// The variables the simulation's shocks move (role_shocks()): never freed to square the closure.
+constexpr std::array<std::string_view, 5> kShocked = {"pop", "tms", "tm", "afall", "afreg"};
 
 constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld", "pxwwld"};
 
@@ -83,8 +89,9 @@ const std::vector<std::string>* elements_of(const Simulation& s, const Database&
 // The components (0-based, first index fastest) of variable v that the rows of equation e reach
 // through a block at the row's own elements (var_pos the equation's index of each argument, empty:
 // in order); false where an element is not known before the run, or where an argument lies over a
-// generic record's extra index (a sum over it).
-bool reached(const Simulation& s, const Database& db, const EquationData& e, const BlockData& b, std::vector<char>& hit) {
+// generic record's extra index (a sum over it), unless `sums`: then every element of that argument.
+bool reached(const Simulation& s, const Database& db, const EquationData& e, const BlockData& b, std::vector<char>& hit,
+             bool sums = false) {
   const VariableData& v = s.variables.at(static_cast<std::size_t>(b.variable - 1));
   std::vector<const std::vector<std::string>*> rows, cols;
   for (std::int32_t n : e.sets) rows.push_back(elements_of(s, db, n));
@@ -94,25 +101,45 @@ bool reached(const Simulation& s, const Database& db, const EquationData& e, con
   std::vector<std::size_t> at(v.sets.size());
   for (std::size_t k = 0; k < at.size(); ++k) {
     at[k] = b.var_pos.empty() ? k : static_cast<std::size_t>(b.var_pos[k] - 1);
+    // Summing, a compiled block's argument over an extra index is the row's element of the index
+    // whose set lies in the argument's (the region of a regional total), else every element.
+    if (sums && at[k] >= e.sets.size() && !b.generic) {
+      for (std::size_t j = 0; j < rows.size() && at[k] >= e.sets.size(); ++j)
+        if (std::all_of(rows[j]->begin(), rows[j]->end(), [&](const std::string& x) {
+              return std::find(cols[k]->begin(), cols[k]->end(), x) != cols[k]->end();
+            }))
+          at[k] = j;
+      continue;
+    }
     // A compiled block's argument over an extra index runs over the argument's own set where the
     // equation's index at its place runs over a subset: the column is the row's element there.
     if (at[k] >= e.sets.size() && !b.generic && k < e.sets.size()) at[k] = k;
-    if (at[k] >= e.sets.size()) return false;
+    if (at[k] >= e.sets.size() && !sums) return false;
   }
   std::vector<std::size_t> row(e.sets.size(), 0);
   for (const auto* r : rows)
     if (r->empty()) return true;
   for (;;) {
-    std::size_t c = 0, stride = 1;
+    std::vector<std::size_t> c = {0};
+    std::size_t stride = 1;
     for (std::size_t k = 0; k < at.size(); ++k) {
-      const std::string& name = (*rows[at[k]])[row[at[k]]];
-      const auto it = std::find(cols[k]->begin(), cols[k]->end(), name);
-      if (it == cols[k]->end()) return false;
-      c += static_cast<std::size_t>(it - cols[k]->begin()) * stride;
+      std::vector<std::size_t> next;
+      if (at[k] >= e.sets.size()) {
+        for (std::size_t j = 0; j < cols[k]->size(); ++j)
+          for (std::size_t x : c) next.push_back(x + j * stride);
+      } else {
+        const std::string& name = (*rows[at[k]])[row[at[k]]];
+        const auto it = std::find(cols[k]->begin(), cols[k]->end(), name);
+        if (it == cols[k]->end()) return false;
+        for (std::size_t x : c) next.push_back(x + static_cast<std::size_t>(it - cols[k]->begin()) * stride);
+      }
+      c = std::move(next);
       stride *= cols[k]->size();
     }
-    if (c >= hit.size()) return false;
-    hit[c] = 1;
+    for (std::size_t x : c) {
+      if (x >= hit.size()) return false;
+      hit[x] = 1;
+    }
     std::size_t d = 0;
     for (; d < row.size(); ++d) {
       if (++row[d] < rows[d]->size()) break;
@@ -454,6 +481,159 @@ std::vector<Exogenous> uncleared_endowment(const Simulation& s, const Database& 
   return out;
 }
 
+// The role closure squared by count: with too few endogenous columns, the role variables a
+// modeller gives up first (slacks, preferences, taxes, technology; last first) are freed; with too
+// many, the unexplained endogenous ones are fixed, the highest numbers first.
+std::vector<Exogenous> square_by_count(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                       const std::vector<Role>& role, const std::vector<std::int32_t>& endogenous,
+                                       std::vector<Exogenous> out, std::int64_t rows, std::int64_t columns) {
+  if (rows < 0 || columns < 0 || rows == columns) return out;
+  auto size_of = [&](std::int32_t v) { return variable_columns(s, db, {v}); };
+  // The components k..n of a variable of n.
+  auto from = [](std::int64_t k, std::int64_t n) {
+    std::vector<std::int32_t> c;
+    for (std::int64_t j = k; j <= n; ++j) c.push_back(static_cast<std::int32_t>(j));
+    return c;
+  };
+  if (rows > columns) {
+    std::int64_t need = rows - columns;
+    std::vector<bool> given_up(out.size(), false);
+    for (const Role give : {Role::slack, Role::preference, Role::tax, Role::technology})
+      for (std::size_t k = out.size(); k-- > 0 && need > 0;) {
+        Exogenous& x = out[k];
+        if (role[static_cast<std::size_t>(x.variable)] != give || given_up[k] || !x.components.empty()) continue;
+        const std::int64_t n = size_of(x.variable);
+        if (n <= 0) continue;
+        // A part stays exogenous where the whole would be too many: its last components.
+        if (n > need) x.components = from(need + 1, n);
+        else given_up[k] = true;
+        need -= std::min(n, need);
+      }
+    std::vector<Exogenous> kept;
+    for (std::size_t k = 0; k < out.size(); ++k)
+      if (!given_up[k]) kept.push_back(out[k]);
+    return kept;
+  }
+  std::int64_t excess = columns - rows;
+  for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {
+    const ClosureVariable& cv = vars[static_cast<std::size_t>(*v - 1)];
+    // Nor a variable that is exogenous in part already (a tax power's idle part).
+    if (cv.explained || std::any_of(out.begin(), out.end(), [&](const Exogenous& x) { return x.variable == *v; })) continue;
+    const std::int64_t n = size_of(*v);
+    if (n <= 0) continue;
+    out.push_back({*v, n > excess ? from(1, excess) : std::vector<std::int32_t>{}});
+    excess -= std::min(n, excess);
+  }
+  std::sort(out.begin(), out.end(), [](const Exogenous& a, const Exogenous& b) { return a.variable < b.variable; });
+  return out;
+}
+
+// The count's closure made structurally nonsingular over the foreseen pattern: its rows matched to
+// its endogenous columns, and each row left takes, by an augmenting path, a column the count fixed
+// to square (the lowest numbers first), else a role column a modeller gives up first (slacks,
+// preferences, taxes, technology); the shocked variables, endowments, population, the numeraire and
+// the switches stay exogenous. An endogenous column no row takes is exogenous.
+std::vector<Exogenous> matched_exogenous(const Simulation& s, const ForeseenPattern& f, const std::vector<ClosureVariable>& vars,
+                                         const std::vector<Role>& role, const std::vector<Exogenous>& before,
+                                         const std::vector<Exogenous>& squared) {
+  const std::size_t ncol = static_cast<std::size_t>(f.all.columns());
+  std::vector<int> tier(ncol, 0);
+  std::vector<bool> start(ncol, false);
+  auto columns_of = [&](std::int32_t v) {
+    return std::pair{f.first_column[static_cast<std::size_t>(v - 1)], f.first_column[static_cast<std::size_t>(v)]};
+  };
+  auto mark = [&](const std::vector<Exogenous>& list, auto&& set) {
+    for (const Exogenous& x : list) {
+      const auto [a, b] = columns_of(x.variable);
+      if (x.components.empty())
+        for (std::int32_t j = a; j < b; ++j) set(static_cast<std::size_t>(j - 1));
+      for (std::int32_t c : x.components)
+        if (a + c - 1 < b) set(static_cast<std::size_t>(a + c - 2));
+    }
+  };
+  mark(squared, [&](std::size_t j) { start[j] = true; });
+  for (const ClosureVariable& v : vars) {
+    int t = 1;  // the count's choices
+    switch (role[static_cast<std::size_t>(v.number)]) {
+      case Role::endogenous: break;
+      case Role::slack: t = 2; break;
+      case Role::preference: t = 3; break;
+      case Role::tax: t = 4; break;
+      case Role::technology: t = 5; break;
+      default: t = 0; break;
+    }
+    if (std::find(kShocked.begin(), kShocked.end(), v.name) != kShocked.end()) t = 0;
+    const auto [a, b] = columns_of(v.number);
+    for (std::int32_t j = a; j < b; ++j) tier[static_cast<std::size_t>(j - 1)] = t;
+  }
+  // The components the standard closure holds exogenous on an endogenous variable stay so.
+  std::vector<bool> fixed(ncol, false);
+  mark(before, [&](std::size_t j) { fixed[j] = true; });
+  for (std::size_t j = 0; j < ncol; ++j)
+    if (fixed[j] && tier[j] == 1) tier[j] = 0;
+  const std::vector<bool> exo = matched_closure(f, tier, start);
+  std::vector<Exogenous> result;
+  for (const VariableData& v : s.variables) {
+    const auto [a, b] = columns_of(v.number);
+    if (a == b) {  // no columns at the run's sizes: as the role closure has it
+      if (std::any_of(squared.begin(), squared.end(), [&](const Exogenous& o) { return o.variable == v.number; }))
+        result.push_back({v.number, {}});
+      continue;
+    }
+    Exogenous x{v.number, {}};
+    for (std::int32_t j = a; j < b; ++j)
+      if (exo[static_cast<std::size_t>(j - 1)]) x.components.push_back(j - a + 1);
+    if (x.components.empty()) continue;
+    if (static_cast<std::int32_t>(x.components.size()) == b - a) x.components.clear();
+    result.push_back(std::move(x));
+  }
+  return result;
+}
+
+// A block at the row's own elements, in their order.
+bool in_order(const BlockData& b) {
+  for (std::size_t k = 0; k < b.var_pos.size(); ++k)
+    if (b.var_pos[k] != static_cast<std::int32_t>(k + 1)) return false;
+  return true;
+}
+
+// A tax power's invented part (E_tfeB's v290 beside tfe), which no other row holds, exogenous where
+// the rate enters no row but its own: there the two share one row, of which the part is the shift
+// (tfe of the mobile endowment outside GMOEND_REG, where E_pfe1 has no rows, prices nothing).
+// Nothing where an element is not known.
+std::vector<Exogenous> idle_tax_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                      const std::vector<Role>& role) {
+  std::vector<Exogenous> out;
+  for (const EquationData& e : s.equations) {
+    if (e.name.size() < 4 || !starts(e.name, "E_t") || !ends(e.name, "B")) continue;
+    const std::string_view rate = std::string_view(e.name).substr(2, e.name.size() - 3);
+    const ClosureVariable* r = by_name(vars, rate);
+    if (r == nullptr || !tax_rate(rate) || role[static_cast<std::size_t>(r->number)] != Role::endogenous) continue;
+    for (const BlockData& b : e.blocks) {
+      const ClosureVariable& part = vars.at(static_cast<std::size_t>(b.variable - 1));
+      if (!b.generic || !invented(part.name) || part.sets.size() != r->sets.size() || !in_order(b) ||
+          role[static_cast<std::size_t>(part.number)] != Role::endogenous)
+        continue;
+      const std::int64_t n = variable_columns(s, db, {r->number});
+      if (n <= 0 || n != variable_columns(s, db, {part.number})) continue;
+      std::vector<char> priced(static_cast<std::size_t>(n), 0);
+      bool known = true, alone = true;
+      for (const EquationData& o : s.equations)
+        if (&o != &e)
+          for (const BlockData& ob : o.blocks) {
+            alone = alone && ob.variable != part.number;
+            if (known && ob.variable == r->number && !rowless(s, db, o)) known = reached(s, db, o, ob, priced, true);
+          }
+      if (!known || !alone) continue;
+      Exogenous idle{part.number, {}};
+      for (std::size_t j = 0; j < priced.size(); ++j)
+        if (priced[j] == 0) idle.components.push_back(static_cast<std::int32_t>(j + 1));
+      if (!idle.components.empty()) out.push_back(idle);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<ClosureVariable> closure_variables(const Simulation& s) {
@@ -522,50 +702,17 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     std::vector<Exogenous> part = partly_explained(s, db, vars, endogenous);
     for (Exogenous& x : uncleared_endowment(s, db))
       if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
+    for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : part) {
       columns -= x.components.empty() ? variable_columns(s, db, {x.variable}) : static_cast<std::int64_t>(x.components.size());
       out.push_back(std::move(x));
     }
   }
   if (s.squared_by_blocks && rows >= 0 && columns >= 0) return square_by_blocks(s, db, vars, role, endogenous, out);
-  if (rows < 0 || columns < 0 || rows == columns) return out;
-  auto size_of = [&](std::int32_t v) { return variable_columns(s, db, {v}); };
-  // The components k..n of a variable of n.
-  auto from = [](std::int64_t k, std::int64_t n) {
-    std::vector<std::int32_t> c;
-    for (std::int64_t j = k; j <= n; ++j) c.push_back(static_cast<std::int32_t>(j));
-    return c;
-  };
-  if (rows > columns) {
-    std::int64_t need = rows - columns;
-    std::vector<bool> given_up(out.size(), false);
-    for (const Role give : {Role::slack, Role::preference, Role::tax, Role::technology})
-      for (std::size_t k = out.size(); k-- > 0 && need > 0;) {
-        Exogenous& x = out[k];
-        if (role[static_cast<std::size_t>(x.variable)] != give || given_up[k] || !x.components.empty()) continue;
-        const std::int64_t n = size_of(x.variable);
-        if (n <= 0) continue;
-        // A part stays exogenous where the whole would be too many: its last components.
-        if (n > need) x.components = from(need + 1, n);
-        else given_up[k] = true;
-        need -= std::min(n, need);
-      }
-    std::vector<Exogenous> kept;
-    for (std::size_t k = 0; k < out.size(); ++k)
-      if (!given_up[k]) kept.push_back(out[k]);
-    return kept;
-  }
-  std::int64_t excess = columns - rows;
-  for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {
-    const ClosureVariable& cv = vars[static_cast<std::size_t>(*v - 1)];
-    if (cv.explained) continue;
-    const std::int64_t n = size_of(*v);
-    if (n <= 0) continue;
-    out.push_back({*v, n > excess ? from(1, excess) : std::vector<std::int32_t>{}});
-    excess -= std::min(n, excess);
-  }
-  std::sort(out.begin(), out.end(), [](const Exogenous& a, const Exogenous& b) { return a.variable < b.variable; });
-  return out;
+  std::vector<Exogenous> squared = square_by_count(s, db, vars, role, endogenous, out, rows, columns);
+  if (s.matched_closure && rows >= 0 && columns >= 0)
+    if (const std::optional<ForeseenPattern> f = foreseen_pattern(s, db)) return matched_exogenous(s, *f, vars, role, out, squared);
+  return squared;
 }
 
 std::string closure_statements(const std::vector<ClosureVariable>& vars, const std::vector<ClosureChoice>& exo) {

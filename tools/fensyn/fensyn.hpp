@@ -178,6 +178,9 @@ struct Simulation {
   bool squared_by_blocks = false;
   // The greenhouse-gas block's standard closure (Sizes::standard_emissions).
   bool standard_emissions = false;
+  // The count's closure made structurally nonsingular over the pattern the blocks foresee (a
+  // matching of its rows to its columns; closure_match.cpp), so that the first run needs no repair.
+  bool matched_closure = false;
   std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
   std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };
@@ -294,6 +297,9 @@ void close_accounts(Database& db);
 // Whole-unit parts of `total` for `count` positions, as even as whole units allow: floor(total /
 // count) each, the first (total mod count) one more, any fraction of a unit at the first.
 std::vector<double> even_parts(double total, std::int32_t count);
+// The least and largest share of each kind (budget, source, destination, factor, make, margin, tax
+// rate), one line each: "KIND: LEAST to MOST".
+std::vector<std::string> share_report(const Database& db);
 void check_land_stretch(const Database& db);
 
 // Refuses, with an "E-" text naming the rule, data on which the formula groups cannot run.

@@ -430,7 +430,8 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs;  // LOGs of earlier runs
-  bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false;
+  bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
+       matched = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -446,6 +447,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--extra-statements") extras = true;
     else if (args[k] == "--count-closure") count = true;
     else if (args[k] == "--block-closure") blocks = true;
+    else if (args[k] == "--match-closure") matched = true;
+    else if (args[k] == "--shares") shares = true;
     else if (args[k] == "--standard-emissions") sizes.standard_emissions = true;
     else if (args[k] == "--make-supply") sizes.make_supply = true;
     else rest.push_back(args[k]);
@@ -457,7 +460,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--standard-emissions] [--make-supply] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -469,6 +472,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     place_equations_and_updates(p);
     Database db = invent(p, read_store(tables + "/model/store/store_table.txt"), sizes);
     if (varied) vary(db);
+    if (shares)
+      for (const std::string& line : share_report(db)) out << line << "\n";
     db.extra_statements = extras;
     db.simulation = simulation(p, db, tables + "/model/store/store_table.txt");
     // The sizes of the sets that set formulas pick, worked out here; earlier runs' LOGs are checked
@@ -477,6 +482,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     db.simulation.run_sizes = formula_set_sizes(picked, db);
     db.simulation.run_members = picked.members;
     db.simulation.squared_by_blocks = blocks;
+    db.simulation.matched_closure = matched;
     db.simulation.standard_emissions = sizes.standard_emissions;
     std::map<std::string, std::int32_t> logged;
     for (const std::string& log : size_logs) {

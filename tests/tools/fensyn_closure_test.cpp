@@ -479,6 +479,52 @@ TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
   }
 }
 
+// A tax power's invented part is exogenous where the rate enters no row but its own (E_tfeB ties
+// tfe to tfe_b and v290; E_pfe1 prices the endowment with tfe in the regions of its set alone, and a
+// regional tax revenue, E_del_taxrfu1, sums it in the regions of its own): there the rate and the
+// part share one row. Where another row holds the part, the part stays to the count.
+TEST(FensynClosure, ATaxPartIsExogenousWhereItsRateEntersNoOtherRow) {
+  fensyn::Database db = small_sets();
+  db.sets.push_back({"GMOEND_REG", {"r1"}, {}, 0, false, {}});  // set 3
+  struct Case {
+    const char* what;
+    std::int32_t priced, summed;     // the sets E_pfe1 and E_del_taxrfu1 lie over (0: no total)
+    bool part_elsewhere;             // E_pfe holds v290 too
+    std::vector<std::int32_t> v290;  // its exogenous components (none: endogenous)
+  };
+  const Case cases[] = {
+      {"priced in r1 alone", 3, 0, false, {2, 3}},
+      {"priced everywhere", 1, 0, false, {}},
+      {"priced and summed in r1", 3, 3, false, {2, 3}},
+      // Not idle: the two columns too many are the count's, from the first component.
+      {"summed everywhere", 3, 1, false, {1, 2}},
+      {"the part in another row", 3, 0, true, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int32_t> pfe_holds = {2};
+    if (c.part_elsewhere) pfe_holds.push_back(3);
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs = {
+        {"E_tfeB", {1, 4, 3}}, {"E_pfe", pfe_holds}, {"E_pfe1", {2, 1}}};
+    if (c.summed > 0) eqs.push_back({"E_del_taxrfu1", {5, 1}});
+    fensyn::Simulation s = simulation_of({{"tfe", {1}}, {"pfe", {1}}, {"v290", {1}}, {"tfe_b", {1}}, {"del_taxrfu", {1}}}, eqs);
+    s.equations[2].sets = {c.priced};
+    s.equations[0].blocks[2].generic = true;
+    if (c.part_elsewhere) s.equations[1].blocks[1].generic = true;
+    if (c.summed > 0) {
+      s.equations[3].sets = {c.summed};
+      s.equations[3].blocks[1].var_pos = {2};  // the compiled sum's own index
+    }
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 3; }),
+              c.v290.empty() ? 0 : 1)
+        << c.what;
+    const auto x = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 3; });
+    if (x != got.end()) {
+      EXPECT_EQ(x->components, c.v290) << c.what;
+    }
+  }
+}
+
 // bres is set by E_bres only at its rows' own elements: exogenous on the rest, and wholly where
 // E_bres has no rows (its set empty, as the set formula picks it in the synthetic database).
 TEST(FensynClosure, BresIsExogenousWhereItsEquationHasNoRow) {

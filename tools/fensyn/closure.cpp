@@ -2,6 +2,7 @@
 // parameters, the slacks and one numeraire price exogenous, each only where no equation of its own
 // name explains it; the variables no block holds exogenous whatever their role. Then the shocks.
 #include "tools/fensyn/closure.hpp"
+#include "tools/fensyn/homogeneity_types.hpp"
 
 #include <algorithm>
 #include <array>
@@ -83,8 +84,9 @@ const std::vector<std::string>* elements_of(const Simulation& s, const Database&
 // The components (0-based, first index fastest) of variable v that the rows of equation e reach
 // through a block at the row's own elements (var_pos the equation's index of each argument, empty:
 // in order); false where an element is not known before the run, or where an argument lies over a
-// generic record's extra index (a sum over it).
-bool reached(const Simulation& s, const Database& db, const EquationData& e, const BlockData& b, std::vector<char>& hit) {
+// generic record's extra index (a sum over it), unless `sums`: then every element of that argument.
+bool reached(const Simulation& s, const Database& db, const EquationData& e, const BlockData& b, std::vector<char>& hit,
+             bool sums = false) {
   const VariableData& v = s.variables.at(static_cast<std::size_t>(b.variable - 1));
   std::vector<const std::vector<std::string>*> rows, cols;
   for (std::int32_t n : e.sets) rows.push_back(elements_of(s, db, n));
@@ -94,25 +96,45 @@ bool reached(const Simulation& s, const Database& db, const EquationData& e, con
   std::vector<std::size_t> at(v.sets.size());
   for (std::size_t k = 0; k < at.size(); ++k) {
     at[k] = b.var_pos.empty() ? k : static_cast<std::size_t>(b.var_pos[k] - 1);
+    // Summing, a compiled block's argument over an extra index is the row's element of the index
+    // whose set lies in the argument's (the region of a regional total), else every element.
+    if (sums && at[k] >= e.sets.size() && !b.generic) {
+      for (std::size_t j = 0; j < rows.size() && at[k] >= e.sets.size(); ++j)
+        if (std::all_of(rows[j]->begin(), rows[j]->end(), [&](const std::string& x) {
+              return std::find(cols[k]->begin(), cols[k]->end(), x) != cols[k]->end();
+            }))
+          at[k] = j;
+      continue;
+    }
     // A compiled block's argument over an extra index runs over the argument's own set where the
     // equation's index at its place runs over a subset: the column is the row's element there.
     if (at[k] >= e.sets.size() && !b.generic && k < e.sets.size()) at[k] = k;
-    if (at[k] >= e.sets.size()) return false;
+    if (at[k] >= e.sets.size() && !sums) return false;
   }
   std::vector<std::size_t> row(e.sets.size(), 0);
   for (const auto* r : rows)
     if (r->empty()) return true;
   for (;;) {
-    std::size_t c = 0, stride = 1;
+    std::vector<std::size_t> c = {0};
+    std::size_t stride = 1;
     for (std::size_t k = 0; k < at.size(); ++k) {
-      const std::string& name = (*rows[at[k]])[row[at[k]]];
-      const auto it = std::find(cols[k]->begin(), cols[k]->end(), name);
-      if (it == cols[k]->end()) return false;
-      c += static_cast<std::size_t>(it - cols[k]->begin()) * stride;
+      std::vector<std::size_t> next;
+      if (at[k] >= e.sets.size()) {
+        for (std::size_t j = 0; j < cols[k]->size(); ++j)
+          for (std::size_t x : c) next.push_back(x + j * stride);
+      } else {
+        const std::string& name = (*rows[at[k]])[row[at[k]]];
+        const auto it = std::find(cols[k]->begin(), cols[k]->end(), name);
+        if (it == cols[k]->end()) return false;
+        for (std::size_t x : c) next.push_back(x + static_cast<std::size_t>(it - cols[k]->begin()) * stride);
+      }
+      c = std::move(next);
       stride *= cols[k]->size();
     }
-    if (c >= hit.size()) return false;
-    hit[c] = 1;
+    for (std::size_t x : c) {
+      if (x >= hit.size()) return false;
+      hit[x] = 1;
+    }
     std::size_t d = 0;
     for (; d < row.size(); ++d) {
       if (++row[d] < rows[d]->size()) break;
@@ -454,6 +476,50 @@ std::vector<Exogenous> uncleared_endowment(const Simulation& s, const Database& 
   return out;
 }
 
+// A block at the row's own elements, in their order.
+bool in_order(const BlockData& b) {
+  for (std::size_t k = 0; k < b.var_pos.size(); ++k)
+    if (b.var_pos[k] != static_cast<std::int32_t>(k + 1)) return false;
+  return true;
+}
+
+// A tax power's invented part (E_tfeB's v290 beside tfe), which no other row holds, exogenous where
+// the rate enters no row but its own: there the two share one row, of which the part is the shift
+// (tfe of the mobile endowment outside GMOEND_REG, where E_pfe1 has no rows, prices nothing).
+// Nothing where an element is not known.
+std::vector<Exogenous> idle_tax_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                      const std::vector<Role>& role) {
+  std::vector<Exogenous> out;
+  for (const EquationData& e : s.equations) {
+    if (e.name.size() < 4 || !starts(e.name, "E_t") || !ends(e.name, "B")) continue;
+    const std::string_view rate = std::string_view(e.name).substr(2, e.name.size() - 3);
+    const ClosureVariable* r = by_name(vars, rate);
+    if (r == nullptr || !tax_rate(rate) || role[static_cast<std::size_t>(r->number)] != Role::endogenous) continue;
+    for (const BlockData& b : e.blocks) {
+      const ClosureVariable& part = vars.at(static_cast<std::size_t>(b.variable - 1));
+      if (!b.generic || !invented(part.name) || part.sets.size() != r->sets.size() || !in_order(b) ||
+          role[static_cast<std::size_t>(part.number)] != Role::endogenous)
+        continue;
+      const std::int64_t n = variable_columns(s, db, {r->number});
+      if (n <= 0 || n != variable_columns(s, db, {part.number})) continue;
+      std::vector<char> priced(static_cast<std::size_t>(n), 0);
+      bool known = true, alone = true;
+      for (const EquationData& o : s.equations)
+        if (&o != &e)
+          for (const BlockData& ob : o.blocks) {
+            alone = alone && ob.variable != part.number;
+            if (known && ob.variable == r->number && !rowless(s, db, o)) known = reached(s, db, o, ob, priced, true);
+          }
+      if (!known || !alone) continue;
+      Exogenous idle{part.number, {}};
+      for (std::size_t j = 0; j < priced.size(); ++j)
+        if (priced[j] == 0) idle.components.push_back(static_cast<std::int32_t>(j + 1));
+      if (!idle.components.empty()) out.push_back(idle);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<ClosureVariable> closure_variables(const Simulation& s) {
@@ -522,6 +588,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     std::vector<Exogenous> part = partly_explained(s, db, vars, endogenous);
     for (Exogenous& x : uncleared_endowment(s, db))
       if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
+    for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : part) {
       columns -= x.components.empty() ? variable_columns(s, db, {x.variable}) : static_cast<std::int64_t>(x.components.size());
       out.push_back(std::move(x));
@@ -558,7 +625,8 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   std::int64_t excess = columns - rows;
   for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {
     const ClosureVariable& cv = vars[static_cast<std::size_t>(*v - 1)];
-    if (cv.explained) continue;
+    // Nor a variable that is exogenous in part already (a tax power's idle part).
+    if (cv.explained || std::any_of(out.begin(), out.end(), [&](const Exogenous& x) { return x.variable == *v; })) continue;
     const std::int64_t n = size_of(*v);
     if (n <= 0) continue;
     out.push_back({*v, n > excess ? from(1, excess) : std::vector<std::int32_t>{}});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/core/farray.hpp"
+#include "base/output/termination.hpp"
 
 namespace lu_work {
 
@@ -44,6 +45,29 @@ template <typename T>
 FArrayView<T, 2> columns(FArrayView<T, 2> x, std::int64_t k, std::int64_t m) {
   return FArrayView<T, 2>(&x(x.lbound(1), k), {FBounds{1, x.size(1)}, FBounds{1, m}});
 }
+
+// A contiguous one-dimensional array indexed through one pointer, element k at base[k]: a view's general index
+// arithmetic (its bounds and strides loaded and multiplied at every access) is most of the cost of the inner loops
+// that only load and store. Converts back to the view for the routines it is passed on to.
+template <typename T>
+class Line {
+ public:
+  Line(FArrayView<T, 1> v) { *this = v; }  // NOLINT(google-explicit-constructor): stands in for the view
+  Line& operator=(FArrayView<T, 1> v) {
+    if (v.size() > 1 && !v.contiguous())
+      termination::final_error_stop("LU_WORK", "E-Array section not contiguous", termination::prog_err_id);
+    view_ = v;
+    base_ = v.data() == nullptr ? nullptr : v.data() - v.lbound(1);
+    return *this;
+  }
+  T& operator()(std::int64_t k) const { return base_[k]; }
+  operator FArrayView<T, 1>() const { return view_; }  // NOLINT(google-explicit-constructor)
+  FArrayView<T, 1> view() const { return view_; }
+
+ private:
+  FArrayView<T, 1> view_;
+  T* base_ = nullptr;
+};
 
 // A vector seen as an array numbered from 1.
 template <typename T>

@@ -15,6 +15,7 @@
 #include "base/text/m_str.hpp"
 #include "cmf/lu_settings.hpp"
 #include "lu/alloc_check.hpp"
+#include "lu/lu_work.hpp"
 #include "lu/ma50flo_methods.hpp"
 
 namespace m_ma50flo {
@@ -861,6 +862,9 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   if (ns < 0 || ns > std::min(m, n) || !ps.ipiv.allocated() || ps.ipiv.size() != n || !ps.jpiv.allocated() ||
       ps.jpiv.size() != n)
     return {};
+  // The block's entries and the saved pivots indexed through one pointer each.
+  const lu_work::Line<const std::int32_t> irn = block.irn, ipiv = ps.ipiv.view(), jpiv = ps.jpiv.view();
+  const lu_work::Line<const float> val = block.a;
   const float eps = settings.treat_as_zero;
   const float eps_col = std::min(std::max(settings.eps_col, 0.0F), 1.0F);
   const bool screening = settings.max_col_dense > 0;
@@ -888,7 +892,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   }
   // Each saved pivot in a row and a column of its own: without moved columns those are the unused ones.
   for (std::int32_t k = 1; k <= ns; ++k) {
-    const std::int32_t r = ps.ipiv(k), c = ps.jpiv(k);
+    const std::int32_t r = ipiv(k), c = jpiv(k);
     if (r < 1 || r > m || c < 1 || c > n || step_of_row[static_cast<std::size_t>(r)] != 0 ||
         step_of_col[static_cast<std::size_t>(c)] != 0)
       return {};
@@ -920,11 +924,11 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     };
     const std::int32_t first = first_of(c), end = end_of(c);
     for (std::int32_t p = first; p < end; ++p) {
-      const std::int32_t i = block.irn(p);
+      const std::int32_t i = irn(p);
       if (mark[static_cast<std::size_t>(i)] == stamp) return false;
       mark[static_cast<std::size_t>(i)] = stamp;
       in_aug[static_cast<std::size_t>(i)] = 0;
-      x[static_cast<std::size_t>(i)] = block.a(p);
+      x[static_cast<std::size_t>(i)] = val(p);
       pattern.push_back(i);
       reach(i);
     }
@@ -936,7 +940,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       std::pop_heap(heap.begin(), heap.end(), std::greater<>());
       const std::int32_t t = heap.back();
       heap.pop_back();
-      const std::int32_t p = ps.ipiv(t);
+      const std::int32_t p = ipiv(t);
       const float f = x[static_cast<std::size_t>(p)] / pivot_value[static_cast<std::size_t>(t)];
       --count;
       if (in_aug[static_cast<std::size_t>(p)] != 0) --n_aug;
@@ -1058,13 +1062,13 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       // Each row's columns: its own ones from the block (ascending), then the columns of its fill-ins, linked in
       // the order they are placed.
       std::vector<std::int32_t> own_start(static_cast<std::size_t>(m) + 2, 0), own_cols(static_cast<std::size_t>(ne));
-      for (std::int32_t p = 1; p <= ne; ++p) ++own_start[static_cast<std::size_t>(block.irn(p)) + 1];
+      for (std::int32_t p = 1; p <= ne; ++p) ++own_start[static_cast<std::size_t>(irn(p)) + 1];
       for (std::int32_t i = 1; i <= m; ++i) own_start[static_cast<std::size_t>(i) + 1] += own_start[static_cast<std::size_t>(i)];
       {
         std::vector<std::int32_t> at(own_start.begin(), own_start.end() - 1);
         for (std::int32_t c = 1; c <= n; ++c)
           for (std::int32_t p = first_of(c); p < end_of(c); ++p)
-            own_cols[static_cast<std::size_t>(at[static_cast<std::size_t>(block.irn(p))]++)] = c;
+            own_cols[static_cast<std::size_t>(at[static_cast<std::size_t>(irn(p))]++)] = c;
       }
       std::vector<std::int32_t> fill_head(static_cast<std::size_t>(m) + 1, -1), fill_tail(static_cast<std::size_t>(m) + 1, -1);
       std::vector<std::int32_t> fill_next(fills.size(), -1), fill_col(fills.size(), 0);
@@ -1106,7 +1110,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       std::vector<std::int32_t> at_step(static_cast<std::size_t>(n) + 1, 0), first_event(static_cast<std::size_t>(n) + 1, 0);
       std::size_t e = 0;
       for (std::int32_t t = 1; t < k; ++t) {
-        const std::int32_t p = ps.ipiv(t), q = ps.jpiv(t);
+        const std::int32_t p = ipiv(t), q = jpiv(t);
         if (moved > 0) {
           // The rows of the pivot column lose an entry; a weight from moved columns spreads along the pivot row.
           const float wp = weight[static_cast<std::size_t>(p)];
@@ -1195,7 +1199,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
 
   try {
     for (std::int32_t k = 1; k <= ns; ++k) {
-      const std::int32_t c = ps.jpiv(k), r = ps.ipiv(k);
+      const std::int32_t c = jpiv(k), r = ipiv(k);
       const std::size_t fills_before = fills.size();
       if (!eliminate(c, k)) return {};
       // Moved to the full part before its step, the saved pivot is refused.
@@ -1240,8 +1244,8 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   for (std::int32_t j = 1; j <= n; ++j) iq(j) = 0;
   out.np = ns;
   for (std::int32_t k = 1; k <= ns; ++k) {
-    iq(k) = ps.jpiv(k);
-    ip(ps.ipiv(k)) = k;
+    iq(k) = jpiv(k);
+    ip(ipiv(k)) = k;
   }
   std::int32_t pos = ns;
   for (std::int32_t j = 1; j <= n; ++j)
@@ -1261,14 +1265,16 @@ struct summed_block {
 };
 summed_block sum_repeated_rows(const block_entries& block, const block_orders& out) {
   const std::int32_t m = block.m, n = block.n, ne = block.ne;
-  auto end_of = [&](std::int32_t j) { return j < n ? out.iq(j + 1) : ne + 1; };
+  const lu_work::Line<const std::int32_t> irn = block.irn;
+  const lu_work::Line<std::int32_t> starts = out.iq;
+  auto end_of = [&](std::int32_t j) { return j < n ? starts(j + 1) : ne + 1; };
   summed_block s;
   try {
     std::vector<std::int32_t> slot(static_cast<std::size_t>(std::max(m, 0)) + 1, 0);  // row's place in column j
     bool twice = false;
     for (std::int32_t j = 1; j <= n && !twice; ++j) {
-      for (std::int32_t p = out.iq(j); p < end_of(j); ++p) {
-        const std::int32_t i = block.irn(p);
+      for (std::int32_t p = starts(j); p < end_of(j); ++p) {
+        const std::int32_t i = irn(p);
         if (i < 1 || i > m) continue;
         if (slot[static_cast<std::size_t>(i)] == j) {
           twice = true;
@@ -1285,8 +1291,8 @@ summed_block sum_repeated_rows(const block_entries& block, const block_orders& o
     for (std::int32_t j = 1; j <= n; ++j) {
       const auto first = static_cast<std::int32_t>(s.irn.size());
       new_starts[static_cast<std::size_t>(j - 1)] = first + 1;
-      for (std::int32_t p = out.iq(j); p < end_of(j); ++p) {
-        const std::int32_t i = block.irn(p);
+      for (std::int32_t p = starts(j); p < end_of(j); ++p) {
+        const std::int32_t i = irn(p);
         const std::int32_t at = i >= 1 && i <= m ? slot[static_cast<std::size_t>(i)] : 0;
         if (at > first) {
           s.a[static_cast<std::size_t>(at - 1)] += block.a(p);
@@ -1297,7 +1303,7 @@ summed_block sum_repeated_rows(const block_entries& block, const block_orders& o
         if (i >= 1 && i <= m) slot[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(s.irn.size());
       }
     }
-    for (std::int32_t j = 1; j <= n; ++j) out.iq(j) = new_starts[static_cast<std::size_t>(j - 1)];
+    for (std::int32_t j = 1; j <= n; ++j) starts(j) = new_starts[static_cast<std::size_t>(j - 1)];
   } catch (const std::bad_alloc&) {
     lu_alloc::failed("MA48INTERFACE");
   }

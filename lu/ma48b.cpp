@@ -50,16 +50,18 @@ void Ma48bCore::place_values() {
   flops_ = 0.0;
 
   // The new values to the positions of the permuted matrix.
-  if (jcn(1) > 0) {
-    for (std::int32_t k = 1; k <= ne; ++k) a(ne + k) = a(k);
-    for (std::int32_t k = 1; k <= ne; ++k) a(jcn(k)) = a(ne + k);
+  const lu_work::Line<float> av = a;
+  const lu_work::Line<const std::int32_t> jc = jcn;
+  if (jc(1) > 0) {
+    for (std::int32_t k = 1; k <= ne; ++k) av(ne + k) = av(k);
+    for (std::int32_t k = 1; k <= ne; ++k) av(jc(k)) = av(ne + k);
   } else {
     for (std::int32_t k = 1; k <= ne; ++k) {
-      a(ne + k) = a(k);
-      a(k) = 0.0F;
+      av(ne + k) = av(k);
+      av(k) = 0.0F;
     }
-    a(-jcn(1)) = a(ne + 1);
-    for (std::int32_t k = 2; k <= ne; ++k) a(jcn(k)) += a(ne + k);
+    av(-jc(1)) = av(ne + 1);
+    for (std::int32_t k = 2; k <= ne; ++k) av(jc(k)) += av(ne + k);
   }
 }
 
@@ -81,16 +83,18 @@ bool Ma48bCore::factorize_blocks() {
   const std::int32_t kblock = keep(o.kblock);  // first position of the factors
   std::int32_t kk = 0;
   std::int64_t newne = 0;
+  const lu_work::Line<std::int32_t> kp = keep;  // the loops over a block's columns
   for (std::int32_t jb = 1; jb <= nb; ++jb) {
     const std::int32_t nc = keep(o.kblock + 3 * jb - 2);
     keep(o.kblock + 3 * jb) = 0;
     if (keep(o.kblock + 3 * jb - 1) < 0) {
       // Triangular block: its diagonal entries are its pivots.
       bool singular = false;
+      const lu_work::Line<const float> av = lu_const(a);
       for (std::int32_t k = kk + 1; k <= kk + nc; ++k) {
-        keep(o.iptrl + k) = 0;
-        keep(o.iptru + k) = 0;
-        if (!(std::fabs(a(keep(o.iptrd + k))) > tol)) singular = true;
+        kp(o.iptrl + k) = 0;
+        kp(o.iptru + k) = 0;
+        if (!(std::fabs(av(kp(o.iptrd + k))) > tol)) singular = true;
       }
       if (!singular) {
         info(5) += nc;
@@ -113,10 +117,13 @@ bool Ma48bCore::factorize_blocks() {
     b.j1 = keep(o.iptrd + kk + 1);
     b.nzb = keep(o.iptrd + kk + nc + 1) - b.j1;
     if (icntl(8) != 0) icntl5[5] = keep(o.kblock + 3 * nb + jb);
-    for (std::int32_t k = b.j1; k <= b.j1 + b.nzb - 1; ++k) irn(k) -= kk;
-    if (nc >= 1) keep(o.iptrd + kk + 1) = 1;
-    for (std::int32_t k = kk + 2; k <= kk + nc; ++k) keep(o.iptrd + k) -= b.j1 - 1;
-    for (std::int32_t i = 1; i <= b.nr; ++i) iw(kk + i) = i;
+    {
+      const lu_work::Line<std::int32_t> rows = irn, work = iw;
+      for (std::int32_t k = b.j1; k <= b.j1 + b.nzb - 1; ++k) rows(k) -= kk;
+      if (nc >= 1) kp(o.iptrd + kk + 1) = 1;
+      for (std::int32_t k = kk + 2; k <= kk + nc; ++k) kp(o.iptrd + k) -= b.j1 - 1;
+      for (std::int32_t i = 1; i <= b.nr; ++i) work(kk + i) = i;
+    }
     b.np = keep(o.kblock + 3 * jb - 1);
     b.newne = newne;
     b.cntl5 = CF1(cntl5.data(), {FBounds{1, 4}});
@@ -125,8 +132,9 @@ bool Ma48bCore::factorize_blocks() {
     const Outcome out = factorize_block(b, I1(info5.data(), {FBounds{1, 7}}), rinfo5);
     refresh();
     const auto undo_renumbering = [&] {
-      for (std::int32_t k = kk + 1; k <= kk + nc; ++k) keep(o.iptrd + k) += b.j1 - 1;
-      for (std::int32_t k = b.j1; k <= b.j1 + b.nzb - 1; ++k) irn(k) += kk;
+      const lu_work::Line<std::int32_t> rows = irn;
+      for (std::int32_t k = kk + 1; k <= kk + nc; ++k) kp(o.iptrd + k) += b.j1 - 1;
+      for (std::int32_t k = b.j1; k <= b.j1 + b.nzb - 1; ++k) rows(k) += kk;
     };
     if (out.refused) {
       undo_renumbering();

@@ -67,9 +67,17 @@ void ma50b(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF
                rinfo, nullptr);
 }
 
-void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF1 aa, CI1 irna, CI1 iptra,
-                  CF1 cntl, CI1 icntl, I1 ip, CI1 iq, std::int32_t np, std::int32_t lfact, F1 fact, I1 irnf,
-                  I1 iptrl, I1 iptru, F1 w, I1 iw, I1 info, float& rinfo, Ma50bGrowth* g) {
+void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t job, CF1 aa_view, CI1 irna_view,
+                  CI1 iptra_view, CF1 cntl, CI1 icntl, I1 ip_view, CI1 iq_view, std::int32_t np, std::int32_t lfact,
+                  F1 fact_view, I1 irnf_view, I1 iptrl_view, I1 iptru_view, F1 w_view, I1 iw_view, I1 info,
+                  float& rinfo, Ma50bGrowth* g) {
+  // The arrays of the loops indexed through one pointer each.
+  const lu_work::Line<const float> aa = aa_view;
+  const lu_work::Line<const std::int32_t> irna = irna_view, iptra = iptra_view, iq = iq_view;
+  const lu_work::Line<std::int32_t> ip = ip_view, iptrl = iptrl_view, iptru = iptru_view, iw = iw_view;
+  const lu_work::Line<float> w = w_view;
+  lu_work::Line<float> fact = fact_view;
+  lu_work::Line<std::int32_t> irnf = irnf_view;
   // With growth, a shortage of FACT/IRNF hands back (INFO(1) = 11) unless debug switch 109 keeps counting mode.
   const bool hand_back_mode = g != nullptr && !g->on(109);
   const auto hold = [&](std::int32_t k) -> std::int32_t& { return g->hold_int(k); };
@@ -132,7 +140,7 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
                          " follows JOB=1 call in which entries were dropped"});
     return;
   }
-  if (mp > 0 && icntl(3) > 2) entry_listing(mp, icntl(3), m, n, ne, job, aa, irna, iptra, cntl, icntl, lu_const(ip), iq, np, lfact);
+  if (mp > 0 && icntl(3) > 2) entry_listing(mp, icntl(3), m, n, ne, job, aa, irna, iptra, cntl, icntl, lu_const(ip.view()), iq, np, lfact);
   }
 
   // ---- set-up ----
@@ -665,7 +673,7 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
   } else if (mf > 0 && nf > 0) {
     const std::int32_t dense1 = iptrl(n) + 1;
     FArrayView<float, 2> block(&fact(dense1), {FBounds{1, mf}, FBounds{1, nf}});
-    I1 ipiv = lu_work::tail(irnf, dense1 + mf, nf);
+    I1 ipiv = lu_work::tail(irnf.view(), dense1 + mf, nf);
     std::int32_t rank = 0;
     if (icntl(5) > 1) {
       ma50g(mf, nf, block, mf, icntl(5), zero_tol, ipiv, rank);
@@ -690,8 +698,8 @@ void ma50b_engine(std::int32_t m, std::int32_t n, std::int32_t ne, std::int32_t 
                          " INFO(4:7) =", info(4), info(5), info(6), info(7)});
     if (icntl(3) > 3 && info(1) >= 0) {
       if (job != 2) unit_listing::write(mp, "(A,(T6,10(I7)))", unit_listing::items(" IP = ", &ip(1), m));
-      ma50_listing::factors(mp, n, np, lu_const(fact), lu_const(irnf), lu_const(iptrl), lu_const(iptru),
-                            "(A,I5,A,(T18,3(1P,E12.4,I5)))");
+      ma50_listing::factors(mp, n, np, lu_const(fact.view()), lu_const(irnf.view()), lu_const(iptrl.view()),
+                            lu_const(iptru.view()), "(A,I5,A,(T18,3(1P,E12.4,I5)))");
     }
   }
 }

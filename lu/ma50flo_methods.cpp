@@ -20,6 +20,7 @@
 #include "base/output/termination.hpp"
 #include "lu/alloc_check.hpp"
 #include "lu/blas.hpp"
+#include "lu/lu_work.hpp"
 
 namespace ma50flo_methods {
 
@@ -119,10 +120,12 @@ void convert_classic(FArray<rowvec_p, 1>& row_col_map,
                      std::int32_t m,
                      std::int32_t n,
                      std::int32_t ne,
-                     FArrayView<const std::int32_t, 1> row_numbers,
-                     FArrayView<const std::int32_t, 1> col_starts,
-                     FArrayView<const float, 1> values) {
+                     FArrayView<const std::int32_t, 1> row_numbers_view,
+                     FArrayView<const std::int32_t, 1> col_starts_view,
+                     FArrayView<const float, 1> values_view) {
   static constexpr std::string_view me = "CONVERT_CLASSIC";
+  const lu_work::Line<const std::int32_t> row_numbers = row_numbers_view, col_starts = col_starts_view;
+  const lu_work::Line<const float> values = values_view;
   std::vector<std::int32_t> counts;
   try {
     row_col_map.allocate(std::max(m, 0));

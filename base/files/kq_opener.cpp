@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "base/output/kq_callinfo.hpp"
@@ -396,10 +397,19 @@ namespace {
                                 termination::user_err_id);
 }
 
+// The holder is named when one run holds the claim and its process id is known; runs that read the
+// file share it, and the id in it is only the last one's.
 [[noreturn]] void refuse_held(std::string_view action, std::string_view name, const kq_run_lock::Result& r) {
-  const std::string pid = std::to_string(r.holder);
-  refuse_file(action, name, cat_text("another run (process ", pid, ") ", r.shared ? "reads" : "writes", " it"),
-              cat_text("E-Another run is using these files (process ", pid, ")"));
+  const std::string pid = r.shared || r.holder <= 0 ? "" : cat_text(" (process ", std::to_string(r.holder), ")");
+  refuse_file(action, name, cat_text("another run", pid, r.shared ? " reads" : " writes", " it"),
+              cat_text("E-Another run is using these files", pid));
+}
+
+// A file of the claim file's name that the program did not write is the user's: never written over.
+[[noreturn]] void refuse_foreign(std::string_view action, std::string_view name) {
+  refuse_file(action, name,
+              cat_text("a file '", name, ".lck' is there that is not a lock file of this program; move it away"),
+              cat_text("E-Not a lock file of this program: ", name, ".lck"));
 }
 
 // A name that can take no file stops the run at once, as does one that another run writes or reads:
@@ -408,6 +418,12 @@ namespace {
 void check_and_claim(const std::string& name) {
   if (!fio::result_staging()) return;
   struct stat sb {};
+  // A folder that is not there is said at once, before the run does any work for the file.
+  const std::string folder = std::filesystem::path(name).parent_path().string();
+  if (!folder.empty() && ::stat(folder.c_str(), &sb) != 0 && errno == ENOENT)
+    refuse_file("write", name, cat_text("its folder '", folder, "' does not exist"), cat_text("E-Result folder does not exist: ", folder));
+  if (!folder.empty() && ::stat(folder.c_str(), &sb) == 0 && !S_ISDIR(sb.st_mode))
+    refuse_file("write", name, cat_text("'", folder, "' is not a folder"), cat_text("E-Result folder name is a file: ", folder));
   if (::stat(name.c_str(), &sb) != 0) {
     if (errno == ELOOP)
       refuse_file("write", name, "it is a symbolic link that leads round a loop", "E-Result file name is a looping link");
@@ -421,6 +437,7 @@ void check_and_claim(const std::string& name) {
   }
   const kq_run_lock::Result r = kq_run_lock::claim(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("write", name, r);
+  if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("write", name);
   // A folder that does not exist: the open that follows says so.
   if (r.outcome == kq_run_lock::Outcome::failed && r.error != ENOENT)
     kq_output::kq_to_out('t', 0, " (No lock could be taken on the file '", name, ".lck': ", r.reason, ".)");
@@ -436,6 +453,7 @@ void claim_input_file(std::string_view namexs) {
   // Nothing to say when no lock can be taken (a folder the run cannot write, where no run writes).
   const kq_run_lock::Result r = kq_run_lock::claim_input(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("read", name, r);
+  if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("read", name);
 }
 
 void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Role role) {

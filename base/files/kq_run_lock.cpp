@@ -98,7 +98,8 @@ bool write_all(int fd, const std::string& text) {
 
 // The lock file's text replaced by text without passing through an empty or shorter first line:
 // written over the old text from the start, then cut to its length. Each text this run writes begins
-// with its process id, so that a run refused at any moment reads the id once it has been written.
+// with the mark and its process id, so that a run refused at any moment reads the id once it has been
+// written.
 bool rewrite(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -112,9 +113,16 @@ bool rewrite(int fd, const std::string& text) {
   return ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
 }
 
-// This run's lock file text: its process id, then the files noted.
+// The first line of every lock and claim file the program writes: a file of the name without it is
+// the user's own, and is neither written over nor removed.
+constexpr std::string_view mark = "FENMOR lock file\n";
+
+// The head of a lock file: the mark and this run's process id.
+std::string own_head() { return std::string(mark) + std::to_string(static_cast<long>(::getpid())) + "\n"; }
+
+// This run's lock file text: the head, then the files noted.
 std::string own_text() {
-  std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
+  std::string text = own_head();
   for (const std::string& n : state.noted) text += n + "\n";
   return text;
 }
@@ -133,10 +141,30 @@ std::string read_all(int fd) {
   return text;
 }
 
-// The first line of a lock file: the process id of the run that wrote it.
+// Whether a file of a lock file's name is one the program writes: empty (made a moment ago), marked,
+// or as earlier versions wrote it (a process id, then absolute file names).
+bool a_lock_files_text(const std::string& text) {
+  if (text.empty() || text.starts_with(mark)) return true;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  if (line.empty() || line.size() > 18 || !std::all_of(line.begin(), line.end(), ::isdigit)) return false;
+  while (std::getline(in, line))
+    if (!line.starts_with("/")) return false;
+  return true;
+}
+
+// The text after the mark (the whole text of an earlier version's file).
+std::string_view unmarked(const std::string& text) {
+  std::string_view t = text;
+  if (t.starts_with(mark)) t.remove_prefix(mark.size());
+  return t;
+}
+
+// The process id of the run that wrote a lock file (after the mark).
 long holder_of(const std::string& text) {
   long pid = 0;
-  std::istringstream in(text);
+  std::istringstream in{std::string(unmarked(text))};
   in >> pid;
   return in ? pid : 0;
 }
@@ -159,7 +187,7 @@ bool a_runs_own_file(const std::string& name) {
 
 // The files an earlier run listed and did not remove itself: regular files only, of the run's own.
 void remove_listed(const std::string& text) {
-  std::istringstream in(text);
+  std::istringstream in{std::string(unmarked(text))};
   std::string line;
   std::getline(in, line);  // the process id
   while (std::getline(in, line)) {
@@ -217,7 +245,8 @@ bool locked_under_its_name(int fd, const std::string& name) {
 bool remove_unheld(const std::string& name) {
   const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return errno == ENOENT;
-  const bool removed = locked_under_its_name(fd, name) && ::unlink(name.c_str()) == 0;
+  const bool removed =
+      locked_under_its_name(fd, name) && a_lock_files_text(read_all(fd)) && ::unlink(name.c_str()) == 0;
   ::close(fd);
   return removed;
 }
@@ -260,7 +289,9 @@ void remove_dead_early_locks(const std::string& folder, const std::string& own) 
     if (locked_under_its_name(fd, name)) {
       const std::string text = read_all(fd);
       const long pid = holder_of(text);
-      if (pid <= 0 || (pid != static_cast<long>(::getpid()) && no_such_process(pid))) {
+      if (!a_lock_files_text(text)) {
+        // a file of the user's that has the name: left alone
+      } else if (pid <= 0 || (pid != static_cast<long>(::getpid()) && no_such_process(pid))) {
         remove_listed(text);
         ::unlink(name.c_str());
       }
@@ -279,7 +310,8 @@ void end_by_signal(int sig) {
     static char buf[65536];
     static char line[4096];
     std::size_t len = 0;
-    bool first = true, too_long = false;
+    int head = 2;  // the mark and the process id
+    bool too_long = false;
     off_t at = 0;
     for (;;) {
       const ssize_t n = ::pread(fd, buf, sizeof buf, at);
@@ -293,8 +325,8 @@ void end_by_signal(int sig) {
         }
         line[len] = '\0';
         struct stat sb {};
-        if (!first && !too_long && len > 0 && ::lstat(line, &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(line);
-        first = false;
+        if (head == 0 && !too_long && len > 0 && ::lstat(line, &sb) == 0 && S_ISREG(sb.st_mode)) ::unlink(line);
+        if (head > 0) --head;
         too_long = false;
         len = 0;
       }
@@ -403,8 +435,17 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
       ::close(fd);
       return -1;
     }
-    if (under_its_name(fd, path)) return fd;
-    ::close(fd);
+    if (!under_its_name(fd, path)) {
+      ::close(fd);
+      continue;
+    }
+    if (!a_lock_files_text(read_all(fd))) {
+      ::close(fd);
+      r.outcome = Outcome::foreign;
+      r.reason = "it is not a lock file of this program";
+      return -1;
+    }
+    return fd;
   }
   r.reason = "the lock file keeps changing";
   return -1;
@@ -451,7 +492,7 @@ Result claim_file(std::string_view name, bool shared) {
   }
   const int fd = lock_under_name(path, r, shared ? LOCK_SH : LOCK_EX);
   if (fd < 0) return r;
-  if (!rewrite(fd, std::to_string(static_cast<long>(::getpid())) + "\n")) {
+  if (!rewrite(fd, own_head())) {
     r.reason = std::strerror(errno);
     let_go(fd, path.c_str(), shared);
     return r;

@@ -7,10 +7,12 @@
 
 namespace kq_run_lock {
 
-enum class Outcome { taken, held, failed };
+// foreign: a file of the lock file's name is there that the program did not write (not marked as
+// its lock files are); it is left as it is.
+enum class Outcome { taken, held, failed, foreign };
 struct Result {
   Outcome outcome = Outcome::failed;
-  long holder = 0;     // the process holding the lock (held), 0 when no living process is named
+  long holder = 0;     // the process holding the lock (held, not shared), 0 when no living process is named
   bool shared = false; // held by runs that share it (reading the file: claim_input)
   std::string reason;  // the system's reason (failed)
   int error = 0;       // its errno value

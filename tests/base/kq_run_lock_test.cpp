@@ -31,7 +31,8 @@ class RunLock : public ::testing::Test {
   void SetUp() override { kq_run_lock::reset_for_tests(); }
   void TearDown() override { kq_run_lock::reset_for_tests(); }
   ScratchDir dir;
-  std::string pid_line() const { return std::to_string(static_cast<long>(::getpid())) + "\n"; }
+  // The head of every lock and claim file this process writes: the mark, then its process id.
+  std::string pid_line() const { return "FENMOR lock file\n" + std::to_string(static_cast<long>(::getpid())) + "\n"; }
 };
 
 // Taken: the lock file holds this process's id and the files noted, before and after the lock was
@@ -213,6 +214,64 @@ TEST_F(RunLock, AStagedResultOfADeadRunGoesWhenTheNameIsStagedAgain) {
   for (const char* name : {"run.log", "run.sl4"}) EXPECT_TRUE(fs::exists(dir.file(std::string(name) + "." + live + ".tmp")));
   EXPECT_TRUE(fs::exists(dir.file("other.log." + dead + ".tmp")));
   EXPECT_TRUE(fs::exists(dir.file("run.log." + dead + "x.tmp")));
+}
+
+// A file of a lock or claim file's name that the program did not write (the user's own, without the
+// mark) is neither written over nor removed, nor is a file it seems to list: the claim or the lock is
+// refused as foreign, and an early lock file is not made. One an earlier version left (a process id,
+// then absolute names), an empty one and a marked one are taken over as before.
+TEST_F(RunLock, AUsersOwnFileOfALockFilesNameIsNeverWrittenOver) {
+  enum class Via { claim, input, lock, early };
+  const std::string listed = dir.file("kq1.taxs");  // a run's own temporary, however the list is read
+  const std::string dead = "999999999\n";           // no such process
+  struct Case {
+    const char* what;
+    std::string text;
+    bool foreign;
+  };
+  const Case cases[] = {
+      {"notes", "my notes\n" + listed + "\n", true},
+      {"a number and words", "12\nsome words\n", true},
+      {"no line end", "x", true},
+      {"an earlier version's claim", dead, false},
+      {"an earlier version's list", dead + listed + "\n", false},
+      {"marked", "FENMOR lock file\n" + dead + listed + "\n", false},
+      {"empty", "", false},
+  };
+  for (const Via via : {Via::claim, Via::input, Via::lock, Via::early}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " via " + std::to_string(static_cast<int>(via)));
+      kq_run_lock::reset_for_tests();
+      make_file(listed, "kept");
+      const std::string name = dir.file("out.sl4");
+      // An early lock file of another name in the folder is looked at as a dead run's.
+      const std::string file = via == Via::lock    ? dir.file("run.lck")
+                               : via == Via::early ? dir.file("kqxx2.lck")
+                                                   : name + ".lck";
+      make_file(file, c.text);
+      kq_run_lock::Outcome outcome = kq_run_lock::Outcome::taken;
+      if (via == Via::claim) outcome = kq_run_lock::claim(name).outcome;
+      if (via == Via::input) outcome = kq_run_lock::claim_input(name).outcome;
+      if (via == Via::lock) outcome = kq_run_lock::take(file).outcome;
+      if (via == Via::early) kq_run_lock::take_early(dir.file("kqxx1.lck"));
+      if (via != Via::early) {
+        EXPECT_EQ(outcome, c.foreign ? kq_run_lock::Outcome::foreign : kq_run_lock::Outcome::taken);
+      }
+      if (c.foreign) {
+        EXPECT_EQ(file_bytes(file), c.text);
+      } else if (via == Via::early) {
+        EXPECT_FALSE(fs::exists(file));
+      } else {
+        EXPECT_EQ(file_bytes(file), pid_line());
+      }
+      // Only a lock's list of a dead run's files is acted on.
+      const bool lists = (via == Via::lock || via == Via::early) && !c.foreign && c.text.find(listed) != std::string::npos;
+      EXPECT_EQ(fs::exists(listed), !lists);
+      kq_run_lock::release();
+      EXPECT_EQ(fs::exists(file), c.foreign);
+      fs::remove(file);
+    }
+  }
 }
 
 // A child process that runs f and then ends as a killed run does, without letting anything go; the

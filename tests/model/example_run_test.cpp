@@ -3,6 +3,9 @@
 // writes, the output it prints, a second run in the same folder, an edited Command file, a run on a
 // Command file of one's own, and a folder holding other files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -299,6 +302,43 @@ TEST_F(ExampleRun, AFileSizeLimitKeepsTheEarlierResults) {
     for (const char* s : {".tmp", ".lck", ".swk", ".pwk", ".cdk", ".e2k", ".rdt", ".exs", ".taxs"})
       EXPECT_NE(suffix, s) << e.path();
   }
+}
+
+// What a run killed outright (SIGKILL) left in the folder: claim and lock files that no process holds
+// (marked, or as an earlier version wrote them), the files such a lock lists and a dead process's
+// result being written. They go and the example runs. A lock still held stops the script before it
+// touches anything; a file of the user's named like a lock file is named as one it did not write.
+TEST_F(ExampleRun, TakesOverWhatAKilledRunLeft) {
+  ASSERT_EQ(after_first_run().status, 0);
+  const std::string folder = dir.file("fenmor-example/");
+  const std::string dead = std::to_string(1L << 22);  // no process has that id
+  const std::string here = fs::canonical(folder).string();
+  const std::vector<std::string> left = {"base.har.lck", "example.sl4.lck", "example.lck", "example.swk",
+                                         "example.sl4." + dead + ".tmp"};
+  make_file(folder + "base.har.lck", "FENMOR lock file\n" + dead + "\n");
+  make_file(folder + "example.sl4.lck", dead + "\n");
+  make_file(folder + "example.lck", "FENMOR lock file\n" + dead + "\n" + here + "/example.swk\n");
+  make_file(folder + "example.swk", "work");
+  make_file(folder + left.back(), "half a result");
+  const int reader = ::open((folder + "base.har.lck").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
+  test_support::ProgramRun r = run();
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("E-A run is using fenmor-example/ (it holds base.har.lck)"), std::string::npos) << r.err;
+  for (const std::string& f : left) EXPECT_TRUE(fs::exists(folder + f)) << f;
+  ::close(reader);
+  make_file(folder + "mine.lck", "my own notes\n");
+  r = run();
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("E-fenmor-example/ holds files that the example run did not write"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\n  mine.lck"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("\n  base.har.lck"), std::string::npos) << r.err;
+  EXPECT_EQ(file_bytes(folder + "mine.lck"), "my own notes\n");
+  fs::remove(folder + "mine.lck");
+  r = run();
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  expect_example_run(r);
+  for (const std::string& f : left) EXPECT_FALSE(fs::exists(folder + f)) << f;
 }
 
 }  // namespace

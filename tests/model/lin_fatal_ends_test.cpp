@@ -88,13 +88,13 @@ TEST_F(LinFatalEnds, ADamagedFileStopLeavesNoNewFileOfTheRun) {
 }
 
 // A LOG that cannot be opened ends the run before the temporary LOG of start-up is settled: the
-// temporary LOG goes with the run.
+// temporary LOG goes with the run. Its folder not there is said before the open.
 TEST_F(LinFatalEnds, AFailedLogOpenLeavesNoTemporaryLog) {
   std::string cmf = "method = johansen ;\nshock x = uniform 10 ;\n" + closure;
   cmf.replace(cmf.find("lin.log"), 7, "no-such-directory/run.log");
   const test_support::ProgramRun r = run(cmf);
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("(E-Unable to open log file)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(E-Result folder does not exist: no-such-directory)"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Output has also been written to log file"), std::string::npos) << r.out;
   EXPECT_EQ(work_files_left(), std::vector<std::string>()) << r.out;
 }

@@ -61,7 +61,7 @@ class LinOutputProcesses : public lin_program::LinProgram {
       if (a <= 0) return -1;
       const pid_t pid = static_cast<pid_t>(a);
       // A lock is held once its file names the holder (written just after the lock is taken).
-      const std::string holder_line = std::to_string(a) + "\n";
+      const std::string holder_line = "FENMOR lock file\n" + std::to_string(a) + "\n";
       const auto holds_locks = [&] {
         for (const std::string& f : lock_files)
           if (!file_bytes(dir.file(f)).starts_with(holder_line)) return false;
@@ -123,7 +123,7 @@ TEST_F(LinOutputProcesses, TwoRunsStartedTogetherDoNotShareTheirFiles) {
     fs::remove(out_b);
     int completed = 0;
     for (int k = 0; k < 2; ++k) {
-      const bool refused = text[k].find("E-Another run is using these files (process ") != std::string::npos;
+      const bool refused = text[k].find("E-Another run is using these files") != std::string::npos;
       if (status[k] == 0) {
         ++completed;
         EXPECT_FALSE(refused) << text[k];
@@ -209,11 +209,12 @@ TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
     const test_support::ProgramRun b = test_support::run_program(program(), dir.path(), {"-cmf", "second.cmf"});
     ::kill(static_cast<pid_t>(a), SIGCONT);
     EXPECT_EQ(b.status, 1) << b.out;
-    EXPECT_NE(b.out.find("E-Another run is using these files (process " + std::to_string(a) + ")"), std::string::npos)
+    // Runs that read a file share its claim, which names only the last of them: no process is named.
+    const std::string named = c.verb == "reads" ? "" : " (process " + std::to_string(a) + ")";
+    EXPECT_NE(b.out.find("E-Another run is using these files" + named + (named.empty() ? ")" : "")), std::string::npos)
         << b.out;
     if (c.file != "lin.sl4") {
-      EXPECT_NE(b.out.find("'" + c.file + "':\n   another run (process " + std::to_string(a) + ") " + c.verb + " it."),
-                std::string::npos)
+      EXPECT_NE(b.out.find("'" + c.file + "':\n   another run" + named + " " + c.verb + " it."), std::string::npos)
           << b.out;
     }
     EXPECT_EQ(test_support::wait_program(a), 0) << file_bytes(out_a);

@@ -251,6 +251,20 @@ TEST_F(LinOutputs, ARunStopsWhenAnotherProcessUsesItsWorkFiles) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
+// A file of the user's named as the lock file of the work files (the Solution file's stem with
+// ".lck") is neither written over nor removed: the run stops naming it and leaves the earlier results.
+TEST_F(LinOutputs, AUsersFileNamedAsTheLockFileStopsTheRun) {
+  const std::map<std::string, std::string> first = first_results();
+  make_file(dir.file("lin.lck"), "my own notes\n");
+  EXPECT_EQ(run_program(results_cmf), 1) << out();
+  EXPECT_TRUE(said(" %% A file '")) << out();
+  EXPECT_TRUE(said("(E-Not a lock file of this program: ")) << out();
+  EXPECT_EQ(file_bytes(dir.file("lin.lck")), "my own notes\n");
+  EXPECT_TRUE(results() == first) << out();
+  fs::remove(dir.file("lin.lck"));
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
 // A LOG named as the Solution file without its suffix shares its name with the lock file of the work
 // files: the run holds both itself and ends as any other, its LOG written, nothing left over.
 TEST_F(LinOutputs, ALogNamedAsTheSolutionFilesStemIsTheRunsOwn) {
@@ -332,31 +346,86 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
   }
 }
 
-// A result named as a folder, or as a symbolic link that leads round a loop (to itself), whether the
-// Solution file, the LOG or an updated data file: the run stops before its first pass with exit
-// status 1, an "E-" line and a line naming the file, not at its end (a folder) nor with no reason
-// (a loop); the earlier results stay as they were, the folder and the link too.
+// A result named as a folder, or as a symbolic link that leads round a loop (to itself), or in a
+// folder that does not exist, or whose claim file's name is taken by a file of the user's, or that
+// other runs read, whether the Solution file, the LOG or an updated data file: the run stops before
+// its first pass with exit status 1, one "E-" line and a line naming the file, not at its end (a
+// folder) nor with no reason (a loop) nor at the open (a missing folder) nor naming a process that
+// does not hold the file (readers); the earlier results stay as they were, the folder, the link and
+// the user's file too.
 TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
+  enum class Kind { folder, loop, missing_folder, file_as_folder, users_claim_file, read_by_others };
+  struct Case {
+    Kind kind;
+    const char* e_line;
+  };
+  const Case cases[] = {
+      {Kind::folder, "(E-Result file name is a folder)"},
+      {Kind::loop, "(E-Result file name is a looping link)"},
+      {Kind::missing_folder, "(E-Result folder does not exist: gone)"},
+      {Kind::file_as_folder, "(E-Result folder name is a file: plain)"},
+      {Kind::users_claim_file, "(E-Not a lock file of this program: "},
+      {Kind::read_by_others, "(E-Another run is using these files)"},
+  };
+  const std::string users_text = "my own notes\n";
   const std::map<std::string, std::string> first = first_results();
   for (const std::string name : {"lin.sl4", "lin.log", "base_upd.har"}) {
-    for (const bool folder : {true, false}) {
-      SCOPED_TRACE(name + (folder ? " a folder" : " a looping link"));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name + " " + c.e_line);
+      const std::string at = c.kind == Kind::missing_folder ? "gone/" : c.kind == Kind::file_as_folder ? "plain/" : "";
       std::string cmf = results_cmf;
-      cmf.replace(cmf.find("solution file = lin"), 19, "solution file = out");
-      cmf.replace(cmf.find("base_upd.har"), 12, "out_upd.har");
-      cmf.replace(cmf.find("log file = lin.log"), 18, "log file = out.log");
-      const std::string used = name == "lin.sl4" ? "out.sl4" : name == "lin.log" ? "out.log" : "out_upd.har";
-      if (folder)
+      const std::string sl4 = name == "lin.sl4" ? at + "out" : "out";
+      const std::string upd = name == "base_upd.har" ? at + "out_upd.har" : "out_upd.har";
+      const std::string log = name == "lin.log" ? at + "out.log" : "out.log";
+      cmf.replace(cmf.find("solution file = lin"), 19, "solution file = " + sl4);
+      cmf.replace(cmf.find("base_upd.har"), 12, upd);
+      cmf.replace(cmf.find("log file = lin.log"), 18, "log file = " + log);
+      const std::string used = name == "lin.sl4" ? sl4 + ".sl4" : name == "lin.log" ? log : upd;
+      const std::string claim_file = dir.file(used + ".lck");
+      int reader = -1;
+      if (c.kind == Kind::folder) {
         fs::create_directory(dir.file(used));
-      else
+      } else if (c.kind == Kind::loop) {
         fs::create_symlink(used, dir.file(used));
+      } else if (c.kind == Kind::file_as_folder) {
+        make_file(dir.file("plain"), "a file\n");
+      } else if (c.kind == Kind::users_claim_file) {
+        make_file(claim_file, users_text);
+      } else if (c.kind == Kind::read_by_others) {
+        // The last of the readers to claim it has ended; the others go on reading.
+        make_file(claim_file, "FENMOR lock file\n" + std::to_string(1L << 22) + "\n");
+        reader = ::open(claim_file.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
+      }
       EXPECT_EQ(run_program(cmf), 1) << out();
-      EXPECT_TRUE(said(folder ? "(E-Result file name is a folder)" : "(E-Result file name is a looping link)")) << out();
+      EXPECT_TRUE(said(c.e_line)) << out();
       EXPECT_TRUE(said(" %% The run cannot write the file '" + used + "':")) << out();
+      if (c.kind == Kind::users_claim_file) {
+        EXPECT_TRUE(said(c.e_line + used + ".lck)")) << out();
+        EXPECT_EQ(file_bytes(claim_file), users_text);
+      }
+      if (c.kind == Kind::read_by_others) {
+        EXPECT_TRUE(said("  another run reads it.")) << out();
+        ::close(reader);
+      }
+      if (c.kind == Kind::users_claim_file || c.kind == Kind::read_by_others) fs::remove(claim_file);
+      if (c.kind == Kind::missing_folder) {
+        EXPECT_TRUE(said("  its folder 'gone' does not exist.")) << out();
+        EXPECT_FALSE(said("Cannot open file")) << out();
+        EXPECT_FALSE(said("E-Unexpected input in non-recovery mode")) << out();
+        EXPECT_FALSE(fs::exists(dir.file("gone")));
+      }
       EXPECT_FALSE(said("Beginning the preliminary pass")) << out();
       EXPECT_TRUE(results() == first) << out();
-      EXPECT_EQ(folder ? fs::is_directory(dir.file(used)) : fs::is_symlink(dir.file(used)), true);
-      fs::remove(dir.file(used));
+      if (c.kind == Kind::folder || c.kind == Kind::loop) {
+        EXPECT_EQ(c.kind == Kind::folder ? fs::is_directory(dir.file(used)) : fs::is_symlink(dir.file(used)), true);
+      }
+      if (c.kind == Kind::file_as_folder) {
+        EXPECT_EQ(file_bytes(dir.file("plain")), "a file\n");
+        fs::remove(dir.file("plain"));
+      } else {
+        fs::remove(dir.file(used));
+      }
       for (const char* never : {"out.sl4", "out.slc", "out_upd.har"}) EXPECT_FALSE(fs::exists(dir.file(never))) << never;
       fs::remove(dir.file("out.log"));
       EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();

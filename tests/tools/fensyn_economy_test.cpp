@@ -427,6 +427,22 @@ std::map<std::string, std::map<std::string, float>> rows_by_label(const std::str
 
 std::string variable_of(const std::string& column) { return column.substr(0, column.find('(')); }
 
+// E_c2_cr's rows hold no quota total: its invented record put v377 by 1.2 into every row (endowments
+// by activities by regions), a column that grew as the square of the scale, the scaled matrix's
+// second widest. Each row keeps its own v62 by 1 (and the exogenous v371's shift).
+TEST_F(FensynConditionReady, E_c2_crHoldsNoQuotaTotal) {
+  std::size_t seen = 0;
+  for (const auto& [row, entries] : rows_by_label(shared + "/syn.eq4")) {
+    if (row.rfind("E_c2_cr(", 0) != 0) continue;
+    ++seen;
+    std::map<std::string, float> by_variable;
+    for (const auto& [column, value] : entries) by_variable[variable_of(column)] += value;
+    EXPECT_EQ(by_variable["v377"], 0.0F) << row;
+    EXPECT_EQ(by_variable["v62"], 1.0F) << row;
+  }
+  EXPECT_GT(seen, 0u);
+}
+
 TEST_F(FensynConditionReady, FactorIncomesValueRowIsItsPriceAndQuantityRows) {
   std::map<std::string, std::map<std::string, float>> rows = rows_by_label(shared + "/syn.eq4");
   const auto name = variable_of;

@@ -299,6 +299,9 @@ TEST_F(LhscondProgram, PrintsTheFiguresOfAMatrixMarketFile) {
   const std::string o = out.str();
   EXPECT_NE(o.find("rows 3\n"), std::string::npos) << o;
   EXPECT_NE(o.find("entries 3\n"), std::string::npos) << o;
+  // The scaled condition's two factors, each on its line (scripts/condition prints them by scale).
+  EXPECT_NE(o.find("1-norm (rows and columns scaled) 1.000e+00\n"), std::string::npos) << o;
+  EXPECT_NE(o.find("1-norm of the inverse, estimate 1.000e+00\n"), std::string::npos) << o;
   EXPECT_NE(o.find("condition estimate (1-norm, rows and columns scaled) 1.000e+00\n"), std::string::npos) << o;
   EXPECT_NE(o.find("condition estimate (1-norm, as given) 5.000e+03\n"), std::string::npos) << o;
   EXPECT_EQ(err.str(), "");
@@ -349,7 +352,9 @@ TEST_F(LhscondProgram, NamesTheRowTheInverseEstimateRestsOn) {
                                "3 1 0.3\n3 2 1\n3 3 1\n");
   ASSERT_EQ(run({"--worst", "2", dir.file("w.mtx")}), 0) << err.str();
   const std::string o = out.str();
-  EXPECT_NE(o.find("1-norm of the inverse, estimate 1.013e+02\n"), std::string::npos) << o;
+  EXPECT_NE(o.find("1-norm (rows and columns scaled) 2.300e+00\n1-norm of the inverse, estimate 1.013e+02\n"),
+            std::string::npos)
+      << o;
   // Without labels every column is a variable of its own.
   EXPECT_NE(o.find("largest column of the matrix (rows and columns scaled): column 1, 1-norm 2.300e+00, 3 entries\n"
                    " by equation (rows):\n  row 1 1.000e+00 (1)\n  row 2 1.000e+00 (1)\nlargest column of the inverse"),

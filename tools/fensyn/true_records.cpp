@@ -86,7 +86,10 @@ constexpr std::int32_t kSilent[] = {
     // determines them: E_yp's on the shares v239 and v240 (the private spending follows income and
     // the preferences, not the food shares; v239 stays E_slackfood's), E_pr's v244 and v245, E_c3_cr's
     // v300, and E_tpmB's second (the private import tax power is its base and one shift, v297).
-    2442, 2443, 2574, 2575, 2943, 3124};
+    2442, 2443, 2574, 2575, 2943, 3124,
+    // E_c2_cr's record on the quota total v377 (an invented constant in each of its rows, a
+    // column as wide as the endowments by activities and regions).
+    2940};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).

@@ -206,7 +206,9 @@ void cmpsc(std::string_view keywd, char exval, std::int32_t wrdno, bool& found, 
       case 'r': {
         bool isok = false;
         kqchtr(word.view(), isok, rval, errmes);
-        if (!isok) return refuse("Expected real number", "E-Expected real number in Command file statement");
+        // The free-form read ends at a comma or slash: "0,5" would be taken as 0.
+        if (!isok || word.trimmed().find_first_of(",/") != std::string_view::npos)
+          return refuse("Expected real number", "E-Expected real number in Command file statement");
         break;
       }
       default:

@@ -108,6 +108,11 @@ const ValueCase value_cases[] = {
       " (E-Integer is too large)"}},
     {"NotReal", "subintervals = abc ;", "subintervals =", 'r', 3, 1, "",
      {" (E-Expected real number in Command file statement)"}},
+    // Read up to the comma or slash, the value would lose what follows.
+    {"RealWithAComma", "accuracy percent = 0,5 ;", "accuracy percent =", 'r', 4, 1, "",
+     {" Expected real number after \"accuracy percent =\".", " (E-Expected real number in Command file statement)"}},
+    {"RealWithASlash", "accuracy percent = 1/2 ;", "accuracy percent =", 'r', 4, 1, "",
+     {" (E-Expected real number in Command file statement)"}},
     {"NoWord", "model = ;", "model =", 'c', 3, 1, "", {" Expected word after \"model =\".",
                                                         " (E-Expected word in Command file statement)"}},
     {"Repeated", "steps = 2 ;\nsteps = 4 ;", "steps =", 'i', 3, 1, "",

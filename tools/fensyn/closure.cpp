@@ -3,6 +3,7 @@
 // name explains it; the variables no block holds exogenous whatever their role. Then the shocks.
 #include "tools/fensyn/closure.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
+#include "tools/fensyn/transversal.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace fensyn {
@@ -37,6 +39,9 @@ bool tax_rate(std::string_view n) {
   }
   return false;
 }
+
+// The variables the simulation's shocks move (role_shocks()): never freed to square the closure.
+constexpr std::array<std::string_view, 5> kShocked = {"pop", "tms", "tm", "afall", "afreg"};
 
 constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld", "pxwwld"};
 
@@ -476,6 +481,115 @@ std::vector<Exogenous> uncleared_endowment(const Simulation& s, const Database& 
   return out;
 }
 
+// The role closure squared by count: with too few endogenous columns, the role variables a
+// modeller gives up first (slacks, preferences, taxes, technology; last first) are freed; with too
+// many, the unexplained endogenous ones are fixed, the highest numbers first.
+std::vector<Exogenous> square_by_count(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                       const std::vector<Role>& role, const std::vector<std::int32_t>& endogenous,
+                                       std::vector<Exogenous> out, std::int64_t rows, std::int64_t columns) {
+  if (rows < 0 || columns < 0 || rows == columns) return out;
+  auto size_of = [&](std::int32_t v) { return variable_columns(s, db, {v}); };
+  // The components k..n of a variable of n.
+  auto from = [](std::int64_t k, std::int64_t n) {
+    std::vector<std::int32_t> c;
+    for (std::int64_t j = k; j <= n; ++j) c.push_back(static_cast<std::int32_t>(j));
+    return c;
+  };
+  if (rows > columns) {
+    std::int64_t need = rows - columns;
+    std::vector<bool> given_up(out.size(), false);
+    for (const Role give : {Role::slack, Role::preference, Role::tax, Role::technology})
+      for (std::size_t k = out.size(); k-- > 0 && need > 0;) {
+        Exogenous& x = out[k];
+        if (role[static_cast<std::size_t>(x.variable)] != give || given_up[k] || !x.components.empty()) continue;
+        const std::int64_t n = size_of(x.variable);
+        if (n <= 0) continue;
+        // A part stays exogenous where the whole would be too many: its last components.
+        if (n > need) x.components = from(need + 1, n);
+        else given_up[k] = true;
+        need -= std::min(n, need);
+      }
+    std::vector<Exogenous> kept;
+    for (std::size_t k = 0; k < out.size(); ++k)
+      if (!given_up[k]) kept.push_back(out[k]);
+    return kept;
+  }
+  std::int64_t excess = columns - rows;
+  for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {
+    const ClosureVariable& cv = vars[static_cast<std::size_t>(*v - 1)];
+    // Nor a variable that is exogenous in part already (a tax power's idle part).
+    if (cv.explained || std::any_of(out.begin(), out.end(), [&](const Exogenous& x) { return x.variable == *v; })) continue;
+    const std::int64_t n = size_of(*v);
+    if (n <= 0) continue;
+    out.push_back({*v, n > excess ? from(1, excess) : std::vector<std::int32_t>{}});
+    excess -= std::min(n, excess);
+  }
+  std::sort(out.begin(), out.end(), [](const Exogenous& a, const Exogenous& b) { return a.variable < b.variable; });
+  return out;
+}
+
+// The count's closure made structurally nonsingular over the foreseen pattern: its rows matched to
+// its endogenous columns, and each row left takes, by an augmenting path, a column the count fixed
+// to square (the lowest numbers first), else a role column a modeller gives up first (slacks,
+// preferences, taxes, technology); the shocked variables, endowments, population, the numeraire and
+// the switches stay exogenous. An endogenous column no row takes is exogenous.
+std::vector<Exogenous> matched_exogenous(const Simulation& s, const ForeseenPattern& f, const std::vector<ClosureVariable>& vars,
+                                         const std::vector<Role>& role, const std::vector<Exogenous>& before,
+                                         const std::vector<Exogenous>& squared) {
+  const std::size_t ncol = static_cast<std::size_t>(f.all.columns());
+  std::vector<int> tier(ncol, 0);
+  std::vector<bool> start(ncol, false);
+  auto columns_of = [&](std::int32_t v) {
+    return std::pair{f.first_column[static_cast<std::size_t>(v - 1)], f.first_column[static_cast<std::size_t>(v)]};
+  };
+  auto mark = [&](const std::vector<Exogenous>& list, auto&& set) {
+    for (const Exogenous& x : list) {
+      const auto [a, b] = columns_of(x.variable);
+      if (x.components.empty())
+        for (std::int32_t j = a; j < b; ++j) set(static_cast<std::size_t>(j - 1));
+      for (std::int32_t c : x.components)
+        if (a + c - 1 < b) set(static_cast<std::size_t>(a + c - 2));
+    }
+  };
+  mark(squared, [&](std::size_t j) { start[j] = true; });
+  for (const ClosureVariable& v : vars) {
+    int t = 1;  // the count's choices
+    switch (role[static_cast<std::size_t>(v.number)]) {
+      case Role::endogenous: break;
+      case Role::slack: t = 2; break;
+      case Role::preference: t = 3; break;
+      case Role::tax: t = 4; break;
+      case Role::technology: t = 5; break;
+      default: t = 0; break;
+    }
+    if (std::find(kShocked.begin(), kShocked.end(), v.name) != kShocked.end()) t = 0;
+    const auto [a, b] = columns_of(v.number);
+    for (std::int32_t j = a; j < b; ++j) tier[static_cast<std::size_t>(j - 1)] = t;
+  }
+  // The components the standard closure holds exogenous on an endogenous variable stay so.
+  std::vector<bool> fixed(ncol, false);
+  mark(before, [&](std::size_t j) { fixed[j] = true; });
+  for (std::size_t j = 0; j < ncol; ++j)
+    if (fixed[j] && tier[j] == 1) tier[j] = 0;
+  const std::vector<bool> exo = matched_closure(f, tier, start);
+  std::vector<Exogenous> result;
+  for (const VariableData& v : s.variables) {
+    const auto [a, b] = columns_of(v.number);
+    if (a == b) {  // no columns at the run's sizes: as the role closure has it
+      if (std::any_of(squared.begin(), squared.end(), [&](const Exogenous& o) { return o.variable == v.number; }))
+        result.push_back({v.number, {}});
+      continue;
+    }
+    Exogenous x{v.number, {}};
+    for (std::int32_t j = a; j < b; ++j)
+      if (exo[static_cast<std::size_t>(j - 1)]) x.components.push_back(j - a + 1);
+    if (x.components.empty()) continue;
+    if (static_cast<std::int32_t>(x.components.size()) == b - a) x.components.clear();
+    result.push_back(std::move(x));
+  }
+  return result;
+}
+
 // A block at the row's own elements, in their order.
 bool in_order(const BlockData& b) {
   for (std::size_t k = 0; k < b.var_pos.size(); ++k)
@@ -595,45 +709,10 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     }
   }
   if (s.squared_by_blocks && rows >= 0 && columns >= 0) return square_by_blocks(s, db, vars, role, endogenous, out);
-  if (rows < 0 || columns < 0 || rows == columns) return out;
-  auto size_of = [&](std::int32_t v) { return variable_columns(s, db, {v}); };
-  // The components k..n of a variable of n.
-  auto from = [](std::int64_t k, std::int64_t n) {
-    std::vector<std::int32_t> c;
-    for (std::int64_t j = k; j <= n; ++j) c.push_back(static_cast<std::int32_t>(j));
-    return c;
-  };
-  if (rows > columns) {
-    std::int64_t need = rows - columns;
-    std::vector<bool> given_up(out.size(), false);
-    for (const Role give : {Role::slack, Role::preference, Role::tax, Role::technology})
-      for (std::size_t k = out.size(); k-- > 0 && need > 0;) {
-        Exogenous& x = out[k];
-        if (role[static_cast<std::size_t>(x.variable)] != give || given_up[k] || !x.components.empty()) continue;
-        const std::int64_t n = size_of(x.variable);
-        if (n <= 0) continue;
-        // A part stays exogenous where the whole would be too many: its last components.
-        if (n > need) x.components = from(need + 1, n);
-        else given_up[k] = true;
-        need -= std::min(n, need);
-      }
-    std::vector<Exogenous> kept;
-    for (std::size_t k = 0; k < out.size(); ++k)
-      if (!given_up[k]) kept.push_back(out[k]);
-    return kept;
-  }
-  std::int64_t excess = columns - rows;
-  for (auto v = endogenous.rbegin(); v != endogenous.rend() && excess > 0; ++v) {
-    const ClosureVariable& cv = vars[static_cast<std::size_t>(*v - 1)];
-    // Nor a variable that is exogenous in part already (a tax power's idle part).
-    if (cv.explained || std::any_of(out.begin(), out.end(), [&](const Exogenous& x) { return x.variable == *v; })) continue;
-    const std::int64_t n = size_of(*v);
-    if (n <= 0) continue;
-    out.push_back({*v, n > excess ? from(1, excess) : std::vector<std::int32_t>{}});
-    excess -= std::min(n, excess);
-  }
-  std::sort(out.begin(), out.end(), [](const Exogenous& a, const Exogenous& b) { return a.variable < b.variable; });
-  return out;
+  std::vector<Exogenous> squared = square_by_count(s, db, vars, role, endogenous, out, rows, columns);
+  if (s.matched_closure && rows >= 0 && columns >= 0)
+    if (const std::optional<ForeseenPattern> f = foreseen_pattern(s, db)) return matched_exogenous(s, *f, vars, role, out, squared);
+  return squared;
 }
 
 std::string closure_statements(const std::vector<ClosureVariable>& vars, const std::vector<ClosureChoice>& exo) {

@@ -178,6 +178,9 @@ struct Simulation {
   bool squared_by_blocks = false;
   // The greenhouse-gas block's standard closure (Sizes::standard_emissions).
   bool standard_emissions = false;
+  // The count's closure made structurally nonsingular over the pattern the blocks foresee (a
+  // matching of its rows to its columns; closure_match.cpp), so that the first run needs no repair.
+  bool matched_closure = false;
   std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
   std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };

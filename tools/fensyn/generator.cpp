@@ -425,7 +425,8 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs;  // LOGs of earlier runs
-  bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false;
+  bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
+       matched = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -441,6 +442,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--extra-statements") extras = true;
     else if (args[k] == "--count-closure") count = true;
     else if (args[k] == "--block-closure") blocks = true;
+    else if (args[k] == "--match-closure") matched = true;
     else if (args[k] == "--shares") shares = true;
     else if (args[k] == "--standard-emissions") sizes.standard_emissions = true;
     else if (args[k] == "--make-supply") sizes.make_supply = true;
@@ -453,7 +455,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--shares] [--standard-emissions] [--make-supply] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -475,6 +477,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     db.simulation.run_sizes = formula_set_sizes(picked, db);
     db.simulation.run_members = picked.members;
     db.simulation.squared_by_blocks = blocks;
+    db.simulation.matched_closure = matched;
     db.simulation.standard_emissions = sizes.standard_emissions;
     std::map<std::string, std::int32_t> logged;
     for (const std::string& log : size_logs) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,24 @@ Matching match_closure(const SystemPattern& p, const std::vector<bool>& exogenou
 // endogenous, every other column exogenous. A row that no column at all reaches stays unmatched.
 std::vector<bool> repair_closure(const SystemPattern& p, const std::vector<bool>& exogenous,
                                  const std::vector<std::int32_t>& preference);
+
+// The first step's pattern as the blocks foresee it before a run (closure_match.cpp): `all` holds
+// every entry a block's loops reach (a compiled block's weight may still be 0 there), `likely` the
+// generic records' and the compiled blocks' at the rows' own elements, `sure` only the generic
+// records' constant entries and their read coefficients' nonzero ones. Rows by
+// equation, first index fastest; columns by variable, likewise. nullopt where a set's elements are
+// not known before the run.
+struct ForeseenPattern {
+  SystemPattern all, partly, likely, sure, own;  // own: the likely entries of the variables their equations explain
+  std::vector<std::int32_t> first_row, first_column;  // by equation and by variable (1-based)
+};
+std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Database& db);
+
+// A closure (start: exogenous per column) made structurally nonsingular over a foreseen pattern: its
+// rows matched to its endogenous columns, each row left taking an exogenous column by an augmenting
+// path, tier[j-1] ranking column j (0: never endogenous, then 1, 2, ...; lower first, each tier's
+// sure entries before its other ones); the columns no row takes are exogenous.
+std::vector<bool> matched_closure(const ForeseenPattern& f, const std::vector<int>& tier, const std::vector<bool>& start);
 
 // The closure made numerically nonsingular over the matrix's values (entries in the pattern's
 // order): the columns taken greedily, the closure's endogenous ones first and then the exogenous

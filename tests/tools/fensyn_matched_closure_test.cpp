@@ -1,0 +1,139 @@
+// The closure squared by a matching over the pattern the blocks foresee (fensyn --match-closure):
+// the matching on small patterns, and the first run of the synthetic database on it, which needs
+// no repair.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.hpp"
+#include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/fensyn.hpp"
+#include "tools/fensyn/formula_sets.hpp"
+#include "tools/fensyn/transversal.hpp"
+
+namespace {
+
+// An entry of a small foreseen pattern: row, column (1-based) and how sure it is (0 a generic
+// record's constant, 1 a compiled block's at the row's own elements, 3 one its loops may reach).
+struct Entry {
+  std::int32_t row, col, kind;
+};
+
+fensyn::SystemPattern pattern_of(std::int32_t rows, std::int32_t cols, const std::vector<Entry>& entries, int most) {
+  fensyn::SystemPattern p;
+  p.rows = rows;
+  p.colptr.assign(1, 1);
+  for (std::int32_t j = 1; j <= cols; ++j) {
+    for (const Entry& e : entries)
+      if (e.col == j && e.kind <= most) p.rowind.push_back(e.row);
+    p.colptr.push_back(static_cast<std::int32_t>(p.rowind.size()) + 1);
+  }
+  return p;
+}
+
+fensyn::ForeseenPattern foreseen(std::int32_t rows, std::int32_t cols, const std::vector<Entry>& entries) {
+  fensyn::ForeseenPattern f;
+  f.sure = pattern_of(rows, cols, entries, 0);
+  f.likely = pattern_of(rows, cols, entries, 1);
+  f.partly = pattern_of(rows, cols, entries, 2);
+  f.all = pattern_of(rows, cols, entries, 3);
+  f.own = pattern_of(rows, cols, {}, 0);
+  return f;
+}
+
+TEST(FensynMatchedClosure, RowsTakeSureEntriesFirstAndFreeTheLowestTierTheyReach) {
+  struct Case {
+    const char* what;
+    std::int32_t rows, cols;
+    std::vector<Entry> entries;
+    std::vector<bool> start;  // exogenous in the closure squared by count
+    std::vector<int> tier;
+    std::vector<bool> want;
+  };
+  const Case cases[] = {
+      // Row 1's only sure entry is on column 2: it takes it, and column 1 (a compiled entry in
+      // either row) keeps row 2; column 3, of a later tier, stays exogenous.
+      {"a sure entry before a compiled one", 2, 3, {{1, 1, 1}, {2, 1, 1}, {1, 2, 0}, {2, 3, 0}},
+       {false, true, true}, {0, 1, 2}, {false, false, true}},
+      // Column 1 has no entry: exogenous; the row it leaves takes column 3 of the lower tier.
+      {"an empty column given up", 2, 4, {{1, 2, 0}, {2, 3, 0}, {2, 4, 0}},
+       {false, false, true, true}, {0, 0, 1, 2}, {true, false, false, true}},
+      // Columns of tier 0 stay exogenous: row 2 is left without a column.
+      {"tier 0 never freed", 2, 3, {{1, 1, 0}, {2, 2, 0}, {2, 3, 1}},
+       {false, true, true}, {0, 0, 0}, {false, true, true}},
+      // Row 2 reaches only column 2, which row 1 holds: row 1 moves on to column 3 by a likely entry.
+      {"a path through likely entries", 2, 3, {{1, 2, 0}, {1, 3, 1}, {2, 2, 1}},
+       {true, false, true}, {1, 0, 1}, {true, false, false}},
+      // Row 2's only entry is one a loop may reach (kind 3): the last resort takes it.
+      {"the last resort", 2, 3, {{1, 1, 0}, {2, 2, 3}},
+       {false, true, true}, {0, 1, 1}, {false, false, true}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fensyn::matched_closure(foreseen(c.rows, c.cols, c.entries), c.tier, c.start), c.want) << c.what;
+}
+
+// The first run of the synthetic database on the matched closure: status 0 with no repair, every row
+// matched over the run's own pattern, and every entry the pattern foresees as sure in the run's
+// Equations file.
+class FensynMatchedClosureRun : public fensyn_fixtures::FilesTest {};
+
+TEST_F(FensynMatchedClosureRun, TheFirstRunEndsWithStatusZeroWithoutTheRepair) {
+  for (const std::vector<std::string>& options : {std::vector<std::string>{}, std::vector<std::string>{"--make-supply"}}) {
+    const std::string what = options.empty() ? "default" : options[0];
+    const std::string sub = dir.file(options.empty() ? "default" : "make");
+    std::vector<std::string> args = {"--match-closure"};
+    args.insert(args.end(), options.begin(), options.end());
+    const test_support::ProgramRun r = fensyn_fixtures::generate_and_run(sub, "", args);
+    EXPECT_EQ(r.status, 0) << what << "\n" << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    ASSERT_TRUE(std::filesystem::exists(sub + "/syn.eq4")) << what;
+    std::ostringstream check, check_err;
+    EXPECT_EQ(fensyn::check_closure(sub + "/syn.eq4", sub + "/syn.cmf", check, check_err), 0) << what << check.str();
+    // The repair finds nothing to do.
+    std::ostringstream repair, repair_err;
+    EXPECT_EQ(fensyn::repair_command_file(sub + "/syn.eq4", sub + "/syn.cmf", repair, repair_err), 0) << what;
+    EXPECT_NE(repair.str().find(", 0 dependent columns given up"), std::string::npos) << what << repair.str();
+  }
+}
+
+TEST_F(FensynMatchedClosureRun, EverySureEntryIsInTheRunsMatrix) {
+  const std::string sub = dir.file("run");
+  const test_support::ProgramRun r = fensyn_fixtures::generate_and_run(sub, "", {"--match-closure"});
+  ASSERT_TRUE(std::filesystem::exists(sub + "/syn.eq4")) << r.out;
+  const fensyn::EquationsFile file = fensyn::read_equations_file(sub + "/syn.eq4");
+  fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
+  fensyn::place_equations_and_updates(p);
+  const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
+  fensyn::Database db = fensyn::invent(p, fensyn::read_store(store));
+  db.simulation = fensyn::simulation(p, db, store);
+  const fensyn::FormulaSets picked = fensyn::work_out_formula_sets(p, db);
+  db.simulation.run_sizes = fensyn::formula_set_sizes(picked, db);
+  db.simulation.run_members = picked.members;
+  fensyn::make_homogeneous(db.simulation, db);
+  const std::optional<fensyn::ForeseenPattern> f = fensyn::foreseen_pattern(db.simulation, db);
+  ASSERT_TRUE(f.has_value());
+  ASSERT_EQ(f->sure.rows, file.pattern.rows);
+  ASSERT_EQ(f->sure.columns(), file.pattern.columns());
+  std::int64_t sure = 0, missing = 0;
+  std::string first;
+  for (std::int32_t j = 1; j <= file.pattern.columns(); ++j) {
+    const auto run_begin = file.pattern.rowind.begin() + file.pattern.colptr[static_cast<std::size_t>(j - 1)] - 1;
+    const auto run_end = file.pattern.rowind.begin() + file.pattern.colptr[static_cast<std::size_t>(j)] - 1;
+    std::vector<std::int32_t> run(run_begin, run_end);
+    std::sort(run.begin(), run.end());
+    for (std::int32_t e = f->sure.colptr[static_cast<std::size_t>(j - 1)]; e < f->sure.colptr[static_cast<std::size_t>(j)]; ++e) {
+      const std::int32_t row = f->sure.rowind[static_cast<std::size_t>(e - 1)];
+      ++sure;
+      if (std::binary_search(run.begin(), run.end(), row)) continue;
+      if (missing++ == 0) first = fensyn::row_label(file, row) + " " + fensyn::column_label(file, j);
+    }
+  }
+  EXPECT_GT(sure, 1000);
+  EXPECT_EQ(missing, 0) << "first: " << first;
+}
+
+}  // namespace

@@ -93,6 +93,10 @@ void ma48c(std::int32_t m, std::int32_t n, bool trans, std::int32_t job, std::in
   } else {
     for (std::int32_t i = 1; i <= nvar; ++i) x(i) = 0.0F;
     for (std::int32_t i = 1; i <= neq; ++i) rhs(i) = w(i);
+    const CF1 a_all = a;
+    const CI1 irn_all = irn, keep_all = keep;
+    const F1 w_all = w, x_all = x, rhs_all = rhs;
+    const I1 iw_all = iw;
     float dxmax = 0.0F;
     float olds = 0.0F;
     bool estimate = false;
@@ -100,6 +104,10 @@ void ma48c(std::int32_t m, std::int32_t n, bool trans, std::int32_t job, std::in
 
     // Residual of the current solution with the row sums of |a x| and |a|, in single precision.
     const auto residual = [&]() {
+      // The arrays of the loops over the entries indexed through one pointer each.
+      const lu_work::Line<const float> a = a_all;
+      const lu_work::Line<const std::int32_t> irn = irn_all, keep = keep_all;
+      const lu_work::Line<float> w = w_all, x = x_all, rhs = rhs_all;
       for (std::int32_t i = 1; i <= neq; ++i) {
         w(i) = rhs(i);
         w(neq + i) = 0.0F;
@@ -133,6 +141,8 @@ void ma48c(std::int32_t m, std::int32_t n, bool trans, std::int32_t job, std::in
     };
     // Backward errors against the right-hand side (class 1) and against the matrix alone (class 2).
     const auto backward_errors = [&]() {
+      const lu_work::Line<float> w = w_all, rhs = rhs_all;
+      const lu_work::Line<std::int32_t> iw = iw_all;
       float om1 = 0.0F;
       float om2 = 0.0F;
       for (std::int32_t i = 1; i <= neq; ++i) {

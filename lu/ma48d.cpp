@@ -11,10 +11,15 @@
 #include "lu/lu_work.hpp"
 #include "lu/ma48_record.hpp"
 
-void ma48d(std::int32_t n, std::int32_t ne, std::int32_t la, CF1 a, CF1 aa, CI1 irn, CI1 irna, CI1 iptrd, CI1 iptro,
-           std::int32_t nb, CI1 iblock, CI1 iptrl, CI1 iptru, F1 rhs, F1 x, bool trans, CI1 icntl5, F1 w) {
+void ma48d(std::int32_t n, std::int32_t ne, std::int32_t la, CF1 a, CF1 aa_view, CI1 irn, CI1 irna_view,
+           CI1 iptrd_view, CI1 iptro_view, std::int32_t nb, CI1 iblock, CI1 iptrl, CI1 iptru, F1 rhs_view,
+           F1 x_view, bool trans, CI1 icntl5, F1 w) {
   (void)ne;
   (void)nb;
+  // The arrays of the substitution loops indexed through one pointer each.
+  const lu_work::Line<const float> aa = aa_view;
+  const lu_work::Line<const std::int32_t> irna = irna_view, iptrd = iptrd_view, iptro = iptro_view;
+  const lu_work::Line<float> rhs = rhs_view, x = x_view;
   // IQB(1) = 0: the block routines apply no column order of their own.
   std::vector<std::int32_t> iqb = ma48_iqb(n, "MA48D");
   const CI1 iqb_view(iqb.data(), {FBounds{1, static_cast<std::int64_t>(iqb.size())}});
@@ -30,7 +35,7 @@ void ma48d(std::int32_t n, std::int32_t ne, std::int32_t la, CF1 a, CF1 aa, CI1 
     const std::int32_t lf = la - kb + 1;
     ma50c(nc, nc, icntl5, iqb_view, iblock(3 * jb - 1), trans, lf, lu_work::tail(a, kb, lf),
           lu_work::tail(irn, kb, lf), lu_work::tail(iptrl, j1, nc), lu_work::tail(iptru, j1, nc),
-          lu_work::tail(lu_const(rhs), j1, nc), lu_work::tail(x, j1, nc), w, iflag);
+          lu_work::tail(lu_const(rhs_view), j1, nc), lu_work::tail(x_view, j1, nc), w, iflag);
   };
   if (!trans) {
     for (std::int32_t jb = blocks; jb >= 1; --jb) {

@@ -85,8 +85,12 @@ void list_values(std::int32_t mp, std::string_view format, std::string_view lead
 }  // namespace
 
 void ma50c(std::int32_t m, std::int32_t n, CI1 icntl, CI1 iq, std::int32_t np, bool trans, std::int32_t lfact,
-           CF1 fact, CI1 irnf, CI1 iptrl, CI1 iptru, CF1 b, F1 x, F1 w, I1 info) {
+           CF1 fact_view, CI1 irnf_view, CI1 iptrl_view, CI1 iptru_view, CF1 b_view, F1 x_view, F1 w_view, I1 info) {
   (void)lfact;
+  // The arrays of the substitution loops indexed through one pointer each.
+  const lu_work::Line<const float> fact = fact_view, b = b_view;
+  const lu_work::Line<const std::int32_t> irnf = irnf_view, iptrl = iptrl_view, iptru = iptru_view;
+  const lu_work::Line<float> x = x_view, w = w_view;
   const std::int32_t lp = icntl(3) < 1 ? 0 : icntl(1);
   const std::int32_t mp = icntl(3) < 2 ? 0 : icntl(2);
   if (m < 1 || n < 1) {
@@ -110,7 +114,7 @@ void ma50c(std::int32_t m, std::int32_t n, CI1 icntl, CI1 iq, std::int32_t np, b
   const bool trace = xqdebg::debg[24] != 0 && !trans;
   const std::int32_t r = x0impdr.x0impdrelcolno;
   const auto dense = [&]() { return FArrayView<const float, 2>(&fact(if1), {FBounds{1, mf}, FBounds{1, nf}}); };
-  const auto dense_ipiv = [&]() { return lu_work::tail(irnf, if1 + mf, nf); };
+  const auto dense_ipiv = [&]() { return lu_work::tail(irnf_view, if1 + mf, nf); };
 
   if (!trans) {
     for (std::int32_t i = 1; i <= m; ++i) w(i) = b(i);
@@ -209,5 +213,5 @@ void ma50c(std::int32_t m, std::int32_t n, CI1 icntl, CI1 iq, std::int32_t np, b
       x(irnf(ia1)) = (w(i) - prod) * fact(ia1);
     }
   }
-  if (listing && icntl(3) > 3) list_values(mp, "(A/(4X,5F10.4))", " Leaving MA50C with X =", lu_const(x), trans ? m : n);
+  if (listing && icntl(3) > 3) list_values(mp, "(A/(4X,5F10.4))", " Leaving MA50C with X =", lu_const(x_view), trans ? m : n);
 }

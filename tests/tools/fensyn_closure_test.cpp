@@ -822,4 +822,39 @@ TEST(FensynNumericClosure, ARowThatDependsOnTheOthersIsNamedWithTheWeightsOfItsD
       << lines[0];
 }
 
+TEST(FensynNumericClosure, ABasisOfLargePivotsThatIsSingularWithinRoundingIsNotFullRank) {
+  // Upper triangular, 1 on the diagonal and -1 above it: every column's pivot is its largest entry,
+  // yet the inverse's last column is 2^(n-1) large. At order 45 the scaled condition is 8e14: single
+  // precision cannot tell it from singular, which the pivots alone never showed.
+  struct Case {
+    std::int32_t n;
+    bool nearly_singular;
+  };
+  for (const Case c : {Case{20, false}, Case{45, true}}) {
+    SCOPED_TRACE(c.n);
+    std::vector<Entry> e;
+    for (std::int32_t j = 1; j <= c.n; ++j)
+      for (std::int32_t i = 1; i <= j; ++i) e.push_back({i, j, i == j ? 1.0F : -1.0F});
+    auto [p, v] = matrix(c.n, c.n, e);
+    const fensyn::NumericClosure n = fensyn::numeric_closure(p, v, std::vector<bool>(static_cast<std::size_t>(c.n), false),
+                                                             std::vector<std::int32_t>(static_cast<std::size_t>(c.n), 0));
+    EXPECT_EQ(n.rank, c.n);  // the elimination keeps every column at the first tolerance
+    EXPECT_DOUBLE_EQ(n.tolerance, 1e-3);
+    // The exact condition: the 1-norm n times the inverse's, 2^(n-2) + ... + 1 + 1 = 2^(n-1).
+    const double exact = c.n * std::ldexp(1.0, c.n - 1);
+    EXPECT_GE(n.condition, exact / 3.0);
+    EXPECT_LE(n.condition, exact * (1.0 + 1e-9));
+    EXPECT_EQ(n.nearly_singular(), c.nearly_singular);
+    fensyn::EquationsFile f;
+    f.equations = {"E_w"};
+    f.equation_rows = {c.n};
+    f.equation_sets = {{}};
+    f.pattern = p;
+    const std::vector<std::string> lines = fensyn::dependency_report(f, n);
+    ASSERT_EQ(lines.size(), c.nearly_singular ? 1U : 0U);
+    if (c.nearly_singular)
+      EXPECT_EQ(lines[0].rfind("nearly dependent columns: condition estimate ", 0), 0U) << lines[0];
+  }
+}
+
 }  // namespace

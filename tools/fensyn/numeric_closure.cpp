@@ -13,11 +13,17 @@
 // left below `least` depends on the others (single precision leaves an exact dependency at some
 // 1e-8 of the entries). For each such row the weights of the rows it depends on are worked out
 // (a left null vector of the whole matrix), so that the report can name the equations involved.
+// Where the kept columns span every row, their condition is estimated in double precision: the
+// elimination's residual is not the column's distance from the span of those before it (its
+// multipliers may grow with each step), so a basis of pivots well above the tolerance can still be
+// singular within rounding.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "tools/fensyn/transversal.hpp"
+#include "tools/lhscond/lhscond.hpp"
 
 namespace fensyn {
 namespace {
@@ -209,6 +215,28 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
     if (!exogenous[static_cast<std::size_t>(j)] && out.exogenous[static_cast<std::size_t>(j)]) out.dependent.push_back(j + 1);
   for (std::int32_t r = 0; r < nrow; ++r)
     if (!elim.pivoted(r)) out.unspanned_rows.push_back(r + 1);
+  if (out.rank == nrow && nrow > 0) {
+    std::vector<lhscond::Entry> kept;
+    std::int32_t k = 0;
+    for (std::int32_t j = 0; j < ncol; ++j) {
+      if (out.exogenous[static_cast<std::size_t>(j)]) continue;
+      for (std::int32_t e = p.colptr[static_cast<std::size_t>(j)]; e < p.colptr[static_cast<std::size_t>(j) + 1]; ++e)
+        kept.push_back({p.rowind[static_cast<std::size_t>(e - 1)] - 1, k, static_cast<double>(values[static_cast<std::size_t>(e - 1)])});
+      ++k;
+    }
+    try {
+      lhscond::Matrix a = lhscond::from_entries(nrow, nrow, std::move(kept));
+      lhscond::scale_to_unit(a);
+      const lhscond::Solver s(a);
+      std::int32_t worst = -1;
+      out.condition = lhscond::norm1(a) * lhscond::inverse_norm1_estimate(
+                                              nrow, [&](std::vector<double>& x) { s.solve(x); },
+                                              [&](std::vector<double>& x) { s.solve_transposed(x); }, &worst);
+      out.worst_row = worst + 1;
+    } catch (const lhscond::Error&) {
+      out.condition = std::numeric_limits<double>::infinity();  // a zero pivot: singular outright
+    }
+  }
   // The weights of the scaled rows, turned into weights of the rows as given (1 on the unspanned row).
   for (std::size_t k = 0; k < out.unspanned_rows.size() && k < kMostDependencies; ++k) {
     const std::int32_t u = out.unspanned_rows[k];

@@ -433,6 +433,13 @@ std::vector<std::string> dependency_report(const EquationsFile& f, const Numeric
     out.push_back(line);
   }
   if (n.unspanned_rows.size() > 200) out.push_back("... and " + std::to_string(n.unspanned_rows.size() - 200) + " dependent rows more");
+  if (n.nearly_singular()) {
+    char c[64];
+    std::snprintf(c, sizeof c, "%.3g (rows and columns scaled, above %.0e)", n.condition, kMostCondition);
+    out.push_back("nearly dependent columns: condition estimate " + std::string(c) +
+                  "; the inverse's largest column is row " + std::to_string(n.worst_row) +
+                  (n.worst_row > 0 ? ": " + row_label(f, n.worst_row) : std::string()));
+  }
   return out;
 }
 
@@ -614,13 +621,16 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       // repeat) are spanned only there, still far above the rounding of an exact dependency (some
       // 1e-8 of the entries).
       const NumericClosure n = numeric_closure(f.pattern, f.values, given, preference, 1e-3, 1e-6);
-      char tol[32];
+      char tol[32], cond[32];
       std::snprintf(tol, sizeof tol, "%g", n.tolerance);
+      std::snprintf(cond, sizeof cond, "%.3g", n.condition);
       numeric = "numerical rank " + std::to_string(n.rank) + " of " + std::to_string(f.pattern.rows) + " rows (tolerance " +
-                tol + "), " + std::to_string(n.dependent.size()) + " dependent columns given up\n";
+                tol + (n.rank == f.pattern.rows ? std::string(", condition estimate ") + cond : std::string()) + "), " +
+                std::to_string(n.dependent.size()) + " dependent columns given up\n";
       for (const std::string& line : dependency_report(f, n)) numeric += line + "\n";
+      // A nearly singular choice is still written (the closest the greedy pass came), but fails.
       if (n.rank == f.pattern.rows) flags = n.exogenous;
-      dependent_rows = n.rank < f.pattern.rows;
+      dependent_rows = n.rank < f.pattern.rows || n.nearly_singular();
     }
     // The statements: a variable whole, or its runs of exogenous components, twenty runs a statement.
     std::string text;

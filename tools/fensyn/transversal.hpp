@@ -72,8 +72,19 @@ struct NumericClosure {
   // For the first unspanned rows (at most kMostDependencies): the rows (1-based) and weights whose
   // sum is 0 in every column, weight 1 on the unspanned row; weights below 1e-6 of the largest left out.
   std::vector<std::vector<std::pair<std::int32_t, double>>> dependencies;
+  // Where the kept columns span every row: their condition estimate (1-norm, rows and columns
+  // scaled; infinite where the factors meet a zero pivot) and the row (1-based) of the inverse's
+  // largest column. The elimination's test alone passes bases that are singular within rounding
+  // (growth of its multipliers hides the dependency); above kMostCondition the closure is singular.
+  double condition = 0.0;
+  std::int32_t worst_row = 0;
+  bool nearly_singular() const;
 };
 inline constexpr std::size_t kMostDependencies = 20;
+// Single-precision entries leave an exact dependency at some 1e-8 of them: a scaled condition above
+// this is one (the closures the repair keeps reach 2e10 at scale 5).
+inline constexpr double kMostCondition = 1e12;
+inline bool NumericClosure::nearly_singular() const { return condition > kMostCondition; }
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
                                const std::vector<std::int32_t>& preference, double tolerance = 1e-3, double least = 1e-5);
 

@@ -461,6 +461,11 @@ void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Ro
   std::string name(trim_right(namexs));
   if (!suf.empty() && !ends_with_suffix(name, suf)) name += suf;
   if (name.empty()) return;
+  // A name under which the run writes another of its results now: one would replace the other, or
+  // both would reach one file, and the run would say each was written.
+  if (fio::staged_open(name))
+    refuse_file("write", name, "the run writes another of its results under that name",
+                "E-Two results of the run have the same name");
   check_and_claim(name);
   fio::stage_result(name, role);
 }

@@ -1244,6 +1244,14 @@ std::string result_target(std::string_view name_in) {
 
 bool is_staged(std::string_view name) { return staged_entry(trim_name(name)) >= 0; }
 
+bool staged_open(std::string_view name) {
+  const int k = staged_entry(trim_name(name));
+  if (k < 0 || table().staged[static_cast<std::size_t>(k)].state != Staged::State::written) return false;
+  for (const auto& [unit, c] : table().units)
+    if (c.staged == k) return true;
+  return false;
+}
+
 bool protect_input(std::string_view name_in) {
   const std::string name = trim_name(name_in);
   Table& t = table();

@@ -280,6 +280,26 @@ TEST_F(ExampleRun, StopsOnFilesItDidNotWrite) {
   }
 }
 
+// A file or a link to nothing where the folder would be: one E- line before any work, the name left as it was.
+TEST_F(ExampleRun, StopsWhereTheFolderNameIsNoFolder) {
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a link to nothing" : "a file");
+    const std::string ex = dir.file("fenmor-example");
+    fs::remove_all(ex);
+    if (link)
+      fs::create_symlink(dir.file("nowhere"), ex);
+    else
+      make_file(ex, "my own\n");
+    test_support::ProgramRun r = run();
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err, "E-fenmor-example is not a folder\n") << r.out;
+    EXPECT_EQ(fs::is_symlink(ex), link);
+    if (!link) EXPECT_EQ(file_bytes(ex), "my own\n");
+    EXPECT_FALSE(fs::exists(dir.file("nowhere")));
+    fs::remove(ex);
+  }
+}
+
 // The example's simulation run again in its folder under a limit of the size of any file it writes:
 // the write that passes the limit is reported naming the file, the run ends with status 1, and the
 // earlier Solution file and updated data stay as they were, with no temporary or work file left.

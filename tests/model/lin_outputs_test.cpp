@@ -434,6 +434,37 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
   }
 }
 
+// Two results of one run named alike (the LOG as the Solution file, the updated data as the SLC file
+// or as the LOG): the run stops with exit status 1 and an "E-" line naming the file, rather than one
+// result written over the other (an SLC file read back as data ended with status 4, a LOG named as
+// the Solution file was lost with status 0); the SLC file and the updated data stay as they were.
+TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
+  const std::map<std::string, std::string> first = first_results();
+  struct Case {
+    std::string from, to, name;
+  };
+  const Case cases[] = {
+      {"log file = lin.log ;", "log file = lin.sl4 ;", "lin.sl4"},
+      {"updated file base = base_upd.har ;", "updated file base = lin.slc ;", "lin.slc"},
+      {"updated file base = base_upd.har ;", "updated file base = lin.log ;", "lin.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string cmf = results_cmf;
+    cmf.replace(cmf.find(c.from), c.from.size(), c.to);
+    EXPECT_EQ(run_program(cmf), 1) << out();
+    EXPECT_TRUE(said("(E-Two results of the run have the same name)")) << out();
+    EXPECT_TRUE(said(" %% The run cannot write the file '" + c.name + "':")) << out();
+    const std::map<std::string, std::string> now = results();
+    for (const char* kept : {"lin.slc", "base_upd.har"}) EXPECT_TRUE(now.at(kept) == first.at(kept)) << kept;
+    // The LOG keeps the name it was given first.
+    if (c.name == "lin.sl4") EXPECT_NE(file_bytes(dir.file("lin.sl4")).find("E-Two results of the run"), std::string::npos);
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    fs::remove(dir.file("lin.log"));
+    next_run();
+  }
+}
+
 // A Command file that begins with a UTF-8 byte order mark is read as the same text without it.
 TEST_F(LinOutputs, ACommandFileWithAByteOrderMarkRuns) {
   EXPECT_EQ(run_program("\xEF\xBB\xBF" + results_cmf), 0) << out();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <cstdio>
 #include <random>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "base/core/console.hpp"
+#include "base/run/kqrun.hpp"
 #include "tests/support/header_patch.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/lhscond/lhscond.hpp"
@@ -539,8 +541,9 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
 // vector stops at 0.77 of it and the block of two at 0.95 (before the land-augmenting changes were
 // technology, on a database whose largest column lay elsewhere, the block of two met it and the single
 // vector came within 1e-4).
-// An Equations file with a count damaged, a column pointer past the next one's or a header's size past
-// what the file holds: one E- line naming the fault, and no crash or attempt at making room for it.
+// An Equations file with a count damaged, a column pointer past the next one's, a header's size past
+// what the file holds, or the file cut short: one E- line naming the fault (the header array reader's own
+// reason), and no crash or attempt at making room for it.
 TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
   struct Case {
     const char* what;
@@ -562,12 +565,19 @@ TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
        "has a column pointer out of order: column 11"},
       {"a size of EQAR", [](const std::string& file) { return test_support::set_header_extent(file, "EQAR", 0, 100000000); },
        "header \"EQAR\" has sizes that the file cannot hold"},
+      {"the file cut within a record",
+       [](const std::string& file) {
+         std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2 + 3);
+         return true;
+       },
+       ": End of file during read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string bad = dir.file("bad.eq4");
     make_file(bad, file_bytes(shared + "/syn.eq4"));
     ASSERT_TRUE(c.damage(bad));
+    kqrun::kqrcon(19) = ' ';  // the LOG state of a tool's process: no run start-up has set it
     std::ostringstream out, err;
     EXPECT_EQ(lhscond::run({bad, shared + "/ready/syn.cmf"}, out, err), 1);
     EXPECT_EQ(err.str().rfind("E-", 0), 0u) << err.str();

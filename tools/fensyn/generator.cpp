@@ -10,6 +10,7 @@
 #include "base/core/console.hpp"
 #include "base/core/run_end.hpp"
 #include "base/fio/fio.hpp"
+#include "base/run/kqrun.hpp"
 #include "base/text/m_str.hpp"
 #include "har/har_files.hpp"
 #include "har/header_parser.hpp"
@@ -198,6 +199,10 @@ std::string stop_reason(const std::string& report) {
 // (its report, several lines with the run's closing lines, is kept off the terminal), the unit closed.
 template <typename F>
 void reading(int unit, const std::string& what, F f) {
+  // No run start-up here: a LOG state never set would turn the engine's stop into a fault of its own
+  // ("Unexpected LOG info"), hiding the reason; the reports go to the console alone.
+  char& log_state = kqrun::kqrcon(19);
+  if (log_state != 'b' && log_state != 'l') log_state = 'n';
   console::CapturingConsole report;
   console::Console* const previous = console::install(&report);
   try {
@@ -448,8 +453,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--make-supply") sizes.make_supply = true;
     else rest.push_back(args[k]);
   }
-  // An option missing its value, or one not known, is not a folder name.
-  for (const std::string& r : rest) usage |= r.starts_with("--");
+  // An option missing its value, one not known (such as "-h"), or an empty word is not a folder name.
+  for (const std::string& r : rest) usage |= r.empty() || r.starts_with("-");
   if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err);
   if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);

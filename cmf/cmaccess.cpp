@@ -206,8 +206,7 @@ void cmpsc(std::string_view keywd, char exval, std::int32_t wrdno, bool& found, 
       case 'r': {
         bool isok = false;
         kqchtr(word.view(), isok, rval, errmes);
-        // The free-form read ends at a comma or slash: "0,5" would be taken as 0.
-        if (!isok || word.trimmed().find_first_of(",/") != std::string_view::npos)
+        if (!isok || kq_read_drops_text(word.trimmed()))
           return refuse("Expected real number", "E-Expected real number in Command file statement");
         break;
       }

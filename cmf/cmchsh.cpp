@@ -496,8 +496,7 @@ std::vector<float> ShockReader::read_values(std::int32_t from) {
     bool isok = false;
     float x = 0.0f;
     kqchtr(number.trimmed(), isok, x, errmes_);
-    // The free-form read ends at a comma or slash: "1,5" would be taken as 1 and the rest dropped.
-    if (!isok || number.trimmed().find_first_of(",/") != std::string_view::npos) {
+    if (!isok || kq_read_drops_text(number.trimmed())) {
       point(npos);
       kq_output::kq_to_out('t', 0, "\\\\n %% Expected a real number but found \"", number.trimmed(), "\".");
       stop("E-problem converting string to real in shock command [1]");
@@ -537,7 +536,7 @@ std::vector<float> ShockReader::read_values(std::int32_t from) {
     FixedText<256> mes;
     std::int32_t errpos = 0;
     kqctmr(t, isok, n, x, text_out(mes), errpos, errmes_);
-    if (isok && t.find_first_of(",/") != std::string_view::npos) {  // as for "uniform"
+    if (isok && kq_read_drops_text(t)) {  // "1,5" would be read as 1
       mes = cat_text("Expecting a single precision real number but found \"", t, "\".");
       isok = false;
     }

@@ -162,7 +162,7 @@ void initialise_coefficients(OptionReader& r) {
   bool isok = false;
   float value = 0.0f;
   kqchtr(word, isok, value, r.errmes);
-  if (!isok) {
+  if (!isok || kq_read_drops_text(word)) {
     kq_output::kq_to_out('t', 0, "\\\\n Problem interpreting \"INITIALISE COEFFICIENTS =\" statement\\\\n  since \"",
                          word, "\" does not represent a real number.");
     return r.bad_input();

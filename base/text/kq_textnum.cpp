@@ -102,6 +102,11 @@ void read_real_twice(std::string_view ch, bool& isok, T& value) {
 void kqchtr(std::string_view ch, bool& isok, float& value, ErrorText&) { read_real_twice(ch, isok, value); }
 void kqchtdbl(std::string_view ch, bool& isok, double& value, ErrorText&) { read_real_twice(ch, isok, value); }
 
+bool kq_read_drops_text(std::string_view ch) {
+  const std::size_t end = ch.find_first_of(",/");
+  return end != std::string_view::npos && ch.find_first_not_of(' ', end + 1) != std::string_view::npos;
+}
+
 void kqctip2(std::string_view chstr, bool& alldigits, bool& okbuttoolarge, std::span<char> mess, std::int32_t& value,
              ErrorText& errmes) {
   Frame frame("KQCTIP2");

@@ -16,6 +16,9 @@ void kqchti8(std::string_view char1, std::int64_t& int8, ErrorText& errmes);
 // Never stops: isok is false when the text holds no number.
 void kqchtr(std::string_view ch, bool& isok, float& value, ErrorText& errmes);
 void kqchtdbl(std::string_view ch, bool& isok, double& value, ErrorText& errmes);
+// Whether a comma or slash ends the free-form read before more of the text: "1,5" is read as 1 and
+// the 5 dropped ("1," loses nothing).
+bool kq_read_drops_text(std::string_view ch);
 
 // Strict non-negative integer: digits only (up to the last non-blank), at most 2147483647.
 void kqctip2(std::string_view chstr,

@@ -111,6 +111,8 @@ const ValueCase value_cases[] = {
     // Read up to the comma or slash, the value would lose what follows.
     {"RealWithAComma", "accuracy percent = 0,5 ;", "accuracy percent =", 'r', 4, 1, "",
      {" Expected real number after \"accuracy percent =\".", " (E-Expected real number in Command file statement)"}},
+    {"RealEndedByAComma", "accuracy percent = 0.5, ;", "accuracy percent =", 'r', 4, -1, "0.5", {}},
+    {"RealWithAnExponent", "accuracy percent = -5e-1 ;", "accuracy percent =", 'r', 4, -1, "-0.5", {}},
     {"RealWithASlash", "accuracy percent = 1/2 ;", "accuracy percent =", 'r', 4, 1, "",
      {" (E-Expected real number in Command file statement)"}},
     {"NoWord", "model = ;", "model =", 'c', 3, 1, "", {" Expected word after \"model =\".",

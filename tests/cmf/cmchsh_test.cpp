@@ -210,6 +210,10 @@ const std::vector<float> twelve_halves(12, 5.0f);
 const ListCase list_cases[] = {
     {"Uniform", "shock p = uniform 2 ;", {0, 3, 0, 0, 0, 0}, {}, {2, 2, 2}},
     {"ValueList", "shock p = 1 2*3 ;", {0, 3, 0, 0, 0, 0}, {}, {1, 3, 3}},
+    {"NumberForms", "shock p = 1.5e-3 -2 .5 ;", {0, 3, 0, 0, 0, 0}, {}, {1.5e-3f, -2, 0.5f}},
+    // A comma or slash that ends a value drops nothing.
+    {"ValuesEndedByCommas", "shock p = 1, 2*3/ ;", {0, 3, 0, 0, 0, 0}, {}, {1, 3, 3}},
+    {"UniformEndedByAComma", "shock p = uniform 5., ;", {0, 3, 0, 0, 0, 0}, {}, {5, 5, 5}},
     {"SomeByNumber", "shock qo 4 9 = 0.5 0.75 ;", {2, 0, 0, 0, 0, 0}, {4, 9}, {0.5f, 0.75f}},
     {"PartlyExogenous", "shock qo = uniform 1 ;", {6, 0, 0, 0, 0, 0}, {1, 4, 5, 8, 9, 12}, {1, 1, 1, 1, 1, 1}},
     {"ByArguments", "shock qo(AGCOM,\"eu\") = 1 2 ;", {2, 0, 0, 0, 0, 0}, {5, 8}, {1, 2}},

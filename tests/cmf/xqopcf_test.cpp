@@ -380,6 +380,8 @@ const Refusal refusals[] = {
     {"InitialiseNotANumber", "initialise coefficients = yess ;", 1,
      {" Problem interpreting \"INITIALISE COEFFICIENTS =\" statement",
       "  since \"yess\" does not represent a real number.", "(E-Unexpected input in non-recovery mode)"}},
+    {"InitialiseWithAComma", "initialise coefficients = 1,5 ;", 1,
+     {"  since \"1,5\" does not represent a real number.", "(E-Unexpected input in non-recovery mode)"}},
     {"InitialiseBothSpellings", "initialise coefficients = yes ; initialize coefficients = no ;", 1,
      {" \"INITIALISE COEFFICIENTS =\" and", " \"INITIALIZE COEFFICIENTS =\" cannot both occur.",
       "(E-Unexpected input in non-recovery mode)"}},

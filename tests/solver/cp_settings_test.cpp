@@ -105,6 +105,8 @@ TEST_F(Tolerances, Stops) {
        conflict},
       {"not a number", "complementarity tolerance = abc ;", {"cpa"},
        " Expected real value for complementarity tolerance", "(E-real value complementarity tolerance not valid)"},
+      {"a comma inside", "complementarity tolerance = 0,5 ;", {"cpa"},
+       " Expected real value for complementarity tolerance", "(E-real value complementarity tolerance not valid)"},
       {"unknown name", "complementarity tolerance = 1 cpz ;", {"cpa"}, " Complementarity name \"cpz\" not in model",
        "(E-Complementarity name not found)"},
       {"name in a model without complementarities", "complementarity variable_tolerance = 1 cpa ;", {},

@@ -199,8 +199,9 @@ TEST(FensynEconomy, TheTaxPowersAndThePreferenceShiftShareNoInventedTerm) {
 }
 
 // The balances close without one flow taking up their remainders: each commodity's supply is
-// spread evenly over the activities (MAKEB within 2 of each other, an output tax below half of it
-// whose power MAKEB / MAKES is exact, so that E_toghg holds no rounding of 0 on ps), the margins'
+// spread evenly over its two makers, the activity at its place and the next (MAKEB within 2 of each
+// other, an output tax below half of it whose power MAKEB / MAKES is exact, so that E_toghg holds no
+// rounding of 0 on ps), the other activities a trace of 2^-12 that the balances leave alone, the margins'
 // transport over the regions, and world saving's gap over the factor payments or, where saving is
 // the larger (20 sectors), the private purchases, so that the regions' incomes are positive and
 // within a factor of 3. Before, the first activity made all but one unit of every commodity, at an
@@ -209,13 +210,14 @@ TEST(FensynEconomy, TheTaxPowersAndThePreferenceShiftShareNoInventedTerm) {
 // but the first had a negative income from scale 2 on.
 TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
   constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, EVFB = 37, MAKES = 39, MAKEB = 40, INCOME = 75;
-  // The scale, the sectors and how far apart the activities' supply of a commodity may lie: with 20
-  // sectors saving is the larger, and the households' purchases raise the untaxed supply alone.
+  // The scale, the sectors and how far apart the makers' supply of a commodity may lie: with 20
+  // sectors saving is the larger, and the households' purchases raise the untaxed maker's supply
+  // alone (some 65 at scale 1; 6 while every activity made every commodity, half of them untaxed).
   struct Case {
     std::int32_t scale, sectors;
     float spread;
   };
-  for (const Case& k : {Case{1, 0, 2.0F}, Case{3, 0, 2.0F}, Case{1, 20, 6.0F}}) {
+  for (const Case& k : {Case{1, 0, 2.0F}, Case{3, 0, 2.0F}, Case{1, 20, 72.0F}}) {
     const std::int32_t scale = k.scale, sectors = k.sectors;
     SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(sectors));
     const fensyn::Database db = database(scale, sectors);
@@ -226,16 +228,22 @@ TEST(FensynEconomy, NoOneFlowTakesUpTheBalances) {
       low = r == 1 ? income : std::min(low, income);
       high = std::max(high, income);
       for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
-        float fewest = fensyn::value(db, MAKEB, {i, 1, r}), most = fewest;
+        float fewest = 0.0F, most = 0.0F;
+        std::int32_t makers = 0;
         for (std::int32_t a = 1; a <= db.size(ACTS); ++a) {
           const float made = fensyn::value(db, MAKEB, {i, a, r}), supplied = fensyn::value(db, MAKES, {i, a, r});
-          fewest = std::min(fewest, made);
-          most = std::max(most, made);
+          if (made < 1.0F) {
+            EXPECT_EQ(made, 1.0F / 4096.0F) << "c" << i << " a" << a << " r" << r;
+          } else {
+            fewest = makers++ == 0 ? made : std::min(fewest, made);
+            most = std::max(most, made);
+          }
           // An output tax below half the make value, and E_toghg's weight on ps exactly 0.
           EXPECT_TRUE(supplied <= made && 2.0F * supplied > made) << "c" << i << " a" << a << " r" << r << ": " << supplied;
           const float power = made / supplied;
           EXPECT_EQ(1.0F - supplied * power / made, 0.0F) << "c" << i << " a" << a << " r" << r;
         }
+        EXPECT_EQ(makers, 2) << "c" << i << " r" << r;
         EXPECT_LE(most - fewest, k.spread) << "c" << i << " r" << r;
       }
     }
@@ -305,9 +313,10 @@ TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
   constexpr std::int32_t VDPB = 45, VDPP = 50;
   fensyn::Database db = database(1);
   const std::map<std::string, ShareLine> lines = share_lines(db);
-  // Not shares: the tax rates, output over cost and the indirect taxes (negative with the households' purchase tax).
+  // Not shares: the tax rates, output over cost, saving (negative in a region that borrows) and the
+  // indirect taxes (negative with the households' purchase tax).
   const std::set<std::string> not_shares = {"tax rate (firms, gov, exports, tariffs, output)", "activity output (MAKES) over cost",
-                                            "indirect taxes' share of income"};
+                                            "saving's share of income", "indirect taxes' share of income"};
   EXPECT_GE(lines.size(), 25u);
   for (const auto& [kind, s] : lines) {
     SCOPED_TRACE(kind);
@@ -341,7 +350,7 @@ TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
 // its own gas tax) and the gas-tax rows making d_ghgtax_gasg in the role closure; 8.8e5 with factor
 // income's value, price and quantity rows in their own terms (before, two invented columns with a
 // 2x2 determinant of -0.02); 5.7e5 with the government's domestic purchase growing with the imports
-// it takes up. The bound, some 10% above, lies below 1e6, the condition at which refining
+// it takes up, and with each commodity made by two activities. The bound, some 10% above, lies below 1e6, the condition at which refining
 // single-precision factors converges; it catches a record or a weight that brings back a near
 // dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
@@ -355,13 +364,14 @@ TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // At scale 2 (6 regions and commodities, the repaired closure) the condition grows with the sources
 // that each import comes from: 1.85e7 while the government's imports alone took up what the users
 // spent below the landed value (its domestic share 0.03 at scale 3), 5.5e6 with its domestic
-// purchase growing with them. The bound lies some 10% above.
+// purchase growing with them, 5.1e6 with each commodity made by two activities (not every one). The
+// bound lies some 10% above.
 TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 6e6);
+  EXPECT_LT(r.scaled_condition, 5.6e6);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with

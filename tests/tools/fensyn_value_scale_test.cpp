@@ -205,6 +205,27 @@ Results results(const std::string& sl4) {
   return r;
 }
 
+// The step without the entries that are roundings of 0 (below 1e-12 in size): E_toghg's share
+// entry 1 - MAKES (MAKEB / MAKES) / MAKEB is 0 in exact arithmetic, and 1e-16 or 0 by how the make
+// value's reciprocal rounds, which the money unit's factor changes.
+fensyn::EquationsFile without_roundings(fensyn::EquationsFile f) {
+  std::vector<std::int32_t> colptr{1}, rowind;
+  std::vector<float> values;
+  for (std::size_t c = 0; c + 1 < f.pattern.colptr.size(); ++c) {
+    for (std::int32_t k = f.pattern.colptr[c]; k < f.pattern.colptr[c + 1]; ++k) {
+      const float v = f.values[static_cast<std::size_t>(k - 1)];
+      if (v != 0.0F && std::abs(v) < 1e-12F) continue;
+      rowind.push_back(f.pattern.rowind[static_cast<std::size_t>(k - 1)]);
+      values.push_back(v);
+    }
+    colptr.push_back(static_cast<std::int32_t>(rowind.size()) + 1);
+  }
+  f.pattern.colptr = std::move(colptr);
+  f.pattern.rowind = std::move(rowind);
+  f.values = std::move(values);
+  return f;
+}
+
 std::string tail(const std::string& s) { return s.substr(s.size() > 4000 ? s.size() - 4000 : 0); }
 
 // The scaled database runs through the formula pass (its five balance checks and range tests), and
@@ -215,7 +236,7 @@ std::string tail(const std::string& s) { return s.substr(s.size() > 4000 ? s.siz
 TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeLeavesEveryPercentageResult) {
   // The base database made ready by the repair (shared with the other simulations).
   const fensyn::Database db = invent(1.0F);
-  const fensyn::EquationsFile base_step = fensyn::read_equations_file(shared + "/syn.eq4");
+  const fensyn::EquationsFile base_step = without_roundings(fensyn::read_equations_file(shared + "/syn.eq4"));
   // The third run needs no Equations file; the scaled run writes its own.
   const test_support::ProgramRun base = run_in(dir.file("base"), "method = johansen ;\n");
   ASSERT_EQ(base.status, 0) << tail(base.out);
@@ -231,7 +252,7 @@ TEST_F(FensynValueScaleRun, ScalingEveryValueByThreeLeavesEveryPercentageResult)
   ASSERT_NE(scaled.out.find("(Beginning a simulation.)"), std::string::npos) << tail(scaled.out);
   ASSERT_NE(scaled.out.find("Elapsed time for LU decomposition is"), std::string::npos) << tail(scaled.out);
 
-  const fensyn::EquationsFile scaled_step = fensyn::read_equations_file(dir.file("scaled/syn.eq4"));
+  const fensyn::EquationsFile scaled_step = without_roundings(fensyn::read_equations_file(dir.file("scaled/syn.eq4")));
   ASSERT_EQ(scaled_step.pattern.colptr, base_step.pattern.colptr);
   ASSERT_EQ(scaled_step.pattern.rowind, base_step.pattern.rowind);
   std::set<std::string> shocked;

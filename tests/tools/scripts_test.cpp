@@ -1,9 +1,10 @@
 // The logic of the shell scripts, run by sh on small inputs: the slow cases that shuffle-tests --fast
 // leaves out, read from set() lists over one or several lines, its stop on a tree without tests, and
-// the build progress scripts/run prints from ninja's lines.
+// the build progress scripts/run prints from ninja's lines; the table scripts/shocks prints at scale 1.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -108,6 +109,8 @@ TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
       {{"fuzz", "no_target", "5"}, 2, "scripts/fuzz: unknown target no_target"},
       {{"gen-formulas", "--chek"}, 1, "usage: scripts/gen-formulas [--check]"},
       {{"gen-store", "--check", dir.file("no-generator")}, 1, "gen-store: no generator "},
+      {{"shocks", dir.file("no-tree"), "1"}, 2, "usage: scripts/shocks BUILD SCALES DIR [--make-supply]"},
+      {{"shocks", dir.file("no-tree"), "1", dir.file("out")}, 2, "scripts/shocks: no program model/main/fenmor in "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.at(0) + " " + c.words.at(1));
@@ -155,6 +158,37 @@ TEST(Scripts, UsageOnHelpAndOnWrongArguments) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+}
+
+// scripts/shocks at scale 1: the table's header, one row per shock and method, each run ending with
+// status 0, then the numeraire's run and the two homogeneity simulations; the figures are left to the
+// README (other data would change them).
+TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
+  const ScratchDir dir;
+  const std::string build = std::filesystem::path(FENMOR_BINARY).parent_path().parent_path().parent_path().string();
+  const test_support::ProgramRun r =
+      test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", dir.path(), {build, "1", dir.file("s")});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  std::istringstream lines(r.out);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line.rfind("scale shock      method      status  data checks", 0), 0u) << line;
+  for (const char* shock : {"tariff", "technology", "population"})
+    for (const char* method : {"johansen", "euler-4", "gragg-2-4-6", "gragg-4-6-8"}) {
+      ASSERT_TRUE(std::getline(lines, line));
+      std::istringstream w(line);
+      std::string scale, s, m;
+      int status = -1;
+      w >> scale >> s >> m >> status;
+      EXPECT_EQ(scale + " " + s + " " + m, std::string("1 ") + shock + " " + method) << line;
+      EXPECT_EQ(status, 0) << line;
+    }
+  for (const char* start : {"1     numeraire ", "1     nominal homogeneity simulation ", "1     real homogeneity simulation "}) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << line;
+  EXPECT_TRUE(std::filesystem::exists(dir.file("s/tariff-gragg-4-6-8/results.txt")));
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ void close_accounts(Database& db) {
   // changes. Where saving is the larger, households spend the rest: it is spread evenly over the
   // private purchases of domestic goods (at basic and purchasers' prices alike, no tax) of every
   // commodity outside set 98, whose VDB the margin flows make, and region, and each over the
-  // untaxed activities' supply of it (MAKEB and MAKES alike). So no one flow takes it up.
+  // untaxed makers' supply of it (MAKEB and MAKES alike, no trace). So no one flow takes it up.
   double g = 0.0;
   for (std::int32_t r = 1; r <= nr; ++r) {
     const RegionalAccounts a = regional_accounts(db, r);
@@ -151,12 +151,15 @@ void close_accounts(Database& db) {
         const double x = parts[k++];
         raise(VDPB, {i, r}, x);
         raise(VDPP, {i, r}, x);
-        // The untaxed activities' supply (MAKES = MAKEB), whose ratio stays exact; all where none is.
-        std::vector<std::int32_t> untaxed;
-        for (std::int32_t a = 1; a <= na; ++a)
+        // The untaxed makers' supply (MAKES = MAKEB, not a trace), whose ratio stays exact; every
+        // maker where none is.
+        std::vector<std::int32_t> untaxed, makers;
+        for (std::int32_t a = 1; a <= na; ++a) {
+          if (value(db, MAKEB, {i, a, r}) < 1.0F) continue;  // a trace stays one
+          makers.push_back(a);
           if (value(db, MAKES, {i, a, r}) == value(db, MAKEB, {i, a, r})) untaxed.push_back(a);
-        if (untaxed.empty())
-          for (std::int32_t a = 1; a <= na; ++a) untaxed.push_back(a);
+        }
+        if (untaxed.empty()) untaxed = makers;
         const std::vector<double> made = even_parts(x, static_cast<std::int32_t>(untaxed.size()));
         for (std::size_t k = 0; k < untaxed.size(); ++k)
           for (const std::int32_t c : {MAKEB, MAKES}) raise(c, {i, untaxed[k], r}, made[k]);

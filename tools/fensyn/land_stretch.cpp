@@ -168,17 +168,27 @@ void government_imports(Database& db) {
 // small integers (exact in single precision): the margins' VST from the transport they provide,
 // MAKEB from the uses of each commodity, VCIF from FOB and transport, VMSB from the users of the
 // imports. The transport the margins provide (VST) is spread over the regions and each commodity's
-// supply evenly over the activities, so that no one region's or activity's flow is a balance's
+// supply over its makers (own_parts()), so that no one region's or activity's flow is a balance's
 // remainder; MAKES is a power of two below MAKEB at every other position (the output tax); the
 // imports by source VMSB are their CIF value and a tariff.
-// Commodity i made by the activity at its place (the first where there are fewer activities), the
-// others a trace of 2^-12 each: below the 0.001 of MAKES under which E_toghg leaves the activity's
-// gas-tax revenue off that commodity's price, exact in single precision beside whole units.
-std::vector<double> own_parts(double total, std::int32_t i, std::int32_t count) {
+// Commodity i made by `makers` activities, the one at its place (the first where there are fewer
+// activities) and those after it, in even whole parts (the fraction on the first), the others a
+// trace of 2^-12 each: below the 0.001 of MAKES under which E_toghg leaves the activity's gas-tax
+// revenue off that commodity's price, exact in single precision beside whole units. Two makers on
+// the base database, one with the supply from the make matrix. (Spread evenly over every activity,
+// each commodity's share of an activity's output fell as 1 / N: E_toghg then carried the activity's
+// whole gas-tax revenue, in proportion to its output, onto each commodity's make value, a gain
+// growing with the commodities.)
+std::vector<double> own_parts(double total, std::int32_t i, std::int32_t count, std::int32_t makers) {
   constexpr double kTrace = 1.0 / 4096.0;
+  if (makers >= count) return even_parts(total, count);
   std::vector<double> parts(static_cast<std::size_t>(count), kTrace);
   const std::int32_t own = i <= count ? i : 1;
-  parts[static_cast<std::size_t>(own - 1)] = total - kTrace * (count - 1);
+  const double rest = total - kTrace * (count - makers);
+  const std::vector<double> even = even_parts(std::floor(rest), makers);
+  for (std::int32_t k = 0; k < makers; ++k)
+    parts[static_cast<std::size_t>((own - 1 + k) % count)] = even[static_cast<std::size_t>(k)];
+  parts[static_cast<std::size_t>(own - 1)] += rest - std::floor(rest);
   return parts;
 }
 
@@ -209,7 +219,7 @@ void close_balances(Database& db) {
       const auto route = std::find(routes.begin(), routes.end(), comm[static_cast<std::size_t>(i - 1)]);
       if (route != routes.end() && !carried(db, *route))
         uses += margin_flows(db, static_cast<std::int32_t>(route - routes.begin()) + 1, r);
-      const std::vector<double> made = db.make_supply ? own_parts(uses, i, na) : even_parts(uses, na);
+      const std::vector<double> made = own_parts(uses, i, na, db.make_supply ? 1 : 2);
       for (std::int32_t a = 1; a <= na; ++a) {
         const double b = made[static_cast<std::size_t>(a - 1)];
         at(db, MAKEB, {i, a, r}) = static_cast<float>(b);
@@ -218,7 +228,9 @@ void close_balances(Database& db) {
         // so that 1 - MAKES (MAKEB / MAKES) / MAKEB, E_toghg's weight on ps, is 0, not a rounding.
         int exponent = 0;
         std::frexp(b, &exponent);
-        const bool taxed = (i + a + r) % 2 == 0 && b >= 1.0;
+        // Of two makers the one that holds the traces' fraction is untaxed: its tax would carry the
+        // fraction into INDTAX, which single precision then rounds in the region's income.
+        const bool taxed = (i + a + r) % 2 == 0 && b >= 1.0 && (db.make_supply || b == std::floor(b));
         at(db, MAKES, {i, a, r}) = static_cast<float>(taxed ? std::ldexp(1.0, exponent - 1) : b);
       }
       std::vector<double> cif(static_cast<std::size_t>(nr), 0.0);

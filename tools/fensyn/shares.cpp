@@ -97,25 +97,26 @@ std::vector<std::string> share_report(const Database& db) {
     Range& main_maker = kind("largest activity's share of a commodity's supply");
     Range& product = kind("commodity's share of an activity's output (MAKEB)");
     Range& main_product = kind("largest commodity's share of an activity's output");
+    // Each share of one commodity c and activity a in the total over the other index, and the largest.
+    const auto spread = [&](std::int32_t r, std::int32_t n, std::int32_t other, bool by_commodity, Range& each,
+                            Range& largest) {
+      for (std::int32_t k = 1; k <= n; ++k) {
+        const auto make = [&](std::int32_t j) {
+          return by_commodity ? v(db, MAKEB, {k, j, r}) : v(db, MAKEB, {j, k, r});
+        };
+        const double all = over(other, make);
+        double most = 0.0;
+        for (std::int32_t j = 1; j <= other; ++j) {
+          const std::int32_t c = by_commodity ? k : j, a = by_commodity ? j : k;
+          each.add(make(j), all, label(db, "", {{COMM, c}, {ACTS, a}, {REG, r}}));
+          most = std::max(most, make(j));
+        }
+        largest.add(most, all, by_commodity ? label(db, "", {{COMM, k}, {REG, r}}) : label(db, "", {{ACTS, k}, {REG, r}}));
+      }
+    };
     for (std::int32_t r = 1; r <= nr; ++r) {
-      for (std::int32_t c = 1; c <= nc; ++c) {
-        const double all = over(na, [&](std::int32_t a) { return v(db, MAKEB, {c, a, r}); });
-        double most = 0.0;
-        for (std::int32_t a = 1; a <= na; ++a) {
-          maker.add(v(db, MAKEB, {c, a, r}), all, label(db, "", {{COMM, c}, {ACTS, a}, {REG, r}}));
-          most = std::max(most, v(db, MAKEB, {c, a, r}));
-        }
-        main_maker.add(most, all, label(db, "", {{COMM, c}, {REG, r}}));
-      }
-      for (std::int32_t a = 1; a <= na; ++a) {
-        const double all = over(nc, [&](std::int32_t c) { return v(db, MAKEB, {c, a, r}); });
-        double most = 0.0;
-        for (std::int32_t c = 1; c <= nc; ++c) {
-          product.add(v(db, MAKEB, {c, a, r}), all, label(db, "", {{COMM, c}, {ACTS, a}, {REG, r}}));
-          most = std::max(most, v(db, MAKEB, {c, a, r}));
-        }
-        main_product.add(most, all, label(db, "", {{ACTS, a}, {REG, r}}));
-      }
+      spread(r, nc, na, true, maker, main_maker);
+      spread(r, na, nc, false, product, main_product);
     }
   }
   {

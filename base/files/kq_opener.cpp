@@ -420,7 +420,8 @@ void check_and_claim(const std::string& name) {
   struct stat sb {};
   // A folder that is not there is said at once, before the run does any work for the file.
   const std::string folder = std::filesystem::path(name).parent_path().string();
-  if (!folder.empty() && ::stat(folder.c_str(), &sb) != 0 && errno == ENOENT)
+  // ENOTDIR: a file stands where a folder above it should be ("plain/sub/x" with plain a file).
+  if (!folder.empty() && ::stat(folder.c_str(), &sb) != 0 && (errno == ENOENT || errno == ENOTDIR))
     refuse_file("write", name, cat_text("its folder '", folder, "' does not exist"), cat_text("E-Result folder does not exist: ", folder));
   if (!folder.empty() && ::stat(folder.c_str(), &sb) == 0 && !S_ISDIR(sb.st_mode))
     refuse_file("write", name, cat_text("'", folder, "' is not a folder"), cat_text("E-Result folder name is a file: ", folder));

@@ -348,13 +348,17 @@ TEST_F(ExampleRun, TakesOverWhatAKilledRunLeft) {
   for (const std::string& f : left) EXPECT_TRUE(fs::exists(folder + f)) << f;
   ::close(reader);
   make_file(folder + "mine.lck", "my own notes\n");
+  make_file(folder + "count.lck", "42\nmy own notes\n");  // a number first, as an earlier version's
   r = run();
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("E-fenmor-example/ holds files that the example run did not write"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("\n  mine.lck"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\n  count.lck"), std::string::npos) << r.err;
+  EXPECT_EQ(file_bytes(folder + "count.lck"), "42\nmy own notes\n");
   EXPECT_EQ(r.err.find("\n  base.har.lck"), std::string::npos) << r.err;
   EXPECT_EQ(file_bytes(folder + "mine.lck"), "my own notes\n");
   fs::remove(folder + "mine.lck");
+  fs::remove(folder + "count.lck");
   r = run();
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   expect_example_run(r);

@@ -347,14 +347,14 @@ TEST_F(LinOutputs, AResultNamedAsAFileTheRunReadsIsRefusedAndTheFileStaysWhole) 
 }
 
 // A result named as a folder, or as a symbolic link that leads round a loop (to itself), or in a
-// folder that does not exist, or whose claim file's name is taken by a file of the user's, or that
+// folder that does not exist (or that a file stands above), or whose claim file's name is taken by a file of the user's, or that
 // other runs read, whether the Solution file, the LOG or an updated data file: the run stops before
 // its first pass with exit status 1, one "E-" line and a line naming the file, not at its end (a
 // folder) nor with no reason (a loop) nor at the open (a missing folder) nor naming a process that
 // does not hold the file (readers); the earlier results stay as they were, the folder, the link and
 // the user's file too.
 TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
-  enum class Kind { folder, loop, missing_folder, file_as_folder, users_claim_file, read_by_others };
+  enum class Kind { folder, loop, missing_folder, file_as_folder, under_a_file, users_claim_file, read_by_others };
   struct Case {
     Kind kind;
     const char* e_line;
@@ -364,6 +364,7 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       {Kind::loop, "(E-Result file name is a looping link)"},
       {Kind::missing_folder, "(E-Result folder does not exist: gone)"},
       {Kind::file_as_folder, "(E-Result folder name is a file: plain)"},
+      {Kind::under_a_file, "(E-Result folder does not exist: plain/sub)"},
       {Kind::users_claim_file, "(E-Not a lock file of this program: "},
       {Kind::read_by_others, "(E-Another run is using these files)"},
   };
@@ -372,7 +373,11 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
   for (const std::string name : {"lin.sl4", "lin.log", "base_upd.har"}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(name + " " + c.e_line);
-      const std::string at = c.kind == Kind::missing_folder ? "gone/" : c.kind == Kind::file_as_folder ? "plain/" : "";
+      const std::string at = c.kind == Kind::missing_folder   ? "gone/"
+                             : c.kind == Kind::file_as_folder ? "plain/"
+                             : c.kind == Kind::under_a_file   ? "plain/sub/"
+                                                              : "";
+      const bool plain = c.kind == Kind::file_as_folder || c.kind == Kind::under_a_file;
       std::string cmf = results_cmf;
       const std::string sl4 = name == "lin.sl4" ? at + "out" : "out";
       const std::string upd = name == "base_upd.har" ? at + "out_upd.har" : "out_upd.har";
@@ -387,7 +392,7 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
         fs::create_directory(dir.file(used));
       } else if (c.kind == Kind::loop) {
         fs::create_symlink(used, dir.file(used));
-      } else if (c.kind == Kind::file_as_folder) {
+      } else if (plain) {
         make_file(dir.file("plain"), "a file\n");
       } else if (c.kind == Kind::users_claim_file) {
         make_file(claim_file, users_text);
@@ -420,7 +425,11 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
       if (c.kind == Kind::folder || c.kind == Kind::loop) {
         EXPECT_EQ(c.kind == Kind::folder ? fs::is_directory(dir.file(used)) : fs::is_symlink(dir.file(used)), true);
       }
-      if (c.kind == Kind::file_as_folder) {
+      if (c.kind == Kind::under_a_file) {
+        EXPECT_TRUE(said("  its folder 'plain/sub' does not exist.")) << out();
+        EXPECT_FALSE(said("E-Unexpected input in non-recovery mode")) << out();
+      }
+      if (plain) {
         EXPECT_EQ(file_bytes(dir.file("plain")), "a file\n");
         fs::remove(dir.file("plain"));
       } else {

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "base/files/kq_files.hpp"
+#include "base/run/xqdebg.hpp"
 #include "cmf/complist_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
 #include "solver/extrapolation_report.hpp"
@@ -29,6 +30,16 @@ FArray<std::int32_t, 1> steps(std::initializer_list<std::int32_t> n) {
   std::int32_t k = 0;
   for (std::int32_t v : n) s(++k) = v;
   return s;
+}
+
+// The code xqtds gives the three results s of method over the step counts n, with their figures nfig.
+std::int32_t judged(const char* method, const FArray<std::int32_t, 1>& n, const std::array<double, 3>& s,
+                    std::int32_t& nfig) {
+  ErrorText e;
+  std::int32_t code = 0, lnfig = 0;
+  xqtds(3, 3, in(n), static_cast<float>(s[0]), static_cast<float>(s[1]), static_cast<float>(s[2]), method, 6, 0,
+        code, nfig, ' ', lnfig, e);
+  return code;
 }
 
 class Extrapolation : public solver_test::TinyModel {};
@@ -80,6 +91,9 @@ TEST_F(Extrapolation, JudgementAndKeptValue) {
       {"euler", {2, 4, 8}, {1.0, 1.5, 1.75}, 3, 6, 2.0},
       {"euler", {2, 4, 8}, {1.0, 1.5, 1.76}, 7, 2, 2.0266667},
       {"gragg", {2, 4, 6}, {1.0, 1.5, 1.76}, 11, 2, 1.76},
+      // A small result far from its one-step value (a synthetic tariff cut): Delta2/Delta1 in the wider
+      // band, but the two-result extrapolations agree to no figure, so code 8 turns 11.
+      {"gragg", {2, 4, 6}, {0.12502986, 0.080448851, 0.068986975}, 11, 0, 0.068986975},
       {"euler", {2, 4, 8}, {0.0, 0.0, 0.0}, 3, 6, 0.0},
       {"euler", {2, 4, 8}, {1e-9, 2e-9, 3e-9}, 5, -1, 4.3333333e-9},
       {"euler", {2, 4, 8}, {1e-6, 2e-6, 3e-6}, 6, -1, 4.3333333e-6},
@@ -91,16 +105,45 @@ TEST_F(Extrapolation, JudgementAndKeptValue) {
     vqinc1::method = c.method;
     const FArray<std::int32_t, 1> n = steps({c.n[0], c.n[1], c.n[2]});
     ErrorText e;
-    std::int32_t code = 0, nfig = 0, lnfig = 0;
-    xqtds(3, 3, in(n), static_cast<float>(c.s[0]), static_cast<float>(c.s[1]), static_cast<float>(c.s[2]),
-          c.method, 6, 0, code, nfig, ' ', lnfig, e);
-    EXPECT_EQ(code, c.code) << c.method << " " << c.s[2];
+    std::int32_t nfig = 0;
+    EXPECT_EQ(judged(c.method, n, c.s, nfig), c.code) << c.method << " " << c.s[2];
     if (c.code <= 8) {
       EXPECT_EQ(nfig, c.nfig) << c.method << " " << c.s[2];
     }
     double x = -1.0;
     xqrex1(3, in(n), c.s[0], c.s[1], c.s[2], x, e);
     EXPECT_NEAR(x, c.kept, std::max(1e-6, std::fabs(c.kept)) * 1e-6) << c.method << " " << c.s[2];
+  }
+}
+
+TEST_F(Extrapolation, DebugSwitchesKeepTheExtrapolation) {
+  // Switch 194 keeps it for every code, 196 for codes 11 and 16, 195 for 12, 13, 17 and 18.
+  struct Case {
+    const char* method;
+    std::array<std::int32_t, 3> n;
+    std::array<double, 3> s;
+    std::int32_t code;
+    double extrapolated;
+  } cases[] = {
+      {"gragg", {2, 4, 6}, {0.12502986, 0.080448851, 0.068986975}, 11, 0.059096094},
+      {"euler", {2, 4, 8}, {1.0, 1.2, 1.1}, 16, 0.8666667},
+      {"euler", {2, 4, 8}, {1.0, 1.1, 1.5}, 13, 2.1333333},
+  };
+  for (const Case& c : cases) {
+    vqinc1::method = c.method;
+    const FArray<std::int32_t, 1> n = steps({c.n[0], c.n[1], c.n[2]});
+    ErrorText e;
+    std::int32_t nfig = 0;
+    ASSERT_EQ(judged(c.method, n, c.s, nfig), c.code);
+    const bool converging = c.code == 11 || c.code == 16;
+    for (const std::int32_t sw : {0, 194, 195, 196}) {
+      const bool keeps = sw == 194 || (sw == 196 && converging) || (sw == 195 && !converging);
+      if (sw != 0) xqdebg::debg[sw] = 1;
+      double x = -1.0;
+      xqrex1(3, in(n), c.s[0], c.s[1], c.s[2], x, e);
+      if (sw != 0) xqdebg::debg[sw] = 0;
+      EXPECT_NEAR(x, keeps ? c.extrapolated : c.s[2], 1e-6) << "switch " << sw << ", code " << c.code;
+    }
   }
 }
 

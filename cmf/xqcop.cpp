@@ -142,6 +142,7 @@ bool open_command_file(MenuSettings& s, MenuState& st, FixedText<70>& mes, Error
   kqseci(false, errmes);
   bool openok = false;
   if (cmfcml) {
+    check_input_file(cmdfil.trimmed());
     opflpn(s.cmdfun, cmdfil.trimmed(), "old", "formatted", openok, errmes);
   } else {
     opfile(s.cmdfun, "old", "formatted", std::span<char>(cmdfil.data(), cmdfil.size()), openok, errmes);

@@ -446,8 +446,17 @@ void check_and_claim(const std::string& name) {
 
 }  // namespace
 
+void check_input_file(std::string_view namexs) {
+  const std::string name(trim_right(namexs));
+  struct stat sb {};
+  if (name.empty() || ::stat(name.c_str(), &sb) != 0 || S_ISREG(sb.st_mode) || S_ISDIR(sb.st_mode)) return;
+  refuse_file("read", name, S_ISFIFO(sb.st_mode) ? "it is a named pipe, not a regular file" : "it is a device, not a regular file",
+              cat_text("E-Input is not a regular file: ", name));
+}
+
 void claim_input_file(std::string_view namexs) {
   const std::string name(trim_right(namexs));
+  check_input_file(name);
   if (!fio::result_staging() || name.empty()) return;
   struct stat sb {};
   if (::stat(name.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return;

@@ -92,7 +92,12 @@ void opflps(std::int32_t unit,
 // A file the run reads while it runs (an original data file, a shock file), claimed for it as an
 // input (kq_run_lock::claim_input) while results are staged: one that another run writes stops the
 // run before it reads it, and no other run can write it until this one ends.
+// Any input is first checked to be a regular file (check_input_file).
 void claim_input_file(std::string_view name);
+// An input of the run (its Command file, an original data file, a shock file) must be a regular file:
+// a named pipe or a device, which an open would wait on or a read never end, stops the run naming
+// it. A name that is not there, or is a folder, is left to the open.
+void check_input_file(std::string_view name);
 void stage_result_file(std::string_view namexs, std::string_view suffix = {},
                        fio::Role role = fio::Role::independent);
 

@@ -613,6 +613,9 @@ int open_unchecked(int unit, const OpenSpec& spec, std::string* iomsg) {
         path = t.staged[static_cast<std::size_t>(k)].temp_path;
       }
     }
+    // An open for reading of a named pipe waits for a writer, perhaps for ever: refused.
+    if (struct stat sb {}; !writes && ::stat(path.c_str(), &sb) == 0 && (S_ISFIFO(sb.st_mode) || S_ISSOCK(sb.st_mode)))
+      return set_msg(iomsg, ENXIO, "Cannot open file '" + name + "' for reading: it is a named pipe, not a regular file");
     int create = 0;
     switch (spec.status) {
       case Status::old: create = 0; break;

@@ -1,7 +1,13 @@
 // The record I/O layer: framing byte by byte, damaged files, stream, direct, lines, inquire, faults.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "base/core/console.hpp"
 #include "base/fio/fio.hpp"
@@ -265,6 +271,31 @@ TEST_F(FioTest, OpenStatusesAndMessages) {
   EXPECT_EQ(fio::read_line(59, line, &msg), fio::iostat_conflict);  // formatted read on an unformatted unit
   std::vector<std::byte> rec;
   EXPECT_EQ(fio::read_record(1234567, rec, &msg), fio::iostat_bad_unit);
+}
+
+// A named pipe opened as an existing file to read is refused at once (an open would wait for a
+// writer); a writer comes and goes meanwhile, so that a layer that opened it would not wait for ever.
+TEST_F(FioTest, AnOpenToReadOfANamedPipeIsRefused) {
+  const std::string pipe = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    while (!done) {
+      if (const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  for (const fio::Action action : {fio::Action::read, fio::Action::unspecified}) {
+    fio::OpenSpec spec;
+    spec.file = pipe;
+    spec.status = fio::Status::old;
+    spec.action = action;
+    EXPECT_EQ(fio::open(57, spec, &msg), ENXIO);
+    EXPECT_EQ(msg, "Cannot open file '" + pipe + "' for reading: it is a named pipe, not a regular file");
+    EXPECT_FALSE(fio::is_connected(57));
+  }
+  done = true;
+  writer.join();
 }
 
 TEST_F(FioTest, InquireByNameAndUnit) {

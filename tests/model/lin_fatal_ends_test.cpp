@@ -1,10 +1,16 @@
 // Fatal ends of whole runs of the linear test model's program, run as a user runs it: the files the
 // run completed stay, its work files go.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/model/lin/lin_program_fixture.hpp"
@@ -107,6 +113,48 @@ TEST_F(LinFatalEnds, ACommandFileErrorKeepsTheTemporaryLogItNames) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("(To see the error(s), look at the LOG file 'kqxx1.log'.)"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(dir.file("kqxx1.log"))) << r.out;
+}
+
+// An input that is not a regular file (a named pipe as the Command file, the data file or the shock
+// file; /dev/null as the Command file) stops the run before it opens it, naming it; the pipe stays.
+// A writer comes and goes on the pipe while the run lasts, so that a run that opened it would read
+// an empty file rather than wait for ever.
+TEST_F(LinFatalEnds, AnInputThatIsNotARegularFileStopsTheRunNamingIt) {
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  const std::string cmf = "method = johansen ;\nshock x = uniform 10 ;\n" + closure;
+  std::string data = cmf, shocks = cmf;
+  data.replace(data.find("file base = base.har"), 20, "file base = pipe");
+  shocks.replace(shocks.find("uniform 10"), 10, "select from file pipe");
+  struct Case {
+    const char* what;
+    std::string command_file;  // the name given to -cmf
+    std::string text;          // the text of run.cmf
+    const char* name;          // the input refused
+  };
+  const std::vector<Case> cases = {
+      {"Command file a pipe", "pipe", "", "pipe"},
+      {"Command file /dev/null", "/dev/null", "", "/dev/null"},
+      {"data file a pipe", "run.cmf", data, "pipe"},
+      {"shock file a pipe", "run.cmf", shocks, "pipe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.text.empty()) make_file(dir.file("run.cmf"), c.text);
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+      while (!done) {
+        if (const int fd = ::open(dir.file("pipe").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    const test_support::ProgramRun r = test_support::run_program(dir.file("linmodel"), dir.path(), {"-cmf", c.command_file});
+    done = true;
+    writer.join();
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(std::string("(E-Input is not a regular file: ") + c.name + ")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("The run cannot read the file '") + c.name + "'"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_fifo(dir.file("pipe")));
+  }
 }
 
 }  // namespace

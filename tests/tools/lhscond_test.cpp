@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "base/run/kqrun.hpp"
 #include "tests/support/header_patch.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/transversal.hpp"
 #include "tools/lhscond/lhscond.hpp"
 
 namespace {
@@ -599,6 +601,46 @@ TEST_F(LhscondReady, TheEstimateMeetsTheLargestColumnOfTheInverse) {
   EXPECT_LE(three.condition, three.exact_condition * (1 + 1e-9));
   EXPECT_GE(three.condition, two.condition);
   EXPECT_GE(two.condition, one.condition);
+}
+
+// The real miss on a small system: E_qc holds a quantity qc against an invented variable v235 that
+// E_c1_cr sets to 0, E_qx moves qx with the exogenous qo, and E_chg weighs the change variable dv
+// (its ideal 0) against qx. A real change (qo up 1) leaves E_qc off by 1, which alone makes qc
+// miss by -1; E_qx and E_chg balance and are not listed, and the total miss is the simulation's
+// result less the ideal (qc 0 against 1, dv 0.6 against 0).
+TEST(LhscondRealMiss, NamesTheBlocksARealChangeLeavesUnbalanced) {
+  fensyn::EquationsFile f;
+  f.variables = {"qo", "qc", "v235", "qx", "dv"};
+  f.components = {1, 1, 1, 1, 1};
+  f.variable_sets.assign(5, {});
+  f.equations = {"E_qc", "E_c1_cr", "E_qx", "E_chg"};
+  f.equation_rows = {1, 1, 1, 1};
+  f.equation_sets.assign(4, {});
+  // Columns qo, qc, v235, qx, dv; rows E_qc 1, E_c1_cr 2, E_qx 3, E_chg 4.
+  f.pattern.rows = 4;
+  f.pattern.colptr = {1, 2, 3, 5, 7, 8};
+  f.pattern.rowind = {3, 1, 1, 2, 3, 4, 4};
+  f.values = {-1.0F, 1.0F, 1.4F, 1.5F, 1.0F, -0.6F, 1.0F};
+  const std::vector<bool> exogenous = {true, false, false, false, false};
+  const std::map<std::string, double> ideal = {{"qo", 1.0}, {"qc", 1.0}, {"qx", 1.0}};
+  const lhscond::RealMiss m = lhscond::real_miss(f, exogenous, ideal, 2);
+  ASSERT_EQ(m.blocks.size(), 2u);
+  EXPECT_EQ(m.blocks[0].block, "E_qc");
+  EXPECT_DOUBLE_EQ(m.blocks[0].residual, 1.0);
+  EXPECT_NEAR(m.blocks[0].miss, -1.0, 1e-12);
+  EXPECT_EQ(m.blocks[0].at, "qc");
+  // E_chg: qx's -0.6 with dv at 0; alone it moves dv by 0.6.
+  EXPECT_EQ(m.blocks[1].block, "E_chg");
+  EXPECT_NEAR(m.blocks[1].residual, 0.6, 1e-6);
+  EXPECT_NEAR(m.blocks[1].miss, 0.6, 1e-6);
+  EXPECT_EQ(m.blocks[1].at, "dv");
+  ASSERT_EQ(m.largest.size(), 2u);
+  EXPECT_EQ(m.largest[0].first, "qc");
+  EXPECT_NEAR(m.largest[0].second, -1.0, 1e-12);
+  EXPECT_EQ(m.largest[1].first, "dv");
+  EXPECT_NEAR(m.largest[1].second, 0.6, 1e-6);
+  // A closure that is not square is refused.
+  EXPECT_THROW(lhscond::real_miss(f, {true, true, false, false, false}, ideal), lhscond::Error);
 }
 
 }  // namespace

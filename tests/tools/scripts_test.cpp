@@ -123,6 +123,43 @@ TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
   }
 }
 
+// A script asked for help prints its usage line and does nothing else; scripts/condition given wrong
+// arguments says what is wrong on an E- line, then its usage line.
+TEST(Scripts, UsageOnHelpAndOnWrongArguments) {
+  const ScratchDir dir;
+  struct Case {
+    std::vector<std::string> words;  // the script, then its arguments
+    int status;
+    const char* out;
+    const char* err;
+  };
+  const std::string condition_usage = "usage: scripts/condition BUILD SCALES DIR [fensyn options...]\n";
+  const std::vector<Case> cases = {
+      {{"run", "--help"}, 0, "usage: scripts/run [fenmor arguments...]", ""},
+      {{"run", "-h"}, 0, "usage: scripts/run [fenmor arguments...]", ""},
+      {{"condition", "--help"}, 0, "usage: scripts/condition BUILD SCALES DIR", ""},
+      {{"condition"}, 2, "", "E-scripts/condition needs BUILD, SCALES and DIR, not 0 argument(s)\n"},
+      {{"condition", dir.path(), "1"}, 2, "", "E-scripts/condition needs BUILD, SCALES and DIR, not 2 argument(s)\n"},
+      {{"condition", dir.file("no-tree"), "1", dir.file("out")}, 2, "",
+       "E-scripts/condition: no build tree "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.size() > 1 ? c.words.at(0) + " " + c.words.at(1) : c.words.at(0));
+    const std::string script = std::string(FENMOR_SOURCE_DIR) + "/scripts/" + c.words.at(0);
+    const test_support::ProgramRun r = test_support::run_program(script, dir.path(), {c.words.begin() + 1, c.words.end()});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+    if (c.status == 0) {
+      EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+      EXPECT_EQ(r.err.substr(r.err.find('\n') + 1), condition_usage) << r.err;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+}
+
 // scripts/shocks at scale 1: the table's header, one row per shock and method, each run ending with
 // status 0, then the numeraire's run and the two homogeneity simulations; the figures are left to the
 // README (other data would change them).

@@ -13,6 +13,10 @@
 
 #include "tools/fensyn/fensyn.hpp"
 
+namespace fensyn {
+struct EquationsFile;
+}
+
 namespace lhscond {
 
 // A fault in the input or in its matrix (fensyn's, whose reader of the Equations file this uses); the
@@ -211,5 +215,23 @@ Report condition_report(Matrix a, std::int32_t block = 2, bool exact = false);
 // compares the N1-th left-hand side LOG1 prints with the N2-th of LOG2 (labelled by the Equations
 // file under the Command file's closure). 0, or 1 after an "E-..." line.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Where a real homogeneity simulation's miss comes from. `ideal` gives each variable's result under a
+// real change (1 for a quantity or value, 0 for a price or shifter; a change variable its level / 100;
+// a variable not named 0). The rows that the ideal leaves unbalanced (r = A x*) make the miss of the
+// endogenous columns, -A^-1 r, which is the simulation's result less the ideal. Per equation block
+// with a row off by more than `tolerance`: its largest residual and the largest miss of its rows alone
+// (signed, with the column's label); then the `most` columns of the largest total miss.
+struct BlockMiss {
+  std::string block;
+  double residual = 0, miss = 0;
+  std::string at;
+};
+struct RealMiss {
+  std::vector<BlockMiss> blocks;                        // in the file's order of the equations
+  std::vector<std::pair<std::string, double>> largest;  // by magnitude, largest first
+};
+RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exogenous,
+                   const std::map<std::string, double>& ideal, std::size_t most = 8, double tolerance = 1e-5);
 
 }  // namespace lhscond

@@ -1,0 +1,75 @@
+// The real homogeneity simulation's miss, block by block: the rows a real change leaves unbalanced
+// and what each block's residuals alone make of the endogenous results.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/fensyn/transversal.hpp"
+#include "tools/lhscond/lhscond.hpp"
+
+namespace lhscond {
+
+RealMiss real_miss(const fensyn::EquationsFile& f, const std::vector<bool>& exogenous,
+                   const std::map<std::string, double>& ideal, std::size_t most, double tolerance) {
+  const fensyn::SystemPattern& p = f.pattern;
+  const std::int32_t cols = p.columns();
+  if (exogenous.size() != static_cast<std::size_t>(cols)) throw Error("E-Closure has " + std::to_string(exogenous.size()) + " columns, the file " + std::to_string(cols));
+  std::vector<double> x(static_cast<std::size_t>(cols), 0.0);
+  std::vector<std::int32_t> endo(static_cast<std::size_t>(cols), -1);
+  std::vector<std::string> label;
+  for (std::size_t v = 0, c = 0; v < f.variables.size(); ++v) {
+    std::string name = f.variables[v];
+    name.erase(name.find_last_not_of(' ') + 1);
+    const auto it = ideal.find(name);
+    for (std::int32_t k = 0; k < f.components[v]; ++k, ++c) {
+      x[c] = it == ideal.end() ? 0.0 : it->second;
+      if (exogenous[c]) continue;
+      endo[c] = static_cast<std::int32_t>(label.size());
+      label.push_back(fensyn::column_label(f, static_cast<std::int32_t>(c) + 1));
+    }
+  }
+  const auto n = static_cast<std::int32_t>(label.size());
+  if (n != p.rows) throw Error("E-Closure leaves " + std::to_string(n) + " endogenous columns for " + std::to_string(p.rows) + " rows");
+  std::vector<double> r(static_cast<std::size_t>(p.rows), 0.0);
+  std::vector<Entry> entries;
+  for (std::int32_t c = 0; c < cols; ++c)
+    for (std::int32_t j = p.colptr[static_cast<std::size_t>(c)]; j < p.colptr[static_cast<std::size_t>(c) + 1]; ++j) {
+      const std::int32_t row = p.rowind[static_cast<std::size_t>(j - 1)] - 1;
+      const double a = f.values[static_cast<std::size_t>(j - 1)];
+      r[static_cast<std::size_t>(row)] += a * x[static_cast<std::size_t>(c)];
+      if (endo[static_cast<std::size_t>(c)] >= 0) entries.push_back({row, endo[static_cast<std::size_t>(c)], a});
+    }
+  const Matrix a = from_entries(p.rows, n, std::move(entries));
+  const Solver solver(a);
+  const auto largest = [](const std::vector<double>& v) {
+    return static_cast<std::size_t>(std::max_element(v.begin(), v.end(), [](double s, double t) { return std::fabs(s) < std::fabs(t); }) - v.begin());
+  };
+  RealMiss out;
+  std::vector<double> total(static_cast<std::size_t>(n), 0.0);
+  std::size_t r0 = 0;
+  for (std::size_t e = 0; e < f.equations.size(); r0 += static_cast<std::size_t>(f.equation_rows[e]), ++e) {
+    std::vector<double> b(static_cast<std::size_t>(n), 0.0);
+    double off = 0.0;
+    for (std::size_t k = r0; k < r0 + static_cast<std::size_t>(f.equation_rows[e]); ++k)
+      if (std::fabs(r[k]) > tolerance) {
+        b[k] = -r[k];
+        total[k] = -r[k];
+        off = std::max(off, std::fabs(r[k]));
+      }
+    if (off == 0.0) continue;
+    solver.solve(b);
+    const std::size_t at = largest(b);
+    std::string name = f.equations[e];
+    name.erase(name.find_last_not_of(' ') + 1);
+    out.blocks.push_back({name, off, b[at], label[at]});
+  }
+  solver.solve(total);
+  std::vector<std::size_t> order(total.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const std::size_t shown = std::min(most, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                    [&](std::size_t s, std::size_t t) { return std::fabs(total[s]) > std::fabs(total[t]); });
+  for (std::size_t i = 0; i < shown; ++i) out.largest.emplace_back(label[order[i]], total[order[i]]);
+  return out;
+}
+
+}  // namespace lhscond

@@ -1,0 +1,38 @@
+// real_miss EQFILE CMF TYPES: the real homogeneity simulation's miss by block (lhscond::real_miss).
+// TYPES holds a line "NAME T [IDEAL]" per variable: T q or v moves by IDEAL (1 if not given), other
+// types (p, n, c for a change variable) stay at 0.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "tools/fensyn/transversal.hpp"
+#include "tools/lhscond/lhscond.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "E-Usage: real_miss EQFILE CMF TYPES\n");
+    return 2;
+  }
+  try {
+    const fensyn::EquationsFile f = fensyn::read_equations_file(argv[1]);
+    std::ifstream in(argv[3]);
+    if (!in) throw lhscond::Error(std::string("E-Cannot read ") + argv[3]);
+    std::map<std::string, double> ideal;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream w(line);
+      std::string name, type;
+      double level = 1.0;
+      if (!(w >> name >> type)) continue;
+      w >> level;
+      if (type == "q" || type == "v") ideal[name] = level;
+    }
+    const lhscond::RealMiss m = lhscond::real_miss(f, fensyn::command_file_closure(f, argv[2]), ideal);
+    for (const lhscond::BlockMiss& b : m.blocks)
+      std::printf("block %-18s residual %10.3g  miss %10.3g at %s\n", b.block.c_str(), b.residual, b.miss, b.at.c_str());
+    for (const auto& [at, miss] : m.largest) std::printf("total miss %10.3g at %s\n", miss, at.c_str());
+  } catch (const lhscond::Error& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

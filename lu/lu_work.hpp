@@ -1,6 +1,7 @@
 // Work storage and array sections of the sparse LU routines; a failed allocation ends the run as the run-time library does.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -60,7 +61,10 @@ class Line {
     base_ = v.data() == nullptr ? nullptr : v.data() - v.lbound(1);
     return *this;
   }
-  T& operator()(std::int64_t k) const { return base_[k]; }
+  T& operator()(std::int64_t k) const {
+    assert(k >= view_.lbound(1) && k < view_.lbound(1) + view_.size());  // the view's own bound check
+    return base_[k];
+  }
   operator FArrayView<T, 1>() const { return view_; }  // NOLINT(google-explicit-constructor)
   FArrayView<T, 1> view() const { return view_; }
 

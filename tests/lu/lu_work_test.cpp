@@ -60,4 +60,17 @@ TEST_F(LuWorkLine, RefusesASectionThatIsNotContiguous) {
   EXPECT_EQ(status_of([&] { (void)lu_work::Line<std::int32_t>(single); }), -1);
 }
 
+// A debug build checks each index against the view's bounds, as the view's own indexing does.
+TEST(LuWorkLineDeath, AnIndexOutsideTheViewStopsADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "bounds are checked in debug builds only";
+#else
+  std::vector<double> store(3, 0.0);
+  const lu_work::Line<double> line = FArrayView<double, 1>(store.data(), {FBounds{1, 3}});
+  EXPECT_EQ(&line(3), &store[2]);
+  EXPECT_DEATH((void)line(4), "");
+  EXPECT_DEATH((void)line(0), "");
+#endif
+}
+
 }  // namespace

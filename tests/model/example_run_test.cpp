@@ -294,7 +294,9 @@ TEST_F(ExampleRun, StopsWhereTheFolderNameIsNoFolder) {
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_EQ(r.err, "E-fenmor-example is not a folder\n") << r.out;
     EXPECT_EQ(fs::is_symlink(ex), link);
-    if (!link) EXPECT_EQ(file_bytes(ex), "my own\n");
+    if (!link) {
+      EXPECT_EQ(file_bytes(ex), "my own\n");
+    }
     EXPECT_FALSE(fs::exists(dir.file("nowhere")));
     fs::remove(ex);
   }

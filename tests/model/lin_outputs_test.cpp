@@ -467,7 +467,9 @@ TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
     const std::map<std::string, std::string> now = results();
     for (const char* kept : {"lin.slc", "base_upd.har"}) EXPECT_TRUE(now.at(kept) == first.at(kept)) << kept;
     // The LOG keeps the name it was given first.
-    if (c.name == "lin.sl4") EXPECT_NE(file_bytes(dir.file("lin.sl4")).find("E-Two results of the run"), std::string::npos);
+    if (c.name == "lin.sl4") {
+      EXPECT_NE(file_bytes(dir.file("lin.sl4")).find("E-Two results of the run"), std::string::npos);
+    }
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     fs::remove(dir.file("lin.log"));
     next_run();

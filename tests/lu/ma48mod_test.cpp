@@ -117,6 +117,15 @@ Problem revalued(Problem p, unsigned seed) {
   return p;
 }
 
+// p without the entry that the last analysis matched to the row.
+Problem without_matched_entry(const Problem& p, std::int32_t row) {
+  const std::int32_t col = ma48mod::program_analysis().diag_perm(row);
+  Problem q{p.m, p.n, {}};
+  for (const auto& t : p.t)
+    if (!(t.row == row && t.col == col)) q.t.push_back(t);
+  return q;
+}
+
 class OwnAnalyse : public test_support::RunCapture {
  protected:
   void SetUp() override {
@@ -256,9 +265,7 @@ TEST_F(OwnAnalyse, StaleTransversalIsComputedAfresh) {
   ASSERT_EQ(r.info[0], 0);
   const std::int32_t matched1 = ma48mod::program_analysis().diag_perm(1);
   // Drop the entry that matched row 1: the other transversal remains.
-  Problem q{4, 4, {}};
-  for (const auto& t : p.t)
-    if (!(t.row == 1 && t.col == matched1)) q.t.push_back(t);
+  const Problem q = without_matched_entry(p, 1);
   forget_lines();
   Road again(q);
   again.load(4 * again.p.ne());
@@ -279,6 +286,34 @@ TEST_F(OwnAnalyse, StaleTransversalIsComputedAfresh) {
   third.analyse();
   EXPECT_EQ(third.info[0], -4);
   EXPECT_EQ(third.info[9], 3);
+}
+
+// An entry of the kept transversal that drops out (a coefficient that came out exactly zero) leaves the kept blocks
+// valid: the fresh transversal matches within them, so the blocks are reused. Rows and columns are numbered apart
+// (block A rows 2, 3 and columns 1, 3; block B row 1 and column 2), so a block table read by column would refuse.
+TEST_F(OwnAnalyse, FreshTransversalWithinTheKeptBlocksReusesThem) {
+  Problem p{3, 3, {{2, 1, 4.0F}, {3, 1, 1.0F}, {2, 3, 1.0F}, {3, 3, 4.0F}, {1, 2, 2.0F}, {2, 2, 0.5F}}};
+  Road r(p);
+  r.load(4 * r.p.ne());
+  r.analyse();
+  ASSERT_EQ(r.info[0], 0);
+  ASSERT_EQ(ma48mod::program_analysis().nblock_save, 2);
+  const std::int32_t matched2 = ma48mod::program_analysis().diag_perm(2);
+  ASSERT_TRUE(matched2 == 1 || matched2 == 3);
+  forget_lines();
+  Road again(without_matched_entry(p, 2));
+  again.load(4 * again.p.ne());
+  again.analyse();
+  ASSERT_EQ(again.info[0], 0);
+  EXPECT_FALSE(printed(" Reusing permutations for zero free diagonal"));
+  EXPECT_EQ(ma48mod::program_analysis().diag_perm(2), 4 - matched2);
+  EXPECT_TRUE(printed(" Reusing strong connect permutations"));
+  EXPECT_FALSE(printed(" Failed reusing strong connect permutation: recomputing pivot structure"));
+  std::int32_t job = 1;
+  again.factorize(job);
+  ASSERT_EQ(again.info[0], 0);
+  EXPECT_EQ(again.info[4], 3);
+  EXPECT_LE(again.residual(9), 10.0);
 }
 
 TEST_F(OwnAnalyse, AnalyseEdgeCases) {

@@ -205,8 +205,8 @@ void cmpsc(std::string_view keywd, char exval, std::int32_t wrdno, bool& found, 
       }
       case 'r': {
         bool isok = false;
-        kqchtr(word.view(), isok, rval, errmes);
-        if (!isok || kq_read_drops_text(word.trimmed()))
+        kqchtr_whole(word.view(), isok, rval, errmes);
+        if (!isok)
           return refuse("Expected real number", "E-Expected real number in Command file statement");
         break;
       }

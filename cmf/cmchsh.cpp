@@ -495,8 +495,8 @@ std::vector<float> ShockReader::read_values(std::int32_t from) {
     const std::int32_t npos = word_at(nextp, number, nextp);
     bool isok = false;
     float x = 0.0f;
-    kqchtr(number.trimmed(), isok, x, errmes_);
-    if (!isok || kq_read_drops_text(number.trimmed())) {
+    kqchtr_whole(number.trimmed(), isok, x, errmes_);
+    if (!isok) {
       point(npos);
       kq_output::kq_to_out('t', 0, "\\\\n %% Expected a real number but found \"", number.trimmed(), "\".");
       stop("E-problem converting string to real in shock command [1]");

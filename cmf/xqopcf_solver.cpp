@@ -161,8 +161,8 @@ void initialise_coefficients(OptionReader& r) {
   }
   bool isok = false;
   float value = 0.0f;
-  kqchtr(word, isok, value, r.errmes);
-  if (!isok || kq_read_drops_text(word)) {
+  kqchtr_whole(word, isok, value, r.errmes);
+  if (!isok) {
     kq_output::kq_to_out('t', 0, "\\\\n Problem interpreting \"INITIALISE COEFFICIENTS =\" statement\\\\n  since \"",
                          word, "\" does not represent a real number.");
     return r.bad_input();

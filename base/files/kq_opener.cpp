@@ -397,10 +397,8 @@ namespace {
                                 termination::user_err_id);
 }
 
-// The holder is named when one run holds the claim and its process id is known; runs that read the
-// file share it, and the id in it is only the last one's.
 [[noreturn]] void refuse_held(std::string_view action, std::string_view name, const kq_run_lock::Result& r) {
-  const std::string pid = r.shared || r.holder <= 0 ? "" : cat_text(" (process ", std::to_string(r.holder), ")");
+  const std::string pid = kq_run_lock::holder_note(r);
   refuse_file(action, name, cat_text("another run", pid, r.shared ? " reads" : " writes", " it"),
               cat_text("E-Another run is using these files", pid));
 }
@@ -421,10 +419,14 @@ void check_and_claim(const std::string& name) {
   // A folder that is not there is said at once, before the run does any work for the file.
   const std::string folder = std::filesystem::path(name).parent_path().string();
   // ENOTDIR: a file stands where a folder above it should be ("plain/sub/x" with plain a file).
-  if (!folder.empty() && ::stat(folder.c_str(), &sb) != 0 && (errno == ENOENT || errno == ENOTDIR))
-    refuse_file("write", name, cat_text("its folder '", folder, "' does not exist"), cat_text("E-Result folder does not exist: ", folder));
-  if (!folder.empty() && ::stat(folder.c_str(), &sb) == 0 && !S_ISDIR(sb.st_mode))
-    refuse_file("write", name, cat_text("'", folder, "' is not a folder"), cat_text("E-Result folder name is a file: ", folder));
+  if (!folder.empty()) {
+    if (::stat(folder.c_str(), &sb) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR)
+        refuse_file("write", name, cat_text("its folder '", folder, "' does not exist"), cat_text("E-Result folder does not exist: ", folder));
+    } else if (!S_ISDIR(sb.st_mode)) {
+      refuse_file("write", name, cat_text("'", folder, "' is not a folder"), cat_text("E-Result folder name is a file: ", folder));
+    }
+  }
   if (::stat(name.c_str(), &sb) != 0) {
     if (errno == ELOOP)
       refuse_file("write", name, "it is a symbolic link that leads round a loop", "E-Result file name is a looping link");

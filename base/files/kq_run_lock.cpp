@@ -22,6 +22,10 @@
 
 namespace kq_run_lock {
 
+std::string holder_note(const Result& r) {
+  return r.shared || r.holder <= 0 ? std::string() : " (process " + std::to_string(r.holder) + ")";
+}
+
 namespace {
 
 struct State {

@@ -18,6 +18,10 @@ struct Result {
   int error = 0;       // its errno value
 };
 
+// " (process N)" when one run holds the lock and its id is known, else nothing: runs that read a file
+// share its claim, and the id in it is only the last one's.
+std::string holder_note(const Result& r);
+
 // Takes the lock of the lock file (created when missing) for the rest of the process; the kernel lets
 // it go when the process ends, however it ends. The files that an earlier run, which held the lock
 // and did not end its run, listed in the lock file are removed; then this run's process id and the

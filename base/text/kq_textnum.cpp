@@ -107,6 +107,11 @@ bool kq_read_drops_text(std::string_view ch) {
   return end != std::string_view::npos && ch.find_first_not_of(' ', end + 1) != std::string_view::npos;
 }
 
+void kqchtr_whole(std::string_view ch, bool& isok, float& value, ErrorText& errmes) {
+  kqchtr(ch, isok, value, errmes);
+  isok = isok && !kq_read_drops_text(ch);
+}
+
 void kqctip2(std::string_view chstr, bool& alldigits, bool& okbuttoolarge, std::span<char> mess, std::int32_t& value,
              ErrorText& errmes) {
   Frame frame("KQCTIP2");

@@ -19,6 +19,9 @@ void kqchtdbl(std::string_view ch, bool& isok, double& value, ErrorText& errmes)
 // Whether a comma or slash ends the free-form read before more of the text: "1,5" is read as 1 and
 // the 5 dropped ("1," loses nothing).
 bool kq_read_drops_text(std::string_view ch);
+// A real value of a Command-file statement: kqchtr's read, and isok false too where the read would drop
+// text after a comma or slash.
+void kqchtr_whole(std::string_view ch, bool& isok, float& value, ErrorText& errmes);
 
 // Strict non-negative integer: digits only (up to the last non-blank), at most 2147483647.
 void kqctip2(std::string_view chstr,

@@ -319,11 +319,7 @@ void lock_work_files(const std::string& namexs, std::string_view suffix) {
       say(cat_text(" %% A file '", lock_file, "' is there that is not a lock file of this program; move it away."));
       stop(cat_text("E-Not a lock file of this program: ", lock_file), termination::user_err_id);
     }
-    // Runs that read a file share its claim: the id in it is only the last one's.
-    const bool named = !r.shared && r.holder > 0;
-    stop(cat_text("E-Another run is using these files",
-                  named ? cat_text(" (process ", std::to_string(r.holder), ")") : std::string()),
-         termination::user_err_id);
+    stop(cat_text("E-Another run is using these files", kq_run_lock::holder_note(r)), termination::user_err_id);
   }
   if (r.outcome == kq_run_lock::Outcome::failed)
     say(cat_text(" (No lock could be taken on the file '", lock_file, "': ", r.reason, ".)"));

@@ -66,8 +66,8 @@ void xqcpbt(bool iscmdf, std::int32_t mmcmch, CmChars cmch, std::int32_t mmcm, C
       cmgnwc(text_out(word), number, 1, nextp, 3, mmcmch, cmch, mmcm, cmst, cmen, errmes);
       bool isok = false;
       float value = 0.0F;
-      kqchtr(word.trimmed(), isok, value, errmes);
-      if (!isok || kq_read_drops_text(word.trimmed())) {
+      kqchtr_whole(word.trimmed(), isok, value, errmes);
+      if (!isok) {
         cmsep("sm", mmcm, number, cmst, cmen, mmcmch, word_at(), cmch, errmes);
         kq_output::kq_to_out('t', 0, " Expected real value for complementarity tolerance");
         return stop("E-real value complementarity tolerance not valid");

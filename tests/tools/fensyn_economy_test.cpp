@@ -430,6 +430,14 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
   EXPECT_LT(r.scaled_condition, 9.1e5);
+  // Without the auxiliary table the kinds are not known: refused, the Command file left as it was.
+  const std::string bare = dir.file("bare");
+  fensyn_fixtures::copy_ready(shared, bare);
+  std::filesystem::remove(bare + "/fenmor.axt");
+  std::ostringstream o, e;
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", bare + "/syn.cmf", o, e, true), 1);
+  EXPECT_EQ(e.str().rfind("E-No auxiliary table fenmor.axt beside ", 0), 0u) << e.str();
+  EXPECT_EQ(file_bytes(bare + "/syn.cmf"), cmf);
 }
 
 // Columns that no row can determine, which the repair used to fix: the emissions of use where there

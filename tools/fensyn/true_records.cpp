@@ -110,6 +110,12 @@ const std::vector<TrueRecord>& true_records() {
         // a record on qva entering nothing): the endowments' demands were relative to a fixed price.
         {2357, "afe", {3, 1, 2}, {ENDW}, VASHR, {3, 1, 2}, '+'},
         {2358, "pfe", {3, 1, 2}, {ENDW}, VASHR, {3, 1, 2}, '-'},
+        // E_ao(a,r): the output-augmenting shift follows the intermediate inputs per unit of output,
+        // ao + 1.6 (qint - qo) (its other records the shifts aIr and v306), so that it stays where it
+        // is when every quantity moves alike. Before, ao + 1.6 qint and the slack profitslack by 1.1 (a
+        // column held exogenous): a real change moved ao by 1.6 times the shock, and every output with
+        // it (the conditions before and after: README, "Today's figures").
+        {2376, "qo", {}, {}, 0, {}, '+', -1.6F},
         // E_pes(e,a,r): the endowment's supply price is its basic price, pes = peb (no income tax
         // wedge here; before, an invented supply term 1.6 qes stood between them, and the third
         // record enters nothing).

@@ -414,7 +414,7 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 // outside the mobile endowment's market and the invented v409 and v417; a shock of the numeraire
 // alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
 // column that takes its dependency (none rests on prices alone: no second price level), and the
-// numeraire is the only price left; the condition grows from 5.7e5 to 8.3e5, the margin's prices
+// numeraire is the only price left; the condition grows from 5.9e5 to 8.3e5, the margin's prices
 // being the widest columns (E_dmpds and E_mmpds), so the default keeps the greedy choice.
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
   const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"pes", 1}, {"peb", 1}, {"pe", 3},

@@ -187,7 +187,7 @@ std::int32_t list_distinct_rows_of(std::int32_t n, const std::int32_t* in_row, c
 struct ArrangedColumns {
   std::int32_t m, n, ne;
   bool duplicates;
-  const std::int32_t *block_of_pos, *first, *kblock, *col_of_pos;
+  const std::int32_t *first, *kblock, *col_of_pos;  // the blocks' first positions, KEEP's block records
   ColumnWalk walk;
   const std::int32_t* position_of_row;  // each row's position in block order
   std::int32_t* place;  // may be the chains' next itself: a link is read before its entry's place is written
@@ -208,7 +208,9 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
   std::int32_t* const jcnv = c.jcn;
   std::int32_t* const place = c.place;
   std::int32_t up = up_out, down = down_out;
+  std::int32_t b = 1;  // the block of position k
   for (std::int32_t k = 1; k <= n; ++k) {
+    while (k >= c.first[b + 1]) ++b;
     if constexpr (ByRuns) {
       // The columns come in block order, each from anywhere in the entries: their runs' starts are fetched 16
       // positions ahead and their entries 8 ahead, so that the walk finds them in cache.
@@ -221,7 +223,6 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
         if (place != nullptr) __builtin_prefetch(place + ahead, 1);
       }
     }
-    const std::int32_t b = c.block_of_pos[k];
     const std::int32_t block_first = c.first[b], block_end = c.first[b + 1];
     const bool triangular = c.kblock[3 * b - 1] < 0;
     const std::int32_t col = c.col_of_pos[k];
@@ -275,6 +276,74 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
   } else {
     arrange_entries_of<false>(c, up_out, down_out);
   }
+}
+
+// The final order of the analyse (step 12 of ma48a_clean) on 1-based raw arrays: the columns in the blocks' column
+// orders, the rows through the blocks' row positions, irn(ne+p) left as the new place of the arranged entry p and
+// jcn as each entry's new place. A triangular block's diagonal part keeps its place and its rows (its positions are
+// their own orders), so it is passed over; only its places are written. Kept out of line, as arrange_entries.
+struct FinalOrder {
+  std::int32_t m, n, ne, nb;
+  const std::int32_t *first, *kblock, *blkrow, *blkcol, *dstart, *dlen, *ostart, *olen;
+  std::int32_t *irn, *jcn, *keep, *iptrd, *iptro;
+};
+
+[[gnu::noinline]] void final_order(const FinalOrder& f, const std::vector<std::int32_t>& dropped) {
+  const std::int32_t m = f.m, n = f.n, ne = f.ne;
+  const std::int32_t* const blkrow = f.blkrow;
+  const std::int32_t* const blkcol = f.blkcol;
+  std::int32_t* const irnv = f.irn;
+  std::int32_t* const old = f.irn + ne;  // irn(ne+p): the arranged row of p, then p's new place
+  for (std::int32_t p = 1; p <= ne; ++p) old[p] = irnv[p];
+  std::int32_t pos = 0;
+  // Moves the part at p0 .. p1 - 1 to pos + 1 on.
+  auto move_part = [&](std::int32_t p0, std::int32_t p1) {
+    for (std::int32_t p = p0; p < p1; ++p) {
+      irnv[++pos] = blkrow[old[p]];
+      old[p] = pos;
+    }
+  };
+  for (std::int32_t b = 1; b <= f.nb; ++b) {
+    const std::int32_t k0 = f.first[b], k1 = f.first[b + 1];
+    if (f.kblock[3 * b - 1] < 0 && f.dstart[k0] == pos + 1) {
+      for (std::int32_t k = k0; k < k1; ++k) f.iptrd[k] = f.dstart[k];
+      const std::int32_t end = f.dstart[k1 - 1] + f.dlen[k1 - 1];
+      for (std::int32_t p = pos + 1; p < end; ++p) old[p] = p;
+      pos = end - 1;
+      continue;
+    }
+    for (std::int32_t k = k0; k < k1; ++k) {
+      const std::int32_t c = blkcol[k];
+      f.iptrd[k] = pos + 1;
+      move_part(f.dstart[c], f.dstart[c] + f.dlen[c]);
+    }
+  }
+  f.iptrd[n + 1] = pos + 1;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const std::int32_t c = blkcol[k];
+    f.iptro[k] = pos + 1;
+    const std::int32_t len = f.olen[c];
+    if (len > 0) move_part(f.ostart[c], f.ostart[c] + len);
+  }
+  f.iptro[n + 1] = pos + 1;
+  for (std::int32_t p = pos + 1; p <= ne; ++p) irnv[p] = 0;
+  std::int32_t* const jcnv = f.jcn;
+  if (dropped.empty()) {
+    for (std::int32_t k = 1; k <= ne; ++k) jcnv[k] = old[jcnv[k]];
+  } else {
+    std::size_t d = 0;
+    for (std::int32_t k = 1; k <= ne; ++k) {
+      const bool out = d < dropped.size() && dropped[d] == k;
+      if (out) ++d;
+      jcnv[k] = out ? ne : old[jcnv[k]];
+    }
+  }
+  // keep(1:m) held each row's position in block order, now its final position; keep(m+1:m+n) the columns.
+  std::int32_t* const keepv = f.keep;
+  for (std::int32_t i = 1; i <= m; ++i) keepv[i] = blkrow[keepv[i]];
+  std::vector<std::int32_t> cols = ivec(n);
+  for (std::int32_t k = 1; k <= n; ++k) cols[k] = keepv[m + blkcol[k]];
+  std::memcpy(keepv + m + 1, cols.data() + 1, static_cast<std::size_t>(n) * sizeof(std::int32_t));
 }
 
 template <typename T>
@@ -559,9 +628,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     first[b + 1] = first[b] + std::abs(sizes[b - 1]);
   }
   keepv[o.kblock + 3] = nb;
-  std::vector<std::int32_t> block_of_pos = ivec(n);
-  for (std::int32_t b = 1; b <= nb; ++b)
-    for (std::int32_t k = first[b]; k < first[b + 1]; ++k) block_of_pos[k] = b;
+  auto triangular = [&](std::int32_t b) { return keepv[o.kblock + 3 * b - 1] < 0; };
 
   // 9. Arrangement in block order: position k holds row strong_perm(k) and column diag_perm(strong_perm(k)).
   for (std::int32_t k = 1; k <= n; ++k) {
@@ -572,8 +639,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   if (kept_road) {
     // The kept places: the values put where the arrangement put them (a triangular block's diagonal slot zeroed and
     // its entry added in, as the arrangement does), the rows as it left them.
-    for (std::int32_t k = 1; k <= n; ++k)
-      if (keepv[o.kblock + 3 * block_of_pos[k] - 1] < 0) av[ne + dstart[k]] = 0.0F;
+    for (std::int32_t b = 1; b <= nb; ++b)
+      if (triangular(b))
+        for (std::int32_t k = first[b]; k < first[b + 1]; ++k) av[ne + dstart[k]] = 0.0F;
     place_kept_values(arr.place.data(), ne, av, jcnv);
     std::memcpy(irnv + 1, arr.arranged.data() + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
   } else {
@@ -614,7 +682,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       row_col = ivec(m);
     }
     std::int32_t up = 0, down = ne + 1;
-    arrange_entries(ArrangedColumns{m, n, ne, duplicates, block_of_pos.data(), first.data(), keepv + o.kblock, keepv + m,
+    arrange_entries(ArrangedColumns{m, n, ne, duplicates, first.data(), keepv + o.kblock, keepv + m,
                                     walk, keepv, place, irnv, av, jcnv,
                                     duplicates ? slot_of_row.data() : nullptr, duplicates ? row_col.data() : nullptr,
                                     dstart.data(), dlen.data(), ostart.data(), olen.data()},
@@ -719,40 +787,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   }
 
   // 12. Final order: columns in the blocks' column orders, rows through the blocks' row positions.
-  for (std::int32_t p = 1; p <= ne; ++p) irnv[ne + p] = irnv[p];
-  {
-    std::int32_t pos = 0;
-    for (std::int32_t k = 1; k <= n; ++k) {
-      const std::int32_t c = blkcol[k];
-      keepv[o.iptrd + k] = pos + 1;
-      for (std::int32_t p = dstart[c]; p < dstart[c] + dlen[c]; ++p) {
-        irnv[++pos] = blkrow[irnv[ne + p]];
-        irnv[ne + p] = pos;
-      }
-    }
-    keepv[o.iptrd + n + 1] = pos + 1;
-    for (std::int32_t k = 1; k <= n; ++k) {
-      const std::int32_t c = blkcol[k];
-      keepv[o.iptro + k] = pos + 1;
-      for (std::int32_t p = ostart[c]; olen[c] > 0 && p < ostart[c] + olen[c]; ++p) {
-        irnv[++pos] = blkrow[irnv[ne + p]];
-        irnv[ne + p] = pos;
-      }
-    }
-    keepv[o.iptro + n + 1] = pos + 1;
-    for (std::int32_t p = pos + 1; p <= ne; ++p) irnv[p] = 0;
-    std::size_t d = 0;
-    for (std::int32_t k = 1; k <= ne; ++k) {
-      const bool out = d < dropped.size() && dropped[d] == k;
-      if (out) ++d;
-      jcnv[k] = out ? ne : irnv[ne + jcnv[k]];
-    }
-    for (std::int32_t i = 1; i <= m; ++i) keepv[i] = blkrow[keepv[i]];
-    std::vector<std::int32_t> cols = ivec(n);
-    for (std::int32_t k = 1; k <= n; ++k) cols[k] = keepv[m + blkcol[k]];
-    for (std::int32_t k = 1; k <= n; ++k) keepv[m + k] = cols[k];
-    // blkrow maps old position -> new; keep(1:m) composed above holds each row's final position.
-  }
+  final_order(FinalOrder{m, n, ne, nb, first.data(), keepv + o.kblock, blkrow.data(), blkcol.data(), dstart.data(),
+                         dlen.data(), ostart.data(), olen.data(), irnv, jcnv, keepv, keepv + o.iptrd, keepv + o.iptro},
+              dropped);
 
   // 13. Duplicates and out-of-range entries; the rank bounded by the structural rank.
   if (info(11) >= 1) {
@@ -768,10 +805,10 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
 
   // 14. Statistics.
   xqma48a2 = xqma48a2_common{};
-  for (std::int32_t k = 1; k <= n; ++k) {
-    if (keepv[o.kblock + 3 * block_of_pos[k] - 1] < 0) xqma48a2.totnztriangblocks += dlen[k];
-    xqma48a2.totnzoffdiagonal += olen[k];
-  }
+  for (std::int32_t b = 1; b <= nb; ++b)
+    if (triangular(b))
+      for (std::int32_t k = first[b]; k < first[b + 1]; ++k) xqma48a2.totnztriangblocks += dlen[k];
+  for (std::int32_t k = 1; k <= n; ++k) xqma48a2.totnzoffdiagonal += olen[k];
 
   // 15. The next analysis may reuse this one, and its arrangement.
   attempt_reuse = true;

@@ -67,10 +67,15 @@ void release_unkept(kept_arrangement& arr) {
                                     std::int32_t minblk, const std::int32_t* rows, const std::int32_t* cols,
                                     const std::int32_t* strong_perm) {
   if (!arr.valid || m != n || arr.n != n || arr.ne != ne || arr.minblk != minblk) return false;
+  // Every column's run holds that column alone: the columns never fall from entry to entry (one pass that the
+  // compiler vectorizes), each run starts and ends with its column, and the runs hold every entry.
   const std::int32_t* const run = arr.col_start.data();
+  if (run[1] != 1 || run[n + 1] != ne + 1) return false;
+  std::uint32_t falls = 0;
+  for (std::int32_t e = 2; e <= ne; ++e) falls |= static_cast<std::uint32_t>(cols[e] < cols[e - 1]);
+  if (falls != 0) return false;
   for (std::int32_t c = 1; c <= n; ++c)
-    for (std::int32_t e = run[c]; e < run[c + 1]; ++e)
-      if (cols[e] != c) return false;
+    if (run[c] < run[c + 1] && (cols[run[c]] != c || cols[run[c + 1] - 1] != c)) return false;
   const std::int32_t* const place = arr.place.data();
   const std::int32_t* const arranged = arr.arranged.data();
   std::uint32_t differ = 0;  // any bit set: some entry's row is not the kept one

@@ -55,17 +55,15 @@ void release(std::vector<std::int32_t>& v) { std::vector<std::int32_t>().swap(v)
 // An arrangement that is not kept gives back all its room, the positions' parts too.
 void release_unkept(kept_arrangement& arr) {
   if (arr.valid) return;
-  for (auto* v : {&arr.col_start, &arr.place, &arr.arranged, &arr.dstart, &arr.dlen, &arr.ostart, &arr.olen})
+  for (auto* v : {&arr.col_start, &arr.place, &arr.given_rows, &arr.dstart, &arr.dlen, &arr.ostart, &arr.olen})
     release(*v);
 }
 
 // Whether the given entries are those the kept arrangement was made from, each at its place in the list: the
-// columns by the kept runs, each row through the kept place of its entry, the row kept there and the kept block
-// order (position k holds row strong_perm(k)).
+// columns by the kept runs, the rows as kept.
 // Kept out of line: inside the analyse its loop ran out of registers and kept its pointers on the stack.
 [[gnu::noinline]] bool same_pattern(const kept_arrangement& arr, std::int32_t m, std::int32_t n, std::int32_t ne,
-                                    std::int32_t minblk, const std::int32_t* rows, const std::int32_t* cols,
-                                    const std::int32_t* strong_perm) {
+                                    std::int32_t minblk, const std::int32_t* rows, const std::int32_t* cols) {
   if (!arr.valid || m != n || arr.n != n || arr.ne != ne || arr.minblk != minblk) return false;
   // Every column's run holds that column alone: the columns never fall from entry to entry (one pass that the
   // compiler vectorizes), each run starts and ends with its column, and the runs hold every entry.
@@ -76,25 +74,28 @@ void release_unkept(kept_arrangement& arr) {
   if (falls != 0) return false;
   for (std::int32_t c = 1; c <= n; ++c)
     if (run[c] < run[c + 1] && (cols[run[c]] != c || cols[run[c + 1] - 1] != c)) return false;
-  const std::int32_t* const place = arr.place.data();
-  const std::int32_t* const arranged = arr.arranged.data();
+  const std::int32_t* const given = arr.given_rows.data();
   std::uint32_t differ = 0;  // any bit set: some entry's row is not the kept one
-  for (std::int32_t e = 1; e <= ne; ++e)
-    differ |= static_cast<std::uint32_t>(rows[e] ^ strong_perm[arranged[std::abs(place[e])]]);
+  for (std::int32_t e = 1; e <= ne; ++e) differ |= static_cast<std::uint32_t>(rows[e] ^ given[e]);
   return differ == 0;
 }
 
-// Each entry's value to its kept place (1-based arrays): a place below zero is a triangular block's diagonal slot,
-// which the value is added into. Kept out of line, as same_pattern.
-[[gnu::noinline]] void place_kept_values(const std::int32_t* place, std::int32_t ne, float* av, std::int32_t* jcnv) {
+// Each entry's value and its row's position in block order to its kept place (1-based arrays): a place below zero is
+// a triangular block's diagonal slot, which the value is added into (the entry's row is that position). The rows are
+// read from the kept ones, so that irn(1:ne) can take the arranged rows. Kept out of line, as same_pattern.
+[[gnu::noinline]] void place_kept_values(const std::int32_t* place, const std::int32_t* given,
+                                         const std::int32_t* position_of_row, std::int32_t ne, float* av,
+                                         std::int32_t* irnv, std::int32_t* jcnv) {
   for (std::int32_t e = 1; e <= ne; ++e) {
     const std::int32_t pos = place[e];
     if (pos > 0) {
       av[ne + pos] = av[e];
       jcnv[e] = pos;
+      irnv[pos] = position_of_row[given[e]];
     } else {
       av[ne - pos] += av[e];
       jcnv[e] = -pos;
+      irnv[-pos] = position_of_row[given[e]];
     }
   }
 }
@@ -476,10 +477,10 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   kept_arrangement& arr = memory.arrangement;
   const bool kept_road = attempt_reuse && diag_perm.allocated() && diag_perm.size() == n && strong_perm.allocated() &&
                          strong_perm.size() == n && nblock_save >= 1 &&
-                         same_pattern(arr, m, n, ne, minblk, irnv, jcnv, strong_perm.data() - 1);
+                         same_pattern(arr, m, n, ne, minblk, irnv, jcnv);
   arr.valid = false;  // made valid again by an analysis that ends
   if (!kept_road) {   // its room goes to this analysis, which keeps its own arrangement in the column lists' arrays
-    for (auto* v : {&arr.col_start, &arr.place, &arr.arranged}) release(*v);
+    for (auto* v : {&arr.col_start, &arr.place, &arr.given_rows}) release(*v);
   }
   bool keep_arrangement = kept_road;
   ColumnLists cl;
@@ -643,12 +644,11 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   std::vector<std::int32_t>&dstart = arr.dstart, &dlen = arr.dlen, &ostart = arr.ostart, &olen = arr.olen;
   if (kept_road) {
     // The kept places: the values put where the arrangement put them (a triangular block's diagonal slot zeroed and
-    // its entry added in, as the arrangement does), the rows as it left them.
+    // its entry added in, as the arrangement does), the rows' positions (keep(1:m)) as it left them.
     for (std::int32_t b = 1; b <= nb; ++b)
       if (triangular(b))
         for (std::int32_t k = first[b]; k < first[b + 1]; ++k) av[ne + dstart[k]] = 0.0F;
-    place_kept_values(arr.place.data(), ne, av, jcnv);
-    std::memcpy(irnv + 1, arr.arranged.data() + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
+    place_kept_values(arr.place.data(), arr.given_rows.data(), keepv, ne, av, irnv, jcnv);
   } else {
     // A square pattern given column after column without duplicate or out-of-range entries (the step driver sorts
     // the LHS by column) is kept for the next analysis, when its structure is new or the kept blocks held: a pattern
@@ -668,7 +668,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       for (std::int32_t c = 2; c <= n + 1; ++c) arr.col_start[c] += arr.col_start[c - 1];
     }
     // The entries' places go into their chain links once a link has been followed (each entry is on one chain), and
-    // the chains' array becomes the kept places; the arranged rows go to the column lists' rows: no fresh room.
+    // the chains' array becomes the kept places; the given rows go to the column lists' rows: no fresh room.
     // Without chains the places take an array of their own.
     if (keeping && cl.next.empty()) cl.next = ivec(ne);
     std::int32_t* const place = keeping ? cl.next.data() : nullptr;
@@ -692,14 +692,16 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
                                     duplicates ? slot_of_row.data() : nullptr, duplicates ? row_col.data() : nullptr,
                                     dstart.data(), dlen.data(), ostart.data(), olen.data()},
                     up, down);
+    // The given rows are kept in the column lists' rows (no fresh room), when the places fill irn(1:ne).
+    if (keeping && up + 1 != down) keeping = false;
+    if (keeping) std::memcpy(cl.rows.data() + 1, irnv + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
     // The diagonal-block parts to irn(1 ..), the above-diagonal parts just below irn(ne), the gap zeroed.
     for (std::int32_t p = 1; p <= up; ++p) irnv[p] = irnv[ne + p];
     for (std::int32_t p = down; p <= ne; ++p) irnv[p] = irnv[ne + p];
     for (std::int32_t p = up + 1; p < down; ++p) irnv[p] = 0;
     for (const std::int32_t k : dropped) jcnv[k] = ne;
     if (keeping) {
-      std::memcpy(cl.rows.data() + 1, irnv + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
-      arr.arranged.swap(cl.rows);
+      arr.given_rows.swap(cl.rows);
       arr.place.swap(cl.next);
       arr.taken = 0;
       arr.n = n;

@@ -124,12 +124,17 @@ void release_unkept(kept_arrangement& arr) {
 // the columns are chained instead. Entries so given are each column's chain in place, its last entry first.
 [[gnu::noinline]] bool column_firsts(std::int32_t m, std::int32_t n, std::int32_t ne, const std::int32_t* in_row,
                                      const std::int32_t* jcn, std::int32_t* first) {
+  // Every row and column in range and the columns never falling: passes without branches, which the compiler
+  // vectorizes (unsigned r - 1 < m is 1 <= r <= m).
+  std::uint32_t bad = static_cast<std::uint32_t>(static_cast<std::uint32_t>(jcn[1]) - 1U >= static_cast<std::uint32_t>(n));
+  for (std::int32_t k = 1; k <= ne; ++k)
+    bad |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(in_row[k]) - 1U >= static_cast<std::uint32_t>(m));
+  for (std::int32_t k = 2; k <= ne; ++k)
+    bad |= static_cast<std::uint32_t>(jcn[k] < jcn[k - 1]) | static_cast<std::uint32_t>(jcn[k] > n);
+  if (bad != 0) return false;
   std::int32_t c = 0;  // the last column whose first entry is known
-  for (std::int32_t k = 1; k <= ne; ++k) {
-    const std::int32_t col = jcn[k], r = in_row[k];
-    if (col < std::max(c, 1) || col > n || r < 1 || r > m) return false;
-    while (c < col) first[++c] = k;
-  }
+  for (std::int32_t k = 1; k <= ne; ++k)
+    for (const std::int32_t col = jcn[k]; c < col;) first[++c] = k;
   while (c <= n) first[++c] = ne + 1;
   return true;
 }

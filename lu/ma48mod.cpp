@@ -207,17 +207,19 @@ struct ArrangedColumns {
   std::int32_t *jcn, *slot_of_row, *row_col, *dstart, *dlen, *ostart, *olen;
 };
 
-template <bool ByRuns>
+// One form for each way of walking the columns, with or without duplicates, keeping the places or not (duplicates
+// are never kept): the tests on them leave the entries' loop.
+template <bool ByRuns, bool Duplicates, bool Places>
 void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int32_t& down_out) {
   const std::int32_t m = c.m, n = c.n, ne = c.ne;
   const ColumnWalk walk{ByRuns ? nullptr : c.walk.head, c.walk.next, c.walk.first};
-  const bool duplicates = c.duplicates;
+  constexpr bool duplicates = Duplicates;
   const std::int32_t* const given_row = c.irn;
   const std::int32_t* const position_of_row = c.position_of_row;
   std::int32_t* const irnv = c.irn;
   float* const av = c.a;
   std::int32_t* const jcnv = c.jcn;
-  std::int32_t* const place = c.place;
+  std::int32_t* const place = Places ? c.place : nullptr;
   std::int32_t up = up_out, down = down_out;
   std::int32_t b = 1;  // the block of position k
   for (std::int32_t k = 1; k <= n; ++k) {
@@ -231,7 +233,7 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
         __builtin_prefetch(given_row + ahead);
         __builtin_prefetch(av + ahead);
         __builtin_prefetch(jcnv + ahead, 1);
-        if (place != nullptr) __builtin_prefetch(place + ahead, 1);
+        if constexpr (Places) __builtin_prefetch(place + ahead, 1);
       }
     }
     const std::int32_t block_first = c.first[b], block_end = c.first[b + 1];
@@ -243,7 +245,7 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
       reserved = ++up;
       av[ne + up] = 0.0F;
       irnv[ne + up] = k;
-      if (duplicates) {
+      if constexpr (duplicates) {
         c.slot_of_row[k] = up;
         c.row_col[k] = k;
       }
@@ -255,7 +257,7 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
       if (duplicates ? c.row_col[r] == k : r == k && triangular) {
         pos = duplicates ? c.slot_of_row[r] : reserved;
         av[ne + pos] += av[e];
-        if (place != nullptr) place[e] = -pos;  // kept only without duplicates: this is the reserved slot
+        if constexpr (Places) place[e] = -pos;  // kept only without duplicates: this is the reserved slot
       } else {
         if ((r >= block_first && r < block_end) || m != n) {
           pos = ++up;
@@ -265,9 +267,9 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
         }
         av[ne + pos] = av[e];
         irnv[ne + pos] = r;
-        if (place != nullptr) place[e] = pos;
+        if constexpr (Places) place[e] = pos;
       }
-      if (duplicates) {
+      if constexpr (duplicates) {
         c.row_col[r] = k;
         c.slot_of_row[r] = pos;
       }
@@ -281,11 +283,22 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
   down_out = down;
 }
 
+template <bool ByRuns>
+void arrange_entries_by(const ArrangedColumns& c, std::int32_t& up_out, std::int32_t& down_out) {
+  if (c.duplicates) {
+    arrange_entries_of<ByRuns, true, false>(c, up_out, down_out);
+  } else if (c.place != nullptr) {
+    arrange_entries_of<ByRuns, false, true>(c, up_out, down_out);
+  } else {
+    arrange_entries_of<ByRuns, false, false>(c, up_out, down_out);
+  }
+}
+
 [[gnu::noinline]] void arrange_entries(const ArrangedColumns& c, std::int32_t& up_out, std::int32_t& down_out) {
   if (c.walk.head == nullptr) {
-    arrange_entries_of<true>(c, up_out, down_out);
+    arrange_entries_by<true>(c, up_out, down_out);
   } else {
-    arrange_entries_of<false>(c, up_out, down_out);
+    arrange_entries_by<false>(c, up_out, down_out);
   }
 }
 

@@ -362,12 +362,18 @@ struct FinalOrder {
       jcnv[k] = out ? ne : old[jcnv[k]];
     }
   }
-  // keep(1:m) held each row's position in block order, now its final position; keep(m+1:m+n) the columns.
+  // keep(1:m) held each row's position in block order, now its final position; keep(m+1:m+n) the columns, through
+  // each block's column order (within the block; a triangular block's is its own).
   std::int32_t* const keepv = f.keep;
   for (std::int32_t i = 1; i <= m; ++i) keepv[i] = blkrow[keepv[i]];
-  std::vector<std::int32_t> cols = ivec(n);
-  for (std::int32_t k = 1; k <= n; ++k) cols[k] = keepv[m + blkcol[k]];
-  std::memcpy(keepv + m + 1, cols.data() + 1, static_cast<std::size_t>(n) * sizeof(std::int32_t));
+  std::vector<std::int32_t> cols;  // one block's
+  for (std::int32_t b = 1; b <= f.nb; ++b) {
+    const std::int32_t k0 = f.first[b], k1 = f.first[b + 1];
+    if (f.kblock[3 * b - 1] < 0) continue;
+    cols.resize(static_cast<std::size_t>(k1 - k0));
+    for (std::int32_t k = k0; k < k1; ++k) cols[static_cast<std::size_t>(k - k0)] = keepv[m + blkcol[k]];
+    std::memcpy(keepv + m + k0, cols.data(), cols.size() * sizeof(std::int32_t));
+  }
 }
 
 template <typename T>

@@ -622,9 +622,10 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
 
   // 8. Block sizes; runs of order-1 blocks become one triangular block; small blocks absorb the next.
   std::vector<std::int32_t> sizes;  // negative: triangular
+  const std::int32_t* const bstart = block_starts.data() - 1;  // block_starts(b) = bstart[b]
   for (std::int32_t b = 1; b <= nblock_save; ++b) {
-    const std::int32_t last = b < nblock_save ? block_starts(b + 1) - 1 : n;
-    const std::int32_t size = last - block_starts(b) + 1;
+    const std::int32_t last = b < nblock_save ? bstart[b + 1] - 1 : n;
+    const std::int32_t size = last - bstart[b] + 1;
     if (size == 1 && !sizes.empty() && sizes.back() < 0) {
       --sizes.back();
     } else {
@@ -661,9 +662,13 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   auto triangular = [&](std::int32_t b) { return keepv[o.kblock + 3 * b - 1] < 0; };
 
   // 9. Arrangement in block order: position k holds row strong_perm(k) and column diag_perm(strong_perm(k)).
-  for (std::int32_t k = 1; k <= n; ++k) {
-    keepv[strong_perm(k)] = k;
-    keepv[m + k] = diag_perm(strong_perm(k));
+  {
+    const std::int32_t* const sp = strong_perm.data() - 1;  // 1-based
+    const std::int32_t* const dp = diag_perm.data() - 1;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      keepv[sp[k]] = k;
+      keepv[m + k] = dp[sp[k]];
+    }
   }
   std::vector<std::int32_t>&dstart = arr.dstart, &dlen = arr.dlen, &ostart = arr.ostart, &olen = arr.olen;
   if (kept_road) {
@@ -748,11 +753,13 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   for (std::int32_t b = nb; b >= 1; --b) {
     const std::int32_t f = first[b], nc = first[b + 1] - f;
     if (keepv[o.kblock + 3 * b - 1] < 0) {
+      std::int32_t large = 0;  // diagonal entries above the tolerance
       for (std::int32_t k = f; k < f + nc; ++k) {
-        if (std::fabs(av[ne + dstart[k]]) > tol) ++info(5);
+        if (std::fabs(av[ne + dstart[k]]) > tol) ++large;
         blkrow[k] = k;
         blkcol[k] = k;
       }
+      info(5) += large;
     } else {
       const std::int32_t st = dstart[f];
       const std::int32_t nzb = dstart[f + nc - 1] + dlen[f + nc - 1] - st;

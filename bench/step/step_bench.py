@@ -197,7 +197,12 @@ def one_scale(opts, scale, threads):
     run_dir = os.path.join(base, prepared["run_dir"])
     cmf = os.path.join(run_dir, "syn.cmf")
     if opts.program:
-        shutil.copy2(opts.program, os.path.join(run_dir, "fenmor"))
+        # The folder's program is fensyn's hard link to the build's: copied over in place, the build's
+        # own program would become the one timed.
+        placed = os.path.join(run_dir, "fenmor")
+        if os.path.lexists(placed):
+            os.remove(placed)
+        shutil.copy2(opts.program, placed)
     out = []
     for n in threads:
         set_threads(cmf, n)

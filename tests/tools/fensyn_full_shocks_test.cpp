@@ -108,6 +108,21 @@ TEST_F(FensynFullShocks, EachEndsWithStatusZeroAndKeepsTheDataChecksOnTheUpdated
     }
 }
 
+// A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the closure repaired with
+// --one-numeraire ends with status 0 and the data checks holding; on the default repaired closure,
+// which holds pds, pes, peb, pe, v409 and v417 exogenous as well, it is a real shock and stops.
+TEST_F(FensynFullShocks, TheNumerairesShockRunsOnTheClosureWithOneNumeraire) {
+  const std::string d = dir.file("numeraire");
+  fensyn_fixtures::copy_ready(shared, d);
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
+  make_file(d + "/syn.cmf", with_shock(file_bytes(d + "/syn.cmf"), "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n",
+                                       "shock pgdpwrld = uniform 10 ;"));
+  const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_EQ(r.out.find("does not hold"), std::string::npos);
+}
+
 // The database with the commodities' supply from the make matrix (--make-supply), made ready as the
 // base one is.
 class FensynMakeSupply : public fensyn_fixtures::FilesTest {

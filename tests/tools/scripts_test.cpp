@@ -1,6 +1,7 @@
 // The logic of the shell scripts, run by sh on small inputs: the slow cases that shuffle-tests --fast
 // leaves out, read from set() lists over one or several lines, its stop on a tree without tests, and
-// the build progress scripts/run prints from ninja's lines; the table scripts/shocks prints at scale 1.
+// the build progress scripts/run prints from ninja's lines; the table scripts/shocks prints at scale 1;
+// step_bench.py placing the program it times beside the build's, not over it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -189,6 +190,34 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
   }
   EXPECT_FALSE(std::getline(lines, line)) << line;
   EXPECT_TRUE(std::filesystem::exists(dir.file("s/tariff-gragg-4-6-8/results.txt")));
+}
+
+// bench/step/step_bench.py --program on a prepared folder whose program is fensyn's hard link to the
+// build's: the program timed takes the folder's place, and the build's own program keeps its bytes.
+TEST(StepBench, ProgramTimedLeavesTheBuildsProgramAlone) {
+  const ScratchDir dir;
+  namespace fs = std::filesystem;
+  const auto program = [&](const std::string& name, const std::string& word) {
+    make_file(name, "#!/bin/sh\necho " + word + "\n");
+    fs::permissions(name, fs::perms::owner_all);
+  };
+  fs::create_directories(dir.file("build/model/main"));
+  fs::create_directories(dir.file("build/tools/fensyn"));
+  fs::create_directories(dir.file("work/scale1/closure1"));
+  program(dir.file("build/model/main/fenmor"), "build");
+  program(dir.file("build/tools/fensyn/fensyn"), "fensyn");
+  program(dir.file("other"), "other");
+  fs::create_hard_link(dir.file("build/model/main/fenmor"), dir.file("work/scale1/closure1/fenmor"));
+  make_file(dir.file("work/scale1/closure1/syn.cmf"), "threads = 1 ;\n");
+  make_file(dir.file("work/scale1/prepared.json"),
+            R"({"run_dir": "closure1", "closure_runs": 1, "repair": null, "mtx": null})");
+  const test_support::ProgramRun r = test_support::run_program(
+      std::string(FENMOR_SOURCE_DIR) + "/bench/step/step_bench.py", dir.path(),
+      {"--build", dir.file("build"), "--work", dir.file("work"), "--scales", "1", "--threads", "1", "--reuse",
+       "--program", dir.file("other")});
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_EQ(file_bytes(dir.file("build/model/main/fenmor")), "#!/bin/sh\necho build\n");
+  EXPECT_EQ(file_bytes(dir.file("work/scale1/closure1/fenmor")), "#!/bin/sh\necho other\n");
 }
 
 }  // namespace

@@ -34,8 +34,6 @@ constexpr std::int32_t kSilent[] = {
     // abatement's productivity and two emission targets.
     2999, 3005, 3018, 3029, 3033, 3491, 3522, 3535, 3537, 3566, 3573, 3589, 3595, 3601, 3607, 3642, 3645, 3665,
     3708,
-    // E_qrppc's second record (below).
-    3818,
     // E_qsave's records after its own, the last of E_xghg_g, E_xghgd_g and E_xghgm_g, the first of
     // E_p_EMIS_G1 and E_p_EMIS_G2; E_d_EI's last (d_EI changes by the compiled blocks' terms: its
     // record on the invented v342 tied d_EI to a column that only this row held).
@@ -89,7 +87,10 @@ constexpr std::int32_t kSilent[] = {
     2442, 2443, 2574, 2575, 2943, 3124,
     // E_c2_cr's record on the quota total v377 (an invented constant in each of its rows, a
     // column as wide as the endowments by activities and regions).
-    2940};
+    2940,
+    // E_arpd's record on the route's quantity per head v394 (E_qrppc's, below): the route's
+    // preference shift does not follow a quantity.
+    3805};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -110,6 +111,12 @@ const std::vector<TrueRecord>& true_records() {
         // a record on qva entering nothing): the endowments' demands were relative to a fixed price.
         {2357, "afe", {3, 1, 2}, {ENDW}, VASHR, {3, 1, 2}, '+'},
         {2358, "pfe", {3, 1, 2}, {ENDW}, VASHR, {3, 1, 2}, '-'},
+        // E_ao(a,r): the output-augmenting shift follows the intermediate inputs per unit of output,
+        // ao + 1.6 (qint - qo) (its other records the shifts aIr and v306), so that it stays where it
+        // is when every quantity moves alike. Before, ao + 1.6 qint and the slack profitslack by 1.1 (a
+        // column held exogenous): a real change moved ao by 1.6 times the shock, and every output with
+        // it (the conditions before and after: README, "Today's figures").
+        {2376, "qo", {}, {}, 0, {}, '+', -1.6F},
         // E_pes(e,a,r): the endowment's supply price is its basic price, pes = peb (no income tax
         // wedge here; before, an invented supply term 1.6 qes stood between them, and the third
         // record enters nothing).
@@ -483,12 +490,16 @@ const std::vector<TrueRecord>& true_records() {
         // E_stayzero: the row holds zero2one at the constant 0 (no entry unless zero entries are
         // kept) and its own v378 by 1, which it holds at 0. E_p_EMISRQ_T: the quota total (the
         // invented v377) is the compiled block's weighted quotas, by 1 (before, by 1.2).
-        // E_qrppc(j,k): the route's quantity per head (its own v394) by 1 beside the compiled pop;
-        // the second record enters nothing (kSilent). With E_qrp's v399 there by -1 (qrppc = qrp -
-        // pop) the scale-1 condition after the repair was 1.05e6 against 5.9e5.
+        // E_qrppc(j,k): the route's quantity per head (its own v394) is the route's quantity less
+        // the population, qrppc = qrp - pop (the compiled block pop; qrp E_qrp's total, the invented
+        // v399). Before, the second record entered nothing, so that a real change moved v394 by pop,
+        // and E_arpd's shift with it (its record on v394 enters nothing now: with the qrp record
+        // alone the repair gives up E_qnp's total v395 in place of v399 and the default database's
+        // condition at scale 1 is 1.05e6 against 5.94e5).
         {3039, "v378", {}, {}, 0, {}, '+', 1.0F},
         {3710, "v377", {}, {}, 0, {}, '+', 1.0F},
         {3817, "v394", {}, {}, 0, {}, '+', 1.0F},
+        {3818, "v399", {}, {}, 0, {}, '+', -1.0F},
         // E_qds4(m,r): the domestic sales of a route margin are the margins its routes demand,
         // qds = sum(c, j, SHRDMR qmargd(c,j,m,r)) + sum(c, j, SHRMMR qmargm(c,j,m,r)), the shares of the
         // margin flows on domestic and on imported purchases in the margin's flows (the formula
@@ -666,14 +677,18 @@ void place_share_totals(Simulation& s) {
   // (E_p_EMISSCQ_T's second record; its first weighs nothing), and the routes' quantities (E_tqrp,
   // E_qrp, E_qnp). The total is a quantity at 1, as its parts are; before, an invented constant on a
   // variable that weighs nothing, so that a real change left the row off by the whole shock. A
-  // record's variable that another equation holds keeps its type (the real check then names the row).
+  // record's variable that another equation holds keeps its type (the real check then names the row),
+  // but where a record reads it as the quantity it is (E_qrppc's qrp, place 3818).
   static const std::int32_t places[] = {3662, 3671, 3704, 3812, 3815, 3821};
+  static const std::int32_t readers[] = {3818};
   for (std::int32_t place : places) {
     BlockData& b = generic_block(s, place);
     b.constant = 1.0F;
     std::int32_t holders = 0;
     for (const EquationData& e : s.equations)
-      holders += static_cast<std::int32_t>(std::count_if(e.blocks.begin(), e.blocks.end(), [&](const BlockData& x) { return x.variable == b.variable; }));
+      holders += static_cast<std::int32_t>(std::count_if(e.blocks.begin(), e.blocks.end(), [&](const BlockData& x) {
+        return x.variable == b.variable && std::find(std::begin(readers), std::end(readers), x.place) == std::end(readers);
+      }));
     if (holders == 1) s.variables.at(static_cast<std::size_t>(b.variable - 1)).vpq = 'q';
   }
 }

@@ -522,6 +522,12 @@ const std::vector<TrueRecord>& true_records() {
         {3924, "qpa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
         {3925, "qgovt", {}, {}, GOVEXP, {}, '+'},
         {3926, "qga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
+        // E_c1_r(r): its own variable 140 is the households' food quantity that E_qpfoopriv weighs by
+        // PFOODEXP; it follows the region's utility per head, v140 = u (neither a price nor a value).
+        // Before, v140 + 1.1 del_taxrpc: the food block's rows then leaned on del_taxrpc, and through
+        // E_del_taxrpc1b on y by the households' tax total TAXRPC alone, so that with the households'
+        // margins paid (TAXRPC the tax, not minus the margins) the repair held y in every region.
+        {2945, "u", {}, {}, 0, {}, '+', -1.0F},
     };
     r.insert(r.end(), terms.begin(), terms.end());
     return r;

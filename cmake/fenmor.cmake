@@ -168,7 +168,7 @@ set(FENMOR_SLOW_TESTS_solver "Servants.StopThenKill")
 set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimulationRun.*" "FensynSizesRun.*"
     "FensynValueScaleRun.*" "FensynHomogeneity.*" "LhscondReady.*" "FencovReady.*" "FensynStepOptions.*" "FensynConditionReady.*" "FensynConditionAtScaleTwo.*" "FensynFormulaSetsRun.*"
     "FensynStandardEmissionsRun.*"
-    "FensynRestart.*" "FensynRouteMarginRun.*" "FensynFullShocks.*" "FensynMakeSupply.*" "FensynMatchedClosureRun.*"
+    "FensynRestart.*" "FensynRangeRun.*" "FensynRouteMarginRun.*" "FensynFullShocks.*" "FensynMakeSupply.*" "FensynMatchedClosureRun.*"
     "ShocksScript.*")
 
 # One test program per folder of tests/ that holds *_test.cpp files (tests/har -> test_har,

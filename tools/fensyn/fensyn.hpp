@@ -382,6 +382,10 @@ struct Written {
 Written generate(const Program& program, const Database& db, const std::string& dir,
                  const std::string& stem = "fenmor");
 
+// Whether the update groups test the updated values of coefficient csno: the description gives it
+// the range "GE 0".
+bool range_tested(std::int32_t csno);
+
 // The headers of a header array file as the header array engine reads them.
 std::vector<axgen::Header> read_har(const std::string& name);
 

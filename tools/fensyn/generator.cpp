@@ -16,6 +16,7 @@
 #include "har/header_parser.hpp"
 #include "har/indexing_types.hpp"
 #include "har/walk.hpp"
+#include "model/updates/fenmor_updates.hpp"
 #include "tools/fensyn/equation_stretch.hpp"
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/formula_sets.hpp"
@@ -37,6 +38,21 @@ std::string axgen_kind(const std::string& k) {
   if (k == "sf" || k == "as") return "fm";
   return k;
 }
+
+}  // namespace
+
+// The coefficients whose updated values the update groups test: flows, values and quantities, none
+// of them a share, so each must stay at or above 0.
+bool range_tested(std::int32_t csno) {
+  for (const update_pass::Group& g : fenmor_updates::group_tables()) {
+    if (g.lead_test == csno) return true;
+    for (const update_pass::Routine& r : g.routines)
+      if (r.range_test && r.csno == csno) return true;
+  }
+  return false;
+}
+
+namespace {
 
 axgen::Model describe(const Program& p, const Database& db) {
   axgen::Model m;
@@ -79,6 +95,7 @@ axgen::Model describe(const Program& p, const Database& db) {
       d.domain = db.set(c.domain).name;
       d.codomain = db.set(c.codomain).name;
     }
+    if (range_tested(c.number)) d.range = {"GE0"};
     m.coefs.push_back(d);
   }
   // The coefficients allocated on post-simulation pass 2 are post-simulation coefficients.

@@ -770,6 +770,59 @@ TEST(FensynNumericClosure, WhereTheStrictPassLeavesARowTheStructuralClosureIsSin
   EXPECT_DOUBLE_EQ(strict.tolerance, 1e-3);
 }
 
+// With the columns' kinds a price or value that the greedy pass gives up, or one exogenous without a
+// role, is exchanged for a kept column of another kind that takes its dependency; one that rests on
+// prices alone stays exogenous and is named. The numeraire (kNeverFreed) is never offered.
+TEST(FensynNumericClosure, APriceIsExogenousOnlyWhereNoOtherKindOfColumnTakesItsDependency) {
+  constexpr std::int32_t N = fensyn::kNeverFreed;
+  // Columns 1 and 2 parallel (2 = 2.5 x 1), column 3 exogenous on row 2.
+  const std::vector<Entry> parallel = {{1, 1, 1.0F}, {2, 1, 2.0F}, {1, 2, 2.5F}, {2, 2, 5.0F}, {2, 3, 1.0F}};
+  struct Case {
+    const char* what;
+    std::vector<Entry> entries;
+    std::vector<bool> given;
+    std::vector<std::int32_t> preference;
+    std::string kinds;
+    std::vector<bool> exogenous;  // expected
+    std::int32_t taken;
+    std::vector<std::int32_t> left;  // prices left exogenous
+  };
+  const Case cases[] = {
+      // The greedy pass keeps the quantity 1 and gives up the price 2; the price takes its place.
+      {"a quantity takes the price's dependency", parallel, {false, false, true}, {0, 0, 4}, "qpn", {true, false, false}, 1, {}},
+      {"without the kinds the price is given up", parallel, {false, false, true}, {0, 0, 4}, "", {false, true, false}, 0, {}},
+      // Two prices that depend on each other: a second price level, left and named.
+      {"a price level left free", parallel, {false, false, true}, {0, 0, 4}, "ppn", {false, true, false}, 0, {2}},
+      // A value exogenous without a role (the count's), twice the quantity 1, takes the quantity's
+      // place; a price of a role stays exogenous.
+      {"a value without a role", {{1, 1, 1.0F}, {2, 1, 1.0F}, {1, 2, 2.0F}, {2, 2, 2.0F}, {2, 3, 1.0F}}, {false, true, true},
+       {0, 0, 4}, "qvn", {true, false, false}, 1, {}},
+      {"a price with a role", {{1, 1, 1.0F}, {2, 1, 1.0F}, {1, 2, 2.0F}, {2, 2, 2.0F}, {2, 3, 1.0F}}, {false, true, true},
+       {0, 4, 0}, "qpn", {false, true, false}, 0, {}},
+      // Only the numeraire spans row 2: never freed, the row stays unspanned.
+      {"the numeraire", parallel, {false, false, true}, {0, 0, N}, "qpp", {false, true, true}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto [p, v] = matrix(2, 3, c.entries);
+    const fensyn::NumericClosure n =
+        fensyn::numeric_closure(p, v, c.given, c.preference, 1e-3, 1e-5, std::vector<char>(c.kinds.begin(), c.kinds.end()));
+    EXPECT_EQ(n.exogenous, c.exogenous);
+    EXPECT_EQ(n.prices_taken, c.taken);
+    std::vector<std::int32_t> left;
+    for (const fensyn::PriceDependency& d : n.prices_left) {
+      left.push_back(d.column);
+      ASSERT_EQ(d.weights.size(), 1U);
+      EXPECT_EQ(d.weights[0].first, 1);  // on the price kept
+    }
+    EXPECT_EQ(left, c.left);
+    const std::int32_t full = std::string(c.what) == "the numeraire" ? 1 : 2;
+    EXPECT_EQ(n.rank, full);
+    EXPECT_EQ(endogenous_rank(p, v, n.exogenous), full);
+    if (full == 2) EXPECT_TRUE(std::isfinite(n.condition) && n.condition >= 1.0);
+  }
+}
+
 TEST(FensynNumericClosure, ARowThatDependsOnTheOthersIsNamedWithTheWeightsOfItsDependency) {
   // Row 3 = 2 row 1 - row 2 / 1000 (row 2 written in units a thousand times smaller); column 4 is
   // twice column 1, so no column spans the third row.

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/homogeneity_types.hpp"
+#include "tools/fensyn/transversal.hpp"
 #include "tools/lhscond/lhscond.hpp"
 
 namespace {
@@ -389,6 +392,52 @@ TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
   const std::string line = made_exogenous(shared);
   EXPECT_EQ(line.find(" ps "), std::string::npos) << line;
   EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
+}
+
+// The price and value columns a Command file's closure holds exogenous, by variable (kinds from the
+// auxiliary table beside it).
+std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, const std::string& cmf) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(eq4);
+  const std::vector<char> kinds = fensyn::variable_types(std::filesystem::path(cmf).parent_path() / "fenmor.axt", f);
+  const std::vector<bool> exo = fensyn::command_file_closure(f, cmf);
+  EXPECT_EQ(kinds.size(), f.variables.size());
+  std::map<std::string, std::int32_t> out;
+  std::size_t col = 0;
+  for (std::size_t v = 0; v < f.variables.size() && v < kinds.size(); ++v)
+    for (std::int32_t k = 0; k < f.components[v]; ++k, ++col)
+      if (exo[col] && (kinds[v] == 'p' || kinds[v] == 'v')) ++out[f.variables[v]];
+  return out;
+}
+
+// The repaired closure holds six price variables besides the numeraire: the margin's domestic price
+// pds(c3) in each region, one pes and one peb, which the greedy pass gives up, and the count's pe
+// outside the mobile endowment's market and the invented v409 and v417; a shock of the numeraire
+// alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
+// column that takes its dependency (none rests on prices alone: no second price level), and the
+// numeraire is the only price left; the condition grows from 5.9e5 to 8.3e5, the margin's prices
+// being the widest columns (E_dmpds and E_mmpds), so the default keeps the greedy choice.
+TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
+  const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"pes", 1}, {"peb", 1}, {"pe", 3},
+                                                     {"pgdpwrld", 1}, {"v409", 3}, {"v417", 3}};
+  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
+  const std::string d = dir.file("one");
+  fensyn_fixtures::copy_ready(shared, d);
+  std::ostringstream out, err;
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
+  EXPECT_NE(out.str().find(" prices and values exchanged for other columns"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("price left exogenous"), std::string::npos) << out.str();
+  EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pgdpwrld", 1}}));
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_LT(r.scaled_condition, 9.1e5);
+  // Without the auxiliary table the kinds are not known: refused, the Command file left as it was.
+  const std::string bare = dir.file("bare");
+  fensyn_fixtures::copy_ready(shared, bare);
+  std::filesystem::remove(bare + "/fenmor.axt");
+  std::ostringstream o, e;
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", bare + "/syn.cmf", o, e, true), 1);
+  EXPECT_EQ(e.str().rfind("E-No auxiliary table fenmor.axt beside ", 0), 0u) << e.str();
+  EXPECT_EQ(file_bytes(bare + "/syn.cmf"), cmf);
 }
 
 // Columns that no row can determine, which the repair used to fix: the emissions of use where there

@@ -109,26 +109,19 @@ TEST_F(FensynFullShocks, EachEndsWithStatusZeroAndKeepsTheDataChecksOnTheUpdated
     }
 }
 
-// A 2 percent population shock by Johansen's method on the first step's matrix: the per-head
-// quantity of each route (E_qrppc's own) falls by as much, and no route's preference shift moves
-// with it (E_arpd's invented record on that quantity made the shock one of preferences on every
-// route into the region).
+// A 2 percent population shock by Johansen's method on the first step's matrix moves no route's
+// preference shift (E_arpd's invented record on the route's quantity per head made the shock one of
+// preferences on every route into the region).
 TEST_F(FensynFullShocks, PopulationShockMovesNoRoutePreference) {
   const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
   const lhscond::RealMiss m =
       lhscond::real_miss(f, fensyn::command_file_closure(f, shared + "/ready/syn.cmf"), {{"pop", 2.0}}, 1u << 20);
-  int per_head = 0, preferences = 0;
-  for (const auto& [at, x] : m.largest) {
-    if (at.rfind("v394(", 0) == 0) {
-      ++per_head;
-      EXPECT_NEAR(x, -2.0, 1e-6) << at;
-    }
+  int preferences = 0;
+  for (const auto& [at, x] : m.largest)
     if (at.rfind("arpd(", 0) == 0) {
       ++preferences;
       EXPECT_NEAR(x, 0.0, 1e-6) << at;
     }
-  }
-  EXPECT_EQ(per_head, 9);
   EXPECT_EQ(preferences, 27);
 }
 
@@ -153,6 +146,21 @@ TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScaleTwo) {
     for (const std::string& f : failing_checks(r.out, lines)) named += " " + f;
     EXPECT_TRUE(named.empty()) << "failing:" << named;
   }
+}
+
+// A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the closure repaired with
+// --one-numeraire ends with status 0 and the data checks holding; on the default repaired closure,
+// which holds pds, pes, peb, pe, v409 and v417 exogenous as well, it is a real shock and stops.
+TEST_F(FensynFullShocks, TheNumerairesShockRunsOnTheClosureWithOneNumeraire) {
+  const std::string d = dir.file("numeraire");
+  fensyn_fixtures::copy_ready(shared, d);
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, true), 0) << out.str() << err.str();
+  make_file(d + "/syn.cmf", with_shock(file_bytes(d + "/syn.cmf"), "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n",
+                                       "shock pgdpwrld = uniform 10 ;"));
+  const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  EXPECT_EQ(r.out.find("does not hold"), std::string::npos);
 }
 
 // The database with the commodities' supply from the make matrix (--make-supply), made ready as the

@@ -148,7 +148,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
       "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
+      "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -158,6 +158,7 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--scale", "-2", out_dir}, usage},
       {{"--scale", "3.5", out_dir}, usage},
       {{"--scale", "10000", out_dir}, usage},
+      {{"--one-numeraire", out_dir}, usage},  // an option of the repair alone
       {{"--sectors", "21", out_dir}, "E-21 sectors: set 32 holds at most 20"},
       {{"--scale", "21", out_dir}, "E-Scale 21: it must lie in 1 to 20"},
   };

@@ -431,7 +431,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs;  // LOGs of earlier runs
   bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
-       matched = false;
+       matched = false, one_numeraire = false;
   Sizes sizes;
   std::vector<std::string> rest;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -451,16 +451,18 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--shares") shares = true;
     else if (args[k] == "--standard-emissions") sizes.standard_emissions = true;
     else if (args[k] == "--make-supply") sizes.make_supply = true;
+    else if (args[k] == "--one-numeraire") one_numeraire = true;
     else rest.push_back(args[k]);
   }
   // An option missing its value, one not known (such as "-h"), or an empty word is not a folder name.
   for (const std::string& r : rest) usage |= r.empty() || r.starts_with("-");
-  if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err);
+  usage |= one_numeraire && !repair;
+  if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err, one_numeraire);
   if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {

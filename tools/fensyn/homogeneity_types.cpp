@@ -76,6 +76,9 @@ char invented_type(const std::string& name) {
   // The emissions summed over the gases (E_xghg_g, E_xghgd_g, E_xghgm_g) and the activities' own
   // emissions, which move with their output (E_actghg), are quantities.
   if (name == "v335" || name == "v337" || name == "v338" || name == "v339") return 'q';
+  // The quota total that E_p_EMISRQ_T makes of the weighted quotas (v377, which no other row holds)
+  // is a quantity.
+  if (name == "v377") return 'q';
   static const std::set<std::string> prices = {"rental", "v257", "v19", "v409", "v285", "v284", "v261", "v417"};
   return prices.count(name) ? 'p' : 'n';
 }

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
+#include <optional>
 
 #include "tools/fensyn/transversal.hpp"
 #include "tools/lhscond/lhscond.hpp"
@@ -172,18 +172,130 @@ std::vector<double> row_scaled(const SystemPattern& p, const std::vector<float>&
   return a;
 }
 
+// The kept columns (rows and columns scaled to a largest entry of 1) factorised in double precision.
+class Basis {
+ public:
+  Basis(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous) {
+    std::vector<lhscond::Entry> kept;
+    for (std::int32_t j = 0; j < p.columns(); ++j) {
+      if (exogenous[static_cast<std::size_t>(j)]) continue;
+      const std::int32_t k = static_cast<std::int32_t>(column_.size());
+      for (std::int32_t e = p.colptr[static_cast<std::size_t>(j)]; e < p.colptr[static_cast<std::size_t>(j) + 1]; ++e)
+        kept.push_back({p.rowind[static_cast<std::size_t>(e - 1)] - 1, k, static_cast<double>(values[static_cast<std::size_t>(e - 1)])});
+      column_.push_back(j);
+    }
+    a_ = lhscond::from_entries(p.rows, p.rows, std::move(kept));
+    scaling_ = lhscond::scale_to_unit(a_);
+    solver_.emplace(a_);
+  }
+  // The condition estimate and the row (1-based) of the inverse's largest column.
+  double condition(std::int32_t& worst_row) const {
+    std::int32_t worst = -1;
+    const double c = lhscond::norm1(a_) * lhscond::inverse_norm1_estimate(
+                                              a_.n, [&](std::vector<double>& x) { solver_->solve(x); },
+                                              [&](std::vector<double>& x) { solver_->solve_transposed(x); }, &worst);
+    worst_row = worst + 1;
+    return c;
+  }
+  // Column j of the system (0-based) in the scaled rows, scaled to a largest entry of 1, as a
+  // combination of the kept scaled columns (by position).
+  std::vector<double> combination(const SystemPattern& p, const std::vector<float>& values, std::int32_t j) const {
+    std::vector<double> x(static_cast<std::size_t>(a_.n), 0.0);
+    double big = 0.0;
+    for (std::int32_t e = p.colptr[static_cast<std::size_t>(j)]; e < p.colptr[static_cast<std::size_t>(j) + 1]; ++e) {
+      const std::size_t r = static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1);
+      x[r] += scaling_.row_scale[r] * static_cast<double>(values[static_cast<std::size_t>(e - 1)]);
+    }
+    for (double v : x) big = std::max(big, std::abs(v));
+    if (big == 0.0) return x;
+    for (double& v : x) v /= big;
+    solver_->solve(x);
+    return x;
+  }
+  const std::vector<std::int32_t>& columns() const { return column_; }
+
+ private:
+  lhscond::Matrix a_;
+  lhscond::Scaling scaling_;
+  std::optional<lhscond::Solver> solver_;
+  std::vector<std::int32_t> column_;  // the system column at each position
+};
+
+// A price or value is exogenous only where no other column can take it: each one the closure leaves
+// exogenous (one the repair gave up, or one without a role) is written as a combination of the kept
+// columns, and exchanged for the kept quantity, invented or role column of the largest weight there
+// (at least kSwapShare of the largest weight: a smaller one would blow up the inverse), the
+// exchanges applied to the later combinations in product form. A price whose combination rests on
+// prices and values alone is a second price level the records leave free: it stays, named in
+// out.prices_left. Returns whether any column was exchanged.
+bool take_up_prices(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& given,
+                    const std::vector<std::int32_t>& preference, const std::vector<char>& kind, const Basis& b,
+                    NumericClosure& out) {
+  auto nominal = [&](std::int32_t j) { return kind[static_cast<std::size_t>(j)] == 'p' || kind[static_cast<std::size_t>(j)] == 'v'; };
+  std::vector<std::int32_t> at = b.columns();  // the column at each position, after the exchanges
+  struct Eta {
+    std::int32_t position;
+    std::vector<std::pair<std::int32_t, double>> d;
+  };
+  std::vector<Eta> etas;
+  bool any = false;
+  for (std::int32_t j = 0; j < p.columns(); ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    if (!out.exogenous[k] || !nominal(j) || (given[k] && preference[k] != 0)) continue;
+    std::vector<double> c = b.combination(p, values, j);
+    for (const Eta& e : etas) {
+      double& xk = c[static_cast<std::size_t>(e.position)];
+      xk /= e.d.front().second;
+      for (std::size_t q = 1; q < e.d.size(); ++q) c[static_cast<std::size_t>(e.d[q].first)] -= e.d[q].second * xk;
+    }
+    double big = 0.0, best = 0.0;
+    std::int32_t take = -1;
+    for (std::size_t q = 0; q < c.size(); ++q) {
+      const double w = std::abs(c[q]);
+      big = std::max(big, w);
+      if (!nominal(at[q]) && w > best) best = w, take = static_cast<std::int32_t>(q);
+    }
+    if (big == 0.0) continue;  // no entry: nothing to take it
+    if (take < 0 || best < kSwapShare * big) {
+      PriceDependency d{j + 1, {}};
+      std::vector<std::pair<double, std::int32_t>> w;
+      for (std::size_t q = 0; q < c.size(); ++q)
+        if (std::abs(c[q]) > 1e-6 * big) w.push_back({std::abs(c[q]), static_cast<std::int32_t>(q)});
+      std::sort(w.rbegin(), w.rend());
+      for (std::size_t q = 0; q < w.size() && q < kMostDependencies; ++q)
+        d.weights.push_back({at[static_cast<std::size_t>(w[q].second)] + 1, c[static_cast<std::size_t>(w[q].second)]});
+      out.prices_left.push_back(std::move(d));
+      continue;
+    }
+    Eta e{take, {{take, c[static_cast<std::size_t>(take)]}}};
+    for (std::size_t q = 0; q < c.size(); ++q)
+      if (static_cast<std::int32_t>(q) != take && std::abs(c[q]) > 1e-14 * big) e.d.push_back({static_cast<std::int32_t>(q), c[q]});
+    etas.push_back(std::move(e));
+    out.exogenous[static_cast<std::size_t>(at[static_cast<std::size_t>(take)])] = true;
+    out.exogenous[k] = false;
+    out.exchanges.push_back({j + 1, at[static_cast<std::size_t>(take)] + 1});
+    at[static_cast<std::size_t>(take)] = j;
+    ++out.prices_taken;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
-                               const std::vector<std::int32_t>& preference, double tolerance, double least) {
+                               const std::vector<std::int32_t>& preference, double tolerance, double least,
+                               const std::vector<char>& kind) {
   const std::int32_t ncol = p.columns(), nrow = p.rows;
   if (static_cast<std::int32_t>(exogenous.size()) != ncol || static_cast<std::int32_t>(preference.size()) != ncol ||
-      values.size() < p.rowind.size())
+      (!kind.empty() && static_cast<std::int32_t>(kind.size()) != ncol) || values.size() < p.rowind.size())
     throw Error("E-The closure, the preferences or the values do not fit the system's " + std::to_string(ncol) + " columns");
   for (std::int32_t r : p.rowind)
     if (r < 1 || r > nrow) throw Error("E-Row " + std::to_string(r) + " is outside the system's " + std::to_string(nrow) + " rows");
-  std::vector<std::int32_t> order(static_cast<std::size_t>(ncol));
-  std::iota(order.begin(), order.end(), 0);
+  // The columns offered: every endogenous one, the exogenous ones but those never to be freed.
+  std::vector<std::int32_t> order;
+  for (std::int32_t j = 0; j < ncol; ++j)
+    if (!exogenous[static_cast<std::size_t>(j)] || preference[static_cast<std::size_t>(j)] != kNeverFreed) order.push_back(j);
   auto rank = [&](std::int32_t j) { return exogenous[static_cast<std::size_t>(j)] ? 1 + preference[static_cast<std::size_t>(j)] : 0; };
   // Within a preference the sparser columns first: the basis keeps as many columns of each
   // preference whatever the order among equals, and this one keeps the fill small.
@@ -216,27 +328,20 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
   for (std::int32_t r = 0; r < nrow; ++r)
     if (!elim.pivoted(r)) out.unspanned_rows.push_back(r + 1);
   if (out.rank == nrow && nrow > 0) {
-    std::vector<lhscond::Entry> kept;
-    std::int32_t k = 0;
-    for (std::int32_t j = 0; j < ncol; ++j) {
-      if (out.exogenous[static_cast<std::size_t>(j)]) continue;
-      for (std::int32_t e = p.colptr[static_cast<std::size_t>(j)]; e < p.colptr[static_cast<std::size_t>(j) + 1]; ++e)
-        kept.push_back({p.rowind[static_cast<std::size_t>(e - 1)] - 1, k, static_cast<double>(values[static_cast<std::size_t>(e - 1)])});
-      ++k;
-    }
     try {
-      lhscond::Matrix a = lhscond::from_entries(nrow, nrow, std::move(kept));
-      lhscond::scale_to_unit(a);
-      const lhscond::Solver s(a);
-      std::int32_t worst = -1;
-      out.condition = lhscond::norm1(a) * lhscond::inverse_norm1_estimate(
-                                              nrow, [&](std::vector<double>& x) { s.solve(x); },
-                                              [&](std::vector<double>& x) { s.solve_transposed(x); }, &worst);
-      out.worst_row = worst + 1;
+      Basis b(p, values, out.exogenous);
+      out.condition = b.condition(out.worst_row);
+      if (!kind.empty() && take_up_prices(p, values, exogenous, preference, kind, b, out)) {
+        out.condition_before = out.condition;
+        out.condition = Basis(p, values, out.exogenous).condition(out.worst_row);
+      }
     } catch (const lhscond::Error&) {
       out.condition = std::numeric_limits<double>::infinity();  // a zero pivot: singular outright
     }
   }
+  out.dependent.clear();
+  for (std::int32_t j = 0; j < ncol; ++j)
+    if (!exogenous[static_cast<std::size_t>(j)] && out.exogenous[static_cast<std::size_t>(j)]) out.dependent.push_back(j + 1);
   // The weights of the scaled rows, turned into weights of the rows as given (1 on the unspanned row).
   for (std::size_t k = 0; k < out.unspanned_rows.size() && k < kMostDependencies; ++k) {
     const std::int32_t u = out.unspanned_rows[k];

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -561,6 +562,59 @@ std::vector<bool> command_file_closure(const EquationsFile& f, const std::string
   return flags;
 }
 
+std::vector<std::string> price_report(const EquationsFile& f, const NumericClosure& n, std::size_t most) {
+  std::vector<std::string> out;
+  if (n.prices_taken > 0) {
+    char c[32];
+    std::snprintf(c, sizeof c, "%.3g", n.condition_before);
+    out.push_back(std::to_string(n.prices_taken) + " prices and values exchanged for other columns (condition estimate " + c +
+                  " before)");
+    // By variable: the prices kept, and the columns given up in their place.
+    std::map<std::string, std::int32_t> kept, given;
+    auto name = [&](std::int32_t c) { const std::string l = column_label(f, c); return l.substr(0, l.find('(')); };
+    for (const auto& [price, other] : n.exchanges) ++kept[name(price)], ++given[name(other)];
+    for (const auto* m : {&kept, &given}) {
+      std::string line = m == &kept ? "  prices kept:" : "  given up in their place:";
+      for (const auto& [v, k] : *m) line += " " + v + " " + std::to_string(k) + ",";
+      line.pop_back();
+      out.push_back(line);
+    }
+  }
+  for (const PriceDependency& d : n.prices_left) {
+    std::string line = "price left exogenous: " + column_label(f, d.column) + ", on";
+    for (std::size_t k = 0; k < d.weights.size() && k < most; ++k) {
+      char w[32];
+      std::snprintf(w, sizeof w, " %.3g", d.weights[k].second);
+      line += (k ? ", " : " ") + column_label(f, d.weights[k].first) + w;
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<char> variable_types(const std::filesystem::path& axt, const EquationsFile& f) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(axt, ec)) return {};
+  const std::vector<axgen::Header> hs = read_har(axt.string());
+  const axgen::Header* names = find(hs, "VCNM");
+  const axgen::Header* kinds = find(hs, "VCVT");
+  if (names == nullptr || kinds == nullptr) return {};
+  std::string letters;
+  for (const std::string& t : kinds->strings) letters += t;
+  std::map<std::string, char> by_name;
+  for (std::size_t k = 0; k < names->strings.size() && k < letters.size(); ++k) {
+    std::string n = names->strings[k];
+    while (!n.empty() && n.back() == ' ') n.pop_back();
+    by_name[n] = letters[k];
+  }
+  std::vector<char> out;
+  for (const std::string& v : f.variables) {
+    const auto t = by_name.find(v);
+    out.push_back(t == by_name.end() ? 'n' : t->second);
+  }
+  return out;
+}
+
 int check_closure(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err) {
   try {
     const EquationsFile f = read_equations_file(eqfile);
@@ -579,7 +633,7 @@ int check_closure(const std::string& eqfile, const std::string& cmf, std::ostrea
   }
 }
 
-int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err) {
+int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err, bool one_numeraire) {
   try {
     const EquationsFile f = read_equations_file(eqfile);
     const std::vector<bool> given = command_file_closure(f, cmf);
@@ -593,22 +647,35 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
         lines.push_back(line);
       }
     }
-    // The preference of each column by its variable's role.
-    std::vector<std::int32_t> preference;
+    // The preference of each column by its variable's role; the numeraire is freed by the
+    // structural repair last of all, by the numerical one never. With one_numeraire the kinds
+    // (value, price, quantity) from the auxiliary table beside the Command file.
+    std::vector<char> types;
+    if (one_numeraire) {
+      types = variable_types(std::filesystem::path(cmf).parent_path() / "fenmor.axt", f);
+      if (types.empty()) throw Error("E-No auxiliary table fenmor.axt beside \"" + cmf + "\": the variables' kinds are not known");
+    }
+    std::vector<std::int32_t> preference, numeric_preference;
+    std::vector<char> kind;
     for (std::size_t v = 0; v < f.variables.size(); ++v) {
       const std::string& n = f.variables[v];
       std::int32_t rank = 0;
-      switch (role_of(n)) {
+      const Role role = role_of(n);
+      switch (role) {
         case Role::slack: rank = 1; break;
         case Role::preference: rank = 2; break;
         case Role::technology: rank = 3; break;
         case Role::tax: rank = 4; break;
         case Role::endowment: rank = 5; break;
-        case Role::numeraire: case Role::population: rank = 6; break;
+        case Role::population: rank = 6; break;
+        case Role::numeraire: rank = 8; break;
         default: break;
       }
-      if (std::find(shocked.begin(), shocked.end(), n) != shocked.end()) rank = 7;
-      preference.insert(preference.end(), static_cast<std::size_t>(f.components[v]), rank);
+      if (std::find(shocked.begin(), shocked.end(), n) != shocked.end() && role != Role::numeraire) rank = 7;
+      const std::size_t k = static_cast<std::size_t>(f.components[v]);
+      preference.insert(preference.end(), k, rank);
+      numeric_preference.insert(numeric_preference.end(), k, role == Role::numeraire ? kNeverFreed : rank);
+      if (!types.empty()) kind.insert(kind.end(), k, types[v]);
     }
     std::vector<bool> flags = repair_closure(f.pattern, given, preference);
     // Numerically: the given closure's endogenous columns first, then the others by role. Rows that
@@ -620,7 +687,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       // Down to 1e-6: from scale 4 on a few rows (greenhouse-gas rows of activities whose data
       // repeat) are spanned only there, still far above the rounding of an exact dependency (some
       // 1e-8 of the entries).
-      const NumericClosure n = numeric_closure(f.pattern, f.values, given, preference, 1e-3, 1e-6);
+      const NumericClosure n = numeric_closure(f.pattern, f.values, given, numeric_preference, 1e-3, 1e-6, kind);
       char tol[32], cond[32];
       std::snprintf(tol, sizeof tol, "%g", n.tolerance);
       std::snprintf(cond, sizeof cond, "%.3g", n.condition);
@@ -628,6 +695,7 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
                 tol + (n.rank == f.pattern.rows ? std::string(", condition estimate ") + cond : std::string()) + "), " +
                 std::to_string(n.dependent.size()) + " dependent columns given up\n";
       for (const std::string& line : dependency_report(f, n)) numeric += line + "\n";
+      for (const std::string& line : price_report(f, n)) numeric += line + "\n";
       // A nearly singular choice is still written (the closest the greedy pass came), but fails.
       if (n.rank == f.pattern.rows) flags = n.exogenous;
       dependent_rows = n.rank < f.pattern.rows || n.nearly_singular();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ std::vector<bool> matched_closure(const ForeseenPattern& f, const std::vector<in
 // the rows scaled to a largest entry of 1, an entry left above `tolerance` times the column's
 // largest); where rows are left, the columns given up are tried again at tolerances ten times
 // smaller down to `least`. Every other column is exogenous.
+struct PriceDependency {
+  std::int32_t column = 0;                              // 1-based
+  std::vector<std::pair<std::int32_t, double>> weights;  // kept columns (1-based), largest first
+};
 struct NumericClosure {
   std::vector<bool> exogenous;               // per system column
   std::int32_t rank = 0;
@@ -78,6 +83,13 @@ struct NumericClosure {
   // (growth of its multipliers hides the dependency); above kMostCondition the closure is singular.
   double condition = 0.0;
   std::int32_t worst_row = 0;
+  // With the kinds: the prices and values exchanged for other columns, the condition before the
+  // exchanges, and the prices left exogenous with the kept columns (1-based) and weights of their
+  // combination: one that rests on prices and values alone is a price level the records leave free.
+  std::int32_t prices_taken = 0;
+  std::vector<std::pair<std::int32_t, std::int32_t>> exchanges;  // the price kept, the column given up (1-based)
+  double condition_before = 0.0;
+  std::vector<PriceDependency> prices_left;
   bool nearly_singular() const;
 };
 inline constexpr std::size_t kMostDependencies = 20;
@@ -85,8 +97,15 @@ inline constexpr std::size_t kMostDependencies = 20;
 // this is one (the closures the repair keeps reach 2e10 at scale 5).
 inline constexpr double kMostCondition = 1e12;
 inline bool NumericClosure::nearly_singular() const { return condition > kMostCondition; }
+// An exogenous column of preference kNeverFreed is never offered (the numeraire). With `kind` (empty,
+// or each column's value-price-quantity type 'v', 'p', 'q' or 'n'), each price or value the closure
+// leaves exogenous (given up, or exogenous without a role: preference 0) is exchanged for a kept
+// column of another kind where one takes its dependency (take_up_prices(), numeric_closure.cpp).
+inline constexpr std::int32_t kNeverFreed = -1;
+inline constexpr double kSwapShare = 0.1;
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
-                               const std::vector<std::int32_t>& preference, double tolerance = 1e-3, double least = 1e-5);
+                               const std::vector<std::int32_t>& preference, double tolerance = 1e-3, double least = 1e-5,
+                               const std::vector<char>& kind = {});
 
 // What an Equations file says about the system: variables with their component counts and
 // argument sets, equation blocks with their sizes and sets, the sets' names and elements, the pattern.
@@ -138,6 +157,10 @@ std::vector<std::string> determined_parts(const EquationsFile& f, const std::vec
 // weights (at most `most` of them named).
 std::vector<std::string> dependency_report(const EquationsFile& f, const NumericClosure& n, std::size_t most = 12);
 
+// The prices and values a numeric closure exchanged, and one line per price it left exogenous with
+// the kept columns of its combination and their weights (at most `most`, the largest first).
+std::vector<std::string> price_report(const EquationsFile& f, const NumericClosure& n, std::size_t most = 8);
+
 // What a repair changed, by variable: the columns it made exogenous and those it made endogenous,
 // one line each with the counts per variable ("made exogenous: 3 columns: pds 2, ps 1").
 std::vector<std::string> change_report(const EquationsFile& f, const std::vector<bool>& given, const std::vector<bool>& repaired);
@@ -156,6 +179,10 @@ std::vector<std::string> change_kinds(const EquationsFile& f, const std::vector<
 // as component flags of the file's columns. Other statements are passed over.
 std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf);
 
+// The value-price-quantity type of each of the file's variables from the auxiliary table's VCNM
+// and VCVT ('n' for a name the table lacks); empty where there is no such table.
+std::vector<char> variable_types(const std::filesystem::path& axt, const EquationsFile& f);
+
 // fensyn --check-closure EQFILE [CMF]: reads the Equations file of a run on the synthetic database,
 // takes the closure of the Command file (without one, the closure by roles of the file's
 // variables) and prints the report; 0 when every row and column is matched, 1 otherwise or after
@@ -164,9 +191,14 @@ int check_closure(const std::string& eqfile, const std::string& cmf, std::ostrea
 
 // fensyn --repair-closure EQFILE CMF: the closure of the Command file repaired over the Equations
 // file's pattern (columns preferred by role: no role, slacks, preferences, technology, taxes,
-// endowments, then the numeraire, population and the shocked variables last), written back into the
+// endowments, then population and the shocked variables; the numeraire last of all, and never by the
+// numerical pass), written back into the
 // Command file in place of its "exogenous" statements, and the report of the repaired closure; 1
 // also where rows depend on the others (numerically), which no closure mends.
-int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err);
+// With one_numeraire (--one-numeraire) the prices and values it would leave exogenous are exchanged
+// for other columns wherever one takes their dependency (numeric_closure()'s kinds, read from the
+// fenmor.axt beside the Command file), so that a shock of the numeraire alone is nominal.
+int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err,
+                        bool one_numeraire = false);
 
 }  // namespace fensyn

@@ -34,8 +34,6 @@ constexpr std::int32_t kSilent[] = {
     // abatement's productivity and two emission targets.
     2999, 3005, 3018, 3029, 3033, 3491, 3522, 3535, 3537, 3566, 3573, 3589, 3595, 3601, 3607, 3642, 3645, 3665,
     3708,
-    // E_qrppc's second record (below).
-    3818,
     // E_qsave's records after its own, the last of E_xghg_g, E_xghgd_g and E_xghgm_g, the first of
     // E_p_EMIS_G1 and E_p_EMIS_G2; E_d_EI's last (d_EI changes by the compiled blocks' terms: its
     // record on the invented v342 tied d_EI to a column that only this row held).
@@ -82,10 +80,6 @@ constexpr std::int32_t kSilent[] = {
     // The invented record of E_vpriv that rests on the world block's own variable vxwwld: no term of
     // that row stands for the world's trade.
     3902,
-    // E_arpd's record on E_qrppc's route quantity per head v394: it tied every route's preference
-    // shift to the population (v394 = -pop), so that a population shock was a preference shock on
-    // every route into the region.
-    3805,
     // Invented terms that only their own row holds beside the row's own variable, so that no row
     // determines them: E_yp's on the shares v239 and v240 (the private spending follows income and
     // the preferences, not the food shares; v239 stays E_slackfood's), E_pr's v244 and v245, E_c3_cr's
@@ -93,7 +87,10 @@ constexpr std::int32_t kSilent[] = {
     2442, 2443, 2574, 2575, 2943, 3124,
     // E_c2_cr's record on the quota total v377 (an invented constant in each of its rows, a
     // column as wide as the endowments by activities and regions).
-    2940};
+    2940,
+    // E_arpd's record on the route's quantity per head v394 (E_qrppc's, below): the route's
+    // preference shift does not follow a quantity.
+    3805};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -500,12 +497,16 @@ const std::vector<TrueRecord>& true_records() {
         // E_stayzero: the row holds zero2one at the constant 0 (no entry unless zero entries are
         // kept) and its own v378 by 1, which it holds at 0. E_p_EMISRQ_T: the quota total (the
         // invented v377) is the compiled block's weighted quotas, by 1 (before, by 1.2).
-        // E_qrppc(j,k): the route's quantity per head (its own v394) by 1 beside the compiled pop;
-        // the second record enters nothing (kSilent). With E_qrp's v399 there by -1 (qrppc = qrp -
-        // pop) the scale-1 condition after the repair was 1.05e6 against 5.9e5.
+        // E_qrppc(j,k): the route's quantity per head (its own v394) is the route's quantity less
+        // the population, qrppc = qrp - pop (the compiled block pop; qrp E_qrp's total, the invented
+        // v399). Before, the second record entered nothing, so that a real change moved v394 by pop,
+        // and E_arpd's shift with it (its record on v394 enters nothing now: with the qrp record
+        // alone the repair gives up E_qnp's total v395 in place of v399 and the default database's
+        // condition at scale 1 is 1.05e6 against 5.94e5).
         {3039, "v378", {}, {}, 0, {}, '+', 1.0F},
         {3710, "v377", {}, {}, 0, {}, '+', 1.0F},
         {3817, "v394", {}, {}, 0, {}, '+', 1.0F},
+        {3818, "v399", {}, {}, 0, {}, '+', -1.0F},
         // E_qds4(m,r): the domestic sales of a route margin are the margins its routes demand,
         // qds = sum(c, j, SHRDMR qmargd(c,j,m,r)) + sum(c, j, SHRMMR qmargm(c,j,m,r)), the shares of the
         // margin flows on domestic and on imported purchases in the margin's flows (the formula
@@ -525,6 +526,12 @@ const std::vector<TrueRecord>& true_records() {
         {3924, "qpa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
         {3925, "qgovt", {}, {}, GOVEXP, {}, '+'},
         {3926, "qga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
+        // E_c1_r(r): its own variable 140 is the households' food quantity that E_qpfoopriv weighs by
+        // PFOODEXP; it follows the region's utility per head, v140 = u (neither a price nor a value).
+        // Before, v140 + 1.1 del_taxrpc: the food block's rows then leaned on del_taxrpc, and through
+        // E_del_taxrpc1b on y by the households' tax total TAXRPC alone, so that with the households'
+        // margins paid (TAXRPC the tax, not minus the margins) the repair held y in every region.
+        {2945, "u", {}, {}, 0, {}, '+', -1.0F},
     };
     r.insert(r.end(), terms.begin(), terms.end());
     return r;
@@ -683,14 +690,18 @@ void place_share_totals(Simulation& s) {
   // (E_p_EMISSCQ_T's second record; its first weighs nothing), and the routes' quantities (E_tqrp,
   // E_qrp, E_qnp). The total is a quantity at 1, as its parts are; before, an invented constant on a
   // variable that weighs nothing, so that a real change left the row off by the whole shock. A
-  // record's variable that another equation holds keeps its type (the real check then names the row).
+  // record's variable that another equation holds keeps its type (the real check then names the row),
+  // but where a record reads it as the quantity it is (E_qrppc's qrp, place 3818).
   static const std::int32_t places[] = {3662, 3671, 3704, 3812, 3815, 3821};
+  static const std::int32_t readers[] = {3818};
   for (std::int32_t place : places) {
     BlockData& b = generic_block(s, place);
     b.constant = 1.0F;
     std::int32_t holders = 0;
     for (const EquationData& e : s.equations)
-      holders += static_cast<std::int32_t>(std::count_if(e.blocks.begin(), e.blocks.end(), [&](const BlockData& x) { return x.variable == b.variable; }));
+      holders += static_cast<std::int32_t>(std::count_if(e.blocks.begin(), e.blocks.end(), [&](const BlockData& x) {
+        return x.variable == b.variable && std::find(std::begin(readers), std::end(readers), x.place) == std::end(readers);
+      }));
     if (holders == 1) s.variables.at(static_cast<std::size_t>(b.variable - 1)).vpq = 'q';
   }
 }

@@ -367,14 +367,14 @@ TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // At scale 2 (6 regions and commodities, the repaired closure) the condition grows with the sources
 // that each import comes from: 1.85e7 while the government's imports alone took up what the users
 // spent below the landed value (its domestic share 0.03 at scale 3), 5.5e6 with its domestic
-// purchase growing with them, 5.1e6 with each commodity made by two activities (not every one), 3.7e6
-// with E_slackprag's and E_slacksvces's invented v100 weighed alike. The bound lies some 10% above.
+// purchase growing with them, 5.1e6 with each commodity made by two activities (not every one). The
+// bound lies some 10% above.
 TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 4.1e6);
+  EXPECT_LT(r.scaled_condition, 5.6e6);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with

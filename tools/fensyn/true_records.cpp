@@ -90,7 +90,10 @@ constexpr std::int32_t kSilent[] = {
     2940,
     // E_arpd's record on the route's quantity per head v394 (E_qrppc's, below): the route's
     // preference shift does not follow a quantity.
-    3805};
+    3805,
+    // E_del_indtaxr's record on investment qinv (a quantity by an invented constant in a row of a
+    // tax ratio's change, the price indices and the utility): the ratio does not follow a quantity.
+    2788};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).

@@ -225,8 +225,8 @@ TEST(StepBench, ProgramTimedLeavesTheBuildsProgramAlone) {
 
 // The output folder of each script that writes one: a missing folder is made and an empty one used,
 // each then holding the script's marker; its own earlier folder (the marker) is emptied; a folder with
-// anything else (another script's marker included), a file or a link to nothing is refused with one E-
-// line naming it, nothing removed, nothing run. With two scales both folders are looked at first: the
+// anything else (another script's marker included), a file, a link to nothing or a path through a file
+// is refused with one E- line naming it, nothing removed, nothing run. With two scales both folders are looked at first: the
 // second refused, the first keeps its earlier files. The build tree's fensyn stands in: it only says so
 // and fails, which shows that the script went on past its folder.
 TEST(Scripts, OutputFolderMadeEmptiedOrRefused) {
@@ -253,7 +253,7 @@ TEST(Scripts, OutputFolderMadeEmptiedOrRefused) {
        },
        [](const std::string& at, int scale, bool) { return at + "/scale" + std::to_string(scale); }},
   };
-  enum class Before { missing, empty, own, users_file, other_scripts_marker, file, dangling_link };
+  enum class Before { missing, empty, own, users_file, other_scripts_marker, file, dangling_link, under_a_file };
   struct Case {
     const char* id;
     Before before;
@@ -267,6 +267,7 @@ TEST(Scripts, OutputFolderMadeEmptiedOrRefused) {
       {"another script's marker", Before::other_scripts_marker, true},
       {"a file", Before::file, true},
       {"a link to nothing", Before::dangling_link, true},
+      {"a path through a file", Before::under_a_file, true},
   };
   const ScratchDir dir;
   const std::string build = dir.file("build");
@@ -283,12 +284,15 @@ TEST(Scripts, OutputFolderMadeEmptiedOrRefused) {
     const std::string marker_text = stamp(script);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(script.path) + ": " + c.id);
-      const std::string at = dir.file("out" + std::to_string(++n));
+      const bool under_a_file = c.before == Before::under_a_file;
+      const std::string at = dir.file("out" + std::to_string(++n)) + (under_a_file ? "/sub" : "");
       const std::string folder = script.folder(at, 1, false);
-      fs::create_directories(fs::path(folder).parent_path());
-      if (c.before != Before::missing && c.before != Before::file && c.before != Before::dangling_link)
+      const fs::path parent = fs::path(folder).parent_path();
+      fs::create_directories(under_a_file ? parent.parent_path() : parent);
+      if (c.before == Before::empty || c.before == Before::own || c.before == Before::users_file ||
+          c.before == Before::other_scripts_marker)
         fs::create_directories(folder);
-      const std::string kept = c.before == Before::file ? folder : folder + "/notes.txt";
+      const std::string kept = c.before == Before::file ? folder : under_a_file ? parent.string() : folder + "/notes.txt";
       switch (c.before) {
         case Before::own:
           make_file(folder + "/" + script.marker, marker_text);
@@ -301,6 +305,7 @@ TEST(Scripts, OutputFolderMadeEmptiedOrRefused) {
           [[fallthrough]];
         case Before::users_file:
         case Before::file:
+        case Before::under_a_file:
           make_file(kept, "mine\n");
           break;
         case Before::dangling_link:

@@ -109,7 +109,7 @@ void eqdvlh(std::int32_t colno, std::int32_t mmnvar, std::int32_t nvar, TextArra
 
 void eqrcz2(std::int32_t totrow, std::int32_t totcol, std::string_view type, std::int32_t, std::int32_t,
             std::int32_t eqnz, std::span<const float> eqcoef, std::span<const std::int32_t> eqrow,
-            std::span<const std::int32_t> eqcol, std::int32_t mmnvar, std::int32_t nvar, TextArrayView vnam,
+            EntryColumns eqcol, std::int32_t mmnvar, std::int32_t nvar, TextArrayView vnam,
             I4View ncomp, I4View endcmp, std::int32_t mmlist, I4View endlst, bool vcarav, std::int32_t mmnvr2,
             I4View vcnind, std::int32_t dvcstn, I4View vcstn, bool stav, std::int32_t mmnst, std::int32_t numst,
             I4View ssz, TextArrayView stelst, I4View elad, bool stelav, std::int32_t mmel, TextArrayView stel,
@@ -128,17 +128,30 @@ void eqrcz2(std::int32_t totrow, std::int32_t totcol, std::string_view type, std
 
   std::vector<std::int32_t> rowent(static_cast<std::size_t>(std::max(totrow, 1)) + 1, 0), rownz = rowent;
   std::vector<std::int32_t> colent(static_cast<std::size_t>(std::max(totcol, 1)) + 1, 0), colnz = colent;
+  const auto nonzero = [&](std::size_t k) { return eqcoef[k] == 0.0f ? 0 : 1; };  // a NaN counts as nonzero
+  const bool by_starts = !eqcol.starts.empty();
   for (std::int32_t k = 0; k < eqnz; ++k) {
     const auto r = static_cast<std::size_t>(eqrow[static_cast<std::size_t>(k)]);
-    const auto c = static_cast<std::size_t>(eqcol[static_cast<std::size_t>(k)]);
-    const bool nonzero = !(eqcoef[static_cast<std::size_t>(k)] == 0.0f);  // a NaN counts as nonzero
     if (r >= 1 && r < rowent.size()) {
       ++rowent[r];
-      rownz[r] += nonzero ? 1 : 0;
+      rownz[r] += nonzero(static_cast<std::size_t>(k));
     }
+    if (by_starts) continue;
+    const auto c = static_cast<std::size_t>(eqcol.of_entry[static_cast<std::size_t>(k)]);
     if (c >= 1 && c < colent.size()) {
       ++colent[c];
-      colnz[c] += nonzero ? 1 : 0;
+      colnz[c] += nonzero(static_cast<std::size_t>(k));
+    }
+  }
+  if (by_starts) {
+    const std::int32_t base = eqcol.starts[0];
+    for (std::int32_t c = 1; c <= totcol; ++c) {
+      const auto from = static_cast<std::size_t>(eqcol.starts[static_cast<std::size_t>(c - 1)] - base);
+      const auto to = static_cast<std::size_t>(eqcol.starts[static_cast<std::size_t>(c)] - base);
+      colent[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(to - from);
+      std::int32_t nz = 0;
+      for (std::size_t k = from; k < to; ++k) nz += nonzero(k);
+      colnz[static_cast<std::size_t>(c)] = nz;
     }
   }
   const bool names = eqav && stav && stelav;

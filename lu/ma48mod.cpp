@@ -55,41 +55,47 @@ void release(std::vector<std::int32_t>& v) { std::vector<std::int32_t>().swap(v)
 // An arrangement that is not kept gives back all its room, the positions' parts too.
 void release_unkept(kept_arrangement& arr) {
   if (arr.valid) return;
-  for (auto* v : {&arr.col_start, &arr.place, &arr.arranged, &arr.dstart, &arr.dlen, &arr.ostart, &arr.olen})
+  for (auto* v : {&arr.col_start, &arr.place, &arr.given_rows, &arr.dstart, &arr.dlen, &arr.ostart, &arr.olen})
     release(*v);
 }
 
 // Whether the given entries are those the kept arrangement was made from, each at its place in the list: the
-// columns by the kept runs, each row through the kept place of its entry, the row kept there and the kept block
-// order (position k holds row strong_perm(k)).
+// columns by the kept runs, the rows as kept.
 // Kept out of line: inside the analyse its loop ran out of registers and kept its pointers on the stack.
 [[gnu::noinline]] bool same_pattern(const kept_arrangement& arr, std::int32_t m, std::int32_t n, std::int32_t ne,
-                                    std::int32_t minblk, const std::int32_t* rows, const std::int32_t* cols,
-                                    const std::int32_t* strong_perm) {
+                                    std::int32_t minblk, const std::int32_t* rows, const std::int32_t* cols) {
   if (!arr.valid || m != n || arr.n != n || arr.ne != ne || arr.minblk != minblk) return false;
+  // Every column's run holds that column alone: the columns never fall from entry to entry (one pass that the
+  // compiler vectorizes), each run starts and ends with its column, and the runs hold every entry.
   const std::int32_t* const run = arr.col_start.data();
+  if (run[1] != 1 || run[n + 1] != ne + 1) return false;
+  std::uint32_t falls = 0;
+  for (std::int32_t e = 2; e <= ne; ++e) falls |= static_cast<std::uint32_t>(cols[e] < cols[e - 1]);
+  if (falls != 0) return false;
   for (std::int32_t c = 1; c <= n; ++c)
-    for (std::int32_t e = run[c]; e < run[c + 1]; ++e)
-      if (cols[e] != c) return false;
-  const std::int32_t* const place = arr.place.data();
-  const std::int32_t* const arranged = arr.arranged.data();
+    if (run[c] < run[c + 1] && (cols[run[c]] != c || cols[run[c + 1] - 1] != c)) return false;
+  const std::int32_t* const given = arr.given_rows.data();
   std::uint32_t differ = 0;  // any bit set: some entry's row is not the kept one
-  for (std::int32_t e = 1; e <= ne; ++e)
-    differ |= static_cast<std::uint32_t>(rows[e] ^ strong_perm[arranged[std::abs(place[e])]]);
+  for (std::int32_t e = 1; e <= ne; ++e) differ |= static_cast<std::uint32_t>(rows[e] ^ given[e]);
   return differ == 0;
 }
 
-// Each entry's value to its kept place (1-based arrays): a place below zero is a triangular block's diagonal slot,
-// which the value is added into. Kept out of line, as same_pattern.
-[[gnu::noinline]] void place_kept_values(const std::int32_t* place, std::int32_t ne, float* av, std::int32_t* jcnv) {
+// Each entry's value and its row's position in block order to its kept place (1-based arrays): a place below zero is
+// a triangular block's diagonal slot, which the value is added into (the entry's row is that position). The rows are
+// read from the kept ones, so that irn(1:ne) can take the arranged rows. Kept out of line, as same_pattern.
+[[gnu::noinline]] void place_kept_values(const std::int32_t* place, const std::int32_t* given,
+                                         const std::int32_t* position_of_row, std::int32_t ne, float* av,
+                                         std::int32_t* irnv, std::int32_t* jcnv) {
   for (std::int32_t e = 1; e <= ne; ++e) {
     const std::int32_t pos = place[e];
     if (pos > 0) {
       av[ne + pos] = av[e];
       jcnv[e] = pos;
+      irnv[pos] = position_of_row[given[e]];
     } else {
       av[ne - pos] += av[e];
       jcnv[e] = -pos;
+      irnv[-pos] = position_of_row[given[e]];
     }
   }
 }
@@ -118,12 +124,17 @@ void release_unkept(kept_arrangement& arr) {
 // the columns are chained instead. Entries so given are each column's chain in place, its last entry first.
 [[gnu::noinline]] bool column_firsts(std::int32_t m, std::int32_t n, std::int32_t ne, const std::int32_t* in_row,
                                      const std::int32_t* jcn, std::int32_t* first) {
+  // Every row and column in range and the columns never falling: passes without branches, which the compiler
+  // vectorizes (unsigned r - 1 < m is 1 <= r <= m).
+  std::uint32_t bad = static_cast<std::uint32_t>(static_cast<std::uint32_t>(jcn[1]) - 1U >= static_cast<std::uint32_t>(n));
+  for (std::int32_t k = 1; k <= ne; ++k)
+    bad |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(in_row[k]) - 1U >= static_cast<std::uint32_t>(m));
+  for (std::int32_t k = 2; k <= ne; ++k)
+    bad |= static_cast<std::uint32_t>(jcn[k] < jcn[k - 1]) | static_cast<std::uint32_t>(jcn[k] > n);
+  if (bad != 0) return false;
   std::int32_t c = 0;  // the last column whose first entry is known
-  for (std::int32_t k = 1; k <= ne; ++k) {
-    const std::int32_t col = jcn[k], r = in_row[k];
-    if (col < std::max(c, 1) || col > n || r < 1 || r > m) return false;
-    while (c < col) first[++c] = k;
-  }
+  for (std::int32_t k = 1; k <= ne; ++k)
+    for (const std::int32_t col = jcn[k]; c < col;) first[++c] = k;
   while (c <= n) first[++c] = ne + 1;
   return true;
 }
@@ -187,7 +198,7 @@ std::int32_t list_distinct_rows_of(std::int32_t n, const std::int32_t* in_row, c
 struct ArrangedColumns {
   std::int32_t m, n, ne;
   bool duplicates;
-  const std::int32_t *block_of_pos, *first, *kblock, *col_of_pos;
+  const std::int32_t *first, *kblock, *col_of_pos;  // the blocks' first positions, KEEP's block records
   ColumnWalk walk;
   const std::int32_t* position_of_row;  // each row's position in block order
   std::int32_t* place;  // may be the chains' next itself: a link is read before its entry's place is written
@@ -196,19 +207,23 @@ struct ArrangedColumns {
   std::int32_t *jcn, *slot_of_row, *row_col, *dstart, *dlen, *ostart, *olen;
 };
 
-template <bool ByRuns>
+// One form for each way of walking the columns, with or without duplicates, keeping the places or not (duplicates
+// are never kept): the tests on them leave the entries' loop.
+template <bool ByRuns, bool Duplicates, bool Places>
 void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int32_t& down_out) {
   const std::int32_t m = c.m, n = c.n, ne = c.ne;
   const ColumnWalk walk{ByRuns ? nullptr : c.walk.head, c.walk.next, c.walk.first};
-  const bool duplicates = c.duplicates;
+  constexpr bool duplicates = Duplicates;
   const std::int32_t* const given_row = c.irn;
   const std::int32_t* const position_of_row = c.position_of_row;
   std::int32_t* const irnv = c.irn;
   float* const av = c.a;
   std::int32_t* const jcnv = c.jcn;
-  std::int32_t* const place = c.place;
+  std::int32_t* const place = Places ? c.place : nullptr;
   std::int32_t up = up_out, down = down_out;
+  std::int32_t b = 1;  // the block of position k
   for (std::int32_t k = 1; k <= n; ++k) {
+    while (k >= c.first[b + 1]) ++b;
     if constexpr (ByRuns) {
       // The columns come in block order, each from anywhere in the entries: their runs' starts are fetched 16
       // positions ahead and their entries 8 ahead, so that the walk finds them in cache.
@@ -218,10 +233,9 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
         __builtin_prefetch(given_row + ahead);
         __builtin_prefetch(av + ahead);
         __builtin_prefetch(jcnv + ahead, 1);
-        if (place != nullptr) __builtin_prefetch(place + ahead, 1);
+        if constexpr (Places) __builtin_prefetch(place + ahead, 1);
       }
     }
-    const std::int32_t b = c.block_of_pos[k];
     const std::int32_t block_first = c.first[b], block_end = c.first[b + 1];
     const bool triangular = c.kblock[3 * b - 1] < 0;
     const std::int32_t col = c.col_of_pos[k];
@@ -231,7 +245,7 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
       reserved = ++up;
       av[ne + up] = 0.0F;
       irnv[ne + up] = k;
-      if (duplicates) {
+      if constexpr (duplicates) {
         c.slot_of_row[k] = up;
         c.row_col[k] = k;
       }
@@ -243,7 +257,7 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
       if (duplicates ? c.row_col[r] == k : r == k && triangular) {
         pos = duplicates ? c.slot_of_row[r] : reserved;
         av[ne + pos] += av[e];
-        if (place != nullptr) place[e] = -pos;  // kept only without duplicates: this is the reserved slot
+        if constexpr (Places) place[e] = -pos;  // kept only without duplicates: this is the reserved slot
       } else {
         if ((r >= block_first && r < block_end) || m != n) {
           pos = ++up;
@@ -253,9 +267,9 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
         }
         av[ne + pos] = av[e];
         irnv[ne + pos] = r;
-        if (place != nullptr) place[e] = pos;
+        if constexpr (Places) place[e] = pos;
       }
-      if (duplicates) {
+      if constexpr (duplicates) {
         c.row_col[r] = k;
         c.slot_of_row[r] = pos;
       }
@@ -269,11 +283,96 @@ void arrange_entries_of(const ArrangedColumns& c, std::int32_t& up_out, std::int
   down_out = down;
 }
 
+template <bool ByRuns>
+void arrange_entries_by(const ArrangedColumns& c, std::int32_t& up_out, std::int32_t& down_out) {
+  if (c.duplicates) {
+    arrange_entries_of<ByRuns, true, false>(c, up_out, down_out);
+  } else if (c.place != nullptr) {
+    arrange_entries_of<ByRuns, false, true>(c, up_out, down_out);
+  } else {
+    arrange_entries_of<ByRuns, false, false>(c, up_out, down_out);
+  }
+}
+
 [[gnu::noinline]] void arrange_entries(const ArrangedColumns& c, std::int32_t& up_out, std::int32_t& down_out) {
   if (c.walk.head == nullptr) {
-    arrange_entries_of<true>(c, up_out, down_out);
+    arrange_entries_by<true>(c, up_out, down_out);
   } else {
-    arrange_entries_of<false>(c, up_out, down_out);
+    arrange_entries_by<false>(c, up_out, down_out);
+  }
+}
+
+// The final order of the analyse (step 12 of ma48a_clean) on 1-based raw arrays: the columns in the blocks' column
+// orders, the rows through the blocks' row positions, irn(ne+p) left as the new place of the arranged entry p and
+// jcn as each entry's new place. A triangular block's diagonal part keeps its place and its rows (its positions are
+// their own orders), so it is passed over; only its places are written. Kept out of line, as arrange_entries.
+struct FinalOrder {
+  std::int32_t m, n, ne, nb;
+  const std::int32_t *first, *kblock, *blkrow, *blkcol, *dstart, *dlen, *ostart, *olen;
+  std::int32_t *irn, *jcn, *keep, *iptrd, *iptro;
+};
+
+[[gnu::noinline]] void final_order(const FinalOrder& f, const std::vector<std::int32_t>& dropped) {
+  const std::int32_t m = f.m, n = f.n, ne = f.ne;
+  const std::int32_t* const blkrow = f.blkrow;
+  const std::int32_t* const blkcol = f.blkcol;
+  std::int32_t* const irnv = f.irn;
+  std::int32_t* const old = f.irn + ne;  // irn(ne+p): the arranged row of p, then p's new place
+  for (std::int32_t p = 1; p <= ne; ++p) old[p] = irnv[p];
+  std::int32_t pos = 0;
+  // Moves the part at p0 .. p1 - 1 to pos + 1 on.
+  auto move_part = [&](std::int32_t p0, std::int32_t p1) {
+    for (std::int32_t p = p0; p < p1; ++p) {
+      irnv[++pos] = blkrow[old[p]];
+      old[p] = pos;
+    }
+  };
+  for (std::int32_t b = 1; b <= f.nb; ++b) {
+    const std::int32_t k0 = f.first[b], k1 = f.first[b + 1];
+    if (f.kblock[3 * b - 1] < 0 && f.dstart[k0] == pos + 1) {
+      for (std::int32_t k = k0; k < k1; ++k) f.iptrd[k] = f.dstart[k];
+      const std::int32_t end = f.dstart[k1 - 1] + f.dlen[k1 - 1];
+      for (std::int32_t p = pos + 1; p < end; ++p) old[p] = p;
+      pos = end - 1;
+      continue;
+    }
+    for (std::int32_t k = k0; k < k1; ++k) {
+      const std::int32_t c = blkcol[k];
+      f.iptrd[k] = pos + 1;
+      move_part(f.dstart[c], f.dstart[c] + f.dlen[c]);
+    }
+  }
+  f.iptrd[n + 1] = pos + 1;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const std::int32_t c = blkcol[k];
+    f.iptro[k] = pos + 1;
+    const std::int32_t len = f.olen[c];
+    if (len > 0) move_part(f.ostart[c], f.ostart[c] + len);
+  }
+  f.iptro[n + 1] = pos + 1;
+  for (std::int32_t p = pos + 1; p <= ne; ++p) irnv[p] = 0;
+  std::int32_t* const jcnv = f.jcn;
+  if (dropped.empty()) {
+    for (std::int32_t k = 1; k <= ne; ++k) jcnv[k] = old[jcnv[k]];
+  } else {
+    std::size_t d = 0;
+    for (std::int32_t k = 1; k <= ne; ++k) {
+      const bool out = d < dropped.size() && dropped[d] == k;
+      if (out) ++d;
+      jcnv[k] = out ? ne : old[jcnv[k]];
+    }
+  }
+  // keep(1:m) held each row's position in block order, now its final position; keep(m+1:m+n) the columns, through
+  // each block's column order (within the block; a triangular block's is its own).
+  std::int32_t* const keepv = f.keep;
+  for (std::int32_t i = 1; i <= m; ++i) keepv[i] = blkrow[keepv[i]];
+  std::vector<std::int32_t> cols;  // one block's
+  for (std::int32_t b = 1; b <= f.nb; ++b) {
+    const std::int32_t k0 = f.first[b], k1 = f.first[b + 1];
+    if (f.kblock[3 * b - 1] < 0) continue;
+    cols.resize(static_cast<std::size_t>(k1 - k0));
+    for (std::int32_t k = k0; k < k1; ++k) cols[static_cast<std::size_t>(k - k0)] = keepv[m + blkcol[k]];
+    std::memcpy(keepv + m + k0, cols.data(), cols.size() * sizeof(std::int32_t));
   }
 }
 
@@ -402,10 +501,10 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   kept_arrangement& arr = memory.arrangement;
   const bool kept_road = attempt_reuse && diag_perm.allocated() && diag_perm.size() == n && strong_perm.allocated() &&
                          strong_perm.size() == n && nblock_save >= 1 &&
-                         same_pattern(arr, m, n, ne, minblk, irnv, jcnv, strong_perm.data() - 1);
+                         same_pattern(arr, m, n, ne, minblk, irnv, jcnv);
   arr.valid = false;  // made valid again by an analysis that ends
   if (!kept_road) {   // its room goes to this analysis, which keeps its own arrangement in the column lists' arrays
-    for (auto* v : {&arr.col_start, &arr.place, &arr.arranged}) release(*v);
+    for (auto* v : {&arr.col_start, &arr.place, &arr.given_rows}) release(*v);
   }
   bool keep_arrangement = kept_road;
   ColumnLists cl;
@@ -523,9 +622,10 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
 
   // 8. Block sizes; runs of order-1 blocks become one triangular block; small blocks absorb the next.
   std::vector<std::int32_t> sizes;  // negative: triangular
+  const std::int32_t* const bstart = block_starts.data() - 1;  // block_starts(b) = bstart[b]
   for (std::int32_t b = 1; b <= nblock_save; ++b) {
-    const std::int32_t last = b < nblock_save ? block_starts(b + 1) - 1 : n;
-    const std::int32_t size = last - block_starts(b) + 1;
+    const std::int32_t last = b < nblock_save ? bstart[b + 1] - 1 : n;
+    const std::int32_t size = last - bstart[b] + 1;
     if (size == 1 && !sizes.empty() && sizes.back() < 0) {
       --sizes.back();
     } else {
@@ -559,23 +659,25 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
     first[b + 1] = first[b] + std::abs(sizes[b - 1]);
   }
   keepv[o.kblock + 3] = nb;
-  std::vector<std::int32_t> block_of_pos = ivec(n);
-  for (std::int32_t b = 1; b <= nb; ++b)
-    for (std::int32_t k = first[b]; k < first[b + 1]; ++k) block_of_pos[k] = b;
+  auto triangular = [&](std::int32_t b) { return keepv[o.kblock + 3 * b - 1] < 0; };
 
   // 9. Arrangement in block order: position k holds row strong_perm(k) and column diag_perm(strong_perm(k)).
-  for (std::int32_t k = 1; k <= n; ++k) {
-    keepv[strong_perm(k)] = k;
-    keepv[m + k] = diag_perm(strong_perm(k));
+  {
+    const std::int32_t* const sp = strong_perm.data() - 1;  // 1-based
+    const std::int32_t* const dp = diag_perm.data() - 1;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      keepv[sp[k]] = k;
+      keepv[m + k] = dp[sp[k]];
+    }
   }
   std::vector<std::int32_t>&dstart = arr.dstart, &dlen = arr.dlen, &ostart = arr.ostart, &olen = arr.olen;
   if (kept_road) {
     // The kept places: the values put where the arrangement put them (a triangular block's diagonal slot zeroed and
-    // its entry added in, as the arrangement does), the rows as it left them.
-    for (std::int32_t k = 1; k <= n; ++k)
-      if (keepv[o.kblock + 3 * block_of_pos[k] - 1] < 0) av[ne + dstart[k]] = 0.0F;
-    place_kept_values(arr.place.data(), ne, av, jcnv);
-    std::memcpy(irnv + 1, arr.arranged.data() + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
+    // its entry added in, as the arrangement does), the rows' positions (keep(1:m)) as it left them.
+    for (std::int32_t b = 1; b <= nb; ++b)
+      if (triangular(b))
+        for (std::int32_t k = first[b]; k < first[b + 1]; ++k) av[ne + dstart[k]] = 0.0F;
+    place_kept_values(arr.place.data(), arr.given_rows.data(), keepv, ne, av, irnv, jcnv);
   } else {
     // A square pattern given column after column without duplicate or out-of-range entries (the step driver sorts
     // the LHS by column) is kept for the next analysis, when its structure is new or the kept blocks held: a pattern
@@ -595,7 +697,7 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       for (std::int32_t c = 2; c <= n + 1; ++c) arr.col_start[c] += arr.col_start[c - 1];
     }
     // The entries' places go into their chain links once a link has been followed (each entry is on one chain), and
-    // the chains' array becomes the kept places; the arranged rows go to the column lists' rows: no fresh room.
+    // the chains' array becomes the kept places; the given rows go to the column lists' rows: no fresh room.
     // Without chains the places take an array of their own.
     if (keeping && cl.next.empty()) cl.next = ivec(ne);
     std::int32_t* const place = keeping ? cl.next.data() : nullptr;
@@ -614,19 +716,21 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
       row_col = ivec(m);
     }
     std::int32_t up = 0, down = ne + 1;
-    arrange_entries(ArrangedColumns{m, n, ne, duplicates, block_of_pos.data(), first.data(), keepv + o.kblock, keepv + m,
+    arrange_entries(ArrangedColumns{m, n, ne, duplicates, first.data(), keepv + o.kblock, keepv + m,
                                     walk, keepv, place, irnv, av, jcnv,
                                     duplicates ? slot_of_row.data() : nullptr, duplicates ? row_col.data() : nullptr,
                                     dstart.data(), dlen.data(), ostart.data(), olen.data()},
                     up, down);
+    // The given rows are kept in the column lists' rows (no fresh room), when the places fill irn(1:ne).
+    if (keeping && up + 1 != down) keeping = false;
+    if (keeping) std::memcpy(cl.rows.data() + 1, irnv + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
     // The diagonal-block parts to irn(1 ..), the above-diagonal parts just below irn(ne), the gap zeroed.
     for (std::int32_t p = 1; p <= up; ++p) irnv[p] = irnv[ne + p];
     for (std::int32_t p = down; p <= ne; ++p) irnv[p] = irnv[ne + p];
     for (std::int32_t p = up + 1; p < down; ++p) irnv[p] = 0;
     for (const std::int32_t k : dropped) jcnv[k] = ne;
     if (keeping) {
-      std::memcpy(cl.rows.data() + 1, irnv + 1, static_cast<std::size_t>(ne) * sizeof(std::int32_t));
-      arr.arranged.swap(cl.rows);
+      arr.given_rows.swap(cl.rows);
       arr.place.swap(cl.next);
       arr.taken = 0;
       arr.n = n;
@@ -649,11 +753,13 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   for (std::int32_t b = nb; b >= 1; --b) {
     const std::int32_t f = first[b], nc = first[b + 1] - f;
     if (keepv[o.kblock + 3 * b - 1] < 0) {
+      std::int32_t large = 0;  // diagonal entries above the tolerance
       for (std::int32_t k = f; k < f + nc; ++k) {
-        if (std::fabs(av[ne + dstart[k]]) > tol) ++info(5);
+        if (std::fabs(av[ne + dstart[k]]) > tol) ++large;
         blkrow[k] = k;
         blkcol[k] = k;
       }
+      info(5) += large;
     } else {
       const std::int32_t st = dstart[f];
       const std::int32_t nzb = dstart[f + nc - 1] + dlen[f + nc - 1] - st;
@@ -719,40 +825,9 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
   }
 
   // 12. Final order: columns in the blocks' column orders, rows through the blocks' row positions.
-  for (std::int32_t p = 1; p <= ne; ++p) irnv[ne + p] = irnv[p];
-  {
-    std::int32_t pos = 0;
-    for (std::int32_t k = 1; k <= n; ++k) {
-      const std::int32_t c = blkcol[k];
-      keepv[o.iptrd + k] = pos + 1;
-      for (std::int32_t p = dstart[c]; p < dstart[c] + dlen[c]; ++p) {
-        irnv[++pos] = blkrow[irnv[ne + p]];
-        irnv[ne + p] = pos;
-      }
-    }
-    keepv[o.iptrd + n + 1] = pos + 1;
-    for (std::int32_t k = 1; k <= n; ++k) {
-      const std::int32_t c = blkcol[k];
-      keepv[o.iptro + k] = pos + 1;
-      for (std::int32_t p = ostart[c]; olen[c] > 0 && p < ostart[c] + olen[c]; ++p) {
-        irnv[++pos] = blkrow[irnv[ne + p]];
-        irnv[ne + p] = pos;
-      }
-    }
-    keepv[o.iptro + n + 1] = pos + 1;
-    for (std::int32_t p = pos + 1; p <= ne; ++p) irnv[p] = 0;
-    std::size_t d = 0;
-    for (std::int32_t k = 1; k <= ne; ++k) {
-      const bool out = d < dropped.size() && dropped[d] == k;
-      if (out) ++d;
-      jcnv[k] = out ? ne : irnv[ne + jcnv[k]];
-    }
-    for (std::int32_t i = 1; i <= m; ++i) keepv[i] = blkrow[keepv[i]];
-    std::vector<std::int32_t> cols = ivec(n);
-    for (std::int32_t k = 1; k <= n; ++k) cols[k] = keepv[m + blkcol[k]];
-    for (std::int32_t k = 1; k <= n; ++k) keepv[m + k] = cols[k];
-    // blkrow maps old position -> new; keep(1:m) composed above holds each row's final position.
-  }
+  final_order(FinalOrder{m, n, ne, nb, first.data(), keepv + o.kblock, blkrow.data(), blkcol.data(), dstart.data(),
+                         dlen.data(), ostart.data(), olen.data(), irnv, jcnv, keepv, keepv + o.iptrd, keepv + o.iptro},
+              dropped);
 
   // 13. Duplicates and out-of-range entries; the rank bounded by the structural rank.
   if (info(11) >= 1) {
@@ -768,10 +843,10 @@ void ma48a_clean(kept_analysis& memory, std::int32_t m, std::int32_t n, std::int
 
   // 14. Statistics.
   xqma48a2 = xqma48a2_common{};
-  for (std::int32_t k = 1; k <= n; ++k) {
-    if (keepv[o.kblock + 3 * block_of_pos[k] - 1] < 0) xqma48a2.totnztriangblocks += dlen[k];
-    xqma48a2.totnzoffdiagonal += olen[k];
-  }
+  for (std::int32_t b = 1; b <= nb; ++b)
+    if (triangular(b))
+      for (std::int32_t k = first[b]; k < first[b + 1]; ++k) xqma48a2.totnztriangblocks += dlen[k];
+  for (std::int32_t k = 1; k <= n; ++k) xqma48a2.totnzoffdiagonal += olen[k];
 
   // 15. The next analysis may reuse this one, and its arrangement.
   attempt_reuse = true;

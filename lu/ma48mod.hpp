@@ -14,7 +14,8 @@ namespace ma48mod {
 // The entries of the last analysis arranged in block order, kept so that an analysis of the same pattern (every
 // entry's row and column as given before, in the same order) places its values without building the column lists,
 // testing the kept transversal and blocks and arranging the entries again. Only a square pattern given column after
-// column without duplicate or out-of-range entries is kept; its rows are known from the places and the block order.
+// column without duplicate or out-of-range entries, whose places fill irn(1:ne), is kept; the arranged rows are known
+// from the given rows, the places and the block order.
 struct kept_arrangement {
   bool valid = false;
   std::int32_t taken = 0;                   // the analyses that took it since it was made
@@ -22,7 +23,7 @@ struct kept_arrangement {
   std::vector<std::int32_t> col_start;      // n + 2: column c's entries are col_start[c] .. col_start[c + 1] - 1
   std::vector<std::int32_t> place;          // ne + 1 (index 0 unused): each entry's place in the arranged parts;
                                             // negated for the reserved diagonal slot of a triangular block's column
-  std::vector<std::int32_t> arranged;       // ne + 1 (index 0 unused): irn(1:ne) as the arrangement left it
+  std::vector<std::int32_t> given_rows;     // ne + 1 (index 0 unused): irn(1:ne) as given
   std::vector<std::int32_t> dstart, dlen;   // n + 1 (index 0 unused): each position's part in the diagonal blocks
   std::vector<std::int32_t> ostart, olen;   // n + 1: and above them
 };

@@ -269,6 +269,8 @@ void xqtds(std::int32_t, std::int32_t nsol, FArrayView<const std::int32_t, 1> ms
 
 void xqrex1(std::int32_t nmstsl, FArrayView<const std::int32_t, 1> mstsl, double sol1, double sol2, double sol3,
             double& extrapresult, ErrorText& errmes) {
+  // One result: nothing to do, and unless the run traces, no frame to show (once a value).
+  if (nmstsl != 2 && nmstsl != 3 && !kq_callinfo::frame_timed(1)) return;
   kq_callinfo::Frame frame("XQREX1");
   if (nmstsl != 2 && nmstsl != 3) return;
   const std::string_view method = vqinc1::method.view();

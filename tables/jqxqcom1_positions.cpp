@@ -70,17 +70,19 @@ FArray<std::int64_t, 1> eladi8_spare;
 
 void setupeladi8(ErrorText& errmes) {
   eladi8.deallocate();
-  if (eladi8_spare.allocated() && eladi8_spare.size() == std::max(mmnst, 0) && table_alloc::allocations_before_failure == 0) {
+  const bool reused = eladi8_spare.allocated() && eladi8_spare.size() == std::max(mmnst, 0) &&
+                      table_alloc::allocations_before_failure == 0;
+  if (reused) {
     eladi8 = std::move(eladi8_spare);
     eladi8_spare.deallocate();
-    if (eladi8.size() > 0) std::fill_n(&eladi8(1), eladi8.size(), std::int64_t{0});
   } else {
     table_alloc::Columns cols{{eladi8, 0}};
     table_alloc::allocate_or_report("SetupELADI8", mmnst, cols, errmes);
   }
-  // One pass over the two columns.
-  const std::int64_t n = std::min({std::int64_t{numst}, eladi8.size(), stadd.size()});
+  // One pass over the two columns; a reused table's slots above them back to zero (a new one is zero).
+  const std::int64_t n = std::max<std::int64_t>(std::min({std::int64_t{numst}, eladi8.size(), stadd.size()}), 0);
   if (n > 0) std::copy_n(&stadd(1), n, &eladi8(1));
+  if (reused && eladi8.size() > n) std::fill_n(&eladi8(n + 1), eladi8.size() - n, std::int64_t{0});
 }
 
 void dealleladi8(ErrorText& /*errmes*/) {

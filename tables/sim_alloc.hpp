@@ -26,11 +26,14 @@ struct Array {
 };
 using Group = std::vector<Array>;
 
-// Whether v is a number whose bits are all zero: the elements of a new array already hold it (the
-// allocation value-initialises them), so filling them again is skipped.
+// Whether v has the bytes of T{}: the elements of a new array already hold it (the allocation
+// value-initialises them: zeros, blanks of a text), so filling them again is skipped.
 template <typename T>
-bool zero_bits(const T& v) {
-  if constexpr (std::is_arithmetic_v<T>) {
+bool as_allocated(const T& v) {
+  if constexpr (std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>) {
+    const T fresh{};
+    return std::memcmp(&v, &fresh, sizeof(T)) == 0;
+  } else if constexpr (std::is_floating_point_v<T>) {
     const T zero{};
     return std::memcmp(&v, &zero, sizeof(T)) == 0;
   } else {
@@ -48,7 +51,7 @@ Array shaped(FArray<T, R>& a, Extents extents, std::type_identity_t<std::optiona
             const std::array<std::int64_t, R> e = extents(n);
             for (std::size_t d = 0; d < R; ++d) b[d] = FBounds{1, std::max<std::int64_t>(e[d], 0)};
             a.allocate_bounds(b);
-            if (init && !zero_bits(*init)) a.fill(*init);
+            if (init && !as_allocated(*init)) a.fill(*init);
           },
           [&a] { a.deallocate(); }};
 }

@@ -1326,6 +1326,15 @@ void sync_path(const std::string& path, bool directory) {
   ::close(fd);
 }
 
+// Starts the system writing a file's data to the disk without waiting for it, so that the syncs
+// that follow, one file after another, find most of it written.
+void start_writing_out(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
+}
+
 // Closes every unit of a staged name, dropping its data and its temporary file.
 void drop_open_staged() {
   Table& t = table();
@@ -1368,6 +1377,8 @@ std::vector<std::string> settle_results(bool failed) {
     if (st.role == Role::principal) order.push_back(&st);
   for (const Staged& st : t.staged)
     if (st.role != Role::principal) order.push_back(&st);
+  for (const Staged* at : order)
+    if (at->state == Staged::State::written) start_writing_out(at->temp_path);
   for (const Staged* at : order) {
     const Staged& st = *at;
     const bool orphan = st.role == Role::companion && !principal_kept.empty();

@@ -60,8 +60,14 @@ bool stop_as_mode_says() { return kb::arithmeticproblemfatal; }
 void kqapw3(bool calltgier, std::int32_t axtun, bool whilecompletingupdate, std::int32_t updatecsno,
             std::string_view prbln1, std::string_view prbln2, bool stopiffindandfatal, bool& foundonehereandfatal,
             ErrorText& errmes) {
-  Frame frame("KQAPW3", 3);
   foundonehereandfatal = false;
+  // Nothing raised and the frame untimed: nothing to report, and a frame that nobody sees. The
+  // check runs after every value of some loops.
+  if (!kb::intarithproblem && !kq_callinfo::frame_timed(3)) {
+    m_ieee::testflag();
+    if (!m_ieee::flags[1] && !m_ieee::flags[2] && !m_ieee::flags[3]) return;
+  }
+  Frame frame("KQAPW3", 3);
   FixedText<78> desc;
   bool isprob = false;
   kqaprb(true, isprob, text_out(desc), errmes);

@@ -137,12 +137,22 @@ std::int32_t kqrintop(std::string_view optype, float real1, std::int32_t int2, E
 
 std::int64_t kqinti8(std::int32_t inti4) { return inti4; }
 
+namespace {
+// The largest integer's text as last read, and its value (-1 before a good read).
+std::string known_text;
+std::int32_t known_max = -1;
+}  // namespace
+
 void kqi8toi4(std::int64_t inti8, std::int32_t& inti4, ErrorText& errmes) {
+  // This runs for every entry of some of the run's tables. The largest integer is a constant of the
+  // machine facts: once read, a value within its range is converted at once, unless the run traces
+  // at the level of the frames (this one's and the look-up's).
+  if (known_max >= 0 && inti8 <= known_max && inti8 >= -std::int64_t{known_max} && !kq_callinfo::frame_timed(4)) {
+    inti4 = static_cast<std::int32_t>(inti8);
+    return;
+  }
   Frame frame("KQI8ToI4", 4);
-  // The largest integer's text is read again only when it differs from the one read last: this
-  // runs for every entry of some of the run's tables.
-  static std::string known_text;
-  static std::int32_t known_max = -1;
+  // The largest integer's text is read again only when it differs from the one read last.
   const std::string_view text = machine_facts::kqbnfc("max int");
   std::int32_t m = 0;
   if (known_max >= 0 && text == known_text) {

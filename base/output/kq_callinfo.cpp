@@ -101,6 +101,8 @@ void init_callinfo(float time_limit, bool, std::int32_t mx_dep) {
 
 void callinfo_push(std::string_view rname, std::optional<std::int32_t> info_level) { push_frame(rname, info_level); }
 
+bool frame_timed(std::int32_t info_level) { return cinfo.created && info_level <= cinfo.info_limit; }
+
 bool push_frame(std::string_view rname, std::optional<std::int32_t> info_level) {
   if (cinfo.stack_ptr >= max_frames) {
     ++cinfo.overflow;  // no room: counted, so that pops stay balanced

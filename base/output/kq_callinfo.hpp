@@ -27,6 +27,8 @@ std::string seconds_text(float seconds);
 // Empties the stack and every record (tests only).
 void reset_for_tests();
 
+// True when a frame at info_level would be timed: the stack is open and the run traces at that level.
+bool frame_timed(std::int32_t info_level);
 // The push of a Frame: as callinfo_push, and true when the frame is timed (the trace level reaches
 // info_level), so that its pop does the accounting.
 bool push_frame(std::string_view rname, std::optional<std::int32_t> info_level);

@@ -44,13 +44,24 @@ void eqrcz2(std::int32_t totrow, std::int32_t totcol, std::string_view type, FAr
             FArrayView<const std::int32_t, 1> irn, FArrayView<const std::int32_t, 1> colptr,
             FArrayView<std::int32_t, 1>, bool& rowne, bool& rowaez, bool& colne, bool& colaez, ErrorText& errmes) {
   using namespace jqxqcom1;
-  // The coordinate form: the values and rows as they stand, the column of each entry from one pass
-  // over the column starts.
+  // The values and rows as they stand; the columns from their starts where these ascend in one
+  // piece of memory, else each entry's column from one pass over them (a later column's range
+  // taking an entry over).
   const std::int32_t first = totcol >= 1 ? colptr(1) : 1;
   const std::int32_t eqnz = totcol >= 1 ? std::max(colptr(totcol + 1) - first, 0) : 0;
-  std::vector<std::int32_t> eqcol(static_cast<std::size_t>(eqnz));
-  for (std::int32_t j = 1; j <= totcol; ++j)
-    for (std::int32_t e = colptr(j); e < colptr(j + 1); ++e) eqcol[static_cast<std::size_t>(e - first)] = j;
+  bool ascending = colptr.contiguous();
+  for (std::int32_t j = 1; j <= totcol && ascending; ++j) ascending = colptr(j) <= colptr(j + 1);
+  std::vector<std::int32_t> per_entry;
+  if (!ascending) {
+    per_entry.assign(static_cast<std::size_t>(eqnz), 0);
+    for (std::int32_t j = 1; j <= totcol; ++j)
+      for (std::int32_t e = std::max(colptr(j), first); e < std::min(colptr(j + 1), first + eqnz); ++e)
+        per_entry[static_cast<std::size_t>(e - first)] = j;
+  }
+  const EntryColumns eqcol =
+      ascending && totcol >= 1
+          ? EntryColumns::by_starts(std::span<const std::int32_t>(&colptr(1), static_cast<std::size_t>(totcol) + 1))
+          : EntryColumns(per_entry);
   const auto n = static_cast<std::size_t>(eqnz);
   const std::span<const float> eqcoef = eqnz > 0 ? std::span<const float>(&a(first), n) : std::span<const float>();
   const std::span<const std::int32_t> eqrow =

@@ -5,6 +5,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/core/error_text.hpp"
@@ -15,6 +16,9 @@
 #include "base/numbers/kq_intcheck.hpp"
 #include "base/files/kq_opener.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/core/process.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_callinfo_record.hpp"
 #include "base/platform/platform.hpp"
 #include "base/output/termination.hpp"
 #include "base/run/kqbas1_variables.hpp"
@@ -221,6 +225,24 @@ TEST_F(KqArith, AppendsATextFileToAnOpenUnit) {
 
   EXPECT_EQ(run_end_status([&] { kqaptf(6, dir.file("missing.txt"), e); }), 1);
   EXPECT_EQ(e.trimmed(), "E-Unable to open old text file");
+}
+
+// The check with nothing raised leaves no frame behind and records none, except under a trace at its
+// level, where its frame is counted like any other.
+TEST_F(KqArith, CheckWithNothingRaisedIsTracedAtItsLevel) {
+  for (const int level : {2, 3}) {
+    test_support::fresh_run_state();
+    process::set_arguments({"--trace=" + std::to_string(level)});
+    kq_callinfo::init_callinfo(0.05f, false, 55);
+    ErrorText e;
+    kqaprw(" while extrapolating", " ", e);
+    EXPECT_TRUE(e.blank());
+    EXPECT_EQ(kq_callinfo::depth(), 0);
+    const std::int32_t id =
+        kq_dict_str_int::dict_str_int_get(kq_callinfo::cinfo_ref().routine_id_dict, m_str::str("KQAPW3"), 0);
+    EXPECT_EQ(id != 0, level == 3) << level;
+    process::set_arguments({});
+  }
 }
 
 }  // namespace

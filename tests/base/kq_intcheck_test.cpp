@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "base/core/error_text.hpp"
+#include "base/core/process.hpp"
 #include "base/numbers/kq_intcheck.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_callinfo_record.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "tests/base/kq_words_testing.hpp"
 
@@ -82,6 +85,16 @@ TEST_F(KqIntcheck, Narrowing) {
   EXPECT_EQ(run_end_status([&] { kqi8toi4(-2147483648LL, v, e); }), 4);
   EXPECT_EQ(e.trimmed(), "E-IntI8 is too small");
   EXPECT_EQ(kqinti8(-5), -5);
+  // Under a trace at the frames' level the conversion and its look-up are counted.
+  process::set_arguments({"--trace=4"});
+  kq_callinfo::init_callinfo(0.05f, false, 55);
+  kqi8toi4(7, v, e);
+  EXPECT_EQ(v, 7);
+  for (const char* name : {"KQI8ToI4", "KQBNFC"})
+    EXPECT_NE(kq_dict_str_int::dict_str_int_get(kq_callinfo::cinfo_ref().routine_id_dict, m_str::str(name), 0), 0)
+        << name;
+  EXPECT_EQ(kq_callinfo::depth(), 0);
+  process::set_arguments({});
 }
 
 TEST_F(KqIntcheck, ProductsAndTotals) {

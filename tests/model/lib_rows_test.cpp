@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,60 @@ TEST_F(LibRows, LhsCheckNamesRowsAndColumnsFromTheTables) {
   const std::vector<std::string> want{"    E_TWO(\"r1\")", "    E_TWO(\"r1\")", "    E_TWO(\"r2\")",
                                       "    y(\"r2\")"};
   EXPECT_EQ(named, want);
+}
+
+// The check counts a column's entries from the column starts where they ascend in one piece of
+// memory: the same reports and flags as entry by entry, which a strided view of the same starts
+// takes. Cases: starts from 1, starts from 2 (the entry before them left out), an empty column, NaN
+// among the values, and starts that fall back (entries taken over by a later column).
+TEST_F(LibRows, LhsCheckByColumnStartsReportsAsEntryByEntry) {
+  struct Case {
+    const char* what;
+    std::vector<float> a;
+    std::vector<std::int32_t> irn, colptr;
+  };
+  const float nan = std::nanf("");
+  const std::vector<Case> cases = {
+      {"from 1", {1.0F, 0.0F, 0.0F}, {1, 3, 1}, {1, 3, 4}},
+      {"from 2", {9.0F, 0.0F, 1.0F, 0.0F}, {1, 1, 2, 3}, {2, 3, 5}},
+      {"empty column", {1.0F, 2.0F, 3.0F}, {1, 2, 3}, {1, 4, 4}},
+      {"NaN", {nan, 0.0F, 0.0F}, {3, 1, 2}, {1, 2, 4}},
+      {"not ascending", {1.0F, 0.0F, 4.0F}, {1, 2, 2}, {1, 4, 2}},
+  };
+  struct Result {
+    std::vector<std::string> lines;
+    bool flags[4];
+    bool operator==(const Result& o) const {
+      return lines == o.lines && std::equal(flags, flags + 4, o.flags);
+    }
+  };
+  const auto run = [&](const Case& c, bool strided) {
+    std::vector<std::int32_t> starts(2 * c.colptr.size());
+    for (std::size_t k = 0; k < c.colptr.size(); ++k) starts[strided ? 2 * k : k] = c.colptr[k];
+    farray_detail::Layout<1> layout{{1}, {static_cast<std::int64_t>(c.colptr.size())}, {strided ? 2 : 1}};
+    std::vector<std::int32_t> rowptr(4, 0);
+    Result r{};
+    ErrorText errmes;
+    cap.terminal.clear();
+    const auto n = static_cast<std::int64_t>(c.a.size());
+    EXPECT_EQ(status_of([&] {
+                lu_hooks::eqrcz2(3, 2, "lhs", FArrayView<const float, 1>(c.a.data(), {FBounds{1, n}}),
+                                 FArrayView<const std::int32_t, 1>(c.irn.data(), {FBounds{1, n}}),
+                                 FArrayView<const std::int32_t, 1>(starts.data(), layout),
+                                 FArrayView<std::int32_t, 1>(rowptr.data(), {FBounds{1, 3}}), r.flags[0], r.flags[1],
+                                 r.flags[2], r.flags[3], errmes);
+              }),
+              -1);
+    EXPECT_TRUE(errmes.blank());
+    r.lines = cap.terminal;
+    return r;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result by_starts = run(c, false), by_entry = run(c, true);
+    EXPECT_EQ(by_starts, by_entry);
+    EXPECT_FALSE(by_starts.lines.empty());
+  }
 }
 
 }  // namespace

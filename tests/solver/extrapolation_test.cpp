@@ -10,7 +10,10 @@
 #include <cmath>
 #include <limits>
 
+#include "base/core/process.hpp"
 #include "base/files/kq_files.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_callinfo_record.hpp"
 #include "base/run/xqdebg.hpp"
 #include "cmf/complist_records.hpp"
 #include "runtime/runfiles/run_file_records.hpp"
@@ -160,6 +163,14 @@ TEST_F(Extrapolation, TwoResultsAndLevelsFigures) {
   x = 7.0;
   xqrex1(1, in(n), 1.0, 1.5, 0.0, x, e);
   EXPECT_EQ(x, 7.0) << "one result leaves the value";
+  // Under a trace its frame is counted all the same.
+  process::set_arguments({"--trace=1"});
+  kq_callinfo::init_callinfo(0.05f, false, 55);
+  xqrex1(1, in(n), 1.0, 1.5, 0.0, x, e);
+  EXPECT_NE(kq_dict_str_int::dict_str_int_get(kq_callinfo::cinfo_ref().routine_id_dict, m_str::str("XQREX1"), 0), 0);
+  EXPECT_EQ(kq_callinfo::depth(), 0);
+  process::set_arguments({});
+  kq_callinfo::destroy_callinfo();
 
   // Percentage changes are also judged on the levels 50 + e/2: one more figure here.
   const FArray<std::int32_t, 1> n3 = steps({2, 4, 8});

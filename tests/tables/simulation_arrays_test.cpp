@@ -2,10 +2,12 @@
 // shapes, subtotal slots, initial values and reports of the variable lists and solution arrays.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "tables/jqxqcom1_coefficients.hpp"
+#include "tables/sim_alloc.hpp"
 #include "tables/simulation_work.hpp"
 #include "tables/table_alloc.hpp"
 #include "tables/vqinc1.hpp"
@@ -249,6 +251,29 @@ TEST_F(SimArrays, EvaluatorStacksFollowTheFirstDimension) {
   EXPECT_EQ(kqaccsum::varaccsumstrings.size(), 4);
   EXPECT_EQ(kqaccsum::numvarsumstrings, 0);
   EXPECT_FALSE(is_error(e));
+}
+
+// Each element of a new array holds the initial value given: one that a new array already holds
+// (zeros, blanks) is not written again, any other is, a negative zero among them.
+TEST_F(SimArrays, NewArraysHoldTheirInitialValue) {
+  FArray<FixedText<2>, 1> text;
+  for (const char* init : {"", "  ", "ab", " b", "a"}) {
+    sim_alloc::vec(text, FixedText<2>(init)).make(3);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(text(k).view(), FixedText<2>(init).view()) << '"' << init << '"';
+  }
+  FArray<float, 2> reals;
+  for (const float init : {0.0F, -0.0F, 1.5F}) {
+    sim_alloc::rows(reals, 2, init).make(2);
+    for (int k = 1; k <= 2; ++k) {
+      EXPECT_EQ(reals(k, 2), init);
+      EXPECT_EQ(std::signbit(reals(k, 2)), std::signbit(init));
+    }
+  }
+  FArray<std::int32_t, 1> ints;
+  for (const std::int32_t init : {0, -1}) {
+    sim_alloc::vec(ints, init).make(4);
+    EXPECT_EQ(ints(4), init);
+  }
 }
 
 }  // namespace

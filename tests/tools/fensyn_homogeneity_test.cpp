@@ -182,7 +182,7 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg, E_xghg_g,
 // E_xghgd_g, E_xghgm_g).
 const std::set<std::string> kNotReal = {
-    "E_d_z3",          "E_del_indtaxr", "E_del_qtaxrev", "E_p_EMISETR_T",
+    "E_d_z3",          "E_del_qtaxrev", "E_p_EMISETR_T",
     "E_p_landsupplyA", "E_p_tldemA", "E_qc",          "E_qes2D",    "E_qfa1",        "E_qowu",
     "E_qpfoopriv", "E_qpms",         "E_qst",         "E_xghg",
     "E_xghg_g",   "E_xghgd_g",       "E_xghgdB",      "E_xghgm_g"};
@@ -198,8 +198,9 @@ const std::set<std::string> kNotReal = {
 // they are (E_qpcpeq, E_qfbdg), the land-augmenting shifters in E_afaB, the land by type
 // (E_p_lprice), whose forest land's ordinary change d_lfor weighs by its level LFOR, and the
 // output-augmenting shift (E_ao), which follows the intermediate inputs per unit of output, and the
-// route's quantity per head (E_qrppc), the route's quantity less the population, and the quota total
-// (E_p_EMISRQ_T), a quantity.
+// route's quantity per head (E_qrppc), the route's quantity less the population, the quota total
+// (E_p_EMISRQ_T), a quantity, and the indirect tax ratio's change (E_del_indtaxr), which weighs no
+// quantity.
 TEST_F(FensynHomogeneity, TheRealCheckBalancesEveryBlockButTheInventedOnes) {
   const test_support::ProgramRun r = run_in(dir.file("real"), "method = johansen ;\nhomogeneity check = real ;\n");
   const std::string check = between(r.out, " REAL homogeneity check ", " END OF REAL homogeneity check ");

@@ -90,7 +90,10 @@ constexpr std::int32_t kSilent[] = {
     2940,
     // E_arpd's record on the route's quantity per head v394 (E_qrppc's, below): the route's
     // preference shift does not follow a quantity.
-    3805};
+    3805,
+    // E_del_indtaxr's record on investment qinv (a quantity by an invented constant in a row of a
+    // tax ratio's change, the price indices and the utility): the ratio does not follow a quantity.
+    2788};
 
 // Rows "own coefficient x own variable - sum of the parts' coefficients x their variables"; the
 // compiled blocks give the terms they hold (E_pxw: -VST pds and VXW pxw).
@@ -519,6 +522,12 @@ const std::vector<TrueRecord>& true_records() {
         {3924, "qpa", {2, 1}, {COMM}, VPP, {2, 1}, '-'},
         {3925, "qgovt", {}, {}, GOVEXP, {}, '+'},
         {3926, "qga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
+        // E_c1_r(r): its own variable 140 is the households' food quantity that E_qpfoopriv weighs by
+        // PFOODEXP; it follows the region's utility per head, v140 = u (neither a price nor a value).
+        // Before, v140 + 1.1 del_taxrpc: the food block's rows then leaned on del_taxrpc, and through
+        // E_del_taxrpc1b on y by the households' tax total TAXRPC alone, so that with the households'
+        // margins paid (TAXRPC the tax, not minus the margins) the repair held y in every region.
+        {2945, "u", {}, {}, 0, {}, '+', -1.0F},
     };
     r.insert(r.end(), terms.begin(), terms.end());
     return r;

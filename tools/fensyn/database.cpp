@@ -62,8 +62,6 @@ const Fixed* fixed_set(std::int32_t n) {
 // The set mapping the formulas of these groups read: c00006 from COMM into set 5.
 constexpr std::int32_t kMapping = 6, kMappingFrom = 2, kMappingTo = 5;
 constexpr std::int32_t kElProd = 11;
-// The paid flows that carry a tax over their basic ones: EVFP over EVFB (the factor tax).
-constexpr std::pair<std::int32_t, std::int32_t> kTaxed[] = {{38, 37}};
 constexpr std::int32_t kConsumptionOption = 162;  // the element subset of set 79 that GCON_REG tests
 // The option sets of the land and endowment switches, whose fixed elements are the options.
 const std::set<std::int32_t> kOptionSets = {36, 44, 53};
@@ -101,7 +99,6 @@ class Inventor {
   void coefficients();
   void reads();
   void values();
-  void taxes();
   std::int32_t last_set_before(std::int32_t ig, std::int32_t skip, bool for_element) const;
 };
 
@@ -446,25 +443,6 @@ void Inventor::values() {
         return static_cast<float>(1 + s % 3);
       });
     }
-  }
-  taxes();
-}
-
-// Tax wedges at some positions and not at others: the paid value is the basic one and a tax of 0.5
-// where the sum of the positions is even, so that the tax rows weigh by taxes that differ. (A tax of
-// 1 took so much of world saving's gap from the factor payments that a region's income came out 0
-// at 20 sectors and scale 2.)
-void Inventor::taxes() {
-  for (const auto& [paid, basic] : kTaxed) {
-    const std::vector<float>& b = db_.coef(basic).reals;
-    CoefData& d = db_.coef(paid);
-    if (b.size() != d.reals.size()) continue;
-    std::size_t k = 0;
-    fill(db_, d, [&](const auto& p) {
-      std::int32_t s = 0;
-      for (std::int32_t x : p) s += x;
-      return b[k++] + (s % 2 == 0 ? 0.5f : 0.0f);
-    });
   }
 }
 

@@ -25,7 +25,9 @@ time to do after-first-LU-decomp part").
 
 --reuse keeps a scale's prepared database (the settled, repaired closure) from an earlier run in the
 same work directory; --program times that program instead of the build's (the database stays);
---runs repeats each timed run and keeps, per phase, the least of the runs.
+--runs repeats each timed run and keeps, per phase, the least of the runs. Each scale's folder
+(DIR/scaleN) is made, or used when empty, or emptied when an earlier run wrote it (its marker
+.fenmor-step_bench); any other is refused before anything is written.
 
 Prints the table in Markdown, each phase's share of the whole run (wall-clock), and with two
 scales or more each phase's time exponent against the rows (the least-squares slope of log time on
@@ -184,10 +186,16 @@ def fensyn(build, args):
         sys.exit("fensyn %s failed: %s" % (" ".join(args), done.stderr.strip()))
 
 
-def one_scale(opts, scale, threads):
+def scale_folder(opts, scale):
+    """The scale's folder under the work directory and whether its prepared database is taken again."""
     base = os.path.join(opts.work, "scale%d" % scale)
+    return base, opts.reuse and os.path.exists(os.path.join(base, "prepared.json"))
+
+
+def one_scale(opts, scale, threads):
+    base, reused = scale_folder(opts, scale)
     marker = os.path.join(base, "prepared.json")
-    if opts.reuse and os.path.exists(marker):
+    if reused:
         with open(marker) as f:
             prepared = json.load(f)
     else:
@@ -236,7 +244,6 @@ def one_scale(opts, scale, threads):
 def prepare(opts, scale, base):
     """Settles and repairs the closure of one scale's database; returns what the timed runs need."""
     program = os.path.join(opts.build, "model/main/fenmor")
-    shutil.rmtree(base, ignore_errors=True)
     extra = ["--sectors", str(opts.sectors)] if opts.sectors else []
     # The closure: each run's LOG (empty rows and columns, set sizes checked) goes into the next database,
     # until a run reaches the LU (or ends), the closure no longer changes or the runs run out.
@@ -436,6 +443,11 @@ def main():
         opts.program = os.path.abspath(opts.program)
     scales, threads = checked_options(opts)
     opts.work = os.path.abspath(opts.work or os.path.join(opts.build, "step-bench"))
+    # The folders of the scales to prepare: made, or emptied when an earlier run wrote them; a folder of
+    # anyone else's stops the run before anything is written.
+    fresh = [base for base, reused in (scale_folder(opts, s) for s in scales) if not reused]
+    if fresh and subprocess.run([os.path.join(ROOT, "scripts/fresh-folder"), "bench/step/step_bench.py"] + fresh).returncode:
+        sys.exit(1)
     os.makedirs(opts.work, exist_ok=True)
     rows = []
     for s in scales:

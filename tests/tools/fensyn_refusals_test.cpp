@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/equation_checks.hpp"
@@ -201,6 +202,58 @@ TEST(FensynTaxes, ANegativeTaxIsRefusedByName) {
     fensyn::value_at(db, k.paid, k.at) = fensyn::value(db, k.basic, k.at) - 0.5F;
     const std::string line = refusal(db, fensyn::check_taxes);
     EXPECT_EQ(line.substr(0, std::string(k.refused).size()), k.refused) << line;
+    EXPECT_NE(line.find("a difference of -0.5; every tax must be 0 or above"), std::string::npos) << line;
+  }
+}
+
+// With the households paying their margins (--paid-margins) their purchase tax, the purchasers'
+// value less the margins and the basic value as DPTAX and MPTAX take it, is above 0 at every
+// purchase and varied, and every check before writing passes; by default it is minus the margins.
+// A purchasers' value below the purchase with its margins is refused by name.
+TEST(FensynTaxes, TheHouseholdsPayingTheirMarginsPayATaxAboveZero) {
+  const fensyn::Program& p = fensyn_fixtures::placed_program();
+  const std::vector<fensyn::StoreCoef> store =
+      fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  // The private tax of commodity c in region r, VDPP - VDPB - sum(j, DMARGB), and its imported twin.
+  const auto tax = [](const fensyn::Database& db, bool imported, std::int32_t c, std::int32_t r) {
+    double t = static_cast<double>(fensyn::value(db, imported ? 51 : 50, {c, r})) - fensyn::value(db, imported ? 47 : 45, {c, r});
+    for (std::int32_t j = 1; j <= db.size(99); ++j) t -= fensyn::value(db, imported ? 48 : 30, {c, j, r});
+    return t;
+  };
+  fensyn::Sizes supply{0, 2};
+  supply.make_supply = true;
+  for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{20, 1}, supply}) {
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
+    double least = 0.0;
+    const fensyn::Database before = fensyn::invent(p, store, sizes);
+    for (std::int32_t r = 1; r <= before.size(1); ++r)
+      for (std::int32_t c = 1; c <= before.size(2); ++c) least = std::min(least, tax(before, false, c, r));
+    EXPECT_LT(least, 0.0);
+    sizes.paid_margins = true;
+    const fensyn::Database db = fensyn::invent(p, store, sizes);
+    EXPECT_EQ(refusal(db, fensyn::check), "");
+    std::set<double> rates;
+    for (std::int32_t r = 1; r <= db.size(1); ++r)
+      for (std::int32_t c = 1; c <= db.size(2); ++c)
+        for (const bool imported : {false, true}) {
+          const double basic = fensyn::value(db, imported ? 47 : 45, {c, r});
+          if (basic == 0.0) continue;
+          EXPECT_GT(tax(db, imported, c, r), 0.0) << c << " " << r << " " << imported;
+          EXPECT_EQ(tax(db, imported, c, r), static_cast<double>(fensyn::value(db, imported ? 51 : 50, {c, r})) -
+                                                   fensyn::value(db, imported ? 49 : 46, {c, r}));
+          rates.insert(tax(db, imported, c, r) / basic);
+        }
+    EXPECT_GE(rates.size(), 3u);  // 2, 4 and 6 percent
+  }
+  fensyn::Sizes sizes{0, 1};
+  sizes.paid_margins = true;
+  fensyn::Database db = fensyn::invent(p, store, sizes);
+  for (const auto& [paid, with, refused] : {std::tuple{50, 46, "the households' tax on domestic purchases is negative at c1 in r2: VDPP "},
+                                             {51, 49, "the households' tax on imported purchases is negative at c1 in r2: VMPP "}}) {
+    fensyn::Database d = db;
+    fensyn::value_at(d, paid, {1, 2}) = fensyn::value(d, with, {1, 2}) - 0.5F;
+    const std::string line = refusal(d, fensyn::check_taxes);
+    EXPECT_NE(line.find(std::string("E-Synthetic data: ") + refused), std::string::npos) << line;
     EXPECT_NE(line.find("a difference of -0.5; every tax must be 0 or above"), std::string::npos) << line;
   }
 }

@@ -1,10 +1,12 @@
 // The logic of the shell scripts, run by sh on small inputs: the slow cases that shuffle-tests --fast
 // leaves out, read from set() lists over one or several lines, its stop on a tree without tests, and
 // the build progress scripts/run prints from ninja's lines; the table scripts/shocks prints at scale 1;
-// step_bench.py placing the program it times beside the build's, not over it.
+// step_bench.py placing the program it times beside the build's, not over it; the output folders that
+// scripts/condition, scripts/shocks and step_bench.py make, empty or refuse.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -111,6 +113,7 @@ TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
       {{"gen-formulas", "--chek"}, 1, "usage: scripts/gen-formulas [--check]"},
       {{"gen-store", "--check", dir.file("no-generator")}, 1, "gen-store: no generator "},
       {{"shocks", dir.file("no-tree"), "1"}, 2, "usage: scripts/shocks BUILD SCALES DIR [--make-supply]"},
+      {{"fresh-folder", "scripts/x"}, 2, "usage: scripts/fresh-folder SCRIPT DIR..."},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out")}, 2, "scripts/shocks: no program model/main/fenmor in "},
   };
   for (const Case& c : cases) {
@@ -218,6 +221,136 @@ TEST(StepBench, ProgramTimedLeavesTheBuildsProgramAlone) {
   EXPECT_EQ(r.status, 0) << r.err << r.out;
   EXPECT_EQ(file_bytes(dir.file("build/model/main/fenmor")), "#!/bin/sh\necho build\n");
   EXPECT_EQ(file_bytes(dir.file("work/scale1/closure1/fenmor")), "#!/bin/sh\necho other\n");
+}
+
+// The output folder of each script that writes one: a missing folder is made and an empty one used,
+// each then holding the script's marker; its own earlier folder (the marker) is emptied; a folder with
+// anything else (another script's marker included), a file, a link to nothing or a path through a file
+// is refused with one E- line naming it, nothing removed, nothing run. With two scales both folders are looked at first: the
+// second refused, the first keeps its earlier files. The build tree's fensyn stands in: it only says so
+// and fails, which shows that the script went on past its folder.
+TEST(Scripts, OutputFolderMadeEmptiedOrRefused) {
+  namespace fs = std::filesystem;
+  struct Script {
+    const char* path;  // under the source tree
+    const char* marker;
+    // The arguments for the build tree, the scales and the folder given; the folder of one scale.
+    std::function<std::vector<std::string>(const std::string&, const std::string&, const std::string&)> args;
+    std::function<std::string(const std::string&, int, bool)> folder;
+  };
+  const auto dir_arg = [](const std::string& build, const std::string& scales, const std::string& at) {
+    return std::vector<std::string>{build, scales, at};
+  };
+  const auto dir_folder = [](const std::string& at, int scale, bool several) {
+    return several ? at + "-s" + std::to_string(scale) : at;
+  };
+  const std::vector<Script> scripts = {
+      {"scripts/condition", ".fenmor-condition", dir_arg, dir_folder},
+      {"scripts/shocks", ".fenmor-shocks", dir_arg, dir_folder},
+      {"bench/step/step_bench.py", ".fenmor-step_bench",
+       [](const std::string& build, const std::string& scales, const std::string& at) {
+         return std::vector<std::string>{"--build", build, "--scales", scales, "--threads", "1", "--work", at};
+       },
+       [](const std::string& at, int scale, bool) { return at + "/scale" + std::to_string(scale); }},
+  };
+  enum class Before { missing, empty, own, users_file, other_scripts_marker, file, dangling_link, under_a_file };
+  struct Case {
+    const char* id;
+    Before before;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"missing folder", Before::missing, false},
+      {"empty folder", Before::empty, false},
+      {"its own earlier folder", Before::own, false},
+      {"a user's file", Before::users_file, true},
+      {"another script's marker", Before::other_scripts_marker, true},
+      {"a file", Before::file, true},
+      {"a link to nothing", Before::dangling_link, true},
+      {"a path through a file", Before::under_a_file, true},
+  };
+  const ScratchDir dir;
+  const std::string build = dir.file("build");
+  for (const char* p : {"model/main/fenmor", "tools/fensyn/fensyn"}) {
+    fs::create_directories(fs::path(build + "/" + p).parent_path());
+    make_file(build + "/" + p, "#!/bin/sh\necho fensyn stands in >&2\nexit 1\n");
+    fs::permissions(build + "/" + p, fs::perms::owner_all);
+  }
+  int n = 0;
+  const auto stamp = [](const Script& s) { return std::string("written by ") + s.path + "\n"; };
+  for (std::size_t k = 0; k < scripts.size(); ++k) {
+    const Script& script = scripts[k];
+    const Script& other = scripts[(k + 1) % scripts.size()];
+    const std::string marker_text = stamp(script);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(script.path) + ": " + c.id);
+      const bool under_a_file = c.before == Before::under_a_file;
+      const std::string at = dir.file("out" + std::to_string(++n)) + (under_a_file ? "/sub" : "");
+      const std::string folder = script.folder(at, 1, false);
+      const fs::path parent = fs::path(folder).parent_path();
+      fs::create_directories(under_a_file ? parent.parent_path() : parent);
+      if (c.before == Before::empty || c.before == Before::own || c.before == Before::users_file ||
+          c.before == Before::other_scripts_marker)
+        fs::create_directories(folder);
+      const std::string kept = c.before == Before::file ? folder : under_a_file ? parent.string() : folder + "/notes.txt";
+      switch (c.before) {
+        case Before::own:
+          make_file(folder + "/" + script.marker, marker_text);
+          fs::create_directories(folder + "/closure1");
+          make_file(folder + "/closure1/syn.cmf", "earlier\n");
+          make_file(folder + "/.hidden", "earlier\n");
+          break;
+        case Before::other_scripts_marker:
+          make_file(folder + "/" + other.marker, stamp(other));
+          [[fallthrough]];
+        case Before::users_file:
+        case Before::file:
+        case Before::under_a_file:
+          make_file(kept, "mine\n");
+          break;
+        case Before::dangling_link:
+          fs::create_symlink(dir.file("nowhere"), folder);
+          break;
+        default:
+          break;
+      }
+      const test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/" + script.path,
+                                                                   dir.path(), script.args(build, "1", at));
+      EXPECT_NE(r.status, 0) << r.err;
+      if (c.refused) {
+        EXPECT_EQ(r.err.rfind("E-", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_NE(r.err.find(folder), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        if (c.before == Before::dangling_link) {
+          EXPECT_TRUE(fs::is_symlink(folder));
+        } else {
+          EXPECT_EQ(file_bytes(kept), "mine\n");
+          EXPECT_FALSE(fs::exists(folder + "/" + script.marker));
+        }
+      } else {
+        EXPECT_NE(r.err.find("fensyn stands in"), std::string::npos) << r.err;
+        EXPECT_EQ(file_bytes(folder + "/" + script.marker), marker_text);
+        EXPECT_FALSE(fs::exists(folder + "/closure1"));
+        EXPECT_FALSE(fs::exists(folder + "/.hidden"));
+      }
+    }
+    SCOPED_TRACE(std::string(script.path) + ": two scales, the second refused");
+    const std::string at = dir.file("out" + std::to_string(++n));
+    const std::string first = script.folder(at, 1, true), second = script.folder(at, 2, true);
+    fs::create_directories(first);
+    fs::create_directories(second);
+    make_file(first + "/" + script.marker, marker_text);
+    make_file(first + "/earlier.txt", "earlier\n");
+    make_file(second + "/notes.txt", "mine\n");
+    const test_support::ProgramRun r = test_support::run_program(std::string(FENMOR_SOURCE_DIR) + "/" + script.path,
+                                                                 dir.path(), script.args(build, "1,2", at));
+    EXPECT_NE(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("E-", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(second), std::string::npos) << r.err;
+    EXPECT_EQ(file_bytes(first + "/earlier.txt"), "earlier\n");
+    EXPECT_EQ(file_bytes(second + "/notes.txt"), "mine\n");
+  }
 }
 
 }  // namespace

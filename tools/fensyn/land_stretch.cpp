@@ -4,6 +4,7 @@
 // among their coefficients, their values and the checks the formulas need of the data.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 #include <initializer_list>
 #include <string>
@@ -126,6 +127,26 @@ void untraded_route_margins(Database& db) {
       }
     }
   }
+}
+
+// The households pay the margins on their purchases (Database::paid_margins): the purchase with its
+// margins, VDPBA = VDPB + sum(j, DMARGB), and at purchasers' prices VDPP = VDPBA + a tax of 2 to 6
+// percent of VDPB (on a grid of 2^-8), varied by commodity and region; likewise VMPBA, VMPP. So
+// DPTAX and MPTAX, which take the margins out of VDPP - VDPB, are that tax.
+void paid_household_margins(Database& db) {
+  const std::int32_t nj = db.size(SET99);
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+      const double rate = 2.0 * (1 + (i + r) % 3) / 100.0;
+      for (const auto& [marg, basic, with, paid] : {std::tuple{DMARGB, VDPB, VDPBA, VDPP}, {MMARGB, VMPB, VMPBA, VMPP}}) {
+        const double b = static_cast<double>(at(db, basic, {i, r}));
+        if (b == 0.0) continue;  // nothing bought
+        double m = 0.0;
+        for (std::int32_t j = 1; j <= nj; ++j) m += static_cast<double>(at(db, marg, {i, j, r}));
+        at(db, with, {i, r}) = static_cast<float>(b + m);
+        at(db, paid, {i, r}) = static_cast<float>(b + m + std::round(256.0 * rate * b) / 256.0);
+      }
+    }
 }
 
 // The landed value of commodity i in region r (its CIF imports from every source) and the least
@@ -357,6 +378,7 @@ void land_stretch_values(Database& db) {
   }
   if (reaches(db, 1205)) {
     untraded_route_margins(db);
+    if (db.paid_margins) paid_household_margins(db);
     government_imports(db);
     close_margin_flows(db);
     close_balances(db);

@@ -379,14 +379,14 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 
 // With the supply from the make matrix (each activity making one commodity) the largest column of
 // the inverse rests on the mobile endowment's gas-tax chain, whose gain follows the largest
-// emissions per value: 5.2e5 with the factors 0.175 to 0.475, 2.9e5 with 0.175 to 0.225. The bound
+// emissions per value: 5.2e5 with the factors 0.175 to 0.475, 2.5e5 with 0.175 to 0.225. The bound
 // lies some 10% above.
 TEST(FensynConditionMakeSupply, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 3.2e5);
+  EXPECT_LT(r.scaled_condition, 2.7e5);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with

@@ -282,6 +282,52 @@ TEST(FensynEquationSide, TheInventedDataPassesAndShowsTheFormsItTakes) {
   EXPECT_EQ(forms[0].second, 0);  // the invented flows take only the positive form
 }
 
+// The sets that leave an equation without rows in a database, by name.
+std::set<std::string> rowless_in(const fensyn::Database& db) {
+  std::set<std::string> out;
+  for (const fensyn::EquationData& e : db.simulation.equations)
+    for (const std::int32_t n : e.sets)
+      if (fensyn::run_size(db.simulation, db, n) == 0) out.insert(db.set(n).name);
+  return out;
+}
+
+// An equation over a set the data leave empty has no rows: the generator refuses such a set by
+// name with the equations it empties, but for the known forms (a switch's other form, FENMOR's own
+// zeros, what the data leave empty, each with its reason) and the nest blocks beyond the sectors'
+// count. Every known set is in fact empty under an equation of the invented database, so that the
+// list holds no stale entry.
+TEST(FensynEquationRows, AnEmptySetUnderAnEquationIsRefusedByName) {
+  const fensyn_fixtures::ReadySimulation ready = fensyn_fixtures::ready_simulation();
+  EXPECT_EQ(refusal(ready.db, fensyn::check_equation_rows), "");
+  const std::set<std::string> rowless = rowless_in(ready.db);
+  for (const auto& [set, why] : fensyn::rowless_sets()) {
+    EXPECT_TRUE(rowless.count(set)) << set << " is listed but leaves no equation without rows";
+    EXPECT_FALSE(why.empty()) << set;
+  }
+  EXPECT_TRUE(rowless.count("SECTORS_D"));  // three sectors: the blocks from D on have no activity
+  struct Case {
+    std::int32_t set;          // emptied
+    const char* named;         // and the equation the refusal names with it
+  };
+  for (const Case& c : {Case{9, "E_pfe2"}, Case{8, "E_qes1"}, Case{17, "E_pebB"}}) {
+    fensyn::Database db = ready.db;
+    const std::string name = db.set(c.set).name;
+    ASSERT_GT(db.size(c.set), 0) << name;
+    db.sets.at(static_cast<std::size_t>(c.set - 1)).elements.clear();
+    const std::string why = refusal(db, fensyn::check_equation_rows);
+    EXPECT_EQ(why.rfind("E-Synthetic data: empty sets leave equations without rows: ", 0), 0u) << why;
+    EXPECT_NE(why.find(name + " ("), std::string::npos) << name << ": " << why;
+    EXPECT_NE(why.find(c.named), std::string::npos) << name << ": " << why;
+  }
+  // The first block's activities are there at any count of sectors (a set formula picks them):
+  // emptied, they are refused.
+  fensyn::Database db = ready.db;
+  ASSERT_GT(db.simulation.run_sizes.at("SECTORS_A"), 0);
+  db.simulation.run_sizes["SECTORS_A"] = 0;
+  EXPECT_NE(refusal(db, fensyn::check_equation_rows).find("SECTORS_A (E_pfaA"), std::string::npos)
+      << refusal(db, fensyn::check_equation_rows);
+}
+
 // The binary step of the varied values is found for each variant: every one passes the checks, its
 // balances exact, and its scaled flows still no binary fractions of few digits.
 TEST(FensynVaried, EveryVariantBalancesExactly) {

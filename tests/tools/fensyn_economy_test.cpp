@@ -377,6 +377,18 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   EXPECT_LT(r.scaled_condition, 5.6e6);
 }
 
+// With the supply from the make matrix (each activity making one commodity) the largest column of
+// the inverse rests on the mobile endowment's gas-tax chain, whose gain follows the largest
+// emissions per value: 5.2e5 with the factors 0.175 to 0.475, 2.5e5 with 0.175 to 0.225 and with
+// 0.15 to 0.2 (8.9e6 and 7.8e6 at scale 2). The bound lies some 10% above.
+TEST(FensynConditionMakeSupply, TheFirstStepsLeftHandSideStaysBelowTheBound) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_LT(r.scaled_condition, 2.7e5);
+}
+
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with
 // E_psA's and E_qca1's over ps, qca, to and v292, one column too many per row, and the repair fixed
 // 24 supply prices ps in their place. The supply prices are the rows' own now.
@@ -410,14 +422,16 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 }
 
 // The repaired closure holds six price variables besides the numeraire: the margin's domestic price
-// pds(c3) in each region, one pes and one peb, which the greedy pass gives up, and the count's pe
+// pds(c3) in each region, two pes and two peb, which the greedy pass gives up (one of each the land's
+// at the CET region's activity outside the land-use nest: E_qes2D holds its use and no row its
+// price, E_qes2B's set leaving the land to E_qes2C and E_qes2D), and the count's pe
 // outside the mobile endowment's market and the invented v409 and v417; a shock of the numeraire
 // alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
 // column that takes its dependency (none rests on prices alone: no second price level), and the
 // numeraire is the only price left; the condition grows from 5.9e5 to 8.3e5, the margin's prices
 // being the widest columns (E_dmpds and E_mmpds), so the default keeps the greedy choice.
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
-  const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"pes", 1}, {"peb", 1}, {"pe", 3},
+  const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"pes", 2}, {"peb", 2}, {"pe", 3},
                                                      {"pgdpwrld", 1}, {"v409", 3}, {"v417", 3}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
   const std::string d = dir.file("one");

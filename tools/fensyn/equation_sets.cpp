@@ -10,22 +10,24 @@
 namespace fensyn {
 
 // Set 52 (in ENDW and set 10), the endowments whose supply E_qes2B transforms in the CET land
-// regions, holds the sluggish endowment only. The mobile one (e1) has E_qes1 (pes = pe) in every
-// region, and in a CET land region its E_qes2B rows would be a combination of E_qes1, E_peb3 and
-// E_pe1 but for one entry on a generic column; with two such regions or more (scale 2 on) a row of
-// each pair would depend on the others, and no closure would make the step's matrix nonsingular.
+// regions, is the sluggish endowments but land, whose use there E_qes2C (the land-use nest's
+// activities, qes = qcetland) and E_qes2D (the others, qes held) set. The data's one sluggish
+// endowment (e2) is the land, so the set is empty: with e2 in it, every qes(e2, a, r) of those
+// regions had two rows, and E_qes2B's pinned pes of the activities outside the nest to pe. The
+// mobile one (e1) has E_qes1 (pes = pe) in every region, and its E_qes2B rows would be a
+// combination of E_qes1, E_peb3 and E_pe1 but for one entry on a generic column.
 // The others hold the whole set they map into at every scale (the regions, the commodities, the
 // activities, the endowments of the variant): a set left at the base elements would leave the
 // rows of E_qca1 (set 69), E_toghg (142) and E_pds3 (911) off the larger sets' other elements, and
 // their variables there (qca, pds) explained by nothing, free to absorb whatever the rows they lie
 // in leave, through entries that are small beside those rows' largest.
 const std::vector<std::string>* equation_stretch_set(const Database& db, std::int32_t n) {
-  static const std::vector<std::string> sluggish{"e2"};
+  static const std::vector<std::string> sluggish_but_land;
   constexpr std::int32_t kRegions = 1, kComm = 2, kActivities = 5, kEndw = 6, kCarried = 101;
   static const std::map<std::int32_t, std::int32_t> whole = {
       {16, kEndw}, {129, kEndw}, {69, kActivities}, {134, kActivities}, {43, kRegions}, {142, kComm}, {911, kCarried},
   };
-  if (n == 52) return &sluggish;
+  if (n == 52) return &sluggish_but_land;
   const auto it = whole.find(n);
   return it == whole.end() ? nullptr : &db.set(it->second).elements;
 }
@@ -59,7 +61,10 @@ std::int64_t index_in(const Database& db, std::int32_t n, const std::string& x) 
 
 // The emissions DQGHGX(g, f, s, r) in proportion to the values that EI divides them by: the firms'
 // VDFB + VMFB, the private VDPB + VMPB, the government's VDGB + VMGB, and for an endowment the
-// activity's output MAKEB summed over the commodities, by a varied factor of 0.175 to 0.475 per gas.
+// activity's output MAKEB summed over the commodities, by a varied factor of 0.175 to 0.475 per gas
+// (0.15 to 0.2 with the supply from the make matrix, where the largest column of the inverse rests
+// on the mobile endowment's gas-tax chain, whose gain follows the largest factor; the least is still
+// half as much again as the repair's edge below, 0.1).
 // The emission intensity EI (emissions per value of use) and E_aghgg's weight on d_EI (100 / EI, 210
 // to 570) trade against the gas-tax chains' gain into the prices (100 times the emissions over the
 // value that E_tfdghg or E_toghg divides by): with a few units of emissions against values in the
@@ -75,6 +80,7 @@ void emission_quantities(Database& db) {
   const std::int32_t ng = db.size(q.sets[0]), nf = db.size(q.sets[1]), ns = db.size(q.sets[2]), nr = db.size(kRegions);
   if (ng <= 0 || nf <= 0 || ns <= 0 || nr <= 0 || q.reals.size() != static_cast<std::size_t>(ng) * nf * ns * nr) return;
   const std::int64_t nc = db.size(kComm), na = db.size(kActs);
+  const double least = db.make_supply ? 0.15 : 0.175, step = db.make_supply ? 0.0125 : 0.075;
   const auto at = [&](std::int32_t c, std::int64_t k) { return static_cast<double>(db.coef(c).reals.at(static_cast<std::size_t>(k))); };
   for (std::int32_t r = 0; r < nr; ++r)
     for (std::int32_t s = 0; s < ns; ++s)
@@ -90,7 +96,7 @@ void emission_quantities(Database& db) {
           for (std::int64_t k = 0; k < nc; ++k) v += at(kMakeb, k + nc * (a + na * r));
         if (!(v > 0.0)) continue;
         for (std::int32_t g = 0; g < ng; ++g) {
-          const double w = 0.175 + 0.075 * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
+          const double w = least + step * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
           q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>(w * v);
         }
       }

@@ -101,6 +101,15 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
       stop(s, "E-Subset map " + std::to_string(x.subset) + " out of its table in submatrix " + routine_name(s.number));
     map_[k] = &vqinc6::ssmp(first);
   }
+  if (jq::ssmpst.allocated() && jq::ssmpst.size() > 0) {
+    ssmpst_lo_ = jq::ssmpst.lbound(1);
+    ssmpst_ = &jq::ssmpst(ssmpst_lo_);
+  }
+  if (vqinc6::ssmp.allocated() && vqinc6::ssmp.size() > 0) {
+    ssmp_lo_ = vqinc6::ssmp.lbound(1);
+    ssmp_ = &vqinc6::ssmp(ssmp_lo_);
+  }
+  ssmp_end_ = std::min<std::int64_t>(vqinc6::dssmp, vqinc6::ssmp.size());
   // The variable's argument sets.
   nvar_ = std::clamp(jq::vcnind(s.vcno), 0, 4);
   j_[max_indices] = 1;
@@ -157,11 +166,8 @@ RowBuilder::RowBuilder(const Submatrix& s, model_program::EquationArgs& a, bool 
   }
 }
 
-std::int32_t RowBuilder::map(std::int32_t subset, std::int32_t pos) const {
-  const std::int64_t p = jq::ssmpst(subset) + pos - 1;
-  if (p < 1 || p > std::min<std::int64_t>(vqinc6::dssmp, vqinc6::ssmp.size()))
-    stop(s_, "E-Subset map " + std::to_string(subset) + " out of its table in submatrix " + routine_name(s_.number));
-  return static_cast<std::int32_t>(vqinc6::ssmp(p));
+void RowBuilder::map_outside(std::int32_t subset) const {
+  stop(s_, "E-Subset map " + std::to_string(subset) + " out of its table in submatrix " + routine_name(s_.number));
 }
 
 void RowBuilder::run_rows() {

@@ -120,7 +120,11 @@ class RowBuilder {
     return kernel::View<const std::int32_t, R>(ic_[checked_slot(k, R, true)], extents<R>(k), coefficient_what);
   }
   // Position of element pos of subset `subset` in its bigger set.
-  std::int32_t map(std::int32_t subset, std::int32_t pos) const;
+  std::int32_t map(std::int32_t subset, std::int32_t pos) const {
+    const std::int64_t p = ssmpst_[subset - ssmpst_lo_] + pos - 1;
+    if (p < 1 || p > ssmp_end_) map_outside(subset);
+    return static_cast<std::int32_t>(ssmp_[p - ssmp_lo_]);
+  }
   // A summation index's current value; it is part of the failure record until the row ends.
   void sum_index(int slot, std::int32_t value) {
     i_[slot - 1] = value;
@@ -214,6 +218,7 @@ class RowBuilder {
   }
   [[noreturn]] void too_long() const;
   [[noreturn]] void bad_column(std::int32_t col) const;
+  [[noreturn]] void map_outside(std::int32_t subset) const;
   double divide_failed(std::int32_t divno, double num, double den);
   // Records the first failure: its code, the counter field, the operands and the active indices.
   void record(std::int32_t code, std::int32_t& counter, std::int32_t number, double v1, double v2, bool two);
@@ -246,6 +251,12 @@ class RowBuilder {
   std::array<std::int32_t, 4> column_slot_{};      // the slot of j_ each argument of the variable takes
   std::array<bool, max_indices> active_{};
   std::array<const std::int64_t*, max_indices> map_{};  // map of slot k: element 1 at [0]
+  // The subset maps' starts and the maps, as map() reads them: element i of each at [i - lo].
+  const std::int64_t* ssmpst_ = nullptr;
+  std::int64_t ssmpst_lo_ = 1;
+  const std::int64_t* ssmp_ = nullptr;
+  std::int64_t ssmp_lo_ = 1;
+  std::int64_t ssmp_end_ = 0;  // the last position a map may reach
   std::array<const float*, max_coefficients> c_{};
   std::array<const std::int32_t*, max_coefficients> ic_{};
   std::array<std::int32_t, max_coefficients> crank_{};  // a coefficient's number of arguments; -1 none

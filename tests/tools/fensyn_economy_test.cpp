@@ -377,6 +377,18 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   EXPECT_LT(r.scaled_condition, 5.6e6);
 }
 
+// With the supply from the make matrix (each activity making one commodity) the largest column of
+// the inverse rests on the mobile endowment's gas-tax chain, whose gain follows the largest
+// emissions per value: 5.2e5 with the factors 0.175 to 0.475, 2.5e5 with 0.175 to 0.225 and with
+// 0.15 to 0.2 (8.9e6 and 7.8e6 at scale 2). The bound lies some 10% above.
+TEST(FensynConditionMakeSupply, TheFirstStepsLeftHandSideStaysBelowTheBound) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_LT(r.scaled_condition, 2.7e5);
+}
+
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with
 // E_psA's and E_qca1's over ps, qca, to and v292, one column too many per row, and the repair fixed
 // 24 supply prices ps in their place. The supply prices are the rows' own now.

@@ -20,6 +20,7 @@
 
 #include "tests/support/program_run.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
+#include "tools/fensyn/transversal.hpp"
 #include "tools/lhscond/lhscond.hpp"
 
 namespace {
@@ -106,6 +107,45 @@ TEST_F(FensynFullShocks, EachEndsWithStatusZeroAndKeepsTheDataChecksOnTheUpdated
       for (const std::string& f : failing) named += " " + f;
       EXPECT_TRUE(failing.empty()) << "failing:" << named;
     }
+}
+
+// A 2 percent population shock by Johansen's method on the first step's matrix moves no route's
+// preference shift (E_arpd's invented record on the route's quantity per head made the shock one of
+// preferences on every route into the region).
+TEST_F(FensynFullShocks, PopulationShockMovesNoRoutePreference) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  const lhscond::RealMiss m =
+      lhscond::real_miss(f, fensyn::command_file_closure(f, shared + "/ready/syn.cmf"), {{"pop", 2.0}}, 1u << 20);
+  int preferences = 0;
+  for (const auto& [at, x] : m.largest)
+    if (at.rfind("arpd(", 0) == 0) {
+      ++preferences;
+      EXPECT_NEAR(x, 0.0, 1e-6) << at;
+    }
+  EXPECT_EQ(preferences, 27);
+}
+
+// At scale 2 the population shock ends with status 0 by every method and every check holds on the
+// updated data. Before, E_slackprag and E_slacksvces weighed their shared invented v100 by 1.1 and
+// 1.4, so that together they tied the private and the government's price indices to the income per
+// head: the shock moved relative prices by thousands of percent, and Gragg's second step found a
+// row of the updated data without entries.
+TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScaleTwo) {
+  const std::map<std::string, std::string> lines = check_lines();
+  const std::string two = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  ASSERT_EQ(file_bytes(two + "/repair.status"), "0\n") << file_bytes(two + "/repair.out");
+  const std::string ready = file_bytes(two + "/ready/syn.cmf");
+  for (const auto& [method, statements] : kMethods) {
+    SCOPED_TRACE(method);
+    const std::string d = dir.file(std::string("population-2-") + method);
+    fensyn_fixtures::copy_ready(two, d);
+    make_file(d + "/syn.cmf", with_shock(ready, std::string(statements) + "assertions = warn ;\n", "shock pop = uniform 2 ;"));
+    const test_support::ProgramRun r = test_support::run_program(d + "/fenmor", d, {"-cmf", "syn.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    std::string named;
+    for (const std::string& f : failing_checks(r.out, lines)) named += " " + f;
+    EXPECT_TRUE(named.empty()) << "failing:" << named;
+  }
 }
 
 // A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the closure repaired with

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/equation_checks.hpp"
@@ -205,6 +206,58 @@ TEST(FensynTaxes, ANegativeTaxIsRefusedByName) {
   }
 }
 
+// With the households paying their margins (--paid-margins) their purchase tax, the purchasers'
+// value less the margins and the basic value as DPTAX and MPTAX take it, is above 0 at every
+// purchase and varied, and every check before writing passes; by default it is minus the margins.
+// A purchasers' value below the purchase with its margins is refused by name.
+TEST(FensynTaxes, TheHouseholdsPayingTheirMarginsPayATaxAboveZero) {
+  const fensyn::Program& p = fensyn_fixtures::placed_program();
+  const std::vector<fensyn::StoreCoef> store =
+      fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  // The private tax of commodity c in region r, VDPP - VDPB - sum(j, DMARGB), and its imported twin.
+  const auto tax = [](const fensyn::Database& db, bool imported, std::int32_t c, std::int32_t r) {
+    double t = static_cast<double>(fensyn::value(db, imported ? 51 : 50, {c, r})) - fensyn::value(db, imported ? 47 : 45, {c, r});
+    for (std::int32_t j = 1; j <= db.size(99); ++j) t -= fensyn::value(db, imported ? 48 : 30, {c, j, r});
+    return t;
+  };
+  fensyn::Sizes supply{0, 2};
+  supply.make_supply = true;
+  for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{20, 1}, supply}) {
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
+    double least = 0.0;
+    const fensyn::Database before = fensyn::invent(p, store, sizes);
+    for (std::int32_t r = 1; r <= before.size(1); ++r)
+      for (std::int32_t c = 1; c <= before.size(2); ++c) least = std::min(least, tax(before, false, c, r));
+    EXPECT_LT(least, 0.0);
+    sizes.paid_margins = true;
+    const fensyn::Database db = fensyn::invent(p, store, sizes);
+    EXPECT_EQ(refusal(db, fensyn::check), "");
+    std::set<double> rates;
+    for (std::int32_t r = 1; r <= db.size(1); ++r)
+      for (std::int32_t c = 1; c <= db.size(2); ++c)
+        for (const bool imported : {false, true}) {
+          const double basic = fensyn::value(db, imported ? 47 : 45, {c, r});
+          if (basic == 0.0) continue;
+          EXPECT_GT(tax(db, imported, c, r), 0.0) << c << " " << r << " " << imported;
+          EXPECT_EQ(tax(db, imported, c, r), static_cast<double>(fensyn::value(db, imported ? 51 : 50, {c, r})) -
+                                                   fensyn::value(db, imported ? 49 : 46, {c, r}));
+          rates.insert(tax(db, imported, c, r) / basic);
+        }
+    EXPECT_GE(rates.size(), 3u);  // 2, 4 and 6 percent
+  }
+  fensyn::Sizes sizes{0, 1};
+  sizes.paid_margins = true;
+  fensyn::Database db = fensyn::invent(p, store, sizes);
+  for (const auto& [paid, with, refused] : {std::tuple{50, 46, "the households' tax on domestic purchases is negative at c1 in r2: VDPP "},
+                                             {51, 49, "the households' tax on imported purchases is negative at c1 in r2: VMPP "}}) {
+    fensyn::Database d = db;
+    fensyn::value_at(d, paid, {1, 2}) = fensyn::value(d, with, {1, 2}) - 0.5F;
+    const std::string line = refusal(d, fensyn::check_taxes);
+    EXPECT_NE(line.find(std::string("E-Synthetic data: ") + refused), std::string::npos) << line;
+    EXPECT_NE(line.find("a difference of -0.5; every tax must be 0 or above"), std::string::npos) << line;
+  }
+}
+
 // A value flow whose regions all hold the same values is refused by name; one region's value
 // changed passes. VST, spread evenly over the regions on purpose, is not checked.
 TEST(FensynRegions, AValueFlowTheSameInEveryRegionIsRefused) {
@@ -227,6 +280,52 @@ TEST(FensynEquationSide, TheInventedDataPassesAndShowsTheFormsItTakes) {
   EXPECT_EQ(forms[0].condition, "EVFB > 0 (E_qes1, E_peb1, E_peb3, E_pebB)");
   EXPECT_EQ(forms[0].first, static_cast<std::int64_t>(invented().coef(37).reals.size()));
   EXPECT_EQ(forms[0].second, 0);  // the invented flows take only the positive form
+}
+
+// The sets that leave an equation without rows in a database, by name.
+std::set<std::string> rowless_in(const fensyn::Database& db) {
+  std::set<std::string> out;
+  for (const fensyn::EquationData& e : db.simulation.equations)
+    for (const std::int32_t n : e.sets)
+      if (fensyn::run_size(db.simulation, db, n) == 0) out.insert(db.set(n).name);
+  return out;
+}
+
+// An equation over a set the data leave empty has no rows: the generator refuses such a set by
+// name with the equations it empties, but for the known forms (a switch's other form, FENMOR's own
+// zeros, what the data leave empty, each with its reason) and the nest blocks beyond the sectors'
+// count. Every known set is in fact empty under an equation of the invented database, so that the
+// list holds no stale entry.
+TEST(FensynEquationRows, AnEmptySetUnderAnEquationIsRefusedByName) {
+  const fensyn_fixtures::ReadySimulation ready = fensyn_fixtures::ready_simulation();
+  EXPECT_EQ(refusal(ready.db, fensyn::check_equation_rows), "");
+  const std::set<std::string> rowless = rowless_in(ready.db);
+  for (const auto& [set, why] : fensyn::rowless_sets()) {
+    EXPECT_TRUE(rowless.count(set)) << set << " is listed but leaves no equation without rows";
+    EXPECT_FALSE(why.empty()) << set;
+  }
+  EXPECT_TRUE(rowless.count("SECTORS_D"));  // three sectors: the blocks from D on have no activity
+  struct Case {
+    std::int32_t set;          // emptied
+    const char* named;         // and the equation the refusal names with it
+  };
+  for (const Case& c : {Case{9, "E_pfe2"}, Case{8, "E_qes1"}, Case{17, "E_pebB"}}) {
+    fensyn::Database db = ready.db;
+    const std::string name = db.set(c.set).name;
+    ASSERT_GT(db.size(c.set), 0) << name;
+    db.sets.at(static_cast<std::size_t>(c.set - 1)).elements.clear();
+    const std::string why = refusal(db, fensyn::check_equation_rows);
+    EXPECT_EQ(why.rfind("E-Synthetic data: empty sets leave equations without rows: ", 0), 0u) << why;
+    EXPECT_NE(why.find(name + " ("), std::string::npos) << name << ": " << why;
+    EXPECT_NE(why.find(c.named), std::string::npos) << name << ": " << why;
+  }
+  // The first block's activities are there at any count of sectors (a set formula picks them):
+  // emptied, they are refused.
+  fensyn::Database db = ready.db;
+  ASSERT_GT(db.simulation.run_sizes.at("SECTORS_A"), 0);
+  db.simulation.run_sizes["SECTORS_A"] = 0;
+  EXPECT_NE(refusal(db, fensyn::check_equation_rows).find("SECTORS_A (E_pfaA"), std::string::npos)
+      << refusal(db, fensyn::check_equation_rows);
 }
 
 // The binary step of the varied values is found for each variant: every one passes the checks, its

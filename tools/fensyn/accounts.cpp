@@ -19,7 +19,7 @@ namespace fensyn {
 namespace {
 
 constexpr std::int32_t DMARGB = 30, VDFB = 32, VMFB = 33, VDFP = 34, VMFP = 35, EVOS = 36, EVFB = 37, EVFP = 38, MAKES = 39,
-                       MAKEB = 40, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, VDPB = 45, VMPB = 47, MMARGB = 48,
+                       MAKEB = 40, VDGB = 41, VMGB = 42, VDGP = 43, VMGP = 44, VDPB = 45, VDPBA = 46, VMPB = 47, MMARGB = 48, VMPBA = 49,
                        VDPP = 50, VMPP = 51, VDIB = 52, VMIB = 53, VDIP = 54, VMIP = 55, VDEP = 57, VXSB = 58,
                        VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, INCOME = 75, VKB = 181;
 constexpr std::int32_t REG = 1, COMM = 2, ACTS = 5, ENDW = 6, SET98 = 98, MARGINS = 99, SET104 = 104, WREG = 103;
@@ -151,6 +151,7 @@ void close_accounts(Database& db) {
         const double x = parts[k++];
         raise(VDPB, {i, r}, x);
         raise(VDPP, {i, r}, x);
+        if (db.paid_margins) raise(VDPBA, {i, r}, x);
         // The untaxed makers' supply (MAKES = MAKEB, not a trace), whose ratio stays exact; every
         // maker where none is.
         std::vector<std::int32_t> untaxed, makers;
@@ -195,8 +196,12 @@ void check_taxes(const Database& db) {
       refuse("the government's tax on imported purchases", at_c + in, VMGP, VMGB, {c, r});
       refuse("the investment tax on domestic purchases", at_c + in, VDIP, VDIB, {c, r});
       refuse("the investment tax on imported purchases", at_c + in, VMIP, VMIB, {c, r});
-      // (The households' purchases are not checked: their purchasers' values VDPP and VMPP leave out
-      // the margins DMARGB and MMARGB that the private purchase tax subtracts.)
+      // The households' purchases only where they pay their margins: else their purchasers' values
+      // VDPP and VMPP leave out the margins DMARGB and MMARGB that the private purchase tax subtracts.
+      if (db.paid_margins) {
+        refuse("the households' tax on domestic purchases", at_c + in, VDPP, VDPBA, {c, r});
+        refuse("the households' tax on imported purchases", at_c + in, VMPP, VMPBA, {c, r});
+      }
       for (std::int32_t s = 1; s <= nr; ++s) {
         refuse("the export tax", at_c + where(db, {{" from ", {REG, r}}, {" to ", {REG, s}}}), VFOB, VXSB, {c, r, s});
         refuse("the import tariff", at_c + where(db, {{" from ", {REG, s}}, {" to ", {REG, r}}}), VMSB, VCIF, {c, s, r});

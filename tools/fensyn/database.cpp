@@ -457,6 +457,7 @@ Database Inventor::run() {
   fourth_stretch_values(db_);
   nest_stretch_values(db_);
   db_.make_supply = sizes_.make_supply;
+  db_.paid_margins = sizes_.paid_margins;
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);
   elasticity_values(db_);

@@ -91,11 +91,60 @@ void share_totals(const Database& db) {
 
 }  // namespace
 
+const std::map<std::string, std::string>& rowless_sets() {
+  static const std::map<std::string, std::string> known = {
+      {"GREG", "c00007 = 1 puts every region in MREG: one of the switch's two forms is empty in any database"},
+      {"GCON_GREG", "c00007 = 1 takes GCON_MREG: one of the switch's two forms is empty in any database"},
+      {"GLNDALL_GREG", "c00007 = 1 takes GLNDALL_MREG: one of the switch's two forms is empty in any database"},
+      {"GWorld", "c00007 = 1 takes MWorld: one of the switch's two forms is empty in any database"},
+      {"GTPINV_REG", "DIXONFIX 1 (c00022) puts every region in DIXINV_REG, which conditions the first step better"},
+      {"S104", "every region's domestic margins sum above 0, so that WREG is every region"},
+      {"S105", "every region's domestic margins sum above 0, so that WREG is every region"},
+      {"S011", "the two endowments are mobile and sluggish: none is sector-specific"},
+      {"RES_COMM", "FENMOR's formula sets ResMax to 0 (no data read): empty in any database"},
+      {"ACTS_AGRI", "FENMOR's formula sets ResMax to 0 (no data read): empty in any database"},
+      {"S895", "the pairs of RES_COMM and MREG: FENMOR's formula sets ResMax to 0, empty in any database"},
+      {"res_Mreg2", "the pairs of S895 with resource demand: empty in any database, as S895 is"},
+  };
+  return known;
+}
+
+namespace {
+
+// Whether a nest block's set is empty only because the database has fewer sectors than blocks: the
+// activities of block X (SECTORS_X), its top nest's inputs (INPTOP_X) and the MAC sectors of blocks
+// G and D (sets 900, 901) are empty when the block's letter comes at or after the sectors' count.
+bool block_without_sector(const Database& db, const std::string& name) {
+  constexpr std::int32_t kSectors = 32;
+  const std::int32_t sectors = db.size(kSectors);
+  const auto letter = [&](char x) { return x - 'A' >= sectors; };
+  for (const std::string stem : {"SECTORS_", "INPTOP_"})
+    if (name.size() == stem.size() + 1 && name.rfind(stem, 0) == 0 && name.back() >= 'A' && name.back() <= 'T')
+      return letter(name.back());
+  return (name == "S900" && letter('G')) || (name == "S901" && letter('D'));
+}
+
+}  // namespace
+
+void check_equation_rows(const Database& db) {
+  const Simulation& s = db.simulation;
+  std::map<std::string, std::string> rowless;  // an empty set -> the equations it leaves without rows
+  for (const EquationData& e : s.equations)
+    for (const std::int32_t n : e.sets)
+      if (run_size(s, db, n) == 0 && !rowless_sets().count(db.set(n).name) && !block_without_sector(db, db.set(n).name))
+        rowless[db.set(n).name] += (rowless[db.set(n).name].empty() ? "" : ", ") + e.name;
+  if (rowless.empty()) return;
+  std::string text;
+  for (const auto& [set, equations] : rowless) text += (text.empty() ? "" : "; ") + set + " (" + equations + ")";
+  refuse("empty sets leave equations without rows: " + text + "; an equation over a set must have rows for some elements");
+}
+
 void check_equation_side(const Database& db) {
   investment(db);
   land_curve(db);
   entries_and_ranges(db);
   share_totals(db);
+  check_equation_rows(db);
 }
 
 std::vector<SignForms> sign_forms(const Database& db) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace fensyn {
 
 // Refuses, with "E-Synthetic data: " and the constraint, data that breaks one.
 void check_equation_side(const Database& db);
+
+// The sets the data may leave empty under an equation, by name, each with why; any other empty set
+// that an equation runs over refuses the database, naming the set and the equation.
+const std::map<std::string, std::string>& rowless_sets();
+void check_equation_rows(const Database& db);
 
 // A sign condition that chooses the form of a row: how many positions of the data take each form.
 struct SignForms {

@@ -189,6 +189,7 @@ struct Database {
   Simulation simulation;               // empty: the description marks no simulation
   bool extra_statements = false;       // the Command file may carry extra statements (xwrite ...)
   bool make_supply = false;            // the commodities' supply from the make matrix (Sizes::make_supply)
+  bool paid_margins = false;           // the households' purchasers' values hold their margins (Sizes::paid_margins)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
   std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1
@@ -220,6 +221,10 @@ struct Sizes {
   // The commodities' supply from the make matrix (--make-supply): E_qc as MAKEBCOM qc = sum(a, MAKEB
   // qca), and each activity making one commodity (the others' make flows a trace).
   bool make_supply = false;
+  // The households pay their margins (--paid-margins): VDPBA = VDPB + the margins, VDPP = VDPBA + a
+  // purchase tax of 2 to 6 percent of VDPB (likewise the imports), so that DPTAX and MPTAX are the
+  // tax; else VDPP = VDPB and the private tax is minus the margins.
+  bool paid_margins = false;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.

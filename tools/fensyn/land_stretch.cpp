@@ -4,6 +4,7 @@
 // among their coefficients, their values and the checks the formulas need of the data.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 #include <initializer_list>
 #include <string>
@@ -126,6 +127,26 @@ void untraded_route_margins(Database& db) {
       }
     }
   }
+}
+
+// The households pay the margins on their purchases (Database::paid_margins): the purchase with its
+// margins, VDPBA = VDPB + sum(j, DMARGB), and at purchasers' prices VDPP = VDPBA + a tax of 2 to 6
+// percent of VDPB (on a grid of 2^-8), varied by commodity and region; likewise VMPBA, VMPP. So
+// DPTAX and MPTAX, which take the margins out of VDPP - VDPB, are that tax.
+void paid_household_margins(Database& db) {
+  const std::int32_t nj = db.size(SET99);
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (std::int32_t i = 1; i <= db.size(COMM); ++i) {
+      const double rate = 2.0 * (1 + (i + r) % 3) / 100.0;
+      for (const auto& [marg, basic, with, paid] : {std::tuple{DMARGB, VDPB, VDPBA, VDPP}, {MMARGB, VMPB, VMPBA, VMPP}}) {
+        const double b = static_cast<double>(at(db, basic, {i, r}));
+        if (b == 0.0) continue;  // nothing bought
+        double m = 0.0;
+        for (std::int32_t j = 1; j <= nj; ++j) m += static_cast<double>(at(db, marg, {i, j, r}));
+        at(db, with, {i, r}) = static_cast<float>(b + m);
+        at(db, paid, {i, r}) = static_cast<float>(b + m + std::round(256.0 * rate * b) / 256.0);
+      }
+    }
 }
 
 // The landed value of commodity i in region r (its CIF imports from every source) and the least
@@ -337,6 +358,10 @@ std::pair<std::int32_t, std::int32_t> land_stretch_mapping(std::int32_t c) {
 
 constexpr std::int32_t kCurassFlags = 995, kLoopMap = 1081, kLoopTarget = 906, kNestTable = 1029;
 
+namespace {
+void land_asymptotes(Database& db);
+}  // namespace
+
 void land_stretch_values(Database& db) {
   // The land-use nest's tree: c01029(input, subnest) is 1.0 where the input feeds the subnest.
   if (reaches(db, kNestTable)) {
@@ -355,8 +380,10 @@ void land_stretch_values(Database& db) {
     std::vector<std::int32_t>& to = db.coef(kLoopMap).ints;
     for (std::size_t i = 0; i < to.size(); ++i) to[i] = static_cast<std::int32_t>(i) + 1;
   }
+  land_asymptotes(db);
   if (reaches(db, 1205)) {
     untraded_route_margins(db);
+    if (db.paid_margins) paid_household_margins(db);
     government_imports(db);
     close_margin_flows(db);
     close_balances(db);
@@ -519,6 +546,29 @@ void check_untraded_route_margins(const Database& db) {
     }
     if (std::count(db.set(MARG).elements.begin(), db.set(MARG).elements.end(), name) > 0)
       refuse_land("the route margin " + name + " is an international margin too (set 3): E_pds4 holds no transport");
+  }
+}
+
+// The land supply curve's asymptote above the land supply at every other region of ENDLAND_REG (the
+// first, third, ...), 1.5 times it, and at its values read (1 to 3, far below) elsewhere, so that
+// LANDELAST, (ASYMPTOTE / LANDSUPPLY - 1) c01007 where above its floor 0, weighs E_p_landsupplyA's
+// entry on p_lprice at those rows and not at the others; the least share c01006 of the asymptotes
+// that the land supply must reach is 0.5.
+void land_asymptotes(Database& db) {
+  if (!reaches(db, ASYMPTOTE) || db.coef(ASYMPTOTE_TABLE).reals.empty() || db.coef(MIN_SHARE).reals.empty()) return;
+  db.coef(MIN_SHARE).reals.assign(db.coef(MIN_SHARE).reals.size(), 0.5f);
+  const std::vector<std::int32_t> members = land_members(db, 12, kEndland, true);
+  for (std::size_t k = 0; k < members.size(); k += 2) {
+    const std::int32_t m = members[k];
+    double supply = static_cast<double>(value(db, LFOR, {m}));
+    for (std::int32_t l = 1; l <= db.size(kLand); ++l) supply += land_use(db, l, m);
+    const float target = static_cast<float>(std::round(1.5 * supply));
+    // ASYMPTOTE is its value read plus the differences of the table's summed years from it.
+    const float old = value(db, ASYMPTOTE, {m});
+    const std::int32_t years = db.size(kSummedYears);
+    for (const std::string& y : db.set(kSummedYears).elements)
+      value_at(db, ASYMPTOTE_TABLE, {position(db, kLandYears, y), m}) = old + (target - old) / static_cast<float>(years);
+    value_at(db, ASYMPTOTE, {m}) = target;
   }
 }
 

@@ -208,13 +208,21 @@ const std::vector<TrueRecord>& true_records() {
         // constants (v42 E_psave's first record's before).
         {2678, "rental", {}, {}, GRNETRATIO, {}, '-'},
         {2679, "pinv", {}, {}, GRNETRATIO, {}, '+'},
-        // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) times a price index, W (c00294,
-        // c00297) 1 in the data and V(r) the regional weight (c00295, c00298). The two rows take
-        // different indices (ppriv, pgov): their compiled entries and weights are the same in the
+        // E_slackprag(r) and E_slacksvces(r): W V(r) (pop - yp) + V(r) times a price index + 1.2 v100,
+        // W (c00294, c00297) 1 in the data and V(r) the regional weight (c00295, c00298). The two rows
+        // take different indices (ppriv, pgdp): their compiled entries and weights are the same in the
         // data, so one price in both would leave the pair nearly dependent (and the step at scale 2
-        // too ill-conditioned for the balance checks on the updated data).
+        // too ill-conditioned for the balance checks on the updated data). The invented v100 weighs
+        // alike in both, so that their difference ties the two indices alone: with 1.1 and 1.4 it
+        // tied them to the income per head, yp - pop, and a population shock moved relative prices
+        // by thousands of percent from scale 2 on. The government's index pgov in pgdp's place was
+        // as good for the shocks but 2.6 times worse conditioned at scale 4; v100 by 2.1 in both
+        // better on the role closure (5.7e5 / 3.7e6 at scales 1 / 2) but 1.6 times worse on the
+        // closure with one numeraire.
         {3088, "ppriv", {}, {}, 295, {}, '+'},
-        {3096, "pgov", {}, {}, 298, {}, '+'},
+        {3096, "pgdp", {}, {}, 298, {}, '+'},
+        {3089, "v100", {}, {}, 0, {}, '+', 1.2F},
+        {3097, "v100", {}, {}, 0, {}, '+', 1.2F},
         // E_slackfood(r): the food share's slack is the share's change (the invented v239, which
         // E_shrfoodexp's record leaves free) less the change its real private spending per head
         // makes, v166 = v239 + yp - pop - ppriv, as the other two groups' rows weigh pop and yp;

@@ -379,8 +379,8 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 
 // With the supply from the make matrix (each activity making one commodity) the largest column of
 // the inverse rests on the mobile endowment's gas-tax chain, whose gain follows the largest
-// emissions per value: 5.2e5 with the factors 0.175 to 0.475, 2.5e5 with 0.175 to 0.225. The bound
-// lies some 10% above.
+// emissions per value: 5.2e5 with the factors 0.175 to 0.475, 2.5e5 with 0.175 to 0.225 and with
+// 0.15 to 0.2 (8.9e6 and 7.8e6 at scale 2). The bound lies some 10% above.
 TEST(FensynConditionMakeSupply, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");

@@ -353,4 +353,33 @@ TEST(Scripts, OutputFolderMadeEmptiedOrRefused) {
   }
 }
 
+// fresh-folder given several folders refuses one that cannot be made before it touches any: the
+// script's own earlier folder named first keeps its files when a later one runs through a file or a
+// link to nothing; with all of them makeable, the earlier folder is emptied and the new one made.
+TEST(Scripts, FreshFolderLooksAtEveryFolderBeforeEmptyingAny) {
+  namespace fs = std::filesystem;
+  const ScratchDir dir;
+  const std::string script = std::string(FENMOR_SOURCE_DIR) + "/scripts/fresh-folder";
+  make_file(dir.file("a_file"), "mine\n");
+  fs::create_symlink(dir.file("nowhere"), dir.file("dangling"));
+  for (const char* later : {"a_file/sub", "dangling/sub", "a_file/sub/deeper"}) {
+    SCOPED_TRACE(later);
+    const std::string own = dir.file("own");
+    fs::create_directories(own);
+    make_file(own + "/.fenmor-condition", "written by scripts/condition\n");
+    make_file(own + "/earlier.txt", "earlier\n");
+    const test_support::ProgramRun r =
+        test_support::run_program(script, dir.path(), {"scripts/condition", own, dir.file(later)});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "E-scripts/condition: cannot make the folder " + dir.file(later) + "; name another folder\n");
+    EXPECT_EQ(file_bytes(own + "/earlier.txt"), "earlier\n");
+  }
+  const test_support::ProgramRun r =
+      test_support::run_program(script, dir.path(), {"scripts/condition", dir.file("own"), dir.file("new/deeper")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fs::exists(dir.file("own/earlier.txt")));
+  EXPECT_EQ(file_bytes(dir.file("new/deeper/.fenmor-condition")), "written by scripts/condition\n");
+  EXPECT_EQ(file_bytes(dir.file("a_file")), "mine\n");
+}
+
 }  // namespace

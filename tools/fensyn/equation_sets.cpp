@@ -60,9 +60,9 @@ std::int64_t index_in(const Database& db, std::int32_t n, const std::string& x) 
 // The emissions DQGHGX(g, f, s, r) in proportion to the values that EI divides them by: the firms'
 // VDFB + VMFB, the private VDPB + VMPB, the government's VDGB + VMGB, and for an endowment the
 // activity's output MAKEB summed over the commodities, by a varied factor of 0.175 to 0.475 per gas
-// (0.175 to 0.225 with the supply from the make matrix, where the largest column of the inverse
-// rests on the mobile endowment's gas-tax chain, whose gain follows the largest factor; the least,
-// and with it the margin to the repair's edge below, is the same).
+// (0.15 to 0.2 with the supply from the make matrix, where the largest column of the inverse rests
+// on the mobile endowment's gas-tax chain, whose gain follows the largest factor; the least is still
+// half as much again as the repair's edge below, 0.1).
 // The emission intensity EI (emissions per value of use) and E_aghgg's weight on d_EI (100 / EI, 210
 // to 570) trade against the gas-tax chains' gain into the prices (100 times the emissions over the
 // value that E_tfdghg or E_toghg divides by): with a few units of emissions against values in the
@@ -78,7 +78,7 @@ void emission_quantities(Database& db) {
   const std::int32_t ng = db.size(q.sets[0]), nf = db.size(q.sets[1]), ns = db.size(q.sets[2]), nr = db.size(kRegions);
   if (ng <= 0 || nf <= 0 || ns <= 0 || nr <= 0 || q.reals.size() != static_cast<std::size_t>(ng) * nf * ns * nr) return;
   const std::int64_t nc = db.size(kComm), na = db.size(kActs);
-  const double step = db.make_supply ? 0.0125 : 0.075;
+  const double least = db.make_supply ? 0.15 : 0.175, step = db.make_supply ? 0.0125 : 0.075;
   const auto at = [&](std::int32_t c, std::int64_t k) { return static_cast<double>(db.coef(c).reals.at(static_cast<std::size_t>(k))); };
   for (std::int32_t r = 0; r < nr; ++r)
     for (std::int32_t s = 0; s < ns; ++s)
@@ -94,7 +94,7 @@ void emission_quantities(Database& db) {
           for (std::int64_t k = 0; k < nc; ++k) v += at(kMakeb, k + nc * (a + na * r));
         if (!(v > 0.0)) continue;
         for (std::int32_t g = 0; g < ng; ++g) {
-          const double w = 0.175 + step * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
+          const double w = least + step * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
           q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>(w * v);
         }
       }

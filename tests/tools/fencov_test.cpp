@@ -61,6 +61,7 @@ const std::map<std::string, std::string>& known_unreached() {
     {"equation E_tgmA", "no rows: a scalar switch picks all or none of GREG (c00007 = 1 puts every region in MREG), so one of the two forms is empty in any database"},
     {"routine s02641 E_qes1 qes", "the entry for an endowment an activity does not use (EVFB not above 0): every EVFB is positive in the data"},
     {"equation E_qes2A", "no rows: a scalar switch picks all or none of GLNDALL_GREG (c00007 = 1 takes GLNDALL_MREG), so one of the two forms is empty in any database"},
+    {"equation E_qes2B", "no rows: S052, the sluggish endowments but land, empty: the data's one sluggish endowment is the land, whose use in the CET land regions E_qes2C and E_qes2D set"},
     {"equation E_qes3", "no rows: S011, the sector-specific endowments, empty: the data's two endowments are mobile and sluggish"},
     {"equation E_tfeA", "no rows: a scalar switch picks all or none of GREG (c00007 = 1 puts every region in MREG), so one of the two forms is empty in any database"},
     {"equation E_pfe3", "no rows: S011, the sector-specific endowments, empty: the data's two endowments are mobile and sluggish"},

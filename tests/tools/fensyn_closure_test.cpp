@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/scratch_dir.hpp"
 #include "tools/fensyn/closure.hpp"
+#include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/simulation.hpp"
 #include "tools/fensyn/transversal.hpp"
 
@@ -582,6 +584,74 @@ TEST(FensynClosure, TheCountNamesTheBlocksThatDoNotPairOff) {
   EXPECT_EQ(c.unpaired_columns, 3);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "  3 v6 3 3 to square"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "  1 E_qo 3 2 qo"), lines.end());
+}
+
+// The count names the components that two equations explaining one variable both reach, by the
+// wider names (E_qes2B, E_qes2C) and by an own term, from the sets' elements: the land's use in the
+// CET regions is E_qes2C's (the nest's activities) and E_qes2D's (the others), so E_qes2B's set of
+// sluggish endowments but land overlaps them where it holds the land.
+TEST(FensynClosure, TheCountNamesComponentsTwoEquationsExplain) {
+  struct Case {
+    std::vector<std::string> set52;
+    std::vector<std::string> overlaps;
+  };
+  const Case cases[] = {
+      {{"e2"},
+       {"variable qes explained twice: E_qes2B and E_qes2C on 4 (qes(e2,a1,r1), ...); E_qes2B and E_qes2D on 2 (qes(e2,a3,r1), ...)",
+        "variable v explained twice: E_v and E_w on 3 (v(r1), ...)"}},
+      {{"e3"},
+       {"variable v explained twice: E_v and E_w on 3 (v(r1), ...)"}},
+  };
+  for (const Case& c : cases) {
+    fensyn::Database db;
+    db.sets.push_back({"REG", {"r1", "r2", "r3"}, {}, 0, false, {}});   // 1
+    db.sets.push_back({"ENDW", {"e1", "e2", "e3"}, {}, 0, false, {}});  // 2
+    db.sets.push_back({"ACTS", {"a1", "a2", "a3"}, {}, 0, false, {}});  // 3
+    db.sets.push_back({"CETREG", {"r1", "r2"}, {}, 0, false, {}});      // 4
+    db.sets.push_back({"LAND", {"e2"}, {}, 0, false, {}});              // 5
+    db.sets.push_back({"NEST", {"a1", "a2"}, {}, 0, false, {}});        // 6
+    db.sets.push_back({"OUTNEST", {"a3"}, {}, 0, false, {}});           // 7
+    db.sets.push_back({"S052", c.set52, {}, 0, false, {}});             // 8
+    db.sets.push_back({"OTHREG", {"r3"}, {}, 0, false, {}});            // 9
+    fensyn::Simulation s = simulation_of({{"qes", {2, 3, 1}}, {"qcetland", {6, 4}}, {"v", {1}}, {"u", {1}}},
+                                         {{"E_qes2B", {1}}, {"E_qes2C", {1, 2}}, {"E_qes2D", {1}}, {"E_qes1", {1}},
+                                          {"E_v", {3}}, {"E_w", {3, 4}}, {"E_u", {4}}});
+    s.equations[0].sets = {8, 3, 4};
+    s.equations[1].sets = {5, 6, 4};
+    s.equations[2].sets = {5, 7, 4};
+    s.equations[3].sets = {2, 3, 9};  // the other regions: no overlap
+    // E_w's own term on v (entry 1 over its sets), beside E_u's on u that no other equation explains.
+    fensyn::BlockData& own = s.equations[5].blocks[0];
+    own.generic = true;
+    own.constant = 1.0F;
+    const fensyn::ClosureCount n = fensyn::count_closure(s, db, {});
+    EXPECT_EQ(n.overlaps, c.overlaps) << c.set52[0];
+    const std::vector<std::string> lines = fensyn::closure_count_report(n);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "components two equations explain: " + std::to_string(c.overlaps.size()) + " variables"),
+              lines.end());
+  }
+}
+
+// On the invented database each component of the endowments' use is explained once (the land's in
+// the CET regions by E_qes2C and E_qes2D alone); what two equations still explain is listed with its
+// reason in the README's "The closure's count".
+TEST(FensynClosure, TheInventedDatabaseExplainsEachEndowmentUseOnce) {
+  ScratchDir dir;
+  std::ostringstream out, err;
+  ASSERT_EQ(fensyn::run({"--count-closure", dir.path()}, out, err), 0) << err.str();
+  const std::string text = out.str();
+  const std::size_t from = text.find("components two equations explain: ");
+  ASSERT_NE(from, std::string::npos);
+  std::vector<std::string> lines;
+  std::istringstream in(text.substr(from));
+  for (std::string line; std::getline(in, line) && line.rfind("equations (", 0) != 0;) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "components two equations explain: 3 variables",
+                       "  variable v19 explained twice: E_pca and E_yg on 27 (v19(c1,a1,r1), ...)",
+                       "  variable qds explained twice: E_qds4 and E_qds3 on 3 (qds(c3,r1), ...)",
+                       "  variable labforce explained twice: E_labforce and E_labgap on 6 (labforce(e1,r1), ...)",
+                   }));
 }
 
 // A closure of scattered components goes over several statements, none longer than a Command

@@ -842,4 +842,9 @@ std::string shock_statements(const std::vector<Shock>& shocks) {
   return t;
 }
 
+bool components_reached(const Simulation& s, const Database& db, const EquationData& e, const BlockData& b,
+                        std::vector<char>& hit) {
+  return !rowless(s, db, e) && reached(s, db, e, b, hit);
+}
+
 }  // namespace fensyn

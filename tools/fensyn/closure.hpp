@@ -68,6 +68,12 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db);
 // nonzero in each row, on that row's own component; a compiled block's weight may be 0).
 bool own_block(const Simulation& s, const EquationData& e, const BlockData& b);
 
+// The components (0-based, first index fastest) of b's variable that equation e's rows reach at their
+// own elements, marked in hit (sized to the variable); false where the equation has no rows, an
+// element is known only after a run, or an argument lies over a sum.
+bool components_reached(const Simulation& s, const Database& db, const EquationData& e, const BlockData& b,
+                        std::vector<char>& hit);
+
 // The count of a closure by block, from the simulation and the set sizes alone (no run): each
 // equation's rows and the variable it explains by name, each variable's components, how many the
 // closure makes exogenous and by which role, and the blocks that do not pair off. Sizes a run
@@ -92,6 +98,9 @@ struct ClosureCount {
   std::vector<CountedVariable> variables;
   std::int64_t unpaired_rows = 0, unpaired_columns = 0;
   std::vector<std::string> faults;                 // one line per block that does not pair off
+  // One line per variable some of whose components two equations explain (by name, E_qes2B and
+  // E_qes2C on qes, or by their own term): each pair of equations and how many components both reach.
+  std::vector<std::string> overlaps;
 };
 ClosureCount count_closure(const Simulation& s, const Database& db, const std::vector<Exogenous>& closure);
 std::vector<std::string> closure_count_report(const ClosureCount& c);

@@ -18,6 +18,75 @@ const VariableData& variable(const Simulation& s, std::int32_t v) { return s.var
 
 std::string count_text(std::int64_t n) { return n < 0 ? std::string("?") : std::to_string(n); }
 
+// Whether equation eq is one of var's by name in the model's wider sense: "E_" + var, alone, with
+// "up" or "Tup", or with a suffix of one or two capitals and digits (E_qes2B, E_qesX, E_pe4).
+bool of_its_name(std::string_view eq, std::string_view var) {
+  if (eq.size() < var.size() + 2 || eq.substr(0, 2) != "E_" || eq.substr(2, var.size()) != var) return false;
+  const std::string_view suffix = eq.substr(2 + var.size());
+  if (suffix.empty() || suffix == "up" || suffix == "Tup") return true;
+  return suffix.size() <= 2 && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+           return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+         });
+}
+
+// A variable's component by its elements, name(x,y,...), first index fastest.
+std::string component_name(const Database& db, const VariableData& v, std::size_t k) {
+  std::string out = v.name + "(";
+  for (std::size_t j = 0; j < v.sets.size(); ++j) {
+    const std::vector<std::string>& e = db.set(v.sets[j]).elements;
+    const std::size_t n = std::max<std::size_t>(e.size(), 1);
+    out += (j == 0 ? "" : ",") + (k % n < e.size() ? e[k % n] : std::to_string(k % n + 1));
+    k /= n;
+  }
+  return out + ")";
+}
+
+// The components of each variable that two of the equations explaining it reach (by the longest
+// name that fits among the variables it holds, or by its own term), from the sets' elements alone:
+// one line per variable, each pair of equations with the count of shared components and the first.
+std::vector<std::string> explained_twice(const Simulation& s, const Database& db) {
+  std::vector<std::string> out;
+  std::map<std::int32_t, std::vector<std::pair<std::size_t, std::vector<char>>>> reach;  // variable -> (equation, hit)
+  for (std::size_t k = 0; k < s.equations.size(); ++k) {
+    const EquationData& e = s.equations[k];
+    std::int32_t own = 0;
+    for (const BlockData& b : e.blocks) {
+      const std::string& n = variable(s, b.variable).name;
+      if (of_its_name(e.name, n) && (own == 0 || n.size() > variable(s, own).name.size())) own = b.variable;
+    }
+    for (const BlockData& b : e.blocks)
+      if (own == 0 && own_block(s, e, b)) own = b.variable;
+    if (own == 0) continue;
+    const std::int64_t n = variable_columns(s, db, {own});
+    if (n <= 0) continue;
+    std::vector<char> hit(static_cast<std::size_t>(n), 0);
+    bool known = false;
+    for (const BlockData& b : e.blocks)
+      if (b.variable == own) {
+        std::vector<char> h(hit.size(), 0);
+        if (!components_reached(s, db, e, b, h)) continue;
+        known = true;
+        for (std::size_t j = 0; j < h.size(); ++j) hit[j] = static_cast<char>(hit[j] | h[j]);
+      }
+    if (known) reach[own].emplace_back(k, std::move(hit));
+  }
+  for (const auto& [v, by] : reach) {
+    std::string line;
+    for (std::size_t a = 0; a < by.size(); ++a)
+      for (std::size_t b = a + 1; b < by.size(); ++b) {
+        std::int64_t both = 0;
+        std::size_t first = 0;
+        for (std::size_t j = 0; j < by[a].second.size(); ++j)
+          if (by[a].second[j] != 0 && by[b].second[j] != 0 && both++ == 0) first = j;
+        if (both == 0) continue;
+        line += std::string(line.empty() ? "" : "; ") + s.equations[by[a].first].name + " and " + s.equations[by[b].first].name +
+                " on " + std::to_string(both) + " (" + component_name(db, variable(s, v), first) + (both > 1 ? ", ..." : "") + ")";
+      }
+    if (!line.empty()) out.push_back("variable " + variable(s, v).name + " explained twice: " + line);
+  }
+  return out;
+}
+
 }  // namespace
 
 ClosureCount count_closure(const Simulation& s, const Database& db, const std::vector<Exogenous>& closure) {
@@ -109,6 +178,7 @@ ClosureCount count_closure(const Simulation& s, const Database& db, const std::v
                          "): " + std::to_string(rows) + " rows from " + names);
     }
   }
+  c.overlaps = explained_twice(s, db);
   return c;
 }
 
@@ -122,6 +192,8 @@ std::vector<std::string> closure_count_report(const ClosureCount& c) {
   out.push_back("not paired by name: " + std::to_string(c.unpaired_rows) + " rows of equations that explain no endogenous variable, " +
                 std::to_string(c.unpaired_columns) + " endogenous columns that no equation's rows explain");
   for (const std::string& f : c.faults) out.push_back("  " + f);
+  out.push_back("components two equations explain: " + std::to_string(c.overlaps.size()) + " variables");
+  for (const std::string& o : c.overlaps) out.push_back("  " + o);
   out.push_back("equations (rows, endogenous variables held, explained):");
   for (const CountedEquation& e : c.equations) {
     std::string line = "  " + std::to_string(e.number) + " " + e.name + " " + count_text(e.rows) + " " + std::to_string(e.endogenous_held);

@@ -101,6 +101,7 @@ const std::map<std::string, std::string>& rowless_sets() {
       {"S104", "every region's domestic margins sum above 0, so that WREG is every region"},
       {"S105", "every region's domestic margins sum above 0, so that WREG is every region"},
       {"S011", "the two endowments are mobile and sluggish: none is sector-specific"},
+      {"S052", "E_qes2B's sluggish endowments but land: the one sluggish endowment is the land, whose use E_qes2C and E_qes2D set"},
       {"RES_COMM", "FENMOR's formula sets ResMax to 0 (no data read): empty in any database"},
       {"ACTS_AGRI", "FENMOR's formula sets ResMax to 0 (no data read): empty in any database"},
       {"S895", "the pairs of RES_COMM and MREG: FENMOR's formula sets ResMax to 0, empty in any database"},

@@ -10,22 +10,24 @@
 namespace fensyn {
 
 // Set 52 (in ENDW and set 10), the endowments whose supply E_qes2B transforms in the CET land
-// regions, holds the sluggish endowment only. The mobile one (e1) has E_qes1 (pes = pe) in every
-// region, and in a CET land region its E_qes2B rows would be a combination of E_qes1, E_peb3 and
-// E_pe1 but for one entry on a generic column; with two such regions or more (scale 2 on) a row of
-// each pair would depend on the others, and no closure would make the step's matrix nonsingular.
+// regions, is the sluggish endowments but land, whose use there E_qes2C (the land-use nest's
+// activities, qes = qcetland) and E_qes2D (the others, qes held) set. The data's one sluggish
+// endowment (e2) is the land, so the set is empty: with e2 in it, every qes(e2, a, r) of those
+// regions had two rows, and E_qes2B's pinned pes of the activities outside the nest to pe. The
+// mobile one (e1) has E_qes1 (pes = pe) in every region, and its E_qes2B rows would be a
+// combination of E_qes1, E_peb3 and E_pe1 but for one entry on a generic column.
 // The others hold the whole set they map into at every scale (the regions, the commodities, the
 // activities, the endowments of the variant): a set left at the base elements would leave the
 // rows of E_qca1 (set 69), E_toghg (142) and E_pds3 (911) off the larger sets' other elements, and
 // their variables there (qca, pds) explained by nothing, free to absorb whatever the rows they lie
 // in leave, through entries that are small beside those rows' largest.
 const std::vector<std::string>* equation_stretch_set(const Database& db, std::int32_t n) {
-  static const std::vector<std::string> sluggish{"e2"};
+  static const std::vector<std::string> sluggish_but_land;
   constexpr std::int32_t kRegions = 1, kComm = 2, kActivities = 5, kEndw = 6, kCarried = 101;
   static const std::map<std::int32_t, std::int32_t> whole = {
       {16, kEndw}, {129, kEndw}, {69, kActivities}, {134, kActivities}, {43, kRegions}, {142, kComm}, {911, kCarried},
   };
-  if (n == 52) return &sluggish;
+  if (n == 52) return &sluggish_but_land;
   const auto it = whole.find(n);
   return it == whole.end() ? nullptr : &db.set(it->second).elements;
 }

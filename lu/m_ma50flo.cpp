@@ -61,6 +61,17 @@ class CandidateQueue {
     heap_.push_back(e);
     sift_up(heap_.size() - 1);
   }
+  // Members into an empty queue without ordering them; order() then orders them all at once (the same queue as
+  // one push each: its first member is the least entry, whatever the layout).
+  void append(float key, std::int32_t column, std::uint32_t seq) {
+    ++members_;
+    heap_.push_back(Entry{order_of(key, seq), column});
+  }
+  void order() {
+    if (heap_.size() > 1)
+      for (std::size_t i = (heap_.size() - 2) / 4 + 1; i-- > 0;) sift_down(i);
+  }
+  bool empty() const { return heap_.empty(); }
   // The first member, the skipped entries above it dropped; nullptr when there is none. An entry is live while
   // its column is in this queue under the same arrival number (ticket(j) == its number; 0 when not in it).
   const Entry* top(const std::vector<std::uint32_t>& ticket);
@@ -238,8 +249,7 @@ const CandidateQueue::Entry* CandidateQueue::top(const std::vector<std::uint32_t
   if (heap_.size() > 1024 && static_cast<std::int64_t>(heap_.size()) > 2 * members_) {
     heap_.erase(std::remove_if(heap_.begin(), heap_.end(), [&](const Entry& e) { return !live(e, ticket); }),
                 heap_.end());
-    if (heap_.size() > 1)
-      for (std::size_t i = (heap_.size() - 2) / 4 + 1; i-- > 0;) sift_down(i);
+    order();
   }
   while (!heap_.empty() && !live(heap_.front(), ticket)) pop();
   return heap_.empty() ? nullptr : &heap_.front();
@@ -400,14 +410,24 @@ void Search::put_in_aux(std::int32_t j) {
   aux_queue_.push(at(piv_costs_, j).cost, j);
 }
 
-// Costs every column not yet used into its node and puts the column into the known costs' queue.
+// Costs every column not yet used into its node and puts the column into the known costs' queue. Into an empty
+// queue whose arrival numbers last, the columns are ordered once all are in.
 void Search::cost_all_columns(FArray<rowvec_p, 1>& rows, FArray<ivec_p, 1>& cols) {
+  const bool at_once = known_queue_.empty() && arrivals_ + static_cast<std::uint64_t>(cols.size()) < probes.arrival_limit;
   for (std::int32_t j = 1; j <= cols.size(); ++j) {
     if (used_.col(j)) continue;
     std::int32_t prow = 0;
     current_cost(cols(j), rows, weights_, piv_costs_(j).cost, settings_.treat_as_zero, u_, prow);
-    put_in_known(j);
+    if (!at_once) {
+      put_in_known(j);
+      continue;
+    }
+    const auto k = static_cast<std::size_t>(j);
+    ticket_[k] = ++arrivals_;
+    queue_of_[k] = in_known;
+    known_queue_.append(piv_costs_(j).cost, j, arrivals_);
   }
+  if (at_once) known_queue_.order();
 }
 
 // Gives ps arrays of length n when fresh or when it has none of that length.
@@ -535,7 +555,7 @@ void Search::apply_pivot(std::int32_t p,
     const std::int32_t i = qrows[k];
     if (i == p) continue;
     rowvec_p& row = rows[i];
-    resize_row_vec(used_, row, nadd);
+    if (!row_has_room(row, nadd)) resize_row_vec(used_, row, nadd);
     row.nelement -= 1;
     if (rowp.nscreened_rows > 0.0F)
       row.nscreened_rows = std::min(static_cast<float>(ncol_dense), row.nscreened_rows + eps_col * rowp.nscreened_rows);
@@ -1018,10 +1038,17 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     if (aug_exists && put(col.aug, true) != n_aug) return false;
     col.nelement = count;
     col.nelement_aug = n_aug;
-    col.max_known = false;
-    for (const std::int32_t i : pattern)
-      if (mark[static_cast<std::size_t>(i)] == stamp && x[static_cast<std::size_t>(i)] != x[static_cast<std::size_t>(i)])
-        return false;
+    // The largest magnitude as the search would find it: the live entries' (the other slots hold 0).
+    float mx = 0.0F;
+    for (const std::int32_t i : pattern) {
+      if (mark[static_cast<std::size_t>(i)] != stamp) continue;
+      const float a = std::fabs(x[static_cast<std::size_t>(i)]);
+      if (a != a) return false;
+      mx = a > mx ? a : mx;
+    }
+    col.maxent = mx;
+    col.max_known = true;
+    col.nan_free = true;
     return true;
   };
 

@@ -573,9 +573,7 @@ void filter_row_col(const used_flags& used, rowvec_p& row) {
 }
 
 void resize_row_vec(const used_flags& used, rowvec_p& row, std::int32_t nadd) {
-  // A row's arrays have a power of two of slots: more than it needs is what the capacity rule would give.
-  const std::int64_t have = row.ivec.size(), need = static_cast<std::int64_t>(row.vec_len) + nadd;
-  if (have > need && (have & (have - 1)) == 0) return;
+  if (row_has_room(row, nadd)) return;
   const std::int32_t k = capacity_exponent(static_cast<std::int64_t>(row.vec_len) + nadd, "RESIZE_ROW_VEC");
   if (row.ivec.size() >= pow2(k)) return;
   List<std::int32_t> grown;

@@ -116,5 +116,11 @@ void merge_col_val_fill(const used_flags& used, ivec_p& col_row_vec, const ivec_
 void filter_row_col(const used_flags& used, rowvec_p& row_col_vec);
 // Makes room in a row for nadd more columns.
 void resize_row_vec(const used_flags& used, rowvec_p& row_col_vec, std::int32_t nadd);
+// Whether a row has room for nadd more columns as it is: a power of two of slots, more than it needs (the capacity
+// rule would give no other). resize_row_vec leaves such a row alone.
+inline bool row_has_room(const rowvec_p& row, std::int32_t nadd) {
+  const std::int64_t have = row.ivec.size(), need = static_cast<std::int64_t>(row.vec_len) + nadd;
+  return have > need && (have & (have - 1)) == 0;
+}
 
 }  // namespace ma50flo_methods

@@ -5,6 +5,7 @@
 // same pivots give the same factors and solutions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -359,6 +360,21 @@ std::vector<std::int64_t> state_of(std::int32_t step, const FArray<ma50flo_types
   return s;
 }
 
+// Whether every column not yet pivoted whose largest magnitude is cached holds that magnitude in its lists.
+bool cached_maxima_hold(const FArray<ma50flo_types::ivec_p, 1>& cols, const ma50flo_types::used_flags& used) {
+  for (std::int32_t j = 1; j <= cols.size(); ++j) {
+    const ma50flo_types::ivec_p& c = cols(j);
+    if (used.col(j) || !c.max_known) continue;
+    float mx = 0.0F;
+    for (std::int32_t k = 1; k <= c.base.vec_len; ++k) mx = std::max(mx, std::fabs(c.base.rvec(k)));
+    if (c.aug.ipow >= 0)
+      for (std::int32_t k = 1; k <= c.aug.vec_len; ++k)
+        if (!used.row(c.aug.ivec(k))) mx = std::max(mx, std::fabs(c.aug.rvec(k)));
+    if (mx != c.maxent) return false;
+  }
+  return true;
+}
+
 // A next pass whose saved pivots are refused part of the way: the replay hands the search the state its own
 // simulated elimination reaches before the refused pivot, list by list, and the search goes on from it to the
 // same end. The passes change the values by 3 % and 30 %, under the default settings and a drop tolerance.
@@ -367,10 +383,12 @@ TEST_P(SameAsBefore, ARefusedPivotHandsTheSearchTheStateOfItsOwnElimination) {
   struct Seen {
     std::int32_t refusals = 0;
     std::vector<std::int64_t> state;
+    bool maxima = true;
   };
   Seen seen;
   m_ma50flo::probes.on_refusal = [&seen](std::int32_t step, const auto& rows, const auto& cols, const auto& used) {
     if (++seen.refusals == 1) seen.state = state_of(step, rows, cols, used);
+    seen.maxima = seen.maxima && cached_maxima_hold(cols, used);
   };
   struct Restore {
     ~Restore() { m_ma50flo::probes = m_ma50flo::search_probes{}; }
@@ -407,6 +425,7 @@ TEST_P(SameAsBefore, ARefusedPivotHandsTheSearchTheStateOfItsOwnElimination) {
         ++handed;
         EXPECT_EQ(replayed.state.at(0), status.replayed + 1) << where;
         EXPECT_TRUE(replayed.state == simulated.state) << where;
+        EXPECT_TRUE(replayed.maxima) << where;
       }
       if (::testing::Test::HasFailure()) return;
     }

@@ -177,4 +177,30 @@ TEST(FensynBalances, MarginFlowsMakeTheMarginsVdb) {
   EXPECT_EQ(end_of_pass_refusal(db), "E-Synthetic data: element 1 of set 98 is no commodity");
 }
 
+// Where each activity's output is its cost (the households paying their margins), the margin c3 (set 98, carried by the routes of set 101)
+// sells them: its margin flows, which VDBCHK then takes as its VDB, are its direct uses and those
+// margins, and its makers make both.
+TEST(FensynBalances, TheMarginThatSellsTheHouseholdsMarginsHasThemInItsFlows) {
+  fensyn::Database db = end_of_pass();
+  db.paid_margins = db.zero_profit = true;
+  db.sets.resize(101);
+  db.sets[100].elements = {"c1", "c2", "c3"};
+  for (const std::int32_t n : {30, 48}) {  // DMARGB, MMARGB
+    fensyn::CoefData& c = db.coef(n);
+    c.number = n;
+    c.sets = {2, 99, 1};
+    c.reals.assign(3 * 2 * 2, 0.0F);
+  }
+  EXPECT_EQ(end_of_pass_refusal(db), "");
+  db.coef(30).reals[6] = 0.25F;  // DMARGB(c1, t1, r2)
+  EXPECT_EQ(end_of_pass_refusal(db),
+            "E-Synthetic data: the margin flows VMARGMB + VMARGDB of c3 in region 2 sum to 1.500000, not to its direct "
+            "uses and the households' margins 1.750000: the end of the formula pass rewrites VDB so before VDBCHK");
+  db.coef(1116).reals[9] = 0.25F;  // VMARGDB(c1, t2, c3, r2)
+  EXPECT_NE(end_of_pass_refusal(db).find("VDBCHK does not balance at c3 in r2: the uses VCB is "), std::string::npos)
+      << end_of_pass_refusal(db);
+  db.coef(40).reals[8] += 0.25F;  // MAKEB(c3, a1, r2)
+  EXPECT_EQ(end_of_pass_refusal(db), "");
+}
+
 }  // namespace

@@ -258,6 +258,71 @@ TEST(FensynTaxes, TheHouseholdsPayingTheirMarginsPayATaxAboveZero) {
   }
 }
 
+// By default the households' margins are paid to no one: each activity's output at supply prices
+// (MAKES) falls short of its cost (purchases and factor payments) by exactly those margins in all,
+// which closing world saving parks in the factor payments (--paid-margins alike). With --zero-profit
+// the margin c3 sells them: its margin flows, which the end of the formula pass makes its VDB, are
+// its direct uses and the households' margins, its makers' output covers both, and every
+// activity's output is its cost, with every factor payment positive (20 sectors too, where some
+// activities make only traces). One make value moved by half a unit is refused by activity and
+// region.
+TEST(FensynZeroProfit, TheMarginSellsTheHouseholdsMarginsAndOutputPaysForCost) {
+  const fensyn::Program& p = fensyn_fixtures::placed_program();
+  const std::vector<fensyn::StoreCoef> store =
+      fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt");
+  const auto sum = [](const fensyn::Database& db, std::int32_t set, const auto& f) {
+    double s = 0.0;
+    for (std::int32_t k = 1; k <= db.size(set); ++k) s += f(k);
+    return s;
+  };
+  fensyn::Sizes supply{0, 2};
+  supply.make_supply = true;
+  for (fensyn::Sizes sizes : {fensyn::Sizes{0, 1}, fensyn::Sizes{0, 2}, fensyn::Sizes{20, 1}, supply}) {
+    SCOPED_TRACE("sectors " + std::to_string(sizes.sectors) + ", scale " + std::to_string(sizes.scale));
+    for (const int mode : {0, 1, 2}) {
+      SCOPED_TRACE(mode == 0 ? "default" : mode == 1 ? "paid margins" : "zero profit");
+      const bool sells = mode == 2;  // c3 sells the households' margins
+      sizes.paid_margins = mode == 1;
+      sizes.zero_profit = mode == 2;
+      const fensyn::Database db = fensyn::invent(p, store, sizes);
+      double gap = 0.0, margins = 0.0;
+      for (std::int32_t r = 1; r <= db.size(1); ++r) {
+        for (std::int32_t a = 1; a <= db.size(5); ++a)
+          gap += sum(db, 2, [&](std::int32_t c) {
+                   return static_cast<double>(fensyn::value(db, 34, {c, a, r})) + fensyn::value(db, 35, {c, a, r}) -
+                          fensyn::value(db, 39, {c, a, r});
+                 }) +
+                 sum(db, 6, [&](std::int32_t e) { return static_cast<double>(fensyn::value(db, 38, {e, a, r})); });
+        margins += fensyn::households_margins(db, r);
+        // c3 (set 98's only element, COMM's third): its margin flows against its direct uses.
+        const double flows = sum(db, 99, [&](std::int32_t j) {
+          return sum(db, 2, [&](std::int32_t c) {
+            return static_cast<double>(fensyn::value(db, 1115, {c, j, 1, r})) + fensyn::value(db, 1116, {c, j, 1, r});
+          });
+        });
+        const double direct = sum(db, 5, [&](std::int32_t a) { return static_cast<double>(fensyn::value(db, 32, {3, a, r})); }) +
+                              fensyn::value(db, 41, {3, r}) + fensyn::value(db, 45, {3, r}) + fensyn::value(db, 52, {3, r});
+        EXPECT_EQ(flows, direct + (sells ? fensyn::households_margins(db, r) : 0.0)) << "r" << r;
+      }
+      EXPECT_GT(margins, 0.0);
+      EXPECT_EQ(gap, sells ? 0.0 : margins);
+      EXPECT_EQ(refusal(db, fensyn::check), "");
+      if (mode == 2) {
+        EXPECT_EQ(refusal(db, fensyn::check_zero_profit), "");
+      } else {
+        EXPECT_NE(refusal(db, fensyn::check_zero_profit), "");
+      }
+    }
+  }
+  fensyn::Sizes sizes{0, 1};
+  sizes.zero_profit = true;
+  fensyn::Database db = fensyn::invent(p, store, sizes);
+  fensyn::value_at(db, 39, {2, 1, 3}) += 0.5F;  // MAKES(c2, a1, r3)
+  const std::string line = refusal(db, fensyn::check_zero_profit);
+  EXPECT_EQ(line.substr(0, 63), "E-Synthetic data: the output of a1 in r3 at supply prices (MAKE") << line;
+  EXPECT_NE(line.find("a difference of 0.5; zero profit needs them equal"), std::string::npos) << line;
+}
+
 // A value flow whose regions all hold the same values is refused by name; one region's value
 // changed passes. VST, spread evenly over the regions on purpose, is not checked.
 TEST(FensynRegions, AValueFlowTheSameInEveryRegionIsRefused) {

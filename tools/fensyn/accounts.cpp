@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/fensyn/fensyn.hpp"
@@ -107,6 +108,69 @@ void capital_accounts(Database& db) {
     value_at(db, VDEP, {r}) = static_cast<float>(vdep);
     value_at(db, VKB, {r}) = static_cast<float>(vdep * kYears[k]);
   }
+}
+
+namespace {
+// sum(c, MAKES(c,a,r)) and VOS(a,r) = sum(c, VDFP + VMFP) + sum(e, EVFP), in double.
+std::pair<double, double> output_and_cost(const Database& db, std::int32_t a, std::int32_t r) {
+  const double output = sum(db, COMM, [&](std::int32_t c) { return at(db, MAKES, {c, a, r}); });
+  const double cost = sum(db, COMM, [&](std::int32_t c) { return at(db, VDFP, {c, a, r}) + at(db, VMFP, {c, a, r}); }) +
+                      sum(db, ENDW, [&](std::int32_t e) { return at(db, EVFP, {e, a, r}); });
+  return {output, cost};
+}
+}  // namespace
+
+void zero_profit(Database& db) {
+  const std::int32_t ne = db.size(ENDW), nc = db.size(COMM);
+  const std::vector<std::string>& routed = db.set(SET98).elements;
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (std::int32_t a = 1; a <= db.size(ACTS); ++a) {
+      const auto [output, cost] = output_and_cost(db, a, r);
+      std::vector<double> parts = even_parts(output - cost, ne);
+      // Where the purchases cost more than the output leaves for a factor payment of 1, the activity
+      // makes more of its largest untaxed product outside set 98 (whose VDB the margin flows make; a
+      // trace where it makes nothing else), which the households buy (no tax): their spending and
+      // their factor income rise alike.
+      double short_by = 0.0;
+      for (std::int32_t e = 1; e <= ne; ++e)
+        short_by = std::max(short_by, 1.0 - at(db, EVOS, {e, a, r}) - parts[static_cast<std::size_t>(e - 1)]);
+      if (short_by > 0.0) {
+        std::int32_t product = 0;
+        for (std::int32_t i = 1; i <= nc; ++i) {
+          if (std::find(routed.begin(), routed.end(), db.set(COMM).elements[static_cast<std::size_t>(i - 1)]) != routed.end())
+            continue;
+          if (value(db, MAKES, {i, a, r}) != value(db, MAKEB, {i, a, r})) continue;
+          if (product == 0 || value(db, MAKEB, {i, a, r}) > value(db, MAKEB, {product, a, r})) product = i;
+        }
+        if (product > 0) {
+          const double x = std::ceil(short_by) * ne;
+          for (const std::int32_t c : {MAKEB, MAKES}) value_at(db, c, {product, a, r}) += static_cast<float>(x);
+          for (const std::int32_t c : {VDPB, VDPBA, VDPP}) value_at(db, c, {product, r}) += static_cast<float>(x);
+          parts = even_parts(output + x - cost, ne);
+        }
+      }
+      for (std::int32_t e = 1; e <= ne; ++e)
+        for (const std::int32_t c : {EVOS, EVFB, EVFP}) {
+          float& v = value_at(db, c, {e, a, r});
+          v = static_cast<float>(static_cast<double>(v) + parts[static_cast<std::size_t>(e - 1)]);
+        }
+    }
+}
+
+void check_zero_profit(const Database& db) {
+  for (std::int32_t r = 1; r <= db.size(REG); ++r)
+    for (std::int32_t a = 1; a <= db.size(ACTS); ++a) {
+      const auto [output, cost] = output_and_cost(db, a, r);
+      if (output != cost)
+        throw Error("E-Synthetic data: the output of " + where(db, {{"", {ACTS, a}}, {" in ", {REG, r}}}) +
+                    " at supply prices (MAKES) is " + amount(output) + ", its cost VOS (VFP: purchases and factor payments) " +
+                    amount(cost) + ", a difference of " + amount(output - cost) + "; zero profit needs them equal");
+      for (std::int32_t e = 1; e <= db.size(ENDW); ++e)
+        if (!(at(db, EVOS, {e, a, r}) > 0.0))
+          throw Error("E-Synthetic data: EVOS is " + amount(at(db, EVOS, {e, a, r})) + " at " +
+                      where(db, {{"", {ENDW, e}}, {" of ", {ACTS, a}}, {" in ", {REG, r}}}) +
+                      " once output pays for cost: the activity's purchases cost more than its output");
+    }
 }
 
 void close_accounts(Database& db) {

@@ -90,6 +90,12 @@ std::int32_t own_route_margin(const Database& db, std::int32_t i) {
   return static_cast<std::int32_t>(std::find(routes.begin(), routes.end(), name) - routes.begin()) + 1;
 }
 
+// Whether commodity i is the route margin that sells the households' margins (margins_seller()).
+bool margin_seller_at(const Database& db, std::int32_t i) {
+  const std::int32_t w = margins_seller(db);
+  return w > 0 && db.set(SET98).elements.at(static_cast<std::size_t>(w - 1)) == db.set(COMM).elements.at(static_cast<std::size_t>(i - 1));
+}
+
 }  // namespace
 
 std::string amount(double v) {
@@ -118,11 +124,13 @@ void check_balances(const Database& db) {
       // commodity, the transport it provides) against its supply MAKEBCOM.
       const double w = single("VDBCHK", in, "VDGB + VDPB + VDIB", at(db, VDGB, {i, r}) + at(db, VDPB, {i, r}) + at(db, VDIB, {i, r}));
       double vdb = single("VDBCHK", in, "VDB", sum(db, ACTS, [&](std::int32_t a) { return at(db, VDFB, {i, a, r}); }) + w);
-      // A route margin outside set 101: the end of the formula pass makes its VDB its margin flows.
-      if (const std::int32_t route = own_route_margin(db, i); route > 0)
+      // A route margin outside set 101, or the one that sells the households' margins: the end of the
+      // formula pass makes its VDB its margin flows.
+      if (const std::int32_t route = own_route_margin(db, i); route > 0 || margin_seller_at(db, i))
         vdb = single("VDBCHK", in, "VDB (the margin flows)", sum(db, SET99, [&](std::int32_t j) {
                        return sum(db, COMM, [&](std::int32_t c) {
-                         return at(db, VMARGMB, {c, j, route, r}) + at(db, VMARGDB, {c, j, route, r});
+                         const std::int32_t w = route > 0 ? route : margins_seller(db);
+                         return at(db, VMARGMB, {c, j, w, r}) + at(db, VMARGDB, {c, j, w, r});
                        });
                      }));
       double uses = vdb + sum(db, REG, [&](std::int32_t s) { return at(db, VXSB, {i, r, s}); });
@@ -197,10 +205,13 @@ void check_end_of_formula_pass(const Database& db) {
       });
       const double vdb = sum(db, ACTS, [&](std::int32_t a) { return at(db, VDFB, {i, a, r}); }) + at(db, VDGB, {i, r}) +
                          at(db, VDPB, {i, r}) + at(db, VDIB, {i, r});
-      if (flows != vdb)
+      // The margin that sells the households' margins: its direct uses and those margins.
+      const double sales = vdb + (margins_seller(db) == w ? households_margins(db, r) : 0.0);
+      if (flows != sales)
         throw Error("E-Synthetic data: the margin flows VMARGMB + VMARGDB of " + comm[static_cast<std::size_t>(i - 1)] +
-                    " in region " + std::to_string(r) + " sum to " + std::to_string(flows) + ", not to its VDB " +
-                    std::to_string(vdb) + ": the end of the formula pass rewrites VDB so before VDBCHK");
+                    " in region " + std::to_string(r) + " sum to " + std::to_string(flows) + ", not to its " +
+                    (sales == vdb ? "VDB " : "direct uses and the households' margins ") + std::to_string(sales) +
+                    ": the end of the formula pass rewrites VDB so before VDBCHK");
     }
   }
   for (std::int32_t r = 1; r <= db.size(REG); ++r) {

@@ -457,7 +457,8 @@ Database Inventor::run() {
   fourth_stretch_values(db_);
   nest_stretch_values(db_);
   db_.make_supply = sizes_.make_supply;
-  db_.paid_margins = sizes_.paid_margins;
+  db_.paid_margins = sizes_.paid_margins || sizes_.zero_profit;
+  db_.zero_profit = sizes_.zero_profit;
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);
   elasticity_values(db_);
@@ -554,6 +555,20 @@ std::vector<bool> own_route_margins(const Database& db) {
     out[k] = std::find(routes.begin(), routes.end(), comm[k]) != routes.end() &&
              std::find(carried.begin(), carried.end(), comm[k]) == carried.end();
   return out;
+}
+
+std::int32_t margins_seller(const Database& db) {
+  if (!db.zero_profit || db.sets.size() < 101 || db.set(98).elements.empty()) return 0;
+  const std::vector<std::string>& carried = db.set(101).elements;
+  return std::find(carried.begin(), carried.end(), db.set(98).elements.front()) != carried.end() ? 1 : 0;
+}
+
+double households_margins(const Database& db, std::int32_t r) {
+  double m = 0.0;
+  for (std::int32_t j = 1; j <= db.size(99); ++j)
+    for (std::int32_t c = 1; c <= db.size(2); ++c)
+      m += static_cast<double>(value(db, 30, {c, j, r})) + static_cast<double>(value(db, 48, {c, j, r}));
+  return m;
 }
 
 void check(const Database& db) {
@@ -683,6 +698,7 @@ void check(const Database& db) {
     check_end_of_formula_pass(db);
     check_accounts(db);
     check_taxes(db);
+    if (db.zero_profit) check_zero_profit(db);
   }
   check_regions_differ(db);
   check_elasticities(db);

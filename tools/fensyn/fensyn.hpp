@@ -190,6 +190,7 @@ struct Database {
   bool extra_statements = false;       // the Command file may carry extra statements (xwrite ...)
   bool make_supply = false;            // the commodities' supply from the make matrix (Sizes::make_supply)
   bool paid_margins = false;           // the households' purchasers' values hold their margins (Sizes::paid_margins)
+  bool zero_profit = false;            // each activity's output its cost (Sizes::zero_profit)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
   std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1
@@ -225,6 +226,10 @@ struct Sizes {
   // purchase tax of 2 to 6 percent of VDPB (likewise the imports), so that DPTAX and MPTAX are the
   // tax; else VDPP = VDPB and the private tax is minus the margins.
   bool paid_margins = false;
+  // Each activity's output its cost (--zero-profit, which implies --paid-margins): the margin c3
+  // sells the households' margins (margins_seller()), zero_profit() runs before the world's
+  // accounts are closed, and check_zero_profit() is among the checks.
+  bool zero_profit = false;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.
@@ -237,6 +242,12 @@ bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& 
 // 101 (the commodities the routes carry), so neither traded nor bought by the agents. All false in
 // a database without those sets.
 std::vector<bool> own_route_margins(const Database& db);
+// Where each activity's output is its cost (Database::zero_profit; the households pay their
+// margins), the position in set 98 of the route margin that sells those margins: the first, where the routes carry it too (its margin flows, which
+// the end of the formula pass makes its VDB, are then its direct uses and those margins); else 0.
+std::int32_t margins_seller(const Database& db);
+// The households' margins DMARGB + MMARGB in region r, summed over the commodities and set 99.
+double households_margins(const Database& db, std::int32_t r);
 // The option (1 to 3) that region r (1-based) takes in the land and endowment switches.
 std::int32_t switch_option(std::int32_t region);
 // The elements of a plain set that holds what one alternative form of an equation leaves to
@@ -296,6 +307,15 @@ RegionalAccounts regional_accounts(const Database& db, std::int32_t r);
 // year, is a few percent. Saving less net investment does not move with VDEP (FY and NETINV both
 // take it), so close_accounts() balances the world after it as before.
 void capital_accounts(Database& db);
+// Each activity's output at supply prices (MAKES summed over COMM) made its cost VOS, the sum of
+// VFP (firms' purchases at purchasers' prices and factor payments EVFP), as E_qo1's cost shares
+// STC = VFP / VOS weigh it: the factor payments EVOS, EVFB and EVFP alike take up the difference,
+// spread evenly over the endowments, so that no factor tax changes. Where that would leave a factor
+// payment below 1, the activity first makes more of its largest untaxed product outside set 98,
+// which the households buy. Run with --zero-profit only, before close_accounts().
+void zero_profit(Database& db);
+// Refuses an activity whose output at supply prices is not its cost, naming it and both values.
+void check_zero_profit(const Database& db);
 // INCOME made FY + INDTAX in every region, world saving made world net investment (the factor
 // payments or the private purchases, spread evenly, take up the gap).
 void close_accounts(Database& db);

@@ -68,6 +68,21 @@ double margin_flows(Database& db, std::int32_t w, std::int32_t r) {
   return flows;
 }
 
+// The margin that sells the households' margins (margins_seller()): its margin flows in region r,
+// which the end of the formula pass makes its VDB, scaled to its direct uses and those margins,
+// alike at every commodity and route (on a grid of 2^-8) so that their shares stay; the first
+// VMARGDB entry takes the grid's rest.
+void sell_households_margins(Database& db, std::int32_t w, std::int32_t r, double sales) {
+  const double by = sales / margin_flows(db, w, r);
+  for (std::int32_t j = 1; j <= db.size(SET99); ++j)
+    for (std::int32_t c = 1; c <= db.size(COMM); ++c)
+      for (const std::int32_t f : {VMARGMB, VMARGDB}) {
+        float& v = at(db, f, {c, j, w, r});
+        v = static_cast<float>(std::round(256.0 * static_cast<double>(v) * by) / 256.0);
+      }
+  at(db, VMARGDB, {1, 1, w, r}) += static_cast<float>(sales - margin_flows(db, w, r));
+}
+
 // The end of the formula pass rewrites VDB at the margins of set 98 (in every region, WREG being
 // all of them) as the total of their margin flows VMARGMB + VMARGDB; the data makes that total
 // VDB itself, so that the supply balance checked afterwards still holds. The investment use VDIB
@@ -91,6 +106,7 @@ void close_margin_flows(Database& db) {
       } else {
         at(db, VMARGDB, {1, 1, w, r}) += static_cast<float>(others + static_cast<double>(at(db, VDIB, {i, r})) - flows);
       }
+      if (margins_seller(db) == w) sell_households_margins(db, w, r, margin_flows(db, w, r) + households_margins(db, r));
     }
   }
 }
@@ -240,6 +256,10 @@ void close_balances(Database& db) {
       const auto route = std::find(routes.begin(), routes.end(), comm[static_cast<std::size_t>(i - 1)]);
       if (route != routes.end() && !carried(db, *route))
         uses += margin_flows(db, static_cast<std::int32_t>(route - routes.begin()) + 1, r);
+      // The households' margins are made by the margin that sells them (its margin flows their sum
+      // and its direct uses).
+      if (route != routes.end() && margins_seller(db) == static_cast<std::int32_t>(route - routes.begin()) + 1)
+        uses += households_margins(db, r);
       const std::vector<double> made = own_parts(uses, i, na, db.make_supply ? 1 : 2);
       for (std::int32_t a = 1; a <= na; ++a) {
         const double b = made[static_cast<std::size_t>(a - 1)];
@@ -387,6 +407,7 @@ void land_stretch_values(Database& db) {
     government_imports(db);
     close_margin_flows(db);
     close_balances(db);
+    if (db.zero_profit) zero_profit(db);
     capital_accounts(db);
     close_accounts(db);
   }

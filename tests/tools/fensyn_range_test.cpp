@@ -84,7 +84,8 @@ struct ShockCase {
 // or 150 percent drives flows below zero: with the updated values tested (after each step but the
 // first, whose initial test stands for it) the run stops with the message; by Johansen's method, whose
 // one update follows the initial test, the extrapolated values are tested and, by default, warned
-// about. Under automatic accuracy each failure redoes the subinterval, shorter, down to the minimum.
+// about. Under automatic accuracy each failure redoes the subinterval, shorter, down to the minimum
+// (a tenth here, so that the run stays short).
 const ShockCase kShocks[] = {
     {"example", "method = johansen ;\n", "", 0, " (Checking that values of 'VDFB' are in the required range.)",
      "fails since"},
@@ -98,7 +99,8 @@ const ShockCase kShocks[] = {
      "shock pop = uniform -150 ;", 1, "(E-Updated value out of range)", "completed without"},
     {"johansen-99", "method = johansen ;\nassertions = warn ;\n", "shock pop = uniform -99 ;", 0,
      "%% Test that extrapolated values of VDGB GE 0 fails since", "completed without warnings"},
-    {"automatic-99", "method = euler ;\nsteps = 1 2 3 ;\nautomatic accuracy = yes ;\nassertions = warn ;\n",
+    {"automatic-99", "method = euler ;\nsteps = 1 2 3 ;\nautomatic accuracy = yes ;\nminimum subinterval length = 0.1 ;\n"
+     "assertions = warn ;\n",
      "shock pop = uniform -99 ;", 1, " Redoing this subinterval.", "completed without"},
 };
 

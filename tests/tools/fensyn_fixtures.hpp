@@ -54,6 +54,15 @@ inline std::string with_method(const std::string& cmf, const std::string& statem
   return out;
 }
 
+// The synthetic Command file with the method's statements and one shock in place of its own shocks.
+inline std::string with_shock(const std::string& cmf, const std::string& statements, const std::string& shock) {
+  std::string kept;
+  std::istringstream in(cmf);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("shock ", 0) != 0) kept += line + "\n";
+  return with_method(kept, statements + shock + "\n");
+}
+
 // Files written into a scratch directory; the engine's tables of open files reset after each test.
 class FilesTest : public har_test::HarTest {
  protected:

@@ -25,6 +25,8 @@
 
 namespace {
 
+using fensyn_fixtures::with_shock;
+
 // The five data checks by the MRV line of their assertion: the statement table's assertions that
 // read the check coefficients (report_statements.txt) and the coefficients' names in the store table.
 std::map<std::string, std::string> check_lines() {
@@ -62,15 +64,6 @@ std::set<std::string> failing_checks(const std::string& out, const std::map<std:
     failing.insert(it == lines.end() ? "line " + out.substr(from, 8) : it->second);
   }
   return failing;
-}
-
-// The ready Command file with the method's statements and one shock in place of its own shocks.
-std::string with_shock(const std::string& cmf, const std::string& statements, const std::string& shock) {
-  std::string kept;
-  std::istringstream in(cmf);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("shock ", 0) != 0) kept += line + "\n";
-  return fensyn_fixtures::with_method(kept, statements + shock + "\n");
 }
 
 // The three full-size shocks and the three methods, each pair's run folder named after both.

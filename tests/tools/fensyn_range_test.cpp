@@ -15,16 +15,9 @@
 
 namespace {
 
-std::string tail(const std::string& s) { return s.substr(s.size() > 4000 ? s.size() - 4000 : 0); }
+using fensyn_fixtures::with_shock;
 
-// The ready Command file with the statements given in place of its method and its own shocks.
-std::string with_shock(const std::string& cmf, const std::string& statements, const std::string& shock) {
-  std::string kept;
-  std::istringstream in(cmf);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("shock ", 0) != 0) kept += line + "\n";
-  return fensyn_fixtures::with_method(kept, statements + shock + "\n");
-}
+std::string tail(const std::string& s) { return s.substr(s.size() > 4000 ? s.size() - 4000 : 0); }
 
 const axgen::Header& header(const axgen::Files& f, std::string_view name) {
   const axgen::Header* h = f.header(name);

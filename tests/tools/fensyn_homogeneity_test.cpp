@@ -199,13 +199,12 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // own rows that a real change cannot balance: E_qowu, whose total VWOU leaves out the investment
 // purchases as E_pwu's does; the land supply curve's E_p_landsupplyA and E_d_z3, whose fixed
 // parameters (the curve's constant, the initial land supply LANDSUPPLYI) do not scale with the
-// land; E_qes2D, which holds the land supply of an activity outside the land-use nest at 0;
-// E_qfa1's rows of a subproduct in the regions without nests (qfa alone); and the empty emission
-// totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg, E_xghg_g,
-// E_xghgd_g, E_xghgm_g).
+// land; E_qfa1's rows of a subproduct in the regions without nests (qfa alone); and the empty
+// emission totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg,
+// E_xghg_g, E_xghgd_g, E_xghgm_g).
 const std::set<std::string> kNotReal = {
     "E_d_z3",          "E_del_qtaxrev", "E_p_EMISETR_T",
-    "E_p_landsupplyA", "E_p_tldemA", "E_qc",          "E_qes2D",    "E_qfa1",        "E_qowu",
+    "E_p_landsupplyA", "E_p_tldemA", "E_qc",          "E_qfa1",        "E_qowu",
     "E_qpfoopriv", "E_qpms",         "E_qst",         "E_xghg",
     "E_xghg_g",   "E_xghgd_g",       "E_xghgdB",      "E_xghgm_g"};
 

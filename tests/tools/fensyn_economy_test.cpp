@@ -422,16 +422,16 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 }
 
 // The repaired closure holds six price variables besides the numeraire: the margin's domestic price
-// pds(c3) in each region, two pes and two peb, which the greedy pass gives up (one of each the land's
-// at the CET region's activity outside the land-use nest: E_qes2D holds its use and no row its
-// price, E_qes2B's set leaving the land to E_qes2C and E_qes2D), and the count's pe
+// pds(c3) in each region, three pes and one peb, which the greedy pass gives up (the pes the land's
+// at the CET region's activities, every one in the land-use nest, and the peb the mobile
+// endowment's there), and the count's pe
 // outside the mobile endowment's market and the invented v409 and v417; a shock of the numeraire
 // alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
 // column that takes its dependency (none rests on prices alone: no second price level), and the
 // numeraire is the only price left; the condition grows from 5.9e5 to 8.3e5, the margin's prices
 // being the widest columns (E_dmpds and E_mmpds), so the default keeps the greedy choice.
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
-  const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"pes", 2}, {"peb", 2}, {"pe", 3},
+  const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"pes", 3}, {"peb", 1}, {"pe", 3},
                                                      {"pgdpwrld", 1}, {"v409", 3}, {"v417", 3}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
   const std::string d = dir.file("one");

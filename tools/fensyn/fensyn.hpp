@@ -286,7 +286,7 @@ void check_nest_stretch(const Database& db);
 // The statements from 10319 on (the land supply curve, the land-use nest, natural resources, the
 // greenhouse gases and the end of the formula pass): the sets they give elements or a product,
 // the set mappings among their coefficients, their values and their checks.
-bool land_stretch_set(std::int32_t n, SetData& s);
+bool land_stretch_set(const Database& db, std::int32_t n, SetData& s);
 // A set that a set formula picks whose members the data fixes (MREG, every region, since c00007
 // is 1): its elements, so that READs over it know their size.
 void land_stretch_known(const Database& db, std::int32_t n, SetData& s);

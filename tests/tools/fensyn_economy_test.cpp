@@ -25,10 +25,11 @@ std::string store() { return std::string(FENMOR_SOURCE_DIR) + "/model/store/stor
 
 const fensyn::Program& placed() { return fensyn_fixtures::placed_program(); }
 
-fensyn::Database database(std::int32_t scale, std::int32_t sectors = 0) {
+fensyn::Database database(std::int32_t scale, std::int32_t sectors = 0, bool make_supply = false) {
   fensyn::Sizes s;
   s.scale = scale;
   s.sectors = sectors;
+  s.make_supply = make_supply;
   return fensyn::invent(placed(), fensyn::read_store(store()), s);
 }
 
@@ -43,12 +44,16 @@ std::int32_t position(const fensyn::Database& db, std::int32_t set, const std::s
 // (E_aghgg weighs d_EI by 100 / EI): with emissions of a few units against purchases in the hundreds
 // the weight was some 30,000 against 1 on aghgg, and E_aghgg and E_d_EI nearly one row; below some 0.1
 // the repair fixes the emissions in aghgg's place. Above 0.5 the gas-tax chains (100 times the
-// emissions over the value) gain the more into the prices.
+// emissions over the value) gain the more into the prices. With the supply from the make matrix the
+// margin's two makers emit nothing (a gas tax there reaches every route's margin price), the others
+// as on the base database.
 TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
-  constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kComm = 2, kActs = 5, kRegions = 1;
-  for (std::int32_t scale : {1, 2}) {
-    SCOPED_TRACE(scale);
-    const fensyn::Database db = database(scale);
+  constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kComm = 2, kActs = 5, kRegions = 1;
+  for (const auto& [scale, make_supply] : {std::pair{1, false}, {2, false}, {1, true}, {2, true}}) {
+    SCOPED_TRACE(std::to_string(scale) + (make_supply ? " make-supply" : ""));
+    const fensyn::Database db = database(scale, 0, make_supply);
+    const std::int32_t margin = position(db, kComm, "c3");
+    std::int32_t clean = 0;
     const fensyn::CoefData& q = db.coef(kDqghgx);
     ASSERT_EQ(q.sets.size(), 4u);
     std::int32_t checked = 0;
@@ -59,14 +64,21 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
           const std::int32_t a = position(db, kActs, db.set(q.sets[2]).elements.at(static_cast<std::size_t>(s - 1)));
           if (c == 0 || a == 0) continue;
           const double v = fensyn::value(db, kVdfb, {c, a, r}) + fensyn::value(db, kVmfb, {c, a, r});
+          const bool maker = make_supply && fensyn::value(db, kMakeb, {margin, a, r}) >= 1.0F;
+          clean += maker ? 1 : 0;
           for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
             const double ei = fensyn::value(db, kDqghgx, {g, f, s, r}) / v;
-            EXPECT_GE(ei, 0.15) << g << " " << f << " " << s << " " << r;
-            EXPECT_LE(ei, 0.5) << g << " " << f << " " << s << " " << r;
+            EXPECT_GE(ei, maker ? 0.0 : 0.149) << g << " " << f << " " << s << " " << r;
+            EXPECT_LE(ei, maker ? 0.0 : 0.5) << g << " " << f << " " << s << " " << r;
             ++checked;
           }
         }
     EXPECT_GT(checked, 0);
+    // Two makers of the margin in every region, each with its fuels; the other activities emit.
+    if (make_supply) {
+      EXPECT_GE(clean, 2 * db.size(kRegions));
+      EXPECT_LT(clean * db.size(q.sets[0]), checked);
+    }
   }
 }
 
@@ -380,13 +392,14 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // With the supply from the make matrix (each activity making one commodity) the largest column of
 // the inverse rests on the mobile endowment's gas-tax chain, whose gain follows the largest
 // emissions per value: 5.2e5 with the factors 0.175 to 0.475, 2.5e5 with 0.175 to 0.225 and with
-// 0.15 to 0.2 (8.9e6 and 7.8e6 at scale 2). The bound lies some 10% above.
+// 0.15 to 0.2 (8.9e6 and 7.8e6 at scale 2); 2.2e5 (5.0e6) with the margin made by two activities
+// that emit nothing, so that no gas tax reaches the routes' margin prices. The bound lies some 10% above.
 TEST(FensynConditionMakeSupply, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 2.7e5);
+  EXPECT_LT(r.scaled_condition, 2.45e5);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with
@@ -452,6 +465,36 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", bare + "/syn.cmf", o, e, true), 1);
   EXPECT_EQ(e.str().rfind("E-No auxiliary table fenmor.axt beside ", 0), 0u) << e.str();
   EXPECT_EQ(file_bytes(bare + "/syn.cmf"), cmf);
+}
+
+// Held columns (--hold) stay exogenous whatever the passes: the government's import tax parts v272
+// (E_tgmB), which the greedy choice keeps, held as a modeller would (tgm = tgm_b), the repair freeing
+// as many columns in their place (from the repaired closure E_arpd's v393, 9.6e6; from the role
+// closure 9.4e8, the mobile endowment's allocation in r1 then the smallest mode). A component outside
+// its variable stops the repair before the Command file is touched.
+TEST_F(FensynConditionReady, HeldColumnsStayExogenous) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  const std::vector<bool> held = fensyn::held_columns(f, {"v272"});
+  const auto count = [](const std::vector<bool>& v) { return std::count(v.begin(), v.end(), true); };
+  ASSERT_GT(count(held), 0);
+  const std::vector<bool> before = fensyn::command_file_closure(f, shared + "/ready/syn.cmf");
+  for (std::size_t j = 0; j < held.size(); ++j) ASSERT_FALSE(held[j] && before[j]) << "v272 is endogenous today";
+  const std::string d = dir.file("held");
+  fensyn_fixtures::copy_ready(shared, d);
+  std::ostringstream out, err;
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, false, {"v272"}), 0) << out.str() << err.str();
+  const std::vector<bool> after = fensyn::command_file_closure(f, d + "/syn.cmf");
+  for (std::size_t j = 0; j < held.size(); ++j) EXPECT_TRUE(!held[j] || after[j]) << j;
+  EXPECT_EQ(count(after), count(before));  // square: as many columns freed elsewhere
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_GT(r.scaled_condition, 1e6);  // the free tax part takes up a near dependency today
+  const std::string bad = dir.file("bad");
+  fensyn_fixtures::copy_ready(shared, bad);
+  std::ostringstream o, e;
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", bad + "/syn.cmf", o, e, false, {"v272", "qxs:0"}), 1);
+  EXPECT_EQ(e.str().rfind("E-The option \"--hold qxs:0\" names components 0 of \"qxs\"", 0), 0u) << e.str();
+  EXPECT_EQ(file_bytes(bad + "/syn.cmf"), cmf);
 }
 
 // Columns that no row can determine, which the repair used to fix: the emissions of use where there

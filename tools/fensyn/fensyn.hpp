@@ -220,7 +220,8 @@ struct Sizes {
   // endogenous, and the emission flows that are no flow exogenous (true_records.cpp, closure.cpp).
   bool standard_emissions = false;
   // The commodities' supply from the make matrix (--make-supply): E_qc as MAKEBCOM qc = sum(a, MAKEB
-  // qca), and each activity making one commodity (the others' make flows a trace).
+  // qca), and each activity making one commodity but the margin, made by two that emit nothing (the
+  // others' make flows a trace).
   bool make_supply = false;
   // The households pay their margins (--paid-margins): VDPBA = VDPB + the margins, VDPP = VDPBA + a
   // purchase tax of 2 to 6 percent of VDPB (likewise the imports), so that DPTAX and MPTAX are the

@@ -260,7 +260,11 @@ void close_balances(Database& db) {
       // and its direct uses).
       if (route != routes.end() && margins_seller(db) == static_cast<std::int32_t>(route - routes.begin()) + 1)
         uses += households_margins(db, r);
-      const std::vector<double> made = own_parts(uses, i, na, db.make_supply ? 1 : 2);
+      // With the supply from the make matrix each commodity has one maker but the margins, which keep
+      // the base database's two: one maker's costs would be the whole margin price of every route.
+      const std::vector<std::string>& margins = db.set(MARG).elements;
+      const bool margin = std::find(margins.begin(), margins.end(), comm[static_cast<std::size_t>(i - 1)]) != margins.end();
+      const std::vector<double> made = own_parts(uses, i, na, db.make_supply && !margin ? 1 : 2);
       for (std::int32_t a = 1; a <= na; ++a) {
         const double b = made[static_cast<std::size_t>(a - 1)];
         at(db, MAKEB, {i, a, r}) = static_cast<float>(b);

@@ -799,12 +799,16 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   // The components surplus on their rows exogenous before the count, which then fixes as many fewer.
   if (!s.matched_closure && rows >= 0 && columns >= 0)
     if (const std::optional<ForeseenPattern> f = foreseen_pattern(s, db)) {
-      const std::vector<Exogenous> surplus = surplus_columns(*f, squared);
+      std::vector<Exogenous> surplus;
+      for (Exogenous& x : surplus_columns(*f, squared))  // not a role's variable the count freed
+        if (std::none_of(out.begin(), out.end(), [&](const Exogenous& o) { return o.variable == x.variable && o.components.empty(); }))
+          surplus.push_back(std::move(x));
       for (const Exogenous& x : surplus) {
         columns -= static_cast<std::int64_t>(x.components.size());
         const auto held = std::find_if(out.begin(), out.end(), [&](const Exogenous& o) { return o.variable == x.variable; });
         if (held == out.end()) {
-          out.push_back(x);
+          const bool whole = static_cast<std::int64_t>(x.components.size()) == variable_columns(s, db, {x.variable});
+          out.push_back(whole ? Exogenous{x.variable, {}} : x);
           continue;
         }
         held->components.insert(held->components.end(), x.components.begin(), x.components.end());

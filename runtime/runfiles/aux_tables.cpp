@@ -7,10 +7,12 @@
 #include <limits>
 #include <string>
 
+#include "base/fio/fio.hpp"
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/output/file_counts.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/output/kq_callinfo.hpp"
 #include "base/output/kq_output.hpp"
 #include "base/output/termination.hpp"
@@ -677,6 +679,8 @@ void xqrfe(std::int32_t axtun, std::int32_t mmnst, std::int32_t numst, const FAr
   }
   kqsefo(true, errmes);
   if (!ok) return stop("XQRFE", errmes, "E-EL2UN not open");
+  // Removed by xqtem; a run ended before then (a signal, a stop) removes it with its work files.
+  termination_types::register_work_file(name.trimmed());
 
   ints(axtun, "ELAD", elad, errmes);
   FArray<FixedText<12>, 1> names(std::max<std::int64_t>(n, 1));
@@ -722,7 +726,9 @@ void xqtem(std::int32_t mmnst, std::int32_t numst, const FArray<FixedText<1>, 1>
       for (std::int64_t k = elad(i); k <= last; ++k) take(k);
     }
   }
+  const std::string name = fio::inquire_unit(el2un).name;
   clfile(el2un, "delete", errmes);
+  termination_types::unregister_work_file(name);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/fio/fio.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/run/kqrun.hpp"
 #include "runtime/runfiles/aux_files.hpp"
 #include "runtime/runfiles/run_facts.hpp"
@@ -165,6 +167,23 @@ TEST_F(AuxTables, ToolModelLoadsTableByTable) {
   EXPECT_EQ(vqinc3::stel(stadd(reg) + 1).trimmed(), "south");
   EXPECT_EQ(stelst(reg).view(), "k");
   EXPECT_FALSE(std::filesystem::exists("run.el2"));
+}
+
+// The element file lives from the reading of the table file to the reading back of the names: a run
+// ended meanwhile (a signal, a stop) removes it with its other work files, and it leaves their list
+// once the run has removed it, so that a later run's file of the name is never taken for it.
+TEST_F(AuxTables, TheElementFileIsAWorkFileWhileItLasts) {
+  write(files_of(small_model));
+  std::string name;
+  on_element_file = [&](std::int32_t unit) {
+    name = fio::inquire_unit(unit).name;
+    EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    EXPECT_TRUE(termination_types::is_work_file(name)) << name;
+  };
+  ASSERT_EQ(stops([&] { load_tables(); }), -1) << out();
+  ASSERT_FALSE(name.empty());
+  EXPECT_FALSE(std::filesystem::exists(name));
+  EXPECT_FALSE(termination_types::is_work_file(name));
 }
 
 TEST_F(AuxTables, RefusalsStopWithTheirText) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -179,11 +180,14 @@ class RunFilesTest : public CmfTest {
     std::int32_t el2un = 0;
     xqrfe(xqun1::axtun, jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, jqxqcom1::stadd, jqxqcom1::stszub, el2un,
           errmes);
+    if (on_element_file) on_element_file(el2un);
     xqtem(jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, jqxqcom1::stadd, jqxqcom1::stszub, el2un, errmes);
     for (std::int32_t s = 1; s <= jqxqcom1::numst; ++s) jqxqcom1::stelstorig(s) = jqxqcom1::stelst(s);
     xqmels(jqxqcom1::mmnst, jqxqcom1::numst, jqxqcom1::stelst, errmes);
   }
 
+  // Called with the element file's unit while the file is open, between its writing and its reading.
+  std::function<void(std::int32_t)> on_element_file;
   FixedText<512> axsfil{"FENMOR"}, axtfil{"FENMOR"};
   bool iscmdf = false;
   FixedText<70> informative;

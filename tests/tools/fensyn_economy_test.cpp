@@ -25,10 +25,11 @@ std::string store() { return std::string(FENMOR_SOURCE_DIR) + "/model/store/stor
 
 const fensyn::Program& placed() { return fensyn_fixtures::placed_program(); }
 
-fensyn::Database database(std::int32_t scale, std::int32_t sectors = 0) {
+fensyn::Database database(std::int32_t scale, std::int32_t sectors = 0, bool make_supply = false) {
   fensyn::Sizes s;
   s.scale = scale;
   s.sectors = sectors;
+  s.make_supply = make_supply;
   return fensyn::invent(placed(), fensyn::read_store(store()), s);
 }
 
@@ -43,12 +44,16 @@ std::int32_t position(const fensyn::Database& db, std::int32_t set, const std::s
 // (E_aghgg weighs d_EI by 100 / EI): with emissions of a few units against purchases in the hundreds
 // the weight was some 30,000 against 1 on aghgg, and E_aghgg and E_d_EI nearly one row; below some 0.1
 // the repair fixes the emissions in aghgg's place. Above 0.5 the gas-tax chains (100 times the
-// emissions over the value) gain the more into the prices.
+// emissions over the value) gain the more into the prices. With the supply from the make matrix the
+// margin's two makers emit nothing (a gas tax there reaches every route's margin price), the others
+// as on the base database.
 TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
-  constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kComm = 2, kActs = 5, kRegions = 1;
-  for (std::int32_t scale : {1, 2}) {
-    SCOPED_TRACE(scale);
-    const fensyn::Database db = database(scale);
+  constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kComm = 2, kActs = 5, kRegions = 1;
+  for (const auto& [scale, make_supply] : {std::pair{1, false}, {2, false}, {1, true}, {2, true}}) {
+    SCOPED_TRACE(std::to_string(scale) + (make_supply ? " make-supply" : ""));
+    const fensyn::Database db = database(scale, 0, make_supply);
+    const std::int32_t margin = position(db, kComm, "c3");
+    std::int32_t clean = 0;
     const fensyn::CoefData& q = db.coef(kDqghgx);
     ASSERT_EQ(q.sets.size(), 4u);
     std::int32_t checked = 0;
@@ -59,14 +64,21 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
           const std::int32_t a = position(db, kActs, db.set(q.sets[2]).elements.at(static_cast<std::size_t>(s - 1)));
           if (c == 0 || a == 0) continue;
           const double v = fensyn::value(db, kVdfb, {c, a, r}) + fensyn::value(db, kVmfb, {c, a, r});
+          const bool maker = make_supply && fensyn::value(db, kMakeb, {margin, a, r}) >= 1.0F;
+          clean += maker ? 1 : 0;
           for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
             const double ei = fensyn::value(db, kDqghgx, {g, f, s, r}) / v;
-            EXPECT_GE(ei, 0.15) << g << " " << f << " " << s << " " << r;
-            EXPECT_LE(ei, 0.5) << g << " " << f << " " << s << " " << r;
+            EXPECT_GE(ei, maker ? 0.0 : 0.149) << g << " " << f << " " << s << " " << r;
+            EXPECT_LE(ei, maker ? 0.0 : 0.5) << g << " " << f << " " << s << " " << r;
             ++checked;
           }
         }
     EXPECT_GT(checked, 0);
+    // Two makers of the margin in every region, each with its fuels; the other activities emit.
+    if (make_supply) {
+      EXPECT_GE(clean, 2 * db.size(kRegions));
+      EXPECT_LT(clean * db.size(q.sets[0]), checked);
+    }
   }
 }
 
@@ -380,13 +392,14 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // With the supply from the make matrix (each activity making one commodity) the largest column of
 // the inverse rests on the mobile endowment's gas-tax chain, whose gain follows the largest
 // emissions per value: 5.2e5 with the factors 0.175 to 0.475, 2.5e5 with 0.175 to 0.225 and with
-// 0.15 to 0.2 (8.9e6 and 7.8e6 at scale 2). The bound lies some 10% above.
+// 0.15 to 0.2 (8.9e6 and 7.8e6 at scale 2); 2.2e5 (5.0e6) with the margin made by two activities
+// that emit nothing, so that no gas tax reaches the routes' margin prices. The bound lies some 10% above.
 TEST(FensynConditionMakeSupply, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 2.7e5);
+  EXPECT_LT(r.scaled_condition, 2.45e5);
 }
 
 // The make block: E_toB's record on the invented v292 (to = to_b + v292) left its 27 rows with
@@ -422,16 +435,16 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 }
 
 // The repaired closure holds six price variables besides the numeraire: the margin's domestic price
-// pds(c3) in each region, two pes and two peb, which the greedy pass gives up (one of each the land's
-// at the CET region's activity outside the land-use nest: E_qes2D holds its use and no row its
-// price, E_qes2B's set leaving the land to E_qes2C and E_qes2D), and the count's pe
+// pds(c3) in each region, three pes and one peb, which the greedy pass gives up (the pes the land's
+// at the CET region's activities, every one in the land-use nest, and the peb the mobile
+// endowment's there), and the count's pe
 // outside the mobile endowment's market and the invented v409 and v417; a shock of the numeraire
 // alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
 // column that takes its dependency (none rests on prices alone: no second price level), and the
 // numeraire is the only price left; the condition grows from 5.9e5 to 8.3e5, the margin's prices
 // being the widest columns (E_dmpds and E_mmpds), so the default keeps the greedy choice.
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
-  const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"pes", 2}, {"peb", 2}, {"pe", 3},
+  const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"pes", 3}, {"peb", 1}, {"pe", 3},
                                                      {"pgdpwrld", 1}, {"v409", 3}, {"v417", 3}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
   const std::string d = dir.file("one");

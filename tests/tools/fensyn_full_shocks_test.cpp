@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/support/program_run.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
@@ -187,7 +189,8 @@ TEST_F(FensynMakeSupply, TheFullSizeShocksKeepEveryDataCheckOnTheUpdatedData) {
 }
 
 // E_qc's rows are the make matrix's: qc weighs MAKEBCOM, the activities' outputs qca their MAKEB,
-// which add up to it, the activity at the commodity's place making all but a trace; the first step
+// which add up to it, the activity at the commodity's place making all but a trace (of the margin c3
+// two activities, in even whole parts, making all but a trace); the first step
 // stays within a tenth above its scaled condition (5.98e5; 5.69e5 on the base database).
 TEST_F(FensynMakeSupply, TheCommoditySupplyIsItsActivitiesOutputs) {
   std::ostringstream out, err;
@@ -201,8 +204,8 @@ TEST_F(FensynMakeSupply, TheCommoditySupplyIsItsActivitiesOutputs) {
     const std::string label = line.substr(0, line.find(':'));  // E_qc(c2,r3)
     const std::string commodity = label.substr(5, label.find(',') - 5);
     std::istringstream w(line.substr(line.find(':') + 1));
-    double own = 0.0, made = 0.0, largest = 0.0;
-    int activities = 0;
+    double own = 0.0, made = 0.0;
+    std::vector<double> parts;
     for (std::string column, value; w >> column >> value;) {
       const double v = std::stod(value);
       if (column.rfind("qc(", 0) == 0) {
@@ -210,14 +213,20 @@ TEST_F(FensynMakeSupply, TheCommoditySupplyIsItsActivitiesOutputs) {
       } else {
         ASSERT_EQ(column.rfind("qca(" + commodity + ",", 0), 0u) << column;
         made -= v;
-        largest = std::max(largest, -v);
-        ++activities;
+        parts.push_back(-v);
       }
     }
-    EXPECT_EQ(activities, 3);
+    ASSERT_EQ(parts.size(), 3u);
+    std::sort(parts.begin(), parts.end(), std::greater<>());
     EXPECT_GT(own, 0.0);
     EXPECT_NEAR(made, own, 1e-5 * own);
-    EXPECT_GT(largest, 0.999 * own);
+    if (commodity == "c3") {
+      EXPECT_GT(parts[0] + parts[1], 0.999 * own);
+      EXPECT_LT(parts[0], 0.6 * own);
+      EXPECT_GT(parts[1], 0.4 * own);
+    } else {
+      EXPECT_GT(parts[0], 0.999 * own);
+    }
   }
   EXPECT_EQ(rows, 9);
   const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));

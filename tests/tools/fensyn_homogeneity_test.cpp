@@ -88,6 +88,28 @@ const axgen::Header* header(const std::vector<axgen::Header>& file, const std::s
   return h == file.end() ? nullptr : &*h;
 }
 
+// Per row of the named blocks of an Equations file, sums of its entries: add(sums, block, variable
+// index, entry) for each entry of those rows.
+template <class Sums, class Add>
+std::map<std::string, std::vector<Sums>> row_sums(const fensyn::EquationsFile& f, const std::set<std::string>& blocks, Add add) {
+  std::map<std::string, std::vector<Sums>> rows;
+  std::vector<std::pair<std::string, std::size_t>> row_of(static_cast<std::size_t>(f.pattern.rows) + 1);
+  for (std::size_t e = 0, r = 1; e < f.equations.size(); ++e) {
+    std::string name = f.equations[e];
+    name.erase(name.find_last_not_of(' ') + 1);
+    for (std::int32_t k = 0; k < f.equation_rows[e]; ++k) row_of.at(r++) = {name, static_cast<std::size_t>(k)};
+    if (blocks.count(name)) rows[name].resize(static_cast<std::size_t>(f.equation_rows[e]));
+  }
+  for (std::size_t v = 0, c = 1; v < f.components.size(); ++v)
+    for (std::int32_t k = 0; k < f.components[v]; ++k, ++c)
+      for (std::int32_t j = f.pattern.colptr[c - 1]; j < f.pattern.colptr[c]; ++j) {
+        const auto& [eq, row] = row_of.at(static_cast<std::size_t>(f.pattern.rowind[static_cast<std::size_t>(j - 1)]));
+        const auto it = rows.find(eq);
+        if (it != rows.end()) add(it->second.at(row), eq, v, static_cast<double>(f.values[static_cast<std::size_t>(j - 1)]));
+      }
+  return rows;
+}
+
 // The ready database (fensyn_fixtures::ready_database(): its closure repaired over the Equations file
 // of a Johansen run on it), shared by the cases of a ctest run.
 using FensynHomogeneity = fensyn_fixtures::ReadyTest;
@@ -177,13 +199,12 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // own rows that a real change cannot balance: E_qowu, whose total VWOU leaves out the investment
 // purchases as E_pwu's does; the land supply curve's E_p_landsupplyA and E_d_z3, whose fixed
 // parameters (the curve's constant, the initial land supply LANDSUPPLYI) do not scale with the
-// land; E_qes2D, which holds the land supply of an activity outside the land-use nest at 0;
-// E_qfa1's rows of a subproduct in the regions without nests (qfa alone); and the empty emission
-// totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg, E_xghg_g,
-// E_xghgd_g, E_xghgm_g).
+// land; E_qfa1's rows of a subproduct in the regions without nests (qfa alone); and the empty
+// emission totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg,
+// E_xghg_g, E_xghgd_g, E_xghgm_g).
 const std::set<std::string> kNotReal = {
     "E_d_z3",          "E_del_qtaxrev", "E_p_EMISETR_T",
-    "E_p_landsupplyA", "E_p_tldemA", "E_qc",          "E_qes2D",    "E_qfa1",        "E_qowu",
+    "E_p_landsupplyA", "E_p_tldemA", "E_qc",          "E_qfa1",        "E_qowu",
     "E_qpfoopriv", "E_qpms",         "E_qst",         "E_xghg",
     "E_xghg_g",   "E_xghgd_g",       "E_xghgdB",      "E_xghgm_g"};
 
@@ -230,28 +251,14 @@ TEST_F(FensynHomogeneity, TheRevenueRowsWeighPricesAsTheyWeighQuantities) {
   struct Sums {
     double prices = 0.0, quantities = 0.0, own = 0.0;
   };
-  std::map<std::string, std::vector<Sums>> rows;
-  std::vector<std::pair<std::string, std::size_t>> row_of(static_cast<std::size_t>(f.pattern.rows) + 1);
-  for (std::size_t e = 0, r = 1; e < f.equations.size(); ++e) {
-    std::string name = f.equations[e];
-    name.erase(name.find_last_not_of(' ') + 1);
-    for (std::int32_t k = 0; k < f.equation_rows[e]; ++k) row_of.at(r++) = {name, static_cast<std::size_t>(k)};
-    if (name == "E_del_vtaxrev" || name == "E_DEL_ptaxrev") rows[name].resize(static_cast<std::size_t>(f.equation_rows[e]));
-  }
-  for (std::size_t v = 0, c = 1; v < f.components.size(); ++v)
-    for (std::int32_t k = 0; k < f.components[v]; ++k, ++c)
-      for (std::int32_t j = f.pattern.colptr[c - 1]; j < f.pattern.colptr[c]; ++j) {
-        const auto& [eq, row] = row_of.at(static_cast<std::size_t>(f.pattern.rowind[static_cast<std::size_t>(j - 1)]));
-        const auto it = rows.find(eq);
-        if (it == rows.end()) continue;
-        const double x = f.values[static_cast<std::size_t>(j - 1)];
+  std::map<std::string, std::vector<Sums>> rows =
+      row_sums<Sums>(f, {"E_del_vtaxrev", "E_DEL_ptaxrev"}, [&](Sums& sum, const std::string&, std::size_t v, double x) {
         const fensyn::VariableData& var = sim.variables[v];
         const char t = fensyn::homogeneity_type(sim, var.number);
-        Sums& sum = it->second.at(row);
         if (var.kind == 'c') sum.own += x;
         else if (t == 'p') sum.prices += x;
         else if (t == 'q') sum.quantities += x;
-      }
+      });
   ASSERT_EQ(rows.size(), 2u);
   const std::vector<Sums>& value = rows["E_del_vtaxrev"];
   const std::vector<Sums>& price = rows["E_DEL_ptaxrev"];
@@ -267,6 +274,48 @@ TEST_F(FensynHomogeneity, TheRevenueRowsWeighPricesAsTheyWeighQuantities) {
   }
 }
 
+// Why E_pwu fails the nominal check and E_qowu the real one: both are wholly compiled (no generic
+// record to mend), and in each row the own variable's entry, VWOU, is minus the sum of the firms',
+// private and government purchases' entries (VFP, VPP, VGP), while the row also weighs the
+// investment price (E_pwu's pinv) or quantity (E_qowu's qia) by VIP. So each row misses by exactly
+// its investment entries, and balances only where no region invests in the commodity.
+TEST_F(FensynHomogeneity, TheWorldUseRowsMissByTheInvestmentPurchasesAlone) {
+  const ReadySimulation ready = ready_simulation();
+  for (const fensyn::EquationData& e : ready.db.simulation.equations) {
+    if (e.name != "E_pwu" && e.name != "E_qowu") continue;
+    for (const fensyn::BlockData& b : e.blocks) EXPECT_FALSE(b.generic) << e.name << " place " << b.place;
+  }
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  // Per row of the two blocks: the own entry, the investment entries and the other purchases'.
+  struct Sums {
+    double own = 0.0, investment = 0.0, purchases = 0.0;
+  };
+  const std::map<std::string, std::pair<std::string, std::string>> blocks = {{"E_pwu", {"pwu", "pinv"}},
+                                                                             {"E_qowu", {"qowu", "qia"}}};
+  std::map<std::string, std::vector<Sums>> rows =
+      row_sums<Sums>(f, {"E_pwu", "E_qowu"}, [&](Sums& sum, const std::string& eq, std::size_t v, double x) {
+        std::string var = f.variables[v];
+        var.erase(var.find_last_not_of(' ') + 1);
+        if (var == blocks.at(eq).first) sum.own += x;
+        else if (var == blocks.at(eq).second) sum.investment += x;
+        else sum.purchases += x;
+      });
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& [eq, sums] : rows) {
+    ASSERT_FALSE(sums.empty()) << eq;
+    double invested = 0.0;
+    for (std::size_t r = 0; r < sums.size(); ++r) {
+      EXPECT_GT(sums[r].own, 0.0) << eq << " row " << r + 1;
+      EXPECT_NEAR(sums[r].own + sums[r].purchases, 0.0, 1e-5 * sums[r].own) << eq << " row " << r + 1;
+      EXPECT_LE(sums[r].investment, 0.0) << eq << " row " << r + 1;
+      invested = std::min(invested, sums[r].investment);
+    }
+    EXPECT_LT(invested, -1.0) << eq;  // some row misses by its investment purchases
+  }
+  // The two blocks weigh the investment alike: E_pwu's nominal miss is E_qowu's real one.
+  for (std::size_t r = 0; r < rows["E_pwu"].size(); ++r)
+    EXPECT_EQ(rows["E_pwu"][r].investment, rows["E_qowu"].at(r).investment) << "row " << r + 1;
+}
 // A generic record moved onto a price variable over the same sets, in a block that balances: the
 // nominal check names that block, and no other beyond the invented ones.
 TEST_F(FensynHomogeneity, TheNominalCheckCatchesARecordThatBreaksIt) {

@@ -115,9 +115,13 @@ TEST_F(FensynLandData, TheInventedDataPassesAndEachFaultIsRefused) {
   EXPECT_EQ(db.coef(1047).codomain, 66);
   EXPECT_EQ(db.coef(1048).codomain, 20);
   EXPECT_EQ(db.size(20), 3);  // MREG, every region: the READs over it know its size
-  // The land-use nest's tree: a1 and n2 feed the top n1, a2 feeds n2; c01042 maps into set 894.
+  // The land-use nest's tree: every activity at its bottom, a1 and n2 feeding the top n1, a2 and c1
+  // feeding n2 (c01029 over set 875, a1 a2 c1 n2, by set 872); c01042 maps into set 894.
   EXPECT_EQ(db.set(872).elements, (std::vector<std::string>{"n1", "n2"}));
-  EXPECT_EQ(db.coef(1029).reals, (std::vector<float>{1, 0, 1, 0, 1, 0}));
+  EXPECT_EQ(db.set(870).elements, db.set(5).elements);
+  EXPECT_TRUE(db.set(871).elements.empty());
+  EXPECT_EQ(db.set(875).elements, (std::vector<std::string>{"a1", "a2", "c1", "n2"}));
+  EXPECT_EQ(db.coef(1029).reals, (std::vector<float>{1, 0, 0, 1, 0, 1, 1, 0}));
   EXPECT_EQ(db.coef(1042).codomain, 894);
   EXPECT_EQ(db.coef(1081).codomain, 906);
   struct Fault {
@@ -150,10 +154,10 @@ TEST_F(FensynLandData, TheInventedDataPassesAndEachFaultIsRefused) {
       {"set 872 holds 10 subnests", [](fensyn::Database& d) {
          d.sets[871].elements = {"n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9", "n10"};
        }},
-      // EVFB(e2, a2, r1): the land rent of a2, the only input of n2.
+      // EVFB(e2, a2, r1): the land rent of a2, an input of n2.
       {"CETLANDVA of a2, an input of subnest n2, is 0.000000 in region 1", [](fensyn::Database& d) { d.coef(37).reals[3] = 0.0F; }},
       // c01029(n2, n2): n2 feeds itself.
-      {"subnest n2 feeds subnest n2 at or below its own position", [](fensyn::Database& d) { d.coef(1029).reals[5] = 1.0F; }},
+      {"subnest n2 feeds subnest n2 at or below its own position", [](fensyn::Database& d) { d.coef(1029).reals[7] = 1.0F; }},
   };
   const fensyn::Database good = db;
   for (const Fault& f : faults) {

@@ -135,7 +135,7 @@ void Inventor::sets() {
       s.elements = *e;
     } else if (const std::vector<std::string>* e = fourth_stretch_set(r.number)) {
       s.elements = *e;
-    } else if (land_stretch_set(r.number, s)) {
+    } else if (land_stretch_set(db_, r.number, s)) {
     } else {
       s.elements = db_.set(1).elements;  // any other plain set copies the regions
     }

@@ -59,12 +59,25 @@ std::int64_t index_in(const Database& db, std::int32_t n, const std::string& x) 
   return it == e.end() ? -1 : it - e.begin();
 }
 
+// Whether activity a (0-based) makes a whole unit or more of a margin in region r (0-based).
+bool makes_a_margin(const Database& db, std::int64_t a, std::int32_t r) {
+  constexpr std::int32_t kMakeb = 40, kComm = 2, kMarg = 3, kActs = 5;
+  const std::int64_t nc = db.size(kComm), na = db.size(kActs);
+  for (const std::string& m : db.set(kMarg).elements) {
+    const std::int64_t c = index_in(db, kComm, m);
+    if (c >= 0 && db.coef(kMakeb).reals.at(static_cast<std::size_t>(c + nc * (a + na * r))) >= 1.0F) return true;
+  }
+  return false;
+}
+
 // The emissions DQGHGX(g, f, s, r) in proportion to the values that EI divides them by: the firms'
 // VDFB + VMFB, the private VDPB + VMPB, the government's VDGB + VMGB, and for an endowment the
 // activity's output MAKEB summed over the commodities, by a varied factor of 0.175 to 0.475 per gas
 // (0.15 to 0.2 with the supply from the make matrix, where the largest column of the inverse rests
 // on the mobile endowment's gas-tax chain, whose gain follows the largest factor; the least is still
-// half as much again as the repair's edge below, 0.1).
+// half as much again as the repair's edge below, 0.1). There the margins' makers emit nothing: the
+// gas tax on a maker's fuels is an output tax on the margin, whose price every route's margin
+// carries into the region.
 // The emission intensity EI (emissions per value of use) and E_aghgg's weight on d_EI (100 / EI, 210
 // to 570) trade against the gas-tax chains' gain into the prices (100 times the emissions over the
 // value that E_tfdghg or E_toghg divides by): with a few units of emissions against values in the
@@ -95,8 +108,9 @@ void emission_quantities(Database& db) {
         else if (e >= 0 && a >= 0)  // the endowment's emissions per value of the activity's output (EI's base)
           for (std::int64_t k = 0; k < nc; ++k) v += at(kMakeb, k + nc * (a + na * r));
         if (!(v > 0.0)) continue;
+        const bool clean = a >= 0 && db.make_supply && makes_a_margin(db, a, r);
         for (std::int32_t g = 0; g < ng; ++g) {
-          const double w = least + step * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
+          const double w = clean ? 0.0 : least + step * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
           q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>(w * v);
         }
       }

@@ -220,7 +220,8 @@ struct Sizes {
   // endogenous, and the emission flows that are no flow exogenous (true_records.cpp, closure.cpp).
   bool standard_emissions = false;
   // The commodities' supply from the make matrix (--make-supply): E_qc as MAKEBCOM qc = sum(a, MAKEB
-  // qca), and each activity making one commodity (the others' make flows a trace).
+  // qca), and each activity making one commodity but the margin, made by two that emit nothing (the
+  // others' make flows a trace).
   bool make_supply = false;
   // The households pay their margins (--paid-margins): VDPBA = VDPB + the margins, VDPP = VDPBA + a
   // purchase tax of 2 to 6 percent of VDPB (likewise the imports), so that DPTAX and MPTAX are the
@@ -286,7 +287,7 @@ void check_nest_stretch(const Database& db);
 // The statements from 10319 on (the land supply curve, the land-use nest, natural resources, the
 // greenhouse gases and the end of the formula pass): the sets they give elements or a product,
 // the set mappings among their coefficients, their values and their checks.
-bool land_stretch_set(std::int32_t n, SetData& s);
+bool land_stretch_set(const Database& db, std::int32_t n, SetData& s);
 // A set that a set formula picks whose members the data fixes (MREG, every region, since c00007
 // is 1): its elements, so that READs over it know their size.
 void land_stretch_known(const Database& db, std::int32_t n, SetData& s);

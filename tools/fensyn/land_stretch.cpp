@@ -260,7 +260,11 @@ void close_balances(Database& db) {
       // and its direct uses).
       if (route != routes.end() && margins_seller(db) == static_cast<std::int32_t>(route - routes.begin()) + 1)
         uses += households_margins(db, r);
-      const std::vector<double> made = own_parts(uses, i, na, db.make_supply ? 1 : 2);
+      // With the supply from the make matrix each commodity has one maker but the margins, which keep
+      // the base database's two: one maker's costs would be the whole margin price of every route.
+      const std::vector<std::string>& margins = db.set(MARG).elements;
+      const bool margin = std::find(margins.begin(), margins.end(), comm[static_cast<std::size_t>(i - 1)]) != margins.end();
+      const std::vector<double> made = own_parts(uses, i, na, db.make_supply && !margin ? 1 : 2);
       for (std::int32_t a = 1; a <= na; ++a) {
         const double b = made[static_cast<std::size_t>(a - 1)];
         at(db, MAKEB, {i, a, r}) = static_cast<float>(b);
@@ -322,27 +326,34 @@ const std::vector<ListedSet>& ghg_sets() {
 }
 
 // The land-use transformation nest: set 872 the subnests (n1 the top, n2 below it), set 870 the
-// land-using activities at its bottom (in set 5), set 873 every node (the activities and the
-// subnests), set 875 the inputs of some subnest; set 865 the years of the land supply tables, set
-// 869 the year they are summed over; set 894 the commodities c01042 names (in COMM); set 910 the
+// land-using activities at its bottom (every activity of set 5: each uses land, and E_qes2D, which
+// holds the land use of the activities outside the nest at 0 in the CET land regions, would
+// contradict their rents there), set 873 every node (the activities and the subnests), set 875 the
+// inputs of some subnest; set 865 the years of the land supply tables, set 869 the year they are
+// summed over; set 894 the commodities c01042 names (in COMM); set 910 the
 // (set 910, the international margins among the route margins, is sized with them: sizes.cpp).
 constexpr std::int32_t kLandYears = 865, kSummedYears = 869, kNestBottom = 870, kSubnests = 872, kNodes = 873,
-                       kInputs = 875, kResTarget = 894;
+                       kInputs = 875, kResTarget = 894, kActivities = 5;
 const std::vector<ListedSet>& land_nest_sets() {
   static const std::vector<ListedSet> s = {
-      {kLandYears, {"yr1", "yr2"}},     {kSummedYears, {"yr2"}},          {kNestBottom, {"a1", "a2"}},
-      {kSubnests, {"n1", "n2"}},        {kNodes, {"a1", "a2", "n1", "n2"}}, {kInputs, {"a1", "a2", "n2"}},
-      {kResTarget, {"c1", "c2"}},
+      {kLandYears, {"yr1", "yr2"}}, {kSummedYears, {"yr2"}}, {kSubnests, {"n1", "n2"}}, {kResTarget, {"c1", "c2"}},
   };
   return s;
 }
-// Which subnest each input feeds (c01029 is 1.0 there, 0.0 elsewhere): a1 and n2 feed the top, a2
-// feeds n2, so that each subnest's value is positive and n2's is known before the top's.
-const std::pair<const char*, const char*> kFeeds[] = {{"a1", "n1"}, {"n2", "n1"}, {"a2", "n2"}};
+// Which subnest each input feeds (c01029 is 1.0 there, 0.0 elsewhere): the first activity and n2
+// feed the top, every other activity feeds n2, so that each subnest's value is positive and n2's is
+// known before the top's.
+const char* fed_subnest(const std::string& input, const std::string& first) { return input == first || input == "n2" ? "n1" : "n2"; }
 
 }  // namespace
 
-bool land_stretch_set(std::int32_t n, SetData& s) {
+bool land_stretch_set(const Database& db, std::int32_t n, SetData& s) {
+  if (n == kNestBottom || n == kNodes || n == kInputs) {  // the activities, then the subnests
+    s.elements = db.set(kActivities).elements;
+    if (n == kNodes) s.elements.insert(s.elements.end(), {"n1", "n2"});
+    if (n == kInputs) s.elements.push_back("n2");
+    return true;
+  }
   if (n == kPairs) {
     s.product_of = {kResComm, kMreg};
     return true;
@@ -386,8 +397,9 @@ void land_stretch_values(Database& db) {
   // The land-use nest's tree: c01029(input, subnest) is 1.0 where the input feeds the subnest.
   if (reaches(db, kNestTable)) {
     std::fill(db.coef(kNestTable).reals.begin(), db.coef(kNestTable).reals.end(), 0.0f);
-    for (const auto& [input, subnest] : kFeeds)
-      at(db, kNestTable, {position(db, kInputs, input), position(db, kSubnests, subnest)}) = 1.0f;
+    const std::vector<std::string>& inputs = db.set(kInputs).elements;
+    for (const std::string& input : inputs)
+      at(db, kNestTable, {position(db, kInputs, input), position(db, kSubnests, fed_subnest(input, inputs.front()))}) = 1.0f;
   }
   // CURASS: exactly the first element of set 864 has the flag 1.0.
   if (reaches(db, kCurassFlags) && !db.coef(kCurassFlags).reals.empty()) {

@@ -14,8 +14,8 @@
 // households and the government. The regions take the base database's three kinds by turn, region r
 // that of region (r - 1) mod 3 + 1: GPROD_REG (c00008) and the nests' regions outside it (set 27)
 // hold r1, r2, r4, r5, ... and r3, r6, ..., so that every region's activities have a production nest.
-// Every other set keeps its base elements, the copies of the regions among them growing with set 1 (database.cpp); the land-use nest keeps its own tree at every scale
-// (land_stretch.cpp). At scale 1 with 3 sectors nothing differs from the base database.
+// Every other set keeps its base elements, the copies of the regions among them growing with set 1 (database.cpp); the land-use nest keeps its two subnests at every
+// scale, every activity at its bottom (land_stretch.cpp). At scale 1 with 3 sectors nothing differs from the base database.
 #include <algorithm>
 #include <string>
 #include <vector>

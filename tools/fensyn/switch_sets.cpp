@@ -32,7 +32,7 @@ bool alternative_set(const Database& db, std::int32_t n, SetData& s) {
     case kOutsidePcland:  // E_peb3's regions: those outside PCLNDALL_REG, where E_pebB and E_pebC hold
       s.elements = regions_where(db, [](std::int32_t r, std::int32_t) { return switch_option(r) != kPclandOption; });
       return true;
-    case kOutsideNest: {  // E_qes2D's activities: those of set 5 outside the land-use nest (set 870, E_qes2C)
+    case kOutsideNest: {  // E_qes2D's activities: those of set 5 outside the land-use nest (set 870, E_qes2C; empty)
       if (static_cast<std::int32_t>(db.sets.size()) < kNestBottom) return false;
       const std::vector<std::string>& nest = db.set(kNestBottom).elements;
       for (const std::string& a : db.set(kActivities).elements)

@@ -282,6 +282,41 @@ TEST(FensynTransversal, TheClosureOfTheCommandFile) {
   EXPECT_THROW(fensyn::command_file_closure(g, dir.file("syn.cmf")), fensyn::Error);
 }
 
+// The repair's held columns (--hold NAME or NAME:LIST, the list as an exogenous statement gives it).
+TEST(FensynTransversal, TheHeldColumns) {
+  const fensyn::EquationsFile f = two_blocks({{1, 1}, {2, 2}, {3, 3}});
+  struct Case {
+    std::vector<std::string> hold;
+    std::vector<bool> flags;
+    const char* error;  // empty: read
+  };
+  const Case cases[] = {
+      {{}, {false, false, false}, ""},
+      {{"x"}, {true, true, false}, ""},
+      {{"x:"}, {true, true, false}, ""},
+      {{"x:2"}, {false, true, false}, ""},
+      {{"x:1-2", "pop"}, {true, true, true}, ""},
+      {{"pop", "x:1"}, {true, false, true}, ""},
+      {{"y"}, {}, "E-The option \"--hold y\" makes \"y\" exogenous, which the Equations file lacks"},
+      {{"x:3"}, {}, "E-The option \"--hold x:3\" names components 3 of \"x\", which has 2"},
+      {{"x:0"}, {}, "E-The option \"--hold x:0\" names components 0 of \"x\", which has 2"},
+      {{"x:2-1"}, {}, "E-The option \"--hold x:2-1\" names components 2-1 of \"x\", which has 2"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.hold.empty() ? "none" : c.hold.front();
+    if (*c.error == '\0') {
+      EXPECT_EQ(fensyn::held_columns(f, c.hold), c.flags) << what;
+      continue;
+    }
+    try {
+      fensyn::held_columns(f, c.hold);
+      ADD_FAILURE() << what;
+    } catch (const fensyn::Error& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

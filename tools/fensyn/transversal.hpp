@@ -204,7 +204,13 @@ int check_closure(const std::string& eqfile, const std::string& cmf, std::ostrea
 // With one_numeraire (--one-numeraire) the prices and values it would leave exogenous are exchanged
 // for other columns wherever one takes their dependency (numeric_closure()'s kinds, read from the
 // fenmor.axt beside the Command file), so that a shock of the numeraire alone is nominal.
+// Each entry of hold (--hold NAME or NAME:LIST, LIST the components as an exogenous statement lists
+// them, "7,16-17") is exogenous whatever the closure and the passes (freed as the numeraire is):
+// the closure a modeller chooses, repaired around it.
 int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err,
-                        bool one_numeraire = false);
+                        bool one_numeraire = false, const std::vector<std::string>& hold = {});
+// The columns that hold names, flagged (held_columns(f, {"v272", "qxs:7,31"})); a name the file lacks or a
+// component outside the variable is an "E-" fault.
+std::vector<bool> held_columns(const EquationsFile& f, const std::vector<std::string>& hold);
 
 }  // namespace fensyn

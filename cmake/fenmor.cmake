@@ -169,7 +169,7 @@ set(FENMOR_SLOW_TESTS_tools "*FensynMultistep*" "FensynJohansen.*" "FensynSimula
     "FensynValueScaleRun.*" "FensynHomogeneity.*" "LhscondReady.*" "FencovReady.*" "FensynStepOptions.*" "FensynConditionReady.*" "FensynConditionAtScaleTwo.*" "FensynConditionMakeSupply.*" "FensynFormulaSetsRun.*"
     "FensynStandardEmissionsRun.*"
     "FensynRestart.*" "FensynRangeRun.*" "FensynRouteMarginRun.*" "FensynFullShocks.*" "FensynMakeSupply.*" "FensynMatchedClosureRun.*"
-    "ShocksScript.*")
+    "ShocksScript.*" "ConditionScript.*")
 
 # One test program per folder of tests/ that holds *_test.cpp files (tests/har -> test_har,
 # tests/model/frames -> test_model_frames). It links the test support library and the libraries of

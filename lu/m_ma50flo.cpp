@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -903,10 +904,12 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     mark.assign(static_cast<std::size_t>(m) + 1, 0);
     in_aug.assign(static_cast<std::size_t>(m) + 1, 0);
     x.assign(static_cast<std::size_t>(m) + 1, 0.0F);
+    pattern.assign(static_cast<std::size_t>(m) + 1, 0);
+    heap.assign(static_cast<std::size_t>(ns) + 1, 0);
     lstart.assign(static_cast<std::size_t>(ns) + 2, 0);
     pivot_value.assign(static_cast<std::size_t>(ns) + 1, 0.0F);
-    lrow.reserve(static_cast<std::size_t>(ne));
-    lval.reserve(static_cast<std::size_t>(ne));
+    lrow.resize(static_cast<std::size_t>(ne) + 1);
+    lval.resize(static_cast<std::size_t>(ne) + 1);
   } catch (const std::bad_alloc&) {
     lu_alloc::failed(me);
   }
@@ -930,86 +933,105 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   // When the screening would move it to the full part after one of them (its entries over the rows left above
   // the filter, and more than 249), the elimination stops there and screened_after is that step (else 0).
   std::int32_t screened_after = 0;
+  // The rows of the column at hand, in the order they came: pattern[0 .. npat). Each row comes once a column, so m
+  // slots hold them; the pending steps (heap) are each saved step at most once.
+  std::size_t npat = 0;
+  auto at_hand = [&] { return std::span<const std::int32_t>(pattern.data(), npat); };
   auto eliminate = [&](std::int32_t c, std::int32_t limit) {
     screened_after = 0;
-    ++stamp;
-    pattern.clear();
-    heap.clear();
+    const std::int32_t live = ++stamp;
+    // The arrays through plain pointers and the counts in locals (the captures are references).
+    std::int32_t* const mk = mark.data();
+    char* const aug = in_aug.data();
+    float* const xv = x.data();
+    const std::int32_t* const srow = step_of_row.data();
+    const std::int64_t* const lst = lstart.data();
+    const float* const pv = pivot_value.data();
+    std::int32_t* const pat = pattern.data();
+    std::int32_t* const hp = heap.data();
+    std::size_t np_ = 0, nh = 0;
     auto reach = [&](std::int32_t i) {
-      const std::int32_t s = step_of_row[static_cast<std::size_t>(i)];
+      const std::int32_t s = srow[i];
       if (s > 0 && s < limit) {
-        heap.push_back(s);
-        std::push_heap(heap.begin(), heap.end(), std::greater<>());
+        hp[nh++] = s;
+        std::push_heap(hp, hp + nh, std::greater<>());
       }
     };
     const std::int32_t first = first_of(c), end = end_of(c);
     for (std::int32_t p = first; p < end; ++p) {
       const std::int32_t i = irn(p);
-      if (mark[static_cast<std::size_t>(i)] == stamp) return false;
-      mark[static_cast<std::size_t>(i)] = stamp;
-      in_aug[static_cast<std::size_t>(i)] = 0;
-      x[static_cast<std::size_t>(i)] = val(p);
-      pattern.push_back(i);
+      if (mk[i] == live) return false;
+      mk[i] = live;
+      aug[i] = 0;
+      xv[i] = val(p);
+      pat[np_++] = i;
       reach(i);
     }
-    count = end - first;
-    base_len = count;
-    n_aug = 0;
-    aug_exists = false;
-    while (!heap.empty()) {
-      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-      const std::int32_t t = heap.back();
-      heap.pop_back();
+    std::int32_t cnt = end - first, base = cnt, naug = 0;
+    bool has_aug = false;
+    auto leave = [&] {
+      npat = np_;
+      count = cnt;
+      base_len = base;
+      n_aug = naug;
+      aug_exists = has_aug;
+    };
+    while (nh > 0) {
+      std::pop_heap(hp, hp + nh, std::greater<>());
+      const std::int32_t t = hp[--nh];
       const std::int32_t p = ipiv(t);
-      const float f = x[static_cast<std::size_t>(p)] / pivot_value[static_cast<std::size_t>(t)];
-      --count;
-      if (in_aug[static_cast<std::size_t>(p)] != 0) --n_aug;
+      const float f = xv[p] / pv[t];
+      --cnt;
+      if (aug[p] != 0) --naug;
       std::int32_t nfill = 0;
       // A multiplier below the drop tolerance changes nothing but the pivot row's entry.
       if (!(std::fabs(f) < eps)) {
-        const auto e1 = static_cast<std::size_t>(lstart[static_cast<std::size_t>(t) + 1]);
-        for (auto e = static_cast<std::size_t>(lstart[static_cast<std::size_t>(t)]); e < e1; ++e) {
-          const std::int32_t i = lrow[e];
-          const float value = -f * lval[e];
-          float& xi = x[static_cast<std::size_t>(i)];
-          if (mark[static_cast<std::size_t>(i)] == stamp) {
-            xi += value;
+        const std::int32_t* const lr = lrow.data();
+        const float* const lv = lval.data();
+        const auto e1 = static_cast<std::size_t>(lst[t + 1]);
+        for (auto e = static_cast<std::size_t>(lst[t]); e < e1; ++e) {
+          const std::int32_t i = lr[e];
+          const float value = -f * lv[e];
+          if (mk[i] == live) {
+            xv[i] += value;
           } else if (std::fabs(value) > eps) {
-            mark[static_cast<std::size_t>(i)] = stamp;
-            in_aug[static_cast<std::size_t>(i)] = 1;
-            xi = value;
-            pattern.push_back(i);
+            mk[i] = live;
+            aug[i] = 1;
+            xv[i] = value;
+            pat[np_++] = i;
             fills.push_back({t, c, i});
             ++nfill;
             reach(i);
           }
         }
       }
-      mark[static_cast<std::size_t>(p)] = 0;
+      mk[p] = 0;
       if (nfill > 0) {
-        count += nfill;
-        n_aug += nfill;
-        aug_exists = true;
+        cnt += nfill;
+        naug += nfill;
+        has_aug = true;
         // The search folds the fill-in list into the main list once it outgrows a tenth of it.
-        if (n_aug > 20 && (base_len == 0 || static_cast<float>(n_aug) / static_cast<float>(base_len) > 0.1F)) {
+        if (naug > 20 && (base == 0 || static_cast<float>(naug) / static_cast<float>(base) > 0.1F)) {
           std::size_t kept = 0;
-          for (const std::int32_t i : pattern) {
-            if (mark[static_cast<std::size_t>(i)] != stamp) continue;
-            in_aug[static_cast<std::size_t>(i)] = 0;
-            pattern[kept++] = i;
+          for (std::size_t q = 0; q < np_; ++q) {
+            const std::int32_t i = pat[q];
+            if (mk[i] != live) continue;
+            aug[i] = 0;
+            pat[kept++] = i;
           }
-          pattern.resize(kept);
-          base_len = count;
-          n_aug = 0;
-          aug_exists = false;
+          np_ = kept;
+          base = cnt;
+          naug = 0;
+          has_aug = false;
         }
       }
-      if (screening && count > 249 &&
-          static_cast<float>(count) / static_cast<float>(std::max(m - t, 1)) > eps_col) {
+      if (screening && cnt > 249 && static_cast<float>(cnt) / static_cast<float>(std::max(m - t, 1)) > eps_col) {
         screened_after = t;
+        leave();
         return true;
       }
     }
+    leave();
     return true;
   };
 
@@ -1019,7 +1041,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     ivec_p& col = cols(c);
     auto put = [&](ind_val& list, bool aug) {
       sorted.clear();
-      for (const std::int32_t i : pattern) {
+      for (const std::int32_t i : at_hand()) {
         const bool live = mark[static_cast<std::size_t>(i)] == stamp;
         if (in_aug[static_cast<std::size_t>(i)] == (aug ? 1 : 0) && (live || !aug)) sorted.push_back(i);
       }
@@ -1040,7 +1062,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     col.nelement_aug = n_aug;
     // The largest magnitude as the search would find it: the live entries' (the other slots hold 0).
     float mx = 0.0F;
-    for (const std::int32_t i : pattern) {
+    for (const std::int32_t i : at_hand()) {
       if (mark[static_cast<std::size_t>(i)] != stamp) continue;
       const float a = std::fabs(x[static_cast<std::size_t>(i)]);
       if (a != a) return false;
@@ -1075,7 +1097,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
           moved_at[static_cast<std::size_t>(c)] = screened_after;
           moved_first[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(moved_start.size()) - 1;
           const std::size_t from = moved_rows_of.size();
-          for (const std::int32_t i : pattern)
+          for (const std::int32_t i : at_hand())
             if (mark[static_cast<std::size_t>(i)] == stamp) moved_rows_of.push_back(i);
           std::sort(moved_rows_of.begin() + static_cast<std::ptrdiff_t>(from), moved_rows_of.end());
           moved_start.push_back(static_cast<std::int32_t>(moved_rows_of.size()));
@@ -1233,7 +1255,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       bool refused = screened_after > 0;
       float mx = 0.0F;
       bool nan = false;
-      for (const std::int32_t i : pattern) {
+      for (const std::int32_t i : at_hand()) {
         if (mark[static_cast<std::size_t>(i)] != stamp) continue;
         const float a = std::fabs(x[static_cast<std::size_t>(i)]);
         nan |= a != a;
@@ -1251,12 +1273,18 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
         return {};
       }
       pivot_value[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(r)];
-      for (const std::int32_t i : pattern) {
-        if (mark[static_cast<std::size_t>(i)] != stamp) continue;
-        lrow.push_back(i);
-        lval.push_back(x[static_cast<std::size_t>(i)]);
+      // The column's live entries become its L column, after lstart(k) (the L columns' room grows by doubling).
+      auto len = static_cast<std::size_t>(lstart[static_cast<std::size_t>(k)]);
+      if (len + npat > lrow.size()) {
+        lrow.resize(std::max(2 * lrow.size(), len + npat));
+        lval.resize(lrow.size());
       }
-      lstart[static_cast<std::size_t>(k) + 1] = static_cast<std::int64_t>(lrow.size());
+      for (const std::int32_t i : at_hand()) {
+        if (mark[static_cast<std::size_t>(i)] != stamp) continue;
+        lrow[len] = i;
+        lval[len++] = x[static_cast<std::size_t>(i)];
+      }
+      lstart[static_cast<std::size_t>(k) + 1] = static_cast<std::int64_t>(len);
     }
     // The columns without a saved pivot: only whether the screening would move one.
     for (std::int32_t c = 1; c <= n; ++c)

@@ -79,6 +79,21 @@ void refuse_input_replacement(std::string_view name, std::int32_t holder, std::s
   peretm(caller, errmes.view());
 }
 
+// Refusal to replace a result that the run writes now on another unit (its LOG, say, named as one of
+// its work files): deleting it would lose the result while the run goes on to say it was written.
+bool refuse_result_replacement(std::string_view name, std::int32_t holder, std::int32_t unit, std::string_view caller,
+                               ErrorText& errmes) {
+  if (holder == unit || !fio::staged_open(name)) return false;
+  kq_output::kq_to_out('t', 0, "\\\\n %% The file \\\\b'", name, "'\\\\b is a result the run writes on unit ",
+                       std::to_string(holder), ", so it cannot be replaced by a new file.");
+  errmes = "E-Two results of the run have the same name";
+  peretm(caller, errmes.view());
+  // The new file is never made: a work file registered under the name would take the result with it
+  // at the end of the failed run.
+  termination_types::unregister_work_file(name);
+  return true;
+}
+
 std::string trimmed_name(std::string_view fname) { return std::string(trim_right(fname)); }
 
 }  // namespace
@@ -169,6 +184,7 @@ void opseq(std::int32_t unit, std::string_view fname, std::string_view status, s
         refuse_input_replacement(name, q.number, "OPSEQ", errmes);
         return oseq.omess = 3, Outcome::refused;
       }
+      if (refuse_result_replacement(name, q.number, unit, "OPSEQ", errmes)) return oseq.omess = 3, Outcome::refused;
       if (fio::close(q.number, fio::CloseStatus::delete_file) != 0) oseq.omess = 3;
       kq_output::kq_to_out('t', 0, "\\\\n  (Existing file \\\\b'", name, "'\\\\b has been deleted.)");
     }
@@ -448,6 +464,7 @@ void opdir(std::int32_t unit, std::string_view fname, std::string_view status, s
       refuse_input_replacement(name, q.number, "OPDIR", errmes);
       return;
     }
+    if (q.opened && refuse_result_replacement(name, q.number, unit, "OPDIR", errmes)) return;
     spec.status = fio::Status::old;
     if (fio::open(unit, spec) == 0) {
       fio::close(unit, fio::CloseStatus::delete_file);

@@ -57,10 +57,18 @@ struct HandledClaim {
 HandledClaim handled_claims[64];
 volatile int handled_claim_count = 0;
 
-// A claim let go: its file removed, unless other runs share the lock (of an input they read), and
-// its lock. Only calls a signal's handler may make.
+// Whether the open file fd is still the file under path: a result the run settled under the name
+// (its LOG named as the lock file, say) has taken its place. Only calls a signal's handler may make.
+bool still_named(int fd, const char* path) {
+  struct stat mine {}, named {};
+  return ::fstat(fd, &mine) == 0 && ::stat(path, &named) == 0 && mine.st_ino == named.st_ino &&
+         mine.st_dev == named.st_dev;
+}
+
+// A claim let go: its file removed, unless other runs share the lock (of an input they read) or
+// another file has taken the name, and its lock. Only calls a signal's handler may make.
 void let_go(int fd, const char* path, bool shared) {
-  if (!shared || ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path);
+  if ((!shared || ::flock(fd, LOCK_EX | LOCK_NB) == 0) && still_named(fd, path)) ::unlink(path);
   ::close(fd);
 }
 
@@ -231,11 +239,7 @@ void remove_stale_siblings(const std::string& temp) {
 }
 
 // The open file fd still the file under the name.
-bool under_its_name(int fd, const std::string& name) {
-  struct stat mine {}, named {};
-  return ::fstat(fd, &mine) == 0 && ::stat(name.c_str(), &named) == 0 && mine.st_ino == named.st_ino &&
-         mine.st_dev == named.st_dev;
-}
+bool under_its_name(int fd, const std::string& name) { return still_named(fd, name.c_str()); }
 
 // The lock of the open file fd taken, and fd a regular file that is still the one under name.
 bool locked_under_its_name(int fd, const std::string& name) {
@@ -455,11 +459,11 @@ int lock_under_name(const std::string& path, Result& r, int mode = LOCK_EX) {
   return -1;
 }
 
-// The lock file removed and the lock let go.
+// The lock file removed (unless another file has taken its name) and the lock let go.
 void drop_lock() {
   if (state.fd < 0) return;
   set_listing(-1, "");
-  ::unlink(state.path.c_str());
+  if (still_named(state.fd, state.path.c_str())) ::unlink(state.path.c_str());
   ::close(state.fd);
   state.fd = -1;
   state.path.clear();

@@ -54,6 +54,22 @@ TEST_F(RunLock, TheLockFileListsTheRunsFilesUntilTheEnd) {
   EXPECT_FALSE(fs::exists(lock));
 }
 
+// A result the run settles under the name of its lock file or of a claim file (a LOG named "run.lck")
+// stays: the end of the run removes those files only while they are its own, where it removed the
+// LOG the run had just written.
+TEST_F(RunLock, AResultSettledUnderALockFilesNameStays) {
+  const std::string lock = dir.file("run.lck"), result = dir.file("out.txt");
+  ASSERT_EQ(kq_run_lock::take(lock).outcome, kq_run_lock::Outcome::taken);
+  ASSERT_EQ(kq_run_lock::claim(result).outcome, kq_run_lock::Outcome::taken);
+  for (const std::string& name : {lock, result + ".lck"}) {
+    make_file(name + ".tmp", "the LOG\n");
+    fs::rename(name + ".tmp", name);
+  }
+  kq_run_lock::release();
+  EXPECT_EQ(file_bytes(lock), "the LOG\n");
+  EXPECT_EQ(file_bytes(result + ".lck"), "the LOG\n");
+}
+
 // The record I/O layer's notes: a temporary file is listed until a unit deletes it; a work file of the
 // run stays listed when deleted, since the run may make it again before a signal ends it.
 TEST_F(RunLock, AWorkFileDeletedOnTheWayStaysListed) {

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <functional>
 
 #include "base/fio/fio.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_units.hpp"
+#include "base/output/kq_files_end.hpp"
 #include "base/run/kqbas1_variables.hpp"
 #include "base/run/kqrun.hpp"
 #include "tests/support/units_fixture.hpp"
@@ -102,6 +104,41 @@ TEST_F(Files, NewOverAnInputIsRefused) {
   opdpfn(out_unit, "data.txt", "new", "formatted", 80, 0, 0, ok, errmes);
   EXPECT_FALSE(ok);
   EXPECT_EQ(file_bytes("data.txt"), "precious\n");
+}
+
+// A new file named as a result the run writes now (a LOG named as one of the run's work files) is
+// refused: closing that unit with delete lost the LOG, and the run ended with status 0. A work file
+// registered under the name beforehand no longer is, so that the failed run's end keeps the LOG.
+TEST_F(Files, NewOverAResultBeingWrittenIsRefused) {
+  fio::set_result_staging(true);
+  fio::stage_result("run.log");
+  const std::int32_t log = new_unit(), work = new_unit();
+  ASSERT_TRUE(open_seq(log, "run.log", "new", "formatted"));
+  ASSERT_EQ(fio::write_line(log, "the run so far"), 0);
+  struct Case {
+    const char* how;
+    std::function<bool()> open;
+  };
+  const Case cases[] = {
+      {"sequential", [&] { return open_seq(work, "run.log", "new", "unformatted"); }},
+      {"direct", [&] {
+         bool ok = true;
+         opdpfn(work, "run.log", "new", "unformatted", 52, 0, 0, ok, errmes);
+         return ok;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    errmes.clear();
+    termination_types::register_work_file("run.log");  // as the work file's name is, before its open
+    EXPECT_FALSE(c.open());
+    EXPECT_FALSE(termination_types::is_work_file("run.log"));  // the end of the run keeps the result
+    EXPECT_EQ(errmes, "E-Two results of the run have the same name");
+    EXPECT_THAT(out(), HasSubstr("The file 'run.log' is a result the run writes on unit"));
+    EXPECT_TRUE(fio::is_connected(log));
+  }
+  clseq(log, "keep", errmes);
+  EXPECT_EQ(file_bytes(fio::disk_name("run.log")), "the run so far\n");
 }
 
 TEST_F(Files, RecordLengthsAndUnitWidths) {

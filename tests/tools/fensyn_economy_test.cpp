@@ -467,10 +467,42 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   EXPECT_EQ(file_bytes(bare + "/syn.cmf"), cmf);
 }
 
+// Held columns (--hold) stay exogenous whatever the passes: the government's import tax parts v272
+// (E_tgmB), which the greedy choice keeps, held as a modeller would (tgm = tgm_b), the repair freeing
+// as many columns in their place (from the repaired closure E_arpd's v393, 9.6e6; from the role
+// closure 9.4e8, the mobile endowment's allocation in r1 then the smallest mode). A component outside
+// its variable stops the repair before the Command file is touched.
+TEST_F(FensynConditionReady, HeldColumnsStayExogenous) {
+  const fensyn::EquationsFile f = fensyn::read_equations_file(shared + "/syn.eq4");
+  const std::vector<bool> held = fensyn::held_columns(f, {"v272"});
+  const auto count = [](const std::vector<bool>& v) { return std::count(v.begin(), v.end(), true); };
+  ASSERT_GT(count(held), 0);
+  const std::vector<bool> before = fensyn::command_file_closure(f, shared + "/ready/syn.cmf");
+  for (std::size_t j = 0; j < held.size(); ++j) ASSERT_FALSE(held[j] && before[j]) << "v272 is endogenous today";
+  const std::string d = dir.file("held");
+  fensyn_fixtures::copy_ready(shared, d);
+  std::ostringstream out, err;
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", d + "/syn.cmf", out, err, false, {"v272"}), 0) << out.str() << err.str();
+  const std::vector<bool> after = fensyn::command_file_closure(f, d + "/syn.cmf");
+  for (std::size_t j = 0; j < held.size(); ++j) EXPECT_TRUE(!held[j] || after[j]) << j;
+  EXPECT_EQ(count(after), count(before));  // square: as many columns freed elsewhere
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
+  EXPECT_TRUE(std::isfinite(r.scaled_condition));
+  EXPECT_GT(r.scaled_condition, 1e6);  // the free tax part takes up a near dependency today
+  const std::string bad = dir.file("bad");
+  fensyn_fixtures::copy_ready(shared, bad);
+  std::ostringstream o, e;
+  EXPECT_EQ(fensyn::repair_command_file(shared + "/syn.eq4", bad + "/syn.cmf", o, e, false, {"v272", "qxs:0"}), 1);
+  EXPECT_EQ(e.str().rfind("E-The option \"--hold qxs:0\" names components 0 of \"qxs\"", 0), 0u) << e.str();
+  EXPECT_EQ(file_bytes(bad + "/syn.cmf"), cmf);
+}
+
 // Columns that no row can determine, which the repair used to fix: the emissions of use where there
 // is no flow have no entry (the role closure fixes them: 63 at scale 1), and invented terms held by
 // one row beside its own variable (the records enter nothing now, or the role closure holds them as
-// the row's shift: E_slackfood's food share v239, E_pva's v306).
+// the row's shift: E_slackfood's food share v239, E_pva's v306, E_tot's v319; E_anpd's stand-in for
+// the carbon tax, v356, as a tax); E_pb's v3, on which the records that enter nothing rest; and the
+// columns surplus on their rows over every entry the blocks may hold (qcetland in two regions).
 TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
   const std::string line = made_exogenous(shared) + ",";
   ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
@@ -482,6 +514,9 @@ TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
       " v300 ",                // E_c3_cr's
       " v298 ",                // E_tpmB's second shift
       " v239 ", " v306 ",      // E_slackfood's and E_pva's shifts
+      " v319 ", " v356 ",      // E_tot's shift, E_anpd's carbon tax
+      " v3 ",                  // the scalar the silent records rest on
+      " qcetland ",            // surplus on E_qcetland's rows
   };
   for (const char* v : columns) EXPECT_EQ(line.find(v), std::string::npos) << v << line;
 }

@@ -112,7 +112,9 @@ TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
       {{"fuzz", "no_target", "5"}, 2, "scripts/fuzz: unknown target no_target"},
       {{"gen-formulas", "--chek"}, 1, "usage: scripts/gen-formulas [--check]"},
       {{"gen-store", "--check", dir.file("no-generator")}, 1, "gen-store: no generator "},
-      {{"shocks", dir.file("no-tree"), "1"}, 2, "usage: scripts/shocks BUILD SCALES DIR [--make-supply]"},
+      {{"shocks", dir.file("no-tree"), "1"}, 2, "usage: scripts/shocks BUILD SCALES DIR [--make-supply] [--hold NAME[:LIST] ...]"},
+      {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold"}, 2, "usage: scripts/shocks BUILD SCALES DIR [--make-supply]"},
+      {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold", "--make-supply"}, 2, "usage: scripts/shocks BUILD SCALES DIR"},
       {{"fresh-folder", "scripts/x"}, 2, "usage: scripts/fresh-folder SCRIPT DIR..."},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out")}, 2, "scripts/shocks: no program model/main/fenmor in "},
   };
@@ -137,7 +139,7 @@ TEST(Scripts, UsageOnHelpAndOnWrongArguments) {
     const char* out;
     const char* err;
   };
-  const std::string condition_usage = "usage: scripts/condition BUILD SCALES DIR [fensyn options...]\n";
+  const std::string condition_usage = "usage: scripts/condition BUILD SCALES DIR [fensyn options...] [--hold NAME[:LIST] ...]\n";
   const std::vector<Case> cases = {
       {{"run", "--help"}, 0, "usage: scripts/run [fenmor arguments...]", ""},
       {{"run", "-h"}, 0, "usage: scripts/run [fenmor arguments...]", ""},
@@ -146,6 +148,7 @@ TEST(Scripts, UsageOnHelpAndOnWrongArguments) {
       {{"condition", dir.path(), "1"}, 2, "", "E-scripts/condition needs BUILD, SCALES and DIR, not 2 argument(s)\n"},
       {{"condition", dir.file("no-tree"), "1", dir.file("out")}, 2, "",
        "E-scripts/condition: no build tree "},
+      {{"condition", dir.path(), "1", dir.file("out"), "--varied", "--hold"}, 2, "", "E-scripts/condition: --hold needs NAME[:LIST]\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.size() > 1 ? c.words.at(0) + " " + c.words.at(1) : c.words.at(0));
@@ -162,6 +165,23 @@ TEST(Scripts, UsageOnHelpAndOnWrongArguments) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+}
+
+// scripts/condition hands each --hold to the repair: the named columns held exogenous in the closure
+// it measures, and a name the Equations file lacks stops the repair with its E- line.
+TEST(ConditionScript, HandsTheHeldColumnsToTheRepair) {
+  const ScratchDir dir;
+  const std::string build = std::filesystem::path(FENMOR_BINARY).parent_path().parent_path().parent_path().string();
+  const std::string script = std::string(FENMOR_SOURCE_DIR) + "/scripts/condition";
+  const test_support::ProgramRun r = test_support::run_program(script, dir.path(), {build, "1", dir.file("held"), "--hold", "v272"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_EQ(r.out.rfind("scale 1 rows ", 0), 0u) << r.out;
+  EXPECT_NE(file_bytes(dir.file("held/syn.cmf")).find("\nexogenous v272 ;\n"), std::string::npos);
+  const test_support::ProgramRun bad = test_support::run_program(script, dir.path(), {build, "1", dir.file("bad"), "--hold", "nosuch"});
+  EXPECT_EQ(bad.status, 1) << bad.out;
+  EXPECT_EQ(bad.err.rfind("E-The option \"--hold nosuch\" makes \"nosuch\" exogenous, which the Equations file lacks\n", 0), 0u)
+      << bad.err;
+  EXPECT_EQ(bad.out, "");
 }
 
 // scripts/shocks at scale 1: the table's header, one row per shock and method, each run ending with

@@ -446,7 +446,7 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
-  std::vector<std::string> size_logs;  // LOGs of earlier runs
+  std::vector<std::string> size_logs, hold;  // LOGs of earlier runs; the repair's held variables
   bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
        matched = false, one_numeraire = false;
   Sizes sizes;
@@ -472,17 +472,18 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--paid-margins") sizes.paid_margins = true;
     else if (args[k] == "--zero-profit") sizes.zero_profit = true;
     else if (args[k] == "--one-numeraire") one_numeraire = true;
+    else if (args[k] == "--hold" && k + 1 < args.size()) hold.push_back(args[++k]);
     else rest.push_back(args[k]);
   }
   // An option missing its value, one not known (such as "-h"), or an empty word is not a folder name.
   for (const std::string& r : rest) usage |= r.empty() || r.starts_with("-");
-  usage |= one_numeraire && !repair;
-  if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err, one_numeraire);
+  usage |= (one_numeraire || !hold.empty()) && !repair;
+  if (!usage && repair && rest.size() == 1) return repair_command_file(eqfile, rest[0], out, err, one_numeraire, hold);
   if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {

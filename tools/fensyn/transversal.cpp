@@ -524,40 +524,67 @@ std::vector<std::string> change_kinds(const EquationsFile& f, const std::vector<
   return out;
 }
 
+namespace {
+
+// Flags the components of variable `name` that `list` names (numbers and ranges separated by
+// commas, every component where empty); `who` begins the message of a fault.
+void flag_components(const EquationsFile& f, const std::vector<std::int64_t>& first, const std::string& name,
+                     const std::string& list, const std::string& who, std::vector<bool>& flags) {
+  const auto v = std::find(f.variables.begin(), f.variables.end(), name);
+  if (v == f.variables.end()) throw Error("E-" + who + " makes \"" + name + "\" exogenous, which the Equations file lacks");
+  const std::size_t k = static_cast<std::size_t>(v - f.variables.begin());
+  const std::int64_t n = f.components[k];
+  std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+  if (list.empty()) {
+    if (n > 0) ranges.push_back({1, n});  // a variable over an empty set has no column to flag
+  }
+  else {
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+      if (item.empty()) continue;
+      const std::size_t dash = item.find('-');
+      const std::int64_t a = std::atoll(item.c_str());
+      ranges.push_back({a, dash == std::string::npos ? a : std::atoll(item.c_str() + dash + 1)});
+    }
+  }
+  for (const auto& [a, b] : ranges) {
+    if (a < 1 || b > n || a > b) throw Error("E-" + who + " names components " + list + " of \"" + name + "\", which has " + std::to_string(n));
+    for (std::int64_t c = a; c <= b; ++c) flags[static_cast<std::size_t>(first[k] + c - 1)] = true;
+  }
+}
+
+std::vector<std::int64_t> first_columns(const EquationsFile& f) {
+  std::vector<std::int64_t> first(f.variables.size() + 1, 0);
+  for (std::size_t v = 0; v < f.variables.size(); ++v) first[v + 1] = first[v] + f.components[v];
+  return first;
+}
+
+}  // namespace
+
 std::vector<bool> command_file_closure(const EquationsFile& f, const std::string& cmf) {
   std::ifstream in(cmf);
   if (!in) throw Error("E-Unable to open \"" + cmf + "\"");
-  std::vector<std::int64_t> first(f.variables.size() + 1, 0);
-  for (std::size_t v = 0; v < f.variables.size(); ++v) first[v + 1] = first[v] + f.components[v];
+  const std::vector<std::int64_t> first = first_columns(f);
   std::vector<bool> flags(static_cast<std::size_t>(first.back()), false);
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
     std::string kind, name, list;
     if (!(words >> kind >> name) || kind != "exogenous") continue;
-    const auto v = std::find(f.variables.begin(), f.variables.end(), name);
-    if (v == f.variables.end()) throw Error("E-The Command file makes \"" + name + "\" exogenous, which the Equations file lacks");
-    const std::size_t k = static_cast<std::size_t>(v - f.variables.begin());
-    const std::int64_t n = f.components[k];
     // The list runs to the ";": numbers and ranges separated by commas or spaces.
     for (std::string word; words >> word && word != ";";) list += (list.empty() ? "" : ",") + word;
     if (!list.empty() && list.back() == ';') list.pop_back();
-    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
-    if (list.empty()) {
-      if (n > 0) ranges.push_back({1, n});  // a variable over an empty set has no column to flag
-    }
-    else {
-      std::istringstream items(list);
-      for (std::string item; std::getline(items, item, ',');) {
-        if (item.empty()) continue;
-        const std::size_t dash = item.find('-');
-        const std::int64_t a = std::atoll(item.c_str());
-        ranges.push_back({a, dash == std::string::npos ? a : std::atoll(item.c_str() + dash + 1)});
-      }
-    }
-    for (const auto& [a, b] : ranges) {
-      if (a < 1 || b > n || a > b) throw Error("E-The Command file names components " + list + " of \"" + name + "\", which has " + std::to_string(n));
-      for (std::int64_t c = a; c <= b; ++c) flags[static_cast<std::size_t>(first[k] + c - 1)] = true;
-    }
+    flag_components(f, first, name, list, "The Command file", flags);
+  }
+  return flags;
+}
+
+std::vector<bool> held_columns(const EquationsFile& f, const std::vector<std::string>& hold) {
+  const std::vector<std::int64_t> first = first_columns(f);
+  std::vector<bool> flags(static_cast<std::size_t>(first.back()), false);
+  for (const std::string& h : hold) {
+    const std::size_t colon = h.find(':');
+    flag_components(f, first, h.substr(0, colon), colon == std::string::npos ? "" : h.substr(colon + 1),
+                    "The option \"--hold " + h + "\"", flags);
   }
   return flags;
 }
@@ -633,10 +660,13 @@ int check_closure(const std::string& eqfile, const std::string& cmf, std::ostrea
   }
 }
 
-int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err, bool one_numeraire) {
+int repair_command_file(const std::string& eqfile, const std::string& cmf, std::ostream& out, std::ostream& err, bool one_numeraire,
+                        const std::vector<std::string>& hold) {
   try {
     const EquationsFile f = read_equations_file(eqfile);
-    const std::vector<bool> given = command_file_closure(f, cmf);
+    const std::vector<bool> held = held_columns(f, hold);
+    std::vector<bool> given = command_file_closure(f, cmf);
+    for (std::size_t j = 0; j < given.size(); ++j) given[j] = given[j] || held[j];
     std::vector<std::string> lines, shocked;
     {
       std::ifstream in(cmf);
@@ -672,9 +702,13 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
         default: break;
       }
       if (std::find(shocked.begin(), shocked.end(), n) != shocked.end() && role != Role::numeraire) rank = 7;
+      // A held column as the numeraire: the structural pass frees it last of all, the numerical one never.
+      for (std::int32_t q = 0; q < f.components[v]; ++q) {
+        const bool keep = held[preference.size()];
+        preference.push_back(keep ? 8 : rank);
+        numeric_preference.push_back(role == Role::numeraire || keep ? kNeverFreed : rank);
+      }
       const std::size_t k = static_cast<std::size_t>(f.components[v]);
-      preference.insert(preference.end(), k, rank);
-      numeric_preference.insert(numeric_preference.end(), k, role == Role::numeraire ? kNeverFreed : rank);
       if (!types.empty()) kind.insert(kind.end(), k, types[v]);
     }
     std::vector<bool> flags = repair_closure(f.pattern, given, preference);

@@ -446,6 +446,8 @@ int close_connection(Connection& c, bool remove, std::string* iomsg) {
   if (c.staged >= 0 && c.write_error) remove = true;
   if (remove) c.wbuf.clear();  // data of a file to be deleted need not reach the disk
   if (int e = flush(c)) return set_msg(iomsg, e, message(e));
+  // A kept result starts on its way to the disk now, so that the syncs at the run's end wait for less.
+  if (c.staged >= 0 && !remove) ::sync_file_range(c.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (::close(c.fd) != 0 && errno != EINTR) {
     const int e = remove ? 0 : write_failure(c, errno);
     c.fd = -1;

@@ -5,13 +5,20 @@
 #include "base/fio/fio.hpp"
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -278,6 +285,46 @@ CreateResult create_new_file(std::string_view name, std::string* error) {
   if (errno == EEXIST) return CreateResult::exists;
   if (error) *error = std::strerror(errno);
   return CreateResult::failed;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+bool extend_heap_on_large_pages(std::size_t reserve) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  rlimit space{};
+  if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur != RLIM_INFINITY) return false;
+  reserve = std::min(reserve, std::size_t{1} << 30);  // the pad is an int
+  constexpr std::uintptr_t page = std::uintptr_t{2} << 20;
+  const auto from = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  // The heap never shrinks, so that the reserved end stays one marked mapping.
+  if (::mallopt(M_TRIM_THRESHOLD, -1) != 1) return false;
+  // A request larger than the whole heap, not mapped on its own, extends the heap by the pad as well.
+  ::mallopt(M_TOP_PAD, static_cast<int>(reserve));
+  ::mallopt(M_MMAP_MAX, 0);
+  void* volatile probe = std::malloc(::mallinfo2().arena + 4096);
+  ::mallopt(M_MMAP_MAX, 65536);     // glibc's defaults
+  ::mallopt(M_TOP_PAD, 128 << 10);
+  const auto to = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  std::free(probe);
+  const std::uintptr_t lo = (from + page - 1) & ~(page - 1), hi = to & ~(page - 1);
+  // A heap that could not grow in place (its end given up for a mapping elsewhere) is left as it is.
+  if (hi <= lo || hi - lo < reserve / 2) return false;
+  return ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE) == 0;
+#else
+  (void)reserve;
+  return false;
+#endif
+}
+
+}  // namespace
+
+bool heap_on_large_pages(std::size_t reserve) {
+  static const bool done = extend_heap_on_large_pages(reserve);
+  return done;
 }
 
 }  // namespace platform

@@ -89,4 +89,12 @@ int wait_process(long pid);
 // The full name of a program found on PATH; nullopt when none.
 std::optional<std::string> find_program(std::string_view name);
 
+// Once per process, before the run allocates its arrays: extends the heap by `reserve` bytes of
+// address space (no memory until touched) marked for the system's large pages, and keeps the heap
+// from shrinking, so that the run's arrays fault in 2 MB at a time and freed room is used again
+// instead of faulted in afresh. The heap keeps its peak size until the process ends. Skipped (false)
+// under an address-space limit, under the address sanitizer, off glibc, or when the system refuses;
+// a second call does nothing and returns the first one's result.
+bool heap_on_large_pages(std::size_t reserve);
+
 }  // namespace platform

@@ -212,9 +212,18 @@ FixedText<512> root_name(std::string_view code, ErrorText& errmes) {
 // Solution file's work files stops only later, cannot write over the file this run reads (and a
 // run killed meanwhile leaves a file that the next run removes, as any temporary file of a process
 // that has ended).
+// A result of the run staged under the root name (a LOG named "run.exs") is written under that very
+// name, so the work file takes a temporary name then.
 FixedText<512> work_name(std::string_view code, ErrorText& errmes) {
   const FixedText<512> name = root_name(code, errmes);
-  return cat_text(name.trimmed(), ".", std::to_string(static_cast<long>(::getpid())), ".tmp");
+  if (!fio::is_staged(name.trimmed()))
+    return cat_text(name.trimmed(), ".", std::to_string(static_cast<long>(::getpid())), ".tmp");
+  FixedText<4> suffix;
+  std::int32_t lsuf = 0;
+  kqsuf(code, text_out(suffix), lsuf, errmes);
+  FixedText<512> temporary;
+  kqtmpn(suffix.trimmed(), text_out(temporary), errmes);
+  return temporary;
 }
 }  // namespace
 

@@ -1,8 +1,16 @@
 // Platform services: files, program path, caption, environment, clocks, sleep and processes.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "base/platform/kqjobs.hpp"
 #include "base/platform/platform.hpp"
@@ -115,5 +123,60 @@ TEST(Platform, SpawnPassesWordsWithoutAShell) {
   EXPECT_EQ(platform::spawn_process(dir.file("nothing"), {}, "", &err), -1);
   EXPECT_FALSE(err.empty());
 }
+
+// The system's flags of the mapping that holds p ("hg": marked for large pages); empty when none holds it.
+std::string mapping_flags(const void* p) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    std::uintptr_t lo = 0, hi = 0;
+    char dash = 0;
+    std::istringstream words(line);
+    if (line.find(':') > line.find(' ') && words >> std::hex >> lo >> dash >> hi && dash == '-') inside = lo <= at && at < hi;
+    else if (inside && line.rfind("VmFlags:", 0) == 0) return line.substr(8) + " ";
+  }
+  return "";
+}
+
+// Runs the check in a child process, whose heap it may change; its exit status is the first failed step.
+int in_child(int (*check)()) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(check());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+TEST(Platform, HeapOnLargePagesMarksTheRoomAndKeepsIt) {
+  EXPECT_EQ(in_child([] {
+              if (!platform::heap_on_large_pages(std::size_t{64} << 20)) return 1;
+              const void* end = ::sbrk(0);
+              void* block = std::malloc(std::size_t{8} << 20);  // in the reserved room: no growth
+              if (block == nullptr || ::sbrk(0) != end) return 2;
+              // Its start may lie below the first whole large page; its middle cannot.
+              if (mapping_flags(static_cast<char*>(block) + (std::size_t{4} << 20)).find(" hg ") == std::string::npos) return 3;
+              std::free(block);
+              if (::sbrk(0) != end) return 4;  // the heap kept its end
+              if (!platform::heap_on_large_pages(std::size_t{64} << 20) || ::sbrk(0) != end) return 5;  // once only
+              return 0;
+            }),
+            0);
+  // Under an address-space limit the heap is left as the allocator keeps it.
+  EXPECT_EQ(in_child([] {
+              const rlim_t four_gb = rlim_t{4} << 30;
+              rlimit space{four_gb, four_gb};
+              if (::setrlimit(RLIMIT_AS, &space) != 0) return 0;
+              const void* end = ::sbrk(0);
+              if (platform::heap_on_large_pages(std::size_t{64} << 20) || ::sbrk(0) != end) return 1;
+              void* block = std::malloc(std::size_t{8} << 20);
+              const bool marked = mapping_flags(static_cast<char*>(block) + (std::size_t{4} << 20)).find(" hg ") != std::string::npos;
+              std::free(block);
+              return marked ? 2 : 0;
+            }),
+            0);
+}
+#endif
 
 }  // namespace

@@ -194,6 +194,27 @@ TEST_F(LinOutputs, TheExtraStatementsWorkFilesOfAnotherRunStayAsTheyAre) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
+// A LOG named as the extra statements' work files of the Command file without their process id
+// ("run.exs" for run.cmf) is the run's own: written under "run.exs.<pid>.tmp", the name those work
+// files took, it was lost to them and the run ended with status 0 and an "E-INQUIRE ERROR".
+TEST_F(LinOutputs, ALogNamedAsTheExtraStatementsWorkFilesIsKept) {
+  const std::string extras = lin_run::lin_description() + "flag allexs y\n";
+  for (const char* log : {"run.exs", "run.inx"}) {
+    SCOPED_TRACE(log);
+    std::string cmf = results_cmf +
+                      "xfile (new, text) out ;\nfile out = out.txt ;\nxpostsim (begin) ;\n"
+                      "xwrite p to file out ;\nxpostsim (end) ;\n";
+    cmf.replace(cmf.find("log file = lin.log"), 18, std::string("log file = ") + log);
+    ASSERT_EQ(run_program(cmf, extras), 0) << out();
+    EXPECT_EQ(out().find("(E-"), std::string::npos) << out();
+    EXPECT_NE(file_bytes(dir.file(log)).find("(The program has completed without error.)"), std::string::npos);
+    fs::remove(dir.file(log));
+    fs::remove(dir.file("out.txt"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
+}
+
 // Another process holds the lock of the work files of lin.sl4: the run stops at the Solution file
 // with the holder's process id and leaves the earlier results; a run for another Solution file in the
 // same folder goes ahead; once the lock is let go the run goes ahead too. A holder that writes the

@@ -44,9 +44,8 @@ std::int32_t position(const fensyn::Database& db, std::int32_t set, const std::s
 // (E_aghgg weighs d_EI by 100 / EI): with emissions of a few units against purchases in the hundreds
 // the weight was some 30,000 against 1 on aghgg, and E_aghgg and E_d_EI nearly one row; below some 0.1
 // the repair fixes the emissions in aghgg's place. Above 0.5 the gas-tax chains (100 times the
-// emissions over the value) gain the more into the prices. With the supply from the make matrix the
-// margin's two makers emit nothing (a gas tax there reaches every route's margin price), the others
-// as on the base database.
+// emissions over the value) gain the more into the prices. On both databases the margin's two makers
+// emit nothing (a gas tax there reaches every route's margin price).
 TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
   constexpr std::int32_t kDqghgx = 1053, kVdfb = 32, kVmfb = 33, kMakeb = 40, kComm = 2, kActs = 5, kRegions = 1;
   for (const auto& [scale, make_supply] : {std::pair{1, false}, {2, false}, {1, true}, {2, true}}) {
@@ -64,7 +63,7 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
           const std::int32_t a = position(db, kActs, db.set(q.sets[2]).elements.at(static_cast<std::size_t>(s - 1)));
           if (c == 0 || a == 0) continue;
           const double v = fensyn::value(db, kVdfb, {c, a, r}) + fensyn::value(db, kVmfb, {c, a, r});
-          const bool maker = make_supply && fensyn::value(db, kMakeb, {margin, a, r}) >= 1.0F;
+          const bool maker = fensyn::value(db, kMakeb, {margin, a, r}) >= 1.0F;
           clean += maker ? 1 : 0;
           for (std::int32_t g = 1; g <= db.size(q.sets[0]); ++g) {
             const double ei = fensyn::value(db, kDqghgx, {g, f, s, r}) / v;
@@ -75,10 +74,8 @@ TEST(FensynEconomy, EmissionsAreOfTheOrderOfThePurchasesThatEmitThem) {
         }
     EXPECT_GT(checked, 0);
     // Two makers of the margin in every region, each with its fuels; the other activities emit.
-    if (make_supply) {
-      EXPECT_GE(clean, 2 * db.size(kRegions));
-      EXPECT_LT(clean * db.size(q.sets[0]), checked);
-    }
+    EXPECT_GE(clean, 2 * db.size(kRegions));
+    EXPECT_LT(clean * db.size(q.sets[0]), checked);
   }
 }
 
@@ -365,7 +362,8 @@ TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
 // its own gas tax) and the gas-tax rows making d_ghgtax_gasg in the role closure; 8.8e5 with factor
 // income's value, price and quantity rows in their own terms (before, two invented columns with a
 // 2x2 determinant of -0.02); 5.7e5 with the government's domestic purchase growing with the imports
-// it takes up, and with each commodity made by two activities. The bound, some 10% above, lies below 1e6, the condition at which refining
+// it takes up, and with each commodity made by two activities; 5.2e5 with the margin's makers
+// emitting nothing. The bound, some 10% above, lies below 1e6, the condition at which refining
 // single-precision factors converges; it catches a record or a weight that brings back a near
 // dependency.
 class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
@@ -373,20 +371,21 @@ class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 6.3e5);
+  EXPECT_LT(r.scaled_condition, 5.7e5);
 }
 
 // At scale 2 (6 regions and commodities, the repaired closure) the condition grows with the sources
 // that each import comes from: 1.85e7 while the government's imports alone took up what the users
 // spent below the landed value (its domestic share 0.03 at scale 3), 5.5e6 with its domestic
-// purchase growing with them, 5.1e6 with each commodity made by two activities (not every one). The
-// bound lies some 10% above.
+// purchase growing with them, 5.1e6 with each commodity made by two activities (not every one),
+// 3.0e6 with the margin's makers emitting nothing (exactly 4.8e6). The bound lies some 10% above the
+// exact figure.
 TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 5.6e6);
+  EXPECT_LT(r.scaled_condition, 5.3e6);
 }
 
 // With the supply from the make matrix (each activity making one commodity) the largest column of
@@ -441,8 +440,10 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 // outside the mobile endowment's market and the invented v409 and v417; a shock of the numeraire
 // alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
 // column that takes its dependency (none rests on prices alone: no second price level), and the
-// numeraire is the only price left; the condition grows from 5.9e5 to 8.3e5, the margin's prices
-// being the widest columns (E_dmpds and E_mmpds), so the default keeps the greedy choice.
+// numeraire is the only price left; the condition grows from 5.2e5 to 1.7e6 (8.3e5 while the
+// margin's makers emitted), the margin's prices being the widest columns (E_dmpds and E_mmpds) and
+// the smallest mode the mobile endowment's emissions at a2 in r2 (E_d_EI, E_aghgg; xghg, xghgd), so
+// the default keeps the greedy choice.
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
   const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"pes", 3}, {"peb", 1}, {"pe", 3},
                                                      {"pgdpwrld", 1}, {"v409", 3}, {"v417", 3}};
@@ -456,7 +457,7 @@ TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTh
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", d + "/syn.cmf"), (std::map<std::string, std::int32_t>{{"pgdpwrld", 1}}));
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", d + "/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 9.1e5);
+  EXPECT_LT(r.scaled_condition, 1.9e6);
   // Without the auxiliary table the kinds are not known: refused, the Command file left as it was.
   const std::string bare = dir.file("bare");
   fensyn_fixtures::copy_ready(shared, bare);

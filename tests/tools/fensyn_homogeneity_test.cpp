@@ -201,12 +201,15 @@ TEST_F(FensynHomogeneity, TheNominalCheckBalancesEveryBlockButTheInventedOnes) {
 // parameters (the curve's constant, the initial land supply LANDSUPPLYI) do not scale with the
 // land; E_qfa1's rows of a subproduct in the regions without nests (qfa alone); and the empty
 // emission totals of a fuel and user (a total of zero parts with its own variable alone: E_xghg,
-// E_xghg_g, E_xghgd_g, E_xghgm_g).
+// E_xghg_g, E_xghgd_g, E_xghgm_g). So are the rows of the margin's makers, which emit nothing:
+// there the compiled blocks of E_xghgdA, E_xghgmA and E_actghg weigh the purchases and the output
+// only where there are emissions (E_xghgdA's own entry stands on every row) and E_p_EMISSR_T's
+// shares are 0, so a real change moves the emission quantity by 1 and its parts by nothing.
 const std::set<std::string> kNotReal = {
-    "E_d_z3",          "E_del_qtaxrev", "E_p_EMISETR_T",
-    "E_p_landsupplyA", "E_p_tldemA", "E_qc",          "E_qfa1",        "E_qowu",
-    "E_qpfoopriv", "E_qpms",         "E_qst",         "E_xghg",
-    "E_xghg_g",   "E_xghgd_g",       "E_xghgdB",      "E_xghgm_g"};
+    "E_actghg",        "E_d_z3",        "E_del_qtaxrev", "E_p_EMISETR_T", "E_p_EMISSR_T",
+    "E_p_landsupplyA", "E_p_tldemA",    "E_qc",          "E_qfa1",        "E_qowu",
+    "E_qpfoopriv",     "E_qpms",        "E_qst",         "E_xghg",        "E_xghg_g",
+    "E_xghgd_g",       "E_xghgdA",      "E_xghgdB",      "E_xghgm_g",     "E_xghgmA"};
 
 // The real check on the first step's matrix: no block beyond those of kNotReal fails. The blocks
 // whose variables are typed by their meaning balance: the capital stock, the labour force and the
@@ -214,7 +217,7 @@ const std::set<std::string> kNotReal = {
 // weights on the stock and on investment sum to its own (E_ke), the aggregate quantities that only generic
 // records hold (E_qpriv, E_qgovt, E_vgov), GDP's quantity index (E_qgdp), the emissions of use
 // (E_xghgdA to E_xghgmC and the emission totals' shares E_p_EMISSR_T, E_p_EMISCR_T, E_p_EMISREG_T),
-// the activities' own emissions (E_actghg), the totals whose shares the compiled blocks weigh
+// the activities' own emissions (E_actghg), but on the margin's makers' rows above, the totals whose shares the compiled blocks weigh
 // (E_p_EMISR_T, E_p_EMIS_SHK, E_p_EMISSCQ_T, E_tqrp, E_qrp, E_qnp), the demands per head, which a real change leaves where
 // they are (E_qpcpeq, E_qfbdg), the land-augmenting shifters in E_afaB, the land by type
 // (E_p_lprice), whose forest land's ordinary change d_lfor weighs by its level LFOR, and the

@@ -75,9 +75,9 @@ bool makes_a_margin(const Database& db, std::int64_t a, std::int32_t r) {
 // activity's output MAKEB summed over the commodities, by a varied factor of 0.175 to 0.475 per gas
 // (0.15 to 0.2 with the supply from the make matrix, where the largest column of the inverse rests
 // on the mobile endowment's gas-tax chain, whose gain follows the largest factor; the least is still
-// half as much again as the repair's edge below, 0.1). There the margins' makers emit nothing: the
-// gas tax on a maker's fuels is an output tax on the margin, whose price every route's margin
-// carries into the region.
+// half as much again as the repair's edge below, 0.1). The margins' makers emit nothing: the gas
+// tax on a maker's fuels is an output tax on the margin, whose price every route's margin carries
+// into the region.
 // The emission intensity EI (emissions per value of use) and E_aghgg's weight on d_EI (100 / EI, 210
 // to 570) trade against the gas-tax chains' gain into the prices (100 times the emissions over the
 // value that E_tfdghg or E_toghg divides by): with a few units of emissions against values in the
@@ -108,7 +108,7 @@ void emission_quantities(Database& db) {
         else if (e >= 0 && a >= 0)  // the endowment's emissions per value of the activity's output (EI's base)
           for (std::int64_t k = 0; k < nc; ++k) v += at(kMakeb, k + nc * (a + na * r));
         if (!(v > 0.0)) continue;
-        const bool clean = a >= 0 && db.make_supply && makes_a_margin(db, a, r);
+        const bool clean = a >= 0 && makes_a_margin(db, a, r);
         for (std::int32_t g = 0; g < ng; ++g) {
           const double w = clean ? 0.0 : least + step * static_cast<double>((g + 2 * f + 3 * s + r) % 5);
           q.reals[static_cast<std::size_t>(g + ng * (f + nf * (s + static_cast<std::int64_t>(ns) * r)))] = static_cast<float>(w * v);

@@ -416,7 +416,7 @@ TEST(FensynClosure, AVariableOnlyRowlessEquationsHoldIsExogenous) {
 
 // Squared by block, the closure keeps an unknown for every equation: the rows flow to the
 // variables their blocks hold, those an equation explains first, and a variable explained on part
-// of its elements is exogenous on the rest. The count alone (the contrast) leaves equations
+// of its elements is exogenous on the rest. The count alone (the contrast) may leave equations
 // without an endogenous entry.
 TEST(FensynClosure, TheRoleClosureIsMadeSquareByBlock) {
   fensyn::Database db = small_sets();
@@ -431,9 +431,10 @@ TEST(FensynClosure, TheRoleClosureIsMadeSquareByBlock) {
     Want blocks, count;
   };
   const Case cases[] = {
-      // Rows 6, columns 9: the count fixes v6, E_x's only unknown; the flow fixes v5.
+      // Rows 6, columns 9: the count would fix v6, E_x's only unknown, leaving E_qo's rows qo and v5
+      // alone; v5, surplus there, is exogenous before it, as the flow fixes it.
       {"the count would fix an equation's only unknown", {{"qo", {1}}, {"v5", {1}}, {"v6", {1}}},
-       {{"E_qo", {1, 2, 3}}, {"E_x", {3}}}, 0, {{2, {}}}, {{3, {}}}},
+       {{"E_qo", {1, 2, 3}}, {"E_x", {3}}}, 0, {{2, {}}}, {{2, {}}}},
       // Rows 6, qo's 3 columns: E_t holds the tax alone, so three of its components are freed; the
       // count frees the slack, which only E_qo (already explained) holds.
       {"an equation of exogenous variables alone frees one", {{"qo", {1}}, {"endwslack", {1}}, {"tms", {2, 1}}},
@@ -604,8 +605,9 @@ TEST(FensynClosure, AnEquationNamedInCapitalsMakesItsTax) {
   EXPECT_EQ(got[0].components, std::vector<std::int32_t>{1});
 }
 
-// The count names what does not pair off: the rows of an equation with no endogenous variable and
-// the endogenous variable no equation explains.
+// The count names what does not pair off: the rows of an equation that explain no endogenous
+// variable and the endogenous variable no equation explains. (The count would fix v6, E_x's only
+// unknown, and leave E_qo's rows qo and v5 alone: v5 is surplus there and exogenous before it.)
 TEST(FensynClosure, TheCountNamesTheBlocksThatDoNotPairOff) {
   const fensyn::Database db = small_sets();
   const fensyn::Simulation s = simulation_of({{"qo", {1}}, {"v5", {1}}, {"v6", {1}}}, {{"E_qo", {1, 2, 3}}, {"E_x", {3}}});
@@ -613,11 +615,11 @@ TEST(FensynClosure, TheCountNamesTheBlocksThatDoNotPairOff) {
   const std::vector<std::string> lines = fensyn::closure_count_report(c);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "closure count: 6 rows, 9 columns, 3 exogenous, 6 endogenous (square)");
-  EXPECT_EQ(c.faults, (std::vector<std::string>{"equation E_x (3 rows): no endogenous variable in its blocks",
-                                                "variable v5 (3 endogenous of 3): explained by no equation"}));
+  EXPECT_EQ(c.faults, (std::vector<std::string>{"equation E_x (3 rows): explains no endogenous variable of its 1",
+                                                "variable v6 (3 endogenous of 3): explained by no equation"}));
   EXPECT_EQ(c.unpaired_rows, 3);
   EXPECT_EQ(c.unpaired_columns, 3);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "  3 v6 3 3 to square"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  2 v5 3 3 to square"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "  1 E_qo 3 2 qo"), lines.end());
 }
 

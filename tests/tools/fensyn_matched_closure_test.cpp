@@ -77,6 +77,39 @@ TEST(FensynMatchedClosure, RowsTakeSureEntriesFirstAndFreeTheLowestTierTheyReach
     EXPECT_EQ(fensyn::matched_closure(foreseen(c.rows, c.cols, c.entries), c.tier, c.start), c.want) << c.what;
 }
 
+// The columns surplus on their rows (one variable of one component per column here): a group of
+// columns with no entry outside some rows outnumbers them, and the densest go, the higher number
+// first at equal entries; exogenous columns and columns with no entry are not counted.
+TEST(FensynSurplusColumns, TheDensestOfAGroupThatOutnumbersItsRowsGo) {
+  struct Case {
+    const char* what;
+    std::int32_t rows, cols;
+    std::vector<Entry> entries;
+    std::vector<std::int32_t> exogenous;  // columns the closure holds
+    std::vector<std::int32_t> want;       // columns found surplus
+  };
+  const Case cases[] = {
+      {"two columns on one row: the higher goes", 1, 2, {{1, 1, 3}, {1, 2, 3}}, {}, {2}},
+      {"the denser goes", 2, 3, {{1, 1, 3}, {2, 1, 3}, {1, 2, 3}, {2, 3, 3}}, {}, {1}},
+      {"an entry outside the rows", 2, 2, {{1, 1, 3}, {1, 2, 3}, {2, 2, 3}}, {}, {}},
+      {"an exogenous column not counted", 1, 2, {{1, 1, 3}, {1, 2, 3}}, {2}, {}},
+      {"a column with no entry left to the run", 1, 2, {{1, 1, 3}}, {}, {}},
+      {"every layer's entries count", 1, 2, {{1, 1, 0}, {1, 2, 1}}, {}, {2}},
+  };
+  for (const Case& c : cases) {
+    fensyn::ForeseenPattern f = foreseen(c.rows, c.cols, c.entries);
+    for (std::int32_t j = 1; j <= c.cols + 1; ++j) f.first_column.push_back(j);
+    std::vector<fensyn::Exogenous> closure;
+    for (std::int32_t j : c.exogenous) closure.push_back({j, {}});
+    std::vector<std::int32_t> got;
+    for (const fensyn::Exogenous& x : fensyn::surplus_columns(f, closure)) {
+      EXPECT_EQ(x.components, std::vector<std::int32_t>{1}) << c.what;
+      got.push_back(x.variable);
+    }
+    EXPECT_EQ(got, c.want) << c.what;
+  }
+}
+
 // The first run of the synthetic database on the matched closure: status 0 with no repair, every row
 // matched over the run's own pattern, and every entry the pattern foresees as sure in the run's
 // Equations file.
@@ -104,11 +137,8 @@ TEST_F(FensynMatchedClosureRun, TheFirstRunEndsWithStatusZeroWithoutTheRepair) {
   }
 }
 
-TEST_F(FensynMatchedClosureRun, EverySureEntryIsInTheRunsMatrix) {
-  const std::string sub = dir.file("run");
-  const test_support::ProgramRun r = fensyn_fixtures::generate_and_run(sub, "", {"--match-closure"});
-  ASSERT_TRUE(std::filesystem::exists(sub + "/syn.eq4")) << r.out;
-  const fensyn::EquationsFile file = fensyn::read_equations_file(sub + "/syn.eq4");
+// The default database's pattern as fensyn foresees it (scale 1).
+std::optional<fensyn::ForeseenPattern> foreseen_default() {
   fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
   fensyn::place_equations_and_updates(p);
   const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
@@ -118,7 +148,63 @@ TEST_F(FensynMatchedClosureRun, EverySureEntryIsInTheRunsMatrix) {
   db.simulation.run_sizes = fensyn::formula_set_sizes(picked, db);
   db.simulation.run_members = picked.members;
   fensyn::make_homogeneous(db.simulation, db);
-  const std::optional<fensyn::ForeseenPattern> f = fensyn::foreseen_pattern(db.simulation, db);
+  return fensyn::foreseen_pattern(db.simulation, db);
+}
+
+// Every entry of the run's matrix lies in the widest layer, on which the role closure finds the
+// columns surplus on their rows (a column of the run outside it could make a group look surplus),
+// but for the variables the pattern marks unforeseen, which that rule never counts, and 20 entries
+// of the nests' rows in r3 on pfa and qfa at the parent node (the repair takes up a group the
+// rule misjudged there).
+TEST_F(FensynMatchedClosureRun, EveryEntryOfTheRunsMatrixIsInTheWidestLayer) {
+  const std::string sub = dir.file("wide");
+  const test_support::ProgramRun r = fensyn_fixtures::generate_and_run(sub, "", {});
+  ASSERT_TRUE(std::filesystem::exists(sub + "/syn.eq4")) << r.out;
+  const fensyn::EquationsFile file = fensyn::read_equations_file(sub + "/syn.eq4");
+  const std::optional<fensyn::ForeseenPattern> f = foreseen_default();
+  ASSERT_TRUE(f.has_value());
+  ASSERT_EQ(f->all.rows, file.pattern.rows);
+  ASSERT_EQ(f->all.columns(), file.pattern.columns());
+  std::int64_t entries = 0, missing = 0, nests = 0;
+  std::string first, unforeseen;
+  std::vector<char> left_out(static_cast<std::size_t>(file.pattern.columns()), 0);
+  for (std::size_t v = 0; v < f->unforeseen.size(); ++v)
+    if (f->unforeseen[v]) {
+      unforeseen += " " + file.variables.at(v);
+      for (std::int32_t j = f->first_column[v]; j < f->first_column[v + 1]; ++j) left_out[static_cast<std::size_t>(j - 1)] = 1;
+    }
+  // The silent records' scalar, and compiled blocks with elements outside their variable's set.
+  EXPECT_EQ(unforeseen, " v3 pva pgdpwrld pxw vmwcom pmw vexp vimp pexp pimp");
+  for (std::int32_t j = 1; j <= file.pattern.columns(); ++j) {
+    if (left_out[static_cast<std::size_t>(j - 1)]) continue;
+    const auto all_begin = f->all.rowind.begin() + f->all.colptr[static_cast<std::size_t>(j - 1)] - 1;
+    const auto all_end = f->all.rowind.begin() + f->all.colptr[static_cast<std::size_t>(j)] - 1;
+    std::vector<std::int32_t> all(all_begin, all_end);
+    std::sort(all.begin(), all.end());
+    for (std::int32_t e = file.pattern.colptr[static_cast<std::size_t>(j - 1)]; e < file.pattern.colptr[static_cast<std::size_t>(j)]; ++e) {
+      const std::int32_t row = file.pattern.rowind[static_cast<std::size_t>(e - 1)];
+      ++entries;
+      if (std::binary_search(all.begin(), all.end(), row)) continue;
+      const std::string column = fensyn::column_label(file, j);
+      // Known gap: the nests' compiled blocks in r3 reach the parent of the row's node there.
+      if (fensyn::row_label(file, row).rfind("E_qfa", 0) == 0 && (column.rfind("pfa(", 0) == 0 || column.rfind("qfa(", 0) == 0)) {
+        ++nests;
+        continue;
+      }
+      if (missing++ == 0) first = fensyn::row_label(file, row) + " " + column;
+    }
+  }
+  EXPECT_GT(entries, 10000);
+  EXPECT_LE(nests, 20);
+  EXPECT_EQ(missing, 0) << "first: " << first;
+}
+
+TEST_F(FensynMatchedClosureRun, EverySureEntryIsInTheRunsMatrix) {
+  const std::string sub = dir.file("run");
+  const test_support::ProgramRun r = fensyn_fixtures::generate_and_run(sub, "", {"--match-closure"});
+  ASSERT_TRUE(std::filesystem::exists(sub + "/syn.eq4")) << r.out;
+  const fensyn::EquationsFile file = fensyn::read_equations_file(sub + "/syn.eq4");
+  const std::optional<fensyn::ForeseenPattern> f = foreseen_default();
   ASSERT_TRUE(f.has_value());
   ASSERT_EQ(f->sure.rows, file.pattern.rows);
   ASSERT_EQ(f->sure.columns(), file.pattern.columns());

@@ -53,7 +53,22 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // other rows' near dependencies (the condition 2.5 to 1,800 times worse with any one of them fixed),
 // and E_pb's v233 leaves E_pb's own v3, on which the records that enter nothing lie, endogenous (zero
 // entries kept, IZ1 = no, then repeat there).
-constexpr std::array<std::string_view, 3> kRowShifts = {"v239", "v260", "v306"};
+// E_tot's invented scalar v319 (the terms of trade of every region by the same two invented scalars,
+// which no equation explains; the repair fixed v319 at every scale) is held so too.
+constexpr std::array<std::string_view, 4> kRowShifts = {"v239", "v260", "v306", "v319"};
+
+// The invented scalar E_anpd holds in place of the change of the international carbon tax
+// d_ghgINTtax (true_records.cpp): a tax, which the repair fixed at every scale.
+constexpr std::string_view kCarbonTaxStandIn = "v356";
+
+// The widest column and row surplus_columns() looks at.
+constexpr std::int32_t kWidest = 32;
+
+// E_pb's own scalar v3, on which the records that enter nothing rest (kSilent in true_records.cpp):
+// beside E_pb's row its column holds their zeros alone, so that the repair fixed it at every scale
+// and E_pb's row makes its invented v233. Exogenous as a row's shift, the run keeps zero entries
+// (IZ1 = no) without the repair.
+constexpr std::string_view kSilentScalar = "v3";
 
 // Equations whose other blocks may hold no endogenous entry (E_stayzero's zero2one at the constant
 // 0, E_p_EMIS_G2's xghg weighed by 1 - Z, which the gas weight Z above 1 makes negative everywhere,
@@ -259,10 +274,10 @@ Role role_of(std::string_view n) {
   if (n == "time" || n == "zeroupdate" || n == "zero2one") return Role::timing;
   if (std::find(kNumeraires.begin(), kNumeraires.end(), n) != kNumeraires.end()) return Role::numeraire;
   if (n == "d_lfor" || n == "p_asymptote") return Role::endowment;  // labour force, land's asymptote
-  if (std::find(kRowShifts.begin(), kRowShifts.end(), n) != kRowShifts.end()) return Role::slack;
+  if (std::find(kRowShifts.begin(), kRowShifts.end(), n) != kRowShifts.end() || n == kSilentScalar) return Role::slack;
   if (n == "dppriv" || n == "dpgov" || n == "dpsave") return Role::preference;
   if (ends(n, "slack") || starts(n, "slck_")) return Role::slack;
-  if (tax_rate(n) || starts(n, "d_ghgtax") || n == "d_NOMCTAX" || n == "MACCtax0" || n == "c_SUBSIDY") return Role::tax;
+  if (tax_rate(n) || starts(n, "d_ghgtax") || n == kCarbonTaxStandIn || n == "d_NOMCTAX" || n == "MACCtax0" || n == "c_SUBSIDY") return Role::tax;
   // Technical change: the shifters a<letter>..., by the model's naming.
   if (n.size() >= 2 && n[0] == 'a' && std::isalpha(static_cast<unsigned char>(n[1]))) return Role::technology;
   // The land-use nest's land-augmenting technical changes (E_afaB adds them to afa).
@@ -634,7 +649,97 @@ std::vector<Exogenous> idle_tax_parts(const Simulation& s, const Database& db, c
   return out;
 }
 
+// The standard closure's factor tax (Simulation::standard_closure): E_tfeB's invented part beside tfe
+// exogenous on every element, so that tfe is a rate and the factor prices follow their markets.
+std::vector<Exogenous> factor_tax_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                        const std::vector<Role>& role) {
+  std::vector<Exogenous> out;
+  const ClosureVariable* r = by_name(vars, "tfe");
+  if (!s.standard_closure || r == nullptr) return out;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_tfeB")
+      for (const BlockData& b : e.blocks) {
+        const ClosureVariable& part = vars.at(static_cast<std::size_t>(b.variable - 1));
+        if (b.generic && invented(part.name) && part.sets.size() == r->sets.size() && in_order(b) &&
+            role[static_cast<std::size_t>(part.number)] == Role::endogenous &&
+            variable_columns(s, db, {part.number}) == variable_columns(s, db, {r->number}))
+          out.push_back({part.number, {}});
+      }
+  return out;
+}
+
 }  // namespace
+
+// The components surplus on their rows over every entry the blocks' loops reach (the foreseen
+// pattern's widest layer, which holds the run's entries but for the variables it marks unforeseen,
+// never counted here): a column and the other endogenous ones with no entry outside its rows
+// outnumber those rows, so that some of them go whatever the values (at scale 1 the repair fixed
+// v107 in r3, qcetland in two regions and qe once).
+// Of each such group the densest go, the higher number first at equal entries, as the repair's
+// pivoting, which keeps the sparser columns first, gives them up. Only columns and rows of at most
+// kWidest entries are looked at (the groups are small; a group seen in part is surplus all the more).
+std::vector<Exogenous> surplus_columns(const ForeseenPattern& f, const std::vector<Exogenous>& closure) {
+  const SystemPattern& p = f.all;
+  const std::size_t ncol = static_cast<std::size_t>(p.columns()), nrow = static_cast<std::size_t>(std::max(p.rows, 0));
+  const std::size_t nvar = f.first_column.size() - 1;
+  std::vector<char> exo(ncol, 0);
+  for (const Exogenous& x : closure) {
+    const std::size_t v = static_cast<std::size_t>(x.variable);
+    if (v == 0 || v > nvar) continue;
+    const std::int32_t a = f.first_column[v - 1], b = f.first_column[v];
+    if (x.components.empty())
+      for (std::int32_t j = a; j < b; ++j) exo[static_cast<std::size_t>(j - 1)] = 1;
+    for (std::int32_t c : x.components)
+      if (a + c - 1 < b) exo[static_cast<std::size_t>(a + c - 2)] = 1;
+  }
+  // A variable some of whose entries the pattern may leave out is never counted in a group.
+  for (std::size_t v = 1; v <= nvar && v <= f.unforeseen.size(); ++v)
+    if (f.unforeseen[v - 1])
+      for (std::int32_t j = f.first_column[v - 1]; j < f.first_column[v]; ++j) exo[static_cast<std::size_t>(j - 1)] = 1;
+  auto entries = [&](std::size_t j) { return p.colptr[j + 1] - p.colptr[j]; };
+  std::vector<std::vector<std::size_t>> cols_of_row(nrow);
+  for (std::size_t j = 0; j < ncol; ++j)
+    if (!exo[j])
+      for (std::int32_t e = p.colptr[j]; e < p.colptr[j + 1]; ++e)
+        cols_of_row[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)].push_back(j);
+  std::vector<char> mark(nrow, 0), fixed(ncol, 0);
+  std::vector<std::size_t> seen(ncol, 0);  // the column j + 1 that last looked at each
+  for (std::size_t j = 0; j < ncol; ++j) {
+    if (exo[j] || entries(j) == 0 || entries(j) > kWidest) continue;
+    std::vector<std::size_t> rows;
+    for (std::int32_t e = p.colptr[j]; e < p.colptr[j + 1]; ++e) {
+      const std::size_t r = static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1);
+      if (!mark[r]) mark[r] = 1, rows.push_back(r);
+    }
+    std::set<std::size_t> confined;
+    for (std::size_t r : rows) {
+      if (cols_of_row[r].size() > static_cast<std::size_t>(kWidest)) continue;
+      for (std::size_t k : cols_of_row[r]) {
+        if (exo[k] || seen[k] == j + 1 || entries(k) > static_cast<std::int32_t>(rows.size())) continue;
+        seen[k] = j + 1;
+        bool inside = true;
+        for (std::int32_t e = p.colptr[k]; inside && e < p.colptr[k + 1]; ++e)
+          inside = mark[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)] != 0;
+        if (inside) confined.insert(k);
+      }
+    }
+    for (std::size_t r : rows) mark[r] = 0;
+    if (confined.size() <= rows.size()) continue;
+    std::vector<std::size_t> group(confined.begin(), confined.end());
+    std::sort(group.begin(), group.end(), [&](std::size_t x, std::size_t y) {
+      return entries(x) != entries(y) ? entries(x) > entries(y) : x > y;
+    });
+    for (std::size_t k = 0; k < confined.size() - rows.size(); ++k) exo[group[k]] = fixed[group[k]] = 1;
+  }
+  std::vector<Exogenous> out;
+  for (std::size_t v = 1; v <= nvar; ++v) {
+    Exogenous x{static_cast<std::int32_t>(v), {}};
+    for (std::int32_t j = f.first_column[v - 1]; j < f.first_column[v]; ++j)
+      if (fixed[static_cast<std::size_t>(j - 1)]) x.components.push_back(j - f.first_column[v - 1] + 1);
+    if (!x.components.empty()) out.push_back(std::move(x));
+  }
+  return out;
+}
 
 std::vector<ClosureVariable> closure_variables(const Simulation& s) {
   std::vector<ClosureVariable> vars;
@@ -702,7 +807,10 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     std::vector<Exogenous> part = partly_explained(s, db, vars, endogenous);
     for (Exogenous& x : uncleared_endowment(s, db))
       if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
-    for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
+    std::vector<Exogenous> factor = factor_tax_parts(s, db, vars, role);
+    if (factor.empty())
+      for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
+    for (Exogenous& x : factor) part.push_back(std::move(x));
     for (Exogenous& x : part) {
       columns -= x.components.empty() ? variable_columns(s, db, {x.variable}) : static_cast<std::int64_t>(x.components.size());
       out.push_back(std::move(x));
@@ -710,6 +818,26 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   }
   if (s.squared_by_blocks && rows >= 0 && columns >= 0) return square_by_blocks(s, db, vars, role, endogenous, out);
   std::vector<Exogenous> squared = square_by_count(s, db, vars, role, endogenous, out, rows, columns);
+  // The components surplus on their rows exogenous before the count, which then fixes as many fewer.
+  if (!s.matched_closure && rows >= 0 && columns >= 0)
+    if (const std::optional<ForeseenPattern> f = foreseen_pattern(s, db)) {
+      std::vector<Exogenous> surplus;
+      for (Exogenous& x : surplus_columns(*f, squared))  // not a role's variable the count freed
+        if (std::none_of(out.begin(), out.end(), [&](const Exogenous& o) { return o.variable == x.variable && o.components.empty(); }))
+          surplus.push_back(std::move(x));
+      for (const Exogenous& x : surplus) {
+        columns -= static_cast<std::int64_t>(x.components.size());
+        const auto held = std::find_if(out.begin(), out.end(), [&](const Exogenous& o) { return o.variable == x.variable; });
+        if (held == out.end()) {
+          const bool whole = static_cast<std::int64_t>(x.components.size()) == variable_columns(s, db, {x.variable});
+          out.push_back(whole ? Exogenous{x.variable, {}} : x);
+          continue;
+        }
+        held->components.insert(held->components.end(), x.components.begin(), x.components.end());
+        std::sort(held->components.begin(), held->components.end());
+      }
+      if (!surplus.empty()) squared = square_by_count(s, db, vars, role, endogenous, out, rows, columns);
+    }
   if (s.matched_closure && rows >= 0 && columns >= 0)
     if (const std::optional<ForeseenPattern> f = foreseen_pattern(s, db)) return matched_exogenous(s, *f, vars, role, out, squared);
   return squared;

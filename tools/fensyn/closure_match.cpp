@@ -145,6 +145,7 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
     out.first_column.push_back(out.first_column.back() + static_cast<std::int32_t>(n));
   }
   const std::int32_t ncol = out.first_column.back() - 1;
+  out.unforeseen.assign(s.variables.size(), 0);
   std::vector<std::vector<std::pair<std::int32_t, int>>> by_col(static_cast<std::size_t>(ncol));
   std::int32_t row0 = 0;
   for (const EquationData& e : s.equations) {
@@ -157,7 +158,11 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
     for (const Names* r : rows) nrows *= static_cast<std::int64_t>(r->size());
     out.first_row.push_back(row0 + 1);
     for (const BlockData& b : e.blocks) {
-      if (b.generic && b.coef == 0 && !b.own && !b.fixed_entry && b.constant == 0.0F) continue;
+      // A record that enters nothing (its entries 0: kept only with IZ1 = no).
+      if (b.generic && b.coef == 0 && !b.own && !b.fixed_entry && b.constant == 0.0F) {
+        out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
+        continue;
+      }
       const VariableData& v = s.variables.at(static_cast<std::size_t>(b.variable - 1));
       std::vector<const Names*> index_sets = rows, cols;
       bool ok = true;
@@ -175,7 +180,10 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
         place[k] = b.var_pos.empty() ? k : static_cast<std::size_t>(b.var_pos[k] - 1);
         if (place[k] >= index_sets.size()) ok = false;
       }
-      if (!ok) continue;
+      if (!ok) {
+        out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
+        continue;
+      }
       // Where a compiled block's argument runs over an extra index, the likely column is the row's
       // own element there: the equation's index at the argument's place, else the one index no other
       // argument takes whose elements the argument's set holds.
@@ -207,8 +215,11 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
         std::int64_t c = 0, stride = 1;
         for (std::size_t k = 0; k < place.size() && c >= 0; ++k) {
           const std::int64_t p = position(*cols[k], (*index_sets[place[k]])[at[place[k]]]);
-          if (p < 0) c = -1;
-          else {
+          if (p < 0) {
+            c = -1;
+            // A compiled block's element outside its variable's set: the routine may place it elsewhere.
+            if (!b.generic) out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
+          } else {
             c += p * stride;
             stride *= static_cast<std::int64_t>(cols[k]->size());
           }
@@ -238,6 +249,8 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
           }
           const bool sure_entry = sure.value_or(false);
           const int kind = sure_entry ? kSure : likely ? kLikely : partly ? kPartly : kAny;
+          // A generic entry the data leave out (its coefficient 0 here; the formula pass may change it).
+          if (sure.has_value() && !*sure) out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
           if (ok && (!sure.has_value() || *sure))
             by_col[static_cast<std::size_t>(out.first_column[static_cast<std::size_t>(b.variable - 1)] - 1 + c)].push_back(
                 {row0 + 1 + static_cast<std::int32_t>(r), kind | (own && kind <= kLikely ? kOwn : 0)});

@@ -49,6 +49,7 @@ std::vector<bool> repair_closure(const SystemPattern& p, const std::vector<bool>
 struct ForeseenPattern {
   SystemPattern all, partly, likely, sure, own;  // own: the likely entries of the variables their equations explain
   std::vector<std::int32_t> first_row, first_column;  // by equation and by variable (1-based)
+  std::vector<char> unforeseen;  // by variable: a block whose entries `all` may leave out
 };
 std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Database& db);
 
@@ -57,6 +58,11 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
 // path, tier[j-1] ranking column j (0: never endogenous, then 1, 2, ...; lower first, each tier's
 // sure entries before its other ones); the columns no row takes are exogenous.
 std::vector<bool> matched_closure(const ForeseenPattern& f, const std::vector<int>& tier, const std::vector<bool>& start);
+
+// The components of a closure's endogenous columns that are surplus on their rows over the pattern's
+// widest layer (`all`): a column and the other endogenous ones with no entry outside its rows
+// outnumber those rows; of each such group the densest go (closure.cpp). By variable, 1-based.
+std::vector<Exogenous> surplus_columns(const ForeseenPattern& f, const std::vector<Exogenous>& closure);
 
 // The closure made numerically nonsingular over the matrix's values (entries in the pattern's
 // order): the columns taken greedily, the closure's endogenous ones first and then the exogenous

@@ -35,6 +35,12 @@ class RunLock : public ::testing::Test {
   ScratchDir dir;
   // The head of every lock and claim file this process writes: the mark, then its process id.
   std::string pid_line() const { return "FENMOR lock file\n" + std::to_string(static_cast<long>(::getpid())) + "\n"; }
+  // A run in a forked child, begun afresh, with its work file "run.swk" made and noted.
+  void start_run_with_work_file() {
+    kq_run_lock::reset_for_tests();
+    make_file(dir.file("run.swk"), "work");
+    kq_run_lock::note(dir.file("run.swk"));
+  }
 };
 
 // Taken: the lock file holds this process's id and the files noted, before and after the lock was
@@ -500,9 +506,7 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
       const pid_t child = ::fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
-        kq_run_lock::reset_for_tests();
-        make_file(dir.file("run.swk"), "work");
-        kq_run_lock::note(dir.file("run.swk"));
+        start_run_with_work_file();
         if (early)
           kq_run_lock::take_early(lock);
         else if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken)
@@ -541,9 +545,7 @@ TEST_F(RunLock, ASignalThatReachesAnotherThreadIsHandledOnTheRunsThread) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      kq_run_lock::reset_for_tests();
-      make_file(dir.file("run.swk"), "work");
-      kq_run_lock::note(dir.file("run.swk"));
+      start_run_with_work_file();
       if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken ||
           kq_run_lock::claim(dir.file("run.sl4")).outcome != kq_run_lock::Outcome::taken)
         ::_exit(3);

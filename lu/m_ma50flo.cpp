@@ -949,13 +949,24 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     const float* const pv = pivot_value.data();
     std::int32_t* const pat = pattern.data();
     std::int32_t* const hp = heap.data();
+    // The pending steps, each once, taken least first: up to four in falling order (the least last), more in a heap.
     std::size_t np_ = 0, nh = 0;
+    bool as_heap = false;
     auto reach = [&](std::int32_t i) {
       const std::int32_t s = srow[i];
-      if (s > 0 && s < limit) {
-        hp[nh++] = s;
-        std::push_heap(hp, hp + nh, std::greater<>());
+      if (s <= 0 || s >= limit) return;
+      if (!as_heap && nh < 4) {
+        std::size_t j = nh++;
+        for (; j > 0 && hp[j - 1] < s; --j) hp[j] = hp[j - 1];
+        hp[j] = s;
+        return;
       }
+      if (!as_heap) {
+        std::make_heap(hp, hp + nh, std::greater<>());
+        as_heap = true;
+      }
+      hp[nh++] = s;
+      std::push_heap(hp, hp + nh, std::greater<>());
     };
     const std::int32_t first = first_of(c), end = end_of(c);
     for (std::int32_t p = first; p < end; ++p) {
@@ -977,7 +988,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       aug_exists = has_aug;
     };
     while (nh > 0) {
-      std::pop_heap(hp, hp + nh, std::greater<>());
+      if (as_heap) std::pop_heap(hp, hp + nh, std::greater<>());
       const std::int32_t t = hp[--nh];
       const std::int32_t p = ipiv(t);
       const float f = xv[p] / pv[t];
@@ -1251,16 +1262,27 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       const std::int32_t c = jpiv(k), r = ipiv(k);
       const std::size_t fills_before = fills.size();
       if (!eliminate(c, k)) return {};
-      // Moved to the full part before its step, the saved pivot is refused.
-      bool refused = screened_after > 0;
+      // The column's live entries go after lstart(k), where its L column goes when its pivot holds (the L
+      // columns' room grows by doubling); their largest magnitude on the way.
+      const auto from = static_cast<std::size_t>(lstart[static_cast<std::size_t>(k)]);
+      if (from + npat > lrow.size()) {
+        lrow.resize(std::max(2 * lrow.size(), from + npat));
+        lval.resize(lrow.size());
+      }
+      std::size_t len = from;
       float mx = 0.0F;
       bool nan = false;
       for (const std::int32_t i : at_hand()) {
         if (mark[static_cast<std::size_t>(i)] != stamp) continue;
-        const float a = std::fabs(x[static_cast<std::size_t>(i)]);
+        const float v = x[static_cast<std::size_t>(i)];
+        lrow[len] = i;
+        lval[len++] = v;
+        const float a = std::fabs(v);
         nan |= a != a;
         mx = a > mx ? a : mx;
       }
+      // Moved to the full part before its step, the saved pivot is refused.
+      bool refused = screened_after > 0;
       if (nan && !refused) return {};
       refused = refused || mx == 0.0F || mark[static_cast<std::size_t>(r)] != stamp ||
                 std::fabs(x[static_cast<std::size_t>(r)]) / mx < reuse_u;
@@ -1273,17 +1295,6 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
         return {};
       }
       pivot_value[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(r)];
-      // The column's live entries become its L column, after lstart(k) (the L columns' room grows by doubling).
-      auto len = static_cast<std::size_t>(lstart[static_cast<std::size_t>(k)]);
-      if (len + npat > lrow.size()) {
-        lrow.resize(std::max(2 * lrow.size(), len + npat));
-        lval.resize(lrow.size());
-      }
-      for (const std::int32_t i : at_hand()) {
-        if (mark[static_cast<std::size_t>(i)] != stamp) continue;
-        lrow[len] = i;
-        lval[len++] = x[static_cast<std::size_t>(i)];
-      }
       lstart[static_cast<std::size_t>(k) + 1] = static_cast<std::int64_t>(len);
     }
     // The columns without a saved pivot: only whether the screening would move one.

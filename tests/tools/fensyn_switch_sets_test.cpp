@@ -4,18 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.hpp"
 #include "tools/fensyn/fensyn.hpp"
 
 namespace {
 
-fensyn::Database database(std::int32_t scale) {
+fensyn::Database database(std::int32_t scale, bool standard_closure = false) {
   static const fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
   fensyn::Sizes s;
   s.scale = scale;
+  s.standard_closure = standard_closure;
   return fensyn::invent(p, fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"), s);
 }
 
@@ -63,6 +67,42 @@ TEST(FensynSwitchSets, EachRegionTakesOneOptionOfEachSwitch) {
     EXPECT_EQ(elements(db, 13), std::vector<std::string>{"wld"});
     EXPECT_EQ(elements(db, 905), std::vector<std::string>{elements(db, 1).back()});
     EXPECT_EQ(db.coef(1071).reals.back(), 0.0F);
+  }
+}
+
+// The standard closure (--standard-closure): every region in the mobile endowment's market and firm
+// price (GMOEND_REG), the other options empty, and E_tfeB's part v290 exogenous on every element
+// (without it, only where tfe enters no row but its own); the check refuses a region left outside.
+TEST(FensynSwitchSets, TheStandardClosurePutsEveryRegionInTheMobileMarket) {
+  for (std::int32_t scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    fensyn::Database db = database(scale, true);
+    ASSERT_EQ(db.element_position(120), 1);
+    for (std::int32_t r = 1; r <= db.size(1); ++r)
+      for (std::int32_t k = 1; k <= 3; ++k) EXPECT_EQ(fensyn::value(db, 16, {r, k}), k == 1 ? 1.0F : 0.0F) << r << " " << k;
+    EXPECT_NO_THROW(fensyn::check(db));
+    db.coef(16).reals.at(0) = 0.0F;
+    try {
+      fensyn::check(db);
+      ADD_FAILURE() << "a region outside GMOEND_REG not refused";
+    } catch (const fensyn::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("c00016 puts region r1 outside the option of subset 120"), std::string::npos)
+          << e.what();
+    }
+  }
+  for (const bool standard : {false, true}) {
+    SCOPED_TRACE(standard);
+    ScratchDir dir;
+    std::ostringstream out, err;
+    std::vector<std::string> args = {dir.file("d")};
+    if (standard) args.insert(args.begin(), "--standard-closure");
+    ASSERT_EQ(fensyn::run(args, out, err), 0) << err.str();
+    std::ifstream cmf(dir.file("d") + "/syn.cmf");
+    std::string line, v290;
+    while (std::getline(cmf, line))
+      if (line.rfind("exogenous v290 ", 0) == 0) v290 = line;
+    // Without it the mobile endowment's rows lie over r1 alone: v290 exogenous in r2 and r3.
+    EXPECT_EQ(v290, standard ? "exogenous v290 ;" : "exogenous v290 7 9 11 13 15 17 ;");
   }
 }
 

@@ -690,6 +690,25 @@ std::vector<Exogenous> preference_level(const Simulation& s, const Database& db,
   return out;
 }
 
+// The standard closure's factor tax (Simulation::standard_closure): E_tfeB's invented part beside tfe
+// exogenous on every element, so that tfe is a rate and the factor prices follow their markets.
+std::vector<Exogenous> factor_tax_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                        const std::vector<Role>& role) {
+  std::vector<Exogenous> out;
+  const ClosureVariable* r = by_name(vars, "tfe");
+  if (!s.standard_closure || r == nullptr) return out;
+  for (const EquationData& e : s.equations)
+    if (e.name == "E_tfeB")
+      for (const BlockData& b : e.blocks) {
+        const ClosureVariable& part = vars.at(static_cast<std::size_t>(b.variable - 1));
+        if (b.generic && invented(part.name) && part.sets.size() == r->sets.size() && in_order(b) &&
+            role[static_cast<std::size_t>(part.number)] == Role::endogenous &&
+            variable_columns(s, db, {part.number}) == variable_columns(s, db, {r->number}))
+          out.push_back({part.number, {}});
+      }
+  return out;
+}
+
 }  // namespace
 
 // The components surplus on their rows over every entry the blocks' loops reach (the foreseen
@@ -829,7 +848,10 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     std::vector<Exogenous> part = partly_explained(s, db, vars, endogenous);
     for (Exogenous& x : uncleared_endowment(s, db))
       if (role[static_cast<std::size_t>(x.variable)] == Role::endogenous) part.push_back(std::move(x));
-    for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
+    std::vector<Exogenous> factor = factor_tax_parts(s, db, vars, role);
+    if (factor.empty())
+      for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
+    for (Exogenous& x : factor) part.push_back(std::move(x));
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : part) {
       columns -= x.components.empty() ? variable_columns(s, db, {x.variable}) : static_cast<std::int64_t>(x.components.size());

@@ -63,6 +63,7 @@ const Fixed* fixed_set(std::int32_t n) {
 constexpr std::int32_t kMapping = 6, kMappingFrom = 2, kMappingTo = 5;
 constexpr std::int32_t kElProd = 11;
 constexpr std::int32_t kConsumptionOption = 162;  // the element subset of set 79 that GCON_REG tests
+constexpr std::int32_t kMobileOption = 120;       // the element subset that GMOEND_REG tests
 // The option sets of the land and endowment switches, whose fixed elements are the options.
 const std::set<std::int32_t> kOptionSets = {36, 44, 53};
 
@@ -421,7 +422,17 @@ void Inventor::values() {
         fill(db_, d, [gcon](const auto& p) { return p[1] == gcon ? 1.0f : indicator(p[0], p[1]); });
         break;
       }
-      case 12: case 16: fill(db_, d, [](const auto& p) { return option(p[0], p[1]); }); break;
+      case 12: fill(db_, d, [](const auto& p) { return option(p[0], p[1]); }); break;
+      // The mobile endowment's switch; in the standard closure every region in GMOEND_REG, where E_pfe1
+      // prices the firms' endowment and E_pe1 clears its market (nothing reads the other options).
+      case 16:
+        if (sizes_.standard_closure) {
+          const std::int32_t gm = db_.element_position(kMobileOption);
+          fill(db_, d, [gm](const auto& p) { return p[1] == gm ? 1.0f : 0.0f; });
+        } else {
+          fill(db_, d, [](const auto& p) { return option(p[0], p[1]); });
+        }
+        break;
       case 13: fill(db_, d, [](const auto& p) { return option(p[1], p[0]); }); break;
       case 17:  // region second
         fill(db_, d, [](const auto& p) { return indicator(p[1], p[0]); });
@@ -457,6 +468,7 @@ Database Inventor::run() {
   fourth_stretch_values(db_);
   nest_stretch_values(db_);
   db_.make_supply = sizes_.make_supply;
+  db_.standard_closure = sizes_.standard_closure;
   db_.paid_margins = sizes_.paid_margins || sizes_.zero_profit;
   db_.zero_profit = sizes_.zero_profit;
   land_stretch_values(db_);
@@ -603,7 +615,10 @@ void check(const Database& db) {
   }
   land_sets(db, 12, true, {93, 95, 97});
   land_sets(db, 13, false, {102, 104, 110});
-  land_sets(db, 16, true, {120, 122, 124});
+  if (db.standard_closure)
+    complete_option(db, 16, kMobileOption, "where the mobile endowment's price and market have rows (GMOEND_REG)");
+  else
+    land_sets(db, 16, true, {120, 122, 124});
   land_sets(db, 17, false, {129});
   complete_option(db, 25, kConsumptionOption, "where the private demand's utility and purchases have rows (GCON_REG)");
   // The value flows are positive, but for the agents' purchases of a route margin outside set 101,

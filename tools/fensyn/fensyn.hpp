@@ -181,6 +181,8 @@ struct Simulation {
   // The count's closure made structurally nonsingular over the pattern the blocks foresee (a
   // matching of its rows to its columns; closure_match.cpp), so that the first run needs no repair.
   bool matched_closure = false;
+  // The standard closure (Sizes::standard_closure).
+  bool standard_closure = false;
   std::vector<std::string> empty_columns;         // the columns a run reported empty ("name(...)")
   std::vector<std::string> empty_rows;            // the rows a run reported with no endogenous entry
 };
@@ -189,6 +191,7 @@ struct Database {
   Simulation simulation;               // empty: the description marks no simulation
   bool extra_statements = false;       // the Command file may carry extra statements (xwrite ...)
   bool make_supply = false;            // the commodities' supply from the make matrix (Sizes::make_supply)
+  bool standard_closure = false;       // the mobile endowment's market in every region (Sizes::standard_closure)
   bool paid_margins = false;           // the households' purchasers' values hold their margins (Sizes::paid_margins)
   bool zero_profit = false;            // each activity's output its cost (Sizes::zero_profit)
   std::vector<SetData> sets;           // sets[k] is set k + 1
@@ -231,6 +234,9 @@ struct Sizes {
   // sells the households' margins (margins_seller()), zero_profit() runs before the world's
   // accounts are closed, and check_zero_profit() is among the checks.
   bool zero_profit = false;
+  // The standard closure (--standard-closure): every region in GMOEND_REG (the mobile endowment's
+  // market and firm price everywhere) and the factor tax's part v290 of E_tfeB exogenous.
+  bool standard_closure = false;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.

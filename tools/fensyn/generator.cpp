@@ -468,6 +468,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--shares") shares = true;
     else if (args[k] == "--standard-emissions") sizes.standard_emissions = true;
     else if (args[k] == "--make-supply") sizes.make_supply = true;
+    else if (args[k] == "--standard-closure") sizes.standard_closure = true;
     else if (args[k] == "--paid-margins") sizes.paid_margins = true;
     else if (args[k] == "--zero-profit") sizes.zero_profit = true;
     else if (args[k] == "--one-numeraire") one_numeraire = true;
@@ -482,7 +483,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
     err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--paid-margins] [--zero-profit] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
+           "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }
   if (const std::string fault = sizes_fault(sizes); !fault.empty()) {
@@ -506,6 +507,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     db.simulation.squared_by_blocks = blocks;
     db.simulation.matched_closure = matched;
     db.simulation.standard_emissions = sizes.standard_emissions;
+    db.simulation.standard_closure = sizes.standard_closure;
     std::map<std::string, std::int32_t> logged;
     for (const std::string& log : size_logs) {
       logged.merge(read_set_sizes(log));

@@ -113,7 +113,10 @@ TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
       {{"fuzz", "no_target", "5"}, 2, "scripts/fuzz: unknown target no_target"},
       {{"gen-formulas", "--chek"}, 1, "usage: scripts/gen-formulas [--check]"},
       {{"gen-store", "--check", dir.file("no-generator")}, 1, "gen-store: no generator "},
-      {{"shocks", dir.file("no-tree"), "1"}, 2, "usage: scripts/shocks BUILD SCALES DIR [--make-supply] [--hold NAME[:LIST] ...]"},
+      {{"shocks", dir.file("no-tree"), "1"}, 2,
+       "usage: scripts/shocks BUILD SCALES DIR [--make-supply] [--paid-margins] [--zero-profit] [--one-numeraire] "
+       "[--hold NAME[:LIST] ...]\n"},
+      {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--standard-closure"}, 2, "usage: scripts/shocks BUILD"},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold"}, 2, "usage: scripts/shocks BUILD SCALES DIR [--make-supply]"},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold", "--make-supply"}, 2, "usage: scripts/shocks BUILD SCALES DIR"},
       {{"fresh-folder", "scripts/x"}, 2, "usage: scripts/fresh-folder SCRIPT DIR..."},
@@ -214,6 +217,35 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
   }
   EXPECT_FALSE(std::getline(lines, line)) << line;
   EXPECT_TRUE(std::filesystem::exists(dir.file("s/tariff-gragg-4-6-8/results.txt")));
+}
+
+// scripts/shocks hands fensyn's database options to the database and --one-numeraire with each --hold
+// to the repair, as scripts/condition does. The stand-in fensyn notes its arguments, writes a folder
+// whose program writes an Equations file, and fails the repair, which ends the script there.
+TEST(ShocksScript, HandsEachOptionToItsFensynStep) {
+  namespace fs = std::filesystem;
+  const ScratchDir dir;
+  const auto program = [&](const std::string& name, const std::string& body) {
+    fs::create_directories(fs::path(name).parent_path());
+    make_file(name, "#!/bin/sh\n" + body);
+    fs::permissions(name, fs::perms::owner_all);
+  };
+  program(dir.file("build/model/main/fenmor"), "exit 0\n");
+  program(dir.file("build/tools/fensyn/fensyn"),
+          "echo \"$*\" >>\"" + dir.file("args.txt") + "\"\n"
+          "[ \"$1\" = --repair-closure ] && exit 1\n"
+          "for a; do out=$a; done\nprintf '#!/bin/sh\\n: >syn.eq4\\n' >\"$out/fenmor\"\nchmod +x \"$out/fenmor\"\n");
+  const std::string out = dir.file("s");
+  const test_support::ProgramRun r = test_support::run_program(
+      std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", dir.path(),
+      {dir.file("build"), "1", out, "--paid-margins", "--one-numeraire", "--zero-profit", "--hold", "pop",
+       "--make-supply"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("scripts/shocks: the repair failed at scale 1"), std::string::npos) << r.err;
+  EXPECT_EQ(file_bytes(dir.file("args.txt")),
+            "--program " + dir.file("build/model/main/fenmor") +
+                " --scale 1 --extra-statements --paid-margins --zero-profit --make-supply " + out + "\n" +
+                "--repair-closure " + out + "/syn.eq4 " + out + "/syn.cmf --one-numeraire --hold pop\n");
 }
 
 // bench/step/step_bench.py --program on a prepared folder whose program is fensyn's hard link to the

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/tools/fensyn_fixtures.hpp"
 #include "tools/fensyn/fensyn.hpp"
 #include "tools/fensyn/formula_sets.hpp"
@@ -107,6 +109,23 @@ TEST(FensynFormulaSets, DifferencesFromARunAreNamed) {
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[0], "set " + std::to_string(set_number(db, "MREG")) + " (MREG): size 3 here, 2 in the run");
   EXPECT_EQ(d[1], "set " + std::to_string(set_number(db, "FnG")) + " (FnG): the LOG gives no size");
+}
+
+// A folder given for a run's LOG is named as one: it opened, read as empty and was taken for a LOG
+// that gives no set its size.
+TEST(FensynFormulaSets, AFolderForALogIsNamed) {
+  ScratchDir dir;
+  const std::string folder = dir.file("syn.log");
+  std::filesystem::create_directory(folder);
+  for (const auto& read : std::vector<std::function<void()>>{[&] { fensyn::read_set_sizes(folder); },
+                                                             [&] { fensyn::read_empty_columns(folder); }}) {
+    try {
+      read();
+      ADD_FAILURE() << "read as a LOG";
+    } catch (const fensyn::Error& e) {
+      EXPECT_EQ(std::string(e.what()), "E-Unable to read \"" + folder + "\": it is a folder, not a LOG");
+    }
+  }
 }
 
 // A set formula without a rule here, one that reads a coefficient whose formula has none, and one

@@ -1,6 +1,7 @@
 // The first closure of the synthetic database: every variable that no block holds is exogenous,
 // and, where the set sizes of a run are known, as many more components as make the system square.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -88,9 +89,20 @@ std::vector<std::string> read_empty_rows(const std::string& log) {
   return read_log_list(log, "The endogenous part of each of the following equations has");
 }
 
-std::vector<std::string> read_log_list(const std::string& log, const std::string& heading) {
+namespace {
+// A program run's LOG for reading; a folder, which opens but reads as empty, is named as one rather
+// than taken for a LOG that lists nothing.
+std::ifstream open_log(const std::string& log) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(log, ec)) throw Error("E-Unable to read \"" + log + "\": it is a folder, not a LOG");
   std::ifstream in(log);
   if (!in) throw Error("E-Unable to open \"" + log + "\"");
+  return in;
+}
+}  // namespace
+
+std::vector<std::string> read_log_list(const std::string& log, const std::string& heading) {
+  std::ifstream in = open_log(log);
   std::vector<std::string> out;
   bool listing = false;
   for (std::string line; std::getline(in, line);) {
@@ -110,8 +122,7 @@ std::vector<std::string> read_log_list(const std::string& log, const std::string
 }
 
 std::map<std::string, std::int32_t> read_set_sizes(const std::string& log) {
-  std::ifstream in(log);
-  if (!in) throw Error("E-Unable to open \"" + log + "\"");
+  std::ifstream in = open_log(log);
   std::map<std::string, std::int32_t> out;
   std::string name;
   for (std::string line; std::getline(in, line);) {

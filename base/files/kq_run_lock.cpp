@@ -75,6 +75,13 @@ void let_go(int fd, const char* path, bool shared) {
 // The run settles its results: a signal no longer ends it (see settle_results).
 volatile sig_atomic_t settling = 0;
 
+// The thread that handles the signals that end the run: the one that installed the handler, which
+// alone changes the state above. The kernel hands a signal sent to the process to any thread that
+// does not block it (another when this one blocks it, or is stopped), and a handler run there would
+// race this thread's updates: it passes the signal on to this thread, which takes it when it lets
+// it in.
+pthread_t handling_thread{};
+
 void set_listing(int fd, const std::string& path) {
   sigset_t all, before;
   ::sigfillset(&all);
@@ -312,6 +319,12 @@ void remove_dead_early_locks(const std::string& folder, const std::string& own) 
 // A signal that ends the run: the files its lock file lists go, and the lock file, as at the end of
 // a failed run; then the signal takes its course. Only calls a handler may make.
 void end_by_signal(int sig) {
+  if (!::pthread_equal(::pthread_self(), handling_thread)) {
+    const int saved = errno;
+    ::pthread_kill(handling_thread, sig);
+    errno = saved;
+    return;
+  }
   if (settling) return;
   const int fd = listing_fd;
   if (fd >= 0) {
@@ -384,6 +397,7 @@ void take_early(std::string_view lock_file) {
 }
 
 void end_by_signals() {
+  handling_thread = ::pthread_self();
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction now {};
     if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;  // as nohup leaves it

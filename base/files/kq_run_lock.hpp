@@ -39,6 +39,7 @@ Result take(std::string_view lock_file);
 void take_early(std::string_view lock_file);
 // SIGTERM, SIGINT and SIGHUP (those not ignored) end the run with its listed files removed, as a
 // failed run leaves none; a line on standard error says so, then the signal ends the process.
+// They are handled on the calling thread, whichever thread of the process they reach.
 void end_by_signals();
 // A result file of the run claimed for it until the process ends, so that no other run writes a file
 // of the name meanwhile: a lock file "<name>.lck" beside the file the name leads to, which holds this

@@ -2,6 +2,7 @@
 // files a killed run listed removed by the next run that takes it, the list kept as the run goes.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +35,12 @@ class RunLock : public ::testing::Test {
   ScratchDir dir;
   // The head of every lock and claim file this process writes: the mark, then its process id.
   std::string pid_line() const { return "FENMOR lock file\n" + std::to_string(static_cast<long>(::getpid())) + "\n"; }
+  // A run in a forked child, begun afresh, with its work file "run.swk" made and noted.
+  void start_run_with_work_file() {
+    kq_run_lock::reset_for_tests();
+    make_file(dir.file("run.swk"), "work");
+    kq_run_lock::note(dir.file("run.swk"));
+  }
 };
 
 // Taken: the lock file holds this process's id and the files noted, before and after the lock was
@@ -498,9 +506,7 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
       const pid_t child = ::fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
-        kq_run_lock::reset_for_tests();
-        make_file(dir.file("run.swk"), "work");
-        kq_run_lock::note(dir.file("run.swk"));
+        start_run_with_work_file();
         if (early)
           kq_run_lock::take_early(lock);
         else if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken)
@@ -524,6 +530,59 @@ TEST_F(RunLock, ARunEndedByASignalRemovesItsListedFiles) {
       EXPECT_FALSE(fs::exists(dir.file("base.har.lck")));
       EXPECT_EQ(file_bytes(dir.file("old.sl4")), "an earlier result");
     }
+  }
+}
+
+// A signal that reaches another thread of the run (sent to that thread, or to the process while the
+// run's own thread blocks it, as it does while it changes what the handler reads) is handled on the
+// run's thread once that thread lets it in: the run goes on until then, then ends as above.
+TEST_F(RunLock, ASignalThatReachesAnotherThreadIsHandledOnTheRunsThread) {
+  for (const bool to_thread : {true, false}) {
+    SCOPED_TRACE(to_thread ? "sent to the other thread" : "sent to the process");
+    const std::string lock = dir.file("run.lck");
+    const std::string went_on = dir.file("went-on");
+    fs::remove(went_on);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      start_run_with_work_file();
+      if (kq_run_lock::take(lock).outcome != kq_run_lock::Outcome::taken ||
+          kq_run_lock::claim(dir.file("run.sl4")).outcome != kq_run_lock::Outcome::taken)
+        ::_exit(3);
+      kq_run_lock::end_by_signals();
+      std::thread other([] {
+        for (;;) ::pause();
+      });
+      sigset_t ending, before;
+      ::sigemptyset(&ending);
+      ::sigaddset(&ending, SIGTERM);
+      ::pthread_sigmask(SIG_BLOCK, &ending, &before);
+      if (to_thread)
+        ::pthread_kill(other.native_handle(), SIGTERM);
+      else
+        ::kill(::getpid(), SIGTERM);
+      // Passed on to this thread, where it waits while blocked: pending on this thread itself, not
+      // only on the process (whose pending signals any thread may take).
+      const auto pending_here = [] {
+        std::ifstream status("/proc/thread-self/status");
+        for (std::string line; std::getline(status, line);)
+          if (line.starts_with("SigPnd:")) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+        return false;
+      };
+      bool passed_on = false;
+      for (int k = 0; k < 5000 && !(passed_on = pending_here()); ++k) ::usleep(2000);
+      if (!passed_on) ::_exit(5);
+      make_file(went_on, "");
+      ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(fs::exists(went_on)) << "the other thread ended the run while its own thread blocked the signal";
+    EXPECT_FALSE(fs::exists(dir.file("run.swk")));
+    EXPECT_FALSE(fs::exists(lock));
+    EXPECT_FALSE(fs::exists(dir.file("run.sl4.lck")));
   }
 }
 

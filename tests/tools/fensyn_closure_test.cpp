@@ -563,6 +563,42 @@ TEST(FensynClosure, ATaxPartIsExogenousWhereItsRateEntersNoOtherRow) {
   }
 }
 
+// The households' preference shift gets a level: E_ap holds ap and an invented part of its own
+// (v276), E_qpaB weighs ap - ap_ave and E_ap_ave makes ap_ave as ap's average, so that with the part
+// free ap moved alike over a region's commodities changes no row (the repair fixed ap_ave in every
+// region). The part is exogenous at each region's first commodity; held by another row too, it is
+// left to the count, which takes its first components.
+TEST(FensynClosure, ThePreferenceShiftsPartIsHeldAtEachRegionsFirstCommodity) {
+  const fensyn::Database db = small_sets();
+  struct Case {
+    const char* what;
+    bool average, part_elsewhere;    // E_ap_ave has rows; E_z holds v276 too
+    std::vector<std::int32_t> v276;  // its exogenous components (none: endogenous)
+  };
+  const Case cases[] = {
+      {"the part free", true, false, {1, 3, 5}},
+      {"the part in another row", true, true, {1, 2, 3}},
+      {"no average", false, false, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>> eqs = {
+        {"E_qpaB", {3, 1, 2}}, {"E_ap", {1, 4}}, {"E_z", c.part_elsewhere ? std::vector<std::int32_t>{3, 4} : std::vector<std::int32_t>{3}}};
+    if (c.average) eqs.push_back({"E_ap_ave", {1, 2}});
+    fensyn::Simulation s = simulation_of({{"ap", {2, 1}}, {"ap_ave", {1}}, {"qpa", {2, 1}}, {"v276", {2, 1}}}, eqs);
+    s.equations[0].sets = {2, 1};
+    s.equations[1].sets = {2, 1};
+    s.equations[1].blocks[1].generic = true;
+    if (c.part_elsewhere) s.equations[2].blocks[1].generic = true;
+    const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
+    const auto x = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 4; });
+    ASSERT_EQ(x == got.end(), c.v276.empty()) << c.what;
+    if (x != got.end()) EXPECT_EQ(x->components, c.v276) << c.what;
+    // ap_ave stays to its index; without one it is a shifter of no row's name, exogenous by role.
+    EXPECT_EQ(std::any_of(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 2; }), !c.average)
+        << c.what;
+  }
+}
+
 // bres is set by E_bres only at its rows' own elements: exogenous on the rest, and wholly where
 // E_bres has no rows (its set empty, as the set formula picks it in the synthetic database).
 TEST(FensynClosure, BresIsExogenousWhereItsEquationHasNoRow) {

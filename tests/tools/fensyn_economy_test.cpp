@@ -501,8 +501,9 @@ TEST_F(FensynConditionReady, HeldColumnsStayExogenous) {
 // is no flow have no entry (the role closure fixes them: 63 at scale 1), and invented terms held by
 // one row beside its own variable (the records enter nothing now, or the role closure holds them as
 // the row's shift: E_slackfood's food share v239, E_pva's v306, E_tot's v319; E_anpd's stand-in for
-// the carbon tax, v356, as a tax); E_pb's v3, on which the records that enter nothing rest; and the
-// columns surplus on their rows over every entry the blocks may hold (qcetland in two regions).
+// the carbon tax, v356, as a tax); E_pb's v3, on which the records that enter nothing rest; ap_ave,
+// which a free level of ap left to the repair in every region; and the columns surplus on their rows
+// over every entry the blocks may hold (qcetland in two regions).
 TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
   const std::string line = made_exogenous(shared) + ",";
   ASSERT_NE(line.find(" columns: "), std::string::npos) << line;
@@ -516,6 +517,7 @@ TEST_F(FensynConditionReady, TheRepairFixesNoColumnThatNoRowDetermines) {
       " v239 ", " v306 ",      // E_slackfood's and E_pva's shifts
       " v319 ", " v356 ",      // E_tot's shift, E_anpd's carbon tax
       " v3 ",                  // the scalar the silent records rest on
+      " ap_ave ",              // the preference shift's average: E_ap's part held at one commodity
       " qcetland ",            // surplus on E_qcetland's rows
   };
   for (const char* v : columns) EXPECT_EQ(line.find(v), std::string::npos) << v << line;

@@ -649,6 +649,47 @@ std::vector<Exogenous> idle_tax_parts(const Simulation& s, const Database& db, c
   return out;
 }
 
+// The households' preference shift has no level while its row's invented part is free: E_ap holds
+// ap and a part of its own (v276, which no other row holds) over the same elements, so that ap moved
+// alike over a region's commodities, ap_ave with it (E_ap_ave: its VPP average) and the part against
+// it leave every row as it was (E_qpaB weighs ap - ap_ave), and the repair fixed ap_ave in every
+// region. The part is exogenous at each region's first commodity, which pins ap's level there;
+// E_ap_ave then makes ap_ave, its index. Nothing where an element is not known.
+std::vector<Exogenous> preference_level(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                        const std::vector<Role>& role) {
+  const ClosureVariable* ap = by_name(vars, "ap");
+  const ClosureVariable* average = by_name(vars, "ap_ave");
+  if (ap == nullptr || average == nullptr || ap->sets.size() < 2) return {};
+  const auto endogenous = [&](const ClosureVariable& v) { return v.held && role[static_cast<std::size_t>(v.number)] == Role::endogenous; };
+  if (!endogenous(*ap) || !endogenous(*average)) return {};
+  const auto holds = [&](std::string_view eq, std::int32_t v) {
+    return std::any_of(s.equations.begin(), s.equations.end(), [&](const EquationData& e) {
+      return e.name == eq && !rowless(s, db, e) &&
+             std::any_of(e.blocks.begin(), e.blocks.end(), [&](const BlockData& b) { return b.variable == v; });
+    });
+  };
+  if (!holds("E_ap_ave", ap->number) || !holds("E_ap_ave", average->number) || !holds("E_qpaB", average->number)) return {};
+  std::vector<Exogenous> out;
+  for (const EquationData& e : s.equations) {
+    if (e.name != "E_ap" || rowless(s, db, e)) continue;
+    for (const BlockData& b : e.blocks) {
+      const ClosureVariable& part = vars.at(static_cast<std::size_t>(b.variable - 1));
+      if (!b.generic || !invented(part.name) || part.sets != ap->sets || !in_order(b) || !endogenous(part)) continue;
+      const bool alone = std::all_of(s.equations.begin(), s.equations.end(), [&](const EquationData& o) {
+        return &o == &e || std::none_of(o.blocks.begin(), o.blocks.end(), [&](const BlockData& ob) { return ob.variable == part.number; });
+      });
+      const std::vector<std::string>* first = elements_of(s, db, part.sets[0]);
+      const std::int64_t n = variable_columns(s, db, {part.number});
+      if (!alone || first == nullptr || first->empty() || n <= 0) continue;
+      const auto stride = static_cast<std::int64_t>(first->size());
+      Exogenous level{part.number, {}};
+      for (std::int64_t j = 0; j < n; j += stride) level.components.push_back(static_cast<std::int32_t>(j + 1));
+      out.push_back(std::move(level));
+    }
+  }
+  return out;
+}
+
 // The standard closure's factor tax (Simulation::standard_closure): E_tfeB's invented part beside tfe
 // exogenous on every element, so that tfe is a rate and the factor prices follow their markets.
 std::vector<Exogenous> factor_tax_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
@@ -811,6 +852,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
     if (factor.empty())
       for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : factor) part.push_back(std::move(x));
+    for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : part) {
       columns -= x.components.empty() ? variable_columns(s, db, {x.variable}) : static_cast<std::int64_t>(x.components.size());
       out.push_back(std::move(x));

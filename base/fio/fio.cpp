@@ -121,7 +121,7 @@ struct DataBudget {
 struct Table {
   std::map<int, Connection> units;
   std::int64_t subrecord_limit = default_subrecord_limit;
-  Fault faults[6];
+  Fault faults[7];
   DataBudget budget;
   WriteFailureHandler on_write_failure = nullptr;
   std::string pending_name;  // a write failure waiting for the handler
@@ -1321,11 +1321,17 @@ TemporaryNote set_temporary_note(TemporaryNote f) {
 namespace {
 
 // Data and name of a file on the disk itself, not only in the system's cache.
-void sync_path(const std::string& path, bool directory) {
+// False (errno set) when the system reports that data of the file did not reach the disk: a write
+// it took and failed later (an I/O error, a full disk found on the way out) shows only here.
+bool sync_path(const std::string& path, bool directory) {
   const int fd = ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (fd < 0) return true;
+  int e = 0;
+  if (int st = 0; !directory && injected(testing::Op::sync, st)) e = st;
+  else if (::fsync(fd) != 0 && errno != EINVAL) e = errno;
   ::close(fd);
+  errno = e;
+  return e == 0;
 }
 
 // Starts the system writing a file's data to the disk without waiting for it, so that the syncs
@@ -1394,8 +1400,7 @@ std::vector<std::string> settle_results(bool failed) {
       continue;
     }
     if (st.state == Staged::State::written) {
-      sync_path(st.temp_path, false);
-      if (::rename(st.temp_path.c_str(), st.target_path.c_str()) != 0) {
+      if (!sync_path(st.temp_path, false) || ::rename(st.temp_path.c_str(), st.target_path.c_str()) != 0) {
         problems.push_back("'" + st.final_path + "': " + std::strerror(errno));
         ::unlink(st.temp_path.c_str());
         if (st.role == Role::principal) principal_kept = st.final_path;

@@ -258,7 +258,7 @@ namespace testing {
 void reset();
 // Longest subrecord written (default_subrecord_limit); at least 1.
 void set_subrecord_limit(std::int64_t bytes);
-enum class Op { open, close, read, write, rewind, inquire };
+enum class Op { open, close, read, write, rewind, inquire, sync };  // sync: a staged result's fsync at the end
 // Makes the operations of a kind number first .. first + count - 1 from now (1 = the next) fail
 // with the status given (an errno value; EIO by default). first 0 disarms.
 void fail_operations(Op op, int first, int count = 1, int iostat = 5);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -436,6 +437,28 @@ TEST_F(FioOutputs, ACompanionTakesItsNameOnlyAfterThePrincipalResult) {
     EXPECT_EQ(names(), (std::vector<std::string>{"gone.har", "r.eq4", "r.sl4", "r.slc", "upd.har"}));
     for (const std::string& n : names()) fs::remove_all(dir.file(n));
   }
+}
+
+// A result whose data the system fails to put on the disk after taking them (the sync before its
+// rename reports an I/O error) is a failed write: it never takes its name, the earlier file stays,
+// and the settling names it, as it names a rename that fails; the other results take their names.
+TEST_F(FioOutputs, AResultWhoseSyncFailsNeverTakesItsName) {
+  const std::string log = dir.file("run.log"), sl4 = dir.file("run.sl4");
+  for (const std::string& f : {log, sl4}) {
+    make_file(f, "earlier\n");
+    fio::stage_result(f);
+  }
+  start_text(50, log, "new log");
+  start_text(51, sl4, "new sl4");
+  for (const int u : {50, 51}) ASSERT_EQ(fio::close(u), 0);
+  fio::testing::fail_operations(fio::testing::Op::sync, 1);
+  const std::vector<std::string> problems = fio::settle_results(false);
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync), 1);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "'" + log + "': " + std::strerror(EIO));
+  EXPECT_EQ(file_bytes(log), "earlier\n");
+  EXPECT_EQ(file_bytes(sl4), "new sl4\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"run.log", "run.sl4"}));
 }
 
 // A staged result still open at the end is incomplete: it goes with its temporary file; so does one

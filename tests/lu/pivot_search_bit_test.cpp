@@ -73,8 +73,9 @@ Block make_block(const Shape& s) {
     const bool dense = j > m - s.dense_cols;
     const std::int32_t count = dense ? m / 3 : static_cast<std::int32_t>(rng() % (2 * s.per_col + 1));
     for (std::int32_t k = 0; k < count; ++k) {
-      // Mostly near the diagonal (bands of a set), sometimes anywhere.
-      const std::int32_t i = unit(rng) < 0.7 ? 1 + (j - 1 + static_cast<std::int32_t>(rng() % 40) + m - 20) % m
+      // Mostly near the diagonal (bands of a set), sometimes anywhere; 20 rows either way wrap round (m + 19 rows
+      // up keep the remainder's operand positive in a block of fewer than 20 rows).
+      const std::int32_t i = unit(rng) < 0.7 ? 1 + (j - 1 + static_cast<std::int32_t>(rng() % 40) + 20 * m - 20) % m
                                              : 1 + static_cast<std::int32_t>(rng() % m);
       add(i, value());
     }
@@ -430,8 +431,9 @@ TEST_P(SameAsBefore, ARefusedPivotHandsTheSearchTheStateOfItsOwnElimination) {
       if (::testing::Test::HasFailure()) return;
     }
   }
-  // A block without zero or equal columns is refused somewhere in these passes, past its first pivot.
-  if (s.zero_cols == 0 && s.twin_cols == 0) {
+  // A block without zero or equal columns is refused somewhere in these passes, past its first pivot (one of one
+  // or two rows has hardly a pivot past its first).
+  if (s.zero_cols == 0 && s.twin_cols == 0 && s.m > 2) {
     EXPECT_GT(handed, 0);
   }
 }
@@ -446,7 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"dense columns ones", 1200, 5, 3, 6, 0.6, 0, 0, 7},
                       Shape{"larger", 3000, 5, 6, 8, 0.3, 0, 0, 8}, Shape{"zero column", 300, 3, 0, 2, 0.2, 1, 0, 9},
                       Shape{"twin columns", 250, 3, 0, 2, 0.2, 0, 2, 10},
-                      Shape{"twins and zeros", 900, 4, 2, 3, 0.4, 1, 3, 11}),
+                      Shape{"twins and zeros", 900, 4, 2, 3, 0.4, 1, 3, 11}, Shape{"one row", 1, 0, 0, 0, 0.0, 0, 0, 12},
+                      Shape{"one zero", 1, 0, 0, 0, 0.0, 1, 0, 13}, Shape{"two rows", 2, 1, 0, 0, 0.5, 0, 0, 14}),
     [](const ::testing::TestParamInfo<Shape>& info) { return "case" + std::to_string(info.index); });
 
 // The next pass's block as a case makes it from the first pass's block and its saved pivots, and how the replay

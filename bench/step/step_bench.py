@@ -27,7 +27,8 @@ time to do after-first-LU-decomp part").
 same work directory; --program times that program instead of the build's (the database stays);
 --runs repeats each timed run and keeps, per phase, the least of the runs. Each scale's folder
 (DIR/scaleN) is made, or used when empty, or emptied when an earlier run wrote it (its marker
-.fenmor-step_bench); any other is refused before anything is written.
+.fenmor-step_bench); any other is refused before anything is written, --reuse too. All a scale
+writes goes into its folder, the left-hand side DIR/scaleN/lhs-scaleN.mtx included.
 
 Prints the table in Markdown, each phase's share of the whole run (wall-clock), and with two
 scales or more each phase's time exponent against the rows (the least-squares slope of log time on
@@ -186,10 +187,24 @@ def fensyn(build, args):
         sys.exit("fensyn %s failed: %s" % (" ".join(args), done.stderr.strip()))
 
 
+MARKER = ".fenmor-step_bench"
+STAMP = "written by bench/step/step_bench.py"
+
+
+def own_folder(base):
+    """Whether the folder holds this script's marker (as scripts/fresh-folder writes it)."""
+    marker = os.path.join(base, MARKER)
+    if not os.path.isfile(marker) or os.path.islink(marker):
+        return False
+    with open(marker, encoding="latin-1") as f:
+        return f.readline().rstrip("\n") == STAMP
+
+
 def scale_folder(opts, scale):
-    """The scale's folder under the work directory and whether its prepared database is taken again."""
+    """The scale's folder under the work directory and whether its prepared database is taken again: only
+    from a folder this script wrote (its marker); any other goes to scripts/fresh-folder, which refuses it."""
     base = os.path.join(opts.work, "scale%d" % scale)
-    return base, opts.reuse and os.path.exists(os.path.join(base, "prepared.json"))
+    return base, opts.reuse and own_folder(base) and os.path.exists(os.path.join(base, "prepared.json"))
 
 
 def one_scale(opts, scale, threads):
@@ -280,7 +295,7 @@ def prepare(opts, scale, base):
                   "error": done.stderr.strip()}
     mtx = None
     if os.path.exists(eq4):
-        mtx = os.path.join(opts.work, "lhs-scale%d.mtx" % scale)
+        mtx = os.path.join(base, "lhs-scale%d.mtx" % scale)
         done = subprocess.run([os.path.join(opts.build, "bench/step/bench_lhs_to_mtx"), eq4, cmf, mtx],
                               capture_output=True, text=True)
         if done.returncode != 0:
@@ -422,7 +437,7 @@ def main():
     ap.add_argument("--threads", default="1,all", help="thread counts, comma-separated ('all' = the cores)")
     ap.add_argument("--sectors", type=int, default=3, help="fensyn --sectors (0: its default, min(3N, 20))")
     ap.add_argument("--closure-runs", type=int, default=8, help="runs at most to settle the closure (each LOG feeds the next)")
-    ap.add_argument("--work", default=None, help="where the databases, terminal output and .mtx files go")
+    ap.add_argument("--work", default=None, help="where the scale folders (databases, terminal output, .mtx files) go")
     ap.add_argument("--parse", metavar="FILE", help="only list the phases of a saved terminal output (CPU seconds)")
     ap.add_argument("--reuse", action="store_true", help="keep a scale's prepared database from an earlier run")
     ap.add_argument("--program", default=None, help="the fenmor program to time (default: the build's)")

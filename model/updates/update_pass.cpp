@@ -35,6 +35,13 @@ namespace {
   termination::final_error_stop("UPDATE", e.view(), termination::prog_err_id);
 }
 
+// A set or subset number past the model's tables (a body asking for one stops here, not past them).
+[[noreturn]] void unexpected_number(std::string_view what, std::int32_t n) {
+  ErrorText e;
+  e = cat_text("E-Unexpected ", what, " ", decimal_text(n));
+  termination::final_error_stop("UPDATE", e.view(), termination::user_err_id);
+}
+
 // Member rank of a pointer set as flat data and element count.
 template <typename Set>
 auto member(const Set& p, std::int32_t rank) {
@@ -134,11 +141,15 @@ std::int32_t Context::int_coefficient(std::int32_t number, std::int64_t i) const
   storage_stop("an integer coefficient");
 }
 
-std::int32_t Context::size(std::int32_t set) { return std::max(jqxqcom1::ssz(set), 0); }
+std::int32_t Context::size(std::int32_t set) {
+  if (set < 1 || set > jqxqcom1::numst || set > jqxqcom1::ssz.size()) unexpected_number("SETNO", set);
+  return std::max(jqxqcom1::ssz(set), 0);
+}
 
 std::int32_t Context::map(std::int32_t subset, std::int32_t k) const {
+  if (subset < 1 || subset > jqxqcom1::numss || subset > jqxqcom1::ssmpst.size()) unexpected_number("SSNO", subset);
   const std::int64_t p = jqxqcom1::ssmpst(subset) + k - 1;
-  if (p < 1 || p > vqinc6::dssmp) storage_stop("a subset map");
+  if (p < 1 || p > vqinc6::dssmp || p > vqinc6::ssmp.size()) storage_stop("a subset map");
   return static_cast<std::int32_t>(vqinc6::ssmp(p));
 }
 

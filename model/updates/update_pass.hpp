@@ -49,8 +49,10 @@ struct Context {
   ErrorText& errmes;
   Values var(std::int32_t vcno) const;
   std::int32_t int_coefficient(std::int32_t csno, std::int64_t i) const;  // integer coefficient value
-  static std::int32_t size(std::int32_t set);                              // max(ssz(set), 0)
-  std::int32_t map(std::int32_t subset, std::int32_t k) const;              // k-th element's position
+  // max(ssz(set), 0); the k-th element's position in subset's big set. A set past numst or a subset
+  // past numss stops the run with "E-Unexpected SETNO n" or "E-Unexpected SSNO n".
+  static std::int32_t size(std::int32_t set);
+  std::int32_t map(std::int32_t subset, std::int32_t k) const;
 };
 using ComputedChange = void (*)(Context& x, std::int32_t statement);  // statement from 0, MRV order
 

@@ -256,6 +256,36 @@ TEST_F(UpdatePass, ResMaxStopsOnAMappingValueOutsideItsSet) {
   }
 }
 
+// A computed change asking for a set or subset number past the model's tables stops with one E- line
+// naming the number, before it reads past them (the tables hold 902 sets and 3415 subsets here).
+TEST_F(UpdatePass, SetOrSubsetPastTheTablesStops) {
+  struct Case {
+    const char* what;
+    std::function<void(const update_pass::Context&)> ask;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"set 0", [](const update_pass::Context&) { update_pass::Context::size(0); }, "E-Unexpected SETNO 0"},
+      {"set past the table", [](const update_pass::Context&) { update_pass::Context::size(903); },
+       "E-Unexpected SETNO 903"},
+      {"subset 0", [](const update_pass::Context& x) { x.map(0, 1); }, "E-Unexpected SSNO 0"},
+      {"the slot past the last subset", [](const update_pass::Context& x) { x.map(3416, 1); },
+       "E-Unexpected SSNO 3416"},
+      {"subset past the table", [](const update_pass::Context& x) { x.map(3417, 1); }, "E-Unexpected SSNO 3417"},
+  };
+  EXPECT_EQ(update_pass::Context::size(902), 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cap.terminal.clear();
+    ErrorText e;
+    const update_pass::Context x{0, "", 0, {}, {}, e};
+    EXPECT_EQ(status_of([&] { c.ask(x); }), 1);
+    EXPECT_TRUE(std::any_of(cap.terminal.begin(), cap.terminal.end(), [&](const std::string& l) {
+      return l.find(c.message) != std::string::npos;
+    })) << c.message;
+  }
+}
+
 TEST_F(UpdatePass, OneStatementRoutines) {
   // VDFB, VMFB: the price without the middle argument.
   for (auto [cs, vp, vq] : {std::tuple{32, 6, 7}, std::tuple{33, 8, 9}}) {

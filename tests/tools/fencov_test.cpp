@@ -14,8 +14,8 @@
 
 namespace {
 
-// What today's database leaves unreached, and why. A line the report no longer gives is reported
-// (to be taken out); a line it gives that is not here fails. Three kinds: the equations over a set
+// What today's database leaves unreached, and why. A line the report no longer gives fails (its
+// reason would be wrong), as does a line it gives that is not here. Three kinds: the equations over a set
 // that a scalar switch fills wholly or not at all (the switch takes one of the two forms, so one is
 // empty in any database); the entries whose weight FENMOR's own formulas make 0 at base ("in any
 // database": a coefficient the formula pass sets without reading data, or a power it sets to the
@@ -24,9 +24,6 @@ namespace {
 const std::map<std::string, std::string>& known_unreached() {
   static const std::map<std::string, std::string> known = {
     {"routine s02333 E_qo1 qo", "the entry for an activity with no output (MAKES summed not above 0): every activity produces in every region of the data"},
-    {"routine s03797 E_toghg ps", "weight 1 - MAKES TO_L / MAKEB, TO_L being MAKEB / MAKES from the first pass: 0 on the first step wherever single precision holds the power exactly, as the data's output tax powers are (only its rounding gave entries)"},
-    {"routine s03798 E_toghg qca", "weight 1 - MAKES TO_L / MAKEB, TO_L being MAKEB / MAKES from the first pass: 0 on the first step wherever single precision holds the power exactly, as the data's output tax powers are (only its rounding gave entries)"},
-    {"routine s03799 E_toghg to", "weight 1 - MAKES TO_L / MAKEB, TO_L being MAKEB / MAKES from the first pass: 0 on the first step wherever single precision holds the power exactly, as the data's output tax powers are (only its rounding gave entries)"},
     {"routine s02935 E_c1_cr pxwcom", "weight SX_CR - SM_CR, a region's share in the world's exports of the commodity less its share in the imports: 0 where every region provides the same transport and trades alike; small weights left the rows nearly dependent on their invented record"},
     {"routine s02936 E_c1_cr pxwwld", "weight SX_CR - SM_CR, a region's share in the world's exports of the commodity less its share in the imports: 0 where every region provides the same transport and trades alike; small weights left the rows nearly dependent on their invented record"},
     {"equation E_qfmA", "no rows: a scalar switch picks all or none of GREG (c00007 = 1 puts every region in MREG), so one of the two forms is empty in any database"},
@@ -133,9 +130,6 @@ const std::map<std::string, std::string>& known_unreached() {
     {"routine s03766 E_tfmghg tfm", "weight 1 - VxFB TFx_L / VxFP, and the formula pass (first pass only) sets the power TFx_L to VxFP / VxFB: 0 at base in any database"},
     {"routine s03769 E_tpdghg pds", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
     {"routine s03770 E_tpdghg qpd", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
-    {"routine s03771 E_tpdghg qpda", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
-    {"routine s03772 E_tpdghg ppdb", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
-    {"routine s03774 E_tpdghg tpd", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
     {"routine s03777 E_tpmghg pms", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
     {"routine s03778 E_tpmghg qpm", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
     {"routine s03779 E_tpmghg qpma", "weight 1 - (VxPB over set 907 + VxPBA over WREG) TPx_L / VxPP, and the formula pass (first pass only) sets TPx_L to VxPP over the same basic value (VxPB outside WREG, VxPBA in it): 0 at base in any database, whatever set 907 holds"},
@@ -156,7 +150,6 @@ const std::map<std::string, std::string>& known_unreached() {
     {"routine s03951 E_del_vtaxrev qgd", "the government's domestic purchase taxes 0 in the data (VDGP = VDGB); a tax of 1 at half the positions reaches it but takes the first step's condition 100 times worse at scale 5 and 1,400 times at scale 3 of the make-supply database (tools/fensyn/README.md)"},
     {"routine s03952 E_del_vtaxrev qgm", "the government's import purchase taxes 0 in the data (VMGP = VMGB); a tax of 1 at half the positions reaches it but takes the first step's condition 1.9 times worse at scale 5 (tools/fensyn/README.md)"},
     {"routine s03955 E_del_vtaxrev qpd", "tax values 0 in the base data (purchasers' and basic prices equal)"},
-    {"routine s03956 E_del_vtaxrev qpda", "tax values 0 in the base data (purchasers' and basic prices equal)"},
     {"routine s03958 E_del_vtaxrev qpm", "tax values 0 in the base data (purchasers' and basic prices equal)"},
     {"routine s03959 E_del_vtaxrev qpma", "tax values 0 in the base data (purchasers' and basic prices equal)"},
     {"routine s03961 E_del_vtaxrev ppd", "tax values 0 in the base data (purchasers' and basic prices equal)"},
@@ -169,7 +162,6 @@ const std::map<std::string, std::string>& known_unreached() {
     {"routine s04005 E_del_qtaxrev qgd", "the government's domestic purchase taxes 0 in the data (VDGP = VDGB); a tax of 1 at half the positions reaches it but takes the first step's condition 100 times worse at scale 5 and 1,400 times at scale 3 of the make-supply database (tools/fensyn/README.md)"},
     {"routine s04006 E_del_qtaxrev qgm", "the government's import purchase taxes 0 in the data (VMGP = VMGB); a tax of 1 at half the positions reaches it but takes the first step's condition 1.9 times worse at scale 5 (tools/fensyn/README.md)"},
     {"routine s04007 E_del_qtaxrev qpd", "tax values 0 in the base data (purchasers' and basic prices equal)"},
-    {"routine s04008 E_del_qtaxrev qpda", "tax values 0 in the base data (purchasers' and basic prices equal)"},
     {"routine s04009 E_del_qtaxrev qpm", "tax values 0 in the base data (purchasers' and basic prices equal)"},
     {"routine s04010 E_del_qtaxrev qpma", "tax values 0 in the base data (purchasers' and basic prices equal)"},
   };
@@ -250,7 +242,8 @@ TEST_F(FencovReady, NothingUnreachedBeyondTheKnownList) {
   for (const auto& [key, why] : known_unreached())
     if (std::find(r.unreached.begin(), r.unreached.end(), key) == r.unreached.end()) gone += "  " + key + "\n";
   EXPECT_EQ(fresh, "") << "unreached and not in the known list";
-  if (!gone.empty()) std::cout << "reached now, to be taken out of the known list:\n" << gone;
+  // A known line the report no longer gives is reached now: its reason no longer holds.
+  EXPECT_EQ(gone, "") << "reached now, to be taken out of the known list";
 }
 
 }  // namespace

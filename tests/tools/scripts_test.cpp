@@ -1,7 +1,8 @@
 // The logic of the shell scripts, run by sh on small inputs: the slow cases that shuffle-tests --fast
 // leaves out, read from set() lists over one or several lines, its stop on a tree without tests, and
 // the build progress scripts/run prints from ninja's lines; the table scripts/shocks prints at scale 1;
-// step_bench.py placing the program it times beside the build's, not over it; the output folders that
+// step_bench.py placing the program it times beside the build's, not over it, taking again only its own
+// prepared folders and saving the left-hand side in them; the output folders that
 // scripts/condition, scripts/shocks and step_bench.py make, empty or refuse.
 #include <gtest/gtest.h>
 
@@ -112,7 +113,10 @@ TEST(Scripts, RefuseWrongArgumentsBeforeAnyWork) {
       {{"fuzz", "no_target", "5"}, 2, "scripts/fuzz: unknown target no_target"},
       {{"gen-formulas", "--chek"}, 1, "usage: scripts/gen-formulas [--check]"},
       {{"gen-store", "--check", dir.file("no-generator")}, 1, "gen-store: no generator "},
-      {{"shocks", dir.file("no-tree"), "1"}, 2, "usage: scripts/shocks BUILD SCALES DIR [--make-supply] [--hold NAME[:LIST] ...]"},
+      {{"shocks", dir.file("no-tree"), "1"}, 2,
+       "usage: scripts/shocks BUILD SCALES DIR [--make-supply] [--paid-margins] [--zero-profit] [--one-numeraire] "
+       "[--hold NAME[:LIST] ...]\n"},
+      {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--standard-closure"}, 2, "usage: scripts/shocks BUILD"},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold"}, 2, "usage: scripts/shocks BUILD SCALES DIR [--make-supply]"},
       {{"shocks", dir.file("no-tree"), "1", dir.file("out"), "--hold", "--make-supply"}, 2, "usage: scripts/shocks BUILD SCALES DIR"},
       {{"fresh-folder", "scripts/x"}, 2, "usage: scripts/fresh-folder SCRIPT DIR..."},
@@ -215,6 +219,35 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("s/tariff-gragg-4-6-8/results.txt")));
 }
 
+// scripts/shocks hands fensyn's database options to the database and --one-numeraire with each --hold
+// to the repair, as scripts/condition does. The stand-in fensyn notes its arguments, writes a folder
+// whose program writes an Equations file, and fails the repair, which ends the script there.
+TEST(ShocksScript, HandsEachOptionToItsFensynStep) {
+  namespace fs = std::filesystem;
+  const ScratchDir dir;
+  const auto program = [&](const std::string& name, const std::string& body) {
+    fs::create_directories(fs::path(name).parent_path());
+    make_file(name, "#!/bin/sh\n" + body);
+    fs::permissions(name, fs::perms::owner_all);
+  };
+  program(dir.file("build/model/main/fenmor"), "exit 0\n");
+  program(dir.file("build/tools/fensyn/fensyn"),
+          "echo \"$*\" >>\"" + dir.file("args.txt") + "\"\n"
+          "[ \"$1\" = --repair-closure ] && exit 1\n"
+          "for a; do out=$a; done\nprintf '#!/bin/sh\\n: >syn.eq4\\n' >\"$out/fenmor\"\nchmod +x \"$out/fenmor\"\n");
+  const std::string out = dir.file("s");
+  const test_support::ProgramRun r = test_support::run_program(
+      std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", dir.path(),
+      {dir.file("build"), "1", out, "--paid-margins", "--one-numeraire", "--zero-profit", "--hold", "pop",
+       "--make-supply"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("scripts/shocks: the repair failed at scale 1"), std::string::npos) << r.err;
+  EXPECT_EQ(file_bytes(dir.file("args.txt")),
+            "--program " + dir.file("build/model/main/fenmor") +
+                " --scale 1 --extra-statements --paid-margins --zero-profit --make-supply " + out + "\n" +
+                "--repair-closure " + out + "/syn.eq4 " + out + "/syn.cmf --one-numeraire --hold pop\n");
+}
+
 // bench/step/step_bench.py --program on a prepared folder whose program is fensyn's hard link to the
 // build's: the program timed takes the folder's place, and the build's own program keeps its bytes.
 TEST(StepBench, ProgramTimedLeavesTheBuildsProgramAlone) {
@@ -232,6 +265,7 @@ TEST(StepBench, ProgramTimedLeavesTheBuildsProgramAlone) {
   program(dir.file("other"), "other");
   fs::create_hard_link(dir.file("build/model/main/fenmor"), dir.file("work/scale1/closure1/fenmor"));
   make_file(dir.file("work/scale1/closure1/syn.cmf"), "threads = 1 ;\n");
+  make_file(dir.file("work/scale1/.fenmor-step_bench"), "written by bench/step/step_bench.py\n");
   make_file(dir.file("work/scale1/prepared.json"),
             R"({"run_dir": "closure1", "closure_runs": 1, "repair": null, "mtx": null})");
   const test_support::ProgramRun r = test_support::run_program(
@@ -241,6 +275,88 @@ TEST(StepBench, ProgramTimedLeavesTheBuildsProgramAlone) {
   EXPECT_EQ(r.status, 0) << r.err << r.out;
   EXPECT_EQ(file_bytes(dir.file("build/model/main/fenmor")), "#!/bin/sh\necho build\n");
   EXPECT_EQ(file_bytes(dir.file("work/scale1/closure1/fenmor")), "#!/bin/sh\necho other\n");
+}
+
+// step_bench.py --reuse takes a prepared database only from a folder holding its own marker: one
+// without it (or with another script's, or with a link for a marker) is refused with one E- line
+// naming it, nothing removed or run. The same folder with the marker is used.
+TEST(StepBench, ReuseOnlyOfItsOwnFolder) {
+  namespace fs = std::filesystem;
+  const ScratchDir dir;
+  for (const char* p : {"build/model/main/fenmor", "build/tools/fensyn/fensyn"}) {
+    fs::create_directories(fs::path(dir.file(p)).parent_path());
+    make_file(dir.file(p), "#!/bin/sh\necho ran\n");
+    fs::permissions(dir.file(p), fs::perms::owner_all);
+  }
+  const std::string own = "written by bench/step/step_bench.py\n";
+  struct Case {
+    const char* id;
+    const char* marker;  // the marker file's text; null: none
+    bool as_link;        // the marker a link to a file holding that text
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"no marker", nullptr, false, true},
+      {"another script's marker", "written by scripts/condition\n", false, true},
+      {"the marker a link", own.c_str(), true, true},
+      {"its own marker", own.c_str(), false, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const std::string work = dir.file("work" + std::to_string(++n)), folder = work + "/scale1";
+    fs::create_directories(folder + "/closure1");
+    make_file(folder + "/closure1/syn.cmf", "threads = 1 ;\n");
+    fs::copy_file(dir.file("build/model/main/fenmor"), folder + "/closure1/fenmor");
+    make_file(folder + "/prepared.json", R"({"run_dir": "closure1", "closure_runs": 1, "repair": null, "mtx": null})");
+    if (c.marker && c.as_link) {
+      make_file(work + "/text", c.marker);
+      fs::create_symlink(work + "/text", folder + "/.fenmor-step_bench");
+    } else if (c.marker) {
+      make_file(folder + "/.fenmor-step_bench", c.marker);
+    }
+    const test_support::ProgramRun r = test_support::run_program(
+        std::string(FENMOR_SOURCE_DIR) + "/bench/step/step_bench.py", dir.path(),
+        {"--build", dir.file("build"), "--work", work, "--scales", "1", "--threads", "1", "--reuse"});
+    EXPECT_EQ(fs::exists(folder + "/terminal-1.txt"), !c.refused);
+    EXPECT_EQ(file_bytes(folder + "/closure1/syn.cmf"), "threads = 1 ;\n");
+    if (c.refused) {
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_EQ(r.err.rfind("E-bench/step/step_bench.py: " + folder + " holds files", 0), 0u) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_TRUE(fs::exists(folder + "/prepared.json"));
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err << r.out;
+    }
+  }
+}
+
+// step_bench.py saves the left-hand side inside the scale's own folder: a user's file of that name in
+// the work folder keeps its bytes. The stand-in fensyn writes a database whose program ends at once
+// (so no repair) with an Equations file; the stand-in converter writes the file it is given.
+TEST(StepBench, LeftHandSideGoesIntoTheScalesFolder) {
+  namespace fs = std::filesystem;
+  const ScratchDir dir;
+  const auto program = [&](const std::string& name, const std::string& body) {
+    fs::create_directories(fs::path(name).parent_path());
+    make_file(name, "#!/bin/sh\n" + body);
+    fs::permissions(name, fs::perms::owner_all);
+  };
+  program(dir.file("build/model/main/fenmor"), "echo step\n");
+  program(dir.file("build/tools/fensyn/fensyn"),
+          "for a; do out=$a; done\nmkdir -p \"$out\"\necho 'threads = 1 ;' >\"$out/syn.cmf\"\n"
+          ": >\"$out/syn.eq4\"\ncp \"$(dirname \"$0\")/../../model/main/fenmor\" \"$out/fenmor\"\n");
+  program(dir.file("build/bench/step/bench_lhs_to_mtx"), "echo matrix >\"$3\"\n");
+  fs::create_directories(dir.file("work"));
+  make_file(dir.file("work/lhs-scale1.mtx"), "mine\n");
+  const test_support::ProgramRun r = test_support::run_program(
+      std::string(FENMOR_SOURCE_DIR) + "/bench/step/step_bench.py", dir.path(),
+      {"--build", dir.file("build"), "--work", dir.file("work"), "--scales", "1", "--threads", "1"});
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_EQ(file_bytes(dir.file("work/lhs-scale1.mtx")), "mine\n");
+  EXPECT_EQ(file_bytes(dir.file("work/scale1/lhs-scale1.mtx")), "matrix\n");
+  EXPECT_NE(r.out.find("left-hand side " + dir.file("work/scale1/lhs-scale1.mtx")), std::string::npos) << r.out;
 }
 
 // The output folder of each script that writes one: a missing folder is made and an empty one used,

@@ -18,6 +18,13 @@
 
 namespace {
 
+// Writes an executable shell script at path (its folders made), "#!/bin/sh" and then body.
+void make_script(const std::string& path, const std::string& body) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  make_file(path, "#!/bin/sh\n" + body);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
 // Runs the shell function NAME of scripts/SCRIPT in dir, with root set to root, on the command given
 // (after the function's definition), standard input holding input.
 test_support::ProgramRun run_function(const ScratchDir& dir, const std::string& script, const std::string& name,
@@ -225,16 +232,11 @@ TEST(ShocksScript, PrintsOneRowPerRunAtScaleOne) {
 TEST(ShocksScript, HandsEachOptionToItsFensynStep) {
   namespace fs = std::filesystem;
   const ScratchDir dir;
-  const auto program = [&](const std::string& name, const std::string& body) {
-    fs::create_directories(fs::path(name).parent_path());
-    make_file(name, "#!/bin/sh\n" + body);
-    fs::permissions(name, fs::perms::owner_all);
-  };
-  program(dir.file("build/model/main/fenmor"), "exit 0\n");
-  program(dir.file("build/tools/fensyn/fensyn"),
-          "echo \"$*\" >>\"" + dir.file("args.txt") + "\"\n"
-          "[ \"$1\" = --repair-closure ] && exit 1\n"
-          "for a; do out=$a; done\nprintf '#!/bin/sh\\n: >syn.eq4\\n' >\"$out/fenmor\"\nchmod +x \"$out/fenmor\"\n");
+  make_script(dir.file("build/model/main/fenmor"), "exit 0\n");
+  make_script(dir.file("build/tools/fensyn/fensyn"),
+              "echo \"$*\" >>\"" + dir.file("args.txt") + "\"\n"
+              "[ \"$1\" = --repair-closure ] && exit 1\n"
+              "for a; do out=$a; done\nprintf '#!/bin/sh\\n: >syn.eq4\\n' >\"$out/fenmor\"\nchmod +x \"$out/fenmor\"\n");
   const std::string out = dir.file("s");
   const test_support::ProgramRun r = test_support::run_program(
       std::string(FENMOR_SOURCE_DIR) + "/scripts/shocks", dir.path(),
@@ -284,9 +286,7 @@ TEST(StepBench, ReuseOnlyOfItsOwnFolder) {
   namespace fs = std::filesystem;
   const ScratchDir dir;
   for (const char* p : {"build/model/main/fenmor", "build/tools/fensyn/fensyn"}) {
-    fs::create_directories(fs::path(dir.file(p)).parent_path());
-    make_file(dir.file(p), "#!/bin/sh\necho ran\n");
-    fs::permissions(dir.file(p), fs::perms::owner_all);
+    make_script(dir.file(p), "echo ran\n");
   }
   const std::string own = "written by bench/step/step_bench.py\n";
   struct Case {
@@ -338,16 +338,11 @@ TEST(StepBench, ReuseOnlyOfItsOwnFolder) {
 TEST(StepBench, LeftHandSideGoesIntoTheScalesFolder) {
   namespace fs = std::filesystem;
   const ScratchDir dir;
-  const auto program = [&](const std::string& name, const std::string& body) {
-    fs::create_directories(fs::path(name).parent_path());
-    make_file(name, "#!/bin/sh\n" + body);
-    fs::permissions(name, fs::perms::owner_all);
-  };
-  program(dir.file("build/model/main/fenmor"), "echo step\n");
-  program(dir.file("build/tools/fensyn/fensyn"),
-          "for a; do out=$a; done\nmkdir -p \"$out\"\necho 'threads = 1 ;' >\"$out/syn.cmf\"\n"
-          ": >\"$out/syn.eq4\"\ncp \"$(dirname \"$0\")/../../model/main/fenmor\" \"$out/fenmor\"\n");
-  program(dir.file("build/bench/step/bench_lhs_to_mtx"), "echo matrix >\"$3\"\n");
+  make_script(dir.file("build/model/main/fenmor"), "echo step\n");
+  make_script(dir.file("build/tools/fensyn/fensyn"),
+              "for a; do out=$a; done\nmkdir -p \"$out\"\necho 'threads = 1 ;' >\"$out/syn.cmf\"\n"
+              ": >\"$out/syn.eq4\"\ncp \"$(dirname \"$0\")/../../model/main/fenmor\" \"$out/fenmor\"\n");
+  make_script(dir.file("build/bench/step/bench_lhs_to_mtx"), "echo matrix >\"$3\"\n");
   fs::create_directories(dir.file("work"));
   make_file(dir.file("work/lhs-scale1.mtx"), "mine\n");
   const test_support::ProgramRun r = test_support::run_program(

@@ -177,6 +177,46 @@ TEST_F(LinOutputs, AFailureAfterTheCumulativeResultsKeepsTheEarlierWholeSet) {
   EXPECT_EQ(header_values(dir.file("lin.sl4"), "CUMS").size(), 2u);
 }
 
+// The automatic-accuracy log belongs to the Solution file: a run that fails, at its statements or at
+// the write of its Solution file, leaves the earlier run's log as it was, not an empty one or its
+// own lines; a run that succeeds replaces it with its own.
+TEST_F(LinOutputs, AFailedRunLeavesTheEarlierAutomaticAccuracyLog) {
+  const std::string cmf = results_cmf + "automatic accuracy = yes ;\naccuracy percent = 0 ;\n";
+  ASSERT_EQ(run_program(cmf), 0) << out();
+  const std::string first = file_bytes(dir.file("lin.aal"));
+  ASSERT_NE(first.find(" Subinterval 2. Completed 100.0000 percent. "), std::string::npos) << first;
+  // The Solution file's last records refused: the log is whole by then.
+  const auto solution = static_cast<std::int64_t>(fs::file_size(dir.file("lin.sl4")));
+  next_run();
+  std::string typo = cmf;
+  typo.replace(typo.find("shock x ="), 9, "shock xx =");
+  struct Case {
+    const char* what;
+    const std::string* cmf;
+    const char* refused;  // the file whose writes the system refuses ("" none)
+    const char* message;
+  } cases[] = {
+      {"stopped at the shocks", &typo, "", "(E-Unknown variable)"},
+      {"the Solution file refused", &cmf, "lin.sl4", "lin.sl4': No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    make_file(dir.file("lin.aal"), "the earlier run's log\n");
+    kq_files::set_links({});
+    if (*c.refused != 0) fio::testing::fail_writes_after(solution - 16, ENOSPC, c.refused);
+    EXPECT_EQ(run_program(*c.cmf), 1) << out();
+    EXPECT_TRUE(said(c.message)) << out();
+    if (*c.refused != 0) {
+      EXPECT_TRUE(said("(Now have completed the whole simulation.)")) << out();
+    }
+    EXPECT_EQ(file_bytes(dir.file("lin.aal")), "the earlier run's log\n");
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
+  ASSERT_EQ(run_program(cmf), 0) << out();
+  EXPECT_NE(file_bytes(dir.file("lin.aal")).find(" Subinterval 2. Completed 100.0000 percent. "), std::string::npos);
+}
+
 // The work files of the extra statements, named after the Command file, are this process's own: a
 // second run of the same Command file in the folder (which the lock stops only at the Solution file)
 // neither writes over the files of the run in progress nor deletes them, and leaves none of its own.

@@ -121,7 +121,7 @@ struct DataBudget {
 struct Table {
   std::map<int, Connection> units;
   std::int64_t subrecord_limit = default_subrecord_limit;
-  Fault faults[7];
+  Fault faults[8];
   DataBudget budget;
   WriteFailureHandler on_write_failure = nullptr;
   std::string pending_name;  // a write failure waiting for the handler
@@ -1327,7 +1327,7 @@ bool sync_path(const std::string& path, bool directory) {
   const int fd = ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
   if (fd < 0) return true;
   int e = 0;
-  if (int st = 0; !directory && injected(testing::Op::sync, st)) e = st;
+  if (int st = 0; injected(directory ? testing::Op::sync_folder : testing::Op::sync, st)) e = st;
   else if (::fsync(fd) != 0 && errno != EINVAL) e = errno;
   ::close(fd);
   errno = e;
@@ -1417,7 +1417,10 @@ std::vector<std::string> settle_results(bool failed) {
     const std::string folder = std::filesystem::path(st.target_path).parent_path().string();
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
-  for (const std::string& folder : folders) sync_path(folder, true);
+  // The renames are done: a folder whose new names may not be on the disk is a failed write of them.
+  for (const std::string& folder : folders)
+    if (!sync_path(folder, true))
+      problems.push_back("'" + folder + "' (the folder, after its results took their names): " + std::strerror(errno));
   t.staged.clear();
   t.result_refused = false;
   t.inputs.clear();

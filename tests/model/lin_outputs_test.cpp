@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -215,6 +216,19 @@ TEST_F(LinOutputs, AFailedRunLeavesTheEarlierAutomaticAccuracyLog) {
   }
   ASSERT_EQ(run_program(cmf), 0) << out();
   EXPECT_NE(file_bytes(dir.file("lin.aal")).find(" Subinterval 2. Completed 100.0000 percent. "), std::string::npos);
+}
+
+// The sync of the results' folder after their renames fails: the run ends with status 1 and the line
+// of a failed write naming the folder, not with a word that all went well.
+TEST_F(LinOutputs, AFailedSyncOfTheResultsFolderEndsTheRunAsAFailedWrite) {
+  fio::testing::fail_operations(fio::testing::Op::sync_folder, 1);
+  EXPECT_EQ(run_program(results_cmf), 1) << out();
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync_folder), 1);
+  EXPECT_TRUE(said("E-Error writing file '" + fs::path(dir.file("lin.sl4")).parent_path().string() +
+                   "' (the folder, after its results took their names): " + std::strerror(EIO)))
+      << out();
+  EXPECT_EQ(results().size(), result_files.size()) << out();
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
 // The work files of the extra statements, named after the Command file, are this process's own: a

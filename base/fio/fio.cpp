@@ -1224,7 +1224,7 @@ void stage_result(std::string_view name_in, Role role) {
   st.role = role;
   st.final_path = absolute_name(name);
   st.target_path = result_target(name);
-  st.temp_path = st.target_path + "." + std::to_string(::getpid()) + ".tmp";
+  st.temp_path = temporary_name(name);
   table().staged.push_back(std::move(st));
 }
 
@@ -1248,6 +1248,10 @@ std::string result_target(std::string_view name_in) {
 }
 
 bool is_staged(std::string_view name) { return staged_entry(trim_name(name)) >= 0; }
+
+std::string temporary_name(std::string_view name) {
+  return result_target(name) + "." + std::to_string(::getpid()) + ".tmp";
+}
 
 bool staged_open(std::string_view name) {
   const int k = staged_entry(trim_name(name));

@@ -219,6 +219,8 @@ bool result_staging();
 // the file it leads to (the name itself when the link cannot be followed).
 std::string result_target(std::string_view name);
 bool is_staged(std::string_view name);
+// The temporary name a result of the name is written under while the run lasts.
+std::string temporary_name(std::string_view name);
 // Whether a unit writes the staged result of the name now (its temporary file open).
 bool staged_open(std::string_view name);
 // A file the run reads as its input (the Command file, an original data file): from now on, until

@@ -231,6 +231,49 @@ TEST_F(LinOutputs, AFailedSyncOfTheResultsFolderEndsTheRunAsAFailedWrite) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
+// A result's name that the system allows, but not with the ".<process id>.tmp" the run writes it
+// under first: the run stops before it writes anything with a line that says so, not one that blames
+// the name given ("File name too long"), and leaves the earlier results as they were. A name one
+// character shorter is written.
+TEST_F(LinOutputs, AResultNameWithNoRoomForItsTemporaryNameIsRefusedAsSuch) {
+  const std::map<std::string, std::string> first = first_results();
+  const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(most, 0);
+  // The longest name whose temporary name fits.
+  const std::size_t room = static_cast<std::size_t>(most) - (std::to_string(::getpid()).size() + 5);
+  struct Case {
+    const char* what;
+    const char* statement;  // the statement of results_cmf that names the result
+    std::string name;       // the name given in its place
+    std::string file;       // the file it names
+  };
+  const std::string log(room + 1, 'g'), sl4(room + 1 - 4, 's');
+  const Case cases[] = {
+      {"LOG", "log file = lin.log ;", log, log},
+      {"Solution file", "solution file = lin ;", sl4, sl4 + ".sl4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string cmf = results_cmf;
+    cmf.replace(cmf.find(c.statement), std::string_view(c.statement).size(),
+                std::string(c.statement).substr(0, std::string_view(c.statement).find('=') + 2) + c.name + " ;");
+    EXPECT_EQ(run_program(cmf), 1) << out();
+    EXPECT_TRUE(said("(E-Result file name too long for its temporary name)")) << out();
+    EXPECT_TRUE(said(c.file + "." + std::to_string(::getpid()) + ".tmp' first, " + std::to_string(most + 1) +
+                     " characters long, more than the " + std::to_string(most) + " the system allows"))
+        << out();
+    EXPECT_FALSE(said("File name too long")) << out();
+    EXPECT_FALSE(fs::exists(dir.file(c.file)));
+    EXPECT_EQ(results(), first);
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
+  std::string cmf = results_cmf;
+  cmf.replace(cmf.find("lin.log"), 7, log.substr(1));
+  EXPECT_EQ(run_program(cmf), 0) << out();
+  EXPECT_TRUE(fs::exists(dir.file(log.substr(1))));
+}
+
 // The work files of the extra statements, named after the Command file, are this process's own: a
 // second run of the same Command file in the folder (which the lock stops only at the Solution file)
 // neither writes over the files of the run in progress nor deletes them, and leaves none of its own.

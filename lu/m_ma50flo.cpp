@@ -1220,29 +1220,36 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
           }
         }
         const std::size_t e0 = e;
+        std::int32_t step_cols = 0;  // the columns this step's fill-ins went to
         while (e < by_step.size() && by_step[e].step == t) {
           const auto c = static_cast<std::size_t>(by_step[e].col);
           if (at_step[c] != t) {
             at_step[c] = t;
             first_event[c] = static_cast<std::int32_t>(e);
+            ++step_cols;
           }
           ++e;
         }
-        if (e > e0) {
-          for_each_col(p, [&](std::int32_t c) {
-            if (at_step[static_cast<std::size_t>(c)] != t) return;
-            for (auto f = static_cast<std::size_t>(first_event[static_cast<std::size_t>(c)]); f < e && by_step[f].col == c; ++f) {
-              const auto i = static_cast<std::size_t>(by_step[f].row);
-              fill_col[static_cast<std::size_t>(nlinked)] = c;
-              if (fill_tail[i] < 0) {
-                fill_head[i] = nlinked;
-              } else {
-                fill_next[static_cast<std::size_t>(fill_tail[i])] = nlinked;
-              }
-              fill_tail[i] = nlinked++;
-              if (moved > 0) nel[i] += 1;
+        auto link = [&](std::int32_t c) {
+          for (auto f = static_cast<std::size_t>(first_event[static_cast<std::size_t>(c)]); f < e && by_step[f].col == c; ++f) {
+            const auto i = static_cast<std::size_t>(by_step[f].row);
+            fill_col[static_cast<std::size_t>(nlinked)] = c;
+            if (fill_tail[i] < 0) {
+              fill_head[i] = nlinked;
+            } else {
+              fill_next[static_cast<std::size_t>(fill_tail[i])] = nlinked;
             }
-            at_step[static_cast<std::size_t>(c)] = 0;
+            fill_tail[i] = nlinked++;
+            if (moved > 0) nel[i] += 1;
+          }
+          at_step[static_cast<std::size_t>(c)] = 0;
+        };
+        if (step_cols == 1) {
+          // One column: the pivot row holds it (its entry reached the column), so its order there decides nothing.
+          link(by_step[e0].col);
+        } else if (step_cols > 1) {
+          for_each_col(p, [&](std::int32_t c) {
+            if (at_step[static_cast<std::size_t>(c)] == t) link(c);
           });
         }
         if (moves_after[static_cast<std::size_t>(t)] != 0) {

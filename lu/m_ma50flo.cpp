@@ -1083,28 +1083,31 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   };
 
   // The search's column c from the column at hand; false on a NaN.
-  std::vector<std::int32_t> sorted;
   auto build_column = [&](std::int32_t c) {
     ivec_p& col = cols(c);
-    auto put = [&](ind_val& list, bool aug) {
-      sorted.clear();
+    // The list of `len` entries, its rows sorted; false when the column at hand has another number of them.
+    auto put = [&](ind_val& list, bool aug, std::int32_t len) {
+      allocate_list(list, len, me);
+      std::int32_t* const rows_of = list.ivec.data();
+      std::int32_t k = 0;
       for (const std::int32_t i : at_hand()) {
         const bool live = mark[static_cast<std::size_t>(i)] == stamp;
-        if (in_aug[static_cast<std::size_t>(i)] == (aug ? 1 : 0) && (live || !aug)) sorted.push_back(i);
-      }
-      std::sort(sorted.begin(), sorted.end());
-      allocate_list(list, static_cast<std::int64_t>(sorted.size()), me);
-      std::int32_t k = 0;
-      for (const std::int32_t i : sorted) {
+        if (in_aug[static_cast<std::size_t>(i)] != (aug ? 1 : 0) || !(live || !aug)) continue;
+        if (k < len) rows_of[k] = i;
         ++k;
-        list.ivec(k) = i;
-        list.rvec(k) = mark[static_cast<std::size_t>(i)] == stamp ? x[static_cast<std::size_t>(i)] : 0.0F;
       }
-      list.vec_len = k;
-      return k;
+      if (k != len) return false;
+      std::sort(rows_of, rows_of + len);
+      float* const values = list.rvec.data();
+      for (std::int32_t q = 0; q < len; ++q) {
+        const auto i = static_cast<std::size_t>(rows_of[q]);
+        values[q] = mark[i] == stamp ? x[i] : 0.0F;
+      }
+      list.vec_len = len;
+      return true;
     };
-    if (put(col.base, false) != base_len) return false;
-    if (aug_exists && put(col.aug, true) != n_aug) return false;
+    if (!put(col.base, false, base_len)) return false;
+    if (aug_exists && !put(col.aug, true, n_aug)) return false;
     col.nelement = count;
     col.nelement_aug = n_aug;
     // The largest magnitude as the search would find it: the live entries' (the other slots hold 0).
@@ -1275,19 +1278,22 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       if (static_cast<std::size_t>(nlinked) != fills.size() || static_cast<std::int64_t>(handed.moved_cols.size()) != moved)
         return false;
       std::int64_t listed = 0;
-      std::vector<std::int32_t> list;
+      // A row's columns are distinct, so n slots hold them (more leaves the block to the search).
+      std::vector<std::int32_t> list(static_cast<std::size_t>(n) + 1);
+      std::int32_t* const listed_cols = list.data();
       for (std::int32_t i = 1; i <= m; ++i) {
         const std::int32_t s = step_of_row[static_cast<std::size_t>(i)];
         if ((s != 0 && s < k) || (moved > 0 && emptied[static_cast<std::size_t>(i)] != 0)) continue;
-        list.clear();
+        std::int32_t kept = 0;
         for_each_col(i, [&](std::int32_t c) {
-          if (unused_at(c, k) && moved_at[static_cast<std::size_t>(c)] == 0) list.push_back(c);
+          if (!unused_at(c, k) || moved_at[static_cast<std::size_t>(c)] != 0) return;
+          if (kept <= n) listed_cols[kept] = c;
+          ++kept;
         });
-        const auto kept = static_cast<std::int32_t>(list.size());
-        if (moved > 0 && nel[static_cast<std::size_t>(i)] != kept) return false;
+        if (kept > n || (moved > 0 && nel[static_cast<std::size_t>(i)] != kept)) return false;
         rowvec_p& row = rows(i);
         allocate_row(row, kept, me);
-        for (std::int32_t w = 0; w < kept; ++w) row.ivec(w + 1) = list[static_cast<std::size_t>(w)];
+        if (kept > 0) std::copy_n(listed_cols, kept, row.ivec.data());
         row.vec_len = kept;
         row.nelement = kept;
         row.nscreened_rows = moved > 0 ? weight[static_cast<std::size_t>(i)] : 0.0F;

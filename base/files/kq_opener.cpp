@@ -468,6 +468,17 @@ void claim_input_file(std::string_view namexs) {
   if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("read", name);
 }
 
+void claim_named_input(std::string_view namexs, std::string_view suffix, std::string_view code) {
+  const std::string_view suf = trim_right(suffix);
+  std::string name(trim_right(namexs));
+  if (!suf.empty() && !ends_with_suffix(name, suf)) name += suf;
+  if (name.empty()) return;
+  if (!fio::protect_input(name))
+    refuse_file("read", name, "it has the name of a result this run writes, which the run would read in its place",
+                code);
+  claim_input_file(name);
+}
+
 void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Role role) {
   const std::string_view suf = trim_right(suffix);
   std::string name(trim_right(namexs));

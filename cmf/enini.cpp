@@ -273,7 +273,16 @@ Read ClosureSetUp::read_file() {
   const std::string_view wtype(wt.data(), 2);
   bool found = false;
   std::int32_t onvar = 0;
-  rhmdv2(f_.unit1, wtype, "VARS", true, found, onvar, errmes_);
+  rhmdv2(f_.unit1, wtype, "VARS", false, found, onvar, errmes_);
+  // A file without the names of the variables (a data file, say) holds no closure: the user's slip.
+  if (!found && !is_error(errmes_)) {
+    const std::string_view kind = onvan_ == 'l' ? "LU" : onvan_ == 's' ? "Solution" : "Environment";
+    say(" Header \"VARS\" not found.");
+    say("\\\\n %% The file '", trim_right(std::string_view(info_.ofile.data(), info_.ofile.size())),
+        "' holds no names of variables,\\\\n  so it is not a ", kind, " file: it gives no closure.");
+    stop("E-Closure file holds no variables (header VARS)", termination::user_err_id);
+    return Read::stopped;
+  }
   FixedText<60> omodid;
   std::int32_t oversn = 0;
   const TextArrayView ovar = info_.ovar;

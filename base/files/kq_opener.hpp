@@ -107,6 +107,11 @@ void claim_named_input(std::string_view namexs, std::string_view suffix, std::st
 void check_input_file(std::string_view name);
 void stage_result_file(std::string_view namexs, std::string_view suffix = {},
                        fio::Role role = fio::Role::independent);
+// A result the run writes once, under a name no other result of the run may have (a saved LU or
+// Environment file): staged as stage_result_file stages it, after a check that the run has not
+// given the name to another result already, one it may have closed for now (an updated data file,
+// opened at the start and written at the end), which would take this one's records as its own.
+void stage_own_result_file(std::string_view namexs, std::string_view suffix);
 
 // Marks the unit as a header array file when the file's write type says "ha".
 void setishaifmaybe(std::int32_t thisunit, std::string_view thisfilename, ErrorText& errmes);

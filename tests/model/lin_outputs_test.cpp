@@ -511,10 +511,11 @@ TEST_F(LinOutputs, AClosureOrEquationsFileNamedAsAResultIsRefusedAndStaysWhole) 
   }
 }
 
-// Two results of one run named alike (the LOG as the Solution file, the updated data as the SLC file
-// or as the LOG): the run stops with exit status 1 and an "E-" line naming the file, rather than one
-// result written over the other (an SLC file read back as data ended with status 4, a LOG named as
-// the Solution file was lost with status 0); the SLC file and the updated data stay as they were.
+// Two results of one run named alike (the LOG as the Solution file, the updated data as the SLC file,
+// the LOG, the LU or the Environment file): the run stops with exit status 1 and an "E-" line naming
+// the file, rather than one result written over the other (an SLC file read back as data ended with
+// status 4, a LOG named as the Solution file was lost with status 0); the SLC file and the updated
+// data stay as they were.
 TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
   const std::map<std::string, std::string> first = first_results();
   struct Case {
@@ -524,6 +525,10 @@ TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
       {"log file = lin.log ;", "log file = lin.sl4 ;", "lin.sl4"},
       {"updated file base = base_upd.har ;", "updated file base = lin.slc ;", "lin.slc"},
       {"updated file base = base_upd.har ;", "updated file base = lin.log ;", "lin.log"},
+      // The updated data, open at the start and written at the end, as a file the run saves between
+      // (its records were taken as the updated data's: status 4, "DATA already present").
+      {"updated file base = base_upd.har ;", "updated file base = lin.lu4 ;", "lin.lu4"},
+      {"updated file base = base_upd.har ;", "updated file base = lin.en4 ;", "lin.en4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);

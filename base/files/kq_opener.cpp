@@ -520,6 +520,10 @@ void stage_own_result_file(std::string_view namexs, std::string_view suffix) {
   const std::string name = with_suffix(namexs, suffix);
   if (name.empty()) return;
   if (fio::is_staged(name)) refuse_second_result(name);
+  // The file it read its closure from, say: the open for writing would be refused with no reason.
+  if (fio::is_input(name))
+    refuse_file("write", name, "the run reads it as an input, which the result would replace",
+                "E-Result file is a file the run reads");
   stage_result_file(name);
 }
 

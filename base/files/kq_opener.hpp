@@ -110,7 +110,8 @@ void stage_result_file(std::string_view namexs, std::string_view suffix = {},
 // A result the run writes once, under a name no other result of the run may have (a saved LU or
 // Environment file): staged as stage_result_file stages it, after a check that the run has not
 // given the name to another result already, one it may have closed for now (an updated data file,
-// opened at the start and written at the end), which would take this one's records as its own.
+// opened at the start and written at the end), which would take this one's records as its own, nor
+// to a file the run reads (the Environment file it took its closure from).
 void stage_own_result_file(std::string_view namexs, std::string_view suffix);
 
 // Marks the unit as a header array file when the file's write type says "ha".

@@ -608,6 +608,39 @@ TEST_F(LinOutputs, AClosureOrEquationsFileNamedAsAResultIsRefusedAndStaysWhole) 
   }
 }
 
+// An Environment or LU file saved under the name of the file the run took its closure from: the run
+// stops with exit status 1 and an "E-" line that gives the reason (it ended with "E-Unexpected input
+// in non-recovery mode", the reason only in the lines before), and the file stays as it was.
+TEST_F(LinOutputs, AClosureSavedUnderTheNameOfTheFileItCameFromIsRefused) {
+  first_results();
+  for (const char* suffix : {".en4", ".lu4"})
+    fs::copy_file(dir.file(std::string("lin") + suffix), dir.file(std::string("old") + suffix));
+  const std::string closure = "exogenous x ;\nrest endogenous ;\n";
+  struct Case {
+    std::string reads, from, to, input;
+  };
+  const Case cases[] = {
+      {"take closure from environment file old ;\n", "save environment file lin ;", "save environment file old ;",
+       "old.en4"},
+      {"take closure from lu file old ;\n", "save LU file lin ;", "save LU file old ;", "old.lu4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string cmf = results_cmf;
+    cmf.replace(cmf.find(closure), closure.size(), c.reads);
+    cmf.replace(cmf.find(c.from), c.from.size(), c.to);
+    const std::string before = file_bytes(dir.file(c.input));
+    EXPECT_EQ(run_program(cmf), 1) << out();
+    EXPECT_TRUE(said("(E-Result file is a file the run reads)")) << out();
+    EXPECT_TRUE(said(" %% The run cannot write the file '" + c.input + "':")) << out();
+    EXPECT_FALSE(said("E-Unexpected input in non-recovery mode")) << out();
+    EXPECT_EQ(file_bytes(dir.file(c.input)), before) << out();
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    fs::remove(dir.file("lin.log"));
+    next_run();
+  }
+}
+
 // Two results of one run named alike (the LOG as the Solution file, the updated data as the SLC file,
 // the LOG, the LU or the Environment file): the run stops with exit status 1 and an "E-" line naming
 // the file, rather than one result written over the other (an SLC file read back as data ended with

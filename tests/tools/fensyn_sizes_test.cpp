@@ -39,11 +39,14 @@ const fensyn::Program& program() {
   static const fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
   return p;
 }
+fensyn::Database database(const fensyn::Sizes& s) {
+  return fensyn::invent(program(), fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"), s);
+}
 fensyn::Database database(std::int32_t scale, std::int32_t sectors = 0) {
   fensyn::Sizes s;
   s.scale = scale;
   s.sectors = sectors;
-  return fensyn::invent(program(), fensyn::read_store(std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt"), s);
+  return database(s);
 }
 
 class FensynSizesFiles : public fensyn_fixtures::FilesTest {};
@@ -53,10 +56,15 @@ TEST_F(FensynSizesFiles, ScaleOneWithThreeSectorsIsTheBaseDatabase) {
   const std::string base = dir.file("base"), one = dir.file("one");
   ASSERT_EQ(fensyn::run({base}, out, err), 0) << err.str();
   ASSERT_EQ(fensyn::run({"--scale", "1", "--sectors", "3", one}, out, err), 0) << err.str();
+  // Both dimensions given as the scale's: scale 2's database.
+  const std::string two = dir.file("two"), sized = dir.file("sized");
+  ASSERT_EQ(fensyn::run({"--scale", "2", two}, out, err), 0) << err.str();
+  ASSERT_EQ(fensyn::run({"--regions", "6", "--commodities", "6", sized}, out, err), 0) << err.str();
   for (const char* f : {"fenmor.axs", "fenmor.axt", "switch.har", "base.har", "syn.cmf"}) {
     const std::string a = file_text(base + "/" + f);
     EXPECT_FALSE(a.empty()) << f;
     EXPECT_TRUE(a == file_text(one + "/" + f)) << f;
+    EXPECT_TRUE(file_text(two + "/" + f) == file_text(sized + "/" + f)) << f;
   }
   // The sets the sizes give elements to hold the base database's.
   const fensyn::Database db = database(1);
@@ -129,6 +137,32 @@ TEST(FensynSizes, TheScaledSystemPassesTenToTheFiveRows) {
   EXPECT_GT(five, 100000) << base;
 }
 
+// --regions and --commodities size one dimension alone: the regions (and the sets that copy them), or the
+// commodities with the activities and the sectors; the other keeps scale 1's, and every check holds.
+TEST(FensynSizes, OneDimensionGrowsAlone) {
+  struct Case {
+    std::int32_t regions, commodities, want_regions, want_commodities;
+  };
+  for (const Case& c : {Case{7, 0, 7, 3}, Case{0, 8, 3, 8}, Case{4, 5, 4, 5}}) {
+    SCOPED_TRACE(std::to_string(c.regions) + " regions, " + std::to_string(c.commodities) + " commodities");
+    fensyn::Sizes s;
+    s.regions = c.regions;
+    s.commodities = c.commodities;
+    const fensyn::Database db = database(s);
+    EXPECT_NO_THROW(fensyn::check(db));
+    EXPECT_EQ(db.size(1), c.want_regions);
+    EXPECT_EQ(db.size(906), c.want_regions);
+    EXPECT_EQ(db.size(2), c.want_commodities);
+    EXPECT_EQ(db.size(4), c.want_commodities - 1);
+    EXPECT_EQ(db.size(5), c.want_commodities);
+    EXPECT_EQ(db.size(32), c.want_commodities);
+    EXPECT_EQ(db.size(92), c.want_commodities + 2);
+    EXPECT_EQ(db.set(3).elements, elements({"c3"}));
+    // Every third region from r3 on lies in set 27 (the nests' regions outside GPROD_REG).
+    EXPECT_EQ(db.size(27), c.want_regions / 3);
+  }
+}
+
 TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
   const fensyn::Database db = database(1, 20);
   EXPECT_NO_THROW(fensyn::check(db));
@@ -147,7 +181,7 @@ TEST(FensynSizes, TwentySectorsGiveEachItsOwnActivity) {
 
 TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
   const std::string usage =
-      "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
+      "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
       "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
   const ScratchDir scratch;  // a folder no other process uses
   const std::string out_dir = scratch.file("refused");
@@ -161,6 +195,10 @@ TEST(FensynSizes, OptionsOutsideTheirRangeAreRefused) {
       {{"--one-numeraire", out_dir}, usage},  // an option of the repair alone
       {{"--sectors", "21", out_dir}, "E-21 sectors: set 32 holds at most 20"},
       {{"--scale", "21", out_dir}, "E-Scale 21: it must lie in 1 to 20"},
+      {{"--regions", "0", out_dir}, usage},
+      {{"--commodities", "y", out_dir}, usage},
+      {{"--regions", "2", out_dir}, "E-2 regions: they must lie in 3 to 60"},
+      {{"--commodities", "61", out_dir}, "E-61 commodities: they must lie in 3 to 60"},
   };
   for (const auto& [args, text] : cases) {
     SCOPED_TRACE(args.at(1));

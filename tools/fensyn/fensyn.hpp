@@ -215,6 +215,10 @@ struct Database {
 struct Sizes {
   std::int32_t sectors = 0;
   std::int32_t scale = 1;
+  // One dimension at a time (--regions N, --commodities N): set 1, or set 2 with the activities and the
+  // sectors, sized alone; 0 takes 3 * scale.
+  std::int32_t regions = 0;
+  std::int32_t commodities = 0;
   // A route margin of its own (--route-margin): one commodity more, set 98's only element, not
   // traded and bought by no agent, in place of c3 as both the international and the route margin.
   bool route_margin = false;
@@ -427,7 +431,7 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
 // position, the balances closed again (varied.cpp).
 void vary(Database& db);
 
-// The program: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied]
+// The program: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied]
 // OUTDIR (LOG: a run's LOG, whose set sizes must be those worked out here and whose empty rows and
 // columns the closure takes), or fensyn --check-closure EQFILE [CMF],
 // or fensyn --repair-closure EQFILE CMF. Returns the exit status (0, or 1 after an "E-" line).

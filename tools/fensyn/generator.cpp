@@ -456,6 +456,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     else if (args[k] == "--program" && k + 1 < args.size()) program = args[++k];
     else if (args[k] == "--sectors" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.sectors);
     else if (args[k] == "--scale" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.scale);
+    else if (args[k] == "--regions" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.regions);
+    else if (args[k] == "--commodities" && k + 1 < args.size()) usage |= !size_option(args[++k], sizes.commodities);
     else if (args[k] == "--check-closure" && k + 1 < args.size()) eqfile = args[++k];
     else if (args[k] == "--repair-closure" && k + 1 < args.size()) eqfile = args[++k], repair = true;
     else if (args[k] == "--sizes" && k + 1 < args.size()) size_logs.push_back(args[++k]);
@@ -482,7 +484,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (!usage && !eqfile.empty() && !repair && rest.size() <= 1)
     return check_closure(eqfile, rest.empty() ? "" : rest[0], out, err);
   if (rest.size() != 1 || usage) {
-    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
+    err << "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n";
     return 1;
   }

@@ -8,7 +8,8 @@
 // purchases, is not traded and is bought by no agent (land_stretch.cpp); set 101 is COMM without
 // it, and so is set 911 (E_pds3's market rows): a route margin clears through E_pds4 and E_qds4
 // alone. Set 910, the international margins that are route margins too, is then empty.
-// Sectors: min(3N, 20) unless given (at most 20, the blocks there are). With more sectors than activities, set 5 holds one activity for each sector;
+// --regions N and --commodities N size set 1, or set 2 with the activities, alone (the other 3N).
+// Sectors: min(commodities, 20) unless given (at most 20, the blocks there are). With more sectors than activities, set 5 holds one activity for each sector;
 // activity i belongs to sector i (wrapping round when there are more activities), the third activity
 // is still named after its food commodity. The emitting agents of set 92 are every activity with the
 // households and the government. The regions take the base database's three kinds by turn, region r
@@ -18,6 +19,7 @@
 // scale, every activity at its bottom (land_stretch.cpp). At scale 1 with 3 sectors nothing differs from the base database.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/fensyn/fensyn.hpp"
@@ -45,8 +47,14 @@ std::vector<std::string> activities(std::int32_t n) {
 
 }  // namespace
 
+std::int32_t regions_of(const Sizes& sizes) { return sizes.regions > 0 ? sizes.regions : 3 * sizes.scale; }
+
+std::int32_t commodities_of(const Sizes& sizes) {
+  return sizes.commodities > 0 ? sizes.commodities : 3 * sizes.scale;
+}
+
 std::int32_t sectors_of(const Sizes& sizes) {
-  return sizes.sectors > 0 ? sizes.sectors : std::min(3 * sizes.scale, kMostSectors);
+  return sizes.sectors > 0 ? sizes.sectors : std::min(commodities_of(sizes), kMostSectors);
 }
 
 std::string sizes_fault(const Sizes& sizes) {
@@ -56,13 +64,17 @@ std::string sizes_fault(const Sizes& sizes) {
   if (sizes.scale < 1 || sizes.scale > kMostScale)
     return "E-Scale " + std::to_string(sizes.scale) + ": it must lie in 1 to " + std::to_string(kMostScale) +
            " (scale 20 writes some 80 MB of data, the data growing faster than the cube of the scale)";
+  for (const auto& [n, what] : {std::pair{sizes.regions, "regions"}, std::pair{sizes.commodities, "commodities"}})
+    if (n != 0 && (n < 3 || n > 3 * kMostScale))
+      return "E-" + std::to_string(n) + " " + what + ": they must lie in 3 to " + std::to_string(3 * kMostScale) +
+             " (the base database's three kinds, c3 the margin)";
   return {};
 }
 
 bool sized_set(const Sizes& sizes, const Database& db, std::int32_t n, SetData& s) {
-  const std::int32_t base = 3 * sizes.scale;
+  const std::int32_t base = commodities_of(sizes);
   switch (n) {
-    case kRegions: s.elements = numbered("r", base); return true;
+    case kRegions: s.elements = numbered("r", regions_of(sizes)); return true;
     case kComm: s.elements = numbered("c", base + (sizes.route_margin ? 1 : 0)); return true;
     case kRouteMargins: s.elements = {sizes.route_margin ? db.set(kComm).elements.back() : kMargin}; return true;
     case kRouteMarginsSent:  // the international margins among the route margins

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <new>
 #include <span>
@@ -895,6 +894,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   };
   std::vector<std::int32_t> step_of_row, step_of_col, mark, pattern, heap, lrow;
   std::vector<std::int64_t> lstart;
+  std::vector<std::uint64_t> step_bits, step_words;  // the pending steps past four: a bit a step, a bit a word
   std::vector<float> x, lval, pivot_value;
   std::vector<char> in_aug;  // in_aug[i]: row i's entry of the column at hand is in its fill-in list
   std::vector<fill_event> fills;
@@ -905,7 +905,9 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     in_aug.assign(static_cast<std::size_t>(m) + 1, 0);
     x.assign(static_cast<std::size_t>(m) + 1, 0.0F);
     pattern.assign(static_cast<std::size_t>(m) + 1, 0);
-    heap.assign(static_cast<std::size_t>(ns) + 1, 0);
+    heap.assign(4, 0);
+    step_bits.assign(static_cast<std::size_t>(ns) / 64 + 1, 0);
+    step_words.assign(static_cast<std::size_t>(ns) / 4096 + 1, 0);
     lstart.assign(static_cast<std::size_t>(ns) + 2, 0);
     pivot_value.assign(static_cast<std::size_t>(ns) + 1, 0.0F);
     lrow.resize(static_cast<std::size_t>(ne) + 1);
@@ -934,7 +936,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   // the filter, and more than 249), the elimination stops there and screened_after is that step (else 0).
   std::int32_t screened_after = 0;
   // The rows of the column at hand, in the order they came: pattern[0 .. npat). Each row comes once a column, so m
-  // slots hold them; the pending steps (heap) are each saved step at most once.
+  // slots hold them; the pending steps are each saved step at most once.
   std::size_t npat = 0;
   auto at_hand = [&] { return std::span<const std::int32_t>(pattern.data(), npat); };
   auto eliminate = [&](std::int32_t c, std::int32_t limit) {
@@ -949,29 +951,63 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     const float* const pv = pivot_value.data();
     std::int32_t* const pat = pattern.data();
     std::int32_t* const hp = heap.data();
-    // The pending steps, each once, taken least first: up to four in falling order (the least last), more in a heap.
+    std::uint64_t* const bits = step_bits.data();
+    std::uint64_t* const words = step_words.data();
+    // The pending steps, each once, taken least first: up to four in falling order (the least last), more as bits
+    // (a step's bit, and its word's bit among the words), found from the last step taken: a step reached comes
+    // later than the one whose L column reached it.
     std::size_t np_ = 0, nh = 0;
-    bool as_heap = false;
+    bool as_bits = false;
+    std::int32_t from = 0;  // no pending step below it
+    auto set_bit = [&](std::int32_t s) {
+      const auto u = static_cast<std::uint32_t>(s);
+      bits[u >> 6] |= std::uint64_t{1} << (u & 63);
+      words[u >> 12] |= std::uint64_t{1} << ((u >> 6) & 63);
+      from = std::min(from, s);
+    };
     auto reach = [&](std::int32_t i) {
       const std::int32_t s = srow[i];
       if (s <= 0 || s >= limit) return;
-      if (!as_heap && nh < 4) {
+      if (!as_bits && nh < 4) {
         std::size_t j = nh++;
         for (; j > 0 && hp[j - 1] < s; --j) hp[j] = hp[j - 1];
         hp[j] = s;
         return;
       }
-      if (!as_heap) {
-        std::make_heap(hp, hp + nh, std::greater<>());
-        as_heap = true;
+      if (!as_bits) {
+        from = s;
+        for (std::size_t j = 0; j < nh; ++j) set_bit(hp[j]);
+        as_bits = true;
       }
-      hp[nh++] = s;
-      std::push_heap(hp, hp + nh, std::greater<>());
+      set_bit(s);
+      ++nh;
+    };
+    // The least pending step, taken out.
+    auto next_step = [&]() -> std::int32_t {
+      if (!as_bits) return hp[--nh];
+      --nh;
+      auto w = static_cast<std::uint32_t>(from) >> 6;
+      std::uint64_t word = bits[w] & (~std::uint64_t{0} << (static_cast<std::uint32_t>(from) & 63));
+      if (word == 0) {
+        std::uint32_t g = w >> 6;
+        std::uint64_t group = words[g] & (((w & 63) == 63) ? 0 : ~std::uint64_t{0} << ((w & 63) + 1));
+        while (group == 0) group = words[++g];
+        w = (g << 6) | static_cast<std::uint32_t>(std::countr_zero(group));
+        word = bits[w];
+      }
+      const auto b = static_cast<std::uint32_t>(std::countr_zero(word));
+      bits[w] = word & ~(std::uint64_t{1} << b);
+      if (bits[w] == 0) words[w >> 6] &= ~(std::uint64_t{1} << (w & 63));
+      from = static_cast<std::int32_t>((w << 6) | b) + 1;
+      return from - 1;
     };
     const std::int32_t first = first_of(c), end = end_of(c);
     for (std::int32_t p = first; p < end; ++p) {
       const std::int32_t i = irn(p);
-      if (mk[i] == live) return false;
+      if (mk[i] == live) {
+        while (nh > 0) next_step();
+        return false;
+      }
       mk[i] = live;
       aug[i] = 0;
       xv[i] = val(p);
@@ -981,6 +1017,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
     std::int32_t cnt = end - first, base = cnt, naug = 0;
     bool has_aug = false;
     auto leave = [&] {
+      while (nh > 0) next_step();  // the bits of steps left pending cleared
       npat = np_;
       count = cnt;
       base_len = base;
@@ -988,8 +1025,7 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       aug_exists = has_aug;
     };
     while (nh > 0) {
-      if (as_heap) std::pop_heap(hp, hp + nh, std::greater<>());
-      const std::int32_t t = hp[--nh];
+      const std::int32_t t = next_step();
       const std::int32_t p = ipiv(t);
       const float f = xv[p] / pv[t];
       --cnt;
@@ -1047,28 +1083,31 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   };
 
   // The search's column c from the column at hand; false on a NaN.
-  std::vector<std::int32_t> sorted;
   auto build_column = [&](std::int32_t c) {
     ivec_p& col = cols(c);
-    auto put = [&](ind_val& list, bool aug) {
-      sorted.clear();
+    // The list of `len` entries, its rows sorted; false when the column at hand has another number of them.
+    auto put = [&](ind_val& list, bool aug, std::int32_t len) {
+      allocate_list(list, len, me);
+      std::int32_t* const rows_of = list.ivec.data();
+      std::int32_t k = 0;
       for (const std::int32_t i : at_hand()) {
         const bool live = mark[static_cast<std::size_t>(i)] == stamp;
-        if (in_aug[static_cast<std::size_t>(i)] == (aug ? 1 : 0) && (live || !aug)) sorted.push_back(i);
-      }
-      std::sort(sorted.begin(), sorted.end());
-      allocate_list(list, static_cast<std::int64_t>(sorted.size()), me);
-      std::int32_t k = 0;
-      for (const std::int32_t i : sorted) {
+        if (in_aug[static_cast<std::size_t>(i)] != (aug ? 1 : 0) || !(live || !aug)) continue;
+        if (k < len) rows_of[k] = i;
         ++k;
-        list.ivec(k) = i;
-        list.rvec(k) = mark[static_cast<std::size_t>(i)] == stamp ? x[static_cast<std::size_t>(i)] : 0.0F;
       }
-      list.vec_len = k;
-      return k;
+      if (k != len) return false;
+      std::sort(rows_of, rows_of + len);
+      float* const values = list.rvec.data();
+      for (std::int32_t q = 0; q < len; ++q) {
+        const auto i = static_cast<std::size_t>(rows_of[q]);
+        values[q] = mark[i] == stamp ? x[i] : 0.0F;
+      }
+      list.vec_len = len;
+      return true;
     };
-    if (put(col.base, false) != base_len) return false;
-    if (aug_exists && put(col.aug, true) != n_aug) return false;
+    if (!put(col.base, false, base_len)) return false;
+    if (aug_exists && !put(col.aug, true, n_aug)) return false;
     col.nelement = count;
     col.nelement_aug = n_aug;
     // The largest magnitude as the search would find it: the live entries' (the other slots hold 0).
@@ -1184,29 +1223,36 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
           }
         }
         const std::size_t e0 = e;
+        std::int32_t step_cols = 0;  // the columns this step's fill-ins went to
         while (e < by_step.size() && by_step[e].step == t) {
           const auto c = static_cast<std::size_t>(by_step[e].col);
           if (at_step[c] != t) {
             at_step[c] = t;
             first_event[c] = static_cast<std::int32_t>(e);
+            ++step_cols;
           }
           ++e;
         }
-        if (e > e0) {
-          for_each_col(p, [&](std::int32_t c) {
-            if (at_step[static_cast<std::size_t>(c)] != t) return;
-            for (auto f = static_cast<std::size_t>(first_event[static_cast<std::size_t>(c)]); f < e && by_step[f].col == c; ++f) {
-              const auto i = static_cast<std::size_t>(by_step[f].row);
-              fill_col[static_cast<std::size_t>(nlinked)] = c;
-              if (fill_tail[i] < 0) {
-                fill_head[i] = nlinked;
-              } else {
-                fill_next[static_cast<std::size_t>(fill_tail[i])] = nlinked;
-              }
-              fill_tail[i] = nlinked++;
-              if (moved > 0) nel[i] += 1;
+        auto link = [&](std::int32_t c) {
+          for (auto f = static_cast<std::size_t>(first_event[static_cast<std::size_t>(c)]); f < e && by_step[f].col == c; ++f) {
+            const auto i = static_cast<std::size_t>(by_step[f].row);
+            fill_col[static_cast<std::size_t>(nlinked)] = c;
+            if (fill_tail[i] < 0) {
+              fill_head[i] = nlinked;
+            } else {
+              fill_next[static_cast<std::size_t>(fill_tail[i])] = nlinked;
             }
-            at_step[static_cast<std::size_t>(c)] = 0;
+            fill_tail[i] = nlinked++;
+            if (moved > 0) nel[i] += 1;
+          }
+          at_step[static_cast<std::size_t>(c)] = 0;
+        };
+        if (step_cols == 1) {
+          // One column: the pivot row holds it (its entry reached the column), so its order there decides nothing.
+          link(by_step[e0].col);
+        } else if (step_cols > 1) {
+          for_each_col(p, [&](std::int32_t c) {
+            if (at_step[static_cast<std::size_t>(c)] == t) link(c);
           });
         }
         if (moves_after[static_cast<std::size_t>(t)] != 0) {
@@ -1232,19 +1278,22 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       if (static_cast<std::size_t>(nlinked) != fills.size() || static_cast<std::int64_t>(handed.moved_cols.size()) != moved)
         return false;
       std::int64_t listed = 0;
-      std::vector<std::int32_t> list;
+      // A row's columns are distinct, so n slots hold them (more leaves the block to the search).
+      std::vector<std::int32_t> list(static_cast<std::size_t>(n) + 1);
+      std::int32_t* const listed_cols = list.data();
       for (std::int32_t i = 1; i <= m; ++i) {
         const std::int32_t s = step_of_row[static_cast<std::size_t>(i)];
         if ((s != 0 && s < k) || (moved > 0 && emptied[static_cast<std::size_t>(i)] != 0)) continue;
-        list.clear();
+        std::int32_t kept = 0;
         for_each_col(i, [&](std::int32_t c) {
-          if (unused_at(c, k) && moved_at[static_cast<std::size_t>(c)] == 0) list.push_back(c);
+          if (!unused_at(c, k) || moved_at[static_cast<std::size_t>(c)] != 0) return;
+          if (kept <= n) listed_cols[kept] = c;
+          ++kept;
         });
-        const auto kept = static_cast<std::int32_t>(list.size());
-        if (moved > 0 && nel[static_cast<std::size_t>(i)] != kept) return false;
+        if (kept > n || (moved > 0 && nel[static_cast<std::size_t>(i)] != kept)) return false;
         rowvec_p& row = rows(i);
         allocate_row(row, kept, me);
-        for (std::int32_t w = 0; w < kept; ++w) row.ivec(w + 1) = list[static_cast<std::size_t>(w)];
+        if (kept > 0) std::copy_n(listed_cols, kept, row.ivec.data());
         row.vec_len = kept;
         row.nelement = kept;
         row.nscreened_rows = moved > 0 ? weight[static_cast<std::size_t>(i)] : 0.0F;

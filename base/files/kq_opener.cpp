@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -438,6 +439,19 @@ void check_and_claim(const std::string& name) {
     // Renamed over at the end, the file would be replaced where a write in place is refused.
     refuse_file("write", name, "it is read only, or another user's", "E-Result file is read only");
   }
+  // The names the run gives beside the result's own (its temporary name and, shorter, its claim
+  // file's) must fit the system's limit too: one too long is said to be so, not blamed on the name.
+  const std::filesystem::path temporary(fio::temporary_name(name));
+  long most = ::pathconf(temporary.parent_path().c_str(), _PC_NAME_MAX);
+  if (most <= 0) most = NAME_MAX;
+  const std::string derived = temporary.filename().string();
+  const std::size_t own = std::filesystem::path(fio::result_target(name)).filename().string().size();
+  if (static_cast<long>(derived.size()) > most && static_cast<long>(own) <= most)
+    refuse_file("write", name,
+                cat_text("the run writes it under the name '", derived, "' first, ", std::to_string(derived.size()),
+                         " characters long, more than the ", std::to_string(most),
+                         " the system allows in a name; a shorter name leaves room for it"),
+                "E-Result file name too long for its temporary name");
   const kq_run_lock::Result r = kq_run_lock::claim(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("write", name, r);
   if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("write", name);

@@ -121,7 +121,7 @@ struct DataBudget {
 struct Table {
   std::map<int, Connection> units;
   std::int64_t subrecord_limit = default_subrecord_limit;
-  Fault faults[7];
+  Fault faults[8];
   DataBudget budget;
   WriteFailureHandler on_write_failure = nullptr;
   std::string pending_name;  // a write failure waiting for the handler
@@ -1224,7 +1224,7 @@ void stage_result(std::string_view name_in, Role role) {
   st.role = role;
   st.final_path = absolute_name(name);
   st.target_path = result_target(name);
-  st.temp_path = st.target_path + "." + std::to_string(::getpid()) + ".tmp";
+  st.temp_path = temporary_name(name);
   table().staged.push_back(std::move(st));
 }
 
@@ -1248,6 +1248,10 @@ std::string result_target(std::string_view name_in) {
 }
 
 bool is_staged(std::string_view name) { return staged_entry(trim_name(name)) >= 0; }
+
+std::string temporary_name(std::string_view name) {
+  return result_target(name) + "." + std::to_string(::getpid()) + ".tmp";
+}
 
 bool staged_open(std::string_view name) {
   const int k = staged_entry(trim_name(name));
@@ -1327,7 +1331,7 @@ bool sync_path(const std::string& path, bool directory) {
   const int fd = ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
   if (fd < 0) return true;
   int e = 0;
-  if (int st = 0; !directory && injected(testing::Op::sync, st)) e = st;
+  if (int st = 0; injected(directory ? testing::Op::sync_folder : testing::Op::sync, st)) e = st;
   else if (::fsync(fd) != 0 && errno != EINVAL) e = errno;
   ::close(fd);
   errno = e;
@@ -1417,7 +1421,10 @@ std::vector<std::string> settle_results(bool failed) {
     const std::string folder = std::filesystem::path(st.target_path).parent_path().string();
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
-  for (const std::string& folder : folders) sync_path(folder, true);
+  // The renames are done: a folder whose new names may not be on the disk is a failed write of them.
+  for (const std::string& folder : folders)
+    if (!sync_path(folder, true))
+      problems.push_back("'" + folder + "' (the folder, after its results took their names): " + std::strerror(errno));
   t.staged.clear();
   t.result_refused = false;
   t.inputs.clear();

@@ -219,6 +219,8 @@ bool result_staging();
 // the file it leads to (the name itself when the link cannot be followed).
 std::string result_target(std::string_view name);
 bool is_staged(std::string_view name);
+// The temporary name a result of the name is written under while the run lasts.
+std::string temporary_name(std::string_view name);
 // Whether a unit writes the staged result of the name now (its temporary file open).
 bool staged_open(std::string_view name);
 // A file the run reads as its input (the Command file, an original data file): from now on, until
@@ -248,7 +250,8 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 // was completed, or the run stages none, and the system refused no data of a staged result; otherwise
 // the earlier ones stay as they were. The principal one is renamed first: when it cannot be, its
 // companions stay as they were too. Returns the names that could not be renamed, each with the
-// system's reason, and the companions left so.
+// system's reason, the companions left so, and each folder whose new names the system failed to put
+// on the disk (its fsync after the renames).
 std::vector<std::string> settle_results(bool failed);
 
 // Test hooks.
@@ -258,7 +261,8 @@ namespace testing {
 void reset();
 // Longest subrecord written (default_subrecord_limit); at least 1.
 void set_subrecord_limit(std::int64_t bytes);
-enum class Op { open, close, read, write, rewind, inquire, sync };  // sync: a staged result's fsync at the end
+// sync: a staged result's fsync at the end; sync_folder: the fsync of a folder after its results took their names
+enum class Op { open, close, read, write, rewind, inquire, sync, sync_folder };
 // Makes the operations of a kind number first .. first + count - 1 from now (1 = the next) fail
 // with the status given (an errno value; EIO by default). first 0 disarms.
 void fail_operations(Op op, int first, int count = 1, int iostat = 5);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/fio/fio.hpp"
 #include "base/files/kq_filenames.hpp"
 #include "base/files/kq_files.hpp"
 #include "base/files/kq_opener.hpp"
@@ -167,6 +168,8 @@ void subtotal_and_log_files(OndfArgs& a, const NewFiles& f, ErrorText& errmes) {
     a.aalfil = f.stem + ".aal";
     std::int32_t unit = 0;
     new_unit(unit, "AA1UN ", errmes);
+    // Kept with the Solution file: a failed run leaves the earlier log as it was.
+    stage_result_file(new_files::trimmed(a.aalfil), {}, fio::Role::companion);
     open_or_stop(unit, new_files::trimmed(a.aalfil), "new", "formatted", "E-Could not open AAL file", errmes);
     clfile(unit, "keep", errmes);
     kqunit("end", unit, errmes);

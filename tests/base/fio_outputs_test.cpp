@@ -56,6 +56,16 @@ class FioOutputs : public ::testing::Test {
     ASSERT_EQ(open_new_text(unit, name), 0) << msg;
     ASSERT_EQ(fio::write_line(unit, line), 0);
   }
+  // Two staged results, run.log and run.sl4, each written whole over an earlier file of its name.
+  void two_whole_results() {
+    for (const char* name : {"run.log", "run.sl4"}) {
+      make_file(dir.file(name), "earlier\n");
+      fio::stage_result(dir.file(name));
+    }
+    start_text(50, dir.file("run.log"), "new log");
+    start_text(51, dir.file("run.sl4"), "new sl4");
+    for (const int u : {50, 51}) ASSERT_EQ(fio::close(u), 0);
+  }
   // The names in the scratch directory.
   std::vector<std::string> names() const {
     std::vector<std::string> all;
@@ -444,13 +454,7 @@ TEST_F(FioOutputs, ACompanionTakesItsNameOnlyAfterThePrincipalResult) {
 // and the settling names it, as it names a rename that fails; the other results take their names.
 TEST_F(FioOutputs, AResultWhoseSyncFailsNeverTakesItsName) {
   const std::string log = dir.file("run.log"), sl4 = dir.file("run.sl4");
-  for (const std::string& f : {log, sl4}) {
-    make_file(f, "earlier\n");
-    fio::stage_result(f);
-  }
-  start_text(50, log, "new log");
-  start_text(51, sl4, "new sl4");
-  for (const int u : {50, 51}) ASSERT_EQ(fio::close(u), 0);
+  two_whole_results();
   fio::testing::fail_operations(fio::testing::Op::sync, 1);
   const std::vector<std::string> problems = fio::settle_results(false);
   EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync), 1);
@@ -458,6 +462,21 @@ TEST_F(FioOutputs, AResultWhoseSyncFailsNeverTakesItsName) {
   EXPECT_EQ(problems[0], "'" + log + "': " + std::strerror(EIO));
   EXPECT_EQ(file_bytes(log), "earlier\n");
   EXPECT_EQ(file_bytes(sl4), "new sl4\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"run.log", "run.sl4"}));
+}
+
+// The sync of a folder after its results took their names reports an I/O error: the names may not be
+// on the disk, a failed write that the settling names with the folder (once, however many results it
+// holds), as it names a result whose sync fails. The results have their names already.
+TEST_F(FioOutputs, AFolderWhoseSyncFailsAfterTheRenamesIsNamed) {
+  two_whole_results();
+  fio::testing::fail_operations(fio::testing::Op::sync_folder, 1);
+  const std::vector<std::string> problems = fio::settle_results(false);
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync_folder), 1);
+  EXPECT_EQ(problems, (std::vector<std::string>{"'" + dir.path() + "' (the folder, after its results took their names): " +
+                                                std::strerror(EIO)}));
+  EXPECT_EQ(file_bytes(dir.file("run.log")), "new log\n");
+  EXPECT_EQ(file_bytes(dir.file("run.sl4")), "new sl4\n");
   EXPECT_EQ(names(), (std::vector<std::string>{"run.log", "run.sl4"}));
 }
 

@@ -66,8 +66,12 @@ TEST(RecordStream, FramesReadBack) {
     EXPECT_EQ(r.ios, c.ios);
     EXPECT_EQ(r.lead, c.lead);
     EXPECT_EQ(r.trail, c.trail);
-    if (c.ios == 0) EXPECT_EQ(text_of(r), c.content);
-    if (c.position_after > 0) EXPECT_EQ(s.position(), c.position_after);
+    if (c.ios == 0) {
+      EXPECT_EQ(text_of(r), c.content);
+    }
+    if (c.position_after > 0) {
+      EXPECT_EQ(s.position(), c.position_after);
+    }
   }
 }
 

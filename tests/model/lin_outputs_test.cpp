@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -175,6 +176,102 @@ TEST_F(LinOutputs, AFailureAfterTheCumulativeResultsKeepsTheEarlierWholeSet) {
     EXPECT_TRUE(now.count(name) && now.at(name) == was) << name << " is not the earlier one\n" << out();
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
   EXPECT_EQ(header_values(dir.file("lin.sl4"), "CUMS").size(), 2u);
+}
+
+// The automatic-accuracy log belongs to the Solution file: a run that fails, at its statements or at
+// the write of its Solution file, leaves the earlier run's log as it was, not an empty one or its
+// own lines; a run that succeeds replaces it with its own.
+TEST_F(LinOutputs, AFailedRunLeavesTheEarlierAutomaticAccuracyLog) {
+  const std::string cmf = results_cmf + "automatic accuracy = yes ;\naccuracy percent = 0 ;\n";
+  ASSERT_EQ(run_program(cmf), 0) << out();
+  const std::string first = file_bytes(dir.file("lin.aal"));
+  ASSERT_NE(first.find(" Subinterval 2. Completed 100.0000 percent. "), std::string::npos) << first;
+  // The Solution file's last records refused: the log is whole by then.
+  const auto solution = static_cast<std::int64_t>(fs::file_size(dir.file("lin.sl4")));
+  next_run();
+  std::string typo = cmf;
+  typo.replace(typo.find("shock x ="), 9, "shock xx =");
+  struct Case {
+    const char* what;
+    const std::string* cmf;
+    const char* refused;  // the file whose writes the system refuses ("" none)
+    const char* message;
+  } cases[] = {
+      {"stopped at the shocks", &typo, "", "(E-Unknown variable)"},
+      {"the Solution file refused", &cmf, "lin.sl4", "lin.sl4': No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    make_file(dir.file("lin.aal"), "the earlier run's log\n");
+    kq_files::set_links({});
+    if (*c.refused != 0) fio::testing::fail_writes_after(solution - 16, ENOSPC, c.refused);
+    EXPECT_EQ(run_program(*c.cmf), 1) << out();
+    EXPECT_TRUE(said(c.message)) << out();
+    if (*c.refused != 0) {
+      EXPECT_TRUE(said("(Now have completed the whole simulation.)")) << out();
+    }
+    EXPECT_EQ(file_bytes(dir.file("lin.aal")), "the earlier run's log\n");
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
+  ASSERT_EQ(run_program(cmf), 0) << out();
+  EXPECT_NE(file_bytes(dir.file("lin.aal")).find(" Subinterval 2. Completed 100.0000 percent. "), std::string::npos);
+}
+
+// The sync of the results' folder after their renames fails: the run ends with status 1 and the line
+// of a failed write naming the folder, not with a word that all went well.
+TEST_F(LinOutputs, AFailedSyncOfTheResultsFolderEndsTheRunAsAFailedWrite) {
+  fio::testing::fail_operations(fio::testing::Op::sync_folder, 1);
+  EXPECT_EQ(run_program(results_cmf), 1) << out();
+  EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync_folder), 1);
+  EXPECT_TRUE(said("E-Error writing file '" + fs::path(dir.file("lin.sl4")).parent_path().string() +
+                   "' (the folder, after its results took their names): " + std::strerror(EIO)))
+      << out();
+  EXPECT_EQ(results().size(), result_files.size()) << out();
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+}
+
+// A result's name that the system allows, but not with the ".<process id>.tmp" the run writes it
+// under first: the run stops before it writes anything with a line that says so, not one that blames
+// the name given ("File name too long"), and leaves the earlier results as they were. A name one
+// character shorter is written.
+TEST_F(LinOutputs, AResultNameWithNoRoomForItsTemporaryNameIsRefusedAsSuch) {
+  const std::map<std::string, std::string> first = first_results();
+  const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(most, 0);
+  // The longest name whose temporary name fits.
+  const std::size_t room = static_cast<std::size_t>(most) - (std::to_string(::getpid()).size() + 5);
+  struct Case {
+    const char* what;
+    const char* statement;  // the statement of results_cmf that names the result
+    std::string name;       // the name given in its place
+    std::string file;       // the file it names
+  };
+  const std::string log(room + 1, 'g'), sl4(room + 1 - 4, 's');
+  const Case cases[] = {
+      {"LOG", "log file = lin.log ;", log, log},
+      {"Solution file", "solution file = lin ;", sl4, sl4 + ".sl4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string cmf = results_cmf;
+    cmf.replace(cmf.find(c.statement), std::string_view(c.statement).size(),
+                std::string(c.statement).substr(0, std::string_view(c.statement).find('=') + 2) + c.name + " ;");
+    EXPECT_EQ(run_program(cmf), 1) << out();
+    EXPECT_TRUE(said("(E-Result file name too long for its temporary name)")) << out();
+    EXPECT_TRUE(said(c.file + "." + std::to_string(::getpid()) + ".tmp' first, " + std::to_string(most + 1) +
+                     " characters long, more than the " + std::to_string(most) + " the system allows"))
+        << out();
+    EXPECT_FALSE(said("File name too long")) << out();
+    EXPECT_FALSE(fs::exists(dir.file(c.file)));
+    EXPECT_EQ(results(), first);
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    next_run();
+  }
+  std::string cmf = results_cmf;
+  cmf.replace(cmf.find("lin.log"), 7, log.substr(1));
+  EXPECT_EQ(run_program(cmf), 0) << out();
+  EXPECT_TRUE(fs::exists(dir.file(log.substr(1))));
 }
 
 // The work files of the extra statements, named after the Command file, are this process's own: a

@@ -592,7 +592,9 @@ TEST(FensynClosure, ThePreferenceShiftsPartIsHeldAtEachRegionsFirstCommodity) {
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
     const auto x = std::find_if(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 4; });
     ASSERT_EQ(x == got.end(), c.v276.empty()) << c.what;
-    if (x != got.end()) EXPECT_EQ(x->components, c.v276) << c.what;
+    if (x != got.end()) {
+      EXPECT_EQ(x->components, c.v276) << c.what;
+    }
     // ap_ave stays to its index; without one it is a shifter of no row's name, exogenous by role.
     EXPECT_EQ(std::any_of(got.begin(), got.end(), [](const fensyn::Exogenous& e) { return e.variable == 2; }), !c.average)
         << c.what;
@@ -962,7 +964,9 @@ TEST(FensynNumericClosure, APriceIsExogenousOnlyWhereNoOtherKindOfColumnTakesIts
     const std::int32_t full = std::string(c.what) == "the numeraire" ? 1 : 2;
     EXPECT_EQ(n.rank, full);
     EXPECT_EQ(endogenous_rank(p, v, n.exogenous), full);
-    if (full == 2) EXPECT_TRUE(std::isfinite(n.condition) && n.condition >= 1.0);
+    if (full == 2) {
+      EXPECT_TRUE(std::isfinite(n.condition) && n.condition >= 1.0);
+    }
   }
 }
 
@@ -1048,8 +1052,9 @@ TEST(FensynNumericClosure, ABasisOfLargePivotsThatIsSingularWithinRoundingIsNotF
     f.pattern = p;
     const std::vector<std::string> lines = fensyn::dependency_report(f, n);
     ASSERT_EQ(lines.size(), c.nearly_singular ? 1U : 0U);
-    if (c.nearly_singular)
+    if (c.nearly_singular) {
       EXPECT_EQ(lines[0].rfind("nearly dependent columns: condition estimate ", 0), 0U) << lines[0];
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -419,26 +420,33 @@ TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
   EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
 }
 
-// The price and value columns a Command file's closure holds exogenous, by variable (kinds from the
-// auxiliary table beside it).
-std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, const std::string& cmf) {
+// The columns a Command file's closure holds exogenous, by variable: every variable of kinds (from
+// the auxiliary table beside it; empty: of any kind) that holds one.
+std::map<std::string, std::int32_t> exogenous_columns(const std::string& eq4, const std::string& cmf, std::string_view kinds = "") {
   const fensyn::EquationsFile f = fensyn::read_equations_file(eq4);
-  const std::vector<char> kinds = fensyn::variable_types(std::filesystem::path(cmf).parent_path() / "fenmor.axt", f);
+  std::vector<char> kind(f.variables.size(), ' ');
+  if (!kinds.empty()) kind = fensyn::variable_types(std::filesystem::path(cmf).parent_path() / "fenmor.axt", f);
   const std::vector<bool> exo = fensyn::command_file_closure(f, cmf);
-  EXPECT_EQ(kinds.size(), f.variables.size());
+  EXPECT_EQ(kind.size(), f.variables.size());
   std::map<std::string, std::int32_t> out;
   std::size_t col = 0;
-  for (std::size_t v = 0; v < f.variables.size() && v < kinds.size(); ++v)
+  for (std::size_t v = 0; v < f.variables.size() && v < kind.size(); ++v)
     for (std::int32_t k = 0; k < f.components[v]; ++k, ++col)
-      if (exo[col] && (kinds[v] == 'p' || kinds[v] == 'v')) ++out[f.variables[v]];
+      if (exo[col] && (kinds.empty() || kinds.find(kind[v]) != std::string_view::npos)) ++out[f.variables[v]];
   return out;
 }
 
-// The repaired closure holds six price variables besides the numeraire: the margin's domestic price
+// The price and value columns held exogenous, by variable.
+std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, const std::string& cmf) {
+  return exogenous_columns(eq4, cmf, "pv");
+}
+
+// The repaired closure holds five price variables besides the numeraire: the margin's domestic price
 // pds(c3) in each region, three pes and one peb, which the greedy pass gives up (the pes the land's
 // at the CET region's activities, every one in the land-use nest, and the peb the mobile
 // endowment's there), and the count's pe
-// outside the mobile endowment's market and the invented v409 and v417; a shock of the numeraire
+// outside the mobile endowment's market and the invented v409 (the price of saving, v417, held too
+// while E_psave's invented record made the government's spending); a shock of the numeraire
 // alone is then a real shock. With --one-numeraire each is exchanged for a quantity or an invented
 // column that takes its dependency (none rests on prices alone: no second price level), and the
 // numeraire is the only price left; the condition grows from 5.2e5 to 1.7e6 (8.3e5 while the
@@ -447,7 +455,7 @@ std::map<std::string, std::int32_t> exogenous_prices(const std::string& eq4, con
 // the default keeps the greedy choice.
 TEST_F(FensynConditionReady, WithOneNumeraireTheRepairedClosureHoldsNoPriceButTheNumeraire) {
   const std::map<std::string, std::int32_t> today = {{"pds", 3}, {"pes", 3}, {"peb", 1}, {"pe", 3},
-                                                     {"pgdpwrld", 1}, {"v409", 3}, {"v417", 3}};
+                                                     {"pgdpwrld", 1}, {"v409", 3}};
   EXPECT_EQ(exogenous_prices(shared + "/syn.eq4", shared + "/ready/syn.cmf"), today);
   const std::string d = dir.file("one");
   fensyn_fixtures::copy_ready(shared, d);
@@ -566,6 +574,29 @@ TEST_F(FensynConditionReady, E_c2_crHoldsNoQuotaTotal) {
     EXPECT_EQ(by_variable["v62"], 1.0F) << row;
   }
   EXPECT_GT(seen, 0u);
+}
+
+// The price of saving is E_psave's own: each row holds v417 by 1 beside the investment prices, and
+// the closure leaves it endogenous in every region. Before, an invented record put the government's
+// real spending per head (E_ug's v54) by 1.6 into the row while the closure held v417, so that the
+// row made the government's spending from the investment prices. v54 is held, as a modeller holds
+// government consumption (no row here ties the government's spending to income).
+TEST_F(FensynConditionReady, ThePriceOfSavingIsE_psavesOwnAndTheGovernmentsSpendingIsHeld) {
+  std::size_t seen = 0;
+  for (const auto& [row, entries] : rows_by_label(shared + "/syn.eq4")) {
+    if (row.rfind("E_psave(", 0) != 0) continue;
+    ++seen;
+    std::map<std::string, float> by_variable;
+    for (const auto& [column, value] : entries) by_variable[variable_of(column)] += value;
+    EXPECT_EQ(by_variable["v54"], 0.0F) << row;
+    EXPECT_EQ(by_variable["v417"], 1.0F) << row;
+    EXPECT_NE(by_variable["pinv"], 0.0F) << row;
+  }
+  EXPECT_EQ(seen, 3u);
+  const std::map<std::string, std::int32_t> held = exogenous_columns(shared + "/syn.eq4", shared + "/ready/syn.cmf");
+  EXPECT_EQ(held.count("v417"), 0u);
+  ASSERT_EQ(held.count("v54"), 1u);
+  EXPECT_EQ(held.at("v54"), 3);
 }
 
 TEST_F(FensynConditionReady, FactorIncomesValueRowIsItsPriceAndQuantityRows) {

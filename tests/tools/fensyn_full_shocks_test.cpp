@@ -145,7 +145,7 @@ TEST_F(FensynFullShocks, ThePopulationShockSolvesAtScaleTwo) {
 
 // A 10% shock of the numeraire alone (Gragg 2-4-6 over two subintervals) on the closure repaired with
 // --one-numeraire ends with status 0 and the data checks holding; on the default repaired closure,
-// which holds pds, pes, peb, pe, v409 and v417 exogenous as well, it is a real shock and stops.
+// which holds pds, pes, peb, pe and v409 exogenous as well, it is a real shock and stops.
 TEST_F(FensynFullShocks, TheNumerairesShockRunsOnTheClosureWithOneNumeraire) {
   const std::string d = dir.file("numeraire");
   fensyn_fixtures::copy_ready(shared, d);

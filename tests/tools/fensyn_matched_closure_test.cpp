@@ -132,8 +132,9 @@ TEST_F(FensynMatchedClosureRun, TheFirstRunEndsWithStatusZeroWithoutTheRepair) {
     // matching sees: the repair's numerical pass may give up a column there.
     std::ostringstream repair, repair_err;
     EXPECT_EQ(fensyn::repair_command_file(sub + "/syn.eq4", sub + "/syn.cmf", repair, repair_err), 0) << what;
-    if (!options.empty())
+    if (!options.empty()) {
       EXPECT_NE(repair.str().find(", 0 dependent columns given up"), std::string::npos) << what << repair.str();
+    }
   }
 }
 

@@ -495,6 +495,22 @@ TEST_F(LhscondProgram, ComparesPrintedLeftHandSidesEntryByEntry) {
     EXPECT_EQ(run({"--compare", dir.file(name), "1", dir.file("b.log"), "1"}), 1) << name;
     EXPECT_EQ(err.str().rfind("E-\"" + dir.file(name) + "\": the left-hand side printed 1 ", 0), 0u) << err.str();
   }
+  // A folder or a device is no LOG, not one that prints no left-hand side; a missing LOG is named.
+  struct Odd {
+    std::string name, message;
+  };
+  for (const Odd& o : {Odd{dir.path(), "E-\"" + dir.path() + "\" is not a regular file"},
+                       Odd{"/dev/null", "E-\"/dev/null\" is not a regular file"},
+                       Odd{dir.file("none.log"), "E-Cannot read \"" + dir.file("none.log") + "\""}}) {
+    for (const bool first : {true, false}) {
+      const std::vector<std::string> args = first
+                                                ? std::vector<std::string>{"--compare", o.name, "1", dir.file("b.log"), "1"}
+                                                : std::vector<std::string>{"--compare", dir.file("b.log"), "1", o.name, "1"};
+      EXPECT_EQ(run(args), 1) << o.name;
+      EXPECT_EQ(err.str(), o.message + "\n") << o.name;
+      EXPECT_EQ(out.str(), "") << o.name;
+    }
+  }
 }
 
 // The synthetic run's own left-hand side: the Equations file under the repaired closure.

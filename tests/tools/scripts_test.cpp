@@ -195,6 +195,34 @@ TEST(ConditionScript, HandsTheHeldColumnsToTheRepair) {
   EXPECT_EQ(bad.out, "");
 }
 
+// scripts/condition hands --one-numeraire and each --hold to the repair, and fensyn's database options
+// to the database, each value one word as given (a blank or a glob character kept, never split or
+// expanded). The stand-in fensyn notes its words, each in brackets, and writes a folder whose program
+// writes an Equations file; the stand-in lhscond prints its figures.
+TEST(ConditionScript, HandsEachOptionToItsFensynStep) {
+  const ScratchDir dir;
+  make_script(dir.file("build/model/main/fenmor"), "exit 0\n");
+  make_script(dir.file("build/tools/fensyn/fensyn"),
+              "printf '[%s]' \"$@\" >>\"" + dir.file("args.txt") + "\"\necho >>\"" + dir.file("args.txt") + "\"\n"
+              "[ \"$1\" = --repair-closure ] && exit 0\n"
+              "for a; do out=$a; done\nprintf '#!/bin/sh\\necho eq >syn.eq4\\n' >\"$out/fenmor\"\nchmod +x \"$out/fenmor\"\n");
+  make_script(dir.file("build/tools/lhscond/lhscond"),
+              "printf 'rows 3\\n1-norm (rows and columns scaled) 2\\n1-norm of the inverse, estimate 4\\n"
+              "condition estimate (1-norm, rows and columns scaled) 8\\n'\n");
+  make_file(dir.file("v1"), "");  // what the glob "v*" would find
+  const std::string out = dir.file("c");
+  const test_support::ProgramRun r = test_support::run_program(
+      std::string(FENMOR_SOURCE_DIR) + "/scripts/condition", dir.path(),
+      {dir.file("build"), "1", out, "--paid-margins", "--hold", "pop:r 1", "--one-numeraire", "--hold", "v*",
+       "--hold", "it's"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "scale 1 rows 3 condition 8 (1-norm 2, inverse 4) repair gives up 0 columns\n");
+  EXPECT_EQ(file_bytes(dir.file("args.txt")),
+            "[--program][" + dir.file("build/model/main/fenmor") + "][--scale][1][--paid-margins][" + out + "]\n" +
+                "[--repair-closure][" + out + "/syn.eq4][" + out +
+                "/syn.cmf][--hold][pop:r 1][--one-numeraire][--hold][v*][--hold][it's]\n");
+}
+
 // scripts/shocks at scale 1: the table's header, one row per shock and method, each run ending with
 // status 0, then the numeraire's run and the two homogeneity simulations; the figures are left to the
 // README (other data would change them).

@@ -54,8 +54,11 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // and E_pb's v233 leaves E_pb's own v3, on which the records that enter nothing lie, endogenous (zero
 // entries kept, IZ1 = no, then repeat there).
 // E_tot's invented scalar v319 (the terms of trade of every region by the same two invented scalars,
-// which no equation explains; the repair fixed v319 at every scale) is held so too.
-constexpr std::array<std::string_view, 4> kRowShifts = {"v239", "v260", "v306", "v319"};
+// which no equation explains; the repair fixed v319 at every scale) is held so too. So is E_ug's v54,
+// the government's real spending per head, as a modeller holds government consumption: no row here
+// ties the government's spending to income (E_yg's rows are the activities' commodity prices), and
+// E_psave's invented record, which tied it to the investment prices, enters nothing.
+constexpr std::array<std::string_view, 5> kRowShifts = {"v239", "v260", "v306", "v319", "v54"};
 
 // The invented scalar E_anpd holds in place of the change of the international carbon tax
 // d_ghgINTtax (true_records.cpp): a tax, which the repair fixed at every scale.
@@ -78,8 +81,9 @@ constexpr std::string_view kSilentScalar = "v3";
 // v359 in their place (the conditions the same at scales 1 to 5). With E_p_EMIS_G1, E_p_EMIS_DF,
 // E_p_EMISSCQ_T and E_c_SUBSLACK here as well no row is left empty at scale 1 (the LU's analysis
 // then finds structural rank 3,844 of 3,873), but the condition after the repair is 2.8 times worse
-// at scale 5 (the count then takes the abatement's c_CEMAC and c_MACC).
-constexpr std::array<std::string_view, 4> kOwnRows = {"E_stayzero", "E_p_EMIS_G2", "E_p_EMISRQ_T", "E_qrppc"};
+// at scale 5 (the count then takes the abatement's c_CEMAC and c_MACC). E_psave makes the price of
+// saving, its own v417, which the count held before (a price besides the numeraire in every region).
+constexpr std::array<std::string_view, 5> kOwnRows = {"E_stayzero", "E_p_EMIS_G2", "E_p_EMISRQ_T", "E_qrppc", "E_psave"};
 
 const ClosureVariable* by_name(const std::vector<ClosureVariable>& vars, std::string_view n) {
   for (const ClosureVariable& v : vars)

@@ -51,7 +51,11 @@ std::string label(const Database& db, const std::string& name, std::initializer_
 std::vector<std::string> share_report(const Database& db) {
   const std::int32_t nr = db.size(REG), nc = db.size(COMM), na = db.size(ACTS), ne = db.size(ENDW), nm = db.size(MARG);
   std::deque<Range> out;  // references to its elements stay valid as it grows
-  const auto kind = [&](const std::string& name) -> Range& { return out.emplace_back(Range{name}); };
+  const auto kind = [&](const std::string& name) -> Range& {
+    Range& r = out.emplace_back();
+    r.kind = name;
+    return r;
+  };
   const auto over = [](std::int32_t n, const std::function<double(std::int32_t)>& f) {
     double s = 0.0;
     for (std::int32_t k = 1; k <= n; ++k) s += f(k);

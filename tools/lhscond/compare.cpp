@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -41,6 +42,10 @@ std::string name_of(const std::string& label) { return label.substr(0, label.fin
 }  // namespace
 
 std::vector<Matrix> read_printed_lhs(const std::string& log) {
+  // A folder or a device opens, but is no LOG: not one that prints no left-hand side.
+  std::error_code ec;
+  if (std::filesystem::exists(log, ec) && !std::filesystem::is_regular_file(log, ec))
+    throw Error("E-\"" + log + "\" is not a regular file");
   std::ifstream in(log);
   if (!in) throw Error("E-Cannot read \"" + log + "\"");
   std::vector<Matrix> out;

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <pthread.h>
@@ -56,6 +58,15 @@ struct HandledClaim {
 };
 HandledClaim handled_claims[64];
 volatile int handled_claim_count = 0;
+
+// The work folders and processes as a signal's handler reads them (see note_work_folder), by slot.
+struct HandledWork {
+  char folder[1024] = "";  // empty: none
+  char beginnings[4][64] = {};
+  int count = 0;
+  pid_t pid = 0;
+};
+HandledWork handled_work[4];
 
 // Whether the open file fd is still the file under path: a result the run settled under the name
 // (its LOG named as the lock file, say) has taken its place. Only calls a signal's handler may make.
@@ -316,8 +327,74 @@ void remove_dead_early_locks(const std::string& folder, const std::string& own) 
   ::closedir(dir);
 }
 
+// The processes the run started for its work that have not ended: sent SIGTERM, given two seconds to
+// end, then killed, and waited for. A pid that is no child of this process not yet waited for (one
+// the run has waited for, which another process may have taken since) is left alone. Only calls a
+// handler may make.
+void stop_work_processes() {
+  bool waiting = false;
+  pid_t left[std::size(handled_work)] = {};
+  for (std::size_t k = 0; k < std::size(handled_work); ++k) {
+    int status = 0;
+    const pid_t pid = handled_work[k].pid;
+    if (pid <= 0 || ::waitpid(pid, &status, WNOHANG) != 0) continue;
+    ::kill(pid, SIGTERM);
+    left[k] = pid;
+    waiting = true;
+  }
+  for (int tick = 0; waiting && tick < 200; ++tick) {
+    const timespec pause{0, 10'000'000};
+    ::nanosleep(&pause, nullptr);
+    waiting = false;
+    for (pid_t& pid : left) {
+      int status = 0;
+      if (pid > 0 && ::waitpid(pid, &status, WNOHANG) != 0) pid = 0;
+      waiting = waiting || pid > 0;
+    }
+  }
+  for (const pid_t pid : left) {
+    if (pid <= 0) continue;
+    int status = 0;
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+// The run's files in a work folder (regular files whose names begin as the run's do) go, then the
+// folder when that empties it. Only calls a handler may make.
+void remove_work_folder(const HandledWork& w) {
+  const int fd = ::open(w.folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(8) static char buf[8192];
+  // Entries removed while the folder is read may hide others: it is read again until a pass removes none.
+  for (int pass = 0; pass < 8; ++pass) {
+    bool removed = false;
+    ::lseek(fd, 0, SEEK_SET);
+    for (;;) {
+      const ssize_t n = ::getdents64(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const struct dirent64*>(buf + at);
+        at += e->d_reclen;
+        bool ours = false;
+        for (int b = 0; b < w.count && !ours; ++b)
+          ours = std::strncmp(e->d_name, w.beginnings[b], std::strlen(w.beginnings[b])) == 0;
+        struct stat sb {};
+        if (ours && ::fstatat(fd, e->d_name, &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sb.st_mode) &&
+            ::unlinkat(fd, e->d_name, 0) == 0)
+          removed = true;
+      }
+    }
+    if (!removed) break;
+  }
+  ::close(fd);
+  ::rmdir(w.folder);
+}
+
 // A signal that ends the run: the files its lock file lists go, and the lock file, as at the end of
-// a failed run; then the signal takes its course. Only calls a handler may make.
+// a failed run, and so do its work processes and folders; then the signal takes its course. Only
+// calls a handler may make.
 void end_by_signal(int sig) {
   if (!::pthread_equal(::pthread_self(), handling_thread)) {
     const int saved = errno;
@@ -355,6 +432,9 @@ void end_by_signal(int sig) {
     ::unlink(listing_path);
   }
   for (int k = 0; k < handled_claim_count; ++k) let_go(handled_claims[k].fd, handled_claims[k].path, handled_claims[k].shared);
+  stop_work_processes();
+  for (const HandledWork& w : handled_work)
+    if (w.folder[0] != '\0') remove_work_folder(w);
   static constexpr char text[] = "\n E-The run was ended by a signal: its work files are removed, and the earlier "
                                  "files of its results stay as they were.\n";
   [[maybe_unused]] const ssize_t w = ::write(2, text, sizeof text - 1);
@@ -594,6 +674,38 @@ void forget(std::string_view name) {
   if (list_fd() >= 0) rewrite(list_fd(), own_text());
 }
 
+namespace {
+
+// Changes the handler's record of a slot with every signal blocked; false for a slot out of range.
+template <typename Change>
+bool change_work(int slot, Change change) {
+  if (slot < 0 || slot >= static_cast<int>(std::size(handled_work))) return false;
+  sigset_t every, before;
+  ::sigfillset(&every);
+  ::pthread_sigmask(SIG_BLOCK, &every, &before);
+  change(handled_work[slot]);
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return true;
+}
+
+}  // namespace
+
+void note_work_folder(int slot, std::string_view folder, const std::vector<std::string>& beginnings) {
+  const std::string abs = absolute_name(folder);
+  change_work(slot, [&](HandledWork& w) {
+    w = HandledWork{};
+    if (folder.empty() || abs.size() >= sizeof w.folder) return;
+    std::memcpy(w.folder, abs.c_str(), abs.size() + 1);
+    for (const std::string& b : beginnings)
+      if (!b.empty() && b.size() < sizeof w.beginnings[0] && w.count < static_cast<int>(std::size(w.beginnings)))
+        std::memcpy(w.beginnings[w.count++], b.c_str(), b.size() + 1);
+  });
+}
+
+void note_work_process(int slot, long pid) {
+  change_work(slot, [&](HandledWork& w) { w.pid = static_cast<pid_t>(pid); });
+}
+
 void release() {
   drop_early();
   if (!state.claims.empty()) {
@@ -610,6 +722,7 @@ void reset_for_tests() {
   settling = 0;
   release();
   state = State{};
+  for (int k = 0; k < static_cast<int>(std::size(handled_work)); ++k) note_work_folder(k, "", {});
 }
 
 }  // namespace kq_run_lock

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/files/kq_filenames.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_signal_files.hpp"
 #include "base/files/kq_units.hpp"
 #include "base/files/kq_files.hpp"
@@ -96,6 +97,7 @@ void xqstsl(std::int32_t thiskmstsl, std::int32_t visibility, bool automaticaccu
   }
   mslave_methods::slavethreadhandle[k] = thread;
   mslave_methods::slaveprocesshandle[k] = process;
+  kq_run_lock::note_work_process(thiskmstsl, process);
   say(" [Servant to do multi-step calculation ", digits(thiskmstsl), " started ", time_stamp(), ".]");
   // 7. Wait for the running file; a process that has ended without one will never write it.
   std::int32_t numretries = 0;

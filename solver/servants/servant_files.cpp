@@ -7,6 +7,7 @@
 
 #include "base/core/fixed_text.hpp"
 #include "base/files/kq_filenames.hpp"
+#include "base/files/kq_run_lock.hpp"
 #include "base/files/kq_signal_files.hpp"
 #include "base/files/kq_suffix.hpp"
 #include "base/output/kq_callinfo.hpp"
@@ -26,6 +27,13 @@ namespace mslave_methods {
 
 namespace {
 using kq_callinfo::Frame;
+
+// The beginnings of the names a master and its servants give their files in a work directory: every
+// such name begins "servant-" (the servant's own files are named after its Command file and its output
+// file), besides the master-stop file and the servant's nonzero work file (and their temporary names).
+std::vector<std::string> protocol_beginnings() {
+  return {"servant-", "master-stop", std::string(mslave::slavexqmnzworkshortname.trimmed())};
+}
 
 std::string suffix_of(std::string_view code, ErrorText& errmes) {
   FixedText<32> suf;
@@ -83,6 +91,8 @@ void masterslavefilenames(std::string_view, std::string_view solutionfilename, E
       if (c == ' ') c = '@';
     mslave::slaveworkdir[k] = dir;
     const std::string_view d = mslave::slaveworkdir[k].trimmed();
+    // A signal that ends the run removes the servant's files there, as the run's other work files.
+    if (mslave::dokmstslbyslave[k]) kq_run_lock::note_work_folder(k, d, protocol_beginnings());
     const std::string xs = "servant-xs", xt = "servant-xt";
     struct Entry {
       mslave::Name& name;
@@ -221,11 +231,11 @@ void stopallslavejobs() {
 
 namespace {
 
-// A file of the servant protocol in a work directory, by the names a master and its servants give
-// their files there: every such name begins "servant-" (the servant's own files are named after its
-// Command file and its output file), besides the master-stop file and the servant's nonzero work file.
+// A file of the servant protocol in a work directory.
 bool protocol_file(const std::string& name) {
-  return name.starts_with("servant-") || name == "master-stop" || name == mslave::slavexqmnzworkshortname.trimmed();
+  for (const std::string& b : protocol_beginnings())
+    if (name.starts_with(b)) return true;
+  return false;
 }
 
 // Removes the protocol files of the work directory, whoever made it (an earlier run that was killed,

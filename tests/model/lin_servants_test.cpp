@@ -2,12 +2,16 @@
 // and its auxiliary and data files copied into a scratch directory, a Command file, the run's exit
 // status and its Solution file against the single run and the closed form.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/files/kq_files.hpp"
@@ -136,6 +140,54 @@ TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
               std::string::npos)
         << master.out;
   }
+}
+
+// The processes of the program still running as servants in the directory (by their command line).
+std::vector<std::string> servants_running(const std::string& folder) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc", ec)) {
+    std::error_code cwd_ec;
+    if (fs::read_symlink(e.path() / "cwd", cwd_ec) != fs::path(folder) || cwd_ec) continue;
+    std::ifstream in(e.path() / "cmdline");
+    std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (words.find("-servant") != std::string::npos) found.push_back(e.path().filename().string());
+  }
+  return found;
+}
+
+// A master ended by a signal while its servants run: the servants are stopped and their work
+// folders go, as the line on standard error says of the run's work files; the earlier results stay
+// as they were. A file of the user's in a work folder stays there, with the folder.
+TEST_F(LinServants, AMasterEndedByASignalRemovesItsServantsWorkFolders) {
+  ASSERT_EQ(run(euler246).status, 0);
+  const std::string earlier = file_bytes(dir.file("lin.sl4"));
+  fs::create_directory(dir.file("lin-ms3"));
+  make_file(dir.file("lin-ms3/notes.txt"), "mine\n");
+  make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 200 400 600 ;\nshock x = uniform 10 ;\n" + closure +
+                                     "servants = 2 ;\n");
+  const long master =
+      test_support::start_program(dir.file("linmodel"), dir.path(), {"-cmf", "run.cmf"}, dir.file("master.out"));
+  ASSERT_GT(master, 0);
+  const auto running = [&] {
+    return fs::exists(dir.file("lin-ms2/servant-running.ms0")) && fs::exists(dir.file("lin-ms3/servant-running.ms0"));
+  };
+  for (int tick = 0; tick < 1200 && !running(); ++tick) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(running()) << file_bytes(dir.file("master.out"));
+  ASSERT_EQ(::kill(static_cast<pid_t>(master), SIGTERM), 0);
+  EXPECT_EQ(test_support::wait_program(master), -1);
+  const std::string text = file_bytes(dir.file("master.out"));
+  EXPECT_NE(text.find("E-The run was ended by a signal: its work files are removed"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(dir.file("lin-ms2"))) << text;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.file("lin-ms3"))) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(servants_running(dir.path()), std::vector<std::string>());
+  EXPECT_EQ(file_bytes(dir.file("lin.sl4")), earlier);
+  // A servant stopped before its own LOG took over leaves its temporary LOG, as any run stopped then.
+  std::vector<std::string> work = work_files_left();
+  std::erase_if(work, [](const std::string& n) { return n.rfind("kqxx", 0) == 0 && n.ends_with(".log"); });
+  EXPECT_EQ(work, std::vector<std::string>()) << text;
 }
 
 // The text with its first from replaced by to (from must be there).

@@ -174,6 +174,7 @@ TEST(Platform, AChildIsNotedBeforeASignalArrives) {
   EXPECT_EQ(blocked_signals(dir.file("status.txt")), mask);
 }
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // The system's flags of the mapping that holds p ("hg": marked for large pages); empty when none holds it.
 std::string mapping_flags(const void* p) {
   std::ifstream maps("/proc/self/smaps");
@@ -198,7 +199,6 @@ int in_child(int (*check)()) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 TEST(Platform, HeapOnLargePagesMarksTheRoomAndKeepsIt) {
   EXPECT_EQ(in_child([] {
               if (!platform::heap_on_large_pages(std::size_t{64} << 20)) return 1;

@@ -138,6 +138,8 @@ bool ClosureSetUp::use_statement(std::string_view key, char onvan, bool uselu, b
   cmpsc(key, 'c', 4, found, text_out(file1_), ival, rval, errmes_);
   if (!found) return !is_error(errmes_);
   if (onvan == 'l' && !olupos_) {
+    // The file named stays the user's even though the run goes no further (its LOG may have its name).
+    claim_named_input(file1_.trimmed(), f_.lusuf, "E-Closure file is a file the run writes");
     say("\\\\n Cannot use LU file here. Can only take closure from it.");
     stop("E-Cannot use LU file", termination::user_err_id);
     return false;
@@ -245,6 +247,8 @@ Read ClosureSetUp::read_file() {
   // file, like the others, may be a "4b" file).
   const std::string_view ftype = "unformatted";
   bool openok = false;
+  // A result of the run under the file's name (its LOG, its Solution file) would be read in its place.
+  if (iscmdf_) claim_named_input(file1_.trimmed(), suffix(), "E-Closure file is a file the run writes");
   if (iscmdf_)
     opflps(f_.unit1, "old", ftype, file1_.trimmed(), suffix(), info_.ofile, openok, errmes_);
   else
@@ -269,7 +273,16 @@ Read ClosureSetUp::read_file() {
   const std::string_view wtype(wt.data(), 2);
   bool found = false;
   std::int32_t onvar = 0;
-  rhmdv2(f_.unit1, wtype, "VARS", true, found, onvar, errmes_);
+  rhmdv2(f_.unit1, wtype, "VARS", false, found, onvar, errmes_);
+  // A file without the names of the variables (a data file, say) holds no closure: the user's slip.
+  if (!found && !is_error(errmes_)) {
+    const std::string_view kind = onvan_ == 'l' ? "LU" : onvan_ == 's' ? "Solution" : "Environment";
+    say(" Header \"VARS\" not found.");
+    say("\\\\n %% The file '", trim_right(std::string_view(info_.ofile.data(), info_.ofile.size())),
+        "' holds no names of variables,\\\\n  so it is not a ", kind, " file: it gives no closure.");
+    stop("E-Closure file holds no variables (header VARS)", termination::user_err_id);
+    return Read::stopped;
+  }
   FixedText<60> omodid;
   std::int32_t oversn = 0;
   const TextArrayView ovar = info_.ovar;

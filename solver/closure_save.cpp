@@ -132,7 +132,7 @@ void wqesvgp(bool useolu, bool dosim, std::int32_t savun, bool ludecomposetransp
     bool openok = false;
     if (iscmdf) {
       kq_output::kq_to_out('t', 0, " ");
-      stage_result_file(name.trimmed(), suffix);
+      stage_own_result_file(name.trimmed(), suffix);
       opflps(savun, "new", ftype, name.trimmed(), suffix, text_out(fname), openok, errmes);
     } else {
       if (lu)

@@ -482,18 +482,45 @@ void claim_input_file(std::string_view namexs) {
   if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("read", name);
 }
 
-void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Role role) {
+namespace {
+// The name that opflps opens for namexs and suffix: the suffix added unless the name ends with it.
+std::string with_suffix(std::string_view namexs, std::string_view suffix) {
   const std::string_view suf = trim_right(suffix);
   std::string name(trim_right(namexs));
   if (!suf.empty() && !ends_with_suffix(name, suf)) name += suf;
+  return name;
+}
+
+[[noreturn]] void refuse_second_result(std::string_view name) {
+  refuse_file("write", name, "the run writes another of its results under that name",
+              "E-Two results of the run have the same name");
+}
+}  // namespace
+
+void claim_named_input(std::string_view namexs, std::string_view suffix, std::string_view code) {
+  const std::string name = with_suffix(namexs, suffix);
+  if (name.empty()) return;
+  if (!fio::protect_input(name))
+    refuse_file("read", name, "it has the name of a result this run writes, which the run would read in its place",
+                code);
+  claim_input_file(name);
+}
+
+void stage_result_file(std::string_view namexs, std::string_view suffix, fio::Role role) {
+  const std::string name = with_suffix(namexs, suffix);
   if (name.empty()) return;
   // A name under which the run writes another of its results now: one would replace the other, or
   // both would reach one file, and the run would say each was written.
-  if (fio::staged_open(name))
-    refuse_file("write", name, "the run writes another of its results under that name",
-                "E-Two results of the run have the same name");
+  if (fio::staged_open(name)) refuse_second_result(name);
   check_and_claim(name);
   fio::stage_result(name, role);
+}
+
+void stage_own_result_file(std::string_view namexs, std::string_view suffix) {
+  const std::string name = with_suffix(namexs, suffix);
+  if (name.empty()) return;
+  if (fio::is_staged(name)) refuse_second_result(name);
+  stage_result_file(name);
 }
 
 namespace kq_opener {

@@ -94,12 +94,24 @@ void opflps(std::int32_t unit,
 // run before it reads it, and no other run can write it until this one ends.
 // Any input is first checked to be a regular file (check_input_file).
 void claim_input_file(std::string_view name);
+// An input named in the Command file that the run reads after it has begun to write its results (a
+// closure file, an existing Equations or SLC file), the suffix added as opflps adds it: protected as an
+// input (fio::protect_input) and claimed. A result already written under its name (the LOG, the
+// Solution file, an updated data file) stops the run with the "E-" code, since the open would read that
+// result; the result is dropped at the end and the file stays as it is. A result named so later is
+// refused at its open.
+void claim_named_input(std::string_view namexs, std::string_view suffix, std::string_view code);
 // An input of the run (its Command file, an original data file, a shock file) must be a regular file:
 // a named pipe or a device, which an open would wait on or a read never end, stops the run naming
 // it. A name that is not there, or is a folder, is left to the open.
 void check_input_file(std::string_view name);
 void stage_result_file(std::string_view namexs, std::string_view suffix = {},
                        fio::Role role = fio::Role::independent);
+// A result the run writes once, under a name no other result of the run may have (a saved LU or
+// Environment file): staged as stage_result_file stages it, after a check that the run has not
+// given the name to another result already, one it may have closed for now (an updated data file,
+// opened at the start and written at the end), which would take this one's records as its own.
+void stage_own_result_file(std::string_view namexs, std::string_view suffix);
 
 // Marks the unit as a header array file when the file's write type says "ha".
 void setishaifmaybe(std::int32_t thisunit, std::string_view thisfilename, ErrorText& errmes);

@@ -230,6 +230,7 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
       stop("E-Cannot do sim so cannot use Eq file");
     }
     const std::string given = statement_name(word.view(), f, f.eq, errmes);
+    claim_named_input(given, f.eq, "E-Equations file is a file the run writes");
     open_with_suffix(xqun1::eqsun, "old", "unformatted", given, f.eq, xqbas1::eqsfil,
                      "E-Could not open Equations file", errmes);
     xqlg1::eqsop = true;
@@ -242,6 +243,7 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
     }
     std::string slc = given;
     if (statement_word("use slc file", 4, word, errmes)) slc = statement_name(word.view(), f, ".slc", errmes);
+    claim_named_input(slc, ".slc", "E-SLC file is a file the run writes");
     open_with_suffix(xqun1::bcvun, "old", "unformatted", slc, ".slc", xqbas1::bcvfil,
                      "E-Could not open existing SLC file", errmes);
     xqlg1::bcvop = true;

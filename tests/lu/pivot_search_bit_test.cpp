@@ -422,6 +422,12 @@ TEST_P(SameAsBefore, ARefusedPivotHandsTheSearchTheStateOfItsOwnElimination) {
                                 ", change " + std::to_string(change);
       expect_same(by_replay, by_search, where);
       EXPECT_EQ(replayed.refusals, simulated.refusals) << where;
+      // Under the default settings a saved pivot refused past the first step is handed on, not searched afresh
+      // (a handed state whose rows' counts miss a fill-in falls back to the search).
+      if (with.treat_as_zero == m_ma50flo::search_settings{}.treat_as_zero && simulated.refusals > 0 &&
+          simulated.state.at(0) > 1) {
+        EXPECT_TRUE(status.replayed > 0 && !status.by_columns) << where << ", refused at " << simulated.state.at(0);
+      }
       if (status.replayed > 0 && !status.by_columns) {
         ++handed;
         EXPECT_EQ(replayed.state.at(0), status.replayed + 1) << where;

@@ -2,6 +2,7 @@
 // them stops on a damaged file, naming the file and the count, before the count sizes anything.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/model/lin/lin_run_fixture.hpp"
@@ -141,6 +142,30 @@ TEST_F(LinDamagedFiles, OneChangedFieldOfAFileStopsTheReadingRun) {
               1)
         << out();
     EXPECT_TRUE(said(c.text)) << out();
+  }
+}
+
+// A header array file of another kind (the data file) named as the file to take the closure from:
+// the run stops with status 1 and an "E-" line that says the file holds no variables, not with the
+// internal-error report and status 4 of a header the program itself failed to write.
+TEST_F(LinDamagedFiles, ADataFileNamedAsTheClosureFileStopsTheRunAsTheUsersSlip) {
+  namespace fs = std::filesystem;
+  const std::string saving =
+      "exogenous x ;\nrest endogenous ;\n" + shock + "updated file base = base_upd.har ;\nsolution file = lin ;\n";
+  ASSERT_EQ(run_program(saving), 0) << out();
+  next_run();
+  for (const char* kind : {"solution", "environment", "lu"}) {
+    SCOPED_TRACE(kind);
+    const std::string suffix = kind[0] == 's' ? ".sl4" : kind[0] == 'e' ? ".en4" : ".lu4";
+    fs::copy_file(dir.file("base.har"), dir.file("data" + suffix), fs::copy_options::overwrite_existing);
+    EXPECT_EQ(run_program(std::string("take closure from ") + kind + " file data ;\n" + shock +
+                          "updated file base = base_upd.har ;\nsolution file = lin ;\n"),
+              1)
+        << out();
+    EXPECT_TRUE(said("(E-Closure file holds no variables (header VARS))")) << out();
+    EXPECT_TRUE(said("' holds no names of variables,")) << out();
+    EXPECT_FALSE(said("internal program error")) << out();
+    next_run();
   }
 }
 

@@ -561,10 +561,58 @@ TEST_F(LinOutputs, AResultNameThatCanTakeNoFileStopsTheRunAtItsStart) {
   }
 }
 
-// Two results of one run named alike (the LOG as the Solution file, the updated data as the SLC file
-// or as the LOG): the run stops with exit status 1 and an "E-" line naming the file, rather than one
-// result written over the other (an SLC file read back as data ended with status 4, a LOG named as
-// the Solution file was lost with status 0); the SLC file and the updated data stay as they were.
+// A file of an earlier run that the run reads for its closure or its equations (a Solution,
+// Environment, LU, Equations or SLC file) named as one of its results (the LOG, the Solution file, the
+// updated data): the run stops with exit status 1 and an "E-" line naming the file, rather than read
+// its own result in the file's place (status 4, "Header not found") or write its LOG over the file; the
+// file stays as it was.
+TEST_F(LinOutputs, AClosureOrEquationsFileNamedAsAResultIsRefusedAndStaysWhole) {
+  first_results();
+  for (const char* suffix : {".sl4", ".en4", ".lu4", ".eq4", ".slc"})
+    fs::copy_file(dir.file(std::string("lin") + suffix), dir.file(std::string("old") + suffix));
+  const std::string closure = "exogenous x ;\nrest endogenous ;\n";
+  const std::string log = "log file = lin.log ;";
+  struct Case {
+    std::string reads;     // what takes the place of the closure statements
+    std::string from, to;  // a line of the Command file and what it becomes
+    std::string input, error;
+  };
+  const std::string equations = closure + "use equations file old ;\n";
+  const Case cases[] = {
+      {"take closure from solution file old ;\n", log, "log file = old.sl4 ;", "old.sl4", "E-Closure file"},
+      {"take closure from solution file old ;\n", "solution file = lin ;", "solution file = old ;", "old.sl4",
+       "E-Closure file"},
+      {"modify closure from solution file old ;\n", log, "log only = old.sl4 ;", "old.sl4", "E-Closure file"},
+      {"take closure from environment file old ;\n", "updated file base = base_upd.har ;",
+       "updated file base = old.en4 ;", "old.en4", "E-Closure file"},
+      {"take closure from lu file old ;\n", log, "log file = old.lu4 ;", "old.lu4", "E-Closure file"},
+      // Refused as the LU file of the run, the file is still the user's.
+      {"use lu file old ;\n", log, "log file = old.lu4 ;", "old.lu4", "E-Closure file"},
+      {equations, log, "log file = old.eq4 ;", "old.eq4", "E-Equations file"},
+      {equations + "use slc file old ;\n", log, "log file = old.slc ;", "old.slc", "E-SLC file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reads + c.to);
+    std::string cmf = results_cmf;
+    cmf.replace(cmf.find(closure), closure.size(), c.reads);
+    cmf.replace(cmf.find(c.from), c.from.size(), c.to);
+    if (c.input == "old.eq4" || c.input == "old.slc") cmf.erase(cmf.find("equations file = lin ;\n"), 23);
+    const std::string before = file_bytes(dir.file(c.input));
+    EXPECT_EQ(run_program(cmf), 1) << out();
+    EXPECT_TRUE(said("(" + c.error + " is a file the run writes)")) << out();
+    EXPECT_TRUE(said(" %% The run cannot read the file '" + c.input + "':")) << out();
+    EXPECT_EQ(file_bytes(dir.file(c.input)), before) << out();
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    fs::remove(dir.file("lin.log"));
+    next_run();
+  }
+}
+
+// Two results of one run named alike (the LOG as the Solution file, the updated data as the SLC file,
+// the LOG, the LU or the Environment file): the run stops with exit status 1 and an "E-" line naming
+// the file, rather than one result written over the other (an SLC file read back as data ended with
+// status 4, a LOG named as the Solution file was lost with status 0); the SLC file and the updated
+// data stay as they were.
 TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
   const std::map<std::string, std::string> first = first_results();
   struct Case {
@@ -574,6 +622,10 @@ TEST_F(LinOutputs, TwoResultsNamedAlikeStopTheRun) {
       {"log file = lin.log ;", "log file = lin.sl4 ;", "lin.sl4"},
       {"updated file base = base_upd.har ;", "updated file base = lin.slc ;", "lin.slc"},
       {"updated file base = base_upd.har ;", "updated file base = lin.log ;", "lin.log"},
+      // The updated data, open at the start and written at the end, as a file the run saves between
+      // (its records were taken as the updated data's: status 4, "DATA already present").
+      {"updated file base = base_upd.har ;", "updated file base = lin.lu4 ;", "lin.lu4"},
+      {"updated file base = base_upd.har ;", "updated file base = lin.en4 ;", "lin.en4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);

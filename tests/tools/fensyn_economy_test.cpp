@@ -393,7 +393,8 @@ TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
 // the inverse rests on the mobile endowment's gas-tax chain, whose gain follows the largest
 // emissions per value: 5.2e5 with the factors 0.175 to 0.475, 2.5e5 with 0.175 to 0.225 and with
 // 0.15 to 0.2 (8.9e6 and 7.8e6 at scale 2); 2.2e5 (5.0e6) with the margin made by two activities
-// that emit nothing, so that no gas tax reaches the routes' margin prices. The bound lies some 10% above.
+// that emit nothing, so that no gas tax reaches the routes' margin prices (4.8e6 with the next one
+// making three quarters of it; exactly 2.7e5 at scale 1). The bound lies some 10% above.
 TEST(FensynConditionMakeSupply, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");

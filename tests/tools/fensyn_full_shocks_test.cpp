@@ -190,7 +190,7 @@ TEST_F(FensynMakeSupply, TheFullSizeShocksKeepEveryDataCheckOnTheUpdatedData) {
 
 // E_qc's rows are the make matrix's: qc weighs MAKEBCOM, the activities' outputs qca their MAKEB,
 // which add up to it, the activity at the commodity's place making all but a trace (of the margin c3
-// two activities, in even whole parts, making all but a trace); the first step
+// two activities, the next one three quarters of it and its own a quarter, making all but a trace); the first step
 // stays within a tenth above its scaled condition (5.98e5; 5.69e5 on the base database).
 TEST_F(FensynMakeSupply, TheCommoditySupplyIsItsActivitiesOutputs) {
   std::ostringstream out, err;
@@ -222,8 +222,8 @@ TEST_F(FensynMakeSupply, TheCommoditySupplyIsItsActivitiesOutputs) {
     EXPECT_NEAR(made, own, 1e-5 * own);
     if (commodity == "c3") {
       EXPECT_GT(parts[0] + parts[1], 0.999 * own);
-      EXPECT_LT(parts[0], 0.6 * own);
-      EXPECT_GT(parts[1], 0.4 * own);
+      EXPECT_NEAR(parts[0], 0.75 * own, 0.05 * own);  // the next activity three quarters
+      EXPECT_NEAR(parts[1], 0.25 * own, 0.05 * own);
     } else {
       EXPECT_GT(parts[0], 0.999 * own);
     }

@@ -215,14 +215,19 @@ void government_imports(Database& db) {
 // the base database, one with the supply from the make matrix. (Spread evenly over every activity,
 // each commodity's share of an activity's output fell as 1 / N: E_toghg then carried the activity's
 // whole gas-tax revenue, in proportion to its output, onto each commodity's make value, a gain
-// growing with the commodities.)
-std::vector<double> own_parts(double total, std::int32_t i, std::int32_t count, std::int32_t makers) {
+// growing with the commodities.) With `next` above 0 two makers split the whole units unevenly, the
+// one after the commodity's place taking that part of them (rounded down).
+std::vector<double> own_parts(double total, std::int32_t i, std::int32_t count, std::int32_t makers, double next = 0.0) {
   constexpr double kTrace = 1.0 / 4096.0;
   if (makers >= count) return even_parts(total, count);
   std::vector<double> parts(static_cast<std::size_t>(count), kTrace);
   const std::int32_t own = i <= count ? i : 1;
   const double rest = total - kTrace * (count - makers);
-  const std::vector<double> even = even_parts(std::floor(rest), makers);
+  std::vector<double> even = even_parts(std::floor(rest), makers);
+  if (makers == 2 && next > 0.0) {
+    even[1] = std::floor(std::floor(rest) * next);
+    even[0] = std::floor(rest) - even[1];
+  }
   for (std::int32_t k = 0; k < makers; ++k)
     parts[static_cast<std::size_t>((own - 1 + k) % count)] = even[static_cast<std::size_t>(k)];
   parts[static_cast<std::size_t>(own - 1)] += rest - std::floor(rest);
@@ -262,9 +267,11 @@ void close_balances(Database& db) {
         uses += households_margins(db, r);
       // With the supply from the make matrix each commodity has one maker but the margins, which keep
       // the base database's two: one maker's costs would be the whole margin price of every route.
+      // There the next activity makes three quarters of the margin (README, "The margin's makers").
       const std::vector<std::string>& margins = db.set(MARG).elements;
       const bool margin = std::find(margins.begin(), margins.end(), comm[static_cast<std::size_t>(i - 1)]) != margins.end();
-      const std::vector<double> made = own_parts(uses, i, na, db.make_supply && !margin ? 1 : 2);
+      const std::vector<double> made =
+          own_parts(uses, i, na, db.make_supply && !margin ? 1 : 2, db.make_supply && margin ? 0.75 : 0.0);
       for (std::int32_t a = 1; a <= na; ++a) {
         const double b = made[static_cast<std::size_t>(a - 1)];
         at(db, MAKEB, {i, a, r}) = static_cast<float>(b);

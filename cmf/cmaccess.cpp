@@ -90,14 +90,33 @@ void cmgnck(std::string_view keywrd, std::int32_t& number, std::int32_t, CmChars
 
 KeywordStatements::KeywordStatements(std::string_view keywrd, CmChars cmch, CmStarts cmst, CmEnds cmen,
                                      std::int32_t ncm, ErrorText& errmes)
-    : cmst_(cmst) {
-  const std::vector<std::string_view> keys = blank_separated_words(keywrd, errmes);
-  for (std::int32_t i = 1; i <= ncm; ++i)
-    if (leads_with(statement_text(i, cmch, cmst, cmen), keys, errmes)) found_.push_back(i);
-}
+    : KeywordStatements(std::move(each_of(std::span(&keywrd, 1), cmch, cmst, cmen, ncm, errmes).front())) {}
 
 KeywordStatements::KeywordStatements(std::string_view keywrd, ErrorText& errmes)
     : KeywordStatements(keywrd, module_chars(), module_starts(), module_ends(), kqcm::ncm, errmes) {}
+
+std::vector<KeywordStatements> KeywordStatements::each_of(std::span<const std::string_view> keywrds, CmChars cmch,
+                                                          CmStarts cmst, CmEnds cmen, std::int32_t ncm,
+                                                          ErrorText& errmes) {
+  std::vector<KeywordStatements> kinds;
+  std::vector<std::vector<std::string_view>> keys;
+  for (const std::string_view keywrd : keywrds) {
+    kinds.push_back(KeywordStatements(cmst));
+    keys.push_back(blank_separated_words(keywrd, errmes));
+  }
+  // Each statement's text is read while it is at hand, once for all the keywords.
+  for (std::int32_t i = 1; i <= ncm; ++i) {
+    const std::string_view text = statement_text(i, cmch, cmst, cmen);
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+      if (leads_with(text, keys[k], errmes)) kinds[k].found_.push_back(i);
+  }
+  return kinds;
+}
+
+std::vector<KeywordStatements> KeywordStatements::each_of(std::span<const std::string_view> keywrds,
+                                                          ErrorText& errmes) {
+  return each_of(keywrds, module_chars(), module_starts(), module_ends(), kqcm::ncm, errmes);
+}
 
 std::int32_t KeywordStatements::peek() {
   while (at_ < found_.size() && cmst_(found_[at_]) <= 0) ++at_;

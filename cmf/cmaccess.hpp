@@ -30,10 +30,16 @@ class KeywordStatements {
   KeywordStatements(std::string_view keywrd, CmChars cmch, CmStarts cmst, CmEnds cmen, std::int32_t ncm,
                     ErrorText& errmes);
   KeywordStatements(std::string_view keywrd, ErrorText& errmes);  // the module's store
+  // The statements of each keyword, all found in one pass over the store: element k is what
+  // KeywordStatements(keywrds[k], ...) finds.
+  static std::vector<KeywordStatements> each_of(std::span<const std::string_view> keywrds, CmChars cmch,
+                                                CmStarts cmst, CmEnds cmen, std::int32_t ncm, ErrorText& errmes);
+  static std::vector<KeywordStatements> each_of(std::span<const std::string_view> keywrds, ErrorText& errmes);
   std::int32_t peek();
   std::int32_t next();
 
  private:
+  explicit KeywordStatements(CmStarts cmst) : cmst_(cmst) {}
   CmStarts cmst_;
   std::vector<std::int32_t> found_;
   std::size_t at_ = 0;

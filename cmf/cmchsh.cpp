@@ -213,8 +213,9 @@ void ShockReader::run() {
   rovek_ = prname_.trimmed() == "ROVEK";
 
   // The statements of each kind, found once: all of the first kind in file order, then the next.
-  std::vector<KeywordStatements> kinds;
-  for (const KindRow& r : kind_rows) kinds.emplace_back(r.keyword, errmes_);
+  std::vector<std::string_view> keywords;
+  for (const KindRow& r : kind_rows) keywords.emplace_back(r.keyword);
+  std::vector<KeywordStatements> kinds = KeywordStatements::each_of(keywords, errmes_);
   const IndexedVariableNames names(cv_.numcvc, cv_.cvcnam, levok_ ? cv_.cvclvn : TextArrayView());
   for (;;) {
     const KindRow* row = nullptr;

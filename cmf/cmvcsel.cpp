@@ -131,7 +131,8 @@ void cmgvcl(std::int32_t cmdnum, std::int32_t beginp, std::int32_t& nextp, std::
     }
     // A number inside the word's ranges and lists ("1-99999999999", "2,3e0") is named as well.
     for (std::string_view rest = word.trimmed(); !rest.empty();) {
-      const std::size_t end = std::min(rest.find_first_of("-,;"), rest.size());
+      std::size_t end = 0;  // the next "-", "," or ";" (a search of the three a character costs a call each)
+      while (end < rest.size() && rest[end] != '-' && rest[end] != ',' && rest[end] != ';') ++end;
       bool isint = false;
       std::int32_t value = 0;
       if (end > 0) kqctip(rest.substr(0, end), isint, value, errmes);

@@ -153,10 +153,12 @@ class ClosureStatements {
 void ClosureStatements::run() {
   // The statements of each kind in file order, found once; each pass takes the first untaken one
   // of all kinds.
-  KeywordStatements exo("exogenous", e_), endo("endogenous", e_), swap("swap", e_);
+  static constexpr std::string_view keywords[] = {"exogenous", "endogenous", "swap", "rest"};
+  std::vector<KeywordStatements> kinds =
+      KeywordStatements::each_of(std::span(keywords).first(hvclos_ ? 3 : 4), e_);
+  KeywordStatements &exo = kinds[0], &endo = kinds[1], &swap = kinds[2];
+  KeywordStatements* rest = hvclos_ ? nullptr : &kinds[3];
   const IndexedVariableNames names(m_.nvar, m_.vcnam, m_.levok ? m_.cvclvn : TextArrayView());
-  std::optional<KeywordStatements> rest;
-  if (!hvclos_) rest.emplace("rest", e_);
   for (;;) {
     const std::int32_t ncm = kqcm::ncm;
     auto or_past = [&](std::int32_t n, std::int32_t past) { return n == 0 ? ncm + past : n; };

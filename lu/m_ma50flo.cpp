@@ -1085,6 +1085,10 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
   // The search's column c from the column at hand; false on a NaN.
   auto build_column = [&](std::int32_t c) {
     ivec_p& col = cols(c);
+    // The largest magnitude as the search would find it: the live entries' (the other slots hold 0), which are
+    // those of the lists.
+    float mx = 0.0F;
+    bool nan = false;
     // The list of `len` entries, its rows sorted; false when the column at hand has another number of them.
     auto put = [&](ind_val& list, bool aug, std::int32_t len) {
       allocate_list(list, len, me);
@@ -1101,23 +1105,20 @@ replay_outcome replay_saved_pivots(const search_settings& settings, const pivot_
       float* const values = list.rvec.data();
       for (std::int32_t q = 0; q < len; ++q) {
         const auto i = static_cast<std::size_t>(rows_of[q]);
-        values[q] = mark[i] == stamp ? x[i] : 0.0F;
+        const float v = mark[i] == stamp ? x[i] : 0.0F;
+        values[q] = v;
+        const float a = std::fabs(v);
+        nan |= a != a;
+        mx = a > mx ? a : mx;
       }
       list.vec_len = len;
       return true;
     };
     if (!put(col.base, false, base_len)) return false;
     if (aug_exists && !put(col.aug, true, n_aug)) return false;
+    if (nan) return false;
     col.nelement = count;
     col.nelement_aug = n_aug;
-    // The largest magnitude as the search would find it: the live entries' (the other slots hold 0).
-    float mx = 0.0F;
-    for (const std::int32_t i : at_hand()) {
-      if (mark[static_cast<std::size_t>(i)] != stamp) continue;
-      const float a = std::fabs(x[static_cast<std::size_t>(i)]);
-      if (a != a) return false;
-      mx = a > mx ? a : mx;
-    }
     col.maxent = mx;
     col.max_known = true;
     col.nan_free = true;

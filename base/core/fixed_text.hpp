@@ -4,9 +4,26 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+
+// Length without trailing blanks of any text; the blanks are passed over eight at a time, so that a
+// short word in a long blank-padded buffer costs a few steps.
+inline std::size_t len_trim(std::string_view s) {
+  constexpr std::uint64_t blanks = 0x2020202020202020ULL;
+  std::size_t n = s.size();
+  while (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + n - 8, 8);
+    if (w != blanks) break;
+    n -= 8;
+  }
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return n;
+}
 
 // Text of exactly N characters. Assignment pads with blanks or cuts; == ignores trailing blanks.
 // Positions are 1-based, as in the routine descriptions.
@@ -45,11 +62,7 @@ class FixedText {
   std::string trim_str() const { return std::string(trimmed()); }
 
   // Length without trailing blanks (0 when all blank).
-  std::size_t len_trim() const {
-    std::size_t n = N;
-    while (n > 0 && chars_[n - 1] == ' ') --n;
-    return n;
-  }
+  std::size_t len_trim() const { return ::len_trim(view()); }
   bool blank() const { return len_trim() == 0; }
   static constexpr std::size_t size() { return N; }
 
@@ -92,12 +105,6 @@ bool operator==(const FixedText<N>& a, std::string_view b) { return text_equal(a
 template <std::size_t N>
 bool operator==(const FixedText<N>& a, const char* b) { return text_equal(a.view(), b); }
 
-// Length without trailing blanks of any text.
-inline std::size_t len_trim(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return n;
-}
 inline std::string_view trim_right(std::string_view s) { return s.substr(0, len_trim(s)); }
 
 // Fills a caller's text field: the characters of src, cut at the field's end or blank-padded to it.

@@ -62,7 +62,7 @@ volatile int handled_claim_count = 0;
 // The work folders and processes as a signal's handler reads them (see note_work_folder), by slot.
 struct HandledWork {
   char folder[1024] = "";  // empty: none
-  char beginnings[4][64] = {};
+  char names[4][64] = {};  // see work_file
   int count = 0;
   pid_t pid = 0;
 };
@@ -361,7 +361,7 @@ void stop_work_processes() {
   }
 }
 
-// The run's files in a work folder (regular files whose names begin as the run's do) go, then the
+// The run's files in a work folder (regular files named as the run's are, see work_file) go, then the
 // folder when that empties it. Only calls a handler may make.
 void remove_work_folder(const HandledWork& w) {
   const int fd = ::open(w.folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -378,8 +378,7 @@ void remove_work_folder(const HandledWork& w) {
         const auto* e = reinterpret_cast<const struct dirent64*>(buf + at);
         at += e->d_reclen;
         bool ours = false;
-        for (int b = 0; b < w.count && !ours; ++b)
-          ours = std::strncmp(e->d_name, w.beginnings[b], std::strlen(w.beginnings[b])) == 0;
+        for (int b = 0; b < w.count && !ours; ++b) ours = work_file(e->d_name, w.names[b]);
         struct stat sb {};
         if (ours && ::fstatat(fd, e->d_name, &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sb.st_mode) &&
             ::unlinkat(fd, e->d_name, 0) == 0)
@@ -690,16 +689,27 @@ bool change_work(int slot, Change change) {
 
 }  // namespace
 
-void note_work_folder(int slot, std::string_view folder, const std::vector<std::string>& beginnings) {
+void note_work_folder(int slot, std::string_view folder, const std::vector<std::string>& names) {
   const std::string abs = absolute_name(folder);
   change_work(slot, [&](HandledWork& w) {
     w = HandledWork{};
     if (folder.empty() || abs.size() >= sizeof w.folder) return;
     std::memcpy(w.folder, abs.c_str(), abs.size() + 1);
-    for (const std::string& b : beginnings)
-      if (!b.empty() && b.size() < sizeof w.beginnings[0] && w.count < static_cast<int>(std::size(w.beginnings)))
-        std::memcpy(w.beginnings[w.count++], b.c_str(), b.size() + 1);
+    for (const std::string& b : names)
+      if (!b.empty() && b.size() < sizeof w.names[0] && w.count < static_cast<int>(std::size(w.names)))
+        std::memcpy(w.names[w.count++], b.c_str(), b.size() + 1);
   });
+}
+
+bool work_file(const char* file, const char* name) {
+  const std::size_t len = std::strlen(name);
+  if (len > 0 && name[len - 1] == '*') return std::strncmp(file, name, len - 1) == 0;
+  if (std::strncmp(file, name, len) != 0) return false;
+  const char* rest = file + len;
+  if (*rest == '\0') return true;
+  if (*rest++ != '.' || *rest < '0' || *rest > '9') return false;
+  while (*rest >= '0' && *rest <= '9') ++rest;
+  return std::strcmp(rest, ".tmp") == 0;
 }
 
 void note_work_process(int slot, long pid) {

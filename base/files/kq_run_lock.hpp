@@ -60,12 +60,16 @@ void note(std::string_view name);
 // A noted file that the run has removed itself is taken off the list.
 void forget(std::string_view name);
 // A folder the run keeps for the work of a process it starts (a servant's), in slot 1 to 3, with the
-// beginnings of the names of the files there that belong to the run (the others are the user's), and
+// names of the files there that belong to the run (see work_file; the others are the user's), and
 // that process once started (a later one of the slot takes its place). A signal that ends the run
 // ends the process (SIGTERM, then SIGKILL when it has not ended within two seconds; only while it is
 // this process's child not yet waited for), then removes those files and the folder when that
 // empties it.
-void note_work_folder(int slot, std::string_view folder, const std::vector<std::string>& beginnings);
+void note_work_folder(int slot, std::string_view folder, const std::vector<std::string>& names);
+// Whether a file's name is one of the run's by a name given: that name, or its temporary name
+// ("<name>.<digits>.tmp"); a name given that ends in '*' takes any ending there. Only calls a
+// signal's handler may make.
+bool work_file(const char* file, const char* name);
 void note_work_process(int slot, long pid);
 // The end of the run: the lock file and the claim files are removed and their locks let go.
 void release();

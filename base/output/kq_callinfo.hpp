@@ -61,4 +61,16 @@ class Frame {
   int exceptions_ = -1;  // exceptions in flight at the push of a timed frame; -1 for an untimed one
 };
 
+// The frame of a routine that never stops and never shows the stack: nothing but the timing can see
+// it, so it is pushed only when the run times it (the trace level reaches 1), as a Frame then.
+class LeafFrame {
+ public:
+  explicit LeafFrame(std::string_view rname) {
+    if (frame_timed(1)) frame_.emplace(rname);
+  }
+
+ private:
+  std::optional<Frame> frame_;
+};
+
 }  // namespace kq_callinfo

@@ -74,7 +74,7 @@ JobRecord& refresh(std::int32_t pid) {
 
 std::int32_t kqlaunchjob(std::string_view program, const std::vector<std::string>& words, std::string_view outputfile,
                          std::string_view token, std::int32_t& threadhandle, std::int32_t& processhandle,
-                         std::string* errortext) {
+                         std::string* errortext, const std::function<void(long)>& started) {
   threadhandle = 0;
   processhandle = 0;
   platform::SpawnSpec spec;
@@ -82,6 +82,7 @@ std::int32_t kqlaunchjob(std::string_view program, const std::vector<std::string
   spec.args = words;
   spec.output_file = std::string(trim_right(outputfile));
   spec.environment_extra.emplace_back(job_token_variable, std::string(trim_right(token)));
+  spec.started = started;
   const long pid = platform::spawn_child(spec, errortext);
   if (pid <= 0) return -1;
   processhandle = static_cast<std::int32_t>(pid);

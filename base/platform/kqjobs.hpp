@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,9 +28,10 @@ namespace kqjobs {
 inline constexpr const char* job_token_variable = "FENMOR_SERVANT_TOKEN";
 // Starts PROGRAM with WORDS, standard input from /dev/null, standard output and error to
 // OUTPUTFILE, TOKEN in the job's environment. Returns 0 when started, -1 when not (ERRORTEXT says why).
+// STARTED, when given, is called with the process id before this process takes a signal again.
 std::int32_t kqlaunchjob(std::string_view program, const std::vector<std::string>& words, std::string_view outputfile,
                          std::string_view token, std::int32_t& threadhandle, std::int32_t& processhandle,
-                         std::string* errortext = nullptr);
+                         std::string* errortext = nullptr, const std::function<void(long)>& started = {});
 // 1 when the job has ended, else 0 (also for handles 0 or unknown). EXITCODE: the exit status, or minus
 // the signal number when a signal ended it; 0 while it runs. WAITMS is accepted and not used.
 std::int32_t kqisjobdone(std::int32_t threadhandle, std::int32_t processhandle, std::int32_t waitms,

@@ -59,9 +59,24 @@ long spawn_child(const SpawnSpec& spec, std::string* error) {
     posix_spawn_file_actions_addopen(&actions, 1, spec.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   }
+  // Signals wait from the start until the child is noted; the child gets the mask from before.
+  sigset_t every{}, before{};
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (spec.started) {
+    ::sigfillset(&every);
+    ::pthread_sigmask(SIG_BLOCK, &every, &before);
+    posix_spawnattr_setsigmask(&attributes, &before);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  }
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, spec.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int rc = ::posix_spawn(&pid, spec.program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spec.started) {
+    if (rc == 0) spec.started(static_cast<long>(pid));
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
   if (rc != 0) {
     if (error) *error = std::strerror(rc);
     return -1;

@@ -2,6 +2,7 @@
 // ask without blocking whether it has ended (reaping it), signal it, and make random tokens.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,9 @@ struct SpawnSpec {
   std::vector<std::string> args;
   std::string output_file;
   std::vector<std::pair<std::string, std::string>> environment_extra;
+  // Called with the child's id before this process takes a signal again: a signal's handler that
+  // stops the child finds it noted. The child starts with this process's signal mask all the same.
+  std::function<void(long)> started;
 };
 // Starts the process (posix_spawn); returns its process id, or -1 with error set.
 long spawn_child(const SpawnSpec& spec, std::string* error = nullptr);

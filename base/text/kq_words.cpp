@@ -38,7 +38,7 @@ std::size_t trimmed_len_min1(std::string_view s) { return std::min<std::size_t>(
 
 void kqgnw3(std::string_view line, std::int32_t startp, bool isspch, std::string_view spch, bool quotsp, bool& found,
             std::int32_t& tstart, std::int32_t& tend, ErrorText&) {
-  Frame frame("KQGNW3");
+  kq_callinfo::LeafFrame frame("KQGNW3");
   found = false;
   const auto L = static_cast<std::int32_t>(line.size());
   const std::int32_t from = std::max<std::int32_t>(startp, 1);
@@ -93,13 +93,13 @@ void kqgnw3(std::string_view line, std::int32_t startp, bool isspch, std::string
 
 void kqgnw2(std::string_view line, std::int32_t startp, bool isspch, std::string_view spch, bool& found,
             std::int32_t& tstart, std::int32_t& tend, ErrorText& errmes) {
-  Frame frame("KQGNW2");
+  kq_callinfo::LeafFrame frame("KQGNW2");
   kqgnw3(line, startp, isspch, spch, false, found, tstart, tend, errmes);
 }
 
 void kqgnwl(std::string_view line, std::int32_t startp, bool& found, std::int32_t& tstart, std::int32_t& tend,
             ErrorText& errmes) {
-  Frame frame("KQGNWL");
+  kq_callinfo::LeafFrame frame("KQGNWL");
   kqgnw2(line, startp, false, " ", found, tstart, tend, errmes);
 }
 

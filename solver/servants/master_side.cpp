@@ -88,8 +88,10 @@ void xqstsl(std::int32_t thiskmstsl, std::int32_t visibility, bool automaticaccu
   mslave::slavetoken[k] = platform::random_token();
   std::int32_t thread = 0, process = 0;
   std::string why;
-  const std::int32_t result = kqjobs::kqlaunchjob(program, words, mslave::slaveconsolefile[k].trimmed(),
-                                                  mslave::slavetoken[k].trimmed(), thread, process, &why);
+  // Noted before a signal can end this run: its handler stops the servant too.
+  const std::int32_t result =
+      kqjobs::kqlaunchjob(program, words, mslave::slaveconsolefile[k].trimmed(), mslave::slavetoken[k].trimmed(), thread,
+                          process, &why, [&](long pid) { kq_run_lock::note_work_process(thiskmstsl, pid); });
   if (result != 0) {
     say(" %% Did not launch servant to do multi-step calculation ", digits(thiskmstsl), ".");
     if (!why.empty()) say("    (", why, ")");
@@ -97,7 +99,6 @@ void xqstsl(std::int32_t thiskmstsl, std::int32_t visibility, bool automaticaccu
   }
   mslave_methods::slavethreadhandle[k] = thread;
   mslave_methods::slaveprocesshandle[k] = process;
-  kq_run_lock::note_work_process(thiskmstsl, process);
   say(" [Servant to do multi-step calculation ", digits(thiskmstsl), " started ", time_stamp(), ".]");
   // 7. Wait for the running file; a process that has ended without one will never write it.
   std::int32_t numretries = 0;

@@ -28,11 +28,12 @@ namespace mslave_methods {
 namespace {
 using kq_callinfo::Frame;
 
-// The beginnings of the names a master and its servants give their files in a work directory: every
-// such name begins "servant-" (the servant's own files are named after its Command file and its output
-// file), besides the master-stop file and the servant's nonzero work file (and their temporary names).
-std::vector<std::string> protocol_beginnings() {
-  return {"servant-", "master-stop", std::string(mslave::slavexqmnzworkshortname.trimmed())};
+// The names a master and its servants give their files in a work directory (kq_run_lock::work_file):
+// every such name begins "servant-" (the servant's own files are named after its Command file and its
+// output file), besides the master-stop file and the servant's nonzero work file (and their temporary
+// names).
+std::vector<std::string> protocol_names() {
+  return {"servant-*", "master-stop", std::string(mslave::slavexqmnzworkshortname.trimmed())};
 }
 
 std::string suffix_of(std::string_view code, ErrorText& errmes) {
@@ -92,7 +93,7 @@ void masterslavefilenames(std::string_view, std::string_view solutionfilename, E
     mslave::slaveworkdir[k] = dir;
     const std::string_view d = mslave::slaveworkdir[k].trimmed();
     // A signal that ends the run removes the servant's files there, as the run's other work files.
-    if (mslave::dokmstslbyslave[k]) kq_run_lock::note_work_folder(k, d, protocol_beginnings());
+    if (mslave::dokmstslbyslave[k]) kq_run_lock::note_work_folder(k, d, protocol_names());
     const std::string xs = "servant-xs", xt = "servant-xt";
     struct Entry {
       mslave::Name& name;
@@ -233,8 +234,8 @@ namespace {
 
 // A file of the servant protocol in a work directory.
 bool protocol_file(const std::string& name) {
-  for (const std::string& b : protocol_beginnings())
-    if (name.starts_with(b)) return true;
+  for (const std::string& b : protocol_names())
+    if (kq_run_lock::work_file(name.c_str(), b.c_str())) return true;
   return false;
 }
 

@@ -184,6 +184,25 @@ TEST_F(CallInfo, FramesCheckTheirTopAndUnwindQuietly) {
   }
 }
 
+// A leaf routine's frame is on the stack only when the run times it, and then recorded as a Frame.
+TEST_F(CallInfo, LeafFramesArePushedOnlyWhenTimed) {
+  for (const char* level : {"", "--trace=0", "--trace=1"}) {
+    const bool timed = std::string_view(level) == "--trace=1";
+    init_with(*level ? std::vector<std::string>{level} : std::vector<std::string>{});
+    {
+      Frame a("MAIN");
+      LeafFrame b("KQGNW3");
+      EXPECT_EQ(depth(), timed ? 2 : 1) << level;
+    }
+    EXPECT_EQ(depth(), 0) << level;
+    EXPECT_EQ(id_of("KQGNW3") != 0, timed) << level;
+    if (timed) {
+      EXPECT_EQ(edge(id_of("KQGNW3"), id_of("MAIN"))[0], 1);
+    }
+    reset_for_tests();
+  }
+}
+
 TEST_F(CallInfo, PrintCallstackAddsTheCallerWhenNotOnTop) {
   Frame a("MAIN");
   Frame b("KQSUF");

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "base/core/error_text.hpp"
+#include "base/core/process.hpp"
 #include "base/fio/format.hpp"
 #include "base/core/fixed_text.hpp"
+#include "base/output/kq_callinfo.hpp"
+#include "base/output/kq_callinfo_record.hpp"
 #include "base/text/kq_textnum.hpp"
 #include "base/text/kq_words.hpp"
 #include "tests/base/kq_words_testing.hpp"
@@ -123,21 +126,42 @@ TEST_F(KqTextnum, StrictIntegers) {
       {"2147483648", true, true, -1, "largest integer allowed is 2147483647"},
       {"00000000002147483648", true, true, -1, "largest integer allowed is 2147483647"},
       {"99999999999999999999999", true, true, -1, "largest integer allowed is 2147483647"},
+      {"123456789", true, false, 123456789, ""},
+      {"0", true, false, 0, ""},
+      {"", false, false, -1, "found   which is not a digit"},
+      {"-", false, false, -1, "found - which is not a digit"},
+      {",", false, false, -1, "found , which is not a digit"},
+      {"1-2", false, false, -1, "found - which is not a digit"},
   };
-  for (const auto& c : cases) {
-    bool all = !c.alldigits, big = !c.toolarge;
-    std::int32_t v = 0;
-    FixedText<60> mess("x");
-    ErrorText e;
-    kqctip2(c.text, all, big, text_out(mess), v, e);
-    EXPECT_EQ(all, c.alldigits) << c.text;
-    EXPECT_EQ(big, c.toolarge) << c.text;
-    EXPECT_EQ(v, c.value) << c.text;
-    EXPECT_EQ(mess, c.mess) << c.text;
-    bool isint = false;
-    kqctip(c.text, isint, v, e);
-    EXPECT_EQ(isint, c.alldigits && !c.toolarge);
+  // kqctip answers most texts at once when its frames are not timed: the same as under a trace, where
+  // both frames are counted.
+  for (const bool timed : {false, true}) {
+    process::set_arguments(timed ? std::vector<std::string>{"--trace=1"} : std::vector<std::string>{});
+    kq_callinfo::init_callinfo(0.05f, false, 55);
+    for (const auto& c : cases) {
+      bool all = !c.alldigits, big = !c.toolarge;
+      std::int32_t v = 0;
+      FixedText<60> mess("x");
+      ErrorText e;
+      kqctip2(c.text, all, big, text_out(mess), v, e);
+      EXPECT_EQ(all, c.alldigits) << c.text;
+      EXPECT_EQ(big, c.toolarge) << c.text;
+      EXPECT_EQ(v, c.value) << c.text;
+      EXPECT_EQ(mess, c.mess) << c.text;
+      bool isint = !(c.alldigits && !c.toolarge);
+      v = 55;
+      kqctip(c.text, isint, v, e);
+      EXPECT_EQ(isint, c.alldigits && !c.toolarge) << c.text << timed;
+      EXPECT_EQ(v, c.value) << c.text << timed;
+      EXPECT_EQ(kq_callinfo::depth(), 0);
+    }
+    for (const char* name : {"KQCTIP", "KQCTIP2"})
+      EXPECT_EQ(kq_dict_str_int::dict_str_int_get(kq_callinfo::cinfo_ref().routine_id_dict, m_str::str(name), 0) != 0,
+                timed)
+          << name;
+    kq_callinfo::reset_for_tests();
   }
+  process::set_arguments({});
   const struct {
     std::string_view text;
     bool isint;

@@ -1,6 +1,7 @@
 // Platform services: files, program path, caption, environment, clocks, sleep and processes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "base/platform/kqjobs.hpp"
 #include "base/platform/platform.hpp"
+#include "base/platform/processes.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
@@ -124,6 +126,55 @@ TEST(Platform, SpawnPassesWordsWithoutAShell) {
   EXPECT_FALSE(err.empty());
 }
 
+// The signals blocked in a process, as its status file gives them.
+std::string blocked_signals(const std::string& status_file) {
+  std::ifstream in(status_file);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("SigBlk:", 0) == 0) return line;
+  return "";
+}
+
+volatile sig_atomic_t usr1_taken = 0;
+
+// A child started with a note to take: no signal reaches this process between the start and the
+// note (one raised in the note waits until the note is taken), and the child starts with the signal
+// mask this process had, not with every signal blocked.
+TEST(Platform, AChildIsNotedBeforeASignalArrives) {
+  ScratchDir dir;
+  struct sigaction count {}, old {};
+  count.sa_handler = [](int) { usr1_taken = usr1_taken + 1; };
+  ASSERT_EQ(::sigaction(SIGUSR1, &count, &old), 0);
+  sigset_t usr2, before;
+  ::sigemptyset(&usr2);
+  ::sigaddset(&usr2, SIGUSR2);
+  ::pthread_sigmask(SIG_BLOCK, &usr2, &before);
+  const std::string mask = blocked_signals("/proc/self/status");
+  usr1_taken = 0;
+  platform::SpawnSpec spec;
+  spec.program = "/bin/sh";
+  spec.args = {"-c", "exec cat /proc/self/status"};
+  spec.output_file = dir.file("status.txt");
+  long noted = 0;
+  int taken_in_note = -1;
+  spec.started = [&](long pid) {
+    noted = pid;
+    ::raise(SIGUSR1);
+    taken_in_note = usr1_taken;
+  };
+  const long pid = platform::spawn_child(spec);
+  const int taken_after = usr1_taken;
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  ::sigaction(SIGUSR1, &old, nullptr);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(platform::reap_child(pid).kind, platform::ChildState::exited);
+  EXPECT_EQ(noted, pid);
+  EXPECT_EQ(taken_in_note, 0);
+  EXPECT_EQ(taken_after, 1);
+  EXPECT_NE(mask, "");
+  EXPECT_EQ(blocked_signals(dir.file("status.txt")), mask);
+}
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // The system's flags of the mapping that holds p ("hg": marked for large pages); empty when none holds it.
 std::string mapping_flags(const void* p) {
   std::ifstream maps("/proc/self/smaps");
@@ -148,7 +199,6 @@ int in_child(int (*check)()) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 TEST(Platform, HeapOnLargePagesMarksTheRoomAndKeepsIt) {
   EXPECT_EQ(in_child([] {
               if (!platform::heap_on_large_pages(std::size_t{64} << 20)) return 1;

@@ -63,6 +63,26 @@ TEST_F(Access, KeywordStatementsAsRepeatedCalls) {
   EXPECT_EQ(next(""), 0);
 }
 
+// Several keywords' statements found in one pass: each list is the one its keyword alone finds.
+TEST_F(Access, KeywordStatementsOfSeveralKeywordsInOnePass) {
+  const std::string text = "exo a ; swap p = q ; exo b ; endo c ; exo d ;\nsolution file = x.sl4 ; Exo e ; Endogenous f ;";
+  const std::vector<std::string_view> keywords{"exogenous", "solution file", "slc file", "endogenous", "swap", ""};
+  const std::vector<std::vector<std::int32_t>> expected{{1, 3, 5, 7}, {6}, {}, {4, 8}, {2}, {1, 2, 3, 4, 5, 6, 7, 8}};
+  for (std::size_t k = 0; k < keywords.size(); ++k) {
+    ASSERT_TRUE(read(text));  // every statement untaken again
+    std::vector<KeywordStatements> kinds = KeywordStatements::each_of(keywords, errmes);
+    ASSERT_EQ(kinds.size(), keywords.size());
+    std::vector<std::int32_t> found;
+    for (std::int32_t i = kinds[k].next(); i != 0; i = kinds[k].next()) found.push_back(i);
+    EXPECT_EQ(found, expected[k]) << keywords[k];
+    ASSERT_TRUE(read(text));
+    KeywordStatements alone(keywords[k], errmes);
+    for (const std::int32_t i : expected[k]) EXPECT_EQ(alone.next(), i) << keywords[k];
+    EXPECT_EQ(alone.next(), 0) << keywords[k];
+  }
+  EXPECT_TRUE(KeywordStatements::each_of({}, errmes).empty());
+}
+
 TEST_F(Access, QuotedWordIsOneWord) {
   ASSERT_TRUE(read("file base = \"my data.har\" ;"));
   FixedText<40> word;

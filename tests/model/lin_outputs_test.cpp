@@ -114,6 +114,21 @@ TEST_F(LinOutputs, AFailedStatementCheckKeepsTheEarlierResults) {
   EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
 }
 
+// Two runs of a Command file that fail: one stopped at its shocks (a variable's name mistyped), one
+// whose Solution file the system refuses (refused names the file whose writes fail).
+struct FailedRun {
+  const char* what;
+  std::string cmf;
+  const char* refused;
+  const char* message;
+};
+std::vector<FailedRun> failed_runs(const std::string& cmf) {
+  std::string typo = cmf;
+  typo.replace(typo.find("shock x ="), 9, "shock xx =");
+  return {{"stopped at the shocks", typo, "", "(E-Unknown variable)"},
+          {"the Solution file refused", cmf, "lin.sl4", "lin.sl4': No space left on device"}};
+}
+
 // A new data file of the Command file (an xfile the post-simulation statements write) belongs to the
 // run's results: a run that fails, before its Solution file or while writing it, leaves the earlier
 // run's file as it was, not the first lines the failed run wrote into it at its start.
@@ -126,21 +141,10 @@ TEST_F(LinOutputs, AFailedRunLeavesTheEarlierNewDataFileAsItWas) {
   const std::string first = file_bytes(dir.file("out.txt"));
   ASSERT_NE(first.find("Values of p"), std::string::npos) << first;
   next_run();
-  std::string typo = cmf;
-  typo.replace(typo.find("shock x ="), 9, "shock xx =");
-  struct Case {
-    const char* what;
-    const std::string* cmf;
-    const char* refused;  // the file whose writes the system refuses ("" none)
-    const char* message;
-  } cases[] = {
-      {"stopped at the shocks", &typo, "", "(E-Unknown variable)"},
-      {"the Solution file refused", &cmf, "lin.sl4", "lin.sl4': No space left on device"},
-  };
-  for (const Case& c : cases) {
+  for (const FailedRun& c : failed_runs(cmf)) {
     SCOPED_TRACE(c.what);
     if (*c.refused != 0) fio::testing::fail_writes_after(100, ENOSPC, c.refused);
-    EXPECT_EQ(run_program(*c.cmf, extras), 1) << out();
+    EXPECT_EQ(run_program(c.cmf, extras), 1) << out();
     EXPECT_TRUE(said(c.message)) << out();
     EXPECT_EQ(file_bytes(dir.file("out.txt")), first);
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
@@ -189,23 +193,12 @@ TEST_F(LinOutputs, AFailedRunLeavesTheEarlierAutomaticAccuracyLog) {
   // The Solution file's last records refused: the log is whole by then.
   const auto solution = static_cast<std::int64_t>(fs::file_size(dir.file("lin.sl4")));
   next_run();
-  std::string typo = cmf;
-  typo.replace(typo.find("shock x ="), 9, "shock xx =");
-  struct Case {
-    const char* what;
-    const std::string* cmf;
-    const char* refused;  // the file whose writes the system refuses ("" none)
-    const char* message;
-  } cases[] = {
-      {"stopped at the shocks", &typo, "", "(E-Unknown variable)"},
-      {"the Solution file refused", &cmf, "lin.sl4", "lin.sl4': No space left on device"},
-  };
-  for (const Case& c : cases) {
+  for (const FailedRun& c : failed_runs(cmf)) {
     SCOPED_TRACE(c.what);
     make_file(dir.file("lin.aal"), "the earlier run's log\n");
     kq_files::set_links({});
     if (*c.refused != 0) fio::testing::fail_writes_after(solution - 16, ENOSPC, c.refused);
-    EXPECT_EQ(run_program(*c.cmf), 1) << out();
+    EXPECT_EQ(run_program(c.cmf), 1) << out();
     EXPECT_TRUE(said(c.message)) << out();
     if (*c.refused != 0) {
       EXPECT_TRUE(said("(Now have completed the whole simulation.)")) << out();

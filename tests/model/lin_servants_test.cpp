@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,7 @@ TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
     if (round == 4) {
       fs::create_directory(dir.file("lin-ms3"));
       make_file(dir.file("lin-ms3/notes.txt"), "mine\n");
+  make_file(dir.file("lin-ms3/master-stop.txt"), "mine\n");
       make_file(dir.file("lin-ms3/servant-finished.ms0"), "Finished\n");
     }
     if (round == 3)
@@ -135,7 +137,8 @@ TEST_F(LinServants, ASecondMasterRunInTheSameDirectorySucceeds) {
     }
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir.file("lin-ms3"))) left.push_back(e.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
+    std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"master-stop.txt", "notes.txt"}));
     EXPECT_NE(master.out.find("%%WARNING. Leaving \"notes.txt\" in servant work directory \"lin-ms3\""),
               std::string::npos)
         << master.out;
@@ -158,12 +161,14 @@ std::vector<std::string> servants_running(const std::string& folder) {
 
 // A master ended by a signal while its servants run: the servants are stopped and their work
 // folders go, as the line on standard error says of the run's work files; the earlier results stay
-// as they were. A file of the user's in a work folder stays there, with the folder.
+// as they were. A file of the user's in a work folder stays there, with the folder, also one whose
+// name begins as the master-stop file's.
 TEST_F(LinServants, AMasterEndedByASignalRemovesItsServantsWorkFolders) {
   ASSERT_EQ(run(euler246).status, 0);
   const std::string earlier = file_bytes(dir.file("lin.sl4"));
   fs::create_directory(dir.file("lin-ms3"));
   make_file(dir.file("lin-ms3/notes.txt"), "mine\n");
+  make_file(dir.file("lin-ms3/master-stop.txt"), "mine\n");
   make_file(dir.file("run.cmf"), "method = euler ;\nsteps = 200 400 600 ;\nshock x = uniform 10 ;\n" + closure +
                                      "servants = 2 ;\n");
   const long master =
@@ -181,7 +186,8 @@ TEST_F(LinServants, AMasterEndedByASignalRemovesItsServantsWorkFolders) {
   EXPECT_FALSE(fs::exists(dir.file("lin-ms2"))) << text;
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir.file("lin-ms3"))) left.push_back(e.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"master-stop.txt", "notes.txt"}));
   EXPECT_EQ(servants_running(dir.path()), std::vector<std::string>());
   EXPECT_EQ(file_bytes(dir.file("lin.sl4")), earlier);
   // A servant stopped before its own LOG took over leaves its temporary LOG, as any run stopped then.

@@ -367,8 +367,9 @@ TEST_F(Servants, RerunInTheSameDirectory) {
 }
 
 // A work directory an earlier run made and left behind (killed, say): the end of this run removes the
-// files of the servant runs by their names, and then the directory when nothing else is in it;
-// anything else stays, with a warning that names it.
+// files of the servant runs by their names (and their temporary names), and then the directory when
+// nothing else is in it; anything else stays, with a warning that names it, a file whose name only
+// begins as the master-stop file's or the nonzero work file's among them.
 TEST_F(Servants, TheEndOfTheRunCleansAWorkDirectoryAnEarlierRunLeft) {
   for (bool foreign : {true, false}) {
     SCOPED_TRACE(foreign);
@@ -377,10 +378,14 @@ TEST_F(Servants, TheEndOfTheRunCleansAWorkDirectoryAnEarlierRunLeft) {
     fs::create_directory(d);
     mslave::slaveworkdir[3] = d;
     for (const char* name : {"servant-running.ms0", "servant-finished.ms0", "servant-output", "servant-output.sl4",
-                             "servant-cmf-2-3.uc7", "servant-log.ms0", "master-stop", "kqxxx.w5k"})
+                             "servant-cmf-2-3.uc7", "servant-log.ms0", "master-stop", "kqxxx.w5k",
+                             "master-stop.4242.tmp", "kqxxx.w5k.77.tmp"})
       std::ofstream(d + "/" + name) << "old";
+    const std::vector<std::string> mine{"kqxxx.w5k.tmp", "kqxxx.w5kept", "master-stop.1.tmp~", "master-stop.txt",
+                                        "notes.txt", "sub"};
     if (foreign) {
-      std::ofstream(d + "/notes.txt") << "mine";
+      for (const std::string& name : mine)
+        if (name != "sub") std::ofstream(d + "/" + name) << "mine";
       fs::create_directory(d + "/sub");
     }
     mslave_methods::masterdeleteslaveworkfiles(3, e);
@@ -389,7 +394,7 @@ TEST_F(Servants, TheEndOfTheRunCleansAWorkDirectoryAnEarlierRunLeft) {
     std::vector<std::string> left;
     for (const auto& f : fs::directory_iterator(d)) left.push_back(f.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"notes.txt", "sub"}));
+    EXPECT_EQ(left, mine);
     EXPECT_NE(said().find("%%WARNING. Leaving \"notes.txt\" in servant work directory \"earlier-ms3\""),
               std::string::npos) << said();
     EXPECT_NE(said().find("%%WARNING. Leaving \"sub\" in servant work directory \"earlier-ms3\""), std::string::npos);

@@ -7,11 +7,18 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/fio/fio.hpp"
 #include "har/har_files.hpp"
@@ -392,6 +399,37 @@ TEST(FensynProgram, PlacesTheProgramAndKeepsTheFoldersOwn) {
     EXPECT_TRUE(std::filesystem::exists(d + "/syn.cmf")) << given;
   }
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A database too large for the memory the system gives ends with an E- line and status 1, not an
+// abort. Run in a child under an address-space limit some 100 MB above what it maps already.
+TEST(FensynProgram, OutOfMemoryEndsWithALineNotAnAbort) {
+  ScratchDir dir;
+  const std::string err_file = dir.file("err.txt");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::ifstream status("/proc/self/status");
+    long mapped_kb = 0;
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmSize:", 0) == 0) mapped_kb = std::stol(line.substr(7));
+    const rlim_t limit = static_cast<rlim_t>(mapped_kb + 100'000) * 1024;
+    rlimit space{limit, limit};
+    if (mapped_kb == 0 || ::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(99);
+    std::ostringstream out, err;
+    const int rc = fensyn::run({"--scale", "3", dir.file("out")}, out, err);
+    std::ofstream(err_file) << err.str();
+    ::_exit(rc);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == 99) GTEST_SKIP() << "no address-space limit here";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(err_file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "E-Out of memory: fensyn needs more memory than the system gives it (a smaller --scale needs less)\n");
+}
+#endif
 
 TEST(FensynProgram, UsageAndMissingTables) {
   std::ostringstream out, err;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 #include <fstream>
+#include <new>
 #include <ostream>
 
 #include "base/core/console.hpp"
@@ -444,7 +445,9 @@ int write_database(const Program& p, const Database& db, const std::string& dir,
   return 0;
 }
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int run_options(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string tables = FENSYN_SOURCE_DIR, program, eqfile;
   std::vector<std::string> size_logs, hold;  // LOGs of earlier runs; the repair's held variables
   bool varied = false, repair = false, extras = false, usage = false, count = false, blocks = false, shares = false,
@@ -531,6 +534,18 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return write_database(p, db, rest[0], program, out, err);
   } catch (const Error& e) {
     err << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    return run_options(args, out, err);
+  } catch (const std::bad_alloc&) {
+    // Large scales need memory that grows faster than the rows: say so rather than abort.
+    err << "E-Out of memory: fensyn needs more memory than the system gives it (a smaller --scale needs less)\n";
     return 1;
   }
 }

@@ -900,6 +900,54 @@ TEST(FensynNumericClosure, TheColumnsAreTakenByPreferenceWhereTheyAreIndependent
   }
 }
 
+// Three endogenous columns on two rows: one is given up, the last offered. The sparser go first, the
+// columns marked late after every other endogenous one, whatever their size.
+TEST(FensynNumericClosure, TheLateColumnsAreOfferedAfterTheOtherEndogenousOnes) {
+  auto [p, v] = matrix(2, 4, {{1, 1, 1.0F}, {2, 2, 1.0F}, {1, 3, 1.0F}, {2, 3, 1.0F}, {1, 4, 1.0F}});
+  const std::vector<bool> given{false, false, false, true};
+  const std::vector<std::int32_t> preference{0, 0, 0, 1};
+  struct Case {
+    const char* what;
+    std::vector<bool> late, exogenous;
+  };
+  const std::vector<Case> cases = {
+      {"none late: the widest last", {}, {false, false, true, true}},
+      {"the first late", {true, false, false, false}, {true, false, false, true}},
+      {"the second late", {false, true, false, false}, {false, true, false, true}},
+      // An exogenous column marked late stays behind the endogenous ones: the same as none.
+      {"an exogenous one marked", {false, false, false, true}, {false, false, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fensyn::NumericClosure n = fensyn::numeric_closure(p, v, given, preference, 1e-3, 1e-5, {}, c.late);
+    EXPECT_EQ(n.exogenous, c.exogenous);
+    EXPECT_EQ(n.rank, 2);
+  }
+  EXPECT_THROW(fensyn::numeric_closure(p, v, given, preference, 1e-3, 1e-5, {}, {true}), fensyn::Error);
+}
+
+// Of the trade flows qxs(c,s,d) the one from the region before the destination (the last region's
+// for the first) is marked for each commodity and destination; another variable over the same sets is not.
+TEST(FensynNumericClosure, TheLateFlowsAreEachMarketsSourceBeforeItsDestination) {
+  fensyn::EquationsFile f;
+  f.variables = {"pcif", "qxs", "qxw"};
+  f.components = {18, 18, 6};
+  f.variable_sets = {{1, 2, 2}, {1, 2, 2}, {1, 2}};
+  f.set_names = {"COMM", "REG"};
+  f.set_elements = {{"c1", "c2"}, {"r1", "r2", "r3"}};
+  const std::vector<bool> late = fensyn::late_flows(f);
+  ASSERT_EQ(late.size(), 42U);
+  std::vector<std::string> marked;
+  for (std::int32_t c = 1; c <= 42; ++c)
+    if (late[static_cast<std::size_t>(c - 1)]) marked.push_back(fensyn::column_label(f, c));
+  EXPECT_EQ(marked, (std::vector<std::string>{"qxs(c1,r3,r1)", "qxs(c2,r3,r1)", "qxs(c1,r1,r2)", "qxs(c2,r1,r2)",
+                                               "qxs(c1,r2,r3)", "qxs(c2,r2,r3)"}));
+  // Over one region there is no other source: none marked.
+  f.set_elements[1] = {"r1"};
+  f.components = {2, 2, 2};
+  EXPECT_EQ(fensyn::late_flows(f), std::vector<bool>(6, false));
+}
+
 TEST(FensynNumericClosure, WhereTheStrictPassLeavesARowTheStructuralClosureIsSingular) {
   auto [p, v] = matrix(3, 4, kIllConditioned);
   const std::vector<bool> given{false, false, true, true};

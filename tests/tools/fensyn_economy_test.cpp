@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -373,6 +374,19 @@ TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
   EXPECT_LT(r.scaled_condition, 5.7e5);
+}
+
+// The repair tries the trade flows from the region before each destination offered last too, and
+// keeps the better conditioned closure: at 3 regions the one without (1.06e6 with).
+TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
+  const std::string out = file_bytes(shared + "/repair.out");
+  const std::string key = "trade flows from the region before the destination offered last: condition estimate ";
+  const std::size_t at = out.find(key);
+  ASSERT_NE(at, std::string::npos) << out;
+  const double late = std::atof(out.c_str() + at + key.size());
+  EXPECT_NE(out.find(", not kept\n", at), std::string::npos) << out;
+  const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
+  EXPECT_GT(late, r.scaled_condition);
 }
 
 // At scale 2 (6 regions and commodities, the repaired closure) the condition grows with the sources

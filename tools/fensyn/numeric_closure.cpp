@@ -285,10 +285,11 @@ bool take_up_prices(const SystemPattern& p, const std::vector<float>& values, co
 
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
                                const std::vector<std::int32_t>& preference, double tolerance, double least,
-                               const std::vector<char>& kind) {
+                               const std::vector<char>& kind, const std::vector<bool>& late) {
   const std::int32_t ncol = p.columns(), nrow = p.rows;
   if (static_cast<std::int32_t>(exogenous.size()) != ncol || static_cast<std::int32_t>(preference.size()) != ncol ||
-      (!kind.empty() && static_cast<std::int32_t>(kind.size()) != ncol) || values.size() < p.rowind.size())
+      (!kind.empty() && static_cast<std::int32_t>(kind.size()) != ncol) || (!late.empty() && static_cast<std::int32_t>(late.size()) != ncol) ||
+      values.size() < p.rowind.size())
     throw Error("E-The closure, the preferences or the values do not fit the system's " + std::to_string(ncol) + " columns");
   for (std::int32_t r : p.rowind)
     if (r < 1 || r > nrow) throw Error("E-Row " + std::to_string(r) + " is outside the system's " + std::to_string(nrow) + " rows");
@@ -296,7 +297,11 @@ NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>&
   std::vector<std::int32_t> order;
   for (std::int32_t j = 0; j < ncol; ++j)
     if (!exogenous[static_cast<std::size_t>(j)] || preference[static_cast<std::size_t>(j)] != kNeverFreed) order.push_back(j);
-  auto rank = [&](std::int32_t j) { return exogenous[static_cast<std::size_t>(j)] ? 1 + preference[static_cast<std::size_t>(j)] : 0; };
+  // The endogenous columns `late` marks after the other endogenous ones, before the exogenous.
+  auto rank = [&](std::int32_t j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    return exogenous[k] ? 2 * (1 + preference[k]) : !late.empty() && late[k] ? 1 : 0;
+  };
   // Within a preference the sparser columns first: the basis keeps as many columns of each
   // preference whatever the order among equals, and this one keeps the fill small.
   auto entries = [&](std::int32_t j) { return p.colptr[static_cast<std::size_t>(j) + 1] - p.colptr[static_cast<std::size_t>(j)]; };

@@ -589,6 +589,25 @@ std::vector<bool> held_columns(const EquationsFile& f, const std::vector<std::st
   return flags;
 }
 
+std::vector<bool> late_flows(const EquationsFile& f) {
+  std::vector<bool> late;
+  for (std::size_t v = 0; v < f.variables.size(); ++v) {
+    const std::vector<std::int32_t>& sets = f.variable_sets[v];
+    std::vector<std::int64_t> size;
+    for (std::int32_t s : sets)
+      size.push_back(s >= 1 && s <= static_cast<std::int32_t>(f.set_elements.size())
+                         ? static_cast<std::int64_t>(f.set_elements[static_cast<std::size_t>(s - 1)].size())
+                         : 0);
+    const bool flow = f.variables[v] == "qxs" && sets.size() == 3 && sets[1] == sets[2] && size[1] > 1 &&
+                      size[0] * size[1] * size[2] == f.components[v];
+    for (std::int64_t k = 0; k < f.components[v]; ++k) {
+      const std::int64_t source = flow ? k / size[0] % size[1] : 0, destination = flow ? k / (size[0] * size[1]) : 0;
+      late.push_back(flow && (source + 1) % size[1] == destination);
+    }
+  }
+  return late;
+}
+
 std::vector<std::string> price_report(const EquationsFile& f, const NumericClosure& n, std::size_t most) {
   std::vector<std::string> out;
   if (n.prices_taken > 0) {
@@ -721,13 +740,28 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       // Down to 1e-6: from scale 4 on a few rows (greenhouse-gas rows of activities whose data
       // repeat) are spanned only there, still far above the rounding of an exact dependency (some
       // 1e-8 of the entries).
-      const NumericClosure n = numeric_closure(f.pattern, f.values, given, numeric_preference, 1e-3, 1e-6, kind);
+      NumericClosure n = numeric_closure(f.pattern, f.values, given, numeric_preference, 1e-3, 1e-6, kind);
+      // The trade flows offered late too: the better conditioned of the two closures is kept (at three
+      // regions the late flows hold c1's market in r1, where the government's imports, free through
+      // v272, need a free source; from nine regions on they spread the held exports).
+      std::string order;
+      const std::vector<bool> late = late_flows(f);
+      if (std::find(late.begin(), late.end(), true) != late.end()) {
+        NumericClosure m = numeric_closure(f.pattern, f.values, given, numeric_preference, 1e-3, 1e-6, kind, late);
+        const bool better = m.rank == f.pattern.rows && (n.rank < f.pattern.rows || m.condition < n.condition);
+        char c[32];
+        std::snprintf(c, sizeof c, "%.3g", m.condition);
+        order = std::string("trade flows from the region before the destination offered last: ") +
+                (m.rank == f.pattern.rows ? std::string("condition estimate ") + c : "numerical rank " + std::to_string(m.rank)) +
+                (better ? ", kept\n" : ", not kept\n");
+        if (better) n = std::move(m);
+      }
       char tol[32], cond[32];
       std::snprintf(tol, sizeof tol, "%g", n.tolerance);
       std::snprintf(cond, sizeof cond, "%.3g", n.condition);
       numeric = "numerical rank " + std::to_string(n.rank) + " of " + std::to_string(f.pattern.rows) + " rows (tolerance " +
                 tol + (n.rank == f.pattern.rows ? std::string(", condition estimate ") + cond : std::string()) + "), " +
-                std::to_string(n.dependent.size()) + " dependent columns given up\n";
+                std::to_string(n.dependent.size()) + " dependent columns given up\n" + order;
       for (const std::string& line : dependency_report(f, n)) numeric += line + "\n";
       for (const std::string& line : price_report(f, n)) numeric += line + "\n";
       // A nearly singular choice is still written (the closest the greedy pass came), but fails.

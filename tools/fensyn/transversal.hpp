@@ -103,7 +103,8 @@ inline constexpr std::size_t kMostDependencies = 20;
 // this is one (the closures the repair keeps reach 2e10 at scale 5).
 inline constexpr double kMostCondition = 1e12;
 inline bool NumericClosure::nearly_singular() const { return condition > kMostCondition; }
-// An exogenous column of preference kNeverFreed is never offered (the numeraire). With `kind` (empty,
+// An exogenous column of preference kNeverFreed is never offered (the numeraire). The endogenous
+// columns `late` marks (empty: none) are offered after the other endogenous ones. With `kind` (empty,
 // or each column's value-price-quantity type 'v', 'p', 'q' or 'n'), each price or value the closure
 // leaves exogenous (given up, or exogenous without a role: preference 0) is exchanged for a kept
 // column of another kind where one takes its dependency (take_up_prices(), numeric_closure.cpp).
@@ -111,7 +112,7 @@ inline constexpr std::int32_t kNeverFreed = -1;
 inline constexpr double kSwapShare = 0.1;
 NumericClosure numeric_closure(const SystemPattern& p, const std::vector<float>& values, const std::vector<bool>& exogenous,
                                const std::vector<std::int32_t>& preference, double tolerance = 1e-3, double least = 1e-5,
-                               const std::vector<char>& kind = {});
+                               const std::vector<char>& kind = {}, const std::vector<bool>& late = {});
 
 // What an Equations file says about the system: variables with their component counts and
 // argument sets, equation blocks with their sizes and sets, the sets' names and elements, the pattern.
@@ -137,6 +138,12 @@ std::string column_label(const EquationsFile& f, std::int32_t c);
 // equation block of its name), as component flags of the system's columns.
 std::vector<bool> closure_columns(const EquationsFile& f, const std::vector<ClosureChoice>& exo);
 std::vector<ClosureVariable> file_variables(const EquationsFile& f);
+
+// The trade flows the numerical repair may offer after the other endogenous columns: of qxs(c,s,d),
+// for each commodity and destination the source before the destination (the first region's, the
+// last), so that where a dependency among a market's sources leaves one to hold, it is that one:
+// one held export for each region, where the column order holds every destination's from the last.
+std::vector<bool> late_flows(const EquationsFile& f);
 
 // The report of the check: the counts, then one line per unmatched row and column (at most
 // `most` of each); empty lines list when the closure matches every row.

@@ -398,6 +398,28 @@ namespace {
                                 termination::user_err_id);
 }
 
+}  // namespace
+
+void check_derived_name(std::string_view namexs, std::string_view derived_name, std::string_view how,
+                        std::string_view when, std::string_view code) {
+  const std::string name(trim_right(namexs));
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(std::string(trim_right(derived_name)), ec);
+  long most = ::pathconf(path.parent_path().c_str(), _PC_NAME_MAX);
+  if (most <= 0) most = NAME_MAX;
+  const std::string derived = path.filename().string();
+  // A name too long itself is left to its open, which says so.
+  const std::size_t own = std::filesystem::path(fio::result_target(name)).filename().string().size();
+  if (static_cast<long>(derived.size()) > most && static_cast<long>(own) <= most)
+    refuse_file("write", name,
+                cat_text(how, " '", derived, "'", when, ", ", std::to_string(derived.size()),
+                         " characters long, more than the ", std::to_string(most),
+                         " the system allows in a name; a shorter name leaves room for it"),
+                code);
+}
+
+namespace {
+
 [[noreturn]] void refuse_held(std::string_view action, std::string_view name, const kq_run_lock::Result& r) {
   const std::string pid = kq_run_lock::holder_note(r);
   refuse_file(action, name, cat_text("another run", pid, r.shared ? " reads" : " writes", " it"),
@@ -441,17 +463,8 @@ void check_and_claim(const std::string& name) {
   }
   // The names the run gives beside the result's own (its temporary name and, shorter, its claim
   // file's) must fit the system's limit too: one too long is said to be so, not blamed on the name.
-  const std::filesystem::path temporary(fio::temporary_name(name));
-  long most = ::pathconf(temporary.parent_path().c_str(), _PC_NAME_MAX);
-  if (most <= 0) most = NAME_MAX;
-  const std::string derived = temporary.filename().string();
-  const std::size_t own = std::filesystem::path(fio::result_target(name)).filename().string().size();
-  if (static_cast<long>(derived.size()) > most && static_cast<long>(own) <= most)
-    refuse_file("write", name,
-                cat_text("the run writes it under the name '", derived, "' first, ", std::to_string(derived.size()),
-                         " characters long, more than the ", std::to_string(most),
-                         " the system allows in a name; a shorter name leaves room for it"),
-                "E-Result file name too long for its temporary name");
+  check_derived_name(name, fio::temporary_name(name), "the run writes it under the name", " first",
+                     "E-Result file name too long for its temporary name");
   const kq_run_lock::Result r = kq_run_lock::claim(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("write", name, r);
   if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("write", name);
@@ -480,6 +493,10 @@ void claim_input_file(std::string_view namexs) {
   const kq_run_lock::Result r = kq_run_lock::claim_input(name);
   if (r.outcome == kq_run_lock::Outcome::held) refuse_held("read", name, r);
   if (r.outcome == kq_run_lock::Outcome::foreign) refuse_foreign("read", name);
+  // A name with no room for its claim file's: read unclaimed, which another run may write meanwhile.
+  if (r.outcome == kq_run_lock::Outcome::failed && r.error == ENAMETOOLONG)
+    kq_output::kq_to_out('t', 0, " (No lock could be taken on the file '", name, ".lck': ", r.reason,
+                         "; another run may write the file while this one reads it.)");
 }
 
 namespace {
@@ -520,6 +537,10 @@ void stage_own_result_file(std::string_view namexs, std::string_view suffix) {
   const std::string name = with_suffix(namexs, suffix);
   if (name.empty()) return;
   if (fio::is_staged(name)) refuse_second_result(name);
+  // The file it read its closure from, say: the open for writing would be refused with no reason.
+  if (fio::is_input(name))
+    refuse_file("write", name, "the run reads it as an input, which the result would replace",
+                "E-Result file is a file the run reads");
   stage_result_file(name);
 }
 

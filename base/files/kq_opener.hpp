@@ -105,12 +105,19 @@ void claim_named_input(std::string_view namexs, std::string_view suffix, std::st
 // a named pipe or a device, which an open would wait on or a read never end, stops the run naming
 // it. A name that is not there, or is a folder, is left to the open.
 void check_input_file(std::string_view name);
+// A name the run makes from a result's (its temporary name, a work file named after the Solution
+// file) longer than the system allows in its folder, while the result's own name fits: the run stops
+// at once with the "E-" code and a line that says how the name is made, how long it is and the limit,
+// rather than fail later at that file's open, blaming the name.
+void check_derived_name(std::string_view name, std::string_view derived, std::string_view how,
+                        std::string_view when, std::string_view code);
 void stage_result_file(std::string_view namexs, std::string_view suffix = {},
                        fio::Role role = fio::Role::independent);
 // A result the run writes once, under a name no other result of the run may have (a saved LU or
 // Environment file): staged as stage_result_file stages it, after a check that the run has not
 // given the name to another result already, one it may have closed for now (an updated data file,
-// opened at the start and written at the end), which would take this one's records as its own.
+// opened at the start and written at the end), which would take this one's records as its own, nor
+// to a file the run reads (the Environment file it took its closure from).
 void stage_own_result_file(std::string_view namexs, std::string_view suffix);
 
 // Marks the unit as a header array file when the file's write type says "ha".

@@ -1286,6 +1286,8 @@ bool protect_input(std::string_view name_in) {
   return !written_over;
 }
 
+bool is_input(std::string_view name) { return is_protected_input(trim_name(name)); }
+
 std::string disk_name(std::string_view name_in) {
   const std::string name = trim_name(name_in);
   const int k = staged_entry(name);

@@ -230,6 +230,8 @@ bool staged_open(std::string_view name);
 // that leads to the same file (a symbolic link to it): that result is then dropped at the end, so
 // that the file stays as it is, and the caller must not read the name, which would reach the result.
 bool protect_input(std::string_view name);
+// Whether the name leads to a file that protect_input named.
+bool is_input(std::string_view name);
 // The name of the file on disk that stands for the name now: the temporary file of a staged name
 // written by this run, else the name itself.
 std::string disk_name(std::string_view name);

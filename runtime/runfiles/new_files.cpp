@@ -145,6 +145,13 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 
 namespace new_files {
 
+std::string assertion_file_name(std::string base, std::int32_t k) {
+  std::string tail = "-assert-arith-fail";
+  if (k != 0) tail += "-ms" + std::to_string(k);
+  if (base.size() + tail.size() > 508) base.resize(508 - tail.size());
+  return base + tail + ".har";
+}
+
 std::string trimmed(const FixedText<512>& name) { return name.trim_str(); }
 
 void new_unit(std::int32_t& unit, std::string_view desc, ErrorText& errmes) {
@@ -350,6 +357,17 @@ void solution_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
   }
   if (!a.servant.isslave) lock_work_files(name, f.sln);
   stage_result_file(name, f.sln, fio::Role::principal);
+  {
+    // The longest name made from the stem, the assertion-failure file's, must fit as the temporary
+    // name does.
+    std::string full = name;
+    if (!(full.size() >= f.sln.size() && same_ignoring_case(full.substr(full.size() - f.sln.size()), f.sln)))
+      full += f.sln;
+    const std::int32_t k = a.servant.isslave ? a.servant.thisslavekmstsl : 0;
+    check_derived_name(full, assertion_file_name(full.substr(0, full.size() - f.sln.size()), k),
+                       "the run names its file of assertion failures after it", "",
+                       "E-Solution file name too long for the names made from it");
+  }
   open_with_suffix(xqun1::slnun, "new", "header", name, f.sln, xqbas1::slnfil, "E-Unable to open Solution file",
                    errmes);
   kqiefn(0, xqun1::slnun, "Solution file is", errmes);

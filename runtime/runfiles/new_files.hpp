@@ -50,6 +50,10 @@ void display_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes);
 
 // A name given by a statement: "<cmf>" replaced by the root and the suffix (when not empty) removed.
 std::string statement_name(std::string_view word, const NewFiles& f, std::string_view suffix, ErrorText& errmes);
+// The assertion-failure file of a run whose work files are named after base (the RDT file's name
+// without its suffix): base + "-assert-arith-fail", "-ms" + the calculation number in a servant (k),
+// and ".har", base cut so that the name fits 512 characters.
+std::string assertion_file_name(std::string base, std::int32_t k);
 // The name without trailing blanks.
 std::string trimmed(const FixedText<512>& name);
 // A unit from the unit table under its 6-character description.

@@ -87,15 +87,12 @@ void rdt_and_assertion_files(OndfArgs& a, const NewFiles& f, bool iscmdf, ErrorT
   work_file(rdt, a.servant.isslave);
 
   new_unit(xqbas1::assertfailunit, "ASFLUN", errmes);
-  std::string tail = "-assert-arith-fail";
+  std::int32_t k = 0;
   if (a.servant.isslave) {
-    const std::int32_t k = a.servant.thisslavekmstsl;
+    k = a.servant.thisslavekmstsl;
     if (k != 2 && k != 3) stop("E-Unexpected ThisSlaveKMSTSL value", termination::prog_err_id);
-    tail += "-ms" + std::to_string(k);
   }
-  std::string base = rdt.size() >= 4 ? rdt.substr(0, rdt.size() - 4) : rdt;
-  if (base.size() + tail.size() > 508) base.resize(508 - tail.size());
-  xqbas1::assertfailfilename = base + tail + ".har";
+  xqbas1::assertfailfilename = new_files::assertion_file_name(rdt.size() >= 4 ? rdt.substr(0, rdt.size() - 4) : rdt, k);
   open_or_stop(xqbas1::assertfailunit, new_files::trimmed(xqbas1::assertfailfilename), "new", "header",
                "E-Unable to open Assert Fail file", errmes);
   xqbas1::assertfailopen = true;

@@ -267,6 +267,50 @@ TEST_F(LinOutputs, AResultNameWithNoRoomForItsTemporaryNameIsRefusedAsSuch) {
   EXPECT_TRUE(fs::exists(dir.file(log.substr(1))));
 }
 
+// A Solution-file name that fits, with its temporary name, while the longest name the run makes from
+// its stem (the file of assertion failures, stem + "-assert-arith-fail.har") does not: the run stops
+// before it writes anything with a line that says so (it stopped at "E-Unable to open Assert Fail
+// file"), and the earlier results stay. A stem one character shorter runs.
+TEST_F(LinOutputs, ASolutionFileStemWithNoRoomForTheNamesMadeFromItIsRefusedAsSuch) {
+  const std::map<std::string, std::string> first = first_results();
+  const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(most, 0);
+  const std::string tail = "-assert-arith-fail.har";
+  const std::string stem(static_cast<std::size_t>(most) + 1 - tail.size(), 's');
+  std::string cmf = results_cmf;
+  cmf.replace(cmf.find("solution file = lin ;"), 21, "solution file = " + stem + " ;");
+  EXPECT_EQ(run_program(cmf), 1) << out();
+  EXPECT_TRUE(said("(E-Solution file name too long for the names made from it)")) << out();
+  EXPECT_TRUE(said(" %% The run cannot write the file '" + stem + ".sl4':")) << out();
+  EXPECT_TRUE(said(stem + tail + "', " + std::to_string(most + 1) + " characters long, more than the " +
+                   std::to_string(most) + " the system allows"))
+      << out();
+  EXPECT_FALSE(said("Assert Fail")) << out();
+  EXPECT_FALSE(fs::exists(dir.file(stem + ".sl4")));
+  EXPECT_EQ(results(), first);
+  EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+  next_run();
+  cmf = results_cmf;
+  cmf.replace(cmf.find("solution file = lin ;"), 21, "solution file = " + stem.substr(1) + " ;");
+  EXPECT_EQ(run_program(cmf), 0) << out();
+  EXPECT_TRUE(fs::exists(dir.file(stem.substr(1) + ".sl4")));
+}
+
+// An input whose name leaves no room for its claim file's name (name + ".lck") is read with a line
+// that says it is read unclaimed (it was read so without a word); the run completes.
+TEST_F(LinOutputs, AnInputWithNoRoomForItsClaimNameIsReadWithANote) {
+  first_results();
+  const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(most, 0);
+  const std::string data = std::string(static_cast<std::size_t>(most) - 4, 'b') + ".har";
+  fs::copy_file(dir.file("base.har"), dir.file(data));
+  std::string cmf = results_cmf;
+  cmf.replace(cmf.find("file base = base.har ;"), 22, "file base = " + data + " ;");
+  EXPECT_EQ(run_program(cmf), 0) << out();
+  EXPECT_TRUE(said(" (No lock could be taken on the file '" + data + ".lck': File name too long;")) << out();
+  EXPECT_TRUE(fs::exists(dir.file("lin.sl4")));
+}
+
 // The work files of the extra statements, named after the Command file, are this process's own: a
 // second run of the same Command file in the folder (which the lock stops only at the Solution file)
 // neither writes over the files of the run in progress nor deletes them, and leaves none of its own.
@@ -594,6 +638,39 @@ TEST_F(LinOutputs, AClosureOrEquationsFileNamedAsAResultIsRefusedAndStaysWhole) 
     EXPECT_EQ(run_program(cmf), 1) << out();
     EXPECT_TRUE(said("(" + c.error + " is a file the run writes)")) << out();
     EXPECT_TRUE(said(" %% The run cannot read the file '" + c.input + "':")) << out();
+    EXPECT_EQ(file_bytes(dir.file(c.input)), before) << out();
+    EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
+    fs::remove(dir.file("lin.log"));
+    next_run();
+  }
+}
+
+// An Environment or LU file saved under the name of the file the run took its closure from: the run
+// stops with exit status 1 and an "E-" line that gives the reason (it ended with "E-Unexpected input
+// in non-recovery mode", the reason only in the lines before), and the file stays as it was.
+TEST_F(LinOutputs, AClosureSavedUnderTheNameOfTheFileItCameFromIsRefused) {
+  first_results();
+  for (const char* suffix : {".en4", ".lu4"})
+    fs::copy_file(dir.file(std::string("lin") + suffix), dir.file(std::string("old") + suffix));
+  const std::string closure = "exogenous x ;\nrest endogenous ;\n";
+  struct Case {
+    std::string reads, from, to, input;
+  };
+  const Case cases[] = {
+      {"take closure from environment file old ;\n", "save environment file lin ;", "save environment file old ;",
+       "old.en4"},
+      {"take closure from lu file old ;\n", "save LU file lin ;", "save LU file old ;", "old.lu4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string cmf = results_cmf;
+    cmf.replace(cmf.find(closure), closure.size(), c.reads);
+    cmf.replace(cmf.find(c.from), c.from.size(), c.to);
+    const std::string before = file_bytes(dir.file(c.input));
+    EXPECT_EQ(run_program(cmf), 1) << out();
+    EXPECT_TRUE(said("(E-Result file is a file the run reads)")) << out();
+    EXPECT_TRUE(said(" %% The run cannot write the file '" + c.input + "':")) << out();
+    EXPECT_FALSE(said("E-Unexpected input in non-recovery mode")) << out();
     EXPECT_EQ(file_bytes(dir.file(c.input)), before) << out();
     EXPECT_EQ(leftovers(), std::vector<std::string>()) << out();
     fs::remove(dir.file("lin.log"));

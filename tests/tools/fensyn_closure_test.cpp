@@ -505,7 +505,7 @@ TEST(FensynClosure, TheCapitalOutsideItsMarketIsExogenous) {
       for (fensyn::BlockData& b : e.blocks) b.generic = e.name == "E_qe" || e.name == "E_kb" || e.name == "E_rental";
     const std::vector<fensyn::Exogenous> got = fensyn::role_exogenous(s, db);
     for (const auto& [v, want] : {std::pair{1, c.qe}, std::pair{4, c.pe}}) {
-      const auto x = std::find_if(got.begin(), got.end(), [&](const fensyn::Exogenous& e) { return e.variable == v; });
+      const auto x = std::find_if(got.begin(), got.end(), [v = v](const fensyn::Exogenous& e) { return e.variable == v; });
       if (want.empty()) {
         EXPECT_EQ(x, got.end()) << c.what << ", variable " << v;
         continue;

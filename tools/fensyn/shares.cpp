@@ -14,7 +14,7 @@
 namespace fensyn {
 namespace {
 
-constexpr std::int32_t VDFB = 32, VMFB = 33, VDFP = 34, VMFP = 35, EVFB = 37, EVFP = 38, MAKES = 39, MAKEB = 40, VDGB = 41,
+constexpr std::int32_t VDFB = 32, VMFB = 33, VDFP = 34, VMFP = 35, EVFP = 38, MAKES = 39, MAKEB = 40, VDGB = 41,
                        VMGB = 42, VDGP = 43, VMGP = 44, VDPB = 45, VMPB = 47, VDPP = 50, VMPP = 51, VDIB = 52, VMIB = 53,
                        VDEP = 57, VXSB = 58, VFOB = 59, VCIF = 60, VMSB = 61, VST = 62, VTMFSD = 156;
 constexpr std::int32_t REG = 1, COMM = 2, MARG = 3, ACTS = 5, ENDW = 6;

@@ -707,8 +707,15 @@ bool work_file(const char* file, const char* name) {
   if (std::strncmp(file, name, len) != 0) return false;
   const char* rest = file + len;
   if (*rest == '\0') return true;
-  if (*rest++ != '.' || *rest < '0' || *rest > '9') return false;
-  while (*rest >= '0' && *rest <= '9') ++rest;
+  if (*rest++ != '.') return false;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (*rest == 't') {
+    int n = 0;
+    while (digit(rest[n + 1]) || (rest[n + 1] >= 'a' && rest[n + 1] <= 'f')) ++n;
+    return n == 16 && rest[n + 1] == '\0';
+  }
+  if (!digit(*rest)) return false;
+  while (digit(*rest)) ++rest;
   return std::strcmp(rest, ".tmp") == 0;
 }
 

@@ -66,9 +66,9 @@ void forget(std::string_view name);
 // this process's child not yet waited for), then removes those files and the folder when that
 // empties it.
 void note_work_folder(int slot, std::string_view folder, const std::vector<std::string>& names);
-// Whether a file's name is one of the run's by a name given: that name, or its temporary name
-// ("<name>.<digits>.tmp"); a name given that ends in '*' takes any ending there. Only calls a
-// signal's handler may make.
+// Whether a file's name is one of the run's by a name given: that name, or one of its temporary
+// names ("<name>.<digits>.tmp" of a result, "<name>.t<16 hex digits>" of a signal file); a name
+// given that ends in '*' takes any ending there. Only calls a signal's handler may make.
 bool work_file(const char* file, const char* name);
 void note_work_process(int slot, long pid);
 // The end of the run: the lock file and the claim files are removed and their locks let go.

@@ -30,10 +30,11 @@ using kq_callinfo::Frame;
 
 // The names a master and its servants give their files in a work directory (kq_run_lock::work_file):
 // every such name begins "servant-" (the servant's own files are named after its Command file and its
-// output file), besides the master-stop file and the servant's nonzero work file (and their temporary
-// names).
+// output file), besides the master-stop file and the servant's nonzero work file and its ".e2k"
+// scratch (and their temporary names).
 std::vector<std::string> protocol_names() {
-  return {"servant-*", "master-stop", std::string(mslave::slavexqmnzworkshortname.trimmed())};
+  const std::string nonzero(mslave::slavexqmnzworkshortname.trimmed());
+  return {"servant-*", "master-stop", nonzero, nonzero + ".e2k"};
 }
 
 std::string suffix_of(std::string_view code, ErrorText& errmes) {

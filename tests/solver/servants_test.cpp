@@ -367,9 +367,9 @@ TEST_F(Servants, RerunInTheSameDirectory) {
 }
 
 // A work directory an earlier run made and left behind (killed, say): the end of this run removes the
-// files of the servant runs by their names (and their temporary names), and then the directory when
-// nothing else is in it; anything else stays, with a warning that names it, a file whose name only
-// begins as the master-stop file's or the nonzero work file's among them.
+// files of the servant runs by their names (and their temporary names: a result's, a signal file's),
+// and then the directory when nothing else is in it; anything else stays, with a warning that names
+// it, a file whose name only begins as the master-stop file's or the nonzero work file's among them.
 TEST_F(Servants, TheEndOfTheRunCleansAWorkDirectoryAnEarlierRunLeft) {
   for (bool foreign : {true, false}) {
     SCOPED_TRACE(foreign);
@@ -379,10 +379,11 @@ TEST_F(Servants, TheEndOfTheRunCleansAWorkDirectoryAnEarlierRunLeft) {
     mslave::slaveworkdir[3] = d;
     for (const char* name : {"servant-running.ms0", "servant-finished.ms0", "servant-output", "servant-output.sl4",
                              "servant-cmf-2-3.uc7", "servant-log.ms0", "master-stop", "kqxxx.w5k",
-                             "master-stop.4242.tmp", "kqxxx.w5k.77.tmp"})
+                             "master-stop.4242.tmp", "master-stop.t0123456789abcdef", "kqxxx.w5k.77.tmp",
+                             "kqxxx.w5k.e2k"})
       std::ofstream(d + "/" + name) << "old";
-    const std::vector<std::string> mine{"kqxxx.w5k.tmp", "kqxxx.w5kept", "master-stop.1.tmp~", "master-stop.txt",
-                                        "notes.txt", "sub"};
+    const std::vector<std::string> mine{"kqxxx.w5k.tmp", "kqxxx.w5kept", "master-stop.1.tmp~",
+                                        "master-stop.t0123456789abcdeg", "master-stop.txt", "notes.txt", "sub"};
     if (foreign) {
       for (const std::string& name : mine)
         if (name != "sub") std::ofstream(d + "/" + name) << "mine";

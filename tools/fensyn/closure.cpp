@@ -742,11 +742,23 @@ std::vector<Exogenous> surplus_columns(const ForeseenPattern& f, const std::vect
     if (f.unforeseen[v - 1])
       for (std::int32_t j = f.first_column[v - 1]; j < f.first_column[v]; ++j) exo[static_cast<std::size_t>(j - 1)] = 1;
   auto entries = [&](std::size_t j) { return p.colptr[j + 1] - p.colptr[j]; };
-  std::vector<std::vector<std::size_t>> cols_of_row(nrow);
+  // Each row's endogenous columns, held for the rows of at most kWidest only (the widest layer is large).
+  std::vector<std::int32_t> width(nrow, 0);
   for (std::size_t j = 0; j < ncol; ++j)
     if (!exo[j])
-      for (std::int32_t e = p.colptr[j]; e < p.colptr[j + 1]; ++e)
-        cols_of_row[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)].push_back(j);
+      for (std::int32_t e = p.colptr[j]; e < p.colptr[j + 1]; ++e) ++width[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)];
+  std::vector<std::size_t> row_start(nrow + 1, 0);
+  for (std::size_t r = 0; r < nrow; ++r) row_start[r + 1] = row_start[r] + (width[r] <= kWidest ? static_cast<std::size_t>(width[r]) : 0);
+  std::vector<std::uint32_t> row_cols(row_start[nrow]);
+  {
+    std::vector<std::size_t> fill(row_start.begin(), row_start.end() - 1);
+    for (std::size_t j = 0; j < ncol; ++j)
+      if (!exo[j])
+        for (std::int32_t e = p.colptr[j]; e < p.colptr[j + 1]; ++e) {
+          const std::size_t r = static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1);
+          if (width[r] <= kWidest) row_cols[fill[r]++] = static_cast<std::uint32_t>(j);
+        }
+  }
   std::vector<char> mark(nrow, 0), fixed(ncol, 0);
   std::vector<std::size_t> seen(ncol, 0);  // the column j + 1 that last looked at each
   for (std::size_t j = 0; j < ncol; ++j) {
@@ -758,8 +770,9 @@ std::vector<Exogenous> surplus_columns(const ForeseenPattern& f, const std::vect
     }
     std::set<std::size_t> confined;
     for (std::size_t r : rows) {
-      if (cols_of_row[r].size() > static_cast<std::size_t>(kWidest)) continue;
-      for (std::size_t k : cols_of_row[r]) {
+      if (width[r] > kWidest) continue;
+      for (std::size_t at = row_start[r]; at < row_start[r + 1]; ++at) {
+        const std::size_t k = row_cols[at];
         if (exo[k] || seen[k] == j + 1 || entries(k) > static_cast<std::int32_t>(rows.size())) continue;
         seen[k] = j + 1;
         bool inside = true;
@@ -866,7 +879,7 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   std::vector<Exogenous> squared = square_by_count(s, db, vars, role, endogenous, out, rows, columns);
   // The components surplus on their rows exogenous before the count, which then fixes as many fewer.
   if (!s.matched_closure && rows >= 0 && columns >= 0)
-    if (const std::optional<ForeseenPattern> f = foreseen_pattern(s, db)) {
+    if (const std::optional<ForeseenPattern> f = foreseen_pattern(s, db, true)) {
       std::vector<Exogenous> surplus;
       for (Exogenous& x : surplus_columns(*f, squared))  // not a role's variable the count freed
         if (std::none_of(out.begin(), out.end(), [&](const Exogenous& o) { return o.variable == x.variable && o.components.empty(); }))

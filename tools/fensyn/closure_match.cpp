@@ -5,6 +5,7 @@
 // are left, columns the count fixed or role columns freed to take them.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +36,29 @@ std::optional<std::vector<std::string>> elements(const Simulation& s, const Data
 
 using Names = std::vector<std::string>;
 
+// A column's entries: the row above four bits of how sure the entry is (a layer, kOwn added).
+using Entries = std::vector<std::uint32_t>;
+
 // How sure an entry is, the layers of ForeseenPattern (each holds the ones before it); kOwn marks a
 // sure or likely entry of the variable its equation explains.
 constexpr int kSure = 0, kLikely = 1, kPartly = 2, kAny = 3, kOwn = 8;
+
+// A column's entries sorted by row, each row once: the surest layer its entries reach, kOwn where any
+// is the explained variable's.
+void merge_rows(Entries& col) {
+  std::sort(col.begin(), col.end());
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < col.size(); ++i) {
+    const std::uint32_t k = col[i] & 15;
+    if (w == 0 || col[w - 1] >> 4 != col[i] >> 4) {
+      col[w++] = col[i];
+      continue;
+    }
+    const std::uint32_t m = col[w - 1] & 15, own = (m | k) & kOwn;
+    col[w - 1] = (col[w - 1] & ~15U) | std::min(m & 7, k & 7) | own;
+  }
+  col.resize(w);
+}
 
 // Position of name in a list, -1 where absent.
 std::int64_t position(const Names& list, const std::string& name) {
@@ -126,7 +147,7 @@ std::optional<bool> passes(const Simulation& s, const Database& db, const SignTe
 
 }  // namespace
 
-std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Database& db) {
+std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Database& db, bool widest_only) {
   ForeseenPattern out;
   std::vector<std::optional<Names>> set_cache(db.sets.size() + 1);
   std::vector<char> cached(db.sets.size() + 1, 0);
@@ -146,7 +167,7 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
   }
   const std::int32_t ncol = out.first_column.back() - 1;
   out.unforeseen.assign(s.variables.size(), 0);
-  std::vector<std::vector<std::pair<std::int32_t, int>>> by_col(static_cast<std::size_t>(ncol));
+  std::vector<Entries> by_col(static_cast<std::size_t>(ncol));
   std::int32_t row0 = 0;
   for (const EquationData& e : s.equations) {
     std::vector<const Names*> rows;
@@ -251,9 +272,16 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
           const int kind = sure_entry ? kSure : likely ? kLikely : partly ? kPartly : kAny;
           // A generic entry the data leave out (its coefficient 0 here; the formula pass may change it).
           if (sure.has_value() && !*sure) out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
-          if (ok && (!sure.has_value() || *sure))
-            by_col[static_cast<std::size_t>(out.first_column[static_cast<std::size_t>(b.variable - 1)] - 1 + c)].push_back(
-                {row0 + 1 + static_cast<std::int32_t>(r), kind | (own && kind <= kLikely ? kOwn : 0)});
+          if (ok && (!sure.has_value() || *sure)) {
+            Entries& col = by_col[static_cast<std::size_t>(out.first_column[static_cast<std::size_t>(b.variable - 1)] - 1 + c)];
+            // A block's sums reach a row many times: merged before the column grows.
+            if (col.size() == col.capacity() && col.size() >= 16) {
+              merge_rows(col);
+              if (col.size() > col.capacity() / 4 * 3) col.reserve(col.capacity() * 2);
+            }
+            col.push_back(static_cast<std::uint32_t>(row0 + 1 + r) << 4 |
+                          static_cast<std::uint32_t>(kind | (own && kind <= kLikely ? kOwn : 0)));
+          }
         }
         std::size_t d = 0;
         for (; d < at.size(); ++d) {
@@ -265,20 +293,37 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
     }
     row0 += static_cast<std::int32_t>(nrows);
   }
-  for (const int layer : {kSure, kLikely, kPartly, kAny, kOwn}) {
-    SystemPattern& p = layer == kSure ? out.sure : layer == kLikely ? out.likely : layer == kPartly ? out.partly
-                                                 : layer == kAny  ? out.all : out.own;
+  // The layers sized first, then filled column by column, each column freed once placed.
+  constexpr int kLayers[] = {kSure, kLikely, kPartly, kAny, kOwn};
+  auto wanted = [&](int layer) { return !widest_only || layer == kAny; };
+  auto in_layer = [](int layer, int k) { return layer == kOwn ? (k & kOwn) != 0 : (k & ~kOwn) <= layer; };
+  auto layer_of = [&](int layer) -> SystemPattern& {
+    return layer == kSure ? out.sure : layer == kLikely ? out.likely : layer == kPartly ? out.partly : layer == kAny ? out.all : out.own;
+  };
+  std::size_t counts[std::size(kLayers)] = {};
+  for (Entries& col : by_col) {
+    merge_rows(col);
+    for (std::size_t l = 0; l < std::size(kLayers); ++l)
+      if (wanted(kLayers[l]))
+        counts[l] += static_cast<std::size_t>(std::count_if(col.begin(), col.end(), [&](std::uint32_t e) { return in_layer(kLayers[l], e & 15); }));
+  }
+  for (std::size_t l = 0; l < std::size(kLayers); ++l) {
+    SystemPattern& p = layer_of(kLayers[l]);
     p.rows = row0;
+    if (!wanted(kLayers[l])) continue;
+    p.colptr.reserve(by_col.size() + 1);
     p.colptr.assign(1, 1);
-    for (auto& col : by_col) {
-      std::sort(col.begin(), col.end());
-      std::vector<std::int32_t> rs;
-      for (const auto& [r, k] : col)
-        if (layer == kOwn ? (k & kOwn) != 0 : (k & ~kOwn) <= layer) rs.push_back(r);
-      rs.erase(std::unique(rs.begin(), rs.end()), rs.end());
-      p.rowind.insert(p.rowind.end(), rs.begin(), rs.end());
+    p.rowind.reserve(counts[l]);
+  }
+  for (Entries& col : by_col) {
+    for (const int layer : kLayers) {
+      if (!wanted(layer)) continue;
+      SystemPattern& p = layer_of(layer);
+      for (const std::uint32_t e : col)
+        if (in_layer(layer, static_cast<int>(e & 15))) p.rowind.push_back(static_cast<std::int32_t>(e >> 4));
       p.colptr.push_back(static_cast<std::int32_t>(p.rowind.size()) + 1);
     }
+    Entries().swap(col);
   }
   return out;
 }

@@ -51,7 +51,8 @@ struct ForeseenPattern {
   std::vector<std::int32_t> first_row, first_column;  // by equation and by variable (1-based)
   std::vector<char> unforeseen;  // by variable: a block whose entries `all` may leave out
 };
-std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Database& db);
+// With widest_only, `all` alone is filled (the other layers keep their rows and no columns).
+std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Database& db, bool widest_only = false);
 
 // A closure (start: exogenous per column) made structurally nonsingular over a foreseen pattern: its
 // rows matched to its endogenous columns, each row left taking an exogenous column by an augmenting

@@ -311,13 +311,18 @@ void equations_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
   }
 }
 
-// One run at a time uses the work files of a Solution file: the lock file beside them (the Solution
-// file's name with ".lck" in place of its suffix) is locked until the process ends.
-void lock_work_files(const std::string& namexs, std::string_view suffix) {
+// The Solution file's name without its suffix (letter case ignored): the stem its work files are named after.
+std::string solution_stem(const std::string& namexs, std::string_view suffix) {
   std::string stem(trim_right(namexs));
   if (stem.size() >= suffix.size() && same_ignoring_case(stem.substr(stem.size() - suffix.size()), suffix))
     stem.resize(stem.size() - suffix.size());
-  const std::string lock_file = stem + ".lck";
+  return stem;
+}
+
+// One run at a time uses the work files of a Solution file: the lock file beside them (the Solution
+// file's name with ".lck" in place of its suffix) is locked until the process ends.
+void lock_work_files(const std::string& namexs, std::string_view suffix) {
+  const std::string lock_file = solution_stem(namexs, suffix) + ".lck";
   const kq_run_lock::Result r = kq_run_lock::take(lock_file);
   // This run's LOG is its own (claimed when it was opened): it keeps the reason for the stop, which
   // goes to the terminal too.
@@ -360,11 +365,9 @@ void solution_file(OndfArgs& a, NewFiles& f, bool iscmdf, ErrorText& errmes) {
   {
     // The longest name made from the stem, the assertion-failure file's, must fit as the temporary
     // name does.
-    std::string full = name;
-    if (!(full.size() >= f.sln.size() && same_ignoring_case(full.substr(full.size() - f.sln.size()), f.sln)))
-      full += f.sln;
+    const std::string stem = solution_stem(name, f.sln);
     const std::int32_t k = a.servant.isslave ? a.servant.thisslavekmstsl : 0;
-    check_derived_name(full, assertion_file_name(full.substr(0, full.size() - f.sln.size()), k),
+    check_derived_name(stem + f.sln, assertion_file_name(stem, k),
                        "the run names its file of assertion failures after it", "",
                        "E-Solution file name too long for the names made from it");
   }

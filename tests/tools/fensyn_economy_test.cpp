@@ -574,16 +574,24 @@ std::map<std::string, std::map<std::string, float>> rows_by_label(const std::str
 
 std::string variable_of(const std::string& column) { return column.substr(0, column.find('(')); }
 
+// Each row of an equation (by label) with its entries summed by variable.
+std::map<std::string, std::map<std::string, float>> sums_by_variable(const std::string& eq4, const std::string& equation) {
+  std::map<std::string, std::map<std::string, float>> out;
+  for (const auto& [row, entries] : rows_by_label(eq4)) {
+    if (row.rfind(equation + "(", 0) != 0) continue;
+    std::map<std::string, float>& by_variable = out[row];
+    for (const auto& [column, value] : entries) by_variable[variable_of(column)] += value;
+  }
+  return out;
+}
+
 // E_c2_cr's rows hold no quota total: its invented record put v377 by 1.2 into every row (endowments
 // by activities by regions), a column that grew as the square of the scale, the scaled matrix's
 // second widest. Each row keeps its own v62 by 1 (and the exogenous v371's shift).
 TEST_F(FensynConditionReady, E_c2_crHoldsNoQuotaTotal) {
   std::size_t seen = 0;
-  for (const auto& [row, entries] : rows_by_label(shared + "/syn.eq4")) {
-    if (row.rfind("E_c2_cr(", 0) != 0) continue;
+  for (auto [row, by_variable] : sums_by_variable(shared + "/syn.eq4", "E_c2_cr")) {
     ++seen;
-    std::map<std::string, float> by_variable;
-    for (const auto& [column, value] : entries) by_variable[variable_of(column)] += value;
     EXPECT_EQ(by_variable["v377"], 0.0F) << row;
     EXPECT_EQ(by_variable["v62"], 1.0F) << row;
   }
@@ -597,11 +605,8 @@ TEST_F(FensynConditionReady, E_c2_crHoldsNoQuotaTotal) {
 // government consumption (no row here ties the government's spending to income).
 TEST_F(FensynConditionReady, ThePriceOfSavingIsE_psavesOwnAndTheGovernmentsSpendingIsHeld) {
   std::size_t seen = 0;
-  for (const auto& [row, entries] : rows_by_label(shared + "/syn.eq4")) {
-    if (row.rfind("E_psave(", 0) != 0) continue;
+  for (auto [row, by_variable] : sums_by_variable(shared + "/syn.eq4", "E_psave")) {
     ++seen;
-    std::map<std::string, float> by_variable;
-    for (const auto& [column, value] : entries) by_variable[variable_of(column)] += value;
     EXPECT_EQ(by_variable["v54"], 0.0F) << row;
     EXPECT_EQ(by_variable["v417"], 1.0F) << row;
     EXPECT_NE(by_variable["pinv"], 0.0F) << row;

@@ -57,8 +57,9 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // which no equation explains; the repair fixed v319 at every scale) is held so too. So is E_ug's v54,
 // the government's real spending per head, as a modeller holds government consumption: no row here
 // ties the government's spending to income (E_yg's rows are the activities' commodity prices), and
-// E_psave's invented record, which tied it to the investment prices, enters nothing.
-constexpr std::array<std::string_view, 5> kRowShifts = {"v239", "v260", "v306", "v319", "v54"};
+// E_psave's invented record, which tied it to the investment prices, enters nothing. Without the
+// make matrix E_qc holds each commodity's supply at the invented v236, held as an endowment is.
+constexpr std::array<std::string_view, 6> kRowShifts = {"v239", "v260", "v306", "v319", "v54", "v236"};
 
 // The invented scalar E_anpd holds in place of the change of the international carbon tax
 // d_ghgINTtax (true_records.cpp): a tax, which the repair fixed at every scale.

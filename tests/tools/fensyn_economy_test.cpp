@@ -444,6 +444,32 @@ TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
   EXPECT_LE(std::atoi(line.c_str() + at + 5), 3) << line;
 }
 
+// With the households' spending a fixed share of the region's income (--income-share) each E_yp row
+// is yp - y and nothing else, so that the food rows no longer set yp and the repair holds no price
+// of the margin c3 (pds(c3,r) in every region on the base database, 30 columns given up there
+// against 24). The condition is 6.77e5 exactly, the margin price's own column then setting the
+// scaled 1-norm (36.1 against 19.9); the bound lies some 10% above.
+TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-income", {"--income-share"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  std::ostringstream out, err;
+  ASSERT_EQ(lhscond::run({"--rows", "E_yp(", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
+  int rows = 0;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("E_yp(", 0) != 0) continue;
+    ++rows;
+    const std::string region = line.substr(5, line.find(')') - 5);
+    EXPECT_EQ(line, "E_yp(" + region + "): y(" + region + ") -1 yp(" + region + ") 1");
+  }
+  EXPECT_EQ(rows, 3);
+  const std::string line = made_exogenous(shared);
+  EXPECT_EQ(line.find(" pds "), std::string::npos) << line;
+  EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
+  const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
+  EXPECT_LT(c.scaled_condition, 7.4e5);
+}
+
 // The columns a Command file's closure holds exogenous, by variable: every variable of kinds (from
 // the auxiliary table beside it; empty: of any kind) that holds one.
 std::map<std::string, std::int32_t> exogenous_columns(const std::string& eq4, const std::string& cmf, std::string_view kinds = "") {

@@ -452,17 +452,12 @@ TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
 TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-income", {"--income-share"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
-  std::ostringstream out, err;
-  ASSERT_EQ(lhscond::run({"--rows", "E_yp(", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
-  int rows = 0;
-  std::istringstream in(out.str());
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("E_yp(", 0) != 0) continue;
-    ++rows;
-    const std::string region = line.substr(5, line.find(')') - 5);
-    EXPECT_EQ(line, "E_yp(" + region + "): y(" + region + ") -1 yp(" + region + ") 1");
+  const std::vector<std::string> rows = fensyn_fixtures::printed_rows(shared, "E_yp(");
+  for (const std::string& row : rows) {
+    const std::string region = row.substr(5, row.find(')') - 5);
+    EXPECT_EQ(row, "E_yp(" + region + "): y(" + region + ") -1 yp(" + region + ") 1");
   }
-  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(rows.size(), 3u);
   const std::string line = made_exogenous(shared);
   EXPECT_EQ(line.find(" pds "), std::string::npos) << line;
   EXPECT_NE(line.find(" columns: "), std::string::npos) << line;

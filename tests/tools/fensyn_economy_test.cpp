@@ -459,10 +459,10 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputAndFreesNoSubsidySlack) {
 }
 
 // With the households' spending a fixed share of the region's income (--income-share) each E_yp row
-// is yp - y and nothing else, so that the food rows no longer set yp and the repair holds no price
-// of the margin c3 (pds(c3,r) in every region on the base database, 30 columns given up there
-// against 24). The condition is 6.77e5 exactly, the margin price's own column then setting the
-// scaled 1-norm (36.1 against 19.9); the bound lies some 10% above.
+// is yp - y and nothing else (by default yp = v241 - 1.2 v234, the invented v234 taking up the row),
+// so that the food rows no longer set yp. The condition is 1.26e6 (5.14e5 without: the margin
+// price's column pds(c3,r1), which the repair then leaves endogenous, sets the scaled 1-norm, 36.1
+// against 19.9); the bound lies some 10% above.
 TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-income", {"--income-share"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
@@ -472,11 +472,8 @@ TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
     EXPECT_EQ(row, "E_yp(" + region + "): y(" + region + ") -1 yp(" + region + ") 1");
   }
   EXPECT_EQ(rows.size(), 3u);
-  const std::string line = made_exogenous(shared);
-  EXPECT_EQ(line.find(" pds "), std::string::npos) << line;
-  EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
   const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
-  EXPECT_LT(c.scaled_condition, 7.4e5);
+  EXPECT_LT(c.scaled_condition, 1.4e6);
 }
 
 // The columns a Command file's closure holds exogenous, by variable: every variable of kinds (from

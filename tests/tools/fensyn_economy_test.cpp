@@ -471,7 +471,7 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputAndFreesNoSubsidySlack) {
 
 // With the households' spending a fixed share of the region's income (--income-share) each E_yp row
 // is yp - y and nothing else (by default yp = v241 - 1.2 v234, the invented v234 taking up the row),
-// so that the food rows no longer set yp. The condition is 1.26e6 (5.14e5 without: the margin
+// so that the food rows no longer set yp. The condition is 1.06e6 (4.66e5 without: the margin
 // price's column pds(c3,r1), which the repair then leaves endogenous, sets the scaled 1-norm, 36.1
 // against 19.9); the bound lies some 10% above.
 TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
@@ -484,7 +484,7 @@ TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
   }
   EXPECT_EQ(rows.size(), 3u);
   const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
-  EXPECT_LT(c.scaled_condition, 1.4e6);
+  EXPECT_LT(c.scaled_condition, 1.17e6);
 }
 
 // The columns a Command file's closure holds exogenous, by variable: every variable of kinds (from

@@ -57,8 +57,9 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // which no equation explains; the repair fixed v319 at every scale) is held so too. So is E_ug's v54,
 // the government's real spending per head, as a modeller holds government consumption: no row here
 // ties the government's spending to income (E_yg's rows are the activities' commodity prices), and
-// E_psave's invented record, which tied it to the investment prices, enters nothing.
-constexpr std::array<std::string_view, 5> kRowShifts = {"v239", "v260", "v306", "v319", "v54"};
+// E_psave's invented record, which tied it to the investment prices, enters nothing. Without the
+// make matrix E_qc holds each commodity's supply at the invented v236, held as an endowment is.
+constexpr std::array<std::string_view, 6> kRowShifts = {"v239", "v260", "v306", "v319", "v54", "v236"};
 
 // The invented scalar E_anpd holds in place of the change of the international carbon tax
 // d_ghgINTtax (true_records.cpp): a tax, which the repair fixed at every scale.
@@ -722,8 +723,8 @@ std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, con
 }
 
 // Each activity's output and each domestic price where the supply of every commodity is held:
-// without the make matrix's record (E_qc on qca, --make-supply) E_qc rests qc on the invented v235
-// that E_c1_cr holds at 0, so that no market sets them, and the repair fixed qo (every one from six
+// without the make matrix's record (E_qc on qca, --make-supply) E_qc holds qc at the exogenous supply
+// v236 (kRowShifts), so that no market sets them, and the repair fixed qo (every one from six
 // regions on, all but one at three) and pds (every commodity's but the margin's from six regions on,
 // but a few in r1; the margin's alone at three). Both exogenous whole; the repair frees those it
 // needs first.

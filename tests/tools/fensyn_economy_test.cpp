@@ -373,7 +373,7 @@ class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 5.7e5);
+  EXPECT_LT(r.scaled_condition, 5.1e5);  // 4.66e5 with E_qc on the exogenous supply (5.14e5 before)
 }
 
 // The repair tries the trade flows from the region before each destination offered last too, and
@@ -393,14 +393,25 @@ TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
 // that each import comes from: 1.85e7 while the government's imports alone took up what the users
 // spent below the landed value (its domestic share 0.03 at scale 3), 5.5e6 with its domestic
 // purchase growing with them, 5.1e6 with each commodity made by two activities (not every one),
-// 3.0e6 with the margin's makers emitting nothing (exactly 4.8e6). The bound lies some 10% above the
-// exact figure.
+// 3.0e6 with the margin's makers emitting nothing (exactly 4.8e6), 3.0e6 exactly with E_qc on the
+// exogenous supply and the late flows kept. The bound lies some 10% above the exact figure.
 TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 5.3e6);
+  EXPECT_LT(r.scaled_condition, 3.3e6);
+}
+
+// The two orders' estimates lie within 1 percent of each other at scale 2 (3.02e6, one mode): a tie,
+// at which the repair keeps the late flows rather than the last figures of two estimates deciding.
+TEST(FensynConditionAtScaleTwo, TheRepairKeepsTheLateFlowsAtATie) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  const std::string out = file_bytes(shared + "/repair.out");
+  const std::string key = "trade flows from the region before the destination offered last: condition estimate ";
+  const std::size_t at = out.find(key);
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.compare(out.find(',', at), 7, ", kept\n"), 0) << out;
 }
 
 // With the supply from the make matrix (each activity making one commodity) the largest column of
@@ -432,6 +443,30 @@ TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
   const std::string line = made_exogenous(shared);
   EXPECT_EQ(line.find(" ps "), std::string::npos) << line;
   EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
+}
+
+// The role closure holds a source of each import: at three regions the repair keeps the order that
+// frees c1's market into r1 and the margin's into r1 and r2 (their sources held from r3 and r1),
+// and holds three other flows in their place (eight before).
+TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
+  const std::string line = made_exogenous(shared);
+  const std::size_t at = line.find(" qxs ");
+  ASSERT_NE(at, std::string::npos) << line;
+  EXPECT_LE(std::atoi(line.c_str() + at + 5), 3) << line;
+}
+
+// The role closure holds the output (no market sets it here) and E_c_SUBSLACK makes its own v387: the
+// repair fixes no qo (eight before, freeing one in its first pass) and frees no v387 (nine before,
+// every region's, which the count had fixed).
+TEST_F(FensynConditionReady, TheRepairFixesNoOutputAndFreesNoSubsidySlack) {
+  const std::string repair = file_bytes(shared + "/repair.out");
+  const std::string fixed = made_exogenous(shared) + ",";
+  EXPECT_EQ(fixed.find(" qo "), std::string::npos) << fixed;
+  const std::size_t at = repair.find("made endogenous: ");
+  ASSERT_NE(at, std::string::npos) << repair;
+  const std::string freed = repair.substr(at, repair.find('\n', at) - at) + ",";
+  EXPECT_EQ(freed.find(" v387 "), std::string::npos) << freed;
+  EXPECT_NE(freed.find(" qo 1,"), std::string::npos) << freed;
 }
 
 // The columns a Command file's closure holds exogenous, by variable: every variable of kinds (from
@@ -700,9 +735,10 @@ struct RoleClosure {
   }
 };
 
-RoleClosure role_closure_of(bool standard_emissions) {
+RoleClosure role_closure_of(bool standard_emissions, bool make_supply = false) {
   fensyn::Sizes sizes;
   sizes.standard_emissions = standard_emissions;
+  sizes.make_supply = make_supply;
   RoleClosure r{fensyn::invent(placed(), fensyn::read_store(store()), sizes), {}};
   r.db.simulation = fensyn::simulation(placed(), r.db, store());
   r.db.simulation.standard_emissions = standard_emissions;
@@ -759,6 +795,41 @@ TEST(FensynClosure, TheEmissionsOfUseAreExogenousWhereThereIsNoFlow) {
       EXPECT_FALSE(want.empty()) << v;
       EXPECT_EQ(x->components, want) << v << (standard ? ", standard" : ", default");
     }
+  }
+}
+
+// One source of each import is exogenous in the role closure, the region before the destination
+// (r3 into r1): without one the sources' shares left each market a free flow, which the government's
+// imports took up, and the repair fixed eight flows at scale 1 (every one from r9 on).
+TEST(FensynClosure, OneSourceOfEachImportIsHeldTheRegionBefore) {
+  const RoleClosure r = role_closure_of(false);
+  const fensyn::Exogenous* x = r.exogenous("qxs");
+  ASSERT_NE(x, nullptr);
+  const fensyn::VariableData& v = r.db.simulation.variables.at(static_cast<std::size_t>(x->variable - 1));
+  ASSERT_EQ(v.sets.size(), 3u);
+  const std::int32_t nc = r.db.size(v.sets[0]), nr = r.db.size(v.sets[1]);
+  ASSERT_EQ(nr, 3);
+  std::vector<std::int32_t> want;  // (commodity, source, destination), commodity fastest
+  for (std::int32_t k = 0; k < nc * nr * nr; ++k)
+    if ((k / nc % nr + 1) % nr == k / (nc * nr)) want.push_back(k + 1);
+  EXPECT_EQ(want.size(), static_cast<std::size_t>(nc * nr));
+  EXPECT_EQ(x->components, want);
+}
+
+// Without the make matrix's record E_qc rests each commodity's supply on the invented v235 that
+// E_c1_cr holds at 0, so no market sets the activities' output: the role closure holds qo whole there
+// (the repair fixed it, every component from six regions on), and leaves it to the make matrix on
+// --make-supply.
+TEST(FensynClosure, TheOutputIsHeldWhereNoMarketSetsIt) {
+  for (const bool make : {false, true}) {
+    const RoleClosure r = role_closure_of(false, make);
+    const fensyn::Exogenous* qo = r.exogenous("qo");
+    if (make) {
+      EXPECT_EQ(qo, nullptr) << "make-supply";
+      continue;
+    }
+    ASSERT_NE(qo, nullptr);
+    EXPECT_TRUE(qo->components.empty());
   }
 }
 

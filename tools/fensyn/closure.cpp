@@ -57,8 +57,9 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // which no equation explains; the repair fixed v319 at every scale) is held so too. So is E_ug's v54,
 // the government's real spending per head, as a modeller holds government consumption: no row here
 // ties the government's spending to income (E_yg's rows are the activities' commodity prices), and
-// E_psave's invented record, which tied it to the investment prices, enters nothing.
-constexpr std::array<std::string_view, 5> kRowShifts = {"v239", "v260", "v306", "v319", "v54"};
+// E_psave's invented record, which tied it to the investment prices, enters nothing. Without the
+// make matrix E_qc holds each commodity's supply at the invented v236, held as an endowment is.
+constexpr std::array<std::string_view, 6> kRowShifts = {"v239", "v260", "v306", "v319", "v54", "v236"};
 
 // The invented scalar E_anpd holds in place of the change of the international carbon tax
 // d_ghgINTtax (true_records.cpp): a tax, which the repair fixed at every scale.
@@ -83,7 +84,11 @@ constexpr std::string_view kSilentScalar = "v3";
 // then finds structural rank 3,844 of 3,873), but the condition after the repair is 2.8 times worse
 // at scale 5 (the count then takes the abatement's c_CEMAC and c_MACC). E_psave makes the price of
 // saving, its own v417, which the count held before (a price besides the numeraire in every region).
-constexpr std::array<std::string_view, 5> kOwnRows = {"E_stayzero", "E_p_EMIS_G2", "E_p_EMISRQ_T", "E_qrppc", "E_psave"};
+// E_c_SUBSLACK makes the subsidy's slack, its own v387 (c_SUBSIDY - c_MACC; the subsidy is a tax, the
+// abatement E_MACC's): the count fixed it and the repair freed it in every region, the count taking
+// as many of v359 in its place (the repaired closure the same).
+constexpr std::array<std::string_view, 6> kOwnRows = {"E_stayzero", "E_p_EMIS_G2", "E_p_EMISRQ_T", "E_qrppc", "E_psave",
+                                                      "E_c_SUBSLACK"};
 
 const ClosureVariable* by_name(const std::vector<ClosureVariable>& vars, std::string_view n) {
   for (const ClosureVariable& v : vars)
@@ -694,6 +699,45 @@ std::vector<Exogenous> preference_level(const Simulation& s, const Database& db,
   return out;
 }
 
+// One source of each import (qxs(c,s,d): commodity, source, destination over the regions) held
+// exogenous, the region before the destination (the last region's before the first): the sources'
+// shares leave one flow of each market to the rest, and where no source is held the government's
+// imports, free through E_tgmB's invented part, take up the market. The repair held the same flows
+// from nine regions on (its pass with them offered last). Nothing where an element is not known.
+std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                    const std::vector<Role>& role) {
+  const ClosureVariable* q = by_name(vars, "qxs");
+  if (q == nullptr || !q->held || role[static_cast<std::size_t>(q->number)] != Role::endogenous || q->sets.size() != 3 ||
+      q->sets[1] != q->sets[2])
+    return {};
+  const std::int64_t c = run_size(s, db, q->sets[0]), r = run_size(s, db, q->sets[1]);
+  if (c <= 0 || r <= 1 || variable_columns(s, db, {q->number}) != c * r * r) return {};
+  Exogenous x{q->number, {}};
+  for (std::int64_t d = 0; d < r; ++d)
+    for (std::int64_t k = 0; k < c; ++k) x.components.push_back(static_cast<std::int32_t>(1 + k + c * ((d + r - 1) % r) + c * r * d));
+  std::sort(x.components.begin(), x.components.end());
+  return {x};
+}
+
+// Each activity's output where the supply of every commodity is held: without the make matrix's
+// record (E_qc on qca, --make-supply) E_qc holds qc at the exogenous supply v236 (kRowShifts),
+// so that no market sets the output, and the repair fixed qo (every one from six regions on, all but
+// one at three, which it frees again). Exogenous whole.
+std::vector<Exogenous> held_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                   const std::vector<Role>& role) {
+  const ClosureVariable* qo = by_name(vars, "qo");
+  const ClosureVariable* qca = by_name(vars, "qca");
+  if (qo == nullptr || qca == nullptr || !qo->held || role[static_cast<std::size_t>(qo->number)] != Role::endogenous) return {};
+  bool supply = false, held = false;
+  for (const EquationData& e : s.equations) {
+    if (rowless(s, db, e)) continue;
+    const bool on_qca = std::any_of(e.blocks.begin(), e.blocks.end(), [&](const BlockData& b) { return b.variable == qca->number; });
+    if (e.name == "E_qc") supply = true, held = held || on_qca;
+  }
+  if (!supply || held) return {};
+  return {{qo->number, {}}};
+}
+
 // The standard closure's factor tax (Simulation::standard_closure): E_tfeB's invented part beside tfe
 // exogenous on every element, so that tfe is a rate and the factor prices follow their markets.
 std::vector<Exogenous> factor_tax_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
@@ -870,6 +914,10 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : factor) part.push_back(std::move(x));
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
+    if (!s.matched_closure)
+      for (Exogenous& x : held_output(s, db, vars, role)) part.push_back(std::move(x));
+    if (!s.matched_closure)  // the matching chooses its own sources
+      for (Exogenous& x : held_sources(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : part) {
       columns -= x.components.empty() ? variable_columns(s, db, {x.variable}) : static_cast<std::int64_t>(x.components.size());
       out.push_back(std::move(x));

@@ -740,15 +740,37 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       // Down to 1e-6: from scale 4 on a few rows (greenhouse-gas rows of activities whose data
       // repeat) are spanned only there, still far above the rounding of an exact dependency (some
       // 1e-8 of the entries).
-      NumericClosure n = numeric_closure(f.pattern, f.values, given, numeric_preference, 1e-3, 1e-6, kind);
-      // The trade flows offered late too: the better conditioned of the two closures is kept (at three
-      // regions the late flows hold c1's market in r1, where the government's imports, free through
-      // v272, need a free source; from nine regions on they spread the held exports).
-      std::string order;
+      // The trade flows from the region before each destination (which the role closure holds) are
+      // offered among the endogenous columns, and in a second pass after them: the better conditioned
+      // of the two closures is kept (at three regions the first, which frees c1's market in r1, where
+      // the government's imports, free through v272, need a free source; from nine regions on the
+      // second). In the first pass so is every variable that an equation of its name explains, held
+      // whole without a role (qo, which the role closure holds where no market sets the output). A
+      // held column (--hold) stays held.
       const std::vector<bool> late = late_flows(f);
+      std::vector<bool> offered = given;
+      for (std::size_t j = 0; j < offered.size() && j < late.size(); ++j)
+        if (late[j] && !held[j]) offered[j] = false;
+      std::vector<bool> first = offered;
+      for (std::size_t v = 0, col = 0; v < f.variables.size(); col += static_cast<std::size_t>(f.components[v]), ++v) {
+        const std::string& name = f.variables[v];
+        const std::size_t end = col + static_cast<std::size_t>(f.components[v]);
+        bool whole = end > col;
+        for (std::size_t j = col; j < end; ++j) whole = whole && given[j];
+        if (!whole || role_of(name) != Role::endogenous ||
+            std::none_of(f.equations.begin(), f.equations.end(), [&](const std::string& e) { return explains(e, name, true); }))
+          continue;
+        for (std::size_t j = col; j < end; ++j)
+          if (!held[j]) first[j] = false;
+      }
+      NumericClosure n = numeric_closure(f.pattern, f.values, first, numeric_preference, 1e-3, 1e-6, kind);
+      std::string order;
       if (std::find(late.begin(), late.end(), true) != late.end()) {
-        NumericClosure m = numeric_closure(f.pattern, f.values, given, numeric_preference, 1e-3, 1e-6, kind, late);
-        const bool better = m.rank == f.pattern.rows && (n.rank < f.pattern.rows || m.condition < n.condition);
+        NumericClosure m = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind, late);
+        // Estimates within 1 percent are a tie (the estimate itself can stop short by more): the
+        // late flows are kept then, so that the choice does not turn on the last figures of two
+        // estimates of one mode (at scale 3 the technology shock passes only with the late ones).
+        const bool better = m.rank == f.pattern.rows && (n.rank < f.pattern.rows || m.condition < 1.01 * n.condition);
         char c[32];
         std::snprintf(c, sizeof c, "%.3g", m.condition);
         order = std::string("trade flows from the region before the destination offered last: ") +
@@ -756,6 +778,10 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
                 (better ? ", kept\n" : ", not kept\n");
         if (better) n = std::move(m);
       }
+      // Given up: the given closure's endogenous columns that the repair fixes.
+      n.dependent.clear();
+      for (std::size_t j = 0; j < given.size(); ++j)
+        if (!given[j] && n.exogenous[j]) n.dependent.push_back(static_cast<std::int32_t>(j + 1));
       char tol[32], cond[32];
       std::snprintf(tol, sizeof tol, "%g", n.tolerance);
       std::snprintf(cond, sizeof cond, "%.3g", n.condition);

@@ -434,6 +434,16 @@ TEST_F(FensynConditionReady, TheRepairFixesNoSupplyPrice) {
   EXPECT_NE(line.find(" columns: "), std::string::npos) << line;
 }
 
+// The role closure holds a source of each import: at three regions the repair keeps the order that
+// frees c1's market into r1 and the margin's into r1 and r2 (their sources held from r3 and r1),
+// and holds three other flows in their place (eight before).
+TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
+  const std::string line = made_exogenous(shared);
+  const std::size_t at = line.find(" qxs ");
+  ASSERT_NE(at, std::string::npos) << line;
+  EXPECT_LE(std::atoi(line.c_str() + at + 5), 3) << line;
+}
+
 // The columns a Command file's closure holds exogenous, by variable: every variable of kinds (from
 // the auxiliary table beside it; empty: of any kind) that holds one.
 std::map<std::string, std::int32_t> exogenous_columns(const std::string& eq4, const std::string& cmf, std::string_view kinds = "") {
@@ -760,6 +770,24 @@ TEST(FensynClosure, TheEmissionsOfUseAreExogenousWhereThereIsNoFlow) {
       EXPECT_EQ(x->components, want) << v << (standard ? ", standard" : ", default");
     }
   }
+}
+
+// One source of each import is exogenous in the role closure, the region before the destination
+// (r3 into r1): without one the sources' shares left each market a free flow, which the government's
+// imports took up, and the repair fixed eight flows at scale 1 (every one from r9 on).
+TEST(FensynClosure, OneSourceOfEachImportIsHeldTheRegionBefore) {
+  const RoleClosure r = role_closure_of(false);
+  const fensyn::Exogenous* x = r.exogenous("qxs");
+  ASSERT_NE(x, nullptr);
+  const fensyn::VariableData& v = r.db.simulation.variables.at(static_cast<std::size_t>(x->variable - 1));
+  ASSERT_EQ(v.sets.size(), 3u);
+  const std::int32_t nc = r.db.size(v.sets[0]), nr = r.db.size(v.sets[1]);
+  ASSERT_EQ(nr, 3);
+  std::vector<std::int32_t> want;  // (commodity, source, destination), commodity fastest
+  for (std::int32_t k = 0; k < nc * nr * nr; ++k)
+    if ((k / nc % nr + 1) % nr == k / (nc * nr)) want.push_back(k + 1);
+  EXPECT_EQ(want.size(), static_cast<std::size_t>(nc * nr));
+  EXPECT_EQ(x->components, want);
 }
 
 // The road on that database (run, repair): the repair gives up no column of the emission block and

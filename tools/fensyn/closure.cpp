@@ -697,6 +697,26 @@ std::vector<Exogenous> preference_level(const Simulation& s, const Database& db,
   return out;
 }
 
+// One source of each import (qxs(c,s,d): commodity, source, destination over the regions) held
+// exogenous, the region before the destination (the last region's before the first): the sources'
+// shares leave one flow of each market to the rest, and where no source is held the government's
+// imports, free through E_tgmB's invented part, take up the market. The repair held the same flows
+// from nine regions on (its pass with them offered last). Nothing where an element is not known.
+std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                    const std::vector<Role>& role) {
+  const ClosureVariable* q = by_name(vars, "qxs");
+  if (q == nullptr || !q->held || role[static_cast<std::size_t>(q->number)] != Role::endogenous || q->sets.size() != 3 ||
+      q->sets[1] != q->sets[2])
+    return {};
+  const std::int64_t c = run_size(s, db, q->sets[0]), r = run_size(s, db, q->sets[1]);
+  if (c <= 0 || r <= 1 || variable_columns(s, db, {q->number}) != c * r * r) return {};
+  Exogenous x{q->number, {}};
+  for (std::int64_t d = 0; d < r; ++d)
+    for (std::int64_t k = 0; k < c; ++k) x.components.push_back(static_cast<std::int32_t>(1 + k + c * ((d + r - 1) % r) + c * r * d));
+  std::sort(x.components.begin(), x.components.end());
+  return {x};
+}
+
 // The standard closure's factor tax (Simulation::standard_closure): E_tfeB's invented part beside tfe
 // exogenous on every element, so that tfe is a rate and the factor prices follow their markets.
 std::vector<Exogenous> factor_tax_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
@@ -873,6 +893,8 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : factor) part.push_back(std::move(x));
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
+    if (!s.matched_closure)  // the matching chooses its own sources
+      for (Exogenous& x : held_sources(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : part) {
       columns -= x.components.empty() ? variable_columns(s, db, {x.variable}) : static_cast<std::int64_t>(x.components.size());
       out.push_back(std::move(x));

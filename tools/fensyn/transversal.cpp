@@ -740,14 +740,19 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       // Down to 1e-6: from scale 4 on a few rows (greenhouse-gas rows of activities whose data
       // repeat) are spanned only there, still far above the rounding of an exact dependency (some
       // 1e-8 of the entries).
-      NumericClosure n = numeric_closure(f.pattern, f.values, given, numeric_preference, 1e-3, 1e-6, kind);
-      // The trade flows offered late too: the better conditioned of the two closures is kept (at three
-      // regions the late flows hold c1's market in r1, where the government's imports, free through
-      // v272, need a free source; from nine regions on they spread the held exports).
-      std::string order;
+      // The trade flows from the region before each destination (which the role closure holds) are
+      // offered among the endogenous columns, and in a second pass after them: the better conditioned
+      // of the two closures is kept (at three regions the first, which frees c1's market in r1, where
+      // the government's imports, free through v272, need a free source; from nine regions on the
+      // second). A held column (--hold) stays held.
       const std::vector<bool> late = late_flows(f);
+      std::vector<bool> offered = given;
+      for (std::size_t j = 0; j < offered.size() && j < late.size(); ++j)
+        if (late[j] && !held[j]) offered[j] = false;
+      NumericClosure n = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind);
+      std::string order;
       if (std::find(late.begin(), late.end(), true) != late.end()) {
-        NumericClosure m = numeric_closure(f.pattern, f.values, given, numeric_preference, 1e-3, 1e-6, kind, late);
+        NumericClosure m = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind, late);
         const bool better = m.rank == f.pattern.rows && (n.rank < f.pattern.rows || m.condition < n.condition);
         char c[32];
         std::snprintf(c, sizeof c, "%.3g", m.condition);
@@ -756,6 +761,10 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
                 (better ? ", kept\n" : ", not kept\n");
         if (better) n = std::move(m);
       }
+      // Given up: the given closure's endogenous columns that the repair fixes.
+      n.dependent.clear();
+      for (std::size_t j = 0; j < given.size(); ++j)
+        if (!given[j] && n.exogenous[j]) n.dependent.push_back(static_cast<std::int32_t>(j + 1));
       char tol[32], cond[32];
       std::snprintf(tol, sizeof tol, "%g", n.tolerance);
       std::snprintf(cond, sizeof cond, "%.3g", n.condition);

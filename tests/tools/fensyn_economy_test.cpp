@@ -444,6 +444,20 @@ TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
   EXPECT_LE(std::atoi(line.c_str() + at + 5), 3) << line;
 }
 
+// The role closure holds the output (no market sets it here) and E_c_SUBSLACK makes its own v387: the
+// repair fixes no qo (eight before, freeing one in its first pass) and frees no v387 (nine before,
+// every region's, which the count had fixed).
+TEST_F(FensynConditionReady, TheRepairFixesNoOutputAndFreesNoSubsidySlack) {
+  const std::string repair = file_bytes(shared + "/repair.out");
+  const std::string fixed = made_exogenous(shared) + ",";
+  EXPECT_EQ(fixed.find(" qo "), std::string::npos) << fixed;
+  const std::size_t at = repair.find("made endogenous: ");
+  ASSERT_NE(at, std::string::npos) << repair;
+  const std::string freed = repair.substr(at, repair.find('\n', at) - at) + ",";
+  EXPECT_EQ(freed.find(" v387 "), std::string::npos) << freed;
+  EXPECT_NE(freed.find(" qo 1,"), std::string::npos) << freed;
+}
+
 // The columns a Command file's closure holds exogenous, by variable: every variable of kinds (from
 // the auxiliary table beside it; empty: of any kind) that holds one.
 std::map<std::string, std::int32_t> exogenous_columns(const std::string& eq4, const std::string& cmf, std::string_view kinds = "") {
@@ -710,9 +724,10 @@ struct RoleClosure {
   }
 };
 
-RoleClosure role_closure_of(bool standard_emissions) {
+RoleClosure role_closure_of(bool standard_emissions, bool make_supply = false) {
   fensyn::Sizes sizes;
   sizes.standard_emissions = standard_emissions;
+  sizes.make_supply = make_supply;
   RoleClosure r{fensyn::invent(placed(), fensyn::read_store(store()), sizes), {}};
   r.db.simulation = fensyn::simulation(placed(), r.db, store());
   r.db.simulation.standard_emissions = standard_emissions;
@@ -788,6 +803,23 @@ TEST(FensynClosure, OneSourceOfEachImportIsHeldTheRegionBefore) {
     if ((k / nc % nr + 1) % nr == k / (nc * nr)) want.push_back(k + 1);
   EXPECT_EQ(want.size(), static_cast<std::size_t>(nc * nr));
   EXPECT_EQ(x->components, want);
+}
+
+// Without the make matrix's record E_qc rests each commodity's supply on the invented v235 that
+// E_c1_cr holds at 0, so no market sets the activities' output: the role closure holds qo whole there
+// (the repair fixed it, every component from six regions on), and leaves it to the make matrix on
+// --make-supply.
+TEST(FensynClosure, TheOutputIsHeldWhereNoMarketSetsIt) {
+  for (const bool make : {false, true}) {
+    const RoleClosure r = role_closure_of(false, make);
+    const fensyn::Exogenous* qo = r.exogenous("qo");
+    if (make) {
+      EXPECT_EQ(qo, nullptr) << "make-supply";
+      continue;
+    }
+    ASSERT_NE(qo, nullptr);
+    EXPECT_TRUE(qo->components.empty());
+  }
 }
 
 // The road on that database (run, repair): the repair gives up no column of the emission block and

@@ -86,7 +86,11 @@ constexpr std::string_view kSilentScalar = "v3";
 // then finds structural rank 3,844 of 3,873), but the condition after the repair is 2.8 times worse
 // at scale 5 (the count then takes the abatement's c_CEMAC and c_MACC). E_psave makes the price of
 // saving, its own v417, which the count held before (a price besides the numeraire in every region).
-constexpr std::array<std::string_view, 5> kOwnRows = {"E_stayzero", "E_p_EMIS_G2", "E_p_EMISRQ_T", "E_qrppc", "E_psave"};
+// E_c_SUBSLACK makes the subsidy's slack, its own v387 (c_SUBSIDY - c_MACC; the subsidy is a tax, the
+// abatement E_MACC's): the count fixed it and the repair freed it in every region, the count taking
+// as many of v359 in its place (the repaired closure the same).
+constexpr std::array<std::string_view, 6> kOwnRows = {"E_stayzero", "E_p_EMIS_G2", "E_p_EMISRQ_T", "E_qrppc", "E_psave",
+                                                      "E_c_SUBSLACK"};
 
 const ClosureVariable* by_name(const std::vector<ClosureVariable>& vars, std::string_view n) {
   for (const ClosureVariable& v : vars)
@@ -717,6 +721,25 @@ std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, con
   return {x};
 }
 
+// Each activity's output where the supply of every commodity is held: without the make matrix's
+// record (E_qc on qca, --make-supply) E_qc rests qc on the invented v235 that E_c1_cr holds at 0,
+// so that no market sets the output, and the repair fixed qo (every one from six regions on, all but
+// one at three, which it frees again). Exogenous whole.
+std::vector<Exogenous> held_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
+                                   const std::vector<Role>& role) {
+  const ClosureVariable* qo = by_name(vars, "qo");
+  const ClosureVariable* qca = by_name(vars, "qca");
+  if (qo == nullptr || qca == nullptr || !qo->held || role[static_cast<std::size_t>(qo->number)] != Role::endogenous) return {};
+  bool supply = false, held = false;
+  for (const EquationData& e : s.equations) {
+    if (rowless(s, db, e)) continue;
+    const bool on_qca = std::any_of(e.blocks.begin(), e.blocks.end(), [&](const BlockData& b) { return b.variable == qca->number; });
+    if (e.name == "E_qc") supply = true, held = held || on_qca;
+  }
+  if (!supply || held) return {};
+  return {{qo->number, {}}};
+}
+
 // The standard closure's factor tax (Simulation::standard_closure): E_tfeB's invented part beside tfe
 // exogenous on every element, so that tfe is a rate and the factor prices follow their markets.
 std::vector<Exogenous> factor_tax_parts(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
@@ -893,6 +916,8 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
       for (Exogenous& x : idle_tax_parts(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : factor) part.push_back(std::move(x));
     for (Exogenous& x : preference_level(s, db, vars, role)) part.push_back(std::move(x));
+    if (!s.matched_closure)
+      for (Exogenous& x : held_output(s, db, vars, role)) part.push_back(std::move(x));
     if (!s.matched_closure)  // the matching chooses its own sources
       for (Exogenous& x : held_sources(s, db, vars, role)) part.push_back(std::move(x));
     for (Exogenous& x : part) {

@@ -373,7 +373,7 @@ class FensynConditionReady : public fensyn_fixtures::ReadyTest {};
 TEST_F(FensynConditionReady, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 5.7e5);
+  EXPECT_LT(r.scaled_condition, 5.1e5);  // 4.66e5 with E_qc on the exogenous supply (5.14e5 before)
 }
 
 // The repair tries the trade flows from the region before each destination offered last too, and
@@ -393,14 +393,25 @@ TEST_F(FensynConditionReady, TheRepairKeepsTheBetterOfTheTwoOrders) {
 // that each import comes from: 1.85e7 while the government's imports alone took up what the users
 // spent below the landed value (its domestic share 0.03 at scale 3), 5.5e6 with its domestic
 // purchase growing with them, 5.1e6 with each commodity made by two activities (not every one),
-// 3.0e6 with the margin's makers emitting nothing (exactly 4.8e6). The bound lies some 10% above the
-// exact figure.
+// 3.0e6 with the margin's makers emitting nothing (exactly 4.8e6), 3.0e6 exactly with E_qc on the
+// exogenous supply and the late flows kept. The bound lies some 10% above the exact figure.
 TEST(FensynConditionAtScaleTwo, TheFirstStepsLeftHandSideStaysBelowTheBound) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
   const lhscond::Report r = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
   EXPECT_TRUE(std::isfinite(r.scaled_condition));
-  EXPECT_LT(r.scaled_condition, 5.3e6);
+  EXPECT_LT(r.scaled_condition, 3.3e6);
+}
+
+// The two orders' estimates lie within 1 percent of each other at scale 2 (3.02e6, one mode): a tie,
+// at which the repair keeps the late flows rather than the last figures of two estimates deciding.
+TEST(FensynConditionAtScaleTwo, TheRepairKeepsTheLateFlowsAtATie) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-scale-2", {"--scale", "2"});
+  const std::string out = file_bytes(shared + "/repair.out");
+  const std::string key = "trade flows from the region before the destination offered last: condition estimate ";
+  const std::size_t at = out.find(key);
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.compare(out.find(',', at), 7, ", kept\n"), 0) << out;
 }
 
 // With the supply from the make matrix (each activity making one commodity) the largest column of

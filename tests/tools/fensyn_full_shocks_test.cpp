@@ -5,8 +5,8 @@
 // data hold: each record whose step and update disagree breaks one of them (a record that keeps the
 // world's demand for the margin exogenous broke VTMCHK after the tariff cut, one that weighs the
 // government's imports into the price of imports broke CHKMKClIMP after the population shock).
-// VDBCHK, sales against the make matrix, is left out: the commodity supply's record in E_qc is still
-// invented, so that supply does not follow the activities' outputs. With the supply from the make
+// VDBCHK, sales against the make matrix, is left out: E_qc holds the commodity supply at an
+// exogenous quantity, so that supply does not follow the activities' outputs. With the supply from the make
 // matrix (--make-supply) every check holds, the checks as errors.
 #include <gtest/gtest.h>
 

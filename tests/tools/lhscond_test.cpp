@@ -555,10 +555,11 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
 }
 
 // Every column of the scaled inverse solved (one solve a row, some 0.4 s at scale 1): the estimate is a
-// lower bound that meets the largest column here (at E_c1_cr(c3,r2)) with a block of three. The single
-// vector stops at 0.77 of it and the block of two at 0.95 (before the land-augmenting changes were
-// technology, on a database whose largest column lay elsewhere, the block of two met it and the single
-// vector came within 1e-4).
+// lower bound that meets the largest column here (at E_pds4(c3,r2)) with a block of two or three. The
+// single vector stops at 0.41 of it (with E_qc's supply on E_c1_cr's v235 the largest column lay at
+// E_c1_cr(c3,r2), the single vector at 0.77 and the block of two at 0.95; before the land-augmenting
+// changes were technology, on a database whose largest column lay elsewhere, the block of two met it and
+// the single vector came within 1e-4).
 // An Equations file with a count damaged, a column pointer past the next one's, a header's size past
 // what the file holds, or the file cut short: one E- line naming the fault (the header array reader's own
 // reason), and no crash or attempt at making room for it.
@@ -610,7 +611,7 @@ TEST_F(LhscondReady, TheEstimateMeetsTheLargestColumnOfTheInverse) {
   const double exact = three.exact_scaled_inverse_norm;
   EXPECT_GE(exact, 1.0);
   EXPECT_EQ(three.exact_worst_row, three.worst_row);
-  for (const auto& [r, below] : {std::pair{&one, 0.3}, std::pair{&two, 0.1}, std::pair{&three, 1e-9}}) {
+  for (const auto& [r, below] : {std::pair{&one, 0.65}, std::pair{&two, 0.1}, std::pair{&three, 1e-9}}) {
     EXPECT_LE(r->scaled_inverse_norm, exact * (1 + 1e-9));
     EXPECT_GE(r->scaled_inverse_norm, exact * (1 - below));
   }

@@ -57,11 +57,12 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // which no equation explains; the repair fixed v319 at every scale) is held so too. So is E_ug's v54,
 // the government's real spending per head, as a modeller holds government consumption: no row here
 // ties the government's spending to income (E_yg's rows are the activities' commodity prices), and
-// E_psave's invented record, which tied it to the investment prices, enters nothing. So is the
-// region's net foreign position c_NETPOS_L, which E_y1 alone holds. E_slackfood's shift v239 is
+// E_psave's invented record, which tied it to the investment prices, enters nothing. Without the
+// make matrix E_qc holds each commodity's supply at the invented v236, held as an endowment is. So is
+// the region's net foreign position c_NETPOS_L, which E_y1 alone holds. E_slackfood's shift v239 is
 // endogenous: it takes up the food rows (E_c1_r's food quantity is E_slackfood's v166), so that the
 // utility u is E_uA's, from the income.
-constexpr std::array<std::string_view, 5> kRowShifts = {"v260", "v306", "v319", "v54", "c_NETPOS_L"};
+constexpr std::array<std::string_view, 6> kRowShifts = {"v260", "v306", "v319", "v54", "v236", "c_NETPOS_L"};
 
 // The invented scalar E_anpd holds in place of the change of the international carbon tax
 // d_ghgINTtax (true_records.cpp): a tax, which the repair fixed at every scale.

@@ -767,7 +767,10 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       std::string order;
       if (std::find(late.begin(), late.end(), true) != late.end()) {
         NumericClosure m = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind, late);
-        const bool better = m.rank == f.pattern.rows && (n.rank < f.pattern.rows || m.condition < n.condition);
+        // Estimates within 1 percent are a tie (the estimate itself can stop short by more): the
+        // late flows are kept then, so that the choice does not turn on the last figures of two
+        // estimates of one mode (at scale 3 the technology shock passes only with the late ones).
+        const bool better = m.rank == f.pattern.rows && (n.rank < f.pattern.rows || m.condition < 1.01 * n.condition);
         char c[32];
         std::snprintf(c, sizeof c, "%.3g", m.condition);
         order = std::string("trade flows from the region before the destination offered last: ") +

@@ -669,9 +669,14 @@ void place_true_records(Simulation& s, const Database& db) {
   // E_qc(c,r) with the make matrix (--make-supply): the commodity's supply is its activities'
   // outputs, MAKEBCOM qc = sum(a, MAKEB qca), so that VCB, which moves with pds and the uses that
   // E_pds3 sums to qc, and MAKEB, which moves with v19 (= pds, E_pca) and qca, keep VDBCHK on
-  // updated data. Without it qc rests on the invented v235 that E_c1_cr sets to 0.
+  // updated data. Without it (the make record there is 50 times worse conditioned) the supply is
+  // exogenous, qc = v236, an invented quantity held as an endowment (closure.cpp), which a real
+  // change moves with the others; before, qc + 1.4 v235, E_c1_cr's variable, which its rows hold
+  // at 0, so that a real change left every row off by 1 (-799 at c_NETPOS_L(r2) at scale 1).
   if (db.make_supply)
     place_records(s, {{2418, "qc", {}, {}, MAKEBCOM, {}, '+'}, {2419, "qca", {1, 3, 2}, {ACTS}, MAKEB, {1, 3, 2}, '-'}});
+  else
+    place_records(s, {{2419, "v236", {}, {}, 0, {}, '+', -1.0F}});
   // A route margin outside set 101 (the commodities the routes carry) is not traded.
   const std::vector<std::string>& carried = db.set(101).elements;
   for (const std::string& m : db.set(98).elements)

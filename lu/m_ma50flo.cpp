@@ -505,7 +505,7 @@ void Search::screen_dense_columns(const std::vector<std::int32_t>& col_to_screen
     if (at(used_.col, j)) continue;
     ivec_p& col = at(col_row_map, j);
     const std::int32_t c = col.nelement;
-    if (!(static_cast<float>(c) / size > thresh && (c > 249 || thresh < 0.0F))) continue;
+    if (!((c > 249 || thresh < 0.0F) && static_cast<float>(c) / size > thresh)) continue;
     iq(n - ncol_dense) = j;
     ++ncol_dense;
     merge_col_val_vec(used_, col);

@@ -280,23 +280,30 @@ void current_cost(ivec_p& col,
     own.set_from(row_col_map);
     weights = own.data();
   }
-  auto scan = [&](const ind_val& list) {
+  // The least cost and its row in locals (cost and ipiv are written once at the end). An exact zero never
+  // qualifies, also when the threshold is 0 (the slots of eliminated rows hold 0); above a threshold over 0 no
+  // qualifying entry is 0, and that test is left out.
+  float least = cost;
+  std::int32_t least_row = 0;
+  auto scan = [&](const ind_val& list, auto zero_test) {
     const std::int32_t len = list.vec_len;
     if (len <= 0) return;
     const float* const values = list.rvec.data() - 1;
     const std::int32_t* const rows = list.ivec.data() - 1;
     auto entry = [&](std::int32_t k) {
       const float a = std::fabs(values[k]);
-      // An exact zero never qualifies, also when the threshold is 0 (the slots of eliminated rows hold 0).
-      if (!(a >= t) || a == 0.0F) return;
+      if (!(a >= t)) return;
+      if constexpr (decltype(zero_test)::value) {
+        if (a == 0.0F) return;
+      }
       const float h = weights[rows[k]];
       // |a| / mx is at most 1, so an entry whose h * others - 1 does not beat the best cannot either.
       const float bound = h * others;
-      if (!(bound - 1.0F < cost)) return;
+      if (!(bound - 1.0F < least)) return;
       const float c = bound - a / mx;
-      if (c < cost) {
-        cost = c;
-        ipiv = rows[k];
+      if (c < least) {
+        least = c;
+        least_row = rows[k];
       }
     };
     // The weights of the entries eight on are fetched ahead (a short list needs none).
@@ -307,8 +314,15 @@ void current_cost(ivec_p& col,
     }
     for (; k <= len; ++k) entry(k);
   };
-  scan(col.base);
-  if (col.aug.ipow >= 0) scan(col.aug);
+  if (t > 0.0F) {
+    scan(col.base, std::false_type{});
+    if (col.aug.ipow >= 0) scan(col.aug, std::false_type{});
+  } else {
+    scan(col.base, std::true_type{});
+    if (col.aug.ipow >= 0) scan(col.aug, std::true_type{});
+  }
+  cost = least;
+  ipiv = least_row;
 }
 
 std::int32_t find_in_ordered_row(const used_flags& used,
@@ -330,27 +344,30 @@ std::int32_t find_in_ordered_row(const used_flags& used,
   return 0;
 }
 
-void intersect_lists_2_m(FArrayView<std::int32_t, 1> target_list,
-                         std::int32_t tar_size,
-                         FArrayView<const std::int32_t, 1> base_list,
-                         std::int32_t bas_size,
-                         std::int32_t pivpos,
-                         std::int32_t& pip,
-                         std::int32_t shift) {
+namespace {
+
+// intersect_lists_2_m on the lists' first elements (target_first[0 .. tar_size), base_first[0 .. bas_size)).
+inline void mark_common(std::int32_t* const target_first, std::int32_t tar_size, const std::int32_t* const base_first,
+                        std::int32_t bas_size, std::int32_t pivpos, std::int32_t& pip, std::int32_t shift) {
   if (tar_size <= 0 || bas_size <= 0) return;
   // 1-based element pointers: both lists lie one after another from position 1.
-  std::int32_t* const target = &target_list(1) - 1;
-  const std::int32_t* const base = &base_list(1) - 1;
+  std::int32_t* const target = target_first - 1;
+  const std::int32_t* const base = base_first - 1;
   auto mark = [&](std::int32_t t, std::int32_t k) {
     target[t] = -k - shift;
     if (t == pivpos) pip = k;
   };
   const std::int32_t lo = base[1], hi = base[bas_size];
-  // The stretch of the target that lies within the base list's range.
+  // A base list ending below 0 holds no target entry: the marked (negative) ones are skipped, the others lie above.
+  if (hi < 0) return;
+  // The stretch of the target that lies within the base list's range; a marked (negative) entry is outside it: below
+  // max(lo, 0), and above hi as an unsigned number.
+  const std::int32_t lo_floor = std::max(lo, 0);
+  const auto hi_bits = static_cast<std::uint32_t>(hi);
   std::int32_t t1 = 1;
-  while (t1 <= tar_size && (target[t1] < 0 || target[t1] < lo)) ++t1;
+  while (t1 <= tar_size && target[t1] < lo_floor) ++t1;
   std::int32_t t2 = tar_size;
-  while (t2 >= t1 && (target[t2] < 0 || target[t2] > hi)) --t2;
+  while (t2 >= t1 && static_cast<std::uint32_t>(target[t2]) > hi_bits) --t2;
   if (t1 > t2) return;
   const float x = static_cast<float>(t2 - t1 + 1) / static_cast<float>(bas_size);
 
@@ -402,6 +419,19 @@ void intersect_lists_2_m(FArrayView<std::int32_t, 1> target_list,
       }
     }
   }
+}
+
+}  // namespace
+
+void intersect_lists_2_m(FArrayView<std::int32_t, 1> target_list,
+                         std::int32_t tar_size,
+                         FArrayView<const std::int32_t, 1> base_list,
+                         std::int32_t bas_size,
+                         std::int32_t pivpos,
+                         std::int32_t& pip,
+                         std::int32_t shift) {
+  if (tar_size <= 0 || bas_size <= 0) return;
+  mark_common(&target_list(1), tar_size, &base_list(1), bas_size, pivpos, pip, shift);
 }
 
 void cv_merge(ind_val& base, const ind_val& aug) {
@@ -488,12 +518,11 @@ void apply_pivot_to_col(const used_flags& used,
   const std::int32_t len = piv.base.vec_len;
   if (fill_in.base.ipow < 0 || pow2(fill_in.base.ipow) < len) allocate_list(fill_in.base, len, me);
   if (len > 0) std::copy_n(piv.base.ivec.data(), len, fill_in.base.ivec.data());
-  FArrayView<std::int32_t, 1> marks = fill_in.base.ivec.view();
+  std::int32_t* const marks = fill_in.base.ivec.data();
   std::int32_t pip_main = 0, pip_aug = 0;
-  intersect_lists_2_m(marks, len, std::as_const(col.base.ivec).view(), col.base.vec_len, piv_pos, pip_main, 0);
+  mark_common(marks, len, col.base.ivec.data(), col.base.vec_len, piv_pos, pip_main, 0);
   const std::int32_t main_len = col.base.vec_len;
-  if (col.aug.ipow >= 0)
-    intersect_lists_2_m(marks, len, std::as_const(col.aug.ivec).view(), col.aug.vec_len, piv_pos, pip_aug, main_len);
+  if (col.aug.ipow >= 0) mark_common(marks, len, col.aug.ivec.data(), col.aug.vec_len, piv_pos, pip_aug, main_len);
 
   col.nelement -= 1;
   float* h_slot;

@@ -237,6 +237,12 @@ TEST_F(Ma50floMethods, IntersectionMarksCommonEntriesWhateverTheMethod) {
         break;
       }
     if (premarked) target[static_cast<std::size_t>(premarked - 1)] = -999;
+    // And the last common one, so that a marked entry ends the stretch the methods work on.
+    for (std::size_t k = target.size(); k-- > 0;)
+      if (bs.count(target[k])) {
+        target[k] = -998;
+        break;
+      }
     const auto expect = target;
     const std::int32_t pivpos = static_cast<std::int32_t>(target.size()) / 2 + 1;
     std::int32_t pip = 0;

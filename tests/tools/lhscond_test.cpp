@@ -620,6 +620,26 @@ TEST_F(LhscondReady, TheEstimateMeetsTheLargestColumnOfTheInverse) {
   EXPECT_GE(two.condition, one.condition);
 }
 
+// With every column solved, --worst prints the column the exact figure rests on, not the one the estimate's
+// search stopped at (on the make-supply database at scale 1 a column of 0.83 of the largest): the same row
+// and the same 1-norm.
+TEST(LhscondMakeSupply, EveryColumnSolvedTheWorstColumnIsTheLargest) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-make", {"--make-supply"});
+  std::ostringstream out, err;
+  ASSERT_EQ(lhscond::run({"--exact", "--worst", "1", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
+  const std::string o = out.str();
+  const std::string solved = "1-norm of the inverse, every column solved ", found = "largest column of the inverse found (rows and columns scaled): at ";
+  const std::size_t a = o.find(solved), b = o.find(found);
+  ASSERT_NE(a, std::string::npos) << o;
+  ASSERT_NE(b, std::string::npos) << o;
+  // "N (at ROW)" and "ROW, 1-norm N".
+  const std::string exact = o.substr(a + solved.size(), o.find('\n', a) - a - solved.size());
+  const std::string worst = o.substr(b + found.size(), o.find('\n', b) - b - found.size());
+  const std::size_t open = exact.find(" (at ");
+  ASSERT_NE(open, std::string::npos) << exact;
+  EXPECT_EQ(worst, exact.substr(open + 5, exact.size() - open - 6) + ", 1-norm " + exact.substr(0, open)) << o;
+}
+
 // The real miss on a small system: E_qc holds a quantity qc against an invented variable v235 that
 // E_c1_cr sets to 0, E_qx moves qx with the exogenous qo, and E_chg weighs the change variable dv
 // (its ideal 0) against qx. A real change (qo up 1) leaves E_qc off by 1, which alone makes qc

@@ -723,7 +723,7 @@ std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, con
 }
 
 // Each activity's output where the supply of every commodity is held: without the make matrix's
-// record (E_qc on qca, --make-supply) E_qc rests qc on the invented v235 that E_c1_cr holds at 0,
+// record (E_qc on qca, --make-supply) E_qc holds qc at the exogenous supply v236 (kRowShifts),
 // so that no market sets the output, and the repair fixed qo (every one from six regions on, all but
 // one at three, which it frees again). Exogenous whole.
 std::vector<Exogenous> held_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,

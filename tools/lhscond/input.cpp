@@ -216,7 +216,9 @@ int run(const std::vector<std::string>& given, std::ostream& out, std::ostream& 
       const Solver solver(scaled);
       if (vectors > 0) print_singular_pairs(smallest_singular_pairs(scaled, solver, vectors), labels, 12, out);
       if (worst > 0) print_matrix_column(scaled, labels, static_cast<std::size_t>(worst), out);
-      if (worst > 0 && r.worst_row >= 0) print_inverse_column(scaled, solver, r.worst_row, labels, static_cast<std::size_t>(worst), out);
+      // With every column solved, the largest column is the one they found, not the estimate's.
+      const std::int32_t row = exact && r.exact_worst_row >= 0 ? r.exact_worst_row : r.worst_row;
+      if (worst > 0 && row >= 0) print_inverse_column(scaled, solver, row, labels, static_cast<std::size_t>(worst), out);
     }
     return 0;
   } catch (const Error& e) {

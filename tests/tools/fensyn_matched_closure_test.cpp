@@ -138,8 +138,8 @@ TEST_F(FensynMatchedClosureRun, TheFirstRunEndsWithStatusZeroWithoutTheRepair) {
   }
 }
 
-// The default database's pattern as fensyn foresees it (scale 1).
-std::optional<fensyn::ForeseenPattern> foreseen_default() {
+// The default database (scale 1) with the run's set sizes.
+fensyn::Database default_database() {
   fensyn::Program p = fensyn::read_program_stretches(FENMOR_SOURCE_DIR);
   fensyn::place_equations_and_updates(p);
   const std::string store = std::string(FENMOR_SOURCE_DIR) + "/model/store/store_table.txt";
@@ -149,7 +149,47 @@ std::optional<fensyn::ForeseenPattern> foreseen_default() {
   db.simulation.run_sizes = fensyn::formula_set_sizes(picked, db);
   db.simulation.run_members = picked.members;
   fensyn::make_homogeneous(db.simulation, db);
+  return db;
+}
+
+// The default database's pattern as fensyn foresees it.
+std::optional<fensyn::ForeseenPattern> foreseen_default() {
+  const fensyn::Database db = default_database();
   return fensyn::foreseen_pattern(db.simulation, db);
+}
+
+// The surplus pass's layer built from the blocks without the widest layer is the one read from it:
+// the same marks, the same narrow columns' rows, the same counts of each row's wide endogenous
+// columns, under no closure and under one that holds every other variable (wide columns among them).
+TEST(FensynSurplusColumns, TheLayerFromTheBlocksIsTheWidestLayersNarrowPart) {
+  const fensyn::Database db = default_database();
+  const std::optional<fensyn::ForeseenPattern> f = fensyn::foreseen_pattern(db.simulation, db);
+  ASSERT_TRUE(f.has_value());
+  std::vector<fensyn::Exogenous> every_other;
+  for (std::int32_t v = 1; v <= static_cast<std::int32_t>(db.simulation.variables.size()); v += 2) every_other.push_back({v, {}});
+  every_other.push_back({2, {1, 3}});
+  for (const std::vector<fensyn::Exogenous>& closure : {std::vector<fensyn::Exogenous>{}, every_other}) {
+    const std::string what = closure.empty() ? "no closure" : "every other variable";
+    const fensyn::NarrowLayer want = fensyn::narrow_layer(*f, closure);
+    const std::optional<fensyn::NarrowLayer> got = fensyn::narrow_layer(db.simulation, db, closure);
+    ASSERT_TRUE(got.has_value()) << what;
+    EXPECT_EQ(got->rows, want.rows) << what;
+    EXPECT_EQ(got->first_column, want.first_column) << what;
+    EXPECT_EQ(got->exogenous, want.exogenous) << what;
+    EXPECT_EQ(got->entries, want.entries) << what;
+    EXPECT_EQ(got->start, want.start) << what;
+    EXPECT_EQ(got->rowind, want.rowind) << what;
+    EXPECT_EQ(got->wide, want.wide) << what;
+    // Both kinds of column and a row beyond kWidest on either side, so that the comparison covers them.
+    EXPECT_GT(std::count(want.entries.begin(), want.entries.end(), fensyn::kWidest + 1), 0) << what;
+    EXPECT_GT(std::count(want.wide.begin(), want.wide.end(), fensyn::kWidest + 1), 0) << what;
+    std::vector<std::int32_t> got_fixed, want_fixed;
+    for (const fensyn::Exogenous& x : fensyn::surplus_columns(*got))
+      for (std::int32_t c : x.components) got_fixed.push_back(f->first_column[static_cast<std::size_t>(x.variable - 1)] + c - 1);
+    for (const fensyn::Exogenous& x : fensyn::surplus_columns(want))
+      for (std::int32_t c : x.components) want_fixed.push_back(f->first_column[static_cast<std::size_t>(x.variable - 1)] + c - 1);
+    EXPECT_EQ(got_fixed, want_fixed) << what;
+  }
 }
 
 // Every entry of the run's matrix lies in the widest layer, on which the role closure finds the

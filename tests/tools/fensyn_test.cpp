@@ -402,7 +402,8 @@ TEST(FensynProgram, PlacesTheProgramAndKeepsTheFoldersOwn) {
 
 #if !defined(__SANITIZE_ADDRESS__)
 // A database too large for the memory the system gives ends with an E- line and status 1, not an
-// abort. Run in a child under an address-space limit some 100 MB above what it maps already.
+// abort. Run in a child under an address-space limit some 100 MB above what it maps already (the
+// matching's foreseen pattern takes some 300 MB at scale 3).
 TEST(FensynProgram, OutOfMemoryEndsWithALineNotAnAbort) {
   ScratchDir dir;
   const std::string err_file = dir.file("err.txt");
@@ -416,7 +417,7 @@ TEST(FensynProgram, OutOfMemoryEndsWithALineNotAnAbort) {
     rlimit space{limit, limit};
     if (mapped_kb == 0 || ::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(99);
     std::ostringstream out, err;
-    const int rc = fensyn::run({"--scale", "3", dir.file("out")}, out, err);
+    const int rc = fensyn::run({"--match-closure", "--scale", "3", dir.file("out")}, out, err);
     std::ofstream(err_file) << err.str();
     ::_exit(rc);
   }
@@ -436,7 +437,7 @@ TEST(FensynProgram, UsageAndMissingTables) {
   EXPECT_EQ(fensyn::run({}, out, err), 1);
   EXPECT_EQ(err.str(),
             "E-Usage: fensyn [--tables DIR] [--program FENMOR] [--sectors N] [--scale N] [--regions N] [--commodities N] [--sizes LOG ...] [--varied] [--route-margin] [--extra-statements] "
-            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
+            "[--count-closure] [--block-closure] [--match-closure] [--shares] [--standard-emissions] [--make-supply] [--standard-closure] [--paid-margins] [--zero-profit] [--income-share] OUTDIR | fensyn --check-closure EQFILE [CMF] | fensyn --repair-closure EQFILE CMF [--one-numeraire] [--hold NAME[:LIST] ...]\n");
   // An option missing its value, an unknown one, a word such as "-h" or an empty name is refused rather
   // than taken for the folder.
   const std::string usage = err.str();

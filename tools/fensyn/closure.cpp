@@ -68,9 +68,6 @@ constexpr std::array<std::string_view, 6> kRowShifts = {"v260", "v306", "v319", 
 // d_ghgINTtax (true_records.cpp): a tax, which the repair fixed at every scale.
 constexpr std::string_view kCarbonTaxStandIn = "v356";
 
-// The widest column and row surplus_columns() looks at.
-constexpr std::int32_t kWidest = 32;
-
 // E_pb's own scalar v3, on which the records that enter nothing rest (kSilent in true_records.cpp):
 // beside E_pb's row its column holds their zeros alone, so that the repair fixed it at every scale
 // and E_pb's row makes its invented v233. Exogenous as a row's shift, the run keeps zero entries
@@ -770,51 +767,38 @@ std::vector<Exogenous> factor_tax_parts(const Simulation& s, const Database& db,
 // Of each such group the densest go, the higher number first at equal entries, as the repair's
 // pivoting, which keeps the sparser columns first, gives them up. Only columns and rows of at most
 // kWidest entries are looked at (the groups are small; a group seen in part is surplus all the more).
-std::vector<Exogenous> surplus_columns(const ForeseenPattern& f, const std::vector<Exogenous>& closure) {
-  const SystemPattern& p = f.all;
-  const std::size_t ncol = static_cast<std::size_t>(p.columns()), nrow = static_cast<std::size_t>(std::max(p.rows, 0));
-  const std::size_t nvar = f.first_column.size() - 1;
-  std::vector<char> exo(ncol, 0);
-  for (const Exogenous& x : closure) {
-    const std::size_t v = static_cast<std::size_t>(x.variable);
-    if (v == 0 || v > nvar) continue;
-    const std::int32_t a = f.first_column[v - 1], b = f.first_column[v];
-    if (x.components.empty())
-      for (std::int32_t j = a; j < b; ++j) exo[static_cast<std::size_t>(j - 1)] = 1;
-    for (std::int32_t c : x.components)
-      if (a + c - 1 < b) exo[static_cast<std::size_t>(a + c - 2)] = 1;
-  }
-  // A variable some of whose entries the pattern may leave out is never counted in a group.
-  for (std::size_t v = 1; v <= nvar && v <= f.unforeseen.size(); ++v)
-    if (f.unforeseen[v - 1])
-      for (std::int32_t j = f.first_column[v - 1]; j < f.first_column[v]; ++j) exo[static_cast<std::size_t>(j - 1)] = 1;
-  auto entries = [&](std::size_t j) { return p.colptr[j + 1] - p.colptr[j]; };
-  // Each row's endogenous columns, held for the rows of at most kWidest only (the widest layer is large).
-  std::vector<std::int32_t> width(nrow, 0);
+std::vector<Exogenous> surplus_columns(const NarrowLayer& layer) {
+  const std::size_t ncol = layer.entries.size(), nrow = static_cast<std::size_t>(std::max(layer.rows, 0));
+  const std::size_t nvar = layer.first_column.size() - 1;
+  std::vector<char> exo = layer.exogenous;
+  auto entries = [&](std::size_t j) { return static_cast<std::int32_t>(layer.entries[j]); };
+  auto rows_of = [&](std::size_t j) {
+    return std::pair{layer.rowind.begin() + static_cast<std::ptrdiff_t>(layer.start[j]), layer.rowind.begin() + static_cast<std::ptrdiff_t>(layer.start[j + 1])};
+  };
+  // Each row's endogenous columns: the wide ones counted, the others held for the rows of at most
+  // kWidest (only those of at most kWidest entries are looked at).
+  std::vector<std::int32_t> width(layer.wide.begin(), layer.wide.end()), held(nrow, 0);
+  width.resize(nrow, 0);
   for (std::size_t j = 0; j < ncol; ++j)
     if (!exo[j])
-      for (std::int32_t e = p.colptr[j]; e < p.colptr[j + 1]; ++e) ++width[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)];
+      for (auto [e, end] = rows_of(j); e != end; ++e) ++width[*e - 1], ++held[*e - 1];
   std::vector<std::size_t> row_start(nrow + 1, 0);
-  for (std::size_t r = 0; r < nrow; ++r) row_start[r + 1] = row_start[r] + (width[r] <= kWidest ? static_cast<std::size_t>(width[r]) : 0);
+  for (std::size_t r = 0; r < nrow; ++r) row_start[r + 1] = row_start[r] + (width[r] <= kWidest ? static_cast<std::size_t>(held[r]) : 0);
   std::vector<std::uint32_t> row_cols(row_start[nrow]);
   {
     std::vector<std::size_t> fill(row_start.begin(), row_start.end() - 1);
     for (std::size_t j = 0; j < ncol; ++j)
       if (!exo[j])
-        for (std::int32_t e = p.colptr[j]; e < p.colptr[j + 1]; ++e) {
-          const std::size_t r = static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1);
-          if (width[r] <= kWidest) row_cols[fill[r]++] = static_cast<std::uint32_t>(j);
-        }
+        for (auto [e, end] = rows_of(j); e != end; ++e)
+          if (width[*e - 1] <= kWidest) row_cols[fill[*e - 1]++] = static_cast<std::uint32_t>(j);
   }
   std::vector<char> mark(nrow, 0), fixed(ncol, 0);
   std::vector<std::size_t> seen(ncol, 0);  // the column j + 1 that last looked at each
   for (std::size_t j = 0; j < ncol; ++j) {
     if (exo[j] || entries(j) == 0 || entries(j) > kWidest) continue;
     std::vector<std::size_t> rows;
-    for (std::int32_t e = p.colptr[j]; e < p.colptr[j + 1]; ++e) {
-      const std::size_t r = static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1);
-      if (!mark[r]) mark[r] = 1, rows.push_back(r);
-    }
+    for (auto [e, end] = rows_of(j); e != end; ++e)
+      if (!mark[*e - 1]) mark[*e - 1] = 1, rows.push_back(*e - 1);
     std::set<std::size_t> confined;
     for (std::size_t r : rows) {
       if (width[r] > kWidest) continue;
@@ -823,8 +807,7 @@ std::vector<Exogenous> surplus_columns(const ForeseenPattern& f, const std::vect
         if (exo[k] || seen[k] == j + 1 || entries(k) > static_cast<std::int32_t>(rows.size())) continue;
         seen[k] = j + 1;
         bool inside = true;
-        for (std::int32_t e = p.colptr[k]; inside && e < p.colptr[k + 1]; ++e)
-          inside = mark[static_cast<std::size_t>(p.rowind[static_cast<std::size_t>(e - 1)] - 1)] != 0;
+        for (auto [e, end] = rows_of(k); inside && e != end; ++e) inside = mark[*e - 1] != 0;
         if (inside) confined.insert(k);
       }
     }
@@ -839,8 +822,8 @@ std::vector<Exogenous> surplus_columns(const ForeseenPattern& f, const std::vect
   std::vector<Exogenous> out;
   for (std::size_t v = 1; v <= nvar; ++v) {
     Exogenous x{static_cast<std::int32_t>(v), {}};
-    for (std::int32_t j = f.first_column[v - 1]; j < f.first_column[v]; ++j)
-      if (fixed[static_cast<std::size_t>(j - 1)]) x.components.push_back(j - f.first_column[v - 1] + 1);
+    for (std::int32_t j = layer.first_column[v - 1]; j < layer.first_column[v]; ++j)
+      if (fixed[static_cast<std::size_t>(j - 1)]) x.components.push_back(j - layer.first_column[v - 1] + 1);
     if (!x.components.empty()) out.push_back(std::move(x));
   }
   return out;
@@ -930,9 +913,9 @@ std::vector<Exogenous> role_exogenous(const Simulation& s, const Database& db) {
   std::vector<Exogenous> squared = square_by_count(s, db, vars, role, endogenous, out, rows, columns);
   // The components surplus on their rows exogenous before the count, which then fixes as many fewer.
   if (!s.matched_closure && rows >= 0 && columns >= 0)
-    if (const std::optional<ForeseenPattern> f = foreseen_pattern(s, db, true)) {
+    if (const std::optional<NarrowLayer> layer = narrow_layer(s, db, squared)) {
       std::vector<Exogenous> surplus;
-      for (Exogenous& x : surplus_columns(*f, squared))  // not a role's variable the count freed
+      for (Exogenous& x : surplus_columns(*layer))  // not a role's variable the count freed
         if (std::none_of(out.begin(), out.end(), [&](const Exogenous& o) { return o.variable == x.variable && o.components.empty(); }))
           surplus.push_back(std::move(x));
       for (const Exogenous& x : surplus) {

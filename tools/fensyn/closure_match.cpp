@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/fensyn/closure.hpp"
@@ -36,6 +39,36 @@ std::optional<std::vector<std::string>> elements(const Simulation& s, const Data
 
 using Names = std::vector<std::string>;
 
+// Each set's elements at the run's sizes, worked out once, and an element's place in them by a
+// lookup (the first place where one repeats).
+class SetNames {
+ public:
+  SetNames(const Simulation& s, const Database& db) : s_(s), db_(db), sets_(db.sets.size() + 1), cached_(db.sets.size() + 1, 0) {}
+  const std::optional<Names>& operator()(std::int32_t n) {
+    const std::size_t k = static_cast<std::size_t>(n);
+    if (!cached_[k]) {
+      sets_[k] = elements(s_, db_, n);
+      cached_[k] = 1;
+    }
+    return sets_[k];
+  }
+  // Position of name in a list of this cache, -1 where absent.
+  std::int64_t position(const Names& list, std::string_view name) {
+    auto [at, made] = index_.try_emplace(&list);
+    if (made)
+      for (std::size_t i = 0; i < list.size(); ++i) at->second.try_emplace(list[i], static_cast<std::int64_t>(i));
+    const auto it = at->second.find(name);
+    return it == at->second.end() ? -1 : it->second;
+  }
+
+ private:
+  const Simulation& s_;
+  const Database& db_;
+  std::vector<std::optional<Names>> sets_;
+  std::vector<char> cached_;
+  std::map<const Names*, std::unordered_map<std::string_view, std::int64_t>> index_;
+};
+
 // A column's entries: the row above four bits of how sure the entry is (a layer, kOwn added).
 using Entries = std::vector<std::uint32_t>;
 
@@ -60,15 +93,9 @@ void merge_rows(Entries& col) {
   col.resize(w);
 }
 
-// Position of name in a list, -1 where absent.
-std::int64_t position(const Names& list, const std::string& name) {
-  const auto it = std::find(list.begin(), list.end(), name);
-  return it == list.end() ? -1 : static_cast<std::int64_t>(it - list.begin());
-}
-
 // Whether a generic record's entry is sure at these block elements: a constant entry, or a read
 // coefficient that is nonzero there (nullopt: its value is worked out at run time).
-std::optional<bool> generic_entry(const Simulation& s, const Database& db, const BlockData& b, const std::vector<const Names*>& index_sets,
+std::optional<bool> generic_entry(SetNames& names, const Database& db, const BlockData& b, const std::vector<const Names*>& index_sets,
                                   const std::vector<std::size_t>& at) {
   if (b.coef == 0) return b.own || b.fixed_entry || b.constant != 0.0F;
   const CoefData& c = db.coef(b.coef);
@@ -77,9 +104,9 @@ std::optional<bool> generic_entry(const Simulation& s, const Database& db, const
   for (std::size_t j = 0; j < c.sets.size(); ++j) {
     const std::size_t idx = b.coef_pos.empty() ? j : static_cast<std::size_t>(b.coef_pos[j] - 1);
     if (idx >= at.size()) return std::nullopt;
-    const auto own = elements(s, db, c.sets[j]);
+    const std::optional<Names>& own = names(c.sets[j]);
     if (!own) return std::nullopt;
-    const std::int64_t p = position(*own, (*index_sets[idx])[at[idx]]);
+    const std::int64_t p = names.position(*own, (*index_sets[idx])[at[idx]]);
     if (p < 0) return false;
     k += static_cast<std::size_t>(p) * stride;
     stride *= own->size();
@@ -123,18 +150,21 @@ const SignTest* sign_test(std::string_view eq, std::string_view var) {
 }
 
 // Whether a sign test lets the entry of a row be made (nullopt: the data do not tell).
-std::optional<bool> passes(const Simulation& s, const Database& db, const SignTest& t, const std::vector<const Names*>& rows,
+std::optional<bool> passes(SetNames& names, const Database& db, const SignTest& t, const std::vector<const Names*>& rows,
                            const std::vector<std::size_t>& at) {
   const CoefData& c = db.coef(t.coef);
   if (c.reals.empty()) return std::nullopt;
-  std::vector<std::optional<Names>> own;
-  for (std::int32_t n : c.sets) own.push_back(elements(s, db, n));
-  if (std::any_of(own.begin(), own.end(), [](const auto& o) { return !o.has_value(); })) return std::nullopt;
+  std::vector<const Names*> own;
+  for (std::int32_t n : c.sets) {
+    const std::optional<Names>& o = names(n);
+    if (!o) return std::nullopt;
+    own.push_back(&*o);
+  }
   const std::size_t lead = t.sum_first ? 1 : 0;
   if (c.sets.size() != rows.size() + lead) return std::nullopt;
   std::size_t base = 0, stride = t.sum_first ? own[0]->size() : 1;
   for (std::size_t k = lead; k < c.sets.size(); ++k) {
-    const std::int64_t p = position(*own[k], (*rows[k - lead])[at[k - lead]]);
+    const std::int64_t p = names.position(*own[k], (*rows[k - lead])[at[k - lead]]);
     if (p < 0) return std::nullopt;
     base += static_cast<std::size_t>(p) * stride;
     stride *= own[k]->size();
@@ -145,29 +175,28 @@ std::optional<bool> passes(const Simulation& s, const Database& db, const SignTe
   return t.positive ? v > 0.0 : v <= 0.0;
 }
 
-}  // namespace
+// The foreseen pattern's numbering and marks (ForeseenPattern's first_row, first_column, unforeseen).
+struct Frame {
+  std::vector<std::int32_t> first_row, first_column;
+  std::vector<char> unforeseen;
+};
 
-std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Database& db, bool widest_only) {
-  ForeseenPattern out;
-  std::vector<std::optional<Names>> set_cache(db.sets.size() + 1);
-  std::vector<char> cached(db.sets.size() + 1, 0);
-  auto names = [&](std::int32_t n) -> const std::optional<Names>& {
-    if (!cached[static_cast<std::size_t>(n)]) {
-      set_cache[static_cast<std::size_t>(n)] = elements(s, db, n);
-      cached[static_cast<std::size_t>(n)] = 1;
-    }
-    return set_cache[static_cast<std::size_t>(n)];
-  };
-  // Column offsets by variable.
+// Every entry the blocks' loops reach, given to add(column, row, kind) (column 0-based, row 1-based,
+// kind a layer with kOwn added), a row as often as a block reaches it. With `kinds` false every kind
+// is kAny; with `scan` no compiled block's entries are made, only the marks of its variable where an
+// element of its index sets lies outside the variable's sets. nullopt where a set's elements are not
+// known before the run; else the rows.
+template <class Add>
+std::optional<std::int32_t> each_entry(const Simulation& s, const Database& db, SetNames& names, Frame& out, bool kinds, bool scan,
+                                       Add&& add) {
+  out = Frame{};
   out.first_column.push_back(1);
   for (const VariableData& v : s.variables) {
     const std::int64_t n = variable_columns(s, db, {v.number});
     if (n < 0) return std::nullopt;
     out.first_column.push_back(out.first_column.back() + static_cast<std::int32_t>(n));
   }
-  const std::int32_t ncol = out.first_column.back() - 1;
   out.unforeseen.assign(s.variables.size(), 0);
-  std::vector<Entries> by_col(static_cast<std::size_t>(ncol));
   std::int32_t row0 = 0;
   for (const EquationData& e : s.equations) {
     std::vector<const Names*> rows;
@@ -178,6 +207,11 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
     std::int64_t nrows = 1;
     for (const Names* r : rows) nrows *= static_cast<std::int64_t>(r->size());
     out.first_row.push_back(row0 + 1);
+    // Each row element's first place in its set: two places hold one element where these agree.
+    std::vector<std::vector<std::int64_t>> row_id(rows.size());
+    if (kinds)
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        for (const std::string& x : *rows[i]) row_id[i].push_back(names.position(*rows[i], x));
     for (const BlockData& b : e.blocks) {
       // A record that enters nothing (its entries 0: kept only with IZ1 = no).
       if (b.generic && b.coef == 0 && !b.own && !b.fixed_entry && b.constant == 0.0F) {
@@ -205,13 +239,24 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
         out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
         continue;
       }
+      if (std::any_of(index_sets.begin(), index_sets.end(), [](const Names* n) { return n->empty(); })) continue;
+      // The place in the variable's set of each element of an argument's index set (-1: outside it).
+      std::vector<std::vector<std::int64_t>> col_at(place.size());
+      for (std::size_t k = 0; k < place.size(); ++k)
+        for (const std::string& x : *index_sets[place[k]]) col_at[k].push_back(names.position(*cols[k], x));
+      if (scan && !b.generic) {
+        // A compiled block's element outside its variable's set: the routine may place it elsewhere.
+        for (const std::vector<std::int64_t>& at : col_at)
+          if (std::find(at.begin(), at.end(), -1) != at.end()) out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
+        continue;
+      }
       // Where a compiled block's argument runs over an extra index, the likely column is the row's
       // own element there: the equation's index at the argument's place, else the one index no other
       // argument takes whose elements the argument's set holds.
       std::vector<std::size_t> aligned = place;
-      if (!b.generic) {
+      if (!b.generic && kinds) {
         auto within = [&](std::size_t i, std::size_t k) {
-          return std::all_of(rows[i]->begin(), rows[i]->end(), [&](const std::string& x) { return position(*cols[k], x) >= 0; });
+          return std::all_of(rows[i]->begin(), rows[i]->end(), [&](const std::string& x) { return names.position(*cols[k], x) >= 0; });
         };
         for (std::size_t k = 0; k < aligned.size(); ++k) {
           if (aligned[k] < rows.size()) continue;
@@ -225,20 +270,24 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
           if (free.size() == 1) aligned[k] = free[0];
         }
       }
+      // The first place in the aligned row set of each element of an argument's index set.
+      std::vector<std::vector<std::int64_t>> row_at(place.size());
+      if (!b.generic && kinds)
+        for (std::size_t k = 0; k < place.size(); ++k)
+          if (aligned[k] < rows.size())
+            for (const std::string& x : *index_sets[place[k]]) row_at[k].push_back(names.position(*rows[aligned[k]], x));
       const SignTest* test = b.generic ? nullptr : sign_test(e.name, v.name);
       // The block of the variable its equation explains, by name or by its own term.
-      const bool own = explains(e.name, v.name, true) || own_block(s, e, b);
+      const bool own = kinds && (explains(e.name, v.name, true) || own_block(s, e, b));
       const bool is_aligned = std::all_of(aligned.begin(), aligned.end(), [&](std::size_t x) { return x < rows.size(); });
       // Every tuple of the block's indices, first fastest.
       std::vector<std::size_t> at(index_sets.size(), 0);
-      if (std::any_of(index_sets.begin(), index_sets.end(), [](const Names* n) { return n->empty(); })) continue;
       for (;;) {
         std::int64_t c = 0, stride = 1;
         for (std::size_t k = 0; k < place.size() && c >= 0; ++k) {
-          const std::int64_t p = position(*cols[k], (*index_sets[place[k]])[at[place[k]]]);
+          const std::int64_t p = col_at[k][at[place[k]]];
           if (p < 0) {
             c = -1;
-            // A compiled block's element outside its variable's set: the routine may place it elsewhere.
             if (!b.generic) out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
           } else {
             c += p * stride;
@@ -252,36 +301,31 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
             r += static_cast<std::int64_t>(at[k]) * rs;
             rs *= static_cast<std::int64_t>(rows[k]->size());
           }
-          const std::optional<bool> sure = b.generic ? generic_entry(s, db, b, index_sets, at) : std::nullopt;
+          // A generic entry: 1 sure, 0 left out by the data, -1 not known before the run.
+          int sure = -1;
+          if (b.generic)
+            if (const std::optional<bool> g = generic_entry(names, db, b, index_sets, at)) sure = *g ? 1 : 0;
           // Likely: a generic record's, or an aligned compiled block's entry at the row's own elements.
           bool likely = b.generic;
           // Partly likely: a compiled block's entry at the row's own elements where an argument
           // fits one, any element of the others (a sum over them).
           bool partly = b.generic;
-          if (!b.generic) {
+          if (!b.generic && kinds) {
             partly = true;
             for (std::size_t k = 0; k < place.size() && partly; ++k)
-              if (aligned[k] < rows.size()) partly = (*index_sets[place[k]])[at[place[k]]] == (*rows[aligned[k]])[at[aligned[k]]];
+              if (aligned[k] < rows.size()) partly = row_at[k][at[place[k]]] == row_id[aligned[k]][at[aligned[k]]];
             likely = partly && is_aligned;
           }
           if (test != nullptr) {
-            const std::optional<bool> made = passes(s, db, *test, rows, at);
+            const std::optional<bool> made = passes(names, db, *test, rows, at);
             if (made.has_value() && !*made) likely = false, ok = false;
           }
-          const bool sure_entry = sure.value_or(false);
-          const int kind = sure_entry ? kSure : likely ? kLikely : partly ? kPartly : kAny;
+          const int kind = !kinds ? kAny : sure == 1 ? kSure : likely ? kLikely : partly ? kPartly : kAny;
           // A generic entry the data leave out (its coefficient 0 here; the formula pass may change it).
-          if (sure.has_value() && !*sure) out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
-          if (ok && (!sure.has_value() || *sure)) {
-            Entries& col = by_col[static_cast<std::size_t>(out.first_column[static_cast<std::size_t>(b.variable - 1)] - 1 + c)];
-            // A block's sums reach a row many times: merged before the column grows.
-            if (col.size() == col.capacity() && col.size() >= 16) {
-              merge_rows(col);
-              if (col.size() > col.capacity() / 4 * 3) col.reserve(col.capacity() * 2);
-            }
-            col.push_back(static_cast<std::uint32_t>(row0 + 1 + r) << 4 |
-                          static_cast<std::uint32_t>(kind | (own && kind <= kLikely ? kOwn : 0)));
-          }
+          if (sure == 0) out.unforeseen[static_cast<std::size_t>(b.variable - 1)] = 1;
+          if (ok && sure != 0)
+            add(static_cast<std::size_t>(out.first_column[static_cast<std::size_t>(b.variable - 1)] - 1 + c),
+                static_cast<std::uint32_t>(row0 + 1 + r), kind | (own && kind <= kLikely ? kOwn : 0));
         }
         std::size_t d = 0;
         for (; d < at.size(); ++d) {
@@ -293,9 +337,40 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
     }
     row0 += static_cast<std::int32_t>(nrows);
   }
+  return row0;
+}
+
+// Rows sorted, each once.
+void unique_rows(std::vector<std::uint32_t>& rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+}
+
+}  // namespace
+
+std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Database& db) {
+  SetNames names(s, db);
+  Frame frame;
+  std::vector<Entries> by_col;
+  bool sized = false;
+  const std::optional<std::int32_t> rows = each_entry(s, db, names, frame, true, false, [&](std::size_t j, std::uint32_t row, int kind) {
+    if (!sized) by_col.resize(static_cast<std::size_t>(frame.first_column.back() - 1)), sized = true;
+    Entries& col = by_col[j];
+    // A block's sums reach a row many times: merged before the column grows.
+    if (col.size() == col.capacity() && col.size() >= 16) {
+      merge_rows(col);
+      if (col.size() > col.capacity() / 4 * 3) col.reserve(col.capacity() * 2);
+    }
+    col.push_back(row << 4 | static_cast<std::uint32_t>(kind));
+  });
+  if (!rows) return std::nullopt;
+  ForeseenPattern out;
+  out.first_row = std::move(frame.first_row);
+  out.first_column = std::move(frame.first_column);
+  out.unforeseen = std::move(frame.unforeseen);
+  by_col.resize(static_cast<std::size_t>(out.first_column.back() - 1));
   // The layers sized first, then filled column by column, each column freed once placed.
   constexpr int kLayers[] = {kSure, kLikely, kPartly, kAny, kOwn};
-  auto wanted = [&](int layer) { return !widest_only || layer == kAny; };
   auto in_layer = [](int layer, int k) { return layer == kOwn ? (k & kOwn) != 0 : (k & ~kOwn) <= layer; };
   auto layer_of = [&](int layer) -> SystemPattern& {
     return layer == kSure ? out.sure : layer == kLikely ? out.likely : layer == kPartly ? out.partly : layer == kAny ? out.all : out.own;
@@ -304,26 +379,133 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
   for (Entries& col : by_col) {
     merge_rows(col);
     for (std::size_t l = 0; l < std::size(kLayers); ++l)
-      if (wanted(kLayers[l]))
-        counts[l] += static_cast<std::size_t>(std::count_if(col.begin(), col.end(), [&](std::uint32_t e) { return in_layer(kLayers[l], e & 15); }));
+      counts[l] += static_cast<std::size_t>(std::count_if(col.begin(), col.end(), [&](std::uint32_t e) { return in_layer(kLayers[l], e & 15); }));
   }
   for (std::size_t l = 0; l < std::size(kLayers); ++l) {
     SystemPattern& p = layer_of(kLayers[l]);
-    p.rows = row0;
-    if (!wanted(kLayers[l])) continue;
+    p.rows = *rows;
     p.colptr.reserve(by_col.size() + 1);
     p.colptr.assign(1, 1);
     p.rowind.reserve(counts[l]);
   }
   for (Entries& col : by_col) {
     for (const int layer : kLayers) {
-      if (!wanted(layer)) continue;
       SystemPattern& p = layer_of(layer);
       for (const std::uint32_t e : col)
         if (in_layer(layer, static_cast<int>(e & 15))) p.rowind.push_back(static_cast<std::int32_t>(e >> 4));
       p.colptr.push_back(static_cast<std::int32_t>(p.rowind.size()) + 1);
     }
     Entries().swap(col);
+  }
+  return out;
+}
+
+std::vector<char> surplus_exogenous(const std::vector<std::int32_t>& first_column, const std::vector<char>& unforeseen,
+                                    const std::vector<Exogenous>& closure) {
+  const std::size_t nvar = first_column.size() - 1;
+  std::vector<char> exo(static_cast<std::size_t>(first_column.back() - 1), 0);
+  for (const Exogenous& x : closure) {
+    const std::size_t v = static_cast<std::size_t>(x.variable);
+    if (v == 0 || v > nvar) continue;
+    const std::int32_t a = first_column[v - 1], b = first_column[v];
+    if (x.components.empty())
+      for (std::int32_t j = a; j < b; ++j) exo[static_cast<std::size_t>(j - 1)] = 1;
+    for (std::int32_t c : x.components)
+      if (a + c - 1 < b) exo[static_cast<std::size_t>(a + c - 2)] = 1;
+  }
+  for (std::size_t v = 1; v <= nvar && v <= unforeseen.size(); ++v)
+    if (unforeseen[v - 1])
+      for (std::int32_t j = first_column[v - 1]; j < first_column[v]; ++j) exo[static_cast<std::size_t>(j - 1)] = 1;
+  return exo;
+}
+
+NarrowLayer narrow_layer(const ForeseenPattern& f, const std::vector<Exogenous>& closure) {
+  const SystemPattern& p = f.all;
+  NarrowLayer out;
+  out.rows = p.rows;
+  out.first_column = f.first_column;
+  out.exogenous = surplus_exogenous(f.first_column, f.unforeseen, closure);
+  out.wide.assign(static_cast<std::size_t>(std::max(p.rows, 0)), 0);
+  out.start.assign(1, 0);
+  for (std::size_t j = 0; j + 1 < p.colptr.size(); ++j) {
+    const std::int32_t n = p.colptr[j + 1] - p.colptr[j];
+    out.entries.push_back(static_cast<std::uint8_t>(std::min(n, kWidest + 1)));
+    for (std::int32_t e = p.colptr[j]; e < p.colptr[j + 1]; ++e) {
+      const std::int32_t r = p.rowind[static_cast<std::size_t>(e - 1)];
+      if (n <= kWidest) out.rowind.push_back(static_cast<std::uint32_t>(r));
+      else if (!out.exogenous[j] && out.wide[static_cast<std::size_t>(r - 1)] <= kWidest) ++out.wide[static_cast<std::size_t>(r - 1)];
+    }
+    out.start.push_back(out.rowind.size());
+  }
+  return out;
+}
+std::optional<NarrowLayer> narrow_layer(const Simulation& s, const Database& db, const std::vector<Exogenous>& closure) {
+  SetNames names(s, db);
+  Frame frame;
+  // The marks first (a scan without the compiled blocks' loops), so that the rows count the
+  // endogenous columns alone as the columns grow.
+  const std::optional<std::int32_t> rows = each_entry(s, db, names, frame, false, true, [](std::size_t, std::uint32_t, int) {});
+  if (!rows) return std::nullopt;
+  NarrowLayer out;
+  out.rows = *rows;
+  const std::vector<char> marks = frame.unforeseen;
+  out.exogenous = surplus_exogenous(frame.first_column, marks, closure);
+  const std::size_t ncol = out.exogenous.size(), nrow = static_cast<std::size_t>(*rows);
+  constexpr std::size_t kHeld = static_cast<std::size_t>(kWidest) + 1;
+  // A column's rows while it has at most kWidest; then only its count in each row's set of the wide
+  // columns (at most kHeld of them, which is more than any row the surplus pass looks at).
+  std::vector<std::vector<std::uint32_t>> by_col(ncol);
+  std::vector<char> wide(ncol, 0);
+  std::vector<std::uint32_t> row_wide(nrow * kHeld);
+  out.wide.assign(nrow, 0);
+  auto count = [&](std::uint32_t row, std::size_t j) {
+    std::uint8_t& n = out.wide[row - 1];
+    if (n >= kHeld) return;
+    std::uint32_t* held = row_wide.data() + (row - 1) * kHeld;
+    if (std::find(held, held + n, static_cast<std::uint32_t>(j)) == held + n) held[n++] = static_cast<std::uint32_t>(j);
+  };
+  auto widen = [&](std::size_t j) {
+    wide[j] = 1;
+    if (!out.exogenous[j])
+      for (const std::uint32_t row : by_col[j]) count(row, j);
+    std::vector<std::uint32_t>().swap(by_col[j]);
+  };
+  const std::optional<std::int32_t> again = each_entry(s, db, names, frame, false, false, [&](std::size_t j, std::uint32_t row, int) {
+    if (wide[j]) {
+      if (!out.exogenous[j]) count(row, j);
+      return;
+    }
+    std::vector<std::uint32_t>& col = by_col[j];
+    // A block's sums reach a row many times: merged before the column grows.
+    if (col.size() == col.capacity() && col.size() >= 16) {
+      unique_rows(col);
+      if (col.size() > static_cast<std::size_t>(kWidest)) {
+        col.push_back(row);
+        widen(j);
+        return;
+      }
+      if (col.size() > col.capacity() / 4 * 3) col.reserve(col.capacity() * 2);
+    }
+    col.push_back(row);
+  });
+  if (!again || *again != *rows) return std::nullopt;
+  if (frame.unforeseen != marks) throw Error("E-The surplus pass marked other variables in its scan than in its entries (a fault of fensyn)");
+  out.first_column = std::move(frame.first_column);
+  out.start.assign(1, 0);
+  out.entries.assign(ncol, 0);
+  for (std::size_t j = 0; j < ncol; ++j) {
+    if (!wide[j]) {
+      unique_rows(by_col[j]);
+      if (by_col[j].size() > static_cast<std::size_t>(kWidest)) widen(j);
+    }
+    if (wide[j]) {
+      out.entries[j] = static_cast<std::uint8_t>(kHeld);
+    } else {
+      out.entries[j] = static_cast<std::uint8_t>(by_col[j].size());
+      out.rowind.insert(out.rowind.end(), by_col[j].begin(), by_col[j].end());
+      std::vector<std::uint32_t>().swap(by_col[j]);
+    }
+    out.start.push_back(out.rowind.size());
   }
   return out;
 }

@@ -3,6 +3,7 @@
 // it leaves unmatched.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -51,8 +52,7 @@ struct ForeseenPattern {
   std::vector<std::int32_t> first_row, first_column;  // by equation and by variable (1-based)
   std::vector<char> unforeseen;  // by variable: a block whose entries `all` may leave out
 };
-// With widest_only, `all` alone is filled (the other layers keep their rows and no columns).
-std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Database& db, bool widest_only = false);
+std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Database& db);
 
 // A closure (start: exogenous per column) made structurally nonsingular over a foreseen pattern: its
 // rows matched to its endogenous columns, each row left taking an exogenous column by an augmenting
@@ -60,10 +60,33 @@ std::optional<ForeseenPattern> foreseen_pattern(const Simulation& s, const Datab
 // sure entries before its other ones); the columns no row takes are exogenous.
 std::vector<bool> matched_closure(const ForeseenPattern& f, const std::vector<int>& tier, const std::vector<bool>& start);
 
+// The widest column and row the surplus pass looks at.
+inline constexpr std::int32_t kWidest = 32;
+
+// The foreseen pattern's widest layer (`all`) as the surplus pass reads it under a closure, without
+// the layer itself (which grows some four times a scale): the rows of the columns of at most kWidest
+// entries, and each row's count of the endogenous columns of more.
+struct NarrowLayer {
+  std::int32_t rows = 0;
+  std::vector<std::int32_t> first_column;  // by variable (1-based)
+  std::vector<char> exogenous;             // per column: the closure's, or of a variable the layer may leave entries out of
+  std::vector<std::uint8_t> entries;       // per column: its rows, kWidest + 1 for more
+  std::vector<std::size_t> start;          // column j's rows (0-based j, at most kWidest): rowind[start[j] .. start[j+1]-1]
+  std::vector<std::uint32_t> rowind;       // 1-based
+  std::vector<std::uint8_t> wide;          // per row: its endogenous columns of more than kWidest entries, at most kWidest + 1
+};
+// From a foreseen pattern, or built from the blocks as foreseen_pattern() builds its widest layer
+// (nullopt where it is).
+NarrowLayer narrow_layer(const ForeseenPattern& f, const std::vector<Exogenous>& closure);
+std::optional<NarrowLayer> narrow_layer(const Simulation& s, const Database& db, const std::vector<Exogenous>& closure);
+
 // The components of a closure's endogenous columns that are surplus on their rows over the pattern's
-// widest layer (`all`): a column and the other endogenous ones with no entry outside its rows
-// outnumber those rows; of each such group the densest go (closure.cpp). By variable, 1-based.
-std::vector<Exogenous> surplus_columns(const ForeseenPattern& f, const std::vector<Exogenous>& closure);
+// widest layer: a column and the other endogenous ones with no entry outside its rows outnumber
+// those rows; of each such group the densest go (closure.cpp). By variable, 1-based.
+std::vector<Exogenous> surplus_columns(const NarrowLayer& layer);
+inline std::vector<Exogenous> surplus_columns(const ForeseenPattern& f, const std::vector<Exogenous>& closure) {
+  return surplus_columns(narrow_layer(f, closure));
+}
 
 // The closure made numerically nonsingular over the matrix's values (entries in the pattern's
 // order): the columns taken greedily, the closure's endogenous ones first and then the exogenous

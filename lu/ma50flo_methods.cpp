@@ -263,6 +263,14 @@ void current_cost(ivec_p& col,
                   float zero_val,
                   float u,
                   std::int32_t& ipiv) {
+  // The rows' weights: the kept ones when they cover this map, else worked out from the records.
+  if (!kept_weights.cover(row_col_map.size())) {
+    row_weights own;
+    own.set_from(row_col_map);
+    current_cost(col, row_col_map, own, cost, zero_val, u, ipiv);
+    return;
+  }
+  const float* const weights = kept_weights.data();
   ipiv = 0;
   const float mx = get_maxent(col);
   cost = std::numeric_limits<float>::max();
@@ -273,13 +281,6 @@ void current_cost(ivec_p& col,
   const float product = u * mx;
   const float t = std::isnan(product) ? zero_val : std::max(zero_val, product);
   const float others = static_cast<float>(col.nelement - 1);
-  // The rows' weights: the kept ones when they cover this map, else worked out from the records.
-  row_weights own;
-  const float* weights = kept_weights.data();
-  if (!kept_weights.cover(row_col_map.size())) {
-    own.set_from(row_col_map);
-    weights = own.data();
-  }
   // The least cost and its row in locals (cost and ipiv are written once at the end). An exact zero never
   // qualifies, also when the threshold is 0 (the slots of eliminated rows hold 0); above a threshold over 0 no
   // qualifying entry is 0, and that test is left out.
@@ -445,23 +446,30 @@ void cv_merge(ind_val& base, const ind_val& aug) {
   }
   std::int32_t i = lb, k = la;
   auto w = static_cast<std::int32_t>(total);
+  // The lists' first elements (the merged list may be the main one, which is then written behind its reads).
+  const std::int32_t* const base_rows = base.ivec.data();
+  const float* const base_values = base.rvec.data();
+  const std::int32_t* const aug_rows = aug.ivec.data();
+  const float* const aug_values = aug.rvec.data();
+  std::int32_t* const rows = dst->ivec.data();
+  float* const values = dst->rvec.data();
   // From the back: the larger row first; on equal rows the main entry goes after the fill-in entry.
   while (k >= 1) {
-    if (i >= 1 && base.ivec(i) >= aug.ivec(k)) {
-      dst->ivec(w) = base.ivec(i);
-      dst->rvec(w) = base.rvec(i);
+    if (i >= 1 && base_rows[i - 1] >= aug_rows[k - 1]) {
+      rows[w - 1] = base_rows[i - 1];
+      values[w - 1] = base_values[i - 1];
       --i;
     } else {
-      dst->ivec(w) = aug.ivec(k);
-      dst->rvec(w) = aug.rvec(k);
+      rows[w - 1] = aug_rows[k - 1];
+      values[w - 1] = aug_values[k - 1];
       --k;
     }
     --w;
   }
   if (dst != &base) {
     for (; i >= 1; --i) {
-      dst->ivec(i) = base.ivec(i);
-      dst->rvec(i) = base.rvec(i);
+      rows[i - 1] = base_rows[i - 1];
+      values[i - 1] = base_values[i - 1];
     }
     base = std::move(grown);
   }

@@ -469,6 +469,24 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputAndFreesNoSubsidySlack) {
   EXPECT_NE(freed.find(" qo 1,"), std::string::npos) << freed;
 }
 
+// With the households' spending a fixed share of the region's income (--income-share) each E_yp row
+// is yp - y and nothing else (by default yp = v241 - 1.2 v234, the invented v234 taking up the row),
+// so that the food rows no longer set yp. The condition is 1.06e6 (4.66e5 without: the margin
+// price's column pds(c3,r1), which the repair then leaves endogenous, sets the scaled 1-norm, 36.1
+// against 19.9); the bound lies some 10% above.
+TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
+  const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-income", {"--income-share"});
+  ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
+  const std::vector<std::string> rows = fensyn_fixtures::printed_rows(shared, "E_yp(");
+  for (const std::string& row : rows) {
+    const std::string region = row.substr(5, row.find(')') - 5);
+    EXPECT_EQ(row, "E_yp(" + region + "): y(" + region + ") -1 yp(" + region + ") 1");
+  }
+  EXPECT_EQ(rows.size(), 3u);
+  const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
+  EXPECT_LT(c.scaled_condition, 1.17e6);
+}
+
 // The columns a Command file's closure holds exogenous, by variable: every variable of kinds (from
 // the auxiliary table beside it; empty: of any kind) that holds one.
 std::map<std::string, std::int32_t> exogenous_columns(const std::string& eq4, const std::string& cmf, std::string_view kinds = "") {

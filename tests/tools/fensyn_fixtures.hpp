@@ -21,6 +21,7 @@
 #include "tools/fensyn/homogeneity_types.hpp"
 #include "tools/fensyn/simulation.hpp"
 #include "tools/fensyn/transversal.hpp"
+#include "tools/lhscond/lhscond.hpp"
 
 namespace fensyn_fixtures {
 
@@ -102,6 +103,18 @@ inline std::string ready_database(const std::string& key = "fensyn-ready", const
     make_file(d + "/repair.status", std::to_string(status) + "\n");
     make_file(d + "/repair.out", out.str() + err.str());
   });
+}
+
+// The rows of a ready database's first step whose labels begin with prefix, as lhscond --rows prints
+// them ("E_qc(c2,r3): qc(c2,r3) 1 qca(c2,a2,r3) -1 ..."); empty when lhscond fails.
+inline std::vector<std::string> printed_rows(const std::string& shared, const std::string& prefix) {
+  std::ostringstream out, err;
+  if (lhscond::run({"--rows", prefix, shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err) != 0) return {};
+  std::vector<std::string> rows;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) rows.push_back(line);
+  return rows;
 }
 
 // A copy of the ready database's files (ready/ of ready_database()) in sub, to run or change.

@@ -193,12 +193,8 @@ TEST_F(FensynMakeSupply, TheFullSizeShocksKeepEveryDataCheckOnTheUpdatedData) {
 // two activities, the next one three quarters of it and its own a quarter, making all but a trace); the first step
 // stays within a tenth above its scaled condition (5.98e5; 5.69e5 on the base database).
 TEST_F(FensynMakeSupply, TheCommoditySupplyIsItsActivitiesOutputs) {
-  std::ostringstream out, err;
-  ASSERT_EQ(lhscond::run({"--rows", "E_qc(", shared + "/syn.eq4", shared + "/ready/syn.cmf"}, out, err), 0) << err.str();
   int rows = 0;
-  std::istringstream in(out.str());
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("E_qc(", 0) != 0) continue;
+  for (const std::string& line : fensyn_fixtures::printed_rows(shared, "E_qc(")) {
     ++rows;
     SCOPED_TRACE(line);
     const std::string label = line.substr(0, line.find(':'));  // E_qc(c2,r3)

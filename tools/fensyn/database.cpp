@@ -471,6 +471,7 @@ Database Inventor::run() {
   db_.standard_closure = sizes_.standard_closure;
   db_.paid_margins = sizes_.paid_margins || sizes_.zero_profit;
   db_.zero_profit = sizes_.zero_profit;
+  db_.income_share = sizes_.income_share;
   land_stretch_values(db_);
   equation_stretch_values(db_, sizes_.standard_emissions);
   elasticity_values(db_);

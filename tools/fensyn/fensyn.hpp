@@ -194,6 +194,7 @@ struct Database {
   bool standard_closure = false;       // the mobile endowment's market in every region (Sizes::standard_closure)
   bool paid_margins = false;           // the households' purchasers' values hold their margins (Sizes::paid_margins)
   bool zero_profit = false;            // each activity's output its cost (Sizes::zero_profit)
+  bool income_share = false;           // E_yp as yp = y (Sizes::income_share)
   std::vector<SetData> sets;           // sets[k] is set k + 1
   std::vector<SubsetData> subsets;     // subsets[k] is subset k + 1
   std::vector<CoefData> coefs;         // coefs[k] is coefficient k + 1
@@ -241,6 +242,9 @@ struct Sizes {
   // The standard closure (--standard-closure): every region in GMOEND_REG (the mobile endowment's
   // market and firm price everywhere) and the factor tax's part v290 of E_tfeB exogenous.
   bool standard_closure = false;
+  // The households' spending a fixed share of the region's income (--income-share): E_yp as yp = y,
+  // in place of its invented records (true_records.cpp).
+  bool income_share = false;
 };
 std::int32_t sectors_of(const Sizes& sizes);
 // The "E-" text of sizes outside their range (at most 20 sectors, a scale of at most 20), else empty.

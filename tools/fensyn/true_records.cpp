@@ -673,6 +673,11 @@ void place_true_records(Simulation& s, const Database& db) {
     place_records(s, {{2418, "qc", {}, {}, MAKEBCOM, {}, '+'}, {2419, "qca", {1, 3, 2}, {ACTS}, MAKEB, {1, 3, 2}, '-'}});
   else
     place_records(s, {{2419, "v236", {}, {}, 0, {}, '+', -1.0F}});
+  // E_yp(r) with the households' spending a fixed share of income (--income-share): yp = y, its
+  // record on the invented v234 entering nothing. Without it yp = v241 - 1.2 v234, GDP's value less
+  // a shift that no other row holds, so that v234 takes up the row and the food rows set yp.
+  if (db.income_share)
+    place_records(s, {{2441, "v3", {}, {}, 0, {}, '+', 0.0F}, {2444, "y", {}, {}, 0, {}, '+', -1.0F}});
   // A route margin outside set 101 (the commodities the routes carry) is not traded.
   const std::vector<std::string>& carried = db.set(101).elements;
   for (const std::string& m : db.set(98).elements)

@@ -186,4 +186,23 @@ TEST_F(EquationsFile, ModelIdentification) {
   EXPECT_FALSE(said("UNDERLYING")) << terminal();
 }
 
+// A version text that is not a number is a damaged file (an Environment or Solution file changed on
+// the disk): the user's error, status 1, not an internal one.
+TEST_F(EquationsFile, AModelVersionThatIsNoNumberIsADamagedFile) {
+  int k = 0;
+  for (const char* version : {"x7", "-3", "\x80"}) {
+    SCOPED_TRACE(version);
+    const std::string name = "modl" + std::to_string(++k) + ".ha";
+    const std::int32_t w = new_file(name, "ha");
+    const auto modl = texts<60>({"FENMOR", version, "id"});
+    putcv(w, "MODL", view(modl), 3, 1, 3, 60, "Model name, version number and model identifier", e);
+    const std::int32_t u = reopen(w, name, "ha");
+    std::array<char, kModelNameLength> model{};
+    std::array<char, kModelIdLength> modeli{};
+    std::int32_t versio = -1;
+    expect_stop([&] { rmodel(u, true, "ha", model, versio, modeli, e); }, 1, "E-Problem getting model version number");
+    EXPECT_EQ(versio, -1);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tools/fensyn/transversal.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -247,6 +248,9 @@ EquationsFile read_equations_file(const std::string& path) {
   if (const axgen::Header* v = find(hs, "NONZ")) {
     f.values = v->reals;
     f.values.resize(static_cast<std::size_t>(nz), 0.0F);
+    for (std::size_t e = 0; e < f.values.size(); ++e)
+      if (!std::isfinite(f.values[e]))
+        throw Error("E-\"" + path + "\" has an entry that is not a finite number: entry " + std::to_string(e + 1));
   }
   return f;
 }

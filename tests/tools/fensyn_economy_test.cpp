@@ -455,18 +455,19 @@ TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
   EXPECT_LE(std::atoi(line.c_str() + at + 5), 3) << line;
 }
 
-// The role closure holds the output (no market sets it here) and E_c_SUBSLACK makes its own v387: the
-// repair fixes no qo (eight before, freeing one in its first pass) and frees no v387 (nine before,
-// every region's, which the count had fixed).
-TEST_F(FensynConditionReady, TheRepairFixesNoOutputAndFreesNoSubsidySlack) {
+// The role closure holds the output and the domestic prices (no market sets them here) and
+// E_c_SUBSLACK makes its own v387: the repair fixes no qo and no pds (eight and the margin's three
+// before) but frees one qo and every pds but the margin's (offered among the endogenous columns), and
+// frees no v387 (nine before, every region's, which the count had fixed).
+TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubsidySlack) {
   const std::string repair = file_bytes(shared + "/repair.out");
   const std::string fixed = made_exogenous(shared) + ",";
-  EXPECT_EQ(fixed.find(" qo "), std::string::npos) << fixed;
+  for (const char* v : {" qo ", " pds "}) EXPECT_EQ(fixed.find(v), std::string::npos) << v << fixed;
   const std::size_t at = repair.find("made endogenous: ");
   ASSERT_NE(at, std::string::npos) << repair;
   const std::string freed = repair.substr(at, repair.find('\n', at) - at) + ",";
   EXPECT_EQ(freed.find(" v387 "), std::string::npos) << freed;
-  EXPECT_NE(freed.find(" qo 1,"), std::string::npos) << freed;
+  for (const char* v : {" qo 1,", " pds 6,"}) EXPECT_NE(freed.find(v), std::string::npos) << v << freed;
 }
 
 // With the households' spending a fixed share of the region's income (--income-share) each E_yp row
@@ -835,20 +836,21 @@ TEST(FensynClosure, OneSourceOfEachImportIsHeldTheRegionBefore) {
 }
 
 // Without the make matrix's record E_qc rests each commodity's supply on the invented v235 that
-// E_c1_cr holds at 0, so no market sets the activities' output: the role closure holds qo whole there
-// (the repair fixed it, every component from six regions on), and leaves it to the make matrix on
-// --make-supply.
-TEST(FensynClosure, TheOutputIsHeldWhereNoMarketSetsIt) {
-  for (const bool make : {false, true}) {
-    const RoleClosure r = role_closure_of(false, make);
-    const fensyn::Exogenous* qo = r.exogenous("qo");
-    if (make) {
-      EXPECT_EQ(qo, nullptr) << "make-supply";
-      continue;
+// E_c1_cr holds at 0, so no market sets the activities' output or the domestic prices: the role
+// closure holds qo and pds whole there (the repair fixed them, qo every component and pds all but the
+// margin's and a few in r1 from six regions on), and leaves them to the make matrix on --make-supply.
+TEST(FensynClosure, TheOutputAndTheDomesticPricesAreHeldWhereNoMarketSetsThem) {
+  for (const bool make : {false, true})
+    for (const char* v : {"qo", "pds"}) {
+      const RoleClosure r = role_closure_of(false, make);
+      const fensyn::Exogenous* x = r.exogenous(v);
+      if (make) {
+        EXPECT_EQ(x, nullptr) << v << ", make-supply";
+        continue;
+      }
+      ASSERT_NE(x, nullptr) << v;
+      EXPECT_TRUE(x->components.empty()) << v;
     }
-    ASSERT_NE(qo, nullptr);
-    EXPECT_TRUE(qo->components.empty());
-  }
 }
 
 // The road on that database (run, repair): the repair gives up no column of the emission block and

@@ -280,6 +280,9 @@ Role role_of(std::string_view n) {
   if (n == "time" || n == "zeroupdate" || n == "zero2one") return Role::timing;
   if (std::find(kNumeraires.begin(), kNumeraires.end(), n) != kNumeraires.end()) return Role::numeraire;
   if (n == "d_lfor" || n == "p_asymptote") return Role::endowment;  // labour force, land's asymptote
+  // The emission quotas (the sectors', the regions' and the regional totals' permits), exogenous in
+  // the gas block's standard closure; the count held them before.
+  if (n == "p_EMISSQ" || n == "p_EMISCQ" || n == "p_EMISRQ") return Role::endowment;
   if (std::find(kRowShifts.begin(), kRowShifts.end(), n) != kRowShifts.end() || n == kSilentScalar) return Role::slack;
   if (n == "dppriv" || n == "dpgov" || n == "dpsave") return Role::preference;
   if (ends(n, "slack") || starts(n, "slck_")) return Role::slack;
@@ -716,10 +719,12 @@ std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, con
   return {x};
 }
 
-// Each activity's output where the supply of every commodity is held: without the make matrix's
-// record (E_qc on qca, --make-supply) E_qc holds qc at the exogenous supply v236 (kRowShifts),
-// so that no market sets the output, and the repair fixed qo (every one from six regions on, all but
-// one at three, which it frees again). Exogenous whole.
+// Each activity's output and each domestic price where the supply of every commodity is held:
+// without the make matrix's record (E_qc on qca, --make-supply) E_qc holds qc at the exogenous supply
+// v236 (kRowShifts), so that no market sets them, and the repair fixed qo (every one from six
+// regions on, all but one at three) and pds (every commodity's but the margin's from six regions on,
+// but a few in r1; the margin's alone at three). Both exogenous whole; the repair frees those it
+// needs first.
 std::vector<Exogenous> held_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                    const std::vector<Role>& role) {
   const ClosureVariable* qo = by_name(vars, "qo");
@@ -732,7 +737,10 @@ std::vector<Exogenous> held_output(const Simulation& s, const Database& db, cons
     if (e.name == "E_qc") supply = true, held = held || on_qca;
   }
   if (!supply || held) return {};
-  return {{qo->number, {}}};
+  std::vector<Exogenous> out = {{qo->number, {}}};
+  if (const ClosureVariable* pds = by_name(vars, "pds"); pds != nullptr && pds->held && role[static_cast<std::size_t>(pds->number)] == Role::endogenous)
+    out.push_back({pds->number, {}});
+  return out;
 }
 
 // The standard closure's factor tax (Simulation::standard_closure): E_tfeB's invented part beside tfe

@@ -524,7 +524,12 @@ void ClosureStatements::completeness() {
   for (std::int32_t v = 1; v <= m_.nvar; ++v) {
     const std::int32_t nc = m_.ncomp(v);
     if (nc <= 0) continue;
-    const std::int32_t nx = count_flags(v, 'x'), nn = count_flags(v, 'n');
+    std::int32_t nx = 0, nn = 0;  // both kinds in one pass over the flags
+    for (std::int32_t k = 1; k <= nc; ++k) {
+      const char f = flag(v, k);
+      nx += f == 'x';
+      nn += f == 'n';
+    }
     const std::int32_t nu = nc - nx - nn;
     if (nu == 0) continue;
     if (!listed) {

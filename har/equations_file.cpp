@@ -150,7 +150,9 @@ void rmodel(std::int32_t unit, bool knowreadtype, std::string_view readtype, std
   bool isint = false;
   std::int32_t value = 0;
   kqctai(trim_right(modl[1].view()), isint, value, errmes);
-  if (!isint || value < 0) return internal_stop("RMODEL", "E-Problem getting model version number", errmes);
+  // Text that is not such a number is a damaged file, the user's error.
+  if (!isint || value < 0)
+    return model_records::stop("RMODEL", "E-Problem getting model version number", termination::user_err_id, errmes);
   versio = value;
 }
 

@@ -1393,12 +1393,28 @@ std::vector<std::string> settle_results(bool failed) {
     if (st.role != Role::principal) order.push_back(&st);
   for (const Staged* at : order)
     if (at->state == Staged::State::written) start_writing_out(at->temp_path);
-  for (const Staged* at : order) {
-    const Staged& st = *at;
-    const bool orphan = st.role == Role::companion && !principal_kept.empty();
+  const auto may_settle = [&](const Staged& st) {
+    return (st.role == Role::independent || set_whole) && !st.forgone && !st.yielded;
+  };
+  // Every result reaches the disk before any takes its name: one of the set (the principal result or
+  // a companion) that the system fails to put there keeps the whole earlier set as it was.
+  std::vector<int> sync_error(order.size(), 0);
+  std::string set_unwritten;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const Staged& st = *order[i];
+    if (st.state != Staged::State::written || !may_settle(st) || sync_path(st.temp_path, false)) continue;
+    sync_error[i] = errno;
+    if (st.role != Role::independent && set_unwritten.empty()) set_unwritten = st.final_path;
+  }
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const Staged& st = *order[i];
+    const bool member = st.role != Role::independent && sync_error[i] == 0;
+    const bool orphan = member && (!set_unwritten.empty() || (st.role == Role::companion && !principal_kept.empty()));
     if (orphan && set_whole && st.state != Staged::State::untouched && !st.forgone && !st.yielded)
-      problems.push_back("'" + st.final_path + "': left as it was, since '" + principal_kept + "' could not be renamed");
-    const bool settle_it = (st.role == Role::independent || (set_whole && !orphan)) && !st.forgone && !st.yielded;
+      problems.push_back("'" + st.final_path + "': left as it was, since '" +
+                         (set_unwritten.empty() ? principal_kept + "' could not be renamed"
+                                                : set_unwritten + "' could not be written"));
+    const bool settle_it = may_settle(st) && !orphan;
     if (st.forgone && st.state == Staged::State::written)
       problems.push_back("'" + st.final_path + "': not written, since the run reads a file of that name");
     if (!settle_it) {
@@ -1406,8 +1422,8 @@ std::vector<std::string> settle_results(bool failed) {
       continue;
     }
     if (st.state == Staged::State::written) {
-      if (!sync_path(st.temp_path, false) || ::rename(st.temp_path.c_str(), st.target_path.c_str()) != 0) {
-        problems.push_back("'" + st.final_path + "': " + std::strerror(errno));
+      if (sync_error[i] != 0 || ::rename(st.temp_path.c_str(), st.target_path.c_str()) != 0) {
+        problems.push_back("'" + st.final_path + "': " + std::strerror(sync_error[i] != 0 ? sync_error[i] : errno));
         ::unlink(st.temp_path.c_str());
         if (st.role == Role::principal) principal_kept = st.final_path;
         continue;

@@ -250,8 +250,9 @@ TemporaryNote set_temporary_note(TemporaryNote f);
 // failed run renames its completed independent results; its principal result and the companions are
 // renamed (and the earlier files of the companions it deleted removed) only when the principal one
 // was completed, or the run stages none, and the system refused no data of a staged result; otherwise
-// the earlier ones stay as they were. The principal one is renamed first: when it cannot be, its
-// companions stay as they were too. Returns the names that could not be renamed, each with the
+// the earlier ones stay as they were. Every file is synced before any is renamed: when the sync of
+// the principal one or of a companion fails, none of them is renamed. The principal one is renamed
+// first: when it cannot be, its companions stay as they were too. Returns the names that could not be renamed, each with the
 // system's reason, the companions left so, and each folder whose new names the system failed to put
 // on the disk (its fsync after the renames).
 std::vector<std::string> settle_results(bool failed);

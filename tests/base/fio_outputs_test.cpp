@@ -465,6 +465,46 @@ TEST_F(FioOutputs, AResultWhoseSyncFailsNeverTakesItsName) {
   EXPECT_EQ(names(), (std::vector<std::string>{"run.log", "run.sl4"}));
 }
 
+// Every result reaches the disk before any takes its name: when the sync of one of a set (the Solution
+// file or a companion) fails, the whole earlier set stays as it was, each file named, rather than a new
+// Solution file beside an earlier SLC or updated data; an independent result takes its name all the same.
+TEST_F(FioOutputs, ASetWhoseMemberCannotReachTheDiskKeepsTheEarlierSetWhole) {
+  struct Case {
+    int failing_sync;  // 1 the Solution file, 2 the SLC, 3 the updated data (the order of the syncs)
+    const char* failing;
+  };
+  for (const Case c : {Case{1, "r.sl4"}, Case{2, "r.slc"}, Case{3, "upd.har"}}) {
+    SCOPED_TRACE(c.failing);
+    const std::string sl4 = dir.file("r.sl4"), slc = dir.file("r.slc"), upd = dir.file("upd.har"),
+                      gone = dir.file("gone.har"), eq4 = dir.file("r.eq4");
+    for (const std::string& f : {sl4, slc, upd, gone, eq4}) make_file(f, "earlier\n");
+    fio::stage_result(sl4, fio::Role::principal);
+    fio::stage_result(slc, fio::Role::companion);
+    fio::stage_result(upd, fio::Role::companion);
+    fio::stage_result(gone, fio::Role::companion);
+    fio::stage_result(eq4);
+    start_text(50, sl4, "new sl4");
+    start_text(51, slc, "new slc");
+    start_text(52, upd, "new upd");
+    start_text(53, eq4, "new eq4");
+    for (const int u : {50, 51, 52, 53}) ASSERT_EQ(fio::close(u), 0);
+    EXPECT_TRUE(fio::remove_result(gone));
+    fio::testing::fail_operations(fio::testing::Op::sync, c.failing_sync);
+    const std::vector<std::string> problems = fio::settle_results(false);
+    EXPECT_EQ(fio::testing::failures_injected(fio::testing::Op::sync), 1);
+    const std::string failing = dir.file(c.failing);
+    std::vector<std::string> want;
+    for (const std::string& f : {sl4, slc, upd, gone})
+      want.push_back(f == failing ? "'" + f + "': " + std::strerror(EIO)
+                                  : "'" + f + "': left as it was, since '" + failing + "' could not be written");
+    EXPECT_EQ(problems, want);
+    for (const std::string& f : {sl4, slc, upd, gone}) EXPECT_EQ(file_bytes(f), "earlier\n") << f;
+    EXPECT_EQ(file_bytes(eq4), "new eq4\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"gone.har", "r.eq4", "r.sl4", "r.slc", "upd.har"}));
+    for (const std::string& n : names()) fs::remove_all(dir.file(n));
+  }
+}
+
 // The sync of a folder after its results took their names reports an I/O error: the names may not be
 // on the disk, a failed write that the settling names with the folder (once, however many results it
 // holds), as it names a result whose sync fails. The results have their names already.

@@ -128,7 +128,8 @@ TEST_F(EquationsFile, SizesAndOptionalRecords) {
               V({2, 1, 3, 2, 2, 4, 6, 5, 1, 2, 0, 0}));
     EXPECT_TRUE(stav && stelav && vcalav && eqalav && ssinav);
   }
-  // A "4b" file without equation blocks says so; on a header array file they are required.
+  // A "4b" file without equation blocks says so; on a header array file they are required, and a file
+  // that lacks them is damaged: the user's error.
   const std::int32_t u = write("noblocks.4b", "4b", s, false);
   std::int32_t nvar = 0, nvarstn = 0, maxncp = 0, numeq = 0, neqstn = 7, nequat = 0, eqnz = 0, numcol = 0, numst = 0,
                numstel = 0, numss = 0, nssmp = 0;
@@ -142,7 +143,7 @@ TEST_F(EquationsFile, SizesAndOptionalRecords) {
   expect_stop([&] {
     rdneq(h, false, "  ", nvar, nvarstn, maxncp, numeq, neqstn, nequat, eqnz, numcol, stav, numst, numstel, stelav,
           vcalav, eqalav, ssinav, numss, nssmp, e);
-  }, 4, "EQNM");
+  }, 1, "EQNM");
 }
 
 TEST_F(EquationsFile, MatrixChecksAndRoom) {
@@ -184,6 +185,25 @@ TEST_F(EquationsFile, ModelIdentification) {
                                                     "    IDENTIFIER IS 'the id'"}));
   expect_stop([&] { tmodel(-1, "FENMOR", 2, "id", e); }, 4, "E--TYPE: 1  POSITION: 110");
   EXPECT_FALSE(said("UNDERLYING")) << terminal();
+}
+
+// A version text that is not a number is a damaged file (an Environment or Solution file changed on
+// the disk): the user's error, status 1, not an internal one.
+TEST_F(EquationsFile, AModelVersionThatIsNoNumberIsADamagedFile) {
+  int k = 0;
+  for (const char* version : {"x7", "-3", "\x80"}) {
+    SCOPED_TRACE(version);
+    const std::string name = "modl" + std::to_string(++k) + ".ha";
+    const std::int32_t w = new_file(name, "ha");
+    const auto modl = texts<60>({"FENMOR", version, "id"});
+    putcv(w, "MODL", view(modl), 3, 1, 3, 60, "Model name, version number and model identifier", e);
+    const std::int32_t u = reopen(w, name, "ha");
+    std::array<char, kModelNameLength> model{};
+    std::array<char, kModelIdLength> modeli{};
+    std::int32_t versio = -1;
+    expect_stop([&] { rmodel(u, true, "ha", model, versio, modeli, e); }, 1, "E-Problem getting model version number");
+    EXPECT_EQ(versio, -1);
+  }
 }
 
 }  // namespace

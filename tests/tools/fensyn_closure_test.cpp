@@ -35,6 +35,9 @@ TEST(FensynClosure, RolesByName) {
       {"pgdpwrld", Role::numeraire},   {"pfactwld", Role::numeraire},
       {"endwslack", Role::slack},      {"slck_affood", Role::slack}, {"tradslack", Role::slack},
       {"dppriv", Role::preference},    {"d_lfor", Role::endowment}, {"p_asymptote", Role::endowment},
+      // The emission quotas; not the emission levels.
+      {"p_EMISSQ", Role::endowment},   {"p_EMISCQ", Role::endowment}, {"p_EMISRQ", Role::endowment},
+      {"p_EMISSR_T", Role::endogenous},
       // The step's length and the two switches, whose columns hold zeros alone; not their stems.
       {"time", Role::timing},          {"zeroupdate", Role::timing}, {"zeroupdates", Role::endogenous},
       {"zero2one", Role::timing},      {"zero2", Role::endogenous},

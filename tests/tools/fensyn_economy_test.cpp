@@ -455,25 +455,28 @@ TEST_F(FensynConditionReady, TheRepairFixesFewTradeFlows) {
   EXPECT_LE(std::atoi(line.c_str() + at + 5), 3) << line;
 }
 
-// The role closure holds the output (no market sets it here) and E_c_SUBSLACK makes its own v387: the
-// repair fixes no qo (eight before, freeing one in its first pass) and frees no v387 (nine before,
-// every region's, which the count had fixed).
-TEST_F(FensynConditionReady, TheRepairFixesNoOutputAndFreesNoSubsidySlack) {
+// The role closure holds the output and the domestic prices (no market sets them here) and
+// E_c_SUBSLACK makes its own v387: the repair fixes no qo and no pds (eight and the margin's three
+// before) but frees one qo and every pds but the margin's (offered among the endogenous columns), and
+// frees no v387 (nine before, every region's, which the count had fixed).
+TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubsidySlack) {
   const std::string repair = file_bytes(shared + "/repair.out");
   const std::string fixed = made_exogenous(shared) + ",";
-  EXPECT_EQ(fixed.find(" qo "), std::string::npos) << fixed;
+  for (const char* v : {" qo ", " pds "}) EXPECT_EQ(fixed.find(v), std::string::npos) << v << fixed;
   const std::size_t at = repair.find("made endogenous: ");
   ASSERT_NE(at, std::string::npos) << repair;
   const std::string freed = repair.substr(at, repair.find('\n', at) - at) + ",";
   EXPECT_EQ(freed.find(" v387 "), std::string::npos) << freed;
-  EXPECT_NE(freed.find(" qo 1,"), std::string::npos) << freed;
+  for (const char* v : {" qo 1,", " pds 6,"}) EXPECT_NE(freed.find(v), std::string::npos) << v << freed;
 }
 
 // With the households' spending a fixed share of the region's income (--income-share) each E_yp row
 // is yp - y and nothing else (by default yp = v241 - 1.2 v234, the invented v234 taking up the row),
-// so that the food rows no longer set yp. The condition is 1.06e6 (4.66e5 without: the margin
+// so that the food rows no longer set yp. The condition was 1.06e6 (4.66e5 without: the margin
 // price's column pds(c3,r1), which the repair then leaves endogenous, sets the scaled 1-norm, 36.1
-// against 19.9); the bound lies some 10% above.
+// against 19.9); 5.81e6 since the food rows no longer hold the utility u and E_y1 alone makes y
+// (its del_indtaxr entry scales y's to 0.011, and with yp = y that weak column reaches the
+// households' demands; tools/fensyn/README.md, "--income-share"). The bound lies some 10% above.
 TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-income", {"--income-share"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
@@ -484,7 +487,7 @@ TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
   }
   EXPECT_EQ(rows.size(), 3u);
   const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
-  EXPECT_LT(c.scaled_condition, 1.17e6);
+  EXPECT_LT(c.scaled_condition, 6.4e6);
 }
 
 // The columns a Command file's closure holds exogenous, by variable: every variable of kinds (from
@@ -835,20 +838,21 @@ TEST(FensynClosure, OneSourceOfEachImportIsHeldTheRegionBefore) {
 }
 
 // Without the make matrix's record E_qc rests each commodity's supply on the invented v235 that
-// E_c1_cr holds at 0, so no market sets the activities' output: the role closure holds qo whole there
-// (the repair fixed it, every component from six regions on), and leaves it to the make matrix on
-// --make-supply.
-TEST(FensynClosure, TheOutputIsHeldWhereNoMarketSetsIt) {
-  for (const bool make : {false, true}) {
-    const RoleClosure r = role_closure_of(false, make);
-    const fensyn::Exogenous* qo = r.exogenous("qo");
-    if (make) {
-      EXPECT_EQ(qo, nullptr) << "make-supply";
-      continue;
+// E_c1_cr holds at 0, so no market sets the activities' output or the domestic prices: the role
+// closure holds qo and pds whole there (the repair fixed them, qo every component and pds all but the
+// margin's and a few in r1 from six regions on), and leaves them to the make matrix on --make-supply.
+TEST(FensynClosure, TheOutputAndTheDomesticPricesAreHeldWhereNoMarketSetsThem) {
+  for (const bool make : {false, true})
+    for (const char* v : {"qo", "pds"}) {
+      const RoleClosure r = role_closure_of(false, make);
+      const fensyn::Exogenous* x = r.exogenous(v);
+      if (make) {
+        EXPECT_EQ(x, nullptr) << v << ", make-supply";
+        continue;
+      }
+      ASSERT_NE(x, nullptr) << v;
+      EXPECT_TRUE(x->components.empty()) << v;
     }
-    ASSERT_NE(qo, nullptr);
-    EXPECT_TRUE(qo->components.empty());
-  }
 }
 
 // The road on that database (run, repair): the repair gives up no column of the emission block and

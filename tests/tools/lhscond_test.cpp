@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -560,8 +561,8 @@ TEST_F(LhscondReady, EstimatesTheFirstStepsLeftHandSide) {
 // E_c1_cr(c3,r2), the single vector at 0.77 and the block of two at 0.95; before the land-augmenting
 // changes were technology, on a database whose largest column lay elsewhere, the block of two met it and
 // the single vector came within 1e-4).
-// An Equations file with a count damaged, a column pointer past the next one's, a header's size past
-// what the file holds, or the file cut short: one E- line naming the fault (the header array reader's own
+// An Equations file with a count damaged, a column pointer past the next one's, a value that is not a
+// finite number, a header's size past what the file holds, or the file cut short: one E- line naming the fault (the header array reader's own
 // reason), and no crash or attempt at making room for it.
 TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
   struct Case {
@@ -569,19 +570,26 @@ TEST_F(LhscondReady, RefusesAnEquationsFileWithADamagedCount) {
     std::function<bool(const std::string&)> damage;
     const char* message;
   };
+  // Puts the 4 bytes of value at the k-th value of a header's first data record.
+  const auto set_value = [](const std::string& file, const char* header, std::size_t k, const auto value) {
+    return test_support::patch_header(file, header, [&](std::string& bytes, std::size_t second) {
+      // The first data record follows the description record; its values after 4 blanks and 7 counts.
+      std::int32_t n = 0;
+      std::memcpy(&n, bytes.data() + second, 4);
+      std::memcpy(bytes.data() + second + 8 + static_cast<std::size_t>(n) + 4 + 32 + 4 * (k - 1), &value, 4);
+      return true;
+    });
+  };
   const Case cases[] = {
       {"the 11th column pointer",
-       [](const std::string& file) {
-         return test_support::patch_header(file, "CPTR", [](std::string& bytes, std::size_t second) {
-           // The first data record follows the description record; its values after 4 blanks and 7 counts.
-           std::int32_t n = 0;
-           std::memcpy(&n, bytes.data() + second, 4);
-           const std::int32_t pointer = 100000000;
-           std::memcpy(bytes.data() + second + 8 + static_cast<std::size_t>(n) + 4 + 32 + 40, &pointer, 4);
-           return true;
-         });
-       },
+       [&](const std::string& file) { return set_value(file, "CPTR", 11, std::int32_t{100000000}); },
        "has a column pointer out of order: column 11"},
+      {"the 3rd value a NaN",
+       [&](const std::string& file) { return set_value(file, "NONZ", 3, std::numeric_limits<float>::quiet_NaN()); },
+       "has an entry that is not a finite number: entry 3"},
+      {"the 5th value infinite",
+       [&](const std::string& file) { return set_value(file, "NONZ", 5, -std::numeric_limits<float>::infinity()); },
+       "has an entry that is not a finite number: entry 5"},
       {"a size of EQAR", [](const std::string& file) { return test_support::set_header_extent(file, "EQAR", 0, 100000000); },
        "header \"EQAR\" has sizes that the file cannot hold"},
       {"the file cut within a record",

@@ -45,8 +45,8 @@ constexpr std::array<std::string_view, 5> kShocked = {"pop", "tms", "tm", "afall
 
 constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld", "pxwwld"};
 
-// Invented terms that no row determines, exogenous as a modeller holds a row's shift: the shifts of
-// E_slackfood (v239, the food share E_shrfoodexp leaves free) and E_pdw (v260), and v306 (E_pva's
+// Invented terms that no row determines, exogenous as a modeller holds a row's shift: the shift of
+// E_pdw (v260), and v306 (E_pva's
 // shift before its cost-share form, now in E_ao's and E_p_tldemA's invented records alone; 3 to 21
 // times worse endogenous at scales 1 to 3). The count then squares without them. Not every such
 // term: E_yp's v234, E_ap's v276, E_labgap's v302, E_aint's v107 and E_tfeB's v290 are taken up by
@@ -58,8 +58,11 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // the government's real spending per head, as a modeller holds government consumption: no row here
 // ties the government's spending to income (E_yg's rows are the activities' commodity prices), and
 // E_psave's invented record, which tied it to the investment prices, enters nothing. Without the
-// make matrix E_qc holds each commodity's supply at the invented v236, held as an endowment is.
-constexpr std::array<std::string_view, 6> kRowShifts = {"v239", "v260", "v306", "v319", "v54", "v236"};
+// make matrix E_qc holds each commodity's supply at the invented v236, held as an endowment is. So is
+// the region's net foreign position c_NETPOS_L, which E_y1 alone holds. E_slackfood's shift v239 is
+// endogenous: it takes up the food rows (E_c1_r's food quantity is E_slackfood's v166), so that the
+// utility u is E_uA's, from the income.
+constexpr std::array<std::string_view, 6> kRowShifts = {"v260", "v306", "v319", "v54", "v236", "c_NETPOS_L"};
 
 // The invented scalar E_anpd holds in place of the change of the international carbon tax
 // d_ghgINTtax (true_records.cpp): a tax, which the repair fixed at every scale.
@@ -280,6 +283,9 @@ Role role_of(std::string_view n) {
   if (n == "time" || n == "zeroupdate" || n == "zero2one") return Role::timing;
   if (std::find(kNumeraires.begin(), kNumeraires.end(), n) != kNumeraires.end()) return Role::numeraire;
   if (n == "d_lfor" || n == "p_asymptote") return Role::endowment;  // labour force, land's asymptote
+  // The emission quotas (the sectors', the regions' and the regional totals' permits), exogenous in
+  // the gas block's standard closure; the count held them before.
+  if (n == "p_EMISSQ" || n == "p_EMISCQ" || n == "p_EMISRQ") return Role::endowment;
   if (std::find(kRowShifts.begin(), kRowShifts.end(), n) != kRowShifts.end() || n == kSilentScalar) return Role::slack;
   if (n == "dppriv" || n == "dpgov" || n == "dpsave") return Role::preference;
   if (ends(n, "slack") || starts(n, "slck_")) return Role::slack;
@@ -716,10 +722,12 @@ std::vector<Exogenous> held_sources(const Simulation& s, const Database& db, con
   return {x};
 }
 
-// Each activity's output where the supply of every commodity is held: without the make matrix's
-// record (E_qc on qca, --make-supply) E_qc holds qc at the exogenous supply v236 (kRowShifts),
-// so that no market sets the output, and the repair fixed qo (every one from six regions on, all but
-// one at three, which it frees again). Exogenous whole.
+// Each activity's output and each domestic price where the supply of every commodity is held:
+// without the make matrix's record (E_qc on qca, --make-supply) E_qc holds qc at the exogenous supply
+// v236 (kRowShifts), so that no market sets them, and the repair fixed qo (every one from six
+// regions on, all but one at three) and pds (every commodity's but the margin's from six regions on,
+// but a few in r1; the margin's alone at three). Both exogenous whole; the repair frees those it
+// needs first.
 std::vector<Exogenous> held_output(const Simulation& s, const Database& db, const std::vector<ClosureVariable>& vars,
                                    const std::vector<Role>& role) {
   const ClosureVariable* qo = by_name(vars, "qo");
@@ -732,7 +740,10 @@ std::vector<Exogenous> held_output(const Simulation& s, const Database& db, cons
     if (e.name == "E_qc") supply = true, held = held || on_qca;
   }
   if (!supply || held) return {};
-  return {{qo->number, {}}};
+  std::vector<Exogenous> out = {{qo->number, {}}};
+  if (const ClosureVariable* pds = by_name(vars, "pds"); pds != nullptr && pds->held && role[static_cast<std::size_t>(pds->number)] == Role::endogenous)
+    out.push_back({pds->number, {}});
+  return out;
 }
 
 // The standard closure's factor tax (Simulation::standard_closure): E_tfeB's invented part beside tfe

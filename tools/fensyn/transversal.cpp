@@ -6,6 +6,7 @@
 #include "tools/fensyn/transversal.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -247,6 +248,9 @@ EquationsFile read_equations_file(const std::string& path) {
   if (const axgen::Header* v = find(hs, "NONZ")) {
     f.values = v->reals;
     f.values.resize(static_cast<std::size_t>(nz), 0.0F);
+    for (std::size_t e = 0; e < f.values.size(); ++e)
+      if (!std::isfinite(f.values[e]))
+        throw Error("E-\"" + path + "\" has an entry that is not a finite number: entry " + std::to_string(e + 1));
   }
   return f;
 }
@@ -744,14 +748,13 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
       // offered among the endogenous columns, and in a second pass after them: the better conditioned
       // of the two closures is kept (at three regions the first, which frees c1's market in r1, where
       // the government's imports, free through v272, need a free source; from nine regions on the
-      // second). In the first pass so is every variable that an equation of its name explains, held
-      // whole without a role (qo, which the role closure holds where no market sets the output). A
+      // second). In both passes so is every variable that an equation of its name explains, held
+      // whole without a role (qo and pds, which the role closure holds where no market sets them). A
       // held column (--hold) stays held.
       const std::vector<bool> late = late_flows(f);
       std::vector<bool> offered = given;
       for (std::size_t j = 0; j < offered.size() && j < late.size(); ++j)
         if (late[j] && !held[j]) offered[j] = false;
-      std::vector<bool> first = offered;
       for (std::size_t v = 0, col = 0; v < f.variables.size(); col += static_cast<std::size_t>(f.components[v]), ++v) {
         const std::string& name = f.variables[v];
         const std::size_t end = col + static_cast<std::size_t>(f.components[v]);
@@ -761,9 +764,9 @@ int repair_command_file(const std::string& eqfile, const std::string& cmf, std::
             std::none_of(f.equations.begin(), f.equations.end(), [&](const std::string& e) { return explains(e, name, true); }))
           continue;
         for (std::size_t j = col; j < end; ++j)
-          if (!held[j]) first[j] = false;
+          if (!held[j]) offered[j] = false;
       }
-      NumericClosure n = numeric_closure(f.pattern, f.values, first, numeric_preference, 1e-3, 1e-6, kind);
+      NumericClosure n = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind);
       std::string order;
       if (std::find(late.begin(), late.end(), true) != late.end()) {
         NumericClosure m = numeric_closure(f.pattern, f.values, offered, numeric_preference, 1e-3, 1e-6, kind, late);

@@ -172,10 +172,11 @@ TEST_F(LinOutputProcesses, ARefusedRunLeavesTheLogOfTheRunInProgress) {
 // inputs are as they were. Without the claims the last run to end replaced the other's file and both
 // reported success, or a run read the other's result half way.
 TEST_F(LinOutputProcesses, ARunNamingAFileOfAnotherRunInProgressStopsAtOnce) {
+  ASSERT_EQ(run(cmf).status, 0);  // results there already: base_upd.har is an input below
+  // The first run a long one, written after the run above (which writes run.cmf of its own).
   std::string long_cmf = cmf;
   long_cmf.replace(long_cmf.find("steps = 20 40 60"), 16, "steps = 200 400 600");
   make_file(dir.file("run.cmf"), long_cmf);
-  ASSERT_EQ(run(cmf).status, 0);  // results there already: base_upd.har is an input below
   fs::copy_file(dir.file("base.har"), dir.file("base2.har"));
   const std::string other = [] {  // the second run's own files
     std::string c = cmf;

@@ -230,12 +230,12 @@ TEST_F(FioOutputs, AFailedRunsLogReplacesOnlyAnEarlierLog) {
     bool replaced;
   };
   const Case cases[] = {
-      {"data file, failed run", "\xfd\x03\x00\x00binary data", true, false},
+      {"data file, failed run", "\xfd\x03\x01\x02" "binary data", true, false},
       {"text file, failed run", "shock x = 1 ;\n", true, false},
       {"earlier LOG, failed run", " \n This KESTRAL log file was created at 09:00 on 31-DEC-2026\n", true, true},
       {"empty file, failed run", "", true, true},
       {"no file, failed run", nullptr, true, true},
-      {"data file, good run", "\xfd\x03\x00\x00binary data", false, true},
+      {"data file, good run", "\xfd\x03\x01\x02" "binary data", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -218,7 +218,7 @@ TEST(FenmorLog, AFailedRunsLogNeverReplacesAFileThatIsNoLog) {
     std::string earlier;  // the file of that name before the run
     bool replaced;
   };
-  const std::string data("\xfd\x03\x00\x00\x00\x01data", 10);
+  const std::string data = std::string("\xfd\x03\x00\x00\x00\x01", 6) + "data";
   const Case cases[] = {
       {"data file named on the command line", {"-cmf", "sim.cmf", "-log", "base.har"}, "method = euler ;\n", "base.har",
        data, false},

@@ -230,7 +230,8 @@ void rhmdv2(std::int32_t thisunit, std::string_view readstyle, std::string_view 
   ndata = -1;
   if (!headermustexist) return;
   kq_output::kq_to_out('t', 0, "Header ", "\"", trim_right(header), "\"", " not found.");
-  stop_with("RHMDV2", "E-Header not found", termination::prog_err_id, errmes);
+  // Every file asked about here is read from the disk: a header it lacks is a damaged file, the user's error.
+  stop_with("RHMDV2", "E-Header not found", termination::user_err_id, errmes);
 }
 
 void rhmd1h(std::int32_t unit, std::string_view header, std::int32_t& ndata, ErrorText& errmes) {

@@ -584,15 +584,20 @@ void Search::apply_pivot(std::int32_t p,
     if (j == q) continue;
     apply_pivot_to_col(used_, p, cols[j], colq, row_col_map, weights_, fill_in, j, piv_pos, settings_.treat_as_zero);
   }
+  // The screening (eps_col is not below 0 here) moves only columns of more than 249 entries: without one among the
+  // pivot row's columns it is left out.
+  bool any_long = reusing_;
   if (!reusing_) {
     for (const std::int32_t j : stash) {
       take_out_of_queue(j);
       if (j == q) continue;
-      at(piv_costs_, j).cost = static_cast<float>(at(col_row_map, j).nelement);
+      const std::int32_t count = at(col_row_map, j).nelement;
+      any_long = any_long || count > 249;
+      at(piv_costs_, j).cost = static_cast<float>(count);
       put_in_aux(j);
     }
   }
-  screen_dense_columns(stash, eps_col, msize, col_row_map, row_col_map, ncol_dense, nrow_dense, ip, iq);
+  if (any_long) screen_dense_columns(stash, eps_col, msize, col_row_map, row_col_map, ncol_dense, nrow_dense, ip, iq);
   release_col(colq);
   release_row(rowp);
 }

@@ -128,7 +128,8 @@ TEST_F(EquationsFile, SizesAndOptionalRecords) {
               V({2, 1, 3, 2, 2, 4, 6, 5, 1, 2, 0, 0}));
     EXPECT_TRUE(stav && stelav && vcalav && eqalav && ssinav);
   }
-  // A "4b" file without equation blocks says so; on a header array file they are required.
+  // A "4b" file without equation blocks says so; on a header array file they are required, and a file
+  // that lacks them is damaged: the user's error.
   const std::int32_t u = write("noblocks.4b", "4b", s, false);
   std::int32_t nvar = 0, nvarstn = 0, maxncp = 0, numeq = 0, neqstn = 7, nequat = 0, eqnz = 0, numcol = 0, numst = 0,
                numstel = 0, numss = 0, nssmp = 0;
@@ -142,7 +143,7 @@ TEST_F(EquationsFile, SizesAndOptionalRecords) {
   expect_stop([&] {
     rdneq(h, false, "  ", nvar, nvarstn, maxncp, numeq, neqstn, nequat, eqnz, numcol, stav, numst, numstel, stelav,
           vcalav, eqalav, ssinav, numss, nssmp, e);
-  }, 4, "EQNM");
+  }, 1, "EQNM");
 }
 
 TEST_F(EquationsFile, MatrixChecksAndRoom) {

@@ -251,7 +251,9 @@ TEST_F(Queries, LookupsOnEitherForm) {
   EXPECT_EQ(ndata, -1);
   EXPECT_TRUE(cap.terminal.empty());
   expect_stop([&] { ErrorText e; rhmdv2(h, "HA", "STRS", false, found, ndata, e); }, 4, "E-Unexpected ReadStyle:HA");
-  expect_stop([&] { ErrorText e; rhmdv2(h, "ha", "NONE", true, found, ndata, e); }, 4, "E-Header not found");
+  // A header the file must hold and lacks is a damaged file (an Equations or Environment file cut short,
+  // say): the user's error, status 1.
+  expect_stop([&] { ErrorText e; rhmdv2(h, "ha", "NONE", true, found, ndata, e); }, 1, "E-Header not found");
   EXPECT_TRUE(said("Header \"NONE\" not found.")) << terminal();
 
   const std::int32_t b = seq_file("look.4b", framed("ARR1") + array_rec(2, 3, 2, ints({1, 2})) +

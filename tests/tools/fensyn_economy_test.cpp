@@ -473,9 +473,11 @@ TEST_F(FensynConditionReady, TheRepairFixesNoOutputOrDomesticPriceAndFreesNoSubs
 
 // With the households' spending a fixed share of the region's income (--income-share) each E_yp row
 // is yp - y and nothing else (by default yp = v241 - 1.2 v234, the invented v234 taking up the row),
-// so that the food rows no longer set yp. The condition is 1.06e6 (4.66e5 without: the margin
+// so that the food rows no longer set yp. The condition was 1.06e6 (4.66e5 without: the margin
 // price's column pds(c3,r1), which the repair then leaves endogenous, sets the scaled 1-norm, 36.1
-// against 19.9); the bound lies some 10% above.
+// against 19.9); 5.81e6 since the food rows no longer hold the utility u and E_y1 alone makes y
+// (its del_indtaxr entry scales y's to 0.011, and with yp = y that weak column reaches the
+// households' demands; tools/fensyn/README.md, "--income-share"). The bound lies some 10% above.
 TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
   const std::string shared = fensyn_fixtures::ready_database("fensyn-ready-income", {"--income-share"});
   ASSERT_EQ(file_bytes(shared + "/repair.status"), "0\n") << file_bytes(shared + "/repair.out");
@@ -486,7 +488,7 @@ TEST(FensynIncomeShare, TheHouseholdsSpendAFixedShareOfIncome) {
   }
   EXPECT_EQ(rows.size(), 3u);
   const lhscond::Report c = lhscond::condition_report(lhscond::read_equations_file(shared + "/syn.eq4", shared + "/ready/syn.cmf"));
-  EXPECT_LT(c.scaled_condition, 1.17e6);
+  EXPECT_LT(c.scaled_condition, 6.4e6);
 }
 
 // The columns a Command file's closure holds exogenous, by variable: every variable of kinds (from

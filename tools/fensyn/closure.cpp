@@ -45,8 +45,8 @@ constexpr std::array<std::string_view, 5> kShocked = {"pop", "tms", "tm", "afall
 
 constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld", "pxwwld"};
 
-// Invented terms that no row determines, exogenous as a modeller holds a row's shift: the shifts of
-// E_slackfood (v239, the food share E_shrfoodexp leaves free) and E_pdw (v260), and v306 (E_pva's
+// Invented terms that no row determines, exogenous as a modeller holds a row's shift: the shift of
+// E_pdw (v260), and v306 (E_pva's
 // shift before its cost-share form, now in E_ao's and E_p_tldemA's invented records alone; 3 to 21
 // times worse endogenous at scales 1 to 3). The count then squares without them. Not every such
 // term: E_yp's v234, E_ap's v276, E_labgap's v302, E_aint's v107 and E_tfeB's v290 are taken up by
@@ -58,8 +58,11 @@ constexpr std::array<std::string_view, 3> kNumeraires = {"pfactwld", "pgdpwrld",
 // the government's real spending per head, as a modeller holds government consumption: no row here
 // ties the government's spending to income (E_yg's rows are the activities' commodity prices), and
 // E_psave's invented record, which tied it to the investment prices, enters nothing. Without the
-// make matrix E_qc holds each commodity's supply at the invented v236, held as an endowment is.
-constexpr std::array<std::string_view, 6> kRowShifts = {"v239", "v260", "v306", "v319", "v54", "v236"};
+// make matrix E_qc holds each commodity's supply at the invented v236, held as an endowment is. So is
+// the region's net foreign position c_NETPOS_L, which E_y1 alone holds. E_slackfood's shift v239 is
+// endogenous: it takes up the food rows (E_c1_r's food quantity is E_slackfood's v166), so that the
+// utility u is E_uA's, from the income.
+constexpr std::array<std::string_view, 6> kRowShifts = {"v260", "v306", "v319", "v54", "v236", "c_NETPOS_L"};
 
 // The invented scalar E_anpd holds in place of the change of the international carbon tax
 // d_ghgINTtax (true_records.cpp): a tax, which the repair fixed at every scale.

@@ -444,6 +444,10 @@ void Inventor::values() {
       }
       case 18: fill(db_, d, [](const auto& p) { return p[0] == 1 ? 2.0f : 0.0f; }); break;  // quotas on the first commodity
       case 22: fill(db_, d, [](const auto&) { return 1.0f; }); break;                      // DIXONFIX 1
+      // NOMCTAX, the carbon price of the permits' trade DVCO2TRA (E_DVCO2TRA1), which E_y1 adds to the
+      // income: 0.01, so that the permits' value is under 1 percent of the income (at 1 to 3 it was
+      // above the income, and a 1 percent change of emissions moved the income by more than 1 percent).
+      case 1094: fill(db_, d, [](const auto&) { return 0.01f; }); break;
       // The consumption share above which a commodity's own-price term enters APE: 0, so that
       // every commodity bought takes it and the demand elasticities sum to zero with EY.
       case 26: fill(db_, d, [](const auto&) { return 0.0f; }); break;

@@ -91,9 +91,12 @@ constexpr std::int32_t kSilent[] = {
     // E_arpd's record on the route's quantity per head v394 (E_qrppc's, below): the route's
     // preference shift does not follow a quantity.
     3805,
-    // E_del_indtaxr's record on investment qinv (a quantity by an invented constant in a row of a
-    // tax ratio's change, the price indices and the utility): the ratio does not follow a quantity.
-    2788,
+    // E_del_indtaxr's records on investment qinv (a quantity by an invented constant in a row of a
+    // tax ratio's change), on the utility u and on the expected return rore: the ratio follows none
+    // of them. With u there, E_y1 weighed the ratio by the indirect taxes (59 against an income of 81),
+    // so that the pair held u near 0 whatever the income; rore is E_walras_dem's now
+    // (value_records.cpp).
+    2788, 2787, 2789,
     // E_psave's last record, the government's real spending per head (E_ug's v54) by an invented 1.6:
     // with the price of saving v417 held, the row made the government's spending from the investment
     // prices. The row makes its own v417 now, and v54 is held (closure.cpp, kRowShifts).
@@ -535,11 +538,12 @@ const std::vector<TrueRecord>& true_records() {
         {3925, "qgovt", {}, {}, GOVEXP, {}, '+'},
         {3926, "qga", {2, 1}, {COMM}, VGP, {2, 1}, '-'},
         // E_c1_r(r): its own variable 140 is the households' food quantity that E_qpfoopriv weighs by
-        // PFOODEXP; it follows the region's utility per head, v140 = u (neither a price nor a value).
-        // Before, v140 + 1.1 del_taxrpc: the food block's rows then leaned on del_taxrpc, and through
-        // E_del_taxrpc1b on y by the households' tax total TAXRPC alone, so that with the households'
-        // margins paid (TAXRPC the tax, not minus the margins) the repair held y in every region.
-        {2945, "u", {}, {}, 0, {}, '+', -1.0F},
+        // PFOODEXP; it is E_slackfood's v166, v140 = v166, whose shift v239 (endogenous) takes up what
+        // the food rows hold beside the purchases' demands. Before, v140 = u: the food rows then set
+        // the utility per head, E_uA turned it into the income (y = p + pop when u stayed 0) and the
+        // welfare result was 0 in every region whatever the shocks; before that, v140 + 1.1
+        // del_taxrpc, which leaned through E_del_taxrpc1b on y by TAXRPC alone.
+        {2945, "v166", {}, {}, 0, {}, '+', -1.0F},
     };
     r.insert(r.end(), terms.begin(), terms.end());
     return r;

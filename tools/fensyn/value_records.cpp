@@ -44,9 +44,13 @@ const std::vector<TrueRecord>& value_records() {
       {3103, "v140", {}, {}, PFOODEXP, {}, '+'},
       // E_vxwfob(i,r): the invented scalar beside the compiled terms weighs by VXW, the export value.
       {2847, "v3", {}, {}, VXW, {}, '+'},
-      // E_walras_dem(r): the changes of values c_NETPOS_L and DVCO2TRA keep their constants; the
-      // equation's own percentage change weighs by INCOME.
-      by_income(2800, "v100"),
+      // E_walras_dem(r): the change of value DVCO2TRA keeps its constant; the equation's own
+      // percentage change and the expected return rore weigh by INCOME, so that rore takes up the
+      // groups' slack v100 (E_slackprag, E_slacksvces) at its size. Before, the net foreign position
+      // c_NETPOS_L by 1.6 in rore's place: E_y1 weighs it by 100, and a population shock then moved
+      // the income by hundreds of percent once the food rows no longer held the utility (the net
+      // position is held now: closure.cpp, kRowShifts); rore by 1.6 moved by thousands of percent.
+      by_income(2800, "v100"), by_income(2802, "rore"),
       // The tax ratio equations (E_del_taxrout to E_del_taxrinc): 100 INCOME del_taxr = 100 dTAX -
       // TAX y for the ratio of a tax revenue TAX to the region's INCOME. The compiled blocks hold the
       // revenue's change through the rates; its change through the tax bases and the income term

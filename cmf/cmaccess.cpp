@@ -118,6 +118,24 @@ std::vector<KeywordStatements> KeywordStatements::each_of(std::span<const std::s
   return each_of(keywrds, module_chars(), module_starts(), module_ends(), kqcm::ncm, errmes);
 }
 
+KeywordWalk::KeywordWalk(std::span<const std::string_view> keywrds, ErrorText& errmes) {
+  for (const std::string_view keywrd : keywrds) keys_.push_back(blank_separated_words(keywrd, errmes));
+}
+
+std::int32_t KeywordWalk::next(std::size_t& key, ErrorText& errmes) {
+  const CmChars cmch = module_chars();
+  const CmStarts cmst = module_starts();
+  const CmEnds cmen = module_ends();
+  while (at_ < kqcm::ncm) {
+    const std::int32_t i = ++at_;
+    if (cmst(i) <= 0) continue;
+    const std::string_view text = statement_text(i, cmch, cmst, cmen);
+    for (key = 0; key < keys_.size(); ++key)
+      if (leads_with(text, keys_[key], errmes)) return i;
+  }
+  return 0;
+}
+
 std::int32_t KeywordStatements::peek() {
   while (at_ < found_.size() && cmst_(found_[at_]) <= 0) ++at_;
   return at_ < found_.size() ? found_[at_] : 0;

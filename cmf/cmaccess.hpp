@@ -45,6 +45,21 @@ class KeywordStatements {
   std::size_t at_ = 0;
 };
 
+// The untaken statements of the module's store that lead with one of keywrds, in file order: what
+// taking the first untaken statement of each keyword in turn gives, each statement's text read only
+// when the walk reaches it (and so still at hand when it is worked).
+class KeywordWalk {
+ public:
+  KeywordWalk(std::span<const std::string_view> keywrds, ErrorText& errmes);
+  // The next such statement (0 when none is left) and the index in keywrds of its keyword. A
+  // statement taken meanwhile is passed over.
+  std::int32_t next(std::size_t& key, ErrorText& errmes);
+
+ private:
+  std::vector<std::vector<std::string_view>> keys_;
+  std::int32_t at_ = 0;  // the last statement looked at
+};
+
 // The word after skip words from relative position positn of statement cmdnum, and the relative
 // position just after it.
 void cmgnwc(std::span<char> word, std::int32_t cmdnum, std::int32_t positn, std::int32_t& nextp, std::int32_t skip,

@@ -151,40 +151,19 @@ class ClosureStatements {
 };
 
 void ClosureStatements::run() {
-  // The statements of each kind in file order, found once; each pass takes the first untaken one
-  // of all kinds.
+  // The statements of the four keywords in file order.
   static constexpr std::string_view keywords[] = {"exogenous", "endogenous", "swap", "rest"};
-  std::vector<KeywordStatements> kinds =
-      KeywordStatements::each_of(std::span(keywords).first(hvclos_ ? 3 : 4), e_);
-  KeywordStatements &exo = kinds[0], &endo = kinds[1], &swap = kinds[2];
-  KeywordStatements* rest = hvclos_ ? nullptr : &kinds[3];
+  KeywordWalk walk(std::span<const std::string_view>(keywords).first(hvclos_ ? 3 : 4), e_);
   const IndexedVariableNames names(m_.nvar, m_.vcnam, m_.levok ? m_.cvclvn : TextArrayView());
-  for (;;) {
-    const std::int32_t ncm = kqcm::ncm;
-    auto or_past = [&](std::int32_t n, std::int32_t past) { return n == 0 ? ncm + past : n; };
-    const std::int32_t nexo = or_past(exo.peek(), 1);
-    const std::int32_t nend = or_past(endo.peek(), 2);
-    const std::int32_t nswp = or_past(swap.peek(), 3);
-    const std::int32_t nrst = rest ? or_past(rest->peek(), 4) : ncm + 4;
-    char which = nexo < nend ? 'x' : 'n';
-    std::int32_t best = std::min(nexo, nend);
-    if (nswp < best) {
-      which = 's';
-      best = nswp;
-    }
-    if (nrst < best) {
-      which = 'r';
-      best = nrst;
-    }
-    if (best > ncm) break;
-    num_ = best;
+  std::size_t key = 0;
+  while ((num_ = walk.next(key, e_)) != 0) {
     kqcm::cmst(num_) = -std::abs(kqcm::cmst(num_));
-    if (which == 's')
+    if (key == 2)
       swap_statement();
-    else if (which == 'r')
+    else if (key == 3)
       rest_statement();
     else
-      kind_statement(which);
+      kind_statement(key == 0 ? 'x' : 'n');
     failed();
   }
   completeness();
@@ -545,7 +524,12 @@ void ClosureStatements::completeness() {
   for (std::int32_t v = 1; v <= m_.nvar; ++v) {
     const std::int32_t nc = m_.ncomp(v);
     if (nc <= 0) continue;
-    const std::int32_t nx = count_flags(v, 'x'), nn = count_flags(v, 'n');
+    std::int32_t nx = 0, nn = 0;  // both kinds in one pass over the flags
+    for (std::int32_t k = 1; k <= nc; ++k) {
+      const char f = flag(v, k);
+      nx += f == 'x';
+      nn += f == 'n';
+    }
     const std::int32_t nu = nc - nx - nn;
     if (nu == 0) continue;
     if (!listed) {

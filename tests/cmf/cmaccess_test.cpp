@@ -83,6 +83,34 @@ TEST_F(Access, KeywordStatementsOfSeveralKeywordsInOnePass) {
   EXPECT_TRUE(KeywordStatements::each_of({}, errmes).empty());
 }
 
+// The walk over several keywords gives their statements in file order with each one's keyword,
+// passing over those taken before it starts and those taken while it goes.
+TEST_F(Access, KeywordWalkInFileOrder) {
+  ASSERT_TRUE(read("exo a ; swap p = q ; exo b ; endo c ; exo d ;\nsolution file = x.sl4 ; Exo e ; Endogenous f ; swap r = s ;"));
+  const std::vector<std::string_view> keywords{"exogenous", "endogenous", "swap"};
+  EXPECT_EQ(next("exogenous"), 1);  // taken before the walk
+  KeywordWalk walk(keywords, errmes);
+  struct Step {
+    std::int32_t statement;
+    std::size_t key;
+  };
+  const std::vector<Step> expected{{2, 2}, {3, 0}, {4, 1}, {7, 0}, {8, 1}, {0, 0}};
+  for (const Step& s : expected) {
+    std::size_t key = 99;
+    const std::int32_t i = walk.next(key, errmes);
+    EXPECT_EQ(i, s.statement);
+    if (i != 0) EXPECT_EQ(key, s.key) << i;
+    if (i == 2) {
+      EXPECT_GT(kqcm::cmst(2), 0);  // the walk leaves it untaken
+      for (const std::int32_t taken : {5, 9}) kqcm::cmst(taken) = -kqcm::cmst(taken);  // taken meanwhile
+    }
+  }
+  EXPECT_TRUE(errmes.blank());
+  KeywordWalk none({}, errmes);
+  std::size_t key = 0;
+  EXPECT_EQ(none.next(key, errmes), 0);
+}
+
 TEST_F(Access, QuotedWordIsOneWord) {
   ASSERT_TRUE(read("file base = \"my data.har\" ;"));
   FixedText<40> word;

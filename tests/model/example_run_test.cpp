@@ -103,7 +103,7 @@ TEST_F(ExampleRun, WritesTheSyntheticDatabaseRunsGraggOnItAndRunsAgainInTheSameF
   for (const char* line : {"method = gragg ;", "steps = 2 4 6 ;", "updated file BASE = base-updated.har ;",
                            "solution file = example ;", "log only = example.log ;", "xwrite pgdp to file results ;",
                            "xfile (new, text, sse) results ;", "xwrite v205 to file results ;", "xwrite u to file results ;", "xwrite y to file results ;",
-                           "xwrite p to file results ;", "xwrite v284 to file results ;", "xwrite pmwreg to file results ;",
+                           "xwrite p to file results ;", "xwrite pexp to file results ;", "xwrite pimp to file results ;",
                            "xwrite VDBCHK to file results ;", "xwrite VOSCHK to file results ;",
                            "rest endogenous ;", "\nshock pop = uniform 2 ;", "\nshock afall = uniform 1 ;",
                            "\nshock tms(\"c1\",\"r2\",\"r1\") = -10 ;"})
@@ -149,7 +149,7 @@ TEST_F(ExampleRun, EndsWithStatusZeroAndPrintsTheResults) {
       out.push_back(100 * ((1 + written.at(a)[k] / 100) / (1 + written.at(b)[k] / 100) - 1));
     return out;
   };
-  for (const char* v : {"v205", "pgdp", "v284", "pmwreg", "u", "y", "p"}) ASSERT_EQ(written.count(v), 1U) << v;
+  for (const char* v : {"v205", "pgdp", "pexp", "pimp", "u", "y", "p"}) ASSERT_EQ(written.count(v), 1U) << v;
   struct Row {
     const char* label;
     std::vector<double> expected;
@@ -157,7 +157,7 @@ TEST_F(ExampleRun, EndsWithStatusZeroAndPrintsTheResults) {
   const Row rows[] = {
       {"real GDP (qgdp)                    v205         percent change", written.at("v205")},
       {"GDP price index                    pgdp         percent change", written.at("pgdp")},
-      {"terms of trade (psw over pmwreg)   v284/pmwreg  percent change", ratio("v284", "pmwreg")},
+      {"terms of trade (pexp over pimp)    pexp/pimp    percent change", ratio("pexp", "pimp")},
       {"welfare: per capita utility        u            percent change", written.at("u")},
       {"real income (y deflated by p)      y/p          percent change", ratio("y", "p")},
   };

@@ -352,6 +352,25 @@ TEST(FensynShares, TheReportGivesEachKindsLeastAndLargestShareWhereItIs) {
   }
 }
 
+// With --household-purchases the households spend 0.25 to 0.45 of income at every scale, on both
+// databases; without it 0.12 to 0.25 at scale 1 and below 0.12 at scale 2, falling as the government's
+// imports take up each import's landed value, which grows with the sources.
+TEST(FensynShares, WithTheHouseholdPurchasesTheHouseholdsShareOfIncomeHoldsAsTheRegionsGrow) {
+  for (const bool make : {false, true})
+    for (const std::int32_t scale : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "make supply " << make << ", scale " << scale);
+      fensyn::Sizes sizes;
+      sizes.scale = scale;
+      sizes.make_supply = make;
+      const ShareLine before = share_lines(fensyn::invent(placed(), fensyn::read_store(store()), sizes)).at("households' share of income");
+      sizes.household_purchases = true;
+      const ShareLine s = share_lines(fensyn::invent(placed(), fensyn::read_store(store()), sizes)).at("households' share of income");
+      EXPECT_GT(s.least, 0.25);
+      EXPECT_LT(s.most, 0.45);
+      EXPECT_LT(before.least, 0.2);
+    }
+}
+
 // The first step's left-hand side of the ready database (scale 1, the repaired closure), rows and
 // columns scaled: 2.5e10 with the invented greenhouse-gas, Armington and technology records, 2.8e9
 // with FENMOR's terms for them, 2.6e7 with the emission block's, 4.0e6 with the gas taxes' weights

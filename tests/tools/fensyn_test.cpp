@@ -354,7 +354,7 @@ TEST_F(FensynFiles, TheProgramRunsThePreliminaryPassThroughEveryFormulaGroup) {
   const std::size_t closure = r.out.find("[ Current closure is valid");
   ASSERT_NE(closure, std::string::npos) << r.out.substr(first);
   EXPECT_GT(r.out.find("(E-"), closure) << r.out.substr(first);
-  EXPECT_NE(r.out.find(" (E-One row or column of LHS ", closure), std::string::npos) << r.out.substr(closure);
+  EXPECT_NE(r.out.find(" (E-LHS structurally singular)", closure), std::string::npos) << r.out.substr(closure);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find(" Formula for 'CS_CETLND_S1'", first), std::string::npos);
   // The five data checks' coefficients are worked out; on the simulation's pass their assertions
